@@ -1,0 +1,164 @@
+// The platform seam over POSIX, for the native sanitizer and fuzzer build.
+
+#include "base/platform/platform.h"
+#include "base/platform/rawfile.h"
+#include "base/platform/utf.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <malloc.h>
+#include <semaphore.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+namespace platform {
+
+size_t heapBlockSize(const void* block) {
+    return block ? malloc_usable_size(const_cast<void*>(block)) : 0;
+}
+
+int utf8ToUtf16(const char* text, int bytes, char16_t* output, int outputUnits) {
+    int units = utf::utf8ToUtf16(text, bytes, output, outputUnits);
+    if (units == 0 && bytes != 0)
+        errno = output ? ENOSPC : EINVAL;
+    return units;
+}
+
+int utf16ToUtf8(const char16_t* text, int units, char* output, int outputBytes) {
+    int bytes = utf::utf16ToUtf8(text, units, output, outputBytes);
+    if (bytes == 0 && units != 0)
+        errno = output ? ENOSPC : EINVAL;
+    return bytes;
+}
+
+unsigned lastError() {
+    return unsigned(errno);
+}
+
+void setLastError(unsigned code) {
+    errno = int(code);
+}
+
+size_t errorText(unsigned code, char* buffer, size_t bufferSize) {
+    if (!bufferSize)
+        return 0;
+    const char* text = strerror(int(code));
+    snprintf(buffer, bufferSize, "%s", text ? text : "");
+    return strlen(buffer);
+}
+
+ConsoleHandle consoleHandle(StandardStream which) {
+    return which == standardError ? 2 : 1;
+}
+
+long consoleWrite(ConsoleHandle handle, const void* bytes, size_t count) {
+    ssize_t wrote;
+    do
+        wrote = ::write(int(handle), bytes, count);
+    while (wrote < 0 && errno == EINTR);
+    return long(wrote);
+}
+
+SemaphoreHandle semaphoreCreate(long initial, long maximum) {
+    sem_t* semaphore = static_cast<sem_t*>(malloc(sizeof(sem_t)));
+    if (!semaphore || sem_init(semaphore, 0, unsigned(initial)) != 0) {
+        free(semaphore);
+        return 0;
+    }
+    return SemaphoreHandle(semaphore);
+}
+
+WaitResult semaphoreWait(SemaphoreHandle handle, unsigned milliseconds) {
+    sem_t* semaphore = reinterpret_cast<sem_t*>(handle);
+    if (!semaphore) {
+        errno = EINVAL;
+        return waitFailed;
+    }
+    int result;
+    if (milliseconds == waitForever) {
+        do
+            result = sem_wait(semaphore);
+        while (result != 0 && errno == EINTR);
+    } else if (milliseconds == 0) {
+        result = sem_trywait(semaphore);
+        if (result != 0 && errno == EAGAIN)
+            return waitTimeout;
+    } else {
+        timespec due;
+        clock_gettime(CLOCK_REALTIME, &due);
+        due.tv_sec += milliseconds / 1000;
+        due.tv_nsec += long(milliseconds % 1000) * 1000000L;
+        if (due.tv_nsec >= 1000000000L) {
+            due.tv_sec += 1;
+            due.tv_nsec -= 1000000000L;
+        }
+        do
+            result = sem_timedwait(semaphore, &due);
+        while (result != 0 && errno == EINTR);
+        if (result != 0 && errno == ETIMEDOUT)
+            return waitTimeout;
+    }
+    return result == 0 ? waitTaken : waitFailed;
+}
+
+bool semaphoreRelease(SemaphoreHandle handle) {
+    sem_t* semaphore = reinterpret_cast<sem_t*>(handle);
+    if (!semaphore) {
+        errno = EINVAL;
+        return false;
+    }
+    return sem_post(semaphore) == 0;
+}
+
+void semaphoreClose(SemaphoreHandle handle) {
+    sem_t* semaphore = reinterpret_cast<sem_t*>(handle);
+    if (semaphore) {
+        sem_destroy(semaphore);
+        free(semaphore);
+    }
+}
+
+namespace raw {
+
+Handle open(const char* utf8Path, unsigned flags) {
+    int mode = (flags & fileReadAccess) && (flags & fileWriteAccess) ? O_RDWR : (flags & fileWriteAccess) ? O_WRONLY : O_RDONLY;
+    if (flags & fileCreate)
+        mode |= O_CREAT;
+    if (flags & fileTruncate)
+        mode |= O_TRUNC;
+    if (flags & fileAppend)
+        mode |= O_APPEND;
+    int fd = ::open(utf8Path, mode | O_CLOEXEC, 0666);
+    return fd < 0 ? invalidHandle : Handle(fd);
+}
+
+long read(Handle handle, void* buffer, size_t count) {
+    ssize_t got;
+    do
+        got = ::read(int(handle), buffer, count);
+    while (got < 0 && errno == EINTR);
+    return long(got);
+}
+
+long write(Handle handle, const void* bytes, size_t count) {
+    ssize_t wrote;
+    do
+        wrote = ::write(int(handle), bytes, count);
+    while (wrote < 0 && errno == EINTR);
+    return long(wrote);
+}
+
+int64_t seek(Handle handle, int64_t offset, int whence) {
+    return int64_t(::lseek(int(handle), off_t(offset), whence));
+}
+
+int close(Handle handle) {
+    return ::close(int(handle));
+}
+
+}  // namespace raw
+}  // namespace platform

@@ -1,0 +1,147 @@
+// The platform seam over Win32 (Winelib). The program runs on glibc, so the
+// heap is glibc's; everything else goes through the Win32 calls.
+
+#include <winsock2.h>
+#include <windows.h>
+
+#include "base/platform/platform.h"
+#include "base/platform/rawfile.h"
+
+#include <malloc.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+namespace platform {
+
+size_t heapBlockSize(const void* block) {
+    return block ? malloc_usable_size(const_cast<void*>(block)) : 0;
+}
+
+int utf8ToUtf16(const char* text, int bytes, char16_t* output, int outputUnits) {
+    return MultiByteToWideChar(CP_UTF8, 0, text, bytes, reinterpret_cast<WCHAR*>(output), output ? outputUnits : 0);
+}
+
+int utf16ToUtf8(const char16_t* text, int units, char* output, int outputBytes) {
+    return WideCharToMultiByte(CP_UTF8, 0, reinterpret_cast<const WCHAR*>(text), units, output,
+                               output ? outputBytes : 0, nullptr, nullptr);
+}
+
+unsigned lastError() {
+    return unsigned(GetLastError());
+}
+
+void setLastError(unsigned code) {
+    SetLastError(DWORD(code));
+}
+
+size_t errorText(unsigned code, char* buffer, size_t bufferSize) {
+    if (!bufferSize)
+        return 0;
+    buffer[0] = 0;
+    WCHAR wide[512];
+    DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
+                                  wide, sizeof wide / sizeof wide[0], nullptr);
+    while (length > 0 && (wide[length - 1] == '\n' || wide[length - 1] == '\r' || wide[length - 1] == ' '))
+        --length;
+    if (length == 0)
+        return 0;
+    int bytes = WideCharToMultiByte(CP_UTF8, 0, wide, int(length), buffer, int(bufferSize - 1), nullptr, nullptr);
+    if (bytes <= 0)
+        bytes = 0;
+    buffer[bytes] = 0;
+    return size_t(bytes);
+}
+
+ConsoleHandle consoleHandle(StandardStream which) {
+    return ConsoleHandle(GetStdHandle(which == standardError ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE));
+}
+
+long consoleWrite(ConsoleHandle handle, const void* bytes, size_t count) {
+    DWORD wrote = 0;
+    if (!WriteFile(HANDLE(handle), bytes, DWORD(count), &wrote, nullptr))
+        return -1;
+    return long(wrote);
+}
+
+SemaphoreHandle semaphoreCreate(long initial, long maximum) {
+    return SemaphoreHandle(CreateSemaphoreW(nullptr, initial, maximum, nullptr));
+}
+
+WaitResult semaphoreWait(SemaphoreHandle handle, unsigned milliseconds) {
+    DWORD result = WaitForSingleObject(HANDLE(handle), milliseconds == waitForever ? INFINITE : milliseconds);
+    if (result == WAIT_OBJECT_0)
+        return waitTaken;
+    if (result == WAIT_TIMEOUT)
+        return waitTimeout;
+    return waitFailed;
+}
+
+bool semaphoreRelease(SemaphoreHandle handle) {
+    return ReleaseSemaphore(HANDLE(handle), 1, nullptr) != 0;
+}
+
+void semaphoreClose(SemaphoreHandle handle) {
+    if (handle)
+        CloseHandle(HANDLE(handle));
+}
+
+namespace raw {
+
+Handle open(const char* utf8Path, unsigned flags) {
+    int units = MultiByteToWideChar(CP_UTF8, 0, utf8Path, -1, nullptr, 0);
+    if (units <= 0)
+        return invalidHandle;
+    WCHAR* path = static_cast<WCHAR*>(malloc(size_t(units) * sizeof(WCHAR)));
+    if (!path)
+        return invalidHandle;
+    MultiByteToWideChar(CP_UTF8, 0, utf8Path, -1, path, units);
+    DWORD access = 0;
+    if (flags & fileReadAccess)
+        access |= GENERIC_READ;
+    if (flags & fileWriteAccess)
+        access |= GENERIC_WRITE;
+    DWORD disposition;
+    if (flags & fileCreate)
+        disposition = (flags & fileTruncate) ? CREATE_ALWAYS : OPEN_ALWAYS;
+    else
+        disposition = (flags & fileTruncate) ? TRUNCATE_EXISTING : OPEN_EXISTING;
+    HANDLE file = CreateFileW(path, access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    free(path);
+    return file == INVALID_HANDLE_VALUE ? invalidHandle : Handle(file);
+}
+
+long read(Handle handle, void* buffer, size_t count) {
+    DWORD got = 0;
+    if (count > 0x7FFFFFFF)
+        count = 0x7FFFFFFF;
+    if (!ReadFile(HANDLE(handle), buffer, DWORD(count), &got, nullptr))
+        return GetLastError() == ERROR_BROKEN_PIPE ? 0 : -1;
+    return long(got);
+}
+
+long write(Handle handle, const void* bytes, size_t count) {
+    DWORD wrote = 0;
+    if (count > 0x7FFFFFFF)
+        count = 0x7FFFFFFF;
+    if (!WriteFile(HANDLE(handle), bytes, DWORD(count), &wrote, nullptr))
+        return -1;
+    return long(wrote);
+}
+
+int64_t seek(Handle handle, int64_t offset, int whence) {
+    LARGE_INTEGER distance, position;
+    distance.QuadPart = offset;
+    DWORD method = whence == 1 ? FILE_CURRENT : whence == 2 ? FILE_END : FILE_BEGIN;
+    if (!SetFilePointerEx(HANDLE(handle), distance, &position, method))
+        return -1;
+    return position.QuadPart;
+}
+
+int close(Handle handle) {
+    return CloseHandle(HANDLE(handle)) ? 0 : -1;
+}
+
+}  // namespace raw
+}  // namespace platform

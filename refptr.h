@@ -1,0 +1,60 @@
+#pragma once
+// Owns one reference to its pointee while it holds it. Works with anything
+// that has retain() and release(), counted by RefCounted or by itself.
+
+#include <stddef.h>
+
+template <class T>
+class RefPtr {
+public:
+    RefPtr() : pointer(nullptr) {}
+    RefPtr(decltype(nullptr)) : pointer(nullptr) {}
+    RefPtr(T* object) : pointer(object) {
+        if (pointer)
+            pointer->retain();
+    }
+    RefPtr(const RefPtr& other) : RefPtr(other.pointer) {}
+    template <class U>
+    RefPtr(const RefPtr<U>& other) : RefPtr(other.get()) {}
+    RefPtr(RefPtr&& other) noexcept : pointer(other.pointer) { other.pointer = nullptr; }
+    ~RefPtr() {
+        if (pointer)
+            pointer->release();
+    }
+
+    // The new pointee is retained before the old one is released, so
+    // assigning the current pointee, or an object that only the old pointee
+    // keeps alive, is safe.
+    RefPtr& operator=(T* object) {
+        if (object)
+            object->retain();
+        T* old = pointer;
+        pointer = object;
+        if (old)
+            old->release();
+        return *this;
+    }
+    RefPtr& operator=(const RefPtr& other) { return *this = other.pointer; }
+    template <class U>
+    RefPtr& operator=(const RefPtr<U>& other) {
+        return *this = other.get();
+    }
+    RefPtr& operator=(RefPtr&& other) noexcept {
+        if (this != &other) {
+            T* old = pointer;
+            pointer = other.pointer;
+            other.pointer = nullptr;
+            if (old)
+                old->release();
+        }
+        return *this;
+    }
+
+    T* get() const { return pointer; }
+    operator T*() const { return pointer; }
+    T* operator->() const { return pointer; }
+    T& operator*() const { return *pointer; }
+
+private:
+    T* pointer;
+};

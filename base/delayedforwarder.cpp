@@ -1,0 +1,27 @@
+#include "base/delayedforwarder.h"
+
+DelayedForwarder::DelayedForwarder(Dependee* target, uint32_t delay, TimerManager* manager)
+    : target(target), delay(delay), manager(manager ? manager : getTimerManager()) {}
+
+DelayedForwarder::~DelayedForwarder() {
+    pending = nullptr;
+    target = nullptr;
+}
+
+void DelayedForwarder::onEvent(IEvent*) {
+    if (pending || !target || target->entryCount() == 0)
+        return;
+    pending = new Timer(manager, delay, function<void()>(this, &DelayedForwarder::onTimer));
+}
+
+void DelayedForwarder::onTimer() {
+    // The firing pass keeps the timer alive until this returns.
+    pending = nullptr;
+    // Firing may let the last reference to this forwarder go.
+    RefPtr<Dependee> source = target;
+    source->fire(nullptr);
+}
+
+DelayedForwarder* createDelayedForwarder(Dependee* target, uint32_t delay) {
+    return new DelayedForwarder(target, delay);
+}

@@ -1,0 +1,72 @@
+#pragma once
+// The main loop. Each step waits in one call for one of the registered
+// waitable handles or for input in the thread's message queue, and handles
+// exactly one thing: the listener of the signalled handle, or one message.
+// A message passes the thread-message registry (thread messages of its
+// range), then the message filters in the order added (the first that
+// answers true consumes it), then the window procedure. The quit message
+// ends the loop with its exit code. Modal windows run the same step in a
+// nested loop.
+//
+// Only the thread that owns the windows runs it; nothing here is locked.
+
+#include "base/event.h"
+#include "base/function.h"
+#include "refptr.h"
+#include "vector.h"
+
+#include <stddef.h>
+
+struct tagMSG;
+
+class HandleManager {
+public:
+    // The combined wait takes MAXIMUM_WAIT_OBJECTS - 1 handles beside the
+    // message queue.
+    static constexpr size_t maximumHandles = 63;
+    // What step() answers while the loop goes on.
+    static constexpr int goOn = -1;
+
+    HandleManager();
+    ~HandleManager();
+    HandleManager(const HandleManager&) = delete;
+    HandleManager& operator=(const HandleManager&) = delete;
+
+    // Registers the handle (a HANDLE) with its listener (retained); the
+    // same handle may be added twice. More than maximumHandles is a
+    // programming error. Takes effect at the end of the current step.
+    void add(void* handle, EventListener* listener);
+    // Every entry of the handle goes, at the end of the current step.
+    void remove(void* handle);
+    // Filters stay for the life of the loop.
+    void addFilter(const function<bool(tagMSG*)>& filter);
+
+    // One turn: goOn, or the exit code when the quit message was taken. A
+    // nested step (or one inside runModalLoop) that takes the quit message
+    // posts it again, so that the outer loop ends too.
+    int step();
+    // The main loop: steps until the quit message; answers its exit code.
+    int run();
+    // A nested loop (modal windows): steps until `finished` answers true
+    // (goOn) or the quit message is taken (its exit code; the message is
+    // posted again for the outer loop).
+    int runModalLoop(const function<bool()>& finished);
+
+    size_t handleCount() const { return newHandles.size(); }
+    size_t filterCount() const { return filters.size(); }
+
+private:
+    bool nested() const { return stepDepth > 1 || modalDepth > 0; }
+
+    vector<void*> handles;
+    vector<RefPtr<EventListener>> listeners;
+    vector<void*> newHandles;
+    vector<RefPtr<EventListener>> newListeners;
+    vector<function<bool(tagMSG*)>> filters;
+    bool changed;
+    int stepDepth;
+    int modalDepth;
+};
+
+// The process's loop.
+HandleManager& getHandleManager();

@@ -1,0 +1,115 @@
+#include <winsock2.h>
+#include <windows.h>
+
+#include "base/handlemanager.h"
+
+#include "base/handleevent.h"
+#include "base/log.h"
+#include "base/platform/platform.h"
+#include "base/threadmessageregistry.h"
+
+HandleManager::HandleManager() : changed(false), stepDepth(0), modalDepth(0) {}
+
+HandleManager::~HandleManager() {}
+
+void HandleManager::add(void* handle, EventListener* listener) {
+    if (newHandles.size() >= maximumHandles) {
+        platform::fatalUnlessHooked(
+            "ASSERT newHandles.size() < MAXIMUM_WAIT_OBJECTS - 1 failed in void HandleManager::add(HANDLE, "
+            "EventListener*) at base/handle");
+        return;
+    }
+    newHandles.push_back(handle);
+    newListeners.push_back(RefPtr<EventListener>(listener));
+    changed = true;
+}
+
+void HandleManager::remove(void* handle) {
+    for (size_t i = newHandles.size(); i-- > 0;) {
+        if (newHandles[i] == handle) {
+            newHandles.erase(newHandles.begin() + i);
+            newListeners.erase(newListeners.begin() + i);
+            changed = true;
+        }
+    }
+}
+
+void HandleManager::addFilter(const function<bool(tagMSG*)>& filter) {
+    filters.push_back(filter);
+}
+
+int HandleManager::step() {
+    struct Depth {
+        int& count;
+        explicit Depth(int& count) : count(count) { ++count; }
+        ~Depth() { --count; }
+    } depth(stepDepth);
+
+    DWORD count = DWORD(handles.size());
+    DWORD result = MsgWaitForMultipleObjectsEx(count, count ? reinterpret_cast<HANDLE*>(handles.data()) : nullptr,
+                                               INFINITE, 0xFF, MWMO_ALERTABLE | MWMO_INPUTAVAILABLE);
+    if (result == WAIT_OBJECT_0 + count) {
+        MSG message;
+        // Peeked, not waited for: the wait may also have been ended by a
+        // sent message that the peek handles itself, and waiting in
+        // GetMessageW then would keep the handles from being served.
+        if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) {
+                int code = int(message.wParam);
+                if (nested())
+                    PostQuitMessage(code);
+                return code;
+            }
+            // Thread messages only: a window message in this range is the
+            // window's business.
+            if (!message.hwnd && ThreadMessageRegistry::inRange(message.message))
+                getThreadMessageRegistry().dispatch(message.message, uintptr_t(message.wParam),
+                                                    intptr_t(message.lParam));
+            bool consumed = false;
+            for (size_t i = 0; i < filters.size() && !consumed; ++i)
+                consumed = filters[i](&message);
+            if (!consumed)
+                DispatchMessageW(&message);
+        }
+    } else if (result == WAIT_IO_COMPLETION) {
+        // Only asynchronous procedure calls ran.
+    } else if (result < WAIT_OBJECT_0 + count) {
+        // Held for the call: a nested loop inside it may replace the arrays.
+        RefPtr<EventListener> listener = listeners[result - WAIT_OBJECT_0];
+        HandleEvent event(handles[result - WAIT_OBJECT_0]);
+        if (listener)
+            listener->onEvent(&event);
+    } else {
+        debugLog() << "MsgWaitForMultipleObjectsEx unexpected return: " << unsigned(result) << endl;
+    }
+    if (changed) {
+        handles = newHandles;
+        listeners = newListeners;
+        changed = false;
+    }
+    return goOn;
+}
+
+int HandleManager::run() {
+    int result;
+    while ((result = step()) == goOn) {
+    }
+    return result;
+}
+
+int HandleManager::runModalLoop(const function<bool()>& finished) {
+    ++modalDepth;
+    int result = goOn;
+    while (!finished()) {
+        result = step();
+        if (result != goOn)
+            break;
+    }
+    --modalDepth;
+    return result;
+}
+
+HandleManager& getHandleManager() {
+    static HandleManager manager;
+    return manager;
+}

@@ -1,0 +1,201 @@
+// The main loop's step under Wine: waiting on the queue alone and on
+// handles, the quit message (also taken by a nested loop), the order
+// registry - filters - window procedure, handles removed by their own
+// listener, and the platform's limit on the number of handles.
+
+#include <winsock2.h>
+#include <windows.h>
+
+#include "base/handlemanager.h"
+
+#include "base/functionlistener.h"
+#include "base/handleevent.h"
+#include "base/messagewindow.h"
+#include "base/msgevent.h"
+#include "base/platform/platform.h"
+#include "base/threadmessageevent.h"
+#include "base/threadmessageregistry.h"
+
+#include <doctest/doctest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Takes whatever a test left in the queue, quit messages included.
+void drainQueue() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    }
+}
+
+struct Events {
+    std::vector<HANDLE> handles;
+    ~Events() {
+        for (HANDLE handle : handles)
+            CloseHandle(handle);
+    }
+    HANDLE make() {
+        handles.push_back(CreateEventW(nullptr, FALSE, FALSE, nullptr));
+        return handles.back();
+    }
+};
+
+std::string lastFatal;
+void recordFatal(const char* reason) { lastFatal = reason; }
+
+}  // namespace
+
+TEST_CASE("HandleManager::step with no handles handles one message of the queue") {
+    drainQueue();
+    HandleManager loop;
+    std::vector<std::string> seen;
+    loop.addFilter([&](tagMSG* message) {
+        seen.push_back(std::to_string(message->message));
+        return false;
+    });
+    PostThreadMessageW(GetCurrentThreadId(), WM_APP + 1, 0, 0);
+    PostThreadMessageW(GetCurrentThreadId(), WM_APP + 2, 0, 0);
+    CHECK(loop.step() == HandleManager::goOn);
+    CHECK(seen == std::vector<std::string>{std::to_string(WM_APP + 1)});
+    CHECK(loop.step() == HandleManager::goOn);
+    CHECK(seen.size() == 2);
+}
+
+TEST_CASE("A quit message ends the loop with its exit code") {
+    drainQueue();
+    HandleManager loop;
+    PostQuitMessage(3);
+    CHECK(loop.step() == 3);
+    PostQuitMessage(4);
+    CHECK(loop.run() == 4);
+}
+
+TEST_CASE("A signalled handle calls its listener; a listener that removes its own handle finishes its call") {
+    drainQueue();
+    HandleManager loop;
+    Events events;
+    HANDLE first = events.make();
+    HANDLE second = events.make();
+    std::vector<std::string> seen;
+    loop.add(first, new FunctionListener([&](IEvent* event) {
+                 CHECK(static_cast<HandleEvent*>(event)->handle == first);
+                 loop.remove(first);
+                 seen.push_back("first");
+             }));
+    loop.add(second, new FunctionListener([&](IEvent*) { seen.push_back("second"); }));
+    // The handles take part from the end of a step on.
+    PostThreadMessageW(GetCurrentThreadId(), WM_APP, 0, 0);
+    CHECK(loop.step() == HandleManager::goOn);
+    SetEvent(first);
+    CHECK(loop.step() == HandleManager::goOn);
+    CHECK(seen == std::vector<std::string>{"first"});
+    CHECK(loop.handleCount() == 1);
+    SetEvent(first);
+    SetEvent(second);
+    CHECK(loop.step() == HandleManager::goOn);
+    CHECK(seen == std::vector<std::string>{"first", "second"});
+    // `first` is no longer waited for: its signal stays unconsumed.
+    CHECK(WaitForSingleObject(first, 0) == WAIT_OBJECT_0);
+}
+
+TEST_CASE("A thread message of the registry's range reaches the registry, then the filters") {
+    drainQueue();
+    HandleManager loop;
+    std::vector<std::string> seen;
+    RefPtr<EventListener> registered = new FunctionListener([&](IEvent* event) {
+        ThreadMessageEvent* message = static_cast<ThreadMessageEvent*>(event);
+        seen.push_back("registry " + std::to_string(message->wParam) + " " + std::to_string(message->lParam));
+    });
+    getThreadMessageRegistry().listen(registered, 0x80C8);
+    loop.addFilter([&](tagMSG* message) {
+        if (message->message == 0x80C8)
+            seen.push_back("filter");
+        return false;
+    });
+    PostThreadMessageW(GetCurrentThreadId(), 0x80C8, 17, -2);
+    CHECK(loop.step() == HandleManager::goOn);
+    CHECK(seen == std::vector<std::string>{"registry 17 -2", "filter"});
+    getThreadMessageRegistry().remove(registered);
+}
+
+TEST_CASE("A filter that consumes a message keeps it from later filters and the window") {
+    drainQueue();
+    HandleManager loop;
+    RefPtr<MessageWindow> window = createMessageWindow(nullptr, MessageWindow::anyMessage);
+    REQUIRE(window);
+    std::vector<std::string> seen;
+    int32_t number = window->allocMessage(new FunctionListener([&](IEvent*) { seen.push_back("window"); }));
+    loop.addFilter([&](tagMSG* message) {
+        seen.push_back("first filter");
+        return message->wParam == 1;
+    });
+    loop.addFilter([&](tagMSG*) {
+        seen.push_back("second filter");
+        return false;
+    });
+    PostMessageW(HWND(window->getHandle()), UINT(number), 1, 0);
+    CHECK(loop.step() == HandleManager::goOn);
+    CHECK(seen == std::vector<std::string>{"first filter"});
+    seen.clear();
+    PostMessageW(HWND(window->getHandle()), UINT(number), 0, 0);
+    CHECK(loop.step() == HandleManager::goOn);
+    CHECK(seen == std::vector<std::string>{"first filter", "second filter", "window"});
+}
+
+TEST_CASE("A nested loop that takes the quit message posts it again for the outer loop") {
+    drainQueue();
+    HandleManager loop;
+    Events events;
+    HANDLE trigger = events.make();
+    int nestedResult = 0;
+    loop.add(trigger, new FunctionListener([&](IEvent*) {
+                 PostQuitMessage(5);
+                 nestedResult = loop.runModalLoop([] { return false; });
+             }));
+    PostThreadMessageW(GetCurrentThreadId(), WM_APP, 0, 0);
+    CHECK(loop.step() == HandleManager::goOn);
+    SetEvent(trigger);
+    CHECK(loop.step() == HandleManager::goOn);
+    CHECK(nestedResult == 5);
+    CHECK(loop.step() == 5);
+}
+
+TEST_CASE("A modal loop runs until its condition holds") {
+    drainQueue();
+    HandleManager loop;
+    int seen = 0;
+    loop.addFilter([&](tagMSG* message) {
+        if (message->message == WM_APP + 7)
+            ++seen;
+        return true;
+    });
+    for (int i = 0; i < 3; ++i)
+        PostThreadMessageW(GetCurrentThreadId(), WM_APP + 7, 0, 0);
+    CHECK(loop.runModalLoop([&] { return seen == 3; }) == HandleManager::goOn);
+    CHECK(seen == 3);
+}
+
+TEST_CASE("The handle table stops at the platform's 63 handles, and all 63 are waited on") {
+    drainQueue();
+    HandleManager loop;
+    Events events;
+    int lastCalled = -1;
+    for (int i = 0; i < 63; ++i) {
+        HANDLE handle = events.make();
+        loop.add(handle, new FunctionListener([&lastCalled, i](IEvent*) { lastCalled = i; }));
+    }
+    platform::FatalHook old = platform::setFatalHook(&recordFatal);
+    lastFatal.clear();
+    loop.add(events.make(), new FunctionListener([](IEvent*) {}));
+    platform::setFatalHook(old);
+    CHECK(lastFatal.find("newHandles.size() < MAXIMUM_WAIT_OBJECTS - 1") != std::string::npos);
+    CHECK(loop.handleCount() == 63);
+
+    PostThreadMessageW(GetCurrentThreadId(), WM_APP, 0, 0);
+    CHECK(loop.step() == HandleManager::goOn);
+    SetEvent(events.handles[62]);
+    CHECK(loop.step() == HandleManager::goOn);
+    CHECK(lastCalled == 62);
+}

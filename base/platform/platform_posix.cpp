@@ -63,17 +63,29 @@ long consoleWrite(ConsoleHandle handle, const void* bytes, size_t count) {
     return long(wrote);
 }
 
+// The maximum count is kept beside the semaphore, since releasing past it
+// fails on Win32 and code relies on that (an unlock without a lock).
+struct Semaphore {
+    sem_t semaphore;
+    long maximum;
+};
+
 SemaphoreHandle semaphoreCreate(long initial, long maximum) {
-    sem_t* semaphore = static_cast<sem_t*>(malloc(sizeof(sem_t)));
-    if (!semaphore || sem_init(semaphore, 0, unsigned(initial)) != 0) {
+    if (initial < 0 || maximum <= 0 || initial > maximum) {
+        errno = EINVAL;
+        return 0;
+    }
+    Semaphore* semaphore = static_cast<Semaphore*>(malloc(sizeof(Semaphore)));
+    if (!semaphore || sem_init(&semaphore->semaphore, 0, unsigned(initial)) != 0) {
         free(semaphore);
         return 0;
     }
+    semaphore->maximum = maximum;
     return SemaphoreHandle(semaphore);
 }
 
 WaitResult semaphoreWait(SemaphoreHandle handle, unsigned milliseconds) {
-    sem_t* semaphore = reinterpret_cast<sem_t*>(handle);
+    sem_t* semaphore = handle ? &reinterpret_cast<Semaphore*>(handle)->semaphore : nullptr;
     if (!semaphore) {
         errno = EINVAL;
         return waitFailed;
@@ -106,18 +118,25 @@ WaitResult semaphoreWait(SemaphoreHandle handle, unsigned milliseconds) {
 }
 
 bool semaphoreRelease(SemaphoreHandle handle) {
-    sem_t* semaphore = reinterpret_cast<sem_t*>(handle);
+    Semaphore* semaphore = reinterpret_cast<Semaphore*>(handle);
     if (!semaphore) {
         errno = EINVAL;
         return false;
     }
-    return sem_post(semaphore) == 0;
+    // Not atomic with the post, as on Win32 the count check is: good enough
+    // for the one-unit locks built on it.
+    int value = 0;
+    if (sem_getvalue(&semaphore->semaphore, &value) == 0 && value >= semaphore->maximum) {
+        errno = EOVERFLOW;
+        return false;
+    }
+    return sem_post(&semaphore->semaphore) == 0;
 }
 
 void semaphoreClose(SemaphoreHandle handle) {
-    sem_t* semaphore = reinterpret_cast<sem_t*>(handle);
+    Semaphore* semaphore = reinterpret_cast<Semaphore*>(handle);
     if (semaphore) {
-        sem_destroy(semaphore);
+        sem_destroy(&semaphore->semaphore);
         free(semaphore);
     }
 }

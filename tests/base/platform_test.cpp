@@ -167,3 +167,13 @@ TEST_CASE("error text of a known code is not empty") {
     CHECK(platform::errorText(2, text, sizeof text) > 0);
     CHECK(strlen(text) > 0);
 }
+
+TEST_CASE("a semaphore is never released past its maximum") {
+    platform::SemaphoreHandle semaphore = platform::semaphoreCreate(1, 1);
+    REQUIRE(semaphore != 0);
+    CHECK_FALSE(platform::semaphoreRelease(semaphore));
+    CHECK(platform::semaphoreWait(semaphore, 0) == platform::waitTaken);
+    CHECK(platform::semaphoreRelease(semaphore));
+    CHECK_FALSE(platform::semaphoreRelease(semaphore));
+    platform::semaphoreClose(semaphore);
+}

@@ -1,5 +1,7 @@
 #include "widestring.h"
 
+#include "base/errortext.h"
+#include "base/log.h"
 #include "base/platform/platform.h"
 
 #include <limits.h>
@@ -12,16 +14,7 @@ namespace {
 // One line of the debug log: the step that failed and the system error as
 // "code:text".
 void logConversionFailure(const char* step) {
-    unsigned code = platform::lastError();
-    char message[256];
-    platform::errorText(code, message, sizeof message);
-    char line[320];
-    int length = snprintf(line, sizeof line, "%s%u:%s\n", step, code, message);
-    if (length < 0)
-        return;
-    if (size_t(length) >= sizeof line)
-        length = int(sizeof line - 1);
-    platform::consoleWrite(platform::consoleHandle(platform::standardOutput), line, size_t(length));
+    debugLog() << step << getLastErrorText() << endl;
 }
 
 // The system calls take int lengths; longer texts are not converted.

@@ -1,0 +1,36 @@
+#include "base/clock.h"
+
+#include "base/platform/clock.h"
+
+namespace {
+ClockSource tickSource = nullptr;
+ClockSource currentTimeSource = nullptr;
+}  // namespace
+
+uint32_t getCurrentTime() {
+    if (currentTimeSource)
+        return currentTimeSource();
+    return uint32_t(platform::wallClockSeconds());
+}
+
+uint32_t getTickMillis() {
+    if (tickSource)
+        return tickSource();
+    return platform::tickMillis();
+}
+
+uint64_t getTickMicros() {
+    return uint64_t(getTickMillis()) * 1000u;
+}
+
+ClockSource setTickSource(ClockSource source) {
+    ClockSource old = tickSource;
+    tickSource = source;
+    return old;
+}
+
+ClockSource setCurrentTimeSource(ClockSource source) {
+    ClockSource old = currentTimeSource;
+    currentTimeSource = source;
+    return old;
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The platform's clocks, under the base library's time functions.
+
+#include <stdint.h>
+
+namespace platform {
+
+// Milliseconds since the system started; wraps every 49.7 days.
+uint32_t tickMillis();
+// Seconds since 1970-01-01 00:00 UTC.
+int64_t wallClockSeconds();
+
+}  // namespace platform

@@ -1,0 +1,13 @@
+// Socket calls report through errno here.
+
+#include "base/platform/socketerror.h"
+
+#include <errno.h>
+
+namespace platform {
+
+unsigned lastSocketError() {
+    return unsigned(errno);
+}
+
+}  // namespace platform

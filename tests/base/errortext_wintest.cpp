@@ -1,0 +1,29 @@
+// Error texts from the system message table: Winsock codes have messages of
+// their own, and a code without a message leaves the text after the colon
+// empty.
+
+#include "base/errortext.h"
+
+#include <winsock2.h>
+#include <windows.h>
+
+#include <doctest/doctest.h>
+
+#include <string>
+
+namespace {
+
+std::string text(const string& value) { return std::string(value.c_str(), value.size()); }
+
+}  // namespace
+
+TEST_CASE("system error texts under Win32") {
+    std::string refused = text(getSocketErrorText(WSAECONNREFUSED));
+    CHECK(refused.rfind("10061:", 0) == 0);
+    CHECK(refused.size() > 6);
+
+    SetLastError(ERROR_ACCESS_DENIED);
+    CHECK(text(getLastErrorText(0)).rfind("5:", 0) == 0);
+
+    CHECK(text(getLastErrorText(0x2345678u)) == "36984440:");
+}

@@ -1,9 +1,15 @@
-// Program entry. The application shell (start-up order, settings, main window
-// and server list) grows here; for now the program opens its main window and
-// runs the message loop.
+// Program entry. The application shell (settings, main window with its
+// server list, sessions) grows here; for now the program builds the process
+// globals and the crash handler in their order, opens its main window and
+// runs the main loop.
 
 #include <winsock2.h>
 #include <windows.h>
+
+#include "base/crashreport.h"
+#include "base/handlemanager.h"
+#include "base/log.h"
+#include "base/processglobals.h"
 
 namespace {
 
@@ -14,7 +20,9 @@ LRESULT CALLBACK mainWindowProcedure(HWND window, UINT message, WPARAM wParam, L
         HDC dc = BeginPaint(window, &paint);
         RECT area;
         GetClientRect(window, &area);
-        DrawTextW(dc, L"Not connected", -1, &area, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        DrawTextW(dc, crashReportMode() ? L"vesk stopped after an internal error: see data\\crash.txt"
+                                        : L"Not connected",
+                  -1, &area, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         EndPaint(window, &paint);
         return 0;
     }
@@ -25,9 +33,7 @@ LRESULT CALLBACK mainWindowProcedure(HWND window, UINT message, WPARAM wParam, L
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-}  // namespace
-
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showMode) {
+int runMainWindow(HINSTANCE instance, int showMode) {
     WNDCLASSEXW windowClass = {};
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = mainWindowProcedure;
@@ -43,10 +49,21 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showMode) {
         return 1;
     ShowWindow(window, showMode);
     UpdateWindow(window);
-    MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-    return int(message.wParam);
+    getHandleManager().addFilter([](tagMSG* message) {
+        TranslateMessage(message);
+        return false;
+    });
+    return getHandleManager().run();
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showMode) {
+    int stackTop = 0;
+    ProcessGlobals* globals = new ProcessGlobals;
+    installCrashHandler(&stackTop);
+    logModules(debugLog());
+    int exitCode = runMainWindow(instance, showMode);
+    delete globals;
+    return exitCode;
 }

@@ -1,8 +1,7 @@
 // The process-wide record of the reason of a fatal stop.
 
 #include "base/platform/platform.h"
-
-#include <stdlib.h>
+#include "base/platform/fatalexit.h"
 
 namespace platform {
 
@@ -18,9 +17,10 @@ FatalHook setFatalHook(FatalHook hook) {
     return old;
 }
 
+// Not the runtime's abort: under Wine it hangs or starts the debugger.
 void fatal(const char* reason) {
     fatalMessage = reason;
-    abort();
+    exitAfterFatal(reason);
 }
 
 bool fatalUnlessHooked(const char* reason) {

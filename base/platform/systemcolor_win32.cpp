@@ -1,0 +1,12 @@
+#include <winsock2.h>
+#include <windows.h>
+
+#include "base/platform/systemcolor.h"
+
+namespace platform {
+
+uint32_t systemColor(int index) {
+    return uint32_t(GetSysColor(index));
+}
+
+}  // namespace platform

@@ -9,6 +9,7 @@
 #include <doctest/doctest.h>
 
 #include <arpa/inet.h>
+#include <dlfcn.h>
 #include <string.h>
 
 #include <random>
@@ -27,9 +28,23 @@ std::string fromGroups(const unsigned (&groups)[8]) {
     return text(ipv6ToString(bytes));
 }
 
+// glibc's inet_ntop. In the Winelib build the name is bound to Winsock's
+// (another implementation, other address family numbers), so the oracle is
+// taken from the C library itself.
+typedef const char* (*InetNtop)(int, const void*, char*, socklen_t);
+InetNtop glibcInetNtop() {
+    static InetNtop function = [] {
+        void* library = dlopen("libc.so.6", RTLD_NOW | RTLD_NOLOAD);
+        return library ? reinterpret_cast<InetNtop>(dlsym(library, "inet_ntop")) : nullptr;
+    }();
+    return function;
+}
+
 std::string oracle(const uint8_t bytes[16]) {
     char buffer[INET6_ADDRSTRLEN];
-    REQUIRE(inet_ntop(AF_INET6, bytes, buffer, sizeof buffer) != nullptr);
+    InetNtop format = glibcInetNtop();
+    REQUIRE(bool(format));
+    REQUIRE(format(AF_INET6, bytes, buffer, sizeof buffer) != nullptr);
     return buffer;
 }
 

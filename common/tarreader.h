@@ -1,0 +1,62 @@
+#pragma once
+// Unpacking tar archives, optionally gzip-compressed (".tgz"): the
+// self-update unpacks the downloaded package into its staging folder with it.
+// Regular files and folders are unpacked; links, devices, fifos and other
+// entries are skipped with their data. Entry names that would lead out of the
+// target fail the unpack (common/archivepath.h).
+
+#include "base/function.h"
+#include "text.h"
+
+#include <stdint.h>
+
+class ArchiveSink;
+class inflate_inbuf;
+class streambuf;
+
+// Gets "<n>% complete" as the unpack goes on.
+typedef function<void(const string&)> UntarProgress;
+
+// True when the archive was unpacked to its end; false at the first failure,
+// leaving what was written before in place.
+bool untar(const string& archivePath, const string& targetFolder, bool compressed, const UntarProgress& progress);
+
+class TarReader {
+public:
+    // Reads the blocks of a tar archive from the input and hands its entries
+    // to the sink. When the input is an inflate buffer, pass it as well: its
+    // failure then fails the unpack instead of reading as the end.
+    TarReader(streambuf* input, ArchiveSink& sink, const string& logPrefix, const inflate_inbuf* inflater = nullptr);
+
+    // Progress is reported from the position of the measured buffer (the
+    // archive file) against its total size.
+    void setProgress(const UntarProgress& callback, streambuf* measured, uint64_t total);
+
+    bool unpack();
+
+    // Entries skipped because of their type, and files and folders made.
+    unsigned skippedEntries() const { return skipped; }
+    unsigned unpackedEntries() const { return unpacked; }
+
+private:
+    // Reads up to count bytes; the count read.
+    size_t read(char* bytes, size_t count);
+    bool readExactly(char* bytes, size_t count);
+    bool skipData(uint64_t size);
+    bool readText(uint64_t size, size_t limit, string& text);
+    bool unpackFile(const string& path, uint64_t size);
+    bool fail(const char* message);
+    bool inputFailed() const;
+    void reportProgress();
+
+    streambuf* input;
+    ArchiveSink& sink;
+    string logPrefix;
+    const inflate_inbuf* inflater;
+    UntarProgress progress;
+    streambuf* measured;
+    uint64_t total;
+    int lastPercent;
+    unsigned skipped;
+    unsigned unpacked;
+};

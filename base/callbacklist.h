@@ -1,0 +1,66 @@
+#pragma once
+// A counted list of function connections that announces changes: the object
+// maps, the enumerations and the client lists emit (code, object) to every
+// connected function, in the order they were connected. A connection
+// belongs to whoever connected it; the list only links it, and releasing
+// the connection disconnects it. List and connections may die in either
+// order.
+
+#include "base/function.h"
+#include "embeddedlist.h"
+#include "refcounted.h"
+#include "refptr.h"
+
+#include <stddef.h>
+
+class BaseObject;
+
+// The change listener of maps and enumerations. The codes belong to the
+// emitter; the maps use 0 added, 1 changed, 2 removed (the object is still
+// in the map), 3 moved, 4 reset (null object).
+typedef function<void(unsigned, BaseObject*)> EnumCallback;
+
+class CallbackConnection : public RefCounted {
+public:
+    explicit CallbackConnection(const EnumCallback& callback) : callback(callback) {}
+    // Linked or not: the link leaves the list on its own.
+    ~CallbackConnection() override {}
+
+    bool connected() const { return links.linked(); }
+
+private:
+    friend class CallbackList;
+    EmbeddedLink links;
+    EnumCallback callback;
+};
+
+class CallbackList : public RefCounted {
+public:
+    // Makes a new, empty list held by the given RefPtr (usually a fresh
+    // member of the list's owner).
+    static void create(RefPtr<CallbackList>& holder);
+
+    CallbackList() {}
+    // Connections still linked are detached and live on with their owners.
+    ~CallbackList() override {}
+
+    // A new connection (count 0) with a copy of the callback, linked at the
+    // end; the caller keeps it in a RefPtr. An empty callback connects
+    // nothing and answers null.
+    CallbackConnection* connect(const EnumCallback& callback);
+    // Calls every connected function with (code, object) in connection
+    // order. A connection added meanwhile at the end is called in the same
+    // walk; one released before the walk reaches it is not; one released
+    // during its own call finishes that call.
+    void emit(unsigned code, BaseObject* object);
+
+    bool empty() const { return connections.empty(); }
+    size_t size() const { return connections.size(); }
+
+private:
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+    typedef EmbeddedList<CallbackConnection, offsetof(CallbackConnection, links)> ConnectionList;
+#pragma GCC diagnostic pop
+    ConnectionList connections;
+};

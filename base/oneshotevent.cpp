@@ -1,0 +1,25 @@
+#include "base/oneshotevent.h"
+
+#include "refptr.h"
+
+void OneShotEvent::addListener(EventListener* listener) {
+    if (!listener)
+        return;
+    if (hasFired) {
+        RefPtr<EventListener> keep(listener);
+        listener->onEvent(nullptr);
+        return;
+    }
+    Dependee::addListener(listener);
+}
+
+void OneShotEvent::removeListener(EventListener* listener) { Dependee::removeListener(listener); }
+
+void OneShotEvent::trigger() {
+    if (hasFired)
+        return;
+    hasFired = true;
+    RefPtr<OneShotEvent> keep(this);
+    fire(nullptr);
+    removeAll();
+}

@@ -1,0 +1,18 @@
+#include "base/subscriptionlist.h"
+
+SubscriptionList::~SubscriptionList() {
+    // Taken out first: releasing a subscription may run listener
+    // destructors, which must not find the array half destroyed.
+    vector<RefPtr<Subscription>> held;
+    held.swap(subscriptions);
+    for (RefPtr<Subscription>& subscription : held)
+        subscription = nullptr;
+}
+
+Subscription* SubscriptionList::subscribe(Dependee* source, EventListener* listener) {
+    RefPtr<Subscription> subscription(::subscribe(source, listener));
+    subscriptions.push_back(subscription);
+    return subscription;
+}
+
+SubscriptionList* createSubscriptionList() { return new SubscriptionList; }

@@ -1,0 +1,27 @@
+#include "base/baseobjecttype.h"
+
+#include "base/object.h"
+#include "base/objectinterface.h"
+
+namespace {
+
+ObjectInterface* descriptor = nullptr;
+
+}  // namespace
+
+BaseObject* createBaseObject() {
+    return new BaseObject(BaseObject::noId, string());
+}
+
+ObjectInterface* registerBaseObjectType() {
+    if (descriptor)
+        return descriptor;
+    descriptor = new ObjectInterface(createBaseObject, nullptr);
+    descriptor->addProperty("sys-id", &BaseObject::id, 1000, PROP_U32);
+    descriptor->addProperty("sys-name", &BaseObject::name, 0xFE0010, PROP_STRING);
+    return descriptor;
+}
+
+ObjectInterface* baseObjectInterface() {
+    return descriptor;
+}

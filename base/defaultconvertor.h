@@ -1,0 +1,12 @@
+#pragma once
+// The convertor a property gets when its registration names none, by type
+// code: yes/no for bool, decimal for u32, hex for bytes, single-line lists
+// of the element defaults, ids, colours, dates, addresses and ranges, and
+// the display-only dump of held objects. PROP_NONE has none (null): its
+// registration supplies one. One shared instance per code.
+
+#include <stdint.h>
+
+class Convertor;
+
+Convertor* createDefaultConvertor(uint32_t type);

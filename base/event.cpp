@@ -8,6 +8,8 @@
 
 #include "base/event.h"
 
+#include "base/assert.h"
+
 #include "base/platform/platform.h"
 
 Dependee::Dependee() : infire(0) {}
@@ -59,12 +61,10 @@ void Dependee::fire(IEvent* event) {
 }
 
 void Dependee::clear() {
-    if (infire) {
-        // Clearing under a running walk would free the entry it stands on.
-        // When a test hook lets us go on, the entries are only marked and go
-        // when the firing ends.
-        platform::fatalUnlessHooked("base/event: assertion failed: !infire");
-    }
+    // Clearing under a running walk would free the entry it stands on. When
+    // a test hook lets the assertion return, the entries are only marked and
+    // go when the firing ends.
+    ASSERT(!infire);
     removeAll();
 }
 

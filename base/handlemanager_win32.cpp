@@ -3,6 +3,8 @@
 
 #include "base/handlemanager.h"
 
+#include "base/assert.h"
+
 #include "base/handleevent.h"
 #include "base/log.h"
 #include "base/platform/platform.h"
@@ -14,9 +16,7 @@ HandleManager::~HandleManager() {}
 
 void HandleManager::add(void* handle, EventListener* listener) {
     if (newHandles.size() >= maximumHandles) {
-        platform::fatalUnlessHooked(
-            "ASSERT newHandles.size() < MAXIMUM_WAIT_OBJECTS - 1 failed in void HandleManager::add(HANDLE, "
-            "EventListener*) at base/handle");
+        reportAssert("newHandles.size() < MAXIMUM_WAIT_OBJECTS - 1", __PRETTY_FUNCTION__, __FILE__, __LINE__);
         return;
     }
     newHandles.push_back(handle);

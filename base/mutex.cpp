@@ -1,11 +1,10 @@
 #include "base/mutex.h"
 
+#include "base/assert.h"
+
 #include "base/errortext.h"
 #include "base/log.h"
 
-#define MUTEX_STRINGIFY2(x) #x
-#define MUTEX_STRINGIFY(x) MUTEX_STRINGIFY2(x)
-#define MUTEX_ASSERTION_TEXT(function) "ASSERT 0 failed in " function " at base/mutex.cpp:" MUTEX_STRINGIFY(__LINE__)
 
 namespace {
 
@@ -33,14 +32,14 @@ void Mutex::lock() {
     if (platform::semaphoreWait(semaphore, platform::waitForever) != platform::waitFailed)
         return;
     logFailure("Mutex::lock WaitForSingleObject: ");
-    platform::fatalUnlessHooked(MUTEX_ASSERTION_TEXT("void Mutex::lock()"));
+    reportAssert("0", __PRETTY_FUNCTION__, __FILE__, __LINE__);
 }
 
 void Mutex::unlock() {
     if (platform::semaphoreRelease(semaphore))
         return;
     logFailure("Mutex::unlock ReleaseSemaphore: ");
-    platform::fatalUnlessHooked(MUTEX_ASSERTION_TEXT("void Mutex::unlock()"));
+    reportAssert("0", __PRETTY_FUNCTION__, __FILE__, __LINE__);
 }
 
 bool Mutex::tryLock() {

@@ -3,6 +3,8 @@
 
 #include "base/timer.h"
 
+#include "base/assert.h"
+
 #include "base/clock.h"
 #include "base/log.h"
 #include "base/platform/platform.h"
@@ -83,7 +85,7 @@ void TimerManager::arm(const Timer* timer, uint64_t at) {
     if (wait > TimerAlarm::longestDelay)
         wait = TimerAlarm::longestDelay;
     if (!alarm->set(uint32_t(wait)))
-        platform::fatalUnlessHooked("SetTimer(handle, 0, timeout, NULL)");
+        reportAssert("SetTimer(handle, 0, timeout, NULL)", __PRETTY_FUNCTION__, __FILE__, __LINE__);
 }
 
 void TimerManager::onTimer() {

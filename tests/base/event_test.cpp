@@ -2,6 +2,7 @@
 // it fires (nested firings included), subscriptions, member callbacks, and
 // the small sources built on Dependee.
 
+#include "base/assert.h"
 #include "base/combineddependee.h"
 #include "base/event.h"
 #include "base/eventjoin.h"
@@ -68,8 +69,14 @@ Dependee* countedSource(int* destroyed) {
 std::vector<std::string> fatalReasons;
 void recordFatal(const char* reason) { fatalReasons.push_back(reason); }
 struct FatalRecorder {
-    FatalRecorder() : previous(platform::setFatalHook(recordFatal)) { fatalReasons.clear(); }
-    ~FatalRecorder() { platform::setFatalHook(previous); }
+    FatalRecorder() : previous(platform::setFatalHook(recordFatal)), previousAssert(setAssertHook(recordFatal)) {
+        fatalReasons.clear();
+    }
+    ~FatalRecorder() {
+        platform::setFatalHook(previous);
+        setAssertHook(previousAssert);
+    }
+    AssertHook previousAssert;
     platform::FatalHook previous;
 };
 

@@ -3,6 +3,7 @@
 // registry - filters - window procedure, handles removed by their own
 // listener, and the platform's limit on the number of handles.
 
+#include "base/assert.h"
 #include <winsock2.h>
 #include <windows.h>
 
@@ -186,10 +187,10 @@ TEST_CASE("The handle table stops at the platform's 63 handles, and all 63 are w
         HANDLE handle = events.make();
         loop.add(handle, new FunctionListener([&lastCalled, i](IEvent*) { lastCalled = i; }));
     }
-    platform::FatalHook old = platform::setFatalHook(&recordFatal);
+    AssertHook old = setAssertHook(&recordFatal);
     lastFatal.clear();
     loop.add(events.make(), new FunctionListener([](IEvent*) {}));
-    platform::setFatalHook(old);
+    setAssertHook(old);
     CHECK(lastFatal.find("newHandles.size() < MAXIMUM_WAIT_OBJECTS - 1") != std::string::npos);
     CHECK(loop.handleCount() == 63);
 

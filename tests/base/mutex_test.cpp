@@ -1,6 +1,7 @@
 // Mutex: one unit that lock takes and unlock gives back; failures of the
 // platform calls are logged, and a failed lock or unlock stops the process.
 
+#include "base/assert.h"
 #include "base/mutex.h"
 
 #include "base/log.h"
@@ -34,10 +35,12 @@ public:
     Capture() : state(debugLog().state()) {
         previous = debugLog().rdbuf(&console);
         previousHook = platform::setFatalHook(recordFatal);
+        previousAssertHook = setAssertHook(recordFatal);
         lastFatal.clear();
     }
     ~Capture() {
         platform::setFatalHook(previousHook);
+        setAssertHook(previousAssertHook);
         debugLog().rdbuf(previous);
         debugLog().clear(state);
     }
@@ -47,6 +50,7 @@ private:
     unsigned state;
     streambuf* previous;
     platform::FatalHook previousHook;
+    AssertHook previousAssertHook;
 };
 
 bool startsWith(const std::string& text, const std::string& prefix) {
@@ -89,13 +93,13 @@ TEST_CASE("failures of a mutex without semaphore are logged; lock and unlock are
     capture.console.received.clear();
     broken.lock();
     CHECK(startsWith(capture.console.received, "Mutex::lock WaitForSingleObject: "));
-    CHECK(startsWith(lastFatal, "ASSERT 0 failed in void Mutex::lock() at base/mutex.cpp:"));
+    CHECK(lastFatal.find("ASSERT 0 failed in void Mutex::lock() at base/mutex:") != std::string::npos);
 
     capture.console.received.clear();
     lastFatal.clear();
     broken.unlock();
     CHECK(startsWith(capture.console.received, "Mutex::unlock ReleaseSemaphore: "));
-    CHECK(startsWith(lastFatal, "ASSERT 0 failed in void Mutex::unlock() at base/mutex.cpp:"));
+    CHECK(lastFatal.find("ASSERT 0 failed in void Mutex::unlock() at base/mutex:") != std::string::npos);
 }
 
 TEST_CASE("the logged failure carries the platform error as code:text") {

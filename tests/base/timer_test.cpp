@@ -4,6 +4,7 @@
 // random run against the rule that every timer fires at its due time, in
 // (due time, order added) order.
 
+#include "base/assert.h"
 #include "base/timer.h"
 
 #include "base/clock.h"
@@ -217,12 +218,12 @@ TEST_CASE("A nested loop inside a callback still runs the other timers") {
 
 TEST_CASE("A platform timer that cannot be set is fatal") {
     Harness h;
-    platform::FatalHook old = platform::setFatalHook(&recordFatal);
+    AssertHook old = setAssertHook(&recordFatal);
     lastFatal.clear();
     h.alarm->refuse = true;
     RefPtr<Timer> t = h.start(10, [] {});
-    platform::setFatalHook(old);
-    CHECK(lastFatal == "SetTimer(handle, 0, timeout, NULL)");
+    setAssertHook(old);
+    CHECK(lastFatal.find("ASSERT SetTimer(handle, 0, timeout, NULL) failed in ") != std::string::npos);
 }
 
 TEST_CASE("A timer outlives a destroyed manager without firing") {

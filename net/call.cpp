@@ -1,0 +1,187 @@
+#include "net/call.h"
+
+#include "base/assert.h"
+#include "base/clock.h"
+#include "base/formatstring.h"
+
+#include <string.h>
+
+ObjectInterface* CallRequest::objectInterface = nullptr;
+ObjectInterface* CallReply::objectInterface = nullptr;
+
+string errorText(uint32_t code) {
+    switch (code) {
+    case CALL_SUCCESS:
+        return string();
+    case CALL_TIMEOUT:
+        return "timeout";
+    case CALL_FAILED:
+        return "failed";
+    default:
+        return formatString("error code %d", int32_t(code));
+    }
+}
+
+// Requests -------------------------------------------------------------------
+
+CallRequest::CallRequest(uint32_t requestType)
+    : requestType(requestType), agentID(noId), timeout(defaultCallTimeout) {}
+
+const char* CallRequest::getTypeName() const {
+    return "CallRequest";
+}
+
+ObjectInterface* CallRequest::getObjectInterface() const {
+    return objectInterface;
+}
+
+// Replies --------------------------------------------------------------------
+
+CallReply::CallReply()
+    : requestType(REMOTE_MAX), start(0), error(CALL_SUCCESS), duration(0), state(State::open) {}
+
+CallReply::~CallReply() {
+    // Cancels a pending time-out or deferred failure, whose callback would
+    // otherwise reach a reply that is gone.
+    timer = nullptr;
+}
+
+const char* CallReply::getTypeName() const {
+    return "CallReply";
+}
+
+ObjectInterface* CallReply::getObjectInterface() const {
+    return objectInterface;
+}
+
+void CallReply::deliver() {
+    // The callback usually drops the caller's reference, the last one.
+    RefPtr<CallReply> self(this);
+    if (callback)
+        callback(this);
+}
+
+void CallReply::finish() {
+    if (state != State::open)
+        return;
+    duration = getTickMillis() - start;
+    complete();
+}
+
+void CallReply::complete() {
+    if (state != State::open)
+        return;
+    state = State::done;
+    // Cancels the time-out.
+    timer = nullptr;
+    deliver();
+}
+
+void CallReply::failLater(const string& text, uint32_t code) {
+    if (state != State::open)
+        return;
+    state = State::failing;
+    errorString = text;
+    error = code;
+    timer = new Timer(0, [this] {
+        state = State::done;
+        deliver();
+    });
+}
+
+void CallReply::startTimeout(uint32_t timeout) {
+    if (state != State::open)
+        return;
+    timer = new Timer(timeout, [this] { onTimeout(); });
+}
+
+void CallReply::onTimeout() {
+    if (state != State::open)
+        return;
+    state = State::done;
+    error = CALL_TIMEOUT;
+    errorString = errorText(CALL_TIMEOUT);
+    duration = getTickMillis() - start;
+    deliver();
+}
+
+// Handlers -------------------------------------------------------------------
+
+CallRequest* CallHandler::newRequest() {
+    return new CallRequest(REMOTE_MAX);
+}
+
+CallReply* CallHandler::newReply() {
+    return new CallReply;
+}
+
+// The network state ----------------------------------------------------------
+
+namespace {
+
+NetState* processNetState = nullptr;
+
+}  // namespace
+
+NetState::NetState() : counters(getTrafficCounters()), lastRateTime(getTickMicros()), tlsContext(nullptr) {
+    // Rates count from what the counters hold now.
+    memcpy(previous, counters.values, sizeof previous);
+    memset(rates, 0, sizeof rates);
+}
+
+NetState::~NetState() {}
+
+CallReply* NetState::call(CallRequest* obj, function<void(CallReply*)> callback) {
+    ASSERT(obj->requestType < REMOTE_MAX);
+    if (obj->requestType >= REMOTE_MAX)
+        return nullptr;
+    CallHandler* target = handlers[obj->requestType];
+    if (!target)
+        return nullptr;
+    CallReply* reply = target->call(obj);
+    if (!reply)
+        return nullptr;
+    reply->callback = static_cast<function<void(CallReply*)>&&>(callback);
+    reply->requestType = obj->requestType;
+    reply->start = getTickMillis();
+    // A failure found while starting has its 0 ms timer already.
+    if (!reply->timer)
+        reply->startTimeout(obj->timeout);
+    return reply;
+}
+
+CallHandler* NetState::handler(uint32_t requestType) const {
+    return requestType < REMOTE_MAX ? handlers[requestType].get() : nullptr;
+}
+
+void NetState::setHandler(uint32_t requestType, CallHandler* handler) {
+    ASSERT(requestType < REMOTE_MAX);
+    if (requestType < REMOTE_MAX)
+        handlers[requestType] = handler;
+}
+
+void NetState::updateRates(uint64_t nowMicros) {
+    uint64_t elapsed = (nowMicros - lastRateTime) / 1000;
+    if (elapsed == 0)
+        return;
+    for (size_t i = 0; i < counterCount; ++i) {
+        rates[i] = (counters.values[i] - previous[i]) * 8000 / elapsed;
+        previous[i] = counters.values[i];
+    }
+    lastRateTime = nowMicros;
+}
+
+NetState* getNetState() {
+    return processNetState;
+}
+
+NetState* createNetState() {
+    if (!processNetState)
+        processNetState = new NetState;
+    return processNetState;
+}
+
+void destroyNetState() {
+    delete processNetState;
+    processNetState = nullptr;
+}

@@ -1,7 +1,7 @@
 // Program entry. The application shell (settings, main window with its
 // server list, sessions) grows here; for now the program builds the process
-// globals and the crash handler in their order, opens its main window and
-// runs the main loop.
+// globals, the network-call state and the crash handler in their order,
+// opens its main window and runs the main loop.
 
 #include <winsock2.h>
 #include <windows.h>
@@ -10,6 +10,8 @@
 #include "base/handlemanager.h"
 #include "base/log.h"
 #include "base/processglobals.h"
+#include "net/call.h"
+#include "net/resolver.h"
 
 namespace {
 
@@ -60,10 +62,16 @@ int runMainWindow(HINSTANCE instance, int showMode) {
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showMode) {
     int stackTop = 0;
+    WSADATA winsock;
+    WSAStartup(0x0102, &winsock);
     ProcessGlobals* globals = new ProcessGlobals;
+    NetState* network = createNetState();
+    network->setHandler(CALL_DNS, createResolver());
     installCrashHandler(&stackTop);
     logModules(debugLog());
     int exitCode = runMainWindow(instance, showMode);
+    destroyNetState();
     delete globals;
+    WSACleanup();
     return exitCode;
 }

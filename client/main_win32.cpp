@@ -10,7 +10,9 @@
 #include "base/handlemanager.h"
 #include "base/log.h"
 #include "base/processglobals.h"
+#include "common/macvendornames.h"
 #include "net/call.h"
+#include "net/macvendors.h"
 #include "net/resolver.h"
 
 namespace {
@@ -67,6 +69,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showMode) {
     ProcessGlobals* globals = new ProcessGlobals;
     NetState* network = createNetState();
     network->setHandler(CALL_DNS, createResolver());
+    setMacVendorLookup(macVendorText);
     installCrashHandler(&stackTop);
     logModules(debugLog());
     int exitCode = runMainWindow(instance, showMode);

@@ -1,0 +1,671 @@
+#include "common/basetypes.h"
+
+#include "base/baseobjecttype.h"
+#include "base/enum.h"
+#include "base/objectinterface.h"
+#include "common/addressconvertors.h"
+#include "common/filecontentconvertor.h"
+#include "common/choiceconvertors.h"
+#include "refptr.h"
+
+#include <stddef.h>
+
+namespace {
+
+ObjectInterface* orderObjectDescriptor = nullptr;
+ObjectInterface* objectListDescriptor = nullptr;
+ObjectInterface* historyActionDescriptor = nullptr;
+ObjectInterface* logEntryDescriptor = nullptr;
+ObjectInterface* noteDescriptor = nullptr;
+ObjectInterface* fileDescriptor = nullptr;
+ObjectInterface* versionDescriptor = nullptr;
+ObjectInterface* architectureDescriptor = nullptr;
+ObjectInterface* toolDescriptor = nullptr;
+ObjectInterface* pingRequestDescriptor = nullptr;
+ObjectInterface* terminalSettingsDescriptor = nullptr;
+ObjectInterface* mibNodeDescriptor = nullptr;
+ObjectInterface* mibModuleDescriptor = nullptr;
+ObjectInterface* dataSourceDescriptor = nullptr;
+ObjectInterface* chartLineDescriptor = nullptr;
+ObjectInterface* chartDescriptor = nullptr;
+ObjectInterface* functionDescriptor = nullptr;
+ObjectInterface* macMappingDescriptor = nullptr;
+
+const MapEntry fileTypeChoices[] = {{0, "unknown"},    {1, "image"}, {2, "sound"},   {3, "certificate"},
+                                    {4, "backup"},     {5, "log"},   {6, "package"}, {7, "compressed"},
+                                    {8, "executable"}, {9, "mib"},   {10, "pdf"},    {11, "directory"},
+                                    {12, "font"},      {13, "ps"},   {0, nullptr}};
+const MapEntry toolTypeChoices[] = {{0, "ping"},           {1, "traceroute"}, {2, "quorbe"},         {3, "snmpwalk"},
+                                    {4, "execute"},        {5, "terminal"},   {6, "remote"},         {7, "torch"},
+                                    {8, "bandwidth test"}, {9, "scan"},       {10, "spectral scan"}, {0, nullptr}};
+const MapEntry dataSourceTypeChoices[] = {{0, "builtin"}, {1, "snmp oid"}, {2, "function"}, {0, nullptr}};
+const MapEntry chartLineLineStyleChoices[] = {{0, "none"}, {1, "1 pt"}, {2, "2 pt"}, {3, "3 pt"}, {0, nullptr}};
+
+}  // namespace
+
+OrderObject::OrderObject() : nextID(0xFFFFFFFFu) {}
+
+const char* OrderObject::getTypeName() const {
+    return "Order Object";
+}
+
+ObjectInterface* OrderObject::getObjectInterface() const {
+    return orderObjectDescriptor;
+}
+
+BaseObject* createOrderObject() {
+    return new OrderObject;
+}
+
+ObjectInterface* registerOrderObjectType() {
+    if (orderObjectDescriptor) return orderObjectDescriptor;
+    ObjectInterface* iface = new ObjectInterface(createOrderObject, baseObjectInterface());
+    orderObjectDescriptor = iface;
+    iface->addProperty("sys-nextID", &OrderObject::nextID, 0xFE0005);
+    return iface;
+}
+
+ObjectInterface* orderObjectInterface() {
+    return orderObjectDescriptor;
+}
+
+ObjectList::ObjectList() : ordered(false) {}
+
+const char* ObjectList::getTypeName() const {
+    return "Object List";
+}
+
+ObjectInterface* ObjectList::getObjectInterface() const {
+    return objectListDescriptor;
+}
+
+BaseObject* createObjectList() {
+    return new ObjectList;
+}
+
+ObjectInterface* registerObjectListType() {
+    if (objectListDescriptor) return objectListDescriptor;
+    ObjectInterface* iface = new ObjectInterface(createObjectList, baseObjectInterface());
+    objectListDescriptor = iface;
+    iface->addProperty("type", &ObjectList::type, 2000);
+    iface->addProperty("ordered", &ObjectList::ordered, 2001);
+    return iface;
+}
+
+ObjectInterface* objectListInterface() {
+    return objectListDescriptor;
+}
+
+HistoryAction::HistoryAction() : status(0), time(0) {}
+
+const char* HistoryAction::getTypeName() const {
+    return "History Action";
+}
+
+ObjectInterface* HistoryAction::getObjectInterface() const {
+    return historyActionDescriptor;
+}
+
+bool HistoryAction::isStored() const {
+    return false;
+}
+
+BaseObject* createHistoryAction() {
+    return new HistoryAction;
+}
+
+ObjectInterface* registerHistoryActionType() {
+    if (historyActionDescriptor) return historyActionDescriptor;
+    ObjectInterface* iface = new ObjectInterface(createHistoryAction, orderObjectInterface());
+    historyActionDescriptor = iface;
+    iface->addProperty("status", &HistoryAction::status, 3000);
+    iface->addProperty("time", &HistoryAction::time, 3001);
+    return iface;
+}
+
+ObjectInterface* historyActionInterface() {
+    return historyActionDescriptor;
+}
+
+LogEntry::LogEntry() : time(0) {}
+
+const char* LogEntry::getTypeName() const {
+    return "Log Entry";
+}
+
+ObjectInterface* LogEntry::getObjectInterface() const {
+    return logEntryDescriptor;
+}
+
+bool LogEntry::isStored() const {
+    return false;
+}
+
+BaseObject* createLogEntry() {
+    return new LogEntry;
+}
+
+ObjectInterface* registerLogEntryType() {
+    if (logEntryDescriptor) return logEntryDescriptor;
+    ObjectInterface* iface = new ObjectInterface(createLogEntry, baseObjectInterface());
+    logEntryDescriptor = iface;
+    iface->addProperty("time", &LogEntry::time, 18000, PROP_TIME);
+    return iface;
+}
+
+ObjectInterface* logEntryInterface() {
+    return logEntryDescriptor;
+}
+
+Note::Note() : objID(0xFFFFFFFFu), timeAdded(0) {}
+
+const char* Note::getTypeName() const {
+    return "Note";
+}
+
+ObjectInterface* Note::getObjectInterface() const {
+    return noteDescriptor;
+}
+
+BaseObject* createNote() {
+    return new Note;
+}
+
+ObjectInterface* registerNoteType() {
+    if (noteDescriptor) return noteDescriptor;
+    ObjectInterface* iface = new ObjectInterface(createNote, baseObjectInterface());
+    noteDescriptor = iface;
+    iface->addIdProperty("objID", &Note::objID, 21000);
+    iface->addProperty("timeAdded", &Note::timeAdded, 21001, PROP_TIME);
+    return iface;
+}
+
+ObjectInterface* noteInterface() {
+    return noteDescriptor;
+}
+
+File::File()
+    : parentID(0xFFFFFFFFu),
+      type(0),
+      size(0),
+      creationTime(0),
+      modificationTime(0),
+      temporary(false),
+      packageVersion(0),
+      packageArch(0) {}
+
+const char* File::getTypeName() const {
+    return "File";
+}
+
+ObjectInterface* File::getObjectInterface() const {
+    return fileDescriptor;
+}
+
+bool File::isStored() const {
+    return !temporary;
+}
+
+BaseObject* createFile() {
+    return new File;
+}
+
+ObjectInterface* registerFileType() {
+    if (fileDescriptor) return fileDescriptor;
+    ObjectInterface* iface = new ObjectInterface(createFile, baseObjectInterface());
+    fileDescriptor = iface;
+    iface->addProperty("fileName", &File::fileName, 27000);
+    iface->addProperty("fullName", &File::fullName, 27001);
+    iface->addIdProperty("parentID", &File::parentID, 27002);
+    iface->addProperty("type", &File::type, 27003, -1, createSelectionConvertor(getEnum(fileTypeChoices)));
+    iface->addProperty("size", &File::size, 27004, -1, nullptr, nullptr, MASK_STATE);
+    iface->addProperty("creationTime", &File::creationTime, 27005, PROP_TIME, nullptr, nullptr, MASK_STATE);
+    iface->addProperty("modificationTime", &File::modificationTime, 27006, PROP_TIME, nullptr, nullptr, MASK_STATE);
+    iface->addProperty("temporary", &File::temporary, 27007, -1, nullptr, nullptr, MASK_STATE);
+    // The content is reached through the object itself, so the offset is 0.
+    iface->addMember("data", 0, MemberKind::none, 0xFFFFFFFFu, PROP_NONE,
+                     createFileContentConvertor(memberOffset(&File::fullName), memberOffset(&File::fileName),
+                                                memberOffset(&File::type)),
+                     nullptr, MASK_CONFIG);
+    iface->addProperty("packageName", &File::packageName, 27008, -1, nullptr, nullptr, MASK_STATE);
+    iface->addProperty("packageVersion", &File::packageVersion, 27009, -1, nullptr, nullptr, MASK_STATE);
+    iface->addProperty("packageArch", &File::packageArch, 27010, -1, nullptr, nullptr, MASK_STATE);
+    return iface;
+}
+
+ObjectInterface* fileInterface() {
+    return fileDescriptor;
+}
+
+Version::Version() : verID(0), arch(0xFFFFFFFFu) {}
+
+const char* Version::getTypeName() const {
+    return "Version";
+}
+
+ObjectInterface* Version::getObjectInterface() const {
+    return versionDescriptor;
+}
+
+bool Version::isStored() const {
+    return false;
+}
+
+BaseObject* createVersion() {
+    return new Version;
+}
+
+ObjectInterface* registerVersionType() {
+    if (versionDescriptor) return versionDescriptor;
+    ObjectInterface* iface = new ObjectInterface(createVersion, baseObjectInterface());
+    versionDescriptor = iface;
+    iface->addProperty("verID", &Version::verID, 28000);
+    iface->addIdProperty("arch", &Version::arch, 28001);
+    return iface;
+}
+
+ObjectInterface* versionInterface() {
+    return versionDescriptor;
+}
+
+Architecture::Architecture() {}
+
+const char* Architecture::getTypeName() const {
+    return "Architecture";
+}
+
+ObjectInterface* Architecture::getObjectInterface() const {
+    return architectureDescriptor;
+}
+
+bool Architecture::isStored() const {
+    return false;
+}
+
+BaseObject* createArchitecture() {
+    return new Architecture;
+}
+
+ObjectInterface* registerArchitectureType() {
+    if (architectureDescriptor) return architectureDescriptor;
+    ObjectInterface* iface = new ObjectInterface(createArchitecture, baseObjectInterface());
+    architectureDescriptor = iface;
+    return iface;
+}
+
+ObjectInterface* architectureInterface() {
+    return architectureDescriptor;
+}
+
+Tool::Tool() : type(0xFFFFFFFFu), builtin(false), deviceID(0xFFFFFFFFu) {}
+
+const char* Tool::getTypeName() const {
+    return "Tool";
+}
+
+ObjectInterface* Tool::getObjectInterface() const {
+    return toolDescriptor;
+}
+
+BaseObject* createTool() {
+    return new Tool;
+}
+
+ObjectInterface* registerToolType() {
+    if (toolDescriptor) return toolDescriptor;
+    ObjectInterface* iface = new ObjectInterface(createTool, baseObjectInterface());
+    toolDescriptor = iface;
+    iface->addProperty("type", &Tool::type, 30000, -1, createSelectionConvertor(getEnum(toolTypeChoices)));
+    iface->addProperty("builtin", &Tool::builtin, 30001);
+    iface->addProperty("command", &Tool::command, 30002);
+    iface->addIdProperty("deviceID", &Tool::deviceID, 30003);
+    return iface;
+}
+
+ObjectInterface* toolInterface() {
+    return toolDescriptor;
+}
+
+PingRequest::PingRequest() : from(0), addr(0), size(32u), time(1000u), ttl(0), error(0) {}
+
+const char* PingRequest::getTypeName() const {
+    return "Ping Request";
+}
+
+ObjectInterface* PingRequest::getObjectInterface() const {
+    return pingRequestDescriptor;
+}
+
+BaseObject* createPingRequest() {
+    return new PingRequest;
+}
+
+ObjectInterface* registerPingRequestType() {
+    if (pingRequestDescriptor) return pingRequestDescriptor;
+    ObjectInterface* iface = new ObjectInterface(createPingRequest, baseObjectInterface());
+    pingRequestDescriptor = iface;
+    iface->addProperty("from", &PingRequest::from, 31000);
+    iface->addAddressProperty("addr", &PingRequest::addr, 31002);
+    iface->addProperty("size", &PingRequest::size, 31003);
+    iface->addProperty("time", &PingRequest::time, 31004);
+    iface->addProperty("ttl", &PingRequest::ttl, 31005);
+    iface->addProperty("error", &PingRequest::error, 31006);
+    iface->addProperty("errorDescr", &PingRequest::errorDescr, 31007);
+    iface->useCompactKeys();
+    return iface;
+}
+
+ObjectInterface* pingRequestInterface() {
+    return pingRequestDescriptor;
+}
+
+TerminalSettings::TerminalSettings() : devid(0xFFFFFFFFu), width(0), height(0), type(0) {}
+
+const char* TerminalSettings::getTypeName() const {
+    return "Terminal Settings";
+}
+
+ObjectInterface* TerminalSettings::getObjectInterface() const {
+    return terminalSettingsDescriptor;
+}
+
+BaseObject* createTerminalSettings() {
+    return new TerminalSettings;
+}
+
+ObjectInterface* registerTerminalSettingsType() {
+    if (terminalSettingsDescriptor) return terminalSettingsDescriptor;
+    ObjectInterface* iface = new ObjectInterface(createTerminalSettings, baseObjectInterface());
+    terminalSettingsDescriptor = iface;
+    iface->addIdProperty("devid", &TerminalSettings::devid, 32000);
+    iface->addProperty("addr", &TerminalSettings::addr, 32001);
+    iface->addProperty("user", &TerminalSettings::user, 32002);
+    iface->addProperty("password", &TerminalSettings::password, 32003);
+    iface->addProperty("term", &TerminalSettings::term, 32004);
+    iface->addProperty("width", &TerminalSettings::width, 32005);
+    iface->addProperty("height", &TerminalSettings::height, 32006);
+    iface->addProperty("type", &TerminalSettings::type, 32007);
+    iface->useCompactKeys();
+    return iface;
+}
+
+ObjectInterface* terminalSettingsInterface() {
+    return terminalSettingsDescriptor;
+}
+
+MibNode::MibNode()
+    : parentID(0xFFFFFFFFu), denseParentID(0xFFFFFFFFu), oid(0), type(0), access(0), status(0), augments(0xFFFFFFFFu) {}
+
+const char* MibNode::getTypeName() const {
+    return "Mib Node";
+}
+
+ObjectInterface* MibNode::getObjectInterface() const {
+    return mibNodeDescriptor;
+}
+
+bool MibNode::isStored() const {
+    return false;
+}
+
+BaseObject* createMibNode() {
+    return new MibNode;
+}
+
+ObjectInterface* registerMibNodeType() {
+    if (mibNodeDescriptor) return mibNodeDescriptor;
+    ObjectInterface* iface = new ObjectInterface(createMibNode, baseObjectInterface());
+    mibNodeDescriptor = iface;
+    iface->addIdProperty("parentID", &MibNode::parentID, 45000);
+    iface->addProperty("childrenIDs", &MibNode::childrenIDs, 45001);
+    iface->addProperty("denseName", &MibNode::denseName, 45002);
+    iface->addIdProperty("denseParentID", &MibNode::denseParentID, 45003);
+    iface->addProperty("oid", &MibNode::oid, 45004);
+    iface->addProperty("moduleIDs", &MibNode::moduleIDs, 45005);
+    iface->addProperty("type", &MibNode::type, 45006);
+    iface->addProperty("access", &MibNode::access, 45007);
+    iface->addProperty("status", &MibNode::status, 45008);
+    iface->addProperty("enumIDs", &MibNode::enumIDs, 45009);
+    iface->addProperty("enumStrings", &MibNode::enumStrings, 45010);
+    iface->addProperty("ranges", &MibNode::ranges, 45011);
+    iface->addProperty("indexes", &MibNode::indexes, 45012);
+    iface->addIdProperty("augments", &MibNode::augments, 45013);
+    iface->addProperty("varbinds", &MibNode::varbinds, 45014);
+    iface->addProperty("hint", &MibNode::hint, 45015);
+    iface->addProperty("unit", &MibNode::unit, 45016);
+    iface->addProperty("description", &MibNode::description, 45017);
+    iface->addProperty("defaultValue", &MibNode::defaultValue, 45018);
+    iface->useCompactKeys();
+    return iface;
+}
+
+ObjectInterface* mibNodeInterface() {
+    return mibNodeDescriptor;
+}
+
+MibModule::MibModule() : available(false) {}
+
+const char* MibModule::getTypeName() const {
+    return "Mib Module";
+}
+
+ObjectInterface* MibModule::getObjectInterface() const {
+    return mibModuleDescriptor;
+}
+
+bool MibModule::isStored() const {
+    return false;
+}
+
+BaseObject* createMibModule() {
+    return new MibModule;
+}
+
+ObjectInterface* registerMibModuleType() {
+    if (mibModuleDescriptor) return mibModuleDescriptor;
+    ObjectInterface* iface = new ObjectInterface(createMibModule, baseObjectInterface());
+    mibModuleDescriptor = iface;
+    iface->addProperty("available", &MibModule::available, 46000);
+    iface->addProperty("importIDs", &MibModule::importIDs, 46001);
+    iface->addProperty("missingImports", &MibModule::missingImports, 46002);
+    iface->useCompactKeys();
+    return iface;
+}
+
+ObjectInterface* mibModuleInterface() {
+    return mibModuleDescriptor;
+}
+
+DataSource::DataSource()
+    : enabled(true),
+      type(2u),
+      keepTimeRaw(0),
+      keepTime10min(0),
+      keepTime2hour(0),
+      keepTime1day(0),
+      functionDevice(0xFFFFFFFFu),
+      functionInterval(30u),
+      lastValueTime(0) {}
+
+const char* DataSource::getTypeName() const {
+    return "Data Source";
+}
+
+ObjectInterface* DataSource::getObjectInterface() const {
+    return dataSourceDescriptor;
+}
+
+bool DataSource::isEnabled() {
+    return enabled;
+}
+
+void DataSource::setEnabled(bool value) {
+    enabled = value;
+}
+
+BaseObject* createDataSource() {
+    return new DataSource;
+}
+
+ObjectInterface* registerDataSourceType() {
+    if (dataSourceDescriptor) return dataSourceDescriptor;
+    ObjectInterface* iface = new ObjectInterface(createDataSource, baseObjectInterface());
+    dataSourceDescriptor = iface;
+    iface->addProperty("enabled", &DataSource::enabled, 49000);
+    iface->addProperty("type", &DataSource::type, 49001, -1, createSelectionConvertor(getEnum(dataSourceTypeChoices)));
+    iface->addProperty("unit", &DataSource::unit, 49002);
+    iface->addProperty("keepTimeRaw", &DataSource::keepTimeRaw, 49003);
+    iface->addProperty("keepTime10min", &DataSource::keepTime10min, 49004);
+    iface->addProperty("keepTime2hour", &DataSource::keepTime2hour, 49005);
+    iface->addProperty("keepTime1day", &DataSource::keepTime1day, 49006);
+    iface->addIdProperty("functionDevice", &DataSource::functionDevice, 49007);
+    iface->addProperty("functionCode", &DataSource::functionCode, 49008);
+    iface->addProperty("functionInterval", &DataSource::functionInterval, 49009);
+    iface->addProperty("lastValueTime", &DataSource::lastValueTime, 49010, -1, nullptr, nullptr, MASK_STATE);
+    iface->addProperty("lastValue", &DataSource::lastValue, 49011, -1, nullptr, nullptr, MASK_STATE);
+    return iface;
+}
+
+ObjectInterface* dataSourceInterface() {
+    return dataSourceDescriptor;
+}
+
+ChartLine::ChartLine()
+    : chartID(0xFFFFFFFFu),
+      sourceID(0xFFFFFFFFu),
+      lineStyle(1u),
+      lineColor(0),
+      lineOpacity(30u),
+      fillColor(0),
+      fillOpacity(30u) {}
+
+const char* ChartLine::getTypeName() const {
+    return "Chart Line";
+}
+
+ObjectInterface* ChartLine::getObjectInterface() const {
+    return chartLineDescriptor;
+}
+
+BaseObject* createChartLine() {
+    return new ChartLine;
+}
+
+ObjectInterface* registerChartLineType() {
+    if (chartLineDescriptor) return chartLineDescriptor;
+    ObjectInterface* iface = new ObjectInterface(createChartLine, orderObjectInterface());
+    chartLineDescriptor = iface;
+    iface->addIdProperty("chartID", &ChartLine::chartID, 50000);
+    iface->addIdProperty("sourceID", &ChartLine::sourceID, 50001);
+    iface->addProperty("lineStyle", &ChartLine::lineStyle, 50002, -1,
+                       createSelectionConvertor(getEnum(chartLineLineStyleChoices)));
+    iface->addProperty("lineColor", &ChartLine::lineColor, 50003, PROP_COLOR);
+    iface->addProperty("lineOpacity", &ChartLine::lineOpacity, 50004);
+    iface->addProperty("fillColor", &ChartLine::fillColor, 50005, PROP_COLOR);
+    iface->addProperty("fillOpacity", &ChartLine::fillOpacity, 50006);
+    return iface;
+}
+
+ObjectInterface* chartLineInterface() {
+    return chartLineDescriptor;
+}
+
+Chart::Chart() {
+    // Lists name the type of their elements.
+    RefPtr<BaseObject> element(createChartLine());
+    type = element->getTypeName();
+    ordered = true;
+}
+
+const char* Chart::getTypeName() const {
+    return "Chart";
+}
+
+ObjectInterface* Chart::getObjectInterface() const {
+    return chartDescriptor;
+}
+
+BaseObject* createChart() {
+    return new Chart;
+}
+
+ObjectInterface* registerChartType() {
+    if (chartDescriptor) return chartDescriptor;
+    ObjectInterface* iface = new ObjectInterface(createChart, objectListInterface());
+    chartDescriptor = iface;
+    return iface;
+}
+
+ObjectInterface* chartInterface() {
+    return chartDescriptor;
+}
+
+Function::Function() : builtin(false), minArguments(0), maxArguments(0) {}
+
+const char* Function::getTypeName() const {
+    return "Function";
+}
+
+ObjectInterface* Function::getObjectInterface() const {
+    return functionDescriptor;
+}
+
+bool Function::isStored() const {
+    return !builtin;
+}
+
+BaseObject* createFunction() {
+    return new Function;
+}
+
+ObjectInterface* registerFunctionType() {
+    if (functionDescriptor) return functionDescriptor;
+    ObjectInterface* iface = new ObjectInterface(createFunction, baseObjectInterface());
+    functionDescriptor = iface;
+    iface->addProperty("builtin", &Function::builtin, 52000);
+    iface->addProperty("code", &Function::code, 52001);
+    iface->addProperty("descr", &Function::descr, 52002);
+    iface->addProperty("minArguments", &Function::minArguments, 52003);
+    iface->addProperty("maxArguments", &Function::maxArguments, 52004);
+    iface->addProperty("argumentDescrs", &Function::argumentDescrs, 52005);
+    iface->addProperty("error", &Function::error, 52006, -1, nullptr, nullptr, MASK_STATE);
+    return iface;
+}
+
+ObjectInterface* functionInterface() {
+    return functionDescriptor;
+}
+
+MacMapping::MacMapping() : address(0), sourceDeviceID(0xFFFFFFFFu), sourceType(0) {}
+
+const char* MacMapping::getTypeName() const {
+    return "Mac Mapping";
+}
+
+ObjectInterface* MacMapping::getObjectInterface() const {
+    return macMappingDescriptor;
+}
+
+bool MacMapping::isStored() const {
+    return false;
+}
+
+BaseObject* createMacMapping() {
+    return new MacMapping;
+}
+
+ObjectInterface* registerMacMappingType() {
+    if (macMappingDescriptor) return macMappingDescriptor;
+    ObjectInterface* iface = new ObjectInterface(createMacMapping, baseObjectInterface());
+    macMappingDescriptor = iface;
+    iface->addAddressProperty("address", &MacMapping::address, 54000);
+    iface->addProperty("mac", &MacMapping::mac, 54001);
+    iface->addIdProperty("sourceDeviceID", &MacMapping::sourceDeviceID, 54002);
+    iface->addProperty("sourceType", &MacMapping::sourceType, 54003);
+    iface->useCompactKeys();
+    return iface;
+}
+
+ObjectInterface* macMappingInterface() {
+    return macMappingDescriptor;
+}

@@ -1,0 +1,496 @@
+#pragma once
+// The objects of a managed router as the router describes them, and the
+// requests and results of the router-side tools. Their ids are the router's
+// field numbers, so they travel in the typed-field message as they are.
+
+#include "base/object.h"
+#include "common/addressrange.h"
+#include "text.h"
+#include "vector.h"
+
+#include <stdint.h>
+
+class ObjectInterface;
+
+BaseObject* createZorvanixObject();
+ObjectInterface* registerZorvanixObjectType();
+ObjectInterface* zorvanixObjectInterface();
+BaseObject* createZorvanixFile();
+ObjectInterface* registerZorvanixFileType();
+ObjectInterface* zorvanixFileInterface();
+BaseObject* createZorvanixPackage();
+ObjectInterface* registerZorvanixPackageType();
+ObjectInterface* zorvanixPackageInterface();
+BaseObject* createZorvanixInterface();
+ObjectInterface* registerZorvanixInterfaceType();
+ObjectInterface* zorvanixInterfaceInterface();
+BaseObject* createZorvanixTraffic();
+ObjectInterface* registerZorvanixTrafficType();
+ObjectInterface* zorvanixTrafficInterface();
+BaseObject* createZorvanixIP();
+ObjectInterface* registerZorvanixIPType();
+ObjectInterface* zorvanixIPInterface();
+BaseObject* createZorvanixResources();
+ObjectInterface* registerZorvanixResourcesType();
+ObjectInterface* zorvanixResourcesInterface();
+BaseObject* createZorvanixTorch();
+ObjectInterface* registerZorvanixTorchType();
+ObjectInterface* zorvanixTorchInterface();
+BaseObject* createTorchRequest();
+ObjectInterface* registerTorchRequestType();
+ObjectInterface* torchRequestInterface();
+BaseObject* createBtestRequest();
+ObjectInterface* registerBtestRequestType();
+ObjectInterface* btestRequestInterface();
+BaseObject* createBtestInfo();
+ObjectInterface* registerBtestInfoType();
+ObjectInterface* btestInfoInterface();
+BaseObject* createZorvanixNeighbor();
+ObjectInterface* registerZorvanixNeighborType();
+ObjectInterface* zorvanixNeighborInterface();
+BaseObject* createZorvanixWirelessRegistration();
+ObjectInterface* registerZorvanixWirelessRegistrationType();
+ObjectInterface* zorvanixWirelessRegistrationInterface();
+BaseObject* createZorvanixSimpleQueue();
+ObjectInterface* registerZorvanixSimpleQueueType();
+ObjectInterface* zorvanixSimpleQueueInterface();
+BaseObject* createZorvanixArp();
+ObjectInterface* registerZorvanixArpType();
+ObjectInterface* zorvanixArpInterface();
+BaseObject* createZorvanixRoute();
+ObjectInterface* registerZorvanixRouteType();
+ObjectInterface* zorvanixRouteInterface();
+BaseObject* createZorvanixDhcpLease();
+ObjectInterface* registerZorvanixDhcpLeaseType();
+ObjectInterface* zorvanixDhcpLeaseInterface();
+BaseObject* createSpectralScanRequest();
+ObjectInterface* registerSpectralScanRequestType();
+ObjectInterface* spectralScanRequestInterface();
+BaseObject* createZorvanixMessage();
+ObjectInterface* registerZorvanixMessageType();
+ObjectInterface* zorvanixMessageInterface();
+
+class ZorvanixObject : public BaseObject {
+public:
+    ZorvanixObject();
+    const char* getTypeName() const override;
+    ObjectInterface* getObjectInterface() const override;
+    bool isStored() const override;
+
+    uint32_t deviceID;
+    uint32_t oid;
+    uint32_t sessionID;
+};
+
+class ZorvanixFile : public ZorvanixObject {
+public:
+    ZorvanixFile();
+    const char* getTypeName() const override;
+    ObjectInterface* getObjectInterface() const override;
+    bool isStored() const override;
+
+    uint32_t size;
+    uint32_t type;
+    uint32_t time;
+    uint32_t container;
+};
+
+class ZorvanixPackage : public ZorvanixObject {
+public:
+    ZorvanixPackage();
+    const char* getTypeName() const override;
+    ObjectInterface* getObjectInterface() const override;
+    bool isStored() const override;
+    bool isEnabled() override;
+    void setEnabled(bool value) override;
+
+    bool disabled;
+    string version;
+    uint32_t build;
+    uint32_t verID;
+    uint32_t bundle;
+    uint32_t scheduled;
+};
+
+class ZorvanixInterface : public ZorvanixObject {
+public:
+    ZorvanixInterface();
+    const char* getTypeName() const override;
+    ObjectInterface* getObjectInterface() const override;
+    bool isStored() const override;
+    bool isEnabled() override;
+
+    uint32_t type;
+    uint32_t mtu;
+    bool disabled;
+    bool running;
+    bool dynamic;
+    string comment;
+    uint32_t rate;
+    uint64_t speedBps;
+    vector<unsigned char> hwaddr;
+    uint64_t inOctets;
+    uint64_t outOctets;
+    uint64_t inPackets;
+    uint64_t outPackets;
+    uint32_t inDiscards;
+    uint32_t outDiscards;
+    uint32_t inErrors;
+    uint32_t outErrors;
+    uint32_t answRxP;
+    uint32_t answTxP;
+    uint64_t answRxB;
+    uint64_t answTxB;
+};
+
+class ZorvanixTraffic : public ZorvanixObject {
+public:
+    ZorvanixTraffic();
+    const char* getTypeName() const override;
+    ObjectInterface* getObjectInterface() const override;
+    bool isStored() const override;
+
+    uint64_t inOctets;
+    uint64_t outOctets;
+    uint64_t inPackets;
+    uint64_t outPackets;
+    uint32_t inDiscards;
+    uint32_t outDiscards;
+    uint32_t inErrors;
+    uint32_t outErrors;
+    uint32_t answTime;
+    uint32_t answRxP;
+    uint32_t answRxB;
+    uint32_t answTxP;
+    uint32_t answTxB;
+};
+
+class ZorvanixIP : public ZorvanixObject {
+public:
+    ZorvanixIP();
+    const char* getTypeName() const override;
+    ObjectInterface* getObjectInterface() const override;
+    bool isStored() const override;
+    bool isEnabled() override;
+
+    AddressRange address;
+    uint32_t prefix;
+    uint32_t broad;
+    uint32_t device;
+    uint32_t configuredDevice;
+    bool disabled;
+    bool dynamic;
+    bool invalid;
+    string comment;
+};
+
+class ZorvanixResources : public ZorvanixObject {
+public:
+    ZorvanixResources();
+    const char* getTypeName() const override;
+    ObjectInterface* getObjectInterface() const override;
+    bool isStored() const override;
+
+    uint32_t uptime;
+    uint32_t memTotal;
+    uint32_t memFree;
+    string cpuType;
+    uint32_t cpuFreq;
+    uint32_t cpuLoad;
+    uint32_t hddSpaceTotal;
+    uint32_t hddSpaceFree;
+    string version;
+    string boardName;
+    string archName;
+};
+
+class ZorvanixTorch : public ZorvanixObject {
+public:
+    ZorvanixTorch();
+    const char* getTypeName() const override;
+    ObjectInterface* getObjectInterface() const override;
+    bool isStored() const override;
+
+    uint32_t ethProto;
+    uint32_t ipProto;
+    uint32_t vlan;
+    uint32_t src;
+    uint32_t dst;
+    uint32_t sport;
+    uint32_t dport;
+    uint32_t dscp;
+    uint32_t cpu;
+    uint32_t txBytes;
+    uint32_t rxBytes;
+    uint32_t txPackets;
+    uint32_t rxPackets;
+};
+
+class TorchRequest : public ZorvanixObject {
+public:
+    TorchRequest();
+    const char* getTypeName() const override;
+    ObjectInterface* getObjectInterface() const override;
+    bool isStored() const override;
+
+    uint32_t dev;
+    uint32_t iface;
+    bool hasEthProto;
+    bool hasIpProto;
+    bool hasVlan;
+    bool hasSrcAddr;
+    bool hasDstAddr;
+    bool hasPort;
+    bool hasDscp;
+    bool hasCpu;
+    uint32_t ethProto;
+    uint32_t ipProto;
+    uint32_t vlan;
+    AddressRange srcAddr;
+    AddressRange dstAddr;
+    uint32_t port;
+    uint32_t dscp;
+    uint32_t cpu;
+    uint32_t freezeFrameInterval;
+};
+
+class BtestRequest : public ZorvanixObject {
+public:
+    BtestRequest();
+    const char* getTypeName() const override;
+    ObjectInterface* getObjectInterface() const override;
+    bool isStored() const override;
+
+    uint32_t devFromID;
+    uint32_t devToID;
+    uint32_t type;
+    uint32_t direction;
+    bool randomData;
+    uint32_t txSpeed;
+    uint32_t rxSpeed;
+    uint32_t txSizeFrom;
+    uint32_t txSizeTo;
+    uint32_t rxSizeFrom;
+    uint32_t rxSizeTo;
+};
+
+class BtestInfo : public ZorvanixObject {
+public:
+    BtestInfo();
+    const char* getTypeName() const override;
+    ObjectInterface* getObjectInterface() const override;
+    bool isStored() const override;
+
+    uint32_t status;
+    uint32_t time;
+    vector<uint64_t> txCurrent;
+    vector<uint64_t> txAvg10Sec;
+    vector<uint64_t> txAvgTotal;
+    vector<uint32_t> txTimestamp;
+    vector<uint64_t> rxCurrent;
+    vector<uint64_t> rxAvg10Sec;
+    vector<uint64_t> rxAvgTotal;
+    vector<uint32_t> rxTimestamp;
+};
+
+class ZorvanixNeighbor : public ZorvanixObject {
+public:
+    ZorvanixNeighbor();
+    const char* getTypeName() const override;
+    ObjectInterface* getObjectInterface() const override;
+    bool isStored() const override;
+
+    uint32_t ip;
+    vector<unsigned char> mac;
+    uint32_t age;
+    uint32_t dev;
+    uint32_t unpack;
+    string identity;
+    string version;
+    string platform;
+    uint32_t maxAgr;
+    uint32_t uptime;
+};
+
+class ZorvanixWirelessRegistration : public ZorvanixObject {
+public:
+    ZorvanixWirelessRegistration();
+    const char* getTypeName() const override;
+    ObjectInterface* getObjectInterface() const override;
+    bool isStored() const override;
+
+    vector<unsigned char> addr;
+    uint32_t iface;
+    string radioName;
+    bool ap;
+    bool wds;
+    uint32_t rxLimit;
+    uint32_t txLimit;
+    string txRate;
+    string rxRate;
+    uint32_t rxBytes;
+    uint32_t rxPackets;
+    uint32_t txBytes;
+    uint32_t txPackets;
+    uint32_t rxFrames;
+    uint32_t rxFrameBytes;
+    uint32_t txFrames;
+    uint32_t txFrameBytes;
+    uint32_t rxHwFrames;
+    uint32_t rxHwFrameBytes;
+    uint32_t txHwFrames;
+    uint32_t txHwFrameBytes;
+    uint32_t rxPacked;
+    uint32_t rxPackedBytes;
+    uint32_t txPacked;
+    uint32_t txPackedBytes;
+    uint32_t uptime;
+    uint32_t lastActivity;
+    uint32_t signal;
+    uint32_t signalToNoise;
+    uint32_t txSignal;
+    uint32_t ackTimeout;
+    uint32_t distance;
+    uint32_t txCCQ;
+    uint32_t rxCCQ;
+    vector<uint32_t> signalStrengths;
+    bool compression;
+    bool quilmar;
+    uint32_t framingMode;
+    uint32_t framingLimit;
+    uint32_t frameSize;
+    string zorvanixVersion;
+    uint32_t lastIP;
+    string comment;
+};
+
+class ZorvanixSimpleQueue : public ZorvanixObject {
+public:
+    ZorvanixSimpleQueue();
+    const char* getTypeName() const override;
+    ObjectInterface* getObjectInterface() const override;
+    bool isStored() const override;
+    bool isEnabled() override;
+
+    bool disabled;
+    bool invalid;
+    bool dynamic;
+    string comment;
+    uint32_t parentID;
+    vector<string> flows;
+    uint32_t direction;
+    uint32_t priority;
+    AddressRange dst;
+    vector<uint32_t> srcs;
+    uint32_t dev;
+    uint32_t limitOut;
+    uint32_t limitOutMax;
+    uint32_t limitIn;
+    uint32_t limitInMax;
+    uint32_t limitTotal;
+    uint32_t limitTotalMax;
+    uint64_t bytesOut;
+    uint64_t bytesIn;
+    uint64_t bytesTotal;
+    uint32_t packetsOut;
+    uint32_t packetsIn;
+    uint32_t packetsTotal;
+    uint32_t bpsOut;
+    uint32_t bpsIn;
+    uint32_t bpsTotal;
+    uint32_t ppsOut;
+    uint32_t ppsIn;
+    uint32_t ppsTotal;
+};
+
+class ZorvanixArp : public ZorvanixObject {
+public:
+    ZorvanixArp();
+    const char* getTypeName() const override;
+    ObjectInterface* getObjectInterface() const override;
+    bool isStored() const override;
+    bool isEnabled() override;
+
+    bool disabled;
+    bool invalid;
+    bool dynamic;
+    uint32_t ip;
+    vector<unsigned char> mac;
+    uint32_t dev;
+};
+
+class ZorvanixRoute : public ZorvanixObject {
+public:
+    ZorvanixRoute();
+    const char* getTypeName() const override;
+    ObjectInterface* getObjectInterface() const override;
+    bool isStored() const override;
+    bool isEnabled() override;
+
+    bool disabled;
+    bool dynamic;
+    AddressRange dst;
+    uint32_t prefSrc;
+    bool prefSrcSet;
+    vector<uint32_t> gw;
+    vector<uint32_t> devs;
+    uint32_t type;
+    uint32_t distance;
+    bool distanceSet;
+    bool active;
+    uint32_t scope;
+    uint32_t targetScope;
+    uint32_t checkGw;
+    bool checkGwSet;
+    uint32_t table;
+    string routingMark;
+    bool routingMarkSet;
+};
+
+class ZorvanixDhcpLease : public ZorvanixObject {
+public:
+    ZorvanixDhcpLease();
+    const char* getTypeName() const override;
+    ObjectInterface* getObjectInterface() const override;
+    bool isStored() const override;
+    bool isEnabled() override;
+    void setEnabled(bool value) override;
+
+    bool disabled;
+    bool dynamic;
+    string comment;
+    vector<unsigned char> hwaddr;
+    uint32_t ip;
+    uint32_t server;
+    uint32_t expireTime;
+    uint32_t state;
+    string activeClientID;
+    uint32_t activeIp;
+    vector<unsigned char> activeHwaddr;
+    string activeHostName;
+    vector<unsigned char> activeSrcMac;
+};
+
+class SpectralScanRequest : public ZorvanixObject {
+public:
+    SpectralScanRequest();
+    const char* getTypeName() const override;
+    ObjectInterface* getObjectInterface() const override;
+    bool isStored() const override;
+
+    uint32_t dev;
+    uint32_t iface;
+    uint32_t band;
+    uint32_t freqFrom;
+    uint32_t freqTo;
+    uint32_t samples;
+};
+
+class ZorvanixMessage : public BaseObject {
+public:
+    ZorvanixMessage();
+    const char* getTypeName() const override;
+    ObjectInterface* getObjectInterface() const override;
+
+    vector<unsigned char> msg;
+};

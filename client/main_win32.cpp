@@ -11,6 +11,7 @@
 #include "base/log.h"
 #include "base/processglobals.h"
 #include "common/macvendornames.h"
+#include "common/registertypes.h"
 #include "net/call.h"
 #include "net/macvendors.h"
 #include "net/resolver.h"
@@ -70,6 +71,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showMode) {
     NetState* network = createNetState();
     network->setHandler(CALL_DNS, createResolver());
     setMacVendorLookup(macVendorText);
+    registerTypes();
     installCrashHandler(&stackTop);
     logModules(debugLog());
     int exitCode = runMainWindow(instance, showMode);

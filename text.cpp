@@ -100,15 +100,15 @@ void string::reserve(size_t bytes) {
     if (bytes > size_t(-1) - 8)
         platform::fatal(failure);
     size_t want = bytes < 15 ? 15 : bytes;
-    char* block = static_cast<char*>(malloc((want + 8) & ~size_t(7)));
+    size_t size = this->size();
+    // realloc rather than a fresh block and a copy: the sizes are the same,
+    // but the heap can grow the block in place, which keeps long runs of
+    // small appends from copying the whole text every eighth byte.
+    char* block = static_cast<char*>(realloc(beginPointer, (want + 8) & ~size_t(7)));
     if (!block)
         platform::fatal(failure);
-    size_t size = this->size();
-    if (beginPointer)
-        memcpy(block, beginPointer, size + 1);
-    else
+    if (!beginPointer)
         block[0] = '\0';
-    free(beginPointer);
     beginPointer = block;
     endPointer = block + size;
 }

@@ -5,6 +5,7 @@
 #include "base/objectinterface.h"
 #include "common/addressconvertors.h"
 #include "common/filecontentconvertor.h"
+#include "common/filetype.h"
 #include "common/choiceconvertors.h"
 #include "refptr.h"
 
@@ -31,10 +32,6 @@ ObjectInterface* chartDescriptor = nullptr;
 ObjectInterface* functionDescriptor = nullptr;
 ObjectInterface* macMappingDescriptor = nullptr;
 
-const MapEntry fileTypeChoices[] = {{0, "unknown"},    {1, "image"}, {2, "sound"},   {3, "certificate"},
-                                    {4, "backup"},     {5, "log"},   {6, "package"}, {7, "compressed"},
-                                    {8, "executable"}, {9, "mib"},   {10, "pdf"},    {11, "directory"},
-                                    {12, "font"},      {13, "ps"},   {0, nullptr}};
 const MapEntry toolTypeChoices[] = {{0, "ping"},           {1, "traceroute"}, {2, "quorbe"},         {3, "snmpwalk"},
                                     {4, "execute"},        {5, "terminal"},   {6, "remote"},         {7, "torch"},
                                     {8, "bandwidth test"}, {9, "scan"},       {10, "spectral scan"}, {0, nullptr}};
@@ -217,7 +214,7 @@ ObjectInterface* registerFileType() {
     iface->addProperty("fileName", &File::fileName, 27000);
     iface->addProperty("fullName", &File::fullName, 27001);
     iface->addIdProperty("parentID", &File::parentID, 27002);
-    iface->addProperty("type", &File::type, 27003, -1, createSelectionConvertor(getEnum(fileTypeChoices)));
+    iface->addProperty("type", &File::type, 27003, -1, createSelectionConvertor(getEnum(fileTypeNames)));
     iface->addProperty("size", &File::size, 27004, -1, nullptr, nullptr, MASK_STATE);
     iface->addProperty("creationTime", &File::creationTime, 27005, PROP_TIME, nullptr, nullptr, MASK_STATE);
     iface->addProperty("modificationTime", &File::modificationTime, 27006, PROP_TIME, nullptr, nullptr, MASK_STATE);

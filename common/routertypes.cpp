@@ -3,6 +3,7 @@
 #include "base/baseobjecttype.h"
 #include "base/objectinterface.h"
 #include "common/addressconvertors.h"
+#include "common/addresstext.h"
 
 #include <stddef.h>
 
@@ -30,7 +31,7 @@ ObjectInterface* zorvanixMessageDescriptor = nullptr;
 
 }  // namespace
 
-ZorvanixObject::ZorvanixObject() : deviceID(0xFFFFFFFFu), oid(0xFFFFFFFFu), sessionID(0xFFFFFFFFu) {}
+ZorvanixObject::ZorvanixObject() : deviceID(0xFFFFFFFFu), oid(0xFFFFFFFFu), sessionID(0xFFFFFFFFu), flag(false) {}
 
 const char* ZorvanixObject::getTypeName() const {
     return "Zorvanix Object";
@@ -74,6 +75,13 @@ ObjectInterface* ZorvanixFile::getObjectInterface() const {
 
 bool ZorvanixFile::isStored() const {
     return false;
+}
+
+void ZorvanixFile::fromNv(const nv::message& message) {
+    BaseObject::fromNv(message);
+    size_t slash = name.rfind('/');
+    if (slash != string::npos)
+        name = name.substr(slash + 1);
 }
 
 BaseObject* createZorvanixFile() {
@@ -177,6 +185,17 @@ bool ZorvanixInterface::isStored() const {
 
 bool ZorvanixInterface::isEnabled() {
     return !disabled;
+}
+
+void ZorvanixInterface::fromNv(const nv::message& message) {
+    BaseObject::fromNv(message);
+    switch (rate) {
+    case 1: speedBps = 10000000ull; break;
+    case 2: speedBps = 100000000ull; break;
+    case 3: speedBps = 1000000000ull; break;
+    case 5: speedBps = 10000000000ull; break;
+    default: break;
+    }
 }
 
 BaseObject* createZorvanixInterface() {
@@ -297,6 +316,23 @@ bool ZorvanixIP::isStored() const {
 
 bool ZorvanixIP::isEnabled() {
     return !disabled;
+}
+
+void ZorvanixIP::load(const Message& message, uint32_t mask) {
+    BaseObject::load(message, mask);
+    completeAddresses();
+}
+
+void ZorvanixIP::fromNv(const nv::message& message) {
+    BaseObject::fromNv(message);
+    completeAddresses();
+}
+
+void ZorvanixIP::completeAddresses() {
+    if (prefix == 0)
+        prefix = address.first & address.second;
+    if (broad == 0)
+        broad = ~address.second | address.first;
 }
 
 BaseObject* createZorvanixIP() {
@@ -601,6 +637,11 @@ ObjectInterface* ZorvanixNeighbor::getObjectInterface() const {
 
 bool ZorvanixNeighbor::isStored() const {
     return false;
+}
+
+void ZorvanixNeighbor::fromNv(const nv::message& message) {
+    BaseObject::fromNv(message);
+    name = formatMacAddress(mac);
 }
 
 BaseObject* createZorvanixNeighbor() {

@@ -80,6 +80,8 @@ public:
     uint32_t deviceID;
     uint32_t oid;
     uint32_t sessionID;
+    // Not a property: it never travels and is false in every new object.
+    bool flag;
 };
 
 class ZorvanixFile : public ZorvanixObject {
@@ -88,6 +90,8 @@ public:
     const char* getTypeName() const override;
     ObjectInterface* getObjectInterface() const override;
     bool isStored() const override;
+    // The router gives the path; the name keeps what follows the last "/".
+    void fromNv(const nv::message& message) override;
 
     uint32_t size;
     uint32_t type;
@@ -119,6 +123,8 @@ public:
     ObjectInterface* getObjectInterface() const override;
     bool isStored() const override;
     bool isEnabled() override;
+    // A known "rate" code sets "speedBps"; others leave it as it is.
+    void fromNv(const nv::message& message) override;
 
     uint32_t type;
     uint32_t mtu;
@@ -172,6 +178,11 @@ public:
     ObjectInterface* getObjectInterface() const override;
     bool isStored() const override;
     bool isEnabled() override;
+    // A missing (0.0.0.0) network or broadcast address is derived from the
+    // address and its netmask, whichever form the row came in.
+    void load(const Message& message, uint32_t mask) override;
+    void fromNv(const nv::message& message) override;
+    void completeAddresses();
 
     AddressRange address;
     uint32_t prefix;
@@ -299,6 +310,8 @@ public:
     const char* getTypeName() const override;
     ObjectInterface* getObjectInterface() const override;
     bool isStored() const override;
+    // A neighbour is named by its MAC address.
+    void fromNv(const nv::message& message) override;
 
     uint32_t ip;
     vector<unsigned char> mac;

@@ -101,6 +101,10 @@ bool SnmpInterface::isStored() const {
     return false;
 }
 
+bool SnmpInterface::isEnabled() {
+    return adminStatus == 1;
+}
+
 BaseObject* createSnmpInterface() {
     return new SnmpInterface;
 }

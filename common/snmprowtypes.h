@@ -67,6 +67,9 @@ public:
     const char* getTypeName() const override;
     ObjectInterface* getObjectInterface() const override;
     bool isStored() const override;
+    // Up exactly when the administrative status is 1 (up); the status is
+    // the device's, so setEnabled leaves it alone.
+    bool isEnabled() override;
 
     uint32_t ifIndex;
     uint32_t type;

@@ -109,10 +109,13 @@ public:
     }
 
 private:
-    // The pieces between separators (the empty text is one empty piece);
-    // only the first with firstOnly.
+    // The pieces between separators; only the first with firstOnly. The
+    // empty text is the empty list, as an empty list is written: read as
+    // one empty piece it would paste back as {0}, or be refused.
     vector<string> cut(const string& text) const {
         vector<string> pieces;
+        if (text.empty())
+            return pieces;
         size_t start = 0;
         for (;;) {
             size_t at = text.find(separator, start);

@@ -4,6 +4,7 @@
 // are separated by ", ", or by CR LF when multiline. With firstOnly only the
 // first (non-empty) element is shown and only the first piece of a text is
 // read; sorted shows the distinct non-empty element texts in text order.
+// The empty text is the empty list.
 
 #include "common/convertor.h"
 

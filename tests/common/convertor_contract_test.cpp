@@ -6,6 +6,8 @@
 
 #include "common/addressconvertors.h"
 #include "common/booleanconvertors.h"
+#include "common/choiceconvertors.h"
+#include "common/compositeconvertors.h"
 #include "common/convertor.h"
 #include "common/listaccessor.h"
 #include "common/listconvertor.h"
@@ -16,6 +18,7 @@
 #include "common/snmpconvertors.h"
 #include "common/textconvertors.h"
 #include "common/timeconvertors.h"
+#include "base/enum.h"
 #include "base/nulldependee.h"
 #include "refptr.h"
 #include "text.h"
@@ -142,6 +145,31 @@ void checkKind(const Kind<T>& kind) {
     }
 }
 
+// Items for the choice kinds: an id 0 item, one whose name is digits of
+// another id, and one named like the decimal of a value without an item.
+const MapEntry choiceItems[] = {{0, "zero"}, {1, "eth0"}, {2, "eth1"}, {6, "ethernet-csmacd"}, {0, nullptr}};
+
+struct Fields {
+    uint32_t number = 0;
+    uint32_t other = 0;
+    string text;
+    bool operator==(const Fields& o) const { return number == o.number && other == o.other && text == o.text; }
+};
+
+Fields fields(uint32_t number, uint32_t other, const char* text) {
+    Fields value;
+    value.number = number;
+    value.other = other;
+    value.text = text;
+    return value;
+}
+
+template <class M>
+size_t fieldOffset(M Fields::*member) {
+    static Fields probe;
+    return size_t(reinterpret_cast<const char*>(&(probe.*member)) - reinterpret_cast<const char*>(&probe));
+}
+
 template <class T>
 void checkKinds(const std::vector<Kind<T>>& kinds) {
     for (const Kind<T>& kind : kinds)
@@ -186,6 +214,25 @@ TEST_CASE("u32 kinds") {
         {"bit rate", [] { return createBitrateConvertor(); }, displayOnly, {0, 999, 1500, 0xFFFFFFFFu}, false},
         {"bytes", [] { return createBytesConvertor(); }, displayOnly, {0, 5000, 5100, 0xFFFFFFFFu}, false},
         {"age", [] { return createAgeConvertor(nullptr); }, displayOnly, {0, 1000, 0xFFFFFFFFu}, false},
+        {"selection", [] { return createSelectionConvertor(getEnum(choiceItems)); }, parses, {0, 1, 2, 6}, false},
+        {"selection by id", [] { return createSelectionByIdConvertor(getEnum(choiceItems)); }, parses, {0, 1, 6},
+         false},
+        {"enumeration number", [] { return createEnumNumberConvertor(getEnum(choiceItems), 10, 0, 300); }, parses,
+         {0, 1, 6, 7, 300}, true},
+        {"enumeration number base 16",
+         [] { return createEnumNumberConvertor(getEnum(choiceItems), 16, 0, 0xFFFFFFFFu); }, parses,
+         {0, 2, 16, 255, 0xFFFFFFFFu}, true},
+        {"enumeration number base 2",
+         [] { return createEnumNumberConvertor(getEnum(choiceItems), 2, 0, 0xFFFFFFFFu); }, parses, {0, 1, 5, 7},
+         true},
+        {"number and name", [] { return createNumberNameConvertor(getEnum(choiceItems)); }, parses,
+         {0, 1, 6, 7, 0xFFFFFFFFu}, true},
+        {"set", [] { return createSetConvertor(getEnum(choiceItems)); }, displayOnly, {0, 9, 0x47, 0xFFFFFFFFu},
+         false},
+        {"special value", [] { return createSpecialValueConvertor(createNumberConvertor(), 0xFFFFFFFFu, "none"); },
+         displayOnly, {0, 5, 0xFFFFFFFFu}, false},
+        {"function", [] { return createFunctionConvertor([](const void*) { return string("f"); }); }, displayOnly,
+         {0, 5}, false},
     });
 }
 
@@ -281,10 +328,10 @@ TEST_CASE("list kinds") {
          {U32s{}, U32s{1, 3, 6, 1}, U32s{1}, U32s{2, 3}}, true},
         // Defaults of the list type codes (elements joined by ", ").
         {"u32 list", [] { return createListConvertor(createU32ListAccessor(), createNumberConvertor()); }, parses,
-         {U32s{1, 2, 3}, U32s{0}, U32s{0xFFFFFFFFu}}, false},
+         {U32s{1, 2, 3}, U32s{0}, U32s{0xFFFFFFFFu}, U32s{}}, false},
         {"IPv4 list",
          [] { return createListConvertor(createU32ListAccessor(), createIpAddressConvertor(true)); }, parses,
-         {U32s{ip(10, 0, 0, 1)}, U32s{ip(10, 0, 0, 1), ip(0, 0, 0, 0)}}, false},
+         {U32s{ip(10, 0, 0, 1)}, U32s{ip(10, 0, 0, 1), ip(0, 0, 0, 0)}, U32s{}}, false},
     });
     checkKinds<I32s>({
         {"integer list", [] { return createIntegerListConvertor(0, 10, 10, INT32_MIN, INT32_MAX); }, parses,
@@ -292,12 +339,42 @@ TEST_CASE("list kinds") {
     });
     checkKinds<vector<uint64_t>>({
         {"u64 list", [] { return createListConvertor(createU64ListAccessor(), createU64Convertor()); }, parses,
-         {vector<uint64_t>{0}, vector<uint64_t>{1, ~0ull}}, false},
+         {vector<uint64_t>{0}, vector<uint64_t>{1, ~0ull}, vector<uint64_t>{}}, false},
     });
     checkKinds<vector<string>>({
         {"text list", [] { return createListConvertor(createStringListAccessor(), createTextConvertor()); }, parses,
-         {vector<string>{"a"}, vector<string>{"a", "b c"}}, false},
+         {vector<string>{"a"}, vector<string>{"a", "b c"}, vector<string>{}}, false},
         {"joined texts", [] { return createTextListConvertor(); }, displayOnly,
          {vector<string>{"a", "b"}, vector<string>{}}, false},
+    });
+}
+
+TEST_CASE("composite kinds") {
+    size_t number = fieldOffset(&Fields::number);
+    size_t other = fieldOffset(&Fields::other);
+    size_t text = fieldOffset(&Fields::text);
+    checkKinds<Fields>({
+        {"double field",
+         [=] { return createDoubleFieldConvertor(number, createNumberConvertor(), text, createTextConvertor(), " - "); },
+         parses, {fields(0, 0, ""), fields(5, 0, "x"), fields(7, 0, "y - z")}, false},
+        {"triple field",
+         [=] {
+             return createTripleFieldConvertor(number, createNumberConvertor(), other, createNumberConvertor(), text,
+                                               createTextConvertor(), ":");
+         },
+         parses, {fields(0, 0, ""), fields(1, 2, "c"), fields(1, 2, "c:d"), fields(0xFFFFFFFFu, 0, "")}, false},
+        {"pair field",
+         [=] { return createPairFieldConvertor(number, createNumberConvertor(), other, createNumberConvertor(), "/"); },
+         parses, {fields(0, 0, ""), fields(5, 5, ""), fields(3, 7, ""), fields(0xFFFFFFFFu, 0, "")}, true},
+        {"or",
+         [=] { return createOrConvertor(number, createNumberConvertor(), text, createTextConvertor()); }, parses,
+         {fields(12, 0, ""), fields(0, 0, "abc"), fields(0, 0, ""), fields(0, 0, "a b")}, true},
+        {"alternatives",
+         [=] {
+             vector<size_t> offsets{number, text};
+             vector<Convertor*> convertors{createNumberConvertor(), createTextConvertor()};
+             return createAlternativesConvertor(offsets, convertors);
+         },
+         parses, {fields(42, 0, ""), fields(0, 0, "host"), fields(0, 0, "")}, true},
     });
 }

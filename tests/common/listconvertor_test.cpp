@@ -30,21 +30,30 @@ TEST_CASE("a single-line list of numbers shows, parses and checks element by ele
     CHECK(list->isValid("4, 5"));
     // ", " is the separator: "4,5" is one piece, and no decimal number.
     CHECK(!list->isValid("4,5"));
-    // The empty text is one empty piece, which the decimal kind reads as 0.
+    // The empty text is the empty list, as the empty list is written: an
+    // emptied list pastes back empty, not as {0}.
     CHECK(list->isValid(""));
     list->fromString(&numbers, "");
-    CHECK(numbers == vector<uint32_t>{0});
+    CHECK(numbers.empty());
+    vector<uint32_t> zero{0};
+    CHECK(text(list->toString(&zero)) == "0");
 
     vector<uint32_t> none;
-    CHECK(list->isSet(&numbers));
+    CHECK(list->isSet(&zero));
     CHECK(!list->isSet(&none));
     CHECK(text(list->toString(&none)).empty());
     CHECK(text(list->describe()) == "decimal number in range [0;-1]");
 }
 
-TEST_CASE("a list of addresses rejects the empty text") {
+TEST_CASE("a list of addresses reads the empty text as the empty list, and rejects an empty piece") {
     RefPtr<Convertor> list = createListConvertor(createU32ListAccessor(), createIpAddressConvertor(true));
-    CHECK(!list->isValid(""));
+    vector<uint32_t> none;
+    vector<uint32_t> emptied{0x0100000A};
+    list->fromString(&emptied, list->toString(&none));
+    CHECK(emptied.empty());
+    CHECK(list->isValid(""));
+    CHECK(!list->isValid("10.0.0.1, "));
+    CHECK(!list->isValid(", 10.0.0.1"));
     CHECK(list->isValid("10.0.0.1, 0.0.0.0"));
     vector<uint32_t> addresses;
     list->fromString(&addresses, "10.0.0.1, 10.0.0.2");

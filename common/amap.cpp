@@ -1,0 +1,120 @@
+#include "common/amap.h"
+
+#include "base/assert.h"
+
+BaseObject* AMapEnum::get(uint32_t id) {
+    return owner ? owner->find(id) : nullptr;
+}
+
+BaseObject* AMapEnum::next(BaseObject* item) {
+    return owner ? owner->next(item) : nullptr;
+}
+
+RefCounted* AMapEnum::subscribe(const EnumCallback& callback) {
+    return listeners->connect(callback);
+}
+
+AMap::AMap() : BaseObject(noId), ordered(false), order(nullptr) {
+    view = new AMapEnum(this);
+}
+
+AMap::~AMap() {
+    clear();
+    // Whoever still holds the view gets no answers from it.
+    view->owner = nullptr;
+    view = nullptr;
+}
+
+void AMap::setOrdered(const OrderAccess* access) {
+    ASSERT(empty());
+    order = access;
+    ordered = access != nullptr;
+}
+
+BaseObject* AMap::find(uint32_t id) const {
+    return index.find(id);
+}
+
+BaseObject* AMap::next(BaseObject* object) const {
+    if (order) {
+        OrderList& list = const_cast<OrderList&>(orderList);
+        if (!object)
+            return list.empty() ? nullptr : order->objectOf(list.first());
+        list_link* link = order->linkOf(object)->orderLink.next;
+        if (link == list.end().position() || link == &order->linkOf(object)->orderLink)
+            return nullptr;
+        return order->objectOf(OrderList::elementOf(link));
+    }
+    if (!object)
+        return index.first();
+    if (!object->idLink.linked())
+        return nullptr;
+    tree_node* node = sectree_base::next(&object->idLink);
+    return node == index.sectree_base::end() ? nullptr : IdIndex::elementOf(node);
+}
+
+BaseObject* AMap::prev(BaseObject* object) const {
+    if (!order)
+        return nullptr;
+    OrderList& list = const_cast<OrderList&>(orderList);
+    if (!object)
+        return list.empty() ? nullptr : order->objectOf(list.last());
+    list_link* link = order->linkOf(object)->orderLink.prev;
+    if (link == list.end().position() || link == &order->linkOf(object)->orderLink)
+        return nullptr;
+    return order->objectOf(OrderList::elementOf(link));
+}
+
+BaseObject* AMap::findByName(const string& name, uint32_t skip) const {
+    for (BaseObject* object = next(nullptr); object; object = next(object))
+        if (object->id != skip && object->name == name)
+            return object;
+    return nullptr;
+}
+
+void AMap::insertObj(BaseObject* object) {
+    object->retain();
+    index.insertEqual(object);
+}
+
+bool AMap::insertNew(BaseObject* object) {
+    if (!index.insert(object).inserted)
+        return false;
+    object->retain();
+    return true;
+}
+
+void AMap::removeObj(BaseObject* object) {
+    index.erase(object);
+    object->id = noId;
+    object->release();
+}
+
+void AMap::clear() {
+    while (BaseObject* object = index.first())
+        removeObj(object);
+}
+
+void AMap::notify(unsigned code, BaseObject* object) {
+    if (view->listeners->empty())
+        return;
+    RefPtr<CallbackList> hold = view->listeners;
+    hold->emit(code, object);
+}
+
+void AMap::linkBefore(BaseObject* object, uint32_t nextId) {
+    BaseObject* successor = nextId == noId ? nullptr : find(nextId);
+    if (!successor || successor == object) {
+        linkLast(object);
+        return;
+    }
+    orderList.insertBefore(order->linkOf(object), order->linkOf(successor));
+}
+
+void AMap::linkLast(BaseObject* object) {
+    orderList.pushBack(order->linkOf(object));
+}
+
+void AMap::unlinkOrder(BaseObject* object) {
+    OrderList::unlink(order->linkOf(object));
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The mirrors' only way to the server: send a request and hear its reply,
+// and hear the pushes of one type. The session's message switch implements
+// it; tests put an in-process server behind it.
+//
+// Both operations answer a handle with count 0 that the caller keeps in a
+// RefPtr: the callback runs only while the handle is held, so releasing it
+// cancels. Neither callback holds the caller.
+
+#include "base/function.h"
+#include "base/message.h"
+#include "refcounted.h"
+
+#include <stdint.h>
+
+class MirrorChannel : public RefCounted {
+public:
+    typedef function<void(const Message&)> Callback;
+
+    // Sends the message (the channel stamps its own transaction id); the
+    // reply, error replies included, goes to the callback.
+    virtual RefCounted* request(Message& message, const Callback& callback) = 0;
+    // Every push whose "sys-type" is the type goes to the callback; a later
+    // registration for the same type replaces this one.
+    virtual RefCounted* addTypeHandler(uint32_t type, const Callback& callback) = 0;
+};

@@ -1,0 +1,508 @@
+#include "common/amirror.h"
+#include "common/typedmirror.h"
+#include "mirrorfixtures.h"
+#include "../base/log_capture.h"
+
+#include "base/log.h"
+
+#include <doctest/doctest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+const uint32_t itemType = 40;
+const uint32_t orderedType = 41;
+
+struct Heard {
+    unsigned code;
+    uint32_t id;
+    bool findable;
+};
+
+// A mirror attached to a fake server, with a listener that records what it
+// hears.
+template <class T>
+struct Mirrored {
+    Mirrored(bool ordered, size_t pageSize)
+        : server(new FakeServer(ordered ? orderedType : itemType, ordered, pageSize)),
+          mirror(new TypedMirror<T>(ordered)) {
+        mirror->id = server->type;
+        connection = mirror->enumeration()->subscribe([this](unsigned code, BaseObject* object) {
+            heard.push_back({code, object ? object->id : BaseObject::noId,
+                             object && mirror->find(object->id) == object});
+        });
+    }
+    void attach() { mirror->attach(server); }
+    std::vector<unsigned> codes() const {
+        std::vector<unsigned> result;
+        for (const Heard& one : heard)
+            result.push_back(one.code);
+        return result;
+    }
+
+    RefPtr<FakeServer> server;
+    RefPtr<TypedMirror<T>> mirror;
+    RefPtr<RefCounted> connection;
+    std::vector<Heard> heard;
+};
+
+uint32_t valueOf(BaseObject* object) {
+    return static_cast<MirrorItem*>(object)->count;
+}
+uint32_t valueOf(OrderedItem* object) {
+    return object->rank;
+}
+
+// The mirror shows exactly the server's rows, in the server's order.
+template <class T>
+void checkSame(TypedMirror<T>* mirror, const FakeServer& server) {
+    std::vector<std::string> shown, expected;
+    for (BaseObject* object = mirror->next(nullptr); object; object = mirror->next(object))
+        shown.push_back(std::to_string(object->id) + ":" + object->name.c_str() + ":" +
+                        std::to_string(valueOf(static_cast<T*>(object))));
+    for (const ServerRow& row : server.rows)
+        expected.push_back(std::to_string(row.id) + ":" + row.name + ":" + std::to_string(row.count));
+    std::string shownText, expectedText;
+    for (const std::string& one : shown)
+        shownText += one + " ";
+    for (const std::string& one : expected)
+        expectedText += one + " ";
+    INFO("shown:    " << shownText);
+    INFO("expected: " << expectedText);
+    REQUIRE(shown == expected);
+    CHECK(mirror->size() == server.rows.size());
+    if (mirror->isOrdered()) {
+        // Backwards too: the order list is whole.
+        std::vector<std::string> backwards;
+        for (BaseObject* object = mirror->prev(nullptr); object; object = mirror->prev(object))
+            backwards.push_back(std::to_string(object->id));
+        CHECK(backwards.size() == expected.size());
+    }
+}
+
+struct CountingListener : Counted<EventListener> {
+    void onEvent(IEvent*) override { ++calls; }
+    int calls = 0;
+};
+
+std::vector<uint32_t> idsOf(AMap* map) {
+    std::vector<uint32_t> ids;
+    for (BaseObject* object = map->next(nullptr); object; object = map->next(object))
+        ids.push_back(object->id);
+    return ids;
+}
+
+}  // namespace
+
+TEST_CASE("a mirror subscribes, reads every page and then tells its listeners once") {
+    Mirrored<MirrorItem> m(false, 2);
+    for (int i = 0; i < 5; ++i)
+        m.server->add("item" + std::to_string(i), i * 10);
+    RefPtr<CountingListener> refresh = new CountingListener;
+    m.mirror->addRefreshListener(refresh);
+    m.attach();
+    REQUIRE(m.server->waiting() == 1);
+    CHECK(m.server->nextRequest().getU32("sys-cmd") == 8);
+    CHECK(m.server->nextRequest().getU32("sys-type") == itemType);
+    CHECK(m.server->handlerType == itemType);
+    m.server->deliver();
+    CHECK(m.mirror->isSubscribed());
+    CHECK(m.server->nextRequest().getU32("sys-cmd") == 2);
+    CHECK(m.server->nextRequest().getU32("sys-id") == BaseObject::noId);
+    m.server->deliver();
+    CHECK(m.server->nextRequest().getU32("sys-id") == 3);
+    m.server->deliverAll();
+    CHECK(m.mirror->isLoaded());
+    CHECK(m.codes() == std::vector<unsigned>{4});
+    CHECK(refresh->calls == 1);
+    checkSame(m.mirror.get(), *m.server);
+    CHECK(m.mirror->get(3)->label.empty());
+
+    // Loaded: a new listener is called at once and not kept.
+    RefPtr<CountingListener> late = new CountingListener;
+    m.mirror->addRefreshListener(late);
+    CHECK(late->calls == 1);
+    CHECK(late->referenceCount() == 1);
+}
+
+TEST_CASE("a type without objects loads at once") {
+    Mirrored<MirrorItem> m(false, 10);
+    m.attach();
+    m.server->deliverAll();
+    CHECK(m.mirror->isLoaded());
+    CHECK(m.mirror->empty());
+    CHECK(m.codes() == std::vector<unsigned>{4});
+}
+
+TEST_CASE("pushes during the first load are kept and applied after the last page") {
+    Mirrored<MirrorItem> m(false, 2);
+    for (int i = 1; i <= 6; ++i)
+        m.server->add("item" + std::to_string(i), i);
+    m.attach();
+    // Before the subscribe reply and before the first page: every page
+    // shows these already.
+    m.server->change(1, "early", 100);
+    m.server->deliver();
+    m.server->change(2, "before page one", 200);
+    m.server->deliver();  // page 1: ids 1, 2
+    // Paged already: only the push carries these.
+    m.server->change(1, "late", 101);
+    m.server->remove(2);
+    // Not paged yet: the pages carry them, and the pushes must not undo
+    // what a later page shows.
+    m.server->change(5, "five", 500);
+    m.server->remove(4);
+    uint32_t added = m.server->add("added", 7);
+    m.server->change(5, "five again", 501);
+    CHECK(m.mirror->queuedPushes() > 0);
+    m.server->deliver();  // page 2: ids 3, 5
+    m.server->change(3, "three", 300);
+    m.server->deliverAll();
+    REQUIRE(m.mirror->isLoaded());
+    CHECK(m.codes() == std::vector<unsigned>{4});
+    CHECK(m.mirror->queuedPushes() == 0);
+    CHECK(m.mirror->find(added) != nullptr);
+    checkSame(m.mirror.get(), *m.server);
+
+    // Loaded: pushes apply at once and are heard one by one.
+    m.heard.clear();
+    m.server->change(added, "changed", 1);
+    m.server->remove(1);
+    CHECK(m.codes() == std::vector<unsigned>{1, 2});
+    CHECK(m.heard[1].findable);
+    checkSame(m.mirror.get(), *m.server);
+}
+
+TEST_CASE("an unordered mirror takes an add for a held id as a change and a change for a new id as an add") {
+    Mirrored<MirrorItem> m(false, 10);
+    m.server->add("one", 1);
+    m.attach();
+    m.server->deliverAll();
+    m.heard.clear();
+    RefPtr<BaseObject> one = m.mirror->find(1);
+    Message add = m.server->rowMessage({1, "renamed", 9});
+    add.setU32("sys-cmd", 3);
+    add.setU32("sys-type", itemType);
+    m.server->pushRaw(add);
+    Message change = m.server->rowMessage({5, "five", 5});
+    change.setU32("sys-cmd", 4);
+    change.setU32("sys-type", itemType);
+    m.server->pushRaw(change);
+    CHECK(m.codes() == std::vector<unsigned>{1, 0});
+    CHECK(m.mirror->find(1) == one.get());
+    CHECK(one->name == "renamed");
+    CHECK(m.mirror->get(5)->count == 5);
+
+    // Remove for an unknown id, unknown commands and a move: nothing.
+    m.heard.clear();
+    LogCapture log(debugLog());
+    Message remove;
+    remove.setU32("sys-cmd", 5);
+    remove.setU32("sys-id", 77);
+    m.server->pushRaw(remove);
+    Message move;
+    move.setU32("sys-cmd", 6);
+    move.setU32("sys-id", 1);
+    move.setU32("sys-nextID", 5);
+    m.server->pushRaw(move);
+    Message odd;
+    odd.setU32("sys-cmd", 99);
+    odd.setU32("sys-id", 1);
+    m.server->pushRaw(odd);
+    CHECK(m.heard.empty());
+    CHECK(log.text() == "AMirror::moveObj: not an ordered mirror\n");
+    CHECK(idsOf(m.mirror) == std::vector<uint32_t>{1, 5});
+
+    // A removed object leaves with id -1.
+    m.server->rows.push_back({5, "five", 5});
+    m.server->remove(1);
+    CHECK(one->id == BaseObject::noId);
+}
+
+TEST_CASE("an ordered mirror follows moves and adds") {
+    Mirrored<OrderedItem> m(true, 10);
+    uint32_t a = m.server->add("A", 1);
+    uint32_t b = m.server->add("B", 2);
+    uint32_t c = m.server->add("C", 3);
+    m.attach();
+    m.server->deliverAll();
+    CHECK(idsOf(m.mirror) == std::vector<uint32_t>{a, b, c});
+    m.heard.clear();
+    m.server->move(c, a);
+    CHECK(idsOf(m.mirror) == std::vector<uint32_t>{c, a, b});
+    CHECK(m.codes() == std::vector<unsigned>{3});
+    CHECK(m.mirror->get(c)->nextId == a);
+    m.server->move(a, BaseObject::noId);
+    CHECK(idsOf(m.mirror) == std::vector<uint32_t>{c, b, a});
+    uint32_t d = m.server->add("D", 4, b);
+    CHECK(idsOf(m.mirror) == std::vector<uint32_t>{c, d, b, a});
+    // A successor the mirror does not hold puts the new object last.
+    Message add = m.server->rowMessage({99, "far", 0});
+    add.setU32("sys-cmd", 3);
+    add.setU32("sys-type", orderedType);
+    add.setU32("sys-nextID", 12345);
+    m.server->pushRaw(add);
+    CHECK(idsOf(m.mirror).back() == 99);
+    // A change carrying another "sys-nextID" does not move the object.
+    Message change = m.server->rowMessage({d, "D2", 4});
+    change.setU32("sys-cmd", 4);
+    change.setU32("sys-type", orderedType);
+    change.setU32("sys-nextID", a);
+    m.server->pushRaw(change);
+    CHECK(idsOf(m.mirror)[1] == d);
+    CHECK(m.mirror->get(d)->nextId == a);
+    CHECK(m.mirror->get(d)->name == "D2");
+    // A change for an id it does not hold is ignored.
+    m.heard.clear();
+    Message unknown = m.server->rowMessage({d, "x", 0});
+    unknown.setU32("sys-cmd", 4);
+    unknown.setU32("sys-id", 555);
+    m.server->pushRaw(unknown);
+    CHECK(m.heard.empty());
+}
+
+TEST_CASE("the order of an ordered type is rebuilt from the chains whatever the page order") {
+    Mirrored<OrderedItem> m(true, 2);
+    // List order 6 5 4 3 2 1 (each added in front), pages by ascending id.
+    uint32_t before = BaseObject::noId;
+    for (int i = 1; i <= 6; ++i)
+        before = m.server->add("n" + std::to_string(i), i, before);
+    m.attach();
+    m.server->deliverAll();
+    CHECK(m.mirror->readCount() == 1);
+    CHECK(idsOf(m.mirror) == std::vector<uint32_t>{6, 5, 4, 3, 2, 1});
+    checkSame(m.mirror.get(), *m.server);
+}
+
+TEST_CASE("an order change between pages makes an ordered mirror read its pages again") {
+    Mirrored<OrderedItem> m(true, 2);
+    for (int i = 1; i <= 5; ++i)
+        m.server->add("n" + std::to_string(i), i);
+    m.attach();
+    m.server->deliver();
+    m.server->move(5, 1);  // before the first page: every page shows it
+    m.server->deliver();
+    CHECK(m.mirror->readCount() == 1);
+    m.server->move(1, BaseObject::noId);  // between pages
+    m.server->change(2, "two", 22);
+    m.server->deliverAll();
+    CHECK(m.mirror->readCount() == 2);
+    checkSame(m.mirror.get(), *m.server);
+    CHECK(m.codes() == std::vector<unsigned>{4});
+}
+
+TEST_CASE("an add for an id an ordered mirror holds cannot corrupt its order") {
+    Mirrored<OrderedItem> m(true, 10);
+    uint32_t a = m.server->add("A", 1);
+    uint32_t b = m.server->add("B", 2);
+    uint32_t c = m.server->add("C", 3);
+    m.attach();
+    m.server->deliverAll();
+    m.heard.clear();
+    for (uint32_t next : {a, BaseObject::noId, b, b}) {
+        Message add = m.server->rowMessage({c, "C again", 7});
+        add.setU32("sys-cmd", 3);
+        add.setU32("sys-type", orderedType);
+        add.setU32("sys-nextID", next);
+        m.server->pushRaw(add);
+        std::vector<uint32_t> ids = idsOf(m.mirror);
+        CHECK(ids.size() == 3);
+        CHECK(std::count(ids.begin(), ids.end(), c) == 1);
+        CHECK(m.mirror->size() == 3);
+    }
+    CHECK(idsOf(m.mirror) == std::vector<uint32_t>{a, c, b});
+    CHECK(m.mirror->get(c)->rank == 7);
+    // Changed each time, moved each time but the last.
+    CHECK(m.codes() == std::vector<unsigned>{1, 3, 1, 3, 1, 3, 1});
+    // Removing it afterwards leaves the list whole.
+    Message remove;
+    remove.setU32("sys-cmd", 5);
+    remove.setU32("sys-id", c);
+    m.server->pushRaw(remove);
+    CHECK(idsOf(m.mirror) == std::vector<uint32_t>{a, b});
+}
+
+TEST_CASE("a refused subscribe ends the load and tells the waiting listeners") {
+    Mirrored<MirrorItem> m(false, 10);
+    m.server->add("one", 1);
+    m.server->subscribeError = "no such type";
+    RefPtr<CountingListener> refresh = new CountingListener;
+    m.mirror->addRefreshListener(refresh);
+    m.attach();
+    m.server->change(1, "pushed", 2);
+    m.server->deliverAll();
+    CHECK(refresh->calls == 1);
+    CHECK(m.mirror->loadFailed());
+    CHECK(m.mirror->loadError() == "no such type");
+    CHECK_FALSE(m.mirror->isLoaded());
+    CHECK(m.mirror->queuedPushes() == 0);
+    m.server->change(1, "pushed again", 3);
+    CHECK(m.mirror->queuedPushes() == 0);
+    RefPtr<CountingListener> late = new CountingListener;
+    m.mirror->addRefreshListener(late);
+    CHECK(late->calls == 1);
+
+    // Attaching again subscribes again.
+    m.server->subscribeError.clear();
+    m.attach();
+    m.server->deliverAll();
+    CHECK(m.mirror->isLoaded());
+    CHECK_FALSE(m.mirror->loadFailed());
+    checkSame(m.mirror.get(), *m.server);
+}
+
+TEST_CASE("a refused page ends the load with the error and keeps the pages before") {
+    Mirrored<MirrorItem> m(false, 2);
+    for (int i = 1; i <= 5; ++i)
+        m.server->add("n" + std::to_string(i), i);
+    RefPtr<CountingListener> refresh = new CountingListener;
+    m.mirror->addRefreshListener(refresh);
+    m.attach();
+    m.server->deliver();
+    m.server->deliver();
+    m.server->pageError = "busy";
+    LogCapture log(debugLog());
+    m.server->deliverAll();
+    CHECK(log.text() == "AMirror::gotReply: busy\n");
+    CHECK(refresh->calls == 1);
+    CHECK(m.mirror->loadFailed());
+    CHECK(m.mirror->size() == 2);
+    CHECK(m.heard.empty());
+    // A later attach reads everything again.
+    m.server->pageError.clear();
+    m.attach();
+    m.server->deliverAll();
+    CHECK(m.mirror->isLoaded());
+    checkSame(m.mirror.get(), *m.server);
+}
+
+TEST_CASE("object commands carry the type, the flag and the object's settings") {
+    Mirrored<MirrorItem> m(false, 10);
+    RefPtr<MirrorItem> object = new MirrorItem;
+    object->id = 12;
+    object->count = 34;
+    CHECK(m.mirror->request(4, nullptr, object, true) == nullptr);  // no channel yet
+    m.attach();
+    m.server->deliverAll();
+    int replies = 0;
+    RefPtr<RefCounted> handle = m.mirror->request(4, [&](const Message&) { ++replies; }, object, true);
+    REQUIRE(handle);
+    const Message& sent = m.server->nextRequest();
+    CHECK(sent.getU32("sys-cmd") == 4);
+    CHECK(sent.getBool("sys-undoable") == true);
+    CHECK(sent.getU32("sys-type") == itemType);
+    CHECK(sent.getU32("count") == 34);
+    m.server->deliver();
+    CHECK(replies == 1);
+    // Releasing the handle before the reply cancels the callback.
+    handle = m.mirror->request(5, [&](const Message&) { ++replies; }, nullptr, false);
+    handle = nullptr;
+    CHECK(m.server->waiting() == 0);
+    CHECK(replies == 1);
+}
+
+TEST_CASE("a mirror that goes away cancels its requests and its push registration") {
+    RefPtr<FakeServer> server = new FakeServer(itemType, false, 10);
+    {
+        RefPtr<TypedMirror<MirrorItem>> mirror = new TypedMirror<MirrorItem>(false);
+        mirror->id = itemType;
+        mirror->attach(server);
+        CHECK(server->waiting() == 1);
+        CHECK(server->hasHandler());
+    }
+    CHECK(server->waiting() == 0);
+    CHECK_FALSE(server->hasHandler());
+}
+
+namespace {
+
+// Random server changes, some of them while the pages are read: after each
+// load and after every step the mirror equals the server's table.
+template <class T>
+void runRandom(bool ordered, unsigned seed, int steps) {
+    std::mt19937 random(seed);
+    Mirrored<T> m(ordered, 1 + random() % 7);
+    for (int i = 0; i < 20; ++i)
+        m.server->add("start" + std::to_string(i), i);
+    auto randomRow = [&]() { return m.server->rows[random() % m.server->rows.size()].id; };
+    auto operate = [&](bool orderChanges) {
+        unsigned choice = random() % 10;
+        if (ordered && !orderChanges) {
+            if (!m.server->rows.empty())
+                m.server->change(randomRow(), "c" + std::to_string(random() % 100), random() % 1000);
+            return;
+        }
+        if (m.server->rows.size() < 5 || choice < 3) {
+            uint32_t before = m.server->rows.empty() || random() % 4 == 0 ? BaseObject::noId : randomRow();
+            m.server->add("new", random() % 1000, before);
+        } else if (choice < 7 || (!orderChanges && choice >= 9) || (!ordered && choice >= 9)) {
+            m.server->change(randomRow(), "c" + std::to_string(random() % 100), random() % 1000);
+        } else if (choice < 9) {
+            if (orderChanges || !ordered)
+                m.server->remove(randomRow());
+        } else {
+            uint32_t moved = randomRow();
+            uint32_t before = random() % 5 == 0 ? BaseObject::noId : randomRow();
+            if (before != moved)
+                m.server->move(moved, before);
+        }
+    };
+    m.attach();
+    // During the load: changes at every step; for the ordered type, order
+    // changes only now and then, so that a read without one comes soon.
+    while (!m.mirror->isLoaded()) {
+        if (m.server->waiting() == 0)
+            FAIL("the mirror stopped loading");
+        int pushes = random() % 4;
+        for (int i = 0; i < pushes; ++i)
+            operate(random() % 40 == 0);
+        m.server->deliver();
+    }
+    INFO("reads: " << m.mirror->readCount());
+    checkSame(m.mirror.get(), *m.server);
+    for (int step = 0; step < steps; ++step) {
+        operate(true);
+        if (step % 50 == 0)
+            checkSame(m.mirror.get(), *m.server);
+    }
+    checkSame(m.mirror.get(), *m.server);
+}
+
+}  // namespace
+
+TEST_CASE("random pushes keep an unordered mirror equal to the server") {
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        CAPTURE(seed);
+        runRandom<MirrorItem>(false, seed, 300);
+    }
+}
+
+TEST_CASE("random pushes keep an ordered mirror equal to the server, order included") {
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        CAPTURE(seed);
+        runRandom<OrderedItem>(true, seed, 300);
+    }
+}
+
+TEST_CASE("a mirror detached during its load lets its waiters go and can attach again") {
+    Mirrored<MirrorItem> m(false, 1);
+    m.server->add("one", 1);
+    m.server->add("two", 2);
+    RefPtr<CountingListener> refresh = new CountingListener;
+    m.mirror->addRefreshListener(refresh);
+    m.attach();
+    m.server->deliver();
+    m.server->deliver();
+    m.mirror->detach();
+    CHECK(refresh->calls == 1);
+    CHECK(m.mirror->loadFailed());
+    CHECK(m.server->waiting() == 0);
+    CHECK_FALSE(m.server->hasHandler());
+    m.attach();
+    m.server->deliverAll();
+    CHECK(m.mirror->isLoaded());
+    checkSame(m.mirror.get(), *m.server);
+}

@@ -1,0 +1,258 @@
+#include "common/templatevariables.h"
+
+#include "base/enum.h"
+#include "base/objectinterface.h"
+#include "common/addressconvertors.h"
+#include "common/booleanconvertors.h"
+#include "common/choiceconvertors.h"
+#include "common/devicetypes.h"
+#include "common/listaccessor.h"
+#include "common/listconvertor.h"
+#include "common/mapperconvertors.h"
+#include "common/networktypes.h"
+#include "common/numberconvertors.h"
+#include "common/objectfilter.h"
+#include "common/presetmappers.h"
+#include "common/quantityconvertors.h"
+#include "common/routertypes.h"
+#include "common/servicerow.h"
+#include "common/snmpconvertors.h"
+#include "common/snmprowtypes.h"
+#include "common/templatevariableset.h"
+#include "common/textconvertors.h"
+#include "common/timeconvertors.h"
+
+#include <stdint.h>
+
+TemplateSources::TemplateSources()
+    : config(nullptr), lookup(nullptr), devices(nullptr), deviceTypes(nullptr), services(nullptr), probes(nullptr),
+      probeTypes(nullptr), networks(nullptr), netMaps(nullptr), notes(nullptr), architectures(nullptr),
+      packages(nullptr) {}
+
+namespace {
+
+IEnum* orEmpty(IEnum* enumeration) {
+    static const MapEntry none[] = {{0, nullptr}};
+    return enumeration ? enumeration : new ArrayEnum(none);
+}
+
+Convertor* decimal() {
+    return createNumberConvertor(10, 0, 0xFFFFFFFFu);
+}
+Convertor* text() {
+    return createTextConvertor();
+}
+Convertor* age() {
+    return createAgeConvertor(nullptr);
+}
+Convertor* interval() {
+    return createTimeIntervalConvertor(0, 0xFFFFFFFFu, 1);
+}
+Convertor* selection(const MapEntry* table) {
+    return createSelectionConvertor(new ArrayEnum(table));
+}
+Convertor* selection(const char* const* names) {
+    return createSelectionConvertor(new ArrayEnum(names));
+}
+Convertor* firstOf(ListAccessor* accessor, Convertor* element) {
+    return createListConvertor(accessor, element, false, true);
+}
+Convertor* commaList(ListAccessor* accessor, Convertor* element) {
+    return createListConvertor(accessor, element, false, false);
+}
+Convertor* column(ListAccessor* accessor, Convertor* element) {
+    return createListConvertor(accessor, element, true, false);
+}
+
+void addNotes(TemplateVariableSet& set, const TemplateSources& sources) {
+    IEnum* notes = orEmpty(sources.notes);
+    set.add("NotesCommaList", createNotesConvertor(notes, false), "sys-id");
+    set.add("NotesColumn", createNotesConvertor(notes, true), "sys-id");
+}
+
+const char* const serviceStatusNames[] = {"unknown", "up", "down", "acked", "unstable", nullptr};
+const char* const objectStatusNames[] = {"unknown", "up", "partially down", "down", "acked", nullptr};
+
+}  // namespace
+
+void addServiceVariables(TemplateVariableSet& set, const TemplateSources& sources) {
+    set.setPrefix("Service", serviceInterface());
+    set.add("ProbeTimeout", decimal(), "probeTimeout");
+    set.add("ProbeInterval", decimal(), "probeInterval");
+    set.add("Status", selection(serviceStatusNames), "status");
+    set.add("ProblemDescription", text(), "problemDescription");
+    set.add("TimeSinceChanged", age(), "timeSinceChanged");
+    set.add("TimeLastUp", interval(), "timeLastUp");
+    set.add("TimeLastDown", interval(), "timeLastDown");
+    addNotes(set, sources);
+}
+
+void addServiceTimeVariables(TemplateVariableSet& set) {
+    set.setPrefix("Service", serviceInterface());
+    set.addRowMember("TimeUp", age(), &ServiceRow::timeUp);
+    set.addRowMember("TimeDown", age(), &ServiceRow::timeDown);
+}
+
+void addDeviceVariables(TemplateVariableSet& set, const TemplateSources& sources) {
+    static const char* const lookupNames[] = {"none", "address to name", "name to address", nullptr};
+    static const char* const macLookupNames[] = {"none", "ip to mac", "mac to ip", nullptr};
+    set.setPrefix("Device", deviceInterface());
+    set.add("Name", text(), "sys-name");
+    set.add("FirstAddress", firstOf(createU32ListAccessor(), createIpAddressConvertor(true)), "addresses");
+    set.add("AddressesCommaList", commaList(createU32ListAccessor(), createIpAddressConvertor(true)), "addresses");
+    set.add("AddressesColumn", column(createU32ListAccessor(), createIpAddressConvertor(true)), "addresses");
+    set.add("FirstDnsName", firstOf(createStringListAccessor(), text()), "dnsNames");
+    set.add("DnsNamesCommaList", commaList(createStringListAccessor(), text()), "dnsNames");
+    set.add("DnsNamesColumn", column(createStringListAccessor(), text()), "dnsNames");
+    set.add("Lookup", selection(lookupNames), "lookup");
+    set.add("LookupInterval", decimal(), "lookupInterval");
+    set.add("FirstMacAddress", firstOf(createChunkListAccessor(6), createMacAddressConvertor()), "macs");
+    set.add("MacAddressesCommaList", commaList(createChunkListAccessor(6), createMacAddressConvertor()), "macs");
+    set.add("MacAddressesColumn", column(createChunkListAccessor(6), createMacAddressConvertor()), "macs");
+    set.add("MacLookup", selection(macLookupNames), "macLookup");
+    set.add("UserName", text(), "user");
+    set.add("Password", text(), "pwd");
+    set.add("Type", createSelectionConvertor(orEmpty(sources.deviceTypes)), "typeID");
+    set.add("CustomField1", text(), "customField1");
+    set.add("CustomField2", text(), "customField2");
+    set.add("CustomField3", text(), "customField3");
+    set.add("ServicesCount", decimal(), "servicesCount");
+    set.add("Status", selection(objectStatusNames), "status");
+    IEnum* devices = orEmpty(sources.devices);
+    IEnum* services = orEmpty(sources.services);
+    IEnum* probes = orEmpty(sources.probes);
+    set.add("ServicesUnknown", createServicesByStatusConvertor(devices, services, probes, 0), "sys-id");
+    set.add("ServicesUp", createServicesByStatusConvertor(devices, services, probes, 1), "sys-id");
+    set.add("ServicesUnstable", createServicesByStatusConvertor(devices, services, probes, 4), "sys-id");
+    set.add("ServicesDown", createServicesByStatusConvertor(devices, services, probes, 2), "sys-id");
+    set.add("ServicesAcked", createServicesByStatusConvertor(devices, services, probes, 3), "sys-id");
+    set.add("ServicesUnknownCount", decimal(), "servicesUnknown");
+    set.add("ServicesUpCount", decimal(), "servicesUp");
+    set.add("ServicesUnstableCount", decimal(), "servicesUnstable");
+    set.add("ServicesDownCount", decimal(), "servicesDown");
+    set.add("ServicesAckedCount", decimal(), "servicesAcked");
+    addNotes(set, sources);
+    set.add("NetMaps", commaList(createU32ListAccessor(), createSelectionConvertor(orEmpty(sources.netMaps))),
+        "netMapIDs");
+    set.add("Zor", createBooleanConvertor("yes", "no"), "zorvanix");
+    set.add("ZorVersion", createVersionConvertor(), "zorVersion");
+    set.add("ZorArchitecture", createSelectionConvertor(orEmpty(sources.architectures)), "zorArch");
+    // Only the packages that stand alone, not those inside a bundle.
+    RefPtr<ObjectFilter> standalone = fieldEqualsFilter(memberOffset(&ZorvanixPackage::bundle), 0xFFFFFFFFu);
+    set.add("ZorPackagesCommaList",
+        createFastMapperConvertor(nullptr, orEmpty(sources.packages), memberOffset(&ZorvanixPackage::deviceID),
+            memberOffset(&ZorvanixPackage::name), text(), false, false, standalone.get()),
+        "sys-id");
+}
+
+void addDeviceTypeVariables(TemplateVariableSet& set, const TemplateSources& sources) {
+    set.setPrefix("DeviceType", deviceTypeInterface());
+    set.add("Name", text(), "sys-name");
+    set.add("Url", text(), "url");
+    addNotes(set, sources);
+}
+
+void addProbeVariables(TemplateVariableSet& set, const TemplateSources& sources) {
+    set.setPrefix("Probe", probeInterface());
+    set.add("Name", text(), "sys-name");
+    addNotes(set, sources);
+}
+
+void addProbeTypeVariables(TemplateVariableSet& set) {
+    set.setPrefix("ProbeType", probeTypeInterface());
+    set.add("Name", text(), "sys-name");
+}
+
+void addNetworkVariables(TemplateVariableSet& set, const TemplateSources& sources) {
+    set.setPrefix("Network", networkInterface());
+    set.add("Name", text(), "sys-name");
+    set.add("SubnetsCommaList", commaList(createRangeListAccessor(), createNetworkAddressConvertor(true, true)),
+        "subnets");
+    set.add("SubnetsColumn", column(createRangeListAccessor(), createNetworkAddressConvertor(true, true)), "subnets");
+    set.add("NetMap", createSelectionConvertor(orEmpty(sources.netMaps)), "netMapID");
+    addNotes(set, sources);
+}
+
+void addNetMapVariables(TemplateVariableSet& set, const TemplateSources& sources) {
+    set.setPrefix("NetMap", networkMapInterface());
+    set.add("Name", text(), "sys-name");
+    set.add("Status", selection(objectStatusNames), "status");
+    IEnum* maps = orEmpty(sources.netMaps);
+    IEnum* devices = orEmpty(sources.devices);
+    set.add("DevicesUnknown", createDevicesByStatusConvertor(maps, devices, 0), "sys-id");
+    set.add("DevicesUp", createDevicesByStatusConvertor(maps, devices, 1), "sys-id");
+    set.add("DevicesPartiallyDown", createDevicesByStatusConvertor(maps, devices, 2), "sys-id");
+    set.add("DevicesDown", createDevicesByStatusConvertor(maps, devices, 3), "sys-id");
+    set.add("DevicesAcked", createDevicesByStatusConvertor(maps, devices, 4), "sys-id");
+    set.add("DevicesCount", decimal(), "devicesCount");
+    set.add("DevicesUnknownCount", decimal(), "devicesUnknown");
+    set.add("DevicesUpCount", decimal(), "devicesUp");
+    set.add("DevicesPartiallyDownCount", decimal(), "devicesPartiallyDown");
+    set.add("DevicesDownCount", decimal(), "devicesDown");
+    set.add("DevicesAckedCount", decimal(), "devicesAcked");
+    addNotes(set, sources);
+}
+
+void addSnmpInterfaceVariables(TemplateVariableSet& set) {
+    static const MapEntry typeNames[] = {{1, "other"}, {2, "regular1822"}, {3, "hdh1822"}, {4, "ddn-x25"},
+        {5, "rfc877-x25"}, {6, "ethernet-csmacd"}, {7, "iso88023-csmacd"}, {8, "iso80024-tokenBus"},
+        {9, "iso88025-tokenRing"}, {10, "iso88026-man"}, {11, "starLan"}, {12, "proteon-10Mbit"},
+        {13, "proteon-80Mbit"}, {14, "hyperchannel"}, {15, "fddi"}, {16, "lapb"}, {17, "sdlc"}, {18, "ds1"},
+        {19, "e1"}, {20, "basicISDN"}, {21, "primaryISDN"}, {22, "propPointToPointSerial"}, {23, "ppp"},
+        {24, "software loopback"}, {25, "eon"}, {26, "ethernet-3Mbit"}, {27, "nsip"}, {28, "slip"}, {29, "ultra"},
+        {30, "ds3"}, {31, "sip"}, {32, "frame-relay"}, {63, "isdn"}, {71, "ieee80211"}, {118, "hdlc"},
+        {131, "tunnel"}, {135, "l2vlan"}, {188, "radioMAC"}, {209, "bridge"}, {0, nullptr}};
+    static const MapEntry statusNames[] = {{1, "up"}, {2, "down"}, {3, "testing"}, {0, nullptr}};
+    set.setPrefix("Interface", snmpInterfaceInterface());
+    set.add("Name", text(), "sys-name");
+    set.add("Index", decimal(), "ifIndex");
+    set.add("Type", selection(typeNames), "type");
+    set.add("Mtu", decimal(), "mtu");
+    set.add("Speed", createBitrate64Convertor(), "speed");
+    set.add("PhysAddress", createPhysAddressConvertor(), "physAddress");
+    set.add("AdminStatus", selection(statusNames), "adminStatus");
+    set.add("OperStatus", selection(statusNames), "operStatus");
+    set.add("LastChange", createTimeticksConvertor(), "lastChange");
+    static const char* const counters[][2] = {{"InOctets", "inOctets"}, {"InUnicastPackets", "inUnicastPackets"},
+        {"InNonUnicastPackets", "inNonUnicastPackets"}, {"InDiscards", "inDiscards"}, {"InErrors", "inErrors"},
+        {"InUnknownProtos", "inUnknownProtos"}, {"OutOctets", "outOctets"},
+        {"OutUnicastPackets", "outUnicastPackets"}, {"OutNonUnicastPackets", "outNonUnicastPackets"},
+        {"OutDiscards", "outDiscards"}, {"OutErrors", "outErrors"}, {"OutQueueLen", "outQueueLen"}};
+    for (const auto& counter : counters)
+        set.add(counter[0], decimal(), counter[1]);
+    set.add("MediaOid", createSnmpOidConvertor(nullptr), "mediaOid");
+    set.add("InBitRate", createBitrate64Convertor(), "inOctetsRate");
+    static const char* const inRates[][2] = {{"InUnicastPacketsRate", "inUnicastPacketsRate"},
+        {"InNonUnicastPacketsRate", "inNonUnicastPacketsRate"}, {"InDiscardsRate", "inDiscardsRate"},
+        {"InErrorsRate", "inErrorsRate"}, {"InUnknownProtosRate", "inUnknownProtosRate"}};
+    for (const auto& rate : inRates)
+        set.add(rate[0], decimal(), rate[1]);
+    set.add("OutBitRate", createBitrate64Convertor(), "outOctetsRate");
+    static const char* const outRates[][2] = {{"OutUnicastPacketsRate", "outUnicastPacketsRate"},
+        {"OutNonUnicastPacketsRate", "outNonUnicastPacketsRate"}, {"OutDiscardsRate", "outDiscardsRate"},
+        {"OutErrorsRate", "outErrorsRate"}};
+    for (const auto& rate : outRates)
+        set.add(rate[0], decimal(), rate[1]);
+}
+
+void addRouterInterfaceVariables(TemplateVariableSet& set) {
+    static const MapEntry typeNames[] = {{1, "ethernet"}, {2, "arlan"}, {5, "pc"}, {6, "radiolan"}, {7, "sync"},
+        {8, "lmc"}, {10, "pptp in"}, {11, "pptp out"}, {12, "bridge"}, {13, "wvlan"}, {15, "isdn out"},
+        {16, "pppoe in"}, {17, "eoip"}, {18, "pppoe out"}, {19, "ppp in"}, {20, "ppp out"}, {21, "ipip"},
+        {22, "isdn in"}, {23, "cyclades"}, {24, "teletronics"}, {26, "prism"}, {29, "xpeed"}, {30, "vlan"},
+        {31, "moxac502"}, {33, "l2tp in"}, {34, "l2tp out"}, {35, "wireless"}, {36, "wds"}, {37, "dscc4"},
+        {38, "dap"}, {39, "sangoma"}, {40, "bonding"}, {41, "sbewanpmc"}, {0, nullptr}};
+    set.setPrefix("Interface", zorvanixInterfaceInterface());
+    set.add("Name", text(), "name");
+    set.add("Index", decimal(), "oid");
+    set.add("Type", selection(typeNames), "type");
+    set.add("Mtu", decimal(), "mtu");
+    set.add("Speed", createBitrate64Convertor(), "speedBps");
+    set.add("PhysAddress", createMacAddressConvertor(), "hwaddr");
+    set.add("AdminStatus", createBooleanConvertor("disabled", "enabled"), "disabled");
+    set.add("OperStatus", createBooleanConvertor("up", "down"), "running");
+    set.add("InBitRate", createBitrate64Convertor(), "answRxB");
+    set.add("InUnicastPacketsRate", decimal(), "answRxP");
+    set.add("OutBitRate", createBitrate64Convertor(), "answTxB");
+    set.add("OutUnicastPacketsRate", decimal(), "answTxP");
+}

@@ -5,6 +5,7 @@
 // (tools/build bench, then build-bench/message_bench).
 
 #include "base/message.h"
+#include "benchtiming.h"
 
 #include <stdint.h>
 #include <stdio.h>
@@ -16,35 +17,6 @@
 #include <vector>
 
 namespace {
-
-volatile size_t sink;
-
-// Best time of one call, in seconds: batches of calls until a batch takes
-// at least 50 ms, best of seven batches.
-template <class Operation>
-double secondsPerCall(Operation operation) {
-    typedef std::chrono::steady_clock Clock;
-    size_t calls = 1;
-    for (;;) {
-        Clock::time_point start = Clock::now();
-        for (size_t i = 0; i < calls; ++i)
-            operation();
-        double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-        if (elapsed >= 0.05)
-            break;
-        calls *= 2;
-    }
-    double best = 1e30;
-    for (int round = 0; round < 7; ++round) {
-        Clock::time_point start = Clock::now();
-        for (size_t i = 0; i < calls; ++i)
-            operation();
-        double elapsed = std::chrono::duration<double>(Clock::now() - start).count() / double(calls);
-        if (elapsed < best)
-            best = elapsed;
-    }
-    return best;
-}
 
 void report(const char* what, size_t bytes, double seconds) {
     printf("  %-44s %9.1f MB/s %12.0f msg/s\n", what, double(bytes) / seconds / 1e6, 1.0 / seconds);
@@ -133,12 +105,12 @@ void measure(const char* title, const Message& message, bool nested) {
     std::vector<unsigned char> buffer(wire.size() + compact.size());
 
     report("wire encode (flatten)", wire.size(),
-           secondsPerCall([&] { sink = size_t(message.flatten(buffer.data(), buffer.size())); }));
+           secondsPerCall([&] { benchSink = size_t(message.flatten(buffer.data(), buffer.size())); }));
     report("compact encode (flattenCompact)", compact.size(),
-           secondsPerCall([&] { sink = size_t(message.flattenCompact(buffer.data(), buffer.size())); }));
+           secondsPerCall([&] { benchSink = size_t(message.flattenCompact(buffer.data(), buffer.size())); }));
     report("memcpy of the wire form", wire.size(), secondsPerCall([&] {
                memcpy(buffer.data(), wire.begin(), wire.size());
-               sink = buffer[wire.size() / 2];
+               benchSink = buffer[wire.size() / 2];
            }));
 
     for (bool isCompact : {false, true}) {
@@ -151,13 +123,13 @@ void measure(const char* title, const Message& message, bool nested) {
                        decoded.unflattenCompact(bytes, form.size());
                    else
                        decoded.unflatten(bytes, form.size());
-                   sink = decoded.size();
+                   benchSink = decoded.size();
                }));
         report(isCompact ? "compact decode into std::map<string,string>" : "wire decode into std::map<string,string>",
                form.size(), secondsPerCall([&] {
                    std::map<std::string, std::string> fields;
                    decodeIntoStdMap(bytes, form.size(), fields, isCompact);
-                   sink = fields.size();
+                   benchSink = fields.size();
                }));
     }
 
@@ -172,7 +144,7 @@ void measure(const char* title, const Message& message, bool nested) {
                            continue;
                        total += decoded.getMessage(field.name.c_str()).size();
                    }
-                   sink = total;
+                   benchSink = total;
                }));
         report("the same into std::map<string,string>", wire.size(), secondsPerCall([&] {
                    std::map<std::string, std::string> fields;
@@ -186,7 +158,7 @@ void measure(const char* title, const Message& message, bool nested) {
                                         field.second.size(), inner, false);
                        total += inner.size();
                    }
-                   sink = total;
+                   benchSink = total;
                }));
     }
     printf("\n");

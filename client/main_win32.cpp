@@ -15,6 +15,7 @@
 #include "net/call.h"
 #include "net/macvendors.h"
 #include "net/resolver.h"
+#include "net/snmpclient.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showMode) {
     ProcessGlobals* globals = new ProcessGlobals;
     NetState* network = createNetState();
     network->setHandler(CALL_DNS, createResolver());
+    network->setHandler(CALL_SNMP, createSnmp());
     setMacVendorLookup(macVendorText);
     registerTypes();
     installCrashHandler(&stackTop);

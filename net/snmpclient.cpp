@@ -1,0 +1,686 @@
+#include "net/snmpclient.h"
+
+#include "base/assert.h"
+#include "base/clock.h"
+#include "base/formatstring.h"
+#include "base/ipaddress.h"
+#include "base/log.h"
+#include "common/devicetypes.h"
+#include "net/ber.h"
+#include "net/calltypes.h"
+#include "net/oid.h"
+
+#include <string.h>
+
+namespace {
+
+// Request ids stay positive 32-bit integers: the PDU's request-id is an
+// Integer32 and the version 3 message id (request id + 1) at most 2^31 - 1.
+const uint32_t lastRequestId = 0x7FFFFFFE;
+const int32_t discoveryMaximumSize = 4000;
+const int32_t userSecurityModel = 3;
+
+const char* const statusTexts[] = {
+    "unknown", "too big", "no such oid", "bad value", "read only", "generic error", "no access", "wrong type",
+    "wrong length", "wrong encoding", "wrong value", "no creation", "inconsistent value", "resource unavailable",
+    "commit failed", "undo failed", "authorization error", "not writeable", "inconsistent name",
+};
+
+// usmStats (1.3.6.1.6.3.15.1.1.N.0) and what each means for a call.
+const uint32_t usmStatsPrefix[] = {1, 3, 6, 1, 6, 3, 15, 1, 1};
+const uint32_t usmNotInTimeWindows = 2;
+const char* const usmStatsTexts[] = {
+    nullptr,
+    "unsupported security level",
+    "not in time window",
+    "unknown user name",
+    "unknown engine id",
+    "wrong digest",
+    "decryption error",
+};
+
+// The statistic of a Report's first binding: 1 to 6, or 0 for another OID.
+uint32_t usmStatistic(const vector<uint32_t>& oid) {
+    const size_t prefixLength = sizeof usmStatsPrefix / sizeof usmStatsPrefix[0];
+    if (oid.size() != prefixLength + 2 || oid[prefixLength + 1] != 0)
+        return 0;
+    for (size_t i = 0; i < prefixLength; ++i)
+        if (oid[i] != usmStatsPrefix[i])
+            return 0;
+    uint32_t statistic = oid[prefixLength];
+    return statistic >= 1 && statistic <= 6 ? statistic : 0;
+}
+
+uint32_t nowSeconds() {
+    return getTickMillis() / 1000;
+}
+
+// The profile a request carries, when it is one.
+SnmpProfile* profileOf(const SnmpCallRequest* request) {
+    BaseObject* profile = request->profile.get();
+    if (!profile || strcmp(profile->getTypeName(), "Snmp Profile") != 0)
+        return nullptr;
+    return static_cast<SnmpProfile*>(profile);
+}
+
+// The varbind list of a request: one {OID, NULL} per OID.
+void putVariables(OutStream& out, const SnmpCallRequest* request) {
+    out.openSequence();
+    for (const RefPtr<SnmpOidRequest>& oid : request->oids) {
+        out.openSequence();
+        out.putOid(oid ? oid->oid : vector<uint32_t>());
+        out.putNull();
+        out.closeSequence();
+    }
+    out.closeSequence();
+}
+
+}  // namespace
+
+const char* snmpErrorStatusText(uint32_t status) {
+    return status < sizeof statusTexts / sizeof statusTexts[0] ? statusTexts[status] : statusTexts[0];
+}
+
+// One agent and profile of version 3: the engine found by the discovery,
+// the keys localised to it and the header every message sends.
+class SnmpV3Peer : public RefCounted {
+public:
+    SnmpV3Peer(uint32_t address, SnmpProfile* profile)
+        : hash(profile->hash),
+          address(address),
+          version(profile->version),
+          community(profile->community),
+          port(profile->port),
+          level(int(profile->v3Security)),
+          digest(int(profile->v3AuthMethod)),
+          authPassword(profile->v3AuthPassword),
+          privacyPassword(profile->v3CryptPassword),
+          tryCount(profile->tryCount),
+          tryTimeout(profile->tryTimeout),
+          ready(false),
+          timeOffset(0),
+          lastUse(nowSeconds()) {}
+
+    uint64_t key() const { return (uint64_t(address) << 32) | hash; }
+
+    uint32_t hash;
+    uint32_t address;
+    uint32_t version;
+    string community;
+    uint32_t port;
+    int level;
+    int digest;
+    string authPassword;
+    string privacyPassword;
+    uint32_t tryCount;
+    uint32_t tryTimeout;
+    bool ready;
+    // The agent's engine time minus the local time, in seconds.
+    int32_t timeOffset;
+    RefPtr<SnmpCall> discovery;
+    SnmpUserKeys keys;
+    SnmpV3Header header;
+    vector<SnmpCall*> waiting;
+    uint32_t lastUse;
+};
+
+// The reply of one call with what the handler needs to send it and match
+// its answer. A caller's call holds the handler; a discovery call is held
+// by its peer, which the handler holds, and so holds nothing back.
+class SnmpCall : public SnmpCallReply {
+public:
+    SnmpCall(Snmp* owner, SnmpCallRequest* request, bool discovery)
+        : owner(owner),
+          holder(discovery ? nullptr : owner),
+          discovery(discovery),
+          inRequests(false),
+          waiting(false),
+          resynchronised(false),
+          request(request) {}
+    ~SnmpCall() override { owner->forget(this); }
+
+    Snmp* owner;
+    RefPtr<Snmp> holder;
+    bool discovery;
+    bool inRequests;
+    bool waiting;
+    // A "not in time window" Report was answered by resending once.
+    bool resynchronised;
+    RefPtr<SnmpCallRequest> request;
+    OutStream message;
+    RefPtr<Timer> retransmission;
+    RefPtr<SnmpV3Peer> peer;
+
+    SnmpProfile* profile() const { return profileOf(request.get()); }
+
+    // "Snmp: get from 10.0.0.1:161 .1.3.6.1.2.1.1.1.0: " (the text follows).
+    ostream& log() {
+        ostream& out = debugLog();
+        SnmpProfile* settings = profile();
+        out << "Snmp: " << (request->getNext ? "get next" : "get") << " from " << ipToString(request->address) << ":"
+            << (settings ? settings->port : 0u);
+        if (!request->oids.empty() && request->oids[0])
+            out << " " << oidToString(request->oids[0]->oid);
+        out << ": ";
+        return out;
+    }
+};
+
+Snmp::Snmp(UDP* socket) : socket(socket), ids(1, lastRequestId) {
+    if (this->socket)
+        this->socket->setReceiveCallback([this](const UdpPacket& packet) { onPacket(packet); });
+    scheduleHousekeeping();
+}
+
+Snmp::~Snmp() {
+    // The discovery calls hold no reference to the handler: drop them
+    // first; every other call holds one, so none can be left.
+    for (auto peer = peers.begin(); peer != peers.end(); ++peer) {
+        RefPtr<SnmpCall> discovery = peer->value->discovery;
+        peer->value->discovery = nullptr;
+        discovery = nullptr;
+    }
+    peers.clear();
+    ASSERT(requests.empty());
+    housekeeping = nullptr;
+    if (socket)
+        socket->setReceiveCallback(nullptr);
+}
+
+CallRequest* Snmp::newRequest() {
+    return new SnmpCallRequest;
+}
+
+CallReply* Snmp::newReply() {
+    return new SnmpCallReply;
+}
+
+void Snmp::scheduleHousekeeping() {
+    housekeeping = new Timer(housekeepingInterval, [this]() {
+        removeIdlePeers();
+        scheduleHousekeeping();
+    });
+}
+
+void Snmp::removeIdlePeers() {
+    uint32_t now = nowSeconds();
+    for (auto peer = peers.begin(); peer != peers.end();) {
+        if (now - peer->value->lastUse > peerLifetime)
+            peer = peers.erase(peer);
+        else
+            ++peer;
+    }
+}
+
+const vector<uint8_t>& Snmp::passwordKey(const string& password, int digest) {
+    map<string, vector<uint8_t>>& cache = keyCache[digest == SNMP_DIGEST_SHA1 ? 1 : 0];
+    auto found = cache.find(password);
+    if (found != cache.end())
+        return found->value;
+    return cache.insert(password, passwordToKey(password, digest)).position->value;
+}
+
+void Snmp::forget(SnmpCall* call) {
+    if (call->inRequests) {
+        requests.erase(call->id);
+        call->inRequests = false;
+    }
+    if (call->waiting && call->peer) {
+        vector<SnmpCall*>& waiting = call->peer->waiting;
+        for (size_t i = 0; i < waiting.size(); ++i)
+            if (waiting[i] == call) {
+                waiting.erase(waiting.begin() + i);
+                break;
+            }
+        call->waiting = false;
+    }
+    if (call->id != BaseObject::noId) {
+        ids.free(call->id);
+        call->id = BaseObject::noId;
+    }
+}
+
+CallReply* Snmp::call(CallRequest* base) {
+    SnmpCallRequest* request = static_cast<SnmpCallRequest*>(base);
+    SnmpCall* call = new SnmpCall(this, request, false);
+    if (ids.freeCount() == 0) {
+        call->failLater("too many requests", CALL_FAILED);
+        return call;
+    }
+    call->id = ids.alloc();
+    requests.insert(call->id, call);
+    call->inRequests = true;
+
+    SnmpProfile* profile = call->profile();
+    if (!profile) {
+        call->failLater("no profile", CALL_FAILED);
+        return call;
+    }
+    if (profile->version != 0 && profile->version != 1 && profile->version != 3) {
+        call->failLater("bad profile version", CALL_FAILED);
+        return call;
+    }
+    if (request->oids.empty()) {
+        call->failLater("no oids in request", CALL_FAILED);
+        return call;
+    }
+    // A bad OID would only show when the message is built, which for a
+    // version 3 call may be after the discovery: check them now.
+    OutStream check;
+    putVariables(check, request);
+    if (check.failed()) {
+        call->log() << "bad oid in request" << endl;
+        call->failLater("bad oid in request", CALL_FAILED);
+        return call;
+    }
+
+    if (profile->version != 3) {
+        if (buildMessage(call))
+            transmit(call);
+        return call;
+    }
+
+    if (const char* problem = snmpProfileError(int(profile->v3Security), int(profile->v3AuthMethod),
+            profile->v3AuthPassword, profile->v3CryptPassword)) {
+        call->log() << problem << endl;
+        call->failLater(problem, CALL_FAILED);
+        return call;
+    }
+
+    uint64_t key = (uint64_t(request->address) << 32) | profile->hash;
+    auto found = peers.find(key);
+    if (found == peers.end()) {
+        RefPtr<SnmpV3Peer> peer(new SnmpV3Peer(request->address, profile));
+        call->peer = peer;
+        call->waiting = true;
+        peer->waiting.push_back(call);
+        peers.insert(key, peer);
+        startDiscovery(peer.get());
+        return call;
+    }
+    SnmpV3Peer* peer = found->value.get();
+    peer->lastUse = nowSeconds();
+    call->peer = peer;
+    if (peer->ready) {
+        if (buildMessage(call))
+            transmit(call);
+    } else {
+        call->waiting = true;
+        peer->waiting.push_back(call);
+    }
+    return call;
+}
+
+bool Snmp::buildMessage(SnmpCall* call) {
+    SnmpCallRequest* request = call->request.get();
+    SnmpProfile* profile = call->profile();
+    OutStream& out = call->message;
+    out = OutStream();
+    out.openSequence();
+    SnmpV3Peer* peer = call->peer.get();
+    if (!peer) {
+        out.putInt(profile->version == 0 ? 0 : 1);
+        out.putString(profile->community);
+    } else {
+        out.putInt(3);
+        SnmpV3Header& header = peer->header;
+        header.messageId = int32_t(call->id + 1);
+        header.engineTime = int32_t(nowSeconds() + uint32_t(peer->timeOffset));
+        header.userName = peer->community;
+        if (peer->level >= SNMP_LEVEL_PRIVATE)
+            nextSalt(header, peer->keys);
+        writeHeader(out, header);
+    }
+    out.openSequence(request->getNext ? BER_GET_NEXT_REQUEST : BER_GET_REQUEST);
+    out.putUnsigned(call->id, BER_INTEGER);
+    out.putErrorStatus(0);
+    out.putErrorIndex(0);
+    putVariables(out, request);
+    out.closeSequence();
+    if (peer) {
+        out.closeSequence();
+        if (peer->level >= SNMP_LEVEL_PRIVATE)
+            encryptScopedPdu(out, peer->header, peer->keys);
+    }
+    out.closeSequence();
+    if (peer && peer->level >= SNMP_LEVEL_AUTHENTICATE)
+        authenticate(out, peer->keys);
+    if (out.failed()) {
+        call->log() << "could not create request packet" << endl;
+        end(call, CALL_FAILED, "could not create request packet");
+        return false;
+    }
+    return true;
+}
+
+void Snmp::startDiscovery(SnmpV3Peer* peer) {
+    SnmpCallRequest* request = new SnmpCallRequest;
+    RefPtr<SnmpCallRequest> held(request);
+    request->address = peer->address;
+    request->profile = peer->waiting.empty() ? nullptr : peer->waiting[0]->request->profile;
+    request->tries = peer->tryCount;
+    request->tryTimeout = peer->tryTimeout;
+
+    RefPtr<SnmpCall> call(new SnmpCall(this, request, true));
+    if (ids.freeCount() == 0)
+        return;
+    call->id = ids.alloc();
+    call->peer = peer;
+    peer->discovery = call;
+
+    SnmpV3Header header;
+    header.messageId = int32_t(call->id + 1);
+    header.maximumSize = discoveryMaximumSize;
+    header.flags = SNMP_FLAG_REPORTABLE;
+    header.securityModel = userSecurityModel;
+    OutStream& out = call->message;
+    out.openSequence();
+    out.putInt(3);
+    writeHeader(out, header);
+    out.openSequence(BER_GET_REQUEST);
+    out.putUnsigned(call->id, BER_INTEGER);
+    out.putErrorStatus(0);
+    out.putErrorIndex(0);
+    out.openSequence();
+    out.closeSequence();
+    out.closeSequence();
+    out.closeSequence();
+    out.closeSequence();
+
+    requests.insert(call->id, call.get());
+    call->inRequests = true;
+    transmit(call.get());
+}
+
+void Snmp::transmit(SnmpCall* call) {
+    SnmpCallRequest* request = call->request.get();
+    if (!call->discovery && call->isCompleted()) {
+        call->retransmission = nullptr;
+        return;
+    }
+    if (request->tries == 0) {
+        call->retransmission = nullptr;
+        if (call->discovery)
+            discoveryFailed(call);
+        return;
+    }
+    --request->tries;
+    SnmpProfile* profile = call->profile();
+    const vector<uint8_t>& bytes = call->message.bytes();
+    if (!socket || !socket->sendTo(bytes.data(), bytes.size(), request->address, profile ? profile->port : 0))
+        call->log() << "send failed" << endl;
+    if (request->tryTimeout == 0) {
+        call->retransmission = nullptr;
+        if (call->discovery && request->tries == 0)
+            discoveryFailed(call);
+        return;
+    }
+    call->retransmission = new Timer(request->tryTimeout, [this, call]() { transmit(call); });
+}
+
+void Snmp::discoveryFailed(SnmpCall* call) {
+    call->log() << "no answer to the engine discovery" << endl;
+    if (call->inRequests) {
+        requests.erase(call->id);
+        call->inRequests = false;
+    }
+    RefPtr<SnmpV3Peer> peer = call->peer;
+    auto found = peers.find(peer->key());
+    if (found != peers.end() && found->value == peer)
+        peers.erase(found);
+    // The waiting calls end by their own time-outs. Last: this may delete
+    // the call.
+    peer->discovery = nullptr;
+}
+
+void Snmp::end(SnmpCall* call, uint32_t error, const string& text) {
+    if (call->inRequests) {
+        requests.erase(call->id);
+        call->inRequests = false;
+    }
+    call->retransmission = nullptr;
+    call->error = error;
+    call->errorString = text;
+    call->finish();
+}
+
+void Snmp::peerReady(SnmpV3Peer* peer, const SnmpV3Header& report) {
+    if (!makeUserKeys(peer->keys, peer->level, peer->digest, passwordKey(peer->authPassword, peer->digest),
+            passwordKey(peer->privacyPassword, peer->digest), report.engineId)) {
+        debugLog() << "Snmp: " << "cannot make the keys of " << ipToString(peer->address) << endl;
+        return;
+    }
+    makeSendHeader(peer->header, report, peer->level, peer->keys);
+    peer->timeOffset = int32_t(uint32_t(report.engineTime) - nowSeconds());
+    peer->ready = true;
+    vector<SnmpCall*> waiting;
+    waiting.swap(peer->waiting);
+    for (SnmpCall* call : waiting)
+        call->waiting = false;
+    for (SnmpCall* call : waiting) {
+        RefPtr<SnmpCall> hold(call);
+        if (!call->isCompleted() && buildMessage(call))
+            transmit(call);
+    }
+}
+
+void Snmp::onPacket(const UdpPacket& packet) {
+    if (packet.error || packet.length <= 0)
+        return;
+    string from = ipToString(packet.address);
+    InStream in(packet.data, size_t(packet.length));
+    int32_t version = 0;
+    if (!in.enterSequence() || !in.getInt(version)) {
+        debugLog() << "Snmp: " << "recv from " << from << ": no version" << endl;
+        return;
+    }
+    string community;
+    SnmpV3Header header;
+    SnmpCall* call = nullptr;
+    if (version == 0 || version == 1) {
+        if (!in.getString(community)) {
+            debugLog() << "Snmp: " << "recv from " << from << ": no community" << endl;
+            return;
+        }
+    } else if (version == 3) {
+        if (!readHeader(in, header)) {
+            debugLog() << "Snmp: " << "recv from " << from << ": bad v3 info" << endl;
+            return;
+        }
+        auto found = requests.find(uint32_t(header.messageId) - 1);
+        if (found == requests.end() || !found->value->peer) {
+            debugLog() << "Snmp: " << "recv from " << from << ": unknown v3 id" << endl;
+            return;
+        }
+        call = found->value;
+        if (packet.address != call->request->address) {
+            call->log() << "address mismatch (" << from << ")" << endl;
+            return;
+        }
+        if (!verify(in, header, call->peer->keys)) {
+            debugLog() << "Snmp: " << "recv from " << from << ": signature failed" << endl;
+            return;
+        }
+        community = header.userName;
+    } else {
+        debugLog() << "Snmp: " << "recv from " << from << ": unsupported version " << version << endl;
+        return;
+    }
+
+    int tag = in.peekTag();
+    uint32_t requestId = 0;
+    if (!in.enterSequence() || !in.getInt(requestId)) {
+        debugLog() << "Snmp: " << "recv from " << from << ": no request id" << endl;
+        return;
+    }
+    if (!call) {
+        auto found = requests.find(requestId);
+        if (found == requests.end())
+            return;
+        call = found->value;
+        // Only the agent asked may answer.
+        if (packet.address != call->request->address) {
+            call->log() << "address mismatch (" << from << ")" << endl;
+            return;
+        }
+    } else if (requestId != call->id && tag != BER_REPORT) {
+        // A Report may not know the request id (it could not decrypt it).
+        call->log() << "request id mismatch" << endl;
+        return;
+    }
+    // Held: finishing may release the caller's last reference.
+    RefPtr<SnmpCall> hold(call);
+    SnmpProfile* profile = call->profile();
+    if (!profile || uint32_t(version) != profile->version) {
+        call->log() << "wrong version" << endl;
+        return;
+    }
+    if (packet.port != profile->port) {
+        call->log() << "port mismatch" << endl;
+        return;
+    }
+    uint32_t errorStatus = 0;
+    uint32_t errorIndex = 0;
+    if (!in.getInt(errorStatus) || !in.getInt(errorIndex)) {
+        call->log() << "no error status" << endl;
+        return;
+    }
+    if (tag == BER_RESPONSE) {
+        if (call->discovery)
+            return;
+        if (call->peer) {
+            // Nothing below the profile's level answers a request.
+            int needed = call->peer->level >= SNMP_LEVEL_PRIVATE     ? SNMP_STATE_ENCRYPTED
+                         : call->peer->level >= SNMP_LEVEL_AUTHENTICATE ? SNMP_STATE_AUTHENTICATED
+                                                                     : SNMP_STATE_PLAIN;
+            if (in.securityState < needed) {
+                call->log() << "response below the security level" << endl;
+                return;
+            }
+        }
+        if (community != profile->community) {
+            call->log() << "community mismatch" << endl;
+            return;
+        }
+        handleResponse(call, in, errorStatus);
+    } else if (tag == BER_REPORT && call->peer) {
+        handleReport(call, in, in.securityState, header);
+    } else {
+        debugLog() << "Snmp: " << "recv from " << from << ": unexpected msg " << uint32_t(tag & 0xFF) << endl;
+    }
+}
+
+void Snmp::handleResponse(SnmpCall* call, InStream& in, uint32_t errorStatus) {
+    if (call->isCompleted())
+        return;
+    vector<RefPtr<SnmpOidReply>> replies;
+    uint32_t valueError = 0;
+    if (in.enterSequence()) {
+        for (;;) {
+            if (!in.enterSequence())
+                break;
+            vector<uint32_t> oid;
+            if (!in.getOid(oid))
+                break;
+            RefPtr<SnmpOidReply> reply(new SnmpOidReply);
+            reply->oid.swap(oid);
+            int tag = in.peekTag();
+            reply->type = uint32_t(tag < 0 ? 0 : tag);
+            const char* problem = nullptr;
+            switch (tag) {
+            case BER_INTEGER:
+            case BER_COUNTER32:
+            case BER_GAUGE32:
+            case BER_TIME_TICKS:
+            case BER_UNSIGNED32:
+                if (!in.getInt(reply->valueNumber))
+                    problem = "no int";
+                break;
+            case BER_OCTET_STRING:
+            case BER_OPAQUE:
+                if (!in.getString(reply->valueString))
+                    problem = "no string";
+                break;
+            case BER_OID:
+                if (!in.getOid(reply->valueOid))
+                    problem = "no oid";
+                break;
+            case BER_IP_ADDRESS: {
+                vector<uint8_t> bytes;
+                if (!in.getString(bytes))
+                    problem = "no ip";
+                else if (bytes.size() != 4)
+                    problem = "bad ip size";
+                else
+                    memcpy(&reply->valueIP, bytes.data(), 4);
+                break;
+            }
+            case BER_COUNTER64:
+                if (!in.getU64(reply->valueBigNumber))
+                    problem = "no 64";
+                break;
+            default:
+                break;
+            }
+            if (problem) {
+                call->log() << problem << endl;
+                valueError = 3;
+            }
+            in.exitSequence();
+            replies.push_back(reply);
+        }
+    }
+    // An empty answer is left to the retransmissions and the time-out.
+    if (replies.empty())
+        return;
+    call->replies.swap(replies);
+    call->profileId = call->profile()->id;
+    string text = snmpErrorStatusText(errorStatus);
+    end(call, valueError ? valueError : errorStatus, text);
+}
+
+void Snmp::handleReport(SnmpCall* call, InStream& in, int securityState, const SnmpV3Header& received) {
+    SnmpV3Peer* peer = call->peer.get();
+    vector<uint32_t> oid;
+    if (in.enterSequence() && in.enterSequence())
+        in.getOid(oid);
+    uint32_t statistic = usmStatistic(oid);
+
+    if (call->discovery) {
+        if (peer->discovery.get() != call || received.engineId.empty()) {
+            call->log() << "bad discovery report" << endl;
+            return;
+        }
+        RefPtr<SnmpCall> hold = peer->discovery;
+        if (call->inRequests) {
+            requests.erase(call->id);
+            call->inRequests = false;
+        }
+        call->retransmission = nullptr;
+        peer->discovery = nullptr;
+        peerReady(peer, received);
+        return;
+    }
+    if (call->isCompleted())
+        return;
+    // An authenticated Report of a clock gone out of step: take the
+    // agent's boots and time and send once more.
+    if (statistic == usmNotInTimeWindows && securityState >= SNMP_STATE_AUTHENTICATED && !call->resynchronised &&
+        received.engineId == peer->header.engineId) {
+        call->resynchronised = true;
+        peer->header.engineBoots = received.engineBoots;
+        peer->timeOffset = int32_t(uint32_t(received.engineTime) - nowSeconds());
+        call->log() << "not in time window, resynchronised" << endl;
+        if (buildMessage(call)) {
+            const vector<uint8_t>& bytes = call->message.bytes();
+            SnmpProfile* profile = call->profile();
+            socket->sendTo(bytes.data(), bytes.size(), call->request->address, profile ? profile->port : 0);
+        }
+        return;
+    }
+    // Anything else ends the call; an unauthenticated Report can do no
+    // more than that (it changes nothing of the peer).
+    string text = statistic ? string(usmStatsTexts[statistic]) : "report " + oidToString(oid);
+    call->log() << text << endl;
+    end(call, CALL_FAILED, text);
+}

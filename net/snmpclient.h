@@ -1,0 +1,85 @@
+#pragma once
+// `Snmp`: the handler of SNMP calls. One call sends a GetRequest or a
+// GetNextRequest for a list of OIDs to one agent with the agent's profile
+// (version 1, 2c or 3), retransmits on its own timer and turns the Response
+// into a list of `SnmpOidReply`. For version 3 the agent's engine is
+// discovered once per agent and profile (an empty request answered by a
+// Report); the calls that come meanwhile wait for it.
+//
+// Answers are matched by request id (version 3: message id), by the
+// agent's address and port, by version and community or user name; a
+// version 3 answer must come at the profile's security level, except for
+// the Reports that end a call or answer the discovery. Anything else is
+// logged and dropped. The code is pure apart from the socket it is given.
+
+#include "base/idallocator.h"
+#include "base/timer.h"
+#include "map.h"
+#include "net/call.h"
+#include "net/snmpusm.h"
+#include "net/udpsocket.h"
+#include "refptr.h"
+#include "text.h"
+#include "vector.h"
+
+#include <stdint.h>
+
+class InStream;
+class SnmpCall;
+class SnmpCallRequest;
+class SnmpV3Peer;
+
+// The text of an error status of a Response ("unknown" outside 1 to 18).
+const char* snmpErrorStatusText(uint32_t status);
+
+class Snmp : public CallHandler {
+public:
+    // Takes a reference to the socket and becomes its receive callback.
+    explicit Snmp(UDP* socket);
+    ~Snmp() override;
+
+    CallReply* call(CallRequest* request) override;
+    // An SnmpCallRequest with its defaults.
+    CallRequest* newRequest() override;
+    // An empty SnmpCallReply.
+    CallReply* newReply() override;
+
+    // The socket's callback.
+    void onPacket(const UdpPacket& packet);
+    // Drops the version 3 peers unused for longer than peerLifetime seconds.
+    void removeIdlePeers();
+
+    size_t pendingCount() const { return requests.size(); }
+    size_t peerCount() const { return peers.size(); }
+    // Password-derived keys computed so far (both digests).
+    size_t cachedKeyCount() const { return keyCache[0].size() + keyCache[1].size(); }
+
+    static const uint32_t housekeepingInterval = 60000;
+    static const uint32_t peerLifetime = 600;
+
+private:
+    friend class SnmpCall;
+
+    // The call's reply is going away.
+    void forget(SnmpCall* call);
+    void transmit(SnmpCall* call);
+    bool buildMessage(SnmpCall* call);
+    void startDiscovery(SnmpV3Peer* peer);
+    void discoveryFailed(SnmpCall* call);
+    void peerReady(SnmpV3Peer* peer, const SnmpV3Header& report);
+    void handleReport(SnmpCall* call, InStream& in, int securityState, const SnmpV3Header& received);
+    void handleResponse(SnmpCall* call, InStream& in, uint32_t errorStatus);
+    void end(SnmpCall* call, uint32_t error, const string& text);
+    const vector<uint8_t>& passwordKey(const string& password, int digest);
+    void scheduleHousekeeping();
+
+    RefPtr<UDP> socket;
+    map<string, vector<uint8_t>> keyCache[2];
+    map<uint32_t, SnmpCall*> requests;
+    map<uint64_t, RefPtr<SnmpV3Peer>> peers;
+    RefPtr<Timer> housekeeping;
+    IdAllocator ids;
+};
+
+// The handler on a new socket bound to any local port (Win32 only).
+Snmp* createSnmp();

@@ -1,0 +1,103 @@
+#pragma once
+// An SNMP agent of the test's own on a high loopback port: snmpd, started
+// through the C library's system() with a configuration of its own (the
+// community "public" for versions 1 and 2c, and one version 3 user per
+// security mode) and a private persistent directory, and stopped again
+// when the object goes. For the Winelib tests and benchmarks; it includes
+// nothing of Win32.
+
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <string>
+
+class LocalSnmpAgent {
+public:
+    LocalSnmpAgent() : agentPort(0), pid(0) {
+        char pattern[] = "/tmp/vesk-snmpd-XXXXXX";
+        if (!mkdtemp(pattern))
+            return;
+        directory = pattern;
+        FILE* file = fopen((directory + "/snmpd.conf").c_str(), "w");
+        if (!file)
+            return;
+        fputs("rocommunity public 127.0.0.1\n"
+              "createUser noauthuser\n"
+              "createUser md5user MD5 md5password\n"
+              "createUser shauser SHA shapassword\n"
+              "createUser md5desuser MD5 md5password DES despassword\n"
+              "createUser shadesuser SHA shapassword DES despassword\n"
+              "rouser noauthuser noauth\n"
+              "rouser md5user auth\n"
+              "rouser shauser auth\n"
+              "rouser md5desuser priv\n"
+              "rouser shadesuser priv\n",
+            file);
+        fclose(file);
+        mkdir((directory + "/persist").c_str(), 0700);
+    }
+
+    ~LocalSnmpAgent() {
+        stop();
+        if (!directory.empty())
+            system(("rm -rf '" + directory + "'").c_str());
+    }
+
+    // Starts snmpd on the port; false when it did not come up (the port
+    // may be taken: try another).
+    bool start(unsigned port) {
+        stop();
+        std::string pidFile = directory + "/pid";
+        unlink(pidFile.c_str());
+        std::string program = access("/usr/sbin/snmpd", X_OK) == 0 ? "/usr/sbin/snmpd" : "snmpd";
+        // No MIB files: the agent needs none, and reading them is slow and loud.
+        std::string command = "SNMP_PERSISTENT_DIR=" + directory + "/persist MIBDIRS=/nonexistent MIBS= " + program +
+                              " -f -Lf " + directory + "/log -C -c " + directory + "/snmpd.conf -p " + pidFile +
+                              " udp:127.0.0.1:" + std::to_string(port) + " >/dev/null 2>&1 &";
+        if (directory.empty() || system(command.c_str()) != 0)
+            return false;
+        for (int i = 0; i < 200 && pid == 0; ++i) {
+            FILE* file = fopen(pidFile.c_str(), "r");
+            if (file) {
+                long value = 0;
+                if (fscanf(file, "%ld", &value) == 1)
+                    pid = pid_t(value);
+                fclose(file);
+            }
+            if (pid == 0)
+                usleep(25000);
+        }
+        if (pid == 0)
+            return false;
+        usleep(100000);
+        if (kill(pid, 0) != 0) {
+            pid = 0;
+            return false;
+        }
+        agentPort = port;
+        return true;
+    }
+
+    void stop() {
+        if (pid == 0)
+            return;
+        kill(pid, SIGTERM);
+        for (int i = 0; i < 200 && kill(pid, 0) == 0; ++i)
+            usleep(10000);
+        pid = 0;
+        agentPort = 0;
+    }
+
+    bool running() const { return pid != 0; }
+    unsigned port() const { return agentPort; }
+    const std::string& folder() const { return directory; }
+
+private:
+    std::string directory;
+    unsigned agentPort;
+    pid_t pid;
+};

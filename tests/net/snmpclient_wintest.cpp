@@ -1,0 +1,195 @@
+// The SNMP handler over a real socket against snmpd on a loopback port:
+// get, get-next and a short walk in versions 1 and 2c and in every version
+// 3 mode (none, MD5, SHA-1, MD5+DES, SHA-1+DES), and the Reports of an
+// unknown user and of a wrong password.
+
+#include <winsock2.h>
+#include <windows.h>
+
+#include "net/snmpclient.h"
+
+#include "base/handlemanager.h"
+#include "base/processglobals.h"
+#include "base/timer.h"
+#include "common/devicetypes.h"
+#include "localsnmpagent.h"
+#include "net/call.h"
+#include "net/calltypes.h"
+#include "net/oid.h"
+
+#include <doctest/doctest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const uint32_t loopback = htonl(INADDR_LOOPBACK);
+const vector<uint32_t> sysDescr = {1, 3, 6, 1, 2, 1, 1, 1, 0};
+const vector<uint32_t> systemGroup = {1, 3, 6, 1, 2, 1, 1};
+
+std::string text(const string& value) {
+    return std::string(value.c_str(), value.size());
+}
+
+unsigned freePort() {
+    RefPtr<UDP> probe = createUdpSocket();
+    probe->bind(0);
+    return probe->localPort();
+}
+
+struct Outcome {
+    int calls = 0;
+    uint32_t error = 0;
+    std::string errorString;
+    vector<RefPtr<SnmpOidReply>> replies;
+};
+
+struct Mode {
+    const char* name;
+    uint32_t version;
+    const char* user;
+    uint32_t level;
+    uint32_t digest;
+    const char* authPassword;
+    const char* privacyPassword;
+};
+
+const Mode modes[] = {
+    {"v1", 0, "public", 0, 0, "", ""},
+    {"v2c", 1, "public", 0, 0, "", ""},
+    {"v3 none", 3, "noauthuser", SNMP_LEVEL_NONE, 0, "", ""},
+    {"v3 md5", 3, "md5user", SNMP_LEVEL_AUTHENTICATE, SNMP_DIGEST_MD5, "md5password", ""},
+    {"v3 sha1", 3, "shauser", SNMP_LEVEL_AUTHENTICATE, SNMP_DIGEST_SHA1, "shapassword", ""},
+    {"v3 md5+des", 3, "md5desuser", SNMP_LEVEL_PRIVATE, SNMP_DIGEST_MD5, "md5password", "despassword"},
+    {"v3 sha1+des", 3, "shadesuser", SNMP_LEVEL_PRIVATE, SNMP_DIGEST_SHA1, "shapassword", "despassword"},
+};
+
+struct AgentFixture {
+    ProcessGlobals globals;
+    HandleManager loop;
+    NetState* state = createNetState();
+    RefPtr<Snmp> snmp = createSnmp();
+    LocalSnmpAgent agent;
+    uint32_t nextHash = 1;
+
+    AgentFixture() {
+        registerCallTypes();
+        state->setHandler(CALL_SNMP, snmp);
+        for (int attempt = 0; attempt < 5 && !agent.running(); ++attempt)
+            agent.start(freePort());
+        REQUIRE_MESSAGE(agent.running(), "snmpd did not start (package snmpd, tools/setup)");
+    }
+    ~AgentFixture() { destroyNetState(); }
+
+    bool runUntil(const function<bool()>& condition, uint32_t limit = 10000) {
+        bool expired = false;
+        RefPtr<Timer> guard = new Timer(limit, [&] { expired = true; });
+        loop.runModalLoop([&] { return expired || condition(); });
+        return condition();
+    }
+
+    RefPtr<SnmpProfile> profile(const Mode& mode) {
+        RefPtr<SnmpProfile> made(new SnmpProfile);
+        made->version = mode.version;
+        made->community = mode.user;
+        made->port = agent.port();
+        made->v3Security = mode.level;
+        made->v3AuthMethod = mode.digest;
+        made->v3AuthPassword = mode.authPassword;
+        made->v3CryptMethod = 0;
+        made->v3CryptPassword = mode.privacyPassword;
+        made->hash = nextHash++;
+        made->tryCount = 3;
+        made->tryTimeout = 1000;
+        return made;
+    }
+
+    Outcome get(SnmpProfile* settings, const vector<uint32_t>& oid, bool next) {
+        RefPtr<SnmpCallRequest> request(static_cast<SnmpCallRequest*>(snmp->newRequest()));
+        request->address = loopback;
+        request->profile = settings;
+        request->getNext = next;
+        request->tryTimeout = 1000;
+        RefPtr<SnmpOidRequest> item(new SnmpOidRequest);
+        item->oid = oid;
+        request->oids.push_back(item);
+        Outcome outcome;
+        RefPtr<CallReply> reply = state->call(request.get(), [&outcome](CallReply* done) {
+            ++outcome.calls;
+            outcome.error = done->error;
+            outcome.errorString = text(done->errorString);
+            outcome.replies = static_cast<SnmpCallReply*>(done)->replies;
+        });
+        REQUIRE(reply);
+        REQUIRE(runUntil([&] { return outcome.calls > 0; }, 12000));
+        return outcome;
+    }
+};
+
+bool startsWith(const vector<uint32_t>& oid, const vector<uint32_t>& prefix) {
+    if (oid.size() < prefix.size())
+        return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (oid[i] != prefix[i])
+            return false;
+    return true;
+}
+
+}  // namespace
+
+TEST_CASE("snmpd: get, get-next and a walk of the system group in every version and security mode") {
+    AgentFixture f;
+    for (const Mode& mode : modes) {
+        CAPTURE(mode.name);
+        RefPtr<SnmpProfile> settings = f.profile(mode);
+        Outcome get = f.get(settings.get(), sysDescr, false);
+        CHECK(get.error == 0);
+        CHECK(get.errorString == "unknown");
+        REQUIRE(get.replies.size() == 1);
+        CHECK(get.replies[0]->type == BER_OCTET_STRING);
+        CHECK(get.replies[0]->valueString.size() > 0);
+
+        Outcome next = f.get(settings.get(), systemGroup, true);
+        CHECK(next.error == 0);
+        REQUIRE(next.replies.size() == 1);
+        CHECK(next.replies[0]->oid == sysDescr);
+
+        vector<uint32_t> cursor = systemGroup;
+        int steps = 0;
+        for (; steps < 40; ++steps) {
+            Outcome step = f.get(settings.get(), cursor, true);
+            REQUIRE(step.error == 0);
+            REQUIRE(step.replies.size() == 1);
+            if (!startsWith(step.replies[0]->oid, systemGroup))
+                break;
+            CHECK(oidToDotted(cursor) != oidToDotted(step.replies[0]->oid));
+            cursor = step.replies[0]->oid;
+        }
+        CHECK(steps >= 7);
+        CHECK(steps < 40);
+    }
+}
+
+TEST_CASE("snmpd: Reports of an unknown user and a wrong password end the call with their name; a wrong privacy password gets no answer") {
+    AgentFixture f;
+    Mode unknown = {"unknown", 3, "nobody", SNMP_LEVEL_NONE, 0, "", ""};
+    RefPtr<SnmpProfile> nobody = f.profile(unknown);
+    Outcome first = f.get(nobody.get(), sysDescr, false);
+    CHECK(first.error == CALL_FAILED);
+    CHECK(first.errorString == "unknown user name");
+
+    Mode wrong = {"wrong", 3, "shauser", SNMP_LEVEL_AUTHENTICATE, SNMP_DIGEST_SHA1, "not-the-password", ""};
+    RefPtr<SnmpProfile> badPassword = f.profile(wrong);
+    Outcome second = f.get(badPassword.get(), sysDescr, false);
+    CHECK(second.error == CALL_FAILED);
+    CHECK(second.errorString == "wrong digest");
+
+    Mode badKey = {"bad key", 3, "shadesuser", SNMP_LEVEL_PRIVATE, SNMP_DIGEST_SHA1, "shapassword", "wrongprivacy"};
+    RefPtr<SnmpProfile> badPrivacy = f.profile(badKey);
+    // This agent counts the failed decryption but sends no Report for it:
+    // the call ends by its time-out.
+    Outcome third = f.get(badPrivacy.get(), sysDescr, false);
+    CHECK(third.error == CALL_TIMEOUT);
+    CHECK(third.replies.empty());
+}

@@ -1,0 +1,6 @@
+#include "net/trafficcounters.h"
+
+TrafficCounters& getTrafficCounters() {
+    static TrafficCounters counters = {};
+    return counters;
+}

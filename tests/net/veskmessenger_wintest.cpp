@@ -1,0 +1,130 @@
+// Whole messages over the link, against the protocol test server: every
+// framing the server can choose, plain and TLS, parse errors in the middle
+// of the stream, and a message too long to send.
+
+#include "linkharness.h"
+
+#include "base/log.h"
+#include "base/log_capture.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Replies to every request with its "n" and a long "pad", so that messages
+// span frames.
+const char* echoHandlers = R"("handlers": [{"match": {"sys-cmd": 1},
+    "actions": [{"reply": {"n": {"echo": "n"}, "pad": {"echo": "pad"}}}]}])";
+
+Message numbered(uint32_t n) {
+    Message message;
+    message.setU32("sys-cmd", 1);
+    message.setU32("n", n);
+    message.setString("pad", string(n * 97 % 700, char('a' + n % 26)));
+    return message;
+}
+
+}  // namespace
+
+TEST_CASE("Messages go both ways whole and in order, whatever frames the server cuts") {
+    struct Case {
+        const char* name;
+        bool secure;
+        const char* framing;
+    };
+    const Case cases[] = {
+        {"plain", false, R"({})"},
+        {"plain, 5-byte frames, several messages a frame", false, R"({"maxPayload": 5, "coalesce": true})"},
+        {"plain, a byte a read", false, R"({"split": "every-byte", "delayMs": 0.2})"},
+        {"tls", true, R"({})"},
+        {"tls, 7-byte frames, one frame a read", true, R"({"maxPayload": 7, "split": "every-frame", "delayMs": 0})"},
+    };
+    LinkHarness harness;
+    for (const Case& c : cases) {
+        CAPTURE(c.name);
+        TestServerProcess server(std::string("{\"tls\": ") + (c.secure ? "true" : "false") +
+                                 ", \"framing\": " + c.framing + ", " + echoHandlers + "}");
+        ClientLink link(server.port, c.secure);
+        std::vector<Message> received;
+        link.messenger->setMessageHandler([&](const Message& message) { received.push_back(message); });
+        for (uint32_t n = 1; n <= 4; ++n)
+            CHECK(link.messenger->send(numbered(n)));
+        REQUIRE(harness.runUntil([&] { return received.size() == 4 || !link.closes.empty(); }, 20000));
+        for (uint32_t n = 1; n <= 4; ++n) {
+            CHECK(received[n - 1].getU32("sys-cmd") == 7);
+            CHECK(received[n - 1].getU32("n") == n);
+            CHECK(received[n - 1].getString("pad") == numbered(n).getString("pad"));
+        }
+        CHECK(link.closes.empty());
+        std::vector<std::string> requests = server.records("request");
+        REQUIRE(requests.size() == 4);
+        CHECK(recordValue(requests[2], "seq") == "3");
+        CHECK(recordValue(requests[2], "n") == "\"03000000\"");
+        if (c.secure) {
+            std::vector<std::string> tls = server.records("tls");
+            REQUIRE(tls.size() == 1);
+            CHECK(recordValue(tls[0], "cipher").rfind("\"ADH-AES", 0) == 0);
+        }
+    }
+}
+
+TEST_CASE("A message that does not parse is logged and the next one is read") {
+    LinkHarness harness;
+    TestServerProcess server(R"({"handlers": [{"match": {}, "actions": [
+        {"raw": "0000"}, {"raw": "000305ffff"}, {"push": {"sys-type": 9, "n": 2}}]}]})");
+    ClientLink link(server.port, false);
+    std::vector<Message> received;
+    link.messenger->setMessageHandler([&](const Message& message) { received.push_back(message); });
+    LogCapture log(debugLog());
+    Message hello;
+    hello.setU32("sys-cmd", 0);
+    link.messenger->send(hello);
+    REQUIRE(harness.runUntil([&] { return !received.empty(); }));
+    CHECK(received[0].getU32("n") == 2);
+    CHECK(log.text() == "VeskMessenger: received msg parse failed 0\nVeskMessenger: received msg parse failed 3\n");
+}
+
+TEST_CASE("A message whose wire form exceeds 65,535 bytes is logged and not sent") {
+    LinkHarness harness;
+    TestServerProcess server(R"({"handlers": [{"match": {}, "actions": [{"reply": {}}]}]})");
+    ClientLink link(server.port, false);
+    int replies = 0;
+    link.messenger->setMessageHandler([&](const Message&) { ++replies; });
+    Message big;
+    big.setU32("sys-cmd", 1);
+    big.setString("a", string(40000, 'a'));
+    big.setString("b", string(30000, 'b'));
+    {
+        LogCapture log(debugLog());
+        CHECK_FALSE(link.messenger->send(big));
+        CHECK(log.text().find("VeskMessenger: send msg too long 4294967295 backtrace:[") != std::string::npos);
+    }
+    Message small;
+    small.setU32("sys-cmd", 2);
+    CHECK(link.messenger->send(small));
+    REQUIRE(harness.runUntil([&] { return replies == 1; }));
+    harness.runFor(50);
+    std::vector<std::string> requests = server.records("request");
+    REQUIRE(requests.size() == 1);
+    CHECK(recordValue(requests[0], "cmd") == "2");
+}
+
+TEST_CASE("Once the layer above lets go of the messenger in a handler, it delivers nothing more") {
+    LinkHarness harness;
+    TestServerProcess server(R"({"framing": {"coalesce": true}, "handlers": [{"match": {}, "actions": [
+        {"push": {"n": 1}}, {"push": {"n": 2}}, {"push": {"n": 3}}]}]})");
+    ClientLink link(server.port, false);
+    link.messageSwitch = nullptr;
+    std::vector<uint32_t> received;
+    link.messenger->setMessageHandler([&](const Message& message) {
+        received.push_back(message.getU32("n"));
+        link.messenger = nullptr;
+    });
+    Message hello;
+    hello.setU32("sys-cmd", 0);
+    link.messenger->send(hello);
+    REQUIRE(harness.runUntil([&] { return !received.empty(); }));
+    harness.runFor(100);
+    CHECK(received == std::vector<uint32_t>{1});
+}

@@ -1,0 +1,109 @@
+#!/usr/bin/env python3
+"""The protocol test server of the server link: frames, TLS in protocol-3
+frames, messages with their 2-byte lengths, replies matched by
+"sys-transID", pushes and paged reads, driven by a scenario (scenario.py)
+and recording every request it receives as JSON lines.
+
+  testserver.py --scenario FILE [--record FILE] [--port 0] [--timeout 60]
+
+Listens on 127.0.0.1 (a free port with 0), then prints one line
+"port N pid P" on standard output. Ends by itself when the scenario's
+connections have come and gone, when --timeout seconds have passed, or on
+SIGTERM. Python 3 standard library only.
+"""
+
+import argparse
+import importlib.util
+import json
+import os
+import signal
+import socket
+import sys
+import threading
+import time
+
+# No bytecode caches in the source tree.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import scenario as engine  # noqa: E402
+
+
+def load_plugins(scenario, base):
+    for name in scenario.get("plugins", []):
+        path = name if os.path.isabs(name) else os.path.join(base, name)
+        if not os.path.exists(path):
+            path = os.path.join(os.path.dirname(os.path.abspath(__file__)), name)
+        spec = importlib.util.spec_from_file_location(os.path.splitext(os.path.basename(path))[0], path)
+        module = importlib.util.module_from_spec(spec)
+        spec.loader.exec_module(module)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--scenario", required=True, help="scenario JSON file ('-' for standard input)")
+    parser.add_argument("--record", help="JSON lines file of everything received")
+    parser.add_argument("--host", default="127.0.0.1")
+    parser.add_argument("--port", type=int, default=0)
+    parser.add_argument("--timeout", type=float, default=60.0, help="seconds before the server ends by itself")
+    options = parser.parse_args()
+
+    if options.scenario == "-":
+        scenario = json.load(sys.stdin)
+        base = os.getcwd()
+    else:
+        with open(options.scenario) as source:
+            scenario = json.load(source)
+        base = os.path.dirname(os.path.abspath(options.scenario))
+    load_plugins(scenario, base)
+
+    record = engine.Record(options.record)
+    tls_context = engine.make_tls_context(scenario) if scenario.get("tls") else None
+    deadline = time.monotonic() + options.timeout
+    limit = int(scenario.get("connections", 1))
+
+    stopping = threading.Event()
+    signal.signal(signal.SIGTERM, lambda *_: stopping.set())
+
+    listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    listener.bind((options.host, options.port))
+    listener.listen(16)
+    listener.settimeout(0.2)
+    sys.stdout.write("port %d pid %d\n" % (listener.getsockname()[1], os.getpid()))
+    sys.stdout.flush()
+
+    links = []
+    threads = []
+    accepted = 0
+    while not stopping.is_set() and time.monotonic() < deadline:
+        if limit and accepted >= limit:
+            if not any(thread.is_alive() for thread in threads):
+                break
+            time.sleep(0.05)
+            continue
+        try:
+            sock, _ = listener.accept()
+        except socket.timeout:
+            continue
+        accepted += 1
+        link = engine.Link(scenario, record, sock, accepted, tls_context)
+        thread = threading.Thread(target=link.serve, args=(deadline,), daemon=True)
+        links.append(link)
+        threads.append(thread)
+        thread.start()
+    listener.close()
+    # Stopped or out of time: the connections still open end now.
+    for link in links:
+        link.closed = True
+        try:
+            link.sock.shutdown(socket.SHUT_RDWR)
+        except OSError:
+            pass
+    for thread in threads:
+        thread.join(2.0)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -14,6 +14,7 @@
 #include "common/registertypes.h"
 #include "net/call.h"
 #include "net/macvendors.h"
+#include "net/pinger.h"
 #include "net/resolver.h"
 #include "net/snmpclient.h"
 
@@ -72,6 +73,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showMode) {
     NetState* network = createNetState();
     network->setHandler(CALL_DNS, createResolver());
     network->setHandler(CALL_SNMP, createSnmp());
+    network->setHandler(CALL_PING, createPinger());
     setMacVendorLookup(macVendorText);
     registerTypes();
     installCrashHandler(&stackTop);

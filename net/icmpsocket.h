@@ -1,0 +1,34 @@
+#pragma once
+// `IcmpSocket`: the raw IPv4 ICMP socket of the pinger. What it receives
+// starts with the IP header. Readiness reaches the GUI thread as a message
+// of the process-wide message window; sends and receipts count in the
+// datagram traffic counters. The pinger holds the interface, so that its
+// matching runs against a scripted socket in tests.
+
+#include "base/function.h"
+#include "refcounted.h"
+#include "text.h"
+
+#include <stddef.h>
+#include <stdint.h>
+
+// One datagram, valid only during the callback.
+struct IcmpDatagram {
+    const uint8_t* data;
+    size_t length;
+    // The sender, network order.
+    uint32_t address;
+};
+
+class IcmpSocket : public RefCounted {
+public:
+    // Empty when the socket is usable, else why it could not be set up.
+    virtual string setupError() = 0;
+    // The time-to-live of the datagrams sent from now on.
+    virtual bool setTimeToLive(uint32_t ttl) = 0;
+    // Sends one ICMP message (the system adds the IP header); true when all
+    // of it went.
+    virtual bool sendTo(const void* data, size_t length, uint32_t address) = 0;
+    // Replaces the receive callback (an empty one drops what arrives).
+    virtual void setReceiveCallback(const function<void(const IcmpDatagram&)>& callback) = 0;
+};

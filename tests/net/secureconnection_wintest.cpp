@@ -177,7 +177,7 @@ TEST_CASE("The client handshakes with a server limited to any one of the suites 
         client.send(suite);
         std::string expected = std::string("hello over ") + suite;
         REQUIRE(harness.runUntil([&] { return client.received.size() >= expected.size() || !client.closes.empty(); }));
-        CHECK(client.closes.empty());
+        CHECK_MESSAGE(client.closes.empty(), "closed: ", (client.closes.empty() ? "" : client.closes.front()));
         CHECK(client.received == expected);
         CHECK(client.connection->handshakeDone());
         CHECK(std::string(client.connection->cipherName()) == suite);

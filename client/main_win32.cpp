@@ -11,7 +11,7 @@
 #include "base/log.h"
 #include "base/processglobals.h"
 #include "common/macvendornames.h"
-#include "common/registertypes.h"
+#include "common/clientcontext.h"
 #include "net/call.h"
 #include "net/macvendors.h"
 #include "net/pinger.h"
@@ -75,10 +75,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showMode) {
     network->setHandler(CALL_SNMP, createSnmp());
     network->setHandler(CALL_PING, createPinger());
     setMacVendorLookup(macVendorText);
-    registerTypes();
+    ClientContext* context = new ClientContext;  // registers every object type
     installCrashHandler(&stackTop);
     logModules(debugLog());
     int exitCode = runMainWindow(instance, showMode);
+    delete context;
     destroyNetState();
     delete globals;
     WSACleanup();

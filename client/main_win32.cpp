@@ -14,6 +14,7 @@
 #include "common/clientcontext.h"
 #include "net/call.h"
 #include "net/macvendors.h"
+#include "net/netbios.h"
 #include "net/pinger.h"
 #include "net/resolver.h"
 #include "net/snmpclient.h"
@@ -74,6 +75,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showMode) {
     network->setHandler(CALL_DNS, createResolver());
     network->setHandler(CALL_SNMP, createSnmp());
     network->setHandler(CALL_PING, createPinger());
+    network->setHandler(CALL_NETBIOS, createMyNetbios());
     setMacVendorLookup(macVendorText);
     ClientContext* context = new ClientContext;  // registers every object type
     installCrashHandler(&stackTop);

@@ -1,0 +1,197 @@
+#include "common/addressnames.h"
+
+#include "base/combineddependee.h"
+#include "base/event.h"
+#include "common/devicetypes.h"
+#include "common/snmptabletypes.h"
+#include "net/call.h"
+#include "net/calltypes.h"
+
+#include <map>
+
+namespace {
+
+// The shared part of the three lookups: the cache, the calls on their way
+// and the event source.
+class NameLookupConvertor : public Convertor {
+public:
+    explicit NameLookupConvertor(uint32_t agent) : agent(agent), events(new Dependee) {}
+    ~NameLookupConvertor() override {
+        // The replies' callbacks point here; someone else may still hold one.
+        for (auto& entry : pending)
+            entry.second->callback = nullptr;
+    }
+
+    string toString(const void* value) override {
+        uint32_t address = *static_cast<const uint32_t*>(value);
+        auto found = cache.find(address);
+        if (found != cache.end())
+            return found->second;
+        // Asked once: a lookup without an answer keeps the empty text.
+        cache[address] = string();
+        CallReply* reply = send(address, [this, address](CallReply* done) { onReply(address, done); });
+        if (reply)
+            pending[address] = reply;
+        return string();
+    }
+    void fromString(void*, const string&) override {}
+    bool isValid(const string&) override { return true; }
+    bool isSet(const void* value) override { return *static_cast<const uint32_t*>(value) != 0; }
+    void reset(void* value) override { *static_cast<uint32_t*>(value) = 0; }
+    string describe() override { return "convertor"; }
+    Dependee* getDependee() override { return events.get(); }
+
+protected:
+    // Starts the call for the address, or null when nothing was started.
+    virtual CallReply* send(uint32_t address, function<void(CallReply*)> callback) = 0;
+    // Stores the texts of a successful reply.
+    virtual void store(uint32_t address, CallReply* reply) = 0;
+
+    void onReply(uint32_t address, CallReply* reply) {
+        RefPtr<CallReply> held = reply;
+        RefPtr<NameLookupConvertor> self(this);
+        pending.erase(address);
+        if (reply->error != CALL_SUCCESS)
+            return;
+        store(address, reply);
+        events->fire();
+    }
+
+    uint32_t agent;
+    std::map<uint32_t, string> cache;
+    std::map<uint32_t, RefPtr<CallReply>> pending;
+    RefPtr<Dependee> events;
+};
+
+class DnsNameLookup : public NameLookupConvertor {
+public:
+    DnsNameLookup(uint32_t agent, DnsServerSource dnsServer) : NameLookupConvertor(agent), dnsServer(dnsServer) {}
+
+protected:
+    CallReply* send(uint32_t address, function<void(CallReply*)> callback) override {
+        NetState* state = getNetState();
+        if (!state)
+            return nullptr;
+        RefPtr<DnsCallRequest> request(new DnsCallRequest);
+        request->agentID = agent;
+        request->server = dnsServer ? dnsServer() : 0;
+        request->host = address;
+        request->port = 53;
+        return state->call(request.get(), callback);
+    }
+    void store(uint32_t address, CallReply* reply) override {
+        DnsCallReply* answer = static_cast<DnsCallReply*>(reply);
+        string names;
+        for (size_t i = 0; i < answer->names.size(); ++i) {
+            if (i)
+                names += ", ";
+            names += answer->names[i];
+        }
+        for (uint32_t each : answer->addresses)
+            cache[each] = names;
+        // The address asked for shows its names even when the answer does
+        // not repeat it.
+        if (!names.empty())
+            cache[address] = names;
+    }
+
+private:
+    DnsServerSource dnsServer;
+};
+
+class NetbiosNameLookup : public NameLookupConvertor {
+public:
+    explicit NetbiosNameLookup(uint32_t agent) : NameLookupConvertor(agent) {}
+
+protected:
+    CallReply* send(uint32_t address, function<void(CallReply*)> callback) override {
+        NetState* state = getNetState();
+        if (!state)
+            return nullptr;
+        RefPtr<NetbiosCallRequest> request(new NetbiosCallRequest);
+        request->agentID = agent;
+        request->address = address;
+        return state->call(request.get(), callback);
+    }
+    void store(uint32_t address, CallReply* reply) override { cache[address] = reply->name; }
+};
+
+class SnmpNameLookup : public NameLookupConvertor {
+public:
+    SnmpNameLookup(uint32_t agent, SnmpProfileSource profiles) : NameLookupConvertor(agent), profiles(profiles) {}
+
+protected:
+    CallReply* send(uint32_t address, function<void(CallReply*)> callback) override {
+        if (!profiles)
+            return nullptr;
+        static const uint32_t sysName[] = {1, 3, 6, 1, 2, 1, 1, 5, 0};
+        vector<uint32_t> oid;
+        for (uint32_t arc : sysName)
+            oid.push_back(arc);
+        vector<vector<uint32_t>> oids;
+        oids.push_back(oid);
+        // Kept in the reply's own callback, which the lookup clears when it
+        // goes before the answer.
+        SnmpFetchReply* fetch = fetchThroughProfiles(profiles(), oids, address, agent, [](SnmpCallReply* reply) {
+            if (reply->callback)
+                reply->callback(reply);
+        });
+        if (fetch)
+            fetch->callback = callback;
+        return fetch;
+    }
+    void store(uint32_t address, CallReply* reply) override {
+        SnmpCallReply* answer = static_cast<SnmpCallReply*>(reply);
+        if (!answer->replies.empty() && answer->replies[0])
+            cache[address] = snmpValueText(*answer->replies[0], nullptr, nullptr);
+    }
+
+private:
+    SnmpProfileSource profiles;
+};
+
+class AddressNamesConvertor : public Convertor {
+public:
+    AddressNamesConvertor(Convertor* dns, Convertor* netbios, Convertor* snmp) {
+        parts[0] = dns;
+        parts[1] = netbios;
+        parts[2] = snmp;
+        events = combineDependees(combineDependees(dns->getDependee(), netbios->getDependee()), snmp->getDependee());
+    }
+    string toString(const void* value) override {
+        string joined;
+        for (const RefPtr<Convertor>& part : parts) {
+            string text = part->toString(value);
+            if (text.empty())
+                continue;
+            if (!joined.empty())
+                joined += ", ";
+            joined += text;
+        }
+        return joined;
+    }
+    Dependee* getDependee() override { return events.get(); }
+
+private:
+    RefPtr<Convertor> parts[3];
+    RefPtr<Dependee> events;
+};
+
+}  // namespace
+
+Convertor* createDnsNameLookupConvertor(uint32_t agent, DnsServerSource dnsServer) {
+    return new DnsNameLookup(agent, dnsServer);
+}
+
+Convertor* createNetbiosNameLookupConvertor(uint32_t agent) {
+    return new NetbiosNameLookup(agent);
+}
+
+Convertor* createSnmpNameLookupConvertor(uint32_t agent, SnmpProfileSource profiles) {
+    return new SnmpNameLookup(agent, profiles);
+}
+
+Convertor* createAddressNamesConvertor(uint32_t agent, DnsServerSource dnsServer, SnmpProfileSource profiles) {
+    return new AddressNamesConvertor(createDnsNameLookupConvertor(agent, dnsServer),
+        createNetbiosNameLookupConvertor(agent), createSnmpNameLookupConvertor(agent, profiles));
+}

@@ -1,0 +1,32 @@
+#pragma once
+// Display-only convertors of an IPv4 address (network order) that show the
+// names the network gives it: its DNS names, its NetBIOS name and its SNMP
+// system name, each asked once per address and kept for the life of the
+// convertor, and one that joins the three. The answers come later; the
+// convertor's event source fires then so that views redraw.
+//
+// The calls run through the process's network state on the agent given (0
+// this client, -1 the server, any other that agent).
+
+#include "base/function.h"
+#include "common/convertor.h"
+#include "refptr.h"
+#include "vector.h"
+
+#include <stdint.h>
+
+class SnmpProfile;
+
+// The DNS server to ask (network order), read at each request.
+typedef function<uint32_t()> DnsServerSource;
+// The SNMP profiles to ask with, read at each request.
+typedef function<vector<RefPtr<SnmpProfile>>()> SnmpProfileSource;
+
+// The reply's names joined by ", ".
+Convertor* createDnsNameLookupConvertor(uint32_t agent, DnsServerSource dnsServer);
+// The reply's name.
+Convertor* createNetbiosNameLookupConvertor(uint32_t agent);
+// The text of sysName.0 through the first profile that answers.
+Convertor* createSnmpNameLookupConvertor(uint32_t agent, SnmpProfileSource profiles);
+// The non-empty texts of the three above, in that order, joined by ", ".
+Convertor* createAddressNamesConvertor(uint32_t agent, DnsServerSource dnsServer, SnmpProfileSource profiles);

@@ -17,7 +17,9 @@
 #include "net/netbios.h"
 #include "net/pinger.h"
 #include "net/resolver.h"
+#include "net/servicecheck.h"
 #include "net/snmpclient.h"
+#include "net/syslogsender.h"
 
 namespace {
 
@@ -76,6 +78,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showMode) {
     network->setHandler(CALL_SNMP, createSnmp());
     network->setHandler(CALL_PING, createPinger());
     network->setHandler(CALL_NETBIOS, createMyNetbios());
+    network->setHandler(CALL_TCP, new TcpServiceCheck);
+    network->setHandler(CALL_UDP, createUdpServiceCheck());
+    network->setHandler(CALL_SYSLOG, createSyslogSender());
     setMacVendorLookup(macVendorText);
     ClientContext* context = new ClientContext;  // registers every object type
     installCrashHandler(&stackTop);

@@ -1,0 +1,25 @@
+// One datagram a call.
+
+#include "net/syslogsender.h"
+
+#include "base/errortext.h"
+#include "net/calltypes.h"
+
+SyslogSender::SyslogSender(UDP* socket) : socket(socket) {}
+
+CallReply* SyslogSender::call(CallRequest* base) {
+    SyslogCallRequest* request = static_cast<SyslogCallRequest*>(base);
+    if (socket && socket->sendTo(request->text.data(), request->text.size(), request->address, request->port))
+        return nullptr;
+    CallReply* reply = new CallReply;
+    reply->failLater(string("send failed: ") + getSocketErrorText(), CALL_FAILED);
+    return reply;
+}
+
+CallRequest* SyslogSender::newRequest() {
+    return new SyslogCallRequest;
+}
+
+CallReply* SyslogSender::newReply() {
+    return new CallReply;
+}

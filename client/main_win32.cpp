@@ -14,6 +14,7 @@
 #include "common/clientcontext.h"
 #include "net/call.h"
 #include "net/macvendors.h"
+#include "net/mail.h"
 #include "net/netbios.h"
 #include "net/pinger.h"
 #include "net/resolver.h"
@@ -81,6 +82,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showMode) {
     network->setHandler(CALL_TCP, new TcpServiceCheck);
     network->setHandler(CALL_UDP, createUdpServiceCheck());
     network->setHandler(CALL_SYSLOG, createSyslogSender());
+    network->setHandler(CALL_MAIL, createMailHandler());
     setMacVendorLookup(macVendorText);
     ClientContext* context = new ClientContext;  // registers every object type
     installCrashHandler(&stackTop);

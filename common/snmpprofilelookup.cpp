@@ -1,0 +1,21 @@
+#include "common/snmpprofilelookup.h"
+
+#include "base/object.h"
+#include "common/amap.h"
+#include "common/clientcontext.h"
+#include "common/config.h"
+#include "common/devicetypes.h"
+
+SnmpProfile* getSnmpProfile(const Config* config, const AMap* profiles, uint32_t id) {
+    if (id == 0 || id == BaseObject::noId)
+        id = config ? config->snmpProfileID : BaseObject::noId;
+    if (profiles && id != 0 && id != BaseObject::noId) {
+        BaseObject* found = profiles->find(id);
+        // The map is typed by its caller only: never hand out another kind
+        // of object as a profile.
+        if (found && found->getObjectInterface() == snmpProfileInterface())
+            return static_cast<SnmpProfile*>(found);
+    }
+    ClientContext* context = getClientContext();
+    return context ? context->defaultSnmpProfile() : nullptr;
+}

@@ -577,6 +577,10 @@ void Snmp::handleResponse(SnmpCall* call, InStream& in, uint32_t errorStatus) {
     uint32_t valueError = 0;
     if (in.enterSequence()) {
         for (;;) {
+            // The end of the binding list is no error: stop before trying
+            // to enter one more (which would log an overflow).
+            if (in.peekTag() < 0)
+                break;
             if (!in.enterSequence())
                 break;
             vector<uint32_t> oid;

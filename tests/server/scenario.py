@@ -127,16 +127,16 @@ def hex_fields(fields):
     return {name.decode("utf-8", "backslashreplace"): value.hex() for name, value in sorted(fields.items())}
 
 
-def resolve(spec, request):
-    """Replaces {"echo": name} by the request's raw value (as a hex spec)."""
-    if isinstance(spec, dict):
-        if len(spec) == 1 and "echo" in spec:
-            value = (request or {}).get(spec["echo"].encode("utf-8"), b"")
+def resolve(shape, request):
+    """Replaces {"echo": name} by the request's raw value (as hex)."""
+    if isinstance(shape, dict):
+        if len(shape) == 1 and "echo" in shape:
+            value = (request or {}).get(shape["echo"].encode("utf-8"), b"")
             return {"hex": value.hex()}
-        return {key: resolve(value, request) for key, value in spec.items()}
-    if isinstance(spec, list):
-        return [resolve(value, request) for value in spec]
-    return spec
+        return {key: resolve(value, request) for key, value in shape.items()}
+    if isinstance(shape, list):
+        return [resolve(value, request) for value in shape]
+    return shape
 
 
 def matches(match, fields):

@@ -34,9 +34,9 @@ def load_plugins(scenario, base):
         path = name if os.path.isabs(name) else os.path.join(base, name)
         if not os.path.exists(path):
             path = os.path.join(os.path.dirname(os.path.abspath(__file__)), name)
-        spec = importlib.util.spec_from_file_location(os.path.splitext(os.path.basename(path))[0], path)
-        module = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(module)
+        module_spec = importlib.util.spec_from_file_location(os.path.splitext(os.path.basename(path))[0], path)
+        module = importlib.util.module_from_spec(module_spec)
+        module_spec.loader.exec_module(module)
 
 
 def main():

@@ -143,7 +143,7 @@ def read_u32(fields, name, default=None):
     return struct.unpack("<I", value)[0]
 
 
-def encode_value(spec):
+def encode_value(shape):
     """Bytes of a value written in a scenario.
 
     int -> 32-bit (negative numbers as two's complement), bool -> 1 byte,
@@ -152,14 +152,14 @@ def encode_value(spec):
     {"u32s": [..]}, {"u64s": [..]}, {"strs": [..]}, {"msg": {fields}},
     {"msgs": [{fields}, ..]}.
     """
-    if isinstance(spec, bool):
-        return b"\x01" if spec else b"\x00"
-    if isinstance(spec, int):
-        return u32(spec)
-    if isinstance(spec, str):
-        return spec.encode("utf-8")
-    if isinstance(spec, dict) and len(spec) == 1:
-        ((kind, value),) = spec.items()
+    if isinstance(shape, bool):
+        return b"\x01" if shape else b"\x00"
+    if isinstance(shape, int):
+        return u32(shape)
+    if isinstance(shape, str):
+        return shape.encode("utf-8")
+    if isinstance(shape, dict) and len(shape) == 1:
+        ((kind, value),) = shape.items()
         if kind == "u32" or kind == "i32":
             return u32(value)
         if kind == "u64":
@@ -190,8 +190,8 @@ def encode_value(spec):
                 wire = flatten(encode_fields(element))
                 out += struct.pack("<I", len(wire)) + wire
             return out
-    raise ValueError("unknown value %r" % (spec,))
+    raise ValueError("unknown value %r" % (shape,))
 
 
-def encode_fields(spec):
-    return {name.encode("utf-8"): encode_value(value) for name, value in spec.items()}
+def encode_fields(shape):
+    return {name.encode("utf-8"): encode_value(value) for name, value in shape.items()}

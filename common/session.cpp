@@ -1,0 +1,267 @@
+#include "common/session.h"
+
+#include "base/ipaddress.h"
+#include "base/log.h"
+#include "base/membercallback.h"
+#include "base/platform/platform.h"
+#include "common/typedmirror.h"
+#include "base/programversion.h"
+#include "common/basetypes.h"
+#include "common/config.h"
+#include "net/calltypes.h"
+#include "net/medium.h"
+#include "net/plainconnection.h"
+#include "net/resolver.h"
+#include "net/secureconnection.h"
+
+namespace {
+
+// The switch as the mirrors' channel.
+class SwitchChannel : public MirrorChannel {
+public:
+    explicit SwitchChannel(MessageSwitch* target) : target(target) {}
+    RefCounted* request(Message& message, const Callback& callback) override {
+        return target->request(message, callback);
+    }
+    RefCounted* addTypeHandler(uint32_t type, const Callback& callback) override {
+        return target->addTypeHandler(type, callback);
+    }
+
+private:
+    RefPtr<MessageSwitch> target;
+};
+
+string rootTypeOf(BaseObject* entry) {
+    return static_cast<ObjectList*>(entry)->type;
+}
+bool rootOrderedOf(BaseObject* entry) {
+    return static_cast<ObjectList*>(entry)->ordered;
+}
+const RootEntryAccess rootEntryAccess = {&rootTypeOf, &rootOrderedOf};
+
+const uint32_t commandNoop = 0;
+const uint32_t commandLogin = 12;
+
+}  // namespace
+
+Session::Session()
+    : address(0), currentState(SessionDisconnected), unansweredKeepAlives(0), keepAliveDelay(keepAliveInterval),
+      clientVersion(programVersionText()) {
+    entry = new ServerEntry;
+    entry->mode = ServerEntry::modeNone;
+    mirrors = new MirrorRegistry(nullptr);
+    log() << "new" << endl;
+}
+
+Session::~Session() {
+    log() << "destr" << endl;
+    disconnect();
+    stateTimer = nullptr;
+}
+
+ostream& Session::log() const {
+    ostream& out = debugLog();
+    out << "Session " << static_cast<const void*>(this) << ":" << unsigned(references) << ":"
+        << (entry ? entry->address : string()) << ": ";
+    return out;
+}
+
+void Session::connect(ServerEntry* given, const StateCallback& callback) {
+    stateCallback = callback;
+    disconnect();
+    entry->mode = given->mode;
+    entry->address = given->address;
+    entry->port = given->port;
+    entry->portSecure = given->portSecure;
+    entry->username = given->username;
+    entry->password = given->password;
+    log() << "connect mode " << unsigned(entry->mode) << endl;
+    uint32_t dotted = 0;
+    if (parseDottedIpv4(entry->address.c_str(), entry->address.size(), dotted)) {
+        address = dotted;
+        connectAndLogin();
+    } else {
+        NetState* network = getNetState();
+        CallHandler* handler = network ? network->handler(CALL_DNS) : nullptr;
+        RefPtr<CallRequest> request = handler ? handler->newRequest() : nullptr;
+        if (request) {
+            DnsCallRequest* dns = static_cast<DnsCallRequest*>(request.get());
+            dns->server = 0;  // the resolver asks the system's first DNS server
+            dns->host = 0;
+            dns->name = entry->address;
+            dns->port = 53;
+            dns->timeout = resolveTimeout;
+            resolverCall = network->call(request, [this](CallReply* reply) { onResolved(reply); });
+        }
+        if (!resolverCall) {
+            deferState(SessionDisconnected, "cannot resolve address");
+            return;
+        }
+    }
+    deferState(SessionConnecting, "connecting");
+}
+
+void Session::onResolved(CallReply* reply) {
+    RefPtr<Session> hold = this;
+    RefPtr<CallReply> done = resolverCall;
+    resolverCall = nullptr;
+    DnsCallReply* dns = static_cast<DnsCallReply*>(reply);
+    if (!dns || dns->addresses.empty()) {
+        setState(SessionDisconnected, "cannot resolve address");
+        return;
+    }
+    address = dns->addresses[0];
+    connectAndLogin();
+}
+
+void Session::connectAndLogin() {
+    RefPtr<Medium> medium = new Medium;
+    RefPtr<Connection> connection;
+    if (entry->mode == ServerEntry::modePlain) {
+        medium->connect(address, uint16_t(entry->port));
+        connection = createPlainConnection(medium);
+    } else if (entry->mode == ServerEntry::modeSecure) {
+        medium->connect(address, uint16_t(entry->portSecure));
+        connection = createSecureConnection(medium);
+    } else {
+        return;
+    }
+    connection->setCloseHandler([this](const string& text) { onConnectionClosed(text); });
+    messenger = new VeskMessenger(connection);
+    link = new MessageSwitch(messenger);
+    channel = new SwitchChannel(link);
+    mirrors = new MirrorRegistry(channel);
+    Message login;
+    login.setU32("sys-cmd", commandLogin);
+    login.setString("username", entry->username);
+    login.setString("password", entry->password);
+    // The password goes to the server only: the log names the user.
+    log() << "login " << entry->username << endl;
+    controlRequest = request(login, [this](const Message& reply) { onLoginReply(reply); });
+}
+
+void Session::onLoginReply(const Message& reply) {
+    if (reply.hasError()) {
+        RefPtr<Session> hold = this;
+        string text = "login failed: ";
+        text += reply.getError();
+        disconnect();
+        setState(SessionFailed, text);
+        return;
+    }
+    RefPtr<AMirror> root = createRootMirror();
+    root->id = reply.getU32("sys-id", BaseObject::noId);
+    mirrors->setRootList(root, &rootEntryAccess);
+    version = reply.getString("version");
+    refresher = createMirrorRefresher();
+    refresher->add(root, EnumCallback());
+    refresher->start(RefPtr<EventListener>(createMemberCallback<EventListener>(this, &Session::onRootListLoaded)));
+    unansweredKeepAlives = 0;
+    keepAliveTimer = new Timer(keepAliveDelay, [this] { sendKeepAlive(); });
+    setState(SessionConnecting, "getting stuff");
+}
+
+void Session::onRootListLoaded(IEvent*) {
+    AMirror* config = getMirror<Config>(mirrors);
+    if (!config) {
+        // A server without a configuration type: nothing more can load.
+        RefPtr<Session> hold = this;
+        disconnect();
+        setState(SessionDisconnected, "no server configuration");
+        return;
+    }
+    refresher->add(config, EnumCallback());
+    refresher->start(RefPtr<EventListener>(createMemberCallback<EventListener>(this, &Session::checkVersion)));
+}
+
+void Session::checkVersion(IEvent*) {
+    if (version.empty() || version == clientVersion) {
+        onConnected();
+        return;
+    }
+    log() << "server version: " << version << endl;
+    createServices();
+    setState(SessionVersionMismatch, version);
+}
+
+AMirror* Session::createRootMirror() {
+    AMirror* root = new TypedMirror<ObjectList>(false);
+    root->name = "Object List";
+    root->type = "Object List";
+    return root;
+}
+
+void Session::onDisconnect() {}
+
+void Session::onConnected() {
+    createServices();
+    setState(SessionConnected, "connected");
+}
+
+void Session::createServices() {}
+
+void Session::sendKeepAlive() {
+    if (unansweredKeepAlives >= keepAliveLimit) {
+        // The server took no notice of the last ones: the link is dead even
+        // though the socket has not said so.
+        log() << "keep-alive not answered" << endl;
+        RefPtr<Session> hold = this;
+        disconnect();
+        setState(SessionDisconnected, "server not responding");
+        return;
+    }
+    Message noop;
+    noop.setU32("sys-cmd", commandNoop);
+    ++unansweredKeepAlives;
+    controlRequest = request(noop, [this](const Message&) { onKeepAliveReply(); });
+    keepAliveTimer = new Timer(keepAliveDelay, [this] { sendKeepAlive(); });
+}
+
+void Session::onKeepAliveReply() {
+    unansweredKeepAlives = 0;
+}
+
+PendingReply* Session::request(Message& message, const ReplyCallback& callback) {
+    if (!link)
+        return nullptr;
+    return link->request(message, callback);
+}
+
+void Session::disconnect() {
+    onDisconnect();
+    controlRequest = nullptr;
+    keepAliveTimer = nullptr;
+    resolverCall = nullptr;
+    refresher = nullptr;
+    link = nullptr;
+    if (mirrors) {
+        mirrors->clear();
+        mirrors = nullptr;
+    }
+    channel = nullptr;
+    messenger = nullptr;
+    unansweredKeepAlives = 0;
+    if (currentState != SessionDisconnected)
+        deferState(SessionDisconnected, "disconnected");
+}
+
+void Session::onConnectionClosed(const string& text) {
+    RefPtr<Session> hold = this;
+    string reason = text;
+    disconnect();
+    setState(SessionDisconnected, reason);
+}
+
+void Session::deferState(SessionState state, const string& text) {
+    currentState = state;
+    currentText = text;
+    stateTimer = new Timer(0, [this, state, text] { setState(state, text); });
+}
+
+void Session::setState(SessionState state, const string& text) {
+    stateTimer = nullptr;
+    currentState = state;
+    currentText = text;
+    if (stateCallback)
+        stateCallback(state);
+}

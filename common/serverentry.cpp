@@ -1,5 +1,44 @@
 #include "common/serverentry.h"
 
+#include "base/log.h"
+#include "base/platform/dataprotection.h"
+
+#include <string.h>
+
+namespace {
+
+// A protected password is stored as a zero byte and the protected block: a
+// clear-text password of an older settings file never starts with one.
+const char protectedMark = '\0';
+
+bool protectPassword(const string& password, string& stored) {
+    unsigned char* block = nullptr;
+    size_t size = 0;
+    if (!platform::protectData(password.c_str(), password.size(), &block, &size))
+        return false;
+    stored.assign(&protectedMark, 1);
+    stored.append(reinterpret_cast<const char*>(block), size);
+    platform::freeProtectedData(block);
+    return true;
+}
+
+string unprotectPassword(const string& stored) {
+    if (stored.empty() || stored.c_str()[0] != protectedMark)
+        return stored;  // clear text of an older settings file
+    unsigned char* block = nullptr;
+    size_t size = 0;
+    if (!platform::unprotectData(stored.c_str() + 1, stored.size() - 1, &block, &size)) {
+        debugLog() << "ServerEntry: a remembered password cannot be read back" << endl;
+        return string();
+    }
+    string password(reinterpret_cast<const char*>(block), size);
+    memset(block, 0, size);
+    platform::freeProtectedData(block);
+    return password;
+}
+
+}  // namespace
+
 ServerEntry::ServerEntry()
     : mode(modeSecure), address("localhost"), port(2210), portSecure(2211), username("admin"),
       rememberPassword(true) {}
@@ -10,8 +49,16 @@ void ServerEntry::writeMessage(Message& message) const {
     message.setU32("port", uint32_t(port));
     message.setU32("portSecure", uint32_t(portSecure));
     message.setString("username", username);
-    if (rememberPassword)
-        message.setString("password", password);
+    // Never in clear text: without the platform's protection nothing is kept.
+    if (rememberPassword) {
+        string stored;
+        if (password.empty())
+            message.setString("password", password);
+        else if (protectPassword(password, stored))
+            message.setString("password", stored);
+        else
+            debugLog() << "ServerEntry: the password cannot be protected and is not remembered" << endl;
+    }
     message.setBool("rememberPassword", rememberPassword);
     message.setString("comment", comment);
 }
@@ -22,7 +69,8 @@ void ServerEntry::readMessage(const Message& message) {
     port = int32_t(message.getU32("port", uint32_t(port)));
     portSecure = int32_t(message.getU32("portSecure", uint32_t(portSecure)));
     username = message.getString("username", username);
-    password = message.getString("password", password);
+    if (message.find("password"))
+        password = unprotectPassword(message.getString("password"));
     rememberPassword = message.getBool("rememberPassword", rememberPassword);
     comment = message.getString("comment", comment);
 }

@@ -14,9 +14,12 @@ public:
     ServerEntry();
 
     // "mode", "address", "port", "portSecure", "username", "password" (only
-    // when it is to be remembered), "rememberPassword", "comment".
+    // when it is to be remembered, and then protected with the platform's
+    // per-user data protection, never in clear text), "rememberPassword",
+    // "comment".
     void writeMessage(Message& message) const;
-    // Each key with the current value as its default.
+    // Each key with the current value as its default; a clear-text password
+    // of an older settings file is taken as it is.
     void readMessage(const Message& message);
 
     int32_t mode;

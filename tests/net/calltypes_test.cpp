@@ -4,6 +4,9 @@
 
 #include "net/calltypes.h"
 
+#include "common/devicetypes.h"
+#include "common/registertypes.h"
+
 #include "base/baseobjecttype.h"
 #include "base/message.h"
 #include "base/objectinterface.h"
@@ -19,36 +22,6 @@ namespace {
 
 std::string text(const string& value) {
     return std::string(value.c_str(), value.size());
-}
-
-// Stands in for the data model's "Snmp Profile" where it is not registered.
-class TestSnmpProfile : public BaseObject {
-public:
-    TestSnmpProfile() : version(0), community("kobalt"), port(161), tryCount(3), tryTimeout(3000) {}
-    const char* getTypeName() const override { return "Snmp Profile"; }
-    ObjectInterface* getObjectInterface() const override { return findTypeByName("Snmp Profile"); }
-
-    uint32_t version;
-    string community;
-    uint32_t port;
-    uint32_t tryCount;
-    uint32_t tryTimeout;
-};
-
-BaseObject* createTestSnmpProfile() {
-    return new TestSnmpProfile;
-}
-
-void registerTypes() {
-    if (!findTypeByName("Snmp Profile")) {
-        ObjectInterface* profile = new ObjectInterface(&createTestSnmpProfile, registerBaseObjectType());
-        profile->addProperty("version", &TestSnmpProfile::version, 95000);
-        profile->addProperty("community", &TestSnmpProfile::community, 95001);
-        profile->addProperty("port", &TestSnmpProfile::port, 95002);
-        profile->addProperty("tryCount", &TestSnmpProfile::tryCount, 95003);
-        profile->addProperty("tryTimeout", &TestSnmpProfile::tryTimeout, 95004);
-    }
-    registerCallTypes();
 }
 
 // Saved, flattened to the wire form, parsed and loaded into a new object.
@@ -207,7 +180,7 @@ TEST_CASE("An SNMP request brings its OID requests and profile; without a profil
     }
     // An element with nothing but defaults packs to an empty message.
     request.oids.push_back(RefPtr<SnmpOidRequest>(new SnmpOidRequest));
-    RefPtr<TestSnmpProfile> profile = new TestSnmpProfile;
+    RefPtr<SnmpProfile> profile = new SnmpProfile;
     profile->community = "secret";
     profile->port = 1161;
     request.profile = profile.get();
@@ -220,7 +193,7 @@ TEST_CASE("An SNMP request brings its OID requests and profile; without a profil
     CHECK(copy->oids[2]->oid == vector<uint32_t>{1, 3, 6, 1, 2, 1, 1, 3});
     CHECK(copy->oids[3]->oid.empty());
     REQUIRE(copy->profile);
-    TestSnmpProfile* copiedProfile = static_cast<TestSnmpProfile*>(copy->profile.get());
+    SnmpProfile* copiedProfile = static_cast<SnmpProfile*>(copy->profile.get());
     CHECK(text(copiedProfile->community) == "secret");
     CHECK(copiedProfile->port == 1161);
     // Defaults that did not travel come from a fresh profile.

@@ -1,5 +1,11 @@
 // The datagram socket over Winsock: WSAAsyncSelect posts FD_READ to a
 // message number lent by the process-wide message window.
+//
+// An ICMP port-unreachable report on a connected socket: Windows fails the
+// next read with WSAECONNRESET; Wine 8 posts no FD_READ for it and its read
+// only says WSAEWOULDBLOCK, but it posts FD_CLOSE carrying
+// WSAECONNREFUSED (once). Asking for FD_CLOSE too makes both reach the
+// owner as an error packet.
 
 #include <winsock2.h>
 #include <windows.h>
@@ -77,7 +83,7 @@ WinsockUdp::WinsockUdp() : message(-1), handle(INVALID_SOCKET) {
         debugLog() << "UDP: " << "socket: " << getSocketErrorText() << endl;
         return;
     }
-    if (WSAAsyncSelect(handle, HWND(window->getHandle()), UINT(message), FD_READ) != 0) {
+    if (WSAAsyncSelect(handle, HWND(window->getHandle()), UINT(message), FD_READ | FD_CLOSE) != 0) {
         debugLog() << "UDP: " << "select: " << getSocketErrorText() << endl;
         closeSocket();
     }
@@ -186,7 +192,9 @@ void WinsockUdp::onMessage(IMsgEvent* event) {
     // A callback may drop the last reference to the socket.
     RefPtr<UDP> self(this);
     unsigned error = WSAGETSELECTERROR(event->lParam);
-    if (error != 0) {
+    // A datagram socket is never closed by its peer: FD_CLOSE only ever
+    // carries an error report.
+    if (error != 0 || WSAGETSELECTEVENT(event->lParam) == FD_CLOSE) {
         debugLog() << "UDP: " << "recv problem: " << uint32_t(error) << endl;
         deliverError();
         return;

@@ -1,6 +1,6 @@
 // The service checks and the syslog sender against real peers on loopback:
 // socat as a TCP greeter and echo, socat as a UDP echo, a closed port, and
-// a socket of the test's own as the syslog receiver.
+// a socket of the test's own and rsyslogd as the syslog receivers.
 
 #include <winsock2.h>
 #include <windows.h>
@@ -11,6 +11,7 @@
 #include "base/handlemanager.h"
 #include "base/processglobals.h"
 #include "base/timer.h"
+#include "localrsyslog.h"
 #include "localsocat.h"
 #include "net/call.h"
 #include "net/calltypes.h"
@@ -160,20 +161,20 @@ TEST_CASE("A UDP check is answered by an echo, and fails on a port that reports 
         REQUIRE(f.run(request, false));
         CHECK(f.error == 0);
     }
-    // Wine does not always pass the ICMP report on as a socket event, so a
-    // closed port ends either way, but never as a success.
+    // The ICMP report of the closed port ends the check well before its
+    // time-out, also when no answer text is expected.
     SUBCASE("closed") {
-        request->timeout = 1500;
+        request->timeout = 5000;
         REQUIRE(f.run(request, false));
-        CHECK(f.error != 0);
-        CHECK((f.errorString == "port unreachable" || f.errorString == "timeout"));
+        CHECK(f.error == CALL_FAILED);
+        CHECK(f.errorString == "port unreachable");
     }
     SUBCASE("closed, expecting nothing") {
-        request->timeout = 1500;
+        request->timeout = 5000;
         request->receive1 = "";
         REQUIRE(f.run(request, false));
-        CHECK(f.error != 0);
-        CHECK((f.errorString == "port unreachable" || f.errorString == "timeout"));
+        CHECK(f.error == CALL_FAILED);
+        CHECK(f.errorString == "port unreachable");
     }
 }
 
@@ -193,4 +194,26 @@ TEST_CASE("A syslog text arrives as one datagram and gives no reply") {
     CHECK(f.state->call(request, function<void(CallReply*)>()) == nullptr);
     REQUIRE(f.runUntil([&] { return !received.empty(); }));
     CHECK(received == std::vector<std::string>{"<14>vesk: hello"});
+}
+
+TEST_CASE("Syslog texts reach a syslog daemon unchanged, one message each") {
+    Fixture f;
+    unsigned port = freePort();
+    LocalRsyslog daemon;
+    REQUIRE(daemon.start(port));
+    const std::vector<std::string> texts = {"<14>vesk: hello", "<11>vesk: service down: port unreachable"};
+    for (const std::string& text : texts) {
+        RefPtr<SyslogCallRequest> request =
+            static_cast<SyslogCallRequest*>(f.state->handler(CALL_SYSLOG)->newRequest());
+        request->address = loopback;
+        request->port = port;
+        request->text = text.c_str();
+        CHECK(f.state->call(request, function<void(CallReply*)>()) == nullptr);
+    }
+    // The daemon's file posts no message to wake the loop: look every 100 ms.
+    bool arrived = false;
+    for (int i = 0; i < 80 && !arrived; ++i)
+        arrived = f.runUntil([&] { return daemon.messages().size() >= texts.size(); }, 100);
+    REQUIRE(arrived);
+    CHECK(daemon.messages() == texts);
 }

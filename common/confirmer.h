@@ -1,0 +1,182 @@
+#pragma once
+// The way the windows send the user's edits of server objects: a window
+// begins a batch, adds commands (add, change, remove, move) and commits it.
+// A single command goes alone; more go as command containers between an
+// open-batch and a close-batch command, the close carrying a one-line
+// summary of the batch. Removals ask the user first when the server's
+// configuration wants it. Undo and redo go through here too.
+//
+// A commit ends the current batch at once; the batch stays among the open
+// batches until its last reply, so the next batch may begin immediately.
+// Every request goes through a MirrorChannel (the session's switch, or an
+// in-process server in tests); the boxes and the clipboard are behind the
+// small interfaces below.
+
+#include "base/event.h"
+#include "base/function.h"
+#include "base/message.h"
+#include "common/mirrorchannel.h"
+#include "refcounted.h"
+#include "refptr.h"
+#include "text.h"
+#include "vector.h"
+
+#include <stdint.h>
+
+class AMirror;
+class BaseObject;
+class Confirmer;
+
+// The boxes the confirmer shows. A null parent means the main window.
+class ConfirmDialogs : public RefCounted {
+public:
+    typedef function<void(bool)> Answer;
+
+    virtual void showMessageBox(IBase* parent, const string& title, const string& text) = 0;
+    // A Yes/No box; the answer gets true for "Yes", false for "No" or a box
+    // closed without an answer. Answers a handle (count 0): letting go of
+    // it before the answer closes the box and cancels the answer.
+    virtual RefCounted* showQuestionBox(IBase* parent, const string& title, const string& text,
+                                        const Answer& answer) = 0;
+};
+
+// The process clipboard, as far as the confirmer needs it.
+class ConfirmClipboard : public RefCounted {
+public:
+    virtual void setText(const string& text) = 0;
+};
+
+// Told once per commit whether the batch went to the server (false: the
+// user declined the removal, or the batch could not be sent).
+class CommitEvent : public IEvent {
+public:
+    explicit CommitEvent(bool sent) : sent(sent) {}
+    virtual bool wasSent() const { return sent; }
+
+private:
+    bool sent;
+};
+
+class ConfirmBatch : public RefCounted {
+public:
+    typedef function<void(const Message&)> Callback;
+
+    explicit ConfirmBatch(Confirmer* confirmer);
+
+    Confirmer* confirmer;
+    vector<Message> commands;
+    // Still to send, the first one next.
+    vector<Message> containers;
+    vector<Message> copies;
+    RefPtr<EventListener> listener;
+    Callback callback;
+    // Whoever began the batch, so that it can detach its callback.
+    const void* owner;
+    bool quiet;
+    bool copy;
+    bool paste;
+    uint32_t pasteContext;
+    uint32_t operation;
+    string typeName;
+    string caption;
+    string question;
+    string summary;
+    RefPtr<RefCounted> questionBox;
+    int32_t batchId;
+    // The next reply finishes the batch.
+    bool done;
+    // The request whose reply the batch waits for.
+    RefPtr<RefCounted> pending;
+    // A copy's element text for one copied object.
+    function<string(const Message&)> writeElement;
+};
+
+class Confirmer : public RefCounted {
+public:
+    typedef function<void(const Message&)> Callback;
+    typedef function<bool()> Setting;
+
+    enum : uint32_t {
+        commandAdd = 3,
+        commandChange = 4,
+        commandRemove = 5,
+        commandMove = 6,
+        commandUndo = 10,
+        commandRedo = 11,
+        commandContainer = 14,
+        commandOpenBatch = 15,
+        commandCloseBatch = 16,
+    };
+    // The largest message the protocol carries, and the room kept in each
+    // container for its own fields ("sys-cmd", "sys-transID",
+    // "sys-batchID").
+    static constexpr size_t messageLimit = 65535;
+    static constexpr size_t containerReserve = 1000;
+
+    // confirmRemove tells whether the server's configuration wants removals
+    // confirmed; an empty one never asks.
+    Confirmer(MirrorChannel* channel, ConfirmDialogs* dialogs, ConfirmClipboard* clipboard,
+              const Setting& confirmRemove);
+    ~Confirmer() override;
+
+    // Opens the current batch (a batch begun and never committed is let
+    // go). owner identifies the caller for removeCallback.
+    void begin(EventListener* listener, const Callback& callback, const void* owner = nullptr);
+    // Queues one command for the object of the mirror's type. next is the
+    // id of the object to move before (moves only).
+    void add(AMirror* mirror, uint32_t code, BaseObject* object, uint32_t next);
+    // Queues already-made object messages (type, type name and settings,
+    // no "sys-cmd") as a paste into the context type. Empty messages (an
+    // object of an unknown type) are skipped.
+    void paste(const vector<Message>& objects, const string& typeName, uint32_t context);
+    // Describes and sends the batch without asking; failures are silent
+    // unless the batch has a callback.
+    void commitNow();
+    // Describes the batch; asks first when it removes objects and the
+    // configuration says so; then sends. Failures without a callback show
+    // the box "Error".
+    void commitConfirmed(IBase* parent);
+    // Sends the batch as a copy: the server returns the copies page by
+    // page; after the last one they go to the clipboard as an object
+    // document, each written by writeElement (CR LF lines).
+    void copy(const function<string(const Message&)>& writeElement);
+    void removeListener(EventListener* listener);
+    // Clears the callback of every batch begun by the owner.
+    void removeCallback(const void* owner);
+    void undo();
+    void redo();
+
+    size_t openBatches() const { return open.size(); }
+    ConfirmBatch* currentBatch() const { return current.get(); }
+
+private:
+    // Sends the batch's first request when go is true and tells its
+    // listener whether it went.
+    void send(ConfirmBatch* batch, bool go);
+    void describe(ConfirmBatch* batch);
+    // False when a command cannot fit in a message of its own.
+    bool pack(ConfirmBatch* batch, string& error);
+    void request(ConfirmBatch* batch, Message& message);
+    void onBatchReply(ConfirmBatch* batch, const Message& reply);
+    void closeBatch(ConfirmBatch* batch, const Message& reply);
+    void finish(ConfirmBatch* batch, const Message& reply);
+    void fail(ConfirmBatch* batch, const string& error);
+    void forget(ConfirmBatch* batch);
+    void sendOne(uint32_t command);
+    void onOneReply(uint32_t ticket, const Message& reply);
+
+    struct Ticket {
+        uint32_t number;
+        RefPtr<RefCounted> handle;
+    };
+
+    RefPtr<MirrorChannel> channel;
+    RefPtr<ConfirmDialogs> dialogs;
+    RefPtr<ConfirmClipboard> clipboard;
+    Setting confirmRemove;
+    vector<RefPtr<ConfirmBatch>> open;
+    RefPtr<ConfirmBatch> current;
+    // Undo and redo requests still waiting for their reply.
+    vector<Ticket> tickets;
+    uint32_t nextTicket;
+};

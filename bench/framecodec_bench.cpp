@@ -5,6 +5,7 @@
 // optimised build (tools/bench framecodec_bench).
 
 #include "base/message.h"
+#include "benchtiming.h"
 #include "net/framecodec.h"
 #include "net/messagesplitter.h"
 
@@ -16,35 +17,6 @@
 #include <vector>
 
 namespace {
-
-volatile size_t sink;
-
-// Best time of one call, in seconds: batches of calls until a batch takes
-// at least 50 ms, best of seven batches.
-template <class Operation>
-double secondsPerCall(Operation operation) {
-    typedef std::chrono::steady_clock Clock;
-    size_t calls = 1;
-    for (;;) {
-        Clock::time_point start = Clock::now();
-        for (size_t i = 0; i < calls; ++i)
-            operation();
-        double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-        if (elapsed >= 0.05)
-            break;
-        calls *= 2;
-    }
-    double best = 1e30;
-    for (int round = 0; round < 7; ++round) {
-        Clock::time_point start = Clock::now();
-        for (size_t i = 0; i < calls; ++i)
-            operation();
-        double elapsed = std::chrono::duration<double>(Clock::now() - start).count() / double(calls);
-        if (elapsed < best)
-            best = elapsed;
-    }
-    return best;
-}
 
 void report(const char* what, size_t bytes, double seconds, double units = 0, const char* unit = "") {
     printf("  %-52s %9.1f MB/s", what, double(bytes) / seconds / 1e6);
@@ -67,15 +39,15 @@ int main() {
     printf("frame codec, 64 KiB block (%zu bytes of frames):\n", frames.size());
     report("memcpy of the block", blockSize, secondsPerCall([&] {
         memcpy(copy.data(), block.data(), blockSize);
-        sink = copy[blockSize / 2];
+        benchSink = copy[blockSize / 2];
     }));
     report("encode into a buffer", blockSize, secondsPerCall([&] {
-        sink = frameformat::encodeFrames(frames.data(), block.data(), blockSize, 1);
+        benchSink = frameformat::encodeFrames(frames.data(), block.data(), blockSize, 1);
     }), frameCount, "frames");
     report("encode into a byte queue", blockSize, secondsPerCall([&] {
         ByteQueue queue;
         frameformat::encodeFrames(queue, block.data(), blockSize, 1);
-        sink = queue.size();
+        benchSink = queue.size();
     }), frameCount, "frames");
     frameformat::encodeFrames(frames.data(), block.data(), blockSize, 1);
     report("decode, fed in 8,192-byte reads", blockSize, secondsPerCall([&] {
@@ -88,7 +60,7 @@ int main() {
             while (decoder.next(frame))
                 total += frame.length;
         }
-        sink = total;
+        benchSink = total;
     }), frameCount, "frames");
     report("decode, one piece", blockSize, secondsPerCall([&] {
         FrameDecoder decoder;
@@ -97,7 +69,7 @@ int main() {
         decoder.feed(frames.data(), frames.size());
         while (decoder.next(frame))
             total += frame.length;
-        sink = total;
+        benchSink = total;
     }), frameCount, "frames");
 
     // A stream of small messages, like replies and pushes.
@@ -121,7 +93,7 @@ int main() {
     std::vector<unsigned char> streamCopy(stream.size());
     report("memcpy of the stream", stream.size(), secondsPerCall([&] {
         memcpy(streamCopy.data(), stream.data(), stream.size());
-        sink = streamCopy[stream.size() / 2];
+        benchSink = streamCopy[stream.size() / 2];
     }));
     report("split and parse, fed in 8,192-byte reads", stream.size(), secondsPerCall([&] {
         MessageSplitter splitter;
@@ -137,7 +109,7 @@ int main() {
                 ++parsed;
             }
         }
-        sink = parsed;
+        benchSink = parsed;
     }), double(messages), "msg");
     return 0;
 }

@@ -5,6 +5,8 @@
 // elsewhere are refused), and stopped again when the object goes. For the
 // Winelib tests and benchmarks; it includes nothing of Win32.
 
+#include "daemonprocess.h"
+
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -58,24 +60,9 @@ public:
         if (directory.empty() || system(command.c_str()) != 0)
             return false;
         // The pid file comes once the sockets are bound.
-        for (int i = 0; i < 200 && pid == 0; ++i) {
-            FILE* file = fopen(pidFile.c_str(), "r");
-            if (file) {
-                long value = 0;
-                if (fscanf(file, "%ld", &value) == 1)
-                    pid = pid_t(value);
-                fclose(file);
-            }
-            if (pid == 0)
-                usleep(25000);
-        }
+        pid = waitForPidFile(pidFile, 50000);
         if (pid == 0)
             return false;
-        usleep(50000);
-        if (kill(pid, 0) != 0) {
-            pid = 0;
-            return false;
-        }
         serverPort = port;
         return true;
     }
@@ -83,9 +70,7 @@ public:
     void stop() {
         if (pid == 0)
             return;
-        kill(pid, SIGTERM);
-        for (int i = 0; i < 100 && kill(pid, 0) == 0; ++i)
-            usleep(10000);
+        stopProcess(pid, 100);
         pid = 0;
         serverPort = 0;
     }

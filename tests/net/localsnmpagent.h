@@ -6,6 +6,8 @@
 // when the object goes. For the Winelib tests and benchmarks; it includes
 // nothing of Win32.
 
+#include "daemonprocess.h"
+
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -60,24 +62,10 @@ public:
                               " udp:127.0.0.1:" + std::to_string(port) + " >/dev/null 2>&1 &";
         if (directory.empty() || system(command.c_str()) != 0)
             return false;
-        for (int i = 0; i < 200 && pid == 0; ++i) {
-            FILE* file = fopen(pidFile.c_str(), "r");
-            if (file) {
-                long value = 0;
-                if (fscanf(file, "%ld", &value) == 1)
-                    pid = pid_t(value);
-                fclose(file);
-            }
-            if (pid == 0)
-                usleep(25000);
-        }
+        // The pid file comes once the socket is bound.
+        pid = waitForPidFile(pidFile, 100000);
         if (pid == 0)
             return false;
-        usleep(100000);
-        if (kill(pid, 0) != 0) {
-            pid = 0;
-            return false;
-        }
         agentPort = port;
         return true;
     }
@@ -85,9 +73,7 @@ public:
     void stop() {
         if (pid == 0)
             return;
-        kill(pid, SIGTERM);
-        for (int i = 0; i < 200 && kill(pid, 0) == 0; ++i)
-            usleep(10000);
+        stopProcess(pid, 200);
         pid = 0;
         agentPort = 0;
     }

@@ -1,5 +1,6 @@
 #include "common/session.h"
 
+#include "base/assert.h"
 #include "base/ipaddress.h"
 #include "base/log.h"
 #include "base/membercallback.h"
@@ -13,23 +14,9 @@
 #include "net/plainconnection.h"
 #include "net/resolver.h"
 #include "net/secureconnection.h"
+#include "net/switchchannel.h"
 
 namespace {
-
-// The switch as the mirrors' channel.
-class SwitchChannel : public MirrorChannel {
-public:
-    explicit SwitchChannel(MessageSwitch* target) : target(target) {}
-    RefCounted* request(Message& message, const Callback& callback) override {
-        return target->request(message, callback);
-    }
-    RefCounted* addTypeHandler(uint32_t type, const Callback& callback) override {
-        return target->addTypeHandler(type, callback);
-    }
-
-private:
-    RefPtr<MessageSwitch> target;
-};
 
 string rootTypeOf(BaseObject* entry) {
     return static_cast<ObjectList*>(entry)->type;
@@ -198,7 +185,25 @@ void Session::onConnected() {
     setState(SessionConnected, "connected");
 }
 
-void Session::createServices() {}
+void Session::createServices() {
+    // Calls for agents without a record of their own go to the server
+    // (-1), which runs them itself or hands them on.
+    uint32_t agentType = BaseObject::noId;
+    if (BaseObject* type = mirrors ? mirrors->findType("Agent") : nullptr)
+        agentType = type->id;
+    caller = new NetCaller;
+    serverAgent = caller->addAgent(NetCaller::serverAgent, 0, channel, agentType);
+}
+
+Config* Session::getConfig() {
+    AMirror* cm = getMirror<Config>(mirrors);
+    ASSERT(cm);
+    if (!cm)
+        return nullptr;
+    BaseObject* i = cm->next(nullptr);
+    ASSERT(i);
+    return static_cast<Config*>(i);
+}
 
 void Session::sendKeepAlive() {
     if (unansweredKeepAlives >= keepAliveLimit) {
@@ -233,6 +238,11 @@ void Session::disconnect() {
     keepAliveTimer = nullptr;
     resolverCall = nullptr;
     refresher = nullptr;
+    // Dropping the record ends the calls still waiting on it ("agent down").
+    if (caller)
+        caller->removeAgent(NetCaller::serverAgent);
+    serverAgent = nullptr;
+    caller = nullptr;
     link = nullptr;
     if (mirrors) {
         mirrors->clear();

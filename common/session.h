@@ -15,6 +15,7 @@
 #include "common/mirrorchannel.h"
 #include "common/mirrorrefresher.h"
 #include "common/mirrorregistry.h"
+#include "common/netcaller.h"
 #include "common/serverentry.h"
 #include "net/call.h"
 #include "net/messageswitch.h"
@@ -63,6 +64,12 @@ public:
     ServerEntry* serverEntry() const { return entry; }
     uint32_t serverAddress() const { return address; }
     const string& serverVersion() const { return version; }
+    NetCaller* netCaller() const { return caller; }
+    // The server's agent record (-1) of the network caller.
+    NetCaller::Agent* serverAgentRecord() const { return serverAgent; }
+    // The "Server Configuration" object; only while connected, after the
+    // configuration has loaded.
+    Config* getConfig();
 
     // The interval of the keep-alive (tests shorten it).
     void setKeepAliveInterval(uint32_t milliseconds) { keepAliveDelay = milliseconds; }
@@ -93,6 +100,8 @@ private:
     RefPtr<MessageSwitch> link;
     RefPtr<MirrorChannel> channel;
     RefPtr<MirrorRegistry> mirrors;
+    RefPtr<NetCaller> caller;
+    RefPtr<NetCaller::Agent> serverAgent;
     RefPtr<Timer> keepAliveTimer;
     RefPtr<Timer> stateTimer;
     RefPtr<ServerEntry> entry;

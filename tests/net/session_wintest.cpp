@@ -5,19 +5,22 @@
 
 #include "base/log.h"
 #include "common/registertypes.h"
+#include "common/config.h"
 #include "common/session.h"
+#include "net/calltypes.h"
 
 namespace {
 
-std::string scenario(const char* password, const char* extra) {
+std::string scenario(const char* password, const char* extra, const char* version = "",
+                     const char* configObjects = "[{\"sys-id\": 1, \"sys-name\": \"config\"}]") {
     return std::string("{\"plugins\": [\"sessionserver.py\"], \"connections\": 1, \"handlers\": [") +
            "{\"match\": {\"sys-cmd\": 12}, \"actions\": [{\"login\": {\"username\": \"admin\", \"password\": \"" +
-           password + "\", \"rootType\": 1, \"version\": \"\"}}]}," + extra +
+           password + "\", \"rootType\": 1, \"version\": \"" + version + "\"}}]}," + extra +
            "{\"match\": {\"sys-cmd\": 8}, \"actions\": [{\"reply\": {}}]},"
            "{\"match\": {\"sys-cmd\": 2, \"sys-type\": 1}, \"actions\": [{\"rootList\": {\"types\": "
            "[[\"Object List\", 1], [\"Server Configuration\", 2]]}}]},"
-           "{\"match\": {\"sys-cmd\": 2, \"sys-type\": 2}, \"actions\": [{\"pages\": {\"objects\": "
-           "[{\"sys-id\": 1, \"sys-name\": \"config\"}]}}]}]}";
+           "{\"match\": {\"sys-cmd\": 2, \"sys-type\": 2}, \"actions\": [{\"pages\": {\"objects\": " +
+           configObjects + "}}]}]}";
 }
 
 struct SessionFixture {
@@ -89,4 +92,83 @@ TEST_CASE("A server that stops answering keep-alives ends the session with a rea
     CHECK(f.session->stateText() == "server not responding");
     std::vector<std::string> sent = commands(server);
     CHECK(std::count(sent.begin(), sent.end(), std::string("0/null")) == 2);
+}
+
+TEST_CASE("The configuration is the loaded object with the lowest id") {
+    SessionFixture f;
+    TestServerProcess server(scenario("secret", "", "",
+                                      "[{\"sys-id\": 7, \"sys-name\": \"later\"},"
+                                      " {\"sys-id\": 3, \"sys-name\": \"first\"}]"));
+    f.connect(server.port, "secret");
+    REQUIRE(f.harness.runUntil([&] { return f.session->state() == SessionConnected; }));
+    Config* config = f.session->getConfig();
+    REQUIRE(config != nullptr);
+    CHECK(config->id == 3);
+    CHECK(config->name == "first");
+}
+
+TEST_CASE("The server's version decides between connected and the version mismatch") {
+    struct Case {
+        const char* server;
+        const char* client;
+        SessionState state;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"", "1.2", SessionConnected, "connected"},
+        {"1.2", "1.2", SessionConnected, "connected"},
+        {"1.3", "1.2", SessionVersionMismatch, "1.3"},
+        {"1.2 ", "1.2", SessionVersionMismatch, "1.2 "},  // byte for byte
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.server);
+        SessionFixture f;
+        TestServerProcess server(scenario("secret", "", c.server));
+        f.session->setClientVersion(c.client);
+        f.connect(server.port, "secret");
+        REQUIRE(f.harness.runUntil([&] {
+            return f.session->state() == SessionConnected || f.session->state() == SessionVersionMismatch;
+        }));
+        CHECK(f.session->state() == c.state);
+        CHECK(f.session->stateText() == c.text);
+        // Either way the link stays up and the services exist.
+        CHECK(f.session->messageSwitch() != nullptr);
+        CHECK(f.session->netCaller() != nullptr);
+        CHECK(f.session->serverVersion() == c.server);
+    }
+}
+
+TEST_CASE("The session's network caller goes through the server and ends waiting calls on disconnect") {
+    SessionFixture f;
+    TestServerProcess server(scenario("secret", "{\"match\": {\"sys-cmd\": 65547}, \"actions\": []},"));
+    CHECK(f.session->netCaller() == nullptr);
+    f.connect(server.port, "secret");
+    REQUIRE(f.harness.runUntil([&] { return f.session->state() == SessionConnected; }));
+    NetCaller* caller = f.session->netCaller();
+    REQUIRE(caller != nullptr);
+    REQUIRE(caller->agent(NetCaller::serverAgent) != nullptr);
+    CHECK(caller->agent(NetCaller::serverAgent)->remoteId == 0);
+    CHECK(caller->agentCount() == 1);
+
+    RefPtr<TcpCallRequest> request = new TcpCallRequest;
+    request->agentID = uint32_t(-1);
+    request->port = 80;
+    int calls = 0;
+    std::string errorString;
+    RefPtr<CallReply> reply = caller->call(request, [&](CallReply* answer) {
+        ++calls;
+        errorString = answer->errorString.c_str();
+    });
+    REQUIRE(reply != nullptr);
+    REQUIRE(f.harness.runUntil([&] {
+        std::vector<std::string> sent = server.records("request");
+        return !sent.empty() && recordValue(sent.back(), "cmd") == "65547";
+    }));
+    CHECK(calls == 0);
+    f.session->disconnect();
+    CHECK(f.session->netCaller() == nullptr);
+    REQUIRE(f.harness.runUntil([&] { return calls > 0; }));
+    f.harness.runFor(200);
+    CHECK(calls == 1);
+    CHECK(errorString == "agent down");
 }

@@ -8,9 +8,9 @@
 #include <stdint.h>
 
 // An octet string by an octet-format hint ("1d.1d.1d.1d", "1x:", "255a"):
-// each specification takes a piece of at most its length (a length of 0
+// each format part takes a piece of at most its length (a length of 0
 // counts as 1) and writes it as text ("a", "t") or as the number of its
-// first four bytes, big-endian ("d", "o", "x", "b"); the last specification
+// first four bytes, big-endian ("d", "o", "x", "b"); the last format part
 // applies to the rest. The empty hint shows the bytes as text.
 string formatOctetHint(const unsigned char* bytes, size_t count, const string& hint);
 

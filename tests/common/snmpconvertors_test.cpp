@@ -152,7 +152,7 @@ TEST_CASE("octet strings by display hint") {
     CHECK(octets({1, 2, 3}, "1q:") == "::");        // unknown format: nothing per piece
     CHECK(octets({5}, "1b") == "101");
     CHECK(octets({8, 9}, "1o,") == "10,11");
-    CHECK(octets({1, 2, 3, 4, 5, 6}, "4x") == "1020304506");  // the last specification takes the rest
+    CHECK(octets({1, 2, 3, 4, 5, 6}, "4x") == "1020304506");  // the last format part takes the rest
     // A length of 0 takes one byte at a time instead of looping for ever.
     CHECK(octets({1, 2, 3}, "0d.") == "1.2.3");
     CHECK(octets({1, 2}, "99999999999999999999d") == "258");

@@ -41,11 +41,11 @@ CONTROL_FIELDS = (b"sys-cmd", b"sys-transID", b"sys-undoable", b"sys-type")
 
 
 class Table:
-    def __init__(self, spec):
-        self.type = int(spec["type"])
-        self.ordered = bool(spec.get("ordered", False))
-        self.summary = spec.get("summary", {"sys-name": "str"})
-        self.rows = [wire.encode_fields(obj) for obj in spec.get("objects", [])]
+    def __init__(self, shape):
+        self.type = int(shape["type"])
+        self.ordered = bool(shape.get("ordered", False))
+        self.summary = shape.get("summary", {"sys-name": "str"})
+        self.rows = [wire.encode_fields(obj) for obj in shape.get("objects", [])]
 
     def row_id(self, row):
         return wire.read_u32(row, b"sys-id", NO_ID)
@@ -142,8 +142,8 @@ def apply_change(link, change):
 
 
 @action("table")
-def table_action(link, request, spec):
-    link.mirror_table = Table(spec)
+def table_action(link, request, shape):
+    link.mirror_table = Table(shape)
     log_table(link)
 
 

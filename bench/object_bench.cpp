@@ -1,5 +1,5 @@
 // Speed of the object layer against the Message codec under it: 50,000
-// device-sized objects (the 40 properties of a Device and a time) saved into
+// Device objects saved into
 // messages and loaded back with masks 0x1 and 0x3, and a changed-only diff
 // of all of them, beside the wire encode (flatten) and decode (unflatten)
 // of the same messages. The goal: the object layer costs at most what the
@@ -8,11 +8,12 @@
 // save + load is shown against encode + decode too.
 // Run from an optimised build: tools/bench object_bench.
 
-#include "base/baseobjecttype.h"
 #include "base/message.h"
 #include "base/object.h"
 #include "base/objectinterface.h"
-#include "common/timeconvertors.h"
+#include "base/typeregistry.h"
+#include "common/devicetypes.h"
+#include "common/registertypes.h"
 #include "refptr.h"
 
 #include <stdint.h>
@@ -26,145 +27,9 @@ namespace {
 const size_t objectCount = 50000;
 volatile size_t sink;
 
-ObjectInterface* benchDeviceInterface();
-
-// The members of a Device, in its order and of its kinds.
-class BenchDevice : public BaseObject {
-public:
-    BenchDevice()
-        : lookup(0),
-          lookupInterval(60),
-          macLookup(1),
-          user("admin"),
-          secureMode(false),
-          zorvanix(false),
-          veskServer(false),
-          typeID(noId),
-          agentID(noId),
-          snmpProfileID(noId),
-          probeEnabled(true),
-          probeInterval(0),
-          probeTimeout(0),
-          probeDownCount(0),
-          notifyUse(false),
-          status(0),
-          servicesCount(0),
-          servicesUnknown(0),
-          servicesUp(0),
-          servicesUnstable(0),
-          servicesDown(0),
-          servicesAcked(0),
-          zorConnected(false),
-          zorVersion(0),
-          zorArch(noId),
-          lastSeen(0) {}
-    const char* getTypeName() const override { return "Bench Device"; }
-    ObjectInterface* getObjectInterface() const override { return benchDeviceInterface(); }
-
-    vector<uint32_t> addresses;
-    vector<string> dnsNames;
-    uint32_t lookup;
-    uint32_t lookupInterval;
-    vector<unsigned char> macs;
-    uint32_t macLookup;
-    string user;
-    string pwd;
-    string passwordCopy;
-    bool secureMode;
-    bool zorvanix;
-    bool veskServer;
-    uint32_t typeID;
-    uint32_t agentID;
-    uint32_t snmpProfileID;
-    vector<uint32_t> netMapIDs;
-    vector<uint32_t> netMapElementIDs;
-    bool probeEnabled;
-    uint32_t probeInterval;
-    uint32_t probeTimeout;
-    uint32_t probeDownCount;
-    bool notifyUse;
-    vector<uint32_t> notifyIDs;
-    vector<uint32_t> parentIDs;
-    string customField1;
-    string customField2;
-    string customField3;
-    uint32_t status;
-    uint32_t servicesCount;
-    uint32_t servicesUnknown;
-    uint32_t servicesUp;
-    uint32_t servicesUnstable;
-    uint32_t servicesDown;
-    uint32_t servicesAcked;
-    bool zorConnected;
-    string zorStatus;
-    uint32_t zorVersion;
-    uint32_t zorArch;
-    string zorBoard;
-    string zorUpgradeStatus;
-    uint32_t lastSeen;
-};
-
-BaseObject* createBenchDevice() {
-    return new BenchDevice;
-}
-
-ObjectInterface* benchDeviceInterface() {
-    static ObjectInterface* iface = nullptr;
-    if (iface)
-        return iface;
-    typedef BenchDevice D;
-    ObjectInterface* i = new ObjectInterface(createBenchDevice, registerBaseObjectType());
-    i->addAddressListProperty("addresses", &D::addresses, 8000);
-    i->addProperty("dnsNames", &D::dnsNames, 8001);
-    i->addProperty("lookup", &D::lookup, 8002);
-    i->addProperty("lookupInterval", &D::lookupInterval, 8003);
-    i->addProperty("macs", &D::macs, 8004);
-    i->addProperty("macLookup", &D::macLookup, 8005);
-    i->addProperty("user", &D::user, 8006);
-    i->addProperty("pwd", &D::pwd, 8007);
-    i->addProperty("passwordCopy", &D::passwordCopy, 8008, -1, nullptr, nullptr, MASK_STATE);
-    i->addProperty("secureMode", &D::secureMode, 8009);
-    i->addProperty("zorvanix", &D::zorvanix, 8010);
-    i->addProperty("veskServer", &D::veskServer, 8011);
-    i->addIdProperty("typeID", &D::typeID, 8012);
-    i->addIdProperty("agentID", &D::agentID, 8013);
-    i->addIdProperty("snmpProfileID", &D::snmpProfileID, 8014);
-    i->addProperty("netMapIDs", &D::netMapIDs, 8015, -1, nullptr, nullptr, MASK_STATE);
-    i->addProperty("netMapElementIDs", &D::netMapElementIDs, 8016, -1, nullptr, nullptr, MASK_STATE);
-    i->addProperty("probeEnabled", &D::probeEnabled, 8017);
-    i->addProperty("probeInterval", &D::probeInterval, 8018);
-    i->addProperty("probeTimeout", &D::probeTimeout, 8019);
-    i->addProperty("probeDownCount", &D::probeDownCount, 8020);
-    i->addProperty("notifyUse", &D::notifyUse, 8021);
-    i->addProperty("notifyIDs", &D::notifyIDs, 8022);
-    i->addProperty("parentIDs", &D::parentIDs, 8023);
-    i->addProperty("customField1", &D::customField1, 8024);
-    i->addProperty("customField2", &D::customField2, 8025);
-    i->addProperty("customField3", &D::customField3, 8026);
-    i->addProperty("status", &D::status, 8027, -1, nullptr, nullptr, MASK_STATE);
-    i->addProperty("servicesCount", &D::servicesCount, 8028, -1, nullptr, nullptr, MASK_STATE);
-    i->addProperty("servicesUnknown", &D::servicesUnknown, 8029, -1, nullptr, nullptr, MASK_STATE);
-    i->addProperty("servicesUp", &D::servicesUp, 8030, -1, nullptr, nullptr, MASK_STATE);
-    i->addProperty("servicesUnstable", &D::servicesUnstable, 8031, -1, nullptr, nullptr, MASK_STATE);
-    i->addProperty("servicesDown", &D::servicesDown, 8032, -1, nullptr, nullptr, MASK_STATE);
-    i->addProperty("servicesAcked", &D::servicesAcked, 8033, -1, nullptr, nullptr, MASK_STATE);
-    i->addProperty("zorConnected", &D::zorConnected, 8034, -1, nullptr, nullptr, MASK_STATE);
-    i->addProperty("zorStatus", &D::zorStatus, 8035, -1, nullptr, nullptr, MASK_STATE);
-    i->addProperty("zorVersion", &D::zorVersion, 8036, -1, nullptr, nullptr, MASK_STATE);
-    i->addProperty("zorArch", &D::zorArch, 8037, -1, nullptr, nullptr, MASK_STATE);
-    i->addProperty("zorBoard", &D::zorBoard, 8038, -1, nullptr, nullptr, MASK_STATE);
-    i->addProperty("zorUpgradeStatus", &D::zorUpgradeStatus, 8039, -1, nullptr, nullptr, MASK_STATE);
-    // Named here, not left to the default, for the Winelib link: it scans
-    // the libraries once in layer order, and the date convertor's file (with
-    // the timers it reaches) must be pulled in before the base layer is.
-    i->addProperty("lastSeen", &D::lastSeen, 8040, PROP_TIME, createPlainDateConvertor(), nullptr, MASK_STATE);
-    iface = i;
-    return iface;
-}
-
 // A device as a network of them looks: addresses, names, a few maps.
-RefPtr<BenchDevice> makeDevice(uint32_t id) {
-    RefPtr<BenchDevice> device = new BenchDevice;
+RefPtr<Device> makeDevice(uint32_t id) {
+    RefPtr<Device> device = new Device;
     device->id = id;
     char name[32];
     snprintf(name, sizeof name, "switch-%u.site-%u", id, id % 97);
@@ -186,7 +51,6 @@ RefPtr<BenchDevice> makeDevice(uint32_t id) {
     device->zorStatus = "connected";
     device->zorVersion = 0x07010000;
     device->zorBoard = "board-7";
-    device->lastSeen = 1700000000 + id;
     return device;
 }
 
@@ -211,10 +75,10 @@ void line(const char* what, double nanoseconds) {
     printf("  %-52s %8.0f ns/object %10.0f objects/s\n", what, nanoseconds, 1e9 / nanoseconds);
 }
 
-void measureMask(const std::vector<RefPtr<BenchDevice>>& devices, uint32_t mask) {
+void measureMask(const std::vector<RefPtr<Device>>& devices, uint32_t mask) {
     std::vector<Message> messages(objectCount);
     std::vector<string> wires(objectCount);
-    std::vector<RefPtr<BenchDevice>> targets(objectCount);
+    std::vector<RefPtr<Device>> targets(objectCount);
     auto nothing = [] {};
 
     double save = nanosecondsPerObject([&] { messages.assign(objectCount, Message()); },
@@ -243,7 +107,7 @@ void measureMask(const std::vector<RefPtr<BenchDevice>>& devices, uint32_t mask)
     double load = nanosecondsPerObject(
         [&] {
             for (size_t i = 0; i < objectCount; ++i)
-                targets[i] = new BenchDevice;
+                targets[i] = new Device;
         },
         [&] {
             for (size_t i = 0; i < objectCount; ++i)
@@ -265,7 +129,7 @@ void measureMask(const std::vector<RefPtr<BenchDevice>>& devices, uint32_t mask)
         save / decode, load / decode, (save + load) / (encode + decode));
 }
 
-void measureDiff(const std::vector<RefPtr<BenchDevice>>& devices) {
+void measureDiff(const std::vector<RefPtr<Device>>& devices) {
     std::vector<Message> messages(objectCount);
     double fullSave = nanosecondsPerObject([&] { messages.assign(objectCount, Message()); },
         [&] {
@@ -308,8 +172,9 @@ void measureDiff(const std::vector<RefPtr<BenchDevice>>& devices) {
 }  // namespace
 
 int main() {
-    printf("%zu objects of %zu properties\n\n", objectCount, benchDeviceInterface()->properties.size());
-    std::vector<RefPtr<BenchDevice>> devices;
+    registerTypes();
+    printf("%zu objects of %zu properties\n\n", objectCount, findTypeByName("Device")->properties.size());
+    std::vector<RefPtr<Device>> devices;
     devices.reserve(objectCount);
     for (uint32_t id = 0; id < objectCount; ++id)
         devices.push_back(makeDevice(id + 1));

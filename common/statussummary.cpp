@@ -1,7 +1,20 @@
 #include "common/statussummary.h"
 
+#include "base/functionlistener.h"
+#include "base/propertytype.h"
+#include "base/timer.h"
+#include "common/config.h"
+#include "common/mirrorrefresher.h"
+#include "common/mirrorregistry.h"
 #include "common/networktypes.h"
+#include "common/session.h"
+#include "net/messageswitch.h"
+#include "net/pendingreply.h"
 #include "vector.h"
+
+namespace {
+const uint32_t commandGet = 1;
+}  // namespace
 
 StatusSummary::StatusSummary(IEnum* networkMaps) : maps(networkMaps), changes(new Dependee), overall(unknown) {
     connection = maps->subscribe([this](unsigned code, BaseObject* object) {
@@ -11,8 +24,56 @@ StatusSummary::StatusSummary(IEnum* networkMaps) : maps(networkMaps), changes(ne
     recount();
 }
 
+StatusSummary::StatusSummary(Session* owner) : session(owner), changes(new Dependee), overall(unknown) {
+    timer = new Timer(0, [this] { onFirstTick(); });
+}
+
 StatusSummary::~StatusSummary() {
+    timer = nullptr;
+    configRequest = nullptr;
+    refresher = nullptr;
     connection = nullptr;
+}
+
+void StatusSummary::onFirstTick() {
+    timer = nullptr;
+    MirrorRegistry* registry = session->registry();
+    configMirror = getMirror<Config>(registry);
+    mapMirror = getMirror<NetworkMap>(registry);
+    if (mapMirror) {
+        maps = mapMirror->enumeration();
+        refresher = new MirrorRefresher;
+        refresher->add(mapMirror, [this](unsigned code, BaseObject* object) {
+            recount(code == 2 ? object : nullptr);
+        });
+        refresher->start(RefPtr<EventListener>(new FunctionListener([this](IEvent*) { recount(); })));
+    }
+    pollConfig();
+}
+
+void StatusSummary::pollConfig() {
+    timer = nullptr;
+    MessageSwitch* link = session->messageSwitch();
+    BaseObject* config = configMirror ? configMirror->next(nullptr) : nullptr;
+    if (!link || !config)
+        return;
+    Message request;
+    request.setU32("sys-cmd", commandGet);
+    request.setU32("sys-type", configMirror->id);
+    request.setU32("sys-id", config->id);
+    request.setU32("sys-filter", MASK_STATE);
+    configRequest = link->request(request, [this](const Message& reply) { onConfigReply(reply); });
+}
+
+void StatusSummary::onConfigReply(const Message& reply) {
+    configRequest = nullptr;
+    ++replies;
+    BaseObject* config = configMirror ? configMirror->next(nullptr) : nullptr;
+    // An error reply carries no state; the poll goes on all the same.
+    if (config && !reply.hasError())
+        config->load(reply, MASK_STATE);
+    fireState();
+    timer = new Timer(pollDelay, [this] { pollConfig(); });
 }
 
 uint32_t StatusSummary::reduce(const uint32_t* states, size_t count) {
@@ -28,6 +89,8 @@ uint32_t StatusSummary::reduce(const uint32_t* states, size_t count) {
 }
 
 void StatusSummary::recount(BaseObject* leaving) {
+    if (!maps)
+        return;
     vector<uint32_t> states;
     for (BaseObject* item = maps->next(nullptr); item; item = maps->next(item))
         if (item != leaving)

@@ -4,13 +4,24 @@
 // acked (4), then up (1); no map at all is 0. The summary follows the
 // enumeration of the network maps and fires its change event, carrying the
 // state, whenever the state changes.
+//
+// Made for a session, it also keeps the mirrored "Server Configuration"
+// fresh: it reads the configuration's state fields again 3 s after each
+// reply, and fires after every reply so that clocks and counters redraw.
 
 #include "base/event.h"
 #include "base/enum.h"
+#include "base/message.h"
 #include "refcounted.h"
 #include "refptr.h"
 
 #include <stdint.h>
+
+class AMirror;
+class MirrorRefresher;
+class PendingReply;
+class Session;
+class Timer;
 
 // The event the summary fires.
 class StatusEvent : public IEvent {
@@ -23,8 +34,13 @@ class StatusSummary : public RefCounted {
 public:
     enum : uint32_t { unknown = 0, up = 1, partiallyDown = 2, down = 3, acked = 4 };
 
+    static const uint32_t pollInterval = 3000;
+
     // The enumeration holds NetworkMap objects.
     explicit StatusSummary(IEnum* networkMaps);
+    // Follows the session's "Network Map" mirror and polls its
+    // configuration; starts from a zero-delay timer.
+    explicit StatusSummary(Session* session);
     ~StatusSummary() override;
 
     uint32_t state() const { return overall; }
@@ -40,7 +56,25 @@ public:
     // The overall state of a set of map states.
     static uint32_t reduce(const uint32_t* states, size_t count);
 
+    // The delay between a configuration reply and the next request (tests
+    // shorten it).
+    void setPollInterval(uint32_t milliseconds) { pollDelay = milliseconds; }
+    // Configuration replies taken so far.
+    uint32_t configReplies() const { return replies; }
+
 private:
+    void onFirstTick();
+    void pollConfig();
+    void onConfigReply(const Message& reply);
+
+    RefPtr<Session> session;
+    RefPtr<AMirror> configMirror;
+    RefPtr<AMirror> mapMirror;
+    RefPtr<Timer> timer;
+    RefPtr<MirrorRefresher> refresher;
+    RefPtr<PendingReply> configRequest;
+    uint32_t pollDelay = pollInterval;
+    uint32_t replies = 0;
     RefPtr<IEnum> maps;
     RefPtr<RefCounted> connection;
     RefPtr<Dependee> changes;

@@ -193,6 +193,7 @@ void Session::createServices() {
         agentType = type->id;
     caller = new NetCaller;
     serverAgent = caller->addAgent(NetCaller::serverAgent, 0, channel, agentType);
+    databaseHelper = new DBHelper(channel);
 }
 
 Config* Session::getConfig() {
@@ -243,6 +244,7 @@ void Session::disconnect() {
         caller->removeAgent(NetCaller::serverAgent);
     serverAgent = nullptr;
     caller = nullptr;
+    databaseHelper = nullptr;
     link = nullptr;
     if (mirrors) {
         mirrors->clear();

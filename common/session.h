@@ -12,6 +12,7 @@
 #include "base/message.h"
 #include "base/timer.h"
 #include "common/amirror.h"
+#include "common/dbhelper.h"
 #include "common/mirrorchannel.h"
 #include "common/mirrorrefresher.h"
 #include "common/mirrorregistry.h"
@@ -65,6 +66,8 @@ public:
     uint32_t serverAddress() const { return address; }
     const string& serverVersion() const { return version; }
     NetCaller* netCaller() const { return caller; }
+    // The router of database pushes; only while the services exist.
+    DBHelper* dbHelper() const { return databaseHelper; }
     // The server's agent record (-1) of the network caller.
     NetCaller::Agent* serverAgentRecord() const { return serverAgent; }
     // The "Server Configuration" object; only while connected, after the
@@ -82,6 +85,8 @@ protected:
     virtual void onConnected();
     virtual void createServices();
     void setState(SessionState state, const string& text);
+    // Loads the mirrors after login; a subclass adds its own in onConnected.
+    MirrorRefresher* mirrorRefresher() const { return refresher; }
 
 private:
     void onResolved(CallReply* reply);
@@ -102,6 +107,7 @@ private:
     RefPtr<MirrorRegistry> mirrors;
     RefPtr<NetCaller> caller;
     RefPtr<NetCaller::Agent> serverAgent;
+    RefPtr<DBHelper> databaseHelper;
     RefPtr<Timer> keepAliveTimer;
     RefPtr<Timer> stateTimer;
     RefPtr<ServerEntry> entry;

@@ -14,7 +14,7 @@ RefCounted* AMapEnum::subscribe(const EnumCallback& callback) {
     return listeners->connect(callback);
 }
 
-AMap::AMap() : BaseObject(noId), ordered(false), order(nullptr) {
+AMap::AMap() : keepsOrder(false) {
     view = new AMapEnum(this);
 }
 
@@ -25,10 +25,10 @@ AMap::~AMap() {
     view = nullptr;
 }
 
-void AMap::setOrdered(const OrderAccess* access) {
+void AMap::setOrdered(bool value) {
     ASSERT(empty());
-    order = access;
-    ordered = access != nullptr;
+    ordered = value;
+    keepsOrder = value;
 }
 
 BaseObject* AMap::find(uint32_t id) const {
@@ -36,14 +36,14 @@ BaseObject* AMap::find(uint32_t id) const {
 }
 
 BaseObject* AMap::next(BaseObject* object) const {
-    if (order) {
+    if (keepsOrder) {
         OrderList& list = const_cast<OrderList&>(orderList);
         if (!object)
-            return list.empty() ? nullptr : order->objectOf(list.first());
-        list_link* link = order->linkOf(object)->orderLink.next;
-        if (link == list.end().position() || link == &order->linkOf(object)->orderLink)
+            return list.empty() ? nullptr : list.first();
+        list_link* link = orderOf(object)->orderLink.next;
+        if (link == list.end().position() || link == &orderOf(object)->orderLink)
             return nullptr;
-        return order->objectOf(OrderList::elementOf(link));
+        return OrderList::elementOf(link);
     }
     if (!object)
         return index.first();
@@ -54,15 +54,15 @@ BaseObject* AMap::next(BaseObject* object) const {
 }
 
 BaseObject* AMap::prev(BaseObject* object) const {
-    if (!order)
+    if (!keepsOrder)
         return nullptr;
     OrderList& list = const_cast<OrderList&>(orderList);
     if (!object)
-        return list.empty() ? nullptr : order->objectOf(list.last());
-    list_link* link = order->linkOf(object)->orderLink.prev;
-    if (link == list.end().position() || link == &order->linkOf(object)->orderLink)
+        return list.empty() ? nullptr : list.last();
+    list_link* link = orderOf(object)->orderLink.prev;
+    if (link == list.end().position() || link == &orderOf(object)->orderLink)
         return nullptr;
-    return order->objectOf(OrderList::elementOf(link));
+    return OrderList::elementOf(link);
 }
 
 BaseObject* AMap::findByName(const string& name, uint32_t skip) const {
@@ -108,13 +108,13 @@ void AMap::linkBefore(BaseObject* object, uint32_t nextId) {
         linkLast(object);
         return;
     }
-    orderList.insertBefore(order->linkOf(object), order->linkOf(successor));
+    orderList.insertBefore(orderOf(object), orderOf(successor));
 }
 
 void AMap::linkLast(BaseObject* object) {
-    orderList.pushBack(order->linkOf(object));
+    orderList.pushBack(orderOf(object));
 }
 
 void AMap::unlinkOrder(BaseObject* object) {
-    OrderList::unlink(order->linkOf(object));
+    OrderList::unlink(orderOf(object));
 }

@@ -1,9 +1,10 @@
 #pragma once
 // An id-indexed collection of model objects with change listeners and an
 // enumeration view; the lists that windows show, edit and pick from are
-// built on it. Ordered maps also keep their objects in a list of their own
-// order (the objects carry an OrderLink). Iteration: ascending unsigned id,
-// or list order when ordered.
+// built on it. It is an Object List itself: "type" names the element type
+// and "ordered" says whether the map also keeps its objects, which are then
+// OrderObjects, in a list of their own order. Iteration: ascending unsigned
+// id, or list order when ordered.
 //
 // The map holds one reference to each object; an object leaves it with its
 // id set to -1. Callers that change a map call insertObj / removeObj /
@@ -12,7 +13,7 @@
 #include "base/callbacklist.h"
 #include "base/enum.h"
 #include "base/object.h"
-#include "common/orderlink.h"
+#include "common/basetypes.h"
 #include "embeddedlist.h"
 #include "refptr.h"
 #include "sectree.h"
@@ -40,7 +41,7 @@ private:
     RefPtr<CallbackList> listeners;
 };
 
-class AMap : public BaseObject {
+class AMap : public ObjectList {
 public:
     enum : unsigned { added = 0, changed = 1, removed = 2, moved = 3, reset = 4 };
 
@@ -53,11 +54,14 @@ public:
 
     const char* getTypeName() const override { return "AMap"; }
 
-    // Makes the map ordered through the given access (null: unordered).
-    // Only while the map is empty.
-    void setOrdered(const OrderAccess* access);
-    bool isOrdered() const { return order != nullptr; }
-    const OrderAccess* orderAccess() const { return order; }
+    // Sets "ordered"; an ordered map holds OrderObjects only. Only while
+    // the map is empty. The map goes by its own copy of the flag, so that
+    // loading or assigning the Object List fields cannot change how it
+    // reads its objects.
+    void setOrdered(bool value);
+    bool isOrdered() const { return keepsOrder; }
+    // The order part of an object of an ordered map.
+    static OrderObject* orderOf(BaseObject* object) { return static_cast<OrderObject*>(object); }
 
     // Borrowed pointers; the map keeps its reference.
     BaseObject* find(uint32_t id) const;
@@ -93,10 +97,6 @@ public:
     IEnum* enumeration() const { return view; }
     bool hasListeners() const { return !view->listeners->empty(); }
 
-    // The display name of the element type, and the "ordered" field.
-    string type;
-    bool ordered;
-
 protected:
     struct IdLess {
         bool operator()(const BaseObject& a, const BaseObject& b) const { return a.id < b.id; }
@@ -106,11 +106,11 @@ protected:
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
     typedef sectree<BaseObject, offsetof(BaseObject, idLink), IdLess> IdIndex;
-    typedef EmbeddedList<OrderLink, offsetof(OrderLink, orderLink)> OrderList;
+    typedef EmbeddedList<OrderObject, offsetof(OrderObject, orderLink)> OrderList;
 #pragma GCC diagnostic pop
 
     IdIndex index;
     OrderList orderList;
-    const OrderAccess* order;
+    bool keepsOrder;
     RefPtr<AMapEnum> view;
 };

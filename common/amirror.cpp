@@ -10,11 +10,11 @@ namespace {
 const uint32_t loadMask = MASK_CONFIG | MASK_STATE;
 }
 
-AMirror::AMirror(const OrderAccess* orderAccess, bool ordered)
+AMirror::AMirror(bool ordered, bool orderObjects)
     : subscribed(false), loaded(false), failed(false), readingPage(false), pagesRead(0), orderPushed(false), reads(0) {
-    if (ordered && !orderAccess)
+    if (ordered && !orderObjects)
         debugLog() << "AMirror: ordered type without order links, kept unordered" << endl;
-    setOrdered(ordered ? orderAccess : nullptr);
+    setOrdered(ordered && orderObjects);
     refreshListeners = new Dependee;
 }
 
@@ -143,7 +143,7 @@ void AMirror::gotReply(const Message& reply) {
         return;
     }
     pageRequest = nullptr;
-    if (isOrdered() && orderPushed && reads < maximumReads) {
+    if (isOrdered() && orderPushed) {
         startRead();
         return;
     }
@@ -240,7 +240,7 @@ RefPtr<BaseObject> AMirror::makeObject(const Message& message) {
     if (object->id == noId)
         return nullptr;
     if (isOrdered())
-        orderAccess()->linkOf(object)->nextId = message.getU32("sys-nextID", noId);
+        orderOf(object)->nextID = message.getU32("sys-nextID", noId);
     return object;
 }
 
@@ -255,15 +255,15 @@ void AMirror::addObj(const Message& message) {
         // the place the add names, and stays linked exactly once.
         RefPtr<BaseObject> hold(held);
         held->load(message, loadMask);
-        OrderLink* order = orderAccess()->linkOf(held);
-        order->nextId = message.getU32("sys-nextID", order->nextId);
+        OrderObject* order = orderOf(held);
+        order->nextID = message.getU32("sys-nextID", order->nextID);
         notifyLoaded(changed, held);
         if (readingPage || held->id != objectId || find(objectId) != held)
             return;
         BaseObject* successor = next(held);
         uint32_t successorId = successor ? successor->id : noId;
-        if (successorId != order->nextId && (order->nextId == noId || find(order->nextId))) {
-            linkBefore(held, order->nextId);
+        if (successorId != order->nextID && (order->nextID == noId || find(order->nextID))) {
+            linkBefore(held, order->nextID);
             notifyLoaded(moved, held);
         }
         return;
@@ -279,7 +279,7 @@ void AMirror::addObj(const Message& message) {
         if (readingPage)
             linkLast(made);
         else
-            linkBefore(made, orderAccess()->linkOf(made)->nextId);
+            linkBefore(made, orderOf(made)->nextID);
     }
     notifyLoaded(added, made);
 }
@@ -294,8 +294,8 @@ void AMirror::changeObj(const Message& message) {
     RefPtr<BaseObject> hold(object);
     object->load(message, loadMask);
     if (isOrdered()) {
-        OrderLink* order = orderAccess()->linkOf(object);
-        order->nextId = message.getU32("sys-nextID", order->nextId);
+        OrderObject* order = orderOf(object);
+        order->nextID = message.getU32("sys-nextID", order->nextID);
     }
     notifyLoaded(changed, object);
 }
@@ -324,7 +324,7 @@ void AMirror::moveObj(const Message& message) {
         return;
     RefPtr<BaseObject> hold(object);
     uint32_t nextId = message.getU32("sys-nextID", noId);
-    orderAccess()->linkOf(object)->nextId = nextId;
+    orderOf(object)->nextID = nextId;
     linkBefore(object, nextId);
     notifyLoaded(moved, object);
 }
@@ -355,7 +355,7 @@ void AMirror::rebuildOrder() {
         return low < entries.size() && entries[low].object->id == objectId ? low : none;
     };
     for (size_t i = 0; i < entries.size(); ++i) {
-        uint32_t nextId = orderAccess()->linkOf(entries[i].object)->nextId;
+        uint32_t nextId = orderOf(entries[i].object)->nextID;
         size_t successor = nextId == noId ? none : position(nextId);
         // Two objects naming the same successor: the first keeps it.
         if (successor == none || successor == i || entries[successor].hasPredecessor)

@@ -10,7 +10,9 @@
 // before the push (a later page already holds its effect). An ordered
 // type's order is rebuilt from the objects' "sys-nextID" chains after the
 // load; when the order changed while the pages were read, the pages mix
-// several orders, so the mirror reads them again (a few times at most).
+// several orders (and may miss an object that moved into the part already
+// read), so the mirror reads them again, until a read sees no order change
+// between its pages. A type that fits one page never needs that.
 // A refused subscribe or page ends the load: the mirror reports the error
 // to its refresh listeners instead of leaving them waiting.
 
@@ -39,12 +41,9 @@ public:
         commandReply = 7,
         commandSubscribe = 8,
     };
-    // Reading the pages again because the order changed meanwhile ends
-    // after this many reads; the last one is taken as it is.
-    static const unsigned maximumReads = 8;
-
-    // Ordered mirrors need the order access of their objects' class.
-    AMirror(const OrderAccess* orderAccess, bool ordered);
+    // An ordered type's objects must be OrderObjects (orderObjects); a
+    // class that is not one keeps the mirror unordered.
+    AMirror(bool ordered, bool orderObjects);
     ~AMirror() override;
 
     // A new object of the mirrored type with its defaults (count 0).

@@ -5,6 +5,7 @@
 // requests and terminal settings.
 
 #include "base/object.h"
+#include "embeddedlist.h"
 #include "text.h"
 #include "vector.h"
 
@@ -67,6 +68,10 @@ BaseObject* createMacMapping();
 ObjectInterface* registerMacMappingType();
 ObjectInterface* macMappingInterface();
 
+// An object of a type kept in a user-defined order: the id of the object
+// that follows it (-1 for the last) and its link in the order list of the
+// map that holds it. A copy is in no list, an assignment keeps the target's
+// place, and the object leaves its list when it goes away.
 class OrderObject : public BaseObject {
 public:
     OrderObject();
@@ -74,6 +79,7 @@ public:
     ObjectInterface* getObjectInterface() const override;
 
     uint32_t nextID;
+    EmbeddedLink orderLink;
 };
 
 class ObjectList : public BaseObject {

@@ -1,15 +1,17 @@
 #pragma once
-// The mirror whose objects are made and copied as T. T's objects carry an
-// OrderLink when T is the class of an ordered type.
+// The mirror whose objects are made and copied as T. The class of an
+// ordered type derives from OrderObject.
 
 #include "common/amirror.h"
 
 #include <stdint.h>
 
+#include <type_traits>
+
 template <class T>
 class TypedMirror : public AMirror {
 public:
-    explicit TypedMirror(bool ordered) : AMirror(orderAccessFor<T>(), ordered) {}
+    explicit TypedMirror(bool ordered) : AMirror(ordered, std::is_base_of<OrderObject, T>::value) {}
     ~TypedMirror() override {}
 
     BaseObject* createObject() override { return new T; }

@@ -55,7 +55,7 @@ TEST_CASE("an unordered map walks its ids in unsigned order and finds by id and 
 
 TEST_CASE("an ordered map walks its order list both ways") {
     AMap map;
-    map.setOrdered(orderAccessFor<OrderedItem>());
+    map.setOrdered(true);
     std::vector<RefPtr<OrderedItem>> items;
     for (uint32_t id : {5u, 3u, 9u}) {
         OrderedItem* object = new OrderedItem;
@@ -144,4 +144,63 @@ TEST_CASE("a typed map numbers its objects after the largest id it holds") {
     map.reset();
     CHECK(codes == std::vector<unsigned>{4});
     CHECK(map.empty());
+}
+
+TEST_CASE("a map is an Object List: its type name, descriptor and fields") {
+    registerBaseObjectType();
+    registerObjectListType();
+    TypedMap<MirrorItem> map;
+    ObjectList* list = &map;
+    CHECK(std::string(list->getTypeName()) == "AMap");
+    CHECK(list->getObjectInterface() == objectListInterface());
+    CHECK(list->getObjectInterface() != nullptr);
+    CHECK(list->id == BaseObject::noId);
+    CHECK(list->type == "Mirror Test Item");
+    CHECK_FALSE(list->ordered);
+    // Loading the fields cannot make a map of plain objects read them as
+    // ordered ones.
+    map.add(item(1, "one"));
+    map.add(item(2, "two"));
+    Message fields;
+    fields.setBool("ordered", true);
+    list->load(fields, 1);
+    CHECK(list->ordered);
+    CHECK_FALSE(map.isOrdered());
+    CHECK(idsOf(map) == std::vector<uint32_t>{1, 2});
+    AMap ordered;
+    ordered.setOrdered(true);
+    CHECK(ordered.ordered);
+    CHECK(ordered.isOrdered());
+}
+
+TEST_CASE("an OrderObject keeps its place when assigned and leaves the order list when it goes") {
+    AMap map;
+    map.setOrdered(true);
+    RefPtr<OrderedItem> kept = new OrderedItem;
+    kept->id = 1;
+    map.insertObj(kept);
+    map.linkLast(kept);
+    OrderedItem* doomed = new OrderedItem;
+    doomed->id = 2;
+    map.insertObj(doomed);
+    map.linkLast(doomed);
+    RefPtr<OrderedItem> last = new OrderedItem;
+    last->id = 3;
+    map.insertObj(last);
+    map.linkLast(last);
+
+    // A copy is in no list; assigning a copy keeps the target's place.
+    OrderedItem copy = *kept;
+    CHECK_FALSE(copy.orderLink.linked());
+    copy.nextID = 3;
+    copy.rank = 9;
+    *kept = copy;
+    CHECK(kept->rank == 9);
+    CHECK(idsOf(map) == std::vector<uint32_t>{1, 2, 3});
+
+    // The map's reference is the only one: removing it destroys the object,
+    // which unlinks itself.
+    map.removeObj(doomed);
+    CHECK(idsOf(map) == std::vector<uint32_t>{1, 3});
+    CHECK(map.prev(last) == kept.get());
 }

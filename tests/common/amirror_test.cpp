@@ -1,4 +1,5 @@
 #include "common/amirror.h"
+#include "common/basetypes.h"
 #include "common/typedmirror.h"
 #include "mirrorfixtures.h"
 #include "../base/log_capture.h"
@@ -234,7 +235,7 @@ TEST_CASE("an ordered mirror follows moves and adds") {
     m.server->move(c, a);
     CHECK(idsOf(m.mirror) == std::vector<uint32_t>{c, a, b});
     CHECK(m.codes() == std::vector<unsigned>{3});
-    CHECK(m.mirror->get(c)->nextId == a);
+    CHECK(m.mirror->get(c)->nextID == a);
     m.server->move(a, BaseObject::noId);
     CHECK(idsOf(m.mirror) == std::vector<uint32_t>{c, b, a});
     uint32_t d = m.server->add("D", 4, b);
@@ -253,7 +254,7 @@ TEST_CASE("an ordered mirror follows moves and adds") {
     change.setU32("sys-nextID", a);
     m.server->pushRaw(change);
     CHECK(idsOf(m.mirror)[1] == d);
-    CHECK(m.mirror->get(d)->nextId == a);
+    CHECK(m.mirror->get(d)->nextID == a);
     CHECK(m.mirror->get(d)->name == "D2");
     // A change for an id it does not hold is ignored.
     m.heard.clear();
@@ -262,6 +263,29 @@ TEST_CASE("an ordered mirror follows moves and adds") {
     unknown.setU32("sys-id", 555);
     m.server->pushRaw(unknown);
     CHECK(m.heard.empty());
+}
+
+TEST_CASE("the mirror of an ordered model type keeps the server's order") {
+    // The model's ordered types are OrderObjects, which carry the order link.
+    registerBaseObjectType();
+    registerOrderObjectType();
+    registerHistoryActionType();
+    RefPtr<FakeServer> server = new FakeServer(orderedType, true, 2);
+    RefPtr<TypedMirror<HistoryAction>> mirror = new TypedMirror<HistoryAction>(true);
+    mirror->id = orderedType;
+    CHECK(mirror->isOrdered());
+    uint32_t before = BaseObject::noId;
+    for (int i = 1; i <= 5; ++i)
+        before = server->add("n" + std::to_string(i), i, before);
+    mirror->attach(server);
+    server->deliverAll();
+    REQUIRE(mirror->isLoaded());
+    CHECK(idsOf(mirror) == std::vector<uint32_t>{5, 4, 3, 2, 1});
+    server->move(1, 4);
+    CHECK(idsOf(mirror) == std::vector<uint32_t>{5, 1, 4, 3, 2});
+    CHECK(mirror->get(1)->nextID == 4);
+    CHECK(mirror->get(1)->name == "n1");
+    mirror->attach(nullptr);
 }
 
 TEST_CASE("the order of an ordered type is rebuilt from the chains whatever the page order") {
@@ -292,6 +316,26 @@ TEST_CASE("an order change between pages makes an ordered mirror read its pages 
     CHECK(m.mirror->readCount() == 2);
     checkSame(m.mirror.get(), *m.server);
     CHECK(m.codes() == std::vector<unsigned>{4});
+}
+
+TEST_CASE("an ordered mirror whose order keeps changing between pages reads until one read is clean") {
+    Mirrored<OrderedItem> m(true, 2);
+    for (int i = 1; i <= 6; ++i)
+        m.server->add("n" + std::to_string(i), i);
+    m.attach();
+    m.server->deliver();  // the subscribe reply
+    // Ten reads of three pages, each with the last row moved to the front
+    // after its first page; then the order holds still.
+    for (int read = 0; read < 10 && m.server->waiting() == 1; ++read) {
+        m.server->deliver();
+        m.server->move(m.server->rows.back().id, m.server->rows.front().id);
+        m.server->deliver();
+        m.server->deliver();
+    }
+    m.server->deliverAll();
+    REQUIRE(m.mirror->isLoaded());
+    CHECK(m.mirror->readCount() == 11);
+    checkSame(m.mirror.get(), *m.server);
 }
 
 TEST_CASE("an add for an id an ordered mirror holds cannot corrupt its order") {

@@ -10,7 +10,7 @@
 #include "base/object.h"
 #include "base/objectinterface.h"
 #include "common/mirrorchannel.h"
-#include "common/orderlink.h"
+#include "common/basetypes.h"
 #include "indexedkey.h"
 #include "list.h"
 #include "refptr.h"
@@ -37,13 +37,14 @@ public:
     string label;
 };
 
-class OrderedItem : public BaseObject, public OrderLink {
+class OrderedItem : public OrderObject {
 public:
     OrderedItem() : rank(0) {}
     const char* getTypeName() const override { return "Mirror Test Ordered Item"; }
     ObjectInterface* getObjectInterface() const override { return orderedItemInterface(); }
 
     uint32_t rank;
+    string label;
 };
 
 inline BaseObject* createMirrorItem() {
@@ -67,8 +68,10 @@ inline ObjectInterface* orderedItemInterface() {
     static ObjectInterface* iface = nullptr;
     if (iface)
         return iface;
-    iface = new ObjectInterface(createOrderedItem, registerBaseObjectType());
+    registerBaseObjectType();
+    iface = new ObjectInterface(createOrderedItem, registerOrderObjectType());
     iface->addProperty("rank", &OrderedItem::rank, 94000);
+    iface->addProperty("label", &OrderedItem::label, 94001);
     return iface;
 }
 

@@ -27,10 +27,33 @@ commands, with every change pushed to the client.
   {"tableCommand": {}}
       applies the request as an object command (3 add with a new id, 4
       change by "sys-id", 5 remove by "sys-id"), replies, then pushes.
+  {"tableFill": {"count": 100000, "firstId": 1, "number": "count",
+                 "text": "label", "textBytes": 0, "padBytes": 0,
+                 "record": true}}
+      appends rows made by formula: "sys-id" firstId + i, "sys-name"
+      "item-<id>", the number field id * 10, the text field textBytes
+      letters and a "pad" field of padBytes bytes (absent when 0); no push.
+  {"tableRandom": {"seed": 7, "count": 40, "number": "count",
+                   "text": "label", "padBytes": 0, "ops": [...],
+                   "record": true}}
+      applies count random changes and pushes each: adds (new ids, some of
+      them above 0x80000000; ordered: before a random row, last, or before
+      an id that is not in the table; unordered: some as changes of the new
+      id), changes of a random row's name, number or text, removals, and
+      moves (before a random row or to the end; rare in unordered tables,
+      where they change nothing). "ops" limits the kinds ("add", "change",
+      "remove", "move"; default all). The random sequence is
+      the seed's and goes on from one use to the next on the connection;
+      the table stays near its size at the first use (at least 20 rows);
+      a "count" that is text names the request's u32 field holding it.
+      With "record", one "table" record after the last change.
 
-After each change the record gets {"event": "table", "rows": "id:...;..."}.
+After each change the record gets {"event": "table", "rows": "id:...;..."}
+(tableRandom: once, after its changes).
 """
 
+import bisect
+import random
 import struct
 
 import wire
@@ -46,14 +69,45 @@ class Table:
         self.ordered = bool(shape.get("ordered", False))
         self.summary = shape.get("summary", {"sys-name": "str"})
         self.rows = [wire.encode_fields(obj) for obj in shape.get("objects", [])]
+        # Whoever adds, removes or moves rows calls changed(); the lookups of
+        # large tables are kept until then.
+        self.version = 0
+        self.cache_version = -1
+        self.sorted_rows = []
+        self.sorted_ids = []
+        self.by_id = {}
+        self.row_ids = []
+
+    def changed(self):
+        self.version += 1
+
+    def refresh(self):
+        if self.cache_version != self.version:
+            self.sorted_rows = list(self.rows) if self.ordered else sorted(self.rows, key=self.row_id)
+            self.sorted_ids = [self.row_id(row) for row in self.sorted_rows]
+            self.row_ids = [self.row_id(row) for row in self.rows]
+            self.by_id = dict(zip(self.row_ids, self.rows))
+            self.cache_version = self.version
 
     def row_id(self, row):
         return wire.read_u32(row, b"sys-id", NO_ID)
 
     def in_order(self):
-        return list(self.rows) if self.ordered else sorted(self.rows, key=self.row_id)
+        self.refresh()
+        return list(self.sorted_rows)
+
+    def id_list(self):
+        """The ids in the list's order (not a copy)."""
+        self.refresh()
+        return self.row_ids
+
+    def find(self, ident):
+        self.refresh()
+        return self.by_id.get(ident)
 
     def position(self, ident):
+        if self.find(ident) is None:
+            return None
         for index, row in enumerate(self.rows):
             if self.row_id(row) == ident:
                 return index
@@ -95,10 +149,11 @@ def log_table(link):
     link.log("table", rows=table_of(link).text())
 
 
-def push(link, command, fields):
+def push(link, command, fields, record=True):
     """Records the table as it now is, then pushes: the record is complete
     when the client has the push."""
-    log_table(link)
+    if record:
+        log_table(link)
     message = dict(fields)
     message[b"sys-cmd"] = wire.u32(command)
     message[b"sys-type"] = wire.u32(table_of(link).type)
@@ -108,35 +163,39 @@ def push(link, command, fields):
 def insert(table, row, before):
     at = table.position(before) if before is not None and before != NO_ID else None
     table.rows.insert(len(table.rows) if at is None else at, row)
+    table.changed()
 
 
-def apply_change(link, change):
+def apply_change(link, change, record=True):
     table = table_of(link)
     if "add" in change:
         row = wire.encode_fields(change["add"])
         if b"sys-id" not in row:
             row[b"sys-id"] = wire.u32(table.next_free())
         insert(table, row, change.get("before"))
-        push(link, 3, table.message(row))
+        push(link, 3, table.message(row), record)
     elif "change" in change:
-        at = table.position(change["change"])
-        if at is None:
+        row = table.find(change["change"])
+        if row is None:
             # A row the client has never seen: the push brings all of it.
-            table.rows.append({b"sys-id": wire.u32(change["change"])})
-            at = len(table.rows) - 1
-        table.rows[at].update(wire.encode_fields(change.get("fields", {})))
-        push(link, 4, table.message(table.rows[at]))
+            row = {b"sys-id": wire.u32(change["change"])}
+            table.rows.append(row)
+            table.changed()
+        row.update(wire.encode_fields(change.get("fields", {})))
+        push(link, 4, table.message(row), record)
     elif "remove" in change:
         at = table.position(change["remove"])
         if at is not None:
             del table.rows[at]
-        push(link, 5, {b"sys-id": wire.u32(change["remove"])})
+            table.changed()
+        push(link, 5, {b"sys-id": wire.u32(change["remove"])}, record)
     elif "move" in change:
         at = table.position(change["move"])
         row = table.rows.pop(at)
+        table.changed()
         before = change.get("before", NO_ID)
         insert(table, row, before)
-        push(link, 6, {b"sys-id": wire.u32(change["move"]), b"sys-nextID": wire.u32(before)})
+        push(link, 6, {b"sys-id": wire.u32(change["move"]), b"sys-nextID": wire.u32(before)}, record)
     else:
         raise ValueError("unknown table change %r" % (change,))
 
@@ -151,15 +210,16 @@ def table_action(link, request, shape):
 def table_page_action(link, request, argument):
     table = table_of(link)
     limit = int(argument.get("maxBytes", 61440))
-    rows = table.in_order()
+    table.refresh()
+    rows = table.sorted_rows
     first = wire.read_u32(request or {}, b"sys-id", NO_ID)
     start = 0
     if first != NO_ID:
-        ids = [table.row_id(row) for row in rows]
+        ids = table.sorted_ids
         if table.ordered:
-            start = ids.index(first) if first in ids else len(rows)
+            start = ids.index(first) if first in table.by_id else len(rows)
         else:
-            start = next((i for i, ident in enumerate(ids) if ident >= first), len(rows))
+            start = bisect.bisect_left(ids, first)
     fields = {b"sys-cmd": wire.u32(7), b"sys-nextID": wire.u32(NO_ID)}
     if request is not None and b"sys-transID" in request:
         fields[b"sys-transID"] = request[b"sys-transID"]
@@ -201,6 +261,7 @@ def table_command_action(link, request, argument):
         ident = table.next_free()
         fields[b"sys-id"] = wire.u32(ident)
         table.rows.append(fields)
+        table.changed()
         reply_action(link, request, {"sys-id": ident})
         push(link, 3, table.message(fields))
     elif command == 4 and table.position(ident) is not None:
@@ -210,7 +271,104 @@ def table_command_action(link, request, argument):
         push(link, 4, table.message(row))
     elif command == 5 and table.position(ident) is not None:
         del table.rows[table.position(ident)]
+        table.changed()
         reply_action(link, request, {})
         push(link, 5, {b"sys-id": wire.u32(ident)})
     else:
         reply_action(link, request, {"error": "no such object"})
+
+
+@action("tableFill")
+def table_fill_action(link, request, argument):
+    table = table_of(link)
+    first = int(argument.get("firstId", 1))
+    number = argument.get("number", "count")
+    text = argument.get("text", "label")
+    text_bytes = int(argument.get("textBytes", 0))
+    pad = b"p" * int(argument.get("padBytes", 0))
+    for ident in range(first, first + int(argument.get("count", 0))):
+        row = {b"sys-id": wire.u32(ident), b"sys-name": b"item-%u" % ident,
+               number.encode("utf-8"): wire.u32(ident * 10),
+               text.encode("utf-8"): bytes([ord("a") + ident % 26]) * text_bytes}
+        if pad:
+            row[b"pad"] = pad
+        table.rows.append(row)
+    table.changed()
+    if argument.get("record", True):
+        log_table(link)
+
+
+WORD_LETTERS = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 -_."
+
+
+def random_text(rng, longest):
+    return "".join(rng.choice(WORD_LETTERS) for _ in range(rng.randint(0, longest)))
+
+
+def random_change(table, rng, ops, names, size):
+    """One change in the form of "tableChange", chosen for the table as it
+    is; adds and removals keep the table near the size."""
+    number, text, pad = names
+    ids = table.id_list()
+    weights = {"add": 3 if len(ids) <= size else 2, "change": 4, "remove": 3 if len(ids) >= size else 2,
+               "move": 3 if table.ordered else 0.2}
+    kinds = [kind for kind in ops if kind == "add" or ids]
+    kind = rng.choices(kinds, [weights[kind] for kind in kinds])[0] if kinds else "add"
+    if kind == "add":
+        ident = table.next_free()
+        if rng.random() < 0.1:
+            ident = 0x80000000 + rng.randrange(1 << 20)
+        elif ids and rng.random() < 0.2:
+            # A gap below the largest id, where there is one.
+            gap = rng.randrange(1, max(ids) + 1)
+            if table.find(gap) is None:
+                ident = gap
+        while table.find(ident) is not None or ident == NO_ID:
+            ident = table.next_free()
+        fields = {"sys-id": ident, "sys-name": random_text(rng, 12), number: rng.randrange(1 << 32),
+                  text: random_text(rng, 40)}
+        if pad:
+            fields["pad"] = "p" * pad
+        if not table.ordered and rng.random() < 0.15:
+            # A change for an id the client does not hold brings the row.
+            del fields["sys-id"]
+            return {"change": ident, "fields": fields}
+        roll = rng.random()
+        before = NO_ID if roll < 0.3 or not ids else (0x7FFFFFF0 if roll < 0.4 else rng.choice(ids))
+        return {"add": fields, "before": before}
+    if kind == "change":
+        fields = {}
+        while not fields:
+            if rng.random() < 0.5:
+                fields["sys-name"] = random_text(rng, 12)
+            if rng.random() < 0.5:
+                fields[number] = rng.randrange(1 << 32)
+            if rng.random() < 0.5:
+                fields[text] = random_text(rng, 40)
+        return {"change": rng.choice(ids), "fields": fields}
+    if kind == "remove":
+        return {"remove": rng.choice(ids)}
+    before = NO_ID if rng.random() < 0.25 else rng.choice(ids)
+    return {"move": rng.choice(ids), "before": before}
+
+
+@action("tableRandom")
+def table_random_action(link, request, argument):
+    link.flush_pending()
+    table = table_of(link)
+    seed = int(argument.get("seed", 0))
+    generators = getattr(link, "table_random", None)
+    if generators is None:
+        generators = link.table_random = {}
+    if seed not in generators:
+        generators[seed] = (random.Random(seed), max(len(table.rows), 20))
+    rng, size = generators[seed]
+    count = argument.get("count", 1)
+    if isinstance(count, str):
+        count = wire.read_u32(request or {}, count.encode("utf-8"), 0)
+    ops = argument.get("ops", ["add", "change", "remove", "move"])
+    names = (argument.get("number", "count"), argument.get("text", "label"), int(argument.get("padBytes", 0)))
+    for _ in range(int(count)):
+        apply_change(link, random_change(table, rng, ops, names, size), record=False)
+    if argument.get("record", True):
+        log_table(link)

@@ -1,0 +1,78 @@
+#pragma once
+// Keeps every stored file of one file type downloaded into the file
+// store's cache (the fonts, for the font manager). Files that are
+// temporary are left out. The change list tells of each file that has
+// arrived (code 0 with the file's cached copy) and of each one dropped
+// (code 4, no object); "ready" fires once, when the first scan's downloads
+// have all ended; the work starts from the main loop, never inside the
+// constructor. A held file whose content changes on the server is
+// dropped and downloaded again, so that no one keeps using a copy the
+// store has deleted.
+
+#include "base/callbacklist.h"
+#include "base/event.h"
+#include "base/oneshotevent.h"
+#include "common/basetypes.h"
+#include "refcounted.h"
+#include "refptr.h"
+#include "map.h"
+
+#include <stddef.h>
+#include <stdint.h>
+
+class AMirror;
+class FileStore;
+class MirrorRefresher;
+class MirrorRegistry;
+class Session;
+class Timer;
+
+class FileTypeCache : public RefCounted {
+public:
+    enum : unsigned { fileArrived = 0, fileDropped = 4 };
+
+    FileTypeCache(Session* session, FileStore* store, uint32_t fileType);
+    // Count 0.
+    static FileTypeCache* createOverMirrors(MirrorRegistry* registry, FileStore* store, uint32_t fileType);
+    ~FileTypeCache() override;
+
+    // A new connection (count 0) to the change list; releasing it
+    // disconnects.
+    virtual CallbackConnection* connect(const EnumCallback& callback);
+    virtual OneShotEvent* readyEvent();
+
+    bool isReady() const { return readyFired; }
+    size_t runningDownloads() const { return running; }
+    bool holds(uint32_t fileId) const { return held.contains(fileId); }
+    size_t size() const { return held.size(); }
+
+private:
+    struct OverMirrors {};
+    FileTypeCache(MirrorRegistry* registry, FileStore* store, uint32_t fileType, OverMirrors);
+
+    bool matches(BaseObject* object) const;
+    void scan();
+    void download(BaseObject* file);
+    void drop(uint32_t fileId);
+    void dropAll();
+    static uint64_t stamp(const File* file);
+    void checkReady();
+    void start();
+    void onLoaded(IEvent* event);
+    void onDownload(IEvent* event);
+    void onChange(unsigned code, BaseObject* object);
+
+    uint32_t fileType;
+    RefPtr<CallbackList> changes;
+    RefPtr<OneShotEvent> ready;
+    RefPtr<AMirror> mirror;
+    RefPtr<FileStore> store;
+    RefPtr<EventListener> downloadListener;
+    RefPtr<MirrorRefresher> refresher;
+    RefPtr<Timer> startTimer;
+    bool readyFired;
+    bool scanning;
+    size_t running;
+    // The held files with the size and modification time of the copy.
+    map<uint32_t, uint64_t> held;
+};

@@ -1,0 +1,321 @@
+#include "common/transfer.h"
+
+#include "base/log.h"
+#include "base/message.h"
+#include "common/amirror.h"
+#include "common/basetypes.h"
+#include "common/filestore.h"
+#include "common/filetools.h"
+#include "common/filetype.h"
+#include "common/routertypes.h"
+#include "common/transferlist.h"
+#include "ostream.h"
+
+namespace {
+
+const uint32_t storeFolderType = fileTypeDirectory;
+const uint32_t deviceFolderType = 5;
+
+}  // namespace
+
+Transfer::Transfer(TransferList* owner)
+    : userValue(noValue),
+      device(serverStore),
+      download(false),
+      state(queued),
+      progress(0),
+      startTime(0),
+      list(owner),
+      localType(fileTypeUnknown),
+      storeFolder(noValue),
+      fileId(noValue),
+      removeLocal(false),
+      phasesDone(0),
+      storeTransfer(noTransfer),
+      deviceTransId(noValue),
+      remoteMissing(false) {
+    storeListener = createMemberCallback<EventListener>(this, &Transfer::onStoreEvent);
+}
+
+Transfer::~Transfer() {
+    stop();
+}
+
+const char* Transfer::stateName(uint32_t value) {
+    switch (value) {
+    case queued: return "queued";
+    case canceled: return "canceled";
+    case inProcess: return "in process";
+    case done: return "done";
+    case failed: return "failed";
+    }
+    return "";
+}
+
+const char* Transfer::directionName(bool isDownload) {
+    return isDownload ? "download" : "upload";
+}
+
+void Transfer::stop() {
+    if (storeTransfer != noTransfer) {
+        uint32_t running = storeTransfer;
+        storeTransfer = noTransfer;
+        if (list && list->getStore())
+            list->getStore()->removeListener(running, storeListener);
+    }
+    if (deviceRequest) {
+        // The server goes on copying unless told; nobody waits for the
+        // answer.
+        uint32_t transId = deviceTransId;
+        deviceRequest = nullptr;
+        if (list) {
+            Message cancel;
+            cancel.setU32("sys-cmd", commandCancelDevice);
+            cancel.setU32("transID", transId);
+            RefPtr<RefCounted> ignored = list->request(cancel, function<void(const Message&)>());
+        }
+    }
+    stopPolling();
+}
+
+void Transfer::stopPolling() {
+    pollRequest = nullptr;
+    pollTimer = nullptr;
+}
+
+void Transfer::fail(const string& text) {
+    error = text;
+    setState(failed);
+}
+
+void Transfer::setState(uint32_t newState) {
+    RefPtr<Transfer> hold = this;
+    uint32_t oldState = state;
+    state = newState;
+    if (list)
+        list->countState(this, oldState, newState);
+    if (!isActive())
+        stop();
+    if (list)
+        list->notifyChanged(this);
+    localType = getFileType(localPath);
+    if (list)
+        list->onStateChanged(this);
+}
+
+void Transfer::setProgress(uint32_t percent) {
+    if (percent > 100)
+        percent = 100;
+    if (percent == progress)
+        return;
+    progress = percent;
+    if (list)
+        list->notifyChanged(this);
+}
+
+uint32_t Transfer::overallPercent(uint32_t phasePercent) const {
+    if (phasePercent > 100)
+        phasePercent = 100;
+    if (!isDeviceTransfer())
+        return phasePercent;
+    return 50 * phasesDone + phasePercent / 2;
+}
+
+void Transfer::start() {
+    if (!list || state != queued)
+        return;
+    RefPtr<Transfer> hold = this;
+    setState(inProcess);
+    if (state != inProcess)
+        return;
+    if (download)
+        startDownload();
+    else
+        startUpload();
+}
+
+void Transfer::startUpload() {
+    if (isDeviceTransfer() && remoteMissing) {
+        fail("no such file");
+        return;
+    }
+    if (isDeviceTransfer() && localType == fileTypeDirectory) {
+        Message message;
+        message.setU32("sys-cmd", commandCreateDeviceFolder);
+        message.setU32("devid", device);
+        message.setString("dirname", remotePath);
+        sendDeviceRequest(message);
+        return;
+    }
+    RefPtr<File> file = new File;
+    file->fileName = localPath;
+    if (isDeviceTransfer()) {
+        // Only a staging copy in the store, on its way to the router.
+        file->name = remotePath;
+        file->temporary = true;
+    } else {
+        file->parentID = storeFolder;
+    }
+    uint32_t id = list->getStore() ? list->getStore()->upload(file, storeListener, nullptr, true) : noTransfer;
+    if (id == noTransfer) {
+        if (state == inProcess)
+            fail("cannot start upload");
+        return;
+    }
+    storeTransfer = id;
+}
+
+void Transfer::startDownload() {
+    if (!isDeviceTransfer()) {
+        downloadFromStore(fileId);
+        return;
+    }
+    AMap* files = list->deviceFiles();
+    ZorvanixFile* file = files ? static_cast<ZorvanixFile*>(files->find(fileId)) : nullptr;
+    if (!file || file->deviceID != device) {
+        fail("no such file");
+        return;
+    }
+    if (file->type == deviceFolderType) {
+        makeLocalFolder();
+        return;
+    }
+    Message message;
+    message.setU32("sys-cmd", commandCopyFromDevice);
+    message.setU32("devid", device);
+    message.setU32("fileid", file->oid);
+    sendDeviceRequest(message);
+}
+
+void Transfer::downloadFromStore(uint32_t storeFileId) {
+    AMap* files = list ? list->storeFiles() : nullptr;
+    File* file = files ? static_cast<File*>(files->find(storeFileId)) : nullptr;
+    if (!file) {
+        fail("no such file");
+        return;
+    }
+    if (file->type == storeFolderType) {
+        makeLocalFolder();
+        return;
+    }
+    RefPtr<Transfer> hold = this;
+    uint32_t id =
+        list->getStore() ? list->getStore()->download(storeFileId, storeListener, nullptr, true) : noTransfer;
+    if (id != noTransfer) {
+        storeTransfer = id;
+        return;
+    }
+    // The store may have answered from its cache before returning, and the
+    // transfer has then ended already.
+    if (state == inProcess)
+        fail("cannot download file");
+}
+
+void Transfer::makeLocalFolder() {
+    if (!createDirectory(localPath)) {
+        fail("cannot create directory");
+        return;
+    }
+    progress = 100;
+    setState(done);
+}
+
+void Transfer::sendDeviceRequest(Message& message) {
+    RefPtr<RefCounted> sent = list->request(message, [this](const Message& reply) { onDeviceReply(reply); });
+    if (!sent) {
+        fail("internal error");
+        return;
+    }
+    deviceRequest = sent;
+    deviceTransId = message.getU32("sys-transID", noValue);
+    stopPolling();
+    sendPoll();
+}
+
+void Transfer::onStoreEvent(IEvent* event) {
+    const FileTransferEvent* e = static_cast<const FileTransferEvent*>(event);
+    if (!e || state != inProcess)
+        return;
+    RefPtr<Transfer> hold = this;
+    switch (e->state) {
+    case FileTransferEvent::progress:
+        setProgress(overallPercent(e->percent));
+        return;
+    case FileTransferEvent::failed:
+        storeTransfer = noTransfer;
+        fail(e->text);
+        return;
+    case FileTransferEvent::done:
+        break;
+    default:
+        return;
+    }
+    storeTransfer = noTransfer;
+    if (download) {
+        string cached = e->file ? e->file->fileName : string();
+        if (cached.empty() || !copyFile(cached, localPath)) {
+            fail("cannot copy file");
+            return;
+        }
+        progress = 100;
+        setState(done);
+        return;
+    }
+    uint32_t newId = e->file ? e->file->id : noValue;
+    if (!isDeviceTransfer()) {
+        progress = 100;
+        fileId = newId;
+        setState(done);
+        return;
+    }
+    // The staging copy is in the store: the server takes it to the router.
+    phasesDone = 1;
+    setProgress(overallPercent(0));
+    Message message;
+    message.setU32("sys-cmd", commandCopyToDevice);
+    message.setU32("devid", device);
+    message.setU32("fileid", newId);
+    sendDeviceRequest(message);
+}
+
+void Transfer::onDeviceReply(const Message& reply) {
+    RefPtr<Transfer> hold = this;
+    deviceRequest = nullptr;
+    // The request is over: a status poll now would only tell of a request
+    // the server no longer knows, or of the finished phase.
+    stopPolling();
+    if (state != inProcess)
+        return;
+    if (reply.hasError()) {
+        fail(reply.getError());
+        return;
+    }
+    if (download) {
+        phasesDone = 1;
+        setProgress(overallPercent(0));
+        downloadFromStore(reply.getU32("fileid", noValue));
+        return;
+    }
+    progress = 100;
+    setState(done);
+}
+
+void Transfer::sendPoll() {
+    pollTimer = nullptr;
+    if (!list || state != inProcess)
+        return;
+    Message message;
+    message.setU32("sys-cmd", commandDeviceStatus);
+    message.setU32("transID", deviceRequest ? deviceTransId : noValue);
+    pollRequest = list->request(message, [this](const Message& reply) { onPollReply(reply); });
+}
+
+void Transfer::onPollReply(const Message& reply) {
+    pollRequest = nullptr;
+    if (reply.hasError() || !deviceRequest || state != inProcess)
+        return;
+    RefPtr<Transfer> hold = this;
+    setProgress(overallPercent(reply.getU32("progress", 0)));
+    if (state == inProcess && deviceRequest)
+        pollTimer = list->makeTimer(pollInterval, [this] { sendPoll(); });
+}

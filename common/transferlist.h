@@ -1,0 +1,159 @@
+#pragma once
+// The session's queue of file transfers started from the file windows:
+// uploads of local files and folders to the server's file store or to a
+// managed router, and downloads from either. Transfers of one device run
+// one at a time in the order they were queued (the server's own store
+// counts as one device); a folder queues its contents once the folder
+// itself is done. The list is an object map, so that the transfers window
+// shows it as a table, and it shows "File transfer in progress" while
+// anything is queued or running.
+//
+// Names that come from the server (store and router files) become local
+// file names only when isSafeStoreName takes them, so that a folder's
+// contents never land outside the folder; other entries are skipped.
+
+#include "base/event.h"
+#include "base/timer.h"
+#include "common/amap.h"
+#include "list.h"
+#include "map.h"
+#include "refcounted.h"
+#include "refptr.h"
+#include "text.h"
+#include "vector.h"
+
+#include <stdint.h>
+
+class AMirror;
+class FileStore;
+class Message;
+class MirrorRegistry;
+class ProgressRegistry;
+class Session;
+class Transfer;
+
+// Where the list puts the files it was asked to put on the clipboard; the
+// program's clipboard implements it, tests count the calls.
+class TransferClipboard : public RefCounted {
+public:
+    virtual void setFiles(const vector<string>& paths) = 0;
+};
+
+// The path of a router folder: the names of the folder and its containers up
+// to the top, joined with "/" from the top down; empty when a container is
+// missing or the containers form a loop. The files are the "Zorvanix File"
+// objects of the mirror.
+string getDevicePath(AMap* deviceFiles, uint32_t device, uint32_t oid);
+// The router file with that oid on the device, or null.
+BaseObject* findDeviceFile(AMap* deviceFiles, uint32_t device, uint32_t oid);
+// The local path of an entry of a folder, for a name from the server; empty
+// when the name could reach outside the folder or name a device.
+string childLocalPath(const string& folder, const string& name);
+// Whether the folder may go when a move has emptied it: it lies below the
+// boundary (the folder that held what the user chose) and is neither the
+// temporary folder nor above it.
+bool mayRemoveEmptiedFolder(const string& folder, const string& boundary, const string& temporary);
+
+class TransferList : public RefCounted {
+public:
+    enum : uint32_t { serverStore = 0xFFFFFFFF, noUserValue = 0xFFFFFFFF };
+
+    // The store moves the contents; progress (may be null) shows the text;
+    // clipboard (may be null) takes the files once the queue is empty;
+    // timers null: the process's timer manager.
+    TransferList(Session* session, FileStore* store, ProgressRegistry* progress, TransferClipboard* clipboard,
+                 TimerManager* timers = nullptr);
+    // Every transfer gives up what it still runs.
+    ~TransferList() override;
+
+    // Code 0 added, 1 changed, 2 removed.
+    virtual IEnum* getNotifier();
+    // target: the store folder's id for the store, the oid of the device
+    // folder (-1: the top) for a device. Answers the transfer id.
+    virtual uint32_t upload(uint32_t device, bool startNow, const string& localPath, uint32_t target,
+                            bool removeLocal, uint32_t userValue = noUserValue);
+    virtual uint32_t download(uint32_t device, bool startNow, uint32_t fileId, const string& localPath,
+                              uint32_t userValue = noUserValue);
+    // A queued or running transfer is given up; a finished one stays as it
+    // is.
+    virtual void cancel(uint32_t transferId);
+    // A queued or running transfer is cancelled first, so that its device's
+    // queue goes on.
+    virtual void remove(uint32_t transferId);
+    virtual string getError(uint32_t transferId);
+    virtual uint32_t getProgress(uint32_t transferId);
+    virtual string getStatusText();
+    virtual uint32_t getStatusProgress();
+    virtual void removeFinished();
+    virtual bool isIdle();
+    virtual void setClipboardFiles(const vector<string>& paths);
+
+    Transfer* find(uint32_t transferId) const;
+    AMap* transfers() const { return items; }
+    size_t size() const { return items->size(); }
+
+    // For the transfers: the session's pieces (tests put their own
+    // mirrors and server behind the virtual ones).
+    FileStore* getStore() const { return store; }
+    virtual AMap* storeFiles() const;
+    virtual AMap* deviceFiles() const;
+    // Sends a "File" command ("sys-type" is added; "sys-transID" is
+    // stamped into the message). Answers the handle that keeps the callback
+    // (count 0), or null when it could not be sent.
+    virtual RefCounted* request(Message& message, const function<void(const Message&)>& callback);
+    // A timer on the list's manager.
+    Timer* makeTimer(uint32_t delay, function<void()> callback) const;
+    // Called by the transfer as it stores a new state, before anyone hears
+    // of it: keeps the counts of the queue.
+    void countState(Transfer* transfer, uint32_t oldState, uint32_t newState);
+    // What follows a state change of the transfer.
+    void onStateChanged(Transfer* transfer);
+    void notifyChanged(Transfer* transfer);
+
+private:
+    uint32_t queueUpload(uint32_t device, bool startNow, const string& localPath, uint32_t storeFolder,
+                         const string& remotePath, bool remoteMissing, bool removeLocal, uint32_t userValue,
+                         const string& boundary);
+    uint32_t queueDownload(uint32_t device, bool startNow, uint32_t fileId, const string& localPath,
+                           uint32_t userValue, const string& boundary);
+    // Adds to the map, counts for the progress text and starts it when
+    // asked or when its device is free.
+    uint32_t add(Transfer* transfer, bool startNow);
+    void queueContents(Transfer* folder);
+    void removeLocalSource(Transfer* transfer);
+    bool deviceBusy(uint32_t device) const;
+    // The oldest queued transfer of the device, or null.
+    Transfer* nextQueued(uint32_t device);
+    void startNext(uint32_t device);
+    void checkIdle();
+    void putClipboard();
+    uint32_t serverSeconds() const;
+
+    // The session's mirrors, and through their channel its requests.
+    RefPtr<MirrorRegistry> registry;
+    RefPtr<FileStore> store;
+    RefPtr<ProgressRegistry> progress;
+    RefPtr<TransferClipboard> clipboard;
+    RefPtr<AMap> items;
+    TimerManager* timers;
+    RefPtr<Timer> clipboardTimer;
+    // Transfers counted for the progress text since the queue was last
+    // empty.
+    uint32_t counted;
+    vector<string> clipboardFiles;
+    // startNext is running; the devices still to look at.
+    bool starting;
+    vector<uint32_t> devicesToStart;
+    // Per device, so that a folder of thousands of entries does not make
+    // each state change walk the whole list: the transfers in process and
+    // the queued ones in their order (an entry that left the queue state
+    // is skipped when it comes up).
+    struct DeviceQueue {
+        DeviceQueue() : running(0) {}
+        uint32_t running;
+        list<RefPtr<Transfer>> waiting;
+    };
+    map<uint32_t, DeviceQueue> devices;
+    // Transfers queued or in process.
+    size_t active;
+};

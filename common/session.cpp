@@ -251,6 +251,10 @@ void Session::disconnect() {
         mirrors = nullptr;
     }
     channel = nullptr;
+    // Whoever still holds the old switch keeps the connection up; its end
+    // must not reach this session any more (nor a destroyed one).
+    if (messenger && messenger->connection())
+        messenger->connection()->setCloseHandler(nullptr);
     messenger = nullptr;
     unansweredKeepAlives = 0;
     if (currentState != SessionDisconnected)

@@ -13,7 +13,7 @@
 #include "base/processglobals.h"
 #include "base/thread.h"
 #include "common/amirror.h"
-#include "common/filestore.h"
+#include "client/session/filestore.h"
 #include "common/filesystem.h"
 #include "common/filetools.h"
 #include "common/mirrorregistry.h"

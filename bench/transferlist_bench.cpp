@@ -6,10 +6,10 @@
 // N = 20,000). Run from an optimised build: tools/bench transferlist_bench.
 
 #include "common/basetypes.h"
-#include "common/filestore.h"
+#include "client/session/filestore.h"
 #include "common/filetools.h"
-#include "common/transfer.h"
-#include "common/transferlist.h"
+#include "client/session/transfer.h"
+#include "client/session/transferlist.h"
 #include "filestream.h"
 #include "common/filesystem.h"
 #include "refptr.h"

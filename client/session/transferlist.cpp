@@ -1,4 +1,4 @@
-#include "common/transferlist.h"
+#include "client/session/transferlist.h"
 
 #include "base/log.h"
 #include "base/message.h"
@@ -6,15 +6,15 @@
 #include "common/basetypes.h"
 #include "common/config.h"
 #include "common/filepath.h"
-#include "common/filestore.h"
+#include "client/session/filestore.h"
 #include "common/filetools.h"
 #include "common/filetype.h"
 #include "common/mirrorregistry.h"
-#include "common/progressregistry.h"
+#include "client/session/progressregistry.h"
 #include "common/routertypes.h"
 #include "common/session.h"
 #include "common/storename.h"
-#include "common/transfer.h"
+#include "client/session/transfer.h"
 #include "ostream.h"
 
 #include <ctype.h>

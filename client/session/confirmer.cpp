@@ -1,4 +1,4 @@
-#include "common/confirmer.h"
+#include "client/session/confirmer.h"
 
 #include "base/assert.h"
 #include "base/log.h"

@@ -1,4 +1,4 @@
-#include "common/progressregistry.h"
+#include "client/session/progressregistry.h"
 
 ProgressRegistry::ProgressRegistry(TimerManager* timers) : changes(new Dependee), timers(timers) {}
 

@@ -1,4 +1,4 @@
-#include "common/noteindex.h"
+#include "client/session/noteindex.h"
 
 NoteGroup::NoteGroup(ObjectIndex* index, AMap* objects)
     : index(index), objects(objects), changes(new Dependee), members(0) {}

@@ -1,14 +1,14 @@
-#include "common/transfer.h"
+#include "client/session/transfer.h"
 
 #include "base/log.h"
 #include "base/message.h"
 #include "common/amirror.h"
 #include "common/basetypes.h"
-#include "common/filestore.h"
+#include "client/session/filestore.h"
 #include "common/filetools.h"
 #include "common/filetype.h"
 #include "common/routertypes.h"
-#include "common/transferlist.h"
+#include "client/session/transferlist.h"
 #include "ostream.h"
 
 namespace {

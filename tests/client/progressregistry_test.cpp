@@ -1,7 +1,7 @@
 #include <doctest/doctest.h>
 
 #include "base/membercallback.h"
-#include "common/progressregistry.h"
+#include "client/session/progressregistry.h"
 #include "tests/base/timerharness.h"
 
 namespace {

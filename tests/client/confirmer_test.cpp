@@ -1,6 +1,6 @@
-#include "common/confirmer.h"
+#include "client/session/confirmer.h"
 #include "common/typedmirror.h"
-#include "mirrorfixtures.h"
+#include "../common/mirrorfixtures.h"
 
 #include "base/counted.h"
 #include "base/formatstring.h"

@@ -1,9 +1,9 @@
-#include "common/filetypecache.h"
+#include "client/session/filetypecache.h"
 
 #include "base/functionlistener.h"
 #include "base/timer.h"
 #include "common/amirror.h"
-#include "common/filestore.h"
+#include "client/session/filestore.h"
 #include "common/mirrorrefresher.h"
 #include "common/mirrorregistry.h"
 #include "common/session.h"

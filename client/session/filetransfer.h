@@ -1,5 +1,5 @@
 #pragma once
-// One running transfer of the file store (common/filestore.h): the file it
+// One running transfer of the file store (client/session/filestore.h): the file it
 // moves, its listeners, the request it waits on and the local file it
 // reads or writes. The store drives it; the transfer only holds the state
 // and lets go of its resources.
@@ -8,7 +8,7 @@
 #include "base/message.h"
 #include "base/platform/platform.h"
 #include "common/basetypes.h"
-#include "common/filestore.h"
+#include "client/session/filestore.h"
 #include "refcounted.h"
 #include "refptr.h"
 #include "text.h"

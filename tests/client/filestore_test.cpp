@@ -3,7 +3,7 @@
 // kept in step with the "File" mirror, and files that change during their
 // download.
 
-#include "common/filestore.h"
+#include "client/session/filestore.h"
 
 #include "base/functionlistener.h"
 #include "common/amirror.h"

@@ -1,4 +1,4 @@
-#include "common/filetransfer.h"
+#include "client/session/filetransfer.h"
 
 #include "common/filesystem.h"
 #include "common/filetools.h"

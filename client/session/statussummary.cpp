@@ -1,4 +1,4 @@
-#include "common/statussummary.h"
+#include "client/session/statussummary.h"
 
 #include "base/functionlistener.h"
 #include "base/propertytype.h"

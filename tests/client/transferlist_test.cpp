@@ -5,13 +5,13 @@
 
 #include "base/message.h"
 #include "common/basetypes.h"
-#include "common/filestore.h"
+#include "client/session/filestore.h"
 #include "common/filesystem.h"
 #include "common/filetools.h"
-#include "common/progressregistry.h"
+#include "client/session/progressregistry.h"
 #include "common/routertypes.h"
-#include "common/transfer.h"
-#include "common/transferlist.h"
+#include "client/session/transfer.h"
+#include "client/session/transferlist.h"
 #include "tests/base/timerharness.h"
 
 #include "filestream.h"

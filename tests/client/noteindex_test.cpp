@@ -3,7 +3,7 @@
 #include "base/membercallback.h"
 #include "common/basetypes.h"
 #include "common/networktypes.h"
-#include "common/noteindex.h"
+#include "client/session/noteindex.h"
 #include "common/typedmap.h"
 
 namespace {

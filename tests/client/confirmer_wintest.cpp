@@ -2,12 +2,12 @@
 // batch plugin keeps a table of the test type, applies batches, undoes and
 // redoes them and hands copies back page by page. The tests read the exact
 // requests the server received and what it made of them.
-#include "linkharness.h"
+#include "../net/linkharness.h"
 
 #include "base/formatstring.h"
 #include "base/programversion.h"
-#include "common/confirmer.h"
-#include "common/mirrorfixtures.h"
+#include "client/session/confirmer.h"
+#include "../common/mirrorfixtures.h"
 #include "common/registertypes.h"
 #include "common/session.h"
 #include "indexedkey.h"

@@ -2,7 +2,7 @@
 
 #include "base/membercallback.h"
 #include "common/networktypes.h"
-#include "common/statussummary.h"
+#include "client/session/statussummary.h"
 #include "common/typedmap.h"
 
 #include <initializer_list>

@@ -32,6 +32,8 @@
 
 #include <functional>
 #include <string>
+
+#include "benchserver.h"
 #include <vector>
 
 namespace {
@@ -101,46 +103,26 @@ public:
     bool failed = false;
 };
 
-struct ServerProcess {
-    ServerProcess() : pipe(nullptr), pid(0), port(0) {
-        std::string scenario = R"({"plugins": ["sessionserver.py", "databaseserver.py"], "connections": 1,
+std::string serverScenario() {
+    std::string scenario = R"({"plugins": ["sessionserver.py", "databaseserver.py"], "connections": 1,
   "onConnect": [{"dbTable": {"type": 18, "recordSize": 24,
-                             "generate": {"kind": "outage", "count": )" +
-                               std::to_string(rowCount) + R"(}}}],
+                         "generate": {"kind": "outage", "count": )" +
+                           std::to_string(rowCount) + R"(}}}],
   "handlers": [
-    {"match": {"sys-cmd": 8, "sys-type": 18}, "actions": [{"dbSubscribe": {}}]},
-    {"match": {"sys-cmd": 2, "sys-type": 18}, "actions": [{"dbPage": {}}]},
-    {"match": {"sys-cmd": 9, "sys-type": 18}, "actions": [{"dbUnsubscribe": {}}]},
-    {"match": {"sys-cmd": 12}, "actions": [{"login": {"username": "admin", "password": "", "rootType": 1}}]},
-    {"match": {"sys-cmd": 8}, "actions": [{"reply": {}}]},
-    {"match": {"sys-cmd": 2, "sys-type": 1}, "actions": [{"rootList": {"types":
-        [["Object List", 1], ["Server Configuration", 2]]}}]},
-    {"match": {"sys-cmd": 2, "sys-type": 2}, "actions": [{"pages": {"objects": [{"sys-id": 1, "sys-name": "c"}]}}]}
+{"match": {"sys-cmd": 8, "sys-type": 18}, "actions": [{"dbSubscribe": {}}]},
+{"match": {"sys-cmd": 2, "sys-type": 18}, "actions": [{"dbPage": {}}]},
+{"match": {"sys-cmd": 9, "sys-type": 18}, "actions": [{"dbUnsubscribe": {}}]},
+{"match": {"sys-cmd": 12}, "actions": [{"login": {"username": "admin", "password": "", "rootType": 1}}]},
+{"match": {"sys-cmd": 8}, "actions": [{"reply": {}}]},
+{"match": {"sys-cmd": 2, "sys-type": 1}, "actions": [{"rootList": {"types":
+    [["Object List", 1], ["Server Configuration", 2]]}}]},
+{"match": {"sys-cmd": 2, "sys-type": 2}, "actions": [{"pages": {"objects": [{"sys-id": 1, "sys-name": "c"}]}}]}
   ]})";
-        path = "dbmirror_winbench-" + std::to_string(getpid()) + ".json";
-        FILE* out = fopen(path.c_str(), "w");
-        fputs(scenario.c_str(), out);
-        fclose(out);
-        std::string here = __FILE__;
-        std::string server = here.substr(0, here.rfind("/bench/")) + "/tests/server/testserver.py";
-        std::string command = "/usr/bin/python3 " + server + " --scenario " + path + " --timeout 600";
-        pipe = popen(command.c_str(), "r");
-        char line[128] = {};
-        unsigned number = 0;
-        if (pipe && fgets(line, sizeof line, pipe) && sscanf(line, "port %u pid %d", &number, &pid) == 2)
-            port = uint16_t(number);
-    }
-    ~ServerProcess() {
-        if (pid)
-            kill(pid, SIGTERM);
-        if (pipe)
-            pclose(pipe);
-        remove(path.c_str());
-    }
-    FILE* pipe;
-    int pid;
-    uint16_t port;
-    std::string path;
+    return scenario;
+}
+
+struct ServerProcess : BenchServer {
+    ServerProcess() : BenchServer(serverScenario(), "dbmirror_winbench", 600) {}
 };
 
 bool runUntil(const std::function<bool()>& condition, double seconds) {

@@ -29,6 +29,8 @@
 #include <algorithm>
 #include <string>
 
+#include "benchserver.h"
+
 namespace {
 
 const size_t totalBytes = 100u << 20;
@@ -69,49 +71,28 @@ double processCpuSeconds(int pid) {
     return double(user + system) / 100.0;
 }
 
-struct ServerProcess {
-    ServerProcess() : pipe(nullptr), pid(0), port(0) {
-        std::string scenario =
-            "{\"plugins\": [\"sessionserver.py\", \"mirrortable.py\", \"filestoreserver.py\"], \"connections\": 1,"
-            "\"onConnect\": [{\"fileStore\": {\"type\": 30, \"files\": [{\"sys-id\": 5, \"sys-name\": \"big.png\","
-            " \"type\": 1, \"modificationTime\": 1, \"content\": {\"pattern\": " +
-            std::to_string(totalBytes) +
-            "}}]}}],"
-            "\"handlers\": ["
-            "{\"match\": {\"sys-cmd\": 12}, \"actions\": [{\"login\": {\"username\": \"admin\", \"password\": \"\"}}]},"
-            "{\"match\": {\"sys-cmd\": 0}, \"actions\": [{\"reply\": {}}]},"
-            "{\"match\": {\"sys-cmd\": 8}, \"actions\": [{\"reply\": {}}]},"
-            "{\"match\": {\"sys-cmd\": 2, \"sys-type\": 1}, \"actions\": [{\"rootList\": {\"types\": "
-            "[[\"Object List\", 1], [\"Server Configuration\", 2], [\"File\", 30]]}}]},"
-            "{\"match\": {\"sys-cmd\": 2, \"sys-type\": 2}, \"actions\": [{\"pages\": {\"objects\": "
-            "[{\"sys-id\": 1, \"sys-name\": \"config\"}]}}]},"
-            "{\"match\": {\"sys-cmd\": 2, \"sys-type\": 30}, \"actions\": [{\"tablePage\": {}}]},"
-            "{\"match\": {\"sys-type\": 30}, \"actions\": [{\"fileStoreCommand\": {}}]}]}";
-        path = "filestore_winbench-" + std::to_string(getpid()) + ".json";
-        FILE* out = fopen(path.c_str(), "w");
-        fputs(scenario.c_str(), out);
-        fclose(out);
-        std::string here = __FILE__;
-        std::string server = here.substr(0, here.rfind("/bench/")) + "/tests/server/testserver.py";
-        // No record: it would hold every chunk in hex.
-        std::string command = "/usr/bin/python3 " + server + " --scenario " + path + " --timeout 600";
-        pipe = popen(command.c_str(), "r");
-        char line[128] = {};
-        unsigned number = 0;
-        if (pipe && fgets(line, sizeof line, pipe) && sscanf(line, "port %u pid %d", &number, &pid) == 2)
-            port = uint16_t(number);
-    }
-    ~ServerProcess() {
-        if (pid)
-            kill(pid, SIGTERM);
-        if (pipe)
-            pclose(pipe);
-        remove(path.c_str());
-    }
-    FILE* pipe;
-    int pid;
-    uint16_t port;
-    std::string path;
+std::string serverScenario() {
+    std::string scenario =
+        "{\"plugins\": [\"sessionserver.py\", \"mirrortable.py\", \"filestoreserver.py\"], \"connections\": 1,"
+        "\"onConnect\": [{\"fileStore\": {\"type\": 30, \"files\": [{\"sys-id\": 5, \"sys-name\": \"big.png\","
+        " \"type\": 1, \"modificationTime\": 1, \"content\": {\"pattern\": " +
+        std::to_string(totalBytes) +
+        "}}]}}],"
+        "\"handlers\": ["
+        "{\"match\": {\"sys-cmd\": 12}, \"actions\": [{\"login\": {\"username\": \"admin\", \"password\": \"\"}}]},"
+        "{\"match\": {\"sys-cmd\": 0}, \"actions\": [{\"reply\": {}}]},"
+        "{\"match\": {\"sys-cmd\": 8}, \"actions\": [{\"reply\": {}}]},"
+        "{\"match\": {\"sys-cmd\": 2, \"sys-type\": 1}, \"actions\": [{\"rootList\": {\"types\": "
+        "[[\"Object List\", 1], [\"Server Configuration\", 2], [\"File\", 30]]}}]},"
+        "{\"match\": {\"sys-cmd\": 2, \"sys-type\": 2}, \"actions\": [{\"pages\": {\"objects\": "
+        "[{\"sys-id\": 1, \"sys-name\": \"config\"}]}}]},"
+        "{\"match\": {\"sys-cmd\": 2, \"sys-type\": 30}, \"actions\": [{\"tablePage\": {}}]},"
+        "{\"match\": {\"sys-type\": 30}, \"actions\": [{\"fileStoreCommand\": {}}]}]}";
+    return scenario;
+}
+
+struct ServerProcess : BenchServer {
+    ServerProcess() : BenchServer(serverScenario(), "filestore_winbench", 600) {}
 };
 
 // One transfer: its round trips (replies) and how it ended.

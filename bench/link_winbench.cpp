@@ -28,6 +28,8 @@
 
 #include <string>
 
+#include "benchserver.h"
+
 namespace {
 
 double secondsSince(LARGE_INTEGER start) {
@@ -107,35 +109,15 @@ void report(const char* what, size_t size, long total, double seconds) {
            2.0 * double(size) * double(total) / seconds / 1e6);
 }
 
-struct ServerProcess {
-    explicit ServerProcess(bool secure) : pipe(nullptr), pid(0), port(0) {
-        std::string scenario = std::string("{\"tls\": ") + (secure ? "true" : "false") +
-                               ", \"connections\": 1, \"handlers\": [{\"match\": {}, \"actions\": "
-                               "[{\"reply\": {\"data\": {\"echo\": \"data\"}}}]}]}";
-        path = "link_winbench-" + std::to_string(getpid()) + ".json";
-        FILE* out = fopen(path.c_str(), "w");
-        fputs(scenario.c_str(), out);
-        fclose(out);
-        std::string here = __FILE__;
-        std::string server = here.substr(0, here.rfind("/bench/")) + "/tests/server/testserver.py";
-        std::string command = "/usr/bin/python3 " + server + " --scenario " + path + " --timeout 300";
-        pipe = popen(command.c_str(), "r");
-        char line[128] = {};
-        unsigned number = 0;
-        if (pipe && fgets(line, sizeof line, pipe) && sscanf(line, "port %u pid %d", &number, &pid) == 2)
-            port = uint16_t(number);
-    }
-    ~ServerProcess() {
-        if (pid)
-            kill(pid, SIGTERM);
-        if (pipe)
-            pclose(pipe);
-        remove(path.c_str());
-    }
-    FILE* pipe;
-    int pid;
-    uint16_t port;
-    std::string path;
+std::string serverScenario(bool secure) {
+    std::string scenario = std::string("{\"tls\": ") + (secure ? "true" : "false") +
+                           ", \"connections\": 1, \"handlers\": [{\"match\": {}, \"actions\": "
+                           "[{\"reply\": {\"data\": {\"echo\": \"data\"}}}]}]}";
+    return scenario;
+}
+
+struct ServerProcess : BenchServer {
+    explicit ServerProcess(bool secure) : BenchServer(serverScenario(secure), "link_winbench", 300) {}
 };
 
 // Returns every byte it receives on one accepted connection.

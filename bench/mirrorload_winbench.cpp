@@ -41,6 +41,8 @@
 #include <functional>
 #include <random>
 #include <string>
+
+#include "benchserver.h"
 #include <vector>
 
 namespace {
@@ -93,44 +95,24 @@ size_t heapInUse() {
     return mallinfo2().uordblks;
 }
 
-struct ServerProcess {
-    ServerProcess() : pipe(nullptr), pid(0), port(0) {
-        std::string type = std::to_string(rowType);
-        std::string scenario = R"({"plugins": ["mirrortable.py"], "connections": 1,
+std::string serverScenario() {
+    std::string type = std::to_string(rowType);
+    std::string scenario = R"({"plugins": ["mirrortable.py"], "connections": 1,
   "onConnect": [{"table": {"type": )" + type + R"(, "summary": {}}},
-                {"tableFill": {"count": )" + std::to_string(objectCount) +
-                               R"(, "textBytes": 40, "record": false}}],
+            {"tableFill": {"count": )" + std::to_string(objectCount) +
+                           R"(, "textBytes": 40, "record": false}}],
   "handlers": [
-    {"match": {"sys-cmd": 8, "sys-type": )" + type + R"(}, "actions": [{"reply": {}}]},
-    {"match": {"sys-cmd": 2, "sys-type": )" + type + R"(}, "actions": [{"tablePage": {"maxBytes": 61440}}]},
-    {"match": {"sys-cmd": )" + std::to_string(burstCommand) + R"(}, "actions": [
-        {"tableRandom": {"seed": 1, "count": )" + std::to_string(pushCount) +
-                               R"(, "ops": ["change"], "record": false}}, {"reply": {}}]}
+{"match": {"sys-cmd": 8, "sys-type": )" + type + R"(}, "actions": [{"reply": {}}]},
+{"match": {"sys-cmd": 2, "sys-type": )" + type + R"(}, "actions": [{"tablePage": {"maxBytes": 61440}}]},
+{"match": {"sys-cmd": )" + std::to_string(burstCommand) + R"(}, "actions": [
+    {"tableRandom": {"seed": 1, "count": )" + std::to_string(pushCount) +
+                           R"(, "ops": ["change"], "record": false}}, {"reply": {}}]}
   ]})";
-        path = "mirrorload_winbench-" + std::to_string(getpid()) + ".json";
-        FILE* out = fopen(path.c_str(), "w");
-        fputs(scenario.c_str(), out);
-        fclose(out);
-        std::string here = __FILE__;
-        std::string server = here.substr(0, here.rfind("/bench/")) + "/tests/server/testserver.py";
-        std::string command = "/usr/bin/python3 " + server + " --scenario " + path + " --timeout 600";
-        pipe = popen(command.c_str(), "r");
-        char line[128] = {};
-        unsigned number = 0;
-        if (pipe && fgets(line, sizeof line, pipe) && sscanf(line, "port %u pid %d", &number, &pid) == 2)
-            port = uint16_t(number);
-    }
-    ~ServerProcess() {
-        if (pid)
-            kill(pid, SIGTERM);
-        if (pipe)
-            pclose(pipe);
-        remove(path.c_str());
-    }
-    FILE* pipe;
-    int pid;
-    uint16_t port;
-    std::string path;
+    return scenario;
+}
+
+struct ServerProcess : BenchServer {
+    ServerProcess() : BenchServer(serverScenario(), "mirrorload_winbench", 600) {}
 };
 
 // Hands the mirror's requests to the switch and keeps a copy of every page

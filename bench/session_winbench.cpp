@@ -29,6 +29,8 @@
 
 #include <string>
 
+#include "benchserver.h"
+
 namespace {
 
 const unsigned deviceCount = 50000;
@@ -70,32 +72,8 @@ std::string sessionHandlers() {
            "[{\"sys-id\": 1, \"sys-name\": \"config\"}]}}]}";
 }
 
-struct ServerProcess {
-    ServerProcess(const std::string& scenario, const char* name) : pipe(nullptr), pid(0), port(0) {
-        path = std::string(name) + "-" + std::to_string(getpid()) + ".json";
-        FILE* out = fopen(path.c_str(), "w");
-        fputs(scenario.c_str(), out);
-        fclose(out);
-        std::string here = __FILE__;
-        std::string server = here.substr(0, here.rfind("/bench/")) + "/tests/server/testserver.py";
-        std::string command = "/usr/bin/python3 " + server + " --scenario " + path + " --timeout 900";
-        pipe = popen(command.c_str(), "r");
-        char line[128] = {};
-        unsigned number = 0;
-        if (pipe && fgets(line, sizeof line, pipe) && sscanf(line, "port %u pid %d", &number, &pid) == 2)
-            port = uint16_t(number);
-    }
-    ~ServerProcess() {
-        if (pid)
-            kill(pid, SIGTERM);
-        if (pipe)
-            pclose(pipe);
-        remove(path.c_str());
-    }
-    FILE* pipe;
-    int pid;
-    uint16_t port;
-    std::string path;
+struct ServerProcess : BenchServer {
+    ServerProcess(const std::string& scenario, const char* name) : BenchServer(scenario, name, 900) {}
 };
 
 // The session as the client's own loads its whole-session mirrors: after

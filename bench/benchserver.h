@@ -1,0 +1,48 @@
+#pragma once
+// The protocol test server (tests/server/testserver.py) for a benchmark:
+// writes the scenario to a file named after the benchmark, starts the server
+// and reads the port it listens on (0 when it did not start); stops it and
+// removes the file when it goes.
+
+#include <signal.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <string>
+
+struct BenchServer {
+    BenchServer(const std::string& scenario, const char* name, unsigned timeoutSeconds)
+        : pipe(nullptr), pid(0), port(0) {
+        path = std::string(name) + "-" + std::to_string(getpid()) + ".json";
+        FILE* out = fopen(path.c_str(), "w");
+        if (!out)
+            return;
+        fputs(scenario.c_str(), out);
+        fclose(out);
+        std::string here = __FILE__;
+        std::string server = here.substr(0, here.rfind("/bench/")) + "/tests/server/testserver.py";
+        std::string command = "/usr/bin/python3 " + server + " --scenario " + path + " --timeout " +
+                              std::to_string(timeoutSeconds);
+        pipe = popen(command.c_str(), "r");
+        char line[128] = {};
+        unsigned number = 0;
+        if (pipe && fgets(line, sizeof line, pipe) && sscanf(line, "port %u pid %d", &number, &pid) == 2)
+            port = uint16_t(number);
+    }
+    ~BenchServer() {
+        if (pid)
+            kill(pid, SIGTERM);
+        if (pipe)
+            pclose(pipe);
+        remove(path.c_str());
+    }
+    BenchServer(const BenchServer&) = delete;
+    BenchServer& operator=(const BenchServer&) = delete;
+
+    FILE* pipe;
+    int pid;
+    uint16_t port;
+    std::string path;
+};

@@ -76,8 +76,8 @@ struct FatalRecorder {
         platform::setFatalHook(previous);
         setAssertHook(previousAssert);
     }
-    AssertHook previousAssert;
     platform::FatalHook previous;
+    AssertHook previousAssert;
 };
 
 }  // namespace

@@ -12,6 +12,11 @@ reads and pushes.
                    status i % 2, duration 0 when active else 60 + i
         "counter"  the big-endian u32 i + 1, then zero bytes up to
                    recordSize
+        "chart"    a chart value: big-endian u32 source ("source" of
+                   "generate", 1 by default), u32 time 1000000 + i and the
+                   big-endian double i + 0.5, 16 bytes
+      With "paging": "cursor" the table is read the way the outage lists
+      and the chart data read it (see dbPage); by default by row count.
   {"dbSubscribe": {"first": 1}}
       answers a subscribe ("sys-cmd" 8) with a new "subscriptionID" (1, 2,
       ... on each connection; "first" sets the next one) and records
@@ -24,8 +29,20 @@ reads and pushes.
       "queryParams" is the number of rows the client already holds, and the
       page starts with the row at that index; a value of 2^32 or more, or no
       parameters, asks for the first page. Records {"event": "dbPage",
-      "type": t, "start": s, "count": n}. With "error" (or without the
-      table) an error reply instead.
+      "type": t, "start": s, "count": n, "params": [..]}. With "error" (or
+      without the table, or an unknown query type on a "cursor" table) an
+      error reply instead.
+      A "cursor" table answers each query with its own rows, newest first,
+      from below a position that the parameters give (the first page asks
+      from above every row); "start" is then the number of the query's rows
+      above the position:
+        "bySourceID"          source = p0; rows by time; below time p1
+        "byServiceIDAndTime"  serviceID = p0; by time; below time p1
+        "byDeviceIDAndTime"   deviceID = p0; by (time, serviceID), the
+        "byMapIDAndTime"      mapID = p0;    position p1 = time << 32 |
+                                             serviceID
+        "byTime"              every row; by (time, serviceID); below
+                              (time p1, serviceID p0)
   {"dbPush": {"type": 18, "cmd": 3, "subscription": 1, "row": "hex"}}
       a push: "sys-type", "sys-cmd", "subscriptionID" (by default the
       latest subscription of the type) and "data": the row given in hex, or
@@ -53,9 +70,12 @@ class DbTable:
         self.type = int(shape["type"])
         self.record_size = int(shape["recordSize"])
         self.kind = None
+        self.paging = shape.get("paging", "count")
+        self.source = 1
         if "generate" in shape:
             generate = shape["generate"]
             self.kind = generate.get("kind", "counter")
+            self.source = int(generate.get("source", 1))
             self.rows = [self.generated(i) for i in range(int(generate["count"]))]
         else:
             self.rows = [bytes.fromhex(text) for text in shape.get("rows", [])]
@@ -67,6 +87,8 @@ class DbTable:
         if (self.kind or "counter") == "outage":
             status = i % 2
             row = struct.pack(">6I", i + 1, 100 + i % 7, 1 + i % 3, 1000000 + i, status, 0 if status else 60 + i)
+        elif self.kind == "chart":
+            row = struct.pack(">IId", self.source, 1000000 + i, i + 0.5)
         else:
             row = struct.pack(">I", (i + 1) & 0xFFFFFFFF)
         return (row + bytes(self.record_size))[:self.record_size]
@@ -78,6 +100,39 @@ def tables_of(link):
         link.db_subscriptions = []
         link.db_next_subscription = 1
     return link.db_tables
+
+
+# Cursor reading: query type -> (row matches p0, sort key of a row, the
+# position below which a page starts).
+def _outage(row):
+    return struct.unpack(">6I", row[:24])
+
+
+CURSOR_QUERIES = {
+    "bySourceID": (lambda row, p: struct.unpack(">I", row[:4])[0] == p[0],
+                   lambda row: struct.unpack(">I", row[4:8])[0], lambda p: p[1]),
+    "byServiceIDAndTime": (lambda row, p: _outage(row)[0] == p[0], lambda row: _outage(row)[3], lambda p: p[1]),
+    "byDeviceIDAndTime": (lambda row, p: _outage(row)[1] == p[0],
+                          lambda row: _outage(row)[3] << 32 | _outage(row)[0], lambda p: p[1]),
+    "byMapIDAndTime": (lambda row, p: _outage(row)[2] == p[0],
+                       lambda row: _outage(row)[3] << 32 | _outage(row)[0], lambda p: p[1]),
+    "byTime": (lambda row, p: True, lambda row: _outage(row)[3] << 32 | _outage(row)[0],
+               lambda p: p[1] << 32 | p[0]),
+}
+
+
+def cursor_page(table, query, params):
+    """(start, rows) of a page of a "cursor" table; None for a query it
+    cannot answer."""
+    if query not in CURSOR_QUERIES or len(params) < 2:
+        return None
+    matches, key, position = CURSOR_QUERIES[query]
+    rows = sorted((row for row in table.rows if matches(row, params)), key=key, reverse=True)
+    bound = position(params)
+    start = 0
+    while start < len(rows) and key(rows[start]) >= bound:
+        start += 1
+    return start, rows[start:start + PAGE_BYTES // table.record_size]
 
 
 def query_of(request):
@@ -110,16 +165,24 @@ def db_subscribe_action(link, request, argument):
 def db_page_action(link, request, argument):
     kind, query, params = query_of(request)
     table = tables_of(link).get(kind)
+    page = None
+    if table is not None and table.paging == "cursor":
+        page = cursor_page(table, query, params)
+        if page is None and "error" not in argument:
+            argument = {"error": "no such query"}
     if "error" in argument or table is None:
         text = argument.get("error", "no such table")
-        link.log("dbPage", type=kind, error=text)
+        link.log("dbPage", type=kind, error=text, params=params)
         reply_action(link, request, {"error": text})
         return
-    start = params[-1] if params else NO_POSITION
-    if start >= NO_POSITION:
-        start = 0
-    rows = table.rows[start:start + PAGE_BYTES // table.record_size]
-    link.log("dbPage", type=kind, start=start, count=len(rows))
+    if page:
+        start, rows = page
+    else:
+        start = params[-1] if params else NO_POSITION
+        if start >= NO_POSITION:
+            start = 0
+        rows = table.rows[start:start + PAGE_BYTES // table.record_size]
+    link.log("dbPage", type=kind, start=start, count=len(rows), params=params)
     message = {b"sys-cmd": wire.u32(7), b"data": b"".join(rows), b"count": wire.u32(len(rows))}
     if b"sys-transID" in request:
         message[b"sys-transID"] = request[b"sys-transID"]

@@ -162,6 +162,15 @@ void Session::onRootListLoaded(IEvent*) {
 }
 
 void Session::checkVersion(IEvent*) {
+    AMirror* config = getMirror<Config>(mirrors);
+    if (!config || config->loadFailed() || !config->next(nullptr)) {
+        // About ninety places read the configuration: without one the
+        // session cannot go on, whatever the server sent.
+        RefPtr<Session> hold = this;
+        disconnect();
+        setState(SessionDisconnected, "no server configuration");
+        return;
+    }
     if (version.empty() || version == clientVersion) {
         onConnected();
         return;

@@ -107,6 +107,25 @@ TEST_CASE("The configuration is the loaded object with the lowest id") {
     CHECK(config->name == "first");
 }
 
+TEST_CASE("A server without a configuration object, or refusing it, ends the session with a reason") {
+    const char* configs[] = {"[]", nullptr};
+    for (const char* objects : configs) {
+        CAPTURE(objects ? objects : "refused");
+        SessionFixture f;
+        std::string text = objects ? scenario("secret", "", "", objects)
+                                   : scenario("secret",
+                                              "{\"match\": {\"sys-cmd\": 2, \"sys-type\": 2}, "
+                                              "\"actions\": [{\"error\": \"no access\"}]},");
+        TestServerProcess server(text);
+        f.connect(server.port, "secret");
+        REQUIRE(f.harness.runUntil([&] { return f.session->state() == SessionDisconnected && !f.reports.empty() &&
+                                                 f.reports.back() == SessionDisconnected; }));
+        CHECK(f.session->stateText() == "no server configuration");
+        CHECK(f.session->messageSwitch() == nullptr);
+        CHECK(std::find(f.reports.begin(), f.reports.end(), SessionConnected) == f.reports.end());
+    }
+}
+
 TEST_CASE("The server's version decides between connected and the version mismatch") {
     struct Case {
         const char* server;

@@ -191,3 +191,47 @@ TEST_CASE("The session's network caller goes through the server and ends waiting
     CHECK(calls == 1);
     CHECK(errorString == "agent down");
 }
+
+TEST_CASE("An agent call relayed through the server takes the agent's answer, or its refusal") {
+    // The reply object's compact keys are the bytes 0, 1, 2: error,
+    // errorString, duration (this process runs no call handlers, so the
+    // answer loads into the base reply).
+    struct Case {
+        const char* action;
+        uint32_t error;
+        const char* text;
+        uint32_t duration;
+    };
+    const Case cases[] = {
+        {"{\"reply\": {\"\\u0000\": 0, \"\\u0001\": \"\", \"\\u0002\": 17}}", 0, "", 17},
+        {"{\"reply\": {\"\\u0000\": 5, \"\\u0001\": \"host unreachable\", \"\\u0002\": 9}}", 5, "host unreachable", 9},
+        {"{\"error\": \"no such agent\"}", CALL_FAILED, "no such agent", 0},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.text);
+        SessionFixture f;
+        TestServerProcess server(scenario(
+            "secret", (std::string("{\"match\": {\"sys-cmd\": 65547}, \"actions\": [") + c.action + "]},").c_str()));
+        f.connect(server.port, "secret");
+        REQUIRE(f.harness.runUntil([&] { return f.session->state() == SessionConnected; }));
+        RefPtr<TcpCallRequest> request = new TcpCallRequest;
+        request->agentID = uint32_t(-1);
+        request->port = 80;
+        int calls = 0;
+        uint32_t error = 1234;
+        std::string errorString;
+        uint32_t duration = 0;
+        RefPtr<CallReply> reply = f.session->netCaller()->call(request, [&](CallReply* answer) {
+            ++calls;
+            error = answer->error;
+            errorString = answer->errorString.c_str();
+            duration = answer->duration;
+        });
+        REQUIRE(f.harness.runUntil([&] { return calls > 0; }));
+        CHECK(calls == 1);
+        CHECK(error == c.error);
+        CHECK(errorString == c.text);
+        if (c.duration)
+            CHECK(duration == c.duration);
+    }
+}

@@ -2,7 +2,7 @@
 // batch plugin keeps a table of the test type, applies batches, undoes and
 // redoes them and hands copies back page by page. The tests read the exact
 // requests the server received and what it made of them.
-#include "../net/linkharness.h"
+#include "../net/sessionharness.h"
 
 #include "base/formatstring.h"
 #include "base/programversion.h"
@@ -88,17 +88,7 @@ struct SentListener : Counted<EventListener> {
 // on the session's channel.
 struct Fixture {
     explicit Fixture(size_t rows = 3) : server(scenario(rows)) {
-        static bool registered = false;
-        if (!registered)
-            registerTypes();
-        registered = true;
-        session = new Session;
-        RefPtr<ServerEntry> entry = new ServerEntry;
-        entry->mode = ServerEntry::modePlain;
-        entry->address = "127.0.0.1";
-        entry->port = server.port;
-        session->connect(entry, [](SessionState) {});
-        REQUIRE(harness.runUntil([&] { return session->state() == SessionConnected; }));
+        session = connectSession(harness, server.port);
         mirror = getMirror<MirrorItem>(session->registry());
         REQUIRE(mirror);
         REQUIRE(harness.runUntil([&] { return mirror->isLoaded(); }));

@@ -3,7 +3,7 @@
 // database tables here are read the way these queries read them: newest
 // first, each page from below the position the parameters name.
 
-#include "../net/linkharness.h"
+#include "../net/sessionharness.h"
 
 #include "base/functionlistener.h"
 #include "client/maps/chartvaluequery.h"
@@ -68,29 +68,13 @@ std::string scenario(uint32_t type, const std::string& generate, const std::stri
            "}, \"actions\": [{\"dbSubscribe\": {}}]},"
            "{\"match\": {\"sys-cmd\": 2, \"sys-type\": " +
            kind + "}, \"actions\": [{\"dbPage\": {}}]},{\"match\": {\"sys-cmd\": 9, \"sys-type\": " + kind +
-           "}, \"actions\": [{\"dbUnsubscribe\": {}}]},"
-           "{\"match\": {\"sys-cmd\": 12}, \"actions\": [{\"login\": {\"username\": \"admin\", \"password\": \"\","
-           " \"rootType\": 1}}]},"
-           "{\"match\": {\"sys-cmd\": 8}, \"actions\": [{\"reply\": {}}]},"
-           "{\"match\": {\"sys-cmd\": 2, \"sys-type\": 1}, \"actions\": [{\"rootList\": {\"types\": "
-           "[[\"Object List\", 1], [\"Server Configuration\", 2]]}}]},"
-           "{\"match\": {\"sys-cmd\": 2, \"sys-type\": 2}, \"actions\": [{\"pages\": {\"objects\": "
-           "[{\"sys-id\": 1, \"sys-name\": \"config\"}]}}]}]}";
+           "}, \"actions\": [{\"dbUnsubscribe\": {}}]}," +
+           loginHandlers() + "]}";
 }
 
 struct QueryFixture {
     explicit QueryFixture(const std::string& text) : server(text) {
-        static bool registered = false;
-        if (!registered)
-            registerTypes();
-        registered = true;
-        session = new Session;
-        RefPtr<ServerEntry> entry = new ServerEntry;
-        entry->mode = ServerEntry::modePlain;
-        entry->address = "127.0.0.1";
-        entry->port = server.port;
-        session->connect(entry, [](SessionState) {});
-        REQUIRE(harness.runUntil([&] { return session->state() == SessionConnected; }));
+        session = connectSession(harness, server.port);
     }
     ~QueryFixture() {
         session->disconnect();

@@ -3,7 +3,7 @@
 // while the file is unchanged and dropped when it changes, progress, and
 // the failures: short or long data, corrupt gzip, hostile names, error
 // replies, transfers given up.
-#include "../net/linkharness.h"
+#include "../net/sessionharness.h"
 
 #include "base/functionlistener.h"
 #include "common/amirror.h"
@@ -122,14 +122,7 @@ struct Listener {
 
 struct StoreFixture {
     explicit StoreFixture(const std::string& text) : server(text) {
-        registerTypes();
-        session = new Session;
-        RefPtr<ServerEntry> entry = new ServerEntry;
-        entry->mode = ServerEntry::modePlain;
-        entry->address = "127.0.0.1";
-        entry->port = server.port;
-        session->connect(entry, [](SessionState) {});
-        REQUIRE(harness.runUntil([&] { return session->state() == SessionConnected; }));
+        session = connectSession(harness, server.port);
         progress = new ProgressRegistry;
         store = new FileStore(session, progress);
         mirror = getMirror<File>(session->registry());

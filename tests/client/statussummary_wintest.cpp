@@ -1,7 +1,7 @@
 // The session's status summary against the protocol test server: the
 // network maps' states reduced to one, and the configuration read again
 // after each reply.
-#include "../net/linkharness.h"
+#include "../net/sessionharness.h"
 
 #include "base/membercallback.h"
 #include "common/config.h"
@@ -42,20 +42,9 @@ struct Recorder {
 }  // namespace
 
 TEST_CASE("The status summary follows the network maps and polls the configuration") {
-    static bool registered = false;
-    if (!registered)
-        registerTypes();
-    registered = true;
     LinkHarness harness;
     TestServerProcess server(scenario());
-    RefPtr<Session> session = new Session;
-    RefPtr<ServerEntry> entry = new ServerEntry;
-    entry->mode = ServerEntry::modePlain;
-    entry->address = "127.0.0.1";
-    entry->port = server.port;
-    entry->password = "pw";
-    session->connect(entry, [](SessionState) {});
-    REQUIRE(harness.runUntil([&] { return session->state() == SessionConnected; }));
+    RefPtr<Session> session = connectSession(harness, server.port, "pw");
 
     RefPtr<StatusSummary> summary = new StatusSummary(session.get());
     summary->setPollInterval(50);

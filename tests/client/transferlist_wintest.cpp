@@ -3,7 +3,7 @@
 // file plugin plays the server's copies between its store and the routers,
 // answering each status poll with the next progress step.
 
-#include "../net/linkharness.h"
+#include "../net/sessionharness.h"
 
 #include "base/message.h"
 #include "base/propertytype.h"
@@ -33,17 +33,10 @@ namespace {
 const uint32_t fileType = 30;
 const uint32_t routerFileType = 31;
 
-void ensureTypes() {
-    static bool registered = false;
-    if (!registered)
-        registerTypes();
-    registered = true;
-}
-
 // A row of the pages action from an object as the mirror reads it (the
 // router types use one-byte keys, so the names are written as escapes).
 std::string rowJson(BaseObject* object) {
-    ensureTypes();
+    registerTypesOnce();
     Message message;
     object->save(message, MASK_CONFIG | MASK_STATE);
     std::string json = "{";
@@ -120,14 +113,7 @@ struct CountingClipboard : TransferClipboard {
 // loaded, and what the list's listeners heard.
 struct TransferFixture {
     explicit TransferFixture(const std::string& text) : server(text) {
-        ensureTypes();
-        session = new Session;
-        RefPtr<ServerEntry> entry = new ServerEntry;
-        entry->mode = ServerEntry::modePlain;
-        entry->address = "127.0.0.1";
-        entry->port = server.port;
-        session->connect(entry, [](SessionState) {});
-        REQUIRE(harness.runUntil([&] { return session->state() == SessionConnected; }));
+        session = connectSession(harness, server.port);
         progress = new ProgressRegistry;
         store = new FileStore(session, progress);
         AMirror* files = getMirror<File>(session->registry());

@@ -3,7 +3,7 @@
 // 61,440 bytes and pushes row changes, also while a page reply is held
 // back.
 
-#include "linkharness.h"
+#include "sessionharness.h"
 #include "../base/log_capture.h"
 
 #include "base/counted.h"
@@ -97,14 +97,8 @@ std::string scenario(unsigned rows, const std::string& handlers) {
            handlers +
            "{\"match\": {\"sys-cmd\": 8, \"sys-type\": 18}, \"actions\": [{\"dbSubscribe\": {}}]},"
            "{\"match\": {\"sys-cmd\": 2, \"sys-type\": 18}, \"actions\": [{\"dbPage\": {}}]},"
-           "{\"match\": {\"sys-cmd\": 9, \"sys-type\": 18}, \"actions\": [{\"dbUnsubscribe\": {}}]},"
-           "{\"match\": {\"sys-cmd\": 12}, \"actions\": [{\"login\": {\"username\": \"admin\", \"password\": \"\","
-           " \"rootType\": 1}}]},"
-           "{\"match\": {\"sys-cmd\": 8}, \"actions\": [{\"reply\": {}}]},"
-           "{\"match\": {\"sys-cmd\": 2, \"sys-type\": 1}, \"actions\": [{\"rootList\": {\"types\": "
-           "[[\"Object List\", 1], [\"Server Configuration\", 2]]}}]},"
-           "{\"match\": {\"sys-cmd\": 2, \"sys-type\": 2}, \"actions\": [{\"pages\": {\"objects\": "
-           "[{\"sys-id\": 1, \"sys-name\": \"config\"}]}}]}]}";
+           "{\"match\": {\"sys-cmd\": 9, \"sys-type\": 18}, \"actions\": [{\"dbUnsubscribe\": {}}]}," +
+           loginHandlers() + "]}";
 }
 
 // A scripted step of the server: a request that its handler answers after
@@ -116,17 +110,7 @@ std::string step(int number, const std::string& actions) {
 
 struct DBFixture {
     explicit DBFixture(const std::string& text) : server(text) {
-        static bool registered = false;
-        if (!registered)
-            registerTypes();
-        registered = true;
-        session = new Session;
-        RefPtr<ServerEntry> entry = new ServerEntry;
-        entry->mode = ServerEntry::modePlain;
-        entry->address = "127.0.0.1";
-        entry->port = server.port;
-        session->connect(entry, [](SessionState) {});
-        REQUIRE(harness.runUntil([&] { return session->state() == SessionConnected; }));
+        session = connectSession(harness, server.port);
         REQUIRE(session->dbHelper() != nullptr);
     }
     ~DBFixture() {

@@ -33,6 +33,7 @@
 #include <functional>
 #include <string>
 
+#include "benchloop.h"
 #include "benchserver.h"
 #include <vector>
 
@@ -43,16 +44,6 @@ const uint32_t pushCount = 100000;
 const uint32_t outageType = 18;
 volatile size_t sink;
 
-double cpuSeconds() {
-    timespec now;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-double wallSeconds() {
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
 
 // Counts the bytes and drops them.
 class DropBuffer : public streambuf {
@@ -125,22 +116,6 @@ struct ServerProcess : BenchServer {
     ServerProcess() : BenchServer(serverScenario(), "dbmirror_winbench", 600) {}
 };
 
-bool runUntil(const std::function<bool()>& condition, double seconds) {
-    double start = wallSeconds();
-    bool expired = false;
-    RefPtr<Timer> poll;
-    std::function<void()> arm = [&] {
-        poll = new Timer(20, [&] {
-            if (wallSeconds() - start >= seconds)
-                expired = true;
-            arm();
-        });
-    };
-    arm();
-    getHandleManager().runModalLoop([&] { return condition() || expired; });
-    poll = nullptr;
-    return condition();
-}
 
 }  // namespace
 
@@ -163,7 +138,7 @@ int main() {
     entry->address = "127.0.0.1";
     entry->port = server.port;
     session->connect(entry, [](SessionState) {});
-    if (!runUntil([&] { return session->state() == SessionConnected; }, 30)) {
+    if (!runUntil([&] { return session->state() == SessionConnected; }, 30000)) {
         printf("no session\n");
         return 1;
     }
@@ -178,7 +153,7 @@ int main() {
         double wallStart = wallSeconds();
         double cpuStart = cpuSeconds();
         mirror = new DBMirror(session, outageType, query);
-        if (!runUntil([&] { return query->done; }, 120) || query->failed || query->rows.size() != rowCount) {
+        if (!runUntil([&] { return query->done; }, 120000) || query->failed || query->rows.size() != rowCount) {
             printf("load failed: %zu rows\n", query->rows.size());
             return 1;
         }
@@ -187,7 +162,7 @@ int main() {
         loadWall = wall < loadWall ? wall : loadWall;
         kept = query;
     }
-    runUntil([&] { return mirror->subscription() != DBMirror::noSubscription; }, 10);
+    runUntil([&] { return mirror->subscription() != DBMirror::noSubscription; }, 10000);
 
     // The rows' decode alone, over the same page bytes.
     double decode = 1e9;

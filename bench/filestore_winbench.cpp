@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <string>
 
+#include "benchloop.h"
 #include "benchserver.h"
 
 namespace {
@@ -42,14 +43,6 @@ double secondsSince(LARGE_INTEGER start) {
     return double(now.QuadPart - start.QuadPart) / double(frequency.QuadPart);
 }
 
-double clientCpuSeconds() {
-    FILETIME created, exited, kernel, user;
-    if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user))
-        return 0;
-    uint64_t ticks = (uint64_t(kernel.dwHighDateTime) << 32 | kernel.dwLowDateTime) +
-                     (uint64_t(user.dwHighDateTime) << 32 | user.dwLowDateTime);
-    return double(ticks) / 1e7;
-}
 
 double processCpuSeconds(int pid) {
     char path[64];
@@ -201,7 +194,7 @@ int main() {
         // Download: progress events come one per reply after the open.
         Run download;
         RefPtr<EventListener> downloadListener = listenerFor(download);
-        double clientBefore = clientCpuSeconds(), serverBefore = processCpuSeconds(server.pid);
+        double clientBefore = cpuSeconds(), serverBefore = processCpuSeconds(server.pid);
         LARGE_INTEGER start;
         QueryPerformanceCounter(&start);
         store->download(5, downloadListener, nullptr, true);
@@ -211,7 +204,7 @@ int main() {
             printf("  download failed: %s\n", download.text.c_str());
             status = 1;
         } else {
-            report("download", seconds, download.replies, clientCpuSeconds() - clientBefore,
+            report("download", seconds, download.replies, cpuSeconds() - clientBefore,
                    processCpuSeconds(server.pid) - serverBefore);
         }
 
@@ -222,7 +215,7 @@ int main() {
         object->fileName = local;
         Run upload;
         RefPtr<EventListener> uploadListener = listenerFor(upload);
-        clientBefore = clientCpuSeconds();
+        clientBefore = cpuSeconds();
         serverBefore = processCpuSeconds(server.pid);
         QueryPerformanceCounter(&start);
         store->upload(object, uploadListener, nullptr, true);
@@ -232,7 +225,7 @@ int main() {
             printf("  upload failed: %s\n", upload.text.c_str());
             status = 1;
         } else {
-            report("upload", seconds, upload.replies, clientCpuSeconds() - clientBefore,
+            report("upload", seconds, upload.replies, cpuSeconds() - clientBefore,
                    processCpuSeconds(server.pid) - serverBefore);
         }
         deleteFile(local);

@@ -42,6 +42,7 @@
 #include <random>
 #include <string>
 
+#include "benchloop.h"
 #include "benchserver.h"
 #include <vector>
 
@@ -80,17 +81,6 @@ ObjectInterface* benchRowInterface() {
     return iface;
 }
 
-// CPU time of the process (all its threads), in seconds.
-double cpuSeconds() {
-    timespec now;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-double wallSeconds() {
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
 size_t heapInUse() {
     return mallinfo2().uordblks;
 }
@@ -155,22 +145,6 @@ public:
     RefCounted* addTypeHandler(uint32_t, const Callback&) override { return new RefCounted; }
 };
 
-bool runUntil(const std::function<bool()>& condition, double seconds) {
-    double start = wallSeconds();
-    bool expired = false;
-    RefPtr<Timer> poll;
-    std::function<void()> arm = [&] {
-        poll = new Timer(20, [&] {
-            if (wallSeconds() - start >= seconds)
-                expired = true;
-            arm();
-        });
-    };
-    arm();
-    getHandleManager().runModalLoop([&] { return condition() || expired; });
-    poll = nullptr;
-    return condition();
-}
 
 }  // namespace
 
@@ -198,7 +172,7 @@ int main() {
     double wallStart = wallSeconds();
     double cpuStart = cpuSeconds();
     mirror->attach(channel);
-    if (!runUntil([&] { return mirror->isLoaded() || mirror->loadFailed(); }, 300) || !mirror->isLoaded()) {
+    if (!runUntil([&] { return mirror->isLoaded() || mirror->loadFailed(); }, 300000) || !mirror->isLoaded()) {
         printf("load failed: %zu objects\n", mirror->size());
         return 1;
     }
@@ -225,7 +199,7 @@ int main() {
     double burstWallStart = wallSeconds();
     double burstCpuStart = cpuSeconds();
     RefPtr<PendingReply> burstReply = messageSwitch->request(burst, [&replies](const Message&) { ++replies; });
-    runUntil([&] { return replies >= 1; }, 300);
+    runUntil([&] { return replies >= 1; }, 300000);
     double burstCpu = cpuSeconds() - burstCpuStart;
     double burstWall = wallSeconds() - burstWallStart;
 

@@ -29,6 +29,7 @@
 
 #include <string>
 
+#include "benchloop.h"
 #include "benchserver.h"
 
 namespace {
@@ -43,23 +44,7 @@ double secondsSince(LARGE_INTEGER start) {
     return double(now.QuadPart - start.QuadPart) / double(frequency.QuadPart);
 }
 
-// User and kernel time of the whole process, in seconds.
-double processSeconds() {
-    FILETIME created, exited, kernel, user;
-    if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user))
-        return 0;
-    auto seconds = [](const FILETIME& time) {
-        return double((uint64_t(time.dwHighDateTime) << 32) | time.dwLowDateTime) / 1e7;
-    };
-    return seconds(kernel) + seconds(user);
-}
 
-bool runUntil(const function<bool()>& condition, uint32_t limit) {
-    bool expired = false;
-    RefPtr<Timer> guard = new Timer(limit, [&] { expired = true; });
-    getHandleManager().runModalLoop([&] { return expired || condition(); });
-    return condition();
-}
 
 std::string sessionHandlers() {
     return "{\"match\": {\"sys-cmd\": 12}, \"actions\": [{\"login\": {\"username\": \"admin\", \"password\": \"\", "
@@ -121,11 +106,11 @@ bool connectToLoaded(bool secure) {
     RefPtr<ServerEntry> entry = entryFor(server.port, secure);
     LARGE_INTEGER start;
     QueryPerformanceCounter(&start);
-    double cpuStart = processSeconds();
+    double cpuStart = cpuSeconds();
     session->connect(entry, [](SessionState) {});
     bool loaded = runUntil([&] { return session->state() != SessionConnecting && session->state() != SessionDisconnected; },
                            600000);
-    double cpu = processSeconds() - cpuStart;
+    double cpu = cpuSeconds() - cpuStart;
     double wall = secondsSince(start);
     if (!loaded || session->state() != SessionConnected) {
         printf("  %s: not loaded (%s)\n", secure ? "TLS" : "plain", session->stateText().c_str());

@@ -58,6 +58,15 @@ ChartValueQuery::Row* ChartValueQuery::place(vector<Row>& rows, uint64_t key) {
     return first;
 }
 
+bool ChartValueQuery::isHeld(vector<Row>& rows, const Row* at, uint64_t key) {
+    return at != rows.end() && at->key() == key;
+}
+
+ChartValueQuery::Row* ChartValueQuery::held(vector<Row>& rows, uint64_t key) {
+    Row* at = place(rows, key);
+    return isHeld(rows, at, key) ? at : nullptr;
+}
+
 // Only a row with the pushed key is changed or removed: the place of a key
 // that is not held is its neighbour's. An added row whose key is held
 // replaces that row instead of standing twice (the first page and the
@@ -67,7 +76,7 @@ void ChartValueQuery::onAdd(const unsigned char* data, size_t length) {
     for (size_t at = 0; row.decode(data + at, length - at); at += recordSize) {
         vector<Row>& rows = target();
         Row* found = place(rows, row.key());
-        if (found != rows.end() && found->key() == row.key()) {
+        if (isHeld(rows, found, row.key())) {
             *found = row;
             tell(changed, &row);
         } else {
@@ -80,9 +89,7 @@ void ChartValueQuery::onAdd(const unsigned char* data, size_t length) {
 void ChartValueQuery::onChange(const unsigned char* data, size_t length) {
     Row row;
     for (size_t at = 0; row.decode(data + at, length - at); at += recordSize) {
-        vector<Row>& rows = target();
-        Row* found = place(rows, row.key());
-        if (found != rows.end() && found->key() == row.key()) {
+        if (Row* found = held(target(), row.key())) {
             *found = row;
             tell(changed, &row);
         }
@@ -93,8 +100,7 @@ void ChartValueQuery::onRemove(const unsigned char* data, size_t length) {
     Row row;
     for (size_t at = 0; row.decode(data + at, length - at); at += recordSize) {
         vector<Row>& rows = target();
-        Row* found = place(rows, row.key());
-        if (found != rows.end() && found->key() == row.key()) {
+        if (Row* found = held(rows, row.key())) {
             rows.erase(found);
             tell(removed, &row);
         }

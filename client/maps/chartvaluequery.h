@@ -89,6 +89,10 @@ private:
     // The first row whose key is at or below the key (rows are newest
     // first); end when every key is above it.
     static Row* place(vector<Row>& rows, uint64_t key);
+    // Whether the place found for the key holds that very key.
+    static bool isHeld(vector<Row>& rows, const Row* at, uint64_t key);
+    // The row with the key, or null.
+    static Row* held(vector<Row>& rows, uint64_t key);
     void tell(uint32_t kind, const Row* row);
 
     uint32_t source;

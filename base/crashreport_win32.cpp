@@ -14,8 +14,8 @@
 #include "base/processglobals.h"
 #include "base/programversion.h"
 #include "base/stackwalk.h"
+#include "base/widestring.h"
 #include "filestream.h"
-#include "widestring.h"
 
 #include <string.h>
 

@@ -1,15 +1,15 @@
 #include "base/defaultconvertor.h"
 
+#include "base/addressconvertors.h"
+#include "base/booleanconvertors.h"
+#include "base/listaccessor.h"
+#include "base/listconvertor.h"
+#include "base/numberconvertors.h"
 #include "base/objectdumpconvertor.h"
 #include "base/propertytype.h"
-#include "common/addressconvertors.h"
-#include "common/booleanconvertors.h"
-#include "common/listaccessor.h"
-#include "common/listconvertor.h"
-#include "common/numberconvertors.h"
-#include "common/rawdataconvertors.h"
-#include "common/textconvertors.h"
-#include "common/timeconvertors.h"
+#include "base/rawdataconvertors.h"
+#include "base/textconvertors.h"
+#include "base/timeconvertors.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "base/fieldaccessor.h"
 
-#include "common/nvmessage.h"
+#include "base/nvmessage.h"
 #include "text.h"
 #include "vector.h"
 

@@ -1,8 +1,8 @@
 #include "base/objectdumpconvertor.h"
 
+#include "base/convertor.h"
 #include "base/object.h"
 #include "base/objectdump.h"
-#include "common/convertor.h"
 #include "refptr.h"
 #include "stringstream.h"
 #include "vector.h"

@@ -1,5 +1,6 @@
 #include "base/objectproperty.h"
 
+#include "base/convertor.h"
 #include "base/defaultconvertor.h"
 #include "base/fieldaccessor.h"
 #include "base/formatstring.h"
@@ -7,7 +8,6 @@
 #include "base/objectinterface.h"
 #include "base/packedobject.h"
 #include "base/valueencoding.h"
-#include "common/convertor.h"
 #include "vector.h"
 
 namespace {

@@ -1,12 +1,12 @@
 #include "base/objectxml.h"
 
+#include "base/convertor.h"
 #include "base/log.h"
 #include "base/message.h"
 #include "base/object.h"
 #include "base/objectinterface.h"
 #include "base/objectproperty.h"
 #include "base/xmlescape.h"
-#include "common/convertor.h"
 #include "ostream.h"
 
 #include <stdio.h>

@@ -10,9 +10,9 @@
 #include "base/enum.h"
 #include "base/formatstring.h"
 #include "base/object.h"
+#include "base/textconvertors.h"
 #include "common/mapperconvertors.h"
 #include "common/objectfilter.h"
-#include "common/textconvertors.h"
 #include "refptr.h"
 #include "vector.h"
 

@@ -23,12 +23,12 @@
 #include "base/processglobals.h"
 #include "base/timer.h"
 #include "common/amirror.h"
+#include "common/switchchannel.h"
 #include "common/typedmirror.h"
 #include "indexedkey.h"
 #include "net/medium.h"
 #include "net/messageswitch.h"
 #include "net/plainconnection.h"
-#include "net/switchchannel.h"
 #include "net/veskmessenger.h"
 
 #include <malloc.h>

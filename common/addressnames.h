@@ -8,8 +8,8 @@
 // The calls run through the process's network state on the agent given (0
 // this client, -1 the server, any other that agent).
 
+#include "base/convertor.h"
 #include "base/function.h"
-#include "common/convertor.h"
 #include "refptr.h"
 #include "vector.h"
 

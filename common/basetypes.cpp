@@ -1,12 +1,12 @@
 #include "common/basetypes.h"
 
+#include "base/addressconvertors.h"
 #include "base/baseobjecttype.h"
 #include "base/enum.h"
 #include "base/objectinterface.h"
-#include "common/addressconvertors.h"
+#include "common/choiceconvertors.h"
 #include "common/filecontentconvertor.h"
 #include "common/filetype.h"
-#include "common/choiceconvertors.h"
 #include "refptr.h"
 
 #include <stddef.h>

@@ -3,8 +3,8 @@
 #include "base/enum.h"
 #include "base/event.h"
 #include "base/formatstring.h"
+#include "base/numbertext.h"
 #include "base/object.h"
-#include "common/numbertext.h"
 #include "refptr.h"
 
 namespace {

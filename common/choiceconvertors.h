@@ -10,7 +10,7 @@
 // first such item in the enumeration's order), or when it is the decimal id
 // of an item.
 
-#include "common/convertor.h"
+#include "base/convertor.h"
 
 #include <stdint.h>
 

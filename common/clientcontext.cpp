@@ -1,7 +1,7 @@
 #include "common/clientcontext.h"
 
-#include "common/addressconvertors.h"
-#include "common/convertor.h"
+#include "base/addressconvertors.h"
+#include "base/convertor.h"
 #include "common/devicetypes.h"
 #include "common/filetools.h"
 #include "common/registertypes.h"

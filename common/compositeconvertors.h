@@ -7,8 +7,8 @@
 // convertor with count 0. The event source of a composite is its members'
 // sources combined.
 
+#include "base/convertor.h"
 #include "base/function.h"
-#include "common/convertor.h"
 #include "vector.h"
 
 #include <stddef.h>

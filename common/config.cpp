@@ -1,16 +1,16 @@
 #include "common/config.h"
 
+#include "base/addressconvertors.h"
 #include "base/baseobjecttype.h"
 #include "base/clock.h"
 #include "base/enum.h"
 #include "base/fontrecord.h"
+#include "base/listaccessor.h"
+#include "base/listconvertor.h"
 #include "base/objectinterface.h"
-#include "common/addressconvertors.h"
-#include "common/listaccessor.h"
-#include "common/listconvertor.h"
-#include "common/quantityconvertors.h"
-#include "common/rawdataconvertors.h"
+#include "base/rawdataconvertors.h"
 #include "common/choiceconvertors.h"
+#include "common/quantityconvertors.h"
 
 #include <stddef.h>
 

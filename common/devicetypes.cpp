@@ -1,15 +1,15 @@
 #include "common/devicetypes.h"
 
+#include "base/addressconvertors.h"
 #include "base/baseobjecttype.h"
 #include "base/clock.h"
 #include "base/enum.h"
+#include "base/listaccessor.h"
+#include "base/listconvertor.h"
 #include "base/objectinterface.h"
-#include "common/addressconvertors.h"
-#include "common/listaccessor.h"
-#include "common/listconvertor.h"
+#include "base/timeconvertors.h"
 #include "common/choiceconvertors.h"
 #include "common/snmpconvertors.h"
-#include "common/timeconvertors.h"
 
 #include <stddef.h>
 
@@ -55,25 +55,6 @@ const MapEntry remoteActionTypeChoices[] = {{0, "popup"},   {1, "flash"}, {2, "b
 
 }  // namespace
 
-SnmpProfile::SnmpProfile()
-    : version(0),
-      community(string("kobalt")),
-      port(161u),
-      v3Security(0),
-      v3AuthMethod(0),
-      v3CryptMethod(0),
-      hash(0),
-      tryCount(3u),
-      tryTimeout(3000u) {}
-
-const char* SnmpProfile::getTypeName() const {
-    return "Snmp Profile";
-}
-
-ObjectInterface* SnmpProfile::getObjectInterface() const {
-    return snmpProfileDescriptor;
-}
-
 BaseObject* createSnmpProfile() {
     return new SnmpProfile;
 }
@@ -82,6 +63,7 @@ ObjectInterface* registerSnmpProfileType() {
     if (snmpProfileDescriptor) return snmpProfileDescriptor;
     ObjectInterface* iface = new ObjectInterface(createSnmpProfile, baseObjectInterface());
     snmpProfileDescriptor = iface;
+    setSnmpProfileInterface(iface);
     iface->addProperty("version", &SnmpProfile::version, 81000, -1,
                        createSelectionConvertor(getEnum(snmpProfileVersionChoices)));
     iface->addProperty("community", &SnmpProfile::community, 81001);

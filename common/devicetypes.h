@@ -7,6 +7,7 @@
 #include "base/object.h"
 #include "common/addressrange.h"
 #include "common/basetypes.h"
+#include "net/snmpprofile.h"
 #include "text.h"
 #include "vector.h"
 
@@ -53,25 +54,6 @@ ObjectInterface* notificationInterface();
 BaseObject* createRemoteAction();
 ObjectInterface* registerRemoteActionType();
 ObjectInterface* remoteActionInterface();
-
-class SnmpProfile : public BaseObject {
-public:
-    SnmpProfile();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
-
-    uint32_t version;
-    string community;
-    uint32_t port;
-    uint32_t v3Security;
-    uint32_t v3AuthMethod;
-    string v3AuthPassword;
-    uint32_t v3CryptMethod;
-    string v3CryptPassword;
-    uint32_t hash;
-    uint32_t tryCount;
-    uint32_t tryTimeout;
-};
 
 class Agent : public BaseObject {
 public:

@@ -1,6 +1,6 @@
 #include "common/displayhint.h"
 
-#include "common/numbertext.h"
+#include "base/numbertext.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 // dots and blanks only, which Windows reads as one) and device names are
 // refused, and the file is then neither read nor written.
 
-#include "common/convertor.h"
+#include "base/convertor.h"
 #include "text.h"
 
 #include <stddef.h>

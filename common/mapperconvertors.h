@@ -6,7 +6,7 @@
 // stores 4294967295 whatever the text, which is also the unset value.
 // Ordered by text. Members are named by byte offsets in the objects.
 
-#include "common/convertor.h"
+#include "base/convertor.h"
 
 #include <stddef.h>
 #include <stdint.h>

@@ -1,13 +1,13 @@
 #include "common/networktypes.h"
 
+#include "base/addressconvertors.h"
 #include "base/baseobjecttype.h"
 #include "base/enum.h"
 #include "base/fontrecord.h"
+#include "base/listaccessor.h"
+#include "base/listconvertor.h"
 #include "base/objectinterface.h"
-#include "common/addressconvertors.h"
 #include "common/basetypes.h"
-#include "common/listaccessor.h"
-#include "common/listconvertor.h"
 #include "common/choiceconvertors.h"
 #include "refptr.h"
 

@@ -1,13 +1,13 @@
 #include "common/objectmessage.h"
 
+#include "base/convertor.h"
 #include "base/enum.h"
+#include "base/numberconvertors.h"
 #include "base/object.h"
 #include "base/objectinterface.h"
 #include "base/objectxml.h"
 #include "base/propertytype.h"
 #include "base/typeregistry.h"
-#include "common/convertor.h"
-#include "common/numberconvertors.h"
 #include "common/xmlstore.h"
 
 namespace {

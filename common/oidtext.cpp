@@ -1,7 +1,7 @@
 #include "common/oidtext.h"
 
+#include "base/numbertext.h"
 #include "common/mibview.h"
-#include "common/numbertext.h"
 
 string formatOid(const vector<uint32_t>& arcs, MibSource* mib) {
     string text;

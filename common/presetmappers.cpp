@@ -2,12 +2,12 @@
 
 #include "base/enum.h"
 #include "base/objectinterface.h"
+#include "base/textconvertors.h"
 #include "common/basetypes.h"
 #include "common/choiceconvertors.h"
 #include "common/devicetypes.h"
 #include "common/mapperconvertors.h"
 #include "common/objectfilter.h"
-#include "common/textconvertors.h"
 
 Convertor* createNotesConvertor(IEnum* notes, bool multiline) {
     return createFastMapperConvertor(nullptr, notes, memberOffset(&Note::objID), memberOffset(&Note::name),

@@ -3,7 +3,7 @@
 // (common/quantitytext.h). They accept no text; a value is set when it is
 // not 0, and reset leaves it alone.
 
-#include "common/convertor.h"
+#include "base/convertor.h"
 
 // u32 and u64 bits per second: "1.5 kbps".
 Convertor* createBitrateConvertor();

@@ -1,6 +1,6 @@
 #include "common/quantitytext.h"
 
-#include "common/numbertext.h"
+#include "base/numbertext.h"
 
 #include <stdio.h>
 

@@ -1,9 +1,9 @@
 #include "common/routertypes.h"
 
+#include "base/addressconvertors.h"
+#include "base/addresstext.h"
 #include "base/baseobjecttype.h"
 #include "base/objectinterface.h"
-#include "common/addressconvertors.h"
-#include "common/addresstext.h"
 
 #include <stddef.h>
 

@@ -1,6 +1,6 @@
 #include "common/sanitizeutf8.h"
 
-#include "widestring.h"
+#include "base/widestring.h"
 
 string sanitizeUtf8(const string& text) {
     if (text.empty())

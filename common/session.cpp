@@ -5,16 +5,16 @@
 #include "base/log.h"
 #include "base/membercallback.h"
 #include "base/platform/platform.h"
-#include "common/typedmirror.h"
 #include "base/programversion.h"
 #include "common/basetypes.h"
 #include "common/config.h"
+#include "common/switchchannel.h"
+#include "common/typedmirror.h"
 #include "net/calltypes.h"
 #include "net/medium.h"
 #include "net/plainconnection.h"
 #include "net/resolver.h"
 #include "net/secureconnection.h"
-#include "net/switchchannel.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // Convertors of SNMP values: object identifiers, with names from a MIB
 // when one is given, and received values formatted by their MIB node.
 
-#include "common/convertor.h"
+#include "base/convertor.h"
 
 class MibNodeView;
 class MibSource;

@@ -1,8 +1,8 @@
 #include "common/snmprowtypes.h"
 
+#include "base/addressconvertors.h"
 #include "base/baseobjecttype.h"
 #include "base/objectinterface.h"
-#include "common/addressconvertors.h"
 
 #include <stddef.h>
 

@@ -1,19 +1,19 @@
 #include "common/snmptabletypes.h"
 
+#include "base/addressconvertors.h"
 #include "base/defaultconvertor.h"
 #include "base/log.h"
 #include "base/objectproperty.h"
 #include "base/propertytype.h"
-#include "common/addressconvertors.h"
+#include "base/rawdataconvertors.h"
+#include "base/timeconvertors.h"
+#include "base/timetext.h"
 #include "common/amap.h"
 #include "common/basetypes.h"
 #include "common/devicetypes.h"
 #include "common/mibview.h"
 #include "common/oidtext.h"
-#include "common/rawdataconvertors.h"
 #include "common/snmpconvertors.h"
-#include "common/timeconvertors.h"
-#include "common/timetext.h"
 
 #include <stdio.h>
 #include <string.h>

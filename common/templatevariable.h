@@ -8,8 +8,8 @@
 // is expanded for, or an object related to it (the device of a service), found
 // by the set. It never reads a member of some other type at its offset.
 
+#include "base/convertor.h"
 #include "base/object.h"
-#include "common/convertor.h"
 #include "refptr.h"
 #include "text.h"
 

@@ -1,16 +1,18 @@
 #include "common/templatevariables.h"
 
+#include "base/addressconvertors.h"
+#include "base/booleanconvertors.h"
 #include "base/enum.h"
+#include "base/listaccessor.h"
+#include "base/listconvertor.h"
+#include "base/numberconvertors.h"
 #include "base/objectinterface.h"
-#include "common/addressconvertors.h"
-#include "common/booleanconvertors.h"
+#include "base/textconvertors.h"
+#include "base/timeconvertors.h"
 #include "common/choiceconvertors.h"
 #include "common/devicetypes.h"
-#include "common/listaccessor.h"
-#include "common/listconvertor.h"
 #include "common/mapperconvertors.h"
 #include "common/networktypes.h"
-#include "common/numberconvertors.h"
 #include "common/objectfilter.h"
 #include "common/presetmappers.h"
 #include "common/quantityconvertors.h"
@@ -19,8 +21,6 @@
 #include "common/snmpconvertors.h"
 #include "common/snmprowtypes.h"
 #include "common/templatevariableset.h"
-#include "common/textconvertors.h"
-#include "common/timeconvertors.h"
 
 #include <stdint.h>
 

@@ -3,11 +3,11 @@
 #include "base/assert.h"
 #include "base/enum.h"
 #include "base/objectinterface.h"
+#include "base/timetext.h"
 #include "common/config.h"
 #include "common/servicerow.h"
 #include "common/templateobjectlookup.h"
 #include "common/templaterelation.h"
-#include "common/timetext.h"
 
 #include <string.h>
 

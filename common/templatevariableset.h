@@ -12,7 +12,7 @@
 // value behind it (a device named "[Device.Password]" does not reveal its
 // password).
 
-#include "common/convertor.h"
+#include "base/convertor.h"
 #include "common/templatesubject.h"
 #include "common/templatevariable.h"
 #include "refcounted.h"

@@ -1,7 +1,7 @@
 #include "net/dnsmessage.h"
 
+#include "base/dnslabels.h"
 #include "base/log.h"
-#include "net/dnslabels.h"
 
 #include <string.h>
 

@@ -1,11 +1,11 @@
 #include "net/resolver.h"
 
 #include "base/assert.h"
+#include "base/dnslabels.h"
 #include "base/errortext.h"
 #include "base/formatstring.h"
 #include "base/log.h"
 #include "net/calltypes.h"
-#include "net/dnslabels.h"
 #include "net/dnsmessage.h"
 #include "net/randomid.h"
 

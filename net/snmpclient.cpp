@@ -5,10 +5,10 @@
 #include "base/formatstring.h"
 #include "base/ipaddress.h"
 #include "base/log.h"
-#include "common/devicetypes.h"
 #include "net/ber.h"
 #include "net/calltypes.h"
 #include "net/oid.h"
+#include "net/snmpprofile.h"
 
 #include <string.h>
 

@@ -18,9 +18,9 @@
 #include "base/processglobals.h"
 #include "base/programversion.h"
 #include "base/thread.h"
+#include "base/widestring.h"
 #include "filestream.h"
 #include "stringstream.h"
-#include "widestring.h"
 
 #include <doctest/doctest.h>
 

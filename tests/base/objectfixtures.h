@@ -4,9 +4,9 @@
 // Registered once per test program on first use.
 
 #include "base/baseobjecttype.h"
+#include "base/numberconvertors.h"
 #include "base/object.h"
 #include "base/objectinterface.h"
-#include "common/numberconvertors.h"
 #include "refptr.h"
 #include "text.h"
 #include "vector.h"

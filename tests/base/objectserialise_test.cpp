@@ -4,11 +4,11 @@
 #include "base/log.h"
 #include "base/log_capture.h"
 #include "base/message.h"
+#include "base/nvmessage.h"
 #include "base/object.h"
 #include "base/objectinterface.h"
 #include "base/objectserialise.h"
 #include "base/packedobject.h"
-#include "common/nvmessage.h"
 #include "objectfixtures.h"
 #include "refptr.h"
 

@@ -2,12 +2,12 @@
 // batch plugin keeps a table of the test type, applies batches, undoes and
 // redoes them and hands copies back page by page. The tests read the exact
 // requests the server received and what it made of them.
-#include "../net/sessionharness.h"
+#include "../common/sessionharness.h"
 
+#include "../common/mirrorfixtures.h"
 #include "base/formatstring.h"
 #include "base/programversion.h"
 #include "client/session/confirmer.h"
-#include "../common/mirrorfixtures.h"
 #include "common/registertypes.h"
 #include "common/session.h"
 #include "indexedkey.h"

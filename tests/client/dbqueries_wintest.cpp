@@ -3,7 +3,7 @@
 // database tables here are read the way these queries read them: newest
 // first, each page from below the position the parameters name.
 
-#include "../net/sessionharness.h"
+#include "../common/sessionharness.h"
 
 #include "base/functionlistener.h"
 #include "client/maps/chartvaluequery.h"

@@ -3,16 +3,16 @@
 // while the file is unchanged and dropped when it changes, progress, and
 // the failures: short or long data, corrupt gzip, hostile names, error
 // replies, transfers given up.
-#include "../net/sessionharness.h"
+#include "../common/sessionharness.h"
 
 #include "base/functionlistener.h"
-#include "common/amirror.h"
 #include "client/session/filestore.h"
+#include "client/session/filetypecache.h"
+#include "client/session/progressregistry.h"
+#include "common/amirror.h"
 #include "common/filesystem.h"
 #include "common/filetools.h"
-#include "client/session/filetypecache.h"
 #include "common/mirrorregistry.h"
-#include "client/session/progressregistry.h"
 #include "common/registertypes.h"
 #include "common/session.h"
 

@@ -1,13 +1,13 @@
 // The session's status summary against the protocol test server: the
 // network maps' states reduced to one, and the configuration read again
 // after each reply.
-#include "../net/sessionharness.h"
+#include "../common/sessionharness.h"
 
 #include "base/membercallback.h"
+#include "client/session/statussummary.h"
 #include "common/config.h"
 #include "common/registertypes.h"
 #include "common/session.h"
-#include "client/session/statussummary.h"
 
 namespace {
 

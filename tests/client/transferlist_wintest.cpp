@@ -3,22 +3,22 @@
 // file plugin plays the server's copies between its store and the routers,
 // answering each status poll with the next progress step.
 
-#include "../net/sessionharness.h"
+#include "../common/sessionharness.h"
 
 #include "base/message.h"
 #include "base/propertytype.h"
+#include "client/session/filestore.h"
+#include "client/session/progressregistry.h"
+#include "client/session/transfer.h"
+#include "client/session/transferlist.h"
 #include "common/amirror.h"
 #include "common/basetypes.h"
-#include "client/session/filestore.h"
 #include "common/filesystem.h"
 #include "common/filetools.h"
 #include "common/mirrorregistry.h"
-#include "client/session/progressregistry.h"
 #include "common/registertypes.h"
 #include "common/routertypes.h"
 #include "common/session.h"
-#include "client/session/transfer.h"
-#include "client/session/transferlist.h"
 #include "filestream.h"
 
 #include <stdio.h>

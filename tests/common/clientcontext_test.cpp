@@ -1,8 +1,8 @@
 #include <doctest/doctest.h>
 
+#include "base/convertor.h"
 #include "base/typeregistry.h"
 #include "common/clientcontext.h"
-#include "common/convertor.h"
 #include "common/devicetypes.h"
 #include "common/objectfilter.h"
 #include "refptr.h"

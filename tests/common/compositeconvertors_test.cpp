@@ -1,8 +1,8 @@
 // Composite convertors: values spread over members of one object.
 
+#include "base/numberconvertors.h"
+#include "base/textconvertors.h"
 #include "common/compositeconvertors.h"
-#include "common/numberconvertors.h"
-#include "common/textconvertors.h"
 #include "refptr.h"
 #include "vector.h"
 

@@ -1,10 +1,10 @@
 // Mapper convertors: the objects that refer to an id, shown through another
 // of their members; the multi mapper's table follows the enumeration.
 
-#include "common/mapperconvertors.h"
 #include "base/event.h"
 #include "base/functionlistener.h"
-#include "common/textconvertors.h"
+#include "base/textconvertors.h"
+#include "common/mapperconvertors.h"
 #include "mutableenum.h"
 
 #include <doctest/doctest.h>

@@ -1,11 +1,11 @@
 // The preset mappers over real model types: notes of an object, services of
 // a device in a status by probe name, devices of a map in a status.
 
-#include "common/presetmappers.h"
+#include "base/convertor.h"
 #include "base/enum.h"
 #include "common/basetypes.h"
-#include "common/convertor.h"
 #include "common/devicetypes.h"
+#include "common/presetmappers.h"
 
 #include <doctest/doctest.h>
 

@@ -2,17 +2,17 @@
 // the tokens that must stay, values that hold tokens, objects of the wrong
 // type, and related objects found through a lookup.
 
-#include "common/templatecontext.h"
 #include "base/enum.h"
+#include "base/listaccessor.h"
 #include "base/objectinterface.h"
 #include "common/config.h"
 #include "common/devicetypes.h"
-#include "common/listaccessor.h"
 #include "common/networktypes.h"
 #include "common/registertypes.h"
 #include "common/routertypes.h"
 #include "common/servicerow.h"
 #include "common/snmprowtypes.h"
+#include "common/templatecontext.h"
 #include "common/templateobjectlookup.h"
 #include "common/templatevariableset.h"
 

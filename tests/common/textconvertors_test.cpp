@@ -2,9 +2,9 @@
 // addresses and DNS names, the display-only text kinds, and the UTF-8
 // clean-up of texts for drawing.
 
-#include "common/escapedtext.h"
+#include "base/escapedtext.h"
+#include "base/textconvertors.h"
 #include "common/sanitizeutf8.h"
-#include "common/textconvertors.h"
 #include "refptr.h"
 #include "vector.h"
 

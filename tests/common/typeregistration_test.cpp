@@ -1,6 +1,7 @@
 #include <doctest/doctest.h>
 
 #include "base/clock.h"
+#include "base/convertor.h"
 #include "base/fontrecord.h"
 #include "base/message.h"
 #include "base/object.h"
@@ -9,7 +10,6 @@
 #include "base/typeregistry.h"
 #include "common/basetypes.h"
 #include "common/config.h"
-#include "common/convertor.h"
 #include "common/devicetypes.h"
 #include "common/networktypes.h"
 #include "common/registertypes.h"

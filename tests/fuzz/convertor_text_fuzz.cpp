@@ -3,14 +3,14 @@
 // and that reads back to the same value. The display-hint formatters take
 // arbitrary hints without hanging.
 
-#include "common/addressconvertors.h"
-#include "common/booleanconvertors.h"
+#include "base/addressconvertors.h"
+#include "base/booleanconvertors.h"
+#include "base/numberconvertors.h"
+#include "base/rawdataconvertors.h"
+#include "base/textconvertors.h"
+#include "base/timeconvertors.h"
 #include "common/displayhint.h"
-#include "common/numberconvertors.h"
-#include "common/rawdataconvertors.h"
 #include "common/snmpconvertors.h"
-#include "common/textconvertors.h"
-#include "common/timeconvertors.h"
 #include "refptr.h"
 #include "text.h"
 #include "vector.h"

@@ -1,7 +1,7 @@
 // The typed-field reader over arbitrary bytes: never reads past the input,
 // and whatever it reads writes and reads back the same.
 
-#include "common/nvmessage.h"
+#include "base/nvmessage.h"
 
 #include <stddef.h>
 #include <stdint.h>

@@ -1,6 +1,6 @@
 // Domain names typed as text, turned into the codec's label lists.
 
-#include "net/dnslabels.h"
+#include "base/dnslabels.h"
 
 #include <doctest/doctest.h>
 

@@ -3,7 +3,7 @@
 // on, lookups both ways, and (natively) the vendor table against the
 // installed IEEE registry and against what its generator makes of it now.
 
-#include "common/macvendornames.h"
+#include "base/macvendornames.h"
 #include "net/ethernettypes.h"
 #include "net/ipprotocolnames.h"
 #include "net/macvendors.h"

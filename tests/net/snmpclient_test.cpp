@@ -8,9 +8,9 @@
 #include "base/log.h"
 #include "base/log_capture.h"
 #include "callfixture.h"
-#include "common/devicetypes.h"
 #include "net/ber.h"
 #include "net/calltypes.h"
+#include "net/snmpprofile.h"
 
 #include <doctest/doctest.h>
 

@@ -11,11 +11,11 @@
 #include "base/handlemanager.h"
 #include "base/processglobals.h"
 #include "base/timer.h"
-#include "common/devicetypes.h"
 #include "localsnmpagent.h"
 #include "net/call.h"
 #include "net/calltypes.h"
 #include "net/oid.h"
+#include "net/snmpprofile.h"
 
 #include <doctest/doctest.h>
 

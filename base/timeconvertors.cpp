@@ -1,0 +1,174 @@
+#include "base/timeconvertors.h"
+
+#include "base/clock.h"
+#include "base/configview.h"
+#include "base/event.h"
+#include "base/formatstring.h"
+#include "base/timer.h"
+#include "base/timetext.h"
+#include "refptr.h"
+
+namespace {
+
+uint32_t readU32(const void* value) {
+    return *static_cast<const uint32_t*>(value);
+}
+
+void writeU32(void* value, uint32_t number) {
+    *static_cast<uint32_t*>(value) = number;
+}
+
+class TimeIntervalConvertor : public Convertor {
+public:
+    TimeIntervalConvertor(uint32_t minimum, uint32_t maximum, uint32_t unitsPerSecond)
+        : minimum(minimum), maximum(maximum), unitsPerSecond(unitsPerSecond) {}
+
+    string toString(const void* value) override { return formatTimeInterval(readU32(value), unitsPerSecond); }
+    void fromString(void* value, const string& text) override {
+        uint32_t duration;
+        if (parseTimeInterval(text, unitsPerSecond, duration))
+            writeU32(value, duration);
+    }
+    bool isValid(const string& text) override {
+        uint32_t duration;
+        return parseTimeInterval(text, unitsPerSecond, duration) && duration >= minimum && duration <= maximum;
+    }
+    bool isSet(const void* value) override { return readU32(value) != 0; }
+    void reset(void* value) override { writeU32(value, 0); }
+    string describe() override {
+        return formatString("%s [%s;%s]", "time interval in range", formatTimeInterval(minimum, unitsPerSecond).c_str(),
+                            formatTimeInterval(maximum, unitsPerSecond).c_str());
+    }
+    bool less(const void* first, const void* second) override { return readU32(first) < readU32(second); }
+
+private:
+    uint32_t minimum;
+    uint32_t maximum;
+    uint32_t unitsPerSecond;
+};
+
+class PlainDateConvertor : public Convertor {
+public:
+    string toString(const void* value) override { return formatDateTime(readU32(value), 0); }
+    void fromString(void* value, const string& text) override {
+        uint32_t time;
+        if (parseDateTime(text, time))
+            writeU32(value, time);
+    }
+    bool isValid(const string& text) override {
+        uint32_t time;
+        return parseDateTime(text, time);
+    }
+    bool isSet(const void* value) override { return readU32(value) != 0; }
+    void reset(void* value) override { writeU32(value, 0); }
+    string describe() override { return "date"; }
+    bool less(const void* first, const void* second) override { return readU32(first) < readU32(second); }
+};
+
+class DateConvertor : public Convertor {
+public:
+    DateConvertor(ConfigView* config, bool full) : config(config), full(full) {}
+
+    string toString(const void* value) override {
+        if (!config)
+            return formatDateTime(readU32(value), 0);
+        uint32_t reference = full ? 0 : config->getServerLocalTime();
+        return formatDateTime(config->toServerLocalTime(readU32(value)), reference);
+    }
+    void fromString(void* value, const string& text) override {
+        uint32_t time;
+        if (parseDateTime(text, time))
+            writeU32(value, config ? config->fromServerLocalTime(time) : time);
+    }
+    bool isSet(const void* value) override { return readU32(value) != 0; }
+    void reset(void* value) override { writeU32(value, 0); }
+    string describe() override { return "date"; }
+    bool less(const void* first, const void* second) override { return readU32(first) < readU32(second); }
+
+private:
+    RefPtr<ConfigView> config;
+    bool full;
+};
+
+class AgeConvertor : public Convertor {
+public:
+    AgeConvertor(ConfigView* config, TimerManager* manager) : config(config), manager(manager), event(new Dependee) {}
+
+    string toString(const void* value) override {
+        uint32_t time = readU32(value);
+        if (time == 0xFFFFFFFFu)
+            return string();
+        uint32_t now = config ? config->getServerTime() : getCurrentTime();
+        return formatAge(now >= time ? now - time : time - now);
+    }
+    bool isSet(const void* value) override { return readU32(value) != 0xFFFFFFFFu; }
+    string describe() override { return "age"; }
+    bool less(const void* first, const void* second) override { return readU32(first) < readU32(second); }
+
+    Dependee* getDependee() override {
+        if (!ticker)
+            startTicker(0);
+        return event;
+    }
+
+private:
+    void startTicker(uint32_t delay) {
+        TimerManager* owner = manager ? manager : getTimerManager();
+        if (owner)
+            ticker = new Timer(owner, delay, [this] { onTick(); });
+    }
+
+    void onTick() {
+        // A listener may drop the last reference to this convertor.
+        RefPtr<AgeConvertor> keep(this);
+        ticker = nullptr;
+        RefPtr<Dependee> source = event;
+        source->fire();
+        if (source->entryCount() && !ticker)
+            startTicker(1000);
+    }
+
+    RefPtr<ConfigView> config;
+    TimerManager* manager;
+    RefPtr<Dependee> event;
+    RefPtr<Timer> ticker;
+};
+
+class TimeticksConvertor : public Convertor {
+public:
+    string toString(const void* value) override { return formatTimeticks(readU32(value)); }
+    void fromString(void* value, const string& text) override {
+        uint32_t ticks;
+        if (parseTimeticks(text, ticks))
+            writeU32(value, ticks);
+    }
+    bool isValid(const string& text) override {
+        uint32_t ticks;
+        return parseTimeticks(text, ticks);
+    }
+    void reset(void* value) override { writeU32(value, 0); }
+    string describe() override { return "timeticks"; }
+    bool less(const void* first, const void* second) override { return readU32(first) < readU32(second); }
+};
+
+}  // namespace
+
+Convertor* createTimeIntervalConvertor(uint32_t minimum, uint32_t maximum, uint32_t unitsPerSecond) {
+    return new TimeIntervalConvertor(minimum, maximum, unitsPerSecond);
+}
+
+Convertor* createPlainDateConvertor() {
+    return new PlainDateConvertor;
+}
+
+Convertor* createDateConvertor(ConfigView* config, bool full) {
+    return new DateConvertor(config, full);
+}
+
+Convertor* createAgeConvertor(ConfigView* config, TimerManager* manager) {
+    return new AgeConvertor(config, manager);
+}
+
+Convertor* createTimeticksConvertor() {
+    return new TimeticksConvertor;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// Convertors of times and durations (common/timetext.h for the texts).
+// Points in time are u32 seconds since 1970; 0 is no time, except for the
+// age, where it is 4294967295.
+
+#include "base/convertor.h"
+
+#include <stdint.h>
+
+class ConfigView;
+class TimerManager;
+
+// A duration of units within [minimum, maximum] (in units); unset 0.
+// Described as "time interval in range [00:00:10;01:00:00]".
+Convertor* createTimeIntervalConvertor(uint32_t minimum, uint32_t maximum, uint32_t unitsPerSecond);
+// A point in time, always in the full form "Jan/05/2009 10:00:00", as UTC.
+Convertor* createPlainDateConvertor();
+// A UTC time shown in the server's local time, against the server's local
+// day unless full is set. Accepts no text (the edit forms use their own
+// date fields); fromString stores the UTC time of a server-local text.
+Convertor* createDateConvertor(ConfigView* config, bool full);
+// The distance between a time and now in either direction, "now" being
+// the server's clock (the local clock without a configuration); empty for
+// 4294967295. Display only. While anyone listens to its event source, it
+// fires once a second, so that views redraw the ages. Ticks on the given
+// timer manager (null: the process's).
+Convertor* createAgeConvertor(ConfigView* config, TimerManager* manager = nullptr);
+// SNMP time ticks (hundredths): "1d 00:20:34.56". Unset 0, always set.
+Convertor* createTimeticksConvertor();

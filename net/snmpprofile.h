@@ -1,0 +1,34 @@
+#pragma once
+// `SnmpProfile`: how to reach one SNMP agent (version, community or v3
+// user settings, port, retries). The SNMP client runs with it; the data
+// model registers it as the "Snmp Profile" type with its properties and
+// choices (common/devicetypes), which gives objects their descriptor.
+
+#include "base/object.h"
+#include "text.h"
+
+#include <stdint.h>
+
+class ObjectInterface;
+
+class SnmpProfile : public BaseObject {
+public:
+    SnmpProfile();
+    const char* getTypeName() const override;
+    ObjectInterface* getObjectInterface() const override;
+
+    uint32_t version;
+    string community;
+    uint32_t port;
+    uint32_t v3Security;
+    uint32_t v3AuthMethod;
+    string v3AuthPassword;
+    uint32_t v3CryptMethod;
+    string v3CryptPassword;
+    uint32_t hash;
+    uint32_t tryCount;
+    uint32_t tryTimeout;
+};
+
+// The descriptor profiles answer; set once by the type's registration.
+void setSnmpProfileInterface(ObjectInterface* descriptor);

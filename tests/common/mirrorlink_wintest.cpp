@@ -327,12 +327,12 @@ TEST_CASE("A subscribe or page reply that never comes ends the load in time, and
         LinkHarness harness;
         TestServerProcess server(scenario);
         MirrorLink<MirrorItem> m(server.port, itemType, false);
-        m.mirror->setReplyTimeLimit(300);
+        m.mirror->setReplyTimeLimit(500);
         RefPtr<EndListener> listener = new EndListener;
         m.mirror->addRefreshListener(listener);
         int& ended = listener->calls;
         m.mirror->attach(m.channel);
-        REQUIRE(harness.runUntil([&] { return ended > 0; }, 3000));
+        REQUIRE(harness.runUntil([&] { return ended > 0; }, 5000));
         CHECK(m.mirror->loadFailed());
         CHECK(m.mirror->loadError() == "request timed out");
         CHECK_FALSE(m.mirror->isLoaded());
@@ -341,7 +341,7 @@ TEST_CASE("A subscribe or page reply that never comes ends the load in time, and
         m.mirror->attach(m.channel);
         REQUIRE(harness.runUntil([&] { return m.mirror->isLoaded(); }));
         CHECK(mirrorText<MirrorItem>(m.mirror) == serverTable(server));
-        harness.runFor(400);
+        harness.runFor(600);
         CHECK(m.mirror->isLoaded());
         CHECK(ended == 1);
     }

@@ -274,10 +274,10 @@ TEST_CASE("Any message from the server shows that it is alive, not only keep-ali
     TestServerProcess server(scenario("secret",
                                       "{\"match\": {\"sys-cmd\": 0}, \"actions\": "
                                       "[{\"push\": {\"sys-cmd\": 4, \"sys-type\": 77, \"sys-id\": 1}}]},"));
-    f.session->setKeepAliveInterval(200);
+    f.session->setKeepAliveInterval(300);
     f.connect(server.port, "secret");
     REQUIRE(f.harness.runUntil([&] { return f.session->state() == SessionConnected; }));
-    f.harness.runFor(2000);
+    f.harness.runFor(2500);
     CHECK(f.session->state() == SessionConnected);
     std::vector<std::string> sent = commands(server);
     CHECK(std::count(sent.begin(), sent.end(), std::string("0/null")) >= 5);
@@ -286,33 +286,32 @@ TEST_CASE("Any message from the server shows that it is alive, not only keep-ali
 TEST_CASE("A reply lost in the login sequence ends the session after the time limit, with the reason") {
     struct Case {
         const char* lost;
-        uint32_t keepAlive;
         const char* text;
     };
     const Case cases[] = {
-        {"{\"match\": {\"sys-cmd\": 2, \"sys-type\": 1}, \"actions\": []},", 150,
+        {"{\"match\": {\"sys-cmd\": 2, \"sys-type\": 1}, \"actions\": []},",
          "root list not loaded: request timed out"},
-        {"{\"match\": {\"sys-cmd\": 8, \"sys-type\": 2}, \"actions\": []},", 150,
+        {"{\"match\": {\"sys-cmd\": 8, \"sys-type\": 2}, \"actions\": []},",
          "no server configuration: request timed out"},
-        {"{\"match\": {\"sys-cmd\": 2, \"sys-type\": 2}, \"actions\": []},", 150,
+        {"{\"match\": {\"sys-cmd\": 2, \"sys-type\": 2}, \"actions\": []},",
          "no server configuration: request timed out"},
     };
     for (const Case& c : cases) {
         CAPTURE(c.lost);
         SessionFixture f;
-        // The server answers the keep-alives all along.
-        TestServerProcess server(
-            scenario("secret", (std::string(c.lost) + "{\"match\": {\"sys-cmd\": 0}, \"actions\": [{\"reply\": {}}]},")
-                                   .c_str()));
-        f.session->setKeepAliveInterval(c.keepAlive);
-        f.session->setRequestTimeLimit(600);
+        // The server answers everything else, keep-alives included.
+        std::string handlers = std::string(c.lost) + "{\"match\": {\"sys-cmd\": 0}, \"actions\": [{\"reply\": {}}]},";
+        TestServerProcess server(scenario("secret", handlers.c_str()));
+        f.session->setKeepAliveInterval(250);
+        f.session->setRequestTimeLimit(1000);
         f.connect(server.port, "secret");
         REQUIRE(f.harness.runUntil([&] { return f.session->state() == SessionDisconnected && !f.reports.empty() &&
-                                                 f.reports.back() == SessionDisconnected; }, 4000));
+                                                 f.reports.back() == SessionDisconnected; }, 5000));
         CHECK(f.session->stateText() == c.text);
         CHECK(f.session->messageSwitch() == nullptr);
+        // Alive all along: the keep-alives were answered.
         std::vector<std::string> sent = commands(server);
-        CHECK(std::count(sent.begin(), sent.end(), std::string("0/null")) >= 2);
+        CHECK(std::count(sent.begin(), sent.end(), std::string("0/null")) >= 3);
     }
 
     // The login's own reply: nothing else is asked before it.

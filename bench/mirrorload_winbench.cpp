@@ -4,7 +4,13 @@
 // 61,440 bytes of wire form:
 //   - the first load, from the subscribe to the last page;
 //   - a burst of 10,000 change pushes, one listener connected;
-//   - lookups by id and by name.
+//   - lookups by id and by name;
+//   - an ordered type loading under a steady stream of order changes that
+//     goes on while the mirror reads (5,000 rows, a move every 100 ms;
+//     20,000 rows, 50 random changes a second): the reads, the page
+//     requests and the time until the mirror is loaded. The stream stops
+//     after two minutes, so a mirror that cannot finish under it shows how
+//     long it waited for the stream to end.
 // The Python server takes most of the wall time, so the figures are CPU
 // time of this process. The load is set against the Message decode of the
 // same pages (the page and its nested object messages, which any reader of
@@ -23,6 +29,7 @@
 #include "base/processglobals.h"
 #include "base/timer.h"
 #include "common/amirror.h"
+#include "common/basetypes.h"
 #include "common/switchchannel.h"
 #include "common/typedmirror.h"
 #include "indexedkey.h"
@@ -144,6 +151,111 @@ public:
     RefCounted* request(Message&, const Callback&) override { return new RefCounted; }
     RefCounted* addTypeHandler(uint32_t, const Callback&) override { return new RefCounted; }
 };
+
+ObjectInterface* benchOrderedRowInterface();
+
+// The rows of the ordered type: an OrderObject with the same fields.
+class BenchOrderedRow : public OrderObject {
+public:
+    BenchOrderedRow() : count(0) {}
+    const char* getTypeName() const override { return "Bench Load Ordered Row"; }
+    ObjectInterface* getObjectInterface() const override { return benchOrderedRowInterface(); }
+
+    uint32_t count;
+    string label;
+};
+
+BaseObject* createBenchOrderedRow() {
+    return new BenchOrderedRow;
+}
+
+ObjectInterface* benchOrderedRowInterface() {
+    static ObjectInterface* iface = nullptr;
+    if (iface)
+        return iface;
+    registerBaseObjectType();
+    iface = new ObjectInterface(createBenchOrderedRow, registerOrderObjectType());
+    iface->addProperty("count", &BenchOrderedRow::count, 96100);
+    iface->addProperty("label", &BenchOrderedRow::label, 96101);
+    return iface;
+}
+
+// Counts the page requests and the pushes that go through it.
+class CountingChannel : public MirrorChannel {
+public:
+    explicit CountingChannel(MirrorChannel* inner) : inner(inner), pageRequests(0), pushes(0) {}
+    RefCounted* request(Message& message, const Callback& callback) override {
+        if (message.getU32("sys-cmd", 0) == AMirror::commandGetAll)
+            ++pageRequests;
+        return inner->request(message, callback);
+    }
+    RefCounted* addTypeHandler(uint32_t type, const Callback& callback) override {
+        Callback forward = callback;
+        size_t* counted = &pushes;
+        return inner->addTypeHandler(type, [forward, counted](const Message& push) {
+            ++*counted;
+            forward(push);
+        });
+    }
+
+    RefPtr<MirrorChannel> inner;
+    size_t pageRequests;
+    size_t pushes;
+};
+
+const uint32_t orderedType = 61;
+const unsigned streamSeconds = 120;
+
+// One load of an ordered type under a steady stream of random changes
+// (ops: a JSON list of kinds), every intervalMs from the subscribe on; no
+// stream with 0.
+bool steadyLoad(uint32_t rows, unsigned intervalMs, const char* ops, const char* what) {
+    std::string type = std::to_string(orderedType);
+    std::string stream;
+    if (intervalMs)
+        stream = R"(, {"tableSteady": {"seed": 5, "intervalMs": )" + std::to_string(intervalMs) + R"(, "ops": )" +
+                 ops + R"(, "durationMs": )" + std::to_string(streamSeconds * 1000) + "}}";
+    std::string scenario = R"({"plugins": ["mirrortable.py"], "connections": 1,
+  "onConnect": [{"table": {"type": )" + type + R"(, "ordered": true, "summary": {}}},
+            {"tableFill": {"count": )" + std::to_string(rows) + R"(, "textBytes": 400, "record": false}}],
+  "handlers": [
+{"match": {"sys-cmd": 8, "sys-type": )" + type + R"(}, "actions": [{"reply": {}})" + stream + R"(]},
+{"match": {"sys-cmd": 2, "sys-type": )" + type + R"(}, "actions": [{"tablePage": {"maxBytes": 61440}}]}
+  ]})";
+    BenchServer server(scenario, "mirrorload_winbench_ordered", 600);
+    if (!server.port) {
+        printf("the test server did not start\n");
+        return false;
+    }
+    RefPtr<Medium> medium = new Medium;
+    RefPtr<Connection> connection = createPlainConnection(medium);
+    RefPtr<VeskMessenger> messenger = new VeskMessenger(connection);
+    RefPtr<MessageSwitch> messageSwitch = new MessageSwitch(messenger);
+    medium->connect(htonl(INADDR_LOOPBACK), server.port);
+    RefPtr<CountingChannel> channel = new CountingChannel(new SwitchChannel(messageSwitch));
+    RefPtr<TypedMirror<BenchOrderedRow>> mirror = new TypedMirror<BenchOrderedRow>(true);
+    mirror->id = orderedType;
+    double wallStart = wallSeconds();
+    double cpuStart = cpuSeconds();
+    mirror->attach(channel);
+    bool done = runUntil([&] { return mirror->isLoaded() || mirror->loadFailed(); }, (streamSeconds + 180) * 1000);
+    double wall = wallSeconds() - wallStart;
+    double cpu = cpuSeconds() - cpuStart;
+    size_t backwards = 0;
+    for (BaseObject* object = mirror->prev(nullptr); object; object = mirror->prev(object))
+        ++backwards;
+    bool whole = done && mirror->isLoaded() && backwards == mirror->size();
+    printf("%-30s %5u rows: %s in %6.2f s wall (%.2f s CPU), %u reads, %zu page requests, %zu pushes%s\n", what,
+           rows, whole ? "loaded" : "NOT LOADED", wall, cpu, mirror->readCount(), channel->pageRequests,
+           channel->pushes, wall > streamSeconds ? " (after the stream had stopped)" : "");
+    mirror = nullptr;
+    channel = nullptr;
+    messageSwitch = nullptr;
+    messenger = nullptr;
+    connection = nullptr;
+    medium = nullptr;
+    return whole;
+}
 
 
 }  // namespace
@@ -303,7 +415,16 @@ int main() {
     messenger = nullptr;
     connection = nullptr;
     medium = nullptr;
+
+    // Ordered loads under a steady stream of changes.
+    benchOrderedRowInterface();
+    const char* allKinds = R"(["add", "change", "remove", "move"])";
+    bool ordered = steadyLoad(5000, 0, "", "ordered, quiet:");
+    ordered = steadyLoad(5000, 100, R"(["move"])", "ordered, a move every 100 ms:") && ordered;
+    ordered = steadyLoad(20000, 0, "", "ordered, quiet:") && ordered;
+    ordered = steadyLoad(20000, 20, allKinds, "ordered, 50 changes a second:") && ordered;
+
     delete globals;
     WSACleanup();
-    return found == 0;
+    return found == 0 || !ordered;
 }

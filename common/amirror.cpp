@@ -8,10 +8,21 @@
 
 namespace {
 const uint32_t loadMask = MASK_CONFIG | MASK_STATE;
-}
+// Full reads of one load at most: only links that cannot form a list (a
+// server that contradicts itself) make a mirror read everything again.
+const unsigned readLimit = 3;
+// Settle pages of one read at most, over the pages of the read itself:
+// beyond that, reading everything again costs less.
+const unsigned settleAllowance = 16;
+// Settle pages asked for at once.
+const size_t settleBatch = 64;
+}  // namespace
+
+const char* const AMirror::timedOut = "request timed out";
 
 AMirror::AMirror(bool ordered, bool orderObjects)
-    : subscribed(false), loaded(false), failed(false), readingPage(false), pagesRead(0), orderPushed(false), reads(0) {
+    : subscribed(false), loaded(false), failed(false), replyLimit(0), paged(false), reads(0), pages(0),
+      readPages(0), settlePages(0), settleWaiting(0), tracking(false) {
     if (ordered && !orderObjects)
         debugLog() << "AMirror: ordered type without order links, kept unordered" << endl;
     setOrdered(ordered && orderObjects);
@@ -20,6 +31,8 @@ AMirror::AMirror(bool ordered, bool orderObjects)
 
 AMirror::~AMirror() {
     refreshListeners = nullptr;
+    replyTimer = nullptr;
+    settleRequests.clear();
     pageRequest = nullptr;
     pushHandler = nullptr;
     subscribeRequest = nullptr;
@@ -38,9 +51,8 @@ void AMirror::copyObject(BaseObject*, BaseObject*) {}
 
 void AMirror::detach() {
     RefPtr<AMirror> hold(referenceCount() > 0 ? this : nullptr);
-    pageRequest = nullptr;
+    endRequests();
     pushHandler = nullptr;
-    subscribeRequest = nullptr;
     link = nullptr;
     // Nothing more can come: whoever waits for the load hears it ended.
     if (!loaded && !failed)
@@ -59,9 +71,10 @@ void AMirror::attach(MirrorChannel* channel) {
     if (!subscribed) {
         subscribe();
     } else if (!loaded && failed) {
-        // A page was refused: read everything again.
+        // A page was refused or lost: read everything again.
         failed = false;
         errorText.clear();
+        reads = 0;
         startRead();
     }
 }
@@ -71,10 +84,12 @@ void AMirror::subscribe() {
         return;
     failed = false;
     errorText.clear();
+    reads = 0;
     Message message;
     message.setU32("sys-cmd", commandSubscribe);
     message.setU32("sys-type", id);
     subscribeRequest = link->request(message, [this](const Message& reply) { onSubscribed(reply); });
+    watchReplies();
 }
 
 void AMirror::onSubscribed(const Message& reply) {
@@ -84,24 +99,38 @@ void AMirror::onSubscribed(const Message& reply) {
         failLoad(reply.getError());
         return;
     }
-    if (subscribed)
+    if (subscribed) {
+        watchReplies();
         return;
+    }
     subscribed = true;
     startRead();
 }
 
+void AMirror::resetLoadState() {
+    paged = false;
+    readPages = 0;
+    settlePages = 0;
+    settleRequests.clear();
+    settleWaiting = 0;
+    tracking = false;
+    predecessors.clear();
+    unsettled.clear();
+    wanted.clear();
+}
+
 void AMirror::startRead() {
     // Whatever an earlier read left is replaced by this one.
-    if (reads > 0) {
+    if (!empty()) {
         if (isOrdered())
             while (BaseObject* object = next(nullptr))
                 unlinkOrder(object);
         AMap::clear();
-        dropQueue();
     }
+    if (reads == 0)
+        pages = 0;
+    resetLoadState();
     ++reads;
-    pagesRead = 0;
-    orderPushed = false;
     getAll(noId);
 }
 
@@ -112,59 +141,120 @@ void AMirror::getAll(uint32_t first) {
     message.setU32("sys-cmd", commandGetAll);
     message.setU32("sys-id", first);
     message.setU32("sys-type", id);
+    ++pages;
+    ++readPages;
     pageRequest = link->request(message, [this](const Message& reply) { gotReply(reply); });
+    watchReplies();
 }
 
 void AMirror::gotReply(const Message& reply) {
     RefPtr<AMirror> hold(referenceCount() > 0 ? this : nullptr);
     if (reply.hasError()) {
         debugLog() << "AMirror::gotReply: " << reply.getError() << endl;
-        pageRequest = nullptr;
         failLoad(reply.getError());
         return;
     }
-    ++pagesRead;
-    readingPage = true;
-    for (unsigned n = 0;; ++n) {
-        Message object = reply.getMessage(indexedKey("message", n));
-        if (object.empty())
-            break;
-        if (!pushedIds.empty()) {
-            auto pushed = pushedIds.find(object.getU32("sys-id", noId));
-            if (pushed != pushedIds.end())
-                pushed->value = pagesRead;
-        }
-        addObj(object);
-    }
-    readingPage = false;
+    paged = true;
+    readRows(reply);
     uint32_t nextId = reply.getU32("sys-nextID", noId);
     if (nextId != noId) {
         getAll(nextId);
         return;
     }
     pageRequest = nullptr;
-    if (isOrdered() && orderPushed) {
+    settle();
+}
+
+void AMirror::readRows(const Message& page) {
+    for (unsigned n = 0;; ++n) {
+        Message object = page.getMessage(indexedKey("message", n));
+        if (object.empty())
+            break;
+        if (isOrdered())
+            loadRow(object);
+        else
+            addObj(object);
+    }
+}
+
+void AMirror::requestSettlePage(uint32_t first) {
+    Message message;
+    message.setU32("sys-cmd", commandGetAll);
+    message.setU32("sys-id", first);
+    message.setU32("sys-type", id);
+    ++pages;
+    ++settlePages;
+    ++settleWaiting;
+    RefPtr<RefCounted> handle =
+        link->request(message, [this, first](const Message& reply) { onSettlePage(reply, first); });
+    settleRequests.push_back(handle);
+}
+
+void AMirror::onSettlePage(const Message& reply, uint32_t first) {
+    RefPtr<AMirror> hold(referenceCount() > 0 ? this : nullptr);
+    --settleWaiting;
+    if (reply.hasError()) {
+        // The object may have gone meanwhile, and its removal with it.
+        if (stillNeeded(first)) {
+            debugLog() << "AMirror::gotReply: " << reply.getError() << endl;
+            failLoad(reply.getError());
+            return;
+        }
+    } else {
+        readRows(reply);
+    }
+    if (settleWaiting > 0) {
+        watchReplies();
+        return;
+    }
+    settleRequests.clear();
+    settle();
+}
+
+void AMirror::settle() {
+    if (!isOrdered()) {
+        finishLoad();
+        return;
+    }
+    // The places the changes left open: unsettled objects, objects known
+    // to be in the list but not read, and successors not read.
+    set<uint32_t> open = unsettled;
+    for (set<uint32_t>::iterator it = wanted.begin(); it != wanted.end(); ++it)
+        open.insert(*it);
+    for (IdIndex::iterator it = index.begin(); it != index.end(); ++it) {
+        uint32_t nextId = orderOf(&*it)->nextID;
+        if (nextId != noId && !find(nextId) && !unsettled.contains(it->id))
+            open.insert(nextId);
+    }
+    if (open.empty()) {
+        if (rebuildOrder()) {
+            finishLoad();
+            return;
+        }
+        debugLog() << "AMirror(" << id << "): the order links form no single list" << endl;
+    } else if (!link) {
+        failLoad("detached from the session");
+        return;
+    } else if (settlePages < settleAllowance + 2 * readPages) {
+        size_t asked = 0;
+        for (set<uint32_t>::iterator it = open.begin(); it != open.end() && asked < settleBatch; ++it, ++asked)
+            requestSettlePage(*it);
+        watchReplies();
+        return;
+    }
+    if (reads < readLimit) {
         startRead();
         return;
     }
+    // Out of reads: the order as the links give it.
+    debugLog() << "AMirror(" << id << "): order not settled after " << reads << " reads" << endl;
+    rebuildOrder();
     finishLoad();
 }
 
 void AMirror::finishLoad() {
-    if (isOrdered())
-        rebuildOrder();
-    // Only pushes newer than the page that held their object: that page
-    // already shows the older ones.
-    vector<QueuedPush> pending;
-    pending.swap(queue);
-    for (size_t i = 0; i < pending.size(); ++i) {
-        const QueuedPush& queued = pending[i];
-        auto pushed = pushedIds.find(queued.push.getU32("sys-id", noId));
-        if (pushed != pushedIds.end() && pushed->value > queued.pagesBefore)
-            continue;
-        apply(queued.push);
-    }
-    dropQueue();
+    resetLoadState();
+    replyTimer = nullptr;
     loaded = true;
     notify(reset, nullptr);
     endWaiting();
@@ -173,7 +263,8 @@ void AMirror::finishLoad() {
 void AMirror::failLoad(const string& error) {
     failed = true;
     errorText = error;
-    dropQueue();
+    endRequests();
+    resetLoadState();
     endWaiting();
 }
 
@@ -183,9 +274,27 @@ void AMirror::endWaiting() {
     listeners->clear();
 }
 
-void AMirror::dropQueue() {
-    queue.clear();
-    pushedIds.clear();
+void AMirror::endRequests() {
+    replyTimer = nullptr;
+    settleRequests.clear();
+    settleWaiting = 0;
+    pageRequest = nullptr;
+    subscribeRequest = nullptr;
+}
+
+void AMirror::watchReplies() {
+    bool waiting = subscribeRequest || pageRequest || settleWaiting > 0;
+    if (!replyLimit || !waiting || loaded) {
+        replyTimer = nullptr;
+        return;
+    }
+    replyTimer = new Timer(replyLimit, [this] { onReplyTimeout(); });
+}
+
+void AMirror::onReplyTimeout() {
+    RefPtr<AMirror> hold(referenceCount() > 0 ? this : nullptr);
+    debugLog() << "AMirror(" << id << "): no reply within " << replyLimit << " ms" << endl;
+    failLoad(timedOut);
 }
 
 void AMirror::onPush(const Message& push) {
@@ -194,18 +303,14 @@ void AMirror::onPush(const Message& push) {
         apply(push);
         return;
     }
-    // Only while subscribing or reading; a failed load keeps nothing.
-    if (failed || !link)
+    // Before the first page reply the pages show the push already; a
+    // failed load keeps nothing.
+    if (failed || !link || !paged)
         return;
-    uint32_t command = push.getU32("sys-cmd", 0);
-    if (command < commandAdd || command > commandMove)
-        return;
-    // Between two pages of a read, an order push leaves pages of two
-    // orders; before the first page every page shows it.
-    if (isOrdered() && command != commandChange && pagesRead > 0)
-        orderPushed = true;
-    queue.push_back(QueuedPush{push, pagesRead});
-    pushedIds.insert(push.getU32("sys-id", noId), 0);
+    if (isOrdered())
+        loadPush(push);
+    else
+        apply(push);
 }
 
 void AMirror::apply(const Message& push) {
@@ -258,7 +363,7 @@ void AMirror::addObj(const Message& message) {
         OrderObject* order = orderOf(held);
         order->nextID = message.getU32("sys-nextID", order->nextID);
         notifyLoaded(changed, held);
-        if (readingPage || held->id != objectId || find(objectId) != held)
+        if (held->id != objectId || find(objectId) != held)
             return;
         BaseObject* successor = next(held);
         uint32_t successorId = successor ? successor->id : noId;
@@ -274,13 +379,8 @@ void AMirror::addObj(const Message& message) {
     // The loaded id may differ from the one looked up; it must be new too.
     if (!insertNew(made))
         return;
-    if (isOrdered()) {
-        // The order of the pages is rebuilt after the last one.
-        if (readingPage)
-            linkLast(made);
-        else
-            linkBefore(made, orderOf(made)->nextID);
-    }
+    if (isOrdered())
+        linkBefore(made, orderOf(made)->nextID);
     notifyLoaded(added, made);
 }
 
@@ -329,7 +429,7 @@ void AMirror::moveObj(const Message& message) {
     notifyLoaded(moved, object);
 }
 
-void AMirror::rebuildOrder() {
+bool AMirror::rebuildOrder() {
     // The objects in id order, each with the index of its successor and
     // whether some other object already names it as its successor.
     struct Entry {
@@ -354,29 +454,199 @@ void AMirror::rebuildOrder() {
         }
         return low < entries.size() && entries[low].object->id == objectId ? low : none;
     };
+    bool whole = true;
     for (size_t i = 0; i < entries.size(); ++i) {
         uint32_t nextId = orderOf(entries[i].object)->nextID;
         size_t successor = nextId == noId ? none : position(nextId);
+        if (nextId != noId && successor == none)
+            whole = false;
         // Two objects naming the same successor: the first keeps it.
-        if (successor == none || successor == i || entries[successor].hasPredecessor)
+        if (successor == none || successor == i || entries[successor].hasPredecessor) {
+            if (successor != none)
+                whole = false;
             continue;
+        }
         entries[i].successor = successor;
         entries[successor].hasPredecessor = true;
     }
     for (size_t i = 0; i < entries.size(); ++i)
         unlinkOrder(entries[i].object);
-    auto walk = [this, &entries](size_t start) {
+    size_t placed = 0;
+    auto walk = [this, &entries, &placed](size_t start) {
         for (size_t at = start; at != none && !entries[at].placed; at = entries[at].successor) {
             entries[at].placed = true;
             linkLast(entries[at].object);
+            ++placed;
         }
     };
-    // Chain heads first, then whatever closed into a circle.
+    // Chain heads first, then whatever closed into a circle. One list: the
+    // first head's walk places every object.
+    size_t heads = 0;
     for (size_t i = 0; i < entries.size(); ++i)
-        if (!entries[i].hasPredecessor)
+        if (!entries[i].hasPredecessor) {
             walk(i);
+            if (++heads == 1 && placed != entries.size())
+                whole = false;
+        }
     for (size_t i = 0; i < entries.size(); ++i)
         walk(i);
+    return whole && heads == (entries.empty() ? 0 : 1);
+}
+
+void AMirror::loadKeepingLink(BaseObject* object, const Message& message) {
+    OrderObject* order = orderOf(object);
+    uint32_t kept = order->nextID;
+    object->load(message, loadMask);
+    order->nextID = kept;
+}
+
+void AMirror::loadRow(const Message& message) {
+    // A page row is the object and its successor as the server had them
+    // when it read the page: current, until a later push says otherwise.
+    uint32_t objectId = message.getU32("sys-id", noId);
+    uint32_t nextId = message.getU32("sys-nextID", noId);
+    BaseObject* object = find(objectId);
+    if (object) {
+        loadKeepingLink(object, message);
+    } else {
+        RefPtr<BaseObject> made = makeObject(message);
+        if (!made || !insertNew(made))
+            return;
+        // Not tracked yet: the link is set below.
+        orderOf(made)->nextID = noId;
+        linkLast(made);
+        object = made;
+        wanted.erase(object->id);
+    }
+    if (object->id != objectId)
+        return;
+    setLink(object, nextId);
+}
+
+void AMirror::startTracking() {
+    if (tracking)
+        return;
+    // Until the first order change every link is as its page gave it, and
+    // still current.
+    tracking = true;
+    for (IdIndex::iterator it = index.begin(); it != index.end(); ++it)
+        setLink(&*it, orderOf(&*it)->nextID);
+}
+
+void AMirror::untrack(BaseObject* object) {
+    if (!tracking)
+        return;
+    auto found = predecessors.find(orderOf(object)->nextID);
+    if (found != predecessors.end() && found->value == object->id)
+        predecessors.erase(found);
+}
+
+void AMirror::setLink(BaseObject* object, uint32_t nextId) {
+    untrack(object);
+    orderOf(object)->nextID = nextId;
+    if (!tracking)
+        return;
+    unsettled.erase(object->id);
+    auto found = predecessors.find(nextId);
+    // Two objects naming one successor: the other one's link is stale.
+    if (found != predecessors.end() && found->value != object->id)
+        markUnsettled(found->value);
+    predecessors[nextId] = object->id;
+}
+
+void AMirror::markUnsettled(uint32_t objectId) {
+    BaseObject* object = find(objectId);
+    if (!object)
+        return;
+    untrack(object);
+    unsettled.insert(objectId);
+}
+
+bool AMirror::stillNeeded(uint32_t objectId) const {
+    return find(objectId) || wanted.contains(objectId) || predecessors.contains(objectId);
+}
+
+void AMirror::detachFromChain(uint32_t objectId) {
+    BaseObject* object = find(objectId);
+    auto found = predecessors.find(objectId);
+    uint32_t predecessor = found == predecessors.end() ? noId : found->value;
+    if (object && !unsettled.contains(objectId)) {
+        // Its predecessor takes its successor.
+        uint32_t successor = orderOf(object)->nextID;
+        untrack(object);
+        if (predecessor != noId)
+            setLink(find(predecessor), successor);
+    } else if (predecessor != noId) {
+        // Its successor is not known here, so neither is the predecessor's.
+        markUnsettled(predecessor);
+    }
+}
+
+void AMirror::placeBefore(uint32_t objectId, BaseObject* object, uint32_t nextId) {
+    auto found = predecessors.find(nextId);
+    if (found != predecessors.end() && found->value != objectId) {
+        setLink(find(found->value), objectId);
+    } else if (!object && nextId != noId && find(nextId)) {
+        // Put before a held object whose predecessor is not known (the
+        // first one, maybe): the pages to come may never show it.
+        wanted.insert(objectId);
+    }
+    if (object)
+        setLink(object, nextId);
+}
+
+void AMirror::removeTracked(uint32_t objectId) {
+    detachFromChain(objectId);
+    unsettled.erase(objectId);
+    wanted.erase(objectId);
+    BaseObject* object = find(objectId);
+    if (!object)
+        return;
+    RefPtr<BaseObject> hold(object);
+    untrack(object);
+    unlinkOrder(object);
+    AMap::removeObj(object);
+}
+
+void AMirror::loadPush(const Message& push) {
+    uint32_t command = push.getU32("sys-cmd", 0);
+    uint32_t objectId = push.getU32("sys-id", noId);
+    uint32_t nextId = push.getU32("sys-nextID", noId);
+    if (command == commandChange) {
+        // An object not read yet is read later as it then is.
+        if (BaseObject* object = find(objectId))
+            loadKeepingLink(object, push);
+        return;
+    }
+    if (command != commandAdd && command != commandRemove && command != commandMove)
+        return;
+    if (objectId == noId)
+        return;
+    startTracking();
+    if (command == commandRemove) {
+        removeTracked(objectId);
+        return;
+    }
+    BaseObject* object = find(objectId);
+    if (command == commandAdd) {
+        if (object) {
+            loadKeepingLink(object, push);
+        } else {
+            RefPtr<BaseObject> made = makeObject(push);
+            if (!made || made->id != objectId || !insertNew(made))
+                return;
+            orderOf(made)->nextID = noId;
+            linkLast(made);
+            wanted.erase(objectId);
+            placeBefore(objectId, made, nextId);
+            return;
+        }
+    }
+    if (nextId == objectId)
+        return;
+    detachFromChain(objectId);
+    unsettled.erase(objectId);
+    placeBefore(objectId, object, nextId);
 }
 
 RefCounted* AMirror::request(uint32_t command, const ReplyCallback& callback, BaseObject* object, bool undoable) {

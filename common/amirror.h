@@ -5,24 +5,37 @@
 // after each one. The client never changes a mirror itself: commands go to
 // the server with request, and their effect comes back as a push.
 //
-// Pushes that arrive while the first load is still running are kept and
-// applied after the last page, each one only to objects whose page was read
-// before the push (a later page already holds its effect). An ordered
-// type's order is rebuilt from the objects' "sys-nextID" chains after the
-// load; when the order changed while the pages were read, the pages mix
-// several orders (and may miss an object that moved into the part already
-// read), so the mirror reads them again, until a read sees no order change
-// between its pages. A type that fits one page never needs that.
-// A refused subscribe or page ends the load: the mirror reports the error
-// to its refresh listeners instead of leaving them waiting.
+// The server answers in order, so a push that comes before the first page
+// reply is already in the pages: it is dropped. Pushes that come later are
+// applied at once, in the order they come with the pages, without telling
+// the listeners: a page read after a push shows the newer state and simply
+// replaces what the push did.
+//
+// An ordered type's pages carry each object's successor ("sys-nextID") as it
+// was when the page was read. From the first order change of the load on,
+// the mirror keeps those links current: a move, add or removal updates the
+// links it touches, and a link it cannot know (the successor of an object
+// whose follower moved away unread) is marked unsettled. After the last
+// page it reads one page from each place the changes left open (an
+// unsettled object, a successor or a moved-in object not read yet) and
+// repeats that until the links form one list, so that a steady stream of
+// moves costs a few pages, not a read of the whole type again and again.
+// Only when the links cannot form one list, or settling costs more than a
+// read, does it read everything again, a few times at most.
+//
+// A refused subscribe or page, or a request left unanswered longer than the
+// reply time limit, ends the load: the mirror reports the error to its
+// refresh listeners instead of leaving them waiting.
 
 #include "base/event.h"
 #include "base/function.h"
 #include "base/message.h"
+#include "base/timer.h"
 #include "common/amap.h"
 #include "common/mirrorchannel.h"
 #include "map.h"
 #include "refptr.h"
+#include "set.h"
 #include "text.h"
 #include "vector.h"
 
@@ -70,28 +83,35 @@ public:
     void addRefreshListener(EventListener* listener);
     void removeRefreshListener(EventListener* listener);
 
+    // Subscribe and page requests unanswered for this long (from their
+    // sending, or from the last reply while several wait) end the load with
+    // "request timed out"; 0, the default, sets no limit.
+    void setReplyTimeLimit(uint32_t milliseconds) { replyLimit = milliseconds; }
+    uint32_t replyTimeLimit() const { return replyLimit; }
+
     bool isSubscribed() const { return subscribed; }
     bool isLoaded() const { return loaded; }
-    // The load ended with a refused subscribe or page.
+    // The load ended with a refused subscribe or page, or a lost reply.
     bool loadFailed() const { return failed; }
     const string& loadError() const { return errorText; }
-    // How many times the pages were read for the current load.
+    // How many times the pages were read from the start for this load (an
+    // ordered type reads again only when its links cannot form a list).
     unsigned readCount() const { return reads; }
-    size_t queuedPushes() const { return queue.size(); }
+    // Page requests sent for this load, those that settle an order
+    // included.
+    unsigned pageCount() const { return pages; }
     MirrorChannel* channel() const { return link; }
 
-    // The handlers of the channel's callbacks.
+    // The handlers of the channel's callbacks. gotReply takes a page of
+    // the read in progress.
     void onSubscribed(const Message& reply);
     void gotReply(const Message& reply);
     void onPush(const Message& push);
 
-private:
-    struct QueuedPush {
-        Message push;
-        // Page replies received before the push.
-        uint32_t pagesBefore;
-    };
+    // The text of a load ended by the reply time limit.
+    static const char* const timedOut;
 
+private:
     void apply(const Message& push);
     void addObj(const Message& message);
     void changeObj(const Message& message);
@@ -100,12 +120,43 @@ private:
     // Loads a message into a new object; null when it names no id.
     RefPtr<BaseObject> makeObject(const Message& message);
     void notifyLoaded(unsigned code, BaseObject* object);
-    void rebuildOrder();
+    // Links the order list by the objects' successors; answers whether they
+    // form exactly one list of all objects.
+    bool rebuildOrder();
+
     void startRead();
+    void readRows(const Message& page);
+    // A page asked for to settle the order, from the object with that id.
+    void requestSettlePage(uint32_t first);
+    void onSettlePage(const Message& reply, uint32_t first);
+    // No page outstanding: reads the places still open, or ends the load.
+    void settle();
     void finishLoad();
     void failLoad(const string& error);
     void endWaiting();
-    void dropQueue();
+    // Lets go of every outstanding request and the time limit.
+    void endRequests();
+    void resetLoadState();
+    // Restarts the time limit while a request waits, else drops it.
+    void watchReplies();
+    void onReplyTimeout();
+
+    // The ordered load: page rows, pushes, and the links kept current.
+    void loadRow(const Message& message);
+    void loadPush(const Message& push);
+    // Loads the message into a held object, its link kept.
+    void loadKeepingLink(BaseObject* object, const Message& message);
+    void startTracking();
+    void setLink(BaseObject* object, uint32_t nextId);
+    void untrack(BaseObject* object);
+    void markUnsettled(uint32_t objectId);
+    // The server takes the object out of its place, then puts it before
+    // the one with nextId (-1: last).
+    void detachFromChain(uint32_t objectId);
+    void placeBefore(uint32_t objectId, BaseObject* object, uint32_t nextId);
+    void removeTracked(uint32_t objectId);
+    // Whoever still needs the id read: held, wanted, or someone's successor.
+    bool stillNeeded(uint32_t objectId) const;
 
     RefPtr<MirrorChannel> link;
     RefPtr<RefCounted> subscribeRequest;
@@ -117,13 +168,26 @@ private:
     string errorText;
     RefPtr<Dependee> refreshListeners;
 
-    // Load state: pushes kept for after the last page, the pages read so
-    // far in this read, the last page (after the push) holding each pushed
-    // id, and whether an order push came in this read.
-    bool readingPage;
-    vector<QueuedPush> queue;
-    uint32_t pagesRead;
-    map<uint32_t, uint32_t> pushedIds;
-    bool orderPushed;
+    uint32_t replyLimit;
+    RefPtr<Timer> replyTimer;
+
+    // Load state: whether a page of this read came in (pushes before it
+    // are dropped), the reads and page requests of this load, the pages
+    // of the last full read and the settle pages since, and the settle
+    // requests outstanding.
+    bool paged;
     unsigned reads;
+    unsigned pages;
+    unsigned readPages;
+    unsigned settlePages;
+    vector<RefPtr<RefCounted>> settleRequests;
+    size_t settleWaiting;
+    // Ordered load, from the first order change on: the predecessor of
+    // each successor id (-1: the last object) over the links known to be
+    // current; the held objects whose successor is not known; ids in the
+    // list that are not held yet.
+    bool tracking;
+    map<uint32_t, uint32_t> predecessors;
+    set<uint32_t> unsettled;
+    set<uint32_t> wanted;
 };

@@ -1,6 +1,6 @@
 #include "common/mirrorregistry.h"
 
-MirrorRegistry::MirrorRegistry(MirrorChannel* channel) : link(channel), access(nullptr) {}
+MirrorRegistry::MirrorRegistry(MirrorChannel* channel) : link(channel), access(nullptr), replyLimit(0) {}
 
 MirrorRegistry::~MirrorRegistry() {
     rootSubscription = nullptr;
@@ -31,6 +31,7 @@ void MirrorRegistry::add(AMirror* mirror, uint32_t number) {
         number = mirror->id;
     else
         mirror->id = number;
+    mirror->setReplyTimeLimit(replyLimit);
     mirror->attach(link);
     mirrors[number] = mirror;
 }

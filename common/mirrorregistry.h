@@ -45,6 +45,9 @@ public:
     void onRootChanged(unsigned code, BaseObject* entry);
     // Drops everything; afterwards the registry answers nothing.
     void clear();
+    // The reply time limit of the mirrors registered from now on (0: none;
+    // AMirror::setReplyTimeLimit).
+    void setReplyTimeLimit(uint32_t milliseconds) { replyLimit = milliseconds; }
 
     MirrorChannel* channel() const { return link; }
     AMirror* rootList() const { return root; }
@@ -59,6 +62,7 @@ private:
     RefPtr<IEnum> view;
     RefPtr<RefCounted> rootSubscription;
     const RootEntryAccess* access;
+    uint32_t replyLimit;
 };
 
 // The mirror of T's type (borrowed), made as a TypedMirror<T> when it is

@@ -32,8 +32,8 @@ const uint32_t commandLogin = 12;
 }  // namespace
 
 Session::Session()
-    : address(0), currentState(SessionDisconnected), unansweredKeepAlives(0), keepAliveDelay(keepAliveInterval),
-      clientVersion(programVersionText()) {
+    : address(0), currentState(SessionDisconnected), silentIntervals(0), messagesSeen(0), loggedIn(false),
+      keepAliveDelay(keepAliveInterval), requestLimit(requestTimeLimit), clientVersion(programVersionText()) {
     entry = new ServerEntry;
     entry->mode = ServerEntry::modeNone;
     mirrors = new MirrorRegistry(nullptr);
@@ -118,6 +118,7 @@ void Session::connectAndLogin() {
     link = new MessageSwitch(messenger);
     channel = new SwitchChannel(link);
     mirrors = new MirrorRegistry(channel);
+    mirrors->setReplyTimeLimit(requestLimit);
     Message login;
     login.setU32("sys-cmd", commandLogin);
     login.setString("username", entry->username);
@@ -125,9 +126,25 @@ void Session::connectAndLogin() {
     // The password goes to the server only: the log names the user.
     log() << "login " << entry->username << endl;
     controlRequest = request(login, [this](const Message& reply) { onLoginReply(reply); });
+    if (requestLimit)
+        loginTimer = new Timer(requestLimit, [this] { onLoginTimeout(); });
+    // A server that takes the connection and then says nothing is noticed
+    // as one that stops answering later.
+    silentIntervals = 0;
+    messagesSeen = 0;
+    loggedIn = false;
+    keepAliveTimer = new Timer(keepAliveDelay, [this] { watchLink(); });
+}
+
+void Session::onLoginTimeout() {
+    log() << "no login reply" << endl;
+    RefPtr<Session> hold = this;
+    disconnect();
+    setState(SessionDisconnected, "login timed out");
 }
 
 void Session::onLoginReply(const Message& reply) {
+    loginTimer = nullptr;
     if (reply.hasError()) {
         RefPtr<Session> hold = this;
         string text = "login failed: ";
@@ -142,13 +159,21 @@ void Session::onLoginReply(const Message& reply) {
     version = reply.getString("version");
     refresher = createMirrorRefresher();
     refresher->add(root, EnumCallback());
+    loggedIn = true;
     refresher->start(RefPtr<EventListener>(createMemberCallback<EventListener>(this, &Session::onRootListLoaded)));
-    unansweredKeepAlives = 0;
-    keepAliveTimer = new Timer(keepAliveDelay, [this] { sendKeepAlive(); });
     setState(SessionConnecting, "getting stuff");
 }
 
 void Session::onRootListLoaded(IEvent*) {
+    AMirror* root = mirrors->rootList();
+    if (root && root->loadFailed()) {
+        RefPtr<Session> hold = this;
+        string text = "root list not loaded: ";
+        text += root->loadError();
+        disconnect();
+        setState(SessionDisconnected, text);
+        return;
+    }
     AMirror* config = getMirror<Config>(mirrors);
     if (!config) {
         // A server without a configuration type: nothing more can load.
@@ -167,8 +192,13 @@ void Session::checkVersion(IEvent*) {
         // About ninety places read the configuration: without one the
         // session cannot go on, whatever the server sent.
         RefPtr<Session> hold = this;
+        string text = "no server configuration";
+        if (config && config->loadFailed()) {
+            text += ": ";
+            text += config->loadError();
+        }
         disconnect();
-        setState(SessionDisconnected, "no server configuration");
+        setState(SessionDisconnected, text);
         return;
     }
     if (version.empty() || version == clientVersion) {
@@ -215,25 +245,29 @@ Config* Session::getConfig() {
     return static_cast<Config*>(i);
 }
 
-void Session::sendKeepAlive() {
-    if (unansweredKeepAlives >= keepAliveLimit) {
-        // The server took no notice of the last ones: the link is dead even
-        // though the socket has not said so.
-        log() << "keep-alive not answered" << endl;
+void Session::watchLink() {
+    size_t received = messenger ? messenger->receivedCount() : 0;
+    if (received != messagesSeen) {
+        // Whatever came (replies, pushes, pages) shows the server alive,
+        // also when the keep-alive replies wait behind it.
+        messagesSeen = received;
+        silentIntervals = 0;
+    }
+    if (silentIntervals >= keepAliveLimit) {
+        log() << "nothing received for " << (silentIntervals * keepAliveDelay) << " ms" << endl;
         RefPtr<Session> hold = this;
         disconnect();
         setState(SessionDisconnected, "server not responding");
         return;
     }
-    Message noop;
-    noop.setU32("sys-cmd", commandNoop);
-    ++unansweredKeepAlives;
-    controlRequest = request(noop, [this](const Message&) { onKeepAliveReply(); });
-    keepAliveTimer = new Timer(keepAliveDelay, [this] { sendKeepAlive(); });
-}
-
-void Session::onKeepAliveReply() {
-    unansweredKeepAlives = 0;
+    ++silentIntervals;
+    if (loggedIn) {
+        // Its reply counts as any message: nobody waits for it.
+        Message noop;
+        noop.setU32("sys-cmd", commandNoop);
+        controlRequest = request(noop, ReplyCallback());
+    }
+    keepAliveTimer = new Timer(keepAliveDelay, [this] { watchLink(); });
 }
 
 PendingReply* Session::request(Message& message, const ReplyCallback& callback) {
@@ -246,6 +280,7 @@ void Session::disconnect() {
     onDisconnect();
     controlRequest = nullptr;
     keepAliveTimer = nullptr;
+    loginTimer = nullptr;
     resolverCall = nullptr;
     refresher = nullptr;
     // Dropping the record ends the calls still waiting on it ("agent down").
@@ -265,7 +300,9 @@ void Session::disconnect() {
     if (messenger && messenger->connection())
         messenger->connection()->setCloseHandler(nullptr);
     messenger = nullptr;
-    unansweredKeepAlives = 0;
+    silentIntervals = 0;
+    messagesSeen = 0;
+    loggedIn = false;
     if (currentState != SessionDisconnected)
         deferState(SessionDisconnected, "disconnected");
 }

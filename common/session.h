@@ -5,6 +5,13 @@
 // Configuration", checks the server's version and keeps the link alive.
 // Every change of state goes to one state callback.
 //
+// The link is watched from the connect on: any message from the server
+// shows that it is alive, and after the login a keep-alive goes out every
+// interval. A server that sends nothing for keepAliveLimit intervals in a
+// row ends the session ("server not responding"). The login and the
+// mirrors' subscribe and page requests have a time limit of their own, so
+// that one lost reply cannot leave the session getting stuff for good.
+//
 // State reports made from inside connect and disconnect are deferred through
 // a zero-delay timer, so the caller's callback never runs inside its own
 // call; reports made from network callbacks are immediate.
@@ -45,10 +52,13 @@ public:
     typedef PendingReply::Callback ReplyCallback;
 
     static const uint32_t keepAliveInterval = 30000;
-    // Keep-alives sent in a row without any reply before the link counts
-    // as dead.
+    // Intervals in a row without any message from the server that the link
+    // survives; the next one ends it.
     static const unsigned keepAliveLimit = 2;
     static const uint32_t resolveTimeout = 10000;
+    // The default time limit of the login and of the mirrors' subscribe and
+    // page requests: generous, since a loaded server may answer late.
+    static const uint32_t requestTimeLimit = 120000;
 
     Session();
     ~Session() override;
@@ -76,6 +86,10 @@ public:
 
     // The interval of the keep-alive (tests shorten it).
     void setKeepAliveInterval(uint32_t milliseconds) { keepAliveDelay = milliseconds; }
+    // The time limit of the login and of the mirrors' requests, for the
+    // next connect (0: none).
+    void setRequestTimeLimit(uint32_t milliseconds) { requestLimit = milliseconds; }
+    uint32_t requestTimeLimitSetting() const { return requestLimit; }
     // The version this client compares the server's with.
     void setClientVersion(const string& text) { clientVersion = text; }
 
@@ -94,8 +108,9 @@ private:
     void onLoginReply(const Message& reply);
     void onRootListLoaded(IEvent* event);
     void checkVersion(IEvent* event);
-    void sendKeepAlive();
-    void onKeepAliveReply();
+    // The watch of the link: every interval from the connect on.
+    void watchLink();
+    void onLoginTimeout();
     void onConnectionClosed(const string& text);
     // Stores the state now and reports it from a zero-delay timer.
     void deferState(SessionState state, const string& text);
@@ -109,6 +124,7 @@ private:
     RefPtr<NetCaller::Agent> serverAgent;
     RefPtr<DBHelper> databaseHelper;
     RefPtr<Timer> keepAliveTimer;
+    RefPtr<Timer> loginTimer;
     RefPtr<Timer> stateTimer;
     RefPtr<ServerEntry> entry;
     uint32_t address;
@@ -120,9 +136,14 @@ private:
     StateCallback stateCallback;
     RefPtr<PendingReply> controlRequest;
     RefPtr<CallReply> resolverCall;
-    // Keep-alives sent since the last reply to one.
-    unsigned unansweredKeepAlives;
+    // Intervals in a row without a message from the server; the messages
+    // counted at the last look; whether the login was answered (keep-alives
+    // go out only then).
+    unsigned silentIntervals;
+    size_t messagesSeen;
+    bool loggedIn;
     uint32_t keepAliveDelay;
+    uint32_t requestLimit;
     string clientVersion;
 };
 

@@ -12,7 +12,7 @@ unsigned char outgoing[messageformat::lengthSize + messageformat::maximumWireSiz
 
 }  // namespace
 
-VeskMessenger::VeskMessenger(Connection* connection) : link(connection) {
+VeskMessenger::VeskMessenger(Connection* connection) : link(connection), received(0) {
     link->setDataHandler(Connection::DataHandler(this, &VeskMessenger::onData));
 }
 
@@ -43,6 +43,7 @@ void VeskMessenger::onData(const unsigned char* data, size_t length) {
         MessageSplitter::Result result = splitter.next(message, wireLength);
         if (result == MessageSplitter::incomplete)
             break;
+        ++received;
         if (result == MessageSplitter::unparsable) {
             debugLog() << "VeskMessenger: received msg parse failed " << unsigned(wireLength) << endl;
             continue;

@@ -32,9 +32,13 @@ public:
     void onData(const unsigned char* data, size_t length);
 
     Connection* connection() const { return link; }
+    // Whole messages received so far, those that did not parse included:
+    // each one shows that the peer is alive.
+    size_t receivedCount() const { return received; }
 
 private:
     RefPtr<Connection> link;
     MessageSplitter splitter;
     MessageHandler messageHandler;
+    size_t received;
 };

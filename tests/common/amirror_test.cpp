@@ -8,6 +8,7 @@
 
 #include <doctest/doctest.h>
 
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -138,7 +139,7 @@ TEST_CASE("a type without objects loads at once") {
     CHECK(m.codes() == std::vector<unsigned>{4});
 }
 
-TEST_CASE("pushes during the first load are kept and applied after the last page") {
+TEST_CASE("pushes between the pages of the first load are applied, the pages' newer state kept") {
     Mirrored<MirrorItem> m(false, 2);
     for (int i = 1; i <= 6; ++i)
         m.server->add("item" + std::to_string(i), i);
@@ -158,13 +159,11 @@ TEST_CASE("pushes during the first load are kept and applied after the last page
     m.server->remove(4);
     uint32_t added = m.server->add("added", 7);
     m.server->change(5, "five again", 501);
-    CHECK(m.mirror->queuedPushes() > 0);
     m.server->deliver();  // page 2: ids 3, 5
     m.server->change(3, "three", 300);
     m.server->deliverAll();
     REQUIRE(m.mirror->isLoaded());
     CHECK(m.codes() == std::vector<unsigned>{4});
-    CHECK(m.mirror->queuedPushes() == 0);
     CHECK(m.mirror->find(added) != nullptr);
     checkSame(m.mirror.get(), *m.server);
 
@@ -175,6 +174,43 @@ TEST_CASE("pushes during the first load are kept and applied after the last page
     CHECK(m.codes() == std::vector<unsigned>{1, 2});
     CHECK(m.heard[1].findable);
     checkSame(m.mirror.get(), *m.server);
+}
+
+TEST_CASE("pushes that come before the first page reply are dropped: the pages already show them") {
+    // The server answers in order, so whatever it pushed before the first
+    // page reply is in the pages. Pushes that name objects the pages do not
+    // hold must leave no trace.
+    for (bool ordered : {false, true}) {
+        CAPTURE(ordered);
+        RefPtr<FakeServer> server = new FakeServer(ordered ? orderedType : itemType, ordered, 2);
+        for (int i = 1; i <= 5; ++i)
+            server->add("n" + std::to_string(i), i);
+        RefPtr<AMirror> mirror;
+        if (ordered)
+            mirror = new TypedMirror<OrderedItem>(true);
+        else
+            mirror = new TypedMirror<MirrorItem>(false);
+        mirror->id = server->type;
+        mirror->attach(server);
+        auto pushed = [&](uint32_t command, uint32_t id) {
+            Message push = server->rowMessage({id, "ghost", 9});
+            push.setU32("sys-cmd", command);
+            push.setU32("sys-type", server->type);
+            push.setU32("sys-nextID", 3);
+            server->pushRaw(push);
+        };
+        pushed(AMirror::commandAdd, 90);     // before the subscribe reply
+        server->deliver();
+        pushed(AMirror::commandChange, 91);  // before the first page reply
+        pushed(AMirror::commandAdd, 92);
+        server->deliverAll();
+        REQUIRE(mirror->isLoaded());
+        CHECK(idsOf(mirror).size() == 5);
+        CHECK(mirror->find(90) == nullptr);
+        CHECK(mirror->find(91) == nullptr);
+        CHECK(mirror->find(92) == nullptr);
+        mirror->attach(nullptr);
+    }
 }
 
 TEST_CASE("an unordered mirror takes an add for a held id as a change and a change for a new id as an add") {
@@ -301,7 +337,7 @@ TEST_CASE("the order of an ordered type is rebuilt from the chains whatever the 
     checkSame(m.mirror.get(), *m.server);
 }
 
-TEST_CASE("an order change between pages makes an ordered mirror read its pages again") {
+TEST_CASE("an order change between pages is applied to the pages read, which are not read again") {
     Mirrored<OrderedItem> m(true, 2);
     for (int i = 1; i <= 5; ++i)
         m.server->add("n" + std::to_string(i), i);
@@ -309,33 +345,94 @@ TEST_CASE("an order change between pages makes an ordered mirror read its pages 
     m.server->deliver();
     m.server->move(5, 1);  // before the first page: every page shows it
     m.server->deliver();
-    CHECK(m.mirror->readCount() == 1);
     m.server->move(1, BaseObject::noId);  // between pages
     m.server->change(2, "two", 22);
     m.server->deliverAll();
-    CHECK(m.mirror->readCount() == 2);
+    REQUIRE(m.mirror->isLoaded());
+    CHECK(m.mirror->readCount() == 1);
+    // The subscribe and the three pages of ids 1-2, 3-4 and 5.
+    CHECK(m.server->requestCount == 4);
     checkSame(m.mirror.get(), *m.server);
     CHECK(m.codes() == std::vector<unsigned>{4});
 }
 
-TEST_CASE("an ordered mirror whose order keeps changing between pages reads until one read is clean") {
-    Mirrored<OrderedItem> m(true, 2);
-    for (int i = 1; i <= 6; ++i)
-        m.server->add("n" + std::to_string(i), i);
-    m.attach();
-    m.server->deliver();  // the subscribe reply
-    // Ten reads of three pages, each with the last row moved to the front
-    // after its first page; then the order holds still.
-    for (int read = 0; read < 10 && m.server->waiting() == 1; ++read) {
+TEST_CASE("moves between pages that the pages read cannot settle are read from where they point") {
+    // List order 1..8, pages of two by id. Each case makes its changes
+    // after the first page (ids 1, 2) and names the rows read again.
+    struct Case {
+        const char* what;
+        std::function<void(FakeServer&)> change;
+    };
+    const Case cases[] = {
+        {"an unread row moves to the front", [](FakeServer& s) { s.move(3, 1); }},
+        {"an unread row moves behind a read one", [](FakeServer& s) { s.move(6, 2); }},
+        {"the row after the read part moves to the end", [](FakeServer& s) { s.move(3, BaseObject::noId); }},
+        {"the row after the read part goes", [](FakeServer& s) { s.remove(3); }},
+        {"a read row moves among the unread", [](FakeServer& s) { s.move(1, 7); }},
+        {"rows come and go on both sides",
+         [](FakeServer& s) {
+             s.add("new", 50, 2);
+             s.move(8, 1);
+             s.remove(4);
+             s.move(2, BaseObject::noId);
+             s.add("last", 60);
+         }},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.what);
+        Mirrored<OrderedItem> m(true, 2);
+        for (int i = 1; i <= 8; ++i)
+            m.server->add("n" + std::to_string(i), i);
+        m.attach();
         m.server->deliver();
-        m.server->move(m.server->rows.back().id, m.server->rows.front().id);
         m.server->deliver();
-        m.server->deliver();
+        c.change(*m.server);
+        m.server->deliverAll();
+        REQUIRE(m.mirror->isLoaded());
+        CHECK(m.mirror->readCount() == 1);
+        // The subscribe, four pages, and a page for each place to settle.
+        CHECK(m.server->requestCount <= 1 + 4 + 3);
+        checkSame(m.mirror.get(), *m.server);
     }
-    m.server->deliverAll();
-    REQUIRE(m.mirror->isLoaded());
-    CHECK(m.mirror->readCount() == 11);
-    checkSame(m.mirror.get(), *m.server);
+}
+
+TEST_CASE("an ordered mirror under a steady stream of moves finishes its load in few page requests") {
+    // A move before and after every reply, for as long as the mirror
+    // reads: the load must end while the moves go on, and show the list
+    // as it is then.
+    for (unsigned seed = 1; seed <= 10; ++seed) {
+        CAPTURE(seed);
+        std::mt19937 random(seed);
+        Mirrored<OrderedItem> m(true, 5);
+        for (int i = 0; i < 60; ++i)
+            m.server->add("start" + std::to_string(i), i);
+        auto moveOne = [&] {
+            const std::vector<ServerRow>& rows = m.server->rows;
+            uint32_t moved = rows[random() % rows.size()].id;
+            uint32_t before = random() % 6 == 0 ? BaseObject::noId : rows[random() % rows.size()].id;
+            if (before != moved)
+                m.server->move(moved, before);
+        };
+        m.attach();
+        m.server->deliver();
+        unsigned replies = 0;
+        while (!m.mirror->isLoaded() && m.server->waiting() > 0 && replies < 200) {
+            moveOne();
+            m.server->deliver();
+            moveOne();
+            ++replies;
+        }
+        REQUIRE(m.mirror->isLoaded());
+        CHECK(m.mirror->readCount() == 1);
+        // One read is 12 pages.
+        INFO("page requests: " << replies);
+        CHECK(replies <= 36);
+        checkSame(m.mirror.get(), *m.server);
+        // Loaded, the moves go on one by one.
+        for (int i = 0; i < 20; ++i)
+            moveOne();
+        checkSame(m.mirror.get(), *m.server);
+    }
 }
 
 TEST_CASE("an add for an id an ordered mirror holds cannot corrupt its order") {
@@ -382,9 +479,9 @@ TEST_CASE("a refused subscribe ends the load and tells the waiting listeners") {
     CHECK(m.mirror->loadFailed());
     CHECK(m.mirror->loadError() == "no such type");
     CHECK_FALSE(m.mirror->isLoaded());
-    CHECK(m.mirror->queuedPushes() == 0);
+    // A failed load takes no pushes.
     m.server->change(1, "pushed again", 3);
-    CHECK(m.mirror->queuedPushes() == 0);
+    CHECK(m.mirror->empty());
     RefPtr<CountingListener> late = new CountingListener;
     m.mirror->addRefreshListener(late);
     CHECK(late->calls == 1);
@@ -464,9 +561,11 @@ TEST_CASE("a mirror that goes away cancels its requests and its push registratio
 namespace {
 
 // Random server changes, some of them while the pages are read: after each
-// load and after every step the mirror equals the server's table.
+// load and after every step the mirror equals the server's table. During
+// the load an ordered type's order changes now and then, or (steady) at
+// every reply; either way the load ends within a bound of replies.
 template <class T>
-void runRandom(bool ordered, unsigned seed, int steps) {
+void runRandom(bool ordered, unsigned seed, int steps, bool steady = false) {
     std::mt19937 random(seed);
     Mirrored<T> m(ordered, 1 + random() % 7);
     for (int i = 0; i < 20; ++i)
@@ -495,14 +594,15 @@ void runRandom(bool ordered, unsigned seed, int steps) {
         }
     };
     m.attach();
-    // During the load: changes at every step; for the ordered type, order
-    // changes only now and then, so that a read without one comes soon.
+    unsigned replies = 0;
     while (!m.mirror->isLoaded()) {
         if (m.server->waiting() == 0)
             FAIL("the mirror stopped loading");
+        if (++replies > 300)
+            FAIL("the load does not end");
         int pushes = random() % 4;
         for (int i = 0; i < pushes; ++i)
-            operate(random() % 40 == 0);
+            operate(steady || random() % 40 == 0);
         m.server->deliver();
     }
     INFO("reads: " << m.mirror->readCount());
@@ -528,6 +628,13 @@ TEST_CASE("random pushes keep an ordered mirror equal to the server, order inclu
     for (unsigned seed = 1; seed <= 20; ++seed) {
         CAPTURE(seed);
         runRandom<OrderedItem>(true, seed, 300);
+    }
+}
+
+TEST_CASE("random pushes that change the order at every page keep an ordered mirror exact") {
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        CAPTURE(seed);
+        runRandom<OrderedItem>(true, seed, 100, true);
     }
 }
 

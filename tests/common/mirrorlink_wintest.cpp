@@ -163,7 +163,6 @@ TEST_CASE("An unordered mirror loads over the switch in 61,440-byte pages and fo
     REQUIRE(harness.runUntil([&] { return m.mirror->isLoaded(); }));
     // The load is heard once, as a whole.
     CHECK(m.codes == std::vector<unsigned>{4});
-    CHECK(m.mirror->queuedPushes() == 0);
     CHECK(mirrorText<MirrorItem>(m.mirror) == serverTable(server));
     // 40 rows a page: 1-40; 41-44 and 46-81 (45 went); 82-122 less 100;
     // 123-131.
@@ -234,10 +233,6 @@ std::vector<uint32_t> shuffledIds() {
         ids.push_back(i * 37 % 101);
     return ids;
 }
-void moveBefore(std::vector<uint32_t>& order, uint32_t id, uint32_t before) {
-    order.erase(std::find(order.begin(), order.end(), id));
-    order.insert(before == 0xFFFFFFFFu ? order.end() : std::find(order.begin(), order.end(), before), id);
-}
 
 }  // namespace
 
@@ -274,22 +269,17 @@ TEST_CASE("An ordered mirror over the switch keeps the server's order through pa
     CHECK(m.codes == std::vector<unsigned>{4});
     CHECK(mirrorText<OrderedItem>(m.mirror) == serverTable(server));
 
-    // The move during the first read mixed two orders in the pages: the
-    // mirror reads them once more.
-    CHECK(m.mirror->readCount() == 2);
-    // The first read's second page starts one place later: the move put a
-    // row of its third page first.
-    checkPages(server, {40, 40, 19, 40, 40, 20});
-    std::vector<uint32_t> moved = order;
-    moveBefore(moved, firstOfPageThree, order[0]);
+    // The move during the read put a row of the third page first, where
+    // the pages read after it cannot show it: the mirror reads one page
+    // from that row on, not the whole type again.
+    CHECK(m.mirror->readCount() == 1);
+    checkPages(server, {40, 40, 19, 40});
     std::vector<std::string> expected = {
         "1 8 41",
         "2 2 41 ffffffff",
         "3 2 41 " + hexId(order[40]),
         "4 2 41 " + hexId(order[81]),
-        "5 2 41 ffffffff",
-        "6 2 41 " + hexId(moved[40]),
-        "7 2 41 " + hexId(moved[80]),
+        "5 2 41 " + hexId(firstOfPageThree),
     };
     INFO(joined(requestSequence(server), ", "));
     CHECK(requestSequence(server) == expected);
@@ -303,4 +293,56 @@ TEST_CASE("An ordered mirror over the switch keeps the server's order through pa
         ++backwards;
     CHECK(backwards == m.mirror->size());
     CHECK(requestSequence(server).size() == expected.size() + 1);
+}
+
+namespace {
+
+struct EndListener : Counted<EventListener> {
+    void onEvent(IEvent*) override { ++calls; }
+    int calls = 0;
+};
+
+}  // namespace
+
+TEST_CASE("A subscribe or page reply that never comes ends the load in time, and a new attach reads again") {
+    // Each case leaves one request of the first load unanswered; the server
+    // answers everything else, then and later.
+    const char* lost[] = {
+        R"({"match": {"sys-cmd": 8, "sys-type": 40}, "times": 1, "actions": []},)",
+        R"({"match": {"sys-cmd": 2, "sys-type": 40}, "times": 1, "actions": [{"tablePage": {}}]},
+           {"match": {"sys-cmd": 2, "sys-type": 40}, "times": 1, "actions": []},)",
+    };
+    std::vector<std::string> rows;
+    for (uint32_t id = 1; id <= 130; ++id)
+        rows.push_back(itemRow(id));
+    for (const char* handler : lost) {
+        CAPTURE(handler);
+        std::string scenario = R"({"plugins": ["mirrortable.py"],
+  "onConnect": [{"table": {"type": 40, "summary": {"sys-name": "str", "count": "u32", "label": "len"},
+                           "objects": [)" + joined(rows, ",") + R"(]}}],
+  "handlers": [)" + handler + R"(
+    {"match": {"sys-cmd": 8, "sys-type": 40}, "actions": [{"reply": {}}]},
+    {"match": {"sys-cmd": 2, "sys-type": 40}, "actions": [{"tablePage": {}}]}
+  ]})";
+        LinkHarness harness;
+        TestServerProcess server(scenario);
+        MirrorLink<MirrorItem> m(server.port, itemType, false);
+        m.mirror->setReplyTimeLimit(500);
+        RefPtr<EndListener> listener = new EndListener;
+        m.mirror->addRefreshListener(listener);
+        int& ended = listener->calls;
+        m.mirror->attach(m.channel);
+        REQUIRE(harness.runUntil([&] { return ended > 0; }, 5000));
+        CHECK(m.mirror->loadFailed());
+        CHECK(m.mirror->loadError() == "request timed out");
+        CHECK_FALSE(m.mirror->isLoaded());
+        CHECK(m.link.messageSwitch->pendingCount() == 0);
+
+        m.mirror->attach(m.channel);
+        REQUIRE(harness.runUntil([&] { return m.mirror->isLoaded(); }));
+        CHECK(mirrorText<MirrorItem>(m.mirror) == serverTable(server));
+        harness.runFor(600);
+        CHECK(m.mirror->isLoaded());
+        CHECK(ended == 1);
+    }
 }

@@ -22,15 +22,19 @@ namespace {
 const uint32_t itemType = 40;
 const uint32_t orderedType = 41;
 const uint32_t batchCommand = 0x10001;
+const unsigned everyPage = ~0u;
 
 struct RandomRun {
     uint32_t seed;
     // Rows at the start, and page requests answered amid random pushes
     // (half as many before the page as after it; on top of those after the
-    // subscribe reply).
+    // subscribe reply); everyPage: all of them, for good.
     unsigned rows;
     unsigned pagesWithPushes;
     unsigned pushesPerPage;
+    // Only these changes ("move" for a steady stream of moves); all kinds
+    // when empty.
+    const char* ops = "";
 };
 
 // Rows of about 1,500 bytes (mostly the "pad" field, which the objects do
@@ -67,6 +71,10 @@ std::string scenarioFor(const RandomRun& run, uint32_t type, bool ordered) {
     std::string number = ordered ? "rank" : "count";
     std::string random = "\"seed\": " + std::to_string(run.seed) + ", \"number\": \"" + number +
                          "\", \"text\": \"label\", \"padBytes\": " + std::to_string(padBytes);
+    std::string steps = random;
+    if (*run.ops)
+        steps += std::string(", \"ops\": [\"") + run.ops + "\"]";
+    std::string times = run.pagesWithPushes == everyPage ? "" : ", \"times\": " + std::to_string(run.pagesWithPushes);
     std::string typeText = std::to_string(type);
     return R"({"plugins": ["mirrortable.py"],
   "onConnect": [{"table": {"type": )" + typeText + R"(, "ordered": )" + (ordered ? "true" : "false") +
@@ -75,10 +83,10 @@ std::string scenarioFor(const RandomRun& run, uint32_t type, bool ordered) {
            R"(", "text": "label", "textBytes": 6, "padBytes": )" + std::to_string(padBytes) + R"(}}],
   "handlers": [
     {"match": {"sys-cmd": 8, "sys-type": )" + typeText + R"(}, "actions": [{"reply": {}},
-        {"tableRandom": {)" + random + R"(, "count": )" + std::to_string(run.pushesPerPage) + R"(}}]},
-    {"match": {"sys-cmd": 2, "sys-type": )" + typeText + R"(}, "times": )" + std::to_string(run.pagesWithPushes) +
-           R"(, "actions": [{"tableRandom": {)" + random + R"(, "count": )" + std::to_string(run.pushesPerPage / 2) +
-           R"(}}, {"tablePage": {}}, {"tableRandom": {)" + random + R"(, "count": )" +
+        {"tableRandom": {)" + steps + R"(, "count": )" + std::to_string(run.pushesPerPage) + R"(}}]},
+    {"match": {"sys-cmd": 2, "sys-type": )" + typeText + R"(})" + times +
+           R"(, "actions": [{"tableRandom": {)" + steps + R"(, "count": )" + std::to_string(run.pushesPerPage / 2) +
+           R"(}}, {"tablePage": {}}, {"tableRandom": {)" + steps + R"(, "count": )" +
            std::to_string(run.pushesPerPage) + R"(}}]},
     {"match": {"sys-cmd": 2, "sys-type": )" + typeText + R"(}, "actions": [{"tablePage": {}}]},
     {"match": {"sys-cmd": )" + std::to_string(batchCommand) + R"(}, "actions": [
@@ -104,6 +112,7 @@ void runRandom(const RandomRun& run, bool ordered, unsigned batches, unsigned ba
     REQUIRE(harness.runUntil([&] { return mirror->isLoaded() || mirror->loadFailed(); }, 20000));
     REQUIRE(mirror->isLoaded());
     INFO("reads: " << mirror->readCount());
+    CHECK(mirror->readCount() <= 2);
 
     // A batch of random changes; its reply comes after its pushes, so the
     // mirror has had them all when the reply is in. The first, empty one
@@ -165,5 +174,20 @@ TEST_CASE("Random pushes from the server keep an ordered mirror equal to its tab
     for (const RandomRun& run : runs) {
         CAPTURE(run.seed);
         runRandom<OrderedItem>(run, true, 8, 40);
+    }
+}
+
+// The order changing at every page request, for as long as the mirror
+// reads, after the first read as well: the load must end while the changes
+// go on (in a few reads at most) and equal the table as it then is.
+const RandomRun steadyRuns[] = {
+    {21, 400, everyPage, 2, "move"}, {22, 150, everyPage, 1, "move"}, {23, 300, everyPage, 4, ""},
+    {24, 41, everyPage, 3, "move"},  {25, 1, everyPage, 2, ""},       {26, 250, everyPage, 6, "move"},
+};
+
+TEST_CASE("A steady stream of order changes during the load leaves an ordered mirror exact") {
+    for (const RandomRun& run : steadyRuns) {
+        CAPTURE(run.seed);
+        runRandom<OrderedItem>(run, true, 3, 40);
     }
 }

@@ -110,7 +110,9 @@ TEST_CASE("The configuration is the loaded object with the lowest id") {
 
 TEST_CASE("A server without a configuration object, or refusing it, ends the session with a reason") {
     const char* configs[] = {"[]", nullptr};
+    const char* reasons[] = {"no server configuration", "no server configuration: no access"};
     for (const char* objects : configs) {
+        const char* reason = reasons[objects ? 0 : 1];
         CAPTURE(objects ? objects : "refused");
         SessionFixture f;
         std::string text = objects ? scenario("secret", "", "", objects)
@@ -121,7 +123,7 @@ TEST_CASE("A server without a configuration object, or refusing it, ends the ses
         f.connect(server.port, "secret");
         REQUIRE(f.harness.runUntil([&] { return f.session->state() == SessionDisconnected && !f.reports.empty() &&
                                                  f.reports.back() == SessionDisconnected; }));
-        CHECK(f.session->stateText() == "no server configuration");
+        CHECK(f.session->stateText() == reason);
         CHECK(f.session->messageSwitch() == nullptr);
         CHECK(std::find(f.reports.begin(), f.reports.end(), SessionConnected) == f.reports.end());
     }
@@ -235,4 +237,88 @@ TEST_CASE("An agent call relayed through the server takes the agent's answer, or
         if (c.duration)
             CHECK(duration == c.duration);
     }
+}
+
+TEST_CASE("A server that takes the connection and then says nothing ends the session") {
+    // No login reply; or a TLS hello sent to a plain port, whose frames the
+    // server drops. Nothing comes back either way.
+    struct Case {
+        const char* what;
+        uint8_t mode;
+    };
+    const Case cases[] = {{"no login reply", ServerEntry::modePlain}, {"TLS to a plain port", ServerEntry::modeSecure}};
+    for (const Case& c : cases) {
+        CAPTURE(c.what);
+        SessionFixture f;
+        TestServerProcess server(R"({"connections": 1, "handlers": [{"match": {"sys-cmd": 12}, "actions": []}]})");
+        f.session->setKeepAliveInterval(200);
+        RefPtr<ServerEntry> entry = new ServerEntry;
+        entry->mode = c.mode;
+        entry->address = "127.0.0.1";
+        entry->port = server.port;
+        entry->portSecure = server.port;
+        f.session->connect(entry, [&f](SessionState state) { f.reports.push_back(state); });
+        REQUIRE(f.harness.runUntil([&] { return f.session->state() == SessionDisconnected; }, 3000));
+        CHECK(f.session->stateText() == "server not responding");
+        CHECK(f.reports == std::vector<SessionState>{SessionConnecting, SessionDisconnected});
+        // No keep-alive before the login is answered.
+        for (const std::string& sent : commands(server))
+            CHECK(sent == "12/null");
+    }
+}
+
+TEST_CASE("Any message from the server shows that it is alive, not only keep-alive replies") {
+    // The keep-alives wait behind other traffic and are never answered in
+    // time; a push comes after each one.
+    SessionFixture f;
+    TestServerProcess server(scenario("secret",
+                                      "{\"match\": {\"sys-cmd\": 0}, \"actions\": "
+                                      "[{\"push\": {\"sys-cmd\": 4, \"sys-type\": 77, \"sys-id\": 1}}]},"));
+    f.session->setKeepAliveInterval(300);
+    f.connect(server.port, "secret");
+    REQUIRE(f.harness.runUntil([&] { return f.session->state() == SessionConnected; }));
+    f.harness.runFor(2500);
+    CHECK(f.session->state() == SessionConnected);
+    std::vector<std::string> sent = commands(server);
+    CHECK(std::count(sent.begin(), sent.end(), std::string("0/null")) >= 5);
+}
+
+TEST_CASE("A reply lost in the login sequence ends the session after the time limit, with the reason") {
+    struct Case {
+        const char* lost;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"{\"match\": {\"sys-cmd\": 2, \"sys-type\": 1}, \"actions\": []},",
+         "root list not loaded: request timed out"},
+        {"{\"match\": {\"sys-cmd\": 8, \"sys-type\": 2}, \"actions\": []},",
+         "no server configuration: request timed out"},
+        {"{\"match\": {\"sys-cmd\": 2, \"sys-type\": 2}, \"actions\": []},",
+         "no server configuration: request timed out"},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.lost);
+        SessionFixture f;
+        // The server answers everything else, keep-alives included.
+        std::string handlers = std::string(c.lost) + "{\"match\": {\"sys-cmd\": 0}, \"actions\": [{\"reply\": {}}]},";
+        TestServerProcess server(scenario("secret", handlers.c_str()));
+        f.session->setKeepAliveInterval(250);
+        f.session->setRequestTimeLimit(1000);
+        f.connect(server.port, "secret");
+        REQUIRE(f.harness.runUntil([&] { return f.session->state() == SessionDisconnected && !f.reports.empty() &&
+                                                 f.reports.back() == SessionDisconnected; }, 5000));
+        CHECK(f.session->stateText() == c.text);
+        CHECK(f.session->messageSwitch() == nullptr);
+        // Alive all along: the keep-alives were answered.
+        std::vector<std::string> sent = commands(server);
+        CHECK(std::count(sent.begin(), sent.end(), std::string("0/null")) >= 3);
+    }
+
+    // The login's own reply: nothing else is asked before it.
+    SessionFixture f;
+    TestServerProcess server(R"({"connections": 1, "handlers": [{"match": {"sys-cmd": 12}, "actions": []}]})");
+    f.session->setRequestTimeLimit(400);
+    f.connect(server.port, "secret");
+    REQUIRE(f.harness.runUntil([&] { return f.session->state() == SessionDisconnected; }, 3000));
+    CHECK(f.session->stateText() == "login timed out");
 }

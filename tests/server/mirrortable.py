@@ -47,6 +47,12 @@ commands, with every change pushed to the client.
       the table stays near its size at the first use (at least 20 rows);
       a "count" that is text names the request's u32 field holding it.
       With "record", one "table" record after the last change.
+  {"tableSteady": {"seed": 7, "intervalMs": 100, "count": 1,
+                   "durationMs": 60000, "ops": ["move"], ...}}
+      from now on, every intervalMs, count random changes as tableRandom
+      makes them (same settings, same sequence for the seed), pushed at
+      once, also while the client reads pages; for durationMs (absent:
+      while the connection lasts). No records.
 
 After each change the record gets {"event": "table", "rows": "id:...;..."}
 (tableRandom: once, after its changes).
@@ -77,6 +83,7 @@ class Table:
         self.sorted_ids = []
         self.by_id = {}
         self.row_ids = []
+        self.index_of = {}
 
     def changed(self):
         self.version += 1
@@ -87,6 +94,7 @@ class Table:
             self.sorted_ids = [self.row_id(row) for row in self.sorted_rows]
             self.row_ids = [self.row_id(row) for row in self.rows]
             self.by_id = dict(zip(self.row_ids, self.rows))
+            self.index_of = {ident: at for at, ident in enumerate(self.row_ids)}
             self.cache_version = self.version
 
     def row_id(self, row):
@@ -106,12 +114,8 @@ class Table:
         return self.by_id.get(ident)
 
     def position(self, ident):
-        if self.find(ident) is None:
-            return None
-        for index, row in enumerate(self.rows):
-            if self.row_id(row) == ident:
-                return index
-        return None
+        self.refresh()
+        return self.index_of.get(ident)
 
     def next_free(self):
         return max([self.row_id(row) for row in self.rows] + [0]) + 1
@@ -352,9 +356,8 @@ def random_change(table, rng, ops, names, size):
     return {"move": rng.choice(ids), "before": before}
 
 
-@action("tableRandom")
-def table_random_action(link, request, argument):
-    link.flush_pending()
+def random_changes(link, argument, count):
+    """Applies and pushes count random changes of the seed's sequence."""
     table = table_of(link)
     seed = int(argument.get("seed", 0))
     generators = getattr(link, "table_random", None)
@@ -363,12 +366,28 @@ def table_random_action(link, request, argument):
     if seed not in generators:
         generators[seed] = (random.Random(seed), max(len(table.rows), 20))
     rng, size = generators[seed]
-    count = argument.get("count", 1)
-    if isinstance(count, str):
-        count = wire.read_u32(request or {}, count.encode("utf-8"), 0)
     ops = argument.get("ops", ["add", "change", "remove", "move"])
     names = (argument.get("number", "count"), argument.get("text", "label"), int(argument.get("padBytes", 0)))
     for _ in range(int(count)):
         apply_change(link, random_change(table, rng, ops, names, size), record=False)
+
+
+@action("tableRandom")
+def table_random_action(link, request, argument):
+    link.flush_pending()
+    count = argument.get("count", 1)
+    if isinstance(count, str):
+        count = wire.read_u32(request or {}, count.encode("utf-8"), 0)
+    random_changes(link, argument, count)
     if argument.get("record", True):
         log_table(link)
+
+
+@action("tableSteady")
+def table_steady_action(link, request, argument):
+    link.flush_pending()
+    count = int(argument.get("count", 1))
+    duration = argument.get("durationMs")
+    link.every(float(argument.get("intervalMs", 100)) / 1000.0,
+               lambda link: random_changes(link, argument, count),
+               None if duration is None else float(duration) / 1000.0)

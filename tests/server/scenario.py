@@ -51,6 +51,10 @@ Actions, each an object with one key (plus "delayMs" to wait before it):
                              recorded)
   {"sleep": ms}
 
+Plugins may also run work of their own at intervals (Link.every): the
+connection's loop runs it between requests, so that a stream of pushes goes
+on while the client reads.
+
 Every event goes to the record, one JSON object a line, keys sorted:
   {"conn":1,"event":"connect"}
   {"cipher":"ADH-AES256-GCM-SHA384","conn":1,"event":"tls","version":"TLSv1.2"}
@@ -185,6 +189,8 @@ class Link:
         self.closed = False
         self.sequence = 0
         self.uses = {}
+        # Repeated work: [due time, interval, function, end time] each.
+        self.timers = []
 
     def log(self, event, **extra):
         entry = {"conn": self.number, "event": event}
@@ -336,6 +342,41 @@ class Link:
             handler(self, request, argument)
         self.flush_pending()
 
+    # Timers -----------------------------------------------------------------
+
+    def every(self, seconds, work, duration=None):
+        """Runs work(link) every `seconds` from now on, for `duration`
+        seconds (None: while the connection lasts)."""
+        now = time.monotonic()
+        self.timers.append([now + seconds, seconds, work, None if duration is None else now + duration])
+
+    def receive(self, wait):
+        """One read that waits at most `wait` seconds (None when nothing
+        came). The sends that follow keep the old limit of half a second."""
+        self.sock.settimeout(wait if wait > 0 else 0.0)
+        try:
+            return self.sock.recv(65536)
+        except BlockingIOError:
+            return None
+        finally:
+            self.sock.settimeout(0.5)
+
+    def run_timers(self):
+        now = time.monotonic()
+        for timer in list(self.timers):
+            if timer[3] is not None and now >= timer[3]:
+                self.timers.remove(timer)
+                continue
+            # One run per pass of the loop: a late timer catches up between
+            # requests, not in a burst.
+            if now >= timer[0] and not self.closed:
+                timer[2](self)
+                self.flush_pending()
+                timer[0] += timer[1]
+
+    def next_timer(self):
+        return min([timer[0] for timer in self.timers], default=None)
+
     # Life -------------------------------------------------------------------
 
     def serve(self, deadline):
@@ -344,23 +385,31 @@ class Link:
         self.run(self.scenario.get("onConnect", []), None)
         reason = "server stopped"
         while not self.closed:
-            remaining = deadline - time.monotonic()
+            self.run_timers()
+            now = time.monotonic()
+            remaining = deadline - now
             if remaining <= 0:
                 break
-            self.sock.settimeout(min(remaining, 0.5))
+            wait = min(remaining, 0.5)
+            due = self.next_timer()
+            if due is not None:
+                wait = max(0.0, min(wait, due - now))
             try:
-                data = self.sock.recv(65536)
+                data = self.receive(wait)
             except socket.timeout:
                 continue
             except OSError as error:
                 reason = "error: %s" % error.strerror
                 break
+            if data is None:
+                continue
             if not data:
                 reason = "peer closed"
                 break
             if not self.on_bytes(data):
                 reason = "tls failed"
                 break
+        self.timers = []
         if self.closed and reason == "server stopped":
             reason = getattr(self, "close_reason", reason)
         self.log("close", reason=reason)

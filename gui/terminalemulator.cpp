@@ -1,0 +1,756 @@
+#include "gui/terminalemulator.h"
+
+#include "base/escapedtext.h"
+#include "base/log.h"
+#include "ostream.h"
+
+#include <stdio.h>
+
+namespace {
+
+// Bytes 0x60-0x7F of the DEC special graphics set.
+const char16_t specialGraphics[32] = {
+    0x2666, 0x2592, u'H',   u'F',   u'C',   u'L',   0x00B0, 0x00B1,  // 0x60
+    u'N',   u'V',   0x2518, 0x2510, 0x250C, 0x2514, 0x253C, 0x00AF,  // 0x68
+    0x00AF, 0x2500, u'_',   u'_',   0x251C, 0x2524, 0x2534, 0x252C,  // 0x70
+    0x2502, 0x2264, 0x2265, 0x00B6, 0x2260, 0x00A3, 0x2219, u' ',    // 0x78
+};
+
+const char deviceAttributes[] = "\x1b[?1;2c";
+
+int32_t limited(int32_t value, int32_t low, int32_t high) {
+    return value < low ? low : value > high ? high : value;
+}
+
+void appendUtf8(string& text, char16_t character) {
+    uint32_t c = character;
+    if (c < 0x80) {
+        text += char(c);
+    } else if (c < 0x800) {
+        text += char(0xC0 | (c >> 6));
+        text += char(0x80 | (c & 0x3F));
+    } else {
+        text += char(0xE0 | (c >> 12));
+        text += char(0x80 | ((c >> 6) & 0x3F));
+        text += char(0x80 | (c & 0x3F));
+    }
+}
+
+}  // namespace
+
+TerminalEmulator::TerminalEmulator()
+    : mainBuffer(mainLimit), alternateBuffer(0), buffer(&mainBuffer), columns(startColumns), rows(startRows),
+      scrollTop(0), scrollBottom(startRows - 1), shift(0), wrapPending(false), cursorKeys(false),
+      inserting(false), state(normalInput), sequenceLength(0), parameterCount(0), scrolled(false),
+      bellRang(false), logLimiter(20, 10000) {
+    cursor.column = 0;
+    cursor.row = 0;
+    cursor.g0Graphics = false;
+    cursor.g1Graphics = true;
+    saved = cursor;
+}
+
+const TerminalLine& TerminalEmulator::line(int32_t index) const {
+    const TerminalLine* found = buffer->find(index);
+    return found ? *found : emptyLine;
+}
+
+Rect TerminalEmulator::feed(const char* bytes, size_t length) {
+    dirty = Rect();
+    int32_t oldColumn = cursor.column;
+    int32_t oldRow = cursor.row;
+    interpret(reinterpret_cast<const unsigned char*>(bytes), length);
+    if (cursor.column != oldColumn || cursor.row != oldRow) {
+        markDirty(oldColumn, oldRow, oldColumn + 1, oldRow + 1);
+        markDirty(cursor.column, cursor.row, cursor.column + 1, cursor.row + 1);
+    }
+    Rect changed = dirty.intersection(Rect(0, 0, columns, rows));
+    if (scrolled || bellRang) {
+        // The listeners may drop the view, and the view us.
+        RefPtr<TerminalEmulator> self(this);
+        if (scrolled) {
+            scrolled = false;
+            if (changeListener)
+                RefPtr<EventListener>(changeListener)->onEvent(nullptr);
+        }
+        if (bellRang) {
+            bellRang = false;
+            if (bellListener)
+                RefPtr<EventListener>(bellListener)->onEvent(nullptr);
+        }
+    }
+    return changed;
+}
+
+void TerminalEmulator::send(const char* bytes, size_t length) {
+    if (!outputListener)
+        return;
+    RefPtr<EventListener> listener(outputListener);
+    TerminalOutputEvent event(bytes, length);
+    listener->onEvent(&event);
+}
+
+void TerminalEmulator::interpret(const unsigned char* bytes, size_t length) {
+    const unsigned char* end = bytes + length;
+    while (bytes < end) {
+        unsigned char byte = *bytes;
+        if (byte < 0x20) {
+            control(byte);
+            ++bytes;
+        } else if (state == normalInput) {
+            const unsigned char* run = bytes + 1;
+            while (run < end && *run >= 0x20)
+                ++run;
+            print(bytes, size_t(run - bytes));
+            bytes = run;
+        } else {
+            if (state == escapeInput)
+                escapeByte(byte);
+            else
+                controlSequenceByte(byte);
+            ++bytes;
+        }
+    }
+}
+
+bool TerminalEmulator::logAllowed() {
+    return logLimiter.allow(debugLog());
+}
+
+void TerminalEmulator::markDirty(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    dirty.unite(Rect(left, top, right, bottom));
+}
+
+// Control characters
+
+void TerminalEmulator::control(unsigned char byte) {
+    switch (byte) {
+    case 0x00:
+        break;
+    case 0x07:
+        bellRang = true;
+        break;
+    case 0x08:
+        if (cursor.column > 0)
+            --cursor.column;
+        wrapPending = false;
+        break;
+    case 0x09:
+        cursor.column = limited((cursor.column / 8 + 1) * 8, 0, columns - 1);
+        wrapPending = false;
+        break;
+    case 0x0A:
+    case 0x0B:
+        lineFeed();
+        break;
+    case 0x0C:
+        cursor.column = 0;
+        lineFeed();
+        break;
+    case 0x0D:
+        cursor.column = 0;
+        wrapPending = false;
+        break;
+    case 0x0E:
+        shift = 1;
+        break;
+    case 0x0F:
+        shift = 0;
+        break;
+    case 0x1B:
+        state = escapeInput;
+        break;
+    default:
+        if (logAllowed())
+            debugLog() << "unknown ctrl " << unsigned(byte) << endl;
+        break;
+    }
+}
+
+// Printing
+
+void TerminalEmulator::ensureCursorCell() {
+    while (buffer->screenLines() <= cursor.row)
+        buffer->appendLine();
+    TerminalLine& line = buffer->screenLine(cursor.row);
+    if (line.size() <= size_t(cursor.column))
+        line.resize(size_t(cursor.column) + 1, TerminalCell());
+}
+
+void TerminalEmulator::print(const unsigned char* bytes, size_t length) {
+    bool graphics = shift ? cursor.g1Graphics : cursor.g0Graphics;
+    while (length) {
+        if (wrapPending) {
+            cursor.column = 0;
+            lineFeed();
+        }
+        ensureCursorCell();
+        TerminalLine& line = buffer->screenLine(cursor.row);
+        // Inserting: one cell at a time, the rest of the line moving right.
+        size_t room = inserting ? 1 : size_t(columns - cursor.column);
+        size_t count = length < room ? length : room;
+        size_t at = size_t(cursor.column);
+        if (inserting) {
+            markDirty(cursor.column, cursor.row, int32_t(line.size()) + 1, cursor.row + 1);
+            line.insert(line.begin() + at, TerminalCell());
+        } else {
+            markDirty(cursor.column, cursor.row, cursor.column + int32_t(count), cursor.row + 1);
+            if (line.size() < at + count)
+                line.resize(at + count, TerminalCell());
+        }
+        TerminalCell* cell = line.begin() + at;
+        for (size_t i = 0; i < count; ++i) {
+            unsigned char byte = bytes[i];
+            char16_t character = byte;
+            if (byte >= 0x80)
+                character = u' ';
+            else if (graphics && byte >= 0x60)
+                character = specialGraphics[byte - 0x60];
+            cell[i] = TerminalCell(character, cursor.attribute);
+        }
+        if (inserting && line.size() > size_t(columns))
+            line.resize(size_t(columns));
+        cursor.column += int32_t(count);
+        if (cursor.column >= columns) {
+            cursor.column = columns - 1;
+            wrapPending = true;
+        }
+        bytes += count;
+        length -= count;
+    }
+}
+
+// Line feed and reverse index
+
+void TerminalEmulator::lineFeed() {
+    // Every cursor movement ends a pending wrap.
+    wrapPending = false;
+    if (cursor.row != scrollBottom) {
+        // Below the region the cursor stops at the last row.
+        if (cursor.row < rows - 1)
+            ++cursor.row;
+        return;
+    }
+    if (scrollTop == 0) {
+        markRows(0, rows);
+        // The top row enters the scroll-back even when nothing was written
+        // on the screen, so that the scroll-back keeps the blank rows
+        // between what scrolled off.
+        if (buffer->screenLines() == 0)
+            buffer->appendLine();
+        buffer->scroll(1, rows);
+    } else if (buffer->screenLines() > scrollTop) {
+        markRows(scrollTop, cursor.row + 1);
+        buffer->removeScreenLine(scrollTop);
+    }
+    // Lines below the region keep their places.
+    if (buffer->screenLines() >= scrollBottom)
+        buffer->insertScreenLine(scrollBottom);
+    scrolled = true;
+}
+
+void TerminalEmulator::reverseIndex() {
+    wrapPending = false;
+    if (cursor.row != scrollTop) {
+        if (cursor.row > 0)
+            --cursor.row;
+        return;
+    }
+    markRows(scrollTop, scrollBottom + 1);
+    if (buffer->screenLines() > scrollBottom)
+        buffer->removeScreenLine(scrollBottom);
+    if (buffer->screenLines() >= scrollTop)
+        buffer->insertScreenLine(scrollTop);
+}
+
+// Escape sequences
+
+void TerminalEmulator::collect(unsigned char byte) {
+    sequence[sequenceLength++] = byte;
+    if (sequenceLength <= sequenceLimit)
+        return;
+    if (logAllowed())
+        debugLog() << "ERROR: too big ESC sequence" << endl;
+    // The bytes collected are printed as text.
+    unsigned char collected[sequenceLimit + 1];
+    size_t length = sequenceLength;
+    for (size_t i = 0; i < length; ++i)
+        collected[i] = sequence[i];
+    sequenceLength = 0;
+    state = normalInput;
+    interpret(collected, length);
+}
+
+void TerminalEmulator::escapeByte(unsigned char byte) {
+    if (sequenceLength == 0 && byte == '[') {
+        state = controlInput;
+        return;
+    }
+    if (byte < 0x30 || byte > 0x7E) {
+        collect(byte);
+        return;
+    }
+    executeEscape(byte);
+    sequenceLength = 0;
+    state = normalInput;
+}
+
+string TerminalEmulator::sequenceText(unsigned char final) const {
+    string bytes(reinterpret_cast<const char*>(sequence), sequenceLength);
+    bytes += char(final);
+    return escapeText(bytes);
+}
+
+void TerminalEmulator::executeEscape(unsigned char final) {
+    if (sequenceLength) {
+        switch (sequence[0]) {
+        case '(':
+            cursor.g0Graphics = final == '0';
+            return;
+        case ')':
+            cursor.g1Graphics = final == '0';
+            return;
+        case '#':
+            if (final == '8')
+                screenAlignment();
+            return;
+        default:
+            break;
+        }
+    }
+    switch (final) {
+    case '7':
+        saved = cursor;
+        break;
+    case '8':
+        cursor = saved;
+        cursor.column = limited(cursor.column, 0, columns - 1);
+        cursor.row = limited(cursor.row, 0, rows - 1);
+        wrapPending = false;
+        break;
+    case 'D':
+        lineFeed();
+        break;
+    case 'E':
+        lineFeed();
+        cursor.column = 0;
+        break;
+    case 'M':
+        reverseIndex();
+        break;
+    case 'N':
+    case 'O':
+        break;
+    case 'Z':
+        send(deviceAttributes, sizeof deviceAttributes - 1);
+        break;
+    case 'c':
+        reset();
+        break;
+    default:
+        if (logAllowed())
+            debugLog() << "unknown ESC " << sequenceText(final) << endl;
+        break;
+    }
+}
+
+void TerminalEmulator::reset() {
+    cursor.column = 0;
+    cursor.row = 0;
+    cursor.attribute = CellAttribute();
+    cursor.g0Graphics = false;
+    cursor.g1Graphics = true;
+    // A wrap pending from before would put the next character on the
+    // second row.
+    wrapPending = false;
+    mainBuffer.clear();
+    alternateBuffer.clear();
+    markRows(0, rows);
+    scrolled = true;
+}
+
+void TerminalEmulator::screenAlignment() {
+    markRows(0, rows);
+    while (buffer->screenLines() < rows)
+        buffer->appendLine();
+    buffer->keepScreenLines(rows);
+    TerminalCell filled(u'E', CellAttribute());
+    for (int32_t row = 0; row < rows; ++row) {
+        TerminalLine& line = buffer->screenLine(row);
+        line.clear();
+        line.resize(size_t(columns), filled);
+    }
+}
+
+// Control sequences
+
+void TerminalEmulator::controlSequenceByte(unsigned char byte) {
+    if (byte < 0x40 || byte > 0x7E) {
+        collect(byte);
+        return;
+    }
+    parseParameters();
+    executeControlSequence(byte);
+    parameterCount = 0;
+    sequenceLength = 0;
+    state = normalInput;
+}
+
+void TerminalEmulator::parseParameters() {
+    parameterCount = 0;
+    size_t at = 0;
+    while (at < sequenceLength) {
+        unsigned char byte = sequence[at];
+        if (byte >= '0' && byte <= '9') {
+            int32_t value = 0;
+            while (at < sequenceLength && sequence[at] >= '0' && sequence[at] <= '9') {
+                value = value * 10 + (sequence[at] - '0');
+                if (value > numberLimit)
+                    value = numberLimit;
+                ++at;
+            }
+            if (at < sequenceLength && sequence[at] == ';')
+                ++at;
+            parameters[parameterCount++] = value;
+        } else if (byte == ';') {
+            parameters[parameterCount++] = -1;
+            ++at;
+        } else {
+            ++at;
+        }
+    }
+}
+
+int32_t TerminalEmulator::parameter(size_t index, int32_t fallback) const {
+    if (index >= parameterCount || parameters[index] == -1)
+        return fallback;
+    return parameters[index];
+}
+
+void TerminalEmulator::executeControlSequence(unsigned char final) {
+    bool isPrivate = sequenceLength && sequence[0] == '?';
+    int32_t n = parameter(0, 1);
+    switch (final) {
+    case 'A':
+        cursor.row = limited(cursor.row - n, 0, rows - 1);
+        wrapPending = false;
+        break;
+    case 'B':
+        cursor.row = limited(cursor.row + n, 0, rows - 1);
+        wrapPending = false;
+        break;
+    case 'C':
+        cursor.column = limited(cursor.column + n, 0, columns - 1);
+        wrapPending = false;
+        break;
+    case 'D':
+        cursor.column = limited(cursor.column - n, 0, columns - 1);
+        wrapPending = false;
+        break;
+    case 'H':
+    case 'f':
+        cursor.row = limited(parameter(0, 1) - 1, 0, rows - 1);
+        cursor.column = limited(parameter(1, 1) - 1, 0, columns - 1);
+        wrapPending = false;
+        break;
+    case 'J':
+        eraseInDisplay(parameter(0, 0));
+        wrapPending = false;
+        break;
+    case 'K':
+        eraseInLine(parameter(0, 0));
+        wrapPending = false;
+        break;
+    case 'P':
+        deleteCharacters(n);
+        wrapPending = false;
+        break;
+    case 'c':
+        if (parameterCount <= 1 && parameter(0, 0) == 0)
+            send(deviceAttributes, sizeof deviceAttributes - 1);
+        break;
+    case 'g':
+        break;
+    case 'h':
+        setMode(true);
+        break;
+    case 'l':
+        setMode(false);
+        break;
+    case 'm':
+        selectGraphicRendition();
+        break;
+    case 'n':
+        reportDeviceStatus(isPrivate, parameter(0, 0));
+        break;
+    case 'r':
+        setScrollingRegion();
+        break;
+    default:
+        if (logAllowed())
+            debugLog() << "unknown ESC[ " << sequenceText(final) << endl;
+        break;
+    }
+}
+
+void TerminalEmulator::eraseInDisplay(int32_t how) {
+    ensureCursorCell();
+    TerminalLine& line = buffer->screenLine(cursor.row);
+    switch (how) {
+    case 0:
+        line.resize(size_t(cursor.column));
+        buffer->keepScreenLines(cursor.row + 1);
+        markRows(cursor.row, rows);
+        break;
+    case 1:
+        for (int32_t row = 0; row < cursor.row; ++row)
+            buffer->screenLine(row).clear();
+        // The cursor cell stays.
+        for (int32_t column = 0; column < cursor.column; ++column)
+            line[size_t(column)] = TerminalCell();
+        markRows(0, cursor.row + 1);
+        break;
+    case 2:
+        buffer->keepScreenLines(0);
+        markRows(0, rows);
+        break;
+    default:
+        break;
+    }
+}
+
+void TerminalEmulator::eraseInLine(int32_t how) {
+    ensureCursorCell();
+    TerminalLine& line = buffer->screenLine(cursor.row);
+    switch (how) {
+    case 0:
+        line.resize(size_t(cursor.column));
+        markDirty(cursor.column, cursor.row, columns, cursor.row + 1);
+        break;
+    case 1:
+        for (int32_t column = 0; column < cursor.column; ++column)
+            line[size_t(column)] = TerminalCell();
+        markDirty(0, cursor.row, cursor.column + 1, cursor.row + 1);
+        break;
+    case 2:
+        line.clear();
+        markRows(cursor.row, cursor.row + 1);
+        break;
+    default:
+        break;
+    }
+}
+
+void TerminalEmulator::deleteCharacters(int32_t count) {
+    markDirty(cursor.column, cursor.row, columns, cursor.row + 1);
+    ensureCursorCell();
+    TerminalLine& line = buffer->screenLine(cursor.row);
+    size_t at = size_t(cursor.column);
+    size_t length = line.size();
+    size_t n = size_t(count) < length - at ? size_t(count) : length - at;
+    if (n == 0)
+        return;
+    if (at + n == length) {
+        // The line keeps its length: blanks in the colours of its end.
+        TerminalCell blank(u' ', line[length - 1].attribute);
+        line.resize(length + n, blank);
+    }
+    line.erase(line.begin() + at, line.begin() + at + n);
+}
+
+void TerminalEmulator::reportDeviceStatus(bool isPrivate, int32_t which) {
+    char reply[128];
+    int length = 0;
+    if (!isPrivate && which == 5)
+        length = snprintf(reply, sizeof reply, "\x1b[0n");
+    else if (!isPrivate && which == 6)
+        length = snprintf(reply, sizeof reply, "\x1b[%d;%dR", int(cursor.row + 1), int(cursor.column + 1));
+    else if (isPrivate && which == 6)
+        length = snprintf(reply, sizeof reply, "\x1b[?%d;%dR", int(cursor.row + 1), int(cursor.column + 1));
+    if (length > 0 && size_t(length) < sizeof reply)
+        send(reply, size_t(length));
+}
+
+void TerminalEmulator::setScrollingRegion() {
+    int32_t top = parameter(0, 1) - 1;
+    if (top < 0)
+        top = 0;
+    int32_t bottom = parameter(1, 0x7FFFFFFF);
+    bottom = bottom > rows ? rows - 1 : bottom - 1;
+    // A region without at least two rows is no region: the whole screen.
+    if (top >= bottom) {
+        top = 0;
+        bottom = rows - 1;
+    }
+    scrollTop = top;
+    scrollBottom = bottom;
+}
+
+void TerminalEmulator::switchBuffer(ScreenBuffer* to) {
+    buffer = to;
+    markRows(0, rows);
+    scrolled = true;
+}
+
+void TerminalEmulator::setMode(bool set) {
+    bool isPrivate = sequenceLength && sequence[0] == '?';
+    int32_t mode = parameter(0, 0);
+    if (isPrivate) {
+        switch (mode) {
+        case 1:
+            cursorKeys = set;
+            return;
+        case 3:
+            if (set && logAllowed())
+                debugLog() << "WARNING: 132 mode is not implemented" << endl;
+            return;
+        case 47:
+        case 1047:
+            switchBuffer(set ? &alternateBuffer : &mainBuffer);
+            return;
+        default:
+            if (logAllowed())
+                debugLog() << (set ? "don't know how to enable private mode "
+                                   : "don't know how to disable private mode ")
+                           << mode << endl;
+            return;
+        }
+    }
+    if (mode == 4) {
+        inserting = set;
+        return;
+    }
+    if (logAllowed())
+        debugLog() << (set ? "don't know how to enable mode " : "don't know how to disable mode ") << mode << endl;
+}
+
+void TerminalEmulator::selectGraphicRendition() {
+    CellAttribute& attribute = cursor.attribute;
+    size_t count = parameterCount ? parameterCount : 1;
+    for (size_t i = 0; i < count; ++i) {
+        int32_t value = parameter(i, 0);
+        switch (value) {
+        case 0:
+            attribute = CellAttribute();
+            break;
+        case 1:
+            attribute.setStyle(CellAttribute::bold);
+            break;
+        case 2:
+            attribute.setStyle(CellAttribute::normal);
+            attribute.setBright(false);
+            break;
+        case 4:
+            attribute.setStyle(CellAttribute::underline);
+            break;
+        case 5:
+        case 7:
+            attribute.setReverse(true);
+            break;
+        case 21:
+            attribute.setBright(true);
+            break;
+        case 22:
+            // Normal intensity: neither bold nor bright; an underline stays.
+            if (attribute.style() == CellAttribute::bold)
+                attribute.setStyle(CellAttribute::normal);
+            attribute.setBright(false);
+            break;
+        case 24:
+            attribute.setStyle(CellAttribute::normal);
+            break;
+        case 25:
+        case 27:
+            attribute.setReverse(false);
+            break;
+        case 38:
+        case 48: {
+            // An extended colour: 5;index or 2;red;green;blue. Its numbers
+            // are no attributes of their own. The sixteen palette indexes
+            // map onto the eight colours (the upper eight bright for text);
+            // other colours leave the attribute as it is.
+            int32_t form = parameter(i + 1, -1);
+            if (i + 1 < parameterCount && form == 5) {
+                int32_t index = parameter(i + 2, -1);
+                i += 2;
+                if (index >= 0 && index < 16) {
+                    if (value == 38) {
+                        attribute.setForeground(uint32_t(index & 7));
+                        if (index >= 8)
+                            attribute.setBright(true);
+                    } else {
+                        attribute.setBackground(uint32_t(index & 7));
+                    }
+                }
+            } else if (i + 1 < parameterCount && form == 2) {
+                i += 4;
+            } else if (value == 38) {
+                attribute.setForeground(0);
+                attribute.setStyle(CellAttribute::underline);
+            }
+            break;
+        }
+        case 39:
+            attribute.setForeground(0);
+            attribute.setStyle(CellAttribute::normal);
+            break;
+        case 49:
+            attribute.setBackground(CellAttribute::defaultBackground);
+            break;
+        default:
+            if (value >= 30 && value <= 37)
+                attribute.setForeground(uint32_t(value - 30));
+            else if (value >= 40 && value <= 47)
+                attribute.setBackground(uint32_t(value - 40));
+            break;
+        }
+    }
+}
+
+// Size
+
+void TerminalEmulator::setRows(int32_t count) {
+    if (count < 1)
+        count = 1;
+    if (count == rows)
+        return;
+    int32_t difference = rows - count;
+    mainBuffer.scroll(difference, count);
+    alternateBuffer.scroll(difference, count);
+    rows = count;
+    scrollTop = 0;
+    scrollBottom = count - 1;
+    cursor.row = limited(cursor.row - difference, 0, count - 1);
+}
+
+void TerminalEmulator::setColumns(int32_t count) {
+    if (count < 1)
+        count = 1;
+    if (count == columns)
+        return;
+    columns = count;
+    for (int32_t row = 0; row < buffer->screenLines(); ++row) {
+        TerminalLine& line = buffer->screenLine(row);
+        if (line.size() > size_t(count))
+            line.resize(size_t(count));
+    }
+    cursor.column = limited(cursor.column, 0, count - 1);
+}
+
+// The clipboard text
+
+string TerminalEmulator::text(Point from, Point to) const {
+    string result;
+    for (int32_t index = from.y; index <= to.y; ++index) {
+        const TerminalLine& cells = line(index);
+        int32_t length = int32_t(cells.size());
+        int32_t start = index == from.y && from.x >= 0 ? from.x : 0;
+        int32_t end = index == to.y && to.x < length ? to.x : length;
+        for (int32_t column = start; column < end; ++column)
+            appendUtf8(result, cells[size_t(column)].character);
+        bool last = index == to.y;
+        if (!(start > length || (last && length >= to.x)))
+            result += "\r\n";
+    }
+    return result;
+}

@@ -26,6 +26,11 @@ unsigned nodeBits(const string& path);
 // The path as the platform's file streams take it: unchanged on Windows; on
 // POSIX with "/" for "\".
 string hostPath(const string& path);
+// The path as the host's own libraries take it (cairo's file surfaces,
+// gdk-pixbuf, librsvg, fontconfig): the Unix name of the file. Under Wine the
+// drive mapping gives it (the file itself need not exist, its folder must);
+// on POSIX it is hostPath. Empty when the path has no Unix name.
+string unixPath(const string& path);
 
 // One folder; fails when anything exists at the path.
 bool makeDirectory(const string& path);

@@ -25,6 +25,10 @@ string hostPath(const string& path) {
     return host;
 }
 
+string unixPath(const string& path) {
+    return hostPath(path);
+}
+
 namespace {
 
 string ourPath(const char* host) {

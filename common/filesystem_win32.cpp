@@ -118,6 +118,22 @@ string hostPath(const string& path) {
     return path;
 }
 
+string unixPath(const string& path) {
+#ifdef __WINE__
+    WideText wide(path);
+    if (!wide)
+        return string();
+    char* name = hostName(wide.get());
+    if (!name)
+        return string();
+    string result(name);
+    HeapFree(GetProcessHeap(), 0, name);
+    return result;
+#else
+    return string();
+#endif
+}
+
 unsigned nodeBits(const string& path) {
     WideText wide(path);
     if (!wide)

@@ -1,0 +1,78 @@
+#pragma once
+// The base of every drawer (maps, charts, previews, printed documents): a
+// drawer implements one operation, drawing itself into a cairo context at
+// a size. The base keeps a cairo context for measuring and hit tests,
+// renders frames double-buffered into an offscreen image for the window
+// that shows the drawer, and exports the same drawing as a BMP, JPEG,
+// PNG, PDF, PostScript or SVG file through the save dialog.
+//
+// The window side is thin: it asks for the rendered offscreen frame of its
+// size (renderOffscreen) and copies it into its device context.
+
+#include "base/event.h"
+#include "base/geometry.h"
+#include "refcounted.h"
+#include "refptr.h"
+#include "text.h"
+
+#include <stdint.h>
+
+typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
+
+class DrawContext : public RefCounted {
+public:
+    // A 1 x 1 surface with its context, so that measuring and hit tests
+    // work before the first paint; no pending dialog.
+    DrawContext();
+    // Cancels a pending save dialog (no export follows).
+    ~DrawContext() override;
+
+    // Draws into the context, which has the identity transformation and no
+    // clip, filling the size.
+    virtual void draw(cairo_t* cr, const Point& size) = 0;
+
+    // One frame into the context: resets its transformation and clip,
+    // draws, logs a failed context or surface, records the size.
+    void renderFrame(cairo_t* cr, const Point& size);
+    // The offscreen frame of the size, rendered: an RGB24 image surface
+    // kept while the size stays the same. Null when it cannot be made.
+    cairo_surface_t* renderOffscreen(const Point& size);
+
+    // Asks for a file name with the save dialog and then exports the
+    // drawing at the size. While a dialog is pending, only raises it.
+    void exportAs(int format, const string& suggestedPath, const Point& size);
+    // Exports the drawing at the size to the path now: the documents as a
+    // file surface of the size in points, the images through an image
+    // surface. False (logged) when it failed.
+    bool exportTo(int format, const string& path, const Point& size);
+
+    // Fired by the drawer when it must be painted again.
+    Dependee* changeEvent() const { return changed; }
+    cairo_t* context() const { return cr; }
+    cairo_surface_t* surface() const { return offscreen; }
+    Point lastSize() const { return drawnSize; }
+    uint32_t pendingDialog() const { return dialogId; }
+    // How many offscreen surfaces were made (a new one per new size).
+    unsigned offscreenCount() const { return surfacesMade; }
+
+private:
+    void makeSurface(int format, const Point& size);
+    void onSaveDialog(IEvent* event);
+
+    cairo_surface_t* offscreen;
+    cairo_t* cr;
+    Point drawnSize;
+    int exportFormat;
+    Point exportSize;
+    uint32_t dialogId;
+    RefPtr<EventListener> dialogListener;
+    RefPtr<Dependee> changed;
+    unsigned surfacesMade;
+};
+
+// The process-wide measuring context: a 1 x 1 image translated by half a
+// pixel, so that one-pixel lines fall on pixel centres. Made on first use.
+cairo_t* getMeasureContext();
+// Destroys it (process exit).
+void releaseMeasureContext();

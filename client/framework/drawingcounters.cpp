@@ -1,0 +1,6 @@
+#include "client/framework/drawingcounters.h"
+
+DrawingCounters& drawingCounters() {
+    static DrawingCounters counters;
+    return counters;
+}

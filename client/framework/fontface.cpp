@@ -1,0 +1,24 @@
+#include "client/framework/fontface.h"
+
+#include <cairo.h>
+
+FontFace::FontFace(cairo_font_face_t* face) : face(face) {}
+
+FontFace::~FontFace() {
+    if (face)
+        cairo_font_face_destroy(face);
+}
+
+cairo_font_face_t* FontFace::getCairoFace() {
+    return face;
+}
+
+int FontFace::applyTo(cairo_t* cr, unsigned size) {
+    if (!face)
+        return 0;
+    cairo_set_font_face(cr, face);
+    cairo_set_font_size(cr, size);
+    cairo_font_extents_t extents;
+    cairo_font_extents(cr, &extents);
+    return int(extents.height);
+}

@@ -1,0 +1,70 @@
+#pragma once
+// Loaded pictures: a raster picture read by gdk-pixbuf or an SVG picture
+// read by librsvg, each able to tell its natural size and draw itself at
+// any size into a cairo context. A picture never changes once loaded.
+//
+// A file is read whole into memory and parsed from there. So an SVG
+// document has no base folder and none of its references to other files
+// is followed, and a raster picture's size is checked against the picture
+// limits (picturesize.h) as soon as its header is read, before its pixels
+// are allocated: a hostile file fails with a clear error.
+
+#include "base/geometry.h"
+#include "refcounted.h"
+#include "text.h"
+
+#include <stddef.h>
+
+typedef struct _cairo cairo_t;
+typedef struct _GdkPixbuf GdkPixbuf;
+typedef struct _RsvgHandle RsvgHandle;
+
+class Picture : public RefCounted {
+public:
+    // The natural size in pixels; 0 x 0 when nothing was loaded.
+    virtual Point getSize() = 0;
+    // Draws the picture at the context's origin, stretched to the size. The
+    // scale stays on the context: callers save and restore around it.
+    virtual void draw(cairo_t* cr, const Point& size) = 0;
+    // True for raster pictures, false for SVG pictures.
+    virtual bool isBitmap() = 0;
+};
+
+class PixbufPicture : public Picture {
+public:
+    // Takes over the reference to the pixbuf (which may be null).
+    explicit PixbufPicture(GdkPixbuf* pixbuf);
+    ~PixbufPicture() override;
+
+    Point getSize() override;
+    void draw(cairo_t* cr, const Point& size) override;
+    bool isBitmap() override { return true; }
+
+private:
+    GdkPixbuf* pixbuf;
+};
+
+class SvgPicture : public Picture {
+public:
+    // Takes over the reference to the handle (which may be null).
+    SvgPicture(RsvgHandle* handle, double width, double height);
+    ~SvgPicture() override;
+
+    Point getSize() override;
+    void draw(cairo_t* cr, const Point& size) override;
+    bool isBitmap() override { return false; }
+
+private:
+    RsvgHandle* handle;
+    double width;
+    double height;
+};
+
+// The largest picture file read.
+const size_t maxPictureFileBytes = size_t(64) << 20;
+
+// Always a picture (count 0): the file as a raster picture when gdk-pixbuf
+// reads it, else as an SVG picture when librsvg does, else 0 x 0. Why it
+// failed is logged and, when error is given, stored there.
+Picture* loadPicture(const string& path, string* error = nullptr);
+Picture* loadPictureFromMemory(const unsigned char* data, size_t length, string* error = nullptr);

@@ -1,0 +1,72 @@
+#pragma once
+// The pictures of the server's file store as the client draws them, one
+// cache per session: for each picture file the loaded picture and its
+// renderings at the sizes asked for, so that repeated paints of maps and
+// icons only copy pixels. At most ten renderings are kept per picture; a
+// new size beyond that first drops the largest one.
+
+#include "base/geometry.h"
+#include "map.h"
+#include "refcounted.h"
+#include "refptr.h"
+#include "text.h"
+
+#include <stddef.h>
+#include <stdint.h>
+
+typedef struct _cairo cairo_t;
+
+class File;
+class ImageSurface;
+class Picture;
+
+template <>
+struct KeyOrder<Point> {
+    // By height, then width.
+    static bool less(const Point& first, const Point& second) { return first < second; }
+};
+
+class CachedPicture : public RefCounted {
+public:
+    static const size_t maxRenderings = 10;
+
+    // Loads the picture from the local path.
+    explicit CachedPicture(const string& path);
+    ~CachedPicture() override;
+
+    // The picture's natural size.
+    Point getSize();
+    // Draws the picture into the rectangle. On screen (image targets) from a
+    // rendering of the rectangle's size, made once; a raster picture smaller
+    // than the rectangle both ways is rendered at its own size and scaled
+    // by cairo. Documents (PDF, PostScript, SVG) get the picture itself.
+    void draw(cairo_t* cr, const Rect& rect);
+
+    const string& path() const { return localPath; }
+    Picture* picture() const { return loaded; }
+    size_t renderingCount() const { return renderings.size(); }
+    bool hasRendering(const Point& size) const { return renderings.contains(size); }
+
+private:
+    string localPath;
+    RefPtr<Picture> loaded;
+    map<Point, RefPtr<ImageSurface>> renderings;
+};
+
+class PictureCache : public RefCounted {
+public:
+    PictureCache();
+    ~PictureCache() override;
+
+    bool contains(uint32_t fileId) const;
+    // The entry of the file (by its id), made on first use from the file
+    // record's local path (the name of its cached copy).
+    CachedPicture* get(File* file);
+    size_t size() const { return entries.size(); }
+
+private:
+    map<uint32_t, RefPtr<CachedPicture>> entries;
+};
+
+// A stand-alone entry for the file record (count 0), outside any cache.
+CachedPicture* createCachedPicture(File* file);

@@ -1,0 +1,98 @@
+#include "client/framework/surface.h"
+
+#include "base/log.h"
+#include "client/framework/imagesurface.h"
+#include "client/framework/pixbufsurface.h"
+#include "common/filesystem.h"
+#include "refptr.h"
+
+#include <cairo.h>
+#include <gdk-pixbuf/gdk-pixbuf.h>
+
+namespace {
+
+const char* const formatNames[] = {"", "bmp", "gif", "ico", "jpeg", "png", "svg", "svgz"};
+
+// The pixbuf of the surface's pixels; a surface that is not an image (a
+// file surface) is painted into an image of its size first.
+GdkPixbuf* pixbufOf(ISurface* surface) {
+    cairo_surface_t* own = surface->getCairoSurface();
+    if (!own)
+        return nullptr;
+    if (cairo_surface_get_type(own) == CAIRO_SURFACE_TYPE_IMAGE)
+        return surfaceToPixbuf(own);
+    RefPtr<ImageSurface> image = new ImageSurface(surface, surface->getSize());
+    if (!image->getCairoSurface())
+        return nullptr;
+    return surfaceToPixbuf(image->getCairoSurface());
+}
+
+}  // namespace
+
+const char* imageFormatName(int format) {
+    if (format < 0 || format > imageFormatSvgz)
+        return "";
+    return formatNames[format];
+}
+
+CairoSurface::~CairoSurface() {
+    destroySurface();
+}
+
+void CairoSurface::destroySurface() {
+    if (surface)
+        cairo_surface_destroy(surface);
+    surface = nullptr;
+}
+
+void CairoSurface::paint(cairo_t* cr, const Rect& rect) {
+    if (!surface || size.x <= 0 || size.y <= 0)
+        return;
+    cairo_translate(cr, rect.left, rect.top);
+    cairo_scale(cr, double(rect.width()) / size.x, double(rect.height()) / size.y);
+    cairo_set_source_surface(cr, surface, 0, 0);
+    cairo_paint(cr);
+}
+
+bool CairoSurface::saveToBuffer(char** data, size_t* length, ImageFormat format) {
+    *data = nullptr;
+    *length = 0;
+    GdkPixbuf* pixbuf = pixbufOf(this);
+    if (!pixbuf)
+        return false;
+    GError* error = nullptr;
+    gsize bytes = 0;
+    gchar* buffer = nullptr;
+    bool saved = gdk_pixbuf_save_to_buffer(pixbuf, &buffer, &bytes, imageFormatName(format), &error, nullptr);
+    g_object_unref(pixbuf);
+    if (!saved) {
+        debugLog() << "ImageSurface gdk_pixbuf_save_to_buffer " << (error ? error->message : "") << endl;
+        if (error)
+            g_error_free(error);
+        return false;
+    }
+    *data = buffer;
+    *length = bytes;
+    return true;
+}
+
+bool CairoSurface::saveToFile(const string& path, ImageFormat format) {
+    string file = filesystem::unixPath(path);
+    if (file.empty()) {
+        debugLog() << "ImageSurface gdk_pixbuf_save no file name for " << path << endl;
+        return false;
+    }
+    GdkPixbuf* pixbuf = pixbufOf(this);
+    if (!pixbuf)
+        return false;
+    GError* error = nullptr;
+    bool saved = gdk_pixbuf_save(pixbuf, file.c_str(), imageFormatName(format), &error, nullptr);
+    g_object_unref(pixbuf);
+    if (!saved) {
+        debugLog() << "ImageSurface gdk_pixbuf_save " << (error ? error->message : "") << endl;
+        if (error)
+            g_error_free(error);
+        return false;
+    }
+    return true;
+}

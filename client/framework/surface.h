@@ -1,0 +1,66 @@
+#pragma once
+// Drawing surfaces: an image in memory, or a PDF, PostScript or SVG file
+// being written, each over one cairo surface that it owns. A surface paints
+// itself into a rectangle of any cairo context and saves itself as a
+// raster image (through gdk-pixbuf).
+
+#include "base/geometry.h"
+#include "refcounted.h"
+#include "text.h"
+
+#include <stddef.h>
+
+typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
+
+// The image formats of gdk-pixbuf by their names; 0 has none.
+enum ImageFormat {
+    imageFormatNone = 0,
+    imageFormatBmp = 1,
+    imageFormatGif = 2,
+    imageFormatIco = 3,
+    imageFormatJpeg = 4,
+    imageFormatPng = 5,
+    imageFormatSvg = 6,
+    imageFormatSvgz = 7,
+};
+// "bmp", "gif", "ico", "jpeg", "png", "svg", "svgz"; empty for none or
+// any other value.
+const char* imageFormatName(int format);
+
+class ISurface : public RefCounted {
+public:
+    // The surface, null when it could not be made; the ISurface owns it.
+    virtual cairo_surface_t* getCairoSurface() = 0;
+    // Pixels, or points for the file surfaces.
+    virtual Point getSize() = 0;
+    // Paints the surface into the rectangle of the context: translated to
+    // its origin and scaled to its size; the transformation stays on the
+    // context.
+    virtual void paint(cairo_t* cr, const Rect& rect) = 0;
+    // Encodes the surface as an image into a buffer that gdk-pixbuf
+    // allocates (free it with g_free). Transparent parts come out as if
+    // painted on white. False (logged) on failure.
+    virtual bool saveToBuffer(char** data, size_t* length, ImageFormat format) = 0;
+    virtual bool saveToFile(const string& path, ImageFormat format) = 0;
+};
+
+// What every surface over one cairo surface shares.
+class CairoSurface : public ISurface {
+public:
+    ~CairoSurface() override;
+
+    cairo_surface_t* getCairoSurface() override { return surface; }
+    Point getSize() override { return size; }
+    void paint(cairo_t* cr, const Rect& rect) override;
+    bool saveToBuffer(char** data, size_t* length, ImageFormat format) override;
+    bool saveToFile(const string& path, ImageFormat format) override;
+
+protected:
+    explicit CairoSurface(const Point& size) : surface(nullptr), size(size) {}
+    // Destroys the cairo surface (a file surface finishes its document).
+    void destroySurface();
+
+    cairo_surface_t* surface;
+    Point size;
+};

@@ -1,0 +1,128 @@
+#pragma once
+// Helpers of the drawing tests: scratch files in the working folder, the
+// real readers of exported files (poppler's tools, ghostscript, gdk-pixbuf,
+// librsvg) run on them, pictures made with cairo, and pixels read back.
+
+#include "client/framework/drawcontext.h"
+#include "common/filesystem.h"
+#include "text.h"
+
+#include <cairo.h>
+#include <gdk-pixbuf/gdk-pixbuf.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <functional>
+#include <string>
+
+namespace drawingtest {
+
+// A path of ours (with "\") for a scratch file in the working folder.
+inline string scratchPath(const std::string& name) {
+    string folder = filesystem::currentDirectory();
+    if (!folder.empty() && folder.back() != '\\')
+        folder += '\\';
+    return folder + string(name.c_str());
+}
+
+// The same file as the host's programs name it.
+inline std::string hostName(const string& path) {
+    return std::string(filesystem::unixPath(path).c_str());
+}
+
+// Runs a host command and answers what it printed; the exit status in
+// *status when given.
+inline std::string runTool(const std::string& command, int* status = nullptr) {
+    std::string output;
+    FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
+    if (!pipe)
+        return output;
+    char block[4096];
+    size_t count;
+    while ((count = fread(block, 1, sizeof block, pipe)) > 0)
+        output.append(block, count);
+    int result = pclose(pipe);
+    if (status)
+        *status = result;
+    return output;
+}
+
+// The page count that pdfinfo printed; -1 when there is none.
+inline int pdfPages(const std::string& info) {
+    size_t at = info.find("Pages:");
+    return at == std::string::npos ? -1 : atoi(info.c_str() + at + 6);
+}
+
+inline bool writeBytes(const string& path, const void* bytes, size_t length) {
+    FILE* file = fopen(hostName(path).c_str(), "wb");
+    if (!file)
+        return false;
+    bool written = fwrite(bytes, 1, length, file) == length;
+    return fclose(file) == 0 && written;
+}
+
+inline bool writeText(const string& path, const std::string& text) {
+    return writeBytes(path, text.data(), text.size());
+}
+
+// A PNG of the size filled with the colour (0xAARRGGBB, straight alpha).
+inline string makePng(const std::string& name, int width, int height, uint32_t argb) {
+    string path = scratchPath(name);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgba(cr, ((argb >> 16) & 0xFF) / 255.0, ((argb >> 8) & 0xFF) / 255.0, (argb & 0xFF) / 255.0,
+                          (argb >> 24) / 255.0);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_write_to_png(surface, hostName(path).c_str());
+    cairo_surface_destroy(surface);
+    return path;
+}
+
+// The pixel of an image surface as 0xAARRGGBB (premultiplied, as cairo
+// keeps it).
+inline uint32_t pixelAt(cairo_surface_t* image, int x, int y) {
+    cairo_surface_flush(image);
+    const unsigned char* row = cairo_image_surface_get_data(image) + y * cairo_image_surface_get_stride(image);
+    uint32_t value;
+    memcpy(&value, row + 4 * x, 4);
+    if (cairo_image_surface_get_format(image) == CAIRO_FORMAT_RGB24)
+        value |= 0xFF000000u;
+    return value;
+}
+
+// The pixel of a pixbuf as 0xRRGGBB.
+inline uint32_t pixbufPixel(GdkPixbuf* pixbuf, int x, int y) {
+    const guint8* p = gdk_pixbuf_read_pixels(pixbuf) + y * gdk_pixbuf_get_rowstride(pixbuf) +
+                      x * gdk_pixbuf_get_n_channels(pixbuf);
+    return uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+}
+
+// Channels within the tolerance.
+inline bool near(uint32_t a, uint32_t b, int tolerance = 8) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        int difference = int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF);
+        if (difference > tolerance || difference < -tolerance)
+            return false;
+    }
+    return true;
+}
+
+// A drawer whose drawing is a function.
+class FunctionDrawer : public DrawContext {
+public:
+    explicit FunctionDrawer(std::function<void(cairo_t*, const Point&)> body) : body(body) {}
+    void draw(cairo_t* cr, const Point& size) override {
+        ++draws;
+        body(cr, size);
+    }
+    int draws = 0;
+
+private:
+    std::function<void(cairo_t*, const Point&)> body;
+};
+
+}  // namespace drawingtest

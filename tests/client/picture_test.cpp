@@ -1,0 +1,208 @@
+// Pictures: raster and SVG files loaded through gdk-pixbuf and librsvg,
+// hostile sizes refused before their pixels are allocated, SVG without
+// access to other files, the pixel conversion to cairo, and the per-size
+// renderings of the picture cache.
+
+#include "client/framework/drawingcounters.h"
+#include "client/framework/imagesurface.h"
+#include "client/framework/picture.h"
+#include "client/framework/picturecache.h"
+#include "client/framework/pixbufsurface.h"
+#include "common/basetypes.h"
+#include "drawingfixtures.h"
+
+#include <doctest/doctest.h>
+#include <zlib.h>
+
+#include <string>
+#include <vector>
+
+using namespace drawingtest;
+
+namespace {
+
+void appendChunk(std::string& png, const char* type, const std::string& data) {
+    uint32_t length = uint32_t(data.size());
+    unsigned char header[4] = {(unsigned char)(length >> 24), (unsigned char)(length >> 16),
+                               (unsigned char)(length >> 8), (unsigned char)length};
+    png.append(reinterpret_cast<char*>(header), 4);
+    std::string body = std::string(type, 4) + data;
+    png += body;
+    uLong crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()));
+    unsigned char trailer[4] = {(unsigned char)(crc >> 24), (unsigned char)(crc >> 16), (unsigned char)(crc >> 8),
+                                (unsigned char)crc};
+    png.append(reinterpret_cast<char*>(trailer), 4);
+}
+
+// A PNG whose header claims the size; its data holds a single short row,
+// so a loader that believed the header would allocate it all first.
+std::string pngClaiming(uint32_t width, uint32_t height) {
+    std::string png("\x89PNG\r\n\x1a\n", 8);
+    std::string header;
+    for (uint32_t value : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            header += char((value >> shift) & 0xFF);
+    header += std::string("\x08\x06\x00\x00\x00", 5);
+    appendChunk(png, "IHDR", header);
+    std::string raw(1 + 4 * 16, '\0');
+    uLongf size = compressBound(uLong(raw.size()));
+    std::string compressed(size, '\0');
+    compress(reinterpret_cast<Bytef*>(&compressed[0]), &size, reinterpret_cast<const Bytef*>(raw.data()), uLong(raw.size()));
+    compressed.resize(size);
+    appendChunk(png, "IDAT", compressed);
+    appendChunk(png, "IEND", "");
+    return png;
+}
+
+RefPtr<Picture> load(const string& path, string* error = nullptr) {
+    return RefPtr<Picture>(loadPicture(path, error));
+}
+
+}  // namespace
+
+TEST_CASE("Raster and SVG pictures load with their natural sizes") {
+    string png = makePng("load.png", 20, 12, 0xFFFF0000);
+    RefPtr<Picture> raster = load(png);
+    CHECK(raster->isBitmap());
+    CHECK(raster->getSize() == Point(20, 12));
+
+    string svg = scratchPath("load.svg");
+    REQUIRE(writeText(svg, "<svg xmlns='http://www.w3.org/2000/svg' width='30' height='15'>"
+                           "<rect width='30' height='15' fill='#0000ff'/></svg>"));
+    RefPtr<Picture> vector = load(svg);
+    CHECK_FALSE(vector->isBitmap());
+    CHECK(vector->getSize() == Point(30, 15));
+    RefPtr<ImageSurface> rendered = new ImageSurface(vector.get(), Point(60, 30));
+    REQUIRE(rendered->getCairoSurface());
+    CHECK(pixelAt(rendered->getCairoSurface(), 59, 29) == 0xFF0000FFu);
+
+    string text = scratchPath("load.txt");
+    REQUIRE(writeText(text, "neither a raster picture nor SVG"));
+    string error;
+    RefPtr<Picture> none = load(text, &error);
+    CHECK(none->getSize() == Point());
+    CHECK_FALSE(error.empty());
+    CHECK(load(scratchPath("missing.png"))->getSize() == Point());
+    // An empty picture draws nothing and makes an empty surface.
+    RefPtr<ImageSurface> empty = new ImageSurface(none.get(), Point());
+    CHECK(empty->getCairoSurface() == nullptr);
+}
+
+TEST_CASE("Hostile sizes fail with a clear error before any pixel is allocated") {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* error;
+    } cases[] = {
+        {"wide.png", pngClaiming(40000, 10), "picture too big: 40000 x 10"},
+        {"huge.png", pngClaiming(30000, 30000), "picture too big: 30000 x 30000"},
+        {"maximal.png", pngClaiming(999999, 999999), "picture too big: 999999 x 999999"},
+        {"huge.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='100000' height='100000'/>",
+         "picture too big: 100000 x 100000"},
+        {"many.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='20000' height='20000'/>",
+         "picture too big: 20000 x 20000"},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.name);
+        string path = scratchPath(c.name);
+        REQUIRE(writeBytes(path, c.bytes.data(), c.bytes.size()));
+        string error;
+        RefPtr<Picture> picture = load(path, &error);
+        CHECK(picture->getSize() == Point());
+        CHECK(error == c.error);
+    }
+    // The header check does not refuse a picture within the limits.
+    string fine = scratchPath("fine.png");
+    std::string bytes = pngClaiming(16, 1);
+    REQUIRE(writeBytes(fine, bytes.data(), bytes.size()));
+    CHECK(load(fine)->getSize() == Point(16, 1));
+}
+
+TEST_CASE("An SVG picture follows no reference to another file") {
+    string red = makePng("reference.png", 10, 10, 0xFFFF0000);
+    std::string absolute = "file://" + hostName(red);
+    string svg = scratchPath("reference.svg");
+    REQUIRE(writeText(svg, "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
+                           "width='20' height='10'>"
+                           "<image xlink:href='reference.png' x='0' y='0' width='10' height='10'/>"
+                           "<image xlink:href='" + absolute + "' x='10' y='0' width='10' height='10'/>"
+                           "</svg>"));
+    RefPtr<Picture> picture = load(svg);
+    REQUIRE(picture->getSize() == Point(20, 10));
+    RefPtr<ImageSurface> rendered = new ImageSurface(picture.get(), Point());
+    REQUIRE(rendered->getCairoSurface());
+    CHECK(pixelAt(rendered->getCairoSurface(), 5, 5) == 0u);
+    CHECK(pixelAt(rendered->getCairoSurface(), 15, 5) == 0u);
+}
+
+TEST_CASE("Pixbuf pixels become cairo pixels, premultiplied by alpha") {
+    GdkPixbuf* rgba = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, 2, 1);
+    guint8* p = gdk_pixbuf_get_pixels(rgba);
+    const guint8 bytes[] = {200, 100, 50, 128, 255, 255, 255, 0};
+    memcpy(p, bytes, sizeof bytes);
+    cairo_surface_t* surface = pixbufToSurface(rgba);
+    REQUIRE(surface);
+    CHECK(cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32);
+    // t = c * a + 127; (t + (t >> 8)) >> 8.
+    CHECK(pixelAt(surface, 0, 0) == 0x80643219u);
+    CHECK(pixelAt(surface, 1, 0) == 0u);
+    cairo_surface_destroy(surface);
+    g_object_unref(rgba);
+
+    GdkPixbuf* rgb = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, 1, 1);
+    guint8* q = gdk_pixbuf_get_pixels(rgb);
+    q[0] = 1;
+    q[1] = 2;
+    q[2] = 3;
+    surface = pixbufToSurface(rgb);
+    REQUIRE(surface);
+    CHECK(cairo_image_surface_get_format(surface) == CAIRO_FORMAT_RGB24);
+    CHECK((pixelAt(surface, 0, 0) & 0xFFFFFF) == 0x010203u);
+    cairo_surface_destroy(surface);
+    g_object_unref(rgb);
+}
+
+TEST_CASE("The cache renders each size once, raster pictures never larger than they are") {
+    RefPtr<File> file = new File;
+    file->id = 7;
+    file->fileName = makePng("cached.png", 16, 16, 0xFF00FF00);
+    RefPtr<PictureCache> cache = new PictureCache;
+    CHECK_FALSE(cache->contains(7));
+    CachedPicture* entry = cache->get(file);
+    CHECK(cache->contains(7));
+    CHECK(cache->get(file) == entry);
+    CHECK(entry->getSize() == Point(16, 16));
+
+    cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 100, 100);
+    cairo_t* cr = cairo_create(target);
+    uint64_t before = drawingCounters().renderings;
+    entry->draw(cr, Rect(0, 0, 64, 64));
+    entry->draw(cr, Rect(10, 10, 74, 74));
+    CHECK(drawingCounters().renderings == before + 1);
+    CHECK(entry->hasRendering(Point(16, 16)));
+    CHECK(pixelAt(target, 63, 63) == 0xFF00FF00u);
+    entry->draw(cr, Rect(80, 80, 88, 88));
+    CHECK(entry->hasRendering(Point(8, 8)));
+    CHECK(entry->renderingCount() == 2);
+    // A rectangle without area draws nothing.
+    entry->draw(cr, Rect(0, 0, 0, 5));
+    CHECK(entry->renderingCount() == 2);
+
+    // Ten sizes are kept; an eleventh drops the largest (by height, then
+    // width).
+    for (int size = 1; size <= 8; ++size)
+        entry->draw(cr, Rect(0, 0, size, 9));
+    CHECK(entry->renderingCount() == 10);
+    CHECK(entry->hasRendering(Point(16, 16)));
+    entry->draw(cr, Rect(0, 0, 3, 3));
+    CHECK(entry->renderingCount() == 10);
+    CHECK_FALSE(entry->hasRendering(Point(16, 16)));
+    CHECK(entry->hasRendering(Point(3, 3)));
+    cairo_destroy(cr);
+    cairo_surface_destroy(target);
+
+    // A stand-alone entry is not in the cache.
+    RefPtr<CachedPicture> alone = createCachedPicture(file);
+    CHECK(alone.get() != entry);
+    CHECK(alone->getSize() == Point(16, 16));
+}

@@ -20,18 +20,25 @@
 // The process globals for the length of one test, when nothing made them
 // yet. The first session also gives the main loop a filter that translates
 // key messages into characters, as the program's tooltip filter does, so
-// that typing reaches edit fields.
+// that typing reaches edit fields. Filters stay for the life of the loop: a
+// test that installs the program's own filters (which translate) turns this
+// one off with translateKeys() = false, or every character comes twice.
 class GuiTestSession {
 public:
     GuiTestSession() : globals(processGlobals() ? nullptr : new ProcessGlobals) {
-        static bool translating = false;
-        if (!translating) {
-            translating = true;
+        static bool installed = false;
+        if (!installed) {
+            installed = true;
             getHandleManager().addFilter([](tagMSG* message) {
-                TranslateMessage(message);
+                if (translateKeys())
+                    TranslateMessage(message);
                 return false;
             });
         }
+    }
+    static bool& translateKeys() {
+        static bool translate = true;
+        return translate;
     }
     ~GuiTestSession() {
         settleWindows();

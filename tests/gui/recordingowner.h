@@ -48,6 +48,7 @@ public:
     void removeChild(IWindow* child) override { removed.push_back(child); }
     bool isTopLevel() override { return topLevel; }
     void layout() override { ++layouts; }
+    void onSysColorChange() override { ++colorChanges; }
     Point getPreferredSize(int maxWidth, int maxHeight) override {
         return maxWidth == 0 && maxHeight == 0 ? minimumSize : naturalSize;
     }
@@ -68,6 +69,7 @@ public:
     std::vector<IWindow*> removed;
     int destroys = 0;
     int layouts = 0;
+    int colorChanges = 0;
     bool topLevel = false;
     Point minimumSize;
     Point naturalSize;

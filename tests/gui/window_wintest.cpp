@@ -6,6 +6,7 @@
 #include "base/log.h"
 #include "base/logdebug.h"
 #include "base/nulldependee.h"
+#include "gui/drawingobjects.h"
 #include "gui/windoweventregistry.h"
 #include "gui/windowposbatch.h"
 
@@ -376,5 +377,49 @@ TEST_CASE("Batched moves happen together when the batch goes") {
     CHECK(first->getRect() == Rect(0, 0, 50, 20));
     CHECK(second->getRect() == Rect(0, 30, 70, 60));
     CHECK(getParentWindow(b.get()) == top.get());
+    top->destroy();
+}
+
+TEST_CASE("Focus events, colour changes passed down, icons and fonts set on the window") {
+    GuiTestSession session;
+    RefPtr<RecordingOwner> frame = new RecordingOwner;
+    RefPtr<IWindow> top = frame->createTopLevel(testFrame, WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU);
+    RefPtr<RecordingOwner> shown = new RecordingOwner;
+    RefPtr<RecordingOwner> hidden = new RecordingOwner;
+    RefPtr<IWindow> edit = shown->createChild(top, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP);
+    RefPtr<IWindow> other = hidden->createChild(top, "EDIT", "", WS_CHILD);
+
+    std::vector<Fired> fired;
+    RefPtr<Subscription> gained = subscribe(edit->getFocusEvent(), noting(fired, "focus"));
+    RefPtr<Subscription> lost = subscribe(edit->getKillFocusEvent(), noting(fired, "kill focus"));
+    SetForegroundWindow(top->getHandle());
+    CHECK(edit->setFocus());
+    CHECK(edit->hasFocus());
+    other->show(true);
+    CHECK(other->setFocus());
+    REQUIRE(fired.size() == 2);
+    CHECK(fired[0].where == "focus");
+    CHECK(fired[1].where == "kill focus");
+    other->show(false);
+
+    top->send(WM_SYSCOLORCHANGE, 0, 0);
+    CHECK(frame->colorChanges == 1);
+    CHECK(shown->colorChanges == 1);
+    CHECK(hidden->colorChanges == 0);
+
+    RefPtr<Icon> icon = loadIconFromBitmap(getModuleInstance(), 202);
+    top->setIcon(icon);
+    CHECK(HICON(top->send(WM_GETICON, ICON_SMALL, 0)) == icon->getHandle());
+    CHECK(HICON(top->send(WM_GETICON, ICON_BIG, 0)) == icon->getHandle());
+    top->setIcon(nullptr);
+    CHECK(top->send(WM_GETICON, ICON_SMALL, 0) == 0);
+
+    edit->setFont(getDefaultGuiFont());
+    RefPtr<Font> font = edit->getFont();
+    REQUIRE(font);
+    CHECK(font->getHandle() == getDefaultGuiFont()->getHandle());
+    font = nullptr;
+    // The wrapper of the window's font did not delete it.
+    CHECK(GetObjectType(getDefaultGuiFont()->getHandle()) == OBJ_FONT);
     top->destroy();
 }

@@ -423,3 +423,40 @@ TEST_CASE("Focus events, colour changes passed down, icons and fonts set on the 
     CHECK(GetObjectType(getDefaultGuiFont()->getHandle()) == OBJ_FONT);
     top->destroy();
 }
+
+namespace {
+
+int probeFinalMessages = 0;
+
+LRESULT CALLBACK probeProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCDESTROY)
+        ++probeFinalMessages;
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+TEST_CASE("A subclassed control gets its own procedure back at WM_DESTROY, so its WM_NCDESTROY reaches it") {
+    GuiTestSession session;
+    static bool registered = false;
+    if (!registered) {
+        WNDCLASSW probe = {};
+        probe.lpfnWndProc = probeProcedure;
+        probe.hInstance = getModuleInstance();
+        probe.lpszClassName = L"vesk_test_probe";
+        registered = RegisterClassW(&probe) != 0;
+    }
+    REQUIRE(registered);
+    RefPtr<RecordingOwner> frame = new RecordingOwner;
+    RefPtr<IWindow> top = frame->createTopLevel(testFrame);
+    RefPtr<RecordingOwner> probeOwner = new RecordingOwner;
+    RefPtr<IWindow> probe = probeOwner->createChild(top, "vesk_test_probe", "", WS_CHILD | WS_VISIBLE);
+    REQUIRE(probe);
+    probe->send(WM_USER + 9, 0, 0);
+    CHECK(probeOwner->saw(WM_USER + 9));
+    probeFinalMessages = 0;
+    probe->destroy();
+    CHECK(probeFinalMessages == 1);
+    CHECK(probeOwner->destroys == 1);
+    top->destroy();
+}

@@ -7,6 +7,8 @@
 #include "base/logdebug.h"
 #include "base/nulldependee.h"
 #include "gui/drawingobjects.h"
+#include "gui/mainwindow.h"
+#include "gui/rungui.h"
 #include "gui/windoweventregistry.h"
 #include "gui/windowposbatch.h"
 
@@ -459,4 +461,24 @@ TEST_CASE("A subclassed control gets its own procedure back at WM_DESTROY, so it
     CHECK(probeFinalMessages == 1);
     CHECK(probeOwner->destroys == 1);
     top->destroy();
+}
+
+TEST_CASE("runGui makes the window it is given the main window for the length of the loop") {
+    GuiTestSession session;
+    RefPtr<RecordingOwner> owner = new RecordingOwner;
+    IWindow* seenAsMain = nullptr;
+    RefPtr<Timer> quit;
+    int result = runGui([&]() -> IWindow* {
+        IWindow* window = owner->createTopLevel(testFrame);
+        quit = new Timer(0, [&] {
+            seenAsMain = getMainWindow();
+            owner->getWindow()->destroy();
+            PostQuitMessage(7);
+        });
+        return window;
+    });
+    CHECK(result == 7);
+    CHECK(seenAsMain == owner->getWindow());
+    CHECK(getMainWindow() == nullptr);
+    CHECK(runGui([]() -> IWindow* { return nullptr; }) == 1);
 }

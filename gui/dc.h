@@ -1,0 +1,206 @@
+#pragma once
+// Device contexts: a counted wrapper of one HDC that keeps the brush, pen,
+// font and bitmap it selected alive while they are selected, and puts back
+// what the first selection of each kind displaced before the HDC is given
+// up. The subclasses differ only in where the HDC comes from and how it is
+// given back: a window's DC, the paint DC of WM_PAINT, a memory DC, and
+// BitmapDC, the off-screen buffer of a rectangle of another DC that is
+// copied back when it is released (the double buffer of the controls).
+//
+// Coordinates are logical; every drawing call answers whether the platform
+// call succeeded. Custom widgets that draw with cairo use CairoCanvas
+// (gui/cairocanvas.h), which stands on BitmapDC.
+
+#include "base/color.h"
+#include "base/geometry.h"
+#include "gui/win32.h"
+#include "refcounted.h"
+#include "refptr.h"
+#include "text.h"
+#include "vector.h"
+
+#include <stdint.h>
+
+class Bitmap;
+class Brush;
+class Font;
+class IWindow;
+class Icon;
+class Pen;
+
+class DC : public RefCounted {
+public:
+    // Puts the displaced objects back.
+    ~DC() override;
+
+    HWND getWindow() const { return window; }
+    HDC getHandle() const { return handle; }
+
+    bool moveTo(int x, int y);
+    bool moveTo(const Point& point) { return moveTo(point.x, point.y); }
+    bool lineTo(int x, int y);
+    bool lineTo(const Point& point) { return lineTo(point.x, point.y); }
+    // Nothing drawn when the move fails.
+    bool line(int x1, int y1, int x2, int y2);
+    bool line(const Point& from, const Point& to) { return line(from.x, from.y, to.x, to.y); }
+    // A closed outline with the current pen over the pixels of the
+    // rectangle: the last column is right - 1, the last row bottom - 1.
+    bool drawRect(const Rect& rect);
+    bool drawEdge(const Rect& rect, unsigned edge, unsigned flags);
+    bool drawFocusRect(const Rect& rect);
+    // (left, bottom - 1) up to (left, top), across to (right - 1, top).
+    bool drawTopLeft(const Rect& rect);
+    // (right - 1, top) down to (right - 1, bottom - 1), back to (left, bottom - 1).
+    bool drawBottomRight(const Rect& rect);
+    bool fillRect(const Rect& rect, Brush* brush);
+    bool frameRect(const Rect& rect, Brush* brush);
+
+    bool getTextMetrics(TEXTMETRICW* metrics);
+    Point getTextSize(const string& text);
+    // Fills `widths` with the width of each prefix of the text's UTF-16
+    // form (one entry per unit) and answers the whole size.
+    Point getTextExtents(const string& text, vector<int32_t>& widths);
+    // The size of the text wrapped at words into `width`.
+    Point getWrappedTextSize(const string& text, int width);
+    // The width of one ASCII character.
+    int getCharWidth(char character);
+    // UTF-16 units of the text that fit into maxWidth.
+    int getFitCount(const string& text, int maxWidth);
+    bool textOut(int x, int y, const string& text);
+    bool textOut(const Point& point, const string& text) { return textOut(point.x, point.y, text); }
+    bool drawText(const Rect& rect, const string& text, uint32_t format);
+    // The text as it fits into maxWidth: whole, cut and ended with "...",
+    // "..." alone, or empty; *width gets the drawn width.
+    string ellipsize(const string& text, int maxWidth, int* width);
+    // Draws the ellipsized text; answers the drawn width (0 when nothing fits
+    // or the output fails).
+    int textOutEllipsized(int x, int y, const string& text, int maxWidth);
+    int textOutEllipsized(const Point& point, const string& text, int maxWidth) {
+        return textOutEllipsized(point.x, point.y, text, maxWidth);
+    }
+
+    // At size x size (0: the icon's own size); false without an icon.
+    bool drawIcon(int x, int y, Icon* icon, int size);
+    bool drawIcon(const Point& point, Icon* icon) { return drawIcon(point.x, point.y, icon, 0); }
+    bool drawSmallIcon(int x, int y, Icon* icon);
+    bool drawSmallIcon(const Point& point, Icon* icon) { return drawSmallIcon(point.x, point.y, icon); }
+    bool drawDisabledIcon(int x, int y, Icon* icon, int size);
+
+    // The wrapper stays held while selected; false (and the previous
+    // selection stays) when the platform refuses.
+    bool selectBrush(Brush* brush);
+    bool selectPen(Pen* pen);
+    bool selectFont(Font* font);
+    bool selectBitmap(Bitmap* bitmap);
+    // The wrapper selected last (not retained for the caller).
+    Brush* getBrush() const { return brush; }
+    Pen* getPen() const { return pen; }
+    Font* getFont() const { return font; }
+    Bitmap* getBitmap() const { return bitmap; }
+
+    void setROP2(int mode);
+    void setBkMode(int mode);
+    bool setBkColor(Color color);
+    bool setTextColor(Color color);
+    bool ptVisible(int x, int y);
+    bool ptVisible(const Point& point) { return ptVisible(point.x, point.y); }
+    bool rectVisible(const Rect& rect);
+    Rect getClipBox();
+    // Copies the destination rectangle's size from the source at
+    // sourceOrigin; the source is held during the call.
+    bool bitBlt(const Rect& destination, DC* source, uint32_t rop, const Point& sourceOrigin);
+    bool offsetWindowOrg(int dx, int dy);
+    bool offsetWindowOrg(const Point& delta) { return offsetWindowOrg(delta.x, delta.y); }
+    bool offsetViewportOrg(int dx, int dy);
+    bool offsetViewportOrg(const Point& delta) { return offsetViewportOrg(delta.x, delta.y); }
+
+protected:
+    DC(HWND window, HDC handle);
+    // Selects back what the first selection of each kind displaced (brush,
+    // pen, font, bitmap) and lets go of the wrappers. Subclasses call it
+    // before they give the HDC back; a second call does nothing.
+    void restoreSelections();
+
+    HWND window;
+    HDC handle;
+
+private:
+    friend DC* wrapDC(IWindow* window, HDC handle);
+    bool select(HGDIOBJ object, HGDIOBJ& displaced, bool& selected);
+
+    HGDIOBJ displacedBrush;
+    HGDIOBJ displacedPen;
+    HGDIOBJ displacedFont;
+    HGDIOBJ displacedBitmap;
+    bool brushSelected;
+    bool penSelected;
+    bool fontSelected;
+    bool bitmapSelected;
+    RefPtr<Brush> brush;
+    RefPtr<Pen> pen;
+    RefPtr<Font> font;
+    RefPtr<Bitmap> bitmap;
+};
+
+class PaintDC : public DC {
+public:
+    ~PaintDC() override;
+    const PAINTSTRUCT& getPaint() const { return paint; }
+    // The rectangle to paint (client coordinates).
+    Rect getPaintRect() const {
+        return Rect(paint.rcPaint.left, paint.rcPaint.top, paint.rcPaint.right, paint.rcPaint.bottom);
+    }
+
+private:
+    friend DC* createPaintDC(IWindow* window);
+    PaintDC(HWND window);
+    PAINTSTRUCT paint;
+};
+
+class BitmapDC : public DC {
+public:
+    // Buffered: copies the rectangle onto the target, then gives the memory
+    // DC up.
+    ~BitmapDC() override;
+
+    // The rectangle covered, in the target's logical coordinates.
+    const Rect& getRect() const { return rect; }
+    DC* getTarget() const { return target; }
+    // False when drawing goes straight to the target (no memory DC or
+    // bitmap could be made).
+    bool isBuffered() const { return buffered; }
+
+private:
+    friend DC* createBitmapDC(DC* target, const Rect& rect);
+    friend DC* createBitmapDCFor(DC* target, Bitmap* bitmap);
+    friend BitmapDC* createBitmapDCOver(DC* target, Bitmap* bitmap, const Rect& rect);
+    BitmapDC(DC* target, HDC handle, const Rect& rect, bool buffered);
+
+    RefPtr<DC> target;
+    Rect rect;
+    bool buffered;
+};
+
+// An HDC the platform handed in (colour messages, owner drawing): nothing is
+// released, only the displaced objects put back.
+DC* wrapDC(IWindow* window, HDC handle);
+// GetDC / GetDCEx of the window, GetDC of the screen; null (logged) on
+// failure.
+DC* createWindowDC(IWindow* window);
+DC* createWindowDCEx(IWindow* window, HRGN clip, uint32_t flags);
+DC* createScreenDC();
+// BeginPaint; EndPaint on release. Null when BeginPaint fails. The result
+// is a PaintDC.
+DC* createPaintDC(IWindow* window);
+// A memory DC compatible with the source (the screen when null).
+DC* createCompatibleDC(DC* source);
+// The off-screen buffer of `rect` (cut to the target's clip box): drawing
+// happens in the target's coordinates and is copied back on release. The
+// result is a BitmapDC.
+DC* createBitmapDC(DC* target, const Rect& rect);
+// The same over a bitmap of the caller's, covering the bitmap's extent.
+DC* createBitmapDCFor(DC* target, Bitmap* bitmap);
+// The same over a bitmap of the caller's that is at least as large as
+// `rect`: its top-left part covers `rect` (in the target's coordinates), and
+// only that part is copied back. CairoCanvas draws this way.
+BitmapDC* createBitmapDCOver(DC* target, Bitmap* bitmap, const Rect& rect);

@@ -1,0 +1,31 @@
+#include "gui/win32.h"
+
+#include "gui/resourcecache.h"
+
+#include "gui/drawingobjects.h"
+#include "gui/window.h"
+
+ResourceCache::ResourceCache() {}
+
+ResourceCache::~ResourceCache() {}
+
+Icon* ResourceCache::getIcon(int bitmapId) {
+    auto found = icons.find(bitmapId);
+    if (found != icons.end())
+        return found->value;
+    RefPtr<Icon> icon = loadIconFromBitmap(getModuleInstance(), bitmapId);
+    if (icon)
+        icons.insert(bitmapId, icon);
+    return icon;
+}
+
+void ResourceCache::clear() {
+    icons.clear();
+}
+
+ResourceCache* getResourceCache() {
+    // Never destroyed: icons outlive the static objects that might still
+    // draw at exit, and the platform may be gone before them.
+    static ResourceCache* cache = new ResourceCache;
+    return cache;
+}

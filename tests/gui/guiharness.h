@@ -1,0 +1,93 @@
+#pragma once
+// What a GUI test needs around its windows: the process globals (timers
+// and the main loop run on them), and the main loop run until a condition
+// holds, with a deadline, so that a test waits exactly as long as the
+// program needs and fails instead of hanging.
+//
+// GUI tests run inside tools/wine-session: a private Xvfb display without a
+// window manager, Wine's unmanaged windows, and fonts pinned by
+// tests/fonts/fonts.conf.
+
+#include "base/function.h"
+#include "base/handlemanager.h"
+#include "base/processglobals.h"
+#include "base/timer.h"
+#include "gui/win32.h"
+#include "refptr.h"
+
+#include <stdint.h>
+
+// The process globals for the length of one test, when nothing made them
+// yet. The first session also gives the main loop a filter that translates
+// key messages into characters, as the program's tooltip filter does, so
+// that typing reaches edit fields. Filters stay for the life of the loop: a
+// test that installs the program's own filters (which translate) turns this
+// one off with translateKeys() = false, or every character comes twice.
+class GuiTestSession {
+public:
+    GuiTestSession() : globals(processGlobals() ? nullptr : new ProcessGlobals) {
+        static bool installed = false;
+        if (!installed) {
+            installed = true;
+            getHandleManager().addFilter([](tagMSG* message) {
+                if (translateKeys())
+                    TranslateMessage(message);
+                return false;
+            });
+        }
+    }
+    static bool& translateKeys() {
+        static bool translate = true;
+        return translate;
+    }
+    ~GuiTestSession() {
+        settleWindows();
+        delete globals;
+    }
+    GuiTestSession(const GuiTestSession&) = delete;
+    GuiTestSession& operator=(const GuiTestSession&) = delete;
+
+    // Runs what is queued now: input already sent, paints, posted messages.
+    static void settleWindows();
+
+private:
+    ProcessGlobals* globals;
+};
+
+// Runs the main loop until the condition holds or the time is up; answers
+// the condition. The condition is checked after every message and at least
+// every 10 ms.
+inline bool pumpUntil(const function<bool()>& condition, uint32_t milliseconds = 5000) {
+    if (condition())
+        return true;
+    bool expired = false;
+    RefPtr<Timer> deadline = new Timer(milliseconds, [&] { expired = true; });
+    RefPtr<Timer> poll;
+    function<void()> tick;
+    tick = [&] { poll = new Timer(10, tick); };
+    tick();
+    getHandleManager().runModalLoop([&] { return expired || condition(); });
+    return condition();
+}
+
+// Runs the main loop for a while (let time-driven work happen).
+inline void pumpFor(uint32_t milliseconds) {
+    bool expired = false;
+    RefPtr<Timer> deadline = new Timer(milliseconds, [&] { expired = true; });
+    getHandleManager().runModalLoop([&] { return expired; });
+}
+
+inline void GuiTestSession::settleWindows() {
+    // Quiet means: nothing queued for 30 ms in a row.
+    DWORD quietSince = GetTickCount();
+    DWORD started = quietSince;
+    while (GetTickCount() - quietSince < 30 && GetTickCount() - started < 5000) {
+        MSG message;
+        if (PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE)) {
+            getHandleManager().step();
+            quietSince = GetTickCount();
+        } else {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+        }
+    }
+}

@@ -1,0 +1,103 @@
+#pragma once
+// Input as a person gives it: SendInput for keys and the mouse, so that the
+// platform sets the key state that GetKeyState reads (PostMessage does not)
+// and clicks activate and focus as real ones do. Each call sends, then runs
+// the main loop until what it sent has been handled.
+
+#include "base/geometry.h"
+#include "gui/window.h"
+
+#include "guiharness.h"
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+enum class MouseButton { left, right, middle };
+
+// Absolute mouse coordinates are in 1/65536 of the screen; rounding up
+// lands on the intended pixel.
+inline LONG absoluteCoordinate(int pixel, int extent) {
+    return LONG((int64_t(pixel) * 65536 + extent - 1) / extent);
+}
+
+inline void sendInputs(std::vector<INPUT>& inputs) {
+    SendInput(UINT(inputs.size()), inputs.data(), sizeof(INPUT));
+    GuiTestSession::settleWindows();
+}
+
+inline INPUT mouseInput(DWORD flags, const Point& screen) {
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = absoluteCoordinate(screen.x, GetSystemMetrics(SM_CXSCREEN));
+    input.mi.dy = absoluteCoordinate(screen.y, GetSystemMetrics(SM_CYSCREEN));
+    input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE;
+    return input;
+}
+
+inline void moveMouse(const Point& screen) {
+    std::vector<INPUT> inputs = {mouseInput(MOUSEEVENTF_MOVE, screen)};
+    sendInputs(inputs);
+}
+
+// The pointer out of the way (the bottom-right corner): controls light up
+// under it, which pictures must not depend on.
+inline void parkMouse() {
+    moveMouse(Point(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1));
+}
+
+inline void clickAt(const Point& screen, MouseButton button = MouseButton::left, bool doubleClick = false) {
+    DWORD down = button == MouseButton::left    ? MOUSEEVENTF_LEFTDOWN
+                 : button == MouseButton::right ? MOUSEEVENTF_RIGHTDOWN
+                                                : MOUSEEVENTF_MIDDLEDOWN;
+    DWORD up = down << 1;
+    std::vector<INPUT> inputs = {mouseInput(MOUSEEVENTF_MOVE, screen), mouseInput(MOUSEEVENTF_MOVE | down, screen),
+                                 mouseInput(MOUSEEVENTF_MOVE | up, screen)};
+    if (doubleClick) {
+        inputs.push_back(mouseInput(MOUSEEVENTF_MOVE | down, screen));
+        inputs.push_back(mouseInput(MOUSEEVENTF_MOVE | up, screen));
+    }
+    sendInputs(inputs);
+}
+
+// A click at a client point of the window.
+inline void clickWindow(IWindow* window, const Point& client, MouseButton button = MouseButton::left) {
+    clickAt(window->clientToScreen(client), button);
+}
+
+inline INPUT keyInput(WORD key, bool up) {
+    INPUT input = {};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.wScan = WORD(MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    return input;
+}
+
+// The key pressed and released while the modifiers (VK_CONTROL, VK_SHIFT,
+// VK_MENU) are held.
+inline void pressKey(WORD key, std::initializer_list<WORD> modifiers = {}) {
+    std::vector<INPUT> inputs;
+    for (WORD modifier : modifiers)
+        inputs.push_back(keyInput(modifier, false));
+    inputs.push_back(keyInput(key, false));
+    inputs.push_back(keyInput(key, true));
+    for (auto modifier = modifiers.end(); modifier != modifiers.begin();)
+        inputs.push_back(keyInput(*--modifier, true));
+    sendInputs(inputs);
+}
+
+// Characters typed as they are (KEYEVENTF_UNICODE), whatever the keyboard.
+inline void typeText(const std::u16string& text) {
+    std::vector<INPUT> inputs;
+    for (char16_t unit : text) {
+        INPUT input = {};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wScan = unit;
+        input.ki.dwFlags = KEYEVENTF_UNICODE;
+        inputs.push_back(input);
+        input.ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
+        inputs.push_back(input);
+    }
+    sendInputs(inputs);
+}

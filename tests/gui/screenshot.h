@@ -1,0 +1,113 @@
+#pragma once
+// Screenshot checks: a window's client area captured into a 32-bit image
+// and compared with a golden PNG kept beside the test, in golden/NAME.png.
+//
+//     CHECK_SCREENSHOT(window, "canvas-basic");
+//
+// A mismatch (beyond a small per-channel tolerance) fails and writes the
+// actual image and a difference image (differing pixels in red) into the
+// build tree, naming both in the failure. After an intended change,
+// tools/update-goldens runs the GUI tests with VESK_UPDATE_GOLDENS=1, which
+// writes every golden anew instead of comparing.
+//
+// What a picture depends on is pinned by the session (fonts, DPI, colours);
+// a test parks the pointer (parkMouse) and keeps the focus and caret where
+// it wants them before it captures.
+
+#include "gui/window.h"
+
+#include "guiharness.h"
+#include "testimage.h"
+
+#include <doctest/doctest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <string>
+
+// The largest channel difference that still matches.
+const int screenshotTolerance = 8;
+
+// The client area as the screen shows it, child controls included
+// (GetDC and BitBlt; PrintWindow draws only the background in Wine 8).
+inline TestImage captureClientArea(IWindow* window) {
+    GuiTestSession::settleWindows();
+    HWND handle = window->getHandle();
+    RedrawWindow(handle, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    GdiFlush();
+    Rect area = window->getClientRect();
+    TestImage image(area.width(), area.height());
+    if (image.width <= 0 || image.height <= 0)
+        return image;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = image.width;
+    info.bmiHeader.biHeight = -image.height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HDC screen = GetDC(handle);
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC memory = CreateCompatibleDC(screen);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, image.width, image.height, screen, 0, 0, SRCCOPY);
+    GdiFlush();
+    const uint32_t* pixels = static_cast<const uint32_t*>(bits);
+    for (size_t i = 0; i < image.pixels.size(); ++i)
+        image.pixels[i] = pixels[i] & 0xFFFFFF;
+    SelectObject(memory, previous);
+    DeleteDC(memory);
+    DeleteObject(bitmap);
+    ReleaseDC(handle, screen);
+    return image;
+}
+
+inline std::string goldenFolder(const char* testFile) {
+    std::string path(testFile);
+    size_t slash = path.rfind('/');
+    return (slash == std::string::npos ? std::string(".") : path.substr(0, slash)) + "/golden";
+}
+
+// Empty when the window shows its golden picture, else what is wrong.
+inline std::string screenshotProblem(IWindow* window, const char* name, const char* testFile) {
+    TestImage actual = captureClientArea(window);
+    std::string golden = goldenFolder(testFile) + "/" + name + ".png";
+    const char* update = getenv("VESK_UPDATE_GOLDENS");
+    if (update && *update) {
+        if (!writePng(golden, actual))
+            return "could not write the golden " + golden;
+        MESSAGE("wrote " << golden);
+        return std::string();
+    }
+    TestImage expected;
+    bool haveGolden = readPng(golden, expected);
+    ImageComparison comparison;
+    if (haveGolden) {
+        comparison = compareImages(actual, expected, screenshotTolerance);
+        if (comparison.matches())
+            return std::string();
+    }
+    char folder[4096];
+    std::string here = getcwd(folder, sizeof folder) ? folder : ".";
+    std::string actualPath = here + "/" + name + ".actual.png";
+    std::string differencePath = here + "/" + name + ".difference.png";
+    writePng(actualPath, actual);
+    if (!haveGolden)
+        return "no golden picture " + golden + " (tools/update-goldens makes it); the window shows " + actualPath;
+    writePng(differencePath, differenceImage(actual, expected, screenshotTolerance));
+    std::string what = comparison.sameSize
+                           ? std::to_string(comparison.differing) + " pixels differ (largest channel difference " +
+                                 std::to_string(comparison.worst) + ")"
+                           : "the size differs (" + std::to_string(actual.width) + "x" +
+                                 std::to_string(actual.height) + " against " + std::to_string(expected.width) +
+                                 "x" + std::to_string(expected.height) + ")";
+    return "screenshot " + std::string(name) + ": " + what + "; golden " + golden + ", actual " + actualPath +
+           ", difference " + differencePath;
+}
+
+#define CHECK_SCREENSHOT(window, name)                                              \
+    do {                                                                            \
+        std::string screenshotFailure = screenshotProblem((window), (name), __FILE__); \
+        CHECK_MESSAGE(screenshotFailure.empty(), screenshotFailure);                \
+    } while (false)

@@ -23,10 +23,8 @@ uint32_t percentOf(uint64_t done, uint64_t total) {
         return 0;
     if (done >= total)
         return 100;
-    // done < total, so done x 100 needs at most 7 bits more than total.
-    if (total <= UINT64_MAX / 100)
-        return uint32_t(done * 100 / total);
-    return uint32_t(done / (total / 100));
+    // done x 100 needs up to 71 bits.
+    return uint32_t((unsigned __int128)done * 100 / total);
 }
 
 UpdateReply::UpdateReply() : current(readingHeader), length(0) {}

@@ -18,11 +18,26 @@ public:
     LauncherWindow& window;
 };
 
+// The password lives no longer than the plug-in needs it.
+class Wipe {
+public:
+    explicit Wipe(string& secret) : secret(secret) {}
+    ~Wipe() {
+        if (!secret.empty())
+            memset(secret.begin(), 0, secret.size());
+        secret.clear();
+    }
+
+private:
+    string& secret;
+};
+
 }  // namespace
 
 int runConfigToolLauncher(const ConfigToolRequest& request, const string& badPort, bool portValid,
                           string& password, LauncherWindow& window, LauncherSystem& system,
                           const PackageKey& key) {
+    Wipe wipe(password);
     if (!portValid) {
         window.showError("Invalid port - " + badPort);
         return 0;
@@ -133,10 +148,6 @@ int runConfigToolLauncher(const ConfigToolRequest& request, const string& badPor
             system.callEntry(entry, dotted.c_str(), request.user.c_str(), password.c_str(), options);
         }
     }
-    // The password lives no longer than the plug-in needs it.
-    if (!password.empty())
-        memset(password.begin(), 0, password.size());
-    password.clear();
     delete fetcher;
     return result;
 }

@@ -282,7 +282,7 @@ TEST_CASE("configuration-tool launcher: refused plug-ins are neither kept nor lo
         std::string served;  // pa.dll.gz
         std::string index;
         std::string fcraw;  // a raw file-channel reply, when not empty
-        const char* error;
+        std::string error;
         int exitCode;
     };
     const Case cases[] = {
@@ -297,7 +297,7 @@ TEST_CASE("configuration-tool launcher: refused plug-ins are neither kept nor lo
          "from the maker of vesk",
          0},
         {"older", signedPlugin("pa.dll", "0.9", library), "", "",
-         ("plug-in pa.dll was refused: the package is version 0.9, not the version " + version + " asked for").c_str(),
+         "plug-in pa.dll was refused: the package is version 0.9, not the version " + version + " asked for",
          0},
         {"another plug-in's package", signedPlugin("pb.dll", version, library), "", "",
          "plug-in pa.dll was refused: the package is pb.dll, not pa.dll", 0},

@@ -244,7 +244,7 @@ TEST_CASE("self-update: packages and replies that are refused leave nothing unpa
     std::string tampered = good;
     tampered[200] ^= 0x10;
     std::string truncatedReply = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(good.size()) +
-                                 "\r\nConnection: close\r\n\r\n" + good.substr(0, good.size() - 500);
+                                 "\r\nConnection: close\r\n\r\n" + good.substr(0, good.size() / 2);
     struct Case {
         const char* what;
         std::string served;

@@ -374,17 +374,17 @@ TEST_CASE("configuration tool: old cache folders go by real dates, never the one
         string folder = base + f.name + "\\";
         REQUIRE(createDirectory(folder));
         REQUIRE(createDirectory(folder + "sub\\"));
-        FILE* file = fopen(filesystem::hostPath(folder + "lib.dll").c_str(), "w");
+        FILE* file = fopen(filesystem::unixPath(folder + "lib.dll").c_str(), "w");
         REQUIRE(file);
         fclose(file);
         if (f.age >= 0) {
             string stamp = folder + "lib.dll.crc";
-            file = fopen(filesystem::hostPath(stamp).c_str(), "w");
+            file = fopen(filesystem::unixPath(stamp).c_str(), "w");
             REQUIRE(file);
             fputs("1\n", file);
             fclose(file);
             utimbuf times = {time_t(now - f.age), time_t(now - f.age)};
-            REQUIRE(utime(filesystem::hostPath(stamp).c_str(), &times) == 0);
+            REQUIRE(utime(filesystem::unixPath(stamp).c_str(), &times) == 0);
         }
     }
     removeOutdatedCaches(base, base + "inuse\\", now);

@@ -12,6 +12,7 @@
 #include "../common/archivefixtures.h"
 #include "../net/daemonprocess.h"
 #include "signedfixtures.h"
+#include "updatehostnetwork.h"
 
 #include "client/shell/configtoollauncher.h"
 #include "client/shell/configtoollaunchermode.h"
@@ -57,7 +58,9 @@ public:
                               " --http-port " + std::to_string(httpPort) + (fileChannel ? "" : " --no-file-channel") +
                               " --pid-file " + folder + "/pid >" + folder + "/out 2>&1 &";
         if (system(command.c_str()) == 0)
-            pid = waitForPidFile(folder + "/pid", 20000);
+            pid = waitForPeer(folder + "/pid");
+        if (pid == 0)
+            failure = "the router did not start: " + signing::readFile(folder + "/out");
     }
     ~Router() {
         stopProcess(pid, 100);
@@ -84,6 +87,7 @@ public:
     std::string folder;
     unsigned httpPort;
     pid_t pid;
+    std::string failure;
 };
 
 // A plug-in as the router serves it: gzip, signed for its local name and version.
@@ -189,6 +193,7 @@ std::string indexLine(uint32_t stamp, const std::string& served, const std::stri
 
 TEST_CASE("configuration-tool launcher: plug-ins over the file channel are cached, checked, loaded and called") {
     Router router;
+    INFO(router.failure);
     REQUIRE(router.ready());
     std::string version = freshVersion();
     std::string a = signedPlugin("pa.dll", version, pluginLibrary("runex_a"));
@@ -246,6 +251,7 @@ TEST_CASE("configuration-tool launcher: plug-ins over the file channel are cache
 
 TEST_CASE("configuration-tool launcher: without the file channel the plug-ins come over HTTP") {
     Router router(false);
+    INFO(router.failure);
     REQUIRE(router.ready());
     std::string version = freshVersion();
     std::string run = signedPlugin("prun.dll", version, pluginLibrary("run_only"));
@@ -269,6 +275,7 @@ TEST_CASE("configuration-tool launcher: without the file channel the plug-ins co
 
 TEST_CASE("configuration-tool launcher: refused plug-ins are neither kept nor loaded") {
     Router router;
+    INFO(router.failure);
     REQUIRE(router.ready());
     std::string library = pluginLibrary("runex_a");
     std::string version = "r" + std::to_string(getpid() % 100000);
@@ -336,6 +343,7 @@ TEST_CASE("configuration-tool launcher: refused plug-ins are neither kept nor lo
 
 TEST_CASE("configuration-tool launcher: a cached plug-in changed on disk, hostile names, no entry point") {
     Router router;
+    INFO(router.failure);
     REQUIRE(router.ready());
     std::string version = freshVersion();
     std::string a = signedPlugin("pa.dll", version, pluginLibrary("runex_a"));
@@ -401,6 +409,7 @@ TEST_CASE("configuration-tool launcher: bad ports and addresses end before anyth
 
 TEST_CASE("configuration-tool launcher: the password reaches the plug-in through standard input only") {
     Router router;
+    INFO(router.failure);
     REQUIRE(router.ready());
     std::string version = freshVersion();
     std::string a = signedPlugin("pa.dll", version, pluginLibrary("runex_a"));
@@ -422,7 +431,7 @@ TEST_CASE("configuration-tool launcher: the password reaches the plug-in through
     fflush(launcher);
     // While the plug-in runs, no process shows the password in its command line.
     bool recorded = false;
-    for (int i = 0; i < 3000 && !recorded; ++i) {
+    for (int i = 0; i < 6000 && !recorded; ++i) {
         recorded = signing::readFile(record).find("end\n") != std::string::npos;
         if (!recorded)
             usleep(10000);

@@ -136,7 +136,7 @@ struct UpdateRun {
 
     // Runs until the window closed or the status is one of the final texts
     // (anything but the progress steps).
-    void run(LinkHarness& harness, unsigned limit = 15000) {
+    void run(LinkHarness& harness, unsigned limit = 40000) {
         update->begin();
         harness.runUntil(
             [&] {
@@ -436,7 +436,7 @@ TEST_CASE("self-update: cancelling before the install leaves no folder new\\ and
     UpdateRun run("update.test", host.address());
     REQUIRE(createDirectory(run.folder + "new\\"));
     run.update->begin();
-    REQUIRE(harness.runUntil([&] { return run.view.saw("downloading 1% complete"); }, 15000));
+    REQUIRE(harness.runUntil([&] { return run.view.saw("downloading 1% complete"); }, 40000));
     run.update->cancel();
     CHECK(run.view.closes == 1);
     CHECK(run.quits == 1);

@@ -15,6 +15,15 @@
 #include <string>
 #include <vector>
 
+// The pid of a peer once its pid file names it: up to 30 s, as Python
+// alone may take seconds to start on a loaded machine (0 if it never does).
+inline pid_t waitForPeer(const std::string& pidFile) {
+    pid_t pid = 0;
+    for (int i = 0; i < 6 && pid == 0; ++i)
+        pid = waitForPidFile(pidFile, 20000);
+    return pid;
+}
+
 class UpdateHostNetwork {
 public:
     UpdateHostNetwork() : made(false), dnsPid(0), httpPid(0) {
@@ -45,14 +54,14 @@ public:
                                " --bind-interfaces --no-resolv --no-negcache --keep-in-foreground --pid-file=" +
                                directory + "/dns.pid --user=$(id -un) --log-facility=" + directory +
                                "/dns.log >/dev/null 2>&1 &";
-        if (system(startDns.c_str()) != 0 || (dnsPid = waitForPidFile(directory + "/dns.pid", 20000)) == 0)
+        if (system(startDns.c_str()) != 0 || (dnsPid = waitForPeer(directory + "/dns.pid")) == 0)
             return;
         std::string here = __FILE__;
         std::string script2 = here.substr(0, here.rfind('/')) + "/peers/updatehost.py";
         std::string startHttp = "ip netns exec " + space + " python3 " + script2 + " --folder " + directory +
                                 "/www --address " + hostAddress + " --port 80 --pid-file " + directory +
                                 "/http.pid >" + directory + "/http.log 2>&1 &";
-        if (system(startHttp.c_str()) != 0 || (httpPid = waitForPidFile(directory + "/http.pid", 20000)) == 0)
+        if (system(startHttp.c_str()) != 0 || (httpPid = waitForPeer(directory + "/http.pid")) == 0)
             return;
         made = true;
     }

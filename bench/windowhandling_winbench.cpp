@@ -12,6 +12,7 @@
 #include <windows.h>
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <stdio.h>
 #include <string.h>
@@ -117,34 +118,34 @@ void writeManaged(const WCHAR* value) {
 }
 
 // Runs this program again as a child under Wine and reads its one line.
+// The line is read once the child has ended, not up to the end of the pipe:
+// a program the child starts (the desktop process, when the desktop had
+// closed) inherits its standard output and keeps the pipe open.
 bool runChild(double results[5]) {
     Dl_info self;
     if (!dladdr(reinterpret_cast<void*>(&measure), &self) || !self.dli_fname)
         return false;
     int output[2];
-    if (pipe(output) != 0)
+    if (pipe2(output, O_CLOEXEC) != 0)
         return false;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, output[1], 1);
-    posix_spawn_file_actions_addclose(&actions, output[0]);
     const char* arguments[] = {"wine64", self.dli_fname, "--child", nullptr};
     pid_t child = 0;
     int spawned = posix_spawn(&child, "/usr/lib/wine/wine64", &actions, nullptr, const_cast<char**>(arguments),
                               environ);
     posix_spawn_file_actions_destroy(&actions);
     close(output[1]);
-    char line[256] = {};
-    size_t length = 0;
-    ssize_t got;
-    while (length < sizeof(line) - 1 && (got = read(output[0], line + length, sizeof(line) - 1 - length)) > 0)
-        length += size_t(got);
-    close(output[0]);
-    if (spawned != 0)
-        return false;
     int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
+    if (spawned == 0)
+        waitpid(child, &status, 0);
+    fcntl(output[0], F_SETFL, O_NONBLOCK);
+    char line[256] = {};
+    ssize_t got = read(output[0], line, sizeof(line) - 1);
+    close(output[0]);
+    return spawned == 0 && got > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
            sscanf(line, "%lf %lf %lf %lf %lf", &results[0], &results[1], &results[2], &results[3], &results[4]) ==
                5;
 }

@@ -150,10 +150,12 @@ double bulkSeconds(uint16_t port) {
     std::string block(bulkWrite, 'b');
     double start = benchWallSeconds();
     // Writes keep at most 1 MB ahead of the echo, as a link's sender would.
-    for (size_t sent = 0; sent < bulkBytes; sent += bulkWrite) {
+    for (size_t sent = 0; sent < bulkBytes;) {
         sendOn(link.transport.get(), block.data(), block.size());
-        if (sent - link.received > (1 << 20) &&
-            !runUntil([&] { return sent - link.received <= (1 << 20) || link.closed; }, 10000))
+        sent += bulkWrite;
+        // The echo may already be past what was sent before this write.
+        if (sent > link.received + (1 << 20) &&
+            !runUntil([&] { return sent <= link.received + (1 << 20) || link.closed; }, 10000))
             return -1;
     }
     if (!runUntil([&] { return link.received >= bulkBytes || link.closed; }, 30000) || link.closed)

@@ -112,6 +112,14 @@ private:
     RefPtr<BellPlayer> bell;
     // The context menu about to be shown; dropping it cancels the menu.
     RefPtr<Timer> pendingMenu;
+    // What the scroll bar was last given, and the pending redraw of it.
+    struct ScrollBarState {
+        int32_t maximum;
+        int32_t page;
+        int32_t position;
+    };
+    ScrollBarState shownBar;
+    RefPtr<Timer> scrollBarRedraw;
 };
 
 // A new view (count 0) with a new 80 x 24 emulator, in a child window of

@@ -15,6 +15,8 @@ namespace {
 const int32_t preferredColumns = 80;
 const int32_t preferredRows = 24;
 const int32_t smallestSide = 64;
+// The longest the scroll bar shows old values while output streams in.
+const uint32_t scrollBarDelay = 100;
 
 // F10 comes as a system key.
 const char f10Bytes[] = "\x1bOx";
@@ -87,7 +89,10 @@ TerminalView::TerminalView()
       following(true),
       position(0),
       wheel(0),
-      pendingSurrogate(0) {}
+      pendingSurrogate(0) {
+    // Nothing given to the scroll bar yet.
+    shownBar = {-1, -1, -1};
+}
 
 TerminalView::~TerminalView() {
     emulator->setChangeListener(nullptr);
@@ -103,7 +108,7 @@ bool TerminalView::create(IBase* parent) {
     window = createCanvasWindow(parent, this, WS_CHILD | WS_VISIBLE | WS_VSCROLL, 0, false, true);
     if (!window)
         return false;
-    window->setVScrollRange(-1, -1, false);
+    updateScrollBar();
     return true;
 }
 
@@ -182,14 +187,29 @@ void TerminalView::onBell(IEvent*) {
 }
 
 void TerminalView::updateScrollBar() {
+    // Range 0 .. first + rows - 1 with a page of rows, at the position;
+    // without scroll-back an empty range, the bar shown disabled.
     int32_t first = emulator->first();
     int32_t rows = emulator->getRows();
-    if (first > 0 && rows > 0) {
-        window->setVScrollRange(0, first + rows - 1, true);
-        window->setVScrollPage(rows);
-        window->setVScrollPos(position);
-    } else {
-        window->setVScrollRange(-1, -1, false);
+    ScrollBarState state = {0, 0, 0};
+    if (first > 0 && rows > 0)
+        state = {first + rows - 1, rows, position};
+    if (shownBar.maximum == state.maximum && shownBar.page == state.page && shownBar.position == state.position)
+        return;
+    shownBar = state;
+    SCROLLINFO info = {sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL};
+    info.nMax = state.maximum;
+    info.nPage = UINT(state.page);
+    info.nPos = state.position;
+    // Drawing a scroll bar is slow (tens of milliseconds under Wine): the
+    // values change at once, the bar is drawn at most every so often.
+    SetScrollInfo(window->getHandle(), SB_VERT, &info, FALSE);
+    if (!scrollBarRedraw) {
+        scrollBarRedraw = new Timer(scrollBarDelay, [this] {
+            scrollBarRedraw = nullptr;
+            if (window && window->getHandle())
+                RedrawWindow(window->getHandle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN);
+        });
     }
 }
 
@@ -202,7 +222,7 @@ void TerminalView::scrollToBottom() {
     following = true;
     if (position != first) {
         position = first;
-        window->setVScrollPos(position);
+        updateScrollBar();
     }
 }
 
@@ -224,7 +244,7 @@ void TerminalView::scrollLines(int32_t lines) {
         window->scroll(-lines * height, nullptr, SW_INVALIDATE);
     else
         window->invalidate(false);
-    window->setVScrollPos(position);
+    updateScrollBar();
     window->update();
 }
 
@@ -317,6 +337,7 @@ Point TerminalView::getPreferredSize(int maxWidth, int maxHeight) {
 
 void TerminalView::onDestroy() {
     pendingMenu = nullptr;
+    scrollBarRedraw = nullptr;
 }
 
 void TerminalView::paint() {

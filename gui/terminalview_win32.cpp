@@ -170,7 +170,6 @@ void TerminalView::onEmulatorChange(IEvent*) {
         position = emulator->first();
         following = false;
     }
-    updateScrollBar();
     if (!scrolledBack) {
         scrollToBottom();
     } else {
@@ -178,6 +177,7 @@ void TerminalView::onEmulatorChange(IEvent*) {
         // moved.
         window->invalidate(false);
     }
+    updateScrollBar();
 }
 
 void TerminalView::onBell(IEvent*) {
@@ -311,17 +311,16 @@ void TerminalView::layout() {
     emulator->setRows(rows);
     emulator->setColumns(columns);
     window->invalidate(false);
+    if (position > emulator->first())
+        position = emulator->first();
+    scrolledBack = false;
+    scrollToBottom();
+    updateScrollBar();
+    // Last: the listener tells the host, and may do anything.
     if (resizeListener) {
         RefPtr<EventListener> listener(resizeListener);
         listener->onEvent(nullptr);
     }
-    if (!window)
-        return;
-    if (position > emulator->first())
-        position = emulator->first();
-    updateScrollBar();
-    scrolledBack = false;
-    scrollToBottom();
 }
 
 Point TerminalView::getPreferredSize(int maxWidth, int maxHeight) {

@@ -11,6 +11,8 @@
 #include "base/log.h"
 #include "base/macvendornames.h"
 #include "base/processglobals.h"
+#include "base/widestring.h"
+#include "client/shell/configtoollaunchermode.h"
 #include "common/clientcontext.h"
 #include "net/call.h"
 #include "net/macvendors.h"
@@ -69,10 +71,15 @@ int runMainWindow(HINSTANCE instance, int showMode) {
 
 }  // namespace
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showMode) {
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int showMode) {
     int stackTop = 0;
     WSADATA winsock;
     WSAStartup(0x0102, &winsock);
+    // The configuration-tool launcher is a program of its own: nothing else
+    // of the start-up runs in that mode.
+    string arguments = wideToUtf8((const char16_t*)commandLine);
+    if (arguments.find("--quorbe") != string::npos)
+        return runConfigToolLauncherMode(instance, arguments);
     ProcessGlobals* globals = new ProcessGlobals;
     NetState* network = createNetState();
     network->setHandler(CALL_DNS, createResolver());

@@ -31,6 +31,7 @@ bool archiveEntryPath(const string& name, string& path) {
     path.clear();
     if (!name.empty() && isSeparator(name[0]))
         return false;
+    size_t parts = 0;
     size_t start = 0;
     while (start <= name.size()) {
         size_t end = start;
@@ -43,7 +44,8 @@ bool archiveEntryPath(const string& name, string& path) {
         bool unsafe = part == ".." || part.back() == '.' || part.back() == ' ' || isDeviceName(part);
         for (size_t i = 0; !unsafe && i < part.size(); ++i)
             unsafe = !allowedInName((unsigned char)part[i]);
-        if (unsafe) {
+        size_t length = path.size() + (path.empty() ? 0 : 1) + part.size();
+        if (unsafe || ++parts > archivePathDepthLimit || length > archivePathLengthLimit) {
             path.clear();
             return false;
         }

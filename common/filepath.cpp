@@ -78,9 +78,18 @@ bool isDeviceName(const string& name) {
     for (const char* device : devices)
         if (strcmp(stem, device) == 0)
             return true;
-    if (end == 4 && ((stem[0] == 'C' && stem[1] == 'O' && stem[2] == 'M') ||
-                     (stem[0] == 'L' && stem[1] == 'P' && stem[2] == 'T')))
+    bool port = (stem[0] == 'C' && stem[1] == 'O' && stem[2] == 'M') ||
+                (stem[0] == 'L' && stem[1] == 'P' && stem[2] == 'T');
+    if (!port)
+        return false;
+    if (end == 4)
         return stem[3] >= '1' && stem[3] <= '9';
+    // Windows takes the superscript digits one to three (U+00B9, U+00B2,
+    // U+00B3; two bytes each in UTF-8) as port numbers too.
+    if (end == 5 && (unsigned char)stem[3] == 0xC2) {
+        unsigned char digit = (unsigned char)stem[4];
+        return digit == 0xB9 || digit == 0xB2 || digit == 0xB3;
+    }
     return false;
 }
 

@@ -25,6 +25,7 @@ string toSlashes(const string& path);
 string sanitizeFileName(const string& name);
 
 // True when Windows reads the name as a device whatever the folder: CON,
-// PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, CONIN$, CONOUT$, in any case,
+// PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, COM and LPT with the
+// superscript digits one to three (COM¹ ...), CONIN$, CONOUT$, in any case,
 // alone or before a dot, trailing blanks ignored.
 bool isDeviceName(const string& name);

@@ -51,6 +51,9 @@ bool isLocked(const string& path);
 bool holdOpen(const string& path);
 // The size, or all 64 bits set when the file cannot be opened or measured.
 uint64_t fileSize(const string& path);
+// The last write of a file or folder in seconds since 1970 UTC; -1 when it
+// cannot be read.
+int64_t modificationTime(const string& path);
 
 // The running program's file, the temporary folder (ending with "\") and the
 // working folder; empty on failure.

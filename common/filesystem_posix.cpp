@@ -163,6 +163,13 @@ uint64_t fileSize(const string& path) {
     return uint64_t(info.st_size);
 }
 
+int64_t modificationTime(const string& path) {
+    struct stat info;
+    if (stat(hostPath(path).c_str(), &info) != 0)
+        return -1;
+    return int64_t(info.st_mtime);
+}
+
 string programPath() {
     char buffer[PATH_MAX];
     ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);

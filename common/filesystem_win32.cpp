@@ -224,6 +224,19 @@ uint64_t fileSize(const string& path) {
     return uint64_t(size.QuadPart);
 }
 
+int64_t modificationTime(const string& path) {
+    WideText wide(path);
+    if (!wide)
+        return -1;
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(wide.get(), GetFileExInfoStandard, &data))
+        return -1;
+    // FILETIME counts 100 ns units since 1601-01-01.
+    const int64_t unitsFrom1601To1970 = 116444736000000000LL;
+    int64_t units = int64_t((uint64_t(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime);
+    return (units - unitsFrom1601To1970) / 10000000LL;
+}
+
 string programPath() {
     static const DWORD capacity = 2048;
     WCHAR* buffer = static_cast<WCHAR*>(malloc(capacity * sizeof(WCHAR)));

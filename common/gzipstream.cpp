@@ -126,6 +126,19 @@ bool inflate_inbuf::refillInput() {
     return got > 0;
 }
 
+// Keeps at least count bytes in the input area when the source has them,
+// moving what is left to its start.
+bool inflate_inbuf::haveInput(size_t count) {
+    if (zlib->avail_in >= count)
+        return true;
+    size_t kept = zlib->avail_in;
+    memmove(input, zlib->next_in, kept);
+    size_t got = source->xsgetn(reinterpret_cast<char*>(input) + kept, inputSize - kept);
+    zlib->next_in = input;
+    zlib->avail_in = uInt(kept + got);
+    return zlib->avail_in >= count;
+}
+
 // Takes bytes that follow the deflate data: first what inflate left in the
 // input area, then from the source.
 bool inflate_inbuf::readSource(unsigned char* bytes, size_t count) {
@@ -145,12 +158,18 @@ bool inflate_inbuf::endMember() {
         fail();
         return false;
     }
-    // Another member may follow; anything else after the data is ignored.
-    if (zlib->avail_in == 0 && !refillInput()) {
+    // Another member may follow: what starts with the magic bytes is one
+    // and must be whole, as gzip -t takes it; anything else after the data
+    // is ignored (gzip warns of trailing garbage).
+    if (!haveInput(1) || zlib->next_in[0] != 0x1F) {
         state = stateFinished;
         return false;
     }
-    if (zlib->next_in[0] != 0x1F) {
+    if (!haveInput(2)) {
+        fail();  // cut inside the magic
+        return false;
+    }
+    if (zlib->next_in[1] != 0x8B) {
         state = stateFinished;
         return false;
     }
@@ -174,7 +193,7 @@ bool inflate_inbuf::endMember() {
         streambuf* source;
     } rest(zlib, source);
     if (!readGzipHeader(rest) || inflateReset(zlib) != Z_OK) {
-        state = stateFinished;
+        fail();
         return false;
     }
     memberCrc = uint32_t(crc32(0, nullptr, 0));

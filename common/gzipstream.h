@@ -19,10 +19,13 @@ bool readGzipHeader(streambuf& source);
 
 // The inflated bytes of the gzip data that follows a header in the source
 // (read with readGzipHeader). Further members that follow a member are read
-// on; bytes after the last member that are not a member header are ignored.
+// on; a member is what starts with the magic bytes, and one whose header is
+// bad or cut fails (as gzip -t does). Bytes after the last member that do
+// not start with the magic bytes are ignored.
 // The end of data comes either after a good trailer (finished) or at the
 // first fault (failed): corrupt deflate data, data that ends before the end
-// marker, a wrong CRC-32 or length, or no memory.
+// marker, a wrong CRC-32 or length, a bad or cut further member, or no
+// memory.
 class inflate_inbuf : public streambuf {
 public:
     explicit inflate_inbuf(streambuf* source);
@@ -41,6 +44,7 @@ private:
     static const size_t outputSize = 65536;
 
     bool refillInput();
+    bool haveInput(size_t count);
     // Reads the member trailer; goes on with a next member when one follows.
     bool endMember();
     bool readSource(unsigned char* bytes, size_t count);

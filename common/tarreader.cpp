@@ -94,10 +94,34 @@ uint64_t blocksOf(uint64_t size) {
     return (size + blockSize - 1) / blockSize;
 }
 
-// The "path" record of a pax extended header; false when the header is
-// malformed. Records are "<length> <key>=<value>\n".
-bool paxPath(const string& header, string& path, bool& found) {
-    found = false;
+// The records of a pax extended header that the reader uses.
+struct PaxRecords {
+    bool hasPath = false;
+    string path;
+    bool hasSize = false;
+    uint64_t size = 0;
+};
+
+// Decimal digits only, as GNU tar takes them; false for anything else or a
+// number beyond 64 bits.
+bool parseDecimal(const string& text, uint64_t& value) {
+    value = 0;
+    if (text.empty())
+        return false;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        uint64_t digit = uint64_t(c - '0');
+        if (value > (~uint64_t(0) - digit) / 10)
+            return false;
+        value = value * 10 + digit;
+    }
+    return true;
+}
+
+// Reads the records "<length> <key>=<value>\n" of a pax extended header;
+// false when the header is malformed or its size is not a number.
+bool parsePax(const string& header, PaxRecords& records) {
     size_t at = 0;
     while (at < header.size()) {
         size_t length = 0;
@@ -115,9 +139,15 @@ bool paxPath(const string& header, string& path, bool& found) {
         size_t equals = header.find('=', keyStart);
         if (equals == string::npos || equals >= recordEnd - 1)
             return false;
-        if (header.substr(keyStart, equals - keyStart) == "path") {
-            path = header.substr(equals + 1, recordEnd - 1 - equals - 1);
-            found = true;
+        string key = header.substr(keyStart, equals - keyStart);
+        string value = header.substr(equals + 1, recordEnd - 1 - equals - 1);
+        if (key == "path") {
+            records.path = value;
+            records.hasPath = true;
+        } else if (key == "size") {
+            if (!parseDecimal(value, records.size))
+                return false;
+            records.hasSize = true;
         }
         at = recordEnd;
     }
@@ -214,17 +244,39 @@ bool TarReader::unpackFile(const string& path, uint64_t size) {
     return ok && closed;
 }
 
+// The archive ends at its end marker (two zero blocks), or at the first
+// zero block, as GNU tar and python's tarfile take it: what follows is not
+// read as entries. Compressed data is inflated to its end all the same, so
+// that a corrupt or cut stream and a wrong trailer still fail.
+bool TarReader::finish() {
+    if (inflater) {
+        char scratch[4096];
+        while (read(scratch, sizeof scratch) > 0) {
+        }
+        if (inputFailed())
+            return fail("corrupt compressed data");
+    }
+    if (progress && total && measured && lastPercent != 100) {
+        lastPercent = 100;
+        progress("100% complete");
+    }
+    return true;
+}
+
 bool TarReader::unpack() {
     char header[blockSize];
-    // A name from a GNU long-name entry or a pax header, for the next entry.
+    // A name from a GNU long-name entry or a pax header, and a size from a
+    // pax header, for the next entry.
     string longName;
     bool haveLongName = false;
+    uint64_t paxSize = 0;
+    bool havePaxSize = false;
     for (;;) {
         size_t got = read(header, blockSize);
         if (got == 0) {
             if (inputFailed())
                 return fail("corrupt compressed data");
-            return true;
+            return finish();
         }
         if (got < blockSize) {
             if (inputFailed())
@@ -234,7 +286,7 @@ bool TarReader::unpack() {
         }
         if (!checksumMatches(header)) {
             if (isZeroBlock(header))
-                continue;  // the end marker
+                return finish();
             return fail("bad header csum");
         }
         char type = header[typeOffset];
@@ -250,17 +302,29 @@ bool TarReader::unpack() {
             haveLongName = true;
             continue;
         }
-        if (type == 'x') {
+        if (type == 'x' || type == 'g') {
             string pax;
             if (!readText(size, paxHeaderLimit, pax))
                 return false;
-            bool found;
-            string path;
-            if (!paxPath(pax, path, found))
+            PaxRecords records;
+            if (!parsePax(pax, records))
                 return fail("bad pax header");
-            if (found) {
-                longName = path;
+            if (type == 'g') {
+                // GNU tar gives a global size to every entry after it,
+                // python's tarfile does not: the entries would differ.
+                if (records.hasSize)
+                    return fail("size in a global pax header");
+                debugLog() << logPrefix << "skipping entry of type g" << endl;
+                ++skipped;
+                continue;
+            }
+            if (records.hasPath) {
+                longName = records.path;
                 haveLongName = true;
+            }
+            if (records.hasSize) {
+                paxSize = records.size;
+                havePaxSize = true;
             }
             continue;
         }
@@ -280,11 +344,30 @@ bool TarReader::unpack() {
         }
         haveLongName = false;
         longName.clear();
+        // The pax size stands for the size field, which is limited to 8 GiB.
+        if (havePaxSize && hasData)
+            size = paxSize;
 
         bool regular = type == '0' || type == '\0' || type == '7';
         bool folder = type == '5' || (type == '\0' && !name.empty() && name.back() == '/');
+        // Links, devices, fifos and old-style folders have no data, but
+        // readers take a size given them differently: GNU tar skips it
+        // (hard links and folders apart), python's tarfile does not. Such
+        // an archive would unpack other entries than tar lists.
+        if (type == '2' || type == '3' || type == '4' || type == '6' || (folder && type == '\0')) {
+            uint64_t declared = size;
+            if (havePaxSize)
+                declared = paxSize;
+            else if (!hasData && !parseOctal(header, sizeField, declared))
+                declared = 0;
+            if (declared) {
+                debugLog() << logPrefix << "size on an entry without data: " << name << endl;
+                return false;
+            }
+        }
+        havePaxSize = false;
         if (!regular && !folder) {
-            // Links, devices, fifos, global pax headers, vendor types.
+            // Links, devices, fifos, vendor types.
             debugLog() << logPrefix << "skipping entry of type " << (type >= 32 && type < 127 ? type : '?') << ": "
                        << name << endl;
             ++skipped;

@@ -3,7 +3,14 @@
 // self-update unpacks the downloaded package into its staging folder with it.
 // Regular files and folders are unpacked; links, devices, fifos and other
 // entries are skipped with their data. Entry names that would lead out of the
-// target fail the unpack (common/archivepath.h).
+// target, or are too long or too deep, fail the unpack before anything of
+// the entry is made (common/archivepath.h).
+//
+// The entries are those that GNU tar lists: the archive ends at the first
+// zero block; the path and size records of a pax header stand for the name
+// and size fields of the next entry; an archive whose entries other readers
+// take apart (a size in a global pax header, a size on a link, device,
+// fifo or old-style folder) fails.
 
 #include "base/function.h"
 #include "text.h"
@@ -45,6 +52,7 @@ private:
     bool skipData(uint64_t size);
     bool readText(uint64_t size, size_t limit, string& text);
     bool unpackFile(const string& path, uint64_t size);
+    bool finish();
     bool fail(const char* message);
     bool inputFailed() const;
     void reportProgress();

@@ -51,11 +51,11 @@ void OutStream::putLength(size_t length) {
         buffer.push_back(uint8_t(length));
         return;
     }
-    size_t count = longLengthBytes(length);
-    if (count > 4) {
+    if (length > maximumLength) {
         fail("length too long");
         return;
     }
+    size_t count = longLengthBytes(length);
     buffer.push_back(uint8_t(0x80 | count));
     while (count--)
         buffer.push_back(uint8_t(length >> (8 * count)));
@@ -152,13 +152,13 @@ void OutStream::closeSequence() {
         buffer[start - 1] = uint8_t(length);
         return;
     }
-    size_t count = longLengthBytes(length);
-    if (count > 4) {
+    if (length > maximumLength) {
         fail("sequence too long");
         return;
     }
+    size_t count = longLengthBytes(length);
     buffer[start - 1] = uint8_t(0x80 | count);
-    uint8_t lengthBytes[4];
+    uint8_t lengthBytes[2];
     for (size_t i = 0; i < count; ++i)
         lengthBytes[i] = uint8_t(length >> (8 * (count - 1 - i)));
     buffer.insert(buffer.begin() + start, lengthBytes, lengthBytes + count);

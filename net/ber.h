@@ -43,8 +43,12 @@ public:
     OutStream();
 
     void putTag(uint8_t tag);
-    // Definite length in minimal form: short below 128, else 0x81 to 0x84
-    // and the big-endian bytes.
+    // Lengths written: at most two bytes long. A message is sent as one
+    // datagram, which carries less; InStream reads longer forms.
+    static const size_t maximumLength = 65535;
+
+    // Definite length in minimal form: short below 128, else 0x81 or 0x82
+    // and the big-endian bytes. Longer fails the stream.
     void putLength(size_t length);
     // A signed value in the fewest bytes that keep its sign.
     void putInt(int32_t value, uint8_t tag = BER_INTEGER);
@@ -64,7 +68,8 @@ public:
     // Tag and a one-byte length placeholder, widened on close.
     void openSequence(uint8_t tag = BER_SEQUENCE);
     // Fills in the length of the innermost open sequence. Recorded
-    // positions after the placeholder move with any bytes inserted.
+    // positions after the placeholder move with any bytes inserted. A
+    // sequence longer than maximumLength fails the stream.
     void closeSequence();
 
     // The error status and index of a PDU: the first call writes an

@@ -8,8 +8,9 @@
 #include <stdint.h>
 
 // The registry by prefix, ascending, without repeated prefixes, ended by a
-// null name; generated into net/macvendortable.cpp by
-// tools/generate-macvendors.
+// null name; generated at build time from the installed IEEE registry
+// (package ieee-data) by tools/generate-macvendors, into the build tree
+// (generated/net/macvendortable.cpp).
 extern const MapEntry macVendorTable[];
 // The number of vendors in the table, the terminator not counted.
 extern const size_t macVendorCount;

@@ -2,6 +2,7 @@
 
 #include "base/assert.h"
 #include "base/clock.h"
+#include "base/errortext.h"
 #include "base/formatstring.h"
 #include "base/ipaddress.h"
 #include "base/log.h"
@@ -19,6 +20,8 @@ namespace {
 const uint32_t lastRequestId = 0x7FFFFFFE;
 const int32_t discoveryMaximumSize = 4000;
 const int32_t userSecurityModel = 3;
+
+const char cannotBuild[] = "could not create request packet";
 
 const char* const statusTexts[] = {
     "unknown", "too big", "no such oid", "bad value", "read only", "generic error", "no access", "wrong type",
@@ -166,7 +169,7 @@ public:
     }
 };
 
-Snmp::Snmp(UDP* socket) : socket(socket), ids(1, lastRequestId) {
+Snmp::Snmp(UDP* socket) : socket(socket), ids(1, lastRequestId), starting(false) {
     if (this->socket)
         this->socket->setReceiveCallback([this](const UdpPacket& packet) { onPacket(packet); });
     scheduleHousekeeping();
@@ -241,6 +244,12 @@ void Snmp::forget(SnmpCall* call) {
 }
 
 CallReply* Snmp::call(CallRequest* base) {
+    // Failures found from here on come after the call returns.
+    struct Starting {
+        bool& flag;
+        explicit Starting(bool& flag) : flag(flag) { flag = true; }
+        ~Starting() { flag = false; }
+    } starting(this->starting);
     SnmpCallRequest* request = static_cast<SnmpCallRequest*>(base);
     SnmpCall* call = new SnmpCall(this, request, false);
     if (ids.freeCount() == 0) {
@@ -264,13 +273,22 @@ CallReply* Snmp::call(CallRequest* base) {
         call->failLater("no oids in request", CALL_FAILED);
         return call;
     }
-    // A bad OID would only show when the message is built, which for a
-    // version 3 call may be after the discovery: check them now.
-    OutStream check;
-    putVariables(check, request);
-    if (check.failed()) {
-        call->log() << "bad oid in request" << endl;
-        call->failLater("bad oid in request", CALL_FAILED);
+    // A bad OID or a list too long to encode would only show when the
+    // message is built, which for a version 3 call may be after the
+    // discovery: check them now.
+    for (const RefPtr<SnmpOidRequest>& oid : request->oids) {
+        OutStream check;
+        check.putOid(oid ? oid->oid : vector<uint32_t>());
+        if (check.failed()) {
+            call->log() << "bad oid in request" << endl;
+            call->failLater("bad oid in request", CALL_FAILED);
+            return call;
+        }
+    }
+    OutStream variables;
+    putVariables(variables, request);
+    if (variables.failed()) {
+        abandon(call, cannotBuild);
         return call;
     }
 
@@ -346,8 +364,7 @@ bool Snmp::buildMessage(SnmpCall* call) {
     if (peer && peer->level >= SNMP_LEVEL_AUTHENTICATE)
         authenticate(out, peer->keys);
     if (out.failed()) {
-        call->log() << "could not create request packet" << endl;
-        end(call, CALL_FAILED, "could not create request packet");
+        abandon(call, cannotBuild);
         return false;
     }
     return true;
@@ -401,25 +418,41 @@ void Snmp::transmit(SnmpCall* call) {
     if (request->tries == 0) {
         call->retransmission = nullptr;
         if (call->discovery)
-            discoveryFailed(call);
+            discoveryFailed(call, string());
         return;
     }
     --request->tries;
-    SnmpProfile* profile = call->profile();
-    const vector<uint8_t>& bytes = call->message.bytes();
-    if (!socket || !socket->sendTo(bytes.data(), bytes.size(), request->address, profile ? profile->port : 0))
-        call->log() << "send failed" << endl;
+    if (!send(call))
+        return;  // the call has ended
     if (request->tryTimeout == 0) {
         call->retransmission = nullptr;
         if (call->discovery && request->tries == 0)
-            discoveryFailed(call);
+            discoveryFailed(call, string());
         return;
     }
     call->retransmission = new Timer(request->tryTimeout, [this, call]() { transmit(call); });
 }
 
-void Snmp::discoveryFailed(SnmpCall* call) {
-    call->log() << "no answer to the engine discovery" << endl;
+bool Snmp::send(SnmpCall* call) {
+    SnmpProfile* profile = call->profile();
+    const vector<uint8_t>& bytes = call->message.bytes();
+    if (socket && socket->sendTo(bytes.data(), bytes.size(), call->request->address, profile ? profile->port : 0))
+        return true;
+    // No retransmission fares better (no route, a datagram too large).
+    string text = "send failed: " + getSocketErrorText();
+    if (call->discovery) {
+        call->log() << text << endl;
+        discoveryFailed(call, text);
+    } else {
+        abandon(call, text);
+    }
+    return false;
+}
+
+void Snmp::discoveryFailed(SnmpCall* call, const string& text) {
+    if (text.empty())
+        call->log() << "no answer to the engine discovery" << endl;
+    call->retransmission = nullptr;
     if (call->inRequests) {
         requests.erase(call->id);
         call->inRequests = false;
@@ -428,9 +461,41 @@ void Snmp::discoveryFailed(SnmpCall* call) {
     auto found = peers.find(peer->key());
     if (found != peers.end() && found->value == peer)
         peers.erase(found);
-    // The waiting calls end by their own time-outs. Last: this may delete
-    // the call.
+    // Without an answer the waiting calls end by their own time-outs; a
+    // send failure ends them at once.
+    if (!text.empty())
+        endWaiting(peer.get(), text);
+    // Last: this may delete the call.
     peer->discovery = nullptr;
+}
+
+void Snmp::endWaiting(SnmpV3Peer* peer, const string& text) {
+    vector<SnmpCall*> waiting;
+    waiting.swap(peer->waiting);
+    for (SnmpCall* call : waiting)
+        call->waiting = false;
+    // Held, so that a callback that releases another of them leaves none
+    // dangling. A call being started has no reference yet, and ends later.
+    vector<RefPtr<SnmpCall>> held;
+    if (!starting)
+        for (SnmpCall* call : waiting)
+            held.push_back(RefPtr<SnmpCall>(call));
+    for (SnmpCall* call : waiting)
+        abandon(call, text);
+}
+
+void Snmp::abandon(SnmpCall* call, const string& text) {
+    call->log() << text << endl;
+    if (!starting) {
+        end(call, CALL_FAILED, text);
+        return;
+    }
+    if (call->inRequests) {
+        requests.erase(call->id);
+        call->inRequests = false;
+    }
+    call->retransmission = nullptr;
+    call->failLater(text, CALL_FAILED);
 }
 
 void Snmp::end(SnmpCall* call, uint32_t error, const string& text) {
@@ -455,13 +520,16 @@ void Snmp::peerReady(SnmpV3Peer* peer, const SnmpV3Header& report) {
     peer->ready = true;
     vector<SnmpCall*> waiting;
     waiting.swap(peer->waiting);
-    for (SnmpCall* call : waiting)
-        call->waiting = false;
+    // Held first: a call that fails to go out ends at once, and its
+    // callback may release another of them.
+    vector<RefPtr<SnmpCall>> held;
     for (SnmpCall* call : waiting) {
-        RefPtr<SnmpCall> hold(call);
+        call->waiting = false;
+        held.push_back(RefPtr<SnmpCall>(call));
+    }
+    for (SnmpCall* call : waiting)
         if (!call->isCompleted() && buildMessage(call))
             transmit(call);
-    }
 }
 
 void Snmp::onPacket(const UdpPacket& packet) {
@@ -675,11 +743,8 @@ void Snmp::handleReport(SnmpCall* call, InStream& in, int securityState, const S
         peer->header.engineBoots = received.engineBoots;
         peer->timeOffset = int32_t(uint32_t(received.engineTime) - nowSeconds());
         call->log() << "not in time window, resynchronised" << endl;
-        if (buildMessage(call)) {
-            const vector<uint8_t>& bytes = call->message.bytes();
-            SnmpProfile* profile = call->profile();
-            socket->sendTo(bytes.data(), bytes.size(), call->request->address, profile ? profile->port : 0);
-        }
+        if (buildMessage(call))
+            send(call);
         return;
     }
     // Anything else ends the call; an unauthenticated Report can do no

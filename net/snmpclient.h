@@ -6,6 +6,11 @@
 // discovered once per agent and profile (an empty request answered by a
 // Report); the calls that come meanwhile wait for it.
 //
+// A request whose message cannot be built ("could not create request
+// packet", as when it would be longer than 65,535 bytes) or that the socket
+// refuses ("send failed: " and the socket's error) ends at once; no
+// retransmission would fare better.
+//
 // Answers are matched by request id (version 3: message id), by the
 // agent's address and port, by version and community or user name; a
 // version 3 answer must come at the profile's security level, except for
@@ -63,9 +68,17 @@ private:
     // The call's reply is going away.
     void forget(SnmpCall* call);
     void transmit(SnmpCall* call);
+    // Sends the call's message once; false when the socket refused it, and
+    // the call (or a discovery with the calls waiting for it) has ended.
+    bool send(SnmpCall* call);
     bool buildMessage(SnmpCall* call);
     void startDiscovery(SnmpV3Peer* peer);
-    void discoveryFailed(SnmpCall* call);
+    // A discovery without answer (empty text) or whose send failed.
+    void discoveryFailed(SnmpCall* call, const string& text);
+    void endWaiting(SnmpV3Peer* peer, const string& text);
+    // Ends a call that cannot go on: at once, or while it is being started
+    // through a 0 ms timer, after `call` returns.
+    void abandon(SnmpCall* call, const string& text);
     void peerReady(SnmpV3Peer* peer, const SnmpV3Header& report);
     void handleReport(SnmpCall* call, InStream& in, int securityState, const SnmpV3Header& received);
     void handleResponse(SnmpCall* call, InStream& in, uint32_t errorStatus);
@@ -79,6 +92,8 @@ private:
     map<uint64_t, RefPtr<SnmpV3Peer>> peers;
     RefPtr<Timer> housekeeping;
     IdAllocator ids;
+    // Inside `call`, whose caller gets no callback before it returns.
+    bool starting;
 };
 
 // The handler on a new socket bound to any local port (Win32 only).

@@ -133,9 +133,16 @@ bool WinsockUdp::connect(uint32_t address, uint32_t port) {
     return true;
 }
 
+// The error of a send refused before it reaches the socket, for the caller
+// that reports the socket's last error.
+bool refuseSend(SOCKET handle) {
+    WSASetLastError(handle == INVALID_SOCKET ? WSAENOTSOCK : WSAEMSGSIZE);
+    return false;
+}
+
 bool WinsockUdp::send(const void* data, size_t length) {
     if (handle == INVALID_SOCKET || length > udpReceiveLimit)
-        return false;
+        return refuseSend(handle);
     int sent = ::send(handle, static_cast<const char*>(data), int(length), 0);
     if (sent < 0 || size_t(sent) != length)
         return false;
@@ -145,7 +152,7 @@ bool WinsockUdp::send(const void* data, size_t length) {
 
 bool WinsockUdp::sendTo(const void* data, size_t length, uint32_t address, uint32_t port) {
     if (handle == INVALID_SOCKET || length > udpReceiveLimit)
-        return false;
+        return refuseSend(handle);
     sockaddr_in peer = {};
     peer.sin_family = AF_INET;
     peer.sin_addr.s_addr = address;

@@ -9,5 +9,7 @@ namespace platform {
 uint32_t tickMillis();
 // Seconds since 1970-01-01 00:00 UTC.
 int64_t wallClockSeconds();
+// Blocks the calling thread (the update steps' waits between attempts).
+void sleepMillis(uint32_t milliseconds);
 
 }  // namespace platform

@@ -19,4 +19,12 @@ int64_t wallClockSeconds() {
     return int64_t(now.tv_sec);
 }
 
+void sleepMillis(uint32_t milliseconds) {
+    timespec wait;
+    wait.tv_sec = time_t(milliseconds / 1000);
+    wait.tv_nsec = long(milliseconds % 1000) * 1000000L;
+    while (nanosleep(&wait, &wait) != 0) {
+    }
+}
+
 }  // namespace platform

@@ -20,4 +20,8 @@ int64_t wallClockSeconds() {
     return (units - unitsFrom1601To1970) / 10000000LL;
 }
 
+void sleepMillis(uint32_t milliseconds) {
+    Sleep(milliseconds);
+}
+
 }  // namespace platform

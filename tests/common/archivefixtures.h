@@ -92,15 +92,15 @@ inline std::string endMarker() {
     return std::string(1024, '\0');
 }
 
-// A pax extended header with one record per key and value.
-inline std::string pax(const std::string& key, const std::string& value) {
+// A pax extended header (type 'x', or 'g' for a global one) with one record.
+inline std::string pax(const std::string& key, const std::string& value, char type = 'x') {
     std::string body = " " + key + "=" + value + "\n";
     size_t length = body.size() + 1;
     while (std::to_string(length).size() + body.size() != length)
         ++length;
     Entry e;
     e.name = "PaxHeaders/x";
-    e.type = 'x';
+    e.type = type;
     e.data = std::to_string(length) + body;
     return entry(e);
 }
@@ -126,6 +126,7 @@ struct GzipOptions {
     std::string comment;        // FCOMMENT
     std::string extra;          // FEXTRA
     bool headerCrc = false;     // FHCRC
+    int level = 6;              // 0: stored blocks, 5 bytes each before the data
 };
 
 // A gzip member of the data, written field by field.
@@ -158,7 +159,7 @@ inline std::string gzip(const std::string& data, const GzipOptions& options = Gz
     }
     z_stream z;
     memset(&z, 0, sizeof z);
-    deflateInit2(&z, 6, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    deflateInit2(&z, options.level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
     std::string deflated(deflateBound(&z, uLong(data.size())) + 16, '\0');
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
     z.avail_in = uInt(data.size());

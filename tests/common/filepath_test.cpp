@@ -77,6 +77,14 @@ TEST_CASE("sanitizeFileName makes names Windows can create as they stand") {
 TEST_CASE("device names") {
     for (const char* name : {"CON", "prn", "aux.x", "NUL.tar.gz", "com1", "COM9.txt", "LPT1", "conout$", "NUL  "})
         CHECK_MESSAGE(isDeviceName(name), name);
+    // Windows takes the superscript digits one to three as port numbers too.
+    for (const char* name : {"COM\xC2\xB9", "com\xC2\xB2.txt", "LPT\xC2\xB3", "lpt\xC2\xB9 .log", "COM\xC2\xB3  "})
+        CHECK_MESSAGE(isDeviceName(name), name);
     for (const char* name : {"", "CO", "CONX", "COM", "COM0", "LPT10", "-CON", "NULL", "a.CON"})
+        CHECK_MESSAGE(!isDeviceName(name), name);
+    // Superscript zero and four (U+2070, U+2074), other Latin-1 signs, a
+    // second superscript and a bare lead byte are not ports.
+    for (const char* name : {"COM\xE2\x81\xB0", "LPT\xE2\x81\xB4", "COM\xC2\xBC", "COM\xC2\xB0", "COM\xC2\xB9\xC2\xB9",
+             "LPT\xC2", "COM\xC3\xB9"})
         CHECK_MESSAGE(!isDeviceName(name), name);
 }

@@ -31,6 +31,8 @@ TEST_CASE("Only plain one-part names from the server are used for local files") 
         {"NUL.txt", false},
         {"COM1", false},
         {"LPT1.log", false},
+        {"COM\xC2\xB9", false},
+        {"lpt\xC2\xB3.log", false},
         {"AUX ", false},
         {"CONSOLE", true},
         {"COM10", true},

@@ -19,6 +19,9 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <unistd.h>
+#ifdef VESK_NATIVE
+#include <sys/wait.h>
+#endif
 
 #include <map>
 #include <string>
@@ -135,14 +138,37 @@ TEST_CASE("files and folders are unpacked with their exact sizes") {
     CHECK((result.sink.files["top\\sub\\big"] == big));
 }
 
-TEST_CASE("the end marker is optional, and what follows the data is read on") {
+TEST_CASE("the reader stops at the first zero block, as tar does") {
     std::string tar = fixtures::file("a", "1") + fixtures::file("b", "2");
-    CHECK(unpackTar(tar).ok);
-    CHECK(unpackTar(tar + fixtures::endMarker()).ok);
-    Unpacked more = unpackTar(tar + std::string(512, '\0') + fixtures::file("c", "3") + fixtures::endMarker());
-    CHECK(more.ok);
-    CHECK(more.sink.order.size() == 3);
     CHECK(unpackTar("").ok);
+    Unpacked bare = unpackTar(tar);  // the end marker is optional
+    CHECK(bare.ok);
+    CHECK(bare.sink.order == std::vector<std::string>{"a", "b"});
+    struct Case {
+        const char* what;
+        std::string tail;
+    } cases[] = {
+        {"the marker", fixtures::endMarker()},
+        {"an entry after the marker", fixtures::endMarker() + fixtures::file("c", "3") + fixtures::endMarker()},
+        {"an entry after a lone zero block", std::string(512, '\0') + fixtures::file("c", "3") + fixtures::endMarker()},
+        {"bytes after the marker", fixtures::endMarker() + "not a header at all"},
+        {"a bad header after the marker", fixtures::endMarker() + std::string(512, 'x')},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.what);
+        Unpacked plain = unpackTar(tar + c.tail);
+        CHECK(plain.ok);
+        CHECK(plain.sink.order == std::vector<std::string>{"a", "b"});
+        // Compressed, the rest is still inflated and the trailer checked.
+        std::string gz = fixtures::gzip(tar + c.tail);
+        Unpacked compressed = unpackTgz(gz);
+        CHECK(compressed.ok);
+        CHECK(compressed.sink.order == std::vector<std::string>{"a", "b"});
+        std::string badCrc = gz;
+        badCrc[badCrc.size() - 6] ^= 1;
+        CHECK_FALSE(unpackTgz(badCrc).ok);
+        CHECK_FALSE(unpackTgz(gz.substr(0, gz.size() - 4)).ok);
+    }
 }
 
 TEST_CASE("headers: short blocks, checksums and sizes") {
@@ -204,7 +230,7 @@ TEST_CASE("other entry types are skipped together with their data") {
     Entry global;
     global.name = "pax_global_header";
     global.type = 'g';
-    global.data = "20 comment=ignored\n";
+    global.data = "19 comment=ignored\n";  // as git archive writes one
     std::string tar = fixtures::entry(symlink) + fixtures::entry(hardlink) + fixtures::entry(device) +
                       fixtures::entry(fifo) + fixtures::entry(vendor) + fixtures::entry(global) +
                       fixtures::file("escape/passwd", "inside the target") + fixtures::endMarker();
@@ -252,6 +278,92 @@ TEST_CASE("long names: ustar prefix, GNU long-name entries and pax paths") {
     CHECK_FALSE(unpackTar(fixtures::entry(badPax) + fixtures::file("a", "a")).ok);
 }
 
+namespace {
+
+// Archives whose entries depend on how a reader takes the size of an entry
+// or the end of the archive. Where GNU tar and python's tarfile agree, the
+// reader unpacks what they list; where they differ or fail, it refuses.
+struct Layout {
+    std::string what;
+    std::string tar;
+    bool ok;
+    std::vector<std::string> files;  // unpacked, in order
+};
+
+std::vector<Layout> layouts() {
+    // A header and one data block: what a reader that gets the size of the
+    // entry before it wrong finds as a further entry.
+    std::string hidden = fixtures::file("hidden", "hidden data");
+    std::string after = fixtures::file("after", "x") + fixtures::endMarker();
+    auto typed = [](const char* name, char type, long long size) {
+        Entry e;
+        e.name = name;
+        e.type = type;
+        e.declaredSize = size;
+        if (type == '1' || type == '2')
+            e.linkName = "after";
+        return fixtures::header(e);
+    };
+    Entry longer;  // the ustar size says 1000, one data block follows
+    longer.name = "b";
+    longer.data = "12345";
+    longer.declaredSize = 1000;
+    std::vector<Layout> cases = {
+        {"pax size over a ustar size of 0", fixtures::pax("size", "1024") + typed("a", '0', 0) + hidden + after, true,
+         {"a", "after"}},
+        {"pax size under the ustar size", fixtures::pax("size", "5") + fixtures::entry(longer) + after, true,
+         {"b", "after"}},
+        {"pax size on a folder", fixtures::pax("size", "1024") + typed("d", '5', 0) + hidden + after, true,
+         {"hidden", "after"}},
+        {"size on a hard link", typed("h", '1', 1024) + hidden + after, true, {"hidden", "after"}},
+        {"size on a symbolic link", typed("s", '2', 1024) + hidden + after, false, {}},
+        {"pax size on a symbolic link", fixtures::pax("size", "1024") + typed("s", '2', 0) + hidden + after, false,
+         {}},
+        {"size on a character device", typed("c", '3', 1024) + hidden + after, false, {}},
+        {"size on a block device", typed("k", '4', 1024) + hidden + after, false, {}},
+        {"size on a fifo", typed("f", '6', 1024) + hidden + after, false, {}},
+        {"size on an old-style folder", typed("o/", '\0', 1024) + hidden + after, false, {}},
+        {"pax size on an old-style folder", fixtures::pax("size", "1024") + typed("o/", '\0', 0) + hidden + after,
+         false, {}},
+        {"size in a global pax header", fixtures::pax("size", "1024", 'g') + typed("a", '0', 0) + hidden + after,
+         false, {}},
+        {"a global pax comment", fixtures::pax("comment", "0123456789abcdef", 'g') + fixtures::file("a", "1") + after,
+         true, {"a", "after"}},
+        {"entries after the marker", fixtures::file("a", "1") + fixtures::endMarker() + hidden + after, true, {"a"}},
+        {"an entry after a lone zero block", fixtures::file("a", "1") + std::string(512, '\0') + hidden + after, true,
+         {"a"}},
+        {"bytes after the marker", fixtures::file("a", "1") + fixtures::endMarker() + std::string(700, 'x'), true,
+         {"a"}},
+    };
+    for (const char* value : {"12x", "", "-1", "+5", " 5", "0x400", "18446744073709551616"}) {
+        cases.push_back({std::string("pax size \"") + value + "\"",
+                         fixtures::pax("size", value) + typed("a", '0', 0) + hidden + after, false, {}});
+    }
+    Entry malformed;
+    malformed.name = "pax_global_header";
+    malformed.type = 'g';
+    malformed.data = "20 comment=ignored\n";  // 19 bytes
+    cases.push_back({"a malformed global pax header", fixtures::entry(malformed) + fixtures::file("a", "1") + after,
+                     false, {}});
+    return cases;
+}
+
+}  // namespace
+
+TEST_CASE("sizes: pax size records are honoured, sizes that readers take differently are refused") {
+    for (const Layout& layout : layouts()) {
+        CAPTURE(layout.what);
+        Unpacked result = unpackTar(layout.tar);
+        CHECK(result.ok == layout.ok);
+        if (layout.ok)
+            CHECK(result.sink.order == layout.files);
+        CHECK(result.sink.files.count("hidden") == (layout.ok && layout.files[0] == "hidden" ? 1 : 0));
+    }
+    Unpacked paxSized = unpackTar(layouts()[0].tar);
+    CHECK((paxSized.sink.files["a"] == fixtures::file("hidden", "hidden data")));
+    CHECK(unpackTar(layouts()[1].tar).sink.files["b"] == "12345");
+}
+
 TEST_CASE("entry names are checked before anything is written") {
     struct Case {
         const char* name;
@@ -277,6 +389,9 @@ TEST_CASE("entry names are checked before anything is written") {
         {"a/CON", nullptr},
         {"nul.txt", nullptr},
         {"a/COM1.log", nullptr},
+        {"a/COM\xC2\xB9", nullptr},
+        {"com\xC2\xB2/x", nullptr},
+        {"LPT\xC2\xB3.txt", nullptr},
         {"a/b?c", nullptr},
         {"a/b\x01", nullptr},
         {"...x", "...x"},
@@ -295,6 +410,71 @@ TEST_CASE("entry names are checked before anything is written") {
     string path;
     CHECK(archiveEntryPath("./", path));
     CHECK(path.empty());
+}
+
+namespace {
+
+// A relative name of exactly `length` bytes in `parts` parts.
+std::string nameOf(size_t length, size_t parts) {
+    size_t letters = length - (parts - 1);
+    std::string name;
+    for (size_t i = 0; i < parts; ++i) {
+        size_t size = letters / parts + (i + 1 == parts ? letters % parts : 0);
+        name += std::string(size, char('a' + i % 26));
+        if (i + 1 < parts)
+            name += '/';
+    }
+    return name;
+}
+
+}  // namespace
+
+TEST_CASE("entry paths are limited to 1,024 bytes and 64 parts") {
+    struct Case {
+        size_t length;
+        size_t parts;
+        bool ok;
+    } cases[] = {
+        {1024, 1, true}, {1025, 1, false}, {1024, 11, true}, {1025, 11, false},
+        {127, 64, true}, {129, 65, false}, {1024, 64, true}, {4199, 2100, false},
+    };
+    for (const Case& c : cases) {
+        std::string name = nameOf(c.length, c.parts);
+        REQUIRE(name.size() == c.length);
+        CAPTURE(c.length);
+        CAPTURE(c.parts);
+        string path;
+        CHECK(archiveEntryPath(name.c_str(), path) == c.ok);
+        CHECK(path.size() == (c.ok ? c.length : 0));
+    }
+    // What is dropped does not count: "./" parts and doubled separators.
+    std::string padded;
+    for (int i = 0; i < 1000; ++i)
+        padded += "./";
+    string path;
+    CHECK(archiveEntryPath((padded + nameOf(1024, 64)).c_str(), path));
+    CHECK(archiveEntryPath(("a//////////" + nameOf(1000, 63)).c_str(), path));
+}
+
+TEST_CASE("a file 2,100 folders deep is refused before any folder is made") {
+    std::string deep;
+    for (int i = 0; i < 2100; ++i)
+        deep += "a/";
+    deep += "file";
+    string root = scratch("deep");
+    for (bool gnu : {false, true}) {
+        CAPTURE(gnu);
+        std::string tar = (gnu ? fixtures::gnuLongName(deep) : fixtures::pax("path", deep)) +
+                          fixtures::file("short", "data") + fixtures::endMarker();
+        std::string gz = fixtures::gzip(tar);
+        CHECK(gz.size() < 400);  // a few hundred bytes
+        writeBytes(root + "deep.tgz", gz);
+        string target = root + "target\\";
+        CHECK_FALSE(untar(root + "deep.tgz", target, true, UntarProgress()));
+        CHECK(namesIn(target).empty());
+        deleteNode(target);
+    }
+    CHECK(deleteNode(root));
 }
 
 TEST_CASE("a hostile archive fails and writes nothing outside the target") {
@@ -416,6 +596,85 @@ TEST_CASE("a corrupt or truncated compressed archive fails") {
     CHECK(deleteNode(root));
 }
 
+namespace {
+
+struct Trailing {
+    const char* what;
+    std::string bytes;
+    bool ok;
+};
+
+std::string gzipHeader(unsigned char method, unsigned char flags) {
+    return std::string("\x1F\x8B", 2) + char(method) + char(flags) + std::string(5, '\0') + char(3);
+}
+
+// What may follow a gzip member: `gzip -t` takes another member, or bytes
+// that do not start with the magic as ignored trailing garbage; a member
+// whose header is bad or cut fails.
+std::vector<Trailing> afterMember() {
+    std::string second = fixtures::gzip(std::string(1024, '\0'));
+    fixtures::GzipOptions withCrc;
+    withCrc.headerCrc = true;
+    withCrc.storedName = "second";
+    std::string badHeaderCrc = fixtures::gzip("more", withCrc);
+    badHeaderCrc[11] ^= 1;  // in the stored name
+    std::string badTrailer = second;
+    badTrailer[badTrailer.size() - 6] ^= 1;
+    return {
+        {"nothing", "", true},
+        {"a second member", second, true},
+        {"a second member with a header checksum", fixtures::gzip("more", withCrc), true},
+        {"zero bytes", std::string(4, '\0'), true},
+        {"garbage", "garbage", true},
+        {"the first magic byte, then garbage", std::string("\x1F\x00" "abc", 5), true},
+        {"an unknown method", gzipHeader(9, 0) + "deflated", false},
+        {"reserved flags", gzipHeader(8, 0xE0) + "deflated", false},
+        {"a wrong header checksum", badHeaderCrc, false},
+        {"a cut after the magic", "\x1F\x8B", false},
+        {"a cut inside the magic", "\x1F", false},
+        {"a cut inside the header", gzipHeader(8, 0).substr(0, 5), false},
+        {"a second member cut in its data", second.substr(0, second.size() / 2), false},
+        {"a second member with a wrong trailer", badTrailer, false},
+    };
+}
+
+}  // namespace
+
+TEST_CASE("after a gzip member: another member, ignored bytes, or a bad member that fails") {
+    std::string tar = fixtures::file("a.txt", "a") + fixtures::endMarker();
+    std::string gz = fixtures::gzip(tar);
+    for (const Trailing& trailing : afterMember()) {
+        CAPTURE(trailing.what);
+        Unpacked result = unpackTgz(gz + trailing.bytes);
+        CHECK(result.ok == trailing.ok);
+        if (trailing.ok)
+            CHECK(result.sink.files["a.txt"] == "a");
+    }
+}
+
+TEST_CASE("a member boundary across two reads of the compressed data") {
+    // The inflater reads the data after the first header 65,536 bytes at a
+    // time: stored blocks put the next member's magic across that boundary.
+    const size_t readSize = 65536;
+    std::string tar = fixtures::file("a.txt", "a") + fixtures::endMarker();
+    fixtures::GzipOptions stored;
+    stored.level = 0;
+    for (size_t offset : {readSize - 2, readSize - 1, readSize}) {
+        // Stored data grows the member byte for byte (one block up to 65,535
+        // bytes).
+        std::string data = tar + std::string(offset - tar.size() - 100, 'p');
+        std::string gz = fixtures::gzip(data, stored);
+        data.resize(data.size() + offset - (gz.size() - 10), 'p');
+        gz = fixtures::gzip(data, stored);
+        REQUIRE(gz.size() - 10 == offset);
+        CAPTURE(offset);
+        CHECK(unpackTgz(gz + fixtures::gzip("more")).ok);
+        CHECK_FALSE(unpackTgz(gz + gzipHeader(9, 0) + "deflated").ok);
+        CHECK_FALSE(unpackTgz(gz + "\x1F\x8B").ok);
+        CHECK(unpackTgz(gz + "garbage").ok);
+    }
+}
+
 #ifdef VESK_NATIVE
 // Archives written by python's tarfile and by GNU tar, hostile ones included
 // (tests/common/make_tar_fixtures.py).
@@ -468,6 +727,85 @@ TEST_CASE("archives made by python and GNU tar") {
     CHECK(fileExists(root + "out-python-links.tar\\links\\after.txt"));
     CHECK_FALSE(fileExists("\\tmp\\evil-python-absolute"));
     CHECK_FALSE(fileExists(root + "out-python-links.tar\\links\\link-to-outside"));
+    CHECK(deleteNode(root));
+}
+
+namespace {
+
+std::string testFolder() {
+    std::string source = __FILE__;
+    return source.substr(0, source.rfind('/') + 1);
+}
+
+// What GNU tar and python's tarfile list of an archive.
+struct ToolListing {
+    int gnuStatus = -1;
+    std::vector<std::string> gnuFiles;
+    bool pythonOk = false;
+    std::vector<std::string> pythonFiles;
+};
+
+ToolListing listWithTools(const string& archive) {
+    ToolListing listing;
+    std::string command = "python3 " + testFolder() + "list_archive_entries.py " +
+                          filesystem::hostPath(archive).c_str();
+    FILE* pipe = popen(command.c_str(), "r");
+    REQUIRE(pipe);
+    char line[4096];
+    while (fgets(line, sizeof line, pipe)) {
+        std::string text(line);
+        if (!text.empty() && text.back() == '\n')
+            text.pop_back();
+        if (text.compare(0, 4, "gnu ") == 0)
+            listing.gnuStatus = atoi(text.c_str() + 4);
+        else if (text.compare(0, 9, "gnu-file ") == 0)
+            listing.gnuFiles.push_back(text.substr(9));
+        else if (text == "python ok")
+            listing.pythonOk = true;
+        else if (text.compare(0, 12, "python-file ") == 0)
+            listing.pythonFiles.push_back(text.substr(12));
+    }
+    REQUIRE(pclose(pipe) == 0);
+    return listing;
+}
+
+}  // namespace
+
+// The reader unpacks what both tools list where they agree and succeed, and
+// refuses only archives that one of them fails or that they list apart.
+TEST_CASE("the size and end layouts as GNU tar and python's tarfile read them") {
+    string root = scratch("layouts");
+    for (const Layout& layout : layouts()) {
+        CAPTURE(layout.what);
+        writeBytes(root + "layout.tar", layout.tar);
+        ToolListing tools = listWithTools(root + "layout.tar");
+        REQUIRE(tools.gnuStatus >= 0);
+        if (layout.ok) {
+            CHECK(tools.gnuStatus == 0);
+            CHECK(tools.gnuFiles == layout.files);
+            CHECK(tools.pythonOk);
+            CHECK(tools.pythonFiles == layout.files);
+        } else {
+            CHECK((tools.gnuStatus != 0 || !tools.pythonOk || tools.gnuFiles != tools.pythonFiles));
+        }
+    }
+    CHECK(deleteNode(root));
+}
+
+TEST_CASE("after a gzip member: as gzip -t decides") {
+    string root = scratch("members");
+    std::string gz = fixtures::gzip(fixtures::file("a.txt", "a") + fixtures::endMarker());
+    for (const Trailing& trailing : afterMember()) {
+        CAPTURE(trailing.what);
+        writeBytes(root + "members.gz", gz + trailing.bytes);
+        std::string command = std::string("gzip -t ") + filesystem::hostPath(root + "members.gz").c_str() +
+                              " 2>/dev/null";
+        int status = system(command.c_str());
+        REQUIRE(WIFEXITED(status));
+        // 2 is gzip's warning: "decompression OK, trailing garbage ignored".
+        bool accepted = WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 2;
+        CHECK(accepted == trailing.ok);
+    }
     CHECK(deleteNode(root));
 }
 #endif

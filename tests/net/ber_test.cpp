@@ -144,13 +144,23 @@ TEST_CASE("ber lengths: short and long form, minimal") {
     };
     for (const Case& test : cases) {
         CAPTURE(test.length);
-        OutStream out;
-        out.putLength(test.length);
-        CHECK(bytesOf(out) == test.encoded);
         InStream in = reader(test.encoded);
         size_t back = 0;
         REQUIRE(in.getLength(back));
         CHECK(back == test.length);
+        // Read in any form, written in at most two bytes: no message sent
+        // is that long (a datagram carries less).
+        LogCapture log(debugLog());
+        OutStream out;
+        out.putLength(test.length);
+        if (test.length < 65536) {
+            CHECK(bytesOf(out) == test.encoded);
+            CHECK_FALSE(out.failed());
+        } else {
+            CHECK(out.failed());
+            CHECK(out.size() == 0);
+            CHECK(log.text().find("SNMP OutStream: length too long") != std::string::npos);
+        }
     }
 }
 
@@ -429,7 +439,7 @@ TEST_CASE("ber sequences widen on close and the recorded positions move with the
         {128, {0x30, 0x81, 0x80}},
         {200, {0x30, 0x81, 0xC8}},
         {300, {0x30, 0x82, 0x01, 0x2C}},
-        {70000, {0x30, 0x83, 0x01, 0x11, 0x70}},
+        {65535, {0x30, 0x82, 0xFF, 0xFF}},
     };
     for (const Case& test : cases) {
         CAPTURE(test.contents);
@@ -498,4 +508,17 @@ TEST_CASE("ber closeSequence without an open sequence fails the stream") {
     CHECK(out.failed());
     CHECK(bytesOf(out) == Bytes{0x05, 0x00});
     CHECK(log.text().find("SNMP OutStream: no sequence") != std::string::npos);
+}
+
+TEST_CASE("ber a sequence of 65,536 bytes or more fails the stream") {
+    for (size_t contents : {size_t(65536), size_t(70000)}) {
+        CAPTURE(contents);
+        LogCapture log(debugLog());
+        OutStream out;
+        out.openSequence();
+        out.bytes().resize(out.size() + contents, 0xEE);
+        out.closeSequence();
+        CHECK(out.failed());
+        CHECK(log.text().find("SNMP OutStream: sequence too long") != std::string::npos);
+    }
 }

@@ -38,13 +38,21 @@ public:
         if (!started || value <= 0)
             return false;
         pid = pid_t(value);
-        // Time to bind; a socat that could not has gone by then.
-        usleep(300000);
-        if (kill(pid, 0) != 0) {
-            pid = 0;
-            return false;
+        // Up once its socket is bound (a fixed pause was too short on a
+        // loaded machine); a socat that could not bind goes away.
+        unsigned port = listenPort(listen);
+        bool udp = listen.compare(0, 3, "UDP") == 0;
+        for (int i = 0; i < 1000; ++i) {
+            if (kill(pid, 0) != 0) {
+                pid = 0;
+                return false;
+            }
+            if (port == 0 ? i == 30 : bound(port, udp))
+                return true;
+            usleep(10000);
         }
-        return true;
+        stop();
+        return false;
     }
 
     void stop() {
@@ -58,5 +66,30 @@ public:
     }
 
 private:
+    // The port of "TCP-LISTEN:<port>,..." or "UDP-LISTEN:<port>,..." (0 for
+    // other addresses).
+    static unsigned listenPort(const std::string& listen) {
+        if (listen.compare(0, 11, "TCP-LISTEN:") != 0 && listen.compare(0, 11, "UDP-LISTEN:") != 0)
+            return 0;
+        return unsigned(strtoul(listen.c_str() + 11, nullptr, 10));
+    }
+
+    // A listening TCP socket, or any UDP socket, on the port in this
+    // network namespace, from the kernel's socket tables.
+    static bool bound(unsigned port, bool udp) {
+        FILE* table = fopen(udp ? "/proc/net/udp" : "/proc/net/tcp", "r");
+        if (!table)
+            return false;
+        char line[512];
+        bool found = false;
+        while (!found && fgets(line, sizeof line, table)) {
+            unsigned address, localPort, state;
+            if (sscanf(line, " %*u: %x:%x %*x:%*x %x", &address, &localPort, &state) == 3)
+                found = localPort == port && (udp || state == 0x0A);
+        }
+        fclose(table);
+        return found;
+    }
+
     pid_t pid;
 };

@@ -298,17 +298,24 @@ TEST_CASE("mac vendors against the installed IEEE registry") {
     CHECK(unregistered == 5);
 }
 
-TEST_CASE("the committed mac vendor table is what the generator makes now") {
+TEST_CASE("the mac vendor table is generated into the build tree from the installed registry") {
+    std::string root = repositoryRoot();
+    // The repository keeps the generator, not what it makes.
+    CHECK_FALSE(std::ifstream(root + "net/macvendortable.cpp"));
+    CHECK(std::ifstream(root + "tools/generate-macvendors"));
+#ifdef VESK_MACVENDOR_TABLE
     if (!haveRegistry())
         return;
-    std::string root = repositoryRoot();
     std::string output = "macvendortable-now.cpp";
     std::string command = "python3 " + root + "tools/generate-macvendors --output " + output + " >/dev/null";
     REQUIRE(system(command.c_str()) == 0);
     std::string now = fileText(output);
     REQUIRE(!now.empty());
-    bool same = now == fileText(root + "net/macvendortable.cpp");
-    CHECK_MESSAGE(same, "net/macvendortable.cpp differs from what tools/generate-macvendors makes now: run it");
+    bool same = now == fileText(VESK_MACVENDOR_TABLE);
+    CHECK_MESSAGE(same, "the table built in differs from what tools/generate-macvendors makes now");
     remove(output.c_str());
+#else
+    FAIL("the build does not generate the table");
+#endif
 }
 #endif

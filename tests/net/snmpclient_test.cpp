@@ -34,6 +34,8 @@ class ScriptedSocket : public UDP {
 public:
     std::vector<std::vector<uint8_t>> sent;
     function<void(const UdpPacket&)> callback;
+    // Sends fail while set, as a socket does with no route to the agent.
+    bool refuse = false;
 
     bool bind(uint32_t) override { return true; }
     bool connect(uint32_t, uint32_t) override { return true; }
@@ -41,6 +43,8 @@ public:
     bool sendTo(const void* data, size_t length, uint32_t address, uint32_t port) override {
         CHECK(address == agentAddress);
         CHECK(port == agentPort);
+        if (refuse)
+            return false;
         const uint8_t* bytes = static_cast<const uint8_t*>(data);
         sent.push_back(std::vector<uint8_t>(bytes, bytes + length));
         return true;
@@ -161,13 +165,16 @@ struct SnmpFixture : CallFixture {
         return made;
     }
 
-    RefPtr<CallReply> start(SnmpProfile* settings, Outcome& outcome, const vector<uint32_t>& oid = sysDescr) {
+    RefPtr<CallReply> start(SnmpProfile* settings, Outcome& outcome, const vector<uint32_t>& oid = sysDescr,
+        size_t copies = 1) {
         RefPtr<SnmpCallRequest> request(static_cast<SnmpCallRequest*>(snmp->newRequest()));
         request->address = agentAddress;
         request->profile = settings;
-        RefPtr<SnmpOidRequest> item(new SnmpOidRequest);
-        item->oid = oid;
-        request->oids.push_back(item);
+        for (size_t i = 0; i < copies; ++i) {
+            RefPtr<SnmpOidRequest> item(new SnmpOidRequest);
+            item->oid = oid;
+            request->oids.push_back(item);
+        }
         return state->call(request.get(), [&outcome](CallReply* reply) {
             SnmpCallReply* snmpReply = static_cast<SnmpCallReply*>(reply);
             ++outcome.calls;
@@ -376,4 +383,86 @@ TEST_CASE("snmp: a discovery without answer drops its peer and the waiting call 
     fixture.advance(8000);
     CHECK(outcome.calls == 1);
     CHECK(outcome.error == CALL_TIMEOUT);
+}
+
+TEST_CASE("snmp: a request whose encoding exceeds 65,535 bytes fails at once and sends nothing") {
+    SnmpFixture fixture;
+    // 128 components of five bytes each: 639 bytes a binding.
+    vector<uint32_t> longest(128, 0xFFFFFFFFu);
+    longest[0] = 1;
+    longest[1] = 3;
+    RefPtr<SnmpProfile> v2 = fixture.profile(1, "public");
+    RefPtr<SnmpProfile> v3 = fixture.profile(3, "alice");
+    for (SnmpProfile* settings : {v2.get(), v3.get()}) {
+        CAPTURE(settings->version);
+        Outcome outcome;
+        RefPtr<CallReply> reply = fixture.start(settings, outcome, longest, 103);
+        fixture.advance(0);
+        CHECK(outcome.calls == 1);
+        CHECK(outcome.error == CALL_FAILED);
+        CHECK(outcome.errorString == "could not create request packet");
+    }
+    CHECK(fixture.socket->sent.empty());
+    CHECK(fixture.snmp->peerCount() == 0);
+
+    // Just below: the length of every sequence fits in two bytes.
+    Outcome fits;
+    RefPtr<CallReply> reply = fixture.start(v2.get(), fits, longest, 102);
+    REQUIRE(fixture.socket->sent.size() == 1);
+    const std::vector<uint8_t>& message = fixture.socket->sent[0];
+    CHECK(message.size() > 65000);
+    CHECK(message[0] == 0x30);
+    CHECK(message[1] == 0x82);
+    CHECK(size_t(message[2]) * 256 + message[3] + 4 == message.size());
+    fixture.advance(0);
+    CHECK(fits.calls == 0);
+}
+
+TEST_CASE("snmp: a send failure ends the call at once with its error") {
+    SnmpFixture fixture;
+    RefPtr<SnmpProfile> v2 = fixture.profile(1, "public");
+
+    // The first send, inside the call: the failure comes after it returns.
+    fixture.socket->refuse = true;
+    Outcome first;
+    RefPtr<CallReply> one = fixture.start(v2.get(), first);
+    CHECK(first.calls == 0);
+    fixture.advance(0);
+    CHECK(first.calls == 1);
+    CHECK(first.error == CALL_FAILED);
+    CHECK(first.errorString.find("send failed: ") == 0);
+
+    // A retransmission.
+    fixture.socket->refuse = false;
+    Outcome second;
+    RefPtr<CallReply> two = fixture.start(v2.get(), second);
+    CHECK(fixture.socket->sent.size() == 1);
+    fixture.socket->refuse = true;
+    fixture.advance(3000);
+    CHECK(second.calls == 1);
+    CHECK(second.error == CALL_FAILED);
+    CHECK(second.errorString.find("send failed: ") == 0);
+    fixture.advance(10000);
+    CHECK(second.calls == 1);
+
+    // A version 3 engine discovery: the calls waiting for it end, the peer goes.
+    RefPtr<SnmpProfile> v3 = fixture.profile(3, "alice");
+    Outcome third;
+    RefPtr<CallReply> three = fixture.start(v3.get(), third);
+    fixture.advance(0);
+    CHECK(third.calls == 1);
+    CHECK(third.errorString.find("send failed: ") == 0);
+    CHECK(fixture.snmp->peerCount() == 0);
+
+    // The calls sent when the discovery is answered.
+    fixture.socket->refuse = false;
+    Outcome fourth;
+    RefPtr<CallReply> four = fixture.start(v3.get(), fourth);
+    REQUIRE(fixture.socket->sent.size() == 2);
+    uint32_t discovery = sentId(fixture.socket->sent.back());
+    fixture.socket->refuse = true;
+    fixture.socket->deliver(v3Message(discovery + 1, BER_REPORT, "", nullptr, usmStat(4)));
+    CHECK(fourth.calls == 1);
+    CHECK(fourth.errorString.find("send failed: ") == 0);
+    CHECK(fixture.snmp->pendingCount() == 0);
 }

@@ -9,9 +9,12 @@
 #include "net/snmpclient.h"
 
 #include "base/handlemanager.h"
+#include "base/log.h"
+#include "base/log_capture.h"
 #include "base/processglobals.h"
 #include "base/timer.h"
 #include "localsnmpagent.h"
+#include "net/ber.h"
 #include "net/call.h"
 #include "net/calltypes.h"
 #include "net/oid.h"
@@ -106,14 +109,20 @@ struct AgentFixture {
     }
 
     Outcome get(SnmpProfile* settings, const vector<uint32_t>& oid, bool next) {
+        return get(settings, std::vector<vector<uint32_t>>{oid}, next);
+    }
+
+    Outcome get(SnmpProfile* settings, const std::vector<vector<uint32_t>>& oids, bool next) {
         RefPtr<SnmpCallRequest> request(static_cast<SnmpCallRequest*>(snmp->newRequest()));
         request->address = loopback;
         request->profile = settings;
         request->getNext = next;
         request->tryTimeout = 1000;
-        RefPtr<SnmpOidRequest> item(new SnmpOidRequest);
-        item->oid = oid;
-        request->oids.push_back(item);
+        for (const vector<uint32_t>& oid : oids) {
+            RefPtr<SnmpOidRequest> item(new SnmpOidRequest);
+            item->oid = oid;
+            request->oids.push_back(item);
+        }
         Outcome outcome;
         RefPtr<CallReply> reply = state->call(request.get(), [&outcome](CallReply* done) {
             ++outcome.calls;
@@ -126,6 +135,47 @@ struct AgentFixture {
         return outcome;
     }
 };
+
+// The size of a version 2c GetRequest with the community "public" as the
+// handler encodes it, with a request id of two bytes.
+size_t v2cRequestSize(const std::vector<vector<uint32_t>>& oids) {
+    OutStream out;
+    out.openSequence();
+    out.putInt(1);
+    out.putString(string("public"));
+    out.openSequence(BER_GET_REQUEST);
+    out.putUnsigned(1000, BER_INTEGER);
+    out.putErrorStatus(0);
+    out.putErrorIndex(0);
+    out.openSequence();
+    for (const vector<uint32_t>& oid : oids) {
+        out.openSequence();
+        out.putOid(oid);
+        out.putNull();
+        out.closeSequence();
+    }
+    out.closeSequence();
+    out.closeSequence();
+    out.closeSequence();
+    return out.size();
+}
+
+// OIDs whose request takes about `size` bytes (a few less).
+std::vector<vector<uint32_t>> oidsOfRequestSize(size_t size) {
+    // Trying sizes beyond what can be encoded logs.
+    LogCapture quiet(debugLog());
+    vector<uint32_t> full(128, 1);
+    full[1] = 3;
+    std::vector<vector<uint32_t>> oids;
+    for (;;) {
+        oids.push_back(full);
+        if (v2cRequestSize(oids) > size)
+            break;
+    }
+    while (v2cRequestSize(oids) > size)
+        oids.back().pop_back();
+    return oids;
+}
 
 bool startsWith(const vector<uint32_t>& oid, const vector<uint32_t>& prefix) {
     if (oid.size() < prefix.size())
@@ -192,4 +242,29 @@ TEST_CASE("snmpd: Reports of an unknown user and a wrong password end the call w
     Outcome third = f.get(badPrivacy.get(), sysDescr, false);
     CHECK(third.error == CALL_TIMEOUT);
     CHECK(third.replies.empty());
+}
+
+TEST_CASE("snmpd: a request too large for a datagram or for its encoding ends at once") {
+    AgentFixture f;
+    RefPtr<SnmpProfile> settings = f.profile(modes[1]);
+    // A datagram carries at most 65,507 bytes over IPv4: the socket refuses
+    // this one, and the call ends with the socket's error, not its time-out.
+    std::vector<vector<uint32_t>> tooLarge = oidsOfRequestSize(65520);
+    CHECK(v2cRequestSize(tooLarge) > 65515);
+    Outcome refused = f.get(settings.get(), tooLarge, false);
+    CHECK(refused.error == CALL_FAILED);
+    CHECK(refused.errorString.find("send failed: 10040:") == 0);
+
+    // Lengths of more than two bytes are not written.
+    vector<uint32_t> longest(128, 0xFFFFFFFFu);
+    longest[0] = 1;
+    longest[1] = 3;
+    Outcome unencodable = f.get(settings.get(), std::vector<vector<uint32_t>>(103, longest), false);
+    CHECK(unencodable.error == CALL_FAILED);
+    CHECK(unencodable.errorString == "could not create request packet");
+
+    // The handler goes on as before.
+    Outcome answered = f.get(settings.get(), sysDescr, false);
+    CHECK(answered.error == 0);
+    CHECK(answered.replies.size() == 1);
 }

@@ -107,6 +107,19 @@ TEST_CASE("A datagram larger than 4096 bytes arrives whole") {
     CHECK(received[0].bytes == large);
 }
 
+TEST_CASE("A datagram too large fails with the message-size error, also beyond what the socket is handed") {
+    Fixture f;
+    RefPtr<UDP> sender = boundSocket(nullptr);
+    RefPtr<UDP> receiver = boundSocket(nullptr);
+    std::vector<uint8_t> large(70000);
+    for (size_t size : {size_t(65508), size_t(65536), size_t(65537), size_t(70000)}) {
+        CAPTURE(size);
+        WSASetLastError(0);
+        CHECK_FALSE(sender->sendTo(large.data(), size, loopback, receiver->localPort()));
+        CHECK(WSAGetLastError() == WSAEMSGSIZE);
+    }
+}
+
 TEST_CASE("Without a receive callback datagrams are read, counted and dropped") {
     Fixture f;
     RefPtr<UDP> sender = boundSocket(nullptr);

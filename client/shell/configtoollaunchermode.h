@@ -1,0 +1,16 @@
+#pragma once
+// The program entry's "--quorbe" mode: the configuration-tool launcher over
+// Win32 (configtoollauncher_win32.cpp). Nothing else of the program's
+// start-up runs in this mode. Standard input carries the password's line;
+// the log lines go to standard output.
+
+#include "text.h"
+
+// The instance handle (HINSTANCE) and the command-line tail; answers the
+// exit code.
+int runConfigToolLauncherMode(void* instance, const string& commandLine);
+
+class LauncherSystem;
+// The Win32 platform of the launcher (name look-up, blocking sockets with
+// the message pump, the cache base, plug-in loading, standard output).
+LauncherSystem* createWin32LauncherSystem(void* instance);

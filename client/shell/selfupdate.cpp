@@ -1,0 +1,430 @@
+#include "client/shell/selfupdate.h"
+
+#include "base/addresstext.h"
+#include "base/formatstring.h"
+#include "base/functionlistener.h"
+#include "base/log.h"
+#include "base/platform/platform.h"
+#include "base/timer.h"
+#include "client/session/filestore.h"
+#include "common/amirror.h"
+#include "common/basetypes.h"
+#include "common/filesystem.h"
+#include "common/filetools.h"
+#include "common/filetype.h"
+#include "common/mirrorrefresher.h"
+#include "common/mirrorregistry.h"
+#include "common/session.h"
+#include "net/call.h"
+#include "net/calltypes.h"
+#include "net/medium.h"
+
+#include <string.h>
+
+namespace {
+
+const char* const programFile = "vesk.exe";
+// The manifest and the files are not bigger than this in memory.
+const uint64_t manifestLimit = 1024 * 1024;
+
+string localNameOf(const string& name) {
+    if (name.size() > 3 && strcmp(name.c_str() + name.size() - 3, ".gz") == 0)
+        return name.substr(0, name.size() - 3);
+    return name;
+}
+
+bool readWhole(const string& path, uint64_t limit, string& bytes) {
+    uint64_t size = getFileSize(path);
+    if (size == ~uint64_t(0) || size > limit)
+        return false;
+    platform::FileDescriptor file =
+        platform::fileOpen(filesystem::hostPath(path).c_str(), platform::fileReadAccess | platform::fileBinary);
+    if (file == platform::invalidFile)
+        return false;
+    bytes.resize(size_t(size));
+    size_t done = 0;
+    while (done < bytes.size()) {
+        long got = platform::fileRead(file, bytes.begin() + done, bytes.size() - done);
+        if (got <= 0)
+            break;
+        done += size_t(got);
+    }
+    platform::fileClose(file);
+    return done == bytes.size();
+}
+
+}  // namespace
+
+SelfUpdate::SelfUpdate(Session* session, FileStore* store, const string& version, const UpdateSettings& settings,
+                       UpdateView* view, const ProgramStarter& start, const function<void()>& quit)
+    : version(version),
+      settings(settings),
+      view(view),
+      startProgram(start),
+      quit(quit),
+      session(session),
+      fileStore(store),
+      percent(0),
+      fromFileStore(false),
+      manifestTransfer(FileStore::noTransfer),
+      installStarted(false),
+      closed(false) {}
+
+SelfUpdate::~SelfUpdate() {
+    dropTransfers();
+}
+
+void SelfUpdate::show(const string& text, uint32_t value) {
+    status = text;
+    percent = value;
+    if (view && !closed)
+        view->showStatus(status, percent);
+}
+
+void SelfUpdate::begin() {
+    // The version goes into the request line and into paths.
+    if (!isUpdateVersion(version)) {
+        debugLog() << "update: the server's version is not a version" << endl;
+        show("the server's version text is not valid, no update is possible", 0);
+        return;
+    }
+    if (settings.host.empty()) {
+        show("no update host is set, getting the update from the vesk server", 0);
+        startFallback();
+        return;
+    }
+    show("resolving " + settings.host, 0);
+    NetState* net = getNetState();
+    CallHandler* handler = net ? net->handler(CALL_DNS) : nullptr;
+    if (!handler) {
+        show("cannot resolve address, check your internet connection", 0);
+        return;
+    }
+    RefPtr<DnsCallRequest> request = static_cast<DnsCallRequest*>(handler->newRequest());
+    request->name = settings.host;
+    uint32_t server = 0;
+    request->server = parseIpAddress(settings.resolver, server) ? server : 0;
+    request->port = settings.dnsPort;
+    request->agentID = 0;
+    request->timeout = dnsTimeout;
+    dnsCall = net->call(request, [this](CallReply* reply) { onResolved(reply); });
+}
+
+void SelfUpdate::onResolved(CallReply* done) {
+    RefPtr<SelfUpdate> hold(this);
+    DnsCallReply* answer = static_cast<DnsCallReply*>(done);
+    dnsCall = nullptr;
+    if (answer->error != CALL_SUCCESS || answer->addresses.empty()) {
+        show("cannot resolve address, check your internet connection", 0);
+        return;
+    }
+    show("connecting to " + settings.host, 0);
+    connection = new Medium;
+    connection->setDataHandler([this](const unsigned char* bytes, size_t size) { onData(bytes, size); });
+    connection->setCloseHandler([this](const string& text) { onConnectionFailed(text); });
+    connection->connect(answer->addresses[0], settings.httpPort);
+    string request = updateRequest(settings.host, version);
+    connection->send(request.c_str(), request.size(), true);
+}
+
+void SelfUpdate::onData(const unsigned char* bytes, size_t size) {
+    if (!bytes || reply.state() == UpdateReply::complete || reply.state() == UpdateReply::unusable)
+        return;
+    RefPtr<SelfUpdate> hold(this);
+    bool hadHeader = reply.state() != UpdateReply::readingHeader;
+    UpdateReply::State state = reply.feed(bytes, size);
+    if (!hadHeader && state != UpdateReply::readingHeader)
+        debugLog() << "update reply: " << reply.header() << endl;
+    if (state == UpdateReply::unusable) {
+        debugLog() << "update: " << reply.reason() << endl;
+        connection = nullptr;
+        show("bad http response from cloud, try to get update from vesk server", 0);
+        startFallback();
+        return;
+    }
+    if (state == UpdateReply::readingHeader)
+        return;
+    show(formatString("downloading %u%% complete", reply.percent()), reply.percent());
+    if (state == UpdateReply::complete) {
+        connection = nullptr;
+        installArchive();
+    }
+}
+
+void SelfUpdate::onConnectionFailed(const string& text) {
+    if (reply.state() == UpdateReply::complete || fromFileStore)
+        return;
+    debugLog() << "on medium fail " << text << endl;
+    connection = nullptr;
+    if (reply.state() == UpdateReply::readingBody)
+        show(formatString("the download ended after %llu of %llu bytes: %s",
+                          (unsigned long long)reply.body().size(), (unsigned long long)reply.contentLength(),
+                          text.c_str()),
+             reply.percent());
+    else
+        show(text, 0);
+}
+
+void SelfUpdate::refuse(const string& text) {
+    debugLog() << "update refused: " << text << endl;
+    deleteNode(updateFolderOf(settings.programFolder));
+    show(text, 0);
+}
+
+void SelfUpdate::installArchive() {
+    debugLog() << "downloaded, lets install" << endl;
+    const string& body = reply.body();
+    PackageCheck check =
+        checkSignedPackage(body.c_str(), body.size(), PackageKind::update, "vesk", version, settings.key);
+    if (!check.ok()) {
+        refuse("the update was refused: " + check.text);
+        return;
+    }
+    string error = unpackUpdate(settings.programFolder, body.c_str(), check.payloadSize);
+    if (!error.empty()) {
+        refuse("the update could not be installed: " + error);
+        return;
+    }
+    startInstalled();
+}
+
+void SelfUpdate::startInstalled() {
+    string folder = updateFolderOf(settings.programFolder);
+    installStarted = true;
+    if (!startProgram(folder + programFile, "--do-update", folder)) {
+        installStarted = false;
+        refuse("the update could not be started");
+        return;
+    }
+    if (view && !closed)
+        view->closeWindow();
+}
+
+AMirror* SelfUpdate::fileMirror() const {
+    return session && session->registry() ? getMirror<File>(session->registry()) : nullptr;
+}
+
+void SelfUpdate::startFallback() {
+    fromFileStore = true;
+    AMirror* mirror = fileMirror();
+    if (!mirror || !fileStore) {
+        show("not connected to the vesk server, no update is possible", 0);
+        return;
+    }
+    refresher = createMirrorRefresher();
+    mirrorListener = new FunctionListener([this](IEvent*) { onFileMirrorLoaded(); });
+    refresher->add(mirror, EnumCallback());
+    refresher->start(mirrorListener);
+}
+
+void SelfUpdate::onFileMirrorLoaded() {
+    RefPtr<SelfUpdate> hold(this);
+    AMirror* mirror = fileMirror();
+    if (!mirror || mirror->loadFailed()) {
+        show("the vesk server's file list could not be read", 0);
+        return;
+    }
+    // The manifest first: nothing else is fetched before it is verified.
+    BaseObject* manifest = nullptr;
+    for (BaseObject* object = mirror->next(nullptr); object; object = mirror->next(object)) {
+        File* file = static_cast<File*>(object);
+        if (object->name == updateManifestName && file->type != fileTypeDirectory) {
+            manifest = object;
+            break;
+        }
+    }
+    if (!manifest) {
+        show("the vesk server has no signed update manifest, no update is possible", 0);
+        return;
+    }
+    show("getting the update manifest from the vesk server", 0);
+    transferListener = new FunctionListener([this](IEvent* event) {
+        FileTransferEvent* transfer = static_cast<FileTransferEvent*>(event);
+        if (transfer->userData == nullptr)
+            onManifestEvent(transfer);
+        else
+            onDownloadEvent(transfer);
+    });
+    manifestTransfer = fileStore->download(manifest->id, transferListener, nullptr, false);
+}
+
+void SelfUpdate::onManifestEvent(FileTransferEvent* event) {
+    if (event->state == FileTransferEvent::progress)
+        return;
+    manifestTransfer = FileStore::noTransfer;
+    if (event->state == FileTransferEvent::failed || !event->file) {
+        show(string(updateManifestName) + ": " + event->text, 0);
+        return;
+    }
+    startDownloads(event->file->fileName);
+}
+
+void SelfUpdate::startDownloads(const string& manifestPath) {
+    string bytes;
+    if (!readWhole(manifestPath, manifestLimit, bytes)) {
+        refuse("the update manifest could not be read");
+        return;
+    }
+    PackageCheck check =
+        checkSignedPackage(bytes.c_str(), bytes.size(), PackageKind::manifest, "vesk", version, settings.key);
+    if (!check.ok()) {
+        refuse("the update was refused: " + check.text);
+        return;
+    }
+    vector<UpdateManifestEntry> entries;
+    string error;
+    if (!parseUpdateManifest(bytes.c_str(), check.payloadSize, entries, error)) {
+        refuse("the update was refused: " + error);
+        return;
+    }
+    // Each named file must be in the store as a compressed or executable
+    // file; files the manifest does not name are not taken.
+    AMirror* mirror = fileMirror();
+    for (const UpdateManifestEntry& entry : entries) {
+        File* found = nullptr;
+        for (BaseObject* object = mirror ? mirror->next(nullptr) : nullptr; object; object = mirror->next(object)) {
+            File* file = static_cast<File*>(object);
+            if ((file->type == fileTypeCompressed || file->type == fileTypeExecutable) &&
+                localNameOf(object->name) == entry.name) {
+                found = file;
+                break;
+            }
+        }
+        if (!found) {
+            refuse("the vesk server's file store lacks " + entry.name);
+            return;
+        }
+        Download download;
+        download.transferId = FileStore::noTransfer;
+        download.fileId = found->id;
+        download.entry = entry;
+        download.percent = 0;
+        download.done = false;
+        transfers.push_back(download);
+    }
+    show("downloading the update from the vesk server", 0);
+    // A download the cache answers reports before download returns: the
+    // list is complete by then and the events find their entry by number.
+    for (size_t i = 0; i < transfers.size(); ++i) {
+        uint32_t id = fileStore->download(transfers[i].fileId, transferListener, (void*)(uintptr_t)(i + 1), true);
+        if (!transfers[i].done)
+            transfers[i].transferId = id;
+        if (id == FileStore::noTransfer && !transfers[i].done) {
+            transfers[i].done = true;
+            transfers[i].error = "cannot start the download";
+        }
+    }
+    tick = new Timer(tickInterval, [this] { onTransferTick(); });
+}
+
+void SelfUpdate::onDownloadEvent(FileTransferEvent* event) {
+    size_t index = size_t((uintptr_t)event->userData) - 1;
+    if (index >= transfers.size())
+        return;
+    Download& download = transfers[index];
+    if (event->state == FileTransferEvent::progress) {
+        download.percent = event->percent;
+        return;
+    }
+    download.done = true;
+    download.percent = 100;
+    download.transferId = FileStore::noTransfer;
+    if (event->state == FileTransferEvent::failed || !event->file)
+        download.error = event->text.empty() ? string("failed") : event->text;
+    else
+        download.path = event->file->fileName;
+}
+
+void SelfUpdate::onTransferTick() {
+    RefPtr<SelfUpdate> hold(this);
+    tick = nullptr;
+    if (!session || session->state() != SessionConnected) {
+        cancel();
+        return;
+    }
+    uint64_t sum = 0;
+    bool allDone = true;
+    size_t finished = 0;
+    for (const Download& download : transfers) {
+        sum += download.percent;
+        if (download.done)
+            ++finished;
+        else
+            allDone = false;
+    }
+    if (!allDone) {
+        uint32_t average = transfers.empty() ? 0 : uint32_t(sum / transfers.size());
+        show(formatString("downloading %u of %u files, %u%% complete", unsigned(finished + 1),
+                          unsigned(transfers.size()), average),
+             average);
+        tick = new Timer(tickInterval, [this] { onTransferTick(); });
+        return;
+    }
+    for (const Download& download : transfers)
+        if (!download.error.empty()) {
+            show(download.entry.name + ": " + download.error, 0);
+            return;
+        }
+    installFromFolder();
+}
+
+void SelfUpdate::installFromFolder() {
+    debugLog() << "downloaded, lets install" << endl;
+    // Every file must be the one the manifest signed before any is moved.
+    for (const Download& download : transfers) {
+        unsigned char digest[32];
+        uint64_t size = 0;
+        if (!fileDigest(download.path, digest, size) || size != download.entry.size ||
+            memcmp(digest, download.entry.digest, sizeof digest) != 0) {
+            refuse("the update was refused: " + download.entry.name + " does not match the signed manifest");
+            return;
+        }
+    }
+    string folder = updateFolderOf(settings.programFolder);
+    deleteNode(folder);
+    if (!createDirectory(folder)) {
+        refuse("cannot make the folder " + folder);
+        return;
+    }
+    for (const Download& download : transfers)
+        if (!copyFile(download.path, folder + download.entry.name)) {
+            refuse("cannot copy " + download.entry.name + " into " + folder);
+            return;
+        }
+    if (!fileExists(folder + programFile)) {
+        refuse("the update was refused: the manifest names no vesk.exe");
+        return;
+    }
+    startInstalled();
+}
+
+void SelfUpdate::dropTransfers() {
+    tick = nullptr;
+    if (fileStore && transferListener)
+        fileStore->removeListenerFromAll(transferListener);
+    transferListener = nullptr;
+    refresher = nullptr;
+    mirrorListener = nullptr;
+}
+
+void SelfUpdate::cancel() {
+    RefPtr<SelfUpdate> hold(this);
+    deleteNode(updateFolderOf(settings.programFolder));
+    if (view && !closed)
+        view->closeWindow();
+}
+
+void SelfUpdate::onWindowDestroyed() {
+    if (closed)
+        return;
+    RefPtr<SelfUpdate> hold(this);
+    closed = true;
+    debugLog() << "~update dialog" << endl;
+    dnsCall = nullptr;
+    connection = nullptr;
+    dropTransfers();
+    if (!installStarted)
+        deleteNode(updateFolderOf(settings.programFolder));
+    if (quit)
+        quit();
+}

@@ -1,0 +1,140 @@
+#pragma once
+// The self-update: when the server runs another version, the client fetches
+// that version of itself and installs it. The package comes over HTTP/1.1
+// from the update host (found through DNS, port 53, fetched on port 80);
+// when the host gives no usable reply the program's files are taken from
+// the server's own file store instead, as a signed manifest names them.
+// Either way nothing is unpacked, moved or started before it has passed
+// the signature check (client/shell/packagesignature.h). The files land in
+// "new\" of the program folder, and the two update restarts
+// (client/shell/updateinstaller.h) replace the installation. Closing the
+// dialog, in whatever way, ends the program.
+//
+// This is the dialog's logic; its window is an UpdateView (the Win32 one in
+// updatewindow_win32.cpp, a recording one in the tests).
+
+#include "base/event.h"
+#include "client/shell/packagesignature.h"
+#include "client/shell/updatedownload.h"
+#include "client/shell/updateinstaller.h"
+#include "client/shell/updatemanifest.h"
+#include "refcounted.h"
+#include "refptr.h"
+#include "text.h"
+#include "vector.h"
+
+#include <stddef.h>
+#include <stdint.h>
+
+class AMirror;
+class CallReply;
+class FileStore;
+class Medium;
+class MirrorRefresher;
+class Session;
+class Timer;
+struct FileTransferEvent;
+
+// What the dialog shows: the note "Please wait while updating", the status
+// text and the progress (0 to 100), and a "Cancel" button that calls
+// SelfUpdate::cancel. Closing its window must call
+// SelfUpdate::onWindowDestroyed.
+class UpdateView {
+public:
+    virtual ~UpdateView() {}
+    virtual void showStatus(const string& text, uint32_t percent) = 0;
+    virtual void closeWindow() = 0;
+};
+
+struct UpdateSettings {
+    // The update host's name; empty: go to the server's file store at once.
+    string host;
+    // The DNS server as a dotted address; anything else asks the system's.
+    string resolver;
+    // The ports of the update host (the tests' peers use these too).
+    uint16_t dnsPort = 53;
+    uint16_t httpPort = 80;
+    // The program folder, ending with "\".
+    string programFolder;
+    // The key packages are checked against.
+    PackageKey key = builtInPackageKey();
+};
+
+class SelfUpdate : public RefCounted {
+public:
+    enum : uint32_t { tickInterval = 250, dnsTimeout = 10000 };
+
+    // The session and its file store serve the fallback (either may be
+    // null: the fallback then fails with its status). `start` launches the
+    // first update step; `quit` is run once the dialog's window is gone
+    // (the main window writes its settings and posts the quit message).
+    SelfUpdate(Session* session, FileStore* store, const string& version, const UpdateSettings& settings,
+               UpdateView* view, const ProgramStarter& start, const function<void()>& quit);
+    ~SelfUpdate() override;
+
+    // Starts resolving the update host.
+    void begin();
+    // "Cancel": removes "new\" and closes the window.
+    void cancel();
+    // The dialog's window is gone: drops what runs, removes "new\" unless
+    // the install has begun, and quits.
+    void onWindowDestroyed();
+
+    // For the tests and the window.
+    const string& statusText() const { return status; }
+    uint32_t statusPercent() const { return percent; }
+    bool usingFileStore() const { return fromFileStore; }
+    bool installing() const { return installStarted; }
+
+private:
+    struct Download {
+        uint32_t transferId;
+        uint32_t fileId;
+        UpdateManifestEntry entry;
+        uint32_t percent;
+        bool done;
+        string error;
+        string path;  // the cached copy
+    };
+
+    void show(const string& text, uint32_t value);
+    void onResolved(CallReply* reply);
+    void onData(const unsigned char* bytes, size_t size);
+    void onConnectionFailed(const string& text);
+    void installArchive();
+    void startFallback();
+    void onFileMirrorLoaded();
+    void onManifestEvent(FileTransferEvent* event);
+    void startDownloads(const string& manifestPath);
+    void onDownloadEvent(FileTransferEvent* event);
+    void onTransferTick();
+    void installFromFolder();
+    // Starts "new\vesk.exe --do-update" and closes the dialog.
+    void startInstalled();
+    // A refusal: the status says why, "new\" is emptied, nothing runs.
+    void refuse(const string& text);
+    AMirror* fileMirror() const;
+    void dropTransfers();
+
+    string version;
+    UpdateSettings settings;
+    UpdateView* view;
+    ProgramStarter startProgram;
+    function<void()> quit;
+    RefPtr<Session> session;
+    RefPtr<FileStore> fileStore;
+    string status;
+    uint32_t percent;
+    RefPtr<CallReply> dnsCall;
+    RefPtr<Medium> connection;
+    UpdateReply reply;
+    RefPtr<MirrorRefresher> refresher;
+    RefPtr<EventListener> mirrorListener;
+    RefPtr<EventListener> transferListener;
+    bool fromFileStore;
+    uint32_t manifestTransfer;
+    vector<Download> transfers;
+    RefPtr<Timer> tick;
+    bool installStarted;
+    bool closed;
+};

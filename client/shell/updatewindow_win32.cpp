@@ -1,0 +1,136 @@
+#include <winsock2.h>
+#include <windows.h>
+
+#include "client/shell/updatewindow.h"
+
+#include "base/formatstring.h"
+#include "base/widestring.h"
+#include "client/shell/programstarter.h"
+#include "common/filetools.h"
+
+namespace {
+
+const wchar_t* const windowClass = L"vesk_update";
+enum { statusId = 101, progressId = 102 };
+
+class UpdateFrame : public UpdateView {
+public:
+    HWND window = nullptr;
+    HWND statusLine = nullptr;
+    HWND progressLine = nullptr;
+    RefPtr<SelfUpdate> update;
+
+    void showStatus(const string& text, uint32_t percent) override {
+        setText(statusLine, "Status: " + text);
+        setText(progressLine, formatString("Progress: %u %%", percent));
+    }
+    void closeWindow() override {
+        if (window)
+            DestroyWindow(window);
+    }
+
+    static void setText(HWND control, const string& text) {
+        WideString wide(text);
+        SetWindowTextW(control, (LPCWSTR)wide.text);
+    }
+};
+
+LRESULT CALLBACK updateWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    UpdateFrame* self = reinterpret_cast<UpdateFrame*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    switch (message) {
+    case WM_NCCREATE: {
+        CREATESTRUCTW* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+        break;
+    }
+    case WM_COMMAND:
+        if (self && LOWORD(wParam) == IDCANCEL && self->update)
+            self->update->cancel();
+        return 0;
+    case WM_SETFOCUS:
+        SetFocus(GetDlgItem(window, IDCANCEL));
+        return 0;
+    case WM_CLOSE:
+        DestroyWindow(window);
+        return 0;
+    case WM_DESTROY:
+        if (self) {
+            SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+            self->window = nullptr;
+            RefPtr<SelfUpdate> update = self->update;
+            self->update = nullptr;
+            delete self;
+            if (update)
+                update->onWindowDestroyed();
+        }
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+HWND makeControl(HWND parent, const wchar_t* kind, const wchar_t* text, DWORD style, int x, int y, int width,
+                 int height, int id) {
+    HWND control = CreateWindowExW(0, kind, text, WS_CHILD | WS_VISIBLE | style, x, y, width, height, parent,
+                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr),
+                                   nullptr);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), TRUE);
+    return control;
+}
+
+}  // namespace
+
+SelfUpdate* openUpdateWindow(void* owner, Session* session, FileStore* store, const string& version,
+                             const UpdateSettings& settings, const function<void()>& quit) {
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW kind = {};
+    kind.cbSize = sizeof kind;
+    if (!GetClassInfoExW(instance, windowClass, &kind)) {
+        kind.cbSize = sizeof kind;
+        kind.lpfnWndProc = updateWindowProcedure;
+        kind.hInstance = instance;
+        kind.hCursor = LoadCursorW(nullptr, (LPCWSTR)IDC_ARROW);
+        kind.hbrBackground = (HBRUSH)(COLOR_BTNFACE + 1);
+        kind.lpszClassName = windowClass;
+        if (!RegisterClassExW(&kind))
+            return nullptr;
+    }
+    UpdateFrame* view = new UpdateFrame;
+    RECT area = {0, 0, 500, 90};
+    DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    AdjustWindowRectEx(&area, style, FALSE, 0);
+    HWND window = CreateWindowExW(0, windowClass, L"Updating", style, CW_USEDEFAULT, CW_USEDEFAULT,
+                                  area.right - area.left, area.bottom - area.top, static_cast<HWND>(owner), nullptr,
+                                  instance, view);
+    if (!window) {
+        delete view;
+        return nullptr;
+    }
+    view->window = window;
+    makeControl(window, L"STATIC", L"Please wait while updating", 0, 8, 8, 390, 18, -1);
+    view->statusLine = makeControl(window, L"STATIC", L"Status:", SS_ENDELLIPSIS, 8, 32, 390, 18, statusId);
+    view->progressLine = makeControl(window, L"STATIC", L"Progress: 0 %", 0, 8, 56, 390, 18, progressId);
+    makeControl(window, L"BUTTON", L"Cancel", BS_DEFPUSHBUTTON | WS_TABSTOP, 410, 8, 82, 24, IDCANCEL);
+    RefPtr<SelfUpdate> update = new SelfUpdate(
+        session, store, version, settings, view,
+        [](const string& program, const string& argument, const string& folder) {
+            return openProgram(program, argument, folder, "ShellExecute2: ");
+        },
+        quit);
+    view->update = update;
+    ShowWindow(window, SW_SHOWNORMAL);
+    update->begin();
+    return update;
+}
+
+int runDoUpdate() {
+    return runFirstUpdateStep(
+        getExeDirectory(),
+        [](const string& program, const string& argument, const string& folder) {
+            return openProgram(program, argument, folder, "ShellExecute: ");
+        },
+        UpdateSteps());
+}
+
+void runFinishUpdate() {
+    finishUpdate(getExeDirectory(), UpdateSteps());
+}

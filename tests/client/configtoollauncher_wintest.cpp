@@ -1,0 +1,477 @@
+// The configuration-tool launcher against a router's plug-in service
+// (peers/routerplugins.py: the file channel on port 8291 and HTTP) on a
+// loopback address of its own, with plug-ins the project builds that
+// record the arguments they are called with. The launcher runs in this
+// process with a recording progress window; the last test starts the
+// program itself with "--quorbe" and looks for the password where it must
+// never be: the process list, the output and the cache folder.
+
+#include <winsock2.h>
+#include <windows.h>
+
+#include "../common/archivefixtures.h"
+#include "../net/daemonprocess.h"
+#include "signedfixtures.h"
+#include "updatehostnetwork.h"
+
+#include "client/shell/configtoollauncher.h"
+#include "client/shell/configtoollaunchermode.h"
+#include "client/shell/pluginindex.h"
+#include "common/filesystem.h"
+#include "common/filetools.h"
+#include "refptr.h"
+
+#include <doctest/doctest.h>
+
+#include <dirent.h>
+#include <sys/wait.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#ifndef VESK_TEST_PLUGIN_FOLDER
+#error "the plug-ins of the tests are built by CMakeLists.txt"
+#endif
+
+namespace {
+
+std::string pluginLibrary(const char* name) {
+    return signing::readFile(std::string(VESK_TEST_PLUGIN_FOLDER) + "/" + name + ".dll.so");
+}
+
+// The router: the plug-in service on 127.77.P.N, port 8291 and a web port.
+class Router {
+public:
+    explicit Router(bool fileChannel = true) : pid(0) {
+        static int serial = 0;
+        ++serial;
+        int self = int(getpid());
+        address = "127.77." + std::to_string(self % 250 + 1) + "." + std::to_string(serial % 250 + 1);
+        folder = "/tmp/vesk-router-" + std::to_string(self) + "-" + std::to_string(serial);
+        httpPort = 18000 + (self + serial * 7) % 2000;
+        system(("rm -rf " + folder + " && mkdir -p " + folder).c_str());
+        std::string here = __FILE__;
+        std::string script = here.substr(0, here.rfind('/')) + "/peers/routerplugins.py";
+        std::string command = "python3 " + script + " --folder " + folder + " --address " + address +
+                              " --http-port " + std::to_string(httpPort) + (fileChannel ? "" : " --no-file-channel") +
+                              " --pid-file " + folder + "/pid >" + folder + "/out 2>&1 &";
+        if (system(command.c_str()) == 0)
+            pid = waitForPeer(folder + "/pid");
+        if (pid == 0)
+            failure = "the router did not start: " + signing::readFile(folder + "/out");
+    }
+    ~Router() {
+        stopProcess(pid, 100);
+        system(("rm -rf " + folder).c_str());
+    }
+
+    bool ready() const { return pid != 0; }
+    void put(const std::string& name, const std::string& bytes) const {
+        REQUIRE(signing::writeFile(folder + "/" + name, bytes));
+    }
+    std::vector<std::string> requests() const {
+        std::vector<std::string> lines;
+        std::string text = signing::readFile(folder + "/requests.log");
+        size_t at = 0;
+        while (at < text.size()) {
+            size_t end = text.find('\n', at);
+            lines.push_back(text.substr(at, end - at));
+            at = end + 1;
+        }
+        return lines;
+    }
+
+    std::string address;
+    std::string folder;
+    unsigned httpPort;
+    pid_t pid;
+    std::string failure;
+};
+
+// A plug-in as the router serves it: gzip, signed for its local name and version.
+std::string signedPlugin(const std::string& localName, const std::string& version, const std::string& library) {
+    return signing::sign("plugin", localName, version, fixtures::gzip(library));
+}
+
+class RecordingWindow : public LauncherWindow {
+public:
+    void show() override { shown = true; }
+    void setStatus(const string& text) override { statuses.push_back(text.c_str()); }
+    void setTitle(const string& text) override { titles.push_back(text.c_str()); }
+    void startProgress(uint64_t bytes) override { total = bytes; }
+    void prepareStart() override { prepared = true; }
+    void showError(const string& text) override {
+        errors.push_back(text.c_str());
+        closed = true;
+    }
+    void close() override { closed = true; }
+    void onProgress(size_t bytes) override { progress += bytes; }
+    void onError(const string& text) override { showError(text); }
+
+    bool shown = false;
+    bool prepared = false;
+    bool closed = false;
+    uint64_t total = 0;
+    uint64_t progress = 0;
+    std::vector<std::string> statuses;
+    std::vector<std::string> titles;
+    std::vector<std::string> errors;
+};
+
+struct Outcome {
+    int exitCode = -1;
+    RecordingWindow window;
+    std::map<std::string, std::string> record;  // the last plug-in call's lines
+    std::vector<std::string> calls;             // the plug-ins called
+    std::string versionFolder;
+};
+
+// Runs the launcher in this process: the command line's values, the
+// password, the plug-ins recording into a file of the test.
+std::unique_ptr<Outcome> launch(const std::string& commandLine, const std::string& passwordText) {
+    std::unique_ptr<Outcome> outcome(new Outcome);
+    std::string recordPath = "/tmp/vesk-plugin-record-" + std::to_string(getpid());
+    unlink(recordPath.c_str());
+    setenv("VESK_PLUGIN_RECORD", recordPath.c_str(), 1);
+    unsetenv("VESK_PLUGIN_HOLD");
+    ConfigToolRequest request;
+    string badPort;
+    bool valid = parseConfigToolRequest(commandLine.c_str(), request, badPort);
+    string password = passwordText.c_str();
+    string start = getCurrentDirectory();
+    std::unique_ptr<LauncherSystem> system(createWin32LauncherSystem(GetModuleHandleW(nullptr)));
+    outcome->exitCode = runConfigToolLauncher(request, badPort, valid, password, outcome->window, *system,
+                                              builtInPackageKey());
+    CHECK(password.empty());
+    outcome->versionFolder = getCurrentDirectory().c_str();
+    setCurrentDirectory(start);
+    std::string text = signing::readFile(recordPath);
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        std::string line = text.substr(at, end - at);
+        at = end + 1;
+        size_t equals = line.find('=');
+        if (equals == std::string::npos)
+            continue;
+        std::string key = line.substr(0, equals);
+        if (key == "plugin")
+            outcome->calls.push_back(line.substr(equals + 1));
+        if (key == "option")
+            outcome->record[line.substr(equals + 1, line.find('=', equals + 1) - equals - 1)] =
+                line.substr(line.find('=', equals + 1) + 1);
+        else
+            outcome->record[key] = line.substr(equals + 1);
+    }
+    unlink(recordPath.c_str());
+    return outcome;
+}
+
+// A version name of its own for each run, so that runs do not share a cache.
+std::string freshVersion() {
+    static int serial = 0;
+    return "t" + std::to_string(getpid() % 100000) + "-" + std::to_string(++serial);
+}
+
+std::string cacheBase() {
+    std::unique_ptr<LauncherSystem> system(createWin32LauncherSystem(GetModuleHandleW(nullptr)));
+    return system->cacheBase().c_str();
+}
+
+void dropVersion(const std::string& version) {
+    deleteNode((cacheBase() + version).c_str());
+}
+
+std::string indexLine(uint32_t stamp, const std::string& served, const std::string& name,
+                      const std::string& version) {
+    return std::to_string(stamp) + " " + std::to_string(served.size()) + " " + name + " " + version + "\n";
+}
+
+}  // namespace
+
+TEST_CASE("configuration-tool launcher: plug-ins over the file channel are cached, checked, loaded and called") {
+    Router router;
+    INFO(router.failure);
+    REQUIRE(router.ready());
+    std::string version = freshVersion();
+    std::string a = signedPlugin("pa.dll", version, pluginLibrary("runex_a"));
+    std::string run = signedPlugin("prun.dll", version, pluginLibrary("run_only"));
+    std::string b = signedPlugin("pb.dll", version, pluginLibrary("runex_b"));
+    router.put("pa.dll.gz", a);
+    router.put("prun.dll.gz", run);
+    router.put("pb.dll.gz", b);
+    router.put("index", indexLine(1, a, "pa.dll.gz", version) + indexLine(2, run, "prun.dll.gz", version) +
+                            indexLine(3, b, "pb.dll.gz", version));
+    std::unique_ptr<Outcome> first = launch("--quorbe y " + router.address + " admin", "s3cret pass");
+    CHECK(first->exitCode == 0);
+    CHECK(first->window.errors.empty());
+    CHECK(first->window.statuses.front() == "Resolving " + router.address);
+    CHECK(first->window.statuses[1] == "Connecting to " + router.address + " (port 8291)...");
+    CHECK(first->window.statuses.back() == "Starting Quorbe...");
+    CHECK(first->window.titles.front() == router.address + " - Zorvanix Quorbe");
+    CHECK(first->window.total == a.size() + run.size() + b.size());
+    CHECK(first->window.progress >= first->window.total);
+    CHECK(first->window.prepared);
+    CHECK(first->window.closed);
+    // Both plug-ins with "runEx" loaded; the later one in the index is started.
+    REQUIRE(first->calls == std::vector<std::string>{"runex_b"});
+    CHECK(first->record["address"] == router.address);
+    CHECK(first->record["user"] == "admin");
+    CHECK(first->record["password"] == "s3cret pass");
+    CHECK(first->record["instance"] == "set");
+    CHECK(first->record["secure"] == "1");
+    CHECK(first->record.count("rfile") == 1);
+    CHECK(atoi(first->record["rfile"].c_str()) > 0);
+    std::string folder = cacheBase() + version + "\\";
+    CHECK(first->versionFolder == folder);
+    for (const char* file : {"pa.dll", "pa.dll.crc", "pa.dll.pkg", "prun.dll", "pb.dll", "pb.dll.crc"})
+        CHECK(fileExists((folder + file).c_str()));
+    CHECK(signing::readFile(filesystem::unixPath((folder + "pa.dll").c_str()).c_str()) == pluginLibrary("runex_a"));
+    CHECK(signing::readFile(filesystem::unixPath((folder + "pb.dll.crc").c_str()).c_str()) == "3\n");
+
+    // The second run finds everything cached: only the index is fetched.
+    std::vector<std::string> before = router.requests();
+    std::unique_ptr<Outcome> second = launch("--quorbe n " + router.address + " admin", "s3cret pass");
+    CHECK(second->exitCode == 0);
+    CHECK(second->window.total == 0);
+    std::vector<std::string> after = router.requests();
+    REQUIRE(after.size() == before.size() + 1);
+    CHECK(after.back() == "fc index 0");
+    CHECK(second->calls == std::vector<std::string>{"runex_b"});
+    CHECK(second->record["secure"] == "0");
+
+    // In the other order the other plug-in is the last with an entry point.
+    router.put("index", indexLine(3, b, "pb.dll.gz", version) + indexLine(1, a, "pa.dll.gz", version));
+    std::unique_ptr<Outcome> third = launch("--quorbe n " + router.address + " admin", "x");
+    CHECK(third->calls == std::vector<std::string>{"runex_a"});
+    dropVersion(version);
+}
+
+TEST_CASE("configuration-tool launcher: without the file channel the plug-ins come over HTTP") {
+    Router router(false);
+    INFO(router.failure);
+    REQUIRE(router.ready());
+    std::string version = freshVersion();
+    std::string run = signedPlugin("prun.dll", version, pluginLibrary("run_only"));
+    router.put("prun.dll.gz", run);
+    router.put("index", indexLine(7, run, "prun.dll.gz", version));
+    std::string target = router.address + ":" + std::to_string(router.httpPort);
+    std::unique_ptr<Outcome> outcome = launch("--quorbe n " + target + " operator", "pw");
+    CHECK(outcome->exitCode == 0);
+    CHECK(outcome->window.errors.empty());
+    CHECK(outcome->window.statuses[2] ==
+          "Connecting to " + router.address + " (port " + std::to_string(router.httpPort) + ")...");
+    CHECK(outcome->calls == std::vector<std::string>{"run_only"});
+    CHECK(outcome->record["user"] == "operator");
+    CHECK(outcome->record.count("rfile") == 0);
+    std::vector<std::string> requests = router.requests();
+    REQUIRE(requests.size() == 2);
+    CHECK(requests[0] == "http GET /quorbe HTTP/1.0");
+    CHECK(requests[1] == "http GET /quorbe/prun.dll.gz HTTP/1.0");
+    dropVersion(version);
+}
+
+TEST_CASE("configuration-tool launcher: refused plug-ins are neither kept nor loaded") {
+    Router router;
+    INFO(router.failure);
+    REQUIRE(router.ready());
+    std::string library = pluginLibrary("runex_a");
+    std::string version = "r" + std::to_string(getpid() % 100000);
+    std::string good = signedPlugin("pa.dll", version, library);
+    std::string tampered = good;
+    tampered[good.size() / 2] ^= 0x40;
+    std::string badGzip = fixtures::gzip(library);
+    badGzip[badGzip.size() / 2] ^= 0x55;
+    struct Case {
+        const char* what;
+        std::string served;  // pa.dll.gz
+        std::string index;
+        std::string fcraw;  // a raw file-channel reply, when not empty
+        std::string error;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {"unsigned", fixtures::gzip(library), "", "", "plug-in pa.dll was refused: the package is not signed", 0},
+        {"tampered", tampered, "", "",
+         "plug-in pa.dll was refused: the package's signature is not valid: it is damaged, was changed, or is not "
+         "from the maker of vesk",
+         0},
+        {"signed by another key",
+         signing::sign("plugin", "pa.dll", version, fixtures::gzip(library), signing::otherKeyPath()), "", "",
+         "plug-in pa.dll was refused: the package's signature is not valid: it is damaged, was changed, or is not "
+         "from the maker of vesk",
+         0},
+        {"older", signedPlugin("pa.dll", "0.9", library), "", "",
+         "plug-in pa.dll was refused: the package is version 0.9, not the version " + version + " asked for",
+         0},
+        {"another plug-in's package", signedPlugin("pb.dll", version, library), "", "",
+         "plug-in pa.dll was refused: the package is pb.dll, not pa.dll", 0},
+        {"shorter than the index says", good, indexLine(1, good + "12345", "pa.dll.gz", version), "",
+         "pluging pa.dll.gz is damaged", 0},
+        {"longer than the index says", good + std::string(100000, 'x'), indexLine(1, good, "pa.dll.gz", version), "",
+         "pluging pa.dll.gz is damaged", 0},
+        {"signed, but not gzip", signing::sign("plugin", "pa.dll", version, library), "", "", "Bad file format", 0},
+        {"signed, but corrupt gzip", signing::sign("plugin", "pa.dll", version, badGzip), "", "",
+         "Decompressor failed", 1},
+        {"a reply too short for its data", good, "", std::string("\x0c\x02", 2) + std::string(11, 'x') + "\x01",
+         "could not get pa.dll.gz: unexpected error!", 0},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.what);
+        dropVersion(version);
+        system(("rm -f " + router.folder + "/*.fcraw").c_str());
+        router.put("pa.dll.gz", c.served);
+        router.put("index", c.index.empty() ? indexLine(1, c.served, "pa.dll.gz", version) : c.index);
+        if (!c.fcraw.empty())
+            router.put("pa.dll.gz.fcraw", c.fcraw);
+        std::unique_ptr<Outcome> outcome = launch("--quorbe n " + router.address + " admin", "pw");
+        CHECK(outcome->exitCode == c.exitCode);
+        REQUIRE(outcome->window.errors.size() == 1);
+        CHECK(outcome->window.errors[0] == c.error);
+        CHECK(outcome->calls.empty());
+        std::string folder = cacheBase() + version + "\\";
+        CHECK_FALSE(fileExists((folder + "pa.dll").c_str()));
+        CHECK_FALSE(fileExists((folder + "pa.dll.crc").c_str()));
+        // No temporary file is left behind either.
+        RefPtr<DirectoryIterator> left = createDirectoryIterator(folder.c_str());
+        CHECK(left->next().empty());
+    }
+    dropVersion(version);
+}
+
+TEST_CASE("configuration-tool launcher: a cached plug-in changed on disk, hostile names, no entry point") {
+    Router router;
+    INFO(router.failure);
+    REQUIRE(router.ready());
+    std::string version = freshVersion();
+    std::string a = signedPlugin("pa.dll", version, pluginLibrary("runex_a"));
+    router.put("pa.dll.gz", a);
+    router.put("index", indexLine(1, a, "pa.dll.gz", version));
+    std::unique_ptr<Outcome> first = launch("--quorbe n " + router.address + " admin", "pw");
+    REQUIRE(first->calls == std::vector<std::string>{"runex_a"});
+    // Someone replaces the cached library: it no longer matches its package.
+    std::string library = cacheBase() + version + "\\pa.dll";
+    REQUIRE(signing::writeFile(filesystem::unixPath(library.c_str()).c_str(), pluginLibrary("runex_b")));
+    std::unique_ptr<Outcome> changed = launch("--quorbe n " + router.address + " admin", "pw");
+    CHECK(changed->calls.empty());
+    CHECK(changed->exitCode == 1);
+    CHECK(changed->window.errors == std::vector<std::string>{"Missing Zorvanix Quorbe plugins"});
+    dropVersion(version);
+
+    // Index names and versions that would leave the cache folder are skipped.
+    for (const std::string& line : {indexLine(1, a, "..", version), indexLine(1, a, "pa.dll.gz", ".."),
+                                    indexLine(1, a, "pa.dll.gz", "..\\x"), indexLine(1, a, "../pa.dll.gz", version)}) {
+        CAPTURE(line);
+        router.put("index", line);
+        std::unique_ptr<Outcome> outcome = launch("--quorbe n " + router.address + " admin", "pw");
+        CHECK(outcome->exitCode == 1);
+        CHECK(outcome->window.errors == std::vector<std::string>{"Missing Zorvanix Quorbe plugins"});
+    }
+
+    // A plug-in without an entry point.
+    std::string none = signedPlugin("pn.dll", version, pluginLibrary("no_entry"));
+    router.put("pn.dll.gz", none);
+    router.put("index", indexLine(1, none, "pn.dll.gz", version));
+    std::unique_ptr<Outcome> missing = launch("--quorbe n " + router.address + " admin", "pw");
+    CHECK(missing->exitCode == 1);
+    CHECK(missing->window.errors == std::vector<std::string>{"Missing Zorvanix Quorbe plugins"});
+    CHECK(missing->calls.empty());
+    dropVersion(version);
+}
+
+TEST_CASE("configuration-tool launcher: bad ports and addresses end before anything is fetched") {
+    struct Case {
+        const char* line;
+        const char* error;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"--quorbe n 127.0.0.1:80x admin", "Invalid port - 80x", false},
+        {"--quorbe n 127.0.0.1:0 admin", "Invalid port - 0", false},
+        {"--quorbe", "Invalid address - ", true},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.line);
+        std::unique_ptr<Outcome> outcome = launch(c.line, "pw");
+        CHECK(outcome->exitCode == 0);
+        CHECK(outcome->window.errors == std::vector<std::string>{c.error});
+        CHECK(outcome->window.shown == c.shown);
+        CHECK(outcome->calls.empty());
+    }
+    // A router that does not answer on either port.
+    std::unique_ptr<Outcome> nobody = launch("--quorbe n 127.77.0.250:1 admin", "pw");
+    CHECK(nobody->window.errors ==
+          std::vector<std::string>{"Could not connect to 127.77.0.250 (port 1) - connection refused (web server is "
+                                   "not running)!"});
+}
+
+TEST_CASE("configuration-tool launcher: the password reaches the plug-in through standard input only") {
+    Router router;
+    INFO(router.failure);
+    REQUIRE(router.ready());
+    std::string version = freshVersion();
+    std::string a = signedPlugin("pa.dll", version, pluginLibrary("runex_a"));
+    router.put("pa.dll.gz", a);
+    router.put("index", indexLine(1, a, "pa.dll.gz", version));
+    std::string password = "Pw-" + std::to_string(getpid()) + "-unusual";
+    std::string stem = "/tmp/vesk-quorbe-" + std::to_string(getpid());
+    std::string record = stem + ".record";
+    std::string hold = stem + ".hold";
+    std::string output = stem + ".out";
+    unlink(record.c_str());
+    unlink(hold.c_str());
+    std::string command = "VESK_PLUGIN_RECORD=" + record + " VESK_PLUGIN_HOLD=" + hold +
+                          " /usr/lib/wine/wine64 " VESK_PROGRAM " --quorbe n " + router.address + " admin >" +
+                          output + " 2>&1";
+    FILE* launcher = popen(command.c_str(), "w");
+    REQUIRE(launcher);
+    fprintf(launcher, "%s\n", password.c_str());
+    fflush(launcher);
+    // While the plug-in runs, no process shows the password in its command line.
+    bool recorded = false;
+    for (int i = 0; i < 6000 && !recorded; ++i) {
+        recorded = signing::readFile(record).find("end\n") != std::string::npos;
+        if (!recorded)
+            usleep(10000);
+    }
+    CHECK(recorded);
+    size_t processes = 0;
+    bool inCommandLine = false;
+    if (DIR* proc = opendir("/proc")) {
+        while (dirent* entry = readdir(proc)) {
+            if (entry->d_name[0] < '0' || entry->d_name[0] > '9')
+                continue;
+            std::string commandLine = signing::readFile(std::string("/proc/") + entry->d_name + "/cmdline");
+            ++processes;
+            if (commandLine.find(password) != std::string::npos)
+                inCommandLine = true;
+        }
+        closedir(proc);
+    }
+    CHECK(processes > 3);
+    CHECK_FALSE(inCommandLine);
+    signing::writeFile(hold, "go");
+    int status = pclose(launcher);
+    CHECK(WIFEXITED(status));
+    CHECK(WEXITSTATUS(status) == 0);
+    std::string recordText = signing::readFile(record);
+    CHECK(recordText.find("password=" + password + "\n") != std::string::npos);
+    CHECK(recordText.find("user=admin\n") != std::string::npos);
+    // The output has the launcher's lines, and not the password.
+    std::string log = signing::readFile(output);
+    CHECK(log.find("DLLLoader::fetch") != std::string::npos);
+    CHECK(log.find("lib .\\pa.dll loaded") != std::string::npos);
+    CHECK(log.find(password) == std::string::npos);
+    // Nor does any file of the cache hold it.
+    std::string folder = filesystem::unixPath((cacheBase() + version).c_str()).c_str();
+    std::string found = folder.empty() ? "no folder"
+                                        : std::to_string(system(("grep -rqF -- '" + password + "' '" + folder + "'").c_str()));
+    CHECK(found != "0");
+    CHECK(fileExists((cacheBase() + version + "\\pa.dll").c_str()));
+    unlink(record.c_str());
+    unlink(hold.c_str());
+    unlink(output.c_str());
+    dropVersion(version);
+}

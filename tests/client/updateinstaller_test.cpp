@@ -1,0 +1,237 @@
+// The installing side of the self-update over real folders: the package is
+// unpacked into "new\" (and only there), the first update step swaps the
+// files and starts the new program, and every failure on the way puts the
+// old installation back and starts it.
+
+#include "client/shell/updateinstaller.h"
+
+#include "../common/archivefixtures.h"
+#include "base/platform/platform.h"
+#include "common/filesystem.h"
+#include "common/filetools.h"
+
+#include <doctest/doctest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string readAll(const string& path) {
+    platform::FileDescriptor fd =
+        platform::fileOpen(filesystem::hostPath(path).c_str(), platform::fileReadAccess | platform::fileBinary);
+    if (fd == platform::invalidFile)
+        return "<missing>";
+    std::string text;
+    char buffer[4096];
+    long got;
+    while ((got = platform::fileRead(fd, buffer, sizeof buffer)) > 0)
+        text.append(buffer, size_t(got));
+    platform::fileClose(fd);
+    return text;
+}
+
+void writeAll(const string& path, const std::string& bytes) {
+    platform::FileDescriptor fd = platform::fileOpen(
+        filesystem::hostPath(path).c_str(),
+        platform::fileWriteAccess | platform::fileCreate | platform::fileTruncate | platform::fileBinary);
+    REQUIRE(fd != platform::invalidFile);
+    REQUIRE(platform::fileWrite(fd, bytes.data(), bytes.size()) == long(bytes.size()));
+    platform::fileClose(fd);
+}
+
+// Every file below the folder with its contents, by relative path.
+void collect(const string& folder, const std::string& prefix, std::map<std::string, std::string>& files) {
+    RefPtr<DirectoryIterator> names = createDirectoryIterator(folder);
+    for (string name = names->next(); !name.empty(); name = names->next()) {
+        string path = folder + name;
+        if (isDirectory(path))
+            collect(path + "\\", prefix + name.c_str() + "/", files);
+        else
+            files[prefix + name.c_str()] = readAll(path);
+    }
+}
+
+std::map<std::string, std::string> tree(const string& folder) {
+    std::map<std::string, std::string> files;
+    collect(folder, "", files);
+    return files;
+}
+
+struct Started {
+    std::string program;
+    std::string argument;
+    std::string folder;
+};
+
+// An installation: the program, a library folder, the data folder and the
+// uninstaller, with an update unpacked into "new\".
+struct Installation {
+    Installation() {
+        start = getCurrentDirectory();
+        root = start + "update-install\\";
+        deleteNode(root);
+        REQUIRE(createDirectoryParents(root + "data\\"));
+        REQUIRE(createDirectory(root + "lib\\"));
+        REQUIRE(createDirectory(root + "new\\"));
+        REQUIRE(createDirectory(root + "new\\lib\\"));
+        writeAll(root + "vesk.exe", "old program");
+        writeAll(root + "old.dll", "old library");
+        writeAll(root + "lib\\x.dll", "old x");
+        writeAll(root + "data\\vesk.viw", "settings");
+        writeAll(root + "uninstall.exe", "uninstaller");
+        writeAll(root + "new\\vesk.exe", "new program");
+        writeAll(root + "new\\new.dll", "new library");
+        writeAll(root + "new\\lib\\x.dll", "new x");
+        before = tree(root);
+        steps.sleep = [this](uint32_t milliseconds) { slept.push_back(milliseconds); };
+    }
+    ~Installation() {
+        setCurrentDirectory(start);
+        deleteNode(root);
+    }
+
+    int run(bool startSucceeds = true) {
+        ProgramStarter starter = [this, startSucceeds](const string& program, const string& argument,
+                                                       const string& folder) {
+            started.push_back(Started{program.c_str(), argument.c_str(), folder.c_str()});
+            return startSucceeds;
+        };
+        return runFirstUpdateStep(root + "new\\", starter, steps);
+    }
+
+    // The installation outside "new\" and "old\".
+    std::map<std::string, std::string> installed() {
+        std::map<std::string, std::string> files = tree(root);
+        for (auto it = files.begin(); it != files.end();)
+            it = it->first.compare(0, 4, "new/") == 0 || it->first.compare(0, 4, "old/") == 0 ? files.erase(it)
+                                                                                              : std::next(it);
+        return files;
+    }
+    std::map<std::string, std::string> installedBefore() {
+        std::map<std::string, std::string> files = before;
+        for (auto it = files.begin(); it != files.end();)
+            it = it->first.compare(0, 4, "new/") == 0 ? files.erase(it) : std::next(it);
+        return files;
+    }
+
+    string start;
+    string root;
+    std::map<std::string, std::string> before;
+    UpdateSteps steps;
+    std::vector<uint32_t> slept;
+    std::vector<Started> started;
+};
+
+}  // namespace
+
+TEST_CASE("update installer: the package is unpacked into new\\ alone, without its archive") {
+    string folder = getCurrentDirectory() + "update-unpack\\";
+    deleteNode(folder);
+    REQUIRE(createDirectoryParents(folder + "new\\"));
+    writeAll(folder + "new\\leftover.dll", "from an earlier try");
+    std::string archive = fixtures::gzip(fixtures::file("vesk.exe", "program") + fixtures::folder("lib/") +
+                                         fixtures::file("lib/a.dll", "library") + fixtures::endMarker());
+    CHECK(unpackUpdate(folder, archive.data(), archive.size()) == "");
+    std::map<std::string, std::string> expected = {{"new/vesk.exe", "program"}, {"new/lib/a.dll", "library"}};
+    CHECK(tree(folder) == expected);
+
+    struct Case {
+        const char* what;
+        std::string archive;
+        const char* error;
+    };
+    std::string good = fixtures::file("vesk.exe", "program");
+    const Case cases[] = {
+        {"no program", fixtures::gzip(fixtures::file("a.dll", "x") + fixtures::endMarker()),
+         "the package holds no vesk.exe"},
+        {"a name that leaves the folder",
+         fixtures::gzip(good + fixtures::file("../escaped.dll", "x") + fixtures::endMarker()),
+         "cannot unpack the package"},
+        {"an absolute name", fixtures::gzip(good + fixtures::file("/tmp/escaped.dll", "x") + fixtures::endMarker()),
+         "cannot unpack the package"},
+        {"not gzip", good + fixtures::endMarker(), "cannot unpack the package"},
+        {"cut short", fixtures::gzip(good + fixtures::endMarker()).substr(0, 40), "cannot unpack the package"},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.what);
+        CHECK(std::string(unpackUpdate(folder, c.archive.data(), c.archive.size()).c_str()) == c.error);
+        // Nothing is left behind in new\, and nothing lands beside it.
+        CHECK(tree(folder).empty());
+        CHECK_FALSE(fileExists(getCurrentDirectory() + "escaped.dll"));
+    }
+    deleteNode(folder);
+}
+
+TEST_CASE("update installer: the first step swaps the files and starts the new program") {
+    Installation setup;
+    CHECK(setup.run() == 0);
+    std::map<std::string, std::string> expected = {{"vesk.exe", "new program"},
+                                                   {"new.dll", "new library"},
+                                                   {"lib/x.dll", "new x"},
+                                                   {"data/vesk.viw", "settings"},
+                                                   {"uninstall.exe", "uninstaller"}};
+    CHECK(setup.installed() == expected);
+    REQUIRE(setup.started.size() == 1);
+    CHECK(setup.started[0].program == std::string((setup.root + "vesk.exe").c_str()));
+    CHECK(setup.started[0].argument == "--finish-update");
+    CHECK(setup.started[0].folder == std::string(setup.root.c_str()));
+    CHECK(setup.slept.empty());
+    // The second step removes the update folder and the old files.
+    CHECK(isDirectory(setup.root + "old\\"));
+    finishUpdate(setup.root, setup.steps);
+    CHECK_FALSE(fileExists(setup.root + "new"));
+    CHECK_FALSE(fileExists(setup.root + "old"));
+    CHECK(setup.installed() == expected);
+}
+
+TEST_CASE("update installer: a failure on the way leaves the installation that was there") {
+    struct Case {
+        const char* what;
+        std::string failingSource;  // a move whose source ends so fails every time
+        bool startSucceeds;
+        size_t starts;
+    };
+    const Case cases[] = {
+        {"an old file that cannot be moved aside", "\\old.dll", true, 1},
+        {"a new file that cannot be moved in", "\\new\\new.dll", true, 1},
+        {"a new folder that cannot be moved in", "\\new\\lib", true, 1},
+        {"the new program does not start", "", false, 2},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.what);
+        Installation setup;
+        UpdateSteps real;
+        unsigned failures = 0;
+        std::string failing = c.failingSource;
+        setup.steps.move = [&](const string& source, const string& target) {
+            std::string path = source.c_str();
+            if (!failing.empty() && path.size() >= failing.size() &&
+                path.compare(path.size() - failing.size(), failing.size(), failing) == 0) {
+                ++failures;
+                return false;
+            }
+            return real.move(source, target);
+        };
+        CHECK(setup.run(c.startSucceeds) == 0);
+        CHECK(setup.installed() == setup.installedBefore());
+        if (!failing.empty()) {
+            CHECK(failures == 20);
+            CHECK(setup.slept == std::vector<uint32_t>(19, 200));
+        }
+        // The old program is started again, as the last start.
+        REQUIRE(setup.started.size() == c.starts);
+        CHECK(setup.started.back().program == std::string((setup.root + "vesk.exe").c_str()));
+        CHECK(setup.started.back().argument == "--finish-update");
+        CHECK(readAll(setup.root + "vesk.exe") == "old program");
+    }
+}
+
+TEST_CASE("update installer: the installation folder") {
+    CHECK(installationFolderOf("C:\\vesk\\new\\") == "C:\\vesk\\");
+    CHECK(installationFolderOf("C:\\vesk\\NEW\\") == "C:\\vesk\\");
+    CHECK(installationFolderOf("C:\\vesk\\") == "C:\\vesk\\");
+    CHECK(installationFolderOf("C:\\vesk\\renew\\") == "C:\\vesk\\renew\\");
+    CHECK(updateFolderOf("C:\\vesk\\") == "C:\\vesk\\new\\");
+}

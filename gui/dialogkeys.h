@@ -5,8 +5,10 @@
 // Shift+Tab move the focus along the tab stops, wrapping; arrows move it to
 // any control that is not static and still reach the control; Ctrl+Tab
 // switches tabs; Enter and Escape press the default and cancel buttons of
-// button bars; Escape without a cancel button and Ctrl+F4 ask the window to
-// close (WM_CLOSE), never the main window; F11 goes to the frame (full
+// button bars; Escape without a cancel button asks the window to close
+// (WM_CLOSE), never the main window; Ctrl+F4 asks any window, the main one
+// too, which decides through its own closing path (no window is destroyed
+// from here); F11 goes to the frame (full
 // screen); Ctrl+Z and Ctrl+Y reach an edit field that has the focus, and
 // otherwise go to the top-level window as EM_UNDO and EM_REDO.
 //

@@ -64,11 +64,10 @@ HWND rootOf(HWND window) {
     return nullptr;
 }
 
-// Asks the root to close (as its close box does), unless it is the main
-// window, which only its own commands close.
+// Asks the root to close, as its close box does: the window decides (the
+// main window through its own closing path). Never a destroy from here.
 void askToClose(IWindow* root) {
-    if (root != getMainWindow())
-        root->send(WM_CLOSE, 0, 0);
+    root->send(WM_CLOSE, 0, 0);
 }
 
 // Ctrl+Z and Ctrl+Y: an edit field with the focus does its own undo (the
@@ -204,7 +203,8 @@ bool dialogKeyFilter(MSG* message) {
         if (bar) {
             RefPtr<IBase> held(bar);
             bar->pressCancel();
-        } else {
+        } else if (root != getMainWindow()) {
+            // The main window is closed only by its own commands.
             askToClose(root);
         }
         return true;

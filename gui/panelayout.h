@@ -1,6 +1,6 @@
 #pragma once
-// The arithmetic of the panes (gui/borderpane.h, flowpane.h, gridpane.h,
-// cardpane.h, pairpane.h): from the children's answers to the size
+// The arithmetic of the panes (gui/panes.h: border, flow, grid, card and
+// pair panes): from the children's answers to the size
 // negotiation to their rectangles, and the pane's own answer. Pure, so that
 // it is tested as tables of cases natively; the panes feed it their child
 // windows and move them through one batch.

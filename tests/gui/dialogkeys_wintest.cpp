@@ -222,11 +222,25 @@ TEST_CASE("Escape closes a secondary window through WM_CLOSE, and never the main
     REQUIRE(pumpUntil([&] { return edit->hasFocus(); }));
     main.owners[0]->messages.clear();
     pressKey(VK_ESCAPE);
-    pressKey(VK_F4, {VK_CONTROL});
     CHECK_FALSE(main.sawHooked(WM_CLOSE));
     CHECK(main.frame->getWindow()->getHandle() != nullptr);
     // Consumed: the edit never saw the Escape.
     CHECK_FALSE(main.owners[0]->saw(WM_CHAR));
+    setMainWindow(nullptr);
+}
+
+TEST_CASE("Ctrl+F4 in the main window asks it to close and never destroys it") {
+    GuiTestSession session;
+    Dialog main("Main");
+    IWindow* edit = main.add("EDIT", "", WS_TABSTOP | WS_BORDER);
+    main.show();
+    setMainWindow(main.frame->getWindow());
+    REQUIRE(pumpUntil([&] { return edit->hasFocus(); }));
+    main.keepOpen = true;
+    pressKey(VK_F4, {VK_CONTROL});
+    CHECK(main.sawHooked(WM_CLOSE));
+    CHECK(main.frame->getWindow()->getHandle() != nullptr);
+    CHECK(getMainWindow() == main.frame->getWindow());
     setMainWindow(nullptr);
 }
 

@@ -38,9 +38,9 @@ public:
         window = createCanvasWindow(parent, this, WS_CHILD | WS_VISIBLE, 0, false, true);
     }
 
-    Point getPreferredSize(int maxWidth, int maxHeight) override {
-        return Point(naturalSizeLimit, naturalSizeLimit);
-    }
+    // Whatever room it is given: nothing at the least (the frame may be
+    // made small), everything by nature.
+    Point getPreferredSize(int maxWidth, int maxHeight) override { return Point(room(maxWidth), room(maxHeight)); }
     bool onMessage(UINT message, WPARAM, LPARAM, LRESULT* result) override {
         if (message == WM_ERASEBKGND) {
             *result = 1;
@@ -65,6 +65,8 @@ public:
     }
 
 private:
+    static int room(int limit) { return limit < 0 || limit > naturalSizeLimit ? naturalSizeLimit : limit; }
+
     string text;
 };
 

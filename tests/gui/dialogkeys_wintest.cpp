@@ -343,10 +343,12 @@ TEST_CASE("Ctrl+Tab switches the tabs of a tab strip; F11 reaches the frame from
     CHECK(strip->tabMoves == std::vector<bool>{true, false});
     CHECK(edit->hasFocus());
 
+    // The frame's new geometry goes through the X server, which may take
+    // its time on a busy machine: waited for, not settled.
     pressKey(VK_F11);
-    CHECK(dialog.frame->isFullScreen());
+    CHECK(pumpUntil([&] { return dialog.frame->isFullScreen(); }));
     pressKey(VK_F11);
-    CHECK_FALSE(dialog.frame->isFullScreen());
+    CHECK(pumpUntil([&] { return !dialog.frame->isFullScreen(); }));
 }
 
 TEST_CASE("Keys for windows that are not the toolkit's pass the filter untouched") {

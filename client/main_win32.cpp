@@ -1,7 +1,7 @@
 // Program entry. The application shell (settings, main window with its
 // server list, sessions) grows here; for now the program builds the process
 // globals, the network-call state and the crash handler in their order,
-// opens its main window and runs the main loop.
+// opens its main window (the toolkit's frame) and runs the main loop.
 
 #include <winsock2.h>
 #include <windows.h>
@@ -14,6 +14,12 @@
 #include "base/widestring.h"
 #include "client/shell/configtoollaunchermode.h"
 #include "common/clientcontext.h"
+#include "gui/cairocanvas.h"
+#include "gui/dc.h"
+#include "gui/drawingobjects.h"
+#include "gui/rungui.h"
+#include "gui/topwindow.h"
+#include "gui/windowfit.h"
 #include "net/call.h"
 #include "net/macvendors.h"
 #include "net/mail.h"
@@ -26,47 +32,70 @@
 
 namespace {
 
-LRESULT CALLBACK mainWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_PAINT: {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(window, &paint);
-        RECT area;
-        GetClientRect(window, &area);
-        DrawTextW(dc, crashReportMode() ? L"vesk stopped after an internal error: see data\\crash.txt"
-                                        : L"Not connected",
-                  -1, &area, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-        EndPaint(window, &paint);
-        return 0;
+// The main window's body until the shell's server list takes its place:
+// one line in the middle.
+class StatusView : public WindowOwner {
+public:
+    StatusView(IBase* parent, const string& text) : text(text) {
+        window = createCanvasWindow(parent, this, WS_CHILD | WS_VISIBLE, 0, false, true);
     }
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
-    }
-    return DefWindowProcW(window, message, wParam, lParam);
-}
 
-int runMainWindow(HINSTANCE instance, int showMode) {
-    WNDCLASSEXW windowClass = {};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = mainWindowProcedure;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorW(nullptr, (LPCWSTR)IDC_ARROW);
-    windowClass.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
-    windowClass.lpszClassName = L"vesk_top";
-    if (!RegisterClassExW(&windowClass))
-        return 1;
-    HWND window = CreateWindowExW(0, L"vesk_top", L"vesk", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 800, 600,
-                                  nullptr, nullptr, instance, nullptr);
+    // Whatever room it is given: nothing at the least (the frame may be
+    // made small), everything by nature.
+    Point getPreferredSize(int maxWidth, int maxHeight) override { return Point(room(maxWidth), room(maxHeight)); }
+    bool onMessage(UINT message, WPARAM, LPARAM, LRESULT* result) override {
+        if (message == WM_ERASEBKGND) {
+            *result = 1;
+            return true;
+        }
+        if (message != WM_PAINT)
+            return false;
+        RefPtr<DC> paint = createPaintDC(window);
+        if (!paint)
+            return false;
+        Rect client = window->getClientRect();
+        CairoCanvas canvas(paint, client);
+        DC* gdi = canvas.gdi();
+        RefPtr<Brush> background = createSolidBrush(Color(COLOR_WINDOW));
+        gdi->fillRect(client, background);
+        gdi->selectFont(getDefaultGuiFont());
+        gdi->setBkMode(TRANSPARENT);
+        gdi->setTextColor(Color(COLOR_WINDOWTEXT));
+        gdi->drawText(client, text, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        *result = 0;
+        return true;
+    }
+
+private:
+    static int room(int limit) { return limit < 0 || limit > naturalSizeLimit ? naturalSizeLimit : limit; }
+
+    string text;
+};
+
+const Point mainWindowSize(800, 600);
+
+// The main window: a frame whose end ends the program.
+IWindow* openMainWindow(int showMode, RefPtr<TopWindow>& frame, RefPtr<StatusView>& status) {
+    frame = createTopWindow(nullptr, "vesk", nullptr, 0, 0, true, mainWindowSize);
+    IWindow* window = frame->getWindow();
     if (!window)
-        return 1;
-    ShowWindow(window, showMode);
-    UpdateWindow(window);
-    getHandleManager().addFilter([](tagMSG* message) {
-        TranslateMessage(message);
+        return nullptr;
+    frame->setMessageHook([](UINT message, WPARAM, LPARAM, LRESULT*) {
+        if (message == WM_DESTROY)
+            PostQuitMessage(0);
         return false;
     });
-    return getHandleManager().run();
+    status = new StatusView(frame, crashReportMode() ? "vesk stopped after an internal error: see data\\crash.txt"
+                                                     : "Not connected");
+    frame->setCenter(status);
+    RECT work = {};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    Point size = frame->getPreferredSize(-1, -1);
+    Point origin(work.left + (work.right - work.left - size.x) / 2, work.top + (work.bottom - work.top - size.y) / 2);
+    window->setRect(nullptr, Rect(origin, size), SWP_NOACTIVATE);
+    ShowWindow(window->getHandle(), showMode);
+    window->update();
+    return window;
 }
 
 }  // namespace
@@ -94,7 +123,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int showM
     ClientContext* context = new ClientContext;  // registers every object type
     installCrashHandler(&stackTop);
     logModules(debugLog());
-    int exitCode = runMainWindow(instance, showMode);
+    RefPtr<TopWindow> frame;
+    RefPtr<StatusView> status;
+    int exitCode = runGui([&]() { return openMainWindow(showMode, frame, status); });
+    status = nullptr;
+    frame = nullptr;
     delete context;
     destroyNetState();
     delete globals;

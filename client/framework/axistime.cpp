@@ -44,17 +44,17 @@ string formatTime(int64_t time, uint32_t step, ConfigView* config) {
     const char* month = monthNames[at.tm_mon];
     char buffer[64];
     if (step < 86400) {
-        char clock[16];
+        char timeOfDay[16];
         if (step < 60)
-            snprintf(clock, sizeof clock, "%02d:%02d:%02d", at.tm_hour, at.tm_min, at.tm_sec);
+            snprintf(timeOfDay, sizeof timeOfDay, "%02d:%02d:%02d", at.tm_hour, at.tm_min, at.tm_sec);
         else
-            snprintf(clock, sizeof clock, "%02d:%02d", at.tm_hour, at.tm_min);
+            snprintf(timeOfDay, sizeof timeOfDay, "%02d:%02d", at.tm_hour, at.tm_min);
         if (sameDay)
-            snprintf(buffer, sizeof buffer, "%s", clock);
+            snprintf(buffer, sizeof buffer, "%s", timeOfDay);
         else if (sameYear)
-            snprintf(buffer, sizeof buffer, "%s/%02d %s", month, at.tm_mday, clock);
+            snprintf(buffer, sizeof buffer, "%s/%02d %s", month, at.tm_mday, timeOfDay);
         else
-            snprintf(buffer, sizeof buffer, "%d/%s/%02d %s", year, month, at.tm_mday, clock);
+            snprintf(buffer, sizeof buffer, "%d/%s/%02d %s", year, month, at.tm_mday, timeOfDay);
     } else if (step < 2419200) {
         if (sameYear)
             snprintf(buffer, sizeof buffer, "%s/%02d", month, at.tm_mday);

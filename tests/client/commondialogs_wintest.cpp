@@ -180,14 +180,16 @@ std::string shownFolder(HWND dialog) {
 }
 
 // Types the text into the file name field as a person does: a click into
-// it, the old text selected, the new one typed.
+// it, the old text selected with the keys, the new one typed. (A selection
+// made by a message could come before the click, which takes it away.)
 void typeFileName(HWND dialog, const std::string& name) {
     HWND field = fileNameField(dialog);
     REQUIRE(field);
     RECT bounds;
     GetWindowRect(field, &bounds);
     clickAt(Point((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2));
-    SendMessageW(field, EM_SETSEL, 0, -1);
+    pressKey(VK_HOME);
+    pressKey(VK_END, {VK_SHIFT});
     typeText(wideText(name));
     bool typed = pumpUntil([&] { return windowText(field) == name; });
     INFO("the field holds " << windowText(field));

@@ -316,14 +316,18 @@ bool DialogRequest::endThread() {
         // A dialog that ends may send messages to windows of this thread
         // (activation): they are handled while waiting, nothing else is.
         DWORD result = MsgWaitForMultipleObjectsEx(1, &handle, threadEndLimit - waited, QS_SENDMESSAGE, 0);
+        if (result == WAIT_OBJECT_0)
+            break;
         if (result == WAIT_OBJECT_0 + 1) {
             MSG message;
             PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
             continue;
         }
-        if (result == WAIT_FAILED)
-            debugLog() << "CommonDialogs: MsgWaitForMultipleObjectsEx: " << getLastErrorText() << endl;
-        break;
+        if (result == WAIT_TIMEOUT)
+            continue;
+        // Releasing the thread would wait for it without end.
+        debugLog() << "CommonDialogs: MsgWaitForMultipleObjectsEx: " << getLastErrorText() << endl;
+        return false;
     }
     thread = nullptr;
     return true;

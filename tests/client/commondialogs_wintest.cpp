@@ -1,12 +1,13 @@
 // The common dialogs on their worker threads, driven on the private display
-// as a person does (clicks and typing into the dialogs found by their
-// titles): the main loop and its timers run on while a dialog is open; save
-// dialogs add the extension and ask before overwriting; the next dialog
-// starts where the last chosen file was; a cancel closes the dialog through
-// its own Cancel, also while it asks a question, and is never reported; a
-// second dialog reports the first as cancelled; open dialogs give one or
-// several files; the colour and font dialogs give their values back; open
-// dialogs hide, show and come forward; and the process's end closes them.
+// through their window handles (clicks on the dialogs found by their titles,
+// file names put into their fields): the main loop and its timers run on
+// while a dialog is open; save dialogs add the extension and ask before
+// overwriting; the next dialog starts where the last chosen file was; a
+// cancel closes the dialog through its own Cancel, also while it asks a
+// question, and is never reported; a second dialog reports the first as
+// cancelled; open dialogs give one or several files; the colour and font
+// dialogs give their values back; open dialogs hide, show and come forward;
+// and the process's end closes them.
 
 #include "gui/win32.h"
 
@@ -179,18 +180,14 @@ std::string shownFolder(HWND dialog) {
     return folder;
 }
 
-// Types the text into the file name field as a person does: a click into
-// it, the old text selected with the keys, the new one typed. (A selection
-// made by a message could come before the click, which takes it away.)
-void typeFileName(HWND dialog, const std::string& name) {
+// Puts the text into the file name field through its window handle. (Typed
+// keys raced the click into the field: a selection made before the click
+// could go with it, and the name was appended to the old one.)
+void enterFileName(HWND dialog, const std::string& name) {
     HWND field = fileNameField(dialog);
     REQUIRE(field);
-    RECT bounds;
-    GetWindowRect(field, &bounds);
-    clickAt(Point((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2));
-    pressKey(VK_HOME);
-    pressKey(VK_END, {VK_SHIFT});
-    typeText(wideText(name));
+    std::u16string wide = wideText(name);
+    SendMessageW(field, WM_SETTEXT, 0, LPARAM(wide.c_str()));
     bool typed = pumpUntil([&] { return windowText(field) == name; });
     INFO("the field holds " << windowText(field));
     CHECK(typed);
@@ -238,7 +235,7 @@ TEST_CASE("A save dialog runs beside the main loop and reports the name typed, w
     CHECK(timerTicksDuring(300) >= 10);
     CHECK(outcome.calls == 0);
 
-    typeFileName(dialog, "x");
+    enterFileName(dialog, "x");
     clickItem(dialog, IDOK);
     REQUIRE(pumpUntil([&] { return outcome.calls > 0; }));
     CHECK(outcome.calls == 1);
@@ -265,7 +262,7 @@ TEST_CASE("The whole default extension is added, and the next dialog starts wher
     HWND dialog = waitForDialog(L"Save Picture");
     REQUIRE(dialog);
     CHECK(windowText(fileNameField(dialog)) == "map.jpeg");
-    typeFileName(dialog, "y");
+    enterFileName(dialog, "y");
     clickItem(dialog, IDOK);
     REQUIRE(pumpUntil([&] { return first.calls > 0; }));
     CHECK(first.ok);
@@ -302,7 +299,7 @@ TEST_CASE("Saving over a file asks first; No keeps the dialog open, Yes reports 
     REQUIRE(dialog);
 
     // The extension the dialog adds counts: "exists" is exists.csv.
-    typeFileName(dialog, "exists");
+    enterFileName(dialog, "exists");
     clickItem(dialog, IDOK);
     HWND question = waitForQuestion(dialog);
     REQUIRE(question);
@@ -313,7 +310,7 @@ TEST_CASE("Saving over a file asks first; No keeps the dialog open, Yes reports 
     CHECK(IsWindowVisible(dialog));
 
     // A typed extension stays as it is.
-    typeFileName(dialog, "exists.csv");
+    enterFileName(dialog, "exists.csv");
     clickItem(dialog, IDOK);
     question = waitForQuestion(dialog);
     REQUIRE(question);
@@ -351,7 +348,7 @@ TEST_CASE("A cancel closes the dialog through its own Cancel, also while it asks
         uint32_t id = dialogs->save("CSV", "csv", (folder + "report").c_str(), listener);
         HWND dialog = waitForDialog(L"Save CSV");
         REQUIRE(dialog);
-        typeFileName(dialog, "asked.csv");
+        enterFileName(dialog, "asked.csv");
         clickItem(dialog, IDOK);
         HWND question = waitForQuestion(dialog);
         REQUIRE(question);
@@ -421,7 +418,7 @@ TEST_CASE("Open dialogs give the chosen file, or every one of several") {
     dialogs->open("Text", "txt", singleListener);
     HWND dialog = waitForDialog(L"Open Text");
     REQUIRE(dialog);
-    typeFileName(dialog, folder + "b.txt");
+    enterFileName(dialog, folder + "b.txt");
     clickItem(dialog, IDOK);
     REQUIRE(pumpUntil([&] { return single.calls > 0; }));
     CHECK(single.ok);
@@ -447,7 +444,7 @@ TEST_CASE("Open dialogs give the chosen file, or every one of several") {
         REQUIRE(dialog);
         // It starts in the folder of the last file chosen.
         CHECK(shownFolder(dialog) == folder);
-        typeFileName(dialog, c.typed);
+        enterFileName(dialog, c.typed);
         clickItem(dialog, IDOK);
         REQUIRE(pumpUntil([&] { return several.calls > 0; }));
         CHECK(several.ok);

@@ -140,6 +140,8 @@ TEST_CASE("A group box passes label widths on, 8 pixels inside; a titled pane pa
     RefPtr<SizedChild> inner = sizedChild(pane, Point(100, 40));
     inner->hasLabels = true;
     inner->labelWidth = 44;
+    // Asked when the content is set: now that it has its label column.
+    pane->setContent(inner);
     ILayoutItem* paneItem = getLayoutItem(pane);
     REQUIRE(paneItem);
     CHECK(paneItem->getLabelWidth() == 44);

@@ -11,6 +11,19 @@
 #include "recordingowner.h"
 #include "testimage.h"
 
+#include <doctest/doctest.h>
+
+#include <stdio.h>
+
+#include <string>
+
+// A rectangle for failure messages.
+inline std::string rectText(const Rect& rect) {
+    char text[80];
+    snprintf(text, sizeof text, "(%d, %d, %d, %d)", rect.left, rect.top, rect.right, rect.bottom);
+    return text;
+}
+
 inline Color capturedColor(const TestImage& image, int x, int y) {
     uint32_t pixel = image.at(x, y);
     return Color::fromRgb(pixel >> 16 & 0xFF, pixel >> 8 & 0xFF, pixel & 0xFF);

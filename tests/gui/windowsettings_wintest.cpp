@@ -11,13 +11,14 @@
 
 #include "guiinput.h"
 #include "recordingowner.h"
+#include "widgettesting.h"
 
 #include <doctest/doctest.h>
 
 namespace {
 
-const Point naturalSize(400, 300);
-const Point minimumSize(200, 150);
+const Point wantedSize(400, 300);
+const Point leastSize(200, 150);
 
 // A frame that wants 400 x 300, at least 200 x 150, and otherwise takes
 // what it is offered; it keeps one text as its state.
@@ -25,10 +26,10 @@ class TrackedFrame : public RecordingOwner, public IPersistent {
 public:
     Point getPreferredSize(int maxWidth, int maxHeight) override {
         if (maxWidth < 0 && maxHeight < 0)
-            return naturalSize;
+            return wantedSize;
         if (maxWidth == 0 && maxHeight == 0)
-            return minimumSize;
-        return Point(maxWidth, maxHeight).max(minimumSize);
+            return leastSize;
+        return Point(maxWidth, maxHeight).max(leastSize);
     }
     void loadState(const Message& state) override {
         loaded = true;
@@ -81,9 +82,11 @@ TEST_CASE("A first window opens centred at its size; a second of its name one ca
     windows->addWindow(other, "fonts", 0, 13);
     int left = (GetSystemMetrics(SM_CXSCREEN) - 400) / 2;
     int top = (GetSystemMetrics(SM_CYSCREEN) - 300) / 2;
-    CHECK(first->getWindow()->getRect() == Rect(Point(left, top), naturalSize));
-    CHECK(second->getWindow()->getRect() == Rect(Point(left + caption, top + caption), naturalSize));
-    CHECK(other->getWindow()->getRect() == Rect(Point(left, top), naturalSize));
+    INFO("first " << rectText(first->getWindow()->getRect()) << " second "
+                  << rectText(second->getWindow()->getRect()));
+    CHECK(first->getWindow()->getRect() == Rect(Point(left, top), wantedSize));
+    CHECK(second->getWindow()->getRect() == Rect(Point(left + caption, top + caption), wantedSize));
+    CHECK(other->getWindow()->getRect() == Rect(Point(left, top), wantedSize));
     CHECK(first->getWindow()->isVisible());
     CHECK(GetActiveWindow() == other->getWindow()->getHandle());
     CHECK(first->loaded);
@@ -132,20 +135,21 @@ TEST_CASE("Stored placements: old 44-byte ones load, other lengths are ignored, 
         string bytes;
         Rect expected;
     };
-    Rect centred(Point((screen.x - 400) / 2, (screen.y - 300) / 2), naturalSize);
+    Rect centred(Point((screen.x - 400) / 2, (screen.y - 300) / 2), wantedSize);
     const Case cases[] = {
         {"stored 44 bytes", placementBytes(Rect(50, 60, 650, 560)), Rect(50, 60, 650, 560)},
         {"43 bytes", placementBytes(Rect(50, 60, 650, 560)).substr(0, 43), centred},
         {"45 bytes", placementBytes(Rect(50, 60, 650, 560)) + "x", centred},
         {"larger than the desktop", placementBytes(Rect(-100, -100, 3000, 2500)), Rect(Point(), screen)},
-        {"smaller than the minimum", placementBytes(Rect(30, 40, 80, 90)), Rect(Point(30, 40), minimumSize)},
+        {"smaller than the minimum", placementBytes(Rect(30, 40, 80, 90)), Rect(Point(30, 40), leastSize)},
     };
     for (const Case& item : cases) {
-        INFO(item.name);
+        INFO(std::string(item.name));
         RefPtr<WindowSettings> windows = createWindowSettings();
         windows->loadState(placementsWith("Device", item.bytes));
         RefPtr<TrackedFrame> frame = trackedFrame("Device 1");
         windows->addWindow(frame, "Device", 1, 0);
+        INFO("placed " << rectText(frame->getWindow()->getRect()) << " expected " << rectText(item.expected));
         CHECK(frame->getWindow()->getRect() == item.expected);
         windows->closeAll();
     }

@@ -12,6 +12,7 @@
 #include "base/color.h"
 #include "base/event.h"
 #include "base/geometry.h"
+#include "gui/caption.h"
 #include "gui/interfacenumbers.h"
 #include "gui/layoutitem.h"
 #include "gui/windowowner.h"
@@ -59,6 +60,11 @@ public:
     void setContent(IBase* content);
     void setTitle(const string& title);
     const string& getTitle() const { return title; }
+    // The caption interface: the title and its colour; the background is
+    // the box's own.
+    void setText(const string& text) { setTitle(text); }
+    void setTextColor(Color color) { setTitleColor(color); }
+    void setBackgroundColor(Color color) {}
 
     // The content's label width plus the left margin and 2.
     int getLabelWidth();
@@ -98,6 +104,7 @@ private:
     Point titleWidgetSize;
     vector<TitleButton> titleButtons;
     LayoutItemPart<GroupBox> layoutItem{this};
+    CaptionPart<GroupBox> caption{this};
 };
 
 class TitledPane : public WindowOwner {

@@ -55,6 +55,8 @@ GroupBox::GroupBox()
 IBase* GroupBox::getIface(uint32_t number) {
     if (number == groupControlInterface)
         return this;
+    if (number == captionInterface)
+        return &caption;
     if (number == layoutItemInterface)
         return contentLayout ? &layoutItem : nullptr;
     return WindowOwner::getIface(number);

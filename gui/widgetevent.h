@@ -1,6 +1,7 @@
 #pragma once
-// The event the toolkit's controls fire when the user acts on them: it
-// holds the control that fired it for as long as the listeners run.
+// The event that the toolkit's controls fire (check boxes, combo boxes,
+// placeholder boxes...): it names the control, and listeners ask the
+// control for its new state.
 
 #include "base/event.h"
 #include "ibase.h"
@@ -10,9 +11,7 @@ class WidgetEvent : public IEvent {
 public:
     explicit WidgetEvent(IBase* source) : source(source) {}
 
-    // Not retained for the caller.
     IBase* getSource() const { return source; }
 
-private:
     RefPtr<IBase> source;
 };

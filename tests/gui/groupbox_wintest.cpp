@@ -47,6 +47,11 @@ TEST_CASE("The content fills the group box below its title and margins, and the 
     // A content without a label column: no ILayoutItem from the box.
     CHECK_FALSE(box->getIface(layoutItemInterface));
     CHECK(box->getIface(groupControlInterface) == static_cast<IWindowOwner*>(box.get()));
+    // Its caption is its title.
+    ICaption* caption = getCaption(box);
+    REQUIRE(caption);
+    caption->setText("Interfaces");
+    CHECK(box->getTitle() == "Interfaces");
 }
 
 TEST_CASE("A title widget follows its content: hidden content hides it and the box measures only its title") {

@@ -122,8 +122,22 @@ TEST_CASE("A narrow pane folds its tabs into \"...\", whose menu lists every tab
     CHECK(strip.firstShown == 2);
     CHECK(strip.rects.size() == 7);
 
-    // The fifth item of the menu: "Interfaces".
-    RefPtr<Timer> keys = new Timer(300, [] {
+    // The menu lists the six tabs with the active one checked; its fifth
+    // item is "Interfaces".
+    int items = -1;
+    int checked = -1;
+    RefPtr<Timer> keys = new Timer(300, [&items, &checked] {
+        HWND popup = nullptr;
+        while ((popup = FindWindowExW(nullptr, popup, L"#32768", nullptr)) && !IsWindowVisible(popup)) {
+        }
+        HMENU menu = popup ? HMENU(SendMessageW(popup, MN_GETHMENU, 0, 0)) : nullptr;
+        if (menu) {
+            items = GetMenuItemCount(menu);
+            for (int i = 0; i < items; ++i) {
+                if (GetMenuState(menu, UINT(i), MF_BYPOSITION) & MF_CHECKED)
+                    checked = i;
+            }
+        }
         std::vector<INPUT> inputs;
         for (WORD key : {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}) {
             inputs.push_back(keyInput(key, false));
@@ -133,6 +147,8 @@ TEST_CASE("A narrow pane folds its tabs into \"...\", whose menu lists every tab
     });
     clickAt(fixture.tabPoint(6));
     REQUIRE(pumpUntil([&] { return fixture.changes == 1; }));
+    CHECK(items == 6);
+    CHECK(checked == 3);
     CHECK(tabs->getActive() == 4);
     CHECK(fixture.shown(4));
     CHECK(tabs->getStrip().firstShown == 3);

@@ -1,0 +1,171 @@
+#include "gui/win32.h"
+
+#include "gui/spinbutton.h"
+
+#include "gui/cairocanvas.h"
+#include "gui/dc.h"
+#include "gui/drawingobjects.h"
+#include "gui/spincells.h"
+#include "gui/tooltip.h"
+#include "gui/widgetevent.h"
+#include "gui/window.h"
+
+void SpinButton::setIcon(Icon* newIcon) {
+    icon = newIcon;
+    if (window)
+        window->invalidate(false);
+}
+
+void SpinButton::setCellEnabled(uint32_t index, bool enabled) {
+    cells[index].enabled = enabled;
+}
+
+void SpinButton::setCellTooltip(uint32_t index, const string& tooltip) {
+    cells[index].tooltip = tooltip;
+}
+
+void SpinButton::setEnabled(bool enabled) {
+    if (!window)
+        return;
+    window->enable(enabled);
+    window->invalidate(false);
+}
+
+bool SpinButton::isEnabled() {
+    return window && window->isEnabled();
+}
+
+Dependee* SpinButton::getCellClickEvent(uint32_t index) {
+    return cells[index].clickEvent;
+}
+
+void SpinButton::onDestroy() {
+    window = nullptr;
+}
+
+int SpinButton::cellAt(const Point& point) const {
+    vector<bool> enabled;
+    for (const Cell& cell : cells)
+        enabled.push_back(cell.enabled);
+    return spinCellAt(size, enabled, point);
+}
+
+IWindow* SpinButton::createTooltip(Point point) {
+    int cell = cellAt(point);
+    if (cell < 0 || cells[cell].tooltip.empty())
+        return nullptr;
+    return ::createTooltip(cells[cell].tooltip);
+}
+
+bool SpinButton::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    switch (message) {
+    case WM_MOUSEMOVE: {
+        int cell = cellAt(Point(intptr_t(lParam)));
+        if (cell < 0) {
+            if (hotCell >= 0) {
+                hotCell = -1;
+                window->invalidate(false);
+            }
+            if (pressedCell < 0 && window->hasCapture())
+                window->releaseCapture();
+        } else {
+            // Captured to see the mouse leave.
+            if (hotCell < 0 && pressedCell < 0)
+                window->setCapture();
+            if (cell != hotCell) {
+                hotCell = cell;
+                window->invalidate(false);
+            }
+        }
+        *result = 0;
+        return true;
+    }
+    case WM_LBUTTONDOWN: {
+        int cell = cellAt(Point(intptr_t(lParam)));
+        pressedCell = cell;
+        if (cell >= 0 && hotCell < 0) {
+            hotCell = cell;
+            window->setCapture();
+        }
+        window->invalidate(false);
+        *result = 0;
+        return true;
+    }
+    case WM_LBUTTONUP: {
+        RefPtr<SpinButton> keep = this;
+        int pressed = pressedCell;
+        pressedCell = -1;
+        if (pressed >= 0 && cellAt(Point(intptr_t(lParam))) == pressed) {
+            RefPtr<IWindow> target = window;
+            target->releaseCapture();
+            RefPtr<Dependee> event = cells[pressed].clickEvent;
+            WidgetEvent click(static_cast<IWindowOwner*>(this));
+            event->fire(&click);
+            // The mouse still lies over the cell: keep watching it leave.
+            if (window && window->getHandle() && window->hasVisibleStyle())
+                window->setCapture();
+        }
+        if (window)
+            window->invalidate(false);
+        *result = 0;
+        return true;
+    }
+    case WM_PAINT:
+        paint(nullptr);
+        *result = 0;
+        return true;
+    case WM_PRINTCLIENT:
+        paint(HDC(wParam));
+        *result = 0;
+        return true;
+    case WM_ERASEBKGND:
+        *result = 1;
+        return true;
+    }
+    return false;
+}
+
+void SpinButton::paint(HDC given) {
+    RefPtr<IWindow> target = window;
+    if (!target)
+        return;
+    RefPtr<DC> dc = given ? wrapDC(target, given) : createPaintDC(target);
+    if (!dc)
+        return;
+    Rect client = target->getClientRect();
+    CairoCanvas canvas(dc, client);
+    DC* gdi = canvas.gdi();
+    RefPtr<Brush> face = createSolidBrush(Color(COLOR_BTNFACE));
+    gdi->fillRect(client, face);
+    Icon* shown = target->isEnabled() || !disabledIcon ? icon.get() : disabledIcon.get();
+    if (shown)
+        gdi->drawIcon(0, 0, shown, 0);
+    if (pressedCell < 0 && hotCell < 0)
+        return;
+    bool sunken = pressedCell >= 0 && pressedCell == hotCell;
+    int cell = pressedCell >= 0 ? pressedCell : hotCell;
+    Rect rect = spinCellRect(size, cells.size(), size_t(cell));
+    RefPtr<Pen> light = createSolidPen(Color(sunken ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT));
+    RefPtr<Pen> dark = createSolidPen(Color(sunken ? COLOR_BTNHIGHLIGHT : COLOR_BTNSHADOW));
+    gdi->selectPen(light);
+    gdi->drawTopLeft(rect);
+    gdi->selectPen(dark);
+    gdi->drawBottomRight(rect);
+}
+
+SpinButton* createSpinButton(IBase* parent, Icon* icon, Icon* disabledIcon, uint32_t cellCount, int width,
+                             int height) {
+    SpinButton* button = new SpinButton;
+    button->icon = icon;
+    button->disabledIcon = disabledIcon ? disabledIcon : icon;
+    button->size = Point(width, height);
+    for (uint32_t i = 0; i < cellCount; ++i) {
+        SpinButton::Cell cell;
+        cell.clickEvent = new Dependee;
+        button->cells.push_back(cell);
+    }
+    button->window = createCanvasWindow(parent, button, WS_CHILD | WS_VISIBLE, 0, false, true);
+    if (button->window)
+        button->window->setRect(nullptr, Rect(Point(width, height)), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return button;
+}

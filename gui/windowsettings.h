@@ -1,0 +1,76 @@
+#pragma once
+// The tracker of the program's top-level windows (editor, list and tool
+// windows). While a window is open it knows it by name and key; when the
+// window closes it remembers, per name, where the window was (its
+// placement) and its own persisted state. A window opened through it goes
+// where one of its name was last, at the size it wants there, inside the
+// desktop, moved down and right past windows of the same name that sit at
+// that place; it gets its state back and is activated. Closing a tracked
+// window activates the last focused remaining window under the same
+// top-level ancestor. The tracker's memory is saved in the settings file
+// through its IPersistent part.
+//
+//     RefPtr<WindowSettings> windows = createWindowSettings();
+//     if (!windows->activate("Device", id, true))
+//         windows->addWindow(editor, "Device", id, 0);
+
+#include "base/event.h"
+#include "base/message.h"
+#include "gui/persistent.h"
+#include "refcounted.h"
+#include "refptr.h"
+#include "text.h"
+#include "vector.h"
+
+class IWindow;
+
+class WindowSettings : public RefCounted, public IPersistent {
+public:
+    // Closes every tracked window first.
+    ~WindowSettings() override;
+
+    // Places, restores and activates the owner's window and tracks it until
+    // it is destroyed. An empty name takes the window's title. Nothing for
+    // an owner without a window.
+    void addWindow(IBase* owner, const char* name, int key, int value);
+    // False when no window of that name and key is open; otherwise, when
+    // asked, brings it to the front with the focus.
+    bool activate(const char* name, int key, bool bringToFront);
+    // Destroys every tracked window (each saves its place) and hides the
+    // tooltip.
+    void closeAll();
+    // The value given with the window of that name and key; 0 for none.
+    int find(const char* name, int key);
+
+    size_t windowCount() const { return windows.size(); }
+
+    // "window-placement" and "window-settings", nested compact messages.
+    void loadState(const Message& state) override;
+    void saveState(Message& state) override;
+
+private:
+    friend WindowSettings* createWindowSettings();
+    WindowSettings();
+
+    struct Record {
+        RefPtr<IBase> owner;
+        RefPtr<IWindow> window;
+        string name;
+        int key = 0;
+        int value = 0;
+        RefPtr<Subscription> destroySubscription;
+        RefPtr<Subscription> focusSubscription;
+    };
+    int findRecord(IWindow* window) const;
+    void onDestroy(IEvent* event);
+    void onFocus(IEvent* event);
+
+    vector<Record> windows;
+    RefPtr<EventListener> destroyListener;
+    RefPtr<EventListener> focusListener;
+    Message placements;
+    Message settings;
+};
+
+// A new tracker (count 0).
+WindowSettings* createWindowSettings();

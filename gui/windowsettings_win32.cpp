@@ -1,0 +1,205 @@
+#include "gui/win32.h"
+
+#include "gui/windowsettings.h"
+
+#include "base/log.h"
+#include "base/membercallback.h"
+#include "gui/tooltip.h"
+#include "gui/window.h"
+#include "gui/windoweventregistry.h"
+#include "gui/windowfit.h"
+#include "gui/windowplacement.h"
+
+namespace {
+
+Rect desktopRect() {
+    RECT area;
+    GetWindowRect(GetDesktopWindow(), &area);
+    return Rect(area.left, area.top, area.right, area.bottom);
+}
+
+IWindow* topMostAncestor(IWindow* window) {
+    while (window && window->getParent())
+        window = window->getParent();
+    return window;
+}
+
+void toPlacement(const WindowPlacementRecord& record, WINDOWPLACEMENT& placement) {
+    placement.length = sizeof placement;
+    placement.flags = record.flags;
+    placement.showCmd = record.showCommand;
+    placement.ptMinPosition = {record.minimizedPosition.x, record.minimizedPosition.y};
+    placement.ptMaxPosition = {record.maximizedPosition.x, record.maximizedPosition.y};
+    placement.rcNormalPosition = {record.normal.left, record.normal.top, record.normal.right, record.normal.bottom};
+}
+
+WindowPlacementRecord fromPlacement(const WINDOWPLACEMENT& placement) {
+    WindowPlacementRecord record;
+    record.flags = placement.flags;
+    record.showCommand = placement.showCmd;
+    record.minimizedPosition = Point(placement.ptMinPosition.x, placement.ptMinPosition.y);
+    record.maximizedPosition = Point(placement.ptMaxPosition.x, placement.ptMaxPosition.y);
+    const RECT& normal = placement.rcNormalPosition;
+    record.normal = Rect(normal.left, normal.top, normal.right, normal.bottom);
+    return record;
+}
+
+}  // namespace
+
+WindowSettings::WindowSettings() {
+    destroyListener = createMemberCallback<EventListener>(this, &WindowSettings::onDestroy);
+    focusListener = createMemberCallback<EventListener>(this, &WindowSettings::onFocus);
+}
+
+WindowSettings::~WindowSettings() {
+    closeAll();
+    windows.clear();
+}
+
+int WindowSettings::findRecord(IWindow* window) const {
+    for (size_t i = 0; i < windows.size(); ++i) {
+        if (windows[i].window == window)
+            return int(i);
+    }
+    return -1;
+}
+
+void WindowSettings::addWindow(IBase* owner, const char* givenName, int key, int value) {
+    RefPtr<IWindow> window = owner ? static_cast<IWindow*>(owner->getIface(windowInterface)) : nullptr;
+    if (!window || !window->getHandle())
+        return;
+    string name = givenName ? givenName : "";
+    if (name.empty())
+        name = window->getTrimmedText();
+    Rect work = desktopRect();
+
+    WindowPlacementRecord placement;
+    if (!name.empty()) {
+        if (const string* stored = placements.find(name))
+            readWindowPlacement(*stored, placement);
+    }
+    Rect rect = placement.normal;
+    if (rect.width() == 0 && rect.height() == 0)
+        rect = centredWindowRect(window->getPreferredSize(-1, -1), work);
+    else
+        rect = Rect(rect.origin(), window->getPreferredSize(rect.width(), rect.height()));
+    fitRect(rect, window->getPreferredSize(0, 0), work);
+    vector<Point> sameName;
+    for (const Record& record : windows) {
+        if (record.name == name)
+            sameName.push_back(record.window->getRect().origin());
+    }
+    cascadeWindowRect(rect, sameName, GetSystemMetrics(SM_CYCAPTION), work);
+
+    Record record;
+    record.owner = owner;
+    record.window = window;
+    record.name = name;
+    record.key = key;
+    record.value = value;
+    record.destroySubscription = subscribe(window->getDestroyEvent(), destroyListener);
+    record.focusSubscription = subscribe(window->getFocusEvent(), focusListener);
+    windows.push_back(record);
+
+    if (!name.empty()) {
+        if (IPersistent* persistent = getPersistent(window))
+            persistent->loadState(settings.getCompactMessage(name.c_str()));
+    }
+    placement.normal = rect;
+    WINDOWPLACEMENT applied = {};
+    toPlacement(placement, applied);
+    SetWindowPlacement(window->getHandle(), &applied);
+    window->show(true);
+    window->update();
+    window->setFocus();
+    SetActiveWindow(window->getHandle());
+}
+
+bool WindowSettings::activate(const char* name, int key, bool bringToFront) {
+    for (const Record& record : windows) {
+        if (record.name != name || record.key != key)
+            continue;
+        if (bringToFront) {
+            RefPtr<IWindow> window = record.window;
+            SetWindowPos(window->getHandle(), HWND_TOP, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE);
+            window->setFocus();
+            SetActiveWindow(window->getHandle());
+        }
+        return true;
+    }
+    return false;
+}
+
+void WindowSettings::closeAll() {
+    RefPtr<WindowSettings> keep = referenceCount() > 0 ? this : nullptr;
+    vector<RefPtr<IWindow>> open;
+    for (const Record& record : windows)
+        open.push_back(record.window);
+    for (const RefPtr<IWindow>& window : open)
+        window->destroy();
+    hideTooltip();
+}
+
+int WindowSettings::find(const char* name, int key) {
+    for (const Record& record : windows) {
+        if (record.name == name && record.key == key)
+            return record.value;
+    }
+    return 0;
+}
+
+void WindowSettings::onFocus(IEvent* event) {
+    IWindow* window = static_cast<WindowMessageEvent*>(event)->window;
+    int index = findRecord(window);
+    if (index < 0) {
+        debugLog() << "WARNING: onFocus on unknown window=" << static_cast<void*>(window) << endl;
+        return;
+    }
+    Record record = windows[index];
+    windows.erase(windows.begin() + index);
+    windows.push_back(record);
+}
+
+void WindowSettings::onDestroy(IEvent* event) {
+    RefPtr<IWindow> window = static_cast<WindowMessageEvent*>(event)->window;
+    int index = findRecord(window);
+    if (index < 0)
+        return;
+    Record record = windows[index];
+    if (!record.name.empty()) {
+        WINDOWPLACEMENT placement = {};
+        placement.length = sizeof placement;
+        if (GetWindowPlacement(window->getHandle(), &placement))
+            placements.set(record.name, writeWindowPlacement(fromPlacement(placement)));
+        if (IPersistent* persistent = getPersistent(window)) {
+            Message state;
+            persistent->saveState(state);
+            settings.setCompactMessage(record.name.c_str(), state);
+        }
+    }
+    windows.erase(windows.begin() + index);
+    IWindow* root = topMostAncestor(window);
+    for (size_t i = windows.size(); i-- > 0;) {
+        IWindow* other = windows[i].window;
+        if (other->getHandle() && topMostAncestor(other) == root) {
+            RefPtr<IWindow> next = other;
+            next->setFocus();
+            SetActiveWindow(next->getHandle());
+            break;
+        }
+    }
+}
+
+void WindowSettings::loadState(const Message& state) {
+    placements = state.getCompactMessage("window-placement");
+    settings = state.getCompactMessage("window-settings");
+}
+
+void WindowSettings::saveState(Message& state) {
+    state.setCompactMessage("window-placement", placements);
+    state.setCompactMessage("window-settings", settings);
+}
+
+WindowSettings* createWindowSettings() {
+    return new WindowSettings;
+}

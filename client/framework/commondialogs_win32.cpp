@@ -36,6 +36,8 @@
 
 #include <string.h>
 
+#include <mutex>
+
 namespace {
 
 // To the GUI thread: wParam the request id, lParam the dialog's result.
@@ -266,6 +268,30 @@ void DialogRequest::askShow(bool front, bool visible) {
         PostMessageW(hook, showMessage, WPARAM(front), LPARAM(visible));
 }
 
+namespace {
+
+// Wine's file dialogs change the process's current folder while they browse,
+// whatever OFN_NOCHANGEDIR says, and one ended from outside never changes it
+// back; the program opens files by relative paths. The folder from before the
+// first of the dialogs open at once is put back when the last of them ends (a
+// dialog that starts while another is open would find the other's folder).
+void keepCurrentFolder(bool starting) {
+    static std::mutex lock;
+    static int open = 0;
+    static WCHAR folder[MAX_PATH];
+    static DWORD length = 0;
+    std::lock_guard<std::mutex> guard(lock);
+    if (starting) {
+        if (open++ == 0)
+            length = GetCurrentDirectoryW(MAX_PATH, folder);
+        return;
+    }
+    if (--open == 0 && length > 0 && length < MAX_PATH)
+        SetCurrentDirectoryW(folder);
+}
+
+}  // namespace
+
 int DialogRequest::run() {
     // The file dialogs show the shell's folders, which want COM.
     HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
@@ -273,6 +299,7 @@ int DialogRequest::run() {
                                  nullptr);
     if (!owner)
         guardedLog() << "CommonDialogs: CreateWindowExW: " << getLastErrorText() << endl;
+    keepCurrentFolder(true);
     BOOL result = FALSE;
     switch (kind) {
     case saveDialog:
@@ -292,6 +319,7 @@ int DialogRequest::run() {
         result = ChooseFontW(&font);
         break;
     }
+    keepCurrentFolder(false);
     if (owner)
         DestroyWindow(owner);
     if (SUCCEEDED(com))

@@ -384,6 +384,8 @@ TEST_CASE("A second dialog reports the open one as cancelled and takes its place
     GuiTestSession session;
     CommonDialogs* dialogs = getCommonDialogs();
     REQUIRE(dialogs);
+    WCHAR folderBefore[MAX_PATH] = {}, folderAfter[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, folderBefore);
     Outcome first, second;
     RefPtr<EventListener> firstListener = recorder(first);
     RefPtr<EventListener> secondListener = recorder(second);
@@ -402,6 +404,12 @@ TEST_CASE("A second dialog reports the open one as cancelled and takes its place
     REQUIRE(pumpUntil([&] { return second.calls > 0; }));
     CHECK_FALSE(second.ok);
     CHECK(first.calls == 1);
+    // The second dialog started while the first had moved the current folder:
+    // the program's own folder is back once both have ended.
+    REQUIRE(pumpUntil([&] {
+        GetCurrentDirectoryW(MAX_PATH, folderAfter);
+        return lstrcmpW(folderBefore, folderAfter) == 0;
+    }));
 }
 
 TEST_CASE("Open dialogs give the chosen file, or every one of several") {

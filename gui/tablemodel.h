@@ -286,8 +286,10 @@ protected:
     // Drops the source subscription and the listeners of the columns (the
     // window's destruction).
     void detachFromSources();
-    // Whether a selection change waits for its event.
+    // Fires the selection event when the selection changed.
     void fireSelectionEvent();
+    // The row's rectangle and the pixel row above it, when the row shows.
+    void invalidateRow(const TableRow* row);
 
 private:
     static bool lessNodes(void* model, const RankedNode* first, const RankedNode* second);
@@ -307,7 +309,6 @@ private:
     bool keysLess(const TableRow* first, const TableRow* second) const;
     bool strictLess(const TableRow* first, const TableRow* second);
     void ensureSourcePositions();
-    void invalidateRow(const TableRow* row);
     void setFocusRow(TableRow* row, bool scroll);
     void clearSelection();
     void selectRow(TableRow* row);

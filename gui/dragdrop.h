@@ -60,7 +60,7 @@ public:
 
 // The data object of the program's drags: a list of formats with their
 // media. COM counted (a new one starts at 1).
-class DataObject : public IDataObject {
+class DataObject final : public IDataObject {
 public:
     explicit DataObject(IDragSource* source);
     DataObject(const DataObject&) = delete;
@@ -107,6 +107,9 @@ HRESULT comQueryInterface(REFIID requested, void** out, REFIID own, IUnknown* ob
 // and registers it; false, with "TARGET IS NOT A WINDOW!" logged, without a
 // window.
 bool registerDropTarget(IBase* target, IDropHandler* handler);
+// The drop target registerDropTarget registers (count 1), or null, logged,
+// without a window: what the platform calls for drags over the window.
+IDropTarget* createDropTarget(IBase* target, IDropHandler* handler);
 bool revokeDropTarget(IBase* target);
 
 // A drag of the window's data from the client point where it began. Only

@@ -75,7 +75,7 @@ bool copyMedium(const STGMEDIUM& from, STGMEDIUM& to) {
 }
 
 // The formats of a data object, from a position on.
-class FormatEnumerator : public IEnumFORMATETC {
+class FormatEnumerator final : public IEnumFORMATETC {
 public:
     FormatEnumerator(DataObject* data, ULONG position) : references(1), data(data), position(position) {
         data->AddRef();
@@ -126,7 +126,7 @@ private:
     ULONG position;
 };
 
-class DropSource : public IDropSource {
+class DropSource final : public IDropSource {
 public:
     DropSource(IDragSource* source, DataObject* data) : references(1), source(source), data(data), canDrop(false) {}
 
@@ -166,7 +166,7 @@ private:
     bool canDrop;
 };
 
-class DropTarget : public IDropTarget {
+class DropTarget final : public IDropTarget {
 public:
     DropTarget(IBase* target, IWindow* window, IDropHandler* handler)
         : references(1), target(target), window(window), handler(handler), helper(nullptr), data(nullptr),
@@ -190,7 +190,8 @@ public:
         startHeartbeat();
         lastPoint = point;
         remember(entering);
-        HWND source = nullptr;
+        // The mark is 4 bytes, whatever the size of a handle.
+        uint32_t source = 0;
         fromSystem = readGlobalData(entering, getDataSourceFormat(), &source, sizeof source) && source;
         if (fromSystem)
             setDataTarget(entering, target);
@@ -550,15 +551,21 @@ bool isDropOnSourceWindow(IDataObject* data) {
 
 // Registration and dragging
 
-bool registerDropTarget(IBase* target, IDropHandler* handler) {
+IDropTarget* createDropTarget(IBase* target, IDropHandler* handler) {
     IBase* found = target ? target->getIface(windowInterface) : nullptr;
     IWindow* window = static_cast<IWindow*>(found);
     if (!window || !window->getHandle()) {
         debugLog() << "TARGET IS NOT A WINDOW!" << endl;
-        return false;
+        return nullptr;
     }
-    DropTarget* dropTarget = new DropTarget(target, window, handler);
-    HRESULT result = RegisterDragDrop(window->getHandle(), dropTarget);
+    return new DropTarget(target, window, handler);
+}
+
+bool registerDropTarget(IBase* target, IDropHandler* handler) {
+    IDropTarget* dropTarget = createDropTarget(target, handler);
+    if (!dropTarget)
+        return false;
+    HRESULT result = RegisterDragDrop(handleOf(target), dropTarget);
     // The platform holds it now, when it took it.
     dropTarget->Release();
     if (FAILED(result))

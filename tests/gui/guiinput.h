@@ -84,6 +84,14 @@ inline void mouseAt(const Point& screen, DWORD flags = 0) {
     sendInputs(inputs);
 }
 
+// The wheel turned by delta (120 a notch away from the user; touchpads send
+// less) with the pointer at a screen point.
+inline void turnWheel(const Point& screen, int delta) {
+    std::vector<INPUT> inputs = {mouseInput(MOUSEEVENTF_MOVE, screen), mouseInput(MOUSEEVENTF_WHEEL, screen)};
+    inputs[1].mi.mouseData = DWORD(delta);
+    sendInputs(inputs);
+}
+
 // A click at a client point of the window.
 inline void clickWindow(IWindow* window, const Point& client, MouseButton button = MouseButton::left) {
     clickAt(window->clientToScreen(client), button);

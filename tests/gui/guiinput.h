@@ -64,18 +64,24 @@ inline void clickAt(const Point& screen, MouseButton button = MouseButton::left,
 inline void clickWithKeys(const Point& screen, std::initializer_list<WORD> modifiers, bool doubleClick = false);
 
 // The left button pressed at one point, the pointer moved there in steps
-// (so that drags and resizes see the way), and released.
+// (so that drags and resizes see the way), and released: all sent at once,
+// because a drag of the platform runs its own loop from the first move on
+// and takes the rest from the queue. Queued moves in a row merge into the
+// last; a key release of an unused key between them keeps each step.
 inline void dragMouse(const Point& from, const Point& to, int steps = 4) {
     std::vector<INPUT> inputs = {mouseInput(MOUSEEVENTF_MOVE, from),
                                  mouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, from)};
-    sendInputs(inputs);
+    INPUT separator = {};
+    separator.type = INPUT_KEYBOARD;
+    separator.ki.wVk = VK_F24;
+    separator.ki.dwFlags = KEYEVENTF_KEYUP;
     for (int step = 1; step <= steps; ++step) {
         Point at(from.x + (to.x - from.x) * step / steps, from.y + (to.y - from.y) * step / steps);
-        std::vector<INPUT> move = {mouseInput(MOUSEEVENTF_MOVE, at)};
-        sendInputs(move);
+        inputs.push_back(mouseInput(MOUSEEVENTF_MOVE, at));
+        inputs.push_back(separator);
     }
-    std::vector<INPUT> up = {mouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, to)};
-    sendInputs(up);
+    inputs.push_back(mouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, to));
+    sendInputs(inputs);
 }
 
 // One mouse event at a screen point: a move, or a button going down or up.

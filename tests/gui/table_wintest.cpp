@@ -203,18 +203,25 @@ TEST_CASE("Title clicks sort, a divider drag resizes, the wheel adds up touchpad
     // The sort keys stay as they were.
     CHECK(t.sortOrder() == ids({1, 1, 0, 1}));
 
-    // A touchpad's small deltas add up to rows; a notch is three rows.
+    // A touchpad's small deltas add up to rows; a notch is three rows. (The
+    // position is waited for: on a loaded machine a wheel message may come
+    // after the input's settling.)
     Point over = t.screen(t.rowPoint(5));
+    auto positionBecomes = [&](int position) {
+        return pumpUntil([&] { return t.table->getVerticalPosition() == position; }, 3000);
+    };
     turnWheel(over, -20);
+    pumpFor(50);
     CHECK(t.table->getVerticalPosition() == 0);
     turnWheel(over, -20);
-    CHECK(t.table->getVerticalPosition() == 1);
+    CHECK(positionBecomes(1));
     turnWheel(over, -120);
-    CHECK(t.table->getVerticalPosition() == 4);
+    CHECK(positionBecomes(4));
     turnWheel(over, 39);
+    pumpFor(50);
     CHECK(t.table->getVerticalPosition() == 4);
     turnWheel(over, 1);
-    CHECK(t.table->getVerticalPosition() == 3);
+    CHECK(positionBecomes(3));
 }
 
 TEST_CASE("Expander boxes and the arrow keys collapse and expand; a tree-shaped table as it looks") {

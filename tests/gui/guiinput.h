@@ -60,6 +60,44 @@ inline void clickAt(const Point& screen, MouseButton button = MouseButton::left,
     sendInputs(inputs);
 }
 
+// A click while the modifiers (VK_CONTROL, VK_SHIFT) are held.
+inline void clickWithKeys(const Point& screen, std::initializer_list<WORD> modifiers, bool doubleClick = false);
+
+// The left button pressed at one point, the pointer moved there in steps
+// (so that drags and resizes see the way), and released: all sent at once,
+// because a drag of the platform runs its own loop from the first move on
+// and takes the rest from the queue. Queued moves in a row merge into the
+// last; a key release of an unused key between them keeps each step.
+inline void dragMouse(const Point& from, const Point& to, int steps = 4) {
+    std::vector<INPUT> inputs = {mouseInput(MOUSEEVENTF_MOVE, from),
+                                 mouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, from)};
+    INPUT separator = {};
+    separator.type = INPUT_KEYBOARD;
+    separator.ki.wVk = VK_F24;
+    separator.ki.dwFlags = KEYEVENTF_KEYUP;
+    for (int step = 1; step <= steps; ++step) {
+        Point at(from.x + (to.x - from.x) * step / steps, from.y + (to.y - from.y) * step / steps);
+        inputs.push_back(mouseInput(MOUSEEVENTF_MOVE, at));
+        inputs.push_back(separator);
+    }
+    inputs.push_back(mouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, to));
+    sendInputs(inputs);
+}
+
+// One mouse event at a screen point: a move, or a button going down or up.
+inline void mouseAt(const Point& screen, DWORD flags = 0) {
+    std::vector<INPUT> inputs = {mouseInput(MOUSEEVENTF_MOVE | flags, screen)};
+    sendInputs(inputs);
+}
+
+// The wheel turned by delta (120 a notch away from the user; touchpads send
+// less) with the pointer at a screen point.
+inline void turnWheel(const Point& screen, int delta) {
+    std::vector<INPUT> inputs = {mouseInput(MOUSEEVENTF_MOVE, screen), mouseInput(MOUSEEVENTF_WHEEL, screen)};
+    inputs[1].mi.mouseData = DWORD(delta);
+    sendInputs(inputs);
+}
+
 // A click at a client point of the window.
 inline void clickWindow(IWindow* window, const Point& client, MouseButton button = MouseButton::left) {
     clickAt(window->clientToScreen(client), button);
@@ -82,6 +120,22 @@ inline void pressKey(WORD key, std::initializer_list<WORD> modifiers = {}) {
         inputs.push_back(keyInput(modifier, false));
     inputs.push_back(keyInput(key, false));
     inputs.push_back(keyInput(key, true));
+    for (auto modifier = modifiers.end(); modifier != modifiers.begin();)
+        inputs.push_back(keyInput(*--modifier, true));
+    sendInputs(inputs);
+}
+
+inline void clickWithKeys(const Point& screen, std::initializer_list<WORD> modifiers, bool doubleClick) {
+    std::vector<INPUT> inputs;
+    for (WORD modifier : modifiers)
+        inputs.push_back(keyInput(modifier, false));
+    inputs.push_back(mouseInput(MOUSEEVENTF_MOVE, screen));
+    inputs.push_back(mouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, screen));
+    inputs.push_back(mouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, screen));
+    if (doubleClick) {
+        inputs.push_back(mouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, screen));
+        inputs.push_back(mouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, screen));
+    }
     for (auto modifier = modifiers.end(); modifier != modifiers.begin();)
         inputs.push_back(keyInput(*--modifier, true));
     sendInputs(inputs);

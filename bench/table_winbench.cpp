@@ -1,0 +1,307 @@
+// Winelib only: a table of 20,000 rows of 8 columns against Wine's own list
+// view control in virtual mode (SysListView32, LVS_OWNERDATA) showing the
+// same rows in a window of the same size: the first paint, a full re-sort
+// (the list view's owner sorts its index and repaints), a page scroll, and
+// 1,000 row changes applied and repainted. Medians of paired runs and
+// their ratio vesk/reference.
+
+#include "gui/win32.h"
+
+#include "base/callbacklist.h"
+#include "base/enum.h"
+#include "base/object.h"
+#include "base/objectinterface.h"
+#include "base/processglobals.h"
+#include "gui/cellfactories.h"
+#include "gui/table.h"
+#include "gui/window.h"
+#include "gui/windowowner.h"
+
+#include <commctrl.h>
+#include <stdio.h>
+#include <string.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "benchloop.h"
+
+namespace {
+
+const int rowCount = 20000;
+const int columnCount = 8;
+const int windowWidth = 1000;
+const int windowHeight = 960;
+const int rounds = 7;
+
+struct BenchRow : BaseObject {
+    BenchRow(uint32_t id, const char* name) : BaseObject(id, name), name(name) {}
+    string name;
+    string address;
+    uint32_t numbers[6];
+};
+
+// The rows in their own order, announcing changes as a mirror does.
+class BenchRows : public IEnum {
+public:
+    BenchRows() {
+        CallbackList::create(callbacks);
+        for (int i = 0; i < rowCount; ++i) {
+            char name[32];
+            snprintf(name, sizeof name, "device-%05d.example.net", (i * 7919) % rowCount);
+            BenchRow* row = new BenchRow(uint32_t(i + 1), name);
+            row->retain();
+            char address[32];
+            snprintf(address, sizeof address, "10.%d.%d.%d", i / 65536, (i / 256) % 256, i % 256);
+            row->address = address;
+            for (int k = 0; k < 6; ++k)
+                row->numbers[k] = uint32_t((i * (k + 3) * 2654435761u) % 100000);
+            rows.push_back(row);
+        }
+    }
+    ~BenchRows() override {
+        for (BenchRow* row : rows)
+            row->release();
+    }
+    BaseObject* get(uint32_t id) override { return id >= 1 && id <= rows.size() ? rows[id - 1] : nullptr; }
+    BaseObject* next(BaseObject* item) override {
+        uint32_t index = item ? item->id : 0;
+        return index < rows.size() ? rows[index] : nullptr;
+    }
+    RefCounted* subscribe(const EnumCallback& callback) override { return callbacks->connect(callback); }
+    void changed(BenchRow* row) { callbacks->emit(1, row); }
+
+    std::vector<BenchRow*> rows;
+    RefPtr<CallbackList> callbacks;
+};
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void paintNow(HWND window) {
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    GdiFlush();
+}
+
+class Frame : public WindowOwner {
+public:
+    bool isTopLevel() override { return true; }
+    void open() {
+        window = createCanvasWindow(nullptr, this, WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, false, true);
+        window->setRect(nullptr, Rect(0, 0, windowWidth, windowHeight), SWP_NOACTIVATE);
+    }
+};
+
+// vesk's table in a frame of the window size.
+struct VeskSide {
+    explicit VeskSide(BenchRows* rows) : rows(rows) {
+        frame = new Frame;
+        frame->open();
+        table = createTable(frame->getWindow());
+        table->getWindow()->setRect(nullptr, Rect(0, 0, windowWidth, windowHeight), 0);
+        uint32_t name = uint32_t(memberOffset(&BenchRow::name));
+        uint32_t address = uint32_t(memberOffset(&BenchRow::address));
+        table->addColumn(createTextCell(name), "Name", 200, true);
+        table->addColumn(createTextCell(address), "Address", 120, true);
+        for (int k = 0; k < 6; ++k) {
+            char title[16];
+            snprintf(title, sizeof title, "Value %d", k + 1);
+            uint32_t offset = uint32_t(memberOffset(&BenchRow::numbers)) + uint32_t(k * sizeof(uint32_t));
+            table->addColumn(createNumberCell(offset, 10), title, 80, true);
+        }
+    }
+    ~VeskSide() { frame->getWindow()->destroy(); }
+    HWND handle() const { return table->getWindow()->getHandle(); }
+
+    BenchRows* rows;
+    RefPtr<Frame> frame;
+    RefPtr<Table> table;
+};
+
+// The reference: a virtual list view whose owner keeps the display order
+// as an index and formats the cells on demand.
+struct ListSide {
+    static LRESULT CALLBACK parentProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_NOTIFY) {
+            auto* side = reinterpret_cast<ListSide*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+            auto* header = reinterpret_cast<NMHDR*>(lParam);
+            if (side && header->code == LVN_GETDISPINFOW) {
+                side->fill(&reinterpret_cast<NMLVDISPINFOW*>(lParam)->item);
+                return 0;
+            }
+        }
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+
+    explicit ListSide(BenchRows* rows) : rows(rows) {
+        static bool registered = false;
+        if (!registered) {
+            registered = true;
+            WNDCLASSW windowClass = {};
+            windowClass.lpfnWndProc = parentProcedure;
+            windowClass.hInstance = GetModuleHandleW(nullptr);
+            windowClass.lpszClassName = L"VeskBenchListParent";
+            RegisterClassW(&windowClass);
+        }
+        parent = CreateWindowExW(0, L"VeskBenchListParent", L"", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
+                                 windowWidth, windowHeight, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        SetWindowLongPtrW(parent, GWLP_USERDATA, LONG_PTR(this));
+        list = CreateWindowExW(0, WC_LISTVIEWW, L"",
+                               WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS, 0,
+                               0, windowWidth, windowHeight, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+        SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+        const wchar_t* titles[columnCount] = {L"Name",    L"Address", L"Value 1", L"Value 2",
+                                              L"Value 3", L"Value 4", L"Value 5", L"Value 6"};
+        for (int k = 0; k < columnCount; ++k) {
+            LVCOLUMNW column = {};
+            column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
+            column.fmt = k < 2 ? LVCFMT_LEFT : LVCFMT_RIGHT;
+            column.cx = k == 0 ? 200 : k == 1 ? 120 : 80;
+            column.pszText = const_cast<wchar_t*>(titles[k]);
+            SendMessageW(list, LVM_INSERTCOLUMNW, WPARAM(k), LPARAM(&column));
+        }
+        for (BenchRow* row : rows->rows)
+            order.push_back(row);
+    }
+    ~ListSide() { DestroyWindow(parent); }
+
+    void fill(LVITEMW* item) {
+        if (!(item->mask & LVIF_TEXT) || item->iItem < 0 || size_t(item->iItem) >= order.size())
+            return;
+        BenchRow* row = order[size_t(item->iItem)];
+        char text[64];
+        if (item->iSubItem == 0)
+            snprintf(text, sizeof text, "%s", row->name.c_str());
+        else if (item->iSubItem == 1)
+            snprintf(text, sizeof text, "%s", row->address.c_str());
+        else
+            snprintf(text, sizeof text, "%u", row->numbers[item->iSubItem - 2]);
+        int i = 0;
+        for (; text[i] && i + 1 < item->cchTextMax; ++i)
+            item->pszText[i] = wchar_t(text[i]);
+        item->pszText[i] = 0;
+    }
+    void sortByName(bool ascending) {
+        std::sort(order.begin(), order.end(), [ascending](BenchRow* a, BenchRow* b) {
+            int compared = a->name.compare(b->name);
+            if (compared == 0)
+                return a->id < b->id;
+            return ascending ? compared < 0 : compared > 0;
+        });
+        positions.assign(rows->rows.size() + 1, 0);
+        for (size_t i = 0; i < order.size(); ++i)
+            positions[order[i]->id] = int(i);
+    }
+
+    BenchRows* rows;
+    HWND parent;
+    HWND list;
+    std::vector<BenchRow*> order;
+    std::vector<int> positions;
+};
+
+struct Figures {
+    std::vector<double> vesk;
+    std::vector<double> reference;
+};
+
+void report(const char* what, const Figures& figures) {
+    double vesk = median(figures.vesk);
+    double reference = median(figures.reference);
+    printf("%-34s vesk %8.2f ms   list view %8.2f ms   vesk/reference %.2f\n", what, vesk * 1e3, reference * 1e3,
+           vesk / reference);
+}
+
+// The rows changed in one round: spread over the whole table, a third of
+// them on the first page.
+std::vector<BenchRow*> changedRows(BenchRows* rows, int round) {
+    std::vector<BenchRow*> changed;
+    for (int i = 0; i < 1000; ++i)
+        changed.push_back(rows->rows[size_t((i * 7 + round * 131) % rowCount)]);
+    return changed;
+}
+
+}  // namespace
+
+int main() {
+    ProcessGlobals* globals = new ProcessGlobals;
+    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_LISTVIEW_CLASSES};
+    InitCommonControlsEx(&controls);
+    OleInitialize(nullptr);
+    {
+        RefPtr<BenchRows> rows = new BenchRows;
+        Figures firstPaint, resort, page, changes;
+        for (int round = 0; round < rounds; ++round) {
+            // First paint: the rows handed over and the window painted.
+            VeskSide vesk(rows);
+            runUntil([] { return false; }, 50);
+            double start = wallSeconds();
+            vesk.table->setSource(rows);
+            paintNow(vesk.handle());
+            firstPaint.vesk.push_back(wallSeconds() - start);
+
+            ListSide list(rows);
+            runUntil([] { return false; }, 50);
+            start = wallSeconds();
+            list.sortByName(true);
+            SendMessageW(list.list, LVM_SETITEMCOUNT, rowCount, 0);
+            paintNow(list.list);
+            firstPaint.reference.push_back(wallSeconds() - start);
+
+            // A full re-sort, by name descending, and the repaint.
+            start = wallSeconds();
+            vesk.table->setSortOrder(vector<uint32_t>{0, 0});
+            paintNow(vesk.handle());
+            resort.vesk.push_back(wallSeconds() - start);
+            start = wallSeconds();
+            list.sortByName(false);
+            paintNow(list.list);
+            resort.reference.push_back(wallSeconds() - start);
+
+            // A page down.
+            start = wallSeconds();
+            SendMessageW(vesk.handle(), WM_VSCROLL, SB_PAGEDOWN, 0);
+            UpdateWindow(vesk.handle());
+            GdiFlush();
+            page.vesk.push_back(wallSeconds() - start);
+            start = wallSeconds();
+            SendMessageW(list.list, WM_VSCROLL, SB_PAGEDOWN, 0);
+            UpdateWindow(list.list);
+            GdiFlush();
+            page.reference.push_back(wallSeconds() - start);
+
+            // 1,000 rows change a value that is not a key, and both repaint.
+            std::vector<BenchRow*> changed = changedRows(rows, round);
+            start = wallSeconds();
+            for (BenchRow* row : changed) {
+                ++row->numbers[5];
+                rows->changed(row);
+            }
+            UpdateWindow(vesk.handle());
+            GdiFlush();
+            changes.vesk.push_back(wallSeconds() - start);
+            start = wallSeconds();
+            for (BenchRow* row : changed) {
+                ++row->numbers[5];
+                int at = list.positions[row->id];
+                SendMessageW(list.list, LVM_REDRAWITEMS, WPARAM(at), LPARAM(at));
+            }
+            UpdateWindow(list.list);
+            GdiFlush();
+            changes.reference.push_back(wallSeconds() - start);
+        }
+        printf("Table of %d rows x %d columns in a %dx%d window against SysListView32 (LVS_OWNERDATA), medians of "
+               "%d paired runs\n",
+               rowCount, columnCount, windowWidth, windowHeight, rounds);
+        report("first paint", firstPaint);
+        report("full re-sort and repaint", resort);
+        report("page scroll", page);
+        report("1,000 row changes and repaint", changes);
+    }
+    OleUninitialize();
+    delete globals;
+    return 0;
+}

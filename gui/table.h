@@ -1,0 +1,104 @@
+#pragma once
+// The list and tree widget every object list of the client is built on: the
+// rows of an enumeration in columns, sorted by up to two column keys or in
+// the enumeration's own order, nested under their parents, with a
+// selection, keys, context menus, tooltips, drag and drop and remembered
+// state. The row model (gui/tablemodel.h) is the logic; this is its window:
+// painting, the platform's input, scroll bars, the drop target and the
+// start of drags.
+//
+//     RefPtr<Table> table = createTable(parentWindow);
+//     table->addColumn(createTextCell(memberOffset(&Device::name)), "Name", 160, true);
+//     table->setSource(devices);
+//     subscriptions->subscribe(table->getActivateEvent(), openListener);
+//
+// The table is one object with its own count and four parts: the main one
+// (the model's operations), the owner of its window, its drop handler and
+// its drag source. Its window holds it until WM_DESTROY; getIface answers
+// tableInterface with the table (getTable) and windowInterface with its
+// window, from every part.
+
+#include "gui/dragdrop.h"
+#include "gui/interfacenumbers.h"
+#include "gui/tablemodel.h"
+#include "gui/windowowner.h"
+#include "refptr.h"
+
+#include <stdint.h>
+
+class IWindow;
+
+class Table : public IWindowOwner, public IDropHandler, public IDragSource, public TableModel {
+public:
+    static const uint32_t interfaceNumber = tableInterface;
+
+    void retain() override { ++references; }
+    void release() override;
+    IBase* getIface(uint32_t number) override;
+
+    IWindow* getWindow() const { return window; }
+    // Null: the table's own part, whose drags carry only the mark of the
+    // window they come from.
+    void setDragSource(IDragSource* source) { dragSource = source; }
+    // Asked first about every drag over the rows.
+    void setDropHandler(IDropHandler* handler) { dropHandler = handler; }
+
+    // The owner of the window.
+    void onDestroy() override;
+    bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    void layout() override;
+    Point getPreferredSize(int maxWidth, int maxHeight) override;
+    IWindow* createTooltip(Point point) override;
+    void onSysColorChange() override;
+
+    // The drop handler: the automatic scroll, the owner's handler, the
+    // table's own moves in strict ordering mode.
+    uint32_t dragOver(IBase* target, IDataObject* data, const Point& clientPoint) override;
+    bool drop(IBase* target, IDataObject* data, const Point& clientPoint) override;
+    void dragLeave(IBase* target, IDataObject* data) override;
+
+    // The drag source of a table without an owner's.
+    bool fillData(IBase* window, DataObject* data) override { return true; }
+    bool confirmDrop(DataObject* data) override { return true; }
+    void dataReleased() override {}
+
+protected:
+    void invalidateAll() override;
+    void invalidateRect(const Rect& rect) override;
+    void applyScrollBars() override;
+    void movePixels(int dx) override;
+    void updateWindow() override;
+    void takeFocus() override;
+    bool windowHasFocus() override;
+    void captureMouse() override;
+    void releaseMouse() override;
+    void showSizingCursor(bool sizing) override;
+    void startRowDrag(const Point& point) override;
+    bool hasDragSource() override { return dragSource != nullptr; }
+    Point dragThreshold() override;
+
+private:
+    friend Table* createTable(IBase* parent);
+    explicit Table(int orderColumnWidth);
+    ~Table() override;
+    bool create(IBase* parent);
+    void paint();
+    void paintRow(DC* dc, TableRow* row, const Rect& rect, uint32_t index);
+    void paintOutline();
+    IWindow* createHeaderTooltip(const Point& point);
+
+    int32_t references;
+    RefPtr<IWindow> window;
+    RefPtr<IDragSource> dragSource;
+    RefPtr<IDropHandler> dropHandler;
+    bool dropTargetRegistered;
+    bool applyingScrollBars;
+    bool scrollBarsChanged;
+};
+
+// A new table in the parent window (count 0; the caller takes the first
+// reference), or null (logged) when its window could not be made.
+Table* createTable(IBase* parent);
+// The table of an object that answers tableInterface (a table's window, a
+// part of it), or null. Not retained.
+Table* getTable(IBase* object);

@@ -1,0 +1,502 @@
+#include "gui/win32.h"
+
+#include "gui/table.h"
+
+#include "base/delayedforwarder.h"
+#include "base/enum.h"
+#include "base/log.h"
+#include "gui/cairocanvas.h"
+#include "gui/celltext.h"
+#include "gui/dc.h"
+#include "gui/drawingobjects.h"
+#include "gui/resourcecache.h"
+#include "gui/window.h"
+#include "ostream.h"
+
+namespace {
+
+// Expander boxes: a plus while collapsed, a minus while expanded.
+const int collapsedBox = 311;
+const int expandedBox = 312;
+// The 50 % grey dither of the focus frame.
+const int focusPattern = 305;
+// The selected row's blue.
+const uint32_t selectionColor = 0xEAC09D;
+
+// Loaded once and kept for the life of the process.
+Icon* keptCursor(const void* id) {
+    Icon* cursor = loadSystemCursor(id);
+    if (cursor)
+        cursor->retain();
+    return cursor;
+}
+
+Icon* arrowCursor() {
+    static Icon* cursor = keptCursor(IDC_ARROW);
+    return cursor;
+}
+
+Icon* sizingCursor() {
+    static Icon* cursor = keptCursor(IDC_SIZEWE);
+    return cursor;
+}
+
+// Four times the width of 'X' in the default GUI font.
+int orderColumnWidth() {
+    RefPtr<DC> screen = createScreenDC();
+    if (!screen)
+        return 28;
+    screen->selectFont(getDefaultGuiFont());
+    return 4 * screen->getCharWidth('X');
+}
+
+bool keyHeld(int key) {
+    return GetKeyState(key) < 0;
+}
+
+}  // namespace
+
+Table::Table(int orderColumnWidth)
+    : TableModel(orderColumnWidth),
+      references(0),
+      dropTargetRegistered(false),
+      applyingScrollBars(false),
+      scrollBarsChanged(false) {}
+
+Table::~Table() {}
+
+void Table::release() {
+    if (--references == 0)
+        delete this;
+}
+
+IBase* Table::getIface(uint32_t number) {
+    if (number == windowInterface)
+        return window;
+    if (number == tableInterface)
+        return static_cast<IWindowOwner*>(this);
+    return nullptr;
+}
+
+Table* getTable(IBase* object) {
+    IBase* found = object ? object->getIface(tableInterface) : nullptr;
+    return found ? static_cast<Table*>(static_cast<IWindowOwner*>(found)) : nullptr;
+}
+
+bool Table::create(IBase* parent) {
+    window = createCanvasWindow(parent, this,
+                                WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_BORDER | WS_VSCROLL | WS_TABSTOP, 0,
+                                true, false);
+    if (!window)
+        return false;
+    window->setFont(getDefaultGuiFont());
+    setStateForwarder(createDelayedForwarder(getStateChangedEvent(), 5000));
+    // Registered once, whatever the mode: a table switched to strict
+    // ordering before it shows takes drops as well as one switched later.
+    dropTargetRegistered = registerDropTarget(static_cast<IWindowOwner*>(this), this);
+    layout();
+    return true;
+}
+
+Table* createTable(IBase* parent) {
+    RefPtr<Table> table = new Table(orderColumnWidth());
+    if (!table->create(parent))
+        return nullptr;
+    // The window holds the table now.
+    return table.get();
+}
+
+void Table::onDestroy() {
+    setStateForwarder(nullptr);
+    detachFromSources();
+    getHeader()->clear();
+    setSource(nullptr);
+    if (dropTargetRegistered)
+        revokeDropTarget(static_cast<IWindowOwner*>(this));
+    dropTargetRegistered = false;
+    dragSource = nullptr;
+    dropHandler = nullptr;
+    window = nullptr;
+}
+
+// What the model asks of the window
+
+void Table::invalidateAll() {
+    if (window)
+        window->invalidate(false);
+}
+
+void Table::invalidateRect(const Rect& rect) {
+    if (window)
+        window->invalidateRect(&rect, false);
+}
+
+void Table::applyScrollBars() {
+    if (!window || !window->getHandle())
+        return;
+    // A bar that comes or goes changes the client size, which lays the
+    // table out again and asks for the bars once more: that asking is
+    // answered here, with the new figures, until they hold.
+    if (applyingScrollBars) {
+        scrollBarsChanged = true;
+        return;
+    }
+    applyingScrollBars = true;
+    HWND handle = window->getHandle();
+    for (int round = 0; round < 4; ++round) {
+        scrollBarsChanged = false;
+        SCROLLINFO vertical = {sizeof vertical, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 0, 0, 0, 0};
+        int rows = int(getRowCount());
+        int page = getRowsPerPage();
+        if (rows > page) {
+            vertical.nMax = rows - 1;
+            vertical.nPage = UINT(page);
+            vertical.nPos = getVerticalPosition();
+        }
+        SetScrollInfo(handle, SB_VERT, &vertical, TRUE);
+        SCROLLINFO horizontal = {sizeof horizontal, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 0, 0, 0, 0};
+        int clientWidth = window->getClientRect().width();
+        int content = getContentWidth();
+        if (getHeader()->visibleWidth() > clientWidth) {
+            horizontal.nMax = content - 1;
+            horizontal.nPage = UINT(clientWidth);
+            horizontal.nPos = getHorizontalPosition();
+        }
+        SetScrollInfo(handle, SB_HORZ, &horizontal, TRUE);
+        if (!scrollBarsChanged)
+            break;
+    }
+    applyingScrollBars = false;
+}
+
+void Table::movePixels(int dx) {
+    if (window && window->getHandle())
+        ScrollWindowEx(window->getHandle(), dx, 0, nullptr, nullptr, nullptr, nullptr, SW_INVALIDATE);
+}
+
+void Table::updateWindow() {
+    if (window)
+        window->update();
+}
+
+void Table::takeFocus() {
+    if (window)
+        window->setFocus();
+}
+
+bool Table::windowHasFocus() {
+    return window && window->hasFocus();
+}
+
+void Table::captureMouse() {
+    if (window)
+        window->setCapture();
+}
+
+void Table::releaseMouse() {
+    if (window)
+        window->releaseCapture();
+}
+
+void Table::showSizingCursor(bool sizing) {
+    if (window)
+        window->setCursor(sizing ? sizingCursor() : arrowCursor());
+}
+
+void Table::startRowDrag(const Point& point) {
+    RefPtr<Table> hold(this);
+    IDragSource* source = dragSource ? dragSource.get() : static_cast<IDragSource*>(this);
+    startDrag(static_cast<IWindowOwner*>(this), source, point);
+}
+
+Point Table::dragThreshold() {
+    return Point(GetSystemMetrics(SM_CXDRAG) / 2, GetSystemMetrics(SM_CYDRAG) / 2);
+}
+
+// The owner of the window
+
+void Table::layout() {
+    if (!window || !window->getHandle())
+        return;
+    setClientSize(window->getClientRect().size(), window->getRect().height());
+}
+
+Point Table::getPreferredSize(int maxWidth, int maxHeight) {
+    return TableModel::getPreferredSize(maxWidth, maxHeight);
+}
+
+void Table::onSysColorChange() {
+    invalidateAll();
+}
+
+bool Table::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    RefPtr<Table> hold(this);
+    *result = 0;
+    switch (message) {
+    case WM_SETFOCUS:
+        onFocusGained();
+        return false;
+    case WM_KILLFOCUS:
+        invalidateRow(getFocusRow());
+        return false;
+    case WM_PAINT:
+        paint();
+        return true;
+    case WM_ERASEBKGND:
+        *result = 1;
+        return true;
+    case WM_NCPAINT:
+        window->processDefaultMsg(message, wParam, lParam, result);
+        paintOutline();
+        return true;
+    case WM_GETDLGCODE: {
+        const MSG* queried = reinterpret_cast<const MSG*>(lParam);
+        if (queried && (queried->message == WM_KEYDOWN || queried->message == WM_KEYUP) &&
+            (queried->wParam == VK_LEFT || queried->wParam == VK_RIGHT || queried->wParam == VK_UP ||
+             queried->wParam == VK_DOWN))
+            *result = DLGC_WANTALLKEYS;
+        return true;
+    }
+    case WM_KEYDOWN:
+        return onKeyDown(uint32_t(wParam), keyHeld(VK_CONTROL), keyHeld(VK_SHIFT));
+    case WM_VSCROLL: {
+        SCROLLINFO info = {sizeof info, SIF_TRACKPOS, 0, 0, 0, 0, 0};
+        GetScrollInfo(window->getHandle(), SB_VERT, &info);
+        onVerticalScroll(LOWORD(wParam), info.nTrackPos);
+        return true;
+    }
+    case WM_HSCROLL: {
+        SCROLLINFO info = {sizeof info, SIF_TRACKPOS, 0, 0, 0, 0, 0};
+        GetScrollInfo(window->getHandle(), SB_HORZ, &info);
+        onHorizontalScroll(LOWORD(wParam), info.nTrackPos);
+        return true;
+    }
+    case WM_MOUSEMOVE:
+        onMouseMove(Point(lParam), (wParam & MK_LBUTTON) != 0);
+        return true;
+    case WM_LBUTTONDOWN:
+        onLeftButtonDown(Point(lParam), (wParam & MK_CONTROL) != 0, (wParam & MK_SHIFT) != 0);
+        return true;
+    case WM_LBUTTONUP:
+        onLeftButtonUp(Point(lParam));
+        return true;
+    case WM_LBUTTONDBLCLK:
+        onDoubleClick(Point(lParam));
+        return true;
+    case WM_RBUTTONUP:
+        onRightButtonUp(Point(lParam));
+        return true;
+    case WM_MOUSEWHEEL:
+        onWheel(int16_t(HIWORD(wParam)));
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Painting
+
+void Table::paintOutline() {
+    RefPtr<DC> dc = createWindowDCEx(window, nullptr, DCX_WINDOW | DCX_CACHE);
+    if (!dc)
+        return;
+    Rect whole = window->getRect();
+    RefPtr<Brush> shadow = createSolidBrush(Color(COLOR_BTNSHADOW));
+    dc->frameRect(Rect(0, 0, whole.width(), whole.height()), shadow);
+}
+
+void Table::paint() {
+    reloadIfNeeded();
+    RefPtr<DC> target = createPaintDC(window);
+    if (!target)
+        return;
+    PaintDC* paintDC = static_cast<PaintDC*>(target.get());
+    Rect area = paintDC->getPaintRect();
+    if (area.isEmpty())
+        return;
+    Rect client = window->getClientRect();
+    CairoCanvas canvas(target, area);
+    DC* dc = canvas.gdi();
+    int offset = -getHorizontalPosition();
+    int content = getContentWidth();
+    int headerHeight = getHeaderHeight();
+    if (headerHeight > 0 && area.top < headerHeight)
+        getHeader()->paint(dc, Rect(offset, 0, offset + content, headerHeight), getSortKeys(), isStrictOrder(),
+                           getPressedColumn());
+    dc->selectFont(getDefaultGuiFont());
+    dc->setBkMode(TRANSPARENT);
+
+    // Only the rows in the update region.
+    int y = headerHeight;
+    uint32_t index = uint32_t(getVerticalPosition());
+    for (TableRow* row = topRow(); row && y < client.bottom; row = nextRow(row), ++index, y += rowHeight) {
+        Rect rect(offset, y, offset + content, y + rowHeight);
+        if (paintDC->rectVisible(rect))
+            paintRow(dc, row, rect, index);
+    }
+    if (y < client.bottom) {
+        RefPtr<Brush> empty = getSystemColorBrush(COLOR_WINDOW);
+        dc->fillRect(Rect(offset, y, offset + content, client.bottom), empty);
+    }
+
+    TableRow* focus = getFocusRow();
+    if (focus && windowHasFocus()) {
+        int k = int(indexOf(focus)) - getVerticalPosition();
+        if (k >= 0 && k <= getRowsPerPage()) {
+            Rect frame(Point(offset, headerHeight + rowHeight * k - 1), Point(content, rowHeight + 1));
+            RefPtr<Brush> pattern = loadPatternBrush(getModuleInstance(), focusPattern);
+            if (pattern) {
+                POINT origin = {frame.left, frame.top};
+                LPtoDP(dc->getHandle(), &origin, 1);
+                SetBrushOrgEx(dc->getHandle(), origin.x, origin.y, nullptr);
+                dc->frameRect(frame, pattern);
+            }
+        }
+    }
+
+    if (isInsertLineShown() && getRowCount() > 0) {
+        TableRow* insert = getInsertRow();
+        int lineY = insert ? rowRect(insert).top : rowRect(lastRow()).bottom;
+        int left = offset;
+        int right = offset + content;
+        dc->setROP2(R2_XORPEN);
+        RefPtr<Pen> pen = createSolidPen(Color(COLOR_BTNSHADOW));
+        dc->selectPen(pen);
+        for (int line = lineY - 2; line <= lineY; ++line)
+            dc->line(left, line, right - 1, line);
+        dc->line(left, lineY - 3, left, lineY + 2);
+        dc->line(right - 2, lineY - 3, right - 2, lineY + 2);
+        dc->setROP2(R2_COPYPEN);
+    }
+}
+
+void Table::paintRow(DC* dc, TableRow* row, const Rect& rect, uint32_t index) {
+    Color background(COLOR_WINDOW);
+    if (row == getDropTargetRow())
+        background = Color::fromValue(selectionColor).scaled(80);
+    else if (row->isSelected() && isShowingSelection())
+        background = Color::fromValue(selectionColor);
+    RefPtr<Brush> fill = createSolidBrush(background);
+    dc->fillRect(rect, fill);
+    BaseObject* object = row->object;
+    IEnum* rows = getRowSource();
+    dc->setTextColor(rows ? rows->getTextColor(object) : Color(COLOR_WINDOWTEXT));
+
+    TableHeader* header = getHeader();
+    bool decorated = false;
+    int x = rect.left;
+    for (uint32_t i = 0; i < header->columnCount(); ++i) {
+        TableColumn* column = header->column(i);
+        if (!column->isVisible())
+            continue;
+        int width = column->getWidth();
+        int indent = 0;
+        // The tree decorations go into the first titled column of the user's.
+        if (!decorated && i >= header->firstUserColumn() && !column->getTitle().empty()) {
+            decorated = true;
+            int level = int(indentLevel(row));
+            if (isNested() && row->hasChildren() && indentStep * level < width)
+                dc->drawIcon(x + indentStep * (level - 1), rect.top,
+                             getResourceCache()->getIcon(row->expanded ? expandedBox : collapsedBox), 0);
+            Icon* icon = rows ? rows->getIcon(object) : nullptr;
+            if (icon) {
+                if (indentStep * (level + 1) + 2 < width)
+                    dc->drawIcon(x + indentStep * level, rect.top, icon, iconSize);
+                indent = indentStep * (level + 1) + 2;
+            } else {
+                indent = indentStep * level;
+            }
+        }
+        column->getRenderer()->draw(dc, object, int(index),
+                                    Rect(x + indent + 2, rect.top, x + width - 5, rect.top + rowHeight));
+        x += width;
+    }
+
+    RefPtr<Pen> grid = createSolidPen(Color(COLOR_3DLIGHT));
+    dc->selectPen(grid);
+    int last = rect.top + rowHeight - 1;
+    dc->line(rect.left, last, rect.right, last);
+    x = rect.left;
+    for (uint32_t i = 0; i < header->columnCount(); ++i) {
+        TableColumn* column = header->column(i);
+        if (!column->isVisible())
+            continue;
+        x += column->getWidth();
+        dc->line(x - 1, rect.top, x - 1, last);
+    }
+}
+
+// Tooltips
+
+IWindow* Table::createHeaderTooltip(const Point& point) {
+    TableHeader* header = getHeader();
+    Point content(point.x + getHorizontalPosition(), point.y);
+    int index = header->columnAt(content);
+    if (index < 0)
+        return nullptr;
+    if (index == 0)
+        return createTextTooltip(isStrictOrder() ? "press to active sorting mode"
+                                                 : "press to active strict ordering mode");
+    TableColumn* column = header->column(uint32_t(index));
+    int width = column->getWidth();
+    int room = width - 4;
+    const SortKey* keys = getSortKeys();
+    if (keys && width - 4 > 16 && (keys->column == column || (keys->next && keys->next->column == column)))
+        room = width - 16;
+    RefPtr<DC> dc = createWindowDC(window);
+    if (!dc)
+        return nullptr;
+    dc->selectFont(getDefaultGuiFont());
+    if (dc->getTextSize(column->getTitle()).x <= room)
+        return nullptr;
+    return createTextTooltip(column->getTitle());
+}
+
+IWindow* Table::createTooltip(Point point) {
+    if (!window)
+        return nullptr;
+    if (point.y < getHeaderHeight())
+        return createHeaderTooltip(point);
+    TableHeader* header = getHeader();
+    int index = header->columnIndexAt(Point(point.x + getHorizontalPosition(), point.y));
+    TableRow* row = rowAt(point);
+    if (index < 0 || !row || !row->isShown())
+        return nullptr;
+    TableColumn* column = header->column(uint32_t(index));
+    Rect rect = rowRect(row);
+    int left = header->offsetOf(uint32_t(index)) - getHorizontalPosition();
+    Rect cell(left + 2, rect.top, left + column->getWidth() - 5, rect.bottom - 1);
+    RefPtr<DC> dc = createWindowDC(window);
+    if (!dc)
+        return nullptr;
+    dc->selectFont(getDefaultGuiFont());
+    return column->getRenderer()->createCellTooltip(window, dc, row->object, point, cell);
+}
+
+// Dropping on the table
+
+uint32_t Table::dragOver(IBase*, IDataObject* data, const Point& clientPoint) {
+    RefPtr<Table> hold(this);
+    autoscrollStep(clientPoint, GetTickCount());
+    uint32_t answer = 0;
+    if (dropHandler && isInRowsArea(clientPoint))
+        answer = dropHandler->dragOver(static_cast<IWindowOwner*>(this), data, clientPoint);
+    return dragOverRows(clientPoint, answer, isDropOnSourceWindow(data));
+}
+
+bool Table::drop(IBase*, IDataObject* data, const Point& clientPoint) {
+    RefPtr<Table> hold(this);
+    prepareDrop(clientPoint);
+    IBase* self = static_cast<IWindowOwner*>(this);
+    if (dropHandler && dropHandler->dragOver(self, data, clientPoint) != 0)
+        return dropHandler->drop(self, data, clientPoint);
+    return dropOnRows(clientPoint, isDropOnSourceWindow(data));
+}
+
+void Table::dragLeave(IBase*, IDataObject* data) {
+    RefPtr<Table> hold(this);
+    endDragOver();
+    if (dropHandler)
+        dropHandler->dragLeave(static_cast<IWindowOwner*>(this), data);
+    notifyStateChanged();
+}

@@ -1,0 +1,36 @@
+#include "gui/tablecolumn.h"
+
+TableColumn::TableColumn(ICellRenderer* renderer, const string& title, int width)
+    : changeEvent(new Dependee), renderer(renderer), title(title), width(width), visible(true) {
+    subscription = subscribe(renderer->getChangeEvent(),
+                             createMemberCallback<EventListener>(this, &TableColumn::onRendererChange));
+}
+
+TableColumn::~TableColumn() {
+    title.clear();
+    renderer = nullptr;
+    subscription = nullptr;
+    changeEvent = nullptr;
+}
+
+void TableColumn::onRendererChange(IEvent*) {
+    ColumnEvent event(this);
+    RefPtr<Dependee> source = changeEvent;
+    source->fire(&event);
+}
+
+SortKey::~SortKey() {
+    delete next;
+}
+
+SortKey* pushSortKey(TableColumn* column, SortKey* previous) {
+    if (previous) {
+        delete previous->next;
+        previous->next = nullptr;
+    }
+    SortKey* key = new SortKey;
+    key->column = column;
+    key->ascending = true;
+    key->next = previous;
+    return key;
+}

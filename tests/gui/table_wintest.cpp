@@ -1,0 +1,397 @@
+// Tables in real windows driven as a person drives them: clicks with Ctrl
+// and Shift, the key table, title clicks and divider drags, the wheel with
+// touchpad deltas, expander boxes, a drag inside a strict-order table and a
+// drag from one table's window to another's through the platform's drag
+// loop; and how sorted, tree-shaped and strict-order tables look.
+
+#include "gui/win32.h"
+
+#include "gui/table.h"
+
+#include "guiinput.h"
+#include "recordingowner.h"
+#include "screenshot.h"
+#include "tablefixtures.h"
+
+#include <doctest/doctest.h>
+
+#include <string.h>
+
+#include <vector>
+
+namespace {
+
+const uint32_t none = BaseObject::noId;
+
+// A frame at a screen rectangle holding one table over the whole of it,
+// with the columns "Name" (120 pixels) and "Number" (60 pixels).
+struct TableWindow {
+    explicit TableWindow(const Rect& screen, bool strict = false) {
+        top = frame->createTopLevel(screen, WS_POPUP | WS_CLIPCHILDREN);
+        REQUIRE(top);
+        table = createTable(top);
+        REQUIRE(table);
+        table->getWindow()->setRect(nullptr, Rect(0, 0, screen.width(), screen.height()), 0);
+        table->addColumn(createTextCell(textOffset()), "Name", 120, true);
+        table->addColumn(createNumberCell(numberOffset(), 10), "Number", 60, true);
+        // Set before the window shows: drops must still be taken.
+        if (strict)
+            table->setStrictOrder(true);
+    }
+    ~TableWindow() {
+        if (top)
+            top->destroy();
+        GuiTestSession::settleWindows();
+    }
+    void show() {
+        table->setSource(rows);
+        ShowWindow(top->getHandle(), SW_SHOWNOACTIVATE);
+        UpdateWindow(top->getHandle());
+        GuiTestSession::settleWindows();
+    }
+    IWindow* window() const { return table->getWindow(); }
+    // The middle of view row k, in the Name column.
+    Point rowPoint(int k, int x = 40) const { return Point(x, table->getHeaderHeight() + k * TableModel::rowHeight + 7); }
+    Point screen(const Point& client) const { return window()->clientToScreen(client); }
+    void click(int k, std::initializer_list<WORD> modifiers = {}) { clickWithKeys(screen(rowPoint(k)), modifiers); }
+    std::vector<uint32_t> selected() const {
+        vector<uint32_t> ids;
+        table->getSelection(ids);
+        return std::vector<uint32_t>(ids.begin(), ids.end());
+    }
+    uint32_t focusId() const { return table->getFocusRow() ? table->getFocusRow()->id() : none; }
+    std::vector<uint32_t> sortOrder() const {
+        vector<uint32_t> order;
+        table->getSortOrder(order);
+        return std::vector<uint32_t>(order.begin(), order.end());
+    }
+    std::vector<uint32_t> widths() const {
+        vector<uint32_t> list;
+        table->getColumnWidths(list);
+        return std::vector<uint32_t>(list.begin(), list.end());
+    }
+
+    RefPtr<TestRowEnum> rows = new TestRowEnum;
+    RefPtr<RecordingOwner> frame = new RecordingOwner;
+    RefPtr<IWindow> top;
+    RefPtr<Table> table;
+};
+
+struct RowEvents : Counted<EventListener> {
+    void onEvent(IEvent* event) override {
+        auto* row = static_cast<RowEvent*>(event);
+        objects.push_back(row->getObject() ? row->getObject()->id : none);
+        columns.push_back(row->getColumn());
+        extras.push_back(row->getExtra());
+    }
+    std::vector<uint32_t> objects;
+    std::vector<int> columns;
+    std::vector<int32_t> extras;
+};
+
+// Thirty rows "row 01" .. "row 30" with the numbers 7 i mod 30.
+void putThirtyRows(TestRowEnum* rows) {
+    for (uint32_t i = 1; i <= 30; ++i) {
+        char name[16];
+        snprintf(name, sizeof name, "row %02u", i);
+        rows->put(i, name, (i * 7) % 30);
+    }
+}
+
+struct OleSession {
+    OleSession() { OleInitialize(nullptr); }
+    ~OleSession() { OleUninitialize(); }
+};
+
+}  // namespace
+
+TEST_CASE("Clicks with Ctrl and Shift select, the keys move the focus, Enter activates") {
+    GuiTestSession session;
+    OleSession ole;
+    TableWindow t(Rect(40, 40, 460, 300));
+    putThirtyRows(t.rows);
+    t.show();
+    REQUIRE(t.table->getRowCount() == 30);
+    REQUIRE(t.table->getRowsPerPage() == 16);
+    RefPtr<RowEvents> activations = new RowEvents;
+    RefPtr<Subscription> watching = subscribe(t.table->getActivateEvent(), activations);
+
+    t.click(2);
+    CHECK(t.window()->hasFocus());
+    CHECK(t.selected() == ids({3}));
+    CHECK(t.focusId() == 3);
+    t.click(4, {VK_CONTROL});
+    CHECK(t.selected() == ids({3, 5}));
+    // Shift: the range from the anchor (the last Ctrl click) on.
+    t.click(6, {VK_SHIFT});
+    CHECK(t.selected() == ids({5, 6, 7}));
+    t.click(0, {VK_CONTROL});
+    CHECK(t.selected() == ids({5, 6, 7, 1}));
+
+    pressKey(VK_DOWN);
+    CHECK(t.focusId() == 2);
+    CHECK(t.selected() == ids({2}));
+    pressKey(VK_DOWN, {VK_SHIFT});
+    pressKey(VK_DOWN, {VK_SHIFT});
+    CHECK(t.selected() == ids({2, 3, 4}));
+    pressKey(VK_DOWN, {VK_CONTROL});
+    CHECK(t.focusId() == 5);
+    CHECK(t.selected() == ids({2, 3, 4}));
+    pressKey(VK_SPACE, {VK_CONTROL});
+    CHECK(t.selected() == ids({2, 3, 4, 5}));
+
+    pressKey(VK_END);
+    CHECK(t.focusId() == 30);
+    CHECK(t.selected() == ids({30}));
+    CHECK(t.table->getVerticalPosition() == 14);
+    pressKey(VK_HOME);
+    CHECK(t.focusId() == 1);
+    CHECK(t.table->getVerticalPosition() == 0);
+    // Page Down: first to the page's last row, then a page further.
+    pressKey(VK_NEXT);
+    CHECK(t.focusId() == 16);
+    CHECK(t.table->getVerticalPosition() == 0);
+    pressKey(VK_NEXT);
+    CHECK(t.focusId() == 30);
+    CHECK(t.table->getVerticalPosition() == 14);
+    pressKey(VK_PRIOR);
+    CHECK(t.focusId() == 15);  // the top row: the focus was below it
+    pressKey('A', {VK_CONTROL});
+    CHECK(t.selected().size() == 30);
+
+    pressKey(VK_RETURN);
+    REQUIRE(activations->objects.size() == 1);
+    CHECK(activations->objects[0] == 15);
+    CHECK(activations->columns[0] == -1);
+    // A double click activates the row under the pointer, in its column.
+    clickAt(t.screen(t.rowPoint(3, 150)), MouseButton::left, true);
+    REQUIRE(activations->objects.size() == 2);
+    CHECK(activations->objects[1] == t.table->rowAtIndex(uint32_t(t.table->getVerticalPosition() + 3))->id());
+    CHECK(activations->columns[1] == 1);
+}
+
+TEST_CASE("Title clicks sort, a divider drag resizes, the wheel adds up touchpad deltas") {
+    GuiTestSession session;
+    OleSession ole;
+    TableWindow t(Rect(40, 40, 460, 300));
+    putThirtyRows(t.rows);
+    t.show();
+    // The first titled column became the key.
+    CHECK(t.sortOrder() == ids({0, 1}));
+
+    clickWindow(t.window(), Point(150, 8));
+    CHECK(t.sortOrder() == ids({1, 1, 0, 1}));
+    CHECK(t.table->firstRow()->id() == 30);  // number 0
+    clickWindow(t.window(), Point(150, 8));
+    CHECK(t.sortOrder() == ids({1, 0, 0, 1}));
+    CHECK(t.table->firstRow()->id() == 17);  // number 29 (7 x 17 mod 30)
+    clickWindow(t.window(), Point(150, 8));
+    CHECK(t.sortOrder() == ids({1, 1, 0, 1}));
+
+    // How a sorted table looks: arrows, the focus frame, a selection.
+    t.click(1);
+    t.click(3, {VK_CONTROL});
+    parkMouse();
+    CHECK_SCREENSHOT(t.window(), "table-sorted");
+
+    // The divider right of "Name" (at 120) dragged 50 pixels right, then far
+    // left: 6 pixels at least.
+    dragMouse(t.screen(Point(120, 8)), t.screen(Point(170, 8)));
+    CHECK(t.widths() == ids({170, 60}));
+    dragMouse(t.screen(Point(170, 8)), t.screen(Point(2, 8)));
+    CHECK(t.widths() == ids({6, 60}));
+    // The sort keys stay as they were.
+    CHECK(t.sortOrder() == ids({1, 1, 0, 1}));
+
+    // A touchpad's small deltas add up to rows; a notch is three rows. (The
+    // position is waited for: on a loaded machine a wheel message may come
+    // after the input's settling.)
+    Point over = t.screen(t.rowPoint(5));
+    auto positionBecomes = [&](int position) {
+        return pumpUntil([&] { return t.table->getVerticalPosition() == position; }, 3000);
+    };
+    turnWheel(over, -20);
+    pumpFor(50);
+    CHECK(t.table->getVerticalPosition() == 0);
+    turnWheel(over, -20);
+    CHECK(positionBecomes(1));
+    turnWheel(over, -120);
+    CHECK(positionBecomes(4));
+    turnWheel(over, 39);
+    pumpFor(50);
+    CHECK(t.table->getVerticalPosition() == 4);
+    turnWheel(over, 1);
+    CHECK(positionBecomes(3));
+}
+
+TEST_CASE("Expander boxes and the arrow keys collapse and expand; a tree-shaped table as it looks") {
+    GuiTestSession session;
+    OleSession ole;
+    TableWindow t(Rect(40, 40, 340, 200));
+    t.rows->put(1, "core", 3);
+    t.rows->put(2, "edge-a", 12, 1);
+    t.rows->put(3, "edge-b", 7, 1);
+    t.rows->put(4, "access-1", 140, 2);
+    t.rows->put(5, "access-2", 9, 2);
+    t.rows->put(6, "lab", 0);
+    t.rows->put(7, "probe", 1, 6);
+    t.show();
+    REQUIRE(t.table->isNested());
+    REQUIRE(t.table->getRowCount() == 7);
+    t.click(3);
+    parkMouse();
+    CHECK_SCREENSHOT(t.window(), "table-tree");
+
+    // The box of "edge-a" (depth 1) is the second 16 pixels of "Name".
+    clickWindow(t.window(), t.rowPoint(1, 24));
+    CHECK(t.table->getRowCount() == 5);
+    CHECK_FALSE(t.table->findRow(2)->expanded);
+    // A click beside the box only selects.
+    clickWindow(t.window(), t.rowPoint(0, 24));
+    CHECK(t.table->getRowCount() == 5);
+    CHECK(t.focusId() == 1);
+    pressKey(VK_LEFT);
+    CHECK(t.table->getRowCount() == 3);
+    pressKey(VK_RIGHT);
+    CHECK(t.table->getRowCount() == 5);
+    pressKey(VK_DOWN);
+    pressKey(VK_RIGHT);
+    CHECK(t.table->getRowCount() == 7);
+    vector<uint32_t> collapsed;
+    t.table->getCollapsedItems(collapsed);
+    CHECK(collapsed.empty());
+}
+
+TEST_CASE("A strict-order table set before it shows takes a drag of its own rows as a move") {
+    GuiTestSession session;
+    OleSession ole;
+    TableWindow t(Rect(40, 40, 340, 200), true);
+    const char* names[] = {"gateway", "switch", "printer", "server", "camera", "phone", "badge", "sensor"};
+    for (uint32_t i = 0; i < 8; ++i)
+        t.rows->put(i + 1, names[i], 100 - i);
+    t.show();
+    REQUIRE(t.table->isStrictOrder());
+    CHECK(t.table->firstRow()->id() == 1);
+    CHECK(t.table->lastRow()->id() == 8);
+    t.click(1);
+    parkMouse();
+    CHECK_SCREENSHOT(t.window(), "table-strict");
+
+    RefPtr<RowEvents> moves = new RowEvents;
+    RefPtr<Subscription> watching = subscribe(t.table->getMoveEvent(), moves);
+    // "switch" dragged down to the line above "badge" (the row under the
+    // drop point 8 pixels lower). Past the double-click time: the press
+    // must not be the second click of the one before.
+    pumpFor(GetDoubleClickTime() + 50);
+    dragMouse(t.screen(t.rowPoint(1)), t.screen(t.rowPoint(5, 44)), 6);
+    REQUIRE(pumpUntil([&] { return !moves->objects.empty(); }));
+    CHECK(moves->objects[0] == 2);
+    CHECK(moves->extras[0] == 7);
+    CHECK(moves->columns[0] == 0);
+    CHECK_FALSE(t.table->isInsertLineShown());
+    CHECK_FALSE(isDragRunning());
+
+    // Dropped where the row 8 pixels lower is the dragged, selected one:
+    // refused, no move.
+    pumpFor(GetDoubleClickTime() + 50);
+    dragMouse(t.screen(t.rowPoint(1)), t.screen(Point(80, t.rowPoint(0).y + 4)), 6);
+    pumpFor(100);
+    CHECK(moves->objects.size() == 1);
+}
+
+namespace {
+
+// The rows format of the two-window drag: the dragged ids.
+UINT rowsFormat() {
+    static UINT format = RegisterClipboardFormatW(L"Vesk test rows");
+    return format;
+}
+
+// Drags the selected rows of a table as their ids.
+class RowDragSource : public Counted<IDragSource> {
+public:
+    explicit RowDragSource(Table* table) : table(table) {}
+    bool fillData(IBase* window, DataObject* data) override {
+        vector<uint32_t> ids;
+        table->getSelection(ids);
+        ++fills;
+        return !ids.empty() && setGlobalData(data, rowsFormat(), ids.data(), int(ids.size() * sizeof(uint32_t)));
+    }
+    bool confirmDrop(DataObject*) override {
+        ++confirms;
+        return true;
+    }
+    void dataReleased() override { ++releases; }
+    IBase* getIface(uint32_t) override { return nullptr; }
+
+    Table* table;
+    int fills = 0;
+    int confirms = 0;
+    int releases = 0;
+};
+
+// Takes rows of the rows format: copies, the row under the point
+// highlighted.
+class RowDropHandler : public Counted<IDropHandler> {
+public:
+    uint32_t dragOver(IBase*, IDataObject* data, const Point&) override {
+        ++overs;
+        sameWindow = isDropOnSourceWindow(data);
+        return hasFormat(data, rowsFormat()) ? (1 | dropHighlightRow) : 0;
+    }
+    bool drop(IBase*, IDataObject* data, const Point& point) override {
+        STGMEDIUM medium;
+        if (!getFormatData(data, rowsFormat(), &medium))
+            return false;
+        const uint32_t* ids = static_cast<const uint32_t*>(GlobalLock(medium.hGlobal));
+        dropped.assign(ids, ids + GlobalSize(medium.hGlobal) / sizeof(uint32_t));
+        GlobalUnlock(medium.hGlobal);
+        ReleaseStgMedium(&medium);
+        at = point;
+        return true;
+    }
+    void dragLeave(IBase*, IDataObject*) override { ++leaves; }
+    IBase* getIface(uint32_t) override { return nullptr; }
+
+    int overs = 0;
+    int leaves = 0;
+    bool sameWindow = true;
+    std::vector<uint32_t> dropped;
+    Point at;
+};
+
+}  // namespace
+
+TEST_CASE("Rows dragged from one table's window to another's arrive through the platform's drag loop") {
+    GuiTestSession session;
+    OleSession ole;
+    TableWindow from(Rect(20, 40, 320, 240));
+    TableWindow to(Rect(400, 40, 700, 240));
+    putThirtyRows(from.rows);
+    to.rows->put(100, "target", 1);
+    RefPtr<RowDragSource> source = new RowDragSource(from.table);
+    from.table->setDragSource(source);
+    RefPtr<RowDropHandler> handler = new RowDropHandler;
+    to.table->setDropHandler(handler);
+    from.show();
+    to.show();
+
+    from.click(2);
+    from.click(4, {VK_CONTROL});
+    REQUIRE(from.selected() == ids({3, 5}));
+    pumpFor(GetDoubleClickTime() + 50);
+    dragMouse(from.screen(from.rowPoint(4)), to.screen(to.rowPoint(0)), 8);
+    REQUIRE(pumpUntil([&] { return !handler->dropped.empty(); }));
+    CHECK(handler->dropped == ids({3, 5}));
+    CHECK(handler->at == to.rowPoint(0));
+    CHECK_FALSE(handler->sameWindow);
+    CHECK(source->fills == 1);
+    CHECK(source->confirms == 1);
+    REQUIRE(pumpUntil([&] { return source->releases == 1; }));
+    CHECK_FALSE(isDragRunning());
+    // The drop made the row under the point the target table's focus row.
+    CHECK(to.focusId() == 100);
+    CHECK(to.table->getDropTargetRow() == nullptr);
+    // The source's own drop handler (the table's) never saw it as its own.
+    CHECK(from.table->getDropTargetRow() == nullptr);
+}

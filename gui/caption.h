@@ -1,0 +1,43 @@
+#pragma once
+// The caption of a control (a label, a check box, a group box): its text
+// and colours, asked for with getIface (captionInterface).
+
+#include "base/color.h"
+#include "gui/interfacenumbers.h"
+#include "ibase.h"
+#include "text.h"
+
+class ICaption : public IBase {
+public:
+    static const uint32_t interfaceNumber = captionInterface;
+
+    virtual void setText(const string& text) = 0;
+    virtual void setTextColor(Color color) = 0;
+    // Check boxes and group boxes ignore it.
+    virtual void setBackgroundColor(Color color) = 0;
+};
+
+// The object's ICaption, or null (not retained for the caller).
+inline ICaption* getCaption(IBase* object) {
+    return object ? static_cast<ICaption*>(object->getIface(captionInterface)) : nullptr;
+}
+
+// The ICaption part of a counted control: it counts with the control and
+// passes the calls and getIface to it.
+template <class Owner>
+class CaptionPart : public ICaption {
+public:
+    explicit CaptionPart(Owner* owner) : owner(owner) {}
+    CaptionPart(const CaptionPart&) = delete;
+    CaptionPart& operator=(const CaptionPart&) = delete;
+
+    void retain() override { owner->retain(); }
+    void release() override { owner->release(); }
+    IBase* getIface(uint32_t number) override { return owner->getIface(number); }
+    void setText(const string& text) override { owner->setText(text); }
+    void setTextColor(Color color) override { owner->setTextColor(color); }
+    void setBackgroundColor(Color color) override { owner->setBackgroundColor(color); }
+
+private:
+    Owner* owner;
+};

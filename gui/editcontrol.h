@@ -146,6 +146,8 @@ public:
     bool isLookupPending() const { return forwardTask != nullptr; }
     bool isReverseLookupPending() const { return reverseTask != nullptr; }
     Tooltip* getTooltip() const { return tooltip; }
+    // The message number of the look-up replies, -1 before the first.
+    int32_t getLookupMessage() const { return lookupMessage; }
 
     IWindow* createTooltip(Point point) override;
     void onDestroy() override;

@@ -33,9 +33,11 @@ void EditControl::setText(const string& text) {
     window->send(EM_GETSEL, WPARAM(&start), LPARAM(&end));
     LRESULT line = window->send(EM_GETFIRSTVISIBLELINE, 0, 0);
     window->setText(text);
-    if (line > 0)
-        window->send(EM_LINESCROLL, 0, line);
+    // The selection first: setting it may scroll the caret into view.
     window->send(EM_SETSEL, start, end);
+    LRESULT now = window->send(EM_GETFIRSTVISIBLELINE, 0, 0);
+    if (now != line)
+        window->send(EM_LINESCROLL, 0, line - now);
 }
 
 void EditControl::setBackgroundColor(Color color) {
@@ -265,6 +267,14 @@ void AddressEdit::onDestroy() {
 }
 
 bool AddressEdit::allocateMessage() {
+    // The look-ups need Winsock started, whether or not the network layer
+    // has started it yet; once per process, kept to its end.
+    static bool started = [] {
+        WSADATA data;
+        return WSAStartup(MAKEWORD(2, 2), &data) == 0;
+    }();
+    if (!started)
+        return false;
     if (lookupMessage != -1)
         return true;
     MessageWindow* messages = getMessageWindow();

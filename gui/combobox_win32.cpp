@@ -405,10 +405,12 @@ ComboBox* createComboBox(IBase* parent, IEnum* items, bool editable, bool sorted
         return box;
     box->drawSubscription = subscribe(getWindowEventRegistry()->getEvent(box->window, WM_DRAWITEM, 0),
                                       createMemberCallback<EventListener>(box, &ComboBox::onDrawItem));
+    // The font first: a new font makes the control measure its heights
+    // again, which would undo the heights asked for.
+    box->window->setFont(getDefaultGuiFont());
     int fieldHeight = itemHeight == -1 ? 15 : itemHeight;
     box->window->send(CB_SETITEMHEIGHT, WPARAM(-1), fieldHeight);
     box->window->send(CB_SETITEMHEIGHT, 0, listItemHeight == -1 ? fieldHeight : listItemHeight);
-    box->window->setFont(getDefaultGuiFont());
     box->window->send(CB_SETEXTENDEDUI, 1, 0);
     box->reload();
     if (items)

@@ -10,6 +10,7 @@
 #include "base/color.h"
 #include "base/event.h"
 #include "gui/caption.h"
+#include "gui/drawingobjects.h"
 #include "gui/interfacenumbers.h"
 #include "gui/windowowner.h"
 #include "refptr.h"
@@ -17,7 +18,6 @@
 
 #include <stdint.h>
 
-class Icon;
 
 class ICheckControl : public IBase {
 public:

@@ -10,13 +10,13 @@
 #include "base/color.h"
 #include "base/event.h"
 #include "gui/caption.h"
+#include "gui/drawingobjects.h"
 #include "gui/windowowner.h"
 #include "refptr.h"
 #include "text.h"
 
 #include <stdint.h>
 
-class Icon;
 
 class TextLabel : public WindowOwner {
 public:

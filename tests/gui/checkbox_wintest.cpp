@@ -176,8 +176,9 @@ TEST_CASE("Check box pictures: unchecked, checked, disabled, focused and pressed
     board.place(boxes[5], Rect(10, 120, 23, 133));
     // Pressed: space held down on the focused box.
     REQUIRE(boxes[4]->getWindow()->setFocus());
+    REQUIRE(pumpUntil([&] { return boxes[4]->getWindow()->hasFocus(); }));
     keyDown(VK_SPACE);
-    REQUIRE(boxes[4]->looksPressed());
+    REQUIRE(pumpUntil([&] { return boxes[4]->looksPressed(); }));
     GuiTestSession::settleWindows();
     CHECK_SCREENSHOT(board.surface(), "checkbox-states");
     keyUp(VK_SPACE);

@@ -59,6 +59,9 @@ struct ControlBoard {
         window->layout();
         window->show(true);
         SetForegroundWindow(window->getHandle());
+        // Keys go to the active window: wait until the frame is it (a loaded
+        // machine activates late).
+        pumpUntil([window] { return GetForegroundWindow() == window->getHandle(); });
         parkMouse();
         GuiTestSession::settleWindows();
     }

@@ -40,25 +40,26 @@ TEST_CASE("Check box: a press held while the mouse leaves does not toggle; comin
     IWindow* window = box->getWindow();
 
     ControlBoard::click(box, Point(5, 10));
-    CHECK(box->isChecked());
+    REQUIRE(pumpUntil([&] { return box->isChecked(); }));
     CHECK(changes.count == 1);
     CHECK(changes.source == static_cast<ICheckControl*>(box.get()));
-    CHECK(window->hasFocus());
+    CHECK(pumpUntil([&] { return window->hasFocus(); }));
 
     leftDownAt(window->clientToScreen(Point(5, 10)));
-    CHECK(box->looksPressed());
+    CHECK(pumpUntil([&] { return box->looksPressed(); }));
     moveMouse(window->clientToScreen(Point(200, 100)));
-    CHECK_FALSE(box->looksPressed());
+    CHECK(pumpUntil([&] { return !box->looksPressed(); }));
     leftUpAt(window->clientToScreen(Point(200, 100)));
+    pumpUntil([&] { return !window->hasCapture(); });
     CHECK(box->isChecked());
     CHECK(changes.count == 1);
 
     leftDownAt(window->clientToScreen(Point(5, 10)));
     moveMouse(window->clientToScreen(Point(200, 100)));
     moveMouse(window->clientToScreen(Point(50, 10)));
-    CHECK(box->looksPressed());
+    CHECK(pumpUntil([&] { return box->looksPressed(); }));
     leftUpAt(window->clientToScreen(Point(50, 10)));
-    CHECK_FALSE(box->isChecked());
+    CHECK(pumpUntil([&] { return !box->isChecked(); }));
     CHECK(changes.count == 2);
     CHECK_FALSE(box->looksPressed());
 
@@ -75,27 +76,28 @@ TEST_CASE("Check box keys: space toggles on release, plus sets, minus clears, ea
     board.place(box, Rect(10, 10, 110, 30));
     board.show();
     REQUIRE(box->getWindow()->setFocus());
+    REQUIRE(pumpUntil([&] { return box->getWindow()->hasFocus(); }));
 
     keyDown(VK_SPACE);
-    CHECK(box->looksPressed());
+    CHECK(pumpUntil([&] { return box->looksPressed(); }));
     CHECK_FALSE(box->isChecked());
     keyUp(VK_SPACE);
-    CHECK(box->isChecked());
+    CHECK(pumpUntil([&] { return box->isChecked(); }));
     CHECK_FALSE(box->looksPressed());
     CHECK(changes.count == 1);
 
     // Plus on a checked box: still checked, still an event.
     pressKey(VK_ADD);
+    CHECK(pumpUntil([&] { return changes.count == 2; }));
     CHECK(box->isChecked());
-    CHECK(changes.count == 2);
     pressKey(VK_OEM_MINUS);
-    CHECK_FALSE(box->isChecked());
+    CHECK(pumpUntil([&] { return !box->isChecked(); }));
     CHECK(changes.count == 3);
     pressKey(VK_OEM_PLUS);
-    CHECK(box->isChecked());
+    CHECK(pumpUntil([&] { return box->isChecked(); }));
     pressKey(VK_SUBTRACT);
+    CHECK(pumpUntil([&] { return changes.count == 5; }));
     CHECK_FALSE(box->isChecked());
-    CHECK(changes.count == 5);
 
     // A key-up whose key-down went elsewhere (the focus arrived while the
     // key was held): nothing changes and the box is not left pressed.

@@ -1,8 +1,9 @@
 #pragma once
-// One small indicator of a table row in its flags column: a letter such as
-// "X" for a disabled object, or a 12-pixel state icon. Flags are shared and
-// immutable; the objects of the data model hand them out (getFlags) and the
-// flags cell draws them side by side.
+// The small indicators of a table row's flags column: a single letter ("X"
+// for a disabled object) or a 12-pixel state icon. A flag is shared and
+// never changes; it draws itself at a cell's top-left and names itself for
+// the cell's tooltip. Flags are made once per kind and kept for the life of
+// the process by whoever hands them out.
 
 #include "base/geometry.h"
 #include "refcounted.h"
@@ -15,13 +16,19 @@ class Icon;
 
 class RowFlag : public RefCounted {
 public:
-    // Draws the flag at the cell's top-left when it fits and answers the
-    // width used; 0 (nothing drawn) when it does not fit.
+    // Draws at the cell's top-left when the flag fits; answers the width
+    // used, 0 when it does not fit (nothing drawn then).
     virtual int draw(DC* dc, const Rect& cell) = 0;
     virtual string getName() = 0;
     virtual uint32_t getValue() = 0;
-    // For the cell's tooltip.
     virtual string getDescription() = 0;
     // Null for letters.
     virtual Icon* getIcon() = 0;
 };
+
+// A letter (0: none) in the DC's font. Its description is the letter, " - "
+// and the name; the bare letter without a name; empty without a letter.
+RowFlag* createLetterFlag(char letter, const char* name, const uint32_t& value);
+// An icon drawn at its own size when the cell is at least `width` wide
+// (callers pass 12); never drawn in part. Its value is 0.
+RowFlag* createIconFlag(Icon* icon, int width, const char* name);

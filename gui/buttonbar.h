@@ -1,0 +1,171 @@
+#pragma once
+// The one toolbar and button-row widget: dialog buttons ("Ok", "Cancel",
+// "Apply"), window toolbars, the find bar and the buttons of form fields.
+// A custom-drawn row (or column) of push items, each with an id, a text, an
+// icon and a tooltip; clicking an item fires the item's own event (a
+// ButtonBarClick). The bar answers the dialog keys (gui/keyboardtargets.h):
+// Enter presses its default item, Escape its cancel item, Tab moves a focus
+// mark from item to item.
+//
+//     RefPtr<ButtonBar> buttons = createButtonBar(pane, false);
+//     buttons->addTrailingItem(1, "Ok", nullptr, nullptr, "");
+//     buttons->addTrailingItem(2, "Cancel", nullptr, nullptr, "");
+//     buttons->setDefaultId(1);
+//     buttons->setCancelId(2);
+//     okSubscription = subscribe(buttons->getClickEvent(1), listener);
+//
+// getIface answers windowInterface with the window, buttonBarInterface and
+// buttonBarItemsInterface with its parts, nothing else.
+
+#include "base/event.h"
+#include "base/geometry.h"
+#include "gui/buttonbarlayout.h"
+#include "gui/keyboardtargets.h"
+#include "gui/windowowner.h"
+#include "refptr.h"
+#include "text.h"
+#include "vector.h"
+
+#include <stdint.h>
+
+class ButtonBar;
+class Icon;
+
+// The click of one item: the bar, the item id and the screen point where a
+// drop-down menu of the item opens.
+class ButtonBarClick : public IEvent {
+public:
+    ButtonBarClick(ButtonBar* bar, int id, Point point);
+    ~ButtonBarClick() override;
+
+    ButtonBar* getSource() const { return source; }
+    int getId() const { return id; }
+    Point getPoint() const { return point; }
+
+private:
+    RefPtr<ButtonBar> source;
+    int id;
+    Point point;
+};
+
+class ButtonBar : public WindowOwner {
+public:
+    ~ButtonBar() override;
+
+    IBase* getIface(uint32_t number) override;
+
+    // -1: none.
+    void setDefaultId(int id);
+    void setCancelId(int id);
+    void setMargins(const Rect& margins);
+    // Leading items lie from the left (top) edge, trailing ones from the
+    // right (bottom) edge; within a group items are ordered by id, equal
+    // ids in the order of adding. The item keeps the icons and copies the
+    // texts.
+    void addItem(int id, const string& text, Icon* icon, Icon* disabledIcon, const string& tooltip);
+    void addTrailingItem(int id, const string& text, Icon* icon, Icon* disabledIcon, const string& tooltip);
+    void addIconItem(int id, const string& tooltip, Icon* icon, Icon* disabledIcon);
+    void addTrailingIconItem(int id, const string& tooltip, Icon* icon, Icon* disabledIcon);
+    // 4 pixels of room that draw nothing.
+    void addSpacer(int id);
+    void addTrailingSpacer(int id);
+    void setItemEnabled(int id, bool enabled);
+    // Drawn pressed while set.
+    void setItemDown(int id, bool down);
+    void setItemVisible(int id, bool visible);
+    // A small drop-down arrow before the text.
+    void setItemDropDown(int id, bool dropDown);
+    void setItemText(int id, const string& text);
+    void setItemIcons(int id, Icon* icon, Icon* disabledIcon);
+    void setItemTooltip(int id, const string& tooltip);
+    // A fixed height (0: automatic).
+    void setItemHeight(int id, int height);
+    // The first item with the id; unknown ids do nothing.
+    void removeItem(int id);
+    // Fires the item's event when it exists and is enabled; nothing else.
+    void click(int id);
+    // The item's event; for an unknown id the source that never fires.
+    Dependee* getClickEvent(int id);
+    bool hasDefault();
+    bool hasCancel();
+    void pressDefault();
+    void pressCancel();
+    // Moves the focus mark; false when it ran past either end.
+    bool moveFocus(bool forward);
+
+    IWindow* createTooltip(Point point) override;
+    void onSysColorChange() override;
+    // A negative width or height is not offered; barAnySize in the answer
+    // stands for any size.
+    Point getPreferredSize(int maxWidth, int maxHeight) override;
+    bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+    // Tests: the index of the item that is pressed (focused), or -1.
+    int getPressedIndex() const;
+    int getFocusIndex() const;
+    size_t itemCount() const { return items.size(); }
+    int itemIdAt(size_t index) const;
+    Rect getItemRect(int id);
+
+private:
+    friend ButtonBar* createButtonBar(IBase* parent, bool vertical);
+    struct Item;
+    class ButtonBarPart;
+    class ItemsPart;
+
+    explicit ButtonBar(bool vertical);
+    void insert(Item* item, bool trailing);
+    Item* find(int id) const;
+    int indexOf(const Item* item) const;
+    void shapes(vector<BarItemShape>& out) const;
+    void measure();
+    int hitTest(const Point& point);
+    Rect itemRect(const Item* item);
+    Point popupPoint(const Item* item, const Point& client);
+    void fireClick(Item* item, const Point& client);
+    void paint();
+    bool focusable(const Item* item) const;
+
+    bool vertical;
+    Rect margins;
+    vector<Item*> items;
+    size_t leadingCount;
+    Item* pressedItem;
+    Item* focusItem;
+    int defaultId;
+    int cancelId;
+    bool measured;
+
+    class ButtonBarPart : public IButtonBar {
+    public:
+        explicit ButtonBarPart(ButtonBar* bar) : bar(bar) {}
+        void retain() override { bar->retain(); }
+        void release() override { bar->release(); }
+        IBase* getIface(uint32_t number) override { return bar->getIface(number); }
+        bool hasDefault() override { return bar->hasDefault(); }
+        bool hasCancel() override { return bar->hasCancel(); }
+        void pressDefault() override { bar->pressDefault(); }
+        void pressCancel() override { bar->pressCancel(); }
+
+    private:
+        ButtonBar* bar;
+    };
+    class ItemsPart : public IButtonBarItems {
+    public:
+        explicit ItemsPart(ButtonBar* bar) : bar(bar) {}
+        void retain() override { bar->retain(); }
+        void release() override { bar->release(); }
+        IBase* getIface(uint32_t number) override { return bar->getIface(number); }
+        bool moveFocus(bool forward) override { return bar->moveFocus(forward); }
+
+    private:
+        ButtonBar* bar;
+    };
+    ButtonBarPart buttonBarPart{this};
+    ItemsPart itemsPart{this};
+};
+
+// A new bar (count 0) with its canvas window (WS_CHILD, WS_VISIBLE,
+// WS_TABSTOP) under the parent; items lie left to right, or top to bottom
+// when `vertical`.
+ButtonBar* createButtonBar(IBase* parent, bool vertical);

@@ -1,0 +1,419 @@
+#include "gui/win32.h"
+
+#include "gui/combobox.h"
+
+#include "base/enum.h"
+#include "base/membercallback.h"
+#include "base/widestring.h"
+#include "gui/comboorder.h"
+#include "gui/dc.h"
+#include "gui/drawingobjects.h"
+#include "gui/window.h"
+#include "gui/windoweventregistry.h"
+#include "gui/windowposbatch.h"
+
+namespace {
+
+const char* const unknownName = "(unknown)";
+// The drop-down list's room below the field.
+const int listRoom = 400;
+
+enum ListChange { itemAdded = 0, itemChanged = 1, itemRemoved = 2, listReset = 4 };
+
+}  // namespace
+
+ComboBox::ComboBox(IEnum* items, bool editable, bool sorted, Font* font)
+    : items(items),
+      sorted(sorted),
+      editable(editable),
+      font(font ? font : getDefaultGuiFont()),
+      widthChars(0),
+      selectFirst(true),
+      autoWidth(false),
+      hasIcons(false) {}
+
+ComboBox::~ComboBox() {}
+
+string ComboBox::itemText(BaseObject* item) {
+    string name = item && items ? items->getName(item) : string();
+    return name.empty() ? string(unknownName) : name;
+}
+
+string ComboBox::itemTextOf(uint32_t id) {
+    return itemText(items ? items->get(id) : nullptr);
+}
+
+int ComboBox::indexOf(uint32_t id) const {
+    for (size_t i = 0; i < ids.size(); ++i) {
+        if (ids[i] == id)
+            return int(i);
+    }
+    return -1;
+}
+
+size_t ComboBox::namePosition(const string& name) {
+    vector<string> names;
+    for (uint32_t id : ids)
+        names.push_back(itemTextOf(id));
+    return comboInsertPosition(names, name);
+}
+
+void ComboBox::setWidthChars(uint32_t chars) {
+    widthChars = chars;
+}
+
+void ComboBox::setAutoWidth(bool value) {
+    autoWidth = value;
+}
+
+void ComboBox::setEnabled(bool enabled) {
+    if (window)
+        window->enable(enabled);
+}
+
+bool ComboBox::isEnabled() {
+    return window && window->isEnabled();
+}
+
+void ComboBox::setSelectFirst(bool value) {
+    selectFirst = value;
+}
+
+bool ComboBox::isDroppedDown() {
+    return window && window->send(CB_GETDROPPEDSTATE, 0, 0) != 0;
+}
+
+void ComboBox::getEditSelection(int* start, int* end) {
+    DWORD from = 0;
+    DWORD to = 0;
+    if (window)
+        window->send(CB_GETEDITSEL, WPARAM(&from), LPARAM(&to));
+    *start = int(from);
+    *end = int(to);
+}
+
+void ComboBox::setEditSelection(int start, int end) {
+    if (window)
+        window->send(CB_SETEDITSEL, 0, MAKELPARAM(WORD(start), WORD(end)));
+}
+
+void ComboBox::clearEditSelection() {
+    setEditSelection(-1, 0);
+}
+
+void ComboBox::setValue(uint32_t id) {
+    int index = indexOf(id);
+    if (index >= 0 && window)
+        window->send(CB_SETCURSEL, WPARAM(index), 0);
+}
+
+void ComboBox::selectFirstItem() {
+    if (!ids.empty())
+        setValue(ids[0]);
+}
+
+bool ComboBox::getValue(uint32_t* id) {
+    if (!window)
+        return false;
+    LRESULT index = window->send(CB_GETCURSEL, 0, 0);
+    if (index < 0 || size_t(index) >= ids.size())
+        return false;
+    *id = ids[size_t(index)];
+    return true;
+}
+
+string ComboBox::getText() {
+    uint32_t id = 0;
+    if (items && getValue(&id)) {
+        BaseObject* item = items->get(id);
+        string name = item ? items->getName(item) : string();
+        if (!name.empty())
+            return name;
+    }
+    return window ? window->getText() : string();
+}
+
+string ComboBox::getTrimmedText() {
+    uint32_t id = 0;
+    if (items && getValue(&id)) {
+        BaseObject* item = items->get(id);
+        string name = item ? items->getName(item) : string();
+        if (!name.empty())
+            return name;
+    }
+    return window ? window->getTrimmedText() : string();
+}
+
+void ComboBox::setText(const string& text) {
+    if (window)
+        window->setText(text);
+}
+
+void ComboBox::reload() {
+    onListChange(listReset, nullptr);
+}
+
+Dependee* ComboBox::getSelectEvent() {
+    return getWindowEventRegistry()->getEvent(window, WM_COMMAND, CBN_SELENDOK);
+}
+
+Dependee* ComboBox::getEditChangeEvent() {
+    return getWindowEventRegistry()->getEvent(window, WM_COMMAND, CBN_EDITCHANGE);
+}
+
+void ComboBox::measureItem(BaseObject* item) {
+    if (!window || !window->getHandle())
+        return;
+    RefPtr<DC> dc = createWindowDC(window);
+    if (!dc)
+        return;
+    dc->selectFont(getDefaultGuiFont());
+    Point size = dc->getTextSize(itemText(item));
+    Point largest = size.max(maxItemSize);
+    if (largest != maxItemSize) {
+        maxItemSize = Point(largest.x + 5, largest.y);
+        if (IWindow* top = getParentWindow(window))
+            top->fitToWorkArea();
+    }
+}
+
+void ComboBox::fillFromEnum() {
+    window->send(CB_RESETCONTENT, 0, 0);
+    ids.clear();
+    hasIcons = false;
+    if (!items)
+        return;
+    vector<string> names;
+    for (BaseObject* item = items->next(nullptr); item; item = items->next(item)) {
+        string name = itemText(item);
+        size_t at = sorted ? comboInsertPosition(names, name) : names.size();
+        names.insert(names.begin() + at, name);
+        ids.insert(ids.begin() + at, item->getId());
+        if (items->getIcon(item))
+            hasIcons = true;
+    }
+    for (const string& name : names) {
+        WideString text(name);
+        window->send(CB_ADDSTRING, 0, LPARAM(text.text));
+    }
+}
+
+void ComboBox::onListChange(unsigned code, BaseObject* item) {
+    if (!window || !window->getHandle())
+        return;
+    RefPtr<ComboBox> held(this);
+    window->send(WM_SETREDRAW, FALSE, 0);
+    uint32_t chosenId = 0;
+    bool chosen = getValue(&chosenId);
+    string text = window->getText();
+    LRESULT top = window->send(CB_GETTOPINDEX, 0, 0);
+    int selectionStart = 0;
+    int selectionEnd = 0;
+    getEditSelection(&selectionStart, &selectionEnd);
+    switch (code) {
+    case itemAdded: {
+        if (!item)
+            break;
+        string name = itemText(item);
+        size_t at = sorted ? namePosition(name) : ids.size();
+        ids.insert(ids.begin() + at, item->getId());
+        WideString wide(name);
+        window->send(CB_INSERTSTRING, WPARAM(at), LPARAM(wide.text));
+        if (autoWidth)
+            measureItem(item);
+        break;
+    }
+    case itemChanged: {
+        int index = item ? indexOf(item->getId()) : -1;
+        string name = itemText(item);
+        bool same = false;
+        if (index >= 0) {
+            LRESULT length = window->send(CB_GETLBTEXTLEN, WPARAM(index), 0);
+            vector<char16_t> current(size_t(length > 0 ? length : 0) + 1);
+            window->send(CB_GETLBTEXT, WPARAM(index), LPARAM(current.data()));
+            same = wideToUtf8(current.data()) == name;
+        }
+        if (index < 0 || same) {
+            // Nothing changed: switched back on without a repaint.
+            window->send(WM_SETREDRAW, TRUE, 0);
+            return;
+        }
+        window->send(CB_DELETESTRING, WPARAM(index), 0);
+        ids.erase(ids.begin() + index);
+        size_t at = sorted ? namePosition(name) : size_t(index);
+        ids.insert(ids.begin() + at, item->getId());
+        WideString wide(name);
+        window->send(CB_INSERTSTRING, WPARAM(at), LPARAM(wide.text));
+        if (chosen && chosenId == item->getId())
+            window->send(CB_SETCURSEL, WPARAM(at), 0);
+        if (autoWidth)
+            measureItem(item);
+        break;
+    }
+    case itemRemoved: {
+        int index = item ? indexOf(item->getId()) : -1;
+        if (index >= 0) {
+            ids.erase(ids.begin() + index);
+            window->send(CB_DELETESTRING, WPARAM(index), 0);
+        }
+        break;
+    }
+    case listReset:
+        fillFromEnum();
+        if (chosen)
+            setValue(chosenId);
+        if (autoWidth) {
+            maxItemSize = Point();
+            if (IWindow* topLevel = getParentWindow(window))
+                topLevel->fitToWorkArea();
+        }
+        break;
+    }
+    uint32_t ignored = 0;
+    if (editable) {
+        if (!text.empty())
+            window->setText(text);
+    } else if (selectFirst && !getValue(&ignored) && !ids.empty()) {
+        uint32_t none = uint32_t(-1);
+        setValue(indexOf(none) >= 0 ? none : indexOf(0) >= 0 ? 0 : ids[0]);
+        WindowMessageEvent event(window, WM_COMMAND, CBN_SELENDOK);
+        getWindowEventRegistry()->fire(window, WM_COMMAND, CBN_SELENDOK, &event);
+    }
+    if (!window->getHandle())
+        return;
+    window->send(CB_SETTOPINDEX, WPARAM(top > 0 ? top : 0), 0);
+    setEditSelection(selectionStart, selectionEnd);
+    window->send(WM_SETREDRAW, TRUE, 0);
+    window->invalidate(true);
+}
+
+void ComboBox::onDrawItem(IEvent* event) {
+    WindowMessageEvent* message = static_cast<WindowMessageEvent*>(event);
+    const DRAWITEMSTRUCT* draw = static_cast<const DRAWITEMSTRUCT*>(message->data);
+    if (!draw)
+        return;
+    message->result = TRUE;
+    RefPtr<DC> dc = wrapDC(window, draw->hDC);
+    if (!dc)
+        return;
+    Rect rect(draw->rcItem.left, draw->rcItem.top, draw->rcItem.right, draw->rcItem.bottom);
+    BaseObject* item = nullptr;
+    bool entry = draw->itemID != UINT(-1) && draw->itemID < ids.size();
+    if (entry && items)
+        item = items->get(ids[draw->itemID]);
+    bool selected = (draw->itemState & ODS_SELECTED) != 0;
+    Color background(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW);
+    Color text = selected ? Color(COLOR_HIGHLIGHTTEXT)
+                 : item   ? items->getTextColor(item)
+                          : Color(COLOR_WINDOWTEXT);
+    RefPtr<Brush> fill = createSolidBrush(background);
+    dc->fillRect(rect, fill);
+    // The empty selection field shows nothing.
+    if (!entry)
+        return;
+    Icon* icon = item && items ? items->getIcon(item) : nullptr;
+    if (icon)
+        hasIcons = true;
+    dc->selectFont(font);
+    dc->setBkMode(TRANSPARENT);
+    dc->setTextColor(text);
+    string name = itemText(item);
+    Point size = dc->getTextSize(name);
+    dc->textOut(rect.left + (hasIcons ? 20 : 4), rect.top + (rect.height() - size.y) / 2, name);
+    if (icon)
+        dc->drawIcon(rect.left, rect.top, icon, 0);
+    if (selected)
+        dc->drawFocusRect(rect);
+}
+
+void ComboBox::onDestroy() {
+    enumSubscription = nullptr;
+}
+
+Point ComboBox::getPreferredSize(int maxWidth, int maxHeight) {
+    if (!window || !window->getHandle())
+        return Point();
+    RefPtr<DC> dc = createWindowDC(window);
+    if (!dc)
+        return Point();
+    dc->selectFont(getDefaultGuiFont());
+    if (maxItemSize == Point()) {
+        bool any = false;
+        for (uint32_t id : ids) {
+            maxItemSize = maxItemSize.max(dc->getTextSize(itemTextOf(id)));
+            any = true;
+        }
+        if (!any)
+            maxItemSize = dc->getTextSize(unknownName);
+    }
+    TEXTMETRICW metrics = {};
+    dc->getTextMetrics(&metrics);
+    int width = maxItemSize.x;
+    if (widthChars) {
+        int chars = int(widthChars) * dc->getTextSize("W").x + 7;
+        width = chars > width ? chars : width;
+    }
+    width = width > 30 ? width : 30;
+    width += 2 * (metrics.tmInternalLeading + GetSystemMetrics(SM_CXEDGE)) + GetSystemMetrics(SM_CXVSCROLL);
+    width = width > maxWidth ? width : maxWidth;
+    int height = int(window->send(CB_GETITEMHEIGHT, WPARAM(-1), 0)) + 6;
+    return Point(width, height);
+}
+
+bool ComboBox::onSetRect(WindowPosBatch* batch, const Rect& rect, uint32_t flags) {
+    if (!window || !window->getHandle())
+        return false;
+    Rect room(rect.left, rect.top, rect.right, rect.bottom + listRoom);
+    if (batch && batch->getHandle() && !(flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW))) {
+        batch->setHandle(DeferWindowPos(batch->getHandle(), window->getHandle(), nullptr, room.left, room.top,
+                                        room.width(), room.height(), flags | SWP_NOZORDER));
+        if (batch->getHandle())
+            return true;
+    }
+    SetWindowPos(window->getHandle(), nullptr, room.left, room.top, room.width(), room.height(),
+                 flags | SWP_NOZORDER);
+    return true;
+}
+
+Color ComboBox::getBackgroundColor() {
+    return Color(isEnabled() ? COLOR_WINDOW : COLOR_BTNFACE);
+}
+
+Color ComboBox::getTextColor() {
+    return Color(isEnabled() ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
+}
+
+bool ComboBox::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    if (message != WM_GETDLGCODE)
+        return false;
+    *result = DLGC_WANTARROWS | DLGC_WANTCHARS;
+    const MSG* queried = reinterpret_cast<const MSG*>(lParam);
+    if (queried && queried->message == WM_KEYDOWN && (queried->wParam == VK_RETURN || queried->wParam == VK_ESCAPE) &&
+        isDroppedDown())
+        *result |= DLGC_WANTALLKEYS;
+    return true;
+}
+
+ComboBox* createComboBox(IBase* parent, IEnum* items, bool editable, bool sorted, Font* font, int itemHeight,
+                         int listItemHeight) {
+    ComboBox* box = new ComboBox(items, editable, sorted, font);
+    uint32_t style = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP |
+                     (editable ? CBS_DROPDOWN | CBS_HASSTRINGS
+                               : CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS);
+    box->window = createWindow(parent, box, "COMBOBOX", string(), style, 0);
+    if (!box->window)
+        return box;
+    box->drawSubscription = subscribe(getWindowEventRegistry()->getEvent(box->window, WM_DRAWITEM, 0),
+                                      createMemberCallback<EventListener>(box, &ComboBox::onDrawItem));
+    // The font first: a new font makes the control measure its heights
+    // again, which would undo the heights asked for.
+    box->window->setFont(getDefaultGuiFont());
+    int fieldHeight = itemHeight == -1 ? 15 : itemHeight;
+    box->window->send(CB_SETITEMHEIGHT, WPARAM(-1), fieldHeight);
+    box->window->send(CB_SETITEMHEIGHT, 0, listItemHeight == -1 ? fieldHeight : listItemHeight);
+    box->window->send(CB_SETEXTENDEDUI, 1, 0);
+    box->reload();
+    if (items)
+        box->enumSubscription = items->subscribe([box](unsigned code, BaseObject* item) { box->onListChange(code, item); });
+    return box;
+}

@@ -1,0 +1,184 @@
+#pragma once
+// Text entry: the platform's "EDIT" control wrapped by EditControl, which
+// answers the text-control interface ITextControl that forms and property
+// views use for every text field; and AddressEdit, the field for host
+// addresses, whose context menu adds "Lookup Address" (a host name becomes
+// its IPv4 address through an asynchronous look-up) and whose tooltip
+// shows the address typed and, once a reverse look-up answers, the host
+// name.
+//
+// getIface answers windowInterface with the window and
+// textControlInterface with the ITextControl part.
+
+#include "base/color.h"
+#include "base/event.h"
+#include "gui/interfacenumbers.h"
+#include "gui/windowowner.h"
+#include "refptr.h"
+#include "text.h"
+
+#include <stdint.h>
+
+class Font;
+class Tooltip;
+
+class ITextControl : public IBase {
+public:
+    static const uint32_t interfaceNumber = textControlInterface;
+
+    virtual void setText(const string& text) = 0;
+    virtual void setBackgroundColor(Color color) = 0;
+    virtual void setTextColor(Color color) = 0;
+    virtual void setWidthChars(uint32_t chars) = 0;
+    virtual void setHeightLines(uint32_t lines) = 0;
+    virtual string getText() = 0;
+    // Without leading and trailing blanks and tabs.
+    virtual string getTrimmedText() = 0;
+    virtual void setEnabled(bool enabled) = 0;
+    virtual bool isEnabled() = 0;
+    virtual void setEditable(bool editable) = 0;
+    virtual bool isEditable() = 0;
+    virtual void setPasswordChar(char character) = 0;
+    // Every change of the text, by the user or by setText.
+    virtual Dependee* getChangeEvent() = 0;
+    // Every character typed (a WindowMessageEvent with the character).
+    virtual Dependee* getCharEvent() = 0;
+    virtual void setSelection(int start, int end) = 0;
+    virtual void getSelection(int* start, int* end) = 0;
+    virtual void undo() = 0;
+    virtual void cut() = 0;
+    virtual void copy() = 0;
+    virtual void paste() = 0;
+    virtual void clear() = 0;
+};
+
+class EditControl : public WindowOwner {
+public:
+    IBase* getIface(uint32_t number) override;
+
+    // Keeps the selection and the first visible line.
+    void setText(const string& text);
+    void setBackgroundColor(Color color);
+    // The edit control draws its own text colour.
+    void setTextColor(Color) {}
+    void setWidthChars(uint32_t chars);
+    void setHeightLines(uint32_t lines);
+    string getText();
+    string getTrimmedText();
+    void setEnabled(bool enabled);
+    bool isEnabled();
+    void setEditable(bool editable);
+    bool isEditable();
+    void setPasswordChar(char character);
+    Dependee* getChangeEvent();
+    Dependee* getCharEvent();
+    void setSelection(int start, int end);
+    void getSelection(int* start, int* end);
+    void undo();
+    void cut();
+    void copy();
+    void paste();
+    void clear();
+
+    Color getBackgroundColor() override;
+    Color getTextColor() override;
+    Point getPreferredSize(int maxWidth, int maxHeight) override;
+    bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+protected:
+    friend EditControl* createEdit(IBase* parent, bool multiLine, bool enterToDialog, bool password,
+                                   bool clientEdge, Font* font);
+    EditControl();
+    bool makeWindow(IBase* parent, bool multiLine, bool enterToDialog, bool password, bool clientEdge,
+                    Font* font);
+
+    uint32_t widthChars;
+    uint32_t heightLines;
+    Point preferred;
+    Color backgroundColor;
+
+private:
+    class TextControlPart : public ITextControl {
+    public:
+        explicit TextControlPart(EditControl* edit) : edit(edit) {}
+        void retain() override { edit->retain(); }
+        void release() override { edit->release(); }
+        IBase* getIface(uint32_t number) override { return edit->getIface(number); }
+        void setText(const string& text) override { edit->setText(text); }
+        void setBackgroundColor(Color color) override { edit->setBackgroundColor(color); }
+        void setTextColor(Color color) override { edit->setTextColor(color); }
+        void setWidthChars(uint32_t chars) override { edit->setWidthChars(chars); }
+        void setHeightLines(uint32_t lines) override { edit->setHeightLines(lines); }
+        string getText() override { return edit->getText(); }
+        string getTrimmedText() override { return edit->getTrimmedText(); }
+        void setEnabled(bool enabled) override { edit->setEnabled(enabled); }
+        bool isEnabled() override { return edit->isEnabled(); }
+        void setEditable(bool editable) override { edit->setEditable(editable); }
+        bool isEditable() override { return edit->isEditable(); }
+        void setPasswordChar(char character) override { edit->setPasswordChar(character); }
+        Dependee* getChangeEvent() override { return edit->getChangeEvent(); }
+        Dependee* getCharEvent() override { return edit->getCharEvent(); }
+        void setSelection(int start, int end) override { edit->setSelection(start, end); }
+        void getSelection(int* start, int* end) override { edit->getSelection(start, end); }
+        void undo() override { edit->undo(); }
+        void cut() override { edit->cut(); }
+        void copy() override { edit->copy(); }
+        void paste() override { edit->paste(); }
+        void clear() override { edit->clear(); }
+
+    private:
+        EditControl* edit;
+    };
+    TextControlPart textControlPart{this};
+};
+
+class AddressEdit : public EditControl {
+public:
+    ~AddressEdit() override;
+
+    // Starts the name look-up of the text ("Lookup Address"); a look-up
+    // still pending is cancelled first.
+    void lookupAddress();
+    // The context menu's items, as shown now (tests): whether the item of
+    // the command is enabled.
+    bool isMenuItemEnabled(int command);
+    // Pending look-ups (tests).
+    bool isLookupPending() const { return forwardTask != nullptr; }
+    bool isReverseLookupPending() const { return reverseTask != nullptr; }
+    Tooltip* getTooltip() const { return tooltip; }
+    // The message number of the look-up replies, -1 before the first.
+    int32_t getLookupMessage() const { return lookupMessage; }
+
+    IWindow* createTooltip(Point point) override;
+    void onDestroy() override;
+    bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+private:
+    friend AddressEdit* createAddressEdit(IBase* parent);
+    AddressEdit();
+    bool allocateMessage();
+    void cancelLookups();
+    void onLookupReply(IEvent* event);
+    void onMenuChoice(IEvent* event);
+    void onTooltipDestroyed(IEvent* event);
+
+    // Large enough for any host entry the platform answers
+    // (MAXGETHOSTSTRUCT), so that no reply is cut or overruns.
+    char forwardBuffer[1024];
+    char reverseBuffer[1024];
+    int32_t lookupMessage;
+    RefPtr<Tooltip> tooltip;
+    void* forwardTask;
+    void* reverseTask;
+    RefPtr<IBase> menuSubscription;
+    RefPtr<IWindow> tooltipWindow;
+    RefPtr<RefCounted> tooltipSubscription;
+};
+
+// A new field (count 0): an "EDIT" window, single-line with automatic
+// horizontal scrolling, or multi-line (with a line break on Enter unless
+// `enterToDialog`), in the font given or the default GUI font.
+EditControl* createEdit(IBase* parent, bool multiLine, bool enterToDialog, bool password, bool clientEdge,
+                        Font* font);
+// A single-line field with a client edge, 8 "W" wide.
+AddressEdit* createAddressEdit(IBase* parent);

@@ -1,0 +1,125 @@
+#pragma once
+// The small custom-drawn widgets of every form and window: the text label
+// (plain, word-wrapped, or a sunken value field whose text the user can
+// select and copy), the etched separator line, the placeholder box that
+// stands in for a missing widget and reports clicks, and the indicator (a
+// lamp with a caption). Each is a counted owner of a canvas window; a new
+// one starts at 0 and its creator takes the first reference. getIface
+// answers windowInterface with the window, and a label captionInterface.
+
+#include "base/color.h"
+#include "base/event.h"
+#include "gui/caption.h"
+#include "gui/drawingobjects.h"
+#include "gui/windowowner.h"
+#include "refptr.h"
+#include "text.h"
+
+#include <stdint.h>
+
+
+class TextLabel : public WindowOwner {
+public:
+    IBase* getIface(uint32_t number) override;
+
+    // The text shown; a long one is shortened with "..." to the width.
+    void setText(const string& text);
+    void setTextColor(Color color);
+    void setBackgroundColor(Color color);
+    const string& getText() const { return text; }
+    // The text as shown now (tests).
+    const string& getShownText() const { return shown; }
+    // The selection, in UTF-16 units of the shown text (tests).
+    int getSelectionAnchor() const { return anchor; }
+    int getSelectionCaret() const { return caret; }
+    // Puts the selected part of the text on the clipboard (as UTF-16 and
+    // as UTF-8 bytes); false when the clipboard refused.
+    bool copySelection();
+    void select(int anchor, int caret);
+
+    Point getPreferredSize(int maxWidth, int maxHeight) override;
+    void layout() override;
+    IWindow* createTooltip(Point point) override;
+    bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+private:
+    friend TextLabel* createLabelWidget(IBase* parent, const string& text, bool wrap, bool valueField,
+                                        uint32_t widthChars);
+    TextLabel();
+    void shorten(int width);
+    int indexAt(int x);
+    void paint();
+    void onMenuChoice(IEvent* event);
+
+    Color textColor;
+    Color backgroundColor;
+    Point preferred;
+    string text;
+    string shown;
+    uint32_t widthChars;
+    bool valueField;
+    bool wrap;
+    bool selecting;
+    int anchor;
+    int caret;
+    RefPtr<IBase> menuSubscription;
+    CaptionPart<TextLabel> caption{this};
+};
+
+// Two etched lines along the client area.
+class Separator : public WindowOwner {
+public:
+    Point getPreferredSize(int maxWidth, int maxHeight) override;
+    bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+private:
+    friend Separator* createSeparator(IBase* parent, bool vertical);
+    explicit Separator(bool vertical) : vertical(vertical) {}
+    bool vertical;
+};
+
+// A sunken box of a fixed size; a click calls the listener with a
+// WidgetEvent of the box.
+class PlaceholderBox : public WindowOwner {
+public:
+    Point getPreferredSize(int maxWidth, int maxHeight) override;
+    bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+private:
+    friend PlaceholderBox* createPlaceholderBox(IBase* parent, Point size, EventListener* listener);
+    PlaceholderBox(Point size, EventListener* listener) : size(size), listener(listener) {}
+    Point size;
+    RefPtr<EventListener> listener;
+};
+
+// A lamp (the green one, or the given icon, when on; the grey one when off)
+// with a caption.
+class Indicator : public WindowOwner {
+public:
+    void setOnIcon(Icon* icon);
+    void setTooltip(const string& tooltip);
+    bool isOn() const { return on; }
+    void setOn(bool on);
+
+    IWindow* createTooltip(Point point) override;
+    Point getPreferredSize(int maxWidth, int maxHeight) override;
+    bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+private:
+    friend Indicator* createIndicator(IBase* parent, const string& caption);
+    explicit Indicator(const string& caption) : caption(caption), on(false) {}
+    void paint();
+    string caption;
+    string tooltip;
+    bool on;
+    RefPtr<Icon> onIcon;
+};
+
+// A plain label; `wrap` breaks the text at words.
+TextLabel* createLabel(IBase* parent, const string& text, bool wrap);
+// A sunken value field `widthChars` "W" wide (0: as wide as its text) whose
+// text can be selected and copied; it takes double clicks.
+TextLabel* createValueLabel(IBase* parent, const string& text, uint32_t widthChars);
+Separator* createSeparator(IBase* parent, bool vertical);
+PlaceholderBox* createPlaceholderBox(IBase* parent, Point size, EventListener* listener);
+Indicator* createIndicator(IBase* parent, const string& caption);

@@ -1,0 +1,260 @@
+// Combo boxes on the display over an enumeration that changes: order,
+// renames, removals, resets, the choice kept or made, an editable box's
+// text, sizes, choosing with the keyboard, and the look of the list.
+
+#include "gui/win32.h"
+
+#include "base/callbacklist.h"
+#include "base/enum.h"
+#include "base/functionlistener.h"
+#include "gui/combobox.h"
+#include "gui/dc.h"
+#include "gui/drawingobjects.h"
+#include "gui/window.h"
+
+#include "controlboard.h"
+#include "screenshot.h"
+
+#include <doctest/doctest.h>
+
+namespace {
+
+// Items in the order added; changes are announced as the mirrors do.
+class ChangingEnum : public IEnum {
+public:
+    ChangingEnum() { CallbackList::create(callbacks); }
+    BaseObject* get(uint32_t id) override {
+        for (const RefPtr<BaseObject>& item : items) {
+            if (item->id == id)
+                return item;
+        }
+        return nullptr;
+    }
+    BaseObject* next(BaseObject* item) override {
+        if (!item)
+            return items.empty() ? nullptr : items[0].get();
+        for (size_t i = 0; i + 1 < items.size(); ++i) {
+            if (items[i] == item)
+                return items[i + 1];
+        }
+        return nullptr;
+    }
+    RefCounted* subscribe(const EnumCallback& callback) override { return callbacks->connect(callback); }
+
+    void add(uint32_t id, const char* name) {
+        items.push_back(new BaseObject(id, name));
+        callbacks->emit(0, items.back());
+    }
+    void rename(uint32_t id, const char* name) {
+        BaseObject* item = get(id);
+        item->name = name;
+        callbacks->emit(1, item);
+    }
+    void remove(uint32_t id) {
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (items[i]->id == id) {
+                RefPtr<BaseObject> item = items[i];
+                items.erase(items.begin() + i);
+                callbacks->emit(2, item);
+                return;
+            }
+        }
+    }
+    // Replaced without a word, then a reset.
+    void replace(std::initializer_list<std::pair<uint32_t, const char*>> entries) {
+        items.clear();
+        for (const auto& entry : entries)
+            items.push_back(new BaseObject(entry.first, entry.second));
+        callbacks->emit(4, nullptr);
+    }
+
+    vector<RefPtr<BaseObject>> items;
+    RefPtr<CallbackList> callbacks;
+};
+
+std::vector<uint32_t> idsOf(ComboBox* box) {
+    return std::vector<uint32_t>(box->getIds().begin(), box->getIds().end());
+}
+
+std::string entryText(ComboBox* box, int index) {
+    wchar_t buffer[256] = {};
+    box->getWindow()->send(CB_GETLBTEXT, WPARAM(index), LPARAM(buffer));
+    std::string text;
+    for (wchar_t* unit = buffer; *unit; ++unit)
+        text += char(*unit);
+    return text;
+}
+
+}  // namespace
+
+TEST_CASE("Combo box sorted: capitals first; a rename moves the chosen entry and keeps it chosen; a rename to the same text changes nothing") {
+    GuiTestSession session;
+    ControlBoard board("Combo sorted");
+    RefPtr<ChangingEnum> items = new ChangingEnum;
+    items->add(1, "beta");
+    items->add(2, "alpha");
+    items->add(3, "Gamma");
+    RefPtr<ComboBox> box = createComboBox(board.board, items, false, true, nullptr, -1, -1);
+    CHECK(idsOf(box) == std::vector<uint32_t>{3, 2, 1});
+    CHECK(entryText(box, 0) == "Gamma");
+    // Nothing was chosen: the first entry (no id -1 or 0 here).
+    uint32_t value = 0;
+    REQUIRE(box->getValue(&value));
+    CHECK(value == 3);
+    box->setValue(2);
+    items->rename(2, "zulu");
+    CHECK(idsOf(box) == std::vector<uint32_t>{3, 1, 2});
+    REQUIRE(box->getValue(&value));
+    CHECK(value == 2);
+    CHECK(box->getText() == "zulu");
+
+    int paints = 0;
+    (void)paints;
+    items->rename(2, "zulu");
+    CHECK(idsOf(box) == std::vector<uint32_t>{3, 1, 2});
+    items->add(4, "delta");
+    CHECK(idsOf(box) == std::vector<uint32_t>{3, 1, 4, 2});
+    items->remove(1);
+    CHECK(idsOf(box) == std::vector<uint32_t>{3, 4, 2});
+    CHECK(box->getWindow()->send(CB_GETCOUNT, 0, 0) == 3);
+    // Unknown ids change nothing.
+    box->setValue(99);
+    REQUIRE(box->getValue(&value));
+    CHECK(value == 2);
+}
+
+TEST_CASE("Combo box unsorted: the enumeration's order, also after a reset; a reset chooses the id -1 and fires the select event") {
+    GuiTestSession session;
+    ControlBoard board("Combo reset");
+    RefPtr<ChangingEnum> items = new ChangingEnum;
+    items->add(5, "five");
+    items->add(2, "two");
+    RefPtr<ComboBox> box = createComboBox(board.board, items, false, false, nullptr, -1, -1);
+    CHECK(idsOf(box) == std::vector<uint32_t>{5, 2});
+    int selects = 0;
+    RefPtr<Subscription> subscription =
+        subscribe(box->getSelectEvent(), new FunctionListener([&](IEvent*) { ++selects; }));
+    items->replace({{7, "seven"}, {uint32_t(-1), "(none)"}, {0, "zero"}});
+    CHECK(idsOf(box) == std::vector<uint32_t>{7, uint32_t(-1), 0});
+    uint32_t value = 0;
+    REQUIRE(box->getValue(&value));
+    CHECK(value == uint32_t(-1));
+    CHECK(selects == 1);
+    // The choice survives a reset while its item does.
+    box->setValue(7);
+    box->reload();
+    REQUIRE(box->getValue(&value));
+    CHECK(value == 7);
+    CHECK(selects == 1);
+
+    // Without selectFirst nothing is chosen for the box.
+    RefPtr<ComboBox> quiet = createComboBox(board.board, nullptr, false, false, nullptr, -1, -1);
+    quiet->setSelectFirst(false);
+    CHECK_FALSE(quiet->getValue(&value));
+}
+
+TEST_CASE("Combo box editable: the text typed stays when the enumeration changes") {
+    GuiTestSession session;
+    ControlBoard board("Combo editable");
+    RefPtr<ChangingEnum> items = new ChangingEnum;
+    items->add(1, "public");
+    RefPtr<ComboBox> box = createComboBox(board.board, items, true, false, nullptr, -1, -1);
+    board.place(box, Rect(10, 10, 200, 34));
+    board.show();
+    REQUIRE(pumpUntil([&] { return GetFocus() != nullptr; }));
+    box->getWindow()->setFocus();
+    typeText(u"private");
+    CHECK(box->getText() == "private");
+    uint32_t value = 0;
+    CHECK_FALSE(box->getValue(&value));
+    items->add(2, "monitor");
+    CHECK(box->getText() == "private");
+    CHECK(idsOf(box) == std::vector<uint32_t>{1, 2});
+}
+
+TEST_CASE("Combo box size: the widest name or \"(unknown)\", at least 30, plus borders and the arrow; the field's height + 6") {
+    GuiTestSession session;
+    ControlBoard board("Combo size");
+    RefPtr<ChangingEnum> none = new ChangingEnum;
+    RefPtr<ComboBox> empty = createComboBox(board.board, none, false, false, nullptr, -1, -1);
+    RefPtr<DC> dc = createWindowDC(board.surface());
+    dc->selectFont(getDefaultGuiFont());
+    TEXTMETRICW metrics = {};
+    dc->getTextMetrics(&metrics);
+    int frame = 2 * (metrics.tmInternalLeading + GetSystemMetrics(SM_CXEDGE)) + GetSystemMetrics(SM_CXVSCROLL);
+    int unknown = dc->getTextSize("(unknown)").x;
+    Point emptySize = empty->getPreferredSize(0, 0);
+    CHECK(emptySize.x == (unknown > 30 ? unknown : 30) + frame);
+    CHECK(emptySize.y == empty->getWindow()->send(CB_GETITEMHEIGHT, WPARAM(-1), 0) + 6);
+    CHECK(empty->getPreferredSize(400, 0).x == 400);
+    RefPtr<ChangingEnum> named = new ChangingEnum;
+    named->add(1, "A rather long profile name");
+    RefPtr<ComboBox> box = createComboBox(board.board, named, false, false, nullptr, 20, -1);
+    CHECK(box->getPreferredSize(0, 0).x == dc->getTextSize("A rather long profile name").x + frame);
+    // The field asked 5 pixels taller than the default 15.
+    CHECK(box->getPreferredSize(0, 0).y - emptySize.y == 5);
+    box->setWidthChars(40);
+    CHECK(box->getPreferredSize(0, 0).x == 40 * dc->getTextSize("W").x + 7 + frame);
+}
+
+TEST_CASE("Combo box keys: arrows choose, and the choice reaches the select event; Enter in an open list closes it") {
+    GuiTestSession session;
+    ControlBoard board("Combo keys");
+    RefPtr<ChangingEnum> items = new ChangingEnum;
+    items->add(1, "one");
+    items->add(2, "two");
+    items->add(3, "three");
+    RefPtr<ComboBox> box = createComboBox(board.board, items, false, false, nullptr, -1, -1);
+    int selects = 0;
+    RefPtr<Subscription> subscription =
+        subscribe(box->getSelectEvent(), new FunctionListener([&](IEvent*) { ++selects; }));
+    board.place(box, Rect(10, 10, 200, 34));
+    board.show();
+    REQUIRE(box->getWindow()->setFocus());
+    uint32_t value = 0;
+    REQUIRE(box->getValue(&value));
+    CHECK(value == 1);
+    // The extended interface: the down arrow opens the list; while it is
+    // open Enter and Escape are the list's, not the dialog's.
+    MSG enter = {box->getWindow()->getHandle(), WM_KEYDOWN, VK_RETURN, 0};
+    CHECK((box->getWindow()->send(WM_GETDLGCODE, VK_RETURN, LPARAM(&enter)) & DLGC_WANTALLKEYS) == 0);
+    pressKey(VK_DOWN);
+    REQUIRE(pumpUntil([&] { return box->isDroppedDown(); }));
+    CHECK((box->getWindow()->send(WM_GETDLGCODE, VK_RETURN, LPARAM(&enter)) & DLGC_WANTALLKEYS) != 0);
+    pressKey(VK_DOWN);
+    pressKey(VK_DOWN);
+    pressKey(VK_RETURN);
+    CHECK_FALSE(box->isDroppedDown());
+    REQUIRE(box->getValue(&value));
+    CHECK(value == 3);
+    CHECK(selects >= 1);
+}
+
+TEST_CASE("Combo box pictures: a chosen item, a disabled box, an editable box, and an open list") {
+    GuiTestSession session;
+    ControlBoard board("Combo look");
+    RefPtr<ChangingEnum> items = new ChangingEnum;
+    items->add(1, "Router");
+    items->add(2, "Switch");
+    items->add(3, "Printer");
+    RefPtr<ComboBox> chosen = createComboBox(board.board, items, false, true, nullptr, -1, -1);
+    RefPtr<ComboBox> disabled = createComboBox(board.board, items, false, true, nullptr, -1, -1);
+    RefPtr<ComboBox> editable = createComboBox(board.board, items, true, false, nullptr, -1, -1);
+    RefPtr<ComboBox> open = createComboBox(board.board, items, false, false, nullptr, -1, -1);
+    chosen->setValue(3);
+    disabled->setEnabled(false);
+    editable->setText("free text");
+    board.place(chosen, Rect(10, 10, 150, 34));
+    board.place(disabled, Rect(10, 40, 150, 64));
+    board.place(editable, Rect(10, 70, 150, 94));
+    board.place(open, Rect(200, 10, 340, 34));
+    board.show();
+    REQUIRE(open->getWindow()->setFocus());
+    pressKey(VK_DOWN);
+    REQUIRE(pumpUntil([&] { return open->isDroppedDown(); }));
+    GuiTestSession::settleWindows();
+    Rect area = board.surface()->getClientRect();
+    Point origin = board.surface()->clientToScreen(Point(0, 0));
+    CHECK_SCREEN_AREA(Rect(origin, area.size()), "combobox-states");
+    pressKey(VK_ESCAPE);
+}

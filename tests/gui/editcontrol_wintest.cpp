@@ -1,0 +1,257 @@
+// Edit fields on the display: sizes, setText keeping the scroll position and
+// the selection, Enter and Escape going to the dialog's buttons, typed
+// characters, the address field's context menu and its look-ups.
+
+#include "gui/win32.h"
+
+#include "base/functionlistener.h"
+#include "base/messagewindow.h"
+#include "base/timer.h"
+#include "gui/buttonbar.h"
+#include "gui/dc.h"
+#include "gui/drawingobjects.h"
+#include "gui/editcontrol.h"
+#include "gui/tooltip.h"
+#include "gui/window.h"
+#include "gui/windoweventregistry.h"
+
+#include "controlboard.h"
+#include "screenshot.h"
+
+#include <doctest/doctest.h>
+
+#include <string>
+
+TEST_CASE("Edit field size: characters of \"W\" and lines of text, plus the frame; a multi-line field takes the height offered") {
+    GuiTestSession session;
+    ControlBoard board("Edit sizes");
+    RefPtr<EditControl> line = createEdit(board.board, false, false, false, true, nullptr);
+    RefPtr<EditControl> area = createEdit(board.board, true, false, false, true, nullptr);
+    RefPtr<DC> dc = createWindowDC(board.surface());
+    dc->selectFont(getDefaultGuiFont());
+    TEXTMETRICW metrics = {};
+    dc->getTextMetrics(&metrics);
+    int w = dc->getTextSize("W").x;
+    CHECK(line->getPreferredSize(0, 0) == Point(5 * w + 7, metrics.tmHeight + 7));
+    CHECK(line->getPreferredSize(300, 200) == Point(300, metrics.tmHeight + 7));
+    line->setWidthChars(12);
+    line->setHeightLines(2);
+    CHECK(line->getPreferredSize(0, 0) == Point(12 * w + 7, 2 * metrics.tmHeight + 7));
+    CHECK(area->getPreferredSize(0, 200) == Point(5 * w + 7, 200));
+    RefPtr<AddressEdit> address = createAddressEdit(board.board);
+    CHECK(address->getPreferredSize(0, 0).x == 8 * w + 7);
+    CHECK((address->getWindow()->getExStyle() & WS_EX_CLIENTEDGE) != 0);
+    // The text control through getIface.
+    ITextControl* text = static_cast<ITextControl*>(line->getIface(textControlInterface));
+    REQUIRE(text);
+    text->setText("  padded\t");
+    CHECK(text->getText() == "  padded\t");
+    CHECK(text->getTrimmedText() == "padded");
+    text->setEditable(false);
+    CHECK_FALSE(text->isEditable());
+    CHECK(line->getBackgroundColor() == Color(COLOR_BTNFACE));
+    text->setEditable(true);
+    CHECK(line->getBackgroundColor() == Color(COLOR_WINDOW));
+}
+
+TEST_CASE("Edit field: setText on a scrolled multi-line field keeps the first visible line and the selection") {
+    GuiTestSession session;
+    ControlBoard board("Edit scroll");
+    RefPtr<EditControl> area = createEdit(board.board, true, false, false, true, nullptr);
+    board.place(area, Rect(10, 10, 200, 80));
+    board.show();
+    std::string lines;
+    for (int i = 0; i < 40; ++i)
+        lines += "line " + std::to_string(i) + "\r\n";
+    area->setText(lines.c_str());
+    area->setSelection(30, 34);
+    area->getWindow()->send(EM_LINESCROLL, 0, 20 - area->getWindow()->send(EM_GETFIRSTVISIBLELINE, 0, 0));
+    REQUIRE(area->getWindow()->send(EM_GETFIRSTVISIBLELINE, 0, 0) == 20);
+    area->setText((lines + "more\r\n").c_str());
+    CHECK(area->getWindow()->send(EM_GETFIRSTVISIBLELINE, 0, 0) == 20);
+    int start = 0;
+    int end = 0;
+    area->getSelection(&start, &end);
+    CHECK(start == 30);
+    CHECK(end == 34);
+
+    // setText fires the change event like typing does.
+    RefPtr<EditControl> line = createEdit(board.board, false, false, false, true, nullptr);
+    int changes = 0;
+    RefPtr<Subscription> subscription =
+        subscribe(line->getChangeEvent(), new FunctionListener([&](IEvent*) { ++changes; }));
+    line->setText("changed");
+    CHECK(changes == 1);
+}
+
+TEST_CASE("Edit field keys: Enter in a single-line field presses the default button; a multi-line field takes it; characters are reported") {
+    GuiTestSession session;
+    ControlBoard board("Edit keys");
+    RefPtr<EditControl> line = createEdit(board.board, false, false, false, true, nullptr);
+    RefPtr<EditControl> area = createEdit(board.board, true, false, false, true, nullptr);
+    RefPtr<EditControl> toDialog = createEdit(board.board, true, true, false, true, nullptr);
+    RefPtr<ButtonBar> buttons = createButtonBar(board.board, false);
+    buttons->addTrailingItem(1, "Ok", nullptr, nullptr, "");
+    buttons->setDefaultId(1);
+    int presses = 0;
+    RefPtr<Subscription> pressed =
+        subscribe(buttons->getClickEvent(1), new FunctionListener([&](IEvent*) { ++presses; }));
+    std::u16string typed;
+    RefPtr<Subscription> characters = subscribe(line->getCharEvent(), new FunctionListener([&](IEvent* event) {
+        WindowMessageEvent* message = static_cast<WindowMessageEvent*>(event);
+        CHECK(message->window == line->getWindow());
+        typed += char16_t(0);
+    }));
+    board.place(line, Rect(10, 10, 200, 32));
+    board.place(area, Rect(10, 40, 200, 100));
+    board.place(toDialog, Rect(10, 110, 200, 170));
+    board.place(buttons, Rect(10, 180, 200, 210));
+    board.show();
+
+    REQUIRE(line->getWindow()->setFocus());
+    typeText(u"abc");
+    CHECK(line->getText() == "abc");
+    CHECK(typed.size() == 3);
+    pressKey(VK_RETURN);
+    CHECK(presses == 1);
+
+    REQUIRE(area->getWindow()->setFocus());
+    typeText(u"x");
+    pressKey(VK_RETURN);
+    typeText(u"y");
+    CHECK(area->getText() == "x\r\ny");
+    CHECK(presses == 1);
+
+    REQUIRE(toDialog->getWindow()->setFocus());
+    pressKey(VK_RETURN);
+    CHECK(presses == 2);
+    CHECK(toDialog->getText() == "");
+}
+
+TEST_CASE("Address field menu: Select All disabled with all selected; Cut, Copy and Delete disabled with nothing selected") {
+    GuiTestSession session;
+    ControlBoard board("Address menu");
+    RefPtr<AddressEdit> address = createAddressEdit(board.board);
+    board.place(address, Rect(10, 10, 200, 32));
+    board.show();
+    address->setText("10.0.0.1");
+    address->setSelection(0, -1);
+    CHECK_FALSE(address->isMenuItemEnabled(8));
+    CHECK(address->isMenuItemEnabled(4));
+    CHECK(address->isMenuItemEnabled(10));
+    address->setSelection(3, 3);
+    CHECK(address->isMenuItemEnabled(8));
+    CHECK_FALSE(address->isMenuItemEnabled(3));
+    CHECK_FALSE(address->isMenuItemEnabled(4));
+    CHECK_FALSE(address->isMenuItemEnabled(6));
+
+    // "Select All" chosen from the menu while the platform's menu loop runs.
+    int items = 0;
+    RefPtr<Timer> chooser = new Timer(300, [&] {
+        if (HWND menuWindow = FindWindowW(L"#32768", nullptr))
+            items = GetMenuItemCount(HMENU(SendMessageW(menuWindow, MN_GETHMENU, 0, 0)));
+        // From the bottom: "Lookup Address", a separator, "Select All".
+        std::vector<INPUT> inputs = {keyInput(VK_UP, false),     keyInput(VK_UP, true),  keyInput(VK_UP, false),
+                                     keyInput(VK_UP, true),      keyInput(VK_RETURN, false),
+                                     keyInput(VK_RETURN, true)};
+        SendInput(UINT(inputs.size()), inputs.data(), sizeof(INPUT));
+    });
+    clickWindow(address->getWindow(), Point(20, 10), MouseButton::right);
+    REQUIRE(pumpUntil([&] {
+        int start = 0;
+        int end = 0;
+        address->getSelection(&start, &end);
+        return start == 0 && end == 8;
+    }));
+    CHECK(items == 10);
+}
+
+TEST_CASE("Address field look-ups: a host name becomes its address; the tooltip shows the address, then the name") {
+    GuiTestSession session;
+    ControlBoard board("Address look-ups");
+    RefPtr<AddressEdit> address = createAddressEdit(board.board);
+    board.place(address, Rect(10, 10, 200, 32));
+    board.show();
+    int changes = 0;
+    RefPtr<Subscription> subscription =
+        subscribe(address->getChangeEvent(), new FunctionListener([&](IEvent*) { ++changes; }));
+    // "localhost" comes from the hosts file: no DNS server is asked.
+    address->setText("localhost");
+    changes = 0;
+    address->lookupAddress();
+    // Twice quickly: only the second answers.
+    address->lookupAddress();
+    CHECK(address->isLookupPending());
+    REQUIRE(pumpUntil([&] { return !address->isLookupPending(); }));
+    CHECK(address->getText() == "127.0.0.1");
+    CHECK(changes == 1);
+
+    // The tooltip of an address: the address at once, the name once the reverse look-up answers.
+    RefPtr<IWindow> tooltip = address->createTooltip(Point(5, 5));
+    REQUIRE(tooltip);
+    REQUIRE(address->getTooltip());
+    CHECK(address->getTooltip()->getText() == "127.0.0.1");
+    CHECK(address->isReverseLookupPending());
+    REQUIRE(pumpUntil([&] { return !address->isReverseLookupPending(); }));
+    CHECK(address->getTooltip()->getText() == "localhost");
+    tooltip->destroy();
+    CHECK(address->getTooltip() == nullptr);
+
+    // 0.0.0.0 shows itself and asks nothing; text that is no address has no tooltip.
+    address->setText("0.0.0.0");
+    tooltip = address->createTooltip(Point(5, 5));
+    REQUIRE(tooltip);
+    CHECK(address->getTooltip()->getText() == "0.0.0.0");
+    CHECK_FALSE(address->isReverseLookupPending());
+    tooltip->destroy();
+    address->setText("router");
+    CHECK(address->createTooltip(Point(5, 5)) == nullptr);
+}
+
+TEST_CASE("Address field destroyed with a look-up pending: the look-up is cancelled and its message number freed") {
+    GuiTestSession session;
+    ControlBoard board("Address destroyed");
+    RefPtr<AddressEdit> address = createAddressEdit(board.board);
+    address->setText("localhost");
+    address->lookupAddress();
+    REQUIRE(address->isLookupPending());
+    int32_t message = address->getLookupMessage();
+    REQUIRE(message != -1);
+    CHECK(getMessageWindow()->isRouted(uint32_t(message)));
+    address->getWindow()->destroy();
+    CHECK_FALSE(address->isLookupPending());
+    CHECK_FALSE(getMessageWindow()->isRouted(uint32_t(message)));
+    address = nullptr;
+    // Nothing arrives into freed memory.
+    pumpFor(300);
+}
+
+TEST_CASE("Edit field pictures: plain, disabled, read-only, coloured, password") {
+    GuiTestSession session;
+    ControlBoard board("Edit look");
+    RefPtr<EditControl> plain = createEdit(board.board, false, false, false, true, nullptr);
+    RefPtr<EditControl> disabled = createEdit(board.board, false, false, false, true, nullptr);
+    RefPtr<EditControl> readOnly = createEdit(board.board, false, false, false, true, nullptr);
+    RefPtr<EditControl> coloured = createEdit(board.board, false, false, false, true, nullptr);
+    RefPtr<EditControl> password = createEdit(board.board, false, false, true, true, nullptr);
+    RefPtr<EditControl> area = createEdit(board.board, true, false, false, true, nullptr);
+    plain->setText("plain");
+    disabled->setText("disabled");
+    disabled->setEnabled(false);
+    readOnly->setText("read-only");
+    readOnly->setEditable(false);
+    coloured->setText("coloured");
+    coloured->setBackgroundColor(Color::fromRgb(255, 255, 192));
+    password->setText("secret");
+    area->setText("first line\r\nsecond line");
+    int y = 10;
+    for (EditControl* edit : {plain.get(), disabled.get(), readOnly.get(), coloured.get(), password.get()}) {
+        board.place(edit, Rect(10, y, 200, y + 22));
+        y += 28;
+    }
+    board.place(area, Rect(210, 10, 380, 80));
+    board.show();
+    SetFocus(nullptr);
+    GuiTestSession::settleWindows();
+    CHECK_SCREENSHOT(board.surface(), "edit-states");
+}

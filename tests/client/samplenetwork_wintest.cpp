@@ -1,0 +1,69 @@
+// The sample network that tools/run serves: a client session logs in to it,
+// loads its mirrors, gets its panel, and sees the status changes it pushes.
+
+#include "../common/sessionharness.h"
+
+#include "client/session/clientsession.h"
+#include "common/devicetypes.h"
+#include "common/networktypes.h"
+
+#include <stdio.h>
+
+namespace {
+
+std::string sampleScenario() {
+    std::string here = __FILE__;
+    std::string plugin = here.substr(0, here.rfind("/tests/")) + "/tests/server/samplenetwork.py";
+    std::string command = "python3 " + plugin + " --write-scenario -";
+    FILE* pipe = popen(command.c_str(), "r");
+    REQUIRE(pipe);
+    std::string text;
+    char block[4096];
+    size_t count;
+    while ((count = fread(block, 1, sizeof block, pipe)) > 0)
+        text.append(block, count);
+    pclose(pipe);
+    return text;
+}
+
+class CountingWindows : public SessionWindows {
+public:
+    void showPanel(ClientSession*, BaseObject* panel) override { shownPanel = panel ? panel->name : "none"; }
+    string shownPanel;
+};
+
+}  // namespace
+
+TEST_CASE("the sample network: a live network a client session connects to") {
+    LinkHarness harness;
+    std::string scenario = sampleScenario();
+    REQUIRE(scenario.find("sampleNetwork") != std::string::npos);
+    TestServerProcess server(scenario);
+    registerTypesOnce();
+    RefPtr<CountingWindows> windows = new CountingWindows;
+    RefPtr<ClientSession> session = new ClientSession(windows);
+    RefPtr<ServerEntry> entry = new ServerEntry;
+    entry->mode = ServerEntry::modePlain;
+    entry->address = "127.0.0.1";
+    entry->port = server.port;
+    session->connect(entry, [](SessionState) {});
+    REQUIRE(harness.runUntil([&] { return session->state() == SessionConnected; }, 20000));
+    CHECK(windows->shownPanel == "Main");
+    AMirror* devices = getMirror<Device>(session->registry());
+    AMirror* services = getMirror<Service>(session->registry());
+    AMirror* maps = getMirror<NetworkMap>(session->registry());
+    REQUIRE(devices);
+    REQUIRE(services);
+    REQUIRE(maps);
+    CHECK(devices->size() == 36);
+    CHECK(services->size() >= 72);
+    CHECK(maps->size() == 5);
+    CHECK(getMirror<Network>(session->registry())->size() == 4);
+    // Statuses change every few seconds and come as pushes.
+    uint32_t changes = 0;
+    RefPtr<RefCounted> subscription =
+        services->enumeration()->subscribe([&](unsigned code, BaseObject*) { changes += code == 1; });
+    REQUIRE(harness.runUntil([&] { return changes >= 1; }, 10000));
+    subscription = nullptr;
+    session->disconnect();
+}

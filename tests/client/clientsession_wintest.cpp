@@ -108,7 +108,9 @@ TEST_CASE("the client session loads its mirrors, asks for the panel, shows it an
     for (const std::string& line : server.records("request"))
         CHECK(recordValue(line, "cmd") != "65539");
 
-    windows->pendingFonts();
+    function<void()> ready = windows->pendingFonts;
+    windows->pendingFonts = function<void()>();
+    ready();
     REQUIRE(harness.runUntil([&] { return session->state() == SessionConnected; }));
     CHECK(session->stateText() == "connected");
     CHECK(session->panelId() == 7);
@@ -167,14 +169,36 @@ TEST_CASE("the next connect replaces the progress registry; a fonts-ready call o
     REQUIRE(harness.runUntil([&] { return bool(windows->pendingFonts); }));
     CHECK(session->progressRegistry() != first);
     stale();
+    stale = function<void()>();
     harness.runFor(300);
     CHECK(session->state() == SessionConnecting);
-    windows->pendingFonts();
+    function<void()> ready = windows->pendingFonts;
+    windows->pendingFonts = function<void()>();
+    ready();
     REQUIRE(harness.runUntil([&] { return session->state() == SessionConnected; }));
     size_t asked = 0;
     for (const std::string& line : server.records("request"))
         if (recordValue(line, "cmd") == "65539")
             ++asked;
     CHECK(asked == 1);
+    session->disconnect();
+}
+
+TEST_CASE("a queued transfer opens the transfers window from the loop; changes and removals open nothing") {
+    LinkHarness harness;
+    TestServerProcess server(scenario("{\"reply\": {\"panelID\": 7}}"));
+    RefPtr<RecordingWindows> windows = new RecordingWindows;
+    RefPtr<ClientSession> session = startSession(windows, server.port);
+    REQUIRE(harness.runUntil([&] { return session->state() == SessionConnected; }));
+    TransferList* transfers = session->transferList();
+    REQUIRE(transfers);
+    uint32_t id = transfers->download(TransferList::serverStore, false, 5, "C:\\windows\\temp\\vesk-queued.bin");
+    // Not from inside the notification.
+    CHECK(windows->transfersWindows == 0);
+    harness.runFor(100);
+    CHECK(windows->transfersWindows == 1);
+    transfers->remove(id);
+    harness.runFor(100);
+    CHECK(windows->transfersWindows == 1);
     session->disconnect();
 }

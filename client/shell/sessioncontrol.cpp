@@ -58,6 +58,7 @@ void SessionControl::connectIfRequested() {
         preferred = nullptr;
     }
     ServerEntry* entry = list->defaultEntry();
+    idleNotice.clear();
     view->enableDisconnect(true);
     current->connect(entry, [](SessionState) {});
     view->setTitle(makeTitle(true, entry->username, entry->address, version));
@@ -100,7 +101,8 @@ void SessionControl::onPollTick() {
     RefPtr<SessionControl> hold = this;
     switch (current->state()) {
     case SessionDisconnected:
-        view->setStatusText(current->stateText(), SessionControlView::sessionState);
+        // What ended the session on purpose stays until the next connect.
+        view->setStatusText(idleNotice.empty() ? current->stateText() : idleNotice, SessionControlView::sessionState);
         view->enableDisconnect(false);
         if (armed && settings->preferences.autoReconnect) {
             // showDisconnected clears the arming; the timer keeps it.
@@ -144,14 +146,13 @@ void SessionControl::onPollTick() {
                                                     }
                                                     reconnectTimer = nullptr;
                                                     showDisconnected();
-                                                    view->setStatusText("Mismatch in client and server versions",
-                                                                        SessionControlView::sessionState);
+                                                    showIdleNotice("Mismatch in client and server versions");
                                                 });
             if (!versionQuestion) {
                 // A view that cannot ask: as the answer No.
                 reconnectTimer = nullptr;
                 showDisconnected();
-                view->setStatusText("Mismatch in client and server versions", SessionControlView::sessionState);
+                showIdleNotice("Mismatch in client and server versions");
             }
         }
         break;
@@ -219,6 +220,11 @@ void SessionControl::finishDisconnect() {
     }
     reconnectTimer = nullptr;
     showDisconnected();
-    view->setStatusText("Session ended normally", SessionControlView::sessionState);
+    showIdleNotice("Session ended normally");
     settings->servers->connectRequested = false;
+}
+
+void SessionControl::showIdleNotice(const string& text) {
+    idleNotice = text;
+    view->setStatusText(text, SessionControlView::sessionState);
 }

@@ -75,6 +75,9 @@ private:
     void onStatusChanged(IEvent* event);
     void onProgressChanged(IEvent* event);
     void subscribeOnce();
+    // A text that stays in the status line while disconnected (the poll
+    // would put the session's own text over it).
+    void showIdleNotice(const string& text);
 
     RefPtr<SessionControlView> view;
     RefPtr<ClientSession> current;
@@ -90,6 +93,7 @@ private:
     RefPtr<StatusSummary> watchedSummary;
     RefPtr<ProgressRegistry> watchedProgress;
     string versionRequired;
+    string idleNotice;
     bool armed;
     bool connectedHandled;
     bool closing;

@@ -16,7 +16,7 @@ class IWindow;
 class TrayIcon : public RefCounted {
 public:
     enum : size_t { tooltipLimit = 127, balloonTextLimit = 255, balloonTitleLimit = 63 };
-    static const uint32_t balloonTimeout = 10000;
+    static constexpr uint32_t balloonTimeout = 10000;
 
     // Adds the icon to the notification area; its messages go to `window`
     // (an HWND).

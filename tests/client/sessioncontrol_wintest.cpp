@@ -131,6 +131,8 @@ TEST_CASE("a version mismatch opens the update for the server's version, or asks
     REQUIRE(harness.runUntil([&] { return !f.view->question.empty(); }));
     CHECK(f.view->question == "Server requires version 2.5, install it?");
     f.view->pendingAnswer(false);
+    // It stays over the poll's state text.
+    harness.runFor(300);
     CHECK(f.view->status == "Mismatch in client and server versions");
     CHECK(f.view->update.empty());
     CHECK(f.view->serverList);

@@ -7,9 +7,11 @@
 #include <shellapi.h>
 
 #include "client/shell/trayicon.h"
+#include "refptr.h"
 
 #include <doctest/doctest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -65,7 +67,7 @@ TEST_CASE("the tray icon: one notify call per operation, sized by the platform's
     CHECK(calls[5].record.uFlags == NIF_INFO);
     CHECK(wide(calls[5].record.szInfo).size() == TrayIcon::balloonTextLimit);
     CHECK(wide(calls[5].record.szInfoTitle).size() == TrayIcon::balloonTitleLimit);
-    CHECK(calls[5].record.uTimeout == TrayIcon::balloonTimeout);
+    CHECK(calls[5].record.uTimeout == 10000u);
     CHECK(calls[5].record.dwInfoFlags == NIIF_INFO);
     CHECK(calls[6].message == NIM_SETFOCUS);
     CHECK(calls[7].message == NIM_DELETE);

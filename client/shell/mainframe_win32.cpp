@@ -8,6 +8,7 @@
 #include "base/widestring.h"
 #include "client/shell/sessioncontrol.h"
 #include "client/shell/settingsfile.h"
+#include "client/shell/shellsessionwindows.h"
 #include "client/shell/trayicon.h"
 #include "client/shell/updatewindow.h"
 #include "common/basetypes.h"
@@ -284,7 +285,7 @@ bool openMainFrame(void* instance, int showMode, MainFrameStart& start) {
     tray->setHidden(settings->preferences.hideTrayIcon);
     setTrayIcon(tray);
 
-    frame->session = new ClientSession;
+    frame->session = new ClientSession(new ShellSessionWindows([frame](BaseObject*) { frame->invalidate(); }));
     frame->control = new SessionControl(frame, frame->session, settings, programVersionText());
     if (start.preferred)
         frame->control->setPreferredServer(start.preferred);

@@ -4,6 +4,7 @@
 #include "../common/sessionharness.h"
 
 #include "client/session/clientsession.h"
+#include "client/shell/shellsessionwindows.h"
 #include "common/devicetypes.h"
 #include "common/networktypes.h"
 
@@ -26,12 +27,6 @@ std::string sampleScenario() {
     return text;
 }
 
-class CountingWindows : public SessionWindows {
-public:
-    void showPanel(ClientSession*, BaseObject* panel) override { shownPanel = panel ? panel->name : "none"; }
-    string shownPanel;
-};
-
 }  // namespace
 
 TEST_CASE("the sample network: a live network a client session connects to") {
@@ -40,7 +35,9 @@ TEST_CASE("the sample network: a live network a client session connects to") {
     REQUIRE(scenario.find("sampleNetwork") != std::string::npos);
     TestServerProcess server(scenario);
     registerTypesOnce();
-    RefPtr<CountingWindows> windows = new CountingWindows;
+    string shownPanel;
+    RefPtr<ShellSessionWindows> windows =
+        new ShellSessionWindows([&](BaseObject* panel) { shownPanel = panel ? panel->name : string("none"); });
     RefPtr<ClientSession> session = new ClientSession(windows);
     RefPtr<ServerEntry> entry = new ServerEntry;
     entry->mode = ServerEntry::modePlain;
@@ -48,7 +45,13 @@ TEST_CASE("the sample network: a live network a client session connects to") {
     entry->port = server.port;
     session->connect(entry, [](SessionState) {});
     REQUIRE(harness.runUntil([&] { return session->state() == SessionConnected; }, 20000));
-    CHECK(windows->shownPanel == "Main");
+    CHECK(shownPanel == "Main");
+    // The framework's services of the session, and the font files it waited
+    // for (none on this server).
+    CHECK(windows->fontManager());
+    CHECK(windows->pictureCache());
+    REQUIRE(windows->fontFiles());
+    CHECK(windows->fontFiles()->readyEvent()->fired());
     AMirror* devices = getMirror<Device>(session->registry());
     AMirror* services = getMirror<Service>(session->registry());
     AMirror* maps = getMirror<NetworkMap>(session->registry());
@@ -66,4 +69,5 @@ TEST_CASE("the sample network: a live network a client session connects to") {
     REQUIRE(harness.runUntil([&] { return changes >= 1; }, 10000));
     subscription = nullptr;
     session->disconnect();
+    CHECK(!windows->fontManager());
 }

@@ -19,6 +19,8 @@ void ofstream::open(const char* path, unsigned mode) {
     flags |= (mode & ios::app) ? platform::fileAppend : platform::fileTruncate;
     if (mode & ios::binary)
         flags |= platform::fileBinary;
+    if (mode & ios::hostpath)
+        flags |= platform::fileHostPath;
     fd = platform::fileOpen(path, flags);
     if (fd == platform::invalidFile) {
         rdbuf(nullptr);
@@ -56,6 +58,8 @@ void ifstream::open(const char* path, unsigned mode) {
     unsigned flags = platform::fileReadAccess;
     if (mode & ios::binary)
         flags |= platform::fileBinary;
+    if (mode & ios::hostpath)
+        flags |= platform::fileHostPath;
     fd = platform::fileOpen(path, flags);
     if (fd == platform::invalidFile) {
         rdbuf(nullptr);

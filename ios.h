@@ -36,6 +36,10 @@ public:
         binary = 0x4,
         in = 0x8,
         out = 0x10,
+        // File streams: the path is the host's own (a Unix path), and the
+        // file goes through the C library rather than Wine's file layer
+        // (platform::fileHostPath).
+        hostpath = 0x20,
     };
     // Seek directions.
     enum SeekDirection { beg = 0, cur = 1, end = 2 };

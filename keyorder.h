@@ -28,6 +28,12 @@ struct KeyOrder<unsigned long long> {
     static bool less(unsigned long long first, unsigned long long second) { return first < second; }
 };
 
+// Doubles by value; NaN is never a key (callers keep it out).
+template <>
+struct KeyOrder<double> {
+    static bool less(double first, double second) { return first < second; }
+};
+
 // Pointers by address.
 template <class T>
 struct KeyOrder<T*> {

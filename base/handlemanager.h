@@ -1,12 +1,13 @@
 #pragma once
 // The main loop. Each step waits in one call for one of the registered
-// waitable handles or for input in the thread's message queue, and handles
-// exactly one thing: the listener of the signalled handle, or one message.
-// A message passes the thread-message registry (thread messages of its
-// range), then the message filters in the order added (the first that
-// answers true consumes it), then the window procedure. The quit message
-// ends the loop with its exit code. Modal windows run the same step in a
-// nested loop.
+// waitable handles or for input in the thread's message queue, and then
+// handles either the listener of the signalled handle, or one message and
+// every posted message queued after it (up to drainLimit) before it waits
+// again. A message passes the
+// thread-message registry (thread messages of its range), then the message
+// filters in the order added (the first that answers true consumes it),
+// then the window procedure. The quit message ends the loop with its exit
+// code. Modal windows run the same step in a nested loop.
 //
 // Only the thread that owns the windows runs it; nothing here is locked.
 
@@ -26,6 +27,9 @@ public:
     static constexpr size_t maximumHandles = 63;
     // What step() answers while the loop goes on.
     static constexpr int goOn = -1;
+    // The most messages one step handles before it looks at the handles
+    // again.
+    static constexpr size_t drainLimit = 1000;
 
     HandleManager();
     ~HandleManager();
@@ -56,6 +60,8 @@ public:
     size_t filterCount() const { return filters.size(); }
 
 private:
+    // The handles added and removed during the step take effect.
+    void applyChanges();
     bool nested() const { return stepDepth > 1 || modalDepth > 0; }
 
     vector<void*> handles;

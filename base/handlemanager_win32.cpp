@@ -49,15 +49,26 @@ int HandleManager::step() {
     DWORD result = MsgWaitForMultipleObjectsEx(count, count ? reinterpret_cast<HANDLE*>(handles.data()) : nullptr,
                                                INFINITE, 0xFF, MWMO_ALERTABLE | MWMO_INPUTAVAILABLE);
     if (result == WAIT_OBJECT_0 + count) {
-        MSG message;
-        // Peeked, not waited for: the wait may also have been ended by a
-        // sent message that the peek handles itself, and waiting in
-        // GetMessageW then would keep the handles from being served.
-        if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        // The first message of any kind, then every posted message queued
+        // before the next wait: the wait and each peek are wineserver calls,
+        // and a burst of posted messages (the batches of the I/O loop,
+        // socket events) would otherwise pay for a wait each. Timers, input
+        // and paints keep their turn between waits, as the system makes
+        // them only for an empty queue. Bounded, so that a message that
+        // posts itself again cannot keep the handles from being served.
+        for (size_t handled = 0; handled < drainLimit; ++handled) {
+            MSG message;
+            // Peeked, not waited for: the wait may also have been ended by a
+            // sent message that the peek handles itself, and waiting in
+            // GetMessageW then would keep the handles from being served.
+            UINT kinds = handled == 0 ? 0 : UINT(QS_POSTMESSAGE) << 16;
+            if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE | kinds))
+                break;
             if (message.message == WM_QUIT) {
                 int code = int(message.wParam);
                 if (nested())
                     PostQuitMessage(code);
+                applyChanges();
                 return code;
             }
             // Thread messages only: a window message in this range is the
@@ -82,12 +93,16 @@ int HandleManager::step() {
     } else {
         debugLog() << "MsgWaitForMultipleObjectsEx unexpected return: " << unsigned(result) << endl;
     }
-    if (changed) {
-        handles = newHandles;
-        listeners = newListeners;
-        changed = false;
-    }
+    applyChanges();
     return goOn;
+}
+
+void HandleManager::applyChanges() {
+    if (!changed)
+        return;
+    handles = newHandles;
+    listeners = newListeners;
+    changed = false;
 }
 
 int HandleManager::run() {

@@ -1,22 +1,23 @@
 // Winelib only: pinging 1,000 loopback addresses (127.0.0.1 to 127.0.3.232)
-// once each, all at once through the main loop, against fping of the same
-// list (run as root: with its default 10 ms between pings and with none).
-// Reported as wall times and their ratios; the goal is to be faster than
-// fping at its default pace and within a small factor of it unpaced.
+// once each, all at once through the main loop, against `fping -i 0` of the
+// same list (run as root: no pause between pings; fping's default pace
+// would measure its own sleep). Paired runs taking turns at going first;
+// reported as vesk/fping with its range. Goal: at most 1.5.
 
 #include <winsock2.h>
 #include <windows.h>
 
 #include "base/handlemanager.h"
 #include "base/processglobals.h"
+#include "benchcompare.h"
 #include "net/call.h"
 #include "net/calltypes.h"
+#include "net/ioloop.h"
 #include "net/pinger.h"
 
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <time.h>
 
 #include <string>
 #include <vector>
@@ -24,13 +25,7 @@
 namespace {
 
 const int addressCount = 1000;
-const int rounds = 5;
-
-double secondsNow() {
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
+const int pairs = 9;
 
 uint32_t targetAddress(int index) {
     int n = index + 1;
@@ -50,7 +45,7 @@ Run pingAll(HandleManager& loop, NetState* state) {
     std::vector<RefPtr<CallReply>> replies(addressCount);
     int done = 0;
     Run run = {0, 0, 0};
-    double start = secondsNow();
+    double start = benchWallSeconds();
     for (int index = 0; index < addressCount; ++index) {
         RefPtr<PingCallRequest> request = new PingCallRequest;
         request->host = targetAddress(index);
@@ -67,15 +62,17 @@ Run pingAll(HandleManager& loop, NetState* state) {
         });
     }
     loop.run();
-    run.seconds = secondsNow() - start;
+    run.seconds = benchWallSeconds() - start;
     return run;
 }
 
-double fpingAll(const std::string& listFile, const char* options, bool& allAlive) {
-    std::string command = std::string("fping -q ") + options + " -f " + listFile + " >/dev/null 2>&1";
-    double start = secondsNow();
-    allAlive = system(command.c_str()) == 0;
-    return secondsNow() - start;
+// The whole fping process; negative when some address went unanswered.
+double fpingAll(const std::string& listFile) {
+    std::string command = "fping -q -i 0 -f " + listFile + " >/dev/null 2>&1";
+    double start = benchWallSeconds();
+    bool allAlive = system(command.c_str()) == 0;
+    double seconds = benchWallSeconds() - start;
+    return allAlive ? seconds : -seconds;
 }
 
 }  // namespace
@@ -103,35 +100,36 @@ int main() {
     }
     fclose(list);
 
-    printf("pinging %d loopback addresses once each, best of %d rounds\n", addressCount, rounds);
-    double bestPinger = 1e9;
+    printf("pinging %d loopback addresses once each, %d pairs of runs\n", addressCount, pairs);
+    // One round each first: the loop's thread, the socket and fping's pages.
+    pingAll(loop, state);
+    fpingAll(listFile);
+    PairedComparison comparison("pings", "fping -i 0");
     Run last = {0, 0, 0};
-    for (int round = 0; round < rounds; ++round) {
-        last = pingAll(loop, state);
-        if (last.seconds < bestPinger)
-            bestPinger = last.seconds;
-    }
-    printf("  pinger, all at once:   %8.1f ms  (%d answered, %d wrong)\n", bestPinger * 1000, last.answered, last.wrong);
-
-    struct Reference {
-        const char* name;
-        const char* options;
-        int rounds;
-        double best;
-        bool alive;
-    };
-    Reference references[] = {{"fping (10 ms apart)", "", 1, 1e9, false}, {"fping -i 0", "-i 0", rounds, 1e9, false}};
-    for (Reference& reference : references) {
-        for (int round = 0; round < reference.rounds; ++round) {
-            double seconds = fpingAll(listFile, reference.options, reference.alive);
-            if (seconds < reference.best)
-                reference.best = seconds;
+    int unanswered = 0;
+    IoLoop* io = IoLoop::existing();
+    uint64_t wakeUps = io ? io->wakeUps() : 0;
+    for (int pair = 0; pair < pairs; ++pair) {
+        double ours, theirs;
+        if (PairedComparison::oursFirst(pair)) {
+            last = pingAll(loop, state);
+            ours = last.seconds;
+            theirs = fpingAll(listFile);
+        } else {
+            theirs = fpingAll(listFile);
+            last = pingAll(loop, state);
+            ours = last.seconds;
         }
-        printf("  %-22s %8.1f ms  (%s)\n", reference.name, reference.best * 1000,
-               reference.alive ? "all alive" : "some unanswered");
+        if (last.answered != addressCount || last.wrong != 0 || theirs < 0)
+            ++unanswered;
+        comparison.add(last.answered == addressCount && last.wrong == 0 ? ours : 0, theirs);
     }
-    for (const Reference& reference : references)
-        printf("pinger / %s wall time: %.3f\n", reference.name, bestPinger / reference.best);
+    uint64_t used = io ? io->wakeUps() - wakeUps : 0;
+    printf("  pinger: %d answered, %d wrong in the last run; %.1f wake-ups of the GUI thread a run\n", last.answered,
+        last.wrong, double(used) / pairs);
+    if (unanswered)
+        printf("  %d pairs left out: some address went unanswered\n", unanswered);
+    comparison.report(1000, "ms", 1.5);
     std::string cleanup = std::string("rm -rf '") + pattern + "'";
     system(cleanup.c_str());
     pinger = nullptr;

@@ -1,24 +1,29 @@
 // Winelib only: resolving 2,000 names held by a local dnsmasq through the
-// resolver, many at once through the main loop, against `dig +short -f` of
-// the same list (one name after another). Reported as wall times and their
-// ratio; the goal is to be faster than dig. Queries are kept to a window of
-// calls in flight: a burst of more than about 200 overruns the receive
-// buffer of dnsmasq's socket on loopback, and the lost queries end in
-// time-outs.
+// resolver, against the tools that do the same work: 64 look-ups in flight
+// against `dnsperf -q 64` (its own run time, without its start), and one
+// at a time against `dig +short -f` of the same list (the whole process).
+// Paired runs taking turns at going first; reported as vesk/reference
+// with its range. Goal: parallel look-ups at most 2 times dnsperf.
+//
+// Queries are kept to a window of calls in flight, as dnsperf keeps its
+// own: a burst of more than about 200 overruns the receive buffer of
+// dnsmasq's socket on loopback, and the lost queries end in time-outs.
 
 #include <winsock2.h>
 #include <windows.h>
 
 #include "base/handlemanager.h"
 #include "base/processglobals.h"
+#include "benchcompare.h"
 #include "net/call.h"
 #include "net/calltypes.h"
+#include "net/ioloop.h"
 #include "net/resolver.h"
 #include "tests/net/localdnsserver.h"
 
 #include <stdio.h>
 #include <stdlib.h>
-#include <time.h>
+#include <string.h>
 
 #include <string>
 #include <vector>
@@ -26,13 +31,8 @@
 namespace {
 
 const int nameCount = 2000;
-const int rounds = 5;
-
-double secondsNow() {
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
+const int pairs = 7;
+const size_t parallel = 64;
 
 std::string hostName(int index) {
     char name[32];
@@ -81,22 +81,50 @@ Run resolveAll(HandleManager& loop, NetState* state, unsigned port, size_t windo
                 startNext();
         });
     };
-    double start = secondsNow();
+    double start = benchWallSeconds();
     for (size_t i = 0; i < window && next < nameCount; ++i)
         startNext();
     loop.run();
-    run.seconds = secondsNow() - start;
+    run.seconds = benchWallSeconds() - start;
     return run;
 }
 
-double digAll(const std::string& listFile, unsigned port, int& answered) {
+double ourRun(HandleManager& loop, NetState* state, unsigned port, size_t window) {
+    Run run = resolveAll(loop, state, port, window);
+    return run.answered == nameCount && run.wrong == 0 ? run.seconds : -run.seconds;
+}
+
+// dnsperf's own run time of one pass over the list (its start and the
+// reading of the list left out); negative when a query was lost.
+double dnsperfRun(const std::string& dataFile, unsigned port) {
+    std::string command = "dnsperf -s 127.0.0.1 -p " + std::to_string(port) + " -d " + dataFile + " -n 1 -q " +
+                          std::to_string(parallel) + " -t 3 2>&1";
+    FILE* output = popen(command.c_str(), "r");
+    if (!output)
+        return -1;
+    double seconds = -1;
+    unsigned long completed = 0;
+    char line[512];
+    while (fgets(line, sizeof line, output)) {
+        const char* at;
+        if ((at = strstr(line, "Run time (s):")))
+            seconds = atof(at + strlen("Run time (s):"));
+        else if ((at = strstr(line, "Queries completed:")))
+            completed = strtoul(at + strlen("Queries completed:"), nullptr, 10);
+    }
+    pclose(output);
+    return completed == unsigned(nameCount) ? seconds : -1;
+}
+
+// The whole dig process; negative when a name went unanswered.
+double digRun(const std::string& listFile, unsigned port) {
     std::string output = listFile + ".out";
     std::string command = "dig +short +tries=1 +time=3 -p " + std::to_string(port) + " @127.0.0.1 -f " + listFile +
                           " > " + output;
-    double start = secondsNow();
+    double start = benchWallSeconds();
     int status = system(command.c_str());
-    double seconds = secondsNow() - start;
-    answered = 0;
+    double seconds = benchWallSeconds() - start;
+    int answered = 0;
     if (status == 0) {
         FILE* file = fopen(output.c_str(), "r");
         char line[128];
@@ -106,7 +134,7 @@ double digAll(const std::string& listFile, unsigned port, int& answered) {
         if (file)
             fclose(file);
     }
-    return seconds;
+    return answered == nameCount ? seconds : -seconds;
 }
 
 }  // namespace
@@ -119,6 +147,10 @@ int main() {
     RefPtr<Resolver> resolver = createResolver();
     state->setHandler(CALL_DNS, resolver);
 
+    if (system("command -v dnsperf >/dev/null 2>&1 && command -v dig >/dev/null 2>&1") != 0) {
+        printf("resolver_winbench: dnsperf or dig is missing (packages dnsperf, dnsutils: tools/setup)\n");
+        return 1;
+    }
     std::vector<std::string> hosts;
     for (int i = 0; i < nameCount; ++i) {
         uint8_t bytes[4];
@@ -141,36 +173,51 @@ int main() {
         return 1;
     }
     std::string listFile = server.folder() + "/names";
+    std::string dataFile = server.folder() + "/queries";
     FILE* list = fopen(listFile.c_str(), "w");
-    for (int i = 0; i < nameCount; ++i)
+    FILE* data = fopen(dataFile.c_str(), "w");
+    for (int i = 0; i < nameCount; ++i) {
         fprintf(list, "%s\n", hostName(i).c_str());
+        fprintf(data, "%s A\n", hostName(i).c_str());
+    }
     fclose(list);
+    fclose(data);
+    unsigned port = server.port();
 
-    printf("resolving %d names held by dnsmasq on 127.0.0.1:%u, best of %d rounds\n", nameCount, server.port(), rounds);
-    const size_t windows[] = {1, 16, 64};
-    double bestResolver = 1e9;
-    for (size_t window : windows) {
-        double best = 1e9;
-        Run last = {0, 0, 0};
-        for (int round = 0; round < rounds; ++round) {
-            last = resolveAll(loop, state, server.port(), window);
-            if (last.seconds < best)
-                best = last.seconds;
+    printf("resolving %d names held by dnsmasq on 127.0.0.1:%u, %d pairs of runs\n", nameCount, port, pairs);
+    ourRun(loop, state, port, parallel);
+    dnsperfRun(dataFile, port);
+    IoLoop* io = IoLoop::existing();
+    uint64_t wakeUps = io ? io->wakeUps() : 0;
+    PairedComparison inFlight("parallel look-ups", "dnsperf -q 64");
+    for (int pair = 0; pair < pairs; ++pair) {
+        double ours, theirs;
+        if (PairedComparison::oursFirst(pair)) {
+            ours = ourRun(loop, state, port, parallel);
+            theirs = dnsperfRun(dataFile, port);
+        } else {
+            theirs = dnsperfRun(dataFile, port);
+            ours = ourRun(loop, state, port, parallel);
         }
-        printf("  resolver, %3u in flight: %8.1f ms  (%d answered, %d wrong)\n", unsigned(window), best * 1000,
-               last.answered, last.wrong);
-        if (window > 1 && best < bestResolver)
-            bestResolver = best;
+        inFlight.add(ours, theirs);
     }
-    double bestDig = 1e9;
-    int digAnswered = 0;
-    for (int round = 0; round < rounds; ++round) {
-        double seconds = digAll(listFile, server.port(), digAnswered);
-        if (seconds < bestDig)
-            bestDig = seconds;
+    printf("  %u in flight: %.1f wake-ups of the GUI thread a run\n", unsigned(parallel),
+        io ? double(io->wakeUps() - wakeUps) / pairs : 0.0);
+
+    PairedComparison sequential("sequential look-ups", "dig -f");
+    for (int pair = 0; pair < pairs; ++pair) {
+        double ours, theirs;
+        if (PairedComparison::oursFirst(pair)) {
+            ours = ourRun(loop, state, port, 1);
+            theirs = digRun(listFile, port);
+        } else {
+            theirs = digRun(listFile, port);
+            ours = ourRun(loop, state, port, 1);
+        }
+        sequential.add(ours, theirs);
     }
-    printf("  dig +short -f:            %8.1f ms  (%d answered)\n", bestDig * 1000, digAnswered);
-    printf("resolver / dig wall time: %.3f (goal: below 1)\n", bestResolver / bestDig);
+    inFlight.report(1000, "ms", 2.0);
+    sequential.report(1000, "ms", 0);
     resolver = nullptr;
     destroyNetState();
     return 0;

@@ -1,11 +1,17 @@
-// Winelib only: walking the whole tree of a local snmpd by successive
-// get-next requests through the SNMP handler (version 2c, one request in
-// flight, as a walk must), against net-snmp's snmpwalk doing the same walk
-// of the same agent. Reported as wall times and their ratio; the goal is to
-// be at least as fast. Also the cost of the first version 3 contact
-// (authPriv SHA-1+DES: discovery and both password keys) against a repeat
-// contact of a new peer whose keys are already cached, and a call to a peer
-// that is ready.
+// Winelib only: walking the fixed view of a local snmpd (some 600
+// variables that do not come and go, tests/net/localsnmpagent.h) by
+// get-next, version 2c, one request in flight as a walk must: the walk of
+// the native I/O loop against net-snmp's snmpwalk doing the same walk of
+// the same agent. The variable counts are checked equal; paired runs take
+// turns at going first. Compared per variable: vesk's walk time over its
+// variables against snmpwalk's time less that of a walk of one variable
+// (its start and end), over one variable less. Goal: at most 1.
+//
+// Also shown: the same walk stepping through calls of the SNMP handler on
+// the GUI thread (a wake-up of the GUI thread per variable), and the cost
+// of the first version 3 contact (authPriv SHA-1+DES: discovery and both
+// password keys) against a repeat contact of a new peer whose keys are
+// already cached, and a call to a peer that is ready.
 
 #include <winsock2.h>
 #include <windows.h>
@@ -14,44 +20,30 @@
 #include "base/log.h"
 #include "base/processglobals.h"
 #include "base/timer.h"
+#include "benchcompare.h"
 #include "common/devicetypes.h"
 #include "net/call.h"
 #include "net/calltypes.h"
 #include "net/snmpclient.h"
+#include "net/snmpwalk.h"
 #include "net/udpsocket.h"
 #include "tests/net/localsnmpagent.h"
 
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <time.h>
 
 #include <string>
 
 namespace {
 
-const int rounds = 3;
+const int pairs = 9;
 const uint32_t loopback = htonl(INADDR_LOOPBACK);
-const uint32_t endOfMibView = 0x82;
-
-double secondsNow() {
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
 
 unsigned freePort() {
     RefPtr<UDP> probe = createUdpSocket();
     probe->bind(0);
     return probe->localPort();
-}
-
-bool isAfter(const vector<uint32_t>& oid, const vector<uint32_t>& previous) {
-    size_t common = oid.size() < previous.size() ? oid.size() : previous.size();
-    for (size_t i = 0; i < common; ++i)
-        if (oid[i] != previous[i])
-            return oid[i] > previous[i];
-    return oid.size() > previous.size();
 }
 
 struct Bench {
@@ -95,56 +87,78 @@ struct Bench {
         return made;
     }
 
-    RefPtr<CallReply> send(SnmpProfile* settings, const vector<uint32_t>& oid, bool next,
-                           function<void(CallReply*)> done) {
-        RefPtr<SnmpCallRequest> request(static_cast<SnmpCallRequest*>(snmp->newRequest()));
-        request->address = loopback;
-        request->profile = settings;
-        request->getNext = next;
-        request->tryTimeout = 1000;
-        RefPtr<SnmpOidRequest> item(new SnmpOidRequest);
-        item->oid = oid;
-        request->oids.push_back(item);
-        return state->call(request.get(), done);
+    RefPtr<SnmpCallRequest> request(SnmpProfile* settings) {
+        RefPtr<SnmpCallRequest> made(static_cast<SnmpCallRequest*>(snmp->newRequest()));
+        made->address = loopback;
+        made->profile = settings;
+        made->tryTimeout = 1000;
+        made->tries = 3;
+        return made;
     }
 
     struct Walk {
         double seconds = 0;
         int variables = 0;
         bool failed = false;
+        std::string status;
     };
 
-    // Get-next from .1.3 until the end of the MIB view, a failure or an OID
-    // that does not move forward (a broken agent would loop forever).
+    // The whole fixed view, on the loop's thread.
     Walk walk(SnmpProfile* settings) {
         Walk result;
         bool finished = false;
-        RefPtr<CallReply> current;
-        function<void(const vector<uint32_t>&)> step;
-        step = [&](const vector<uint32_t>& from) {
-            current = send(settings, from, true, [&, from](CallReply* done) {
-                SnmpCallReply* reply = static_cast<SnmpCallReply*>(done);
-                if (reply->error != 0 || reply->replies.empty()) {
-                    // noSuchName ends a version 1 walk; anything else is a failure.
-                    result.failed = reply->error != 2;
-                    finished = true;
-                    return;
-                }
-                SnmpOidReply* value = reply->replies[0].get();
-                if (value->type == endOfMibView || !isAfter(value->oid, from)) {
-                    finished = true;
-                    return;
-                }
-                ++result.variables;
-                vector<uint32_t> next = value->oid;
-                step(next);
+        RefPtr<SnmpWalk> walker = new SnmpWalk;
+        walker->setHandlers(
+            [&](const vector<RefPtr<SnmpOidReply>>& variables) { result.variables += int(variables.size()); },
+            [&](uint32_t error, const string& status) {
+                result.failed = error != 0 || status != "end of mib";
+                result.status = status.c_str();
+                finished = true;
             });
-        };
-        double start = secondsNow();
-        step(vector<uint32_t>{1, 3});
+        RefPtr<SnmpCallRequest> asked = request(settings);
+        double start = benchWallSeconds();
+        walker->start(asked, SNMP_WALK_ALL, vector<uint32_t>());
         if (!runUntil([&] { return finished; }, 600000))
             result.failed = true;
-        result.seconds = secondsNow() - start;
+        result.seconds = benchWallSeconds() - start;
+        return result;
+    }
+
+    // The walk's rules over calls of the handler, one per variable.
+    Walk stepWalk(SnmpProfile* settings) {
+        Walk result;
+        bool finished = false;
+        SnmpWalkRules rules(SNMP_WALK_ALL, vector<uint32_t>());
+        RefPtr<CallReply> current;
+        function<void()> step;
+        step = [&] {
+            RefPtr<SnmpCallRequest> asked = request(settings);
+            asked->getNext = true;
+            RefPtr<SnmpOidRequest> item(new SnmpOidRequest);
+            item->oid = rules.current();
+            asked->oids.push_back(item);
+            current = state->call(asked.get(), [&](CallReply* done) {
+                SnmpCallReply* reply = static_cast<SnmpCallReply*>(done);
+                RefPtr<SnmpOidReply> deliver;
+                uint32_t endError = 0;
+                string status;
+                bool goOn = rules.onReply(reply->error, reply->errorString, reply->replies, deliver, endError, status);
+                if (deliver)
+                    ++result.variables;
+                if (!goOn) {
+                    result.failed = endError != 0 || status != "end of mib";
+                    result.status = status.c_str();
+                    finished = true;
+                    return;
+                }
+                step();
+            });
+        };
+        double start = benchWallSeconds();
+        step();
+        if (!runUntil([&] { return finished; }, 600000))
+            result.failed = true;
+        result.seconds = benchWallSeconds() - start;
         current = nullptr;
         return result;
     }
@@ -154,48 +168,43 @@ struct Bench {
         bool finished = false;
         uint32_t error = 0;
         size_t values = 0;
-        double start = secondsNow();
-        RefPtr<CallReply> reply =
-            send(settings, vector<uint32_t>{1, 3, 6, 1, 2, 1, 1, 1, 0}, false, [&](CallReply* done) {
-                error = done->error;
-                values = static_cast<SnmpCallReply*>(done)->replies.size();
-                finished = true;
-            });
+        RefPtr<SnmpCallRequest> asked = request(settings);
+        RefPtr<SnmpOidRequest> item(new SnmpOidRequest);
+        item->oid = vector<uint32_t>{1, 3, 6, 1, 2, 1, 1, 1, 0};
+        asked->oids.push_back(item);
+        double start = benchWallSeconds();
+        RefPtr<CallReply> reply = state->call(asked.get(), [&](CallReply* done) {
+            error = done->error;
+            values = static_cast<SnmpCallReply*>(done)->replies.size();
+            finished = true;
+        });
         runUntil([&] { return finished; }, 15000);
-        double seconds = secondsNow() - start;
+        double seconds = benchWallSeconds() - start;
         return finished && error == 0 && values == 1 ? seconds : -1;
     }
 };
 
-std::string walkCommand(unsigned port, bool loadMibs) {
-    std::string command = "snmpwalk -v2c -c public 127.0.0.1:" + std::to_string(port) + " .1";
-    if (!loadMibs)
-        command = "MIBS= MIBDIRS=/nonexistent " + command + " -On";
-    return command;
+std::string walkCommand(unsigned port, const char* from) {
+    return "MIBS= MIBDIRS=/nonexistent snmpwalk -v2c -c " + std::string(LocalSnmpAgent::fixedCommunity()) +
+           " -On 127.0.0.1:" + std::to_string(port) + " " + from;
 }
 
-double timeCommand(const std::string& command) {
-    double start = secondsNow();
-    int status = system((command + " >/dev/null 2>&1").c_str());
-    double seconds = secondsNow() - start;
-    return status == 0 ? seconds : -1;
-}
-
-// The variables snmpwalk prints (numeric OIDs: one line per variable
-// starts with ".1."; continuation lines of long strings rarely do).
-int countWalked(unsigned port, const std::string& folder) {
-    std::string output = folder + "/walk.out";
-    if (system((walkCommand(port, false) + " > " + output + " 2>/dev/null").c_str()) != 0)
-        return -1;
+// The whole snmpwalk process, and the variables it printed (numeric OIDs:
+// one line per variable starts with ".1."; continuation lines of long
+// strings rarely do).
+double timeWalk(const std::string& command, const std::string& output, int& variables) {
+    double start = benchWallSeconds();
+    int status = system((command + " > " + output + " 2>/dev/null").c_str());
+    double seconds = benchWallSeconds() - start;
+    variables = 0;
     FILE* file = fopen(output.c_str(), "r");
-    int count = 0;
-    char line[4096];
+    char line[8192];
     while (file && fgets(line, sizeof line, file))
         if (strncmp(line, ".1.", 3) == 0 && !strstr(line, "No more variables left"))
-            ++count;
+            ++variables;
     if (file)
         fclose(file);
-    return count;
+    return status == 0 ? seconds : -1;
 }
 
 }  // namespace
@@ -207,47 +216,45 @@ int main() {
         return 1;
     }
     unsigned port = bench.agent.port();
-    RefPtr<SnmpProfile> v2c = bench.profile(1, "public", 1);
-    printf("walking snmpd on 127.0.0.1:%u by get-next (v2c), best of %d rounds\n", port, rounds);
-
-    double bestClient = 1e9;
-    Bench::Walk last;
-    for (int round = 0; round < rounds; ++round) {
-        last = bench.walk(v2c.get());
-        if (!last.failed && last.seconds < bestClient)
-            bestClient = last.seconds;
-    }
-    printf("  client walk:                    %8.1f ms  (%d variables%s, %.1f us each)\n", bestClient * 1000,
-           last.variables, last.failed ? ", FAILED" : "", bestClient * 1e6 / (last.variables ? last.variables : 1));
-
-    // Every Response currently leaves one debug log line (the end of its
-    // binding list is read as a failed sequence); the same walk with the
-    // log muted shows what those lines cost.
+    RefPtr<SnmpProfile> v2c = bench.profile(1, LocalSnmpAgent::fixedCommunity(), 1);
+    std::string output = bench.agent.folder() + "/walk.out";
+    printf("walking the fixed view of snmpd on 127.0.0.1:%u by get-next (v2c), %d pairs of runs\n", port, pairs);
+    // The debug log stays quiet: each line is a file write.
     debugLog().setstate(ios::badbit);
-    double bestMuted = 1e9;
-    for (int round = 0; round < rounds; ++round) {
-        Bench::Walk muted = bench.walk(v2c.get());
-        if (!muted.failed && muted.seconds < bestMuted)
-            bestMuted = muted.seconds;
-    }
-    debugLog().clear();
-    printf("  client walk, debug log muted:   %8.1f ms\n", bestMuted * 1000);
+    bench.walk(v2c.get());
 
-    double bestWalk = 1e9;
-    double bestWalkNoMibs = 1e9;
-    for (int round = 0; round < rounds; ++round) {
-        double seconds = timeCommand(walkCommand(port, true));
-        if (seconds >= 0 && seconds < bestWalk)
-            bestWalk = seconds;
-        seconds = timeCommand(walkCommand(port, false));
-        if (seconds >= 0 && seconds < bestWalkNoMibs)
-            bestWalkNoMibs = seconds;
+    PairedComparison perVariable("walk", "snmpwalk");
+    int mismatches = 0;
+    int ourCount = 0, theirCount = 0;
+    for (int pair = 0; pair < pairs; ++pair) {
+        Bench::Walk ours;
+        double whole = -1, single = -1;
+        int one = 0;
+        auto theirs = [&] {
+            whole = timeWalk(walkCommand(port, ".1"), output, theirCount);
+            single = timeWalk(walkCommand(port, ".1.3.6.1.2.1.1.1"), output, one);
+        };
+        if (PairedComparison::oursFirst(pair)) {
+            ours = bench.walk(v2c.get());
+            theirs();
+        } else {
+            theirs();
+            ours = bench.walk(v2c.get());
+        }
+        ourCount = ours.variables;
+        if (ours.failed || whole < 0 || single < 0 || one != 1 || ours.variables != theirCount) {
+            ++mismatches;
+            continue;
+        }
+        perVariable.add(ours.seconds / ours.variables, (whole - single) / (theirCount - 1));
     }
-    int walked = countWalked(port, bench.agent.folder());
-    printf("  snmpwalk -v2c .1:               %8.1f ms  (%d variables)\n", bestWalk * 1000, walked);
-    printf("  snmpwalk without MIB files:     %8.1f ms\n", bestWalkNoMibs * 1000);
-    printf("client / snmpwalk wall time: %.3f (log muted %.3f; goal: at most 1)\n", bestClient / bestWalk,
-           bestMuted / bestWalk);
+    Bench::Walk stepped = bench.stepWalk(v2c.get());
+    debugLog().clear();
+    printf("  variables: vesk %d, snmpwalk %d%s\n", ourCount, theirCount,
+        mismatches ? " (some pairs left out: a failed walk or unequal counts)" : "");
+    printf("  the same walk stepping through handler calls on the GUI thread: %.1f us a variable%s\n",
+        stepped.seconds * 1e6 / (stepped.variables ? stepped.variables : 1), stepped.failed ? " (FAILED)" : "");
+    perVariable.report(1e6, "us a variable", 1.0);
 
     // Version 3, authPriv SHA-1+DES: each new profile hash makes a new peer
     // (a discovery); the password keys stay cached in the handler.
@@ -255,7 +262,7 @@ int main() {
     double firstContact = bench.contact(first.get());
     double readyPeer = bench.contact(first.get());
     double bestRepeat = 1e9;
-    for (int round = 0; round < rounds; ++round) {
+    for (int round = 0; round < 3; ++round) {
         RefPtr<SnmpProfile> again = bench.profile(3, "shadesuser", 101 + uint32_t(round));
         double seconds = bench.contact(again.get());
         if (seconds >= 0 && seconds < bestRepeat)

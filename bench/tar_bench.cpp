@@ -1,33 +1,38 @@
 // Unpacking a .tgz of many small files with the archive reader, against
-// GNU tar -xzf of the same archive. The archive (about 50 MB: some 11,000
-// files of 1 to 8 KB of barely compressible bytes in 100 folders) is made
-// by GNU tar from a tree the benchmark writes first. Each side unpacks into
-// a fresh folder of its own, and all are deleted at the end only (deleting
-// 11,000 files makes the file system busy for a while); the two take turns
-// going first; best of five. Goal: the reader takes at most 1.3 times as
-// long. Run from an optimised native build (tools/build bench, then
-// build-bench/tar_bench [FOLDER]); it works in a folder of its own inside
-// FOLDER (default the working folder). On a disk, write-back of the earlier
-// rounds makes later ones noisy; a tmpfs such as /dev/shm gives steady
-// numbers.
+// GNU tar -xzf of the same archive, in the native build and under Wine
+// (tools/bench runs both). The archive (about 50 MB: some 11,000 files of
+// 1 to 8 KB of barely compressible bytes in 100 folders) is made by GNU
+// tar from a tree the benchmark writes first. Each side unpacks into a
+// fresh folder of its own; paired runs take turns at going first; compared
+// on all cores (GNU tar inflates in a gzip process of its own beside it)
+// and on one core each (the reader's thread and GNU tar with its gzip
+// pinned to the same core). Goal: at most 1.3 natively, at most 1.5 under
+// Wine, where the reader reaches the files through the native file layer.
+// Usage: tar_bench [FOLDER]; it works in a folder of its own inside FOLDER
+// (default the working folder). A tmpfs such as /dev/shm gives steadier
+// numbers than a disk with write-back of the earlier rounds.
 
+#include "benchcompare.h"
 #include "common/filetools.h"
 #include "common/tarreader.h"
 
+#include <sched.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 
-#include <chrono>
 #include <string>
 
 namespace {
 
-typedef std::chrono::steady_clock Clock;
-
-double seconds(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+#ifdef VESK_NATIVE
+const double goal = 1.3;
+const char* const where = "natively";
+#else
+const double goal = 1.5;
+const char* const where = "under Wine";
+#endif
+const int pairs = 5;
 
 bool run(const std::string& command) {
     return system(command.c_str()) == 0;
@@ -62,59 +67,105 @@ void makeTree(const std::string& root, size_t& files, size_t& bytes) {
     }
 }
 
+// The last core this thread may run on; -1 when unknown.
+int lastCore() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0)
+        return -1;
+    for (int core = CPU_SETSIZE - 1; core >= 0; --core)
+        if (CPU_ISSET(core, &set))
+            return core;
+    return -1;
+}
+
+struct Setup {
+    std::string base;
+    std::string archive;
+    int serial = 0;
+};
+
+double gnuRun(Setup& setup, int core) {
+    std::string target = setup.base + "/gnu" + std::to_string(++setup.serial);
+    run("rm -rf " + target + " && mkdir " + target + " && sync");
+    std::string pin = core >= 0 ? "taskset -c " + std::to_string(core) + " " : std::string();
+    double start = benchWallSeconds();
+    bool ok = run(pin + "tar -C " + target + " -xzf " + setup.archive);
+    double seconds = benchWallSeconds() - start;
+    if (!ok)
+        fprintf(stderr, "tar_bench: GNU tar -x failed\n");
+    run("rm -rf " + target);
+    return ok ? seconds : -1;
+}
+
+double readerRun(Setup& setup, int core, bool keep) {
+    std::string target = setup.base + "/reader" + std::to_string(++setup.serial);
+    run("rm -rf " + target + " && sync");
+    cpu_set_t all;
+    CPU_ZERO(&all);
+    sched_getaffinity(0, sizeof all, &all);
+    if (core >= 0) {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(core, &one);
+        sched_setaffinity(0, sizeof one, &one);
+    }
+    double start = benchWallSeconds();
+    bool ok = untar((setup.base + "\\archive.tgz").c_str(), (target + "\\").c_str(), true, UntarProgress());
+    double seconds = benchWallSeconds() - start;
+    sched_setaffinity(0, sizeof all, &all);
+    if (!ok)
+        fprintf(stderr, "tar_bench: untar failed\n");
+    if (keep)
+        run("mv " + target + " " + setup.base + "/kept");
+    else
+        run("rm -rf " + target);
+    return ok ? seconds : -1;
+}
+
+void compare(Setup& setup, int core, const char* name) {
+    PairedComparison comparison(name, "GNU tar -xzf");
+    for (int pair = 0; pair < pairs; ++pair) {
+        double ours, theirs;
+        if (PairedComparison::oursFirst(pair)) {
+            ours = readerRun(setup, core, false);
+            theirs = gnuRun(setup, core);
+        } else {
+            theirs = gnuRun(setup, core);
+            ours = readerRun(setup, core, false);
+        }
+        comparison.add(ours, theirs);
+    }
+    comparison.report(1, "s", goal);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string base = std::string(argc > 1 ? argv[1] : ".") + "/tar-bench-work";
-    run("rm -rf " + base);
+    Setup setup;
+    setup.base = std::string(argc > 1 ? argv[1] : ".") + "/tar-bench-work";
+    run("rm -rf " + setup.base);
     size_t files, bytes;
-    makeTree(base + "/source/tree", files, bytes);
-    std::string archive = base + "/archive.tgz";
-    if (!run("tar -C " + base + "/source -czf " + archive + " tree")) {
+    makeTree(setup.base + "/source/tree", files, bytes);
+    setup.archive = setup.base + "/archive.tgz";
+    if (!run("tar -C " + setup.base + "/source -czf " + setup.archive + " tree")) {
         fprintf(stderr, "tar_bench: GNU tar failed\n");
         return 1;
     }
-    uint64_t archiveSize = getFileSize((base + "\\archive.tgz").c_str());
-    printf("tar_bench: %zu files, %.1f MB of data, archive %.1f MB\n", files, double(bytes) / 1e6,
-           double(archiveSize) / 1e6);
+    uint64_t archiveSize = getFileSize((setup.base + "\\archive.tgz").c_str());
+    printf("tar_bench %s: %zu files, %.1f MB of data, archive %.1f MB, %d pairs of runs each\n", where, files,
+        double(bytes) / 1e6, double(archiveSize) / 1e6, pairs);
 
-    double gnuBest = 1e30, readerBest = 1e30;
-    for (int round = 0; round < 5; ++round) {
-        double gnu = 0, reader = 0;
-        for (int turn = 0; turn < 2; ++turn) {
-            if ((turn + round) % 2 == 0) {
-                std::string target = base + "/gnu" + std::to_string(round);
-                run("mkdir " + target + " && sync");
-                Clock::time_point start = Clock::now();
-                if (!run("tar -C " + target + " -xzf " + archive)) {
-                    fprintf(stderr, "tar_bench: GNU tar -x failed\n");
-                    return 1;
-                }
-                gnu = seconds(start);
-            } else {
-                std::string target = base + "\\reader" + std::to_string(round) + "\\";
-                run("sync");
-                Clock::time_point start = Clock::now();
-                bool ok = untar((base + "\\archive.tgz").c_str(), target.c_str(), true, UntarProgress());
-                reader = seconds(start);
-                if (!ok) {
-                    fprintf(stderr, "tar_bench: untar failed\n");
-                    return 1;
-                }
-            }
-        }
-        printf("  round %d: GNU tar %.3f s, reader %.3f s\n", round + 1, gnu, reader);
-        if (gnu < gnuBest)
-            gnuBest = gnu;
-        if (reader < readerBest)
-            readerBest = reader;
-    }
-    if (!run("diff -r " + base + "/gnu0/tree " + base + "/reader0/tree")) {
+    // The reader's tree must be GNU tar's.
+    if (readerRun(setup, -1, true) < 0 || !run("diff -r " + setup.base + "/source/tree " + setup.base + "/kept/tree")) {
         fprintf(stderr, "tar_bench: the unpacked trees differ\n");
         return 1;
     }
-    printf("  best: GNU tar -xzf %.3f s, reader %.3f s, ratio %.2f (goal at most 1.30)\n", gnuBest, readerBest,
-           readerBest / gnuBest);
-    run("rm -rf " + base);
+    run("rm -rf " + setup.base + "/kept");
+    compare(setup, -1, "unpack, all cores");
+    int core = lastCore();
+    if (core >= 0)
+        compare(setup, core, "unpack, one core");
+    run("rm -rf " + setup.base);
     return 0;
 }

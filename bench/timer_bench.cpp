@@ -1,11 +1,14 @@
 // The timer queue against a plain std::multimap timer queue doing the same
 // work: 100,000 add+cancel pairs (on an empty queue and beside 10,000
 // pending timers), and servicing one due timer while 10,000 are pending.
-// The tick is held still, so both measure the queue alone.
+// The tick is held still, so both measure the queue alone. Paired runs take
+// turns at going first; reported as vesk/multimap with its range, like
+// every comparison (lower is better).
 
 #include "base/clock.h"
 #include "base/function.h"
 #include "base/timer.h"
+#include "benchcompare.h"
 #include "refptr.h"
 
 #include <stdint.h>
@@ -60,9 +63,9 @@ struct Result {
     double reference;
 };
 
-Result addCancel(long pairs, long background) {
+Result addCancel(long pairs, long background, bool oursFirst) {
     Result result;
-    {
+    auto ours = [&] {
         TimerManager manager;
         std::vector<RefPtr<Timer>> pending;
         for (long i = 0; i < background; ++i)
@@ -73,8 +76,8 @@ Result addCancel(long pairs, long background) {
             timer = nullptr;
         }
         result.ours = nanosecondsPer(start, pairs);
-    }
-    {
+    };
+    auto reference = [&] {
         MultimapTimers timers;
         for (long i = 0; i < background; ++i)
             timers.add(spreadDelay(i), &onFire);
@@ -84,13 +87,20 @@ Result addCancel(long pairs, long background) {
             timers.cancel(handle);
         }
         result.reference = nanosecondsPer(start, pairs);
+    };
+    if (oursFirst) {
+        ours();
+        reference();
+    } else {
+        reference();
+        ours();
     }
     return result;
 }
 
-Result serviceOne(long rounds, long background) {
+Result serviceOne(long rounds, long background, bool oursFirst) {
     Result result;
-    {
+    auto ours = [&] {
         TimerManager manager;
         std::vector<RefPtr<Timer>> pending;
         for (long i = 0; i < background; ++i)
@@ -104,8 +114,8 @@ Result serviceOne(long rounds, long background) {
         result.ours = nanosecondsPer(start, rounds);
         if (fired - before != rounds)
             fprintf(stderr, "timer queue fired %ld of %ld\n", fired - before, rounds);
-    }
-    {
+    };
+    auto reference = [&] {
         MultimapTimers timers;
         for (long i = 0; i < background; ++i)
             timers.add(spreadDelay(i), &onFire);
@@ -118,35 +128,36 @@ Result serviceOne(long rounds, long background) {
         result.reference = nanosecondsPer(start, rounds);
         if (fired - before != rounds)
             fprintf(stderr, "multimap fired %ld of %ld\n", fired - before, rounds);
+    };
+    if (oursFirst) {
+        ours();
+        reference();
+    } else {
+        reference();
+        ours();
     }
     return result;
 }
 
-void print(const char* what, Result result) {
-    printf("%-52s %10.1f ns %14.1f ns %8.2fx\n", what, result.ours, result.reference, result.reference / result.ours);
+// Seven pairs after a warm-up, per operation in nanoseconds.
+void compare(const char* name, Result (*run)(long, long, bool), long count, long background) {
+    run(count / 10, background, true);
+    PairedComparison comparison(name, "std::multimap");
+    for (int pair = 0; pair < 7; ++pair) {
+        Result result = run(count, background, PairedComparison::oursFirst(pair));
+        comparison.add(result.ours, result.reference);
+    }
+    comparison.report(1, "ns", 0);
 }
 
 }  // namespace
 
 int main() {
     setTickSource(&stillTick);
-    printf("%-52s %13s %17s %9s\n", "", "TimerManager", "std::multimap", "speed-up");
-    // Best of five runs each, after a warm-up.
-    auto best = [](Result (*run)(long, long), long count, long background) {
-        run(count / 10, background);
-        Result result = run(count, background);
-        for (int i = 0; i < 4; ++i) {
-            Result again = run(count, background);
-            if (again.ours < result.ours)
-                result.ours = again.ours;
-            if (again.reference < result.reference)
-                result.reference = again.reference;
-        }
-        return result;
-    };
-    print("100,000 add+cancel pairs, empty queue (per pair)", best(&addCancel, 100000, 0));
-    print("100,000 add+cancel pairs, 10,000 pending (per pair)", best(&addCancel, 100000, 10000));
-    print("service one due timer, 10,000 pending (per timer)", best(&serviceOne, 100000, 10000));
+    printf("timer queue (TimerManager) against a std::multimap queue, 7 pairs of runs each\n");
+    compare("100,000 add+cancel pairs, empty queue (per pair)", &addCancel, 100000, 0);
+    compare("100,000 add+cancel pairs, 10,000 pending (per pair)", &addCancel, 100000, 10000);
+    compare("service one due timer, 10,000 pending (per timer)", &serviceOne, 100000, 10000);
     setTickSource(nullptr);
     return 0;
 }

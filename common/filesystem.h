@@ -6,6 +6,7 @@
 // empty value) with the platform error set, for getLastErrorText; nothing is
 // logged here.
 
+#include "base/platform/platform.h"
 #include "refcounted.h"
 #include "text.h"
 
@@ -54,6 +55,24 @@ uint64_t fileSize(const string& path);
 // The last write of a file or folder in seconds since 1970 UTC; -1 when it
 // cannot be read.
 int64_t modificationTime(const string& path);
+
+// The host's own calls on a Unix path (see unixPath), in both builds: code
+// that handles many files (the archive reader's folder sink) converts its
+// folder once and goes on with these, past Wine's file layer and its
+// wineserver calls. The path uses "/"; links are seen as links.
+namespace host {
+
+unsigned nodeBits(const string& unixPath);
+bool makeDirectory(const string& unixPath);
+// A file or a link (the link only, whatever it stands for).
+bool removeFile(const string& unixPath);
+
+}  // namespace host
+
+// Opens a file for platform::fileRead and fileWrite by its Unix name
+// (platform::fileHostPath) when the path has one, else through the
+// platform's own calls.
+platform::FileDescriptor openFileNatively(const string& path, unsigned flags);
 
 // The running program's file, the temporary folder (ending with "\") and the
 // working folder; empty on failure.

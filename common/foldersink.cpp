@@ -1,3 +1,11 @@
+// The folder sink works on the host's own path of its target, converted
+// once: the many files of an archive are then made, written and closed by
+// the C library, without a wineserver call for each (under Wine each Win32
+// file call costs two). The checks stay those of the Win32 path: entry
+// paths come checked by the reader (no "..", no device names, no
+// characters Windows refuses), and a link met in the target is removed,
+// never written through.
+
 #include "common/foldersink.h"
 
 #include "base/log.h"
@@ -5,6 +13,20 @@
 #include "common/filetools.h"
 #include "filestream.h"
 #include "streambuf.h"
+
+namespace {
+
+// An entry path ("a\b") below the host folder ("/x/target/").
+string hostJoin(const string& folder, const string& path) {
+    string joined = folder;
+    joined += path;
+    for (size_t i = folder.size(); i < joined.size(); ++i)
+        if (joined[i] == '\\')
+            joined[i] = '/';
+    return joined;
+}
+
+}  // namespace
 
 FolderSink::FolderSink(const string& target, const string& logPrefix)
     : target(target), logPrefix(logPrefix), file(nullptr), targetReady(false), folderKnown(false) {
@@ -16,18 +38,31 @@ FolderSink::~FolderSink() {
     delete file;
 }
 
+bool FolderSink::prepareTarget() {
+    if (targetReady)
+        return true;
+    if (!isDirectory(target) && !createDirectoryParents(target)) {
+        debugLog() << logPrefix << "create dir failed" << endl;
+        return false;
+    }
+    hostTarget = filesystem::unixPath(target);
+    if (hostTarget.empty()) {
+        debugLog() << logPrefix << "no host path for " << target << endl;
+        return false;
+    }
+    if (hostTarget.back() != '/')
+        hostTarget += '/';
+    targetReady = true;
+    return true;
+}
+
 // Makes the folders of a relative path below the target one by one. A link
 // met on the way is replaced by a real folder, so that nothing is written
 // through a link that was left in the target.
 bool FolderSink::makeFolders(const string& path) {
-    if (!targetReady) {
-        if (!isDirectory(target) && !createDirectoryParents(target)) {
-            debugLog() << logPrefix << "create dir failed" << endl;
-            return false;
-        }
-        targetReady = true;
-    }
-    string at = target;
+    if (!prepareTarget())
+        return false;
+    string at = hostTarget;
     size_t start = 0;
     while (start < path.size()) {
         size_t separator = path.find('\\', start);
@@ -35,19 +70,20 @@ bool FolderSink::makeFolders(const string& path) {
             separator = path.size();
         at.append(path.begin() + start, separator - start);
         start = separator + 1;
-        unsigned bits = filesystem::nodeBits(at);
+        unsigned bits = filesystem::host::nodeBits(at);
         bool ok = true;
         if (bits & filesystem::nodeLink) {
-            ok = deleteNode(at);
+            ok = filesystem::host::removeFile(at);
             bits = 0;
         }
         if (ok)
-            ok = (bits & filesystem::nodeExists) ? (bits & filesystem::nodeDirectory) != 0 : createDirectory(at);
+            ok = (bits & filesystem::nodeExists) ? (bits & filesystem::nodeDirectory) != 0
+                                                 : filesystem::host::makeDirectory(at);
         if (!ok) {
             debugLog() << logPrefix << "create dir failed" << endl;
             return false;
         }
-        at += '\\';
+        at += '/';
     }
     return true;
 }
@@ -56,10 +92,13 @@ bool FolderSink::makeDirectory(const string& path) {
     folderKnown = false;
     if (path.empty())
         return makeFolders(path);  // the target itself is the caller's
-    string full = target + path;
-    unsigned bits = filesystem::nodeBits(full);
+    if (!prepareTarget())
+        return false;
+    string full = hostJoin(hostTarget, path);
+    unsigned bits = filesystem::host::nodeBits(full);
+    // A file or a link where the folder goes: only a real folder stays.
     if ((bits & filesystem::nodeExists) && (!(bits & filesystem::nodeDirectory) || (bits & filesystem::nodeLink)) &&
-        !deleteNode(full)) {
+        !filesystem::host::removeFile(full)) {
         debugLog() << logPrefix << "delete old node failed" << endl;
         return false;
     }
@@ -77,14 +116,14 @@ bool FolderSink::openFile(const string& path) {
         knownFolder = folder;
         folderKnown = true;
     }
-    string full = target + path;
+    string full = hostJoin(hostTarget, path);
     // Never write through a link that was left in the target.
-    unsigned bits = filesystem::nodeBits(full);
-    if ((bits & filesystem::nodeLink) && !deleteNode(full)) {
+    unsigned bits = filesystem::host::nodeBits(full);
+    if ((bits & filesystem::nodeLink) && !filesystem::host::removeFile(full)) {
         debugLog() << logPrefix << "delete old node failed" << endl;
         return false;
     }
-    file = new ofstream(filesystem::hostPath(full), ios::out | ios::binary);
+    file = new ofstream(full, ios::out | ios::binary | ios::hostpath);
     if (file->fail()) {
         debugLog() << logPrefix << "ostream failed" << endl;
         return false;

@@ -1,5 +1,6 @@
 #pragma once
-// The archive sink that writes into a folder on disk.
+// The archive sink that writes into a folder on disk, through the host's
+// own file calls on the folder's Unix path (converted once).
 
 #include "common/archivesink.h"
 
@@ -19,9 +20,13 @@ public:
     bool closeFile() override;
 
 private:
+    // Makes the target when missing and finds its Unix path.
+    bool prepareTarget();
     bool makeFolders(const string& path);
 
     string target;
+    // The target's Unix path, ending with "/".
+    string hostTarget;
     string logPrefix;
     ofstream* file;
     bool targetReady;

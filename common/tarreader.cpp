@@ -407,7 +407,11 @@ bool untar(const string& archivePath, const string& targetFolder, bool compresse
     uint64_t total = getFileSize(archivePath);
     if (total == ~uint64_t(0))
         total = 0;
-    ifstream file(filesystem::hostPath(archivePath), ios::in | ios::binary);
+    // The archive is read by the C library from its Unix path (converted
+    // once), past Wine's file layer.
+    string hostArchive = filesystem::unixPath(archivePath);
+    ifstream file(hostArchive.empty() ? filesystem::hostPath(archivePath) : hostArchive,
+        ios::in | ios::binary | (hostArchive.empty() ? 0u : unsigned(ios::hostpath)));
     if (file.fail()) {
         debugLog() << prefix << "cannot open archive" << endl;
         return false;

@@ -5,12 +5,25 @@
 #include "base/errortext.h"
 #include "base/handlemanager.h"
 #include "base/log.h"
+#include "gui/dialogkeys.h"
 #include "gui/mainwindow.h"
+#include "gui/menu.h"
+#include "gui/tooltip.h"
+#include "gui/topwindow.h"
 #include "gui/window.h"
 #include "refptr.h"
 
 #include <commctrl.h>
 #include <ole2.h>
+
+void installGuiFilters() {
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    getHandleManager().addFilter(dialogKeyFilter);
+    getHandleManager().addFilter(tooltipMessageFilter);
+}
 
 int runGui(const function<IWindow*()>& openMainWindow) {
     HRESULT ole = OleInitialize(nullptr);
@@ -24,10 +37,14 @@ int runGui(const function<IWindow*()>& openMainWindow) {
     RefPtr<IWindow> window = openMainWindow();
     if (window) {
         setMainWindow(window);
+        installGuiFilters();
         result = getHandleManager().run();
         setMainWindow(nullptr);
     }
     window = nullptr;
+    resetTooltipState();
+    cancelPendingPopupMenu();
+    releaseDefaultFrameIcon();
     OleUninitialize();
     return result;
 }

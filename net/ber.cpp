@@ -35,10 +35,16 @@ void putSubidentifier(vector<uint8_t>& out, uint64_t value) {
 // ---- OutStream
 
 OutStream::OutStream()
-    : authParametersPosition(0), scopedPduPosition(0), errorStatusPosition(0), errorIndexPosition(0), failure(false) {}
+    : authParametersPosition(0),
+      scopedPduPosition(0),
+      quiet(false),
+      errorStatusPosition(0),
+      errorIndexPosition(0),
+      failure(false) {}
 
 void OutStream::fail(const char* reason) {
-    debugLog() << outPrefix << reason << endl;
+    if (!quiet)
+        debugLog() << outPrefix << reason << endl;
     failure = true;
 }
 
@@ -189,13 +195,14 @@ void OutStream::putErrorIndex(uint32_t value) {
 
 // ---- InStream
 
-InStream::InStream() : securityState(SNMP_STATE_PLAIN), cursor(0), replaced(false) {}
+InStream::InStream() : securityState(SNMP_STATE_PLAIN), quiet(false), cursor(0), replaced(false) {}
 
 InStream::InStream(const uint8_t* data, size_t length)
-    : securityState(SNMP_STATE_PLAIN), buffer(data, data + length), cursor(0), replaced(false) {}
+    : securityState(SNMP_STATE_PLAIN), quiet(false), buffer(data, data + length), cursor(0), replaced(false) {}
 
 bool InStream::fail(size_t start, const char* reason) {
-    debugLog() << inPrefix << reason << endl;
+    if (!quiet)
+        debugLog() << inPrefix << reason << endl;
     cursor = start;
     return false;
 }
@@ -254,7 +261,8 @@ bool InStream::enterSequence(size_t* length) {
 
 bool InStream::exitSequence() {
     if (sequenceEnds.empty()) {
-        debugLog() << inPrefix << "exitSeq when seqEndp is empty!" << endl;
+        if (!quiet)
+            debugLog() << inPrefix << "exitSeq when seqEndp is empty!" << endl;
         return false;
     }
     cursor = sequenceEnds.back();
@@ -335,8 +343,9 @@ bool InStream::getOid(vector<uint32_t>& oid) {
             }
         }
         if (check >= limit() || length > limit() - cursor) {
-            debugLog() << inPrefix << "get oid overflow of message" << unsigned(start) << " " << unsigned(buffer.size())
-                       << endl;
+            if (!quiet)
+                debugLog() << inPrefix << "get oid overflow of message" << unsigned(start) << " "
+                           << unsigned(buffer.size()) << endl;
             cursor = start;
             return false;
         }

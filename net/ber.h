@@ -90,6 +90,9 @@ public:
     // and of the scoped PDU; 0 until recorded.
     size_t authParametersPosition;
     size_t scopedPduPosition;
+    // Failures are not written to the debug log (which only the GUI thread
+    // may write): set on the native I/O loop's thread.
+    bool quiet;
 
 private:
     void putSmallInteger(size_t& position, uint32_t value);
@@ -155,6 +158,9 @@ public:
     const vector<uint8_t>& received() const { return replaced ? original : buffer; }
 
     int securityState;
+    // Failures are not written to the debug log (which only the GUI thread
+    // may write): set on the native I/O loop's thread.
+    bool quiet;
 
 private:
     size_t limit() const { return sequenceEnds.empty() ? buffer.size() : sequenceEnds.back(); }

@@ -1,9 +1,9 @@
 #pragma once
-// `IcmpSocket`: the raw IPv4 ICMP socket of the pinger. What it receives
-// starts with the IP header. Readiness reaches the GUI thread as a message
-// of the process-wide message window; sends and receipts count in the
-// datagram traffic counters. The pinger holds the interface, so that its
-// matching runs against a scripted socket in tests.
+// `IcmpSocket`: the IPv4 ICMP socket of the pinger. What it receives
+// starts with the IP header. What arrives reaches the GUI thread in the
+// batches of the native I/O loop (net/ioloop.h); sends and receipts count
+// in the datagram traffic counters. The pinger holds the interface, so that
+// its matching runs against a scripted socket in tests.
 
 #include "base/function.h"
 #include "refcounted.h"
@@ -32,3 +32,8 @@ public:
     // Replaces the receive callback (an empty one drops what arrives).
     virtual void setReceiveCallback(const function<void(const IcmpDatagram&)>& callback) = 0;
 };
+
+// The process's ICMP socket on the native I/O loop, for echo requests with
+// the identifier given (net/icmpsocket.cpp tells how it is made). Always
+// made; setupError says when it cannot be used.
+IcmpSocket* createIcmpSocket(uint32_t identifier);

@@ -4,7 +4,8 @@
 // RCPT TO per recipient, DATA, QUIT), without authentication or TLS.
 //
 // The dialogue is pure code over a small byte stream (`MailStream`); the
-// Win32 build puts a TCP `Medium` under it (createMailHandler).
+// Win32 build puts a TCP stream of the native I/O loop under it
+// (createMailHandler).
 //
 // Addresses and header values holding a CR or LF are refused before any
 // connection is made, and the message text has every line end made CRLF

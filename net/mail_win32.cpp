@@ -1,5 +1,6 @@
-// The mail handler's ties to the system: a TCP medium under the dialogue,
-// the host name and the local time with its offset from UTC.
+// The mail handler's ties to the system: a TCP stream of the native I/O
+// loop under the dialogue, the host name and the local time with its
+// offset from UTC.
 
 #include <winsock2.h>
 #include <windows.h>
@@ -7,47 +8,47 @@
 #include "net/mail.h"
 
 #include "base/log.h"
-#include "net/medium.h"
+#include "net/tcpstream.h"
 
 namespace {
 
-class MediumMailStream : public MailStream {
+class NativeMailStream : public MailStream {
 public:
-    MediumMailStream() : medium(new Medium) {}
-    ~MediumMailStream() override { detach(); }
+    NativeMailStream() : stream(new TcpStream) {}
+    ~NativeMailStream() override { detach(); }
 
     void open(uint32_t address, uint16_t port, const DataHandler& data, const FailureHandler& failure) override {
         dataHandler = data;
         failureHandler = failure;
-        medium->setDataHandler([this](const unsigned char* bytes, size_t count) {
+        stream->setDataHandler([this](const unsigned char* bytes, size_t count) {
             if (dataHandler) {
                 DataHandler handler = dataHandler;
                 handler(bytes, count);
             }
         });
-        medium->setCloseHandler([this](const string& text) {
+        stream->setCloseHandler([this](const string& text) {
             debugLog() << "mail connection: " << text << endl;
             if (failureHandler) {
                 FailureHandler handler = failureHandler;
                 handler();
             }
         });
-        medium->connect(address, port);
+        stream->connect(address, port);
     }
 
-    void write(const string& bytes) override { medium->send(bytes.c_str(), bytes.size(), true); }
+    void write(const string& bytes) override { stream->send(bytes.c_str(), bytes.size()); }
 
     void detach() override {
         dataHandler = nullptr;
         failureHandler = nullptr;
-        // The medium copies a handler before calling it, so one may be
+        // The stream copies a handler before calling it, so one may be
         // dropped from inside itself.
-        medium->setDataHandler(nullptr);
-        medium->setCloseHandler(nullptr);
+        stream->setDataHandler(nullptr);
+        stream->setCloseHandler(nullptr);
     }
 
 private:
-    RefPtr<Medium> medium;
+    RefPtr<TcpStream> stream;
     DataHandler dataHandler;
     FailureHandler failureHandler;
 };
@@ -77,14 +78,14 @@ string localDate() {
         int(-bias));
 }
 
-MailStream* newMediumMailStream() {
-    return new MediumMailStream;
+MailStream* newNativeMailStream() {
+    return new NativeMailStream;
 }
 
 }  // namespace
 
 MailHandler* createMailHandler() {
-    MailHandler* handler = new MailHandler(&newMediumMailStream);
+    MailHandler* handler = new MailHandler(&newNativeMailStream);
     handler->setHostNameSource(&localHostName);
     handler->setDateSource(&localDate);
     return handler;

@@ -22,6 +22,21 @@ namespace {
 // copied by whoever keeps it) before the next socket event is handled.
 unsigned char receiveBuffer[Medium::receiveBufferSize];
 
+// Winsock counts its users: the first medium starts it for the process,
+// which keeps it to the end (the program entry starts it too).
+void startWinsock() {
+    static bool started = false;
+    if (started)
+        return;
+    WSADATA data;
+    int result = WSAStartup(MAKEWORD(2, 2), &data);
+    if (result != 0) {
+        debugLog() << "Medium: " << "WSAStartup: " << getSocketErrorText(unsigned(result)) << endl;
+        return;
+    }
+    started = true;
+}
+
 HWND messageWindowHandle() {
     MessageWindow* window = getMessageWindow();
     return window ? HWND(window->getHandle()) : nullptr;
@@ -50,6 +65,7 @@ Medium::~Medium() {
 }
 
 void Medium::connect(uint32_t address, uint16_t port) {
+    startWinsock();
     MessageWindow* window = getMessageWindow();
     listener = createMemberCallback<EventListener>(this, &Medium::onSocketEvent);
     message = window ? window->allocMessage(listener) : -1;

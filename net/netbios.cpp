@@ -219,3 +219,10 @@ void MyNetbios::onPacket(const UdpPacket& packet) {
     call->errorString = string();
     call->finish();
 }
+
+MyNetbios* createMyNetbios() {
+    UDP* socket = createUdpSocket();
+    RefPtr<UDP> held(socket);
+    socket->bind(0);
+    return new MyNetbios(socket);
+}

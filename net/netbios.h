@@ -81,5 +81,5 @@ private:
     uint32_t portOverride;
 };
 
-// A handler on a new socket bound to any local port (Win32 only).
+// A handler on a new socket bound to any local port.
 MyNetbios* createMyNetbios();

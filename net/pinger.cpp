@@ -7,6 +7,8 @@
 #include "net/calltypes.h"
 #include "net/icmppacket.h"
 
+#include <unistd.h>
+
 namespace {
 
 const uint32_t lastSequence = 0xFFFF;
@@ -141,4 +143,9 @@ void Pinger::onDatagram(const IcmpDatagram& datagram) {
     call->size = uint32_t(datagram.length);
     call->ttl = answer.ttl;
     call->finish();
+}
+
+Pinger* createPinger() {
+    RefPtr<IcmpSocket> socket = createIcmpSocket(uint32_t(getpid()));
+    return new Pinger(socket, uint32_t(getpid()));
 }

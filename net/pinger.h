@@ -53,5 +53,6 @@ private:
     map<uint32_t, PingCall*> icmps;
 };
 
-// The pinger on the process's raw ICMP socket (Win32 only).
+// The pinger on the process's ICMP socket, with the process id as its
+// identifier.
 Pinger* createPinger();

@@ -1,9 +1,11 @@
-// The step logic of the service checks, and the UDP check, which reaches
-// its socket only through the UDP interface.
+// The step logic of the service checks, the TCP check on a stream of the
+// native I/O loop, and the UDP check, which reaches its socket only through
+// the UDP interface.
 
 #include "net/servicecheck.h"
 
 #include "net/calltypes.h"
+#include "net/tcpstream.h"
 
 const char* const portUnreachableText = "port unreachable";
 
@@ -77,6 +79,44 @@ bool CheckSteps::receive(const void* bytes, size_t count, bool skipFirst, const 
 
 namespace {
 
+class TcpCheckCall : public TcpCallReply {
+public:
+    ~TcpCheckCall() override { drop(); }
+
+    void onData(const unsigned char* bytes, size_t count) {
+        if (isCompleted() || !connection)
+            return;
+        connected = true;
+        RefPtr<TcpStream> held = connection;
+        bool done = steps.receive(bytes, count, request->onlyConnect,
+            [&](const string& text) { held->send(text.data(), text.size()); });
+        if (done) {
+            drop();
+            // May release the last reference to this call.
+            finish();
+        }
+    }
+
+    void onClose(const string& text) {
+        drop();
+        failLater(text, CALL_FAILED);
+    }
+
+    void drop() {
+        if (!connection)
+            return;
+        // The stream calls copies of its handlers: clearing them here is
+        // safe even from inside one.
+        connection->setDataHandler(TcpStream::DataHandler());
+        connection->setCloseHandler(TcpStream::CloseHandler());
+        connection = nullptr;
+    }
+
+    RefPtr<TcpCallRequest> request;
+    CheckSteps steps;
+    RefPtr<TcpStream> connection;
+};
+
 class UdpCheckCall : public CallReply {
 public:
     ~UdpCheckCall() override {
@@ -117,6 +157,40 @@ public:
 
 }  // namespace
 
+CallReply* TcpServiceCheck::call(CallRequest* base) {
+    TcpCallRequest* request = static_cast<TcpCallRequest*>(base);
+    TcpCheckCall* call = new TcpCheckCall;
+    call->request = request;
+    if (!request->onlyConnect) {
+        string failure;
+        if (!call->steps.prepare(request->receive1, request->send2, request->receive2, request->send3,
+                request->receive3, failure)) {
+            call->failLater(failure, CALL_FAILED);
+            return call;
+        }
+    } else {
+        string failure;
+        call->steps.prepare(string(), request->send2, string(), string(), string(), failure);
+    }
+    call->connection = new TcpStream;
+    call->connection->setDataHandler(
+        [call](const unsigned char* bytes, size_t count) { call->onData(bytes, count); });
+    call->connection->setCloseHandler([call](const string& text) { call->onClose(text); });
+    call->connection->connect(request->address, uint16_t(request->port));
+    // With firstReceive the peer speaks first and send1 is never sent.
+    if (!request->firstReceive && !request->send1.empty())
+        call->connection->send(request->send1.data(), request->send1.size());
+    return call;
+}
+
+CallRequest* TcpServiceCheck::newRequest() {
+    return new TcpCallRequest;
+}
+
+CallReply* TcpServiceCheck::newReply() {
+    return new TcpCallReply;
+}
+
 UdpServiceCheck::UdpServiceCheck(const function<UDP*()>& socketFactory) : makeSocket(socketFactory) {}
 
 CallReply* UdpServiceCheck::call(CallRequest* base) {
@@ -148,4 +222,8 @@ CallRequest* UdpServiceCheck::newRequest() {
 
 CallReply* UdpServiceCheck::newReply() {
     return new CallReply;
+}
+
+UdpServiceCheck* createUdpServiceCheck() {
+    return new UdpServiceCheck([] { return createUdpSocket(); });
 }

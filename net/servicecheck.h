@@ -50,7 +50,8 @@ private:
     string received;
 };
 
-// Request type 2: a TcpCallRequest gives a TcpCallReply (Win32 only).
+// Request type 2: a TcpCallRequest gives a TcpCallReply; each call runs on
+// a stream of the native I/O loop (net/tcpstream.h).
 class TcpServiceCheck : public CallHandler {
 public:
     CallReply* call(CallRequest* request) override;
@@ -72,7 +73,7 @@ private:
     function<UDP*()> makeSocket;
 };
 
-// A UDP check on the process's real sockets (Win32 only).
+// A UDP check on the process's real sockets.
 UdpServiceCheck* createUdpServiceCheck();
 
 // The error text of a UDP check whose peer reported the port closed.

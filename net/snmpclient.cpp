@@ -67,9 +67,9 @@ SnmpProfile* profileOf(const SnmpCallRequest* request) {
 }
 
 // The varbind list of a request: one {OID, NULL} per OID.
-void putVariables(OutStream& out, const SnmpCallRequest* request) {
+void putVariables(OutStream& out, const vector<RefPtr<SnmpOidRequest>>& oids) {
     out.openSequence();
-    for (const RefPtr<SnmpOidRequest>& oid : request->oids) {
+    for (const RefPtr<SnmpOidRequest>& oid : oids) {
         out.openSequence();
         out.putOid(oid ? oid->oid : vector<uint32_t>());
         out.putNull();
@@ -78,7 +78,85 @@ void putVariables(OutStream& out, const SnmpCallRequest* request) {
     out.closeSequence();
 }
 
+void putVariables(OutStream& out, const SnmpCallRequest* request) {
+    putVariables(out, request->oids);
+}
+
 }  // namespace
+
+void writeCommunityRequest(OutStream& out, uint32_t version, const string& community, uint32_t requestId,
+    bool getNext, const vector<RefPtr<SnmpOidRequest>>& oids) {
+    out.openSequence();
+    out.putInt(version == 0 ? 0 : 1);
+    out.putString(community);
+    out.openSequence(getNext ? BER_GET_NEXT_REQUEST : BER_GET_REQUEST);
+    out.putUnsigned(requestId, BER_INTEGER);
+    out.putErrorStatus(0);
+    out.putErrorIndex(0);
+    putVariables(out, oids);
+    out.closeSequence();
+    out.closeSequence();
+}
+
+void readSnmpBindings(InStream& in, vector<RefPtr<SnmpOidReply>>& replies, const function<void(const char*)>& problem) {
+    if (!in.enterSequence())
+        return;
+    for (;;) {
+        // The end of the binding list is no error: stop before trying to
+        // enter one more (which would log an overflow).
+        if (in.peekTag() < 0)
+            break;
+        if (!in.enterSequence())
+            break;
+        vector<uint32_t> oid;
+        if (!in.getOid(oid))
+            break;
+        RefPtr<SnmpOidReply> reply(new SnmpOidReply);
+        reply->oid.swap(oid);
+        int tag = in.peekTag();
+        reply->type = uint32_t(tag < 0 ? 0 : tag);
+        const char* failure = nullptr;
+        switch (tag) {
+        case BER_INTEGER:
+        case BER_COUNTER32:
+        case BER_GAUGE32:
+        case BER_TIME_TICKS:
+        case BER_UNSIGNED32:
+            if (!in.getInt(reply->valueNumber))
+                failure = "no int";
+            break;
+        case BER_OCTET_STRING:
+        case BER_OPAQUE:
+            if (!in.getString(reply->valueString))
+                failure = "no string";
+            break;
+        case BER_OID:
+            if (!in.getOid(reply->valueOid))
+                failure = "no oid";
+            break;
+        case BER_IP_ADDRESS: {
+            vector<uint8_t> bytes;
+            if (!in.getString(bytes))
+                failure = "no ip";
+            else if (bytes.size() != 4)
+                failure = "bad ip size";
+            else
+                memcpy(&reply->valueIP, bytes.data(), 4);
+            break;
+        }
+        case BER_COUNTER64:
+            if (!in.getU64(reply->valueBigNumber))
+                failure = "no 64";
+            break;
+        default:
+            break;
+        }
+        if (failure)
+            problem(failure);
+        in.exitSequence();
+        replies.push_back(reply);
+    }
+}
 
 const char* snmpErrorStatusText(uint32_t status) {
     return status < sizeof statusTexts / sizeof statusTexts[0] ? statusTexts[status] : statusTexts[0];
@@ -334,34 +412,36 @@ bool Snmp::buildMessage(SnmpCall* call) {
     SnmpProfile* profile = call->profile();
     OutStream& out = call->message;
     out = OutStream();
-    out.openSequence();
     SnmpV3Peer* peer = call->peer.get();
     if (!peer) {
-        out.putInt(profile->version == 0 ? 0 : 1);
-        out.putString(profile->community);
-    } else {
-        out.putInt(3);
-        SnmpV3Header& header = peer->header;
-        header.messageId = int32_t(call->id + 1);
-        header.engineTime = int32_t(nowSeconds() + uint32_t(peer->timeOffset));
-        header.userName = peer->community;
-        if (peer->level >= SNMP_LEVEL_PRIVATE)
-            nextSalt(header, peer->keys);
-        writeHeader(out, header);
+        writeCommunityRequest(out, profile->version, profile->community, call->id, request->getNext, request->oids);
+        if (out.failed()) {
+            abandon(call, cannotBuild);
+            return false;
+        }
+        return true;
     }
+    out.openSequence();
+    out.putInt(3);
+    SnmpV3Header& header = peer->header;
+    header.messageId = int32_t(call->id + 1);
+    header.engineTime = int32_t(nowSeconds() + uint32_t(peer->timeOffset));
+    header.userName = peer->community;
+    if (peer->level >= SNMP_LEVEL_PRIVATE)
+        nextSalt(header, peer->keys);
+    writeHeader(out, header);
     out.openSequence(request->getNext ? BER_GET_NEXT_REQUEST : BER_GET_REQUEST);
     out.putUnsigned(call->id, BER_INTEGER);
     out.putErrorStatus(0);
     out.putErrorIndex(0);
     putVariables(out, request);
     out.closeSequence();
-    if (peer) {
-        out.closeSequence();
-        if (peer->level >= SNMP_LEVEL_PRIVATE)
-            encryptScopedPdu(out, peer->header, peer->keys);
-    }
+    // The scoped PDU.
     out.closeSequence();
-    if (peer && peer->level >= SNMP_LEVEL_AUTHENTICATE)
+    if (peer->level >= SNMP_LEVEL_PRIVATE)
+        encryptScopedPdu(out, peer->header, peer->keys);
+    out.closeSequence();
+    if (peer->level >= SNMP_LEVEL_AUTHENTICATE)
         authenticate(out, peer->keys);
     if (out.failed()) {
         abandon(call, cannotBuild);
@@ -643,65 +723,10 @@ void Snmp::handleResponse(SnmpCall* call, InStream& in, uint32_t errorStatus) {
         return;
     vector<RefPtr<SnmpOidReply>> replies;
     uint32_t valueError = 0;
-    if (in.enterSequence()) {
-        for (;;) {
-            // The end of the binding list is no error: stop before trying
-            // to enter one more (which would log an overflow).
-            if (in.peekTag() < 0)
-                break;
-            if (!in.enterSequence())
-                break;
-            vector<uint32_t> oid;
-            if (!in.getOid(oid))
-                break;
-            RefPtr<SnmpOidReply> reply(new SnmpOidReply);
-            reply->oid.swap(oid);
-            int tag = in.peekTag();
-            reply->type = uint32_t(tag < 0 ? 0 : tag);
-            const char* problem = nullptr;
-            switch (tag) {
-            case BER_INTEGER:
-            case BER_COUNTER32:
-            case BER_GAUGE32:
-            case BER_TIME_TICKS:
-            case BER_UNSIGNED32:
-                if (!in.getInt(reply->valueNumber))
-                    problem = "no int";
-                break;
-            case BER_OCTET_STRING:
-            case BER_OPAQUE:
-                if (!in.getString(reply->valueString))
-                    problem = "no string";
-                break;
-            case BER_OID:
-                if (!in.getOid(reply->valueOid))
-                    problem = "no oid";
-                break;
-            case BER_IP_ADDRESS: {
-                vector<uint8_t> bytes;
-                if (!in.getString(bytes))
-                    problem = "no ip";
-                else if (bytes.size() != 4)
-                    problem = "bad ip size";
-                else
-                    memcpy(&reply->valueIP, bytes.data(), 4);
-                break;
-            }
-            case BER_COUNTER64:
-                if (!in.getU64(reply->valueBigNumber))
-                    problem = "no 64";
-                break;
-            default:
-                break;
-            }
-            if (problem) {
-                call->log() << problem << endl;
-                valueError = 3;
-            }
-            in.exitSequence();
-            replies.push_back(reply);
-        }
-    }
+    readSnmpBindings(in, replies, [&](const char* problem) {
+        call->log() << problem << endl;
+        valueError = 3;
+    });
     // An empty answer is left to the retransmissions and the time-out.
     if (replies.empty())
         return;
@@ -752,4 +777,11 @@ void Snmp::handleReport(SnmpCall* call, InStream& in, int securityState, const S
     string text = statistic ? string(usmStatsTexts[statistic]) : "report " + oidToString(oid);
     call->log() << text << endl;
     end(call, CALL_FAILED, text);
+}
+
+Snmp* createSnmp() {
+    UDP* socket = createUdpSocket();
+    RefPtr<UDP> held(socket);
+    socket->bind(0);
+    return new Snmp(socket);
 }

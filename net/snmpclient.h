@@ -17,6 +17,7 @@
 // the Reports that end a call or answer the discovery. Anything else is
 // logged and dropped. The code is pure apart from the socket it is given.
 
+#include "base/function.h"
 #include "base/idallocator.h"
 #include "base/timer.h"
 #include "map.h"
@@ -34,8 +35,22 @@ class SnmpCall;
 class SnmpCallRequest;
 class SnmpV3Peer;
 
+class OutStream;
+class SnmpOidReply;
+class SnmpOidRequest;
+
 // The text of an error status of a Response ("unknown" outside 1 to 18).
 const char* snmpErrorStatusText(uint32_t status);
+
+// A GetRequest (or GetNextRequest) of version 1 (profile version 0) or 2c
+// (1) with the community and one binding {OID, NULL} per OID.
+void writeCommunityRequest(OutStream& out, uint32_t version, const string& community, uint32_t requestId,
+    bool getNext, const vector<RefPtr<SnmpOidRequest>>& oids);
+// The bindings of a Response, the stream at its binding list: every
+// variable whose OID could be read, in order. A value that cannot be read
+// keeps its variable (with the type) and is named to `problem` ("no int",
+// "no string", "no oid", "no ip", "bad ip size", "no 64").
+void readSnmpBindings(InStream& in, vector<RefPtr<SnmpOidReply>>& replies, const function<void(const char*)>& problem);
 
 class Snmp : public CallHandler {
 public:
@@ -96,5 +111,5 @@ private:
     bool starting;
 };
 
-// The handler on a new socket bound to any local port (Win32 only).
+// The handler on a new socket bound to any local port.
 Snmp* createSnmp();

@@ -23,3 +23,7 @@ CallRequest* SyslogSender::newRequest() {
 CallReply* SyslogSender::newReply() {
     return new CallReply;
 }
+
+SyslogSender* createSyslogSender() {
+    return new SyslogSender(createUdpSocket());
+}

@@ -22,5 +22,5 @@ private:
     RefPtr<UDP> socket;
 };
 
-// A sender on a new socket of the process (Win32 only).
+// A sender on a new socket of the process.
 SyslogSender* createSyslogSender();

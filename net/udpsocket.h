@@ -1,8 +1,8 @@
 #pragma once
 // `UDP`: the datagram socket of the network clients, a non-blocking IPv4
-// UDP socket whose readiness reaches the GUI thread as a message of the
-// process-wide message window. Each datagram is handed to the receive
-// callback as a `UdpPacket`. Sends and receipts are counted in the
+// UDP socket of the native I/O loop (net/ioloop.h), whose datagrams reach
+// the GUI thread in the loop's batches. Each datagram is handed to the
+// receive callback as a `UdpPacket`. Sends and receipts are counted in the
 // process's traffic counters (net/trafficcounters.h).
 //
 // Clients hold the interface, so that the pure code above the socket (the

@@ -1,5 +1,7 @@
 // Descriptors over raw file handles, with the runtime's text mode: "\n" is
 // written as "\r\n", and "\r\n" is read back as "\n" (a lone "\r" is kept).
+// A file opened by its host path (fileHostPath) goes through the host's
+// own calls, every other through the platform's raw ones.
 
 #include "base/platform/platform.h"
 #include "base/platform/rawfile.h"
@@ -14,8 +16,21 @@ struct OpenFile {
     raw::Handle handle;
     bool text;
     bool append;
+    bool host;
     int lookahead;  // byte read ahead after a "\r", or -1
 };
+
+long readHandle(OpenFile* file, void* buffer, size_t count) {
+    return file->host ? host::read(file->handle, buffer, count) : raw::read(file->handle, buffer, count);
+}
+
+long writeHandle(OpenFile* file, const void* bytes, size_t count) {
+    return file->host ? host::write(file->handle, bytes, count) : raw::write(file->handle, bytes, count);
+}
+
+int64_t seekHandle(OpenFile* file, int64_t offset, int whence) {
+    return file->host ? host::seek(file->handle, offset, whence) : raw::seek(file->handle, offset, whence);
+}
 
 std::mutex& tableLock() {
     static std::mutex* lock = new std::mutex;
@@ -44,7 +59,7 @@ long readRaw(OpenFile* file, unsigned char* buffer, size_t count) {
         if (taken == count)
             return long(taken);
     }
-    long got = raw::read(file->handle, buffer + taken, count - taken);
+    long got = readHandle(file, buffer + taken, count - taken);
     if (got < 0)
         return taken ? long(taken) : -1;
     return long(taken + size_t(got));
@@ -53,10 +68,11 @@ long readRaw(OpenFile* file, unsigned char* buffer, size_t count) {
 }  // namespace
 
 FileDescriptor fileOpen(const char* utf8Path, unsigned flags) {
-    raw::Handle handle = raw::open(utf8Path, flags);
+    bool host = (flags & fileHostPath) != 0;
+    raw::Handle handle = host ? host::open(utf8Path, flags) : raw::open(utf8Path, flags);
     if (handle == raw::invalidHandle)
         return invalidFile;
-    OpenFile* file = new OpenFile{handle, (flags & fileBinary) == 0, (flags & fileAppend) != 0, -1};
+    OpenFile* file = new OpenFile{handle, (flags & fileBinary) == 0, (flags & fileAppend) != 0, host, -1};
     std::lock_guard<std::mutex> guard(tableLock());
     std::vector<OpenFile*>& files = table();
     for (size_t i = 0; i < files.size(); ++i) {
@@ -90,7 +106,7 @@ long fileRead(FileDescriptor fd, void* buffer, size_t count) {
                 } else {
                     // A "\r" at the end of the chunk: look at the next byte.
                     unsigned char next;
-                    long more = raw::read(file->handle, &next, 1);
+                    long more = readHandle(file, &next, 1);
                     if (more == 1) {
                         if (next == '\n') {
                             bytes[out++] = '\n';
@@ -113,12 +129,12 @@ long fileWrite(FileDescriptor fd, const void* bytes, size_t count) {
     if (!file)
         return -1;
     if (file->append)
-        raw::seek(file->handle, 0, 2);
+        seekHandle(file, 0, 2);
     const char* source = static_cast<const char*>(bytes);
     if (!file->text) {
         size_t done = 0;
         while (done < count) {
-            long wrote = raw::write(file->handle, source + done, count - done);
+            long wrote = writeHandle(file, source + done, count - done);
             if (wrote <= 0)
                 return done ? long(done) : -1;
             done += size_t(wrote);
@@ -138,7 +154,7 @@ long fileWrite(FileDescriptor fd, const void* bytes, size_t count) {
         }
         size_t written = 0;
         while (written < used) {
-            long wrote = raw::write(file->handle, buffer + written, used - written);
+            long wrote = writeHandle(file, buffer + written, used - written);
             if (wrote <= 0)
                 return done ? long(done) : -1;
             written += size_t(wrote);
@@ -155,7 +171,7 @@ int64_t fileSeek(FileDescriptor fd, int64_t offset, int whence) {
     if (whence == 1 && file->lookahead >= 0)
         offset -= 1;
     file->lookahead = -1;
-    return raw::seek(file->handle, offset, whence);
+    return seekHandle(file, offset, whence);
 }
 
 int fileClose(FileDescriptor fd) {
@@ -167,7 +183,7 @@ int fileClose(FileDescriptor fd) {
         file = table()[size_t(fd)];
         table()[size_t(fd)] = nullptr;
     }
-    int result = raw::close(file->handle);
+    int result = file->host ? host::close(file->handle) : raw::close(file->handle);
     delete file;
     return result;
 }

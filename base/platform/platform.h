@@ -57,12 +57,21 @@ enum FileOpenFlags {
     fileTruncate = 0x8,
     fileAppend = 0x10,
     fileBinary = 0x20,
+    // The path is the host's own (a Unix path): the file is opened and
+    // read and written by the C library, not through Wine's file layer
+    // with its wineserver calls. Natively every path is the host's.
+    fileHostPath = 0x40,
 };
 FileDescriptor fileOpen(const char* utf8Path, unsigned flags);
 long fileRead(FileDescriptor fd, void* buffer, size_t count);        // bytes read, 0 at end, -1 on error
 long fileWrite(FileDescriptor fd, const void* bytes, size_t count);  // bytes written, -1 on error
 int64_t fileSeek(FileDescriptor fd, int64_t offset, int whence);     // new position or -1; whence 0 set, 1 current, 2 end
 int fileClose(FileDescriptor fd);                                    // 0 or -1
+
+// Makes an errno value of the C library's file calls the last error (under
+// Wine the Win32 code of the same failure), for the callers that report
+// the last error.
+void setLastErrorFromErrno(int errnoValue);
 
 // Counting semaphores under `Mutex` (a null handle is 0).
 typedef intptr_t SemaphoreHandle;

@@ -43,6 +43,10 @@ void setLastError(unsigned code) {
     errno = int(code);
 }
 
+void setLastErrorFromErrno(int errnoValue) {
+    errno = errnoValue;
+}
+
 size_t errorText(unsigned code, char* buffer, size_t bufferSize) {
     if (!bufferSize)
         return 0;
@@ -143,40 +147,25 @@ void semaphoreClose(SemaphoreHandle handle) {
 
 namespace raw {
 
+// Natively every path is the host's.
 Handle open(const char* utf8Path, unsigned flags) {
-    int mode = (flags & fileReadAccess) && (flags & fileWriteAccess) ? O_RDWR : (flags & fileWriteAccess) ? O_WRONLY : O_RDONLY;
-    if (flags & fileCreate)
-        mode |= O_CREAT;
-    if (flags & fileTruncate)
-        mode |= O_TRUNC;
-    if (flags & fileAppend)
-        mode |= O_APPEND;
-    int fd = ::open(utf8Path, mode | O_CLOEXEC, 0666);
-    return fd < 0 ? invalidHandle : Handle(fd);
+    return host::open(utf8Path, flags);
 }
 
 long read(Handle handle, void* buffer, size_t count) {
-    ssize_t got;
-    do
-        got = ::read(int(handle), buffer, count);
-    while (got < 0 && errno == EINTR);
-    return long(got);
+    return host::read(handle, buffer, count);
 }
 
 long write(Handle handle, const void* bytes, size_t count) {
-    ssize_t wrote;
-    do
-        wrote = ::write(int(handle), bytes, count);
-    while (wrote < 0 && errno == EINTR);
-    return long(wrote);
+    return host::write(handle, bytes, count);
 }
 
 int64_t seek(Handle handle, int64_t offset, int whence) {
-    return int64_t(::lseek(int(handle), off_t(offset), whence));
+    return host::seek(handle, offset, whence);
 }
 
 int close(Handle handle) {
-    return ::close(int(handle));
+    return host::close(handle);
 }
 
 }  // namespace raw

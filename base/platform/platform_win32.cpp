@@ -7,6 +7,7 @@
 #include "base/platform/platform.h"
 #include "base/platform/rawfile.h"
 
+#include <errno.h>
 #include <malloc.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -33,6 +34,55 @@ unsigned lastError() {
 
 void setLastError(unsigned code) {
     SetLastError(DWORD(code));
+}
+
+void setLastErrorFromErrno(int errnoValue) {
+    DWORD code;
+    switch (errnoValue) {
+    case 0:
+        code = ERROR_SUCCESS;
+        break;
+    case ENOENT:
+        code = ERROR_FILE_NOT_FOUND;
+        break;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+        code = ERROR_PATH_NOT_FOUND;
+        break;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EROFS:
+        code = ERROR_ACCESS_DENIED;
+        break;
+    case EEXIST:
+        code = ERROR_ALREADY_EXISTS;
+        break;
+    case ENOTEMPTY:
+        code = ERROR_DIR_NOT_EMPTY;
+        break;
+    case ENOSPC:
+        code = ERROR_DISK_FULL;
+        break;
+    case EMFILE:
+    case ENFILE:
+        code = ERROR_TOO_MANY_OPEN_FILES;
+        break;
+    case EBADF:
+        code = ERROR_INVALID_HANDLE;
+        break;
+    case EINVAL:
+        code = ERROR_INVALID_PARAMETER;
+        break;
+    case ENOMEM:
+        code = ERROR_NOT_ENOUGH_MEMORY;
+        break;
+    default:
+        code = ERROR_GEN_FAILURE;
+        break;
+    }
+    SetLastError(code);
 }
 
 size_t errorText(unsigned code, char* buffer, size_t bufferSize) {

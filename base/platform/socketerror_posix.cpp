@@ -10,4 +10,8 @@ unsigned lastSocketError() {
     return unsigned(errno);
 }
 
+void setLastSocketError(int errnoValue) {
+    errno = errnoValue;
+}
+
 }  // namespace platform

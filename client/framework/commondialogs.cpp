@@ -1,5 +1,6 @@
 #include "client/framework/commondialogs.h"
 
+#include "base/processglobals.h"
 #include "refptr.h"
 
 namespace {
@@ -9,10 +10,37 @@ RefPtr<CommonDialogs>& installed() {
     return dialogs;
 }
 
+// The platform's service belongs to the process globals it was made under:
+// it closes its dialogs and ends their threads when they are torn down.
+struct PlatformService {
+    RefPtr<CommonDialogs> dialogs;
+    ProcessGlobals* owner = nullptr;
+};
+
+PlatformService& platformService() {
+    static PlatformService service;
+    return service;
+}
+
 }  // namespace
 
 CommonDialogs* getCommonDialogs() {
-    return installed();
+    if (installed())
+        return installed();
+    PlatformService& service = platformService();
+    ProcessGlobals* globals = processGlobals();
+    if (!globals)
+        return nullptr;
+    if (service.owner != globals) {
+        service.dialogs = createPlatformCommonDialogs();
+        service.owner = globals;
+        globals->addTeardown([] {
+            PlatformService& ending = platformService();
+            ending.dialogs = nullptr;
+            ending.owner = nullptr;
+        });
+    }
+    return service.dialogs;
 }
 
 void setCommonDialogs(CommonDialogs* dialogs) {

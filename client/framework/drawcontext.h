@@ -6,8 +6,9 @@
 // that shows the drawer, and exports the same drawing as a BMP, JPEG,
 // PNG, PDF, PostScript or SVG file through the save dialog.
 //
-// The window side is thin: it asks for the rendered offscreen frame of its
-// size (renderOffscreen) and copies it into its device context.
+// The window side is thin (paintTo, Winelib only): the rendered offscreen
+// frame of the window's size is copied into the window's device context
+// through the toolkit's cairo canvas.
 
 #include "base/event.h"
 #include "base/geometry.h"
@@ -17,6 +18,7 @@
 
 #include <stdint.h>
 
+class DC;
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
 
@@ -38,6 +40,11 @@ public:
     // The offscreen frame of the size, rendered: an RGB24 image surface
     // kept while the size stays the same. Null when it cannot be made.
     cairo_surface_t* renderOffscreen(const Point& size);
+    // Paints the frame of the size into the DC (a window's paint DC) at its
+    // origin: renderOffscreen, then one copy with the fastest filter into a
+    // CairoCanvas over the DC, which one blit puts on screen. Without a
+    // frame (an empty size, no memory) the rectangle is painted white.
+    void paintTo(DC& dc, const Point& size);
 
     // Asks for a file name with the save dialog and then exports the
     // drawing at the size. While a dialog is pending, only raises it.

@@ -60,8 +60,6 @@ void PrintDocument::draw(cairo_t* cr, const Point& size) {
         while (true) {
             uint64_t before = element->progress();
             cairo_save(cr);
-            debugLog() << "r " << remaining.left << "," << remaining.top << "*" << remaining.width() << ","
-                       << remaining.height() << endl;
             bool more = element->layout(font, cr, remaining);
             cairo_restore(cr);
             if (!more) {

@@ -179,8 +179,7 @@ uint32_t FileStore::upload(File* file, EventListener* listener, void* userData, 
     uint32_t command = commandCreateFolder;
     platform::FileDescriptor input = platform::invalidFile;
     if (object->type != fileTypeDirectory) {
-        input = platform::fileOpen(filesystem::hostPath(object->fileName).c_str(),
-                                   platform::fileReadAccess | platform::fileBinary);
+        input = filesystem::openFileNatively(object->fileName, platform::fileReadAccess | platform::fileBinary);
         if (input == platform::invalidFile) {
             debugLog() << "could not open file for reading " << object->fileName << endl;
             return noTransfer;
@@ -361,8 +360,9 @@ bool FileStore::openDownload(FileTransfer* transfer, const Message& reply) {
     string folder = downloadDirectory();
     if (!folder.empty()) {
         transfer->localPath = makeTempName(folder, sanitizeFileName(object->name));
-        transfer->output = platform::fileOpen(
-            filesystem::hostPath(transfer->localPath).c_str(),
+        // Written by the C library on the file's Unix path, past Wine's
+        // file layer: no wineserver call per chunk.
+        transfer->output = filesystem::openFileNatively(transfer->localPath,
             platform::fileWriteAccess | platform::fileCreate | platform::fileTruncate | platform::fileBinary);
     }
     if (transfer->output == platform::invalidFile) {

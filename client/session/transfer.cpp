@@ -98,7 +98,11 @@ void Transfer::setState(uint32_t newState) {
         stop();
     if (list)
         list->notifyChanged(this);
-    localType = getFileType(localPath);
+    // A download makes its local side (a folder among them) as it goes:
+    // its kind is looked at again once it is over. An upload's is known
+    // from its start.
+    if (download && !isActive())
+        localType = getFileType(localPath);
     if (list)
         list->onStateChanged(this);
 }

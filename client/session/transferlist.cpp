@@ -199,7 +199,7 @@ uint32_t TransferList::download(uint32_t device, bool startNow, uint32_t fileId,
 
 uint32_t TransferList::queueUpload(uint32_t device, bool startNow, const string& localPath, uint32_t storeFolder,
                                    const string& remotePath, bool remoteMissing, bool removeLocal,
-                                   uint32_t userValue, const string& boundary) {
+                                   uint32_t userValue, const string& boundary, uint32_t localType) {
     RefPtr<Transfer> transfer = new Transfer(this);
     transfer->userValue = userValue;
     transfer->localPath = localPath;
@@ -211,7 +211,7 @@ uint32_t TransferList::queueUpload(uint32_t device, bool startNow, const string&
     transfer->remoteMissing = remoteMissing;
     transfer->removeLocal = removeLocal;
     transfer->boundary = boundary;
-    return add(transfer, startNow);
+    return add(transfer, startNow, localType);
 }
 
 uint32_t TransferList::queueDownload(uint32_t device, bool startNow, uint32_t fileId, const string& localPath,
@@ -227,10 +227,10 @@ uint32_t TransferList::queueDownload(uint32_t device, bool startNow, uint32_t fi
     return add(transfer, startNow);
 }
 
-uint32_t TransferList::add(Transfer* transfer, bool startNow) {
+uint32_t TransferList::add(Transfer* transfer, bool startNow, uint32_t localType) {
     RefPtr<Transfer> hold = transfer;
     transfer->startTime = serverSeconds();
-    transfer->localType = getFileType(transfer->localPath);
+    transfer->localType = localType != unknownLocalType ? localType : uint32_t(getFileType(transfer->localPath));
     BaseObject* last = static_cast<TransferMap*>(items.get())->last();
     transfer->id = last ? last->id + 1 : 1;
     items->insertObj(transfer);
@@ -414,10 +414,11 @@ void TransferList::queueContents(Transfer* folder) {
         if (!folder->isDeviceTransfer()) {
             // The store takes only the kinds of file it knows; the others
             // stay where they are, also after a move.
-            if (getFileType(path) == fileTypeUnknown)
+            FileType type = getFileType(path);
+            if (type == fileTypeUnknown)
                 continue;
             queueUpload(folder->device, false, path, folder->fileId, string(), false, folder->removeLocal, parent,
-                        folder->boundary);
+                        folder->boundary, type);
         } else {
             queueUpload(folder->device, false, path, Transfer::noValue, folder->remotePath + "/" + name, false,
                         folder->removeLocal, parent, folder->boundary);

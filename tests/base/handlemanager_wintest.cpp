@@ -48,20 +48,40 @@ void recordFatal(const char* reason) { lastFatal = reason; }
 
 }  // namespace
 
-TEST_CASE("HandleManager::step with no handles handles one message of the queue") {
+TEST_CASE("HandleManager::step handles every message queued before it waits again") {
     drainQueue();
     HandleManager loop;
     std::vector<std::string> seen;
     loop.addFilter([&](tagMSG* message) {
         seen.push_back(std::to_string(message->message));
+        // One posted from inside the step is handled in the same step.
+        if (message->message == WM_APP + 2)
+            PostThreadMessageW(GetCurrentThreadId(), WM_APP + 3, 0, 0);
         return false;
     });
     PostThreadMessageW(GetCurrentThreadId(), WM_APP + 1, 0, 0);
     PostThreadMessageW(GetCurrentThreadId(), WM_APP + 2, 0, 0);
     CHECK(loop.step() == HandleManager::goOn);
-    CHECK(seen == std::vector<std::string>{std::to_string(WM_APP + 1)});
+    CHECK(seen == std::vector<std::string>{std::to_string(WM_APP + 1), std::to_string(WM_APP + 2),
+                      std::to_string(WM_APP + 3)});
+}
+
+TEST_CASE("A step stops after drainLimit messages, so that handles are served between them") {
+    drainQueue();
+    HandleManager loop;
+    size_t seen = 0;
+    // Each message posts the next: the queue never empties by itself.
+    loop.addFilter([&](tagMSG* message) {
+        if (message->message != WM_APP + 4)
+            return false;
+        ++seen;
+        PostThreadMessageW(GetCurrentThreadId(), WM_APP + 4, 0, 0);
+        return true;
+    });
+    PostThreadMessageW(GetCurrentThreadId(), WM_APP + 4, 0, 0);
     CHECK(loop.step() == HandleManager::goOn);
-    CHECK(seen.size() == 2);
+    CHECK(seen == HandleManager::drainLimit);
+    drainQueue();
 }
 
 TEST_CASE("A quit message ends the loop with its exit code") {

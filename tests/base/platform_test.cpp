@@ -130,6 +130,28 @@ TEST_CASE("append mode writes at the end; seek and reopen") {
     remove(path.c_str());
 }
 
+TEST_CASE("a file opened by its host path is the same file, with text mode and append; a failure sets the last error") {
+    // The working folder is the same to both: a relative name is a Unix
+    // path too.
+    std::string path = scratchName("host");
+    writeAll(path.c_str(), platform::fileHostPath, "one\ntwo\n");
+    CHECK(readAll(path.c_str(), platform::fileBinary) == "one\r\ntwo\r\n");
+    CHECK(readAll(path.c_str(), platform::fileHostPath) == "one\ntwo\n");
+    platform::FileDescriptor fd = platform::fileOpen(path.c_str(), platform::fileWriteAccess | platform::fileAppend |
+                                                                       platform::fileBinary | platform::fileHostPath);
+    REQUIRE(fd != platform::invalidFile);
+    CHECK(platform::fileWrite(fd, "end", 3) == 3);
+    CHECK(platform::fileSeek(fd, 0, 1) == 13);
+    CHECK(platform::fileClose(fd) == 0);
+    CHECK(readAll(path.c_str(), platform::fileBinary) == "one\r\ntwo\r\nend");
+    remove(path.c_str());
+    platform::setLastError(0);
+    CHECK(platform::fileOpen("no-such-folder-here/x.txt", platform::fileReadAccess | platform::fileHostPath) ==
+          platform::invalidFile);
+    // ENOENT and ERROR_FILE_NOT_FOUND are both 2.
+    CHECK(platform::lastError() == 2);
+}
+
 TEST_CASE("opening a missing file fails; closing a bad descriptor fails") {
     CHECK(platform::fileOpen("no-such-folder-here/x.txt", platform::fileReadAccess) == platform::invalidFile);
     CHECK(platform::fileOpen("no-such-folder-here/x.txt", platform::fileWriteAccess | platform::fileCreate) ==

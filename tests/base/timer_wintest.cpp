@@ -21,7 +21,8 @@ TEST_CASE("Timers fire through the main loop in due order, not before their time
     DWORD started = GetTickCount();
     DWORD firstAt = 0;
     RefPtr<Timer> chained;
-    RefPtr<Timer> late = new Timer(60, [&] {
+    // Far enough after the early one that a loaded machine keeps the order.
+    RefPtr<Timer> late = new Timer(200, [&] {
         order.push_back("late");
         PostQuitMessage(9);
     });
@@ -35,6 +36,6 @@ TEST_CASE("Timers fire through the main loop in due order, not before their time
     CHECK(loop.run() == 9);
     CHECK(order == std::vector<std::string>{"early", "chained", "late"});
     CHECK(firstAt - started >= 20);
-    CHECK(GetTickCount() - started >= 60);
+    CHECK(GetTickCount() - started >= 200);
     CHECK(getTimerManager()->pendingCount() == 0);
 }

@@ -54,6 +54,12 @@ public:
         listener = nullptr;
     }
     void raise(uint32_t requestId) override { raised.push_back(requestId); }
+    uint32_t open(const string&, const string&, EventListener*) override { return noRequest; }
+    uint32_t openFiles(const string&, const string&, bool, EventListener*) override { return noRequest; }
+    uint32_t chooseColor(uint32_t, const vector<uint32_t>&, EventListener*) override { return noRequest; }
+    uint32_t chooseFont(const vector<unsigned char>&, EventListener*) override { return noRequest; }
+    void cancelFor(EventListener*) override {}
+    void showAll(bool, bool) override {}
 
     void answer(bool ok, const string& path) {
         RefPtr<EventListener> held = listener;

@@ -208,6 +208,33 @@ TEST_CASE("file kinds by extension, case-sensitive, and folders first") {
     CHECK(deleteNode(root));
 }
 
+TEST_CASE("a file written natively by its Unix name is the file the file tools see, and the host calls see links") {
+    string root = scratch("native");
+    string path = root + "native.bin";
+    CHECK_FALSE(filesystem::unixPath(path).empty());
+    platform::FileDescriptor fd = filesystem::openFileNatively(path,
+        platform::fileWriteAccess | platform::fileCreate | platform::fileTruncate | platform::fileBinary);
+    REQUIRE(fd != platform::invalidFile);
+    CHECK(platform::fileWrite(fd, "bytes\n", 6) == 6);
+    CHECK(platform::fileClose(fd) == 0);
+    CHECK(readText(path) == "bytes\n");
+    CHECK(getFileSize(path) == 6);
+    string host = filesystem::unixPath(root);
+    if (host.back() != '/')
+        host += '/';
+    CHECK(filesystem::host::nodeBits(host + "native.bin") == filesystem::nodeExists);
+    CHECK(filesystem::host::nodeBits(host) == (filesystem::nodeExists | filesystem::nodeDirectory));
+    CHECK(filesystem::host::nodeBits(host + "missing") == 0);
+    REQUIRE(symlink("native.bin", (host + "link").c_str()) == 0);
+    CHECK(filesystem::host::nodeBits(host + "link") == (filesystem::nodeExists | filesystem::nodeLink));
+    CHECK(filesystem::host::removeFile(host + "link"));
+    CHECK(fileExists(path));
+    CHECK(filesystem::host::makeDirectory(host + "made"));
+    CHECK(isDirectory(root + "made"));
+    CHECK_FALSE(filesystem::host::makeDirectory(host + "made"));
+    deleteNode(root);
+}
+
 TEST_CASE("the program's folders end with a separator and exist") {
     string exe = getExeDirectory();
     REQUIRE(!exe.empty());

@@ -301,7 +301,9 @@ TEST_CASE("Every picture of the toolkit loads at its size; palette icons take th
                                 {312, {16, 16}}, {313, {16, 16}}, {314, {16, 16}}, {315, {15, 20}},
                                 {316, {15, 20}}, {317, {15, 20}}, {318, {16, 16}}, {319, {16, 16}},
                                 {320, {15, 20}}, {321, {15, 20}}, {322, {15, 20}}, {323, {15, 20}},
-                                {324, {15, 20}}};
+                                {324, {15, 20}}, {2030, {11, 11}}, {2031, {11, 11}}, {2032, {11, 11}},
+                                {2033, {11, 11}}, {2034, {11, 11}}, {2035, {11, 11}}, {2036, {11, 11}},
+                                {2037, {16, 16}}};
     for (const Picture& picture : pictures) {
         CAPTURE(picture.id);
         RefPtr<Icon> icon = loadIconFromBitmap(instance, picture.id);
@@ -316,6 +318,38 @@ TEST_CASE("Every picture of the toolkit loads at its size; palette icons take th
     RefPtr<Bitmap> pattern = loadBitmap(instance, 305);
     REQUIRE(pattern);
     CHECK(pattern->getSize() == Point(8, 8));
+
+    // The cursors: 32 x 32 with their hot spots on the arrow tips; drawn
+    // over the screen, black and white around a transparent rest.
+    struct Cursor {
+        int id;
+        Point hotSpot;
+    };
+    for (const Cursor& cursor : {Cursor{2028, {16, 25}}, Cursor{2029, {25, 16}}, Cursor{2040, {1, 1}}}) {
+        CAPTURE(cursor.id);
+        RefPtr<Icon> loaded = loadCursor(instance, cursor.id);
+        REQUIRE(loaded);
+        CHECK(loaded->isCursor());
+        CHECK(loaded->getSize() == Point(32, 32));
+        ICONINFO info = {};
+        REQUIRE(GetIconInfo(loaded->getHandle(), &info));
+        CHECK(!info.fIcon);
+        CHECK(Point(int(info.xHotspot), int(info.yHotspot)) == cursor.hotSpot);
+        if (info.hbmColor)
+            DeleteObject(info.hbmColor);
+        DeleteObject(info.hbmMask);
+        Offscreen drawn(32, 32, paper);
+        DrawIconEx(drawn.dc->getHandle(), 0, 0, loaded->getHandle(), 32, 32, 0, nullptr, DI_NORMAL);
+        GdiFlush();
+        CHECK(pixelColor(drawn.section, 0, 31) == paper);
+        int black = 0;
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < 32; ++x)
+                black += pixelColor(drawn.section, x, y) == Color::fromRgb(0, 0, 0);
+        }
+        CHECK(black > 20);
+    }
+    CHECK(loadCursor(instance, 2041) == nullptr);
 
     // The check box over a known background: its face is the window colour,
     // its border the shadows, its corner transparent; the mark is the text

@@ -12,34 +12,20 @@
 #include "base/handlemanager.h"
 #include "base/processglobals.h"
 #include "base/timer.h"
+#include "gui/rungui.h"
 #include "gui/win32.h"
 #include "refptr.h"
 
 #include <stdint.h>
 
 // The process globals for the length of one test, when nothing made them
-// yet. The first session also gives the main loop a filter that translates
-// key messages into characters, as the program's tooltip filter does, so
-// that typing reaches edit fields. Filters stay for the life of the loop: a
-// test that installs the program's own filters (which translate) turns this
-// one off with translateKeys() = false, or every character comes twice.
+// yet. The first session also installs the program's own message filters
+// (installGuiFilters: the dialog keys, then the tooltips, which translate
+// keys into characters), so that windows in tests get their keys exactly as
+// in the program: Tab moves the focus, typing reaches edit fields.
 class GuiTestSession {
 public:
-    GuiTestSession() : globals(processGlobals() ? nullptr : new ProcessGlobals) {
-        static bool installed = false;
-        if (!installed) {
-            installed = true;
-            getHandleManager().addFilter([](tagMSG* message) {
-                if (translateKeys())
-                    TranslateMessage(message);
-                return false;
-            });
-        }
-    }
-    static bool& translateKeys() {
-        static bool translate = true;
-        return translate;
-    }
+    GuiTestSession() : globals(processGlobals() ? nullptr : new ProcessGlobals) { installGuiFilters(); }
     ~GuiTestSession() {
         settleWindows();
         delete globals;

@@ -68,7 +68,7 @@ TEST_CASE("Clicks and keys sent as input reach the window under the pointer and 
 
     presses.clear();
     pressKey('C', {VK_CONTROL});
-    pressKey(VK_TAB, {VK_SHIFT});
+    pressKey(VK_HOME, {VK_SHIFT});
     pressKey('Q');
     REQUIRE(pumpUntil([&] { return presses.size() >= 3; }));
     std::vector<WPARAM> keys;
@@ -80,7 +80,7 @@ TEST_CASE("Clicks and keys sent as input reach the window under the pointer and 
     for (const Press& press : presses) {
         if (press.key == 'C')
             CHECK(press.control);
-        if (press.key == VK_TAB)
+        if (press.key == VK_HOME)
             CHECK((press.shift && !press.control));
         if (press.key == 'Q')
             CHECK_FALSE((press.shift || press.control));

@@ -1,8 +1,11 @@
 #pragma once
-// Screenshot checks: a window's client area captured into a 32-bit image
-// and compared with a golden PNG kept beside the test, in golden/NAME.png.
+// Screenshot checks: a window's client area (or an area of the screen, with
+// whatever windows lie there: frames with their captions, tooltips, open
+// menus) captured into a 32-bit image and compared with a golden PNG kept
+// beside the test, in golden/NAME.png.
 //
 //     CHECK_SCREENSHOT(window, "canvas-basic");
+//     CHECK_SCREEN_AREA(Rect(40, 40, 480, 360), "frame-with-menu");
 //
 // A mismatch (beyond a small per-channel tolerance) fails and writes the
 // actual image and a difference image (differing pixels in red) into the
@@ -28,14 +31,8 @@
 // The largest channel difference that still matches.
 const int screenshotTolerance = 8;
 
-// The client area as the screen shows it, child controls included
-// (GetDC and BitBlt; PrintWindow draws only the background in Wine 8).
-inline TestImage captureClientArea(IWindow* window) {
-    GuiTestSession::settleWindows();
-    HWND handle = window->getHandle();
-    RedrawWindow(handle, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    GdiFlush();
-    Rect area = window->getClientRect();
+// The pixels of a DC's rectangle.
+inline TestImage captureArea(HDC source, const Rect& area) {
     TestImage image(area.width(), area.height());
     if (image.width <= 0 || image.height <= 0)
         return image;
@@ -47,11 +44,10 @@ inline TestImage captureClientArea(IWindow* window) {
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    HDC screen = GetDC(handle);
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateDIBSection(source, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC memory = CreateCompatibleDC(source);
     HGDIOBJ previous = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, image.width, image.height, screen, 0, 0, SRCCOPY);
+    BitBlt(memory, 0, 0, image.width, image.height, source, area.left, area.top, SRCCOPY);
     GdiFlush();
     const uint32_t* pixels = static_cast<const uint32_t*>(bits);
     for (size_t i = 0; i < image.pixels.size(); ++i)
@@ -59,7 +55,34 @@ inline TestImage captureClientArea(IWindow* window) {
     SelectObject(memory, previous);
     DeleteDC(memory);
     DeleteObject(bitmap);
-    ReleaseDC(handle, screen);
+    return image;
+}
+
+// The client area as the screen shows it, child controls included
+// (GetDC and BitBlt; PrintWindow draws only the background in Wine 8).
+inline TestImage captureClientArea(IWindow* window) {
+    GuiTestSession::settleWindows();
+    HWND handle = window->getHandle();
+    RedrawWindow(handle, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    GdiFlush();
+    HDC dc = GetDC(handle);
+    TestImage image = captureArea(dc, window->getClientRect());
+    ReleaseDC(handle, dc);
+    return image;
+}
+
+// A rectangle of the screen with every window that shows there. Inside a
+// modal loop that must not be run from outside (an open menu's), pass
+// `settle` false.
+inline TestImage captureScreenArea(const Rect& area, bool settle = true) {
+    if (settle) {
+        GuiTestSession::settleWindows();
+        RedrawWindow(nullptr, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    }
+    GdiFlush();
+    HDC screen = GetDC(nullptr);
+    TestImage image = captureArea(screen, area);
+    ReleaseDC(nullptr, screen);
     return image;
 }
 
@@ -69,9 +92,8 @@ inline std::string goldenFolder(const char* testFile) {
     return (slash == std::string::npos ? std::string(".") : path.substr(0, slash)) + "/golden";
 }
 
-// Empty when the window shows its golden picture, else what is wrong.
-inline std::string screenshotProblem(IWindow* window, const char* name, const char* testFile) {
-    TestImage actual = captureClientArea(window);
+// Empty when the picture is the golden one, else what is wrong.
+inline std::string screenshotProblem(const TestImage& actual, const char* name, const char* testFile) {
     std::string golden = goldenFolder(testFile) + "/" + name + ".png";
     const char* update = getenv("VESK_UPDATE_GOLDENS");
     if (update && *update) {
@@ -106,8 +128,11 @@ inline std::string screenshotProblem(IWindow* window, const char* name, const ch
            ", difference " + differencePath;
 }
 
-#define CHECK_SCREENSHOT(window, name)                                              \
-    do {                                                                            \
-        std::string screenshotFailure = screenshotProblem((window), (name), __FILE__); \
-        CHECK_MESSAGE(screenshotFailure.empty(), screenshotFailure);                \
+#define CHECK_PICTURE(image, name)                                                 \
+    do {                                                                          \
+        std::string screenshotFailure = screenshotProblem((image), (name), __FILE__); \
+        CHECK_MESSAGE(screenshotFailure.empty(), screenshotFailure);              \
     } while (false)
+
+#define CHECK_SCREENSHOT(window, name) CHECK_PICTURE(captureClientArea(window), name)
+#define CHECK_SCREEN_AREA(rect, name) CHECK_PICTURE(captureScreenArea(rect), name)

@@ -1,10 +1,18 @@
 #pragma once
 // An SNMP agent of the test's own on a high loopback port: snmpd, started
 // through the C library's system() with a configuration of its own (the
-// community "public" for versions 1 and 2c, and one version 3 user per
-// security mode) and a private persistent directory, and stopped again
-// when the object goes. For the Winelib tests and benchmarks; it includes
-// nothing of Win32.
+// community "public" for versions 1 and 2c, the community "fixed" that
+// sees only the fixed view, and one version 3 user per security mode) and
+// a private persistent directory, and stopped again when the object goes.
+// For the tests and benchmarks; it includes nothing of Win32.
+//
+// The fixed view holds subtrees whose variables do not come and go while
+// the agent runs (the system group, the interfaces and their addresses,
+// the agent's own SNMP engine, counters and security tables, the host's
+// storage, devices, memory and load), some 600 variables, so that two
+// walks of it give the same number of variables; a walk of everything does
+// not (the UDP and TCP tables list the walkers' own sockets, the routes
+// change with the tests' namespaces).
 
 #include "daemonprocess.h"
 
@@ -28,6 +36,19 @@ public:
         if (!file)
             return;
         fputs("rocommunity public 127.0.0.1\n"
+              "rocommunity fixed 127.0.0.1 -V fixed\n"
+              "view fixed included .1.3.6.1.2.1.1\n"
+              "view fixed included .1.3.6.1.2.1.2\n"
+              "view fixed included .1.3.6.1.2.1.4.20\n"
+              "view fixed included .1.3.6.1.2.1.31.1.1\n"
+              "view fixed included .1.3.6.1.6.3.10\n"
+              "view fixed included .1.3.6.1.6.3.15.1.2\n"
+              "view fixed included .1.3.6.1.6.3.16.1\n"
+              "view fixed included .1.3.6.1.2.1.11\n"
+              "view fixed included .1.3.6.1.2.1.25.2\n"
+              "view fixed included .1.3.6.1.2.1.25.3\n"
+              "view fixed included .1.3.6.1.4.1.2021.4\n"
+              "view fixed included .1.3.6.1.4.1.2021.10\n"
               "createUser noauthuser\n"
               "createUser md5user MD5 md5password\n"
               "createUser shauser SHA shapassword\n"
@@ -79,6 +100,8 @@ public:
     }
 
     bool running() const { return pid != 0; }
+    // The community that sees only the fixed view.
+    static const char* fixedCommunity() { return "fixed"; }
     unsigned port() const { return agentPort; }
     const std::string& folder() const { return directory; }
 

@@ -1,0 +1,25 @@
+#include "gui/win32.h"
+
+#include "client/framework/drawcontext.h"
+
+#include "gui/cairocanvas.h"
+#include "gui/dc.h"
+
+#include <cairo.h>
+
+void DrawContext::paintTo(DC& dc, const Point& size) {
+    if (size.x <= 0 || size.y <= 0)
+        return;
+    cairo_surface_t* frame = renderOffscreen(size);
+    CairoCanvas canvas(&dc, Rect(size));
+    cairo_t* target = canvas.cairo();
+    if (!frame) {
+        cairo_set_source_rgb(target, 1, 1, 1);
+        cairo_paint(target);
+        return;
+    }
+    cairo_set_operator(target, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(target, frame, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(target), CAIRO_FILTER_FAST);
+    cairo_paint(target);
+}

@@ -1,0 +1,136 @@
+#include "client/framework/numberaxislabellayout.h"
+
+#include "base/numbertext.h"
+
+#include <float.h>
+#include <math.h>
+#include <stdint.h>
+
+namespace {
+
+// The tick distances are m * 10^e from 0.001 upward; past the largest
+// double nothing is left to try.
+const int firstExponent = -3;
+const int lastExponent = 308;
+const double multiples[] = {1, 2, 2.5, 5};
+
+double powerOfTen(int exponent) {
+    // 10^e is exact up to 1e22, so steps such as 0.001 and 1000 are the
+    // nearest doubles of their decimal texts.
+    return exponent < 0 ? 1 / pow(10.0, -exponent) : pow(10.0, exponent);
+}
+
+}  // namespace
+
+NumberAxisLabelLayout::NumberAxisLabelLayout(const string& unit, bool snapToTicks, bool grow, bool anchor)
+    : unit(unit),
+      snapToTicks(snapToTicks),
+      grow(grow),
+      anchor(anchor),
+      rememberedMinimum(DBL_MAX),
+      rememberedMaximum(-DBL_MAX),
+      firstIndex(0),
+      step(0),
+      tickCount(0) {}
+
+string NumberAxisLabelLayout::formatLabel(double value) {
+    return formatSiValue(value, 6) + unit;
+}
+
+bool NumberAxisLabelLayout::layout(double minimum, double maximum, int before, int length, int after,
+                                   ScaledFont* font, bool measureWidths) {
+    tickCount = 0;
+    // A NaN would never satisfy the search below, and an infinite end never
+    // divides into ticks: such ranges fail before they are remembered.
+    if (!isfinite(minimum) || !isfinite(maximum))
+        return false;
+    if (grow) {
+        minimum = fmin(minimum, rememberedMinimum);
+        maximum = fmax(maximum, rememberedMaximum);
+        rememberedMinimum = minimum;
+        rememberedMaximum = maximum;
+    }
+    if (anchor) {
+        if (minimum >= 0) {
+            minimum = fmin(minimum, rememberedMinimum);
+            rememberedMinimum = minimum;
+        }
+        if (maximum <= 0) {
+            maximum = fmax(maximum, rememberedMaximum);
+            rememberedMaximum = maximum;
+        }
+    }
+    if (minimum > maximum)
+        return false;
+
+    int size = measureWidths ? labelSize(font, true, formatLabel(maximum)) : fontHeight(font);
+    if (measureWidths) {
+        int other = labelSize(font, true, formatLabel(minimum));
+        if (other > size)
+            size = other;
+    }
+    int half = (size + 1) / 2;
+    int spaceBefore = before < half ? before : half;
+    int spaceAfter = after < half ? after : half;
+    int64_t total = int64_t(length) + spaceBefore + spaceAfter;
+    if (total / 10 < 2)
+        return false;
+    double intervals = 2 + sqrt(double(total) / 10 - 2);
+    if (double(total / size) < intervals)
+        intervals = double(total / size);
+    if (intervals >= 15)
+        intervals = 15;
+    if (intervals < 3)
+        return false;
+
+    double high = 0;
+    double low = 0;
+    bool found = false;
+    for (int exponent = firstExponent; exponent <= lastExponent && !found; ++exponent) {
+        double power = powerOfTen(exponent);
+        for (double multiple : multiples) {
+            step = multiple * power;
+            if (!isfinite(step))
+                break;
+            high = ceil(maximum / step);
+            low = floor(minimum / step);
+            if (high - low < intervals) {
+                found = true;
+                break;
+            }
+        }
+    }
+    if (!found)
+        return false;
+    int count = int(high - low);
+    firstIndex = low;
+    double first = firstIndex * step;
+    // Near the largest doubles the end ticks themselves may overflow.
+    if (!isfinite(first) || !isfinite((firstIndex + count) * step))
+        return false;
+    if (snapToTicks)
+        setAxis(first, (firstIndex + count) * step, length);
+    else
+        setAxis(minimum, maximum, length);
+    // Labels that would stick out further than the space beyond an end
+    // allows are left out.
+    if (spaceBefore < size / 2 - (first - axisMinimum) * scale) {
+        --count;
+        ++firstIndex;
+    }
+    if (spaceAfter < size / 2 - (axisMaximum - (firstIndex + count) * step) * scale)
+        --count;
+    tickCount = count + 1 > 0 ? count + 1 : 0;
+    return true;
+}
+
+uint32_t NumberAxisLabelLayout::getTickCount() {
+    return uint32_t(tickCount);
+}
+
+AxisTick NumberAxisLabelLayout::getTick(uint32_t index) {
+    if (index >= uint32_t(tickCount))
+        return AxisTick{0, string()};
+    double value = (firstIndex + index) * step;
+    return AxisTick{value, formatLabel(value)};
+}

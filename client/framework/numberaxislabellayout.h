@@ -1,0 +1,41 @@
+#pragma once
+// The axis of plain numbers with a unit: ticks at 1, 2, 2.5 or 5 times a
+// power of ten (from 0.001), as many as fit, at most 15 intervals. Labels
+// are the value in six significant digits with a metric prefix, followed by
+// the unit.
+//
+// Two memories for axes that live as long as their chart: a growing axis
+// never shrinks (each range is widened by the ranges asked before), and an
+// anchored axis never moves a non-negative minimum up nor a non-positive
+// maximum down again.
+
+#include "client/framework/axislabellayout.h"
+
+class NumberAxisLabelLayout : public AxisLabelLayout {
+public:
+    // With snapToTicks the axis ends on the first and last tick, else on the
+    // range asked for.
+    NumberAxisLabelLayout(const string& unit, bool snapToTicks, bool grow, bool anchor);
+
+    string formatLabel(double value) override;
+    bool layout(double minimum, double maximum, int before, int length, int after, ScaledFont* font,
+                bool measureWidths) override;
+    uint32_t getTickCount() override;
+    AxisTick getTick(uint32_t index) override;
+
+    // The distance of two ticks after the last layout.
+    double getStep() const { return step; }
+
+private:
+    string unit;
+    bool snapToTicks;
+    bool grow;
+    bool anchor;
+    double rememberedMinimum;
+    double rememberedMaximum;
+    // The first tick is firstIndex * step: whole multiples of the step, so
+    // that a tick on zero is exactly 0 and not a rounding rest.
+    double firstIndex;
+    double step;
+    int tickCount;
+};

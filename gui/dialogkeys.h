@@ -1,0 +1,42 @@
+#pragma once
+// Keyboard navigation. The toolkit's windows are not dialog boxes of the
+// platform, so the dialog keys are done here, by one message filter on the
+// main loop (installed by runGui before the tooltip filter): Tab and
+// Shift+Tab move the focus along the tab stops, wrapping; arrows move it to
+// any control that is not static and still reach the control; Ctrl+Tab
+// switches tabs; Enter and Escape press the default and cancel buttons of
+// button bars; Escape without a cancel button asks the window to close
+// (WM_CLOSE), never the main window; Ctrl+F4 asks any window, the main one
+// too, which decides through its own closing path (no window is destroyed
+// from here); F11 goes to the frame (full
+// screen); Ctrl+Z and Ctrl+Y reach an edit field that has the focus, and
+// otherwise go to the top-level window as EM_UNDO and EM_REDO.
+//
+// The focus order is getTabStops (gui/window.h): visible, enabled controls
+// in z-order, depth first, without the containers themselves.
+
+#include "gui/win32.h"
+
+class IWindow;
+
+// The main-loop filter; true = the key is consumed, neither translated nor
+// dispatched. Only WM_KEYDOWN is looked at, and only for windows of the
+// toolkit.
+bool dialogKeyFilter(MSG* message);
+
+// Gives the focus to the control if it accepts it: with `requireTabStop`
+// only a control with WS_TABSTOP, else any control whose WM_GETDLGCODE lacks
+// DLGC_STATIC. A button bar moves its focus mark instead; an edit field
+// gets its whole text selected. False when the control did not take it.
+bool focusControl(IWindow* control, bool forward, bool requireTabStop);
+// The focus to the first tab stop of the window that takes it (panes and
+// frames call it on WM_SETFOCUS).
+bool focusFirst(IWindow* window);
+// The focus from the focused control to the next (previous) one within
+// `root` that takes it, wrapping at the ends; false when it did not move.
+bool cycleFocus(IWindow* root, bool forward, bool requireTabStop);
+// WM_NEXTDLGCTL received by a container (panes and frames answer it): a
+// control that moves on by itself, as a multi-line edit does on Tab, asks
+// its parent for the next or previous tab stop of the top-level window, or
+// for a given control. True when the focus moved.
+bool moveToNextDialogControl(IWindow* container, WPARAM wParam, LPARAM lParam);

@@ -1,0 +1,228 @@
+#include "gui/win32.h"
+
+#include "gui/dialogkeys.h"
+
+#include "gui/dialogkeytable.h"
+#include "gui/keyboardtargets.h"
+#include "gui/mainwindow.h"
+#include "gui/window.h"
+#include "refptr.h"
+#include "vector.h"
+
+#include <richedit.h>
+
+static_assert(keyTab == VK_TAB && keyReturn == VK_RETURN && keyEscape == VK_ESCAPE && keyLeft == VK_LEFT &&
+                  keyUp == VK_UP && keyRight == VK_RIGHT && keyDown == VK_DOWN && keyF4 == VK_F4 && keyF11 == VK_F11,
+              "the key table numbers keys as the platform does");
+static_assert(dialogWantsArrows == DLGC_WANTARROWS && dialogWantsTab == DLGC_WANTTAB &&
+                  dialogWantsAllKeys == DLGC_WANTALLKEYS && dialogHasSetSel == DLGC_HASSETSEL &&
+                  dialogStatic == DLGC_STATIC,
+              "the key table reads dialog codes as the platform answers them");
+
+namespace {
+
+bool keyHeld(int key) {
+    return GetKeyState(key) < 0;
+}
+
+uint32_t dialogCode(HWND window, const MSG* message) {
+    return uint32_t(SendMessageW(window, WM_GETDLGCODE, message ? message->wParam : 0, LPARAM(message)));
+}
+
+template <class Interface>
+Interface* interfaceOf(IBase* object) {
+    return static_cast<Interface*>(object->getIface(Interface::interfaceNumber));
+}
+
+// The first tab stop of the root that answers the interface and passes the
+// test; null when none does.
+template <class Interface, class Test>
+Interface* findTabStop(IWindow* root, Test test) {
+    vector<IWindow*> stops;
+    root->getTabStops(stops);
+    for (IWindow* stop : stops) {
+        Interface* found = interfaceOf<Interface>(stop);
+        if (found && test(found))
+            return found;
+    }
+    return nullptr;
+}
+
+// The top-level window of a key's window: up through the parents while the
+// window is a child (and no MDI child).
+HWND rootOf(HWND window) {
+    while (window) {
+        LONG style = GetWindowLongW(window, GWL_STYLE);
+        LONG exStyle = GetWindowLongW(window, GWL_EXSTYLE);
+        if (!(style & WS_CHILD) || (exStyle & WS_EX_MDICHILD))
+            return window;
+        HWND parent = GetParent(window);
+        if (!parent)
+            return window;
+        window = parent;
+    }
+    return nullptr;
+}
+
+// Asks the root to close, as its close box does: the window decides (the
+// main window through its own closing path). Never a destroy from here.
+void askToClose(IWindow* root) {
+    root->send(WM_CLOSE, 0, 0);
+}
+
+// Ctrl+Z and Ctrl+Y: an edit field with the focus does its own undo (the
+// key goes on to it); otherwise the root gets the command and the key is
+// consumed only when the root answers that it handled it.
+bool undoOrRedo(IWindow* root, UINT command, uint32_t focusCode) {
+    if (focusCode & DLGC_HASSETSEL)
+        return false;
+    return root->send(command, 0, 0) != 0;
+}
+
+}  // namespace
+
+bool focusControl(IWindow* control, bool forward, bool requireTabStop) {
+    if (!control || !control->getHandle())
+        return false;
+    uint32_t code = dialogCode(control->getHandle(), nullptr);
+    bool accepts = requireTabStop ? (control->getStyle() & WS_TABSTOP) != 0 : !(code & DLGC_STATIC);
+    if (!accepts)
+        return false;
+    if (IButtonBarItems* items = interfaceOf<IButtonBarItems>(control))
+        return items->moveFocus(forward);
+    if (!control->setFocus())
+        return false;
+    if (code & DLGC_HASSETSEL)
+        control->send(EM_SETSEL, 0, -1);
+    return true;
+}
+
+bool focusFirst(IWindow* window) {
+    vector<IWindow*> stops;
+    window->getTabStops(stops);
+    for (IWindow* stop : stops) {
+        // Held: taking the focus runs handlers that may close windows.
+        RefPtr<IWindow> held(stop);
+        if (focusControl(stop, true, true))
+            return true;
+    }
+    return false;
+}
+
+bool cycleFocus(IWindow* root, bool forward, bool requireTabStop) {
+    HWND focused = GetFocus();
+    if (!focused)
+        return false;
+    if (IWindow* focusedWindow = windowFromHandle(focused)) {
+        IButtonBarItems* items = interfaceOf<IButtonBarItems>(focusedWindow);
+        if (items && items->moveFocus(forward))
+            return true;
+    }
+    IWindow* current = nullptr;
+    for (HWND walk = focused; walk && walk != root->getHandle(); walk = GetParent(walk)) {
+        current = windowFromHandle(walk);
+        if (current)
+            break;
+    }
+    if (!current)
+        return false;
+    vector<IWindow*> stops;
+    root->getTabStops(stops);
+    size_t count = stops.size();
+    if (count == 0)
+        return false;
+    vector<RefPtr<IWindow>> held;
+    for (IWindow* stop : stops)
+        held.push_back(stop);
+    size_t start = count;
+    for (size_t i = 0; i < count; ++i) {
+        if (stops[i] == current)
+            start = i;
+    }
+    if (start == count) {
+        // Not a tab stop itself (a container, a disabled control): from the
+        // first one on.
+        if (focusControl(stops[0], forward, requireTabStop))
+            return true;
+        start = 0;
+    }
+    for (size_t step = 1; step < count; ++step) {
+        size_t i = forward ? (start + step) % count : (start + count - step) % count;
+        if (focusControl(stops[i], forward, requireTabStop))
+            return true;
+    }
+    return false;
+}
+
+bool moveToNextDialogControl(IWindow* container, WPARAM wParam, LPARAM lParam) {
+    if (!container || !container->getHandle())
+        return false;
+    if (LOWORD(lParam))
+        return focusControl(windowFromHandle(HWND(wParam)), true, false);
+    RefPtr<IWindow> root = windowFromHandle(rootOf(container->getHandle()));
+    return root && cycleFocus(root, wParam == 0, true);
+}
+
+bool dialogKeyFilter(MSG* message) {
+    if (message->message != WM_KEYDOWN)
+        return false;
+    HWND rootHandle = rootOf(message->hwnd);
+    RefPtr<IWindow> root = windowFromHandle(rootHandle);
+    if (!root)
+        return false;
+    uint32_t key = uint32_t(message->wParam);
+    bool control = keyHeld(VK_CONTROL);
+    bool shift = keyHeld(VK_SHIFT);
+    uint32_t focusCode = dialogCode(message->hwnd, message);
+    uint32_t rootCode = key == VK_ESCAPE ? dialogCode(rootHandle, message) : 0;
+    switch (dialogKeyAction(key, control, shift, focusCode, rootCode)) {
+    case DialogKeyAction::none:
+        return false;
+    case DialogKeyAction::nextControl:
+    case DialogKeyAction::previousControl:
+        return cycleFocus(root, !shift, true);
+    case DialogKeyAction::nextTab:
+    case DialogKeyAction::previousTab: {
+        ITabStrip* strip = findTabStop<ITabStrip>(root, [](ITabStrip*) { return true; });
+        if (!strip)
+            return false;
+        RefPtr<IBase> held(strip);
+        strip->selectNext(!shift);
+        return true;
+    }
+    case DialogKeyAction::pressDefault: {
+        IButtonBar* bar = findTabStop<IButtonBar>(root, [](IButtonBar* bar) { return bar->hasDefault(); });
+        if (!bar)
+            return false;
+        RefPtr<IBase> held(bar);
+        bar->pressDefault();
+        return true;
+    }
+    case DialogKeyAction::cancel: {
+        IButtonBar* bar = findTabStop<IButtonBar>(root, [](IButtonBar* bar) { return bar->hasCancel(); });
+        if (bar) {
+            RefPtr<IBase> held(bar);
+            bar->pressCancel();
+        } else if (root != getMainWindow()) {
+            // The main window is closed only by its own commands.
+            askToClose(root);
+        }
+        return true;
+    }
+    case DialogKeyAction::previousControlByArrow:
+    case DialogKeyAction::nextControlByArrow:
+        cycleFocus(root, key == VK_RIGHT || key == VK_DOWN, false);
+        return false;
+    case DialogKeyAction::undo:
+        return undoOrRedo(root, EM_UNDO, focusCode);
+    case DialogKeyAction::redo:
+        return undoOrRedo(root, EM_REDO, focusCode);
+    case DialogKeyAction::close:
+        askToClose(root);
+        return true;
+    case DialogKeyAction::fullScreen:
+        root->send(WM_KEYDOWN, VK_F11, message->lParam);
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// What the dialog keys (gui/dialogkeys.h) ask of the widgets they drive,
+// through getIface: the default and cancel buttons of a button bar (Enter,
+// Escape), the focus mark inside a button bar (Tab), and the tabs of a tab
+// strip (Ctrl+Tab). The widgets that answer these implement them.
+
+#include "gui/interfacenumbers.h"
+#include "ibase.h"
+
+class IButtonBar : public IBase {
+public:
+    static const uint32_t interfaceNumber = buttonBarInterface;
+
+    virtual bool hasDefault() = 0;
+    virtual bool hasCancel() = 0;
+    virtual void pressDefault() = 0;
+    virtual void pressCancel() = 0;
+};
+
+class IButtonBarItems : public IBase {
+public:
+    static const uint32_t interfaceNumber = buttonBarItemsInterface;
+
+    // Moves the focus mark to the next (previous) item, taking the keyboard
+    // focus when the bar lacks it; false when it ran past the end (the
+    // focus then leaves the bar).
+    virtual bool moveFocus(bool forward) = 0;
+};
+
+class ITabStrip : public IBase {
+public:
+    static const uint32_t interfaceNumber = tabStripInterface;
+
+    // The next tab, or the previous one.
+    virtual void selectNext(bool forward) = 0;
+};

@@ -1,0 +1,216 @@
+#pragma once
+// Panes: the containers every window is built from. A pane owns one child
+// window of the class "zorvanix_pane" (a popup: a canvas window) and places
+// its children whenever that window is moved or sized: the children answer
+// getPreferredSize for given limits, the arithmetic of gui/panelayout.h
+// turns the answers into rectangles, and one WindowPosBatch moves them all
+// at once. Children whose window was destroyed take no further part.
+//
+//     RefPtr<BorderPane> body = createBorderPane(frame, 4, 4);
+//     RefPtr<FlowPane> buttons = createFlowPane(body, 4, false);
+//     ...controls created with `buttons` as their parent join it...
+//     body->setBottom(buttons);
+//     body->setCenter(table);
+//
+// Every pane is counted (a new one starts at 0; its creator keeps a RefPtr)
+// and holds its window; the window holds the pane as owner until
+// WM_DESTROY. getIface answers windowInterface with the window, and
+// layoutItemInterface where said. Panes other than CardPane and
+// PopupWindow pass the focus they receive on to their first tab stop
+// (focusFirst, gui/dialogkeys.h).
+
+#include "base/function.h"
+#include "base/geometry.h"
+#include "gui/layoutitem.h"
+#include "gui/win32.h"
+#include "gui/window.h"
+#include "gui/windowowner.h"
+#include "refptr.h"
+#include "vector.h"
+
+// What a frame's creator sees of the messages the frame does not handle
+// itself (TopWindow, gui/topwindow.h); true = handled, the answer in
+// *result.
+typedef function<bool(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)> MessageHook;
+
+// Five regions: top and bottom at their minimum height across the width,
+// left and right at their minimum width between them, the centre in the
+// rest (not beyond its natural size). Answers layoutItemInterface through
+// its centre child.
+class BorderPane : public WindowOwner {
+public:
+    IBase* getIface(uint32_t number) override;
+
+    // Rect of the left, top, right and bottom margins.
+    void setMargins(const Rect& margins);
+    void setGaps(int hgap, int vgap);
+    // Each takes the child object (anything that answers windowInterface)
+    // or null, and keeps its window.
+    void setCenter(IBase* child);
+    void setTop(IBase* child);
+    void setBottom(IBase* child);
+    void setLeft(IBase* child);
+    void setRight(IBase* child);
+    // Only frames use it (TopWindow); does nothing here.
+    virtual void setMessageHook(const MessageHook& hook) {}
+
+    void layout() override;
+    Point getPreferredSize(int maxWidth, int maxHeight) override;
+    bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+    // The centre child's label width plus the left margin (0 without one).
+    virtual int getLabelWidth();
+    // The width less the left margin goes to the centre child.
+    virtual void setLabelWidth(int width);
+
+    IWindow* getCenter() const { return center; }
+    IWindow* getTop() const { return top; }
+    IWindow* getBottom() const { return bottom; }
+    IWindow* getLeft() const { return left; }
+    IWindow* getRight() const { return right; }
+
+protected:
+    BorderPane(int hgap, int vgap);
+
+    RefPtr<IWindow> top;
+    RefPtr<IWindow> bottom;
+    RefPtr<IWindow> left;
+    RefPtr<IWindow> right;
+    RefPtr<IWindow> center;
+    Rect margins;
+    int hgap;
+    int vgap;
+    LayoutItemPart<BorderPane> layoutItem{this};
+
+private:
+    friend BorderPane* createBorderPane(IBase* parent, int hgap, int vgap);
+};
+
+// One row: every child window created under the pane joins it, in order.
+class FlowPane : public WindowOwner {
+public:
+    void setMargins(const Rect& margins);
+
+    void addChild(IWindow* child) override;
+    void layout() override;
+    Point getPreferredSize(int maxWidth, int maxHeight) override;
+    bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+    size_t childCount() const { return children.size(); }
+
+private:
+    friend FlowPane* createFlowPane(IBase* parent, int spacing, bool noStretch);
+    FlowPane(int spacing, bool noStretch);
+
+    int spacing;
+    bool noStretch;
+    Rect margins;
+    vector<RefPtr<IWindow>> children;
+};
+
+// Equal cells, filled row by row: every child window created under the pane
+// joins it; a child whose window is destroyed leaves it.
+class GridPane : public WindowOwner {
+public:
+    // 1 at first.
+    void setColumns(int columns);
+    // The child's window is taken out of the order and put back at the
+    // index (at the end when the index is beyond it).
+    void insertChild(IBase* child, unsigned index);
+
+    void addChild(IWindow* child) override;
+    void removeChild(IWindow* child) override;
+    void layout() override;
+    Point getPreferredSize(int maxWidth, int maxHeight) override;
+    bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+    size_t childCount() const { return children.size(); }
+    IWindow* getChild(size_t index) const { return children[index]; }
+
+private:
+    friend GridPane* createGridPane(IBase* parent, int hgap, int vgap, bool staticEdge);
+    GridPane(int hgap, int vgap);
+
+    int hgap;
+    int vgap;
+    int columns;
+    vector<RefPtr<IWindow>> children;
+};
+
+// Stacked pages, one shown: every child window created under the pane is a
+// page. Answers layoutItemInterface through its pages.
+class CardPane : public WindowOwner {
+public:
+    IBase* getIface(uint32_t number) override;
+
+    // Shows the page at the index and hides the one shown; an index beyond
+    // the pages hides the shown page and leaves none active.
+    void setActive(int index);
+    int getActive() const { return active; }
+    size_t pageCount() const { return pages.size(); }
+
+    // The largest label width among the pages with the visible style.
+    int getLabelWidth();
+    // To every page that answers layoutItemInterface.
+    void setLabelWidth(int width);
+
+    // A new page gets the whole client area.
+    void addChild(IWindow* child) override;
+    void layout() override;
+    Point getPreferredSize(int maxWidth, int maxHeight) override;
+
+private:
+    friend CardPane* createCardPane(IBase* parent);
+    CardPane();
+
+    vector<RefPtr<IWindow>> pages;
+    int active;
+    LayoutItemPart<CardPane> layoutItem{this};
+};
+
+// Two halves around a middle: the first three child windows created under
+// the pane are the first, the middle and the third child; later ones are
+// ignored.
+class PairPane : public WindowOwner {
+public:
+    void addChild(IWindow* child) override;
+    void layout() override;
+    Point getPreferredSize(int maxWidth, int maxHeight) override;
+    bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+private:
+    friend PairPane* createPairPane(IBase* parent, int gap);
+    explicit PairPane(int gap);
+
+    RefPtr<IWindow> first;
+    RefPtr<IWindow> third;
+    RefPtr<IWindow> middle;
+    int gap;
+    int added;
+};
+
+// A BorderPane in a popup of its own (bordered or plain), in the tooltip
+// colour: a top-level window, not activated by the panes, which keeps the
+// focus where it is.
+class PopupWindow : public BorderPane {
+public:
+    bool isTopLevel() override { return true; }
+    Color getBackgroundColor() override { return Color(COLOR_INFOBK); }
+    Color getTextColor() override { return Color(COLOR_INFOTEXT); }
+    bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+private:
+    friend PopupWindow* createPopupWindow(IBase* parent, bool bordered);
+    PopupWindow();
+};
+
+// The factories: a new pane (count 0) with its window made and shown (the
+// popup's window made hidden), or with no window when the platform refused
+// (logged; the pane then does nothing). `parent` is any object that answers
+// windowInterface.
+BorderPane* createBorderPane(IBase* parent, int hgap, int vgap);
+FlowPane* createFlowPane(IBase* parent, int spacing, bool noStretch);
+GridPane* createGridPane(IBase* parent, int hgap, int vgap, bool staticEdge);
+CardPane* createCardPane(IBase* parent);
+PairPane* createPairPane(IBase* parent, int gap);
+PopupWindow* createPopupWindow(IBase* parent, bool bordered);

@@ -1,0 +1,116 @@
+#include "gui/terminalpainter.h"
+
+#include "gui/terminalemulator.h"
+#include "gui/terminalfonts.h"
+#include "gui/terminalrendition.h"
+#include "gui/terminalselection.h"
+
+namespace {
+
+void setSourceRgb(cairo_t* cr, Color color) {
+    cairo_set_source_rgb(cr, color.red() / 255.0, color.green() / 255.0, color.blue() / 255.0);
+}
+
+}  // namespace
+
+TerminalPainter::TerminalPainter() : madeFonts(nullptr) {}
+
+TerminalPainter::~TerminalPainter() {
+    delete madeFonts;
+}
+
+TerminalFonts& TerminalPainter::fonts() {
+    if (!madeFonts) {
+        madeFonts = new TerminalFonts(fontHeight);
+        cell = madeFonts->cellSize();
+    }
+    return *madeFonts;
+}
+
+Point TerminalPainter::cellSize() {
+    fonts();
+    return cell;
+}
+
+void TerminalPainter::fillCells(cairo_t* cr, int32_t x, int32_t y, int32_t width, int32_t height, Color color) {
+    setSourceRgb(cr, color);
+    cairo_rectangle(cr, x, y, width, height);
+    cairo_fill(cr);
+}
+
+void TerminalPainter::drawRun(cairo_t* cr, const TerminalLine& cells, const TerminalRun& run, int32_t y,
+                              Color window) {
+    CellRendition rendition = cellRendition(run.attribute, run.selected);
+    int32_t x = run.column * cell.x;
+    int32_t width = run.length * cell.x;
+    fillCells(cr, x, y, width, cell.y, terminalBackgroundColor(rendition.background, window));
+    Color text = terminalPaletteColor(rendition.foreground);
+    TerminalFonts& faces = fonts();
+    glyphs.clear();
+    double baseline = y + faces.ascent();
+    for (int32_t i = 0; i < run.length; ++i) {
+        char16_t character = cells[size_t(run.column + i)].character;
+        if (character == u' ')
+            continue;
+        cairo_glyph_t glyph;
+        glyph.index = faces.glyph(rendition.bold, character);
+        glyph.x = x + i * cell.x;
+        glyph.y = baseline;
+        glyphs.push_back(glyph);
+    }
+    if (!glyphs.empty()) {
+        // Ink stays in the run's cells (descenders, overhangs), so that a
+        // repaint of some cells never leaves any behind in others.
+        cairo_save(cr);
+        cairo_rectangle(cr, x, y, width, cell.y);
+        cairo_clip(cr);
+        setSourceRgb(cr, text);
+        cairo_set_scaled_font(cr, faces.font(rendition.bold));
+        cairo_show_glyphs(cr, glyphs.data(), int(glyphs.size()));
+        cairo_restore(cr);
+    }
+    if (rendition.underline)
+        fillCells(cr, x, y + cell.y - 1, width, 1, text);
+}
+
+void TerminalPainter::paint(cairo_t* cr, const Rect& area, const TerminalEmulator& emulator, int32_t top,
+                            const TerminalSelection& selection, Color window) {
+    fonts();
+    if (area.isEmpty())
+        return;
+    int32_t position = top > 0 ? top : 0;
+    int32_t firstColumn = area.left / cell.x;
+    // Cells past the grid's width (lines kept from a wider screen) are not
+    // shown.
+    int32_t endColumn = (area.right + cell.x - 1) / cell.x;
+    if (endColumn > emulator.getColumns())
+        endColumn = emulator.getColumns();
+    int32_t firstLine = area.top / cell.y + position;
+    int32_t endLine = (area.bottom + cell.y - 1) / cell.y + position;
+    int32_t cursorLine = emulator.first() + emulator.cursorRow();
+    int32_t cursorColumn = emulator.cursorColumn();
+    bool cursorPastEnd = false;
+    for (int32_t line = firstLine; line < endLine; ++line) {
+        int32_t y = (line - position) * cell.y;
+        const TerminalLine& cells = emulator.line(line);
+        int32_t length = int32_t(cells.size());
+        bool cursorHere = line == cursorLine;
+        splitTerminalRuns(cells, line, firstColumn, endColumn, selection, cursorHere ? cursorColumn : -1, runs);
+        int32_t x = firstColumn * cell.x;
+        for (const TerminalRun& run : runs) {
+            drawRun(cr, cells, run, y, window);
+            x = (run.column + run.length) * cell.x;
+        }
+        if (x < area.right) {
+            // Past the line's end: the window colour, or black when the
+            // selection takes in the line's end.
+            bool endSelected = selection.contains(Point(length, line));
+            fillCells(cr, x, y, area.right - x, cell.y,
+                      endSelected ? terminalPaletteColor(0) : window);
+        }
+        if (cursorHere && cursorColumn >= length)
+            cursorPastEnd = true;
+    }
+    if (cursorPastEnd)
+        fillCells(cr, cursorColumn * cell.x, (cursorLine - position) * cell.y, cell.x, cell.y, terminalCursorColor());
+}

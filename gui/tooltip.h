@@ -1,0 +1,69 @@
+#pragma once
+// Tooltips, without the platform's tooltip control. A filter on the main
+// loop watches the mouse: after it rests for a second over a window of the
+// toolkit, that window (failing that, its ancestors up to the top-level
+// one) is asked for a tooltip at the cursor (IWindowOwner::createTooltip);
+// the window that comes back is shown next to the cursor inside the
+// monitor's work area, and the next key, click, wheel turn or mouse
+// movement hides (destroys) it again. Any owner may answer any window; the
+// usual one is createTooltip's, a bordered popup that shows a text wrapped
+// at 600 pixels in the system's tooltip colours. GUI thread only.
+
+#include "base/geometry.h"
+#include "gui/win32.h"
+#include "gui/windowowner.h"
+#include "text.h"
+
+#include <stdint.h>
+
+class IWindow;
+
+// How long the mouse must rest before the tooltip shows.
+const uint32_t tooltipDelay = 1000;
+// The width at which tooltip texts wrap.
+const int tooltipWrapWidth = 600;
+
+// The standard tooltip: a text in a bordered popup (a canvas window, not
+// activated when shown, no double clicks).
+class Tooltip : public WindowOwner {
+public:
+    Tooltip();
+
+    // A changed text resizes the shown tooltip to fit, where it is.
+    void setText(const string& text);
+    const string& getText() const { return text; }
+
+    bool isTopLevel() override { return true; }
+    // The wrapped text, 3 pixels around it, and the border; the limits are
+    // not looked at.
+    Point getPreferredSize(int maxWidth, int maxHeight) override;
+    bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+private:
+    friend Tooltip* createTooltipWidget(const string& text);
+    void paint(IWindow* target, HDC given);
+
+    string text;
+};
+
+// A Tooltip with its window made, hidden (count 0; its window holds it): for
+// an owner that changes the text while the tooltip shows. Without a window
+// (logged) the Tooltip does nothing.
+Tooltip* createTooltipWidget(const string& text);
+// A tooltip window for the text, hidden, as owners answer createTooltip:
+// not retained for the caller (the Tooltip and its window hold each other
+// until the window is destroyed). Null (logged) when the window could not
+// be made.
+IWindow* createTooltip(const string& text);
+
+// The main-loop filter (runGui installs it after the dialog keys). It calls
+// TranslateMessage for every message it sees; it consumes only a mouse move
+// over the shown tooltip itself.
+bool tooltipMessageFilter(MSG* message);
+// Destroys the shown tooltip, if any, and forgets it.
+void hideTooltip();
+// Forgets everything: the tooltip, the window the mouse rests over and the
+// wait (runGui at its end).
+void resetTooltipState();
+// The tooltip window shown now, or null (not retained for the caller).
+IWindow* getShownTooltip();

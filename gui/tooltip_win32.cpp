@@ -1,0 +1,220 @@
+#include "gui/win32.h"
+
+#include "gui/tooltip.h"
+
+#include "base/log.h"
+#include "base/timer.h"
+#include "gui/cairocanvas.h"
+#include "gui/dc.h"
+#include "gui/drawingobjects.h"
+#include "gui/tooltipplacement.h"
+#include "gui/window.h"
+#include "refptr.h"
+
+namespace {
+
+// The tooltip state of the process.
+struct TooltipState {
+    // The window the mouse rests over, or none.
+    HWND hover = nullptr;
+    // The tooltip shown, and the cursor point (screen) it was shown for.
+    RefPtr<IWindow> shown;
+    Point shownAt;
+    // The wait for the mouse to rest.
+    RefPtr<Timer> timer;
+};
+
+// Never destroyed: windows and timers must not go with the static objects.
+TooltipState& state() {
+    static TooltipState* tooltips = new TooltipState;
+    return *tooltips;
+}
+
+const int textMargin = 3;
+
+bool isInputMessage(UINT message) {
+    switch (message) {
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_CHAR:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_MOUSEWHEEL:
+        return true;
+    }
+    return false;
+}
+
+bool textCursorShown() {
+    return GetCursor() == LoadCursorW(nullptr, reinterpret_cast<const wchar_t*>(IDC_IBEAM));
+}
+
+Rect workAreaAt(const Point& point) {
+    POINT at = {point.x, point.y};
+    MONITORINFO monitor = {sizeof monitor};
+    if (!GetMonitorInfoW(MonitorFromPoint(at, MONITOR_DEFAULTTONEAREST), &monitor))
+        return Rect(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    return Rect(monitor.rcWork.left, monitor.rcWork.top, monitor.rcWork.right, monitor.rcWork.bottom);
+}
+
+void showTooltip() {
+    TooltipState& tooltips = state();
+    tooltips.timer = nullptr;
+    if (GetCapture())
+        return;
+    POINT cursor;
+    if (!GetCursorPos(&cursor))
+        return;
+    HWND under = WindowFromPoint(cursor);
+    if (!under || under != tooltips.hover)
+        return;
+    RefPtr<IWindow> window = windowFromHandle(under);
+    RefPtr<IWindow> tooltip;
+    while (window && window->getHandle()) {
+        tooltip = window->createTooltip(window->screenToClient(Point(cursor.x, cursor.y)));
+        if (tooltip || window->isTopLevel())
+            break;
+        window = window->getParent();
+    }
+    if (!tooltip || !tooltip->getHandle())
+        return;
+    hideTooltip();
+    tooltips.shown = tooltip;
+    tooltips.shownAt = Point(cursor.x, cursor.y);
+    Point size = tooltip->getPreferredSize(-1, -1);
+    Rect rect = tooltipRect(tooltips.shownAt, size, textCursorShown(), workAreaAt(tooltips.shownAt));
+    SetWindowPos(tooltip->getHandle(), nullptr, rect.left, rect.top, rect.width(), rect.height(),
+                 SWP_SHOWWINDOW | SWP_NOACTIVATE);
+}
+
+}  // namespace
+
+Tooltip::Tooltip() {}
+
+void Tooltip::setText(const string& newText) {
+    if (newText == text)
+        return;
+    text = newText;
+    if (!window || !window->getHandle())
+        return;
+    Point size = getPreferredSize(-1, -1);
+    SetWindowPos(window->getHandle(), nullptr, 0, 0, size.x, size.y,
+                 SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOZORDER);
+    window->invalidate(false);
+}
+
+Point Tooltip::getPreferredSize(int maxWidth, int maxHeight) {
+    if (!window || !window->getHandle())
+        return Point();
+    RefPtr<DC> dc = createWindowDC(window);
+    if (!dc)
+        return Point();
+    dc->selectFont(getDefaultGuiFont());
+    Point textSize = dc->getWrappedTextSize(text, tooltipWrapWidth);
+    return window->adjustRect(Point(textSize.x + 2 * textMargin, textSize.y + 2 * textMargin));
+}
+
+bool Tooltip::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    switch (message) {
+    case WM_PAINT:
+        paint(window, nullptr);
+        *result = 0;
+        return true;
+    case WM_PRINTCLIENT:
+        paint(window, HDC(wParam));
+        *result = 0;
+        return true;
+    case WM_ERASEBKGND:
+        // Painting covers every pixel.
+        *result = 1;
+        return true;
+    }
+    return false;
+}
+
+void Tooltip::paint(IWindow* target, HDC given) {
+    if (!target)
+        return;
+    RefPtr<DC> dc = given ? wrapDC(target, given) : createPaintDC(target);
+    if (!dc)
+        return;
+    Rect client = target->getClientRect();
+    CairoCanvas canvas(dc, client);
+    DC* gdi = canvas.gdi();
+    RefPtr<Brush> background = createSolidBrush(Color(COLOR_INFOBK));
+    gdi->fillRect(client, background);
+    gdi->setBkColor(Color(COLOR_INFOBK));
+    gdi->setTextColor(Color(COLOR_INFOTEXT));
+    gdi->selectFont(getDefaultGuiFont());
+    Rect textArea = client;
+    textArea.deflate(Rect(textMargin, textMargin, textMargin, textMargin));
+    gdi->drawText(textArea, text, DT_WORDBREAK | DT_NOPREFIX);
+}
+
+Tooltip* createTooltipWidget(const string& text) {
+    Tooltip* tooltip = new Tooltip;
+    tooltip->text = text;
+    tooltip->window = createCanvasWindow(nullptr, tooltip, WS_POPUP | WS_CLIPSIBLINGS | WS_BORDER,
+                                         WS_EX_TOOLWINDOW, false, true);
+    if (!tooltip->window)
+        debugLog() << "ERROR: could not create tooltip window" << endl;
+    return tooltip;
+}
+
+IWindow* createTooltip(const string& text) {
+    RefPtr<Tooltip> tooltip = createTooltipWidget(text);
+    // The window holds its owner from here on; without one the Tooltip goes.
+    return tooltip->getWindow();
+}
+
+bool tooltipMessageFilter(MSG* message) {
+    TranslateMessage(message);
+    if (!isInputMessage(message->message))
+        return false;
+    TooltipState& tooltips = state();
+    tooltips.timer = nullptr;
+    bool consumed = false;
+    if (message->message == WM_MOUSEMOVE) {
+        Point at(message->pt.x, message->pt.y);
+        // Showing a window under the cursor makes the platform report a
+        // move to the same point: the tooltip stays.
+        if (tooltips.shown && at == tooltips.shownAt)
+            return false;
+        if (!(message->wParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON))) {
+            if (tooltips.shown && message->hwnd == tooltips.shown->getHandle()) {
+                tooltips.hover = nullptr;
+                consumed = true;
+            } else {
+                tooltips.hover = message->hwnd;
+            }
+            if (tooltips.hover)
+                tooltips.timer = new Timer(tooltipDelay, showTooltip);
+        }
+    }
+    hideTooltip();
+    return consumed;
+}
+
+void hideTooltip() {
+    TooltipState& tooltips = state();
+    RefPtr<IWindow> shown = tooltips.shown;
+    tooltips.shown = nullptr;
+    if (shown)
+        shown->destroy();
+}
+
+void resetTooltipState() {
+    hideTooltip();
+    TooltipState& tooltips = state();
+    tooltips.hover = nullptr;
+    tooltips.timer = nullptr;
+}
+
+IWindow* getShownTooltip() {
+    return state().shown;
+}

@@ -1,0 +1,68 @@
+#pragma once
+// The top-level frame: every top-level window of the program (editor, list
+// and tool windows, dialogs, the main window) is a TopWindow, a BorderPane
+// whose window is a frame of the class "vesk_top". It adds the title and
+// icon (a process-wide default icon for frames made without one), an
+// initial size, closing on WM_CLOSE, full screen on F11 for resizable frames
+// and a hook through which its creator sees the messages the frame does not
+// handle itself.
+//
+//     RefPtr<TopWindow> frame = createTopWindow(nullptr, "Devices", icon, 4, 4, true, Point(640, 480));
+//     frame->setCenter(table);
+//     frame->setMessageHook([](UINT message, WPARAM, LPARAM, LRESULT*) { ...; return false; });
+//     IWindow* window = frame->getWindow();
+//     window->setRect(nullptr, Rect(origin, frame->getPreferredSize(-1, -1)), 0);
+//     window->show(true);
+
+#include "base/geometry.h"
+#include "gui/panes.h"
+#include "refptr.h"
+#include "text.h"
+
+class Icon;
+
+class TopWindow : public BorderPane {
+public:
+    // The hook sees every message the frame does not handle itself, and
+    // WM_CLOSE first: a hook that handles WM_CLOSE keeps the frame open
+    // (an editor asking about unsaved changes); otherwise the frame is
+    // destroyed.
+    void setMessageHook(const MessageHook& hook) override;
+
+    bool isTopLevel() override { return true; }
+    // For (-1, -1) the initial size (a window size) when one was given.
+    Point getPreferredSize(int maxWidth, int maxHeight) override;
+    bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+    bool isResizable() const { return resizable; }
+    bool isFullScreen() const { return fullScreen; }
+    // F11 on a resizable frame: the whole monitor without the frame's
+    // borders and caption, and back.
+    void toggleFullScreen();
+
+private:
+    friend TopWindow* createTopWindow(IBase* parent, const string& title, Icon* icon, int hgap, int vgap,
+                                      bool resizable, const Point& initialSize);
+    TopWindow(int hgap, int vgap, bool resizable, const Point& initialSize);
+
+    bool resizable;
+    Point initialSize;
+    bool fullScreen;
+    uint32_t savedStyle;
+    Rect savedRect;
+    MessageHook messageHook;
+};
+
+// A new frame (count 0), hidden: the caller places and shows it. Style: a
+// caption and a system menu; resizable adds the sizing border and the
+// maximise box, and the minimise box when there is no parent. The first
+// frame made with an icon makes it the default icon, which later frames made
+// without one show. Without a window (the platform refused, logged) the
+// frame does nothing.
+TopWindow* createTopWindow(IBase* parent, const string& title, Icon* icon, int hgap, int vgap, bool resizable,
+                           const Point& initialSize);
+
+// The icon of frames made without one (not retained for the caller), and
+// its release (runGui at its end; tests).
+Icon* getDefaultFrameIcon();
+void releaseDefaultFrameIcon();

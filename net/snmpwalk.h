@@ -1,0 +1,119 @@
+#pragma once
+// `SnmpWalk`: reads the variables of one agent one after another with
+// get-next requests (or one variable with a get), as the SNMP walk tool
+// does, and hands them on in order.
+//
+// A walk of version 1 or 2c runs on the native I/O loop's own thread
+// (net/ioloop.h): each answer is read, matched and checked there and the
+// next request goes out at once, so that no step waits for the GUI thread;
+// the variables reach the GUI thread in batches, gathered there for up to
+// 10 ms each. A walk of version 3 steps
+// through calls of the process's SNMP handler, which keeps the agent's
+// engine, keys and clock. Both follow the same rules (`SnmpWalkRules`) and
+// send the same requests: one binding, the current OID, `tries` times
+// `tryTimeout` apart; the replies are matched as the SNMP handler matches
+// them (request id, agent address and port, version, community).
+//
+// The handlers run on the GUI thread, never inside start, and not after
+// stop; the end handler runs once per started walk.
+
+#include "base/function.h"
+#include "base/timer.h"
+#include "net/call.h"
+#include "net/calltypes.h"
+#include "net/ioloop.h"
+#include "refcounted.h"
+#include "refptr.h"
+#include "text.h"
+#include "vector.h"
+
+#include <stdint.h>
+
+class SnmpProfile;
+
+// The walk types of the tool.
+enum SnmpWalkType : uint32_t {
+    SNMP_WALK_ALL = 0,
+    SNMP_WALK_SUBTREE = 1,
+    SNMP_WALK_SPECIFIC = 2,
+};
+
+// What each reply means for a walk.
+class SnmpWalkRules {
+public:
+    // Type 0 walks from the empty OID; the others from `oid`, which is
+    // also the subtree's root. The OID asked for is padded with 0
+    // components to at least two.
+    SnmpWalkRules(uint32_t type, const vector<uint32_t>& oid);
+
+    uint32_t type() const { return walkType; }
+    // The OID the next request asks for.
+    const vector<uint32_t>& current() const { return currentOid; }
+    bool getNext() const { return walkType != SNMP_WALK_SPECIFIC; }
+
+    // One reply (its error code and text and its variables). `deliver` is
+    // the variable to hand on, null for none; false when the walk ends,
+    // with the status ("end of mib", "done", "no response" or the reply's
+    // error text) and the error code to end with (0 for the normal ends).
+    bool onReply(uint32_t error, const string& errorText, const vector<RefPtr<SnmpOidReply>>& replies,
+        RefPtr<SnmpOidReply>& deliver, uint32_t& endError, string& status);
+
+private:
+    uint32_t walkType;
+    vector<uint32_t> startOid;
+    vector<uint32_t> currentOid;
+};
+
+class SnmpWalk : public RefCounted {
+public:
+    // A batch of variables, in the order walked.
+    typedef function<void(const vector<RefPtr<SnmpOidReply>>&)> VariablesHandler;
+    // The end: the error code (0 for "end of mib", "done", "no response"
+    // and a stop) and the status text.
+    typedef function<void(uint32_t, const string&)> EndHandler;
+    // How a version 3 walk runs one request: NetState::call by default.
+    typedef function<CallReply*(CallRequest*, function<void(CallReply*)>)> Caller;
+
+    SnmpWalk();
+    ~SnmpWalk() override;
+
+    void setHandlers(const VariablesHandler& variables, const EndHandler& end);
+    void setCaller(const Caller& caller);
+
+    // Stops a walk under way, then walks the agent of the request (its
+    // address and profile; its tries and try time-out, 0 for the
+    // profile's) from the OID by the type's rules. A request the SNMP
+    // handler would refuse ends the walk with its text ("no profile",
+    // "bad profile version", "bad oid in request").
+    void start(SnmpCallRequest* request, uint32_t type, const vector<uint32_t>& oid);
+    // Ends the walk without a word: no handler runs any more.
+    void stop();
+
+    bool walking() const { return isWalking; }
+    // Whether the steps of this walk run on the loop's thread.
+    bool onLoopThread() const { return inLoop; }
+    uint32_t variableCount() const { return variables; }
+
+private:
+    void startInLoop(SnmpProfile* profile);
+    void sendStep();
+    void onStepReply(CallReply* reply);
+    void onEvent(IoEvent& event);
+    void hand(const vector<RefPtr<SnmpOidReply>>& batch);
+    void end(uint32_t error, const string& status);
+    void endLater(uint32_t error, const string& status);
+
+    VariablesHandler variablesHandler;
+    EndHandler endHandler;
+    Caller caller;
+    bool isWalking;
+    bool inLoop;
+    uint32_t variables;
+    uint32_t tries;
+    uint32_t tryTimeout;
+    SnmpWalkRules rules;
+    RefPtr<SnmpCallRequest> request;
+    RefPtr<CallReply> outstanding;
+    RefPtr<Timer> endTimer;
+    IoEndpoint endpoint;
+};

@@ -1,0 +1,168 @@
+// The top-level frame: its class and style, the default icon, closing on
+// WM_CLOSE (unless its hook keeps it), the initial size and full screen.
+
+#include "gui/win32.h"
+
+#include "gui/drawingobjects.h"
+#include "gui/topwindow.h"
+#include "gui/window.h"
+
+#include "guiinput.h"
+#include "recordingowner.h"
+
+#include <doctest/doctest.h>
+
+#include <vector>
+
+namespace {
+
+// Frames of one test start without a default icon.
+struct FreshDefaultIcon {
+    FreshDefaultIcon() { releaseDefaultFrameIcon(); }
+    ~FreshDefaultIcon() { releaseDefaultFrameIcon(); }
+};
+
+HICON shownIcon(IWindow* window) {
+    return HICON(window->send(WM_GETICON, ICON_SMALL, 0));
+}
+
+}  // namespace
+
+TEST_CASE("A frame is a hidden \"vesk_top\" window with its title; resizable frames have the sizing border") {
+    GuiTestSession session;
+    RefPtr<TopWindow> frame = createTopWindow(nullptr, "Devices – ü", nullptr, 4, 4, true, Point(640, 480));
+    IWindow* window = frame->getWindow();
+    REQUIRE(window);
+    CHECK(window->getClassName() == "vesk_top");
+    CHECK(window->getText() == "Devices – ü");
+    CHECK_FALSE(window->hasVisibleStyle());
+    CHECK(window->isTopLevel());
+    uint32_t style = window->getStyle();
+    CHECK((style & (WS_POPUP | WS_CLIPCHILDREN | WS_CAPTION | WS_SYSMENU)) ==
+          uint32_t(WS_POPUP | WS_CLIPCHILDREN | WS_CAPTION | WS_SYSMENU));
+    CHECK((style & (WS_THICKFRAME | WS_MAXIMIZEBOX | WS_MINIMIZEBOX)) ==
+          uint32_t(WS_THICKFRAME | WS_MAXIMIZEBOX | WS_MINIMIZEBOX));
+    CHECK((window->getExStyle() & WS_EX_CONTROLPARENT) != 0);
+    CHECK(frame->getPreferredSize(-1, -1) == Point(640, 480));
+
+    // A dialog-style frame with a parent: no sizing border, no minimise box.
+    RefPtr<TopWindow> dialog = createTopWindow(frame, "Dialog", nullptr, 0, 0, false, Point());
+    REQUIRE(dialog->getWindow());
+    CHECK((dialog->getWindow()->getStyle() & (WS_THICKFRAME | WS_MAXIMIZEBOX | WS_MINIMIZEBOX)) == 0);
+    // No initial size: the frame's own answer, the size of its frame alone.
+    CHECK(dialog->getPreferredSize(-1, -1) == dialog->getWindow()->adjustRect(Point(0, 0)));
+    RefPtr<TopWindow> child = createTopWindow(frame, "Child", nullptr, 0, 0, true, Point());
+    CHECK((child->getWindow()->getStyle() & WS_MINIMIZEBOX) == 0);
+    window->destroy();
+}
+
+TEST_CASE("The first frame made with an icon sets the default icon; frames without one show it") {
+    GuiTestSession session;
+    FreshDefaultIcon fresh;
+    RefPtr<Icon> lamp = loadIconFromBitmap(getModuleInstance(), 202);
+    RefPtr<Icon> other = loadIconFromBitmap(getModuleInstance(), 201);
+    RefPtr<TopWindow> plain = createTopWindow(nullptr, "plain", nullptr, 0, 0, true, Point());
+    CHECK(shownIcon(plain->getWindow()) == nullptr);
+    CHECK(getDefaultFrameIcon() == nullptr);
+
+    RefPtr<TopWindow> first = createTopWindow(nullptr, "first", lamp, 0, 0, true, Point());
+    CHECK(getDefaultFrameIcon() == lamp.get());
+    CHECK(shownIcon(first->getWindow()) == lamp->getHandle());
+    RefPtr<TopWindow> later = createTopWindow(nullptr, "later", nullptr, 0, 0, true, Point());
+    CHECK(shownIcon(later->getWindow()) == lamp->getHandle());
+    RefPtr<TopWindow> own = createTopWindow(nullptr, "own", other, 0, 0, true, Point());
+    CHECK(shownIcon(own->getWindow()) == other->getHandle());
+    CHECK(getDefaultFrameIcon() == lamp.get());
+    for (TopWindow* frame : {plain.get(), first.get(), later.get(), own.get()})
+        frame->getWindow()->destroy();
+}
+
+TEST_CASE("WM_CLOSE destroys the frame unless its hook keeps it; the hook sees what the frame leaves") {
+    GuiTestSession session;
+    RefPtr<TopWindow> frame = createTopWindow(nullptr, "closing", nullptr, 0, 0, true, Point(300, 200));
+    IWindow* window = frame->getWindow();
+    std::vector<UINT> hooked;
+    bool keepOpen = true;
+    frame->setMessageHook([&](UINT message, WPARAM, LPARAM, LRESULT* result) {
+        hooked.push_back(message);
+        if (message == WM_USER + 3) {
+            *result = 33;
+            return true;
+        }
+        return message == WM_CLOSE && keepOpen;
+    });
+    CHECK(window->send(WM_USER + 3, 0, 0) == 33);
+    window->send(WM_CLOSE, 0, 0);
+    CHECK(window->getHandle() != nullptr);
+    keepOpen = false;
+    window->send(WM_CLOSE, 0, 0);
+    CHECK(window->getHandle() == nullptr);
+    bool sawDestroy = false;
+    for (UINT message : hooked)
+        sawDestroy = sawDestroy || message == WM_DESTROY;
+    CHECK(sawDestroy);
+    // The frame lives on, inert.
+    frame->layout();
+    CHECK(frame->getPreferredSize(-1, -1) == Point(300, 200));
+}
+
+TEST_CASE("F11 takes a resizable frame to full screen and back; a dialog frame leaves the key alone") {
+    GuiTestSession session;
+    RefPtr<TopWindow> frame = createTopWindow(nullptr, "full", nullptr, 0, 0, true, Point());
+    IWindow* window = frame->getWindow();
+    RefPtr<RecordingOwner> body = new RecordingOwner;
+    body->naturalSize = Point(16384, 16384);
+    body->createCanvas(frame, WS_CHILD | WS_VISIBLE, false);
+    frame->setCenter(body);
+    const Rect before(100, 120, 500, 420);
+    window->setRect(nullptr, before, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    uint32_t style = window->getStyle();
+
+    window->send(WM_KEYDOWN, VK_F11, 0);
+    CHECK(frame->isFullScreen());
+    CHECK((window->getStyle() & (WS_CAPTION | WS_THICKFRAME | WS_POPUP)) == 0);
+    // The client area covers the monitor.
+    Rect client = window->getClientRect();
+    Point corner = window->clientToScreen(Point(0, 0));
+    CHECK(corner == Point(0, 0));
+    CHECK(client.width() == GetSystemMetrics(SM_CXSCREEN));
+    CHECK(client.height() == GetSystemMetrics(SM_CYSCREEN));
+    CHECK(body->getWindow()->getRect() == client);
+
+    window->send(WM_KEYDOWN, VK_F11, 0);
+    CHECK_FALSE(frame->isFullScreen());
+    CHECK(window->getStyle() == style);
+    CHECK(window->getRect() == before);
+
+    RefPtr<TopWindow> dialog = createTopWindow(nullptr, "dialog", nullptr, 0, 0, false, Point());
+    LRESULT answer = -1;
+    dialog->setMessageHook([&](UINT message, WPARAM wParam, LPARAM, LRESULT* result) {
+        if (message == WM_KEYDOWN && wParam == VK_F11) {
+            *result = 5;
+            return true;
+        }
+        return false;
+    });
+    uint32_t dialogStyle = dialog->getWindow()->getStyle();
+    answer = dialog->getWindow()->send(WM_KEYDOWN, VK_F11, 0);
+    // Not the frame's: its hook got the key.
+    CHECK(answer == 5);
+    CHECK_FALSE(dialog->isFullScreen());
+    CHECK(dialog->getWindow()->getStyle() == dialogStyle);
+    dialog->getWindow()->destroy();
+    window->destroy();
+}
+
+TEST_CASE("An activated frame gives the focus to its first control") {
+    GuiTestSession session;
+    RefPtr<TopWindow> frame = createTopWindow(nullptr, "focus", nullptr, 0, 0, true, Point());
+    RefPtr<RecordingOwner> label = new RecordingOwner;
+    label->createChild(frame, "STATIC", "Name", WS_CHILD | WS_VISIBLE);
+    RefPtr<RecordingOwner> edit = new RecordingOwner;
+    edit->createChild(frame, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER);
+    IWindow* window = frame->getWindow();
+    window->setRect(nullptr, Rect(50, 50, 350, 250), SWP_SHOWWINDOW);
+    SetForegroundWindow(window->getHandle());
+    REQUIRE(pumpUntil([&] { return edit->getWindow()->hasFocus(); }));
+    window->destroy();
+}

@@ -1,0 +1,271 @@
+// The SNMP walk: its rules on scripted replies, and whole walks against a
+// snmpd of the test's own in both builds (natively under the sanitizers),
+// compared with what net-snmp's snmpwalk reads from the same agent.
+
+#include "net/snmpwalk.h"
+
+#include "base/processglobals.h"
+#include "ioharness.h"
+#include "localsnmpagent.h"
+#include "net/call.h"
+#include "net/calltypes.h"
+#include "net/oid.h"
+#include "net/snmpclient.h"
+#include "net/snmpprofile.h"
+#include "net/udpsocket.h"
+
+#include <doctest/doctest.h>
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const uint32_t loopback = 0x0100007F;
+const vector<uint32_t> systemGroup{1, 3, 6, 1, 2, 1, 1};
+
+RefPtr<SnmpOidReply> variable(const vector<uint32_t>& oid) {
+    RefPtr<SnmpOidReply> reply(new SnmpOidReply);
+    reply->oid = oid;
+    reply->type = 2;
+    return reply;
+}
+
+std::string text(const vector<uint32_t>& oid) {
+    return oidToString(oid).c_str();
+}
+
+unsigned freePort() {
+    RefPtr<UDP> probe = createUdpSocket();
+    probe->bind(0);
+    return probe->localPort();
+}
+
+// The OIDs snmpwalk reads (numeric, one variable per line that starts with
+// ".1."), or nothing when it fails.
+std::vector<std::string> snmpwalk(const std::string& options, unsigned port, const std::string& from) {
+    std::string command = "MIBS= MIBDIRS=/nonexistent snmpwalk -On -Oq " + options + " 127.0.0.1:" +
+                          std::to_string(port) + " " + from + " 2>/dev/null";
+    std::vector<std::string> oids;
+    FILE* output = popen(command.c_str(), "r");
+    if (!output)
+        return oids;
+    char line[8192];
+    while (fgets(line, sizeof line, output)) {
+        if (strncmp(line, ".1.", 3) != 0 || strstr(line, "No more variables left"))
+            continue;
+        char* blank = strchr(line, ' ');
+        if (blank)
+            *blank = 0;
+        oids.push_back(line);
+    }
+    pclose(output);
+    return oids;
+}
+
+struct Fixture {
+    ProcessGlobals globals;
+    NetState* state = createNetState();
+    LocalSnmpAgent agent;
+    std::vector<std::string> walked;
+    std::vector<size_t> batches;
+    bool ended = false;
+    uint32_t endError = 0;
+    std::string status;
+    RefPtr<SnmpWalk> walk = new SnmpWalk;
+
+    Fixture() {
+        registerCallTypes();
+        state->setHandler(CALL_SNMP, createSnmp());
+        for (int attempt = 0; attempt < 5 && !agent.running(); ++attempt)
+            agent.start(freePort());
+        walk->setHandlers(
+            [this](const vector<RefPtr<SnmpOidReply>>& variables) {
+                batches.push_back(variables.size());
+                for (const RefPtr<SnmpOidReply>& reply : variables)
+                    walked.push_back(text(reply->oid));
+            },
+            [this](uint32_t error, const string& text) {
+                CHECK_FALSE(ended);
+                ended = true;
+                endError = error;
+                status = text.c_str();
+            });
+    }
+    ~Fixture() {
+        walk = nullptr;
+        destroyNetState();
+    }
+
+    RefPtr<SnmpCallRequest> request(uint32_t version, const char* community, unsigned port) {
+        RefPtr<SnmpProfile> profile(new SnmpProfile);
+        profile->version = version;
+        profile->community = community;
+        profile->port = port;
+        profile->v3Security = SNMP_LEVEL_PRIVATE;
+        profile->v3AuthMethod = SNMP_DIGEST_SHA1;
+        profile->v3AuthPassword = "shapassword";
+        profile->v3CryptPassword = "despassword";
+        profile->hash = 7;
+        profile->tryCount = 3;
+        profile->tryTimeout = 1000;
+        RefPtr<SnmpCallRequest> made(new SnmpCallRequest);
+        made->address = loopback;
+        made->profile = profile;
+        made->tries = 0;
+        made->tryTimeout = 0;
+        return made;
+    }
+
+    bool run(uint32_t limit = 20000) { return runIoUntil([&] { return ended; }, limit); }
+};
+
+}  // namespace
+
+TEST_CASE("The walk rules: what each reply means") {
+    struct Case {
+        const char* name;
+        uint32_t type;
+        vector<uint32_t> start;
+        uint32_t error;
+        vector<vector<uint32_t>> replies;
+        bool goOn;
+        bool delivered;
+        uint32_t endError;
+        const char* status;
+        vector<uint32_t> current;
+    };
+    const Case cases[] = {
+        {"next in a walk of all", SNMP_WALK_ALL, {}, 0, {{1, 3, 6}}, true, true, 0, "", {1, 3, 6}},
+        {"no such oid goes on", SNMP_WALK_ALL, {}, 2, {{1, 3, 6}}, true, true, 0, "", {1, 3, 6}},
+        {"bad value goes on", SNMP_WALK_ALL, {}, 3, {{1, 3, 6}}, true, true, 0, "", {1, 3, 6}},
+        {"another error ends with its text", SNMP_WALK_ALL, {}, 5, {{1, 3, 6}}, false, false, 5, "failure", {0, 0}},
+        {"no variable", SNMP_WALK_ALL, {}, 0, {}, false, false, 0, "no response", {0, 0}},
+        {"an OID that does not advance", SNMP_WALK_SUBTREE, {1, 3}, 0, {{1, 3}}, false, false, 0, "end of mib",
+            {1, 3}},
+        {"inside the subtree", SNMP_WALK_SUBTREE, {1, 3, 6}, 0, {{1, 3, 6, 1}}, true, true, 0, "", {1, 3, 6, 1}},
+        {"out of the subtree", SNMP_WALK_SUBTREE, {1, 3, 6}, 0, {{1, 3, 7}}, false, false, 0, "done", {1, 3, 7}},
+        {"a short start is padded", SNMP_WALK_SUBTREE, {1}, 0, {{1, 0, 5}}, true, true, 0, "", {1, 0, 5}},
+        {"a specific OID is one get", SNMP_WALK_SPECIFIC, {1, 3, 6, 1, 2, 1, 1, 1, 0}, 0,
+            {{1, 3, 6, 1, 2, 1, 1, 1, 0}}, false, true, 0, "done", {1, 3, 6, 1, 2, 1, 1, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.name);
+        SnmpWalkRules rules(c.type, c.start);
+        CHECK(rules.getNext() == (c.type != SNMP_WALK_SPECIFIC));
+        vector<RefPtr<SnmpOidReply>> replies;
+        for (const vector<uint32_t>& oid : c.replies)
+            replies.push_back(variable(oid));
+        RefPtr<SnmpOidReply> deliver;
+        uint32_t endError = 99;
+        string status;
+        CHECK(rules.onReply(c.error, "failure", replies, deliver, endError, status) == c.goOn);
+        CHECK(bool(deliver) == c.delivered);
+        CHECK(endError == c.endError);
+        CHECK(std::string(status.c_str()) == c.status);
+        if (c.goOn || c.delivered)
+            CHECK(text(rules.current()) == text(c.current));
+    }
+    // The start: a walk of all asks from .0.0, a subtree from its root.
+    CHECK(text(SnmpWalkRules(SNMP_WALK_ALL, {1, 3, 6}).current()) == ".0.0");
+    CHECK(text(SnmpWalkRules(SNMP_WALK_SUBTREE, {1}).current()) == ".1.0");
+}
+
+TEST_CASE("A walk of version 2c runs on the loop's thread and reads what snmpwalk reads, in batches") {
+    Fixture f;
+    REQUIRE(f.agent.running());
+    SUBCASE("the fixed view, to the end of the MIB") {
+        RefPtr<SnmpCallRequest> request = f.request(1, LocalSnmpAgent::fixedCommunity(), f.agent.port());
+        f.walk->start(request, SNMP_WALK_ALL, vector<uint32_t>());
+        CHECK(f.walk->onLoopThread());
+        REQUIRE(f.run());
+        CHECK(f.endError == 0);
+        CHECK(f.status == "end of mib");
+        std::vector<std::string> reference = snmpwalk("-v2c -c fixed", f.agent.port(), ".1");
+        REQUIRE(reference.size() > 100);
+        CHECK(f.walked == reference);
+        CHECK(f.batches.size() < f.walked.size());
+        CHECK(f.walk->variableCount() == f.walked.size());
+    }
+    SUBCASE("the system group, which ends where the subtree does") {
+        RefPtr<SnmpCallRequest> request = f.request(1, "public", f.agent.port());
+        f.walk->start(request, SNMP_WALK_SUBTREE, systemGroup);
+        REQUIRE(f.run());
+        CHECK(f.status == "done");
+        CHECK(f.walked == snmpwalk("-v2c -c public", f.agent.port(), ".1.3.6.1.2.1.1"));
+    }
+    SUBCASE("one specific variable by a get") {
+        RefPtr<SnmpCallRequest> request = f.request(1, "public", f.agent.port());
+        f.walk->start(request, SNMP_WALK_SPECIFIC, vector<uint32_t>{1, 3, 6, 1, 2, 1, 1, 5, 0});
+        REQUIRE(f.run());
+        CHECK(f.status == "done");
+        CHECK(f.walked == std::vector<std::string>{".1.3.6.1.2.1.1.5.0"});
+    }
+}
+
+TEST_CASE("A walk of version 1 ends at the agent's noSuchName with the end of the MIB") {
+    Fixture f;
+    REQUIRE(f.agent.running());
+    RefPtr<SnmpCallRequest> request = f.request(0, LocalSnmpAgent::fixedCommunity(), f.agent.port());
+    f.walk->start(request, SNMP_WALK_ALL, vector<uint32_t>());
+    REQUIRE(f.run());
+    CHECK(f.status == "end of mib");
+    CHECK(f.walked == snmpwalk("-v1 -c fixed", f.agent.port(), ".1"));
+}
+
+TEST_CASE("A walk of version 3 steps through the SNMP handler and reads the same variables") {
+    Fixture f;
+    REQUIRE(f.agent.running());
+    RefPtr<SnmpCallRequest> request = f.request(3, "shadesuser", f.agent.port());
+    f.walk->start(request, SNMP_WALK_SUBTREE, systemGroup);
+    CHECK_FALSE(f.walk->onLoopThread());
+    REQUIRE(f.run());
+    CHECK(f.status == "done");
+    CHECK(f.walked == snmpwalk("-v2c -c public", f.agent.port(), ".1.3.6.1.2.1.1"));
+}
+
+TEST_CASE("A walk nobody answers ends with the time-out after its tries") {
+    Fixture f;
+    RefPtr<UDP> silent = createUdpSocket();
+    REQUIRE(silent->bind(0));
+    int heard = 0;
+    silent->setReceiveCallback([&](const UdpPacket&) { ++heard; });
+    RefPtr<SnmpCallRequest> request = f.request(1, "public", silent->localPort());
+    request->tries = 3;
+    request->tryTimeout = 100;
+    f.walk->start(request, SNMP_WALK_ALL, vector<uint32_t>());
+    REQUIRE(f.run(3000));
+    CHECK(f.endError == CALL_TIMEOUT);
+    CHECK(f.status == "timeout");
+    CHECK(f.walked.empty());
+    runIoUntil([&] { return heard >= 3; }, 500);
+    CHECK(heard == 3);
+}
+
+TEST_CASE("A walk that cannot start ends after start returns; a stopped walk says nothing more") {
+    Fixture f;
+    SUBCASE("no profile") {
+        RefPtr<SnmpCallRequest> request(new SnmpCallRequest);
+        request->address = loopback;
+        f.walk->start(request, SNMP_WALK_ALL, vector<uint32_t>());
+        CHECK_FALSE(f.ended);
+        REQUIRE(f.run(1000));
+        CHECK(f.endError == CALL_FAILED);
+        CHECK(f.status == "no profile");
+    }
+    SUBCASE("stopped on its first batch") {
+        REQUIRE(f.agent.running());
+        RefPtr<SnmpCallRequest> request = f.request(1, "public", f.agent.port());
+        f.walk->setHandlers([&](const vector<RefPtr<SnmpOidReply>>&) { f.walk->stop(); },
+            [&](uint32_t, const string&) { f.ended = true; });
+        f.walk->start(request, SNMP_WALK_ALL, vector<uint32_t>());
+        runIoUntil([&] { return !f.walk->walking(); }, 5000);
+        CHECK_FALSE(f.walk->walking());
+        runIoUntil([] { return false; }, 100);
+        CHECK_FALSE(f.ended);
+    }
+}

@@ -3,11 +3,13 @@
 // stays Connecting until the panel's reply, and the transfers window opened
 // from the loop.
 
-#include "../base/log_capture.h"
 #include "../common/sessionharness.h"
+
+#include "../base/log_capture.h"
 
 #include "base/log.h"
 #include "client/session/clientsession.h"
+#include "common/devicetypes.h"
 #include "common/networktypes.h"
 
 #include <functional>

@@ -53,7 +53,12 @@ void SessionControl::connectIfRequested() {
     showDisconnected();
     armed = settings->preferences.autoReconnect;
     if (preferred) {
-        // For this run only: the saved servers stay as they are.
+        // For this run only: the file keeps its own default entry, and the
+        // saved servers stay as they are.
+        if (!settings->fileDefault) {
+            settings->fileDefault = new ServerEntry;
+            copyServerEntry(*list->defaultEntry(), *settings->fileDefault);
+        }
         copyServerEntry(*preferred, *list->defaultEntry());
         preferred = nullptr;
     }

@@ -115,7 +115,7 @@ void ShellSettings::load(const Message& settings, vector<string>& problems) {
 
 void ShellSettings::save(Message& settings) const {
     Message entry;
-    servers->defaultEntry()->writeMessage(entry);
+    (fileDefault ? fileDefault.get() : servers->defaultEntry())->writeMessage(entry);
     settings.setCompactMessage("info-def", entry);
     vector<Message> saved;
     TypedMap<ServerEntry>* map = servers->savedEntries();

@@ -41,6 +41,9 @@ public:
     ShellSettings();
 
     RefPtr<ServerList> servers;
+    // The default entry as the file had it, kept while the command line's
+    // server stands in for it for one run; saved in its place.
+    RefPtr<ServerEntry> fileDefault;
     ClientPreferences preferences;
     bool welcomeShowOnStartup;
     // Kept as they were read, for the registries that own their keys.

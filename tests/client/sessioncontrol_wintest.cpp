@@ -154,3 +154,24 @@ TEST_CASE("a disconnect while a transfer runs asks first, and goes on when the t
     REQUIRE(harness.runUntil([&] { return f.view->status == "Session ended normally"; }));
     CHECK(f.session->state() == SessionDisconnected);
 }
+
+TEST_CASE("the server of the command line is connected to for this run; the file keeps its default entry") {
+    LinkHarness harness;
+    TestServerProcess server("{\"plugins\": [\"sessionserver.py\"], \"connections\": 1, \"handlers\": [" +
+                             handlers("", "{\"reply\": {\"panelID\": 7}}") + "]}");
+    Fixture f(server.port);
+    f.settings->preferences.autoConnect = false;
+    RefPtr<ServerEntry> preferred = new ServerEntry;
+    copyServerEntry(*f.settings->servers->defaultEntry(), *preferred);
+    preferred->username = "admin";
+    f.settings->servers->defaultEntry()->address = "10.255.255.1";
+    f.settings->servers->defaultEntry()->username = "someone";
+    f.control->setPreferredServer(preferred);
+    f.control->start();
+    CHECK(f.view->title == "admin@127.0.0.1 - The Vesk 1.0");
+    REQUIRE(harness.runUntil([&] { return f.session->state() == SessionConnected; }));
+    REQUIRE(f.settings->fileDefault);
+    CHECK(f.settings->fileDefault->address == "10.255.255.1");
+    CHECK(f.settings->fileDefault->username == "someone");
+    CHECK(f.settings->servers->defaultEntry()->address == "127.0.0.1");
+}

@@ -313,3 +313,16 @@ TEST_CASE("placing the window: centred without a record, kept inside the desktop
     CHECK(large.left == 0);
     CHECK(large.top == 0);
 }
+
+TEST_CASE("a server of the command line stands in for one run: the file keeps its own default entry") {
+    ShellSettings settings;
+    settings.servers->defaultEntry()->address = "10.9.9.9";
+    settings.fileDefault = new ServerEntry;
+    settings.fileDefault->address = "monitor.example.net";
+    Message message;
+    settings.save(message);
+    ShellSettings read;
+    vector<string> problems;
+    read.load(message, problems);
+    CHECK(read.servers->defaultEntry()->address == "monitor.example.net");
+}

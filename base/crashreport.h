@@ -35,8 +35,11 @@ vector<ModuleRange> getModuleList(ostream& errors);
 // "modules:" and every loaded module, as in the report.
 void logModules(ostream& stream);
 
-// Whether "--crashed" is in this process's command line.
+// Whether "--crashed" is a token of this process's command line.
 bool crashReportMode();
+// Whether the option is a whole token of the command line (split at blanks
+// and tabs outside double quotes, the quotes dropped).
+bool hasCommandLineToken(const string& commandLine, const char* option);
 
 // Where the report goes: the program folder's data\crash.txt unless a test
 // set another file (an empty path restores the default).

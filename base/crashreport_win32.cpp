@@ -170,7 +170,30 @@ bool crashReportMode() {
     if (!commandLine)
         return false;
     string text = wideToUtf8(reinterpret_cast<const char16_t*>(commandLine));
-    return text.find(crashedArgument) != string::npos;
+    return hasCommandLineToken(text, crashedArgument);
+}
+
+bool hasCommandLineToken(const string& commandLine, const char* option) {
+    // Whole tokens only: a name that merely contains the option is no
+    // option. Blanks and tabs split outside double quotes.
+    size_t at = 0;
+    size_t size = commandLine.size();
+    while (at < size) {
+        while (at < size && (commandLine[at] == ' ' || commandLine[at] == '\t'))
+            ++at;
+        string token;
+        bool quoted = false;
+        while (at < size && (quoted || (commandLine[at] != ' ' && commandLine[at] != '\t'))) {
+            if (commandLine[at] == '"')
+                quoted = !quoted;
+            else
+                token += commandLine[at];
+            ++at;
+        }
+        if (token == option)
+            return true;
+    }
+    return false;
 }
 
 string crashReportPath() {

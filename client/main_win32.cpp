@@ -1,25 +1,27 @@
-// Program entry. The application shell (settings, main window with its
-// server list, sessions) grows here; for now the program builds the process
-// globals, the network-call state and the crash handler in their order,
-// opens its main window (the toolkit's frame) and runs the main loop.
+// Program entry. The command line is read once into tokens and decides what
+// this process does: the configuration-tool launcher, the crash report of
+// the previous run, the first update step, an end at once, or the client
+// with its main window. The process globals, the network-call state and the
+// crash handler are made in their order before any mode but the launcher.
 
 #include <winsock2.h>
 #include <windows.h>
 
 #include "base/crashreport.h"
+#include "base/errortext.h"
 #include "base/handlemanager.h"
 #include "base/log.h"
 #include "base/macvendornames.h"
 #include "base/processglobals.h"
 #include "base/widestring.h"
+#include "client/shell/configtoolcommandline.h"
 #include "client/shell/configtoollaunchermode.h"
+#include "client/shell/mainframe.h"
+#include "client/shell/settingsfile.h"
+#include "client/shell/startcommandline.h"
+#include "client/shell/updatewindow.h"
 #include "common/clientcontext.h"
-#include "gui/cairocanvas.h"
-#include "gui/dc.h"
-#include "gui/drawingobjects.h"
-#include "gui/rungui.h"
-#include "gui/topwindow.h"
-#include "gui/windowfit.h"
+#include "common/filetools.h"
 #include "net/call.h"
 #include "net/macvendors.h"
 #include "net/mail.h"
@@ -32,82 +34,141 @@
 
 namespace {
 
-// The main window's body until the shell's server list takes its place:
-// one line in the middle.
-class StatusView : public WindowOwner {
-public:
-    StatusView(IBase* parent, const string& text) : text(text) {
-        window = createCanvasWindow(parent, this, WS_CHILD | WS_VISIBLE, 0, false, true);
+LRESULT CALLBACK crashWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(window, &paint);
+        RECT area;
+        GetClientRect(window, &area);
+        DrawTextW(dc, L"vesk stopped after an internal error: see data\\crash.txt", -1, &area,
+                  DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        EndPaint(window, &paint);
+        return 0;
     }
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
 
-    // Whatever room it is given: nothing at the least (the frame may be
-    // made small), everything by nature.
-    Point getPreferredSize(int maxWidth, int maxHeight) override { return Point(room(maxWidth), room(maxHeight)); }
-    bool onMessage(UINT message, WPARAM, LPARAM, LRESULT* result) override {
-        if (message == WM_ERASEBKGND) {
-            *result = 1;
-            return true;
+// The crash report of the previous run, in its least form until the
+// report window exists. One process at a time shows it; the crash handler
+// never starts another from here (crashReportMode).
+int runCrashReport(HINSTANCE instance, int showMode) {
+    HANDLE mutex = CreateMutexW(nullptr, TRUE, L"single_vesk_instance_mutex_crash");
+    if (mutex && GetLastError() == ERROR_ALREADY_EXISTS) {
+        CloseHandle(mutex);
+        mutex = nullptr;
+    } else if (!mutex && GetLastError() != ERROR_ACCESS_DENIED) {
+        debugLog() << "createMutex single_vesk_instance_mutex_crash: " << getLastErrorText() << endl;
+    }
+    WNDCLASSEXW windowClass = {};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = crashWindowProcedure;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursorW(nullptr, (LPCWSTR)IDC_ARROW);
+    windowClass.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
+    windowClass.lpszClassName = L"vesk_crash";
+    if (RegisterClassExW(&windowClass)) {
+        HWND window = CreateWindowExW(0, L"vesk_crash", L"The Vesk Crash Report", WS_OVERLAPPEDWINDOW,
+                                      CW_USEDEFAULT, CW_USEDEFAULT, 600, 200, nullptr, nullptr, instance, nullptr);
+        if (window) {
+            ShowWindow(window, showMode);
+            UpdateWindow(window);
+            getHandleManager().run();
         }
-        if (message != WM_PAINT)
-            return false;
-        RefPtr<DC> paint = createPaintDC(window);
-        if (!paint)
-            return false;
-        Rect client = window->getClientRect();
-        CairoCanvas canvas(paint, client);
-        DC* gdi = canvas.gdi();
-        RefPtr<Brush> background = createSolidBrush(Color(COLOR_WINDOW));
-        gdi->fillRect(client, background);
-        gdi->selectFont(getDefaultGuiFont());
-        gdi->setBkMode(TRANSPARENT);
-        gdi->setTextColor(Color(COLOR_WINDOWTEXT));
-        gdi->drawText(client, text, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-        *result = 0;
-        return true;
     }
+    if (mutex)
+        CloseHandle(mutex);
+    return 0;
+}
 
-private:
-    static int room(int limit) { return limit < 0 || limit > naturalSizeLimit ? naturalSizeLimit : limit; }
+// The password of "--connect": a line on standard input when it is a pipe
+// or a file (never a console, which would wait for a person), else the
+// remembered password of the saved server with that address and user.
+string connectPassword(const ConnectRequest& request, ShellSettings& settings) {
+    HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    DWORD kind = input && input != INVALID_HANDLE_VALUE ? GetFileType(input) : FILE_TYPE_UNKNOWN;
+    if (kind == FILE_TYPE_PIPE || kind == FILE_TYPE_DISK) {
+        string line = readPasswordLine([input](char* buffer, size_t size) -> long {
+            DWORD got = 0;
+            if (!ReadFile(input, buffer, DWORD(size), &got, nullptr))
+                return -1;
+            return long(got);
+        });
+        if (!line.empty())
+            return line;
+    }
+    return settings.servers->rememberedPassword(request.address, request.user);
+}
 
-    string text;
-};
-
-const Point mainWindowSize(800, 600);
-
-// The main window: a frame whose end ends the program.
-IWindow* openMainWindow(int showMode, RefPtr<TopWindow>& frame, RefPtr<StatusView>& status) {
-    frame = createTopWindow(nullptr, "vesk", nullptr, 0, 0, true, mainWindowSize);
-    IWindow* window = frame->getWindow();
-    if (!window)
-        return nullptr;
-    frame->setMessageHook([](UINT message, WPARAM, LPARAM, LRESULT*) {
-        if (message == WM_DESTROY)
-            PostQuitMessage(0);
-        return false;
-    });
-    status = new StatusView(frame, crashReportMode() ? "vesk stopped after an internal error: see data\\crash.txt"
-                                                     : "Not connected");
-    frame->setCenter(status);
-    RECT work = {};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    Point size = frame->getPreferredSize(-1, -1);
-    Point origin(work.left + (work.right - work.left - size.x) / 2, work.top + (work.bottom - work.top - size.y) / 2);
-    window->setRect(nullptr, Rect(origin, size), SWP_NOACTIVATE);
-    ShowWindow(window->getHandle(), showMode);
-    window->update();
-    return window;
+int runClient(HINSTANCE instance, int showMode, const StartCommandLine& start) {
+    MainFrameStart frame;
+    frame.settingsPath = settingsFilePath();
+    frame.settings = new ShellSettings;
+    Message stored;
+    string problem;
+    if (readSettingsFile(frame.settingsPath, stored, problem) == settingsDamaged) {
+        debugLog() << "settings: " << problem << endl;
+        frame.settingsProblem = problem;
+    }
+    vector<string> problems;
+    frame.settings->load(stored, problems);
+    for (const string& line : problems) {
+        debugLog() << "settings: " << line << endl;
+        if (!frame.settingsProblem.empty())
+            frame.settingsProblem += "\r\n";
+        frame.settingsProblem += "Settings: " + line;
+    }
+    const ConnectRequest& request = start.connect;
+    if (request.given) {
+        if (request.passwordIgnored)
+            debugLog() << "a password on the command line is ignored: give it on standard input" << endl;
+        if (!request.valid) {
+            debugLog() << request.problem << endl;
+        } else {
+            debugLog() << "prefer: " << request.user << "@" << request.address << ":" << unsigned(request.port)
+                       << endl;
+            RefPtr<ServerEntry> entry = new ServerEntry;
+            entry->mode = request.secure ? ServerEntry::modeSecure : ServerEntry::modePlain;
+            entry->address = request.address;
+            entry->port = request.port;
+            entry->username = request.user;
+            entry->password = connectPassword(request, *frame.settings);
+            // Not remembered unless the user saves the entry.
+            entry->rememberPassword = false;
+            frame.preferred = entry;
+        }
+    }
+    int result = 1;
+    if (openMainFrame(instance, showMode, frame)) {
+        getHandleManager().addFilter([](tagMSG* message) {
+            TranslateMessage(message);
+            return false;
+        });
+        result = getHandleManager().run();
+    }
+    delete frame.settings;
+    return result;
 }
 
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int showMode) {
     int stackTop = 0;
+    // Relative paths (the data folder, the update folders) are the program
+    // folder's; a failure is told and the start goes on.
+    if (!SetCurrentDirectoryW(reinterpret_cast<LPCWSTR>(WideString(getExeDirectory()).text)))
+        debugLog() << "SetCurrentDirectory: " << getLastErrorText() << endl;
     WSADATA winsock;
     WSAStartup(0x0102, &winsock);
+    string arguments = wideToUtf8((const char16_t*)commandLine);
+    StartCommandLine start = readStartCommandLine(arguments);
     // The configuration-tool launcher is a program of its own: nothing else
     // of the start-up runs in that mode.
-    string arguments = wideToUtf8((const char16_t*)commandLine);
-    if (arguments.find("--quorbe") != string::npos)
+    if (start.mode == startConfigTool)
         return runConfigToolLauncherMode(instance, arguments);
     ProcessGlobals* globals = new ProcessGlobals;
     NetState* network = createNetState();
@@ -122,12 +183,27 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int showM
     setMacVendorLookup(macVendorText);
     ClientContext* context = new ClientContext;  // registers every object type
     installCrashHandler(&stackTop);
-    logModules(debugLog());
-    RefPtr<TopWindow> frame;
-    RefPtr<StatusView> status;
-    int exitCode = runGui([&]() { return openMainWindow(showMode, frame, status); });
-    status = nullptr;
-    frame = nullptr;
+    debugLog() << "prog dir: " << getExeDirectory() << endl;
+    int exitCode = immediateExitCode(start.mode);
+    switch (start.mode) {
+    case startCrashReport:
+        logModules(debugLog());
+        runCrashReport(instance, showMode);
+        break;
+    case startFirstUpdateStep:
+        exitCode = runDoUpdate();
+        break;
+    case startEndAtOnce:
+        break;
+    case startClient:
+    case startConfigTool:
+        if (start.finishUpdate)
+            runFinishUpdate();
+        logModules(debugLog());
+        exitCode = runClient(instance, showMode, start);
+        break;
+    }
+    debugLog() << "return" << endl;
     delete context;
     destroyNetState();
     delete globals;

@@ -1,11 +1,13 @@
 #pragma once
-// Icons made from the program's bitmap resources (loadIconFromBitmap),
-// loaded on first request and kept for the life of the process, so that
-// every table row, flag and button that shows one shares one icon.
+// Icons (loadIconFromBitmap) and menu bitmaps (loadMenuBitmap) made from the
+// program's bitmap resources, loaded on first request and kept for the life
+// of the process, so that every table row, flag, button and menu item that
+// shows one shares one object.
 
 #include "map.h"
 #include "refptr.h"
 
+class Bitmap;
 class Icon;
 
 class ResourceCache {
@@ -19,12 +21,16 @@ public:
     // missing resource is asked for again next time). Not retained for the
     // caller.
     Icon* getIcon(int bitmapId);
+    // The bitmap with its key colour in the menu colour, or null, in the
+    // same way.
+    Bitmap* getMenuBitmap(int bitmapId);
     // Drops every icon (after a change of the system colours the next
     // request loads them in the new colours).
     void clear();
 
 private:
     map<int, RefPtr<Icon>> icons;
+    map<int, RefPtr<Bitmap>> menuBitmaps;
 };
 
 // The process-wide cache.

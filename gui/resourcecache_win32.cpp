@@ -19,8 +19,19 @@ Icon* ResourceCache::getIcon(int bitmapId) {
     return icon;
 }
 
+Bitmap* ResourceCache::getMenuBitmap(int bitmapId) {
+    auto found = menuBitmaps.find(bitmapId);
+    if (found != menuBitmaps.end())
+        return found->value;
+    RefPtr<Bitmap> bitmap = loadMenuBitmap(getModuleInstance(), bitmapId);
+    if (bitmap)
+        menuBitmaps.insert(bitmapId, bitmap);
+    return bitmap;
+}
+
 void ResourceCache::clear() {
     icons.clear();
+    menuBitmaps.clear();
 }
 
 ResourceCache* getResourceCache() {

@@ -481,3 +481,12 @@ TEST_CASE("The module list names this program and the system modules") {
     string text = log.str();
     CHECK(std::string(text.c_str(), text.size()).find("modules:\n") == 0);
 }
+
+TEST_CASE("the crash-report mode is a whole token of the command line, never part of a name") {
+    CHECK(hasCommandLineToken("vesk.exe --crashed", "--crashed"));
+    CHECK(hasCommandLineToken("\"C:\\a b\\vesk.exe\"\t--crashed ", "--crashed"));
+    CHECK(!hasCommandLineToken("vesk.exe --connect 10.0.0.1 x--crashed", "--crashed"));
+    CHECK(!hasCommandLineToken("vesk.exe --crashed-not", "--crashed"));
+    CHECK(!hasCommandLineToken("vesk.exe \"name --crashed\"", "--crashed"));
+    CHECK(!hasCommandLineToken("", "--crashed"));
+}

@@ -388,6 +388,10 @@ TEST_CASE("A missing picture is logged and gives nothing; the cache and the stoc
     Icon* lamp = getResourceCache()->getIcon(202);
     REQUIRE(lamp);
     CHECK(getResourceCache()->getIcon(202) == lamp);
+    CHECK(getResourceCache()->getMenuBitmap(9999) == nullptr);
+    Bitmap* menuLamp = getResourceCache()->getMenuBitmap(202);
+    REQUIRE(menuLamp);
+    CHECK(getResourceCache()->getMenuBitmap(202) == menuLamp);
     CHECK(getDefaultGuiFont() == getDefaultGuiFont());
     CHECK(getDefaultGuiFont()->getHandle() == GetStockObject(DEFAULT_GUI_FONT));
     RefPtr<Icon> arrow = loadSystemCursor(IDC_ARROW);

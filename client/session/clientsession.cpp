@@ -1,0 +1,170 @@
+#include "client/session/clientsession.h"
+
+#include "base/clock.h"
+#include "base/log.h"
+#include "base/membercallback.h"
+#include "base/numbertext.h"
+#include "common/basetypes.h"
+#include "common/config.h"
+#include "common/devicetypes.h"
+#include "common/mirrorregistry.h"
+#include "common/networktypes.h"
+#include "common/routertypes.h"
+#include "net/snmpprofile.h"
+
+namespace {
+
+typedef AMirror* (*MirrorMaker)(MirrorRegistry* registry);
+
+struct SessionMirror {
+    const char* name;
+    MirrorMaker make;
+};
+
+template <class T>
+AMirror* makeMirror(MirrorRegistry* registry) {
+    return getMirror<T>(registry);
+}
+
+// The mirrors that live for the whole session, in the order they load.
+const SessionMirror sessionMirrorTable[] = {
+    {"Snmp Profile", &makeMirror<SnmpProfile>},
+    {"Agent", &makeMirror<Agent>},
+    {"Device", &makeMirror<Device>},
+    {"Device Type", &makeMirror<DeviceType>},
+    {"Service", &makeMirror<Service>},
+    {"Probe", &makeMirror<Probe>},
+    {"Probe Type", &makeMirror<ProbeType>},
+    {"Notification Type", &makeMirror<NotificationType>},
+    {"Network", &makeMirror<Network>},
+    {"Network Map", &makeMirror<NetworkMap>},
+    {"Link", &makeMirror<Link>},
+    {"Note", &makeMirror<Note>},
+    {"Tool", &makeMirror<Tool>},
+    {"Version", &makeMirror<Version>},
+    {"Architecture", &makeMirror<Architecture>},
+    {"Mib Node", &makeMirror<MibNode>},
+    {"Panel", &makeMirror<Panel>},
+    {"Discover Info", &makeMirror<DiscoverInfo>},
+    {"Mac Mapping", &makeMirror<MacMapping>},
+    {"File", &makeMirror<File>},
+    {"Zorvanix File", &makeMirror<ZorvanixFile>},
+};
+
+}  // namespace
+
+ClientSession::ClientSession(SessionWindows* windows)
+    : shown(windows ? windows : new SessionWindows), progress(new ProgressRegistry), panel(0), connectStart(0),
+      connectTime(0), generation(0) {}
+
+ClientSession::~ClientSession() {
+    // The base destructor disconnects; its onDisconnect is the base's by
+    // then, so the session's own services go here.
+    disconnect();
+}
+
+void ClientSession::onConnected() {
+    connectStart = getTickMicros();
+    connectTime = 0;
+    MirrorRefresher* refresher = mirrorRefresher();
+    for (const SessionMirror& table : sessionMirrorTable) {
+        // A type the server does not list has no mirror to load.
+        if (AMirror* mirror = table.make(registry()))
+            refresher->add(mirror, EnumCallback());
+    }
+    refresher->start(RefPtr<EventListener>(createMemberCallback<EventListener>(this, &ClientSession::onMirrorsLoaded)));
+}
+
+void ClientSession::createServices() {
+    Session::createServices();
+    // The registry of the earlier connection stays until now.
+    progress = new ProgressRegistry;
+    files = new FileStore(this, progress);
+    transfers = new TransferList(this, files, progress, shown->transferClipboard());
+    AMirror* noteMirror = getMirror<Note>(registry());
+    notes = noteMirror ? new ObjectIndex(noteMirror->enumeration()) : nullptr;
+    edits = new Confirmer(registry()->channel(), shown->confirmDialogs(), shown->confirmClipboard(), [this] {
+        Config* config = getMirror<Config>(registry()) ? getConfig() : nullptr;
+        return config && config->confirmRemove;
+    });
+    summary = new StatusSummary(this);
+}
+
+void ClientSession::onMirrorsLoaded(IEvent*) {
+    createServices();
+    shown->createServices(this);
+    uint32_t connection = generation;
+    RefPtr<ClientSession> hold = this;
+    shown->whenFontsReady(this, [this, hold, connection] {
+        if (connection == generation && state() == SessionConnecting)
+            askPanel();
+    });
+}
+
+void ClientSession::askPanel() {
+    AMirror* panels = getMirror<Panel>(registry());
+    if (!panels) {
+        // Without the type there is nothing to ask; the session goes on
+        // with an empty pane.
+        Message none;
+        onPanelReply(none);
+        return;
+    }
+    panelQuery = panels->request(commandAskPanel, [this](const Message& reply) { onPanelReply(reply); }, nullptr,
+                                 true);
+}
+
+void ClientSession::onPanelReply(const Message& reply) {
+    panelQuery = nullptr;
+    if (reply.hasError()) {
+        RefPtr<Session> hold = this;
+        string reason = reply.getError();
+        disconnect();
+        setState(SessionDisconnected, reason);
+        return;
+    }
+    panel = reply.getU32("panelID", 0);
+    showPanel();
+    setState(SessionConnected, "connected");
+    if (transfers)
+        transferSubscription = transfers->getNotifier()->subscribe(
+            [this](unsigned code, BaseObject* transfer) { onTransfersChanged(code, transfer); });
+}
+
+void ClientSession::showPanel() {
+    AMirror* panels = getMirror<Panel>(registry());
+    BaseObject* found = panels ? panels->find(panel) : nullptr;
+    if (!found) {
+        debugLog() << "very bad, login provided nonexisting panel" << endl;
+        shown->showPanel(this, nullptr);
+        return;
+    }
+    shown->showPanel(this, found);
+    connectTime = getTickMicros() - connectStart;
+    debugLog() << "connect time: " << u64ToString(connectTime) << endl;
+}
+
+void ClientSession::onTransfersChanged(unsigned code, BaseObject*) {
+    if (code != 0 || !transfers || transfers->isIdle())
+        return;
+    // Not from inside the notification: the window opens from the loop.
+    transfersTimer = new Timer(0, [this] {
+        transfersTimer = nullptr;
+        shown->openTransfersWindow(this);
+    });
+}
+
+void ClientSession::onDisconnect() {
+    ++generation;
+    transferSubscription = nullptr;
+    transfersTimer = nullptr;
+    panelQuery = nullptr;
+    shown->closeAll(this);
+    shown->dropServices(this);
+    summary = nullptr;
+    edits = nullptr;
+    notes = nullptr;
+    transfers = nullptr;
+    files = nullptr;
+    panel = 0;
+}

@@ -1,0 +1,100 @@
+#pragma once
+// The session the client's windows use. On top of the base session it loads
+// the mirrors that live for the whole session, makes the per-session
+// services (file store, transfers, note index, confirmer, status summary,
+// progress registry), asks the server which panel to show, has it shown,
+// and only then reports Connected: until the panel's reply the state stays
+// Connecting ("getting stuff").
+//
+// What it shows belongs to the layers above it: they hand it a
+// SessionWindows, whose operations do nothing by default, so that the
+// session runs (and is tested) without any window.
+
+#include "base/function.h"
+#include "base/timer.h"
+#include "client/session/confirmer.h"
+#include "client/session/filestore.h"
+#include "client/session/noteindex.h"
+#include "client/session/progressregistry.h"
+#include "client/session/statussummary.h"
+#include "client/session/transfer.h"
+#include "client/session/transferlist.h"
+#include "common/session.h"
+#include "refptr.h"
+
+#include <stdint.h>
+
+class ClientSession;
+class IEvent;
+
+class SessionWindows : public RefCounted {
+public:
+    // The services of the layers above (pictures, fonts), made after the
+    // mirrors loaded and dropped at each disconnect.
+    virtual void createServices(ClientSession*) {}
+    virtual void dropServices(ClientSession*) {}
+    // Calls `ready` once the fonts that the server's files provide are
+    // ready; at once by default.
+    virtual void whenFontsReady(ClientSession*, const function<void()>& ready) { ready(); }
+    // Shows the login panel (null when the server named none that exists).
+    virtual void showPanel(ClientSession*, BaseObject* panel) {}
+    // Closes every window of the session and empties its pane.
+    virtual void closeAll(ClientSession*) {}
+    virtual void openTransfersWindow(ClientSession*) {}
+    // The boxes and the clipboard of the confirmer and the transfers (null:
+    // none shown, nothing copied).
+    virtual ConfirmDialogs* confirmDialogs() { return nullptr; }
+    virtual ConfirmClipboard* confirmClipboard() { return nullptr; }
+    virtual TransferClipboard* transferClipboard() { return nullptr; }
+};
+
+class ClientSession : public Session {
+public:
+    // The panel query: a type-specific command on the "Panel" type.
+    enum : uint32_t { commandAskPanel = 0x10003 };
+
+    explicit ClientSession(SessionWindows* windows = nullptr);
+    ~ClientSession() override;
+
+    FileStore* fileStore() const { return files; }
+    TransferList* transferList() const { return transfers; }
+    ObjectIndex* noteIndex() const { return notes; }
+    Confirmer* confirmer() const { return edits; }
+    StatusSummary* statusSummary() const { return summary; }
+    // Kept over a disconnect, replaced by the next connect.
+    ProgressRegistry* progressRegistry() const { return progress; }
+    SessionWindows* windows() const { return shown; }
+    // The panel the server named at login (0 before the reply).
+    uint32_t panelId() const { return panel; }
+    // Microseconds from the mirrors' load to the shown panel (0 before).
+    uint64_t connectMicros() const { return connectTime; }
+
+protected:
+    void onDisconnect() override;
+    void onConnected() override;
+    void createServices() override;
+
+private:
+    void onMirrorsLoaded(IEvent* event);
+    void askPanel();
+    void onPanelReply(const Message& reply);
+    void showPanel();
+    void onTransfersChanged(unsigned code, BaseObject* transfer);
+
+    RefPtr<SessionWindows> shown;
+    RefPtr<FileStore> files;
+    RefPtr<TransferList> transfers;
+    RefPtr<ObjectIndex> notes;
+    RefPtr<Confirmer> edits;
+    RefPtr<StatusSummary> summary;
+    RefPtr<ProgressRegistry> progress;
+    RefPtr<RefCounted> panelQuery;
+    RefPtr<RefCounted> transferSubscription;
+    RefPtr<Timer> transfersTimer;
+    uint32_t panel;
+    uint64_t connectStart;
+    uint64_t connectTime;
+    // Bumped at every disconnect, so that a late fonts-ready call of an
+    // earlier connection asks nothing.
+    uint32_t generation;
+};

@@ -1,0 +1,47 @@
+#include "client/shell/serverlist.h"
+
+void copyServerEntry(const ServerEntry& from, ServerEntry& to) {
+    to.mode = from.mode;
+    to.address = from.address;
+    to.port = from.port;
+    to.portSecure = from.portSecure;
+    to.username = from.username;
+    to.password = from.password;
+    to.rememberPassword = from.rememberPassword;
+    to.comment = from.comment;
+}
+
+ServerList::ServerList() : connectRequested(false), entry(new ServerEntry), saved(new TypedMap<ServerEntry>) {}
+
+void ServerList::select(ServerEntry* source) {
+    if (source)
+        copyServerEntry(*source, *entry);
+}
+
+ServerEntry* ServerList::findSaved(const string& address, const string& username) const {
+    for (BaseObject* object = saved->next(nullptr); object; object = saved->next(object)) {
+        ServerEntry* candidate = static_cast<ServerEntry*>(object);
+        if (candidate->address == address && candidate->username == username)
+            return candidate;
+    }
+    return nullptr;
+}
+
+ServerEntry* ServerList::saveDefault() {
+    if (ServerEntry* found = findSaved(entry->address, entry->username)) {
+        copyServerEntry(*entry, *found);
+        saved->changed(found);
+        return found;
+    }
+    RefPtr<ServerEntry> added = new ServerEntry;
+    copyServerEntry(*entry, *added);
+    saved->add(added);
+    return added;
+}
+
+string ServerList::rememberedPassword(const string& address, const string& username) const {
+    ServerEntry* found = findSaved(address, username);
+    if (found && found->rememberPassword)
+        return found->password;
+    return string();
+}

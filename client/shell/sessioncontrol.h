@@ -1,0 +1,103 @@
+#pragma once
+// What the main window does with its session, apart from the window: it
+// connects at start and from the server list, shows the session's state in
+// the title and the status line, offers the server list while
+// disconnected, connects again 3,000 ms after a lost connection, handles a
+// version mismatch, and asks before a disconnect that would cut a transfer
+// short. It polls the session every 100 ms; the window it drives is a
+// SessionControlView.
+
+#include "base/timer.h"
+#include "client/session/clientsession.h"
+#include "client/shell/serverlist.h"
+#include "client/shell/shellsettings.h"
+#include "refptr.h"
+#include "text.h"
+
+class SessionControlView : public RefCounted {
+public:
+    enum StatusField { clientTraffic = 0, serverTraffic = 1, sessionState = 2 };
+
+    virtual void setTitle(const string& title) {}
+    virtual void setStatusText(const string& text, StatusField field) {}
+    virtual void enableDisconnect(bool enabled) {}
+    virtual void showServerList(bool shown) {}
+    virtual void setTrayStatus(uint32_t status) {}
+    // Opens the update to the server's version.
+    virtual void openUpdate(const string& version) {}
+    // A Yes/No question; the answer comes later through `answer` (true for
+    // Yes). Answers a handle: letting go of it closes the question.
+    virtual RefCounted* askQuestion(const string& title, const string& text, const function<void(bool)>& answer) {
+        return nullptr;
+    }
+    // The frame is closing: write the settings and end the loop.
+    virtual void closeProgram() {}
+};
+
+// "not connected" or "user@address" (the user and "@" only with a user
+// name), then " - The Vesk " and the version.
+string makeTitle(bool connected, const string& user, const string& address, const string& version);
+
+class SessionControl : public RefCounted {
+public:
+    static const uint32_t pollInterval = 100;
+    static const uint32_t reconnectDelay = 3000;
+
+    SessionControl(SessionControlView* view, ClientSession* session, ShellSettings* settings,
+                   const string& version);
+    ~SessionControl() override;
+
+    // After the settings loaded: with autoConnect, connects.
+    void start();
+    // Connects when the server list asks for it: with the preferred server
+    // of the command line (once) in place of the default entry.
+    void connectIfRequested();
+    // The server list pane's Connect.
+    void connectRequested();
+    void onDisconnectCommand();
+    // The frame is being closed: disconnect (asking first when a transfer
+    // runs), then closeProgram.
+    void onClose();
+    void setPreferredServer(ServerEntry* entry) { preferred = entry; }
+
+    ClientSession* session() const { return current; }
+    bool reconnectPending() const { return reconnectTimer != nullptr; }
+    bool reconnectArmed() const { return armed; }
+    const string& requiredVersion() const { return versionRequired; }
+
+    // The steps of the loop, public for the tests.
+    void onPollTick();
+    void onReconnectTimer();
+    void showDisconnected();
+    void finishDisconnect();
+
+private:
+    void onStatusChanged(IEvent* event);
+    void onProgressChanged(IEvent* event);
+    void subscribeOnce();
+    // A text that stays in the status line while disconnected (the poll
+    // would put the session's own text over it).
+    void showIdleNotice(const string& text);
+
+    RefPtr<SessionControlView> view;
+    RefPtr<ClientSession> current;
+    ShellSettings* settings;
+    string version;
+    RefPtr<ServerEntry> preferred;
+    RefPtr<Timer> pollTimer;
+    RefPtr<Timer> reconnectTimer;
+    RefPtr<RefCounted> versionQuestion;
+    RefPtr<RefCounted> disconnectQuestion;
+    RefPtr<EventListener> statusListener;
+    RefPtr<EventListener> progressListener;
+    RefPtr<StatusSummary> watchedSummary;
+    RefPtr<ProgressRegistry> watchedProgress;
+    string versionRequired;
+    string idleNotice;
+    bool armed;
+    bool connectedHandled;
+    bool closing;
+    bool serverListShown;
+    bool polling;
+    uint32_t trayStatus;
+};

@@ -1,0 +1,135 @@
+#include "client/shell/shellsettings.h"
+
+#include "base/numbertext.h"
+
+const PreferenceFlag preferenceFlags[6] = {
+    {&ClientPreferences::autoConnect, "prefs-autoConnect", "Auto Connect At Startup"},
+    {&ClientPreferences::autoReconnect, "prefs-autoReconnect", "Auto Reconnect If Connection Lost"},
+    {&ClientPreferences::autoUpdate, "prefs-autoUpdate", "Auto Update To Server Version"},
+    {&ClientPreferences::hideOnMinimize, "prefs-hideOnMinimize", "Appear Only On Tray When Minimized"},
+    {&ClientPreferences::hideTrayIcon, "prefs-hideTrayIcon", "Hide Tray Icon"},
+    {&ClientPreferences::statusBar, "prefs-statusBar", "Status Bar"},
+};
+
+namespace {
+
+string decimal(uint32_t value) {
+    return formatNumber(value, 10);
+}
+
+// A number field: absent keeps the value; present it must be 4 bytes and
+// within [low, high].
+void readNumber(const Message& message, const char* key, uint32_t low, uint32_t high, int32_t& value,
+                const string& where, vector<string>& problems) {
+    const string* raw = message.find(key);
+    if (!raw)
+        return;
+    uint32_t read = message.getU32(key, 0);
+    if (raw->size() != 4 || read < low || read > high) {
+        problems.push_back(where + ": " + key + " out of range, " + decimal(uint32_t(value)) + " taken");
+        return;
+    }
+    value = int32_t(read);
+}
+
+void readText(const Message& message, const char* key, string& value, const string& where,
+              vector<string>& problems) {
+    const string* raw = message.find(key);
+    if (!raw)
+        return;
+    string read = message.getString(key);
+    if (read.size() > serverTextLimit) {
+        problems.push_back(where + ": " + key + " too long, ignored");
+        return;
+    }
+    value = read;
+}
+
+void readFlag(const Message& message, const char* key, bool& value, vector<string>& problems) {
+    const string* raw = message.find(key);
+    if (!raw)
+        return;
+    if (raw->size() != 1) {
+        problems.push_back(string(key) + " damaged, " + (value ? "on" : "off") + " taken");
+        return;
+    }
+    value = raw->c_str()[0] != 0;
+}
+
+}  // namespace
+
+void readServerEntry(const Message& message, ServerEntry& entry, const string& where, vector<string>& problems) {
+    readNumber(message, "mode", ServerEntry::modePlain, ServerEntry::modeSecure, entry.mode, where, problems);
+    readNumber(message, "port", 1, 65535, entry.port, where, problems);
+    readNumber(message, "portSecure", 1, 65535, entry.portSecure, where, problems);
+    readText(message, "address", entry.address, where, problems);
+    readText(message, "username", entry.username, where, problems);
+    readText(message, "comment", entry.comment, where, problems);
+    readFlag(message, "rememberPassword", entry.rememberPassword, problems);
+    if (message.find("password")) {
+        // The entry's own reader unprotects (or takes an older clear text).
+        ServerEntry passwordOnly;
+        Message password;
+        password.set("password", *message.find("password"));
+        passwordOnly.readMessage(password);
+        entry.password = passwordOnly.password;
+    }
+}
+
+ShellSettings::ShellSettings() : servers(new ServerList), welcomeShowOnStartup(true), hasPlacement(false) {}
+
+void ShellSettings::load(const Message& settings, vector<string>& problems) {
+    if (settings.find("info-def")) {
+        Message entry = settings.getCompactMessage("info-def");
+        readServerEntry(entry, *servers->defaultEntry(), "default server", problems);
+    }
+    if (settings.find("info-servers")) {
+        vector<Message> saved = settings.getCompactMessageArray("info-servers");
+        TypedMap<ServerEntry>* map = servers->savedEntries();
+        map->reset();
+        uint32_t id = 1;
+        for (const Message& message : saved) {
+            if (id > savedServerLimit) {
+                problems.push_back("more than " + decimal(savedServerLimit) + " saved servers, the rest dropped");
+                break;
+            }
+            RefPtr<ServerEntry> entry = new ServerEntry;
+            readServerEntry(message, *entry, "saved server " + decimal(id), problems);
+            entry->id = id++;
+            map->add(entry);
+        }
+    }
+    for (const PreferenceFlag& flag : preferenceFlags)
+        readFlag(settings, flag.key, preferences.*flag.member, problems);
+    readFlag(settings, "welcome-showOnStartup", welcomeShowOnStartup, problems);
+    if (settings.find("main-winmgr-settings"))
+        mainWindowSettings = settings.getCompactMessage("main-winmgr-settings");
+    if (settings.find("winmgr-settings"))
+        sessionWindowSettings = settings.getCompactMessage("winmgr-settings");
+    if (const string* placementBytes = settings.find("window-placement")) {
+        hasPlacement = decodeWindowPlacement(*placementBytes, placement);
+        if (!hasPlacement)
+            problems.push_back("window-placement damaged, the window is centred");
+    }
+}
+
+void ShellSettings::save(Message& settings) const {
+    Message entry;
+    (fileDefault ? fileDefault.get() : servers->defaultEntry())->writeMessage(entry);
+    settings.setCompactMessage("info-def", entry);
+    vector<Message> saved;
+    TypedMap<ServerEntry>* map = servers->savedEntries();
+    for (BaseObject* object = map->next(nullptr); object; object = map->next(object)) {
+        Message message;
+        static_cast<ServerEntry*>(object)->writeMessage(message);
+        saved.push_back(message);
+    }
+    settings.setCompactMessageArray("info-servers", saved);
+    for (const PreferenceFlag& flag : preferenceFlags)
+        settings.setBool(flag.key, preferences.*flag.member);
+    settings.setBool("welcome-showOnStartup", welcomeShowOnStartup);
+    settings.setCompactMessage("main-winmgr-settings", mainWindowSettings);
+    settings.setCompactMessage("winmgr-settings", sessionWindowSettings);
+    if (hasPlacement)
+        settings.set("window-placement", encodeWindowPlacement(placement));
+}

@@ -1,0 +1,65 @@
+#pragma once
+// The client's local settings as one message, the settings file's contents:
+// the server list, the six preference flags, the welcome flag, the states
+// of the two window registries and the main window's placement. Reading
+// checks what it takes over: a stored value out of its range gives the
+// default and a line in `problems`, never a crash.
+
+#include "base/message.h"
+#include "client/shell/serverlist.h"
+#include "client/shell/windowplacement.h"
+#include "refptr.h"
+#include "text.h"
+#include "vector.h"
+
+struct ClientPreferences {
+    bool autoConnect = true;
+    bool autoReconnect = true;
+    bool autoUpdate = true;
+    bool hideOnMinimize = true;
+    bool hideTrayIcon = false;
+    bool statusBar = true;
+};
+
+struct PreferenceFlag {
+    bool ClientPreferences::*member;
+    const char* key;
+    const char* label;
+};
+// The six flags in order with their settings keys and dialog labels.
+extern const PreferenceFlag preferenceFlags[6];
+
+enum : size_t {
+    // Saved servers taken from a file; more are dropped with a message.
+    savedServerLimit = 1000,
+    // Longest address, user name or comment taken from a file.
+    serverTextLimit = 1024,
+};
+
+class ShellSettings {
+public:
+    ShellSettings();
+
+    RefPtr<ServerList> servers;
+    // The default entry as the file had it, kept while the command line's
+    // server stands in for it for one run; saved in its place.
+    RefPtr<ServerEntry> fileDefault;
+    ClientPreferences preferences;
+    bool welcomeShowOnStartup;
+    // Kept as they were read, for the registries that own their keys.
+    Message mainWindowSettings;
+    Message sessionWindowSettings;
+    bool hasPlacement;
+    WindowPlacementRecord placement;
+
+    // Takes over every key of the message that is present and sound.
+    void load(const Message& settings, vector<string>& problems);
+    // Writes every key in the file's order ("window-placement" last, when
+    // there is one).
+    void save(Message& settings) const;
+};
+
+// One server entry from its message, each value checked: "mode" 1 or 2,
+// ports 1 to 65535, texts up to serverTextLimit bytes; a bad value keeps
+// the entry's current one and adds a problem naming `where`.
+void readServerEntry(const Message& message, ServerEntry& entry, const string& where, vector<string>& problems);

@@ -1,0 +1,177 @@
+// The main window's handling of its session against the protocol test
+// server: the automatic connect, the title after login, the server list
+// taken away and offered again, the reconnect 3,000 ms after a lost
+// connection, and a version mismatch.
+
+#include "../common/sessionharness.h"
+
+#include "base/clock.h"
+#include "client/shell/sessioncontrol.h"
+
+namespace {
+
+class RecordingView : public SessionControlView {
+public:
+    void setTitle(const string& text) override { title = std::string(text.c_str(), text.size()); }
+    void setStatusText(const string& text, StatusField field) override {
+        if (field == sessionState)
+            status = std::string(text.c_str(), text.size());
+    }
+    void showServerList(bool shown) override { serverList = shown; }
+    void enableDisconnect(bool enabled) override { disconnectEnabled = enabled; }
+    void openUpdate(const string& version) override { update = std::string(version.c_str(), version.size()); }
+    RefCounted* askQuestion(const string& title, const string& text, const function<void(bool)>& answer) override {
+        question = std::string(text.c_str(), text.size());
+        pendingAnswer = answer;
+        return new RefCounted;
+    }
+    void closeProgram() override { closed = true; }
+
+    std::string title;
+    std::string status;
+    std::string update;
+    std::string question;
+    function<void(bool)> pendingAnswer;
+    bool serverList = false;
+    bool disconnectEnabled = false;
+    bool closed = false;
+};
+
+std::string handlers(const std::string& version, const std::string& panelActions) {
+    return "{\"match\": {\"sys-cmd\": 12}, \"actions\": [{\"login\": {\"username\": \"admin\", \"password\": \"pw\","
+           " \"rootType\": 1, \"version\": \"" +
+           version +
+           "\"}}]},"
+           "{\"match\": {\"sys-cmd\": 8}, \"actions\": [{\"reply\": {}}]},"
+           "{\"match\": {\"sys-cmd\": 2, \"sys-type\": 1}, \"actions\": [{\"rootList\": {\"types\": "
+           "[[\"Object List\", 1], [\"Server Configuration\", 2], [\"Panel\", 3]]}}]},"
+           "{\"match\": {\"sys-cmd\": 2, \"sys-type\": 2}, \"actions\": [{\"pages\": {\"objects\": "
+           "[{\"sys-id\": 1, \"sys-name\": \"config\"}]}}]},"
+           "{\"match\": {\"sys-cmd\": 2, \"sys-type\": 3}, \"actions\": [{\"pages\": {\"objects\": "
+           "[{\"sys-id\": 7, \"sys-name\": \"Main\"}]}}]},"
+           "{\"match\": {\"sys-cmd\": 65539}, \"times\": 1, \"actions\": [" +
+           panelActions +
+           "]},"
+           "{\"match\": {\"sys-cmd\": 65539}, \"actions\": [{\"reply\": {\"panelID\": 7}}]},"
+           "{\"match\": {\"sys-cmd\": 1}, \"actions\": [{\"reply\": {}}]}";
+}
+
+struct Fixture {
+    Fixture(uint16_t port) : settings(new ShellSettings) {
+        registerTypesOnce();
+        ServerEntry* entry = settings->servers->defaultEntry();
+        entry->mode = ServerEntry::modePlain;
+        entry->address = "127.0.0.1";
+        entry->port = port;
+        entry->password = "pw";
+        view = new RecordingView;
+        session = new ClientSession;
+        session->setClientVersion("1.0");
+        control = new SessionControl(view, session, settings, "1.0");
+    }
+    ~Fixture() {
+        control = nullptr;
+        session->disconnect();
+        delete settings;
+    }
+    ShellSettings* settings;
+    RefPtr<RecordingView> view;
+    RefPtr<ClientSession> session;
+    RefPtr<SessionControl> control;
+};
+
+}  // namespace
+
+TEST_CASE("connect at start, the title after login, the server list gone; a lost link reconnects 3,000 ms later") {
+    LinkHarness harness;
+    TestServerProcess server("{\"plugins\": [\"sessionserver.py\"], \"connections\": 2, \"handlers\": [" +
+                             handlers("", "{\"reply\": {\"panelID\": 7}}, {\"close\": true, \"delayMs\": 500}") +
+                             "]}");
+    Fixture f(server.port);
+    CHECK(f.view->title == "not connected - The Vesk 1.0");
+    f.control->start();
+    CHECK(f.view->title == "admin@127.0.0.1 - The Vesk 1.0");
+    CHECK(f.view->disconnectEnabled);
+    REQUIRE(harness.runUntil([&] { return f.view->status == "connected"; }));
+    CHECK(!f.view->serverList);
+    // The server closes the connection: the server list comes back, and the
+    // next attempt starts 3,000 ms later.
+    REQUIRE(harness.runUntil([&] { return f.session->state() == SessionDisconnected; }));
+    uint64_t lost = getTickMicros();
+    REQUIRE(harness.runUntil([&] { return f.view->serverList; }, 1000));
+    CHECK(f.view->title == "not connected - The Vesk 1.0");
+    CHECK(f.control->reconnectPending());
+    REQUIRE(harness.runUntil([&] { return server.records("connect").size() == 2; }, 6000));
+    uint64_t elapsed = (getTickMicros() - lost) / 1000;
+    CHECK(elapsed >= 2900);
+    CHECK(elapsed < 4500);
+    REQUIRE(harness.runUntil([&] { return f.session->state() == SessionConnected; }));
+    CHECK(f.view->title == "admin@127.0.0.1 - The Vesk 1.0");
+    // The Disconnect command ends it for good.
+    f.control->onDisconnectCommand();
+    harness.runFor(300);
+    CHECK(f.view->status == "Session ended normally");
+    CHECK(!f.control->reconnectPending());
+    CHECK(f.view->serverList);
+}
+
+TEST_CASE("a version mismatch opens the update for the server's version, or asks when auto update is off") {
+    LinkHarness harness;
+    TestServerProcess server("{\"plugins\": [\"sessionserver.py\"], \"connections\": 2, \"handlers\": [" +
+                             handlers("2.5", "{\"reply\": {\"panelID\": 7}}") + "]}");
+    {
+        Fixture f(server.port);
+        f.control->start();
+        REQUIRE(harness.runUntil([&] { return !f.view->update.empty(); }));
+        CHECK(f.view->update == "2.5");
+    }
+    Fixture f(server.port);
+    f.settings->preferences.autoUpdate = false;
+    f.control->start();
+    REQUIRE(harness.runUntil([&] { return !f.view->question.empty(); }));
+    CHECK(f.view->question == "Server requires version 2.5, install it?");
+    f.view->pendingAnswer(false);
+    // It stays over the poll's state text.
+    harness.runFor(300);
+    CHECK(f.view->status == "Mismatch in client and server versions");
+    CHECK(f.view->update.empty());
+    CHECK(f.view->serverList);
+}
+
+TEST_CASE("a disconnect while a transfer runs asks first, and goes on when the transfer ends during the question") {
+    LinkHarness harness;
+    TestServerProcess server("{\"plugins\": [\"sessionserver.py\"], \"connections\": 1, \"handlers\": [" +
+                             handlers("", "{\"reply\": {\"panelID\": 7}}") + "]}");
+    Fixture f(server.port);
+    f.control->start();
+    REQUIRE(harness.runUntil([&] { return f.view->status == "connected"; }));
+    f.session->progressRegistry()->set(1, "File transfer in progress");
+    harness.runFor(200);
+    f.control->onDisconnectCommand();
+    CHECK(f.view->question == "Do you really want to disconnect now?");
+    CHECK(f.session->state() == SessionConnected);
+    f.session->progressRegistry()->remove(1);
+    REQUIRE(harness.runUntil([&] { return f.view->status == "Session ended normally"; }));
+    CHECK(f.session->state() == SessionDisconnected);
+}
+
+TEST_CASE("the server of the command line is connected to for this run; the file keeps its default entry") {
+    LinkHarness harness;
+    TestServerProcess server("{\"plugins\": [\"sessionserver.py\"], \"connections\": 1, \"handlers\": [" +
+                             handlers("", "{\"reply\": {\"panelID\": 7}}") + "]}");
+    Fixture f(server.port);
+    f.settings->preferences.autoConnect = false;
+    RefPtr<ServerEntry> preferred = new ServerEntry;
+    copyServerEntry(*f.settings->servers->defaultEntry(), *preferred);
+    preferred->username = "admin";
+    f.settings->servers->defaultEntry()->address = "10.255.255.1";
+    f.settings->servers->defaultEntry()->username = "someone";
+    f.control->setPreferredServer(preferred);
+    f.control->start();
+    CHECK(f.view->title == "admin@127.0.0.1 - The Vesk 1.0");
+    REQUIRE(harness.runUntil([&] { return f.session->state() == SessionConnected; }));
+    REQUIRE(f.settings->fileDefault);
+    CHECK(f.settings->fileDefault->address == "10.255.255.1");
+    CHECK(f.settings->fileDefault->username == "someone");
+    CHECK(f.settings->servers->defaultEntry()->address == "127.0.0.1");
+}

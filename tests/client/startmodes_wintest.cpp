@@ -1,0 +1,63 @@
+// The program's start modes as a person starts it: command lines and the
+// exit code of each, and a client that starts (and is ended by the test)
+// where an option is only part of a value.
+
+#include <doctest/doctest.h>
+
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
+namespace {
+
+// The program's exit code, or -1 when it still ran after `seconds` (then it
+// is ended).
+int runProgram(const std::string& arguments, int seconds) {
+    pid_t child = fork();
+    REQUIRE(child >= 0);
+    if (child == 0) {
+        // Standard input from nowhere: no password is read from a console.
+        freopen("/dev/null", "r", stdin);
+        freopen("/dev/null", "w", stdout);
+        std::string command = "exec /usr/lib/wine/wine64 " VESK_PROGRAM " " + arguments;
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    for (int waited = 0; waited < seconds * 20; ++waited) {
+        int status = 0;
+        if (waitpid(child, &status, WNOHANG) == child)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        usleep(50000);
+    }
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    return -1;
+}
+
+struct StartCase {
+    const char* arguments;
+    int exitCode;  // -1: the client started and kept running
+};
+
+}  // namespace
+
+TEST_CASE("start modes of the program: command lines and exit codes") {
+    const StartCase cases[] = {
+        {"--server", 0},
+        {"--stop-server", 0},
+        {"--server --vesk", 0},
+        // Only whole tokens are options: these start the client.
+        {"--connect 127.0.0.1:9 x--server", -1},
+        {"--connect 127.0.0.1:9 admin --server", -1},
+    };
+    for (const StartCase& item : cases) {
+        CAPTURE(item.arguments);
+        // A started client shows its window within seconds; the ending modes
+        // end well before that.
+        CHECK(runProgram(item.arguments, item.exitCode == -1 ? 6 : 60) == item.exitCode);
+    }
+}

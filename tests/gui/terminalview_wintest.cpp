@@ -45,6 +45,17 @@ struct TerminalWindow {
 
     TerminalWindow(int columns, int rows) {
         frame = new RecordingOwner;
+        // The dialog keys close a window on Escape unless the window itself
+        // asks for the key: a window that hosts a terminal does, so that
+        // Escape reaches the host.
+        frame->handler = [](UINT message, WPARAM, LPARAM lParam, LRESULT* result) {
+            const MSG* queried = reinterpret_cast<const MSG*>(lParam);
+            if (message != WM_GETDLGCODE || !queried || queried->message != WM_KEYDOWN ||
+                queried->wParam != VK_ESCAPE)
+                return false;
+            *result = DLGC_WANTALLKEYS;
+            return true;
+        };
         top = frame->createTopLevel(Rect(40, 40, 600, 400));
         REQUIRE(top);
         view = createTerminalView(top);

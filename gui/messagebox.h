@@ -60,6 +60,9 @@ public:
     void layout() override;
     Point getPreferredSize(int maxWidth, int maxHeight) override;
     bool isTopLevel() override { return true; }
+    // WM_CLOSE (Escape, Ctrl+F4) does nothing: only a button or close()
+    // ends the box.
+    bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
     // Tests.
     TextLabel* getLabel() const { return text; }

@@ -89,6 +89,13 @@ Point MessageBox::getPreferredSize(int maxWidth, int maxHeight) {
     return window->adjustRect(client);
 }
 
+bool MessageBox::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    if (message != WM_CLOSE)
+        return false;
+    *result = 0;
+    return true;
+}
+
 void MessageBox::letParentGo() {
     if (holdsParent) {
         holdsParent = false;

@@ -76,7 +76,14 @@ void MessageBox::layout() {
     if (!window || !text || !buttons)
         return;
     Point client = window->getClientRect().size();
-    MessageBoxPlaces places = layoutMessageBox(client, text->getPreferredSize(0, 0));
+    Point label = text->getPreferredSize(0, 0);
+    // A text taller than the box (capped to the desktop) is cut at the
+    // bottom rather than pushing the buttons out of the box: the room left
+    // above the margins, the gap and the button row's own height.
+    int room = client.y - 12 - 5 - 12 - buttons->getPreferredSize(0, 0).y;
+    if (label.y > room)
+        label.y = room < 0 ? 0 : room;
+    MessageBoxPlaces places = layoutMessageBox(client, label);
     RefPtr<WindowPosBatch> batch = createWindowPosBatch();
     text->getWindow()->setRect(batch, places.label, SWP_NOZORDER);
     buttons->getWindow()->setRect(batch, places.buttons, SWP_NOZORDER);

@@ -590,4 +590,13 @@ TEST_CASE("The mouse resting on a cut-off cell or title shows its whole text; a 
     pumpFor(1400);
     CHECK_FALSE(tooltipShown());
     parkMouse();
+
+    // The title of the order column says what a press switches to.
+    TableWindow strict(Rect(500, 40, 800, 200), true);
+    strict.rows->put(1, "first", 1);
+    strict.show();
+    moveMouse(strict.screen(Point(8, 8)));
+    REQUIRE(pumpUntil(tooltipShown, 3000));
+    CHECK(getShownTooltip()->getRect().size() == tooltipSize("press to active sorting mode"));
+    parkMouse();
 }

@@ -5,6 +5,7 @@
 #include "gui/cellfactories.h"
 #include "gui/dc.h"
 #include "gui/drawingobjects.h"
+#include "gui/tooltip.h"
 #include "refptr.h"
 
 int drawCellText(DC* dc, const string& text, const Rect& cell, bool leftAlign) {
@@ -47,6 +48,5 @@ IWindow* createCellTextTooltip(DC* dc, const string& text, const string& tip, co
 IWindow* createTextTooltip(const string& text) {
     if (text.empty())
         return nullptr;
-    // The toolkit's tooltip windows come with the tooltip module.
-    return nullptr;
+    return createTooltip(text);
 }

@@ -26,7 +26,24 @@
 
 #include <stdint.h>
 
+class IMenu;
 class IWindow;
+
+// The payload of contextMenuEvent: the popup menu to fill, the object of the
+// row under the click (null for none) and the user column (-1 for none).
+// The menu shows when the listeners put items into it.
+class MenuEvent : public IEvent {
+public:
+    MenuEvent(IMenu* menu, BaseObject* object, int column) : menu(menu), object(object), column(column) {}
+    IMenu* getMenu() const { return menu; }
+    BaseObject* getObject() const { return object; }
+    int getColumn() const { return column; }
+
+private:
+    IMenu* menu;
+    BaseObject* object;
+    int column;
+};
 
 class Table : public IWindowOwner, public IDropHandler, public IDragSource, public TableModel {
 public:
@@ -86,11 +103,18 @@ private:
     void paintRow(DC* dc, TableRow* row, const Rect& rect, uint32_t index);
     void paintOutline();
     IWindow* createHeaderTooltip(const Point& point);
+    // A released right button: the model's selection step, then the
+    // context menu.
+    void openContextMenu(const Point& point);
+    void onMenuChoice(IEvent* event);
 
     int32_t references;
     RefPtr<IWindow> window;
     RefPtr<IDragSource> dragSource;
     RefPtr<IDropHandler> dropHandler;
+    // The handle of the context menu still to be shown (it holds the
+    // listener; letting go of it before the menu opens cancels it).
+    RefPtr<IBase> popupHandle;
     bool dropTargetRegistered;
     bool applyingScrollBars;
     bool scrollBarsChanged;

@@ -5,10 +5,13 @@
 #include "base/delayedforwarder.h"
 #include "base/enum.h"
 #include "base/log.h"
+#include "base/membercallback.h"
+#include "base/object.h"
 #include "gui/cairocanvas.h"
 #include "gui/celltext.h"
 #include "gui/dc.h"
 #include "gui/drawingobjects.h"
+#include "gui/menu.h"
 #include "gui/resourcecache.h"
 #include "gui/window.h"
 #include "ostream.h"
@@ -116,6 +119,7 @@ void Table::onDestroy() {
     dropTargetRegistered = false;
     dragSource = nullptr;
     dropHandler = nullptr;
+    popupHandle = nullptr;
     window = nullptr;
 }
 
@@ -284,7 +288,7 @@ bool Table::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* resul
         onDoubleClick(Point(lParam));
         return true;
     case WM_RBUTTONUP:
-        onRightButtonUp(Point(lParam));
+        openContextMenu(Point(lParam));
         return true;
     case WM_MOUSEWHEEL:
         onWheel(int16_t(HIWORD(wParam)));
@@ -292,6 +296,37 @@ bool Table::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* resul
     default:
         return false;
     }
+}
+
+// The context menu
+
+void Table::openContextMenu(const Point& point) {
+    TableRow* row = onRightButtonUp(point);
+    if (!getSource())
+        return;
+    RefPtr<BaseObject> object = row ? row->object.get() : nullptr;
+    RefPtr<IMenu> menu = createPopupMenu();
+    if (!menu)
+        return;
+    MenuEvent event(menu, object, getColumnAt(point));
+    RefPtr<Dependee> fired = getContextMenuEvent();
+    fired->fire(&event);
+    // A listener may have destroyed the window or dropped the source.
+    if (!window || !getSource() || menu->getCount() == 0)
+        return;
+    int value = object ? int(object->id) : -1;
+    popupHandle = showPopupMenu(menu, createMemberCallback<EventListener>(this, &Table::onMenuChoice), Point(), value);
+}
+
+void Table::onMenuChoice(IEvent* event) {
+    RefPtr<Table> hold(this);
+    // The handle holds this listener: let go of it only after the call.
+    RefPtr<IBase> done = popupHandle;
+    popupHandle = nullptr;
+    if (!getSource())
+        return;
+    RefPtr<Dependee> fired = getMenuCommandEvent();
+    fired->fire(event);
 }
 
 // Painting

@@ -2,11 +2,15 @@
 // and Shift, the key table, title clicks and divider drags, the wheel with
 // touchpad deltas, expander boxes, a drag inside a strict-order table and a
 // drag from one table's window to another's through the platform's drag
-// loop; and how sorted, tree-shaped and strict-order tables look.
+// loop; the context menu a right click opens and the tooltips of cut-off
+// cells and titles; and how sorted, tree-shaped and strict-order tables look.
 
 #include "gui/win32.h"
 
+#include "gui/mainwindow.h"
+#include "gui/menu.h"
 #include "gui/table.h"
+#include "gui/tooltip.h"
 
 #include "guiinput.h"
 #include "recordingowner.h"
@@ -96,6 +100,61 @@ void putThirtyRows(TestRowEnum* rows) {
         snprintf(name, sizeof name, "row %02u", i);
         rows->put(i, name, (i * 7) % 30);
     }
+}
+
+// Fills the context menu with "Open" (7) and "Remove" (9), or leaves it
+// empty, and notes the object and column of every request.
+struct MenuFiller : Counted<EventListener> {
+    void onEvent(IEvent* event) override {
+        auto* request = static_cast<MenuEvent*>(event);
+        objects.push_back(request->getObject() ? request->getObject()->id : none);
+        columns.push_back(request->getColumn());
+        if (fill) {
+            request->getMenu()->addItem(7, "Open", false);
+            request->getMenu()->addItem(9, "Remove", false);
+        }
+    }
+    bool fill = true;
+    std::vector<uint32_t> objects;
+    std::vector<int> columns;
+};
+
+struct MenuChoices : Counted<EventListener> {
+    void onEvent(IEvent* event) override {
+        auto* choice = static_cast<MenuChoice*>(event);
+        ids.push_back(choice->getId());
+        commands.push_back(choice->getCommand());
+        values.push_back(choice->getValue());
+    }
+    std::vector<int> ids;
+    std::vector<int> commands;
+    std::vector<int> values;
+};
+
+// Keys typed while the platform's menu loop runs: from a timer, which that
+// loop still serves.
+RefPtr<Timer> typeInMenu(std::vector<WORD> keys) {
+    return new Timer(150, [keys] {
+        std::vector<INPUT> inputs;
+        for (WORD key : keys) {
+            inputs.push_back(keyInput(key, false));
+            inputs.push_back(keyInput(key, true));
+        }
+        SendInput(UINT(inputs.size()), inputs.data(), sizeof(INPUT));
+    });
+}
+
+bool tooltipShown() {
+    return getShownTooltip() != nullptr;
+}
+
+// The size a tooltip of the text takes.
+Point tooltipSize(const char* text) {
+    IWindow* tip = createTooltip(text);
+    REQUIRE(tip);
+    Point size = tip->getPreferredSize(-1, -1);
+    tip->destroy();
+    return size;
 }
 
 struct OleSession {
@@ -394,4 +453,150 @@ TEST_CASE("Rows dragged from one table's window to another's arrive through the 
     CHECK(to.table->getDropTargetRow() == nullptr);
     // The source's own drop handler (the table's) never saw it as its own.
     CHECK(from.table->getDropTargetRow() == nullptr);
+}
+
+TEST_CASE("A right click opens the context menu the owner fills; the choice comes back with the row's id") {
+    GuiTestSession session;
+    OleSession ole;
+    TableWindow t(Rect(40, 40, 460, 300));
+    putThirtyRows(t.rows);
+    t.show();
+    setMainWindow(t.top);
+    SetForegroundWindow(t.top->getHandle());
+    RefPtr<MenuFiller> filler = new MenuFiller;
+    RefPtr<MenuChoices> choices = new MenuChoices;
+    RefPtr<Subscription> filling = subscribe(t.table->getContextMenuEvent(), filler);
+    RefPtr<Subscription> choosing = subscribe(t.table->getMenuCommandEvent(), choices);
+
+    // On row 3, in the "Number" column: the row alone is selected and
+    // focused, the owner fills the menu, "Remove" is chosen with the keys.
+    RefPtr<Timer> keys = typeInMenu({VK_DOWN, VK_DOWN, VK_RETURN});
+    clickAt(t.screen(t.rowPoint(2, 150)), MouseButton::right);
+    REQUIRE(filler->objects.size() == 1);
+    CHECK(filler->objects[0] == 3);
+    CHECK(filler->columns[0] == 1);
+    CHECK(t.selected() == ids({3}));
+    CHECK(t.focusId() == 3);
+    REQUIRE(pumpUntil([&] { return !choices->ids.empty(); }));
+    CHECK(choices->ids[0] == 9);
+    CHECK(choices->commands[0] != 0);
+    CHECK(choices->values[0] == 3);
+
+    // A right click on a row of a multiple selection keeps the selection;
+    // a cancelled menu reports id 0 with the row's id.
+    pumpFor(GetDoubleClickTime() + 50);
+    t.click(4, {VK_CONTROL});
+    REQUIRE(t.selected() == ids({3, 5}));
+    keys = typeInMenu({VK_ESCAPE});
+    clickAt(t.screen(t.rowPoint(4)), MouseButton::right);
+    CHECK(t.selected() == ids({3, 5}));
+    CHECK(t.focusId() == 5);
+    REQUIRE(pumpUntil([&] { return choices->ids.size() == 2; }));
+    CHECK(filler->objects.back() == 5);
+    CHECK(filler->columns.back() == 0);
+    CHECK(choices->ids[1] == 0);
+    CHECK(choices->commands[1] == 0);
+    CHECK(choices->values[1] == 5);
+
+    // A menu left empty is not shown, and no choice is reported.
+    filler->fill = false;
+    pumpFor(GetDoubleClickTime() + 50);
+    clickAt(t.screen(t.rowPoint(6)), MouseButton::right);
+    CHECK(filler->objects.back() == 7);
+    pumpFor(400);
+    CHECK(choices->ids.size() == 2);
+
+    // Without a source the table asks for no menu at all.
+    filler->fill = true;
+    t.table->setSource(nullptr);
+    size_t asked = filler->objects.size();
+    pumpFor(GetDoubleClickTime() + 50);
+    clickAt(t.screen(t.rowPoint(1)), MouseButton::right);
+    pumpFor(400);
+    CHECK(filler->objects.size() == asked);
+    CHECK(choices->ids.size() == 2);
+    setMainWindow(nullptr);
+    parkMouse();
+}
+
+TEST_CASE("A right click below the rows opens the menu without an object; the choice carries -1") {
+    GuiTestSession session;
+    OleSession ole;
+    TableWindow t(Rect(40, 40, 460, 300));
+    t.rows->put(1, "first", 1);
+    t.rows->put(2, "second", 2);
+    t.show();
+    setMainWindow(t.top);
+    SetForegroundWindow(t.top->getHandle());
+    RefPtr<MenuFiller> filler = new MenuFiller;
+    RefPtr<MenuChoices> choices = new MenuChoices;
+    RefPtr<Subscription> filling = subscribe(t.table->getContextMenuEvent(), filler);
+    RefPtr<Subscription> choosing = subscribe(t.table->getMenuCommandEvent(), choices);
+    t.click(0);
+    REQUIRE(t.selected() == ids({1}));
+
+    pumpFor(GetDoubleClickTime() + 50);
+    RefPtr<Timer> keys = typeInMenu({VK_DOWN, VK_RETURN});
+    clickAt(t.screen(t.rowPoint(8)), MouseButton::right);
+    REQUIRE(filler->objects.size() == 1);
+    CHECK(filler->objects[0] == none);
+    CHECK(filler->columns[0] == 0);
+    // The selection stays as it was.
+    CHECK(t.selected() == ids({1}));
+    REQUIRE(pumpUntil([&] { return !choices->ids.empty(); }));
+    CHECK(choices->ids[0] == 7);
+    CHECK(choices->values[0] == -1);
+    setMainWindow(nullptr);
+    parkMouse();
+}
+
+TEST_CASE("The mouse resting on a cut-off cell or title shows its whole text; a cell that fits shows none") {
+    GuiTestSession session;
+    OleSession ole;
+    TableWindow t(Rect(40, 40, 460, 300));
+    const char* longName = "a name far too long for a column of 120 pixels";
+    t.rows->put(1, "short", 1);
+    t.rows->put(2, longName, 2);
+    t.show();
+    parkMouse();
+
+    // Sorted by name: the long one comes first.
+    moveMouse(t.screen(t.rowPoint(0)));
+    REQUIRE(pumpUntil(tooltipShown, 3000));
+    CHECK(getShownTooltip()->getRect().size() == tooltipSize(longName));
+
+    moveMouse(t.screen(t.rowPoint(1)));
+    CHECK_FALSE(tooltipShown());
+    pumpFor(1400);
+    CHECK_FALSE(tooltipShown());
+
+    // The "Number" title in 30 pixels is cut: its tooltip shows the title;
+    // at 60 pixels it fits and shows none.
+    vector<uint32_t> narrow;
+    narrow.push_back(120);
+    narrow.push_back(30);
+    t.table->setColumnWidths(narrow);
+    t.window()->invalidate(false);
+    moveMouse(t.screen(Point(135, 8)));
+    REQUIRE(pumpUntil(tooltipShown, 3000));
+    CHECK(getShownTooltip()->getRect().size() == tooltipSize("Number"));
+
+    vector<uint32_t> wide;
+    wide.push_back(120);
+    wide.push_back(60);
+    t.table->setColumnWidths(wide);
+    moveMouse(t.screen(Point(150, 8)));
+    CHECK_FALSE(tooltipShown());
+    pumpFor(1400);
+    CHECK_FALSE(tooltipShown());
+    parkMouse();
+
+    // The title of the order column says what a press switches to.
+    TableWindow strict(Rect(500, 40, 800, 200), true);
+    strict.rows->put(1, "first", 1);
+    strict.show();
+    moveMouse(strict.screen(Point(8, 8)));
+    REQUIRE(pumpUntil(tooltipShown, 3000));
+    CHECK(getShownTooltip()->getRect().size() == tooltipSize("press to active sorting mode"));
+    parkMouse();
 }

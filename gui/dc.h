@@ -192,6 +192,9 @@ DC* createScreenDC();
 // BeginPaint; EndPaint on release. Null when BeginPaint fails. The result
 // is a PaintDC.
 DC* createPaintDC(IWindow* window);
+// The DC a window paints into: the one WM_PRINTCLIENT hands in, or, when
+// none is given, that of BeginPaint for WM_PAINT.
+DC* createPaintOrPrintDC(IWindow* window, HDC given);
 // A memory DC compatible with the source (the screen when null).
 DC* createCompatibleDC(DC* source);
 // The off-screen buffer of `rect` (cut to the target's clip box): drawing

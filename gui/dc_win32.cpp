@@ -385,6 +385,10 @@ DC* createPaintDC(IWindow* window) {
     return dc;
 }
 
+DC* createPaintOrPrintDC(IWindow* window, HDC given) {
+    return given ? wrapDC(window, given) : createPaintDC(window);
+}
+
 DC* createCompatibleDC(DC* source) {
     HDC dc = CreateCompatibleDC(source ? source->getHandle() : nullptr);
     if (!dc) {

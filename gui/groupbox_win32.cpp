@@ -41,10 +41,6 @@ int guiTextWidth(IWindow* window, const string& text) {
     return dc->getTextSize(text).x;
 }
 
-void paintFrom(IWindow* window, HDC given, RefPtr<DC>& dc) {
-    dc = given ? wrapDC(window, given) : createPaintDC(window);
-}
-
 }  // namespace
 
 // GroupBox
@@ -241,8 +237,7 @@ void GroupBox::paint(HDC given) {
     RefPtr<IWindow> target = window;
     if (!target)
         return;
-    RefPtr<DC> dc;
-    paintFrom(target, given, dc);
+    RefPtr<DC> dc = createPaintOrPrintDC(target, given);
     if (!dc)
         return;
     Rect client = target->getClientRect();
@@ -394,8 +389,7 @@ void TitledPane::paint(HDC given) {
     RefPtr<IWindow> target = window;
     if (!target)
         return;
-    RefPtr<DC> dc;
-    paintFrom(target, given, dc);
+    RefPtr<DC> dc = createPaintOrPrintDC(target, given);
     if (!dc)
         return;
     Rect client = target->getClientRect();

@@ -129,7 +129,7 @@ void SpinButton::paint(HDC given) {
     RefPtr<IWindow> target = window;
     if (!target)
         return;
-    RefPtr<DC> dc = given ? wrapDC(target, given) : createPaintDC(target);
+    RefPtr<DC> dc = createPaintOrPrintDC(target, given);
     if (!dc)
         return;
     Rect client = target->getClientRect();

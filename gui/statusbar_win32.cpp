@@ -206,7 +206,7 @@ void StatusBar::paint(HDC given) {
     RefPtr<IWindow> target = window;
     if (!target)
         return;
-    RefPtr<DC> dc = given ? wrapDC(target, given) : createPaintDC(target);
+    RefPtr<DC> dc = createPaintOrPrintDC(target, given);
     if (!dc)
         return;
     Point size = target->getRect().size();

@@ -308,7 +308,7 @@ void TabbedPane::paint(HDC given) {
     RefPtr<IWindow> target = window;
     if (!target)
         return;
-    RefPtr<DC> dc = given ? wrapDC(target, given) : createPaintDC(target);
+    RefPtr<DC> dc = createPaintOrPrintDC(target, given);
     if (!dc)
         return;
     Rect client = target->getClientRect();
@@ -488,7 +488,7 @@ void PageStack::paint(HDC given) {
     RefPtr<IWindow> target = window;
     if (!target)
         return;
-    RefPtr<DC> dc = given ? wrapDC(target, given) : createPaintDC(target);
+    RefPtr<DC> dc = createPaintOrPrintDC(target, given);
     if (!dc)
         return;
     Rect client = target->getClientRect();

@@ -140,7 +140,7 @@ bool Tooltip::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* res
 void Tooltip::paint(IWindow* target, HDC given) {
     if (!target)
         return;
-    RefPtr<DC> dc = given ? wrapDC(target, given) : createPaintDC(target);
+    RefPtr<DC> dc = createPaintOrPrintDC(target, given);
     if (!dc)
         return;
     Rect client = target->getClientRect();

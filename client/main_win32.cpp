@@ -12,15 +12,23 @@
 #include "base/handlemanager.h"
 #include "base/log.h"
 #include "base/macvendornames.h"
+#include "base/platform/platform.h"
 #include "base/processglobals.h"
 #include "base/widestring.h"
 #include "client/shell/configtoolcommandline.h"
 #include "client/shell/configtoollaunchermode.h"
-#include "client/shell/mainframe.h"
+#include "client/shell/crashmail.h"
+#include "client/shell/crashreportwindow.h"
+#include "client/shell/mainwindow.h"
 #include "client/shell/settingsfile.h"
 #include "client/shell/startcommandline.h"
 #include "client/shell/updatewindow.h"
 #include "common/clientcontext.h"
+#include "gui/rungui.h"
+#include "gui/topwindow.h"
+#include "gui/window.h"
+#include "base/programversion.h"
+#include "common/filesystem.h"
 #include "common/filetools.h"
 #include "net/call.h"
 #include "net/macvendors.h"
@@ -34,29 +42,25 @@
 
 namespace {
 
-LRESULT CALLBACK crashWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_PAINT: {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(window, &paint);
-        RECT area;
-        GetClientRect(window, &area);
-        DrawTextW(dc, L"vesk stopped after an internal error: see data\\crash.txt", -1, &area,
-                  DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-        EndPaint(window, &paint);
-        return 0;
-    }
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
-    }
-    return DefWindowProcW(window, message, wParam, lParam);
+// The bytes of the report file, at most 16 MB of them; empty when it is
+// missing or cannot be read.
+string readCrashFile(const string& path) {
+    string bytes;
+    platform::FileDescriptor file =
+        platform::fileOpen(filesystem::hostPath(path).c_str(), platform::fileReadAccess | platform::fileBinary);
+    if (file == platform::invalidFile)
+        return bytes;
+    char block[4096];
+    long count = 0;
+    while (bytes.size() < (16u << 20) && (count = platform::fileRead(file, block, sizeof block)) > 0)
+        bytes.append(block, size_t(count));
+    platform::fileClose(file);
+    return bytes;
 }
 
-// The crash report of the previous run, in its least form until the
-// report window exists. One process at a time shows it; the crash handler
-// never starts another from here (crashReportMode).
-int runCrashReport(HINSTANCE instance, int showMode) {
+// The crash report of the previous run. One process at a time shows it; the
+// crash handler never starts another from here (crashReportMode).
+int runCrashReport() {
     HANDLE mutex = CreateMutexW(nullptr, TRUE, L"single_vesk_instance_mutex_crash");
     if (mutex && GetLastError() == ERROR_ALREADY_EXISTS) {
         CloseHandle(mutex);
@@ -64,25 +68,25 @@ int runCrashReport(HINSTANCE instance, int showMode) {
     } else if (!mutex && GetLastError() != ERROR_ACCESS_DENIED) {
         debugLog() << "createMutex single_vesk_instance_mutex_crash: " << getLastErrorText() << endl;
     }
-    WNDCLASSEXW windowClass = {};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = crashWindowProcedure;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorW(nullptr, (LPCWSTR)IDC_ARROW);
-    windowClass.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
-    windowClass.lpszClassName = L"vesk_crash";
-    if (RegisterClassExW(&windowClass)) {
-        HWND window = CreateWindowExW(0, L"vesk_crash", L"The Vesk Crash Report", WS_OVERLAPPEDWINDOW,
-                                      CW_USEDEFAULT, CW_USEDEFAULT, 600, 200, nullptr, nullptr, instance, nullptr);
-        if (window) {
-            ShowWindow(window, showMode);
-            UpdateWindow(window);
-            getHandleManager().run();
-        }
+    CrashReportStart start;
+    start.text = crashTextFromBytes(readCrashFile(crashReportPath()));
+    start.version = programVersionText();
+    // The recipient may be set in the settings file.
+    ShellSettings settings;
+    Message stored;
+    string problem;
+    if (readSettingsFile(settingsFilePath(), stored, problem) == settingsRead) {
+        vector<string> problems;
+        settings.load(stored, problems);
     }
+    start.recipient = settings.addresses.crashRecipient;
+    int result = runGui([&start]() -> IWindow* {
+        TopWindow* window = openCrashReportWindow(start);
+        return window ? window->getWindow() : nullptr;
+    });
     if (mutex)
         CloseHandle(mutex);
-    return 0;
+    return result;
 }
 
 // The password of "--connect": a line on standard input when it is a pipe
@@ -104,8 +108,8 @@ string connectPassword(const ConnectRequest& request, ShellSettings& settings) {
     return settings.servers->rememberedPassword(request.address, request.user);
 }
 
-int runClient(HINSTANCE instance, int showMode, const StartCommandLine& start) {
-    MainFrameStart frame;
+int runClient(int showMode, const StartCommandLine& start) {
+    MainWindowStart frame;
     frame.settingsPath = settingsFilePath();
     frame.settings = new ShellSettings;
     Message stored;
@@ -142,14 +146,11 @@ int runClient(HINSTANCE instance, int showMode, const StartCommandLine& start) {
             frame.preferred = entry;
         }
     }
-    int result = 1;
-    if (openMainFrame(instance, showMode, frame)) {
-        getHandleManager().addFilter([](tagMSG* message) {
-            TranslateMessage(message);
-            return false;
-        });
-        result = getHandleManager().run();
-    }
+    int result = runGui([&frame, showMode]() -> IWindow* {
+        MainWindow* main = MainWindow::open(frame, showMode);
+        return main ? main->getWindow() : nullptr;
+    });
+    releaseShellMainWindow();
     delete frame.settings;
     return result;
 }
@@ -188,7 +189,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int showM
     switch (start.mode) {
     case startCrashReport:
         logModules(debugLog());
-        runCrashReport(instance, showMode);
+        runCrashReport();
         break;
     case startFirstUpdateStep:
         exitCode = runDoUpdate();
@@ -200,7 +201,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int showM
         if (start.finishUpdate)
             runFinishUpdate();
         logModules(debugLog());
-        exitCode = runClient(instance, showMode, start);
+        exitCode = runClient(showMode, start);
         break;
     }
     debugLog() << "return" << endl;

@@ -46,3 +46,22 @@ string crashReportHead(const string& report) {
     size_t stack = report.find("stack:");
     return stack == string::npos ? report : report.substr(0, stack);
 }
+
+string crashTextFromBytes(const string& bytes) {
+    string text;
+    size_t lines = 0;
+    size_t start = 0;
+    while (start < bytes.size() && lines < crashTextLineLimit) {
+        size_t end = bytes.find('\n', start);
+        size_t next = end == string::npos ? bytes.size() : end + 1;
+        if (end == string::npos)
+            end = bytes.size();
+        size_t stop = end > start && bytes[end - 1] == '\r' ? end - 1 : end;
+        if (lines)
+            text += "\r\n";
+        text.append(bytes.c_str() + start, stop - start);
+        ++lines;
+        start = next;
+    }
+    return text;
+}

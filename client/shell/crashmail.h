@@ -27,3 +27,9 @@ string crashMailLink(const string& recipient, const string& version, const strin
 // The part of the report before its first "stack:" (all of it without one):
 // what goes to the clipboard when the window opens.
 string crashReportHead(const string& report);
+
+enum : size_t { crashTextLineLimit = 10001 };
+
+// The report as the window shows it: its lines (ended by LF or CR LF) joined
+// with CR LF, at most crashTextLineLimit of them.
+string crashTextFromBytes(const string& bytes);

@@ -2,6 +2,10 @@
 
 #include "base/log.h"
 #include "base/membercallback.h"
+#include "base/clock.h"
+#include "common/config.h"
+#include "common/quantitytext.h"
+#include "net/call.h"
 
 string makeTitle(bool connected, const string& user, const string& address, const string& version) {
     string title;
@@ -18,7 +22,7 @@ string makeTitle(bool connected, const string& user, const string& address, cons
 SessionControl::SessionControl(SessionControlView* view, ClientSession* session, ShellSettings* settings,
                                const string& version)
     : view(view), current(session), settings(settings), version(version), armed(false), connectedHandled(false),
-      closing(false), serverListShown(false), polling(true), trayStatus(0) {
+      closing(false), serverListShown(false), polling(true), trayStatus(0), trafficTicks(0) {
     statusListener = createMemberCallback<EventListener>(this, &SessionControl::onStatusChanged);
     progressListener = createMemberCallback<EventListener>(this, &SessionControl::onProgressChanged);
     view->setTitle(makeTitle(false, string(), string(), version));
@@ -39,6 +43,12 @@ void SessionControl::start() {
     armed = settings->preferences.autoReconnect;
     settings->servers->connectRequested = true;
     connectIfRequested();
+}
+
+void SessionControl::stop() {
+    polling = false;
+    pollTimer = nullptr;
+    reconnectTimer = nullptr;
 }
 
 void SessionControl::connectRequested() {
@@ -165,6 +175,21 @@ void SessionControl::onPollTick() {
         view->setStatusText(current->stateText(), SessionControlView::sessionState);
         break;
     }
+    showClientTraffic();
+}
+
+void SessionControl::showClientTraffic() {
+    NetState* network = getNetState();
+    if (!network)
+        return;
+    // The rates anew about every 3 s (every 30th tick).
+    if (++trafficTicks > 29) {
+        trafficTicks = 0;
+        network->updateRates(getTickMicros());
+    }
+    view->setStatusText("Client: rx " + formatBitrate(network->rates[TrafficCounters::bytesReceived]) + " / tx " +
+                            formatBitrate(network->rates[TrafficCounters::bytesSent]),
+                        SessionControlView::clientTraffic);
 }
 
 void SessionControl::onReconnectTimer() {
@@ -174,6 +199,9 @@ void SessionControl::onReconnectTimer() {
 }
 
 void SessionControl::onStatusChanged(IEvent* event) {
+    if (Config* config = current->getConfig())
+        view->setStatusText("Server: rx " + formatBitrate(config->statsRx) + " / tx " + formatBitrate(config->statsTx),
+                            SessionControlView::serverTraffic);
     uint32_t status = static_cast<StatusEvent*>(event)->state;
     if (status > 4)
         status = 0;

@@ -59,6 +59,8 @@ public:
     // runs), then closeProgram.
     void onClose();
     void setPreferredServer(ServerEntry* entry) { preferred = entry; }
+    // The window is gone: no more polls nor reconnects.
+    void stop();
 
     ClientSession* session() const { return current; }
     bool reconnectPending() const { return reconnectTimer != nullptr; }
@@ -78,6 +80,8 @@ private:
     // A text that stays in the status line while disconnected (the poll
     // would put the session's own text over it).
     void showIdleNotice(const string& text);
+    // Field 0: the process's receive and send rates.
+    void showClientTraffic();
 
     RefPtr<SessionControlView> view;
     RefPtr<ClientSession> current;
@@ -100,4 +104,5 @@ private:
     bool serverListShown;
     bool polling;
     uint32_t trayStatus;
+    uint32_t trafficTicks;
 };

@@ -102,6 +102,9 @@ void ShellSettings::load(const Message& settings, vector<string>& problems) {
     for (const PreferenceFlag& flag : preferenceFlags)
         readFlag(settings, flag.key, preferences.*flag.member, problems);
     readFlag(settings, "welcome-showOnStartup", welcomeShowOnStartup, problems);
+    readText(settings, "address-help", addresses.helpPage, "settings", problems);
+    readText(settings, "address-web", addresses.webPage, "settings", problems);
+    readText(settings, "address-crashMail", addresses.crashRecipient, "settings", problems);
     if (settings.find("main-winmgr-settings"))
         mainWindowSettings = settings.getCompactMessage("main-winmgr-settings");
     if (settings.find("winmgr-settings"))
@@ -128,6 +131,14 @@ void ShellSettings::save(Message& settings) const {
     for (const PreferenceFlag& flag : preferenceFlags)
         settings.setBool(flag.key, preferences.*flag.member);
     settings.setBool("welcome-showOnStartup", welcomeShowOnStartup);
+    // The addresses only when set in the file: the defaults write nothing.
+    const ShellAddresses defaults;
+    if (addresses.helpPage != defaults.helpPage)
+        settings.setString("address-help", addresses.helpPage);
+    if (addresses.webPage != defaults.webPage)
+        settings.setString("address-web", addresses.webPage);
+    if (addresses.crashRecipient != defaults.crashRecipient)
+        settings.setString("address-crashMail", addresses.crashRecipient);
     settings.setCompactMessage("main-winmgr-settings", mainWindowSettings);
     settings.setCompactMessage("winmgr-settings", sessionWindowSettings);
     if (hasPlacement)

@@ -36,6 +36,17 @@ enum : size_t {
     serverTextLimit = 1024,
 };
 
+// The addresses the program opens on its own: the help page (the main
+// window's Help), the web page of the banner and the recipient of crash
+// reports. Kept in the file under "address-help", "address-web" and
+// "address-crashMail" when set there (and written only when they differ
+// from these defaults).
+struct ShellAddresses {
+    string helpPage = "https://vesk.invalid/help/";
+    string webPage = "https://vesk.invalid/";
+    string crashRecipient = "crash-reports@vesk.invalid";
+};
+
 class ShellSettings {
 public:
     ShellSettings();
@@ -46,6 +57,7 @@ public:
     RefPtr<ServerEntry> fileDefault;
     ClientPreferences preferences;
     bool welcomeShowOnStartup;
+    ShellAddresses addresses;
     // Kept as they were read, for the registries that own their keys.
     Message mainWindowSettings;
     Message sessionWindowSettings;

@@ -4,6 +4,8 @@
 
 #include <doctest/doctest.h>
 
+#include <string>
+
 TEST_CASE("percent encoding keeps letters, digits, - and . and escapes every other byte") {
     CHECK(percentEncode("aZ09-.") == "aZ09-.");
     CHECK(percentEncode(" _/%\r\n") == "%20%5F%2F%25%0D%0A");
@@ -42,4 +44,18 @@ TEST_CASE("the head of the report stops at its stack") {
     CHECK(crashReportHead("fault\r\nstack:\r\n1\r\n") == "fault\r\n");
     CHECK(crashReportHead("no stack here") == "no stack here");
     CHECK(crashReportHead("") == "");
+}
+
+TEST_CASE("the crash text: lines joined with CR LF, at most 10,001 of them") {
+    CHECK(crashTextFromBytes("a\nb\r\nc") == "a\r\nb\r\nc");
+    CHECK(crashTextFromBytes("").empty());
+    CHECK(crashTextFromBytes("one\n") == "one");
+    std::string many;
+    for (int i = 0; i < 10005; ++i)
+        many += "x\n";
+    string joined = crashTextFromBytes(many.c_str());
+    size_t lines = 1;
+    for (size_t i = 0; i < joined.size(); ++i)
+        lines += joined[i] == '\n';
+    CHECK(lines == 10001);
 }

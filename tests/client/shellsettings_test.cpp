@@ -326,3 +326,26 @@ TEST_CASE("a server of the command line stands in for one run: the file keeps it
     read.load(message, problems);
     CHECK(read.servers->defaultEntry()->address == "monitor.example.net");
 }
+
+TEST_CASE("the addresses the program opens: read from the file when set there, written only when not the defaults") {
+    ShellSettings settings;
+    Message message;
+    settings.save(message);
+    CHECK(!message.find("address-help"));
+    CHECK(!message.find("address-crashMail"));
+    Message stored;
+    stored.setString("address-help", "file:///usr/share/doc/vesk/index.html");
+    stored.setString("address-crashMail", "ops@example.test");
+    ShellSettings loaded;
+    vector<string> problems;
+    loaded.load(stored, problems);
+    CHECK(problems.empty());
+    CHECK(loaded.addresses.helpPage == "file:///usr/share/doc/vesk/index.html");
+    CHECK(loaded.addresses.webPage == ShellAddresses().webPage);
+    CHECK(loaded.addresses.crashRecipient == "ops@example.test");
+    Message again;
+    loaded.save(again);
+    CHECK(again.getString("address-help") == "file:///usr/share/doc/vesk/index.html");
+    CHECK(again.getString("address-crashMail") == "ops@example.test");
+    CHECK(!again.find("address-web"));
+}

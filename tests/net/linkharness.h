@@ -140,10 +140,11 @@ public:
 };
 
 // The protocol test server (tests/server/testserver.py) with a scenario,
-// on a free loopback port; stopped when the object goes.
+// on a free loopback port (or the one given); stopped when the object goes.
 class TestServerProcess {
 public:
-    explicit TestServerProcess(const std::string& scenario) : pipe(nullptr), port(0), pid(0) {
+    explicit TestServerProcess(const std::string& scenario, uint16_t wantedPort = 0)
+        : pipe(nullptr), port(0), pid(0) {
         static int serial = 0;
         std::string stem = "linktest-" + std::to_string(getpid()) + "-" + std::to_string(++serial);
         scenarioPath = stem + ".json";
@@ -156,7 +157,8 @@ public:
         std::string server = here.substr(0, here.rfind("/tests/")) + "/tests/server/testserver.py";
         const char* python = access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
         std::string command = std::string(python) + " " + server + " --scenario " + scenarioPath + " --record " +
-                              recordPath + " --timeout 60";
+                              recordPath + " --timeout 60" +
+                              (wantedPort ? " --port " + std::to_string(wantedPort) : std::string());
         pipe = popen(command.c_str(), "r");
         REQUIRE(pipe);
         char line[128] = {};

@@ -1,0 +1,47 @@
+#pragma once
+// The banner in the main window's header: four pictures shown in turn, ten
+// seconds each, at the right edge over a gradient from the button face,
+// and a click that opens the maker's web page (a setting) through the
+// shell.
+
+#include "base/timer.h"
+#include "gui/windowowner.h"
+#include "refptr.h"
+#include "text.h"
+
+#include <stdint.h>
+
+class Bitmap;
+class Icon;
+
+class Banner : public WindowOwner {
+public:
+    static constexpr uint32_t rotationInterval = 10000;
+    enum : int { pictureCount = 4, firstPicture = 2100 };
+
+    // The web page a click opens.
+    void setWebPage(const string& address) { webPage = address; }
+    // The picture shown, 0 to 3.
+    int shownIndex() const { return index; }
+    // The timer's step: the next picture, the window painted anew.
+    void rotate();
+
+    Point getPreferredSize(int maxWidth, int maxHeight) override;
+    bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    void onDestroy() override;
+
+private:
+    friend Banner* createBanner(IBase* parent);
+    Banner();
+    void paint();
+
+    RefPtr<Bitmap> pictures[pictureCount];
+    RefPtr<Icon> hand;
+    Point pictureSize;
+    int index;
+    RefPtr<Timer> timer;
+    string webPage;
+};
+
+// A new banner (count 0) in a canvas window of the parent.
+Banner* createBanner(IBase* parent);

@@ -1,0 +1,107 @@
+#include <winsock2.h>
+#include <windows.h>
+
+#include "client/shell/banner.h"
+
+#include "client/shell/programstarter.h"
+#include "gui/drawingobjects.h"
+#include "gui/window.h"
+
+#include <algorithm>
+
+namespace {
+
+// Where the gradient ends, under the pictures' own left edge.
+const COLORREF gradientEnd = RGB(212, 208, 200);
+
+}  // namespace
+
+Banner::Banner() : index(0) {}
+
+Banner* createBanner(IBase* parent) {
+    Banner* banner = new Banner;
+    for (int i = 0; i < Banner::pictureCount; ++i)
+        banner->pictures[i] = loadBitmap(getModuleInstance(), Banner::firstPicture + i);
+    banner->hand = loadSystemCursor(IDC_HAND);
+    if (banner->pictures[0])
+        banner->pictureSize = banner->pictures[0]->getSize();
+    banner->window = createCanvasWindow(parent, banner, WS_CHILD | WS_VISIBLE, 0, false, true);
+    banner->timer = new Timer(Banner::rotationInterval, [banner] { banner->rotate(); });
+    return banner;
+}
+
+void Banner::rotate() {
+    index = (index + 1) % pictureCount;
+    if (window)
+        window->invalidate(false);
+    timer = new Timer(rotationInterval, [this] { rotate(); });
+}
+
+void Banner::onDestroy() {
+    timer = nullptr;
+}
+
+Point Banner::getPreferredSize(int maxWidth, int maxHeight) {
+    return Point(std::max(pictureSize.x + 50, maxWidth), std::max(pictureSize.y, 0));
+}
+
+void Banner::paint() {
+    HWND handle = window->getHandle();
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(handle, &paint);
+    RECT area;
+    GetClientRect(handle, &area);
+    int pictureLeft = area.right - pictureSize.x;
+    COLORREF face = GetSysColor(COLOR_BTNFACE);
+    int height = std::max<int>(pictureSize.y, area.bottom);
+    // The gradient, in bands of two pixels.
+    for (int x = 0; x < pictureLeft; x += 2) {
+        int weight = pictureLeft > 1 ? x * 256 / (pictureLeft - 1) : 256;
+        auto mix = [weight](int from, int to) { return from + (to - from) * weight / 256; };
+        COLORREF colour = RGB(mix(GetRValue(face), GetRValue(gradientEnd)), mix(GetGValue(face), GetGValue(gradientEnd)),
+                              mix(GetBValue(face), GetBValue(gradientEnd)));
+        HBRUSH brush = CreateSolidBrush(colour);
+        RECT band = {x, 0, std::min(x + 2, pictureLeft), height};
+        FillRect(dc, &band, brush);
+        DeleteObject(brush);
+    }
+    if (Bitmap* picture = pictures[index]) {
+        HDC memory = CreateCompatibleDC(dc);
+        HGDIOBJ old = SelectObject(memory, picture->getHandle());
+        BitBlt(dc, pictureLeft, 0, pictureSize.x, pictureSize.y, memory, 0, 0, SRCCOPY);
+        SelectObject(memory, old);
+        DeleteDC(memory);
+    }
+    if (area.bottom > pictureSize.y) {
+        RECT below = {0, pictureSize.y, area.right, area.bottom};
+        FillRect(dc, &below, GetSysColorBrush(COLOR_BTNFACE));
+    }
+    EndPaint(handle, &paint);
+}
+
+bool Banner::onMessage(UINT message, WPARAM, LPARAM, LRESULT* result) {
+    switch (message) {
+    case WM_PAINT:
+        paint();
+        *result = 0;
+        return true;
+    case WM_MOUSEMOVE:
+        if (hand && GetCursor() != hand->getHandle())
+            SetCursor(hand->getHandle());
+        *result = 0;
+        return true;
+    case WM_SETCURSOR:
+        if (hand) {
+            SetCursor(hand->getHandle());
+            *result = TRUE;
+            return true;
+        }
+        return false;
+    case WM_LBUTTONUP:
+        if (!webPage.empty())
+            openProgram(webPage, string(), string(), "banner");
+        *result = 0;
+        return true;
+    }
+    return false;
+}

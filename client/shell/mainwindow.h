@@ -1,0 +1,120 @@
+#pragma once
+// The main window: the frame with the toolbar (Disconnect, Preferences,
+// Help) and the banner in its header, the server list pane under them
+// while not connected, the login panel in its centre once connected, and
+// the status line (the client's and the server's traffic, the session's
+// state). Its handling of the session is SessionControl's; this is the
+// window it drives: title, status line, tray icon, questions, hiding to the
+// notification area, the preferences, and the settings file written when
+// the frame closes.
+
+#include "client/session/clientsession.h"
+#include "client/shell/sessioncontrol.h"
+#include "client/shell/shellsettings.h"
+#include "gui/messagebox.h"
+#include "refptr.h"
+#include "text.h"
+
+class Banner;
+class BorderPane;
+class ButtonBar;
+class Icon;
+class IWindow;
+class LoginPanelView;
+class ServerListPane;
+class StatusBar;
+class SubscriptionList;
+class TopWindow;
+class WindowSettings;
+
+struct MainWindowStart {
+    // The settings as read (owned by the main window from here on).
+    ShellSettings* settings = nullptr;
+    // The server of "--connect", or null.
+    RefPtr<ServerEntry> preferred;
+    // Problems met while reading the settings, shown in a message box.
+    string settingsProblem;
+    string settingsPath;
+};
+
+class MainWindow : public SessionControlView {
+public:
+    enum : int { disconnectItem = 1, preferencesItem = 8, helpItem = 9 };
+    enum : uint32_t { trayMessage = 0x8001 };
+
+    // Opens the frame at its saved placement (or centred), makes the tray
+    // icon and starts the session; with autoConnect (or a preferred
+    // server) it connects. Answers null when the frame cannot be made.
+    static MainWindow* open(MainWindowStart& start, int showMode);
+    ~MainWindow() override;
+
+    // SessionControlView.
+    void setTitle(const string& title) override;
+    void setStatusText(const string& text, StatusField field) override;
+    void enableDisconnect(bool enabled) override;
+    void showServerList(bool shown) override;
+    void setTrayStatus(uint32_t status) override;
+    void openUpdate(const string& version) override;
+    RefCounted* askQuestion(const string& title, const string& text, const function<void(bool)>& answer) override;
+    void closeProgram() override;
+
+    void openPreferences();
+    void openHelp();
+    // Writes the settings file (once per run); a failure is told in a box.
+    void saveSettings();
+
+    IWindow* getWindow() const;
+    TopWindow* getFrame() const { return frame; }
+    ButtonBar* getToolbar() const { return toolbar; }
+    Banner* getBanner() const { return banner; }
+    StatusBar* getStatusBar() const { return statusBar; }
+    ServerListPane* getServerListPane() const { return serverListPane; }
+    LoginPanelView* getPanelView() const { return panelView; }
+    ClientSession* getSession() const { return session; }
+    SessionControl* getControl() const { return control; }
+    ShellSettings* getSettings() const { return settings; }
+    WindowSettings* getWindowSettings() const { return windowSettings; }
+    const string& getStatusText(StatusField field) const { return statusTexts[field]; }
+    bool isHidden() const { return hidden; }
+    // The box of the last question asked (tests).
+    MessageBox* getLastQuestion() const { return lastQuestion; }
+
+private:
+    friend void releaseShellMainWindow();
+    MainWindow();
+    bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    void onFrameDestroyed();
+    void onPanel(BaseObject* panel);
+    void hideToTray();
+    void showFromTray();
+    void tellCommonDialogs();
+    void layoutFrame();
+
+    ShellSettings* settings;
+    string settingsPath;
+    bool saved;
+    RefPtr<Icon> icon;
+    RefPtr<TopWindow> frame;
+    RefPtr<BorderPane> header;
+    RefPtr<ButtonBar> toolbar;
+    RefPtr<Banner> banner;
+    RefPtr<BorderPane> serverDock;
+    RefPtr<ServerListPane> serverListPane;
+    RefPtr<LoginPanelView> panelView;
+    RefPtr<StatusBar> statusBar;
+    RefPtr<WindowSettings> windowSettings;
+    RefPtr<SubscriptionList> subscriptions;
+    RefPtr<ClientSession> session;
+    RefPtr<SessionControl> control;
+    RefPtr<MessageBox> lastQuestion;
+    string statusTexts[3];
+    bool hidden;
+    bool active;
+    bool frameGone;
+};
+
+// The main window of this process (null before it opens and after its
+// release).
+MainWindow* getShellMainWindow();
+// Lets go of it once its frame is gone (after the main loop; tests).
+void releaseShellMainWindow();

@@ -1,0 +1,472 @@
+#include <winsock2.h>
+#include <windows.h>
+
+#include "client/shell/mainwindow.h"
+
+#include "base/functionlistener.h"
+#include "base/log.h"
+#include "base/programversion.h"
+#include "base/subscriptionlist.h"
+#include "base/widestring.h"
+#include "client/framework/commondialogs.h"
+#include "client/shell/banner.h"
+#include "client/shell/loginpanelview.h"
+#include "client/shell/preferencesdialog.h"
+#include "client/shell/programstarter.h"
+#include "client/shell/serverlistpane.h"
+#include "client/shell/settingsfile.h"
+#include "client/shell/shellsessionwindows.h"
+#include "client/shell/trayicon.h"
+#include "client/shell/updatewindow.h"
+#include "common/filetools.h"
+#include "gui/buttonbar.h"
+#include "gui/drawingobjects.h"
+#include "gui/messagebox.h"
+#include "gui/panes.h"
+#include "gui/resourcecache.h"
+#include "gui/statusbar.h"
+#include "gui/topwindow.h"
+#include "gui/window.h"
+#include "gui/windowsettings.h"
+
+static_assert(sizeof(WINDOWPLACEMENT) == windowPlacementSize, "the stored placement record is 44 bytes");
+
+namespace {
+
+const int programIcon = 200;
+const int disconnectIcon = 2042;
+// The pictures of the network states 0 to 4.
+const int statusPictures[] = {2012, 2010, 2013, 2009, 2011};
+const Point frameSize(700, 500);
+// The widths of the status line's fields, in characters.
+const uint32_t statusWidths[] = {18, 18, 30};
+
+RefPtr<MainWindow> processMainWindow;
+
+Icon* statusIcon(uint32_t status) {
+    return getResourceCache()->getIcon(statusPictures[status < 5 ? status : 0]);
+}
+
+// A question box as SessionControl holds it: letting go of the handle
+// before an answer closes the box, and no answer comes after that.
+class Question : public RefCounted {
+public:
+    struct Link : RefCounted {
+        Question* question = nullptr;
+    };
+
+    Question(IBase* parent, const string& title, const string& text, const function<void(bool)>& answer)
+        : answer(answer), link(new Link), answered(false) {
+        link->question = this;
+        RefPtr<Link> shared = link;
+        box = showQuestionBox(parent, title, text, new FunctionListener([shared](IEvent* event) {
+            Question* question = shared->question;
+            if (!question || question->answered)
+                return;
+            question->answered = true;
+            bool yes = static_cast<ValueEvent*>(event)->getValue() == 1;
+            function<void(bool)> told = question->answer;
+            told(yes);
+        }));
+    }
+    ~Question() override {
+        link->question = nullptr;
+        if (!answered && box)
+            box->close();
+    }
+
+    MessageBox* getBox() const { return box; }
+
+private:
+    function<void(bool)> answer;
+    RefPtr<Link> link;
+    RefPtr<MessageBox> box;
+    bool answered;
+};
+
+}  // namespace
+
+MainWindow* getShellMainWindow() {
+    return processMainWindow;
+}
+
+void releaseShellMainWindow() {
+    RefPtr<MainWindow> main = processMainWindow;
+    processMainWindow = nullptr;
+    if (!main)
+        return;
+    if (main->control)
+        main->control->stop();
+    // SessionControl holds its view: the cycle ends here.
+    main->control = nullptr;
+    if (main->session)
+        main->session->disconnect();
+}
+
+MainWindow::MainWindow()
+    : settings(nullptr), saved(false), subscriptions(new SubscriptionList), hidden(false), active(true),
+      frameGone(false) {}
+
+MainWindow::~MainWindow() {
+    subscriptions = nullptr;
+    delete settings;
+}
+
+IWindow* MainWindow::getWindow() const {
+    return frame ? frame->getWindow() : nullptr;
+}
+
+MainWindow* MainWindow::open(MainWindowStart& start, int showMode) {
+    RefPtr<MainWindow> main = new MainWindow;
+    main->settings = start.settings;
+    start.settings = nullptr;
+    main->settingsPath = start.settingsPath;
+    ShellSettings* settings = main->settings;
+    main->icon = getResourceCache()->getIcon(programIcon);
+    string version = programVersionText();
+    main->frame = createTopWindow(nullptr, makeTitle(false, string(), string(), version), main->icon, 0, 0, true,
+                                  frameSize);
+    IWindow* window = main->frame->getWindow();
+    if (!window)
+        return nullptr;
+    processMainWindow = main;
+    MainWindow* raw = main;
+    main->frame->setMessageHook([raw](UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+        if (processMainWindow != raw)
+            return false;
+        RefPtr<MainWindow> hold = raw;
+        return raw->onMessage(message, wParam, lParam, result);
+    });
+    main->subscriptions->subscribe(window->getDestroyEvent(),
+                                   new FunctionListener([raw](IEvent*) { raw->onFrameDestroyed(); }));
+    main->windowSettings = createWindowSettings();
+    main->windowSettings->loadState(settings->mainWindowSettings);
+
+    main->header = createBorderPane(main->frame, 0, 0);
+    main->toolbar = createButtonBar(main->header, false);
+    main->toolbar->addIconItem(disconnectItem, "Disconnect", getResourceCache()->getIcon(disconnectIcon), nullptr);
+    main->toolbar->addSpacer(7);
+    main->toolbar->addItem(preferencesItem, "Preferences", nullptr, nullptr, "");
+    main->toolbar->addItem(helpItem, "Help", nullptr, nullptr, "");
+    main->toolbar->setItemEnabled(disconnectItem, false);
+    main->header->setLeft(main->toolbar);
+    main->banner = createBanner(main->header);
+    main->banner->setWebPage(settings->addresses.webPage);
+    main->header->setCenter(main->banner);
+    main->serverDock = createBorderPane(main->header, 0, 0);
+    main->header->setBottom(main->serverDock);
+    main->frame->setTop(main->header);
+    main->subscriptions->subscribe(main->toolbar->getClickEvent(disconnectItem), new FunctionListener([raw](IEvent*) {
+                                       RefPtr<SessionControl> control = raw->control;
+                                       if (control)
+                                           control->onDisconnectCommand();
+                                   }));
+    main->subscriptions->subscribe(main->toolbar->getClickEvent(preferencesItem),
+                                   new FunctionListener([raw](IEvent*) { raw->openPreferences(); }));
+    main->subscriptions->subscribe(main->toolbar->getClickEvent(helpItem),
+                                   new FunctionListener([raw](IEvent*) { raw->openHelp(); }));
+
+    main->session = new ClientSession(new ShellSessionWindows([raw](BaseObject* panel) { raw->onPanel(panel); }));
+    main->control = new SessionControl(main, main->session, settings, version);
+    if (start.preferred)
+        main->control->setPreferredServer(start.preferred);
+
+    // The placement: the saved one when it is sound, else centred.
+    RECT work;
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    Rect desktop(work.left, work.top, work.right, work.bottom);
+    Rect rect = placeWindow(settings->hasPlacement ? &settings->placement : nullptr, frameSize, Point(300, 200),
+                            desktop);
+    WINDOWPLACEMENT placement = {};
+    placement.length = sizeof placement;
+    placement.showCmd = settings->hasPlacement && settings->placement.showCommand == SW_SHOWMAXIMIZED
+                            ? SW_SHOWMAXIMIZED
+                            : (showMode == SW_SHOWMINNOACTIVE || showMode == SW_SHOWMINIMIZED ? showMode
+                                                                                               : SW_SHOWNORMAL);
+    placement.rcNormalPosition = {rect.left, rect.top, rect.right, rect.bottom};
+    SetWindowPlacement(window->getHandle(), &placement);
+    window->layout();
+
+    RefPtr<TrayIcon> tray = new TrayIcon(window->getHandle(), statusIcon(0), 0);
+    tray->setCallbackMessage(trayMessage);
+    tray->setTooltip(makeTitle(false, string(), string(), version));
+    tray->setHidden(settings->preferences.hideTrayIcon);
+    setTrayIcon(tray);
+
+    window->update();
+    main->control->start();
+    if (!start.settingsProblem.empty())
+        showMessageBox(main->frame, "Settings", start.settingsProblem, nullptr);
+    return main;
+}
+
+void MainWindow::layoutFrame() {
+    if (IWindow* window = getWindow()) {
+        window->layout();
+        window->invalidate(true);
+    }
+}
+
+void MainWindow::setTitle(const string& title) {
+    if (frameGone)
+        return;
+    if (IWindow* window = getWindow())
+        window->setText(title);
+    if (TrayIcon* tray = getTrayIcon())
+        tray->setTooltip(title);
+}
+
+void MainWindow::setStatusText(const string& text, StatusField field) {
+    if (frameGone || unsigned(field) > 2)
+        return;
+    bool changed = statusTexts[field] != text;
+    statusTexts[field] = text;
+    if (field == sessionState && changed)
+        statusTexts[serverTraffic].clear();
+    bool wanted = settings->preferences.statusBar;
+    if (!statusBar && wanted) {
+        statusBar = createStatusBar(frame);
+        for (int id = 0; id < 3; ++id) {
+            statusBar->addTextField(id);
+            statusBar->setWidth(id, statusWidths[id]);
+            statusBar->setText(id, statusTexts[id]);
+        }
+        frame->setBottom(statusBar);
+        layoutFrame();
+        return;
+    }
+    if (statusBar && !wanted) {
+        frame->setBottom(nullptr);
+        if (IWindow* window = statusBar->getWindow())
+            window->destroy();
+        statusBar = nullptr;
+        layoutFrame();
+        return;
+    }
+    if (statusBar && changed) {
+        statusBar->setText(field, text);
+        if (field == sessionState)
+            statusBar->setText(serverTraffic, string());
+    }
+}
+
+void MainWindow::enableDisconnect(bool enabled) {
+    if (!frameGone)
+        toolbar->setItemEnabled(disconnectItem, enabled);
+}
+
+void MainWindow::showServerList(bool shown) {
+    if (frameGone)
+        return;
+    if (shown && !serverListPane) {
+        MainWindow* raw = this;
+        serverListPane = new ServerListPane(serverDock, settings->servers, [raw] {
+            RefPtr<SessionControl> control = raw->control;
+            if (control)
+                control->connectIfRequested();
+        });
+        serverDock->setCenter(serverListPane);
+        layoutFrame();
+    } else if (!shown && serverListPane) {
+        serverDock->setCenter(nullptr);
+        if (IWindow* window = serverListPane->getWindow())
+            window->destroy();
+        serverListPane = nullptr;
+        layoutFrame();
+    }
+}
+
+void MainWindow::onPanel(BaseObject* panel) {
+    if (frameGone)
+        return;
+    if (panelView) {
+        frame->setCenter(nullptr);
+        if (IWindow* window = panelView->getWindow())
+            window->destroy();
+        panelView = nullptr;
+    }
+    if (panel) {
+        panelView = new LoginPanelView(frame, session, panel);
+        frame->setCenter(panelView);
+    }
+    layoutFrame();
+}
+
+void MainWindow::setTrayStatus(uint32_t status) {
+    if (TrayIcon* tray = getTrayIcon())
+        tray->setIcon(statusIcon(status));
+}
+
+void MainWindow::openUpdate(const string& version) {
+    UpdateSettings update;
+    update.programFolder = getExeDirectory();
+    openUpdateWindow(getWindow() ? getWindow()->getHandle() : nullptr, session, session->fileStore(), version, update,
+                     [] { PostQuitMessage(0); });
+}
+
+RefCounted* MainWindow::askQuestion(const string& title, const string& text, const function<void(bool)>& answer) {
+    if (frameGone)
+        return nullptr;
+    Question* question = new Question(frame, title, text, answer);
+    if (!question->getBox()) {
+        delete question;
+        return nullptr;
+    }
+    lastQuestion = question->getBox();
+    return question;
+}
+
+void MainWindow::closeProgram() {
+    saveSettings();
+    if (IWindow* window = getWindow())
+        window->destroy();
+}
+
+void MainWindow::openPreferences() {
+    if (windowSettings->activate("preferences", 0, true))
+        return;
+    RefPtr<TopWindow> dialog = createPreferencesDialog(frame, &settings->preferences);
+    if (dialog->getWindow())
+        windowSettings->addWindow(dialog, "preferences", 0, 0);
+}
+
+void MainWindow::openHelp() {
+    openProgram(settings->addresses.helpPage, string(), string(), "help");
+}
+
+void MainWindow::saveSettings() {
+    if (saved)
+        return;
+    saved = true;
+    windowSettings->saveState(settings->mainWindowSettings);
+    WINDOWPLACEMENT placement = {};
+    placement.length = sizeof placement;
+    IWindow* window = getWindow();
+    if (window && window->getHandle() && GetWindowPlacement(window->getHandle(), &placement)) {
+        settings->hasPlacement = true;
+        settings->placement.flags = placement.flags;
+        settings->placement.showCommand = placement.showCmd;
+        settings->placement.minimised = Point(placement.ptMinPosition.x, placement.ptMinPosition.y);
+        settings->placement.maximised = Point(placement.ptMaxPosition.x, placement.ptMaxPosition.y);
+        settings->placement.normal = Rect(placement.rcNormalPosition.left, placement.rcNormalPosition.top,
+                                          placement.rcNormalPosition.right, placement.rcNormalPosition.bottom);
+    }
+    Message message;
+    settings->save(message);
+    string problem;
+    if (!writeSettingsFile(settingsPath, message, problem)) {
+        debugLog() << "settings: " << problem << endl;
+        MessageBoxW(nullptr, reinterpret_cast<LPCWSTR>(WideString(problem).text), L"Settings not saved",
+                    MB_OK | MB_ICONWARNING);
+    }
+}
+
+void MainWindow::onFrameDestroyed() {
+    RefPtr<MainWindow> hold = this;
+    // Written while the frame still has its placement.
+    saveSettings();
+    frameGone = true;
+    session->disconnect();
+    if (control)
+        control->stop();
+    setTrayIcon(nullptr);
+    serverListPane = nullptr;
+    panelView = nullptr;
+    PostQuitMessage(0);
+}
+
+void MainWindow::tellCommonDialogs() {
+    if (CommonDialogs* dialogs = getCommonDialogs())
+        dialogs->showAll(active, hidden);
+}
+
+void MainWindow::hideToTray() {
+    if (TrayIcon* tray = getTrayIcon())
+        tray->setHidden(false);
+    if (IWindow* window = getWindow())
+        ShowWindow(window->getHandle(), SW_HIDE);
+    hidden = true;
+    tellCommonDialogs();
+}
+
+void MainWindow::showFromTray() {
+    IWindow* window = getWindow();
+    if (!window)
+        return;
+    HWND handle = window->getHandle();
+    ShowWindow(handle, IsIconic(handle) ? SW_RESTORE : SW_SHOW);
+    SetForegroundWindow(handle);
+    hidden = false;
+    if (TrayIcon* tray = getTrayIcon())
+        tray->setHidden(settings->preferences.hideTrayIcon);
+    tellCommonDialogs();
+}
+
+bool MainWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    const ClientPreferences& preferences = settings->preferences;
+    switch (message) {
+    case EM_UNDO:
+        if (Confirmer* confirmer = session->confirmer())
+            confirmer->undo();
+        *result = 0;
+        return true;
+    case 1108:  // EM_REDO of the rich edit control
+        if (Confirmer* confirmer = session->confirmer())
+            confirmer->redo();
+        *result = 0;
+        return true;
+    case WM_CLOSE: {
+        // Through the disconnect, which may ask first; the frame goes when
+        // the session has ended (closeProgram).
+        RefPtr<SessionControl> held = control;
+        if (held)
+            held->onClose();
+        *result = 0;
+        return true;
+    }
+    case WM_SIZE:
+        if (wParam == SIZE_MINIMIZED && preferences.hideOnMinimize && !hidden && getTrayIcon())
+            hideToTray();
+        return false;
+    case WM_ACTIVATE:
+        if (preferences.hideOnMinimize) {
+            if (LOWORD(wParam) != WA_INACTIVE && hidden)
+                showFromTray();
+            else if (HIWORD(wParam) && !hidden)
+                hideToTray();
+        }
+        if (TrayIcon* tray = getTrayIcon())
+            tray->setHidden(preferences.hideTrayIcon && !hidden);
+        return false;
+    case WM_ACTIVATEAPP: {
+        bool nowActive = wParam != 0;
+        if (nowActive && hidden)
+            showFromTray();
+        if (nowActive != active) {
+            active = nowActive;
+            tellCommonDialogs();
+        }
+        return false;
+    }
+    case trayMessage: {
+        IWindow* window = getWindow();
+        HWND handle = window ? window->getHandle() : nullptr;
+        if (lParam == WM_LBUTTONDBLCLK && handle) {
+            if (hidden || IsIconic(handle)) {
+                showFromTray();
+            } else if (preferences.hideOnMinimize) {
+                ShowWindow(handle, SW_MINIMIZE);
+                if (!hidden)
+                    hideToTray();
+            } else {
+                ShowWindow(handle, SW_MINIMIZE);
+            }
+        } else if (lParam == 0x405) {  // the balloon was clicked
+            showFromTray();
+        }
+        *result = 0;
+        return true;
+    }
+    }
+    return false;
+}

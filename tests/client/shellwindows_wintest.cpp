@@ -1,0 +1,253 @@
+// The shell's smaller windows driven by real input: the preferences dialog
+// (opened once, Ok stores, Cancel keeps), the server list pane's Save,
+// Remove and choice of a saved server, the crash report's Send and close,
+// and the banner's turn of pictures.
+
+#include "gui/win32.h"
+
+#include "../common/sessionharness.h"
+
+#include "base/programversion.h"
+#include "base/widestring.h"
+#include "client/shell/banner.h"
+#include "client/shell/crashmail.h"
+#include "client/shell/crashreportwindow.h"
+#include "client/shell/mainwindow.h"
+#include "client/shell/serverlistpane.h"
+#include "common/registertypes.h"
+#include "gui/buttonbar.h"
+#include "gui/editcontrol.h"
+#include "gui/table.h"
+#include "gui/topwindow.h"
+#include "gui/window.h"
+#include "gui/windowsettings.h"
+
+#include "gui/guiharness.h"
+#include "gui/guiinput.h"
+
+#include <doctest/doctest.h>
+
+#include <unistd.h>
+
+#include <string>
+
+namespace {
+
+bool takeQuitMessage() {
+    MSG message;
+    bool posted = false;
+    while (PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
+        posted = true;
+    return posted;
+}
+
+Point centre(const Rect& rect) {
+    return Point((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+}
+
+void clickItem(ButtonBar* bar, int id) {
+    clickWindow(bar->getWindow(), centre(bar->getItemRect(id)));
+}
+
+std::string text(const string& value) {
+    return std::string(value.c_str(), value.size());
+}
+
+// A main window without a server: autoConnect off, the server list shown.
+struct IdleWindow {
+    IdleWindow() : path("shellwindows-" + std::to_string(getpid()) + ".viw") {
+        registerTypesOnce();
+        ShellSettings* settings = new ShellSettings;
+        settings->preferences.autoConnect = false;
+        settings->preferences.hideTrayIcon = true;
+        MainWindowStart start;
+        start.settings = settings;
+        start.settingsPath = path.c_str();
+        main = MainWindow::open(start, SW_SHOWNORMAL);
+        REQUIRE(main);
+        main->getWindow()->setRect(nullptr, Rect(40, 40, 740, 600), 0);
+        SetForegroundWindow(main->getWindow()->getHandle());
+        REQUIRE(pumpUntil([&] { return main->getServerListPane() != nullptr; }));
+    }
+    ~IdleWindow() {
+        if (main->getWindow()->getHandle())
+            main->getWindow()->destroy();
+        releaseShellMainWindow();
+        takeQuitMessage();
+        remove(path.c_str());
+    }
+    std::string path;
+    RefPtr<MainWindow> main;
+};
+
+}  // namespace
+
+TEST_CASE("preferences: opened once; Ok stores the flags and the status line goes, Cancel keeps them") {
+    GuiTestSession gui;
+    IdleWindow idle;
+    MainWindow* main = idle.main;
+    ClientPreferences& preferences = main->getSettings()->preferences;
+    REQUIRE(main->getStatusBar());
+    struct Case {
+        WORD closeKey;
+        bool stored;
+    } cases[] = {{VK_ESCAPE, false}, {VK_RETURN, true}};
+    for (const Case& c : cases) {
+        CAPTURE(c.closeKey);
+        clickItem(main->getToolbar(), MainWindow::preferencesItem);
+        REQUIRE(pumpUntil([&] { return main->getWindowSettings()->windowCount() == 1; }));
+        clickItem(main->getToolbar(), MainWindow::preferencesItem);
+        GuiTestSession::settleWindows();
+        CHECK(main->getWindowSettings()->windowCount() == 1);
+        HWND dialog = FindWindowW(nullptr, L"Preferences");
+        REQUIRE(dialog);
+        SetForegroundWindow(dialog);
+        REQUIRE(pumpUntil([&] { return GetForegroundWindow() == dialog; }));
+        // The sixth box, "Status Bar", toggled by the keyboard.
+        GuiTestSession::settleWindows();
+        for (int i = 0; i < 5; ++i)
+            pressKey(VK_TAB);
+        pressKey(VK_SPACE);
+        GuiTestSession::settleWindows();
+        pressKey(c.closeKey);
+        REQUIRE(pumpUntil([&] { return main->getWindowSettings()->windowCount() == 0; }));
+        CHECK(preferences.statusBar == !c.stored);
+        CHECK(preferences.autoConnect == false);
+        CHECK(preferences.autoReconnect);
+    }
+    // The next status text takes the status line away.
+    REQUIRE(pumpUntil([&] { return main->getStatusBar() == nullptr; }));
+}
+
+TEST_CASE("the server list: a saved server chosen fills the form; Save adds or replaces by address and user") {
+    GuiTestSession gui;
+    IdleWindow idle;
+    ServerListPane* pane = idle.main->getServerListPane();
+    ServerList* servers = idle.main->getSettings()->servers;
+    TypedMap<ServerEntry>* saved = servers->savedEntries();
+    struct Step {
+        const char16_t* address;
+        const char16_t* user;
+        size_t savedAfter;
+    } steps[] = {
+        {u"10.0.0.1", u"admin", 1},
+        {u"10.0.0.1", u"operator", 2},  // another user: a second entry
+        {u"10.0.0.1", u"admin", 2},     // the same address and user: replaced
+    };
+    for (const Step& step : steps) {
+        for (EditControl* field : {pane->getAddressField(), pane->getUserField()}) {
+            clickWindow(field->getWindow(), Point(4, 4));
+            REQUIRE(pumpUntil([&] { return field->getWindow()->hasFocus(); }));
+            field->setSelection(0, -1);
+            typeText(field == pane->getAddressField() ? step.address : step.user);
+        }
+        clickItem(pane->getButtons(), ServerListPane::saveItem);
+        REQUIRE(pumpUntil([&] { return saved->size() == step.savedAfter; }));
+    }
+    REQUIRE(pumpUntil([&] { return pane->getTable()->getRowCount() == 2; }));
+    // The second row into the form.
+    Table* table = pane->getTable();
+    TableRow* second = table->rowAtIndex(1);
+    REQUIRE(second);
+    uint32_t secondId = second->id();
+    table->selectItem(secondId);
+    REQUIRE(pumpUntil([&] { return text(pane->getUserField()->getText()) == text(saved->get(secondId)->username); }));
+    // Remove takes the selected entry away.
+    clickItem(pane->getButtons(), ServerListPane::removeItem);
+    REQUIRE(pumpUntil([&] { return saved->size() == 1; }));
+    CHECK(saved->get(secondId) == nullptr);
+    // A port that is no number stops Connect with a message.
+    clickWindow(pane->getPortField()->getWindow(), Point(4, 4));
+    REQUIRE(pumpUntil([&] { return pane->getPortField()->getWindow()->hasFocus(); }));
+    pane->getPortField()->setSelection(0, -1);
+    typeText(u"70000");
+    clickItem(pane->getButtons(), ServerListPane::connectItem);
+    HWND box = nullptr;
+    REQUIRE(pumpUntil([&] { return (box = FindWindowW(nullptr, L"Error")) != nullptr; }));
+    CHECK(!servers->connectRequested);
+    CHECK(idle.main->getSession()->state() == SessionDisconnected);
+    SetForegroundWindow(box);
+    REQUIRE(pumpUntil([&] { return GetForegroundWindow() == box; }));
+    pressKey(VK_RETURN);
+    REQUIRE(pumpUntil([&] { return !IsWindow(box); }));
+}
+
+TEST_CASE("port text: base 10 from 0 to 65535, nothing else") {
+    struct Case {
+        const char* text;
+        bool valid;
+        int32_t port;
+    } cases[] = {{"0", true, 0},        {"2210", true, 2210}, {"65535", true, 65535}, {"65536", false, 0},
+                 {"", false, 0},        {"-1", false, 0},     {"22 10", false, 0},    {"0x10", false, 0},
+                 {"000080", false, 0},  {"99999", false, 0}};
+    for (const Case& c : cases) {
+        CAPTURE(c.text);
+        int32_t port = -7;
+        CHECK(parsePortText(c.text, port) == c.valid);
+        if (c.valid)
+            CHECK(port == c.port);
+    }
+}
+
+TEST_CASE("the crash report: the head on the clipboard; Send mails the report with an empty comment, closing nothing") {
+    GuiTestSession gui;
+    const std::string report = "exception c0000005 at 0x1234\r\nthread main\r\nstack:\r\n0x1234 vesk!main";
+    struct Case {
+        int button;
+        bool mailed;
+    } cases[] = {{1, true}, {2, false}};
+    for (const Case& c : cases) {
+        CAPTURE(c.button);
+        std::string link;
+        CrashReportStart start;
+        start.text = report.c_str();
+        start.recipient = "reports@example.test";
+        start.version = "1.0";
+        start.openLink = [&](const string& opened) { link = std::string(opened.c_str(), opened.size()); };
+        RefPtr<TopWindow> frame = openCrashReportWindow(start);
+        REQUIRE(frame);
+        IWindow* window = frame->getWindow();
+        CHECK(text(window->getText()) == "The Vesk 1.0 Crash Report");
+        CHECK((GetWindowLongW(window->getHandle(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0);
+        REQUIRE(OpenClipboard(nullptr));
+        HANDLE data = GetClipboardData(CF_UNICODETEXT);
+        REQUIRE(data);
+        std::string copied = wideToUtf8(static_cast<const char16_t*>(GlobalLock(data))).c_str();
+        GlobalUnlock(data);
+        CloseClipboard();
+        CHECK(copied == "exception c0000005 at 0x1234\r\nthread main\r\n");
+        if (c.button == 1) {
+            // "Send", the first item of the bar on the frame's right.
+            IWindow* right = frame->getRight();
+            REQUIRE(right);
+            clickWindow(right, Point(right->getClientRect().width() / 2, 12));
+        } else {
+            PostMessageW(window->getHandle(), WM_CLOSE, 0, 0);
+        }
+        REQUIRE(pumpUntil([&] { return !window->getHandle(); }));
+        takeQuitMessage();
+        if (c.mailed)
+            CHECK(link == text(crashMailLink("reports@example.test", "1.0", "", report.c_str())));
+        else
+            CHECK(link.empty());
+    }
+}
+
+TEST_CASE("the banner shows its four pictures in turn and starts again with the first") {
+    GuiTestSession gui;
+    RefPtr<TopWindow> frame = createTopWindow(nullptr, "Banner", nullptr, 0, 0, true, Point(400, 100));
+    RefPtr<Banner> banner = createBanner(frame);
+    frame->setTop(banner);
+    int seen[5];
+    for (int i = 0; i < 5; ++i) {
+        seen[i] = banner->shownIndex();
+        banner->rotate();
+    }
+    CHECK(seen[0] == 0);
+    CHECK(seen[1] == 1);
+    CHECK(seen[3] == 3);
+    CHECK(seen[4] == 0);
+    CHECK(banner->getPreferredSize(0, 0).y == 40);
+    CHECK(banner->getPreferredSize(0, 0).x == 230);
+    frame->getWindow()->destroy();
+}

@@ -5,6 +5,8 @@
 
 #include "gui/win32.h"
 
+#include <shellapi.h>
+
 #include "../common/sessionharness.h"
 
 #include "base/programversion.h"
@@ -14,6 +16,7 @@
 #include "client/shell/crashreportwindow.h"
 #include "client/shell/mainwindow.h"
 #include "client/shell/serverlistpane.h"
+#include "client/shell/trayicon.h"
 #include "common/registertypes.h"
 #include "gui/buttonbar.h"
 #include "gui/editcontrol.h"
@@ -250,4 +253,45 @@ TEST_CASE("the banner shows its four pictures in turn and starts again with the 
     CHECK(banner->getPreferredSize(0, 0).y == 40);
     CHECK(banner->getPreferredSize(0, 0).x == 230);
     frame->getWindow()->destroy();
+}
+
+namespace {
+
+// The tray icon's calls: whether the icon was last shown (or hidden).
+int trayHidden = -1;
+int recordTrayCall(unsigned long message, void* data) {
+    const NOTIFYICONDATAW* record = static_cast<const NOTIFYICONDATAW*>(data);
+    if (message == NIM_MODIFY && (record->uFlags & NIF_STATE) && (record->dwStateMask & NIS_HIDDEN))
+        trayHidden = (record->dwState & NIS_HIDDEN) ? 1 : 0;
+    return 1;
+}
+
+}  // namespace
+
+TEST_CASE("a double click on the tray icon hides the frame to the notification area, a second brings it back") {
+    GuiTestSession gui;
+    NotifyIconCall old = setNotifyIconCall(&recordTrayCall);
+    {
+        IdleWindow idle;
+        MainWindow* main = idle.main;
+        HWND frame = main->getWindow()->getHandle();
+        // With hideTrayIcon set, the icon stays hidden while the frame shows.
+        CHECK(trayHidden == 1);
+        SendMessageW(frame, MainWindow::trayMessage, 0, WM_LBUTTONDBLCLK);
+        REQUIRE(pumpUntil([&] { return !IsWindowVisible(frame); }));
+        CHECK(main->isHidden());
+        CHECK(trayHidden == 0);
+        SendMessageW(frame, MainWindow::trayMessage, 0, WM_LBUTTONDBLCLK);
+        REQUIRE(pumpUntil([&] { return IsWindowVisible(frame) && !IsIconic(frame); }));
+        CHECK(!main->isHidden());
+        CHECK(trayHidden == 1);
+        // The balloon's click shows it too.
+        main->getSettings()->preferences.hideOnMinimize = false;
+        SendMessageW(frame, MainWindow::trayMessage, 0, WM_LBUTTONDBLCLK);
+        REQUIRE(pumpUntil([&] { return IsIconic(frame); }));
+        CHECK(!main->isHidden());
+        SendMessageW(frame, MainWindow::trayMessage, 0, 0x405);
+        REQUIRE(pumpUntil([&] { return !IsIconic(frame); }));
+    }
+    setNotifyIconCall(old);
 }

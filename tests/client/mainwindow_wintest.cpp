@@ -243,11 +243,14 @@ TEST_CASE("the server killed: the server list comes back and the client connects
     server->stop();
     REQUIRE(pumpUntil([&] { return main->getSession()->state() != SessionConnected; }));
     uint64_t lost = getTickMicros();
-    server.reset(new TestServerProcess(scenario(1), port));
     REQUIRE(pumpUntil([&] { return main->getServerListPane() != nullptr; }, 2000));
     CHECK(main->getPanelView() == nullptr);
     CHECK(text(open.window->getText()) == std::string("not connected - The Vesk ") + programVersionText());
-    REQUIRE(pumpUntil([&] { return main->getPanelView() != nullptr; }, 10000));
+    CHECK(main->getControl()->reconnectPending());
+    // The server back on its port; the attempt 3,000 ms after the loss (or
+    // the next one, when the server was slow to start) finds it.
+    server.reset(new TestServerProcess(scenario(1), port));
+    REQUIRE(pumpUntil([&] { return main->getPanelView() != nullptr; }, 15000));
     uint64_t elapsed = (getTickMicros() - lost) / 1000;
     CHECK(elapsed >= 2900);
     CHECK(text(open.window->getText()) == connectedTitle());

@@ -16,7 +16,12 @@ Rect alongAxis(const Rect& cell, bool vertical, int from, int to) {
 
 }  // namespace
 
-SplitCellGeometry splitCellRects(const Rect& cell, uint32_t splitType, uint32_t share) {
+SplitCellGeometry splitCellRects(const Rect& given, uint32_t splitType, uint32_t share) {
+    // A reversed rectangle is an empty one at its origin, across the axis
+    // too.
+    Rect cell = given;
+    if (cell.right < cell.left) cell.right = cell.left;
+    if (cell.bottom < cell.top) cell.bottom = cell.top;
     bool vertical = splitType == 1;
     int length = vertical ? cell.height() : cell.width();
     if (length < 0) length = 0;
@@ -124,9 +129,8 @@ int titleBarButtonAt(const TitleBarGeometry& bar, const Point& point) {
 }
 
 SplitPaneGeometry splitPaneRects(const Point& clientSize, bool sideBySide, double share) {
-    Rect client(clientSize);
-    int length = sideBySide ? clientSize.x : clientSize.y;
-    if (length < 0) length = 0;
+    Rect client(Point(clientSize.x > 0 ? clientSize.x : 0, clientSize.y > 0 ? clientSize.y : 0));
+    int length = sideBySide ? client.width() : client.height();
     if (!(share >= splitPaneMinimumShare)) share = splitPaneMinimumShare;
     if (share > splitPaneMaximumShare) share = splitPaneMaximumShare;
     int at = int(share * length);

@@ -55,6 +55,8 @@ TEST_CASE("a split cell gives its children their share around a 3-pixel splitter
         {Rect(5, 5, 5, 5), 1, 50000, Rect(5, 5, 5, 5), Rect(5, 5, 5, 5), Rect(5, 5, 5, 5)},
         // A reversed rectangle is treated as empty along the axis.
         {Rect(50, 0, 10, 10), 0, 50000, Rect(50, 0, 50, 10), Rect(50, 0, 50, 10), Rect(50, 0, 50, 10)},
+        // Reversed across the axis: empty, never negative.
+        {Rect(50, 0, 10, 10), 1, 50000, Rect(50, 0, 50, 4), Rect(50, 4, 50, 7), Rect(50, 7, 50, 10)},
         // Large extents do not overflow in the product.
         {Rect(0, 0, 2000000000, 10), 0, 99999, Rect(0, 0, 1999979999, 10), Rect(1999979999, 0, 1999980002, 10),
          Rect(1999980002, 0, 2000000000, 10)},
@@ -74,7 +76,7 @@ TEST_CASE("no share and no cell size gives a child a negative size") {
     for (int length = -3; length <= 12; ++length) {
         for (uint32_t share : shares) {
             for (uint32_t type = 0; type < 2; ++type) {
-                Rect cell = type ? Rect(0, 0, 7, length) : Rect(0, 0, length, 7);
+                Rect cell = type ? Rect(0, 0, length - 4, length) : Rect(0, 0, length, length - 4);
                 SplitCellGeometry g = splitCellRects(cell, type, share);
                 CAPTURE(length);
                 CAPTURE(share);
@@ -216,6 +218,7 @@ TEST_CASE("the split pane's bar lies around the share, clamped to 5 and 95 perce
         {Point(200, 50), true, -INFINITY, Rect(0, 0, 8, 50), Rect(8, 0, 11, 50), Rect(11, 0, 200, 50)},
         {Point(20, 50), true, 0.05, Rect(0, 0, 0, 50), Rect(0, 0, 2, 50), Rect(2, 0, 20, 50)},
         {Point(0, 0), true, 0.5, Rect(0, 0, 0, 0), Rect(0, 0, 0, 0), Rect(0, 0, 0, 0)},
+        {Point(-5, -9), false, 0.5, Rect(0, 0, 0, 0), Rect(0, 0, 0, 0), Rect(0, 0, 0, 0)},
     };
     for (const Case& c : cases) {
         CAPTURE(c.share);

@@ -276,7 +276,10 @@ void PanelLeaf::setContent(IPaneContent* content) {
         return;
     }
     if (shown) {
+        // The callbacks the view gave it point at the cells and the view,
+        // which may go before a content someone else still holds.
         shown->setStateCallback(nullptr);
+        shown->setReplaceCallback(nullptr);
         if (shownWindow) shownWindow->destroy();
     }
     shown = content;

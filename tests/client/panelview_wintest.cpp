@@ -7,13 +7,14 @@
 
 #include "../common/sessionharness.h"
 
+#include "base/enum.h"
 #include "client/framework/contenttyperegistry.h"
 #include "client/framework/panelview.h"
 #include "client/framework/panelwindow.h"
 #include "client/session/clientsession.h"
-#include "base/enum.h"
 #include "common/mirrorregistry.h"
 #include "common/networktypes.h"
+#include "gui/screenshot.h"
 #include "gui/topwindow.h"
 #include "gui/windowsettings.h"
 
@@ -157,10 +158,6 @@ struct Client {
     std::vector<std::string> refusals;
 };
 
-std::vector<std::string> recordsOf(const TestServerProcess& server, const char* event) {
-    return server.records(event);
-}
-
 }  // namespace
 
 TEST_CASE("title-bar buttons send the layout edits; both clients follow the server's pushes") {
@@ -226,6 +223,7 @@ TEST_CASE("a splitter drag stores the share; the other client takes it") {
     Client first(harness, server.port);
     Client second(harness, server.port);
     REQUIRE(first.tree() == "3(1:5*,2:-)");
+    IPaneContent* content = first.leaf(1)->content();
     PanelSplit* split = static_cast<PanelSplit*>(first.view->rootCell());
     Rect bar = split->geometry().splitter;
     Rect whole = split->rect();
@@ -253,6 +251,9 @@ TEST_CASE("a splitter drag stores the share; the other client takes it") {
     CHECK(other->geometry().first.width() == int(int64_t(other->rect().width()) * share / 100000) - 1);
     harness.runFor(200);
     CHECK(server.records("elementChange").size() == 1);
+    // The push of the same values back to the client that sent them
+    // replaced no content.
+    CHECK(first.leaf(1)->content() == content);
 }
 
 TEST_CASE("an object dropped on a cell is shown there and stored; the other client shows it too") {
@@ -287,6 +288,17 @@ TEST_CASE("an object dropped on a cell is shown there and stored; the other clie
     REQUIRE(harness.runUntil([&] { return second.tree() == "3(1:5*,2:5*)"; }));
     harness.runFor(200);
     CHECK(server.records("elementChange").size() == 1);
+
+    // Dropped again where it is shown: the cell gets a fresh content.
+    IPaneContent* before = first.leaf(1)->content();
+    Rect shown = first.leaf(1)->rect();
+    Point again((shown.left + shown.right) / 2, (shown.top + shown.bottom) / 2);
+    first.view->startDrag(devices);
+    canvas->send(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(again.x, again.y));
+    canvas->send(WM_LBUTTONUP, 0, MAKELPARAM(again.x, again.y));
+    CHECK(first.leaf(1)->content() != nullptr);
+    CHECK(first.leaf(1)->content() != before);
+    CHECK(first.tree() == "3(1:5*,2:5*)");
 }
 
 TEST_CASE("a cell's state goes to the server once; the other client loads it without sending it back") {
@@ -375,21 +387,26 @@ TEST_CASE("elements that loop and panels that hold each other make a finite tree
 
 TEST_CASE("an object opens in one window of its own, brought to the front when opened again") {
     LinkHarness harness;
-    TestServerProcess server(scenario(panelJson(1, 1), elementJson(1, 1, false, none, none, deviceList), 1));
+    // Panel 101: an id that no entry of the root list (ids are type
+    // numbers) has, since those are looked at first.
+    TestServerProcess server(scenario(panelJson(1, 1) + "," + panelJson(101, 20),
+                                      elementJson(1, 1, false, none, none, deviceList) + "," +
+                                          elementJson(20, 101, false, none, none, none),
+                                      1));
     Client client(harness, server.port);
     RefPtr<WindowSettings> windows = createWindowSettings();
     unsigned before = openPanelWindowCount();
-    // The "Device" entry of the root list, and panel 1 from the contents.
+    // The "Device" entry of the root list, and a panel from the contents.
     IPaneContent* devices = openPanelWindow(client.session, windows, nullptr, deviceList);
     REQUIRE(devices);
     string title;
     devices->getTitle(title);
     CHECK(title == "Device");
     CHECK(openPanelWindow(client.session, windows, nullptr, deviceList) == devices);
-    IPaneContent* panel = openPanelWindow(client.session, windows, nullptr, 1);
+    IPaneContent* panel = openPanelWindow(client.session, windows, nullptr, 101);
     REQUIRE(panel);
     panel->getTitle(title);
-    CHECK(title == "Panel 1");
+    CHECK(title == "Panel 101");
     CHECK(openPanelWindowCount() == before + 2);
     CHECK(openPanelWindow(client.session, windows, nullptr, 4711) == nullptr);
     windows->closeAll();
@@ -451,4 +468,22 @@ TEST_CASE("the main window's local layout: three cells, contents put in place, e
     CHECK(Client::shape(view->rootCell()) == "local(local(local:-*,local:-),local:-*)");
     CHECK(root->second() == mainLeaf);
     frame->getWindow()->destroy();
+}
+
+TEST_CASE("a panel's cells as drawn: title bars with their buttons, a content and an empty cell") {
+    LinkHarness harness;
+    TestServerProcess server(scenario(panelJson(1, 3),
+                                      elementJson(3, 1, true, 1, 2, none) + "," +
+                                          elementJson(1, 1, false, none, none, deviceList) + "," +
+                                          elementJson(2, 1, false, none, none, none),
+                                      1));
+    Client client(harness, server.port);
+    REQUIRE(client.tree() == "3(1:5*,2:-)");
+    // The pointer away from the window, so that no title is lit.
+    SetCursorPos(1270, 1010);
+    IWindow* canvas = client.view->canvasWindow();
+    canvas->invalidate(false);
+    canvas->update();
+    harness.runFor(100);
+    CHECK_SCREENSHOT(canvas, "panel-cells");
 }

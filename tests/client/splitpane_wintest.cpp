@@ -167,6 +167,8 @@ TEST_CASE("a tabbed panel shows one tab, passes callbacks down and reports its t
     CHECK(!tabs[1]->lastShown());
     CHECK(!tabs[2]->lastShown());
 
+    // Nobody listens yet: a report calls nothing.
+    tabs[2]->report();
     Counter stored;
     RefPtr<EventListener> storer = createMemberCallback<EventListener>(&stored, &Counter::onEvent);
     panel->setStateCallback(storer);

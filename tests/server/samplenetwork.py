@@ -46,6 +46,7 @@ import wire  # noqa: E402
 from scenario import ACTIONS, action, reply_action  # noqa: E402
 
 NO_ID = 0xFFFFFFFF
+FIRST_OBJECT_ID = 1001
 
 # Type numbers of the sample; the chart value tables are the server's own.
 TYPES = [
@@ -83,50 +84,50 @@ class Sample:
     def __init__(self, seed):
         self.rng = random.Random(seed)
         self.tables = {number: {} for _, number in TYPES}
+        # Object ids are unique across all types, as a server's are (fields such as a panel element's "objID" name
+        # an object by id alone); they start above the root list's ids, which are the type numbers.
+        self.next_id = FIRST_OBJECT_ID
         self.now = int(time.time())
         self.build()
 
     def add(self, type_name, fields):
         table = self.tables[TYPE[type_name]]
-        ident = fields.get("sys-id")
-        if ident is None:
-            ident = max(table.keys(), default=0) + 1
-            fields["sys-id"] = ident
+        ident = self.new_id()
+        fields["sys-id"] = ident
         table[ident] = fields
+        return ident
+
+    def new_id(self):
+        ident = self.next_id
+        self.next_id += 1
         return ident
 
     def build(self):
         rng = self.rng
-        self.add("Server Configuration", {"sys-id": 1, "sys-name": "Server Configuration",
+        self.config_id = self.add("Server Configuration", {"sys-name": "Server Configuration",
                                           "currentSeconds": self.now, "currentMSeconds": 0,
                                           "confirmRemove": True})
-        self.add("Agent", {"sys-id": 1, "sys-name": "server"})
-        self.add("Snmp Profile", {"sys-id": 1, "sys-name": "default"})
-        self.add("Version", {"sys-id": 1, "sys-name": "sample"})
-        self.add("Architecture", {"sys-id": 1, "sys-name": "x86_64"})
-        self.add("Notification Type", {"sys-id": 1, "sys-name": "popup"})
-        self.add("Link Type", {"sys-id": 1, "sys-name": "ethernet"})
+        self.add("Agent", {"sys-name": "server"})
+        self.add("Snmp Profile", {"sys-name": "default"})
+        self.add("Version", {"sys-name": "sample"})
+        self.add("Architecture", {"sys-name": "x86_64"})
+        self.add("Notification Type", {"sys-name": "popup"})
+        self.link_type_id = self.add("Link Type", {"sys-name": "ethernet"})
         for index, name in enumerate(["ping", "traceroute", "snmpwalk", "terminal"]):
-            self.add("Tool", {"sys-id": index + 1, "sys-name": name, "builtin": True})
-        for index, name in enumerate(DEVICE_TYPES):
-            self.add("Device Type", {"sys-id": index + 1, "sys-name": name})
-        for index, name in enumerate(PROBE_TYPES):
-            self.add("Probe Type", {"sys-id": index + 1, "sys-name": name})
-        for index, (name, kind, port) in enumerate(PROBES):
-            self.add("Probe", {"sys-id": index + 1, "sys-name": name, "defaultPort": port})
+            self.add("Tool", {"sys-name": name, "builtin": True})
+        device_types = [self.add("Device Type", {"sys-name": name}) for name in DEVICE_TYPES]
+        probe_types = [self.add("Probe Type", {"sys-name": name}) for name in PROBE_TYPES]
+        probe_ids = [self.add("Probe", {"sys-name": name, "typeID": probe_types[kind - 1], "defaultPort": port})
+                     for name, kind, port in PROBES]
 
-        overview = self.add("Network Map", {"sys-id": 1, "sys-name": "Overview", "status": 1, "defaultZoom": 100})
+        overview = self.add("Network Map", {"sys-name": "Overview", "status": 1, "defaultZoom": 100})
         self.maps = [overview]
         self.devices_of_network = {}
         self.network_of_device = {}
         self.services_of_device = {}
         self.elements_of_device = {}
-        element = 0
 
         def new_element(fields):
-            nonlocal element
-            element += 1
-            fields["sys-id"] = element
             fields.setdefault("sys-name", "")
             return self.add("Network Map Element", fields)
 
@@ -144,7 +145,7 @@ class Sample:
                 kind = DEVICE_KIND.get(slot, 2 if net == 1 or net == 3 else rng.choice([3, 3, 4, 5]))
                 address = bytes([10, net + 1, 0, 1 + slot])
                 device = self.add("Device", {"sys-name": device_name, "addresses": {"hex": address.hex()},
-                                             "typeID": kind + 1, "status": 1, "probeEnabled": True,
+                                             "typeID": device_types[kind], "status": 1, "probeEnabled": True,
                                              "user": "admin", "lookupInterval": 60, "macLookup": 1})
                 self.devices_of_network[net].append(device)
                 self.network_of_device[device] = net
@@ -163,19 +164,21 @@ class Sample:
                     router_element = overview_element
                     new_element({"mapID": overview, "type": 1, "linkFrom": net_element, "linkTo": overview_element})
                 else:
-                    link = self.add("Link", {"sys-name": "%s - %s" % (NAMES[net][0], device_name), "typeID": 1,
+                    link = self.add("Link", {"sys-name": "%s - %s" % (NAMES[net][0], device_name),
+                                             "typeID": self.link_type_id,
                                              "speed": {"u64": 1000000000}, "netMapID": overview})
                     link_element = new_element({"mapID": overview, "type": 1, "linkFrom": router_element,
                                                 "linkTo": overview_element, "linkID": link})
                     self.tables[TYPE["Link"]][link]["netMapElementID"] = link_element
                 # Services: ping always, then one to three others.
-                probes = [1] + rng.sample(range(2, len(PROBES) + 1), rng.randint(1, 3))
+                probes = [1] + rng.sample(range(2, len(PROBES) + 1), rng.randint(1, 3))  # indexes from 1
                 self.services_of_device[device] = []
                 for probe in probes:
                     name, _, port = PROBES[probe - 1]
                     since = self.now - rng.randint(600, 6 * 86400)
                     service = self.add("Service", {
-                        "sys-name": name, "enabled": True, "deviceID": device, "agentID": NO_ID, "probeID": probe,
+                        "sys-name": name, "enabled": True, "deviceID": device, "agentID": NO_ID,
+                        "probeID": probe_ids[probe - 1],
                         "probePort": port, "probeInterval": 30, "probeTimeout": 10, "probeDownCount": 5,
                         "status": 1, "value": {"u64": rng.randint(1, 40)},
                         "timeSinceChanged": since, "timeLastUp": self.now, "timeLastDown": since,
@@ -192,18 +195,18 @@ class Sample:
             self.recount_map(map_id)
 
         # The panel: one element that shows the overview map.
-        self.add("Panel Element", {"sys-id": 1, "sys-name": "", "panelID": 1, "objID": overview})
-        self.add("Panel", {"sys-id": 1, "sys-name": "Main", "topElementID": 1, "type": "Panel Element",
-                           "titleBars": True})
+        self.panel_id = self.add("Panel", {"sys-name": "Main", "type": "Panel Element", "titleBars": True})
+        top = self.add("Panel Element", {"sys-name": "", "panelID": self.panel_id, "objID": overview})
+        self.tables[TYPE["Panel"]][self.panel_id]["topElementID"] = top
 
         # Chart values of four data sources (the routers' ping times).
         self.chart_rows = {number: [] for number in CHART_TABLES}
         routers = [self.devices_of_network[net][0] for net in range(len(NETWORKS))]
-        for source, device in enumerate(routers, start=1):
+        for number_of_source, device in enumerate(routers, start=1):
             name = self.tables[TYPE["Device"]][device]["sys-name"]
-            self.add("Data Source", {"sys-id": source, "sys-name": "%s ping" % name, "type": 0, "unit": "ms",
-                                     "enabled": True})
-            base = 4.0 + source * 3
+            source = self.add("Data Source", {"sys-name": "%s ping" % name, "type": 0, "unit": "ms",
+                                              "enabled": True})
+            base = 4.0 + number_of_source * 3
             for number, step in CHART_TABLES.items():
                 first = self.now - CHART_DAYS * 86400
                 first -= first % step
@@ -293,7 +296,7 @@ def change_status(link):
         before = sample.tables[TYPE["Network Map"]][map_id]["status"]
         sample.recount_map(map_id)
         push_row(link, "Network Map", map_id)
-    config = sample.tables[TYPE["Server Configuration"]][1]
+    config = sample.tables[TYPE["Server Configuration"]][sample.config_id]
     config["currentSeconds"] = now
 
 
@@ -350,7 +353,7 @@ def sample_page_action(link, request, argument):
 
 @action("samplePanel")
 def sample_panel_action(link, request, argument):
-    reply_action(link, request, {"panelID": 1})
+    reply_action(link, request, {"panelID": sample_of(link).panel_id})
 
 
 @action("sampleGet")
@@ -379,7 +382,7 @@ def sample_command_action(link, request, argument):
     control = (b"sys-cmd", b"sys-transID", b"sys-undoable", b"sys-type")
     fields = {name: value for name, value in request.items() if name not in control}
     if command == 3:
-        ident = max(table.keys(), default=0) + 1
+        ident = sample_of(link).new_id()
         fields[b"sys-id"] = wire.u32(ident)
     if command == 5:
         del table[ident]

@@ -93,14 +93,14 @@ std::string wide(const char* text) {
 const std::string dropHeader = le32(20) + le32(0) + le32(0) + le32(0) + le32(1);
 
 void writeFile(const string& path, const char* text) {
-    FILE* out = fopen(filesystem::hostPath(path).c_str(), "wb");
+    FILE* out = fopen(filesystem::unixPath(path).c_str(), "wb");
     REQUIRE(out);
     fputs(text, out);
     fclose(out);
 }
 
 std::string readFile(const string& path) {
-    FILE* in = fopen(filesystem::hostPath(path).c_str(), "rb");
+    FILE* in = fopen(filesystem::unixPath(path).c_str(), "rb");
     if (!in)
         return "(missing)";
     std::string text;

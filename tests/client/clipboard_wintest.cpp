@@ -54,6 +54,19 @@ std::string otherProgramReads(const char* target, const std::string& expected) {
     return seen;
 }
 
+std::string percentDecoded(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size()) {
+            out += char(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 // Hands the text to another program that puts it on the display's
 // clipboard and keeps serving it in the background.
 void otherProgramCopies(const std::string& text) {
@@ -65,6 +78,10 @@ void otherProgramCopies(const std::string& text) {
     std::string command = std::string("xclip -i -selection clipboard < ") + path + " >/dev/null 2>&1";
     REQUIRE(system(command.c_str()) == 0);
     unlink(path);
+    // Serving already (a loaded machine may take a while), so that the
+    // system finds the text when it first asks for it.
+    for (int tries = 0; tries < 400 && runCommand("xclip -o -selection clipboard 2>/dev/null") != text; ++tries)
+        usleep(20000);
 }
 
 const char* deviceTypeDocument =
@@ -129,7 +146,11 @@ TEST_CASE("clipboard: another program reads the text, and its object document na
 
     clipboard->setText(deviceTypeDocument);
     CHECK(watcher->getTypeName() == "DeviceType");
-    CHECK(otherProgramReads("UTF8_STRING", deviceTypeDocument) == deviceTypeDocument);
+    // The display's text has its lines ending in LF.
+    std::string unixText = deviceTypeDocument;
+    for (size_t at; (at = unixText.find("\r\n")) != std::string::npos;)
+        unixText.erase(at, 1);
+    CHECK(otherProgramReads("UTF8_STRING", unixText) == unixText);
 
     // Plain text from another program: nothing to paste any more.
     otherProgramCopies("ping 10.0.0.1");
@@ -158,7 +179,7 @@ TEST_CASE("clipboard: copied files reach other programs as the copies in the cli
     string first = getCurrentDirectory() + "router-backup.rsc";
     string second = getCurrentDirectory() + "syslog export.txt";
     for (const string& path : {first, second}) {
-        FILE* out = fopen(filesystem::hostPath(path).c_str(), "wb");
+        FILE* out = fopen(filesystem::unixPath(path).c_str(), "wb");
         REQUIRE(out);
         fputs("content", out);
         fclose(out);
@@ -192,11 +213,18 @@ TEST_CASE("clipboard: copied files reach other programs as the copies in the cli
     GlobalUnlock(data);
     CloseClipboard();
 
-    // Another program sees the copies as file URIs.
+    // Another program sees the copies as file URIs (every byte escaped).
     std::string unixFolder = filesystem::unixPath(folder).c_str();
     std::string expectedList = "file://" + unixFolder + "router-backup.rsc\r\nfile://" + unixFolder +
-                               "syslog%20export.txt\r\n";
-    CHECK(otherProgramReads("text/uri-list", expectedList) == expectedList);
+                               "syslog export.txt\r\n";
+    std::string seen;
+    pumpUntil(
+        [&] {
+            seen = percentDecoded(runCommand("xclip -o -selection clipboard -t text/uri-list 2>/dev/null"));
+            return seen == expectedList;
+        },
+        8000);
+    CHECK(seen == expectedList);
 
     // The next change of the clipboard, by anyone, deletes the copies.
     otherProgramCopies("something else");

@@ -69,6 +69,7 @@ TEST_CASE("notes: a device's notes window lists its notes, follows pushes and op
     IWindow* frame = window->getFrame()->getWindow();
     REQUIRE(frame);
     CHECK(std::string(frame->getText().c_str()) == "gateway Device Notes");
+    frame->setRect(nullptr, Rect(Point(40, 40), window->getFrame()->getPreferredSize(-1, -1)), 0);
     frame->show(true);
     NotesPanel* panel = window->getPanel();
     CHECK(panel->getObjectId() == 10);

@@ -166,14 +166,29 @@ Dependee* Clipboard::getChangeEvent() {
 bool Clipboard::setData(uint32_t format, const char* bytes, size_t length) {
     if (!backend)
         return false;
-    bool opened = backend->setData(format, bytes, length);
+    vector<ClipboardEntry> entries;
+    entries.push_back({format, string(bytes, length)});
+    bool opened = backend->setEntries(entries);
     if (opened)
         announceOwnWrite();
     return opened;
 }
 
 void Clipboard::setText(const string& text) {
-    setData(formatText, text.c_str(), text.size() + 1);
+    if (!backend)
+        return;
+    vector<ClipboardEntry> entries;
+    entries.push_back({formatText, string(text.c_str(), text.size() + 1)});
+    int units = platform::utf::utf8ToUtf16(text.c_str(), int(text.size()) + 1, nullptr, 0);
+    if (units > 0) {
+        vector<char16_t> wide;
+        wide.resize(size_t(units));
+        platform::utf::utf8ToUtf16(text.c_str(), int(text.size()) + 1, wide.data(), units);
+        entries.push_back({formatUnicodeText, string(reinterpret_cast<const char*>(wide.data()),
+                                                      wide.size() * sizeof(char16_t))});
+    }
+    if (backend->setEntries(entries))
+        announceOwnWrite();
 }
 
 void Clipboard::copyFiles(const vector<string>& paths) {
@@ -203,7 +218,9 @@ void Clipboard::copyFiles(const vector<string>& paths) {
     vector<unsigned char> list = buildDropFiles(placed);
     if (list.empty())
         return;
-    if (!backend->setData(formatFileDrop, reinterpret_cast<const char*>(list.data()), list.size()))
+    vector<ClipboardEntry> entries;
+    entries.push_back({formatFileDrop, string(reinterpret_cast<const char*>(list.data()), list.size())});
+    if (!backend->setEntries(entries))
         return;
     // The notification of this write may come before or after this point
     // (the platform sends it synchronously, another may post it): the
@@ -219,7 +236,20 @@ void* Clipboard::getData(uint32_t format) {
 
 string Clipboard::getText() {
     string bytes;
-    if (!backend || !backend->readData(formatText, bytes))
+    if (!backend)
+        return string();
+    if (backend->readData(formatUnicodeText, bytes)) {
+        const char16_t* wide = reinterpret_cast<const char16_t*>(bytes.c_str());
+        size_t units = 0;
+        while (units < bytes.size() / 2 && wide[units])
+            ++units;
+        int length = platform::utf::utf16ToUtf8(wide, int(units), nullptr, 0);
+        string text(size_t(length), '\0');
+        if (length > 0)
+            platform::utf::utf16ToUtf8(wide, int(units), &text[0], length);
+        return text;
+    }
+    if (!backend->readData(formatText, bytes))
         return string();
     return string(bytes.c_str(), strnlen(bytes.c_str(), bytes.size()));
 }

@@ -26,12 +26,17 @@ class TempDirectory;
 
 // The platform's clipboard under the access object; every operation opens
 // the clipboard, works and closes it again before returning.
+struct ClipboardEntry {
+    uint32_t format;
+    string bytes;
+};
+
 class ClipboardBackend : public RefCounted {
 public:
-    // Empties the clipboard and puts the bytes in the format; false only
-    // when the clipboard could not be opened (bytes that find no memory
-    // leave it empty).
-    virtual bool setData(uint32_t format, const char* bytes, size_t length) = 0;
+    // Empties the clipboard and puts the bytes of each entry in its format;
+    // false only when the clipboard could not be opened (bytes that find no
+    // memory are left out).
+    virtual bool setEntries(const vector<ClipboardEntry>& entries) = 0;
     // The clipboard's data handle of the format, valid until the clipboard
     // next changes; null when there is none or the clipboard is not open to
     // us.
@@ -60,6 +65,7 @@ class Clipboard : public RefCounted {
 public:
     enum : uint32_t {
         formatText = 1,
+        formatUnicodeText = 13,
         formatFileDrop = 15,
         messageDrawClipboard = 776,
         messageChangeChain = 781,
@@ -74,7 +80,9 @@ public:
     virtual Dependee* getChangeEvent();
     // False only when the clipboard could not be opened.
     virtual bool setData(uint32_t format, const char* bytes, size_t length);
-    // The UTF-8 bytes with their terminating zero, as CF_TEXT.
+    // The UTF-8 bytes with their terminating zero as CF_TEXT, and the same
+    // text in UTF-16 as CF_UNICODETEXT, which other programs read (the
+    // system would make theirs from CF_TEXT through the ANSI code page).
     virtual void setText(const string& text);
     // Puts the files on the clipboard as a file-drop list of copies in a
     // temporary folder of the clipboard's own, kept until the clipboard
@@ -84,7 +92,8 @@ public:
     // as it was.
     virtual void copyFiles(const vector<string>& paths);
     virtual void* getData(uint32_t format);
-    // The CF_TEXT data up to its first zero; empty when there is none.
+    // The text up to its first zero: the CF_UNICODETEXT data in UTF-8, or
+    // else the CF_TEXT bytes; empty when there is none.
     virtual string getText();
     virtual void clear();
 

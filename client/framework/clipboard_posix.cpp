@@ -18,10 +18,11 @@ ProcessClipboard& processClipboard() {
 
 class ProcessClipboardBackend : public ClipboardBackend {
 public:
-    bool setData(uint32_t format, const char* bytes, size_t length) override {
+    bool setEntries(const vector<ClipboardEntry>& entries) override {
         ProcessClipboard& clipboard = processClipboard();
         clipboard.formats.clear();
-        clipboard.formats[format] = string(bytes, length);
+        for (const ClipboardEntry& entry : entries)
+            clipboard.formats[entry.format] = entry.bytes;
         ++clipboard.sequence;
         return true;
     }

@@ -10,21 +10,26 @@ class Win32ClipboardBackend : public ClipboardBackend {
 public:
     explicit Win32ClipboardBackend(HWND owner) : owner(owner) {}
 
-    bool setData(uint32_t format, const char* bytes, size_t length) override {
+    bool setEntries(const vector<ClipboardEntry>& entries) override {
         if (!OpenClipboard(owner))
             return false;
         EmptyClipboard();
-        // Shareable, as other programs read it after we let go.
-        if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, length ? length : 1)) {
-            if (void* target = GlobalLock(memory)) {
-                if (length)
-                    memcpy(target, bytes, length);
-                GlobalUnlock(memory);
-                if (!SetClipboardData(format, memory))
-                    GlobalFree(memory);
-            } else {
+        for (const ClipboardEntry& entry : entries) {
+            size_t length = entry.bytes.size();
+            // Shareable, as other programs read it after we let go.
+            HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, length ? length : 1);
+            if (!memory)
+                continue;
+            void* target = GlobalLock(memory);
+            if (!target) {
                 GlobalFree(memory);
+                continue;
             }
+            if (length)
+                memcpy(target, entry.bytes.c_str(), length);
+            GlobalUnlock(memory);
+            if (!SetClipboardData(entry.format, memory))
+                GlobalFree(memory);
         }
         CloseClipboard();
         return true;

@@ -22,11 +22,12 @@ namespace {
 // An in-memory clipboard that records what was asked of it.
 class RecordingBackend : public ClipboardBackend {
 public:
-    bool setData(uint32_t format, const char* bytes, size_t length) override {
+    bool setEntries(const vector<ClipboardEntry>& entries) override {
         if (locked)
             return false;
         formats.clear();
-        formats[format] = string(bytes, length);
+        for (const ClipboardEntry& entry : entries)
+            formats[entry.format] = entry.bytes;
         ++sequence;
         ++writes;
         return true;
@@ -247,13 +248,21 @@ TEST_CASE("clipboard: copying no file, or none that exists, leaves the clipboard
     CHECK(clipboard->heldFolder().empty());
 }
 
-TEST_CASE("clipboard: text goes as CF_TEXT with its zero and reads back up to the zero") {
+TEST_CASE("clipboard: text goes as UTF-8 and as UTF-16, each with its zero, and reads back up to the zero") {
     RefPtr<RecordingBackend> backend = new RecordingBackend;
     RefPtr<Clipboard> clipboard = new Clipboard(backend, nullptr);
     clipboard->setText("Z\xc3\xbcrich");
     CHECK(std::string(backend->formats[Clipboard::formatText].c_str(), backend->formats[Clipboard::formatText].size()) ==
           std::string("Z\xc3\xbcrich\0", 8));
+    const string& wide = backend->formats[Clipboard::formatUnicodeText];
+    CHECK(std::string(wide.c_str(), wide.size()) == std::string("Z\0\xfc\0r\0i\0c\0h\0\0\0", 14));
     CHECK(clipboard->getText() == "Z\xc3\xbcrich");
+    // Another program's text: the UTF-16 form wins over the narrow one.
+    backend->formats.clear();
+    backend->formats[Clipboard::formatText] = string("Gen\xe8ve", 7);
+    backend->formats[Clipboard::formatUnicodeText] = string("G\0e\0n\0\xe8\0v\0e\0\0\0tail", 18);
+    CHECK(clipboard->getText() == "Gen\xc3\xa8ve");
+    backend->formats.clear();
     backend->formats[Clipboard::formatText] = string("cut\0tail", 8);
     CHECK(clipboard->getText() == "cut");
     // An unopenable clipboard reads as empty and refuses writes.

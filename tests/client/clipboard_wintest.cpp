@@ -168,6 +168,12 @@ TEST_CASE("clipboard: another program reads the text, and its object document na
     REQUIRE(document->readNext(object));
     CHECK(object.getString("sys-name") == "core switch");
 
+    // Texts beyond ASCII both ways.
+    clipboard->setText("Z\xc3\xbcrich-S\xc3\xbc\x64");
+    CHECK(otherProgramReads("UTF8_STRING", "Z\xc3\xbcrich-S\xc3\xbc\x64") == "Z\xc3\xbcrich-S\xc3\xbc\x64");
+    otherProgramCopies("Gen\xc3\xa8ve \xe2\x86\x92 Z\xc3\xbcrich");
+    CHECK(pumpUntil([&] { return clipboard->getText() == "Gen\xc3\xa8ve \xe2\x86\x92 Z\xc3\xbcrich"; }, 8000));
+
     // Our own write ends the other program's hold.
     clipboard->clear();
     CHECK(clipboard->getText().empty());

@@ -194,6 +194,10 @@ FontFace* FontManager::matchFace(const string& family, bool bold, bool italic) {
     return new FontFace(face);
 }
 
+FileTypeCache* FontManager::getFontFiles() {
+    return fontFiles;
+}
+
 FontFace* FontManager::getFace(const string& family, bool bold, bool italic) {
     FaceKey key{family, bold, italic};
     auto found = faces.find(key);

@@ -481,5 +481,5 @@ void TransferList::putClipboard() {
     vector<string> paths = clipboardFiles;
     clipboardFiles.clear();
     if (clipboard)
-        clipboard->setFiles(paths);
+        clipboard->copyFiles(paths);
 }

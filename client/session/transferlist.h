@@ -36,7 +36,7 @@ class Transfer;
 // program's clipboard implements it, tests count the calls.
 class TransferClipboard : public RefCounted {
 public:
-    virtual void setFiles(const vector<string>& paths) = 0;
+    virtual void copyFiles(const vector<string>& paths) = 0;
 };
 
 // The path of a router folder: the names of the folder and its containers up

@@ -1,6 +1,7 @@
 #include "client/shell/shellsessionwindows.h"
 
 #include "base/functionlistener.h"
+#include "client/framework/sessionclipboard.h"
 #include "common/filetype.h"
 
 ShellSessionWindows::ShellSessionWindows(const PanelCallback& onPanel) : panelCallback(onPanel) {}
@@ -12,8 +13,8 @@ void ShellSessionWindows::createServices(ClientSession* session) {
 }
 
 void ShellSessionWindows::dropServices(ClientSession*) {
-    if (fontCache && readyListener)
-        fontCache->readyEvent()->removeListener(readyListener);
+    if (fonts && fonts->getFontFiles() && readyListener)
+        fonts->getFontFiles()->readyEvent()->removeListener(readyListener);
     readyListener = nullptr;
     pictures = nullptr;
     fonts = nullptr;
@@ -21,15 +22,17 @@ void ShellSessionWindows::dropServices(ClientSession*) {
 }
 
 void ShellSessionWindows::whenFontsReady(ClientSession*, const function<void()>& ready) {
-    if (!fontCache) {
+    // The font manager's font files say when the server's fonts are ready.
+    FileTypeCache* fontFiles = fonts ? fonts->getFontFiles() : nullptr;
+    if (!fontFiles) {
         ready();
         return;
     }
     if (readyListener)
-        fontCache->readyEvent()->removeListener(readyListener);
+        fontFiles->readyEvent()->removeListener(readyListener);
     readyListener = new FunctionListener([ready](IEvent*) { ready(); });
     // Told at once when the fonts are there already.
-    fontCache->readyEvent()->addListener(readyListener);
+    fontFiles->readyEvent()->addListener(readyListener);
 }
 
 void ShellSessionWindows::showPanel(ClientSession*, BaseObject* panel) {
@@ -40,4 +43,12 @@ void ShellSessionWindows::showPanel(ClientSession*, BaseObject* panel) {
 void ShellSessionWindows::closeAll(ClientSession*) {
     if (panelCallback)
         panelCallback(nullptr);
+}
+
+ConfirmClipboard* ShellSessionWindows::confirmClipboard() {
+    return createConfirmClipboard();
+}
+
+TransferClipboard* ShellSessionWindows::transferClipboard() {
+    return createTransferClipboard();
 }

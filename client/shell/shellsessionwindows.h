@@ -25,6 +25,9 @@ public:
     void whenFontsReady(ClientSession* session, const function<void()>& ready) override;
     void showPanel(ClientSession* session, BaseObject* panel) override;
     void closeAll(ClientSession* session) override;
+    // The process clipboard.
+    ConfirmClipboard* confirmClipboard() override;
+    TransferClipboard* transferClipboard() override;
 
     FontManager* fontManager() const { return fonts; }
     PictureCache* pictureCache() const { return pictures; }

@@ -152,7 +152,7 @@ struct FakeStore : FileStore {
 };
 
 struct FakeClipboard : TransferClipboard {
-    void setFiles(const vector<string>& paths) override {
+    void copyFiles(const vector<string>& paths) override {
         std::vector<std::string> names;
         for (const string& path : paths)
             names.push_back(path.c_str());

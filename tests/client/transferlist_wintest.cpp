@@ -101,7 +101,7 @@ std::string scenario(const std::string& storeFiles, const std::string& routerFil
 }
 
 struct CountingClipboard : TransferClipboard {
-    void setFiles(const vector<string>& paths) override {
+    void copyFiles(const vector<string>& paths) override {
         ++puts;
         count = paths.size();
     }

@@ -1,0 +1,95 @@
+#include "client/framework/clipboard.h"
+
+#include "gui/win32.h"
+
+#include <string.h>
+
+namespace {
+
+class Win32ClipboardBackend : public ClipboardBackend {
+public:
+    explicit Win32ClipboardBackend(HWND owner) : owner(owner) {}
+
+    bool setEntries(const vector<ClipboardEntry>& entries) override {
+        if (!OpenClipboard(owner))
+            return false;
+        EmptyClipboard();
+        for (const ClipboardEntry& entry : entries) {
+            size_t length = entry.bytes.size();
+            // Shareable, as other programs read it after we let go.
+            HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, length ? length : 1);
+            if (!memory)
+                continue;
+            void* target = GlobalLock(memory);
+            if (!target) {
+                GlobalFree(memory);
+                continue;
+            }
+            if (length)
+                memcpy(target, entry.bytes.c_str(), length);
+            GlobalUnlock(memory);
+            if (!SetClipboardData(entry.format, memory))
+                GlobalFree(memory);
+        }
+        CloseClipboard();
+        return true;
+    }
+
+    void* getData(uint32_t format) override {
+        if (!OpenClipboard(owner))
+            return nullptr;
+        HANDLE data = GetClipboardData(format);
+        CloseClipboard();
+        return data;
+    }
+
+    bool readData(uint32_t format, string& bytes) override {
+        if (!OpenClipboard(owner))
+            return false;
+        bool found = false;
+        if (HANDLE data = GetClipboardData(format)) {
+            if (const char* source = static_cast<const char*>(GlobalLock(data))) {
+                bytes = string(source, GlobalSize(data));
+                GlobalUnlock(data);
+                found = true;
+            }
+        }
+        CloseClipboard();
+        return found;
+    }
+
+    bool clear() override {
+        if (!OpenClipboard(owner))
+            return false;
+        EmptyClipboard();
+        CloseClipboard();
+        return true;
+    }
+
+    uint32_t sequenceNumber() override { return GetClipboardSequenceNumber(); }
+
+    bool joinViewerChain(void* window, void** next) override {
+        // The answer is null both for an empty chain and for a failure.
+        SetLastError(0);
+        HWND following = SetClipboardViewer(static_cast<HWND>(window));
+        *next = following;
+        return following || GetLastError() == 0;
+    }
+
+    void leaveViewerChain(void* window, void* next) override {
+        ChangeClipboardChain(static_cast<HWND>(window), static_cast<HWND>(next));
+    }
+
+    void passOn(void* next, uint32_t message, uintptr_t wParam, intptr_t lParam) override {
+        SendMessageW(static_cast<HWND>(next), message, WPARAM(wParam), LPARAM(lParam));
+    }
+
+private:
+    HWND owner;
+};
+
+}  // namespace
+
+ClipboardBackend* createPlatformClipboardBackend(void* owner) {
+    return new Win32ClipboardBackend(static_cast<HWND>(owner));
+}

@@ -51,14 +51,9 @@ bool ViewLabel::isError(unsigned id) const {
     return id < states.size() && (states[id] == labelChangedInvalid || states[id] == labelInvalid);
 }
 
-void ViewLabel::recolor() {
-    ICaption* text = getCaption(caption);
-    if (!text)
-        return;
-    if (!isEnabled()) {
-        text->setTextColor(Color(Color::grayText));
-        return;
-    }
+Color ViewLabel::captionColor() const {
+    if (!isEnabled())
+        return Color(Color::grayText);
     bool error = false;
     bool changed = false;
     for (LabelState state : states) {
@@ -66,11 +61,15 @@ void ViewLabel::recolor() {
         changed = changed || state == labelChanged;
     }
     if (error)
-        text->setTextColor(Color::fromRgb(255, 0, 0));
-    else if (changed)
-        text->setTextColor(Color::fromRgb(0, 0, 255));
-    else
-        text->setTextColor(Color(Color::windowText));
+        return Color::fromRgb(255, 0, 0);
+    if (changed)
+        return Color::fromRgb(0, 0, 255);
+    return Color(Color::windowText);
+}
+
+void ViewLabel::recolor() {
+    if (ICaption* text = getCaption(caption))
+        text->setTextColor(captionColor());
 }
 
 ViewLabel* getViewLabel(IBase* label) {

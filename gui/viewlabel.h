@@ -9,6 +9,7 @@
 // getIface answers viewLabelInterface with the label and passes every other
 // number on to the caption object.
 
+#include "base/color.h"
 #include "gui/interfacenumbers.h"
 #include "refcounted.h"
 #include "refptr.h"
@@ -50,6 +51,9 @@ public:
     // The state is labelChangedInvalid or labelInvalid.
     bool isError(unsigned id) const;
 
+    // The colour the caption shows now: grey while disabled, else red, blue
+    // or the system text colour by the states.
+    Color captionColor() const;
     IBase* getCaptionObject() const { return caption; }
     size_t stateCount() const { return states.size(); }
 

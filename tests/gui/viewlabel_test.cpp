@@ -71,6 +71,7 @@ TEST_CASE("ViewLabel: the caption colour of the states of its views") {
         CAPTURE(int(item.first));
         CAPTURE(int(item.second));
         CHECK(caption->last() == item.expected);
+        CHECK(label->captionColor() == item.expected);
         CHECK(label->isChanged(first) == (item.first == labelChanged || item.first == labelChangedInvalid));
         CHECK(label->isError(second) == (item.second == labelChangedInvalid || item.second == labelInvalid));
     }

@@ -153,6 +153,13 @@ void ComboView::disable() {
 void ComboView::onUserChange(IEvent*) {
     if (loading || !box)
         return;
+    // A person chooses in a box that has the focus; without it the box chose
+    // by itself after a change of its list (the first item of a list that was
+    // empty), and the view goes on waiting for its stored id.
+    IWindow* window = box->getWindow();
+    HWND focus = GetFocus();
+    if (pending && window && focus != window->getHandle() && !IsChild(window->getHandle(), focus))
+        return;
     if (box->isDroppedDown()) {
         pending = false;
         fireEvent(changeEvent);

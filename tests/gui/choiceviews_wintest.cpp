@@ -191,6 +191,27 @@ TEST_CASE("Combo view: a pick made while waiting for a late item is kept when th
     CHECK(members->device == 5);
 }
 
+TEST_CASE("Combo view: over a list that is empty at load, the box's own choice of a first item is no pick") {
+    GuiTestSession session;
+    RefPtr<ChangingEnum> devices = new ChangingEnum;
+    RefPtr<Members> members = new Members;
+    ViewForm form("Combo empty", members);
+    RefPtr<ComboView> view = createComboView("Device", &members->device, devices, false);
+    form.add(view);
+    IBase* label = form.labels.back();
+    form.show();
+    SetFocus(nullptr);
+    CHECK(view->isPending());
+    devices->add(3, "core");
+    GuiTestSession::settleWindows();
+    CHECK(view->isPending());
+    CHECK(ViewForm::captionColor(label) == blue);
+    devices->add(7, "late");
+    REQUIRE(pumpUntil([&] { return !view->isPending(); }));
+    CHECK(view->getValue() == 7);
+    CHECK(ViewForm::captionColor(label) == Color(COLOR_WINDOWTEXT));
+}
+
 TEST_CASE("Radio view: one button per item, the click marks the row changed, none checked stores -1") {
     static const char* const schedules[] = {"Hourly", "", "Daily", nullptr};
     GuiTestSession session;

@@ -1,0 +1,83 @@
+#include "gui/viewlabel.h"
+
+#include "base/assert.h"
+#include "base/color.h"
+#include "gui/caption.h"
+
+ViewLabel::ViewLabel(IBase* caption) : caption(caption), enableCount(0) {}
+
+IBase* ViewLabel::getIface(uint32_t number) {
+    if (number == viewLabelInterface)
+        return this;
+    return caption ? caption->getIface(number) : nullptr;
+}
+
+void ViewLabel::enable() {
+    if (++enableCount == 0)
+        recolor();
+}
+
+void ViewLabel::disable() {
+    if (enableCount-- == 0)
+        recolor();
+}
+
+unsigned ViewLabel::addState() {
+    states.push_back(labelUnchanged);
+    return unsigned(states.size() - 1);
+}
+
+void ViewLabel::setState(unsigned id, LabelState state) {
+    ASSERT(id < states.size());
+    if (id >= states.size() || states[id] == state)
+        return;
+    states[id] = state;
+    if (isEnabled())
+        recolor();
+}
+
+LabelState ViewLabel::getState(unsigned id) const {
+    ASSERT(id < states.size());
+    return id < states.size() ? states[id] : labelUnchanged;
+}
+
+bool ViewLabel::isChanged(unsigned id) const {
+    ASSERT(id < states.size());
+    return id < states.size() && (states[id] == labelChanged || states[id] == labelChangedInvalid);
+}
+
+bool ViewLabel::isError(unsigned id) const {
+    ASSERT(id < states.size());
+    return id < states.size() && (states[id] == labelChangedInvalid || states[id] == labelInvalid);
+}
+
+Color ViewLabel::captionColor() const {
+    if (!isEnabled())
+        return Color(Color::grayText);
+    bool error = false;
+    bool changed = false;
+    for (LabelState state : states) {
+        error = error || state == labelChangedInvalid || state == labelInvalid;
+        changed = changed || state == labelChanged;
+    }
+    if (error)
+        return Color::fromRgb(255, 0, 0);
+    if (changed)
+        return Color::fromRgb(0, 0, 255);
+    return Color(Color::windowText);
+}
+
+void ViewLabel::recolor() {
+    if (ICaption* text = getCaption(caption))
+        text->setTextColor(captionColor());
+}
+
+ViewLabel* getViewLabel(IBase* label) {
+    if (!label)
+        return nullptr;
+    if (IBase* own = label->getIface(viewLabelInterface))
+        return static_cast<ViewLabel*>(own);
+    if (label->getIface(captionInterface))
+        return new ViewLabel(label);
+    return nullptr;
+}

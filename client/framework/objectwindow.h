@@ -30,6 +30,7 @@ class StatusBar;
 class SubscriptionList;
 class Timer;
 class TopWindow;
+class WindowSettings;
 
 class ObjectWindow : public RefCounted {
 public:
@@ -59,6 +60,9 @@ public:
     void addMemberView(View* view, size_t memberOffset, const char* note = "");
     // Called by the per-type editors after their rows are added.
     void load();
+    // The tracker the window is registered with: a new object's editor is
+    // filed under the object's id once the server gave it one.
+    void setTracker(WindowSettings* tracker);
 
     // The buttons' actions.
     void ok();
@@ -103,6 +107,7 @@ private:
     RefPtr<SubscriptionList> subscriptions;
     RefPtr<EventListener> removalListener;
     RefPtr<Timer> poll;
+    RefPtr<WindowSettings> tracker;
     struct MemberRow {
         RefPtr<View> view;
         size_t offset;

@@ -15,6 +15,7 @@
 #include "gui/statusbar.h"
 #include "gui/topwindow.h"
 #include "gui/window.h"
+#include "gui/windowsettings.h"
 
 ObjectWindow::ObjectWindow(IBase* owner, AMirror* mirror, Confirmer* confirmer, ObjectArray* objects, bool tabbed,
                            bool copy, bool remove, const CopyOpener& opener)
@@ -71,6 +72,10 @@ void ObjectWindow::load() {
         window->setRect(nullptr, Rect(80, 80, 80 + size.x, 80 + size.y), 0);
         window->show(true);
     }
+}
+
+void ObjectWindow::setTracker(WindowSettings* windows) {
+    tracker = windows;
 }
 
 void ObjectWindow::schedulePoll() {
@@ -182,6 +187,8 @@ void ObjectWindow::onReply(const Message& reply, bool closeAfter) {
     setStatus(string(), false);
     top->getWindow()->setText(edit->getTitle());
     setButtons(true);
+    if (tracker)
+        tracker->setKey(this, edit->getKey());
 }
 
 void ObjectWindow::cancel() {

@@ -13,6 +13,7 @@
 #include "gui/labels.h"
 #include "gui/topwindow.h"
 #include "gui/window.h"
+#include "gui/windowsettings.h"
 
 #include "gui/guiharness.h"
 
@@ -115,6 +116,27 @@ TEST_CASE("ObjectWindow: a new object is added by Apply, then changed by Ok, whi
     REQUIRE(f.waitClosed(window));
     CHECK(f.events() == Lines{"request 4"});
     REQUIRE(f.settlesAt(std::string(initial) + ";5:List Test Item:78:1"));
+}
+
+TEST_CASE("ObjectWindow: two new objects' editors side by side; each is filed under its id after the add") {
+    WindowFixture f;
+    RefPtr<WindowSettings> tracker = createWindowSettings();
+    RefPtr<ObjectWindow> first = f.open(new ObjectArray(f.mirror->createObject()));
+    RefPtr<CountView> firstCount = f.count;
+    RefPtr<ObjectWindow> second = f.open(new ObjectArray(f.mirror->createObject()));
+    tracker->addWindow(first.get(), "List Test Item", first->getEdit()->getKey(), 0);
+    tracker->addWindow(second.get(), "List Test Item", second->getEdit()->getKey(), 0);
+    first->setTracker(tracker.get());
+    CHECK(tracker->windowCount() == 2);
+    CHECK(first->getEdit()->getKey() != second->getEdit()->getKey());
+    int oldKey = first->getEdit()->getKey();
+    firstCount->type(5);
+    first->getButtons()->click(ObjectWindow::buttonApply);
+    REQUIRE(f.settlesAt(std::string(initial) + ";5:List Test Item:5:1"));
+    REQUIRE(f.harness.runUntil([&] { return tracker->activate("List Test Item", 5, false); }));
+    CHECK_FALSE(tracker->activate("List Test Item", oldKey, false));
+    CHECK(tracker->activate("List Test Item", second->getEdit()->getKey(), false));
+    tracker->closeAll();
 }
 
 TEST_CASE("ObjectWindow: three objects edited at once; a row set to the default still reaches all three") {

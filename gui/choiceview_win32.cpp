@@ -1,0 +1,369 @@
+#include "gui/win32.h"
+
+#include "gui/choiceview.h"
+
+#include "base/addressconvertors.h"
+#include "base/membercallback.h"
+#include "gui/labels.h"
+#include "gui/panes.h"
+#include "gui/window.h"
+#include "gui/windoweventregistry.h"
+
+#include <stdlib.h>
+
+namespace {
+
+void fireEvent(Dependee* source) {
+    RefPtr<Dependee> held = source;
+    held->fire();
+}
+
+bool readDecimal(const string& text, uint32_t* number) {
+    if (text.empty() || text.size() > 10)
+        return false;
+    uint64_t result = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+        result = result * 10 + uint32_t(text[i] - '0');
+    }
+    if (result > 0xFFFFFFFFu)
+        return false;
+    *number = uint32_t(result);
+    return true;
+}
+
+} // namespace
+
+uint32_t parseItemText(IEnum* items, const string& text) {
+    for (BaseObject* item = items->next(nullptr); item; item = items->next(item))
+        if (items->getName(item) == text)
+            return item->getId();
+    uint32_t number = 0;
+    if (readDecimal(text, &number))
+        return number;
+    return 0xFFFFFFFFu;
+}
+
+ComboView::ComboView(const string& name, uint32_t* value, IEnum* items, bool sorted)
+    : name(name), value(value), items(items), sorted(sorted), stateId(0), changeEvent(new Dependee), pending(false),
+      loading(false), enableCount(0) {}
+
+ComboView::~ComboView() {}
+
+IBase* ComboView::createLabel(IBase* parent) {
+    return createViewLabel(parent, name + ":");
+}
+
+IBase* ComboView::createWidget(IBase* parent, IBase* caption) {
+    label = getViewLabel(caption);
+    if (label)
+        stateId = label->addState();
+    box = createComboBox(parent, items, false, sorted, nullptr, -1, -1);
+    box->setSelectFirst(true);
+    selectSubscription =
+        subscribe(box->getSelectEvent(), createMemberCallback<EventListener>(this, &ComboView::onUserChange));
+    editSubscription =
+        subscribe(box->getEditChangeEvent(), createMemberCallback<EventListener>(this, &ComboView::onUserChange));
+    itemsSubscription = items->subscribe([this](unsigned code, BaseObject* item) { onItemsChange(code, item); });
+    if (enableCount < 0)
+        box->setEnabled(false);
+    return box;
+}
+
+void ComboView::setState(LabelState state) {
+    if (label)
+        label->setState(stateId, state);
+}
+
+void ComboView::select() {
+    if (!box)
+        return;
+    box->setValue(*value);
+    uint32_t shown = 0;
+    if (!box->getValue(&shown) || shown != *value)
+        box->selectFirstItem();
+}
+
+void ComboView::load() {
+    if (!box || box->isDroppedDown())
+        return;
+    loading = true;
+    select();
+    // As if the user had chosen: subscribers to the box's reflected
+    // messages see the value.
+    if (IWindow* window = box->getWindow()) {
+        WindowMessageEvent event(window, WM_COMMAND, CBN_SELCHANGE);
+        getWindowEventRegistry()->fire(window, WM_COMMAND, CBN_SELCHANGE, &event);
+    }
+    loading = false;
+    pending = getValue() != *value;
+    setState(pending ? labelChanged : labelUnchanged);
+    fireEvent(changeEvent);
+}
+
+uint32_t ComboView::getValue() {
+    if (!box)
+        return 0;
+    uint32_t id = 0;
+    if (box->getValue(&id))
+        return id;
+    uint32_t parsed = parseItemText(items, box->getTrimmedText());
+    return parsed == 0xFFFFFFFFu ? 0 : parsed;
+}
+
+void ComboView::store() {
+    if (!box)
+        return;
+    // The chosen entry's id first: two items may share a name.
+    uint32_t id = 0;
+    if (box->getValue(&id))
+        *value = id;
+    else
+        *value = parseItemText(items, box->getTrimmedText());
+    pending = false;
+    setState(labelUnchanged);
+}
+
+void ComboView::refresh() {
+    if (!isChanged() || pending)
+        load();
+}
+
+void ComboView::enable() {
+    if (label)
+        label->enable();
+    if (++enableCount != 0)
+        return;
+    if (box)
+        box->setEnabled(true);
+    fireEvent(changeEvent);
+}
+
+void ComboView::disable() {
+    if (label)
+        label->disable();
+    if (enableCount-- != 0)
+        return;
+    if (box)
+        box->setEnabled(false);
+    fireEvent(changeEvent);
+}
+
+void ComboView::onUserChange(IEvent*) {
+    if (loading || !box)
+        return;
+    if (box->isDroppedDown()) {
+        pending = false;
+        fireEvent(changeEvent);
+        return;
+    }
+    if (getValue() == *value)
+        return;
+    setState(labelChanged);
+    pending = false;
+    fireEvent(changeEvent);
+}
+
+void ComboView::onItemsChange(unsigned, BaseObject*) {
+    if (!pending || !items->get(*value))
+        return;
+    if (retryTimer && retryTimer->pending())
+        return;
+    retryTimer = new Timer(0, [this] { onRetry(); });
+}
+
+void ComboView::onRetry() {
+    if (pending)
+        load();
+}
+
+EditComboView::EditComboView(const string& name, void* value, Convertor* convertor, IEnum* presets, bool sorted,
+                             bool numberMember)
+    : name(name), value(value), convertor(convertor), presets(presets), sorted(sorted), numberMember(numberMember),
+      stateId(0),
+      changeEvent(new Dependee), enableCount(0), error(false), loading(false) {}
+
+EditComboView::~EditComboView() {}
+
+void EditComboView::getError(string& title, string& text, bool focus) {
+    if (focus && box)
+        if (IWindow* window = box->getWindow())
+            window->setFocus();
+    title = "Error in " + name;
+    text = "Error in " + name + " - " + convertor->describe() + " expected";
+}
+
+IBase* EditComboView::createLabel(IBase* parent) {
+    return createViewLabel(parent, name + ":");
+}
+
+IBase* EditComboView::createWidget(IBase* parent, IBase* caption) {
+    label = getViewLabel(caption);
+    if (label)
+        stateId = label->addState();
+    box = createComboBox(parent, presets, true, sorted, nullptr, -1, -1);
+    selectSubscription =
+        subscribe(box->getSelectEvent(), createMemberCallback<EventListener>(this, &EditComboView::onUserChange));
+    editSubscription =
+        subscribe(box->getEditChangeEvent(), createMemberCallback<EventListener>(this, &EditComboView::onUserChange));
+    if (enableCount < 0)
+        box->setEnabled(false);
+    return box;
+}
+
+void EditComboView::setState(LabelState state) {
+    error = state == labelChangedInvalid || state == labelInvalid;
+    if (label)
+        label->setState(stateId, state);
+}
+
+void EditComboView::load() {
+    if (!box)
+        return;
+    loading = true;
+    loadedText = convertor->toString(value);
+    box->setText(loadedText);
+    loading = false;
+    setState(convertor->isValid(box->getTrimmedText()) ? labelUnchanged : labelInvalid);
+    fireEvent(changeEvent);
+}
+
+void EditComboView::store() {
+    if (!box)
+        return;
+    convertor->fromString(value, box->getTrimmedText());
+    setState(labelUnchanged);
+}
+
+uint32_t EditComboView::getValue() {
+    if (!box)
+        return 0;
+    string text = box->getTrimmedText();
+    if (!convertor->isValid(text))
+        return 0;
+    // Only a number member can be parsed into one; a convertor of another
+    // kind would write past it.
+    if (!numberMember)
+        return 0;
+    uint32_t number = 0;
+    convertor->fromString(&number, text);
+    return number;
+}
+
+void EditComboView::checkText() {
+    setState(convertor->isValid(box->getTrimmedText()) ? labelChanged : labelChangedInvalid);
+    fireEvent(changeEvent);
+}
+
+void EditComboView::onUserChange(IEvent*) {
+    if (loading || !box)
+        return;
+    checkText();
+    // A pick from the list reports its event before the box's text follows:
+    // look again once it has.
+    if (box->getText() == loadedText && !(recheckTimer && recheckTimer->pending()))
+        recheckTimer = new Timer(0, [this] { onRecheck(); });
+}
+
+void EditComboView::onRecheck() {
+    if (box && box->getText() != loadedText)
+        checkText();
+}
+
+void EditComboView::enable() {
+    if (label)
+        label->enable();
+    if (++enableCount != 0)
+        return;
+    if (box)
+        box->setEnabled(true);
+    fireEvent(changeEvent);
+}
+
+void EditComboView::disable() {
+    if (label)
+        label->disable();
+    if (enableCount-- != 0)
+        return;
+    if (box)
+        box->setEnabled(false);
+    fireEvent(changeEvent);
+}
+
+RadioView::RadioView(const string& name, uint32_t* value, IEnum* items, bool horizontal)
+    : name(name), value(value), items(items), horizontal(horizontal), stateId(0), changeEvent(new Dependee) {}
+
+RadioView::~RadioView() {}
+
+IBase* RadioView::createLabel(IBase* parent) {
+    return ::createLabel(parent, name + ":", false);
+}
+
+IBase* RadioView::createWidget(IBase* parent, IBase* caption) {
+    label = getViewLabel(caption);
+    if (label)
+        stateId = label->addState();
+    if (horizontal)
+        pane = static_cast<IBase*>(createFlowPane(parent, 10, true));
+    else
+        pane = static_cast<IBase*>(createGridPane(parent, 6, 6, false));
+    bool first = true;
+    for (BaseObject* item = items->next(nullptr); item; item = items->next(item)) {
+        string itemName = items->getName(item);
+        Button button;
+        button.id = item->getId();
+        button.button = createRadioButton(pane, itemName.empty() ? string("(unknown)") : itemName, first);
+        button.subscription =
+            subscribe(button.button->getClickEvent(), createMemberCallback<EventListener>(this, &RadioView::onClick));
+        buttons.push_back(button);
+        first = false;
+    }
+    return pane;
+}
+
+void RadioView::load() {
+    for (Button& button : buttons)
+        button.button->setChecked(button.id == *value);
+    if (label)
+        label->setState(stateId, labelUnchanged);
+}
+
+void RadioView::store() {
+    *value = getValue();
+    if (label)
+        label->setState(stateId, labelUnchanged);
+}
+
+uint32_t RadioView::getValue() {
+    for (Button& button : buttons)
+        if (button.button->isChecked())
+            return button.id;
+    return 0xFFFFFFFFu;
+}
+
+void RadioView::onClick(IEvent*) {
+    if (label)
+        label->setState(stateId, labelChanged);
+    fireEvent(changeEvent);
+}
+
+ComboView* createComboView(const string& name, uint32_t* value, IEnum* items, bool sorted) {
+    return new ComboView(name, value, items, sorted);
+}
+
+ComboView* createSortedComboView(const string& name, uint32_t* value, IEnum* items) {
+    return new ComboView(name, value, items, true);
+}
+
+EditComboView* createEditComboView(const string& name, void* value, Convertor* convertor, IEnum* presets) {
+    return new EditComboView(name, value, convertor, presets, false, false);
+}
+
+EditComboView* createMacComboView(const string& name, void* value, IEnum* presets) {
+    return new EditComboView(name, value, createMacAddressConvertor(), presets, false, false);
+}
+
+RadioView* createRadioView(const string& name, uint32_t* value, IEnum* items, bool horizontal) {
+    return new RadioView(name, value, items, horizontal);
+}

@@ -1,0 +1,165 @@
+#include "gui/win32.h"
+
+#include "gui/optionalfieldview.h"
+
+#include "base/addressconvertors.h"
+#include "base/membercallback.h"
+#include "base/numberconvertors.h"
+#include "gui/window.h"
+
+namespace {
+
+IWindow* windowOf(IBase* object) {
+    return object ? static_cast<IWindow*>(object->getIface(windowInterface)) : nullptr;
+}
+
+} // namespace
+
+OptionalFieldView::OptionalFieldView(const string& name, void* value, Convertor* convertor, uint32_t width)
+    : name(name), value(value), convertor(convertor), stateId(0),
+      inner(createFieldView(name, value, convertor, 0, 1, false, nullptr)), width(width), syncing(false) {}
+
+bool OptionalFieldView::isValid() {
+    return !box || !box->isChecked() || inner->isValid();
+}
+
+IBase* OptionalFieldView::createLabel(IBase* parent) {
+    return createViewLabel(parent, name + ":");
+}
+
+IBase* OptionalFieldView::createWidget(IBase* parent, IBase* caption) {
+    label = getViewLabel(caption);
+    if (label)
+        stateId = label->addState();
+    pane = createFlowPane(parent, 0, true);
+    box = createCheckBox(pane, "");
+    if (IWindow* boxWindow = box->getWindow())
+        boxWindow->setTabStop(false);
+    ITextControl* edit = static_cast<ITextControl*>(inner->createWidget(pane, label));
+    if (edit)
+        edit->setWidthChars(width ? width : 8);
+    boxSubscription =
+        subscribe(box->getChangeEvent(), createMemberCallback<EventListener>(this, &OptionalFieldView::onBoxChange));
+    if (edit) {
+        textSubscription = subscribe(edit->getChangeEvent(),
+                                     createMemberCallback<EventListener>(this, &OptionalFieldView::onTextChange));
+        charSubscription =
+            subscribe(edit->getCharEvent(), createMemberCallback<EventListener>(this, &OptionalFieldView::onChar));
+    }
+    return pane;
+}
+
+void OptionalFieldView::setState(LabelState state) {
+    if (label)
+        label->setState(stateId, state);
+}
+
+void OptionalFieldView::load() {
+    ITextControl* edit = inner->getEdit();
+    if (!edit || !box)
+        return;
+    syncing = true;
+    if (convertor->isSet(value)) {
+        edit->setEditable(true);
+        inner->load();
+        box->setChecked(true);
+    } else {
+        inner->showEmpty();
+        edit->setEditable(false);
+        box->setChecked(false);
+    }
+    syncing = false;
+    setState(labelUnchanged);
+}
+
+void OptionalFieldView::store() {
+    if (box && box->isChecked())
+        inner->store();
+    else
+        convertor->reset(value);
+    setState(labelUnchanged);
+}
+
+bool OptionalFieldView::isChanged() {
+    return (label && label->isChanged(stateId)) || inner->isChanged();
+}
+
+void OptionalFieldView::syncBox() {
+    if (!box)
+        return;
+    ITextControl* edit = inner->getEdit();
+    bool enabled = inner->isEnabled();
+    box->setEnabled(enabled);
+    box->setChecked(enabled && edit && !edit->getText().empty());
+}
+
+void OptionalFieldView::enable() {
+    inner->enable();
+    syncBox();
+}
+
+void OptionalFieldView::disable() {
+    inner->disable();
+    syncBox();
+}
+
+void OptionalFieldView::onBoxChange(IEvent*) {
+    ITextControl* edit = inner->getEdit();
+    if (syncing || !edit)
+        return;
+    syncing = true;
+    if (box->isChecked()) {
+        edit->setEditable(true);
+        inner->load();
+        if (IWindow* window = windowOf(edit))
+            window->setFocus();
+    } else {
+        inner->showEmpty();
+        edit->setEditable(false);
+    }
+    syncing = false;
+    setState(labelChanged);
+}
+
+void OptionalFieldView::onTextChange(IEvent*) {
+    ITextControl* edit = inner->getEdit();
+    if (syncing || !edit)
+        return;
+    if (edit->getText().empty()) {
+        syncing = true;
+        // An emptied field means unset, which is no error of the number.
+        inner->showEmpty();
+        box->setChecked(false);
+        edit->setEditable(false);
+        syncing = false;
+    }
+    setState(labelChanged);
+}
+
+void OptionalFieldView::onChar(IEvent*) {
+    ITextControl* edit = inner->getEdit();
+    if (syncing || !edit || edit->isEditable() || !inner->isEnabled())
+        return;
+    // The character event carries no character for outside listeners: a
+    // backspace is told by its key being down.
+    if (GetKeyState(VK_BACK) < 0)
+        return;
+    syncing = true;
+    edit->setEditable(true);
+    box->setChecked(true);
+    syncing = false;
+    setState(labelChanged);
+}
+
+OptionalFieldView* createOptionalNumberFieldView(const string& name, uint32_t* value, uint32_t base,
+                                                 uint32_t minimum, uint32_t maximum) {
+    return new OptionalFieldView(name, value, createNumberConvertor(base, minimum, maximum, 0xFFFFFFFFu), 0);
+}
+
+OptionalFieldView* createOptionalU64FieldView(const string& name, uint64_t* value) {
+    return new OptionalFieldView(name, value, createU64Convertor(), 0);
+}
+
+OptionalFieldView* createOptionalIpFieldView(const string& name, uint32_t* value, bool allowZero) {
+    return new OptionalFieldView(name, value, createIpAddressConvertor(allowZero), 0);
+}

@@ -1,0 +1,224 @@
+#include "gui/win32.h"
+
+#include "gui/optview.h"
+
+#include "base/assert.h"
+#include "base/membercallback.h"
+#include "gui/resourcecache.h"
+#include "gui/window.h"
+
+namespace {
+
+IWindow* windowOf(IBase* object) {
+    return object ? static_cast<IWindow*>(object->getIface(windowInterface)) : nullptr;
+}
+
+} // namespace
+
+OptView::OptView(bool* specified, const string& name, View* inner, const string& note)
+    : specified(specified), name(name), inner(inner), note(note), stateId(0), enableCount(0) {}
+
+OptView::~OptView() {}
+
+bool OptView::isValid() {
+    return !isSpecified() || inner->isValid();
+}
+
+IBase* OptView::createLabel(IBase* parent) {
+    if (name.empty())
+        return inner->createLabel(parent);
+    return createViewLabel(parent, name + ":");
+}
+
+IBase* OptView::createWidget(IBase* parent, IBase* caption) {
+    label = getViewLabel(caption);
+    if (label)
+        stateId = label->addState();
+    FormPane* pane = parent ? static_cast<FormPane*>(parent->getIface(formPaneInterface)) : nullptr;
+    ASSERT(pane);
+    if (!pane)
+        return nullptr;
+    form = pane;
+    unspecifiedPane = createFlowPane(form, 1, true);
+    form->addRowAfter(nullptr, unspecifiedPane, nullptr, nullptr);
+    specifiedPane = createFlowPane(form, 1, true);
+    innerWindow = windowOf(inner->createWidget(specifiedPane, caption));
+    if (!note.empty())
+        noteLabel = ::createLabel(specifiedPane, " " + note, false);
+    if (innerWindow)
+        placeholder = createPlaceholderBox(unspecifiedPane, innerWindow->getPreferredSize(0, 0),
+                                           createMemberCallback<EventListener>(this, &OptView::onSpecify));
+    ResourceCache* icons = getResourceCache();
+    specifyButton = createSpinButton(unspecifiedPane, icons->getIcon(320), icons->getIcon(322), 1, 15, 20);
+    specifySubscription = subscribe(specifyButton->getCellClickEvent(0),
+                                    createMemberCallback<EventListener>(this, &OptView::onSpecify));
+    if (IWindow* window = unspecifiedPane->getWindow())
+        window->show(false);
+    unspecifyButton = createSpinButton(specifiedPane, icons->getIcon(321), icons->getIcon(323), 1, 15, 20);
+    unspecifySubscription = subscribe(unspecifyButton->getCellClickEvent(0),
+                                      createMemberCallback<EventListener>(this, &OptView::onUnspecify));
+    if (enableCount < 0) {
+        specifyButton->setEnabled(false);
+        unspecifyButton->setEnabled(false);
+    }
+    return specifiedPane;
+}
+
+bool OptView::isSpecified() const {
+    IWindow* window = getSpecifiedWindow();
+    return window && window->hasVisibleStyle();
+}
+
+IWindow* OptView::getSpecifiedWindow() const {
+    return specifiedPane ? specifiedPane->getWindow() : nullptr;
+}
+
+IWindow* OptView::getUnspecifiedWindow() const {
+    return unspecifiedPane ? unspecifiedPane->getWindow() : nullptr;
+}
+
+void OptView::setState(LabelState state) {
+    if (label)
+        label->setState(stateId, state);
+}
+
+void OptView::switchTo(bool toSpecified) {
+    IWindow* shown = toSpecified ? getSpecifiedWindow() : getUnspecifiedWindow();
+    IWindow* hidden = toSpecified ? getUnspecifiedWindow() : getSpecifiedWindow();
+    if (!shown || !hidden)
+        return;
+    hidden->show(false);
+    shown->show(true);
+    // The caption goes with the row that is shown.
+    RefPtr<IBase> caption = label ? static_cast<IBase*>(label.get()) : nullptr;
+    form->setRowLabel(toSpecified ? static_cast<IBase*>(unspecifiedPane.get()) : specifiedPane.get(), nullptr);
+    form->setRowLabel(toSpecified ? static_cast<IBase*>(specifiedPane.get()) : unspecifiedPane.get(), caption);
+    if (toSpecified && !inner->isChanged())
+        inner->load();
+    if (IWindow* top = getParentWindow(form))
+        top->fitToWorkArea();
+}
+
+void OptView::load() {
+    if (!specifiedPane)
+        return;
+    if (isSpecified() == *specified) {
+        if (*specified)
+            inner->load();
+    } else {
+        switchTo(*specified);
+    }
+    setState(labelUnchanged);
+}
+
+void OptView::store() {
+    *specified = isSpecified();
+    if (*specified)
+        inner->store();
+    setState(labelUnchanged);
+}
+
+bool OptView::isChanged() {
+    return (label && label->isChanged(stateId)) || inner->isChanged();
+}
+
+void OptView::enable() {
+    if (label)
+        label->enable();
+    inner->enable();
+    if (++enableCount != 0)
+        return;
+    if (specifyButton)
+        specifyButton->setEnabled(true);
+    if (unspecifyButton)
+        unspecifyButton->setEnabled(true);
+}
+
+void OptView::disable() {
+    if (label)
+        label->disable();
+    inner->disable();
+    if (enableCount-- != 0)
+        return;
+    if (specifyButton)
+        specifyButton->setEnabled(false);
+    if (unspecifyButton)
+        unspecifyButton->setEnabled(false);
+}
+
+void OptView::specify() {
+    if (!isEnabled() || !specifiedPane)
+        return;
+    switchTo(true);
+    setState(labelChanged);
+    if (innerWindow)
+        innerWindow->setFocus();
+}
+
+void OptView::unspecify() {
+    if (!specifiedPane)
+        return;
+    switchTo(false);
+    setState(labelChanged);
+}
+
+void OptView::onSpecify(IEvent*) {
+    specify();
+}
+
+void OptView::onUnspecify(IEvent*) {
+    unspecify();
+}
+
+PairView::PairView(View* first, View* second, const string& text, bool flow)
+    : first(first), second(second), text(text), flow(flow) {}
+
+void PairView::getError(string& title, string& text, bool focus) {
+    if (!first->isValid())
+        first->getError(title, text, focus);
+    else
+        second->getError(title, text, focus);
+}
+
+IBase* PairView::createWidget(IBase* parent, IBase* label) {
+    if (flow)
+        pane = static_cast<IBase*>(createFlowPane(parent, 2, true));
+    else
+        pane = static_cast<IBase*>(createPairPane(parent, 2));
+    first->createWidget(pane, label);
+    middle = ::createLabel(pane, text, false);
+    second->createWidget(pane, label);
+    return pane;
+}
+
+void PairView::load() {
+    first->load();
+    second->load();
+}
+
+void PairView::store() {
+    first->store();
+    second->store();
+}
+
+void PairView::enable() {
+    first->enable();
+    second->enable();
+}
+
+void PairView::disable() {
+    first->disable();
+    second->disable();
+}
+
+OptView* createOptView(bool* specified, const string& name, View* inner, const string& note) {
+    return new OptView(specified, name, inner, note);
+}
+
+PairView* createPairView(View* first, View* second, const string& text) {
+    return new PairView(first, second, text, false);
+}
+
+PairView* createFlowPairView(View* first, View* second, const string& text) {
+    return new PairView(first, second, text, true);
+}

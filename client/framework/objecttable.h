@@ -25,6 +25,8 @@ class BorderPane;
 class ButtonBar;
 class ClientSession;
 class ComboBox;
+class DockArea;
+class FindBar;
 class FindState;
 class FlowPane;
 class IWindow;
@@ -67,6 +69,10 @@ public:
     // Selects the filter's value (-1: "all") as the user does.
     void selectFilterValue(size_t filter, uint32_t value);
 
+    // Opens the find bar under the table, or closes it when open ("Find",
+    // key F).
+    void toggleFind();
+    FindBar* getFindBar() const { return findBar.get(); }
     // Walks the rows from the selected one in the state's direction and
     // selects the first whose cell texts (every column, shown or not) the
     // state matches; sets the state's status to found (0) or not found (2,
@@ -114,6 +120,9 @@ private:
     void onExportPath(IEvent* event);
     void onTableDestroyed(IEvent* event);
     void onStateChanged(IEvent* event);
+    void onFindButton(IEvent* event);
+    void onFind(IEvent* event);
+    void closeFind();
     void fireChange();
     RefPtr<IEnum> baseRows();
 
@@ -133,6 +142,9 @@ private:
     vector<Column> columns;
     vector<Filter> filters;
     RefPtr<IBase> pendingMenu;
+    RefPtr<DockArea> dock;
+    RefPtr<FindBar> findBar;
+    RefPtr<Subscription> findSubscription;
     RefPtr<EventListener> exportListener;
     uint32_t exportRequest;
 };

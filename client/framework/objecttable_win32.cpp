@@ -7,6 +7,8 @@
 #include "base/subscriptionlist.h"
 #include "client/framework/commondialogs.h"
 #include "client/framework/csvwriter.h"
+#include "client/framework/dockarea.h"
+#include "client/framework/findbar.h"
 #include "client/framework/findstate.h"
 #include "client/session/clientsession.h"
 #include "common/filteredenum.h"
@@ -24,6 +26,7 @@
 
 namespace {
 
+const int iconFind = 2110;
 const int iconExportCsv = 2134;
 const int iconSelectColumns = 2116;
 
@@ -52,10 +55,16 @@ ObjectTable::ObjectTable(IBase* parent, ClientSession* session, IEnum* source, c
     body->setTop(toolRow.get());
     mainBar = createButtonBar(toolRow.get(), false);
     mainBar->setMargins(Rect(2, 2, 2, 2));
+    dock = createDockArea(body.get(), 1);
+    addButton(mainBar.get(), commandFind, "Find", iconFind);
+    RefPtr<EventListener> find = listenerOf(this, &ObjectTable::onFindButton);
+    subscriptions->subscribe(mainBar->getClickEvent(commandFind), find.get());
+    subscriptions->subscribe(table->getKeyEvent('F', commandFind), find.get());
     applyFilters();
 }
 
 ObjectTable::~ObjectTable() {
+    findSubscription = nullptr;
     if (exportRequest != CommonDialogs::noRequest && getCommonDialogs())
         getCommonDialogs()->cancel(exportRequest);
     subscriptions = nullptr;
@@ -199,6 +208,38 @@ void ObjectTable::onColumnChosen(IEvent* event) {
     uint32_t id = uint32_t(choice->getId());
     if (id >= 1 && id <= columns.size())
         setColumnVisible(id, !columns[id - 1].visible);
+}
+
+void ObjectTable::onFindButton(IEvent*) {
+    toggleFind();
+}
+
+void ObjectTable::toggleFind() {
+    RefPtr<ObjectTable> self(this);
+    if (findBar) {
+        closeFind();
+        return;
+    }
+    findBar = createFindBar(dock->getPane(), false);
+    findSubscription = subscribe(findBar.get(), listenerOf(this, &ObjectTable::onFind).get());
+    dock->add(findBar.get());
+}
+
+void ObjectTable::closeFind() {
+    RefPtr<FindBar> bar = findBar;
+    findBar = nullptr;
+    findSubscription = nullptr;
+    if (bar)
+        dock->remove(bar.get());
+}
+
+void ObjectTable::onFind(IEvent* event) {
+    RefPtr<ObjectTable> self(this);
+    FindState* state = static_cast<FindEvent*>(event)->getState();
+    if (state->closed)
+        closeFind();
+    else
+        find(*state);
 }
 
 void ObjectTable::find(FindState& state) {

@@ -6,7 +6,10 @@
 #include "gui/win32.h"
 
 #include "base/functionlistener.h"
+#include "client/framework/findbar.h"
 #include "client/framework/findstate.h"
+#include "gui/editcontrol.h"
+#include "gui/fieldview.h"
 #include "common/filteredenum.h"
 #include "client/framework/objecttable.h"
 #include "common/filesystem.h"
@@ -86,11 +89,12 @@ std::string readBytes(const string& path) {
 
 }  // namespace
 
-TEST_CASE("ObjectTable: the column bar comes with the second column; no session, no export") {
+TEST_CASE("ObjectTable: the column bar comes with the second column; without a session only Find") {
     Fixture f;
-    CHECK(f.table->getMainBar()->itemCount() == 0);
+    CHECK(f.table->getMainBar()->itemCount() == 1);
+    CHECK(f.table->getMainBar()->itemIdAt(0) == ObjectTable::commandFind);
     f.table->addPrintButtons();
-    CHECK(f.table->getMainBar()->itemCount() == 0);
+    CHECK(f.table->getMainBar()->itemCount() == 1);
     f.table->addColumn(createTextCell(uint32_t(nameOffset())), "Name", 120, true, false);
     CHECK(f.table->getColumnBar() == nullptr);
     f.table->addColumn(createNumberCell(uint32_t(keyOffset()), 10), "Key", 60, true, false);
@@ -215,4 +219,39 @@ TEST_CASE("ObjectTable: the export holds the rows shown with the visible columns
     CHECK(f.table->exportCsv(path));
     CHECK(readBytes(path) == "Name,\"Name, again\"\r\ncore router,core router\r\nedge router,edge router\r\n");
     CHECK_FALSE(f.table->exportCsv("objecttable-no-such-folder\\out.csv"));
+}
+
+TEST_CASE("ObjectTable: Find opens the bar under the table; its searches select rows; Close takes it away") {
+    Fixture f;
+    f.addColumns();
+    Rect before = f.table->getTable()->getWindow()->getRect();
+    f.table->getMainBar()->click(ObjectTable::commandFind);
+    FindBar* bar = f.table->getFindBar();
+    REQUIRE(bar);
+    f.table->getBody()->layout();
+    CHECK(f.table->getTable()->getWindow()->getRect().height() < before.height());
+    bar->getWhatView()->getEdit()->setText("EDGE");
+    // The rows are shown sorted by name: edge router (4), then edge switch (2).
+    bar->getButtons()->click(FindBar::buttonNext);
+    CHECK(f.selected() == 4);
+    CHECK(bar->getState()->status == FindState::statusNone);
+    bar->getButtons()->click(FindBar::buttonNext);
+    CHECK(f.selected() == 2);
+    bar->getButtons()->click(FindBar::buttonPrev);
+    CHECK(f.selected() == 4);
+    bar->getWhatView()->getEdit()->setText("nowhere");
+    bar->getButtons()->click(FindBar::buttonNext);
+    CHECK(bar->getStatusText() == "not found");
+    CHECK(f.selected() == BaseObject::noId);
+
+    bar->getButtons()->click(FindBar::buttonClose);
+    CHECK(f.table->getFindBar() == nullptr);
+    f.table->getBody()->layout();
+    CHECK(f.table->getTable()->getWindow()->getRect().height() == before.height());
+    // The key binding opens a new bar with a fresh state.
+    f.table->toggleFind();
+    REQUIRE(f.table->getFindBar());
+    CHECK(f.table->getFindBar()->getState()->what.empty());
+    f.table->toggleFind();
+    CHECK(f.table->getFindBar() == nullptr);
 }

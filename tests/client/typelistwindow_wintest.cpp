@@ -56,11 +56,15 @@ struct ListFixture : Fixture {
         top->destroy();
     }
     Table* rows() { return list->getTable()->getTable(); }
+    // The list's own buttons (the table's Find aside).
     std::vector<int> buttonIds() {
         std::vector<int> ids;
         ButtonBar* bar = list->getTable()->getMainBar();
-        for (size_t index = 0; index < bar->itemCount(); ++index)
-            ids.push_back(bar->itemIdAt(index));
+        for (size_t index = 0; index < bar->itemCount(); ++index) {
+            if (bar->itemIdAt(index) != ObjectTable::commandFind)
+                ids.push_back(bar->itemIdAt(index));
+        }
+        CHECK(ids.size() + 1 == bar->itemCount());
         return ids;
     }
     int menuItems(BaseObject* object) {

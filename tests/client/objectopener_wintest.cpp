@@ -8,6 +8,7 @@
 
 #include "client/framework/objectedit.h"
 #include "client/framework/objectopener.h"
+#include "common/typedmirror.h"
 #include "gui/topwindow.h"
 #include "gui/window.h"
 #include "gui/windowsettings.h"
@@ -96,4 +97,19 @@ TEST_CASE("ObjectOpener: new objects each get an editor; unknown types open noth
     CHECK(hasObjectEditor("Device"));
     CHECK(hasObjectEditor("Zorvanix Route"));
     CHECK_FALSE(hasObjectEditor("device"));
+}
+
+TEST_CASE("ObjectOpener: ids wait for a mirror that is still loading") {
+    OpenerFixture f;
+    RefPtr<TypedMirror<ListItem>> loading = new TypedMirror<ListItem>(true);
+    loading->id = 42;
+    loading->attach(f.session->registry()->channel());
+    REQUIRE_FALSE(loading->isLoaded());
+    f.opener->openByIds(loading.get(), vector<uint32_t>{3}, nullptr);
+    CHECK(f.opened.empty());
+    CHECK(f.opener->pendingCount() == 1);
+    REQUIRE(f.harness.runUntil([&] { return !f.opened.empty(); }));
+    CHECK(f.opened[0].ids == std::vector<uint32_t>{3});
+    CHECK(f.opener->pendingCount() == 0);
+    loading->detach();
 }

@@ -115,6 +115,15 @@ void WindowSettings::addWindow(IBase* owner, const char* givenName, int key, int
     SetActiveWindow(window->getHandle());
 }
 
+bool WindowSettings::setKey(IBase* owner, int key) {
+    IWindow* window = owner ? static_cast<IWindow*>(owner->getIface(windowInterface)) : nullptr;
+    int index = window ? findRecord(window) : -1;
+    if (index < 0)
+        return false;
+    windows[size_t(index)].key = key;
+    return true;
+}
+
 bool WindowSettings::activate(const char* name, int key, bool bringToFront) {
     for (const Record& record : windows) {
         if (record.name != name || record.key != key)

@@ -20,7 +20,8 @@ by page.
       closes again for each further page).
   {"batchCommand": {}}
       one object command alone (3 add, 4 change, 5 remove, 6 move), applied,
-      answered, pushed, and one step of undo.
+      answered (an add with the new object's "sys-id"), pushed, and one step
+      of undo.
   {"undo": {}}, {"redo": {}}
       undo ("sys-cmd" 10) or redo (11) the last step: the table goes back
       to how it was before (after) it, each difference pushed. Nothing to
@@ -223,7 +224,12 @@ def batch_command_action(link, request, argument):
         return
     state["undo"].append((before, snapshot(table_of(link))))
     state["redo"] = []
-    reply_action(link, request, {})
+    reply = {}
+    if wire.read_u32(request, b"sys-cmd") == 3:
+        # An add answers the id the new object got.
+        table = table_of(link)
+        reply["sys-id"] = table.row_id(table.rows[-1])
+    reply_action(link, request, reply)
 
 
 def step(link, request, source, target, nothing):

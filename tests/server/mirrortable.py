@@ -7,7 +7,7 @@ commands, with every change pushed to the client.
       sets the connection's table (objects in the server's order; ids are
       their "sys-id"). The summary names the fields the "table" record
       shows for each row after its id: "str" as text, "u32" as a number,
-      "len" as the byte length.
+      "bool" as 1 or 0, "len" as the byte length.
   {"tablePage": {"maxBytes": 61440}}
       answers a get-all ("sys-cmd" 2) from the table as it is now: the rows
       from the one the request's "sys-id" names (-1: the first) in the
@@ -137,6 +137,8 @@ class Table:
                 value = row.get(name.encode("utf-8"), b"")
                 if kind == "u32":
                     items.append(str(struct.unpack("<I", value)[0]) if len(value) == 4 else "")
+                elif kind == "bool":
+                    items.append("1" if value[:1] == b"\x01" else "0")
                 elif kind == "len":
                     items.append(str(len(value)))
                 else:

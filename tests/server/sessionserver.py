@@ -6,7 +6,8 @@ the "Server Configuration".
                                    the credentials match, else the error
                                    "invalid username or password"
   {"rootList": {"types": [["Object List", 1], ["Server Configuration", 2]]}}
-                                   one page of the root list's entries
+                                   one page of the root list's entries; a
+                                   third element true marks an ordered type
 """
 
 from scenario import action, reply_action, pages_action
@@ -24,6 +25,8 @@ def login_action(link, request, argument):
 
 @action("rootList")
 def root_list_action(link, request, argument):
-    objects = [{"sys-id": number, "sys-name": name, "type": name, "ordered": False}
-               for name, number in argument.get("types", [])]
+    # Each type is [name, number] or [name, number, ordered].
+    objects = [{"sys-id": entry[1], "sys-name": entry[0], "type": entry[0],
+                "ordered": bool(entry[2]) if len(entry) > 2 else False}
+               for entry in argument.get("types", [])]
     pages_action(link, request, {"objects": objects, "size": 50})

@@ -1,0 +1,245 @@
+// Winelib only: what the object table adds to the bare table. 20,000
+// devices of 10 columns (name, address, type, group and six numbers) with
+// two filters (20 types, 50 groups) in an ObjectTable, against a bare Table
+// of the same columns over the same rows: the first display, one pushed
+// change shown (its type moves, so a filter's counts move too). Then the
+// object table alone: a filter switch with its repaint, a find over every
+// column that matches nothing (every cell's text tested), and the CSV
+// export of the 20,000 x 10 cells. The rows live in the process and
+// announce their changes as a mirror does. Medians of paired runs.
+
+#include "gui/win32.h"
+
+#include "base/callbacklist.h"
+#include "base/enum.h"
+#include "base/object.h"
+#include "base/objectinterface.h"
+#include "base/processglobals.h"
+#include "client/framework/findstate.h"
+#include "client/framework/objecttable.h"
+#include "common/filetools.h"
+#include "gui/cellfactories.h"
+#include "gui/panes.h"
+#include "gui/table.h"
+#include "gui/window.h"
+#include "gui/windowowner.h"
+
+#include <stdio.h>
+
+#include <string>
+#include <vector>
+
+#include "benchcompare.h"
+#include "benchloop.h"
+
+namespace {
+
+const int rowCount = 20000;
+const int typeCount = 20;
+const int groupCount = 50;
+const int windowWidth = 1000;
+const int windowHeight = 960;
+const int rounds = 7;
+
+struct Device : BaseObject {
+    Device(uint32_t id, const char* name) : BaseObject(id, name), name(name) {}
+    string name;
+    string address;
+    uint32_t type = 0;
+    uint32_t group = 0;
+    uint32_t numbers[6] = {};
+};
+
+class Devices : public IEnum {
+public:
+    Devices() {
+        CallbackList::create(callbacks);
+        for (int i = 0; i < rowCount; ++i) {
+            char text[40];
+            snprintf(text, sizeof text, "device-%05d.example.net", (i * 7919) % rowCount);
+            Device* row = new Device(uint32_t(i + 1), text);
+            row->retain();
+            snprintf(text, sizeof text, "10.%d.%d.%d", i / 65536, (i / 256) % 256, i % 256);
+            row->address = text;
+            row->type = uint32_t(1 + i % typeCount);
+            row->group = uint32_t(1 + (i * 7) % groupCount);
+            for (int k = 0; k < 6; ++k)
+                row->numbers[k] = uint32_t((i * (k + 3) * 2654435761u) % 100000);
+            rows.push_back(row);
+        }
+    }
+    ~Devices() override {
+        for (Device* row : rows)
+            row->release();
+    }
+    BaseObject* get(uint32_t id) override { return id >= 1 && id <= rows.size() ? rows[id - 1] : nullptr; }
+    BaseObject* next(BaseObject* item) override {
+        uint32_t index = item ? item->id : 0;
+        return index < rows.size() ? rows[index] : nullptr;
+    }
+    RefCounted* subscribe(const EnumCallback& callback) override { return callbacks->connect(callback); }
+    void changed(Device* row) { callbacks->emit(1, row); }
+
+    std::vector<Device*> rows;
+    RefPtr<CallbackList> callbacks;
+};
+
+// Named values 1..count, like the mirrored device types or groups.
+class Values : public IEnum {
+public:
+    Values(const char* stem, int count) {
+        for (int i = 1; i <= count; ++i) {
+            char name[32];
+            snprintf(name, sizeof name, "%s %d", stem, i);
+            items.push_back(RefPtr<BaseObject>(new BaseObject(uint32_t(i), name)));
+        }
+    }
+    BaseObject* get(uint32_t id) override { return id >= 1 && id <= items.size() ? items[id - 1].get() : nullptr; }
+    BaseObject* next(BaseObject* item) override {
+        uint32_t index = item ? item->id : 0;
+        return index < items.size() ? items[index].get() : nullptr;
+    }
+    RefCounted* subscribe(const EnumCallback&) override { return nullptr; }
+    std::vector<RefPtr<BaseObject>> items;
+};
+
+void paintNow(HWND window) {
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    GdiFlush();
+}
+
+class Frame : public WindowOwner {
+public:
+    bool isTopLevel() override { return true; }
+    void open() {
+        window = createCanvasWindow(nullptr, this, WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, false, true);
+        window->setRect(nullptr, Rect(0, 0, windowWidth, windowHeight), SWP_NOACTIVATE);
+    }
+};
+
+template <class Add>
+void addColumns(Add add) {
+    add(createTextCell(uint32_t(memberOffset(&Device::name))), "Name", 200);
+    add(createTextCell(uint32_t(memberOffset(&Device::address))), "Address", 120);
+    add(createNumberCell(uint32_t(memberOffset(&Device::type)), 10), "Type", 60);
+    add(createNumberCell(uint32_t(memberOffset(&Device::group)), 10), "Group", 60);
+    for (int k = 0; k < 6; ++k) {
+        char title[16];
+        snprintf(title, sizeof title, "Value %d", k + 1);
+        uint32_t offset = uint32_t(memberOffset(&Device::numbers)) + uint32_t(k * sizeof(uint32_t));
+        add(createNumberCell(offset, 10), title, 80);
+    }
+}
+
+struct ObjectSide {
+    ObjectSide(Devices* rows, IEnum* types, IEnum* groups) {
+        frame = new Frame;
+        frame->open();
+        table = new ObjectTable(frame->getWindow(), nullptr, rows, "Devices");
+        addColumns([this](ICellRenderer* cell, const char* title, int width) {
+            table->addColumn(cell, title, width, true, false);
+        });
+        table->addMemberFilter("Type", memberOffset(&Device::type), types, false);
+        table->addMemberFilter("Group", memberOffset(&Device::group), groups, false);
+        table->getBody()->getWindow()->setRect(nullptr, Rect(0, 0, windowWidth, windowHeight), 0);
+    }
+    ~ObjectSide() {
+        table = nullptr;
+        frame->getWindow()->destroy();
+    }
+    HWND handle() const { return frame->getWindow()->getHandle(); }
+    RefPtr<Frame> frame;
+    RefPtr<ObjectTable> table;
+};
+
+struct TableSide {
+    explicit TableSide(Devices* rows) {
+        frame = new Frame;
+        frame->open();
+        table = createTable(frame->getWindow());
+        table->getWindow()->setRect(nullptr, Rect(0, 0, windowWidth, windowHeight), 0);
+        addColumns([this](ICellRenderer* cell, const char* title, int width) {
+            table->addColumn(cell, title, width, true);
+        });
+        table->setSource(rows);
+    }
+    ~TableSide() { frame->getWindow()->destroy(); }
+    HWND handle() const { return frame->getWindow()->getHandle(); }
+    RefPtr<Frame> frame;
+    RefPtr<Table> table;
+};
+
+}  // namespace
+
+int main() {
+    ProcessGlobals* globals = new ProcessGlobals;
+    {
+        RefPtr<Devices> rows = new Devices;
+        RefPtr<Values> types = new Values("Type", typeCount);
+        RefPtr<Values> groups = new Values("Group", groupCount);
+        PairedComparison first("first display", "bare table");
+        PairedComparison change("a pushed change shown", "bare table");
+        std::vector<double> filterSwitch, findAll, exportCsv;
+        for (int round = 0; round < rounds; ++round) {
+            double ours = 0;
+            double theirs = 0;
+            double oursChange = 0;
+            double theirsChange = 0;
+            for (int side = 0; side < 2; ++side) {
+                bool objectTurn = (side == 0) == PairedComparison::oursFirst(round);
+                Device* row = rows->rows[size_t((round * 997) % rowCount)];
+                if (objectTurn) {
+                    double start = wallSeconds();
+                    ObjectSide object(rows, types, groups);
+                    paintNow(object.handle());
+                    ours = wallSeconds() - start;
+                    start = wallSeconds();
+                    row->type = row->type % typeCount + 1;
+                    rows->changed(row);
+                    paintNow(object.handle());
+                    oursChange = wallSeconds() - start;
+
+                    start = wallSeconds();
+                    object.table->selectFilterValue(0, uint32_t(1 + round % typeCount));
+                    paintNow(object.handle());
+                    filterSwitch.push_back(wallSeconds() - start);
+                    object.table->selectFilterValue(0, BaseObject::noId);
+
+                    FindState state;
+                    state.what = "no such text";
+                    start = wallSeconds();
+                    object.table->find(state);
+                    findAll.push_back(wallSeconds() - start);
+
+                    string path = "objecttable-bench.csv";
+                    start = wallSeconds();
+                    object.table->exportCsv(path);
+                    exportCsv.push_back(wallSeconds() - start);
+                    deleteFile(path);
+                } else {
+                    double start = wallSeconds();
+                    TableSide bare(rows);
+                    paintNow(bare.handle());
+                    theirs = wallSeconds() - start;
+                    start = wallSeconds();
+                    row->type = row->type % typeCount + 1;
+                    rows->changed(row);
+                    paintNow(bare.handle());
+                    theirsChange = wallSeconds() - start;
+                }
+            }
+            first.add(ours, theirs);
+            change.add(oursChange, theirsChange);
+        }
+        printf("Object table of %d devices x 10 columns with two filters (%d and %d values) in a %dx%d window, "
+               "against a bare table of the same columns; medians of %d paired runs\n",
+               rowCount, typeCount, groupCount, windowWidth, windowHeight, rounds);
+        first.report(1e3, "ms", 0);
+        change.report(1e3, "ms", 0);
+        printf("  filter switch and repaint: median %.2f ms\n", benchMedian(filterSwitch) * 1e3);
+        printf("  find over every column, no match: median %.2f ms\n", benchMedian(findAll) * 1e3);
+        printf("  CSV export of %d x 10: median %.2f ms\n", rowCount, benchMedian(exportCsv) * 1e3);
+    }
+    delete globals;
+    return 0;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// Cell renderers of the client's lists that know more than a value kind:
+// the state icon of a row object, and members shown through the session's
+// convertors (addresses, MAC addresses with their maker, times in the
+// server's local time, device ids as device names). Each factory binds the
+// member at a byte offset of the listed objects and answers a new renderer
+// (count 0). Optional members show nothing while unset.
+
+#include "gui/cellrenderer.h"
+
+#include <stdint.h>
+
+class ConfigView;
+class IEnum;
+class MibSource;
+
+// The icon the enumeration gives a row object, at the cell's top-left when
+// the cell is at least 16 pixels wide; rows order by the enumeration's
+// text colour (so by state). No text, no tooltip.
+ICellRenderer* createStatusIconColumn(IEnum* objects);
+
+ICellRenderer* createOidCell(uint32_t offset, MibSource* mib);
+// A six-byte MAC address with its maker when the configuration asks for it;
+// the tooltip joins the address and the maker with " - ".
+ICellRenderer* createMacAddressCell(uint32_t offset, ConfigView* config);
+ICellRenderer* createIpAddressCell(uint32_t offset);
+ICellRenderer* createIpRangeMemberCell(uint32_t offset);
+ICellRenderer* createNetworkAddressCell(uint32_t offset);
+// Times: an age relative to the server's clock, or a date in its local time.
+ICellRenderer* createAgeCell(uint32_t offset, ConfigView* config);
+ICellRenderer* createOptionalAgeCell(uint32_t offset, ConfigView* config);
+ICellRenderer* createDateCell(uint32_t offset, ConfigView* config);
+// A device id shown as the device's name from the Device mirror's objects.
+ICellRenderer* createDeviceCell(uint32_t offset, IEnum* devices);

@@ -1,0 +1,41 @@
+#include "gui/win32.h"
+
+#include "client/framework/clientcells.h"
+
+#include "base/enum.h"
+#include "base/nulldependee.h"
+#include "gui/dc.h"
+#include "refptr.h"
+
+namespace {
+
+class StatusIconColumn : public ICellRenderer {
+public:
+    explicit StatusIconColumn(IEnum* objects) : objects(objects) {}
+
+    int draw(DC* dc, BaseObject* object, int, const Rect& cell) override {
+        Icon* icon = objects->getIcon(object);
+        if (!icon || cell.width() < 16)
+            return 0;
+        dc->drawSmallIcon(cell.left, cell.top, icon);
+        return 16;
+    }
+    void print(cairo_t*, BaseObject*, int, const Rect&) override {}
+    IWindow* createCellTooltip(IWindow*, DC*, BaseObject*, const Point&, const Rect&) override { return nullptr; }
+    string getText(BaseObject*) override { return string(); }
+    string getTooltipText(BaseObject*) override { return string(); }
+    bool less(BaseObject* first, BaseObject* second) override {
+        return objects->getTextColor(first).rgbValue() < objects->getTextColor(second).rgbValue();
+    }
+    Dependee* getChangeEvent() override { return getNullDependee(); }
+    uint32_t getMemberOffset() override { return 0; }
+
+private:
+    RefPtr<IEnum> objects;
+};
+
+}  // namespace
+
+ICellRenderer* createStatusIconColumn(IEnum* objects) {
+    return new StatusIconColumn(objects);
+}

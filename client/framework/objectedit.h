@@ -1,0 +1,111 @@
+#pragma once
+// What an editor window does with the objects it edits, apart from its
+// widgets: the working copy that its form edits, filled with the values the
+// edited objects share; the changes sent to the server (a new object as an
+// add, existing ones as change commands of one batch, removals confirmed);
+// and the mirror's changes followed, so that pushed values show in the open
+// editor and removed objects leave it.
+//
+// The edited objects are the editor's own copies of mirrored objects, or
+// one new object (id -1); never the mirror's objects.
+
+#include "base/event.h"
+#include "base/function.h"
+#include "base/message.h"
+#include "refcounted.h"
+#include "refptr.h"
+#include "set.h"
+#include "text.h"
+#include "vector.h"
+
+#include <stddef.h>
+#include <stdint.h>
+
+class AMirror;
+class BaseObject;
+class Confirmer;
+class IBase;
+class ObjectInterface;
+
+class ObjectArray : public RefCounted {
+public:
+    explicit ObjectArray(BaseObject* object);
+    ObjectArray() {}
+
+    void add(BaseObject* object);
+    size_t size() const { return objects.size(); }
+    bool isMultiple() const { return objects.size() > 1; }
+    BaseObject* at(size_t index) const { return objects[index].get(); }
+    // Takes the object out; false when it was not there.
+    bool unlink(BaseObject* object);
+
+private:
+    vector<RefPtr<BaseObject>> objects;
+};
+
+class ObjectEdit : public RefCounted {
+public:
+    // Told after the mirror changed an edited object (code 1: the working
+    // copy was filled again; the form should refresh) or removed one (code
+    // 2: dropped from several; code 3: it was the only one, the editor
+    // closes).
+    typedef function<void(unsigned code, BaseObject* object)> Listener;
+    typedef function<void(const Message& reply)> Done;
+
+    ObjectEdit(AMirror* mirror, Confirmer* confirmer, ObjectArray* objects);
+    ~ObjectEdit() override;
+
+    BaseObject* getWorkingCopy() const { return working.get(); }
+    ObjectArray* getObjects() const { return objects.get(); }
+    AMirror* getMirror() const { return mirror.get(); }
+    bool isNew();
+    void setListener(const Listener& listener) { changed = listener; }
+
+    // The window title: "New Device", "gw - Device", "r1, r2 - 2 Devices".
+    string getTitle();
+    // Fills the working copy with the values the edited objects share.
+    void fill();
+
+    // Sends the working copy's changes. `touched` names the members (byte
+    // offsets) the user changed: each is written into every edited object,
+    // even when its value is what the objects had (or the type's default);
+    // members not in it keep each object's own value. Without `touched`
+    // (null) a member is written when the working copy differs from the
+    // value the objects share (the default where they differ). A new object
+    // goes as an add whose reply's id it takes; others as one batch of
+    // change commands. `done` gets the reply (or the error reply).
+    void send(const set<size_t>* touched, const Done& done);
+    // Remove commands for the edited objects, confirmed when configured;
+    // nothing for a new object.
+    void remove(EventListener* listener, IBase* parent);
+    // A new object (id -1) with the working copy's values.
+    RefPtr<BaseObject> makeCopy();
+    // Forgets the pending add and the Confirmer's callbacks; no reply or
+    // mirror change reaches the edit afterwards.
+    void close();
+
+    // The key the editor is registered under: the first object's id, or for
+    // a new object a key of its own, so that two new objects of a type can
+    // be edited side by side.
+    int getKey() const { return key; }
+
+private:
+    string commonRaw(ObjectInterface* iface, size_t property, const string& fallback);
+    void onMirrorChange(unsigned code, BaseObject* object);
+    void onAddReply(const Message& reply, Done done);
+    void onBatchReply(const Message& reply, Done done);
+
+    RefPtr<AMirror> mirror;
+    RefPtr<Confirmer> confirmer;
+    RefPtr<ObjectArray> objects;
+    RefPtr<BaseObject> working;
+    RefPtr<RefCounted> mirrorSubscription;
+    RefPtr<RefCounted> pendingAdd;
+    Listener changed;
+    int key;
+    bool closed = false;
+};
+
+// The key of the next new object's editor: counts down from -2, so that it
+// never meets an existing object's id of the ranges servers give.
+int nextNewObjectKey();

@@ -1,0 +1,114 @@
+#pragma once
+// The body of editor windows and settings dialogs: a column of labelled rows
+// made by views bound to the members of one object (the form's bound
+// object, an editor's working copy). The form lays the rows out in one form
+// pane (a flow form) or in the pages of a tabbed pane, keeps its views in
+// view groups so that they are loaded, validated, stored and asked for
+// changes together, and enables views only while conditions on other views
+// hold (ViewEnabler).
+//
+// getIface answers objectFormInterface with the form and passes the rest to
+// the tabbed pane, or on a flow form to the form pane (so windowInterface
+// gives the form's window).
+
+#include "base/event.h"
+#include "base/function.h"
+#include "gui/view.h"
+#include "gui/viewgroup.h"
+#include "refcounted.h"
+#include "refptr.h"
+#include "text.h"
+#include "vector.h"
+
+#include <stdint.h>
+
+class FormPane;
+class GridPane;
+class TabbedPane;
+
+// Enables its views while every condition holds (always, without
+// conditions); a view added while they do not hold starts disabled.
+class ViewEnabler : public RefCounted {
+public:
+    typedef function<bool()> Condition;
+
+    // The condition is evaluated now and whenever the source fires (the
+    // change event of the view it watches; may be null).
+    void addCondition(const Condition& condition, Dependee* source);
+    void addView(View* view);
+    // Evaluates the conditions; views follow a change of the outcome.
+    void evaluate();
+    bool isOn() const { return state; }
+
+private:
+    void onChange(IEvent* event);
+
+    vector<Condition> conditions;
+    vector<RefPtr<View>> views;
+    vector<RefPtr<Subscription>> subscriptions;
+    RefPtr<EventListener> listener;
+    bool state = true;
+};
+
+class ObjectForm : public RefCounted {
+public:
+    IBase* getIface(uint32_t number) override;
+
+    void setMargins(const int margins[4]);
+    void addView(View* view);
+    // A row of the view's caption and widget, with the note right of the
+    // widget (not shown for a view without a caption).
+    void addView(View* view, const char* note);
+    // The view's caption beside a ready-made widget.
+    void addViewWithWidget(View* view, IBase* widget);
+    void addDependentView(View* view, ViewEnabler* enabler, const char* note);
+    void addSeparator();
+    void addWidget(IBase* widget);
+    ViewEnabler* createEnabler();
+
+    // Any view reports a change by the user.
+    bool isChanged();
+    void load();
+    // Views the user has not changed load again.
+    void refresh();
+    // The views that report a change by the user, in form order.
+    void getChangedViews(vector<View*>& views);
+    // Validates every group (the first invalid view takes the focus and,
+    // unless quiet, its error is shown in a message box); stores every group
+    // only when all are valid.
+    bool apply(bool quiet);
+    // Stores without validating (several objects edited at once).
+    void store();
+    // The error texts of the groups that are not valid, joined by ", ".
+    string getErrorText();
+
+    FormPane* getFormPane() const { return formPane.get(); }
+    TabbedPane* getTabbedPane() const { return tabbedPane.get(); }
+    // Tabbed forms: a page of one column (a form pane) or several (a grid of
+    // form panes, filled with nextColumn).
+    void addPage(const char* title, unsigned columns);
+    void nextColumn();
+    void selectTab(int index);
+
+    IBase* getBoundObject() const { return object.get(); }
+
+private:
+    friend ObjectForm* createObjectForm(IBase* parent, IBase* object, bool tabbed);
+    ObjectForm(IBase* parent, IBase* object, bool tabbed);
+    void onWindowDestroyed(IEvent* event);
+    RefPtr<FormPane> newFormPane(IBase* parent, int margin);
+
+    RefPtr<TabbedPane> tabbedPane;
+    RefPtr<GridPane> gridPane;
+    RefPtr<FormPane> formPane;
+    RefPtr<Subscription> destroySubscription;
+    RefPtr<IBase> object;
+    RefPtr<ViewGroup> group;
+    vector<RefPtr<ViewGroup>> groups;
+    vector<RefPtr<ViewEnabler>> enablers;
+    // The panes of every page, kept while the form lives.
+    vector<RefPtr<IBase>> pages;
+};
+
+// A new form (count 0) in the parent window over the object.
+ObjectForm* createObjectForm(IBase* parent, IBase* object, bool tabbed);

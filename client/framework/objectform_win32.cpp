@@ -1,0 +1,247 @@
+#include "gui/win32.h"
+
+#include "client/framework/objectform.h"
+
+#include "base/membercallback.h"
+#include "gui/formpane.h"
+#include "gui/interfacenumbers.h"
+#include "gui/labels.h"
+#include "gui/mainwindow.h"
+#include "gui/messagebox.h"
+#include "gui/panes.h"
+#include "gui/tabbedpane.h"
+#include "gui/window.h"
+
+void ViewEnabler::addCondition(const Condition& condition, Dependee* source) {
+    conditions.push_back(condition);
+    if (source) {
+        if (!listener)
+            listener = createMemberCallback<EventListener>(this, &ViewEnabler::onChange);
+        subscriptions.push_back(RefPtr<Subscription>(subscribe(source, listener.get())));
+    }
+    evaluate();
+}
+
+void ViewEnabler::addView(View* view) {
+    views.push_back(RefPtr<View>(view));
+    if (!state)
+        view->disable();
+}
+
+void ViewEnabler::evaluate() {
+    bool now = true;
+    for (Condition& condition : conditions) {
+        if (!condition()) {
+            now = false;
+            break;
+        }
+    }
+    if (now == state)
+        return;
+    state = now;
+    for (RefPtr<View>& view : views) {
+        if (state)
+            view->enable();
+        else
+            view->disable();
+    }
+}
+
+void ViewEnabler::onChange(IEvent*) {
+    RefPtr<ViewEnabler> self(this);
+    evaluate();
+}
+
+ObjectForm::ObjectForm(IBase* parent, IBase* object, bool tabbed) : object(object) {
+    IWindow* window = nullptr;
+    if (tabbed) {
+        tabbedPane = createTabbedPane(parent, false);
+        window = tabbedPane->getWindow();
+    } else {
+        formPane = newFormPane(parent, 0);
+        formPane->setMargins(Rect(6, 6, 5, 5));
+        window = formPane->getWindow();
+    }
+    if (window)
+        destroySubscription =
+            subscribe(window->getDestroyEvent(), createMemberCallback<EventListener>(this, &ObjectForm::onWindowDestroyed));
+    group = createViewGroup(object);
+    groups.push_back(group);
+}
+
+RefPtr<FormPane> ObjectForm::newFormPane(IBase* parent, int margin) {
+    RefPtr<FormPane> pane = createFormPane(parent);
+    pane->setMargins(Rect(margin, margin, margin, margin));
+    return pane;
+}
+
+IBase* ObjectForm::getIface(uint32_t number) {
+    if (number == objectFormInterface)
+        return this;
+    if (tabbedPane)
+        return tabbedPane->getIface(number);
+    return formPane ? formPane->getIface(number) : nullptr;
+}
+
+void ObjectForm::onWindowDestroyed(IEvent*) {
+    // Nothing may keep the destroyed widgets: the views go with the groups.
+    RefPtr<ObjectForm> self(this);
+    group = nullptr;
+    groups.clear();
+    destroySubscription = nullptr;
+}
+
+void ObjectForm::setMargins(const int margins[4]) {
+    if (formPane)
+        formPane->setMargins(Rect(margins[0], margins[1], margins[2], margins[3]));
+}
+
+void ObjectForm::addView(View* view) {
+    addView(view, "");
+}
+
+void ObjectForm::addView(View* view, const char* note) {
+    if (!group || !formPane)
+        return;
+    group->add(view);
+    RefPtr<IBase> label = view->createLabel(formPane.get());
+    IBase* widget = view->createWidget(formPane.get(), label.get());
+    if (widget) {
+        if (label) {
+            RefPtr<IBase> noteLabel;
+            if (note && *note)
+                noteLabel = createLabel(formPane.get(), note, false);
+            formPane->addRowAfter(label.get(), widget, noteLabel.get(), nullptr);
+        } else {
+            formPane->addItemAfter(widget, nullptr);
+        }
+    } else if (label) {
+        formPane->addItemAfter(label.get(), nullptr);
+    }
+}
+
+void ObjectForm::addViewWithWidget(View* view, IBase* widget) {
+    if (!group || !formPane)
+        return;
+    group->add(view);
+    RefPtr<IBase> label = view->createLabel(formPane.get());
+    formPane->addRowAfter(label.get(), widget, nullptr, nullptr);
+}
+
+void ObjectForm::addDependentView(View* view, ViewEnabler* enabler, const char* note) {
+    addView(view, note);
+    enabler->addView(view);
+}
+
+void ObjectForm::addSeparator() {
+    if (!formPane)
+        return;
+    RefPtr<Separator> line = createSeparator(formPane.get(), false);
+    formPane->addItemAfter(line.get(), nullptr);
+}
+
+void ObjectForm::addWidget(IBase* widget) {
+    if (formPane)
+        formPane->addItemAfter(widget, nullptr);
+}
+
+ViewEnabler* ObjectForm::createEnabler() {
+    RefPtr<ViewEnabler> enabler = new ViewEnabler;
+    enablers.push_back(enabler);
+    return enabler.get();
+}
+
+bool ObjectForm::isChanged() {
+    for (RefPtr<ViewGroup>& each : groups) {
+        if (each->isChanged())
+            return true;
+    }
+    return false;
+}
+
+void ObjectForm::getChangedViews(vector<View*>& views) {
+    for (RefPtr<ViewGroup>& each : groups) {
+        for (size_t index = 0; index < each->viewCount(); ++index) {
+            if (each->getView(index)->isChanged())
+                views.push_back(each->getView(index));
+        }
+    }
+}
+
+void ObjectForm::load() {
+    for (RefPtr<ViewGroup>& each : groups)
+        each->load();
+}
+
+void ObjectForm::refresh() {
+    for (RefPtr<ViewGroup>& each : groups)
+        each->refresh();
+}
+
+bool ObjectForm::apply(bool quiet) {
+    RefPtr<ObjectForm> self(this);
+    for (RefPtr<ViewGroup>& each : groups) {
+        string title;
+        string text;
+        if (!each->validate(title, text, true)) {
+            if (!quiet && !text.empty())
+                showMessageBox(getMainWindow(), title, text, nullptr);
+            return false;
+        }
+    }
+    store();
+    return true;
+}
+
+void ObjectForm::store() {
+    for (RefPtr<ViewGroup>& each : groups)
+        each->store();
+}
+
+string ObjectForm::getErrorText() {
+    string errors;
+    for (RefPtr<ViewGroup>& each : groups) {
+        string title;
+        string text;
+        if (each->validate(title, text, false))
+            continue;
+        if (!errors.empty() && !text.empty())
+            errors += ", ";
+        errors += text;
+    }
+    return errors;
+}
+
+void ObjectForm::addPage(const char* title, unsigned columns) {
+    if (!tabbedPane)
+        return;
+    if (columns <= 1) {
+        gridPane = nullptr;
+        formPane = newFormPane(tabbedPane.get(), 6);
+        pages.push_back(RefPtr<IBase>(formPane.get()));
+        tabbedPane->addTab(title, formPane.get());
+        return;
+    }
+    gridPane = createGridPane(tabbedPane.get(), 6, 6, false);
+    gridPane->setColumns(int(columns));
+    pages.push_back(RefPtr<IBase>(gridPane.get()));
+    tabbedPane->addTab(title, gridPane.get());
+    formPane = newFormPane(gridPane.get(), 6);
+    pages.push_back(RefPtr<IBase>(formPane.get()));
+}
+
+void ObjectForm::nextColumn() {
+    if (!gridPane)
+        return;
+    formPane = newFormPane(gridPane.get(), 6);
+    pages.push_back(RefPtr<IBase>(formPane.get()));
+}
+
+void ObjectForm::selectTab(int index) {
+    if (tabbedPane)
+        tabbedPane->setActive(index);
+}
+
+ObjectForm* createObjectForm(IBase* parent, IBase* object, bool tabbed) {
+    return new ObjectForm(parent, object, tabbed);
+}

@@ -1,0 +1,150 @@
+#pragma once
+// The table of objects that list windows, tool windows and panels show: a
+// Table over an enumeration of objects with a tool row above it (filter
+// combo boxes, "Export CSV", "Select Columns"), the user's choice of visible
+// columns, finding a row by the texts of its cells, and the persistence of
+// the filters and the visible columns.
+//
+// Columns are numbered 1, 2, 3 ... in the order added; the table column of
+// id n is the table's user column n - 1. Each filter is a combo box of "all"
+// and the values of a RelatedCounter; the rows shown are those of the
+// source that the base filter and every chosen value admit.
+
+#include "base/enum.h"
+#include "base/event.h"
+#include "client/framework/relatedcounter.h"
+#include "gui/cellrenderer.h"
+#include "gui/persistent.h"
+#include "refptr.h"
+#include "text.h"
+#include "vector.h"
+
+#include <stdint.h>
+
+class BorderPane;
+class ButtonBar;
+class ClientSession;
+class ComboBox;
+class DockArea;
+class FindBar;
+class FindState;
+class FlowPane;
+class IWindow;
+class ObjectFilter;
+class SubscriptionList;
+class Table;
+class TextLabel;
+
+class ObjectTable : public RefCounted, public IPersistent {
+public:
+    enum : int {
+        commandFind = 201,
+        commandPrint = 202,
+        commandExportCsv = 203,
+        commandSelectColumns = 204,
+    };
+
+    // The source may be null (no rows); the name is the export's suggested
+    // file name. Without a session there is no Export CSV.
+    ObjectTable(IBase* parent, ClientSession* session, IEnum* source, const char* name);
+    ~ObjectTable() override;
+
+    // Answers 1 with the body's window, 5 with the Table.
+    IBase* getIface(uint32_t number) override;
+
+    void addColumn(ICellRenderer* renderer, const char* title, int width, bool visible, bool hideTitle);
+    void addFilter(const char* caption, RelatedCounter* values);
+    // A filter over a member of the listed objects that the base filter
+    // admits: a u32 equal to a value's id, or a list holding it.
+    void addMemberFilter(const char* caption, size_t memberOffset, IEnum* values, bool listMember);
+    void setBaseFilter(ObjectFilter* filter);
+    void applyFilters();
+    // "Export CSV" on the main bar when there is a session.
+    void addPrintButtons();
+
+    // Shows or hides the column of that id, as the column menu does.
+    void setColumnVisible(uint32_t id, bool visible);
+    bool isColumnVisible(uint32_t id) const;
+    size_t columnCount() const { return columns.size(); }
+    // Selects the filter's value (-1: "all") as the user does.
+    void selectFilterValue(size_t filter, uint32_t value);
+
+    // Opens the find bar under the table, or closes it when open ("Find",
+    // key F).
+    void toggleFind();
+    FindBar* getFindBar() const { return findBar.get(); }
+    // Walks the rows from the selected one in the state's direction and
+    // selects the first whose cell texts (every column, shown or not) the
+    // state matches; sets the state's status to found (0) or not found (2,
+    // the selection cleared).
+    void find(FindState& state);
+    // Writes the rows shown, with the visible columns, to the file; false
+    // (logged) when it could not be written whole.
+    bool exportCsv(const string& path);
+
+    void loadState(const Message& state) override;
+    void saveState(Message& state) override;
+
+    // Fires when the persisted state changes (filters, columns, the table's
+    // own state).
+    Dependee* getChangeEvent() const { return changeEvent.get(); }
+    BorderPane* getBody() const { return body.get(); }
+    Table* getTable() const { return table.get(); }
+    ButtonBar* getMainBar() const { return mainBar.get(); }
+    ButtonBar* getColumnBar() const { return columnBar.get(); }
+    ComboBox* getFilterBox(size_t index) const;
+    RelatedCounter* getFilterValues(size_t index) const;
+    // The rows shown now: the source through the filters.
+    IEnum* getShownRows() const { return shown.get(); }
+
+private:
+    struct Column {
+        uint32_t id;
+        string title;
+        RefPtr<ICellRenderer> renderer;
+        int width;
+        bool visible;
+    };
+    struct Filter {
+        RefPtr<TextLabel> caption;
+        RefPtr<ComboBox> box;
+        RefPtr<RelatedCounter> values;
+        RefPtr<IEnum> choices;
+    };
+
+    void addButton(ButtonBar* bar, int id, const char* tooltip, int icon);
+    void onFilterChosen(IEvent* event);
+    void onSelectColumns(IEvent* event);
+    void onColumnChosen(IEvent* event);
+    void onExportCsv(IEvent* event);
+    void onExportPath(IEvent* event);
+    void onTableDestroyed(IEvent* event);
+    void onStateChanged(IEvent* event);
+    void onFindButton(IEvent* event);
+    void onFind(IEvent* event);
+    void closeFind();
+    void fireChange();
+    RefPtr<IEnum> baseRows();
+
+    RefPtr<ClientSession> session;
+    RefPtr<IEnum> source;
+    string name;
+    RefPtr<Dependee> changeEvent;
+    RefPtr<BorderPane> body;
+    RefPtr<PersistentDependence> persistence;
+    RefPtr<FlowPane> toolRow;
+    RefPtr<ButtonBar> mainBar;
+    RefPtr<ButtonBar> columnBar;
+    RefPtr<Table> table;
+    RefPtr<SubscriptionList> subscriptions;
+    RefPtr<ObjectFilter> baseFilter;
+    RefPtr<IEnum> shown;
+    vector<Column> columns;
+    vector<Filter> filters;
+    RefPtr<IBase> pendingMenu;
+    RefPtr<DockArea> dock;
+    RefPtr<FindBar> findBar;
+    RefPtr<Subscription> findSubscription;
+    RefPtr<EventListener> exportListener;
+    uint32_t exportRequest;
+};

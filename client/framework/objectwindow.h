@@ -1,0 +1,120 @@
+#pragma once
+// The generic editor of one object, or of several objects of one type at
+// once, and the base of the per-type editors: a top-level window with an
+// ObjectForm over the working copy of an ObjectEdit, a vertical button bar
+// ("Ok", "Cancel", "Apply", and "Notes", "Copy", "Remove" as the type
+// allows) and a status line. While one object is edited the form's errors
+// show in the status line as the user types. Ok and Apply send the changes;
+// changes pushed by the server show in the rows the user has not changed;
+// the removal of the edited object on the server closes the window.
+
+#include "base/event.h"
+#include "base/function.h"
+#include "client/framework/objectedit.h"
+#include "gui/persistent.h"
+#include "gui/view.h"
+#include "refcounted.h"
+#include "refptr.h"
+#include "text.h"
+#include "vector.h"
+
+#include <stddef.h>
+#include <stdint.h>
+
+class AMirror;
+class ButtonBar;
+class ClientSession;
+class Confirmer;
+class ObjectForm;
+class StatusBar;
+class SubscriptionList;
+class Timer;
+class TopWindow;
+class WindowSettings;
+
+class ObjectWindow : public RefCounted {
+public:
+    enum : int {
+        buttonOk = 1,
+        buttonCancel = 2,
+        buttonApply = 3,
+        buttonSpacer = 4,
+        buttonNotes = 5,
+        buttonCopy = 6,
+        buttonRemove = 7,
+    };
+    // What the window needs of its session: the Confirmer and how a copy
+    // is opened (the object opener). Null opener: no Copy.
+    typedef function<void(AMirror* mirror, BaseObject* object, IBase* parent)> CopyOpener;
+
+    ObjectWindow(IBase* owner, AMirror* mirror, Confirmer* confirmer, ObjectArray* objects, bool tabbed, bool copy,
+                 bool remove, const CopyOpener& opener = CopyOpener());
+    ~ObjectWindow() override;
+
+    // Answers through the top window.
+    IBase* getIface(uint32_t number) override;
+
+    // A row whose view edits the member at that byte offset of the working
+    // copy: a multi-object edit sends the member to every object when the
+    // user changed the row, whatever the value.
+    void addMemberView(View* view, size_t memberOffset, const char* note = "");
+    // Called by the per-type editors after their rows are added.
+    void load();
+    // The tracker the window is registered with: a new object's editor is
+    // filed under the object's id once the server gave it one.
+    void setTracker(WindowSettings* tracker);
+
+    // The buttons' actions.
+    void ok();
+    void apply();
+    void cancel();
+    void removeObjects();
+    void copyObject();
+
+    // Hook after an edited object was updated from the mirror.
+    virtual void objectChanged(BaseObject* object) {}
+
+    ObjectForm* getForm() const { return form.get(); }
+    ObjectEdit* getEdit() const { return edit.get(); }
+    TopWindow* getTopWindow() const { return top.get(); }
+    ButtonBar* getButtons() const { return buttons.get(); }
+    StatusBar* getStatusBar() const { return status.get(); }
+    const string& getStatusText() const { return statusText; }
+    bool isClosed() const { return closing; }
+    // Re-reads the form's errors now (the poll does every 250 ms).
+    void pollErrors();
+
+private:
+    void send(bool closeAfter);
+    void onReply(const Message& reply, bool closeAfter);
+    void onEditChange(unsigned code, BaseObject* object);
+    void onRemoved(IEvent* event);
+    void onDestroyed(IEvent* event);
+    void onButton(IEvent* event);
+    void setButtons(bool enabled);
+    void setStatus(const string& text, bool error);
+    void schedulePoll();
+    void tearDown();
+    void close();
+
+    RefPtr<ObjectEdit> edit;
+    RefPtr<Confirmer> confirmer;
+    CopyOpener opener;
+    RefPtr<TopWindow> top;
+    RefPtr<ObjectForm> form;
+    RefPtr<ButtonBar> buttons;
+    RefPtr<StatusBar> status;
+    RefPtr<SubscriptionList> subscriptions;
+    RefPtr<EventListener> removalListener;
+    RefPtr<Timer> poll;
+    RefPtr<WindowSettings> tracker;
+    struct MemberRow {
+        RefPtr<View> view;
+        size_t offset;
+    };
+    vector<MemberRow> memberRows;
+    string lastError;
+    string statusText;
+    bool closing = false;
+    bool tornDown = false;
+};

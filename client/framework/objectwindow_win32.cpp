@@ -1,0 +1,251 @@
+#include "gui/win32.h"
+
+#include "client/framework/objectwindow.h"
+
+#include "base/assert.h"
+#include "base/color.h"
+#include "base/functionlistener.h"
+#include "base/membercallback.h"
+#include "base/object.h"
+#include "base/subscriptionlist.h"
+#include "base/timer.h"
+#include "client/framework/objectform.h"
+#include "client/session/confirmer.h"
+#include "gui/buttonbar.h"
+#include "gui/statusbar.h"
+#include "gui/topwindow.h"
+#include "gui/window.h"
+#include "gui/windowsettings.h"
+
+ObjectWindow::ObjectWindow(IBase* owner, AMirror* mirror, Confirmer* confirmer, ObjectArray* objects, bool tabbed,
+                           bool copy, bool remove, const CopyOpener& opener)
+    : confirmer(confirmer), opener(opener), subscriptions(createSubscriptionList()) {
+    edit = new ObjectEdit(mirror, confirmer, objects);
+    edit->setListener([this](unsigned code, BaseObject* object) { onEditChange(code, object); });
+    top = createTopWindow(owner, edit->getTitle(), nullptr, 0, 0, true, Point());
+    subscriptions->subscribe(top->getWindow()->getDestroyEvent(),
+                             createMemberCallback<EventListener>(this, &ObjectWindow::onDestroyed));
+    form = createObjectForm(top.get(), edit->getWorkingCopy(), tabbed);
+    top->setCenter(form->getIface(windowInterface));
+    buttons = createButtonBar(top.get(), true);
+    buttons->setMargins(Rect(5, 4, 3, 3));
+    top->setRight(buttons.get());
+    bool single = !objects->isMultiple();
+    buttons->addItem(buttonOk, "Ok", nullptr, nullptr, "");
+    buttons->addItem(buttonCancel, "Cancel", nullptr, nullptr, "");
+    buttons->addItem(buttonApply, "Apply", nullptr, nullptr, "");
+    buttons->addSpacer(buttonSpacer);
+    if (copy && single && opener)
+        buttons->addItem(buttonCopy, "Copy", nullptr, nullptr, "");
+    if (remove)
+        buttons->addItem(buttonRemove, "Remove", nullptr, nullptr, "");
+    RefPtr<EventListener> clicks = createMemberCallback<EventListener>(this, &ObjectWindow::onButton);
+    for (int id : {int(buttonOk), int(buttonCancel), int(buttonApply), int(buttonCopy), int(buttonRemove)})
+        subscriptions->subscribe(buttons->getClickEvent(id), clicks.get());
+    buttons->setDefaultId(buttonOk);
+    status = createStatusBar(top.get());
+    status->addTextField(0);
+    top->setBottom(status.get());
+    removalListener = createMemberCallback<EventListener>(this, &ObjectWindow::onRemoved);
+    if (single)
+        schedulePoll();
+}
+
+ObjectWindow::~ObjectWindow() {
+    tearDown();
+}
+
+IBase* ObjectWindow::getIface(uint32_t number) {
+    return top ? top->getIface(number) : nullptr;
+}
+
+void ObjectWindow::addMemberView(View* view, size_t memberOffset, const char* note) {
+    form->addView(view, note);
+    memberRows.push_back(MemberRow{RefPtr<View>(view), memberOffset});
+}
+
+void ObjectWindow::load() {
+    form->load();
+    IWindow* window = top->getWindow();
+    if (window) {
+        Point size = top->getPreferredSize(-1, -1);
+        window->setRect(nullptr, Rect(80, 80, 80 + size.x, 80 + size.y), 0);
+        window->show(true);
+    }
+}
+
+void ObjectWindow::setTracker(WindowSettings* windows) {
+    tracker = windows;
+}
+
+void ObjectWindow::schedulePoll() {
+    poll = new Timer(250, [this] {
+        pollErrors();
+        schedulePoll();
+    });
+}
+
+void ObjectWindow::pollErrors() {
+    if (tornDown)
+        return;
+    string errors = form->getErrorText();
+    if (errors == lastError)
+        return;
+    lastError = errors;
+    setStatus(errors, true);
+    buttons->setItemEnabled(buttonOk, errors.empty());
+    buttons->setItemEnabled(buttonApply, errors.empty());
+}
+
+void ObjectWindow::setStatus(const string& text, bool error) {
+    statusText = text;
+    if (error)
+        status->setTextColor(0, Color::fromRgb(255, 0, 0));
+    status->setText(0, text);
+}
+
+void ObjectWindow::setButtons(bool enabled) {
+    buttons->setItemEnabled(buttonOk, enabled);
+    buttons->setItemEnabled(buttonCancel, enabled);
+    buttons->setItemEnabled(buttonApply, enabled);
+}
+
+void ObjectWindow::onButton(IEvent* event) {
+    switch (static_cast<ButtonBarClick*>(event)->getId()) {
+    case buttonOk:
+        ok();
+        break;
+    case buttonCancel:
+        cancel();
+        break;
+    case buttonApply:
+        apply();
+        break;
+    case buttonCopy:
+        copyObject();
+        break;
+    case buttonRemove:
+        removeObjects();
+        break;
+    default:
+        break;
+    }
+}
+
+void ObjectWindow::ok() {
+    send(true);
+}
+
+void ObjectWindow::apply() {
+    send(false);
+}
+
+void ObjectWindow::send(bool closeAfter) {
+    if (tornDown)
+        return;
+    RefPtr<ObjectWindow> self(this);
+    set<size_t> touched;
+    bool known = true;
+    if (edit->getObjects()->isMultiple()) {
+        // The rows the user changed, by member, before the store clears
+        // them; a changed row of an unknown member makes the edit compare
+        // values instead.
+        vector<View*> changed;
+        form->getChangedViews(changed);
+        for (View* view : changed) {
+            bool found = false;
+            for (MemberRow& row : memberRows) {
+                if (row.view.get() == view) {
+                    touched.insert(row.offset);
+                    found = true;
+                }
+            }
+            known = known && found;
+        }
+        form->store();
+    } else if (!form->apply(true)) {
+        return;
+    }
+    setButtons(false);
+    top->getWindow()->setText(edit->getTitle());
+    edit->send(known && edit->getObjects()->isMultiple() ? &touched : nullptr,
+               [self, closeAfter](const Message& reply) { self->onReply(reply, closeAfter); });
+}
+
+void ObjectWindow::onReply(const Message& reply, bool closeAfter) {
+    if (tornDown)
+        return;
+    if (reply.hasError()) {
+        setStatus(reply.getError(), true);
+        setButtons(true);
+        return;
+    }
+    if (closeAfter) {
+        close();
+        return;
+    }
+    setStatus(string(), false);
+    top->getWindow()->setText(edit->getTitle());
+    setButtons(true);
+    if (tracker)
+        tracker->setKey(this, edit->getKey());
+}
+
+void ObjectWindow::cancel() {
+    close();
+}
+
+void ObjectWindow::removeObjects() {
+    edit->remove(removalListener.get(), top.get());
+}
+
+void ObjectWindow::onRemoved(IEvent* event) {
+    if (static_cast<CommitEvent*>(event)->wasSent())
+        close();
+}
+
+void ObjectWindow::copyObject() {
+    if (!opener)
+        return;
+    RefPtr<BaseObject> copy = edit->makeCopy();
+    opener(edit->getMirror(), copy.get(), top.get());
+}
+
+void ObjectWindow::onEditChange(unsigned code, BaseObject* object) {
+    RefPtr<ObjectWindow> self(this);
+    if (code == 3) {
+        close();
+        return;
+    }
+    form->refresh();
+    top->getWindow()->setText(edit->getTitle());
+    if (code == 1)
+        objectChanged(object);
+}
+
+void ObjectWindow::onDestroyed(IEvent*) {
+    RefPtr<ObjectWindow> self(this);
+    closing = true;
+    tearDown();
+}
+
+void ObjectWindow::tearDown() {
+    if (tornDown)
+        return;
+    tornDown = true;
+    poll = nullptr;
+    if (edit)
+        edit->close();
+    if (confirmer)
+        confirmer->removeListener(removalListener.get());
+}
+
+void ObjectWindow::close() {
+    RefPtr<ObjectWindow> self(this);
+    tearDown();
+    if (closing)
+        return;
+    closing = true;
+    if (top && top->getWindow())
+        top->getWindow()->destroy();
+}

@@ -1,0 +1,324 @@
+#include "client/framework/relatedcounter.h"
+
+#include "base/object.h"
+
+namespace {
+
+template <class T>
+const T& memberAt(const BaseObject* object, size_t offset) {
+    return *reinterpret_cast<const T*>(reinterpret_cast<const char*>(object) + offset);
+}
+
+class MemberMatcher : public ValueMatcher {
+public:
+    explicit MemberMatcher(size_t offset) : offset(offset) {}
+    RefPtr<ObjectFilter> makeFilter(uint32_t value) override { return fieldEqualsFilter(offset, value); }
+    bool test(const BaseObject* object, uint32_t value) override { return memberAt<uint32_t>(object, offset) == value; }
+    bool candidates(const BaseObject* object, vector<uint32_t>& values) override {
+        values.push_back(memberAt<uint32_t>(object, offset));
+        return true;
+    }
+
+private:
+    size_t offset;
+};
+
+class ListMemberMatcher : public ValueMatcher {
+public:
+    explicit ListMemberMatcher(size_t offset) : offset(offset) {}
+    RefPtr<ObjectFilter> makeFilter(uint32_t value) override { return listContainsFilter(offset, value); }
+    bool test(const BaseObject* object, uint32_t value) override {
+        for (uint32_t held : memberAt<vector<uint32_t>>(object, offset)) {
+            if (held == value)
+                return true;
+        }
+        return false;
+    }
+    bool candidates(const BaseObject* object, vector<uint32_t>& values) override {
+        for (uint32_t held : memberAt<vector<uint32_t>>(object, offset))
+            values.push_back(held);
+        return true;
+    }
+
+private:
+    size_t offset;
+};
+
+class IndirectMatcher : public ValueMatcher {
+public:
+    IndirectMatcher(size_t offset, IEnum* resolver, ValueMatcher* inner)
+        : offset(offset), resolver(resolver), inner(inner) {}
+    RefPtr<ObjectFilter> makeFilter(uint32_t value) override {
+        RefPtr<ObjectFilter> innerFilter = inner->makeFilter(value);
+        return referenceMatchesFilter(offset, resolver.get(), innerFilter.get());
+    }
+    bool test(const BaseObject* object, uint32_t value) override {
+        BaseObject* target = resolver->get(memberAt<uint32_t>(object, offset));
+        return target && inner->test(target, value);
+    }
+    bool candidates(const BaseObject* object, vector<uint32_t>& values) override {
+        BaseObject* target = resolver->get(memberAt<uint32_t>(object, offset));
+        return !target || inner->candidates(target, values);
+    }
+
+private:
+    size_t offset;
+    RefPtr<IEnum> resolver;
+    RefPtr<ValueMatcher> inner;
+};
+
+}  // namespace
+
+bool ValueMatcher::candidates(const BaseObject*, vector<uint32_t>&) {
+    return false;
+}
+
+ValueMatcher* createMemberMatcher(size_t memberOffset) {
+    return new MemberMatcher(memberOffset);
+}
+
+ValueMatcher* createListMemberMatcher(size_t memberOffset) {
+    return new ListMemberMatcher(memberOffset);
+}
+
+ValueMatcher* createIndirectMatcher(size_t memberOffset, IEnum* resolver, ValueMatcher* inner) {
+    return new IndirectMatcher(memberOffset, resolver, inner);
+}
+
+RelatedCounter::RelatedCounter(IEnum* objects, IEnum* values, ValueMatcher* filterMatcher, ValueMatcher* countMatcher)
+    : ForwardingEnum(values), objects(objects), countMatcher(countMatcher), filterMatcher(filterMatcher) {
+    CallbackList::create(notifier);
+    valuesSubscription = values->subscribe(EnumCallback(this, &RelatedCounter::onValueChange));
+    renumberValues();
+    if (objects) {
+        objectsSubscription = objects->subscribe(EnumCallback(this, &RelatedCounter::onObjectChange));
+        rebuild();
+    }
+    select(BaseObject::noId);
+}
+
+RelatedCounter::~RelatedCounter() {
+    objectsSubscription = nullptr;
+    valuesSubscription = nullptr;
+}
+
+string RelatedCounter::getName(BaseObject* item) {
+    string name = inner->getName(item);
+    uint32_t count = item ? countOf(item->getId()) : 0;
+    if (count != 0) {
+        name += " -- ";
+        char digits[16];
+        int length = 0;
+        do {
+            digits[length++] = char('0' + count % 10);
+            count /= 10;
+        } while (count);
+        while (length)
+            name += digits[--length];
+    }
+    return name;
+}
+
+Color RelatedCounter::getTextColor(BaseObject* item) {
+    if (!item || countOf(item->getId()) == 0)
+        return Color::fromRgb(200, 200, 200);
+    return inner->getTextColor(item);
+}
+
+RefCounted* RelatedCounter::subscribe(const EnumCallback& callback) {
+    return callback ? notifier->connect(callback) : nullptr;
+}
+
+uint32_t RelatedCounter::countOf(uint32_t value) const {
+    map<uint32_t, uint32_t>::const_iterator found = counts.find(value);
+    return found == counts.end() ? 0 : found->value;
+}
+
+void RelatedCounter::addIndirection(size_t memberOffset, IEnum* resolver) {
+    filterMatcher = createIndirectMatcher(memberOffset, resolver, filterMatcher.get());
+    countMatcher = createIndirectMatcher(memberOffset, resolver, countMatcher.get());
+}
+
+void RelatedCounter::setObjects(IEnum* newObjects) {
+    objectsSubscription = nullptr;
+    objects = newObjects;
+    if (objects)
+        objectsSubscription = objects->subscribe(EnumCallback(this, &RelatedCounter::onObjectChange));
+    rebuild();
+}
+
+void RelatedCounter::select(uint32_t value) {
+    selectedFilter = filterMatcher->makeFilter(value);
+    countFilter = countMatcher->makeFilter(value);
+}
+
+uint32_t RelatedCounter::valueOf(BaseObject* object, uint32_t excluded) {
+    vector<uint32_t> candidates;
+    if (countMatcher->candidates(object, candidates)) {
+        // The first of the object's values in the value enumeration's order.
+        uint32_t best = BaseObject::noId;
+        uint32_t bestOrder = BaseObject::noId;
+        for (uint32_t candidate : candidates) {
+            if (candidate == excluded || candidate == BaseObject::noId || !inner->get(candidate))
+                continue;
+            map<uint32_t, uint32_t>::iterator order = valueOrder.find(candidate);
+            uint32_t position = order == valueOrder.end() ? BaseObject::noId - 1 : order->value;
+            if (best == BaseObject::noId || position < bestOrder) {
+                best = candidate;
+                bestOrder = position;
+            }
+        }
+        return best;
+    }
+    for (BaseObject* item = inner->next(nullptr); item; item = inner->next(item)) {
+        uint32_t id = item->getId();
+        if (id != excluded && countMatcher->test(object, id))
+            return id;
+    }
+    return BaseObject::noId;
+}
+
+void RelatedCounter::set(uint32_t objectId, uint32_t value) {
+    map<uint32_t, uint32_t>::iterator found = objectValues.find(objectId);
+    if (found != objectValues.end()) {
+        if (found->value == value)
+            return;
+        remove(objectId);
+    }
+    objectValues[objectId] = value;
+    ++counts[value];
+}
+
+void RelatedCounter::remove(uint32_t objectId) {
+    map<uint32_t, uint32_t>::iterator found = objectValues.find(objectId);
+    if (found == objectValues.end())
+        return;
+    uint32_t value = found->value;
+    objectValues.erase(objectId);
+    map<uint32_t, uint32_t>::iterator count = counts.find(value);
+    if (count == counts.end())
+        return;
+    if (--count->value == 0)
+        counts.erase(value);
+    notify(1, value);
+}
+
+void RelatedCounter::rebuild() {
+    objectValues.clear();
+    counts.clear();
+    if (objects) {
+        for (BaseObject* object = objects->next(nullptr); object; object = objects->next(object))
+            set(object->getId(), valueOf(object));
+    }
+    notifier->emit(4, nullptr);
+}
+
+void RelatedCounter::renumberValues() {
+    valueOrder.clear();
+    uint32_t position = 0;
+    for (BaseObject* item = inner->next(nullptr); item; item = inner->next(item))
+        valueOrder[item->getId()] = position++;
+}
+
+void RelatedCounter::notify(unsigned code, uint32_t value) {
+    // Objects without a value are counted under -1, which no item shows.
+    BaseObject* item = value == BaseObject::noId ? nullptr : inner->get(value);
+    if (item)
+        notifier->emit(code, item);
+}
+
+void RelatedCounter::onObjectChange(unsigned code, BaseObject* object) {
+    RefPtr<RelatedCounter> self(this);
+    switch (code) {
+    case 0: {
+        uint32_t value = valueOf(object);
+        set(object->getId(), value);
+        notify(1, value);
+        break;
+    }
+    case 1: {
+        map<uint32_t, uint32_t>::iterator found = objectValues.find(object->getId());
+        uint32_t stored = found == objectValues.end() ? BaseObject::noId : found->value;
+        uint32_t value = valueOf(object);
+        if (stored != value || found == objectValues.end()) {
+            remove(object->getId());
+            set(object->getId(), value);
+            notify(1, value);
+        }
+        break;
+    }
+    case 2:
+        remove(object->getId());
+        break;
+    case 4:
+        rebuild();
+        break;
+    default:
+        break;
+    }
+}
+
+void RelatedCounter::onValueChange(unsigned code, BaseObject* item) {
+    RefPtr<RelatedCounter> self(this);
+    if (code == 0 || code == 2 || code == 4)
+        renumberValues();
+    if (!objects)
+        return;
+    switch (code) {
+    case 0: {
+        uint32_t value = item->getId();
+        for (BaseObject* object = objects->next(nullptr); object; object = objects->next(object)) {
+            if (countMatcher->test(object, value) && valueOf(object) == value) {
+                set(object->getId(), value);
+            }
+        }
+        notifier->emit(0, item);
+        break;
+    }
+    case 1:
+        notifier->emit(1, item);
+        break;
+    case 2: {
+        // The objects counted under the leaving value move to the next value
+        // they carry (or none), so the remaining counts stay right.
+        uint32_t value = item->getId();
+        vector<uint32_t> moved;
+        for (map<uint32_t, uint32_t>::iterator at = objectValues.begin(); at != objectValues.end(); ++at) {
+            if (at->value == value)
+                moved.push_back(at->key);
+        }
+        for (uint32_t objectId : moved) {
+            BaseObject* object = objects->get(objectId);
+            uint32_t next = object ? valueOf(object, value) : BaseObject::noId;
+            map<uint32_t, uint32_t>::iterator found = objectValues.find(objectId);
+            if (found != objectValues.end())
+                found->value = next;
+            ++counts[next];
+            map<uint32_t, uint32_t>::iterator count = counts.find(value);
+            if (count != counts.end() && --count->value == 0)
+                counts.erase(value);
+            notify(1, next);
+        }
+        notifier->emit(2, item);
+        break;
+    }
+    case 4:
+        rebuild();
+        break;
+    default:
+        break;
+    }
+}
+
+RelatedCounter* createRelatedCounter(IEnum* objects, size_t memberOffset, IEnum* values, bool listMember) {
+    RefPtr<ValueMatcher> filterMatcher =
+        listMember ? createListMemberMatcher(memberOffset) : createMemberMatcher(memberOffset);
+    RefPtr<ValueMatcher> countMatcher =
+        listMember ? createListMemberMatcher(memberOffset) : createMemberMatcher(memberOffset);
+    return new RelatedCounter(objects, values, filterMatcher.get(), countMatcher.get());
+}
+
+RelatedCounter* createRelatedCounter(IEnum* objects, IEnum* values, ValueMatcher* filterMatcher,
+                                     ValueMatcher* countMatcher) {
+    return new RelatedCounter(objects, values, filterMatcher, countMatcher);
+}

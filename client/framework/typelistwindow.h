@@ -1,0 +1,110 @@
+#pragma once
+// The standard list window of one object type: every object of a mirror in
+// an ObjectTable, with the actions the type allows (a flag mask) on buttons,
+// keys and the context menu: add, remove, copy, paste, enable, disable,
+// settings (the editor of the selected objects) and moving rows of ordered
+// types. Per-type list windows add their columns and filters and may supply
+// their own editor.
+
+#include "base/event.h"
+#include "base/function.h"
+#include "gui/persistent.h"
+#include "refcounted.h"
+#include "refptr.h"
+#include "text.h"
+#include "vector.h"
+
+#include <stdint.h>
+
+class AMirror;
+class BaseObject;
+class BorderPane;
+class Confirmer;
+class IEnum;
+class ObjectArray;
+class ObjectListActions;
+class ObjectOpener;
+class ObjectTable;
+class SubscriptionList;
+
+class TypeListWindow : public RefCounted, public IPersistent {
+public:
+    enum : unsigned {
+        flagStrictOrder = 0x001,
+        flagAdd = 0x002,
+        flagSettings = 0x004,
+        flagRemove = 0x008,
+        flagMove = 0x010,
+        flagEnable = 0x020,
+        flagNotes = 0x040,
+        flagSettingsAll = 0x080,
+        flagNoCopy = 0x400,
+        flagNoFlagColumn = 0x800,
+    };
+    enum : int {
+        commandAdd = 100,
+        commandRemove = 101,
+        commandCopy = 102,
+        commandPaste = 103,
+        commandEnable = 105,
+        commandDisable = 106,
+        commandSettings = 108,
+    };
+    // The clipboard's text (an object document, or anything else).
+    typedef function<string()> ClipboardReader;
+
+    // typeList: the server's types; clipboard: how Paste reads the
+    // clipboard (empty: no Paste).
+    TypeListWindow(IBase* parent, AMirror* mirror, Confirmer* confirmer, IEnum* typeList, ObjectOpener* opener,
+                   const char* title, const ClipboardReader& clipboard = ClipboardReader());
+    ~TypeListWindow() override;
+
+    // Answers windowInterface with the body's window.
+    IBase* getIface(uint32_t number) override;
+
+    virtual void addObject();
+    // The per-type editor of the objects; null lets the opener open the
+    // standard one.
+    virtual IBase* createEditor(ObjectArray* objects) { return nullptr; }
+    virtual void onSelectionChanged() {}
+    virtual unsigned getFlags() { return 0xCE; }
+
+    // The flag column and the buttons the flags allow.
+    void addToolbar();
+    void openObjects(ObjectArray* objects);
+    // Paste is enabled while the clipboard holds objects of this type (by
+    // the type name without blanks).
+    void setClipboardType(const string& strippedTypeName);
+    // The actions on the selected ids (the buttons, keys and menu lead here).
+    void run(int command);
+
+    void loadState(const Message& state) override;
+    void saveState(Message& state) override;
+
+    ObjectTable* getTable() const { return table.get(); }
+    BorderPane* getBody() const { return body.get(); }
+    ObjectListActions* getActions() const { return actions.get(); }
+
+private:
+    void addAction(int id, const char* tooltip, uint32_t key1, uint32_t key2);
+    void onButton(IEvent* event);
+    void onKey(IEvent* event);
+    void onSelection(IEvent* event);
+    void onActivate(IEvent* event);
+    void onMove(IEvent* event);
+    void onContextMenu(IEvent* event);
+    void onMenuCommand(IEvent* event);
+    vector<uint32_t> selection();
+    bool hasCopy();
+
+    RefPtr<AMirror> mirror;
+    RefPtr<ObjectOpener> opener;
+    RefPtr<ObjectListActions> actions;
+    ClipboardReader clipboard;
+    RefPtr<BorderPane> body;
+    RefPtr<ObjectTable> table;
+    RefPtr<SubscriptionList> subscriptions;
+    RefPtr<RefCounted> clipboardSubscription;
+    vector<int> buttons;
+    bool pasteAllowed = false;
+};

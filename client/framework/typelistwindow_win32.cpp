@@ -1,0 +1,253 @@
+#include "gui/win32.h"
+
+#include "client/framework/typelistwindow.h"
+
+#include "base/membercallback.h"
+#include "base/object.h"
+#include "base/subscriptionlist.h"
+#include "client/framework/objectedit.h"
+#include "client/framework/objectlistactions.h"
+#include "client/framework/objectopener.h"
+#include "client/framework/objecttable.h"
+#include "common/amirror.h"
+#include "gui/buttonbar.h"
+#include "gui/cellfactories.h"
+#include "gui/interfacenumbers.h"
+#include "gui/menu.h"
+#include "gui/panes.h"
+#include "gui/resourcecache.h"
+#include "gui/table.h"
+#include "gui/window.h"
+
+namespace {
+
+struct ActionEntry {
+    int id;
+    const char* tooltip;
+    int icon;
+    unsigned flag;
+    uint32_t keys[2];
+};
+
+const ActionEntry actionTable[] = {
+    {TypeListWindow::commandAdd, "Add", 2003, TypeListWindow::flagAdd, {VK_INSERT, 'A'}},
+    {TypeListWindow::commandRemove, "Remove", 2004, TypeListWindow::flagRemove, {VK_DELETE, 'R'}},
+    {TypeListWindow::commandCopy, "Copy", 2121, 0, {'C', 0}},
+    {TypeListWindow::commandPaste, "Paste", 2122, 0, {'V', 0}},
+    {TypeListWindow::commandEnable, "Enable", 2005, TypeListWindow::flagEnable, {VK_ADD, 'E'}},
+    {TypeListWindow::commandDisable, "Disable", 2006, TypeListWindow::flagEnable, {VK_SUBTRACT, 'D'}},
+};
+
+int iconOf(int id) {
+    for (const ActionEntry& entry : actionTable) {
+        if (entry.id == id)
+            return entry.icon;
+    }
+    return 0;
+}
+
+}  // namespace
+
+TypeListWindow::TypeListWindow(IBase* parent, AMirror* mirror, Confirmer* confirmer, IEnum* typeList,
+                               ObjectOpener* opener, const char* title, const ClipboardReader& clipboard)
+    : mirror(mirror), opener(opener), clipboard(clipboard), subscriptions(createSubscriptionList()) {
+    body = createBorderPane(parent, 0, 0);
+    if (mirror)
+        actions = new ObjectListActions(mirror, confirmer, typeList);
+    table = new ObjectTable(body.get(), nullptr, mirror ? mirror->enumeration() : nullptr, title);
+    body->setCenter(table->getBody());
+}
+
+TypeListWindow::~TypeListWindow() {
+    subscriptions = nullptr;
+}
+
+IBase* TypeListWindow::getIface(uint32_t number) {
+    return number == windowInterface && body ? body->getWindow() : nullptr;
+}
+
+bool TypeListWindow::hasCopy() {
+    unsigned flags = getFlags();
+    return mirror && (flags & flagAdd) && (flags & flagRemove) && !(flags & flagNoCopy);
+}
+
+void TypeListWindow::addAction(int id, const char* tooltip, uint32_t key1, uint32_t key2) {
+    ButtonBar* bar = table->getMainBar();
+    if (Icon* picture = getResourceCache()->getIcon(iconOf(id)))
+        bar->addIconItem(id, tooltip, picture, nullptr);
+    else
+        bar->addItem(id, tooltip, nullptr, nullptr, tooltip);
+    buttons.push_back(id);
+    RefPtr<EventListener> press = createMemberCallback<EventListener>(this, &TypeListWindow::onButton);
+    subscriptions->subscribe(bar->getClickEvent(id), press.get());
+    RefPtr<EventListener> key = createMemberCallback<EventListener>(this, &TypeListWindow::onKey);
+    Table* rows = table->getTable();
+    for (uint32_t each : {key1, key2}) {
+        if (each)
+            subscriptions->subscribe(rows->getKeyEvent(each, id), key.get());
+    }
+}
+
+void TypeListWindow::addToolbar() {
+    unsigned flags = getFlags();
+    Table* rows = table->getTable();
+    subscriptions->subscribe(rows->getContextMenuEvent(),
+                             createMemberCallback<EventListener>(this, &TypeListWindow::onContextMenu));
+    subscriptions->subscribe(rows->getMenuCommandEvent(),
+                             createMemberCallback<EventListener>(this, &TypeListWindow::onMenuCommand));
+    rows->setStrictOrder((flags & flagStrictOrder) != 0);
+    subscriptions->subscribe(rows->getSelectionEvent(),
+                             createMemberCallback<EventListener>(this, &TypeListWindow::onSelection));
+    subscriptions->subscribe(rows->getActivateEvent(),
+                             createMemberCallback<EventListener>(this, &TypeListWindow::onActivate));
+    subscriptions->subscribe(rows->getMoveEvent(), createMemberCallback<EventListener>(this, &TypeListWindow::onMove));
+    if (!(flags & flagNoFlagColumn) && mirror)
+        table->addColumn(createFlagsCell(mirror->enumeration()), "Flag", 32, true, true);
+    for (const ActionEntry& entry : actionTable) {
+        bool shown = entry.flag ? (flags & entry.flag) != 0 : hasCopy();
+        if (entry.id == commandPaste)
+            shown = shown && clipboard;
+        if (shown)
+            addAction(entry.id, entry.tooltip, entry.keys[0], entry.keys[1]);
+    }
+    table->addPrintButtons();
+    ButtonBar* bar = table->getMainBar();
+    for (int id : {int(commandRemove), int(commandCopy), int(commandEnable), int(commandDisable)})
+        bar->setItemEnabled(id, false);
+    bar->setItemEnabled(commandPaste, pasteAllowed);
+}
+
+void TypeListWindow::setClipboardType(const string& strippedTypeName) {
+    pasteAllowed = actions && strippedTypeName == actions->strippedTypeName();
+    table->getMainBar()->setItemEnabled(commandPaste, pasteAllowed);
+}
+
+vector<uint32_t> TypeListWindow::selection() {
+    vector<uint32_t> ids;
+    table->getTable()->getSelection(ids);
+    return ids;
+}
+
+void TypeListWindow::onSelection(IEvent*) {
+    bool any = !selection().empty();
+    ButtonBar* bar = table->getMainBar();
+    for (int id : {int(commandRemove), int(commandCopy), int(commandEnable), int(commandDisable)})
+        bar->setItemEnabled(id, any);
+    onSelectionChanged();
+}
+
+void TypeListWindow::onButton(IEvent* event) {
+    run(static_cast<ButtonBarClick*>(event)->getId());
+}
+
+void TypeListWindow::onKey(IEvent* event) {
+    run(static_cast<KeyEvent*>(event)->getValue());
+}
+
+void TypeListWindow::run(int command) {
+    RefPtr<TypeListWindow> self(this);
+    unsigned flags = getFlags();
+    vector<uint32_t> ids = selection();
+    switch (command) {
+    case commandAdd:
+        if (flags & flagAdd)
+            addObject();
+        break;
+    case commandRemove:
+        if ((flags & flagRemove) && actions && !ids.empty())
+            actions->remove(ids, body.get());
+        break;
+    case commandCopy:
+        if (hasCopy() && !ids.empty())
+            actions->copy(ids);
+        break;
+    case commandPaste:
+        if (hasCopy() && clipboard)
+            actions->paste(clipboard());
+        break;
+    case commandEnable:
+    case commandDisable:
+        if ((flags & flagEnable) && actions && !ids.empty())
+            actions->setEnabled(ids, command == commandEnable, body.get());
+        break;
+    case commandSettings:
+        if ((flags & flagSettings) && actions) {
+            vector<RefPtr<BaseObject>> copies = actions->copies(ids, (flags & flagSettingsAll) != 0);
+            if (copies.empty())
+                break;
+            RefPtr<ObjectArray> objects = new ObjectArray;
+            for (RefPtr<BaseObject>& copy : copies)
+                objects->add(copy.get());
+            openObjects(objects.get());
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void TypeListWindow::addObject() {
+    if (!mirror)
+        return;
+    RefPtr<ObjectArray> objects = new ObjectArray(mirror->createObject());
+    openObjects(objects.get());
+}
+
+void TypeListWindow::openObjects(ObjectArray* objects) {
+    RefPtr<ObjectArray> held(objects);
+    RefPtr<IBase> editor = createEditor(objects);
+    if (editor || !opener)
+        return;
+    opener->open(mirror.get(), objects, body.get());
+}
+
+void TypeListWindow::onActivate(IEvent* event) {
+    BaseObject* object = static_cast<RowEvent*>(event)->getObject();
+    if (!object || !(getFlags() & flagSettings) || !actions)
+        return;
+    vector<RefPtr<BaseObject>> copies = actions->copies(vector<uint32_t>{object->getId()}, false);
+    if (copies.empty())
+        return;
+    RefPtr<ObjectArray> objects = new ObjectArray(copies[0].get());
+    openObjects(objects.get());
+}
+
+void TypeListWindow::onMove(IEvent* event) {
+    if (!(getFlags() & flagMove) || !actions)
+        return;
+    RowEvent* row = static_cast<RowEvent*>(event);
+    actions->move(selection(), uint32_t(row->getExtra()), body.get());
+}
+
+void TypeListWindow::onContextMenu(IEvent* event) {
+    MenuEvent* menuEvent = static_cast<MenuEvent*>(event);
+    IMenu* menu = menuEvent->getMenu();
+    BaseObject* object = menuEvent->getObject();
+    unsigned flags = getFlags();
+    if (flags & flagAdd)
+        menu->addItem(commandAdd, "Add", false);
+    if (!object)
+        return;
+    if (flags & flagSettings)
+        menu->addItem(commandSettings, "Settings", false);
+    if (flags & flagRemove)
+        menu->addItem(commandRemove, "Remove", false);
+    if (flags & flagEnable) {
+        if (object->isEnabled())
+            menu->addItem(commandDisable, "Disable", false);
+        else
+            menu->addItem(commandEnable, "Enable", false);
+    }
+}
+
+void TypeListWindow::onMenuCommand(IEvent* event) {
+    run(static_cast<MenuChoice*>(event)->getId());
+}
+
+void TypeListWindow::loadState(const Message& state) {
+    table->loadState(state);
+}
+
+void TypeListWindow::saveState(Message& state) {
+    table->saveState(state);
+}

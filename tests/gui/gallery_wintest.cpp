@@ -29,7 +29,10 @@ TEST_CASE("Gallery: every form control in one editor-like window, and a message 
     HWND backdrop = CreateWindowExW(WS_EX_NOACTIVATE, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100,
                                     nullptr, nullptr, nullptr, nullptr);
     REQUIRE(backdrop);
-    RefPtr<TopWindow> frame = createTopWindow(nullptr, "Gallery", nullptr, 0, 0, true, Point());
+    // With an icon of its own: the caption would otherwise show whatever
+    // icon earlier windows of the process left for it.
+    RefPtr<TopWindow> frame =
+        createTopWindow(nullptr, "Gallery", getResourceCache()->getIcon(202), 0, 0, true, Point());
     RefPtr<FormPane> form = createFormPane(frame);
     RefPtr<ButtonBar> buttons = createButtonBar(frame, false);
     frame->setCenter(form);

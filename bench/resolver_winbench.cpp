@@ -19,7 +19,7 @@
 #include "net/calltypes.h"
 #include "net/ioloop.h"
 #include "net/resolver.h"
-#include "tests/net/localdnsserver.h"
+#include "tests/base/localdnsserver.h"
 
 #include <stdio.h>
 #include <stdlib.h>

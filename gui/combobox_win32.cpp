@@ -164,6 +164,11 @@ Dependee* ComboBox::getEditChangeEvent() {
 void ComboBox::measureItem(BaseObject* item) {
     if (!window || !window->getHandle())
         return;
+    // Not measured yet: the next size request measures every item, this
+    // one among them; taken alone it could make the box narrower than the
+    // names it holds.
+    if (maxItemSize == Point())
+        return;
     RefPtr<DC> dc = createWindowDC(window);
     if (!dc)
         return;

@@ -66,6 +66,9 @@ public:
     void layout() override;
     Point getPreferredSize(int maxWidth, int maxHeight) override;
     IWindow* createTooltip(Point point) override;
+    // The drag image: the selected rows the view shows, as painted, on the
+    // key colour (dragImageKey), the pointer where the drag began.
+    bool onDrag(IBase* dragImage, const Point& point) override;
     void onSysColorChange() override;
 
     // The drop handler: the automatic scroll, the owner's handler, the
@@ -119,6 +122,9 @@ private:
     bool applyingScrollBars;
     bool scrollBarsChanged;
 };
+
+// The transparent colour of a table's drag image.
+const uint32_t dragImageKey = 0xFF00FF;
 
 // A new table in the parent window (count 0; the caller takes the first
 // reference), or null (logged) when its window could not be made.

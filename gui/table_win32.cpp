@@ -461,6 +461,49 @@ void Table::paintRow(DC* dc, TableRow* row, const Rect& rect, uint32_t index) {
     }
 }
 
+// The drag image
+
+bool Table::onDrag(IBase* dragImage, const Point& point) {
+    if (!window || !dragImage)
+        return false;
+    Rect client = window->getClientRect();
+    int headerHeight = getHeaderHeight();
+    int top = -1;
+    int bottom = -1;
+    int y = headerHeight;
+    for (TableRow* row = topRow(); row && y < client.bottom; row = nextRow(row), y += rowHeight) {
+        if (!row->isSelected())
+            continue;
+        if (top < 0)
+            top = y;
+        bottom = y + rowHeight < client.bottom ? y + rowHeight : client.bottom;
+    }
+    if (top < 0)
+        return false;
+    // The image covers the rows from the first selected one shown to the
+    // last; rows between them that are not selected stay transparent.
+    Rect area(0, top, client.right, bottom);
+    Color key = Color::fromValue(dragImageKey);
+    DC* target = static_cast<DragImage*>(dragImage)->createDC(area, Point(point.x - area.left, point.y - area.top), key);
+    if (!target)
+        return false;
+    CairoCanvas canvas(target, area);
+    DC* dc = canvas.gdi();
+    RefPtr<Brush> transparent = createSolidBrush(key);
+    dc->fillRect(area, transparent);
+    dc->selectFont(getDefaultGuiFont());
+    dc->setBkMode(TRANSPARENT);
+    int offset = -getHorizontalPosition();
+    int content = getContentWidth();
+    y = headerHeight;
+    uint32_t index = uint32_t(getVerticalPosition());
+    for (TableRow* row = topRow(); row && y < bottom; row = nextRow(row), ++index, y += rowHeight) {
+        if (row->isSelected())
+            paintRow(dc, row, Rect(offset, y, offset + content, y + rowHeight), index);
+    }
+    return true;
+}
+
 // Tooltips
 
 IWindow* Table::createHeaderTooltip(const Point& point) {

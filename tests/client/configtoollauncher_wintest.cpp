@@ -10,7 +10,7 @@
 #include <windows.h>
 
 #include "../common/archivefixtures.h"
-#include "../net/daemonprocess.h"
+#include "../base/daemonprocess.h"
 #include "signedfixtures.h"
 #include "updatehostnetwork.h"
 

@@ -6,7 +6,7 @@
 // http.server (peers/updatehost.py) over a folder. Made with `ip netns`
 // (root); everything goes with the object. Nothing of Win32.
 
-#include "../net/daemonprocess.h"
+#include "../base/daemonprocess.h"
 
 #include <stdio.h>
 #include <stdlib.h>

@@ -3,7 +3,7 @@
 // name goes through the client's resolver first, a dotted address is used
 // as it stands without any query.
 #include "../net/linkharness.h"
-#include "../net/localdnsserver.h"
+#include "../base/localdnsserver.h"
 
 #include "common/registertypes.h"
 #include "common/session.h"

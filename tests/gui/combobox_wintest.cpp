@@ -1,6 +1,7 @@
 // Combo boxes on the display over an enumeration that changes: order,
 // renames, removals, resets, the choice kept or made, an editable box's
-// text, sizes, choosing with the keyboard, and the look of the list.
+// text, sizes and the automatic width, choosing with the keyboard, and the
+// look of the list, with icons and the items' colours.
 
 #include "gui/win32.h"
 
@@ -10,6 +11,7 @@
 #include "gui/combobox.h"
 #include "gui/dc.h"
 #include "gui/drawingobjects.h"
+#include "gui/resourcecache.h"
 #include "gui/window.h"
 
 #include "controlboard.h"
@@ -70,6 +72,27 @@ public:
 
     vector<RefPtr<BaseObject>> items;
     RefPtr<CallbackList> callbacks;
+};
+
+// With an icon and a text colour of its own for some items.
+class DecoratedEnum : public ChangingEnum {
+public:
+    Icon* getIcon(BaseObject* item) override {
+        for (const auto& entry : icons) {
+            if (entry.first == item->id)
+                return getResourceCache()->getIcon(entry.second);
+        }
+        return nullptr;
+    }
+    Color getTextColor(BaseObject* item) override {
+        for (const auto& entry : colors) {
+            if (entry.first == item->id)
+                return entry.second;
+        }
+        return Color(COLOR_WINDOWTEXT);
+    }
+    std::vector<std::pair<uint32_t, int>> icons;
+    std::vector<std::pair<uint32_t, Color>> colors;
 };
 
 std::vector<uint32_t> idsOf(ComboBox* box) {
@@ -256,5 +279,89 @@ TEST_CASE("Combo box pictures: a chosen item, a disabled box, an editable box, a
     Rect area = board.surface()->getClientRect();
     Point origin = board.surface()->clientToScreen(Point(0, 0));
     CHECK_SCREEN_AREA(Rect(origin, area.size()), "combobox-states");
+    pressKey(VK_ESCAPE);
+}
+
+TEST_CASE("Combo box automatic width: a wider item widens it by its width + 5, a narrower one does not; a reset measures anew") {
+    GuiTestSession session;
+    ControlBoard board("Combo width");
+    RefPtr<DC> dc = createWindowDC(board.surface());
+    dc->selectFont(getDefaultGuiFont());
+    TEXTMETRICW metrics = {};
+    dc->getTextMetrics(&metrics);
+    int frame = 2 * (metrics.tmInternalLeading + GetSystemMetrics(SM_CXEDGE)) + GetSystemMetrics(SM_CXVSCROLL);
+    auto widthOf = [&](const char* name) { return dc->getTextSize(name).x; };
+
+    RefPtr<ChangingEnum> items = new ChangingEnum;
+    items->add(1, "A rather long profile name");
+    RefPtr<ComboBox> box = createComboBox(board.board, items, false, false, nullptr, -1, -1);
+    box->setAutoWidth(true);
+    // Before any size was asked: a short item added does not make the box
+    // narrower than the names it holds.
+    items->add(2, "x");
+    CHECK(box->getPreferredSize(0, 0).x == widthOf("A rather long profile name") + frame);
+
+    struct Step {
+        const char* added;
+        const char* widest;
+        int extra;
+    };
+    const Step steps[] = {
+        {"An even longer profile name for the lab", "An even longer profile name for the lab", 5},
+        {"short", "An even longer profile name for the lab", 5},
+        {"The longest profile name of them all, by far", "The longest profile name of them all, by far", 5},
+    };
+    uint32_t id = 3;
+    for (const Step& step : steps) {
+        CAPTURE(step.added);
+        items->add(id++, step.added);
+        CHECK(box->getPreferredSize(0, 0).x == widthOf(step.widest) + step.extra + frame);
+    }
+    // A rename is measured as an addition.
+    items->rename(2, "A renamed profile whose name is the widest of all now");
+    CHECK(box->getPreferredSize(0, 0).x == widthOf("A renamed profile whose name is the widest of all now") + 5 + frame);
+    // A reset forgets the measure: the names are measured anew, without the 5.
+    items->replace({{7, "lab"}, {8, "Core profile"}});
+    CHECK(box->getPreferredSize(0, 0).x == widthOf("Core profile") + frame);
+
+    // Without the automatic width the first measure stays.
+    RefPtr<ChangingEnum> fixedItems = new ChangingEnum;
+    fixedItems->add(1, "router");
+    RefPtr<ComboBox> fixed = createComboBox(board.board, fixedItems, false, false, nullptr, -1, -1);
+    int before = fixed->getPreferredSize(0, 0).x;
+    fixedItems->add(2, "A much longer name than router");
+    CHECK(fixed->getPreferredSize(0, 0).x == before);
+}
+
+TEST_CASE("Combo box icons and colours: every name after the icon column once an item has an icon; each name in its item's colour") {
+    GuiTestSession session;
+    ControlBoard board("Combo icons");
+    RefPtr<DecoratedEnum> items = new DecoratedEnum;
+    items->icons = {{1, 202}, {3, 201}};
+    items->colors = {{2, Color::fromRgb(0xC0, 0, 0)}, {3, Color::fromRgb(0, 0x80, 0)}};
+    items->add(1, "Router");
+    items->add(2, "Switch (down)");
+    items->add(3, "Printer (up)");
+    items->add(4, "Camera");
+    RefPtr<DecoratedEnum> plainItems = new DecoratedEnum;
+    plainItems->colors = {{2, Color::fromRgb(0, 0, 0xC0)}};
+    plainItems->add(1, "Gateway");
+    plainItems->add(2, "Firewall");
+    RefPtr<ComboBox> decorated = createComboBox(board.board, items, false, false, nullptr, 18, 18);
+    RefPtr<ComboBox> chosen = createComboBox(board.board, items, false, false, nullptr, 18, 18);
+    RefPtr<ComboBox> plain = createComboBox(board.board, plainItems, false, false, nullptr, -1, -1);
+    chosen->setValue(3);
+    plain->setValue(2);
+    board.place(decorated, Rect(10, 10, 170, 37));
+    board.place(chosen, Rect(200, 10, 360, 37));
+    board.place(plain, Rect(200, 50, 360, 74));
+    board.show();
+    REQUIRE(decorated->getWindow()->setFocus());
+    pressKey(VK_DOWN);
+    REQUIRE(pumpUntil([&] { return decorated->isDroppedDown(); }));
+    GuiTestSession::settleWindows();
+    Rect area = board.surface()->getClientRect();
+    Point origin = board.surface()->clientToScreen(Point(0, 0));
+    CHECK_SCREEN_AREA(Rect(origin, area.size()), "combobox-icons");
     pressKey(VK_ESCAPE);
 }

@@ -2,7 +2,8 @@
 // them: the data object with its media and format enumerator, the window
 // marks of the private formats, and the drop target taking a file list of
 // another program (a hand-built CF_HDROP with non-ASCII paths), which is
-// only ever copied, and reports no effect when the drop fails.
+// only ever copied, and reports no effect when the drop fails; and the
+// heartbeat that keeps drag-overs coming while the pointer rests.
 
 #include "gui/win32.h"
 
@@ -269,6 +270,87 @@ TEST_CASE("The window marks say whether data is over the window it came from, un
     data->Release();
     firstWindow->destroy();
     secondWindow->destroy();
+    GuiTestSession::settleWindows();
+    OleUninitialize();
+}
+
+TEST_CASE("While the pointer rests over a target, the window holding the capture gets a mouse move every 100 ms") {
+    GuiTestSession session;
+    OleInitialize(nullptr);
+    // During a drag OLE's tracking window holds the capture and turns every
+    // mouse move it gets into a drag-over at the pointer; a window of the
+    // test stands in for it, beside the target's window.
+    RefPtr<RecordingOwner> tracker = new RecordingOwner;
+    RefPtr<RecordingOwner> owner = new RecordingOwner;
+    RefPtr<IWindow> trackerWindow = tracker->createTopLevel(Rect(50, 50, 250, 200), WS_POPUP | WS_VISIBLE);
+    RefPtr<IWindow> targetWindow = owner->createTopLevel(Rect(300, 50, 500, 200), WS_POPUP | WS_VISIBLE);
+    RefPtr<FileDropHandler> handler = new FileDropHandler;
+    IDropTarget* target = createDropTarget(owner, handler);
+    REQUIRE(target);
+    DataObject* data = createDataObject(nullptr);
+
+    struct Move {
+        WPARAM keys;
+        Point point;
+    };
+    std::vector<Move> moves;
+    tracker->handler = [&](UINT message, WPARAM wParam, LPARAM lParam, LRESULT*) {
+        if (message != WM_MOUSEMOVE)
+            return false;
+        Point client(lParam);
+        moves.push_back({wParam, client});
+        Point screen = trackerWindow->clientToScreen(client);
+        DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+        target->DragOver(MK_LBUTTON, {screen.x, screen.y}, &effect);
+        return true;
+    };
+    REQUIRE(trackerWindow->setCapture());
+
+    DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    REQUIRE(target->DragEnter(data, MK_LBUTTON, screenPoint(targetWindow, Point(10, 20)), &effect) == S_OK);
+    // Each move brings a drag-over, which waits 100 ms for the next one: the
+    // rest keeps them coming, with no key flags and the last point in the
+    // capturing window's coordinates.
+    CHECK(pumpUntil([&] { return moves.size() >= 4; }));
+    Point resting = trackerWindow->screenToClient(targetWindow->clientToScreen(Point(10, 20)));
+    for (const Move& move : moves) {
+        CHECK(move.keys == 0);
+        CHECK(move.point == resting);
+    }
+    CHECK(handler->points.size() == moves.size() + 1);
+    for (const Point& point : handler->points)
+        CHECK(point == Point(10, 20));
+
+    // A drag-over elsewhere: the next rest point.
+    effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    target->DragOver(MK_LBUTTON, screenPoint(targetWindow, Point(60, 70)), &effect);
+    size_t before = moves.size();
+    REQUIRE(pumpUntil([&] { return moves.size() > before + 1; }));
+    CHECK(moves.back().point == trackerWindow->screenToClient(targetWindow->clientToScreen(Point(60, 70))));
+    CHECK(handler->points.back() == Point(60, 70));
+
+    // The drop ends it.
+    effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    target->Drop(data, 0, screenPoint(targetWindow, Point(60, 70)), &effect);
+    before = moves.size();
+    pumpFor(350);
+    CHECK(moves.size() == before);
+
+    // So does leaving; and with nobody holding the capture nothing is sent.
+    target->DragEnter(data, MK_LBUTTON, screenPoint(targetWindow, Point(10, 20)), &effect);
+    target->DragLeave();
+    pumpFor(250);
+    CHECK(moves.size() == before);
+    trackerWindow->releaseCapture();
+    target->DragEnter(data, MK_LBUTTON, screenPoint(targetWindow, Point(10, 20)), &effect);
+    pumpFor(250);
+    CHECK(moves.size() == before);
+    target->DragLeave();
+
+    target->Release();
+    data->Release();
+    trackerWindow->destroy();
+    targetWindow->destroy();
     GuiTestSession::settleWindows();
     OleUninitialize();
 }

@@ -1,11 +1,14 @@
 // Edit fields on the display: sizes, setText keeping the scroll position and
 // the selection, Enter and Escape going to the dialog's buttons, typed
-// characters, the address field's context menu and its look-ups.
+// characters, the clipboard shared with another program, the address
+// field's context menu and its look-ups (also against a DNS server of the
+// test's own).
 
 #include "gui/win32.h"
 
 #include "base/functionlistener.h"
 #include "base/messagewindow.h"
+#include "base/widestring.h"
 #include "base/timer.h"
 #include "gui/buttonbar.h"
 #include "gui/dc.h"
@@ -15,10 +18,16 @@
 #include "gui/window.h"
 #include "gui/windoweventregistry.h"
 
+#include "../base/localdnsserver.h"
 #include "controlboard.h"
+#include "guiinput.h"
+#include "otherprogramclipboard.h"
 #include "screenshot.h"
 
 #include <doctest/doctest.h>
+
+#include <stdlib.h>
+#include <string.h>
 
 #include <string>
 
@@ -128,6 +137,56 @@ TEST_CASE("Edit field keys: Enter in a single-line field presses the default but
     CHECK(toDialog->getText() == "");
 }
 
+namespace {
+
+// The clipboard's CF_UNICODETEXT as UTF-8, read in this process.
+std::string clipboardText() {
+    std::string text;
+    if (!OpenClipboard(nullptr))
+        return text;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        const char16_t* wide = static_cast<const char16_t*>(GlobalLock(data));
+        if (wide) {
+            text = wideToUtf8(wide, -1).c_str();
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+}  // namespace
+
+TEST_CASE("Edit field and another program share the clipboard: Ctrl+C is what xclip reads, Ctrl+V pastes what xclip holds") {
+    REQUIRE_MESSAGE(haveXclip(), "xclip is missing (tools/setup installs it)");
+    GuiTestSession session;
+    ControlBoard board("Edit clipboard");
+    RefPtr<EditControl> field = createEdit(board.board, false, false, false, true, nullptr);
+    board.place(field, Rect(10, 10, 260, 32));
+    board.show();
+    REQUIRE(field->getWindow()->setFocus());
+
+    // Non-ASCII text goes out as the other program's UTF-8.
+    const char* copied = "Z\xc3\xbcrich core 10.0.0.1";
+    field->setText(copied);
+    field->setSelection(0, -1);
+    pressKey('C', {VK_CONTROL});
+    CHECK(readWithXclip() == copied);
+    field->setSelection(7, 11);
+    pressKey('C', {VK_CONTROL});
+    CHECK(readWithXclip() == "core");
+
+    const char* offered = "K\xc3\xb6ln edge 10.1.1.1";
+    XclipOwner owner(offered);
+    REQUIRE(owner.started());
+    // The platform hears of the new owner in its own time.
+    REQUIRE(pumpUntil([&] { return clipboardText() == offered; }));
+    field->setText("[]");
+    field->setSelection(1, 1);
+    pressKey('V', {VK_CONTROL});
+    CHECK(std::string(field->getText().c_str()) == std::string("[") + offered + "]");
+}
+
 TEST_CASE("Address field menu: Select All disabled with all selected; Cut, Copy and Delete disabled with nothing selected") {
     GuiTestSession session;
     ControlBoard board("Address menu");
@@ -207,6 +266,75 @@ TEST_CASE("Address field look-ups: a host name becomes its address; the tooltip 
     address->setText("router");
     CHECK(address->createTooltip(Point(5, 5)) == nullptr);
 }
+
+TEST_SUITE("resolver-namespace") {
+// Run by the test gui_resolver in namespaces whose /etc/resolv.conf names
+// 127.0.0.1 (tools/resolver-namespace), where this dnsmasq is the only DNS.
+TEST_CASE("Address field against a DNS server of its own: names, an alias, refused and unknown names, reverse names") {
+    const char* inside = getenv("VESK_RESOLVER_NAMESPACE");
+    if (!inside || strcmp(inside, "1") != 0) {
+        MESSAGE("skipped: runs in a resolver namespace of its own (tools/resolver-namespace, as root)");
+        return;
+    }
+    LocalDnsServer dns({"10.77.1.5 core-router.test", "10.77.1.9 edge-switch.test"},
+                       {{"www.test", "core-router.test"}});
+    REQUIRE(dns.start(53));
+    GuiTestSession session;
+    ControlBoard board("Address look-ups, own DNS");
+    RefPtr<AddressEdit> address = createAddressEdit(board.board);
+    board.place(address, Rect(10, 10, 200, 32));
+    board.show();
+    int changes = 0;
+    RefPtr<Subscription> subscription =
+        subscribe(address->getChangeEvent(), new FunctionListener([&](IEvent*) { ++changes; }));
+
+    // What "Lookup Address" leaves in the field: the first address of a
+    // name the server knows; the text unchanged, and no change event, for a
+    // name it answers as unknown (its own domain) or refuses (any other).
+    struct Case {
+        const char* typed;
+        const char* shown;
+        int changes;
+    };
+    const Case cases[] = {
+        {"core-router.test", "10.77.1.5", 1},
+        {"edge-switch.test", "10.77.1.9", 1},
+        {"www.test", "10.77.1.5", 1},
+        {"missing.test", "missing.test", 0},
+        {"router.example", "router.example", 0},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.typed);
+        address->setText(c.typed);
+        changes = 0;
+        address->lookupAddress();
+        REQUIRE(address->isLookupPending());
+        REQUIRE(pumpUntil([&] { return !address->isLookupPending(); }, 20000));
+        CHECK(address->getText() == c.shown);
+        CHECK(changes == c.changes);
+    }
+
+    // The tooltip: the address at once, then the name the server gives for
+    // it; an address it has no name for stays as it is.
+    struct Reverse {
+        const char* typed;
+        const char* named;
+    };
+    const Reverse reverses[] = {{"10.77.1.9", "edge-switch.test"}, {"10.77.1.200", "10.77.1.200"}};
+    for (const Reverse& r : reverses) {
+        CAPTURE(r.typed);
+        address->setText(r.typed);
+        RefPtr<IWindow> tooltip = address->createTooltip(Point(5, 5));
+        REQUIRE(tooltip);
+        REQUIRE(address->getTooltip());
+        CHECK(address->getTooltip()->getText() == r.typed);
+        REQUIRE(address->isReverseLookupPending());
+        REQUIRE(pumpUntil([&] { return !address->isReverseLookupPending(); }, 20000));
+        CHECK(address->getTooltip()->getText() == r.named);
+        tooltip->destroy();
+    }
+}
+}  // TEST_SUITE
 
 TEST_CASE("Address field destroyed with a look-up pending: the look-up is cancelled and its message number freed") {
     GuiTestSession session;

@@ -1,6 +1,6 @@
 // The gallery: one window with every control of the toolkit's forms, laid
-// out as an editor window is (a form over a row of dialog buttons), kept as
-// a golden picture that the README shows.
+// out as an editor window is (a form over a row of dialog buttons), and a
+// message box over it, kept as a golden picture that the README shows.
 
 #include "gui/win32.h"
 
@@ -11,6 +11,7 @@
 #include "gui/editcontrol.h"
 #include "gui/formpane.h"
 #include "gui/labels.h"
+#include "gui/messagebox.h"
 #include "gui/panes.h"
 #include "gui/resourcecache.h"
 #include "gui/topwindow.h"
@@ -21,9 +22,17 @@
 
 #include <doctest/doctest.h>
 
-TEST_CASE("Gallery: every form control in one editor-like window") {
+TEST_CASE("Gallery: every form control in one editor-like window, and a message box") {
     GuiTestSession session;
-    RefPtr<TopWindow> frame = createTopWindow(nullptr, "Gallery", nullptr, 0, 0, true, Point());
+    // A plain grey desk behind the windows, so that the picture shows
+    // nothing of the empty screen: made first, it stays below them.
+    HWND backdrop = CreateWindowExW(WS_EX_NOACTIVATE, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100,
+                                    nullptr, nullptr, nullptr, nullptr);
+    REQUIRE(backdrop);
+    // With an icon of its own: the caption would otherwise show whatever
+    // icon earlier windows of the process left for it.
+    RefPtr<TopWindow> frame =
+        createTopWindow(nullptr, "Gallery", getResourceCache()->getIcon(202), 0, 0, true, Point());
     RefPtr<FormPane> form = createFormPane(frame);
     RefPtr<ButtonBar> buttons = createButtonBar(frame, false);
     frame->setCenter(form);
@@ -104,7 +113,24 @@ TEST_CASE("Gallery: every form control in one editor-like window") {
     // No caret and no selection in the picture.
     name->setSelection(0, 0);
     SetFocus(nullptr);
-    GuiTestSession::settleWindows();
-    CHECK_SCREENSHOT(window, "gallery");
+
+    // The message box the editor shows, beside it rather than over it.
+    RefPtr<MessageBox> box =
+        createMessageBox(frame, "Gallery", "The device \"core-router\" has unsaved changes. Save them now?",
+                         messageBoxYes | messageBoxNo);
+    box->show();
+    Rect frameRect = window->getRect();
+    Point boxSize = box->getWindow()->getRect().size();
+    Rect boxRect(Point(frameRect.right + 20, frameRect.top), boxSize);
+    box->getWindow()->setRect(nullptr, boxRect, SWP_NOACTIVATE);
+    Rect desk(frameRect.left - 20, frameRect.top - 20, boxRect.right + 20, frameRect.bottom + 20);
+    SetWindowPos(backdrop, nullptr, desk.left, desk.top, desk.width(), desk.height(),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SetForegroundWindow(box->getWindow()->getHandle());
+    REQUIRE(pumpUntil([&] { return box->getButtons()->getWindow()->hasFocus(); }));
+    parkMouse();
+    CHECK_SCREEN_AREA(desk, "gallery");
+    box->close();
     window->destroy();
+    DestroyWindow(backdrop);
 }

@@ -1,6 +1,7 @@
 // Labels, separators, placeholder boxes, indicators and row flags on the
 // display: sizes, shortening with "...", selection and copy (read back
-// from the clipboard), the context menu, and their look.
+// from the clipboard, in this process and by another program), the context
+// menu, and their look.
 
 #include "gui/win32.h"
 
@@ -18,6 +19,7 @@
 #include "gui/window.h"
 
 #include "controlboard.h"
+#include "otherprogramclipboard.h"
 #include "screenshot.h"
 
 #include <doctest/doctest.h>
@@ -112,6 +114,9 @@ TEST_CASE("Value label: shortened with \"...\", the full text as tooltip, a doub
     clickAt(label->getWindow()->clientToScreen(Point(20, 10)), MouseButton::left, true);
     CHECK(clipboardBytes() == full);
     CHECK(clipboardUnicode() == u"router-in-the-basement.example.net");
+    // Another program on the display reads the same.
+    REQUIRE_MESSAGE(haveXclip(), "xclip is missing (tools/setup installs it)");
+    CHECK(readWithXclip() == full);
 }
 
 TEST_CASE("Value label: a selection dragged beyond the \"...\" copies the rest of the full text; non-ASCII copies intact") {
@@ -133,6 +138,8 @@ TEST_CASE("Value label: a selection dragged beyond the \"...\" copies the rest o
     REQUIRE(label->copySelection());
     CHECK(clipboardBytes() == full);
     CHECK(clipboardUnicode() == u"Z\u00fcrich-S\u00fcd-\u00dcbergang-Verteiler");
+    REQUIRE_MESSAGE(haveXclip(), "xclip is missing (tools/setup installs it)");
+    CHECK(readWithXclip() == full);
 
     // Two characters from the second: "ür", not two bytes.
     label->select(1, 3);

@@ -2,8 +2,9 @@
 // and Shift, the key table, title clicks and divider drags, the wheel with
 // touchpad deltas, expander boxes, a drag inside a strict-order table and a
 // drag from one table's window to another's through the platform's drag
-// loop; the context menu a right click opens and the tooltips of cut-off
-// cells and titles; and how sorted, tree-shaped and strict-order tables look.
+// loop, and the drag image of the selected rows; the context menu a right
+// click opens and the tooltips of cut-off cells and titles; and how sorted,
+// tree-shaped and strict-order tables look.
 
 #include "gui/win32.h"
 
@@ -453,6 +454,53 @@ TEST_CASE("Rows dragged from one table's window to another's arrive through the 
     CHECK(to.table->getDropTargetRow() == nullptr);
     // The source's own drop handler (the table's) never saw it as its own.
     CHECK(from.table->getDropTargetRow() == nullptr);
+}
+
+TEST_CASE("The drag image shows the selected rows of the view as painted, on the key colour, the pointer where it began") {
+    GuiTestSession session;
+    OleSession ole;
+    TableWindow t(Rect(40, 40, 340, 200));
+    putThirtyRows(t.rows);
+    t.show();
+    t.click(1);
+    t.click(3, {VK_CONTROL});
+    REQUIRE(t.selected() == ids({2, 4}));
+    parkMouse();
+
+    RefPtr<DragImage> image = new DragImage;
+    Point began = t.rowPoint(3, 50);
+    REQUIRE(t.window()->onDrag(image, began));
+    SHDRAGIMAGE* shell = image->image();
+    REQUIRE(shell);
+    // From the first selected row shown to the last, over the client width.
+    int top = t.rowPoint(1).y - 7;
+    CHECK(shell->sizeDragImage.cx == t.window()->getClientRect().width());
+    CHECK(shell->sizeDragImage.cy == 3 * TableModel::rowHeight);
+    CHECK(shell->ptOffset.x == began.x);
+    CHECK(shell->ptOffset.y == began.y - top);
+    CHECK(shell->crColorKey == dragImageKey);
+    HDC memory = CreateCompatibleDC(nullptr);
+    HGDIOBJ previous = SelectObject(memory, shell->hbmpDragImage);
+    TestImage picture = captureArea(memory, Rect(0, 0, shell->sizeDragImage.cx, shell->sizeDragImage.cy));
+    SelectObject(memory, previous);
+    DeleteDC(memory);
+    // The row between the two is not carried: all of it is the key colour.
+    int keyPixels = 0;
+    for (int y = TableModel::rowHeight; y < 2 * TableModel::rowHeight; ++y) {
+        for (int x = 0; x < picture.width; ++x)
+            keyPixels += picture.at(x, y) == 0xFF00FF;
+    }
+    CHECK(keyPixels == picture.width * TableModel::rowHeight);
+    CHECK(picture.at(5, 5) != 0xFF00FF);
+    CHECK_PICTURE(picture, "table-drag-image");
+    image->discard();
+
+    // With no selected row in the view there is no image.
+    t.window()->send(WM_VSCROLL, SB_BOTTOM, 0);
+    REQUIRE(t.table->getVerticalPosition() > 4);
+    RefPtr<DragImage> none = new DragImage;
+    CHECK_FALSE(t.window()->onDrag(none, t.rowPoint(0)));
+    CHECK(none->image() == nullptr);
 }
 
 TEST_CASE("A right click opens the context menu the owner fills; the choice comes back with the row's id") {

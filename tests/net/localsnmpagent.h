@@ -14,7 +14,7 @@
 // not (the UDP and TCP tables list the walkers' own sockets, the routes
 // change with the tests' namespaces).
 
-#include "daemonprocess.h"
+#include "../base/daemonprocess.h"
 
 #include <signal.h>
 #include <stdio.h>

@@ -13,7 +13,7 @@
 #include "base/log_capture.h"
 #include "base/processglobals.h"
 #include "base/timer.h"
-#include "localdnsserver.h"
+#include "../base/localdnsserver.h"
 #include "net/call.h"
 #include "net/calltypes.h"
 #include "net/dnsmessage.h"

@@ -1,0 +1,56 @@
+#include "gui/viewgroup.h"
+
+void ViewGroup::add(View* view) {
+    views.push_back(RefPtr<View>(view));
+}
+
+void ViewGroup::addCheck(ViewCheck* check) {
+    checks.push_back(RefPtr<ViewCheck>(check));
+}
+
+bool ViewGroup::validate(string& title, string& text, bool focus) {
+    // Copies of the lists: a view's error may move the focus, which may
+    // change the group.
+    vector<RefPtr<View>> viewsNow = views;
+    for (View* view : viewsNow)
+        if (view->isEnabled() && !view->isValid()) {
+            view->getError(title, text, focus);
+            return false;
+        }
+    vector<RefPtr<ViewCheck>> checksNow = checks;
+    for (ViewCheck* check : checksNow)
+        if (!check->isValid()) {
+            check->getError(title, text, focus);
+            return false;
+        }
+    return true;
+}
+
+bool ViewGroup::isChanged() {
+    for (View* view : views)
+        if (view->isChanged())
+            return true;
+    return false;
+}
+
+void ViewGroup::load() {
+    vector<RefPtr<View>> viewsNow = views;
+    for (View* view : viewsNow)
+        view->load();
+}
+
+void ViewGroup::store() {
+    vector<RefPtr<View>> viewsNow = views;
+    for (View* view : viewsNow)
+        view->store();
+}
+
+void ViewGroup::refresh() {
+    vector<RefPtr<View>> viewsNow = views;
+    for (View* view : viewsNow)
+        view->refresh();
+}
+
+ViewGroup* createViewGroup(IBase* object) {
+    return new ViewGroup(object);
+}

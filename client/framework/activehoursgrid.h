@@ -32,6 +32,7 @@ public:
     void setGeometry(const Rect& grid, int cellWidth, int cellHeight);
     bool hasGeometry() const { return cellWidth > 0 && cellHeight > 0; }
     const Rect& gridRect() const { return grid; }
+    Point cellSize() const { return Point(cellWidth, cellHeight); }
     // The cell under the point, -1 for the label column and heading row;
     // false without geometry.
     bool hitTest(const Point& point, int* column, int* row) const;

@@ -10,9 +10,18 @@ void setColor(cairo_t* cr, Color color) {
     cairo_set_source_rgb(cr, color.red() / 255.0, color.green() / 255.0, color.blue() / 255.0);
 }
 
-// The path is set: outline, light edge, fill.
+// The path is set: the face, then the outline, then the light edge up and
+// left of it, so that both edges stay visible over the face.
 void raise(cairo_t* cr, Color text, Color background) {
     cairo_path_t* path = cairo_copy_path(cr);
+    cairo_new_path(cr);
+    cairo_save(cr);
+    cairo_translate(cr, 0.5, 0.5);
+    cairo_append_path(cr, path);
+    setColor(cr, background);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    cairo_append_path(cr, path);
     setColor(cr, text);
     cairo_stroke(cr);
     cairo_save(cr);
@@ -20,12 +29,6 @@ void raise(cairo_t* cr, Color text, Color background) {
     cairo_append_path(cr, path);
     setColor(cr, Color::fromValue(0xFFFFFF));
     cairo_stroke(cr);
-    cairo_restore(cr);
-    cairo_save(cr);
-    cairo_translate(cr, 0.5, 0.5);
-    cairo_append_path(cr, path);
-    setColor(cr, background);
-    cairo_fill(cr);
     cairo_restore(cr);
     cairo_path_destroy(path);
 }

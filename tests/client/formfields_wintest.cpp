@@ -577,3 +577,29 @@ TEST_CASE("Trackbar: a key moves the thumb and fires once the position is report
     CHECK(trackbar->getWindow()->send(TBM_GETPOS, 0, 0) == 150);
     CHECK(changes.take() == 0);
 }
+
+TEST_CASE("A form with each kind of field, as it shows") {
+    GuiTestSession session;
+    ControlBoard board("Fields", Rect(20, 20, 660, 900));
+    uint32_t progress = 40;
+    uint32_t color = 0x3366CC;
+    uint32_t density = 30;
+    vector<double> range = {0, 100, 20, 45, 5};
+    vector<uint32_t> required = {5, 9};
+    vector<uint32_t> week = {0, 0xFF00, 0xFF00, 0xFF00, 0xFF00, 0x0F00, 0};
+    RefPtr<NumberAxisLabelLayout> layout(new NumberAxisLabelLayout("%", false, false, false));
+    std::vector<FieldRow> rows;
+    rows.push_back(addRow(board, createNoteView("Each field of a form with its own control."), Rect(120, 8, 620, 40)));
+    rows.push_back(addRow(board, createProgressField("Progress", &progress, 100), Rect(120, 48, 620, 68)));
+    rows.push_back(addRow(board, createColorField("Colour", &color, nullptr), Rect(120, 76, 320, 96)));
+    rows.push_back(
+        addRow(board, createTrackSelectField("Density", &density, nullptr, 0, 100, "dense", "sparse"), Rect(120, 104, 620, 150)));
+    rows.push_back(addRow(board, createRangeTrackField("Range", &range, layout, nullptr), Rect(120, 158, 620, 236)));
+    rows.push_back(addRow(board, createObjectListField("Required", &required, getEnum(candidateTable), 3, nullptr, 0xFFFFFFFFu),
+                          Rect(120, 244, 620, 330)));
+    rows.push_back(addRow(board, createActiveHoursField("Active", &week), Rect(120, 338, 620, 840)));
+    for (FieldRow& row : rows)
+        row.view->load();
+    board.show();
+    CHECK_SCREENSHOT(board.surface(), "formfields");
+}

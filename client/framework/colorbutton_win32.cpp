@@ -4,6 +4,7 @@
 
 #include "base/membercallback.h"
 #include "client/framework/progresswidth.h"
+#include "client/framework/sessionconfig.h"
 #include "common/config.h"
 #include "common/mirrorregistry.h"
 #include "common/propertychange.h"
@@ -54,7 +55,7 @@ bool ColorButton::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
             dialogs->raise(dialogId);
             return true;
         }
-        Config* config = session ? session->getConfig() : nullptr;
+        Config* config = findSessionConfig(session);
         vector<uint32_t> customColors;
         if (config)
             customColors = config->customColors;
@@ -85,7 +86,7 @@ void ColorButton::onDialog(IEvent* event) {
     color = outcome->getColor();
     if (window)
         window->invalidate(false);
-    Config* config = session ? session->getConfig() : nullptr;
+    Config* config = findSessionConfig(session);
     if (config) {
         // Only the custom colours change: the rest of the configuration as
         // this client last saw it is not sent back.

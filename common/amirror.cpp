@@ -649,7 +649,8 @@ void AMirror::loadPush(const Message& push) {
     placeBefore(objectId, object, nextId);
 }
 
-RefCounted* AMirror::request(uint32_t command, const ReplyCallback& callback, BaseObject* object, bool undoable) {
+RefCounted* AMirror::request(uint32_t command, const ReplyCallback& callback, BaseObject* object, bool undoable,
+                             uint32_t saveMask) {
     if (!link)
         return nullptr;
     Message message;
@@ -657,7 +658,7 @@ RefCounted* AMirror::request(uint32_t command, const ReplyCallback& callback, Ba
     message.setBool("sys-undoable", undoable);
     message.setU32("sys-type", id);
     if (object)
-        object->save(message, MASK_CONFIG);
+        object->save(message, saveMask);
     return link->request(message, callback);
 }
 

@@ -30,6 +30,7 @@
 #include "base/event.h"
 #include "base/function.h"
 #include "base/message.h"
+#include "base/propertytype.h"
 #include "base/timer.h"
 #include "common/amap.h"
 #include "common/mirrorchannel.h"
@@ -74,9 +75,12 @@ public:
     void subscribe();
     void getAll(uint32_t first);
     // An object command for the mirror's type: "sys-cmd", "sys-undoable",
-    // "sys-type" and the object's settings. Null (nothing sent) without a
-    // channel. Releasing the handle before the reply cancels the callback.
-    RefCounted* request(uint32_t command, const ReplyCallback& callback, BaseObject* object, bool undoable);
+    // "sys-type" and the object's settings (those the save mask selects:
+    // with SAVE_CHANGED only what changed since the object's snapshot).
+    // Null (nothing sent) without a channel. Releasing the handle before the
+    // reply cancels the callback.
+    RefCounted* request(uint32_t command, const ReplyCallback& callback, BaseObject* object, bool undoable,
+                        uint32_t saveMask = MASK_CONFIG);
 
     // Loaded or failed: the listener hears of it at once (null event) and
     // is not kept. Otherwise it is called once when the load ends.

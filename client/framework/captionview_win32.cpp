@@ -1,0 +1,135 @@
+#include "gui/win32.h"
+
+#include "client/framework/captionview.h"
+
+#include "base/counted.h"
+#include "gui/cairocanvas.h"
+#include "gui/dc.h"
+#include "gui/drawingobjects.h"
+#include "gui/view.h"
+#include "gui/viewlabel.h"
+#include "gui/window.h"
+#include "gui/windowowner.h"
+
+namespace {
+
+class CaptionView : public Counted<View> {
+public:
+    CaptionView(const string& caption, IBase* attached) : caption(caption), attached(attached), enableCount(1) {}
+
+    bool isValid() override { return true; }
+    IBase* createLabel(IBase* parent) override {
+        label = createViewLabel(parent, caption.empty() ? caption : caption + ":");
+        return label;
+    }
+    IBase* createWidget(IBase*, IBase*) override { return nullptr; }
+    void load() override { repaintAttached(); }
+    void refresh() override { repaintAttached(); }
+    void store() override {}
+    bool isChanged() override { return false; }
+    void enable() override { ++enableCount; }
+    void disable() override { --enableCount; }
+    bool isEnabled() override { return enableCount >= 0; }
+
+protected:
+    void repaintAttached() {
+        IWindow* window = attached ? static_cast<IWindow*>(attached->getIface(windowInterface)) : nullptr;
+        if (window)
+            window->invalidate(false);
+    }
+
+    string caption;
+    RefPtr<IBase> attached;
+    RefPtr<ViewLabel> label;
+    int32_t enableCount;
+};
+
+// The shaded box of a note: white text wrapped at 250 pixels.
+class NoteControl : public WindowOwner {
+public:
+    NoteControl(IBase* parent, const string& note) : note(note) {
+        window = createCanvasWindow(parent, this, WS_CHILD | WS_VISIBLE, 0, false, true);
+    }
+
+    Point getPreferredSize(int maxWidth, int maxHeight) override {
+        measure();
+        return Point(maxWidth > textSize.x + 10 ? maxWidth : textSize.x + 10,
+                     maxHeight > textSize.y + 6 ? maxHeight : textSize.y + 6);
+    }
+
+    bool onMessage(UINT message, WPARAM wParam, LPARAM, LRESULT* result) override {
+        switch (message) {
+        case WM_PAINT:
+            paint(nullptr);
+            *result = 0;
+            return true;
+        case WM_PRINTCLIENT:
+            paint(HDC(wParam));
+            *result = 0;
+            return true;
+        case WM_ERASEBKGND:
+            *result = 1;
+            return true;
+        }
+        return false;
+    }
+
+    const Point& measuredSize() const { return textSize; }
+
+private:
+    void measure() {
+        RefPtr<DC> dc = window ? createWindowDC(window) : nullptr;
+        if (!dc)
+            return;
+        dc->selectFont(getDefaultGuiFont());
+        textSize = dc->getWrappedTextSize(note, 250);
+    }
+
+    void paint(HDC given) {
+        RefPtr<IWindow> target = window;
+        if (!target)
+            return;
+        RefPtr<DC> paintDc = createPaintOrPrintDC(target, given);
+        if (!paintDc)
+            return;
+        if (textSize.x == 0)
+            measure();
+        Rect client = target->getClientRect();
+        CairoCanvas canvas(paintDc, client);
+        DC* dc = canvas.gdi();
+        RefPtr<Brush> shade = createSolidBrush(Color(COLOR_BTNSHADOW));
+        dc->fillRect(client, shade);
+        dc->selectFont(getDefaultGuiFont());
+        dc->setBkMode(TRANSPARENT);
+        dc->setTextColor(Color::fromValue(0xFFFFFF));
+        dc->drawText(Rect(client.left + 5, client.top + 3, client.left + 5 + textSize.x, client.top + 3 + textSize.y), note,
+                     DT_WORDBREAK | DT_NOPREFIX);
+    }
+
+    string note;
+    Point textSize;
+};
+
+class NoteView : public CaptionView {
+public:
+    explicit NoteView(const string& note) : CaptionView(string(), nullptr), note(note) {}
+
+    IBase* createWidget(IBase* parent, IBase*) override {
+        control = new NoteControl(parent, note);
+        return control;
+    }
+
+private:
+    string note;
+    RefPtr<NoteControl> control;
+};
+
+} // namespace
+
+View* createCaptionView(const string& caption, IBase* attached) {
+    return new CaptionView(caption, attached);
+}
+
+View* createNoteView(const string& note) {
+    return new NoteView(note);
+}

@@ -1,0 +1,179 @@
+#include "gui/win32.h"
+
+#include "client/framework/checkedlist.h"
+
+#include "base/membercallback.h"
+#include "base/objectinterface.h"
+#include "client/framework/formfield.h"
+#include "common/session.h"
+#include "gui/buttonbar.h"
+#include "gui/cellfactories.h"
+#include "gui/panes.h"
+#include "gui/resourcecache.h"
+#include "gui/rowflag.h"
+#include "gui/table.h"
+#include "gui/window.h"
+
+// The candidates as the table shows them: the check flag on marked rows
+// (unmarked ones with `inverted`), grey text while the list is disabled.
+class CheckedList::RowSource : public ForwardingEnum {
+public:
+    RowSource(IEnum* candidates, CheckedList* list) : ForwardingEnum(candidates), list(list) {
+        CallbackList::create(notifier);
+        innerConnection = candidates->subscribe([this](unsigned code, BaseObject* object) { notifier->emit(code, object); });
+    }
+
+    void detach() { list = nullptr; }
+    void emit(unsigned code, BaseObject* object) { notifier->emit(code, object); }
+
+    void getFlags(BaseObject* item, vector<RowFlag*>& flags) override {
+        if (list && item && list->isMarked(item->getId()) != list->inverted)
+            flags.push_back(list->checkFlag);
+    }
+    Color getTextColor(BaseObject* item) override {
+        if (list && !list->enabled)
+            return Color::fromValue(0x808080);
+        return ForwardingEnum::getTextColor(item);
+    }
+    RefCounted* subscribe(const EnumCallback& callback) override { return notifier->connect(callback); }
+
+private:
+    CheckedList* list;
+    RefPtr<CallbackList> notifier;
+    RefPtr<RefCounted> innerConnection;
+};
+
+CheckedList::CheckedList(IBase* parent, IEnum* candidates, bool inverted, int rows)
+    : inverted(inverted), enabled(true) {
+    checkFlag = createIconFlag(getResourceCache()->getIcon(307), 12, "checked");
+    source = new RowSource(candidates, this);
+    table = createTable(parent);
+    if (!table)
+        return;
+    table->setShowSelection(false);
+    table->addColumn(createFlagsCell(source), "", 30, true);
+    table->addColumn(createTextCell(uint32_t(memberOffset(&BaseObject::name))), "Name", 300, true);
+    table->setPreferredWidth(160);
+    table->setPreferredRows(rows);
+    clickSubscription =
+        subscribe(table->getClickEvent(), createMemberCallback<EventListener>(this, &CheckedList::onClick));
+    table->setSource(source);
+}
+
+CheckedList::~CheckedList() {
+    clickSubscription = nullptr;
+    source->detach();
+}
+
+IBase* CheckedList::getIface(uint32_t number) {
+    if (number == windowInterface)
+        return table ? table->getWindow() : nullptr;
+    return nullptr;
+}
+
+bool CheckedList::isMarked(uint32_t id) const {
+    for (uint32_t one : marked)
+        if (one == id)
+            return true;
+    return false;
+}
+
+bool CheckedList::isChecked(uint32_t id) const {
+    return isMarked(id) != inverted;
+}
+
+void CheckedList::setEnabled(bool enable) {
+    enabled = enable;
+    if (IWindow* window = table ? table->getWindow() : nullptr) {
+        window->enable(enable);
+        window->invalidate(false);
+    }
+}
+
+void CheckedList::load(const void* value) {
+    marked = *static_cast<const vector<uint32_t>*>(value);
+    source->emit(4, nullptr);
+}
+
+void CheckedList::store(void* value) {
+    *static_cast<vector<uint32_t>*>(value) = marked;
+}
+
+void CheckedList::onClick(IEvent* event) {
+    BaseObject* object = event ? static_cast<RowEvent*>(event)->getObject() : nullptr;
+    if (!enabled || !object)
+        return;
+    RefPtr<CheckedList> keep = this;
+    uint32_t id = object->getId();
+    bool removed = false;
+    for (size_t i = 0; i < marked.size(); ++i)
+        if (marked[i] == id) {
+            marked.erase(marked.begin() + i);
+            removed = true;
+            break;
+        }
+    if (!removed)
+        marked.push_back(id);
+    source->emit(1, object);
+    fireChange();
+}
+
+namespace {
+
+class ObjectListField : public FormField {
+public:
+    ObjectListField(const string& caption, vector<uint32_t>* member, IEnum* candidates, int rows, Session* session,
+                    uint32_t listPanelId, bool inverted)
+        : FormField(caption, member), candidates(candidates), inverted(inverted), rows(rows), session(session),
+          listPanelId(listPanelId) {}
+    ~ObjectListField() override { buttonSubscription = nullptr; }
+
+    FieldControl* createControl(IBase* parent) override {
+        if (listPanelId == 0xFFFFFFFFu)
+            return new CheckedList(parent, candidates, inverted, rows);
+        pane = createBorderPane(parent, 0, 0);
+        CheckedList* list = new CheckedList(pane, candidates, inverted, rows);
+        pane->setCenter(list);
+        buttons = createButtonBar(pane, false);
+        // Until the program carries the list icon, the button says it.
+        if (Icon* icon = getResourceCache()->getIcon(2014))
+            buttons->addIconItem(1, "Edit List", icon, nullptr);
+        else
+            buttons->addItem(1, "Edit List", nullptr, nullptr, string());
+        pane->setTop(buttons);
+        buttonSubscription = subscribe(buttons->getClickEvent(1),
+                                       createMemberCallback<EventListener>(this, &ObjectListField::onEditList));
+        return list;
+    }
+    // The form places the pane when there is one.
+    IBase* createWidget(IBase* parent, IBase* label) override {
+        IBase* list = makeControl(parent, label);
+        return pane ? static_cast<IBase*>(pane.get()) : list;
+    }
+
+private:
+    // The list window of the panel comes with the panels; until then the
+    // button opens nothing.
+    void onEditList(IEvent*) {}
+
+    RefPtr<IEnum> candidates;
+    bool inverted;
+    int rows;
+    RefPtr<Session> session;
+    uint32_t listPanelId;
+    RefPtr<BorderPane> pane;
+    RefPtr<ButtonBar> buttons;
+    RefPtr<Subscription> buttonSubscription;
+};
+
+} // namespace
+
+View* createObjectListField(const string& caption, vector<uint32_t>* member, IEnum* candidates, int rows,
+                            Session* session, uint32_t listPanelId) {
+    return new ObjectListField(caption, member, candidates, rows, session, listPanelId, false);
+}
+
+View* createObjectSetField(const string& caption, vector<uint32_t>* member, IEnum* candidates, int rows,
+                           Session* session, uint32_t listPanelId) {
+    return new ObjectListField(caption, member, candidates, rows, session, listPanelId, true);
+}

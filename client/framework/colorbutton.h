@@ -1,0 +1,62 @@
+#pragma once
+// The simple controls of form rows: the colour button (a swatch that opens
+// the colour dialog; the custom colours the user left there are kept in the
+// server configuration's "customColors", and only that setting is sent) and
+// the progress bar. The members are a COLORREF (uint32_t, 0x00BBGGRR) and a
+// u32 value.
+
+#include "client/framework/commondialogs.h"
+#include "client/framework/fieldcanvas.h"
+
+class Session;
+
+class ColorButton : public FieldCanvasControl {
+public:
+    // Without a session the dialog starts with no custom colours and the
+    // chosen ones are kept nowhere.
+    ColorButton(IBase* parent, Session* session);
+    // Cancels a colour dialog still open.
+    ~ColorButton() override;
+
+    void setEnabled(bool enabled) override;
+    void load(const void* value) override;
+    void store(void* value) override;
+
+    uint32_t getColor() const { return color; }
+    // The open dialog's request, CommonDialogs::noRequest for none.
+    uint32_t getDialog() const { return dialogId; }
+
+protected:
+    bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    Point getPreferredSize(int maxWidth, int maxHeight) override;
+
+private:
+    void onDialog(IEvent* event);
+    void paint(HDC given);
+
+    RefPtr<Session> session;
+    bool enabled;
+    uint32_t color;
+    uint32_t dialogId;
+    RefPtr<EventListener> dialogListener;
+    RefPtr<RefCounted> changeRequest;
+};
+
+class ProgressControl : public FieldCanvasControl {
+public:
+    ProgressControl(IBase* parent, uint32_t maximum);
+
+    void setEnabled(bool enabled) override {}
+    void load(const void* value) override;
+    void store(void* value) override;
+
+protected:
+    bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    Point getPreferredSize(int maxWidth, int maxHeight) override;
+
+private:
+    void paint(HDC given);
+
+    uint32_t maximum;
+    uint32_t value;
+};

@@ -1,0 +1,174 @@
+#include "gui/win32.h"
+
+#include "client/framework/colorbutton.h"
+
+#include "base/membercallback.h"
+#include "client/framework/progresswidth.h"
+#include "client/framework/sessionconfig.h"
+#include "common/config.h"
+#include "common/mirrorregistry.h"
+#include "common/propertychange.h"
+#include "common/session.h"
+#include "gui/cairocanvas.h"
+#include "gui/dc.h"
+#include "gui/drawingobjects.h"
+#include "gui/window.h"
+
+ColorButton::ColorButton(IBase* parent, Session* session)
+    : session(session), enabled(true), color(0), dialogId(CommonDialogs::noRequest) {
+    dialogListener = createMemberCallback<EventListener>(this, &ColorButton::onDialog);
+    createCanvas(parent, true);
+}
+
+ColorButton::~ColorButton() {
+    if (dialogId != CommonDialogs::noRequest)
+        if (CommonDialogs* dialogs = getCommonDialogs())
+            dialogs->cancel(dialogId);
+}
+
+void ColorButton::setEnabled(bool enable) {
+    enabled = enable;
+}
+
+void ColorButton::load(const void* value) {
+    color = *static_cast<const uint32_t*>(value);
+    if (window)
+        window->invalidate(false);
+}
+
+void ColorButton::store(void* value) {
+    *static_cast<uint32_t*>(value) = color;
+}
+
+Point ColorButton::getPreferredSize(int maxWidth, int) {
+    return Point(maxWidth > 100 ? maxWidth : 100, 20);
+}
+
+bool ColorButton::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    switch (message) {
+    case WM_LBUTTONUP: {
+        *result = 0;
+        CommonDialogs* dialogs = getCommonDialogs();
+        if (!enabled || !dialogs)
+            return true;
+        if (dialogId != CommonDialogs::noRequest) {
+            dialogs->raise(dialogId);
+            return true;
+        }
+        Config* config = findSessionConfig(session);
+        vector<uint32_t> customColors;
+        if (config)
+            customColors = config->customColors;
+        dialogId = dialogs->chooseColor(color, customColors, dialogListener);
+        return true;
+    }
+    case WM_PAINT:
+        paint(nullptr);
+        *result = 0;
+        return true;
+    case WM_PRINTCLIENT:
+        paint(HDC(wParam));
+        *result = 0;
+        return true;
+    case WM_ERASEBKGND:
+        *result = 1;
+        return true;
+    }
+    return false;
+}
+
+void ColorButton::onDialog(IEvent* event) {
+    dialogId = CommonDialogs::noRequest;
+    DialogResult* outcome = static_cast<DialogResult*>(event);
+    if (!outcome || !outcome->isOk())
+        return;
+    RefPtr<ColorButton> keep = this;
+    color = outcome->getColor();
+    if (window)
+        window->invalidate(false);
+    Config* config = findSessionConfig(session);
+    if (config) {
+        // Only the custom colours change: the rest of the configuration as
+        // this client last saw it is not sent back.
+        vector<uint32_t> chosen = outcome->getCustomColors();
+        changeRequest = requestPropertyChange(
+            getMirror<Config>(session->registry()), config,
+            [&chosen](BaseObject* copy) { static_cast<Config*>(copy)->customColors = chosen; }, nullptr, true);
+    }
+    fireChange();
+}
+
+void ColorButton::paint(HDC given) {
+    RefPtr<IWindow> target = window;
+    if (!target)
+        return;
+    RefPtr<DC> paintDc = createPaintOrPrintDC(target, given);
+    if (!paintDc)
+        return;
+    Rect client = target->getClientRect();
+    CairoCanvas canvas(paintDc, client);
+    DC* dc = canvas.gdi();
+    RefPtr<Brush> fill = createSolidBrush(Color::fromValue(color));
+    dc->fillRect(client, fill);
+    RefPtr<Pen> black = createSolidPen(Color::fromValue(0));
+    dc->selectPen(black);
+    dc->drawRect(client);
+}
+
+ProgressControl::ProgressControl(IBase* parent, uint32_t maximum) : maximum(maximum), value(0) {
+    createCanvas(parent, true);
+}
+
+void ProgressControl::load(const void* member) {
+    value = *static_cast<const uint32_t*>(member);
+    if (window)
+        window->invalidate(false);
+}
+
+void ProgressControl::store(void* member) {
+    *static_cast<uint32_t*>(member) = value;
+}
+
+Point ProgressControl::getPreferredSize(int maxWidth, int) {
+    return Point(maxWidth > 100 ? maxWidth : 100, 20);
+}
+
+bool ProgressControl::onMessage(UINT message, WPARAM wParam, LPARAM, LRESULT* result) {
+    switch (message) {
+    case WM_PAINT:
+        paint(nullptr);
+        *result = 0;
+        return true;
+    case WM_PRINTCLIENT:
+        paint(HDC(wParam));
+        *result = 0;
+        return true;
+    case WM_ERASEBKGND:
+        *result = 1;
+        return true;
+    }
+    return false;
+}
+
+void ProgressControl::paint(HDC given) {
+    RefPtr<IWindow> target = window;
+    if (!target)
+        return;
+    RefPtr<DC> paintDc = createPaintOrPrintDC(target, given);
+    if (!paintDc)
+        return;
+    Rect client = target->getClientRect();
+    CairoCanvas canvas(paintDc, client);
+    DC* dc = canvas.gdi();
+    int bar = progressBarWidth(value, maximum, client.width());
+    RefPtr<Brush> highlight = createSolidBrush(Color(COLOR_HIGHLIGHT));
+    RefPtr<Brush> face = createSolidBrush(Color(COLOR_BTNFACE));
+    dc->fillRect(Rect(0, 0, bar, client.bottom), highlight);
+    dc->fillRect(Rect(bar, 0, client.right, client.bottom), face);
+    RefPtr<Pen> shadow = createSolidPen(Color(COLOR_BTNSHADOW));
+    RefPtr<Pen> light = createSolidPen(Color(COLOR_BTNHIGHLIGHT));
+    dc->selectPen(shadow);
+    dc->drawTopLeft(client);
+    dc->selectPen(light);
+    dc->drawBottomRight(client);
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The base of the field controls that draw their own window: a canvas child
+// window (WS_CHILD, WS_VISIBLE, WS_TABSTOP, no double clicks) whose
+// messages and size questions reach the control. The window's owner is a
+// small object of its own that points back at the control, so that the
+// control keeps a single count; the control destroys its window when it
+// goes.
+
+#include "base/geometry.h"
+#include "client/framework/fieldcontrol.h"
+#include "gui/win32.h"
+
+class IWindow;
+
+class FieldCanvasControl : public FieldControlBase {
+public:
+    // Answers windowInterface with the window.
+    IBase* getIface(uint32_t number) override;
+
+    IWindow* getWindow() const { return window; }
+
+protected:
+    FieldCanvasControl();
+    ~FieldCanvasControl() override;
+
+    // Makes the window in the parent; false (logged by the toolkit) when it
+    // could not be made.
+    bool createCanvas(IBase* parent, bool arrowCursor);
+    // A window of a system control class instead, subclassed so that its
+    // messages pass the control first.
+    bool createSystemWindow(IBase* parent, const char* className, uint32_t style);
+
+    // Every message of the window first; true = handled with *result.
+    virtual bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) = 0;
+    virtual Point getPreferredSize(int maxWidth, int maxHeight) = 0;
+    // The window is gone (WM_DESTROY).
+    virtual void onWindowDestroyed() {}
+
+    RefPtr<IWindow> window;
+
+private:
+    class Owner;
+    friend class Owner;
+    RefPtr<Owner> owner;
+};

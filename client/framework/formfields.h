@@ -1,0 +1,29 @@
+#pragma once
+// The factories of the client's form fields whose widget is a custom
+// control. Each answers a new view (count 0) that the caller adds to a
+// form; the member is a pointer into the bound object, of the type named.
+
+#include "text.h"
+#include "vector.h"
+
+#include <stdint.h>
+
+class AxisLabelLayout;
+class Session;
+class View;
+
+// A progress bar over a u32 value up to the maximum (read only).
+View* createProgressField(const string& caption, uint32_t* member, uint32_t maximum);
+// A colour (COLORREF, 0x00BBGGRR) chosen with the colour dialog; the
+// dialog's custom colours are kept in the session's configuration.
+View* createColorField(const string& caption, uint32_t* member, Session* session);
+// The week's active hours: vector<uint32_t>, seven masks, Sunday first.
+View* createActiveHoursField(const string& caption, vector<uint32_t>* member);
+// A sub-range of an axis: vector<double> {minimum, maximum, low, high,
+// step}, on the layout's scale.
+View* createRangeTrackField(const string& caption, vector<double>* member, AxisLabelLayout* layout,
+                            Session* session);
+// A whole number from minimum to maximum between two named ends ("dense"
+// .. "sparse").
+View* createTrackSelectField(const string& caption, uint32_t* member, Session* session, int minimum, int maximum,
+                             const string& leftText, const string& rightText);

@@ -1,0 +1,98 @@
+#include "gui/win32.h"
+
+#include "client/framework/formfields.h"
+
+#include "client/framework/activehours.h"
+#include "client/framework/axislabellayout.h"
+#include "client/framework/colorbutton.h"
+#include "client/framework/enumaxislabellayout.h"
+#include "client/framework/formfield.h"
+#include "client/framework/rangetrack.h"
+#include "client/framework/trackselect.h"
+#include "common/session.h"
+
+namespace {
+
+class ProgressField : public FormField {
+public:
+    ProgressField(const string& caption, uint32_t* member, uint32_t maximum)
+        : FormField(caption, member), maximum(maximum) {}
+    FieldControl* createControl(IBase* parent) override { return new ProgressControl(parent, maximum); }
+
+private:
+    uint32_t maximum;
+};
+
+class ColorField : public FormField {
+public:
+    ColorField(const string& caption, uint32_t* member, Session* session)
+        : FormField(caption, member), session(session) {}
+    FieldControl* createControl(IBase* parent) override { return new ColorButton(parent, session); }
+
+private:
+    RefPtr<Session> session;
+};
+
+class ActiveHoursField : public FormField {
+public:
+    ActiveHoursField(const string& caption, vector<uint32_t>* member) : FormField(caption, member) {}
+    FieldControl* createControl(IBase* parent) override { return new ActiveHoursEditor(parent); }
+};
+
+class RangeTrackField : public FormField {
+public:
+    RangeTrackField(const string& caption, vector<double>* member, AxisLabelLayout* layout, Session* session)
+        : FormField(caption, member), layout(layout), session(session) {}
+    FieldControl* createControl(IBase* parent) override {
+        return new RangeTrack(parent, layout, session, nullptr);
+    }
+
+private:
+    RefPtr<AxisLabelLayout> layout;
+    RefPtr<Session> session;
+};
+
+class TrackSelectField : public FormField {
+public:
+    TrackSelectField(const string& caption, uint32_t* member, Session* session, int minimum, int maximum,
+                     const string& leftText, const string& rightText)
+        : FormField(caption, member), session(session), minimum(minimum), maximum(maximum), leftText(leftText),
+          rightText(rightText) {}
+    FieldControl* createControl(IBase* parent) override {
+        RefPtr<EnumAxisLabelLayout> layout(new EnumAxisLabelLayout());
+        layout->addLabel(minimum, leftText);
+        layout->addLabel(maximum, rightText);
+        return new IntTrackSelect(parent, layout, session, nullptr, minimum, maximum, 1);
+    }
+
+private:
+    RefPtr<Session> session;
+    int minimum;
+    int maximum;
+    string leftText;
+    string rightText;
+};
+
+} // namespace
+
+View* createProgressField(const string& caption, uint32_t* member, uint32_t maximum) {
+    return new ProgressField(caption, member, maximum);
+}
+
+View* createColorField(const string& caption, uint32_t* member, Session* session) {
+    return new ColorField(caption, member, session);
+}
+
+View* createActiveHoursField(const string& caption, vector<uint32_t>* member) {
+    return new ActiveHoursField(caption, member);
+}
+
+View* createRangeTrackField(const string& caption, vector<double>* member, AxisLabelLayout* layout,
+                            Session* session) {
+    return new RangeTrackField(caption, member, layout, session);
+}
+
+View* createTrackSelectField(const string& caption, uint32_t* member, Session* session, int minimum, int maximum,
+                             const string& leftText, const string& rightText) {
+    return new TrackSelectField(caption, member, session, minimum, maximum, leftText, rightText);
+}

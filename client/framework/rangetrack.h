@@ -1,0 +1,64 @@
+#pragma once
+// The range slider of a form row: a horizontal scale with ticks and labels
+// over [minimum, maximum] (from an axis label layout: time axes for charts,
+// number axes for tools), a raised bar for the chosen range [low, high] and
+// two pointer-shaped handles at its ends, with the ends' texts above them.
+// The user drags a handle or the bar, presses beside the bar to page the
+// range by its width, or turns the wheel to step it
+// (client/framework/rangetrackvalue.h). Sizes are in units of the line
+// height of the configuration's "chartFont"; lines and texts take its
+// "chartTextColor". The member is a vector<double> {minimum, maximum, low,
+// high, step}.
+
+#include "base/color.h"
+#include "client/framework/drawcontext.h"
+#include "client/framework/fieldcanvas.h"
+#include "client/framework/rangetrackvalue.h"
+#include "client/framework/trackscale.h"
+
+class AxisLabelLayout;
+class FontManager;
+class ScaledFont;
+class Session;
+
+class RangeTrack : public FieldCanvasControl {
+public:
+    // Without a session: the default chart font in black. Without a font
+    // manager: the machine's fonts.
+    RangeTrack(IBase* parent, AxisLabelLayout* layout, Session* session, FontManager* fonts);
+    ~RangeTrack() override;
+
+    void setEnabled(bool enabled) override;
+    // Fires the change event when the value had to be corrected.
+    void load(const void* value) override;
+    void store(void* value) override;
+
+    const RangeTrackValue& getValue() const { return value; }
+    // Where values lie after the last paint (not ready before one).
+    const TrackScale& getScale() const { return scale; }
+    int getUnit() const { return unit; }
+
+protected:
+    bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    Point getPreferredSize(int maxWidth, int maxHeight) override;
+    void onWindowDestroyed() override;
+
+private:
+    class Drawing;
+    friend class Drawing;
+    void draw(cairo_t* cr, const Point& size);
+    void paint(HDC given);
+    void changedByUser();
+
+    RefPtr<AxisLabelLayout> layout;
+    RefPtr<Session> session;
+    RefPtr<ScaledFont> font;
+    RefPtr<Drawing> drawing;
+    Color textColor;
+    int unit;
+    RangeTrackValue value;
+    TrackScale scale;
+    bool enabled;
+    RangeGrip grip;
+    Point lastPoint;
+};

@@ -1,0 +1,199 @@
+#include "gui/win32.h"
+
+#include "client/framework/rangetrack.h"
+
+#include "client/framework/axislabellayout.h"
+#include "client/framework/scaledfont.h"
+#include "client/framework/trackfont.h"
+#include "client/framework/trackpainting.h"
+#include "common/session.h"
+#include "gui/dc.h"
+#include "gui/window.h"
+
+#include <cairo.h>
+
+class RangeTrack::Drawing : public DrawContext {
+public:
+    explicit Drawing(RangeTrack* track) : track(track) {}
+    void detach() { track = nullptr; }
+    void draw(cairo_t* cr, const Point& size) override {
+        if (track)
+            track->draw(cr, size);
+    }
+
+private:
+    RangeTrack* track;
+};
+
+RangeTrack::RangeTrack(IBase* parent, AxisLabelLayout* layout, Session* session, FontManager* fonts)
+    : layout(layout), session(session), enabled(true), grip(RangeGrip::none) {
+    font = getTrackFont(session, fonts);
+    textColor = getTrackTextColor(session);
+    unit = getTrackUnit(font);
+    value = RangeTrackValue::fromVector(vector<double>());
+    drawing = new Drawing(this);
+    createCanvas(parent, true);
+}
+
+RangeTrack::~RangeTrack() {
+    drawing->detach();
+}
+
+void RangeTrack::setEnabled(bool enable) {
+    enabled = enable;
+}
+
+void RangeTrack::load(const void* member) {
+    const vector<double>& stored = *static_cast<const vector<double>*>(member);
+    value = RangeTrackValue::fromVector(stored);
+    bool corrected = value.toVector() != stored;
+    if (window)
+        window->invalidate(false);
+    if (corrected)
+        fireChange();
+}
+
+void RangeTrack::store(void* member) {
+    *static_cast<vector<double>*>(member) = value.toVector();
+}
+
+Point RangeTrack::getPreferredSize(int maxWidth, int) {
+    int width = 20 * unit;
+    return Point(maxWidth > width ? maxWidth : width, 5 * unit + unit / 2);
+}
+
+void RangeTrack::onWindowDestroyed() {
+    grip = RangeGrip::none;
+}
+
+void RangeTrack::changedByUser() {
+    if (window)
+        window->invalidate(false);
+    fireChange();
+}
+
+bool RangeTrack::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    switch (message) {
+    case WM_LBUTTONDOWN: {
+        *result = 0;
+        if (!enabled)
+            return true;
+        window->setFocus();
+        Point point((intptr_t)lParam);
+        bool paged = false;
+        grip = pressRange(value, scale, point, &paged);
+        if (grip != RangeGrip::none)
+            window->setCapture();
+        lastPoint = point;
+        if (paged)
+            changedByUser();
+        return true;
+    }
+    case WM_MOUSEMOVE: {
+        *result = 0;
+        Point point((intptr_t)lParam);
+        if (grip == RangeGrip::none || !enabled || point.x == lastPoint.x)
+            return true;
+        RangeTrackValue before = value;
+        if (!dragRange(value, grip, scale, lastPoint.x, point.x))
+            lastPoint = point;
+        if (value != before)
+            changedByUser();
+        return true;
+    }
+    case WM_LBUTTONUP:
+        *result = 0;
+        if (grip != RangeGrip::none) {
+            grip = RangeGrip::none;
+            window->releaseCapture();
+        }
+        return true;
+    case WM_CAPTURECHANGED:
+        grip = RangeGrip::none;
+        return false;
+    case WM_MOUSEWHEEL:
+        *result = 0;
+        if (enabled && wheelRange(value, GET_WHEEL_DELTA_WPARAM(wParam)))
+            changedByUser();
+        return true;
+    case WM_PAINT:
+        paint(nullptr);
+        *result = 0;
+        return true;
+    case WM_PRINTCLIENT:
+        paint(HDC(wParam));
+        *result = 0;
+        return true;
+    case WM_ERASEBKGND:
+        *result = 1;
+        return true;
+    }
+    return false;
+}
+
+void RangeTrack::paint(HDC given) {
+    RefPtr<IWindow> target = window;
+    if (!target)
+        return;
+    RefPtr<DC> dc = createPaintOrPrintDC(target, given);
+    if (!dc)
+        return;
+    RefPtr<Drawing> keep = drawing;
+    drawing->paintTo(*dc, target->getClientRect().size());
+}
+
+void RangeTrack::draw(cairo_t* cr, const Point& size) {
+    Color background(COLOR_BTNFACE);
+    Color white = Color::fromValue(0xFFFFFF);
+    cairo_set_source_rgb(cr, background.red() / 255.0, background.green() / 255.0, background.blue() / 255.0);
+    cairo_paint(cr);
+    int u = unit;
+    int width = size.x;
+    scale = TrackScale();
+    if (u <= 0 || !layout)
+        return;
+    cairo_set_line_width(cr, 1);
+    cairo_translate(cr, 0.5, 0.5);
+    drawTrackLine(cr, u, 3 * u + 1, width - u, 3 * u + 1, white);
+    drawTrackLine(cr, u, 3 * u, width - u, 3 * u, textColor);
+    if (width - 2 * u <= 0 || !layout->layout(value.minimum, value.maximum, u, width - 2 * u, u, font, true))
+        return;
+    scale = TrackScale(u, layout);
+    uint32_t ticks = layout->getTickCount();
+    for (uint32_t i = 0; i < ticks; ++i) {
+        int x = scale.position(layout->getTick(i).value);
+        drawTrackLine(cr, x, 3 * u + 1, x, 4 * u, white);
+    }
+    for (uint32_t i = 0; i < ticks; ++i) {
+        int x = scale.position(layout->getTick(i).value);
+        drawTrackLine(cr, x - 1, 3 * u, x - 1, 4 * u, textColor);
+    }
+    int xLow = scale.position(value.low);
+    int xHigh = scale.position(value.high);
+    drawTrackBar(cr, Rect(xLow, 2 * u + u / 2, xHigh, 3 * u + u / 2), textColor, background);
+    drawTrackHandle(cr, xLow, 2 * u + u / 2, u, textColor, background);
+    drawTrackHandle(cr, xHigh, 2 * u + u / 2, u, textColor, background);
+
+    for (uint32_t i = 0; i < ticks; ++i) {
+        AxisTick tick = layout->getTick(i);
+        int w = trackTextWidth(font, tick.label);
+        int left = scale.position(tick.value) - w / 2;
+        drawTrackText(cr, font, left, 5 * u, tick.label, textColor);
+    }
+
+    string lowText = layout->formatLabel(value.low);
+    string highText = layout->formatLabel(value.high);
+    int wl = trackTextWidth(font, lowText);
+    int wh = trackTextWidth(font, highText);
+    int left = xLow - wl / 2 > 0 ? xLow - wl / 2 : 0;
+    int right = keptLabelLeft(xHigh - wh / 2, wh, width);
+    if (left + wl + u <= right) {
+        drawTrackText(cr, font, left, u, lowText, textColor);
+        drawTrackText(cr, font, right, u, highText, textColor);
+        return;
+    }
+    string text = value.low == value.high ? lowText : lowText + " - " + highText;
+    int w = trackTextWidth(font, text);
+    int middle = (xLow + xHigh - w) / 2;
+    drawTrackText(cr, font, keptLabelLeft(middle > 0 ? middle : 0, w, width), u, text, textColor);
+}

@@ -1,0 +1,80 @@
+#include "client/framework/sliderpresets.h"
+
+#include "base/convertor.h"
+#include "refptr.h"
+
+#include <stdio.h>
+
+namespace {
+
+const uint32_t intervalValues[] = {0,       1,       2,       5,        10,       15,       30,       60,      120,
+                                   300,     600,     900,     1800,     3600,     7200,     10800,    21600,   43200,
+                                   86400,   172800,  259200,  432000,   604800,   864000,   1209600,  1728000, 2592000,
+                                   5184000, 7776000, 15552000, 31536000, 63072000, 94608000, 157680000, 315360000};
+const char* const intervalNames[] = {"0",   "1s",  "2s",  "5s",  "10s", "15s", "30s",  "1m",  "2m",
+                                     "5m",  "10m", "15m", "30m", "1h",  "2h",  "3h",   "6h",  "12h",
+                                     "1d",  "2d",  "3d",  "5d",  "7d",  "10d", "14d",  "20d", "30d",
+                                     "60d", "90d", "180d", "365d", "2y", "3y", "5y", "10y"};
+static_assert(sizeof(intervalValues) / sizeof(intervalValues[0]) == sizeof(intervalNames) / sizeof(intervalNames[0]),
+              "one name per interval");
+
+const uint32_t numberValues[] = {0,  1,  2,  3,   4,   5,   6,    7,    8,    9,    10,   12,   14,   16,  18,
+                                 20, 25, 50, 100, 250, 500, 1000, 2000, 3000, 4000, 5000, 6000, 8000, 10000};
+
+template <typename T, size_t N> size_t countOf(const T (&)[N]) {
+    return N;
+}
+
+} // namespace
+
+size_t SliderPresets::positionOf(uint32_t value) const {
+    for (size_t i = 0; i < values.size(); ++i)
+        if (values[i] == value)
+            return i;
+    return values.size();
+}
+
+const vector<uint32_t>& intervalPresets() {
+    static const vector<uint32_t> presets(intervalValues, intervalValues + countOf(intervalValues));
+    return presets;
+}
+
+const vector<string>& intervalPresetNames() {
+    static vector<string> names;
+    if (names.empty())
+        for (size_t i = 0; i < countOf(intervalNames); ++i)
+            names.push_back(intervalNames[i]);
+    return names;
+}
+
+const vector<uint32_t>& defaultNumberPresets() {
+    static const vector<uint32_t> presets(numberValues, numberValues + countOf(numberValues));
+    return presets;
+}
+
+SliderPresets buildSliderPresets(const vector<uint32_t>& presets, const vector<string>* names, Convertor* convertor,
+                                 uint32_t minimum, uint32_t maximum, bool withDefault) {
+    SliderPresets result;
+    if (withDefault) {
+        result.values.push_back(0);
+        result.labels.push_back("default");
+    }
+    for (size_t i = 0; i < presets.size(); ++i) {
+        uint32_t value = presets[i];
+        if (value < minimum || value > maximum)
+            continue;
+        string label;
+        if (names && i < names->size())
+            label = (*names)[i];
+        else if (convertor)
+            label = convertor->toString(&value);
+        else {
+            char digits[16];
+            snprintf(digits, sizeof digits, "%u", value);
+            label = digits;
+        }
+        result.values.push_back(value);
+        result.labels.push_back(label);
+    }
+    return result;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The positions of a preset slider: one position per preset value within
+// the field's range (labelled with the preset's name or the convertor's
+// text of the value), "default" for 0 in front when asked, and one
+// unlabelled position after the last preset for a value that is no preset.
+
+#include "text.h"
+#include "vector.h"
+
+#include <stddef.h>
+#include <stdint.h>
+
+class Convertor;
+
+struct SliderPresets {
+    // The value of each labelled position (without the last, unlabelled one).
+    vector<uint32_t> values;
+    vector<string> labels;
+
+    // The position of the value: the first preset equal to it, else the
+    // last position (values.size()).
+    size_t positionOf(uint32_t value) const;
+};
+
+// The time intervals, in seconds, from 0 to ten years, and their short
+// names ("1s", "1m", "1h", "1d", "1y" ...).
+const vector<uint32_t>& intervalPresets();
+const vector<string>& intervalPresetNames();
+// The numbers offered when the caller gives none: 0 to 10, then up to 10000.
+const vector<uint32_t>& defaultNumberPresets();
+
+// The positions for the presets within [minimum, maximum], in the given
+// order. `names` (may be null or empty) name the presets by index; without
+// a name the convertor (may be null: plain decimal) writes the value.
+SliderPresets buildSliderPresets(const vector<uint32_t>& presets, const vector<string>* names, Convertor* convertor,
+                                 uint32_t minimum, uint32_t maximum, bool withDefault);

@@ -1,0 +1,210 @@
+#include "gui/win32.h"
+
+#include "client/framework/trackselect.h"
+
+#include "client/framework/axislabellayout.h"
+#include "client/framework/scaledfont.h"
+#include "client/framework/trackfont.h"
+#include "client/framework/trackpainting.h"
+#include "common/session.h"
+#include "gui/dc.h"
+#include "gui/window.h"
+
+#include <cairo.h>
+#include <math.h>
+
+class TrackSelect::Drawing : public DrawContext {
+public:
+    explicit Drawing(TrackSelect* track) : track(track) {}
+    void detach() { track = nullptr; }
+    void draw(cairo_t* cr, const Point& size) override {
+        if (track)
+            track->draw(cr, size);
+    }
+
+private:
+    TrackSelect* track;
+};
+
+TrackSelect::TrackSelect(IBase* parent, AxisLabelLayout* layout, Session* session, FontManager* fonts,
+                         bool valueLabel)
+    : layout(layout), session(session), valueLabel(valueLabel), enabled(true), dragging(false) {
+    font = getTrackFont(session, fonts);
+    textColor = getTrackTextColor(session);
+    unit = getTrackUnit(font);
+    top = valueLabel ? 2 * unit : unit;
+    value = TrackSelectValue::fromVector(vector<double>());
+    drawing = new Drawing(this);
+    createCanvas(parent, true);
+}
+
+TrackSelect::~TrackSelect() {
+    drawing->detach();
+}
+
+void TrackSelect::setEnabled(bool enable) {
+    enabled = enable;
+}
+
+void TrackSelect::load(const void* member) {
+    const vector<double>& stored = *static_cast<const vector<double>*>(member);
+    value = TrackSelectValue::fromVector(stored);
+    bool corrected = value.toVector() != stored;
+    if (window)
+        window->invalidate(false);
+    if (corrected)
+        fireChange();
+}
+
+void TrackSelect::store(void* member) {
+    *static_cast<vector<double>*>(member) = value.toVector();
+}
+
+void TrackSelect::setValue(const TrackSelectValue& newValue) {
+    value = newValue;
+    value.normalise();
+    if (window)
+        window->invalidate(false);
+}
+
+Point TrackSelect::getPreferredSize(int maxWidth, int) {
+    int width = 12 * unit;
+    return Point(maxWidth > width ? maxWidth : width, top + 2 * unit + unit / 2);
+}
+
+void TrackSelect::onWindowDestroyed() {
+    dragging = false;
+}
+
+void TrackSelect::changedByUser() {
+    if (window)
+        window->invalidate(false);
+    fireChange();
+}
+
+bool TrackSelect::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    switch (message) {
+    case WM_LBUTTONDOWN: {
+        *result = 0;
+        if (!enabled)
+            return true;
+        window->setFocus();
+        Point point((intptr_t)lParam);
+        bool paged = false;
+        dragging = pressTrackSelect(value, scale, top, point, &paged);
+        if (dragging)
+            window->setCapture();
+        lastPoint = point;
+        if (paged)
+            changedByUser();
+        return true;
+    }
+    case WM_MOUSEMOVE: {
+        *result = 0;
+        Point point((intptr_t)lParam);
+        if (!dragging || !enabled || point.x == lastPoint.x)
+            return true;
+        bool moved = false;
+        if (!dragTrackSelect(value, scale, point.x, &moved))
+            lastPoint = point;
+        if (moved)
+            changedByUser();
+        return true;
+    }
+    case WM_LBUTTONUP:
+        *result = 0;
+        if (dragging) {
+            dragging = false;
+            window->releaseCapture();
+        }
+        return true;
+    case WM_CAPTURECHANGED:
+        dragging = false;
+        return false;
+    case WM_MOUSEWHEEL:
+        *result = 0;
+        if (enabled && wheelTrackSelect(value, GET_WHEEL_DELTA_WPARAM(wParam)))
+            changedByUser();
+        return true;
+    case WM_PAINT:
+        paint(nullptr);
+        *result = 0;
+        return true;
+    case WM_PRINTCLIENT:
+        paint(HDC(wParam));
+        *result = 0;
+        return true;
+    case WM_ERASEBKGND:
+        *result = 1;
+        return true;
+    }
+    return false;
+}
+
+void TrackSelect::paint(HDC given) {
+    RefPtr<IWindow> target = window;
+    if (!target)
+        return;
+    RefPtr<DC> dc = createPaintOrPrintDC(target, given);
+    if (!dc)
+        return;
+    RefPtr<Drawing> keep = drawing;
+    drawing->paintTo(*dc, target->getClientRect().size());
+}
+
+void TrackSelect::draw(cairo_t* cr, const Point& size) {
+    Color background(COLOR_BTNFACE);
+    Color white = Color::fromValue(0xFFFFFF);
+    cairo_set_source_rgb(cr, background.red() / 255.0, background.green() / 255.0, background.blue() / 255.0);
+    cairo_paint(cr);
+    int u = unit;
+    int t = top;
+    int width = size.x;
+    scale = TrackScale();
+    if (u <= 0 || !layout)
+        return;
+    cairo_set_line_width(cr, 1);
+    cairo_translate(cr, 0.5, 0.5);
+    drawTrackLine(cr, u, t + u / 2 + 1, width - u, t + u / 2 + 1, white);
+    drawTrackLine(cr, u, t + u / 2, width - u, t + u / 2, textColor);
+    if (width - 2 * u <= 0 || !layout->layout(value.minimum, value.maximum, u, width - 2 * u, u, font, true))
+        return;
+    scale = TrackScale(u, layout);
+    uint32_t ticks = layout->getTickCount();
+    for (uint32_t i = 0; i < ticks; ++i) {
+        int x = scale.position(layout->getTick(i).value);
+        drawTrackLine(cr, x, t + u / 2 + 1, x, t + u, white);
+    }
+    for (uint32_t i = 0; i < ticks; ++i) {
+        int x = scale.position(layout->getTick(i).value);
+        drawTrackLine(cr, x - 1, t + u / 2, x - 1, t + u, textColor);
+    }
+    int x = scale.position(value.value);
+    drawTrackHandle(cr, x, t + u / 2, u, textColor, background);
+    for (uint32_t i = 0; i < ticks; ++i) {
+        AxisTick tick = layout->getTick(i);
+        int w = trackTextWidth(font, tick.label);
+        int centre = scale.position(tick.value);
+        drawTrackText(cr, font, centredLabelLeft(centre, w, width), t + 2 * u, tick.label, textColor);
+    }
+    if (valueLabel) {
+        string text = layout->formatLabel(value.value);
+        int w = trackTextWidth(font, text);
+        int left = x - w / 2 > 0 ? x - w / 2 : 0;
+        drawTrackText(cr, font, keptLabelLeft(left, w, width), u, text, textColor);
+    }
+}
+
+IntTrackSelect::IntTrackSelect(IBase* parent, AxisLabelLayout* layout, Session* session, FontManager* fonts,
+                               double minimum, double maximum, double step)
+    : TrackSelect(parent, layout, session, fonts, false), minimum(minimum), maximum(maximum), step(step) {}
+
+void IntTrackSelect::load(const void* member) {
+    vector<double> stored = {minimum, maximum, (double)*static_cast<const uint32_t*>(member), step};
+    TrackSelect::load(&stored);
+}
+
+void IntTrackSelect::store(void* member) {
+    double number = trunc(getValue().value);
+    *static_cast<uint32_t*>(member) = number <= 0 ? 0 : number >= 4294967295.0 ? 0xFFFFFFFFu : (uint32_t)number;
+}

@@ -22,6 +22,8 @@ ObjectInterface* registerBaseObjectType() {
     return descriptor;
 }
 
+// Registers on first use: a type derived from the base object and registered before it would otherwise get no
+// "sys-id", and its mirror would drop every object it loads.
 ObjectInterface* baseObjectInterface() {
-    return descriptor;
+    return descriptor ? descriptor : registerBaseObjectType();
 }

@@ -301,8 +301,17 @@ TEST_CASE("file store: a download lands in the cache and is answered from it whi
 }
 
 TEST_CASE("file store: a second download of a running one joins it; a given-up download sends close") {
+    // The second download (handle 102) gets its first chunk; the reply to
+    // its next read is held until step 1, so it is still running when it
+    // is given up, however slowly the test runs.
     StoreFixture f(scenario(file(5, "a.png", 1, "{\"pattern\": 200000}") + "," +
-                            file(6, "b.png", 1, "{\"pattern\": 200000}")));
+                                file(6, "b.png", 1, "{\"pattern\": 200000}"),
+                            "{\"match\": {\"sys-cmd\": 65540, \"handle\": 102}, \"times\": 1, "
+                            "\"actions\": [{\"fileStoreCommand\": {}}]},"
+                            "{\"match\": {\"sys-cmd\": 65540, \"handle\": 102}, "
+                            "\"actions\": [{\"defer\": {\"fileStoreCommand\": {}}}]},"
+                            "{\"match\": {\"sys-cmd\": 99, \"step\": 1}, "
+                            "\"actions\": [{\"flushHeld\": \"order\"}, {\"reply\": {}}]},"));
     Listener first, second;
     uint32_t id = f.store->download(5, first.listener, nullptr, false);
     REQUIRE(id != noTransfer);
@@ -316,10 +325,18 @@ TEST_CASE("file store: a second download of a running one joins it; a given-up d
     Listener quitter;
     uint32_t dropped = f.store->download(6, quitter.listener, nullptr, true);
     REQUIRE(dropped != noTransfer);
-    REQUIRE(f.harness.runUntil([&] { return f.count("fileChunk") >= 5; }));
+    // Four chunks of the first file, then the second file's first chunk
+    // (answered) and its second (held).
+    REQUIRE(f.harness.runUntil([&] { return f.count("fileChunk") == 6; }));
+    REQUIRE(f.count("fileOpen") == 2);
+    REQUIRE(recordValue(f.server.records("fileOpen")[1], "handle") == "102");
+    CHECK_FALSE(quitter.ended());
     f.store->removeListener(dropped, quitter.listener);
     CHECK(f.store->transferCount() == 0);
     REQUIRE(f.harness.runUntil([&] { return f.count("fileClose") == 1; }));
+    CHECK(recordValue(f.server.records("fileClose")[0], "known") == "true");
+    // The held chunk arrives after the transfer was given up: nobody hears it.
+    f.step(1);
     f.harness.runFor(200);
     CHECK(std::none_of(quitter.events.begin(), quitter.events.end(), [](const Seen& s) { return s.state != 1; }));
     CHECK(f.store->getCachedPath(6).empty());

@@ -7,12 +7,16 @@
 // For the tests and benchmarks; it includes nothing of Win32.
 //
 // The fixed view holds subtrees whose variables do not come and go while
-// the agent runs (the system group, the interfaces and their addresses,
-// the agent's own SNMP engine, counters and security tables, the host's
-// storage, devices, memory and load), some 600 variables, so that two
-// walks of it give the same number of variables; a walk of everything does
-// not (the UDP and TCP tables list the walkers' own sockets, the routes
-// change with the tests' namespaces).
+// the agent runs (the system group, the IP, ICMP, TCP and UDP statistics
+// without their per-connection and per-interface tables, the agent's own
+// SNMP engine, counters and security tables, the host's storage,
+// processors, file systems, memory, load and CPU statistics), some 500
+// variables, so that two walks of it give the same variables even while
+// other tests run. Nothing that follows the network interfaces is in it:
+// the tests beside this one add and remove veth pairs and addresses on
+// this host, and the interface, address and device tables follow them; a
+// walk of everything differs further (the UDP and TCP tables list the
+// walkers' own sockets, the routes change with the tests' namespaces).
 
 #include "../base/daemonprocess.h"
 
@@ -38,17 +42,29 @@ public:
         fputs("rocommunity public 127.0.0.1\n"
               "rocommunity fixed 127.0.0.1 -V fixed\n"
               "view fixed included .1.3.6.1.2.1.1\n"
-              "view fixed included .1.3.6.1.2.1.2\n"
-              "view fixed included .1.3.6.1.2.1.4.20\n"
-              "view fixed included .1.3.6.1.2.1.31.1.1\n"
-              "view fixed included .1.3.6.1.6.3.10\n"
-              "view fixed included .1.3.6.1.6.3.15.1.2\n"
-              "view fixed included .1.3.6.1.6.3.16.1\n"
+              "view fixed included .1.3.6.1.2.1.2.1\n"
+              "view fixed included .1.3.6.1.2.1.4.31.1\n"
+              "view fixed included .1.3.6.1.2.1.5.29\n"
+              "view fixed included .1.3.6.1.2.1.6\n"
+              "view fixed excluded .1.3.6.1.2.1.6.13\n"
+              "view fixed excluded .1.3.6.1.2.1.6.19\n"
+              "view fixed excluded .1.3.6.1.2.1.6.20\n"
+              "view fixed included .1.3.6.1.2.1.7\n"
+              "view fixed excluded .1.3.6.1.2.1.7.5\n"
+              "view fixed excluded .1.3.6.1.2.1.7.7\n"
               "view fixed included .1.3.6.1.2.1.11\n"
+              "view fixed included .1.3.6.1.2.1.25.1\n"
               "view fixed included .1.3.6.1.2.1.25.2\n"
-              "view fixed included .1.3.6.1.2.1.25.3\n"
+              "view fixed included .1.3.6.1.2.1.25.3.3\n"
+              "view fixed included .1.3.6.1.2.1.25.3.8\n"
               "view fixed included .1.3.6.1.4.1.2021.4\n"
               "view fixed included .1.3.6.1.4.1.2021.10\n"
+              "view fixed included .1.3.6.1.4.1.2021.11\n"
+              "view fixed included .1.3.6.1.4.1.2021.100\n"
+              "view fixed included .1.3.6.1.6.3.10\n"
+              "view fixed included .1.3.6.1.6.3.11\n"
+              "view fixed included .1.3.6.1.6.3.15.1\n"
+              "view fixed included .1.3.6.1.6.3.16.1\n"
               "createUser noauthuser\n"
               "createUser md5user MD5 md5password\n"
               "createUser shauser SHA shapassword\n"

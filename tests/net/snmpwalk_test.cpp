@@ -67,6 +67,20 @@ std::vector<std::string> snmpwalk(const std::string& options, unsigned port, con
     return oids;
 }
 
+// Where two walks part: the first OID that differs (or that one walk has
+// and the other not), empty when they are the same, so that a failure
+// names the subtree that moved.
+std::string firstDifference(const std::vector<std::string>& walked, const std::vector<std::string>& reference) {
+    size_t at = 0;
+    while (at < walked.size() && at < reference.size() && walked[at] == reference[at])
+        ++at;
+    if (at == walked.size() && at == reference.size())
+        return std::string();
+    return "at " + std::to_string(at) + " of " + std::to_string(walked.size()) + "/" +
+           std::to_string(reference.size()) + ": walked " + (at < walked.size() ? walked[at] : "nothing") +
+           ", snmpwalk " + (at < reference.size() ? reference[at] : "nothing");
+}
+
 struct Fixture {
     ProcessGlobals globals;
     NetState* state = createNetState();
@@ -187,7 +201,7 @@ TEST_CASE("A walk of version 2c runs on the loop's thread and reads what snmpwal
         CHECK(f.status == "end of mib");
         std::vector<std::string> reference = snmpwalk("-v2c -c fixed", f.agent.port(), ".1");
         REQUIRE(reference.size() > 100);
-        CHECK(f.walked == reference);
+        CHECK(firstDifference(f.walked, reference) == "");
         CHECK(f.batches.size() < f.walked.size());
         CHECK(f.walk->variableCount() == f.walked.size());
     }
@@ -214,7 +228,9 @@ TEST_CASE("A walk of version 1 ends at the agent's noSuchName with the end of th
     f.walk->start(request, SNMP_WALK_ALL, vector<uint32_t>());
     REQUIRE(f.run());
     CHECK(f.status == "end of mib");
-    CHECK(f.walked == snmpwalk("-v1 -c fixed", f.agent.port(), ".1"));
+    std::vector<std::string> reference = snmpwalk("-v1 -c fixed", f.agent.port(), ".1");
+    REQUIRE(reference.size() > 100);
+    CHECK(firstDifference(f.walked, reference) == "");
 }
 
 TEST_CASE("A walk of version 3 steps through the SNMP handler and reads the same variables") {

@@ -1,15 +1,15 @@
 #pragma once
-// The standard list window of one object type: every object of a mirror in
-// an ObjectTable, with the actions the type allows (a flag mask) on buttons,
+// The standard list window of one object type, a pane content: every object
+// of a mirror in an ObjectTable, with the actions the type allows (a flag mask) on buttons,
 // keys and the context menu: add, remove, copy, paste, enable, disable,
 // settings (the editor of the selected objects) and moving rows of ordered
 // types. Per-type list windows add their columns and filters and may supply
-// their own editor.
+// their own editor. Changes of the table's layout and filters reach the
+// owner through the state callback.
 
 #include "base/event.h"
 #include "base/function.h"
-#include "gui/persistent.h"
-#include "refcounted.h"
+#include "client/framework/panecontent.h"
 #include "refptr.h"
 #include "text.h"
 #include "vector.h"
@@ -18,7 +18,6 @@
 
 class AMirror;
 class BaseObject;
-class BorderPane;
 class Confirmer;
 class IEnum;
 class ObjectArray;
@@ -27,7 +26,7 @@ class ObjectOpener;
 class ObjectTable;
 class SubscriptionList;
 
-class TypeListWindow : public RefCounted, public IPersistent {
+class TypeListWindow : public PaneContent {
 public:
     enum : unsigned {
         flagStrictOrder = 0x001,
@@ -55,12 +54,12 @@ public:
 
     // typeList: the server's types; clipboard: how Paste reads the
     // clipboard (empty: no Paste).
-    TypeListWindow(IBase* parent, AMirror* mirror, Confirmer* confirmer, IEnum* typeList, ObjectOpener* opener,
+    TypeListWindow(IWindow* parent, AMirror* mirror, Confirmer* confirmer, IEnum* typeList, ObjectOpener* opener,
                    const char* title, const ClipboardReader& clipboard = ClipboardReader());
     ~TypeListWindow() override;
 
-    // Answers windowInterface with the body's window.
-    IBase* getIface(uint32_t number) override;
+    // The title the list was made with.
+    void getTitle(string& out) override { out = title; }
 
     virtual void addObject();
     // The per-type editor of the objects; null lets the opener open the
@@ -82,7 +81,7 @@ public:
     void saveState(Message& state) override;
 
     ObjectTable* getTable() const { return table.get(); }
-    BorderPane* getBody() const { return body.get(); }
+    BorderPane* getBody() const { return bodyPane.get(); }
     ObjectListActions* getActions() const { return actions.get(); }
 
 private:
@@ -92,6 +91,7 @@ private:
     void onSelection(IEvent* event);
     void onActivate(IEvent* event);
     void onMove(IEvent* event);
+    void onTableChanged(IEvent* event);
     void onContextMenu(IEvent* event);
     void onMenuCommand(IEvent* event);
     vector<uint32_t> selection();
@@ -101,10 +101,19 @@ private:
     RefPtr<ObjectOpener> opener;
     RefPtr<ObjectListActions> actions;
     ClipboardReader clipboard;
-    RefPtr<BorderPane> body;
+    string title;
     RefPtr<ObjectTable> table;
     RefPtr<SubscriptionList> subscriptions;
     RefPtr<RefCounted> clipboardSubscription;
     vector<int> buttons;
     bool pasteAllowed = false;
 };
+
+class ClientSession;
+class ObjectList;
+
+// The content factory of the types whose list window is the standard one:
+// the list of every object of the list's element type ("type") over the
+// session's mirror of it, titled by the list's name. Null when the session
+// has no mirror of that type yet (the cell stays empty).
+IPaneContent* createTypeListContent(ClientSession* session, IWindow* parent, ObjectList* list);

@@ -4,12 +4,17 @@
 
 #include "base/membercallback.h"
 #include "base/object.h"
+#include "base/objectinterface.h"
 #include "base/subscriptionlist.h"
+#include "client/framework/contenttyperegistry.h"
 #include "client/framework/objectedit.h"
 #include "client/framework/objectlistactions.h"
 #include "client/framework/objectopener.h"
 #include "client/framework/objecttable.h"
+#include "client/session/clientsession.h"
 #include "common/amirror.h"
+#include "common/basetypes.h"
+#include "common/mirrorregistry.h"
 #include "gui/buttonbar.h"
 #include "gui/cellfactories.h"
 #include "gui/interfacenumbers.h"
@@ -48,22 +53,28 @@ int iconOf(int id) {
 
 }  // namespace
 
-TypeListWindow::TypeListWindow(IBase* parent, AMirror* mirror, Confirmer* confirmer, IEnum* typeList,
+TypeListWindow::TypeListWindow(IWindow* parent, AMirror* mirror, Confirmer* confirmer, IEnum* typeList,
                                ObjectOpener* opener, const char* title, const ClipboardReader& clipboard)
-    : mirror(mirror), opener(opener), clipboard(clipboard), subscriptions(createSubscriptionList()) {
-    body = createBorderPane(parent, 0, 0);
+    : PaneContent(parent),
+      mirror(mirror),
+      opener(opener),
+      clipboard(clipboard),
+      title(title ? title : ""),
+      subscriptions(createSubscriptionList()) {
     if (mirror)
         actions = new ObjectListActions(mirror, confirmer, typeList);
-    table = new ObjectTable(body.get(), nullptr, mirror ? mirror->enumeration() : nullptr, title);
-    body->setCenter(table->getBody());
+    table = new ObjectTable(bodyPane.get(), nullptr, mirror ? mirror->enumeration() : nullptr, title);
+    bodyPane->setCenter(table->getBody());
+    subscriptions->subscribe(table->getChangeEvent(),
+                             createMemberCallback<EventListener>(this, &TypeListWindow::onTableChanged));
 }
 
 TypeListWindow::~TypeListWindow() {
     subscriptions = nullptr;
 }
 
-IBase* TypeListWindow::getIface(uint32_t number) {
-    return number == windowInterface && body ? body->getWindow() : nullptr;
+void TypeListWindow::onTableChanged(IEvent*) {
+    callState();
 }
 
 bool TypeListWindow::hasCopy() {
@@ -155,7 +166,7 @@ void TypeListWindow::run(int command) {
         break;
     case commandRemove:
         if ((flags & flagRemove) && actions && !ids.empty())
-            actions->remove(ids, body.get());
+            actions->remove(ids, bodyPane.get());
         break;
     case commandCopy:
         if (hasCopy() && !ids.empty())
@@ -168,7 +179,7 @@ void TypeListWindow::run(int command) {
     case commandEnable:
     case commandDisable:
         if ((flags & flagEnable) && actions && !ids.empty())
-            actions->setEnabled(ids, command == commandEnable, body.get());
+            actions->setEnabled(ids, command == commandEnable, bodyPane.get());
         break;
     case commandSettings:
         if ((flags & flagSettings) && actions) {
@@ -198,7 +209,7 @@ void TypeListWindow::openObjects(ObjectArray* objects) {
     RefPtr<IBase> editor = createEditor(objects);
     if (editor || !opener)
         return;
-    opener->open(mirror.get(), objects, body.get());
+    opener->open(mirror.get(), objects, bodyPane.get());
 }
 
 void TypeListWindow::onActivate(IEvent* event) {
@@ -216,7 +227,7 @@ void TypeListWindow::onMove(IEvent* event) {
     if (!(getFlags() & flagMove) || !actions)
         return;
     RowEvent* row = static_cast<RowEvent*>(event);
-    actions->move(selection(), uint32_t(row->getExtra()), body.get());
+    actions->move(selection(), uint32_t(row->getExtra()), bodyPane.get());
 }
 
 void TypeListWindow::onContextMenu(IEvent* event) {
@@ -251,3 +262,47 @@ void TypeListWindow::loadState(const Message& state) {
 void TypeListWindow::saveState(Message& state) {
     table->saveState(state);
 }
+
+IPaneContent* createTypeListContent(ClientSession* session, IWindow* parent, ObjectList* list) {
+    if (!session || !list)
+        return nullptr;
+    MirrorRegistry* registry = session->registry();
+    BaseObject* entry = registry ? registry->findType(list->type) : nullptr;
+    AMirror* mirror = entry ? registry->find(entry->id) : nullptr;
+    if (!mirror)
+        return nullptr;
+    string title = list->getName();
+    if (title.empty())
+        title = list->type;
+    // Count 0, as factories answer: nothing here may hold and drop it.
+    TypeListWindow* content =
+        new TypeListWindow(parent, mirror, session->confirmer(), registry->rootView(), nullptr, title.c_str());
+    content->getTable()->addColumn(createTextCell(uint32_t(memberOffset(&BaseObject::name))), "Name", 200, true,
+                                   false);
+    content->addToolbar();
+    return content;
+}
+
+namespace {
+
+// The object lists whose types have no list window of their own yet; a
+// type that gets one registers it instead and leaves this table.
+const char* const standardListTypes[] = {
+    "Network", "Link", "Service", "Notification", "Address List Entry", "Address List", "Log Entry", "Function",
+    "Probe", "Device", "Object List", "Tool", "History Action", "Agent", "Mib Node", "File",
+};
+const char* const unlistedStandardListTypes[] = {
+    "Link Type", "Device Group", "Device Type", "Snmp Profile", "Syslog Rule", "Snmp Trap Rule", "Mib Module",
+};
+
+struct StandardListRegistrations {
+    StandardListRegistrations() {
+        for (const char* name : standardListTypes)
+            getContentTypeRegistry()->registerType(name, &createTypeListContent, true);
+        for (const char* name : unlistedStandardListTypes)
+            getContentTypeRegistry()->registerType(name, &createTypeListContent, false);
+    }
+};
+StandardListRegistrations standardListRegistrations;
+
+}  // namespace

@@ -27,3 +27,7 @@ View* createRangeTrackField(const string& caption, vector<double>* member, AxisL
 // .. "sparse").
 View* createTrackSelectField(const string& caption, uint32_t* member, Session* session, int minimum, int maximum,
                              const string& leftText, const string& rightText);
+// A whole number from minimum to maximum, typed into a number field or set
+// with the slider beside it.
+View* createNumberSliderField(const string& caption, uint32_t* member, Session* session, uint32_t minimum,
+                              uint32_t maximum);

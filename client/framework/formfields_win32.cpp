@@ -7,6 +7,7 @@
 #include "client/framework/colorbutton.h"
 #include "client/framework/enumaxislabellayout.h"
 #include "client/framework/formfield.h"
+#include "client/framework/numberslider.h"
 #include "client/framework/rangetrack.h"
 #include "client/framework/trackselect.h"
 #include "common/session.h"
@@ -73,6 +74,20 @@ private:
     string rightText;
 };
 
+class NumberSliderField : public FormField {
+public:
+    NumberSliderField(const string& caption, uint32_t* member, Session* session, uint32_t minimum, uint32_t maximum)
+        : FormField(caption, member), session(session), minimum(minimum), maximum(maximum) {}
+    FieldControl* createControl(IBase* parent) override {
+        return new NumberSlider(parent, session, minimum, maximum);
+    }
+
+private:
+    RefPtr<Session> session;
+    uint32_t minimum;
+    uint32_t maximum;
+};
+
 } // namespace
 
 View* createProgressField(const string& caption, uint32_t* member, uint32_t maximum) {
@@ -95,4 +110,9 @@ View* createRangeTrackField(const string& caption, vector<double>* member, AxisL
 View* createTrackSelectField(const string& caption, uint32_t* member, Session* session, int minimum, int maximum,
                              const string& leftText, const string& rightText) {
     return new TrackSelectField(caption, member, session, minimum, maximum, leftText, rightText);
+}
+
+View* createNumberSliderField(const string& caption, uint32_t* member, Session* session, uint32_t minimum,
+                              uint32_t maximum) {
+    return new NumberSliderField(caption, member, session, minimum, maximum);
 }

@@ -17,6 +17,8 @@
 #include "client/framework/formfield.h"
 #include "client/framework/formfields.h"
 #include "client/framework/numberaxislabellayout.h"
+#include "client/framework/numberslider.h"
+#include "gui/fieldview.h"
 #include "client/framework/rangetrack.h"
 #include "client/framework/trackselect.h"
 #include "base/functionlistener.h"
@@ -359,6 +361,61 @@ TEST_CASE("Slider between two named ends: pages, wheel and whole numbers stored"
               window->clientToScreen(Point(scale.position(33.3), slider->getTop() - 2)), 4);
     row.view->store();
     CHECK(member == doctest::Approx(33).epsilon(0.05));
+}
+
+TEST_CASE("Number beside a slider: typing moves the handle, the handle rewrites the number, one event each") {
+    GuiTestSession session;
+    ControlBoard board("Number slider", Rect(40, 40, 680, 300));
+    uint32_t member = 40;
+    FieldRow row = addRow(board, createNumberSliderField("Hops", &member, nullptr, 0, 100), Rect(80, 8, 620, 120));
+    NumberSlider* control = static_cast<NumberSlider*>(row.field()->getControl());
+    TrackSelect* slider = control->getSlider();
+    ChangeCounter changes(control);
+    row.view->load();
+    CHECK(changes.take() == 0);
+    board.show();
+    IWindow* edit = ControlBoard::windowOf(control->getField()->getEdit());
+    REQUIRE(edit);
+    CHECK(std::string(edit->getText().c_str()) == "40");
+    CHECK(slider->getValue().value == 40);
+
+    // Each key is one change; the handle follows the valid number.
+    edit->setFocus();
+    edit->send(EM_SETSEL, 0, -1);
+    typeText(u"75");
+    GuiTestSession::settleWindows();
+    CHECK(slider->getValue().value == 75);
+    CHECK(changes.take() == 2);
+    CHECK(rowState(row.field()) == labelChanged);
+
+    // A press left of the handle pages by a fifth of 0..100 and rewrites the
+    // field, without a second event from the field's own text change.
+    const TrackScale& scale = slider->getScale();
+    REQUIRE(scale.ready());
+    IWindow* window = slider->getWindow();
+    int band = slider->getTop() + slider->getUnit() / 2;
+    clickAt(window->clientToScreen(Point(scale.position(10), band)));
+    CHECK(slider->getValue().value == 55);
+    CHECK(std::string(edit->getText().c_str()) == "55");
+    CHECK(changes.take() == 1);
+    row.view->store();
+    CHECK(member == 55u);
+
+    // A number out of range leaves the handle at the last valid one.
+    edit->setFocus();
+    edit->send(EM_SETSEL, 0, -1);
+    typeText(u"300");
+    GuiTestSession::settleWindows();
+    CHECK(slider->getValue().value == 30);
+    CHECK_FALSE(row.view->isValid());
+    CHECK(rowState(row.field()) == labelChangedInvalid);
+
+    // Disabled, neither part takes input.
+    row.view->disable();
+    CHECK_FALSE(edit->isEnabled());
+    clickAt(window->clientToScreen(Point(scale.position(90), band)));
+    CHECK(slider->getValue().value == 30);
+    CHECK(changes.take() == 3);
 }
 
 TEST_CASE("Colour field: one dialog at a time, cancel changes nothing, a choice marks the row") {

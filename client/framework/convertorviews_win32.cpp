@@ -1,0 +1,71 @@
+#include "client/framework/convertorviews.h"
+
+#include "base/addressconvertors.h"
+#include "base/configview.h"
+#include "base/textconvertors.h"
+#include "base/timeconvertors.h"
+#include "client/framework/sessionconfig.h"
+#include "gui/fieldview.h"
+#include "gui/infoview.h"
+#include "refptr.h"
+
+namespace {
+
+// Width of the age and date boxes, in the info view's units.
+const uint32_t timeWidth = 11;
+
+FieldView* textField(const string& caption, string* member, Convertor* convertor) {
+    return createFieldView(caption, member, convertor, 0, 1, false, nullptr);
+}
+
+Convertor* ageConvertor(Session* session) {
+    RefPtr<ConfigView> config = createSessionConfigView(session);
+    return createAgeConvertor(config);
+}
+
+Convertor* dateConvertor(Session* session) {
+    RefPtr<ConfigView> config = createSessionConfigView(session);
+    return createDateConvertor(config, false);
+}
+
+}  // namespace
+
+FieldView* createRegexFieldView(const string& caption, string* member) {
+    return textField(caption, member, createRegexConvertor());
+}
+
+FieldView* createEmailFieldView(const string& caption, string* member) {
+    return textField(caption, member, createEmailConvertor());
+}
+
+FieldView* createDnsNameFieldView(const string& caption, string* member) {
+    return textField(caption, member, createDnsNameConvertor());
+}
+
+FieldView* createEscapedTextFieldView(const string& caption, string* member) {
+    return textField(caption, member, createEscapedTextConvertor());
+}
+
+InfoView* createTimeticksInfoView(const string& caption, const uint32_t* member) {
+    return createInfoView(caption, member, createTimeticksConvertor(), 0, 0);
+}
+
+InfoView* createPhysAddressInfoView(const string& caption, const vector<unsigned char>* member) {
+    return createInfoView(caption, member, createPhysAddressConvertor(), 0, 0);
+}
+
+InfoView* createAgeInfoView(const string& caption, const uint32_t* member, Session* session) {
+    return createInfoView(caption, member, ageConvertor(session), timeWidth, 0);
+}
+
+InfoView* createOptionalAgeInfoView(const string& caption, const uint32_t* member, Session* session) {
+    return createOptionalInfoView(caption, member, ageConvertor(session));
+}
+
+InfoView* createDateInfoView(const string& caption, const uint32_t* member, Session* session) {
+    return createInfoView(caption, member, dateConvertor(session), timeWidth, 0);
+}
+
+InfoView* createOptionalDateInfoView(const string& caption, const uint32_t* member, Session* session) {
+    return createOptionalInfoView(caption, member, dateConvertor(session));
+}

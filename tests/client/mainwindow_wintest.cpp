@@ -239,6 +239,9 @@ TEST_CASE("the server killed: the server list comes back and the client connects
     MainWindow* main = open.main;
     REQUIRE(pumpUntil([&] { return main->getPanelView() != nullptr; }, 10000));
     CHECK(text(open.window->getText()) == connectedTitle());
+    // The panel can arrive before the control's next poll has taken the
+    // server list away; the loss must come after that.
+    REQUIRE(pumpUntil([&] { return main->getServerListPane() == nullptr; }, 2000));
 
     server->stop();
     REQUIRE(pumpUntil([&] { return main->getSession()->state() != SessionConnected; }));

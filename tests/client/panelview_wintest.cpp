@@ -482,6 +482,9 @@ TEST_CASE("a panel's cells as drawn: title bars with their buttons, a content an
     // The pointer away from the window, so that no title is lit.
     SetCursorPos(1270, 1010);
     IWindow* canvas = client.view->canvasWindow();
+    // Whatever an earlier test left under the pointer, the canvas hears it is
+    // now below the titles.
+    SendMessageW(canvas->getHandle(), WM_MOUSEMOVE, 0, MAKELPARAM(100, 200));
     canvas->invalidate(false);
     canvas->update();
     harness.runFor(100);

@@ -479,14 +479,17 @@ TEST_CASE("a panel's cells as drawn: title bars with their buttons, a content an
                                       1));
     Client client(harness, server.port);
     REQUIRE(client.tree() == "3(1:5*,2:-)");
-    // The pointer away from the window, so that no title is lit.
-    SetCursorPos(1270, 1010);
     IWindow* canvas = client.view->canvasWindow();
-    // Whatever an earlier test left under the pointer, the canvas hears it is
-    // now below the titles.
+    // The pointer beside the window, wherever it was placed, so that no title is lit.
+    RECT frame;
+    GetWindowRect(GetAncestor(canvas->getHandle(), GA_ROOT), &frame);
+    SetCursorPos(frame.left > 30 ? frame.left - 20 : frame.right + 20,
+                 frame.top > 30 ? frame.top - 20 : frame.bottom + 20);
+    harness.runFor(100);
+    // Whatever input an earlier test left queued has been handled; the canvas
+    // now hears the pointer is below the titles, and is drawn at once.
     SendMessageW(canvas->getHandle(), WM_MOUSEMOVE, 0, MAKELPARAM(100, 200));
     canvas->invalidate(false);
     canvas->update();
-    harness.runFor(100);
     CHECK_SCREENSHOT(canvas, "panel-cells");
 }

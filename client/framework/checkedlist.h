@@ -46,11 +46,12 @@ private:
 };
 
 // The object list field: with a list panel id other than -1 an "Edit List"
-// button above the list opens the panel of that list (where the program
-// provides one).
+// button above the list opens the window of that list (openPanelWindow,
+// owned by the session's main window), where the user adds or changes
+// candidates.
 class View;
-class Session;
+class ClientSession;
 View* createObjectListField(const string& caption, vector<uint32_t>* member, IEnum* candidates, int rows,
-                            Session* session, uint32_t listPanelId);
+                            ClientSession* session, uint32_t listPanelId);
 View* createObjectSetField(const string& caption, vector<uint32_t>* member, IEnum* candidates, int rows,
-                           Session* session, uint32_t listPanelId);
+                           ClientSession* session, uint32_t listPanelId);

@@ -5,8 +5,10 @@
 #include "base/membercallback.h"
 #include "base/objectinterface.h"
 #include "client/framework/formfield.h"
-#include "common/session.h"
+#include "client/framework/panelwindow.h"
+#include "client/session/clientsession.h"
 #include "gui/buttonbar.h"
+#include "gui/mainwindow.h"
 #include "gui/cellfactories.h"
 #include "gui/panes.h"
 #include "gui/resourcecache.h"
@@ -122,7 +124,7 @@ namespace {
 
 class ObjectListField : public FormField {
 public:
-    ObjectListField(const string& caption, vector<uint32_t>* member, IEnum* candidates, int rows, Session* session,
+    ObjectListField(const string& caption, vector<uint32_t>* member, IEnum* candidates, int rows, ClientSession* session,
                     uint32_t listPanelId, bool inverted)
         : FormField(caption, member), candidates(candidates), inverted(inverted), rows(rows), session(session),
           listPanelId(listPanelId) {}
@@ -135,11 +137,7 @@ public:
         CheckedList* list = new CheckedList(pane, candidates, inverted, rows);
         pane->setCenter(list);
         buttons = createButtonBar(pane, false);
-        // Until the program carries the list icon, the button says it.
-        if (Icon* icon = getResourceCache()->getIcon(2014))
-            buttons->addIconItem(1, "Edit List", icon, nullptr);
-        else
-            buttons->addItem(1, "Edit List", nullptr, nullptr, string());
+        buttons->addIconItem(1, "Edit List", getResourceCache()->getIcon(2014), nullptr);
         pane->setTop(buttons);
         buttonSubscription = subscribe(buttons->getClickEvent(1),
                                        createMemberCallback<EventListener>(this, &ObjectListField::onEditList));
@@ -152,14 +150,16 @@ public:
     }
 
 private:
-    // The list window of the panel comes with the panels; until then the
-    // button opens nothing.
-    void onEditList(IEvent*) {}
+    void onEditList(IEvent*) {
+        SessionWindows* windows = session ? session->windows() : nullptr;
+        if (windows)
+            openPanelWindow(session, windows->windowTracker(), getMainWindow(), listPanelId);
+    }
 
     RefPtr<IEnum> candidates;
     bool inverted;
     int rows;
-    RefPtr<Session> session;
+    RefPtr<ClientSession> session;
     uint32_t listPanelId;
     RefPtr<BorderPane> pane;
     RefPtr<ButtonBar> buttons;
@@ -169,11 +169,11 @@ private:
 } // namespace
 
 View* createObjectListField(const string& caption, vector<uint32_t>* member, IEnum* candidates, int rows,
-                            Session* session, uint32_t listPanelId) {
+                            ClientSession* session, uint32_t listPanelId) {
     return new ObjectListField(caption, member, candidates, rows, session, listPanelId, false);
 }
 
 View* createObjectSetField(const string& caption, vector<uint32_t>* member, IEnum* candidates, int rows,
-                           Session* session, uint32_t listPanelId) {
+                           ClientSession* session, uint32_t listPanelId) {
     return new ObjectListField(caption, member, candidates, rows, session, listPanelId, true);
 }

@@ -25,7 +25,10 @@
 #include <stdint.h>
 
 class ClientSession;
+class DeviceActions;
 class IEvent;
+class ObjectOpener;
+class WindowSettings;
 
 class SessionWindows : public RefCounted {
 public:
@@ -46,6 +49,12 @@ public:
     virtual ConfirmDialogs* confirmDialogs() { return nullptr; }
     virtual ConfirmClipboard* confirmClipboard() { return nullptr; }
     virtual TransferClipboard* transferClipboard() { return nullptr; }
+    // What editor rows open windows with: the editors' opener, the tracker
+    // of the session's windows and the network tools' device actions; null
+    // where there is none.
+    virtual ObjectOpener* objectOpener() { return nullptr; }
+    virtual WindowSettings* windowTracker() { return nullptr; }
+    virtual DeviceActions* deviceActions() { return nullptr; }
 };
 
 class ClientSession : public Session {

@@ -166,7 +166,10 @@ MainWindow* MainWindow::open(MainWindowStart& start, int showMode) {
     main->subscriptions->subscribe(main->toolbar->getClickEvent(helpItem),
                                    new FunctionListener([raw](IEvent*) { raw->openHelp(); }));
 
-    main->session = new ClientSession(new ShellSessionWindows([raw](BaseObject* panel) { raw->onPanel(panel); }));
+    RefPtr<ShellSessionWindows> sessionWindows =
+        new ShellSessionWindows([raw](BaseObject* panel) { raw->onPanel(panel); });
+    sessionWindows->setWindowTracker(main->windowSettings);
+    main->session = new ClientSession(sessionWindows);
     main->control = new SessionControl(main, main->session, settings, version);
     if (start.preferred)
         main->control->setPreferredServer(start.preferred);

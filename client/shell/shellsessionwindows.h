@@ -10,6 +10,7 @@
 #include "client/framework/picturecache.h"
 #include "client/session/clientsession.h"
 #include "client/session/filetypecache.h"
+#include "gui/windowsettings.h"
 #include "base/function.h"
 #include "refptr.h"
 
@@ -28,6 +29,9 @@ public:
     // The process clipboard.
     ConfirmClipboard* confirmClipboard() override;
     TransferClipboard* transferClipboard() override;
+    // The main window's tracker, where editor rows open list windows.
+    WindowSettings* windowTracker() override { return tracker; }
+    void setWindowTracker(WindowSettings* windows) { tracker = windows; }
 
     FontManager* fontManager() const { return fonts; }
     PictureCache* pictureCache() const { return pictures; }
@@ -39,4 +43,5 @@ private:
     RefPtr<FontManager> fonts;
     RefPtr<PictureCache> pictures;
     RefPtr<EventListener> readyListener;
+    RefPtr<WindowSettings> tracker;
 };

@@ -1,0 +1,85 @@
+#pragma once
+// An editor row for an IP address with an "Action" button beside it, whose
+// menu runs a tool on the address, opens the device that has it, shows
+// that device on its map, or starts adding a device with it. The menu acts
+// on the address the field shows, applied or not. The row wraps an address
+// field (an info view when read-only) and forwards the View operations to
+// it; the bound member changes only on store.
+
+#include "base/counted.h"
+#include "base/event.h"
+#include "base/geometry.h"
+#include "gui/view.h"
+#include "refptr.h"
+#include "text.h"
+
+#include <stdint.h>
+
+class BorderPane;
+class ButtonBar;
+class ClientSession;
+class FlowPane;
+class IMenu;
+class IpFieldView;
+
+class AddressActionView : public Counted<View> {
+public:
+    // Menu entries; any other command is a tool's id.
+    enum { addDeviceCommand = 100, deviceSettingsCommand = 101, showOnMapCommand = 102, toolsCommand = 103 };
+    enum { actionItem = 1 };
+
+    AddressActionView(const string& caption, uint32_t* member, ClientSession* session, bool zeroAllowed,
+                      bool readOnly);
+    ~AddressActionView() override;
+
+    bool isValid() override { return inner->isValid(); }
+    void getError(string& title, string& text, bool focus) override { inner->getError(title, text, focus); }
+    IBase* createLabel(IBase* parent) override;
+    IBase* createWidget(IBase* parent, IBase* label) override;
+    void load() override;
+    void store() override;
+    void refresh() override;
+    bool isChanged() override { return inner->isChanged(); }
+    void enable() override;
+    void disable() override;
+    bool isEnabled() override { return enableCount >= 0; }
+
+    // The address the field shows now, when it is one (else the working
+    // address).
+    uint32_t shownAddress();
+    // Builds and shows the action menu at the screen point.
+    void showMenu(Point screen);
+    // What a chosen menu command does.
+    void run(int command);
+    // A menu is shown or about to be (its choice not reported yet).
+    bool isMenuPending() const { return shownMenu; }
+    View* getInner() const { return inner; }
+    ButtonBar* getButtons() const { return buttons; }
+    BorderPane* getPane() const { return pane; }
+    IMenu* getMenu() const { return menu; }
+
+private:
+    void onAction(IEvent* event);
+    void onChoice(IEvent* event);
+
+    string caption;
+    uint32_t* member;
+    uint32_t working;
+    RefPtr<ClientSession> session;
+    bool readOnly;
+    int32_t enableCount;
+    RefPtr<View> inner;
+    RefPtr<IpFieldView> field;
+    RefPtr<BorderPane> pane;
+    RefPtr<FlowPane> flow;
+    RefPtr<ButtonBar> buttons;
+    RefPtr<Subscription> actionSubscription;
+    RefPtr<IMenu> menu;
+    // Releasing it cancels a menu that has not opened yet.
+    RefPtr<IBase> shownMenu;
+};
+
+// Each answers a new view (count 0) bound to the member (an IPv4 address,
+// network byte order). The field takes 0.0.0.0 only when zero is allowed.
+View* createAddressActionView(const string& caption, uint32_t* member, ClientSession* session, bool zeroAllowed);
+View* createReadOnlyAddressActionView(const string& caption, uint32_t* member, ClientSession* session);

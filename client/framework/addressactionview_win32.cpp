@@ -1,0 +1,165 @@
+#include "gui/win32.h"
+
+#include "client/framework/addressactionview.h"
+
+#include "base/membercallback.h"
+#include "client/framework/deviceactions.h"
+#include "client/framework/devicelookup.h"
+#include "client/framework/objectopener.h"
+#include "client/session/clientsession.h"
+#include "common/devicetypes.h"
+#include "common/mirrorregistry.h"
+#include "gui/buttonbar.h"
+#include "gui/enummenu.h"
+#include "gui/fieldview.h"
+#include "gui/infoview.h"
+#include "gui/menu.h"
+#include "gui/panes.h"
+#include "gui/resourcecache.h"
+#include "gui/viewlabel.h"
+
+AddressActionView::AddressActionView(const string& caption, uint32_t* member, ClientSession* session,
+                                     bool zeroAllowed, bool readOnly)
+    : caption(caption), member(member), working(member ? *member : 0), session(session), readOnly(readOnly),
+      enableCount(0) {
+    if (readOnly) {
+        inner = createIpInfoView(caption, &working);
+    } else {
+        field = createIpFieldView(caption, &working, zeroAllowed);
+        inner = field.get();
+    }
+}
+
+AddressActionView::~AddressActionView() {
+    actionSubscription = nullptr;
+    shownMenu = nullptr;
+}
+
+IBase* AddressActionView::createLabel(IBase* parent) {
+    return createViewLabel(parent, caption + ":");
+}
+
+IBase* AddressActionView::createWidget(IBase* parent, IBase* label) {
+    pane = createBorderPane(parent, 0, 0);
+    flow = createFlowPane(pane, 0, true);
+    pane->setCenter(flow);
+    inner->createWidget(flow, label);
+    buttons = createButtonBar(pane, false);
+    buttons->setMargins(Rect(2, 0, 0, 0));
+    buttons->addIconItem(actionItem, "Action", getResourceCache()->getIcon(2049), nullptr);
+    buttons->setItemDropDown(actionItem, true);
+    buttons->setItemHeight(actionItem, 21);
+    pane->setRight(buttons);
+    actionSubscription = subscribe(buttons->getClickEvent(actionItem),
+                                   createMemberCallback<EventListener>(this, &AddressActionView::onAction));
+    return pane;
+}
+
+void AddressActionView::load() {
+    if (member)
+        working = *member;
+    inner->load();
+}
+
+void AddressActionView::refresh() {
+    if (member && !inner->isChanged())
+        working = *member;
+    inner->refresh();
+}
+
+void AddressActionView::store() {
+    inner->store();
+    if (member)
+        *member = working;
+}
+
+void AddressActionView::enable() {
+    ++enableCount;
+    inner->enable();
+}
+
+void AddressActionView::disable() {
+    --enableCount;
+    inner->disable();
+}
+
+// Read without storing the row, so that it stays changed and the form
+// still applies the typed address later; a text that is no address leaves
+// the working address as it was.
+uint32_t AddressActionView::shownAddress() {
+    if (field && field->getEdit()) {
+        string text = field->getEdit()->getTrimmedText();
+        Convertor* convertor = field->getConvertor();
+        if (convertor->isValid(text))
+            convertor->fromString(&working, text);
+    }
+    return working;
+}
+
+void AddressActionView::onAction(IEvent* event) {
+    showMenu(event ? static_cast<ButtonBarClick*>(event)->getPoint() : Point());
+}
+
+void AddressActionView::showMenu(Point screen) {
+    uint32_t address = shownAddress();
+    ResourceCache* pictures = getResourceCache();
+    menu = createPopupMenu();
+    RefPtr<IEnum> tools = getToolsForDevice(session, nullptr);
+    RefPtr<IMenu> toolsMenu = tools ? createEnumMenu(tools) : createPopupMenu();
+    menu->addSubmenu(toolsCommand, "Tools", toolsMenu, pictures->getMenuBitmap(2118));
+    if (findDeviceByAddress(session, address)) {
+        menu->addBitmapItem(deviceSettingsCommand, "Device Settings", pictures->getMenuBitmap(2014));
+        menu->addItem(showOnMapCommand, "Show On Map", false);
+    } else {
+        menu->addBitmapItem(addDeviceCommand, "Add Device", pictures->getMenuBitmap(2003));
+    }
+    shownMenu = nullptr;
+    shownMenu = showPopupMenu(menu, createMemberCallback<EventListener>(this, &AddressActionView::onChoice), screen, 0);
+}
+
+void AddressActionView::onChoice(IEvent* event) {
+    int command = event ? static_cast<MenuChoice*>(event)->getId() : 0;
+    RefPtr<AddressActionView> keep(this);
+    shownMenu = nullptr;
+    if (command != 0)
+        run(command);
+}
+
+void AddressActionView::run(int command) {
+    uint32_t address = shownAddress();
+    SessionWindows* windows = session ? session->windows() : nullptr;
+    DeviceActions* actions = windows ? windows->deviceActions() : nullptr;
+    if (command == addDeviceCommand) {
+        if (actions)
+            actions->addDevice(session, address, pane);
+        return;
+    }
+    if (command == deviceSettingsCommand || command == showOnMapCommand) {
+        RefPtr<Device> device = findDeviceByAddress(session, address);
+        if (!device)
+            return;
+        if (command == showOnMapCommand) {
+            if (actions)
+                actions->showDeviceOnMap(session, device->id);
+            return;
+        }
+        ObjectOpener* opener = windows ? windows->objectOpener() : nullptr;
+        AMirror* devices = getMirror<Device>(session->registry());
+        if (opener && devices)
+            opener->openById(devices, device->id, pane);
+        return;
+    }
+    if (command == toolsCommand)
+        return;
+    RefPtr<Device> device = findOrMakeDeviceByAddress(session, address);
+    if (actions)
+        actions->runTool(session, device, uint32_t(command));
+}
+
+View* createAddressActionView(const string& caption, uint32_t* member, ClientSession* session, bool zeroAllowed) {
+    return new AddressActionView(caption, member, session, zeroAllowed, false);
+}
+
+View* createReadOnlyAddressActionView(const string& caption, uint32_t* member, ClientSession* session) {
+    return new AddressActionView(caption, member, session, true, true);
+}

@@ -1,0 +1,24 @@
+#pragma once
+// What the network tools do for a device, as editor rows and menus ask for
+// it. The tools subsystem supplies the implementation through the session's
+// windows (SessionWindows::deviceActions); without one the menus still
+// offer the entries and choosing them does nothing.
+
+#include "refcounted.h"
+
+#include <stdint.h>
+
+class ClientSession;
+class Device;
+class IBase;
+
+class DeviceActions : public RefCounted {
+public:
+    // Runs the user tool with that id for the device (which may be an
+    // unsaved device holding only an address).
+    virtual void runTool(ClientSession* session, Device* device, uint32_t toolId) = 0;
+    // Opens the network map that holds the device and selects it there.
+    virtual void showDeviceOnMap(ClientSession* session, uint32_t deviceId) = 0;
+    // Starts adding a device with the address (the "add device wizard").
+    virtual void addDevice(ClientSession* session, uint32_t address, IBase* parent) = 0;
+};

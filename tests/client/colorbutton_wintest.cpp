@@ -106,11 +106,11 @@ TEST_CASE("Colour button: only the dialog's custom colours reach the server, not
     REQUIRE(pumpUntil([&] { return replied; }));
     REQUIRE(findSessionConfig(session)->chartTextColor == 255u);
 
+    // Its OK button pressed through its handle: the dialog's thread clicks
+    // it, wherever the pointer is and whatever lies over the dialog.
     HWND ok = GetDlgItem(dialog, IDOK);
     REQUIRE(ok);
-    RECT bounds;
-    GetWindowRect(ok, &bounds);
-    clickAt(Point((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2));
+    PostMessageW(ok, BM_CLICK, 0, 0);
 
     std::vector<std::string> changes;
     REQUIRE(pumpUntil([&] {

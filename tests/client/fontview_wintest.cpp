@@ -359,11 +359,11 @@ TEST_CASE("Font field: a record chosen in the platform's font dialog shows its f
     dialogs->chooseFont(record("Liberation Serif", -16, 700, 1), listener);
     HWND dialog = nullptr;
     REQUIRE(pumpUntil([&] { return (dialog = FindWindowW(L"#32770", L"Font")) && IsWindowVisible(dialog); }, 15000));
+    // Its OK button pressed through its handle: the dialog's thread clicks
+    // it, wherever the pointer is and whatever lies over the dialog.
     HWND ok = GetDlgItem(dialog, IDOK);
     REQUIRE(ok);
-    RECT bounds;
-    GetWindowRect(ok, &bounds);
-    clickAt(Point((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2));
+    PostMessageW(ok, BM_CLICK, 0, 0);
     REQUIRE(pumpUntil([&] { return answered; }));
     REQUIRE(chosen.size() == fontRecordSize);
 
@@ -409,4 +409,11 @@ TEST_CASE("Font field: the Fonts button opens the font files' window once, then 
     // The button is no style: the row is unchanged.
     CHECK_FALSE(view->isChanged());
     windows->closeAll();
+}
+
+TEST_CASE("Font field: the row as it shows, with its sample") {
+    GuiTestSession session;
+    FontForm form("Font row", record("Liberation Serif", -20, 700, 0));
+    REQUIRE(pressedItems(form.view) == 0x2);
+    CHECK_SCREENSHOT(form.form.form->getWindow(), "fontfield");
 }

@@ -187,10 +187,13 @@ IBase* FontView::createWidget(IBase* parent, IBase* labelObject) {
 
     sample = createFontSample(pane, session, services.fonts);
     pane->setCenter(sample);
-    if (enableCount < 0) {
+    // Disabled before the widgets existed: the boxes as often.
+    loading = true;
+    for (int32_t count = 0; count > enableCount; --count) {
         faceView->disable();
         sizeView->disable();
     }
+    loading = false;
     return pane;
 }
 
@@ -246,9 +249,8 @@ bool FontView::isChanged() {
     return label && label->isChanged(stateId);
 }
 
+// The size box shares the caption and enables it along with itself.
 void FontView::enable() {
-    if (label)
-        label->enable();
     ++enableCount;
     // The boxes announce their enabling as a change: none by the user.
     loading = true;
@@ -260,8 +262,6 @@ void FontView::enable() {
 }
 
 void FontView::disable() {
-    if (label)
-        label->disable();
     --enableCount;
     loading = true;
     if (faceView)

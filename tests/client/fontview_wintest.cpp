@@ -417,3 +417,31 @@ TEST_CASE("Font field: the row as it shows, with its sample") {
     REQUIRE(pressedItems(form.view) == 0x2);
     CHECK_SCREENSHOT(form.form.form->getWindow(), "fontfield");
 }
+
+TEST_CASE("Font field: disabled twice before its widgets exist, it takes two enables, the caption with it") {
+    GuiTestSession session;
+    RefPtr<Members> members = new Members;
+    members->font = record("Liberation Serif", 12, 0, 0);
+    FontFieldServices services;
+    services.fonts = new TestFonts;
+    ViewForm form("Disabled font row", members, Rect(60, 60, 620, 260));
+    RefPtr<FontView> view = static_cast<FontView*>(createFontField("Font", &members->font, nullptr, services));
+    view->disable();
+    view->disable();
+    form.add(view);
+    form.show();
+    HWND faceBox = view->getFaceView()->getComboBox()->getWindow()->getHandle();
+    HWND sizeBox = view->getSizeView()->getComboBox()->getWindow()->getHandle();
+    CHECK_FALSE(IsWindowEnabled(faceBox));
+    CHECK_FALSE(IsWindowEnabled(sizeBox));
+    CHECK_FALSE(view->getLabel()->isEnabled());
+    view->enable();
+    CHECK_FALSE(IsWindowEnabled(faceBox));
+    CHECK_FALSE(view->getLabel()->isEnabled());
+    view->enable();
+    CHECK(IsWindowEnabled(faceBox));
+    CHECK(IsWindowEnabled(sizeBox));
+    CHECK(view->getLabel()->isEnabled());
+    CHECK_FALSE(view->isChanged());
+    CHECK(pressedItems(view) == 0x1);
+}

@@ -105,6 +105,9 @@ public:
     int getFocusIndex() const;
     size_t itemCount() const { return items.size(); }
     int itemIdAt(size_t index) const;
+    // False for unknown ids.
+    bool isItemDown(int id) const;
+    bool isItemEnabled(int id) const;
     Rect getItemRect(int id);
 
 private:

@@ -543,3 +543,13 @@ ButtonBar* createButtonBar(IBase* parent, bool vertical) {
 int ButtonBar::itemIdAt(size_t index) const {
     return items[index]->id;
 }
+
+bool ButtonBar::isItemDown(int id) const {
+    Item* item = find(id);
+    return item && item->down;
+}
+
+bool ButtonBar::isItemEnabled(int id) const {
+    Item* item = find(id);
+    return item && item->enabled;
+}

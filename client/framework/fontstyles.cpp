@@ -25,7 +25,7 @@ void applyFontStyle(LogicalFont& font, bool bold, bool italic) {
     font.italic = italic ? 1 : 0;
 }
 
-unsigned fontRecordSize(const LogicalFont& font) {
+unsigned fontRecordHeight(const LogicalFont& font) {
     int64_t height = font.height;
     return (unsigned)(height < 0 ? -height : height);
 }

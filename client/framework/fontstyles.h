@@ -25,5 +25,5 @@ FontStyleChoice chooseFontStyle(uint32_t availableStyles, bool bold, bool italic
 void applyFontStyle(LogicalFont& font, bool bold, bool italic);
 // What the record shows: its size (the height without sign), bold (a weight
 // of 700 and up) and italic.
-unsigned fontRecordSize(const LogicalFont& font);
+unsigned fontRecordHeight(const LogicalFont& font);
 bool fontRecordBold(const LogicalFont& font);

@@ -42,10 +42,10 @@ TEST_CASE("Font styles: the record's size, weight and italic byte") {
     LogicalFont font;
     font.height = -12;
     font.weight = 699;
-    CHECK(fontRecordSize(font) == 12);
+    CHECK(fontRecordHeight(font) == 12);
     CHECK_FALSE(fontRecordBold(font));
     font.height = INT32_MIN;
-    CHECK(fontRecordSize(font) == 2147483648u);
+    CHECK(fontRecordHeight(font) == 2147483648u);
     applyFontStyle(font, true, true);
     CHECK(font.weight == 700);
     CHECK(font.italic == 1);

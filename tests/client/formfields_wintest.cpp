@@ -622,6 +622,36 @@ TEST_CASE("Preset sliders: default in front, the default numbers within the rang
     }
 }
 
+TEST_CASE("Preset slider without presets in range, and before its first paint: input changes nothing") {
+    GuiTestSession session;
+    ControlBoard board("No presets", Rect(40, 40, 740, 300));
+    uint32_t member = 25000;
+    PresetRow preset =
+        addPresetRow(board, createNumberSelectField("Count", &member, nullptr, 20000, 30000, false, {}));
+    ChangeCounter changes(preset.control);
+    preset.row.view->load();
+    // Not painted yet: no scale, so a press or a wheel turn does nothing.
+    IWindow* window = preset.slider->getWindow();
+    CHECK_FALSE(preset.slider->getScale().ready());
+    window->send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, preset.slider->getTop()));
+    window->send(WM_LBUTTONUP, 0, MAKELPARAM(5, preset.slider->getTop()));
+    window->send(WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-120)), 0);
+    CHECK(changes.take() == 0);
+    board.show();
+    // One position only, for any value: the handle cannot move.
+    CHECK(preset.slider->getValue().maximum == 0);
+    CHECK(preset.position() == 0);
+    clickAt(window->clientToScreen(Point(window->getClientRect().size().x - 5, preset.slider->getTop())));
+    turnWheel(window->clientToScreen(Point(20, preset.slider->getTop())), -120);
+    CHECK(preset.position() == 0);
+    CHECK(changes.take() == 0);
+    CHECK(preset.text() == "25000");
+    preset.type(u"21000");
+    CHECK(changes.take() == 5);
+    preset.row.view->store();
+    CHECK(member == 21000u);
+}
+
 TEST_CASE("Preset slider over a caller's convertor: its texts label the presets and are read back") {
     GuiTestSession session;
     ControlBoard board("Convertor presets", Rect(40, 40, 740, 300));

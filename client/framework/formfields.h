@@ -9,6 +9,7 @@
 #include <stdint.h>
 
 class AxisLabelLayout;
+class Convertor;
 class Session;
 class View;
 
@@ -31,3 +32,17 @@ View* createTrackSelectField(const string& caption, uint32_t* member, Session* s
 // with the slider beside it.
 View* createNumberSliderField(const string& caption, uint32_t* member, Session* session, uint32_t minimum,
                               uint32_t maximum);
+// A u32 chosen among presets with a slider over them, or typed into the
+// editable combo box beside it; with `withDefault` the first position is
+// "default", which stores 0.
+// Time intervals in seconds ("1m" .. "1d" ...) within [minimum, maximum].
+View* createIntervalSelectField(const string& caption, uint32_t* member, Session* session, uint32_t minimum,
+                                uint32_t maximum, bool withDefault);
+// Numbers within [minimum, maximum]: the presets given, or 0 .. 10000 when
+// there are none.
+View* createNumberSelectField(const string& caption, uint32_t* member, Session* session, uint32_t minimum,
+                              uint32_t maximum, bool withDefault, const vector<uint32_t>& presets);
+// Values written and read by the convertor: the presets given, or the
+// numbers 0 .. 10000 when there are none.
+View* createConvertorSelectField(const string& caption, uint32_t* member, Session* session, Convertor* convertor,
+                                 bool withDefault, const vector<uint32_t>& presets);

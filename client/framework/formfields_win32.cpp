@@ -9,7 +9,12 @@
 #include "client/framework/formfield.h"
 #include "client/framework/numberslider.h"
 #include "client/framework/rangetrack.h"
+#include "client/framework/sliderpresets.h"
 #include "client/framework/trackselect.h"
+#include "client/framework/trackselectwithcombo.h"
+#include "base/numberconvertors.h"
+#include "base/timeconvertors.h"
+#include "common/typedmap.h"
 #include "common/session.h"
 
 namespace {
@@ -88,6 +93,41 @@ private:
     uint32_t maximum;
 };
 
+class PresetSelectField : public FormField {
+public:
+    PresetSelectField(const string& caption, uint32_t* member, Session* session, const vector<uint32_t>& presets,
+                      const vector<string>* names, Convertor* convertor, uint32_t minimum, uint32_t maximum,
+                      bool withDefault)
+        : FormField(caption, member), session(session), presets(presets), convertor(convertor), minimum(minimum),
+          maximum(maximum), withDefault(withDefault) {
+        if (names)
+            this->names = *names;
+    }
+    FieldControl* createControl(IBase* parent) override {
+        SliderPresets positions = buildSliderPresets(presets, names.empty() ? nullptr : &names, convertor, minimum,
+                                                     maximum, withDefault);
+        RefPtr<EnumAxisLabelLayout> layout(new EnumAxisLabelLayout());
+        RefPtr<TypedMap<BaseObject>> items(new TypedMap<BaseObject>());
+        for (size_t i = 0; i < positions.values.size(); ++i) {
+            layout->addLabel(double(i), positions.labels[i]);
+            items->add(new BaseObject(BaseObject::noId, positions.labels[i]));
+        }
+        // The last position, for a value that is no preset.
+        layout->addLabel(double(positions.values.size()), string());
+        RefPtr<Convertor> comboConvertor(createPresetConvertor(convertor, positions, withDefault));
+        return new TrackSelectWithCombo(parent, session, layout, positions.values, comboConvertor, items);
+    }
+
+private:
+    RefPtr<Session> session;
+    vector<uint32_t> presets;
+    vector<string> names;
+    RefPtr<Convertor> convertor;
+    uint32_t minimum;
+    uint32_t maximum;
+    bool withDefault;
+};
+
 } // namespace
 
 View* createProgressField(const string& caption, uint32_t* member, uint32_t maximum) {
@@ -115,4 +155,24 @@ View* createTrackSelectField(const string& caption, uint32_t* member, Session* s
 View* createNumberSliderField(const string& caption, uint32_t* member, Session* session, uint32_t minimum,
                               uint32_t maximum) {
     return new NumberSliderField(caption, member, session, minimum, maximum);
+}
+
+View* createIntervalSelectField(const string& caption, uint32_t* member, Session* session, uint32_t minimum,
+                                uint32_t maximum, bool withDefault) {
+    RefPtr<Convertor> convertor(createTimeIntervalConvertor(minimum, maximum, 1));
+    return new PresetSelectField(caption, member, session, intervalPresets(), &intervalPresetNames(), convertor,
+                                 minimum, maximum, withDefault);
+}
+
+View* createNumberSelectField(const string& caption, uint32_t* member, Session* session, uint32_t minimum,
+                              uint32_t maximum, bool withDefault, const vector<uint32_t>& presets) {
+    RefPtr<Convertor> convertor(createNumberConvertor(10, minimum, maximum));
+    return new PresetSelectField(caption, member, session, presets.empty() ? defaultNumberPresets() : presets,
+                                 nullptr, convertor, minimum, maximum, withDefault);
+}
+
+View* createConvertorSelectField(const string& caption, uint32_t* member, Session* session, Convertor* convertor,
+                                 bool withDefault, const vector<uint32_t>& presets) {
+    return new PresetSelectField(caption, member, session, presets.empty() ? defaultNumberPresets() : presets,
+                                 nullptr, convertor, 0, 0xFFFFFFFFu, withDefault);
 }

@@ -10,55 +10,30 @@
 // "chartTextColor". The member is a vector<double> {minimum, maximum, low,
 // high, step}.
 
-#include "base/color.h"
-#include "client/framework/drawcontext.h"
-#include "client/framework/fieldcanvas.h"
 #include "client/framework/rangetrackvalue.h"
-#include "client/framework/trackscale.h"
+#include "client/framework/trackcontrol.h"
 
-class AxisLabelLayout;
-class FontManager;
-class ScaledFont;
-class Session;
-
-class RangeTrack : public FieldCanvasControl {
+class RangeTrack : public TrackControl {
 public:
     // Without a session: the default chart font in black. Without a font
     // manager: the machine's fonts.
     RangeTrack(IBase* parent, AxisLabelLayout* layout, Session* session, FontManager* fonts);
     ~RangeTrack() override;
 
-    void setEnabled(bool enabled) override;
     // Fires the change event when the value had to be corrected.
     void load(const void* value) override;
     void store(void* value) override;
 
     const RangeTrackValue& getValue() const { return value; }
-    // Where values lie after the last paint (not ready before one).
-    const TrackScale& getScale() const { return scale; }
-    int getUnit() const { return unit; }
 
 protected:
     bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     Point getPreferredSize(int maxWidth, int maxHeight) override;
     void onWindowDestroyed() override;
 
-private:
-    class Drawing;
-    friend class Drawing;
-    void draw(cairo_t* cr, const Point& size);
-    void paint(HDC given);
-    void changedByUser();
+    void draw(cairo_t* cr, const Point& size) override;
 
-    RefPtr<AxisLabelLayout> layout;
-    RefPtr<Session> session;
-    RefPtr<ScaledFont> font;
-    RefPtr<Drawing> drawing;
-    Color textColor;
-    int unit;
+private:
     RangeTrackValue value;
-    TrackScale scale;
-    bool enabled;
     RangeGrip grip;
-    Point lastPoint;
 };

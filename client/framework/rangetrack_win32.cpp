@@ -4,7 +4,6 @@
 
 #include "client/framework/axislabellayout.h"
 #include "client/framework/scaledfont.h"
-#include "client/framework/trackfont.h"
 #include "client/framework/trackpainting.h"
 #include "common/session.h"
 #include "gui/dc.h"
@@ -12,36 +11,13 @@
 
 #include <cairo.h>
 
-class RangeTrack::Drawing : public DrawContext {
-public:
-    explicit Drawing(RangeTrack* track) : track(track) {}
-    void detach() { track = nullptr; }
-    void draw(cairo_t* cr, const Point& size) override {
-        if (track)
-            track->draw(cr, size);
-    }
-
-private:
-    RangeTrack* track;
-};
-
 RangeTrack::RangeTrack(IBase* parent, AxisLabelLayout* layout, Session* session, FontManager* fonts)
-    : layout(layout), session(session), enabled(true), grip(RangeGrip::none) {
-    font = getTrackFont(session, fonts);
-    textColor = getTrackTextColor(session);
-    unit = getTrackUnit(font);
+    : TrackControl(layout, session, fonts), grip(RangeGrip::none) {
     value = RangeTrackValue::fromVector(vector<double>());
-    drawing = new Drawing(this);
     createCanvas(parent, true);
 }
 
-RangeTrack::~RangeTrack() {
-    drawing->detach();
-}
-
-void RangeTrack::setEnabled(bool enable) {
-    enabled = enable;
-}
+RangeTrack::~RangeTrack() {}
 
 void RangeTrack::load(const void* member) {
     const vector<double>& stored = *static_cast<const vector<double>*>(member);
@@ -64,12 +40,6 @@ Point RangeTrack::getPreferredSize(int maxWidth, int) {
 
 void RangeTrack::onWindowDestroyed() {
     grip = RangeGrip::none;
-}
-
-void RangeTrack::changedByUser() {
-    if (window)
-        window->invalidate(false);
-    fireChange();
 }
 
 bool RangeTrack::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
@@ -116,58 +86,17 @@ bool RangeTrack::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
         if (enabled && wheelRange(value, GET_WHEEL_DELTA_WPARAM(wParam)))
             changedByUser();
         return true;
-    case WM_PAINT:
-        paint(nullptr);
-        *result = 0;
-        return true;
-    case WM_PRINTCLIENT:
-        paint(HDC(wParam));
-        *result = 0;
-        return true;
-    case WM_ERASEBKGND:
-        *result = 1;
-        return true;
     }
-    return false;
-}
-
-void RangeTrack::paint(HDC given) {
-    RefPtr<IWindow> target = window;
-    if (!target)
-        return;
-    RefPtr<DC> dc = createPaintOrPrintDC(target, given);
-    if (!dc)
-        return;
-    RefPtr<Drawing> keep = drawing;
-    drawing->paintTo(*dc, target->getClientRect().size());
+    return TrackControl::onMessage(message, wParam, lParam, result);
 }
 
 void RangeTrack::draw(cairo_t* cr, const Point& size) {
     Color background(COLOR_BTNFACE);
-    Color white = Color::fromValue(0xFFFFFF);
-    cairo_set_source_rgb(cr, background.red() / 255.0, background.green() / 255.0, background.blue() / 255.0);
-    cairo_paint(cr);
     int u = unit;
     int width = size.x;
-    scale = TrackScale();
-    if (u <= 0 || !layout)
+    if (!drawScale(cr, width, 3 * u, 4 * u, value.minimum, value.maximum))
         return;
-    cairo_set_line_width(cr, 1);
-    cairo_translate(cr, 0.5, 0.5);
-    drawTrackLine(cr, u, 3 * u + 1, width - u, 3 * u + 1, white);
-    drawTrackLine(cr, u, 3 * u, width - u, 3 * u, textColor);
-    if (width - 2 * u <= 0 || !layout->layout(value.minimum, value.maximum, u, width - 2 * u, u, font, true))
-        return;
-    scale = TrackScale(u, layout);
     uint32_t ticks = layout->getTickCount();
-    for (uint32_t i = 0; i < ticks; ++i) {
-        int x = scale.position(layout->getTick(i).value);
-        drawTrackLine(cr, x, 3 * u + 1, x, 4 * u, white);
-    }
-    for (uint32_t i = 0; i < ticks; ++i) {
-        int x = scale.position(layout->getTick(i).value);
-        drawTrackLine(cr, x - 1, 3 * u, x - 1, 4 * u, textColor);
-    }
     int xLow = scale.position(value.low);
     int xHigh = scale.position(value.high);
     drawTrackBar(cr, Rect(xLow, 2 * u + u / 2, xHigh, 3 * u + u / 2), textColor, background);

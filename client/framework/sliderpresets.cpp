@@ -25,6 +25,49 @@ template <typename T, size_t N> size_t countOf(const T (&)[N]) {
     return N;
 }
 
+// One u32 member read by its labels first: two convertors over the same
+// member that reset each other (as an "or" of two members does) would wipe
+// what the other had just stored.
+class PresetConvertor : public Convertor {
+public:
+    PresetConvertor(Convertor* inner, const SliderPresets& presets, bool withDefault)
+        : inner(inner), presets(presets), withDefault(withDefault) {}
+
+    string toString(const void* value) override {
+        if (withDefault && *static_cast<const uint32_t*>(value) == 0)
+            return "default";
+        return inner->toString(value);
+    }
+    void fromString(void* value, const string& text) override {
+        size_t label = labelOf(text);
+        if (label < presets.values.size())
+            *static_cast<uint32_t*>(value) = presets.values[label];
+        else
+            inner->fromString(value, text);
+    }
+    bool isValid(const string& text) override {
+        return labelOf(text) < presets.values.size() || inner->isValid(text);
+    }
+    bool isSet(const void* value) override { return inner->isSet(value); }
+    void reset(void* value) override { inner->reset(value); }
+    bool normalize(string& text) override { return labelOf(text) >= presets.values.size() && inner->normalize(text); }
+    string describe() override { return withDefault ? inner->describe() + " or default" : inner->describe(); }
+    Dependee* getDependee() override { return inner->getDependee(); }
+    bool less(const void* first, const void* second) override { return inner->less(first, second); }
+
+private:
+    size_t labelOf(const string& text) const {
+        for (size_t i = 0; i < presets.labels.size(); ++i)
+            if (!presets.labels[i].empty() && presets.labels[i] == text)
+                return i;
+        return presets.labels.size();
+    }
+
+    RefPtr<Convertor> inner;
+    SliderPresets presets;
+    bool withDefault;
+};
+
 } // namespace
 
 size_t SliderPresets::positionOf(uint32_t value) const {
@@ -77,4 +120,8 @@ SliderPresets buildSliderPresets(const vector<uint32_t>& presets, const vector<s
         result.labels.push_back(label);
     }
     return result;
+}
+
+Convertor* createPresetConvertor(Convertor* inner, const SliderPresets& presets, bool withDefault) {
+    return new PresetConvertor(inner, presets, withDefault);
 }

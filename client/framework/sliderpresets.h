@@ -34,3 +34,9 @@ const vector<uint32_t>& defaultNumberPresets();
 // a name the convertor (may be null: plain decimal) writes the value.
 SliderPresets buildSliderPresets(const vector<uint32_t>& presets, const vector<string>* names, Convertor* convertor,
                                  uint32_t minimum, uint32_t maximum, bool withDefault);
+
+// A new convertor (count 0) of the preset combo's u32 value: the inner
+// convertor's texts, and every label of the presets (such as "2h" or
+// "default") for its value, so that an entry picked from the combo's list is
+// accepted. With `withDefault`, 0 is written "default".
+Convertor* createPresetConvertor(Convertor* inner, const SliderPresets& presets, bool withDefault);

@@ -3,36 +3,25 @@
 // [minimum, maximum] from an axis label layout and a pointer-shaped handle
 // at the value, optionally with the value's text above it. The user drags
 // the handle, presses beside it to page by a fifth of the range, or turns
-// the wheel to step it (client/framework/trackselectvalue.h). Built like
-// the range slider (client/framework/rangetrack.h), with the same font,
-// colours and unit. The member is a vector<double> {minimum, maximum,
+// the wheel to step it (client/framework/trackselectvalue.h). Painting,
+// font, colours, unit and scale are those of the range slider
+// (client/framework/trackcontrol.h). The member is a vector<double> {minimum, maximum,
 // value, step}; IntTrackSelect binds a u32 member over a fixed range.
 
-#include "base/color.h"
-#include "client/framework/drawcontext.h"
-#include "client/framework/fieldcanvas.h"
-#include "client/framework/trackscale.h"
+#include "client/framework/trackcontrol.h"
 #include "client/framework/trackselectvalue.h"
 
-class AxisLabelLayout;
-class FontManager;
-class ScaledFont;
-class Session;
-
-class TrackSelect : public FieldCanvasControl {
+class TrackSelect : public TrackControl {
 public:
     TrackSelect(IBase* parent, AxisLabelLayout* layout, Session* session, FontManager* fonts, bool valueLabel);
     ~TrackSelect() override;
 
-    void setEnabled(bool enabled) override;
     // Fires the change event when the value had to be corrected.
     void load(const void* value) override;
     void store(void* value) override;
 
     const TrackSelectValue& getValue() const { return value; }
     void setValue(const TrackSelectValue& newValue);
-    const TrackScale& getScale() const { return scale; }
-    int getUnit() const { return unit; }
     // The y of the scale line.
     int getTop() const { return top; }
 
@@ -41,26 +30,13 @@ protected:
     Point getPreferredSize(int maxWidth, int maxHeight) override;
     void onWindowDestroyed() override;
 
-private:
-    class Drawing;
-    friend class Drawing;
-    void draw(cairo_t* cr, const Point& size);
-    void paint(HDC given);
-    void changedByUser();
+    void draw(cairo_t* cr, const Point& size) override;
 
-    RefPtr<AxisLabelLayout> layout;
-    RefPtr<Session> session;
-    RefPtr<ScaledFont> font;
-    RefPtr<Drawing> drawing;
-    Color textColor;
-    int unit;
+private:
     int top;
     bool valueLabel;
     TrackSelectValue value;
-    TrackScale scale;
-    bool enabled;
     bool dragging;
-    Point lastPoint;
 };
 
 // A slider over a u32 member: whole numbers from minimum to maximum in

@@ -4,7 +4,6 @@
 
 #include "client/framework/axislabellayout.h"
 #include "client/framework/scaledfont.h"
-#include "client/framework/trackfont.h"
 #include "client/framework/trackpainting.h"
 #include "common/session.h"
 #include "gui/dc.h"
@@ -13,38 +12,15 @@
 #include <cairo.h>
 #include <math.h>
 
-class TrackSelect::Drawing : public DrawContext {
-public:
-    explicit Drawing(TrackSelect* track) : track(track) {}
-    void detach() { track = nullptr; }
-    void draw(cairo_t* cr, const Point& size) override {
-        if (track)
-            track->draw(cr, size);
-    }
-
-private:
-    TrackSelect* track;
-};
-
 TrackSelect::TrackSelect(IBase* parent, AxisLabelLayout* layout, Session* session, FontManager* fonts,
                          bool valueLabel)
-    : layout(layout), session(session), valueLabel(valueLabel), enabled(true), dragging(false) {
-    font = getTrackFont(session, fonts);
-    textColor = getTrackTextColor(session);
-    unit = getTrackUnit(font);
+    : TrackControl(layout, session, fonts), valueLabel(valueLabel), dragging(false) {
     top = valueLabel ? 2 * unit : unit;
     value = TrackSelectValue::fromVector(vector<double>());
-    drawing = new Drawing(this);
     createCanvas(parent, true);
 }
 
-TrackSelect::~TrackSelect() {
-    drawing->detach();
-}
-
-void TrackSelect::setEnabled(bool enable) {
-    enabled = enable;
-}
+TrackSelect::~TrackSelect() {}
 
 void TrackSelect::load(const void* member) {
     const vector<double>& stored = *static_cast<const vector<double>*>(member);
@@ -74,12 +50,6 @@ Point TrackSelect::getPreferredSize(int maxWidth, int) {
 
 void TrackSelect::onWindowDestroyed() {
     dragging = false;
-}
-
-void TrackSelect::changedByUser() {
-    if (window)
-        window->invalidate(false);
-    fireChange();
 }
 
 bool TrackSelect::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
@@ -126,59 +96,18 @@ bool TrackSelect::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
         if (enabled && wheelTrackSelect(value, GET_WHEEL_DELTA_WPARAM(wParam)))
             changedByUser();
         return true;
-    case WM_PAINT:
-        paint(nullptr);
-        *result = 0;
-        return true;
-    case WM_PRINTCLIENT:
-        paint(HDC(wParam));
-        *result = 0;
-        return true;
-    case WM_ERASEBKGND:
-        *result = 1;
-        return true;
     }
-    return false;
-}
-
-void TrackSelect::paint(HDC given) {
-    RefPtr<IWindow> target = window;
-    if (!target)
-        return;
-    RefPtr<DC> dc = createPaintOrPrintDC(target, given);
-    if (!dc)
-        return;
-    RefPtr<Drawing> keep = drawing;
-    drawing->paintTo(*dc, target->getClientRect().size());
+    return TrackControl::onMessage(message, wParam, lParam, result);
 }
 
 void TrackSelect::draw(cairo_t* cr, const Point& size) {
     Color background(COLOR_BTNFACE);
-    Color white = Color::fromValue(0xFFFFFF);
-    cairo_set_source_rgb(cr, background.red() / 255.0, background.green() / 255.0, background.blue() / 255.0);
-    cairo_paint(cr);
     int u = unit;
     int t = top;
     int width = size.x;
-    scale = TrackScale();
-    if (u <= 0 || !layout)
+    if (!drawScale(cr, width, t + u / 2, t + u, value.minimum, value.maximum))
         return;
-    cairo_set_line_width(cr, 1);
-    cairo_translate(cr, 0.5, 0.5);
-    drawTrackLine(cr, u, t + u / 2 + 1, width - u, t + u / 2 + 1, white);
-    drawTrackLine(cr, u, t + u / 2, width - u, t + u / 2, textColor);
-    if (width - 2 * u <= 0 || !layout->layout(value.minimum, value.maximum, u, width - 2 * u, u, font, true))
-        return;
-    scale = TrackScale(u, layout);
     uint32_t ticks = layout->getTickCount();
-    for (uint32_t i = 0; i < ticks; ++i) {
-        int x = scale.position(layout->getTick(i).value);
-        drawTrackLine(cr, x, t + u / 2 + 1, x, t + u, white);
-    }
-    for (uint32_t i = 0; i < ticks; ++i) {
-        int x = scale.position(layout->getTick(i).value);
-        drawTrackLine(cr, x - 1, t + u / 2, x - 1, t + u, textColor);
-    }
     int x = scale.position(value.value);
     drawTrackHandle(cr, x, t + u / 2, u, textColor, background);
     for (uint32_t i = 0; i < ticks; ++i) {

@@ -1,8 +1,9 @@
 // Form fields with custom controls: the row bookkeeping of FormField over a
 // control (states, nested enabling, refresh, errors), and the controls
 // driven by real input: the active-hours grid (cells, labels, headings,
-// drags, Reset), the range slider (handles, pages, wheel) and the slider
-// between two named ends.
+// drags, Reset), the range slider (handles, pages, wheel), the slider
+// between two named ends, the number slider and the preset sliders (typed
+// values, the list, the handle, one change per action).
 
 #include "gui/win32.h"
 
@@ -21,6 +22,11 @@
 #include "gui/fieldview.h"
 #include "client/framework/rangetrack.h"
 #include "client/framework/trackselect.h"
+#include "client/framework/trackselectwithcombo.h"
+#include "client/framework/sliderpresets.h"
+#include "base/timeconvertors.h"
+#include "gui/choiceview.h"
+#include "gui/combobox.h"
 #include "base/functionlistener.h"
 #include "gui/buttonbar.h"
 #include "gui/dc.h"
@@ -416,6 +422,260 @@ TEST_CASE("Number beside a slider: typing moves the handle, the handle rewrites 
     clickAt(window->clientToScreen(Point(scale.position(90), band)));
     CHECK(slider->getValue().value == 30);
     CHECK(changes.take() == 3);
+}
+
+namespace {
+
+// The combo box of a preset slider: its window and text.
+struct PresetRow {
+    FieldRow row;
+    TrackSelectWithCombo* control;
+    TrackSelect* slider;
+    IWindow* box;
+    std::string text() const { return std::string(box->getText().c_str()); }
+    double position() const { return slider->getValue().value; }
+    // Selects the box's whole text and types over it.
+    void type(const std::u16string& text) const {
+        box->setFocus();
+        box->send(CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
+        typeText(text);
+        GuiTestSession::settleWindows();
+    }
+    // The screen point of a slider position in the band beside the handle.
+    Point at(double position) const {
+        return slider->getWindow()->clientToScreen(
+            Point(slider->getScale().position(position), slider->getTop() + slider->getUnit() / 2));
+    }
+    // The screen point on the handle.
+    Point handle() const {
+        int x = slider->getScale().position(position());
+        return slider->getWindow()->clientToScreen(Point(x, slider->getTop() - 2));
+    }
+};
+
+PresetRow addPresetRow(ControlBoard& board, View* view) {
+    PresetRow preset;
+    preset.row = addRow(board, view, Rect(80, 8, 680, 120));
+    preset.control = static_cast<TrackSelectWithCombo*>(preset.row.field()->getControl());
+    preset.slider = preset.control->getSlider();
+    preset.box = ControlBoard::windowOf(preset.control->getCombo()->getComboBox());
+    return preset;
+}
+
+} // namespace
+
+TEST_CASE("Interval slider: presets from 1m to 1d, typed values, the handle, the list, one event per action") {
+    GuiTestSession session;
+    ControlBoard board("Interval", Rect(40, 40, 740, 300));
+    uint32_t member = 7200;
+    PresetRow preset = addPresetRow(board, createIntervalSelectField("Poll", &member, nullptr, 60, 86400, false));
+    ChangeCounter changes(preset.control);
+    preset.row.view->load();
+    board.show();
+    REQUIRE(preset.slider->getScale().ready());
+    // "1m" .. "1d": twelve presets and the thirteenth position for others.
+    CHECK(preset.slider->getValue().maximum == 12);
+    CHECK(preset.control->getCombo()->getComboBox()->getIds().size() == 12);
+    CHECK(preset.position() == 7);
+    CHECK(preset.text() == "02:00:00");
+    CHECK(changes.take() == 0);
+    member = 5000;
+    preset.row.view->load();
+    CHECK(preset.position() == 12);
+    CHECK(preset.text() == "01:23:20");
+    CHECK(changes.take() == 0);
+    CHECK(rowState(preset.row.field()) == labelUnchanged);
+
+    // A preset's name or its time moves the handle to it, any other time to
+    // the last position; each key is one change.
+    struct Typed {
+        const char16_t* text;
+        double position;
+        int changes;
+        bool valid;
+    };
+    const Typed typed[] = {
+        {u"2h", 7, 2, true},
+        {u"600", 3, 3, true},
+        {u"601", 12, 3, true},
+        {u"00:15:00", 4, 8, true},
+        {u"59", 12, 2, false},
+    };
+    for (const Typed& t : typed) {
+        CAPTURE(std::string(t.text, t.text + std::char_traits<char16_t>::length(t.text)));
+        preset.type(t.text);
+        CHECK(preset.position() == t.position);
+        CHECK(changes.take() == t.changes);
+        CHECK(preset.row.view->isValid() == t.valid);
+    }
+    CHECK(rowState(preset.row.field()) == labelChangedInvalid);
+    preset.type(u"601");
+    CHECK(changes.take() == 3);
+    preset.row.view->store();
+    CHECK(member == 601u);
+
+    // A press left of the handle pages by a fifth of the positions (two) and
+    // writes the preset into the box: one change.
+    clickAt(preset.at(2));
+    CHECK(preset.position() == 10);
+    CHECK(preset.text() == "12:00:00");
+    CHECK(changes.take() == 1);
+    // The wheel, one notch towards the user: the next preset.
+    turnWheel(preset.at(2), -120);
+    CHECK(preset.position() == 11);
+    CHECK(preset.text() == "24:00:00");
+    CHECK(changes.take() == 1);
+    preset.row.view->store();
+    CHECK(member == 86400u);
+    // A drag lands on a preset.
+    dragMouse(preset.handle(), preset.at(2), 5);
+    CHECK(preset.position() == 2);
+    CHECK(preset.text() == "00:05:00");
+    CHECK(changes.take() >= 1);
+    preset.row.view->store();
+    CHECK(member == 300u);
+
+    // A pick from the list: its name, the handle at it, one change.
+    const char* const names[] = {"1m", "2m", "5m", "10m", "15m", "30m", "1h", "2h", "3h", "6h", "12h", "1d"};
+    ComboBox* box = preset.control->getCombo()->getComboBox();
+    preset.box->setFocus();
+    pressKey(VK_DOWN, {VK_MENU});
+    REQUIRE(pumpUntil([&] { return box->isDroppedDown(); }));
+    pressKey(VK_DOWN);
+    pressKey(VK_RETURN);
+    REQUIRE(pumpUntil([&] { return !box->isDroppedDown() && preset.text() != "00:05:00"; }));
+    GuiTestSession::settleWindows();
+    std::string picked = preset.text();
+    CAPTURE(picked);
+    size_t position = 0;
+    while (position < 12 && picked != names[position])
+        ++position;
+    REQUIRE(position < 12);
+    CHECK(preset.position() == position);
+    CHECK(changes.take() == 1);
+    CHECK(preset.row.view->isValid());
+    preset.row.view->store();
+    CHECK(member == intervalPresets()[7 + position]);
+
+    // Disabled, neither part takes input.
+    preset.row.view->disable();
+    CHECK_FALSE(preset.box->isEnabled());
+    clickAt(preset.at(11));
+    turnWheel(preset.at(11), -120);
+    CHECK(preset.position() == position);
+    CHECK(changes.take() == 0);
+}
+
+TEST_CASE("Preset sliders: default in front, the default numbers within the range, a caller's convertor") {
+    GuiTestSession session;
+    ControlBoard board("Presets", Rect(40, 40, 740, 460));
+    // "default" is the first position and stores 0; typed, it stores 0 too.
+    uint32_t interval = 3600;
+    PresetRow withDefault =
+        addPresetRow(board, createIntervalSelectField("Interval", &interval, nullptr, 60, 86400, true));
+    ChangeCounter changes(withDefault.control);
+    withDefault.row.view->load();
+    board.show();
+    CHECK(withDefault.slider->getValue().maximum == 13);
+    CHECK(withDefault.position() == 7);
+    CHECK(changes.take() == 0);
+    dragMouse(withDefault.handle(), withDefault.at(0), 5);
+    CHECK(withDefault.position() == 0);
+    CHECK(withDefault.text() == "default");
+    withDefault.row.view->store();
+    CHECK(interval == 0u);
+    withDefault.type(u"1h");
+    CHECK(withDefault.position() == 7);
+    changes.take();
+    withDefault.type(u"default");
+    CHECK(withDefault.position() == 0);
+    CHECK(changes.take() == 7);
+    CHECK(withDefault.row.view->isValid());
+    withDefault.row.view->store();
+    CHECK(interval == 0u);
+    interval = 0;
+    withDefault.row.view->load();
+    CHECK(withDefault.position() == 0);
+    CHECK(withDefault.text() == "default");
+
+    // No presets given: the default numbers within 5..100, fourteen of them;
+    // with default, fifteen positions before the last.
+    struct Range {
+        bool withDefault;
+        double lastPosition;
+    };
+    const Range ranges[] = {{false, 14}, {true, 15}};
+    int top = 130;
+    for (const Range& range : ranges) {
+        CAPTURE(range.withDefault);
+        uint32_t number = 12;
+        FieldRow row = addRow(board, createNumberSelectField("Count", &number, nullptr, 5, 100, range.withDefault, {}),
+                              Rect(80, top, 680, top + 110));
+        top += 115;
+        TrackSelectWithCombo* control = static_cast<TrackSelectWithCombo*>(row.field()->getControl());
+        row.view->load();
+        CHECK(control->getSlider()->getValue().maximum == range.lastPosition);
+        CHECK(control->getCombo()->getComboBox()->getIds().size() == size_t(range.lastPosition));
+        CHECK(control->getSlider()->getValue().value == (range.withDefault ? 7 : 6));
+        CHECK(control->positionOf(4) == size_t(range.lastPosition));
+        CHECK(control->positionOf(100) == size_t(range.lastPosition) - 1);
+    }
+}
+
+TEST_CASE("Preset slider without presets in range, and before its first paint: input changes nothing") {
+    GuiTestSession session;
+    ControlBoard board("No presets", Rect(40, 40, 740, 300));
+    uint32_t member = 25000;
+    PresetRow preset =
+        addPresetRow(board, createNumberSelectField("Count", &member, nullptr, 20000, 30000, false, {}));
+    ChangeCounter changes(preset.control);
+    preset.row.view->load();
+    // Not painted yet: no scale, so a press or a wheel turn does nothing.
+    IWindow* window = preset.slider->getWindow();
+    CHECK_FALSE(preset.slider->getScale().ready());
+    window->send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, preset.slider->getTop()));
+    window->send(WM_LBUTTONUP, 0, MAKELPARAM(5, preset.slider->getTop()));
+    window->send(WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-120)), 0);
+    CHECK(changes.take() == 0);
+    board.show();
+    // One position only, for any value: the handle cannot move.
+    CHECK(preset.slider->getValue().maximum == 0);
+    CHECK(preset.position() == 0);
+    clickAt(window->clientToScreen(Point(window->getClientRect().size().x - 5, preset.slider->getTop())));
+    turnWheel(window->clientToScreen(Point(20, preset.slider->getTop())), -120);
+    CHECK(preset.position() == 0);
+    CHECK(changes.take() == 0);
+    CHECK(preset.text() == "25000");
+    preset.type(u"21000");
+    CHECK(changes.take() == 5);
+    preset.row.view->store();
+    CHECK(member == 21000u);
+}
+
+TEST_CASE("Preset slider over a caller's convertor: its texts label the presets and are read back") {
+    GuiTestSession session;
+    ControlBoard board("Convertor presets", Rect(40, 40, 740, 300));
+    uint32_t member = 2000;
+    RefPtr<Convertor> milliseconds(createTimeIntervalConvertor(0, 0xFFFFFFFFu, 1000));
+    PresetRow preset = addPresetRow(
+        board, createConvertorSelectField("Timeout", &member, nullptr, milliseconds, false, {1000, 2000, 5000}));
+    ChangeCounter changes(preset.control);
+    preset.row.view->load();
+    board.show();
+    CHECK(preset.slider->getValue().maximum == 3);
+    CHECK(preset.position() == 1);
+    CHECK(preset.text() == "00:00:02");
+    // A time that is no preset: the last position.
+    preset.type(u"7");
+    CHECK(preset.position() == 3);
+    CHECK(changes.take() == 1);
+    // The wheel away from the user from the last position: the last preset.
+    turnWheel(preset.at(1), 120);
+    CHECK(preset.position() == 2);
+    CHECK(preset.text() == "00:00:05");
+    CHECK(changes.take() == 1);
+    preset.row.view->store();
+    CHECK(member == 5000u);
 }
 
 TEST_CASE("Colour field: one dialog at a time, cancel changes nothing, a choice marks the row") {

@@ -3,6 +3,7 @@
 // unlabelled last position for other values.
 
 #include "base/numberconvertors.h"
+#include "base/timeconvertors.h"
 #include "client/framework/sliderpresets.h"
 #include "refptr.h"
 
@@ -52,4 +53,50 @@ TEST_CASE("Slider presets: default in front, numbers by the convertor, ranges an
             CHECK(presets.positionOf(0) == 0);
         }
     }
+}
+
+TEST_CASE("Slider presets: the combo's convertor reads the labels, the inner texts and default") {
+    RefPtr<Convertor> interval(createTimeIntervalConvertor(60, 86400, 1));
+    SliderPresets plain = buildSliderPresets(intervalPresets(), &intervalPresetNames(), interval, 60, 86400, false);
+    SliderPresets withDefault =
+        buildSliderPresets(intervalPresets(), &intervalPresetNames(), interval, 60, 86400, true);
+    RefPtr<Convertor> named(createPresetConvertor(interval, plain, false));
+    RefPtr<Convertor> defaulted(createPresetConvertor(interval, withDefault, true));
+    struct Case {
+        const char* text;
+        bool valid;
+        uint32_t plainValue;  // stored by the convertor without default (12345 when rejected)
+        bool validWithDefault;
+        uint32_t defaultValue;
+    };
+    const Case cases[] = {
+        {"2h", true, 7200, true, 7200},
+        {"1m", true, 60, true, 60},
+        {"02:00:00", true, 7200, true, 7200},
+        {"1:23:20", true, 5000, true, 5000},
+        {"default", false, 12345, true, 0},
+        {"30s", false, 12345, false, 12345},  // a name of a preset out of range
+        {"59", false, 12345, false, 12345},
+        {"", false, 12345, false, 12345},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.text);
+        CHECK(named->isValid(c.text) == c.valid);
+        CHECK(defaulted->isValid(c.text) == c.validWithDefault);
+        if (c.valid) {
+            uint32_t value = 12345;
+            named->fromString(&value, c.text);
+            CHECK(value == c.plainValue);
+        }
+        if (c.validWithDefault) {
+            uint32_t value = 12345;
+            defaulted->fromString(&value, c.text);
+            CHECK(value == c.defaultValue);
+        }
+    }
+    uint32_t zero = 0, twoHours = 7200, other = 5000;
+    CHECK(defaulted->toString(&zero) == "default");
+    CHECK(named->toString(&twoHours) == "02:00:00");
+    CHECK(defaulted->toString(&other) == "01:23:20");
+    CHECK(defaulted->describe() == "time interval in range [00:01:00;24:00:00] or default");
 }

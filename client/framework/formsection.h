@@ -56,7 +56,8 @@ private:
     void onTitleClick(IEvent* event);
 
     RefPtr<FormPane> parent;
-    RefPtr<ViewGroup> group;
+    // The group holds the section: not held back.
+    ViewGroup* group;
     RefPtr<TitledPane> titled;
     RefPtr<FormPane> inner;
     RefPtr<Subscription> clickSubscription;

@@ -36,7 +36,7 @@ FormSection::FormSection(FormPane* parent, ViewGroup* group, const string& title
 FormSection::~FormSection() {}
 
 void FormSection::addView(View* view, const char* note) {
-    addFormRow(inner.get(), group.get(), view, note);
+    addFormRow(inner.get(), group, view, note);
     views.push_back(RefPtr<View>(view));
     if (!isExpanded())
         view->disable();

@@ -322,6 +322,16 @@ TEST_CASE("ObjectForm: a section opens at load when an optional value is set; cl
     CHECK_FALSE(firstOptional->isSpecified());
     CHECK(form->apply(true));
     CHECK(open);
+
+    // The window's end releases the section and its rows.
+    int releasedBefore = IntView::released();
+    first = nullptr;
+    second = nullptr;
+    plain = nullptr;
+    firstOptional = nullptr;
+    f.top->destroy();
+    f.top = nullptr;
+    CHECK(IntView::released() == releasedBefore + 3);
 }
 
 // The same structures in an editor window against the protocol test server,

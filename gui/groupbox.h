@@ -113,8 +113,12 @@ public:
 
     void setIcon(Icon* icon);
     // Fired with a WidgetEvent whose source is the pane when the title line
-    // is clicked.
+    // is clicked, or Space is released while a focusable pane has the
+    // keyboard focus.
     Dependee* getClickEvent() { return clickEvent; }
+    // A tab stop itself (its content's controls follow it in the tab
+    // order), drawing the focus around the title.
+    void setFocusable(bool focusable);
     // Any object with a window, or null.
     void setContent(IBase* content);
     void setTitle(const string& title);
@@ -142,6 +146,7 @@ private:
     RefPtr<Icon> icon;
     RefPtr<Dependee> clickEvent;
     bool pressed;
+    bool spaceDown;
     LayoutItemPart<TitledPane> layoutItem{this};
 };
 

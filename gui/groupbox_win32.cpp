@@ -281,7 +281,19 @@ GroupBox* createGroupBox(IBase* parent, const string& title) {
 
 // TitledPane
 
-TitledPane::TitledPane() : clickEvent(new Dependee), pressed(false) {}
+TitledPane::TitledPane() : clickEvent(new Dependee), pressed(false), spaceDown(false) {}
+
+void TitledPane::setFocusable(bool focusable) {
+    if (!window)
+        return;
+    // The tab order passes over control parents; a focusable pane is a
+    // plain tab stop, whose children the walk still visits after it.
+    uint32_t exStyle = window->getExStyle();
+    exStyle = focusable ? exStyle & ~uint32_t(WS_EX_CONTROLPARENT) : exStyle | WS_EX_CONTROLPARENT;
+    if (HWND handle = window->getHandle())
+        SetWindowLongPtrW(handle, GWL_EXSTYLE, LONG_PTR(exStyle));
+    window->setTabStop(focusable);
+}
 
 IBase* TitledPane::getIface(uint32_t number) {
     if (number == layoutItemInterface)
@@ -351,11 +363,39 @@ bool TitledPane::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
         Rect line(Point(window->getClientRect().width(), measureTitle().y));
         if (line.contains(Point(intptr_t(lParam)))) {
             pressed = true;
+            if (window->getStyle() & WS_TABSTOP)
+                window->setFocus();
             window->setCapture();
         }
         *result = 0;
         return true;
     }
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        spaceDown = false;
+        window->invalidate(false);
+        *result = 0;
+        return true;
+    case WM_KEYDOWN:
+        if (wParam != VK_SPACE)
+            return false;
+        spaceDown = true;
+        *result = 0;
+        return true;
+    case WM_KEYUP:
+        if (wParam != VK_SPACE)
+            return false;
+        // A release whose press went elsewhere (the focus came while the key
+        // was held) does nothing.
+        if (spaceDown) {
+            RefPtr<TitledPane> keep = this;
+            spaceDown = false;
+            RefPtr<Dependee> event = clickEvent;
+            WidgetEvent click(static_cast<IWindowOwner*>(this));
+            event->fire(&click);
+        }
+        *result = 0;
+        return true;
     case WM_LBUTTONUP:
         if (pressed) {
             RefPtr<TitledPane> keep = this;
@@ -412,6 +452,8 @@ void TitledPane::paint(HDC given) {
     gdi->setBkColor(Color(COLOR_BTNFACE));
     gdi->setTextColor(Color());
     gdi->textOut(x, 0, paddedTitle(title));
+    if (target->hasFocus())
+        gdi->drawFocusRect(Rect(x, 0, x + gdi->getTextSize(paddedTitle(title)).x, metrics.tmHeight));
 }
 
 TitledPane* createTitledPane(IBase* parent, const string& title) {

@@ -4,8 +4,10 @@
 // object, an editor's working copy). The form lays the rows out in one form
 // pane (a flow form) or in the pages of a tabbed pane, keeps its views in
 // view groups so that they are loaded, validated, stored and asked for
-// changes together, and enables views only while conditions on other views
-// hold (ViewEnabler).
+// changes together, enables views only while conditions on other views
+// hold (ViewEnabler), and builds optional values, collapsible sections of
+// optional settings (FormSection) and groups of rows switched by a value
+// (SwitchView).
 //
 // getIface answers objectFormInterface with the form and passes the rest to
 // the tabbed pane, or on a flow form to the form pane (so windowInterface
@@ -23,8 +25,19 @@
 #include <stdint.h>
 
 class FormPane;
+class FormSection;
 class GridPane;
+class OptView;
+class SwitchView;
 class TabbedPane;
+class ViewEnabler;
+
+// One row of a form, a section or a switch page: the view joins the group,
+// then its caption and widget (with the note right of the widget, shown
+// only beside a caption) become a row of the pane.
+void addFormRow(FormPane* pane, ViewGroup* group, View* view, const char* note);
+// The row of addOptionalView: the view wrapped in an OptView over the flag.
+OptView* addOptionalFormRow(FormPane* pane, ViewGroup* group, bool* specified, View* view, const char* note);
 
 // Enables its views while every condition holds (always, without
 // conditions); a view added while they do not hold starts disabled.
@@ -35,6 +48,12 @@ public:
     // The condition is evaluated now and whenever the source fires (the
     // change event of the view it watches; may be null).
     void addCondition(const Condition& condition, Dependee* source);
+    // Holds while the row's choice view is enabled and the predicate takes
+    // its value; the row must answer choiceViewInterface.
+    void addChoiceCondition(IBase* row, bool (*predicate)(unsigned));
+    // Holds while the row's check view is enabled and shows `expected`; the
+    // row must answer checkViewInterface.
+    void addCheckCondition(IBase* row, bool expected);
     void addView(View* view);
     // Evaluates the conditions; views follow a change of the outcome.
     void evaluate();
@@ -62,16 +81,28 @@ public:
     // The view's caption beside a ready-made widget.
     void addViewWithWidget(View* view, IBase* widget);
     void addDependentView(View* view, ViewEnabler* enabler, const char* note);
+    // The view wrapped in an OptView over the flag (set while the value is
+    // specified); answers the OptView.
+    OptView* addOptionalView(bool* specified, View* view, const char* note);
     void addSeparator();
     void addWidget(IBase* widget);
     ViewEnabler* createEnabler();
+    // A group of pages below, one shown: the page of the choice row's value,
+    // following the user's picks (the row must answer choiceViewInterface).
+    SwitchView* addChoiceSwitch(IBase* choiceRow);
+    // The same chosen by a member's value when the form loads.
+    SwitchView* addValueSwitch(unsigned* value);
+    // A collapsible section of rows; `expanded` (may be null) is the member
+    // that keeps whether it is open.
+    FormSection* addSection(const char* title, bool* expanded);
 
     // Any view reports a change by the user.
     bool isChanged();
     void load();
     // Views the user has not changed load again.
     void refresh();
-    // The views that report a change by the user, in form order.
+    // The views that report a change by the user, in form order; for a
+    // switch view the changed views of its page shown.
     void getChangedViews(vector<View*>& views);
     // Validates every group (the first invalid view takes the focus and,
     // unless quiet, its error is shown in a message box); stores every group
@@ -97,6 +128,7 @@ private:
     ObjectForm(IBase* parent, IBase* object, bool tabbed);
     void onWindowDestroyed(IEvent* event);
     RefPtr<FormPane> newFormPane(IBase* parent, int margin);
+    SwitchView* addSwitch(SwitchView* view);
 
     RefPtr<TabbedPane> tabbedPane;
     RefPtr<GridPane> gridPane;
@@ -106,6 +138,8 @@ private:
     RefPtr<ViewGroup> group;
     vector<RefPtr<ViewGroup>> groups;
     vector<RefPtr<ViewEnabler>> enablers;
+    // The switch views added to the form's own groups.
+    vector<RefPtr<SwitchView>> switches;
     // The panes of every page, kept while the form lives.
     vector<RefPtr<IBase>> pages;
 };

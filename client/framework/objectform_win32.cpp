@@ -3,11 +3,16 @@
 #include "client/framework/objectform.h"
 
 #include "base/membercallback.h"
+#include "client/framework/formsection.h"
+#include "client/framework/switchview.h"
+#include "gui/checkview.h"
+#include "gui/choiceview.h"
 #include "gui/formpane.h"
 #include "gui/interfacenumbers.h"
 #include "gui/labels.h"
 #include "gui/mainwindow.h"
 #include "gui/messagebox.h"
+#include "gui/optview.h"
 #include "gui/panes.h"
 #include "gui/tabbedpane.h"
 #include "gui/window.h"
@@ -20,6 +25,22 @@ void ViewEnabler::addCondition(const Condition& condition, Dependee* source) {
         subscriptions.push_back(RefPtr<Subscription>(subscribe(source, listener.get())));
     }
     evaluate();
+}
+
+void ViewEnabler::addChoiceCondition(IBase* row, bool (*predicate)(unsigned)) {
+    RefPtr<IChoiceView> choice = row ? static_cast<IChoiceView*>(row->getIface(choiceViewInterface)) : nullptr;
+    if (!choice)
+        return;
+    addCondition([choice, predicate] { return choice->isEnabled() && predicate(choice->getValue()); },
+                 choice->getChangeEvent());
+}
+
+void ViewEnabler::addCheckCondition(IBase* row, bool expected) {
+    RefPtr<ICheckView> check = row ? static_cast<ICheckView*>(row->getIface(checkViewInterface)) : nullptr;
+    if (!check)
+        return;
+    addCondition([check, expected] { return check->isEnabled() && check->getValue() == expected; },
+                 check->getChangeEvent());
 }
 
 void ViewEnabler::addView(View* view) {
@@ -50,6 +71,30 @@ void ViewEnabler::evaluate() {
 void ViewEnabler::onChange(IEvent*) {
     RefPtr<ViewEnabler> self(this);
     evaluate();
+}
+
+void addFormRow(FormPane* pane, ViewGroup* group, View* view, const char* note) {
+    group->add(view);
+    RefPtr<IBase> label = view->createLabel(pane);
+    IBase* widget = view->createWidget(pane, label.get());
+    if (widget) {
+        if (label) {
+            RefPtr<IBase> noteLabel;
+            if (note && *note)
+                noteLabel = createLabel(pane, note, false);
+            pane->addRowAfter(label.get(), widget, noteLabel.get(), nullptr);
+        } else {
+            pane->addItemAfter(widget, nullptr);
+        }
+    } else if (label) {
+        pane->addItemAfter(label.get(), nullptr);
+    }
+}
+
+OptView* addOptionalFormRow(FormPane* pane, ViewGroup* group, bool* specified, View* view, const char* note) {
+    RefPtr<OptView> optional = createOptView(specified, string(), view, string());
+    addFormRow(pane, group, optional.get(), note);
+    return optional.get();
 }
 
 ObjectForm::ObjectForm(IBase* parent, IBase* object, bool tabbed) : object(object) {
@@ -88,6 +133,7 @@ void ObjectForm::onWindowDestroyed(IEvent*) {
     RefPtr<ObjectForm> self(this);
     group = nullptr;
     groups.clear();
+    switches.clear();
     destroySubscription = nullptr;
 }
 
@@ -103,21 +149,7 @@ void ObjectForm::addView(View* view) {
 void ObjectForm::addView(View* view, const char* note) {
     if (!group || !formPane)
         return;
-    group->add(view);
-    RefPtr<IBase> label = view->createLabel(formPane.get());
-    IBase* widget = view->createWidget(formPane.get(), label.get());
-    if (widget) {
-        if (label) {
-            RefPtr<IBase> noteLabel;
-            if (note && *note)
-                noteLabel = createLabel(formPane.get(), note, false);
-            formPane->addRowAfter(label.get(), widget, noteLabel.get(), nullptr);
-        } else {
-            formPane->addItemAfter(widget, nullptr);
-        }
-    } else if (label) {
-        formPane->addItemAfter(label.get(), nullptr);
-    }
+    addFormRow(formPane.get(), group.get(), view, note);
 }
 
 void ObjectForm::addViewWithWidget(View* view, IBase* widget) {
@@ -131,6 +163,38 @@ void ObjectForm::addViewWithWidget(View* view, IBase* widget) {
 void ObjectForm::addDependentView(View* view, ViewEnabler* enabler, const char* note) {
     addView(view, note);
     enabler->addView(view);
+}
+
+OptView* ObjectForm::addOptionalView(bool* specified, View* view, const char* note) {
+    if (!group || !formPane)
+        return nullptr;
+    return addOptionalFormRow(formPane.get(), group.get(), specified, view, note);
+}
+
+SwitchView* ObjectForm::addSwitch(SwitchView* view) {
+    RefPtr<SwitchView> held = view;
+    if (!group || !formPane)
+        return nullptr;
+    switches.push_back(held);
+    addView(view, "");
+    return view;
+}
+
+SwitchView* ObjectForm::addChoiceSwitch(IBase* choiceRow) {
+    IChoiceView* choice = choiceRow ? static_cast<IChoiceView*>(choiceRow->getIface(choiceViewInterface)) : nullptr;
+    return addSwitch(new SwitchView(choice, object.get()));
+}
+
+SwitchView* ObjectForm::addValueSwitch(unsigned* value) {
+    return addSwitch(new SwitchView(value, object.get()));
+}
+
+FormSection* ObjectForm::addSection(const char* title, bool* expanded) {
+    if (!group || !formPane)
+        return nullptr;
+    RefPtr<FormSection> section = createFormSection(formPane.get(), group.get(), title, expanded);
+    group->add(section.get());
+    return section.get();
 }
 
 void ObjectForm::addSeparator() {
@@ -162,8 +226,16 @@ bool ObjectForm::isChanged() {
 void ObjectForm::getChangedViews(vector<View*>& views) {
     for (RefPtr<ViewGroup>& each : groups) {
         for (size_t index = 0; index < each->viewCount(); ++index) {
-            if (each->getView(index)->isChanged())
-                views.push_back(each->getView(index));
+            View* view = each->getView(index);
+            bool switched = false;
+            for (RefPtr<SwitchView>& switchView : switches) {
+                if (switchView.get() == view) {
+                    switchView->getChangedViews(views);
+                    switched = true;
+                }
+            }
+            if (!switched && view->isChanged())
+                views.push_back(view);
         }
     }
 }

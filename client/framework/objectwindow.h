@@ -58,6 +58,10 @@ public:
     // copy: a multi-object edit sends the member to every object when the
     // user changed the row, whatever the value.
     void addMemberView(View* view, size_t memberOffset, const char* note = "");
+    // One more member a view writes (an optional value's flag and value, a
+    // section's flag and the flags of its optional values), for a view
+    // added to the form in another way.
+    void addMemberOffset(View* view, size_t memberOffset);
     // Called by the per-type editors after their rows are added.
     void load();
     // The tracker the window is registered with: a new object's editor is

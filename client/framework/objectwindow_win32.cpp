@@ -64,6 +64,10 @@ void ObjectWindow::addMemberView(View* view, size_t memberOffset, const char* no
     memberRows.push_back(MemberRow{RefPtr<View>(view), memberOffset});
 }
 
+void ObjectWindow::addMemberOffset(View* view, size_t memberOffset) {
+    memberRows.push_back(MemberRow{RefPtr<View>(view), memberOffset});
+}
+
 void ObjectWindow::load() {
     form->load();
     IWindow* window = top->getWindow();
@@ -152,6 +156,18 @@ void ObjectWindow::send(bool closeAfter) {
         // values instead.
         vector<View*> changed;
         form->getChangedViews(changed);
+        // The rows the user changed must be valid, as they go to every
+        // object; the others show shared or default values and are left
+        // alone.
+        for (View* view : changed) {
+            if (view->isEnabled() && !view->isValid()) {
+                string title;
+                string text;
+                view->getError(title, text, true);
+                setStatus(text, true);
+                return;
+            }
+        }
         for (View* view : changed) {
             bool found = false;
             for (MemberRow& row : memberRows) {

@@ -6,15 +6,35 @@
 
 #include "gui/win32.h"
 
+#include "objectserverfixture.h"
+
+#include "base/baseobjecttype.h"
+#include "base/enum.h"
 #include "base/object.h"
+#include "base/objectproperty.h"
+#include "client/framework/objectwindow.h"
+#include "gui/buttonbar.h"
+#include "gui/checkbox.h"
+#include "gui/checkview.h"
+#include "gui/choiceview.h"
+#include "gui/combobox.h"
+#include "gui/fieldview.h"
+#include "gui/spinbutton.h"
+#include "gui/topwindow.h"
+#include "client/framework/formsection.h"
 #include "client/framework/objectform.h"
+#include "client/framework/switchview.h"
 #include "gui/formpane.h"
+#include "gui/groupbox.h"
 #include "gui/interfacenumbers.h"
 #include "gui/labels.h"
+#include "gui/optview.h"
+#include "gui/panes.h"
 #include "gui/tabbedpane.h"
 #include "gui/window.h"
 
 #include "gui/guiharness.h"
+#include "gui/guiinput.h"
 #include "gui/recordingowner.h"
 
 #include <doctest/doctest.h>
@@ -222,4 +242,446 @@ TEST_CASE("ObjectForm: a tabbed form adds pages and columns; its window's end re
         CHECK(form->apply(true));
         CHECK(form->getErrorText().empty());
     }
+}
+
+TEST_CASE("ObjectForm: a value switch shows the page of the member's value, or none, and stores only that page") {
+    Fixture f;
+    RefPtr<ObjectForm> form = createObjectForm(f.top, f.bound.get(), false);
+    unsigned kind = 2;
+    SwitchView* pages = form->addValueSwitch(&kind);
+    REQUIRE(pages);
+    pages->addPage(1);
+    RefPtr<IntView> one = new IntView(&f.bound->first, "One", true);
+    pages->addView(one.get());
+    pages->addPage(2);
+    RefPtr<IntView> two = new IntView(&f.bound->second, "Two", true);
+    pages->addView(two.get());
+    form->load();
+    // Every page loads; the page of 2 is shown.
+    CHECK(one->loads == 1);
+    CHECK(two->loads == 1);
+    CHECK(pages->getCurrentIndex() == 1);
+    CHECK(pages->getCardPane()->getActive() == 1);
+    one->type(-1);
+    two->type(20);
+    // The hidden page's invalid row does not count; its value is not stored.
+    CHECK(form->apply(true));
+    CHECK(f.bound->first == 1);
+    CHECK(f.bound->second == 20);
+
+    kind = 5;
+    form->load();
+    CHECK(pages->getCurrentIndex() == -1);
+    CHECK(pages->getCardPane()->getActive() == -1);
+    two->type(-1);
+    CHECK_FALSE(form->isChanged());
+    CHECK(form->apply(true));
+    CHECK(f.bound->second == 20);
+}
+
+TEST_CASE("ObjectForm: a section opens at load when an optional value is set; closed, it stores them unset") {
+    Fixture f;
+    RefPtr<ObjectForm> form = createObjectForm(f.top, f.bound.get(), false);
+    bool open = false;
+    bool firstSet = false;
+    bool secondSet = true;
+    FormSection* section = form->addSection("Limits", &open);
+    REQUIRE(section);
+    RefPtr<IntView> first = new IntView(&f.bound->first, "First", true);
+    RefPtr<IntView> second = new IntView(&f.bound->second, "Second", true);
+    RefPtr<IntView> plain = new IntView(&f.bound->third, "Plain", true);
+    RefPtr<OptView> firstOptional = section->addOptionalView(&firstSet, first.get(), "");
+    section->addOptionalView(&secondSet, second.get(), "");
+    section->addView(plain.get(), "");
+    // Added to a closed section: disabled.
+    CHECK_FALSE(plain->isEnabled());
+    form->load();
+    CHECK(section->isExpanded());
+    CHECK(plain->isEnabled());
+    CHECK_FALSE(form->isChanged());
+
+    section->toggle();
+    CHECK_FALSE(section->isExpanded());
+    CHECK_FALSE(plain->isEnabled());
+    CHECK(form->isChanged());
+    // A closed section's rows are not validated.
+    plain->type(-1);
+    CHECK(form->apply(true));
+    CHECK_FALSE(open);
+    CHECK_FALSE(firstSet);
+    CHECK_FALSE(secondSet);
+    CHECK_FALSE(form->isChanged());
+
+    // Nothing set and the flag clear: loads closed.
+    f.bound->third = 3;
+    form->load();
+    CHECK_FALSE(section->isExpanded());
+    open = true;
+    form->load();
+    CHECK(section->isExpanded());
+    CHECK_FALSE(firstOptional->isSpecified());
+    CHECK(form->apply(true));
+    CHECK(open);
+
+    // The window's end releases the section and its rows.
+    int releasedBefore = IntView::released();
+    first = nullptr;
+    second = nullptr;
+    plain = nullptr;
+    firstOptional = nullptr;
+    f.top->destroy();
+    f.top = nullptr;
+    CHECK(IntView::released() == releasedBefore + 3);
+}
+
+// The same structures in an editor window against the protocol test server,
+// driven by keys and clicks as a person gives them.
+namespace {
+
+using objectserver::Lines;
+
+ObjectInterface* formItemInterface();
+
+class FormItem : public BaseObject {
+public:
+    const char* getTypeName() const override { return "Form Test Item"; }
+    ObjectInterface* getObjectInterface() const override { return formItemInterface(); }
+
+    uint32_t mode = 0;
+    uint32_t low = 0;
+    uint32_t high = 0;
+    bool verbose = false;
+    uint32_t level = 1;
+    bool detailed = false;
+    bool limited = false;
+    uint32_t limit = 0;
+};
+
+BaseObject* createFormItem() {
+    return new FormItem;
+}
+
+ObjectInterface* formItemInterface() {
+    static ObjectInterface* iface = nullptr;
+    if (iface)
+        return iface;
+    registerTypesOnce();
+    iface = new ObjectInterface(createFormItem, registerBaseObjectType());
+    iface->addProperty("mode", &FormItem::mode, 96100);
+    iface->addProperty("low", &FormItem::low, 96101);
+    iface->addProperty("high", &FormItem::high, 96102);
+    iface->addProperty("verbose", &FormItem::verbose, 96103);
+    iface->addProperty("level", &FormItem::level, 96104);
+    iface->addProperty("detailed", &FormItem::detailed, 96105);
+    iface->addProperty("limited", &FormItem::limited, 96106);
+    iface->addProperty("limit", &FormItem::limit, 96107);
+    return iface;
+}
+
+size_t offsetOf(const char* name) {
+    return formItemInterface()->findProperty(name)->offset;
+}
+
+// Rows: id, name, mode, low, high, verbose, level, detailed, limited, limit.
+std::string formScenario() {
+    return R"({"plugins": ["sessionserver.py", "mirrortable.py", "batchserver.py"], "connections": 1,
+  "onConnect": [{"table": {"type": 43,
+      "summary": {"sys-name": "str", "mode": "u32", "low": "u32", "high": "u32", "verbose": "bool",
+                  "level": "u32", "detailed": "bool", "limited": "bool", "limit": "u32"},
+      "objects": [
+        {"sys-id": 1, "sys-name": "alpha", "mode": 1, "low": 5, "high": 0, "verbose": false, "level": 3,
+         "detailed": false, "limited": false, "limit": 0},
+        {"sys-id": 2, "sys-name": "beta", "mode": 2, "low": 10, "high": 20, "verbose": true, "level": 4,
+         "detailed": true, "limited": true, "limit": 50}]}}],
+  "handlers": [)" +
+           loginHandlers("", R"(, ["Form Test Item", 43, false])") + R"(,
+    {"match": {"sys-cmd": 2, "sys-type": 43}, "actions": [{"tablePage": {}}]},
+    {"match": {"sys-cmd": 15}, "actions": [{"batchOpen": {"first": 700}}]},
+    {"match": {"sys-cmd": 14}, "actions": [{"batchContainer": {}}]},
+    {"match": {"sys-cmd": 16}, "actions": [{"batchClose": {"pageSize": 2}}]},
+    {"match": {"sys-cmd": 4}, "actions": [{"batchCommand": {}}]}
+  ]})";
+}
+
+const char* const modeNames[] = {"none", "fixed", "range", nullptr};
+
+bool notNone(unsigned mode) {
+    return mode != 0;
+}
+
+IWindow* windowOf(IBase* object) {
+    return object ? static_cast<IWindow*>(object->getIface(windowInterface)) : nullptr;
+}
+
+bool shown(IBase* object) {
+    IWindow* window = windowOf(object);
+    return window && window->isVisible();
+}
+
+// Replaces a field's text as a person does: focus, clear, type.
+void retype(FieldView* field, const std::u16string& text) {
+    IWindow* edit = windowOf(field->getEdit());
+    REQUIRE(edit);
+    REQUIRE(edit->setFocus());
+    pressKey(VK_END);
+    for (int i = 0; i < 6; ++i)
+        pressKey(VK_BACK);
+    typeText(text);
+}
+
+struct FormServer {
+    FormServer() : server(formScenario()) {
+        formItemInterface();
+        session = connectSession(harness, server.port);
+        mirror = getMirror<FormItem>(session->registry());
+        REQUIRE(mirror);
+        REQUIRE(harness.runUntil([&] { return mirror->isLoaded(); }));
+        dialogs = new objectserver::RecordingDialogs;
+        clipboard = new objectserver::RecordingClipboard;
+        confirmer = new Confirmer(session->registry()->channel(), dialogs, clipboard, [] { return false; });
+        seen = server.records().size();
+    }
+    ~FormServer() {
+        if (window)
+            window->cancel();
+        window = nullptr;
+        confirmer = nullptr;
+        mirror = nullptr;
+        session->disconnect();
+        session = nullptr;
+    }
+
+    // The editor of the objects with the rows under test.
+    void open(std::vector<uint32_t> ids) {
+        RefPtr<ObjectArray> objects = new ObjectArray;
+        for (uint32_t id : ids) {
+            RefPtr<BaseObject> copy = mirror->createObject();
+            mirror->copyObject(copy.get(), mirror->find(id));
+            objects->add(copy.get());
+        }
+        window = new ObjectWindow(nullptr, mirror, confirmer, objects, false, false, false);
+        FormItem* item = static_cast<FormItem*>(window->getEdit()->getWorkingCopy());
+        ObjectForm* form = window->getForm();
+
+        mode = createComboView("Mode", &item->mode, getEnum(modeNames), false);
+        window->addMemberView(mode.get(), offsetOf("mode"));
+        pages = form->addChoiceSwitch(mode.get());
+        REQUIRE(pages);
+        pages->addPage(0);
+        pages->addPage(1);
+        value = createNumberFieldView("Value", &item->low, 10, 0, 1000);
+        pages->addView(value.get());
+        window->addMemberOffset(value.get(), offsetOf("low"));
+        pages->addPage(2);
+        low = createNumberFieldView("Low", &item->low, 10, 0, 1000);
+        high = createNumberFieldView("High", &item->high, 10, 0, 1000);
+        pages->addView(low.get());
+        pages->addView(high.get());
+        window->addMemberOffset(low.get(), offsetOf("low"));
+        window->addMemberOffset(high.get(), offsetOf("high"));
+
+        verbose = createCheckView("Verbose", &item->verbose);
+        window->addMemberView(verbose.get(), offsetOf("verbose"));
+        enabler = form->createEnabler();
+        enabler->addCheckCondition(verbose.get(), true);
+        enabler->addChoiceCondition(mode.get(), notNone);
+        level = createNumberFieldView("Level", &item->level, 10, 1, 9);
+        form->addDependentView(level.get(), enabler.get(), "");
+        window->addMemberOffset(level.get(), offsetOf("level"));
+
+        section = form->addSection("Advanced", &item->detailed);
+        REQUIRE(section);
+        window->addMemberOffset(section.get(), offsetOf("detailed"));
+        window->addMemberOffset(section.get(), offsetOf("limited"));
+        limit = createNumberFieldView("Limit", &item->limit, 10, 0, 1000);
+        optional = section->addOptionalView(&item->limited, limit.get(), "packets");
+        window->addMemberOffset(optional.get(), offsetOf("limited"));
+        window->addMemberOffset(optional.get(), offsetOf("limit"));
+        window->load();
+        gui.settleWindows();
+    }
+
+    Lines events() {
+        std::vector<std::string> lines = server.records();
+        Lines result;
+        for (size_t i = seen; i < lines.size(); ++i) {
+            const std::string& line = lines[i];
+            std::string event = recordValue(line, "event");
+            if (event == "\"request\"")
+                result.push_back("request " + recordValue(line, "cmd"));
+            else if (event == "\"container\"")
+                result.push_back("container " + recordValue(line, "commands"));
+        }
+        seen = lines.size();
+        return result;
+    }
+    std::string serverTable() {
+        std::vector<std::string> tables = server.records("table");
+        if (tables.empty())
+            return std::string();
+        std::string rows = recordValue(tables.back(), "rows");
+        return rows.substr(1, rows.size() - 2);
+    }
+    // Apply pressed; true once the server holds the table.
+    bool applies(const std::string& table) {
+        // What the 250 ms poll does before a person can press: Apply is
+        // enabled only while the form is valid.
+        window->pollErrors();
+        window->getButtons()->click(ObjectWindow::buttonApply);
+        bool reached = harness.runUntil([&] { return serverTable() == table; });
+        if (!reached)
+            MESSAGE("server table: " << serverTable() << ", status: " << std::string(window->getStatusText().c_str()));
+        return reached;
+    }
+    void focusTitle() {
+        IWindow* title = section->getTitledPane()->getWindow();
+        REQUIRE(title->setFocus());
+    }
+
+    // The harness makes the process globals; the session then uses them.
+    LinkHarness harness;
+    GuiTestSession gui;
+    TestServerProcess server;
+    RefPtr<Session> session;
+    AMirror* mirror = nullptr;
+    RefPtr<objectserver::RecordingDialogs> dialogs;
+    RefPtr<objectserver::RecordingClipboard> clipboard;
+    RefPtr<Confirmer> confirmer;
+    size_t seen = 0;
+
+    RefPtr<ObjectWindow> window;
+    RefPtr<ComboView> mode;
+    RefPtr<SwitchView> pages;
+    RefPtr<FieldView> value;
+    RefPtr<FieldView> low;
+    RefPtr<FieldView> high;
+    RefPtr<CheckView> verbose;
+    RefPtr<ViewEnabler> enabler;
+    RefPtr<FieldView> level;
+    RefPtr<FormSection> section;
+    RefPtr<FieldView> limit;
+    RefPtr<OptView> optional;
+};
+
+const char* const betaRow = "2:beta:2:10:20:1:4:1:1:50";
+
+} // namespace
+
+TEST_CASE("Editor form: a section opened and closed by keyboard; an optional value specified, then unset") {
+    FormServer f;
+    f.open({1});
+    // Nothing optional set: closed, its row disabled.
+    CHECK_FALSE(f.section->isExpanded());
+    CHECK_FALSE(f.optional->isEnabled());
+    // The title is a tab stop of the window.
+    vector<IWindow*> stops;
+    f.window->getTopWindow()->getWindow()->getTabStops(stops);
+    bool titleStop = false;
+    for (IWindow* stop : stops)
+        titleStop = titleStop || stop == f.section->getTitledPane()->getWindow();
+    CHECK(titleStop);
+
+    f.focusTitle();
+    pressKey(VK_SPACE);
+    CHECK(f.section->isExpanded());
+    CHECK(f.optional->isEnabled());
+    CHECK(shown(f.optional->getUnspecifiedWindow()));
+    pressKey(VK_SPACE);
+    CHECK_FALSE(f.section->isExpanded());
+    CHECK_FALSE(f.optional->isEnabled());
+    pressKey(VK_SPACE);
+    REQUIRE(f.section->isExpanded());
+
+    // Specified by its button, then typed into.
+    IWindow* specify = f.optional->getSpecifyButton()->getWindow();
+    REQUIRE(specify);
+    Rect button = specify->getClientRect();
+    clickWindow(specify, Point(button.width() / 2, button.height() / 2));
+    REQUIRE(f.optional->isSpecified());
+    retype(f.limit.get(), u"25");
+    REQUIRE(f.applies("1:alpha:1:5:0:0:3:1:1:25;" + std::string(betaRow)));
+    CHECK(f.events() == Lines{"request 4"});
+
+    // Unset by its button: the flag goes, the value stays as it was.
+    IWindow* unspecify = f.optional->getUnspecifyButton()->getWindow();
+    Rect second = unspecify->getClientRect();
+    clickWindow(unspecify, Point(second.width() / 2, second.height() / 2));
+    CHECK_FALSE(f.optional->isSpecified());
+    REQUIRE(f.applies("1:alpha:1:5:0:0:3:1:0:25;" + std::string(betaRow)));
+    CHECK(f.events() == Lines{"request 4"});
+}
+
+TEST_CASE("Editor form: closing a section by keyboard stores its optional values unset") {
+    FormServer f;
+    f.open({2});
+    // beta has its limit set: open, the value shown.
+    CHECK(f.section->isExpanded());
+    CHECK(f.optional->isSpecified());
+    f.focusTitle();
+    pressKey(VK_SPACE);
+    REQUIRE_FALSE(f.section->isExpanded());
+    REQUIRE(f.applies("1:alpha:1:5:0:0:3:0:0:0;2:beta:2:10:20:1:4:0:0:50"));
+    CHECK(f.events() == Lines{"request 4"});
+}
+
+TEST_CASE("Editor form: the mode picked by keyboard switches the rows shown; conditions enable the level") {
+    FormServer f;
+    f.open({1});
+    // alpha: fixed, one value row; not verbose, so no level.
+    CHECK(f.pages->getCurrentIndex() == 1);
+    CHECK(shown(f.value->getEdit()));
+    CHECK_FALSE(shown(f.low->getEdit()));
+    CHECK_FALSE(f.level->isEnabled());
+
+    IWindow* box = f.verbose->getCheckBox()->getWindow();
+    REQUIRE(box->setFocus());
+    pressKey(VK_SPACE);
+    CHECK(f.level->isEnabled());
+
+    // "none" by Home: the empty page, and the level off again although the
+    // box is checked.
+    IWindow* combo = f.mode->getComboBox()->getWindow();
+    REQUIRE(combo->setFocus());
+    pressKey(VK_HOME);
+    REQUIRE(f.harness.runUntil([&] { return f.pages->getCurrentIndex() == 0; }));
+    CHECK_FALSE(shown(f.value->getEdit()));
+    CHECK_FALSE(f.level->isEnabled());
+    // "range" by End, before anything is stored.
+    pressKey(VK_END);
+    REQUIRE(f.harness.runUntil([&] { return f.pages->getCurrentIndex() == 2; }));
+    CHECK(shown(f.low->getEdit()));
+    CHECK(shown(f.high->getEdit()));
+    CHECK(f.level->isEnabled());
+    CHECK(static_cast<FormItem*>(f.window->getEdit()->getWorkingCopy())->mode == 1);
+
+    retype(f.low.get(), u"7");
+    retype(f.high.get(), u"9");
+    retype(f.level.get(), u"8");
+    // Only the page shown is stored: low from "Low", not from "Value".
+    REQUIRE(f.applies("1:alpha:2:7:9:1:8:0:0:0;" + std::string(betaRow)));
+    CHECK(f.events() == Lines{"request 4"});
+}
+
+TEST_CASE("Editor form: two objects edited at once get the changed rows of the page shown; an invalid one stops") {
+    FormServer f;
+    f.open({1, 2});
+    // The modes differ: the default, "none".
+    CHECK(f.pages->getCurrentIndex() == 0);
+    IWindow* combo = f.mode->getComboBox()->getWindow();
+    REQUIRE(combo->setFocus());
+    pressKey(VK_END);
+    REQUIRE(f.harness.runUntil([&] { return f.pages->getCurrentIndex() == 2; }));
+    retype(f.low.get(), u"5000");
+    f.window->getButtons()->click(ObjectWindow::buttonApply);
+    f.harness.runFor(200);
+    CHECK(f.events().empty());
+    CHECK_FALSE(f.window->getStatusText().empty());
+
+    // 0 is also what the form shows for the values that differ: only the
+    // row's changed state (found inside the page shown) says it goes out.
+    retype(f.low.get(), u"0");
+    // Each keeps its name, high value, level and limit; mode and low go to
+    // both.
+    REQUIRE(f.applies("1:alpha:2:0:0:0:3:0:0:0;2:beta:2:0:20:1:4:1:1:50"));
+    CHECK(f.events() == Lines{"request 15", "request 14", "container \"4:43:1,4:43:2\"", "request 16"});
 }

@@ -16,6 +16,7 @@
 
 #include <doctest/doctest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -188,6 +189,39 @@ TEST_CASE("A titled pane shows its last created child below the title and fires 
     };
     sendInputs(drag);
     CHECK(clicks == 1);
+    parkMouse();
+}
+
+TEST_CASE("A focusable titled pane is a tab stop before its content; Space on it fires the click") {
+    GuiTestSession session;
+    TestFrame frame(Rect(60, 60, 460, 360));
+    RefPtr<TitledPane> pane = createTitledPane(frame.owner, "Advanced");
+    RefPtr<SizedChild> inner = sizedChild(pane, Point(100, 40));
+    pane->getWindow()->setRect(nullptr, Rect(10, 10, 310, 210), SWP_NOZORDER);
+    vector<IWindow*> before;
+    frame.window->getTabStops(before);
+    CHECK(std::find(before.begin(), before.end(), pane->getWindow()) == before.end());
+
+    pane->setFocusable(true);
+    vector<IWindow*> stops;
+    frame.window->getTabStops(stops);
+    auto title = std::find(stops.begin(), stops.end(), pane->getWindow());
+    auto content = std::find(stops.begin(), stops.end(), inner->getWindow());
+    REQUIRE(title != stops.end());
+    CHECK(content > title);
+
+    int clicks = 0;
+    pane->getClickEvent()->addListener(new FunctionListener([&](IEvent*) { ++clicks; }));
+    REQUIRE(pane->getWindow()->setFocus());
+    pressKey(VK_SPACE);
+    CHECK(clicks == 1);
+    pressKey(VK_RETURN);
+    CHECK(clicks == 1);
+    // A click on the title takes the focus too.
+    inner->getWindow()->setFocus();
+    clickAt(pane->getWindow()->clientToScreen(Point(250, 4)));
+    CHECK(clicks == 2);
+    CHECK(pane->getWindow()->hasFocus());
     parkMouse();
 }
 

@@ -26,6 +26,7 @@
 
 class ClientSession;
 class IEvent;
+class WindowSettings;
 
 class SessionWindows : public RefCounted {
 public:
@@ -41,6 +42,9 @@ public:
     // Closes every window of the session and empties its pane.
     virtual void closeAll(ClientSession*) {}
     virtual void openTransfersWindow(ClientSession*) {}
+    // The opener of editor windows by object type (an ObjectOpener of the
+    // framework), made once the mirrors loaded; null: nothing opens.
+    virtual RefCounted* createObjectOpener(ClientSession*) { return nullptr; }
     // The boxes and the clipboard of the confirmer and the transfers (null:
     // none shown, nothing copied).
     virtual ConfirmDialogs* confirmDialogs() { return nullptr; }
@@ -64,6 +68,12 @@ public:
     // Kept over a disconnect, replaced by the next connect.
     ProgressRegistry* progressRegistry() const { return progress; }
     SessionWindows* windows() const { return shown; }
+    // The tracker of the session's editor and tool windows; it lives as long
+    // as the session and closes its windows at every disconnect.
+    WindowSettings* windowSettings() const { return tracker; }
+    // What SessionWindows::createObjectOpener made (the framework's
+    // getObjectOpener gives it its type); null while not loaded.
+    RefCounted* objectOpener() const { return opener; }
     // The panel the server named at login (0 before the reply).
     uint32_t panelId() const { return panel; }
     // Microseconds from the mirrors' load to the shown panel (0 before).
@@ -88,6 +98,8 @@ private:
     RefPtr<Confirmer> edits;
     RefPtr<StatusSummary> summary;
     RefPtr<ProgressRegistry> progress;
+    RefPtr<WindowSettings> tracker;
+    RefPtr<RefCounted> opener;
     RefPtr<RefCounted> panelQuery;
     RefPtr<RefCounted> transferSubscription;
     RefPtr<Timer> transfersTimer;

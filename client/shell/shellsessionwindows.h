@@ -25,6 +25,8 @@ public:
     void whenFontsReady(ClientSession* session, const function<void()>& ready) override;
     void showPanel(ClientSession* session, BaseObject* panel) override;
     void closeAll(ClientSession* session) override;
+    // The framework's session opener.
+    RefCounted* createObjectOpener(ClientSession* session) override;
     // The process clipboard.
     ConfirmClipboard* confirmClipboard() override;
     TransferClipboard* transferClipboard() override;

@@ -56,8 +56,7 @@ const SessionMirror sessionMirrorTable[] = {
 
 ClientSession::ClientSession(SessionWindows* windows)
     : shown(windows ? windows : new SessionWindows), progress(new ProgressRegistry), tracker(createWindowSettings()),
-      panel(0), connectStart(0),
-      connectTime(0), generation(0) {}
+      panel(0), connectStart(0), connectTime(0), generation(0) {}
 
 ClientSession::~ClientSession() {
     // The base destructor disconnects; its onDisconnect is the base's by

@@ -116,8 +116,10 @@ TEST_CASE("Client cells: MAC and physical addresses with their maker, as the con
         const char* physText;
         const char* physTooltip;
     } cases[] = {
-        {bytes({0x00, 0x00, 0x01, 0xAA, 0xBB, 0xCC}), true, "XEROXCORPO:AA:BB:CC", "00:00:01:AA:BB:CC - XEROX CORPORATION"},
-        {bytes({0x00, 0x00, 0x01, 0xAA, 0xBB, 0xCC}), false, "00:00:01:AA:BB:CC", "00:00:01:AA:BB:CC - XEROX CORPORATION"},
+        {bytes({0x00, 0x00, 0x01, 0xAA, 0xBB, 0xCC}), true, "XEROXCORPO:AA:BB:CC",
+         "00:00:01:AA:BB:CC - XEROX CORPORATION"},
+        {bytes({0x00, 0x00, 0x01, 0xAA, 0xBB, 0xCC}), false, "00:00:01:AA:BB:CC",
+         "00:00:01:AA:BB:CC - XEROX CORPORATION"},
         // A maker nobody knows, and an address that is not six bytes long.
         {bytes({0x00, 0x0C, 0x29, 0x01, 0x02, 0x03}), true, "00:0C:29:01:02:03", "00:0C:29:01:02:03 - "},
         {bytes({0x00, 0x00, 0x01}), true, "00:00:01", "00:00:01 - "},

@@ -6,6 +6,7 @@
 #include "client/framework/deviceactions.h"
 #include "client/framework/devicelookup.h"
 #include "client/framework/objectopener.h"
+#include "client/framework/sessionopener.h"
 #include "client/session/clientsession.h"
 #include "common/devicetypes.h"
 #include "common/mirrorregistry.h"
@@ -143,7 +144,7 @@ void AddressActionView::run(int command) {
                 actions->showDeviceOnMap(session, device->id);
             return;
         }
-        ObjectOpener* opener = windows ? windows->objectOpener() : nullptr;
+        ObjectOpener* opener = getObjectOpener(session);
         AMirror* devices = getMirror<Device>(session->registry());
         if (opener && devices)
             opener->openById(devices, device->id, pane);

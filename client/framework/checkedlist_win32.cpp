@@ -151,9 +151,8 @@ public:
 
 private:
     void onEditList(IEvent*) {
-        SessionWindows* windows = session ? session->windows() : nullptr;
-        if (windows)
-            openPanelWindow(session, windows->windowTracker(), getMainWindow(), listPanelId);
+        if (session)
+            openPanelWindow(session, session->windowSettings(), getMainWindow(), listPanelId);
     }
 
     RefPtr<IEnum> candidates;

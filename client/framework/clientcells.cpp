@@ -1,8 +1,12 @@
 #include "client/framework/clientcells.h"
 
 #include "base/addressconvertors.h"
+#include "base/listaccessor.h"
+#include "base/listconvertor.h"
+#include "base/textconvertors.h"
 #include "base/timeconvertors.h"
 #include "common/choiceconvertors.h"
+#include "common/compositeconvertors.h"
 #include "common/snmpconvertors.h"
 #include "gui/cellfactories.h"
 #include "refptr.h"
@@ -15,6 +19,13 @@ ICellRenderer* optionalLeft(uint32_t offset, Convertor* convertor) {
     return createOptionalCell(offset, convertor, convertor, true);
 }
 
+// The address and its maker joined by " - ", for the tooltip.
+Convertor* addressWithMaker(Convertor* address) {
+    RefPtr<Convertor> held(address);
+    RefPtr<Convertor> maker = createManufacturerConvertor();
+    return createDoubleFieldConvertor(0, address, 0, maker.get(), " - ");
+}
+
 }  // namespace
 
 ICellRenderer* createOidCell(uint32_t offset, MibSource* mib) {
@@ -22,12 +33,31 @@ ICellRenderer* createOidCell(uint32_t offset, MibSource* mib) {
     return createMemberCell(offset, convertor.get(), convertor.get(), true);
 }
 
+ICellRenderer* createRegexCell(uint32_t offset) {
+    RefPtr<Convertor> convertor = createRegexConvertor();
+    return createMemberCell(offset, convertor.get(), convertor.get(), true);
+}
+
 ICellRenderer* createMacAddressCell(uint32_t offset, ConfigView* config) {
-    return optionalLeft(offset, createMacManufacturerConvertor(config));
+    RefPtr<Convertor> display = createMacManufacturerConvertor(config);
+    RefPtr<Convertor> tooltip = addressWithMaker(createMacAddressConvertor());
+    return createOptionalCell(offset, display.get(), tooltip.get(), true);
+}
+
+ICellRenderer* createPhysAddressCell(uint32_t offset, ConfigView* config) {
+    RefPtr<Convertor> display = createPhysAddressManufacturerConvertor(config);
+    RefPtr<Convertor> tooltip = addressWithMaker(createPhysAddressConvertor());
+    return createOptionalCell(offset, display.get(), tooltip.get(), true);
 }
 
 ICellRenderer* createIpAddressCell(uint32_t offset) {
     return optionalLeft(offset, createIpAddressConvertor(true));
+}
+
+ICellRenderer* createIpListCell(uint32_t offset) {
+    RefPtr<ListAccessor> accessor = createU32ListAccessor();
+    RefPtr<Convertor> address = createIpAddressConvertor(true);
+    return optionalLeft(offset, createListConvertor(accessor.get(), address.get()));
 }
 
 ICellRenderer* createIpRangeMemberCell(uint32_t offset) {

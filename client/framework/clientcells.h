@@ -20,10 +20,18 @@ class MibSource;
 ICellRenderer* createStatusIconColumn(IEnum* objects);
 
 ICellRenderer* createOidCell(uint32_t offset, MibSource* mib);
+// A regular expression's text.
+ICellRenderer* createRegexCell(uint32_t offset);
 // A six-byte MAC address with its maker when the configuration asks for it;
 // the tooltip joins the address and the maker with " - ".
 ICellRenderer* createMacAddressCell(uint32_t offset, ConfigView* config);
+// A physical address of any length (a byte vector), with the maker's name
+// in front of a six-byte one when the configuration asks for it; the
+// tooltip joins the address and the maker with " - ".
+ICellRenderer* createPhysAddressCell(uint32_t offset, ConfigView* config);
 ICellRenderer* createIpAddressCell(uint32_t offset);
+// A list of addresses (vector<uint32_t>) joined by ", ".
+ICellRenderer* createIpListCell(uint32_t offset);
 ICellRenderer* createIpRangeMemberCell(uint32_t offset);
 ICellRenderer* createNetworkAddressCell(uint32_t offset);
 // Times: an age relative to the server's clock, or a date in its local time.

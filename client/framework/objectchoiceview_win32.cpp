@@ -4,6 +4,7 @@
 
 #include "base/membercallback.h"
 #include "client/framework/objectopener.h"
+#include "client/framework/sessionopener.h"
 #include "client/framework/panelwindow.h"
 #include "client/session/clientsession.h"
 #include "client/session/enumviews.h"
@@ -111,17 +112,15 @@ void ObjectChoiceView::onEdit(IEvent*) {
     uint32_t id = shownId();
     if (!readOnly)
         working = id;
-    SessionWindows* windows = session ? session->windows() : nullptr;
-    ObjectOpener* opener = windows ? windows->objectOpener() : nullptr;
+    ObjectOpener* opener = getObjectOpener(session);
     if (opener && mirror)
         opener->openById(mirror, id, pane);
 }
 
 void ObjectChoiceView::onEditList(IEvent*) {
-    SessionWindows* windows = session ? session->windows() : nullptr;
-    if (!windows || !mirror)
+    if (!session || !mirror)
         return;
-    openPanelWindow(session, windows->windowTracker(), getMainWindow(), mirror->getId());
+    openPanelWindow(session, session->windowSettings(), getMainWindow(), mirror->getId());
 }
 
 View* createObjectChoiceView(const string& caption, uint32_t* member, ClientSession* session, AMirror* mirror,

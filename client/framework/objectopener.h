@@ -26,7 +26,8 @@ public:
     typedef function<IBase*(const char* typeName, IBase* parent, AMirror* mirror, ObjectArray* objects)> Factory;
 
     // The tracker places the editors and finds the open ones; the parent of
-    // editors whose caller gave none is `mainWindow` (may be null).
+    // editors whose caller gave none is `mainWindow` (null: the program's
+    // main window).
     ObjectOpener(WindowSettings* tracker, const Factory& factory, IBase* mainWindow);
     ~ObjectOpener() override;
 

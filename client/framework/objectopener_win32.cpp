@@ -7,6 +7,7 @@
 #include "base/object.h"
 #include "client/framework/objectedit.h"
 #include "common/amirror.h"
+#include "gui/mainwindow.h"
 #include "gui/window.h"
 #include "gui/windowsettings.h"
 
@@ -140,7 +141,7 @@ void ObjectOpener::open(AMirror* mirror, ObjectArray* objects, IBase* parent) {
         return;
     IBase* owner = liveWindow(parent);
     if (!owner)
-        owner = mainWindow.get();
+        owner = mainWindow ? mainWindow.get() : static_cast<IBase*>(getMainWindow());
     RefPtr<IBase> editor = factory(typeName, owner, mirror, objects);
     if (!editor)
         return;

@@ -1,7 +1,7 @@
 #pragma once
 // The table of objects that list windows, tool windows and panels show: a
 // Table over an enumeration of objects with a tool row above it (filter
-// combo boxes, "Export CSV", "Select Columns"), the user's choice of visible
+// combo boxes, "Find", "Print", "Export CSV", "Select Columns"), the user's choice of visible
 // columns, finding a row by the texts of its cells, and the persistence of
 // the filters and the visible columns.
 //
@@ -26,6 +26,7 @@ class ButtonBar;
 class ClientSession;
 class ComboBox;
 class DockArea;
+class DrawContext;
 class FindBar;
 class FindState;
 class FlowPane;
@@ -42,6 +43,7 @@ public:
         commandPrint = 202,
         commandExportCsv = 203,
         commandSelectColumns = 204,
+        commandDeviceSettings = 206,
     };
 
     // The source may be null (no rows); the name is the export's suggested
@@ -59,7 +61,21 @@ public:
     void addMemberFilter(const char* caption, size_t memberOffset, IEnum* values, bool listMember);
     void setBaseFilter(ObjectFilter* filter);
     void applyFilters();
-    // "Export CSV" on the main bar when there is a session.
+    // The member at the offset holds an ip address (u32, network order) or
+    // a device id: a row's context menu then offers "Device Settings" of
+    // the device that has the address, or of the device with the id.
+    void addAddressMember(size_t memberOffset);
+    void addDeviceMember(size_t memberOffset);
+    // The device a row stands for through its members, as its context menu
+    // clicked in that column resolves it; -1 for none.
+    uint32_t findRowDevice(BaseObject* object, int column);
+    // Files dropped on a row whose device is known are uploaded to that
+    // device's top folder: copies made in a fresh temporary folder go to
+    // the session's transfers, which delete them when done. Answers the
+    // number of uploads queued.
+    unsigned uploadFiles(uint32_t device, const vector<string>& paths);
+    // "Print" (key P) and "Export CSV" on the main bar when there is a
+    // session.
     void addPrintButtons();
 
     // Shows or hides the column of that id, as the column menu does.
@@ -81,6 +97,11 @@ public:
     // Writes the rows shown, with the visible columns, to the file; false
     // (logged) when it could not be written whole.
     bool exportCsv(const string& path);
+    // Prints the rows shown, with the visible columns, into an A4 PDF file
+    // titled with the table's name; false (logged) when it failed.
+    bool printTo(const string& path);
+    // Print: the document, exported through the save dialog.
+    void print();
 
     void loadState(const Message& state) override;
     void saveState(Message& state) override;
@@ -117,6 +138,10 @@ private:
     void onSelectColumns(IEvent* event);
     void onColumnChosen(IEvent* event);
     void onExportCsv(IEvent* event);
+    void onPrint(IEvent* event);
+    void onDeviceMenu(IEvent* event);
+    void onDeviceCommand(IEvent* event);
+    RefPtr<DrawContext> makePrintDocument();
     void onExportPath(IEvent* event);
     void onTableDestroyed(IEvent* event);
     void onStateChanged(IEvent* event);
@@ -141,10 +166,22 @@ private:
     RefPtr<IEnum> shown;
     vector<Column> columns;
     vector<Filter> filters;
+    struct Member {
+        bool device;
+        size_t offset;
+    };
+    vector<Member> members;
+    RefPtr<BaseObject> menuObject;
+    int menuColumn = -1;
+    class Drops;
+    RefPtr<Drops> drops;
+    uint32_t dropDevice = BaseObject::noId;
     RefPtr<IBase> pendingMenu;
     RefPtr<DockArea> dock;
     RefPtr<FindBar> findBar;
     RefPtr<Subscription> findSubscription;
     RefPtr<EventListener> exportListener;
+    // The printed document while its save dialog is open.
+    RefPtr<DrawContext> printing;
     uint32_t exportRequest;
 };

@@ -4,13 +4,27 @@
 
 #include "base/log.h"
 #include "base/membercallback.h"
+#include "base/numbertext.h"
 #include "base/subscriptionlist.h"
 #include "client/framework/commondialogs.h"
 #include "client/framework/csvwriter.h"
+#include "client/framework/cellprinter.h"
 #include "client/framework/dockarea.h"
+#include "client/framework/exportformat.h"
 #include "client/framework/findbar.h"
 #include "client/framework/findstate.h"
+#include "client/framework/fontmanager.h"
+#include "client/framework/printdocument.h"
+#include "client/framework/printtable.h"
+#include "client/framework/objectopener.h"
+#include "client/framework/sessionopener.h"
 #include "client/session/clientsession.h"
+#include "client/session/transferlist.h"
+#include "common/filetools.h"
+#include "gui/dragdrop.h"
+#include "common/config.h"
+#include "common/devicetypes.h"
+#include "common/mirrorregistry.h"
 #include "common/filteredenum.h"
 #include "common/objectfilter.h"
 #include "gui/buttonbar.h"
@@ -24,9 +38,12 @@
 #include "gui/table.h"
 #include "gui/window.h"
 
+#include <string.h>
+
 namespace {
 
 const int iconFind = 2110;
+const int iconPrint = 2119;
 const int iconExportCsv = 2134;
 const int iconSelectColumns = 2116;
 
@@ -34,7 +51,57 @@ RefPtr<EventListener> listenerOf(ObjectTable* table, void (ObjectTable::*member)
     return createMemberCallback<EventListener>(table, member);
 }
 
+// A column's renderer as the printed table asks for it.
+class RendererPrinter : public ICellPrinter {
+public:
+    explicit RendererPrinter(ICellRenderer* renderer) : renderer(renderer) {}
+    void print(cairo_t* cr, BaseObject* object, int rowIndex, const Rect& cell) override {
+        renderer->print(cr, object, rowIndex, cell);
+    }
+
+private:
+    RefPtr<ICellRenderer> renderer;
+};
+
 }  // namespace
+
+// The table's drop handler: files dropped on a row go to the row's device.
+class ObjectTable::Drops : public RefCounted, public IDropHandler {
+public:
+    explicit Drops(ObjectTable* owner) : owner(owner) {}
+    void retain() override { RefCounted::retain(); }
+    void release() override { RefCounted::release(); }
+    IBase* getIface(uint32_t) override { return nullptr; }
+
+    uint32_t dragOver(IBase*, IDataObject* data, const Point& point) override {
+        if (!owner)
+            return 0;
+        owner->dropDevice = BaseObject::noId;
+        if (!hasFormat(data, CF_HDROP))
+            return 0;
+        Table* table = owner->table.get();
+        TableRow* row = table->rowAt(point);
+        if (!row)
+            return 0;
+        owner->menuColumn = table->getHeader()->userColumnAt(point);
+        owner->dropDevice = owner->findRowDevice(row->object, owner->menuColumn);
+        // A copy, with the row lit.
+        return owner->dropDevice == BaseObject::noId ? 0 : 0x41;
+    }
+    bool drop(IBase*, IDataObject* data, const Point&) override {
+        if (!owner || owner->dropDevice == BaseObject::noId)
+            return true;
+        RefPtr<DroppedFileIterator> files = createDroppedFileIterator(data);
+        vector<string> paths;
+        for (string path = files->next(); !path.empty(); path = files->next())
+            paths.push_back(path);
+        owner->uploadFiles(owner->dropDevice, paths);
+        return true;
+    }
+    void dragLeave(IBase*, IDataObject*) override {}
+
+    ObjectTable* owner;
+};
 
 ObjectTable::ObjectTable(IBase* parent, ClientSession* session, IEnum* source, const char* name)
     : session(session),
@@ -51,6 +118,10 @@ ObjectTable::ObjectTable(IBase* parent, ClientSession* session, IEnum* source, c
                              createMemberCallback<EventListener>(this, &ObjectTable::onTableDestroyed));
     subscriptions->subscribe(table->getStateChangedEvent(),
                              createMemberCallback<EventListener>(this, &ObjectTable::onStateChanged));
+    drops = new Drops(this);
+    table->setDropHandler(drops.get());
+    subscriptions->subscribe(table->getContextMenuEvent(), listenerOf(this, &ObjectTable::onDeviceMenu));
+    subscriptions->subscribe(table->getMenuCommandEvent(), listenerOf(this, &ObjectTable::onDeviceCommand));
     toolRow = createFlowPane(body.get(), 6, true);
     body->setTop(toolRow.get());
     mainBar = createButtonBar(toolRow.get(), false);
@@ -158,9 +229,111 @@ void ObjectTable::applyFilters() {
 void ObjectTable::addPrintButtons() {
     if (!session)
         return;
+    addButton(mainBar.get(), commandPrint, "Print", iconPrint);
+    RefPtr<EventListener> printAction = listenerOf(this, &ObjectTable::onPrint);
+    subscriptions->subscribe(mainBar->getClickEvent(commandPrint), printAction.get());
+    subscriptions->subscribe(table->getKeyEvent('P', commandPrint), printAction.get());
     addButton(mainBar.get(), commandExportCsv, "Export CSV", iconExportCsv);
     subscriptions->subscribe(mainBar->getClickEvent(commandExportCsv), listenerOf(this, &ObjectTable::onExportCsv));
     toolRow->layout();
+}
+
+void ObjectTable::addAddressMember(size_t memberOffset) {
+    members.push_back(Member{false, memberOffset});
+}
+
+void ObjectTable::addDeviceMember(size_t memberOffset) {
+    members.push_back(Member{true, memberOffset});
+}
+
+uint32_t ObjectTable::findRowDevice(BaseObject* object, int column) {
+    if (!object || members.empty())
+        return BaseObject::noId;
+    // With several members: the one whose column is nearest to the column
+    // clicked (the first on a tie).
+    const Member* chosen = &members[0];
+    if (members.size() > 1) {
+        int best = 1000;
+        for (const Member& member : members) {
+            for (const Column& entry : columns) {
+                if (entry.renderer->getMemberOffset() != member.offset)
+                    continue;
+                int distance = int(entry.id) - 1 - column;
+                distance = distance < 0 ? -distance : distance;
+                if (distance < best) {
+                    best = distance;
+                    chosen = &member;
+                }
+            }
+        }
+    }
+    uint32_t value = 0;
+    memcpy(&value, reinterpret_cast<const char*>(object) + chosen->offset, sizeof value);
+    if (chosen->device)
+        return value;
+    if (value == 0 || !session)
+        return BaseObject::noId;
+    // The device that has the address.
+    AMirror* devices = getMirror<Device>(session->registry());
+    IEnum* all = devices ? devices->enumeration() : nullptr;
+    for (BaseObject* item = all ? all->next(nullptr) : nullptr; item; item = all->next(item)) {
+        for (uint32_t address : static_cast<Device*>(item)->addresses) {
+            if (address == value)
+                return item->getId();
+        }
+    }
+    return BaseObject::noId;
+}
+
+unsigned ObjectTable::uploadFiles(uint32_t device, const vector<string>& paths) {
+    TransferList* transfers = session ? session->transferList() : nullptr;
+    if (!transfers || device == BaseObject::noId || paths.empty())
+        return 0;
+    // A fresh folder, so that copies of equal names never meet.
+    string base = getTempDirectory();
+    if (!base.empty() && base.back() != '\\')
+        base += '\\';
+    string folder;
+    for (uint32_t attempt = 0; attempt < 1000; ++attempt) {
+        folder = base + "tablepastedata" + u64ToString(attempt);
+        if (!fileExists(folder) && createDirectory(folder))
+            break;
+        folder.clear();
+    }
+    if (folder.empty()) {
+        debugLog() << "no temporary folder for the dropped files" << endl;
+        return 0;
+    }
+    unsigned queued = 0;
+    for (const string& path : paths) {
+        size_t slash = path.find_last_of("\\/");
+        string copy = folder + "\\" + (slash == string::npos ? path : path.substr(slash + 1));
+        if (!copyNode(path, copy))
+            debugLog() << "could not copy " << path << endl;
+        transfers->upload(device, true, copy, BaseObject::noId, true);
+        ++queued;
+    }
+    if (isDirectoryEmpty(folder))
+        deleteDirectory(folder);
+    return queued;
+}
+
+void ObjectTable::onDeviceMenu(IEvent* event) {
+    MenuEvent* menuEvent = static_cast<MenuEvent*>(event);
+    menuObject = menuEvent->getObject();
+    menuColumn = menuEvent->getColumn();
+    if (findRowDevice(menuObject.get(), menuColumn) != BaseObject::noId)
+        menuEvent->getMenu()->addItem(commandDeviceSettings, "Device Settings", false);
+}
+
+void ObjectTable::onDeviceCommand(IEvent* event) {
+    if (static_cast<MenuChoice*>(event)->getId() != commandDeviceSettings)
+        return;
+    uint32_t device = findRowDevice(menuObject.get(), menuColumn);
+    ObjectOpener* opener = getObjectOpener(session.get());
+    AMirror* devices = session ? getMirror<Device>(session->registry()) : nullptr;
+    if (device != BaseObject::noId && opener && devices)
+        opener->openById(devices, device, body.get());
 }
 
 ComboBox* ObjectTable::getFilterBox(size_t index) const {
@@ -286,6 +459,39 @@ bool ObjectTable::exportCsv(const string& path) {
     return writer->finish();
 }
 
+RefPtr<DrawContext> ObjectTable::makePrintDocument() {
+    // The fonts the program knows; the report font of the server's
+    // configuration picks one of them.
+    RefPtr<FontManager> fonts = new FontManager;
+    Config* config = session ? session->getConfig() : nullptr;
+    RefPtr<PrintDocument> document = new PrintDocument(fonts.get(), config, name, false);
+    RefPtr<PrintTable> printed = new PrintTable(shown.get());
+    for (const Column& column : columns) {
+        if (column.visible)
+            printed->addColumn(RefPtr<ICellPrinter>(new RendererPrinter(column.renderer.get())), column.title,
+                               column.width);
+    }
+    document->addElement(printed.get());
+    return RefPtr<DrawContext>(document.get());
+}
+
+bool ObjectTable::printTo(const string& path) {
+    RefPtr<DrawContext> document = makePrintDocument();
+    Point page = static_cast<PrintDocument*>(document.get())->getPageSize();
+    return document->exportTo(exportPdf, path, page);
+}
+
+void ObjectTable::print() {
+    // A new Print replaces a document whose dialog is still open.
+    printing = makePrintDocument();
+    printing->exportAs(exportPdf, name, static_cast<PrintDocument*>(printing.get())->getPageSize());
+}
+
+void ObjectTable::onPrint(IEvent*) {
+    if (session)
+        print();
+}
+
 void ObjectTable::onExportCsv(IEvent*) {
     CommonDialogs* dialogs = getCommonDialogs();
     if (!dialogs)
@@ -307,6 +513,8 @@ void ObjectTable::onExportPath(IEvent* event) {
 
 void ObjectTable::onTableDestroyed(IEvent*) {
     table->setDropHandler(nullptr);
+    if (drops)
+        drops->owner = nullptr;
     table->setDragSource(nullptr);
 }
 

@@ -18,6 +18,7 @@
 
 class AMirror;
 class BaseObject;
+class ClientSession;
 class Confirmer;
 class IEnum;
 class ObjectArray;
@@ -53,9 +54,11 @@ public:
     typedef function<string()> ClipboardReader;
 
     // typeList: the server's types; clipboard: how Paste reads the
-    // clipboard (empty: no Paste).
+    // clipboard (empty: no Paste); session: the table's Print and Export
+    // CSV, and its device menu (null: none).
     TypeListWindow(IWindow* parent, AMirror* mirror, Confirmer* confirmer, IEnum* typeList, ObjectOpener* opener,
-                   const char* title, const ClipboardReader& clipboard = ClipboardReader());
+                   const char* title, const ClipboardReader& clipboard = ClipboardReader(),
+                   ClientSession* session = nullptr);
     ~TypeListWindow() override;
 
     // The title the list was made with.

@@ -11,6 +11,7 @@
 #include "client/framework/objectlistactions.h"
 #include "client/framework/objectopener.h"
 #include "client/framework/objecttable.h"
+#include "client/framework/sessionopener.h"
 #include "client/session/clientsession.h"
 #include "common/amirror.h"
 #include "common/basetypes.h"
@@ -54,7 +55,8 @@ int iconOf(int id) {
 }  // namespace
 
 TypeListWindow::TypeListWindow(IWindow* parent, AMirror* mirror, Confirmer* confirmer, IEnum* typeList,
-                               ObjectOpener* opener, const char* title, const ClipboardReader& clipboard)
+                               ObjectOpener* opener, const char* title, const ClipboardReader& clipboard,
+                               ClientSession* session)
     : PaneContent(parent),
       mirror(mirror),
       opener(opener),
@@ -63,7 +65,7 @@ TypeListWindow::TypeListWindow(IWindow* parent, AMirror* mirror, Confirmer* conf
       subscriptions(createSubscriptionList()) {
     if (mirror)
         actions = new ObjectListActions(mirror, confirmer, typeList);
-    table = new ObjectTable(bodyPane.get(), nullptr, mirror ? mirror->enumeration() : nullptr, title);
+    table = new ObjectTable(bodyPane.get(), session, mirror ? mirror->enumeration() : nullptr, title);
     bodyPane->setCenter(table->getBody());
     subscriptions->subscribe(table->getChangeEvent(),
                              createMemberCallback<EventListener>(this, &TypeListWindow::onTableChanged));
@@ -276,7 +278,8 @@ IPaneContent* createTypeListContent(ClientSession* session, IWindow* parent, Obj
         title = list->type;
     // Count 0, as factories answer: nothing here may hold and drop it.
     TypeListWindow* content =
-        new TypeListWindow(parent, mirror, session->confirmer(), registry->rootView(), nullptr, title.c_str());
+        new TypeListWindow(parent, mirror, session->confirmer(), registry->rootView(), getObjectOpener(session),
+                           title.c_str(), TypeListWindow::ClipboardReader(), session);
     content->getTable()->addColumn(createTextCell(uint32_t(memberOffset(&BaseObject::name))), "Name", 200, true,
                                    false);
     content->addToolbar();

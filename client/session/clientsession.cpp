@@ -10,6 +10,7 @@
 #include "common/mirrorregistry.h"
 #include "common/networktypes.h"
 #include "common/routertypes.h"
+#include "gui/windowsettings.h"
 #include "net/snmpprofile.h"
 
 namespace {
@@ -54,8 +55,8 @@ const SessionMirror sessionMirrorTable[] = {
 }  // namespace
 
 ClientSession::ClientSession(SessionWindows* windows)
-    : shown(windows ? windows : new SessionWindows), progress(new ProgressRegistry), panel(0), connectStart(0),
-      connectTime(0), generation(0) {}
+    : shown(windows ? windows : new SessionWindows), progress(new ProgressRegistry), tracker(createWindowSettings()),
+      panel(0), connectStart(0), connectTime(0), generation(0) {}
 
 ClientSession::~ClientSession() {
     // The base destructor disconnects; its onDisconnect is the base's by
@@ -93,6 +94,7 @@ void ClientSession::createServices() {
 void ClientSession::onMirrorsLoaded(IEvent*) {
     createServices();
     shown->createServices(this);
+    opener = shown->createObjectOpener(this);
     uint32_t connection = generation;
     RefPtr<ClientSession> hold = this;
     shown->whenFontsReady(this, [this, hold, connection] {
@@ -159,6 +161,9 @@ void ClientSession::onDisconnect() {
     transferSubscription = nullptr;
     transfersTimer = nullptr;
     panelQuery = nullptr;
+    // The editors work on this connection's mirrors.
+    tracker->closeAll();
+    opener = nullptr;
     shown->closeAll(this);
     shown->dropServices(this);
     summary = nullptr;

@@ -27,7 +27,6 @@
 class ClientSession;
 class DeviceActions;
 class IEvent;
-class ObjectOpener;
 class WindowSettings;
 
 class SessionWindows : public RefCounted {
@@ -44,16 +43,16 @@ public:
     // Closes every window of the session and empties its pane.
     virtual void closeAll(ClientSession*) {}
     virtual void openTransfersWindow(ClientSession*) {}
+    // The opener of editor windows by object type (an ObjectOpener of the
+    // framework), made once the mirrors loaded; null: nothing opens.
+    virtual RefCounted* createObjectOpener(ClientSession*) { return nullptr; }
     // The boxes and the clipboard of the confirmer and the transfers (null:
     // none shown, nothing copied).
     virtual ConfirmDialogs* confirmDialogs() { return nullptr; }
     virtual ConfirmClipboard* confirmClipboard() { return nullptr; }
     virtual TransferClipboard* transferClipboard() { return nullptr; }
-    // What editor rows open windows with: the editors' opener, the tracker
-    // of the session's windows and the network tools' device actions; null
-    // where there is none.
-    virtual ObjectOpener* objectOpener() { return nullptr; }
-    virtual WindowSettings* windowTracker() { return nullptr; }
+    // The network tools' actions on a device that editor rows offer; null:
+    // the entries are shown and do nothing.
     virtual DeviceActions* deviceActions() { return nullptr; }
 };
 
@@ -73,6 +72,12 @@ public:
     // Kept over a disconnect, replaced by the next connect.
     ProgressRegistry* progressRegistry() const { return progress; }
     SessionWindows* windows() const { return shown; }
+    // The tracker of the session's editor and tool windows; it lives as long
+    // as the session and closes its windows at every disconnect.
+    WindowSettings* windowSettings() const { return tracker; }
+    // What SessionWindows::createObjectOpener made (the framework's
+    // getObjectOpener gives it its type); null while not loaded.
+    RefCounted* objectOpener() const { return opener; }
     // The panel the server named at login (0 before the reply).
     uint32_t panelId() const { return panel; }
     // Microseconds from the mirrors' load to the shown panel (0 before).
@@ -97,6 +102,8 @@ private:
     RefPtr<Confirmer> edits;
     RefPtr<StatusSummary> summary;
     RefPtr<ProgressRegistry> progress;
+    RefPtr<WindowSettings> tracker;
+    RefPtr<RefCounted> opener;
     RefPtr<RefCounted> panelQuery;
     RefPtr<RefCounted> transferSubscription;
     RefPtr<Timer> transfersTimer;

@@ -166,10 +166,9 @@ MainWindow* MainWindow::open(MainWindowStart& start, int showMode) {
     main->subscriptions->subscribe(main->toolbar->getClickEvent(helpItem),
                                    new FunctionListener([raw](IEvent*) { raw->openHelp(); }));
 
-    RefPtr<ShellSessionWindows> sessionWindows =
-        new ShellSessionWindows([raw](BaseObject* panel) { raw->onPanel(panel); });
-    sessionWindows->setWindowTracker(main->windowSettings);
-    main->session = new ClientSession(sessionWindows);
+    main->session = new ClientSession(new ShellSessionWindows([raw](BaseObject* panel) { raw->onPanel(panel); }));
+    // Where the session's editors were last closed ("winmgr-settings").
+    main->session->windowSettings()->loadState(settings->sessionWindowSettings);
     main->control = new SessionControl(main, main->session, settings, version);
     if (start.preferred)
         main->control->setPreferredServer(start.preferred);
@@ -342,6 +341,8 @@ void MainWindow::saveSettings() {
         return;
     saved = true;
     windowSettings->saveState(settings->mainWindowSettings);
+    if (session)
+        session->windowSettings()->saveState(settings->sessionWindowSettings);
     WINDOWPLACEMENT placement = {};
     placement.length = sizeof placement;
     IWindow* window = getWindow();

@@ -1,7 +1,9 @@
 #include "client/shell/shellsessionwindows.h"
 
 #include "base/functionlistener.h"
+#include "client/framework/objectopener.h"
 #include "client/framework/sessionclipboard.h"
+#include "client/framework/sessionopener.h"
 #include "common/filetype.h"
 
 ShellSessionWindows::ShellSessionWindows(const PanelCallback& onPanel) : panelCallback(onPanel) {}
@@ -51,4 +53,8 @@ ConfirmClipboard* ShellSessionWindows::confirmClipboard() {
 
 TransferClipboard* ShellSessionWindows::transferClipboard() {
     return createTransferClipboard();
+}
+
+RefCounted* ShellSessionWindows::createObjectOpener(ClientSession* session) {
+    return createSessionObjectOpener(session);
 }

@@ -26,12 +26,11 @@ public:
     void whenFontsReady(ClientSession* session, const function<void()>& ready) override;
     void showPanel(ClientSession* session, BaseObject* panel) override;
     void closeAll(ClientSession* session) override;
+    // The framework's session opener.
+    RefCounted* createObjectOpener(ClientSession* session) override;
     // The process clipboard.
     ConfirmClipboard* confirmClipboard() override;
     TransferClipboard* transferClipboard() override;
-    // The main window's tracker, where editor rows open list windows.
-    WindowSettings* windowTracker() override { return tracker; }
-    void setWindowTracker(WindowSettings* windows) { tracker = windows; }
 
     FontManager* fontManager() const { return fonts; }
     PictureCache* pictureCache() const { return pictures; }
@@ -43,5 +42,4 @@ private:
     RefPtr<FontManager> fonts;
     RefPtr<PictureCache> pictures;
     RefPtr<EventListener> readyListener;
-    RefPtr<WindowSettings> tracker;
 };

@@ -111,20 +111,22 @@ struct Opened {
 
 class TestWindows : public SessionWindows {
 public:
-    TestWindows() : tracker(createWindowSettings()), actions(new RecordingActions) {
-        opener = new ObjectOpener(tracker, [this](const char* typeName, IBase*, AMirror*, ObjectArray* objects) {
-            Opened entry{typeName, {}};
-            for (size_t index = 0; index < objects->size(); ++index)
-                entry.ids.push_back(objects->at(index)->getId());
-            opened.push_back(entry);
-            return static_cast<IBase*>(nullptr);
-        }, nullptr);
+    TestWindows() : actions(new RecordingActions) {}
+    // The session's opener, with a factory that records what it was asked to open.
+    RefCounted* createObjectOpener(ClientSession* session) override {
+        opener = new ObjectOpener(session->windowSettings(),
+                                  [this](const char* typeName, IBase*, AMirror*, ObjectArray* objects) {
+                                      Opened entry{typeName, {}};
+                                      for (size_t index = 0; index < objects->size(); ++index)
+                                          entry.ids.push_back(objects->at(index)->getId());
+                                      opened.push_back(entry);
+                                      return static_cast<IBase*>(nullptr);
+                                  },
+                                  nullptr);
+        return opener.get();
     }
-    ObjectOpener* objectOpener() override { return opener; }
-    WindowSettings* windowTracker() override { return tracker; }
     DeviceActions* deviceActions() override { return actions; }
 
-    RefPtr<WindowSettings> tracker;
     RefPtr<RecordingActions> actions;
     RefPtr<ObjectOpener> opener;
     std::vector<Opened> opened;
@@ -184,10 +186,12 @@ struct Client {
         REQUIRE(tools);
         REQUIRE(harness.runUntil([&] { return devices->isLoaded() && tools->isLoaded(); }));
         REQUIRE(devices->size() == 2);
+        // The session makes its opener once every mirror loaded.
+        REQUIRE(harness.runUntil([&] { return windows->opener; }));
     }
     ~Client() {
         setMainWindow(nullptr);
-        windows->tracker->closeAll();
+        session->windowSettings()->closeAll();
         session->disconnect();
     }
 
@@ -296,7 +300,7 @@ TEST_CASE("Object choice: Edit follows the pick and opens the shown object unapp
     unsigned before = openPanelWindowCount();
     Client::clickItem(buttons, ObjectChoiceView::editListItem);
     REQUIRE(pumpUntil([&] { return openPanelWindowCount() == before + 1; }));
-    CHECK(client.windows->tracker->activate("panel", int(client.devices->getId()), false));
+    CHECK(client.session->windowSettings()->activate("panel", int(client.devices->getId()), false));
 
     form.group->store();
     CHECK(members->device == 12);
@@ -499,6 +503,6 @@ TEST_CASE("Object list field: Edit List opens the window of the list, owned by t
     unsigned before = openPanelWindowCount();
     clickAt(Point(barRect.left + 10, (barRect.top + barRect.bottom) / 2));
     REQUIRE(pumpUntil([&] { return openPanelWindowCount() == before + 1; }));
-    CHECK(client.windows->tracker->activate("panel", int(client.devices->getId()), false));
+    CHECK(client.session->windowSettings()->activate("panel", int(client.devices->getId()), false));
     main->getWindow()->destroy();
 }

@@ -1,0 +1,47 @@
+#include "gui/win32.h"
+
+#include "client/framework/sessionopener.h"
+
+#include "base/object.h"
+#include "base/objectinterface.h"
+#include "client/framework/objectedit.h"
+#include "client/framework/objectopener.h"
+#include "client/framework/objectwindow.h"
+#include "client/session/clientsession.h"
+#include "gui/fieldview.h"
+#include "gui/mainwindow.h"
+#include "gui/window.h"
+
+ObjectOpener* getObjectOpener(ClientSession* session) {
+    // The session holds what createSessionObjectOpener made.
+    return session ? static_cast<ObjectOpener*>(session->objectOpener()) : nullptr;
+}
+
+IBase* createStandardEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
+    // Handed over with a count of 0: the opener's tracker takes it. It lives
+    // no longer than the session, whose tracker closes it at the disconnect.
+    ObjectWindow* editor =
+        new ObjectWindow(parent, mirror, session->confirmer(), objects, false, true, true,
+                         [session](AMirror* copyMirror, BaseObject* copy, IBase* copyParent) {
+                             if (ObjectOpener* opener = getObjectOpener(session))
+                                 opener->openObject(copyMirror, copy, copyParent);
+                         });
+    editor->setTracker(session->windowSettings());
+    BaseObject* working = editor->getEdit()->getWorkingCopy();
+    ObjectInterface* type = working->getObjectInterface();
+    ObjectProperty* name = type ? type->findProperty("sys-name") : nullptr;
+    if (name)
+        editor->addMemberView(createTextFieldView("Name", &working->name, 0, 255), name->offset);
+    editor->load();
+    return editor;
+}
+
+ObjectOpener* createSessionObjectOpener(ClientSession* session) {
+    return new ObjectOpener(session->windowSettings(),
+                            [session](const char* typeName, IBase* parent, AMirror* mirror, ObjectArray* objects) {
+                                if (!hasObjectEditor(typeName))
+                                    return static_cast<IBase*>(nullptr);
+                                return createStandardEditor(session, parent, mirror, objects);
+                            },
+                            nullptr);
+}

@@ -1,0 +1,371 @@
+// The client session's lists and editors against the protocol test server:
+// the session's object opener, made once the mirrors loaded, opens the
+// standard editor of a device (once; asked again it brings that one back),
+// the edit typed into it reaches the server as a change of the device, the
+// list window of the session opens its selected row through it, the
+// disconnect closes the editors and drops the opener; and the list prints
+// the rows it shows with its visible columns.
+
+#include "../common/sessionharness.h"
+#include "../gui/guiharness.h"
+#include "../gui/guiinput.h"
+// The platform headers make "near" a macro, which the fixtures use as a name.
+#undef near
+#include "drawingfixtures.h"
+
+#include "base/fontrecord.h"
+#include "base/ipaddress.h"
+#include "base/widestring.h"
+#include "client/framework/clientcells.h"
+#include "client/framework/objectopener.h"
+#include "client/framework/objecttable.h"
+#include "client/framework/sessionopener.h"
+#include "client/framework/typelistwindow.h"
+#include "client/session/clientsession.h"
+#include "common/basetypes.h"
+#include "common/config.h"
+#include "common/filetools.h"
+#include "client/session/transfer.h"
+#include "client/session/transferlist.h"
+#include "common/devicetypes.h"
+#include "common/mutableenum.h"
+#include "gui/cellfactories.h"
+#include "gui/menu.h"
+#include "gui/buttonbar.h"
+#include "gui/dragdrop.h"
+#include "gui/tablerow.h"
+#include "gui/table.h"
+#include "gui/topwindow.h"
+#include "gui/window.h"
+#include "gui/windowsettings.h"
+
+#include <string>
+
+#include <string.h>
+
+namespace {
+
+class OpenerWindows : public SessionWindows {
+public:
+    RefCounted* createObjectOpener(ClientSession* session) override { return createSessionObjectOpener(session); }
+};
+
+// Types: 3 "Panel" (panel 7), 4 "Device" (router 1, switch 2); changes are
+// answered.
+std::string scenario() {
+    return "{\"plugins\": [\"sessionserver.py\"], \"handlers\": [" +
+           loginHandlers("pw", ", [\"Panel\", 3], [\"Device\", 4]") +
+           ",{\"match\": {\"sys-cmd\": 2, \"sys-type\": 3}, \"actions\": [{\"pages\": {\"objects\": "
+           "[{\"sys-id\": 7, \"sys-name\": \"Main\"}]}}]},"
+           "{\"match\": {\"sys-cmd\": 2, \"sys-type\": 4}, \"actions\": [{\"pages\": {\"objects\": "
+           "[{\"sys-id\": 1, \"sys-name\": \"router\", \"addresses\": {\"hex\": \"0a000001\"}}, "
+           "{\"sys-id\": 2, \"sys-name\": \"switch\", \"addresses\": {\"hex\": \"0a000002\"}}]}}]},"
+           "{\"match\": {\"sys-cmd\": 2}, \"actions\": [{\"pages\": {\"objects\": []}}]},"
+           "{\"match\": {\"sys-cmd\": 65539, \"sys-type\": 3}, \"actions\": [{\"reply\": {\"panelID\": 7}}]},"
+           "{\"match\": {\"sys-cmd\": 1}, \"actions\": [{\"reply\": {\"currentSeconds\": 1000}}]},"
+           "{\"match\": {}, \"actions\": [{\"reply\": {}}]}"
+           "]}";
+}
+
+std::string windowText(HWND window) {
+    wchar_t text[256] = {};
+    GetWindowTextW(window, text, 256);
+    return wideToUtf8(reinterpret_cast<const char16_t*>(text), -1).c_str();
+}
+
+struct WindowSearch {
+    std::string part;
+    HWND found;
+};
+
+BOOL CALLBACK matchTitle(HWND window, LPARAM data) {
+    WindowSearch* search = reinterpret_cast<WindowSearch*>(data);
+    if (IsWindowVisible(window) && windowText(window).find(search->part) != std::string::npos) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK matchEdit(HWND window, LPARAM data) {
+    wchar_t name[32] = {};
+    GetClassNameW(window, name, 32);
+    std::string className = wideToUtf8(reinterpret_cast<const char16_t*>(name), -1).c_str();
+    if (className != "Edit" && className != "EDIT")
+        return TRUE;
+    *reinterpret_cast<HWND*>(data) = window;
+    return FALSE;
+}
+
+// The top-level window of the process whose title holds the text.
+HWND findTopWindow(const std::string& part) {
+    WindowSearch search{part, nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), matchTitle, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND findEditField(HWND top) {
+    HWND found = nullptr;
+    EnumChildWindows(top, matchEdit, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// A row between two addresses.
+struct LinkRow : TestItem {
+    LinkRow(uint32_t id, const char* from, const char* to) : TestItem(id, "link"), from(ip(from)), to(ip(to)) {}
+    static uint32_t ip(const char* text) {
+        uint32_t value = 0;
+        if (*text)
+            parseDottedIpv4(text, strlen(text), value);
+        return value;
+    }
+    uint32_t from;
+    uint32_t to;
+};
+
+template <class Member>
+uint32_t linkOffset(Member LinkRow::*member) {
+    static LinkRow probe(0, "", "");
+    return uint32_t(reinterpret_cast<char*>(&(probe.*member)) - reinterpret_cast<char*>(&probe));
+}
+
+// A drag's data holding one dropped file.
+IDataObject* fileDrop(const string& path) {
+    std::vector<char16_t> wide(path.size() + 2, 0);
+    utf8ToWide(path, wide.data(), int(wide.size()));
+    std::vector<char> bytes(sizeof(DROPFILES) + wide.size() * 2, 0);
+    DROPFILES* header = reinterpret_cast<DROPFILES*>(bytes.data());
+    header->pFiles = sizeof(DROPFILES);
+    header->fWide = TRUE;
+    memcpy(bytes.data() + sizeof(DROPFILES), wide.data(), wide.size() * 2);
+    DataObject* data = createDataObject(nullptr);
+    setGlobalData(data, CF_HDROP, bytes.data(), int(bytes.size()));
+    return data;
+}
+
+struct SessionFixture {
+    SessionFixture() : server(scenario()) {
+        registerTypesOnce();
+        windows = new OpenerWindows;
+        session = new ClientSession(windows.get());
+        RefPtr<ServerEntry> entry = new ServerEntry;
+        entry->mode = ServerEntry::modePlain;
+        entry->address = "127.0.0.1";
+        entry->port = server.port;
+        entry->password = "pw";
+        CHECK(!getObjectOpener(session.get()));
+        session->connect(entry, [](SessionState) {});
+        REQUIRE(harness.runUntil([&] { return session->state() == SessionConnected; }));
+        devices = getMirror<Device>(session->registry());
+        REQUIRE(devices);
+    }
+    ~SessionFixture() {
+        session->disconnect();
+        GuiTestSession::settleWindows();
+    }
+    // The change requests of devices that carry the name.
+    bool changeNamed(const std::string& name) {
+        std::string hex;
+        for (unsigned char c : name) {
+            const char* digits = "0123456789abcdef";
+            hex += digits[c >> 4];
+            hex += digits[c & 15];
+        }
+        for (const std::string& line : server.records("request")) {
+            if (recordValue(line, "cmd") == "4" && recordValue(line, "type") == "4" &&
+                line.find(hex) != std::string::npos)
+                return true;
+        }
+        return false;
+    }
+
+    // The harness makes the process globals; the GUI session uses them.
+    LinkHarness harness;
+    GuiTestSession gui;
+    TestServerProcess server;
+    RefPtr<OpenerWindows> windows;
+    RefPtr<ClientSession> session;
+    AMirror* devices = nullptr;
+};
+
+}  // namespace
+
+TEST_CASE("the session's opener opens a device's editor once, and what is typed there is sent as its change") {
+    SessionFixture f;
+    ObjectOpener* opener = getObjectOpener(f.session.get());
+    REQUIRE(opener);
+    WindowSettings* tracker = f.session->windowSettings();
+    opener->openById(f.devices, 2, nullptr);
+    REQUIRE(tracker->windowCount() == 1);
+    CHECK(tracker->activate("Device", 2, false));
+    HWND editor = findTopWindow("switch");
+    REQUIRE(editor);
+    // Asked again: the same editor comes to the front, no second one.
+    opener->openById(f.devices, 2, nullptr);
+    CHECK(tracker->windowCount() == 1);
+    opener->openById(f.devices, 9, nullptr);
+    CHECK(tracker->windowCount() == 1);
+
+    HWND field = findEditField(editor);
+    REQUIRE(field);
+    CHECK(windowText(field) == "switch");
+    RECT rect;
+    GetWindowRect(field, &rect);
+    clickAt(Point((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
+    pressKey(VK_END);
+    pressKey(VK_HOME, {VK_SHIFT});
+    typeText(u"core");
+    pressKey(VK_RETURN);
+    REQUIRE(f.harness.runUntil([&] { return f.changeNamed("core"); }));
+    // Ok closes the editor once the server answered.
+    REQUIRE(f.harness.runUntil([&] { return tracker->windowCount() == 0; }));
+}
+
+TEST_CASE("the session's list window opens its selected row through the session's opener") {
+    SessionFixture f;
+    RefPtr<TopWindow> top = createTopWindow(nullptr, "devices", nullptr, 0, 0, true, Point(400, 300));
+    RefPtr<ObjectList> list = new ObjectList;
+    list->type = "Device";
+    RefPtr<IPaneContent> content = createTypeListContent(f.session.get(), top->getWindow(), list.get());
+    REQUIRE(content);
+    TypeListWindow* listWindow = static_cast<TypeListWindow*>(content.get());
+    Table* table = listWindow->getTable()->getTable();
+    listWindow->getBody()->getWindow()->setRect(nullptr, Rect(0, 0, 400, 300), 0);
+    table->reloadIfNeeded();
+    table->selectItem(1);
+    listWindow->run(TypeListWindow::commandSettings);
+    WindowSettings* tracker = f.session->windowSettings();
+    REQUIRE(tracker->windowCount() == 1);
+    CHECK(tracker->activate("Device", 1, false));
+    CHECK(findTopWindow("router"));
+
+    // The disconnect closes the editor and drops the opener.
+    f.session->disconnect();
+    CHECK(tracker->windowCount() == 0);
+    CHECK(!findTopWindow("router"));
+    CHECK(!getObjectOpener(f.session.get()));
+    top->getWindow()->destroy();
+}
+
+TEST_CASE("the session's list window prints the rows it shows with its visible columns") {
+    SessionFixture f;
+    Config* config = f.session->getConfig();
+    REQUIRE(config);
+    config->reportFont = makeFontRecord(12, "Arial");
+    RefPtr<TopWindow> top = createTopWindow(nullptr, "devices", nullptr, 0, 0, true, Point(400, 300));
+    RefPtr<ObjectList> list = new ObjectList;
+    list->type = "Device";
+    RefPtr<IPaneContent> content = createTypeListContent(f.session.get(), top->getWindow(), list.get());
+    REQUIRE(content);
+    ObjectTable* table = static_cast<TypeListWindow*>(content.get())->getTable();
+    ButtonBar* bar = table->getMainBar();
+    bool print = false;
+    bool exportCsv = false;
+    for (size_t index = 0; index < bar->itemCount(); ++index) {
+        print = print || bar->itemIdAt(index) == ObjectTable::commandPrint;
+        exportCsv = exportCsv || bar->itemIdAt(index) == ObjectTable::commandExportCsv;
+    }
+    CHECK(print);
+    CHECK(exportCsv);
+
+    string path = drawingtest::scratchPath("devices.pdf");
+    REQUIRE(table->printTo(path));
+    std::string text = drawingtest::runTool("pdftotext -layout '" + drawingtest::hostName(path) + "' -");
+    CHECK(text.find("Device") != std::string::npos);
+    CHECK(text.find("Name") != std::string::npos);
+    CHECK(text.find("router") != std::string::npos);
+    CHECK(text.find("switch") != std::string::npos);
+    // A hidden column is not printed (the list's first column is its name).
+    table->setColumnVisible(1, false);
+    REQUIRE(table->printTo(path));
+    text = drawingtest::runTool("pdftotext -layout '" + drawingtest::hostName(path) + "' -");
+    CHECK(text.find("Name") == std::string::npos);
+    CHECK(text.find("router") == std::string::npos);
+    top->getWindow()->destroy();
+}
+
+TEST_CASE("a table of address rows offers the settings of the device that has the address clicked") {
+    SessionFixture f;
+    RefPtr<TopWindow> top = createTopWindow(nullptr, "links", nullptr, 0, 0, true, Point(400, 300));
+    RefPtr<MutableEnum> rows = new MutableEnum;
+    rows->add(new LinkRow(1, "10.0.0.1", "10.0.0.2"));
+    rows->add(new LinkRow(2, "10.0.0.9", ""));
+    RefPtr<ObjectTable> table = new ObjectTable(top.get(), f.session.get(), rows.get(), "Links");
+    table->addColumn(createTextCell(uint32_t(nameOffset())), "Name", 100, true, false);
+    table->addColumn(createIpAddressCell(linkOffset(&LinkRow::from)), "From", 100, true, false);
+    table->addColumn(createIpAddressCell(linkOffset(&LinkRow::to)), "To", 100, true, false);
+    table->addAddressMember(linkOffset(&LinkRow::from));
+    table->addAddressMember(linkOffset(&LinkRow::to));
+    BaseObject* link = rows->get(1);
+    BaseObject* stray = rows->get(2);
+    // Each member's own column, and the nearest member's elsewhere.
+    CHECK(table->findRowDevice(link, 1) == 1);
+    CHECK(table->findRowDevice(link, 2) == 2);
+    CHECK(table->findRowDevice(link, 0) == 1);
+    CHECK(table->findRowDevice(stray, 1) == BaseObject::noId);
+    CHECK(table->findRowDevice(stray, 2) == BaseObject::noId);
+
+    auto menuFor = [&](BaseObject* object, int column) {
+        RefPtr<IMenu> menu = createPopupMenu();
+        MenuEvent event(menu.get(), object, column);
+        RefPtr<Dependee> fired = table->getTable()->getContextMenuEvent();
+        fired->fire(&event);
+        return menu->getCount();
+    };
+    CHECK(menuFor(stray, 1) == 0);
+    CHECK(menuFor(nullptr, 1) == 0);
+    REQUIRE(menuFor(link, 2) == 1);
+    MenuChoice choice(ObjectTable::commandDeviceSettings, 1, 0);
+    RefPtr<Dependee> command = table->getTable()->getMenuCommandEvent();
+    command->fire(&choice);
+    WindowSettings* tracker = f.session->windowSettings();
+    REQUIRE(tracker->windowCount() == 1);
+    CHECK(tracker->activate("Device", 2, false));
+    CHECK(findTopWindow("switch"));
+
+    // Files dropped on the row go to the device as uploads of copies; the
+    // dropped file itself stays.
+    string dropped = drawingtest::scratchPath("dropped-on-row.txt");
+    FILE* file = fopen(drawingtest::hostName(dropped).c_str(), "wb");
+    REQUIRE(file);
+    fputs("config", file);
+    fclose(file);
+    IEnum* transfers = f.session->transferList()->getNotifier();
+    CHECK(!transfers->next(nullptr));
+    vector<string> paths;
+    paths.push_back(dropped);
+    CHECK(table->uploadFiles(2, paths) == 1);
+    CHECK(transfers->next(nullptr));
+    CHECK(fileExists(dropped));
+    CHECK(table->uploadFiles(BaseObject::noId, paths) == 0);
+
+    // The same through a drop on the row's "To" cell: the upload goes to
+    // the device of that address.
+    IDataObject* data = fileDrop(dropped);
+    Table* rowsTable = table->getTable();
+    table->getBody()->getWindow()->setRect(nullptr, Rect(0, 0, 400, 300), 0);
+    rowsTable->reloadIfNeeded();
+    TableRow* row = rowsTable->findRow(1);
+    REQUIRE(row);
+    Rect rect = rowsTable->rowRect(row);
+    Point point(0, (rect.top + rect.bottom) / 2);
+    while (point.x < 400 && rowsTable->getHeader()->userColumnAt(point) != 2)
+        point.x += 5;
+    CHECK(rowsTable->dragOver(nullptr, data, point) != 0);
+    CHECK(rowsTable->drop(nullptr, data, point));
+    data->Release();
+    int toSwitch = 0;
+    for (BaseObject* item = transfers->next(nullptr); item; item = transfers->next(item)) {
+        toSwitch += static_cast<Transfer*>(item)->device == 2 ? 1 : 0;
+    }
+    CHECK(toSwitch == 2);
+
+    // A device member names the device itself.
+    RefPtr<ObjectTable> byId = new ObjectTable(top.get(), f.session.get(), rows.get(), "Links");
+    byId->addColumn(createTextCell(uint32_t(nameOffset())), "Name", 100, true, false);
+    byId->addDeviceMember(uint32_t(idOffset()));
+    CHECK(byId->findRowDevice(link, 0) == 1);
+    table = nullptr;
+    byId = nullptr;
+    top->getWindow()->destroy();
+}

@@ -1,85 +1,68 @@
 #pragma once
-// The notes list as a pane content: a table of the "Note" mirror, of all
-// notes or of one object's, and the window that shows the notes of one
-// object. Opening notes (a double click, Enter, or a new note) goes to the
-// open callback, where the note editor comes in; a new note from an
-// object's list already belongs to that object.
+// The notes list as a pane content: the standard list window over the
+// session's "Note" mirror, of all notes or of one object's, and the window
+// that shows the notes of one object. Opening notes (Settings, a double
+// click, or Add for a new note) opens the note editor, owned by the list's
+// top window; a new note from an object's list already belongs to that
+// object. The editors opened from a panel are tracked by it: a note whose
+// editor is open is brought forward, not opened twice.
 //
-// The content-type registry takes the panel as it is: its window through
-// getIface(windowInterface), its title, its options, visibility and saved
-// state (the table's columns). A registry entry for "Note" makes
-// NotesPanel(session, parent, allNotes) and hands its window to the cell.
+// The content-type registry makes the list of all notes for "Note".
 
-#include "base/function.h"
-#include "base/message.h"
 #include "client/framework/notes.h"
+#include "client/framework/typelistwindow.h"
 #include "refcounted.h"
 #include "refptr.h"
 #include "text.h"
-#include "vector.h"
 
 #include <stdint.h>
 
 class BaseObject;
-class BorderPane;
+class ClientSession;
 class ConfigView;
+class IEnum;
 class IEvent;
 class IWindow;
-class Note;
-class Session;
+class NoteEditor;
 class Subscription;
-class Table;
 class TopWindow;
+class WindowSettings;
 
-class NotesPanel : public RefCounted {
+class NotesPanel : public TypeListWindow {
 public:
-    // The notes to open (the new one alone for a new note) and the top
-    // window that owns the editor.
-    typedef function<void(const vector<Note*>& notes, IWindow* owner)> OpenCallback;
-
     // The notes of the object (allNotes: of every object) from the
-    // session's "Note" mirror; the times in the server's local time when a
-    // configuration view is given, else in UTC.
-    NotesPanel(Session* session, IBase* parent, uint32_t objectId, ConfigView* config = nullptr);
+    // session's "Note" mirror; the times in the server's local time (the
+    // session's configuration unless a view of another is given).
+    NotesPanel(ClientSession* session, IWindow* parent, uint32_t objectId, ConfigView* config = nullptr);
     ~NotesPanel() override;
 
-    // windowInterface: the panel's window.
-    IBase* getIface(uint32_t number) override;
-    string getTitle() const { return "Notes"; }
-    uint32_t getOptions() const { return notesListOptions(objectId); }
+    // 12 for all notes (Settings, Remove), 14 for one object's (and Add).
+    unsigned getFlags() override { return notesListOptions(objectId); }
+    // The note editor of the objects: a new note first gets the panel's
+    // object as its owner.
+    IBase* createEditor(ObjectArray* objects) override;
+
     uint32_t getObjectId() const { return objectId; }
-
-    void setOpenCallback(const OpenCallback& callback) { openCallback = callback; }
-    // The selected notes to the open callback.
-    void openSelected();
-    // A new note, for the panel's object when it has one.
-    void openNew();
-
-    void setVisible(bool visible);
-    void loadState(const Message& state);
-    void saveState(Message& state);
-
-    Table* getTable() const { return table; }
-    // The view the table shows (tests).
-    IEnum* getNotes() const { return notes; }
+    // The notes the list shows now (tests).
+    IEnum* getNotes() const;
+    // The editors opened from this list, and the one opened last (tests).
+    WindowSettings* getEditors() const { return editors.get(); }
+    NoteEditor* getNewestEditor() const { return newest.get(); }
 
 private:
-    void onActivate(IEvent* event);
+    NoteEditor* openEditor(ObjectArray* objects, IBase* owner);
 
-    RefPtr<Session> session;
+    RefPtr<ClientSession> session;
     uint32_t objectId;
-    RefPtr<IEnum> notes;
-    RefPtr<BorderPane> body;
-    RefPtr<Table> table;
-    RefPtr<Subscription> activateSubscription;
-    OpenCallback openCallback;
+    RefPtr<WindowSettings> editors;
+    RefPtr<NoteEditor> newest;
 };
 
 // The notes of one object in a frame of their own, titled "<name> <type>
 // Notes"; it lives until the user closes it, then lets go of the panel.
 class NotesWindow : public RefCounted {
 public:
-    NotesWindow(IBase* parent, Session* session, BaseObject* object, ConfigView* config = nullptr);
+    NotesWindow(IBase* parent, ClientSession* session, BaseObject* object, ConfigView* config = nullptr);
     ~NotesWindow() override;
 
     IBase* getIface(uint32_t number) override;
@@ -93,3 +76,8 @@ private:
     RefPtr<Subscription> closing;
     RefPtr<NotesPanel> panel;
 };
+
+class ObjectList;
+
+// The content factory of "Note": the list of all notes.
+IPaneContent* createNotesContent(ClientSession* session, IWindow* parent, ObjectList* list);

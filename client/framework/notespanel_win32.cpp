@@ -3,29 +3,44 @@
 
 #include "client/framework/notespanel.h"
 
+#include "base/configview.h"
 #include "base/functionlistener.h"
 #include "base/objectinterface.h"
 #include "base/textconvertors.h"
 #include "base/timeconvertors.h"
+#include "client/framework/contenttyperegistry.h"
+#include "client/framework/noteeditor.h"
+#include "client/framework/objectedit.h"
+#include "client/framework/objecttable.h"
+#include "client/framework/sessionconfig.h"
+#include "client/session/clientsession.h"
 #include "common/basetypes.h"
 #include "common/mirrorregistry.h"
-#include "common/session.h"
+#include "common/objectfilter.h"
 #include "gui/cellfactories.h"
 #include "gui/interfacenumbers.h"
 #include "gui/panes.h"
-#include "gui/table.h"
 #include "gui/topwindow.h"
 #include "gui/window.h"
+#include "gui/windowsettings.h"
 
-NotesPanel::NotesPanel(Session* session, IBase* parent, uint32_t objectId, ConfigView* config)
-    : session(session), objectId(objectId) {
-    AMirror* mirror = session ? getMirror<Note>(session->registry()) : nullptr;
-    if (mirror)
-        notes = notesOf(mirror->enumeration(), objectId);
-    body = createBorderPane(parent, 0, 0);
-    table = createTable(body);
-    if (!table)
-        return;
+namespace {
+
+AMirror* noteMirror(ClientSession* session) {
+    return session ? getMirror<Note>(session->registry()) : nullptr;
+}
+
+}  // namespace
+
+NotesPanel::NotesPanel(ClientSession* session, IWindow* parent, uint32_t objectId, ConfigView* config)
+    : TypeListWindow(parent, noteMirror(session), session ? session->confirmer() : nullptr,
+                     session ? session->registry()->rootView() : nullptr, nullptr, "Notes"),
+      session(session),
+      objectId(objectId),
+      editors(createWindowSettings()) {
+    RefPtr<ConfigView> times = config ? config : createSessionConfigView(session);
+    ObjectTable* objects = getTable();
+    addToolbar();
     for (const NoteColumn& column : noteColumns(objectId)) {
         ICellRenderer* cell = nullptr;
         switch (column.kind) {
@@ -34,7 +49,7 @@ NotesPanel::NotesPanel(Session* session, IBase* parent, uint32_t objectId, Confi
             break;
         case NoteColumn::timeAdded:
             cell = createMemberCell(uint32_t(memberOffset(&Note::timeAdded)),
-                                    config ? createDateConvertor(config, false) : createPlainDateConvertor(), nullptr,
+                                    times ? createDateConvertor(times, false) : createPlainDateConvertor(), nullptr,
                                     true);
             break;
         case NoteColumn::text:
@@ -43,73 +58,53 @@ NotesPanel::NotesPanel(Session* session, IBase* parent, uint32_t objectId, Confi
                                     createTextConvertor(), true);
             break;
         }
-        table->addColumn(cell, column.title, column.width, true);
+        objects->addColumn(cell, column.title, column.width, true, false);
     }
-    body->setCenter(table->getWindow());
-    if (notes)
-        table->setSource(notes);
-    RefPtr<EventListener> listener = new FunctionListener([this](IEvent* event) { onActivate(event); });
-    activateSubscription = subscribe(table->getActivateEvent(), listener);
+    if (objectId != allNotes)
+        objects->setBaseFilter(fieldEqualsFilter(memberOffset(&Note::objID), objectId).get());
 }
 
 NotesPanel::~NotesPanel() {
-    activateSubscription = nullptr;
-    if (table)
-        table->setSource(nullptr);
+    // The editors are owned by the list's window and go with it.
+    newest = nullptr;
+    editors = nullptr;
 }
 
-IBase* NotesPanel::getIface(uint32_t number) {
-    return body ? body->getIface(number) : nullptr;
+IEnum* NotesPanel::getNotes() const {
+    return getTable()->getShownRows();
 }
 
-void NotesPanel::openSelected() {
-    if (!table || !notes || !openCallback)
-        return;
-    vector<uint32_t> ids;
-    table->getSelection(ids);
-    vector<Note*> selected;
-    for (uint32_t id : ids)
-        if (BaseObject* note = notes->get(id))
-            selected.push_back(static_cast<Note*>(note));
-    if (selected.empty())
-        return;
-    openCallback(selected, getParentWindow(body));
+IBase* NotesPanel::createEditor(ObjectArray* objects) {
+    if (!objects || objects->size() == 0 || !noteMirror(session))
+        return nullptr;
+    BaseObject* first = objects->at(0);
+    bool isNew = first->getId() == BaseObject::noId;
+    if (isNew)
+        prepareNewNote(static_cast<Note*>(first), objectId);
+    else if (editors->activate("Note", int(first->getId()), true))
+        // Its editor is open: brought forward.
+        return nullptr;
+    return openEditor(objects, getParentWindow(bodyPane.get()));
 }
 
-void NotesPanel::openNew() {
-    if (!openCallback)
-        return;
-    RefPtr<Note> note = new Note;
-    prepareNewNote(note, objectId);
-    vector<Note*> created;
-    created.push_back(note);
-    openCallback(created, body ? getParentWindow(body) : nullptr);
+NoteEditor* NotesPanel::openEditor(ObjectArray* objects, IBase* owner) {
+    RefPtr<ObjectArray> held(objects);
+    RefPtr<NoteEditor> editor = new NoteEditor(
+        owner, noteMirror(session), session->confirmer(), objects, session,
+        [this](AMirror*, BaseObject* copy, IBase* parent) {
+            RefPtr<ObjectArray> one = new ObjectArray(copy);
+            openEditor(one.get(), parent);
+        });
+    editor->setTracker(editors.get());
+    editors->addWindow(editor.get(), "Note", editor->getEdit()->getKey(), 0);
+    newest = editor;
+    return editor.get();
 }
 
-void NotesPanel::setVisible(bool visible) {
-    if (IWindow* window = body ? static_cast<IWindow*>(body->getIface(windowInterface)) : nullptr)
-        window->show(visible);
-}
-
-void NotesPanel::loadState(const Message& state) {
-    if (table)
-        table->loadState(state);
-}
-
-void NotesPanel::saveState(Message& state) {
-    if (table)
-        table->saveState(state);
-}
-
-void NotesPanel::onActivate(IEvent*) {
-    RefPtr<NotesPanel> hold = this;
-    openSelected();
-}
-
-NotesWindow::NotesWindow(IBase* parent, Session* session, BaseObject* object, ConfigView* config) {
+NotesWindow::NotesWindow(IBase* parent, ClientSession* session, BaseObject* object, ConfigView* config) {
     frame = createTopWindow(parent, notesWindowTitle(object), nullptr, 4, 4, true, Point(640, 300));
-    panel = new NotesPanel(session, frame, object ? object->id : allNotes, config);
-    frame->setCenter(panel);
+    panel = new NotesPanel(session, frame->getWindow(), object ? object->id : allNotes, config);
+    frame->setCenter(static_cast<IPaneContent*>(panel.get()));
     if (IWindow* window = frame->getWindow()) {
         RefPtr<EventListener> listener = new FunctionListener([this](IEvent* event) { onClosed(event); });
         closing = subscribe(window->getDestroyEvent(), listener);
@@ -133,3 +128,18 @@ void NotesWindow::onClosed(IEvent*) {
     closing = nullptr;
     panel = nullptr;
 }
+
+IPaneContent* createNotesContent(ClientSession* session, IWindow* parent, ObjectList*) {
+    if (!noteMirror(session))
+        return nullptr;
+    // Count 0, as factories answer.
+    return new NotesPanel(session, parent, allNotes);
+}
+
+namespace {
+
+// Not in the contents list: notes are reached from the objects they
+// belong to.
+ContentTypeRegistration notesRegistration("Note", &createNotesContent, false);
+
+}  // namespace

@@ -4,6 +4,7 @@
 
 #include "base/object.h"
 #include "base/objectinterface.h"
+#include "client/framework/noteeditor.h"
 #include "client/framework/objectedit.h"
 #include "client/framework/objectopener.h"
 #include "client/framework/objectwindow.h"
@@ -11,6 +12,8 @@
 #include "gui/fieldview.h"
 #include "gui/mainwindow.h"
 #include "gui/window.h"
+
+#include <string.h>
 
 ObjectOpener* getObjectOpener(ClientSession* session) {
     // The session holds what createSessionObjectOpener made.
@@ -36,11 +39,27 @@ IBase* createStandardEditor(ClientSession* session, IBase* parent, AMirror* mirr
     return editor;
 }
 
+namespace {
+
+IBase* createSessionNoteEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
+    NoteEditor* editor = new NoteEditor(parent, mirror, session->confirmer(), objects, session,
+                                        [session](AMirror* copyMirror, BaseObject* copy, IBase* copyParent) {
+                                            if (ObjectOpener* opener = getObjectOpener(session))
+                                                opener->openObject(copyMirror, copy, copyParent);
+                                        });
+    editor->setTracker(session->windowSettings());
+    return editor;
+}
+
+}  // namespace
+
 ObjectOpener* createSessionObjectOpener(ClientSession* session) {
     return new ObjectOpener(session->windowSettings(),
                             [session](const char* typeName, IBase* parent, AMirror* mirror, ObjectArray* objects) {
                                 if (!hasObjectEditor(typeName))
                                     return static_cast<IBase*>(nullptr);
+                                if (strcmp(typeName, "Note") == 0)
+                                    return createSessionNoteEditor(session, parent, mirror, objects);
                                 return createStandardEditor(session, parent, mirror, objects);
                             },
                             nullptr);

@@ -26,6 +26,7 @@ class ObjectListActions;
 class ObjectOpener;
 class ObjectTable;
 class SubscriptionList;
+class WindowSettings;
 
 class TypeListWindow : public PaneContent {
 public:
@@ -49,13 +50,14 @@ public:
         commandEnable = 105,
         commandDisable = 106,
         commandSettings = 108,
+        commandNotes = 109,
     };
     // The clipboard's text (an object document, or anything else).
     typedef function<string()> ClipboardReader;
 
     // typeList: the server's types; clipboard: how Paste reads the
     // clipboard (empty: no Paste); session: the table's Print and Export
-    // CSV, and its device menu (null: none).
+    // CSV, its device menu and the notes of its objects (null: none).
     TypeListWindow(IWindow* parent, AMirror* mirror, Confirmer* confirmer, IEnum* typeList, ObjectOpener* opener,
                    const char* title, const ClipboardReader& clipboard = ClipboardReader(),
                    ClientSession* session = nullptr);
@@ -71,8 +73,16 @@ public:
     virtual void onSelectionChanged() {}
     virtual unsigned getFlags() { return 0xCE; }
 
+    // What the notes of the listed objects need of the session: the note
+    // index (the info flag and the Notes column) and the notes windows the
+    // Notes action opens, for a list made without one. Before addToolbar;
+    // without it the list has neither.
+    void setSession(ClientSession* session);
     // The flag column and the buttons the flags allow.
     void addToolbar();
+    // "Notes": the texts of each object's notes, one line each, joined by
+    // ", " (with the Notes flag, a mirror and a session).
+    void addNotesColumn();
     void openObjects(ObjectArray* objects);
     // Paste is enabled while the clipboard holds objects of this type (by
     // the type name without blanks).
@@ -86,6 +96,8 @@ public:
     ObjectTable* getTable() const { return table.get(); }
     BorderPane* getBody() const { return bodyPane.get(); }
     ObjectListActions* getActions() const { return actions.get(); }
+    // The notes windows opened from the list (tests).
+    WindowSettings* getNotesWindows() const { return notesWindows.get(); }
 
 private:
     void addAction(int id, const char* tooltip, uint32_t key1, uint32_t key2);
@@ -99,6 +111,7 @@ private:
     void onMenuCommand(IEvent* event);
     vector<uint32_t> selection();
     bool hasCopy();
+    void openNotes(const vector<uint32_t>& ids);
 
     RefPtr<AMirror> mirror;
     RefPtr<ObjectOpener> opener;
@@ -108,11 +121,12 @@ private:
     RefPtr<ObjectTable> table;
     RefPtr<SubscriptionList> subscriptions;
     RefPtr<RefCounted> clipboardSubscription;
+    RefPtr<ClientSession> session;
+    RefPtr<WindowSettings> notesWindows;
     vector<int> buttons;
     bool pasteAllowed = false;
 };
 
-class ClientSession;
 class ObjectList;
 
 // The content factory of the types whose list window is the standard one:

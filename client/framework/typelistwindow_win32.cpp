@@ -2,15 +2,21 @@
 
 #include "client/framework/typelistwindow.h"
 
+#include "base/configview.h"
+#include "common/mapperconvertors.h"
 #include "base/membercallback.h"
+#include "base/textconvertors.h"
 #include "base/object.h"
 #include "base/objectinterface.h"
 #include "base/subscriptionlist.h"
 #include "client/framework/contenttyperegistry.h"
+#include "client/framework/notesflagscell.h"
+#include "client/framework/notespanel.h"
 #include "client/framework/objectedit.h"
 #include "client/framework/objectlistactions.h"
 #include "client/framework/objectopener.h"
 #include "client/framework/objecttable.h"
+#include "client/framework/sessionconfig.h"
 #include "client/framework/sessionopener.h"
 #include "client/session/clientsession.h"
 #include "common/amirror.h"
@@ -24,6 +30,7 @@
 #include "gui/resourcecache.h"
 #include "gui/table.h"
 #include "gui/window.h"
+#include "gui/windowsettings.h"
 
 namespace {
 
@@ -42,6 +49,7 @@ const ActionEntry actionTable[] = {
     {TypeListWindow::commandPaste, "Paste", 2122, 0, {'V', 0}},
     {TypeListWindow::commandEnable, "Enable", 2005, TypeListWindow::flagEnable, {VK_ADD, 'E'}},
     {TypeListWindow::commandDisable, "Disable", 2006, TypeListWindow::flagEnable, {VK_SUBTRACT, 'D'}},
+    {TypeListWindow::commandNotes, "Notes", 2007, TypeListWindow::flagNotes, {'N', 0}},
 };
 
 int iconOf(int id) {
@@ -63,6 +71,7 @@ TypeListWindow::TypeListWindow(IWindow* parent, AMirror* mirror, Confirmer* conf
       clipboard(clipboard),
       title(title ? title : ""),
       subscriptions(createSubscriptionList()) {
+    this->session = session;
     if (mirror)
         actions = new ObjectListActions(mirror, confirmer, typeList);
     table = new ObjectTable(bodyPane.get(), session, mirror ? mirror->enumeration() : nullptr, title);
@@ -114,8 +123,15 @@ void TypeListWindow::addToolbar() {
     subscriptions->subscribe(rows->getActivateEvent(),
                              createMemberCallback<EventListener>(this, &TypeListWindow::onActivate));
     subscriptions->subscribe(rows->getMoveEvent(), createMemberCallback<EventListener>(this, &TypeListWindow::onMove));
-    if (!(flags & flagNoFlagColumn) && mirror)
-        table->addColumn(createFlagsCell(mirror->enumeration()), "Flag", 32, true, true);
+    if (!(flags & flagNoFlagColumn) && mirror) {
+        ObjectIndex* notes = session ? session->noteIndex() : nullptr;
+        if ((flags & flagNotes) && notes) {
+            RefPtr<ConfigView> config = createSessionConfigView(session.get());
+            table->addColumn(createNotesFlagsCell(mirror.get(), notes, config.get()), "Flag", 32, true, true);
+        } else {
+            table->addColumn(createFlagsCell(mirror->enumeration()), "Flag", 32, true, true);
+        }
+    }
     for (const ActionEntry& entry : actionTable) {
         bool shown = entry.flag ? (flags & entry.flag) != 0 : hasCopy();
         if (entry.id == commandPaste)
@@ -125,9 +141,23 @@ void TypeListWindow::addToolbar() {
     }
     table->addPrintButtons();
     ButtonBar* bar = table->getMainBar();
-    for (int id : {int(commandRemove), int(commandCopy), int(commandEnable), int(commandDisable)})
+    for (int id : {int(commandRemove), int(commandCopy), int(commandEnable), int(commandDisable), int(commandNotes)})
         bar->setItemEnabled(id, false);
     bar->setItemEnabled(commandPaste, pasteAllowed);
+}
+
+void TypeListWindow::setSession(ClientSession* owner) {
+    session = owner;
+}
+
+void TypeListWindow::addNotesColumn() {
+    AMirror* notes = session ? getMirror<Note>(session->registry()) : nullptr;
+    if (!(getFlags() & flagNotes) || !mirror || !notes)
+        return;
+    Convertor* texts = createMultiMapperConvertor(nullptr, notes->enumeration(), memberOffset(&Note::objID),
+                                                  memberOffset(&Note::name), createOneLineConvertor(), false, false);
+    table->addColumn(createMemberCell(uint32_t(memberOffset(&BaseObject::id)), texts, nullptr, true), "Notes", 250,
+                     true, false);
 }
 
 void TypeListWindow::setClipboardType(const string& strippedTypeName) {
@@ -144,7 +174,7 @@ vector<uint32_t> TypeListWindow::selection() {
 void TypeListWindow::onSelection(IEvent*) {
     bool any = !selection().empty();
     ButtonBar* bar = table->getMainBar();
-    for (int id : {int(commandRemove), int(commandCopy), int(commandEnable), int(commandDisable)})
+    for (int id : {int(commandRemove), int(commandCopy), int(commandEnable), int(commandDisable), int(commandNotes)})
         bar->setItemEnabled(id, any);
     onSelectionChanged();
 }
@@ -194,9 +224,26 @@ void TypeListWindow::run(int command) {
             openObjects(objects.get());
         }
         break;
+    case commandNotes:
+        if ((flags & flagNotes) && !ids.empty())
+            openNotes(ids);
+        break;
     default:
         break;
     }
+}
+
+void TypeListWindow::openNotes(const vector<uint32_t>& ids) {
+    BaseObject* object = mirror && session ? mirror->find(ids[0]) : nullptr;
+    if (!object)
+        return;
+    if (!notesWindows)
+        notesWindows = createWindowSettings();
+    int key = int(object->getId());
+    if (notesWindows->activate("notes", key, true))
+        return;
+    RefPtr<NotesWindow> window = new NotesWindow(bodyPane->getWindow(), session.get(), object);
+    notesWindows->addWindow(window.get(), "notes", key, 0);
 }
 
 void TypeListWindow::addObject() {
@@ -237,6 +284,8 @@ void TypeListWindow::onContextMenu(IEvent* event) {
     IMenu* menu = menuEvent->getMenu();
     BaseObject* object = menuEvent->getObject();
     unsigned flags = getFlags();
+    if (object && (flags & flagNotes))
+        menu->addItem(commandNotes, "Notes", false);
     if (flags & flagAdd)
         menu->addItem(commandAdd, "Add", false);
     if (!object)
@@ -283,6 +332,7 @@ IPaneContent* createTypeListContent(ClientSession* session, IWindow* parent, Obj
     content->getTable()->addColumn(createTextCell(uint32_t(memberOffset(&BaseObject::name))), "Name", 200, true,
                                    false);
     content->addToolbar();
+    content->addNotesColumn();
     return content;
 }
 

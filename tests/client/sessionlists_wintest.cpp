@@ -50,16 +50,18 @@ public:
     RefCounted* createObjectOpener(ClientSession* session) override { return createSessionObjectOpener(session); }
 };
 
-// Types: 3 "Panel" (panel 7), 4 "Device" (router 1, switch 2); changes are
-// answered.
+// Types: 3 "Panel" (panel 7), 4 "Device" (router 1, switch 2), 5 "Note"
+// (note 30 of the router); changes are answered.
 std::string scenario() {
     return "{\"plugins\": [\"sessionserver.py\"], \"handlers\": [" +
-           loginHandlers("pw", ", [\"Panel\", 3], [\"Device\", 4]") +
+           loginHandlers("pw", ", [\"Panel\", 3], [\"Device\", 4], [\"Note\", 5]") +
            ",{\"match\": {\"sys-cmd\": 2, \"sys-type\": 3}, \"actions\": [{\"pages\": {\"objects\": "
            "[{\"sys-id\": 7, \"sys-name\": \"Main\"}]}}]},"
            "{\"match\": {\"sys-cmd\": 2, \"sys-type\": 4}, \"actions\": [{\"pages\": {\"objects\": "
            "[{\"sys-id\": 1, \"sys-name\": \"router\", \"addresses\": {\"hex\": \"0a000001\"}}, "
            "{\"sys-id\": 2, \"sys-name\": \"switch\", \"addresses\": {\"hex\": \"0a000002\"}}]}}]},"
+           "{\"match\": {\"sys-cmd\": 2, \"sys-type\": 5}, \"actions\": [{\"pages\": {\"objects\": "
+           "[{\"sys-id\": 30, \"sys-name\": \"replaced the fan\", \"objID\": 1, \"timeAdded\": 1700000000}]}}]},"
            "{\"match\": {\"sys-cmd\": 2}, \"actions\": [{\"pages\": {\"objects\": []}}]},"
            "{\"match\": {\"sys-cmd\": 65539, \"sys-type\": 3}, \"actions\": [{\"reply\": {\"panelID\": 7}}]},"
            "{\"match\": {\"sys-cmd\": 1}, \"actions\": [{\"reply\": {\"currentSeconds\": 1000}}]},"
@@ -219,6 +221,26 @@ TEST_CASE("the session's opener opens a device's editor once, and what is typed 
     REQUIRE(f.harness.runUntil([&] { return f.changeNamed("core"); }));
     // Ok closes the editor once the server answered.
     REQUIRE(f.harness.runUntil([&] { return tracker->windowCount() == 0; }));
+}
+
+TEST_CASE("the session's opener opens a note in the note editor") {
+    SessionFixture f;
+    ObjectOpener* opener = getObjectOpener(f.session.get());
+    REQUIRE(opener);
+    AMirror* notes = getMirror<Note>(f.session->registry());
+    REQUIRE(notes);
+    REQUIRE(f.harness.runUntil([&] { return notes->find(30) != nullptr; }));
+    opener->openById(notes, 30, nullptr);
+    WindowSettings* tracker = f.session->windowSettings();
+    REQUIRE(tracker->windowCount() == 1);
+    CHECK(tracker->activate("Note", 30, false));
+    HWND editor = findTopWindow("Note");
+    REQUIRE(editor);
+    // The note editor's text field holds the note, not the standard editor's name row.
+    HWND field = findEditField(editor);
+    REQUIRE(field);
+    CHECK(windowText(field) == "replaced the fan");
+    tracker->closeAll();
 }
 
 TEST_CASE("the session's list window opens its selected row through the session's opener") {

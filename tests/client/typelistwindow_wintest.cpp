@@ -90,10 +90,12 @@ struct ListFixture : Fixture {
 TEST_CASE("TypeListWindow: the default flags give Add, Remove, Copy and Paste, and the row menu") {
     ListFixture f;
     CHECK(f.buttonIds() == std::vector<int>{TypeListWindow::commandAdd, TypeListWindow::commandRemove,
-                                            TypeListWindow::commandCopy, TypeListWindow::commandPaste});
+                                            TypeListWindow::commandCopy, TypeListWindow::commandPaste,
+                                            TypeListWindow::commandNotes});
     // The flag column, then nothing else.
     CHECK(f.list->getTable()->columnCount() == 1);
-    CHECK(f.menuItems(f.mirror->find(1)) == 3);
+    // Notes, Add, Settings, Remove.
+    CHECK(f.menuItems(f.mirror->find(1)) == 4);
     CHECK(f.menuItems(nullptr) == 1);
 
     // Settings opens the selected row; a double click the row clicked.
@@ -137,7 +139,8 @@ TEST_CASE("TypeListWindow: ordered lists move rows and enable or disable them") 
     ListFixture f(true);
     CHECK(f.buttonIds() == std::vector<int>{TypeListWindow::commandAdd, TypeListWindow::commandRemove,
                                             TypeListWindow::commandCopy, TypeListWindow::commandPaste,
-                                            TypeListWindow::commandEnable, TypeListWindow::commandDisable});
+                                            TypeListWindow::commandEnable, TypeListWindow::commandDisable,
+                                            TypeListWindow::commandNotes});
     CHECK(f.rows()->isStrictOrder());
     f.rows()->selectItem(1);
     RowEvent drop(f.mirror->find(1), 0, 4);
@@ -148,10 +151,10 @@ TEST_CASE("TypeListWindow: ordered lists move rows and enable or disable them") 
     f.rows()->selectItem(3);
     f.list->run(TypeListWindow::commandDisable);
     REQUIRE(f.settlesAt("2:item-2:20:1;3:item-3:30:0;1:item-1:10:1;4:item-4:40:1"));
-    // A disabled row offers Enable.
+    // A disabled row offers Enable (after Notes, Add, Settings, Remove).
     RefPtr<IMenu> menu = createPopupMenu();
     MenuEvent event(menu.get(), f.mirror->find(3), 0);
     RefPtr<Dependee> fired = f.rows()->getContextMenuEvent();
     fired->fire(&event);
-    CHECK(menu->getCount() == 4);
+    CHECK(menu->getCount() == 5);
 }

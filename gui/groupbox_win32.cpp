@@ -6,6 +6,7 @@
 #include "gui/dc.h"
 #include "gui/drawingobjects.h"
 #include "gui/groupboxlayout.h"
+#include "gui/selfpainting.h"
 #include "gui/widgetevent.h"
 #include "gui/window.h"
 #include "gui/windowposbatch.h"
@@ -180,6 +181,8 @@ Point GroupBox::getPreferredSize(int maxWidth, int maxHeight) {
 }
 
 bool GroupBox::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    if (handleSelfPainting(message, wParam, result, [this](HDC dc) { paint(dc); }))
+        return true;
     switch (message) {
     case WM_LBUTTONDOWN: {
         int button = titleButtonAt(Point(intptr_t(lParam)));
@@ -218,17 +221,6 @@ bool GroupBox::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* re
         *result = 0;
         return true;
     }
-    case WM_PAINT:
-        paint(nullptr);
-        *result = 0;
-        return true;
-    case WM_PRINTCLIENT:
-        paint(HDC(wParam));
-        *result = 0;
-        return true;
-    case WM_ERASEBKGND:
-        *result = 1;
-        return true;
     }
     return false;
 }
@@ -358,6 +350,8 @@ Point TitledPane::getPreferredSize(int maxWidth, int maxHeight) {
 }
 
 bool TitledPane::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    if (handleSelfPainting(message, wParam, result, [this](HDC dc) { paint(dc); }))
+        return true;
     switch (message) {
     case WM_LBUTTONDOWN: {
         Rect line(Point(window->getClientRect().width(), measureTitle().y));
@@ -409,17 +403,6 @@ bool TitledPane::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
             }
         }
         *result = 0;
-        return true;
-    case WM_PAINT:
-        paint(nullptr);
-        *result = 0;
-        return true;
-    case WM_PRINTCLIENT:
-        paint(HDC(wParam));
-        *result = 0;
-        return true;
-    case WM_ERASEBKGND:
-        *result = 1;
         return true;
     }
     return false;

@@ -5,6 +5,7 @@
 #include "gui/cairocanvas.h"
 #include "gui/dc.h"
 #include "gui/drawingobjects.h"
+#include "gui/selfpainting.h"
 #include "gui/spincells.h"
 #include "gui/tooltip.h"
 #include "gui/widgetevent.h"
@@ -58,6 +59,8 @@ IWindow* SpinButton::createTooltip(Point point) {
 }
 
 bool SpinButton::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    if (handleSelfPainting(message, wParam, result, [this](HDC dc) { paint(dc); }))
+        return true;
     switch (message) {
     case WM_MOUSEMOVE: {
         int cell = cellAt(Point(intptr_t(lParam)));
@@ -110,17 +113,6 @@ bool SpinButton::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
         *result = 0;
         return true;
     }
-    case WM_PAINT:
-        paint(nullptr);
-        *result = 0;
-        return true;
-    case WM_PRINTCLIENT:
-        paint(HDC(wParam));
-        *result = 0;
-        return true;
-    case WM_ERASEBKGND:
-        *result = 1;
-        return true;
     }
     return false;
 }

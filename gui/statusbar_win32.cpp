@@ -5,6 +5,7 @@
 #include "gui/cairocanvas.h"
 #include "gui/dc.h"
 #include "gui/drawingobjects.h"
+#include "gui/selfpainting.h"
 #include "gui/statusbarlayout.h"
 #include "gui/tooltip.h"
 #include "gui/window.h"
@@ -171,6 +172,8 @@ IWindow* StatusBar::createTooltip(Point point) {
 }
 
 bool StatusBar::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    if (handleSelfPainting(message, wParam, result, [this](HDC dc) { paint(dc); }))
+        return true;
     switch (message) {
     case WM_GETDLGCODE:
         *result = DLGC_STATIC;
@@ -187,17 +190,6 @@ bool StatusBar::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* r
         *result = 0;
         return true;
     }
-    case WM_PAINT:
-        paint(nullptr);
-        *result = 0;
-        return true;
-    case WM_PRINTCLIENT:
-        paint(HDC(wParam));
-        *result = 0;
-        return true;
-    case WM_ERASEBKGND:
-        *result = 1;
-        return true;
     }
     return false;
 }

@@ -10,6 +10,7 @@
 #include "gui/dc.h"
 #include "gui/drawingobjects.h"
 #include "gui/menu.h"
+#include "gui/selfpainting.h"
 #include "gui/window.h"
 #include "gui/windowposbatch.h"
 
@@ -255,6 +256,8 @@ void TabbedPane::onDestroy() {
 }
 
 bool TabbedPane::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    if (handleSelfPainting(message, wParam, result, [this](HDC dc) { paint(dc); }))
+        return true;
     switch (message) {
     case WM_SETFOCUS:
         if (active >= 0 && size_t(active) < tabs.size())
@@ -288,17 +291,6 @@ bool TabbedPane::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
             }
         }
         *result = 0;
-        return true;
-    case WM_PAINT:
-        paint(nullptr);
-        *result = 0;
-        return true;
-    case WM_PRINTCLIENT:
-        paint(HDC(wParam));
-        *result = 0;
-        return true;
-    case WM_ERASEBKGND:
-        *result = 1;
         return true;
     }
     return false;
@@ -464,22 +456,13 @@ Point PageStack::getPreferredSize(int maxWidth, int maxHeight) {
 }
 
 bool PageStack::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    if (handleSelfPainting(message, wParam, result, [this](HDC dc) { paint(dc); }))
+        return true;
     switch (message) {
     case WM_SETFOCUS:
         if (active >= 0 && size_t(active) < pages.size())
             pages[active].page->setFocus();
         return false;
-    case WM_PAINT:
-        paint(nullptr);
-        *result = 0;
-        return true;
-    case WM_PRINTCLIENT:
-        paint(HDC(wParam));
-        *result = 0;
-        return true;
-    case WM_ERASEBKGND:
-        *result = 1;
-        return true;
     }
     return false;
 }

@@ -7,6 +7,7 @@
 #include "gui/cairocanvas.h"
 #include "gui/dc.h"
 #include "gui/drawingobjects.h"
+#include "gui/selfpainting.h"
 #include "gui/tooltipplacement.h"
 #include "gui/window.h"
 #include "refptr.h"
@@ -120,21 +121,7 @@ Point Tooltip::getPreferredSize(int maxWidth, int maxHeight) {
 }
 
 bool Tooltip::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-    switch (message) {
-    case WM_PAINT:
-        paint(window, nullptr);
-        *result = 0;
-        return true;
-    case WM_PRINTCLIENT:
-        paint(window, HDC(wParam));
-        *result = 0;
-        return true;
-    case WM_ERASEBKGND:
-        // Painting covers every pixel.
-        *result = 1;
-        return true;
-    }
-    return false;
+    return handleSelfPainting(message, wParam, result, [&](HDC dc) { paint(window, dc); });
 }
 
 void Tooltip::paint(IWindow* target, HDC given) {

@@ -9,6 +9,7 @@
 #include "gui/dc.h"
 #include "gui/drawingobjects.h"
 #include "gui/panes.h"
+#include "gui/selfpainting.h"
 #include "gui/window.h"
 
 #include <stdio.h>
@@ -59,6 +60,8 @@ Point ActiveHoursControl::getPreferredSize(int, int) {
 }
 
 bool ActiveHoursControl::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    if (handleSelfPainting(message, wParam, result, [this](HDC dc) { paint(dc); }))
+        return true;
     switch (message) {
     case WM_LBUTTONDOWN: {
         *result = 0;
@@ -120,17 +123,6 @@ bool ActiveHoursControl::onMessage(UINT message, WPARAM wParam, LPARAM lParam, L
     case WM_KILLFOCUS:
         window->invalidate(false);
         return false;
-    case WM_PAINT:
-        paint(nullptr);
-        *result = 0;
-        return true;
-    case WM_PRINTCLIENT:
-        paint(HDC(wParam));
-        *result = 0;
-        return true;
-    case WM_ERASEBKGND:
-        *result = 1;
-        return true;
     }
     return false;
 }

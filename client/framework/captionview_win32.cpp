@@ -6,6 +6,7 @@
 #include "gui/cairocanvas.h"
 #include "gui/dc.h"
 #include "gui/drawingobjects.h"
+#include "gui/selfpainting.h"
 #include "gui/view.h"
 #include "gui/viewlabel.h"
 #include "gui/window.h"
@@ -58,20 +59,7 @@ public:
     }
 
     bool onMessage(UINT message, WPARAM wParam, LPARAM, LRESULT* result) override {
-        switch (message) {
-        case WM_PAINT:
-            paint(nullptr);
-            *result = 0;
-            return true;
-        case WM_PRINTCLIENT:
-            paint(HDC(wParam));
-            *result = 0;
-            return true;
-        case WM_ERASEBKGND:
-            *result = 1;
-            return true;
-        }
-        return false;
+        return handleSelfPainting(message, wParam, result, [this](HDC dc) { paint(dc); });
     }
 
     const Point& measuredSize() const { return textSize; }

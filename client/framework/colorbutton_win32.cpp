@@ -12,6 +12,7 @@
 #include "gui/cairocanvas.h"
 #include "gui/dc.h"
 #include "gui/drawingobjects.h"
+#include "gui/selfpainting.h"
 #include "gui/window.h"
 
 ColorButton::ColorButton(IBase* parent, Session* session)
@@ -45,6 +46,8 @@ Point ColorButton::getPreferredSize(int maxWidth, int) {
 }
 
 bool ColorButton::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    if (handleSelfPainting(message, wParam, result, [this](HDC dc) { paint(dc); }))
+        return true;
     switch (message) {
     case WM_LBUTTONUP: {
         *result = 0;
@@ -62,17 +65,6 @@ bool ColorButton::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
         dialogId = dialogs->chooseColor(color, customColors, dialogListener);
         return true;
     }
-    case WM_PAINT:
-        paint(nullptr);
-        *result = 0;
-        return true;
-    case WM_PRINTCLIENT:
-        paint(HDC(wParam));
-        *result = 0;
-        return true;
-    case WM_ERASEBKGND:
-        *result = 1;
-        return true;
     }
     return false;
 }
@@ -134,20 +126,7 @@ Point ProgressControl::getPreferredSize(int maxWidth, int) {
 }
 
 bool ProgressControl::onMessage(UINT message, WPARAM wParam, LPARAM, LRESULT* result) {
-    switch (message) {
-    case WM_PAINT:
-        paint(nullptr);
-        *result = 0;
-        return true;
-    case WM_PRINTCLIENT:
-        paint(HDC(wParam));
-        *result = 0;
-        return true;
-    case WM_ERASEBKGND:
-        *result = 1;
-        return true;
-    }
-    return false;
+    return handleSelfPainting(message, wParam, result, [this](HDC dc) { paint(dc); });
 }
 
 void ProgressControl::paint(HDC given) {

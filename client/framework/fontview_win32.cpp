@@ -21,6 +21,7 @@
 #include "gui/dc.h"
 #include "gui/panes.h"
 #include "gui/resourcecache.h"
+#include "gui/selfpainting.h"
 #include "gui/window.h"
 #include "gui/windowsettings.h"
 
@@ -71,20 +72,7 @@ Point FontSample::getPreferredSize(int maxWidth, int) {
 }
 
 bool FontSample::onMessage(UINT message, WPARAM wParam, LPARAM, LRESULT* result) {
-    switch (message) {
-    case WM_PAINT:
-        paint(nullptr);
-        *result = 0;
-        return true;
-    case WM_PRINTCLIENT:
-        paint(HDC(wParam));
-        *result = 0;
-        return true;
-    case WM_ERASEBKGND:
-        *result = 1;
-        return true;
-    }
-    return false;
+    return handleSelfPainting(message, wParam, result, [this](HDC dc) { paint(dc); });
 }
 
 void FontSample::paint(HDC given) {

@@ -12,6 +12,7 @@
 #include "gui/drawingobjects.h"
 #include "gui/menu.h"
 #include "gui/messagebox.h"
+#include "gui/selfpainting.h"
 
 #include <string.h>
 
@@ -653,18 +654,9 @@ void PanelView::paint(HDC given) {
 }
 
 bool PanelView::onCanvasMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    if (handleSelfPainting(message, wParam, result, [this](HDC dc) { paint(dc); }))
+        return true;
     switch (message) {
-    case WM_PAINT:
-        paint(nullptr);
-        *result = 0;
-        return true;
-    case WM_PRINTCLIENT:
-        paint(HDC(wParam));
-        *result = 0;
-        return true;
-    case WM_ERASEBKGND:
-        *result = 1;
-        return true;
     case WM_MOUSEMOVE: {
         if (isReadOnly() || !root) return false;
         RefPtr<PanelView> self(this);

@@ -8,6 +8,7 @@
 #include "client/framework/trackpainting.h"
 #include "common/session.h"
 #include "gui/dc.h"
+#include "gui/selfpainting.h"
 #include "gui/window.h"
 
 #include <cairo.h>
@@ -48,20 +49,7 @@ void TrackControl::changedByUser() {
 }
 
 bool TrackControl::onMessage(UINT message, WPARAM wParam, LPARAM, LRESULT* result) {
-    switch (message) {
-    case WM_PAINT:
-        paint(nullptr);
-        *result = 0;
-        return true;
-    case WM_PRINTCLIENT:
-        paint(HDC(wParam));
-        *result = 0;
-        return true;
-    case WM_ERASEBKGND:
-        *result = 1;
-        return true;
-    }
-    return false;
+    return handleSelfPainting(message, wParam, result, [this](HDC dc) { paint(dc); });
 }
 
 void TrackControl::paint(HDC given) {

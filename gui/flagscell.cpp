@@ -17,13 +17,7 @@ public:
     int draw(DC* dc, BaseObject* object, int, const Rect& cell) override {
         vector<RowFlag*> flags;
         source->getFlags(object, flags);
-        int x = cell.left;
-        for (RowFlag* flag : flags) {
-            if (x >= cell.right)
-                break;
-            x += flag->draw(dc, Rect(x, cell.top, cell.right, cell.bottom));
-        }
-        return x - cell.left;
+        return drawRowFlags(dc, flags, cell);
     }
     void print(cairo_t*, BaseObject*, int, const Rect&) override {}
     IWindow* createCellTooltip(IWindow*, DC*, BaseObject* object, const Point&, const Rect&) override {
@@ -31,17 +25,12 @@ public:
     }
     string getText(BaseObject*) override { return string(); }
     string getTooltipText(BaseObject*) override { return string(); }
-    // Element by element by identity; a prefix orders first.
     bool less(BaseObject* first, BaseObject* second) override {
         vector<RowFlag*> a;
         vector<RowFlag*> b;
         source->getFlags(first, a);
         source->getFlags(second, b);
-        for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
-            if (a[i] != b[i])
-                return a[i] < b[i];
-        }
-        return a.size() < b.size();
+        return rowFlagsLess(a, b);
     }
     Dependee* getChangeEvent() override { return getNullDependee(); }
     uint32_t getMemberOffset() override { return 0; }
@@ -50,16 +39,7 @@ public:
     string describe(BaseObject* object) {
         vector<RowFlag*> flags;
         source->getFlags(object, flags);
-        string text;
-        for (RowFlag* flag : flags) {
-            string description = flag->getDescription();
-            if (description.empty())
-                continue;
-            if (!text.empty())
-                text += ", ";
-            text += description;
-        }
-        return text;
+        return describeRowFlags(flags);
     }
 
 private:

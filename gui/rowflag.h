@@ -8,6 +8,7 @@
 #include "base/geometry.h"
 #include "refcounted.h"
 #include "text.h"
+#include "vector.h"
 
 #include <stdint.h>
 
@@ -32,3 +33,11 @@ RowFlag* createLetterFlag(char letter, const char* name, const uint32_t& value);
 // An icon drawn at its own size when the cell is at least `width` wide
 // (callers pass 12); never drawn in part. Its value is 0.
 RowFlag* createIconFlag(Icon* icon, int width, const char* name);
+
+// Draws the flags from the cell's left, each after the one before, until the
+// cell is full; answers the width used.
+int drawRowFlags(DC* dc, const vector<RowFlag*>& flags, const Rect& cell);
+// The non-empty descriptions joined by ", ".
+string describeRowFlags(const vector<RowFlag*>& flags);
+// Element by element by identity; a prefix orders first.
+bool rowFlagsLess(const vector<RowFlag*>& first, const vector<RowFlag*>& second);

@@ -41,13 +41,7 @@ public:
     int draw(DC* dc, BaseObject* object, int, const Rect& cell) override {
         vector<RowFlag*> flags;
         flagsOf(object, flags);
-        int x = cell.left;
-        for (RowFlag* flag : flags) {
-            if (x >= cell.right)
-                break;
-            x += flag->draw(dc, Rect(x, cell.top, cell.right, cell.bottom));
-        }
-        return x - cell.left;
+        return drawRowFlags(dc, flags, cell);
     }
     void print(cairo_t*, BaseObject*, int, const Rect&) override {}
     IWindow* createCellTooltip(IWindow*, DC*, BaseObject* object, const Point&, const Rect&) override {
@@ -57,16 +51,7 @@ public:
     string getText(BaseObject* object) override {
         vector<RowFlag*> flags;
         flagsOf(object, flags);
-        string text;
-        for (RowFlag* flag : flags) {
-            string description = flag->getDescription();
-            if (description.empty())
-                continue;
-            if (!text.empty())
-                text += ", ";
-            text += description;
-        }
-        return text;
+        return describeRowFlags(flags);
     }
     string getTooltipText(BaseObject*) override { return string(); }
     bool less(BaseObject* first, BaseObject* second) override {
@@ -74,11 +59,7 @@ public:
         vector<RowFlag*> b;
         flagsOf(first, a);
         flagsOf(second, b);
-        for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
-            if (a[i] != b[i])
-                return a[i] < b[i];
-        }
-        return a.size() < b.size();
+        return rowFlagsLess(a, b);
     }
     Dependee* getChangeEvent() override { return group ? group->changeEvent() : getNullDependee(); }
     uint32_t getMemberOffset() override { return 0; }

@@ -77,6 +77,10 @@ private:
     RefPtr<NotesPanel> panel;
 };
 
+// Brings forward the notes window of the object tracked by `windows` under
+// "notes" and the object's id, or opens one under the parent and tracks it.
+void openNotesWindow(WindowSettings* windows, IBase* parent, ClientSession* session, BaseObject* object);
+
 class ObjectList;
 
 // The content factory of "Note": the list of all notes.

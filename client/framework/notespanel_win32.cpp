@@ -123,6 +123,16 @@ IBase* NotesWindow::getIface(uint32_t number) {
     return frame ? frame->getIface(number) : nullptr;
 }
 
+void openNotesWindow(WindowSettings* windows, IBase* parent, ClientSession* session, BaseObject* object) {
+    if (!windows || !session || !object)
+        return;
+    int key = int(object->getId());
+    if (windows->activate("notes", key, true))
+        return;
+    RefPtr<NotesWindow> window = new NotesWindow(parent, session, object);
+    windows->addWindow(window.get(), "notes", key, 0);
+}
+
 void NotesWindow::onClosed(IEvent*) {
     RefPtr<NotesWindow> hold = this;
     closing = nullptr;

@@ -6,7 +6,9 @@
 // allows) and a status line. While one object is edited the form's errors
 // show in the status line as the user types. Ok and Apply send the changes;
 // changes pushed by the server show in the rows the user has not changed;
-// the removal of the edited object on the server closes the window.
+// the removal of the edited object on the server closes the window. The
+// window's state (the tab and row states of its form) is persisted through
+// the tracker that places it, under the editor's name.
 
 #include "base/event.h"
 #include "base/function.h"
@@ -32,7 +34,7 @@ class Timer;
 class TopWindow;
 class WindowSettings;
 
-class ObjectWindow : public RefCounted {
+class ObjectWindow : public RefCounted, public IPersistent {
 public:
     enum : int {
         buttonOk = 1,
@@ -47,8 +49,10 @@ public:
     // is opened (the object opener). Null opener: no Copy.
     typedef function<void(AMirror* mirror, BaseObject* object, IBase* parent)> CopyOpener;
 
+    // With a session, one existing object's editor has "Notes", which shows
+    // the object's notes window, tracked by the session's window tracker.
     ObjectWindow(IBase* owner, AMirror* mirror, Confirmer* confirmer, ObjectArray* objects, bool tabbed, bool copy,
-                 bool remove, const CopyOpener& opener = CopyOpener());
+                 bool remove, const CopyOpener& opener = CopyOpener(), ClientSession* notesSession = nullptr);
     ~ObjectWindow() override;
 
     // Answers through the top window.
@@ -74,9 +78,13 @@ public:
     void cancel();
     void removeObjects();
     void copyObject();
+    void openNotes();
 
     // Hook after an edited object was updated from the mirror.
     virtual void objectChanged(BaseObject* object) {}
+    // The state of the form's window (its tab and row states).
+    void loadState(const Message& state) override;
+    void saveState(Message& state) override;
 
     ObjectForm* getForm() const { return form.get(); }
     ObjectEdit* getEdit() const { return edit.get(); }
@@ -112,6 +120,10 @@ private:
     RefPtr<EventListener> removalListener;
     RefPtr<Timer> poll;
     RefPtr<WindowSettings> tracker;
+    // Not retained: the session's tracker closes its editors at the
+    // disconnect, before the session goes.
+    ClientSession* notesSession = nullptr;
+    RefPtr<PersistentDependence> persistence;
     struct MemberRow {
         RefPtr<View> view;
         size_t offset;

@@ -9,7 +9,9 @@
 #include "base/object.h"
 #include "base/subscriptionlist.h"
 #include "base/timer.h"
+#include "client/framework/notespanel.h"
 #include "client/framework/objectform.h"
+#include "client/session/clientsession.h"
 #include "client/session/confirmer.h"
 #include "gui/buttonbar.h"
 #include "gui/statusbar.h"
@@ -18,13 +20,14 @@
 #include "gui/windowsettings.h"
 
 ObjectWindow::ObjectWindow(IBase* owner, AMirror* mirror, Confirmer* confirmer, ObjectArray* objects, bool tabbed,
-                           bool copy, bool remove, const CopyOpener& opener)
+                           bool copy, bool remove, const CopyOpener& opener, ClientSession* session)
     : confirmer(confirmer), opener(opener), subscriptions(createSubscriptionList()) {
     edit = new ObjectEdit(mirror, confirmer, objects);
     edit->setListener([this](unsigned code, BaseObject* object) { onEditChange(code, object); });
     top = createTopWindow(owner, edit->getTitle(), nullptr, 0, 0, true, Point());
     subscriptions->subscribe(top->getWindow()->getDestroyEvent(),
                              createMemberCallback<EventListener>(this, &ObjectWindow::onDestroyed));
+    persistence = createPersistentDependence(this, this);
     form = createObjectForm(top.get(), edit->getWorkingCopy(), tabbed);
     top->setCenter(form->getIface(windowInterface));
     buttons = createButtonBar(top.get(), true);
@@ -35,12 +38,18 @@ ObjectWindow::ObjectWindow(IBase* owner, AMirror* mirror, Confirmer* confirmer, 
     buttons->addItem(buttonCancel, "Cancel", nullptr, nullptr, "");
     buttons->addItem(buttonApply, "Apply", nullptr, nullptr, "");
     buttons->addSpacer(buttonSpacer);
+    // A new object has no notes until the server knows it.
+    if (session && single && !edit->isNew()) {
+        notesSession = session;
+        buttons->addItem(buttonNotes, "Notes", nullptr, nullptr, "");
+    }
     if (copy && single && opener)
         buttons->addItem(buttonCopy, "Copy", nullptr, nullptr, "");
     if (remove)
         buttons->addItem(buttonRemove, "Remove", nullptr, nullptr, "");
     RefPtr<EventListener> clicks = createMemberCallback<EventListener>(this, &ObjectWindow::onButton);
-    for (int id : {int(buttonOk), int(buttonCancel), int(buttonApply), int(buttonCopy), int(buttonRemove)})
+    for (int id :
+         {int(buttonOk), int(buttonCancel), int(buttonApply), int(buttonNotes), int(buttonCopy), int(buttonRemove)})
         subscriptions->subscribe(buttons->getClickEvent(id), clicks.get());
     buttons->setDefaultId(buttonOk);
     status = createStatusBar(top.get());
@@ -124,6 +133,9 @@ void ObjectWindow::onButton(IEvent* event) {
         break;
     case buttonApply:
         apply();
+        break;
+    case buttonNotes:
+        openNotes();
         break;
     case buttonCopy:
         copyObject();
@@ -225,6 +237,25 @@ void ObjectWindow::copyObject() {
         return;
     RefPtr<BaseObject> copy = edit->makeCopy();
     opener(edit->getMirror(), copy.get(), top.get());
+}
+
+void ObjectWindow::openNotes() {
+    if (tornDown || !notesSession)
+        return;
+    BaseObject* object = edit->getObjects()->at(0);
+    if (object->getId() == BaseObject::noId)
+        return;
+    openNotesWindow(notesSession->windowSettings(), top.get(), notesSession, object);
+}
+
+void ObjectWindow::loadState(const Message& state) {
+    if (IPersistent* persistent = form ? getPersistent(form.get()) : nullptr)
+        persistent->loadState(state);
+}
+
+void ObjectWindow::saveState(Message& state) {
+    if (IPersistent* persistent = form ? getPersistent(form.get()) : nullptr)
+        persistent->saveState(state);
 }
 
 void ObjectWindow::onEditChange(unsigned code, BaseObject* object) {

@@ -6,7 +6,7 @@
 //
 // Until a type brings an editor of its own, every type of the opener's
 // table opens the standard editor: the name of the objects with Ok, Cancel,
-// Apply, Copy and Remove.
+// Apply, Notes, Copy and Remove.
 
 class AMirror;
 class ClientSession;

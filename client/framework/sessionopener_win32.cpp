@@ -28,7 +28,8 @@ IBase* createStandardEditor(ClientSession* session, IBase* parent, AMirror* mirr
                          [session](AMirror* copyMirror, BaseObject* copy, IBase* copyParent) {
                              if (ObjectOpener* opener = getObjectOpener(session))
                                  opener->openObject(copyMirror, copy, copyParent);
-                         });
+                         },
+                         session);
     editor->setTracker(session->windowSettings());
     BaseObject* working = editor->getEdit()->getWorkingCopy();
     ObjectInterface* type = working->getObjectInterface();

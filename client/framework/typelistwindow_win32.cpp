@@ -239,11 +239,7 @@ void TypeListWindow::openNotes(const vector<uint32_t>& ids) {
         return;
     if (!notesWindows)
         notesWindows = createWindowSettings();
-    int key = int(object->getId());
-    if (notesWindows->activate("notes", key, true))
-        return;
-    RefPtr<NotesWindow> window = new NotesWindow(bodyPane->getWindow(), session.get(), object);
-    notesWindows->addWindow(window.get(), "notes", key, 0);
+    openNotesWindow(notesWindows.get(), bodyPane->getWindow(), session.get(), object);
 }
 
 void TypeListWindow::addObject() {

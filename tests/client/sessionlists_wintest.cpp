@@ -4,7 +4,9 @@
 // the edit typed into it reaches the server as a change of the device, the
 // list window of the session opens its selected row through it, the
 // disconnect closes the editors and drops the opener; and the list prints
-// the rows it shows with its visible columns.
+// the rows it shows with its visible columns. An editor's Notes shows the
+// object's notes window once, and the tab chosen in an editor is the one
+// shown when an editor of the type opens again.
 
 #include "../common/sessionharness.h"
 #include "../gui/guiharness.h"
@@ -17,7 +19,11 @@
 #include "base/ipaddress.h"
 #include "base/widestring.h"
 #include "client/framework/clientcells.h"
+#include "client/framework/notespanel.h"
+#include "client/framework/objectedit.h"
+#include "client/framework/objectform.h"
 #include "client/framework/objectopener.h"
+#include "client/framework/objectwindow.h"
 #include "client/framework/objecttable.h"
 #include "client/framework/sessionopener.h"
 #include "client/framework/typelistwindow.h"
@@ -33,6 +39,10 @@
 #include "gui/menu.h"
 #include "gui/buttonbar.h"
 #include "gui/dragdrop.h"
+#include "gui/fieldview.h"
+#include "gui/persistent.h"
+#include "gui/statusbar.h"
+#include "gui/tabbedpane.h"
 #include "gui/tablerow.h"
 #include "gui/table.h"
 #include "gui/topwindow.h"
@@ -190,7 +200,124 @@ struct SessionFixture {
     AMirror* devices = nullptr;
 };
 
+Point centre(const Rect& rect) {
+    return Point((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+}
+
+// An editor's own copy of the mirror's object.
+BaseObject* copyOf(AMirror* mirror, uint32_t id) {
+    BaseObject* copy = mirror->createObject();
+    mirror->copyObject(copy, mirror->find(id));
+    return copy;
+}
+
+// A tabbed editor of a device with the pages "General" and "Other", placed
+// by the tracker under "Device".
+RefPtr<ObjectWindow> openTabbedEditor(SessionFixture& f, WindowSettings* tracker, uint32_t id) {
+    RefPtr<ObjectArray> objects = new ObjectArray(copyOf(f.devices, id));
+    RefPtr<ObjectWindow> editor =
+        new ObjectWindow(nullptr, f.devices, f.session->confirmer(), objects.get(), true, false, false);
+    BaseObject* working = editor->getEdit()->getWorkingCopy();
+    editor->getForm()->addPage("General", 1);
+    editor->getForm()->addView(createTextFieldView("Name", &working->name, 0, 255), "");
+    editor->getForm()->addPage("Other", 1);
+    editor->getForm()->addView(createTextFieldView("Also Name", &working->name, 0, 255), "");
+    editor->load();
+    tracker->addWindow(editor.get(), "Device", int(id), 0);
+    return editor;
+}
+
 }  // namespace
+
+TEST_CASE("an editor's Notes shows the object's notes window once and brings it forward again") {
+    SessionFixture f;
+    WindowSettings* tracker = f.session->windowSettings();
+    REQUIRE(f.harness.runUntil([&] { return f.devices->find(1) != nullptr; }));
+    RefPtr<ObjectArray> objects = new ObjectArray(copyOf(f.devices, 1));
+    RefPtr<ObjectWindow> editor =
+        static_cast<ObjectWindow*>(createStandardEditor(f.session.get(), nullptr, f.devices, objects.get()));
+    tracker->addWindow(editor.get(), "Device", 1, 0);
+    HWND editorWindow = editor->getTopWindow()->getWindow()->getHandle();
+    SetWindowPos(editorWindow, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE);
+    ButtonBar* buttons = editor->getButtons();
+    Rect notesButton = buttons->getItemRect(ObjectWindow::buttonNotes);
+    REQUIRE(notesButton.width() > 0);
+    clickWindow(buttons->getWindow(), centre(notesButton));
+    REQUIRE(tracker->activate("notes", 1, false));
+    CHECK(tracker->windowCount() == 2);
+    HWND notesWindow = findTopWindow("router Device Notes");
+    REQUIRE(notesWindow);
+    CHECK(GetWindow(notesWindow, GW_OWNER) == editorWindow);
+    CHECK(GetActiveWindow() == notesWindow);
+
+    // Out of the way of the editor, which the user brings back to the front.
+    RECT editorRect;
+    GetWindowRect(editorWindow, &editorRect);
+    SetWindowPos(notesWindow, nullptr, editorRect.right + 10, 0, 300, 200, SWP_NOZORDER | SWP_NOACTIVATE);
+    clickWindow(editor->getStatusBar()->getWindow(), Point(5, 5));
+    CHECK(GetActiveWindow() == editorWindow);
+    clickWindow(buttons->getWindow(), centre(notesButton));
+    CHECK(tracker->windowCount() == 2);
+    CHECK(GetActiveWindow() == notesWindow);
+
+    // Closing the editor closes the notes window it owns.
+    editor->cancel();
+    CHECK(tracker->windowCount() == 0);
+}
+
+TEST_CASE("an editor of several objects, or of a new one, has no Notes") {
+    SessionFixture f;
+    REQUIRE(f.harness.runUntil([&] { return f.devices->find(2) != nullptr; }));
+    RefPtr<ObjectArray> both = new ObjectArray(copyOf(f.devices, 1));
+    both->add(copyOf(f.devices, 2));
+    RefPtr<ObjectArray> fresh = new ObjectArray(f.devices->createObject());
+    for (ObjectArray* objects : {both.get(), fresh.get()}) {
+        RefPtr<ObjectWindow> editor =
+            static_cast<ObjectWindow*>(createStandardEditor(f.session.get(), nullptr, f.devices, objects));
+        CHECK(editor->getButtons()->getItemRect(ObjectWindow::buttonNotes).width() == 0);
+        CHECK(editor->getButtons()->getItemRect(ObjectWindow::buttonRemove).width() > 0);
+        editor->openNotes();
+        CHECK(f.session->windowSettings()->windowCount() == 0);
+        editor->cancel();
+    }
+}
+
+TEST_CASE("the tab chosen in an editor is the tab shown when an editor of the type opens again") {
+    SessionFixture f;
+    WindowSettings* tracker = f.session->windowSettings();
+    REQUIRE(f.harness.runUntil([&] { return f.devices->find(2) != nullptr; }));
+    size_t entries = persistentEntryCount();
+    {
+        RefPtr<ObjectWindow> editor = openTabbedEditor(f, tracker, 2);
+        TabbedPane* tabs = editor->getForm()->getTabbedPane();
+        REQUIRE(tabs);
+        CHECK(tabs->getActive() == 0);
+        const Rect& other = tabs->getStrip().rects[1];
+        clickWindow(tabs->getWindow(), centre(other));
+        CHECK(tabs->getActive() == 1);
+        clickWindow(editor->getButtons()->getWindow(),
+                    centre(editor->getButtons()->getItemRect(ObjectWindow::buttonCancel)));
+        CHECK(editor->isClosed());
+        CHECK(tracker->windowCount() == 0);
+    }
+    // The editor's registration went with it.
+    CHECK(persistentEntryCount() == entries);
+
+    RefPtr<ObjectWindow> again = openTabbedEditor(f, tracker, 2);
+    CHECK(again->getForm()->getTabbedPane()->getActive() == 1);
+    again->cancel();
+
+    // Saved with the tracker's state (the settings file's "winmgr-settings"),
+    // it comes back in the next run's tracker.
+    Message saved;
+    tracker->saveState(saved);
+    CHECK(saved.getCompactMessage("window-settings").getCompactMessage("Device").getString("tab-active") == "Other");
+    RefPtr<WindowSettings> nextRun = createWindowSettings();
+    nextRun->loadState(saved);
+    RefPtr<ObjectWindow> restored = openTabbedEditor(f, nextRun.get(), 1);
+    CHECK(restored->getForm()->getTabbedPane()->getActive() == 1);
+    nextRun->closeAll();
+}
 
 TEST_CASE("the session's opener opens a device's editor once, and what is typed there is sent as its change") {
     SessionFixture f;

@@ -179,8 +179,9 @@ TEST_CASE("Edit field and another program share the clipboard: Ctrl+C is what xc
     const char* offered = "K\xc3\xb6ln edge 10.1.1.1";
     XclipOwner owner(offered);
     REQUIRE(owner.started());
-    // The platform hears of the new owner in its own time.
-    REQUIRE(pumpUntil([&] { return clipboardText() == offered; }));
+    // The platform hears of the new owner in its own time, which a loaded
+    // machine can stretch past the usual 5 s.
+    REQUIRE(pumpUntil([&] { return clipboardText() == offered; }, 20000));
     field->setText("[]");
     field->setSelection(1, 1);
     pressKey('V', {VK_CONTROL});

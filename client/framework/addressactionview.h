@@ -18,13 +18,15 @@
 class BorderPane;
 class ButtonBar;
 class ClientSession;
+class DeviceMenu;
 class FlowPane;
 class IMenu;
 class IpFieldView;
+class MenuChoice;
 
 class AddressActionView : public Counted<View> {
 public:
-    // Menu entries; any other command is a tool's id.
+    // Menu entries; a tool's entry has the tool's id.
     enum { addDeviceCommand = 100, deviceSettingsCommand = 101, showOnMapCommand = 102, toolsCommand = 103 };
     enum { actionItem = 1 };
 
@@ -49,8 +51,8 @@ public:
     uint32_t shownAddress();
     // Builds and shows the action menu at the screen point.
     void showMenu(Point screen);
-    // What a chosen menu command does.
-    void run(int command);
+    // What a chosen menu entry does.
+    void run(const MenuChoice& choice);
     // A menu is shown or about to be (its choice not reported yet).
     bool isMenuPending() const { return shownMenu; }
     View* getInner() const { return inner; }
@@ -59,6 +61,7 @@ public:
     IMenu* getMenu() const { return menu; }
 
 private:
+    DeviceMenu* deviceMenu();
     void onAction(IEvent* event);
     void onChoice(IEvent* event);
 
@@ -75,6 +78,7 @@ private:
     RefPtr<ButtonBar> buttons;
     RefPtr<Subscription> actionSubscription;
     RefPtr<IMenu> menu;
+    RefPtr<DeviceMenu> devices;
     // Releasing it cancels a menu that has not opened yet.
     RefPtr<IBase> shownMenu;
 };

@@ -3,20 +3,14 @@
 #include "client/framework/addressactionview.h"
 
 #include "base/membercallback.h"
-#include "client/framework/deviceactions.h"
-#include "client/framework/devicelookup.h"
-#include "client/framework/objectopener.h"
-#include "client/framework/sessionopener.h"
+#include "client/framework/devicemenu.h"
 #include "client/session/clientsession.h"
-#include "common/devicetypes.h"
-#include "common/mirrorregistry.h"
 #include "gui/buttonbar.h"
-#include "gui/enummenu.h"
 #include "gui/fieldview.h"
 #include "gui/infoview.h"
 #include "gui/menu.h"
-#include "gui/panes.h"
 #include "gui/resourcecache.h"
+#include "gui/panes.h"
 #include "gui/viewlabel.h"
 
 AddressActionView::AddressActionView(const string& caption, uint32_t* member, ClientSession* session,
@@ -101,60 +95,33 @@ void AddressActionView::onAction(IEvent* event) {
     showMenu(event ? static_cast<ButtonBarClick*>(event)->getPoint() : Point());
 }
 
+DeviceMenu* AddressActionView::deviceMenu() {
+    if (!devices)
+        devices = new DeviceMenu(session, DeviceMenu::Commands{addDeviceCommand, deviceSettingsCommand,
+                                                               showOnMapCommand, toolsCommand});
+    return devices;
+}
+
 void AddressActionView::showMenu(Point screen) {
-    uint32_t address = shownAddress();
-    ResourceCache* pictures = getResourceCache();
+    DeviceTarget target{false, shownAddress()};
     menu = createPopupMenu();
-    RefPtr<IEnum> tools = getToolsForDevice(session, nullptr);
-    RefPtr<IMenu> toolsMenu = tools ? createEnumMenu(tools) : createPopupMenu();
-    menu->addSubmenu(toolsCommand, "Tools", toolsMenu, pictures->getMenuBitmap(2118));
-    if (findDeviceByAddress(session, address)) {
-        menu->addBitmapItem(deviceSettingsCommand, "Device Settings", pictures->getMenuBitmap(2014));
-        menu->addItem(showOnMapCommand, "Show On Map", false);
-    } else {
-        menu->addBitmapItem(addDeviceCommand, "Add Device", pictures->getMenuBitmap(2003));
-    }
+    deviceMenu()->addTools(menu, nullptr);
+    deviceMenu()->addDeviceItems(menu, target);
     shownMenu = nullptr;
     shownMenu = showPopupMenu(menu, createMemberCallback<EventListener>(this, &AddressActionView::onChoice), screen, 0);
 }
 
 void AddressActionView::onChoice(IEvent* event) {
-    int command = event ? static_cast<MenuChoice*>(event)->getId() : 0;
     RefPtr<AddressActionView> keep(this);
     shownMenu = nullptr;
-    if (command != 0)
-        run(command);
+    if (event)
+        run(*static_cast<MenuChoice*>(event));
 }
 
-void AddressActionView::run(int command) {
-    uint32_t address = shownAddress();
-    SessionWindows* windows = session ? session->windows() : nullptr;
-    DeviceActions* actions = windows ? windows->deviceActions() : nullptr;
-    if (command == addDeviceCommand) {
-        if (actions)
-            actions->addDevice(session, address, pane);
-        return;
-    }
-    if (command == deviceSettingsCommand || command == showOnMapCommand) {
-        RefPtr<Device> device = findDeviceByAddress(session, address);
-        if (!device)
-            return;
-        if (command == showOnMapCommand) {
-            if (actions)
-                actions->showDeviceOnMap(session, device->id);
-            return;
-        }
-        ObjectOpener* opener = getObjectOpener(session);
-        AMirror* devices = getMirror<Device>(session->registry());
-        if (opener && devices)
-            opener->openById(devices, device->id, pane);
-        return;
-    }
-    if (command == toolsCommand)
-        return;
-    RefPtr<Device> device = findOrMakeDeviceByAddress(session, address);
-    if (actions)
-        actions->runTool(session, device, uint32_t(command));
+void AddressActionView::run(const MenuChoice& choice) {
+    // An address typed since the menu opened is the one acted on.
+    DeviceTarget target{false, shownAddress()};
+    deviceMenu()->run(choice, target, pane);
 }
 
 View* createAddressActionView(const string& caption, uint32_t* member, ClientSession* session, bool zeroAllowed) {

@@ -13,6 +13,7 @@
 class ConfigView;
 class IEnum;
 class MibSource;
+class Session;
 
 // The icon the enumeration gives a row object, at the cell's top-left when
 // the cell is at least 16 pixels wide; rows order by the enumeration's
@@ -30,6 +31,9 @@ ICellRenderer* createMacAddressCell(uint32_t offset, ConfigView* config);
 // tooltip joins the address and the maker with " - ".
 ICellRenderer* createPhysAddressCell(uint32_t offset, ConfigView* config);
 ICellRenderer* createIpAddressCell(uint32_t offset);
+// The same, with the devices that have the address and their MAC addresses
+// as its tooltip (nothing for an address no device has).
+ICellRenderer* createIpAddressCell(uint32_t offset, Session* session);
 // A list of addresses (vector<uint32_t>) joined by ", ".
 ICellRenderer* createIpListCell(uint32_t offset);
 ICellRenderer* createIpRangeMemberCell(uint32_t offset);

@@ -2,10 +2,17 @@
 
 #include "client/framework/clientcells.h"
 
+#include "base/addressconvertors.h"
 #include "base/enum.h"
+#include "client/framework/devicelookup.h"
+#include "common/session.h"
+#include "gui/cellfactories.h"
+#include "gui/celltext.h"
 #include "base/nulldependee.h"
 #include "gui/dc.h"
 #include "refptr.h"
+
+#include <string.h>
 
 namespace {
 
@@ -38,4 +45,15 @@ private:
 
 ICellRenderer* createStatusIconColumn(IEnum* objects) {
     return new StatusIconColumn(objects);
+}
+
+ICellRenderer* createIpAddressCell(uint32_t offset, Session* session) {
+    RefPtr<Session> held(session);
+    RefPtr<Convertor> display = createIpAddressConvertor(true);
+    return createOptionalCellWithTip(offset, display.get(), nullptr, [held](IWindow*, const void* member) {
+        uint32_t address = 0;
+        memcpy(&address, member, sizeof address);
+        string text = address ? describeAddressDevices(held.get(), address) : string();
+        return text.empty() ? nullptr : createTextTooltip(text);
+    });
 }

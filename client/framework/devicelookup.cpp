@@ -1,5 +1,6 @@
 #include "client/framework/devicelookup.h"
 
+#include "base/addresstext.h"
 #include "base/enum.h"
 #include "base/objectinterface.h"
 #include "common/amirror.h"
@@ -53,4 +54,29 @@ IEnum* getToolsForDevice(Session* session, Device* device) {
         orFilter(fieldEqualsFilter(deviceField, device->id),
                  orFilter(fieldEqualsFilter(deviceField, device->typeID), anyDevice));
     return filterEnum(tools->enumeration(), filter);
+}
+
+string describeAddressDevices(Session* session, uint32_t address) {
+    AMirror* devices = session ? getMirror<Device>(session->registry()) : nullptr;
+    string text;
+    if (!devices)
+        return text;
+    for (BaseObject* object = devices->next(nullptr); object; object = devices->next(object)) {
+        Device* device = static_cast<Device*>(object);
+        bool has = false;
+        for (uint32_t each : device->addresses)
+            has = has || each == address;
+        if (!has)
+            continue;
+        if (!text.empty())
+            text += "\r\n";
+        text += device->name;
+        // The device's MAC addresses, six bytes each.
+        const vector<unsigned char>& macs = device->macs;
+        for (size_t at = 0; at + 6 <= macs.size(); at += 6) {
+            text += at == 0 ? " - " : ", ";
+            text += formatPhysAddress(macs.data() + at, 6);
+        }
+    }
+    return text;
 }

@@ -4,6 +4,7 @@
 // mirrors. Addresses are u32 as the devices' address lists hold them.
 
 #include "refptr.h"
+#include "text.h"
 
 #include <stdint.h>
 
@@ -22,3 +23,8 @@ RefPtr<Device> findOrMakeDeviceByAddress(Session* session, uint32_t address);
 // device id is -1, the device's id or its type's id. A live view of the
 // Tool mirror (count 0), null while there is no Tool mirror.
 IEnum* getToolsForDevice(Session* session, Device* device);
+// What an address cell's tooltip tells of the address: one line per device
+// that has it, the device's name and then its MAC addresses after " - "
+// ("router - 00:0C:29:AA:BB:CC"), the lines joined by CR LF; empty when no
+// device has it.
+string describeAddressDevices(Session* session, uint32_t address);

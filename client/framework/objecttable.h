@@ -25,12 +25,15 @@ class BorderPane;
 class ButtonBar;
 class ClientSession;
 class ComboBox;
+class DeviceMenu;
+struct DeviceTarget;
 class DockArea;
 class DrawContext;
 class FindBar;
 class FindState;
 class FlowPane;
 class IWindow;
+class MenuChoice;
 class ObjectFilter;
 class SubscriptionList;
 class Table;
@@ -43,7 +46,10 @@ public:
         commandPrint = 202,
         commandExportCsv = 203,
         commandSelectColumns = 204,
+        commandAddDevice = 205,
         commandDeviceSettings = 206,
+        commandShowOnMap = 207,
+        commandTools = 208,
     };
 
     // The source may be null (no rows); the name is the export's suggested
@@ -62,13 +68,17 @@ public:
     void setBaseFilter(ObjectFilter* filter);
     void applyFilters();
     // The member at the offset holds an ip address (u32, network order) or
-    // a device id: a row's context menu then offers "Device Settings" of
-    // the device that has the address, or of the device with the id.
+    // a device id: a row's context menu then offers "Device Settings" and
+    // "Show On Map" of the device that has the address or the id, "Add
+    // Device" for an address that no device has, and the "Tools" for it.
     void addAddressMember(size_t memberOffset);
     void addDeviceMember(size_t memberOffset);
     // The device a row stands for through its members, as its context menu
     // clicked in that column resolves it; -1 for none.
     uint32_t findRowDevice(BaseObject* object, int column);
+    // Whether the choice of the table's context menu is one of the device
+    // entries (a tool's id may equal an id of the owner's entries).
+    bool isDeviceCommand(const MenuChoice& choice) const;
     // Files dropped on a row whose device is known are uploaded to that
     // device's top folder: copies made in a fresh temporary folder go to
     // the session's transfers, which delete them when done. Answers the
@@ -171,6 +181,9 @@ private:
         size_t offset;
     };
     vector<Member> members;
+    // The member the column picks, as a target of the device menu.
+    bool findRowTarget(BaseObject* object, int column, DeviceTarget& target);
+    RefPtr<DeviceMenu> deviceMenu;
     RefPtr<BaseObject> menuObject;
     int menuColumn = -1;
     class Drops;

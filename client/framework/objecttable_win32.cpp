@@ -9,6 +9,7 @@
 #include "client/framework/commondialogs.h"
 #include "client/framework/csvwriter.h"
 #include "client/framework/cellprinter.h"
+#include "client/framework/devicemenu.h"
 #include "client/framework/dockarea.h"
 #include "client/framework/exportformat.h"
 #include "client/framework/findbar.h"
@@ -118,6 +119,8 @@ ObjectTable::ObjectTable(IBase* parent, ClientSession* session, IEnum* source, c
                              createMemberCallback<EventListener>(this, &ObjectTable::onTableDestroyed));
     subscriptions->subscribe(table->getStateChangedEvent(),
                              createMemberCallback<EventListener>(this, &ObjectTable::onStateChanged));
+    deviceMenu = new DeviceMenu(session, DeviceMenu::Commands{commandAddDevice, commandDeviceSettings,
+                                                              commandShowOnMap, commandTools});
     drops = new Drops(this);
     table->setDropHandler(drops.get());
     subscriptions->subscribe(table->getContextMenuEvent(), listenerOf(this, &ObjectTable::onDeviceMenu));
@@ -246,9 +249,9 @@ void ObjectTable::addDeviceMember(size_t memberOffset) {
     members.push_back(Member{true, memberOffset});
 }
 
-uint32_t ObjectTable::findRowDevice(BaseObject* object, int column) {
+bool ObjectTable::findRowTarget(BaseObject* object, int column, DeviceTarget& target) {
     if (!object || members.empty())
-        return BaseObject::noId;
+        return false;
     // With several members: the one whose column is nearest to the column
     // clicked (the first on a tie).
     const Member* chosen = &members[0];
@@ -267,22 +270,19 @@ uint32_t ObjectTable::findRowDevice(BaseObject* object, int column) {
             }
         }
     }
-    uint32_t value = 0;
-    memcpy(&value, reinterpret_cast<const char*>(object) + chosen->offset, sizeof value);
-    if (chosen->device)
-        return value;
-    if (value == 0 || !session)
+    target.byId = chosen->device;
+    memcpy(&target.value, reinterpret_cast<const char*>(object) + chosen->offset, sizeof target.value);
+    return true;
+}
+
+uint32_t ObjectTable::findRowDevice(BaseObject* object, int column) {
+    DeviceTarget target{false, 0};
+    if (!findRowTarget(object, column, target))
         return BaseObject::noId;
-    // The device that has the address.
-    AMirror* devices = getMirror<Device>(session->registry());
-    IEnum* all = devices ? devices->enumeration() : nullptr;
-    for (BaseObject* item = all ? all->next(nullptr) : nullptr; item; item = all->next(item)) {
-        for (uint32_t address : static_cast<Device*>(item)->addresses) {
-            if (address == value)
-                return item->getId();
-        }
-    }
-    return BaseObject::noId;
+    if (target.byId)
+        return target.value;
+    RefPtr<Device> device = deviceMenu->findDevice(target);
+    return device ? device->id : BaseObject::noId;
 }
 
 unsigned ObjectTable::uploadFiles(uint32_t device, const vector<string>& paths) {
@@ -322,18 +322,29 @@ void ObjectTable::onDeviceMenu(IEvent* event) {
     MenuEvent* menuEvent = static_cast<MenuEvent*>(event);
     menuObject = menuEvent->getObject();
     menuColumn = menuEvent->getColumn();
-    if (findRowDevice(menuObject.get(), menuColumn) != BaseObject::noId)
-        menuEvent->getMenu()->addItem(commandDeviceSettings, "Device Settings", false);
+    DeviceTarget target{false, 0};
+    if (!findRowTarget(menuObject.get(), menuColumn, target))
+        return;
+    IMenu* menu = menuEvent->getMenu();
+    if (!deviceMenu->addDeviceItems(menu, target))
+        return;
+    RefPtr<Device> device = deviceMenu->findDevice(target);
+    deviceMenu->addTools(menu, device);
+}
+
+bool ObjectTable::isDeviceCommand(const MenuChoice& choice) const {
+    int id = choice.getId();
+    return deviceMenu->isTool(choice.getCommand()) || id == commandAddDevice || id == commandDeviceSettings ||
+           id == commandShowOnMap;
 }
 
 void ObjectTable::onDeviceCommand(IEvent* event) {
-    if (static_cast<MenuChoice*>(event)->getId() != commandDeviceSettings)
+    MenuChoice* choice = static_cast<MenuChoice*>(event);
+    DeviceTarget target{false, 0};
+    if (!isDeviceCommand(*choice) || !findRowTarget(menuObject.get(), menuColumn, target))
         return;
-    uint32_t device = findRowDevice(menuObject.get(), menuColumn);
-    ObjectOpener* opener = getObjectOpener(session.get());
-    AMirror* devices = session ? getMirror<Device>(session->registry()) : nullptr;
-    if (device != BaseObject::noId && opener && devices)
-        opener->openById(devices, device, body.get());
+    RefPtr<ObjectTable> keep(this);
+    deviceMenu->run(*choice, target, body.get());
 }
 
 ComboBox* ObjectTable::getFilterBox(size_t index) const {

@@ -299,7 +299,12 @@ void TypeListWindow::onContextMenu(IEvent* event) {
 }
 
 void TypeListWindow::onMenuCommand(IEvent* event) {
-    run(static_cast<MenuChoice*>(event)->getId());
+    MenuChoice* choice = static_cast<MenuChoice*>(event);
+    // The table's device entries (a tool's id may equal one of ours) are
+    // the table's own.
+    if (table->isDeviceCommand(*choice))
+        return;
+    run(choice->getId());
 }
 
 void TypeListWindow::loadState(const Message& state) {

@@ -25,6 +25,7 @@
 
 #include "gui/guiharness.h"
 #include "gui/guiinput.h"
+#include "client/filedialoginput.h"
 
 #include <doctest/doctest.h>
 
@@ -33,6 +34,8 @@
 
 #include <string>
 #include <vector>
+
+using namespace filedialoginput;
 
 namespace {
 
@@ -84,28 +87,6 @@ RefPtr<EventListener> recorder(Outcome& outcome) {
     });
 }
 
-std::u16string wideText(const std::string& text) {
-    std::u16string wide;
-    for (char character : text)
-        wide.push_back(char16_t(static_cast<unsigned char>(character)));
-    return wide;
-}
-
-HWND findDialog(const wchar_t* title) {
-    HWND dialog = FindWindowW(L"#32770", title);
-    return dialog && IsWindowVisible(dialog) ? dialog : nullptr;
-}
-
-HWND waitForDialog(const wchar_t* title) {
-    HWND dialog = nullptr;
-    pumpUntil([&] { return (dialog = findDialog(title)) != nullptr; }, 15000);
-    return dialog;
-}
-
-bool waitUntilGone(HWND dialog) {
-    return pumpUntil([&] { return !IsWindow(dialog); }, 10000);
-}
-
 // A visible dialog box of the dialog's thread that the dialog owns (its
 // questions).
 struct QuestionSearch {
@@ -136,40 +117,6 @@ HWND waitForQuestion(HWND dialog) {
     return question;
 }
 
-void clickItem(HWND dialog, int id) {
-    HWND item = GetDlgItem(dialog, id);
-    REQUIRE(item);
-    RECT bounds;
-    GetWindowRect(item, &bounds);
-    clickAt(Point((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2));
-}
-
-BOOL CALLBACK findEdit(HWND window, LPARAM data) {
-    WCHAR name[16] = {};
-    GetClassNameW(window, name, 16);
-    if (lstrcmpiW(name, L"Edit") != 0)
-        return TRUE;
-    *reinterpret_cast<HWND*>(data) = window;
-    return FALSE;
-}
-
-// The edit field of the file name (inside a combo box in the dialogs of
-// the explorer kind).
-HWND fileNameField(HWND dialog) {
-    HWND field = GetDlgItem(dialog, cmb13);
-    if (!field)
-        field = GetDlgItem(dialog, edt1);
-    HWND edit = nullptr;
-    EnumChildWindows(field, &findEdit, LPARAM(&edit));
-    return edit ? edit : field;
-}
-
-std::string windowText(HWND window) {
-    WCHAR text[1024] = {};
-    SendMessageW(window, WM_GETTEXT, 1024, LPARAM(text));
-    return wideToUtf8(reinterpret_cast<const char16_t*>(text)).c_str();
-}
-
 // The folder a file dialog shows.
 std::string shownFolder(HWND dialog) {
     WCHAR text[1024] = {};
@@ -178,19 +125,6 @@ std::string shownFolder(HWND dialog) {
     if (!folder.empty() && folder.back() != '\\')
         folder += '\\';
     return folder;
-}
-
-// Puts the text into the file name field through its window handle. (Typed
-// keys raced the click into the field: a selection made before the click
-// could go with it, and the name was appended to the old one.)
-void enterFileName(HWND dialog, const std::string& name) {
-    HWND field = fileNameField(dialog);
-    REQUIRE(field);
-    std::u16string wide = wideText(name);
-    SendMessageW(field, WM_SETTEXT, 0, LPARAM(wide.c_str()));
-    bool typed = pumpUntil([&] { return windowText(field) == name; });
-    INFO("the field holds " << windowText(field));
-    CHECK(typed);
 }
 
 // Runs the main loop a while and counts the ticks of a 10 ms timer.

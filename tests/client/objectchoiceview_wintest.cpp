@@ -4,20 +4,26 @@
 // window, the read-only forms, nested enabling; the action menu's entries
 // for an address with and without a device, and what each entry does, on
 // the address typed and not yet applied. The object list field's "Edit
-// List" opens its list window the same way.
+// List" opens its list window the same way. The object table's device menu,
+// opened by right clicks on address and device cells, offers and runs the
+// same entries.
 
 #include "gui/win32.h"
 
+#include "../common/mutableenum.h"
 #include "../common/sessionharness.h"
 
 #include "base/callbacklist.h"
 #include "base/enum.h"
+#include "base/functionlistener.h"
 #include "base/widestring.h"
 #include "client/framework/addressactionview.h"
 #include "client/framework/checkedlist.h"
 #include "client/framework/deviceactions.h"
 #include "client/framework/devicelookup.h"
 #include "client/framework/objectchoiceview.h"
+#include "client/framework/clientcells.h"
+#include "client/framework/objecttable.h"
 #include "client/framework/objectedit.h"
 #include "client/framework/objectopener.h"
 #include "client/framework/panelwindow.h"
@@ -26,12 +32,16 @@
 #include "common/devicetypes.h"
 #include "common/mirrorregistry.h"
 #include "gui/buttonbar.h"
+#include "gui/cellfactories.h"
 #include "gui/choiceview.h"
 #include "gui/combobox.h"
 #include "gui/fieldview.h"
 #include "gui/infoview.h"
 #include "gui/mainwindow.h"
 #include "gui/menu.h"
+#include "gui/table.h"
+#include "gui/tableheader.h"
+#include "gui/tablerow.h"
 #include "gui/topwindow.h"
 #include "gui/viewform.h"
 #include "gui/windowsettings.h"
@@ -48,12 +58,13 @@ uint32_t ip(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
     return a | b << 8 | c << 16 | d << 24;
 }
 
-std::string device(uint32_t id, const char* name, std::vector<uint32_t> addresses, uint32_t typeId) {
+std::string device(uint32_t id, const char* name, std::vector<uint32_t> addresses, uint32_t typeId,
+                   const char* macsHex = "") {
     std::string list;
     for (uint32_t address : addresses)
         list += (list.empty() ? "" : ", ") + std::to_string(address);
     return "{\"sys-id\": " + std::to_string(id) + ", \"sys-name\": \"" + name + "\", \"addresses\": {\"u32s\": [" +
-           list + "]}, \"typeID\": " + std::to_string(typeId) + "}";
+           list + "]}, \"typeID\": " + std::to_string(typeId) + ", \"macs\": {\"hex\": \"" + macsHex + "\"}}";
 }
 
 std::string tool(uint32_t id, const char* name, uint32_t deviceId) {
@@ -62,11 +73,11 @@ std::string tool(uint32_t id, const char* name, uint32_t deviceId) {
 }
 
 // Devices 11 "alpha" (10.0.0.1 and 10.0.0.2) and 12 "beta" (10.0.0.3, of
-// type 30); tools 201 "Ping" and 203 "Web" for any device, 202 "Telnet" for
+// type 30, with two MAC addresses); tools 201 "Ping" and 203 "Web" for any device, 202 "Telnet" for
 // alpha only, 204 "Reboot" for the devices of type 30.
 std::string scenario() {
     std::string devices = device(11, "alpha", {ip(10, 0, 0, 1), ip(10, 0, 0, 2)}, 0xFFFFFFFFu) + "," +
-                          device(12, "beta", {ip(10, 0, 0, 3)}, 30);
+                          device(12, "beta", {ip(10, 0, 0, 3)}, 30, "000c29aabbcc000c29aabbcd");
     std::string tools = tool(201, "Ping", 0xFFFFFFFFu) + "," + tool(202, "Telnet", 11) + "," +
                         tool(203, "Web", 0xFFFFFFFFu) + "," + tool(204, "Reboot", 30);
     return "{\"plugins\": [\"sessionserver.py\"], \"connections\": 1, \"handlers\": [" +
@@ -505,4 +516,153 @@ TEST_CASE("Object list field: Edit List opens the window of the list, owned by t
     REQUIRE(pumpUntil([&] { return openPanelWindowCount() == before + 1; }));
     CHECK(client.session->windowSettings()->activate("panel", int(client.devices->getId()), false));
     main->getWindow()->destroy();
+}
+
+namespace {
+
+// A row between two addresses.
+struct LinkRow : TestItem {
+    LinkRow(uint32_t id, uint32_t from, uint32_t to) : TestItem(id, "link"), from(from), to(to) {}
+    uint32_t from;
+    uint32_t to;
+};
+
+uint32_t linkOffset(uint32_t LinkRow::*member) {
+    static LinkRow probe(0, 0, 0);
+    return uint32_t(reinterpret_cast<char*>(&(probe.*member)) - reinterpret_cast<char*>(&probe));
+}
+
+// Shows the window in front at a fixed place, the pane filling it, with the
+// mouse parked, so that clicks land where the test means.
+void showInFront(TopWindow* top, IBase* center) {
+    top->setCenter(center);
+    IWindow* window = top->getWindow();
+    window->setRect(nullptr, Rect(60, 60, 660, 360), 0);
+    window->layout();
+    window->show(true);
+    SetForegroundWindow(window->getHandle());
+    pumpUntil([window] { return GetForegroundWindow() == window->getHandle(); });
+    parkMouse();
+    GuiTestSession::settleWindows();
+}
+
+// Right-clicks the cell of the row in the table column, as a person does,
+// with the menu keys typed once the menu shows; answers the menu the table
+// built (its entries stay readable after the choice).
+struct TableClicker {
+    explicit TableClicker(ObjectTable* table) : table(table) {
+        listener = new FunctionListener([this](IEvent* event) { menu = static_cast<MenuEvent*>(event)->getMenu(); });
+        subscription = subscribe(table->getTable()->getContextMenuEvent(), listener.get());
+    }
+    void click(uint32_t rowId, int column, std::vector<WORD> keys) {
+        Table* rows = table->getTable();
+        rows->reloadIfNeeded();
+        TableRow* row = rows->findRow(rowId);
+        REQUIRE(row);
+        Rect rect = rows->rowRect(row);
+        Point point(0, (rect.top + rect.bottom) / 2);
+        while (point.x < 600 && rows->getHeader()->userColumnAt(point) != column)
+            point.x += 5;
+        REQUIRE(point.x < 600);
+        menu = nullptr;
+        typeInMenu(keys);
+        clickWindow(rows->getWindow(), point, MouseButton::right);
+    }
+    Texts texts() { return menu ? menuTexts(menu->getHandle()) : Texts(); }
+
+    ObjectTable* table;
+    RefPtr<IMenu> menu;
+    RefPtr<EventListener> listener;
+    RefPtr<Subscription> subscription;
+};
+
+}  // namespace
+
+TEST_CASE("Object table: right clicks on address and device cells offer and run the device entries") {
+    Client client;
+    RefPtr<TopWindow> top = createTopWindow(nullptr, "links", nullptr, 0, 0, true, Point(600, 300));
+    setMainWindow(top->getWindow());
+    RefPtr<MutableEnum> rows = new MutableEnum;
+    // alpha's second address to beta; an address no device has to none.
+    rows->add(new LinkRow(1, ip(10, 0, 0, 2), ip(10, 0, 0, 3)));
+    rows->add(new LinkRow(2, ip(10, 9, 9, 9), 0));
+    RefPtr<ObjectTable> table = new ObjectTable(top.get(), client.session, rows.get(), "Links");
+    table->addColumn(createTextCell(uint32_t(nameOffset())), "Name", 100, true, false);
+    table->addColumn(createIpAddressCell(linkOffset(&LinkRow::from), client.session), "From", 120, true, false);
+    table->addColumn(createIpAddressCell(linkOffset(&LinkRow::to), client.session), "To", 120, true, false);
+    table->addAddressMember(linkOffset(&LinkRow::from));
+    table->addAddressMember(linkOffset(&LinkRow::to));
+    showInFront(top.get(), table->getBody());
+    RecordingActions* actions = client.windows->actions;
+    TableClicker clicker(table.get());
+
+    // The address cells' tooltip: the devices that have the address, with
+    // their MAC addresses.
+    CHECK(describeAddressDevices(client.session, ip(10, 0, 0, 3)) == "beta - 00:0C:29:AA:BB:CC, 00:0C:29:AA:BB:CD");
+    CHECK(describeAddressDevices(client.session, ip(10, 0, 0, 2)) == "alpha");
+    CHECK(describeAddressDevices(client.session, ip(10, 9, 9, 9)).empty());
+    RefPtr<ICellRenderer> toCell = createIpAddressCell(linkOffset(&LinkRow::to), client.session);
+    RefPtr<IWindow> tip = toCell->createCellTooltip(top->getWindow(), nullptr, rows->get(1), Point(), Rect(0, 0, 100, 16));
+    CHECK(tip);
+    if (tip)
+        tip->destroy();
+
+    // beta's address: its settings, its map, and the tools for beta (its
+    // type's Reboot too).
+    clicker.click(1, 2, {VK_DOWN, VK_RETURN});
+    REQUIRE(pumpUntil([&] { return !client.windows->opened.empty(); }));
+    CHECK(clicker.texts() == Texts{"Device Settings", "Show On Map", "Tools [Ping, Web, Reboot]"});
+    CHECK(client.windows->opened[0].typeName == "Device");
+    CHECK(client.windows->opened[0].ids == std::vector<uint32_t>{12});
+
+    // alpha's second address in the From column: the map, then alpha's own
+    // Telnet, run for alpha.
+    clicker.click(1, 1, {VK_DOWN, VK_DOWN, VK_RETURN});
+    REQUIRE(pumpUntil([&] { return !actions->maps.empty(); }));
+    CHECK(clicker.texts() == Texts{"Device Settings", "Show On Map", "Tools [Ping, Telnet, Web]"});
+    CHECK(actions->maps == std::vector<uint32_t>{11});
+    clicker.click(1, 1, {VK_DOWN, VK_DOWN, VK_DOWN, VK_RIGHT, VK_DOWN, VK_RETURN});
+    REQUIRE(pumpUntil([&] { return actions->runs.size() == 1; }));
+    CHECK(actions->runs[0].tool == 202);
+    CHECK(actions->runs[0].device == 11);
+
+    // An address no device has: Add Device, and the tools for any device,
+    // run for an unsaved device holding only the address.
+    clicker.click(2, 1, {VK_DOWN, VK_RETURN});
+    REQUIRE(pumpUntil([&] { return !actions->adds.empty(); }));
+    CHECK(clicker.texts() == Texts{"Add Device", "Tools [Ping, Web]"});
+    CHECK(actions->adds == std::vector<uint32_t>{ip(10, 9, 9, 9)});
+    clicker.click(2, 1, {VK_DOWN, VK_DOWN, VK_RIGHT, VK_DOWN, VK_RETURN});
+    REQUIRE(pumpUntil([&] { return actions->runs.size() == 2; }));
+    CHECK(actions->runs[1].tool == 203);
+    CHECK(actions->runs[1].device == BaseObject::noId);
+    CHECK(actions->runs[1].addresses == std::vector<uint32_t>{ip(10, 9, 9, 9)});
+
+    // No address: no menu at all.
+    clicker.click(2, 2, {});
+    REQUIRE(pumpUntil([&] { return clicker.menu; }));
+    pumpUntil([] { return false; }, 300);
+    CHECK(clicker.menu->getCount() == 0);
+    CHECK(actions->runs.size() == 2);
+    CHECK(actions->adds.size() == 1);
+    CHECK(client.windows->opened.size() == 1);
+    table = nullptr;
+    top->getWindow()->destroy();
+
+    // A table of the devices themselves names each device by its id.
+    top = createTopWindow(nullptr, "devices", nullptr, 0, 0, true, Point(600, 300));
+    setMainWindow(top->getWindow());
+    RefPtr<ObjectTable> devices = new ObjectTable(top.get(), client.session, client.devices->enumeration(), "Devices");
+    devices->addColumn(createTextCell(uint32_t(nameOffset())), "Name", 100, true, false);
+    devices->addDeviceMember(uint32_t(idOffset()));
+    showInFront(top.get(), devices->getBody());
+    TableClicker deviceClicker(devices.get());
+    deviceClicker.click(12, 0, {VK_DOWN, VK_DOWN, VK_DOWN, VK_RIGHT, VK_DOWN, VK_DOWN, VK_RETURN});
+    REQUIRE(pumpUntil([&] { return actions->runs.size() == 3; }));
+    CHECK(deviceClicker.texts() == Texts{"Device Settings", "Show On Map", "Tools [Ping, Web, Reboot]"});
+    CHECK(actions->runs[2].tool == 204);
+    CHECK(actions->runs[2].device == 12);
+    devices = nullptr;
+    setMainWindow(nullptr);
+    top->getWindow()->destroy();
 }

@@ -4,13 +4,15 @@
 // the edit typed into it reaches the server as a change of the device, the
 // list window of the session opens its selected row through it, the
 // disconnect closes the editors and drops the opener; and the list prints
-// the rows it shows with its visible columns. An editor's Notes shows the
-// object's notes window once, and the tab chosen in an editor is the one
-// shown when an editor of the type opens again.
+// the rows it shows with its visible columns, also through its Print button
+// and key P and the save dialog. An editor's Notes shows the object's notes
+// window once, and the tab chosen in an editor is the one shown when an
+// editor of the type opens again.
 
 #include "../common/sessionharness.h"
 #include "../gui/guiharness.h"
 #include "../gui/guiinput.h"
+#include "filedialoginput.h"
 // The platform headers make "near" a macro, which the fixtures use as a name.
 #undef near
 #include "drawingfixtures.h"
@@ -120,6 +122,20 @@ HWND findEditField(HWND top) {
     HWND found = nullptr;
     EnumChildWindows(top, matchEdit, reinterpret_cast<LPARAM>(&found));
     return found;
+}
+
+// Shows the window in front at a fixed place, the pane filling it, with the
+// mouse parked, so that clicks land where the test means.
+void showInFront(TopWindow* top, IBase* center) {
+    top->setCenter(center);
+    IWindow* window = top->getWindow();
+    window->setRect(nullptr, Rect(60, 60, 660, 360), 0);
+    window->layout();
+    window->show(true);
+    SetForegroundWindow(window->getHandle());
+    pumpUntil([window] { return GetForegroundWindow() == window->getHandle(); });
+    parkMouse();
+    GuiTestSession::settleWindows();
 }
 
 // A row between two addresses.
@@ -433,6 +449,73 @@ TEST_CASE("the session's list window prints the rows it shows with its visible c
     top->getWindow()->destroy();
 }
 
+TEST_CASE("Print and key P on the session's list ask for a PDF path and write the rows there; a cancel writes nothing") {
+    SessionFixture f;
+    Config* config = f.session->getConfig();
+    REQUIRE(config);
+    config->reportFont = makeFontRecord(12, "Arial");
+    RefPtr<TopWindow> top = createTopWindow(nullptr, "devices", nullptr, 0, 0, true, Point(400, 300));
+    RefPtr<ObjectList> list = new ObjectList;
+    list->type = "Device";
+    RefPtr<IPaneContent> content = createTypeListContent(f.session.get(), top->getWindow(), list.get());
+    REQUIRE(content);
+    ObjectTable* table = static_cast<TypeListWindow*>(content.get())->getTable();
+    showInFront(top.get(), static_cast<TypeListWindow*>(content.get())->body());
+    ButtonBar* bar = table->getMainBar();
+    const wchar_t* title = L"Save Portable Document Format";
+
+    auto printedText = [](const string& path) {
+        return drawingtest::runTool("pdftotext -layout '" + drawingtest::hostName(path) + "' -");
+    };
+    auto saveAs = [&](const string& path) {
+        HWND dialog = filedialoginput::waitForDialog(title);
+        REQUIRE(dialog);
+        CHECK(filedialoginput::windowText(filedialoginput::fileNameField(dialog)).find(".pdf") != std::string::npos);
+        filedialoginput::enterFileName(dialog, path.c_str());
+        filedialoginput::clickItem(dialog, IDOK);
+        CHECK(filedialoginput::waitUntilGone(dialog));
+        REQUIRE(pumpUntil([&] { return fileExists(path); }, 10000));
+    };
+
+    // The Print button.
+    string byButton = drawingtest::scratchPath("printed-by-button.pdf");
+    deleteFile(byButton);
+    Rect item = bar->getItemRect(ObjectTable::commandPrint);
+    clickWindow(bar->getWindow(), Point((item.left + item.right) / 2, (item.top + item.bottom) / 2));
+    saveAs(byButton);
+    std::string text = printedText(byButton);
+    CHECK(text.find("Name") != std::string::npos);
+    CHECK(text.find("router") != std::string::npos);
+    CHECK(text.find("switch") != std::string::npos);
+
+    // Key P in the table, after a click on a row.
+    Table* rows = table->getTable();
+    rows->reloadIfNeeded();
+    TableRow* row = rows->findRow(1);
+    REQUIRE(row);
+    Rect rect = rows->rowRect(row);
+    clickWindow(rows->getWindow(), Point(20, (rect.top + rect.bottom) / 2));
+    REQUIRE(pumpUntil([&] { return rows->getWindow()->hasFocus(); }));
+    string byKey = drawingtest::scratchPath("printed-by-key.pdf");
+    deleteFile(byKey);
+    pressKey('P');
+    saveAs(byKey);
+    CHECK(printedText(byKey).find("router") != std::string::npos);
+
+    // Cancelled: no file.
+    pressKey('P');
+    HWND dialog = filedialoginput::waitForDialog(title);
+    REQUIRE(dialog);
+    string cancelled = drawingtest::scratchPath("printed-cancelled.pdf");
+    deleteFile(cancelled);
+    filedialoginput::enterFileName(dialog, cancelled.c_str());
+    filedialoginput::clickItem(dialog, IDCANCEL);
+    CHECK(filedialoginput::waitUntilGone(dialog));
+    pumpFor(300);
+    CHECK(!fileExists(cancelled));
+    top->getWindow()->destroy();
+}
+
 TEST_CASE("a table of address rows offers the settings of the device that has the address clicked") {
     SessionFixture f;
     RefPtr<TopWindow> top = createTopWindow(nullptr, "links", nullptr, 0, 0, true, Point(400, 300));
@@ -461,9 +544,12 @@ TEST_CASE("a table of address rows offers the settings of the device that has th
         fired->fire(&event);
         return menu->getCount();
     };
-    CHECK(menuFor(stray, 1) == 0);
+    // An address no device has offers Add Device and the tools; no
+    // address, nothing.
+    CHECK(menuFor(stray, 1) == 2);
+    CHECK(menuFor(stray, 2) == 0);
     CHECK(menuFor(nullptr, 1) == 0);
-    REQUIRE(menuFor(link, 2) == 1);
+    REQUIRE(menuFor(link, 2) == 3);
     MenuChoice choice(ObjectTable::commandDeviceSettings, 1, 0);
     RefPtr<Dependee> command = table->getTable()->getMenuCommandEvent();
     command->fire(&choice);

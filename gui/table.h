@@ -103,6 +103,8 @@ private:
     ~Table() override;
     bool create(IBase* parent);
     void paint();
+    // The part of the client area in one canvas.
+    void paintArea(DC* target, const Rect& area);
     void paintRow(DC* dc, TableRow* row, const Rect& rect, uint32_t index);
     void paintOutline();
     IWindow* createHeaderTooltip(const Point& point);

@@ -25,6 +25,8 @@ const int expandedBox = 312;
 const int focusPattern = 305;
 // The selected row's blue.
 const uint32_t selectionColor = 0xEAC09D;
+// More pieces of an update region than this are painted as their box.
+const DWORD maxPaintPieces = 16;
 
 // Loaded once and kept for the life of the process.
 Icon* keptCursor(const void* id) {
@@ -342,13 +344,43 @@ void Table::paintOutline() {
 
 void Table::paint() {
     reloadIfNeeded();
+    HWND handle = window->getHandle();
+    // The pieces of the update region, taken before the paint DC validates
+    // it: changed rows far apart are painted and copied to the screen one
+    // by one instead of as one box over the rows between them.
+    vector<Rect> pieces;
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    if (region && GetUpdateRgn(handle, region, FALSE) == COMPLEXREGION) {
+        DWORD size = GetRegionData(region, 0, nullptr);
+        vector<char> bytes(size);
+        RGNDATA* data = reinterpret_cast<RGNDATA*>(bytes.data());
+        if (size && GetRegionData(region, size, data) && data->rdh.nCount <= maxPaintPieces) {
+            const RECT* rects = reinterpret_cast<const RECT*>(data->Buffer);
+            for (DWORD i = 0; i < data->rdh.nCount; ++i)
+                pieces.push_back(Rect(rects[i].left, rects[i].top, rects[i].right, rects[i].bottom));
+        }
+    }
+    if (region)
+        DeleteObject(region);
     RefPtr<DC> target = createPaintDC(window);
     if (!target)
         return;
     PaintDC* paintDC = static_cast<PaintDC*>(target.get());
-    Rect area = paintDC->getPaintRect();
-    if (area.isEmpty())
+    Rect box = paintDC->getPaintRect();
+    if (box.isEmpty())
         return;
+    if (pieces.empty()) {
+        paintArea(paintDC, box);
+        return;
+    }
+    for (const Rect& piece : pieces) {
+        Rect area = piece.intersection(box);
+        if (!area.isEmpty())
+            paintArea(paintDC, area);
+    }
+}
+
+void Table::paintArea(DC* target, const Rect& area) {
     Rect client = window->getClientRect();
     CairoCanvas canvas(target, area);
     DC* dc = canvas.gdi();
@@ -361,15 +393,18 @@ void Table::paint() {
     dc->selectFont(getDefaultGuiFont());
     dc->setBkMode(TRANSPARENT);
 
-    // Only the rows in the update region.
+    // Only the rows in the area.
     int y = headerHeight;
     uint32_t index = uint32_t(getVerticalPosition());
-    for (TableRow* row = topRow(); row && y < client.bottom; row = nextRow(row), ++index, y += rowHeight) {
-        Rect rect(offset, y, offset + content, y + rowHeight);
-        if (paintDC->rectVisible(rect))
-            paintRow(dc, row, rect, index);
+    for (TableRow* row : rowsInView()) {
+        if (y >= area.bottom)
+            break;
+        if (y + rowHeight > area.top)
+            paintRow(dc, row, Rect(offset, y, offset + content, y + rowHeight), index);
+        ++index;
+        y += rowHeight;
     }
-    if (y < client.bottom) {
+    if (y < client.bottom && y < area.bottom) {
         RefPtr<Brush> empty = getSystemColorBrush(COLOR_WINDOW);
         dc->fillRect(Rect(offset, y, offset + content, client.bottom), empty);
     }

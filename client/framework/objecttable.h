@@ -144,6 +144,8 @@ private:
     };
 
     void addButton(ButtonBar* bar, int id, const char* tooltip, int icon);
+    // Lays the tool row out again once the table has a size.
+    void layoutToolRow();
     void onFilterChosen(IEvent* event);
     void onSelectColumns(IEvent* event);
     void onColumnChosen(IEvent* event);

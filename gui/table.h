@@ -123,6 +123,10 @@ private:
     bool dropTargetRegistered;
     bool applyingScrollBars;
     bool scrollBarsChanged;
+    // The whole client area, or the frame with the scroll bars, is waiting
+    // for the next paint.
+    bool wholeInvalid;
+    bool frameInvalid;
 };
 
 // The transparent colour of a table's drag image.

@@ -66,7 +66,9 @@ Table::Table(int orderColumnWidth)
       references(0),
       dropTargetRegistered(false),
       applyingScrollBars(false),
-      scrollBarsChanged(false) {}
+      scrollBarsChanged(false),
+      wholeInvalid(false),
+      frameInvalid(false) {}
 
 Table::~Table() {}
 
@@ -127,9 +129,11 @@ void Table::onDestroy() {
 
 // What the model asks of the window
 
+// A burst of changes (a mirror's load, a new filter) asks for the whole
+// window again and again: once until the next paint is enough.
 void Table::invalidateAll() {
-    if (window)
-        window->invalidate(false);
+    if (window && !wholeInvalid)
+        wholeInvalid = window->invalidate(false);
 }
 
 void Table::invalidateRect(const Rect& rect) {
@@ -159,7 +163,9 @@ void Table::applyScrollBars() {
             vertical.nPage = UINT(page);
             vertical.nPos = getVerticalPosition();
         }
-        SetScrollInfo(handle, SB_VERT, &vertical, TRUE);
+        // The bars are drawn with the frame at the next paint, not at each
+        // of a burst of changes.
+        SetScrollInfo(handle, SB_VERT, &vertical, FALSE);
         SCROLLINFO horizontal = {sizeof horizontal, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 0, 0, 0, 0};
         int clientWidth = window->getClientRect().width();
         int content = getContentWidth();
@@ -168,11 +174,13 @@ void Table::applyScrollBars() {
             horizontal.nPage = UINT(clientWidth);
             horizontal.nPos = getHorizontalPosition();
         }
-        SetScrollInfo(handle, SB_HORZ, &horizontal, TRUE);
+        SetScrollInfo(handle, SB_HORZ, &horizontal, FALSE);
         if (!scrollBarsChanged)
             break;
     }
     applyingScrollBars = false;
+    if (!frameInvalid)
+        frameInvalid = RedrawWindow(handle, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN) != FALSE;
 }
 
 void Table::movePixels(int dx) {
@@ -252,6 +260,7 @@ bool Table::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* resul
         *result = 1;
         return true;
     case WM_NCPAINT:
+        frameInvalid = false;
         window->processDefaultMsg(message, wParam, lParam, result);
         paintOutline();
         return true;
@@ -363,6 +372,8 @@ void Table::paint() {
     if (region)
         DeleteObject(region);
     RefPtr<DC> target = createPaintDC(window);
+    // What is invalid from now on is painted next time.
+    wholeInvalid = false;
     if (!target)
         return;
     PaintDC* paintDC = static_cast<PaintDC*>(target.get());

@@ -13,6 +13,7 @@
 #include "base/enum.h"
 #include "base/event.h"
 #include "client/framework/relatedcounter.h"
+#include "common/filteredenum.h"
 #include "gui/cellrenderer.h"
 #include "gui/persistent.h"
 #include "refptr.h"
@@ -175,7 +176,7 @@ private:
     RefPtr<Table> table;
     RefPtr<SubscriptionList> subscriptions;
     RefPtr<ObjectFilter> baseFilter;
-    RefPtr<IEnum> shown;
+    RefPtr<FilteredEnum> shown;
     vector<Column> columns;
     vector<Filter> filters;
     struct Member {

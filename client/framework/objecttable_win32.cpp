@@ -233,7 +233,14 @@ void ObjectTable::applyFilters() {
         entry.values->select(value);
         combined = andFilter(combined.get(), entry.values->getFilter());
     }
-    shown = filterEnum(source.get(), combined.get());
+    // A new choice changes the view the table shows: the rows it lets in
+    // arrive, those it keeps out leave, the selection and the scroll
+    // position of the rest stay.
+    if (shown) {
+        shown->setFilter(combined.get());
+        return;
+    }
+    shown = new FilteredEnum(source.get(), combined.get());
     table->setSource(shown.get());
 }
 

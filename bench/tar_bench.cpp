@@ -162,10 +162,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     run("rm -rf " + setup.base + "/kept");
+    // GNU tar hands the gzip stream to a gzip process of its own, which
+    // runs on a second core when one is free: on one core both sides have
+    // the same machine, and that figure compares like with like.
     compare(setup, -1, "unpack, all cores");
     int core = lastCore();
     if (core >= 0)
-        compare(setup, core, "unpack, one core");
+        compare(setup, core, "unpack, one core (the like-for-like figure)");
     run("rm -rf " + setup.base);
     return 0;
 }

@@ -1,18 +1,21 @@
 #include "gui/celltext.h"
 
+#include "gui/textshaping.h"
+
 #include <cairo.h>
 
 void printCellText(cairo_t* cr, const string& text, const Rect& cell, bool leftAlign) {
-    if (text.empty())
+    ShapingFont* font = contextFont(cr);
+    if (text.empty() || !font || cell.isEmpty())
         return;
-    cairo_font_extents_t font;
-    cairo_font_extents(cr, &font);
-    double x = cell.left;
-    if (!leftAlign) {
-        cairo_text_extents_t extents;
-        cairo_text_extents(cr, text.c_str(), &extents);
-        x = cell.right - extents.width;
-    }
-    cairo_move_to(cr, x, cell.top + font.ascent);
-    cairo_show_text(cr, text.c_str());
+    double width = 0;
+    string shown = font->ellipsize(text, cell.width(), &width);
+    if (shown.empty())
+        return;
+    double x = leftAlign ? cell.left : cell.right - width;
+    cairo_save(cr);
+    cairo_rectangle(cr, cell.left, cell.top, cell.width(), cell.height());
+    cairo_clip(cr);
+    font->draw(cr, x, cell.top + font->ascent(), shown);
+    cairo_restore(cr);
 }

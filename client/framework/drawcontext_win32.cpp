@@ -4,6 +4,8 @@
 
 #include "gui/cairocanvas.h"
 #include "gui/dc.h"
+#include "gui/messagebox.h"
+#include "base/log.h"
 
 #include <cairo.h>
 
@@ -22,4 +24,9 @@ void DrawContext::paintTo(DC& dc, const Point& size) {
     cairo_set_source_surface(target, frame, 0, 0);
     cairo_pattern_set_filter(cairo_get_source(target), CAIRO_FILTER_FAST);
     cairo_paint(target);
+}
+
+void showExportFailure(const string& message) {
+    debugLog() << "export: " << message << endl;
+    showMessageBox(nullptr, "Export", message, nullptr);
 }

@@ -2,7 +2,8 @@
 
 #include <cairo.h>
 
-FontFace::FontFace(cairo_font_face_t* face) : face(face) {}
+FontFace::FontFace(cairo_font_face_t* face, ShapingContext* shaping, const string& family, bool bold, bool italic)
+    : face(face), shaping(shaping), family(family), bold(bold), italic(italic) {}
 
 FontFace::~FontFace() {
     if (face)
@@ -13,11 +14,17 @@ cairo_font_face_t* FontFace::getCairoFace() {
     return face;
 }
 
+ShapingFont* FontFace::shapingFont(double size) {
+    ShapingContext* context = shaping ? shaping.get() : defaultShaping();
+    return context->font(FontSpec(family, size, bold, italic));
+}
+
 int FontFace::applyTo(cairo_t* cr, unsigned size) {
     if (!face)
         return 0;
     cairo_set_font_face(cr, face);
     cairo_set_font_size(cr, size);
+    setContextFont(cr, shapingFont(size));
     cairo_font_extents_t extents;
     cairo_font_extents(cr, &extents);
     return int(extents.height);

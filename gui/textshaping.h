@@ -10,8 +10,13 @@
 //     font->draw(cr, x, baseline, name);          // the current point is not used
 //     double width = font->width(name);           // the advance, in pixels
 //
-// Shaped lines are cached per font and text (bounded), so repaints of the
-// same texts shape nothing again. One line is one paragraph: its direction
+// Text of characters below U+0300 (Latin, with its accents) that the
+// font has is set by the glyphs' advances, without kerning or ligatures,
+// as the platform's own text is: it needs no shaping, and names and
+// addresses, most of what tables and maps show, are drawn at the speed of
+// cairo's own text. Everything else is itemized and shaped by Pango and
+// HarfBuzz. Shaped lines are cached per font and text (bounded), so
+// repaints of the same texts shape nothing again. One line is one paragraph: its direction
 // is that of its first strong character, and it is drawn starting at x.
 // GUI thread only.
 
@@ -25,10 +30,10 @@
 #include <stdint.h>
 
 typedef struct _cairo cairo_t;
+typedef struct _cairo_scaled_font cairo_scaled_font_t;
 typedef struct _FcConfig FcConfig;
 typedef struct _PangoContext PangoContext;
 typedef struct _PangoFontDescription PangoFontDescription;
-typedef struct _PangoLayout PangoLayout;
 typedef struct _PangoFontMap PangoFontMap;
 
 class ShapingContext;
@@ -45,7 +50,9 @@ struct FontSpec {
     bool italic;
 };
 
-// One line of text, shaped with one font (and its fallbacks).
+// One line of text, shaped with one font (and its fallbacks): runs of
+// glyphs in their visual order, each in one cairo font, with the text and
+// clusters they stand for (so PDF and SVG exports hold the real text).
 class ShapedLine : public RefCounted {
 public:
     ~ShapedLine() override;
@@ -53,10 +60,10 @@ public:
     double width() const { return advance; }
     // The ink's horizontal extent from the line's start (left may be
     // negative), and its vertical extent from the baseline (up negative).
-    double inkLeft() const { return ink[0]; }
-    double inkRight() const { return ink[1]; }
-    double inkTop() const { return ink[2]; }
-    double inkBottom() const { return ink[3]; }
+    double inkLeft() { return inkExtents()[0]; }
+    double inkRight() { return inkExtents()[1]; }
+    double inkTop() { return inkExtents()[2]; }
+    double inkBottom() { return inkExtents()[3]; }
     // Characters no font had a glyph for (drawn as boxes).
     int unknownGlyphs() const { return unknown; }
     // Draws the line with its start at x and its baseline at y, in the
@@ -74,15 +81,22 @@ public:
 
 private:
     friend class ShapingContext;
-    ShapedLine(PangoLayout* layout, const string& shown);
+    struct Run;
+    ShapedLine(const string& shown);
     void collectAdvances();
+    // Measured on first need for the text set without shaping.
+    const double* inkExtents();
 
-    PangoLayout* layout;
     string shown;
     double advance;
     double ink[4];
+    bool inkMeasured;
     int unknown;
-    // Per character start in logical order: (byte offset, advance).
+    vector<Run*> runs;
+    // Per glyph: the byte offset of its cluster and its advance.
+    vector<uint32_t> glyphOffsets;
+    vector<double> glyphAdvances;
+    // Per cluster start in logical order: (byte offset, advance).
     vector<uint32_t> starts;
     vector<double> advances;
 };
@@ -112,8 +126,14 @@ private:
     ShapingFont(ShapingContext* context, const FontSpec& spec, const string& key);
     void measure();
 
+    // The cairo font of the best match of the spec, for the text that
+    // needs no shaping (referenced; null when there is none).
+    cairo_scaled_font_t* primaryFont();
+
     // Null once the context has gone (the process's then shapes).
     ShapingContext* owner;
+    cairo_scaled_font_t* primary;
+    bool primaryLoaded;
     FontSpec fontSpec;
     string key;
     PangoFontDescription* description;
@@ -143,15 +163,21 @@ public:
 private:
     friend class ShapingFont;
     ShapedLine* shape(ShapingFont* font, const string& text);
+    void build(ShapedLine* line, ShapingFont* font);
+    bool buildSimple(ShapedLine* line, ShapingFont* font);
 
     PangoFontMap* fontMap;
     PangoContext* context;
     map<string, RefPtr<ShapingFont>> fonts;
-    // Two generations: a full current one becomes the previous one, and a
-    // line found there moves back into the current one.
-    map<string, RefPtr<ShapedLine>> current;
-    map<string, RefPtr<ShapedLine>> previous;
+    struct CacheSlot {
+        ShapingFont* font = nullptr;
+        string text;
+        RefPtr<ShapedLine> line;
+    };
+    // The shaped lines by font and text, one per slot.
+    CacheSlot* cache;
     uint64_t shaped;
+    bool roundPositions;
 };
 
 // The process-wide context over fontconfig's configuration (made on first

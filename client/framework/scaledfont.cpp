@@ -6,7 +6,8 @@
 #include <cairo.h>
 
 ScaledFont::ScaledFont(cairo_scaled_font_t* font, FontFace* face, double size)
-    : font(font), fontFace(face), size(size), fontAscent(0), fontHeight(0) {
+    : font(font), fontFace(face), size(size), shapingFont(nullptr), shapingLooked(false), fontAscent(0),
+      fontHeight(0) {
     if (this->size <= 0 && font && cairo_scaled_font_status(font) == CAIRO_STATUS_SUCCESS) {
         cairo_matrix_t matrix;
         cairo_scaled_font_get_font_matrix(font, &matrix);
@@ -26,9 +27,12 @@ cairo_scaled_font_t* ScaledFont::getCairoFont() {
 }
 
 ShapingFont* ScaledFont::shaping() {
-    if (!getCairoFont() || !fontFace || size <= 0)
-        return nullptr;
-    return fontFace->shapingFont(size);
+    if (!shapingLooked) {
+        shapingLooked = true;
+        if (getCairoFont() && fontFace && size > 0)
+            shapingFont = fontFace->shapingFont(size);
+    }
+    return shapingFont;
 }
 
 void ScaledFont::measureFont() {

@@ -50,6 +50,9 @@ private:
     cairo_scaled_font_t* font;
     RefPtr<FontFace> fontFace;
     double size;
+    // Looked up once (the face holds the shaping context it belongs to).
+    ShapingFont* shapingFont;
+    bool shapingLooked;
     double fontAscent;
     double fontHeight;
 };

@@ -34,14 +34,23 @@ struct DCFont {
 // font's description.
 const DCFont& fontOf(HDC dc) {
     static map<string, DCFont>* fonts = new map<string, DCFont>;
+    // The font of the last call, the usual case: its handle and description
+    // (a handle may be reused for another font).
+    static HGDIOBJ lastHandle;
+    static LOGFONTW lastDescription;
+    static const DCFont* last;
     LOGFONTW description = {};
     HGDIOBJ selected = GetCurrentObject(dc, OBJ_FONT);
     if (!selected || !GetObjectW(selected, sizeof description, &description))
         memset(&description, 0, sizeof description);
+    if (last && selected == lastHandle && memcmp(&description, &lastDescription, sizeof description) == 0)
+        return *last;
+    lastHandle = selected;
+    lastDescription = description;
     string key(reinterpret_cast<const char*>(&description), sizeof description);
     auto found = fonts->find(key);
     if (found != fonts->end())
-        return found->value;
+        return *(last = &found->value);
     TEXTMETRICW metrics = {};
     GetTextMetricsW(dc, &metrics);
     WCHAR face[LF_FACESIZE] = {};
@@ -53,7 +62,7 @@ const DCFont& fontOf(HDC dc) {
                                                 metrics.tmItalic != 0));
     made.ascent = metrics.tmAscent;
     made.height = metrics.tmHeight;
-    return fonts->insert(key, made).position->value;
+    return *(last = &fonts->insert(key, made).position->value);
 }
 
 int roundUp(double value) {
@@ -64,12 +73,24 @@ void setColor(cairo_t* cr, COLORREF color) {
     cairo_set_source_rgb(cr, GetRValue(color) / 255.0, GetGValue(color) / 255.0, GetBValue(color) / 255.0);
 }
 
-// Clips the context to the DC's clip region (device coordinates, as the
-// context's), when it has one.
-void clipToRegion(cairo_t* cr, HDC dc, const Point& offset) {
+// Clips the context (in device coordinates less the offset) to what the DC
+// may draw on; false when that is nothing.
+bool clipToRegion(cairo_t* cr, HDC dc, const Point& offset) {
+    RECT box = {};
+    int kind = GetClipBox(dc, &box);
+    if (kind == NULLREGION)
+        return false;
+    if (kind == SIMPLEREGION) {
+        POINT corners[2] = {{box.left, box.top}, {box.right, box.bottom}};
+        LPtoDP(dc, corners, 2);
+        cairo_rectangle(cr, corners[0].x - offset.x, corners[0].y - offset.y, corners[1].x - corners[0].x,
+                        corners[1].y - corners[0].y);
+        cairo_clip(cr);
+        return true;
+    }
     HRGN region = CreateRectRgn(0, 0, 0, 0);
     if (!region)
-        return;
+        return true;
     if (GetClipRgn(dc, region) == 1) {
         DWORD size = GetRegionData(region, 0, nullptr);
         vector<char> data(size);
@@ -83,6 +104,7 @@ void clipToRegion(cairo_t* cr, HDC dc, const Point& offset) {
         }
     }
     DeleteObject(region);
+    return true;
 }
 
 // What one output draws, in device coordinates.
@@ -133,8 +155,8 @@ bool drawOutput(HDC dc, const TextOutput& output) {
             static_cast<unsigned char*>(section.dsBm.bmBits), CAIRO_FORMAT_RGB24, section.dsBm.bmWidth,
             -section.dsBmih.biHeight, section.dsBm.bmWidthBytes);
         cairo_t* cr = cairo_create(surface);
-        clipToRegion(cr, dc, Point());
-        paint(cr, dc, output, Point());
+        if (clipToRegion(cr, dc, Point()))
+            paint(cr, dc, output, Point());
         bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
         cairo_destroy(cr);
         cairo_surface_flush(surface);

@@ -12,6 +12,7 @@
 #include "gui/dc.h"
 
 #include "base/widestring.h"
+#include "gui/dibsection.h"
 #include "gui/displaytext.h"
 #include "gui/ellipsis.h"
 #include "gui/textshaping.h"
@@ -182,30 +183,20 @@ bool drawOutput(HDC dc, const TextOutput& output) {
     if (box.isEmpty())
         return true;
     static HDC scratchDC = CreateCompatibleDC(nullptr);
-    static HBITMAP scratch;
-    static void* scratchBits;
-    static Point scratchSize;
+    static DibSection* scratch;
     if (!scratchDC)
         return false;
-    if (scratchSize.x < box.width() || scratchSize.y < box.height()) {
-        Point size = scratchSize.max(box.size());
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = size.x;
-        info.bmiHeader.biHeight = -size.y;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        void* bits = nullptr;
-        HBITMAP grown = CreateDIBSection(scratchDC, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    Point have = scratch ? scratch->getPixelSize() : Point();
+    if (have.x < box.width() || have.y < box.height()) {
+        DibSection* grown = createDibSection(have.max(box.size()));
         if (!grown)
             return false;
-        SelectObject(scratchDC, grown);
+        grown->retain();
+        SelectObject(scratchDC, grown->getHandle());
+        // Kept for the life of the process, as the canvases' bitmap.
         if (scratch)
-            DeleteObject(scratch);
+            scratch->release();
         scratch = grown;
-        scratchBits = bits;
-        scratchSize = size;
     }
     // Device to logical: the DC maps only by offsets.
     POINT origin = {0, 0};
@@ -215,8 +206,7 @@ bool drawOutput(HDC dc, const TextOutput& output) {
     if (!BitBlt(scratchDC, 0, 0, box.width(), box.height(), dc, logicalLeft, logicalTop, SRCCOPY))
         return false;
     GdiFlush();
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(
-        static_cast<unsigned char*>(scratchBits), CAIRO_FORMAT_RGB24, scratchSize.x, scratchSize.y, scratchSize.x * 4);
+    cairo_surface_t* surface = scratch->createSurface(scratch->getPixelSize());
     cairo_t* cr = cairo_create(surface);
     cairo_rectangle(cr, 0, 0, box.width(), box.height());
     cairo_clip(cr);

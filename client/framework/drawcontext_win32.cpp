@@ -23,3 +23,21 @@ void DrawContext::paintTo(DC& dc, const Point& size) {
     cairo_pattern_set_filter(cairo_get_source(target), CAIRO_FILTER_FAST);
     cairo_paint(target);
 }
+
+void DrawContext::paintAreaTo(DC& dc, const Point& size, const Rect& area) {
+    Rect clipped = area.intersection(Rect(size));
+    if (clipped.isEmpty())
+        return;
+    cairo_surface_t* frame = renderArea(size, clipped);
+    CairoCanvas canvas(&dc, clipped);
+    cairo_t* target = canvas.cairo();
+    if (!frame) {
+        cairo_set_source_rgb(target, 1, 1, 1);
+        cairo_paint(target);
+        return;
+    }
+    cairo_set_operator(target, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(target, frame, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(target), CAIRO_FILTER_FAST);
+    cairo_paint(target);
+}

@@ -199,8 +199,8 @@ void MapElementView::updateImage() {
             return;
         if (!pictureLoaded)
             pictureLoaded = createMemberCallback<EventListener>(this, &MapElementView::onPictureLoaded);
-        // A cached copy answers at once, before download returns.
-        RefPtr<MapElementView> hold(this);
+        // A cached copy answers at once, before download returns (also
+        // while the view is being made: nothing may hold it then).
         pictureTransfer = FileStore::noTransfer;
         uint32_t transfer = store->download(id, pictureLoaded, nullptr, false);
         if (pictureFile != id)

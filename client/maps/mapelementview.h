@@ -36,11 +36,11 @@ class ScaledFont;
 
 class MapElementView : public RefCounted {
 public:
-    static const uint32_t noId = 0xFFFFFFFFu;
-    static const size_t maxLabelBytes = 4096;
-    static const size_t maxLabelLines = 32;
-    static const unsigned maxFontPixels = 512;
-    static const int maxPictureSide = 2048;
+    static constexpr uint32_t noId = 0xFFFFFFFFu;
+    static constexpr size_t maxLabelBytes = 4096;
+    static constexpr size_t maxLabelLines = 32;
+    static constexpr unsigned maxFontPixels = 512;
+    static constexpr int maxPictureSide = 2048;
 
     MapElementView(NetMapDrawer* drawer, NetworkMapElement* element);
     // Cancels a pending picture download.

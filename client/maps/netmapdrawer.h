@@ -176,6 +176,7 @@ public:
     uint64_t hitTestCount() const { return hitTests; }
     bool hasBackground() const { return background != nullptr; }
     const Point& backgroundSize() const { return backgroundZoomless; }
+    const Point& backgroundRenderSize() const { return backgroundRenderedFor; }
 
 protected:
     typedef MapInterfaceKey InterfaceKey;

@@ -22,7 +22,8 @@ generated as a grid of devices.
 
 "Label", "Snmp Interface" and "Zorvanix Interface" travel with one-byte
 keys (the client's compact keys): their fields given by name are sent under
-those keys ("expanded" of a "Label" as "\x01").
+those keys ("expanded" of a "Label" as "\x01"). A value {"repeat": [text,
+n]} is the text n times.
 
 Object ids are unique across the types; the type numbers are those of the
 sample network, with "Snmp Interface" 29 and "Zorvanix Interface" 30.
@@ -64,7 +65,16 @@ COMPACT = {
 
 def compact(type_name, fields):
     names = COMPACT.get(type_name, [])
-    return {chr(names.index(name)) if name in names else name: value for name, value in fields.items()}
+    return {chr(names.index(name)) if name in names else name: repeated(value) for name, value in fields.items()}
+
+
+def repeated(value):
+    """{"repeat": [text, n]}: the text n times (long values without a long
+    scenario)."""
+    if isinstance(value, dict) and list(value) == ["repeat"]:
+        text, count = value["repeat"]
+        return text * count
+    return value
 
 
 class Tables:

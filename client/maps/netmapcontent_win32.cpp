@@ -72,8 +72,12 @@ NetMapContent::NetMapContent(ClientSession* session, IWindow* parent, NetworkMap
     map = new MapDrawer(this, session, shown ? shown->id : BaseObject::noId);
     if (shown && shown->defaultZoom >= uint32_t(minZoom) && shown->defaultZoom <= uint32_t(maxMapZoom))
         map->setZoom(int(shown->defaultZoom), Point());
+    // The canvas's first messages come before it holds its owner: nothing
+    // they do may let the content go.
+    retain();
     canvas = createCanvasWindow(bodyPane, &canvasPart, WS_CHILD | WS_TABSTOP | WS_HSCROLL | WS_VSCROLL, 0, true,
                                 true);
+    --references;
     if (!canvas)
         return;
     if (bodyPane)
@@ -272,7 +276,6 @@ void NetMapContent::paint(HDC given) {
 bool NetMapContent::onCanvasMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     if (handleSelfPainting(message, wParam, result, [this](HDC dc) { paint(dc); }))
         return true;
-    RefPtr<NetMapContent> hold(this);
     switch (message) {
     case WM_GETDLGCODE:
         *result = DLGC_WANTARROWS;
@@ -286,6 +289,8 @@ bool NetMapContent::onCanvasMessage(UINT message, WPARAM wParam, LPARAM lParam, 
     case WM_LBUTTONUP: {
         if (!map)
             return false;
+        // The selection's hooks may reach the panel that holds the content.
+        RefPtr<NetMapContent> hold(this);
         if (message == WM_LBUTTONDOWN && canvas)
             SetFocus(canvas->getHandle());
         Point point(static_cast<intptr_t>(lParam));

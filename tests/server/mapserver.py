@@ -25,6 +25,10 @@ keys (the client's compact keys): their fields given by name are sent under
 those keys ("expanded" of a "Label" as "\x01"). A value {"repeat": [text,
 n]} is the text n times.
 
+  python3 tests/server/mapserver.py NETWORK [CONNECTIONS]
+      writes the scenario serving the network (the mapNetwork argument as
+      JSON) to standard output; CONNECTIONS 0 serves any number.
+
 Object ids are unique across the types; the type numbers are those of the
 sample network, with "Snmp Interface" 29 and "Zorvanix Interface" 30.
   {"mapCommand": {}}
@@ -217,4 +221,6 @@ def scenario(network, connections=1):
 if __name__ == "__main__":
     import json
     import sys
-    json.dump(scenario(json.loads(sys.argv[1]) if len(sys.argv) > 1 else {"grid": {}}), sys.stdout)
+    network = json.loads(sys.argv[1]) if len(sys.argv) > 1 else {"grid": {}}
+    connections = int(sys.argv[2]) if len(sys.argv) > 2 else 1
+    json.dump(scenario(network, connections), sys.stdout)

@@ -35,8 +35,11 @@ const MapColorLevels labelFull = {&NetworkMapElement::itemUseUnknownColor, &Netw
                                   &NetworkMap::useLinkFullLabelColor, &NetworkMap::linkFullLabelColor,
                                   &Config::mapLinkFullLabelColor};
 
-// rate x 100 / speed, in whole percent, at most 100.
-uint32_t percentOf(uint64_t rate, uint64_t speed) {
+// The larger of two rates x 100 / speed, in whole percent, at most 100; the
+// link's speed, else the interface's, else 1.
+uint32_t loadOf(uint64_t linkSpeed, uint64_t interfaceSpeed, uint64_t first, uint64_t second) {
+    uint64_t speed = linkSpeed ? linkSpeed : interfaceSpeed ? interfaceSpeed : 1;
+    uint64_t rate = first > second ? first : second;
     unsigned __int128 percent = (unsigned __int128)rate * 100 / speed;
     return percent > 100 ? 100 : uint32_t(percent);
 }
@@ -112,43 +115,30 @@ uint32_t LinkView::loadPercent() {
     uint64_t speed = link ? link->speed : 0;
     if (zorvanixInterface) {
         ZorvanixInterface* iface = static_cast<ZorvanixInterface*>(zorvanixInterface.get());
-        if (speed == 0)
-            speed = iface->speedBps;
-        if (speed == 0)
-            speed = 1;
-        uint32_t tx = percentOf(iface->answTxB, speed);
-        uint32_t rx = percentOf(iface->answRxB, speed);
-        return tx > rx ? tx : rx;
+        return loadOf(speed, iface->speedBps, iface->answTxB, iface->answRxB);
     }
     if (snmpInterface) {
         SnmpInterface* iface = static_cast<SnmpInterface*>(snmpInterface.get());
-        if (speed == 0)
-            speed = iface->speed;
-        if (speed == 0)
-            speed = 1;
-        uint32_t out = percentOf(iface->outOctetsRate, speed);
-        uint32_t in = percentOf(iface->inOctetsRate, speed);
-        return out > in ? out : in;
+        return loadOf(speed, iface->speed, iface->outOctetsRate, iface->inOctetsRate);
     }
     return 0;
 }
 
-uint32_t LinkView::lineColor() {
+uint32_t LinkView::loadColor(const MapColorLevels& idle, const MapColorLevels& full) {
     if (!drawer)
         return 0;
     NetworkMap* map = drawer->settings();
     Config* config = drawer->config();
-    return blendColor(cascadeColor(lineBase, element, map, config), cascadeColor(lineFull, element, map, config),
+    return blendColor(cascadeColor(idle, element, map, config), cascadeColor(full, element, map, config),
                       int(loadPercent()));
 }
 
+uint32_t LinkView::lineColor() {
+    return loadColor(lineBase, lineFull);
+}
+
 uint32_t LinkView::getColor() {
-    if (!drawer)
-        return 0;
-    NetworkMap* map = drawer->settings();
-    Config* config = drawer->config();
-    return blendColor(cascadeColor(labelBase, element, map, config), cascadeColor(labelFull, element, map, config),
-                      int(loadPercent()));
+    return loadColor(labelBase, labelFull);
 }
 
 uint32_t LinkView::getImageId() {

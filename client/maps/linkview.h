@@ -11,6 +11,7 @@
 class BaseObject;
 class Link;
 class LinkType;
+struct MapColorLevels;
 class NodeView;
 
 class LinkView : public MapElementView {
@@ -48,6 +49,8 @@ public:
     Point centre() const;
     // An end node went: the end is looked up again.
     void forgetEnd(NodeView* node);
+    // Between the colours at no load and at full load, by the load.
+    uint32_t loadColor(const MapColorLevels& idle, const MapColorLevels& full);
 
     RefPtr<NodeView> from;
     RefPtr<NodeView> to;

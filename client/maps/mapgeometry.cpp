@@ -78,6 +78,23 @@ double angleOf(double x, double y) {
     return x < 0 ? angle + M_PI : angle;
 }
 
+// The direction from a to b as the outlines and heads take it: a dy of 0
+// counts as 1, a length of 0 as 0.1.
+struct Direction {
+    double dx;
+    double dy;
+    double length;
+};
+Direction guardedDirection(const Point& a, const Point& b) {
+    Direction direction = {double(b.x) - a.x, double(b.y) - a.y, 0};
+    if (direction.dy == 0)
+        direction.dy = 1;
+    direction.length = hypot(direction.dx, direction.dy);
+    if (direction.length == 0)
+        direction.length = 0.1;
+    return direction;
+}
+
 unsigned channel(uint32_t color, int shift) {
     return color >> shift & 0xFF;
 }
@@ -267,15 +284,9 @@ Rect strokeBounds(cairo_t* cr) {
 
 MapPath makeLineOutline(const Point& a, const Point& b, double width) {
     double half = width * 0.5;
-    double dx = double(a.x) - b.x;
-    double dy = double(a.y) - b.y;
-    if (dy == 0)
-        dy = 1;
-    double length = hypot(dx, dy);
-    if (length == 0)
-        length = 0.1;
-    double ux = dx / length;
-    double uy = dy / length;
+    Direction d = guardedDirection(b, a);
+    double ux = d.dx / d.length;
+    double uy = d.dy / d.length;
     const double points[] = {a.x - uy * half, a.y + ux * half, a.x + uy * half, a.y - ux * half,
                              b.x + uy * half, b.y - ux * half, b.x - uy * half, b.y + ux * half};
     Scratch scratch;
@@ -306,20 +317,14 @@ MapPath makeZigzagPath(const Point& a, const Point& b, double width) {
 }
 
 MapPath makeArrowHead(const Point& from, const Point& tip, unsigned size) {
-    double dx = double(tip.x) - from.x;
-    double dy = double(tip.y) - from.y;
-    if (dy == 0)
-        dy = 1;
-    double length = hypot(dx, dy);
-    if (length == 0)
-        length = 0.1;
+    Direction d = guardedDirection(from, tip);
     if (size == 0)
         size = 1;
-    double k = size / length;
-    double cx = tip.x - double(roundCoordinate(k * dx));
-    double cy = tip.y - double(roundCoordinate(k * dy));
-    double ux = (tip.x - cx) / (length * k);
-    double uy = (tip.y - cy) / (length * k);
+    double k = size / d.length;
+    double cx = tip.x - double(roundCoordinate(k * d.dx));
+    double cy = tip.y - double(roundCoordinate(k * d.dy));
+    double ux = (tip.x - cx) / (d.length * k);
+    double uy = (tip.y - cy) / (d.length * k);
     double half = double(size / 2);
     const double points[] = {cx - uy * half, cy + ux * half, cx + uy * half, cy - ux * half,
                              tip.x + ux * size, tip.y + uy * size};

@@ -459,7 +459,7 @@ void NetMapDrawer::onDeviceTypeChanged(unsigned code, BaseObject* object) {
     }
 }
 
-void NetMapDrawer::repaintNode(NodeView* view, bool withLinks) {
+void NetMapDrawer::repaintView(MapElementView* view, bool withLinks) {
     // The old bounds, then the new ones: a status change repaints the node
     // alone.
     invalidateView(view, withLinks);
@@ -489,7 +489,7 @@ void NetMapDrawer::onDeviceChanged(unsigned code, BaseObject* object) {
             removeDependenciesOf(view);
             view->setDevice(nullptr);
             view->relabel();
-            repaintNode(view, false);
+            repaintView(view, false);
             continue;
         }
         view->setDevice(device);
@@ -498,7 +498,7 @@ void NetMapDrawer::onDeviceChanged(unsigned code, BaseObject* object) {
             view->setDeviceType(deviceTypes ? static_cast<DeviceType*>(deviceTypes->find(device->typeID)) : nullptr);
         }
         view->relabel();
-        repaintNode(view, false);
+        repaintView(view, false);
         if (view->parents != device->parentIDs)
             updateDependencies(view, vector<uint32_t>(view->parents));
     }
@@ -521,10 +521,7 @@ void NetMapDrawer::onLinkTypeChanged(unsigned code, BaseObject* object) {
         if (view->linkTypeId != object->id)
             continue;
         view->linkType = code == codeRemoved ? nullptr : static_cast<LinkType*>(object);
-        invalidateView(view, false);
-        view->refresh();
-        view->prepare();
-        invalidateView(view, false);
+        repaintView(view, false);
     }
 }
 
@@ -623,7 +620,7 @@ void NetMapDrawer::onMapChanged(unsigned code, BaseObject* object) {
             continue;
         node->setSubmap(code == codeRemoved ? nullptr : static_cast<NetworkMap*>(object));
         node->relabel();
-        repaintNode(node, false);
+        repaintView(node, false);
     }
     if (object->id != mapId || code == codeRemoved || !snapshot)
         return;
@@ -709,7 +706,7 @@ void NetMapDrawer::changeElement(NetworkMapElement* element) {
             element->itemY = uint32_t(view->getPosition().y) * 100 / uint32_t(zoom);
         }
         recordLabel(view, element->labelID);
-        repaintNode(view, true);
+        repaintView(view, true);
         return;
     }
     RefPtr<LinkView> view = findLink(element->id);
@@ -730,8 +727,5 @@ void NetMapDrawer::changeElement(NetworkMapElement* element) {
         return;
     }
     recordLabel(view, element->labelID);
-    invalidateView(view, false);
-    view->refresh();
-    view->prepare();
-    invalidateView(view, false);
+    repaintView(view, false);
 }

@@ -207,7 +207,7 @@ protected:
     void removeElementViews(uint32_t elementId);
     void removeAllViews();
     // The old bounds, a refresh, the new bounds.
-    void repaintNode(NodeView* view, bool withLinks);
+    void repaintView(MapElementView* view, bool withLinks);
     // The view of the element, prepared, repainted.
     void invalidateElement(uint32_t elementId);
     // The label index: one view per label id; a view is held under one id.

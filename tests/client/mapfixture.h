@@ -35,8 +35,7 @@ inline std::string mapScenario(const std::string& network) {
     REQUIRE(pipe);
     std::string text;
     char block[4096];
-    size_t count;
-    while ((count = fread(block, 1, sizeof block, pipe)) > 0)
+    for (size_t count; (count = fread(block, 1, sizeof block, pipe)) > 0;)
         text.append(block, count);
     pclose(pipe);
     REQUIRE(text.find("mapNetwork") != std::string::npos);
@@ -95,27 +94,38 @@ inline uint32_t pixelOf(uint32_t mapColor) {
     return (mapColor & 0xFF) << 16 | (mapColor & 0xFF00) | (mapColor >> 16 & 0xFF);
 }
 
-struct MapServer {
-    explicit MapServer(const std::string& network, uint32_t mapId, Point window = Point(800, 600))
-        : server(mapScenario(network)) {
+// A client session with the shell's services, connected to the server on
+// the port.
+struct MapClient {
+    MapClient(LinkHarness& harness, uint16_t port) {
         registerTypesOnce();
         windows = new ShellSessionWindows;
         session = new ClientSession(windows);
         RefPtr<ServerEntry> entry = new ServerEntry;
         entry->mode = ServerEntry::modePlain;
         entry->address = "127.0.0.1";
-        entry->port = server.port;
+        entry->port = port;
         session->connect(entry, [](SessionState) {});
         REQUIRE(harness.runUntil([&] { return session->state() == SessionConnected; }, 20000));
+    }
+    ~MapClient() {
+        if (session)
+            session->disconnect();
+    }
+
+    RefPtr<ShellSessionWindows> windows;
+    RefPtr<ClientSession> session;
+};
+
+struct MapServer {
+    explicit MapServer(const std::string& network, uint32_t mapId, Point window = Point(800, 600))
+        : server(mapScenario(network)), client(harness, server.port), windows(client.windows),
+          session(client.session) {
         drawer = new RecordingDrawer(session, mapId);
         drawer->setWindowSize(window);
         REQUIRE(harness.runUntil([&] { return !drawer->isLoading(); }, 20000));
     }
-    ~MapServer() {
-        drawer = nullptr;
-        session->disconnect();
-        session = nullptr;
-    }
+    ~MapServer() { drawer = nullptr; }
 
     uint32_t typeNumber(const char* name) {
         BaseObject* entry = session->registry()->findType(name);
@@ -156,8 +166,9 @@ struct MapServer {
 
     LinkHarness harness;
     TestServerProcess server;
-    RefPtr<ShellSessionWindows> windows;
-    RefPtr<ClientSession> session;
+    MapClient client;
+    ShellSessionWindows* windows;
+    ClientSession* session;
     RefPtr<RecordingDrawer> drawer;
 };
 

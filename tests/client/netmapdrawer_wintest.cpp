@@ -303,15 +303,8 @@ TEST_CASE("a map whose elements come before the map object shows Loading until t
 }})";
     LinkHarness harness;
     TestServerProcess server(mapScenario(network));
-    registerTypesOnce();
-    RefPtr<ShellSessionWindows> windows = new ShellSessionWindows;
-    RefPtr<ClientSession> session = new ClientSession(windows);
-    RefPtr<ServerEntry> entry = new ServerEntry;
-    entry->mode = ServerEntry::modePlain;
-    entry->address = "127.0.0.1";
-    entry->port = server.port;
-    session->connect(entry, [](SessionState) {});
-    REQUIRE(harness.runUntil([&] { return session->state() == SessionConnected; }, 20000));
+    MapClient client(harness, server.port);
+    ClientSession* session = client.session;
     RefPtr<RecordingDrawer> drawer = new RecordingDrawer(session, 2001);
     drawer->setWindowSize(Point(300, 200));
     harness.runFor(300);
@@ -333,5 +326,4 @@ TEST_CASE("a map whose elements come before the map object shows Loading until t
     CHECK(drawer->nodeViews().size() == 1);
     CHECK(drawer->loads == 1);
     drawer = nullptr;
-    session->disconnect();
 }

@@ -191,6 +191,16 @@ TEST_CASE("networks, submaps, static items and links in their styles, loads and 
     CHECK(!uplink->getLabelBoxBounds().isEmpty());
     CHECK_PICTURE(frameOf(drawer, Point(420, 380)), "map-items-links");
 
+    // In the dependency layer only devices are drawn and hit: the network
+    // and the submap are not.
+    drawer->setLayer(1);
+    CHECK(drawer->hitTest(network->getPosition()) == nullptr);
+    CHECK(drawer->hitTest(submap->getPosition()) == nullptr);
+    CHECK(drawer->hitTest(drawer->findNode(700)->getPosition()) == drawer->findNode(700));
+    TestImage layer = frameOf(drawer, Point(420, 380));
+    CHECK(layer.at(network->getPosition().x, network->getPosition().y) == 0xFFFFFF);
+    drawer->setLayer(0);
+
     // Without its own speed the interface's counts, and a rate above it caps
     // at 100; with no speed at all the division is by 1.
     map.change("Link", 950, [](Message& fields) { fields.setU64("speed", 0); });
@@ -202,4 +212,20 @@ TEST_CASE("networks, submaps, static items and links in their styles, loads and 
     });
     CHECK(uplink->loadPercent() == 0);
     CHECK(uplink->lineColor() == drawer->config()->mapLinkColor);
+}
+
+TEST_CASE("dependency arrows straight and curved along the links, as golden pictures") {
+    // Each device depends on the one above and left of it; rows and columns
+    // are joined by links, so a curved arrow bends along them.
+    MapServer map("{\"grid\": {\"columns\": 4, \"rows\": 3, \"parents\": \"diagonal\", \"spacing\": 140, "
+                  "\"mapId\": 500, \"labels\": false}}",
+                  mapId, Point(560, 360));
+    RecordingDrawer* drawer = map.drawer;
+    REQUIRE(drawer->dependencyViews().size() == 6);
+    drawer->setLayer(1);
+    CHECK(drawer->config()->mapDepStyle == 1);
+    CHECK_PICTURE(frameOf(drawer, Point(560, 360)), "map-arrows-curved");
+    map.change("Server Configuration", map.session->getConfig()->id,
+               [](Message& fields) { fields.setU32("mapDepStyle", 0); });
+    CHECK_PICTURE(frameOf(drawer, Point(560, 360)), "map-arrows-straight");
 }

@@ -15,8 +15,8 @@ generated as a grid of devices.
       name and address when "labels"; links between neighbours, along the
       rows first, then down the columns, at most "links" of them (all when
       absent); with "parents": "left" each device depends on its left
-      neighbour, "cycle" makes the first row's devices depend on each other
-      in a ring.
+      neighbour, "diagonal" on the one above and left of it, "cycle" makes
+      the first row's devices depend on each other in a ring.
   {"mapRootList": {}}
       the root list: every type of the tables.
 
@@ -149,6 +149,8 @@ class Tables:
             wanted = []
             if parents == "left" and column > 0:
                 wanted = [devices[(row, column - 1)]]
+            elif parents == "diagonal" and row > 0 and column > 0:
+                wanted = [devices[(row - 1, column - 1)]]
             elif parents == "cycle" and row == 0:
                 wanted = [devices[(0, (column + 1) % columns)]]
             if wanted:

@@ -122,7 +122,10 @@ void NetMapContent::loadState(const Message& state) {
     int zoom = int(state.getU32("zoom", uint32_t(map->getZoom())));
     if (zoom >= minZoom && zoom <= maxMapZoom)
         map->setZoom(zoom, Point());
-    map->setLayer(state.getU32("layer", 0) == 1 ? 1 : 0);
+    // A state pushed back after a zoom keeps the layer and its selection.
+    int layer = state.getU32("layer", 0) == 1 ? 1 : 0;
+    if (layer != map->getLayer())
+        map->setLayer(layer);
 }
 
 void NetMapContent::saveState(Message& state) {

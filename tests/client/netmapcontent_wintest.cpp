@@ -74,6 +74,11 @@ TEST_CASE("a map is a cell of a panel: drawn live, scrolled, zoomed and clicked"
     Message state;
     content->saveState(state);
     CHECK(state.getU32("zoom", 0) == 125);
+    // The panel stores it in the cell's element; the push that follows
+    // leaves zoom and selection as they are.
+    map.harness.runFor(300);
+    CHECK(drawer->getZoom() == 125);
+    CHECK(drawer->isSelected(node));
     // Ctrl and the wheel zoom about the pointer.
     POINT screen = {100, 100};
     ClientToScreen(canvas->getHandle(), &screen);

@@ -511,8 +511,42 @@ void setContextFont(cairo_t* cr, ShapingFont* font) {
         font->release();
 }
 
+namespace {
+
+cairo_user_data_key_t faceShapingKey;
+
+struct FaceShaping {
+    RefPtr<ShapingContext> context;
+    FontSpec spec;
+};
+
+void releaseFaceShaping(void* shaping) {
+    delete static_cast<FaceShaping*>(shaping);
+}
+
+}  // namespace
+
 ShapingFont* contextFont(cairo_t* cr) {
-    return static_cast<ShapingFont*>(cairo_get_user_data(cr, &contextFontKey));
+    if (ShapingFont* font = static_cast<ShapingFont*>(cairo_get_user_data(cr, &contextFontKey)))
+        return font;
+    cairo_font_face_t* face = cairo_get_font_face(cr);
+    FaceShaping* shaping =
+        face ? static_cast<FaceShaping*>(cairo_font_face_get_user_data(face, &faceShapingKey)) : nullptr;
+    if (!shaping)
+        return nullptr;
+    cairo_matrix_t matrix;
+    cairo_get_font_matrix(cr, &matrix);
+    FontSpec spec = shaping->spec;
+    spec.size = matrix.yy;
+    return shaping->context->font(spec);
+}
+
+void setFaceShaping(cairo_font_face_t* face, ShapingContext* context, const FontSpec& spec) {
+    if (!face || !context)
+        return;
+    FaceShaping* shaping = new FaceShaping{context, spec};
+    if (cairo_font_face_set_user_data(face, &faceShapingKey, shaping, releaseFaceShaping) != CAIRO_STATUS_SUCCESS)
+        delete shaping;
 }
 
 vector<string> wrapLines(ShapingFont* font, const string& text, double maxWidth) {

@@ -31,6 +31,7 @@
 
 typedef struct _cairo cairo_t;
 typedef struct _cairo_scaled_font cairo_scaled_font_t;
+typedef struct _cairo_font_face cairo_font_face_t;
 typedef struct _FcConfig FcConfig;
 typedef struct _PangoContext PangoContext;
 typedef struct _PangoFontDescription PangoFontDescription;
@@ -185,10 +186,16 @@ private:
 ShapingContext* defaultShaping();
 
 // The font a cairo context's text is printed with, for code that only gets
-// the context (the cells of a printed table). The context keeps a
-// reference; null when none was set.
+// the context (the cells of a printed table, the lines of a map label). The
+// context keeps a reference. contextFont answers the font set on the
+// context, else the one its font face names (setFaceShaping) at its font
+// size; null when neither is set.
 void setContextFont(cairo_t* cr, ShapingFont* font);
 ShapingFont* contextFont(cairo_t* cr);
+// Names the shaping of a cairo font face (the font manager's faces): its
+// context and its spec, whose size is then the size set with the face. The
+// face keeps a reference to the context.
+void setFaceShaping(cairo_font_face_t* face, ShapingContext* context, const FontSpec& spec);
 
 // The text in lines of at most maxWidth: paragraphs split at "\r\n" or
 // "\n", each broken at the last blank that fits, or inside a word wider

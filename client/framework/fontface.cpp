@@ -3,7 +3,12 @@
 #include <cairo.h>
 
 FontFace::FontFace(cairo_font_face_t* face, ShapingContext* shaping, const string& family, bool bold, bool italic)
-    : face(face), shaping(shaping), family(family), bold(bold), italic(italic) {}
+    : face(face), shaping(shaping), family(family), bold(bold), italic(italic) {
+    // Text drawn with this face set on a context (cairo_set_scaled_font)
+    // is shaped in the same font.
+    if (face && cairo_font_face_status(face) == CAIRO_STATUS_SUCCESS)
+        setFaceShaping(face, shaping ? shaping : defaultShaping(), FontSpec(family, 0, bold, italic));
+}
 
 FontFace::~FontFace() {
     if (face)
@@ -24,7 +29,6 @@ int FontFace::applyTo(cairo_t* cr, unsigned size) {
         return 0;
     cairo_set_font_face(cr, face);
     cairo_set_font_size(cr, size);
-    setContextFont(cr, shapingFont(size));
     cairo_font_extents_t extents;
     cairo_font_extents(cr, &extents);
     return int(extents.height);

@@ -21,9 +21,9 @@ public:
     ~FontFace() override;
 
     virtual cairo_font_face_t* getCairoFace();
-    // Sets the face and the size on the context, and the shaping font of
-    // that size as the context's text font (contextFont), and answers the
-    // font's height in whole pixels (0 for a null face).
+    // Sets the face and the size on the context (its text is then shaped
+    // in this face: contextFont) and answers the font's height in whole
+    // pixels (0 for a null face).
     virtual int applyTo(cairo_t* cr, unsigned size);
     // The face at the size (in pixels) for the shaping layer.
     ShapingFont* shapingFont(double size);

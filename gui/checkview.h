@@ -5,7 +5,6 @@
 // answer checkViewInterface, through which a form enables other rows while
 // a box is checked.
 
-#include "base/counted.h"
 #include "base/event.h"
 #include "gui/checkbox.h"
 #include "gui/interfacenumbers.h"
@@ -13,6 +12,7 @@
 #include "gui/panes.h"
 #include "gui/view.h"
 #include "gui/viewlabel.h"
+#include "refcounted.h"
 #include "refptr.h"
 #include "text.h"
 

@@ -11,7 +11,6 @@
 // the view loads again unless the user picked something meanwhile.
 
 #include "base/convertor.h"
-#include "base/counted.h"
 #include "base/enum.h"
 #include "base/event.h"
 #include "base/timer.h"
@@ -20,6 +19,7 @@
 #include "gui/interfacenumbers.h"
 #include "gui/view.h"
 #include "gui/viewlabel.h"
+#include "refcounted.h"
 #include "refptr.h"
 #include "text.h"
 #include "vector.h"

@@ -11,10 +11,10 @@
 
 #include "base/convertor.h"
 #include "base/event.h"
-#include "base/counted.h"
 #include "gui/editcontrol.h"
 #include "gui/view.h"
 #include "gui/viewlabel.h"
+#include "refcounted.h"
 #include "refptr.h"
 #include "text.h"
 

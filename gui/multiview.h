@@ -11,7 +11,6 @@
 // which holds the add button, while the list is empty.
 
 #include "base/convertor.h"
-#include "base/counted.h"
 #include "base/enum.h"
 #include "base/event.h"
 #include "base/function.h"
@@ -22,6 +21,7 @@
 #include "gui/spinbutton.h"
 #include "gui/view.h"
 #include "gui/viewlabel.h"
+#include "refcounted.h"
 #include "refptr.h"
 #include "text.h"
 #include "vector.h"

@@ -9,7 +9,6 @@
 // OptView must be put in a FormPane: its two rows are rows of the form and
 // the caption moves to the one shown.
 
-#include "base/counted.h"
 #include "base/event.h"
 #include "gui/formpane.h"
 #include "gui/labels.h"
@@ -17,6 +16,7 @@
 #include "gui/spinbutton.h"
 #include "gui/view.h"
 #include "gui/viewlabel.h"
+#include "refcounted.h"
 #include "refptr.h"
 #include "text.h"
 

@@ -6,10 +6,10 @@
 // field (an info view when read-only) and forwards the View operations to
 // it; the bound member changes only on store.
 
-#include "base/counted.h"
 #include "base/event.h"
 #include "base/geometry.h"
 #include "gui/view.h"
+#include "refcounted.h"
 #include "refptr.h"
 #include "text.h"
 

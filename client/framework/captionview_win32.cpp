@@ -2,7 +2,6 @@
 
 #include "client/framework/captionview.h"
 
-#include "base/counted.h"
 #include "gui/cairocanvas.h"
 #include "gui/dc.h"
 #include "gui/drawingobjects.h"
@@ -11,6 +10,7 @@
 #include "gui/viewlabel.h"
 #include "gui/window.h"
 #include "gui/windowowner.h"
+#include "refcounted.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 // face name, the height, the weight and the italic byte are edited; the
 // record's other bytes are kept as loaded.
 
-#include "base/counted.h"
 #include "base/event.h"
 #include "base/function.h"
 #include "client/framework/fieldcanvas.h"
 #include "client/framework/logicalfont.h"
 #include "gui/view.h"
 #include "gui/viewlabel.h"
+#include "refcounted.h"
 #include "refptr.h"
 #include "text.h"
 #include "vector.h"

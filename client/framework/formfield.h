@@ -11,11 +11,11 @@
 // labelChangedInvalid; store gives labelUnchanged. A disabled field ignores
 // the control's changes. Enabling nests.
 
-#include "base/counted.h"
 #include "base/event.h"
 #include "client/framework/fieldcontrol.h"
 #include "gui/view.h"
 #include "gui/viewlabel.h"
+#include "refcounted.h"
 #include "refptr.h"
 #include "text.h"
 

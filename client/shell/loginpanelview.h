@@ -5,8 +5,8 @@
 // are down. The table reads the device mirror itself, so pushes show at
 // once.
 
-#include "base/counted.h"
 #include "ibase.h"
+#include "refcounted.h"
 #include "refptr.h"
 
 class BaseObject;

@@ -3,8 +3,8 @@
 
 #include "gui/viewgroup.h"
 
-#include "base/counted.h"
 #include "gui/viewlabel.h"
+#include "refcounted.h"
 #include "refptr.h"
 
 #include <doctest/doctest.h>

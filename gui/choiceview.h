@@ -70,7 +70,7 @@ public:
 private:
     void setState(LabelState state);
     void onUserChange(IEvent* event);
-    void onItemsChange(unsigned code, BaseObject* item);
+    void onItemsChange(ListChange code, BaseObject* item);
     void onRetry();
 
     string name;

@@ -65,7 +65,7 @@ IBase* ComboView::createWidget(IBase* parent, IBase* caption) {
         subscribe(box->getSelectEvent(), createMemberCallback<EventListener>(this, &ComboView::onUserChange));
     editSubscription =
         subscribe(box->getEditChangeEvent(), createMemberCallback<EventListener>(this, &ComboView::onUserChange));
-    itemsSubscription = items->subscribe([this](unsigned code, BaseObject* item) { onItemsChange(code, item); });
+    itemsSubscription = items->subscribe([this](ListChange code, BaseObject* item) { onItemsChange(code, item); });
     if (enableCount < 0)
         box->setEnabled(false);
     return box;
@@ -172,7 +172,7 @@ void ComboView::onUserChange(IEvent*) {
     fireEvent(changeEvent);
 }
 
-void ComboView::onItemsChange(unsigned, BaseObject*) {
+void ComboView::onItemsChange(ListChange, BaseObject*) {
     if (!pending || !items->get(*value))
         return;
     if (retryTimer && retryTimer->pending())

@@ -32,8 +32,8 @@ struct Mirrored {
         : server(new FakeServer(ordered ? orderedType : itemType, ordered, pageSize)),
           mirror(new TypedMirror<T>(ordered)) {
         mirror->id = server->type;
-        connection = mirror->enumeration()->subscribe([this](unsigned code, BaseObject* object) {
-            heard.push_back({code, object ? object->id : BaseObject::noId,
+        connection = mirror->enumeration()->subscribe([this](ListChange code, BaseObject* object) {
+            heard.push_back({unsigned(code), object ? object->id : BaseObject::noId,
                              object && mirror->find(object->id) == object});
         });
     }

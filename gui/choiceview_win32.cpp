@@ -47,7 +47,7 @@ uint32_t parseItemText(IEnum* items, const string& text) {
 
 ComboView::ComboView(const string& name, uint32_t* value, IEnum* items, bool sorted)
     : name(name), value(value), items(items), sorted(sorted), stateId(0), changeEvent(new Dependee), pending(false),
-      loading(false), enableCount(0) {}
+      loading(false) {}
 
 ComboView::~ComboView() {}
 
@@ -66,7 +66,7 @@ IBase* ComboView::createWidget(IBase* parent, IBase* caption) {
     editSubscription =
         subscribe(box->getEditChangeEvent(), createMemberCallback<EventListener>(this, &ComboView::onUserChange));
     itemsSubscription = items->subscribe([this](ListChange code, BaseObject* item) { onItemsChange(code, item); });
-    if (enableCount < 0)
+    if (!enabling.isEnabled())
         box->setEnabled(false);
     return box;
 }
@@ -133,7 +133,7 @@ void ComboView::refresh() {
 void ComboView::enable() {
     if (label)
         label->enable();
-    if (++enableCount != 0)
+    if (!enabling.enable())
         return;
     if (box)
         box->setEnabled(true);
@@ -143,7 +143,7 @@ void ComboView::enable() {
 void ComboView::disable() {
     if (label)
         label->disable();
-    if (enableCount-- != 0)
+    if (!enabling.disable())
         return;
     if (box)
         box->setEnabled(false);
@@ -189,7 +189,7 @@ EditComboView::EditComboView(const string& name, void* value, Convertor* convert
                              bool numberMember)
     : name(name), value(value), convertor(convertor), presets(presets), sorted(sorted), numberMember(numberMember),
       stateId(0),
-      changeEvent(new Dependee), enableCount(0), error(false), loading(false) {}
+      changeEvent(new Dependee), error(false), loading(false) {}
 
 EditComboView::~EditComboView() {}
 
@@ -214,7 +214,7 @@ IBase* EditComboView::createWidget(IBase* parent, IBase* caption) {
         subscribe(box->getSelectEvent(), createMemberCallback<EventListener>(this, &EditComboView::onUserChange));
     editSubscription =
         subscribe(box->getEditChangeEvent(), createMemberCallback<EventListener>(this, &EditComboView::onUserChange));
-    if (enableCount < 0)
+    if (!enabling.isEnabled())
         box->setEnabled(false);
     return box;
 }
@@ -281,7 +281,7 @@ void EditComboView::onRecheck() {
 void EditComboView::enable() {
     if (label)
         label->enable();
-    if (++enableCount != 0)
+    if (!enabling.enable())
         return;
     if (box)
         box->setEnabled(true);
@@ -291,7 +291,7 @@ void EditComboView::enable() {
 void EditComboView::disable() {
     if (label)
         label->disable();
-    if (enableCount-- != 0)
+    if (!enabling.disable())
         return;
     if (box)
         box->setEnabled(false);

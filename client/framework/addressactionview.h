@@ -8,6 +8,7 @@
 
 #include "base/event.h"
 #include "base/geometry.h"
+#include "gui/enablecount.h"
 #include "gui/view.h"
 #include "refcounted.h"
 #include "refptr.h"
@@ -44,7 +45,7 @@ public:
     bool isChanged() override { return inner->isChanged(); }
     void enable() override;
     void disable() override;
-    bool isEnabled() override { return enableCount >= 0; }
+    bool isEnabled() override { return enabling.isEnabled(); }
 
     // The address the field shows now, when it is one (else the working
     // address).
@@ -70,7 +71,7 @@ private:
     uint32_t working;
     RefPtr<ClientSession> session;
     bool readOnly;
-    int32_t enableCount;
+    EnableCount enabling;
     RefPtr<View> inner;
     RefPtr<IpFieldView> field;
     RefPtr<BorderPane> pane;

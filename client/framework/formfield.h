@@ -13,6 +13,7 @@
 
 #include "base/event.h"
 #include "client/framework/fieldcontrol.h"
+#include "gui/enablecount.h"
 #include "gui/view.h"
 #include "gui/viewlabel.h"
 #include "refcounted.h"
@@ -65,5 +66,5 @@ private:
     unsigned stateId;
     RefPtr<FieldControl> control;
     RefPtr<Subscription> subscription;
-    int32_t enableCount;
+    EnableCount enabling;
 };

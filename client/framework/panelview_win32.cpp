@@ -631,26 +631,21 @@ void PanelView::showAside(IPaneContent* content) {
 // ---- the canvas ----
 
 void PanelView::paint(HDC given) {
-    RefPtr<IWindow> target = canvas;
-    if (!target) return;
-    RefPtr<DC> dc = createPaintOrPrintDC(target, given);
-    if (!dc) return;
-    Rect client = target->getClientRect();
-    CairoCanvas buffer(dc, client);
-    DC* gdi = buffer.gdi();
-    if (loading || !root) {
-        RefPtr<Brush> face = createSolidBrush(Color(COLOR_BTNFACE));
-        gdi->fillRect(client, face);
-        if (loading) {
-            RefPtr<Font> font = createFont(10, false, false, DEFAULT_CHARSET);
-            gdi->selectFont(font);
-            gdi->setBkMode(TRANSPARENT);
-            gdi->setTextColor(Color(COLOR_WINDOW));
-            gdi->drawText(client, "Loading...", DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-        }
+    // The cells cover the whole area; only the empty view shows the face.
+    if (!loading && root) {
+        paintClient(canvas, given, [this](CairoCanvas& buffer, const Rect&) { root->paint(buffer.gdi()); });
         return;
     }
-    root->paint(gdi);
+    paintClient(canvas, given, Color(COLOR_BTNFACE), [this](CairoCanvas& buffer, const Rect& client) {
+        if (!loading)
+            return;
+        DC* gdi = buffer.gdi();
+        RefPtr<Font> font = createFont(10, false, false, DEFAULT_CHARSET);
+        gdi->selectFont(font);
+        gdi->setBkMode(TRANSPARENT);
+        gdi->setTextColor(Color(COLOR_WINDOW));
+        gdi->drawText(client, "Loading...", DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    });
 }
 
 bool PanelView::onCanvasMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {

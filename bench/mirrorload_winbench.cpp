@@ -174,7 +174,7 @@ ObjectInterface* benchOrderedRowInterface() {
     if (iface)
         return iface;
     registerBaseObjectType();
-    iface = new ObjectInterface(createBenchOrderedRow, registerOrderObjectType());
+    iface = new ObjectInterface(createBenchOrderedRow, registerType<OrderObject>());
     iface->addProperty("count", &BenchOrderedRow::count, 96100);
     iface->addProperty("label", &BenchOrderedRow::label, 96101);
     return iface;

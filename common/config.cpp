@@ -1,7 +1,6 @@
 #include "common/config.h"
 
 #include "base/addressconvertors.h"
-#include "base/baseobjecttype.h"
 #include "base/clock.h"
 #include "base/enum.h"
 #include "base/fontrecord.h"
@@ -15,8 +14,6 @@
 #include <stddef.h>
 
 namespace {
-
-ObjectInterface* configDescriptor = nullptr;
 
 const MapEntry configMapDepStyleChoices[] = {{0, "straight"}, {1, "curved"}, {0, nullptr}};
 const MapEntry configDiscoverNamePreferenceChoices[] = {{0, "DNS, SNMP, NETBIOS, IP"},
@@ -162,22 +159,7 @@ Config::Config()
       lastChartMaintenanceTime(0),
       stateLoadTick(0) {}
 
-const char* Config::getTypeName() const {
-    return "Server Configuration";
-}
-
-ObjectInterface* Config::getObjectInterface() const {
-    return configDescriptor;
-}
-
-BaseObject* createConfig() {
-    return new Config;
-}
-
-ObjectInterface* registerConfigType() {
-    if (configDescriptor) return configDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createConfig, baseObjectInterface());
-    configDescriptor = iface;
+void Config::describe(ObjectInterface* iface) {
     iface->addProperty("uniqueID", &Config::uniqueID, 4000);
     iface->addProperty("version", &Config::version, 4001);
     iface->addProperty("firstConnection", &Config::firstConnection, 4002);
@@ -305,11 +287,6 @@ ObjectInterface* registerConfigType() {
                        MASK_STATE | MASK_SERVER);
     iface->addProperty("lastChartMaintenanceTime", &Config::lastChartMaintenanceTime, 4119, -1, nullptr, nullptr,
                        MASK_SERVER);
-    return iface;
-}
-
-ObjectInterface* configInterface() {
-    return configDescriptor;
 }
 
 void Config::load(const Message& message, uint32_t mask) {

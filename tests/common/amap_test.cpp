@@ -148,11 +148,11 @@ TEST_CASE("a typed map numbers its objects after the largest id it holds") {
 
 TEST_CASE("a map is an Object List: its type name, descriptor and fields") {
     registerBaseObjectType();
-    registerObjectListType();
+    registerType<ObjectList>();
     TypedMap<MirrorItem> map;
     ObjectList* list = &map;
     CHECK(std::string(list->getTypeName()) == "AMap");
-    CHECK(list->getObjectInterface() == objectListInterface());
+    CHECK(list->getObjectInterface() == ObjectList::descriptor());
     CHECK(list->getObjectInterface() != nullptr);
     CHECK(list->id == BaseObject::noId);
     CHECK(list->type == "Mirror Test Item");

@@ -304,8 +304,8 @@ TEST_CASE("an ordered mirror follows moves and adds") {
 TEST_CASE("the mirror of an ordered model type keeps the server's order") {
     // The model's ordered types are OrderObjects, which carry the order link.
     registerBaseObjectType();
-    registerOrderObjectType();
-    registerHistoryActionType();
+    registerType<OrderObject>();
+    registerType<HistoryAction>();
     RefPtr<FakeServer> server = new FakeServer(orderedType, true, 2);
     RefPtr<TypedMirror<HistoryAction>> mirror = new TypedMirror<HistoryAction>(true);
     mirror->id = orderedType;

@@ -60,10 +60,11 @@ private:
 template <class Type, class Parent>
 ObjectInterface* ObjectType<Type, Parent>::slot = nullptr;
 
-// The descriptor of a parent type: "Base Object" is registered on first use.
+// The descriptor of a parent type, registered on first use: a type registered
+// before its parent would otherwise lack the parent's properties.
 template <class Type>
 ObjectInterface* parentDescriptor() {
-    return Type::descriptor();
+    return registerType<Type>();
 }
 template <>
 inline ObjectInterface* parentDescriptor<BaseObject>() {

@@ -9,6 +9,7 @@
 #include "base/objectinterface.h"
 #include "base/rawdataconvertors.h"
 #include "common/choiceconvertors.h"
+#include "common/networktypes.h"
 #include "common/quantityconvertors.h"
 
 #include <stddef.h>
@@ -16,15 +17,6 @@
 namespace {
 
 const MapEntry configMapDepStyleChoices[] = {{0, "straight"}, {1, "curved"}, {0, nullptr}};
-const MapEntry configDiscoverNamePreferenceChoices[] = {{0, "DNS, SNMP, NETBIOS, IP"},
-                                                        {1, "SNMP, NETBIOS, DNS, IP"},
-                                                        {2, "DNS, IP"},
-                                                        {3, "SNMP, IP"},
-                                                        {4, "NETBIOS, IP"},
-                                                        {5, "IP"},
-                                                        {0, nullptr}};
-const MapEntry configDiscoverModeChoices[] = {
-        {0, "fast (scan by ping)"}, {1, "reliable (scan each service)"}, {0, nullptr}};
 const MapEntry configContentsPaneBehaviorChoices[] = {
         {0, "single click open"}, {1, "double click open"}, {2, "double click insert top"}, {0, nullptr}};
 
@@ -247,9 +239,9 @@ void Config::describe(ObjectInterface* iface) {
                        createListConvertor(createU32ListAccessor(), createColorConvertor()));
     iface->addIdProperty("discoverBlackList", &Config::discoverBlackList, 4082);
     iface->addProperty("discoverNamePreference", &Config::discoverNamePreference, 4083, -1,
-                       createSelectionConvertor(getEnum(configDiscoverNamePreferenceChoices)));
+                       createSelectionConvertor(getEnum(discoverNamePreferenceChoices)));
     iface->addProperty("discoverMode", &Config::discoverMode, 4084, -1,
-                       createSelectionConvertor(getEnum(configDiscoverModeChoices)));
+                       createSelectionConvertor(getEnum(discoverModeChoices)));
     iface->addProperty("discoverIdentification", &Config::discoverIdentification, 4085);
     iface->addProperty("discoverNetworks", &Config::discoverNetworks, 4086);
     iface->addProperty("discoverLinks", &Config::discoverLinks, 4087);

@@ -26,17 +26,18 @@ const MapEntry networkMapElementItemShapeChoices[] = {{0, "rectangle"}, {1, "dia
                                                       {6, "triangle"},  {7, "triangle\xC2\xA0"}, {0, nullptr}};
 const MapEntry networkMapStatusChoices[] = {{0, "unknown"}, {1, "up"},    {2, "partially down"},
                                             {3, "down"},    {4, "acked"}, {0, nullptr}};
-const MapEntry discoverInfoNamePreferenceChoices[] = {{0, "DNS, SNMP, NETBIOS, IP"},
-                                                      {1, "SNMP, NETBIOS, DNS, IP"},
-                                                      {2, "DNS, IP"},
-                                                      {3, "SNMP, IP"},
-                                                      {4, "NETBIOS, IP"},
-                                                      {5, "IP"},
-                                                      {0, nullptr}};
-const MapEntry discoverInfoModeChoices[] = {
-        {0, "fast (scan by ping)"}, {1, "reliable (scan each service)"}, {0, nullptr}};
 
 }  // namespace
+
+const MapEntry discoverNamePreferenceChoices[] = {{0, "DNS, SNMP, NETBIOS, IP"},
+                                                  {1, "SNMP, NETBIOS, DNS, IP"},
+                                                  {2, "DNS, IP"},
+                                                  {3, "SNMP, IP"},
+                                                  {4, "NETBIOS, IP"},
+                                                  {5, "IP"},
+                                                  {0, nullptr}};
+const MapEntry discoverModeChoices[] = {
+        {0, "fast (scan by ping)"}, {1, "reliable (scan each service)"}, {0, nullptr}};
 
 Network::Network() : netMapID(0xFFFFFFFFu), netMapElementID(0xFFFFFFFFu) {}
 
@@ -416,9 +417,9 @@ void DiscoverInfo::describe(ObjectInterface* iface) {
     iface->addProperty("interval", &DiscoverInfo::interval, 26011);
     iface->addIdProperty("blackListID", &DiscoverInfo::blackListID, 26012);
     iface->addProperty("namePreference", &DiscoverInfo::namePreference, 26013, -1,
-                       createSelectionConvertor(getEnum(discoverInfoNamePreferenceChoices)));
+                       createSelectionConvertor(getEnum(discoverNamePreferenceChoices)));
     iface->addProperty("mode", &DiscoverInfo::mode, 26014, -1,
-                       createSelectionConvertor(getEnum(discoverInfoModeChoices)));
+                       createSelectionConvertor(getEnum(discoverModeChoices)));
     iface->addProperty("typeIdentification", &DiscoverInfo::typeIdentification, 26015);
     iface->addProperty("probeIDs", &DiscoverInfo::probeIDs, 26016);
     iface->addProperty("typeIDs", &DiscoverInfo::typeIDs, 26017);

@@ -3,6 +3,7 @@
 // elements, links and link types, discovery jobs, address lists, panels,
 // notes' labels. Members are the properties; constructors set the defaults.
 
+#include "base/enum.h"
 #include "base/objecttype.h"
 #include "common/addressrange.h"
 #include "common/basetypes.h"
@@ -212,6 +213,11 @@ public:
     uint32_t devicesDown;
     uint32_t devicesAcked;
 };
+
+// The choices of how a discovery names what it finds and how it scans,
+// shared by "Discover Info" and the server configuration's defaults.
+extern const MapEntry discoverNamePreferenceChoices[];
+extern const MapEntry discoverModeChoices[];
 
 class DiscoverInfo : public ObjectType<DiscoverInfo, BaseObject> {
 public:

@@ -18,6 +18,18 @@ void fireEvent(Dependee* source) {
     held->fire();
 }
 
+// The enabling of a combo-box view: its label nests every call, the box and
+// the listeners follow when the view itself turns on or off.
+void enableCombo(bool on, ViewLabel* label, EnableCount& enabling, ComboBox* box, Dependee* changed) {
+    if (label)
+        on ? label->enable() : label->disable();
+    if (!(on ? enabling.enable() : enabling.disable()))
+        return;
+    if (box)
+        box->setEnabled(on);
+    fireEvent(changed);
+}
+
 bool readDecimal(const string& text, uint32_t* number) {
     if (text.empty() || text.size() > 10)
         return false;
@@ -131,23 +143,11 @@ void ComboView::refresh() {
 }
 
 void ComboView::enable() {
-    if (label)
-        label->enable();
-    if (!enabling.enable())
-        return;
-    if (box)
-        box->setEnabled(true);
-    fireEvent(changeEvent);
+    enableCombo(true, label, enabling, box, changeEvent);
 }
 
 void ComboView::disable() {
-    if (label)
-        label->disable();
-    if (!enabling.disable())
-        return;
-    if (box)
-        box->setEnabled(false);
-    fireEvent(changeEvent);
+    enableCombo(false, label, enabling, box, changeEvent);
 }
 
 void ComboView::onUserChange(IEvent*) {
@@ -279,23 +279,11 @@ void EditComboView::onRecheck() {
 }
 
 void EditComboView::enable() {
-    if (label)
-        label->enable();
-    if (!enabling.enable())
-        return;
-    if (box)
-        box->setEnabled(true);
-    fireEvent(changeEvent);
+    enableCombo(true, label, enabling, box, changeEvent);
 }
 
 void EditComboView::disable() {
-    if (label)
-        label->disable();
-    if (!enabling.disable())
-        return;
-    if (box)
-        box->setEnabled(false);
-    fireEvent(changeEvent);
+    enableCombo(false, label, enabling, box, changeEvent);
 }
 
 RadioView::RadioView(const string& name, uint32_t* value, IEnum* items, bool horizontal)

@@ -68,20 +68,20 @@ void FilteredEnum::setFilter(ObjectFilter* newFilter) {
     filter = newFilter;
     scan();
     for (const RefPtr<BaseObject>& item : leaving)
-        listeners->emit(2, item.get());
+        listeners->emit(ListChange::removed, item.get());
     for (const RefPtr<BaseObject>& item : arriving)
-        listeners->emit(0, item.get());
+        listeners->emit(ListChange::added, item.get());
 }
 
-void FilteredEnum::onSourceChange(unsigned code, BaseObject* object) {
+void FilteredEnum::onSourceChange(ListChange code, BaseObject* object) {
     // A callback may drop the last reference to the view.
     RefPtr<FilteredEnum> self(this);
     RefPtr<CallbackList> listeners(callbacks);
     if (!object) {
-        if (code != 4)
+        if (code != ListChange::reset)
             return;
         scan();
-        listeners->emit(4, nullptr);
+        listeners->emit(ListChange::reset, nullptr);
         return;
     }
     if (!filter) {
@@ -92,20 +92,20 @@ void FilteredEnum::onSourceChange(unsigned code, BaseObject* object) {
     bool known = matched.contains(id);
     if (filter->matches(object)) {
         if (!known) {
-            if (code == 2)
+            if (code == ListChange::removed)
                 return;
             matched[id] = true;
-            listeners->emit(0, object);
+            listeners->emit(ListChange::added, object);
             return;
         }
-        if (code == 2)
+        if (code == ListChange::removed)
             matched.erase(id);
         listeners->emit(code, object);
         return;
     }
     if (known) {
         matched.erase(id);
-        listeners->emit(2, object);
+        listeners->emit(ListChange::removed, object);
     }
 }
 

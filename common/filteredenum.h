@@ -34,7 +34,7 @@ public:
 private:
     bool admits(BaseObject* item) { return !filter || filter->matches(item); }
     void scan();
-    void onSourceChange(unsigned code, BaseObject* object);
+    void onSourceChange(ListChange code, BaseObject* object);
 
     RefPtr<ObjectFilter> filter;
     // The ids that matched when last tested; kept only under a filter.

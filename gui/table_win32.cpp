@@ -63,7 +63,6 @@ bool keyHeld(int key) {
 
 Table::Table(int orderColumnWidth)
     : TableModel(orderColumnWidth),
-      references(0),
       dropTargetRegistered(false),
       applyingScrollBars(false),
       scrollBarsChanged(false),
@@ -71,11 +70,6 @@ Table::Table(int orderColumnWidth)
       frameInvalid(false) {}
 
 Table::~Table() {}
-
-void Table::release() {
-    if (--references == 0)
-        delete this;
-}
 
 IBase* Table::getIface(uint32_t number) {
     if (number == windowInterface)

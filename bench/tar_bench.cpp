@@ -13,6 +13,7 @@
 // numbers than a disk with write-back of the earlier rounds.
 
 #include "benchcompare.h"
+#include "benchlog.h"
 #include "common/filetools.h"
 #include "common/tarreader.h"
 
@@ -142,6 +143,7 @@ void compare(Setup& setup, int core, const char* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    HeldDebugLog quiet;
     Setup setup;
     setup.base = std::string(argc > 1 ? argv[1] : ".") + "/tar-bench-work";
     run("rm -rf " + setup.base);

@@ -34,7 +34,7 @@ float atLeastOne(uint32_t value) { return value < 1 ? 1.0f : float(value); }
 Layouter::Layouter(uint32_t seed)
     : repulsionStrength(0), repulsionRange(1), attractionStrength(0), attractionRange(1), gravity(0), centroidX(0),
       centroidY(0), repulsionMethod(Repulsion::automatic), random(seed), indexed(true), gridLeft(0), gridTop(0),
-      gridCell(1), gridColumns(0), gridRows(0), pairsExamined(0) {}
+      gridCell(1), gridColumns(0), gridRows(0), pairsExamined(0), stepNext(0), stepLargest(0), stepGrid(false) {}
 
 void Layouter::addNode(uint32_t id, uint32_t x, uint32_t y, bool fixed) {
     Node node;
@@ -54,6 +54,7 @@ void Layouter::addNode(uint32_t id, uint32_t x, uint32_t y, bool fixed) {
         nodes.push_back(node);
     }
     indexed = false;
+    stepNext = 0;
 }
 
 void Layouter::addEdge(uint32_t id, uint32_t fromId, uint32_t toId) {
@@ -63,6 +64,7 @@ void Layouter::addEdge(uint32_t id, uint32_t fromId, uint32_t toId) {
         return;
     edges.push_back(Edge{id, from->value, to->value});
     indexed = false;
+    stepNext = 0;
 }
 
 void Layouter::setGravity(uint32_t value) { gravity = float(value); }
@@ -218,21 +220,23 @@ void Layouter::repulsionGrid(uint32_t slot, int64_t& sumX, int64_t& sumY) {
     }
 }
 
-float Layouter::step() {
+bool Layouter::stepSome(size_t nodeLimit) {
     index();
-    pairsExamined = 0;
-    if (nodes.empty())
-        return 0;
-    bool grid = useGrid();
-    if (grid)
-        buildGrid();
-    float damping = 2.0f / float(nodes.size());
-    float largest = 0;
-    for (uint32_t slot : movable) {
+    if (stepNext == 0) {
+        pairsExamined = 0;
+        stepLargest = 0;
+        stepGrid = !nodes.empty() && useGrid();
+        if (stepGrid)
+            buildGrid();
+    }
+    float damping = nodes.empty() ? 0 : 2.0f / float(nodes.size());
+    size_t end = movable.size() - stepNext > nodeLimit ? stepNext + nodeLimit : movable.size();
+    for (; stepNext < end; ++stepNext) {
+        uint32_t slot = movable[stepNext];
         Node& u = nodes[slot];
         int64_t repulsionX = 0;
         int64_t repulsionY = 0;
-        if (grid)
+        if (stepGrid)
             repulsionGrid(slot, repulsionX, repulsionY);
         else
             repulsionAllPairs(slot, repulsionX, repulsionY);
@@ -270,23 +274,33 @@ float Layouter::step() {
         u.nextX = u.x + moveX;
         u.nextY = u.y + moveY;
         float movement = fabsf(moveX) + fabsf(moveY);
-        if (movement > largest)
-            largest = movement;
+        if (movement > stepLargest)
+            stepLargest = movement;
     }
+    if (stepNext < movable.size())
+        return false;
     for (uint32_t slot : movable) {
         nodes[slot].x = nodes[slot].nextX;
         nodes[slot].y = nodes[slot].nextY;
     }
-    return largest;
+    stepNext = 0;
+    return true;
 }
 
-void Layouter::run(uint32_t iterations) {
+float Layouter::step() {
+    while (!stepSome(size_t(-1))) {
+    }
+    return stepLargest;
+}
+
+void Layouter::startRun() {
     index();
     computeCentroid();
+}
+
+void Layouter::finishRun() {
     if (nodes.empty())
         return;
-    for (uint32_t done = 0; done < iterations; ++done)
-        step();
     if (movable.size() == nodes.size()) {
         float left = 1e8f;
         float top = 1e8f;
@@ -304,6 +318,15 @@ void Layouter::run(uint32_t iterations) {
         node.x = clampCoordinate(node.x);
         node.y = clampCoordinate(node.y);
     }
+}
+
+void Layouter::run(uint32_t iterations) {
+    startRun();
+    if (nodes.empty())
+        return;
+    for (uint32_t done = 0; done < iterations; ++done)
+        step();
+    finishRun();
 }
 
 RefPtr<Layouter> Layouter::coarsen() {

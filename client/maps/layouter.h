@@ -69,6 +69,13 @@ public:
     // One force step from the positions before it; answers the largest
     // movement (|dx| + |dy|) of a node.
     float step();
+    // A run cut finer, for work bounded in time: startRun, then stepSome
+    // until a step is whole (true; the positions change only then) as many
+    // times as there are to be steps, then finishRun. A step computes the
+    // forces of at most `nodeLimit` movable nodes a call.
+    void startRun();
+    bool stepSome(size_t nodeLimit);
+    void finishRun();
 
     // The position truncated; (0, 0) for an unknown id.
     LayoutPosition getPosition(uint32_t id) const;
@@ -149,4 +156,8 @@ private:
     vector<uint32_t> cellItems;
     vector<uint32_t> cellFill;
     uint64_t pairsExamined;
+    // The step under way: the next movable node and what it found so far.
+    size_t stepNext;
+    float stepLargest;
+    bool stepGrid;
 };

@@ -16,7 +16,7 @@ void LayoutRun::configure(Layouter& layouter, uint32_t density) {
 }
 
 LayoutRun::LayoutRun(const RefPtr<Layouter>& finest, uint32_t quality)
-    : finestLevel(finest), levelTotal(1), perLevel(clampSetting(quality) * 100), currentLevel(0), done(0) {
+    : finestLevel(finest), levelTotal(1), perLevel(clampSetting(quality) * 100), currentLevel(0), done(0), inStep(false) {
     levels.push_back(finest);
     for (;;) {
         RefPtr<Layouter> coarser = levels.back()->coarsen();
@@ -27,9 +27,18 @@ LayoutRun::LayoutRun(const RefPtr<Layouter>& finest, uint32_t quality)
     }
 }
 
-void LayoutRun::stepOnce() {
-    // A run of one step: the centroid follows the nodes from step to step.
-    levels.back()->run(1);
+void LayoutRun::stepPart() {
+    // Each step is a run of its own: the centroid follows the nodes from
+    // step to step.
+    Layouter* level = levels.back().get();
+    if (!inStep) {
+        level->startRun();
+        inStep = true;
+    }
+    if (!level->stepSome(nodesPerPart))
+        return;
+    level->finishRun();
+    inStep = false;
     if (++done < perLevel)
         return;
     RefPtr<Layouter> finishedLevel = levels.back();
@@ -43,7 +52,7 @@ void LayoutRun::stepOnce() {
 bool LayoutRun::tick(uint32_t budgetMillis, Clock clock) {
     uint32_t start = clock();
     while (!finished()) {
-        stepOnce();
+        stepPart();
         if (uint32_t(clock() - start) >= budgetMillis)
             break;
     }

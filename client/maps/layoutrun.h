@@ -4,7 +4,9 @@
 // placed from it, with the progress of the whole. A tick runs force steps
 // until its time is up (at least one), so that a window stays responsive
 // whatever the graph; the steps and with them the result do not depend on
-// how the work was cut, only on the graph and the seed.
+// how the work was cut, only on the graph and the seed. A step itself is cut
+// into parts, so that a tick stays short even while every node is within
+// range of every other.
 
 #include "base/clock.h"
 #include "client/maps/layouter.h"
@@ -28,6 +30,10 @@ public:
     LayoutRun(const RefPtr<Layouter>& finest, uint32_t quality);
 
     typedef uint32_t (*Clock)();
+    // The forces of this many nodes are computed between two readings of
+    // the clock (with every node within range: some 2 ms for 1,000 nodes).
+    static const size_t nodesPerPart = 256;
+
     // Runs steps until `budgetMillis` have passed by the clock; true once
     // the last level is done (then the finest layouter holds the result).
     bool tick(uint32_t budgetMillis, Clock clock = &getTickMillis);
@@ -40,9 +46,10 @@ public:
     Layouter* finest() const { return finestLevel.get(); }
 
 private:
-    // One step of the current level, and the move to the next level after
-    // its last step.
-    void stepOnce();
+    // A part of a step of the current level (the forces of at most
+    // `nodesPerPart` nodes), and after a whole step the move to the next
+    // level when it was the level's last.
+    void stepPart();
 
     RefPtr<Layouter> finestLevel;
     vector<RefPtr<Layouter>> levels;  // finest first; the last one runs
@@ -50,4 +57,5 @@ private:
     uint32_t perLevel;
     uint32_t currentLevel;  // from 0, the coarsest
     uint32_t done;  // steps of the current level
+    bool inStep;  // a step of the current level is under way
 };

@@ -8,6 +8,7 @@
 #include <doctest/doctest.h>
 #include <math.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -449,4 +450,38 @@ TEST_CASE("layout run: an empty map runs its steps without effect") {
     CHECK(run->levelCount() == 1);
     CHECK(run->tick(100000));
     CHECK(layouter->nodeCount() == 0);
+}
+
+TEST_CASE("layout run: a tick stops within a step, and the cut does not change the layout") {
+    // Every node within range of every other at the start: the costliest steps.
+    const uint32_t count = 600;
+    RefPtr<Layouter> sliced = makeGraph(count, treeEdges(count, 4), 3);
+    RefPtr<Layouter> whole = makeGraph(count, treeEdges(count, 4), 3);
+    LayoutRun::configure(*sliced, 100);
+    LayoutRun::configure(*whole, 100);
+    RefPtr<LayoutRun> slicedRun = new LayoutRun(sliced, 1);
+    RefPtr<LayoutRun> wholeRun = new LayoutRun(whole, 1);
+
+    // A tick of no time is one part of a step: at most 256 nodes' forces
+    // (one part for a level without nodes).
+    size_t ticks = 0;
+    while (!slicedRun->tick(0, &fakeClock))
+        ++ticks;
+    size_t parts = 0;
+    for (RefPtr<Layouter> level = makeGraph(count, treeEdges(count, 4), 3); level; level = level->coarsen())
+        parts += 100 * std::max<size_t>(1, (level->nodeCount() + 255) / 256);
+    CHECK(ticks + 1 == parts);
+    CHECK(wholeRun->tick(1000000));
+    CHECK(samePositions(*sliced, *whole, count));
+
+    // Between the parts of a step no position moves.
+    RefPtr<Layouter> layouter = makeGraph(count, {}, 4);
+    LayoutRun::configure(*layouter, 100);
+    RefPtr<Layouter> before = makeGraph(count, {}, 4);
+    layouter->startRun();
+    CHECK_FALSE(layouter->stepSome(LayoutRun::nodesPerPart));
+    CHECK_FALSE(layouter->stepSome(LayoutRun::nodesPerPart));
+    CHECK(samePositions(*layouter, *before, count));
+    CHECK(layouter->stepSome(LayoutRun::nodesPerPart));
+    CHECK_FALSE(samePositions(*layouter, *before, count));
 }

@@ -130,9 +130,16 @@ Quality measure(const Graph& graph, std::vector<Place> places) {
 
 struct Outcome {
     double seconds;
-    double longestTick;
+    double longestTick;  // wall time
+    double longestTickCpu;  // the thread's processor time: the tick's own work, without the machine's load
     Quality quality;
 };
+
+double threadCpuSeconds() {
+    timespec now;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
 
 Outcome runVesk(const Graph& graph, uint32_t seed) {
     double start = benchWallSeconds();
@@ -145,9 +152,12 @@ Outcome runVesk(const Graph& graph, uint32_t seed) {
     LayoutRun::configure(*layouter, density);
     RefPtr<LayoutRun> run = new LayoutRun(layouter, quality);
     double longest = 0;
+    double longestCpu = 0;
     for (;;) {
         double tickStart = benchWallSeconds();
+        double cpuStart = threadCpuSeconds();
         bool done = run->tick(tickMillis);
+        longestCpu = std::max(longestCpu, threadCpuSeconds() - cpuStart);
         longest = std::max(longest, benchWallSeconds() - tickStart);
         if (done)
             break;
@@ -158,7 +168,7 @@ Outcome runVesk(const Graph& graph, uint32_t seed) {
         LayoutPosition position = layouter->getPosition(node + 1);
         places[node] = Place{double(position.x), double(position.y)};
     }
-    return Outcome{seconds, longest, measure(graph, places)};
+    return Outcome{seconds, longest, longestCpu, measure(graph, places)};
 }
 
 // sfdp as a process: the DOT file in, its plain output (positions in
@@ -168,7 +178,7 @@ Outcome runSfdp(const Graph& graph, const std::string& folder) {
     std::string output = folder + "/" + graph.name + ".plain";
     FILE* file = fopen(input.c_str(), "w");
     if (!file)
-        return Outcome{0, 0, {0, 0}};
+        return Outcome{0, 0, 0, {0, 0}};
     fprintf(file, "graph G {\n");
     for (uint32_t node = 0; node < graph.count; ++node)
         fprintf(file, "n%u;\n", node);
@@ -176,18 +186,18 @@ Outcome runSfdp(const Graph& graph, const std::string& folder) {
         fprintf(file, "n%u -- n%u;\n", edge.first, edge.second);
     fprintf(file, "}\n");
     if (fclose(file) != 0)
-        return Outcome{0, 0, {0, 0}};
+        return Outcome{0, 0, 0, {0, 0}};
     std::string command = "sfdp -Tplain -o " + output + " " + input;
     double start = benchWallSeconds();
     int status = system(command.c_str());
     double seconds = benchWallSeconds() - start;
     if (status != 0)
-        return Outcome{0, 0, {0, 0}};
+        return Outcome{0, 0, 0, {0, 0}};
     std::vector<Place> places(graph.count);
     std::vector<bool> seen(graph.count, false);
     file = fopen(output.c_str(), "r");
     if (!file)
-        return Outcome{0, 0, {0, 0}};
+        return Outcome{0, 0, 0, {0, 0}};
     char line[512];
     while (fgets(line, sizeof line, file)) {
         unsigned node;
@@ -199,8 +209,8 @@ Outcome runSfdp(const Graph& graph, const std::string& folder) {
     }
     fclose(file);
     if (std::count(seen.begin(), seen.end(), true) != long(graph.count))
-        return Outcome{0, 0, {0, 0}};
-    return Outcome{seconds, 0, measure(graph, places)};
+        return Outcome{0, 0, 0, {0, 0}};
+    return Outcome{seconds, 0, 0, measure(graph, places)};
 }
 
 double medianOf(const std::vector<Outcome>& outcomes, double Outcome::*field) {
@@ -261,14 +271,15 @@ int main(int argc, char** argv) {
                     theirs.push_back(sfdp);
             }
             comparison.report(1000, "ms", 0);
-            printf("  %s: longest tick median %.1f ms (max %.1f ms); overlaps vesk %.0f, sfdp %.0f; crossings vesk "
-                   "%.0f, sfdp %.0f (medians)\n", name.c_str(), medianOf(ours, &Outcome::longestTick) * 1000,
-                [&] {
-                    double most = 0;
-                    for (auto& outcome : ours)
-                        most = std::max(most, outcome.longestTick);
-                    return most * 1000;
-                }(),
+            double mostWall = 0, mostCpu = 0;
+            for (auto& outcome : ours) {
+                mostWall = std::max(mostWall, outcome.longestTick);
+                mostCpu = std::max(mostCpu, outcome.longestTickCpu);
+            }
+            printf("  %s: longest tick (budget %u ms) median %.1f ms, max %.1f ms wall; median %.1f ms, max %.1f ms "
+                   "of processor time\n", name.c_str(), tickMillis, medianOf(ours, &Outcome::longestTick) * 1000,
+                mostWall * 1000, medianOf(ours, &Outcome::longestTickCpu) * 1000, mostCpu * 1000);
+            printf("  %s: overlaps vesk %.0f, sfdp %.0f; crossings vesk %.0f, sfdp %.0f (medians)\n", name.c_str(),
                 medianOf(ours, &Quality::overlaps), medianOf(theirs, &Quality::overlaps),
                 medianOf(ours, &Quality::crossings), medianOf(theirs, &Quality::crossings));
             fflush(stdout);

@@ -188,12 +188,27 @@ TEST_CASE("the server list while not connected; a server typed in and Connect cl
 
     // The plain port takes the place of the secure one when the mode changes.
     typeInto(pane->getAddressField(), u"127.0.0.1");
-    // The choice as the combo box reports it (its own tests drive its list).
+    // The mode chosen with the mouse: the list drops under the field and
+    // stays while the window waits for the user, and the click on "plain"
+    // leaves the mouse free for the rest of the window.
     ComboBox* mode = pane->getModeField();
-    mode->setValue(uint32_t(ServerEntry::modePlain));
-    WindowMessageEvent chosen(mode->getWindow(), WM_COMMAND, CBN_SELENDOK);
-    getWindowEventRegistry()->fire(mode->getWindow(), WM_COMMAND, CBN_SELENDOK, &chosen);
+    IWindow* modeWindow = mode->getWindow();
+    clickWindow(modeWindow, Point(modeWindow->getClientRect().right - 8, modeWindow->getClientRect().height() / 2));
+    REQUIRE(pumpUntil([&] { return mode->isDroppedDown(); }));
+    pumpFor(400);
+    REQUIRE(mode->isDroppedDown());
+    COMBOBOXINFO info = {};
+    info.cbSize = sizeof info;
+    REQUIRE(GetComboBoxInfo(modeWindow->getHandle(), &info));
+    RECT list = {};
+    GetWindowRect(info.hwndList, &list);
+    CHECK(IsWindowVisible(info.hwndList));
+    CHECK(list.top == modeWindow->clientToScreen(Point(0, modeWindow->getRect().height())).y);
+    // "plain" is the first entry.
+    clickAt(Point(list.left + 10, list.top + 8));
     REQUIRE(pumpUntil([&] { return text(pane->getPortField()->getText()) == "2210"; }));
+    CHECK_FALSE(mode->isDroppedDown());
+    CHECK(GetCapture() == nullptr);
     typeInto(pane->getPortField(), std::u16string(u"") + [&] {
         std::string digits = std::to_string(server.port);
         return std::u16string(digits.begin(), digits.end());
@@ -338,3 +353,4 @@ TEST_CASE("the sample network in the main window: its panel with the 36 devices 
         CHECK(writePng(picture, captureScreenArea(open.window->getRect())));
     }
 }
+

@@ -91,7 +91,7 @@ ShellSettings* makeSettings(uint16_t port, bool autoConnect) {
 
 // The open main window, released (and its quit message taken) at the end.
 struct OpenWindow {
-    OpenWindow(ShellSettings* settings) : path(settingsPath()) {
+    OpenWindow(ShellSettings* settings, ServerEntry* preferred = nullptr) : path(settingsPath()) {
         registerTypesOnce();
         // The traffic line reads the process's network state, as the
         // program makes it.
@@ -99,6 +99,7 @@ struct OpenWindow {
         MainWindowStart start;
         start.settings = settings;
         start.settingsPath = path.c_str();
+        start.preferred = preferred;
         main = MainWindow::open(start, SW_SHOWNORMAL);
         REQUIRE(main);
         window = main->getWindow();
@@ -309,6 +310,37 @@ TEST_CASE("Disconnect while a transfer runs asks first: No keeps the session, th
     // No reconnect after a disconnect on purpose.
     harness.runFor(3500);
     CHECK(main->getSession()->state() == SessionDisconnected);
+}
+
+TEST_CASE("a server of the command line that is down: the form shows it while the client retries, and Connect there "
+          "goes to it") {
+    LinkHarness harness;
+    GuiTestSession gui;
+    std::unique_ptr<TestServerProcess> server(new TestServerProcess(scenario(1)));
+    uint16_t port = server->port;
+    server->stop();
+    // The settings file names another server.
+    ShellSettings* settings = makeSettings(0, false);
+    RefPtr<ServerEntry> preferred = new ServerEntry;
+    preferred->mode = ServerEntry::modePlain;
+    preferred->address = "127.0.0.1";
+    preferred->port = port;
+    preferred->username = "admin";
+    preferred->password = "pw";
+    OpenWindow open(settings, preferred);
+    MainWindow* main = open.main;
+    REQUIRE(pumpUntil([&] { return main->getControl()->reconnectPending(); }, 5000));
+    ServerListPane* pane = main->getServerListPane();
+    REQUIRE(pane);
+    CHECK(text(pane->getAddressField()->getText()) == "127.0.0.1");
+    CHECK(text(pane->getPortField()->getText()) == std::to_string(port));
+    CHECK(text(pane->getUserField()->getText()) == "admin");
+
+    server.reset(new TestServerProcess(scenario(1), port));
+    clickItem(pane->getButtons(), ServerListPane::connectItem);
+    REQUIRE(pumpUntil([&] { return main->getPanelView() != nullptr; }, 10000));
+    CHECK(text(main->getSession()->serverEntry()->address) == "127.0.0.1");
+    CHECK(main->getSession()->serverEntry()->port == port);
 }
 
 namespace {

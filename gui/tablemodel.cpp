@@ -166,6 +166,18 @@ void TableModel::reloadIfNeeded() {
 }
 
 void TableModel::onSourceChange(unsigned code, BaseObject* object) {
+    // A view at the top stays there, so that a row that sorts first is
+    // seen; a scrolled view keeps its first row in place (or the next one,
+    // when that row is the one that changes).
+    uint32_t topId = BaseObject::noId;
+    if (verticalPosition > 0 && code != 4) {
+        TableRow* top = topRow();
+        TableRow* changing = object ? findRow(object->getId()) : nullptr;
+        while (top && changing && top->isSelfOrDescendantOf(changing))
+            top = nextRow(top);
+        if (top)
+            topId = top->id();
+    }
     bool structure = false;
     switch (code) {
     case 0:
@@ -207,6 +219,11 @@ void TableModel::onSourceChange(unsigned code, BaseObject* object) {
         break;
     default:
         break;
+    }
+    if (topId != BaseObject::noId) {
+        TableRow* top = findRow(topId);
+        if (top && top->isShown())
+            setVerticalPosition(int(indexOf(top)));
     }
     if (structure) {
         updateScrollBars();
@@ -511,7 +528,7 @@ void TableModel::resort() {
 
 // A row whose key values (or source position) changed: where it stands is
 // checked against its neighbours, and only when it is out of place does it
-// move, with its shown descendants, and the view keeps its top row.
+// move, with its shown descendants (the caller keeps the view's top).
 void TableModel::reposition(TableRow* row) {
     TableRow* before = previousRow(row);
     TableRow* after = nextRow(row);
@@ -523,9 +540,6 @@ void TableModel::reposition(TableRow* row) {
         invalidateRow(row);
         return;
     }
-    TableRow* top = topRow();
-    while (top && top->isSelfOrDescendantOf(row))
-        top = nextRow(top);
     // Taken out as they are: the descendants keep their selection and focus.
     vector<TableRow*> moving;
     moving.push_back(row);
@@ -549,8 +563,6 @@ void TableModel::reposition(TableRow* row) {
         visibleRows.erase(&moved->orderNode);
     for (TableRow* moved : moving)
         visibleRows.insert(&moved->orderNode);
-    if (top)
-        setVerticalPosition(int(indexOf(top)));
     invalidateAll();
 }
 

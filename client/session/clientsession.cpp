@@ -92,6 +92,13 @@ void ClientSession::createServices() {
 }
 
 void ClientSession::onMirrorsLoaded(IEvent*) {
+    // The session goes on without a table the server could not give.
+    for (const SessionMirror& table : sessionMirrorTable) {
+        BaseObject* type = registry()->findType(table.name);
+        AMirror* mirror = type ? registry()->find(type->id) : nullptr;
+        if (mirror && mirror->loadFailed())
+            debugLog() << "mirror " << table.name << " not loaded: " << mirror->loadError() << endl;
+    }
     createServices();
     shown->createServices(this);
     opener = shown->createObjectOpener(this);

@@ -81,6 +81,7 @@ void ClientSession::createServices() {
     // The registry of the earlier connection stays until now.
     progress = new ProgressRegistry;
     files = new FileStore(this, progress);
+    files->setReplyTimeLimit(requestTimeLimitSetting());
     transfers = new TransferList(this, files, progress, shown->transferClipboard());
     AMirror* noteMirror = getMirror<Note>(registry());
     notes = noteMirror ? new ObjectIndex(noteMirror->enumeration()) : nullptr;
@@ -121,10 +122,19 @@ void ClientSession::askPanel() {
     }
     panelQuery = panels->request(commandAskPanel, [this](const Message& reply) { onPanelReply(reply); }, nullptr,
                                  true);
+    // Like every step of the login: a lost reply ends it, never holds it.
+    if (uint32_t limit = requestTimeLimitSetting())
+        panelTimer = new Timer(limit, [this] {
+            RefPtr<Session> hold = this;
+            debugLog() << "no reply to the panel query" << endl;
+            disconnect();
+            setState(SessionDisconnected, "panel query timed out");
+        });
 }
 
 void ClientSession::onPanelReply(const Message& reply) {
     panelQuery = nullptr;
+    panelTimer = nullptr;
     if (reply.hasError()) {
         RefPtr<Session> hold = this;
         string reason = reply.getError();
@@ -168,6 +178,7 @@ void ClientSession::onDisconnect() {
     transferSubscription = nullptr;
     transfersTimer = nullptr;
     panelQuery = nullptr;
+    panelTimer = nullptr;
     // The editors work on this connection's mirrors.
     tracker->closeAll();
     opener = nullptr;

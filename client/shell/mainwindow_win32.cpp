@@ -166,7 +166,8 @@ MainWindow* MainWindow::open(MainWindowStart& start, int showMode) {
     main->subscriptions->subscribe(main->toolbar->getClickEvent(helpItem),
                                    new FunctionListener([raw](IEvent*) { raw->openHelp(); }));
 
-    main->session = new ClientSession(new ShellSessionWindows([raw](BaseObject* panel) { raw->onPanel(panel); }));
+    main->session = new ClientSession(
+        new ShellSessionWindows([raw](BaseObject* panel) { raw->onPanel(panel); }, settings->fetchFileLimit));
     // Where the session's editors were last closed ("winmgr-settings").
     main->session->windowSettings()->loadState(settings->sessionWindowSettings);
     main->control = new SessionControl(main, main->session, settings, version);

@@ -76,7 +76,9 @@ void readServerEntry(const Message& message, ServerEntry& entry, const string& w
     }
 }
 
-ShellSettings::ShellSettings() : servers(new ServerList), welcomeShowOnStartup(true), hasPlacement(false) {}
+ShellSettings::ShellSettings()
+    : servers(new ServerList), welcomeShowOnStartup(true), fetchFileLimit(defaultFetchFileLimit),
+      hasPlacement(false) {}
 
 void ShellSettings::load(const Message& settings, vector<string>& problems) {
     if (settings.find("info-def")) {
@@ -105,6 +107,9 @@ void ShellSettings::load(const Message& settings, vector<string>& problems) {
     readText(settings, "address-help", addresses.helpPage, "settings", problems);
     readText(settings, "address-web", addresses.webPage, "settings", problems);
     readText(settings, "address-crashMail", addresses.crashRecipient, "settings", problems);
+    int32_t limit = int32_t(fetchFileLimit);
+    readNumber(settings, "fetch-fileLimit", 1, 0x7FFFFFFF, limit, "settings", problems);
+    fetchFileLimit = uint32_t(limit);
     if (settings.find("main-winmgr-settings"))
         mainWindowSettings = settings.getCompactMessage("main-winmgr-settings");
     if (settings.find("winmgr-settings"))
@@ -139,6 +144,8 @@ void ShellSettings::save(Message& settings) const {
         settings.setString("address-web", addresses.webPage);
     if (addresses.crashRecipient != defaults.crashRecipient)
         settings.setString("address-crashMail", addresses.crashRecipient);
+    if (fetchFileLimit != defaultFetchFileLimit)
+        settings.setU32("fetch-fileLimit", fetchFileLimit);
     settings.setCompactMessage("main-winmgr-settings", mainWindowSettings);
     settings.setCompactMessage("winmgr-settings", sessionWindowSettings);
     if (hasPlacement)

@@ -47,6 +47,10 @@ struct ShellAddresses {
     string crashRecipient = "crash-reports@vesk.invalid";
 };
 
+// The largest file the session fetches on its own (the server's fonts),
+// kept under "fetch-fileLimit" when it differs from this default.
+const uint32_t defaultFetchFileLimit = 32u << 20;
+
 class ShellSettings {
 public:
     ShellSettings();
@@ -58,6 +62,7 @@ public:
     ClientPreferences preferences;
     bool welcomeShowOnStartup;
     ShellAddresses addresses;
+    uint32_t fetchFileLimit;
     // Kept as they were read, for the registries that own their keys.
     Message mainWindowSettings;
     Message sessionWindowSettings;

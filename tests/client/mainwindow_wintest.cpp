@@ -343,6 +343,51 @@ TEST_CASE("a server of the command line that is down: the form shows it while th
     CHECK(main->getSession()->serverEntry()->port == port);
 }
 
+TEST_CASE("fonts the server lists but never sends, or that are huge, hold no login and fill no disk") {
+    LinkHarness harness;
+    GuiTestSession gui;
+    // A font whose download is never answered, and one of 300 MB.
+    TestServerProcess server(
+        "{\"plugins\": [\"sessionserver.py\", \"mirrortable.py\", \"filestoreserver.py\"], \"connections\": 1,"
+        "\"onConnect\": [{\"fileStore\": {\"type\": 5, \"files\": ["
+        "{\"sys-id\": 20, \"sys-name\": \"lost.ttf\", \"parentID\": -1, \"type\": 12, \"modificationTime\": 1,"
+        " \"content\": {\"pattern\": 1000}},"
+        "{\"sys-id\": 21, \"sys-name\": \"huge.ttf\", \"parentID\": -1, \"type\": 12, \"modificationTime\": 1,"
+        " \"content\": {\"zeros\": 10}, \"size\": 314572800}]}}],"
+        "\"handlers\": ["
+        "{\"match\": {\"sys-cmd\": 12}, \"actions\": [{\"login\": {\"username\": \"admin\", \"password\": \"pw\","
+        " \"rootType\": 1}}]},"
+        "{\"match\": {\"sys-cmd\": 8}, \"actions\": [{\"reply\": {}}]},"
+        "{\"match\": {\"sys-cmd\": 2, \"sys-type\": 1}, \"actions\": [{\"rootList\": {\"types\": "
+        "[[\"Object List\", 1], [\"Server Configuration\", 2], [\"Panel\", 3], [\"Device\", 4], [\"File\", 5]]}}]},"
+        "{\"match\": {\"sys-cmd\": 2, \"sys-type\": 2}, \"actions\": [{\"pages\": {\"objects\": "
+        "[{\"sys-id\": 1, \"sys-name\": \"config\"}]}}]},"
+        "{\"match\": {\"sys-cmd\": 2, \"sys-type\": 3}, \"actions\": [{\"pages\": {\"objects\": "
+        "[{\"sys-id\": 7, \"sys-name\": \"Main\"}]}}]},"
+        "{\"match\": {\"sys-cmd\": 2, \"sys-type\": 5}, \"actions\": [{\"tablePage\": {}}]},"
+        "{\"match\": {\"sys-cmd\": 2}, \"actions\": [{\"pages\": {\"objects\": []}}]},"
+        "{\"match\": {\"sys-cmd\": 65539, \"sys-type\": 5}, \"actions\": []},"
+        "{\"match\": {\"sys-cmd\": 65539, \"sys-type\": 3}, \"actions\": [{\"reply\": {\"panelID\": 7}}]},"
+        "{\"match\": {\"sys-type\": 5}, \"actions\": [{\"fileStoreCommand\": {}}]},"
+        "{\"match\": {\"sys-cmd\": 1}, \"actions\": [{\"reply\": {\"currentSeconds\": 1000}}]}"
+        "]}");
+    OpenWindow open(makeSettings(server.port, true));
+    MainWindow* main = open.main;
+    REQUIRE(pumpUntil([&] { return main->getPanelView() != nullptr; }, 10000));
+    CHECK(main->getSession()->state() == SessionConnected);
+    // The lost font was asked for (after the login), the huge one never.
+    auto opens = [&] {
+        std::vector<std::string> ids;
+        for (const std::string& line : server.records("request"))
+            if (recordValue(line, "cmd") == "65539" && line.find("\"sys-type\":\"05000000\"") != std::string::npos)
+                ids.push_back(recordValue(line, "sys-id"));
+        return ids;
+    };
+    REQUIRE(pumpUntil([&] { return !opens().empty(); }));
+    pumpFor(300);
+    CHECK(opens() == std::vector<std::string>{"\"14000000\""});
+}
+
 namespace {
 
 std::string sampleScenario() {

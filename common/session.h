@@ -1,6 +1,6 @@
 #pragma once
 // The client's link to one monitoring server: resolves the saved server's
-// address, opens a plain or TLS connection, stacks the messenger and the
+// address (the hosts file first, then DNS), opens a plain or TLS connection, stacks the messenger and the
 // message switch on it, logs in, loads the root list and the "Server
 // Configuration", checks the server's version and keeps the link alive.
 // Every change of state goes to one state callback.

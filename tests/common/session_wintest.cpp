@@ -4,6 +4,7 @@
 // After the harness: it brings winsock2.h, which must come before the C headers.
 #include "../base/log_capture.h"
 
+#include "base/ipaddress.h"
 #include "base/log.h"
 #include "common/config.h"
 #include "common/registertypes.h"
@@ -36,10 +37,10 @@ struct SessionFixture {
         session->disconnect();
         session = nullptr;
     }
-    void connect(uint16_t port, const char* password) {
+    void connect(uint16_t port, const char* password, const char* address = "127.0.0.1") {
         RefPtr<ServerEntry> entry = new ServerEntry;
         entry->mode = ServerEntry::modePlain;
-        entry->address = "127.0.0.1";
+        entry->address = address;
         entry->port = port;
         entry->password = password;
         session->connect(entry, [this](SessionState state) { reports.push_back(state); });
@@ -71,6 +72,19 @@ TEST_CASE("A login loads the root list and the configuration, then the session i
     // The password went to the server but never to the log.
     CHECK(server.records("request")[0].find("\"password\"") != std::string::npos);
     CHECK(log.text().find("secret") == std::string::npos);
+}
+
+TEST_CASE("A name of the hosts file is connected to as the platform looks it up, without asking DNS") {
+    // "localhost", the default server, whatever the system's DNS server
+    // knows (in the tests' namespaces and on machines without one: nothing).
+    for (const char* name : {"localhost", "LocalHost."}) {
+        CAPTURE(name);
+        SessionFixture f;
+        TestServerProcess server(scenario("secret", ""));
+        f.connect(server.port, "secret", name);
+        REQUIRE(f.harness.runUntil([&] { return f.session->state() == SessionConnected; }));
+        CHECK(ipToString(f.session->serverAddress()) == "127.0.0.1");
+    }
 }
 
 TEST_CASE("A refused login leaves the session failed with the server's text") {

@@ -250,10 +250,13 @@ Config* Session::getConfig() {
 }
 
 void Session::watchLink() {
-    size_t received = messenger ? messenger->receivedCount() : 0;
+    // Whatever came (replies, pushes, pages, the bytes of a large message
+    // still on its way) shows the server alive, also when the keep-alive
+    // replies wait behind it.
+    Connection* connection = messenger ? messenger->connection() : nullptr;
+    Medium* medium = connection ? connection->medium() : nullptr;
+    uint64_t received = (messenger ? messenger->receivedCount() : 0) + (medium ? medium->receivedBytes() : 0);
     if (received != messagesSeen) {
-        // Whatever came (replies, pushes, pages) shows the server alive,
-        // also when the keep-alive replies wait behind it.
         messagesSeen = received;
         silentIntervals = 0;
     }

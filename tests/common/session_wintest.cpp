@@ -109,6 +109,32 @@ TEST_CASE("A server that stops answering keep-alives ends the session with a rea
     CHECK(std::count(sent.begin(), sent.end(), std::string("0/null")) == 2);
 }
 
+TEST_CASE("A server that sends one large message slowly is alive while its bytes come") {
+    SessionFixture f;
+    // The reply to the first keep-alive: 3,000 bytes, a byte a millisecond
+    // (as everything of this server), so no whole message comes for about
+    // fifteen keep-alive intervals.
+    std::string big(6000, 'a');
+    std::string text = scenario("secret",
+                                ("{\"match\": {\"sys-cmd\": 0}, \"times\": 1, \"actions\": [{\"reply\": "
+                                 "{\"blob\": {\"hex\": \"" + big + "\"}}}]},").c_str());
+    text = "{\"framing\": {\"split\": \"every-byte\", \"delayMs\": 1}, " + text.substr(1);
+    TestServerProcess server(text);
+    f.session->setKeepAliveInterval(200);
+    f.connect(server.port, "secret");
+    REQUIRE(f.harness.runUntil([&] { return f.session->state() == SessionConnected; }, 10000));
+    std::vector<std::string> sent;
+    // Until the second keep-alive goes out, the big reply has arrived.
+    REQUIRE(f.harness.runUntil(
+        [&] {
+            sent = commands(server);
+            return std::count(sent.begin(), sent.end(), std::string("0/null")) >= 2 ||
+                   f.session->state() != SessionConnected;
+        },
+        15000));
+    CHECK(f.session->state() == SessionConnected);
+}
+
 TEST_CASE("The configuration is the loaded object with the lowest id") {
     SessionFixture f;
     TestServerProcess server(scenario("secret", "", "",

@@ -127,6 +127,7 @@ int runClient(int showMode, const StartCommandLine& start) {
         frame.settingsProblem += "Settings: " + line;
     }
     const ConnectRequest& request = start.connect;
+    frame.commandLineProblem = describeConnectProblem(request);
     if (request.given) {
         if (request.passwordIgnored)
             debugLog() << "a password on the command line is ignored: give it on standard input" << endl;

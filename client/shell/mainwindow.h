@@ -34,6 +34,8 @@ struct MainWindowStart {
     RefPtr<ServerEntry> preferred;
     // Problems met while reading the settings, shown in a message box.
     string settingsProblem;
+    // What of the command line was not taken, shown in a message box.
+    string commandLineProblem;
     string settingsPath;
 };
 
@@ -76,8 +78,8 @@ public:
     WindowSettings* getWindowSettings() const { return windowSettings; }
     const string& getStatusText(StatusField field) const { return statusTexts[field]; }
     bool isHidden() const { return hidden; }
-    // The box of the last question asked (tests).
-    MessageBox* getLastQuestion() const { return lastQuestion; }
+    // The last question or message box shown (tests).
+    MessageBox* getLastBox() const { return lastBox; }
 
 private:
     friend void releaseShellMainWindow();
@@ -106,7 +108,7 @@ private:
     RefPtr<SubscriptionList> subscriptions;
     RefPtr<ClientSession> session;
     RefPtr<SessionControl> control;
-    RefPtr<MessageBox> lastQuestion;
+    RefPtr<MessageBox> lastBox;
     string statusTexts[3];
     bool hidden;
     bool active;

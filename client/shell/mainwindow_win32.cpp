@@ -199,7 +199,9 @@ MainWindow* MainWindow::open(MainWindowStart& start, int showMode) {
     window->update();
     main->control->start();
     if (!start.settingsProblem.empty())
-        showMessageBox(main->frame, "Settings", start.settingsProblem, nullptr);
+        main->lastBox = showMessageBox(main->frame, "Settings", start.settingsProblem, nullptr);
+    if (!start.commandLineProblem.empty())
+        main->lastBox = showMessageBox(main->frame, "Command line", start.commandLineProblem, nullptr);
     return main;
 }
 
@@ -315,7 +317,7 @@ RefCounted* MainWindow::askQuestion(const string& title, const string& text, con
         delete question;
         return nullptr;
     }
-    lastQuestion = question->getBox();
+    lastBox = question->getBox();
     return question;
 }
 
@@ -334,7 +336,10 @@ void MainWindow::openPreferences() {
 }
 
 void MainWindow::openHelp() {
-    openProgram(settings->addresses.helpPage, string(), string(), "help");
+    string error;
+    if (!openProgram(settings->addresses.helpPage, string(), string(), "help: ", &error))
+        lastBox = showMessageBox(
+            frame, "Help", "The help page " + settings->addresses.helpPage + " cannot be opened: " + error, nullptr);
 }
 
 void MainWindow::saveSettings() {

@@ -287,10 +287,10 @@ TEST_CASE("Disconnect while a transfer runs asks first: No keeps the session, th
     progress->set(1, "File transfer in progress");
 
     ButtonBar* toolbar = main->getToolbar();
-    REQUIRE(pumpUntil([&] { return !main->getLastQuestion() && main->getSession()->state() == SessionConnected; }));
+    REQUIRE(pumpUntil([&] { return !main->getLastBox() && main->getSession()->state() == SessionConnected; }));
     clickItem(toolbar, MainWindow::disconnectItem);
-    REQUIRE(pumpUntil([&] { return main->getLastQuestion() && main->getLastQuestion()->getWindow()->isVisible(); }));
-    RefPtr<MessageBox> box = main->getLastQuestion();
+    REQUIRE(pumpUntil([&] { return main->getLastBox() && main->getLastBox()->getWindow()->isVisible(); }));
+    RefPtr<MessageBox> box = main->getLastBox();
     CHECK(text(box->getWindow()->getText()) == "File transfer in progress");
     CHECK(text(box->getLabel()->getText()) == "Do you really want to disconnect now?");
     clickItem(box->getButtons(), messageBoxNo);
@@ -300,8 +300,8 @@ TEST_CASE("Disconnect while a transfer runs asks first: No keeps the session, th
 
     // Asked again; the transfer ends while the question is open.
     clickItem(toolbar, MainWindow::disconnectItem);
-    REQUIRE(pumpUntil([&] { return main->getLastQuestion() != box && main->getLastQuestion()->getWindow()->isVisible(); }));
-    RefPtr<MessageBox> second = main->getLastQuestion();
+    REQUIRE(pumpUntil([&] { return main->getLastBox() != box && main->getLastBox()->getWindow()->isVisible(); }));
+    RefPtr<MessageBox> second = main->getLastBox();
     progress->remove(1);
     REQUIRE(pumpUntil([&] { return !second->getWindow()->getHandle(); }));
     REQUIRE(pumpUntil([&] { return main->getServerListPane() != nullptr; }));
@@ -386,6 +386,24 @@ TEST_CASE("fonts the server lists but never sends, or that are huge, hold no log
     REQUIRE(pumpUntil([&] { return !opens().empty(); }));
     pumpFor(300);
     CHECK(opens() == std::vector<std::string>{"\"14000000\""});
+}
+
+TEST_CASE("Help with an address that cannot be opened says so") {
+    LinkHarness harness;
+    GuiTestSession gui;
+    ShellSettings* settings = makeSettings(0, false);
+    settings->addresses.helpPage = "C:\\no\\such\\folder\\help.html";
+    OpenWindow open(settings);
+    MainWindow* main = open.main;
+    REQUIRE(pumpUntil([&] { return main->getServerListPane() != nullptr; }));
+    clickItem(main->getToolbar(), MainWindow::helpItem);
+    REQUIRE(pumpUntil([&] { return main->getLastBox() && main->getLastBox()->getWindow()->isVisible(); }));
+    RefPtr<MessageBox> box = main->getLastBox();
+    CHECK(text(box->getWindow()->getText()) == "Help");
+    std::string told = text(box->getLabel()->getText());
+    CHECK(told.rfind("The help page C:\\no\\such\\folder\\help.html cannot be opened: ", 0) == 0);
+    clickItem(box->getButtons(), messageBoxOk);
+    REQUIRE(pumpUntil([&] { return !box->getWindow()->getHandle(); }));
 }
 
 namespace {

@@ -63,7 +63,7 @@ TEST_CASE("start modes of the program: command lines and exit codes") {
 }
 
 TEST_CASE("without a display the program ends at once and says why, never crashing on the window it cannot make") {
-    std::string command = "DISPLAY=:77 /usr/lib/wine/wine64 " VESK_PROGRAM " </dev/null 2>&1";
+    std::string command = "DISPLAY=:9973 /usr/lib/wine/wine64 " VESK_PROGRAM " </dev/null 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     REQUIRE(pipe);
     std::string output;
@@ -75,5 +75,5 @@ TEST_CASE("without a display the program ends at once and says why, never crashi
     INFO(output);
     CHECK(WIFEXITED(status));
     CHECK(WEXITSTATUS(status) == 1);
-    CHECK(output.find("vesk: no window can be made: is the display :77 reachable?") != std::string::npos);
+    CHECK(output.find("vesk: no window can be made: is the display :9973 reachable?") != std::string::npos);
 }

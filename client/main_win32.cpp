@@ -18,6 +18,8 @@
 #include "base/platform/platform.h"
 #include "base/processglobals.h"
 #include "base/widestring.h"
+#include "client/maps/netmapcontent.h"
+#include "client/programkey.h"
 #include "client/shell/configtoolcommandline.h"
 #include "client/shell/configtoollaunchermode.h"
 #include "client/shell/crashmail.h"
@@ -76,12 +78,7 @@ int runCrashReport() {
     start.version = programVersionText();
     // The recipient may be set in the settings file.
     ShellSettings settings;
-    Message stored;
-    string problem;
-    if (readSettingsFile(settingsFilePath(), stored, problem) == settingsRead) {
-        vector<string> problems;
-        settings.load(stored, problems);
-    }
+    readShellSettings(settingsFilePath(), settings);
     start.recipient = settings.addresses.crashRecipient;
     int result = runGui([&start]() -> IWindow* {
         TopWindow* window = openCrashReportWindow(start);
@@ -112,8 +109,11 @@ string connectPassword(const ConnectRequest& request, ShellSettings& settings) {
 }
 
 int runClient(int showMode, const StartCommandLine& start) {
+    // The contents of panel cells that the layers above the shell provide.
+    registerMapContents();
     MainWindowStart frame;
     frame.settingsPath = settingsFilePath();
+    frame.packageKey = programPackageKey();
     frame.settings = new ShellSettings;
     Message stored;
     string problem;
@@ -174,7 +174,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int showM
     // The configuration-tool launcher is a program of its own: nothing else
     // of the start-up runs in that mode.
     if (start.mode == startConfigTool)
-        return runConfigToolLauncherMode(instance, arguments);
+        return runConfigToolLauncherMode(instance, arguments, programPackageKey());
     ProcessGlobals* globals = new ProcessGlobals;
     if (!getMessageWindow()) {
         // Not even the hidden window could be made (no display, most

@@ -154,7 +154,7 @@ void TableModel::reloadIfNeeded() {
     loading = false;
     positionsValid = true;
     rebuildVisibleRows();
-    sourceSubscription = source->subscribe([this](unsigned code, BaseObject* object) { onSourceChange(code, object); });
+    sourceSubscription = source->subscribe([this](ListChange code, BaseObject* object) { onSourceChange(code, object); });
     if (!pendingState.empty()) {
         Message state = pendingState;
         pendingState.clear();
@@ -165,12 +165,12 @@ void TableModel::reloadIfNeeded() {
     fireSelectionEvent();
 }
 
-void TableModel::onSourceChange(unsigned code, BaseObject* object) {
+void TableModel::onSourceChange(ListChange code, BaseObject* object) {
     // A view at the top stays there, so that a row that sorts first is
     // seen; a scrolled view keeps its first row in place (or the next one,
     // when that row is the one that changes).
     uint32_t topId = BaseObject::noId;
-    if (verticalPosition > 0 && code != 4) {
+    if (verticalPosition > 0 && code != ListChange::reset) {
         TableRow* top = topRow();
         TableRow* changing = object ? findRow(object->getId()) : nullptr;
         while (top && changing && top->isSelfOrDescendantOf(changing))
@@ -180,11 +180,11 @@ void TableModel::onSourceChange(unsigned code, BaseObject* object) {
     }
     bool structure = false;
     switch (code) {
-    case 0:
+    case ListChange::added:
         positionsValid = false;
         structure = addObject(object);
         break;
-    case 1: {
+    case ListChange::changed: {
         TableRow* row = findRow(object->getId());
         if (!row)
             break;
@@ -202,10 +202,10 @@ void TableModel::onSourceChange(unsigned code, BaseObject* object) {
         }
         break;
     }
-    case 2:
+    case ListChange::removed:
         structure = removeRow(object->getId());
         break;
-    case 3: {
+    case ListChange::moved: {
         positionsValid = false;
         TableRow* row = findRow(object->getId());
         if (row && row->isShown()) {
@@ -214,7 +214,7 @@ void TableModel::onSourceChange(unsigned code, BaseObject* object) {
         }
         break;
     }
-    case 4:
+    case ListChange::reset:
         reset();
         break;
     default:

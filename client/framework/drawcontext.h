@@ -40,6 +40,14 @@ public:
     // The offscreen frame of the size, rendered: an RGB24 image surface
     // kept while the size stays the same. Null when it cannot be made.
     cairo_surface_t* renderOffscreen(const Point& size);
+    // The offscreen frame of the size with only the area (a rectangle of
+    // it) drawn anew: the drawer draws clipped to it, and the rest keeps what
+    // the frames before drew. A new size renders the whole frame. For
+    // drawers that report every change of what they show.
+    cairo_surface_t* renderArea(const Point& size, const Rect& area);
+    // Paints the area of the frame (renderArea) into the DC at the same
+    // place.
+    void paintAreaTo(DC& dc, const Point& size, const Rect& area);
     // Paints the frame of the size into the DC (a window's paint DC) at its
     // origin: renderOffscreen, then one copy with the fastest filter into a
     // CairoCanvas over the DC, which one blit puts on screen. Without a
@@ -50,9 +58,18 @@ public:
     // drawing at the size. While a dialog is pending, only raises it.
     void exportAs(int format, const string& suggestedPath, const Point& size);
     // Exports the drawing at the size to the path now: the documents as a
-    // file surface of the size in points, the images through an image
-    // surface. False (logged) when it failed.
+    // file surface of the size in points (scaled into the largest page,
+    // maxDocumentSide, when larger), the images through an image surface;
+    // either replaces the file at the path whole or leaves it as it was.
+    // False (logged, exportError() saying why) when anything failed: a
+    // size beyond the limits, cairo's context or surface in an error state
+    // after the drawing, a write, or the drawer's own drawingProblem.
     bool exportTo(int format, const string& path, const Point& size);
+    // Why the last export failed; empty after one that worked.
+    const string& exportError() const { return failure; }
+    // What went wrong in the last drawing that the export must report
+    // (a document cut short); empty when nothing did.
+    virtual string drawingProblem() { return string(); }
 
     // Fired by the drawer when it must be painted again.
     Dependee* changeEvent() const { return changed; }
@@ -65,6 +82,8 @@ public:
 
 private:
     void makeSurface(int format, const Point& size);
+    // Draws one frame, or its area when one is given.
+    void renderClipped(cairo_t* cr, const Point& size, const Rect* area);
     void onSaveDialog(IEvent* event);
 
     cairo_surface_t* offscreen;
@@ -76,7 +95,21 @@ private:
     RefPtr<EventListener> dialogListener;
     RefPtr<Dependee> changed;
     unsigned surfacesMade;
+    string failure;
 };
+
+// The largest page side of the document exports in points: PDF's own
+// limit, which the PostScript export keeps too.
+const int maxDocumentSide = 14400;
+// The page of a document export of the drawing's size: the size itself, or
+// scaled down (*scale < 1) so that its longer side is maxDocumentSide.
+Point documentPageSize(const Point& size, double* scale);
+// The resolution of the images cairo makes for what a document cannot hold
+// as vectors: at most 300 dpi, and a page's image within a quarter of the
+// picture limit.
+double documentFallbackResolution(const Point& page);
+// Tells the user that an export failed (a message box; natively the log).
+void showExportFailure(const string& message);
 
 // The process-wide measuring context: a 1 x 1 image translated by half a
 // pixel, so that one-pixel lines fall on pixel centres. Made on first use.

@@ -7,9 +7,11 @@
 #include "common/basetypes.h"
 #include "common/config.h"
 #include "common/devicetypes.h"
+#include "common/mirrorobjectlookup.h"
 #include "common/mirrorregistry.h"
 #include "common/networktypes.h"
 #include "common/routertypes.h"
+#include "common/templatecontext.h"
 #include "gui/windowsettings.h"
 #include "net/snmpprofile.h"
 
@@ -90,6 +92,27 @@ void ClientSession::createServices() {
         return config && config->confirmRemove;
     });
     summary = new StatusSummary(this);
+    templates = createTemplates();
+}
+
+RefPtr<TemplateContext> ClientSession::createTemplates() {
+    MirrorRegistry* mirrors = registry();
+    RefPtr<TemplateObjectLookup> lookup = new MirrorObjectLookup(mirrors);
+    auto view = [](AMirror* mirror) { return mirror ? mirror->enumeration() : nullptr; };
+    TemplateSources sources;
+    AMirror* configs = getMirror<Config>(mirrors);
+    sources.config = configs ? static_cast<Config*>(configs->next(nullptr)) : nullptr;
+    sources.lookup = lookup;
+    sources.devices = view(getMirror<Device>(mirrors));
+    sources.deviceTypes = view(getMirror<DeviceType>(mirrors));
+    sources.services = view(getMirror<Service>(mirrors));
+    sources.probes = view(getMirror<Probe>(mirrors));
+    sources.probeTypes = view(getMirror<ProbeType>(mirrors));
+    sources.networks = view(getMirror<Network>(mirrors));
+    sources.netMaps = view(getMirror<NetworkMap>(mirrors));
+    sources.notes = view(getMirror<Note>(mirrors));
+    sources.architectures = view(getMirror<Architecture>(mirrors));
+    return new TemplateContext(sources);
 }
 
 void ClientSession::onMirrorsLoaded(IEvent*) {
@@ -147,7 +170,7 @@ void ClientSession::onPanelReply(const Message& reply) {
     setState(SessionConnected, "connected");
     if (transfers)
         transferSubscription = transfers->getNotifier()->subscribe(
-            [this](unsigned code, BaseObject* transfer) { onTransfersChanged(code, transfer); });
+            [this](ListChange code, BaseObject* transfer) { onTransfersChanged(code, transfer); });
 }
 
 void ClientSession::showPanel() {
@@ -163,8 +186,8 @@ void ClientSession::showPanel() {
     debugLog() << "connect time: " << u64ToString(connectTime) << endl;
 }
 
-void ClientSession::onTransfersChanged(unsigned code, BaseObject*) {
-    if (code != 0 || !transfers || transfers->isIdle())
+void ClientSession::onTransfersChanged(ListChange code, BaseObject*) {
+    if (code != ListChange::added || !transfers || transfers->isIdle())
         return;
     // Not from inside the notification: the window opens from the loop.
     transfersTimer = new Timer(0, [this] {
@@ -184,6 +207,7 @@ void ClientSession::onDisconnect() {
     opener = nullptr;
     shown->closeAll(this);
     shown->dropServices(this);
+    templates = nullptr;
     summary = nullptr;
     edits = nullptr;
     notes = nullptr;

@@ -9,6 +9,7 @@
 // the frame closes.
 
 #include "client/session/clientsession.h"
+#include "client/shell/packagesignature.h"
 #include "client/shell/sessioncontrol.h"
 #include "client/shell/shellsettings.h"
 #include "gui/messagebox.h"
@@ -37,6 +38,8 @@ struct MainWindowStart {
     // What of the command line was not taken, shown in a message box.
     string commandLineProblem;
     string settingsPath;
+    // The key the self-update checks packages against.
+    PackageKey packageKey;
 };
 
 class MainWindow : public SessionControlView {
@@ -57,6 +60,7 @@ public:
     void showServerList(bool shown) override;
     void setTrayStatus(uint32_t status) override;
     void openUpdate(const string& version) override;
+    void sessionConnected() override;
     RefCounted* askQuestion(const string& title, const string& text, const function<void(bool)>& answer) override;
     void closeProgram() override;
 
@@ -94,7 +98,9 @@ private:
 
     ShellSettings* settings;
     string settingsPath;
+    PackageKey packageKey;
     bool saved;
+    bool updateConfirmed;
     RefPtr<Icon> icon;
     RefPtr<TopWindow> frame;
     RefPtr<BorderPane> header;

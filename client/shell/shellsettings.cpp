@@ -78,6 +78,7 @@ void readServerEntry(const Message& message, ServerEntry& entry, const string& w
 
 ShellSettings::ShellSettings()
     : servers(new ServerList), welcomeShowOnStartup(true), fetchFileLimit(defaultFetchFileLimit),
+      pluginSizeLimit(defaultPluginSizeLimit),
       hasPlacement(false) {}
 
 void ShellSettings::load(const Message& settings, vector<string>& problems) {
@@ -107,9 +108,15 @@ void ShellSettings::load(const Message& settings, vector<string>& problems) {
     readText(settings, "address-help", addresses.helpPage, "settings", problems);
     readText(settings, "address-web", addresses.webPage, "settings", problems);
     readText(settings, "address-crashMail", addresses.crashRecipient, "settings", problems);
-    int32_t limit = int32_t(fetchFileLimit);
-    readNumber(settings, "fetch-fileLimit", 1, 0x7FFFFFFF, limit, "settings", problems);
-    fetchFileLimit = uint32_t(limit);
+    int32_t fetchLimit = int32_t(fetchFileLimit);
+    readNumber(settings, "fetch-fileLimit", 1, 0x7FFFFFFF, fetchLimit, "settings", problems);
+    fetchFileLimit = uint32_t(fetchLimit);
+    readText(settings, "address-update", addresses.updateHost, "settings", problems);
+    readText(settings, "address-updateResolver", addresses.updateResolver, "settings", problems);
+    int32_t limit = int32_t(pluginSizeLimit);
+    readNumber(settings, "quorbe-pluginSizeLimit", pluginSizeLimitLow, pluginSizeLimitHigh, limit, "settings",
+               problems);
+    pluginSizeLimit = uint32_t(limit);
     if (settings.find("main-winmgr-settings"))
         mainWindowSettings = settings.getCompactMessage("main-winmgr-settings");
     if (settings.find("winmgr-settings"))
@@ -146,6 +153,12 @@ void ShellSettings::save(Message& settings) const {
         settings.setString("address-crashMail", addresses.crashRecipient);
     if (fetchFileLimit != defaultFetchFileLimit)
         settings.setU32("fetch-fileLimit", fetchFileLimit);
+    if (addresses.updateHost != defaults.updateHost)
+        settings.setString("address-update", addresses.updateHost);
+    if (addresses.updateResolver != defaults.updateResolver)
+        settings.setString("address-updateResolver", addresses.updateResolver);
+    if (pluginSizeLimit != defaultPluginSizeLimit)
+        settings.setU32("quorbe-pluginSizeLimit", pluginSizeLimit);
     settings.setCompactMessage("main-winmgr-settings", mainWindowSettings);
     settings.setCompactMessage("winmgr-settings", sessionWindowSettings);
     if (hasPlacement)

@@ -17,6 +17,7 @@
 #include "text.h"
 
 class Banner;
+class DockArea;
 class BorderPane;
 class ButtonBar;
 class Icon;
@@ -90,7 +91,12 @@ private:
     MainWindow();
     bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
     void onFrameDestroyed();
-    void onPanel(BaseObject* panel);
+    void onPanel(BaseObject* panel, bool shown);
+    // The login panel's table state into the settings.
+    void keepPanelState();
+    // The focus to the first control of a new view when it was lost with
+    // the view that held it.
+    void focusView(IWindow* view);
     void hideToTray();
     void showFromTray();
     void tellCommonDialogs();
@@ -106,7 +112,7 @@ private:
     RefPtr<BorderPane> header;
     RefPtr<ButtonBar> toolbar;
     RefPtr<Banner> banner;
-    RefPtr<BorderPane> serverDock;
+    RefPtr<DockArea> serverDock;
     RefPtr<ServerListPane> serverListPane;
     RefPtr<LoginPanelView> panelView;
     RefPtr<StatusBar> statusBar;

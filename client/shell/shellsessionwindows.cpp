@@ -27,12 +27,12 @@ void ShellSessionWindows::whenFontsReady(ClientSession*, const function<void()>&
 
 void ShellSessionWindows::showPanel(ClientSession*, BaseObject* panel) {
     if (panelCallback)
-        panelCallback(panel);
+        panelCallback(panel, true);
 }
 
 void ShellSessionWindows::closeAll(ClientSession*) {
     if (panelCallback)
-        panelCallback(nullptr);
+        panelCallback(nullptr, false);
 }
 
 ConfirmClipboard* ShellSessionWindows::confirmClipboard() {

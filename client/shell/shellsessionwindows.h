@@ -20,8 +20,9 @@
 
 class ShellSessionWindows : public SessionWindows {
 public:
-    // Told the shown panel (null: the server named none that exists).
-    typedef function<void(BaseObject*)> PanelCallback;
+    // Told the panel to show (`shown`; null: the server named none that
+    // exists), or that the session's panel goes (not `shown`).
+    typedef function<void(BaseObject* panel, bool shown)> PanelCallback;
 
     explicit ShellSessionWindows(const PanelCallback& onPanel = PanelCallback(),
                                  uint32_t fetchLimit = defaultFetchFileLimit);

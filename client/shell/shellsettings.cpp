@@ -3,12 +3,12 @@
 #include "base/numbertext.h"
 
 const PreferenceFlag preferenceFlags[6] = {
-    {&ClientPreferences::autoConnect, "prefs-autoConnect", "Auto Connect At Startup"},
-    {&ClientPreferences::autoReconnect, "prefs-autoReconnect", "Auto Reconnect If Connection Lost"},
-    {&ClientPreferences::autoUpdate, "prefs-autoUpdate", "Auto Update To Server Version"},
-    {&ClientPreferences::hideOnMinimize, "prefs-hideOnMinimize", "Appear Only On Tray When Minimized"},
-    {&ClientPreferences::hideTrayIcon, "prefs-hideTrayIcon", "Hide Tray Icon"},
-    {&ClientPreferences::statusBar, "prefs-statusBar", "Status Bar"},
+    {&ClientPreferences::autoConnect, "prefs-autoConnect", "&Auto Connect At Startup"},
+    {&ClientPreferences::autoReconnect, "prefs-autoReconnect", "Auto &Reconnect If Connection Lost"},
+    {&ClientPreferences::autoUpdate, "prefs-autoUpdate", "Auto &Update To Server Version"},
+    {&ClientPreferences::hideOnMinimize, "prefs-hideOnMinimize", "Appear Only On &Tray When Minimized"},
+    {&ClientPreferences::hideTrayIcon, "prefs-hideTrayIcon", "&Hide Tray Icon"},
+    {&ClientPreferences::statusBar, "prefs-statusBar", "&Status Bar"},
 };
 
 namespace {
@@ -121,6 +121,8 @@ void ShellSettings::load(const Message& settings, vector<string>& problems) {
         mainWindowSettings = settings.getCompactMessage("main-winmgr-settings");
     if (settings.find("winmgr-settings"))
         sessionWindowSettings = settings.getCompactMessage("winmgr-settings");
+    if (settings.find("panel-settings"))
+        panelSettings = settings.getCompactMessage("panel-settings");
     if (const string* placementBytes = settings.find("window-placement")) {
         hasPlacement = decodeWindowPlacement(*placementBytes, placement);
         if (!hasPlacement)
@@ -161,6 +163,8 @@ void ShellSettings::save(Message& settings) const {
         settings.setU32("quorbe-pluginSizeLimit", pluginSizeLimit);
     settings.setCompactMessage("main-winmgr-settings", mainWindowSettings);
     settings.setCompactMessage("winmgr-settings", sessionWindowSettings);
+    if (!panelSettings.empty())
+        settings.setCompactMessage("panel-settings", panelSettings);
     if (hasPlacement)
         settings.set("window-placement", encodeWindowPlacement(placement));
 }

@@ -26,7 +26,8 @@ struct PreferenceFlag {
     const char* key;
     const char* label;
 };
-// The six flags in order with their settings keys and dialog labels.
+// The six flags in order with their settings keys and dialog labels (with
+// their mnemonics).
 extern const PreferenceFlag preferenceFlags[6];
 
 enum : size_t {
@@ -81,6 +82,9 @@ public:
     // Kept as they were read, for the registries that own their keys.
     Message mainWindowSettings;
     Message sessionWindowSettings;
+    // The login panel's table (its order, widths and columns), kept under
+    // "panel-settings" when there is one.
+    Message panelSettings;
     bool hasPlacement;
     WindowPlacementRecord placement;
 

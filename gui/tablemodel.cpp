@@ -168,6 +168,18 @@ void TableModel::reloadIfNeeded() {
 }
 
 void TableModel::onSourceChange(ListChange code, BaseObject* object) {
+    // A view at the top stays there, so that a row that sorts first is
+    // seen; a scrolled view keeps its first row in place (or the next one,
+    // when that row is the one that changes).
+    uint32_t topId = BaseObject::noId;
+    if (verticalPosition > 0 && code != ListChange::reset) {
+        TableRow* top = topRow();
+        TableRow* changing = object ? findRow(object->getId()) : nullptr;
+        while (top && changing && top->isSelfOrDescendantOf(changing))
+            top = nextRow(top);
+        if (top)
+            topId = top->id();
+    }
     bool structure = false;
     switch (code) {
     case ListChange::added:
@@ -211,6 +223,11 @@ void TableModel::onSourceChange(ListChange code, BaseObject* object) {
         break;
     default:
         break;
+    }
+    if (topId != BaseObject::noId) {
+        TableRow* top = findRow(topId);
+        if (top && top->isShown())
+            setVerticalPosition(int(indexOf(top)));
     }
     if (structure) {
         updateScrollBars();
@@ -543,7 +560,7 @@ void TableModel::resort() {
 
 // A row whose key values (or source position) changed: where it stands is
 // checked against its neighbours, and only when it is out of place does it
-// move, with its shown descendants, and the view keeps its top row.
+// move, with its shown descendants (the caller keeps the view's top).
 void TableModel::reposition(TableRow* row) {
     TableRow* before = previousRow(row);
     TableRow* after = nextRow(row);
@@ -556,9 +573,6 @@ void TableModel::reposition(TableRow* row) {
         invalidateRow(row);
         return;
     }
-    TableRow* top = topRow();
-    while (top && top->isSelfOrDescendantOf(row))
-        top = nextRow(top);
     // Taken out as they are: the descendants keep their selection and focus.
     vector<TableRow*> moving;
     moving.push_back(row);
@@ -583,8 +597,6 @@ void TableModel::reposition(TableRow* row) {
     for (TableRow* moved : moving)
         visibleRows.insert(&moved->orderNode);
     recordPlace(row);
-    if (top)
-        setVerticalPosition(int(indexOf(top)));
     invalidateAll();
 }
 

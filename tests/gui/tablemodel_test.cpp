@@ -563,6 +563,53 @@ TEST_CASE("Scrolling stays in range; horizontal steps below half the width move 
     CHECK(t.table.getVerticalPosition() == 0);
 }
 
+TEST_CASE("Changes keep the view: at the top it stays at the top, scrolled its first row stays in place") {
+    // Thirty rows sorted by Number, highest first (as a table sorted by how
+    // much is down); the view shows ten.
+    struct Case {
+        const char* name;
+        int position;
+        // The change: a row's new number (0: removed; id 99: added).
+        uint32_t id;
+        uint32_t number;
+        // Expected: the first row shown and the view's position.
+        uint32_t topId;
+        int topPosition;
+    };
+    const Case cases[] = {
+        {"at the top, a row rises to the top", 0, 12, 100, 12, 0},
+        {"at the top, a new row sorts first", 0, 99, 100, 99, 0},
+        {"at the top, the first row sinks", 0, 30, 1, 29, 0},
+        {"scrolled, a row from below rises above the view", 5, 3, 100, 25, 6},
+        {"scrolled, a new row sorts above the view", 5, 99, 100, 25, 6},
+        {"scrolled, a row above the view is removed", 5, 28, 0, 25, 4},
+        {"scrolled, a row above the view sinks below it", 5, 28, 2, 25, 4},
+        {"scrolled, the first row shown rises to the top", 5, 25, 100, 24, 6},
+        {"scrolled, a row in the view moves within it", 5, 22, 23, 25, 5},
+    };
+    for (const Case& c : cases) {
+        INFO(c.name);
+        Loaded t;
+        for (uint32_t i = 1; i <= 30; ++i)
+            t.rows->put(i, "", i);
+        t.load();
+        vector<uint32_t> order = {1, 0};
+        t.table.setSortOrder(order);
+        REQUIRE(t.table.firstRow()->id() == 30);
+        t.table.onVerticalScroll(tableScrollThumbTrack, c.position);
+        REQUIRE(t.table.getVerticalPosition() == c.position);
+        if (c.id == 99)
+            t.rows->add(99, "", c.number);
+        else if (c.number == 0)
+            t.rows->remove(c.id);
+        else
+            t.rows->change(c.id, "", c.number);
+        CHECK(t.table.getVerticalPosition() == c.topPosition);
+        REQUIRE(t.table.topRow());
+        CHECK(t.table.topRow()->id() == c.topId);
+    }
+}
+
 TEST_CASE("Column dividers resize down to 6 pixels and the new widths are recorded") {
     Loaded t;
     t.load();

@@ -15,6 +15,7 @@
 #include "base/platform/platform.h"
 #include "base/processglobals.h"
 #include "base/widestring.h"
+#include "client/maps/netmapcontent.h"
 #include "client/programkey.h"
 #include "client/shell/configtoolcommandline.h"
 #include "client/shell/configtoollaunchermode.h"
@@ -105,6 +106,8 @@ string connectPassword(const ConnectRequest& request, ShellSettings& settings) {
 }
 
 int runClient(int showMode, const StartCommandLine& start) {
+    // The contents of panel cells that the layers above the shell provide.
+    registerMapContents();
     MainWindowStart frame;
     frame.settingsPath = settingsFilePath();
     frame.packageKey = programPackageKey();

@@ -496,6 +496,11 @@ void TerminalEmulator::executeEscape(unsigned char final) {
     case 'N':
     case 'O':
         break;
+    case '=':
+    case '>':
+        // Keypad application and numeric mode: the view's keypad sends the
+        // same in both.
+        break;
     case 'Z':
         send(deviceAttributes, sizeof deviceAttributes - 1);
         break;

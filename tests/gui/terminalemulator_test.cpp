@@ -145,6 +145,7 @@ TEST_CASE("Escape sequences") {
         {"ESC M goes up a row", "\x1b[3;1Hab\x1bMX", "\n  X\nab", 3, 1},
         {"ESC M at the top scrolls down", "ab\r\ncd\x1b[1;1H\x1bMX", "X\nab\ncd", 1, 0},
         {"ESC N and ESC O do nothing", "\x1bN\x1bOX", "X", 1, 0},
+        {"ESC = and ESC > (the keypad's modes) do nothing", "\x1b=\x1b>X", "X", 1, 0},
         {"ESC # 8 fills the screen with E", "ab\x1b#8",
          "EEEEEEEEEE\nEEEEEEEEEE\nEEEEEEEEEE\nEEEEEEEEEE\nEEEEEEEEEE", 2, 0},
         {"ESC # with another final does nothing", "\x1b#3X", "X", 1, 0},
@@ -178,7 +179,7 @@ TEST_CASE("Unknown escape sequences are logged and ignored") {
     FrozenTick tick;
     LogCapture log(debugLog());
     Terminal terminal(10, 5);
-    terminal.feed("a\x1b%Gb\x1b" "9c");
+    terminal.feed("a\x1b%Gb\x1b" "9c\x1b=\x1b>");
     CHECK(terminal.screen() == "abc");
     CHECK(log.text() == "unknown ESC %G\nunknown ESC 9\n");
 }

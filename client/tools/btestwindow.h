@@ -43,6 +43,7 @@ public:
 
 class BtestWindow : public RefCounted, public IPersistent {
 public:
+    // The buttons (client/tools/toolframe.h).
     enum : int { buttonStart = 0, buttonStop = 1, buttonClose = 2 };
     enum : uint32_t { commandStart = 0x10008, commandPoll = 0x10009, commandStop = 0x1000A };
     enum : uint32_t { pollDelay = 1000 };

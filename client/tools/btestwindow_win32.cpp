@@ -17,6 +17,7 @@
 #include "client/session/clientsession.h"
 #include "client/tools/ratechart.h"
 #include "client/tools/speedconvertor.h"
+#include "client/tools/toolframe.h"
 #include "common/amirror.h"
 #include "common/basetypes.h"
 #include "common/config.h"
@@ -49,31 +50,12 @@ const char* const directionNames[] = {"send -->", "both <-->", "receive <--", nu
 const uint32_t directionValues[] = {0x200, 0x300, 0x100};
 
 // The directions in their order, by the values the request holds.
-class DirectionChoices : public IEnum {
-public:
-    DirectionChoices() {
-        for (size_t at = 0; directionNames[at]; ++at)
-            items.push_back(new BaseObject(directionValues[at], directionNames[at]));
-    }
-    BaseObject* get(uint32_t id) override {
-        for (const RefPtr<BaseObject>& item : items)
-            if (item->id == id)
-                return item.get();
-        return nullptr;
-    }
-    BaseObject* next(BaseObject* item) override {
-        if (!item)
-            return items[0].get();
-        for (size_t at = 0; at + 1 < items.size(); ++at)
-            if (items[at].get() == item)
-                return items[at + 1].get();
-        return nullptr;
-    }
-    RefCounted* subscribe(const EnumCallback&) override { return nullptr; }
-
-private:
-    vector<RefPtr<BaseObject>> items;
-};
+IEnum* directionChoices() {
+    FixedItemsEnum* choices = new FixedItemsEnum;
+    for (size_t at = 0; directionNames[at]; ++at)
+        choices->add(new BaseObject(directionValues[at], directionNames[at]));
+    return choices;
+}
 
 const char* const sizePresets[] = {"64", "256", "512", "1024", "1500", "64-512", "64-1500", "1024-1500", nullptr};
 
@@ -163,12 +145,9 @@ BtestWindow::BtestWindow(ClientSession* session, uint32_t fromId, uint32_t toId)
     request->devToID = toId;
 
     frame = createTopWindow(nullptr, "Bandwidth Test", nullptr, 0, 0, true, Point());
-    buttons = createButtonBar(frame.get(), true);
-    buttons->setMargins(Rect(5, 4, 3, 3));
-    buttons->addItem(buttonStart, "Start", nullptr, nullptr, "");
-    buttons->addItem(buttonStop, "Stop", nullptr, nullptr, "");
-    buttons->addItem(buttonClose, "Close", nullptr, nullptr, "");
-    buttons->setDefaultId(buttonStart);
+    buttons = createRunButtons(frame.get(), true,
+                               RefPtr<EventListener>(createMemberCallback<EventListener>(this, &BtestWindow::onButton)),
+                               subscriptions);
     frame->setRight(buttons.get());
     status = createStatusBar(frame.get());
     status->addTextField(0);
@@ -186,7 +165,7 @@ BtestWindow::BtestWindow(ClientSession* session, uint32_t fromId, uint32_t toId)
                                20000000, 50000000, 100000000};
     RefPtr<Convertor> speed = createSpeedConvertor();
     RefPtr<IEnum> protocolChoices = getEnum(protocols);
-    RefPtr<IEnum> directionChoices = new DirectionChoices;
+    RefPtr<IEnum> directions = directionChoices();
 
     fromForm = createObjectForm(top.get(), request.get(), false);
     fromForm->addView(createCaptionView("From", nullptr));
@@ -196,7 +175,7 @@ BtestWindow::BtestWindow(ClientSession* session, uint32_t fromId, uint32_t toId)
     fromForm->addView(createConvertorSelectField("Tx Speed", &request->txSpeed, session, speed, false, speeds));
     fromForm->addView(createCaptionView("", nullptr));
     fromForm->addView(createRadioView("Protocol", &request->type, protocolChoices, true));
-    fromForm->addView(createRadioView("Direction", &request->direction, directionChoices, true));
+    fromForm->addView(createRadioView("Direction", &request->direction, directions, true));
 
     toForm = createObjectForm(top.get(), request.get(), false);
     toForm->addView(createCaptionView("To", nullptr));
@@ -221,9 +200,6 @@ BtestWindow::BtestWindow(ClientSession* session, uint32_t fromId, uint32_t toId)
     rxForm = createObjectForm(bottom.get(), rates.get(), false);
     rxForm->addView(createInfoView("Rate", &rates->rx, bitrate, 0, false));
 
-    RefPtr<EventListener> clicks = createMemberCallback<EventListener>(this, &BtestWindow::onButton);
-    for (int id : {int(buttonStart), int(buttonStop), int(buttonClose)})
-        subscriptions->subscribe(buttons->getClickEvent(id), clicks.get());
     if (IWindow* window = frame->getWindow()) {
         subscriptions->subscribe(window->getDestroyEvent(),
                                  createMemberCallback<EventListener>(this, &BtestWindow::onDestroyed));
@@ -233,11 +209,7 @@ BtestWindow::BtestWindow(ClientSession* session, uint32_t fromId, uint32_t toId)
     for (ObjectForm* form : {fromForm.get(), toForm.get(), txForm.get(), rxForm.get()})
         form->load();
     persistence = createPersistentDependence(this, this);
-    if (IWindow* window = frame->getWindow()) {
-        Point size = frame->getPreferredSize(-1, -1);
-        window->setRect(nullptr, Rect(80, 80, 80 + size.x, 80 + size.y), 0);
-        window->show(true);
-    }
+    showAtPreferredSize(frame.get());
 }
 
 BtestWindow::~BtestWindow() {

@@ -2,8 +2,8 @@
 
 #include "client/tools/choicelists.h"
 
-#include "base/callbacklist.h"
 #include "base/enum.h"
+#include "client/tools/toolframe.h"
 #include "gui/resourcecache.h"
 #include "map.h"
 #include "refptr.h"
@@ -16,8 +16,8 @@ const char* const shapeNames[] = {"rectangle", "diamond", "oval", "cloud", "hexa
 const char* const serviceStatusNames[] = {"unknown", "up", "down", "acked", "unstable", nullptr};
 const char* const statusNames[] = {"unknown", "up", "partially down", "down", "acked", nullptr};
 
-// The items in the order of the pairs table; never changes.
-class IconChoiceList : public IEnum {
+// The items in the order of the pairs table.
+class IconChoiceList : public FixedItemsEnum {
 public:
     IconChoiceList(const char* const* names, const IconChoicePair* pairs) {
         size_t nameCount = 0;
@@ -27,28 +27,9 @@ public:
             string name = pair->value == -1 ? string("all")
                           : pair->value >= 0 && size_t(pair->value) < nameCount ? string(names[pair->value])
                                                                                 : string();
-            items.push_back(new IconChoice(pair->value, name, pair->resourceId));
+            add(new IconChoice(pair->value, name, pair->resourceId));
         }
     }
-
-    BaseObject* get(uint32_t id) override {
-        for (const RefPtr<IconChoice>& item : items)
-            if (item->id == id)
-                return item.get();
-        return nullptr;
-    }
-    BaseObject* next(BaseObject* item) override {
-        if (!item)
-            return items.empty() ? nullptr : items[0].get();
-        for (size_t at = 0; at + 1 < items.size(); ++at)
-            if (items[at].get() == item)
-                return items[at + 1].get();
-        return nullptr;
-    }
-    RefCounted* subscribe(const EnumCallback&) override { return nullptr; }
-
-private:
-    vector<RefPtr<IconChoice>> items;
 };
 
 map<const char* const*, RefPtr<IEnum>>* lists = nullptr;

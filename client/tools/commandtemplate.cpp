@@ -2,9 +2,9 @@
 
 #include "base/commandarguments.h"
 #include "base/ipaddress.h"
+#include "common/templatevariableset.h"
 #include "vector.h"
 
-#include <string.h>
 
 namespace {
 
@@ -16,23 +16,10 @@ bool expandArgument(const string& argument, const TokenLookup& lookup, string& v
     const char* bytes = argument.data();
     size_t size = argument.size();
     size_t copied = 0;
-    size_t position = 0;
-    // The same tokens as the template variables find: "[" up to "]" with no
-    // "[" between.
-    while (position < size) {
-        const char* open = static_cast<const char*>(memchr(bytes + position, '[', size - position));
-        if (!open)
-            break;
-        size_t start = size_t(open - bytes);
-        size_t end = start + 1;
-        while (end < size && bytes[end] != ']' && bytes[end] != '[')
-            ++end;
-        if (end == size)
-            break;
-        if (bytes[end] == '[') {
-            position = end;
-            continue;
-        }
+    size_t start = 0;
+    size_t end = 0;
+    // The same tokens as the template variables find.
+    for (size_t position = 0; nextTemplateToken(bytes, size, position, start, end); position = end + 1) {
         string found;
         if (lookup(bytes + start, end + 1 - start, found)) {
             if (!isPlainArgumentValue(found)) {
@@ -45,7 +32,6 @@ bool expandArgument(const string& argument, const TokenLookup& lookup, string& v
             shown.append(bytes + start, end + 1 - start);
             copied = end + 1;
         }
-        position = end + 1;
     }
     value.append(bytes + copied, size - copied);
     shown.append(bytes + copied, size - copied);

@@ -7,6 +7,7 @@
 #include "client/framework/objectform.h"
 #include "client/framework/objecttable.h"
 #include "client/session/clientsession.h"
+#include "client/tools/toolframe.h"
 #include "gui/buttonbar.h"
 #include "gui/dialogkeys.h"
 #include "gui/panes.h"
@@ -22,20 +23,14 @@ ProbeWindow::ProbeWindow(ClientSession* session, const char* title, int formColu
     grid = createGridPane(upper.get(), 6, 6, false);
     grid->setColumns(formColumns);
     upper->setTop(grid.get());
-    buttons = createButtonBar(upper.get(), false);
-    buttons->setMargins(Rect(5, 4, 3, 3));
-    buttons->addItem(buttonStart, "Start", nullptr, nullptr, "");
-    buttons->addItem(buttonStop, "Stop", nullptr, nullptr, "");
-    buttons->addItem(buttonClose, "Close", nullptr, nullptr, "");
-    buttons->setDefaultId(buttonStart);
+    buttons = createRunButtons(upper.get(), false,
+                               RefPtr<EventListener>(createMemberCallback<EventListener>(this, &ProbeWindow::onButton)),
+                               subscriptions);
     upper->setBottom(buttons.get());
     frame->setTop(upper.get());
     status = createStatusBar(frame.get());
     status->addTextField(0);
     frame->setBottom(status.get());
-    RefPtr<EventListener> clicks = createMemberCallback<EventListener>(this, &ProbeWindow::onButton);
-    for (int id : {int(buttonStart), int(buttonStop), int(buttonClose)})
-        subscriptions->subscribe(buttons->getClickEvent(id), clicks.get());
     if (IWindow* window = frame->getWindow()) {
         subscriptions->subscribe(window->getDestroyEvent(),
                                  createMemberCallback<EventListener>(this, &ProbeWindow::onDestroyed));
@@ -77,11 +72,7 @@ void ProbeWindow::finish() {
     for (const RefPtr<ObjectForm>& form : forms)
         form->load();
     persistence = createPersistentDependence(this, this);
-    if (IWindow* window = frame->getWindow()) {
-        Point size = frame->getPreferredSize(-1, -1);
-        window->setRect(nullptr, Rect(80, 80, 80 + size.x, 80 + size.y), 0);
-        window->show(true);
-    }
+    showAtPreferredSize(frame.get());
 }
 
 void ProbeWindow::setStatus(const string& text) {

@@ -12,6 +12,7 @@
 #include "client/framework/switchview.h"
 #include "client/session/clientsession.h"
 #include "client/tools/terminalsession.h"
+#include "client/tools/toolframe.h"
 #include "common/devicetypes.h"
 #include "gui/buttonbar.h"
 #include "gui/choiceview.h"
@@ -61,11 +62,7 @@ RemoteConnectDialog::RemoteConnectDialog(ClientSession* session, Device* device)
         subscriptions->subscribe(window->getFocusEvent(),
                                  createMemberCallback<EventListener>(this, &RemoteConnectDialog::onFocus));
     form->load();
-    if (IWindow* window = frame->getWindow()) {
-        Point size = frame->getPreferredSize(-1, -1);
-        window->setRect(nullptr, Rect(80, 80, 80 + size.x, 80 + size.y), 0);
-        window->show(true);
-    }
+    showAtPreferredSize(frame.get());
 }
 
 RemoteConnectDialog::~RemoteConnectDialog() = default;

@@ -9,6 +9,7 @@
 #include "base/subscriptionlist.h"
 #include "base/timer.h"
 #include "client/session/clientsession.h"
+#include "client/tools/toolframe.h"
 #include "common/amirror.h"
 #include "common/basetypes.h"
 #include "common/devicetypes.h"
@@ -68,11 +69,7 @@ TerminalSession::TerminalSession(ClientSession* session, Device* device, uint32_
     string name = device ? device->name : string();
     string target = kind == terminalConsole ? string() : address;
     setTitle(terminalTitle(name, kind, user, target));
-    if (IWindow* window = frame->getWindow()) {
-        Point size = frame->getPreferredSize(-1, -1);
-        window->setRect(nullptr, Rect(80, 80, 80 + size.x, 80 + size.y), 0);
-        window->show(true);
-    }
+    showAtPreferredSize(frame.get());
     open(address, user, password);
 }
 

@@ -39,17 +39,9 @@ std::string sampleScenario() {
     return text;
 }
 
-}  // namespace
-
-TEST_CASE("the sample network: a live network a client session connects to") {
-    LinkHarness harness;
-    std::string scenario = sampleScenario();
-    REQUIRE(scenario.find("sampleNetwork") != std::string::npos);
-    TestServerProcess server(scenario);
+// A session of the windows connected to the sample network's server.
+RefPtr<ClientSession> connectSample(LinkHarness& harness, TestServerProcess& server, SessionWindows* windows) {
     registerTypesOnce();
-    string shownPanel;
-    RefPtr<ShellSessionWindows> windows =
-        new ShellSessionWindows([&](BaseObject* panel) { shownPanel = panel ? panel->name : string("none"); });
     RefPtr<ClientSession> session = new ClientSession(windows);
     RefPtr<ServerEntry> entry = new ServerEntry;
     entry->mode = ServerEntry::modePlain;
@@ -57,6 +49,20 @@ TEST_CASE("the sample network: a live network a client session connects to") {
     entry->port = server.port;
     session->connect(entry, [](SessionState) {});
     REQUIRE(harness.runUntil([&] { return session->state() == SessionConnected; }, 20000));
+    return session;
+}
+
+}  // namespace
+
+TEST_CASE("the sample network: a live network a client session connects to") {
+    LinkHarness harness;
+    std::string scenario = sampleScenario();
+    REQUIRE(scenario.find("sampleNetwork") != std::string::npos);
+    TestServerProcess server(scenario);
+    string shownPanel;
+    RefPtr<ShellSessionWindows> windows =
+        new ShellSessionWindows([&](BaseObject* panel) { shownPanel = panel ? panel->name : string("none"); });
+    RefPtr<ClientSession> session = connectSample(harness, server, windows);
     CHECK(shownPanel == "Main");
     // The framework's services of the session, and the font files it waited
     // for (none on this server).
@@ -88,16 +94,9 @@ TEST_CASE("the sample network's devices offer their tools, which the sample serv
     LinkHarness harness;
     GuiTestSession gui;
     TestServerProcess server(sampleScenario());
-    registerTypesOnce();
     RefPtr<ShellSessionWindows> windows = new ShellSessionWindows();
     windows->setDeviceActions(RefPtr<DeviceActions>(createToolActions()));
-    RefPtr<ClientSession> session = new ClientSession(windows);
-    RefPtr<ServerEntry> entry = new ServerEntry;
-    entry->mode = ServerEntry::modePlain;
-    entry->address = "127.0.0.1";
-    entry->port = server.port;
-    session->connect(entry, [](SessionState) {});
-    REQUIRE(harness.runUntil([&] { return session->state() == SessionConnected; }, 20000));
+    RefPtr<ClientSession> session = connectSample(harness, server, windows);
     AMirror* devices = getMirror<Device>(session->registry());
     Device* router = nullptr;
     Device* workstation = nullptr;

@@ -57,6 +57,10 @@ TEST_CASE("Choice lists with pictures: their order, names and pictures") {
         CHECK(getStatusChoices()->get(uint32_t(value))->getIcon() == getChoicePicture(statusChoicePairs, value));
     }
     CHECK(getChoicePicture(statusChoicePairs, 9) == nullptr);
+    for (int32_t shape = 0; shape < 8; ++shape) {
+        CAPTURE(shape);
+        CHECK(getChoicePicture(shapeChoicePairs, shape) != nullptr);
+    }
     // The value -1 is "all".
     static const char* const names[] = {"first", nullptr};
     static const IconChoicePair pairs[] = {{-1, -1}, {0, 2010}, {0, 0}};

@@ -3,7 +3,6 @@
 #include "client/tools/devicetooltips.h"
 
 #include "base/addresstext.h"
-#include "base/counted.h"
 #include "base/event.h"
 #include "base/timer.h"
 #include "client/framework/devicelookup.h"
@@ -19,6 +18,7 @@
 #include "gui/interfacenumbers.h"
 #include "gui/tooltip.h"
 #include "gui/window.h"
+#include "refcounted.h"
 
 namespace {
 

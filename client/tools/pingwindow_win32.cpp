@@ -135,7 +135,7 @@ void PingWindow::onReply(CallReply* reply) {
     }
     // A reply of the ping type carries the answer's address, size and TTL.
     PingCallReply* ping =
-        reply->getObjectInterface() == PingCallReply::objectInterface ? static_cast<PingCallReply*>(reply) : nullptr;
+        reply->getObjectInterface() == PingCallReply::descriptor() ? static_cast<PingCallReply*>(reply) : nullptr;
     RefPtr<PingRow> row = new PingRow;
     // A time-out names no address: the row is the probed host's.
     row->host = ping && ping->address ? ping->address : request->host;

@@ -113,7 +113,7 @@ void TracerouteWindow::onReply(CallReply* reply) {
     if (hop == -1)
         return;
     PingCallReply* ping =
-        reply->getObjectInterface() == PingCallReply::objectInterface ? static_cast<PingCallReply*>(reply) : nullptr;
+        reply->getObjectInterface() == PingCallReply::descriptor() ? static_cast<PingCallReply*>(reply) : nullptr;
     uint32_t address = ping ? ping->address : 0;
     uint32_t error = reply->error;
     if (error == CALL_SUCCESS) {

@@ -69,8 +69,8 @@ TEST_CASE("Choice lists with pictures: their order, names and pictures") {
 }
 
 TEST_CASE("Agent lists follow the Agent mirror; MAC look-ups and what tooltips say of unknown addresses") {
-    REQUIRE(string(registerMacMappingType()->findProperty("address")->key) == string("\0", 1));
-    REQUIRE(string(registerMacMappingType()->findProperty("mac")->key) == string("\x01", 1));
+    REQUIRE(string(registerType<MacMapping>()->findProperty("address")->key) == string("\0", 1));
+    REQUIRE(string(registerType<MacMapping>()->findProperty("mac")->key) == string("\x01", 1));
     ServerTools server;
     server.agents = {R"({"sys-id": 71, "sys-name": "branch agent"})"};
     server.macMappings = {mapping(81, ip(10, 0, 0, 2), "000c29aabbcc"), mapping(82, ip(10, 0, 0, 9), "000c29aabbcd"),

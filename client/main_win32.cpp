@@ -28,6 +28,7 @@
 #include "client/shell/settingsfile.h"
 #include "client/shell/startcommandline.h"
 #include "client/shell/updatewindow.h"
+#include "client/tools/toolactions.h"
 #include "common/clientcontext.h"
 #include "gui/rungui.h"
 #include "gui/topwindow.h"
@@ -112,6 +113,7 @@ int runClient(int showMode, const StartCommandLine& start) {
     // The contents of panel cells that the layers above the shell provide.
     registerMapContents();
     MainWindowStart frame;
+    frame.deviceActions = createToolActions();
     frame.settingsPath = settingsFilePath();
     frame.packageKey = programPackageKey();
     frame.settings = new ShellSettings;

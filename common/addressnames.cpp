@@ -15,7 +15,8 @@ namespace {
 // and the event source.
 class NameLookupConvertor : public Convertor {
 public:
-    explicit NameLookupConvertor(uint32_t agent) : agent(agent), events(new Dependee) {}
+    NameLookupConvertor(uint32_t agent, const CallRunner& runner)
+        : agent(agent), run(runner ? runner : localCallRunner()), events(new Dependee) {}
     ~NameLookupConvertor() override {
         // The replies' callbacks point here; someone else may still hold one.
         for (auto& entry : pending)
@@ -58,6 +59,7 @@ protected:
     }
 
     uint32_t agent;
+    CallRunner run;
     std::map<uint32_t, string> cache;
     std::map<uint32_t, RefPtr<CallReply>> pending;
     RefPtr<Dependee> events;
@@ -65,19 +67,17 @@ protected:
 
 class DnsNameLookup : public NameLookupConvertor {
 public:
-    DnsNameLookup(uint32_t agent, DnsServerSource dnsServer) : NameLookupConvertor(agent), dnsServer(dnsServer) {}
+    DnsNameLookup(uint32_t agent, DnsServerSource dnsServer, const CallRunner& runner)
+        : NameLookupConvertor(agent, runner), dnsServer(dnsServer) {}
 
 protected:
     CallReply* send(uint32_t address, function<void(CallReply*)> callback) override {
-        NetState* state = getNetState();
-        if (!state)
-            return nullptr;
         RefPtr<DnsCallRequest> request(new DnsCallRequest);
         request->agentID = agent;
         request->server = dnsServer ? dnsServer() : 0;
         request->host = address;
         request->port = 53;
-        return state->call(request.get(), callback);
+        return run(request.get(), callback);
     }
     void store(uint32_t address, CallReply* reply) override {
         DnsCallReply* answer = static_cast<DnsCallReply*>(reply);
@@ -101,24 +101,22 @@ private:
 
 class NetbiosNameLookup : public NameLookupConvertor {
 public:
-    explicit NetbiosNameLookup(uint32_t agent) : NameLookupConvertor(agent) {}
+    NetbiosNameLookup(uint32_t agent, const CallRunner& runner) : NameLookupConvertor(agent, runner) {}
 
 protected:
     CallReply* send(uint32_t address, function<void(CallReply*)> callback) override {
-        NetState* state = getNetState();
-        if (!state)
-            return nullptr;
         RefPtr<NetbiosCallRequest> request(new NetbiosCallRequest);
         request->agentID = agent;
         request->address = address;
-        return state->call(request.get(), callback);
+        return run(request.get(), callback);
     }
     void store(uint32_t address, CallReply* reply) override { cache[address] = reply->name; }
 };
 
 class SnmpNameLookup : public NameLookupConvertor {
 public:
-    SnmpNameLookup(uint32_t agent, SnmpProfileSource profiles) : NameLookupConvertor(agent), profiles(profiles) {}
+    SnmpNameLookup(uint32_t agent, SnmpProfileSource profiles, const CallRunner& runner)
+        : NameLookupConvertor(agent, runner), profiles(profiles) {}
 
 protected:
     CallReply* send(uint32_t address, function<void(CallReply*)> callback) override {
@@ -135,7 +133,7 @@ protected:
         SnmpFetchReply* fetch = fetchThroughProfiles(profiles(), oids, address, agent, [](SnmpCallReply* reply) {
             if (reply->callback)
                 reply->callback(reply);
-        });
+        }, run);
         if (fetch)
             fetch->callback = callback;
         return fetch;
@@ -180,18 +178,19 @@ private:
 }  // namespace
 
 Convertor* createDnsNameLookupConvertor(uint32_t agent, DnsServerSource dnsServer) {
-    return new DnsNameLookup(agent, dnsServer);
+    return new DnsNameLookup(agent, dnsServer, CallRunner());
 }
 
 Convertor* createNetbiosNameLookupConvertor(uint32_t agent) {
-    return new NetbiosNameLookup(agent);
+    return new NetbiosNameLookup(agent, CallRunner());
 }
 
 Convertor* createSnmpNameLookupConvertor(uint32_t agent, SnmpProfileSource profiles) {
-    return new SnmpNameLookup(agent, profiles);
+    return new SnmpNameLookup(agent, profiles, CallRunner());
 }
 
-Convertor* createAddressNamesConvertor(uint32_t agent, DnsServerSource dnsServer, SnmpProfileSource profiles) {
-    return new AddressNamesConvertor(createDnsNameLookupConvertor(agent, dnsServer),
-        createNetbiosNameLookupConvertor(agent), createSnmpNameLookupConvertor(agent, profiles));
+Convertor* createAddressNamesConvertor(uint32_t agent, DnsServerSource dnsServer, SnmpProfileSource profiles,
+                                       const CallRunner& runner) {
+    return new AddressNamesConvertor(new DnsNameLookup(agent, dnsServer, runner), new NetbiosNameLookup(agent, runner),
+                                     new SnmpNameLookup(agent, profiles, runner));
 }

@@ -6,10 +6,12 @@
 // convertor's event source fires then so that views redraw.
 //
 // The calls run through the process's network state on the agent given (0
-// this client, -1 the server, any other that agent).
+// this client, -1 the server, any other that agent), or through the runner
+// given (a session's network caller, which takes them to that agent).
 
 #include "base/convertor.h"
 #include "base/function.h"
+#include "net/call.h"
 #include "refptr.h"
 #include "vector.h"
 
@@ -29,4 +31,5 @@ Convertor* createNetbiosNameLookupConvertor(uint32_t agent);
 // The text of sysName.0 through the first profile that answers.
 Convertor* createSnmpNameLookupConvertor(uint32_t agent, SnmpProfileSource profiles);
 // The non-empty texts of the three above, in that order, joined by ", ".
-Convertor* createAddressNamesConvertor(uint32_t agent, DnsServerSource dnsServer, SnmpProfileSource profiles);
+Convertor* createAddressNamesConvertor(uint32_t agent, DnsServerSource dnsServer, SnmpProfileSource profiles,
+                                       const CallRunner& runner = CallRunner());

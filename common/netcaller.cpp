@@ -4,6 +4,7 @@
 #include "base/formatstring.h"
 #include "base/log.h"
 #include "base/message.h"
+#include "net/calltypes.h"
 #include "ios.h"
 #include "text.h"
 
@@ -54,7 +55,9 @@ CallReply* NetCaller::call(CallRequest* request, const Callback& callback) {
         return state ? state->call(request, callback) : nullptr;
 
     CallHandler* handler = state ? state->handler(request->requestType) : nullptr;
-    CallReply* reply = handler ? handler->newReply() : new CallReply;
+    // The answer loads into a reply of the request's kind even when this
+    // client has no handler of its own for it.
+    CallReply* reply = handler ? handler->newReply() : createCallReply(request->requestType);
     RefPtr<RemoteCall> remote = new RemoteCall;
     remote->callback = callback;
     reply->callback = [remote](CallReply* completed) {

@@ -421,10 +421,8 @@ void SnmpFetchReply::onReply(CallReply* reply) {
 
 SnmpFetchReply* fetchThroughProfiles(const vector<RefPtr<SnmpProfile>>& profiles,
     const vector<vector<uint32_t>>& oids, uint32_t address, uint32_t agent,
-    function<void(SnmpCallReply*)> callback) {
-    NetState* state = getNetState();
-    if (!state)
-        return nullptr;
+    function<void(SnmpCallReply*)> callback, const CallRunner& runner) {
+    CallRunner run = runner ? runner : localCallRunner();
     // Count 0 until the caller keeps it; nothing else holds it.
     SnmpFetchReply* result = new SnmpFetchReply;
     result->done = callback;
@@ -444,7 +442,7 @@ SnmpFetchReply* fetchThroughProfiles(const vector<RefPtr<SnmpProfile>>& profiles
         request->tryTimeout = profile->tryTimeout;
         request->timeout = profile->tryCount * profile->tryTimeout;
         SnmpFetchReply* owner = result;
-        CallReply* reply = state->call(request.get(), [owner](CallReply* done) { owner->onReply(done); });
+        CallReply* reply = run(request.get(), [owner](CallReply* done) { owner->onReply(done); });
         if (reply)
             result->pending[reply] = reply;
     }

@@ -127,7 +127,8 @@ public:
 // server) once per profile whose "version" is not -1, each with the
 // profile's tries and per-try time. The callback gets the result once: the
 // first success (the other calls are cancelled) or the last failure. Null
-// (and no callback) when no profile is usable.
+// (and no callback) when no profile is usable. The calls run through the
+// runner (this client's network state when it is empty).
 SnmpFetchReply* fetchThroughProfiles(const vector<RefPtr<SnmpProfile>>& profiles,
     const vector<vector<uint32_t>>& oids, uint32_t address, uint32_t agent,
-    function<void(SnmpCallReply*)> callback);
+    function<void(SnmpCallReply*)> callback, const CallRunner& runner = CallRunner());

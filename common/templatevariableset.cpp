@@ -135,30 +135,35 @@ string TemplateVariableSet::substitute(const string& text, const TemplateSubject
     string result;
     result.reserve(size);
     size_t copied = 0;
-    size_t position = 0;
-    while (position < size) {
-        const char* open = static_cast<const char*>(memchr(bytes + position, '[', size - position));
-        if (!open)
-            break;
-        size_t start = size_t(open - bytes);
-        size_t end = start + 1;
-        while (end < size && bytes[end] != ']' && bytes[end] != '[')
-            ++end;
-        if (end == size)
-            break;
-        if (bytes[end] == '[') {
-            // "[[Time]": the inner bracket may start a token.
-            position = end;
-            continue;
-        }
+    size_t start = 0;
+    size_t end = 0;
+    for (size_t position = 0; nextTemplateToken(bytes, size, position, start, end); position = end + 1) {
         TemplateVariable* variable = findToken(bytes + start, end + 1 - start);
         if (variable) {
             result.append(bytes + copied, start - copied);
             result += valueOf(*variable, subject);
             copied = end + 1;
         }
-        position = end + 1;
     }
     result.append(bytes + copied, size - copied);
     return result;
+}
+
+bool nextTemplateToken(const char* bytes, size_t size, size_t position, size_t& start, size_t& end) {
+    while (position < size) {
+        const char* open = static_cast<const char*>(memchr(bytes + position, '[', size - position));
+        if (!open)
+            return false;
+        start = size_t(open - bytes);
+        end = start + 1;
+        while (end < size && bytes[end] != ']' && bytes[end] != '[')
+            ++end;
+        if (end == size)
+            return false;
+        if (bytes[end] == ']')
+            return true;
+        // "[[Time]": the inner bracket may start a token.
+        position = end;
+    }
+    return false;
 }

@@ -29,6 +29,13 @@ class ObjectInterface;
 class ServiceRow;
 class TemplateObjectLookup;
 
+// The next bracketed candidate token of a text from `position` on: "[" up to
+// the next "]" with no "[" between ("[[Time]": the inner bracket starts
+// it). True with the token's first byte at `start` and its "]" at `end`;
+// false when there is none. Expansions take a candidate that names a
+// variable and go on after it.
+bool nextTemplateToken(const char* bytes, size_t size, size_t position, size_t& start, size_t& end);
+
 class TemplateVariableSet : public RefCounted {
 public:
     // The configuration gives the server's clock (null: the clock variables

@@ -76,11 +76,11 @@ void ScreenBuffer::scroll(int32_t lines, int32_t rows) {
             dropOldest();
         return;
     }
+    // Lines come back from the scroll-back; the screen's missing lines at
+    // its bottom read as empty, so nothing is added for the rest.
     int32_t wanted = -lines;
     int32_t back = wanted < firstLine ? wanted : firstLine;
     firstLine -= back;
-    for (int32_t i = back; i < wanted; ++i)
-        insertScreenLine(0);
 }
 
 void ScreenBuffer::clear() {

@@ -46,8 +46,8 @@ public:
     // (no more than the screen holds) move into the scroll-back, and the
     // oldest scroll-back lines are dropped while the scroll-back is longer
     // than limit - rows; without scroll-back they are deleted. lines <= 0:
-    // up to -lines lines come back from the scroll-back onto the screen, and
-    // empty lines are inserted at the screen's top for those it cannot give.
+    // up to -lines lines come back from the scroll-back onto the screen;
+    // rows it cannot give stay empty at the screen's bottom.
     void scroll(int32_t lines, int32_t rows);
 
     // No lines at all, scroll-back included.

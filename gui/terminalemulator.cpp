@@ -17,6 +17,9 @@ const char16_t specialGraphics[32] = {
 };
 
 const char deviceAttributes[] = "\x1b[?1;2c";
+// The answer to the secondary device attributes request: no model of its
+// own, so hosts take the terminal for a plain VT100-class one.
+const char secondaryAttributes[] = "\x1b[>0;100;0c";
 
 int32_t limited(int32_t value, int32_t low, int32_t high) {
     return value < low ? low : value > high ? high : value;
@@ -41,13 +44,25 @@ void appendUtf8(string& text, char16_t character) {
 TerminalEmulator::TerminalEmulator()
     : mainBuffer(mainLimit), alternateBuffer(0), buffer(&mainBuffer), columns(startColumns), rows(startRows),
       scrollTop(0), scrollBottom(startRows - 1), shift(0), wrapPending(false), cursorKeys(false),
-      inserting(false), state(normalInput), sequenceLength(0), parameterCount(0), scrolled(false),
+      inserting(false), newLine(false), origin(false), autowrap(true), reversedScreen(false), partialLength(0),
+      partialNeeded(0), stringEscape(false), state(normalInput), sequenceLength(0), parameterCount(0), scrolled(false),
       bellRang(false), logLimiter(20, 10000) {
     cursor.column = 0;
     cursor.row = 0;
     cursor.g0Graphics = false;
     cursor.g1Graphics = true;
     saved = cursor;
+    resetTabStops(0);
+}
+
+bool TerminalEmulator::tabStop(int32_t column) const {
+    return column >= 0 && size_t(column) < tabStops.size() && tabStops[size_t(column)];
+}
+
+void TerminalEmulator::resetTabStops(int32_t from) {
+    tabStops.resize(size_t(columns), 0);
+    for (int32_t column = from; column < columns; ++column)
+        tabStops[size_t(column)] = column % 8 == 0;
 }
 
 const TerminalLine& TerminalEmulator::line(int32_t index) const {
@@ -94,12 +109,22 @@ void TerminalEmulator::interpret(const unsigned char* bytes, size_t length) {
     const unsigned char* end = bytes + length;
     while (bytes < end) {
         unsigned char byte = *bytes;
-        if (byte < 0x20) {
+        if (state == stringInput) {
+            stringByte(byte);
+            ++bytes;
+        } else if (byte < 0x20) {
             control(byte);
             ++bytes;
         } else if (state == normalInput) {
+            if (byte >= 0x80) {
+                decodeByte(byte);
+                ++bytes;
+                continue;
+            }
+            if (partialNeeded)
+                flushPartialCharacter();
             const unsigned char* run = bytes + 1;
-            while (run < end && *run >= 0x20)
+            while (run < end && *run >= 0x20 && *run < 0x80)
                 ++run;
             print(bytes, size_t(run - bytes));
             bytes = run;
@@ -124,6 +149,9 @@ void TerminalEmulator::markDirty(int32_t left, int32_t top, int32_t right, int32
 // Control characters
 
 void TerminalEmulator::control(unsigned char byte) {
+    // A control character ends an unfinished character.
+    if (partialNeeded)
+        flushPartialCharacter();
     switch (byte) {
     case 0x00:
         break;
@@ -136,11 +164,12 @@ void TerminalEmulator::control(unsigned char byte) {
         wrapPending = false;
         break;
     case 0x09:
-        cursor.column = limited((cursor.column / 8 + 1) * 8, 0, columns - 1);
-        wrapPending = false;
+        tabulate();
         break;
     case 0x0A:
     case 0x0B:
+        if (newLine)
+            cursor.column = 0;
         lineFeed();
         break;
     case 0x0C:
@@ -156,6 +185,11 @@ void TerminalEmulator::control(unsigned char byte) {
         break;
     case 0x0F:
         shift = 0;
+        break;
+    case 0x18:
+    case 0x1A:
+        // CAN and SUB cancel a sequence being received.
+        cancelSequence();
         break;
     case 0x1B:
         state = escapeInput;
@@ -179,6 +213,20 @@ void TerminalEmulator::ensureCursorCell() {
 
 void TerminalEmulator::print(const unsigned char* bytes, size_t length) {
     bool graphics = shift ? cursor.g1Graphics : cursor.g0Graphics;
+    char16_t characters[256];
+    while (length) {
+        size_t count = length < 256 ? length : 256;
+        for (size_t i = 0; i < count; ++i) {
+            unsigned char byte = bytes[i];
+            characters[i] = graphics && byte >= 0x60 ? specialGraphics[byte - 0x60] : char16_t(byte);
+        }
+        putCharacters(characters, count);
+        bytes += count;
+        length -= count;
+    }
+}
+
+void TerminalEmulator::putCharacters(const char16_t* characters, size_t length) {
     while (length) {
         if (wrapPending) {
             cursor.column = 0;
@@ -187,6 +235,8 @@ void TerminalEmulator::print(const unsigned char* bytes, size_t length) {
         ensureCursorCell();
         TerminalLine& line = buffer->screenLine(cursor.row);
         // Inserting: one cell at a time, the rest of the line moving right.
+        // Without autowrap the last column takes one character after
+        // another.
         size_t room = inserting ? 1 : size_t(columns - cursor.column);
         size_t count = length < room ? length : room;
         size_t at = size_t(cursor.column);
@@ -199,24 +249,120 @@ void TerminalEmulator::print(const unsigned char* bytes, size_t length) {
                 line.resize(at + count, TerminalCell());
         }
         TerminalCell* cell = line.begin() + at;
-        for (size_t i = 0; i < count; ++i) {
-            unsigned char byte = bytes[i];
-            char16_t character = byte;
-            if (byte >= 0x80)
-                character = u' ';
-            else if (graphics && byte >= 0x60)
-                character = specialGraphics[byte - 0x60];
-            cell[i] = TerminalCell(character, cursor.attribute);
-        }
+        for (size_t i = 0; i < count; ++i)
+            cell[i] = TerminalCell(characters[i], cursor.attribute);
         if (inserting && line.size() > size_t(columns))
             line.resize(size_t(columns));
         cursor.column += int32_t(count);
         if (cursor.column >= columns) {
             cursor.column = columns - 1;
-            wrapPending = true;
+            wrapPending = autowrap;
         }
-        bytes += count;
+        characters += count;
         length -= count;
+    }
+}
+
+void TerminalEmulator::decodeByte(unsigned char byte) {
+    if (!partialNeeded) {
+        size_t needed = byte >= 0xC2 && byte <= 0xDF ? 2 : byte >= 0xE0 && byte <= 0xEF ? 3
+                        : byte >= 0xF0 && byte <= 0xF4                                  ? 4
+                                                                                        : 0;
+        if (!needed) {
+            char16_t blank = u' ';
+            putCharacters(&blank, 1);
+            return;
+        }
+        partial[0] = byte;
+        partialLength = 1;
+        partialNeeded = needed;
+        return;
+    }
+    bool continues = byte >= 0x80 && byte <= 0xBF;
+    if (continues && partialLength == 1) {
+        // No overlong forms, no surrogates, nothing past U+10FFFF.
+        unsigned char lead = partial[0];
+        if ((lead == 0xE0 && byte < 0xA0) || (lead == 0xED && byte > 0x9F) || (lead == 0xF0 && byte < 0x90) ||
+            (lead == 0xF4 && byte > 0x8F))
+            continues = false;
+    }
+    if (!continues) {
+        flushPartialCharacter();
+        decodeByte(byte);
+        return;
+    }
+    partial[partialLength++] = byte;
+    if (partialLength < partialNeeded)
+        return;
+    uint32_t code = partial[0] & (0x7F >> partialNeeded);
+    for (size_t i = 1; i < partialNeeded; ++i)
+        code = code << 6 | (partial[i] & 0x3F);
+    partialLength = 0;
+    partialNeeded = 0;
+    // The cells hold 16-bit characters; the C1 controls are not executed.
+    char16_t character = code > 0xFFFF ? char16_t(0xFFFD) : code < 0xA0 ? u' ' : char16_t(code);
+    putCharacters(&character, 1);
+}
+
+void TerminalEmulator::flushPartialCharacter() {
+    char16_t blanks[4] = {u' ', u' ', u' ', u' '};
+    size_t count = partialLength;
+    partialLength = 0;
+    partialNeeded = 0;
+    putCharacters(blanks, count);
+}
+
+void TerminalEmulator::cancelSequence() {
+    state = normalInput;
+    sequenceLength = 0;
+    parameterCount = 0;
+}
+
+void TerminalEmulator::stringByte(unsigned char byte) {
+    if (stringEscape) {
+        stringEscape = false;
+        if (byte == '\\') {
+            state = normalInput;
+            return;
+        }
+        // Any other sequence ends the string and begins itself.
+        state = escapeInput;
+        sequenceLength = 0;
+        if (byte < 0x20)
+            control(byte);
+        else
+            escapeByte(byte);
+        return;
+    }
+    switch (byte) {
+    case 0x1B:
+        stringEscape = true;
+        break;
+    case 0x07:
+    case 0x18:
+    case 0x1A:
+        state = normalInput;
+        break;
+    default:
+        break;
+    }
+}
+
+void TerminalEmulator::tabulate() {
+    int32_t column = cursor.column + 1;
+    while (column < columns - 1 && !tabStop(column))
+        ++column;
+    cursor.column = limited(column, 0, columns - 1);
+    wrapPending = false;
+}
+
+void TerminalEmulator::clearTabStops(int32_t how) {
+    if (how == 0) {
+        if (size_t(cursor.column) < tabStops.size())
+            tabStops[size_t(cursor.column)] = 0;
+    } else if (how == 3) {
+        for (uint8_t& stop : tabStops)
+            stop = 0;
     }
 }
 
@@ -286,6 +432,11 @@ void TerminalEmulator::escapeByte(unsigned char byte) {
         state = controlInput;
         return;
     }
+    if (sequenceLength == 0 && (byte == 'P' || byte == ']' || byte == '^' || byte == '_' || byte == 'X')) {
+        state = stringInput;
+        stringEscape = false;
+        return;
+    }
     if (byte < 0x30 || byte > 0x7E) {
         collect(byte);
         return;
@@ -338,8 +489,17 @@ void TerminalEmulator::executeEscape(unsigned char final) {
     case 'M':
         reverseIndex();
         break;
+    case 'H':
+        if (size_t(cursor.column) < tabStops.size())
+            tabStops[size_t(cursor.column)] = 1;
+        break;
     case 'N':
     case 'O':
+        break;
+    case '=':
+    case '>':
+        // Keypad application and numeric mode: the view's keypad sends the
+        // same in both.
         break;
     case 'Z':
         send(deviceAttributes, sizeof deviceAttributes - 1);
@@ -365,6 +525,7 @@ void TerminalEmulator::reset() {
     wrapPending = false;
     mainBuffer.clear();
     alternateBuffer.clear();
+    resetTabStops(0);
     markRows(0, rows);
     scrolled = true;
 }
@@ -399,6 +560,8 @@ void TerminalEmulator::controlSequenceByte(unsigned char byte) {
 void TerminalEmulator::parseParameters() {
     parameterCount = 0;
     size_t at = 0;
+    // A ";" after the last number leaves one more parameter, empty.
+    bool separated = false;
     while (at < sequenceLength) {
         unsigned char byte = sequence[at];
         if (byte >= '0' && byte <= '9') {
@@ -409,16 +572,20 @@ void TerminalEmulator::parseParameters() {
                     value = numberLimit;
                 ++at;
             }
-            if (at < sequenceLength && sequence[at] == ';')
+            separated = at < sequenceLength && sequence[at] == ';';
+            if (separated)
                 ++at;
             parameters[parameterCount++] = value;
         } else if (byte == ';') {
             parameters[parameterCount++] = -1;
+            separated = true;
             ++at;
         } else {
             ++at;
         }
     }
+    if (separated && parameterCount <= sequenceLimit)
+        parameters[parameterCount++] = -1;
 }
 
 int32_t TerminalEmulator::parameter(size_t index, int32_t fallback) const {
@@ -432,11 +599,11 @@ void TerminalEmulator::executeControlSequence(unsigned char final) {
     int32_t n = parameter(0, 1);
     switch (final) {
     case 'A':
-        cursor.row = limited(cursor.row - n, 0, rows - 1);
+        cursor.row = limited(cursor.row - n, origin ? scrollTop : 0, rows - 1);
         wrapPending = false;
         break;
     case 'B':
-        cursor.row = limited(cursor.row + n, 0, rows - 1);
+        cursor.row = limited(cursor.row + n, 0, origin ? scrollBottom : rows - 1);
         wrapPending = false;
         break;
     case 'C':
@@ -449,9 +616,7 @@ void TerminalEmulator::executeControlSequence(unsigned char final) {
         break;
     case 'H':
     case 'f':
-        cursor.row = limited(parameter(0, 1) - 1, 0, rows - 1);
-        cursor.column = limited(parameter(1, 1) - 1, 0, columns - 1);
-        wrapPending = false;
+        moveTo(parameter(0, 1) - 1, parameter(1, 1) - 1);
         break;
     case 'J':
         eraseInDisplay(parameter(0, 0));
@@ -461,15 +626,30 @@ void TerminalEmulator::executeControlSequence(unsigned char final) {
         eraseInLine(parameter(0, 0));
         wrapPending = false;
         break;
+    case 'L':
+        insertLines(n);
+        wrapPending = false;
+        break;
+    case 'M':
+        deleteLines(n);
+        wrapPending = false;
+        break;
     case 'P':
         deleteCharacters(n);
         wrapPending = false;
         break;
     case 'c':
-        if (parameterCount <= 1 && parameter(0, 0) == 0)
+        if (sequenceLength && sequence[0] == '>') {
+            if (parameter(0, 0) == 0)
+                send(secondaryAttributes, sizeof secondaryAttributes - 1);
+        } else if (sequenceLength && sequence[0] == '=') {
+            // Tertiary attributes: no unit id to tell.
+        } else if (parameterCount <= 1 && parameter(0, 0) == 0) {
             send(deviceAttributes, sizeof deviceAttributes - 1);
+        }
         break;
     case 'g':
+        clearTabStops(parameter(0, 0));
         break;
     case 'h':
         setMode(true);
@@ -558,15 +738,58 @@ void TerminalEmulator::deleteCharacters(int32_t count) {
     line.erase(line.begin() + at, line.begin() + at + n);
 }
 
+void TerminalEmulator::moveTo(int32_t row, int32_t column) {
+    // In origin mode rows count from the region's top and stay inside it.
+    if (origin)
+        cursor.row = limited(row + scrollTop, scrollTop, scrollBottom);
+    else
+        cursor.row = limited(row, 0, rows - 1);
+    cursor.column = limited(column, 0, columns - 1);
+    wrapPending = false;
+}
+
+void TerminalEmulator::insertLines(int32_t count) {
+    // Only inside the region: the lines from the cursor's on move down,
+    // those pushed past the region's bottom are lost.
+    if (cursor.row < scrollTop || cursor.row > scrollBottom)
+        return;
+    int32_t n = count < scrollBottom - cursor.row + 1 ? count : scrollBottom - cursor.row + 1;
+    markRows(cursor.row, scrollBottom + 1);
+    for (int32_t i = 0; i < n; ++i) {
+        if (buffer->screenLines() > scrollBottom)
+            buffer->removeScreenLine(scrollBottom);
+        if (buffer->screenLines() >= cursor.row)
+            buffer->insertScreenLine(cursor.row);
+    }
+}
+
+void TerminalEmulator::deleteLines(int32_t count) {
+    // Only inside the region: the lines below the cursor's move up, blank
+    // lines come in at the region's bottom; lines below the region stay.
+    if (cursor.row < scrollTop || cursor.row > scrollBottom)
+        return;
+    int32_t n = count < scrollBottom - cursor.row + 1 ? count : scrollBottom - cursor.row + 1;
+    markRows(cursor.row, scrollBottom + 1);
+    for (int32_t i = 0; i < n; ++i) {
+        if (buffer->screenLines() <= cursor.row)
+            break;
+        buffer->removeScreenLine(cursor.row);
+        if (buffer->screenLines() >= scrollBottom)
+            buffer->insertScreenLine(scrollBottom);
+    }
+}
+
 void TerminalEmulator::reportDeviceStatus(bool isPrivate, int32_t which) {
     char reply[128];
     int length = 0;
+    // In origin mode the row counts from the region's top.
+    int32_t row = origin ? cursor.row - scrollTop : cursor.row;
     if (!isPrivate && which == 5)
         length = snprintf(reply, sizeof reply, "\x1b[0n");
     else if (!isPrivate && which == 6)
-        length = snprintf(reply, sizeof reply, "\x1b[%d;%dR", int(cursor.row + 1), int(cursor.column + 1));
+        length = snprintf(reply, sizeof reply, "\x1b[%d;%dR", int(row + 1), int(cursor.column + 1));
     else if (isPrivate && which == 6)
-        length = snprintf(reply, sizeof reply, "\x1b[?%d;%dR", int(cursor.row + 1), int(cursor.column + 1));
+        length = snprintf(reply, sizeof reply, "\x1b[?%d;%dR", int(row + 1), int(cursor.column + 1));
     if (length > 0 && size_t(length) < sizeof reply)
         send(reply, size_t(length));
 }
@@ -604,6 +827,21 @@ void TerminalEmulator::setMode(bool set) {
             if (set && logAllowed())
                 debugLog() << "WARNING: 132 mode is not implemented" << endl;
             return;
+        case 5:
+            if (reversedScreen != set) {
+                reversedScreen = set;
+                markRows(0, rows);
+            }
+            return;
+        case 6:
+            origin = set;
+            moveTo(0, 0);
+            return;
+        case 7:
+            autowrap = set;
+            if (!set)
+                wrapPending = false;
+            return;
         case 47:
         case 1047:
             switchBuffer(set ? &alternateBuffer : &mainBuffer);
@@ -618,6 +856,10 @@ void TerminalEmulator::setMode(bool set) {
     }
     if (mode == 4) {
         inserting = set;
+        return;
+    }
+    if (mode == 20) {
+        newLine = set;
         return;
     }
     if (logAllowed())
@@ -715,12 +957,16 @@ void TerminalEmulator::setRows(int32_t count) {
     if (count == rows)
         return;
     int32_t difference = rows - count;
+    // More rows take lines back from the scroll-back above the screen; the
+    // rest come in below it, so the cursor moves down only by the lines
+    // that came back.
+    int32_t moved = difference >= 0 ? difference : -(-difference < buffer->first() ? -difference : buffer->first());
     mainBuffer.scroll(difference, count);
     alternateBuffer.scroll(difference, count);
     rows = count;
     scrollTop = 0;
     scrollBottom = count - 1;
-    cursor.row = limited(cursor.row - difference, 0, count - 1);
+    cursor.row = limited(cursor.row - moved, 0, count - 1);
 }
 
 void TerminalEmulator::setColumns(int32_t count) {
@@ -728,7 +974,10 @@ void TerminalEmulator::setColumns(int32_t count) {
         count = 1;
     if (count == columns)
         return;
+    int32_t before = columns;
     columns = count;
+    // New columns get the default stops.
+    resetTabStops(before < count ? before : count);
     for (int32_t row = 0; row < buffer->screenLines(); ++row) {
         TerminalLine& line = buffer->screenLine(row);
         if (line.size() > size_t(count))

@@ -7,6 +7,12 @@
 // and the view's typed keys and pasted text) to its output listener. It
 // owns no window and draws nothing; GUI thread only.
 //
+// Text is UTF-8: a valid sequence is one character in one cell (a character
+// outside the 16-bit range shows as U+FFFD); a byte of 0x80 or above that
+// belongs to no valid sequence shows as a blank. Control strings (ESC P,
+// ESC ], ESC ^, ESC _, ESC X up to ESC \ or BEL) are read and dropped, as
+// a host's queries of capabilities must not reach the screen.
+//
 // The bytes come from the network, so nothing they do can grow memory
 // without bound: the main buffer keeps the newest 1,000 lines (scroll-back
 // and screen), the alternate buffer the screen only, a sequence at most 128
@@ -84,6 +90,16 @@ public:
     bool cursorKeysApplication() const { return cursorKeys; }
     bool alternateScreen() const { return buffer == &alternateBuffer; }
     bool insertMode() const { return inserting; }
+    // Line feeds also return the carriage; Return sends CR LF (mode 20).
+    bool newLineMode() const { return newLine; }
+    // Cursor addressing is relative to the scrolling region (private 6).
+    bool originMode() const { return origin; }
+    // Printing past the last column goes on to the next line (private 7).
+    bool autowrapMode() const { return autowrap; }
+    // The whole screen is shown in reverse (private 5).
+    bool reverseScreen() const { return reversedScreen; }
+    // Whether a tab stops at the column (every eighth column at first).
+    bool tabStop(int32_t column) const;
     CellAttribute currentAttribute() const { return cursor.attribute; }
     int32_t regionTop() const { return scrollTop; }
     int32_t regionBottom() const { return scrollBottom; }
@@ -104,7 +120,9 @@ public:
     string text(Point from, Point to) const;
 
 private:
-    enum InputState { normalInput, escapeInput, controlInput };
+    // stringInput: inside a control string (DCS, OSC, PM, APC, SOS), whose
+    // bytes are read and dropped up to its end.
+    enum InputState { normalInput, escapeInput, controlInput, stringInput };
 
     struct CursorState {
         int32_t column;
@@ -117,7 +135,16 @@ private:
 
     void interpret(const unsigned char* bytes, size_t length);
     void control(unsigned char byte);
+    // Prints a run of bytes from 0x20 to 0x7F.
     void print(const unsigned char* bytes, size_t length);
+    // Prints characters, one cell each.
+    void putCharacters(const char16_t* characters, size_t length);
+    // A byte of 0x80 or above in the normal state: the UTF-8 decoder.
+    void decodeByte(unsigned char byte);
+    // The bytes of an unfinished UTF-8 sequence print as blanks.
+    void flushPartialCharacter();
+    void cancelSequence();
+    void stringByte(unsigned char byte);
     void escapeByte(unsigned char byte);
     void controlSequenceByte(unsigned char byte);
     void collect(unsigned char byte);
@@ -132,6 +159,12 @@ private:
     void eraseInDisplay(int32_t how);
     void eraseInLine(int32_t how);
     void deleteCharacters(int32_t count);
+    void insertLines(int32_t count);
+    void deleteLines(int32_t count);
+    void tabulate();
+    void clearTabStops(int32_t how);
+    void resetTabStops(int32_t from);
+    void moveTo(int32_t row, int32_t column);
     void reportDeviceStatus(bool isPrivate, int32_t which);
     void setScrollingRegion();
 
@@ -160,6 +193,19 @@ private:
     bool wrapPending;
     bool cursorKeys;
     bool inserting;
+    bool newLine;
+    bool origin;
+    bool autowrap;
+    bool reversedScreen;
+    // One flag a column.
+    vector<uint8_t> tabStops;
+    // The UTF-8 sequence being decoded: its bytes so far and how many it
+    // needs in all (0: none begun).
+    unsigned char partial[4];
+    size_t partialLength;
+    size_t partialNeeded;
+    // An ESC came inside a control string: a backslash after it ends it.
+    bool stringEscape;
     Rect dirty;
     InputState state;
     // One more than the limit: the byte that overflows it.

@@ -124,6 +124,12 @@ unsigned long TerminalFonts::glyph(bool bold, char16_t character) {
     if (found != table.others.end())
         return found->value;
     unsigned long index = lookUp(font(bold), character);
+    // A character the font lacks shows as the replacement character (or,
+    // failing that, a question mark), not as the font's empty box.
+    if (index == 0 && character != 0xFFFD)
+        index = glyph(bold, 0xFFFD);
+    if (index == 0 && character == 0xFFFD)
+        index = glyph(bold, u'?');
     table.others.insert(character, index);
     return index;
 }

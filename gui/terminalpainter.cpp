@@ -39,8 +39,12 @@ void TerminalPainter::fillCells(cairo_t* cr, int32_t x, int32_t y, int32_t width
 }
 
 void TerminalPainter::drawRun(cairo_t* cr, const TerminalLine& cells, const TerminalRun& run, int32_t y,
-                              Color window) {
-    CellRendition rendition = cellRendition(run.attribute, run.selected);
+                              Color window, bool reversed) {
+    // A reversed screen shows every cell in reverse.
+    CellAttribute attribute = run.attribute;
+    if (reversed)
+        attribute.setReverse(!attribute.reverse());
+    CellRendition rendition = cellRendition(attribute, run.selected);
     int32_t x = run.column * cell.x;
     int32_t width = run.length * cell.x;
     fillCells(cr, x, y, width, cell.y, terminalBackgroundColor(rendition.background, window));
@@ -89,6 +93,10 @@ void TerminalPainter::paint(cairo_t* cr, const Rect& area, const TerminalEmulato
     int32_t endLine = (area.bottom + cell.y - 1) / cell.y + position;
     int32_t cursorLine = emulator.first() + emulator.cursorRow();
     int32_t cursorColumn = emulator.cursorColumn();
+    bool reversed = emulator.reverseScreen();
+    // Past the lines' ends: the window colour, or on a reversed screen the
+    // default text colour.
+    Color empty = reversed ? terminalPaletteColor(0) : window;
     bool cursorPastEnd = false;
     for (int32_t line = firstLine; line < endLine; ++line) {
         int32_t y = (line - position) * cell.y;
@@ -98,7 +106,7 @@ void TerminalPainter::paint(cairo_t* cr, const Rect& area, const TerminalEmulato
         splitTerminalRuns(cells, line, firstColumn, endColumn, selection, cursorHere ? cursorColumn : -1, runs);
         int32_t x = firstColumn * cell.x;
         for (const TerminalRun& run : runs) {
-            drawRun(cr, cells, run, y, window);
+            drawRun(cr, cells, run, y, window, reversed);
             x = (run.column + run.length) * cell.x;
         }
         if (x < area.right) {
@@ -106,7 +114,7 @@ void TerminalPainter::paint(cairo_t* cr, const Rect& area, const TerminalEmulato
             // selection takes in the line's end.
             bool endSelected = selection.contains(Point(length, line));
             fillCells(cr, x, y, area.right - x, cell.y,
-                      endSelected ? terminalPaletteColor(0) : window);
+                      endSelected ? (reversed ? window : terminalPaletteColor(0)) : empty);
         }
         if (cursorHere && cursorColumn >= length)
             cursorPastEnd = true;

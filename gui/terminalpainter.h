@@ -43,7 +43,8 @@ public:
 private:
     TerminalFonts& fonts();
     void fillCells(cairo_t* cr, int32_t x, int32_t y, int32_t width, int32_t height, Color color);
-    void drawRun(cairo_t* cr, const TerminalLine& cells, const TerminalRun& run, int32_t y, Color window);
+    void drawRun(cairo_t* cr, const TerminalLine& cells, const TerminalRun& run, int32_t y, Color window,
+                 bool reversed);
 
     TerminalFonts* madeFonts;
     Point cell;

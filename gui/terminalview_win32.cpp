@@ -396,6 +396,10 @@ void TerminalView::sendCharacter(char16_t unit) {
     }
     pendingSurrogate = 0;
     units[count++] = unit;
+    if (count == 1 && unit == u'\r' && emulator->newLineMode()) {
+        sendText("\r\n");
+        return;
+    }
     if (count == 1 && unit < 0x80) {
         char byte = char(unit);
         emulator->send(&byte, 1);

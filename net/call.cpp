@@ -132,6 +132,13 @@ CallReply* NetState::call(CallRequest* obj, function<void(CallReply*)> callback)
     return reply;
 }
 
+CallRunner localCallRunner() {
+    return [](CallRequest* request, const function<void(CallReply*)>& callback) -> CallReply* {
+        NetState* state = getNetState();
+        return state ? state->call(request, callback) : nullptr;
+    };
+}
+
 CallHandler* NetState::handler(uint32_t requestType) const {
     return requestType < REMOTE_MAX ? handlers[requestType].get() : nullptr;
 }

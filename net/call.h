@@ -113,6 +113,13 @@ private:
     State state;
 };
 
+// Runs a call somewhere and answers its reply (null when nothing was
+// started), as NetState::call does here and a session's network caller does
+// where the request's agent says.
+typedef function<CallReply*(CallRequest* request, const function<void(CallReply*)>& callback)> CallRunner;
+// The runner of NetState::call in this client.
+CallRunner localCallRunner();
+
 // Turns requests of one type into replies.
 class CallHandler : public RefCounted {
 public:

@@ -282,3 +282,20 @@ void registerCallTypes() {
     registerType<MailCallRequest>();
     registerType<SyslogCallRequest>();
 }
+
+CallReply* createCallReply(uint32_t requestType) {
+    switch (requestType) {
+    case CALL_PING:
+        return new PingCallReply;
+    case CALL_SNMP:
+        return new SnmpCallReply;
+    case CALL_TCP:
+        return new TcpCallReply;
+    case CALL_DNS:
+        return new DnsCallReply;
+    case CALL_NETBIOS:
+        return new NetbiosCallReply;
+    default:
+        return new CallReply;
+    }
+}

@@ -1,5 +1,7 @@
 #include "client/shell/configtoolcommandline.h"
 
+#include "base/commandarguments.h"
+
 #include <string.h>
 
 namespace {
@@ -11,21 +13,14 @@ string cut(const string& text) {
 }  // namespace
 
 vector<string> configToolTokens(const string& commandLine, const char* skip) {
+    // Read as the platform's programs read their command lines, so that a
+    // quoted user name with blanks is one value.
     vector<string> tokens;
-    size_t at = 0;
-    while (at < commandLine.size() && tokens.size() < 9) {
-        while (at < commandLine.size() && (commandLine[at] == ' ' || commandLine[at] == '\t'))
-            ++at;
-        size_t end = at;
-        while (end < commandLine.size() && commandLine[end] != ' ' && commandLine[end] != '\t')
-            ++end;
-        if (end == at)
-            break;
-        string token = commandLine.substr(at, end - at);
-        at = end;
+    for (const string& token : splitCommandArguments(commandLine, 10)) {
         if (skip && token == skip)
             continue;
-        tokens.push_back(token == "\"\"" ? string() : token);
+        if (tokens.size() < 9)
+            tokens.push_back(token);
     }
     return tokens;
 }

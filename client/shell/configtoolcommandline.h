@@ -21,7 +21,8 @@ struct ConfigToolRequest {
     string user;
 };
 
-// The tokens of a command line split at blanks and tabs, without the token
+// The tokens of a command line as the platform splits it (quotes and
+// backslashes as base/commandarguments.h reads them), without the token
 // `skip`, at most 9; two double quotes stand for an empty value.
 vector<string> configToolTokens(const string& commandLine, const char* skip);
 

@@ -8,6 +8,7 @@
 // notification area, the preferences, and the settings file written when
 // the frame closes.
 
+#include "client/framework/deviceactions.h"
 #include "client/session/clientsession.h"
 #include "client/shell/packagesignature.h"
 #include "client/shell/sessioncontrol.h"
@@ -41,6 +42,9 @@ struct MainWindowStart {
     string settingsPath;
     // The key the self-update checks packages against.
     PackageKey packageKey;
+    // The network tools' actions on devices that the session's menus and
+    // rows offer (the program entry gives the tools layer's); null: none.
+    RefPtr<DeviceActions> deviceActions;
 };
 
 class MainWindow : public SessionControlView {

@@ -172,9 +172,10 @@ MainWindow* MainWindow::open(MainWindowStart& start, int showMode) {
     main->subscriptions->subscribe(main->toolbar->getClickEvent(helpItem),
                                    new FunctionListener([raw](IEvent*) { raw->openHelp(); }));
 
-    main->session = new ClientSession(
-        new ShellSessionWindows([raw](BaseObject* panel, bool shown) { raw->onPanel(panel, shown); },
-                                settings->fetchFileLimit));
+    RefPtr<ShellSessionWindows> windows = new ShellSessionWindows(
+        [raw](BaseObject* panel, bool shown) { raw->onPanel(panel, shown); }, settings->fetchFileLimit);
+    windows->setDeviceActions(start.deviceActions.get());
+    main->session = new ClientSession(windows.get());
     // Where the session's editors were last closed ("winmgr-settings").
     main->session->windowSettings()->loadState(settings->sessionWindowSettings);
     main->control = new SessionControl(main, main->session, settings, version);

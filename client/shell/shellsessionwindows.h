@@ -9,6 +9,7 @@
 // panels, the transfers window and the confirmer's boxes come with the
 // windows that show them.
 
+#include "client/framework/deviceactions.h"
 #include "client/framework/fontmanager.h"
 #include "client/framework/picturecache.h"
 #include "client/session/clientsession.h"
@@ -37,6 +38,9 @@ public:
     // The process clipboard.
     ConfirmClipboard* confirmClipboard() override;
     TransferClipboard* transferClipboard() override;
+    // The network tools' actions the program entry gave (null: none).
+    DeviceActions* deviceActions() override { return actions.get(); }
+    void setDeviceActions(DeviceActions* given) { actions = given; }
 
     FontManager* fontManager() const override { return fonts; }
     PictureCache* pictureCache() const override { return pictures; }
@@ -48,4 +52,5 @@ private:
     RefPtr<FileTypeCache> fontCache;
     RefPtr<FontManager> fonts;
     RefPtr<PictureCache> pictures;
+    RefPtr<DeviceActions> actions;
 };

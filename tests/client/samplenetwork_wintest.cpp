@@ -1,12 +1,24 @@
 // The sample network that tools/run serves: a client session logs in to it,
-// loads its mirrors, gets its panel, and sees the status changes it pushes.
+// loads its mirrors, gets its panel, and sees the status changes it pushes;
+// its devices offer their tools, and the server answers them.
 
 #include "../common/sessionharness.h"
+#include "../gui/guiharness.h"
+#include "../gui/terminalscreen.h"
 
 #include "client/session/clientsession.h"
 #include "client/shell/shellsessionwindows.h"
 #include "common/devicetypes.h"
 #include "common/networktypes.h"
+#include "client/framework/deviceactions.h"
+#include "client/framework/devicelookup.h"
+#include "client/tools/pingwindow.h"
+#include "client/tools/terminalsession.h"
+#include "client/tools/toolactions.h"
+#include "client/tools/traceroutewindow.h"
+#include "common/basetypes.h"
+#include "gui/terminalview.h"
+#include "gui/windowsettings.h"
 
 #include <stdio.h>
 
@@ -27,20 +39,9 @@ std::string sampleScenario() {
     return text;
 }
 
-}  // namespace
-
-TEST_CASE("the sample network: a live network a client session connects to") {
-    LinkHarness harness;
-    std::string scenario = sampleScenario();
-    REQUIRE(scenario.find("sampleNetwork") != std::string::npos);
-    TestServerProcess server(scenario);
+// A session of the windows connected to the sample network's server.
+RefPtr<ClientSession> connectSample(LinkHarness& harness, TestServerProcess& server, SessionWindows* windows) {
     registerTypesOnce();
-    string shownPanel;
-    RefPtr<ShellSessionWindows> windows =
-        new ShellSessionWindows([&](BaseObject* panel, bool shown) {
-            if (shown)
-                shownPanel = panel ? panel->name : string("none");
-        });
     RefPtr<ClientSession> session = new ClientSession(windows);
     RefPtr<ServerEntry> entry = new ServerEntry;
     entry->mode = ServerEntry::modePlain;
@@ -48,6 +49,23 @@ TEST_CASE("the sample network: a live network a client session connects to") {
     entry->port = server.port;
     session->connect(entry, [](SessionState) {});
     REQUIRE(harness.runUntil([&] { return session->state() == SessionConnected; }, 20000));
+    return session;
+}
+
+}  // namespace
+
+TEST_CASE("the sample network: a live network a client session connects to") {
+    LinkHarness harness;
+    std::string scenario = sampleScenario();
+    REQUIRE(scenario.find("sampleNetwork") != std::string::npos);
+    TestServerProcess server(scenario);
+    string shownPanel;
+    RefPtr<ShellSessionWindows> windows =
+        new ShellSessionWindows([&](BaseObject* panel, bool shown) {
+            if (shown)
+                shownPanel = panel ? panel->name : string("none");
+        });
+    RefPtr<ClientSession> session = connectSample(harness, server, windows);
     CHECK(shownPanel == "Main");
     // The framework's services of the session, and the font files, which
     // come after the login (none on this server).
@@ -73,4 +91,66 @@ TEST_CASE("the sample network: a live network a client session connects to") {
     subscription = nullptr;
     session->disconnect();
     CHECK(!windows->fontManager());
+}
+
+TEST_CASE("the sample network's devices offer their tools, which the sample server answers") {
+    LinkHarness harness;
+    GuiTestSession gui;
+    TestServerProcess server(sampleScenario());
+    RefPtr<ShellSessionWindows> windows = new ShellSessionWindows();
+    windows->setDeviceActions(RefPtr<DeviceActions>(createToolActions()));
+    RefPtr<ClientSession> session = connectSample(harness, server, windows);
+    AMirror* devices = getMirror<Device>(session->registry());
+    Device* router = nullptr;
+    Device* workstation = nullptr;
+    for (BaseObject* object = devices->next(nullptr); object; object = devices->next(object)) {
+        if (object->name == "gw-office")
+            router = static_cast<Device*>(object);
+        if (object->name == "pc-anna")
+            workstation = static_cast<Device*>(object);
+    }
+    REQUIRE(router);
+    REQUIRE(workstation);
+    CHECK(router->zorvanix);
+    CHECK_FALSE(workstation->zorvanix);
+    // The tools every device's menu offers.
+    RefPtr<IEnum> tools = getToolsForDevice(session, workstation);
+    REQUIRE(tools);
+    std::vector<std::string> names;
+    uint32_t ping = 0;
+    uint32_t traceroute = 0;
+    uint32_t terminal = 0;
+    for (BaseObject* tool = tools->next(nullptr); tool; tool = tools->next(tool)) {
+        names.push_back(tool->name.c_str());
+        uint32_t type = static_cast<Tool*>(tool)->type;
+        (type == 0 ? ping : type == 1 ? traceroute : type == 5 ? terminal : type) = tool->id;
+    }
+    CHECK(names == std::vector<std::string>{"ping", "traceroute", "snmpwalk", "terminal", "bandwidth test"});
+    // Run as the menus run them: the windows open, titled with the address.
+    DeviceActions* actions = windows->deviceActions();
+    actions->runTool(session, workstation, ping);
+    actions->runTool(session, workstation, traceroute);
+    actions->runTool(session, router, terminal);
+    CHECK(session->windowSettings()->windowCount() == 3);
+    CHECK(pumpUntil([] { return FindWindowW(nullptr, L"Ping 10.1.0.4") != nullptr; }));
+    CHECK(pumpUntil([] { return FindWindowW(nullptr, L"Traceroute 10.1.0.4") != nullptr; }));
+    CHECK(pumpUntil([] { return FindWindowW(nullptr, L"gw-office Terminal") != nullptr; }));
+    // The sample server answers: a device in a few milliseconds through its
+    // network's router, the router's console with its banner.
+    RefPtr<PingWindow> pinging = new PingWindow(session, workstation->addresses[0]);
+    session->windowSettings()->addWindow(pinging.get(), "ping", 1, 0);
+    pinging->start();
+    REQUIRE(pumpUntil([&] { return pinging->getStatistics().received >= 1; }));
+    RefPtr<TracerouteWindow> tracing = new TracerouteWindow(session, workstation->addresses[0]);
+    session->windowSettings()->addWindow(tracing.get(), "traceroute", 1, 0);
+    tracing->start();
+    REQUIRE(pumpUntil([&] { return tracing->getStatusText() == "done"; }));
+    CHECK(tracing->getRows()->size() == 2);
+    RefPtr<TerminalSession> console = openTerminalSession(session, router, terminalConsole, "", "", "");
+    REQUIRE(pumpUntil([&] {
+        return terminal_test::screenText(*console->getView()->getEmulator()).find("Sample router console") !=
+               std::string::npos;
+    }));
+    session->windowSettings()->closeAll();
+    session->disconnect();
 }

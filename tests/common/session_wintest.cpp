@@ -237,8 +237,8 @@ TEST_CASE("The session's network caller goes through the server and ends waiting
 
 TEST_CASE("An agent call relayed through the server takes the agent's answer, or its refusal") {
     // The reply object's compact keys are the bytes 0, 1, 2: error,
-    // errorString, duration (this process runs no call handlers, so the
-    // answer loads into the base reply).
+    // errorString, duration (the answer loads into a TCP check's reply,
+    // whose first keys are the base reply's).
     struct Case {
         const char* action;
         uint32_t error;

@@ -15,6 +15,7 @@
 #include <stdint.h>
 
 #include <string>
+#include <vector>
 
 using terminal_test::Terminal;
 
@@ -106,6 +107,10 @@ TEST_CASE("Control characters") {
         {"SI selects G0 again", "\x0eq\x0fq", "\u2500q", 2, 0},
         {"ESC starts a sequence", "\x1b[2CX", "  X", 3, 0},
         {"a control in a sequence is executed and the sequence goes on", "\x1b[2\n;3HX", "\n  X", 3, 1},
+        {"CAN cancels a control sequence", "ab\x1b[3\x18" "Cx", "abCx", 4, 0},
+        {"SUB cancels a control sequence", "ab\x1b[3\x1a" "Cx", "abCx", 4, 0},
+        {"CAN cancels an escape sequence", "ab\x1b(\x18" "0q", "ab0q", 4, 0},
+        {"CAN and SUB alone print nothing", "a\x18" "b\x1a" "c", "abc", 3, 0},
     };
     checkScreens(cases, sizeof cases / sizeof cases[0]);
 }
@@ -113,7 +118,7 @@ TEST_CASE("Control characters") {
 TEST_CASE("Every other control character is logged and ignored") {
     FrozenTick tick;
     for (unsigned byte = 1; byte < 0x20; ++byte) {
-        if (byte == 7 || (byte >= 8 && byte <= 0x0F) || byte == 0x1B)
+        if (byte == 7 || (byte >= 8 && byte <= 0x0F) || byte == 0x18 || byte == 0x1A || byte == 0x1B)
             continue;
         CAPTURE(byte);
         LogCapture log(debugLog());
@@ -140,6 +145,7 @@ TEST_CASE("Escape sequences") {
         {"ESC M goes up a row", "\x1b[3;1Hab\x1bMX", "\n  X\nab", 3, 1},
         {"ESC M at the top scrolls down", "ab\r\ncd\x1b[1;1H\x1bMX", "X\nab\ncd", 1, 0},
         {"ESC N and ESC O do nothing", "\x1bN\x1bOX", "X", 1, 0},
+        {"ESC = and ESC > (the keypad's modes) do nothing", "\x1b=\x1b>X", "X", 1, 0},
         {"ESC # 8 fills the screen with E", "ab\x1b#8",
          "EEEEEEEEEE\nEEEEEEEEEE\nEEEEEEEEEE\nEEEEEEEEEE\nEEEEEEEEEE", 2, 0},
         {"ESC # with another final does nothing", "\x1b#3X", "X", 1, 0},
@@ -173,7 +179,7 @@ TEST_CASE("Unknown escape sequences are logged and ignored") {
     FrozenTick tick;
     LogCapture log(debugLog());
     Terminal terminal(10, 5);
-    terminal.feed("a\x1b%Gb\x1b" "9c");
+    terminal.feed("a\x1b%Gb\x1b" "9c\x1b=\x1b>");
     CHECK(terminal.screen() == "abc");
     CHECK(log.text() == "unknown ESC %G\nunknown ESC 9\n");
 }
@@ -293,17 +299,81 @@ TEST_CASE("Modes") {
     CHECK(terminal.emulator->insertMode());
 }
 
+TEST_CASE("VT102 line insertion and deletion, tab stops and modes") {
+    const ScreenCase cases[] = {
+        {"IL pushes the lines below down, the column stays", "1234\r\n2\r\n3\x1b[1;3H\x1b[LX", "  X\n1234\n2\n3", 3, 0},
+        {"IL inside a region loses the lines pushed past its bottom",
+         "1\r\n2\r\n3\r\n4\r\n5\x1b[2;4r\x1b[2;1H\x1b[2L", "1\n\n\n2\n5", 0, 1},
+        {"IL outside the region does nothing", "1\r\n2\r\n3\r\n4\r\n5\x1b[2;3r\x1b[5;1H\x1b[L", "1\n2\n3\n4\n5", 0, 4},
+        {"IL of more lines than the region holds", "1\r\n2\r\n3\x1b[2;1H\x1b[99L", "1", 0, 1},
+        {"DL pulls the lines below up", "1234\r\n2\r\n3\x1b[1;3H\x1b[MX", "2 X\n3", 3, 0},
+        {"DL inside a region keeps the lines below it", "1\r\n2\r\n3\r\n4\r\n5\x1b[2;4r\x1b[2;1H\x1b[2M",
+         "1\n4\n\n\n5", 0, 1},
+        {"DL below the last line", "1\x1b[3;1H\x1b[M", "1", 0, 2},
+        {"HTS and TBC 3 set the stops", "\x1b[3g\x1b[1;3H\x1bH\x1b[1;7H\x1bH\ra\tb\tc\td", "a b   c  d", 9, 0},
+        {"TBC 0 clears the stop at the cursor", "\x1b[1;9H\x1b[g\ra\tb", "a        b", 9, 0},
+        {"LNM makes line feeds return the carriage", "\x1b[20hab\ncd\x1b[20l\nef", "ab\ncd\n  ef", 4, 2},
+        {"autowrap off overwrites the last column", "\x1b[?7l0123456789ABC", "012345678C", 9, 0},
+        {"autowrap on again wraps", "\x1b[?7l\x1b[?7h0123456789AB", "0123456789\nAB", 2, 1},
+        {"origin mode addresses the region and keeps the cursor in it",
+         "\x1b[2;4r\x1b[?6h\x1b[1;1HA\x1b[9;1HB\x1b[?6l\x1b[1;1HC", "C\nA\n\nB", 1, 0},
+        {"origin mode homes the cursor to the region's top", "\x1b[3;5r\x1b[4;4H\x1b[?6hX", "\n\nX", 1, 2},
+        {"a trailing empty parameter is a parameter", "\x1b[2;H\x1b[;3HX", "  X", 3, 0},
+    };
+    checkScreens(cases, sizeof cases / sizeof cases[0]);
+
+    Terminal terminal(10, 5);
+    terminal.feed("\x1b[20h\x1b[?5h\x1b[?7l\x1b[?6h");
+    CHECK(terminal.emulator->newLineMode());
+    CHECK(terminal.emulator->reverseScreen());
+    CHECK_FALSE(terminal.emulator->autowrapMode());
+    CHECK(terminal.emulator->originMode());
+    // The reversed screen repaints whole.
+    CHECK(terminal.feed("\x1b[?5l") == Rect(0, 0, 10, 5));
+    CHECK_FALSE(terminal.emulator->reverseScreen());
+    // A trailing empty parameter resets the rendition.
+    terminal.feed("\x1b[1;mX");
+    CHECK(terminal.cell(0, 0).attribute.bits == CellAttribute::defaultBits);
+    // New columns get the default stops; ESC c restores them all.
+    terminal.feed("\x1b[3g");
+    CHECK_FALSE(terminal.emulator->tabStop(8));
+    terminal.emulator->setColumns(30);
+    CHECK_FALSE(terminal.emulator->tabStop(8));
+    CHECK(terminal.emulator->tabStop(16));
+    terminal.feed("\x1b" "c");
+    CHECK(terminal.emulator->tabStop(8));
+}
+
+TEST_CASE("Control strings are read and dropped up to their end") {
+    const ScreenCase cases[] = {
+        {"DCS up to ST", "a\x1bPzz;1$q\x1b\\b", "ab", 2, 0},
+        {"OSC up to BEL", "a\x1b]0;window title\x07" "b", "ab", 2, 0},
+        {"APC, PM and SOS", "a\x1b_x\x1b\\b\x1b^y\x1b\\c\x1bXz\x1b\\d", "abcd", 4, 0},
+        {"controls inside a string are not executed", "a\x1bP\r\n\b\x1b\\b", "ab", 2, 0},
+        {"CAN ends a string", "a\x1bPxx\x18" "b", "ab", 2, 0},
+        {"another sequence ends a string and is executed", "a\x1bPxx\x1b[3Cb", "a   b", 5, 0},
+        {"a string split between feeds is still dropped", std::string("a\x1bP") + std::string(5000, 'q') + "\x1b\\b",
+         "ab", 2, 0},
+    };
+    checkScreens(cases, sizeof cases / sizeof cases[0]);
+    Terminal split(10, 5);
+    split.feed("a\x1b]2;ti");
+    split.feed("tle\x1b");
+    split.feed("\\b");
+    CHECK(split.screen() == "ab");
+}
+
 TEST_CASE("Unknown modes are logged") {
     FrozenTick tick;
     LogCapture log(debugLog());
     Terminal terminal(10, 5);
-    terminal.feed("\x1b[?3h\x1b[?3l\x1b[?1049h\x1b[?25l\x1b[20h\x1b[20l");
+    terminal.feed("\x1b[?3h\x1b[?3l\x1b[?1049h\x1b[?25l\x1b[12h\x1b[12l");
     CHECK(log.text() ==
           "WARNING: 132 mode is not implemented\n"
           "don't know how to enable private mode 1049\n"
           "don't know how to disable private mode 25\n"
-          "don't know how to enable mode 20\n"
-          "don't know how to disable mode 20\n");
+          "don't know how to enable mode 12\n"
+          "don't know how to disable mode 12\n");
     CHECK_FALSE(terminal.emulator->alternateScreen());
 }
 
@@ -392,6 +462,10 @@ TEST_CASE("Replies to the host") {
         {"\x1b[0c", "\x1b[?1;2c"},
         {"\x1b[1c", ""},
         {"\x1b[0;0c", ""},
+        {"\x1b[>c", "\x1b[>0;100;0c"},
+        {"\x1b[>0c", "\x1b[>0;100;0c"},
+        {"\x1b[=c", ""},
+        {"\x1b[3;5r\x1b[?6h\x1b[2;7H\x1b[6n", "\x1b[2;7R"},
         {"\x1bZ", "\x1b[?1;2c"},
         {"abc", ""},
     };
@@ -434,12 +508,35 @@ TEST_CASE("The special graphics set replaces 0x60 to 0x7F") {
     CHECK(terminal.row(1) == " !09AZ[^_");
 }
 
-TEST_CASE("Bytes of 0x80 and above print as spaces") {
-    Terminal terminal(10, 5);
-    terminal.feed("a\x80\xc3\xa9\xff" "b");
-    CHECK(terminal.screen() == "a    b");
-    terminal.feed("\x1b(0\x80q");
-    CHECK(terminal.row(0) == "a    b \u2500");
+TEST_CASE("UTF-8 characters take one cell each; bytes of no valid sequence print as spaces") {
+    struct Case {
+        const char* name;
+        std::vector<std::string> pieces;
+        const char* row;
+        int32_t column;
+    };
+    const Case cases[] = {
+        {"two, three and four bytes", {"caf\xc3\xa9 \xe2\x94\x80x\xf0\x9f\x98\x80y"}, "caf\u00e9 \u2500x\ufffdy", 9},
+        {"a character split between feeds", {"a\xe2", "\x94", "\x82" "b"}, "a\u2502b", 3},
+        {"lone bytes", {"a\x80\xc3\xa9\xff" "b"}, "a \u00e9 b", 5},
+        {"a lead byte without its continuation", {"a\xc3(b"}, "a (b", 4},
+        {"an unfinished character before a control", {"a\xe2\x94\rX"}, "X", 1},
+        {"an unfinished character before ASCII", {"a\xe2\x94" "b"}, "a  b", 4},
+        {"overlong forms and surrogates", {"\xc0\xaf\xe0\x80\xaf\xed\xa0\x80!"}, "        !", 9},
+        {"past U+10FFFF", {"\xf4\x90\x80\x80!"}, "    !", 5},
+        {"C1 controls are not executed", {"a\xc2\x9b" "2Jb"}, "a 2Jb", 5},
+        {"special graphics leave other characters alone", {"\x1b(0\xc3\xa9q\x80"}, "\u00e9\u2500", 3},
+        {"a wrapped character", {"123456789\xc3\xa9\xc3\xa9"}, "123456789\u00e9", 1},
+    };
+    for (const Case& c : cases) {
+        std::string name = c.name;
+        CAPTURE(name);
+        Terminal terminal(10, 5);
+        for (const std::string& piece : c.pieces)
+            terminal.feed(piece);
+        CHECK(terminal.row(0) == c.row);
+        CHECK(terminal.emulator->cursorColumn() == c.column);
+    }
 }
 
 TEST_CASE("Line feed at the bottom scrolls the screen into the scroll-back") {
@@ -690,12 +787,23 @@ TEST_CASE("Fewer rows push the top lines into the scroll-back; more bring them b
     CHECK(terminal.emulator->regionBottom() == 4);
 }
 
-TEST_CASE("More rows than the scroll-back holds put empty lines on top") {
+TEST_CASE("More rows than the scroll-back holds leave the new rows empty at the bottom") {
+    // A fresh screen made taller before any output starts at the top.
+    Terminal fresh(80, 24);
+    fresh.emulator->setRows(40);
+    fresh.feed("login: ");
+    CHECK(fresh.screen() == "login:");
+    CHECK(fresh.emulator->cursorRow() == 0);
+
     Terminal terminal(10, 5);
-    terminal.feed("a");
-    terminal.emulator->setRows(7);
-    CHECK(terminal.screen() == "\n\na");
-    CHECK(terminal.emulator->cursorRow() == 2);
+    terminal.feed("1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7");
+    CHECK(terminal.emulator->first() == 2);
+    terminal.emulator->setRows(9);
+    CHECK(terminal.emulator->first() == 0);
+    CHECK(terminal.screen() == "1\n2\n3\n4\n5\n6\n7");
+    CHECK(terminal.emulator->cursorRow() == 6);
+    terminal.feed("\r\nnext");
+    CHECK(terminal.row(7) == "next");
 }
 
 TEST_CASE("Fewer columns cut the screen lines of the current buffer only") {

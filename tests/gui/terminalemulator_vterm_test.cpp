@@ -12,6 +12,7 @@
 #include <doctest/doctest.h>
 #include <vterm.h>
 
+#include <ctype.h>
 #include <stdint.h>
 #include <stdio.h>
 
@@ -23,11 +24,13 @@ using terminal_test::Terminal;
 
 namespace {
 
-// libvterm with its screen layer, 8-bit mode, the alternate screen on.
+// libvterm with its screen layer, 8-bit mode (or UTF-8), the alternate
+// screen on.
 class Reference {
 public:
-    Reference(int columns, int rows) : terminal(vterm_new(rows, columns)), columns(columns), rows(rows) {
-        vterm_set_utf8(terminal, 0);
+    Reference(int columns, int rows, bool utf8 = false)
+        : terminal(vterm_new(rows, columns)), columns(columns), rows(rows) {
+        vterm_set_utf8(terminal, utf8 ? 1 : 0);
         vterm_output_set_callback(terminal, &Reference::onOutput, this);
         screen = vterm_obtain_screen(terminal);
         callbacks = VTermScreenCallbacks();
@@ -157,14 +160,38 @@ doctest::String toString(const StreamText& stream) {
 struct Options {
     bool attributes = false;
     bool scrollBack = false;
+    // libvterm decodes UTF-8 (the streams hold only characters of one cell).
+    bool utf8 = false;
+    // A piece may end just after a new scrolling region, where libvterm has
+    // homed the cursor and this emulator has not: the cursor is compared
+    // after the next piece.
+    bool regionEnds = false;
 };
+
+// A scrolling region was set (ESC [ top ; bottom r) and no cursor position
+// (ESC [ row ; column H) has come since.
+bool endsWithRegion(const std::string& bytes) {
+    bool addressed = false;
+    for (size_t at = bytes.rfind("\x1b["); at != std::string::npos; at = at ? bytes.rfind("\x1b[", at - 1) : std::string::npos) {
+        size_t end = at + 2;
+        while (end < bytes.size() && (isdigit(static_cast<unsigned char>(bytes[end])) || bytes[end] == ';'))
+            ++end;
+        if (end < bytes.size() && (bytes[end] == 'H' || bytes[end] == 'f'))
+            addressed = true;
+        if (end < bytes.size() && bytes[end] == 'r')
+            return !addressed;
+        if (at == 0)
+            break;
+    }
+    return false;
+}
 
 // Feeds both the pieces that `next` makes (seeing this emulator as it is)
 // and compares after each.
 void compareStream(int columns, int rows, Options options, size_t count,
                    const std::function<std::string(size_t, const TerminalEmulator&)>& next) {
     Terminal ours(columns, rows);
-    Reference theirs(columns, rows);
+    Reference theirs(columns, rows, options.utf8);
     std::string all;
     for (size_t index = 0; index < count; ++index) {
         std::string piece = next(index, *ours.emulator);
@@ -175,8 +202,10 @@ void compareStream(int columns, int rows, Options options, size_t count,
         CAPTURE(stream);
         REQUIRE(ours.screen() == theirs.screenText());
         VTermPos cursor = theirs.cursor();
-        REQUIRE(ours.emulator->cursorRow() == cursor.row);
-        REQUIRE(ours.emulator->cursorColumn() == cursor.col);
+        if (!options.regionEnds || !endsWithRegion(all)) {
+            REQUIRE(ours.emulator->cursorRow() == cursor.row);
+            REQUIRE(ours.emulator->cursorColumn() == cursor.col);
+        }
         REQUIRE(ours.sent == theirs.sent);
         // Each cell is checked, the first that differs reported.
         if (options.attributes) {
@@ -255,6 +284,8 @@ public:
     }
 
     std::string piece(int columns, int rows, bool regions, bool attributes) {
+        if (vt102 && next(4) == 0)
+            return vt102Piece(columns, rows, regions);
         switch (next(regions ? 34 : 32)) {
         case 0:
         case 1:
@@ -378,7 +409,35 @@ public:
         return sequence + "m";
     }
 
+    // The VT102 sequences and UTF-8 text of one cell a character.
+    // Lines deleted at the top go into libvterm's scroll-back and not into
+    // this emulator's: DL only where the scroll-back is not compared.
+    std::string vt102Piece(int columns, int rows, bool regions) {
+        switch (next(8)) {
+        case 0:
+            return "\x1b[" + count(uint32_t(rows)) + (regions && next(2) ? "M" : "L");
+        case 1:
+            return next(2) ? "\x1b" "H" : next(2) ? "\x1b[g" : "\x1b[3g";
+        case 2:
+            return next(2) ? "\x1b[20h" : "\x1b[20l";
+        case 3:
+            return next(2) ? "\x1b[?7l" : "\x1b[?7h";
+        case 4:
+            return std::string("\x1b[") + (next(2) ? "1;" : ";") + "m";
+        default: {
+            // Latin, Greek, box drawing: one cell each on both sides.
+            static const char* const characters[] = {"\xc3\xa9", "\xc3\x9c", "\xc3\xb1", "\xce\xbb",
+                                                      "\xe2\x94\x80", "\xe2\x94\x82", "\xe2\x82\xac", "a"};
+            std::string text;
+            for (uint32_t i = 0, length = 1 + next(uint32_t(columns) + 4); i < length; ++i)
+                text += characters[next(8)];
+            return text;
+        }
+        }
+    }
+
     bool boldOnly = true;
+    bool vt102 = false;
 
 private:
     uint64_t state;
@@ -420,11 +479,96 @@ TEST_CASE("Fixed streams agree with libvterm") {
          std::string(80, 'a') + "\r\n" + std::string(80, 'b') + "\x1b[Ac" + std::string(80, 'd') + "\x1b[Be" +
              std::string(80, 'f') + "\x1b[Cg" + std::string(80, 'h') + "\ni" + std::string(80, 'j') + "\bk"},
         {"a reset", "junk\r\nmore\x1b" "cclean"},
+        {"insert lines", "1234\r\n2\r\n3\x1b[1;3H\x1b[LX\x1b[5;1H\x1b[3L"},
+        {"delete lines", "1234\r\n2\r\n3\r\n4\x1b[1;3H\x1b[MX\x1b[2;1H\x1b[9M"},
+        {"lines inserted and deleted in a region",
+         "1\r\n2\r\n3\r\n4\r\n5\r\n6\x1b[2;5r\x1b[3;1H\x1b[2L\x1b[2;1H\x1b[M\x1b[6;1H\x1b[L"},
+        {"a pager's back scroll", "a\r\nb\r\nc\x1b[H\x1b[Lz\x1b[H\x1b[Ly"},
+        {"CAN and SUB", "ab\x1b[3\x18" "Cx\x1b[2\x1a" "Dy\x1b(\x18" "0q"},
+        {"tab stops", "\x1b[3g\x1b[1;3H\x1bH\x1b[1;7H\x1bH\ra\tb\tc\r\n\x1b[1;9H\x1b[g\ra\tb"},
+        {"new-line mode", "\x1b[20hab\ncd\x1b[20l\nef"},
+        {"autowrap off", "\x1b[?7l" + std::string(90, 'a') + "b\r\n\x1b[?7h" + std::string(85, 'c')},
+        {"a trailing empty parameter", "\x1b[1;mX\x1b[2;H\x1b[;3HY"},
+        {"origin mode", "\x1b[2;4r\x1b[?6h\x1b[1;1HA\x1b[9;1HB\x1b[?6l\x1b[1;1HC"},
+        {"secondary attributes", "\x1b[>c\x1b[>0c"},
+        {"control strings", "a\x1bPzz\x1b\\b\x1b]0;title\x07c\x1b]2;other\x1b\\d"},
     };
     for (const Case& c : cases) {
         std::string name = c.name;
         CAPTURE(name);
         compare(c.bytes);
+    }
+}
+
+TEST_CASE("UTF-8 text agrees with libvterm") {
+    Options options;
+    options.utf8 = true;
+    const char* const cases[] = {
+        "caf\xc3\xa9 \xc3\x9c\xce\xbb\xe2\x82\xac",
+        "\xe2\x94\x8c\xe2\x94\x80\xe2\x94\x90\r\n\xe2\x94\x82x\xe2\x94\x82\r\n\xe2\x94\x94\xe2\x94\x80\xe2\x94\x98",
+        "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9",
+        "\x1b[4hab\x1b[1;1H\xc3\xa9\xe2\x94\x80",
+    };
+    for (const char* bytes : cases) {
+        std::string stream = escapeText(bytes).c_str();
+        CAPTURE(stream);
+        compare(bytes, 10, 5, options);
+    }
+}
+
+namespace {
+
+std::string recording(const char* name) {
+    std::string source = __FILE__;
+    std::string path = source.substr(0, source.rfind('/')) + "/recorded/" + name + ".bin";
+    FILE* file = fopen(path.c_str(), "rb");
+    REQUIRE(file);
+    std::string bytes;
+    char block[4096];
+    size_t count;
+    while ((count = fread(block, 1, sizeof block, file)) > 0)
+        bytes.append(block, count);
+    fclose(file);
+    return bytes;
+}
+
+}  // namespace
+
+// What vim, less, man, top and a dialog menu sent to an 80 x 24 VT102 (with
+// LANG=C.UTF-8), recorded by tools/record-terminal-screens: both sides fed
+// in pieces as the programs wrote them show the same screens throughout.
+TEST_CASE("Recorded screens of real programs agree with libvterm") {
+    LogCapture quiet(debugLog());
+    struct Case {
+        const char* name;
+        // A row of the final screen, as both show it.
+        int row;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"vim", 5, "an opened line above"},
+        {"less", 22, "line 149 of the sample text, with words to wrap and read"},
+        {"man", 5, "       --block-size=SIZE"},
+        {"top", 6, ""},
+        {"menu", 9, "               \u2502 \u2502               2  Caf\u00e9 menu                 \u2502 \u2502"},
+    };
+    for (const Case& c : cases) {
+        std::string name = c.name;
+        CAPTURE(name);
+        std::string bytes = recording(c.name);
+        // Pieces of 97 bytes: sequences and characters cut at every place.
+        std::vector<std::string> pieces;
+        for (size_t at = 0; at < bytes.size(); at += 97)
+            pieces.push_back(bytes.substr(at, 97));
+        Options options;
+        options.utf8 = true;
+        options.attributes = true;
+        options.regionEnds = true;
+        compare(pieces, 80, 24, options);
+        Terminal ours(80, 24);
+        ours.feed(bytes);
+        if (*c.text)
+            CHECK(ours.row(c.row) == c.text);
     }
 }
 
@@ -460,8 +604,10 @@ TEST_CASE("Random streams agree with libvterm") {
         bool regions = seed % 4 == 0;
         bool attributes = seed % 2 == 0;
         maker.boldOnly = seed % 8 < 4;
+        maker.vt102 = seed % 3 != 0;
         Options options;
         options.attributes = attributes;
+        options.utf8 = maker.vt102;
         // libvterm keeps the whole screen's lines only when the region is
         // the whole screen.
         options.scrollBack = !regions;
@@ -535,8 +681,6 @@ TEST_CASE("Deliberate differences from libvterm") {
         {"DCH below the region", "\x1b[1;2rabc\x1b[4;1Hdef\x1b[4;1H\x1b[P", "abc\n\n\nef", "abc\n\n\ndef"},
         // The control sequences this emulator does not implement.
         {"ICH", "abc\x1b[1;1H\x1b[2@", "abc", "  abc"},
-        {"IL", "1\r\n2\x1b[1;1H\x1b[L", "1\n2", "\n1\n2"},
-        {"DL", "1\r\n2\x1b[1;1H\x1b[M", "1\n2", "2"},
         {"ECH", "abc\x1b[1;1H\x1b[2X", "abc", "  c"},
         {"CHA", "abc\x1b[2GX", "abcX", "aXc"},
         {"VPA", "\x1b[3dX", "X", "\n\nX"},
@@ -600,6 +744,18 @@ TEST_CASE("Deliberate differences of attributes from libvterm") {
         CHECK(rendition(ours.cell(0, 0).attribute) == c.ours);
         CHECK(rendition(theirs.cell(0, 0)) == c.theirs);
     }
+    // Lines deleted at the top of the screen are gone here; libvterm puts
+    // them into its scroll-back. The screens agree.
+    {
+        Terminal ours(10, 5);
+        Reference theirs(10, 5);
+        ours.feed("1\r\n2\r\n3\x1b[H\x1b[2M");
+        theirs.feed("1\r\n2\r\n3\x1b[H\x1b[2M");
+        CHECK(ours.screen() == "3");
+        CHECK(theirs.screenText() == "3");
+        CHECK(ours.emulator->first() == 0);
+        CHECK(theirs.scrolledOff == std::vector<std::string>{"1", "2"});
+    }
     // ESC Z answers the device attributes here; libvterm does not answer.
     {
         Terminal ours(10, 5);
@@ -608,6 +764,30 @@ TEST_CASE("Deliberate differences of attributes from libvterm") {
         theirs.feed("\x1bZ");
         CHECK(ours.sent == "\x1b[?1;2c");
         CHECK(theirs.sent == "");
+    }
+    // In origin mode the cursor report counts from the region's top here,
+    // as a VT102 does; libvterm counts from the screen's.
+    {
+        Terminal ours(10, 5);
+        Reference theirs(10, 5);
+        ours.feed("\x1b[2;4r\x1b[?6h\x1b[2;1H\x1b[6n");
+        theirs.feed("\x1b[2;4r\x1b[?6h\x1b[2;1H\x1b[6n");
+        CHECK(ours.sent == "\x1b[2;1R");
+        CHECK(theirs.sent == "\x1b[3;1R");
+    }
+    // Bytes of no valid UTF-8 sequence are blanks here, U+FFFD there; a
+    // character past U+FFFF is one U+FFFD cell here, two cells there.
+    {
+        Terminal ours(10, 5);
+        Reference theirs(10, 5, true);
+        const char bytes[] = "a\xe9" "b\xc3(c\xf0\x9f\x98\x80" "d";
+        ours.feed(bytes);
+        theirs.feed(bytes);
+        CHECK(ours.screen() == "a b (c\ufffdd");
+        CHECK(ours.emulator->cursorColumn() == 8);
+        CHECK(theirs.cursor().col == 9);
+        CHECK(theirs.cell(1, 0).chars[0] == 0xFFFD);
+        CHECK(theirs.cell(3, 0).chars[0] == 0xFFFD);
     }
     // ESC [ 0 ; 0 c answers nothing here, libvterm the device attributes.
     {

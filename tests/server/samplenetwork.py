@@ -20,7 +20,13 @@ The network, made from the seed on each connection:
     2-hour and 1-day tables (69 to 72), read with "bySourceID";
   - every few seconds a service changes its status (mostly back to up),
     and its device, the device's networks and the maps follow: pushed as
-    changes.
+    changes;
+  - the tools ping, traceroute, SNMP walk, terminal and bandwidth test; the
+    server answers the client's ping and traceroute calls as the network
+    would (its devices answer in a few milliseconds, through their network's
+    router), and the routers (the first device of each network) offer a
+    terminal that echoes what is typed and a bandwidth test of made-up
+    rates (tests/server/toolserver.py).
 
 The login is "admin" with an empty password (the test server's default).
 
@@ -116,8 +122,9 @@ class Sample:
         self.add("Architecture", {"sys-name": "x86_64"})
         self.add("Notification Type", {"sys-name": "popup"})
         self.link_type_id = self.add("Link Type", {"sys-name": "ethernet"})
-        for index, name in enumerate(["ping", "traceroute", "snmpwalk", "terminal"]):
-            self.add("Tool", {"sys-name": name, "builtin": True})
+        for name, kind in (("ping", 0), ("traceroute", 1), ("snmpwalk", 3), ("terminal", 5),
+                           ("bandwidth test", 8)):
+            self.add("Tool", {"sys-name": name, "builtin": True, "type": kind, "deviceID": NO_ID})
         device_types = [self.add("Device Type", {"sys-name": name}) for name in DEVICE_TYPES]
         probe_types = [self.add("Probe Type", {"sys-name": name}) for name in PROBE_TYPES]
         probe_ids = [self.add("Probe", {"sys-name": name, "typeID": probe_types[kind - 1], "defaultPort": port})
@@ -157,7 +164,8 @@ class Sample:
                 address = bytes([10, net + 1, 0, 1 + slot])
                 device = self.add("Device", {"sys-name": device_name, "addresses": {"hex": address.hex()},
                                              "typeID": device_types[kind], "status": 1, "probeEnabled": True,
-                                             "user": "admin", "lookupInterval": 60, "macLookup": 1})
+                                             "user": "admin", "lookupInterval": 60, "macLookup": 1,
+                                             "zorvanix": slot == 0})
                 self.devices_of_network[net].append(device)
                 self.network_of_device[device] = net
                 angle = math.radians(-50 + (slot - 1) * 280 / (len(NAMES[net]) - 2))
@@ -314,6 +322,39 @@ def change_status(link):
     config["currentSeconds"] = now
 
 
+def ping_outcome(link, request):
+    """How the sample network answers a ping: its devices in a few
+    milliseconds (a traceroute's first hop is the network's router), any
+    other address not at all."""
+    import toolserver
+    sample = sample_of(link)
+    host = request.get(toolserver.HOST, b"")
+    ttl = wire.read_u32(request, toolserver.TTL, 64)
+    addresses = {bytes.fromhex(row["addresses"]["hex"])[:4]: ident
+                 for ident, row in sample.tables[TYPE["Device"]].items()}
+    if host not in addresses:
+        return None
+    router = bytes([host[0], host[1], host[2], 1])
+    if ttl == 1 and host != router:
+        return {"error": 4, "text": "ttl exceeded", "address": socket_text(router), "duration": 1}
+    if ttl == 0:
+        return {"error": 4, "text": "ttl exceeded", "address": socket_text(router)}
+    return {"error": 0, "duration": sample.rng.randint(0, 6), "ttl": 64 - (0 if host == router else 1)}
+
+
+def socket_text(address):
+    return "%d.%d.%d.%d" % tuple(address)
+
+
+@action("sampleAgentCall")
+def sample_agent_call_action(link, request, argument):
+    import toolserver
+    if wire.read_u32(request, toolserver.REQUEST_TYPE, NO_ID) != 0:
+        reply_action(link, request, {"error": "the sample network runs ping calls only"})
+        return
+    toolserver.answer_ping(link, request, ping_outcome(link, request))
+
+
 @action("sampleNetwork")
 def sample_network_action(link, request, argument):
     link.sample = Sample(int(argument.get("seed", 1)))
@@ -419,7 +460,7 @@ def scenario(seed=1):
     charts += [{"match": {"sys-cmd": 9, "sys-type": number}, "actions": [{"dbUnsubscribe": {}}]}
                for number in CHART_TABLES]
     return {
-        "plugins": ["sessionserver.py", "databaseserver.py", "samplenetwork.py"],
+        "plugins": ["sessionserver.py", "databaseserver.py", "samplenetwork.py", "toolserver.py"],
         "connections": 0,
         "onConnect": [{"sampleNetwork": {"seed": seed, "changeSeconds": 3}}],
         "handlers": [
@@ -431,6 +472,18 @@ def scenario(seed=1):
             {"match": {"sys-cmd": 2}, "actions": [{"samplePage": {}}]},
             {"match": {"sys-cmd": 1}, "actions": [{"sampleGet": {}}]},
             {"match": {"sys-cmd": 0}, "actions": [{"reply": {}}]},
+            {"match": {"sys-cmd": 65547}, "actions": [{"sampleAgentCall": {}}]},
+        ] + [
+            {"match": {"sys-cmd": command, "sys-type": TYPE["Tool"]},
+             "actions": [{"terminal": {"banner": "\r\nSample router console (it echoes what you type)\r\n\r\n> "}}]}
+            for command in range(0x10003, 0x10008)
+        ] + [
+            {"match": {"sys-cmd": command, "sys-type": TYPE["Tool"]},
+             "actions": [{"btest": {"id": 1, "polls": [{"status": 0}] + [
+                 {"status": 5, "tx": [40000000 + 1000000 * (n % 7)], "rx": [30000000 + 1500000 * (n % 5)]}
+                 for n in range(600)] + [{"status": 8}]}}]}
+            for command in range(0x10008, 0x1000B)
+        ] + [
             {"match": {"sys-cmd": 65539}, "actions": [{"samplePanel": {}}]},
             {"match": {"sys-cmd": 3}, "actions": [{"sampleCommand": {}}]},
             {"match": {"sys-cmd": 4}, "actions": [{"sampleCommand": {}}]},

@@ -1,0 +1,410 @@
+#include "gui/win32.h"
+
+#include "client/tools/btestwindow.h"
+
+#include "base/enum.h"
+#include "base/functionlistener.h"
+#include "base/membercallback.h"
+#include "base/numberconvertors.h"
+#include "base/objectinterface.h"
+#include "base/subscriptionlist.h"
+#include "base/timer.h"
+#include "client/framework/captionview.h"
+#include "client/framework/drawcontext.h"
+#include "client/framework/formfields.h"
+#include "client/framework/objectchoiceview.h"
+#include "client/framework/objectform.h"
+#include "client/session/clientsession.h"
+#include "client/tools/ratechart.h"
+#include "client/tools/speedconvertor.h"
+#include "client/tools/toolframe.h"
+#include "common/amirror.h"
+#include "common/basetypes.h"
+#include "common/config.h"
+#include "common/devicetypes.h"
+#include "common/filteredenum.h"
+#include "common/mirrorregistry.h"
+#include "common/objectfilter.h"
+#include "common/quantityconvertors.h"
+#include "common/routertypes.h"
+#include "gui/buttonbar.h"
+#include "gui/checkview.h"
+#include "gui/choiceview.h"
+#include "gui/dc.h"
+#include "gui/dialogkeys.h"
+#include "gui/infoview.h"
+#include "gui/panes.h"
+#include "gui/selfpainting.h"
+#include "gui/statusbar.h"
+#include "gui/topwindow.h"
+#include "gui/window.h"
+#include "gui/windowowner.h"
+#include "gui/windowsettings.h"
+#include "net/pendingreply.h"
+
+namespace {
+
+const MapEntry protocols[] = {{0, "udp"}, {1, "tcp"}, {0, nullptr}};
+// Offered in this order.
+const char* const directionNames[] = {"send -->", "both <-->", "receive <--", nullptr};
+const uint32_t directionValues[] = {0x200, 0x300, 0x100};
+
+// The directions in their order, by the values the request holds.
+IEnum* directionChoices() {
+    FixedItemsEnum* choices = new FixedItemsEnum;
+    for (size_t at = 0; directionNames[at]; ++at)
+        choices->add(new BaseObject(directionValues[at], directionNames[at]));
+    return choices;
+}
+
+const char* const sizePresets[] = {"64", "256", "512", "1024", "1500", "64-512", "64-1500", "1024-1500", nullptr};
+
+// Managed routers only.
+class RouterFilter : public ObjectFilter {
+public:
+    bool matches(BaseObject* object) override { return static_cast<Device*>(object)->zorvanix; }
+};
+
+// The chart in a window of its own, painted whole.
+class ChartView : public WindowOwner {
+public:
+    explicit ChartView(RateChart* chart) : chart(chart), drawing(new Drawing(chart)) {}
+    bool create(IBase* parent) {
+        window = createCanvasWindow(parent, this, WS_CHILD | WS_VISIBLE, WS_EX_STATICEDGE, false, true);
+        return window != nullptr;
+    }
+    bool onMessage(UINT message, WPARAM wParam, LPARAM, LRESULT* result) override {
+        return handleSelfPainting(message, wParam, result, [this](HDC given) {
+            RefPtr<IWindow> target = window;
+            if (!target)
+                return;
+            RefPtr<DC> dc = createPaintOrPrintDC(target, given);
+            if (dc)
+                drawing->paintTo(*dc, target->getClientRect().size());
+        });
+    }
+    Point getPreferredSize(int, int) override { return Point(400, 160); }
+
+private:
+    class Drawing : public DrawContext {
+    public:
+        explicit Drawing(RateChart* chart) : chart(chart) {}
+        void draw(cairo_t* cr, const Point& size) override { chart->draw(cr, size); }
+
+    private:
+        RefPtr<RateChart> chart;
+    };
+
+    RefPtr<RateChart> chart;
+    RefPtr<Drawing> drawing;
+};
+
+IEnum* routerChoices(ClientSession* session) {
+    AMirror* devices = session ? getMirror<Device>(session->registry()) : nullptr;
+    RefPtr<IEnum> routers = devices ? filterEnum(devices->enumeration(), RefPtr<ObjectFilter>(new RouterFilter))
+                                    : getEmptyEnum();
+    return prependEnumItem(routers, -1, "none");
+}
+
+// Start requests whose window stopped before their reply came: each stays
+// pending (its reply then stops the test on the router) until it is
+// answered; the oldest are given up beyond a few.
+vector<RefPtr<PendingReply>>& waitingStarts() {
+    static vector<RefPtr<PendingReply>>* starts = new vector<RefPtr<PendingReply>>;
+    return *starts;
+}
+
+void keepWaiting(PendingReply* start) {
+    vector<RefPtr<PendingReply>>& starts = waitingStarts();
+    for (size_t at = 0; at < starts.size();) {
+        if (starts[at]->pending())
+            ++at;
+        else
+            starts.erase(starts.begin() + at);
+    }
+    if (starts.size() >= 16)
+        starts.erase(starts.begin());
+    starts.push_back(start);
+}
+
+string deviceName(ClientSession* session, uint32_t id) {
+    AMirror* devices = session ? getMirror<Device>(session->registry()) : nullptr;
+    BaseObject* device = devices ? devices->find(id) : nullptr;
+    return device ? device->name : string();
+}
+
+}  // namespace
+
+BtestWindow::BtestWindow(ClientSession* session, uint32_t fromId, uint32_t toId)
+    : session(session), request(new BtestRequest), rates(new BtestRates), subscriptions(createSubscriptionList()),
+      chart(new RateChart) {
+    AMirror* tools = session ? getMirror<Tool>(session->registry()) : nullptr;
+    toolType = tools ? tools->id : 0;
+    AMirror* devices = session ? getMirror<Device>(session->registry()) : nullptr;
+    request->devFromID = fromId;
+    request->devToID = toId;
+
+    frame = createTopWindow(nullptr, "Bandwidth Test", nullptr, 0, 0, true, Point());
+    buttons = createRunButtons(frame.get(), true,
+                               RefPtr<EventListener>(createMemberCallback<EventListener>(this, &BtestWindow::onButton)),
+                               subscriptions);
+    frame->setRight(buttons.get());
+    status = createStatusBar(frame.get());
+    status->addTextField(0);
+    frame->setBottom(status.get());
+    RefPtr<BorderPane> body = createBorderPane(frame.get(), 0, 0);
+    body->setMargins(Rect(2, 2, 2, 2));
+    frame->setCenter(body.get());
+
+    RefPtr<GridPane> top = createGridPane(body.get(), 6, 6, false);
+    top->setColumns(2);
+    body->setTop(top.get());
+    RefPtr<Convertor> sizes = createRangeConvertor(10, 28, 65535);
+    RefPtr<IEnum> sizeChoices = getEnum(sizePresets);
+    vector<uint32_t> speeds = {0, 64000, 128000, 256000, 512000, 1000000, 2000000, 5000000, 10000000,
+                               20000000, 50000000, 100000000};
+    RefPtr<Convertor> speed = createSpeedConvertor();
+    RefPtr<IEnum> protocolChoices = getEnum(protocols);
+    RefPtr<IEnum> directions = directionChoices();
+
+    fromForm = createObjectForm(top.get(), request.get(), false);
+    fromForm->addView(createCaptionView("From", nullptr));
+    fromForm->addView(createObjectChoiceView("Device", &request->devFromID, session, devices,
+                                             RefPtr<IEnum>(routerChoices(session))));
+    fromForm->addView(createEditComboView("Tx Size", &request->txSizeFrom, sizes, sizeChoices));
+    fromForm->addView(createConvertorSelectField("Tx Speed", &request->txSpeed, session, speed, false, speeds));
+    fromForm->addView(createCaptionView("", nullptr));
+    fromForm->addView(createRadioView("Protocol", &request->type, protocolChoices, true));
+    fromForm->addView(createRadioView("Direction", &request->direction, directions, true));
+
+    toForm = createObjectForm(top.get(), request.get(), false);
+    toForm->addView(createCaptionView("To", nullptr));
+    toForm->addView(createObjectChoiceView("Device", &request->devToID, session, devices,
+                                           RefPtr<IEnum>(routerChoices(session))));
+    toForm->addView(createEditComboView("Tx Size", &request->rxSizeFrom, sizes, sizeChoices));
+    toForm->addView(createConvertorSelectField("Tx Speed", &request->rxSpeed, session, speed, false, speeds));
+    toForm->addView(createCaptionView("", nullptr));
+    toForm->addView(createCheckView("Random Data", &request->randomData));
+
+    RefPtr<ChartView> view = new ChartView(chart.get());
+    if (view->create(body.get()))
+        body->setCenter(view.get());
+    chartView = view;
+
+    RefPtr<GridPane> bottom = createGridPane(body.get(), 6, 6, false);
+    bottom->setColumns(2);
+    body->setBottom(bottom.get());
+    RefPtr<Convertor> bitrate = createBitrate64Convertor();
+    txForm = createObjectForm(bottom.get(), rates.get(), false);
+    txForm->addView(createInfoView("Rate", &rates->tx, bitrate, 0, false));
+    rxForm = createObjectForm(bottom.get(), rates.get(), false);
+    rxForm->addView(createInfoView("Rate", &rates->rx, bitrate, 0, false));
+
+    if (IWindow* window = frame->getWindow()) {
+        subscriptions->subscribe(window->getDestroyEvent(),
+                                 createMemberCallback<EventListener>(this, &BtestWindow::onDestroyed));
+        subscriptions->subscribe(window->getFocusEvent(),
+                                 createMemberCallback<EventListener>(this, &BtestWindow::onFocus));
+    }
+    for (ObjectForm* form : {fromForm.get(), toForm.get(), txForm.get(), rxForm.get()})
+        form->load();
+    persistence = createPersistentDependence(this, this);
+    showAtPreferredSize(frame.get());
+}
+
+BtestWindow::~BtestWindow() {
+    pollTimer = nullptr;
+    pendingStart = nullptr;
+    pendingPoll = nullptr;
+}
+
+IBase* BtestWindow::getIface(uint32_t number) {
+    return frame ? frame->getIface(number) : nullptr;
+}
+
+void BtestWindow::loadState(const Message& state) {
+    request->type = state.getU32("protocol", request->type);
+    request->direction = state.getU32("direction", request->direction);
+    request->randomData = state.getBool("randomData", request->randomData);
+    fromForm->load();
+    toForm->load();
+}
+
+void BtestWindow::saveState(Message& state) {
+    state.setU32("protocol", request->type);
+    state.setU32("direction", request->direction);
+    state.setBool("randomData", request->randomData);
+}
+
+Message BtestWindow::requestMessage(uint32_t command) {
+    Message message;
+    message.setU32("sys-cmd", command);
+    message.setU32("sys-type", toolType);
+    request->save(message, 1);
+    return message;
+}
+
+void BtestWindow::setStatus(const string& text) {
+    statusText = text;
+    if (!destroyed)
+        status->setText(0, text);
+}
+
+void BtestWindow::start() {
+    if (running || destroyed)
+        return;
+    RefPtr<BtestWindow> hold(this);
+    if (!fromForm->apply(false) || !toForm->apply(false))
+        return;
+    running = true;
+    uint32_t seconds = 0;
+    uint32_t milliseconds = 0;
+    AMirror* configs = session ? getMirror<Config>(session->registry()) : nullptr;
+    if (Config* config = configs ? static_cast<Config*>(configs->next(nullptr)) : nullptr)
+        config->getServerTime(seconds, milliseconds);
+    run.begin(seconds);
+    buttons->setDefaultId(buttonStop);
+    frame->getWindow()->setText(string("Bandwidth Test") + " " + deviceName(session, request->devFromID) + " - " +
+                                deviceName(session, request->devToID));
+    request->id = BaseObject::noId;
+    Message message = requestMessage(commandStart);
+    RefPtr<BtestWindow> self(this);
+    uint32_t current = ++runs;
+    pendingStart = session ? session->request(message, [self, current](const Message& reply) {
+        self->onStartReply(reply, current);
+    }) : nullptr;
+    chart->addGap();
+}
+
+void BtestWindow::onStartReply(const Message& reply, uint32_t started) {
+    RefPtr<BtestWindow> hold(this);
+    if (started != runs || !running) {
+        // Stopped before the test's id came: stop it on the router now.
+        if (!reply.hasError() && session) {
+            RefPtr<BtestRequest> stopped = new BtestRequest;
+            *stopped = *request;
+            stopped->id = reply.getU32("sys-id", 0);
+            Message message;
+            message.setU32("sys-cmd", commandStop);
+            message.setU32("sys-type", toolType);
+            stopped->save(message, 1);
+            RefPtr<PendingReply> dropped = session->request(message, PendingReply::Callback());
+        }
+        return;
+    }
+    pendingStart = nullptr;
+    if (reply.hasError()) {
+        setStatus(reply.getError());
+        stop();
+        return;
+    }
+    request->id = reply.getU32("sys-id", 0);
+    poll();
+}
+
+void BtestWindow::poll() {
+    if (!running || !session)
+        return;
+    Message message = requestMessage(commandPoll);
+    RefPtr<BtestWindow> self(this);
+    pendingPoll = session->request(message, [self](const Message& reply) { self->onPollReply(reply); });
+}
+
+void BtestWindow::onPollReply(const Message& reply) {
+    RefPtr<BtestWindow> hold(this);
+    pendingPoll = nullptr;
+    if (!running)
+        return;
+    if (reply.hasError()) {
+        setStatus(reply.getError());
+        stop();
+        return;
+    }
+    RefPtr<BtestInfo> info = new BtestInfo;
+    info->load(reply, 1);
+    setStatus(btestStatusText(info->status));
+    if (!btestGoesOn(info->status)) {
+        stop();
+        return;
+    }
+    if (!info->txCurrent.empty())
+        rates->tx = info->txCurrent.back();
+    if (!info->rxCurrent.empty())
+        rates->rx = info->rxCurrent.back();
+    txForm->refresh();
+    rxForm->refresh();
+    RefPtr<RateChart> curves = chart;
+    run.add(info->txCurrent, info->rxCurrent, [curves](double time, double value) { curves->tx().add(time, value); },
+            [curves](double time, double value) { curves->rx().add(time, value); });
+    if (chartView && chartView->getWindow())
+        chartView->getWindow()->invalidate(false);
+    pollTimer = new Timer(pollDelay, [this] {
+        RefPtr<BtestWindow> hold(this);
+        pollTimer = nullptr;
+        poll();
+    });
+}
+
+void BtestWindow::stop() {
+    if (!running)
+        return;
+    RefPtr<BtestWindow> hold(this);
+    running = false;
+    if (!destroyed)
+        buttons->setDefaultId(buttonStart);
+    if (pendingStart) {
+        // The test may already run on the router: the start reply, when it
+        // comes, gives the id to stop it with (onStartReply).
+        keepWaiting(pendingStart.get());
+        pendingStart = nullptr;
+    } else {
+        Message message = requestMessage(commandStop);
+        RefPtr<PendingReply> dropped = session ? session->request(message, PendingReply::Callback()) : nullptr;
+    }
+    pendingPoll = nullptr;
+    pollTimer = nullptr;
+}
+
+void BtestWindow::onButton(IEvent* event) {
+    RefPtr<BtestWindow> hold(this);
+    switch (static_cast<ButtonBarClick*>(event)->getId()) {
+    case buttonStart:
+        start();
+        break;
+    case buttonStop:
+        if (running)
+            setStatus("stopped");
+        stop();
+        break;
+    case buttonClose:
+        stop();
+        if (IWindow* window = frame->getWindow())
+            window->destroy();
+        break;
+    default:
+        break;
+    }
+}
+
+void BtestWindow::onDestroyed(IEvent*) {
+    RefPtr<BtestWindow> hold(this);
+    stop();
+    destroyed = true;
+}
+
+void BtestWindow::onFocus(IEvent*) {
+    if (IBase* window = fromForm->getIface(windowInterface))
+        focusFirst(static_cast<IWindow*>(window));
+}
+
+void openBtest(ClientSession* session, Device* device, uint32_t toId) {
+    WindowSettings* windows = session ? session->windowSettings() : nullptr;
+    if (!windows || !device)
+        return;
+    if (windows->activate("btest", int(device->id), true))
+        return;
+    RefPtr<BtestWindow> window = new BtestWindow(session, device->id, toId);
+    windows->addWindow(window.get(), "btest", int(device->id), 0);
+    if (device->id != BaseObject::noId && toId != BaseObject::noId)
+        window->start();
+}

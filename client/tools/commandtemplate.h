@@ -1,0 +1,58 @@
+#pragma once
+// The commands that tools run: an execute tool's command template with a
+// device's values put in, split into the program and its parameters as the
+// shell takes them, and the command line of the configuration tool.
+//
+// A template is read as a command line (base/commandarguments.h); each
+// variable token within an argument is replaced by its value inside that
+// argument, and every argument is quoted again, so that a value (a device
+// name, a DNS name, a custom field) stays within its argument whatever it
+// holds. A value with a double quote or a control character is refused
+// instead: the command is not built.
+
+#include "base/function.h"
+#include "text.h"
+
+#include <stddef.h>
+#include <stdint.h>
+
+// The value of a token ("[Device.Name]": the bytes from "[" to "]"); false
+// when the token names no variable (it then stays as written).
+typedef function<bool(const char* token, size_t length, string& value)> TokenLookup;
+
+struct ExpandedCommand {
+    // What runs.
+    string command;
+    // What the log and messages show: every value replaced by its token
+    // again, so that no password is written or shown.
+    string shown;
+    // The token whose value was refused; empty when none was.
+    string refused;
+};
+
+ExpandedCommand expandCommandTemplate(const string& text, const TokenLookup& lookup);
+
+struct CommandParts {
+    string file;
+    string parameters;
+};
+
+// A command beginning with a double quote: the file is the text up to the
+// next quote and the parameters all after it (a missing closing quote makes
+// the whole command the file); otherwise the file is the text up to the
+// first blank and the parameters the rest after it.
+CommandParts splitCommand(const string& command);
+
+// The most bytes the configuration tool takes of its address and user name
+// (client/shell/configtoolcommandline.h).
+enum : size_t { configToolValueBytes = 127 };
+
+// The command line that starts `program` as the configuration tool for the
+// router: the program (quoted), "--quorbe", "y" or "n", the dotted address
+// and the user name, quoted. False with the reason when the user name is
+// longer than the tool takes or holds a quote or a control character.
+bool makeConfigToolCommandLine(const string& program, bool secure, uint32_t address, const string& user,
+                               string& line, string& problem);
+// False with the reason when the password cannot go on the tool's one
+// line of standard input: too long, or holding a line end or NUL.
+bool checkConfigToolPassword(const string& password, string& problem);

@@ -1,0 +1,30 @@
+#include "client/tools/probestatistics.h"
+
+#include "base/formatstring.h"
+
+void PingStatistics::answered(uint32_t duration) {
+    ++received;
+    total += duration;
+    if (duration > maximum)
+        maximum = duration;
+    if (duration < minimum)
+        minimum = duration;
+}
+
+string PingStatistics::line() const {
+    uint32_t answers = received < transmitted ? received : transmitted;
+    // Nothing sent yet is no loss.
+    uint32_t loss = transmitted ? 100 - uint32_t(uint64_t(answers) * 100 / transmitted) : 0;
+    double average = received ? double(total) / received : 0.0;
+    return formatString("%u %s, %u %s, %u%% %s, %s = %u/%.1f/%u ms", transmitted, "transmitted", received, "received",
+                        loss, "packet loss", "round trip min/avg/max", minimum == noMinimum ? 0u : minimum, average,
+                        maximum);
+}
+
+string pingTimeText(uint32_t duration) {
+    return duration ? formatString("%u ms", duration) : string("<1 ms");
+}
+
+string traceTimeText(uint32_t duration) {
+    return duration ? formatString("%u ms", duration) : string("< 1ms");
+}

@@ -1,0 +1,85 @@
+#pragma once
+// The frame the address tools share (ping, traceroute, address scan): a
+// resizable top-level window with its forms side by side at the top, the
+// button row "Start", "Stop" and "Close" under them, the table of results
+// and a one-field status line; the focus goes to the first form. The
+// window's remembered state is its table's (column layout and order).
+// The tool is started and stopped by the derived class; closing or
+// destroying the window stops it.
+
+#include "base/event.h"
+#include "gui/persistent.h"
+#include "refcounted.h"
+#include "refptr.h"
+#include "text.h"
+#include "vector.h"
+
+#include <stdint.h>
+
+class ButtonBar;
+class ClientSession;
+class GridPane;
+class IEnum;
+class ObjectForm;
+class ObjectTable;
+class PersistentDependence;
+class StatusBar;
+class SubscriptionList;
+class TopWindow;
+
+class ProbeWindow : public RefCounted, public IPersistent {
+public:
+    enum : int { buttonStart = 0, buttonStop = 1, buttonClose = 2 };
+
+    ~ProbeWindow() override;
+
+    // Answers as the top-level window does.
+    IBase* getIface(uint32_t number) override;
+    void loadState(const Message& state) override;
+    void saveState(Message& state) override;
+
+    virtual void start() = 0;
+    virtual void stop() = 0;
+    // Stops, then destroys the window.
+    void close();
+
+    TopWindow* getFrame() const { return frame.get(); }
+    ButtonBar* getButtons() const { return buttons.get(); }
+    ObjectTable* getTable() const { return table.get(); }
+    StatusBar* getStatusBar() const { return status.get(); }
+    const string& getStatusText() const { return statusText; }
+    ObjectForm* getForm(size_t index) const { return index < forms.size() ? forms[index].get() : nullptr; }
+    bool isDestroyed() const { return destroyed; }
+
+protected:
+    ProbeWindow(ClientSession* session, const char* title, int formColumns);
+
+    // A form in the next cell of the grid, over the object.
+    ObjectForm* addForm(IBase* object);
+    // The table of the rows, after the forms: named, with its columns to
+    // come; `rows` high at first.
+    ObjectTable* addTable(IEnum* source, const char* name, int rows);
+    // Sizes and shows the window (the tracker places it).
+    void finish();
+    void setStatus(const string& text);
+    // Start or Stop is what Enter presses.
+    void setRunningButtons(bool running);
+
+    RefPtr<ClientSession> session;
+    RefPtr<SubscriptionList> subscriptions;
+
+private:
+    void onButton(IEvent* event);
+    void onDestroyed(IEvent* event);
+    void onFocus(IEvent* event);
+
+    RefPtr<TopWindow> frame;
+    RefPtr<GridPane> grid;
+    RefPtr<ButtonBar> buttons;
+    RefPtr<ObjectTable> table;
+    RefPtr<StatusBar> status;
+    vector<RefPtr<ObjectForm>> forms;
+    RefPtr<PersistentDependence> persistence;
+    string statusText;
+    bool destroyed = false;
+};

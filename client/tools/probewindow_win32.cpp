@@ -1,0 +1,122 @@
+#include "gui/win32.h"
+
+#include "client/tools/probewindow.h"
+
+#include "base/membercallback.h"
+#include "base/subscriptionlist.h"
+#include "client/framework/objectform.h"
+#include "client/framework/objecttable.h"
+#include "client/session/clientsession.h"
+#include "client/tools/toolframe.h"
+#include "gui/buttonbar.h"
+#include "gui/dialogkeys.h"
+#include "gui/panes.h"
+#include "gui/statusbar.h"
+#include "gui/table.h"
+#include "gui/topwindow.h"
+#include "gui/window.h"
+
+ProbeWindow::ProbeWindow(ClientSession* session, const char* title, int formColumns)
+    : session(session), subscriptions(createSubscriptionList()) {
+    frame = createTopWindow(nullptr, title, nullptr, 0, 0, true, Point());
+    RefPtr<BorderPane> upper = createBorderPane(frame.get(), 0, 0);
+    grid = createGridPane(upper.get(), 6, 6, false);
+    grid->setColumns(formColumns);
+    upper->setTop(grid.get());
+    buttons = createRunButtons(upper.get(), false,
+                               RefPtr<EventListener>(createMemberCallback<EventListener>(this, &ProbeWindow::onButton)),
+                               subscriptions);
+    upper->setBottom(buttons.get());
+    frame->setTop(upper.get());
+    status = createStatusBar(frame.get());
+    status->addTextField(0);
+    frame->setBottom(status.get());
+    if (IWindow* window = frame->getWindow()) {
+        subscriptions->subscribe(window->getDestroyEvent(),
+                                 createMemberCallback<EventListener>(this, &ProbeWindow::onDestroyed));
+        subscriptions->subscribe(window->getFocusEvent(),
+                                 createMemberCallback<EventListener>(this, &ProbeWindow::onFocus));
+    }
+}
+
+ProbeWindow::~ProbeWindow() = default;
+
+IBase* ProbeWindow::getIface(uint32_t number) {
+    return frame ? frame->getIface(number) : nullptr;
+}
+
+void ProbeWindow::loadState(const Message& state) {
+    if (table)
+        table->loadState(state);
+}
+
+void ProbeWindow::saveState(Message& state) {
+    if (table)
+        table->saveState(state);
+}
+
+ObjectForm* ProbeWindow::addForm(IBase* object) {
+    RefPtr<ObjectForm> form = createObjectForm(grid.get(), object, false);
+    forms.push_back(form);
+    return form.get();
+}
+
+ObjectTable* ProbeWindow::addTable(IEnum* source, const char* name, int rows) {
+    table = new ObjectTable(frame.get(), session.get(), source, name);
+    table->getTable()->setPreferredRows(rows);
+    frame->setCenter(table->getBody());
+    return table.get();
+}
+
+void ProbeWindow::finish() {
+    for (const RefPtr<ObjectForm>& form : forms)
+        form->load();
+    persistence = createPersistentDependence(this, this);
+    showAtPreferredSize(frame.get());
+}
+
+void ProbeWindow::setStatus(const string& text) {
+    statusText = text;
+    status->setText(0, text);
+}
+
+void ProbeWindow::setRunningButtons(bool running) {
+    buttons->setDefaultId(running ? buttonStop : buttonStart);
+}
+
+void ProbeWindow::close() {
+    RefPtr<ProbeWindow> hold(this);
+    stop();
+    if (!destroyed)
+        if (IWindow* window = frame->getWindow())
+            window->destroy();
+}
+
+void ProbeWindow::onButton(IEvent* event) {
+    RefPtr<ProbeWindow> hold(this);
+    switch (static_cast<ButtonBarClick*>(event)->getId()) {
+    case buttonStart:
+        start();
+        break;
+    case buttonStop:
+        stop();
+        break;
+    case buttonClose:
+        close();
+        break;
+    default:
+        break;
+    }
+}
+
+void ProbeWindow::onDestroyed(IEvent*) {
+    RefPtr<ProbeWindow> hold(this);
+    destroyed = true;
+    stop();
+}
+
+void ProbeWindow::onFocus(IEvent*) {
+    if (!forms.empty())
+        if (IBase* window = forms[0]->getIface(windowInterface))
+            focusFirst(static_cast<IWindow*>(window));
+}

@@ -1,0 +1,9 @@
+#pragma once
+// The speed of a bandwidth test's sender, bits per second: 0 is
+// "unlimited"; any other speed is a number with an optional "k" (x 1,000)
+// or "M" (x 1,000,000), shown as "64k", "10M", "2500k" or "1500".
+
+class Convertor;
+
+// A new convertor (count 0) of a u32.
+Convertor* createSpeedConvertor();

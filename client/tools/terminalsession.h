@@ -1,0 +1,108 @@
+#pragma once
+// Terminal sessions: a text console on a managed router that the server
+// relays. The window opens a session on the server, long-polls it for
+// output and feeds that to a VT102 terminal view, and sends back the keys
+// typed (all of them: Ctrl+D and Escape go to the device like any key) and
+// the view's size. Closing the window closes the session. "Terminal" is
+// the router's own console; "Telnet", "SSH" and "MAC Telnet" connections
+// are made by the router to another host, asked for in the remote
+// connection dialog.
+//
+// Requests go on the "Tool" type: 0x10003 open (the terminal settings),
+// 0x10004 close, 0x10005 keys ("data"), 0x10006 poll (answered with "data"
+// when there is output), 0x10007 size ("width", "height").
+
+#include "base/event.h"
+#include "base/message.h"
+#include "refcounted.h"
+#include "refptr.h"
+#include "text.h"
+
+#include <stdint.h>
+
+class ClientSession;
+class Device;
+class PendingReply;
+class SubscriptionList;
+class TerminalView;
+class Timer;
+class TopWindow;
+
+// The kinds, the "type" of the open request.
+enum TerminalKind : uint32_t {
+    terminalConsole = 0,
+    terminalTelnet = 1,
+    terminalSsh = 2,
+    terminalMacTelnet = 3,
+};
+
+// "Terminal", "Telnet", "SSH", "MAC Telnet".
+const char* terminalKindName(uint32_t kind);
+// "<device> <kind>", and for a connection " to <target>" ("<user>@<target>"
+// for SSH).
+string terminalTitle(const string& device, uint32_t kind, const string& user, const string& target);
+
+class TerminalSession : public RefCounted {
+public:
+    enum : uint32_t {
+        commandOpen = 0x10003,
+        commandClose = 0x10004,
+        commandKeys = 0x10005,
+        commandPoll = 0x10006,
+        commandSize = 0x10007,
+    };
+    // The least time between two polls when a poll brings no output.
+    enum : uint32_t { emptyPollPause = 100 };
+
+    TerminalSession(ClientSession* session, Device* device, uint32_t kind, const string& address,
+                    const string& user, const string& password);
+    ~TerminalSession() override;
+
+    // Answers as the top-level window does.
+    IBase* getIface(uint32_t number) override;
+
+    // Sends the close request while a session is held.
+    void close();
+
+    TopWindow* getFrame() const { return frame.get(); }
+    TerminalView* getView() const { return view.get(); }
+    // -1 while none is held.
+    int32_t sessionId() const { return serverSession; }
+    const string& getTitle() const { return title; }
+
+private:
+    void open(const string& address, const string& user, const string& password);
+    void onOpened(const Message& reply);
+    void poll();
+    void onPolled(const Message& reply);
+    void sendSize();
+    void onOutput(IEvent* event);
+    void onResize(IEvent* event);
+    void onDestroyed(IEvent* event);
+    void onFocus(IEvent* event);
+    void setTitle(const string& text);
+    Message request(uint32_t command);
+
+    RefPtr<ClientSession> session;
+    uint32_t toolType;
+    RefPtr<Device> device;
+    uint32_t kind;
+    RefPtr<TopWindow> frame;
+    RefPtr<TerminalView> view;
+    RefPtr<SubscriptionList> subscriptions;
+    int32_t serverSession = -1;
+    uint32_t sentWidth = 0;
+    uint32_t sentHeight = 0;
+    RefPtr<PendingReply> pendingOpen;
+    RefPtr<PendingReply> pendingPoll;
+    RefPtr<Timer> pollTimer;
+    uint32_t pollSent = 0;
+    string title;
+    bool destroyed = false;
+};
+
+// Opens a new session window (there is no look-up: each call opens one),
+// tracked under "terminal". An empty user name takes the device's user
+// name and password instead.
+TerminalSession* openTerminalSession(ClientSession* session, Device* device, uint32_t kind, const string& address,
+                                     const string& user, const string& password);

@@ -1,0 +1,248 @@
+#include "gui/win32.h"
+
+#include "client/tools/terminalsession.h"
+
+#include "base/clock.h"
+#include "base/functionlistener.h"
+#include "base/log.h"
+#include "base/membercallback.h"
+#include "base/subscriptionlist.h"
+#include "base/timer.h"
+#include "client/session/clientsession.h"
+#include "client/tools/toolframe.h"
+#include "common/amirror.h"
+#include "common/basetypes.h"
+#include "common/devicetypes.h"
+#include "common/mirrorregistry.h"
+#include "gui/terminalemulator.h"
+#include "gui/terminalview.h"
+#include "gui/topwindow.h"
+#include "gui/window.h"
+#include "gui/windowsettings.h"
+#include "net/pendingreply.h"
+
+namespace {
+
+const char* const kindNames[] = {"Terminal", "Telnet", "SSH", "MAC Telnet"};
+
+}  // namespace
+
+const char* terminalKindName(uint32_t kind) {
+    return kind < 4 ? kindNames[kind] : "Terminal";
+}
+
+string terminalTitle(const string& device, uint32_t kind, const string& user, const string& target) {
+    string text = device + " " + terminalKindName(kind);
+    if (kind == terminalTelnet || kind == terminalMacTelnet)
+        text += string(" ") + "to" + " " + target;
+    else if (kind == terminalSsh)
+        text += string(" ") + "to" + " " + user + "@" + target;
+    return text;
+}
+
+TerminalSession::TerminalSession(ClientSession* session, Device* device, uint32_t kind, const string& address,
+                                 const string& user, const string& password)
+    : session(session), toolType(0), device(device), kind(kind), subscriptions(createSubscriptionList()) {
+    AMirror* tools = session ? getMirror<Tool>(session->registry()) : nullptr;
+    toolType = tools ? tools->id : 0;
+    frame = createTopWindow(nullptr, terminalKindName(kind), nullptr, 0, 0, true, Point());
+    view = createTerminalView(frame.get());
+    if (view)
+        frame->setCenter(view.get());
+    // Escape belongs to the device: the dialog keys leave it to the view.
+    frame->setMessageHook([](UINT message, WPARAM, LPARAM, LRESULT* result) {
+        if (message != WM_GETDLGCODE)
+            return false;
+        *result = DLGC_WANTALLKEYS;
+        return true;
+    });
+    if (IWindow* window = frame->getWindow()) {
+        subscriptions->subscribe(window->getDestroyEvent(),
+                                 createMemberCallback<EventListener>(this, &TerminalSession::onDestroyed));
+        subscriptions->subscribe(window->getFocusEvent(),
+                                 createMemberCallback<EventListener>(this, &TerminalSession::onFocus));
+    }
+    if (view) {
+        view->setOutputListener(createMemberCallback<EventListener>(this, &TerminalSession::onOutput));
+        view->setResizeListener(createMemberCallback<EventListener>(this, &TerminalSession::onResize));
+    }
+    string name = device ? device->name : string();
+    string target = kind == terminalConsole ? string() : address;
+    setTitle(terminalTitle(name, kind, user, target));
+    showAtPreferredSize(frame.get());
+    open(address, user, password);
+}
+
+TerminalSession::~TerminalSession() {
+    pendingOpen = nullptr;
+    pendingPoll = nullptr;
+    pollTimer = nullptr;
+}
+
+IBase* TerminalSession::getIface(uint32_t number) {
+    return frame ? frame->getIface(number) : nullptr;
+}
+
+void TerminalSession::setTitle(const string& text) {
+    title = text;
+    if (!destroyed)
+        if (IWindow* window = frame->getWindow())
+            window->setText(text);
+}
+
+Message TerminalSession::request(uint32_t command) {
+    Message message;
+    message.setU32("sys-cmd", command);
+    message.setU32("sys-type", toolType);
+    message.setU32("sessionID", uint32_t(serverSession));
+    message.setU32("devid", device ? device->id : BaseObject::noId);
+    return message;
+}
+
+void TerminalSession::open(const string& address, const string& user, const string& password) {
+    RefPtr<TerminalSettings> settings = new TerminalSettings;
+    settings->devid = device ? device->id : BaseObject::noId;
+    settings->addr = address;
+    settings->user = user;
+    settings->password = password;
+    settings->term = "vt102";
+    settings->width = 0;
+    settings->height = 0;
+    settings->type = kind;
+    Message message;
+    message.setU32("sys-cmd", commandOpen);
+    message.setU32("sys-type", toolType);
+    settings->save(message, 1);
+    RefPtr<TerminalSession> self(this);
+    pendingOpen = session ? session->request(message, [self](const Message& reply) { self->onOpened(reply); })
+                          : nullptr;
+}
+
+void TerminalSession::onOpened(const Message& reply) {
+    RefPtr<TerminalSession> hold(this);
+    pendingOpen = nullptr;
+    if (destroyed)
+        return;
+    if (reply.hasError()) {
+        setTitle(title + " (" + reply.getError() + ")");
+        return;
+    }
+    serverSession = int32_t(reply.getU32("sessionID", uint32_t(-1)));
+    sendSize();
+    poll();
+    if (kind == terminalConsole && view)
+        view->write("\n\n");
+}
+
+void TerminalSession::poll() {
+    if (serverSession == -1 || destroyed || !session)
+        return;
+    Message message = request(commandPoll);
+    RefPtr<TerminalSession> self(this);
+    pollSent = getTickMillis();
+    pendingPoll = session->request(message, [self](const Message& reply) { self->onPolled(reply); });
+}
+
+void TerminalSession::onPolled(const Message& reply) {
+    RefPtr<TerminalSession> hold(this);
+    pendingPoll = nullptr;
+    if (destroyed || serverSession == -1)
+        return;
+    if (reply.hasError()) {
+        debugLog() << "error: " << reply.getError() << endl;
+        serverSession = -1;
+        setTitle(title + " (" + "Disconnected" + ")");
+        return;
+    }
+    const string* data = reply.find("data");
+    if (data && !data->empty()) {
+        if (view)
+            view->write(*data);
+        poll();
+        return;
+    }
+    // A server that answers at once without output would make this a busy
+    // loop: the next poll waits until the pause since the last one is over.
+    uint32_t elapsed = getTickMillis() - pollSent;
+    if (elapsed >= emptyPollPause) {
+        poll();
+        return;
+    }
+    pollTimer = new Timer(emptyPollPause - elapsed, [this] {
+        RefPtr<TerminalSession> hold(this);
+        pollTimer = nullptr;
+        poll();
+    });
+}
+
+void TerminalSession::sendSize() {
+    if (serverSession == -1 || !view || !session)
+        return;
+    uint32_t width = uint32_t(view->getColumns());
+    uint32_t height = uint32_t(view->getRows());
+    if (width == sentWidth && height == sentHeight)
+        return;
+    sentWidth = width;
+    sentHeight = height;
+    Message message = request(commandSize);
+    message.setU32("width", width);
+    message.setU32("height", height);
+    RefPtr<PendingReply> dropped = session->request(message, PendingReply::Callback());
+}
+
+void TerminalSession::onOutput(IEvent* event) {
+    if (serverSession == -1 || !session)
+        return;
+    string bytes = static_cast<TerminalOutputEvent*>(event)->bytes();
+    if (bytes.empty())
+        return;
+    Message message = request(commandKeys);
+    message.set("data", bytes);
+    RefPtr<PendingReply> dropped = session->request(message, PendingReply::Callback());
+}
+
+void TerminalSession::onResize(IEvent*) {
+    sendSize();
+}
+
+void TerminalSession::close() {
+    if (serverSession == -1 || !session)
+        return;
+    Message message = request(commandClose);
+    RefPtr<PendingReply> dropped = session->request(message, PendingReply::Callback());
+    serverSession = -1;
+}
+
+void TerminalSession::onDestroyed(IEvent*) {
+    RefPtr<TerminalSession> hold(this);
+    close();
+    destroyed = true;
+    pendingOpen = nullptr;
+    pendingPoll = nullptr;
+    pollTimer = nullptr;
+    if (view) {
+        view->setOutputListener(nullptr);
+        view->setResizeListener(nullptr);
+    }
+}
+
+void TerminalSession::onFocus(IEvent*) {
+    if (view && view->getWindow())
+        view->getWindow()->setFocus();
+}
+
+TerminalSession* openTerminalSession(ClientSession* session, Device* device, uint32_t kind, const string& address,
+                                     const string& user, const string& password) {
+    WindowSettings* windows = session ? session->windowSettings() : nullptr;
+    if (!windows)
+        return nullptr;
+    string name = user;
+    string secret = password;
+    if (name.empty() && device) {
+        name = device->user;
+        secret = device->pwd;
+    }
+    RefPtr<TerminalSession> terminal = new TerminalSession(session, device, kind, address, name, secret);
+    windows->addWindow(terminal.get(), "terminal", 0, 0);
+    return terminal.get();
+}

@@ -1,0 +1,39 @@
+#pragma once
+// What the tool windows share: their frame shown at the size it wants, the
+// button row of the tools that run ("Start", "Stop", "Close", Start what
+// Enter presses), and a fixed list of choices in the order given.
+
+#include "base/enum.h"
+#include "refptr.h"
+#include "vector.h"
+
+#include <stdint.h>
+
+class ButtonBar;
+class EventListener;
+class IBase;
+class SubscriptionList;
+class TopWindow;
+
+enum ToolButton : int { toolStartButton = 0, toolStopButton = 1, toolCloseButton = 2 };
+
+// Places the frame at its preferred size (the window tracker moves it where
+// its kind was last) and shows it.
+void showAtPreferredSize(TopWindow* frame);
+
+// "Start", "Stop" and "Close" in a bar of the parent (a column when
+// vertical), each click going to the listener through the subscriptions.
+ButtonBar* createRunButtons(IBase* parent, bool vertical, EventListener* clicks, SubscriptionList* subscriptions);
+
+// Items that never change, in the order given.
+class FixedItemsEnum : public IEnum {
+public:
+    void add(BaseObject* item) { items.push_back(item); }
+
+    BaseObject* get(uint32_t id) override;
+    BaseObject* next(BaseObject* item) override;
+    RefCounted* subscribe(const EnumCallback&) override { return nullptr; }
+
+private:
+    vector<RefPtr<BaseObject>> items;
+};

@@ -1,0 +1,221 @@
+#include "gui/win32.h"
+#include <shellapi.h>
+
+#include "client/tools/toollauncher.h"
+
+#include "base/errortext.h"
+#include "base/log.h"
+#include "base/widestring.h"
+#include "client/session/clientsession.h"
+#include "client/tools/btestwindow.h"
+#include "client/tools/commandtemplate.h"
+#include "client/tools/pingwindow.h"
+#include "client/tools/remoteconnectdialog.h"
+#include "client/tools/scanwindow.h"
+#include "client/tools/terminalsession.h"
+#include "client/tools/traceroutewindow.h"
+#include "common/amirror.h"
+#include "common/basetypes.h"
+#include "common/devicetypes.h"
+#include "common/filesystem.h"
+#include "common/filetools.h"
+#include "common/mirrorregistry.h"
+#include "common/templatecontext.h"
+#include "common/templatevariableset.h"
+#include "gui/mainwindow.h"
+#include "gui/messagebox.h"
+#include "gui/window.h"
+
+namespace {
+
+enum ToolType : uint32_t {
+    toolPing = 0,
+    toolTraceroute = 1,
+    toolConfiguration = 2,
+    toolSnmpWalk = 3,
+    toolExecute = 4,
+    toolTerminal = 5,
+    toolRemote = 6,
+    toolTorch = 7,
+    toolBandwidthTest = 8,
+    toolScan = 9,
+    toolSpectralScan = 10,
+};
+
+void showError(const string& text) {
+    debugLog() << "tools: " << text << endl;
+    showMessageBox(getMainWindow(), "Error", text, nullptr);
+}
+
+// The execute tool's command for the device: its template with the
+// variables of the device's type, then of the device.
+void runCommand(ClientSession* session, Device* device, Tool* tool) {
+    RefPtr<TemplateContext> templates = session->templateContext();
+    AMirror* types = getMirror<DeviceType>(session->registry());
+    RefPtr<DeviceType> type = types ? static_cast<DeviceType*>(types->find(device->typeID)) : nullptr;
+    if (!type)
+        type = new DeviceType;
+    TemplateVariableSet* typeVariables = templates ? templates->deviceTypes() : nullptr;
+    TemplateVariableSet* deviceVariables = templates ? templates->devices() : nullptr;
+    ExpandedCommand command = expandCommandTemplate(
+        tool->command, [&](const char* token, size_t length, string& value) -> bool {
+            if (typeVariables)
+                if (TemplateVariable* variable = typeVariables->findToken(token, length)) {
+                    value = typeVariables->valueOf(*variable, TemplateSubject(type.get()));
+                    return true;
+                }
+            if (deviceVariables)
+                if (TemplateVariable* variable = deviceVariables->findToken(token, length)) {
+                    value = deviceVariables->valueOf(*variable, TemplateSubject(device));
+                    return true;
+                }
+            return false;
+        });
+    if (!command.refused.empty()) {
+        showError("Execute refused (command: " + tool->command + "): the value of " + command.refused +
+                  " holds a quote or a control character");
+        return;
+    }
+    debugLog() << "current dir: " << filesystem::currentDirectory() << endl;
+    int result = executeCommand(command.command, command.shown);
+    if (result != 0)
+        showError("Execute failed (command: " + command.shown + "): " + getLastErrorText(unsigned(result)));
+}
+
+}  // namespace
+
+void runTool(ClientSession* session, Device* device, uint32_t toolId) {
+    AMirror* tools = session ? getMirror<Tool>(session->registry()) : nullptr;
+    Tool* tool = tools ? static_cast<Tool*>(tools->find(toolId)) : nullptr;
+    if (!tool || !device)
+        return;
+    RefPtr<Tool> heldTool(tool);
+    RefPtr<Device> heldDevice(device);
+    uint32_t address = device->addresses.empty() ? 0 : device->addresses[0];
+    uint32_t type = tool->type;
+    if ((type == toolTerminal || type == toolRemote || type == toolTorch || type == toolBandwidthTest) &&
+        !device->zorvanix) {
+        showError("This tool works only with zorvanix devices");
+        return;
+    }
+    switch (type) {
+    case toolPing:
+        openPingWindow(session, address);
+        break;
+    case toolTraceroute:
+        openTracerouteWindow(session, address);
+        break;
+    case toolConfiguration: {
+        string problem;
+        if (!launchConfigTool(thisProgramPath(), address, device->user, device->pwd, device->secureMode, problem))
+            showError("The configuration tool was not started: " + problem);
+        break;
+    }
+    case toolExecute:
+        runCommand(session, device, tool);
+        break;
+    case toolTerminal:
+        openTerminalSession(session, device, terminalConsole, string(), string(), string());
+        break;
+    case toolRemote:
+        openRemoteConnectDialog(session, device);
+        break;
+    case toolBandwidthTest:
+        openBtest(session, device, BaseObject::noId);
+        break;
+    case toolScan:
+        openScanWindow(session, address);
+        break;
+    case toolSnmpWalk:
+    case toolTorch:
+    case toolSpectralScan:
+        debugLog() << "tool " << tool->name << ": this version has no window of type " << type << endl;
+        showError("This version of vesk has no window for the tool \"" + tool->name + "\".");
+        break;
+    default:
+        debugLog() << "tool " << tool->name << ": unknown type " << type << endl;
+        break;
+    }
+}
+
+int executeCommand(const string& command, const string& shown) {
+    if (command.empty())
+        return 0;
+    CommandParts parts = splitCommand(command);
+    CommandParts logged = splitCommand(shown);
+    debugLog() << "execute: '" << logged.file << "' with '" << logged.parameters << "'" << endl;
+    WideString file(parts.file);
+    WideString parameters(parts.parameters);
+    HINSTANCE result = ShellExecuteW(nullptr, L"open", (LPCWSTR)file.text,
+                                     parts.parameters.empty() ? nullptr : (LPCWSTR)parameters.text, nullptr,
+                                     SW_SHOWNORMAL);
+    INT_PTR code = reinterpret_cast<INT_PTR>(result);
+    if (code > 32)
+        return 0;
+    debugLog() << "execute: " << getLastErrorText(unsigned(code)) << endl;
+    return int(code);
+}
+
+string thisProgramPath() {
+    // A Winelib program runs from its .so; the file of its name beside it
+    // is a script that starts it.
+    string path = filesystem::programPath();
+    if (fileExists(path + ".so"))
+        return path + ".so";
+    return path;
+}
+
+bool launchConfigTool(const string& program, uint32_t address, const string& user, const string& password,
+                      bool secure, string& problem) {
+    string line;
+    if (!makeConfigToolCommandLine(program, secure, address, user, line, problem) ||
+        !checkConfigToolPassword(password, problem))
+        return false;
+    SECURITY_ATTRIBUTES inheritable = {sizeof inheritable, nullptr, TRUE};
+    HANDLE readEnd = nullptr;
+    HANDLE writeEnd = nullptr;
+    if (!CreatePipe(&readEnd, &writeEnd, &inheritable, 0)) {
+        problem = "CreatePipe failed error=" + getLastErrorText();
+        debugLog() << problem << endl;
+        return false;
+    }
+    // Only the reading end goes to the child.
+    SetHandleInformation(writeEnd, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW startup;
+    ZeroMemory(&startup, sizeof startup);
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = readEnd;
+    startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    PROCESS_INFORMATION child;
+    ZeroMemory(&child, sizeof child);
+    WideString file(program);
+    WideString commandLine(line);
+    // CreateProcessW may write into the command line.
+    size_t units = 0;
+    while (commandLine.text[units])
+        ++units;
+    vector<char16_t> writable(units + 1, 0);
+    for (size_t at = 0; at < units; ++at)
+        writable[at] = commandLine.text[at];
+    BOOL started = CreateProcessW((LPCWSTR)file.text, (LPWSTR)writable.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                  nullptr, &startup, &child);
+    CloseHandle(readEnd);
+    if (!started) {
+        problem = "CreateProcess failed error=" + getLastErrorText();
+        debugLog() << problem << endl;
+        CloseHandle(writeEnd);
+        return false;
+    }
+    // The launcher does not wait for the tool.
+    CloseHandle(child.hThread);
+    CloseHandle(child.hProcess);
+    string input = password + "\r\n";
+    DWORD written = 0;
+    bool whole = WriteFile(writeEnd, input.data(), DWORD(input.size()), &written, nullptr) && written == input.size();
+    if (!whole)
+        debugLog() << "configuration tool: the password was not written whole: " << getLastErrorText() << endl;
+    CloseHandle(writeEnd);
+    return true;
+}

@@ -1,0 +1,241 @@
+#pragma once
+// A client session on the protocol test server for the network tools'
+// tests: devices, tools and MAC mappings as the test lists them, and the
+// server's side of the tools (tests/server/toolserver.py) as the test
+// scripts it: the agent calls of ping and traceroute, terminal sessions and
+// the bandwidth test. The session's device actions are the tools' own.
+
+#include "gui/win32.h"
+
+#include "../common/sessionharness.h"
+#include "../gui/guiharness.h"
+#include "../gui/guiinput.h"
+
+#include "base/objectinterface.h"
+#include "client/framework/deviceactions.h"
+#include "client/session/clientsession.h"
+#include "client/tools/toolactions.h"
+#include "common/amirror.h"
+#include "common/basetypes.h"
+#include "common/devicetypes.h"
+#include "common/mirrorregistry.h"
+#include "gui/buttonbar.h"
+#include "gui/mainwindow.h"
+#include "gui/window.h"
+#include "gui/windowsettings.h"
+
+#include <doctest/doctest.h>
+
+#include <string>
+#include <vector>
+
+namespace toolfixture {
+
+// An IPv4 address as the objects hold it (network byte order in memory).
+inline uint32_t ip(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+    return a | b << 8 | c << 16 | d << 24;
+}
+
+inline std::string quoted(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+struct DeviceRow {
+    uint32_t id;
+    std::string name;
+    std::vector<uint32_t> addresses;
+    bool router = false;
+    uint32_t typeId = 0xFFFFFFFFu;
+    std::string user = "admin";
+    std::string password;
+};
+
+inline std::string deviceJson(const DeviceRow& device) {
+    std::string list;
+    for (uint32_t address : device.addresses)
+        list += (list.empty() ? "" : ", ") + std::to_string(address);
+    return "{\"sys-id\": " + std::to_string(device.id) + ", \"sys-name\": " + quoted(device.name) +
+           ", \"addresses\": {\"u32s\": [" + list + "]}, \"typeID\": " + std::to_string(device.typeId) +
+           ", \"zorvanix\": " + (device.router ? "true" : "false") + ", \"user\": " + quoted(device.user) +
+           ", \"pwd\": " + quoted(device.password) + "}";
+}
+
+struct ToolRow {
+    uint32_t id;
+    std::string name;
+    uint32_t type;
+    uint32_t deviceId = 0xFFFFFFFFu;
+    std::string command;
+};
+
+inline std::string toolJson(const ToolRow& tool) {
+    return "{\"sys-id\": " + std::to_string(tool.id) + ", \"sys-name\": " + quoted(tool.name) +
+           ", \"type\": " + std::to_string(tool.type) + ", \"deviceID\": " + std::to_string(tool.deviceId) +
+           ", \"command\": " + quoted(tool.command) + "}";
+}
+
+// What the server's side of the tools does: the arguments of the actions
+// of tests/server/toolserver.py, as JSON ("{}" for the defaults).
+struct ServerTools {
+    std::string agentCalls = "{}";
+    std::string terminal = "{}";
+    std::string btest = "{}";
+    // Further JSON objects of "Mac Mapping" (type 8) and "Device Type"
+    // (type 9), each with its comma-free text.
+    std::vector<std::string> macMappings;
+    std::vector<std::string> deviceTypes;
+    // "Agent" (type 7) objects.
+    std::vector<std::string> agents;
+};
+
+// The type numbers of the scenario.
+enum : uint32_t { deviceType = 5, toolType = 6, agentType = 7, macMappingType = 8, deviceTypeType = 9 };
+
+inline std::string join(const std::vector<std::string>& objects) {
+    std::string text;
+    for (const std::string& object : objects)
+        text += (text.empty() ? "" : ",") + object;
+    return text;
+}
+
+inline std::string scenario(const std::vector<DeviceRow>& devices, const std::vector<ToolRow>& tools,
+                            const ServerTools& server) {
+    std::vector<std::string> deviceObjects;
+    for (const DeviceRow& device : devices)
+        deviceObjects.push_back(deviceJson(device));
+    std::vector<std::string> toolObjects;
+    for (const ToolRow& tool : tools)
+        toolObjects.push_back(toolJson(tool));
+    auto page = [](uint32_t type, const std::string& objects) {
+        return "{\"match\": {\"sys-cmd\": 2, \"sys-type\": " + std::to_string(type) +
+               "}, \"actions\": [{\"pages\": {\"objects\": [" + objects + "]}}]},";
+    };
+    std::string toolHandlers;
+    for (uint32_t command = 0x10003; command <= 0x1000A; ++command)
+        toolHandlers += "{\"match\": {\"sys-cmd\": " + std::to_string(command) +
+                        ", \"sys-type\": 6}, \"actions\": [{\"" + (command <= 0x10007 ? "terminal" : "btest") +
+                        "\": " + (command <= 0x10007 ? server.terminal : server.btest) + "}]},";
+    return "{\"plugins\": [\"sessionserver.py\", \"toolserver.py\"], \"connections\": 1, \"handlers\": [" +
+           loginHandlers("", ", [\"Device\", 5], [\"Tool\", 6], [\"Agent\", 7], [\"Mac Mapping\", 8], "
+                             "[\"Device Type\", 9]") +
+           "," + page(deviceType, join(deviceObjects)) + page(toolType, join(toolObjects)) +
+           page(macMappingType, join(server.macMappings)) + page(deviceTypeType, join(server.deviceTypes)) +
+           page(agentType, join(server.agents)) +
+           "{\"match\": {\"sys-cmd\": 2}, \"actions\": [{\"pages\": {\"objects\": []}}]}," + toolHandlers +
+           "{\"match\": {\"sys-cmd\": 65547}, \"actions\": [{\"agentCalls\": " + server.agentCalls + "}]},"
+           "{\"match\": {\"sys-cmd\": 65539}, \"actions\": [{\"reply\": {\"panelID\": 4294967295}}]},"
+           "{\"match\": {\"sys-cmd\": 1}, \"actions\": [{\"reply\": {\"currentSeconds\": 1000000}}]},"
+           "{\"match\": {\"sys-cmd\": 0}, \"actions\": [{\"reply\": {}}]}"
+           "]}";
+}
+
+class ToolWindows : public SessionWindows {
+public:
+    ToolWindows() : actions(createToolActions()) {}
+    DeviceActions* deviceActions() override { return actions; }
+
+    RefPtr<DeviceActions> actions;
+};
+
+struct ToolClient {
+    ToolClient(const std::vector<DeviceRow>& devices, const std::vector<ToolRow>& tools,
+               const ServerTools& server = ServerTools())
+        : server(scenario(devices, tools, server)) {
+        registerTypesOnce();
+        windows = new ToolWindows;
+        session = new ClientSession(windows);
+        RefPtr<ServerEntry> entry = new ServerEntry;
+        entry->mode = ServerEntry::modePlain;
+        entry->address = "127.0.0.1";
+        entry->port = this->server.port;
+        entry->password = "";
+        session->connect(entry, [](SessionState) {});
+        REQUIRE(harness.runUntil([&] { return session->state() == SessionConnected; }));
+        deviceMirror = getMirror<Device>(session->registry());
+        toolMirror = getMirror<Tool>(session->registry());
+        REQUIRE(deviceMirror);
+        REQUIRE(toolMirror);
+        REQUIRE(harness.runUntil([&] { return deviceMirror->isLoaded() && toolMirror->isLoaded(); }));
+    }
+    ~ToolClient() {
+        session->windowSettings()->closeAll();
+        session->disconnect();
+        GuiTestSession::settleWindows();
+    }
+
+    Device* device(uint32_t id) const { return static_cast<Device*>(deviceMirror->find(id)); }
+    std::vector<std::string> records(const char* event) const { return server.records(event); }
+
+    // Clicks an item of the bar as a person does.
+    static void clickItem(ButtonBar* bar, int id) {
+        Rect item = bar->getItemRect(id);
+        clickWindow(bar->getWindow(), Point((item.left + item.right) / 2, (item.top + item.bottom) / 2));
+    }
+
+    LinkHarness harness;
+    GuiTestSession gui;
+    TestServerProcess server;
+    RefPtr<ToolWindows> windows;
+    RefPtr<ClientSession> session;
+    AMirror* deviceMirror = nullptr;
+    AMirror* toolMirror = nullptr;
+};
+
+struct ChildSearch {
+    const wchar_t* className;
+    std::vector<HWND> found;
+};
+
+inline BOOL CALLBACK collectChild(HWND child, LPARAM data) {
+    ChildSearch* search = reinterpret_cast<ChildSearch*>(data);
+    wchar_t name[64] = {};
+    GetClassNameW(child, name, 64);
+    if (lstrcmpiW(name, search->className) == 0)
+        search->found.push_back(child);
+    return TRUE;
+}
+
+// The child windows of the class under the window, in the platform's
+// order (the order they were made in).
+inline std::vector<HWND> childWindows(HWND parent, const wchar_t* className) {
+    ChildSearch search{className, {}};
+    EnumChildWindows(parent, collectChild, LPARAM(&search));
+    return search.found;
+}
+
+// Replaces the text of an edit field or an editable combo box as a person
+// does: click into it, select all, type.
+inline void replaceEditText(HWND edit, const std::u16string& text) {
+    RECT box;
+    GetWindowRect(edit, &box);
+    clickAt(Point(box.left + 8, (box.top + box.bottom) / 2));
+    GuiTestSession::settleWindows();
+    pressKey(VK_HOME);
+    pressKey(VK_END, {VK_SHIFT});
+    typeText(text);
+    GuiTestSession::settleWindows();
+}
+
+// A message window shown now (with that title, or any), or null.
+inline HWND shownBox(const wchar_t* title = nullptr) {
+    HWND box = FindWindowW(L"zorvanix_mbox", title);
+    return box && IsWindowVisible(box) ? box : nullptr;
+}
+
+// Answers a message window with Enter, as a person does.
+inline void dismissBox(HWND box) {
+    if (!box)
+        return;
+    SetForegroundWindow(box);
+    GuiTestSession::settleWindows();
+    pressKey(VK_RETURN);
+    pumpUntil([box] { return !IsWindow(box); }, 3000);
+}
+
+}  // namespace toolfixture

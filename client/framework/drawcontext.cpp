@@ -50,9 +50,11 @@ void DrawContext::renderFrame(cairo_t* target, const Point& size) {
     renderClipped(target, size, nullptr);
 }
 
-void DrawContext::renderClipped(cairo_t* target, const Point& size, const Rect* area) {
+void DrawContext::renderClipped(cairo_t* target, const Point& size, const Rect* area, double scale) {
     cairo_identity_matrix(target);
     cairo_reset_clip(target);
+    if (scale != 1)
+        cairo_scale(target, scale, scale);
     if (area) {
         cairo_new_path(target);
         cairo_rectangle(target, area->left, area->top, area->width(), area->height());
@@ -123,27 +125,55 @@ void DrawContext::onSaveDialog(IEvent* event) {
     if (!result || !result->isOk())
         return;
     RefPtr<DrawContext> hold(this);
-    exportTo(exportFormat, result->getPath(), exportSize);
+    string path = result->getPath();
+    exportFinished(exportTo(exportFormat, path, exportSize), path);
+}
+
+double DrawContext::exportScale(int format, const Point& size) {
+    if (size.x <= 0 || size.y <= 0)
+        return 1;
+    bool document = format == exportPdf || format == exportPs || format == exportSvg;
+    double side = document ? maxExportPoints : maxExportSide;
+    double scale = 1;
+    if (size.x * scale > side)
+        scale = side / size.x;
+    if (size.y * scale > side)
+        scale = side / size.y;
+    if (!document) {
+        double pixels = double(size.x) * scale * double(size.y) * scale;
+        if (pixels > double(maxExportPixels))
+            scale *= __builtin_sqrt(double(maxExportPixels) / pixels);
+    }
+    return scale;
 }
 
 bool DrawContext::exportTo(int format, const string& path, const Point& size) {
     const ExportFormat* chosen = findExportFormat(format);
     if (!chosen || size.x <= 0 || size.y <= 0)
         return false;
+    double scale = exportScale(format, size);
+    Point written(int(size.x * scale), int(size.y * scale));
+    if (written.x < 1)
+        written.x = 1;
+    if (written.y < 1)
+        written.y = 1;
+    if (scale != 1)
+        debugLog() << "export " << size.x << " x " << size.y << " scaled to " << written.x << " x " << written.y
+                   << endl;
     RefPtr<CairoSurface> target;
     FileSurface* document = nullptr;
     switch (format) {
     case exportPdf:
-        target = document = new PdfSurface(path, size);
+        target = document = new PdfSurface(path, written);
         break;
     case exportPs:
-        target = document = new PsSurface(path, size);
+        target = document = new PsSurface(path, written);
         break;
     case exportSvg:
-        target = document = new SvgSurface(path, size);
+        target = document = new SvgSurface(path, written);
         break;
     default:
-        target = new ImageSurface(size);
+        target = new ImageSurface(written);
         break;
     }
     if (!target->getCairoSurface()) {
@@ -153,12 +183,19 @@ bool DrawContext::exportTo(int format, const string& path, const Point& size) {
     cairo_t* exportContext = createDrawingContext(target->getCairoSurface());
     if (!exportContext)
         return false;
-    renderFrame(exportContext, size);
+    RefPtr<DrawContext> hold(this);
+    // The window's frame keeps its size.
+    Point shown = drawnSize;
+    beginExport();
+    renderClipped(exportContext, size, nullptr, scale);
+    endExport();
+    drawnSize = shown;
     cairo_show_page(exportContext);
+    bool drawn = cairo_status(exportContext) == CAIRO_STATUS_SUCCESS;
     cairo_destroy(exportContext);
     if (document)
-        return document->finish();
-    return target->saveToFile(path, chosen->image);
+        return document->finish() && drawn;
+    return drawn && target->saveToFile(path, chosen->image);
 }
 
 namespace {

@@ -54,13 +54,31 @@ public:
     // frame (an empty size, no memory) the rectangle is painted white.
     void paintTo(DC& dc, const Point& size);
 
+    // The largest exports: pictures of at most maxExportSide pixels a side
+    // and maxExportPixels in all, documents of at most maxExportPoints a
+    // side (the page limit of PDF readers). A larger drawing is exported
+    // whole, scaled down to fit.
+    static constexpr int maxExportSide = 16384;
+    static constexpr int64_t maxExportPixels = int64_t(32) << 20;
+    static constexpr int maxExportPoints = 14400;
+    // The scale (at most 1) at which a drawing of the size is exported in
+    // the format.
+    static double exportScale(int format, const Point& size);
+
     // Asks for a file name with the save dialog and then exports the
     // drawing at the size. While a dialog is pending, only raises it.
     void exportAs(int format, const string& suggestedPath, const Point& size);
     // Exports the drawing at the size to the path now: the documents as a
     // file surface of the size in points, the images through an image
-    // surface. False (logged) when it failed.
+    // surface, scaled down beyond the limits above. False (logged) when it
+    // failed.
     bool exportTo(int format, const string& path, const Point& size);
+    // Around the drawing of an export: a drawer that shows a part of
+    // itself draws the whole for it.
+    virtual void beginExport() {}
+    virtual void endExport() {}
+    // After an export from the save dialog: whether it was written.
+    virtual void exportFinished(bool written, const string& path) {}
 
     // Fired by the drawer when it must be painted again.
     Dependee* changeEvent() const { return changed; }
@@ -73,8 +91,8 @@ public:
 
 private:
     void makeSurface(int format, const Point& size);
-    // Draws one frame, or its area when one is given.
-    void renderClipped(cairo_t* cr, const Point& size, const Rect* area);
+    // Draws one frame, or its area when one is given, at the scale.
+    void renderClipped(cairo_t* cr, const Point& size, const Rect* area, double scale = 1);
     void onSaveDialog(IEvent* event);
 
     cairo_surface_t* offscreen;

@@ -1,0 +1,50 @@
+#pragma once
+// The map editor's drawer: the drawer's hooks reach the editor's window
+// (the files of the editor only).
+
+#include "client/maps/netmapdrawer.h"
+#include "client/maps/networkmapeditor.h"
+
+// The drawer of the editor: its hooks reach the editor.
+class NetworkMapEditor::EditorDrawer : public NetMapDrawer {
+public:
+    EditorDrawer(NetworkMapEditor* owner, ClientSession* session, uint32_t mapId)
+        : NetMapDrawer(session, mapId), owner(owner) {}
+
+    void invalidateRect(const Rect& rect) override {
+        IWindow* canvas = owner ? owner->canvas.get() : nullptr;
+        if (!canvas)
+            return;
+        if (rect == Rect())
+            canvas->invalidate(false);
+        else
+            canvas->invalidateRect(&rect, false);
+    }
+    void onLoaded() override {
+        if (owner)
+            owner->onLoaded();
+    }
+    void onMapSettingsChanged() override {
+        if (owner)
+            owner->onMapSettingsChanged();
+    }
+    void onExtentChanged() override {
+        if (owner)
+            owner->onExtentChanged();
+    }
+    bool keepExtent() override { return owner && owner->dragging && !getSelection().empty(); }
+    void onContentSize(const Point& drawingSize, const Point& contentSize) override {
+        if (owner)
+            owner->onContentSize(drawingSize, contentSize);
+    }
+    void onSelectionChanged() override {
+        if (owner)
+            owner->onSelectionChanged();
+    }
+    void exportFinished(bool written, const string& path) override {
+        if (owner)
+            owner->onExportFinished(written, path);
+    }
+
+    NetworkMapEditor* owner;
+};

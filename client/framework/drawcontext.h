@@ -54,31 +54,26 @@ public:
     // frame (an empty size, no memory) the rectangle is painted white.
     void paintTo(DC& dc, const Point& size);
 
-    // The largest exports: pictures of at most maxExportSide pixels a side
-    // and maxExportPixels in all, documents of at most maxExportPoints a
-    // side (the page limit of PDF readers). A larger drawing is exported
-    // whole, scaled down to fit.
-    static constexpr int maxExportSide = 16384;
-    static constexpr int64_t maxExportPixels = int64_t(32) << 20;
-    static constexpr int maxExportPoints = 14400;
-    // The scale (at most 1) at which a drawing of the size is exported in
-    // the format.
-    static double exportScale(int format, const Point& size);
-
     // Asks for a file name with the save dialog and then exports the
     // drawing at the size. While a dialog is pending, only raises it.
     void exportAs(int format, const string& suggestedPath, const Point& size);
     // Exports the drawing at the size to the path now: the documents as a
-    // file surface of the size in points, the images through an image
-    // surface, scaled down beyond the limits above. False (logged) when it
-    // failed.
+    // file surface of the size in points (scaled into the largest page,
+    // maxDocumentSide, when larger), the images through an image surface;
+    // either replaces the file at the path whole or leaves it as it was.
+    // False (logged, exportError() saying why) when anything failed: a
+    // size beyond the limits, cairo's context or surface in an error state
+    // after the drawing, a write, or the drawer's own drawingProblem.
     bool exportTo(int format, const string& path, const Point& size);
+    // Why the last export failed; empty after one that worked.
+    const string& exportError() const { return failure; }
+    // What went wrong in the last drawing that the export must report
+    // (a document cut short); empty when nothing did.
+    virtual string drawingProblem() { return string(); }
     // Around the drawing of an export: a drawer that shows a part of
-    // itself draws the whole for it.
+    // itself (a scrolled map) draws the whole for it.
     virtual void beginExport() {}
     virtual void endExport() {}
-    // After an export from the save dialog: whether it was written.
-    virtual void exportFinished(bool written, const string& path) {}
 
     // Fired by the drawer when it must be painted again.
     Dependee* changeEvent() const { return changed; }
@@ -91,8 +86,8 @@ public:
 
 private:
     void makeSurface(int format, const Point& size);
-    // Draws one frame, or its area when one is given, at the scale.
-    void renderClipped(cairo_t* cr, const Point& size, const Rect* area, double scale = 1);
+    // Draws one frame, or its area when one is given.
+    void renderClipped(cairo_t* cr, const Point& size, const Rect* area);
     void onSaveDialog(IEvent* event);
 
     cairo_surface_t* offscreen;
@@ -104,7 +99,21 @@ private:
     RefPtr<EventListener> dialogListener;
     RefPtr<Dependee> changed;
     unsigned surfacesMade;
+    string failure;
 };
+
+// The largest page side of the document exports in points: PDF's own
+// limit, which the PostScript export keeps too.
+const int maxDocumentSide = 14400;
+// The page of a document export of the drawing's size: the size itself, or
+// scaled down (*scale < 1) so that its longer side is maxDocumentSide.
+Point documentPageSize(const Point& size, double* scale);
+// The resolution of the images cairo makes for what a document cannot hold
+// as vectors: at most 300 dpi, and a page's image within a quarter of the
+// picture limit.
+double documentFallbackResolution(const Point& page);
+// Tells the user that an export failed (a message box; natively the log).
+void showExportFailure(const string& message);
 
 // The process-wide measuring context: a 1 x 1 image translated by half a
 // pixel, so that one-pixel lines fall on pixel centres. Made on first use.

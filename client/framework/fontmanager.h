@@ -7,6 +7,7 @@
 // provides. Faces and scaled fonts are cached, so repeated paints make
 // none.
 
+#include "base/listchange.h"
 #include "base/object.h"
 #include "common/typedmap.h"
 #include "map.h"
@@ -25,6 +26,7 @@ class FileTypeCache;
 class FontFace;
 class IEnum;
 class ScaledFont;
+class ShapingContext;
 
 // One family of the application fonts.
 class FontFamily : public BaseObject {
@@ -110,7 +112,7 @@ private:
     void rescan();
     uint32_t fileIdOf(const string& unixFile) const;
     FontFace* matchFace(const string& family, bool bold, bool italic);
-    void onFontFile(unsigned code, BaseObject* object);
+    void onFontFile(ListChange code, BaseObject* object);
 
     RefPtr<FileStore> store;
     RefPtr<FileTypeCache> fontFiles;
@@ -119,6 +121,8 @@ private:
     map<uint32_t, string> files;
     RefPtr<TypedMap<FontFamily>> families;
     FcConfig* config;
+    // The shaping of the faces' text, over the configuration.
+    RefPtr<ShapingContext> shaping;
     RefPtr<FontFace> fallback;
     map<FaceKey, RefPtr<FontFace>> faces;
     map<FontFace*, map<unsigned, RefPtr<ScaledFont>>> scaledFonts;

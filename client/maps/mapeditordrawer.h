@@ -41,10 +41,6 @@ public:
         if (owner)
             owner->onSelectionChanged();
     }
-    void exportFinished(bool written, const string& path) override {
-        if (owner)
-            owner->onExportFinished(written, path);
-    }
 
     NetworkMapEditor* owner;
 };

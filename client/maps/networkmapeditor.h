@@ -263,7 +263,6 @@ private:
     void onMapSettingsChanged();
     void onExtentChanged();
     void onContentSize(const Point& drawingSize, const Point& contentSize);
-    void onExportFinished(bool written, const string& path);
     void onBodyDestroyed(IEvent* event);
     void releaseAll();
     void armStateTimer();

@@ -314,11 +314,6 @@ void NetworkMapEditor::onContentSize(const Point& drawingSize, const Point& cont
         fitZoom(drawingSize, contentSize);
 }
 
-void NetworkMapEditor::onExportFinished(bool written, const string& path) {
-    if (!written)
-        showError("Export", "The map could not be exported to " + path + ".");
-}
-
 // ---- zoom, layer and state ----
 
 void NetworkMapEditor::showZoomChoice(int value) {

@@ -498,7 +498,7 @@ TEST_CASE("element tooltips: the configuration's templates for devices, the stat
     CHECK(editor->createTooltipAt(Point(5000, 5000)) == nullptr);
 }
 
-TEST_CASE("exports of the whole map open in real readers; a map 65535 units wide at 400 % is bounded") {
+TEST_CASE("exports of the whole map open in real readers; a map 65535 units wide at 400 % fails clearly") {
     EditorServer office(officeNetwork());
     NetworkMapEditor* editor = office.editor;
     NetMapDrawer* drawer = office.drawer;
@@ -537,7 +537,8 @@ TEST_CASE("exports of the whole map open in real readers; a map 65535 units wide
     CHECK(status == 0);
 
     // An element at the map's far corner at 400 %: 262,140 pixels a side,
-    // exported within the limits, whole.
+    // beyond every export's limits: a clear error and no file, whatever
+    // the format.
     office.command(4, "Network Map Element", staticNode, [](Message& fields) {
         fields.setU32("itemX", 65535);
         fields.setU32("itemY", 65535);
@@ -545,25 +546,27 @@ TEST_CASE("exports of the whole map open in real readers; a map 65535 units wide
     drawer->setZoom(400, Point());
     Point huge = drawer->getExtent();
     REQUIRE(huge.x > 200000);
-    string big = scratchPath("map-huge.png");
-    REQUIRE(editor->exportMap(exportPng, big));
-    GdkPixbuf* image = gdk_pixbuf_new_from_file(hostName(big).c_str(), nullptr);
-    REQUIRE(image);
-    CHECK(gdk_pixbuf_get_width(image) <= DrawContext::maxExportSide);
-    CHECK(int64_t(gdk_pixbuf_get_width(image)) * gdk_pixbuf_get_height(image) <= DrawContext::maxExportPixels);
-    CHECK(gdk_pixbuf_get_width(image) > 1000);
-    g_object_unref(image);
-    string bigPdf = scratchPath("map-huge.pdf");
+    for (int format : {exportPng, exportPdf, exportPs}) {
+        CAPTURE(format);
+        string big = scratchPath("map-huge." + std::string(format == exportPng ? "png" : format == exportPdf ? "pdf" : "ps"));
+        CHECK_FALSE(editor->exportMap(format, big));
+        CHECK(std::string(drawer->exportError().c_str()).find("too large") != std::string::npos);
+        CHECK(runTool("ls '" + hostName(big) + "'").empty());
+    }
+    // At 33 % the same map is a document scaled into the largest page.
+    drawer->setZoom(33, Point());
+    REQUIRE(drawer->getExtent().x > maxDocumentSide);
+    string bigPdf = scratchPath("map-wide.pdf");
     REQUIRE(editor->exportMap(exportPdf, bigPdf));
     std::string info = runTool("pdfinfo '" + hostName(bigPdf) + "'");
     size_t size = info.find("Page size:");
     REQUIRE(size != std::string::npos);
     double width = 0, height = 0;
     REQUIRE(sscanf(info.c_str() + size, "Page size: %lf x %lf", &width, &height) == 2);
-    CHECK(width <= DrawContext::maxExportPoints);
-    CHECK(height <= DrawContext::maxExportPoints);
+    CHECK(width <= maxDocumentSide);
+    CHECK(height <= maxDocumentSide);
     CHECK(width > 10000);
-    string bigPs = scratchPath("map-huge.ps");
+    string bigPs = scratchPath("map-wide.ps");
     REQUIRE(editor->exportMap(exportPs, bigPs));
     runTool("gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=nullpage '" + hostName(bigPs) + "'", &status);
     CHECK(status == 0);

@@ -134,13 +134,16 @@ TEST_CASE("zoom steps with the keypad and the wheel, Fit fits the map, and the p
 
     // "Fit", chosen from the list with the keyboard: the whole map fills
     // the window; the pane's state keeps "Fit".
+    // The map's size in map units, measured at 100 % where the zoom
+    // rounds nothing.
+    REQUIRE(drawer->getZoom() == 100);
+    Point content = drawer->unzoomed(drawer->getExtent());
     editor->zoomChoice()->getWindow()->setFocus();
     pressKey(VK_F4);
     pressKey(VK_END);
     pressKey(VK_RETURN);
     CHECK(editor->zoomChoiceValue() == -1);
     Point drawn = office.canvas()->getClientRect().size();
-    Point content = drawer->unzoomed(drawer->getExtent());
     CHECK(drawer->getZoom() == mapFitZoom(drawn, content));
     CHECK(drawer->getExtent().x <= drawn.x);
     CHECK(drawer->getExtent().y <= drawn.y);

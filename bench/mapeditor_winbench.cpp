@@ -45,20 +45,6 @@ const Point windowSize(1280, 960);
 const size_t draggedNodes = 200;
 const int dragMoves = 120;
 
-std::string scenarioFor(const std::string& network) {
-    std::string here = __FILE__;
-    std::string plugin = here.substr(0, here.rfind("/bench/")) + "/tests/server/mapserver.py";
-    FILE* pipe = popen(("python3 " + plugin + " '" + network + "' 0").c_str(), "r");
-    std::string text;
-    char block[4096];
-    size_t count;
-    while (pipe && (count = fread(block, 1, sizeof block, pipe)) > 0)
-        text.append(block, count);
-    if (pipe)
-        pclose(pipe);
-    return text;
-}
-
 void printTimes(const char* what, const std::vector<double>& times) {
     printf("  %s: median %.2f ms (%.2f-%.2f), %zu runs\n", what, benchMedian(times) * 1e3,
            *std::min_element(times.begin(), times.end()) * 1e3, *std::max_element(times.begin(), times.end()) * 1e3,
@@ -180,7 +166,7 @@ int main() {
     {
         printf("map editor on a map of 2,000 devices and 3,000 links with labels, %d x %d window\n", windowSize.x,
                windowSize.y);
-        BenchServer server(scenarioFor("{\"grid\": {\"columns\": 50, \"rows\": 40, \"links\": 3000, \"mapId\": 500}}"),
+        BenchServer server(mapScenario("{\"grid\": {\"columns\": 50, \"rows\": 40, \"links\": 3000, \"mapId\": 500}}"),
                            "mapeditor-bench", 900);
         if (!server.port) {
             printf("the test server did not start\n");

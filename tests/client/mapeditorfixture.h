@@ -191,21 +191,8 @@ struct EditorServer {
     // An object command of the test itself (3 add, 4 change, 5 remove),
     // answered and pushed; the reply.
     Message command(uint32_t code, const char* type, uint32_t id, const std::function<void(Message&)>& fill) {
-        Message request;
-        request.setU32("sys-cmd", code);
-        request.setU32("sys-type", session->registry()->findType(type)->id);
-        if (id != BaseObject::noId)
-            request.setU32("sys-id", id);
-        if (fill)
-            fill(request);
-        Message reply;
-        bool answered = false;
-        RefPtr<PendingReply> pending = session->request(request, [&](const Message& answer) {
-            reply = answer;
-            answered = true;
-        });
-        REQUIRE(pending);
-        REQUIRE(pumpUntil([&] { return answered; }, 10000));
+        Message reply = objectCommand(session, code, session->registry()->findType(type)->id, id, fill,
+                                      [](const function<bool()>& done) { return pumpUntil(done, 10000); });
         pumpFor(100);
         return reply;
     }

@@ -15,6 +15,13 @@ public:
         IWindow* canvas = owner ? owner->canvas.get() : nullptr;
         if (!canvas)
             return;
+        if (batching) {
+            if (rect == Rect())
+                wholeWindow = true;
+            else
+                pending.unite(rect);
+            return;
+        }
         if (rect == Rect())
             canvas->invalidate(false);
         else
@@ -42,5 +49,24 @@ public:
             owner->onSelectionChanged();
     }
 
+    // A move of many nodes reports hundreds of rectangles; the window is
+    // told once, their union (a paint draws the bounding box of what is
+    // invalid anyway), instead of one platform call each.
+    void beginBatch() {
+        batching = true;
+        wholeWindow = false;
+        pending = Rect();
+    }
+    void endBatch() {
+        batching = false;
+        if (wholeWindow)
+            invalidateRect(Rect());
+        else if (!pending.isEmpty())
+            invalidateRect(pending);
+    }
+
     NetworkMapEditor* owner;
+    bool batching = false;
+    bool wholeWindow = false;
+    Rect pending;
 };

@@ -326,8 +326,10 @@ void NetworkMapEditor::dragTo(const Point& view) {
     if (shift == Point())
         return;
     moved = true;
+    mapDrawer->beginBatch();
     for (size_t at = 0; at < nodes.size(); ++at)
         mapDrawer->setLocalPosition(nodes[at], places[at] + shift);
+    mapDrawer->endBatch();
 }
 
 void NetworkMapEditor::bandTo(const Point& view) {
@@ -379,9 +381,11 @@ void NetworkMapEditor::alignArc() {
 void NetworkMapEditor::placeNodes(const vector<Point>& places) {
     // Links keep their slot in the order but have no place of their own.
     vector<RefPtr<MapElementView>> selection = mapDrawer->getSelection();
+    mapDrawer->beginBatch();
     for (size_t at = 0; at < selection.size() && at < places.size(); ++at)
         if (NodeView* node = selection[at]->asNode())
             mapDrawer->setLocalPosition(node, boundedMapPoint(mapDrawer->unzoomed(places[at])));
+    mapDrawer->endBatch();
     moved = true;
 }
 

@@ -301,7 +301,25 @@ void NetMapDrawer::invalidateView(MapElementView* view, bool withLinks) {
 void NetMapDrawer::moveView(NodeView* view) {
     if (!view->hasOutline())
         return;
-    invalidateView(view, true);
+    // The old place as drawn: the links' present outlines, not outlines
+    // built again where nothing moved yet.
+    Rect old = view->getBounds();
+    bool drawnLinks = true;
+    for (LinkView* link : view->linkViews)
+        drawnLinks = drawnLinks && link->hasOutline();
+    if (layer == 1)
+        for (DependencyView* arrow : view->dependencyViews)
+            drawnLinks = drawnLinks && arrow->hasOutline();
+    if (drawnLinks) {
+        for (LinkView* link : view->linkViews)
+            old.unite(link->getBounds());
+        if (layer == 1)
+            for (DependencyView* arrow : view->dependencyViews)
+                old.unite(arrow->getBounds());
+        invalidateArea(old);
+    } else {
+        invalidateView(view, true);
+    }
     view->moveTo(view->elementPosition());
     // Its links follow it: their new place is painted too.
     invalidateView(view, true);

@@ -7,11 +7,14 @@
 #include <winsock2.h>
 #include <windows.h>
 
+#include <stdlib.h>
+
 #include "base/crashreport.h"
 #include "base/errortext.h"
 #include "base/handlemanager.h"
 #include "base/log.h"
 #include "base/macvendornames.h"
+#include "base/messagewindow.h"
 #include "base/platform/platform.h"
 #include "base/processglobals.h"
 #include "base/widestring.h"
@@ -127,6 +130,7 @@ int runClient(int showMode, const StartCommandLine& start) {
         frame.settingsProblem += "Settings: " + line;
     }
     const ConnectRequest& request = start.connect;
+    frame.commandLineProblem = describeConnectProblem(request);
     if (request.given) {
         if (request.passwordIgnored)
             debugLog() << "a password on the command line is ignored: give it on standard input" << endl;
@@ -172,6 +176,18 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int showM
     if (start.mode == startConfigTool)
         return runConfigToolLauncherMode(instance, arguments, programPackageKey());
     ProcessGlobals* globals = new ProcessGlobals;
+    if (!getMessageWindow()) {
+        // Not even the hidden window could be made (no display, most
+        // likely): the program cannot run its loop, and says why.
+        const char* display = getenv("DISPLAY");
+        string text = string("vesk: no window can be made: is the display ") + (display ? display : "(not set)") +
+                      " reachable?\n";
+        debugLog() << text;
+        platform::consoleWrite(platform::consoleHandle(platform::standardError), text.c_str(), text.size());
+        delete globals;
+        WSACleanup();
+        return 1;
+    }
     NetState* network = createNetState();
     network->setHandler(CALL_DNS, createResolver());
     network->setHandler(CALL_SNMP, createSnmp());

@@ -1,6 +1,7 @@
 #include "common/amirror.h"
 
 #include "base/log.h"
+#include "base/numbertext.h"
 #include "base/propertytype.h"
 #include "indexedkey.h"
 
@@ -21,7 +22,8 @@ const size_t settleBatch = 64;
 const char* const AMirror::timedOut = "request timed out";
 
 AMirror::AMirror(bool ordered, bool orderObjects)
-    : subscribed(false), loaded(false), failed(false), replyLimit(0), paged(false), reads(0), pages(0),
+    : subscribed(false), loaded(false), failed(false), replyLimit(0), pageLimit(defaultPageLimit), paged(false),
+      reads(0), pages(0),
       readPages(0), settlePages(0), settleWaiting(0), tracking(false) {
     if (ordered && !orderObjects)
         debugLog() << "AMirror: ordered type without order links, kept unordered" << endl;
@@ -110,6 +112,7 @@ void AMirror::onSubscribed(const Message& reply) {
 void AMirror::resetLoadState() {
     paged = false;
     readPages = 0;
+    pagedIds.clear();
     settlePages = 0;
     settleRequests.clear();
     settleWaiting = 0;
@@ -155,9 +158,23 @@ void AMirror::gotReply(const Message& reply) {
         return;
     }
     paged = true;
-    readRows(reply);
+    size_t fresh = readRows(reply);
     uint32_t nextId = reply.getU32("sys-nextID", noId);
     if (nextId != noId) {
+        // A server whose pages go round, or on without end, is refused:
+        // the read would never end.
+        string problem;
+        if (pagedIds.contains(nextId))
+            problem = "the server's pages lead back to object " + formatNumber(nextId, 10);
+        else if (!fresh)
+            problem = "the server sent a page without new objects that leads on";
+        else if (readPages >= pageLimit)
+            problem = "the server's pages go on past " + formatNumber(pageLimit, 10) + " pages";
+        if (!problem.empty()) {
+            debugLog() << "AMirror(" << id << "): " << problem << endl;
+            failLoad(problem);
+            return;
+        }
         getAll(nextId);
         return;
     }
@@ -165,16 +182,20 @@ void AMirror::gotReply(const Message& reply) {
     settle();
 }
 
-void AMirror::readRows(const Message& page) {
+size_t AMirror::readRows(const Message& page) {
+    size_t fresh = 0;
     for (unsigned n = 0;; ++n) {
         Message object = page.getMessage(indexedKey("message", n));
         if (object.empty())
             break;
+        if (pagedIds.insert(object.getU32("sys-id", noId)).inserted)
+            ++fresh;
         if (isOrdered())
             loadRow(object);
         else
             addObj(object);
     }
+    return fresh;
 }
 
 void AMirror::requestSettlePage(uint32_t first) {

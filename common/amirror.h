@@ -92,6 +92,10 @@ public:
     // "request timed out"; 0, the default, sets no limit.
     void setReplyTimeLimit(uint32_t milliseconds) { replyLimit = milliseconds; }
     uint32_t replyTimeLimit() const { return replyLimit; }
+    // Pages of one read that no table has: a server whose pages lead on
+    // past it is answered with an error (tests lower it).
+    static const unsigned defaultPageLimit = 1000000;
+    void setPageLimit(unsigned limit) { pageLimit = limit; }
 
     bool isSubscribed() const { return subscribed; }
     bool isLoaded() const { return loaded; }
@@ -129,7 +133,9 @@ private:
     bool rebuildOrder();
 
     void startRead();
-    void readRows(const Message& page);
+    // Reads the page's objects; answers how many of their ids this read's
+    // pages had not brought before.
+    size_t readRows(const Message& page);
     // A page asked for to settle the order, from the object with that id.
     void requestSettlePage(uint32_t first);
     void onSettlePage(const Message& reply, uint32_t first);
@@ -174,6 +180,7 @@ private:
 
     uint32_t replyLimit;
     RefPtr<Timer> replyTimer;
+    unsigned pageLimit;
 
     // Load state: whether a page of this read came in (pushes before it
     // are dropped), the reads and page requests of this load, the pages
@@ -183,6 +190,9 @@ private:
     unsigned reads;
     unsigned pages;
     unsigned readPages;
+    // The ids the pages of this read brought: a page that leads back to
+    // one of them would make the read ask for pages for good.
+    set<uint32_t> pagedIds;
     unsigned settlePages;
     vector<RefPtr<RefCounted>> settleRequests;
     size_t settleWaiting;

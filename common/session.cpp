@@ -11,6 +11,7 @@
 #include "common/switchchannel.h"
 #include "common/typedmirror.h"
 #include "net/calltypes.h"
+#include "net/hostsfile.h"
 #include "net/medium.h"
 #include "net/plainconnection.h"
 #include "net/resolver.h"
@@ -63,9 +64,12 @@ void Session::connect(ServerEntry* given, const StateCallback& callback) {
     entry->username = given->username;
     entry->password = given->password;
     log() << "connect mode " << unsigned(entry->mode) << endl;
-    uint32_t dotted = 0;
-    if (parseDottedIpv4(entry->address.c_str(), entry->address.size(), dotted)) {
-        address = dotted;
+    uint32_t known = 0;
+    // As the platform looks names up: an address as it stands, the hosts
+    // file, then the system's DNS server.
+    if (parseDottedIpv4(entry->address.c_str(), entry->address.size(), known) ||
+        lookupHostsFile(entry->address, known)) {
+        address = known;
         connectAndLogin();
     } else {
         NetState* network = getNetState();
@@ -246,10 +250,13 @@ Config* Session::getConfig() {
 }
 
 void Session::watchLink() {
-    size_t received = messenger ? messenger->receivedCount() : 0;
+    // Whatever came (replies, pushes, pages, the bytes of a large message
+    // still on its way) shows the server alive, also when the keep-alive
+    // replies wait behind it.
+    Connection* connection = messenger ? messenger->connection() : nullptr;
+    Medium* medium = connection ? connection->medium() : nullptr;
+    uint64_t received = (messenger ? messenger->receivedCount() : 0) + (medium ? medium->receivedBytes() : 0);
     if (received != messagesSeen) {
-        // Whatever came (replies, pushes, pages) shows the server alive,
-        // also when the keep-alive replies wait behind it.
         messagesSeen = received;
         silentIntervals = 0;
     }

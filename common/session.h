@@ -1,16 +1,18 @@
 #pragma once
 // The client's link to one monitoring server: resolves the saved server's
-// address, opens a plain or TLS connection, stacks the messenger and the
-// message switch on it, logs in, loads the root list and the "Server
-// Configuration", checks the server's version and keeps the link alive.
-// Every change of state goes to one state callback.
+// address (the hosts file first, then DNS), opens a plain or TLS
+// connection, stacks the messenger and the message switch on it, logs in,
+// loads the root list and the "Server Configuration", checks the server's
+// version and keeps the link alive. Every change of state goes to one
+// state callback.
 //
-// The link is watched from the connect on: any message from the server
-// shows that it is alive, and after the login a keep-alive goes out every
-// interval. A server that sends nothing for keepAliveLimit intervals in a
-// row ends the session ("server not responding"). The login and the
-// mirrors' subscribe and page requests have a time limit of their own, so
-// that one lost reply cannot leave the session getting stuff for good.
+// The link is watched from the connect on: anything from the server (a
+// message, or the bytes of one still arriving) shows that it is alive, and
+// after the login a keep-alive goes out every interval. A server that sends
+// nothing for keepAliveLimit intervals in a row ends the session ("server
+// not responding"). The login and the mirrors' subscribe and page requests
+// have a time limit of their own, so that one lost reply cannot leave the
+// session getting stuff for good.
 //
 // State reports made from inside connect and disconnect are deferred through
 // a zero-delay timer, so the caller's callback never runs inside its own
@@ -136,11 +138,11 @@ private:
     StateCallback stateCallback;
     RefPtr<PendingReply> controlRequest;
     RefPtr<CallReply> resolverCall;
-    // Intervals in a row without a message from the server; the messages
-    // counted at the last look; whether the login was answered (keep-alives
-    // go out only then).
+    // Intervals in a row without anything from the server; the messages
+    // and bytes counted at the last look; whether the login was answered
+    // (keep-alives go out only then).
     unsigned silentIntervals;
-    size_t messagesSeen;
+    uint64_t messagesSeen;
     bool loggedIn;
     uint32_t keepAliveDelay;
     uint32_t requestLimit;

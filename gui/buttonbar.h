@@ -92,6 +92,11 @@ public:
     void pressCancel();
     // Moves the focus mark; false when it ran past either end.
     bool moveFocus(bool forward);
+    // The mark on the first (last) item that takes it.
+    bool enterFocus(bool forward);
+    // Item texts may hold a mnemonic (gui/mnemonic.h): Alt with its key
+    // presses the item. Answers whether an enabled item has the key.
+    bool takeMnemonic(uint32_t key);
 
     IWindow* createTooltip(Point point) override;
     void onSysColorChange() override;
@@ -110,9 +115,10 @@ public:
     bool isItemEnabled(int id) const;
     Rect getItemRect(int id);
 
+    struct Item;
+
 private:
     friend ButtonBar* createButtonBar(IBase* parent, bool vertical);
-    struct Item;
     class ButtonBarPart;
     class ItemsPart;
 
@@ -128,6 +134,7 @@ private:
     void fireClick(Item* item, const Point& client);
     void paint();
     bool focusable(const Item* item) const;
+    static void setCaption(Item* item, const string& caption);
 
     bool vertical;
     Rect margins;
@@ -160,12 +167,25 @@ private:
         void release() override { bar->release(); }
         IBase* getIface(uint32_t number) override { return bar->getIface(number); }
         bool moveFocus(bool forward) override { return bar->moveFocus(forward); }
+        bool enterFocus(bool forward) override { return bar->enterFocus(forward); }
+
+    private:
+        ButtonBar* bar;
+    };
+    class MnemonicPart : public IMnemonicTarget {
+    public:
+        explicit MnemonicPart(ButtonBar* bar) : bar(bar) {}
+        void retain() override { bar->retain(); }
+        void release() override { bar->release(); }
+        IBase* getIface(uint32_t number) override { return bar->getIface(number); }
+        bool takeMnemonic(uint32_t key) override { return bar->takeMnemonic(key); }
 
     private:
         ButtonBar* bar;
     };
     ButtonBarPart buttonBarPart{this};
     ItemsPart itemsPart{this};
+    MnemonicPart mnemonicPart{this};
 };
 
 // A new bar (count 0) with its canvas window (WS_CHILD, WS_VISIBLE,

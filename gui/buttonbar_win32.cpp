@@ -5,6 +5,7 @@
 #include "base/nulldependee.h"
 #include "gui/dc.h"
 #include "gui/drawingobjects.h"
+#include "gui/mnemonic.h"
 #include "gui/tooltip.h"
 #include "gui/window.h"
 
@@ -46,7 +47,11 @@ struct ButtonBar::Item {
     int id = 0;
     RefPtr<Icon> icon;
     RefPtr<Icon> disabledIcon;
+    // The text as shown (its mnemonic mark taken out), the marked
+    // character's byte offset and key.
     string text;
+    size_t marked = string::npos;
+    uint32_t key = 0;
     string tooltip;
     int height = 0;
     int textWidth = 0;
@@ -84,6 +89,8 @@ IBase* ButtonBar::getIface(uint32_t number) {
         return &buttonBarPart;
     case buttonBarItemsInterface:
         return &itemsPart;
+    case mnemonicTargetInterface:
+        return &mnemonicPart;
     }
     return nullptr;
 }
@@ -122,7 +129,7 @@ void ButtonBar::insert(Item* item, bool trailing) {
 void ButtonBar::addItem(int id, const string& text, Icon* icon, Icon* disabledIcon, const string& tooltip) {
     Item* item = new Item;
     item->id = id;
-    item->text = text;
+    setCaption(item, text);
     item->icon = icon;
     item->disabledIcon = disabledIcon;
     item->tooltip = tooltip;
@@ -133,7 +140,7 @@ void ButtonBar::addTrailingItem(int id, const string& text, Icon* icon, Icon* di
                                 const string& tooltip) {
     Item* item = new Item;
     item->id = id;
-    item->text = text;
+    setCaption(item, text);
     item->icon = icon;
     item->disabledIcon = disabledIcon;
     item->tooltip = tooltip;
@@ -207,9 +214,31 @@ void ButtonBar::setItemDropDown(int id, bool dropDown) {
         window->invalidate(false);
 }
 
+void ButtonBar::setCaption(Item* item, const string& caption) {
+    Mnemonic parsed = parseMnemonic(caption);
+    item->text = parsed.shown;
+    item->marked = parsed.marked;
+    item->key = parsed.key;
+}
+
+bool ButtonBar::takeMnemonic(uint32_t key) {
+    for (Item* item : items) {
+        if (item->key == key && focusable(item)) {
+            focusItem = item;
+            if (window) {
+                window->setFocus();
+                window->invalidate(false);
+            }
+            click(item->id);
+            return true;
+        }
+    }
+    return false;
+}
+
 void ButtonBar::setItemText(int id, const string& text) {
     if (Item* item = find(id))
-        item->text = text;
+        setCaption(item, text);
     measured = false;
     if (window)
         window->invalidate(false);
@@ -307,6 +336,11 @@ bool ButtonBar::moveFocus(bool forward) {
             window->setFocus();
     }
     return focusItem != nullptr;
+}
+
+bool ButtonBar::enterFocus(bool forward) {
+    focusItem = nullptr;
+    return moveFocus(forward);
 }
 
 void ButtonBar::shapes(vector<BarItemShape>& out) const {
@@ -468,6 +502,16 @@ void ButtonBar::paint() {
                 x += 10;
             }
             dc->textOut(x, y, item->text);
+            if (item->marked != string::npos) {
+                // The mnemonic's character underlined.
+                Point before = dc->getTextSize(item->text.substr(0, item->marked));
+                Point through = dc->getTextSize(item->text.substr(0, item->marked + 1));
+                TEXTMETRICW metrics = {};
+                dc->getTextMetrics(&metrics);
+                int line = y + metrics.tmAscent + 1;
+                RefPtr<Brush> ink = createSolidBrush(Color(item->enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+                dc->fillRect(Rect(x + before.x, line, x + through.x, line + 1), ink);
+            }
         }
         if (item == focusItem)
             dc->drawFocusRect(Rect(rect.left + 2, rect.top + 2, rect.right - 3, rect.bottom - 3));

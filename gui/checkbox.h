@@ -12,6 +12,7 @@
 #include "gui/caption.h"
 #include "gui/drawingobjects.h"
 #include "gui/interfacenumbers.h"
+#include "gui/keyboardtargets.h"
 #include "gui/windowowner.h"
 #include "refptr.h"
 #include "text.h"
@@ -48,8 +49,11 @@ public:
     bool isEnabled() override;
     void setCheckIcons(Icon* icon, Icon* disabledIcon) override;
     Dependee* getChangeEvent() override { return changeEvent; }
+    // The caption may hold a mnemonic (gui/mnemonic.h): Alt with its key
+    // toggles the box as a click does.
     void setText(const string& caption) override;
     void setBackgroundColor(Color) {}
+    bool takeMnemonic(uint32_t key);
 
     IWindow* getWindow() const { return window; }
     // Drawn pressed now (tests).
@@ -77,6 +81,21 @@ private:
     RefPtr<Icon> disabledCheckIcon;
     RefPtr<IWindow> window;
     RefPtr<Dependee> changeEvent;
+    size_t marked = string::npos;
+    uint32_t mnemonicKey = 0;
+
+    class MnemonicPart : public IMnemonicTarget {
+    public:
+        explicit MnemonicPart(CheckBox* box) : box(box) {}
+        void retain() override { box->retain(); }
+        void release() override { box->release(); }
+        IBase* getIface(uint32_t number) override { return box->getIface(number); }
+        bool takeMnemonic(uint32_t key) override { return box->takeMnemonic(key); }
+
+    private:
+        CheckBox* box;
+    };
+    MnemonicPart mnemonicPart{this};
 
     class OwnerPart : public IWindowOwner {
     public:

@@ -2,6 +2,8 @@
 
 #include "gui/checkbox.h"
 
+#include "gui/mnemonic.h"
+
 #include "gui/dc.h"
 #include "gui/drawingobjects.h"
 #include "gui/tooltip.h"
@@ -51,6 +53,8 @@ IBase* CheckBox::getIface(uint32_t number) {
         return &captionPart;
     case checkControlInterface:
         return this;
+    case mnemonicTargetInterface:
+        return mnemonicKey ? &mnemonicPart : nullptr;
     }
     return nullptr;
 }
@@ -90,9 +94,25 @@ void CheckBox::setCheckIcons(Icon* icon, Icon* disabledIcon) {
 }
 
 void CheckBox::setText(const string& text) {
-    caption = text;
+    // Captions are the program's own: a mark makes a mnemonic.
+    Mnemonic parsed = parseMnemonic(text);
+    caption = parsed.shown;
+    marked = parsed.marked;
+    mnemonicKey = parsed.key;
     if (window)
         window->invalidate(false);
+}
+
+bool CheckBox::takeMnemonic(uint32_t key) {
+    if (!mnemonicKey || key != mnemonicKey || !window || !window->isEnabled())
+        return false;
+    // As a click: the focus and a toggle.
+    RefPtr<CheckBox> held(this);
+    window->setFocus();
+    checked = !checked;
+    window->invalidate(false);
+    fireChange();
+    return true;
 }
 
 Point CheckBox::getPreferredSize(int maxWidth, int maxHeight) {
@@ -132,7 +152,17 @@ void CheckBox::paint() {
         dc->drawIcon(0, boxTop, enabled ? checkIcon.get() : disabledCheckIcon.get(), 16);
     if (!caption.empty()) {
         Point size = dc->getTextSize(caption);
-        dc->textOut(18, (client.height() - size.y) / 2, caption);
+        int y = (client.height() - size.y) / 2;
+        dc->textOut(18, y, caption);
+        if (marked != string::npos) {
+            Point before = dc->getTextSize(caption.substr(0, marked));
+            Point through = dc->getTextSize(caption.substr(0, marked + 1));
+            TEXTMETRICW metrics = {};
+            dc->getTextMetrics(&metrics);
+            int line = y + metrics.tmAscent + 1;
+            RefPtr<Brush> ink = createSolidBrush(enabled ? textColor : Color(COLOR_GRAYTEXT));
+            dc->fillRect(Rect(18 + before.x, line, 18 + through.x, line + 1), ink);
+        }
     }
     if (window->hasFocus()) {
         if (caption.empty())
@@ -222,7 +252,7 @@ bool CheckBox::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* re
 
 CheckBox* createCheckBox(IBase* parent, const string& caption) {
     CheckBox* box = new CheckBox;
-    box->caption = caption;
+    box->setText(caption);
     CheckIcons& icons = checkIcons();
     box->checkIcon = icons.mark;
     box->disabledCheckIcon = icons.greyMark;

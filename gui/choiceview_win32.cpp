@@ -1,3 +1,4 @@
+#include "gui/mnemonic.h"
 #include "gui/win32.h"
 
 #include "gui/choiceview.h"
@@ -197,8 +198,8 @@ void EditComboView::getError(string& title, string& text, bool focus) {
     if (focus && box)
         if (IWindow* window = box->getWindow())
             window->setFocus();
-    title = "Error in " + name;
-    text = "Error in " + name + " - " + convertor->describe() + " expected";
+    title = "Error in " + withoutMnemonic(name);
+    text = "Error in " + withoutMnemonic(name) + " - " + convertor->describe() + " expected";
 }
 
 IBase* EditComboView::createLabel(IBase* parent) {

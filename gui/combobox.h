@@ -75,6 +75,8 @@ private:
     int indexOf(uint32_t id) const;
     void measureItem(BaseObject* item);
     void fillFromEnum();
+    // Closes an open list and lets go of the mouse.
+    void closeList();
 
     RefPtr<IEnum> items;
     RefPtr<RefCounted> enumSubscription;
@@ -88,6 +90,8 @@ private:
     bool autoWidth;
     Point maxItemSize;
     bool hasIcons;
+    // The rectangle the layout gave last.
+    Rect placedRect;
 };
 
 // A new box (count 0) over the enumeration (may be null). `itemHeight` is

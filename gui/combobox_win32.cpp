@@ -369,6 +369,19 @@ Point ComboBox::getPreferredSize(int maxWidth, int maxHeight) {
 bool ComboBox::onSetRect(WindowPosBatch* batch, const Rect& rect, uint32_t flags) {
     if (!window || !window->getHandle())
         return false;
+    // The platform keeps the field's height apart from the list's, so the
+    // window never has the height asked for; and sizing a box whose list is
+    // open hides the list while the list keeps the mouse captured, which
+    // leaves every later click of the program ignored. So a box asked again
+    // for where it is stays as it is, and one that moves closes its list
+    // first, which lets the mouse go.
+    bool showing = (flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) != 0;
+    Rect field = window->getRect();
+    if (!showing && rect == placedRect && field.left == rect.left && field.top == rect.top &&
+        field.width() == rect.width())
+        return true;
+    placedRect = rect;
+    closeList();
     Rect room(rect.left, rect.top, rect.right, rect.bottom + listRoom);
     if (batch && batch->getHandle() && !(flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW))) {
         batch->setHandle(DeferWindowPos(batch->getHandle(), window->getHandle(), nullptr, room.left, room.top,
@@ -379,6 +392,18 @@ bool ComboBox::onSetRect(WindowPosBatch* batch, const Rect& rect, uint32_t flags
     SetWindowPos(window->getHandle(), nullptr, room.left, room.top, room.width(), room.height(),
                  flags | SWP_NOZORDER);
     return true;
+}
+
+void ComboBox::closeList() {
+    if (!isDroppedDown())
+        return;
+    window->send(CB_SHOWDROPDOWN, FALSE, 0);
+    COMBOBOXINFO info = {};
+    info.cbSize = sizeof info;
+    HWND captured = GetCapture();
+    if (captured && (captured == window->getHandle() ||
+                     (GetComboBoxInfo(window->getHandle(), &info) && captured == info.hwndList)))
+        ReleaseCapture();
 }
 
 Color ComboBox::getBackgroundColor() {

@@ -17,6 +17,8 @@
 
 #include "gui/win32.h"
 
+#include <stdint.h>
+
 class IWindow;
 
 // The main-loop filter; true = the key is consumed, neither translated nor
@@ -32,6 +34,12 @@ bool focusControl(IWindow* control, bool forward, bool requireTabStop);
 // The focus to the first tab stop of the window that takes it (panes and
 // frames call it on WM_SETFOCUS).
 bool focusFirst(IWindow* window);
+// The focus to the first tab stop after the window (a caption) in the order
+// of its top-level window; false when none takes it.
+bool focusControlAfter(IWindow* window);
+// Alt with the key: the first control of the root, in tab order, whose
+// mnemonic it is does what it stands for; false when none has it.
+bool takeMnemonic(IWindow* root, uint32_t key);
 // The focus from the focused control to the next (previous) one within
 // `root` that takes it, wrapping at the ends; false when it did not move.
 bool cycleFocus(IWindow* root, bool forward, bool requireTabStop);

@@ -89,7 +89,7 @@ bool focusControl(IWindow* control, bool forward, bool requireTabStop) {
     if (!accepts)
         return false;
     if (IButtonBarItems* items = interfaceOf<IButtonBarItems>(control))
-        return items->moveFocus(forward);
+        return items->enterFocus(forward);
     if (!control->setFocus())
         return false;
     if (code & DLGC_HASSETSEL)
@@ -104,6 +104,56 @@ bool focusFirst(IWindow* window) {
         // Held: taking the focus runs handlers that may close windows.
         RefPtr<IWindow> held(stop);
         if (focusControl(stop, true, true))
+            return true;
+    }
+    return false;
+}
+
+namespace {
+
+// Every shown, enabled window under the root, depth first in z-order (the
+// order of the tab stops, with the containers and captions among them).
+void collectWindows(IWindow* root, vector<IWindow*>& out) {
+    for (IWindow* child = root->getFirstChild(); child; child = child->getNextSibling()) {
+        if (!child->isVisible() || !child->isEnabled())
+            continue;
+        out.push_back(child);
+        collectWindows(child, out);
+    }
+}
+
+}  // namespace
+
+bool focusControlAfter(IWindow* window) {
+    if (!window || !window->getHandle())
+        return false;
+    RefPtr<IWindow> root = windowFromHandle(rootOf(window->getHandle()));
+    if (!root)
+        return false;
+    vector<IWindow*> all;
+    collectWindows(root, all);
+    vector<RefPtr<IWindow>> held;
+    for (IWindow* one : all)
+        held.push_back(one);
+    bool after = false;
+    for (IWindow* one : all) {
+        if (after && !(one->getExStyle() & WS_EX_CONTROLPARENT) && focusControl(one, true, true))
+            return true;
+        if (one == window)
+            after = true;
+    }
+    return false;
+}
+
+bool takeMnemonic(IWindow* root, uint32_t key) {
+    vector<IWindow*> all;
+    collectWindows(root, all);
+    vector<RefPtr<IWindow>> held;
+    for (IWindow* one : all)
+        held.push_back(one);
+    for (IWindow* one : all) {
+        IMnemonicTarget* target = interfaceOf<IMnemonicTarget>(one);
+        if (target && target->takeMnemonic(key))
             return true;
     }
     return false;
@@ -164,13 +214,19 @@ bool moveToNextDialogControl(IWindow* container, WPARAM wParam, LPARAM lParam) {
 }
 
 bool dialogKeyFilter(MSG* message) {
-    if (message->message != WM_KEYDOWN)
+    if (message->message != WM_KEYDOWN && message->message != WM_SYSKEYDOWN)
         return false;
     HWND rootHandle = rootOf(message->hwnd);
     RefPtr<IWindow> root = windowFromHandle(rootHandle);
     if (!root)
         return false;
     uint32_t key = uint32_t(message->wParam);
+    if (message->message == WM_SYSKEYDOWN) {
+        // Alt with a letter or digit: a mnemonic (Alt+F4 and the rest stay
+        // the platform's).
+        bool mnemonicKey = (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9');
+        return mnemonicKey && keyHeld(VK_MENU) && !keyHeld(VK_CONTROL) && takeMnemonic(root, key);
+    }
     bool control = keyHeld(VK_CONTROL);
     bool shift = keyHeld(VK_SHIFT);
     uint32_t focusCode = dialogCode(message->hwnd, message);
@@ -222,6 +278,9 @@ bool dialogKeyFilter(MSG* message) {
         return true;
     case DialogKeyAction::fullScreen:
         root->send(WM_KEYDOWN, VK_F11, message->lParam);
+        return true;
+    case DialogKeyAction::selectAll:
+        SendMessageW(message->hwnd, EM_SETSEL, 0, -1);
         return true;
     }
     return false;

@@ -21,6 +21,8 @@ DialogKeyAction dialogKeyAction(uint32_t key, bool control, bool shift, uint32_t
     case keyRight:
     case keyDown:
         return wantsArrows ? DialogKeyAction::none : DialogKeyAction::nextControlByArrow;
+    case keyA:
+        return control && !shift && (focusCode & dialogHasSetSel) ? DialogKeyAction::selectAll : DialogKeyAction::none;
     case keyZ:
         return control ? DialogKeyAction::undo : DialogKeyAction::none;
     case keyY:

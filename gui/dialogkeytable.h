@@ -15,6 +15,7 @@ enum DialogKeyCode : uint32_t {
     keyUp = 0x26,
     keyRight = 0x27,
     keyDown = 0x28,
+    keyA = 0x41,
     keyY = 0x59,
     keyZ = 0x5A,
     keyF4 = 0x73,
@@ -54,6 +55,8 @@ enum class DialogKeyAction {
     close,
     // F11: the frame's full-screen toggle.
     fullScreen,
+    // Ctrl+A in an edit field: its whole text selected.
+    selectAll,
 };
 
 // The action of a key press. `focusCode` is the WM_GETDLGCODE answer of the

@@ -1,3 +1,4 @@
+#include "gui/mnemonic.h"
 #include "gui/win32.h"
 
 #include "gui/fieldview.h"
@@ -29,8 +30,8 @@ void FieldView::getError(string& title, string& text, bool focus) {
     if (focus)
         if (IWindow* window = windowOf(edit))
             window->setFocus();
-    title = "Error in " + name;
-    text = "Error in " + name + " - " + convertor->describe() + " expected";
+    title = "Error in " + withoutMnemonic(name);
+    text = "Error in " + withoutMnemonic(name) + " - " + convertor->describe() + " expected";
 }
 
 IBase* FieldView::createLabel(IBase* parent) {

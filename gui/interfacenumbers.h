@@ -22,4 +22,5 @@ enum InterfaceNumber : uint32_t {
     choiceViewInterface = 26,
     checkViewInterface = 27,
     viewLabelInterface = 28,
+    mnemonicTargetInterface = 29,
 };

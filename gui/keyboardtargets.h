@@ -25,6 +25,20 @@ public:
     // focus when the bar lacks it; false when it ran past the end (the
     // focus then leaves the bar).
     virtual bool moveFocus(bool forward) = 0;
+    // The focus coming to the bar from outside: the mark on its first (last)
+    // item that takes it, wherever it stood; false when none does.
+    virtual bool enterFocus(bool forward) = 0;
+};
+
+// A control with mnemonics (gui/mnemonic.h): a caption that takes the user
+// to the control after it, a button bar whose items press.
+class IMnemonicTarget : public IBase {
+public:
+    static const uint32_t interfaceNumber = mnemonicTargetInterface;
+
+    // Does what the key stands for when it is one of this control's
+    // mnemonics (the letter in upper case or the digit); false otherwise.
+    virtual bool takeMnemonic(uint32_t key) = 0;
 };
 
 class ITabStrip : public IBase {

@@ -11,12 +11,16 @@
 #include "base/event.h"
 #include "gui/caption.h"
 #include "gui/drawingobjects.h"
+#include "gui/keyboardtargets.h"
 #include "gui/windowowner.h"
 #include "refptr.h"
 #include "text.h"
+#include "vector.h"
 
 #include <stdint.h>
 
+
+class DC;
 
 class TextLabel : public WindowOwner {
 public:
@@ -24,6 +28,14 @@ public:
 
     // The text shown; a long one is shortened with "..." to the width.
     void setText(const string& text);
+    // The text is a caption of the program's with a mnemonic
+    // (gui/mnemonic.h): shown without its mark, the marked character
+    // underlined, and Alt with the key takes the focus to the control after
+    // the label. Texts from elsewhere are shown as they are.
+    void setMnemonicCaption(bool caption);
+    // The label asks no more room than "..." needs, however long its text:
+    // a text from elsewhere (a name a server sends) never widens a window.
+    void setShrinkable(bool shrinkable);
     void setTextColor(Color color);
     void setBackgroundColor(Color color);
     const string& getText() const { return text; }
@@ -50,6 +62,19 @@ private:
     int indexAt(int x);
     void paint();
     void onMenuChoice(IEvent* event);
+    void underlineMnemonic(DC* dc, int x, int y, const vector<int32_t>& widths);
+
+    class MnemonicPart : public IMnemonicTarget {
+    public:
+        explicit MnemonicPart(TextLabel* label) : label(label) {}
+        void retain() override { label->retain(); }
+        void release() override { label->release(); }
+        IBase* getIface(uint32_t number) override { return label->getIface(number); }
+        bool takeMnemonic(uint32_t key) override;
+
+    private:
+        TextLabel* label;
+    };
 
     Color textColor;
     Color backgroundColor;
@@ -62,8 +87,15 @@ private:
     bool selecting;
     int anchor;
     int caret;
+    bool mnemonicCaption;
+    bool shrinkable;
+    // The marked character of a mnemonic caption (byte offset in `text`)
+    // and its key, 0 for none.
+    size_t marked;
+    uint32_t mnemonicKey;
     RefPtr<IBase> menuSubscription;
     CaptionPart<TextLabel> caption{this};
+    MnemonicPart mnemonic{this};
 };
 
 // Two etched lines along the client area.

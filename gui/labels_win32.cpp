@@ -8,6 +8,8 @@
 #include "gui/drawingobjects.h"
 #include "gui/labeltext.h"
 #include "gui/menu.h"
+#include "gui/mnemonic.h"
+#include "gui/dialogkeys.h"
 #include "gui/tooltip.h"
 #include "gui/widgetevent.h"
 #include "gui/window.h"
@@ -66,16 +68,46 @@ TextLabel::TextLabel()
       wrap(false),
       selecting(false),
       anchor(0),
-      caret(0) {}
+      caret(0),
+      mnemonicCaption(false),
+      shrinkable(false),
+      marked(string::npos),
+      mnemonicKey(0) {}
 
 IBase* TextLabel::getIface(uint32_t number) {
     if (number == captionInterface)
         return &caption;
+    if (number == mnemonicTargetInterface)
+        return mnemonicKey ? &mnemonic : nullptr;
     return WindowOwner::getIface(number);
 }
 
+bool TextLabel::MnemonicPart::takeMnemonic(uint32_t key) {
+    if (!label->mnemonicKey || key != label->mnemonicKey || !label->window)
+        return false;
+    return focusControlAfter(label->window);
+}
+
+void TextLabel::setMnemonicCaption(bool captionText) {
+    mnemonicCaption = captionText;
+}
+
+void TextLabel::setShrinkable(bool value) {
+    shrinkable = value;
+    preferred = Point();
+}
+
 void TextLabel::setText(const string& newText) {
-    text = newText;
+    marked = string::npos;
+    mnemonicKey = 0;
+    if (mnemonicCaption) {
+        Mnemonic parsed = parseMnemonic(newText);
+        text = parsed.shown;
+        marked = parsed.marked;
+        mnemonicKey = parsed.key;
+    } else {
+        text = newText;
+    }
     shown = string();
     preferred = Point();
     if (window)
@@ -112,6 +144,16 @@ Point TextLabel::getPreferredSize(int maxWidth, int maxHeight) {
             if (valueField)
                 preferred += Point(valueInset, valueInset);
         }
+    }
+    if (shrinkable && maxWidth >= 0) {
+        int least = 0;
+        if (window && window->getHandle()) {
+            if (RefPtr<DC> dc = createWindowDC(window)) {
+                dc->selectFont(getDefaultGuiFont());
+                least = dc->getTextSize("...").x + (valueField ? valueInset : 0);
+            }
+        }
+        return Point(least > maxWidth ? least : maxWidth, preferred.y);
     }
     return Point(preferred.x > maxWidth ? preferred.x : maxWidth, preferred.y);
 }
@@ -229,6 +271,7 @@ void TextLabel::paint() {
     Point size = dc->getTextExtents(shown, widths);
     int y = (client.height() - size.y) / 2;
     dc->textOut(x, y, shown);
+    underlineMnemonic(dc, x, y, widths);
     int low = anchor < caret ? anchor : caret;
     int high = anchor < caret ? caret : anchor;
     if (high > int(widths.size()))
@@ -241,6 +284,27 @@ void TextLabel::paint() {
         dc->setTextColor(Color(COLOR_HIGHLIGHTTEXT));
         dc->textOut(x + from, y, wideToUtf8(units.text + low, high - low));
     }
+}
+
+void TextLabel::underlineMnemonic(DC* dc, int x, int y, const vector<int32_t>& widths) {
+    // Only while the marked character is shown (not cut away by "...").
+    if (marked == string::npos)
+        return;
+    size_t kept = shown.size();
+    if (shown != text)
+        kept = kept >= 3 ? kept - 3 : 0;
+    if (marked >= kept || memcmp(shown.c_str(), text.c_str(), marked + 1) != 0)
+        return;
+    size_t unit = size_t(WideString(text.substr(0, marked)).length);
+    if (unit >= widths.size())
+        return;
+    TEXTMETRICW metrics = {};
+    dc->getTextMetrics(&metrics);
+    int left = x + (unit ? widths[unit - 1] : 0);
+    int right = x + widths[unit];
+    int line = y + metrics.tmAscent + 1;
+    RefPtr<Brush> ink = createSolidBrush(textColor);
+    dc->fillRect(Rect(left, line, right, line + 1), ink);
 }
 
 bool TextLabel::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
@@ -292,7 +356,7 @@ bool TextLabel::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* r
 
 TextLabel* createLabelWidget(IBase* parent, const string& text, bool wrap, bool valueField, uint32_t widthChars) {
     TextLabel* label = new TextLabel;
-    label->text = text;
+    label->setText(text);
     label->wrap = wrap;
     label->valueField = valueField;
     label->widthChars = widthChars;

@@ -1,3 +1,4 @@
+#include "gui/mnemonic.h"
 #include "gui/win32.h"
 
 #include "gui/multiview.h"
@@ -65,7 +66,7 @@ bool MultiView::isValid() {
 }
 
 void MultiView::getError(string& title, string& text, bool focus) {
-    title = "Error in " + name;
+    title = "Error in " + withoutMnemonic(name);
     if (minCount != noMinimum && rows.size() < minCount) {
         text = "Too few elements";
         return;

@@ -5,6 +5,7 @@
 #include "base/errortext.h"
 #include "base/handlemanager.h"
 #include "base/log.h"
+#include "base/platform/platform.h"
 #include "gui/dialogkeys.h"
 #include "gui/mainwindow.h"
 #include "gui/menu.h"
@@ -14,6 +15,7 @@
 #include "refptr.h"
 
 #include <commctrl.h>
+#include <stdlib.h>
 #include <ole2.h>
 
 void installGuiFilters() {
@@ -40,6 +42,14 @@ int runGui(const function<IWindow*()>& openMainWindow) {
         installGuiFilters();
         result = getHandleManager().run();
         setMainWindow(nullptr);
+    } else {
+        // Without a window there is nothing to run (no display, most
+        // likely): said where it can be read, and the program ends.
+        const char* display = getenv("DISPLAY");
+        string text = string("the main window cannot be made: is the display ") + (display ? display : "(not set)") +
+                      " reachable?\n";
+        debugLog() << "ERROR: " << text;
+        platform::consoleWrite(platform::consoleHandle(platform::standardError), text.c_str(), text.size());
     }
     window = nullptr;
     resetTooltipState();

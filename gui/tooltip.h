@@ -7,15 +7,18 @@
 // monitor's work area, and the next key, click, wheel turn or mouse
 // movement hides (destroys) it again. Any owner may answer any window; the
 // usual one is createTooltip's, a bordered popup that shows a text wrapped
-// at 600 pixels in the system's tooltip colours. GUI thread only.
+// at 600 pixels (within a word too long for a line, and no more lines than
+// the screen holds) in the system's tooltip colours. GUI thread only.
 
 #include "base/geometry.h"
 #include "gui/win32.h"
 #include "gui/windowowner.h"
 #include "text.h"
+#include "vector.h"
 
 #include <stdint.h>
 
+class DC;
 class IWindow;
 
 // How long the mouse must rest before the tooltip shows.
@@ -42,6 +45,9 @@ public:
 private:
     friend Tooltip* createTooltipWidget(const string& text);
     void paint(IWindow* target, HDC given);
+    // The text in the lines it shows (gui/tooltipplacement.h), and the
+    // height of one.
+    vector<string> layoutLines(DC* dc, int* lineHeight);
 
     string text;
 };

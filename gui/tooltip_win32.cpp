@@ -4,6 +4,7 @@
 
 #include "base/log.h"
 #include "base/timer.h"
+#include "base/widestring.h"
 #include "gui/cairocanvas.h"
 #include "gui/dc.h"
 #include "gui/drawingobjects.h"
@@ -109,6 +110,36 @@ void Tooltip::setText(const string& newText) {
     window->invalidate(false);
 }
 
+vector<string> Tooltip::layoutLines(DC* dc, int* lineHeight) {
+    TEXTMETRICW metrics = {};
+    dc->getTextMetrics(&metrics);
+    int height = metrics.tmHeight > 0 ? int(metrics.tmHeight) : 13;
+    *lineHeight = height;
+    // As many lines as the work area holds: a tooltip stays on the screen.
+    POINT cursor = {0, 0};
+    GetCursorPos(&cursor);
+    Rect area = workAreaAt(Point(cursor.x, cursor.y));
+    int room = area.height() - 2 * tooltipEdgeMargin - 2 * textMargin - 2 * GetSystemMetrics(SM_CYBORDER);
+    size_t maxLines = room > height ? size_t(room / height) : 1;
+    WideString units(text);
+    const char16_t* all = units.text;
+    bool cut = false;
+    vector<TooltipLine> lines = wrapTooltipLines(
+        all, size_t(units.length),
+        [dc, all](size_t begin, size_t end) {
+            // No line holds more units than the width has pixels.
+            size_t last = end - begin > size_t(tooltipWrapWidth) ? begin + size_t(tooltipWrapWidth) : end;
+            return size_t(dc->getFitCount(wideToUtf8(all + begin, int(last - begin)), tooltipWrapWidth));
+        },
+        maxLines, cut);
+    vector<string> texts;
+    for (const TooltipLine& line : lines)
+        texts.push_back(wideToUtf8(all + line.begin, int(line.end - line.begin)));
+    if (cut && !texts.empty())
+        texts.back() = dc->ellipsize(texts.back() + "...", tooltipWrapWidth, nullptr);
+    return texts;
+}
+
 Point Tooltip::getPreferredSize(int maxWidth, int maxHeight) {
     if (!window || !window->getHandle())
         return Point();
@@ -116,7 +147,14 @@ Point Tooltip::getPreferredSize(int maxWidth, int maxHeight) {
     if (!dc)
         return Point();
     dc->selectFont(getDefaultGuiFont());
-    Point textSize = dc->getWrappedTextSize(text, tooltipWrapWidth);
+    int lineHeight = 0;
+    vector<string> lines = layoutLines(dc, &lineHeight);
+    int width = 0;
+    for (const string& line : lines) {
+        int lineWidth = dc->getTextSize(line).x;
+        width = lineWidth > width ? lineWidth : width;
+    }
+    Point textSize(width, int(lines.size()) * lineHeight);
     return window->adjustRect(Point(textSize.x + 2 * textMargin, textSize.y + 2 * textMargin));
 }
 
@@ -130,9 +168,13 @@ void Tooltip::paint(IWindow* target, HDC given) {
         gdi->setBkColor(Color(COLOR_INFOBK));
         gdi->setTextColor(Color(COLOR_INFOTEXT));
         gdi->selectFont(getDefaultGuiFont());
-        Rect textArea = client;
-        textArea.deflate(Rect(textMargin, textMargin, textMargin, textMargin));
-        gdi->drawText(textArea, text, DT_WORDBREAK | DT_NOPREFIX);
+        int lineHeight = 0;
+        vector<string> lines = layoutLines(gdi, &lineHeight);
+        int y = client.top + textMargin;
+        for (const string& line : lines) {
+            gdi->textOut(client.left + textMargin, y, line);
+            y += lineHeight;
+        }
     });
 }
 

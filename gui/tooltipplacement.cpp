@@ -10,3 +10,42 @@ Rect tooltipRect(const Point& cursor, const Point& size, bool textCursor, const 
     fitRect(rect, size, area);
     return rect;
 }
+
+vector<TooltipLine> wrapTooltipLines(const char16_t* units, size_t length,
+                                     const function<size_t(size_t, size_t)>& fitting, size_t maxLines, bool& cut) {
+    vector<TooltipLine> lines;
+    if (maxLines == 0)
+        maxLines = 1;
+    size_t at = 0;
+    while (at < length && lines.size() < maxLines) {
+        size_t paragraphEnd = at;
+        while (paragraphEnd < length && units[paragraphEnd] != u'\n')
+            ++paragraphEnd;
+        size_t fit = fitting(at, paragraphEnd);
+        if (fit >= paragraphEnd - at) {
+            lines.push_back(TooltipLine{at, paragraphEnd});
+            at = paragraphEnd < length ? paragraphEnd + 1 : paragraphEnd;
+            continue;
+        }
+        // At least one unit a line, whatever the width.
+        if (fit == 0)
+            fit = 1;
+        size_t blank = at + fit;
+        while (blank > at && units[blank] != u' ')
+            --blank;
+        if (blank > at) {
+            size_t lineEnd = blank;
+            while (lineEnd > at + 1 && units[lineEnd - 1] == u' ')
+                --lineEnd;
+            lines.push_back(TooltipLine{at, lineEnd});
+            at = blank;
+            while (at < paragraphEnd && units[at] == u' ')
+                ++at;
+        } else {
+            lines.push_back(TooltipLine{at, at + fit});
+            at += fit;
+        }
+    }
+    cut = at < length;
+    return lines;
+}

@@ -6,6 +6,9 @@
 #include "gui/window.h"
 
 ViewLabel* createViewLabel(IBase* parent, const string& text) {
-    RefPtr<TextLabel> label = createLabel(parent, text, false);
+    // A view's caption is the program's own: its mark makes a mnemonic.
+    RefPtr<TextLabel> label = createLabel(parent, string(), false);
+    label->setMnemonicCaption(true);
+    label->setText(text);
     return new ViewLabel(label);
 }

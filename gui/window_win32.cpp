@@ -662,8 +662,10 @@ IWindow* createPaneWindow(IBase* parent, IWindowOwner* owner, bool staticEdge) {
     static bool registered;
     registerOnce(registered, "zorvanix_pane", CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS, true,
                  HBRUSH(COLOR_BTNFACE + 1));
-    return createWindow(parent, owner, "zorvanix_pane", string(), WS_CHILD | WS_CLIPCHILDREN | WS_TABSTOP,
-                        staticEdge ? WS_EX_STATICEDGE : 0);
+    // A container, never a tab stop itself: the focus goes on through it to
+    // its controls, and an empty pane would hold it with nothing to show.
+    return createWindow(parent, owner, "zorvanix_pane", string(), WS_CHILD | WS_CLIPCHILDREN,
+                        WS_EX_CONTROLPARENT | (staticEdge ? WS_EX_STATICEDGE : 0));
 }
 
 IWindow* windowFromHandle(HWND handle) {

@@ -58,6 +58,9 @@ public:
     // The text of the first failure; empty while the medium is healthy.
     const string& failureText() const { return closeText; }
     size_t queuedBytes() const { return sendQueue.size(); }
+    // Bytes received since the connect: a peer that sends any is alive,
+    // whether or not they make a whole message yet.
+    uint64_t receivedBytes() const { return received; }
     bool hasSocket() const { return socket != noSocket; }
     // The SOCKET and the socket message number (-1 when none), as the
     // socket events carry them.
@@ -95,4 +98,5 @@ private:
     CloseHandler closeHandler;
     RefPtr<EventListener> listener;
     uint32_t connectTimeout;
+    uint64_t received;
 };

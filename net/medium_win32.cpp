@@ -49,7 +49,8 @@ Medium::Medium()
       socket(noSocket),
       isConnected(false),
       eventMask(0),
-      connectTimeout(defaultConnectTimeout) {}
+      connectTimeout(defaultConnectTimeout),
+      received(0) {}
 
 Medium::~Medium() {
     if (socket != noSocket) {
@@ -183,6 +184,7 @@ bool Medium::receiveOnce(bool& closedByPeer) {
         closedByPeer = true;
         return false;
     }
+    received += uint64_t(count);
     TrafficCounters& counters = getTrafficCounters();
     counters.add(TrafficCounters::bytesReceived, uint64_t(count));
     counters.add(TrafficCounters::tcpBytesReceived, uint64_t(count));

@@ -83,6 +83,7 @@ void ClientSession::createServices() {
     // The registry of the earlier connection stays until now.
     progress = new ProgressRegistry;
     files = new FileStore(this, progress);
+    files->setReplyTimeLimit(requestTimeLimitSetting());
     transfers = new TransferList(this, files, progress, shown->transferClipboard());
     AMirror* noteMirror = getMirror<Note>(registry());
     notes = noteMirror ? new ObjectIndex(noteMirror->enumeration()) : nullptr;
@@ -115,6 +116,13 @@ RefPtr<TemplateContext> ClientSession::createTemplates() {
 }
 
 void ClientSession::onMirrorsLoaded(IEvent*) {
+    // The session goes on without a table the server could not give.
+    for (const SessionMirror& table : sessionMirrorTable) {
+        BaseObject* type = registry()->findType(table.name);
+        AMirror* mirror = type ? registry()->find(type->id) : nullptr;
+        if (mirror && mirror->loadFailed())
+            debugLog() << "mirror " << table.name << " not loaded: " << mirror->loadError() << endl;
+    }
     createServices();
     shown->createServices(this);
     opener = shown->createObjectOpener(this);
@@ -137,10 +145,19 @@ void ClientSession::askPanel() {
     }
     panelQuery = panels->request(commandAskPanel, [this](const Message& reply) { onPanelReply(reply); }, nullptr,
                                  true);
+    // Like every step of the login: a lost reply ends it, never holds it.
+    if (uint32_t limit = requestTimeLimitSetting())
+        panelTimer = new Timer(limit, [this] {
+            RefPtr<Session> hold = this;
+            debugLog() << "no reply to the panel query" << endl;
+            disconnect();
+            setState(SessionDisconnected, "panel query timed out");
+        });
 }
 
 void ClientSession::onPanelReply(const Message& reply) {
     panelQuery = nullptr;
+    panelTimer = nullptr;
     if (reply.hasError()) {
         RefPtr<Session> hold = this;
         string reason = reply.getError();
@@ -184,6 +201,7 @@ void ClientSession::onDisconnect() {
     transferSubscription = nullptr;
     transfersTimer = nullptr;
     panelQuery = nullptr;
+    panelTimer = nullptr;
     // The editors work on this connection's mirrors.
     tracker->closeAll();
     opener = nullptr;

@@ -117,6 +117,7 @@ private:
     RefPtr<WindowSettings> tracker;
     RefPtr<RefCounted> opener;
     RefPtr<RefCounted> panelQuery;
+    RefPtr<Timer> panelTimer;
     RefPtr<RefCounted> transferSubscription;
     RefPtr<Timer> transfersTimer;
     uint32_t panel;

@@ -1,6 +1,7 @@
 #include "client/session/filestore.h"
 
 #include "base/log.h"
+#include "base/timer.h"
 #include "base/propertytype.h"
 #include "common/amirror.h"
 #include "common/filepath.h"
@@ -71,7 +72,7 @@ FileStore* FileStore::createOverMirrors(MirrorRegistry* registry, ProgressRegist
 }
 
 FileStore::FileStore(MirrorRegistry* registry, ProgressRegistry* progress, OverMirrors)
-    : progressRegistry(progress), lastTransferId(0), uploads(0) {
+    : progressRegistry(progress), lastTransferId(0), uploads(0), replyLimit(0) {
     cleanTempDirectory();
     channel = registry ? registry->channel() : nullptr;
     mirror = getMirror<File>(registry);
@@ -162,6 +163,7 @@ uint32_t FileStore::download(uint32_t fileId, EventListener* listener, void* use
         commandOpenDownload, [this, raw](const Message& reply) { onReply(raw, reply); }, object, true);
     if (!transfer->pending)
         return noTransfer;
+    watch(transfer);
     transfers[transfer->id()] = transfer;
     cache[fileId].running = transfer;
     return transfer->id();
@@ -206,6 +208,7 @@ uint32_t FileStore::upload(File* file, EventListener* listener, void* userData, 
     transfer->pending = request(message, [this, raw](const Message& reply) { onReply(raw, reply); });
     if (!transfer->pending)
         return noTransfer;
+    watch(transfer);
     transfers[transfer->id()] = transfer;
     return transfer->id();
 }
@@ -309,13 +312,32 @@ bool FileStore::sendNext(FileTransfer* transfer, Message& message) {
     message.setU32("sys-type", mirror->id);
     message.setU32("handle", transfer->handle);
     transfer->pending = request(message, [this, raw](const Message& reply) { onReply(raw, reply); });
-    return transfer->pending != nullptr;
+    if (!transfer->pending)
+        return false;
+    watch(transfer);
+    return true;
+}
+
+void FileStore::watch(FileTransfer* transfer) {
+    if (!replyLimit) {
+        transfer->deadline = nullptr;
+        return;
+    }
+    FileTransfer* raw = transfer;
+    transfer->deadline = new Timer(replyLimit, [this, raw] {
+        RefPtr<FileStore> holdStore(this);
+        RefPtr<FileTransfer> hold(raw);
+        raw->deadline = nullptr;
+        debugLog() << "file store: no reply within " << replyLimit << " ms for " << raw->object->name << endl;
+        failOwnSide(raw, "request timed out");
+    });
 }
 
 void FileStore::onReply(FileTransfer* transfer, const Message& reply) {
     RefPtr<FileStore> holdStore(this);
     RefPtr<FileTransfer> hold(transfer);
     transfer->pending = nullptr;
+    transfer->deadline = nullptr;
     if (reply.hasError()) {
         finishTransfer(transfer, FileTransferEvent::failed, reply.getError());
         return;

@@ -99,6 +99,10 @@ public:
     virtual void removeListenerFromAll(EventListener* listener);
     // The local path of the cached copy, or empty.
     virtual string getCachedPath(uint32_t fileId);
+    // A request of a transfer unanswered for this long fails the transfer
+    // with "request timed out" (its partial file deleted); 0, the default,
+    // sets no limit.
+    void setReplyTimeLimit(uint32_t milliseconds) { replyLimit = milliseconds; }
 
     // Transfers running (uploads and downloads).
     size_t transferCount() const { return transfers.size(); }
@@ -132,6 +136,8 @@ private:
     // The reply handling of a transfer. The steps answer false once the
     // transfer has ended.
     void onReply(FileTransfer* transfer, const Message& reply);
+    // Starts the time limit of the transfer's pending request.
+    void watch(FileTransfer* transfer);
     bool openDownload(FileTransfer* transfer, const Message& reply);
     bool receiveChunk(FileTransfer* transfer, const Message& reply);
     bool requestChunk(FileTransfer* transfer);
@@ -155,5 +161,6 @@ private:
     map<uint32_t, RefPtr<FileTransfer>> transfers;
     uint32_t lastTransferId;
     size_t uploads;
+    uint32_t replyLimit;
     map<uint32_t, CacheEntry> cache;
 };

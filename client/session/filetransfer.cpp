@@ -1,5 +1,7 @@
 #include "client/session/filetransfer.h"
 
+#include "base/timer.h"
+
 #include "common/filesystem.h"
 #include "common/filetools.h"
 #include "common/gzipchunkinflater.h"
@@ -55,6 +57,7 @@ void FileTransfer::fire(FileTransferEvent& event) {
 
 void FileTransfer::releaseResources() {
     pending = nullptr;
+    deadline = nullptr;
     delete inflater;
     inflater = nullptr;
     if (output != platform::invalidFile)

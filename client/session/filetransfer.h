@@ -17,6 +17,7 @@
 #include <stdint.h>
 
 class GzipChunkInflater;
+class Timer;
 
 class FileTransfer : public RefCounted {
 public:
@@ -59,6 +60,8 @@ private:
     bool reportProgress;
     vector<RefPtr<EventListener>> listeners;
     RefPtr<RefCounted> pending;
+    // The time limit of the pending request.
+    RefPtr<Timer> deadline;
     // Bytes moved so far (compressed bytes for a compressed download) and,
     // for a download, the size the open reply announced.
     uint32_t moved;

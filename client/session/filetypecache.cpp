@@ -1,6 +1,7 @@
 #include "client/session/filetypecache.h"
 
 #include "base/functionlistener.h"
+#include "base/log.h"
 #include "base/timer.h"
 #include "common/amirror.h"
 #include "client/session/filestore.h"
@@ -17,7 +18,7 @@ FileTypeCache* FileTypeCache::createOverMirrors(MirrorRegistry* registry, FileSt
 }
 
 FileTypeCache::FileTypeCache(MirrorRegistry* registry, FileStore* store, uint32_t fileType, OverMirrors)
-    : fileType(fileType), ready(new OneShotEvent), store(store), readyFired(false), scanning(false), running(0) {
+    : fileType(fileType), sizeLimit(0), ready(new OneShotEvent), store(store), readyFired(false), scanning(false), running(0) {
     CallbackList::create(changes);
     downloadListener = createMemberCallback<EventListener>(this, &FileTypeCache::onDownload);
     mirror = getMirror<File>(registry);
@@ -58,7 +59,7 @@ uint64_t FileTypeCache::stamp(const File* file) {
 
 bool FileTypeCache::matches(BaseObject* object) const {
     File* file = static_cast<File*>(object);
-    return file && !file->temporary && file->type == fileType;
+    return file && !file->temporary && file->type == fileType && (!sizeLimit || file->size <= sizeLimit);
 }
 
 void FileTypeCache::onLoaded(IEvent*) {
@@ -70,9 +71,14 @@ void FileTypeCache::scan() {
     if (mirror) {
         // Downloads answered from the cache report inside the loop.
         vector<uint32_t> ids;
-        for (BaseObject* object = mirror->next(nullptr); object; object = mirror->next(object))
-            if (matches(object))
+        for (BaseObject* object = mirror->next(nullptr); object; object = mirror->next(object)) {
+            if (matches(object)) {
                 ids.push_back(object->id);
+            } else if (File* file = static_cast<File*>(object); file->type == fileType && !file->temporary) {
+                debugLog() << "file " << file->name << " of " << file->size << " bytes left on the server: over "
+                           << sizeLimit << " bytes" << endl;
+            }
+        }
         scanning = true;
         for (uint32_t id : ids)
             if (BaseObject* object = mirror->find(id))

@@ -39,6 +39,10 @@ public:
     virtual CallbackConnection* connect(const EnumCallback& callback);
     virtual OneShotEvent* readyEvent();
 
+    // Files larger than this are left on the server (0: no limit), so that
+    // one huge file never fills the disk nor holds the session's lines.
+    void setSizeLimit(uint32_t bytes) { sizeLimit = bytes; }
+
     bool isReady() const { return readyFired; }
     size_t runningDownloads() const { return running; }
     bool holds(uint32_t fileId) const { return held.contains(fileId); }
@@ -61,6 +65,7 @@ private:
     void onChange(ListChange code, BaseObject* object);
 
     uint32_t fileType;
+    uint32_t sizeLimit;
     RefPtr<CallbackList> changes;
     RefPtr<OneShotEvent> ready;
     RefPtr<AMirror> mirror;

@@ -57,9 +57,8 @@ string crashTextFromBytes(const string& bytes) {
         if (end == string::npos)
             end = bytes.size();
         size_t stop = end > start && bytes[end - 1] == '\r' ? end - 1 : end;
-        if (lines)
-            text += "\r\n";
         text.append(bytes.c_str() + start, stop - start);
+        text += "\r\n";
         ++lines;
         start = next;
     }

@@ -30,6 +30,6 @@ string crashReportHead(const string& report);
 
 enum : size_t { crashTextLineLimit = 10001 };
 
-// The report as the window shows it: its lines (ended by LF or CR LF) joined
-// with CR LF, at most crashTextLineLimit of them.
+// The report as the window shows it: its lines (ended by LF or CR LF), each
+// ended by CR LF (the last one too), at most crashTextLineLimit of them.
 string crashTextFromBytes(const string& bytes);

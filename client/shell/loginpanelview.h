@@ -2,13 +2,19 @@
 // The panel the server names at login, as the main window's centre shows it:
 // the panel's name over the panel itself (a PanelView) once its elements
 // have loaded and one of its cells shows a network map; until then, and for
-// panels of other contents, over the session's devices, with their
-// addresses and how many of their services are down. Table and panel read
-// the mirrors themselves, so pushes show at once.
+// panels of other contents, over the session's devices in an object table,
+// with their addresses and how many of their services are down. Table and
+// panel read the mirrors themselves, so pushes show at once; a double click
+// or Enter on a device opens its editor through the session's opener, and
+// its context menu is the object table's. A panel the server names but does
+// not have is said so in the heading.
 
 #include "ibase.h"
 #include "refcounted.h"
 #include "refptr.h"
+#include "text.h"
+
+#include <stdint.h>
 
 class AMirror;
 class BaseObject;
@@ -17,14 +23,17 @@ class ClientSession;
 class EventListener;
 class IEvent;
 class IWindow;
+class ObjectTable;
 class Panel;
 class PanelView;
+class SubscriptionList;
 class Table;
 class TextLabel;
 
 class LoginPanelView : public Counted<IBase> {
 public:
-    LoginPanelView(IBase* parent, ClientSession* session, BaseObject* panel);
+    // `panel` null: the server named `panelId`, which it does not have.
+    LoginPanelView(IBase* parent, ClientSession* session, BaseObject* panel, uint32_t panelId);
     ~LoginPanelView() override;
 
     // windowInterface: the view's window.
@@ -32,12 +41,14 @@ public:
 
     IWindow* getWindow() const;
     TextLabel* getHeading() const { return heading; }
-    // Null once the panel shows.
-    Table* getTable() const { return table; }
+    // Null without a device mirror, and once the panel shows.
+    ObjectTable* getObjectTable() const { return devices; }
+    Table* getTable() const;
     // Null until the panel shows.
     PanelView* getPanelView() const { return panelView; }
 
 private:
+    void onActivate(IEvent* event);
     void onElementsLoaded(IEvent* event);
     // Whether an element of the panel shows a network map that a cell can
     // show.
@@ -50,6 +61,10 @@ private:
     RefPtr<EventListener> loadListener;
     RefPtr<BorderPane> pane;
     RefPtr<TextLabel> heading;
-    RefPtr<Table> table;
+    RefPtr<ObjectTable> devices;
+    RefPtr<SubscriptionList> subscriptions;
     RefPtr<PanelView> panelView;
 };
+
+// The heading of the view: the panel's name, or what is missing.
+string loginPanelHeading(BaseObject* panel, uint32_t panelId);

@@ -5,9 +5,14 @@
 
 #include "base/addressconvertors.h"
 #include "base/membercallback.h"
+#include "base/numbertext.h"
 #include "base/objectinterface.h"
+#include "base/subscriptionlist.h"
 #include "client/framework/contenttyperegistry.h"
+#include "client/framework/objectopener.h"
+#include "client/framework/objecttable.h"
 #include "client/framework/panelview.h"
+#include "client/framework/sessionopener.h"
 #include "client/session/clientsession.h"
 #include "common/devicetypes.h"
 #include "common/mirrorregistry.h"
@@ -16,6 +21,7 @@
 #include "gui/labels.h"
 #include "gui/panes.h"
 #include "gui/table.h"
+#include "gui/tablemodel.h"
 
 namespace {
 
@@ -24,22 +30,40 @@ const char* const mapContentType = "Network Map Element";
 
 }  // namespace
 
-LoginPanelView::LoginPanelView(IBase* parent, ClientSession* shownSession, BaseObject* shown)
-    : session(shownSession) {
+string loginPanelHeading(BaseObject* panel, uint32_t panelId) {
+    if (panel)
+        return "Panel: " + panel->name;
+    if (panelId == 0)
+        return "No panel: the server names none";
+    return "No panel: the server names panel " + formatNumber(panelId, 10) + ", which it does not have";
+}
+
+LoginPanelView::LoginPanelView(IBase* parent, ClientSession* shownSession, BaseObject* shown, uint32_t panelId)
+    : session(shownSession), subscriptions(createSubscriptionList()) {
     pane = createBorderPane(parent, 4, 4);
     pane->setMargins(Rect(4, 4, 4, 4));
-    heading = createLabel(pane, shown ? "Panel: " + shown->name : string("No panel"), false);
+    heading = createLabel(pane, loginPanelHeading(shown, panelId), false);
+    // A name the server sends never widens the window: a long one is cut
+    // with "..." (its tooltip shows it whole).
+    heading->setShrinkable(true);
     pane->setTop(heading);
-    AMirror* devices = getMirror<Device>(session->registry());
-    table = devices ? createTable(pane) : nullptr;
-    if (table) {
-        table->addColumn(createTextCell(uint32_t(memberOffset(&Device::name))), "Name", 200, true);
-        table->addColumn(createListCell(uint32_t(memberOffset(&Device::addresses)), createIpAddressConvertor(true)),
-                         "Address", 140, true);
-        table->addColumn(createNumberCell(uint32_t(memberOffset(&Device::servicesCount)), 10), "Services", 70, true);
-        table->addColumn(createNumberCell(uint32_t(memberOffset(&Device::servicesDown)), 10), "Down", 60, true);
-        table->setSource(devices->enumeration());
-        pane->setCenter(table->getWindow());
+    AMirror* mirror = getMirror<Device>(session->registry());
+    if (mirror) {
+        devices = new ObjectTable(pane, session, mirror->enumeration(), "Devices");
+        devices->addColumn(createTextCell(uint32_t(memberOffset(&Device::name))), "Name", 200, true, false);
+        devices->addColumn(
+            createListCell(uint32_t(memberOffset(&Device::addresses)), createIpAddressConvertor(true)), "Address",
+            140, true, false);
+        devices->addColumn(createNumberCell(uint32_t(memberOffset(&Device::servicesCount)), 10), "Services", 70,
+                           true, false);
+        devices->addColumn(createNumberCell(uint32_t(memberOffset(&Device::servicesDown)), 10), "Down", 60, true,
+                           false);
+        // Each row is a device: its menu offers the device's settings, map
+        // and tools.
+        devices->addDeviceMember(memberOffset(&BaseObject::id));
+        pane->setCenter(devices->getBody());
+        subscriptions->subscribe(devices->getTable()->getActivateEvent(),
+                                 createMemberCallback<EventListener>(this, &LoginPanelView::onActivate));
     }
     // The panel itself once its elements are known, when it shows a map.
     MirrorRegistry* registry = session ? session->registry() : nullptr;
@@ -55,6 +79,7 @@ LoginPanelView::LoginPanelView(IBase* parent, ClientSession* shownSession, BaseO
 }
 
 LoginPanelView::~LoginPanelView() {
+    subscriptions = nullptr;
     if (elements && loadListener)
         elements->removeRefreshListener(loadListener);
 }
@@ -86,10 +111,12 @@ void LoginPanelView::showPanel() {
         panelView = nullptr;
         return;
     }
-    if (table) {
-        if (IWindow* tableWindow = table->getWindow())
-            tableWindow->destroy();
-        table = nullptr;
+    if (devices) {
+        subscriptions = createSubscriptionList();
+        if (BorderPane* body = devices->getBody())
+            if (IWindow* bodyWindow = body->getWindow())
+                bodyWindow->destroy();
+        devices = nullptr;
     }
     pane->setCenter(panelView->window());
     window->layout();
@@ -103,4 +130,17 @@ IBase* LoginPanelView::getIface(uint32_t number) {
 
 IWindow* LoginPanelView::getWindow() const {
     return pane ? pane->getWindow() : nullptr;
+}
+
+Table* LoginPanelView::getTable() const {
+    return devices ? devices->getTable() : nullptr;
+}
+
+void LoginPanelView::onActivate(IEvent* event) {
+    BaseObject* object = static_cast<RowEvent*>(event)->getObject();
+    AMirror* mirror = getMirror<Device>(session->registry());
+    ObjectOpener* opener = getObjectOpener(session);
+    if (!object || !mirror || !opener)
+        return;
+    opener->openById(mirror, object->getId(), pane.get());
 }

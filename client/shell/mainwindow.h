@@ -17,6 +17,7 @@
 #include "text.h"
 
 class Banner;
+class DockArea;
 class BorderPane;
 class ButtonBar;
 class Icon;
@@ -35,6 +36,8 @@ struct MainWindowStart {
     RefPtr<ServerEntry> preferred;
     // Problems met while reading the settings, shown in a message box.
     string settingsProblem;
+    // What of the command line was not taken, shown in a message box.
+    string commandLineProblem;
     string settingsPath;
     // The key the self-update checks packages against.
     PackageKey packageKey;
@@ -80,15 +83,20 @@ public:
     WindowSettings* getWindowSettings() const { return windowSettings; }
     const string& getStatusText(StatusField field) const { return statusTexts[field]; }
     bool isHidden() const { return hidden; }
-    // The box of the last question asked (tests).
-    MessageBox* getLastQuestion() const { return lastQuestion; }
+    // The last question or message box shown (tests).
+    MessageBox* getLastBox() const { return lastBox; }
 
 private:
     friend void releaseShellMainWindow();
     MainWindow();
     bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
     void onFrameDestroyed();
-    void onPanel(BaseObject* panel);
+    void onPanel(BaseObject* panel, bool shown);
+    // The login panel's table state into the settings.
+    void keepPanelState();
+    // The focus to the first control of a new view when it was lost with
+    // the view that held it.
+    void focusView(IWindow* view);
     void hideToTray();
     void showFromTray();
     void tellCommonDialogs();
@@ -104,7 +112,7 @@ private:
     RefPtr<BorderPane> header;
     RefPtr<ButtonBar> toolbar;
     RefPtr<Banner> banner;
-    RefPtr<BorderPane> serverDock;
+    RefPtr<DockArea> serverDock;
     RefPtr<ServerListPane> serverListPane;
     RefPtr<LoginPanelView> panelView;
     RefPtr<StatusBar> statusBar;
@@ -112,7 +120,7 @@ private:
     RefPtr<SubscriptionList> subscriptions;
     RefPtr<ClientSession> session;
     RefPtr<SessionControl> control;
-    RefPtr<MessageBox> lastQuestion;
+    RefPtr<MessageBox> lastBox;
     string statusTexts[3];
     bool hidden;
     bool active;

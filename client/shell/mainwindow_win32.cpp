@@ -9,6 +9,8 @@
 #include "base/subscriptionlist.h"
 #include "base/widestring.h"
 #include "client/framework/commondialogs.h"
+#include "client/framework/dockarea.h"
+#include "client/framework/objecttable.h"
 #include "client/shell/banner.h"
 #include "client/shell/loginpanelview.h"
 #include "client/shell/preferencesdialog.h"
@@ -20,6 +22,7 @@
 #include "client/shell/updatewindow.h"
 #include "common/filetools.h"
 #include "gui/buttonbar.h"
+#include "gui/dialogkeys.h"
 #include "gui/drawingobjects.h"
 #include "gui/messagebox.h"
 #include "gui/panes.h"
@@ -145,17 +148,19 @@ MainWindow* MainWindow::open(MainWindowStart& start, int showMode) {
 
     main->header = createBorderPane(main->frame, 0, 0);
     main->toolbar = createButtonBar(main->header, false);
-    main->toolbar->addIconItem(disconnectItem, "Disconnect", getResourceCache()->getIcon(disconnectIcon), nullptr);
+    // Each with its text, and a mnemonic for Alt.
+    main->toolbar->addItem(disconnectItem, "&Disconnect", getResourceCache()->getIcon(disconnectIcon), nullptr,
+                           "Disconnect");
     main->toolbar->addSpacer(7);
-    main->toolbar->addItem(preferencesItem, "Preferences", nullptr, nullptr, "");
-    main->toolbar->addItem(helpItem, "Help", nullptr, nullptr, "");
+    main->toolbar->addItem(preferencesItem, "Pr&eferences", nullptr, nullptr, "");
+    main->toolbar->addItem(helpItem, "&Help", nullptr, nullptr, "");
     main->toolbar->setItemEnabled(disconnectItem, false);
     main->header->setLeft(main->toolbar);
     main->banner = createBanner(main->header);
     main->banner->setWebPage(settings->addresses.webPage);
     main->header->setCenter(main->banner);
-    main->serverDock = createBorderPane(main->header, 0, 0);
-    main->header->setBottom(main->serverDock);
+    // The server list docks under the toolbar while not connected.
+    main->serverDock = createDockArea(main->header, 1);
     main->frame->setTop(main->header);
     main->subscriptions->subscribe(main->toolbar->getClickEvent(disconnectItem), new FunctionListener([raw](IEvent*) {
                                        RefPtr<SessionControl> control = raw->control;
@@ -167,7 +172,9 @@ MainWindow* MainWindow::open(MainWindowStart& start, int showMode) {
     main->subscriptions->subscribe(main->toolbar->getClickEvent(helpItem),
                                    new FunctionListener([raw](IEvent*) { raw->openHelp(); }));
 
-    main->session = new ClientSession(new ShellSessionWindows([raw](BaseObject* panel) { raw->onPanel(panel); }));
+    main->session = new ClientSession(
+        new ShellSessionWindows([raw](BaseObject* panel, bool shown) { raw->onPanel(panel, shown); },
+                                settings->fetchFileLimit));
     // Where the session's editors were last closed ("winmgr-settings").
     main->session->windowSettings()->loadState(settings->sessionWindowSettings);
     main->control = new SessionControl(main, main->session, settings, version);
@@ -199,7 +206,9 @@ MainWindow* MainWindow::open(MainWindowStart& start, int showMode) {
     window->update();
     main->control->start();
     if (!start.settingsProblem.empty())
-        showMessageBox(main->frame, "Settings", start.settingsProblem, nullptr);
+        main->lastBox = showMessageBox(main->frame, "Settings", start.settingsProblem, nullptr);
+    if (!start.commandLineProblem.empty())
+        main->lastBox = showMessageBox(main->frame, "Command line", start.commandLineProblem, nullptr);
     return main;
 }
 
@@ -263,36 +272,63 @@ void MainWindow::showServerList(bool shown) {
         return;
     if (shown && !serverListPane) {
         MainWindow* raw = this;
-        serverListPane = new ServerListPane(serverDock, settings->servers, [raw] {
+        serverListPane = new ServerListPane(serverDock->getPane(), settings->servers, [raw] {
             RefPtr<SessionControl> control = raw->control;
             if (control)
                 control->connectIfRequested();
         });
-        serverDock->setCenter(serverListPane);
+        serverDock->add(serverListPane);
         layoutFrame();
+        focusView(serverListPane->getWindow());
     } else if (!shown && serverListPane) {
-        serverDock->setCenter(nullptr);
-        if (IWindow* window = serverListPane->getWindow())
-            window->destroy();
+        serverDock->remove(serverListPane);
         serverListPane = nullptr;
         layoutFrame();
+        if (panelView)
+            focusView(panelView->getWindow());
     }
 }
 
-void MainWindow::onPanel(BaseObject* panel) {
+void MainWindow::focusView(IWindow* view) {
+    IWindow* window = getWindow();
+    if (!view || !view->getHandle() || !window || GetActiveWindow() != window->getHandle())
+        return;
+    // Only when the focus went with the view it was in (nowhere, or on the
+    // frame or a pane that holds no control): a control the user chose
+    // elsewhere in the frame keeps it.
+    HWND focus = GetFocus();
+    HWND frame = window->getHandle();
+    if (focus && focus != frame && IsChild(frame, focus) && !(GetWindowLongW(focus, GWL_EXSTYLE) & WS_EX_CONTROLPARENT))
+        return;
+    focusFirst(view);
+}
+
+void MainWindow::keepPanelState() {
+    if (panelView && panelView->getObjectTable())
+        panelView->getObjectTable()->saveState(settings->panelSettings);
+}
+
+void MainWindow::onPanel(BaseObject* panel, bool shown) {
     if (frameGone)
         return;
     if (panelView) {
+        // Its table's order and widths come back with the next panel.
+        keepPanelState();
         frame->setCenter(nullptr);
         if (IWindow* window = panelView->getWindow())
             window->destroy();
         panelView = nullptr;
     }
-    if (panel) {
-        panelView = new LoginPanelView(frame, session, panel);
+    if (shown) {
+        // A panel the server names but does not have is said so.
+        panelView = new LoginPanelView(frame, session, panel, session->panelId());
+        if (ObjectTable* table = panelView->getObjectTable())
+            table->loadState(settings->panelSettings);
         frame->setCenter(panelView);
     }
     layoutFrame();
+    if (panelView)
+        focusView(panelView->getWindow());
 }
 
 void MainWindow::setTrayStatus(uint32_t status) {
@@ -326,7 +362,7 @@ RefCounted* MainWindow::askQuestion(const string& title, const string& text, con
         delete question;
         return nullptr;
     }
-    lastQuestion = question->getBox();
+    lastBox = question->getBox();
     return question;
 }
 
@@ -339,13 +375,20 @@ void MainWindow::closeProgram() {
 void MainWindow::openPreferences() {
     if (windowSettings->activate("preferences", 0, true))
         return;
-    RefPtr<TopWindow> dialog = createPreferencesDialog(frame, &settings->preferences);
+    // The status line follows its flag at once.
+    MainWindow* raw = this;
+    RefPtr<TopWindow> dialog = createPreferencesDialog(frame, &settings->preferences, [raw] {
+        raw->setStatusText(raw->statusTexts[sessionState], sessionState);
+    });
     if (dialog->getWindow())
         windowSettings->addWindow(dialog, "preferences", 0, 0);
 }
 
 void MainWindow::openHelp() {
-    openProgram(settings->addresses.helpPage, string(), string(), "help");
+    string error;
+    if (!openProgram(settings->addresses.helpPage, string(), string(), "help: ", &error))
+        lastBox = showMessageBox(
+            frame, "Help", "The help page " + settings->addresses.helpPage + " cannot be opened: " + error, nullptr);
 }
 
 void MainWindow::saveSettings() {
@@ -353,6 +396,7 @@ void MainWindow::saveSettings() {
         return;
     saved = true;
     windowSettings->saveState(settings->mainWindowSettings);
+    keepPanelState();
     if (session)
         session->windowSettings()->saveState(settings->sessionWindowSettings);
     WINDOWPLACEMENT placement = {};

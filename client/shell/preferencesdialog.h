@@ -1,8 +1,10 @@
 #pragma once
-// The preferences dialog: the six preference flags as check boxes, "Ok"
-// stores them into the record (they take effect at once) and closes,
-// "Cancel" and closing the window keep the record as it was.
+// The preferences dialog: an object form on a working copy of the six
+// preference flags, "Ok" stores them into the record (they take effect at
+// once) and closes, "Cancel" and closing the window keep the record as it
+// was.
 
+#include "base/function.h"
 #include "client/shell/shellsettings.h"
 
 class IBase;
@@ -10,5 +12,7 @@ class TopWindow;
 
 // A new dialog (hidden, count 0) owned by `owner` on the record, which must
 // outlive the dialog's window; the caller places and shows it (the main
-// window through its window settings, under "preferences").
-TopWindow* createPreferencesDialog(IBase* owner, ClientPreferences* preferences);
+// window through its window settings, under "preferences"). `stored` (may
+// be empty) is called after Ok has stored the flags.
+TopWindow* createPreferencesDialog(IBase* owner, ClientPreferences* preferences,
+                                   const function<void()>& stored = function<void()>());

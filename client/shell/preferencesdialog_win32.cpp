@@ -4,40 +4,48 @@
 #include "client/shell/preferencesdialog.h"
 
 #include "base/functionlistener.h"
+#include "base/object.h"
 #include "base/subscriptionlist.h"
+#include "client/framework/objectform.h"
 #include "gui/buttonbar.h"
-#include "gui/checkbox.h"
-#include "gui/panes.h"
+#include "gui/checkview.h"
 #include "gui/topwindow.h"
 
 namespace {
 
 enum : int { okItem = 1, cancelItem = 2 };
 
-struct PreferencesForm : RefCounted {
+// The flags the form edits: a copy, so that Cancel leaves the record alone
+// and each opening shows the record as it is.
+struct PreferencesCopy : BaseObject {
+    ClientPreferences values;
+};
+
+struct PreferencesState : RefCounted {
     ClientPreferences* preferences = nullptr;
-    RefPtr<CheckBox> boxes[6];
+    RefPtr<PreferencesCopy> copy = new PreferencesCopy;
+    RefPtr<ObjectForm> form;
+    function<void()> stored;
     RefPtr<SubscriptionList> subscriptions = new SubscriptionList;
 };
 
 }  // namespace
 
-TopWindow* createPreferencesDialog(IBase* owner, ClientPreferences* preferences) {
+TopWindow* createPreferencesDialog(IBase* owner, ClientPreferences* preferences, const function<void()>& stored) {
     TopWindow* frame = createTopWindow(owner, "Preferences", nullptr, 0, 0, false, Point());
     if (!frame->getWindow())
         return frame;
-    RefPtr<PreferencesForm> state = new PreferencesForm;
+    RefPtr<PreferencesState> state = new PreferencesState;
     state->preferences = preferences;
-    // The check boxes first: the focus goes to the first of them. A grid,
-    // not a form: a form would bring back the boxes of the last closing,
-    // which a Cancel left unstored.
-    RefPtr<GridPane> grid = createGridPane(frame, 0, 4, false);
-    for (size_t i = 0; i < 6; ++i) {
-        const PreferenceFlag& flag = preferenceFlags[i];
-        state->boxes[i] = createCheckBox(grid, flag.label);
-        state->boxes[i]->setChecked(preferences->*flag.member);
-    }
-    frame->setCenter(grid);
+    state->stored = stored;
+    state->copy->values = *preferences;
+    // The form first: the focus goes to its first box.
+    state->form = createObjectForm(frame, state->copy.get(), false);
+    for (const PreferenceFlag& flag : preferenceFlags)
+        state->form->addView(RefPtr<CheckView>(createCheckView(flag.label, &(state->copy->values.*flag.member))),
+                             nullptr);
+    state->form->load();
+    frame->setCenter(state->form);
     frame->setMargins(Rect(12, 12, 0, 8));
     RefPtr<ButtonBar> buttons = createButtonBar(frame, true);
     buttons->setMargins(Rect(5, 4, 3, 3));
@@ -47,10 +55,13 @@ TopWindow* createPreferencesDialog(IBase* owner, ClientPreferences* preferences)
     buttons->setCancelId(cancelItem);
     frame->setRight(buttons);
     IWindow* window = frame->getWindow();
-    PreferencesForm* raw = state;
+    PreferencesState* raw = state;
     state->subscriptions->subscribe(buttons->getClickEvent(okItem), new FunctionListener([raw, window](IEvent*) {
-        for (size_t i = 0; i < 6; ++i)
-            raw->preferences->*preferenceFlags[i].member = raw->boxes[i]->isChecked();
+        if (!raw->form->apply(false))
+            return;
+        *raw->preferences = raw->copy->values;
+        if (raw->stored)
+            raw->stored();
         // Closed from the loop: the listener that runs here goes with the window.
         window->post(WM_CLOSE, 0, 0);
     }));

@@ -8,7 +8,8 @@
 #include "base/log.h"
 #include "base/widestring.h"
 
-bool openProgram(const string& program, const string& argument, const string& folder, const char* logPrefix) {
+bool openProgram(const string& program, const string& argument, const string& folder, const char* logPrefix,
+                 string* error) {
     WideString file(program);
     WideString parameters(argument);
     WideString directory(folder);
@@ -16,6 +17,9 @@ bool openProgram(const string& program, const string& argument, const string& fo
                                      (LPCWSTR)directory.text, SW_SHOWNORMAL);
     if (reinterpret_cast<INT_PTR>(result) > 32)
         return true;
-    debugLog() << logPrefix << getLastErrorText() << endl;
+    string text = getLastErrorText();
+    debugLog() << logPrefix << text << endl;
+    if (error)
+        *error = text;
     return false;
 }

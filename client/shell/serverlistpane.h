@@ -1,10 +1,10 @@
 #pragma once
-// The pane the main window shows while it is not connected: a form on the
-// server list's default entry (address, mode, the port of that mode, user
-// name, password, whether to remember it, comment), the saved servers in a
-// table, and the buttons Connect, Save and Remove. Choosing a saved server
-// puts it into the form; Connect stores the form and lets the main window
-// connect with it.
+// The pane the main window shows while it is not connected: an object form
+// on the server list's default entry (address, mode, the port of that mode,
+// user name, password, whether to remember it, comment), the buttons
+// Connect, Save and Remove beside it, and the saved servers in a table
+// under it. Choosing a saved server puts it into the form; Connect stores
+// the form and lets the main window connect with it.
 
 #include "base/function.h"
 #include "base/subscriptionlist.h"
@@ -18,8 +18,11 @@ class BorderPane;
 class ButtonBar;
 class CheckBox;
 class ComboBox;
-class EditControl;
-class FormPane;
+class ComboView;
+class FieldView;
+class ITextControl;
+class ObjectForm;
+class SwitchView;
 class Table;
 
 class ServerListPane : public Counted<IBase> {
@@ -50,36 +53,30 @@ public:
     BorderPane* getPane() const { return pane; }
     ButtonBar* getButtons() const { return buttons; }
     Table* getTable() const { return table; }
-    EditControl* getAddressField() const { return address; }
-    EditControl* getPortField() const { return port; }
-    ComboBox* getModeField() const { return mode; }
-    EditControl* getUserField() const { return user; }
-    EditControl* getPasswordField() const { return password; }
+    ObjectForm* getForm() const { return form; }
+    ITextControl* getAddressField() const;
+    // The port of the mode shown.
+    ITextControl* getPortField() const;
+    ComboBox* getModeField() const;
+    ITextControl* getUserField() const;
+    ITextControl* getPasswordField() const;
+    CheckBox* getRememberField() const;
 
 private:
-    void onModeChanged();
-    int32_t shownMode() const;
-
     RefPtr<ServerList> servers;
     function<void()> onConnect;
     RefPtr<SubscriptionList> subscriptions;
     RefPtr<BorderPane> pane;
     RefPtr<ButtonBar> buttons;
-    RefPtr<FormPane> form;
-    RefPtr<EditControl> address;
-    RefPtr<ComboBox> mode;
-    RefPtr<EditControl> port;
-    RefPtr<EditControl> user;
-    RefPtr<EditControl> password;
-    RefPtr<CheckBox> remember;
-    RefPtr<EditControl> comment;
+    RefPtr<ObjectForm> form;
+    RefPtr<FieldView> address;
+    RefPtr<ComboView> mode;
+    RefPtr<SwitchView> ports;
+    RefPtr<FieldView> plainPort;
+    RefPtr<FieldView> securePort;
+    RefPtr<FieldView> user;
+    RefPtr<FieldView> password;
+    RefPtr<IBase> remember;
+    RefPtr<FieldView> comment;
     RefPtr<Table> table;
-    // The two ports while the form is shown; the field edits the one of
-    // the mode shown.
-    string plainPort;
-    string securePort;
-    int32_t portMode;
 };
-
-// "0" to "65535" in base 10, nothing else; false otherwise.
-bool parsePortText(const string& text, int32_t& port);

@@ -5,16 +5,15 @@
 
 #include "base/enum.h"
 #include "base/functionlistener.h"
-#include "base/numbertext.h"
 #include "base/objectinterface.h"
+#include "client/framework/objectform.h"
+#include "client/framework/switchview.h"
+#include "client/shell/shellsettings.h"
 #include "gui/buttonbar.h"
 #include "gui/cellfactories.h"
-#include "gui/checkbox.h"
-#include "gui/combobox.h"
-#include "gui/editcontrol.h"
-#include "gui/formpane.h"
-#include "gui/labels.h"
-#include "gui/messagebox.h"
+#include "gui/checkview.h"
+#include "gui/choiceview.h"
+#include "gui/fieldview.h"
 #include "gui/panes.h"
 #include "gui/table.h"
 
@@ -22,60 +21,56 @@ namespace {
 
 const MapEntry modeChoices[] = {{ServerEntry::modePlain, "plain"}, {ServerEntry::modeSecure, "secure"}, {0, nullptr}};
 
-string portText(int32_t port) {
-    return formatNumber(uint32_t(port), 10);
+// The members of the mode and the ports are 32-bit numbers the views read
+// as unsigned.
+uint32_t* unsignedMember(int32_t* member) {
+    return reinterpret_cast<uint32_t*>(member);
 }
 
 }  // namespace
 
-bool parsePortText(const string& text, int32_t& port) {
-    if (text.empty() || text.size() > 5)
-        return false;
-    uint32_t value = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c < '0' || c > '9')
-            return false;
-        value = value * 10 + uint32_t(c - '0');
-    }
-    if (value > 65535)
-        return false;
-    port = int32_t(value);
-    return true;
-}
-
 ServerListPane::ServerListPane(IBase* parent, ServerList* servers, const function<void()>& onConnect)
-    : servers(servers), onConnect(onConnect), subscriptions(new SubscriptionList), portMode(ServerEntry::modeSecure) {
+    : servers(servers), onConnect(onConnect), subscriptions(new SubscriptionList) {
     pane = createBorderPane(parent, 4, 4);
     pane->setMargins(Rect(200, 0, 200, 0));
 
+    // Made in the order Tab takes them: the fields, the buttons, the table.
+    ServerEntry* entry = servers->defaultEntry();
+    form = createObjectForm(pane, entry, false);
+    const int margins[4] = {4, 4, 4, 4};
+    form->setMargins(margins);
+    address = createTextFieldView("&Server", &entry->address, 1, serverTextLimit);
+    form->addView(address, nullptr);
+    mode = createComboView("&Mode", unsignedMember(&entry->mode), getEnum(modeChoices), false);
+    form->addView(mode, nullptr);
+    // The port row edits the port of the mode chosen, each kept as it was
+    // typed while the other shows.
+    ports = form->addChoiceSwitch(mode.get());
+    ports->addPage(uint32_t(ServerEntry::modePlain));
+    plainPort = createNumberFieldView("&Port", unsignedMember(&entry->port), 10, 0, 65535);
+    ports->addView(plainPort, nullptr);
+    ports->addPage(uint32_t(ServerEntry::modeSecure));
+    securePort = createNumberFieldView("&Port", unsignedMember(&entry->portSecure), 10, 0, 65535);
+    ports->addView(securePort, nullptr);
+    user = createTextFieldView("&User Name", &entry->username, 0, serverTextLimit);
+    form->addView(user, nullptr);
+    password = createPasswordFieldView("Pass&word", &entry->password);
+    form->addView(password, nullptr);
+    RefPtr<CheckView> rememberView = createCheckView("&Remember Password", &entry->rememberPassword);
+    remember = rememberView.get();
+    form->addView(rememberView, nullptr);
+    comment = createTextFieldView("C&omment", &entry->comment, 0, serverTextLimit);
+    form->addView(comment, nullptr);
+    pane->setCenter(form);
+
     buttons = createButtonBar(pane, true);
     buttons->setMargins(Rect(5, 4, 3, 3));
-    buttons->addItem(connectItem, "Connect", nullptr, nullptr, "");
+    buttons->addItem(connectItem, "&Connect", nullptr, nullptr, "");
     buttons->addSpacer(2);
-    buttons->addItem(saveItem, "Save", nullptr, nullptr, "");
-    buttons->addItem(removeItem, "Remove", nullptr, nullptr, "");
+    buttons->addItem(saveItem, "S&ave", nullptr, nullptr, "");
+    buttons->addItem(removeItem, "Remo&ve", nullptr, nullptr, "");
     buttons->setDefaultId(connectItem);
     pane->setRight(buttons);
-
-    form = createFormPane(pane);
-    form->setMargins(Rect(4, 4, 4, 4));
-    address = createEdit(form, false, true, false, true, nullptr);
-    form->addRowAfter(createLabel(form, "Server", false), address, nullptr, nullptr);
-    mode = createComboBox(form, getEnum(modeChoices), false, false, nullptr, -1, -1);
-    form->addRowAfter(createLabel(form, "Mode", false), mode, nullptr, nullptr);
-    port = createEdit(form, false, true, false, true, nullptr);
-    port->setWidthChars(8);
-    form->addRowAfter(createLabel(form, "Port", false), port, nullptr, nullptr);
-    user = createEdit(form, false, true, false, true, nullptr);
-    form->addRowAfter(createLabel(form, "User Name", false), user, nullptr, nullptr);
-    password = createEdit(form, false, true, true, true, nullptr);
-    form->addRowAfter(createLabel(form, "Password", false), password, nullptr, nullptr);
-    remember = createCheckBox(form, "");
-    form->addRowAfter(createLabel(form, "Remember Password", false), remember, nullptr, nullptr);
-    comment = createEdit(form, false, true, false, true, nullptr);
-    form->addRowAfter(createLabel(form, "Comment", false), comment, nullptr, nullptr);
-    pane->setCenter(form);
 
     table = createTable(pane);
     if (table) {
@@ -93,7 +88,6 @@ ServerListPane::ServerListPane(IBase* parent, ServerList* servers, const functio
     subscriptions->subscribe(buttons->getClickEvent(saveItem), new FunctionListener([this](IEvent*) { saveEntry(); }));
     subscriptions->subscribe(buttons->getClickEvent(removeItem),
                              new FunctionListener([this](IEvent*) { removeEntries(); }));
-    subscriptions->subscribe(mode->getSelectEvent(), new FunctionListener([this](IEvent*) { onModeChanged(); }));
     showEntry();
 }
 
@@ -111,60 +105,36 @@ IWindow* ServerListPane::getWindow() const {
     return pane ? pane->getWindow() : nullptr;
 }
 
-int32_t ServerListPane::shownMode() const {
-    uint32_t value = 0;
-    if (mode->getValue(&value) && value == uint32_t(ServerEntry::modePlain))
-        return ServerEntry::modePlain;
-    return ServerEntry::modeSecure;
+ITextControl* ServerListPane::getAddressField() const {
+    return address->getEdit();
+}
+
+ITextControl* ServerListPane::getPortField() const {
+    return (mode->getValue() == uint32_t(ServerEntry::modePlain) ? plainPort : securePort)->getEdit();
+}
+
+ComboBox* ServerListPane::getModeField() const {
+    return mode->getComboBox();
+}
+
+ITextControl* ServerListPane::getUserField() const {
+    return user->getEdit();
+}
+
+ITextControl* ServerListPane::getPasswordField() const {
+    return password->getEdit();
+}
+
+CheckBox* ServerListPane::getRememberField() const {
+    return static_cast<CheckView*>(remember.get())->getCheckBox();
 }
 
 void ServerListPane::showEntry() {
-    ServerEntry* entry = servers->defaultEntry();
-    address->setText(entry->address);
-    portMode = entry->mode == ServerEntry::modePlain ? ServerEntry::modePlain : ServerEntry::modeSecure;
-    mode->setValue(uint32_t(portMode));
-    plainPort = portText(entry->port);
-    securePort = portText(entry->portSecure);
-    port->setText(portMode == ServerEntry::modePlain ? plainPort : securePort);
-    user->setText(entry->username);
-    password->setText(entry->password);
-    remember->setChecked(entry->rememberPassword);
-    comment->setText(entry->comment);
-}
-
-void ServerListPane::onModeChanged() {
-    int32_t now = shownMode();
-    if (now == portMode)
-        return;
-    // The field keeps the port of the mode it showed; the other comes back.
-    (portMode == ServerEntry::modePlain ? plainPort : securePort) = port->getTrimmedText();
-    portMode = now;
-    port->setText(now == ServerEntry::modePlain ? plainPort : securePort);
+    form->load();
 }
 
 bool ServerListPane::storeForm() {
-    (portMode == ServerEntry::modePlain ? plainPort : securePort) = port->getTrimmedText();
-    int32_t plain = 0;
-    int32_t secure = 0;
-    const char* problem = nullptr;
-    if (!parsePortText(plainPort, plain) || !parsePortText(securePort, secure))
-        problem = "The port must be a number from 0 to 65535.";
-    else if (address->getTrimmedText().empty())
-        problem = "The server's address is missing.";
-    if (problem) {
-        showMessageBox(pane, "Error", problem, nullptr);
-        return false;
-    }
-    ServerEntry* entry = servers->defaultEntry();
-    entry->address = address->getTrimmedText();
-    entry->mode = shownMode();
-    entry->port = plain;
-    entry->portSecure = secure;
-    entry->username = user->getTrimmedText();
-    entry->password = password->getText();
-    entry->rememberPassword = remember->isChecked();
-    entry->comment = comment->getText();
-    return true;
+    return form->apply(false);
 }
 
 void ServerListPane::connect() {

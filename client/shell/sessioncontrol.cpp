@@ -4,6 +4,7 @@
 #include "base/membercallback.h"
 #include "client/shell/versionorder.h"
 #include "base/clock.h"
+#include "base/numbertext.h"
 #include "common/config.h"
 #include "common/quantitytext.h"
 #include "net/call.h"
@@ -22,16 +23,19 @@ string makeTitle(bool connected, const string& user, const string& address, cons
 
 SessionControl::SessionControl(SessionControlView* view, ClientSession* session, ShellSettings* settings,
                                const string& version)
-    : view(view), current(session), settings(settings), version(version), armed(false), connectedHandled(false),
-      closing(false), serverListShown(false), polling(true), trayStatus(0), trafficTicks(0) {
+    : view(view), current(session), settings(settings), version(version), link(new StateLink), reconnectDue(0),
+      armed(false), connectedHandled(false), closing(false), serverListShown(false), following(true),
+      trayStatus(0) {
+    link->control = this;
     statusListener = createMemberCallback<EventListener>(this, &SessionControl::onStatusChanged);
     progressListener = createMemberCallback<EventListener>(this, &SessionControl::onProgressChanged);
     view->setTitle(makeTitle(false, string(), string(), version));
     view->setStatusText("Welcome to The Vesk", SessionControlView::sessionState);
-    pollTimer = new Timer(pollInterval, [this] { onPollTick(); });
+    showClientTraffic();
 }
 
 SessionControl::~SessionControl() {
+    link->control = nullptr;
     if (watchedSummary)
         watchedSummary->changeEvent()->removeListener(statusListener);
     if (watchedProgress)
@@ -39,17 +43,21 @@ SessionControl::~SessionControl() {
 }
 
 void SessionControl::start() {
-    if (!settings->preferences.autoConnect && !preferred)
-        return;  // the first poll shows the server list
+    if (!settings->preferences.autoConnect && !preferred) {
+        showDisconnected();
+        return;
+    }
     armed = settings->preferences.autoReconnect;
     settings->servers->connectRequested = true;
     connectIfRequested();
 }
 
 void SessionControl::stop() {
-    polling = false;
-    pollTimer = nullptr;
+    following = false;
+    link->control = nullptr;
+    trafficTimer = nullptr;
     reconnectTimer = nullptr;
+    countdownTimer = nullptr;
 }
 
 void SessionControl::connectRequested() {
@@ -59,13 +67,12 @@ void SessionControl::connectRequested() {
 
 void SessionControl::connectIfRequested() {
     ServerList* list = settings->servers;
-    if (!list->connectRequested)
+    if (!list->connectRequested || !following)
         return;
-    showDisconnected();
-    armed = settings->preferences.autoReconnect;
     if (preferred) {
         // For this run only: the file keeps its own default entry, and the
-        // saved servers stay as they are.
+        // saved servers stay as they are. Taken before the server list
+        // shows, so that its form shows the server being tried.
         if (!settings->fileDefault) {
             settings->fileDefault = new ServerEntry;
             copyServerEntry(*list->defaultEntry(), *settings->fileDefault);
@@ -73,10 +80,16 @@ void SessionControl::connectIfRequested() {
         copyServerEntry(*preferred, *list->defaultEntry());
         preferred = nullptr;
     }
+    showDisconnected();
+    armed = settings->preferences.autoReconnect;
     ServerEntry* entry = list->defaultEntry();
     idleNotice.clear();
     view->enableDisconnect(true);
-    current->connect(entry, [](SessionState) {});
+    RefPtr<StateLink> reports = link;
+    current->connect(entry, [reports](SessionState state) {
+        if (SessionControl* control = reports->control)
+            control->onStateChanged(state);
+    });
     view->setTitle(makeTitle(true, entry->username, entry->address, version));
 }
 
@@ -112,21 +125,27 @@ void SessionControl::subscribeOnce() {
     }
 }
 
-void SessionControl::onPollTick() {
-    pollTimer = polling ? new Timer(pollInterval, [this] { onPollTick(); }) : nullptr;
+void SessionControl::onStateChanged(SessionState state) {
+    if (!following)
+        return;
     RefPtr<SessionControl> hold = this;
-    switch (current->state()) {
+    switch (state) {
     case SessionDisconnected:
-        // What ended the session on purpose stays until the next connect.
-        view->setStatusText(idleNotice.empty() ? current->stateText() : idleNotice, SessionControlView::sessionState);
         view->enableDisconnect(false);
         if (armed && settings->preferences.autoReconnect) {
             // showDisconnected clears the arming; the timer keeps it.
+            lostText = current->stateText();
             showDisconnected();
             armed = true;
-            if (!reconnectTimer)
+            if (!reconnectTimer) {
+                reconnectDue = getTickMicros() + uint64_t(reconnectDelay) * 1000;
                 reconnectTimer = new Timer(reconnectDelay, [this] { onReconnectTimer(); });
+            }
+            showReconnectCountdown();
         } else {
+            // What ended the session on purpose stays until the next connect.
+            view->setStatusText(idleNotice.empty() ? current->stateText() : idleNotice,
+                                SessionControlView::sessionState);
             showDisconnected();
         }
         break;
@@ -147,9 +166,11 @@ void SessionControl::onPollTick() {
         // faults that this one mended.
         bool older = compareVersions(current->stateText(), version) < 0;
         if (settings->preferences.autoUpdate && !older) {
+            // The update has the session from here on.
             versionRequired = current->stateText();
-            polling = false;
-            pollTimer = nullptr;
+            following = false;
+            reconnectTimer = nullptr;
+            countdownTimer = nullptr;
             view->openUpdate(versionRequired);
         } else if (!versionQuestion) {
             versionRequired = current->stateText();
@@ -162,20 +183,23 @@ void SessionControl::onPollTick() {
                                                     RefPtr<SessionControl> hold = this;
                                                     versionQuestion = nullptr;
                                                     if (yes) {
-                                                        polling = false;
-                                                        pollTimer = nullptr;
+                                                        following = false;
+                                                        reconnectTimer = nullptr;
+                                                        countdownTimer = nullptr;
                                                         view->openUpdate(versionRequired);
                                                         return;
                                                     }
                                                     reconnectTimer = nullptr;
-                                                    showDisconnected();
+                                                    countdownTimer = nullptr;
                                                     showIdleNotice("Mismatch in client and server versions");
+                                                    showDisconnected();
                                                 });
             if (!versionQuestion) {
                 // A view that cannot ask: as the answer No.
                 reconnectTimer = nullptr;
-                showDisconnected();
+                countdownTimer = nullptr;
                 showIdleNotice("Mismatch in client and server versions");
+                showDisconnected();
             }
         }
         break;
@@ -184,18 +208,34 @@ void SessionControl::onPollTick() {
         view->setStatusText(current->stateText(), SessionControlView::sessionState);
         break;
     }
-    showClientTraffic();
+}
+
+void SessionControl::showReconnectCountdown() {
+    if (!reconnectTimer) {
+        countdownTimer = nullptr;
+        return;
+    }
+    uint64_t now = getTickMicros();
+    uint64_t left = reconnectDue > now ? reconnectDue - now : 0;
+    uint32_t seconds = uint32_t((left + 999999) / 1000000);
+    string text = lostText;
+    if (!text.empty())
+        text += " ";
+    text += "Trying again in " + formatNumber(seconds ? seconds : 1, 10) + " s";
+    view->setStatusText(text, SessionControlView::sessionState);
+    // Again at the next whole second left.
+    uint64_t untilNext = left % 1000000;
+    uint32_t delay = uint32_t((untilNext ? untilNext : 1000000) / 1000) + 1;
+    countdownTimer = new Timer(delay, [this] { showReconnectCountdown(); });
 }
 
 void SessionControl::showClientTraffic() {
+    if (following)
+        trafficTimer = new Timer(trafficInterval, [this] { showClientTraffic(); });
     NetState* network = getNetState();
     if (!network)
         return;
-    // The rates anew about every 3 s (every 30th tick).
-    if (++trafficTicks > 29) {
-        trafficTicks = 0;
-        network->updateRates(getTickMicros());
-    }
+    network->updateRates(getTickMicros());
     view->setStatusText("Client: rx " + formatBitrate(network->rates[TrafficCounters::bytesReceived]) + " / tx " +
                             formatBitrate(network->rates[TrafficCounters::bytesSent]),
                         SessionControlView::clientTraffic);
@@ -203,6 +243,7 @@ void SessionControl::showClientTraffic() {
 
 void SessionControl::onReconnectTimer() {
     reconnectTimer = nullptr;
+    countdownTimer = nullptr;
     settings->servers->connectRequested = true;
     connectIfRequested();
 }
@@ -252,17 +293,16 @@ void SessionControl::onClose() {
 }
 
 void SessionControl::finishDisconnect() {
+    reconnectTimer = nullptr;
+    countdownTimer = nullptr;
     if (closing) {
         showDisconnected();
-        polling = false;
-        pollTimer = nullptr;
-        reconnectTimer = nullptr;
+        stop();
         view->closeProgram();
         return;
     }
-    reconnectTimer = nullptr;
-    showDisconnected();
     showIdleNotice("Session ended normally");
+    showDisconnected();
     settings->servers->connectRequested = false;
 }
 

@@ -5,7 +5,7 @@
 // disconnected, connects again 3,000 ms after a lost connection, handles a
 // version mismatch (an update to an older version than this one only when
 // the user says so), and asks before a disconnect that would cut a
-// transfer short. It polls the session every 100 ms; the window it drives is a
+// transfer short. It follows the session's state callback; the window it drives is a
 // SessionControlView.
 
 #include "base/timer.h"
@@ -43,14 +43,16 @@ string makeTitle(bool connected, const string& user, const string& address, cons
 
 class SessionControl : public RefCounted {
 public:
-    static const uint32_t pollInterval = 100;
     static const uint32_t reconnectDelay = 3000;
+    // How often the client's traffic rates are measured and shown.
+    static const uint32_t trafficInterval = 3000;
 
     SessionControl(SessionControlView* view, ClientSession* session, ShellSettings* settings,
                    const string& version);
     ~SessionControl() override;
 
-    // After the settings loaded: with autoConnect, connects.
+    // After the settings loaded: with autoConnect (or a server of the
+    // command line), connects; otherwise shows the server list.
     void start();
     // Connects when the server list asks for it: with the preferred server
     // of the command line (once) in place of the default entry.
@@ -62,7 +64,7 @@ public:
     // runs), then closeProgram.
     void onClose();
     void setPreferredServer(ServerEntry* entry) { preferred = entry; }
-    // The window is gone: no more polls nor reconnects.
+    // The window is gone: no more states, reconnects nor traffic.
     void stop();
 
     ClientSession* session() const { return current; }
@@ -70,29 +72,42 @@ public:
     bool reconnectArmed() const { return armed; }
     const string& requiredVersion() const { return versionRequired; }
 
-    // The steps of the loop, public for the tests.
-    void onPollTick();
+    // The steps, public for the tests.
+    void onStateChanged(SessionState state);
     void onReconnectTimer();
     void showDisconnected();
     void finishDisconnect();
 
 private:
+    // Carries the session's state reports to the control while it lives
+    // and has not stopped; the session keeps it past both.
+    struct StateLink : RefCounted {
+        SessionControl* control = nullptr;
+    };
+
     void onStatusChanged(IEvent* event);
     void onProgressChanged(IEvent* event);
     void subscribeOnce();
     // A text that stays in the status line while disconnected (the poll
     // would put the session's own text over it).
     void showIdleNotice(const string& text);
-    // Field 0: the process's receive and send rates.
+    // Field 0: the process's receive and send rates, measured anew.
     void showClientTraffic();
+    // Field 2 while a reconnect waits: the state's text and the seconds
+    // left before the next attempt.
+    void showReconnectCountdown();
 
     RefPtr<SessionControlView> view;
     RefPtr<ClientSession> current;
     ShellSettings* settings;
     string version;
     RefPtr<ServerEntry> preferred;
-    RefPtr<Timer> pollTimer;
+    RefPtr<StateLink> link;
+    RefPtr<Timer> trafficTimer;
     RefPtr<Timer> reconnectTimer;
+    RefPtr<Timer> countdownTimer;
+    uint64_t reconnectDue;
+    string lostText;
     RefPtr<RefCounted> versionQuestion;
     RefPtr<RefCounted> disconnectQuestion;
     RefPtr<EventListener> statusListener;
@@ -105,7 +120,7 @@ private:
     bool connectedHandled;
     bool closing;
     bool serverListShown;
-    bool polling;
+    // False once stopped, or once the update took over the session.
+    bool following;
     uint32_t trayStatus;
-    uint32_t trafficTicks;
 };

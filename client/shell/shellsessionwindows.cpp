@@ -1,50 +1,38 @@
 #include "client/shell/shellsessionwindows.h"
 
-#include "base/functionlistener.h"
 #include "client/framework/objectopener.h"
 #include "client/framework/sessionclipboard.h"
 #include "client/framework/sessionopener.h"
 #include "common/filetype.h"
 
-ShellSessionWindows::ShellSessionWindows(const PanelCallback& onPanel) : panelCallback(onPanel) {}
+ShellSessionWindows::ShellSessionWindows(const PanelCallback& onPanel, uint32_t fetchLimit)
+    : panelCallback(onPanel), fetchLimit(fetchLimit) {}
 
 void ShellSessionWindows::createServices(ClientSession* session) {
     fontCache = new FileTypeCache(session, session->fileStore(), fileTypeFont);
+    fontCache->setSizeLimit(fetchLimit);
     fonts = new FontManager(fontCache, session->fileStore());
     pictures = new PictureCache;
 }
 
 void ShellSessionWindows::dropServices(ClientSession*) {
-    if (fonts && fonts->getFontFiles() && readyListener)
-        fonts->getFontFiles()->readyEvent()->removeListener(readyListener);
-    readyListener = nullptr;
     pictures = nullptr;
     fonts = nullptr;
     fontCache = nullptr;
 }
 
 void ShellSessionWindows::whenFontsReady(ClientSession*, const function<void()>& ready) {
-    // The font manager's font files say when the server's fonts are ready.
-    FileTypeCache* fontFiles = fonts ? fonts->getFontFiles() : nullptr;
-    if (!fontFiles) {
-        ready();
-        return;
-    }
-    if (readyListener)
-        fontFiles->readyEvent()->removeListener(readyListener);
-    readyListener = new FunctionListener([ready](IEvent*) { ready(); });
-    // Told at once when the fonts are there already.
-    fontFiles->readyEvent()->addListener(readyListener);
+    ready();
 }
 
 void ShellSessionWindows::showPanel(ClientSession*, BaseObject* panel) {
     if (panelCallback)
-        panelCallback(panel);
+        panelCallback(panel, true);
 }
 
 void ShellSessionWindows::closeAll(ClientSession*) {
     if (panelCallback)
-        panelCallback(nullptr);
+        panelCallback(nullptr, false);
 }
 
 ConfirmClipboard* ShellSessionWindows::confirmClipboard() {

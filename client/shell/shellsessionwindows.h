@@ -1,8 +1,11 @@
 #pragma once
 // What the main window's client session is given to show and to use: the
 // framework's per-session services (the font files kept downloaded, the font
-// manager over them, the picture cache), the panel asked for once those
-// fonts are ready, and the login panel handed to the main window. The
+// manager over them, the picture cache) and the login panel handed to the
+// main window. The login does not wait for the fonts: a server's font
+// file that is large, slow or never sent would hold it. They arrive after
+// it, each taken by the font manager as it comes, and files over the
+// fetch limit are left on the server. The
 // panels, the transfers window and the confirmer's boxes come with the
 // windows that show them.
 
@@ -10,16 +13,19 @@
 #include "client/framework/picturecache.h"
 #include "client/session/clientsession.h"
 #include "client/session/filetypecache.h"
+#include "client/shell/shellsettings.h"
 #include "gui/windowsettings.h"
 #include "base/function.h"
 #include "refptr.h"
 
 class ShellSessionWindows : public SessionWindows {
 public:
-    // Told the shown panel (null: the server named none that exists).
-    typedef function<void(BaseObject*)> PanelCallback;
+    // Told the panel to show (`shown`; null: the server named none that
+    // exists), or that the session's panel goes (not `shown`).
+    typedef function<void(BaseObject* panel, bool shown)> PanelCallback;
 
-    explicit ShellSessionWindows(const PanelCallback& onPanel = PanelCallback());
+    explicit ShellSessionWindows(const PanelCallback& onPanel = PanelCallback(),
+                                 uint32_t fetchLimit = defaultFetchFileLimit);
 
     void createServices(ClientSession* session) override;
     void dropServices(ClientSession* session) override;
@@ -38,8 +44,8 @@ public:
 
 private:
     PanelCallback panelCallback;
+    uint32_t fetchLimit;
     RefPtr<FileTypeCache> fontCache;
     RefPtr<FontManager> fonts;
     RefPtr<PictureCache> pictures;
-    RefPtr<EventListener> readyListener;
 };

@@ -3,12 +3,12 @@
 #include "base/numbertext.h"
 
 const PreferenceFlag preferenceFlags[6] = {
-    {&ClientPreferences::autoConnect, "prefs-autoConnect", "Auto Connect At Startup"},
-    {&ClientPreferences::autoReconnect, "prefs-autoReconnect", "Auto Reconnect If Connection Lost"},
-    {&ClientPreferences::autoUpdate, "prefs-autoUpdate", "Auto Update To Server Version"},
-    {&ClientPreferences::hideOnMinimize, "prefs-hideOnMinimize", "Appear Only On Tray When Minimized"},
-    {&ClientPreferences::hideTrayIcon, "prefs-hideTrayIcon", "Hide Tray Icon"},
-    {&ClientPreferences::statusBar, "prefs-statusBar", "Status Bar"},
+    {&ClientPreferences::autoConnect, "prefs-autoConnect", "&Auto Connect At Startup"},
+    {&ClientPreferences::autoReconnect, "prefs-autoReconnect", "Auto &Reconnect If Connection Lost"},
+    {&ClientPreferences::autoUpdate, "prefs-autoUpdate", "Auto &Update To Server Version"},
+    {&ClientPreferences::hideOnMinimize, "prefs-hideOnMinimize", "Appear Only On &Tray When Minimized"},
+    {&ClientPreferences::hideTrayIcon, "prefs-hideTrayIcon", "&Hide Tray Icon"},
+    {&ClientPreferences::statusBar, "prefs-statusBar", "&Status Bar"},
 };
 
 namespace {
@@ -77,7 +77,8 @@ void readServerEntry(const Message& message, ServerEntry& entry, const string& w
 }
 
 ShellSettings::ShellSettings()
-    : servers(new ServerList), welcomeShowOnStartup(true), pluginSizeLimit(defaultPluginSizeLimit),
+    : servers(new ServerList), welcomeShowOnStartup(true), fetchFileLimit(defaultFetchFileLimit),
+      pluginSizeLimit(defaultPluginSizeLimit),
       hasPlacement(false) {}
 
 void ShellSettings::load(const Message& settings, vector<string>& problems) {
@@ -107,6 +108,9 @@ void ShellSettings::load(const Message& settings, vector<string>& problems) {
     readText(settings, "address-help", addresses.helpPage, "settings", problems);
     readText(settings, "address-web", addresses.webPage, "settings", problems);
     readText(settings, "address-crashMail", addresses.crashRecipient, "settings", problems);
+    int32_t fetchLimit = int32_t(fetchFileLimit);
+    readNumber(settings, "fetch-fileLimit", 1, 0x7FFFFFFF, fetchLimit, "settings", problems);
+    fetchFileLimit = uint32_t(fetchLimit);
     readText(settings, "address-update", addresses.updateHost, "settings", problems);
     readText(settings, "address-updateResolver", addresses.updateResolver, "settings", problems);
     int32_t limit = int32_t(pluginSizeLimit);
@@ -117,6 +121,8 @@ void ShellSettings::load(const Message& settings, vector<string>& problems) {
         mainWindowSettings = settings.getCompactMessage("main-winmgr-settings");
     if (settings.find("winmgr-settings"))
         sessionWindowSettings = settings.getCompactMessage("winmgr-settings");
+    if (settings.find("panel-settings"))
+        panelSettings = settings.getCompactMessage("panel-settings");
     if (const string* placementBytes = settings.find("window-placement")) {
         hasPlacement = decodeWindowPlacement(*placementBytes, placement);
         if (!hasPlacement)
@@ -147,6 +153,8 @@ void ShellSettings::save(Message& settings) const {
         settings.setString("address-web", addresses.webPage);
     if (addresses.crashRecipient != defaults.crashRecipient)
         settings.setString("address-crashMail", addresses.crashRecipient);
+    if (fetchFileLimit != defaultFetchFileLimit)
+        settings.setU32("fetch-fileLimit", fetchFileLimit);
     if (addresses.updateHost != defaults.updateHost)
         settings.setString("address-update", addresses.updateHost);
     if (addresses.updateResolver != defaults.updateResolver)
@@ -155,6 +163,8 @@ void ShellSettings::save(Message& settings) const {
         settings.setU32("quorbe-pluginSizeLimit", pluginSizeLimit);
     settings.setCompactMessage("main-winmgr-settings", mainWindowSettings);
     settings.setCompactMessage("winmgr-settings", sessionWindowSettings);
+    if (!panelSettings.empty())
+        settings.setCompactMessage("panel-settings", panelSettings);
     if (hasPlacement)
         settings.set("window-placement", encodeWindowPlacement(placement));
 }

@@ -26,7 +26,8 @@ struct PreferenceFlag {
     const char* key;
     const char* label;
 };
-// The six flags in order with their settings keys and dialog labels.
+// The six flags in order with their settings keys and dialog labels (with
+// their mnemonics).
 extern const PreferenceFlag preferenceFlags[6];
 
 enum : size_t {
@@ -61,6 +62,10 @@ enum : uint32_t {
     pluginSizeLimitHigh = 1u << 30,
 };
 
+// The largest file the session fetches on its own (the server's fonts),
+// kept under "fetch-fileLimit" when it differs from this default.
+const uint32_t defaultFetchFileLimit = 32u << 20;
+
 class ShellSettings {
 public:
     ShellSettings();
@@ -72,10 +77,14 @@ public:
     ClientPreferences preferences;
     bool welcomeShowOnStartup;
     ShellAddresses addresses;
+    uint32_t fetchFileLimit;
     uint32_t pluginSizeLimit;
     // Kept as they were read, for the registries that own their keys.
     Message mainWindowSettings;
     Message sessionWindowSettings;
+    // The login panel's table (its order, widths and columns), kept under
+    // "panel-settings" when there is one.
+    Message panelSettings;
     bool hasPlacement;
     WindowPlacementRecord placement;
 

@@ -46,10 +46,10 @@ void readConnect(const vector<string>& tokens, ConnectRequest& request) {
             kept = 1;
             continue;
         }
-        if (!after || isOption(token))
+        // Values past the limit are dropped, but a "--secure" after them
+        // still counts.
+        if (!after || isOption(token) || ++kept > connectTokenLimit)
             continue;
-        if (++kept > connectTokenLimit)
-            break;
         values.push_back(cut(token));
     }
     string address = values.size() > 0 ? values[0] : string();
@@ -146,6 +146,20 @@ StartCommandLine readStartCommandLine(const string& commandLine) {
     if (start.mode == startClient && start.connect.given)
         readConnect(tokens, start.connect);
     return start;
+}
+
+string describeConnectProblem(const ConnectRequest& request) {
+    if (!request.given)
+        return string();
+    string text;
+    if (!request.valid)
+        text = "The server after --connect is not used (" + request.problem + "); the saved settings are.";
+    if (request.passwordIgnored) {
+        if (!text.empty())
+            text += "\r\n";
+        text += "A password on the command line is ignored: give it on standard input.";
+    }
+    return text;
 }
 
 int immediateExitCode(StartMode mode) {

@@ -67,6 +67,9 @@ bool hasToken(const vector<string>& tokens, const char* option);
 bool isHostName(const string& text);
 
 StartCommandLine readStartCommandLine(const string& commandLine);
+// What the user is told of a "--connect" that is not taken as given (an
+// unusable server, a password that is ignored); empty when all is taken.
+string describeConnectProblem(const ConnectRequest& request);
 
 // The exit code of a mode that ends without running the client's main loop
 // (the launcher answers its own); -1 for the modes whose code is the main

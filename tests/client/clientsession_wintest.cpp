@@ -70,9 +70,11 @@ std::string scenario(const std::string& panelReply, int connections = 1) {
 }
 
 RefPtr<ClientSession> startSession(RecordingWindows* windows, uint16_t port,
-                                   const Session::StateCallback& callback = [](SessionState) {}) {
+                                   const Session::StateCallback& callback = [](SessionState) {},
+                                   uint32_t requestLimit = Session::requestTimeLimit) {
     registerTypesOnce();
     RefPtr<ClientSession> session = new ClientSession(windows);
+    session->setRequestTimeLimit(requestLimit);
     RefPtr<ServerEntry> entry = new ServerEntry;
     entry->mode = ServerEntry::modePlain;
     entry->address = "127.0.0.1";
@@ -140,6 +142,16 @@ TEST_CASE("a panel query answered with an error ends the session with the server
     RefPtr<RecordingWindows> windows = new RecordingWindows;
     RefPtr<ClientSession> session = startSession(windows, server.port);
     REQUIRE(harness.runUntil([&] { return session->stateText() == "no panel for you"; }));
+    CHECK(session->state() == SessionDisconnected);
+    CHECK(windows->panelsShown == 0);
+}
+
+TEST_CASE("a panel query the server never answers ends the login after the request time limit") {
+    LinkHarness harness;
+    TestServerProcess server(scenario(""));
+    RefPtr<RecordingWindows> windows = new RecordingWindows;
+    RefPtr<ClientSession> session = startSession(windows, server.port, [](SessionState) {}, 1000);
+    REQUIRE(harness.runUntil([&] { return session->stateText() == "panel query timed out"; }, 5000));
     CHECK(session->state() == SessionDisconnected);
     CHECK(windows->panelsShown == 0);
 }

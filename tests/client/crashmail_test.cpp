@@ -46,16 +46,28 @@ TEST_CASE("the head of the report stops at its stack") {
     CHECK(crashReportHead("") == "");
 }
 
-TEST_CASE("the crash text: lines joined with CR LF, at most 10,001 of them") {
-    CHECK(crashTextFromBytes("a\nb\r\nc") == "a\r\nb\r\nc");
-    CHECK(crashTextFromBytes("").empty());
-    CHECK(crashTextFromBytes("one\n") == "one");
+TEST_CASE("the crash text: each line read ends with CR LF, the last one too; at most 10,001 lines") {
+    struct Case {
+        const char* bytes;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"a\nb\r\nc", "a\r\nb\r\nc\r\n"},
+        {"one\n", "one\r\n"},
+        {"\n\n", "\r\n\r\n"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.bytes);
+        CHECK(crashTextFromBytes(c.bytes) == c.text);
+    }
     std::string many;
     for (int i = 0; i < 10005; ++i)
         many += "x\n";
     string joined = crashTextFromBytes(many.c_str());
-    size_t lines = 1;
+    size_t lines = 0;
     for (size_t i = 0; i < joined.size(); ++i)
         lines += joined[i] == '\n';
     CHECK(lines == 10001);
+    CHECK(joined.size() == 10001 * 3);
 }

@@ -456,6 +456,55 @@ TEST_CASE("file store: a folder is made with one request") {
     deleteDirectory("filestore-folder");
 }
 
+TEST_CASE("file store: a request the server never answers fails the transfer after the time limit, leaving no file") {
+    struct Case {
+        const char* name;
+        // The request that goes unanswered.
+        uint32_t command;
+    };
+    const Case cases[] = {
+        {"the open", FileStore::commandOpenDownload},
+        {"a chunk after the first", FileStore::commandReadChunk},
+    };
+    for (const Case& c : cases) {
+        INFO(c.name);
+        // The first read is answered; the rest of the unanswered command
+        // never is.
+        std::string silent = "{\"match\": {\"sys-cmd\": " + std::to_string(c.command) +
+                             ", \"sys-type\": 30}, \"times\": " +
+                             (c.command == FileStore::commandReadChunk ? "1" : "0") +
+                             ", \"actions\": [{\"fileStoreCommand\": {}}]},"
+                             "{\"match\": {\"sys-cmd\": " +
+                             std::to_string(c.command) + ", \"sys-type\": 30}, \"actions\": []},";
+        StoreFixture f(scenario(file(5, "big.ttf", 12, "{\"pattern\": 200000}"), silent));
+        f.store->setReplyTimeLimit(400);
+        Listener listener;
+        REQUIRE(f.store->download(5, listener.listener, nullptr, false) != noTransfer);
+        f.finish(listener);
+        CHECK(listener.last().state == FileTransferEvent::failed);
+        CHECK(listener.last().text == "request timed out");
+        CHECK(f.store->transferCount() == 0);
+        CHECK(f.store->getCachedPath(5).empty());
+        // Nothing of it stays on disk.
+        std::string folder = f.store->cacheDirectory().c_str();
+        CHECK((folder.empty() || isDirectoryEmpty(folder.c_str())));
+    }
+}
+
+TEST_CASE("file store: the type cache leaves files over its size limit on the server") {
+    StoreFixture f(scenario(file(5, "a.ttf", 12, "{\"pattern\": 100}") + "," +
+                            file(6, "huge.ttf", 12, "{\"pattern\": 100}", ", \"size\": 314572800") + "," +
+                            file(7, "b.ttf", 12, "{\"pattern\": 70000}")));
+    RefPtr<FileTypeCache> fonts = new FileTypeCache(f.session, f.store, 12);
+    fonts->setSizeLimit(70000);
+    REQUIRE(f.harness.runUntil([&] { return fonts->isReady(); }));
+    CHECK(fonts->holds(5));
+    CHECK_FALSE(fonts->holds(6));
+    CHECK(fonts->holds(7));
+    for (const std::string& line : f.server.records("fileOpen"))
+        CHECK(recordValue(line, "id") != "6");
+}
+
 TEST_CASE("file store: the type cache downloads every file of its type and is ready after the first scan") {
     StoreFixture f(scenario(file(5, "a.ttf", 12, "{\"pattern\": 100}") + "," +
                                 file(6, "b.ttf", 12, "{\"pattern\": 70000}") + "," +

@@ -11,6 +11,7 @@
 
 #include "base/clock.h"
 #include "base/programversion.h"
+#include "base/widestring.h"
 #include "client/framework/panellayout.h"
 #include "client/framework/panelview.h"
 #include "client/maps/networkmapeditor.h"
@@ -26,9 +27,16 @@
 #include "client/shell/serverlistpane.h"
 #include "client/shell/settingsfile.h"
 #include "gui/buttonbar.h"
+#include "client/framework/objecttable.h"
+#include "gui/windowsettings.h"
+#include "gui/tablemodel.h"
+#include "gui/menu.h"
+#include "base/functionlistener.h"
+#include "gui/checkbox.h"
 #include "gui/combobox.h"
 #include "gui/windoweventregistry.h"
 #include "gui/editcontrol.h"
+#include "gui/interfacenumbers.h"
 #include "gui/labels.h"
 #include "gui/statusbar.h"
 #include "gui/table.h"
@@ -43,7 +51,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -99,7 +109,7 @@ ShellSettings* makeSettings(uint16_t port, bool autoConnect) {
 
 // The open main window, released (and its quit message taken) at the end.
 struct OpenWindow {
-    OpenWindow(ShellSettings* settings) : path(settingsPath()) {
+    OpenWindow(ShellSettings* settings, ServerEntry* preferred = nullptr) : path(settingsPath()) {
         registerTypesOnce();
         // The traffic line reads the process's network state, as the
         // program makes it.
@@ -107,6 +117,7 @@ struct OpenWindow {
         MainWindowStart start;
         start.settings = settings;
         start.settingsPath = path.c_str();
+        start.preferred = preferred;
         main = MainWindow::open(start, SW_SHOWNORMAL);
         REQUIRE(main);
         window = main->getWindow();
@@ -142,10 +153,14 @@ void clickItem(ButtonBar* bar, int id) {
     clickWindow(bar->getWindow(), centre(bar->getItemRect(id)));
 }
 
+IWindow* windowOf(IBase* control) {
+    return static_cast<IWindow*>(control->getIface(windowInterface));
+}
+
 // Replaces the text of a form field by typing.
-void typeInto(EditControl* field, const std::u16string& text) {
-    clickWindow(field->getWindow(), Point(4, 4));
-    REQUIRE(pumpUntil([&] { return field->getWindow()->hasFocus(); }));
+void typeInto(ITextControl* field, const std::u16string& text) {
+    clickWindow(windowOf(field), Point(4, 4));
+    REQUIRE(pumpUntil([&] { return windowOf(field)->hasFocus(); }));
     field->setSelection(0, -1);
     typeText(text);
     GuiTestSession::settleWindows();
@@ -196,12 +211,27 @@ TEST_CASE("the server list while not connected; a server typed in and Connect cl
 
     // The plain port takes the place of the secure one when the mode changes.
     typeInto(pane->getAddressField(), u"127.0.0.1");
-    // The choice as the combo box reports it (its own tests drive its list).
+    // The mode chosen with the mouse: the list drops under the field and
+    // stays while the window waits for the user, and the click on "plain"
+    // leaves the mouse free for the rest of the window.
     ComboBox* mode = pane->getModeField();
-    mode->setValue(uint32_t(ServerEntry::modePlain));
-    WindowMessageEvent chosen(mode->getWindow(), WM_COMMAND, CBN_SELENDOK);
-    getWindowEventRegistry()->fire(mode->getWindow(), WM_COMMAND, CBN_SELENDOK, &chosen);
+    IWindow* modeWindow = mode->getWindow();
+    clickWindow(modeWindow, Point(modeWindow->getClientRect().right - 8, modeWindow->getClientRect().height() / 2));
+    REQUIRE(pumpUntil([&] { return mode->isDroppedDown(); }));
+    pumpFor(400);
+    REQUIRE(mode->isDroppedDown());
+    COMBOBOXINFO info = {};
+    info.cbSize = sizeof info;
+    REQUIRE(GetComboBoxInfo(modeWindow->getHandle(), &info));
+    RECT list = {};
+    GetWindowRect(info.hwndList, &list);
+    CHECK(IsWindowVisible(info.hwndList));
+    CHECK(list.top == modeWindow->clientToScreen(Point(0, modeWindow->getRect().height())).y);
+    // "plain" is the first entry.
+    clickAt(Point(list.left + 10, list.top + 8));
     REQUIRE(pumpUntil([&] { return text(pane->getPortField()->getText()) == "2210"; }));
+    CHECK_FALSE(mode->isDroppedDown());
+    CHECK(GetCapture() == nullptr);
     typeInto(pane->getPortField(), std::u16string(u"") + [&] {
         std::string digits = std::to_string(server.port);
         return std::u16string(digits.begin(), digits.end());
@@ -279,10 +309,10 @@ TEST_CASE("Disconnect while a transfer runs asks first: No keeps the session, th
     progress->set(1, "File transfer in progress");
 
     ButtonBar* toolbar = main->getToolbar();
-    REQUIRE(pumpUntil([&] { return !main->getLastQuestion() && main->getSession()->state() == SessionConnected; }));
+    REQUIRE(pumpUntil([&] { return !main->getLastBox() && main->getSession()->state() == SessionConnected; }));
     clickItem(toolbar, MainWindow::disconnectItem);
-    REQUIRE(pumpUntil([&] { return main->getLastQuestion() && main->getLastQuestion()->getWindow()->isVisible(); }));
-    RefPtr<MessageBox> box = main->getLastQuestion();
+    REQUIRE(pumpUntil([&] { return main->getLastBox() && main->getLastBox()->getWindow()->isVisible(); }));
+    RefPtr<MessageBox> box = main->getLastBox();
     CHECK(text(box->getWindow()->getText()) == "File transfer in progress");
     CHECK(text(box->getLabel()->getText()) == "Do you really want to disconnect now?");
     clickItem(box->getButtons(), messageBoxNo);
@@ -292,8 +322,8 @@ TEST_CASE("Disconnect while a transfer runs asks first: No keeps the session, th
 
     // Asked again; the transfer ends while the question is open.
     clickItem(toolbar, MainWindow::disconnectItem);
-    REQUIRE(pumpUntil([&] { return main->getLastQuestion() != box && main->getLastQuestion()->getWindow()->isVisible(); }));
-    RefPtr<MessageBox> second = main->getLastQuestion();
+    REQUIRE(pumpUntil([&] { return main->getLastBox() != box && main->getLastBox()->getWindow()->isVisible(); }));
+    RefPtr<MessageBox> second = main->getLastBox();
     progress->remove(1);
     REQUIRE(pumpUntil([&] { return !second->getWindow()->getHandle(); }));
     REQUIRE(pumpUntil([&] { return main->getServerListPane() != nullptr; }));
@@ -302,6 +332,460 @@ TEST_CASE("Disconnect while a transfer runs asks first: No keeps the session, th
     // No reconnect after a disconnect on purpose.
     harness.runFor(3500);
     CHECK(main->getSession()->state() == SessionDisconnected);
+}
+
+TEST_CASE("a server of the command line that is down: the form shows it while the client retries, and Connect there "
+          "goes to it") {
+    LinkHarness harness;
+    GuiTestSession gui;
+    std::unique_ptr<TestServerProcess> server(new TestServerProcess(scenario(1)));
+    uint16_t port = server->port;
+    server->stop();
+    // The settings file names another server.
+    ShellSettings* settings = makeSettings(0, false);
+    RefPtr<ServerEntry> preferred = new ServerEntry;
+    preferred->mode = ServerEntry::modePlain;
+    preferred->address = "127.0.0.1";
+    preferred->port = port;
+    preferred->username = "admin";
+    preferred->password = "pw";
+    OpenWindow open(settings, preferred);
+    MainWindow* main = open.main;
+    REQUIRE(pumpUntil([&] { return main->getControl()->reconnectPending(); }, 5000));
+    ServerListPane* pane = main->getServerListPane();
+    REQUIRE(pane);
+    CHECK(text(pane->getAddressField()->getText()) == "127.0.0.1");
+    CHECK(text(pane->getPortField()->getText()) == std::to_string(port));
+    CHECK(text(pane->getUserField()->getText()) == "admin");
+
+    server.reset(new TestServerProcess(scenario(1), port));
+    clickItem(pane->getButtons(), ServerListPane::connectItem);
+    REQUIRE(pumpUntil([&] { return main->getPanelView() != nullptr; }, 10000));
+    CHECK(text(main->getSession()->serverEntry()->address) == "127.0.0.1");
+    CHECK(main->getSession()->serverEntry()->port == port);
+}
+
+TEST_CASE("by mouse while the client retries: the Mode arrow drops its list under the field, a click chooses, and "
+          "the next clicks still reach the window") {
+    LinkHarness harness;
+    GuiTestSession gui;
+    std::unique_ptr<TestServerProcess> server(new TestServerProcess(scenario(1)));
+    uint16_t port = server->port;
+    server->stop();
+    ShellSettings* settings = makeSettings(port, true);
+    settings->servers->defaultEntry()->mode = ServerEntry::modeSecure;
+    OpenWindow open(settings);
+    MainWindow* main = open.main;
+    REQUIRE(pumpUntil([&] { return main->getControl()->reconnectPending(); }, 5000));
+    ServerListPane* pane = main->getServerListPane();
+    REQUIRE(pane);
+    ComboBox* mode = pane->getModeField();
+    IWindow* field = mode->getWindow();
+    Rect client = field->getClientRect();
+    clickWindow(field, Point(client.right - 8, client.height() / 2));
+    REQUIRE(pumpUntil([&] { return mode->isDroppedDown(); }));
+    COMBOBOXINFO info = {};
+    info.cbSize = sizeof info;
+    REQUIRE(GetComboBoxInfo(field->getHandle(), &info));
+    // Open through two ticks of the countdown, each a new status text.
+    harness.runFor(2200);
+    CHECK(mode->isDroppedDown());
+    CHECK(IsWindowVisible(info.hwndList));
+    RECT list = {};
+    GetWindowRect(info.hwndList, &list);
+    Point fieldOrigin = field->clientToScreen(Point(0, 0));
+    CHECK(list.top == fieldOrigin.y + field->getRect().height());
+    CHECK(list.left == fieldOrigin.x);
+    // The first entry, "plain".
+    clickAt(Point(list.left + 10, list.top + 8));
+    REQUIRE(pumpUntil([&] { return !mode->isDroppedDown(); }));
+    uint32_t value = 0;
+    CHECK((mode->getValue(&value) && value == uint32_t(ServerEntry::modePlain)));
+    CHECK(GetCapture() == nullptr);
+    // The toolbar takes the next click.
+    clickItem(main->getToolbar(), MainWindow::preferencesItem);
+    REQUIRE(pumpUntil([&] { return main->getWindowSettings()->windowCount() == 1; }));
+}
+
+TEST_CASE("fonts the server lists but never sends, or that are huge, hold no login and fill no disk") {
+    LinkHarness harness;
+    GuiTestSession gui;
+    // A font whose download is never answered, and one of 300 MB.
+    TestServerProcess server(
+        "{\"plugins\": [\"sessionserver.py\", \"mirrortable.py\", \"filestoreserver.py\"], \"connections\": 1,"
+        "\"onConnect\": [{\"fileStore\": {\"type\": 5, \"files\": ["
+        "{\"sys-id\": 20, \"sys-name\": \"lost.ttf\", \"parentID\": -1, \"type\": 12, \"modificationTime\": 1,"
+        " \"content\": {\"pattern\": 1000}},"
+        "{\"sys-id\": 21, \"sys-name\": \"huge.ttf\", \"parentID\": -1, \"type\": 12, \"modificationTime\": 1,"
+        " \"content\": {\"zeros\": 10}, \"size\": 314572800}]}}],"
+        "\"handlers\": ["
+        "{\"match\": {\"sys-cmd\": 12}, \"actions\": [{\"login\": {\"username\": \"admin\", \"password\": \"pw\","
+        " \"rootType\": 1}}]},"
+        "{\"match\": {\"sys-cmd\": 8}, \"actions\": [{\"reply\": {}}]},"
+        "{\"match\": {\"sys-cmd\": 2, \"sys-type\": 1}, \"actions\": [{\"rootList\": {\"types\": "
+        "[[\"Object List\", 1], [\"Server Configuration\", 2], [\"Panel\", 3], [\"Device\", 4], [\"File\", 5]]}}]},"
+        "{\"match\": {\"sys-cmd\": 2, \"sys-type\": 2}, \"actions\": [{\"pages\": {\"objects\": "
+        "[{\"sys-id\": 1, \"sys-name\": \"config\"}]}}]},"
+        "{\"match\": {\"sys-cmd\": 2, \"sys-type\": 3}, \"actions\": [{\"pages\": {\"objects\": "
+        "[{\"sys-id\": 7, \"sys-name\": \"Main\"}]}}]},"
+        "{\"match\": {\"sys-cmd\": 2, \"sys-type\": 5}, \"actions\": [{\"tablePage\": {}}]},"
+        "{\"match\": {\"sys-cmd\": 2}, \"actions\": [{\"pages\": {\"objects\": []}}]},"
+        "{\"match\": {\"sys-cmd\": 65539, \"sys-type\": 5}, \"actions\": []},"
+        "{\"match\": {\"sys-cmd\": 65539, \"sys-type\": 3}, \"actions\": [{\"reply\": {\"panelID\": 7}}]},"
+        "{\"match\": {\"sys-type\": 5}, \"actions\": [{\"fileStoreCommand\": {}}]},"
+        "{\"match\": {\"sys-cmd\": 1}, \"actions\": [{\"reply\": {\"currentSeconds\": 1000}}]}"
+        "]}");
+    OpenWindow open(makeSettings(server.port, true));
+    MainWindow* main = open.main;
+    REQUIRE(pumpUntil([&] { return main->getPanelView() != nullptr; }, 10000));
+    CHECK(main->getSession()->state() == SessionConnected);
+    // The lost font was asked for (after the login), the huge one never.
+    auto opens = [&] {
+        std::vector<std::string> ids;
+        for (const std::string& line : server.records("request"))
+            if (recordValue(line, "cmd") == "65539" && line.find("\"sys-type\":\"05000000\"") != std::string::npos)
+                ids.push_back(recordValue(line, "sys-id"));
+        return ids;
+    };
+    REQUIRE(pumpUntil([&] { return !opens().empty(); }));
+    pumpFor(300);
+    CHECK(opens() == std::vector<std::string>{"\"14000000\""});
+}
+
+TEST_CASE("Help with an address that cannot be opened says so") {
+    LinkHarness harness;
+    GuiTestSession gui;
+    ShellSettings* settings = makeSettings(0, false);
+    settings->addresses.helpPage = "C:\\no\\such\\folder\\help.html";
+    OpenWindow open(settings);
+    MainWindow* main = open.main;
+    REQUIRE(pumpUntil([&] { return main->getServerListPane() != nullptr; }));
+    clickItem(main->getToolbar(), MainWindow::helpItem);
+    REQUIRE(pumpUntil([&] { return main->getLastBox() && main->getLastBox()->getWindow()->isVisible(); }));
+    RefPtr<MessageBox> box = main->getLastBox();
+    CHECK(text(box->getWindow()->getText()) == "Help");
+    std::string told = text(box->getLabel()->getText());
+    CHECK(told.rfind("The help page C:\\no\\such\\folder\\help.html cannot be opened: ", 0) == 0);
+    clickItem(box->getButtons(), messageBoxOk);
+    REQUIRE(pumpUntil([&] { return !box->getWindow()->getHandle(); }));
+}
+
+namespace {
+
+// The focused window, and the toolbar item it marks when it is the toolbar.
+struct Focus {
+    HWND window;
+    int item;
+    bool operator==(const Focus& other) const { return window == other.window && item == other.item; }
+};
+
+Focus focusNow(MainWindow* main) {
+    HWND window = GetFocus();
+    ButtonBar* toolbar = main->getToolbar();
+    int item = window == toolbar->getWindow()->getHandle() && toolbar->getFocusIndex() >= 0
+                   ? toolbar->itemIdAt(size_t(toolbar->getFocusIndex()))
+                   : -1;
+    return Focus{window, item};
+}
+
+// Tab pressed until the focus comes back where it started (at most
+// `limit` times): the stops on the way, each checked to be a control.
+std::vector<Focus> tabAround(MainWindow* main, int limit) {
+    std::vector<Focus> seen;
+    Focus start = focusNow(main);
+    for (int i = 0; i < limit; ++i) {
+        pressKey(VK_TAB);
+        Focus now = focusNow(main);
+        REQUIRE(now.window);
+        // Never a pane, nor anything outside the frame.
+        CHECK(IsChild(main->getWindow()->getHandle(), now.window));
+        CHECK((GetWindowLongW(now.window, GWL_EXSTYLE) & WS_EX_CONTROLPARENT) == 0);
+        WCHAR windowClass[64] = {};
+        GetClassNameW(now.window, windowClass, 64);
+        CHECK(lstrcmpW(windowClass, L"zorvanix_pane") != 0);
+        if (now == start)
+            return seen;
+        seen.push_back(now);
+    }
+    FAIL("Tab did not come back round");
+    return seen;
+}
+
+bool reached(const std::vector<Focus>& stops, HWND window, int item = -1) {
+    return std::find(stops.begin(), stops.end(), Focus{window, item}) != stops.end();
+}
+
+}  // namespace
+
+TEST_CASE("by keyboard: a connect by Enter and a reconnect give the focus to the new view, Tab reaches every button") {
+    LinkHarness harness;
+    GuiTestSession gui;
+    std::unique_ptr<TestServerProcess> server(new TestServerProcess(scenario(1)));
+    uint16_t port = server->port;
+    OpenWindow open(makeSettings(port, false));
+    MainWindow* main = open.main;
+    REQUIRE(pumpUntil([&] { return main->getServerListPane() != nullptr; }));
+    ServerListPane* pane = main->getServerListPane();
+    HWND toolbar = main->getToolbar()->getWindow()->getHandle();
+
+    // The server form in the order of reading: its fields, then its
+    // buttons, then the saved servers.
+    typeInto(pane->getPasswordField(), u"pw");
+    clickWindow(windowOf(pane->getAddressField()), Point(4, 4));
+    std::vector<HWND> fields = {windowOf(pane->getAddressField())->getHandle(),
+                                pane->getModeField()->getWindow()->getHandle(),
+                                windowOf(pane->getPortField())->getHandle(),
+                                windowOf(pane->getUserField())->getHandle(),
+                                windowOf(pane->getPasswordField())->getHandle(),
+                                pane->getRememberField()->getWindow()->getHandle()};
+    std::vector<Focus> stops = tabAround(main, 30);
+    REQUIRE(stops.size() >= fields.size() + 3);
+    for (size_t i = 1; i < fields.size(); ++i)
+        CHECK(stops[i - 1].window == fields[i]);
+    HWND buttons = pane->getButtons()->getWindow()->getHandle();
+    auto firstButton = std::find_if(stops.begin(), stops.end(), [&](const Focus& f) { return f.window == buttons; });
+    auto table = std::find_if(stops.begin(), stops.end(),
+                              [&](const Focus& f) { return f.window == pane->getTable()->getWindow()->getHandle(); });
+    CHECK(firstButton < table);
+    CHECK(reached(stops, toolbar, MainWindow::preferencesItem));
+    CHECK(reached(stops, toolbar, MainWindow::helpItem));
+
+    // Enter in the password field connects; the form goes with the focus
+    // it held, which the new view takes.
+    clickWindow(windowOf(pane->getPasswordField()), Point(4, 4));
+    pressKey(VK_RETURN);
+    REQUIRE(pumpUntil([&] { return main->getPanelView() && !main->getServerListPane(); }, 10000));
+    REQUIRE(pumpUntil([&] { return GetFocus() == main->getPanelView()->getTable()->getWindow()->getHandle(); }));
+    stops = tabAround(main, 20);
+    // Every button of the toolbar, Disconnect the first.
+    CHECK(reached(stops, toolbar, MainWindow::disconnectItem));
+    CHECK(reached(stops, toolbar, MainWindow::preferencesItem));
+    CHECK(reached(stops, toolbar, MainWindow::helpItem));
+
+    // The server lost and back: the server list takes the focus, then the
+    // panel again.
+    server->stop();
+    REQUIRE(pumpUntil([&] { return main->getServerListPane() != nullptr; }, 5000));
+    REQUIRE(pumpUntil([&] { return GetFocus() == windowOf(main->getServerListPane()->getAddressField())->getHandle(); }));
+    server.reset(new TestServerProcess(scenario(1), port));
+    REQUIRE(pumpUntil([&] { return main->getPanelView() && !main->getServerListPane(); }, 15000));
+    REQUIRE(pumpUntil([&] { return GetFocus() == main->getPanelView()->getTable()->getWindow()->getHandle(); }));
+}
+
+TEST_CASE("by keyboard: Alt with a caption's letter reaches its field, with a button's presses it; Ctrl+A selects "
+          "a field's text") {
+    LinkHarness harness;
+    GuiTestSession gui;
+    TestServerProcess server(scenario(1));
+    OpenWindow open(makeSettings(server.port, false));
+    MainWindow* main = open.main;
+    REQUIRE(pumpUntil([&] { return main->getServerListPane() != nullptr; }));
+    ServerListPane* pane = main->getServerListPane();
+    clickWindow(windowOf(pane->getAddressField()), Point(4, 4));
+
+    struct Case {
+        WORD letter;
+        HWND focused;
+    };
+    const Case cases[] = {
+        {'U', windowOf(pane->getUserField())->getHandle()},
+        {'W', windowOf(pane->getPasswordField())->getHandle()},
+        {'M', pane->getModeField()->getWindow()->getHandle()},
+        {'S', windowOf(pane->getAddressField())->getHandle()},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(char(c.letter));
+        pressKey(c.letter, {VK_MENU});
+        CHECK(GetFocus() == c.focused);
+    }
+    // Ctrl+A in the address field: all of it selected, and typing replaces
+    // it.
+    int start = -1;
+    int end = -1;
+    pane->getAddressField()->setSelection(2, 2);
+    pressKey('A', {VK_CONTROL});
+    pane->getAddressField()->getSelection(&start, &end);
+    CHECK(start == 0);
+    CHECK(end == int(pane->getAddressField()->getText().size()));
+    typeText(u"127.0.0.1");
+    CHECK(text(pane->getAddressField()->getText()) == "127.0.0.1");
+    // Alt+R toggles Remember Password; Alt+C connects.
+    bool remembered = pane->getRememberField()->isChecked();
+    pressKey('R', {VK_MENU});
+    CHECK(pane->getRememberField()->isChecked() == !remembered);
+    typeInto(pane->getPortField(), std::u16string(u"") + [&] {
+        std::string digits = std::to_string(server.port);
+        return std::u16string(digits.begin(), digits.end());
+    }());
+    ComboBox* mode = pane->getModeField();
+    mode->setValue(uint32_t(ServerEntry::modePlain));
+    WindowMessageEvent chosen(mode->getWindow(), WM_COMMAND, CBN_SELENDOK);
+    getWindowEventRegistry()->fire(mode->getWindow(), WM_COMMAND, CBN_SELENDOK, &chosen);
+    typeInto(pane->getPortField(), std::u16string(u"") + [&] {
+        std::string digits = std::to_string(server.port);
+        return std::u16string(digits.begin(), digits.end());
+    }());
+    typeInto(pane->getPasswordField(), u"pw");
+    pressKey('C', {VK_MENU});
+    REQUIRE(pumpUntil([&] { return main->getPanelView() != nullptr; }, 10000));
+    // Alt+D disconnects.
+    REQUIRE(pumpUntil([&] { return main->getServerListPane() == nullptr; }));
+    pressKey('D', {VK_MENU});
+    REQUIRE(pumpUntil([&] { return main->getServerListPane() != nullptr; }));
+    CHECK(main->getSession()->state() == SessionDisconnected);
+}
+
+namespace {
+
+// Keys typed into the platform's menu loop once a popup menu shows: a
+// thread timer, which that loop serves, looks for the menu window.
+std::vector<WORD> pendingMenuKeys;
+
+void CALLBACK typeWhenMenuShows(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND menu = FindWindowW(L"#32768", nullptr);
+    if (!menu || !IsWindowVisible(menu))
+        return;
+    KillTimer(nullptr, timer);
+    std::vector<INPUT> inputs;
+    for (WORD key : pendingMenuKeys) {
+        inputs.push_back(keyInput(key, false));
+        inputs.push_back(keyInput(key, true));
+    }
+    SendInput(UINT(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+Point rowCentre(Table* table, uint32_t id) {
+    table->reloadIfNeeded();
+    TableRow* row = table->findRow(id);
+    REQUIRE(row);
+    Rect rect = table->rowRect(row);
+    return Point(40, (rect.top + rect.bottom) / 2);
+}
+
+}  // namespace
+
+TEST_CASE("the login panel: a double click or Enter opens the device's editor, a right click offers the device "
+          "entries, and its order and widths survive a reconnect") {
+    LinkHarness harness;
+    GuiTestSession gui;
+    std::unique_ptr<TestServerProcess> server(new TestServerProcess(scenario(1)));
+    uint16_t port = server->port;
+    OpenWindow open(makeSettings(port, true));
+    MainWindow* main = open.main;
+    REQUIRE(pumpUntil([&] { return main->getPanelView() && !main->getServerListPane(); }, 10000));
+    Table* table = main->getPanelView()->getTable();
+    REQUIRE(table);
+    REQUIRE(pumpUntil([&] { return table->getRowCount() == 2; }));
+    WindowSettings* editors = main->getSession()->windowSettings();
+
+    // A double click on the first device, Enter on the second.
+    clickAt(table->getWindow()->clientToScreen(rowCentre(table, 1)), MouseButton::left, true);
+    REQUIRE(pumpUntil([&] { return editors->windowCount() == 1; }));
+    SetForegroundWindow(open.window->getHandle());
+    REQUIRE(pumpUntil([&] { return GetForegroundWindow() == open.window->getHandle(); }));
+    clickWindow(table->getWindow(), rowCentre(table, 2));
+    pressKey(VK_RETURN);
+    REQUIRE(pumpUntil([&] { return editors->windowCount() == 2; }));
+
+    // The object table's context menu, with the device's entries.
+    SetForegroundWindow(open.window->getHandle());
+    REQUIRE(pumpUntil([&] { return GetForegroundWindow() == open.window->getHandle(); }));
+    RefPtr<IMenu> menu;
+    RefPtr<Subscription> listening = subscribe(table->getContextMenuEvent(), new FunctionListener([&](IEvent* event) {
+                                                   menu = static_cast<MenuEvent*>(event)->getMenu();
+                                               }));
+    pendingMenuKeys = {VK_ESCAPE};
+    SetTimer(nullptr, 0, 40, typeWhenMenuShows);
+    clickWindow(table->getWindow(), rowCentre(table, 1), MouseButton::right);
+    REQUIRE(pumpUntil([&] { return menu != nullptr; }));
+    std::vector<std::string> entries;
+    for (int at = 0; at < GetMenuItemCount(menu->getHandle()); ++at) {
+        wchar_t entry[128] = {};
+        GetMenuStringW(menu->getHandle(), UINT(at), entry, 128, MF_BYPOSITION);
+        entries.push_back(wideToUtf8(reinterpret_cast<const char16_t*>(entry)).c_str());
+    }
+    CHECK(std::find(entries.begin(), entries.end(), "Device Settings") != entries.end());
+    CHECK(std::find(entries.begin(), entries.end(), "Show On Map") != entries.end());
+    listening = nullptr;
+
+    // The order by Down (a click on its title) and a width the user set.
+    int first = -1;
+    int last = -1;
+    for (int x = 0; x < 800; ++x) {
+        if (table->getHeader()->userColumnAt(Point(x, table->getHeaderHeight() / 2)) == 3) {
+            first = first < 0 ? x : first;
+            last = x;
+        }
+    }
+    REQUIRE(first >= 0);
+    SetForegroundWindow(open.window->getHandle());
+    REQUIRE(pumpUntil([&] { return GetForegroundWindow() == open.window->getHandle(); }));
+    clickWindow(table->getWindow(), Point((first + last) / 2, table->getHeaderHeight() / 2));
+    vector<uint32_t> order;
+    table->getSortOrder(order);
+    REQUIRE(!order.empty());
+    REQUIRE(order[0] == 3);
+    vector<uint32_t> widths;
+    table->getColumnWidths(widths);
+    widths[1] = 260;
+    table->setColumnWidths(widths);
+    table->getColumnWidths(widths);
+
+    server->stop();
+    REQUIRE(pumpUntil([&] { return main->getServerListPane() != nullptr; }, 5000));
+    server.reset(new TestServerProcess(scenario(1), port));
+    REQUIRE(pumpUntil([&] { return main->getPanelView() && !main->getServerListPane(); }, 15000));
+    Table* again = main->getPanelView()->getTable();
+    REQUIRE(pumpUntil([&] { return again->getRowCount() == 2; }));
+    vector<uint32_t> orderAgain;
+    again->getSortOrder(orderAgain);
+    CHECK(std::vector<uint32_t>(orderAgain.begin(), orderAgain.end()) == std::vector<uint32_t>(order.begin(), order.end()));
+    vector<uint32_t> widthsAgain;
+    again->getColumnWidths(widthsAgain);
+    CHECK(std::vector<uint32_t>(widthsAgain.begin(), widthsAgain.end()) ==
+          std::vector<uint32_t>(widths.begin(), widths.end()));
+}
+
+TEST_CASE("a panel the server names but does not have is said so; a name of 60,000 characters never widens the "
+          "window") {
+    LinkHarness harness;
+    GuiTestSession gui;
+    struct Case {
+        const char* name;
+        std::string extra;
+        std::string heading;
+    };
+    std::string longName(60000, 'N');
+    const Case cases[] = {
+        {"no such panel",
+         "{\"match\": {\"sys-cmd\": 65539, \"sys-type\": 3}, \"actions\": [{\"reply\": {\"panelID\": 99}}]},",
+         "No panel: the server names panel 99, which it does not have"},
+        {"a long name",
+         "{\"match\": {\"sys-cmd\": 2, \"sys-type\": 3}, \"actions\": [{\"pages\": {\"objects\": "
+         "[{\"sys-id\": 7, \"sys-name\": \"" + longName + "\"}]}}]},",
+         "Panel: " + longName},
+    };
+    for (const Case& c : cases) {
+        INFO(std::string(c.name));
+        TestServerProcess server(scenario(1, c.extra));
+        OpenWindow open(makeSettings(server.port, true));
+        MainWindow* main = open.main;
+        REQUIRE(pumpUntil([&] { return main->getPanelView() && !main->getServerListPane(); }, 10000));
+        TextLabel* heading = main->getPanelView()->getHeading();
+        CHECK(text(heading->getText()) == c.heading);
+        // The window keeps the size it is given, however long the heading;
+        // what does not fit is cut with "...".
+        open.window->setRect(nullptr, Rect(40, 40, 640, 500), 0);
+        GuiTestSession::settleWindows();
+        CHECK(open.window->getRect().width() == 600);
+        MINMAXINFO limits = {};
+        open.window->send(WM_GETMINMAXINFO, 0, LPARAM(&limits));
+        CHECK(limits.ptMinTrackSize.x < 600);
+        std::string shown = text(heading->getShownText());
+        CHECK(shown.size() <= c.heading.size());
+        if (c.heading.size() > 1000)
+            CHECK(shown.substr(shown.size() - 3) == "...");
+    }
 }
 
 namespace {
@@ -392,3 +876,5 @@ TEST_CASE("the sample network in the main window: its panel shows the overview m
         CHECK(writePng(picture, captureScreenArea(open.window->getRect())));
     }
 }
+
+

@@ -37,7 +37,10 @@ TEST_CASE("the sample network: a live network a client session connects to") {
     registerTypesOnce();
     string shownPanel;
     RefPtr<ShellSessionWindows> windows =
-        new ShellSessionWindows([&](BaseObject* panel) { shownPanel = panel ? panel->name : string("none"); });
+        new ShellSessionWindows([&](BaseObject* panel, bool shown) {
+            if (shown)
+                shownPanel = panel ? panel->name : string("none");
+        });
     RefPtr<ClientSession> session = new ClientSession(windows);
     RefPtr<ServerEntry> entry = new ServerEntry;
     entry->mode = ServerEntry::modePlain;
@@ -46,12 +49,12 @@ TEST_CASE("the sample network: a live network a client session connects to") {
     session->connect(entry, [](SessionState) {});
     REQUIRE(harness.runUntil([&] { return session->state() == SessionConnected; }, 20000));
     CHECK(shownPanel == "Main");
-    // The framework's services of the session, and the font files it waited
-    // for (none on this server).
+    // The framework's services of the session, and the font files, which
+    // come after the login (none on this server).
     CHECK(windows->fontManager());
     CHECK(windows->pictureCache());
     REQUIRE(windows->fontFiles());
-    CHECK(windows->fontFiles()->readyEvent()->fired());
+    CHECK(harness.runUntil([&] { return windows->fontFiles()->readyEvent()->fired(); }));
     AMirror* devices = getMirror<Device>(session->registry());
     AMirror* services = getMirror<Service>(session->registry());
     AMirror* maps = getMirror<NetworkMap>(session->registry());

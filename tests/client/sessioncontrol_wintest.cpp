@@ -1,12 +1,15 @@
 // The main window's handling of its session against the protocol test
 // server: the automatic connect, the title after login, the server list
 // taken away and offered again, the reconnect 3,000 ms after a lost
-// connection, and a version mismatch.
+// connection counted down in the status line, and a version mismatch.
 
 #include "../common/sessionharness.h"
 
 #include "base/clock.h"
 #include "client/shell/sessioncontrol.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -101,6 +104,19 @@ TEST_CASE("connect at start, the title after login, the server list gone; a lost
     REQUIRE(harness.runUntil([&] { return f.view->serverList; }, 1000));
     CHECK(f.view->title == "not connected - The Vesk 1.0");
     CHECK(f.control->reconnectPending());
+    // The reason stays, and beside it the seconds left before the attempt.
+    std::string reason(f.session->stateText().c_str(), f.session->stateText().size());
+    CHECK(!reason.empty());
+    CHECK(f.view->status == reason + " Trying again in 3 s");
+    std::vector<std::string> shown;
+    REQUIRE(harness.runUntil(
+        [&] {
+            if (shown.empty() || shown.back() != f.view->status)
+                shown.push_back(f.view->status);
+            return f.view->status == reason + " Trying again in 1 s";
+        },
+        3000));
+    CHECK(std::find(shown.begin(), shown.end(), reason + " Trying again in 2 s") != shown.end());
     REQUIRE(harness.runUntil([&] { return server.records("connect").size() == 2; }, 6000));
     uint64_t elapsed = (getTickMicros() - lost) / 1000;
     CHECK(elapsed >= 2900);

@@ -373,3 +373,30 @@ TEST_CASE("the addresses the program opens: read from the file when set there, w
         CHECK(complaints.size() == 1);
     }
 }
+
+TEST_CASE("the fetch limit: the default unwritten, a value of the file kept, one out of range refused") {
+    ShellSettings settings;
+    Message message;
+    settings.save(message);
+    CHECK(!message.find("fetch-fileLimit"));
+    CHECK(settings.fetchFileLimit == defaultFetchFileLimit);
+    struct Case {
+        uint32_t stored;
+        uint32_t taken;
+        size_t problems;
+    };
+    const Case cases[] = {{1000000, 1000000, 0}, {0, defaultFetchFileLimit, 1}, {0x80000000u, defaultFetchFileLimit, 1}};
+    for (const Case& c : cases) {
+        CAPTURE(c.stored);
+        Message stored;
+        stored.setU32("fetch-fileLimit", c.stored);
+        ShellSettings loaded;
+        vector<string> problems;
+        loaded.load(stored, problems);
+        CHECK(loaded.fetchFileLimit == c.taken);
+        CHECK(problems.size() == c.problems);
+        Message again;
+        loaded.save(again);
+        CHECK(again.getU32("fetch-fileLimit", defaultFetchFileLimit) == c.taken);
+    }
+}

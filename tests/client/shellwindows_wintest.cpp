@@ -11,6 +11,7 @@
 
 #include "base/programversion.h"
 #include "base/widestring.h"
+#include "client/framework/objectform.h"
 #include "client/shell/banner.h"
 #include "client/shell/crashmail.h"
 #include "client/shell/crashreportwindow.h"
@@ -20,6 +21,7 @@
 #include "common/registertypes.h"
 #include "gui/buttonbar.h"
 #include "gui/editcontrol.h"
+#include "gui/interfacenumbers.h"
 #include "gui/table.h"
 #include "gui/topwindow.h"
 #include "gui/window.h"
@@ -54,6 +56,21 @@ void clickItem(ButtonBar* bar, int id) {
 
 std::string text(const string& value) {
     return std::string(value.c_str(), value.size());
+}
+
+IWindow* windowOf(IBase* control) {
+    return static_cast<IWindow*>(control->getIface(windowInterface));
+}
+
+// Replaces the text of a form field by typing.
+void typeInto(ITextControl* field, const std::u16string& typed) {
+    clickWindow(windowOf(field), Point(4, 4));
+    REQUIRE(pumpUntil([&] { return windowOf(field)->hasFocus(); }));
+    field->setSelection(0, -1);
+    if (typed.empty())
+        pressKey(VK_DELETE);
+    else
+        typeText(typed);
 }
 
 // A main window without a server: autoConnect off, the server list shown.
@@ -138,12 +155,8 @@ TEST_CASE("the server list: a saved server chosen fills the form; Save adds or r
         {u"10.0.0.1", u"admin", 2},     // the same address and user: replaced
     };
     for (const Step& step : steps) {
-        for (EditControl* field : {pane->getAddressField(), pane->getUserField()}) {
-            clickWindow(field->getWindow(), Point(4, 4));
-            REQUIRE(pumpUntil([&] { return field->getWindow()->hasFocus(); }));
-            field->setSelection(0, -1);
-            typeText(field == pane->getAddressField() ? step.address : step.user);
-        }
+        typeInto(pane->getAddressField(), step.address);
+        typeInto(pane->getUserField(), step.user);
         clickItem(pane->getButtons(), ServerListPane::saveItem);
         REQUIRE(pumpUntil([&] { return saved->size() == step.savedAfter; }));
     }
@@ -160,13 +173,10 @@ TEST_CASE("the server list: a saved server chosen fills the form; Save adds or r
     REQUIRE(pumpUntil([&] { return saved->size() == 1; }));
     CHECK(saved->get(secondId) == nullptr);
     // A port that is no number stops Connect with a message.
-    clickWindow(pane->getPortField()->getWindow(), Point(4, 4));
-    REQUIRE(pumpUntil([&] { return pane->getPortField()->getWindow()->hasFocus(); }));
-    pane->getPortField()->setSelection(0, -1);
-    typeText(u"70000");
+    typeInto(pane->getPortField(), u"80x");
     clickItem(pane->getButtons(), ServerListPane::connectItem);
     HWND box = nullptr;
-    REQUIRE(pumpUntil([&] { return (box = FindWindowW(nullptr, L"Error")) != nullptr; }));
+    REQUIRE(pumpUntil([&] { return (box = FindWindowW(nullptr, L"Error in Port")) != nullptr; }));
     CHECK(!servers->connectRequested);
     CHECK(idle.main->getSession()->state() == SessionDisconnected);
     SetForegroundWindow(box);
@@ -175,20 +185,37 @@ TEST_CASE("the server list: a saved server chosen fills the form; Save adds or r
     REQUIRE(pumpUntil([&] { return !IsWindow(box); }));
 }
 
-TEST_CASE("port text: base 10 from 0 to 65535, nothing else") {
+TEST_CASE("the server form's port: base 10 from 0 to 65535 (empty is 0), nothing else") {
+    GuiTestSession gui;
+    IdleWindow idle;
+    ServerListPane* pane = idle.main->getServerListPane();
+    ServerEntry* entry = idle.main->getSettings()->servers->defaultEntry();
     struct Case {
-        const char* text;
+        const char16_t* text;
         bool valid;
         int32_t port;
-    } cases[] = {{"0", true, 0},        {"2210", true, 2210}, {"65535", true, 65535}, {"65536", false, 0},
-                 {"", false, 0},        {"-1", false, 0},     {"22 10", false, 0},    {"0x10", false, 0},
-                 {"000080", false, 0},  {"99999", false, 0}};
+    } cases[] = {{u"0", true, 0},          {u"2210", true, 2210}, {u"65535", true, 65535}, {u"65536", false, 0},
+                 {u"99999", false, 0},     {u"", true, 0},        {u"-1", false, 0},       {u"22 10", false, 0},
+                 {u"0x10", false, 0},      {u"8o", false, 0}};
     for (const Case& c : cases) {
-        CAPTURE(c.text);
-        int32_t port = -7;
-        CHECK(parsePortText(c.text, port) == c.valid);
-        if (c.valid)
-            CHECK(port == c.port);
+        std::u16string typed(c.text);
+        CAPTURE(std::string(typed.begin(), typed.end()));
+        entry->portSecure = 7;
+        typeInto(pane->getPortField(), c.text);
+        // Saved as a person saves it: the focus leaves the field first.
+        clickItem(pane->getButtons(), ServerListPane::saveItem);
+        HWND box = nullptr;
+        bool refused = pumpUntil([&] { return (box = FindWindowW(nullptr, L"Error in Port")) != nullptr; }, 500);
+        CHECK(refused == !c.valid);
+        if (refused) {
+            CHECK(entry->portSecure == 7);
+            SetForegroundWindow(box);
+            REQUIRE(pumpUntil([&] { return GetForegroundWindow() == box; }));
+            pressKey(VK_RETURN);
+            REQUIRE(pumpUntil([&] { return !IsWindow(box); }));
+        } else {
+            CHECK(entry->portSecure == c.port);
+        }
     }
 }
 

@@ -77,6 +77,8 @@ TEST_CASE("the connection request of --connect") {
         {"--connect 10.0.0.1:2300 alice", true, false, "10.0.0.1", 2300, "alice", false, ""},
         {"--secure --connect 10.0.0.1 alice", true, true, "10.0.0.1", 2210, "alice", false, ""},
         {"--connect 10.0.0.1 alice --secure", true, true, "10.0.0.1", 2210, "alice", false, ""},
+        // Wherever it stands, also after the values that are dropped.
+        {"--connect 10.0.0.1 alice a b c d e f g h i --secure", true, true, "10.0.0.1", 2210, "alice", true, ""},
         {"--vesk --connect --vesk 10.0.0.1 bob", true, false, "10.0.0.1", 2210, "bob", false, ""},
         // An empty user name stands as two quotes.
         {"--connect 10.0.0.1 \"\"", true, false, "10.0.0.1", 2210, "", false, ""},
@@ -110,6 +112,28 @@ TEST_CASE("the connection request of --connect") {
         CHECK(request.port == item.port);
         CHECK(request.user == item.user);
         CHECK(request.passwordIgnored == item.passwordIgnored);
+    }
+}
+
+TEST_CASE("what the user is told of a --connect that is not taken as given") {
+    struct Case {
+        const char* commandLine;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"--connect 10.0.0.1 alice", ""},
+        {"--connect 10.0.0.1:80x", "The server after --connect is not used (invalid port: 80x); the saved settings are."},
+        {"--connect bad_name alice",
+         "The server after --connect is not used (invalid address: bad_name); the saved settings are."},
+        {"--connect 10.0.0.1 alice secret", "A password on the command line is ignored: give it on standard input."},
+        {"--connect 10.0.0.1:0 alice secret",
+         "The server after --connect is not used (invalid port: 0); the saved settings are.\r\n"
+         "A password on the command line is ignored: give it on standard input."},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.commandLine);
+        CHECK(describeConnectProblem(readStartCommandLine(c.commandLine).connect) == c.told);
     }
 }
 

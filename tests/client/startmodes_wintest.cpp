@@ -61,3 +61,19 @@ TEST_CASE("start modes of the program: command lines and exit codes") {
         CHECK(runProgram(item.arguments, item.exitCode == -1 ? 6 : 60) == item.exitCode);
     }
 }
+
+TEST_CASE("without a display the program ends at once and says why, never crashing on the window it cannot make") {
+    std::string command = "DISPLAY=:9973 /usr/lib/wine/wine64 " VESK_PROGRAM " </dev/null 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    REQUIRE(pipe);
+    std::string output;
+    char block[4096];
+    size_t count;
+    while ((count = fread(block, 1, sizeof block, pipe)) > 0)
+        output.append(block, count);
+    int status = pclose(pipe);
+    INFO(output);
+    CHECK(WIFEXITED(status));
+    CHECK(WEXITSTATUS(status) == 1);
+    CHECK(output.find("vesk: no window can be made: is the display :9973 reachable?") != std::string::npos);
+}

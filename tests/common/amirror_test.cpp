@@ -520,6 +520,60 @@ TEST_CASE("a refused page ends the load with the error and keeps the pages befor
     checkSame(m.mirror.get(), *m.server);
 }
 
+TEST_CASE("pages that lead back to an object read, or on without end, end the load with an error") {
+    struct Case {
+        const char* name;
+        // The first id of the page whose "sys-nextID" is bent, and where to.
+        uint32_t page;
+        uint32_t next;
+        bool emptyPages;
+        unsigned pageLimit;
+        const char* error;
+    };
+    const uint32_t firstPage = FakeServer::noId;
+    const Case cases[] = {
+        {"the last page leads back to the first", 5, 1, false, 0, "the server's pages lead back to object 1"},
+        {"a page leads to itself", 3, 3, false, 0, "the server's pages lead back to object 3"},
+        {"the first page leads to its own second object", firstPage, 2, false, 0,
+         "the server's pages lead back to object 2"},
+        {"pages without objects lead on to new ids", 0, 0, true, 0,
+         "the server sent a page without new objects that leads on"},
+        {"more pages than a table can have", 0, 0, false, 2, "the server's pages go on past 2 pages"},
+    };
+    for (const Case& c : cases) {
+        INFO(c.name);
+        for (bool ordered : {false, true}) {
+            INFO("ordered: " << ordered);
+            RefPtr<FakeServer> server = new FakeServer(ordered ? orderedType : itemType, ordered, 2);
+            for (int i = 1; i <= 5; ++i)
+                server->add("n" + std::to_string(i), i);
+            if (c.next)
+                server->nextIds[c.page] = c.next;
+            server->emptyPages = c.emptyPages;
+            RefPtr<AMirror> mirror;
+            if (ordered)
+                mirror = new TypedMirror<OrderedItem>(true);
+            else
+                mirror = new TypedMirror<MirrorItem>(false);
+            mirror->id = server->type;
+            if (c.pageLimit)
+                mirror->setPageLimit(c.pageLimit);
+            RefPtr<CountingListener> refresh = new CountingListener;
+            mirror->addRefreshListener(refresh);
+            mirror->attach(server);
+            LogCapture log(debugLog());
+            // A bounded number of answers: a mirror that asks on would not
+            // be done by then.
+            for (int answers = 0; answers < 20 && server->waiting(); ++answers)
+                server->deliver();
+            CHECK(server->waiting() == 0);
+            CHECK(mirror->loadFailed());
+            CHECK(std::string(mirror->loadError().c_str()) == c.error);
+            CHECK(refresh->calls == 1);
+        }
+    }
+}
+
 TEST_CASE("object commands carry the type, the flag and the object's settings") {
     Mirrored<MirrorItem> m(false, 10);
     RefPtr<MirrorItem> object = new MirrorItem;

@@ -218,6 +218,10 @@ public:
     // Error texts for the subscribe and the page requests ("" for none).
     std::string subscribeError;
     std::string pageError;
+    // A page's "sys-nextID" in place of the true one, by the page's first
+    // id (noId: the first page); pages after the first without objects.
+    std::map<uint32_t, uint32_t> nextIds;
+    bool emptyPages = false;
     size_t requestCount = 0;
     size_t pushCount = 0;
 
@@ -268,6 +272,17 @@ private:
         for (; at < byId.size() && n < pageSize; ++at, ++n)
             reply.setMessage(indexedKey("message", n), rowMessage(byId[at]));
         reply.setU32("sys-nextID", at < byId.size() ? byId[at].id : noId);
+        auto bent = nextIds.find(first);
+        if (bent != nextIds.end())
+            reply.setU32("sys-nextID", bent->second);
+        if (emptyPages && first != noId) {
+            // Nothing, and on to an id never seen.
+            Message empty;
+            empty.setU32("sys-cmd", 7);
+            empty.setU32("sys-transID", request.getU32("sys-transID", 0));
+            empty.setU32("sys-nextID", first + 1);
+            return empty;
+        }
         return reply;
     }
 };

@@ -4,6 +4,7 @@
 // After the harness: it brings winsock2.h, which must come before the C headers.
 #include "../base/log_capture.h"
 
+#include "base/ipaddress.h"
 #include "base/log.h"
 #include "common/config.h"
 #include "common/registertypes.h"
@@ -36,10 +37,10 @@ struct SessionFixture {
         session->disconnect();
         session = nullptr;
     }
-    void connect(uint16_t port, const char* password) {
+    void connect(uint16_t port, const char* password, const char* address = "127.0.0.1") {
         RefPtr<ServerEntry> entry = new ServerEntry;
         entry->mode = ServerEntry::modePlain;
-        entry->address = "127.0.0.1";
+        entry->address = address;
         entry->port = port;
         entry->password = password;
         session->connect(entry, [this](SessionState state) { reports.push_back(state); });
@@ -73,6 +74,19 @@ TEST_CASE("A login loads the root list and the configuration, then the session i
     CHECK(log.text().find("secret") == std::string::npos);
 }
 
+TEST_CASE("A name of the hosts file is connected to as the platform looks it up, without asking DNS") {
+    // "localhost", the default server, whatever the system's DNS server
+    // knows (in the tests' namespaces and on machines without one: nothing).
+    for (const char* name : {"localhost", "LocalHost."}) {
+        CAPTURE(name);
+        SessionFixture f;
+        TestServerProcess server(scenario("secret", ""));
+        f.connect(server.port, "secret", name);
+        REQUIRE(f.harness.runUntil([&] { return f.session->state() == SessionConnected; }));
+        CHECK(ipToString(f.session->serverAddress()) == "127.0.0.1");
+    }
+}
+
 TEST_CASE("A refused login leaves the session failed with the server's text") {
     SessionFixture f;
     TestServerProcess server(scenario("secret", ""));
@@ -93,6 +107,32 @@ TEST_CASE("A server that stops answering keep-alives ends the session with a rea
     CHECK(f.session->stateText() == "server not responding");
     std::vector<std::string> sent = commands(server);
     CHECK(std::count(sent.begin(), sent.end(), std::string("0/null")) == 2);
+}
+
+TEST_CASE("A server that sends one large message slowly is alive while its bytes come") {
+    SessionFixture f;
+    // The reply to the first keep-alive: 3,000 bytes, a byte a millisecond
+    // (as everything of this server), so no whole message comes for about
+    // fifteen keep-alive intervals.
+    std::string big(6000, 'a');
+    std::string text = scenario("secret",
+                                ("{\"match\": {\"sys-cmd\": 0}, \"times\": 1, \"actions\": [{\"reply\": "
+                                 "{\"blob\": {\"hex\": \"" + big + "\"}}}]},").c_str());
+    text = "{\"framing\": {\"split\": \"every-byte\", \"delayMs\": 1}, " + text.substr(1);
+    TestServerProcess server(text);
+    f.session->setKeepAliveInterval(200);
+    f.connect(server.port, "secret");
+    REQUIRE(f.harness.runUntil([&] { return f.session->state() == SessionConnected; }, 10000));
+    std::vector<std::string> sent;
+    // Until the second keep-alive goes out, the big reply has arrived.
+    REQUIRE(f.harness.runUntil(
+        [&] {
+            sent = commands(server);
+            return std::count(sent.begin(), sent.end(), std::string("0/null")) >= 2 ||
+                   f.session->state() != SessionConnected;
+        },
+        15000));
+    CHECK(f.session->state() == SessionConnected);
 }
 
 TEST_CASE("The configuration is the loaded object with the lowest id") {

@@ -365,3 +365,85 @@ TEST_CASE("Combo box icons and colours: every name after the icon column once an
     CHECK_SCREEN_AREA(Rect(origin, area.size()), "combobox-icons");
     pressKey(VK_ESCAPE);
 }
+
+namespace {
+
+// The screen rectangle of the box's drop-down list, and whether it shows.
+Rect listRect(ComboBox* box, bool* shown) {
+    COMBOBOXINFO info = {};
+    info.cbSize = sizeof info;
+    REQUIRE(GetComboBoxInfo(box->getWindow()->getHandle(), &info));
+    RECT area = {};
+    GetWindowRect(info.hwndList, &area);
+    *shown = IsWindowVisible(info.hwndList) != 0;
+    return Rect(area.left, area.top, area.right, area.bottom);
+}
+
+}  // namespace
+
+TEST_CASE("Combo box by mouse: the arrow drops the list under the field, a click chooses; a layout while it is open never "
+          "leaves the mouse captured") {
+    GuiTestSession session;
+    ControlBoard board("Combo mouse");
+    RefPtr<ChangingEnum> items = new ChangingEnum;
+    items->add(1, "plain");
+    items->add(2, "secure");
+    RefPtr<ComboBox> box = createComboBox(board.board, items, false, false, nullptr, -1, -1);
+    RefPtr<ComboBox> other = createComboBox(board.board, items, false, false, nullptr, -1, -1);
+    int selects = 0;
+    RefPtr<Subscription> subscription =
+        subscribe(box->getSelectEvent(), new FunctionListener([&](IEvent*) { ++selects; }));
+    const Rect placed(20, 20, 180, 41);
+    board.place(box, placed);
+    board.place(other, Rect(220, 20, 380, 41));
+    board.show();
+    IWindow* field = box->getWindow();
+    Point arrow(field->getClientRect().right - 8, field->getClientRect().height() / 2);
+
+    struct Case {
+        const char* name;
+        // Where the layout puts the box while the list is open (the same
+        // place, or another).
+        Rect relaid;
+        bool staysOpen;
+    };
+    const Case cases[] = {
+        {"laid out again in its place", placed, true},
+        {"moved by the layout", Rect(20, 60, 180, 81), false},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.name);
+        board.place(box, placed);
+        ControlBoard::click(box, arrow);
+        REQUIRE(pumpUntil([&] { return box->isDroppedDown(); }));
+        bool shown = false;
+        Rect list = listRect(box, &shown);
+        Rect screenField = Rect(field->clientToScreen(Point(0, 0)), field->getRect().size());
+        CHECK(shown);
+        CHECK(list.top == screenField.bottom);
+        CHECK(list.left == screenField.left);
+
+        board.place(box, c.relaid);
+        GuiTestSession::settleWindows();
+        CHECK(box->isDroppedDown() == c.staysOpen);
+        listRect(box, &shown);
+        CHECK(shown == c.staysOpen);
+        if (c.staysOpen) {
+            // A click on the second entry chooses it and closes the list.
+            int before = selects;
+            clickAt(Point(list.left + 10, list.top + 1 + 15 + 7));
+            REQUIRE(pumpUntil([&] { return !box->isDroppedDown(); }));
+            uint32_t value = 0;
+            REQUIRE(box->getValue(&value));
+            CHECK(value == 2);
+            CHECK(selects > before);
+        }
+        // The mouse is free: a click on the other box reaches it.
+        CHECK(GetCapture() == nullptr);
+        ControlBoard::click(other, Point(8, 8));
+        CHECK(other->getWindow()->hasFocus());
+        REQUIRE(pumpUntil([&] { return other->isDroppedDown(); }));
+        ControlBoard::click(other, Point(8, 8));
+        REQUIRE(pumpUntil([&] { return !other->isDroppedDown(); }));
+    }
+}

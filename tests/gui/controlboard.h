@@ -37,6 +37,7 @@ struct ControlBoard {
 
     explicit ControlBoard(const char* title, const Rect& rect = Rect(60, 60, 460, 360)) {
         frame = createTopWindow(nullptr, title, nullptr, 0, 0, true, Point());
+        REQUIRE_MESSAGE(frame->getWindow(), "the test's frame could not be made");
         board = new Board(frame);
         frame->setCenter(board);
         frame->getWindow()->setRect(nullptr, rect, 0);

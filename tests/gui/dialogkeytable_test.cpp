@@ -50,7 +50,12 @@ TEST_CASE("Dialog keys: which key does what, and which controls keep their keys"
         {"Ctrl+F4", keyF4, true, false, 0, 0, A::close},
         {"F4", keyF4, false, false, 0, 0, A::none},
         {"F11", keyF11, false, false, multiline, 0, A::fullScreen},
-        {"another key", 0x41, true, false, 0, 0, A::none},
+        {"Ctrl+A in an edit", keyA, true, false, edit, 0, A::selectAll},
+        {"Ctrl+A in a multi-line edit", keyA, true, false, multiline, 0, A::selectAll},
+        {"Ctrl+A elsewhere (a table selects its rows)", keyA, true, false, dialogWantsArrows, 0, A::none},
+        {"A in an edit", keyA, false, false, edit, 0, A::none},
+        {"Ctrl+Shift+A in an edit", keyA, true, true, edit, 0, A::none},
+        {"another key", 0x42, true, false, 0, 0, A::none},
     };
     for (const KeyCase& item : cases) {
         INFO(item.name);

@@ -16,7 +16,12 @@
 #include "gui/win32.h"
 #include "refptr.h"
 
+#include <doctest/doctest.h>
+
 #include <stdint.h>
+#include <stdlib.h>
+
+#include <string>
 
 // The process globals for the length of one test, when nothing made them
 // yet. The first session also installs the program's own message filters
@@ -25,7 +30,18 @@
 // in the program: Tab moves the focus, typing reaches edit fields.
 class GuiTestSession {
 public:
-    GuiTestSession() : globals(processGlobals() ? nullptr : new ProcessGlobals) { installGuiFilters(); }
+    // Ends the test with a clear message when no window can be made (no
+    // display is reachable): every step after that would fail, or crash on
+    // the window that is not there.
+    GuiTestSession() : globals(nullptr) {
+        if (!windowsCanBeMade()) {
+            const char* display = getenv("DISPLAY");
+            FAIL("no window can be made: the display " << std::string(display ? display : "(DISPLAY not set)")
+                                                       << " is not reachable");
+        }
+        globals = processGlobals() ? nullptr : new ProcessGlobals;
+        installGuiFilters();
+    }
     ~GuiTestSession() {
         settleWindows();
         delete globals;
@@ -35,6 +51,17 @@ public:
 
     // Runs what is queued now: input already sent, paints, posted messages.
     static void settleWindows();
+    // Whether a window can be made at all; asked of the platform once.
+    static bool windowsCanBeMade() {
+        static int made = -1;
+        if (made < 0) {
+            HWND probe = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+            made = probe != nullptr;
+            if (probe)
+                DestroyWindow(probe);
+        }
+        return made == 1;
+    }
 
 private:
     ProcessGlobals* globals;

@@ -161,3 +161,37 @@ TEST_CASE("A tooltip near the right edge stays 5 pixels inside; long texts wrap 
     CHECK(changing->getText() == "Short");
     changingWindow->destroy();
 }
+
+TEST_CASE("A name without blanks wraps within its word, and a text taller than the screen is cut: the tooltip stays on it") {
+    GuiTestSession session;
+    Rect screen(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    RefPtr<IWindow> oneLine = createTooltip("x");
+    int lineBox = oneLine->getPreferredSize(-1, -1).y;
+    oneLine->destroy();
+    struct Case {
+        size_t length;
+        bool fillsScreen;
+    };
+    const Case cases[] = {{5000, false}, {200000, true}};
+    for (const Case& c : cases) {
+        CAPTURE(c.length);
+        RefPtr<TipOwner> owner = new TipOwner;
+        owner->text = string(c.length, 'x');
+        RefPtr<IWindow> window = owner->createTopLevel(Rect(100, 100, 400, 300));
+        moveMouse(Point(150, 150));
+        REQUIRE(pumpUntil(tooltipShown, 3000));
+        IWindow* shown = getShownTooltip();
+        Rect rect = shown->getRect();
+        Point border = shown->adjustRect(Point(0, 0));
+        CHECK(rect.width() <= 600 + 6 + border.x);
+        CHECK(rect.height() > 2 * lineBox);
+        CHECK(rect.left >= screen.left + 5);
+        CHECK(rect.top >= screen.top + 5);
+        CHECK(rect.right <= screen.right - 5);
+        CHECK(rect.bottom <= screen.bottom - 5);
+        if (c.fillsScreen)
+            CHECK(rect.height() > screen.height() / 2);
+        window->destroy();
+        parkMouse();
+    }
+}

@@ -1,8 +1,12 @@
-// Where tooltips go: next to the cursor, inside the work area less 5 pixels.
+// Where tooltips go: next to the cursor, inside the work area less 5 pixels;
+// how their texts break into lines.
 
 #include "gui/tooltipplacement.h"
 
 #include <doctest/doctest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -31,5 +35,45 @@ TEST_CASE("A tooltip sits below right of the arrow, below the I-beam, and stays 
         INFO(item.name);
         Rect area = item.cursor.x >= 1280 ? Rect(1280, 0, 2560, 1000) : work;
         CHECK(tooltipRect(item.cursor, item.size, item.textCursor, area) == item.expected);
+    }
+}
+
+namespace {
+
+// The lines as texts, each unit one pixel wide in a width of `width`.
+std::vector<std::u16string> wrapped(const std::u16string& text, size_t width, size_t maxLines, bool& cut) {
+    vector<TooltipLine> lines = wrapTooltipLines(
+        text.data(), text.size(), [width](size_t begin, size_t end) { return end - begin < width ? end - begin : width; },
+        maxLines, cut);
+    std::vector<std::u16string> out;
+    for (const TooltipLine& line : lines)
+        out.push_back(text.substr(line.begin, line.end - line.begin));
+    return out;
+}
+
+}  // namespace
+
+TEST_CASE("A tooltip's text breaks at blanks, within a word too long for a line, and stops at the lines that fit") {
+    struct Case {
+        const char* name;
+        std::u16string text;
+        size_t maxLines;
+        std::vector<std::u16string> lines;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"short", u"core rtr", 10, {u"core rtr"}, false},
+        {"at a blank", u"core router of the lab", 10, {u"core", u"router of", u"the lab"}, false},
+        {"a word wider than a line", u"xxxxxxxxxxxxxxxxxxxxxxx", 10, {u"xxxxxxxxxx", u"xxxxxxxxxx", u"xxx"}, false},
+        {"line feeds", u"first\nsecond line", 10, {u"first", u"second", u"line"}, false},
+        {"blanks in a row", u"a          b", 10, {u"a", u"b"}, false},
+        {"more than fits", u"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", 2, {u"xxxxxxxxxx", u"xxxxxxxxxx"}, true},
+        {"empty", u"", 10, {}, false},
+    };
+    for (const Case& c : cases) {
+        INFO(std::string(c.name));
+        bool cut = false;
+        CHECK(wrapped(c.text, 10, c.maxLines, cut) == c.lines);
+        CHECK(cut == c.cut);
     }
 }

@@ -12,6 +12,22 @@
 
 #include <string>
 
+// The scenario of tests/server/mapserver.py serving the network (its
+// mapNetwork argument as JSON) to any number of connections.
+inline std::string mapScenario(const std::string& network) {
+    std::string here = __FILE__;
+    std::string plugin = here.substr(0, here.rfind("/bench/")) + "/tests/server/mapserver.py";
+    FILE* pipe = popen(("python3 " + plugin + " '" + network + "' 0").c_str(), "r");
+    std::string text;
+    char block[4096];
+    size_t count;
+    while (pipe && (count = fread(block, 1, sizeof block, pipe)) > 0)
+        text.append(block, count);
+    if (pipe)
+        pclose(pipe);
+    return text;
+}
+
 struct BenchServer {
     BenchServer(const std::string& scenario, const char* name, unsigned timeoutSeconds)
         : pipe(nullptr), pid(0), port(0) {

@@ -59,20 +59,6 @@ const uint32_t shownMap = 500;
 const Point frameSize(1920, 1080);
 const int pairs = 5;
 
-std::string scenarioFor(const std::string& network) {
-    std::string here = __FILE__;
-    std::string plugin = here.substr(0, here.rfind("/bench/")) + "/tests/server/mapserver.py";
-    FILE* pipe = popen(("python3 " + plugin + " '" + network + "' 0").c_str(), "r");
-    std::string text;
-    char block[4096];
-    size_t count;
-    while (pipe && (count = fread(block, 1, sizeof block, pipe)) > 0)
-        text.append(block, count);
-    if (pipe)
-        pclose(pipe);
-    return text;
-}
-
 // The drawer with the window's size set, reporting into a list.
 class BenchDrawer : public NetMapDrawer {
 public:
@@ -369,7 +355,7 @@ int main() {
     {
         HeldDebugLog quiet;
         printf("network map of 2,000 devices and 3,000 links with labels and statuses, 1920 x 1080 frames\n");
-        BenchServer server(scenarioFor("{\"grid\": {\"columns\": 50, \"rows\": 40, \"links\": 3000, \"mapId\": 500}}"),
+        BenchServer server(mapScenario("{\"grid\": {\"columns\": 50, \"rows\": 40, \"links\": 3000, \"mapId\": 500}}"),
                            "netmap-bench", 900);
         if (!server.port) {
             printf("the test server did not start\n");
@@ -397,7 +383,7 @@ int main() {
     }
     {
         HeldDebugLog quiet;
-        BenchServer mesh(scenarioFor("{\"grid\": {\"columns\": 20, \"rows\": 20, \"parents\": \"left\", \"spacing\": 60, "
+        BenchServer mesh(mapScenario("{\"grid\": {\"columns\": 20, \"rows\": 20, \"parents\": \"left\", \"spacing\": 60, "
                                      "\"mapId\": 500}}"),
                          "netmap-mesh", 300);
         if (mesh.port)

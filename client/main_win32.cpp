@@ -18,7 +18,7 @@
 #include "base/platform/platform.h"
 #include "base/processglobals.h"
 #include "base/widestring.h"
-#include "client/maps/netmapcontent.h"
+#include "client/maps/networkmapeditor.h"
 #include "client/programkey.h"
 #include "client/shell/configtoolcommandline.h"
 #include "client/shell/configtoollaunchermode.h"

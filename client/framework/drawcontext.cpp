@@ -216,6 +216,10 @@ bool DrawContext::exportTo(int format, const string& path, const Point& size) {
         return false;
     }
     string problem;
+    RefPtr<DrawContext> hold(this);
+    // The window's frame keeps its size.
+    Point shown = drawnSize;
+    beginExport();
     if (scale < 1.0) {
         // Larger than a page of the format can be: recorded at its size,
         // then painted scaled into the largest page.
@@ -236,6 +240,8 @@ bool DrawContext::exportTo(int format, const string& path, const Point& size) {
     } else {
         renderFrame(exportContext, size);
     }
+    endExport();
+    drawnSize = shown;
     cairo_show_page(exportContext);
     if (problem.empty())
         problem = cairoProblem(exportContext);

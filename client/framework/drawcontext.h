@@ -70,6 +70,10 @@ public:
     // What went wrong in the last drawing that the export must report
     // (a document cut short); empty when nothing did.
     virtual string drawingProblem() { return string(); }
+    // Around the drawing of an export: a drawer that shows a part of
+    // itself (a scrolled map) draws the whole for it.
+    virtual void beginExport() {}
+    virtual void endExport() {}
 
     // Fired by the drawer when it must be painted again.
     Dependee* changeEvent() const { return changed; }

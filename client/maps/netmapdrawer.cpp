@@ -63,7 +63,6 @@ void copyCounters(NetworkMap* to, const NetworkMap* from) {
 NetMapDrawer::NetMapDrawer(ClientSession* session, uint32_t mapId)
     : addedByCtrl(false),
       pressHitView(false),
-      selectionMoved(false),
       session(session),
       mapId(mapId),
       defaultConfig(new Config),
@@ -75,6 +74,7 @@ NetMapDrawer::NetMapDrawer(ClientSession* session, uint32_t mapId)
       furthestKnown(false),
       snmpIndexStale(true),
       zorvanixIndexStale(true),
+      exporting(false),
       nextOrder(0),
       gridStale(true),
       hitTests(0) {
@@ -159,6 +159,14 @@ NodeView* NetMapDrawer::findNode(uint32_t elementId) const {
 LinkView* NetMapDrawer::findLink(uint32_t elementId) const {
     auto found = linkIndex.find(elementId);
     return found != linkIndex.end() ? found->value.get() : nullptr;
+}
+
+void NetMapDrawer::elementOrder(vector<MapElementView*>& out) const {
+    out.clear();
+    for (auto& entry : nodeIndex)
+        out.push_back(entry.value.get());
+    for (auto& entry : linkIndex)
+        out.push_back(entry.value.get());
 }
 
 MapElementView* NetMapDrawer::findLabelView(uint32_t labelId) const {
@@ -289,6 +297,7 @@ void NetMapDrawer::removeElementViews(uint32_t elementId) {
     }
     if (!gone)
         return;
+    movedTo.erase(elementId);
     dropFromSelection(gone);
     onSelectionChanged();
     forgetLabel(gone);
@@ -319,6 +328,7 @@ void NetMapDrawer::removeAllViews() {
     byZorvanixInterface.clear();
     linkSource = nullptr;
     linkTarget = nullptr;
+    movedTo.clear();
     gridStale = true;
 }
 
@@ -702,11 +712,6 @@ void NetMapDrawer::changeElement(NetworkMapElement* element) {
         if (!view) {
             debugLog() << "NetMapDrawer: no such element" << endl;
             return;
-        }
-        if (pressHitView && selectionMoved && view->getPosition() != zoomed(Point(int(element->itemX), int(element->itemY)))) {
-            // The local drag wins over the pushed position.
-            element->itemX = uint32_t(view->getPosition().x) * 100 / uint32_t(zoom);
-            element->itemY = uint32_t(view->getPosition().y) * 100 / uint32_t(zoom);
         }
         recordLabel(view, element->labelID);
         repaintView(view, true);

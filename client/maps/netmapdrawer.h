@@ -73,6 +73,10 @@ public:
     ~NetMapDrawer() override;
 
     void draw(cairo_t* cr, const Point& size) override;
+    // An export draws the whole map from its origin, whatever the window
+    // shows.
+    void beginExport() override;
+    void endExport() override;
 
     // Hooks, for the window that shows the map.
     // The map's elements are on screen.
@@ -142,8 +146,13 @@ public:
     AMirror* labelMirror() const { return labels; }
     AMirror* snmpInterfaceMirror() const { return snmpInterfaces; }
     AMirror* zorvanixInterfaceMirror() const { return zorvanixInterfaces; }
+    AMirror* configMirror() const { return configs; }
+    // The "Network Map Element" mirror, once the map was found.
+    AMirror* elementMirror() const { return elements; }
     NodeView* findNode(uint32_t elementId) const;
     LinkView* findLink(uint32_t elementId) const;
+    // The node views by element id, then the link views by element id.
+    void elementOrder(vector<MapElementView*>& out) const;
     // A view's geometry changed: the hit grid is built again before the
     // next hit test.
     void geometryChanged() { gridStale = true; }
@@ -151,10 +160,19 @@ public:
     // The view state the map windows share.
     bool isLoading() const { return loading; }
     const Point& getScroll() const { return scroll; }
-    void setScroll(const Point& position);
+    // Never negative; repaints everything unless the window moved its
+    // pixels itself.
+    void setScroll(const Point& position, bool repaint = true);
     const Point& getWindowSize() const { return windowSize; }
     void setWindowSize(const Point& size) { windowSize = size; }
     const vector<RefPtr<MapElementView>>& getSelection() const { return selection; }
+    // The views become the selection in this order (the snapshot too);
+    // what changed is repainted and the change announced.
+    void setSelection(const vector<MapElementView*>& views);
+    // The rubber band's selection: the views whose bounds meet the
+    // rectangle (zoomed map pixels), toggled against the selection kept when
+    // the band began; in the dependency layer only device nodes take part.
+    void selectInBand(const Rect& band);
     const vector<RefPtr<NodeView>>& nodeViews() const { return nodeList; }
     const vector<RefPtr<LinkView>>& linkViews() const { return linkList; }
     const vector<RefPtr<DependencyView>>& dependencyViews() const { return dependencyList; }
@@ -164,10 +182,25 @@ public:
     // pixels); a null source ends it.
     void setAddLink(NodeView* source, NodeView* target, const Point& end);
     NodeView* addLinkSource() const { return linkSource; }
-    // The flags of the editor's gestures.
+    NodeView* addLinkTarget() const { return linkTarget; }
+    const Point& addLinkEnd() const { return linkEnd; }
+    // The flags of the click selection: the view the last Ctrl press added,
+    // and whether the last press hit a view.
     bool addedByCtrl;
     bool pressHitView;
-    bool selectionMoved;
+
+    // Positions the editor gives nodes before the server has them (a drag,
+    // an alignment), in map units by element id. A node with one is drawn
+    // and hit there whatever its element says (the server's pushes change
+    // the element, not the place), until the position is dropped and the
+    // node goes back to its element's place. Each change repaints the
+    // node's old and new place with its links.
+    void setLocalPosition(NodeView* view, const Point& mapPoint);
+    bool getLocalPosition(uint32_t elementId, Point& mapPoint) const;
+    bool hasLocalPositions() const { return !movedTo.empty(); }
+    const map<uint32_t, Point>& localPositions() const { return movedTo; }
+    void dropLocalPositions(const vector<uint32_t>& elementIds);
+    void dropAllLocalPositions();
 
     // For tests: the view recorded under a label id, the nodes waiting for
     // a parent, how often a view was asked to hit test, the background.
@@ -317,6 +350,12 @@ protected:
     RefPtr<NodeView> linkSource;
     RefPtr<NodeView> linkTarget;
     Point linkEnd;
+
+    map<uint32_t, Point> movedTo;
+    // Exporting: drawn from the map's origin, nothing reported to the
+    // window.
+    bool exporting;
+    Point exportScroll;
 
     uint64_t nextOrder;
     MapHitGrid grid;

@@ -17,6 +17,7 @@
 #include "client/session/filestore.h"
 #include "common/config.h"
 #include "common/networktypes.h"
+#include "set.h"
 
 #include <cairo.h>
 
@@ -60,8 +61,11 @@ Point NetMapDrawer::getExtent() {
         if (node->hasOutline())
             extent = extent.max(Point(node->getBounds().right, node->getBounds().bottom));
         NetworkMapElement* element = node->getElement();
-        furthest = furthest.max(Point(element->itemX > uint32_t(mapCoordinateLimit) ? mapCoordinateLimit : int(element->itemX),
-                                      element->itemY > uint32_t(mapCoordinateLimit) ? mapCoordinateLimit : int(element->itemY)));
+        Point place;
+        if (movedTo.empty() || !getLocalPosition(element->id, place))
+            place = Point(element->itemX > uint32_t(mapCoordinateLimit) ? mapCoordinateLimit : int(element->itemX),
+                          element->itemY > uint32_t(mapCoordinateLimit) ? mapCoordinateLimit : int(element->itemY));
+        furthest = furthest.max(place);
     }
     int shadow = zoomed(4);
     int limit = zoomed(mapCoordinateLimit);
@@ -93,7 +97,9 @@ void NetMapDrawer::draw(cairo_t* cr, const Point& size) {
         return;
     }
     Point extent = getExtent();
-    if (!furthestKnown || currentFurthest != lastFurthest || size != reportedSize) {
+    if (exporting) {
+        // Nothing of an export's size reaches the window.
+    } else if (!furthestKnown || currentFurthest != lastFurthest || size != reportedSize) {
         lastFurthest = currentFurthest;
         furthestKnown = true;
         int before = zoom;
@@ -101,7 +107,7 @@ void NetMapDrawer::draw(cairo_t* cr, const Point& size) {
         if (zoom != before)
             extent = getExtent();
     }
-    if (extent != reportedExtent || size != reportedSize) {
+    if (!exporting && (extent != reportedExtent || size != reportedSize)) {
         reportedExtent = extent;
         reportedSize = size;
         onExtentChanged();
@@ -295,18 +301,88 @@ void NetMapDrawer::invalidateView(MapElementView* view, bool withLinks) {
 void NetMapDrawer::moveView(NodeView* view) {
     if (!view->hasOutline())
         return;
-    invalidateView(view, true);
+    // The old place as drawn: the links' present outlines, not outlines
+    // built again where nothing moved yet.
+    Rect old = view->getBounds();
+    bool drawnLinks = true;
+    for (LinkView* link : view->linkViews)
+        drawnLinks = drawnLinks && link->hasOutline();
+    if (layer == 1)
+        for (DependencyView* arrow : view->dependencyViews)
+            drawnLinks = drawnLinks && arrow->hasOutline();
+    if (drawnLinks) {
+        for (LinkView* link : view->linkViews)
+            old.unite(link->getBounds());
+        if (layer == 1)
+            for (DependencyView* arrow : view->dependencyViews)
+                old.unite(arrow->getBounds());
+        invalidateArea(old);
+    } else {
+        invalidateView(view, true);
+    }
     view->moveTo(view->elementPosition());
     // Its links follow it: their new place is painted too.
     invalidateView(view, true);
 }
 
-void NetMapDrawer::setScroll(const Point& position) {
+void NetMapDrawer::beginExport() {
+    exporting = true;
+    exportScroll = scroll;
+    scroll = Point();
+}
+
+void NetMapDrawer::endExport() {
+    scroll = exportScroll;
+    exporting = false;
+}
+
+// ---- local positions ----
+
+void NetMapDrawer::setLocalPosition(NodeView* view, const Point& mapPoint) {
+    Point bounded(mapPoint.x < 0 ? 0 : mapPoint.x > mapCoordinateLimit ? mapCoordinateLimit : mapPoint.x,
+                  mapPoint.y < 0 ? 0 : mapPoint.y > mapCoordinateLimit ? mapCoordinateLimit : mapPoint.y);
+    uint32_t id = view->getElement()->id;
+    auto found = movedTo.find(id);
+    if (found != movedTo.end() && found->value == bounded)
+        return;
+    movedTo[id] = bounded;
+    view->prepare();
+    moveView(view);
+}
+
+bool NetMapDrawer::getLocalPosition(uint32_t elementId, Point& mapPoint) const {
+    auto found = movedTo.find(elementId);
+    if (found == movedTo.end())
+        return false;
+    mapPoint = found->value;
+    return true;
+}
+
+void NetMapDrawer::dropLocalPositions(const vector<uint32_t>& elementIds) {
+    for (uint32_t id : elementIds) {
+        if (!movedTo.erase(id))
+            continue;
+        if (NodeView* view = findNode(id)) {
+            view->prepare();
+            moveView(view);
+        }
+    }
+}
+
+void NetMapDrawer::dropAllLocalPositions() {
+    vector<uint32_t> ids;
+    for (auto& entry : movedTo)
+        ids.push_back(entry.key);
+    dropLocalPositions(ids);
+}
+
+void NetMapDrawer::setScroll(const Point& position, bool repaint) {
     Point clamped(position.x < 0 ? 0 : position.x, position.y < 0 ? 0 : position.y);
     if (clamped == scroll)
         return;
     scroll = clamped;
-    invalidateAll();
+    if (repaint)
+        invalidateAll();
 }
 
 // ---- hit tests ----
@@ -434,6 +510,70 @@ void NetMapDrawer::selectAt(const Point& point, bool ctrl, bool release) {
     }
     if (view)
         pressHitView = true;
+    onSelectionChanged();
+}
+
+void NetMapDrawer::setSelection(const vector<MapElementView*>& views) {
+    RefPtr<NetMapDrawer> hold(this);
+    for (const RefPtr<MapElementView>& view : selection) {
+        view->selected = false;
+        invalidateView(view, false);
+    }
+    selection.clear();
+    for (MapElementView* view : views) {
+        if (view->selected)
+            continue;
+        addToSelection(view);
+        invalidateView(view, false);
+    }
+    selectionSnapshot = selection;
+    onSelectionChanged();
+}
+
+void NetMapDrawer::selectInBand(const Rect& band) {
+    RefPtr<NetMapDrawer> hold(this);
+    vector<MapElementView*> wanted;
+    auto inBand = [&band](MapElementView* view) {
+        view->prepare();
+        return view->hasOutline() && intersects(view->getBounds(), band);
+    };
+    set<uintptr_t> kept;
+    for (const RefPtr<MapElementView>& view : selectionSnapshot)
+        kept.insert(uintptr_t(view.get()));
+    // The kept selection, less what the band toggles off.
+    for (const RefPtr<MapElementView>& view : selectionSnapshot) {
+        bool takesPart = layer == 0 || (view->asNode() && view->asNode()->isDeviceItem());
+        if (!(takesPart && inBand(view)))
+            wanted.push_back(view);
+    }
+    for (const RefPtr<NodeView>& node : nodeList)
+        if ((layer == 0 || node->isDeviceItem()) && !kept.contains(uintptr_t(node.get())) && inBand(node))
+            wanted.push_back(node);
+    if (layer == 0)
+        for (const RefPtr<LinkView>& link : linkList)
+            if (!kept.contains(uintptr_t(link.get())) && inBand(link))
+                wanted.push_back(link);
+    bool same = wanted.size() == selection.size();
+    for (size_t at = 0; same && at < wanted.size(); ++at)
+        same = selection[at] == wanted[at];
+    if (same)
+        return;
+    // Only what changed is repainted.
+    vector<RefPtr<MapElementView>> before = selection;
+    set<uintptr_t> was;
+    for (const RefPtr<MapElementView>& view : before) {
+        view->selected = false;
+        was.insert(uintptr_t(view.get()));
+    }
+    selection.clear();
+    for (MapElementView* view : wanted) {
+        addToSelection(view);
+        if (!was.contains(uintptr_t(view)))
+            invalidateView(view, false);
+    }
+    for (const RefPtr<MapElementView>& view : before)
+        if (!view->selected)
+            invalidateView(view, false);
     onSelectionChanged();
 }
 

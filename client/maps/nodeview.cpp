@@ -115,6 +115,10 @@ void NodeView::setSubmap(NetworkMap* map) {
 }
 
 Point NodeView::elementPosition() const {
+    // A place the editor gave it before the server has it wins.
+    Point local;
+    if (drawer && drawer->getLocalPosition(element->id, local))
+        return drawer->zoomed(local);
     // Far outside the map's coordinates, an element stands at its edge.
     uint32_t x = element->itemX > mapCoordinateLimit ? mapCoordinateLimit : element->itemX;
     uint32_t y = element->itemY > mapCoordinateLimit ? mapCoordinateLimit : element->itemY;

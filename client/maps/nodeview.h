@@ -38,7 +38,8 @@ public:
     void draw(cairo_t* cr, const Point& scroll, bool selected) override;
     bool hitTest(const Point& point) override;
 
-    // The element's position, zoomed (kept within the map's 0..65535).
+    // The element's position, or the drawer's local one, zoomed (kept
+    // within the map's 0..65535).
     Point elementPosition() const;
     // Moves the view to the point (zoomed map pixels) with its bounds.
     void moveTo(const Point& point);

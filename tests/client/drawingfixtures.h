@@ -1,10 +1,12 @@
 #pragma once
-// Helpers of the drawing tests: scratch files in the working folder, the
+// Helpers of the drawing tests: scratch files in a temporary folder, the
 // real readers of exported files (poppler's tools, ghostscript, gdk-pixbuf,
 // librsvg) run on them, pictures made with cairo, and pixels read back.
 
+#include "base/formatstring.h"
 #include "client/framework/drawcontext.h"
 #include "common/filesystem.h"
+#include "common/filetools.h"
 #include "text.h"
 
 #include <cairo.h>
@@ -19,12 +21,32 @@
 
 namespace drawingtest {
 
-// A path of ours (with "\") for a scratch file in the working folder.
+// The folder of this run's scratch files, "vesk-tests-<process id>" in the
+// temporary folder, deleted with what it holds when the program ends: never
+// the working folder, which is the source tree when a test runs by hand. Not
+// a name of the temporary-name pattern, which a file store's clean-up of
+// leftovers would delete under a running test.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        path = filesystem::temporaryDirectory() + formatString("vesk-tests-%lu", filesystem::processId());
+        deleteNode(path);
+        if (!filesystem::makeDirectory(path))
+            path = filesystem::temporaryDirectory();
+        else
+            path += '\\';
+    }
+    ~ScratchFolder() {
+        if (path != filesystem::temporaryDirectory())
+            deleteNode(path.substr(0, path.size() - 1));
+    }
+    string path;
+};
+
+// A path of ours (with "\\") for a scratch file of this run.
 inline string scratchPath(const std::string& name) {
-    string folder = filesystem::currentDirectory();
-    if (!folder.empty() && folder.back() != '\\')
-        folder += '\\';
-    return folder + string(name.c_str());
+    static ScratchFolder folder;
+    return folder.path + string(name.c_str());
 }
 
 // The same file as the host's programs name it.

@@ -14,7 +14,7 @@
 #include "base/widestring.h"
 #include "client/framework/panellayout.h"
 #include "client/framework/panelview.h"
-#include "client/maps/netmapcontent.h"
+#include "client/maps/networkmapeditor.h"
 #include "client/maps/netmapdrawer.h"
 #include "client/maps/nodeview.h"
 #include "client/shell/banner.h"
@@ -830,8 +830,8 @@ TEST_CASE("the sample network in the main window: its panel shows the overview m
     string title;
     leaves[0]->content()->getTitle(title);
     CHECK(text(title) == "Overview");
-    // The content registered for maps.
-    NetMapContent* content = static_cast<NetMapContent*>(leaves[0]->content());
+    // The content registered for maps: its editor.
+    NetworkMapEditor* content = static_cast<NetworkMapEditor*>(leaves[0]->content());
     NetMapDrawer* drawer = content->drawer();
     REQUIRE(pumpUntil([&] { return !drawer->isLoading(); }, 15000));
     CHECK(drawer->nodeViews().size() == 40);

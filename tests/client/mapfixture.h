@@ -42,6 +42,30 @@ inline std::string mapScenario(const std::string& network) {
     return text;
 }
 
+// An object command of the session (3 add, 4 change, 5 remove; no id:
+// 0xFFFFFFFF) with the fields the function sets; `wait` runs the loop until
+// its condition holds. Answers the reply.
+inline Message objectCommand(ClientSession* session, uint32_t code, uint32_t type, uint32_t id,
+                             const std::function<void(Message&)>& fill,
+                             const std::function<bool(const function<bool()>&)>& wait) {
+    Message request;
+    request.setU32("sys-cmd", code);
+    request.setU32("sys-type", type);
+    if (id != 0xFFFFFFFFu)
+        request.setU32("sys-id", id);
+    if (fill)
+        fill(request);
+    Message reply;
+    bool answered = false;
+    RefPtr<PendingReply> pending = session->request(request, [&](const Message& answer) {
+        reply = answer;
+        answered = true;
+    });
+    REQUIRE(pending);
+    REQUIRE(wait([&] { return answered; }));
+    return reply;
+}
+
 class RecordingDrawer : public NetMapDrawer {
 public:
     RecordingDrawer(ClientSession* session, uint32_t mapId) : NetMapDrawer(session, mapId) {}
@@ -137,21 +161,8 @@ struct MapServer {
     // function sets; answers the reply once it came and its push has been
     // applied.
     Message command(uint32_t code, const char* type, uint32_t id, const std::function<void(Message&)>& fill) {
-        Message request;
-        request.setU32("sys-cmd", code);
-        request.setU32("sys-type", typeNumber(type));
-        if (id != 0xFFFFFFFFu)
-            request.setU32("sys-id", id);
-        if (fill)
-            fill(request);
-        Message reply;
-        bool answered = false;
-        RefPtr<PendingReply> pending = session->request(request, [&](const Message& answer) {
-            reply = answer;
-            answered = true;
-        });
-        REQUIRE(pending);
-        REQUIRE(harness.runUntil([&] { return answered; }, 10000));
+        Message reply = objectCommand(session, code, typeNumber(type), id, fill,
+                                      [this](const function<bool()>& done) { return harness.runUntil(done, 10000); });
         // The push follows the reply on the same link.
         harness.runFor(50);
         return reply;

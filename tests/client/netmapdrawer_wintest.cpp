@@ -257,13 +257,18 @@ TEST_CASE("hit tests look at the views near the point; Ctrl adds and removes; a 
     drawer->selectAt(Point(5, 5), false, false);
     CHECK(drawer->getSelection().empty());
 
-    // While the user drags a node, the pushed position loses.
+    // While the user drags a node, the pushed position changes the element
+    // but not the node's place; dropped, the node goes where the server
+    // has it.
     drawer->selectAt(node->getPosition(), false, false);
-    drawer->selectionMoved = true;
-    node->moveTo(Point(1000, 900));
-    map.change("Network Map Element", node->getElement()->id, [](Message& fields) { fields.setU32("itemX", 20); });
-    CHECK(node->getElement()->itemX == 1000);
+    drawer->setLocalPosition(node, Point(1000, 900));
     CHECK(node->getPosition() == Point(1000, 900));
+    map.change("Network Map Element", node->getElement()->id, [](Message& fields) { fields.setU32("itemX", 20); });
+    CHECK(node->getElement()->itemX == 20);
+    CHECK(node->getPosition() == Point(1000, 900));
+    CHECK(drawer->hitTest(Point(1000, 900)) == node);
+    drawer->dropLocalPositions(vector<uint32_t>({node->getElement()->id}));
+    CHECK(node->getPosition() == Point(20, int(node->getElement()->itemY)));
 
     // In the dependency layer links are not hit.
     drawer->setLayer(1);

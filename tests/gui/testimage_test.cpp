@@ -2,6 +2,12 @@
 
 #include "testimage.h"
 
+#include <stdio.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <string>
+
 #include <doctest/doctest.h>
 
 TEST_CASE("Images match within the per-channel tolerance and name how far they differ") {
@@ -33,9 +39,16 @@ TEST_CASE("A PNG written and read back holds the same pixels") {
     TestImage image(5, 2);
     for (size_t i = 0; i < image.pixels.size(); ++i)
         image.pixels[i] = uint32_t(i * 0x102030) & 0xFFFFFF;
-    REQUIRE(writePng("roundtrip.png", image));
+    // In the temporary folder: a test run by hand from the source tree
+    // leaves nothing there.
+    const char* folder = getenv("TMPDIR");
+    std::string path = std::string(folder && *folder ? folder : "/tmp") + "/vesk-roundtrip-" +
+                       std::to_string(getpid()) + ".png";
+    REQUIRE(writePng(path, image));
     TestImage back;
-    REQUIRE(readPng("roundtrip.png", back));
+    bool read = readPng(path, back);
+    remove(path.c_str());
+    REQUIRE(read);
     CHECK(back.width == 5);
     CHECK(back.height == 2);
     CHECK(back.pixels == image.pixels);

@@ -19,6 +19,9 @@ generated as a grid of devices.
       the first row's devices depend on each other in a ring.
   {"mapRootList": {}}
       the root list: every type of the tables.
+  "refuse": ["Network Map Element", ...]
+      commands on objects of these types are answered "permission denied"
+      (alone or in a batch, which then changes nothing).
 
 "Label", "Snmp Interface" and "Zorvanix Interface" travel with one-byte
 keys (the client's compact keys): their fields given by name are sent under
@@ -32,8 +35,11 @@ n]} is the text n times.
 Object ids are unique across the types; the type numbers are those of the
 sample network, with "Snmp Interface" 29 and "Zorvanix Interface" 30.
   {"mapCommand": {}}
-      sampleCommand (add, change, remove: applied and pushed) with the
-      fields of the compact types named as above.
+      sampleCommand (add, change, remove: applied, pushed and recorded as
+      "applied") with the fields of the compact types named as above; the
+      batches (15, 14, 16) are samplenetwork.py's, with the same names.
+  {"mapDeviceCommand": {}}
+      a device's reprobe, ack or unack: recorded as "deviceCommand".
 
 Everything else (pages, get, the panel query) is the sample network's:
 samplePage, sampleGet, samplePanel.
@@ -43,7 +49,7 @@ import random
 
 import samplenetwork  # noqa: F401  (registers the sample's actions)
 import wire
-from scenario import ACTIONS, action
+from scenario import ACTIONS, action, reply_action
 
 TYPES = samplenetwork.TYPES + [("Snmp Interface", 29), ("Zorvanix Interface", 30)]
 TYPE = {name: number for name, number in TYPES}
@@ -160,11 +166,12 @@ class Tables:
 @action("mapNetwork")
 def map_network_action(link, request, argument):
     link.sample = Tables(argument)
+    link.refused = {TYPE[name] for name in argument.get("refuse", [])}
+    link.command_filter = rename_compact
 
 
-@action("mapCommand")
-def map_command_action(link, request, argument):
-    """sampleCommand, with the fields of compact types renamed to their keys."""
+def rename_compact(request):
+    """The fields of the compact types under their one-byte keys."""
     kind = wire.read_u32(request, b"sys-type")
     name = next((type_name for type_name, number in TYPES if number == kind), None)
     names = COMPACT.get(name, [])
@@ -172,7 +179,20 @@ def map_command_action(link, request, argument):
     for key, value in request.items():
         text = key.decode("utf-8", "replace")
         renamed[chr(names.index(text)).encode() if text in names else key] = value
-    ACTIONS["sampleCommand"](link, renamed, argument)
+    return renamed
+
+
+@action("mapCommand")
+def map_command_action(link, request, argument):
+    """sampleCommand (compact fields renamed by the connection's filter)."""
+    ACTIONS["sampleCommand"](link, request, argument)
+
+
+@action("mapDeviceCommand")
+def map_device_command_action(link, request, argument):
+    """A device command (reprobe, ack, unack): recorded and answered."""
+    link.log("deviceCommand", cmd=wire.read_u32(request, b"sys-cmd"), id=wire.read_u32(request, b"sys-id"))
+    reply_action(link, request, {})
 
 
 @action("mapRootList")
@@ -216,6 +236,12 @@ def scenario(network, connections=1):
             {"match": {"sys-cmd": 3}, "actions": [{"mapCommand": {}}]},
             {"match": {"sys-cmd": 4}, "actions": [{"mapCommand": {}}]},
             {"match": {"sys-cmd": 5}, "actions": [{"mapCommand": {}}]},
+            {"match": {"sys-cmd": 15}, "actions": [{"sampleBatchOpen": {}}]},
+            {"match": {"sys-cmd": 14}, "actions": [{"sampleBatchContainer": {}}]},
+            {"match": {"sys-cmd": 16}, "actions": [{"sampleBatchClose": {}}]},
+            {"match": {"sys-cmd": 0x80000003}, "actions": [{"mapDeviceCommand": {}}]},
+            {"match": {"sys-cmd": 0x80000004}, "actions": [{"mapDeviceCommand": {}}]},
+            {"match": {"sys-cmd": 0x80000005}, "actions": [{"mapDeviceCommand": {}}]},
         ],
     }
 

@@ -38,6 +38,9 @@ Actions:
   {"samplePanel": {}}        the panel query: "panelID" of "Main"
   {"sampleGet": {}}          a get ("sys-cmd" 1) of one object by "sys-id"
   {"sampleCommand": {}}      add, change, remove (3, 4, 5): applied, pushed
+  {"sampleBatchOpen": {}}, {"sampleBatchContainer": {}}, {"sampleBatchClose": {}}
+                             batches of those commands (15, 14, 16): applied
+                             together or not at all; copies and pastes
 """
 
 import json
@@ -425,32 +428,151 @@ def sample_get_action(link, request, argument):
     reply_action(link, request, dict(row))
 
 
-@action("sampleCommand")
-def sample_command_action(link, request, argument):
-    kind = wire.read_u32(request, b"sys-type")
-    command = wire.read_u32(request, b"sys-cmd")
-    table = sample_of(link).tables.get(kind)
-    ident = wire.read_u32(request, b"sys-id", NO_ID)
-    if table is None or (command in (4, 5) and ident not in table):
-        reply_action(link, request, {"error": "no such object"})
-        return
-    control = (b"sys-cmd", b"sys-transID", b"sys-undoable", b"sys-type")
-    fields = {name: value for name, value in request.items() if name not in control}
-    if command == 3:
-        ident = sample_of(link).new_id()
-        fields[b"sys-id"] = wire.u32(ident)
-    if command == 5:
-        del table[ident]
-        reply_action(link, request, {})
-        link.send_fields({b"sys-cmd": wire.u32(5), b"sys-type": wire.u32(kind), b"sys-id": wire.u32(ident)})
-        return
-    row = table.setdefault(ident, {})
-    row.update({name.decode("utf-8"): {"hex": value.hex()} for name, value in fields.items()})
-    reply_action(link, request, {"sys-id": ident} if command == 3 else {})
+CONTROL_FIELDS = (b"sys-cmd", b"sys-transID", b"sys-undoable", b"sys-type", b"sys-batchID")
+
+
+def row_message(row, command, kind):
     message = wire.encode_fields(row)
     message[b"sys-cmd"] = wire.u32(command)
     message[b"sys-type"] = wire.u32(kind)
-    link.send_fields(message)
+    return message
+
+
+def apply_command(link, request):
+    """Applies one object command (3 add, 4 change, 5 remove; a paste's
+    nested object without "sys-cmd" is an add), pushes it and records it
+    ("applied": cmd, type, id and the names of the fields sent). Answers
+    (the new object's id or None, an error text or None). The types a
+    scenario refuses (link.refused) answer "permission denied"."""
+    request = getattr(link, "command_filter", lambda fields: fields)(request)
+    kind = wire.read_u32(request, b"sys-type")
+    command = wire.read_u32(request, b"sys-cmd")
+    if command is None:
+        command = 3
+    table = sample_of(link).tables.get(kind)
+    ident = wire.read_u32(request, b"sys-id", NO_ID)
+    if table is None or (command in (4, 5) and ident not in table) or command not in (3, 4, 5):
+        return None, "no such object"
+    if kind in getattr(link, "refused", ()):
+        return None, "permission denied"
+    fields = {name: value for name, value in request.items() if name not in CONTROL_FIELDS}
+    if command == 3:
+        ident = sample_of(link).new_id()
+        fields[b"sys-id"] = wire.u32(ident)
+    link.log("applied", cmd=command, type=kind, id=ident,
+             fields=sorted(name.decode("utf-8", "backslashreplace") for name in fields))
+    if command == 5:
+        del table[ident]
+        link.send_fields({b"sys-cmd": wire.u32(5), b"sys-type": wire.u32(kind), b"sys-id": wire.u32(ident)})
+        return ident, None
+    row = table.setdefault(ident, {})
+    row.update({name.decode("utf-8"): {"hex": value.hex()} for name, value in fields.items()})
+    link.send_fields(row_message(row, command, kind))
+    return ident, None
+
+
+@action("sampleCommand")
+def sample_command_action(link, request, argument):
+    command = wire.read_u32(request, b"sys-cmd")
+    ident, error = apply_command(link, request)
+    if error:
+        reply_action(link, request, {"error": error})
+        return
+    reply_action(link, request, {"sys-id": ident} if command == 3 else {})
+
+
+def batches_of(link):
+    if not hasattr(link, "sample_batches"):
+        link.sample_batches = {"next": 700, "open": {}}
+    return link.sample_batches
+
+
+@action("sampleBatchOpen")
+def sample_batch_open_action(link, request, argument):
+    """An open-batch ("sys-cmd" 15): a new "sys-batchID"."""
+    state = batches_of(link)
+    ident = state["next"]
+    state["next"] += 1
+    state["open"][ident] = {"commands": [], "copies": None}
+    reply_action(link, request, {"sys-batchID": ident})
+
+
+@action("sampleBatchContainer")
+def sample_batch_container_action(link, request, argument):
+    """A command container (14): its "message-0", "message-1"... join the
+    batch."""
+    batch = batches_of(link)["open"].get(wire.read_u32(request, b"sys-batchID", NO_ID))
+    if batch is None:
+        reply_action(link, request, {"error": "no such batch"})
+        return
+    keys = sorted((name for name in request if name.startswith(b"message-")), key=lambda name: int(name[8:]))
+    commands = [wire.unflatten(request[name]) for name in keys]
+    if any(command is None for command in commands):
+        reply_action(link, request, {"error": "malformed command"})
+        return
+    batch["commands"].extend(commands)
+    reply_action(link, request, {})
+
+
+def snapshot_tables(link):
+    return {kind: {ident: dict(row) for ident, row in rows.items()} for kind, rows in sample_of(link).tables.items()}
+
+
+def restore_tables(link, before):
+    """Puts the tables back as they were, pushing every difference."""
+    tables = sample_of(link).tables
+    for kind, rows in before.items():
+        table = tables[kind]
+        for ident in list(table):
+            if ident not in rows:
+                del table[ident]
+                link.send_fields({b"sys-cmd": wire.u32(5), b"sys-type": wire.u32(kind), b"sys-id": wire.u32(ident)})
+        for ident, row in rows.items():
+            if table.get(ident) != row:
+                known = ident in table
+                table[ident] = dict(row)
+                link.send_fields(row_message(row, 4 if known else 3, kind))
+
+
+@action("sampleBatchClose")
+def sample_batch_close_action(link, request, argument):
+    """A close-batch (16): the commands applied in order, or none when one
+    fails (the tables put back and the error answered). With "sys-copy"
+    nothing changes: the reply carries copies of the objects the commands
+    name, as "message-0"... with "sys-last"; with "sys-paste" the nested
+    objects are added. Recorded as "batchClose" (copy, paste, count)."""
+    state = batches_of(link)
+    ident = wire.read_u32(request, b"sys-batchID", NO_ID)
+    batch = state["open"].get(ident)
+    if batch is None:
+        reply_action(link, request, {"error": "no such batch"})
+        return
+    copy = request.get(b"sys-copy") == b"\x01"
+    paste = request.get(b"sys-paste") == b"\x01"
+    link.log("batchClose", batch=ident, copy=copy, paste=paste, count=len(batch["commands"]))
+    if copy:
+        tables = sample_of(link).tables
+        fields = {}
+        for index, command in enumerate(batch["commands"]):
+            kind = wire.read_u32(command, b"sys-type")
+            row = tables.get(kind, {}).get(wire.read_u32(command, b"sys-id", NO_ID))
+            if row is not None:
+                copied = wire.encode_fields(row)
+                copied[b"sys-type"] = wire.u32(kind)
+                fields["message-%u" % len(fields)] = {"hex": wire.flatten(copied).hex()}
+        fields["sys-last"] = True
+        del state["open"][ident]
+        reply_action(link, request, fields)
+        return
+    del state["open"][ident]
+    before = snapshot_tables(link)
+    for command in batch["commands"]:
+        _, error = apply_command(link, command)
+        if error:
+            restore_tables(link, before)
+            reply_action(link, request, {"error": error})
+            return
+    reply_action(link, request, {})
 
 
 def scenario(seed=1):
@@ -488,6 +610,9 @@ def scenario(seed=1):
             {"match": {"sys-cmd": 3}, "actions": [{"sampleCommand": {}}]},
             {"match": {"sys-cmd": 4}, "actions": [{"sampleCommand": {}}]},
             {"match": {"sys-cmd": 5}, "actions": [{"sampleCommand": {}}]},
+            {"match": {"sys-cmd": 15}, "actions": [{"sampleBatchOpen": {}}]},
+            {"match": {"sys-cmd": 14}, "actions": [{"sampleBatchContainer": {}}]},
+            {"match": {"sys-cmd": 16}, "actions": [{"sampleBatchClose": {}}]},
         ],
     }
 

@@ -1,0 +1,180 @@
+// Winelib only, inside a Wine session (tools/bench): the network map editor
+// in a 1280 x 960 window on a generated map of 2,000 devices and 3,000 links
+// with labels, served by the protocol test server
+// (tests/server/mapserver.py):
+// - dragging 200 selected nodes: each pointer move through the editor's
+//   gesture (the move limited to the map, the local positions of the 200
+//   nodes, the repaint reported) and the canvas's paint of it, timed from
+//   the move to the end of the paint; goal under 16 ms (one frame);
+// - zoom steps over the presets (100 % up to 400 %, down to 10 %, back to
+//   100 %), each to the end of the paint of the new zoom; goal under 50 ms.
+// The goals are the reference: no other program draws this map.
+// Run: tools/bench mapeditor_winbench
+
+#include <winsock2.h>
+#include <windows.h>
+
+#include "base/processglobals.h"
+#include "client/maps/netmapdrawer.h"
+#include "client/maps/networkmapeditor.h"
+#include "client/maps/nodeview.h"
+#include "client/session/clientsession.h"
+#include "client/shell/shellsessionwindows.h"
+#include "common/mirrorregistry.h"
+#include "common/networktypes.h"
+#include "common/registertypes.h"
+#include "gui/mainwindow.h"
+#include "gui/rungui.h"
+#include "gui/topwindow.h"
+#include "gui/window.h"
+
+#include <stdio.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "benchcompare.h"
+#include "benchloop.h"
+#include "benchserver.h"
+
+namespace {
+
+const uint32_t shownMap = 500;
+const Point windowSize(1280, 960);
+const size_t draggedNodes = 200;
+const int dragMoves = 120;
+
+void printTimes(const char* what, const std::vector<double>& times) {
+    printf("  %s: median %.2f ms (%.2f-%.2f), %zu runs\n", what, benchMedian(times) * 1e3,
+           *std::min_element(times.begin(), times.end()) * 1e3, *std::max_element(times.begin(), times.end()) * 1e3,
+           times.size());
+}
+
+// Paints what the last step made invalid, now.
+void paintNow(NetworkMapEditor* editor) {
+    UpdateWindow(editor->canvasWindow()->getHandle());
+}
+
+int measure(uint16_t port) {
+    RefPtr<ShellSessionWindows> windows = new ShellSessionWindows;
+    RefPtr<ClientSession> session = new ClientSession(windows);
+    RefPtr<ServerEntry> entry = new ServerEntry;
+    entry->mode = ServerEntry::modePlain;
+    entry->address = "127.0.0.1";
+    entry->port = port;
+    session->connect(entry, [](SessionState) {});
+    if (!runUntil([&] { return session->state() == SessionConnected; }, 60000)) {
+        printf("  not connected\n");
+        return 1;
+    }
+    AMirror* maps = getMirror<NetworkMap>(session->registry());
+    if (!maps || !runUntil([&] { return maps->find(shownMap) != nullptr; }, 60000)) {
+        printf("  no map\n");
+        return 1;
+    }
+    RefPtr<NetworkMap> shown = static_cast<NetworkMap*>(maps->find(shownMap));
+    RefPtr<TopWindow> frame = createTopWindow(nullptr, "map", nullptr, 0, 0, true, windowSize);
+    setMainWindow(frame->getWindow());
+    RefPtr<NetworkMapEditor> editor = new NetworkMapEditor(session, frame->getWindow(), shown, false);
+    frame->setCenter(editor);
+    frame->getWindow()->setRect(nullptr, Rect(Point(0, 0), frame->getWindow()->adjustRect(windowSize)), 0);
+    frame->getWindow()->show(true);
+    SetForegroundWindow(frame->getWindow()->getHandle());
+    NetMapDrawer* drawer = editor->drawer();
+    if (!runUntil([&] { return !drawer->isLoading() && editor->paintCount() > 0; }, 120000)) {
+        printf("  the map did not load\n");
+        return 1;
+    }
+    runUntil([] { return false; }, 200);
+    printf("  the map shows %zu nodes and %zu links\n", drawer->nodeViews().size(), drawer->linkViews().size());
+
+    // The first 200 nodes by element id: the top rows of the grid.
+    vector<MapElementView*> chosen;
+    for (const RefPtr<NodeView>& node : drawer->nodeViews())
+        chosen.push_back(node.get());
+    std::sort(chosen.begin(), chosen.end(), [](MapElementView* a, MapElementView* b) {
+        return a->getElement()->id < b->getElement()->id;
+    });
+    if (chosen.size() < draggedNodes) {
+        printf("  too few nodes\n");
+        return 1;
+    }
+    chosen.resize(draggedNodes);
+    drawer->setSelection(chosen);
+    paintNow(editor);
+
+    // A press on the first selected node, then moves of (3, 2) pixels.
+    Point scroll = drawer->getScroll();
+    Point start(chosen[0]->getPosition().x - scroll.x, chosen[0]->getPosition().y - scroll.y);
+    MapPointer pointer;
+    pointer.client = start;
+    pointer.left = true;
+    editor->onPress(pointer);
+    paintNow(editor);
+    std::vector<double> moves;
+    for (int step = 1; step <= dragMoves; ++step) {
+        pointer.client = Point(start.x + 3 * step, start.y + 2 * step);
+        double begin = wallSeconds();
+        editor->onMove(pointer);
+        paintNow(editor);
+        moves.push_back(wallSeconds() - begin);
+    }
+    scroll = drawer->getScroll();
+    Point moved(chosen[0]->getPosition().x - scroll.x, chosen[0]->getPosition().y - scroll.y);
+    bool followed = moved == pointer.client;
+    pointer.left = false;
+    editor->onRelease(pointer);
+    runUntil([&] { return !drawer->hasLocalPositions(); }, 30000);
+    printTimes("one pointer move of 200 dragged nodes to its repaint", moves);
+    if (!followed)
+        printf("  the dragged node did not follow the pointer\n");
+    printRatio("drag of 200 nodes, per pointer move", "the goal of 16 ms", {benchMedian(moves) / 0.016}, 1);
+
+    // Zoom steps around the window's middle.
+    std::vector<double> zooms;
+    Point middle(windowSize.x / 2, windowSize.y / 2);
+    const int steps[] = {1, 1, -1, -1, -1, -1, -1, -1, -1, 1, 1, 1, 1, 1};
+    for (int round = 0; round < 3; ++round)
+        for (int step : steps) {
+            double begin = wallSeconds();
+            editor->zoomStep(step, middle);
+            paintNow(editor);
+            zooms.push_back(wallSeconds() - begin);
+        }
+    printTimes("one zoom step to its repaint", zooms);
+    printRatio("zoom step", "the goal of 50 ms", {benchMedian(zooms) / 0.05}, 1);
+
+    setMainWindow(nullptr);
+    frame->getWindow()->destroy();
+    editor = nullptr;
+    frame = nullptr;
+    session->disconnect();
+    runUntil([] { return false; }, 50);
+    return followed ? 0 : 1;
+}
+
+}  // namespace
+
+int main() {
+    ProcessGlobals* globals = new ProcessGlobals;
+    WSADATA data;
+    WSAStartup(MAKEWORD(2, 2), &data);
+    installGuiFilters();
+    registerTypes();
+    int result = 1;
+    {
+        printf("map editor on a map of 2,000 devices and 3,000 links with labels, %d x %d window\n", windowSize.x,
+               windowSize.y);
+        BenchServer server(mapScenario("{\"grid\": {\"columns\": 50, \"rows\": 40, \"links\": 3000, \"mapId\": 500}}"),
+                           "mapeditor-bench", 900);
+        if (!server.port) {
+            printf("the test server did not start\n");
+            return 1;
+        }
+        result = measure(server.port);
+    }
+    WSACleanup();
+    delete globals;
+    return result;
+}

@@ -1,0 +1,75 @@
+#pragma once
+// What the map editor starts in windows of the layers above it: the add
+// wizards, the automatic layout and discovery dialogs, the traffic monitor,
+// a router's upgrade and the history charts of element tooltips. The layer
+// that builds one of them implements it here and registers itself once at
+// start (setMapEditorServices); until a service is offered the editor shows
+// its entries disabled and never calls it. The user tools of a device go
+// through the session's DeviceActions; notes open in the framework's notes
+// window.
+
+#include "base/geometry.h"
+#include "refcounted.h"
+
+#include <stdint.h>
+
+class BaseObject;
+class ClientSession;
+class Device;
+class IBase;
+class Link;
+class NetworkMap;
+class NetworkMapElement;
+
+class MapEditorServices : public RefCounted {
+public:
+    enum Service : uint32_t {
+        addDevice,
+        addNetwork,
+        addSubmap,
+        addLink,
+        layout,
+        discover,
+        trafficMonitor,
+        upgrade,
+        historyCharts,
+    };
+
+    // Whether the service is there; the editor asks before it offers one.
+    virtual bool offers(Service service) { return false; }
+    // The add wizard of a device, network or submap (addDevice, addNetwork,
+    // addSubmap) for a node at the point (map units) of the map; answers the
+    // wizard (its window is tracked by the caller), or null.
+    virtual IBase* openAddWizard(Service kind, ClientSession* session, IBase* parent, NetworkMap* map,
+                                 const Point& at) {
+        return nullptr;
+    }
+    // The add-link wizard between the two node elements of the map.
+    virtual IBase* openAddLinkWizard(ClientSession* session, IBase* parent, NetworkMap* map,
+                                     NetworkMapElement* from, NetworkMapElement* to) {
+        return nullptr;
+    }
+    // The layout dialog of the map shown by `editor` (a NetworkMapEditor),
+    // and the discovery dialog (in first-connection mode when asked).
+    virtual IBase* openLayoutDialog(ClientSession* session, IBase* editor, NetworkMap* map) { return nullptr; }
+    virtual IBase* openDiscoverDialog(ClientSession* session, IBase* parent, NetworkMap* map, bool firstConnection) {
+        return nullptr;
+    }
+    // The traffic monitor of the router's interface.
+    virtual void openTrafficMonitor(ClientSession* session, Device* device, uint32_t interfaceId) {}
+    // Upgrades (or with `force` reinstalls) the router to the "Version"
+    // object.
+    virtual void upgradeDevice(ClientSession* session, Device* device, BaseObject* version, bool force) {}
+    // The chart of the last hour under a tooltip: a link's two rates, or a
+    // device's service poll times. A pane (anything answering the window
+    // interface) made in `parent`, or null.
+    virtual IBase* createLinkChart(ClientSession* session, IBase* parent, Link* link) { return nullptr; }
+    virtual IBase* createDeviceChart(ClientSession* session, IBase* parent, Device* device) { return nullptr; }
+};
+
+// The registered services (none at first: every entry disabled). Setting
+// replaces the earlier ones; null takes them away.
+void setMapEditorServices(MapEditorServices* services);
+MapEditorServices* getMapEditorServices();
+// Whether the registered services offer the service.
+bool mapEditorOffers(MapEditorServices::Service service);

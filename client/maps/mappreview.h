@@ -1,0 +1,86 @@
+#pragma once
+// The overview of a map: a small second view that shows the whole map
+// (always fitted to its window) and, as a rectangle, the part its editor
+// shows. A left click centres the editor's view on the point under it; a
+// drag with the button held moves that view along. The map is painted from
+// a cached picture of the window's size, drawn again when the size changes
+// and, after the map changed, at most once a second.
+//
+// Made by the editor as its companion content (NetworkMapEditor::
+// createAside); the editor hands it its visible area after each paint.
+
+#include "base/timer.h"
+#include "client/framework/panecontent.h"
+#include "gui/windowowner.h"
+#include "refptr.h"
+
+#include <stdint.h>
+
+class ClientSession;
+class NetworkMap;
+class NetworkMapEditor;
+class NetMapDrawer;
+
+class MapPreviewView : public PaneContent {
+public:
+    // The refresh after a change of the map waits this long at most.
+    static const uint32_t refreshDelay = 1000;
+
+    MapPreviewView(ClientSession* session, IWindow* parent, NetworkMap* map, NetworkMapEditor* editor);
+    ~MapPreviewView() override;
+
+    // The map's name and "Overview".
+    void getTitle(string& out) override;
+
+    // The editor goes: clicks centre nothing and the rectangle goes.
+    void forgetEditor();
+    // The editor's visible area (map units); repaints when it moved.
+    void showVisibleArea(const Point& origin, const Point& size);
+
+    NetMapDrawer* drawer() const;
+    IWindow* canvasWindow() const { return canvas; }
+    // The rectangle drawn for the editor's area (preview pixels).
+    Rect shownRectangle() const;
+    // How often the cached picture was drawn (tests).
+    unsigned renderCount() const { return renders; }
+
+private:
+    class PreviewDrawer;
+    class CanvasPart : public IWindowOwner {
+    public:
+        explicit CanvasPart(MapPreviewView* view) : view(view) {}
+        void retain() override { view->retain(); }
+        void release() override { view->release(); }
+        IBase* getIface(uint32_t number) override { return view->getIface(number); }
+        bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+            return view->onCanvasMessage(message, wParam, lParam, result);
+        }
+        void layout() override { view->onResize(); }
+        Point getPreferredSize(int width, int height) override;
+
+    private:
+        MapPreviewView* view;
+    };
+
+    bool onCanvasMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    void paint(HDC given);
+    void onResize();
+    void fitZoom();
+    void mapChanged();
+    void centreEditorAt(const Point& client);
+    void onBodyDestroyed(IEvent* event);
+
+    RefPtr<ClientSession> session;
+    RefPtr<PreviewDrawer> mapDrawer;
+    NetworkMapEditor* editor;
+    string title;
+    CanvasPart canvasPart{this};
+    RefPtr<IWindow> canvas;
+    RefPtr<RefCounted> destroySubscription;
+    RefPtr<Timer> refreshTimer;
+    bool stale;
+    uint64_t lastRender;
+    unsigned renders;
+    Point visibleOrigin;
+    Point visibleSize;
+};

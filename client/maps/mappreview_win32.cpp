@@ -1,0 +1,208 @@
+#include "gui/win32.h"
+
+#include "client/maps/mappreview.h"
+
+#include "base/clock.h"
+#include "base/membercallback.h"
+#include "client/maps/netmapdrawer.h"
+#include "client/session/clientsession.h"
+#include "client/maps/networkmapeditor.h"
+#include "common/networktypes.h"
+#include "gui/cairocanvas.h"
+#include "gui/dc.h"
+#include "gui/selfpainting.h"
+#include "gui/window.h"
+
+// The preview's drawer: every change it reports makes the cached picture
+// stale; its zoom fits the whole map into the window.
+class MapPreviewView::PreviewDrawer : public NetMapDrawer {
+public:
+    PreviewDrawer(MapPreviewView* owner, ClientSession* session, uint32_t mapId)
+        : NetMapDrawer(session, mapId), owner(owner), rendering(false) {}
+
+    void invalidateRect(const Rect&) override {
+        if (owner && !rendering)
+            owner->mapChanged();
+    }
+    void onLoaded() override {
+        if (owner)
+            owner->mapChanged();
+    }
+    void onContentSize(const Point& drawingSize, const Point& contentSize) override {
+        int64_t width = contentSize.x > 0 ? contentSize.x : 1;
+        int64_t height = contentSize.y > 0 ? contentSize.y : 1;
+        int64_t byWidth = int64_t(drawingSize.x) * 100 / width;
+        int64_t byHeight = int64_t(drawingSize.y) * 100 / height;
+        int64_t zoom = byWidth < byHeight ? byWidth : byHeight;
+        setZoom(int(zoom < 1 ? 1 : zoom > maxMapZoom ? maxMapZoom : zoom), Point());
+        setScroll(Point(), false);
+    }
+
+    MapPreviewView* owner;
+    bool rendering;
+};
+
+Point MapPreviewView::CanvasPart::getPreferredSize(int width, int height) {
+    if (width == -1 && height == -1)
+        return Point(200, 150);
+    return Point(width, height);
+}
+
+MapPreviewView::MapPreviewView(ClientSession* session, IWindow* parent, NetworkMap* map, NetworkMapEditor* editor)
+    : PaneContent(parent), session(session), editor(editor), stale(true), lastRender(0), renders(0) {
+    title = (map ? map->name : string("Network Map")) + " Overview";
+    mapDrawer = new PreviewDrawer(this, session, map ? map->id : BaseObject::noId);
+    retain();
+    canvas = createCanvasWindow(bodyPane, &canvasPart, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, WS_EX_STATICEDGE,
+                                true, true);
+    if (bodyPane && canvas)
+        bodyPane->setCenter(canvas);
+    if (IWindow* body = window())
+        destroySubscription = subscribe(body->getDestroyEvent(), RefPtr<EventListener>(createMemberCallback<EventListener>(
+                                                                     this, &MapPreviewView::onBodyDestroyed)));
+    --references;
+    onResize();
+}
+
+MapPreviewView::~MapPreviewView() {
+    refreshTimer = nullptr;
+    if (mapDrawer)
+        mapDrawer->owner = nullptr;
+}
+
+void MapPreviewView::onBodyDestroyed(IEvent*) {
+    RefPtr<MapPreviewView> hold(this);
+    refreshTimer = nullptr;
+    destroySubscription = nullptr;
+    if (mapDrawer)
+        mapDrawer->owner = nullptr;
+    mapDrawer = nullptr;
+    canvas = nullptr;
+    editor = nullptr;
+}
+
+void MapPreviewView::getTitle(string& out) {
+    out = title;
+}
+
+NetMapDrawer* MapPreviewView::drawer() const {
+    return mapDrawer;
+}
+
+void MapPreviewView::forgetEditor() {
+    editor = nullptr;
+    visibleSize = Point();
+    if (canvas)
+        canvas->invalidate(false);
+}
+
+Rect MapPreviewView::shownRectangle() const {
+    if (!mapDrawer || visibleSize == Point())
+        return Rect();
+    return Rect(mapDrawer->zoomed(visibleOrigin), mapDrawer->zoomed(visibleSize));
+}
+
+void MapPreviewView::showVisibleArea(const Point& origin, const Point& size) {
+    if (origin == visibleOrigin && size == visibleSize)
+        return;
+    visibleOrigin = origin;
+    visibleSize = size;
+    if (canvas)
+        canvas->invalidate(false);
+}
+
+void MapPreviewView::onResize() {
+    if (!canvas || !mapDrawer)
+        return;
+    mapDrawer->setWindowSize(canvas->getClientRect().size());
+    stale = true;
+    canvas->invalidate(false);
+}
+
+void MapPreviewView::mapChanged() {
+    stale = true;
+    if (!canvas || (refreshTimer && refreshTimer->pending()))
+        return;
+    // At most one picture a second however often the map changes.
+    uint64_t now = getTickMicros() / 1000;
+    uint64_t since = now - lastRender;
+    uint32_t wait = since >= refreshDelay ? 0 : uint32_t(refreshDelay - since);
+    refreshTimer = new Timer(wait, [this] {
+        if (canvas)
+            canvas->invalidate(false);
+    });
+}
+
+void MapPreviewView::paint(HDC given) {
+    RefPtr<IWindow> target = canvas;
+    if (!target || !mapDrawer)
+        return;
+    RefPtr<MapPreviewView> hold(this);
+    Rect client = target->getClientRect();
+    RefPtr<DC> dc = createPaintOrPrintDC(target, given);
+    if (!dc || client.isEmpty())
+        return;
+    cairo_surface_t* picture = mapDrawer->surface();
+    bool sameSize = picture && cairo_image_surface_get_width(picture) == client.width() &&
+                    cairo_image_surface_get_height(picture) == client.height();
+    if (stale || !sameSize) {
+        mapDrawer->rendering = true;
+        picture = mapDrawer->renderOffscreen(client.size());
+        mapDrawer->rendering = false;
+        stale = false;
+        lastRender = getTickMicros() / 1000;
+        ++renders;
+    }
+    CairoCanvas buffer(dc, client);
+    cairo_t* cr = buffer.cairo();
+    if (picture) {
+        cairo_set_source_surface(cr, picture, 0, 0);
+        cairo_paint(cr);
+    } else {
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+    }
+    Rect shown = shownRectangle();
+    if (editor && !shown.isEmpty()) {
+        cairo_set_line_width(cr, 1);
+        cairo_set_source_rgb(cr, 0.85, 0.1, 0.1);
+        cairo_rectangle(cr, shown.left + 0.5, shown.top + 0.5, shown.width() - 1, shown.height() - 1);
+        cairo_stroke(cr);
+    }
+}
+
+void MapPreviewView::centreEditorAt(const Point& client) {
+    if (!editor || !mapDrawer || mapDrawer->isLoading())
+        return;
+    RefPtr<NetworkMapEditor> held(editor);
+    editor->centreAt(mapDrawer->unzoomed(client));
+}
+
+bool MapPreviewView::onCanvasMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    if (handleSelfPainting(message, wParam, result, [this](HDC dc) { paint(dc); }))
+        return true;
+    if (!canvas)
+        return false;
+    RefPtr<MapPreviewView> hold(this);
+    switch (message) {
+    case WM_LBUTTONDOWN:
+    // A second click soon after the first is a click all the same.
+    case WM_LBUTTONDBLCLK:
+        canvas->setCapture();
+        centreEditorAt(Point(static_cast<intptr_t>(lParam)));
+        break;
+    case WM_MOUSEMOVE:
+        if (!canvas->hasCapture() || !(wParam & MK_LBUTTON))
+            return false;
+        centreEditorAt(Point(static_cast<intptr_t>(lParam)));
+        break;
+    case WM_LBUTTONUP:
+        if (canvas->hasCapture())
+            canvas->releaseCapture();
+        break;
+    default:
+        return false;
+    }
+    *result = 0;
+    return true;
+}

@@ -1,0 +1,383 @@
+#pragma once
+// The network map as a tool: a pane content that shows one map live in a
+// scrolling canvas under a toolbar, and lets the user zoom and scroll it,
+// select, drag, align, link, add, find, copy, paste, remove, lock and export
+// its elements. Every change goes to the server (client/maps/mapedits.h);
+// the map redraws from the server's pushes. It is the content of "Network
+// Map Element" lists, so a map opens from lists, panels and the contents,
+// and, embedded (no toolbar, fitted), the preview of a submap's tooltip.
+//
+// The canvas's platform messages are read in one place (onCanvasMessage,
+// networkmapeditor_win32.cpp) and turned into the typed calls below: the
+// gestures (mapeditorgestures_win32.cpp) and commands
+// (mapeditorcommands_win32.cpp) see pointers, keys and menu choices, never a
+// message.
+//
+// Modes: 502 Grab, 503 Select (the default), the one-shot add modes 504
+// device, 505 network, 506 submap, 507 static, 508 link, 509 dependency, and
+// 520 Align In Line, 521 Align In Arc. While the map is loading the editor
+// is busy: gestures, toolbar clicks, Paste and the menus do nothing.
+
+#include "base/event.h"
+#include "base/timer.h"
+#include "client/framework/panecontent.h"
+#include "client/maps/mapeditmath.h"
+#include "client/maps/mapeditorservices.h"
+#include "gui/windowowner.h"
+#include "map.h"
+#include "refptr.h"
+#include "text.h"
+#include "vector.h"
+
+#include <stdint.h>
+
+class AMirror;
+class ButtonBar;
+class ClientSession;
+class ComboBox;
+class Device;
+class DockArea;
+class FindBar;
+class FindState;
+class FlowPane;
+class Icon;
+class IMenu;
+class MapElementView;
+class MapPreviewView;
+class MenuChoice;
+class NetMapDrawer;
+class NetworkMap;
+class NodeView;
+class TemplatePopup;
+class TextLabel;
+
+// A pointer event as the gestures see it: the client point and the keys
+// and buttons held.
+struct MapPointer {
+    Point client;
+    bool ctrl = false;
+    bool shift = false;
+    bool left = false;
+    bool middle = false;
+};
+
+class NetworkMapEditor : public PaneContent {
+public:
+    enum Mode : uint32_t {
+        modeGrab = 502,
+        modeSelect = 503,
+        modeAddDevice = 504,
+        modeAddNetwork = 505,
+        modeAddSubmap = 506,
+        modeAddStatic = 507,
+        modeAddLink = 508,
+        modeAddDependency = 509,
+        modeAlignInLine = 520,
+        modeAlignInArc = 521,
+    };
+    // The toolbar's items (and the Tools menu's Layout).
+    enum : int {
+        itemAdd = 100,
+        itemRemove = 101,
+        itemCopy = 102,
+        itemPaste = 103,
+        itemLock = 501,
+        itemSettings = 511,
+        itemDiscover = 513,
+        itemTools = 514,
+        itemLayout = 515,
+        itemFind = 518,
+    };
+    // The context menu's commands; its Tools, Upgrade and Force Upgrade
+    // entries are the ids of tools and versions.
+    enum : int {
+        menuUpgrade = -1,
+        menuAppearance = -2,
+        menuTools = -3,
+        menuRemove = -4,
+        menuAddDevice = -5,
+        menuAddNetwork = -6,
+        menuAddSubmap = -7,
+        menuAddStatic = -8,
+        menuAddLink = -9,
+        menuAddDependency = -10,
+        menuSelectAdjacent = -12,
+        menuTorch = -13,
+        menuForceUpgrade = -14,
+        menuNotes = -20,
+        menuSettings = -21,
+        menuReprobe = -22,
+        menuAck = -23,
+        menuUnack = -24,
+        menuOpenSeparately = -25,
+    };
+    // The Tools menu's Export entries: 1000 + the export format.
+    enum : int { menuExportBase = 1000 };
+    // The delay of the state callback after a zoom or layer change.
+    static const uint32_t stateDelay = 1000;
+    // The auto-scroll tick.
+    static const uint32_t autoScrollTick = 20;
+    // The arrow keys scroll by this much.
+    static const int keyScrollStep = 40;
+
+    // The editor of the map for the session in the parent window; embedded:
+    // no toolbar, zoom "Fit", at least 400 x 300 pixels.
+    NetworkMapEditor(ClientSession* session, IWindow* parent, NetworkMap* map, bool embedded);
+    ~NetworkMapEditor() override;
+
+    // The map's name.
+    void getTitle(string& out) override;
+    // "zoomLevel" (the zoom choice's value, -1 for "Fit") and "layer".
+    void loadState(const Message& state) override;
+    void saveState(Message& state) override;
+    // The overview, made once (none when embedded).
+    IPaneContent* createAside(IWindow* parent) override;
+
+    NetMapDrawer* drawer() const;
+    bool isBusy() const;
+    bool isEmbedded() const { return embedded; }
+    IWindow* canvasWindow() const { return canvas; }
+    ButtonBar* toolbar() const { return buttons; }
+    ComboBox* zoomChoice() const { return zoomBox; }
+    ComboBox* layerChoice() const { return layerBox; }
+    FindBar* findBar() const { return finder; }
+    MapPreviewView* overview() const { return preview; }
+    uint32_t mode() const { return currentMode; }
+    // The zoom choice's value: a percentage, or -1 for "Fit".
+    int zoomChoiceValue() const { return zoomValue; }
+    // What Lock shows (the map's "locked", or what was asked of the server
+    // until it answers).
+    bool isLocked() const { return lockShown; }
+    bool isPasteAllowed() const { return pasteAllowed; }
+    // The wizard, dialog or window last opened from the editor (tests).
+    IBase* lastOpened() const { return opened; }
+    // How often the canvas painted and the area of the last paint (tests,
+    // benchmarks).
+    unsigned paintCount() const { return paints; }
+    const Rect& lastPaintArea() const { return lastPainted; }
+    // The visible part of the map (zoomed pixels).
+    Rect visibleArea() const;
+
+    // The window core.
+    void applyZoom(int choiceValue);
+    void fitZoom(const Point& drawingSize, const Point& contentSize);
+    // Moves the scroll position by the delta on one axis within the extent;
+    // unless quiet the window's pixels move and the strip is repainted.
+    void scrollBy(int delta, bool vertical, bool quiet);
+    void scrollTo(const Point& delta, bool quiet);
+    void scrollToView(MapElementView* view);
+    // Centres the view on the map point (map units): the overview's click.
+    void centreAt(const Point& mapPoint);
+    // The allowed move (zoomed pixels) of the selected nodes.
+    Point clampMove(const Point& delta);
+    void setMode(uint32_t mode);
+    // The element node with that id becomes the only selection and is
+    // scrolled into view; waits while the map loads.
+    void selectAndShow(uint32_t elementId);
+    // The next or previous element view: nodes by element id, then links.
+    MapElementView* nextElementView(MapElementView* view, bool backward);
+    // A zoom step around the point (client pixels; (0, 0): the origin).
+    void zoomStep(int steps, const Point& anchor);
+
+    // The commands: a toolbar item (also the keyboard's and the menus').
+    void runCommand(int item);
+    // The Tools menu's Export: the save dialog, then the file.
+    void exportMapAs(int format);
+    // The whole map in the format to the path now; false (logged) when it
+    // could not be written. Bounded by the drawing context's limits.
+    bool exportMap(int format, const string& path);
+    void toggleFind();
+    // The find bar's search: the next element whose label or tooltip holds
+    // the text.
+    void find(FindState& state);
+    // The text of the element's tooltip; empty for none.
+    string tooltipText(MapElementView* view);
+    // The tooltip for the client point, as the toolkit asks for one.
+    IWindow* createTooltipAt(const Point& client);
+    // The context menu's entries for the selection, then the choice.
+    RefPtr<IMenu> buildContextMenu();
+    void runMenuCommand(const MenuChoice& choice);
+    // Opens the context menu at the client point; from the keyboard at the
+    // first selected element (or the window's middle).
+    void openContextMenu(const Point& client);
+    void postContextMenu();
+
+    // The gestures.
+    void onPress(const MapPointer& pointer);
+    void onMove(const MapPointer& pointer);
+    void onRelease(const MapPointer& pointer);
+    void onDoubleClick(const MapPointer& pointer);
+    void onRightClick(const MapPointer& pointer);
+    void onMiddleDown(const MapPointer& pointer);
+    void onMiddleUp(const MapPointer& pointer);
+    // Steps of the wheel (its delta / 120) around the client point.
+    void onWheel(int delta, const Point& client);
+    // A key of the canvas; false when the key is not the editor's.
+    bool onKey(uint32_t virtualKey, bool ctrl, bool shift);
+    // Whether the canvas takes the key for itself (Tab while an element
+    // lies in that direction, Enter with a selection).
+    bool wantsKey(uint32_t virtualKey, bool shift);
+    // One auto-scroll tick (the timer's).
+    void autoScroll();
+
+private:
+    class EditorDrawer;
+    class CanvasPart : public IWindowOwner {
+    public:
+        explicit CanvasPart(NetworkMapEditor* editor) : editor(editor) {}
+        void retain() override { editor->retain(); }
+        void release() override { editor->release(); }
+        IBase* getIface(uint32_t number) override { return editor->getIface(number); }
+        bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+            return editor->onCanvasMessage(message, wParam, lParam, result);
+        }
+        void layout() override { editor->onResize(); }
+        Point getPreferredSize(int width, int height) override;
+        IWindow* createTooltip(Point point) override { return editor->createTooltipAt(point); }
+
+    private:
+        NetworkMapEditor* editor;
+    };
+    enum class Cursor { arrow, grab, grabbing, addDevice, addNetwork, addSubmap, addStatic, addLink, addDependency };
+
+    // Win32: the canvas's messages, painting, scroll bars and cursors.
+    bool onCanvasMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    void paint(HDC given);
+    void onResize();
+    void fitScrollBars();
+    void onScrollBar(bool vertical, int code);
+    // scrollBy on one axis, answering the distance actually scrolled.
+    int scrollByAxis(int delta, bool vertical, bool quiet);
+    void scrollPixels(int dx, int dy);
+    void updateCursor();
+    Icon* cursorFor(Cursor kind);
+    void captureMouse();
+    void releaseMouse();
+    bool hasCapture();
+    MapPointer pointerNow();
+
+    // Construction and the drawer's hooks.
+    void buildToolbar();
+    void onLoaded();
+    void onSelectionChanged();
+    void onMapSettingsChanged();
+    void onExtentChanged();
+    void onContentSize(const Point& drawingSize, const Point& contentSize);
+    void onBodyDestroyed(IEvent* event);
+    void releaseAll();
+    void armStateTimer();
+    void showZoomChoice(int value);
+    void onZoomChosen(IEvent* event);
+    void onLayerChosen(IEvent* event);
+    void onToolbarClick(IEvent* event);
+    void onClipboardChange(IEvent* event);
+    void onFind(IEvent* event);
+    void updatePaste();
+    void showMode(uint32_t mode);
+    void backToSelect();
+
+    // Gestures (mapeditorgestures_win32.cpp).
+    Point viewPoint(const Point& client) const;
+    void dragTo(const Point& view);
+    void bandTo(const Point& view);
+    void rubberLineTo(const Point& view);
+    void pan(const Point& client);
+    void alignLine(bool constrain);
+    void alignArc();
+    void placeNodes(const vector<Point>& places);
+    void commitPositions();
+    void startAutoScroll();
+    void stopAutoScroll();
+    void addAt(const Point& view, uint32_t kind);
+    void addLinkBetween(NodeView* from, NodeView* to);
+    void openSelection();
+
+    // Commands (mapeditorcommands_win32.cpp).
+    void removeSelection();
+    void copySelection();
+    void pasteClipboard();
+    void toggleLock();
+    void openMapSettings();
+    void openDiscovery(bool firstConnection);
+    void openLayout();
+    void showAddMenu(const Point& screen);
+    void showToolsMenu(const Point& screen);
+    void onAddMenuChoice(IEvent* event);
+    void onToolsMenuChoice(IEvent* event);
+    void onContextMenuChoice(IEvent* event);
+    void selectAdjacent();
+    void openSettingsOf(bool appearance);
+    void openNotes();
+    void trackOpened(IBase* window, const char* kind, int key);
+    void showError(const string& title, const string& text);
+    Device* selectedDevice();
+
+    RefPtr<ClientSession> session;
+    RefPtr<NetworkMap> shownMap;
+    RefPtr<EditorDrawer> mapDrawer;
+    CanvasPart canvasPart{this};
+    RefPtr<IWindow> canvas;
+    RefPtr<FlowPane> toolbarRow;
+    RefPtr<ButtonBar> buttons;
+    RefPtr<TextLabel> layerLabel;
+    RefPtr<ComboBox> layerBox;
+    RefPtr<TextLabel> zoomLabel;
+    RefPtr<ComboBox> zoomBox;
+    RefPtr<DockArea> dock;
+    RefPtr<RefCounted> subscriptions[6];
+    string title;
+    bool embedded;
+    bool zoomFromMapPending;
+    int zoomValue;
+    uint32_t currentMode;
+    bool lockShown;
+    RefPtr<RefCounted> lockRequest;
+    bool pasteAllowed;
+    bool updatingBars;
+    Point visibleSize;
+    unsigned paints;
+    Rect lastPainted;
+    uint32_t pendingSelect;
+    RefPtr<Timer> stateTimer;
+
+    // Gesture state (view points: client points plus the scroll).
+    bool buttonDown;
+    Point lastClient;
+    bool lastShift;
+    bool banding;
+    Point pressPoint;
+    Point currentPoint;
+    // The selection moved / the pointer moved since the press.
+    bool moved;
+    bool pointerMoved;
+    bool dragging;
+    Point dragAnchor;
+    Point panReference;
+    Point p1, p2, p3;
+    bool arcSecondStage;
+    Point edge;
+    EdgeScroller edgeScroller;
+    RefPtr<Timer> autoScrollTimer;
+    Point menuPoint;
+    RefPtr<IMenu> forceUpgradeMenu;
+    RefPtr<IMenu> upgradeMenu;
+    RefPtr<IMenu> toolsMenu;
+    RefPtr<IBase> popupHandle;
+    RefPtr<Icon> currentCursor;
+
+    RefPtr<FindBar> finder;
+    RefPtr<RefCounted> findSubscription;
+    RefPtr<MapElementView> foundLast;
+    RefPtr<TemplatePopup> tooltipPopup;
+    RefPtr<MapPreviewView> preview;
+    RefPtr<RefCounted> previewSubscription;
+    RefPtr<IBase> opened;
+    // The windows opened from the editor that close with it (wizards and
+    // the layout and discovery dialogs).
+    vector<RefPtr<IBase>> companions;
+};
+
+// Registers the map editor for the elements of a "Network Map" ("Network
+// Map Element") with the content types (once; later calls do nothing). The
+// program calls it at start.
+void registerMapContents();

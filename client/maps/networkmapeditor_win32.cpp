@@ -1,0 +1,787 @@
+// The map editor's window: construction, the toolbar and choices, the
+// drawer's hooks, scrolling and zoom, painting, cursors, the saved state,
+// and the one place where the canvas's platform messages are read.
+
+#include "gui/win32.h"
+
+#include "client/maps/networkmapeditor.h"
+
+#include "client/maps/mapeditordrawer.h"
+
+#include "base/clock.h"
+#include "base/enum.h"
+#include "base/functionlistener.h"
+#include "base/log.h"
+#include "base/membercallback.h"
+#include "base/subscriptionlist.h"
+#include "client/framework/clipboard.h"
+#include "client/framework/contenttyperegistry.h"
+#include "client/framework/dockarea.h"
+#include "client/framework/findbar.h"
+#include "client/maps/linkview.h"
+#include "client/maps/mappreview.h"
+#include "client/maps/mapedits.h"
+#include "client/maps/netmapdrawer.h"
+#include "client/maps/nodeview.h"
+#include "client/session/clientsession.h"
+#include "common/config.h"
+#include "common/networktypes.h"
+#include "gui/buttonbar.h"
+#include "gui/combobox.h"
+#include "gui/dc.h"
+#include "gui/drawingobjects.h"
+#include "gui/labels.h"
+#include "gui/panes.h"
+#include "gui/resourcecache.h"
+#include "gui/selfpainting.h"
+#include "gui/tooltip.h"
+#include "gui/window.h"
+#include "gui/windowsettings.h"
+#include "client/framework/templatepopup.h"
+#include "gui/menu.h"
+
+#include <string.h>
+
+namespace {
+
+const MapEntry zoomNames[] = {{10, "10%"},   {25, "25%"},   {33, "33%"},   {50, "50%"}, {75, "75%"},
+                              {100, "100%"}, {200, "200%"}, {400, "400%"}, {-1, "Fit"}, {0, nullptr}};
+const MapEntry layerNames[] = {{0, "links"}, {1, "dependencies"}, {0, nullptr}};
+// Scroll bar arrows move by this much.
+const int lineStep = 10;
+const int minimumWidth = 400;
+const int minimumHeight = 300;
+
+IPaneContent* createMapEditor(ClientSession* session, IWindow* parent, ObjectList* list) {
+    if (!list || strcmp(list->getTypeName(), "Network Map") != 0)
+        return nullptr;
+    return new NetworkMapEditor(session, parent, static_cast<NetworkMap*>(list), false);
+}
+
+bool modeHasItem(uint32_t mode) {
+    return mode == NetworkMapEditor::modeGrab || mode == NetworkMapEditor::modeSelect ||
+           mode == NetworkMapEditor::modeAlignInLine || mode == NetworkMapEditor::modeAlignInArc;
+}
+
+}  // namespace
+
+Point NetworkMapEditor::CanvasPart::getPreferredSize(int width, int height) {
+    if (width == -1 && height == -1)
+        return editor->embedded ? Point(minimumWidth, minimumHeight) : Point(600, 400);
+    if (editor->embedded)
+        return Point(width > minimumWidth ? width : minimumWidth, height > minimumHeight ? height : minimumHeight);
+    return Point(width, height);
+}
+
+// ---- construction ----
+
+NetworkMapEditor::NetworkMapEditor(ClientSession* session, IWindow* parent, NetworkMap* shown, bool embedded)
+    : PaneContent(parent),
+      session(session),
+      shownMap(shown),
+      embedded(embedded),
+      zoomFromMapPending(!embedded),
+      zoomValue(embedded ? mapZoomFit : 100),
+      currentMode(modeSelect),
+      lockShown(shown && shown->locked),
+      pasteAllowed(false),
+      updatingBars(false),
+      paints(0),
+      pendingSelect(BaseObject::noId),
+      buttonDown(false),
+      lastShift(false),
+      banding(false),
+      moved(false),
+      pointerMoved(false),
+      dragging(false),
+      arcSecondStage(false) {
+    title = shown ? shown->name : string("Network Map");
+    mapDrawer = new EditorDrawer(this, session, shown ? shown->id : BaseObject::noId);
+    // The windows' first messages come before they hold their owner: nothing
+    // they do may let the editor go.
+    retain();
+    if (!embedded)
+        buildToolbar();
+    canvas = createCanvasWindow(bodyPane, &canvasPart, WS_CHILD | WS_TABSTOP | WS_HSCROLL | WS_VSCROLL,
+                                embedded ? 0 : WS_EX_STATICEDGE, true, false);
+    if (bodyPane) {
+        dock = createDockArea(bodyPane, 1);
+        if (canvas)
+            bodyPane->setCenter(canvas);
+        if (IWindow* body = window())
+            subscriptions[0] = subscribe(body->getDestroyEvent(),
+                                         RefPtr<EventListener>(createMemberCallback<EventListener>(
+                                             this, &NetworkMapEditor::onBodyDestroyed)));
+    }
+    --references;
+    if (!canvas)
+        return;
+    canvas->show(true);
+    updateCursor();
+    onResize();
+}
+
+NetworkMapEditor::~NetworkMapEditor() {
+    releaseAll();
+}
+
+void NetworkMapEditor::buildToolbar() {
+    toolbarRow = createFlowPane(bodyPane, 6, true);
+    buttons = createButtonBar(toolbarRow, false);
+    buttons->setMargins(Rect(2, 2, 2, 2));
+    ResourceCache* pictures = getResourceCache();
+    struct Item {
+        int id;
+        const char* text;
+        int icon;
+        bool iconOnly;
+    };
+    const Item items[] = {
+        {itemAdd, "Add", 2003, true},         {itemRemove, "Remove", 2004, true},
+        {itemCopy, "Copy", 2121, true},       {itemPaste, "Paste", 2122, true},
+        {500, nullptr, 0, false},             {itemLock, "Lock", 2109, true},
+        {modeGrab, "Grab", 2082, true},       {modeSelect, "Select", 2050, true},
+        {510, nullptr, 0, false},             {itemSettings, "Settings", 0, false},
+        {512, nullptr, 0, false},             {itemDiscover, "Discover", 0, false},
+        {itemTools, "Tools", 0, false},       {517, nullptr, 0, false},
+        {itemFind, "Find", 2110, true},       {519, nullptr, 0, false},
+        {modeAlignInLine, "Align In Line", 2080, true}, {modeAlignInArc, "Align In Arc", 2081, true},
+    };
+    RefPtr<SubscriptionList> clicks = createSubscriptionList();
+    RefPtr<EventListener> onClick = createMemberCallback<EventListener>(this, &NetworkMapEditor::onToolbarClick);
+    for (const Item& item : items) {
+        if (!item.text) {
+            buttons->addSpacer(item.id);
+            continue;
+        }
+        if (item.iconOnly)
+            buttons->addIconItem(item.id, item.text, pictures->getIcon(item.icon), nullptr);
+        else
+            buttons->addItem(item.id, item.text, nullptr, nullptr, string());
+        clicks->subscribe(buttons->getClickEvent(item.id), onClick);
+    }
+    subscriptions[1] = clicks;
+    buttons->setItemDropDown(itemAdd, true);
+    buttons->setItemDropDown(itemTools, true);
+    buttons->setItemEnabled(itemRemove, false);
+    buttons->setItemEnabled(itemCopy, false);
+    buttons->setItemEnabled(itemPaste, false);
+    buttons->setItemEnabled(itemDiscover, mapEditorOffers(MapEditorServices::discover));
+    buttons->setItemDown(itemLock, lockShown);
+    buttons->setItemDown(modeSelect, true);
+
+    layerLabel = createLabel(toolbarRow, string("Layer:"), false);
+    layerBox = createComboBox(toolbarRow, getEnum(layerNames), false, false, nullptr, -1, -1);
+    layerBox->setValue(0);
+    zoomLabel = createLabel(toolbarRow, string("Zoom:"), false);
+    zoomBox = createComboBox(toolbarRow, getEnum(zoomNames), false, false, nullptr, -1, -1);
+    zoomBox->setValue(uint32_t(zoomValue));
+    subscriptions[2] = subscribe(layerBox->getSelectEvent(), RefPtr<EventListener>(createMemberCallback<EventListener>(
+                                                                 this, &NetworkMapEditor::onLayerChosen)));
+    subscriptions[3] = subscribe(zoomBox->getSelectEvent(), RefPtr<EventListener>(createMemberCallback<EventListener>(
+                                                                this, &NetworkMapEditor::onZoomChosen)));
+    bodyPane->setTop(toolbarRow);
+}
+
+void NetworkMapEditor::releaseAll() {
+    for (RefPtr<RefCounted>& subscription : subscriptions)
+        subscription = nullptr;
+    stateTimer = nullptr;
+    autoScrollTimer = nullptr;
+    popupHandle = nullptr;
+    lockRequest = nullptr;
+    findSubscription = nullptr;
+    finder = nullptr;
+    tooltipPopup = nullptr;
+    previewSubscription = nullptr;
+    if (preview)
+        preview->forgetEditor();
+    preview = nullptr;
+    // The wizards and dialogs opened from the editor close with it.
+    vector<RefPtr<IBase>> closing;
+    closing.swap(companions);
+    for (const RefPtr<IBase>& companion : closing)
+        if (IWindow* open = static_cast<IWindow*>(companion->getIface(windowInterface)))
+            open->destroy();
+    opened = nullptr;
+    if (mapDrawer)
+        mapDrawer->owner = nullptr;
+    mapDrawer = nullptr;
+    session = nullptr;
+}
+
+void NetworkMapEditor::onBodyDestroyed(IEvent*) {
+    RefPtr<NetworkMapEditor> hold(this);
+    if (canvas && canvas->hasCapture())
+        canvas->releaseCapture();
+    releaseAll();
+    canvas = nullptr;
+}
+
+NetMapDrawer* NetworkMapEditor::drawer() const {
+    return mapDrawer;
+}
+
+bool NetworkMapEditor::isBusy() const {
+    return !mapDrawer || mapDrawer->isLoading();
+}
+
+void NetworkMapEditor::getTitle(string& out) {
+    out = title;
+}
+
+IPaneContent* NetworkMapEditor::createAside(IWindow* parent) {
+    if (embedded || !session || !shownMap)
+        return nullptr;
+    if (!preview) {
+        preview = new MapPreviewView(session, parent, shownMap, this);
+        if (IWindow* shown = preview->window())
+            previewSubscription = subscribe(shown->getDestroyEvent(), RefPtr<EventListener>(new FunctionListener(
+                                                                          [this](IEvent*) {
+                                                                              previewSubscription = nullptr;
+                                                                              preview = nullptr;
+                                                                          })));
+    }
+    return preview;
+}
+
+// ---- the drawer's hooks ----
+
+void NetworkMapEditor::onLoaded() {
+    RefPtr<NetworkMapEditor> hold(this);
+    NetworkMap* loaded = mapDrawer ? mapDrawer->getMap() : nullptr;
+    if (loaded && !lockRequest) {
+        lockShown = loaded->locked;
+        if (buttons)
+            buttons->setItemDown(itemLock, lockShown);
+    }
+    if (zoomFromMapPending && loaded) {
+        zoomFromMapPending = false;
+        int wanted = int(loaded->defaultZoom);
+        if (wanted == mapZoomFit || (wanted >= mapZoomPresets[0] && wanted <= maxMapZoom)) {
+            showZoomChoice(wanted);
+            applyZoom(wanted);
+        }
+    }
+    // The discovery of a server's first connection, once.
+    Config* settings = mapDrawer ? mapDrawer->config() : nullptr;
+    AMirror* configs = mapDrawer ? mapDrawer->configMirror() : nullptr;
+    if (!embedded && settings && configs && configs->find(settings->id) && settings->firstConnection &&
+        mapEditorOffers(MapEditorServices::discover)) {
+        RefPtr<Config> changed = static_cast<Config*>(configs->createObject());
+        configs->copyObject(changed, settings);
+        changed->firstConnection = false;
+        configs->request(AMirror::commandChange, AMirror::ReplyCallback(), changed, false);
+        WindowSettings* windows = session ? session->windowSettings() : nullptr;
+        if (!windows || !windows->activate("discover dialog", int(mapDrawer->getMapId()), false))
+            openDiscovery(true);
+    }
+    if (!embedded) {
+        subscriptions[4] = subscribe(getClipboardTypeWatcher()->getChangeEvent(),
+                                     RefPtr<EventListener>(createMemberCallback<EventListener>(
+                                         this, &NetworkMapEditor::onClipboardChange)));
+        updatePaste();
+    }
+    fitScrollBars();
+}
+
+void NetworkMapEditor::onSelectionChanged() {
+    bool any = mapDrawer && !mapDrawer->getSelection().empty();
+    if (buttons) {
+        buttons->setItemEnabled(itemRemove, any);
+        buttons->setItemEnabled(itemCopy, any);
+    }
+}
+
+void NetworkMapEditor::onMapSettingsChanged() {
+    NetworkMap* shown = mapDrawer ? mapDrawer->getMap() : nullptr;
+    if (!shown)
+        return;
+    if (!lockRequest) {
+        lockShown = shown->locked;
+        if (buttons)
+            buttons->setItemDown(itemLock, lockShown);
+    }
+    title = shown->name;
+}
+
+void NetworkMapEditor::onExtentChanged() {
+    fitScrollBars();
+}
+
+void NetworkMapEditor::onContentSize(const Point& drawingSize, const Point& contentSize) {
+    if (zoomValue == mapZoomFit)
+        fitZoom(drawingSize, contentSize);
+}
+
+// ---- zoom, layer and state ----
+
+void NetworkMapEditor::showZoomChoice(int value) {
+    zoomValue = value;
+    if (zoomBox)
+        zoomBox->setValue(uint32_t(value));
+}
+
+void NetworkMapEditor::applyZoom(int value) {
+    if (!mapDrawer)
+        return;
+    int zoom = value;
+    if (value == mapZoomFit) {
+        if (mapDrawer->isLoading())
+            return;
+        Point extent = mapDrawer->getExtent();
+        if (extent == Point())
+            return;
+        Point content = mapDrawer->unzoomed(extent);
+        Point drawn = mapDrawer->lastSize() == Point() ? visibleSize : mapDrawer->lastSize();
+        zoom = mapFitZoom(drawn, content);
+    }
+    mapDrawer->setZoom(zoom, Point());
+    fitScrollBars();
+}
+
+void NetworkMapEditor::fitZoom(const Point& drawingSize, const Point& contentSize) {
+    if (mapDrawer)
+        mapDrawer->setZoom(mapFitZoom(drawingSize, contentSize), Point());
+}
+
+void NetworkMapEditor::zoomStep(int steps, const Point& anchor) {
+    if (!mapDrawer)
+        return;
+    int zoom = mapZoomStep(mapDrawer->getZoom(), steps);
+    if (zoom == mapDrawer->getZoom()) {
+        // A fitted zoom on a preset becomes that preset.
+        if (zoomValue == mapZoomFit && steps == 0)
+            showZoomChoice(zoom);
+        return;
+    }
+    showZoomChoice(zoom);
+    mapDrawer->setZoom(zoom, anchor);
+    fitScrollBars();
+    armStateTimer();
+}
+
+void NetworkMapEditor::onZoomChosen(IEvent*) {
+    uint32_t value = 0;
+    if (!zoomBox || !zoomBox->getValue(&value) || int(value) == zoomValue)
+        return;
+    RefPtr<NetworkMapEditor> hold(this);
+    zoomValue = int(value);
+    applyZoom(zoomValue);
+    armStateTimer();
+}
+
+void NetworkMapEditor::onLayerChosen(IEvent*) {
+    uint32_t value = 0;
+    if (!layerBox || !layerBox->getValue(&value) || !mapDrawer || int(value) == mapDrawer->getLayer())
+        return;
+    RefPtr<NetworkMapEditor> hold(this);
+    mapDrawer->setLayer(int(value));
+    armStateTimer();
+}
+
+void NetworkMapEditor::armStateTimer() {
+    if (stateTimer && stateTimer->pending())
+        return;
+    stateTimer = new Timer(stateDelay, [this] {
+        RefPtr<NetworkMapEditor> hold(this);
+        callState();
+    });
+}
+
+void NetworkMapEditor::loadState(const Message& state) {
+    if (!mapDrawer)
+        return;
+    RefPtr<NetworkMapEditor> hold(this);
+    if (state.find("zoomLevel")) {
+        // A saved zoom wins over the map's own.
+        zoomFromMapPending = false;
+        int zoom = int(state.getU32("zoomLevel", 100));
+        if (zoom != mapZoomFit && (zoom < 1 || zoom > maxMapZoom))
+            zoom = 100;
+        if (zoom != zoomValue || (zoom != mapZoomFit && zoom != mapDrawer->getZoom())) {
+            showZoomChoice(zoom);
+            applyZoom(zoom);
+        }
+    }
+    // A state pushed back after a zoom keeps the layer and its selection.
+    int layer = state.getU32("layer", 0) == 1 ? 1 : 0;
+    if (layer != mapDrawer->getLayer()) {
+        mapDrawer->setLayer(layer);
+        if (layerBox)
+            layerBox->setValue(uint32_t(layer));
+    }
+}
+
+void NetworkMapEditor::saveState(Message& state) {
+    if (!mapDrawer)
+        return;
+    state.setU32("zoomLevel", uint32_t(zoomValue));
+    state.setU32("layer", uint32_t(mapDrawer->getLayer()));
+}
+
+// ---- scrolling ----
+
+Rect NetworkMapEditor::visibleArea() const {
+    Point scroll = mapDrawer ? mapDrawer->getScroll() : Point();
+    return Rect(scroll, visibleSize);
+}
+
+void NetworkMapEditor::onResize() {
+    if (!canvas || !mapDrawer)
+        return;
+    visibleSize = canvas->getClientRect().size();
+    mapDrawer->setWindowSize(visibleSize);
+    fitScrollBars();
+}
+
+void NetworkMapEditor::fitScrollBars() {
+    if (!canvas || !mapDrawer || updatingBars)
+        return;
+    RefPtr<NetworkMapEditor> hold(this);
+    // Showing or hiding a bar resizes the client area, which comes back here.
+    updatingBars = true;
+    Point extent = mapDrawer->isLoading() ? Point() : mapDrawer->getExtent();
+    for (int bar : {SB_HORZ, SB_VERT}) {
+        Rect client = canvas->getClientRect();
+        SCROLLINFO info = {};
+        info.cbSize = sizeof info;
+        info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+        info.nMin = 0;
+        info.nMax = (bar == SB_HORZ ? extent.x : extent.y) - 1;
+        info.nPage = UINT(bar == SB_HORZ ? client.width() : client.height());
+        info.nPos = bar == SB_HORZ ? mapDrawer->getScroll().x : mapDrawer->getScroll().y;
+        SetScrollInfo(canvas->getHandle(), bar, &info, TRUE);
+    }
+    visibleSize = canvas->getClientRect().size();
+    mapDrawer->setWindowSize(visibleSize);
+    // The position within the new extent.
+    scrollTo(Point(), true);
+    updatingBars = false;
+}
+
+int NetworkMapEditor::scrollByAxis(int delta, bool vertical, bool quiet) {
+    if (!mapDrawer || !canvas)
+        return 0;
+    Point extent = mapDrawer->isLoading() ? Point() : mapDrawer->getExtent();
+    Point scroll = mapDrawer->getScroll();
+    int position = vertical ? scroll.y : scroll.x;
+    int moved = clampScrollDelta(position, delta, vertical ? extent.y : extent.x,
+                                 vertical ? visibleSize.y : visibleSize.x);
+    if (moved == 0)
+        return 0;
+    Point next = vertical ? Point(scroll.x, scroll.y + moved) : Point(scroll.x + moved, scroll.y);
+    mapDrawer->setScroll(next, quiet);
+    SetScrollPos(canvas->getHandle(), vertical ? SB_VERT : SB_HORZ, vertical ? next.y : next.x, TRUE);
+    if (!quiet)
+        scrollPixels(vertical ? 0 : moved, vertical ? moved : 0);
+    return moved;
+}
+
+void NetworkMapEditor::scrollBy(int delta, bool vertical, bool quiet) {
+    scrollByAxis(delta, vertical, quiet);
+}
+
+void NetworkMapEditor::scrollPixels(int dx, int dy) {
+    // The window moves what it shows; only the uncovered strip is painted.
+    ScrollWindowEx(canvas->getHandle(), -dx, -dy, nullptr, nullptr, nullptr, nullptr, SW_INVALIDATE);
+}
+
+void NetworkMapEditor::scrollTo(const Point& delta, bool quiet) {
+    if (!mapDrawer)
+        return;
+    Point extent = mapDrawer->isLoading() ? Point() : mapDrawer->getExtent();
+    Point scroll = mapDrawer->getScroll();
+    Point target(scroll.x + delta.x, scroll.y + delta.y);
+    Point limit(extent.x - visibleSize.x > 0 ? extent.x - visibleSize.x : 0,
+                extent.y - visibleSize.y > 0 ? extent.y - visibleSize.y : 0);
+    if (target.x > limit.x)
+        target.x = limit.x;
+    if (target.y > limit.y)
+        target.y = limit.y;
+    if (target.x != scroll.x)
+        scrollByAxis(target.x - scroll.x, false, quiet);
+    if (target.y != scroll.y)
+        scrollByAxis(target.y - scroll.y, true, quiet);
+}
+
+void NetworkMapEditor::scrollToView(MapElementView* view) {
+    if (!mapDrawer || !view)
+        return;
+    view->prepare();
+    Rect bounds = view->getBounds();
+    Point drawn = mapDrawer->lastSize() == Point() ? visibleSize : mapDrawer->lastSize();
+    Point centre((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
+    Point scroll = mapDrawer->getScroll();
+    scrollTo(Point(centre.x - scroll.x - drawn.x / 2, centre.y - scroll.y - drawn.y / 2), true);
+    mapDrawer->invalidateAll();
+}
+
+void NetworkMapEditor::centreAt(const Point& mapPoint) {
+    if (!mapDrawer || mapDrawer->isLoading())
+        return;
+    Point half = mapDrawer->unzoomed(Point(visibleSize.x / 2, visibleSize.y / 2));
+    Point wanted = mapDrawer->zoomed(Point(mapPoint.x - half.x, mapPoint.y - half.y));
+    Point scroll = mapDrawer->getScroll();
+    scrollByAxis(wanted.x - scroll.x, false, false);
+    scrollByAxis(wanted.y - scroll.y, true, false);
+}
+
+void NetworkMapEditor::onScrollBar(bool vertical, int code) {
+    if (!canvas || !mapDrawer)
+        return;
+    SCROLLINFO info = {};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_ALL;
+    GetScrollInfo(canvas->getHandle(), vertical ? SB_VERT : SB_HORZ, &info);
+    Point extent = mapDrawer->isLoading() ? Point() : mapDrawer->getExtent();
+    int position = vertical ? mapDrawer->getScroll().y : mapDrawer->getScroll().x;
+    int visible = vertical ? visibleSize.y : visibleSize.x;
+    int delta = 0;
+    switch (code) {
+    case SB_LINEUP:
+        delta = -lineStep;
+        break;
+    case SB_LINEDOWN:
+        delta = lineStep;
+        break;
+    case SB_PAGEUP:
+        delta = -visible;
+        break;
+    case SB_PAGEDOWN:
+        delta = visible;
+        break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+        delta = info.nTrackPos - position;
+        break;
+    case SB_TOP:
+        delta = -position;
+        break;
+    case SB_BOTTOM:
+        delta = (vertical ? extent.y : extent.x) - visible - position;
+        break;
+    default:
+        break;
+    }
+    scrollByAxis(delta, vertical, false);
+}
+
+Point NetworkMapEditor::clampMove(const Point& delta) {
+    vector<Point> positions;
+    if (!mapDrawer)
+        return Point();
+    for (const RefPtr<MapElementView>& view : mapDrawer->getSelection())
+        if (NodeView* node = view->asNode())
+            positions.push_back(node->getPosition());
+    return clampGroupMove(positions, delta, mapDrawer->zoomed(65535));
+}
+
+// ---- modes ----
+
+void NetworkMapEditor::showMode(uint32_t mode) {
+    if (buttons && modeHasItem(currentMode))
+        buttons->setItemDown(int(currentMode), false);
+    currentMode = mode;
+    if (buttons && modeHasItem(currentMode))
+        buttons->setItemDown(int(currentMode), true);
+    updateCursor();
+}
+
+void NetworkMapEditor::setMode(uint32_t mode) {
+    if (isBusy())
+        return;
+    showMode(mode);
+}
+
+void NetworkMapEditor::backToSelect() {
+    showMode(modeSelect);
+}
+
+// ---- painting ----
+
+void NetworkMapEditor::paint(HDC given) {
+    RefPtr<IWindow> target = canvas;
+    if (!target || !mapDrawer)
+        return;
+    RefPtr<NetworkMapEditor> hold(this);
+    Rect client = target->getClientRect();
+    RECT update;
+    bool partial = !given && GetUpdateRect(target->getHandle(), &update, FALSE);
+    {
+        RefPtr<DC> dc = createPaintOrPrintDC(target, given);
+        if (!dc)
+            return;
+        ++paints;
+        if (partial) {
+            lastPainted = Rect(update.left, update.top, update.right, update.bottom);
+            mapDrawer->paintAreaTo(*dc, client.size(), lastPainted);
+        } else {
+            lastPainted = client;
+            mapDrawer->paintTo(*dc, client.size());
+        }
+    }
+    // The overview's rectangle follows what the editor shows.
+    if (preview)
+        preview->showVisibleArea(mapDrawer->unzoomed(visibleArea().origin()), mapDrawer->unzoomed(visibleSize));
+    if (pendingSelect != BaseObject::noId && !mapDrawer->isLoading()) {
+        uint32_t wanted = pendingSelect;
+        pendingSelect = BaseObject::noId;
+        selectAndShow(wanted);
+    }
+}
+
+// ---- cursors and the mouse capture ----
+
+Icon* NetworkMapEditor::cursorFor(Cursor kind) {
+    static const int resources[] = {0, 0x823, 0x824, 0x80F, 0x80E, 0x810, 0x811, 0x812, 0x813};
+    static RefPtr<Icon> loaded[9];
+    size_t index = size_t(kind);
+    if (!loaded[index])
+        loaded[index] = index == 0 ? loadSystemCursor(IDC_ARROW) : loadCursor(getModuleInstance(), resources[index]);
+    return loaded[index] ? loaded[index].get() : nullptr;
+}
+
+void NetworkMapEditor::updateCursor() {
+    bool left = (GetKeyState(VK_LBUTTON) & 0x8000) != 0;
+    bool middle = (GetKeyState(VK_MBUTTON) & 0x8000) != 0;
+    Cursor kind = Cursor::arrow;
+    if (middle && hasCapture())
+        kind = Cursor::grabbing;
+    else if (currentMode == modeGrab)
+        kind = left && buttonDown ? Cursor::grabbing : Cursor::grab;
+    else if (currentMode >= modeAddDevice && currentMode <= modeAddDependency)
+        kind = Cursor(int(Cursor::addDevice) + int(currentMode - modeAddDevice));
+    Icon* wanted = cursorFor(kind);
+    if (!wanted || wanted == currentCursor)
+        return;
+    currentCursor = wanted;
+    // Shown at once when the pointer is over the canvas; otherwise at the
+    // next WM_SETCURSOR.
+    POINT at;
+    if (canvas && GetCursorPos(&at) && WindowFromPoint(at) == canvas->getHandle())
+        SetCursor(wanted->getHandle());
+}
+
+void NetworkMapEditor::captureMouse() {
+    if (canvas && !canvas->hasCapture())
+        canvas->setCapture();
+}
+
+void NetworkMapEditor::releaseMouse() {
+    if (canvas && canvas->hasCapture())
+        canvas->releaseCapture();
+}
+
+bool NetworkMapEditor::hasCapture() {
+    return canvas && canvas->hasCapture();
+}
+
+MapPointer NetworkMapEditor::pointerNow() {
+    MapPointer pointer;
+    POINT at;
+    if (canvas && GetCursorPos(&at))
+        pointer.client = canvas->screenToClient(Point(at.x, at.y));
+    pointer.ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+    pointer.shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+    pointer.left = (GetKeyState(VK_LBUTTON) & 0x8000) != 0;
+    pointer.middle = (GetKeyState(VK_MBUTTON) & 0x8000) != 0;
+    return pointer;
+}
+
+// ---- the canvas's messages ----
+
+bool NetworkMapEditor::onCanvasMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    if (handleSelfPainting(message, wParam, result, [this](HDC dc) { paint(dc); }))
+        return true;
+    if (!mapDrawer)
+        return false;
+    // Whatever a handler does, the editor outlives the message.
+    RefPtr<NetworkMapEditor> hold(this);
+    auto pointerOf = [](WPARAM keys, LPARAM at) {
+        MapPointer pointer;
+        pointer.client = Point(static_cast<intptr_t>(at));
+        pointer.ctrl = (keys & MK_CONTROL) != 0;
+        pointer.shift = (keys & MK_SHIFT) != 0;
+        pointer.left = (keys & MK_LBUTTON) != 0;
+        pointer.middle = (keys & MK_MBUTTON) != 0;
+        return pointer;
+    };
+    switch (message) {
+    case WM_GETDLGCODE: {
+        const MSG* asked = reinterpret_cast<const MSG*>(lParam);
+        *result = DLGC_WANTARROWS | DLGC_WANTCHARS;
+        if (asked && asked->message == WM_KEYDOWN &&
+            wantsKey(uint32_t(asked->wParam), (GetKeyState(VK_SHIFT) & 0x8000) != 0))
+            *result |= DLGC_WANTMESSAGE;
+        return true;
+    }
+    case WM_SETCURSOR:
+        if (LOWORD(lParam) == HTCLIENT && currentCursor) {
+            SetCursor(currentCursor->getHandle());
+            *result = TRUE;
+            return true;
+        }
+        return false;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        onScrollBar(message == WM_VSCROLL, LOWORD(wParam));
+        *result = 0;
+        return true;
+    case WM_MOUSEMOVE:
+        onMove(pointerOf(wParam, lParam));
+        break;
+    case WM_LBUTTONDOWN:
+        onPress(pointerOf(wParam, lParam));
+        break;
+    case WM_LBUTTONUP:
+        onRelease(pointerOf(wParam, lParam));
+        break;
+    case WM_LBUTTONDBLCLK:
+        onDoubleClick(pointerOf(wParam, lParam));
+        break;
+    case WM_RBUTTONUP:
+        onRightClick(pointerOf(wParam, lParam));
+        break;
+    case WM_MBUTTONDOWN:
+        onMiddleDown(pointerOf(wParam, lParam));
+        break;
+    case WM_MBUTTONUP:
+        onMiddleUp(pointerOf(wParam, lParam));
+        break;
+    case WM_MOUSEWHEEL: {
+        Point client = canvas ? canvas->screenToClient(Point(static_cast<intptr_t>(lParam))) : Point();
+        onWheel(GET_WHEEL_DELTA_WPARAM(wParam), client);
+        break;
+    }
+    case WM_KEYDOWN:
+        if (!onKey(uint32_t(wParam), (GetKeyState(VK_CONTROL) & 0x8000) != 0, (GetKeyState(VK_SHIFT) & 0x8000) != 0))
+            return false;
+        break;
+    case WM_CHAR:
+        // The letters of the commands arrive as key presses.
+        break;
+    case WM_CONTEXTMENU:
+        // From the keyboard (the menu key, Shift+F10).
+        if (lParam == -1) {
+            postContextMenu();
+            break;
+        }
+        return false;
+    case WM_CAPTURECHANGED:
+        if (HWND(lParam) != (canvas ? canvas->getHandle() : nullptr))
+            stopAutoScroll();
+        return false;
+    default:
+        return false;
+    }
+    *result = 0;
+    return true;
+}
+
+void registerMapContents() {
+    ContentTypeRegistry* registry = getContentTypeRegistry();
+    // A map is a list of map elements: its content is the map's editor.
+    if (!registry->isRegistered("Network Map Element"))
+        registry->registerType("Network Map Element", &createMapEditor, true);
+}

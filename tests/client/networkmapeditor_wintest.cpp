@@ -1,0 +1,340 @@
+// The map editor's window driven as a person does: a map opens in it from a
+// panel and draws live, the zoom steps with the choice, the wheel and the
+// keypad, "Fit" fits, scrolling stops at the map's ends, the zoom and layer
+// are the pane's state, the overview moves the view, a pending
+// selectAndShow waits for the load, and the editor's pictures with a
+// selection, a rubber band and an open context menu.
+
+#include "mapeditorfixture.h"
+
+#include "base/functionlistener.h"
+#include "client/framework/contenttyperegistry.h"
+#include "client/framework/panellayout.h"
+#include "client/framework/panelview.h"
+#include "client/maps/linkview.h"
+#include "client/maps/mappreview.h"
+#include "gui/buttonbar.h"
+#include "gui/combobox.h"
+
+using namespace editortest;
+
+TEST_CASE("a map of a panel opens in its editor: toolbar, the map's own zoom, live repaints of one node") {
+    registerMapContents();
+    CHECK(getContentTypeRegistry()->isRegistered("Network Map Element"));
+    CHECK(getContentTypeRegistry()->isListed("Network Map Element"));
+    MapServer map("{\"grid\": {\"columns\": 20, \"rows\": 20, \"mapId\": 500}, \"panel\": true}", 500);
+    GuiTestSession gui;
+    AMirror* panels = getMirror<Panel>(map.session->registry());
+    REQUIRE(panels);
+    Panel* panel = static_cast<Panel*>(panels->next(nullptr));
+    REQUIRE(panel);
+    RefPtr<TopWindow> frame = createTopWindow(nullptr, "map", nullptr, 0, 0, true, Point(700, 450));
+    RefPtr<PanelView> view = new PanelView(map.session, frame->getWindow(), panel);
+    frame->setCenter(view);
+    frame->getWindow()->setRect(nullptr, Rect(40, 40, 740, 490), 0);
+    frame->getWindow()->show(true);
+    REQUIRE(map.harness.runUntil([&] { return !view->isLoading() && view->rootCell(); }));
+    vector<PanelLeaf*> leaves;
+    view->rootCell()->collectLeaves(BaseObject::noId, leaves);
+    REQUIRE(leaves.size() == 1);
+    REQUIRE(leaves[0]->content());
+    NetworkMapEditor* editor = static_cast<NetworkMapEditor*>(leaves[0]->content());
+    string title;
+    editor->getTitle(title);
+    CHECK(title == "Grid");
+    NetMapDrawer* drawer = editor->drawer();
+    REQUIRE(map.harness.runUntil([&] { return !drawer->isLoading() && editor->paintCount() > 0; }, 10000));
+    // The toolbar in its order; what needs a selection or a clipboard
+    // waits.
+    ButtonBar* bar = editor->toolbar();
+    REQUIRE(bar);
+    std::vector<int> ids;
+    for (size_t at = 0; at < bar->itemCount(); ++at)
+        ids.push_back(bar->itemIdAt(at));
+    CHECK(ids == std::vector<int>({100, 101, 102, 103, 500, 501, 502, 503, 510, 511, 512, 513, 514, 517, 518, 519,
+                                   520, 521}));
+    CHECK(bar->isItemEnabled(100));
+    CHECK_FALSE(bar->isItemEnabled(101));
+    CHECK_FALSE(bar->isItemEnabled(102));
+    CHECK(bar->isItemDown(503));
+    CHECK_FALSE(bar->isItemDown(501));
+    // Discovery is a window of a later layer: shown, not offered.
+    CHECK_FALSE(bar->isItemEnabled(513));
+    CHECK(editor->zoomChoiceValue() == 100);
+    CHECK(drawer->getZoom() == 100);
+    IWindow* canvas = editor->canvasWindow();
+    CHECK(drawer->getWindowSize() == canvas->getClientRect().size());
+
+    // A status push paints the node's rectangle only.
+    NodeView* node = drawer->nodeViews()[21];
+    node->prepare();
+    unsigned painted = editor->paintCount();
+    map.change("Device", node->device->id, [](Message& fields) { fields.setU32("status", 3); });
+    REQUIRE(map.harness.runUntil([&] { return editor->paintCount() > painted; }));
+    Rect area = editor->lastPaintArea();
+    CHECK(area.width() <= node->getBounds().width() + drawer->zoomed(4));
+    CHECK(area.height() <= node->getBounds().height() + drawer->zoomed(4));
+
+    // A click selects: Remove and Copy follow the selection.
+    Point at = node->getPosition();
+    SetForegroundWindow(frame->getWindow()->getHandle());
+    clickAt(canvas->clientToScreen(Point(at.x - drawer->getScroll().x, at.y - drawer->getScroll().y)));
+    CHECK(drawer->isSelected(node));
+    CHECK(bar->isItemEnabled(101));
+    CHECK(bar->isItemEnabled(102));
+    // The zoom is the cell's state: stored after a second, pushed back, the
+    // selection kept.
+    pressKey(VK_ADD);
+    CHECK(drawer->getZoom() == 200);
+    map.harness.runFor(1500);
+    CHECK(drawer->getZoom() == 200);
+    CHECK(drawer->isSelected(node));
+    Message state;
+    editor->saveState(state);
+    CHECK(state.getU32("zoomLevel", 0) == 200);
+    frame->getWindow()->destroy();
+}
+
+TEST_CASE("zoom steps with the keypad and the wheel, Fit fits the map, and the pane keeps the choice") {
+    EditorServer office(officeNetwork());
+    NetworkMapEditor* editor = office.editor;
+    NetMapDrawer* drawer = office.drawer;
+    int stateCalls = 0;
+    editor->setStateCallback(RefPtr<EventListener>(new FunctionListener([&](IEvent*) { ++stateCalls; })));
+    // A click on empty map gives the canvas the keys.
+    office.clickView(Point(560, 40));
+    CHECK(office.canvas()->hasFocus());
+    struct Step {
+        WORD key;
+        int zoom;
+    } steps[] = {{VK_ADD, 200}, {VK_ADD, 400}, {VK_ADD, 400}, {VK_SUBTRACT, 200}, {VK_SUBTRACT, 100},
+                 {VK_SUBTRACT, 75}, {VK_OEM_PLUS, 100}};
+    for (const Step& step : steps) {
+        pressKey(step.key);
+        CHECK(drawer->getZoom() == step.zoom);
+        CHECK(editor->zoomChoiceValue() == step.zoom);
+        uint32_t shown = 0;
+        CHECK((editor->zoomChoice()->getValue(&shown) && int(shown) == step.zoom));
+    }
+    // One notch of the wheel is one step about the pointer; less than a
+    // notch is none.
+    Point pointer = office.canvas()->clientToScreen(Point(200, 150));
+    turnWheel(pointer, 120);
+    CHECK(drawer->getZoom() == 200);
+    turnWheel(pointer, -120);
+    CHECK(drawer->getZoom() == 100);
+    turnWheel(pointer, 60);
+    CHECK(drawer->getZoom() == 100);
+    parkMouse();
+    // The state callback comes once, a second after the changes.
+    CHECK(stateCalls == 0);
+    REQUIRE(pumpUntil([&] { return stateCalls == 1; }, 3000));
+    pumpFor(1200);
+    CHECK(stateCalls == 1);
+
+    // "Fit", chosen from the list with the keyboard: the whole map fills
+    // the window; the pane's state keeps "Fit".
+    // The map's size in map units, measured at 100 % where the zoom
+    // rounds nothing.
+    REQUIRE(drawer->getZoom() == 100);
+    Point content = drawer->unzoomed(drawer->getExtent());
+    editor->zoomChoice()->getWindow()->setFocus();
+    pressKey(VK_F4);
+    pressKey(VK_END);
+    pressKey(VK_RETURN);
+    CHECK(editor->zoomChoiceValue() == -1);
+    Point drawn = office.canvas()->getClientRect().size();
+    CHECK(drawer->getZoom() == mapFitZoom(drawn, content));
+    CHECK(drawer->getExtent().x <= drawn.x);
+    CHECK(drawer->getExtent().y <= drawn.y);
+    Message state;
+    editor->saveState(state);
+    CHECK(state.getU32("zoomLevel", 0) == 0xFFFFFFFFu);
+    // Keypad "-" from a fitted zoom: one below the first preset at least as
+    // large.
+    office.clickView(drawer->getExtent());
+    int fitted = drawer->getZoom();
+    pressKey(VK_SUBTRACT);
+    CHECK(drawer->getZoom() == mapZoomStep(fitted, -1));
+    // A saved state comes back.
+    Message saved;
+    saved.setU32("zoomLevel", 50);
+    saved.setU32("layer", 1);
+    editor->loadState(saved);
+    CHECK(drawer->getZoom() == 50);
+    CHECK(editor->zoomChoiceValue() == 50);
+    CHECK(drawer->getLayer() == 1);
+    uint32_t layer = 0;
+    CHECK((editor->layerChoice()->getValue(&layer) && layer == 1));
+}
+
+TEST_CASE("scrolling keeps within the map: keys, scroll bars and the map's end") {
+    EditorServer office(officeNetwork(), Point(320, 240));
+    NetMapDrawer* drawer = office.drawer;
+    office.clickView(Point(5, 5));
+    pressKey(VK_ADD);
+    pressKey(VK_ADD);
+    REQUIRE(drawer->getZoom() == 400);
+    Point extent = drawer->getExtent();
+    Point visible = office.canvas()->getClientRect().size();
+    REQUIRE(extent.x > visible.x);
+    pressKey(VK_HOME);
+    CHECK(drawer->getScroll() == Point());
+    pressKey(VK_RIGHT);
+    pressKey(VK_DOWN);
+    CHECK(drawer->getScroll() == Point(40, 40));
+    // Up past 0 stops at 0; page down stops at the end.
+    pressKey(VK_UP);
+    pressKey(VK_UP);
+    CHECK(drawer->getScroll().y == 0);
+    for (int page = 0; page < 20; ++page)
+        pressKey(VK_NEXT);
+    CHECK(drawer->getScroll().y == extent.y - visible.y);
+    pressKey(VK_DOWN);
+    CHECK(drawer->getScroll().y == extent.y - visible.y);
+    // The bar's arrow moves by 10 pixels.
+    SCROLLINFO info = {};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_ALL;
+    GetScrollInfo(office.canvas()->getHandle(), SB_HORZ, &info);
+    CHECK(info.nPos == 40);
+    CHECK(info.nMax == extent.x - 1);
+    office.canvas()->send(WM_HSCROLL, SB_LINEDOWN, 0);
+    CHECK(drawer->getScroll().x == 50);
+    office.canvas()->send(WM_HSCROLL, SB_TOP, 0);
+    CHECK(drawer->getScroll().x == 0);
+    // What lies in view is painted right after a scroll: the same picture
+    // as a full repaint.
+    pressKey(VK_RIGHT);
+    TestImage scrolled = captureClientArea(office.canvas());
+    office.canvas()->invalidate(false);
+    TestImage whole = captureClientArea(office.canvas());
+    CHECK(scrolled.pixels == whole.pixels);
+}
+
+TEST_CASE("the overview shows the editor's part of the map, and a click or drag there moves the editor's view") {
+    EditorServer office(officeNetwork(), Point(320, 240));
+    NetworkMapEditor* editor = office.editor;
+    NetMapDrawer* drawer = office.drawer;
+    office.clickView(Point(5, 5));
+    pressKey(VK_ADD);
+    REQUIRE(drawer->getZoom() == 200);
+    RefPtr<TopWindow> side = createTopWindow(nullptr, "overview", nullptr, 0, 0, true, Point(200, 150));
+    RefPtr<IPaneContent> aside = editor->createAside(side->getWindow());
+    REQUIRE(aside);
+    CHECK(editor->createAside(side->getWindow()) == aside.get());
+    MapPreviewView* preview = editor->overview();
+    REQUIRE(preview);
+    side->setCenter(aside);
+    side->getWindow()->setRect(nullptr, Rect(Point(700, 40), side->getWindow()->adjustRect(Point(200, 150))), 0);
+    side->getWindow()->show(true);
+    REQUIRE(pumpUntil([&] { return !preview->drawer()->isLoading() && preview->renderCount() > 0; }, 10000));
+    office.canvas()->invalidate(false);
+    REQUIRE(pumpUntil([&] { return !preview->shownRectangle().isEmpty(); }));
+    // The whole map fits the overview; the rectangle is the editor's view.
+    Rect shown = preview->shownRectangle();
+    Rect visibleArea = editor->visibleArea();
+    CHECK(shown == Rect(preview->drawer()->zoomed(drawer->unzoomed(visibleArea.origin())),
+                        preview->drawer()->zoomed(drawer->unzoomed(visibleArea.size()))));
+    Point extent = preview->drawer()->getExtent();
+    CHECK(extent.x <= 200);
+    CHECK(extent.y <= 150);
+    // A click centres the editor's view on the point (as far as it can).
+    Point target(extent.x * 3 / 4, extent.y * 3 / 4);
+    SetForegroundWindow(side->getWindow()->getHandle());
+    GuiTestSession::settleWindows();
+    clickAt(preview->canvasWindow()->clientToScreen(target));
+    Point mapPoint = preview->drawer()->unzoomed(target);
+    Point visible = office.canvas()->getClientRect().size();
+    Point wanted = drawer->zoomed(Point(mapPoint.x - drawer->unzoomed(visible.x / 2),
+                                        mapPoint.y - drawer->unzoomed(visible.y / 2)));
+    Point limit(drawer->getExtent().x - visible.x, drawer->getExtent().y - visible.y);
+    CHECK(drawer->getScroll().x == (wanted.x < limit.x ? wanted.x : limit.x));
+    CHECK(drawer->getScroll().y == (wanted.y < limit.y ? wanted.y : limit.y));
+    // A drag back to the corner takes the view along.
+    dragMouse(preview->canvasWindow()->clientToScreen(target), preview->canvasWindow()->clientToScreen(Point(1, 1)));
+    CHECK(drawer->getScroll() == Point());
+    REQUIRE(pumpUntil([&] { return preview->shownRectangle().origin() == Point(); }));
+    parkMouse();
+    side->getWindow()->destroy();
+    CHECK(editor->overview() == nullptr);
+}
+
+TEST_CASE("selectAndShow waits while the map loads, then selects the node and brings it into view") {
+    // A map whose elements are there before the map: its id is the next
+    // one the server gives (after the configuration's 1001).
+    EditorServer office(officeNetwork("", R"(,
+    {"sys-id": 720, "sys-name": "Far away", "mapID": 1002, "type": 0, "itemType": 3, "itemX": 2000, "itemY": 1500})"),
+                        Point(320, 240));
+    RefPtr<NetworkMap> later = new NetworkMap;
+    later->id = 1002;
+    later->name = "Later";
+    RefPtr<TopWindow> frame = createTopWindow(nullptr, "second", nullptr, 0, 0, true, Point(200, 150));
+    RefPtr<NetworkMapEditor> second = new NetworkMapEditor(office.session, frame->getWindow(), later, false);
+    frame->setCenter(second);
+    frame->getWindow()->setRect(nullptr, Rect(Point(400, 300), frame->getWindow()->adjustRect(Point(200, 150))), 0);
+    frame->getWindow()->show(true);
+    pumpFor(200);
+    REQUIRE(second->isBusy());
+    second->selectAndShow(720);
+    // Busy: the toolbar waits too.
+    second->runCommand(NetworkMapEditor::modeGrab);
+    CHECK(second->mode() == NetworkMapEditor::modeSelect);
+    Message added = office.command(3, "Network Map", BaseObject::noId,
+                                   [](Message& fields) { fields.setString("sys-name", "Later"); });
+    REQUIRE(added.getU32("sys-id", 0) == 1002);
+    REQUIRE(pumpUntil([&] { return !second->drawer()->getSelection().empty(); }, 10000));
+    NodeView* node = second->drawer()->findNode(720);
+    CHECK(second->drawer()->isSelected(node));
+    CHECK(second->drawer()->getSelection().size() == 1);
+    // Brought into view: its centre lies in the window.
+    CHECK(second->visibleArea().contains(node->getPosition()));
+    CHECK(second->drawer()->getScroll() != Point());
+    // An id that is no node changes nothing.
+    second->selectAndShow(12345);
+    CHECK(second->drawer()->isSelected(node));
+    frame->getWindow()->destroy();
+}
+
+TEST_CASE("the editor's pictures: a selection, a rubber band in progress and the open context menu") {
+    EditorServer office(officeNetwork(), Point(600, 380));
+    NetMapDrawer* drawer = office.drawer;
+    IWindow* frame = office.frame->getWindow();
+    office.clickView(office.node(switchNode)->getPosition());
+    office.clickView(office.node(serverNode)->getPosition(), {VK_CONTROL});
+    REQUIRE(drawer->getSelection().size() == 2);
+    parkMouse();
+    CHECK_SCREENSHOT(frame, "mapeditor-selection");
+
+    // A band from empty map across the router and the printer (and the
+    // link that leaves the router), held.
+    Point from = office.screenOf(Point(40, 30));
+    Point to = office.screenOf(Point(160, 280));
+    mouseAt(from, MOUSEEVENTF_LEFTDOWN);
+    mouseAt(Point((from.x + to.x) / 2, (from.y + to.y) / 2));
+    mouseAt(to);
+    CHECK(drawer->getSelection().size() == 3);
+    CHECK(drawer->isSelected(office.node(routerNode)));
+    CHECK(drawer->isSelected(office.node(printerNode)));
+    CHECK(drawer->isSelected(drawer->findLink(routerSwitchLink)));
+    CHECK_SCREENSHOT(frame, "mapeditor-band");
+    mouseAt(to, MOUSEEVENTF_LEFTUP);
+    CHECK(drawer->getSelection().size() == 3);
+    office.clickView(Point(560, 330));
+    CHECK(drawer->getSelection().empty());
+
+    // The context menu of a device: captured from inside its loop.
+    TestImage menu;
+    Rect area(office.canvas()->clientToScreen(Point()), Point(360, 330));
+    Point router = office.screenOfNode(routerNode);
+    RefPtr<Timer> capture = new Timer(400, [&] {
+        menu = captureScreenArea(area, false);
+        std::vector<INPUT> escape = {keyInput(VK_ESCAPE, false), keyInput(VK_ESCAPE, true)};
+        SendInput(UINT(escape.size()), escape.data(), sizeof(INPUT));
+    });
+    clickAt(router, MouseButton::right);
+    REQUIRE(pumpUntil([&] { return menu.width > 0; }, 5000));
+    pumpFor(100);
+    CHECK(drawer->getSelection().size() == 1);
+    CHECK_PICTURE(menu, "mapeditor-context-menu");
+}

@@ -273,7 +273,8 @@ Device::Device()
       servicesAcked(0),
       zorConnected(false),
       zorVersion(0),
-      zorArch(0xFFFFFFFFu) {}
+      zorArch(0xFFFFFFFFu),
+      passwordTyped(false) {}
 
 const char* Device::getTypeName() const {
     return "Device";

@@ -216,6 +216,11 @@ void ObjectTable::setBaseFilter(ObjectFilter* filter) {
     applyFilters();
 }
 
+void ObjectTable::setSource(IEnum* rows) {
+    source = rows;
+    setBaseFilter(baseFilter.get());
+}
+
 void ObjectTable::applyFilters() {
     RefPtr<ObjectFilter> combined = baseFilter;
     for (Filter& entry : filters) {

@@ -3,8 +3,9 @@
 // the panel's name over the panel itself (a PanelView) once its elements
 // have loaded and one of its cells shows a network map; until then, and for
 // panels of other contents, over the session's devices, with their
-// addresses and how many of their services are down. Table and panel read
-// the mirrors themselves, so pushes show at once.
+// addresses and how many of their services are down (a double click, or
+// Enter, opens a device's window). Table and panel read the mirrors
+// themselves, so pushes show at once.
 
 #include "base/counted.h"
 #include "ibase.h"
@@ -19,6 +20,7 @@ class IEvent;
 class IWindow;
 class Panel;
 class PanelView;
+class Subscription;
 class Table;
 class TextLabel;
 
@@ -39,6 +41,7 @@ public:
 
 private:
     void onElementsLoaded(IEvent* event);
+    void onActivate(IEvent* event);
     // Whether an element of the panel shows a network map that a cell can
     // show.
     bool holdsMap() const;
@@ -48,6 +51,7 @@ private:
     RefPtr<Panel> panel;
     RefPtr<AMirror> elements;
     RefPtr<EventListener> loadListener;
+    RefPtr<Subscription> activateSubscription;
     RefPtr<BorderPane> pane;
     RefPtr<TextLabel> heading;
     RefPtr<Table> table;

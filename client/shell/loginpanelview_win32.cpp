@@ -7,7 +7,9 @@
 #include "base/membercallback.h"
 #include "base/objectinterface.h"
 #include "client/framework/contenttyperegistry.h"
+#include "client/framework/objectopener.h"
 #include "client/framework/panelview.h"
+#include "client/framework/sessionopener.h"
 #include "client/session/clientsession.h"
 #include "common/devicetypes.h"
 #include "common/mirrorregistry.h"
@@ -40,6 +42,8 @@ LoginPanelView::LoginPanelView(IBase* parent, ClientSession* shownSession, BaseO
         table->addColumn(createNumberCell(uint32_t(memberOffset(&Device::servicesDown)), 10), "Down", 60, true);
         table->setSource(devices->enumeration());
         pane->setCenter(table->getWindow());
+        activateSubscription = subscribe(table->getActivateEvent(),
+                                         createMemberCallback<EventListener>(this, &LoginPanelView::onActivate));
     }
     // The panel itself once its elements are known, when it shows a map.
     MirrorRegistry* registry = session ? session->registry() : nullptr;
@@ -52,6 +56,14 @@ LoginPanelView::LoginPanelView(IBase* parent, ClientSession* shownSession, BaseO
         loadListener = createMemberCallback<EventListener>(this, &LoginPanelView::onElementsLoaded);
         elements->addRefreshListener(loadListener);
     }
+}
+
+void LoginPanelView::onActivate(IEvent* event) {
+    BaseObject* device = static_cast<RowEvent*>(event)->getObject();
+    ObjectOpener* opener = getObjectOpener(session);
+    AMirror* devices = session ? getMirror<Device>(session->registry()) : nullptr;
+    if (device && opener && devices)
+        opener->openById(devices, device->getId(), pane);
 }
 
 LoginPanelView::~LoginPanelView() {
@@ -89,6 +101,7 @@ void LoginPanelView::showPanel() {
     if (table) {
         if (IWindow* tableWindow = table->getWindow())
             tableWindow->destroy();
+        activateSubscription = nullptr;
         table = nullptr;
     }
     pane->setCenter(panelView->window());

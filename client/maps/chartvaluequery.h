@@ -18,7 +18,7 @@
 
 #include "base/event.h"
 #include "common/dbquery.h"
-#include "base/counted.h"
+#include "refcounted.h"
 #include "refptr.h"
 #include "text.h"
 #include "vector.h"

@@ -7,8 +7,8 @@
 // Enter, opens a device's window). Table and panel read the mirrors
 // themselves, so pushes show at once.
 
-#include "base/counted.h"
 #include "ibase.h"
+#include "refcounted.h"
 #include "refptr.h"
 
 class AMirror;

@@ -53,7 +53,7 @@ public:
     }
 
 private:
-    void onChange(unsigned, BaseObject*) { update(); }
+    void onChange(ListChange, BaseObject*) { update(); }
     void update() {
         string text = "Charts of the data sources of this device's services, one per unit:";
         vector<HistoryGroup> groups = deviceHistoryGroups(services.get(), sources.get(), deviceId);

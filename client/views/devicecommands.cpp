@@ -5,10 +5,10 @@
 
 namespace {
 
-RefPtr<RefCounted> send(Session* session, Message& message, const function<void(const Message&)>& answer) {
+RefPtr<PendingReply> send(Session* session, Message& message, const function<void(const Message&)>& answer) {
     if (!session || session->state() != SessionConnected)
-        return RefPtr<RefCounted>();
-    return RefPtr<RefCounted>(session->request(message, answer));
+        return RefPtr<PendingReply>();
+    return RefPtr<PendingReply>(session->request(message, answer));
 }
 
 Message command(uint32_t typeNumber, uint32_t code) {
@@ -20,7 +20,7 @@ Message command(uint32_t typeNumber, uint32_t code) {
 
 }  // namespace
 
-RefPtr<RefCounted> sendObjectCommand(Session* session, uint32_t typeNumber, uint32_t code, uint32_t objectId,
+RefPtr<PendingReply> sendObjectCommand(Session* session, uint32_t typeNumber, uint32_t code, uint32_t objectId,
                                      const function<void(const Message&)>& answer) {
     Message message = command(typeNumber, code);
     message.setU32("sys-id", objectId);

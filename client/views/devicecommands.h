@@ -7,13 +7,14 @@
 // the reply; a session without a connection sends nothing.
 
 #include "base/function.h"
+#include "net/pendingreply.h"
 #include "refptr.h"
 #include "vector.h"
 
 #include <stdint.h>
 
 class Message;
-class RefCounted;
+
 class Session;
 
 struct ObjectCommand {
@@ -41,7 +42,7 @@ const uint32_t outageTableType = 18;
 
 // The command for the object; `answer` (may be empty) gets the reply, as
 // long as the answered handle is held. Null when nothing was sent.
-RefPtr<RefCounted> sendObjectCommand(Session* session, uint32_t typeNumber, uint32_t command, uint32_t objectId,
+RefPtr<PendingReply> sendObjectCommand(Session* session, uint32_t typeNumber, uint32_t command, uint32_t objectId,
                                      const function<void(const Message&)>& answer = function<void(const Message&)>());
 // The same command once for each id, in the order given.
 void sendObjectCommands(Session* session, uint32_t typeNumber, uint32_t command, const vector<uint32_t>& ids);

@@ -57,7 +57,7 @@ private:
     bool deviceMode;
     uint32_t device;
     bool discovering;
-    RefPtr<RefCounted> discovery;
+    RefPtr<PendingReply> discovery;
     RefPtr<BaseObject> menuService;
     RefPtr<SubscriptionList> rowSubscriptions;
 };

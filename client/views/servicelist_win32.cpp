@@ -126,7 +126,7 @@ void ServiceList::toggleDiscovery() {
         return;
     uint32_t command = discovering ? ObjectCommand::cancelDiscovery : ObjectCommand::discoverServices;
     // Either answer, success or error, ends what the button shows.
-    RefPtr<RefCounted> sent =
+    RefPtr<PendingReply> sent =
         sendObjectCommand(session.get(), devices->id, command, device, [this](const Message&) { onDiscoveryReply(); });
     if (!sent)
         return;

@@ -11,8 +11,11 @@
 #include "client/framework/objectopener.h"
 #include "client/framework/objectedit.h"
 #include "client/framework/objectform.h"
+#include "client/framework/objecttable.h"
 #include "client/framework/sessionopener.h"
 #include "client/views/deviceservertab.h"
+#include "client/views/outagelist.h"
+#include "client/views/outagequery.h"
 #include "client/views/devicewindow.h"
 #include "client/views/textcontent.h"
 #include "gui/buttonbar.h"
@@ -259,4 +262,35 @@ TEST_CASE("opening a device window asks each table at most once") {
         CAPTURE(each.first);
         CHECK(each.second <= 1);
     }
+}
+
+TEST_CASE("the Outages tab lists the device's outages and Remove Resolved leaves the lasting ones") {
+    SampleSession f;
+    Device* device = f.device("gw-office");
+    DeviceWindow* window = openDevices(f, {"gw-office"});
+    OutageList* outages = window->getOutages();
+    REQUIRE(outages);
+    OutageQuery* query = outages->getQuery();
+    REQUIRE(pumpUntil([&] { return !query->loading(); }, 10000));
+    size_t resolved = 0;
+    size_t lasting = 0;
+    for (BaseObject* at = query->next(nullptr); at; at = query->next(at)) {
+        OutageRecord* record = static_cast<OutageRecord*>(at);
+        CHECK(record->deviceID == device->id);
+        (record->status == 0 ? resolved : lasting) += 1;
+    }
+    REQUIRE(resolved > 0);
+
+    TabbedPane* tabs = window->getForm()->getTabbedPane();
+    clickWindow(tabs->getWindow(), centre(tabs->getStrip().rects[DeviceWindow::tabOutages]));
+    GuiTestSession::settleWindows();
+    REQUIRE(tabs->getActive() == DeviceWindow::tabOutages);
+    ButtonBar* bar = outages->getTable()->getMainBar();
+    clickWindow(bar->getWindow(), centre(bar->getItemRect(OutageList::commandRemoveResolved)));
+    REQUIRE(pumpUntil([&] { return query->size() == lasting; }, 5000));
+    std::vector<std::string> removals = f.server.records("dbRemoveResolved");
+    REQUIRE(removals.size() == 1);
+    CHECK(recordValue(removals[0], "scope") == "1");
+    CHECK(recordValue(removals[0], "id") == std::to_string(device->id));
+    CHECK(recordValue(removals[0], "removed") == std::to_string(resolved));
 }

@@ -67,6 +67,17 @@ AMirror* deviceMirror(ClientSession* session) {
 
 }  // namespace
 
+void addCustomFieldColumns(ObjectTable* table) {
+    const struct {
+        string Device::*member;
+        const char* title;
+    } fields[] = {{&Device::customField1, "Custom Field 1"},
+                  {&Device::customField2, "Custom Field 2"},
+                  {&Device::customField3, "Custom Field 3"}};
+    for (const auto& field : fields)
+        table->addColumn(createTextCell(uint32_t(memberOffset(field.member))), field.title, 100, false, false);
+}
+
 DeviceList::DeviceList(ClientSession* session, IWindow* parent, bool tree)
     : TypeListWindow(parent, deviceMirror(session), session ? session->confirmer() : nullptr, rootView(session),
                      getObjectOpener(session), "Devices", TypeListWindow::ClipboardReader(), session),
@@ -101,12 +112,7 @@ DeviceList::DeviceList(ClientSession* session, IWindow* parent, bool tree)
     RefPtr<Convertor> down = createServicesByStatusConvertor(devices, services, probes, 2);
     objects->addColumn(createMemberCell(uint32_t(memberOffset(&BaseObject::id)), down.get(), nullptr, true),
                        "Services Down", 150, true, false);
-    objects->addColumn(createTextCell(uint32_t(memberOffset(&Device::customField1))), "Custom Field 1", 100, false,
-                       false);
-    objects->addColumn(createTextCell(uint32_t(memberOffset(&Device::customField2))), "Custom Field 2", 100, false,
-                       false);
-    objects->addColumn(createTextCell(uint32_t(memberOffset(&Device::customField3))), "Custom Field 3", 100, false,
-                       false);
+    addCustomFieldColumns(objects);
     addNotesColumn();
     // A row is its device for the device entries of the row menu.
     objects->addDeviceMember(memberOffset(&BaseObject::id));

@@ -20,7 +20,11 @@
 class ClientSession;
 class IMenu;
 class ObjectFilter;
+class ObjectTable;
 class SubscriptionList;
+
+// The device's three free texts as columns, hidden at first.
+void addCustomFieldColumns(ObjectTable* table);
 
 // The managed routers among the devices (a new filter, count 0).
 ObjectFilter* createRouterFilter();

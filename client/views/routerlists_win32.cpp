@@ -183,12 +183,7 @@ ZorvanixDeviceList::ZorvanixDeviceList(ClientSession* session, IWindow* parent)
         objects->addColumn(createMemberCell(uint32_t(memberOffset(&BaseObject::id)), packages.get(), nullptr, true),
                            "Packages", 400, true, false);
     }
-    objects->addColumn(createTextCell(uint32_t(memberOffset(&Device::customField1))), "Custom Field 1", 100, false,
-                       false);
-    objects->addColumn(createTextCell(uint32_t(memberOffset(&Device::customField2))), "Custom Field 2", 100, false,
-                       false);
-    objects->addColumn(createTextCell(uint32_t(memberOffset(&Device::customField3))), "Custom Field 3", 100, false,
-                       false);
+    addCustomFieldColumns(objects);
     addNotesColumn();
     objects->addDeviceMember(memberOffset(&BaseObject::id));
     Table* rows = objects->getTable();

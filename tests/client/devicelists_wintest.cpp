@@ -75,19 +75,6 @@ std::string boolHex(bool value) {
     return hex;
 }
 
-std::vector<std::string> awaitRequests(SampleSession& f, uint32_t command, size_t count) {
-    std::vector<std::string> found;
-    pumpUntil([&] {
-        for (const std::string& line : f.requests(command))
-            found.push_back(line);
-        return found.size() >= count;
-    }, 3000);
-    pumpFor(100);
-    for (const std::string& line : f.requests(command))
-        found.push_back(line);
-    return found;
-}
-
 BaseObject* groupNamed(SampleSession& f, const char* name) {
     AMirror* groups = getMirror<DeviceGroup>(f.registry);
     REQUIRE(groups);
@@ -117,7 +104,7 @@ TEST_CASE("the router list upgrades the selected routers to the chosen verID, th
     f.skipRequests();
     typeInMenu({VK_DOWN, VK_DOWN, VK_RETURN});
     clickWindow(hosted.bar()->getWindow(), centre(hosted.bar()->getItemRect(ZorvanixDeviceList::buttonUpgrade)));
-    std::vector<std::string> sent = awaitRequests(f, 0x80000008, 2);
+    std::vector<std::string> sent = f.awaitRequests(0x80000008, 2);
     REQUIRE(sent.size() == 2);
     const Device* order[] = {branch, office};
     for (size_t index = 0; index < 2; ++index) {
@@ -135,13 +122,13 @@ TEST_CASE("the router list upgrades the selected routers to the chosen verID, th
     int withArchitecture = menu->getCount();
     // x86_64 has 6.48.6 and 7.11.2: the second.
     hosted.chooseRowCommand(ZorvanixDeviceList::forceUpgradeItems + 1);
-    sent = awaitRequests(f, 0x80000008, 2);
+    sent = f.awaitRequests(0x80000008, 2);
     REQUIRE(sent.size() == 2);
     CHECK(requestFields(sent[0])["version"] == u32Hex(0x070B0200));
     CHECK(requestFields(sent[0])["force"] == boolHex(true));
     hosted.rowMenu(office);
     hosted.chooseRowCommand(ZorvanixDeviceList::commandReconnect);
-    sent = awaitRequests(f, 0x8000000A, 2);
+    sent = f.awaitRequests(0x8000000A, 2);
     CHECK(sent.size() == 2);
 
     // A router without an architecture gets no upgrade submenus.
@@ -160,7 +147,7 @@ TEST_CASE("the group list upgrades the selected group by the chosen verID") {
     // The third distinct version: 7.12.
     typeInMenu({VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN});
     clickWindow(hosted.bar()->getWindow(), centre(hosted.bar()->getItemRect(DeviceGroupList::buttonUpgrade)));
-    std::vector<std::string> sent = awaitRequests(f, 0x80000008, 1);
+    std::vector<std::string> sent = f.awaitRequests(0x80000008, 1);
     REQUIRE(sent.size() == 1);
     Fields fields = requestFields(sent[0]);
     CHECK(fields["sys-type"] == u32Hex(f.typeNumber("Device Group")));
@@ -178,7 +165,7 @@ TEST_CASE("F5 in the MAC mapping list asks the server to refresh the mappings") 
     hosted.clickRow(mappings->next(nullptr)->getId());
     f.skipRequests();
     pressKey(VK_F5);
-    std::vector<std::string> sent = awaitRequests(f, 0x10001, 1);
+    std::vector<std::string> sent = f.awaitRequests(0x10001, 1);
     REQUIRE(sent.size() == 1);
     CHECK(recordValue(sent[0], "type") == std::to_string(f.typeNumber("Mac Mapping")));
 }

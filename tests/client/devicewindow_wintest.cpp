@@ -66,17 +66,6 @@ void typeInto(FieldView* view, const std::u16string& text) {
     GuiTestSession::settleWindows();
 }
 
-// The requests with the command that arrived within a short while.
-std::vector<std::string> awaitRequests(SampleSession& f, uint32_t command, size_t count) {
-    std::vector<std::string> found;
-    pumpUntil([&] {
-        for (const std::string& line : f.requests(command))
-            found.push_back(line);
-        return found.size() >= count;
-    }, 3000);
-    return found;
-}
-
 // Counts the router lists' fetches the window asks for.
 int& routerFetches() {
     static int count = 0;
@@ -112,7 +101,7 @@ TEST_CASE("several devices edited at once show General and Polling, and each com
     DeviceWindow* window = openDevices(f, {"gw-office", "gw-servers"});
     CHECK(window->getForm()->getTabbedPane()->getTabCount() == 2);
     clickButton(window, DeviceWindow::buttonReprobe);
-    std::vector<std::string> sent = awaitRequests(f, 0x80000003, 2);
+    std::vector<std::string> sent = f.awaitRequests(0x80000003, 2);
     REQUIRE(sent.size() == 2);
     std::set<std::string> named;
     for (const std::string& line : sent)
@@ -134,7 +123,7 @@ TEST_CASE("the command buttons name the device by its id and send none of its se
         CAPTURE(each.code);
         f.skipRequests();
         clickButton(window, each.button);
-        std::vector<std::string> sent = awaitRequests(f, each.code, 1);
+        std::vector<std::string> sent = f.awaitRequests(each.code, 1);
         pumpFor(100);
         CHECK(f.requests(each.code).empty());
         REQUIRE(sent.size() == 1);
@@ -160,7 +149,7 @@ TEST_CASE("an untouched password sends no pwd; a typed one is sent once, even wh
     // A change of another field.
     typeInto(user, u"ops");
     clickButton(window, ObjectWindow::buttonApply);
-    std::vector<std::string> changes = awaitRequests(f, 4, 1);
+    std::vector<std::string> changes = f.awaitRequests(4, 1);
     REQUIRE(changes.size() == 1);
     Fields fields = requestFields(changes[0]);
     CHECK(fields["user"] == textHex("ops"));
@@ -170,7 +159,7 @@ TEST_CASE("an untouched password sends no pwd; a typed one is sent once, even wh
     // The placeholder's own text, typed: a password all the same.
     typeInto(password, u"hidden-entry-x");
     clickButton(window, ObjectWindow::buttonApply);
-    changes = awaitRequests(f, 4, 1);
+    changes = f.awaitRequests(4, 1);
     REQUIRE(changes.size() == 1);
     CHECK(requestFields(changes[0])["pwd"] == textHex("hidden-entry-x"));
     CHECK(requestFields(changes[0])["sys-id"] == u32Hex(device->id));
@@ -180,7 +169,7 @@ TEST_CASE("an untouched password sends no pwd; a typed one is sent once, even wh
     // Sent once: the next change carries no password.
     typeInto(user, u"ops2");
     clickButton(window, ObjectWindow::buttonApply);
-    changes = awaitRequests(f, 4, 1);
+    changes = f.awaitRequests(4, 1);
     REQUIRE(changes.size() == 1);
     CHECK(requestFields(changes[0]).count("pwd") == 0);
 }

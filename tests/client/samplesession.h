@@ -163,6 +163,21 @@ struct SampleSession {
         seen = lines.size();
         return result;
     }
+    // The requests with the command that come within a short while, at
+    // least `count` of them when they do.
+    std::vector<std::string> awaitRequests(uint32_t command, size_t count) {
+        std::vector<std::string> found;
+        pumpUntil([&] {
+            for (const std::string& line : requests(command))
+                found.push_back(line);
+            return found.size() >= count;
+        }, 3000);
+        // None more after them.
+        pumpFor(100);
+        for (const std::string& line : requests(command))
+            found.push_back(line);
+        return found;
+    }
     // Skips what came so far.
     void skipRequests() { seen = server.records("request").size(); }
     // Has the server change fields of an object and push it, as it does

@@ -226,6 +226,8 @@ void ObjectTable::setBaseFilter(ObjectFilter* filter) {
 
 void ObjectTable::setSource(IEnum* rows) {
     source = rows;
+    // The view the table shows reads the old rows: a new one over these.
+    shown = nullptr;
     setBaseFilter(baseFilter.get());
 }
 

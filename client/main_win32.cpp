@@ -29,6 +29,7 @@
 #include "client/shell/startcommandline.h"
 #include "client/shell/updatewindow.h"
 #include "client/tools/toolactions.h"
+#include "client/views/objectviews.h"
 #include "common/clientcontext.h"
 #include "gui/rungui.h"
 #include "gui/topwindow.h"
@@ -110,8 +111,10 @@ string connectPassword(const ConnectRequest& request, ShellSettings& settings) {
 }
 
 int runClient(int showMode, const StartCommandLine& start) {
-    // The contents of panel cells that the layers above the shell provide.
+    // The contents of panel cells and the editors that the layers above the
+    // shell provide.
     registerMapContents();
+    registerObjectViews();
     MainWindowStart frame;
     frame.deviceActions = createToolActions();
     frame.settingsPath = settingsFilePath();

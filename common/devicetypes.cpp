@@ -157,7 +157,8 @@ Device::Device()
       servicesAcked(0),
       zorConnected(false),
       zorVersion(0),
-      zorArch(0xFFFFFFFFu) {}
+      zorArch(0xFFFFFFFFu),
+      passwordTyped(false) {}
 
 void Device::describe(ObjectInterface* iface) {
     iface->addAddressListProperty("addresses", &Device::addresses, 8000);

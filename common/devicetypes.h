@@ -116,6 +116,9 @@ public:
     uint32_t zorArch;
     string zorBoard;
     string zorUpgradeStatus;
+    // Not a property: set by an editor when the user typed a new password
+    // into the field of `passwordCopy`; the client's save then sends it.
+    bool passwordTyped;
 };
 
 class DeviceGroup : public ObjectType<DeviceGroup, BaseObject> {

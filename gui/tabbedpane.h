@@ -60,6 +60,7 @@ public:
     uint32_t getTabCount() override { return uint32_t(tabs.size()); }
     // Hiding the active tab moves to the next selectable one.
     void setTabVisible(int index, bool visible) override;
+    bool isTabVisible(int index) const { return index >= 0 && size_t(index) < tabs.size() && tabs[index].visible; }
     void removeAll() override;
     Dependee* getChangeEvent() override { return changeEvent; }
 

@@ -41,6 +41,8 @@ public:
     void closeAll();
     // The value given with the window of that name and key; 0 for none.
     int find(const char* name, int key);
+    // The owner given with the window of that name and key; null for none.
+    IBase* findOwner(const char* name, int key) const;
     // Files the owner's tracked window under another key (a new object's
     // editor, once the server gave the object its id); false when the window
     // is not tracked.

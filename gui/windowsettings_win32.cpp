@@ -157,6 +157,14 @@ int WindowSettings::find(const char* name, int key) {
     return 0;
 }
 
+IBase* WindowSettings::findOwner(const char* name, int key) const {
+    for (const Record& record : windows) {
+        if (record.name == name && record.key == key)
+            return record.owner.get();
+    }
+    return nullptr;
+}
+
 void WindowSettings::onFocus(IEvent* event) {
     IWindow* window = static_cast<WindowMessageEvent*>(event)->window;
     int index = findRecord(window);

@@ -2,6 +2,7 @@
 
 #include "client/framework/checkedlist.h"
 
+#include "base/enum.h"
 #include "base/membercallback.h"
 #include "base/objectinterface.h"
 #include "client/framework/formfield.h"
@@ -48,7 +49,8 @@ private:
 CheckedList::CheckedList(IBase* parent, IEnum* candidates, bool inverted, int rows)
     : inverted(inverted), enabled(true) {
     checkFlag = createIconFlag(getResourceCache()->getIcon(307), 12, "checked");
-    source = new RowSource(candidates, this);
+    // A type the server does not list has no mirror: nothing to check.
+    source = new RowSource(candidates ? candidates : getEmptyEnum(), this);
     table = createTable(parent);
     if (!table)
         return;

@@ -44,6 +44,15 @@ ICellRenderer* createMacAddressCell(uint32_t offset, ConfigView* config) {
     return createOptionalCell(offset, display.get(), tooltip.get(), true);
 }
 
+ICellRenderer* createMacListCell(uint32_t offset, ConfigView* config) {
+    RefPtr<ListAccessor> accessor = createChunkListAccessor(6);
+    RefPtr<Convertor> maker = createMacManufacturerConvertor(config);
+    RefPtr<Convertor> withMaker = addressWithMaker(createMacAddressConvertor());
+    RefPtr<Convertor> display = createListConvertor(accessor.get(), maker.get());
+    RefPtr<Convertor> tooltip = createListConvertor(accessor.get(), withMaker.get(), true);
+    return createOptionalCell(offset, display.get(), tooltip.get(), true);
+}
+
 ICellRenderer* createPhysAddressCell(uint32_t offset, ConfigView* config) {
     RefPtr<Convertor> display = createPhysAddressManufacturerConvertor(config);
     RefPtr<Convertor> tooltip = addressWithMaker(createPhysAddressConvertor());

@@ -36,6 +36,12 @@ ICellRenderer* createIpAddressCell(uint32_t offset);
 ICellRenderer* createIpAddressCell(uint32_t offset, Session* session);
 // A list of addresses (vector<uint32_t>) joined by ", ".
 ICellRenderer* createIpListCell(uint32_t offset);
+// The same, with the devices that have each address as its tooltip.
+ICellRenderer* createIpListCell(uint32_t offset, Session* session);
+// A list of six-byte MAC addresses (their bytes one after another) joined
+// by ", ", each with its maker when the configuration asks for it; the
+// tooltip has a line per address, its maker after " - ".
+ICellRenderer* createMacListCell(uint32_t offset, ConfigView* config);
 ICellRenderer* createIpRangeMemberCell(uint32_t offset);
 ICellRenderer* createNetworkAddressCell(uint32_t offset);
 // Times: an age relative to the server's clock, or a date in its local time.

@@ -4,6 +4,8 @@
 
 #include "base/addressconvertors.h"
 #include "base/enum.h"
+#include "base/listaccessor.h"
+#include "base/listconvertor.h"
 #include "client/framework/devicelookup.h"
 #include "common/session.h"
 #include "gui/cellfactories.h"
@@ -54,6 +56,26 @@ ICellRenderer* createIpAddressCell(uint32_t offset, Session* session) {
         uint32_t address = 0;
         memcpy(&address, member, sizeof address);
         string text = address ? describeAddressDevices(held.get(), address) : string();
+        return text.empty() ? nullptr : createTextTooltip(text);
+    });
+}
+
+ICellRenderer* createIpListCell(uint32_t offset, Session* session) {
+    RefPtr<Session> held(session);
+    RefPtr<ListAccessor> accessor = createU32ListAccessor();
+    RefPtr<Convertor> address = createIpAddressConvertor(true);
+    RefPtr<Convertor> display = createListConvertor(accessor.get(), address.get());
+    return createOptionalCellWithTip(offset, display.get(), nullptr, [held](IWindow*, const void* member) {
+        const vector<uint32_t>& addresses = *static_cast<const vector<uint32_t>*>(member);
+        string text;
+        for (uint32_t each : addresses) {
+            string devices = each ? describeAddressDevices(held.get(), each) : string();
+            if (devices.empty())
+                continue;
+            if (!text.empty())
+                text += "\r\n";
+            text += devices;
+        }
         return text.empty() ? nullptr : createTextTooltip(text);
     });
 }

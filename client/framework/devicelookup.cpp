@@ -45,15 +45,17 @@ IEnum* getToolsForDevice(Session* session, Device* device) {
     AMirror* tools = session ? getMirror<Tool>(session->registry()) : nullptr;
     if (!tools)
         return nullptr;
+    return filterEnum(tools->enumeration(), toolsForDeviceFilter(device));
+}
+
+RefPtr<ObjectFilter> toolsForDeviceFilter(Device* device) {
     size_t deviceField = memberOffset(&Tool::deviceID);
     // The filter caches, when installed, share these between the menus.
     RefPtr<ObjectFilter> anyDevice = fieldEqualsFilter(deviceField, BaseObject::noId);
     if (!device)
-        return filterEnum(tools->enumeration(), anyDevice);
-    RefPtr<ObjectFilter> filter =
-        orFilter(fieldEqualsFilter(deviceField, device->id),
-                 orFilter(fieldEqualsFilter(deviceField, device->typeID), anyDevice));
-    return filterEnum(tools->enumeration(), filter);
+        return anyDevice;
+    return orFilter(fieldEqualsFilter(deviceField, device->id),
+                    orFilter(fieldEqualsFilter(deviceField, device->typeID), anyDevice));
 }
 
 string describeAddressDevices(Session* session, uint32_t address) {

@@ -10,6 +10,7 @@
 
 class Device;
 class IEnum;
+class ObjectFilter;
 class Session;
 
 // The device whose address list holds the address: the mirror's own object
@@ -23,6 +24,8 @@ RefPtr<Device> findOrMakeDeviceByAddress(Session* session, uint32_t address);
 // device id is -1, the device's id or its type's id. A live view of the
 // Tool mirror (count 0), null while there is no Tool mirror.
 IEnum* getToolsForDevice(Session* session, Device* device);
+// The filter of those tools among the Tool mirror's objects.
+RefPtr<ObjectFilter> toolsForDeviceFilter(Device* device);
 // What an address cell's tooltip tells of the address: one line per device
 // that has it, the device's name and then its MAC addresses after " - "
 // ("router - 00:0C:29:AA:BB:CC"), the lines joined by CR LF; empty when no

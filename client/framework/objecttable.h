@@ -67,6 +67,9 @@ public:
     // admits: a u32 equal to a value's id, or a list holding it.
     void addMemberFilter(const char* caption, size_t memberOffset, IEnum* values, bool listMember);
     void setBaseFilter(ObjectFilter* filter);
+    // Another enumeration of the same objects (a tree over them, say): the
+    // base filter and the filters apply to it from now on.
+    void setSource(IEnum* rows);
     void applyFilters();
     // The member at the offset holds an ip address (u32, network order) or
     // a device id: a row's context menu then offers "Device Settings" and

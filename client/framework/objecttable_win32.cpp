@@ -224,6 +224,13 @@ void ObjectTable::setBaseFilter(ObjectFilter* filter) {
     applyFilters();
 }
 
+void ObjectTable::setSource(IEnum* rows) {
+    source = rows;
+    // The view the table shows reads the old rows: a new one over these.
+    shown = nullptr;
+    setBaseFilter(baseFilter.get());
+}
+
 void ObjectTable::applyFilters() {
     RefPtr<ObjectFilter> combined = baseFilter;
     for (Filter& entry : filters) {

@@ -82,6 +82,12 @@ public:
 
     // Hook after an edited object was updated from the mirror.
     virtual void objectChanged(BaseObject* object) {}
+    // Hooks around Ok and Apply: before the form stores the user's rows
+    // (each view still tells whether the user changed it), and once the
+    // working copy holds them, just before the changes are sent. A send
+    // that fails validation comes between the two and sends nothing.
+    virtual void beforeStore() {}
+    virtual void beforeSend() {}
     // The state of the form's window (its tab and row states).
     void loadState(const Message& state) override;
     void saveState(Message& state) override;

@@ -160,6 +160,7 @@ void ObjectWindow::send(bool closeAfter) {
     if (tornDown)
         return;
     RefPtr<ObjectWindow> self(this);
+    beforeStore();
     set<size_t> touched;
     bool known = true;
     if (edit->getObjects()->isMultiple()) {
@@ -194,6 +195,7 @@ void ObjectWindow::send(bool closeAfter) {
     } else if (!form->apply(true)) {
         return;
     }
+    beforeSend();
     setButtons(false);
     top->getWindow()->setText(edit->getTitle());
     edit->send(known && edit->getObjects()->isMultiple() ? &touched : nullptr,

@@ -4,8 +4,9 @@
 // disconnect; every list, table and editor of the session opens objects
 // through it. Its editors are tracked by the session's window tracker.
 //
-// Until a type brings an editor of its own, every type of the opener's
-// table opens the standard editor: the name of the objects with Ok, Cancel,
+// A type whose editor comes from a layer above (the device window, the
+// service editor...) registers it; every other type of the opener's table
+// opens the standard editor: the name of the objects with Ok, Cancel,
 // Apply, Notes, Copy and Remove.
 
 class AMirror;
@@ -21,3 +22,13 @@ ObjectOpener* createSessionObjectOpener(ClientSession* session);
 ObjectOpener* getObjectOpener(ClientSession* session);
 // The standard editor of the objects under the parent window.
 IBase* createStandardEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects);
+
+// Makes the editor window of the objects (count 0, tracked by the opener),
+// or null when none opens.
+typedef IBase* (*EditorFactory)(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects);
+// The editor of a type name of the opener's table from now on, in place of
+// the standard one (a later registration replaces an earlier one; null
+// takes it back). GUI thread only.
+void registerObjectEditor(const char* typeName, EditorFactory factory);
+// The registered editor of the type name, or null.
+EditorFactory findObjectEditor(const char* typeName);

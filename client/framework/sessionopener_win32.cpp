@@ -12,6 +12,8 @@
 #include "gui/fieldview.h"
 #include "gui/mainwindow.h"
 #include "gui/window.h"
+#include "map.h"
+#include "text.h"
 
 #include <string.h>
 
@@ -42,6 +44,32 @@ IBase* createStandardEditor(ClientSession* session, IBase* parent, AMirror* mirr
 
 namespace {
 
+map<string, EditorFactory>& registeredEditors() {
+    static map<string, EditorFactory> editors;
+    return editors;
+}
+
+}  // namespace
+
+void registerObjectEditor(const char* typeName, EditorFactory factory) {
+    if (!typeName)
+        return;
+    if (factory)
+        registeredEditors()[string(typeName)] = factory;
+    else
+        registeredEditors().erase(string(typeName));
+}
+
+EditorFactory findObjectEditor(const char* typeName) {
+    if (!typeName)
+        return nullptr;
+    map<string, EditorFactory>& editors = registeredEditors();
+    auto found = editors.find(string(typeName));
+    return found == editors.end() ? nullptr : found->value;
+}
+
+namespace {
+
 IBase* createSessionNoteEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
     NoteEditor* editor = new NoteEditor(parent, mirror, session->confirmer(), objects, session,
                                         [session](AMirror* copyMirror, BaseObject* copy, IBase* copyParent) {
@@ -59,6 +87,8 @@ ObjectOpener* createSessionObjectOpener(ClientSession* session) {
                             [session](const char* typeName, IBase* parent, AMirror* mirror, ObjectArray* objects) {
                                 if (!hasObjectEditor(typeName))
                                     return static_cast<IBase*>(nullptr);
+                                if (EditorFactory editor = findObjectEditor(typeName))
+                                    return editor(session, parent, mirror, objects);
                                 if (strcmp(typeName, "Note") == 0)
                                     return createSessionNoteEditor(session, parent, mirror, objects);
                                 return createStandardEditor(session, parent, mirror, objects);

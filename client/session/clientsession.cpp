@@ -4,6 +4,7 @@
 #include "base/log.h"
 #include "base/membercallback.h"
 #include "base/numbertext.h"
+#include "client/session/sessionmirrors.h"
 #include "common/basetypes.h"
 #include "common/config.h"
 #include "common/devicetypes.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-typedef AMirror* (*MirrorMaker)(MirrorRegistry* registry);
+typedef SessionMirrorMaker MirrorMaker;
 
 struct SessionMirror {
     const char* name;
@@ -71,8 +72,11 @@ void ClientSession::onConnected() {
     connectTime = 0;
     MirrorRefresher* refresher = mirrorRefresher();
     for (const SessionMirror& table : sessionMirrorTable) {
+        MirrorMaker make = findSessionMirror(table.name);
+        if (!make)
+            make = table.make;
         // A type the server does not list has no mirror to load.
-        if (AMirror* mirror = table.make(registry()))
+        if (AMirror* mirror = make(registry()))
             refresher->add(mirror, EnumCallback());
     }
     refresher->start(RefPtr<EventListener>(createMemberCallback<EventListener>(this, &ClientSession::onMirrorsLoaded)));

@@ -1,5 +1,8 @@
 #include "client/views/clientobjects.h"
 
+#include "base/message.h"
+#include "client/session/sessionmirrors.h"
+#include "client/views/statusflags.h"
 #include "common/mirrorregistry.h"
 
 // Mirrors copy and index these as their model class: no member of their own.
@@ -15,16 +18,46 @@ static_assert(sizeof(ClientObjectList) == sizeof(ObjectList), "no members of its
 static_assert(sizeof(ClientFunction) == sizeof(Function), "no members of its own");
 static_assert(sizeof(ClientZorvanixInterface) == sizeof(ZorvanixInterface), "no members of its own");
 
+const char* const ClientDevice::passwordPlaceholder = "hidden-entry-x";
+
+ClientDevice::ClientDevice() {
+    passwordCopy = passwordPlaceholder;
+}
+
 void ClientDevice::load(const Message& message, uint32_t mask) {
     Device::load(message, mask);
+    passwordCopy = passwordPlaceholder;
+    passwordTyped = false;
 }
 
 void ClientDevice::save(Message& message, uint32_t mask) {
+    // The flag, not the text, says whether the user typed: a password that
+    // reads like the placeholder is a password too.
+    bool typed = passwordTyped;
+    if (typed) {
+        pwd = passwordCopy;
+        passwordCopy = passwordPlaceholder;
+        passwordTyped = false;
+    }
     Device::save(message, mask);
+    if (!typed)
+        message.remove("pwd");
+}
+
+void ClientDevice::getFlags(vector<RowFlag*>& flags) {
+    if (RowFlag* flag = deviceStatusFlag(status))
+        flags.push_back(flag);
+    Device::getFlags(flags);
 }
 
 void ClientService::load(const Message& message, uint32_t mask) {
     Service::load(message, mask);
+}
+
+void ClientService::getFlags(vector<RowFlag*>& flags) {
+    if (RowFlag* flag = serviceStatusFlag(status))
+        flags.push_back(flag);
+    Service::getFlags(flags);
 }
 
 vector<AMirror*> requestLoginMirrors(MirrorRegistry* registry) {
@@ -44,4 +77,34 @@ vector<AMirror*> requestLoginMirrors(MirrorRegistry* registry) {
         if (mirror)
             found.push_back(mirror);
     return found;
+}
+
+namespace {
+
+struct ClientMirror {
+    const char* typeName;
+    SessionMirrorMaker make;
+};
+
+const ClientMirror clientMirrors[] = {
+    {"Device", &getMirror<ClientDevice>},
+    {"Service", &getMirror<ClientService>},
+    {"Discover Info", &getMirror<ClientDiscoverInfo>},
+    {"File", &getMirror<ClientFile>},
+    {"Zorvanix File", &getMirror<ClientZorvanixFile>},
+    {"Network Map", &getMirror<ClientNetworkMap>},
+    {"Tool", &getMirror<ClientTool>},
+    {"Agent", &getMirror<ClientAgent>},
+};
+
+}  // namespace
+
+void registerClientMirrors() {
+    for (const ClientMirror& each : clientMirrors)
+        registerSessionMirror(each.typeName, each.make);
+}
+
+void unregisterClientMirrors() {
+    for (const ClientMirror& each : clientMirrors)
+        registerSessionMirror(each.typeName, nullptr);
 }

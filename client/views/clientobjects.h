@@ -21,18 +21,33 @@
 class AMirror;
 class Message;
 class MirrorRegistry;
+class RowFlag;
 
+// A device as the client edits it: the password field never shows the real
+// password. What the field shows and edits is `passwordCopy`, the
+// placeholder until the user types; a password goes to the server only when
+// an editor marked it typed (`passwordTyped`), so an untouched field sends
+// no "pwd", and a typed password equal to the placeholder is sent all the
+// same.
 class ClientDevice : public Device {
 public:
-    // Run after the model's load and save; they add nothing yet.
+    static const char* const passwordPlaceholder;
+
+    ClientDevice();
+    // Every property, then the placeholder in the password field.
     void load(const Message& message, uint32_t mask) override;
+    // A typed password becomes `pwd` (and the field the placeholder again)
+    // before every property is saved; without one, "pwd" is left out.
     void save(Message& message, uint32_t mask) override;
+    // The status flag, then the base flags.
+    void getFlags(vector<RowFlag*>& flags) override;
 };
 
 class ClientService : public Service {
 public:
-    // Runs after the model's load; adds nothing yet.
     void load(const Message& message, uint32_t mask) override;
+    // The status flag, then the base flags.
+    void getFlags(vector<RowFlag*>& flags) override;
 };
 
 class ClientDiscoverInfo : public DiscoverInfo {};
@@ -51,3 +66,8 @@ class ClientZorvanixInterface : public ZorvanixInterface {};
 // with its client class (the root list answers for "Object List"). Answers
 // the mirrors of the types the server lists (borrowed), in asking order.
 vector<AMirror*> requestLoginMirrors(MirrorRegistry* registry);
+// Has the client session's login ask for those types with their client
+// classes (registerSessionMirror).
+void registerClientMirrors();
+// The model classes again (tests).
+void unregisterClientMirrors();

@@ -39,8 +39,11 @@ bool sameFields(const Message& a, const Message& b) {
     return true;
 }
 
+// What the client class does otherwise on purpose: `prepare` gives the
+// model object the client's own defaults, `unsent` is a field its save
+// leaves out.
 template <class Client, class Model>
-void checkLikeModel(const char* typeName) {
+void checkLikeModel(const char* typeName, void (*prepare)(Model&) = nullptr, const char* unsent = nullptr) {
     CAPTURE(typeName);
     static_assert(std::is_base_of<Model, Client>::value, "a client class derives from its model class");
     CHECK(sizeof(Client) == sizeof(Model));
@@ -53,7 +56,12 @@ void checkLikeModel(const char* typeName) {
     CHECK(client.id == BaseObject::noId);
     CHECK(client.referenceCount() == 0);
     CHECK(client.changeSnapshot == nullptr);
-    CHECK(sameFields(savedAll(client), savedAll(model)));
+    if (prepare)
+        prepare(model);
+    Message fromModel = savedAll(model);
+    if (unsent)
+        CHECK(fromModel.remove(unsent));
+    CHECK(sameFields(savedAll(client), fromModel));
     CHECK_FALSE(sameClass(&client, &model));
 }
 
@@ -179,7 +187,10 @@ void checkServedAsClient(MirrorRegistry* registry, const char* typeName) {
 
 TEST_CASE("client classes have the members, defaults, name and descriptor of their model classes") {
     registerTypes();
-    checkLikeModel<ClientDevice, Device>("Device");
+    // A client device's field shows the placeholder, and its save leaves out
+// the password it was not asked to change.
+checkLikeModel<ClientDevice, Device>(
+        "Device", [](Device& model) { model.passwordCopy = ClientDevice::passwordPlaceholder; }, "pwd");
     checkLikeModel<ClientService, Service>("Service");
     checkLikeModel<ClientDiscoverInfo, DiscoverInfo>("Discover Info");
     checkLikeModel<ClientFile, File>("File");

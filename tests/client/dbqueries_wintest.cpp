@@ -172,6 +172,23 @@ TEST_CASE("An outage list of all outages reads page after page from its cursor, 
     CHECK(query->get(1)->serviceID == 5200);
 }
 
+TEST_CASE("A page holds 2560 outages: one more takes exactly one more fetch") {
+    const struct {
+        unsigned rows;
+        size_t fetches;
+    } cases[] = {{1, 1}, {2559, 1}, {2561, 2}, {5121, 3}};
+    for (const auto& each : cases) {
+        CAPTURE(each.rows);
+        QueryFixture f(scenario(18, "{\"kind\": \"outage\", \"count\": " + std::to_string(each.rows) + "}", ""));
+        RefPtr<OutageQuery> query = new OutageQuery(OutageQuery::all, 0xFFFFFFFF);
+        RefPtr<DBMirror> mirror = new DBMirror(f.session, OutageQuery::tableType, query);
+        REQUIRE(f.harness.runUntil([&] { return !query->loading(); }, 20000));
+        f.harness.runFor(100);
+        CHECK(f.pageParams().size() == each.fetches);
+        CHECK(query->size() == each.rows);
+    }
+}
+
 TEST_CASE("An outage list of one device continues from the time and service of the last row") {
     QueryFixture f(scenario(18, "{\"kind\": \"outage\", \"count\": 20000}", ""));
     RefPtr<OutageQuery> query = new OutageQuery(OutageQuery::byDevice, 100);

@@ -140,11 +140,13 @@ public:
 };
 
 // The protocol test server (tests/server/testserver.py) with a scenario,
-// on a free loopback port (or the one given); stopped when the object goes.
+// on a free loopback port (or the one given) of 127.0.0.1 (or the loopback
+// address given); stopped when the object goes.
 class TestServerProcess {
 public:
     // The server ends by itself after `seconds`.
-    explicit TestServerProcess(const std::string& scenario, uint16_t wantedPort = 0, unsigned seconds = 60)
+    explicit TestServerProcess(const std::string& scenario, uint16_t wantedPort = 0, unsigned seconds = 60,
+                               const char* host = nullptr)
         : pipe(nullptr), port(0), pid(0) {
         static int serial = 0;
         std::string stem = "linktest-" + std::to_string(getpid()) + "-" + std::to_string(++serial);
@@ -159,7 +161,8 @@ public:
         const char* python = access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
         std::string command = std::string(python) + " " + server + " --scenario " + scenarioPath + " --record " +
                               recordPath + " --timeout " + std::to_string(seconds) +
-                              (wantedPort ? " --port " + std::to_string(wantedPort) : std::string());
+                              (wantedPort ? " --port " + std::to_string(wantedPort) : std::string()) +
+                              (host ? std::string(" --host ") + host : std::string());
         pipe = popen(command.c_str(), "r");
         REQUIRE(pipe);
         char line[128] = {};

@@ -54,6 +54,17 @@ reads and pushes.
       same type, query type and parameters, records {"event":
       "dbUnsubscribe", "type": t, "queryType": "...", "params": [..],
       "subscriptionID": n or null} and answers with an empty reply.
+  {"dbRemoveResolved": {}}
+      the outage table's "Remove Resolved" (a request on type 18 with
+      "outageType" 0 service, 1 device, 2 map, else all, and "outageID"):
+      answers, removes the resolved rows of that scope from the table and
+      pushes each removal (5) to every subscription whose query holds the
+      row; records {"event": "dbRemoveResolved", "scope": s, "id": i,
+      "removed": n}.
+
+push_matching(link, kind, command, row) pushes a row to every subscription
+of the table whose query (a "cursor" query) holds it: what a server does
+when a row is added (3), changed (4) or removed (5).
 """
 
 import struct
@@ -219,3 +230,31 @@ def db_unsubscribe_action(link, request, argument):
             break
     link.log("dbUnsubscribe", type=kind, queryType=query, params=params, subscriptionID=ident)
     reply_action(link, request, {})
+
+
+def push_matching(link, kind, command, row):
+    tables_of(link)
+    for entry in link.db_subscriptions:
+        if entry["type"] != kind or entry["queryType"] not in CURSOR_QUERIES:
+            continue
+        if not CURSOR_QUERIES[entry["queryType"]][0](row, entry["params"]):
+            continue
+        link.send_fields({b"sys-type": wire.u32(kind), b"sys-cmd": wire.u32(command),
+                          b"subscriptionID": wire.u32(entry["id"]), b"data": row})
+
+
+@action("dbRemoveResolved")
+def db_remove_resolved_action(link, request, argument):
+    table = tables_of(link).get(18)
+    scope = wire.read_u32(request, b"outageType", 3)
+    ident = wire.read_u32(request, b"outageID", 0xFFFFFFFF)
+    reply_action(link, request, {})
+    if table is None:
+        return
+    field = {0: 0, 1: 1, 2: 2}.get(scope)
+    gone = [row for row in table.rows
+            if _outage(row)[4] == 0 and (field is None or _outage(row)[field] == ident)]
+    table.rows = [row for row in table.rows if row not in gone]
+    link.log("dbRemoveResolved", scope=scope, id=ident, removed=len(gone))
+    for row in gone:
+        push_matching(link, 18, 5, row)

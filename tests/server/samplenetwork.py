@@ -18,15 +18,24 @@ The network, made from the seed on each connection:
   - the panel "Main" showing the map;
   - four data sources with three days of chart values in the raw, 10-minute,
     2-hour and 1-day tables (69 to 72), read with "bySourceID";
+  - the network's routers are managed routers (connected but one, one in
+    secure mode) of two architectures, with router software versions to
+    upgrade to, a few packages (one inside a bundle) and a device group;
+    the MAC addresses the routers saw; two days of outages of the services
+    in the outage table (18), read with its four queries;
   - every few seconds a service changes its status (mostly back to up),
     and its device, the device's networks and the maps follow: pushed as
-    changes;
+    changes; a service going down starts an outage, one coming back ends
+    it, both pushed to the outage lists that show them.
   - the tools ping, traceroute, SNMP walk, terminal and bandwidth test; the
     server answers the client's ping and traceroute calls as the network
     would (its devices answer in a few milliseconds, through their network's
     router), and the routers (the first device of each network) offer a
     terminal that echoes what is typed and a bandwidth test of made-up
     rates (tests/server/toolserver.py).
+  - the device commands (reprobe, ack, unack, reboot, reconnect, upgrade,
+    service discovery), the MAC mappings' refresh and the outage table's
+    "Remove Resolved" are answered.
 
 The login is "admin" with an empty password (the test server's default).
 
@@ -55,6 +64,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import wire  # noqa: E402
+from databaseserver import push_matching  # noqa: E402
 from scenario import ACTIONS, action, reply_action  # noqa: E402
 
 NO_ID = 0xFFFFFFFF
@@ -67,9 +77,13 @@ TYPES = [
     ("Probe", 11), ("Probe Type", 12), ("Link", 13), ("Link Type", 14), ("Agent", 15), ("Notification Type", 16),
     ("Note", 17), ("Tool", 18), ("Version", 19), ("Architecture", 20), ("Mib Node", 21), ("Discover Info", 22),
     ("Mac Mapping", 23), ("File", 24), ("Zorvanix File", 25), ("Snmp Profile", 26), ("Data Source", 27),
-    ("Label", 28),
+    ("Label", 28), ("Device Group", 33), ("Zorvanix Package", 34),
 ]
 TYPE = {name: number for name, number in TYPES}
+# Router objects travel with compact keys: one byte per property in the
+# order of registration ("oid", "sessionID", "name", "disabled", "version",
+# "build", "verID", "bundle", ...).
+PACKAGE_BUNDLE = chr(7)
 CHART_TABLES = {69: 60, 70: 600, 71: 7200, 72: 86400}
 CHART_DAYS = 3
 
@@ -94,6 +108,7 @@ DEVICE_KIND = {0: 0, 1: 1, 2: 1}  # index within the network -> device type (oth
 
 class Sample:
     def __init__(self, seed):
+        self.seed = seed
         self.rng = random.Random(seed)
         self.tables = {number: {} for _, number in TYPES}
         # Object ids are unique across all types, as a server's are (fields such as a panel element's "objID" name
@@ -121,8 +136,11 @@ class Sample:
                                           "confirmRemove": True})
         self.add("Agent", {"sys-name": "server"})
         self.add("Snmp Profile", {"sys-name": "default"})
-        self.add("Version", {"sys-name": "sample"})
-        self.add("Architecture", {"sys-name": "x86_64"})
+        self.architectures = [self.add("Architecture", {"sys-name": name}) for name in ("x86_64", "mipsbe")]
+        # verIDs: one release of both architectures, one of each alone.
+        for name, ver_id, arch in (("6.48.6", 0x06300600, 0), ("7.11.2", 0x070B0200, 0), ("7.11.2", 0x070B0200, 1),
+                                   ("7.12", 0x070C0000, 1)):
+            self.add("Version", {"sys-name": name, "verID": ver_id, "arch": self.architectures[arch]})
         self.add("Notification Type", {"sys-name": "popup"})
         self.link_type_id = self.add("Link Type", {"sys-name": "ethernet"})
         for name, kind in (("ping", 0), ("traceroute", 1), ("snmpwalk", 3), ("terminal", 5),
@@ -209,6 +227,7 @@ class Sample:
                         "timeSinceChanged": since, "timeLastUp": self.now, "timeLastDown": since,
                         "timePrevUp": since - 86400, "timePrevDown": since - 600, "problemDescription": ""})
                     self.services_of_device[device].append(service)
+        self.build_routers()
         # A few problems to begin with.
         services = list(self.tables[TYPE["Service"]].keys())
         for service in rng.sample(services, 4):
@@ -218,6 +237,7 @@ class Sample:
             self.recount_device(device)
         for map_id in self.maps:
             self.recount_map(map_id)
+        self.build_outages()
 
         # The panel: one element that shows the overview map.
         self.panel_id = self.add("Panel", {"sys-name": "Main", "type": "Panel Element", "titleBars": True})
@@ -239,6 +259,43 @@ class Sample:
                     day = (at % 86400) / 86400.0
                     value = base + 6 * max(0.0, 1 - abs(day - 0.55) * 4) + rng.random() * 2
                     self.chart_rows[number].append(struct.pack(">IId", source, at, value).hex())
+
+    def build_routers(self):
+        """The networks' routers as managed routers, their group, packages
+        and the MAC addresses they saw."""
+        devices = self.tables[TYPE["Device"]]
+        routers = [self.devices_of_network[net][0] for net in range(len(NETWORKS))]
+        for index, router in enumerate(routers):
+            devices[router].update({"zorvanix": True, "zorConnected": index != 3, "secureMode": index == 1,
+                                    "zorStatus": "connected" if index != 3 else "connecting",
+                                    "zorVersion": 0x06300600, "zorArch": self.architectures[index % 2],
+                                    "zorBoard": ["RB450G", "CCR1009", "hAP ac", "RB4011"][index]})
+            for name, bundle in (("routeros", 0), ("wireless", 1), ("dhcp", 0xFFFFFFFF)):
+                self.add("Zorvanix Package", {"sys-name": name, "deviceID": router, PACKAGE_BUNDLE: bundle})
+        self.add("Device Group", {"sys-name": "Gateways", "deviceIDs": {"u32s": routers}})
+        for device, row in devices.items():
+            mac = bytes([0x00, 0x0C, 0x42, 0x10, device >> 8 & 0xFF, device & 0xFF])
+            row["macs"] = {"hex": mac.hex()}
+            net = self.network_of_device[device]
+            self.add("Mac Mapping", {"sys-name": "", "address": row["addresses"], "mac": {"hex": mac.hex()},
+                                     "sourceDeviceID": self.devices_of_network[net][0], "sourceType": 6})
+
+    def build_outages(self):
+        """Resolved outages of the last two days, and one lasting outage for
+        each service that is down."""
+        # A generator of their own: the rest of the network stays as the
+        # seed made it before there were outages.
+        rng = random.Random(self.seed + 1000)
+        self.outage_rows = []
+        services = self.tables[TYPE["Service"]]
+        for ident, row in services.items():
+            device = row["deviceID"]
+            map_id = self.maps[1 + self.network_of_device[device]]
+            for _ in range(rng.randint(0, 3)):
+                start = self.now - rng.randint(3600, 2 * 86400)
+                self.outage_rows.append(struct.pack(">6I", ident, device, map_id, start, 0, rng.randint(30, 1800)))
+            if row["status"] == 2:
+                self.outage_rows.append(struct.pack(">6I", ident, device, map_id, row["timeSinceChanged"], 1, 0))
 
     def device_status(self, device):
         states = [self.tables[TYPE["Service"]][s]["status"] for s in self.services_of_device[device]]
@@ -314,6 +371,7 @@ def change_status(link):
         back["status"] = 1
         back["problemDescription"] = ""
     push_row(link, "Service", ident)
+    follow_outage(link, ident, row, now)
     device = row["deviceID"]
     sample.recount_device(device)
     push_row(link, "Device", device)
@@ -358,11 +416,35 @@ def sample_agent_call_action(link, request, argument):
     toolserver.answer_ping(link, request, ping_outcome(link, request))
 
 
+def follow_outage(link, ident, row, now):
+    """A service that went down starts an outage, one that came back ends
+    its lasting one; the outage lists that show it get the push."""
+    table = getattr(link, "db_tables", {}).get(18)
+    if table is None:
+        return
+    sample = sample_of(link)
+    device = row["deviceID"]
+    map_id = sample.maps[1 + sample.network_of_device[device]]
+    if row["status"] == 2:
+        outage = struct.pack(">6I", ident, device, map_id, now, 1, 0)
+        table.rows.append(outage)
+        push_matching(link, 18, 3, outage)
+        return
+    for at, outage in enumerate(table.rows):
+        fields = struct.unpack(">6I", outage)
+        if fields[0] == ident and fields[4] == 1:
+            ended = struct.pack(">6I", ident, fields[1], fields[2], fields[3], 0, max(1, now - fields[3]))
+            table.rows[at] = ended
+            push_matching(link, 18, 4, ended)
+
+
 @action("sampleNetwork")
 def sample_network_action(link, request, argument):
     link.sample = Sample(int(argument.get("seed", 1)))
     for number, rows in link.sample.chart_rows.items():
         ACTIONS["dbTable"](link, None, {"type": number, "recordSize": 16, "rows": rows, "paging": "cursor"})
+    ACTIONS["dbTable"](link, None, {"type": 18, "recordSize": 24, "paging": "cursor",
+                                    "rows": [row.hex() for row in link.sample.outage_rows]})
     link.every(float(argument.get("changeSeconds", 3)), change_status)
 
 
@@ -581,6 +663,16 @@ def scenario(seed=1):
     charts += [{"match": {"sys-cmd": 2, "sys-type": number}, "actions": [{"dbPage": {}}]} for number in CHART_TABLES]
     charts += [{"match": {"sys-cmd": 9, "sys-type": number}, "actions": [{"dbUnsubscribe": {}}]}
                for number in CHART_TABLES]
+    # The outage table: its queries, "Remove Resolved".
+    charts += [{"match": {"sys-cmd": 8, "sys-type": 18}, "actions": [{"dbSubscribe": {}}]},
+               {"match": {"sys-cmd": 2, "sys-type": 18}, "actions": [{"dbPage": {}}]},
+               {"match": {"sys-cmd": 9, "sys-type": 18}, "actions": [{"dbUnsubscribe": {}}]},
+               {"match": {"sys-cmd": 0x10001, "sys-type": 18}, "actions": [{"dbRemoveResolved": {}}]}]
+    # Device and service commands (discovery, reprobe, ack, unack, upgrade,
+    # reboot, reconnect) and the MAC mappings' refresh: answered.
+    commands = [{"match": {"sys-cmd": code}, "actions": [{"reply": {}}]}
+                for code in (0x80000001, 0x80000002, 0x80000003, 0x80000004, 0x80000005, 0x80000008, 0x80000009,
+                             0x8000000A, 0x10001)]
     return {
         "plugins": ["sessionserver.py", "databaseserver.py", "samplenetwork.py", "toolserver.py"],
         "connections": 0,
@@ -613,7 +705,7 @@ def scenario(seed=1):
             {"match": {"sys-cmd": 15}, "actions": [{"sampleBatchOpen": {}}]},
             {"match": {"sys-cmd": 14}, "actions": [{"sampleBatchContainer": {}}]},
             {"match": {"sys-cmd": 16}, "actions": [{"sampleBatchClose": {}}]},
-        ],
+        ] + commands,
     }
 
 

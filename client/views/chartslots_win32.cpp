@@ -1,0 +1,112 @@
+#include "gui/win32.h"
+
+#include "client/views/chartslots.h"
+
+#include "base/convertor.h"
+#include "base/enum.h"
+#include "base/numbertext.h"
+#include "client/session/clientsession.h"
+#include "client/views/textcontent.h"
+#include "common/basetypes.h"
+#include "common/devicetypes.h"
+#include "common/mirrorregistry.h"
+#include "gui/infoview.h"
+
+// The placeholders of the charts, until the chart subsystem registers its
+// own: the same figures as text.
+namespace {
+
+class PieText : public Convertor {
+public:
+    explicit PieText(ClientSession* session) : session(session) {}
+    string toString(const void* value) override {
+        const Device* device = static_cast<const Device*>(value);
+        string text;
+        for (const ServicePieSlice& slice : servicePieSlices(*device, session ? session->getConfig() : nullptr)) {
+            if (!text.empty())
+                text += ", ";
+            text += string(slice.name) + " " + formatNumber(slice.count, 10);
+        }
+        return text;
+    }
+
+private:
+    // The window lives no longer than the session's connection.
+    ClientSession* session;
+};
+
+// Follows the services and data sources and lists the groups a history
+// chart would draw.
+class HistoryText : public TextContent {
+public:
+    HistoryText(ClientSession* session, IWindow* parent, uint32_t deviceId)
+        : TextContent(parent, "History", string()), deviceId(deviceId) {
+        MirrorRegistry* registry = session ? session->registry() : nullptr;
+        AMirror* serviceMirror = getMirror<Service>(registry);
+        AMirror* sourceMirror = getMirror<DataSource>(registry);
+        services = serviceMirror ? serviceMirror->enumeration() : getEmptyEnum();
+        sources = sourceMirror ? sourceMirror->enumeration() : getEmptyEnum();
+        EnumCallback changed(this, &HistoryText::onChange);
+        serviceSubscription = services->subscribe(changed);
+        sourceSubscription = sources->subscribe(changed);
+        update();
+    }
+
+private:
+    void onChange(ListChange, BaseObject*) { update(); }
+    void update() {
+        string text = "Charts of the data sources of this device's services, one per unit:";
+        vector<HistoryGroup> groups = deviceHistoryGroups(services.get(), sources.get(), deviceId);
+        if (groups.empty())
+            text += "\r\nnone (no service of this device keeps a data source)";
+        for (const HistoryGroup& group : groups) {
+            text += "\r\n" + (group.unit.empty() ? string("(no unit)") : group.unit) + ": ";
+            for (size_t index = 0; index < group.sourceIds.size(); ++index)
+                text += (index ? ", " : "") + sources->nameOf(group.sourceIds[index]);
+        }
+        show(text);
+    }
+
+    uint32_t deviceId;
+    RefPtr<IEnum> services;
+    RefPtr<IEnum> sources;
+    RefPtr<RefCounted> serviceSubscription;
+    RefPtr<RefCounted> sourceSubscription;
+};
+
+class PlaceholderCharts : public ViewCharts {
+public:
+    View* createServicePie(const string& caption, Device* working, ClientSession* session) override {
+        return createInfoView(caption, working, new PieText(session), 0, 0);
+    }
+    IPaneContent* createDeviceHistory(ClientSession* session, IWindow* parent, uint32_t deviceId) override {
+        return new HistoryText(session, parent, deviceId);
+    }
+    IPaneContent* createSourceChart(ClientSession* session, IWindow* parent, uint32_t dataSourceId) override {
+        TextContent* content = new TextContent(parent, "History", string());
+        AMirror* sources = session ? getMirror<DataSource>(session->registry()) : nullptr;
+        DataSource* source = sources ? static_cast<DataSource*>(sources->find(dataSourceId)) : nullptr;
+        content->show(source ? "The chart of the data source \"" + source->name + "\"" +
+                                   (source->unit.empty() ? string() : " (" + source->unit + ")")
+                             : string("This service keeps no data source."));
+        return content;
+    }
+};
+
+RefPtr<ViewCharts>& registered() {
+    static RefPtr<ViewCharts> charts;
+    return charts;
+}
+
+}  // namespace
+
+ViewCharts* getViewCharts() {
+    RefPtr<ViewCharts>& charts = registered();
+    if (!charts)
+        charts = new PlaceholderCharts;
+    return charts.get();
+}
+
+void setViewCharts(ViewCharts* charts) {
+    registered() = charts;
+}

@@ -1,0 +1,252 @@
+#include "gui/win32.h"
+
+#include "client/views/devicelists.h"
+
+#include "base/configview.h"
+#include "base/enum.h"
+#include "base/listaccessor.h"
+#include "base/listconvertor.h"
+#include "base/membercallback.h"
+#include "base/objectinterface.h"
+#include "base/subscriptionlist.h"
+#include "client/framework/clientcells.h"
+#include "client/framework/deviceactions.h"
+#include "client/framework/objectedit.h"
+#include "client/framework/objecttable.h"
+#include "client/framework/sessionconfig.h"
+#include "client/framework/sessionopener.h"
+#include "client/session/clientsession.h"
+#include "client/views/devicecommands.h"
+#include "client/views/statusflags.h"
+#include "common/amirror.h"
+#include "common/basetypes.h"
+#include "common/choiceconvertors.h"
+#include "common/devicetypes.h"
+#include "common/mirrorregistry.h"
+#include "common/networktypes.h"
+#include "common/presetmappers.h"
+#include "gui/buttonbar.h"
+#include "gui/cellfactories.h"
+#include "gui/menu.h"
+#include "gui/resourcecache.h"
+#include "gui/table.h"
+
+namespace {
+
+const char* const sourceTypeNames[] = {"none",          "local arp",      "snmp interface", "snmp arp",
+                                       "snmp dhcp lease", "zor interface", "zor arp",        "zor dhcp lease",
+                                       "zor neighbor",  "zor wireless registration", nullptr};
+
+template <class T>
+AMirror* mirrorOf(ClientSession* session) {
+    return session ? getMirror<T>(session->registry()) : nullptr;
+}
+
+IEnum* rowsOf(AMirror* mirror) {
+    return mirror ? mirror->enumeration() : getEmptyEnum();
+}
+
+IEnum* rootView(ClientSession* session) {
+    return session && session->registry() ? session->registry()->rootView() : nullptr;
+}
+
+// A device sits under the first of its parents; the table keeps a device
+// whose parent is missing (or that would be its own ancestor) at the top.
+class DeviceTree : public ForwardingEnum {
+public:
+    explicit DeviceTree(IEnum* devices) : ForwardingEnum(devices) {}
+    uint32_t getParentId(BaseObject* item) override {
+        Device* device = static_cast<Device*>(item);
+        return device->parentIDs.empty() ? BaseObject::noId : device->parentIDs[0];
+    }
+};
+
+AMirror* deviceMirror(ClientSession* session) {
+    return mirrorOf<Device>(session);
+}
+
+}  // namespace
+
+void addCustomFieldColumns(ObjectTable* table) {
+    const struct {
+        string Device::*member;
+        const char* title;
+    } fields[] = {{&Device::customField1, "Custom Field 1"},
+                  {&Device::customField2, "Custom Field 2"},
+                  {&Device::customField3, "Custom Field 3"}};
+    for (const auto& field : fields)
+        table->addColumn(createTextCell(uint32_t(memberOffset(field.member))), field.title, 100, false, false);
+}
+
+DeviceList::DeviceList(ClientSession* session, IWindow* parent, bool tree)
+    : TypeListWindow(parent, deviceMirror(session), session ? session->confirmer() : nullptr, rootView(session),
+                     getObjectOpener(session), "Devices", TypeListWindow::ClipboardReader(), session),
+      session(session),
+      rowSubscriptions(createSubscriptionList()) {
+    IEnum* devices = rowsOf(deviceMirror(session));
+    IEnum* types = rowsOf(mirrorOf<DeviceType>(session));
+    IEnum* maps = rowsOf(mirrorOf<NetworkMap>(session));
+    IEnum* services = rowsOf(mirrorOf<Service>(session));
+    IEnum* probes = rowsOf(mirrorOf<Probe>(session));
+    ObjectTable* objects = getTable();
+    if (tree) {
+        // The same rows with their parents.
+        RefPtr<IEnum> nested = new DeviceTree(devices);
+        objects->setSource(nested.get());
+    }
+    objects->addMemberFilter("Status", memberOffset(&Device::status), deviceStatusChoices(), false);
+    objects->addMemberFilter("Type", memberOffset(&Device::typeID), types, false);
+    objects->addMemberFilter("Map", memberOffset(&Device::netMapIDs), maps, true);
+    addToolbar();
+    RefPtr<ConfigView> config = createSessionConfigView(session);
+    objects->addColumn(createTextCell(uint32_t(memberOffset(&BaseObject::name))), "Name", 100, true, false);
+    objects->addColumn(createIpListCell(uint32_t(memberOffset(&Device::addresses)), session), "Addresses", 120, true,
+                       false);
+    objects->addColumn(createMacListCell(uint32_t(memberOffset(&Device::macs)), config.get()), "MAC", 120, true,
+                       false);
+    objects->addColumn(createDeviceCell(uint32_t(memberOffset(&Device::typeID)), types), "Type", 100, true, false);
+    RefPtr<ListAccessor> ids = createU32ListAccessor();
+    RefPtr<Convertor> mapNames = createListConvertor(ids.get(), createSelectionConvertor(maps));
+    objects->addColumn(createMemberCell(uint32_t(memberOffset(&Device::netMapIDs)), mapNames.get(), nullptr, true),
+                       "Maps", 100, true, false);
+    RefPtr<Convertor> down = createServicesByStatusConvertor(devices, services, probes, 2);
+    objects->addColumn(createMemberCell(uint32_t(memberOffset(&BaseObject::id)), down.get(), nullptr, true),
+                       "Services Down", 150, true, false);
+    addCustomFieldColumns(objects);
+    addNotesColumn();
+    // A row is its device for the device entries of the row menu.
+    objects->addDeviceMember(memberOffset(&BaseObject::id));
+    Table* rows = objects->getTable();
+    rowSubscriptions->subscribe(rows->getContextMenuEvent(),
+                                createMemberCallback<EventListener>(this, &DeviceList::onRowMenu));
+    rowSubscriptions->subscribe(rows->getMenuCommandEvent(),
+                                createMemberCallback<EventListener>(this, &DeviceList::onRowCommand));
+}
+
+DeviceList::~DeviceList() {
+    rowSubscriptions = nullptr;
+}
+
+void DeviceList::addObject() {
+    SessionWindows* windows = session ? session->windows() : nullptr;
+    DeviceActions* actions = windows ? windows->deviceActions() : nullptr;
+    if (actions) {
+        actions->addDevice(session.get(), 0, bodyPane.get());
+        return;
+    }
+    // Without the wizard, the editor of a new device.
+    TypeListWindow::addObject();
+}
+
+void DeviceList::onRowMenu(IEvent* event) {
+    vector<uint32_t> selected;
+    getTable()->getTable()->getSelection(selected);
+    if (selected.empty())
+        return;
+    IMenu* menu = static_cast<MenuEvent*>(event)->getMenu();
+    menu->addItem(commandReprobe, "Reprobe", false);
+    menu->addItem(commandAck, "Ack", false);
+    menu->addItem(commandUnack, "Unack", false);
+}
+
+void DeviceList::onRowCommand(IEvent* event) {
+    MenuChoice* choice = static_cast<MenuChoice*>(event);
+    if (!getTable()->isDeviceCommand(*choice))
+        runRowCommand(choice->getId());
+}
+
+void DeviceList::runRowCommand(int command) {
+    uint32_t code = command == commandReprobe ? uint32_t(ObjectCommand::reprobe)
+                    : command == commandAck   ? uint32_t(ObjectCommand::ack)
+                    : command == commandUnack ? uint32_t(ObjectCommand::unack)
+                                              : 0;
+    AMirror* devices = deviceMirror(session.get());
+    if (!code || !devices)
+        return;
+    vector<uint32_t> selected;
+    getTable()->getTable()->getSelection(selected);
+    vector<uint32_t> present;
+    for (uint32_t id : selected)
+        if (devices->find(id))
+            present.push_back(id);
+    sendObjectCommands(session.get(), devices->id, code, present);
+}
+
+DeviceTypeList::DeviceTypeList(ClientSession* session, IWindow* parent)
+    : TypeListWindow(parent, mirrorOf<DeviceType>(session), session ? session->confirmer() : nullptr,
+                     rootView(session), getObjectOpener(session), "Device Types", TypeListWindow::ClipboardReader(),
+                     session) {
+    addToolbar();
+    getTable()->addColumn(createTextCell(uint32_t(memberOffset(&BaseObject::name))), "Name", 100, true, false);
+    addNotesColumn();
+}
+
+MacMappingList::MacMappingList(ClientSession* session, IWindow* parent)
+    : TypeListWindow(parent, mirrorOf<MacMapping>(session), session ? session->confirmer() : nullptr,
+                     rootView(session), getObjectOpener(session), "Mac Mappings", TypeListWindow::ClipboardReader(),
+                     session),
+      session(session),
+      refreshSubscriptions(createSubscriptionList()) {
+    ObjectTable* objects = getTable();
+    IEnum* sourceTypes = getEnum(sourceTypeNames);
+    objects->addMemberFilter("Type", memberOffset(&MacMapping::sourceType), sourceTypes, false);
+    addToolbar();
+    ButtonBar* bar = objects->getMainBar();
+    bar->addSpacer(separatorRefresh);
+    bar->addIconItem(buttonRefresh, "Refresh", getResourceCache()->getIcon(2017), getResourceCache()->getIcon(2016));
+    RefPtr<EventListener> refreshing = createMemberCallback<EventListener>(this, &MacMappingList::onRefresh);
+    refreshSubscriptions->subscribe(bar->getClickEvent(buttonRefresh), refreshing.get());
+    for (uint32_t key : {uint32_t(VK_F5), uint32_t('R')})
+        refreshSubscriptions->subscribe(objects->getTable()->getKeyEvent(key, buttonRefresh), refreshing.get());
+    RefPtr<ConfigView> config = createSessionConfigView(session);
+    IEnum* devices = rowsOf(deviceMirror(session));
+    objects->addColumn(createIpAddressCell(uint32_t(memberOffset(&MacMapping::address)), session), "Address", 100,
+                       true, false);
+    objects->addColumn(createMacAddressCell(uint32_t(memberOffset(&MacMapping::mac)), config.get()), "MAC", 100, true,
+                       false);
+    objects->addColumn(createDeviceCell(uint32_t(memberOffset(&MacMapping::sourceDeviceID)), devices),
+                       "Source Device", 100, true, false);
+    objects->addColumn(createMemberCell(uint32_t(memberOffset(&MacMapping::sourceType)),
+                                        createSelectionConvertor(sourceTypes), nullptr, true),
+                       "Source Type", 100, true, false);
+    addNotesColumn();
+    objects->addAddressMember(memberOffset(&MacMapping::address));
+    objects->addDeviceMember(memberOffset(&MacMapping::sourceDeviceID));
+}
+
+MacMappingList::~MacMappingList() {
+    refreshSubscriptions = nullptr;
+}
+
+void MacMappingList::refresh() {
+    AMirror* mappings = mirrorOf<MacMapping>(session.get());
+    if (mappings)
+        sendTypeCommand(session.get(), mappings->id, ObjectCommand::tableCommand);
+}
+
+void MacMappingList::onRefresh(IEvent*) {
+    refresh();
+}
+
+DevicesPanel::DevicesPanel(ClientSession* session, IWindow* parent) : TabbedPanel(parent) {
+    if (!tabs())
+        return;
+    IWindow* page = tabs()->getWindow();
+    addTab("List", new DeviceList(session, page, false));
+    addTab("Tree", new DeviceList(session, page, true));
+    addTab("Zorvanix", new ZorvanixPanel(session, page));
+    addTab("Types", new DeviceTypeList(session, page));
+    addTab("Mac Mappings", new MacMappingList(session, page));
+}
+
+IPaneContent* createDevicesContent(ClientSession* session, IWindow* parent, ObjectList*) {
+    if (!deviceMirror(session))
+        return nullptr;
+    return new DevicesPanel(session, parent);
+}
+
+IPaneContent* createDeviceTypesContent(ClientSession* session, IWindow* parent, ObjectList*) {
+    if (!mirrorOf<DeviceType>(session))
+        return nullptr;
+    return new DeviceTypeList(session, parent);
+}

@@ -1,0 +1,400 @@
+#include "gui/win32.h"
+
+#include "client/views/devicewindow.h"
+
+#include "base/addressconvertors.h"
+#include "base/enum.h"
+#include "base/listaccessor.h"
+#include "base/log.h"
+#include "base/membercallback.h"
+#include "base/objectinterface.h"
+#include "base/subscriptionlist.h"
+#include "base/timer.h"
+#include "base/textconvertors.h"
+#include "client/framework/addressactionview.h"
+#include "client/framework/checkedlist.h"
+#include "client/framework/deviceactions.h"
+#include "client/framework/devicelookup.h"
+#include "client/framework/formfields.h"
+#include "client/framework/objectchoiceview.h"
+#include "client/framework/objectedit.h"
+#include "client/framework/objectform.h"
+#include "client/framework/objectopener.h"
+#include "client/framework/objecttable.h"
+#include "client/framework/sessionopener.h"
+#include "client/framework/typelistwindow.h"
+#include "client/session/clientsession.h"
+#include "client/views/chartslots.h"
+#include "client/views/clientobjects.h"
+#include "client/views/devicecommands.h"
+#include "client/views/deviceeditors.h"
+#include "client/views/deviceservertab.h"
+#include "client/views/devicetabs.h"
+#include "client/views/outagelist.h"
+#include "client/views/outagequery.h"
+#include "client/views/servicelist.h"
+#include "client/views/settingschoices.h"
+#include "client/views/statusflags.h"
+#include "client/views/textcontent.h"
+#include "common/basetypes.h"
+#include "common/choiceconvertors.h"
+#include "common/mirrorregistry.h"
+#include "common/serverentry.h"
+#include "gui/buttonbar.h"
+#include "gui/cellfactories.h"
+#include "gui/checkview.h"
+#include "gui/choiceview.h"
+#include "gui/fieldview.h"
+#include "gui/infoview.h"
+#include "gui/menu.h"
+#include "gui/multiview.h"
+#include "gui/tabbedpane.h"
+#include "gui/window.h"
+
+namespace {
+
+const char* const lookupNames[] = {"none", "address to name", "name to address", nullptr};
+const char* const macLookupNames[] = {"none", "ip to mac", "mac to ip", nullptr};
+
+// The stand-ins of the tabs that other parts of the client bring.
+IPaneContent* snmpStandIn(ClientSession*, IWindow* parent, uint32_t) {
+    return new TextContent(parent, "Snmp", "This version of vesk does not show the device's SNMP tables yet.");
+}
+
+IPaneContent* routerStandIn(ClientSession*, IWindow* parent, uint32_t) {
+    return new TextContent(parent, "Zorvanix", "This version of vesk does not show the router's objects yet.");
+}
+
+void fetchNothing(IPaneContent*) {}
+
+// The tools of the device: the session's tools for any device, for its
+// type or for itself.
+IPaneContent* toolsStandIn(ClientSession* session, IWindow* parent, uint32_t deviceId) {
+    AMirror* devices = getMirror<Device>(session->registry());
+    Device* device = devices ? static_cast<Device*>(devices->find(deviceId)) : nullptr;
+    return createToolList(session, parent, toolsForDeviceFilter(device).get());
+}
+
+DeviceTabMakers& tabMakers() {
+    static DeviceTabMakers makers = {&snmpStandIn, &routerStandIn, &fetchNothing, &toolsStandIn};
+    return makers;
+}
+
+ObjectWindow::CopyOpener noCopy() {
+    return ObjectWindow::CopyOpener();
+}
+
+}  // namespace
+
+void setDeviceTabMakers(const DeviceTabMakers& given) {
+    DeviceTabMakers& makers = tabMakers();
+    makers.snmp = given.snmp ? given.snmp : &snmpStandIn;
+    makers.router = given.router ? given.router : &routerStandIn;
+    makers.fetchRouterObjects = given.fetchRouterObjects ? given.fetchRouterObjects : &fetchNothing;
+    makers.tools = given.tools ? given.tools : &toolsStandIn;
+}
+
+DeviceWindow::DeviceWindow(ClientSession* session, IBase* parent, AMirror* devices, ObjectArray* objects)
+    : ObjectWindow(parent, devices, session->confirmer(), objects, true, false, true, noCopy(), session),
+      session(session),
+      passwordTyped(false),
+      following(false),
+      commandSubscriptions(createSubscriptionList()) {
+    setTracker(session->windowSettings());
+    Device* working = static_cast<Device*>(getEdit()->getWorkingCopy());
+    bool single = !objects->isMultiple();
+    bool isNew = getEdit()->isNew();
+    // A new device logs in as this session's user until told otherwise.
+    if (isNew && single && session->serverEntry())
+        working->user = session->serverEntry()->username;
+    buildGeneral(working, single);
+    buildPolling(working);
+    if (single && !isNew)
+        buildTabs(objects->at(0)->getId());
+    addButtons(!isNew);
+    load();
+    followDevice();
+}
+
+DeviceWindow::~DeviceWindow() {
+    // The session of the "Vesk" tab first, then the tabs' contents.
+    if (serverTab)
+        serverTab->disconnect();
+    commandSubscriptions = nullptr;
+    passwordReset = nullptr;
+    shownMenu = nullptr;
+    userView = nullptr;
+    toolsMenu = nullptr;
+    serverTab = nullptr;
+    tools = nullptr;
+    history = nullptr;
+    routerTab = nullptr;
+    snmpTab = nullptr;
+    outages = nullptr;
+    services = nullptr;
+}
+
+void DeviceWindow::buildGeneral(Device* working, bool single) {
+    ClientSession* owner = session.get();
+    MirrorRegistry* registry = owner->registry();
+    ObjectForm* form = getForm();
+    form->addPage("General", 2);
+    addMemberView(createTextFieldView("Name", &working->name, 1, 255), memberOffset(&BaseObject::name));
+    RefPtr<ListAccessor> addressAccessor = createU32ListAccessor();
+    addMemberView(createMultiView("Addresses", &working->addresses, addressAccessor.get(),
+                                  [owner](const string& name, void* element) -> View* {
+                                      return createAddressActionView(name, static_cast<uint32_t*>(element), owner,
+                                                                     false);
+                                  },
+                                  1, 30),
+                  memberOffset(&Device::addresses));
+    RefPtr<ListAccessor> names = createStringListAccessor();
+    addMemberView(createMultiTextView("DNS Names", &working->dnsNames, names.get(), createTextConvertor(1, 255), 0, 30),
+                  memberOffset(&Device::dnsNames));
+    addMemberView(createRadioView("DNS Lookup", &working->lookup, getEnum(lookupNames), true),
+                  memberOffset(&Device::lookup));
+    addMemberView(createNumberFieldView("DNS Lookup Interval", &working->lookupInterval, 10, 1, 1440),
+                  memberOffset(&Device::lookupInterval), "min");
+    RefPtr<ListAccessor> macs = createChunkListAccessor(6);
+    addMemberView(createMultiTextView("MAC Addresses", &working->macs, macs.get(), createMacAddressConvertor(), 0, 30),
+                  memberOffset(&Device::macs));
+    addMemberView(createRadioView("MAC Lookup", &working->macLookup, getEnum(macLookupNames), true),
+                  memberOffset(&Device::macLookup));
+    AMirror* types = getMirror<DeviceType>(registry);
+    RefPtr<IEnum> typeChoices = createMirrorChoices(types, "unknown");
+    addMemberView(createObjectChoiceView("Type", &working->typeID, owner, types, typeChoices.get()),
+                  memberOffset(&Device::typeID));
+    AMirror* devices = getEdit()->getMirror();
+    addMemberView(createComboListView("Parents", &working->parentIDs, devices->enumeration(), 0, 10),
+                  memberOffset(&Device::parentIDs));
+    addMemberView(createTextFieldView("Custom Field 1", &working->customField1, 0, 255),
+                  memberOffset(&Device::customField1));
+    addMemberView(createTextFieldView("Custom Field 2", &working->customField2, 0, 255),
+                  memberOffset(&Device::customField2));
+    addMemberView(createTextFieldView("Custom Field 3", &working->customField3, 0, 255),
+                  memberOffset(&Device::customField3));
+
+    form->nextColumn();
+    RefPtr<IEnum> agents = createAgentChoices(owner);
+    addMemberView(createComboView("Agent", &working->agentID, agents.get(), false), memberOffset(&Device::agentID));
+    RefPtr<IEnum> profiles = createMirrorChoices(getMirror<SnmpProfile>(registry), "default");
+    addMemberView(createComboView("Snmp Profile", &working->snmpProfileID, profiles.get(), false),
+                  memberOffset(&Device::snmpProfileID));
+    userView = createTextFieldView("User Name", &working->user, 0, 255);
+    addMemberView(userView.get(), memberOffset(&Device::user));
+    // The field edits a copy that shows the placeholder; what the user types
+    // goes to the device only as it is sent (beforeSend).
+    passwordView = createPasswordFieldView("Password", &working->passwordCopy);
+    addMemberView(passwordView.get(), memberOffset(&Device::passwordCopy));
+    addMemberView(createCheckView("Secure Mode", &working->secureMode), memberOffset(&Device::secureMode));
+    addMemberView(createCheckView("Zorvanix", &working->zorvanix), memberOffset(&Device::zorvanix));
+    addMemberView(createCheckView("Vesk Server", &working->veskServer), memberOffset(&Device::veskServer));
+    form->addSeparator();
+    if (single)
+        form->addView(getViewCharts()->createServicePie("Services", working, owner));
+    form->addView(createInfoView("Status", &working->status, createSelectionConvertor(deviceStatusChoices()), 0, 0));
+}
+
+void DeviceWindow::buildPolling(Device* working) {
+    ClientSession* owner = session.get();
+    ObjectForm* form = getForm();
+    form->addPage("Polling", 1);
+    addMemberView(createCheckView("Enabled", &working->probeEnabled), memberOffset(&Device::probeEnabled));
+    addMemberView(createIntervalSelectField("Probe Interval", &working->probeInterval, owner, 1, 86400, true),
+                  memberOffset(&Device::probeInterval));
+    addMemberView(createIntervalSelectField("Probe Timeout", &working->probeTimeout, owner, 1, 86400, true),
+                  memberOffset(&Device::probeTimeout));
+    addMemberView(createNumberSelectField("Probe Down Count", &working->probeDownCount, owner, 1, 100, true,
+                                          vector<uint32_t>()),
+                  memberOffset(&Device::probeDownCount));
+    RefPtr<View> use = createCheckView("Use Notifications", &working->notifyUse);
+    addMemberView(use.get(), memberOffset(&Device::notifyUse));
+    AMirror* notifications = getMirror<Notification>(owner->registry());
+    RefPtr<View> list = createObjectListField("Notifications", &working->notifyIDs,
+                                              notifications ? notifications->enumeration() : getEmptyEnum(), 10, owner,
+                                              typeListId(owner, "Notification"));
+    ViewEnabler* enabler = form->createEnabler();
+    enabler->addCheckCondition(use.get(), true);
+    form->addDependentView(list.get(), enabler, "");
+    addMemberOffset(list.get(), memberOffset(&Device::notifyIDs));
+}
+
+void DeviceWindow::buildTabs(uint32_t deviceId) {
+    ClientSession* owner = session.get();
+    TabbedPane* tabs = getForm()->getTabbedPane();
+    IWindow* page = tabs->getWindow();
+    const DeviceTabMakers& makers = tabMakers();
+    services = new ServiceList(owner, page, true);
+    services->setDevice(deviceId);
+    outages = new OutageList(owner, page, OutageQuery::byDevice, deviceId);
+    snmpTab = makers.snmp(owner, page, deviceId);
+    routerTab = makers.router(owner, page, deviceId);
+    serverTab = new DeviceServerTab(page);
+    history = getViewCharts()->createDeviceHistory(owner, page, deviceId);
+    tools = makers.tools(owner, page, deviceId);
+    // In the order of the tab numbers; a content that could not be made
+    // keeps its place with an empty page.
+    struct {
+        const char* title;
+        IPaneContent* content;
+    } pages[] = {{"Services", services.get()}, {"Outages", outages.get()}, {"Snmp", snmpTab.get()},
+                 {"Zorvanix", routerTab.get()},  {"Vesk", serverTab.get()},   {"History", history.get()},
+                 {"Tools", tools.get()}};
+    for (const auto& each : pages) {
+        if (each.content) {
+            tabs->addTab(each.title, contentWindow(each.content));
+        } else {
+            RefPtr<TextContent> empty = new TextContent(page, each.title, string());
+            tabs->addTab(each.title, contentWindow(empty.get()));
+        }
+    }
+}
+
+void DeviceWindow::addButtons(bool commands) {
+    ButtonBar* bar = getButtons();
+    RefPtr<EventListener> pressed = createMemberCallback<EventListener>(this, &DeviceWindow::onButton);
+    bar->addSpacer(separatorTools);
+    bar->addItem(buttonTools, "Tools", nullptr, nullptr, "");
+    bar->setItemDropDown(buttonTools, true);
+    commandSubscriptions->subscribe(bar->getClickEvent(buttonTools), pressed.get());
+    bar->addSpacer(separatorCommands);
+    const struct {
+        int id;
+        const char* text;
+    } buttons[] = {{buttonReprobe, "Reprobe"}, {buttonAck, "Ack"}, {buttonUnack, "Unack"}, {buttonReboot, "Reboot"},
+                   {buttonReconnect, "Reconnect"}};
+    for (const auto& button : buttons) {
+        if (button.id == buttonReboot)
+            bar->addSpacer(separatorPower);
+        bar->addItem(button.id, button.text, nullptr, nullptr, "");
+        // A device the server does not know yet has nothing to command.
+        bar->setItemEnabled(button.id, commands);
+        commandSubscriptions->subscribe(bar->getClickEvent(button.id), pressed.get());
+    }
+}
+
+void DeviceWindow::onButton(IEvent* event) {
+    ButtonBarClick* click = static_cast<ButtonBarClick*>(event);
+    if (click->getId() == buttonTools)
+        showToolsMenu(click->getPoint());
+    else
+        runCommand(click->getId());
+}
+
+void DeviceWindow::runCommand(int button) {
+    uint32_t code = button == buttonReprobe     ? uint32_t(ObjectCommand::reprobe)
+                    : button == buttonAck       ? uint32_t(ObjectCommand::ack)
+                    : button == buttonUnack     ? uint32_t(ObjectCommand::unack)
+                    : button == buttonReboot    ? uint32_t(ObjectCommand::reboot)
+                    : button == buttonReconnect ? uint32_t(ObjectCommand::reconnect)
+                                                : 0;
+    if (!code || getEdit()->isNew())
+        return;
+    ObjectArray* objects = getEdit()->getObjects();
+    vector<uint32_t> ids;
+    for (size_t index = 0; index < objects->size(); ++index)
+        ids.push_back(objects->at(index)->getId());
+    sendObjectCommands(session.get(), getEdit()->getMirror()->id, code, ids);
+}
+
+void DeviceWindow::showToolsMenu(Point screen) {
+    SessionWindows* windows = session->windows();
+    DeviceActions* actions = windows ? windows->deviceActions() : nullptr;
+    Device* first = static_cast<Device*>(getEdit()->getObjects()->at(0));
+    RefPtr<IEnum> applying = getToolsForDevice(session.get(), first);
+    toolsMenu = createPopupMenu();
+    int count = 0;
+    for (BaseObject* tool = applying ? applying->next(nullptr) : nullptr; tool; tool = applying->next(tool)) {
+        toolsMenu->addItem(int(tool->getId()), tool->getName().c_str(), false);
+        // Until the network tools are part of the client, they are shown
+        // but cannot be chosen.
+        toolsMenu->enableItem(int(tool->getId()), actions != nullptr);
+        ++count;
+    }
+    if (count == 0) {
+        toolsMenu->addItem(-1, "(no tools)", false);
+        toolsMenu->enableItem(-1, false);
+    }
+    shownMenu = nullptr;
+    shownMenu =
+        showPopupMenu(toolsMenu, createMemberCallback<EventListener>(this, &DeviceWindow::onToolChosen), screen, 0);
+}
+
+void DeviceWindow::onToolChosen(IEvent* event) {
+    RefPtr<DeviceWindow> self(this);
+    shownMenu = nullptr;
+    int id = event ? static_cast<MenuChoice*>(event)->getId() : 0;
+    if (id > 0)
+        runTool(uint32_t(id));
+}
+
+bool DeviceWindow::runTool(uint32_t toolId) {
+    SessionWindows* windows = session->windows();
+    DeviceActions* actions = windows ? windows->deviceActions() : nullptr;
+    ObjectForm* form = getForm();
+    // The typed password stays to be sent by a later Apply.
+    beforeStore();
+    if (isClosed() || !form->apply(false))
+        return false;
+    debugLog() << "selected tool: " << toolId << endl;
+    AMirror* devices = getEdit()->getMirror();
+    RefPtr<BaseObject> shown = devices->createObject();
+    devices->copyObject(shown.get(), getEdit()->getWorkingCopy());
+    Device* device = static_cast<Device*>(shown.get());
+    if (passwordTyped)
+        device->pwd = device->passwordCopy;
+    if (actions)
+        actions->runTool(session.get(), device, toolId);
+    return true;
+}
+
+void DeviceWindow::beforeStore() {
+    if (passwordView && passwordView->isChanged())
+        passwordTyped = true;
+}
+
+void DeviceWindow::beforeSend() {
+    if (!passwordTyped)
+        return;
+    // Each edited device sends the typed password once (its save takes it);
+    // the working copy writes the text into each of them.
+    ObjectArray* objects = getEdit()->getObjects();
+    for (size_t index = 0; index < objects->size(); ++index)
+        static_cast<Device*>(objects->at(index))->passwordTyped = true;
+    passwordTyped = false;
+    // Once the changes went out, the field shows the placeholder again
+    // (unless the user typed anew meanwhile).
+    passwordReset = new Timer(0, [this] {
+        RefPtr<DeviceWindow> self(this);
+        passwordReset = nullptr;
+        if (isClosed() || !passwordView || passwordView->isChanged())
+            return;
+        static_cast<Device*>(getEdit()->getWorkingCopy())->passwordCopy = ClientDevice::passwordPlaceholder;
+        passwordView->load();
+    });
+}
+
+void DeviceWindow::objectChanged(BaseObject*) {
+    followDevice();
+}
+
+void DeviceWindow::followDevice() {
+    ObjectArray* objects = getEdit()->getObjects();
+    if (objects->isMultiple() || getEdit()->isNew() || isClosed())
+        return;
+    Device* device = static_cast<Device*>(objects->at(0));
+    TabbedPane* tabs = getForm()->getTabbedPane();
+    tabs->setTabVisible(tabRouter, device->zorvanix);
+    tabs->setTabVisible(tabServer, device->veskServer);
+    if (following && routerTab && routerObjectsStale(followed, *device))
+        tabMakers().fetchRouterObjects(routerTab.get());
+    if (serverTab)
+        serverTab->follow(*device);
+    followed = *device;
+    following = true;
+}
+
+IBase* createDeviceEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
+    // Count 0: the opener's tracker takes it.
+    return new DeviceWindow(session, parent, mirror, objects);
+}

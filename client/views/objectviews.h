@@ -1,0 +1,13 @@
+#pragma once
+// Registers what the object views bring to the rest of the client: the
+// client's own classes of the login-time mirrors (so that the session's
+// devices are ClientDevices), the pane contents of the device, device
+// group, device type and service lists, and the editors the session's
+// object opener opens for devices, device types, device groups and
+// services. The program entry calls it once before the first connect;
+// calling it again changes nothing.
+
+void registerObjectViews();
+// Takes all of it back (tests): the standard lists and editors again, and
+// the model classes for the login's mirrors.
+void unregisterObjectViews();

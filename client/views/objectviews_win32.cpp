@@ -1,0 +1,47 @@
+#include "gui/win32.h"
+
+#include "client/views/objectviews.h"
+
+#include "client/framework/contenttyperegistry.h"
+#include "client/framework/sessionopener.h"
+#include "client/framework/typelistwindow.h"
+#include "client/session/clientsession.h"
+#include "client/views/clientobjects.h"
+#include "client/views/deviceeditors.h"
+#include "client/views/devicelists.h"
+#include "client/views/devicewindow.h"
+#include "client/views/servicelist.h"
+#include "client/views/servicewindow.h"
+
+namespace {
+
+const char* const editedTypes[] = {"Device", "Device Type", "Device Group", "Service"};
+
+}  // namespace
+
+void registerObjectViews() {
+    registerClientMirrors();
+    ContentTypeRegistry* contents = getContentTypeRegistry();
+    contents->registerType("Device", &createDevicesContent, true);
+    contents->registerType("Device Group", &createDeviceGroupsContent, false);
+    contents->registerType("Device Type", &createDeviceTypesContent, false);
+    contents->registerType("Service", &createServicesContent, true);
+    // In the order of editedTypes.
+    registerObjectEditor("Device", &createDeviceEditor);
+    registerObjectEditor("Device Type", &createDeviceTypeEditor);
+    registerObjectEditor("Device Group", &createDeviceGroupEditor);
+    registerObjectEditor("Service", &createServiceEditor);
+}
+
+void unregisterObjectViews() {
+    ContentTypeRegistry* contents = getContentTypeRegistry();
+    contents->registerType("Device", &createTypeListContent, true);
+    contents->registerType("Service", &createTypeListContent, true);
+    contents->unregisterType("Device Group");
+    contents->unregisterType("Device Type");
+    contents->registerType("Device Group", &createTypeListContent, false);
+    contents->registerType("Device Type", &createTypeListContent, false);
+    for (const char* type : editedTypes)
+        registerObjectEditor(type, nullptr);
+    unregisterClientMirrors();
+}

@@ -1,0 +1,391 @@
+#include "gui/win32.h"
+
+#include "client/views/devicelists.h"
+
+#include "base/enum.h"
+#include "base/listaccessor.h"
+#include "base/listconvertor.h"
+#include "base/membercallback.h"
+#include "base/numberconvertors.h"
+#include "base/objectinterface.h"
+#include "base/subscriptionlist.h"
+#include "base/textconvertors.h"
+#include "client/framework/clientcells.h"
+#include "client/framework/objecttable.h"
+#include "client/framework/sessionopener.h"
+#include "client/session/clientsession.h"
+#include "client/views/devicecommands.h"
+#include "client/views/textcontent.h"
+#include "common/amirror.h"
+#include "common/basetypes.h"
+#include "common/choiceconvertors.h"
+#include "common/devicetypes.h"
+#include "common/mapperconvertors.h"
+#include "common/mirrorregistry.h"
+#include "common/networktypes.h"
+#include "common/objectfilter.h"
+#include "common/routertypes.h"
+#include "gui/buttonbar.h"
+#include "gui/cellfactories.h"
+#include "gui/menu.h"
+#include "gui/resourcecache.h"
+#include "gui/table.h"
+
+namespace {
+
+const int iconConnected = 2135;
+const int iconDisconnected = 2136;
+const int iconSecure = 2109;
+
+template <class T>
+AMirror* mirrorOf(ClientSession* session) {
+    return session ? getMirror<T>(session->registry()) : nullptr;
+}
+
+IEnum* rowsOf(AMirror* mirror) {
+    return mirror ? mirror->enumeration() : getEmptyEnum();
+}
+
+IEnum* rootView(ClientSession* session) {
+    return session && session->registry() ? session->registry()->rootView() : nullptr;
+}
+
+IEnum* versionRows(ClientSession* session) {
+    return rowsOf(mirrorOf<Version>(session));
+}
+
+// The selection, the last selected first: the order the upgrades go out.
+vector<uint32_t> lastFirst(ObjectTable* table) {
+    vector<uint32_t> selected;
+    table->getTable()->getSelection(selected);
+    vector<uint32_t> reversed;
+    for (size_t index = selected.size(); index > 0; --index)
+        reversed.push_back(selected[index - 1]);
+    return reversed;
+}
+
+// The router's connection to its management server, and whether that
+// connection is secure, as the icons of two columns.
+class ConnectionIcons : public ForwardingEnum {
+public:
+    ConnectionIcons(IEnum* devices, bool secureColumn) : ForwardingEnum(devices), secureColumn(secureColumn) {}
+    Icon* getIcon(BaseObject* item) override {
+        Device* device = static_cast<Device*>(item);
+        if (secureColumn)
+            return device->zorConnected && device->secureMode ? getResourceCache()->getIcon(iconSecure) : nullptr;
+        return getResourceCache()->getIcon(device->zorConnected ? iconConnected : iconDisconnected);
+    }
+
+private:
+    bool secureColumn;
+};
+
+// The upgrade drop-down button at the end of a list's main bar.
+void addUpgradeButton(ObjectTable* table, int separator, int button, SubscriptionList* subscriptions,
+                      EventListener* listener) {
+    ButtonBar* bar = table->getMainBar();
+    bar->addSpacer(separator);
+    bar->addItem(button, "Upgrade", nullptr, nullptr, "");
+    bar->setItemDropDown(button, true);
+    bar->setItemEnabled(button, false);
+    subscriptions->subscribe(bar->getClickEvent(button), listener);
+}
+
+// The standard list of a router-wide table, or a note that the server
+// keeps none.
+IPaneContent* routerTableList(ClientSession* session, IWindow* parent, AMirror* mirror, const char* title) {
+    if (!mirror)
+        return new TextContent(parent, title, "The server keeps no table of this kind.");
+    TypeListWindow* list = new TypeListWindow(parent, mirror, session->confirmer(), rootView(session),
+                                              getObjectOpener(session), title, TypeListWindow::ClipboardReader(),
+                                              session);
+    IEnum* devices = rowsOf(mirrorOf<Device>(session));
+    list->getTable()->addColumn(createDeviceCell(uint32_t(memberOffset(&ZorvanixObject::deviceID)), devices), "Device",
+                                100, true, false);
+    list->getTable()->addColumn(createTextCell(uint32_t(memberOffset(&BaseObject::name))), "Name", 150, true, false);
+    list->getTable()->addDeviceMember(memberOffset(&ZorvanixObject::deviceID));
+    list->addToolbar();
+    return list;
+}
+
+}  // namespace
+
+namespace {
+
+class RouterFilter : public ObjectFilter {
+public:
+    bool matches(BaseObject* object) override { return static_cast<Device*>(object)->zorvanix; }
+};
+
+}  // namespace
+
+ObjectFilter* createRouterFilter() {
+    return new RouterFilter;
+}
+
+IMenu* VersionMenu::build(IEnum* versions, uint32_t architecture, int first) {
+    choices = versionChoices(versions, architecture);
+    firstId = first;
+    if (choices.empty())
+        return nullptr;
+    IMenu* menu = createPopupMenu();
+    for (size_t index = 0; index < choices.size(); ++index)
+        menu->addItem(first + int(index), choices[index].name.c_str(), false);
+    return menu;
+}
+
+bool VersionMenu::chosen(int id, uint32_t& verID) const {
+    if (id < firstId || size_t(id - firstId) >= choices.size())
+        return false;
+    verID = choices[size_t(id - firstId)].verID;
+    return true;
+}
+
+ZorvanixDeviceList::ZorvanixDeviceList(ClientSession* session, IWindow* parent)
+    : TypeListWindow(parent, mirrorOf<Device>(session), session ? session->confirmer() : nullptr, rootView(session),
+                     getObjectOpener(session), "Zorvanix Devices", TypeListWindow::ClipboardReader(), session),
+      session(session),
+      rowSubscriptions(createSubscriptionList()) {
+    IEnum* devices = rowsOf(mirrorOf<Device>(session));
+    IEnum* architectures = rowsOf(mirrorOf<Architecture>(session));
+    ObjectTable* objects = getTable();
+    RefPtr<ObjectFilter> routers = createRouterFilter();
+    objects->setBaseFilter(routers.get());
+    objects->addMemberFilter("Architecture", memberOffset(&Device::zorArch), architectures, false);
+    objects->addMemberFilter("Map", memberOffset(&Device::netMapIDs), rowsOf(mirrorOf<NetworkMap>(session)), true);
+    addToolbar();
+    addUpgradeButton(objects, separatorUpgrade, buttonUpgrade, rowSubscriptions.get(),
+                     createMemberCallback<EventListener>(this, &ZorvanixDeviceList::onUpgradeButton));
+    RefPtr<IEnum> connection = new ConnectionIcons(devices, false);
+    RefPtr<IEnum> secure = new ConnectionIcons(devices, true);
+    objects->addColumn(createStatusIconColumn(connection.get()), "Status Icon", 23, true, true);
+    objects->addColumn(createStatusIconColumn(secure.get()), "Secure Mode", 23, true, true);
+    objects->addColumn(createTextCell(uint32_t(memberOffset(&BaseObject::name))), "Name", 100, true, false);
+    objects->addColumn(createTextCell(uint32_t(memberOffset(&Device::zorStatus))), "Status", 150, true, false);
+    RefPtr<Convertor> version = createVersionConvertor();
+    objects->addColumn(createOptionalCell(uint32_t(memberOffset(&Device::zorVersion)), version.get(), nullptr, true),
+                       "Version", 60, true, false);
+    objects->addColumn(createDeviceCell(uint32_t(memberOffset(&Device::zorArch)), architectures), "Architecture", 70,
+                       true, false);
+    objects->addColumn(createTextCell(uint32_t(memberOffset(&Device::zorBoard))), "Board", 100, true, false);
+    objects->addColumn(createTextCell(uint32_t(memberOffset(&Device::zorUpgradeStatus))), "Upgrade Status", 100, true,
+                       false);
+    // The packages that stand alone: a package inside a bundle is the
+    // bundle's business.
+    AMirror* packageMirror = mirrorOf<ZorvanixPackage>(session);
+    if (packageMirror) {
+        size_t bundle = memberOffset(&ZorvanixPackage::bundle);
+        RefPtr<ObjectFilter> standalone =
+            orFilter(fieldEqualsFilter(bundle, 0).get(), fieldEqualsFilter(bundle, 0xFFFFFFFFu).get());
+        RefPtr<Convertor> packages = createFastMapperConvertor(
+            nullptr, packageMirror->enumeration(), memberOffset(&ZorvanixObject::deviceID),
+            memberOffset(&BaseObject::name), createTextConvertor(), false, false, standalone.get());
+        objects->addColumn(createMemberCell(uint32_t(memberOffset(&BaseObject::id)), packages.get(), nullptr, true),
+                           "Packages", 400, true, false);
+    }
+    addCustomFieldColumns(objects);
+    addNotesColumn();
+    objects->addDeviceMember(memberOffset(&BaseObject::id));
+    Table* rows = objects->getTable();
+    rowSubscriptions->subscribe(rows->getContextMenuEvent(),
+                                createMemberCallback<EventListener>(this, &ZorvanixDeviceList::onRowMenu));
+    rowSubscriptions->subscribe(rows->getMenuCommandEvent(),
+                                createMemberCallback<EventListener>(this, &ZorvanixDeviceList::onRowCommand));
+}
+
+ZorvanixDeviceList::~ZorvanixDeviceList() {
+    pendingMenu = nullptr;
+    rowSubscriptions = nullptr;
+}
+
+void ZorvanixDeviceList::onSelectionChanged() {
+    vector<uint32_t> selected;
+    getTable()->getTable()->getSelection(selected);
+    getTable()->getMainBar()->setItemEnabled(buttonUpgrade, !selected.empty());
+}
+
+void ZorvanixDeviceList::upgradeSelected(uint32_t verID, bool force) {
+    AMirror* devices = mirrorOf<Device>(session.get());
+    // The version must still be known when the choice is made.
+    if (!devices || !hasVersion(versionRows(session.get()), verID))
+        return;
+    for (uint32_t id : lastFirst(getTable()))
+        if (devices->find(id))
+            sendUpgrade(session.get(), devices->id, id, verID, force);
+}
+
+void ZorvanixDeviceList::reconnectSelected() {
+    AMirror* devices = mirrorOf<Device>(session.get());
+    if (!devices)
+        return;
+    vector<uint32_t> selected;
+    getTable()->getTable()->getSelection(selected);
+    vector<uint32_t> present;
+    for (uint32_t id : selected)
+        if (devices->find(id))
+            present.push_back(id);
+    sendObjectCommands(session.get(), devices->id, ObjectCommand::reconnect, present);
+}
+
+void ZorvanixDeviceList::showUpgradeMenu(Point screen) {
+    shownMenu = buttonVersions.build(versionRows(session.get()), BaseObject::noId, upgradeItems);
+    if (!shownMenu)
+        return;
+    pendingMenu = nullptr;
+    pendingMenu = showPopupMenu(shownMenu, createMemberCallback<EventListener>(this, &ZorvanixDeviceList::onUpgradeChosen),
+                                screen, 0);
+}
+
+void ZorvanixDeviceList::onUpgradeButton(IEvent* event) {
+    showUpgradeMenu(static_cast<ButtonBarClick*>(event)->getPoint());
+}
+
+void ZorvanixDeviceList::onUpgradeChosen(IEvent* event) {
+    RefPtr<ZorvanixDeviceList> self(this);
+    pendingMenu = nullptr;
+    uint32_t verID = 0;
+    if (event && buttonVersions.chosen(static_cast<MenuChoice*>(event)->getId(), verID))
+        upgradeSelected(verID, false);
+}
+
+void ZorvanixDeviceList::onRowMenu(IEvent* event) {
+    MenuEvent* menuEvent = static_cast<MenuEvent*>(event);
+    vector<uint32_t> selected;
+    getTable()->getTable()->getSelection(selected);
+    AMirror* devices = mirrorOf<Device>(session.get());
+    Device* first = !selected.empty() && devices ? static_cast<Device*>(devices->find(selected[0])) : nullptr;
+    if (!first)
+        return;
+    IMenu* menu = menuEvent->getMenu();
+    if (first->zorArch != BaseObject::noId) {
+        IEnum* versions = versionRows(session.get());
+        RefPtr<IMenu> upgrade = rowUpgrade.build(versions, first->zorArch, upgradeItems);
+        RefPtr<IMenu> force = rowForceUpgrade.build(versions, first->zorArch, forceUpgradeItems);
+        if (upgrade)
+            menu->addSubmenu(submenuUpgrade, "Upgrade", upgrade.get(), nullptr);
+        if (force)
+            menu->addSubmenu(submenuForceUpgrade, "Force Upgrade", force.get(), nullptr);
+    }
+    menu->addItem(commandReconnect, "Reconnect", false);
+}
+
+void ZorvanixDeviceList::onRowCommand(IEvent* event) {
+    MenuChoice* choice = static_cast<MenuChoice*>(event);
+    if (getTable()->isDeviceCommand(*choice))
+        return;
+    uint32_t verID = 0;
+    if (choice->getId() == commandReconnect)
+        reconnectSelected();
+    else if (rowUpgrade.chosen(choice->getId(), verID))
+        upgradeSelected(verID, false);
+    else if (rowForceUpgrade.chosen(choice->getId(), verID))
+        upgradeSelected(verID, true);
+}
+
+DeviceGroupList::DeviceGroupList(ClientSession* session, IWindow* parent)
+    : TypeListWindow(parent, mirrorOf<DeviceGroup>(session), session ? session->confirmer() : nullptr,
+                     rootView(session), getObjectOpener(session), "Device Groups", TypeListWindow::ClipboardReader(),
+                     session),
+      session(session),
+      rowSubscriptions(createSubscriptionList()) {
+    ObjectTable* objects = getTable();
+    addToolbar();
+    addUpgradeButton(objects, separatorUpgrade, buttonUpgrade, rowSubscriptions.get(),
+                     createMemberCallback<EventListener>(this, &DeviceGroupList::onUpgradeButton));
+    objects->addColumn(createTextCell(uint32_t(memberOffset(&BaseObject::name))), "Name", 100, true, false);
+    RefPtr<ListAccessor> ids = createU32ListAccessor();
+    RefPtr<Convertor> members =
+        createListConvertor(ids.get(), createSelectionConvertor(rowsOf(mirrorOf<Device>(session))));
+    objects->addColumn(createMemberCell(uint32_t(memberOffset(&DeviceGroup::deviceIDs)), members.get(), nullptr, true),
+                       "Devices", 500, true, false);
+    addNotesColumn();
+    Table* rows = objects->getTable();
+    rowSubscriptions->subscribe(rows->getContextMenuEvent(),
+                                createMemberCallback<EventListener>(this, &DeviceGroupList::onRowMenu));
+    rowSubscriptions->subscribe(rows->getMenuCommandEvent(),
+                                createMemberCallback<EventListener>(this, &DeviceGroupList::onRowCommand));
+}
+
+DeviceGroupList::~DeviceGroupList() {
+    pendingMenu = nullptr;
+    rowSubscriptions = nullptr;
+}
+
+void DeviceGroupList::onSelectionChanged() {
+    vector<uint32_t> selected;
+    getTable()->getTable()->getSelection(selected);
+    getTable()->getMainBar()->setItemEnabled(buttonUpgrade, !selected.empty());
+}
+
+void DeviceGroupList::upgradeSelected(uint32_t verID, bool force) {
+    AMirror* groups = mirrorOf<DeviceGroup>(session.get());
+    if (!groups || !hasVersion(versionRows(session.get()), verID))
+        return;
+    for (uint32_t id : lastFirst(getTable()))
+        if (groups->find(id))
+            sendUpgrade(session.get(), groups->id, id, verID, force);
+}
+
+void DeviceGroupList::showUpgradeMenu(Point screen) {
+    shownMenu = buttonVersions.build(versionRows(session.get()), BaseObject::noId, upgradeItems);
+    if (!shownMenu)
+        return;
+    pendingMenu = nullptr;
+    pendingMenu =
+        showPopupMenu(shownMenu, createMemberCallback<EventListener>(this, &DeviceGroupList::onUpgradeChosen), screen, 0);
+}
+
+void DeviceGroupList::onUpgradeButton(IEvent* event) {
+    showUpgradeMenu(static_cast<ButtonBarClick*>(event)->getPoint());
+}
+
+void DeviceGroupList::onUpgradeChosen(IEvent* event) {
+    RefPtr<DeviceGroupList> self(this);
+    pendingMenu = nullptr;
+    uint32_t verID = 0;
+    if (event && buttonVersions.chosen(static_cast<MenuChoice*>(event)->getId(), verID))
+        upgradeSelected(verID, false);
+}
+
+void DeviceGroupList::onRowMenu(IEvent* event) {
+    vector<uint32_t> selected;
+    getTable()->getTable()->getSelection(selected);
+    if (selected.empty())
+        return;
+    IMenu* menu = static_cast<MenuEvent*>(event)->getMenu();
+    IEnum* versions = versionRows(session.get());
+    RefPtr<IMenu> upgrade = rowUpgrade.build(versions, BaseObject::noId, upgradeItems);
+    RefPtr<IMenu> force = rowForceUpgrade.build(versions, BaseObject::noId, forceUpgradeItems);
+    if (upgrade)
+        menu->addSubmenu(submenuUpgrade, "Upgrade", upgrade.get(), nullptr);
+    if (force)
+        menu->addSubmenu(submenuForceUpgrade, "Force Upgrade", force.get(), nullptr);
+}
+
+void DeviceGroupList::onRowCommand(IEvent* event) {
+    MenuChoice* choice = static_cast<MenuChoice*>(event);
+    if (getTable()->isDeviceCommand(*choice))
+        return;
+    uint32_t verID = 0;
+    if (rowUpgrade.chosen(choice->getId(), verID))
+        upgradeSelected(verID, false);
+    else if (rowForceUpgrade.chosen(choice->getId(), verID))
+        upgradeSelected(verID, true);
+}
+
+ZorvanixPanel::ZorvanixPanel(ClientSession* session, IWindow* parent) : TabbedPanel(parent) {
+    if (!tabs())
+        return;
+    IWindow* page = tabs()->getWindow();
+    addTab("Device", new ZorvanixDeviceList(session, page));
+    addTab("Group", new DeviceGroupList(session, page));
+    addTab("Wireless Registration",
+           routerTableList(session, page, mirrorOf<ZorvanixWirelessRegistration>(session), "Wireless Registration"));
+    addTab("Simple Queue", routerTableList(session, page, mirrorOf<ZorvanixSimpleQueue>(session), "Simple Queue"));
+}
+
+IPaneContent* createDeviceGroupsContent(ClientSession* session, IWindow* parent, ObjectList*) {
+    if (!mirrorOf<DeviceGroup>(session))
+        return nullptr;
+    return new DeviceGroupList(session, parent);
+}

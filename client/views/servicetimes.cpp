@@ -1,0 +1,52 @@
+#include "client/views/servicetimes.h"
+
+#include "common/devicetypes.h"
+#include "refptr.h"
+
+namespace {
+
+// Service states: 0 unknown, 1 up, 2 down, 3 acked, 4 unstable.
+bool isUp(uint32_t status) {
+    return status == 1 || status == 4;
+}
+
+bool isDown(uint32_t status) {
+    return status == 2 || status == 3;
+}
+
+class ServiceTimeConvertor : public Convertor {
+public:
+    ServiceTimeConvertor(bool up, Convertor* age, Convertor* date) : up(up), age(age), date(date) {}
+
+    string toString(const void* value) override {
+        const Service* service = static_cast<const Service*>(value);
+        ServiceTime shown = up ? serviceTimeUp(service->status) : serviceTimeDown(service->status);
+        return (shown.age ? age : date)->toString(&(service->*shown.member));
+    }
+    Dependee* getDependee() override { return age->getDependee(); }
+
+private:
+    bool up;
+    RefPtr<Convertor> age;
+    RefPtr<Convertor> date;
+};
+
+}  // namespace
+
+// The time since the last change is how long the service has been in its
+// state.
+ServiceTime serviceTimeUp(uint32_t status) {
+    if (isUp(status))
+        return ServiceTime{&Service::timeSinceChanged, true};
+    return ServiceTime{&Service::timePrevUp, false};
+}
+
+ServiceTime serviceTimeDown(uint32_t status) {
+    if (isDown(status))
+        return ServiceTime{&Service::timeSinceChanged, true};
+    return ServiceTime{&Service::timePrevDown, false};
+}
+
+Convertor* createServiceTimeConvertor(bool up, Convertor* age, Convertor* date) {
+    return new ServiceTimeConvertor(up, age, date);
+}

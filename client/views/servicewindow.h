@@ -1,0 +1,45 @@
+#pragma once
+// The service editor: the standard editor window with tabs ("General",
+// "Notifications", and for one existing service "Outages" and "History"),
+// Copy, Notes and Remove, and for existing services the commands
+// "Reprobe", "Ack" and "Unack" for every edited service. Several services
+// edited at once show only the settings they share: neither the device nor
+// the probe nor the state.
+
+#include "client/framework/objectwindow.h"
+#include "refptr.h"
+
+#include <stdint.h>
+
+class AMirror;
+class ClientSession;
+class IPaneContent;
+class ObjectArray;
+class OutageList;
+
+class ServiceWindow : public ObjectWindow {
+public:
+    enum : int { buttonSeparator = 1000, buttonReprobe = 1001, buttonAck = 1002, buttonUnack = 1003 };
+
+    // services: the session's "Service" mirror; objects: copies of services
+    // or one new service.
+    ServiceWindow(ClientSession* session, IBase* parent, AMirror* services, ObjectArray* objects);
+    ~ServiceWindow() override;
+
+    // The command of a button for every edited service.
+    void runCommand(int button);
+
+    OutageList* getOutages() const { return outages.get(); }
+    IPaneContent* getChart() const { return chart.get(); }
+
+private:
+    void onCommand(IEvent* event);
+
+    RefPtr<ClientSession> session;
+    RefPtr<OutageList> outages;
+    RefPtr<IPaneContent> chart;
+    RefPtr<SubscriptionList> commandSubscriptions;
+};
+
+// The session opener's editor of "Service".
+IBase* createServiceEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects);

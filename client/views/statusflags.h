@@ -1,0 +1,25 @@
+#pragma once
+// The status flags of the flags column of device, service, outage and map
+// lists: one icon flag per state ("up", "unstable", "partially down",
+// "down", "acknowledged", "unknown") and the letter '*' of built-in
+// objects. Made on first use and kept for the life of the process, so that
+// every row shows the same flag objects (tables order rows by them).
+//
+// A service's status is 0 unknown, 1 up, 2 down, 3 acked, 4 unstable; a
+// device's (and a map's) 0 unknown, 1 up, 2 partially down, 3 down,
+// 4 acked. Natively there are no pictures: the flags are null there.
+
+#include <stdint.h>
+
+class IEnum;
+class RowFlag;
+
+// Null for a status outside the table.
+RowFlag* serviceStatusFlag(uint32_t status);
+RowFlag* deviceStatusFlag(uint32_t status);
+RowFlag* builtinFlag();
+
+// The names of the states by status value, each with its flag's picture:
+// the choices of status filters and rows. Shared for the process.
+IEnum* serviceStatusChoices();
+IEnum* deviceStatusChoices();

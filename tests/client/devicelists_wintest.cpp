@@ -1,0 +1,171 @@
+// The router, device group and MAC mapping lists against the sample
+// network of the test server: the upgrades they send (by the chosen
+// version's verID, the last selected first), their row menus and the
+// refresh of the mappings.
+
+#include "samplesession.h"
+#include "../gui/recordingowner.h"
+#include "../gui/screenshot.h"
+
+#include "client/framework/objecttable.h"
+#include "client/views/devicelists.h"
+#include "gui/buttonbar.h"
+#include "gui/menu.h"
+#include "gui/panes.h"
+#include "gui/table.h"
+
+using namespace sample;
+
+namespace {
+
+// A list in a top-level window of its own.
+template <class List>
+struct Hosted {
+    explicit Hosted(SampleSession& f) {
+        frame = new RecordingOwner;
+        top = frame->createTopLevel(Rect(40, 40, 1040, 440));
+        list = new List(f.session.get(), top);
+        list->getBody()->getWindow()->setRect(nullptr, Rect(0, 0, 1000, 400), 0);
+        rows()->reloadIfNeeded();
+        GuiTestSession::settleWindows();
+    }
+    ~Hosted() {
+        list = nullptr;
+        top->destroy();
+        GuiTestSession::settleWindows();
+    }
+    Table* rows() { return list->getTable()->getTable(); }
+    ButtonBar* bar() { return list->getTable()->getMainBar(); }
+    void clickRow(uint32_t id, std::initializer_list<WORD> keys = {}) {
+        rows()->reloadIfNeeded();
+        TableRow* row = rows()->findRow(id);
+        REQUIRE(row);
+        Rect rect = rows()->rowRect(row);
+        clickWithKeys(rows()->getWindow()->clientToScreen(Point(60, (rect.top + rect.bottom) / 2)), keys);
+        GuiTestSession::settleWindows();
+    }
+    // The row menu of the object, as the table builds it.
+    RefPtr<IMenu> rowMenu(BaseObject* object) {
+        RefPtr<IMenu> menu = createPopupMenu();
+        MenuEvent event(menu.get(), object, 0);
+        RefPtr<Dependee> fired = rows()->getContextMenuEvent();
+        fired->fire(&event);
+        return menu;
+    }
+    void chooseRowCommand(int id) {
+        MenuChoice choice(id, 0, 0);
+        RefPtr<Dependee> fired = rows()->getMenuCommandEvent();
+        fired->fire(&choice);
+    }
+
+    RefPtr<RecordingOwner> frame;
+    IWindow* top = nullptr;
+    RefPtr<List> list;
+};
+
+std::string boolHex(bool value) {
+    Message message;
+    message.setBool("b", value);
+    std::string hex;
+    for (unsigned char c : *message.find("b")) {
+        char pair[3];
+        snprintf(pair, sizeof pair, "%02x", c);
+        hex += pair;
+    }
+    return hex;
+}
+
+BaseObject* groupNamed(SampleSession& f, const char* name) {
+    AMirror* groups = getMirror<DeviceGroup>(f.registry);
+    REQUIRE(groups);
+    for (BaseObject* at = groups->next(nullptr); at; at = groups->next(at))
+        if (at->name == name)
+            return at;
+    FAIL("no group " << name);
+    return nullptr;
+}
+
+}  // namespace
+
+TEST_CASE("the router list upgrades the selected routers to the chosen verID, the last selected first") {
+    SampleSession f;
+    Hosted<ZorvanixDeviceList> hosted(f);
+    parkMouse();
+    CHECK_SCREENSHOT(hosted.list->getBody()->getWindow(), "routerlist");
+    // Nothing selected: nothing to upgrade.
+    CHECK_FALSE(hosted.bar()->isItemEnabled(ZorvanixDeviceList::buttonUpgrade));
+    Device* office = f.device("gw-office");
+    Device* branch = f.device("gw-branch");
+    hosted.clickRow(office->id);
+    hosted.clickRow(branch->id, {VK_CONTROL});
+    REQUIRE(hosted.bar()->isItemEnabled(ZorvanixDeviceList::buttonUpgrade));
+
+    // The versions once per verID: 6.48.6, 7.11.2, 7.12; the second.
+    f.skipRequests();
+    typeInMenu({VK_DOWN, VK_DOWN, VK_RETURN});
+    clickWindow(hosted.bar()->getWindow(), centre(hosted.bar()->getItemRect(ZorvanixDeviceList::buttonUpgrade)));
+    std::vector<std::string> sent = f.awaitRequests(0x80000008, 2);
+    REQUIRE(sent.size() == 2);
+    const Device* order[] = {branch, office};
+    for (size_t index = 0; index < 2; ++index) {
+        CAPTURE(index);
+        Fields fields = requestFields(sent[index]);
+        CHECK(fields["sys-id"] == u32Hex(order[index]->id));
+        CHECK(fields["sys-type"] == u32Hex(f.typeNumber("Device")));
+        CHECK(fields["version"] == u32Hex(0x070B0200));
+        CHECK(fields["force"] == boolHex(false));
+        CHECK(fields.count("pwd") == 0);
+    }
+
+    // The row menu: the versions of the first router's architecture, forced.
+    RefPtr<IMenu> menu = hosted.rowMenu(office);
+    int withArchitecture = menu->getCount();
+    // x86_64 has 6.48.6 and 7.11.2: the second.
+    hosted.chooseRowCommand(ZorvanixDeviceList::forceUpgradeItems + 1);
+    sent = f.awaitRequests(0x80000008, 2);
+    REQUIRE(sent.size() == 2);
+    CHECK(requestFields(sent[0])["version"] == u32Hex(0x070B0200));
+    CHECK(requestFields(sent[0])["force"] == boolHex(true));
+    hosted.rowMenu(office);
+    hosted.chooseRowCommand(ZorvanixDeviceList::commandReconnect);
+    sent = f.awaitRequests(0x8000000A, 2);
+    CHECK(sent.size() == 2);
+
+    // A router without an architecture gets no upgrade submenus.
+    f.serverChange("Device", office->id, [](Message& message) { message.setU32("zorArch", 0xFFFFFFFF); });
+    CHECK(hosted.rowMenu(f.device("gw-office"))->getCount() == withArchitecture - 2);
+}
+
+TEST_CASE("the group list upgrades the selected group by the chosen verID") {
+    SampleSession f;
+    Hosted<DeviceGroupList> hosted(f);
+    CHECK_FALSE(hosted.bar()->isItemEnabled(DeviceGroupList::buttonUpgrade));
+    BaseObject* group = groupNamed(f, "Gateways");
+    hosted.clickRow(group->id);
+    REQUIRE(hosted.bar()->isItemEnabled(DeviceGroupList::buttonUpgrade));
+    f.skipRequests();
+    // The third distinct version: 7.12.
+    typeInMenu({VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN});
+    clickWindow(hosted.bar()->getWindow(), centre(hosted.bar()->getItemRect(DeviceGroupList::buttonUpgrade)));
+    std::vector<std::string> sent = f.awaitRequests(0x80000008, 1);
+    REQUIRE(sent.size() == 1);
+    Fields fields = requestFields(sent[0]);
+    CHECK(fields["sys-type"] == u32Hex(f.typeNumber("Device Group")));
+    CHECK(fields["sys-id"] == u32Hex(group->id));
+    CHECK(fields["version"] == u32Hex(0x070C0000));
+    CHECK(fields["force"] == boolHex(false));
+}
+
+TEST_CASE("F5 in the MAC mapping list asks the server to refresh the mappings") {
+    SampleSession f;
+    Hosted<MacMappingList> hosted(f);
+    AMirror* mappings = getMirror<MacMapping>(f.registry);
+    REQUIRE(mappings);
+    REQUIRE(mappings->size() == 36);
+    hosted.clickRow(mappings->next(nullptr)->getId());
+    f.skipRequests();
+    pressKey(VK_F5);
+    std::vector<std::string> sent = f.awaitRequests(0x10001, 1);
+    REQUIRE(sent.size() == 1);
+    CHECK(recordValue(sent[0], "type") == std::to_string(f.typeNumber("Mac Mapping")));
+}

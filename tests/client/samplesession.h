@@ -1,0 +1,240 @@
+#pragma once
+// A client session on the sample network of the test server (the network
+// tools/run serves: 36 devices in four networks, their services, routers,
+// versions, a device group, MAC mappings and outages), with the object
+// views registered, as the program runs them: what the device window, the
+// device and service lists and the outage lists are tested against. The
+// statuses change only when a test changes them (the network's own status
+// changes wait an hour). The tests read the requests the server received.
+//
+// Also: keys typed into a popup menu once it shows, the centre of a
+// rectangle, and the fields of a recorded request.
+
+#include "../common/sessionharness.h"
+#include "../gui/guiharness.h"
+#include "../gui/guiinput.h"
+
+#include "base/ipaddress.h"
+#include "client/framework/deviceactions.h"
+#include "client/session/clientsession.h"
+#include "client/shell/shellsessionwindows.h"
+#include "client/views/objectviews.h"
+#include "common/basetypes.h"
+#include "common/devicetypes.h"
+#include "common/mirrorregistry.h"
+#include "common/networktypes.h"
+#include "gui/window.h"
+
+#include <stdio.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace sample {
+
+// The scenario of samplenetwork.py, its own status changes an hour apart.
+inline std::string scenario() {
+    std::string here = __FILE__;
+    std::string plugin = here.substr(0, here.rfind("/tests/")) + "/tests/server/samplenetwork.py";
+    FILE* pipe = popen(("python3 " + plugin + " --write-scenario -").c_str(), "r");
+    REQUIRE(pipe);
+    std::string text;
+    char block[4096];
+    size_t count;
+    while ((count = fread(block, 1, sizeof block, pipe)) > 0)
+        text.append(block, count);
+    pclose(pipe);
+    std::string every = "\"changeSeconds\": 3";
+    size_t at = text.find(every);
+    REQUIRE(at != std::string::npos);
+    text.replace(at, every.size(), "\"changeSeconds\": 3600");
+    return text;
+}
+
+// The tools the views ask to run; nothing else.
+class RecordingActions : public DeviceActions {
+public:
+    void runTool(ClientSession*, Device* device, uint32_t toolId) override {
+        tools.push_back(std::to_string(toolId) + " " + device->name.c_str() + " " + device->pwd.c_str());
+    }
+    void showDeviceOnMap(ClientSession*, uint32_t) override {}
+    void addDevice(ClientSession*, uint32_t address, IBase*) override { added.push_back(address); }
+
+    std::vector<std::string> tools;
+    std::vector<uint32_t> added;
+};
+
+class Windows : public ShellSessionWindows {
+public:
+    DeviceActions* deviceActions() override { return actions.get(); }
+    RefPtr<RecordingActions> actions;
+};
+
+// One field of a recorded request: its name and its bytes in hex.
+typedef std::map<std::string, std::string> Fields;
+
+inline Fields requestFields(const std::string& line) {
+    Fields fields;
+    size_t at = line.find("\"fields\":{");
+    if (at == std::string::npos)
+        return fields;
+    at += 10;
+    while (at < line.size() && line[at] == '"') {
+        size_t nameEnd = line.find('"', at + 1);
+        std::string name = line.substr(at + 1, nameEnd - at - 1);
+        size_t valueStart = line.find('"', nameEnd + 1);
+        size_t valueEnd = line.find('"', valueStart + 1);
+        fields[name] = line.substr(valueStart + 1, valueEnd - valueStart - 1);
+        at = valueEnd + 1;
+        if (at < line.size() && line[at] == ',')
+            ++at;
+    }
+    return fields;
+}
+
+// A u32 as the wire carries it (little-endian), in hex.
+inline std::string u32Hex(uint32_t value) {
+    char text[9];
+    snprintf(text, sizeof text, "%02x%02x%02x%02x", value & 0xFF, value >> 8 & 0xFF, value >> 16 & 0xFF,
+             value >> 24);
+    return text;
+}
+
+inline std::string textHex(const std::string& text) {
+    std::string hex;
+    for (unsigned char c : text) {
+        char pair[3];
+        snprintf(pair, sizeof pair, "%02x", c);
+        hex += pair;
+    }
+    return hex;
+}
+
+struct SampleSession {
+    explicit SampleSession(bool withActions = false) : server(scenario(), 0, 120) {
+        registerTypesOnce();
+        registerObjectViews();
+        windows = new Windows;
+        if (withActions)
+            windows->actions = new RecordingActions;
+        session = new ClientSession(windows.get());
+        RefPtr<ServerEntry> entry = new ServerEntry;
+        entry->mode = ServerEntry::modePlain;
+        entry->address = "127.0.0.1";
+        entry->port = server.port;
+        entry->username = "admin";
+        session->connect(entry.get(), [](SessionState) {});
+        REQUIRE(harness.runUntil([&] { return session->state() == SessionConnected; }, 20000));
+        registry = session->registry();
+        devices = getMirror<Device>(registry);
+        services = getMirror<Service>(registry);
+        REQUIRE(devices);
+        REQUIRE(services);
+        seen = server.records("request").size();
+    }
+    ~SampleSession() {
+        session->windowSettings()->closeAll();
+        session->disconnect();
+        GuiTestSession::settleWindows();
+        unregisterObjectViews();
+    }
+
+    Device* device(const char* name) {
+        for (BaseObject* at = devices->next(nullptr); at; at = devices->next(at))
+            if (at->name == name)
+                return static_cast<Device*>(at);
+        FAIL("no device " << name);
+        return nullptr;
+    }
+    uint32_t typeNumber(const char* typeName) {
+        BaseObject* entry = registry->findType(typeName);
+        REQUIRE(entry);
+        return entry->id;
+    }
+    // The requests received since the last call (with those of the
+    // command), as their records.
+    std::vector<std::string> requests(uint32_t command = 0) {
+        std::vector<std::string> lines = server.records("request");
+        std::vector<std::string> result;
+        for (size_t index = seen; index < lines.size(); ++index)
+            if (!command || recordValue(lines[index], "cmd") == std::to_string(command))
+                result.push_back(lines[index]);
+        seen = lines.size();
+        return result;
+    }
+    // The requests with the command that come within a short while, at
+    // least `count` of them when they do.
+    std::vector<std::string> awaitRequests(uint32_t command, size_t count) {
+        std::vector<std::string> found;
+        pumpUntil([&] {
+            for (const std::string& line : requests(command))
+                found.push_back(line);
+            return found.size() >= count;
+        }, 3000);
+        // None more after them.
+        pumpFor(100);
+        for (const std::string& line : requests(command))
+            found.push_back(line);
+        return found;
+    }
+    // Skips what came so far.
+    void skipRequests() { seen = server.records("request").size(); }
+    // Has the server change fields of an object and push it, as it does
+    // when a status changes: a change request of its own (skipped in the
+    // requests), then the push of the whole object. Waits for the push.
+    void serverChange(const char* typeName, uint32_t id, const function<void(Message&)>& fill) {
+        Message message;
+        message.setU32("sys-cmd", 4);
+        message.setU32("sys-type", typeNumber(typeName));
+        message.setU32("sys-id", id);
+        fill(message);
+        bool answered = false;
+        RefPtr<RefCounted> pending = session->request(message, [&](const Message&) { answered = true; });
+        REQUIRE(harness.runUntil([&] { return answered; }));
+        // The push follows the reply on the same link.
+        pumpFor(50);
+        skipRequests();
+    }
+
+    LinkHarness harness;
+    GuiTestSession gui;
+    TestServerProcess server;
+    RefPtr<Windows> windows;
+    RefPtr<ClientSession> session;
+    MirrorRegistry* registry = nullptr;
+    AMirror* devices = nullptr;
+    AMirror* services = nullptr;
+    size_t seen = 0;
+};
+
+// Keys typed into the platform's menu loop once a popup menu shows: a
+// thread timer, which that loop serves, looks for the menu window.
+inline std::vector<WORD>& pendingMenuKeys() {
+    static std::vector<WORD> keys;
+    return keys;
+}
+
+inline void CALLBACK typeWhenMenuShows(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND menu = FindWindowW(L"#32768", nullptr);
+    if (!menu || !IsWindowVisible(menu))
+        return;
+    KillTimer(nullptr, timer);
+    std::vector<INPUT> inputs;
+    for (WORD key : pendingMenuKeys()) {
+        inputs.push_back(keyInput(key, false));
+        inputs.push_back(keyInput(key, true));
+    }
+    SendInput(UINT(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+inline void typeInMenu(std::vector<WORD> keys) {
+    pendingMenuKeys() = keys;
+    SetTimer(nullptr, 0, 40, typeWhenMenuShows);
+}
+
+inline Point centre(const Rect& rect) {
+    return Point((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+}
+
+}  // namespace sample

@@ -1,0 +1,87 @@
+#pragma once
+// One time series of a chart line, reached through a cursor: position it at
+// a time (find), then read forward (getNext) in time order. A series also
+// answers its time span and value range, interpolates a value at a time and
+// fires its change event when its samples or its texts change.
+//
+// Samples are {time in seconds since 1970 UTC, value}. Three markers:
+// {-DBL_MAX, -DBL_MAX} ends the series (getNext past the last sample), a
+// value of DBL_MAX is a gap (no line through it, no part in value ranges),
+// and an operation without a value answers DBL_MAX.
+//
+// A viewer tells a series which times it shows (setWantedRange), so that a
+// series that reads from the server reads only that far back.
+
+#include "base/event.h"
+#include "refcounted.h"
+#include "refptr.h"
+#include "text.h"
+
+#include <float.h>
+
+struct ChartSample {
+    double time;
+    double value;
+
+    bool isEnd() const { return time == -DBL_MAX && value == -DBL_MAX; }
+    bool isGap() const { return value == DBL_MAX; }
+    // Neither a gap nor the end: a value a line goes through.
+    bool isValue() const { return value != DBL_MAX && value != -DBL_MAX; }
+};
+
+// Two doubles: a time span {first, last} or a value range {min, max}.
+struct ChartRange {
+    double low;
+    double high;
+
+    bool isNone() const { return low == -DBL_MAX && high == -DBL_MAX; }
+    bool operator==(const ChartRange& other) const { return low == other.low && high == other.high; }
+};
+
+const ChartSample chartEnd = {-DBL_MAX, -DBL_MAX};
+const ChartRange noChartRange = {-DBL_MAX, -DBL_MAX};
+
+class ChartData : public RefCounted {
+public:
+    // No preset range; the change event made.
+    ChartData();
+    ~ChartData() override;
+
+    Dependee* getDependee() const { return changed; }
+    virtual string getName() = 0;
+    // "s" for every source of this program.
+    virtual string getTimeUnit();
+    virtual string getUnit() = 0;
+    // {first, last}: the first sample from find(-DBL_MAX) and the last from
+    // find(DBL_MAX); none for an empty series. Moves the cursor.
+    virtual ChartRange getTimeSpan();
+    // {min, max} of the values over [t0, t1]: the sample that leaves the
+    // window on the right counts (unless it follows a gap), and so does the
+    // sample before the left edge when a value follows it. Starts from the
+    // preset range when one is set; none when nothing counts. Moves the
+    // cursor.
+    virtual ChartRange getValueRange(double t0, double t1);
+    virtual void find(double time) = 0;
+    virtual ChartSample getNext() = 0;
+    // Linear between the samples around the time; DBL_MAX without two
+    // values there. Moves the cursor.
+    virtual double getValueAt(double time);
+    // One value that sums the series up over [t0, t1]; DBL_MAX: the series
+    // has none (the sources of this program).
+    virtual double getRange(double t0, double t1);
+    // The viewer shows [t0, t1] (t0 -DBL_MAX: everything); nothing by
+    // default.
+    virtual void setWantedRange(double t0, double t1);
+
+    // A range that every value range includes; both -DBL_MAX: none.
+    void setPreset(double minimum, double maximum);
+    ChartRange getPreset() const { return ChartRange{presetMinimum, presetMaximum}; }
+
+protected:
+    // Fires the change event with no argument.
+    void fireChanged();
+
+    double presetMinimum;
+    double presetMaximum;
+    RefPtr<Dependee> changed;
+};

@@ -1,0 +1,238 @@
+#include "client/charts/leveledchartdata.h"
+
+#include "client/charts/chartvaluequery.h"
+
+#include <math.h>
+
+namespace {
+
+const uint32_t steps[LeveledChartData::levelCount] = {0, 600, 7200, 86400};
+
+// A time in whole seconds of the tables: 0 below 1970 (and for NaN), the
+// largest time at or beyond it.
+uint32_t tableTime(double time) {
+    if (!(time > 0))
+        return 0;
+    if (time >= 4294967295.0)
+        return 0xFFFFFFFFu;
+    return uint32_t(time);
+}
+
+}  // namespace
+
+uint32_t LeveledChartData::step(uint32_t level) { return level < levelCount ? steps[level] : 0; }
+
+LeveledChartData::LeveledChartData(uint32_t sourceId)
+    : source(sourceId), wantedFrom(0), cursorLevel(-1), lastTime(-DBL_MAX) {
+    for (Level& level : levels) {
+        level.loaded = false;
+        level.start = unused;
+    }
+    levelListener = createMemberCallback<EventListener>(this, &LeveledChartData::onLevelChanged);
+}
+
+LeveledChartData::~LeveledChartData() {
+    for (Level& level : levels) {
+        level.subscription = nullptr;
+        level.query = nullptr;
+    }
+}
+
+void LeveledChartData::start() { openLevel(0); }
+
+string LeveledChartData::getName() { return string(); }
+
+string LeveledChartData::getUnit() { return string(); }
+
+void LeveledChartData::readLevel(uint32_t, ChartValueQuery*) {}
+
+bool LeveledChartData::readMore(uint32_t) { return false; }
+
+bool LeveledChartData::isReading(uint32_t) { return false; }
+
+ChartValueQuery* LeveledChartData::levelQuery(uint32_t level) const {
+    return level < levelCount ? levels[level].query.get() : nullptr;
+}
+
+uint32_t LeveledChartData::levelsRead() const {
+    uint32_t open = 0;
+    for (const Level& level : levels)
+        open += level.query ? 1 : 0;
+    return open;
+}
+
+size_t LeveledChartData::memoryBytes() const {
+    size_t bytes = 0;
+    for (const Level& level : levels)
+        bytes += level.query ? level.query->rows().memoryBytes() : 0;
+    return bytes;
+}
+
+void LeveledChartData::openLevel(uint32_t index) {
+    Level& level = levels[index];
+    if (level.query)
+        return;
+    level.query = new ChartValueQuery(source);
+    level.query->setWantedTime(wantedTimeFor(index));
+    level.subscription = subscribe(level.query->changeEvent(), levelListener);
+    readLevel(index, level.query);
+}
+
+uint32_t LeveledChartData::wantedTimeFor(uint32_t level) const {
+    uint32_t half = step(level) / 2;
+    return wantedFrom > half ? wantedFrom - half : 0;
+}
+
+void LeveledChartData::setWantedRange(double t0, double) {
+    uint32_t from = t0 == -DBL_MAX ? 0 : tableTime(t0);
+    if (from == wantedFrom)
+        return;
+    wantedFrom = from;
+    for (uint32_t index = 0; index < levelCount; ++index) {
+        if (levels[index].query)
+            levels[index].query->setWantedTime(wantedTimeFor(index));
+    }
+    readAsWanted();
+}
+
+// Finest first: a coarser level is opened only when every finer one has
+// been read to its oldest row and still starts after the wanted time.
+void LeveledChartData::readAsWanted() {
+    for (uint32_t index = 0; index < levelCount; ++index) {
+        Level& level = levels[index];
+        if (!level.query) {
+            if (index > 0 || levels[0].subscription)
+                openLevel(index);
+            return;
+        }
+        if (level.query->loading() || isReading(index))
+            return;
+        const ChartRows& rows = level.query->rows();
+        if (wantedFrom != 0 && !rows.empty() && uint64_t(rows.oldest().time) + step(index) / 2 <= wantedFrom)
+            return;
+        if (!level.query->complete()) {
+            readMore(index);
+            return;
+        }
+    }
+}
+
+void LeveledChartData::computeStarts() {
+    int64_t previous = unused;
+    for (uint32_t index = 0; index < levelCount; ++index) {
+        Level& level = levels[index];
+        level.start = unused;
+        if (!level.query || level.query->rows().empty())
+            continue;
+        int64_t candidate = int64_t(level.query->rows().oldest().time) + step(index) / 2;
+        if (candidate >= int64_t(unused))
+            continue;
+        if (index == 0 || previous - int64_t(step(index)) >= candidate) {
+            level.start = uint32_t(candidate);
+            previous = candidate;
+        }
+    }
+}
+
+void LeveledChartData::onLevelChanged(IEvent*) {
+    RefPtr<LeveledChartData> self(this);
+    for (Level& level : levels) {
+        if (level.query && !level.query->loading())
+            level.loaded = true;
+    }
+    cursorLevel = -1;
+    computeStarts();
+    readAsWanted();
+    fireChanged();
+}
+
+void LeveledChartData::find(double time) {
+    lastTime = -DBL_MAX;
+    uint32_t at = time == DBL_MAX ? 0xFFFFFFFFu : tableTime(time);
+    for (uint32_t index = 0; index < levelCount; ++index) {
+        const Level& level = levels[index];
+        if (level.start == unused || level.start > at)
+            continue;
+        const ChartRows& rows = level.query->rows();
+        uint64_t middle = at - step(index) / 2;
+        cursor = rows.atOrBelow(uint64_t(source) << 32 | middle);
+        cursorLevel = int(index);
+        if (cursor == rows.end())
+            cursorToOldest(int(index));
+        return;
+    }
+    for (int index = int(levelCount) - 1; index >= 0; --index) {
+        if (levels[index].start != unused) {
+            cursorToOldest(index);
+            return;
+        }
+    }
+    cursorLevel = -1;
+}
+
+void LeveledChartData::cursorToOldest(int index) {
+    for (; index >= 0; --index) {
+        const Level& level = levels[index];
+        if (level.query && !level.query->rows().empty()) {
+            cursorLevel = index;
+            cursor = level.query->rows().begin();
+            return;
+        }
+    }
+    cursorLevel = -1;
+}
+
+void LeveledChartData::cursorAfter(int index, double time) {
+    for (; index >= 0; --index) {
+        const Level& level = levels[index];
+        if (!level.query || level.query->rows().empty())
+            continue;
+        const ChartRows& rows = level.query->rows();
+        uint32_t half = step(uint32_t(index)) / 2;
+        double skip = time - half;
+        ChartRows::Position at = rows.begin();
+        if (skip >= 0) {
+            // Past every row whose interval middle is at or before the time.
+            at = rows.atOrBelow(uint64_t(source) << 32 | tableTime(floor(skip)));
+            if (at == rows.end())
+                at = rows.begin();
+            while (at != rows.end() && double(uint64_t(rows.at(at).time) + half) <= time)
+                rows.next(at);
+        }
+        if (at != rows.end()) {
+            cursorLevel = index;
+            cursor = at;
+            return;
+        }
+    }
+    cursorLevel = -1;
+}
+
+ChartSample LeveledChartData::getNext() {
+    // Each pass either returns a sample or moves to a finer level, so it
+    // ends after at most levelCount passes.
+    while (cursorLevel >= 0) {
+        const ChartRows& rows = levels[cursorLevel].query->rows();
+        const ChartRecord& row = rows.at(cursor);
+        double time = double(uint64_t(row.time) + step(uint32_t(cursorLevel)) / 2);
+        // The nearest finer used level takes over where it starts: a sample
+        // of this level at or after that start is not returned, and the
+        // finer level goes on after the last sample returned.
+        int finer = cursorLevel - 1;
+        while (finer >= 0 && levels[finer].start == unused)
+            --finer;
+        if (finer >= 0 && double(levels[finer].start) <= time) {
+            cursorAfter(finer, lastTime);
+            continue;
+        }
+        ChartSample sample = {time, row.value};
+        rows.next(cursor);
+        // On to the next finer level with rows when this one ends, past what
+        // this sample covered, so that time never runs back.
+        if (cursor == rows.end())
+            cursorAfter(cursorLevel - 1, time);
+        lastTime = time;
+        return sample;
+    }
+    return chartEnd;
+}

@@ -1,0 +1,98 @@
+#pragma once
+// A line chart: any number of series drawn as lines with their areas filled
+// over a time axis and a value axis, with a grid and a legend, in the look
+// of the session's configuration (chartlook.h). Each series is read once
+// per drawing through its cursor, from the left edge of the time window to
+// the first sample at or beyond its right edge, and drawn at most four
+// points a pixel column (linepathbuilder.h). Before it is read, a series
+// learns the window (ChartData::setWantedRange), so that it reads no
+// further back than the chart shows.
+//
+// Axis layouts made on the first drawing are kept (a value axis that
+// remembers its range keeps it), until new ones are set.
+
+#include "client/charts/timechartdrawer.h"
+#include "refptr.h"
+#include "vector.h"
+
+#include <stdint.h>
+
+class AxisLabelLayout;
+class ClientSession;
+class FontManager;
+class LineStyle;
+class Subscription;
+
+class LineChartDrawer : public TimeChartDrawer {
+public:
+    // `fonts` makes the chart font (a manager of the machine's fonts is
+    // made when none is given).
+    LineChartDrawer(ClientSession* session, FontManager* fonts);
+    ~LineChartDrawer() override;
+
+    void draw(cairo_t* cr, const Point& size) override;
+
+    // Appends the series; its data's and style's changes repaint.
+    void addSeries(ChartData* data, LineStyle* style);
+    // The first series of that data goes; fires the change event in any
+    // case.
+    void removeSeries(ChartData* data);
+    void setTimeAxisLayout(AxisLabelLayout* layout);
+    void setValueAxisLayout(AxisLabelLayout* layout);
+    AxisLabelLayout* getTimeAxisLayout() const { return timeAxis; }
+    AxisLabelLayout* getValueAxisLayout() const { return valueAxis; }
+    size_t seriesCount() const { return series.size(); }
+    ChartData* seriesData(size_t index) const { return series[index].data; }
+    LineStyle* seriesStyle(size_t index) const { return series[index].style; }
+
+    // Whether each pixel column keeps at most four points (the default) or
+    // every sample is drawn (for comparisons).
+    void setReduced(bool reduced) { reduce = reduced; }
+    // Points handed to cairo by the last drawing.
+    size_t lastPointCount() const { return pointsDrawn; }
+    const Point& cursorPoint() const { return cursor; }
+
+    void setLegendPosition(uint32_t position) override;
+    ChartRange getTimeSpan() override;
+    ChartRange getValueRange(double t0, double t1) override;
+    void setTimeRange(double t0, double t1) override;
+    void setValueRange(double v0, double v1) override;
+    uint32_t getLegendPosition() override { return legendPosition; }
+    ChartRange getRequestedTimeRange() override { return requestedTime; }
+    ChartRange getRequestedValueRange() override { return requestedValue; }
+    ChartRange getDrawnTimeRange() override { return drawnTime; }
+    ChartRange getDrawnValueRange() override { return drawnValue; }
+    Rect getPlotRect() override { return plot; }
+    void setCursorPoint(const Point& point) override { cursor = point; }
+
+protected:
+    ClientSession* clientSession() const { return session; }
+
+private:
+    struct Series {
+        RefPtr<ChartData> data;
+        RefPtr<LineStyle> style;
+        RefPtr<Subscription> dataSubscription;
+        RefPtr<Subscription> styleSubscription;
+    };
+
+    void onWatchedChange(IEvent* event);
+    void drawSeries(cairo_t* cr, Series& one, double tmin, double tmax, double vmin, double xScale, double yScale,
+                    double x0, double y0);
+
+    RefPtr<ClientSession> session;
+    RefPtr<FontManager> fonts;
+    RefPtr<EventListener> forwarder;
+    vector<Series> series;
+    uint32_t legendPosition;
+    RefPtr<AxisLabelLayout> timeAxis;
+    RefPtr<AxisLabelLayout> valueAxis;
+    ChartRange requestedTime;
+    ChartRange requestedValue;
+    ChartRange drawnTime;
+    ChartRange drawnValue;
+    Rect plot;
+    Point cursor;
+    bool reduce;
+    size_t pointsDrawn;
+};

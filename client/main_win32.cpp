@@ -15,6 +15,7 @@
 #include "base/platform/platform.h"
 #include "base/processglobals.h"
 #include "base/widestring.h"
+#include "client/charts/chartcontent.h"
 #include "client/shell/configtoolcommandline.h"
 #include "client/shell/configtoollaunchermode.h"
 #include "client/shell/crashmail.h"
@@ -183,6 +184,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int showM
     network->setHandler(CALL_MAIL, createMailHandler());
     setMacVendorLookup(macVendorText);
     ClientContext* context = new ClientContext;  // registers every object type
+    registerChartContents();
     installCrashHandler(&stackTop);
     debugLog() << "prog dir: " << getExeDirectory() << endl;
     int exitCode = immediateExitCode(start.mode);

@@ -2,11 +2,11 @@
 
 #include "client/charts/chartlook.h"
 #include "client/charts/chartpaint.h"
-#include "client/session/clientsession.h"
+#include "common/session.h"
 
 #include <cairo.h>
 
-ChartStack::ChartStack(ClientSession* session) : session(session) {
+ChartStack::ChartStack(Session* session) : session(session) {
     forwarder = createMemberCallback<EventListener>(this, &ChartStack::onChartChanged);
 }
 

@@ -8,13 +8,13 @@
 #include "refptr.h"
 #include "vector.h"
 
-class ClientSession;
+class Session;
 class Subscription;
 
 class ChartStack : public TimeChartDrawer {
 public:
     // The session's configuration gives an empty stack its background.
-    explicit ChartStack(ClientSession* session);
+    explicit ChartStack(Session* session);
     ~ChartStack() override;
 
     // Each chart gets an equal share of the height (h / n, whole pixels),
@@ -48,7 +48,7 @@ private:
     };
     void onChartChanged(IEvent* event);
 
-    RefPtr<ClientSession> session;
+    RefPtr<Session> session;
     RefPtr<EventListener> forwarder;
     vector<Entry> charts;
 };

@@ -1,7 +1,7 @@
 #include "client/charts/dbchartdata.h"
 
 #include "client/charts/chartvaluequery.h"
-#include "client/session/clientsession.h"
+#include "common/session.h"
 #include "common/amap.h"
 #include "common/basetypes.h"
 #include "common/dbmirror.h"
@@ -11,7 +11,7 @@
 // Nothing here calls out to a listener of the new series before it is held:
 // the mirrors answer later, and a "Data Source" mirror that has loaded
 // already only fires the series' own event, which nobody follows yet.
-DBChartData* DBChartData::create(ClientSession* session, uint32_t sourceId) {
+DBChartData* DBChartData::create(Session* session, uint32_t sourceId) {
     DBChartData* data = new DBChartData(session, sourceId);
     data->start();
     MirrorRegistry* registry = session ? session->registry() : nullptr;
@@ -25,7 +25,7 @@ DBChartData* DBChartData::create(ClientSession* session, uint32_t sourceId) {
     return data;
 }
 
-DBChartData::DBChartData(ClientSession* owner, uint32_t sourceId)
+DBChartData::DBChartData(Session* owner, uint32_t sourceId)
     : LeveledChartData(sourceId), session(owner), sourceObj(new DataSource) {}
 
 DBChartData::~DBChartData() {

@@ -13,7 +13,7 @@
 #include <stdint.h>
 
 class BaseObject;
-class ClientSession;
+class Session;
 class DataSource;
 class DBMirror;
 class MirrorRefresher;
@@ -22,7 +22,7 @@ class DBChartData : public LeveledChartData {
 public:
     // A new series (count 0) that starts reading: the factory, so that the
     // series is held before anything can call out of it.
-    static DBChartData* create(ClientSession* session, uint32_t sourceId);
+    static DBChartData* create(Session* session, uint32_t sourceId);
     ~DBChartData() override;
 
     // The source object's "sys-name" and "unit" (empty until the "Data
@@ -34,7 +34,7 @@ public:
     DBMirror* levelMirror(uint32_t level) const;
 
 protected:
-    DBChartData(ClientSession* session, uint32_t sourceId);
+    DBChartData(Session* session, uint32_t sourceId);
     void readLevel(uint32_t level, ChartValueQuery* query) override;
     bool readMore(uint32_t level) override;
     bool isReading(uint32_t level) override;
@@ -43,7 +43,7 @@ private:
     void onSourceChanged(unsigned code, BaseObject* object);
     void onSourceMirrorLoaded(IEvent* event);
 
-    RefPtr<ClientSession> session;
+    RefPtr<Session> session;
     RefPtr<DataSource> sourceObj;
     RefPtr<DBMirror> mirrors[levelCount];
     RefPtr<MirrorRefresher> refresher;

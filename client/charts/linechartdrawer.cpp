@@ -9,12 +9,12 @@
 #include "client/framework/fontmanager.h"
 #include "client/framework/numberaxislabellayout.h"
 #include "client/framework/scaledfont.h"
-#include "client/session/clientsession.h"
+#include "common/session.h"
 
 #include <cairo.h>
 #include <math.h>
 
-LineChartDrawer::LineChartDrawer(ClientSession* session, FontManager* fonts)
+LineChartDrawer::LineChartDrawer(Session* session, FontManager* fonts)
     : session(session),
       fonts(fonts),
       legendPosition(legendBottom),

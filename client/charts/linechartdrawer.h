@@ -18,7 +18,7 @@
 #include <stdint.h>
 
 class AxisLabelLayout;
-class ClientSession;
+class Session;
 class FontManager;
 class LineStyle;
 class Subscription;
@@ -27,7 +27,7 @@ class LineChartDrawer : public TimeChartDrawer {
 public:
     // `fonts` makes the chart font (a manager of the machine's fonts is
     // made when none is given).
-    LineChartDrawer(ClientSession* session, FontManager* fonts);
+    LineChartDrawer(Session* session, FontManager* fonts);
     ~LineChartDrawer() override;
 
     void draw(cairo_t* cr, const Point& size) override;
@@ -66,7 +66,7 @@ public:
     void setCursorPoint(const Point& point) override { cursor = point; }
 
 protected:
-    ClientSession* clientSession() const { return session; }
+    Session* chartSession() const { return session; }
 
 private:
     struct Series {
@@ -80,7 +80,7 @@ private:
     void drawSeries(cairo_t* cr, Series& one, double tmin, double tmax, double vmin, double xScale, double yScale,
                     double x0, double y0);
 
-    RefPtr<ClientSession> session;
+    RefPtr<Session> session;
     RefPtr<FontManager> fonts;
     RefPtr<EventListener> forwarder;
     vector<Series> series;

@@ -5,12 +5,12 @@
 #include "client/charts/linestyle.h"
 #include "client/framework/fontmanager.h"
 #include "client/framework/scaledfont.h"
-#include "client/session/clientsession.h"
+#include "common/session.h"
 
 #include <cairo.h>
 #include <math.h>
 
-TimeBandDrawer::TimeBandDrawer(ClientSession* session, FontManager* fonts, TimeChartDrawer* inner)
+TimeBandDrawer::TimeBandDrawer(Session* session, FontManager* fonts, TimeChartDrawer* inner)
     : session(session), fonts(fonts), inner(inner) {
     forwarder = createMemberCallback<EventListener>(this, &TimeBandDrawer::onWatchedChange);
     innerSubscription = subscribe(inner->changeEvent(), forwarder);

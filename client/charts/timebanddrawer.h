@@ -12,7 +12,7 @@
 #include "text.h"
 #include "vector.h"
 
-class ClientSession;
+class Session;
 class FontManager;
 class LineStyle;
 class Subscription;
@@ -31,7 +31,7 @@ public:
 class TimeBandDrawer : public TimeChartDrawer {
 public:
     // The session and fonts give the labels their font and colour.
-    TimeBandDrawer(ClientSession* session, FontManager* fonts, TimeChartDrawer* inner);
+    TimeBandDrawer(Session* session, FontManager* fonts, TimeChartDrawer* inner);
     ~TimeBandDrawer() override;
 
     void draw(cairo_t* cr, const Point& size) override;
@@ -60,7 +60,7 @@ private:
     };
     void onWatchedChange(IEvent* event);
 
-    RefPtr<ClientSession> session;
+    RefPtr<Session> session;
     RefPtr<FontManager> fonts;
     RefPtr<TimeChartDrawer> inner;
     RefPtr<EventListener> forwarder;

@@ -726,7 +726,9 @@ IEnum* createContentsList(ClientSession* session) {
     if (!registry || !registry->rootView()) return getEmptyEnum();
     AMirror* panels = getMirror<Panel>(registry);
     AMirror* maps = getMirror<NetworkMap>(registry);
+    AMirror* charts = getMirror<Chart>(registry);
     IEnum* lists = registry->rootView();
+    if (charts) lists = createJoinedEnum(charts->enumeration(), lists);
     if (maps) lists = createJoinedEnum(maps->enumeration(), lists);
     if (panels) lists = createJoinedEnum(panels->enumeration(), lists);
     return lists;

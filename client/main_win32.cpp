@@ -16,6 +16,7 @@
 #include "base/processglobals.h"
 #include "base/widestring.h"
 #include "client/charts/chartcontent.h"
+#include "client/programkey.h"
 #include "client/shell/configtoolcommandline.h"
 #include "client/shell/configtoollaunchermode.h"
 #include "client/shell/crashmail.h"
@@ -74,12 +75,7 @@ int runCrashReport() {
     start.version = programVersionText();
     // The recipient may be set in the settings file.
     ShellSettings settings;
-    Message stored;
-    string problem;
-    if (readSettingsFile(settingsFilePath(), stored, problem) == settingsRead) {
-        vector<string> problems;
-        settings.load(stored, problems);
-    }
+    readShellSettings(settingsFilePath(), settings);
     start.recipient = settings.addresses.crashRecipient;
     int result = runGui([&start]() -> IWindow* {
         TopWindow* window = openCrashReportWindow(start);
@@ -112,6 +108,7 @@ string connectPassword(const ConnectRequest& request, ShellSettings& settings) {
 int runClient(int showMode, const StartCommandLine& start) {
     MainWindowStart frame;
     frame.settingsPath = settingsFilePath();
+    frame.packageKey = programPackageKey();
     frame.settings = new ShellSettings;
     Message stored;
     string problem;
@@ -171,7 +168,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int showM
     // The configuration-tool launcher is a program of its own: nothing else
     // of the start-up runs in that mode.
     if (start.mode == startConfigTool)
-        return runConfigToolLauncherMode(instance, arguments);
+        return runConfigToolLauncherMode(instance, arguments, programPackageKey());
     ProcessGlobals* globals = new ProcessGlobals;
     NetState* network = createNetState();
     network->setHandler(CALL_DNS, createResolver());

@@ -2,6 +2,7 @@
 
 #include "base/errortext.h"
 #include "base/log.h"
+#include "base/platform/platform.h"
 #include "base/regex.h"
 #include "common/filesystem.h"
 
@@ -94,6 +95,29 @@ bool isFileLocked(const string& path) {
 
 uint64_t getFileSize(const string& path) {
     return filesystem::fileSize(path);
+}
+
+bool readFileUpTo(const string& path, uint64_t limit, string& bytes) {
+    uint64_t size = getFileSize(path);
+    if (size == ~uint64_t(0) || size > limit)
+        return false;
+    platform::FileDescriptor file =
+        platform::fileOpen(filesystem::hostPath(path).c_str(), platform::fileReadAccess | platform::fileBinary);
+    if (file == platform::invalidFile)
+        return false;
+    bytes.resize(size_t(size));
+    size_t done = 0;
+    while (done < bytes.size()) {
+        long got = platform::fileRead(file, bytes.begin() + done, bytes.size() - done);
+        if (got <= 0)
+            break;
+        done += size_t(got);
+    }
+    // One byte more would show a file that grew past the limit meanwhile.
+    char more;
+    bool whole = done == bytes.size() && platform::fileRead(file, &more, 1) == 0;
+    platform::fileClose(file);
+    return whole;
 }
 
 bool createDirectory(const string& path) {

@@ -38,6 +38,9 @@ bool isDirectoryEmpty(const string& path);
 bool isFileLocked(const string& path);
 // All 64 bits set on failure.
 uint64_t getFileSize(const string& path);
+// The whole file when it has at most `limit` bytes; false when it is larger
+// or cannot be read.
+bool readFileUpTo(const string& path, uint64_t limit, string& bytes);
 
 // True when the folder was made or already is one.
 bool createDirectory(const string& path);

@@ -1,6 +1,7 @@
 #include "common/tarreader.h"
 
 #include "base/log.h"
+#include "base/formatstring.h"
 #include "common/archivepath.h"
 #include "common/filesystem.h"
 #include "common/filetools.h"
@@ -158,7 +159,7 @@ bool parsePax(const string& header, PaxRecords& records) {
 
 TarReader::TarReader(streambuf* input, ArchiveSink& sink, const string& logPrefix, const inflate_inbuf* inflater)
     : input(input), sink(sink), logPrefix(logPrefix), inflater(inflater), measured(nullptr), total(0),
-      lastPercent(-1), skipped(0), unpacked(0) {}
+      lastPercent(-1), skipped(0), unpacked(0), unpackedBytes(0) {}
 
 void TarReader::setProgress(const UntarProgress& callback, streambuf* measuredBuffer, uint64_t totalSize) {
     progress = callback;
@@ -167,8 +168,22 @@ void TarReader::setProgress(const UntarProgress& callback, streambuf* measuredBu
 }
 
 bool TarReader::fail(const char* message) {
+    return fail(string(message));
+}
+
+bool TarReader::fail(const string& message) {
     debugLog() << logPrefix << message << endl;
+    lastFailure = message;
     return false;
+}
+
+bool TarReader::within(uint64_t fileBytes) {
+    if (uint64_t(skipped) + unpacked >= bounds.entries)
+        return fail(formatString("more than %u entries", unsigned(bounds.entries)));
+    if (fileBytes > bounds.bytes - unpackedBytes)
+        return fail(formatString("more than %llu bytes unpacked", (unsigned long long)bounds.bytes));
+    unpackedBytes += fileBytes;
+    return true;
 }
 
 bool TarReader::inputFailed() const {
@@ -314,6 +329,8 @@ bool TarReader::unpack() {
                 // python's tarfile does not: the entries would differ.
                 if (records.hasSize)
                     return fail("size in a global pax header");
+                if (!within(0))
+                    return false;
                 debugLog() << logPrefix << "skipping entry of type g" << endl;
                 ++skipped;
                 continue;
@@ -366,6 +383,8 @@ bool TarReader::unpack() {
             }
         }
         havePaxSize = false;
+        if (!within(regular && !folder ? size : 0))
+            return false;
         if (!regular && !folder) {
             // Links, devices, fifos, vendor types.
             debugLog() << logPrefix << "skipping entry of type " << (type >= 32 && type < 127 ? type : '?') << ": "
@@ -398,7 +417,8 @@ bool TarReader::unpack() {
     }
 }
 
-bool untar(const string& archivePath, const string& targetFolder, bool compressed, const UntarProgress& progress) {
+bool untar(const string& archivePath, const string& targetFolder, bool compressed, const UntarProgress& progress,
+           const UntarLimits& limits, string* failure) {
     string prefix = "Untar " + archivePath + ": ";
     string target = targetFolder;
     if (!target.empty() && target.back() != '\\')
@@ -414,6 +434,8 @@ bool untar(const string& archivePath, const string& targetFolder, bool compresse
         ios::in | ios::binary | (hostArchive.empty() ? 0u : unsigned(ios::hostpath)));
     if (file.fail()) {
         debugLog() << prefix << "cannot open archive" << endl;
+        if (failure)
+            *failure = "cannot open the archive";
         return false;
     }
     FolderSink sink(target, prefix);
@@ -421,16 +443,24 @@ bool untar(const string& archivePath, const string& targetFolder, bool compresse
     if (compressed) {
         if (!readGzipHeader(*file.rdbuf())) {
             debugLog() << prefix << "cannot read gzip header" << endl;
+            if (failure)
+                *failure = "not a gzip file";
             return false;
         }
         inflate_inbuf inflater(file.rdbuf());
         TarReader reader(&inflater, sink, prefix, &inflater);
         reader.setProgress(progress, file.rdbuf(), total);
+        reader.setLimits(limits);
         ok = reader.unpack();
+        if (!ok && failure)
+            *failure = reader.failure();
     } else {
         TarReader reader(file.rdbuf(), sink, prefix);
         reader.setProgress(progress, file.rdbuf(), total);
+        reader.setLimits(limits);
         ok = reader.unpack();
+        if (!ok && failure)
+            *failure = reader.failure();
     }
     file.close();
     return ok;

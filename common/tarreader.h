@@ -24,9 +24,19 @@ class streambuf;
 // Gets "<n>% complete" as the unpack goes on.
 typedef function<void(const string&)> UntarProgress;
 
+// The most an archive may unpack to: the bytes of its files, and its
+// entries (files, folders and the skipped ones). The unpack fails before
+// the entry that would pass a limit is made.
+struct UntarLimits {
+    uint64_t bytes = ~uint64_t(0);
+    uint32_t entries = ~uint32_t(0);
+};
+
 // True when the archive was unpacked to its end; false at the first failure,
-// leaving what was written before in place.
-bool untar(const string& archivePath, const string& targetFolder, bool compressed, const UntarProgress& progress);
+// leaving what was written before in place, with the reason in `failure`
+// when given.
+bool untar(const string& archivePath, const string& targetFolder, bool compressed, const UntarProgress& progress,
+           const UntarLimits& limits = UntarLimits(), string* failure = nullptr);
 
 class TarReader {
 public:
@@ -38,8 +48,11 @@ public:
     // Progress is reported from the position of the measured buffer (the
     // archive file) against its total size.
     void setProgress(const UntarProgress& callback, streambuf* measured, uint64_t total);
+    void setLimits(const UntarLimits& limits) { bounds = limits; }
 
     bool unpack();
+    // Why the unpack failed.
+    const string& failure() const { return lastFailure; }
 
     // Entries skipped because of their type, and files and folders made.
     unsigned skippedEntries() const { return skipped; }
@@ -54,6 +67,9 @@ private:
     bool unpackFile(const string& path, uint64_t size);
     bool finish();
     bool fail(const char* message);
+    bool fail(const string& message);
+    // Counts one more entry, and its file's bytes, against the limits.
+    bool within(uint64_t fileBytes);
     bool inputFailed() const;
     void reportProgress();
 
@@ -67,4 +83,7 @@ private:
     int lastPercent;
     unsigned skipped;
     unsigned unpacked;
+    UntarLimits bounds;
+    uint64_t unpackedBytes;
+    string lastFailure;
 };

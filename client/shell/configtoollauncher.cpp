@@ -3,9 +3,13 @@
 #include "base/formatstring.h"
 #include "base/ipaddress.h"
 #include "client/shell/pluginloader.h"
+#include "client/shell/routerversions.h"
+#include "client/shell/versionorder.h"
 #include "common/filetools.h"
 
 #include <string.h>
+
+const char* const routerVersionsFile = "router-versions";
 
 namespace {
 
@@ -36,7 +40,7 @@ private:
 
 int runConfigToolLauncher(const ConfigToolRequest& request, const string& badPort, bool portValid,
                           string& password, LauncherWindow& window, LauncherSystem& system,
-                          const PackageKey& key) {
+                          const PackageKey& key, const LauncherLimits& limits) {
     Wipe wipe(password);
     if (!portValid) {
         window.showError("Invalid port - " + badPort);
@@ -45,7 +49,7 @@ int runConfigToolLauncher(const ConfigToolRequest& request, const string& badPor
     window.show();
     window.setStatus(formatString("Resolving %s", request.address.c_str()));
     uint32_t address = 0;
-    if (request.address.empty() || !system.resolve(request.address, address)) {
+    if (request.address.empty() || !system.resolve(request.address, limits.resolveMillis, address)) {
         window.showError("Invalid address - " + request.address);
         return 0;
     }
@@ -56,7 +60,7 @@ int runConfigToolLauncher(const ConfigToolRequest& request, const string& badPor
 
     window.setStatus(formatString("Connecting to %s (port %d)...", request.address.c_str(), int(fileChannelPort)));
     string error;
-    PluginConnection* channel = system.connect(address, fileChannelPort, error);
+    PluginConnection* channel = system.connect(address, fileChannelPort, limits.connectMillis, error);
     FileChannelFetcher* fileFetcher = nullptr;
     HttpPluginFetcher* httpFetcher = nullptr;
     PluginFetcher* fetcher;
@@ -67,13 +71,17 @@ int runConfigToolLauncher(const ConfigToolRequest& request, const string& badPor
                                   unsigned(fileChannelPort), error.c_str()));
         window.setStatus(
             formatString("Connecting to %s (port %d)...", request.address.c_str(), int(request.httpPort)));
+        uint32_t wait = limits.connectMillis;
         fetcher = httpFetcher = new HttpPluginFetcher(
-            [&system, address](uint16_t port, string& failure) { return system.connect(address, port, failure); },
+            [&system, address, wait](uint16_t port, string& failure) {
+                return system.connect(address, port, wait, failure);
+            },
             dotted, request.httpPort, print);
     }
 
     Owner owner(window);
-    PluginLoader loader(key, print);
+    PluginLoader loader(key, limits.plugins, print);
+    RouterVersions routers;
     int result = 0;
     LauncherSystem::EntryPoint entry = nullptr;
     string base;
@@ -90,6 +98,22 @@ int runConfigToolLauncher(const ConfigToolRequest& request, const string& badPor
                 setCurrentDirectory(loader.versionFolder());
                 loader.checkCache();
             }
+        }
+    }
+    if (fetched && !loader.entries().empty()) {
+        // An older version than this router gave before is a downgrade:
+        // old plug-ins may have faults that newer ones mended.
+        routers.load(base + routerVersionsFile);
+        const string& offered = loader.entries()[0].version;
+        string before = routers.newest(dotted);
+        if (!before.empty() && compareVersions(offered, before) < 0) {
+            system.print(formatString("router %s offers plugins %s, older than %s\n", dotted.c_str(),
+                                      offered.c_str(), before.c_str()));
+            fetched = window.ask(formatString("The router %s offers the Quorbe plugins of version %s, older than "
+                                              "the version %s it gave before. Use the older plugins?",
+                                              dotted.c_str(), offered.c_str(), before.c_str()));
+            if (!fetched)
+                window.close();
         }
     }
     if (fetched) {
@@ -128,8 +152,14 @@ int runConfigToolLauncher(const ConfigToolRequest& request, const string& badPor
                 entry = found;
         }
         window.close();
-        if (!base.empty())
+        if (!base.empty()) {
             removeOutdatedCaches(base, loader.versionFolder(), system.now());
+            if (entry) {
+                routers.record(dotted, loader.entries()[0].version);
+                if (!routers.save(base + routerVersionsFile))
+                    system.print(formatString("could not write %s%s\n", base.c_str(), routerVersionsFile));
+            }
+        }
 
         string socketText;
         if (fileFetcher)

@@ -9,11 +9,14 @@
 // The launcher's logic runs over two seams: its progress window
 // (LauncherWindow: the Win32 one, or a recording one in the tests) and the
 // platform (LauncherSystem: name look-up, connections, plug-in loading,
-// the output lines).
+// the output lines). Every wait on the router has a time limit, and a
+// router that offers older plug-ins than it did before is a downgrade,
+// taken only when the user says so.
 
 #include "client/shell/configtoolcommandline.h"
 #include "client/shell/packagesignature.h"
 #include "client/shell/pluginfetch.h"
+#include "client/shell/pluginloader.h"
 #include "text.h"
 
 #include <stddef.h>
@@ -31,6 +34,8 @@ public:
     // The error message box; the window closes with it. (onError shows it
     // too.)
     virtual void showError(const string& text) = 0;
+    // A Yes/No question; true for Yes.
+    virtual bool ask(const string& text) = 0;
     virtual void close() = 0;
 };
 
@@ -43,10 +48,11 @@ public:
     // One output line (or part of one).
     virtual void print(const string& text) = 0;
     // The IPv4 address (network order) of a dotted address or a name;
-    // false when it does not resolve.
-    virtual bool resolve(const string& address, uint32_t& result) = 0;
-    // A blocking connection; null with the error text.
-    virtual PluginConnection* connect(uint32_t address, uint16_t port, string& error) = 0;
+    // false when it does not resolve within `waitMillis`.
+    virtual bool resolve(const string& address, uint32_t waitMillis, uint32_t& result) = 0;
+    // A blocking connection made within `waitMillis`; null with the error
+    // text.
+    virtual PluginConnection* connect(uint32_t address, uint16_t port, uint32_t waitMillis, string& error) = 0;
     // The connection's socket handed over to the plug-in (as a number).
     virtual long long releaseSocket(PluginConnection* connection) = 0;
     // Ends the launcher's own use of the network (before an HTTP-fed
@@ -65,9 +71,18 @@ public:
                            const char* const* options) = 0;
 };
 
+struct LauncherLimits {
+    uint32_t resolveMillis = 15000;
+    uint32_t connectMillis = 10000;
+    PluginLimits plugins;
+};
+
+// The file of the cache base that remembers each router's plug-in version.
+extern const char* const routerVersionsFile;
+
 // Runs the launcher: answers the exit code (0, or 1 for a missing entry
-// point and a decompression fault). The password is wiped when the
-// plug-in returns.
+// point and a decompression fault). Plug-ins are checked against `key`.
+// The password is wiped when the plug-in returns.
 int runConfigToolLauncher(const ConfigToolRequest& request, const string& badPort, bool portValid,
                           string& password, LauncherWindow& window, LauncherSystem& system,
-                          const PackageKey& key);
+                          const PackageKey& key, const LauncherLimits& limits);

@@ -9,6 +9,8 @@
 #include "base/platform/platform.h"
 #include "base/widestring.h"
 #include "client/shell/configtoollauncher.h"
+#include "client/shell/settingsfile.h"
+#include "client/shell/shellsettings.h"
 #include "client/shell/transferprogress.h"
 #include "common/filetools.h"
 
@@ -17,7 +19,9 @@ namespace {
 const wchar_t* const progressClass = L"vesk_quorbe_progress";
 const wchar_t* const lookupClass = L"vesk_quorbe_lookup";
 const char* const errorTitle = "Zorvanix Quorbe Error";
+const char* const questionTitle = "Zorvanix Quorbe";
 const UINT lookupDone = 0x401;
+const UINT_PTR lookupTimer = 1;
 
 enum {
     statusLine = 203,
@@ -136,6 +140,11 @@ public:
         MessageBoxW(window, (LPCWSTR)message.text, (LPCWSTR)title.text, MB_OK | MB_ICONERROR);
         close();
     }
+    bool ask(const string& text) override {
+        WideString message(text);
+        WideString title(questionTitle);
+        return MessageBoxW(window, (LPCWSTR)message.text, (LPCWSTR)title.text, MB_YESNO | MB_ICONWARNING) == IDYES;
+    }
     void close() override {
         if (window)
             DestroyWindow(window);
@@ -178,8 +187,12 @@ string socketErrorText(int code) {
     return "fatal error";
 }
 
-// Waits for the socket in slices of 100 microseconds, pumping messages.
-bool waitFor(SOCKET socket, bool writable, int& error) {
+enum WaitResult { socketReady, socketFailed, waitTimedOut };
+
+// Waits for the socket in slices of 100 microseconds, pumping messages, for
+// at most `waitMillis`.
+WaitResult waitFor(SOCKET socket, bool writable, uint32_t waitMillis, int& error) {
+    DWORD start = GetTickCount();
     for (;;) {
         fd_set set;
         FD_ZERO(&set);
@@ -191,10 +204,14 @@ bool waitFor(SOCKET socket, bool writable, int& error) {
         int ready = select(0, writable ? nullptr : &set, writable ? &set : nullptr, &failed, &slice);
         if (ready == SOCKET_ERROR) {
             error = WSAGetLastError();
-            return false;
+            return socketFailed;
         }
         if (ready > 0)
-            return true;
+            return socketReady;
+        if (GetTickCount() - start >= waitMillis) {
+            error = WSAETIMEDOUT;
+            return waitTimedOut;
+        }
         pumpMessages();
     }
 }
@@ -207,10 +224,10 @@ public:
             closesocket(socket);
     }
 
-    bool sendAll(const void* bytes, size_t size) override {
+    bool sendAll(const void* bytes, size_t size, uint32_t waitMillis) override {
         const char* data = static_cast<const char*>(bytes);
         while (size > 0) {
-            if (!waitFor(socket, true, error))
+            if (waitFor(socket, true, waitMillis, error) != socketReady)
                 return false;
             int sent = send(socket, data, int(size), 0);
             if (sent == SOCKET_ERROR) {
@@ -222,13 +239,16 @@ public:
         }
         return true;
     }
-    long receive(void* buffer, size_t size) override {
-        if (!waitFor(socket, false, error))
-            return -1;
+    long receive(void* buffer, size_t size, uint32_t waitMillis) override {
+        WaitResult waited = waitFor(socket, false, waitMillis, error);
+        if (waited == waitTimedOut)
+            return timedOut;
+        if (waited != socketReady)
+            return failed;
         int got = recv(socket, static_cast<char*>(buffer), int(size), 0);
         if (got == SOCKET_ERROR) {
             error = WSAGetLastError();
-            return -1;
+            return failed;
         }
         return got;
     }
@@ -250,7 +270,7 @@ public:
         platform::consoleWrite(platform::consoleHandle(platform::standardOutput), text.c_str(), text.size());
     }
 
-    bool resolve(const string& address, uint32_t& result) override {
+    bool resolve(const string& address, uint32_t waitMillis, uint32_t& result) override {
         unsigned long dotted = inet_addr(address.c_str());
         if (dotted != INADDR_NONE) {
             result = uint32_t(dotted);
@@ -269,9 +289,19 @@ public:
             return false;
         char* buffer = new char[MAXGETHOSTSTRUCT];
         bool found = false;
-        if (WSAAsyncGetHostByName(window, lookupDone, address.c_str(), buffer, MAXGETHOSTSTRUCT)) {
+        bool abandoned = false;
+        HANDLE lookup = WSAAsyncGetHostByName(window, lookupDone, address.c_str(), buffer, MAXGETHOSTSTRUCT);
+        if (lookup) {
+            // A look-up that does not end in time fails like an unknown name.
+            SetTimer(window, lookupTimer, waitMillis, nullptr);
             MSG message;
             while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+                if (message.hwnd == window && message.message == WM_TIMER) {
+                    print(formatString("looking up %s: no answer\n", address.c_str()));
+                    WSACancelAsyncRequest(lookup);
+                    abandoned = true;
+                    break;
+                }
                 if (message.hwnd == window && message.message == lookupDone) {
                     hostent* host = reinterpret_cast<hostent*>(buffer);
                     if (WSAGETASYNCERROR(message.lParam) == 0 && host->h_addrtype == AF_INET &&
@@ -285,12 +315,14 @@ public:
                 DispatchMessageW(&message);
             }
         }
-        delete[] buffer;
+        // A look-up given up on may still write its answer: its buffer stays.
+        if (!abandoned)
+            delete[] buffer;
         DestroyWindow(window);
         return found;
     }
 
-    PluginConnection* connect(uint32_t address, uint16_t port, string& error) override {
+    PluginConnection* connect(uint32_t address, uint16_t port, uint32_t waitMillis, string& error) override {
         SOCKET socket = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
         if (socket == INVALID_SOCKET) {
             error = socketErrorText(WSAGetLastError());
@@ -307,7 +339,7 @@ public:
             code = WSAGetLastError();
             if (code == WSAEWOULDBLOCK || code == WSAEINPROGRESS) {
                 code = 0;
-                if (waitFor(socket, true, code)) {
+                if (waitFor(socket, true, waitMillis, code) == socketReady) {
                     int size = sizeof code;
                     getsockopt(socket, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&code), &size);
                 }
@@ -408,7 +440,7 @@ string readPassword() {
 
 }  // namespace
 
-int runConfigToolLauncherMode(void* instance, const string& commandLine) {
+int runConfigToolLauncherMode(void* instance, const string& commandLine, const PackageKey& key) {
     moduleInstance = static_cast<HINSTANCE>(instance);
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&controls);
@@ -416,9 +448,15 @@ int runConfigToolLauncherMode(void* instance, const string& commandLine) {
     string badPort;
     bool portValid = parseConfigToolRequest(commandLine, request, badPort);
     string password = readPassword();
+    // The plug-in size limit is the one setting of the program's file that
+    // the launcher takes.
+    LauncherLimits limits;
+    ShellSettings settings;
+    readShellSettings(settingsFilePath(), settings);
+    limits.plugins.pluginSize = settings.pluginSizeLimit;
     ProgressWindow window;
     Win32LauncherSystem system;
-    return runConfigToolLauncher(request, badPort, portValid, password, window, system, builtInPackageKey());
+    return runConfigToolLauncher(request, badPort, portValid, password, window, system, key, limits);
 }
 
 LauncherSystem* createWin32LauncherSystem(void* instance) {

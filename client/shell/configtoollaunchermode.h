@@ -4,11 +4,12 @@
 // start-up runs in this mode. Standard input carries the password's line;
 // the log lines go to standard output.
 
+#include "client/shell/packagesignature.h"
 #include "text.h"
 
-// The instance handle (HINSTANCE) and the command-line tail; answers the
-// exit code.
-int runConfigToolLauncherMode(void* instance, const string& commandLine);
+// The instance handle (HINSTANCE), the command-line tail and the key the
+// plug-ins are checked against; answers the exit code.
+int runConfigToolLauncherMode(void* instance, const string& commandLine, const PackageKey& key);
 
 class LauncherSystem;
 // The Win32 platform of the launcher (name look-up, blocking sockets with

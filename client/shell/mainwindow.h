@@ -9,6 +9,7 @@
 // the frame closes.
 
 #include "client/session/clientsession.h"
+#include "client/shell/packagesignature.h"
 #include "client/shell/sessioncontrol.h"
 #include "client/shell/shellsettings.h"
 #include "gui/messagebox.h"
@@ -35,6 +36,8 @@ struct MainWindowStart {
     // Problems met while reading the settings, shown in a message box.
     string settingsProblem;
     string settingsPath;
+    // The key the self-update checks packages against.
+    PackageKey packageKey;
 };
 
 class MainWindow : public SessionControlView {
@@ -55,6 +58,7 @@ public:
     void showServerList(bool shown) override;
     void setTrayStatus(uint32_t status) override;
     void openUpdate(const string& version) override;
+    void sessionConnected() override;
     RefCounted* askQuestion(const string& title, const string& text, const function<void(bool)>& answer) override;
     void closeProgram() override;
 
@@ -92,7 +96,9 @@ private:
 
     ShellSettings* settings;
     string settingsPath;
+    PackageKey packageKey;
     bool saved;
+    bool updateConfirmed;
     RefPtr<Icon> icon;
     RefPtr<TopWindow> frame;
     RefPtr<BorderPane> header;

@@ -104,8 +104,8 @@ void releaseShellMainWindow() {
 }
 
 MainWindow::MainWindow()
-    : settings(nullptr), saved(false), subscriptions(new SubscriptionList), hidden(false), active(true),
-      frameGone(false) {}
+    : settings(nullptr), saved(false), updateConfirmed(false), subscriptions(new SubscriptionList), hidden(false),
+      active(true), frameGone(false) {}
 
 MainWindow::~MainWindow() {
     subscriptions = nullptr;
@@ -121,6 +121,7 @@ MainWindow* MainWindow::open(MainWindowStart& start, int showMode) {
     main->settings = start.settings;
     start.settings = nullptr;
     main->settingsPath = start.settingsPath;
+    main->packageKey = start.packageKey;
     ShellSettings* settings = main->settings;
     main->icon = getResourceCache()->getIcon(programIcon);
     string version = programVersionText();
@@ -302,8 +303,19 @@ void MainWindow::setTrayStatus(uint32_t status) {
 void MainWindow::openUpdate(const string& version) {
     UpdateSettings update;
     update.programFolder = getExeDirectory();
+    update.host = settings->addresses.updateHost;
+    update.resolver = settings->addresses.updateResolver;
+    update.key = packageKey;
     openUpdateWindow(getWindow() ? getWindow()->getHandle() : nullptr, session, session->fileStore(), version, update,
                      [] { PostQuitMessage(0); });
+}
+
+void MainWindow::sessionConnected() {
+    // The first connect of an updated program settles its update.
+    if (updateConfirmed)
+        return;
+    updateConfirmed = true;
+    confirmUpdateConnected();
 }
 
 RefCounted* MainWindow::askQuestion(const string& title, const string& text, const function<void(bool)>& answer) {

@@ -7,7 +7,7 @@
 
 namespace {
 
-const char magic[8] = {'V', 'E', 'S', 'K', 'S', 'I', 'G', '1'};
+const char magic[8] = {'V', 'E', 'S', 'K', 'S', 'I', 'G', '2'};
 
 int hexDigit(char c) {
     if (c >= '0' && c <= '9')
@@ -77,28 +77,81 @@ bool isPackageText(const string& text, size_t limit) {
     return true;
 }
 
-PackageCheck checkSignedPackage(const void* bytes, size_t size, PackageKind kind, const string& name,
-                                const string& version, const PackageKey& key) {
+PackageVerifier::PackageVerifier(const PayloadOutput& payload)
+    : payload(payload), digest(EVP_MD_CTX_new()), total(0), outputFailed(false) {
+    if (digest && EVP_DigestInit_ex(digest, EVP_sha512(), nullptr) != 1) {
+        EVP_MD_CTX_free(digest);
+        digest = nullptr;
+    }
+}
+
+PackageVerifier::~PackageVerifier() {
+    EVP_MD_CTX_free(digest);
+}
+
+bool PackageVerifier::release(const char* bytes, size_t size) {
+    if (size == 0)
+        return !outputFailed;
+    if (digest && EVP_DigestUpdate(digest, bytes, size) != 1) {
+        EVP_MD_CTX_free(digest);
+        digest = nullptr;
+    }
+    if (!outputFailed && payload && !payload(bytes, size))
+        outputFailed = true;
+    return !outputFailed;
+}
+
+bool PackageVerifier::feed(const void* bytes, size_t size) {
+    const char* data = static_cast<const char*>(bytes);
+    total += size;
+    // Whatever lies more than the longest trailer before the end is payload.
+    size_t held = tail.size() + size;
+    if (held > packageTrailerLimit) {
+        size_t surplus = held - packageTrailerLimit;
+        size_t fromTail = surplus < tail.size() ? surplus : tail.size();
+        release(tail.c_str(), fromTail);
+        tail.erase(0, fromTail);
+        release(data, surplus - fromTail);
+        data += surplus - fromTail;
+        size -= surplus - fromTail;
+    }
+    tail.append(data, size);
+    return !outputFailed;
+}
+
+PackageCheck PackageVerifier::finish(PackageKind kind, const string& name, const string& version,
+                                     const PackageKey& key) {
     PackageCheck check;
     if (!key.present)
         return refuse(check, PackageCheck::noKey, "this build of vesk has no package signing key");
-    const unsigned char* data = static_cast<const unsigned char*>(bytes);
-    if (size < packageTrailerFixedSize)
+    const unsigned char* end = reinterpret_cast<const unsigned char*>(tail.c_str()) + tail.size();
+    if (tail.size() < packageTrailerFixedSize)
         return refuse(check, PackageCheck::notSigned, "the package is not signed");
-    const unsigned char* fixed = data + size - packageTrailerFixedSize;
+    const unsigned char* fixed = end - packageTrailerFixedSize;
     if (memcmp(fixed + 3, magic, sizeof magic) != 0)
         return refuse(check, PackageCheck::notSigned, "the package is not signed");
     size_t nameLength = fixed[0];
     size_t versionLength = fixed[1];
     if (nameLength == 0 || nameLength > packageNameLimit || versionLength == 0 ||
-        versionLength > packageVersionLimit || size - packageTrailerFixedSize < nameLength + versionLength)
+        versionLength > packageVersionLimit || tail.size() - packageTrailerFixedSize < nameLength + versionLength)
         return refuse(check, PackageCheck::notSigned, "the package's signature block is damaged");
-    check.payloadSize = size - packageTrailerFixedSize - nameLength - versionLength;
-    string signedName(reinterpret_cast<const char*>(data + check.payloadSize), nameLength);
-    string signedVersion(reinterpret_cast<const char*>(data + check.payloadSize + nameLength), versionLength);
+    size_t tailPayload = tail.size() - packageTrailerFixedSize - nameLength - versionLength;
+    check.payloadSize = size_t(total - (tail.size() - tailPayload));
+    string signedName(tail.c_str() + tailPayload, nameLength);
+    string signedVersion(tail.c_str() + tailPayload + nameLength, versionLength);
     if (!isPackageText(signedName, packageNameLimit) || !isPackageText(signedVersion, packageVersionLimit))
         return refuse(check, PackageCheck::notSigned, "the package's signature block is damaged");
-    if (!verifyEd25519(data, size - packageSignatureSize, data + size - packageSignatureSize, key))
+    // The rest of the payload, then the trailer up to its signature.
+    release(tail.c_str(), tailPayload);
+    unsigned char sum[64];
+    unsigned int sumSize = 0;
+    bool hashed = digest &&
+                  EVP_DigestUpdate(digest, tail.c_str() + tailPayload,
+                                   tail.size() - tailPayload - packageSignatureSize) == 1 &&
+                  EVP_DigestFinal_ex(digest, sum, &sumSize) == 1 && sumSize == sizeof sum;
+    EVP_MD_CTX_free(digest);
+    digest = nullptr;
+    if (!hashed || !verifyEd25519(sum, sizeof sum, end - packageSignatureSize, key))
         return refuse(check, PackageCheck::badSignature,
                       "the package's signature is not valid: it is damaged, was changed, or is not from the "
                       "maker of vesk");
@@ -116,4 +169,11 @@ PackageCheck checkSignedPackage(const void* bytes, size_t size, PackageKind kind
                                    version.c_str()));
     check.refusal = PackageCheck::accepted;
     return check;
+}
+
+PackageCheck checkSignedPackage(const void* bytes, size_t size, PackageKind kind, const string& name,
+                                const string& version, const PackageKey& key) {
+    PackageVerifier verifier;
+    verifier.feed(bytes, size);
+    return verifier.finish(kind, name, version, key);
 }

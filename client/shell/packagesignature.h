@@ -8,14 +8,19 @@
 //   1 byte      the length of the name
 //   1 byte      the length of the version
 //   1 byte      the kind (PackageKind)
-//   8 bytes     "VESKSIG1"
-//   64 bytes    the Ed25519 signature over every byte before it
+//   8 bytes     "VESKSIG2"
+//   64 bytes    the Ed25519 signature of the SHA-512 digest of every byte
+//               before it
 //
 // so the signature covers the whole file, and the name, version and kind
-// cannot be moved to other bytes. tools/sign-package makes key pairs and
-// signed files. Nothing fetched is unpacked, moved or loaded before
-// checkSignedPackage has accepted it against the key built into vesk.
+// cannot be moved to other bytes. Signing the digest lets a package be
+// checked while its bytes stream past (PackageVerifier), never held whole.
+// tools/sign-package makes key pairs and signed files. Nothing fetched is
+// unpacked, moved or loaded before it has been accepted against the key the
+// program was built with (the program entry hands that key down; a build
+// without one refuses every package).
 
+#include "base/function.h"
 #include "text.h"
 
 #include <stddef.h>
@@ -34,9 +39,6 @@ struct PackageKey {
 
 // 64 hexadecimal digits; false (key absent) for anything else.
 bool parsePackageKey(const char* hex, PackageKey& key);
-// The public key this build checks packages against: the build setting
-// VESK_PACKAGE_KEY. A build without one refuses every package.
-const PackageKey& builtInPackageKey();
 
 struct PackageCheck {
     enum Refusal {
@@ -66,11 +68,45 @@ enum : size_t {
     packageTrailerFixedSize = 3 + 8 + packageSignatureSize,
     packageNameLimit = 63,
     packageVersionLimit = 32,
+    // The longest trailer.
+    packageTrailerLimit = packageTrailerFixedSize + packageNameLimit + packageVersionLimit,
 };
 
-// Checks the trailer and the signature, then that the kind, the name and
-// the version are the ones expected (an empty expected name or version is
-// not compared).
+struct evp_md_ctx_st;
+
+// Checks a signed file as its bytes come. The bytes of the package itself
+// go on to `payload` as soon as they cannot be part of the trailer (the
+// last packageTrailerLimit bytes are held back until finish), so the
+// caller can write them to a file, which it discards when the check fails.
+class PackageVerifier {
+public:
+    typedef function<bool(const char* bytes, size_t size)> PayloadOutput;
+
+    explicit PackageVerifier(const PayloadOutput& payload = PayloadOutput());
+    ~PackageVerifier();
+    PackageVerifier(const PackageVerifier&) = delete;
+    PackageVerifier& operator=(const PackageVerifier&) = delete;
+
+    // False once the payload output has refused bytes.
+    bool feed(const void* bytes, size_t size);
+    // Every byte was fed: hands on the rest of the payload and checks the
+    // trailer and the signature, then the kind, the name and the version
+    // (an empty expected name or version is not compared).
+    PackageCheck finish(PackageKind kind, const string& name, const string& version, const PackageKey& key);
+    // The bytes fed so far.
+    uint64_t received() const { return total; }
+
+private:
+    bool release(const char* bytes, size_t size);
+
+    PayloadOutput payload;
+    evp_md_ctx_st* digest;
+    string tail;
+    uint64_t total;
+    bool outputFailed;
+};
+
+// PackageVerifier over bytes in memory.
 PackageCheck checkSignedPackage(const void* bytes, size_t size, PackageKind kind, const string& name,
                                 const string& version, const PackageKey& key);
 

@@ -1,5 +1,6 @@
 #include "client/shell/pluginfetch.h"
 
+#include "base/clock.h"
 #include "base/formatstring.h"
 
 #include <string.h>
@@ -9,7 +10,25 @@ namespace {
 const size_t receiveSize = 4096;
 const size_t headerLimit = 16384;
 
+uint64_t nowMillis() {
+    return getTickMicros() / 1000;
+}
+
 }  // namespace
+
+FetchClock::FetchClock(const FetchLimits& limits)
+    : end(nowMillis() + limits.totalMillis), idle(limits.idleMillis) {}
+
+uint32_t FetchClock::nextWait() const {
+    uint64_t now = nowMillis();
+    if (now >= end)
+        return 0;
+    return end - now < idle ? uint32_t(end - now) : idle;
+}
+
+bool FetchClock::expired() const {
+    return nowMillis() >= end;
+}
 
 HttpPluginFetcher::HttpPluginFetcher(const PluginConnector& connect, const string& address, uint16_t port,
                                      const function<void(const string&)>& print)
@@ -30,6 +49,9 @@ bool HttpPluginFetcher::fail(FetchOwner& owner, const string& name, int result, 
     case -4:
         reason = "disconnected";
         break;
+    case -5:
+        reason = "too slow";
+        break;
     default:
         reason = "unknown error";
         break;
@@ -39,7 +61,8 @@ bool HttpPluginFetcher::fail(FetchOwner& owner, const string& name, int result, 
     return false;
 }
 
-bool HttpPluginFetcher::get(const string& name, PluginSink& sink, FetchOwner& owner) {
+bool HttpPluginFetcher::get(const string& name, PluginSink& sink, FetchOwner& owner, const FetchLimits& limits) {
+    FetchClock clock(limits);
     string error;
     PluginConnection* connection = connect(port, error);
     if (!connection) {
@@ -49,7 +72,7 @@ bool HttpPluginFetcher::get(const string& name, PluginSink& sink, FetchOwner& ow
     }
     string request = name == "index" ? string("GET /quorbe HTTP/1.0\r\n\r\n")
                                      : formatString("GET /quorbe/%s HTTP/1.0\r\n\r\n", name.c_str());
-    bool sent = connection->sendAll(request.c_str(), request.size());
+    bool sent = connection->sendAll(request.c_str(), request.size(), clock.nextWait());
     print(formatString("getting %s\n", name.c_str()));
     if (!sent) {
         delete connection;
@@ -61,8 +84,12 @@ bool HttpPluginFetcher::get(const string& name, PluginSink& sink, FetchOwner& ow
     bool anything = false;
     int result = 0;
     string statusText;
-    for (;;) {
-        long got = connection->receive(buffer, receiveSize);
+    while (!sink.full()) {
+        long got = connection->receive(buffer, receiveSize, clock.nextWait());
+        if (got == PluginConnection::timedOut) {
+            result = clock.expired() ? -5 : -3;
+            break;
+        }
         if (got < 0) {
             result = -4;
             break;
@@ -151,10 +178,14 @@ void FileChannelFetcher::request(const string& name, uint32_t offset, unsigned c
     out[19] = (unsigned char)offset;
 }
 
-bool FileChannelFetcher::readExactly(unsigned char* bytes, size_t size, string& error) {
+bool FileChannelFetcher::readExactly(unsigned char* bytes, size_t size, const FetchClock& clock, string& error) {
     size_t done = 0;
     while (done < size) {
-        long got = connection->receive(bytes + done, size - done);
+        long got = connection->receive(bytes + done, size - done, clock.nextWait());
+        if (got == PluginConnection::timedOut) {
+            error = clock.timeoutReason();
+            return false;
+        }
         if (got < 0) {
             error = connection->errorText();
             return false;
@@ -168,15 +199,17 @@ bool FileChannelFetcher::readExactly(unsigned char* bytes, size_t size, string& 
     return true;
 }
 
-bool FileChannelFetcher::readRecord(unsigned char* record, unsigned& type, size_t& length, string& error) {
-    if (!readExactly(record, 2, error))
+bool FileChannelFetcher::readRecord(unsigned char* record, unsigned& type, size_t& length, const FetchClock& clock,
+                                    string& error) {
+    if (!readExactly(record, 2, clock, error))
         return false;
     length = record[0];
     type = record[1];
-    return readExactly(record + 2, length, error);
+    return readExactly(record + 2, length, clock, error);
 }
 
-bool FileChannelFetcher::get(const string& name, PluginSink& sink, FetchOwner& owner) {
+bool FileChannelFetcher::get(const string& name, PluginSink& sink, FetchOwner& owner, const FetchLimits& limits) {
+    FetchClock clock(limits);
     print(formatString("fetching %s\n", name.c_str()));
     unsigned char record[2 + 255];
     uint64_t offset = 0;
@@ -187,7 +220,7 @@ bool FileChannelFetcher::get(const string& name, PluginSink& sink, FetchOwner& o
         }
         unsigned char ask[20];
         request(name, uint32_t(offset), ask);
-        if (!connection->sendAll(ask, sizeof ask)) {
+        if (!connection->sendAll(ask, sizeof ask, clock.nextWait())) {
             owner.onError(formatString("could not request plugin %s!", name.c_str()));
             return false;
         }
@@ -195,7 +228,7 @@ bool FileChannelFetcher::get(const string& name, PluginSink& sink, FetchOwner& o
         unsigned type = 0;
         size_t length = 0;
         string error;
-        if (!readRecord(record, type, length, error)) {
+        if (!readRecord(record, type, length, clock, error)) {
             owner.onError(formatString("could not get %s: %s!", name.c_str(), error.c_str()));
             return false;
         }
@@ -229,7 +262,8 @@ bool FileChannelFetcher::get(const string& name, PluginSink& sink, FetchOwner& o
                 owner.onError(formatString("could not get %s: %s!", name.c_str(), "unexpected error"));
                 return false;
             }
-            if (piece > 0) {
+            // A full sink drops the rest of the chunk: the channel stays in step.
+            if (piece > 0 && !sink.full()) {
                 owner.onProgress(piece);
                 if (!sink.write(pieceBytes, piece))
                     return false;
@@ -237,7 +271,7 @@ bool FileChannelFetcher::get(const string& name, PluginSink& sink, FetchOwner& o
             received += piece;
             if (received == chunk)
                 break;
-            if (!readRecord(record, type, length, error)) {
+            if (!readRecord(record, type, length, clock, error)) {
                 owner.onError(formatString("could not get %s: %s!", name.c_str(), error.c_str()));
                 return false;
             }
@@ -248,7 +282,7 @@ bool FileChannelFetcher::get(const string& name, PluginSink& sink, FetchOwner& o
             piece = length;
             pieceBytes = reinterpret_cast<const char*>(record + 2);
         }
-        if (chunk < fileChannelChunk)
+        if (chunk < fileChannelChunk || sink.full())
             return true;
     }
 }

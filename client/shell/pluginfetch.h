@@ -24,13 +24,42 @@ enum : uint32_t { fileChannelChunk = 65517 };
 
 class PluginConnection {
 public:
+    enum : long { failed = -1, timedOut = -2 };
+
     virtual ~PluginConnection() {}
-    virtual bool sendAll(const void* bytes, size_t size) = 0;
-    // Up to `size` bytes: the count, 0 at the end of the connection, -1
-    // on failure.
-    virtual long receive(void* buffer, size_t size) = 0;
+    // Everything, each part sent within `waitMillis`; false on failure or
+    // time-out.
+    virtual bool sendAll(const void* bytes, size_t size, uint32_t waitMillis) = 0;
+    // Up to `size` bytes once some arrive within `waitMillis`: the count,
+    // 0 at the end of the connection, `failed` or `timedOut`.
+    virtual long receive(void* buffer, size_t size, uint32_t waitMillis) = 0;
     // The text of the last failure.
     virtual string errorText() = 0;
+};
+
+// The time limits of one fetch.
+struct FetchLimits {
+    // Nothing received for this long: "no response".
+    uint32_t idleMillis = 30000;
+    // The whole fetch: "too slow" when it takes longer.
+    uint32_t totalMillis = 60000;
+};
+
+// The waits of one fetch: each at most the idle limit, all within the
+// total, on the platform's tick clock.
+class FetchClock {
+public:
+    explicit FetchClock(const FetchLimits& limits);
+    // How long the next wait may last; 0 once the total has passed.
+    uint32_t nextWait() const;
+    bool expired() const;
+    // Why a wait ended without bytes: "too slow" once the total has
+    // passed, else "no response".
+    const char* timeoutReason() const { return expired() ? "too slow" : "no response"; }
+
+private:
+    uint64_t end;
+    uint32_t idle;
 };
 
 // Hears of the bytes (before each block goes to a sink) and of failures,
@@ -48,13 +77,16 @@ class PluginSink {
 public:
     virtual ~PluginSink() {}
     virtual bool write(const char* bytes, size_t size) = 0;
+    // Takes nothing more: the fetch ends there as if the file did (what
+    // is already on its way is read and dropped).
+    virtual bool full() const { return false; }
 };
 
 class PluginFetcher {
 public:
     virtual ~PluginFetcher() {}
     // The file "index", or a plug-in by its name on the router.
-    virtual bool get(const string& name, PluginSink& sink, FetchOwner& owner) = 0;
+    virtual bool get(const string& name, PluginSink& sink, FetchOwner& owner, const FetchLimits& limits) = 0;
 };
 
 // Makes a connection to the router's port: null, with the error text, when
@@ -66,7 +98,7 @@ public:
     // The address is the dotted text the messages show.
     HttpPluginFetcher(const PluginConnector& connect, const string& address, uint16_t port,
                       const function<void(const string&)>& print);
-    bool get(const string& name, PluginSink& sink, FetchOwner& owner) override;
+    bool get(const string& name, PluginSink& sink, FetchOwner& owner, const FetchLimits& limits) override;
 
 private:
     bool fail(FetchOwner& owner, const string& name, int result, const string& statusText);
@@ -82,7 +114,7 @@ public:
     // Takes the open connection over.
     FileChannelFetcher(PluginConnection* connection, const function<void(const string&)>& print);
     ~FileChannelFetcher() override;
-    bool get(const string& name, PluginSink& sink, FetchOwner& owner) override;
+    bool get(const string& name, PluginSink& sink, FetchOwner& owner, const FetchLimits& limits) override;
 
     // The 20-byte request for a chunk.
     static void request(const string& name, uint32_t offset, unsigned char out[20]);
@@ -90,9 +122,10 @@ public:
     PluginConnection* connectionInUse() const { return connection; }
 
 private:
-    bool readExactly(unsigned char* bytes, size_t size, string& error);
+    bool readExactly(unsigned char* bytes, size_t size, const FetchClock& clock, string& error);
     // One record: its type and bytes (the whole record, header included).
-    bool readRecord(unsigned char* record, unsigned& type, size_t& length, string& error);
+    bool readRecord(unsigned char* record, unsigned& type, size_t& length, const FetchClock& clock,
+                    string& error);
 
     PluginConnection* connection;
     function<void(const string&)> print;

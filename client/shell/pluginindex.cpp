@@ -68,6 +68,11 @@ string pluginPackageFile(const PluginEntry& entry) {
 vector<PluginEntry> parsePluginIndex(const char* text, size_t size, const function<void(const string&)>& print) {
     vector<PluginEntry> entries;
     string all(text, size < pluginIndexLimit ? size : size_t(pluginIndexLimit));
+    if (size > pluginIndexLimit && text[pluginIndexLimit] != '\r' && text[pluginIndexLimit] != '\n') {
+        size_t lastEnd = all.find_last_of("\r\n");
+        all.resize(lastEnd == string::npos ? 0 : lastEnd + 1);
+        print("the index is longer than its limit: its last line is cut and dropped\n");
+    }
     size_t at = 0;
     while (at < all.size()) {
         size_t end = all.find_first_of("\r\n", at);

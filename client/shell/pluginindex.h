@@ -19,7 +19,8 @@
 enum : size_t {
     pluginNameLimit = 31,
     pluginVersionLimit = 15,
-    // The index buffer keeps this many bytes; the rest is dropped.
+    // The index buffer keeps this many bytes; the rest is dropped, and
+    // with it the line it cut.
     pluginIndexLimit = 8191,
 };
 
@@ -36,7 +37,9 @@ struct PluginEntry {
 bool isPluginText(const string& text, size_t limit);
 
 // The entries of the index text in order; every entry taken is printed as
-// "DLL %s ver=%s size=%u\n" (local name, version, size).
+// "DLL %s ver=%s size=%u\n" (local name, version, size). Only the first
+// pluginIndexLimit bytes count: when there are more, the line that the
+// limit cuts is dropped (a cut "1.25" must not become the version "1.2").
 vector<PluginEntry> parsePluginIndex(const char* text, size_t size, const function<void(const string&)>& print);
 
 string pluginStampFile(const PluginEntry& entry);

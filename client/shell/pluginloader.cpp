@@ -15,59 +15,82 @@
 namespace {
 
 const int64_t secondsPerDay = 86400;
+// Files are read in blocks of this size.
+const size_t blockSize = 65536;
 
-// The index: the first 8,191 bytes, the rest dropped.
+// The index: the first 8,191 bytes and one more, which tells whether the
+// limit cut a line; the rest is not fetched.
 class MemorySink : public PluginSink {
 public:
     bool write(const char* bytes, size_t size) override {
-        size_t room = pluginIndexLimit - text.size();
+        size_t room = pluginIndexLimit + 1 - text.size();
         text.append(bytes, size < room ? size : room);
         return true;
     }
+    bool full() const override { return text.size() > pluginIndexLimit; }
     string text;
 };
 
-// A downloaded package as it comes, counted against the index's size.
-class PackageFileSink : public PluginSink {
-public:
-    PackageFileSink(platform::FileDescriptor file, const PluginEntry& entry, FetchOwner& owner)
-        : file(file), entry(entry), owner(owner), count(0), refused(false) {}
+platform::FileDescriptor createFile(const string& path) {
+    return platform::fileOpen(filesystem::hostPath(path).c_str(), platform::fileWriteAccess | platform::fileCreate |
+                                                                     platform::fileTruncate | platform::fileBinary);
+}
 
-    bool write(const char* bytes, size_t size) override {
-        if (count + size > entry.size) {
-            refused = true;
-            owner.onError(formatString("pluging %s is damaged", entry.name.c_str()));
+bool writeAll(platform::FileDescriptor file, const char* bytes, size_t size) {
+    while (size > 0) {
+        long written = platform::fileWrite(file, bytes, size);
+        if (written <= 0)
             return false;
-        }
-        count += size;
-        if (platform::fileWrite(file, bytes, size) != long(size)) {
-            refused = true;
-            owner.onError("Could not write to the file");
-            return false;
-        }
-        return true;
+        bytes += written;
+        size -= size_t(written);
     }
-
-    platform::FileDescriptor file;
-    const PluginEntry& entry;
-    FetchOwner& owner;
-    uint64_t count;
-    bool refused;
-};
+    return true;
+}
 
 bool writeWhole(const string& path, const char* bytes, size_t size) {
-    platform::FileDescriptor file =
-        platform::fileOpen(filesystem::hostPath(path).c_str(), platform::fileWriteAccess | platform::fileCreate |
-                                                                  platform::fileTruncate | platform::fileBinary);
+    platform::FileDescriptor file = createFile(path);
     if (file == platform::invalidFile)
         return false;
-    bool good = platform::fileWrite(file, bytes, size) == long(size);
+    bool good = writeAll(file, bytes, size);
     return platform::fileClose(file) == 0 && good;
+}
+
+// Hands the first `limit` bytes of the file to `take` block by block; false
+// when the file cannot be read or `take` refuses.
+bool readBlocks(const string& path, uint64_t limit, const function<bool(const char*, size_t)>& take) {
+    platform::FileDescriptor file =
+        platform::fileOpen(filesystem::hostPath(path).c_str(), platform::fileReadAccess | platform::fileBinary);
+    if (file == platform::invalidFile)
+        return false;
+    char* block = new char[blockSize];
+    bool good = true;
+    while (good && limit > 0) {
+        long got = platform::fileRead(file, block, size_t(limit < blockSize ? limit : blockSize));
+        if (got <= 0) {
+            good = got == 0;
+            break;
+        }
+        limit -= uint64_t(got);
+        good = take(block, size_t(got));
+    }
+    delete[] block;
+    platform::fileClose(file);
+    return good;
+}
+
+// Inflates the package's payload (its first `payloadSize` bytes) and hands
+// the library's bytes to `take`.
+bool inflatePayload(const string& package, uint64_t payloadSize, GzipChunkInflater& inflater,
+                    const GzipChunkInflater::Sink& take) {
+    bool read = readBlocks(package, payloadSize, [&inflater, &take](const char* bytes, size_t size) {
+        return inflater.feed(bytes, size, take);
+    });
+    return read && inflater.finished();
 }
 
 bool readStamp(const string& path, uint32_t& stamp) {
     string bytes;
-    if (!readPluginFile(path, 64, bytes))
+    if (!readFileUpTo(path, 64, bytes))
         return false;
     // One line of at most 16 characters.
     string line = bytes.substr(0, bytes.find_first_of("\r\n"));
@@ -87,33 +110,43 @@ bool isFile(const string& path) {
 
 }  // namespace
 
-bool readPluginFile(const string& path, uint64_t limit, string& bytes) {
-    uint64_t size = getFileSize(path);
-    if (size == ~uint64_t(0) || size > limit)
-        return false;
-    platform::FileDescriptor file =
-        platform::fileOpen(filesystem::hostPath(path).c_str(), platform::fileReadAccess | platform::fileBinary);
-    if (file == platform::invalidFile)
-        return false;
-    bytes.resize(size_t(size));
-    size_t done = 0;
-    while (done < bytes.size()) {
-        long got = platform::fileRead(file, bytes.begin() + done, bytes.size() - done);
-        if (got <= 0)
-            break;
-        done += size_t(got);
-    }
-    platform::fileClose(file);
-    return done == bytes.size();
+FetchLimits PluginLimits::forPlugin(uint32_t size) const {
+    FetchLimits fetch;
+    fetch.idleMillis = idleMillis;
+    uint64_t total = 60000 + uint64_t(size) * 1000 / (minimumRate ? minimumRate : 1);
+    fetch.totalMillis = total < UINT32_MAX ? uint32_t(total) : UINT32_MAX;
+    return fetch;
 }
 
-PluginLoader::PluginLoader(const PackageKey& key, const function<void(const string&)>& print)
-    : key(key), print(print), exitCode(0) {}
+PluginPackageSink::PluginPackageSink(const PluginEntry& entry, FetchOwner& owner, const Output& output)
+    : entry(entry), owner(owner), output(output), received(0), stopped(false) {}
+
+bool PluginPackageSink::write(const char* bytes, size_t size) {
+    if (stopped)
+        return false;
+    if (received + size > entry.size) {
+        stopped = true;
+        owner.onError(formatString("pluging %s is damaged", entry.name.c_str()));
+        return false;
+    }
+    received += size;
+    check.feed(bytes, size);
+    if (!output(bytes, size)) {
+        stopped = true;
+        owner.onError("Could not write to the file");
+        return false;
+    }
+    return true;
+}
+
+PluginLoader::PluginLoader(const PackageKey& key, const PluginLimits& limits,
+                           const function<void(const string&)>& print)
+    : key(key), limits(limits), print(print), exitCode(0) {}
 
 bool PluginLoader::fetchIndex(PluginFetcher& fetcher, FetchOwner& owner) {
     print("DLLLoader::fetch\n");
     MemorySink sink;
-    if (!fetcher.get("index", sink, owner))
+    if (!fetcher.get("index", sink, owner, limits.index))
         return false;
     plugins = parsePluginIndex(sink.text.c_str(), sink.text.size(), print);
     return true;
@@ -144,6 +177,13 @@ uint64_t PluginLoader::totalToDownload() const {
 }
 
 bool PluginLoader::downloadAll(PluginFetcher& fetcher, FetchOwner& owner) {
+    for (const PluginEntry& entry : plugins)
+        if (!entry.cached && entry.size > limits.pluginSize) {
+            owner.onError(formatString("pluging %s is too large: %u bytes, the limit is %u (the setting "
+                                       "quorbe-pluginSizeLimit)",
+                                       entry.name.c_str(), entry.size, limits.pluginSize));
+            return false;
+        }
     for (PluginEntry& entry : plugins) {
         if (entry.cached)
             continue;
@@ -158,52 +198,41 @@ bool PluginLoader::download(PluginEntry& entry, PluginFetcher& fetcher, FetchOwn
     deleteFile(folder + pluginStampFile(entry));
     print(formatString("loading %s\n", entry.localName.c_str()));
     string received = makeTempName(folder, string());
-    platform::FileDescriptor file =
-        platform::fileOpen(filesystem::hostPath(received).c_str(), platform::fileWriteAccess | platform::fileCreate |
-                                                                      platform::fileTruncate | platform::fileBinary);
+    platform::FileDescriptor file = createFile(received);
     if (file == platform::invalidFile) {
         owner.onError("Could not write to the file");
         return false;
     }
-    PackageFileSink sink(file, entry, owner);
-    bool fetched = fetcher.get(entry.name, sink, owner);
+    PluginPackageSink sink(entry, owner,
+                           [file](const char* bytes, size_t size) { return writeAll(file, bytes, size); });
+    bool fetched = fetcher.get(entry.name, sink, owner, limits.forPlugin(entry.size));
     bool closed = platform::fileClose(file) == 0;
-    if (!fetched || !closed || sink.count != entry.size) {
+    if (!fetched || !closed || sink.count() != entry.size) {
         if (fetched && closed)
             owner.onError(formatString("pluging %s is damaged", entry.name.c_str()));
         else if (fetched)
             owner.onError("Could not write to the file");
-        print(formatString("file truncated %llu, expected=%u\n", (unsigned long long)sink.count, entry.size));
+        print(formatString("file truncated %llu, expected=%u\n", (unsigned long long)sink.count(), entry.size));
         deleteFile(received);
         return false;
     }
 
     // Nothing of it is unpacked before its signature holds.
-    string package;
-    if (!readPluginFile(received, entry.size, package)) {
-        owner.onError("Could not write to the file");
-        deleteFile(received);
-        return false;
-    }
-    PackageCheck check =
-        checkSignedPackage(package.c_str(), package.size(), PackageKind::plugin, entry.localName, entry.version, key);
+    PackageCheck check = sink.verifier().finish(PackageKind::plugin, entry.localName, entry.version, key);
     if (!check.ok()) {
         owner.onError(formatString("plug-in %s was refused: %s", entry.localName.c_str(), check.text.c_str()));
         deleteFile(received);
         return false;
     }
     string unpacked = makeTempName(folder, string());
-    platform::FileDescriptor out =
-        platform::fileOpen(filesystem::hostPath(unpacked).c_str(), platform::fileWriteAccess | platform::fileCreate |
-                                                                      platform::fileTruncate | platform::fileBinary);
+    platform::FileDescriptor out = createFile(unpacked);
     GzipChunkInflater inflater;
     bool inflated = out != platform::invalidFile &&
-                    inflater.feed(package.c_str(), check.payloadSize, [out](const char* bytes, size_t size) {
-                        return platform::fileWrite(out, bytes, size) == long(size);
-                    });
+                    inflatePayload(received, check.payloadSize, inflater,
+                                   [out](const char* bytes, size_t size) { return writeAll(out, bytes, size); });
     if (out != platform::invalidFile && platform::fileClose(out) != 0)
         inflated = false;
-    if (!inflated || !inflater.finished()) {
+    if (!inflated) {
         if (out == platform::invalidFile || inflater.fault() == GzipChunkInflater::writeFailed) {
             owner.onError("Could not write to the file");
         } else if (inflater.fault() == GzipChunkInflater::badHeader) {
@@ -234,26 +263,46 @@ bool PluginLoader::download(PluginEntry& entry, PluginFetcher& fetcher, FetchOwn
 }
 
 bool PluginLoader::verifyCached(const PluginEntry& entry, string& reason) const {
-    string package;
-    if (!readPluginFile(folder + pluginPackageFile(entry), entry.size, package) || package.size() != entry.size) {
+    string packagePath = folder + pluginPackageFile(entry);
+    PackageVerifier verifier;
+    if (getFileSize(packagePath) != entry.size ||
+        !readBlocks(packagePath, entry.size,
+                    [&verifier](const char* bytes, size_t size) { return verifier.feed(bytes, size); })) {
         reason = "its signed package is missing";
         return false;
     }
-    PackageCheck check =
-        checkSignedPackage(package.c_str(), package.size(), PackageKind::plugin, entry.localName, entry.version, key);
+    PackageCheck check = verifier.finish(PackageKind::plugin, entry.localName, entry.version, key);
     if (!check.ok()) {
         reason = check.text;
         return false;
     }
-    string expected;
-    GzipChunkInflater inflater;
-    bool inflated = inflater.feed(package.c_str(), check.payloadSize, [&expected](const char* bytes, size_t size) {
-        expected.append(bytes, size);
-        return true;
-    });
-    string library;
-    if (!inflated || !inflater.finished() || !readPluginFile(folder + entry.localName, expected.size(), library) ||
-        library != expected) {
+    // The library must be what the package inflates to, byte for byte.
+    bool same = false;
+    platform::FileDescriptor library = platform::fileOpen(filesystem::hostPath(folder + entry.localName).c_str(),
+                                                          platform::fileReadAccess | platform::fileBinary);
+    if (library != platform::invalidFile) {
+        char* stored = new char[GzipChunkInflater::outputSize];
+        GzipChunkInflater inflater;
+        same = inflatePayload(packagePath, check.payloadSize, inflater,
+                              [library, stored](const char* bytes, size_t size) {
+                                  while (size > 0) {
+                                      size_t want = size < GzipChunkInflater::outputSize
+                                                        ? size
+                                                        : size_t(GzipChunkInflater::outputSize);
+                                      long got = platform::fileRead(library, stored, want);
+                                      if (got <= 0 || memcmp(stored, bytes, size_t(got)) != 0)
+                                          return false;
+                                      bytes += got;
+                                      size -= size_t(got);
+                                  }
+                                  return true;
+                              });
+        char more;
+        same = same && platform::fileRead(library, &more, 1) == 0;
+        delete[] stored;
+        platform::fileClose(library);
+    }
+    if (!same) {
         reason = "the library differs from its signed package";
         return false;
     }

@@ -1,6 +1,7 @@
 #include "client/shell/selfupdate.h"
 
 #include "base/addresstext.h"
+#include "base/clock.h"
 #include "base/formatstring.h"
 #include "base/functionlistener.h"
 #include "base/log.h"
@@ -33,24 +34,8 @@ string localNameOf(const string& name) {
     return name;
 }
 
-bool readWhole(const string& path, uint64_t limit, string& bytes) {
-    uint64_t size = getFileSize(path);
-    if (size == ~uint64_t(0) || size > limit)
-        return false;
-    platform::FileDescriptor file =
-        platform::fileOpen(filesystem::hostPath(path).c_str(), platform::fileReadAccess | platform::fileBinary);
-    if (file == platform::invalidFile)
-        return false;
-    bytes.resize(size_t(size));
-    size_t done = 0;
-    while (done < bytes.size()) {
-        long got = platform::fileRead(file, bytes.begin() + done, bytes.size() - done);
-        if (got <= 0)
-            break;
-        done += size_t(got);
-    }
-    platform::fileClose(file);
-    return done == bytes.size();
+uint64_t nowMillis() {
+    return getTickMicros() / 1000;
 }
 
 }  // namespace
@@ -65,6 +50,14 @@ SelfUpdate::SelfUpdate(Session* session, FileStore* store, const string& version
       session(session),
       fileStore(store),
       percent(0),
+      reply([this](const char* bytes, size_t size) { return onBody(bytes, size); }, settings.packageLimit),
+      verifier([this](const char* bytes, size_t size) {
+          archiveFailed = archiveFailed || platform::fileWrite(archive, bytes, size) != long(size);
+          return !archiveFailed;
+      }),
+      archive(platform::invalidFile),
+      archiveFailed(false),
+      lastActivity(0),
       fromFileStore(false),
       manifestTransfer(FileStore::noTransfer),
       installStarted(false),
@@ -72,6 +65,8 @@ SelfUpdate::SelfUpdate(Session* session, FileStore* store, const string& version
 
 SelfUpdate::~SelfUpdate() {
     dropTransfers();
+    if (archive != platform::invalidFile)
+        platform::fileClose(archive);
 }
 
 void SelfUpdate::show(const string& text, uint32_t value) {
@@ -125,21 +120,76 @@ void SelfUpdate::onResolved(CallReply* done) {
     connection->connect(answer->addresses[0], settings.httpPort);
     string request = updateRequest(settings.host, version);
     connection->send(request.c_str(), request.size(), true);
+    lastActivity = nowMillis();
+    checkStall();
+}
+
+void SelfUpdate::checkStall() {
+    stallTimer = nullptr;
+    if (!connection)
+        return;
+    uint64_t quiet = nowMillis() - lastActivity;
+    if (quiet < settings.stallMillis) {
+        stallTimer = new Timer(uint32_t(settings.stallMillis - quiet), [this] { checkStall(); });
+        return;
+    }
+    RefPtr<SelfUpdate> hold(this);
+    debugLog() << "update: nothing from the update host for " << quiet << " ms" << endl;
+    uint32_t shown = reply.percent();
+    dropDownload();
+    show(formatString("the update host sent nothing for %u seconds, the download is given up",
+                      unsigned((settings.stallMillis + 999) / 1000)),
+         shown);
+}
+
+void SelfUpdate::dropDownload() {
+    connection = nullptr;
+    stallTimer = nullptr;
+    if (archive != platform::invalidFile) {
+        platform::fileClose(archive);
+        archive = platform::invalidFile;
+        deleteNode(updateFolderOf(settings.programFolder));
+    }
+}
+
+bool SelfUpdate::onBody(const char* bytes, size_t size) {
+    if (archive == platform::invalidFile) {
+        // The package goes where it is unpacked, into an empty "new\".
+        string folder = updateFolderOf(settings.programFolder);
+        if (!createDirectory(folder) || !clearDirectory(folder)) {
+            archiveFailed = true;
+            return false;
+        }
+        archive = platform::fileOpen(filesystem::hostPath(folder + updateArchiveName).c_str(),
+                                     platform::fileWriteAccess | platform::fileCreate | platform::fileTruncate |
+                                         platform::fileBinary);
+        if (archive == platform::invalidFile) {
+            archiveFailed = true;
+            return false;
+        }
+    }
+    return verifier.feed(bytes, size);
 }
 
 void SelfUpdate::onData(const unsigned char* bytes, size_t size) {
-    if (!bytes || reply.state() == UpdateReply::complete || reply.state() == UpdateReply::unusable)
+    if (!bytes || (reply.state() != UpdateReply::readingHeader && reply.state() != UpdateReply::readingBody))
         return;
     RefPtr<SelfUpdate> hold(this);
+    lastActivity = nowMillis();
     bool hadHeader = reply.state() != UpdateReply::readingHeader;
     UpdateReply::State state = reply.feed(bytes, size);
     if (!hadHeader && state != UpdateReply::readingHeader)
         debugLog() << "update reply: " << reply.header() << endl;
     if (state == UpdateReply::unusable) {
         debugLog() << "update: " << reply.reason() << endl;
-        connection = nullptr;
+        dropDownload();
         show("bad http response from cloud, try to get update from vesk server", 0);
         startFallback();
+        return;
+    }
+    if (state == UpdateReply::stopped) {
+        dropDownload();
+        refuse("cannot write the update into " + updateFolderOf(settings.programFolder));
         return;
     }
     if (state == UpdateReply::readingHeader)
@@ -147,6 +197,7 @@ void SelfUpdate::onData(const unsigned char* bytes, size_t size) {
     show(formatString("downloading %u%% complete", reply.percent()), reply.percent());
     if (state == UpdateReply::complete) {
         connection = nullptr;
+        stallTimer = nullptr;
         installArchive();
     }
 }
@@ -155,12 +206,13 @@ void SelfUpdate::onConnectionFailed(const string& text) {
     if (reply.state() == UpdateReply::complete || fromFileStore)
         return;
     debugLog() << "on medium fail " << text << endl;
-    connection = nullptr;
+    uint64_t received = reply.received();
+    uint32_t shown = reply.percent();
+    dropDownload();
     if (reply.state() == UpdateReply::readingBody)
-        show(formatString("the download ended after %llu of %llu bytes: %s",
-                          (unsigned long long)reply.body().size(), (unsigned long long)reply.contentLength(),
-                          text.c_str()),
-             reply.percent());
+        show(formatString("the download ended after %llu of %llu bytes: %s", (unsigned long long)received,
+                          (unsigned long long)reply.contentLength(), text.c_str()),
+             shown);
     else
         show(text, 0);
 }
@@ -173,14 +225,20 @@ void SelfUpdate::refuse(const string& text) {
 
 void SelfUpdate::installArchive() {
     debugLog() << "downloaded, lets install" << endl;
-    const string& body = reply.body();
-    PackageCheck check =
-        checkSignedPackage(body.c_str(), body.size(), PackageKind::update, "vesk", version, settings.key);
+    // The last bytes of the package reach the file with the check.
+    PackageCheck check = verifier.finish(PackageKind::update, "vesk", version, settings.key);
+    bool written = !archiveFailed && platform::fileClose(archive) == 0;
+    archive = platform::invalidFile;
     if (!check.ok()) {
         refuse("the update was refused: " + check.text);
         return;
     }
-    string error = unpackUpdate(settings.programFolder, body.c_str(), check.payloadSize);
+    if (!written) {
+        refuse("cannot write the update into " + updateFolderOf(settings.programFolder));
+        return;
+    }
+    debugLog() << "save tgz " << uint64_t(check.payloadSize) << endl;
+    string error = unpackUpdate(settings.programFolder, settings.unpack);
     if (!error.empty()) {
         refuse("the update could not be installed: " + error);
         return;
@@ -261,7 +319,7 @@ void SelfUpdate::onManifestEvent(FileTransferEvent* event) {
 
 void SelfUpdate::startDownloads(const string& manifestPath) {
     string bytes;
-    if (!readWhole(manifestPath, manifestLimit, bytes)) {
+    if (!readFileUpTo(manifestPath, manifestLimit, bytes)) {
         refuse("the update manifest could not be read");
         return;
     }
@@ -275,6 +333,17 @@ void SelfUpdate::startDownloads(const string& manifestPath) {
     string error;
     if (!parseUpdateManifest(bytes.c_str(), check.payloadSize, entries, error)) {
         refuse("the update was refused: " + error);
+        return;
+    }
+    // The files are bounded as a package's contents are.
+    uint64_t total = 0;
+    for (const UpdateManifestEntry& entry : entries)
+        total += entry.size < settings.unpack.bytes ? entry.size : settings.unpack.bytes;
+    if (entries.size() > settings.unpack.entries || total > settings.unpack.bytes) {
+        refuse(formatString("the update was refused: the manifest names %u files of %llu bytes, more than the "
+                            "%u files or %llu bytes allowed",
+                            unsigned(entries.size()), (unsigned long long)total, unsigned(settings.unpack.entries),
+                            (unsigned long long)settings.unpack.bytes));
         return;
     }
     // Each named file must be in the store as a compressed or executable
@@ -338,7 +407,10 @@ void SelfUpdate::onDownloadEvent(FileTransferEvent* event) {
 void SelfUpdate::onTransferTick() {
     RefPtr<SelfUpdate> hold(this);
     tick = nullptr;
-    if (!session || session->state() != SessionConnected) {
+    // The update window opens in the version-mismatch state, in which the
+    // session and its file store serve the fallback as when connected.
+    SessionState state = session ? session->state() : SessionDisconnected;
+    if (state != SessionConnected && state != SessionVersionMismatch) {
         cancel();
         return;
     }
@@ -409,6 +481,7 @@ void SelfUpdate::dropTransfers() {
 
 void SelfUpdate::cancel() {
     RefPtr<SelfUpdate> hold(this);
+    dropDownload();
     deleteNode(updateFolderOf(settings.programFolder));
     if (view && !closed)
         view->closeWindow();
@@ -421,7 +494,7 @@ void SelfUpdate::onWindowDestroyed() {
     closed = true;
     debugLog() << "~update dialog" << endl;
     dnsCall = nullptr;
-    connection = nullptr;
+    dropDownload();
     dropTransfers();
     if (!installStarted)
         deleteNode(updateFolderOf(settings.programFolder));

@@ -1,14 +1,16 @@
 #pragma once
 // The self-update: when the server runs another version, the client fetches
 // that version of itself and installs it. The package comes over HTTP/1.1
-// from the update host (found through DNS, port 53, fetched on port 80);
-// when the host gives no usable reply the program's files are taken from
-// the server's own file store instead, as a signed manifest names them.
-// Either way nothing is unpacked, moved or started before it has passed
-// the signature check (client/shell/packagesignature.h). The files land in
-// "new\" of the program folder, and the two update restarts
-// (client/shell/updateinstaller.h) replace the installation. Closing the
-// dialog, in whatever way, ends the program.
+// from the update host (found through DNS, port 53, fetched on port 80)
+// and goes to "new\vesk.tgz" as it arrives, through the signature check;
+// a host that sends nothing for a while ends the download. When the host
+// gives no usable reply the program's files are taken from the server's
+// own file store instead, as a signed manifest names them. Either way
+// nothing is unpacked, moved or started before it has passed the signature
+// check (client/shell/packagesignature.h), and what it unpacks to is
+// bounded. The files land in "new\" of the program folder, and the two
+// update restarts (client/shell/updateinstaller.h) replace the
+// installation. Closing the dialog, in whatever way, ends the program.
 //
 // This is the dialog's logic; its window is an UpdateView (the Win32 one in
 // updatewindow_win32.cpp, a recording one in the tests).
@@ -56,8 +58,15 @@ struct UpdateSettings {
     uint16_t httpPort = 80;
     // The program folder, ending with "\".
     string programFolder;
-    // The key packages are checked against.
-    PackageKey key = builtInPackageKey();
+    // The key packages are checked against (the program's); without one
+    // every package is refused.
+    PackageKey key;
+    // The largest package taken from the update host.
+    uint64_t packageLimit = 512ull << 20;
+    // What a package, or the files of a manifest, may come to.
+    UpdateUnpackLimits unpack;
+    // Nothing from the update host for this long ends the download.
+    uint32_t stallMillis = 30000;
 };
 
 class SelfUpdate : public RefCounted {
@@ -100,7 +109,14 @@ private:
     void show(const string& text, uint32_t value);
     void onResolved(CallReply* reply);
     void onData(const unsigned char* bytes, size_t size);
+    // The body's bytes, into "new\vesk.tgz" through the signature check.
+    bool onBody(const char* bytes, size_t size);
     void onConnectionFailed(const string& text);
+    // Re-armed while bytes come; ends the download when none came for the
+    // stall limit.
+    void checkStall();
+    // Ends the connection and drops what was downloaded.
+    void dropDownload();
     void installArchive();
     void startFallback();
     void onFileMirrorLoaded();
@@ -128,6 +144,12 @@ private:
     RefPtr<CallReply> dnsCall;
     RefPtr<Medium> connection;
     UpdateReply reply;
+    PackageVerifier verifier;
+    // The open "new\vesk.tgz", or -1.
+    intptr_t archive;
+    bool archiveFailed;
+    RefPtr<Timer> stallTimer;
+    uint64_t lastActivity;
     RefPtr<MirrorRefresher> refresher;
     RefPtr<EventListener> mirrorListener;
     RefPtr<EventListener> transferListener;

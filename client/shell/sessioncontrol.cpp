@@ -2,6 +2,7 @@
 
 #include "base/log.h"
 #include "base/membercallback.h"
+#include "client/shell/versionorder.h"
 #include "base/clock.h"
 #include "common/config.h"
 #include "common/quantitytext.h"
@@ -138,18 +139,25 @@ void SessionControl::onPollTick() {
             connectedHandled = true;
             view->setStatusText(current->stateText(), SessionControlView::sessionState);
             subscribeOnce();
+            view->sessionConnected();
         }
         break;
-    case SessionVersionMismatch:
-        if (settings->preferences.autoUpdate) {
+    case SessionVersionMismatch: {
+        // Never an older version without asking: an old package may have
+        // faults that this one mended.
+        bool older = compareVersions(current->stateText(), version) < 0;
+        if (settings->preferences.autoUpdate && !older) {
             versionRequired = current->stateText();
             polling = false;
             pollTimer = nullptr;
             view->openUpdate(versionRequired);
         } else if (!versionQuestion) {
             versionRequired = current->stateText();
-            versionQuestion = view->askQuestion("Version mismatch",
-                                                "Server requires version " + versionRequired + ", install it?",
+            string question =
+                older ? "The server runs version " + versionRequired + ", older than this version " + version +
+                            ". Install the older version " + versionRequired + "?"
+                      : "Server requires version " + versionRequired + ", install it?";
+            versionQuestion = view->askQuestion("Version mismatch", question,
                                                 [this](bool yes) {
                                                     RefPtr<SessionControl> hold = this;
                                                     versionQuestion = nullptr;
@@ -171,6 +179,7 @@ void SessionControl::onPollTick() {
             }
         }
         break;
+    }
     default:
         view->setStatusText(current->stateText(), SessionControlView::sessionState);
         break;

@@ -3,8 +3,9 @@
 // connects at start and from the server list, shows the session's state in
 // the title and the status line, offers the server list while
 // disconnected, connects again 3,000 ms after a lost connection, handles a
-// version mismatch, and asks before a disconnect that would cut a transfer
-// short. It polls the session every 100 ms; the window it drives is a
+// version mismatch (an update to an older version than this one only when
+// the user says so), and asks before a disconnect that would cut a
+// transfer short. It polls the session every 100 ms; the window it drives is a
 // SessionControlView.
 
 #include "base/timer.h"
@@ -25,6 +26,8 @@ public:
     virtual void setTrayStatus(uint32_t status) {}
     // Opens the update to the server's version.
     virtual void openUpdate(const string& version) {}
+    // The session connected (each time it does).
+    virtual void sessionConnected() {}
     // A Yes/No question; the answer comes later through `answer` (true for
     // Yes). Answers a handle: letting go of it closes the question.
     virtual RefCounted* askQuestion(const string& title, const string& text, const function<void(bool)>& answer) {

@@ -2,6 +2,7 @@
 
 #include "base/errortext.h"
 #include "base/platform/platform.h"
+#include "client/shell/shellsettings.h"
 #include "common/filesystem.h"
 #include "common/filetools.h"
 
@@ -83,4 +84,13 @@ bool writeSettingsFile(const string& path, const Message& settings, string& prob
     if (!good)
         filesystem::removeFile(temporary);
     return good;
+}
+
+void readShellSettings(const string& path, ShellSettings& settings) {
+    Message stored;
+    string problem;
+    if (readSettingsFile(path, stored, problem) != settingsRead)
+        return;
+    vector<string> problems;
+    settings.load(stored, problems);
 }

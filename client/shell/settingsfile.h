@@ -30,3 +30,8 @@ SettingsReadResult readSettingsFile(const string& path, Message& settings, strin
 // file untouched, the temporary file removed and `problem` set, when any
 // step fails.
 bool writeSettingsFile(const string& path, const Message& settings, string& problem);
+
+class ShellSettings;
+// What of the file reads soundly, into `settings` (problems not told): for
+// the modes that only read the settings (the crash report, the launcher).
+void readShellSettings(const string& path, ShellSettings& settings);

@@ -76,7 +76,9 @@ void readServerEntry(const Message& message, ServerEntry& entry, const string& w
     }
 }
 
-ShellSettings::ShellSettings() : servers(new ServerList), welcomeShowOnStartup(true), hasPlacement(false) {}
+ShellSettings::ShellSettings()
+    : servers(new ServerList), welcomeShowOnStartup(true), pluginSizeLimit(defaultPluginSizeLimit),
+      hasPlacement(false) {}
 
 void ShellSettings::load(const Message& settings, vector<string>& problems) {
     if (settings.find("info-def")) {
@@ -105,6 +107,12 @@ void ShellSettings::load(const Message& settings, vector<string>& problems) {
     readText(settings, "address-help", addresses.helpPage, "settings", problems);
     readText(settings, "address-web", addresses.webPage, "settings", problems);
     readText(settings, "address-crashMail", addresses.crashRecipient, "settings", problems);
+    readText(settings, "address-update", addresses.updateHost, "settings", problems);
+    readText(settings, "address-updateResolver", addresses.updateResolver, "settings", problems);
+    int32_t limit = int32_t(pluginSizeLimit);
+    readNumber(settings, "quorbe-pluginSizeLimit", pluginSizeLimitLow, pluginSizeLimitHigh, limit, "settings",
+               problems);
+    pluginSizeLimit = uint32_t(limit);
     if (settings.find("main-winmgr-settings"))
         mainWindowSettings = settings.getCompactMessage("main-winmgr-settings");
     if (settings.find("winmgr-settings"))
@@ -139,6 +147,12 @@ void ShellSettings::save(Message& settings) const {
         settings.setString("address-web", addresses.webPage);
     if (addresses.crashRecipient != defaults.crashRecipient)
         settings.setString("address-crashMail", addresses.crashRecipient);
+    if (addresses.updateHost != defaults.updateHost)
+        settings.setString("address-update", addresses.updateHost);
+    if (addresses.updateResolver != defaults.updateResolver)
+        settings.setString("address-updateResolver", addresses.updateResolver);
+    if (pluginSizeLimit != defaultPluginSizeLimit)
+        settings.setU32("quorbe-pluginSizeLimit", pluginSizeLimit);
     settings.setCompactMessage("main-winmgr-settings", mainWindowSettings);
     settings.setCompactMessage("winmgr-settings", sessionWindowSettings);
     if (hasPlacement)

@@ -37,14 +37,28 @@ enum : size_t {
 };
 
 // The addresses the program opens on its own: the help page (the main
-// window's Help), the web page of the banner and the recipient of crash
-// reports. Kept in the file under "address-help", "address-web" and
-// "address-crashMail" when set there (and written only when they differ
-// from these defaults).
+// window's Help), the web page of the banner, the recipient of crash
+// reports, and the update host with the DNS server that finds it. Kept in
+// the file under "address-help", "address-web", "address-crashMail",
+// "address-update" and "address-updateResolver" when set there (and
+// written only when they differ from these defaults).
 struct ShellAddresses {
     string helpPage = "https://vesk.invalid/help/";
     string webPage = "https://vesk.invalid/";
     string crashRecipient = "crash-reports@vesk.invalid";
+    // The host name the update package is fetched from over HTTP; none:
+    // the update comes from the server's own file store.
+    string updateHost;
+    // A dotted IPv4 address; none: the system's DNS server.
+    string updateResolver;
+};
+
+// The largest configuration-tool plug-in taken from a router: the key
+// "quorbe-pluginSizeLimit", from 64 KiB to 1 GiB.
+enum : uint32_t {
+    defaultPluginSizeLimit = 64u << 20,
+    pluginSizeLimitLow = 64u << 10,
+    pluginSizeLimitHigh = 1u << 30,
 };
 
 class ShellSettings {
@@ -58,6 +72,7 @@ public:
     ClientPreferences preferences;
     bool welcomeShowOnStartup;
     ShellAddresses addresses;
+    uint32_t pluginSizeLimit;
     // Kept as they were read, for the registries that own their keys.
     Message mainWindowSettings;
     Message sessionWindowSettings;

@@ -27,10 +27,11 @@ uint32_t percentOf(uint64_t done, uint64_t total) {
     return uint32_t((unsigned __int128)done * 100 / total);
 }
 
-UpdateReply::UpdateReply() : current(readingHeader), length(0) {}
+UpdateReply::UpdateReply(const BodyOutput& output, uint64_t lengthLimit)
+    : output(output), limit(lengthLimit), current(readingHeader), length(0), bodySize(0) {}
 
 uint32_t UpdateReply::percent() const {
-    return percentOf(bodyBytes.size(), length);
+    return percentOf(bodySize, length);
 }
 
 UpdateReply::State UpdateReply::fail(const char* reason) {
@@ -88,15 +89,22 @@ UpdateReply::State UpdateReply::feed(const unsigned char* bytes, size_t size) {
         return fail("the reply's length is not a number");
     if (value == 0)
         return fail("the reply's length is 0");
+    if (value > limit)
+        return fail("the reply's length is above the limit");
     length = value;
     current = readingBody;
     return takeBody(rest.c_str(), rest.size());
 }
 
 UpdateReply::State UpdateReply::takeBody(const char* bytes, size_t size) {
-    uint64_t room = length - bodyBytes.size();
-    bodyBytes.append(bytes, size_t(size < room ? size : room));
-    if (bodyBytes.size() >= length)
+    uint64_t room = length - bodySize;
+    size_t taken = size_t(size < room ? size : room);
+    if (taken > 0 && !output(bytes, taken)) {
+        current = stopped;
+        return current;
+    }
+    bodySize += taken;
+    if (bodySize >= length)
         current = complete;
     return current;
 }

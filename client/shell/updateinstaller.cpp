@@ -13,9 +13,10 @@
 
 #include <strings.h>
 
+const char* const updateArchiveName = "vesk.tgz";
+
 namespace {
 
-const char* const packageFile = "vesk.tgz";
 const char* const programFile = "vesk.exe";
 
 // Entries of the installation folder that an update leaves alone.
@@ -25,28 +26,6 @@ bool isKept(const string& name) {
         if (strcasecmp(name.c_str(), keep) == 0)
             return true;
     return false;
-}
-
-bool writeWhole(const string& path, const void* bytes, size_t size) {
-    platform::FileDescriptor file =
-        platform::fileOpen(filesystem::hostPath(path).c_str(), platform::fileWriteAccess | platform::fileCreate |
-                                                                  platform::fileTruncate | platform::fileBinary);
-    if (file == platform::invalidFile) {
-        debugLog() << "could not open " << path << endl;
-        return false;
-    }
-    const char* data = static_cast<const char*>(bytes);
-    size_t written = 0;
-    while (written < size) {
-        long count = platform::fileWrite(file, data + written, size - written);
-        if (count <= 0)
-            break;
-        written += size_t(count);
-    }
-    bool good = platform::fileClose(file) == 0 && written == size;
-    if (!good)
-        debugLog() << "could not write " << path << endl;
-    return good;
 }
 
 vector<string> namesIn(const string& folder) {
@@ -117,25 +96,19 @@ string installationFolderOf(const string& programFolder) {
     return programFolder;
 }
 
-string unpackUpdate(const string& programFolder, const void* package, size_t size) {
+string unpackUpdate(const string& programFolder, const UpdateUnpackLimits& limits) {
     string folder = updateFolderOf(programFolder);
-    if (!createDirectory(folder))
-        return "cannot make the folder " + folder;
-    clearDirectory(folder);
-    if (!isDirectoryEmpty(folder))
-        return "cannot empty the folder " + folder;
-    string archive = folder + packageFile;
-    debugLog() << "save tgz " << uint64_t(size) << endl;
-    if (!writeWhole(archive, package, size)) {
-        clearDirectory(folder);
-        return "cannot save the package in " + folder;
-    }
+    string archive = folder + updateArchiveName;
     debugLog() << "untar" << endl;
-    bool unpacked = untar(archive, folder, true, UntarProgress());
+    UntarLimits bounds;
+    bounds.bytes = limits.bytes;
+    bounds.entries = limits.entries;
+    string reason;
+    bool unpacked = untar(archive, folder, true, UntarProgress(), bounds, &reason);
     deleteFile(archive);
     if (!unpacked) {
         clearDirectory(folder);
-        return "cannot unpack the package";
+        return reason.empty() ? string("cannot unpack the package") : "cannot unpack the package: " + reason;
     }
     unsigned bits = filesystem::nodeBits(folder + programFile);
     if ((bits & filesystem::nodeExists) == 0 || (bits & (filesystem::nodeDirectory | filesystem::nodeLink)) != 0) {
@@ -145,13 +118,15 @@ string unpackUpdate(const string& programFolder, const void* package, size_t siz
     return string();
 }
 
-int runFirstUpdateStep(const string& programFolder, const ProgramStarter& start, const UpdateSteps& steps) {
+int runFirstUpdateStep(const string& programFolder, const ProgramWatcher& startNew, const ProgramStarter& startOld,
+                       const UpdateSteps& steps) {
     string installation = installationFolderOf(programFolder);
     if (!setCurrentDirectory(installation))
         return 0;
     string fresh = updateFolderOf(installation);
     string aside = asideFolderOf(installation);
-    // An "old\" still there is what an earlier finished update could not delete.
+    // An "old\" still there is what an earlier update left when its program
+    // never connected: that program is the installation now.
     deleteDirectory(aside);
     vector<string> movedAside;
     vector<string> movedIn;
@@ -182,26 +157,46 @@ int runFirstUpdateStep(const string& programFolder, const ProgramStarter& start,
         }
     }
     string program = installation + programFile;
-    if (good && start(program, "--finish-update", installation))
-        return 0;
+    if (good) {
+        switch (startNew(program, "--finish-update", installation)) {
+        case NewProgram::connected:
+            debugLog() << "update: the new version connected" << endl;
+            removeOldVersion(installation);
+            return 0;
+        case NewProgram::undecided:
+            // It runs but has not connected yet: it removes "old\" itself
+            // once it does.
+            debugLog() << "update: the new version has not connected yet, " << aside << " stays" << endl;
+            return 0;
+        case NewProgram::ended:
+            debugLog() << "update: the new version ended before it connected" << endl;
+            break;
+        case NewProgram::notStarted:
+            debugLog() << "update: the new version could not be started" << endl;
+            break;
+        }
+    }
     debugLog() << "update failed, the old installation is put back" << endl;
     rollBack(installation, movedIn, movedAside, steps);
-    if (!start(program, "--finish-update", installation))
+    if (!startOld(program, "--finish-update", installation))
         debugLog() << "update: could not start " << program << endl;
     return 0;
 }
 
 void finishUpdate(const string& programFolder, const UpdateSteps& steps) {
     string fresh = updateFolderOf(programFolder);
-    string aside = asideFolderOf(programFolder);
-    for (const string& folder : {fresh, aside}) {
-        if ((filesystem::nodeBits(folder) & filesystem::nodeExists) == 0)
-            continue;
-        for (unsigned attempt = 0; attempt < steps.attempts; ++attempt) {
-            if (attempt > 0)
-                steps.sleep(steps.delay);
-            if (deleteDirectory(folder))
-                break;
-        }
+    if ((filesystem::nodeBits(fresh) & filesystem::nodeExists) == 0)
+        return;
+    for (unsigned attempt = 0; attempt < steps.attempts; ++attempt) {
+        if (attempt > 0)
+            steps.sleep(steps.delay);
+        if (deleteDirectory(fresh))
+            break;
     }
+}
+
+void removeOldVersion(const string& programFolder) {
+    string aside = asideFolderOf(programFolder);
+    if ((filesystem::nodeBits(aside) & filesystem::nodeExists) != 0 && !deleteDirectory(aside))
+        debugLog() << "update: could not delete " << aside << endl;
 }

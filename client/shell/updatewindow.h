@@ -13,6 +13,10 @@ SelfUpdate* openUpdateWindow(void* owner, Session* session, FileStore* store, co
                              const UpdateSettings& settings, const function<void()>& quit);
 
 // The first and second update steps of the program entry ("--do-update"
-// and "--finish-update") with the shell's "open" and the real waits.
+// and "--finish-update") with the shell's "open" and the real waits. The
+// first step waits for the updated program's word that it connected.
 int runDoUpdate();
 void runFinishUpdate();
+// The program's session connected: tells a first update step that waits
+// for it, or else removes what an update left of the old version.
+void confirmUpdateConnected();

@@ -1,9 +1,12 @@
 #include <winsock2.h>
 #include <windows.h>
+#include <shellapi.h>
 
 #include "client/shell/updatewindow.h"
 
+#include "base/errortext.h"
 #include "base/formatstring.h"
+#include "base/log.h"
 #include "base/widestring.h"
 #include "client/shell/programstarter.h"
 #include "common/filetools.h"
@@ -68,6 +71,57 @@ LRESULT CALLBACK updateWindowProcedure(HWND window, UINT message, WPARAM wParam,
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
+// The event through which the updated program tells the first step that
+// waits for it that it connected: one name per installation folder.
+string connectedEventName(const string& installation) {
+    uint32_t hash = 2166136261u;
+    for (char c : installation) {
+        hash ^= uint32_t((unsigned char)(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c));
+        hash *= 16777619u;
+    }
+    return formatString("vesk-update-connected-%08x", unsigned(hash));
+}
+
+NewProgram watchNewProgram(const string& program, const string& argument, const string& folder,
+                           uint32_t waitMillis) {
+    WideString name(connectedEventName(folder));
+    HANDLE connected = CreateEventW(nullptr, TRUE, FALSE, (LPCWSTR)name.text);
+    WideString file(program);
+    WideString parameters(argument);
+    WideString directory(folder);
+    SHELLEXECUTEINFOW start = {};
+    start.cbSize = sizeof start;
+    start.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
+    start.lpVerb = L"open";
+    start.lpFile = (LPCWSTR)file.text;
+    start.lpParameters = (LPCWSTR)parameters.text;
+    start.lpDirectory = (LPCWSTR)directory.text;
+    start.nShow = SW_SHOWNORMAL;
+    if (!ShellExecuteExW(&start) || !start.hProcess) {
+        debugLog() << "ShellExecute: " << getLastErrorText() << endl;
+        if (connected)
+            CloseHandle(connected);
+        return NewProgram::notStarted;
+    }
+    NewProgram outcome = NewProgram::undecided;
+    if (connected) {
+        // The word that it connected counts before its end.
+        HANDLE waits[2] = {connected, start.hProcess};
+        DWORD result = WaitForMultipleObjects(2, waits, FALSE, waitMillis);
+        if (result == WAIT_OBJECT_0)
+            outcome = NewProgram::connected;
+        else if (result == WAIT_OBJECT_0 + 1)
+            outcome = WaitForSingleObject(connected, 0) == WAIT_OBJECT_0 ? NewProgram::connected : NewProgram::ended;
+        CloseHandle(connected);
+    } else {
+        debugLog() << "CreateEvent: " << getLastErrorText() << endl;
+        if (WaitForSingleObject(start.hProcess, waitMillis) == WAIT_OBJECT_0)
+            outcome = NewProgram::ended;
+    }
+    CloseHandle(start.hProcess);
+    return outcome;
+}
+
 HWND makeControl(HWND parent, const wchar_t* kind, const wchar_t* text, DWORD style, int x, int y, int width,
                  int height, int id) {
     HWND control = CreateWindowExW(0, kind, text, WS_CHILD | WS_VISIBLE | style, x, y, width, height, parent,
@@ -123,14 +177,31 @@ SelfUpdate* openUpdateWindow(void* owner, Session* session, FileStore* store, co
 }
 
 int runDoUpdate() {
+    UpdateSteps steps;
+    uint32_t wait = steps.startWait;
     return runFirstUpdateStep(
         getExeDirectory(),
+        [wait](const string& program, const string& argument, const string& folder) {
+            return watchNewProgram(program, argument, folder, wait);
+        },
         [](const string& program, const string& argument, const string& folder) {
             return openProgram(program, argument, folder, "ShellExecute: ");
         },
-        UpdateSteps());
+        steps);
 }
 
 void runFinishUpdate() {
     finishUpdate(getExeDirectory(), UpdateSteps());
+}
+
+void confirmUpdateConnected() {
+    string folder = getExeDirectory();
+    WideString name(connectedEventName(folder));
+    if (HANDLE connected = OpenEventW(EVENT_MODIFY_STATE, FALSE, (LPCWSTR)name.text)) {
+        // The first step that waits removes the old version itself.
+        SetEvent(connected);
+        CloseHandle(connected);
+        return;
+    }
+    removeOldVersion(folder);
 }

@@ -22,17 +22,20 @@
 
 namespace {
 
-// Answers receives from a script of byte blocks; records what was sent.
+// Answers receives from a script of byte blocks, then the end of the
+// connection (or silence: a time-out); records what was sent.
 class ScriptedConnection : public PluginConnection {
 public:
-    explicit ScriptedConnection(const std::vector<std::string>& blocks) : blocks(blocks) {}
-    bool sendAll(const void* bytes, size_t size) override {
+    explicit ScriptedConnection(const std::vector<std::string>& blocks, bool silentAtEnd = false)
+        : blocks(blocks), silentAtEnd(silentAtEnd) {}
+    bool sendAll(const void* bytes, size_t size, uint32_t) override {
         sent.append(static_cast<const char*>(bytes), size);
         return true;
     }
-    long receive(void* buffer, size_t size) override {
+    long receive(void* buffer, size_t size, uint32_t wait) override {
+        waits.push_back(wait);
         if (next >= blocks.size())
-            return 0;
+            return silentAtEnd ? timedOut : 0;
         std::string& block = blocks[next];
         size_t count = std::min(size, block.size());
         memcpy(buffer, block.data(), count);
@@ -44,10 +47,13 @@ public:
     string errorText() override { return "fatal error"; }
 
     std::vector<std::string> blocks;
+    bool silentAtEnd;
     size_t next = 0;
     std::string sent;
+    std::vector<uint32_t> waits;
 };
 
+// Takes everything, or up to `room` bytes and then is full.
 struct Collector : FetchOwner, PluginSink {
     void onProgress(size_t bytes) override { progress += bytes; }
     void onError(const string& text) override { errors.push_back(text.c_str()); }
@@ -55,7 +61,9 @@ struct Collector : FetchOwner, PluginSink {
         data.append(bytes, size);
         return true;
     }
+    bool full() const override { return data.size() >= room; }
     size_t progress = 0;
+    size_t room = size_t(-1);
     std::vector<std::string> errors;
     std::string data;
 };
@@ -201,6 +209,40 @@ TEST_CASE("configuration tool: the plug-in index") {
     CHECK(parsePluginIndex(longIndex.data(), longIndex.size(), print).empty());
 }
 
+TEST_CASE("configuration tool: the line that the index limit cuts is dropped, never read as another entry") {
+    // The last line ends exactly where the limit cuts "1.25" to "1.2", or a
+    // byte later, or the limit falls on its line end.
+    std::string line = "7 100 last.dll 1.25";
+    struct Case {
+        size_t cutAt;  // where in `line` the limit falls
+        std::string after;
+        bool kept;
+    };
+    const Case cases[] = {
+        {line.size() - 1, "\n", false},                   // "1.2"
+        {line.size() - 3, "\n1 2 more.dll 6\n", false},   // "1"
+        {8, "\n", false},                                 // "7 100 la"
+        {line.size(), "\n", true},                        // the limit falls on the line end
+        {line.size(), "\r\n", true},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.cutAt);
+        std::string first = "1 10 first.dll 1.25\n";
+        std::string filler(pluginIndexLimit - first.size() - c.cutAt - 1, ' ');
+        std::string index = first + filler + "\n" + line + c.after;
+        REQUIRE(index.size() > pluginIndexLimit);
+        REQUIRE(index.substr(0, pluginIndexLimit).size() == first.size() + filler.size() + 1 + c.cutAt);
+        vector<PluginEntry> entries = parsePluginIndex(index.data(), index.size(), print);
+        REQUIRE(entries.size() == (c.kept ? 2u : 1u));
+        CHECK(entries[0].localName == "first.dll");
+        if (c.kept)
+            CHECK(entries[1].version == "1.25");
+    }
+    // An index that ends within the limit keeps its last line, line end or not.
+    std::string whole = "1 10 first.dll 1.2";
+    CHECK(parsePluginIndex(whole.data(), whole.size(), print).size() == 1);
+}
+
 TEST_CASE("configuration tool: the file channel") {
     SUBCASE("a file in chunks of 65,517 bytes; one of exactly that size needs a second, empty chunk") {
         for (size_t size : {size_t(0), size_t(100), size_t(65517), size_t(70000)}) {
@@ -215,7 +257,7 @@ TEST_CASE("configuration tool: the file channel") {
             ScriptedConnection* connection = new ScriptedConnection(replies);
             FileChannelFetcher fetcher(connection, print);
             Collector collector;
-            CHECK(fetcher.get("a.dll.gz", collector, collector));
+            CHECK(fetcher.get("a.dll.gz", collector, collector, FetchLimits()));
             CHECK(collector.errors.empty());
             CHECK(collector.data == data);
             CHECK(collector.progress == size);
@@ -254,7 +296,7 @@ TEST_CASE("configuration tool: the file channel") {
             CAPTURE(c.what);
             FileChannelFetcher fetcher(new ScriptedConnection({c.reply}), print);
             Collector collector;
-            CHECK_FALSE(fetcher.get("a", collector, collector));
+            CHECK_FALSE(fetcher.get("a", collector, collector, FetchLimits()));
             REQUIRE(collector.errors.size() == 1);
             CHECK(collector.errors[0] == c.error);
         }
@@ -289,7 +331,7 @@ TEST_CASE("configuration tool: HTTP replies") {
             },
             "10.0.0.1", 80, print);
         Collector collector;
-        CHECK(fetcher.get("a.dll", collector, collector) == c.good);
+        CHECK(fetcher.get("a.dll", collector, collector, FetchLimits()) == c.good);
         CHECK(collector.data == c.data);
         if (c.error) {
             REQUIRE(collector.errors.size() == 1);
@@ -303,9 +345,125 @@ TEST_CASE("configuration tool: HTTP replies") {
         },
         "10.0.0.1", 8080, print);
     Collector collector;
-    CHECK_FALSE(refused.get("index", collector, collector));
+    CHECK_FALSE(refused.get("index", collector, collector, FetchLimits()));
     REQUIRE(collector.errors.size() == 1);
     CHECK(collector.errors[0] == "Could not connect to 10.0.0.1 (port 8080) - connection refused (web server is not running)!");
+}
+
+TEST_CASE("configuration tool: a router that falls silent, or sends too slowly, ends the fetch") {
+    FetchLimits limits;
+    limits.idleMillis = 5000;
+    limits.totalMillis = 20000;
+    // Silent from the start, and silent after part of the reply.
+    struct Case {
+        const char* what;
+        bool fileChannel;
+        std::vector<std::string> blocks;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"HTTP, silent", false, {}, "Could not fetch a.dll from 10.0.0.1 (port 80): no response"},
+        {"HTTP, silent in the body", false, {"HTTP/1.0 200 OK\r\n\r\nab"},
+         "Could not fetch a.dll from 10.0.0.1 (port 80): no response"},
+        {"file channel, silent", true, {}, "could not get a.dll: no response!"},
+        {"file channel, silent within a chunk", true, {okReply("a.dll", 0, pattern(1000)).substr(0, 500)},
+         "could not get a.dll: no response!"},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.what);
+        ScriptedConnection* connection = new ScriptedConnection(c.blocks, true);
+        Collector collector;
+        bool good;
+        if (c.fileChannel) {
+            FileChannelFetcher fetcher(connection, print);
+            good = fetcher.get("a.dll", collector, collector, limits);
+            CHECK(connection->waits.back() <= 5000);
+        } else {
+            HttpPluginFetcher fetcher([&](uint16_t, string&) -> PluginConnection* { return connection; }, "10.0.0.1",
+                                      80, print);
+            good = fetcher.get("a.dll", collector, collector, limits);
+        }
+        CHECK_FALSE(good);
+        CHECK(collector.errors == std::vector<std::string>{c.error});
+    }
+    // Every wait is bounded by the idle limit and by what is left of the
+    // total; a fetch past its total is too slow.
+    ScriptedConnection* slow = new ScriptedConnection({"HTTP/1.0 200 OK\r\n\r\n"}, true);
+    FetchLimits none;
+    none.idleMillis = 5000;
+    none.totalMillis = 0;
+    HttpPluginFetcher fetcher([&](uint16_t, string&) -> PluginConnection* { return slow; }, "10.0.0.1", 80, print);
+    Collector collector;
+    CHECK_FALSE(fetcher.get("a.dll", collector, collector, none));
+    CHECK(collector.errors == std::vector<std::string>{"Could not fetch a.dll from 10.0.0.1 (port 80): too slow"});
+}
+
+TEST_CASE("configuration tool: a sink that is full ends the fetch, and the file channel stays in step") {
+    // HTTP: the connection is left once the sink is full.
+    std::vector<std::string> endless = {"HTTP/1.0 200 OK\r\n\r\n"};
+    for (int i = 0; i < 50; ++i)
+        endless.push_back(std::string(1000, 'i'));
+    ScriptedConnection* http = new ScriptedConnection(endless);
+    HttpPluginFetcher fetcher([&](uint16_t, string&) -> PluginConnection* { return http; }, "10.0.0.1", 80, print);
+    Collector index;
+    index.room = 8192;
+    CHECK(fetcher.get("index", index, index, FetchLimits()));
+    CHECK(index.errors.empty());
+    CHECK(index.data.size() >= 8192);
+    CHECK(index.data.size() < 8192 + 4096);
+
+    // File channel: the rest of the chunk is read and dropped, and no
+    // further chunk is asked for.
+    std::string data = pattern(65517);
+    ScriptedConnection* channel = new ScriptedConnection({okReply("index", 0, data), okReply("a.dll", 0, "next")});
+    FileChannelFetcher files(channel, print);
+    Collector first;
+    first.room = 1000;
+    CHECK(files.get("index", first, first, FetchLimits()));
+    CHECK(first.data.size() >= 1000);
+    CHECK(first.data.size() < 1300);
+    CHECK(channel->sent.size() == 20);
+    // The next file's reply is read as such.
+    Collector second;
+    CHECK(files.get("a.dll", second, second, FetchLimits()));
+    CHECK(second.data == "next");
+}
+
+TEST_CASE("configuration tool: a plug-in's bytes are counted against the size the index gives") {
+    PluginEntry entry;
+    entry.name = "pa.dll.gz";
+    entry.localName = "pa.dll";
+    entry.version = "1";
+    entry.size = 1000;
+    struct Case {
+        std::vector<size_t> pieces;
+        bool good;
+        uint64_t count;
+    };
+    const Case cases[] = {
+        {{1000}, true, 1000},
+        {{400, 600}, true, 1000},
+        {{999, 2}, false, 999},
+        {{1001}, false, 0},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.pieces.size());
+        Collector owner;
+        std::string written;
+        PluginPackageSink sink(entry, owner, [&written](const char* bytes, size_t size) {
+            written.append(bytes, size);
+            return true;
+        });
+        bool good = true;
+        for (size_t piece : c.pieces)
+            good = good && sink.write(std::string(piece, 'p').data(), piece);
+        CHECK(good == c.good);
+        CHECK(sink.count() == c.count);
+        CHECK(written.size() == c.count);
+        CHECK(owner.errors.size() == (c.good ? 0u : 1u));
+        if (!c.good)
+            CHECK(owner.errors[0] == "pluging pa.dll.gz is damaged");
+    }
 }
 
 TEST_CASE("configuration tool: progress texts") {

@@ -2,9 +2,13 @@
 // (peers/routerplugins.py: the file channel on port 8291 and HTTP) on a
 // loopback address of its own, with plug-ins the project builds that
 // record the arguments they are called with. The launcher runs in this
-// process with a recording progress window; the last test starts the
-// program itself with "--quorbe" and looks for the password where it must
-// never be: the process list, the output and the cache folder.
+// process with a recording progress window, checking against the test key;
+// routers that fall silent, send too slowly, send an endless index, offer
+// oversized or older plug-ins are met with time limits, refusals and
+// questions. The last tests start the program itself with "--quorbe": the
+// tests' build of it, to look for the password where it must never be (the
+// process list, the output and the cache folder), and the program as
+// tools/run builds it, which must refuse what the test key signed.
 
 #include <winsock2.h>
 #include <windows.h>
@@ -17,6 +21,7 @@
 #include "client/shell/configtoollauncher.h"
 #include "client/shell/configtoollaunchermode.h"
 #include "client/shell/pluginindex.h"
+#include "base/widestring.h"
 #include "common/filesystem.h"
 #include "common/filetools.h"
 #include "refptr.h"
@@ -107,9 +112,15 @@ public:
         closed = true;
     }
     void close() override { closed = true; }
+    bool ask(const string& text) override {
+        questions.push_back(text.c_str());
+        return answer;
+    }
     void onProgress(size_t bytes) override { progress += bytes; }
     void onError(const string& text) override { showError(text); }
 
+    bool answer = false;
+    std::vector<std::string> questions;
     bool shown = false;
     bool prepared = false;
     bool closed = false;
@@ -128,10 +139,19 @@ struct Outcome {
     std::string versionFolder;
 };
 
+PackageKey testKey() {
+    PackageKey key;
+    REQUIRE(parsePackageKey(signing::testPublicKey().c_str(), key));
+    return key;
+}
+
 // Runs the launcher in this process: the command line's values, the
-// password, the plug-ins recording into a file of the test.
-std::unique_ptr<Outcome> launch(const std::string& commandLine, const std::string& passwordText) {
+// password, the plug-ins recording into a file of the test; plug-ins are
+// checked against the test key.
+std::unique_ptr<Outcome> launch(const std::string& commandLine, const std::string& passwordText,
+                                const LauncherLimits& limits = LauncherLimits(), bool answer = false) {
     std::unique_ptr<Outcome> outcome(new Outcome);
+    outcome->window.answer = answer;
     std::string recordPath = "/tmp/vesk-plugin-record-" + std::to_string(getpid());
     unlink(recordPath.c_str());
     setenv("VESK_PLUGIN_RECORD", recordPath.c_str(), 1);
@@ -142,8 +162,8 @@ std::unique_ptr<Outcome> launch(const std::string& commandLine, const std::strin
     string password = passwordText.c_str();
     string start = getCurrentDirectory();
     std::unique_ptr<LauncherSystem> system(createWin32LauncherSystem(GetModuleHandleW(nullptr)));
-    outcome->exitCode = runConfigToolLauncher(request, badPort, valid, password, outcome->window, *system,
-                                              builtInPackageKey());
+    outcome->exitCode =
+        runConfigToolLauncher(request, badPort, valid, password, outcome->window, *system, testKey(), limits);
     CHECK(password.empty());
     outcome->versionFolder = getCurrentDirectory().c_str();
     setCurrentDirectory(start);
@@ -187,6 +207,15 @@ void dropVersion(const std::string& version) {
 std::string indexLine(uint32_t stamp, const std::string& served, const std::string& name,
                       const std::string& version) {
     return std::to_string(stamp) + " " + std::to_string(served.size()) + " " + name + " " + version + "\n";
+}
+
+// The router offers "pa.dll" (the test plug-in `library`) signed for the
+// version, alone in its index; answers the package it serves.
+std::string offerPlugin(const Router& router, const std::string& version, const char* library = "runex_a") {
+    std::string plugin = signedPlugin("pa.dll", version, pluginLibrary(library));
+    router.put("pa.dll.gz", plugin);
+    router.put("index", indexLine(1, plugin, "pa.dll.gz", version));
+    return plugin;
 }
 
 }  // namespace
@@ -346,9 +375,7 @@ TEST_CASE("configuration-tool launcher: a cached plug-in changed on disk, hostil
     INFO(router.failure);
     REQUIRE(router.ready());
     std::string version = freshVersion();
-    std::string a = signedPlugin("pa.dll", version, pluginLibrary("runex_a"));
-    router.put("pa.dll.gz", a);
-    router.put("index", indexLine(1, a, "pa.dll.gz", version));
+    std::string a = offerPlugin(router, version);
     std::unique_ptr<Outcome> first = launch("--quorbe n " + router.address + " admin", "pw");
     REQUIRE(first->calls == std::vector<std::string>{"runex_a"});
     // Someone replaces the cached library: it no longer matches its package.
@@ -379,6 +406,134 @@ TEST_CASE("configuration-tool launcher: a cached plug-in changed on disk, hostil
     CHECK(missing->window.errors == std::vector<std::string>{"Missing Zorvanix Quorbe plugins"});
     CHECK(missing->calls.empty());
     dropVersion(version);
+}
+
+TEST_CASE("configuration-tool launcher: a router that falls silent or sends too slowly is given up on, an endless "
+          "index is cut") {
+    LauncherLimits limits;
+    limits.plugins.index.idleMillis = 1500;
+    limits.plugins.index.totalMillis = 5000;
+    limits.plugins.idleMillis = 1500;
+    std::string version = freshVersion();
+    struct Case {
+        const char* what;
+        bool fileChannel;
+        const char* behaving;  // the file that misbehaves
+        const char* behaviour;
+        const char* error;     // with %s for the address and port; none: the tool starts
+    };
+    const Case cases[] = {
+        {"a silent index", true, "index", "silent", "could not get index: no response!"},
+        {"a dripping index", true, "index", "drip", "could not get index: too slow!"},
+        {"a silent plug-in", true, "pa.dll.gz", "silent", "could not get pa.dll.gz: no response!"},
+        {"an endless index", true, "index", "endless", nullptr},
+        {"a silent index over HTTP", false, "index", "silent", "Could not fetch index from %s: no response"},
+        {"a dripping index over HTTP", false, "index", "drip", "Could not fetch index from %s: too slow"},
+        {"an endless index over HTTP", false, "index", "endless", nullptr},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.what);
+        Router router(c.fileChannel);
+        INFO(router.failure);
+        REQUIRE(router.ready());
+        offerPlugin(router, version);
+        router.put(std::string(c.behaving) + ".behave", c.behaviour);
+        std::string target = router.address + ":" + std::to_string(router.httpPort);
+        std::unique_ptr<Outcome> outcome = launch("--quorbe n " + target + " admin", "pw", limits);
+        if (!c.error) {
+            CHECK(outcome->window.errors.empty());
+            CHECK(outcome->calls == std::vector<std::string>{"runex_a"});
+        } else {
+            std::string where = router.address + " (port " + std::to_string(router.httpPort) + ")";
+            char expected[512];
+            snprintf(expected, sizeof expected, c.error, where.c_str());
+            CHECK(outcome->window.errors == std::vector<std::string>{expected});
+            CHECK(outcome->calls.empty());
+        }
+        dropVersion(version);
+    }
+}
+
+TEST_CASE("configuration-tool launcher: an index that names a plug-in above the size limit fetches nothing") {
+    Router router;
+    INFO(router.failure);
+    REQUIRE(router.ready());
+    std::string version = freshVersion();
+    std::string a = offerPlugin(router, version);
+    struct Case {
+        const char* what;
+        std::string index;
+        uint32_t limit;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"1.5 GB", "1 1610612736 pa.dll.gz " + version + "\n", 64u << 20,
+         "pluging pa.dll.gz is too large: 1610612736 bytes, the limit is 67108864 (the setting "
+         "quorbe-pluginSizeLimit)"},
+        {"above a lower limit", indexLine(1, a, "pa.dll.gz", version), uint32_t(a.size() - 1),
+         "pluging pa.dll.gz is too large: " + std::to_string(a.size()) + " bytes, the limit is " +
+             std::to_string(a.size() - 1) + " (the setting quorbe-pluginSizeLimit)"},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.what);
+        router.put("index", c.index);
+        size_t before = router.requests().size();
+        LauncherLimits limits;
+        limits.plugins.pluginSize = c.limit;
+        std::unique_ptr<Outcome> outcome = launch("--quorbe n " + router.address + " admin", "pw", limits);
+        CHECK(outcome->window.errors == std::vector<std::string>{c.error});
+        CHECK(outcome->calls.empty());
+        // Only the index was asked for, and nothing was written.
+        std::vector<std::string> requests = router.requests();
+        CHECK(requests.size() == before + 1);
+        RefPtr<DirectoryIterator> left = createDirectoryIterator((cacheBase() + version + "\\").c_str());
+        CHECK(left->next().empty());
+        dropVersion(version);
+    }
+    // At the limit it is taken.
+    offerPlugin(router, version);
+    LauncherLimits exact;
+    exact.plugins.pluginSize = uint32_t(a.size());
+    CHECK(launch("--quorbe n " + router.address + " admin", "pw", exact)->calls == std::vector<std::string>{"runex_a"});
+    dropVersion(version);
+}
+
+TEST_CASE("configuration-tool launcher: older plug-ins than a router gave before are taken only when the user says "
+          "so") {
+    Router router;
+    INFO(router.failure);
+    REQUIRE(router.ready());
+    // Versions of this run's own, in order: x.9 is older than x.10.
+    std::string stem = "8" + std::to_string(getpid() % 100000) + ".";
+    std::string older = stem + "9";
+    std::string newer = stem + "10";
+    std::string newest = stem + "11";
+    offerPlugin(router, newer);
+    std::unique_ptr<Outcome> first = launch("--quorbe n " + router.address + " admin", "pw");
+    REQUIRE(first->calls == std::vector<std::string>{"runex_a"});
+    CHECK(first->window.questions.empty());
+
+    // The older ones: asked, with both versions; No starts nothing.
+    offerPlugin(router, older);
+    std::string question = "The router " + router.address + " offers the Quorbe plugins of version " + older +
+                           ", older than the version " + newer + " it gave before. Use the older plugins?";
+    std::unique_ptr<Outcome> refused = launch("--quorbe n " + router.address + " admin", "pw", LauncherLimits(), false);
+    CHECK(refused->window.questions == std::vector<std::string>{question});
+    CHECK(refused->calls.empty());
+    CHECK(refused->exitCode == 0);
+    CHECK(refused->window.errors.empty());
+    CHECK_FALSE(fileExists((cacheBase() + older + "\\pa.dll").c_str()));
+    // Yes takes them.
+    std::unique_ptr<Outcome> taken = launch("--quorbe n " + router.address + " admin", "pw", LauncherLimits(), true);
+    CHECK(taken->window.questions == std::vector<std::string>{question});
+    CHECK(taken->calls == std::vector<std::string>{"runex_a"});
+    // Newer ones than any before need no question.
+    offerPlugin(router, newest);
+    std::unique_ptr<Outcome> upgraded = launch("--quorbe n " + router.address + " admin", "pw");
+    CHECK(upgraded->window.questions.empty());
+    CHECK(upgraded->calls == std::vector<std::string>{"runex_a"});
+    for (const std::string& version : {older, newer, newest})
+        dropVersion(version);
 }
 
 TEST_CASE("configuration-tool launcher: bad ports and addresses end before anything is fetched") {
@@ -412,9 +567,7 @@ TEST_CASE("configuration-tool launcher: the password reaches the plug-in through
     INFO(router.failure);
     REQUIRE(router.ready());
     std::string version = freshVersion();
-    std::string a = signedPlugin("pa.dll", version, pluginLibrary("runex_a"));
-    router.put("pa.dll.gz", a);
-    router.put("index", indexLine(1, a, "pa.dll.gz", version));
+    std::string a = offerPlugin(router, version);
     std::string password = "Pw-" + std::to_string(getpid()) + "-unusual";
     std::string stem = "/tmp/vesk-quorbe-" + std::to_string(getpid());
     std::string record = stem + ".record";
@@ -423,7 +576,8 @@ TEST_CASE("configuration-tool launcher: the password reaches the plug-in through
     unlink(record.c_str());
     unlink(hold.c_str());
     std::string command = "VESK_PLUGIN_RECORD=" + record + " VESK_PLUGIN_HOLD=" + hold +
-                          " /usr/lib/wine/wine64 " VESK_PROGRAM " --quorbe n " + router.address + " admin >" +
+                          " VESK_TEST_PACKAGE_KEY=" + signing::testPublicKey() +
+                          " /usr/lib/wine/wine64 " VESK_TEST_PROGRAM " --quorbe n " + router.address + " admin >" +
                           output + " 2>&1";
     FILE* launcher = popen(command.c_str(), "w");
     REQUIRE(launcher);
@@ -473,5 +627,49 @@ TEST_CASE("configuration-tool launcher: the password reaches the plug-in through
     unlink(record.c_str());
     unlink(hold.c_str());
     unlink(output.c_str());
+    dropVersion(version);
+}
+
+TEST_CASE("configuration-tool launcher: the program as tools/run builds it refuses a plug-in signed with the test "
+          "key") {
+    Router router;
+    INFO(router.failure);
+    REQUIRE(router.ready());
+    std::string version = freshVersion();
+    offerPlugin(router, version);
+    std::string stem = "/tmp/vesk-quorbe-refuse-" + std::to_string(getpid());
+    std::string record = stem + ".record";
+    unlink(record.c_str());
+    std::string command = "VESK_PLUGIN_RECORD=" + record + " /usr/lib/wine/wine64 " VESK_PROGRAM " --quorbe n " +
+                          router.address + " admin >" + stem + ".out 2>&1";
+    FILE* launcher = popen(command.c_str(), "w");
+    REQUIRE(launcher);
+    fprintf(launcher, "pw\n");
+    fflush(launcher);
+    // The refusal is shown in the launcher's error box, which the user closes.
+    HWND box = nullptr;
+    for (int i = 0; i < 6000 && !box; ++i) {
+        box = FindWindowW(nullptr, L"Zorvanix Quorbe Error");
+        if (!box)
+            usleep(10000);
+    }
+    REQUIRE(box);
+    WCHAR text[512] = {};
+    GetDlgItemTextW(box, 0xFFFF, text, 512);
+    std::string shown = wideToUtf8((const char16_t*)text).c_str();
+    CHECK(shown.compare(0, 28, "plug-in pa.dll was refused: ") == 0);
+    // Without a key of its own it refuses everything; with one, the test
+    // key's signature is not its maker's.
+    CHECK((shown == "plug-in pa.dll was refused: this build of vesk has no package signing key" ||
+           shown == "plug-in pa.dll was refused: the package's signature is not valid: it is damaged, was changed, or "
+                    "is not from the maker of vesk"));
+    PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    int status = pclose(launcher);
+    CHECK(WIFEXITED(status));
+    // The plug-in was never called, nor kept.
+    CHECK(signing::readFile(record).empty());
+    CHECK_FALSE(fileExists((cacheBase() + version + "\\pa.dll").c_str()));
+    unlink(record.c_str());
+    unlink((stem + ".out").c_str());
     dropVersion(version);
 }

@@ -1,6 +1,7 @@
 // Signed packages: files signed by tools/sign-package with the test key are
-// accepted; unsigned, damaged, truncated, foreign, misnamed, misplaced and
-// older ones are refused with their reason.
+// accepted, fed whole or in pieces of any size; unsigned, damaged,
+// truncated, foreign, misnamed, misplaced and older ones are refused with
+// their reason, and so is everything when there is no key.
 
 #include "client/shell/packagesignature.h"
 
@@ -8,6 +9,7 @@
 
 #include <doctest/doctest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -24,13 +26,6 @@ PackageCheck check(const std::string& bytes, PackageKind kind, const char* name,
 
 }  // namespace
 
-TEST_CASE("signed package: the build's key is the test key of the test builds") {
-    const PackageKey& key = builtInPackageKey();
-    REQUIRE(key.present);
-    PackageKey test = testKey();
-    CHECK(std::string((const char*)key.bytes, 32) == std::string((const char*)test.bytes, 32));
-}
-
 TEST_CASE("signed package: a signed file is accepted and its payload is the input") {
     std::string payload = "the package's own bytes\n" + std::string(100000, 'x');
     std::string signedFile = signing::sign("update", "vesk", "7.12-3", payload);
@@ -43,6 +38,64 @@ TEST_CASE("signed package: a signed file is accepted and its payload is the inpu
     CHECK(result.version == "7.12-3");
     // An empty payload is a valid signed file too.
     CHECK(check(signing::sign("plugin", "a.dll", "1", ""), PackageKind::plugin, "a.dll", "1").ok());
+}
+
+TEST_CASE("signed package: checked as its bytes stream, in pieces of any size, the payload handed on exactly") {
+    std::string payload;
+    for (size_t i = 0; i < 70000; ++i)
+        payload += char(i * 31 + i / 7);
+    std::string longName(63, 'n');
+    std::string longVersion(32, '9');
+    struct Case {
+        std::string payload;
+        std::string name;
+        std::string version;
+    };
+    // The trailer's longest and shortest forms, and payloads shorter than
+    // the bytes held back for it.
+    const Case cases[] = {
+        {payload, "vesk", "7.12"},
+        {payload, longName, longVersion},
+        {"", "v", "1"},
+        {payload.substr(0, 100), longName, longVersion},
+    };
+    for (const Case& c : cases) {
+        std::string signedFile = signing::sign("update", c.name, c.version, c.payload);
+        REQUIRE(!signedFile.empty());
+        for (size_t step : {size_t(1), size_t(3), size_t(169), size_t(170), size_t(171), size_t(65536),
+                            signedFile.size()}) {
+            CAPTURE(c.name.size());
+            CAPTURE(step);
+            std::string out;
+            PackageVerifier verifier([&out](const char* bytes, size_t size) {
+                out.append(bytes, size);
+                return true;
+            });
+            for (size_t at = 0; at < signedFile.size(); at += step)
+                CHECK(verifier.feed(signedFile.data() + at, std::min(step, signedFile.size() - at)));
+            // Nothing of the trailer goes on before the end.
+            CHECK(out.size() + packageTrailerLimit >= signedFile.size());
+            PackageCheck result = verifier.finish(PackageKind::update, c.name.c_str(), c.version.c_str(), testKey());
+            CHECK(result.ok());
+            CHECK(result.payloadSize == c.payload.size());
+            CHECK(out == c.payload);
+            CHECK(verifier.received() == signedFile.size());
+        }
+    }
+    // A changed byte anywhere fails, however the bytes came.
+    std::string signedFile = signing::sign("update", "vesk", "7.12", payload);
+    for (size_t at : {size_t(0), payload.size() / 2, payload.size() - 1, payload.size() + 1, signedFile.size() - 1}) {
+        CAPTURE(at);
+        std::string changed = signedFile;
+        changed[at] ^= 0x01;
+        PackageVerifier verifier;
+        for (size_t i = 0; i < changed.size(); i += 4093)
+            verifier.feed(changed.data() + i, std::min(size_t(4093), changed.size() - i));
+        CHECK(verifier.finish(PackageKind::update, "vesk", "7.12", testKey()).refusal == PackageCheck::badSignature);
+    }
+    // An output that refuses stops the feed.
+    PackageVerifier full([](const char*, size_t) { return false; });
+    CHECK_FALSE(full.feed(signedFile.data(), signedFile.size()));
 }
 
 TEST_CASE("signed package: refusals") {
@@ -94,9 +147,11 @@ TEST_CASE("signed package: refusals") {
             CHECK(result.text == c.text);
         CHECK_FALSE(result.text.empty());
     }
+    // Without a key (a build configured without one) nothing is accepted.
     PackageKey none;
-    CHECK(checkSignedPackage(good.data(), good.size(), PackageKind::update, "vesk", "7.12", none).refusal ==
-          PackageCheck::noKey);
+    PackageCheck keyless = checkSignedPackage(good.data(), good.size(), PackageKind::update, "vesk", "7.12", none);
+    CHECK(keyless.refusal == PackageCheck::noKey);
+    CHECK(keyless.text == "this build of vesk has no package signing key");
 }
 
 TEST_CASE("signed package: keys and texts") {

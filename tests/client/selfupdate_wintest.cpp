@@ -1,10 +1,13 @@
 // The self-update against real peers: the update host in a network
 // namespace of its own (dnsmasq on port 53, Python's http.server on port
-// 80) and the protocol test server's file store for the fallback. A signed
-// package is unpacked into "new\" and started with "--do-update"; unsigned,
-// tampered, older and truncated packages, replies that are no package, and
-// fallback files that the signed manifest does not vouch for are refused,
-// and nothing is unpacked or started.
+// 80) and the protocol test server's file store for the fallback, with the
+// session in the version-mismatch state the update window opens in. A
+// signed package goes to "new\" as it arrives, is unpacked there and
+// started with "--do-update"; unsigned, tampered, older, oversized and
+// truncated packages, packages without a key to check them, replies that
+// are no package or too long, a host that stalls, and fallback files that
+// the signed manifest does not vouch for are refused, and nothing is
+// unpacked or started.
 
 #include <winsock2.h>
 #include <windows.h>
@@ -12,6 +15,7 @@
 #include "../common/archivefixtures.h"
 #include "../common/sessionharness.h"
 #include "signedfixtures.h"
+#include "updatefixtures.h"
 #include "updatehostnetwork.h"
 
 #include "client/session/filestore.h"
@@ -25,7 +29,6 @@
 
 #include <doctest/doctest.h>
 
-#include <openssl/evp.h>
 
 #include <map>
 #include <string>
@@ -33,30 +36,12 @@
 
 namespace {
 
+using updates::manifestFor;
+using updates::sha256Hex;
+using updates::storedFile;
+using updates::toHex;
+
 const char* const version = "7.12";
-
-std::string sha256Hex(const std::string& bytes) {
-    unsigned char digest[32];
-    unsigned int length = 0;
-    EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr);
-    static const char* const digits = "0123456789abcdef";
-    std::string hex;
-    for (unsigned i = 0; i < length; ++i) {
-        hex += digits[digest[i] >> 4];
-        hex += digits[digest[i] & 15];
-    }
-    return hex;
-}
-
-std::string toHex(const std::string& bytes) {
-    static const char* const digits = "0123456789abcdef";
-    std::string hex;
-    for (unsigned char c : bytes) {
-        hex += digits[c >> 4];
-        hex += digits[c & 15];
-    }
-    return hex;
-}
 
 std::string package() {
     return fixtures::gzip(fixtures::file("vesk.exe", "new program") + fixtures::folder("lib/") +
@@ -105,17 +90,26 @@ struct Started {
     std::string folder;
 };
 
+// The update host and DNS server, and the test key.
+UpdateSettings testSettings(const std::string& host, const std::string& resolver) {
+    UpdateSettings settings;
+    settings.host = host.c_str();
+    settings.resolver = resolver.c_str();
+    REQUIRE(parsePackageKey(signing::testPublicKey().c_str(), settings.key));
+    return settings;
+}
+
 // One update run in a program folder of its own.
 struct UpdateRun {
-    explicit UpdateRun(const std::string& host, const std::string& resolver, Session* session = nullptr,
-                       FileStore* store = nullptr, const char* serverVersion = version) {
+    UpdateRun(const std::string& host, const std::string& resolver, Session* session = nullptr,
+              FileStore* store = nullptr, const char* serverVersion = version)
+        : UpdateRun(testSettings(host, resolver), session, store, serverVersion) {}
+    UpdateRun(UpdateSettings settings, Session* session = nullptr, FileStore* store = nullptr,
+              const char* serverVersion = version) {
         static int serial = 0;
         folder = getCurrentDirectory() + ("selfupdate-" + std::to_string(++serial) + "\\").c_str();
         deleteNode(folder);
         REQUIRE(createDirectory(folder));
-        UpdateSettings settings;
-        settings.host = host.c_str();
-        settings.resolver = resolver.c_str();
         settings.programFolder = folder;
         update = new SelfUpdate(
             session, store, serverVersion, settings, &view,
@@ -176,29 +170,21 @@ struct Network {
     ~Network() { destroyNetState(); }
 };
 
-// The file store with the given files for the fallback.
-std::string storeScenario(const std::string& files) {
+// The file store with the given files for the fallback; the server runs
+// the version given (the client's own when empty).
+std::string storeScenario(const std::string& files, const std::string& serverVersion = std::string()) {
+    std::string login = loginHandlers("", ", [\"File\", 30]");
+    const std::string rootType = "\"rootType\": 1";
+    if (!serverVersion.empty())
+        login.replace(login.find(rootType), rootType.size(), rootType + ", \"version\": \"" + serverVersion + "\"");
     return "{\"plugins\": [\"sessionserver.py\", \"mirrortable.py\", \"filestoreserver.py\"], \"connections\": 1,"
            "\"onConnect\": [{\"fileStore\": {\"type\": 30, \"files\": [" +
            files +
            "]}}],"
            "\"handlers\": [" +
-           loginHandlers("", ", [\"File\", 30]") +
+           login +
            ", {\"match\": {\"sys-cmd\": 2, \"sys-type\": 30}, \"actions\": [{\"tablePage\": {}}]},"
            "{\"match\": {\"sys-type\": 30}, \"actions\": [{\"fileStoreCommand\": {}}]}]}";
-}
-
-std::string storedFile(uint32_t id, const std::string& name, uint32_t type, const std::string& content) {
-    return "{\"sys-id\": " + std::to_string(id) + ", \"sys-name\": \"" + name +
-           "\", \"parentID\": -1, \"type\": " + std::to_string(type) +
-           ", \"modificationTime\": 1000, \"content\": " + content + "}";
-}
-
-std::string manifestFor(const std::vector<std::pair<std::string, std::string>>& files) {
-    std::string text = "vesk update manifest\n";
-    for (const auto& file : files)
-        text += sha256Hex(file.second) + " " + std::to_string(file.second.size()) + " " + file.first + "\n";
-    return text;
 }
 
 }  // namespace
@@ -241,17 +227,34 @@ TEST_CASE("self-update: packages and replies that are refused leave nothing unpa
     LinkHarness harness;
     Network network;
     std::string good = signing::sign("update", "vesk", version, package());
+    REQUIRE(good.size() > 100);
     std::string tampered = good;
     tampered[200] ^= 0x10;
     std::string truncatedReply = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(good.size()) +
                                  "\r\nConnection: close\r\n\r\n" + good.substr(0, good.size() / 2);
+    std::string bomb = signing::sign(
+        "update", "vesk", version,
+        fixtures::gzip(fixtures::file("vesk.exe", "p") + fixtures::file("zeros", std::string(1 << 20, '\0')) +
+                       fixtures::endMarker()));
     struct Case {
         const char* what;
         std::string served;
         bool raw;
         const char* status;  // the status it ends with (its start)
+        void (*adjust)(UpdateSettings&);
     };
     const Case cases[] = {
+        {"no key to check it with", good, false,
+         "the update was refused: this build of vesk has no package signing key",
+         [](UpdateSettings& settings) { settings.key = PackageKey(); }},
+        {"unpacking to more bytes than allowed", bomb, false,
+         "the update could not be installed: cannot unpack the package: more than 524288 bytes unpacked",
+         [](UpdateSettings& settings) { settings.unpack.bytes = 1 << 19; }},
+        {"more files than allowed", good, false,
+         "the update could not be installed: cannot unpack the package: more than 2 entries",
+         [](UpdateSettings& settings) { settings.unpack.entries = 2; }},
+        {"longer than the limit", good, false, "not connected to the vesk server, no update is possible",
+         [](UpdateSettings& settings) { settings.packageLimit = 100; }},
         {"tampered", tampered, false,
          "the update was refused: the package's signature is not valid: it is damaged, was changed, or is not "
          "from the maker of vesk"},
@@ -273,9 +276,13 @@ TEST_CASE("self-update: packages and replies that are refused leave nothing unpa
         CAPTURE(c.what);
         system(("rm -rf " + host.www() + "/zorvanix").c_str());
         REQUIRE(host.serve(std::string("zorvanix/7.12/vesk-7.12.tgz") + (c.raw ? ".raw" : ""), c.served));
-        UpdateRun run("update.test", host.address());
+        UpdateSettings settings = testSettings("update.test", host.address());
+        if (c.adjust)
+            c.adjust(settings);
+        UpdateRun run(settings);
         run.run(harness);
         std::string status = run.update->statusText().c_str();
+        INFO(status);
         CHECK(status.compare(0, strlen(c.status), c.status) == 0);
         CHECK(run.started.empty());
         CHECK_FALSE(run.newExists());
@@ -287,6 +294,39 @@ TEST_CASE("self-update: packages and replies that are refused leave nothing unpa
         CHECK(run.quits == 1);
         CHECK_FALSE(run.newExists());
     }
+}
+
+TEST_CASE("self-update: the package goes to new\\vesk.tgz as it comes, and a host that falls silent ends the "
+          "download") {
+    UpdateHostNetwork host;
+    if (!host.ready()) {
+        MESSAGE("skipped: could not start the update host in a test namespace (needs root, iproute2, dnsmasq)");
+        return;
+    }
+    LinkHarness harness;
+    Network network;
+    // Half of a package of 400,000 bytes, then silence with the connection open.
+    std::string body(200000, 'b');
+    REQUIRE(host.serve("zorvanix/7.12/vesk-7.12.tgz.stall",
+                       "HTTP/1.1 200 OK\r\nContent-Length: 400000\r\n\r\n" + body));
+    UpdateSettings settings = testSettings("update.test", host.address());
+    settings.stallMillis = 1500;
+    UpdateRun run(settings);
+    run.update->begin();
+    REQUIRE(harness.runUntil([&] { return run.view.saw("downloading 50% complete"); }, 40000));
+    // What came is on disk already, but for the bytes that may be the signature's.
+    std::string archive = filesystem::unixPath(run.folder + "new\\vesk.tgz").c_str();
+    std::string written = signing::readFile(archive);
+    CHECK(written.size() + packageTrailerLimit >= body.size());
+    CHECK(written == body.substr(0, written.size()));
+    REQUIRE(harness.runUntil(
+        [&] { return std::string(run.update->statusText().c_str()).compare(0, 20, "the update host sent") == 0; },
+        40000));
+    CHECK(run.update->statusText() == "the update host sent nothing for 2 seconds, the download is given up");
+    CHECK(run.update->statusPercent() == 50);
+    CHECK_FALSE(run.newExists());
+    CHECK(run.started.empty());
+    CHECK(run.quits == 0);
 }
 
 TEST_CASE("self-update: a name that does not resolve and a version that is no version") {
@@ -331,17 +371,21 @@ TEST_CASE("self-update: without a package from the update host the signed manife
     struct Reply {
         const char* what;
         std::string raw;
+        bool mismatch;  // the session in the state the update window opens in
     };
     const Reply replies[] = {
-        {"a 404 with a body", "HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\nConnection: close\r\n\r\nnot found"},
-        {"no length", "HTTP/1.0 200 OK\r\nContent-Type: application/gzip\r\n\r\n" + package()},
+        {"a 404 with a body", "HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\nConnection: close\r\n\r\nnot found",
+         true},
+        {"no length", "HTTP/1.0 200 OK\r\nContent-Type: application/gzip\r\n\r\n" + package(), false},
     };
     for (const Reply& reply : replies) {
         CAPTURE(reply.what);
         system(("rm -rf " + host.www() + "/zorvanix").c_str());
         REQUIRE(host.serve("zorvanix/7.12/vesk-7.12.tgz.raw", reply.raw));
-        TestServerProcess server(storeScenario(files));
-        RefPtr<Session> session = connectSession(harness, server.port);
+        TestServerProcess server(storeScenario(files, reply.mismatch ? version : ""));
+        // The session as the update window finds it.
+        RefPtr<Session> session = connectSession(harness, server.port, "",
+                                                 reply.mismatch ? SessionVersionMismatch : SessionConnected);
         RefPtr<FileStore> store = new FileStore(session, new ProgressRegistry);
         {
             UpdateRun run("update.test", host.address(), session, store);

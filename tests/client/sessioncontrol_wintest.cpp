@@ -175,3 +175,29 @@ TEST_CASE("the server of the command line is connected to for this run; the file
     CHECK(f.settings->fileDefault->username == "someone");
     CHECK(f.settings->servers->defaultEntry()->address == "127.0.0.1");
 }
+
+TEST_CASE("a server that runs an older version is never updated to without asking, and the question names both") {
+    LinkHarness harness;
+    TestServerProcess server("{\"plugins\": [\"sessionserver.py\"], \"connections\": 2, \"handlers\": [" +
+                             handlers("0.9.8", "{\"reply\": {\"panelID\": 7}}") + "]}");
+    const char* question = "The server runs version 0.9.8, older than this version 1.0. Install the older version 0.9.8?";
+    {
+        // Auto update on: asked all the same; Yes updates.
+        Fixture f(server.port);
+        f.control->start();
+        REQUIRE(harness.runUntil([&] { return !f.view->question.empty(); }));
+        CHECK(f.view->question == question);
+        CHECK(f.view->update.empty());
+        f.view->pendingAnswer(true);
+        CHECK(f.view->update == "0.9.8");
+    }
+    // No leaves the program as it is.
+    Fixture f(server.port);
+    f.control->start();
+    REQUIRE(harness.runUntil([&] { return !f.view->question.empty(); }));
+    CHECK(f.view->question == question);
+    f.view->pendingAnswer(false);
+    harness.runFor(300);
+    CHECK(f.view->status == "Mismatch in client and server versions");
+    CHECK(f.view->update.empty());
+}

@@ -333,9 +333,17 @@ TEST_CASE("the addresses the program opens: read from the file when set there, w
     settings.save(message);
     CHECK(!message.find("address-help"));
     CHECK(!message.find("address-crashMail"));
+    CHECK(!message.find("address-update"));
+    CHECK(!message.find("quorbe-pluginSizeLimit"));
+    // Without an update host the update comes from the server's file store.
+    CHECK(settings.addresses.updateHost.empty());
+    CHECK(settings.pluginSizeLimit == 64u << 20);
     Message stored;
     stored.setString("address-help", "file:///usr/share/doc/vesk/index.html");
     stored.setString("address-crashMail", "ops@example.test");
+    stored.setString("address-update", "update.example.test");
+    stored.setString("address-updateResolver", "10.0.0.53");
+    stored.setU32("quorbe-pluginSizeLimit", 1u << 20);
     ShellSettings loaded;
     vector<string> problems;
     loaded.load(stored, problems);
@@ -343,9 +351,25 @@ TEST_CASE("the addresses the program opens: read from the file when set there, w
     CHECK(loaded.addresses.helpPage == "file:///usr/share/doc/vesk/index.html");
     CHECK(loaded.addresses.webPage == ShellAddresses().webPage);
     CHECK(loaded.addresses.crashRecipient == "ops@example.test");
+    CHECK(loaded.addresses.updateHost == "update.example.test");
+    CHECK(loaded.addresses.updateResolver == "10.0.0.53");
+    CHECK(loaded.pluginSizeLimit == 1u << 20);
     Message again;
     loaded.save(again);
     CHECK(again.getString("address-help") == "file:///usr/share/doc/vesk/index.html");
     CHECK(again.getString("address-crashMail") == "ops@example.test");
+    CHECK(again.getString("address-update") == "update.example.test");
+    CHECK(again.getString("address-updateResolver") == "10.0.0.53");
+    CHECK(again.getU32("quorbe-pluginSizeLimit") == 1u << 20);
     CHECK(!again.find("address-web"));
+    // A plug-in limit outside 64 KiB to 1 GiB keeps the default, and says so.
+    for (uint32_t wrong : {uint32_t(1000), uint32_t(2u << 30)}) {
+        Message bad;
+        bad.setU32("quorbe-pluginSizeLimit", wrong);
+        ShellSettings read;
+        vector<string> complaints;
+        read.load(bad, complaints);
+        CHECK(read.pluginSizeLimit == 64u << 20);
+        CHECK(complaints.size() == 1);
+    }
 }

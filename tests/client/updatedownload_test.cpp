@@ -1,7 +1,8 @@
 // The update download's request and reply: the server's version is checked
 // before it reaches the request line; a reply is a package only with status
-// 200 and a length above zero (in any letter case); the body ends at its
-// length however the bytes arrive, and progress is 64-bit.
+// 200 and a length above zero and within the limit (in any letter case);
+// the body is handed on as it comes and ends at its length however the
+// bytes arrive, and progress is 64-bit.
 
 #include "client/shell/updatedownload.h"
 
@@ -10,6 +11,19 @@
 #include <string>
 
 namespace {
+
+// A reply whose body is collected, with a limit on its length.
+struct Reader {
+    explicit Reader(uint64_t limit = UINT64_MAX)
+        : reply([this](const char* bytes, size_t size) {
+              body.append(bytes, size);
+              return size <= room;
+          },
+                limit) {}
+    std::string body;
+    size_t room = size_t(-1);
+    UpdateReply reply;
+};
 
 UpdateReply::State feedAll(UpdateReply& reply, const std::string& bytes, size_t step) {
     UpdateReply::State state = reply.state();
@@ -54,22 +68,30 @@ TEST_CASE("update download: a reply with status 200 and a length is read to that
     std::string reply = "HTTP/1.1 200 OK\r\nServer: x\r\nCONTENT-LENGTH: 10004\r\n\r\n" + body;
     for (size_t step : {size_t(1), size_t(7), size_t(4096), reply.size()}) {
         CAPTURE(step);
-        UpdateReply reader;
-        CHECK(feedAll(reader, reply, step) == UpdateReply::complete);
-        CHECK(reader.contentLength() == 10004);
-        CHECK(std::string(reader.body().c_str(), reader.body().size()) == body);
-        CHECK(reader.percent() == 100);
-        CHECK(std::string(reader.header().c_str()).find("content-length: 10004") != std::string::npos);
+        Reader reader;
+        CHECK(feedAll(reader.reply, reply, step) == UpdateReply::complete);
+        CHECK(reader.reply.contentLength() == 10004);
+        CHECK(reader.body == body);
+        CHECK(reader.reply.received() == 10004);
+        CHECK(reader.reply.percent() == 100);
+        CHECK(std::string(reader.reply.header().c_str()).find("content-length: 10004") != std::string::npos);
     }
     // Bytes past the length (a server that sends more) are not part of the body.
-    UpdateReply longer;
-    CHECK(feedAll(longer, "HTTP/1.0 200 OK\r\nContent-Length: 3\r\n\r\nabcdef", 2) == UpdateReply::complete);
-    CHECK(longer.body() == "abc");
-    // Progress while the body comes.
-    UpdateReply partial;
-    CHECK(feedAll(partial, "HTTP/1.1 200 OK\r\nContent-Length: 400\r\n\r\n" + std::string(100, 'x'), 50) ==
+    Reader longer;
+    CHECK(feedAll(longer.reply, "HTTP/1.0 200 OK\r\nContent-Length: 3\r\n\r\nabcdef", 2) == UpdateReply::complete);
+    CHECK(longer.body == "abc");
+    // The body is handed on as it comes, with its progress.
+    Reader partial;
+    CHECK(feedAll(partial.reply, "HTTP/1.1 200 OK\r\nContent-Length: 400\r\n\r\n" + std::string(100, 'x'), 50) ==
           UpdateReply::readingBody);
-    CHECK(partial.percent() == 25);
+    CHECK(partial.body == std::string(100, 'x'));
+    CHECK(partial.reply.percent() == 25);
+    // An output that refuses (a full disk) stops the reply.
+    Reader refusing;
+    refusing.room = 10;
+    CHECK(feedAll(refusing.reply, "HTTP/1.1 200 OK\r\nContent-Length: 400\r\n\r\n" + std::string(100, 'x'), 50) ==
+          UpdateReply::stopped);
+    CHECK(refusing.reply.state() == UpdateReply::stopped);
 }
 
 TEST_CASE("update download: replies that are no package") {
@@ -88,24 +110,28 @@ TEST_CASE("update download: replies that are no package") {
         {"HTTP/1.1 200 OK\r\nContent-Length: -5\r\n\r\n", "the reply's length is not a number"},
         {"HTTP/1.1 200 OK\r\nContent-Length: 12x\r\n\r\n", "the reply's length is not a number"},
         {"HTTP/1.1 200 OK\r\nContent-Length: 18446744073709551616\r\n\r\n", "the reply's length is too large"},
+        // Above the limit of the reader (1,000,000): not taken, however it ends.
+        {"HTTP/1.1 200 OK\r\nContent-Length: 1000001\r\n\r\nxyz", "the reply's length is above the limit"},
+        {"HTTP/1.1 200 OK\r\nContent-Length: 18446744073709551615\r\n\r\nxyz",
+         "the reply's length is above the limit"},
     };
     for (const Case& c : cases) {
         CAPTURE(c.reply);
-        UpdateReply reader;
-        CHECK(feedAll(reader, c.reply, 3) == UpdateReply::unusable);
-        CHECK(std::string(reader.reason().c_str()) == c.reason);
-        CHECK(reader.body().empty());
+        Reader reader(1000000);
+        CHECK(feedAll(reader.reply, c.reply, 3) == UpdateReply::unusable);
+        CHECK(std::string(reader.reply.reason().c_str()) == c.reason);
+        CHECK(reader.body.empty());
     }
-    UpdateReply endless;
-    CHECK(feedAll(endless, "HTTP/1.1 200 OK\r\n" + std::string(70000, 'h'), 1000) == UpdateReply::unusable);
+    Reader endless;
+    CHECK(feedAll(endless.reply, "HTTP/1.1 200 OK\r\n" + std::string(70000, 'h'), 1000) == UpdateReply::unusable);
 }
 
 TEST_CASE("update download: lengths beyond 32 bits and their progress") {
-    UpdateReply big;
-    CHECK(feedAll(big, "HTTP/1.1 200 OK\r\nContent-Length: 5000000000\r\n\r\n" + std::string(1000, 'x'), 100) ==
+    Reader big;
+    CHECK(feedAll(big.reply, "HTTP/1.1 200 OK\r\nContent-Length: 5000000000\r\n\r\n" + std::string(1000, 'x'), 100) ==
           UpdateReply::readingBody);
-    CHECK(big.contentLength() == 5000000000ull);
-    CHECK(big.percent() == 0);
+    CHECK(big.reply.contentLength() == 5000000000ull);
+    CHECK(big.reply.percent() == 0);
     CHECK(percentOf(2500000000ull, 5000000000ull) == 50);
     CHECK(percentOf(UINT64_MAX / 2, UINT64_MAX) == 49);
     CHECK(percentOf(UINT64_MAX - 1, UINT64_MAX) == 99);

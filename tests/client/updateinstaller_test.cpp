@@ -1,7 +1,9 @@
 // The installing side of the self-update over real folders: the package is
-// unpacked into "new\" (and only there), the first update step swaps the
-// files and starts the new program, and every failure on the way puts the
-// old installation back and starts it.
+// unpacked into "new\" (and only there, within its limits), the first update
+// step swaps the files and starts the new program, the old files stay until
+// the new program has connected, and every failure on the way (the new
+// program ending before it connected among them) puts the old installation
+// back and starts it.
 
 #include "client/shell/updateinstaller.h"
 
@@ -92,13 +94,21 @@ struct Installation {
         deleteNode(root);
     }
 
-    int run(bool startSucceeds = true) {
-        ProgramStarter starter = [this, startSucceeds](const string& program, const string& argument,
-                                                       const string& folder) {
+    // The new program fares as `outcome` says; the old one starts.
+    int run(NewProgram outcome = NewProgram::connected) {
+        ProgramWatcher watcher = [this, outcome](const string& program, const string& argument,
+                                                 const string& folder) {
             started.push_back(Started{program.c_str(), argument.c_str(), folder.c_str()});
-            return startSucceeds;
+            // The new program runs from the installation by now.
+            startedProgram = readAll(program);
+            return outcome;
         };
-        return runFirstUpdateStep(root + "new\\", starter, steps);
+        ProgramStarter starter = [this](const string& program, const string& argument, const string& folder) {
+            started.push_back(Started{program.c_str(), argument.c_str(), folder.c_str()});
+            startedProgram = readAll(program);
+            return true;
+        };
+        return runFirstUpdateStep(root + "new\\", watcher, starter, steps);
     }
 
     // The installation outside "new\" and "old\".
@@ -122,7 +132,16 @@ struct Installation {
     UpdateSteps steps;
     std::vector<uint32_t> slept;
     std::vector<Started> started;
+    std::string startedProgram;
 };
+
+// Puts the archive where the download leaves it and unpacks it.
+std::string unpack(const string& folder, const std::string& archive,
+                   const UpdateUnpackLimits& limits = UpdateUnpackLimits()) {
+    createDirectory(folder + "new\\");
+    writeAll(folder + "new\\" + updateArchiveName, archive);
+    return unpackUpdate(folder, limits).c_str();
+}
 
 }  // namespace
 
@@ -130,12 +149,12 @@ TEST_CASE("update installer: the package is unpacked into new\\ alone, without i
     string folder = getCurrentDirectory() + "update-unpack\\";
     deleteNode(folder);
     REQUIRE(createDirectoryParents(folder + "new\\"));
-    writeAll(folder + "new\\leftover.dll", "from an earlier try");
     std::string archive = fixtures::gzip(fixtures::file("vesk.exe", "program") + fixtures::folder("lib/") +
                                          fixtures::file("lib/a.dll", "library") + fixtures::endMarker());
-    CHECK(unpackUpdate(folder, archive.data(), archive.size()) == "");
+    CHECK(unpack(folder, archive) == "");
     std::map<std::string, std::string> expected = {{"new/vesk.exe", "program"}, {"new/lib/a.dll", "library"}};
     CHECK(tree(folder) == expected);
+    deleteNode(folder + "new\\");
 
     struct Case {
         const char* what;
@@ -151,12 +170,13 @@ TEST_CASE("update installer: the package is unpacked into new\\ alone, without i
          "cannot unpack the package"},
         {"an absolute name", fixtures::gzip(good + fixtures::file("/tmp/escaped.dll", "x") + fixtures::endMarker()),
          "cannot unpack the package"},
-        {"not gzip", good + fixtures::endMarker(), "cannot unpack the package"},
-        {"cut short", fixtures::gzip(good + fixtures::endMarker()).substr(0, 40), "cannot unpack the package"},
+        {"not gzip", good + fixtures::endMarker(), "cannot unpack the package: not a gzip file"},
+        {"cut short", fixtures::gzip(good + fixtures::endMarker()).substr(0, 40),
+         "cannot unpack the package: corrupt compressed data"},
     };
     for (const Case& c : cases) {
         CAPTURE(c.what);
-        CHECK(std::string(unpackUpdate(folder, c.archive.data(), c.archive.size()).c_str()) == c.error);
+        CHECK(unpack(folder, c.archive) == c.error);
         // Nothing is left behind in new\, and nothing lands beside it.
         CHECK(tree(folder).empty());
         CHECK_FALSE(fileExists(getCurrentDirectory() + "escaped.dll"));
@@ -164,40 +184,101 @@ TEST_CASE("update installer: the package is unpacked into new\\ alone, without i
     deleteNode(folder);
 }
 
-TEST_CASE("update installer: the first step swaps the files and starts the new program") {
-    Installation setup;
-    CHECK(setup.run() == 0);
+TEST_CASE("update installer: a package that unpacks to more than its limits is refused") {
+    string folder = getCurrentDirectory() + "update-limits\\";
+    deleteNode(folder);
+    REQUIRE(createDirectory(folder));
+    std::string program = fixtures::file("vesk.exe", "program");
+    std::string many = program;
+    for (int i = 0; i < 10; ++i)
+        many += fixtures::file("f" + std::to_string(i), "x");
+    // 1 MB of zeros packs to a few KB.
+    std::string bomb = fixtures::gzip(program + fixtures::file("zeros", std::string(1 << 20, '\0')) +
+                                      fixtures::endMarker());
+    REQUIRE(bomb.size() < 10000);
+    UpdateUnpackLimits limits;
+    limits.bytes = 1 << 19;
+    limits.entries = 10;
+    struct Case {
+        const char* what;
+        std::string archive;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"more bytes", bomb, "cannot unpack the package: more than 524288 bytes unpacked"},
+        {"more entries", fixtures::gzip(many + fixtures::endMarker()), "cannot unpack the package: more than 10 entries"},
+        {"more folders", fixtures::gzip(program + fixtures::folder("a/") + fixtures::folder("b/") +
+                                        fixtures::folder("c/") + fixtures::folder("d/") + fixtures::folder("e/") +
+                                        fixtures::folder("f/") + fixtures::folder("g/") + fixtures::folder("h/") +
+                                        fixtures::folder("i/") + fixtures::folder("j/") + fixtures::endMarker()),
+         "cannot unpack the package: more than 10 entries"},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.what);
+        CHECK(unpack(folder, c.archive, limits) == c.error);
+        CHECK(tree(folder).empty());
+    }
+    // At the limits exactly it unpacks.
+    limits.bytes = (1 << 20) + 7;
+    limits.entries = 2;
+    CHECK(unpack(folder, bomb, limits) == "");
+    deleteNode(folder);
+}
+
+TEST_CASE("update installer: the first step swaps the files, and the old ones go once the new program connected") {
     std::map<std::string, std::string> expected = {{"vesk.exe", "new program"},
                                                    {"new.dll", "new library"},
                                                    {"lib/x.dll", "new x"},
                                                    {"data/vesk.viw", "settings"},
                                                    {"uninstall.exe", "uninstaller"}};
-    CHECK(setup.installed() == expected);
-    REQUIRE(setup.started.size() == 1);
-    CHECK(setup.started[0].program == std::string((setup.root + "vesk.exe").c_str()));
-    CHECK(setup.started[0].argument == "--finish-update");
-    CHECK(setup.started[0].folder == std::string(setup.root.c_str()));
-    CHECK(setup.slept.empty());
-    // The second step removes the update folder and the old files.
-    CHECK(isDirectory(setup.root + "old\\"));
-    finishUpdate(setup.root, setup.steps);
-    CHECK_FALSE(fileExists(setup.root + "new"));
-    CHECK_FALSE(fileExists(setup.root + "old"));
-    CHECK(setup.installed() == expected);
+    std::map<std::string, std::string> old = {
+        {"old/vesk.exe", "old program"}, {"old/old.dll", "old library"}, {"old/lib/x.dll", "old x"}};
+    {
+        // It connected while the first step waited: "old\" goes at once.
+        Installation setup;
+        CHECK(setup.run(NewProgram::connected) == 0);
+        CHECK(setup.installed() == expected);
+        REQUIRE(setup.started.size() == 1);
+        CHECK(setup.started[0].program == std::string((setup.root + "vesk.exe").c_str()));
+        CHECK(setup.started[0].argument == "--finish-update");
+        CHECK(setup.started[0].folder == std::string(setup.root.c_str()));
+        CHECK(setup.startedProgram == "new program");
+        CHECK(setup.slept.empty());
+        CHECK_FALSE(fileExists(setup.root + "old"));
+        // The second step removes the update folder.
+        finishUpdate(setup.root, setup.steps);
+        CHECK_FALSE(fileExists(setup.root + "new"));
+        CHECK(setup.installed() == expected);
+    }
+    {
+        // Not yet connected when the wait ended: the second step keeps the
+        // old files, which go once the program connects.
+        Installation setup;
+        CHECK(setup.run(NewProgram::undecided) == 0);
+        CHECK(setup.installed() == expected);
+        finishUpdate(setup.root, setup.steps);
+        CHECK_FALSE(fileExists(setup.root + "new"));
+        std::map<std::string, std::string> withOld = expected;
+        withOld.insert(old.begin(), old.end());
+        CHECK(tree(setup.root) == withOld);
+        removeOldVersion(setup.root);
+        CHECK(tree(setup.root) == expected);
+    }
 }
 
 TEST_CASE("update installer: a failure on the way leaves the installation that was there") {
     struct Case {
         const char* what;
         std::string failingSource;  // a move whose source ends so fails every time
-        bool startSucceeds;
+        NewProgram outcome;
         size_t starts;
     };
     const Case cases[] = {
-        {"an old file that cannot be moved aside", "\\old.dll", true, 1},
-        {"a new file that cannot be moved in", "\\new\\new.dll", true, 1},
-        {"a new folder that cannot be moved in", "\\new\\lib", true, 1},
-        {"the new program does not start", "", false, 2},
+        {"an old file that cannot be moved aside", "\\old.dll", NewProgram::connected, 1},
+        {"a new file that cannot be moved in", "\\new\\new.dll", NewProgram::connected, 1},
+        {"a new folder that cannot be moved in", "\\new\\lib", NewProgram::connected, 1},
+        {"the new program does not start", "", NewProgram::notStarted, 2},
+        {"the new program ends before it connected", "", NewProgram::ended, 2},
     };
     for (const Case& c : cases) {
         CAPTURE(c.what);
@@ -214,8 +295,9 @@ TEST_CASE("update installer: a failure on the way leaves the installation that w
             }
             return real.move(source, target);
         };
-        CHECK(setup.run(c.startSucceeds) == 0);
+        CHECK(setup.run(c.outcome) == 0);
         CHECK(setup.installed() == setup.installedBefore());
+        CHECK_FALSE(fileExists(setup.root + "old\\vesk.exe"));
         if (!failing.empty()) {
             CHECK(failures == 20);
             CHECK(setup.slept == std::vector<uint32_t>(19, 200));
@@ -224,7 +306,7 @@ TEST_CASE("update installer: a failure on the way leaves the installation that w
         REQUIRE(setup.started.size() == c.starts);
         CHECK(setup.started.back().program == std::string((setup.root + "vesk.exe").c_str()));
         CHECK(setup.started.back().argument == "--finish-update");
-        CHECK(readAll(setup.root + "vesk.exe") == "old program");
+        CHECK(setup.startedProgram == "old program");
     }
 }
 

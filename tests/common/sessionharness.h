@@ -36,8 +36,11 @@ inline void registerTypesOnce() {
 }
 
 // A new session connected in plain mode to the server on the port, as
-// "admin" with the password; fails the test when it does not connect.
-inline RefPtr<Session> connectSession(LinkHarness& harness, uint16_t port, const char* password = "") {
+// "admin" with the password; fails the test when it does not reach the
+// state (connected, or the version mismatch with a server of another
+// version).
+inline RefPtr<Session> connectSession(LinkHarness& harness, uint16_t port, const char* password = "",
+                                      SessionState until = SessionConnected) {
     registerTypesOnce();
     RefPtr<Session> session = new Session;
     RefPtr<ServerEntry> entry = new ServerEntry;
@@ -46,6 +49,6 @@ inline RefPtr<Session> connectSession(LinkHarness& harness, uint16_t port, const
     entry->port = port;
     entry->password = password;
     session->connect(entry, [](SessionState) {});
-    REQUIRE(harness.runUntil([&] { return session->state() == SessionConnected; }));
+    REQUIRE(harness.runUntil([&] { return session->state() == until; }));
     return session;
 }

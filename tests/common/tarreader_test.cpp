@@ -241,6 +241,48 @@ TEST_CASE("other entry types are skipped together with their data") {
     CHECK(result.sink.files.count("planted") == 0);
 }
 
+TEST_CASE("limits: the bytes and the entries an archive unpacks to, skipped ones counted") {
+    Entry link;
+    link.name = "link";
+    link.type = '2';
+    link.linkName = "/etc";
+    std::string two = fixtures::file("a", std::string(600, 'a')) + fixtures::file("b", std::string(400, 'b'));
+    struct Case {
+        const char* what;
+        std::string tar;
+        uint64_t bytes;
+        uint32_t entries;
+        bool ok;
+        const char* failure;
+        size_t made;  // files handed to the sink
+    };
+    const Case cases[] = {
+        {"at both limits", two + fixtures::endMarker(), 1000, 2, true, "", 2},
+        {"a byte too many", two + fixtures::endMarker(), 999, 2, false, "more than 999 bytes unpacked", 1},
+        {"a file too many", two + fixtures::endMarker(), 1000, 1, false, "more than 1 entries", 1},
+        {"a folder too many", fixtures::folder("d/") + two + fixtures::endMarker(), 1000, 2, false,
+         "more than 2 entries", 1},
+        {"a skipped link too many", fixtures::entry(link) + two + fixtures::endMarker(), 1000, 2, false,
+         "more than 2 entries", 1},
+        {"one file larger than all", fixtures::file("huge", std::string(5000, 'h')) + fixtures::endMarker(), 4096, 9,
+         false, "more than 4096 bytes unpacked", 0},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.what);
+        RecordingSink sink;
+        fixtures::MemoryBuffer input(c.tar, 700);
+        TarReader reader(&input, sink, "test: ");
+        UntarLimits limits;
+        limits.bytes = c.bytes;
+        limits.entries = c.entries;
+        reader.setLimits(limits);
+        CHECK(reader.unpack() == c.ok);
+        CHECK(std::string(reader.failure().c_str()) == c.failure);
+        // Nothing of the entry past a limit is made.
+        CHECK(sink.order.size() == c.made);
+    }
+}
+
 TEST_CASE("long names: ustar prefix, GNU long-name entries and pax paths") {
     std::string deep = "d1234567890/d1234567890/d1234567890/d1234567890/d1234567890/d1234567890/d1234567890/d123456789";
     Entry prefixed;

@@ -143,7 +143,8 @@ public:
 // on a free loopback port (or the one given); stopped when the object goes.
 class TestServerProcess {
 public:
-    explicit TestServerProcess(const std::string& scenario, uint16_t wantedPort = 0)
+    // The server ends by itself after `seconds`.
+    explicit TestServerProcess(const std::string& scenario, uint16_t wantedPort = 0, unsigned seconds = 60)
         : pipe(nullptr), port(0), pid(0) {
         static int serial = 0;
         std::string stem = "linktest-" + std::to_string(getpid()) + "-" + std::to_string(++serial);
@@ -157,7 +158,7 @@ public:
         std::string server = here.substr(0, here.rfind("/tests/")) + "/tests/server/testserver.py";
         const char* python = access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
         std::string command = std::string(python) + " " + server + " --scenario " + scenarioPath + " --record " +
-                              recordPath + " --timeout 60" +
+                              recordPath + " --timeout " + std::to_string(seconds) +
                               (wantedPort ? " --port " + std::to_string(wantedPort) : std::string());
         pipe = popen(command.c_str(), "r");
         REQUIRE(pipe);

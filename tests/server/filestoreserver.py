@@ -12,8 +12,9 @@ content of each file, and the store commands.
                                     announced size)
         "corruptTrailer": true      gzip content with a wrong CRC-32
       A content is {"text": "..."}, {"hex": "..."}, {"pattern": n} (n bytes
-      of a fixed pseudo-random sequence), {"zeros": n} or {"gzip": content}
-      (the content compressed as one gzip member).
+      of a fixed pseudo-random sequence), {"zeros": n}, {"file": path} (the
+      bytes of a file) or {"gzip": content} (the content compressed as one
+      gzip member).
   {"fileStoreCommand": {}}
       answers a store command by its "sys-cmd":
         0x10001 open for upload    the request's properties; reply "handle"
@@ -76,6 +77,9 @@ def content_of(shape):
         return pattern(int(value))
     if kind == "zeros":
         return bytes(int(value))
+    if kind == "file":
+        with open(value, "rb") as source:
+            return source.read()
     if kind == "gzip":
         return gzip.compress(content_of(value), mtime=0)
     raise ValueError("unknown content %r" % (shape,))

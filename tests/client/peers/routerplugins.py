@@ -16,6 +16,11 @@ HTTP: "GET /quorbe" is the index, "GET /quorbe/NAME" a file; the reply
 ends with the connection. A missing file is "404 Not Found"; a file
 NAME.raw replaces the reply to NAME.
 
+A file NAME.behave holding one word makes the router misbehave with NAME
+on either channel: "silent" never answers (the connection stays open),
+"drip" sends the reply a byte every half second, "endless" serves the
+file's bytes repeated for ever.
+
 Each request is appended to requests.log in the folder: "fc NAME OFFSET"
 or "http REQUEST-LINE".
 
@@ -28,13 +33,47 @@ import signal
 import socketserver
 import sys
 import threading
+import time
 
 CHUNK = 65517
+HOLD = 120
 
 
 def log(folder, line):
     with open(os.path.join(folder, "requests.log"), "a") as out:
         out.write(line + "\n")
+
+
+def behaviour(folder, name):
+    try:
+        with open(os.path.join(folder, name + ".behave")) as behave:
+            return behave.read().strip()
+    except OSError:
+        return ""
+
+
+def send(sock, data, how):
+    """Sends a reply as the behaviour says; False when the connection is to end."""
+    if how == "silent":
+        time.sleep(HOLD)
+        return False
+    if how == "drip":
+        for byte in data:
+            sock.sendall(bytes([byte]))
+            time.sleep(0.5)
+        return True
+    sock.sendall(data)
+    return True
+
+
+def read_file(folder, name, offset, size, how):
+    path = os.path.join(folder, name)
+    with open(path, "rb") as served:
+        data = served.read()
+    if how == "endless":
+        # The file's bytes repeated as far as this piece reaches.
+        data = data * ((offset + size) // max(len(data), 1) + 1)
+    return data[offset:offset + size]
 
 
 def read_exactly(sock, count):
@@ -72,9 +111,8 @@ class FileChannel(socketserver.BaseRequestHandler):
             if "/" in name or not os.path.isfile(path):
                 sock.sendall(bytes([19, 2]) + record[2:13] + bytes([2, 0, 0]) + record[16:20] + bytes([2]))
                 continue
-            with open(path, "rb") as served:
-                served.seek(offset)
-                data = served.read(min(size, CHUNK))
+            how = behaviour(folder, name)
+            data = read_file(folder, name, offset, min(size, CHUNK), how)
             first = data[:255 - 18]
             reply = bytes([18 + len(first), 2]) + record[2:13] + bytes([1]) + len(data).to_bytes(2, "big") + \
                 record[16:20] + first
@@ -82,7 +120,8 @@ class FileChannel(socketserver.BaseRequestHandler):
             while rest:
                 piece, rest = rest[:255], rest[255:]
                 reply += bytes([len(piece), 0xFF]) + piece
-            sock.sendall(reply)
+            if not send(sock, reply, how):
+                return
 
 
 class Http(socketserver.StreamRequestHandler):
@@ -106,8 +145,19 @@ class Http(socketserver.StreamRequestHandler):
         if not name or "/" in name or not os.path.isfile(full):
             self.wfile.write(b"HTTP/1.0 404 Not Found\r\nContent-Type: text/plain\r\n\r\nno such file\n")
             return
+        how = behaviour(folder, name)
+        header = b"HTTP/1.0 200 OK\r\nContent-Type: application/octet-stream\r\n\r\n"
+        if how == "endless":
+            self.wfile.write(header)
+            offset = 0
+            try:
+                while True:
+                    self.wfile.write(read_file(folder, name, offset, 4096, how))
+                    offset += 4096
+            except OSError:
+                return
         with open(full, "rb") as served:
-            self.wfile.write(b"HTTP/1.0 200 OK\r\nContent-Type: application/octet-stream\r\n\r\n" + served.read())
+            send(self.connection, header + served.read(), how)
 
 
 class Server(socketserver.ThreadingTCPServer):

@@ -4,7 +4,8 @@ folder over HTTP/1.1 (in the tests, on port 80 of a network namespace).
 
 A file NAME.raw beside a requested path NAME replaces the reply: its bytes
 are sent as they stand and the connection is closed (a reply without a
-length, a 404 with a body, a body cut short). Each request is appended to
+length, a 404 with a body, a body cut short). A file NAME.stall does the
+same but keeps the connection open, silent, for two minutes. Each request is appended to
 requests.log in the folder as "request line | Host | User-Agent".
 
     updatehost.py --folder DIR --address A --port P --pid-file FILE
@@ -17,6 +18,7 @@ import http.server
 import os
 import signal
 import sys
+import time
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -26,13 +28,16 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         with open(os.path.join(self.directory, "requests.log"), "a") as log:
             log.write("%s | %s | %s\n" % (self.requestline, self.headers.get("Host", ""),
                                           self.headers.get("User-Agent", "")))
-        raw = os.path.join(self.directory, self.path.split("?")[0].lstrip("/") + ".raw")
-        if os.path.isfile(raw):
-            with open(raw, "rb") as reply:
-                self.wfile.write(reply.read())
-            self.wfile.flush()
-            self.close_connection = True
-            return
+        base = os.path.join(self.directory, self.path.split("?")[0].lstrip("/"))
+        for suffix in (".raw", ".stall"):
+            if os.path.isfile(base + suffix):
+                with open(base + suffix, "rb") as reply:
+                    self.wfile.write(reply.read())
+                self.wfile.flush()
+                if suffix == ".stall":
+                    time.sleep(120)
+                self.close_connection = True
+                return
         super().do_GET()
 
     def log_message(self, format, *args):

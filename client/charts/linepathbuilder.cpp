@@ -31,12 +31,10 @@ LinePathBuilder::LinePathBuilder(cairo_t* cr, double x0, double y0, double xScal
       vmin(vmin),
       style(style),
       reduced(reduced),
-      started(false),
-      firstX(0),
-      lastX(0),
       inColumn(false),
       columnX(0),
       columnCount(0),
+      first(0),
       lowest{0, 0},
       highest{0, 0},
       last{0, 0},
@@ -45,15 +43,7 @@ LinePathBuilder::LinePathBuilder(cairo_t* cr, double x0, double y0, double xScal
 LinePathBuilder::~LinePathBuilder() {}
 
 void LinePathBuilder::emit(double x, double y) {
-    if (!started) {
-        cairo_new_path(cr);
-        cairo_move_to(cr, x, y);
-        firstX = x;
-        started = true;
-    } else {
-        cairo_line_to(cr, x, y);
-    }
-    lastX = x;
+    line.push_back(Vertex{x, y});
     ++drawn;
 }
 
@@ -62,6 +52,7 @@ void LinePathBuilder::add(double time, double value) {
     double y = within(y0 - (value - vmin) * yScale);
     if (!reduced) {
         emit(x, y);
+        area.push_back(Vertex{x, y});
         return;
     }
     if (inColumn && x == columnX) {
@@ -76,9 +67,11 @@ void LinePathBuilder::add(double time, double value) {
     if (inColumn)
         flushColumn();
     emit(x, y);
+    area.push_back(Vertex{x, y});
     inColumn = true;
     columnX = x;
     columnCount = 1;
+    first = y;
     lowest = highest = last = Kept{y, 0};
 }
 
@@ -86,44 +79,50 @@ void LinePathBuilder::flushColumn() {
     inColumn = false;
     if (columnCount < 2)
         return;
-    // The first point went out when the column began; the others in their
-    // order, each once.
-    Kept kept[3] = {lowest, highest, last};
-    for (int i = 0; i < 3; ++i)
-        for (int j = i + 1; j < 3; ++j)
-            if (kept[j].order < kept[i].order) {
-                Kept swap = kept[i];
-                kept[i] = kept[j];
-                kept[j] = swap;
-            }
-    unsigned previous = 0;
-    for (const Kept& point : kept) {
-        if (point.order == previous)
-            continue;
-        emit(columnX, point.y);
-        previous = point.order;
+    // All on one x: the line covers the span between the extremes whatever
+    // the order, so it takes the shorter way from the first point over both
+    // extremes to the last.
+    double top = lowest.y, bottom = highest.y;
+    bool topFirst = fabs(first - top) + fabs(bottom - last.y) <= fabs(first - bottom) + fabs(top - last.y);
+    double via[3] = {topFirst ? top : bottom, topFirst ? bottom : top, last.y};
+    double previous = first;
+    for (double y : via) {
+        if (y != previous)
+            emit(columnX, y);
+        previous = y;
     }
+    if (last.y != first)
+        area.push_back(Vertex{columnX, last.y});
 }
 
 void LinePathBuilder::finish() {
     if (inColumn)
         flushColumn();
-    if (!started)
+    if (line.empty())
         return;
-    started = false;
-    if (firstX == lastX) {
+    bool visible = line[0].x != line[line.size() - 1].x;
+    if (visible && style->getLineWidth() != 0) {
         cairo_new_path(cr);
-        return;
-    }
-    if (style->getLineWidth() != 0) {
+        cairo_move_to(cr, line[0].x, line[0].y);
+        for (size_t i = 1; i < line.size(); ++i)
+            cairo_line_to(cr, line[i].x, line[i].y);
         cairo_set_line_width(cr, style->getLineWidth());
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         setChartColor(cr, style->getLineColor(), style->getLineOpacity() / 100.0);
-        cairo_stroke_preserve(cr);
+        cairo_stroke(cr);
     }
-    cairo_line_to(cr, lastX, y0);
-    cairo_line_to(cr, firstX, y0);
-    cairo_close_path(cr);
-    setChartColor(cr, style->getFillColor(), style->getFillOpacity() / 100.0);
-    cairo_fill(cr);
+    if (visible) {
+        cairo_new_path(cr);
+        cairo_move_to(cr, area[0].x, area[0].y);
+        for (size_t i = 1; i < area.size(); ++i)
+            cairo_line_to(cr, area[i].x, area[i].y);
+        cairo_line_to(cr, area[area.size() - 1].x, y0);
+        cairo_line_to(cr, area[0].x, y0);
+        cairo_close_path(cr);
+        setChartColor(cr, style->getFillColor(), style->getFillOpacity() / 100.0);
+        cairo_fill(cr);
+    }
+    line.clear();
+    area.clear();
 }

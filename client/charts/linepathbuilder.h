@@ -9,10 +9,14 @@
 // through the kept points covers exactly the pixels that the line through
 // every point covers (round joins, so the ink is the same set of points),
 // and the filled area is the same: a repaint costs the width of the chart,
-// not the number of its samples. `reduced` false draws every point (the
-// pictures are compared in the tests).
+// not the number of its samples. The area is filled through the first and
+// last point of each column only (the points between stand on the same x
+// and enclose nothing), and the line visits the column's extremes in the
+// shorter order. `reduced` false draws every point (the pictures are
+// compared in the tests).
 
 #include "refptr.h"
+#include "vector.h"
 
 typedef struct _cairo cairo_t;
 
@@ -39,8 +43,12 @@ private:
         double y;
         unsigned order;
     };
+    struct Vertex {
+        double x;
+        double y;
+    };
     void emit(double x, double y);
-    // The column's points after its first, in their order.
+    // The column's points after its first.
     void flushColumn();
 
     cairo_t* cr;
@@ -52,13 +60,14 @@ private:
     double vmin;
     RefPtr<LineStyle> style;
     bool reduced;
-    bool started;
-    double firstX;
-    double lastX;
+    // The run: the line's points and the area's outline.
+    vector<Vertex> line;
+    vector<Vertex> area;
     // The column being collected (reduced drawing).
     bool inColumn;
     double columnX;
     unsigned columnCount;
+    double first;
     Kept lowest;
     Kept highest;
     Kept last;

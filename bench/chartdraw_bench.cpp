@@ -50,8 +50,8 @@ void putRow(std::string& bytes, uint32_t time, double value) {
             bytes.push_back(char(word >> shift));
 }
 
-LeveledChartData* makeSeries(double noiseScale) {
-    LeveledChartData* data = new LeveledChartData(1);
+RefPtr<LeveledChartData> makeSeries(double noiseScale) {
+    RefPtr<LeveledChartData> data = new LeveledChartData(1);
     data->start();
     ChartValueQuery* raw = data->levelQuery(0);
     // Pages of 3,840 rows, newest first.
@@ -104,9 +104,13 @@ int main() {
         printf("  time span %.3f ms, value range %.3f ms, whole repaint %.3f ms\n",
                medianOf(21, [&] { data->getTimeSpan(); }) * 1e3,
                medianOf(21, [&] { data->getValueRange(firstTime, lastTime); }) * 1e3, medianOf(21, draw) * 1e3);
-        chart->setReduced(false);
-        printf("  every sample drawn %.1f ms\n", medianOf(1, draw) * 1e3);
-        chart->setReduced(true);
+        // VESK_BENCH_QUICK leaves out the slow drawing of every sample (for
+        // profiling the rest).
+        if (!getenv("VESK_BENCH_QUICK")) {
+            chart->setReduced(false);
+            printf("  every sample drawn %.1f ms\n", medianOf(1, draw) * 1e3);
+            chart->setReduced(true);
+        }
         uint32_t newest = lastTime;
         double pushed = medianOf(21, [&] {
             newest += step;

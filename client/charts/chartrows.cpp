@@ -56,19 +56,6 @@ ChartRows::Position ChartRows::begin() const {
     return blocks.empty() ? end() : Position{0, blocks[0]->first};
 }
 
-const ChartRecord& ChartRows::at(const Position& position) const {
-    return blocks[position.block]->rows[position.slot];
-}
-
-void ChartRows::next(Position& position) const {
-    if (position.block >= blocks.size())
-        return;
-    if (++position.slot < blocks[position.block]->last)
-        return;
-    ++position.block;
-    position.slot = position.block < blocks.size() ? blocks[position.block]->first : 0;
-}
-
 bool ChartRows::previous(Position& position) const {
     if (blocks.empty())
         return false;

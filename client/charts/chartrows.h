@@ -61,9 +61,14 @@ public:
 
     Position begin() const;
     Position end() const { return Position{blocks.size(), 0}; }
-    const ChartRecord& at(const Position& position) const;
+    const ChartRecord& at(const Position& position) const { return blocks[position.block]->rows[position.slot]; }
     // The next newer row (end() after the newest).
-    void next(Position& position) const;
+    void next(Position& position) const {
+        if (position.block >= blocks.size() || ++position.slot < blocks[position.block]->last)
+            return;
+        ++position.block;
+        position.slot = position.block < blocks.size() ? blocks[position.block]->first : 0;
+    }
     // The next older row; false (unchanged) at the oldest.
     bool previous(Position& position) const;
 

@@ -23,7 +23,13 @@ uint32_t tableTime(double time) {
 uint32_t LeveledChartData::step(uint32_t level) { return level < levelCount ? steps[level] : 0; }
 
 LeveledChartData::LeveledChartData(uint32_t sourceId)
-    : source(sourceId), wantedFrom(0), cursorLevel(-1), lastTime(-DBL_MAX) {
+    : source(sourceId),
+      wantedFrom(0),
+      cursorLevel(-1),
+      cursorRows(nullptr),
+      cursorHalf(0),
+      switchTime(DBL_MAX),
+      lastTime(-DBL_MAX) {
     for (Level& level : levels) {
         level.loaded = false;
         level.start = unused;
@@ -140,7 +146,7 @@ void LeveledChartData::onLevelChanged(IEvent*) {
         if (level.query && !level.query->loading())
             level.loaded = true;
     }
-    cursorLevel = -1;
+    enterLevel(-1);
     computeStarts();
     readAsWanted();
     fireChanged();
@@ -156,7 +162,7 @@ void LeveledChartData::find(double time) {
         const ChartRows& rows = level.query->rows();
         uint64_t middle = at - step(index) / 2;
         cursor = rows.atOrBelow(uint64_t(source) << 32 | middle);
-        cursorLevel = int(index);
+        enterLevel(int(index));
         if (cursor == rows.end())
             cursorToOldest(int(index));
         return;
@@ -167,19 +173,19 @@ void LeveledChartData::find(double time) {
             return;
         }
     }
-    cursorLevel = -1;
+    enterLevel(-1);
 }
 
 void LeveledChartData::cursorToOldest(int index) {
     for (; index >= 0; --index) {
         const Level& level = levels[index];
         if (level.query && !level.query->rows().empty()) {
-            cursorLevel = index;
+            enterLevel(index);
             cursor = level.query->rows().begin();
             return;
         }
     }
-    cursorLevel = -1;
+    enterLevel(-1);
 }
 
 void LeveledChartData::cursorAfter(int index, double time) {
@@ -200,36 +206,49 @@ void LeveledChartData::cursorAfter(int index, double time) {
                 rows.next(at);
         }
         if (at != rows.end()) {
-            cursorLevel = index;
+            enterLevel(index);
             cursor = at;
             return;
         }
     }
-    cursorLevel = -1;
+    enterLevel(-1);
+}
+
+void LeveledChartData::enterLevel(int level) {
+    cursorLevel = level;
+    cursorRows = level >= 0 ? &levels[level].query->rows() : nullptr;
+    cursorHalf = level >= 0 ? step(uint32_t(level)) / 2 : 0;
+    // Where the nearest finer used level takes over.
+    switchTime = DBL_MAX;
+    for (int finer = level - 1; finer >= 0; --finer) {
+        if (levels[finer].start != unused) {
+            switchTime = double(levels[finer].start);
+            break;
+        }
+    }
 }
 
 ChartSample LeveledChartData::getNext() {
     // Each pass either returns a sample or moves to a finer level, so it
     // ends after at most levelCount passes.
     while (cursorLevel >= 0) {
-        const ChartRows& rows = levels[cursorLevel].query->rows();
-        const ChartRecord& row = rows.at(cursor);
-        double time = double(uint64_t(row.time) + step(uint32_t(cursorLevel)) / 2);
+        const ChartRecord& row = cursorRows->at(cursor);
+        double time = double(uint64_t(row.time) + cursorHalf);
         // The nearest finer used level takes over where it starts: a sample
         // of this level at or after that start is not returned, and the
         // finer level goes on after the last sample returned.
-        int finer = cursorLevel - 1;
-        while (finer >= 0 && levels[finer].start == unused)
-            --finer;
-        if (finer >= 0 && double(levels[finer].start) <= time) {
+        if (time >= switchTime) {
+            int finer = cursorLevel - 1;
+            while (finer >= 0 && levels[finer].start == unused)
+                --finer;
             cursorAfter(finer, lastTime);
             continue;
         }
         ChartSample sample = {time, row.value};
-        rows.next(cursor);
+        cursorRows->next(cursor);
         // On to the next finer level with rows when this one ends, past what
         // this sample covered, so that time never runs back.
-        if (cursor == rows.end())
+        if (cursor == cursorRows->end())
             cursorAfter(cursorLevel - 1, time);
         lastTime = time;
         return sample;

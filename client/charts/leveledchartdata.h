@@ -100,6 +100,9 @@ private:
     // Puts the cursor on the first row after the time of the level, or of
     // the next finer level that has one; at the end when none has.
     void cursorAfter(int level, double time);
+    // Makes the level (-1: none) the cursor's, with what getNext needs of
+    // it at hand.
+    void enterLevel(int level);
 
     uint32_t source;
     RefPtr<EventListener> levelListener;
@@ -109,6 +112,9 @@ private:
     uint32_t wantedFrom;
     int cursorLevel;
     ChartRows::Position cursor;
+    const ChartRows* cursorRows;
+    uint32_t cursorHalf;
+    double switchTime;
     // The time of the sample getNext returned last (-DBL_MAX after find).
     double lastTime;
 };

@@ -221,10 +221,14 @@ void LineChartDrawer::draw(cairo_t* cr, const Point& size) {
         cairo_line_to(cr, x, bottom);
     }
     cairo_stroke(cr);
+    cairo_restore(cr);
     // The series inside the plot (a value outside the axis does not paint
-    // over the labels).
-    cairo_rectangle(cr, px0 - 1, top - 1, px1 - px0 + 2, bottom - top + 2);
+    // over the labels), clipped to whole pixels so that cairo keeps its
+    // fast path.
+    cairo_save(cr);
+    cairo_rectangle(cr, px0, top, px1 - px0 + 1, bottom - top + 1);
     cairo_clip(cr);
+    cairo_translate(cr, 0.5, 0.5);
     for (Series& one : series)
         drawSeries(cr, one, tmin, tmax, vmin, tScale, vScale, px0, bottom);
     cairo_restore(cr);

@@ -3,8 +3,8 @@
 // over a time axis and a value axis, with a grid and a legend, in the look
 // of the session's configuration (chartlook.h). Each series is read once
 // per drawing through its cursor, from the left edge of the time window to
-// the first sample at or beyond its right edge, and drawn at most four
-// points a pixel column (linepathbuilder.h). Before it is read, a series
+// the first sample at or beyond its right edge, and drawn with a few points
+// a pixel column (linepathbuilder.h). Before it is read, a series
 // learns the window (ChartData::setWantedRange), so that it reads no
 // further back than the chart shows.
 //
@@ -45,8 +45,8 @@ public:
     ChartData* seriesData(size_t index) const { return series[index].data; }
     LineStyle* seriesStyle(size_t index) const { return series[index].style; }
 
-    // Whether each pixel column keeps at most four points (the default) or
-    // every sample is drawn (for comparisons).
+    // Whether each pixel column keeps a few points (the default) or every
+    // sample is drawn (for comparisons).
     void setReduced(bool reduced) { reduce = reduced; }
     // Points handed to cairo by the last drawing.
     size_t lastPointCount() const { return pointsDrawn; }

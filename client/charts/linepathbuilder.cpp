@@ -33,11 +33,12 @@ LinePathBuilder::LinePathBuilder(cairo_t* cr, double x0, double y0, double xScal
       reduced(reduced),
       inColumn(false),
       columnX(0),
-      columnCount(0),
       first(0),
-      lowest{0, 0},
-      highest{0, 0},
-      last{0, 0},
+      top(0),
+      bottom(0),
+      last(0),
+      leaving(0),
+      arriving(0),
       drawn(0) {}
 
 LinePathBuilder::~LinePathBuilder() {}
@@ -48,7 +49,9 @@ void LinePathBuilder::emit(double x, double y) {
 }
 
 void LinePathBuilder::add(double time, double value) {
-    double x = within(floor((time - tmin) * xScale + x0));
+    double exact = (time - tmin) * xScale + x0;
+    // Truncation is the floor of the positions of a window; others clamp.
+    double x = exact >= 0 && exact < farOff ? double(int64_t(exact)) : within(floor(exact));
     double y = within(y0 - (value - vmin) * yScale);
     if (!reduced) {
         emit(x, y);
@@ -56,12 +59,17 @@ void LinePathBuilder::add(double time, double value) {
         return;
     }
     if (inColumn && x == columnX) {
-        Kept point = {y, columnCount++};
-        if (y < lowest.y)
-            lowest = point;
-        if (y > highest.y)
-            highest = point;
-        last = point;
+        if (y != last) {
+            int direction = y < last ? -1 : 1;
+            if (!leaving)
+                leaving = direction;
+            arriving = direction;
+        }
+        if (y < top)
+            top = y;
+        if (y > bottom)
+            bottom = y;
+        last = y;
         return;
     }
     if (inColumn)
@@ -70,29 +78,34 @@ void LinePathBuilder::add(double time, double value) {
     area.push_back(Vertex{x, y});
     inColumn = true;
     columnX = x;
-    columnCount = 1;
-    first = y;
-    lowest = highest = last = Kept{y, 0};
+    first = top = bottom = last = y;
+    leaving = arriving = 0;
 }
 
 void LinePathBuilder::flushColumn() {
     inColumn = false;
-    if (columnCount < 2)
+    if (!leaving)
         return;
-    // All on one x: the line covers the span between the extremes whatever
-    // the order, so it takes the shorter way from the first point over both
-    // extremes to the last.
-    double top = lowest.y, bottom = highest.y;
-    bool topFirst = fabs(first - top) + fabs(bottom - last.y) <= fabs(first - bottom) + fabs(top - last.y);
-    double via[3] = {topFirst ? top : bottom, topFirst ? bottom : top, last.y};
-    double previous = first;
-    for (double y : via) {
-        if (y != previous)
-            emit(columnX, y);
-        previous = y;
+    // From the first point the way it left, over both extremes, and into
+    // the last point the way it came: one more turn when the other way
+    // round would arrive from the wrong side.
+    double ahead = leaving < 0 ? top : bottom, behind = leaving < 0 ? bottom : top;
+    double stops[4];
+    int count = 0;
+    stops[count++] = ahead;
+    stops[count++] = behind;
+    int into = last == behind ? (behind < ahead ? -1 : 1) : (last < behind ? -1 : 1);
+    if (into != arriving)
+        stops[count++] = ahead;
+    stops[count++] = last;
+    double at = first;
+    for (int i = 0; i < count; ++i) {
+        if (stops[i] != at)
+            emit(columnX, stops[i]);
+        at = stops[i];
     }
-    if (last.y != first)
-        area.push_back(Vertex{columnX, last.y});
+    if (last != first)
+        area.push_back(Vertex{columnX, last});
 }
 
 void LinePathBuilder::finish() {
@@ -107,8 +120,8 @@ void LinePathBuilder::finish() {
         for (size_t i = 1; i < line.size(); ++i)
             cairo_line_to(cr, line[i].x, line[i].y);
         cairo_set_line_width(cr, style->getLineWidth());
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_BEVEL);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
         setChartColor(cr, style->getLineColor(), style->getLineOpacity() / 100.0);
         cairo_stroke(cr);
     }

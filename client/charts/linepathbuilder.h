@@ -3,17 +3,18 @@
 // line (when the style has one) with the area under it filled down to the
 // plot's bottom edge.
 //
-// Points stand at the centre of their pixel column, and each column keeps
-// at most four of its points: the first, the lowest, the highest and the
-// last, in their order. Since the points of a column share one x, the line
-// through the kept points covers exactly the pixels that the line through
-// every point covers (round joins, so the ink is the same set of points),
-// and the filled area is the same: a repaint costs the width of the chart,
-// not the number of its samples. The area is filled through the first and
-// last point of each column only (the points between stand on the same x
-// and enclose nothing), and the line visits the column's extremes in the
-// shorter order. `reduced` false draws every point (the pictures are
-// compared in the tests).
+// Points stand at the centre of their pixel column, and each column keeps a
+// few of its points: the first, its lowest and highest, the last. Since
+// the points of a column share one x, the line through them covers the
+// span between the extremes whatever their order; with bevelled joins and
+// butt ends only the direction in which the line leaves the first point
+// and reaches the last one shapes the joins with the neighbouring columns,
+// and the kept points go that way (at most five a column). So the line
+// covers exactly the pixels that the line through every point covers, the
+// area is filled through the first and last point of each column (the
+// points between stand on one x and enclose nothing), and a repaint costs
+// the width of the chart, not the number of its samples. `reduced` false
+// draws every point (the pictures are compared in the tests).
 
 #include "refptr.h"
 #include "vector.h"
@@ -39,10 +40,6 @@ public:
     size_t pointsDrawn() const { return drawn; }
 
 private:
-    struct Kept {
-        double y;
-        unsigned order;
-    };
     struct Vertex {
         double x;
         double y;
@@ -66,10 +63,13 @@ private:
     // The column being collected (reduced drawing).
     bool inColumn;
     double columnX;
-    unsigned columnCount;
     double first;
-    Kept lowest;
-    Kept highest;
-    Kept last;
+    double top;
+    double bottom;
+    double last;
+    // The direction (-1 up, 1 down, 0 none yet) in which the column's
+    // points leave the first and reach the last.
+    int leaving;
+    int arriving;
     size_t drawn;
 };

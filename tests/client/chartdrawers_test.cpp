@@ -2,7 +2,7 @@
 // compared with golden pictures: runs between gaps with their fills cut at
 // the window's edges, a style without a line, the seams between the
 // resolutions of a data source, stacks and time bands; and the proof that a
-// chart drawn with at most four points a pixel column is the picture of
+// chart drawn with a few points a pixel column is the picture of
 // every sample drawn.
 
 #include "client/charts/chartstack.h"
@@ -236,7 +236,7 @@ TEST_CASE("The seams between the resolutions of a data source are drawn exactly 
     CHECK_PICTURE(pictureOf(chart, Point(640, 240)), "chart-seams");
 }
 
-TEST_CASE("A chart drawn with four points a pixel column is the picture of every sample drawn") {
+TEST_CASE("A chart drawn with a few points a pixel column is the picture of every sample drawn") {
     Charts charts;
     std::mt19937 random(46);
     std::uniform_real_distribution<double> noise(0, 4);
@@ -265,7 +265,7 @@ TEST_CASE("A chart drawn with four points a pixel column is the picture of every
     TestImage all = pictureOf(every, Point(400, 200));
     CHECK_PICTURE(few, "chart-dense");
     Rect plot = reduced->getPlotRect();
-    CHECK(reduced->lastPointCount() <= size_t(4 * (plot.width() + 1) + 8));
+    CHECK(reduced->lastPointCount() <= size_t(5 * (plot.width() + 1) + 8));
     CHECK(every->lastPointCount() > 11000);
     ImageComparison same = compareImages(all, few, screenshotTolerance);
     CHECK(same.sameSize);

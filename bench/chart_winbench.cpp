@@ -8,7 +8,8 @@
 //     same size, in its pipe mode so that neither side's start-up counts;
 //     goal at most 1.0;
 //   - the same repaint against drawing every sample (the undecimated path);
-//   - one pushed value applied and the chart repainted; goal under 5 ms.
+//   - one pushed value applied and the chart repainted (its lines drawn
+//     again from the column before the value); goal under 5 ms.
 // Pairs take turns at going first; medians. The debug log goes to a sink.
 
 #include <winsock2.h>
@@ -191,6 +192,8 @@ bool makeRrd(RrdTool& rrd, const std::string& path) {
     return true;
 }
 
+// The time of a whole repaint of the chart (fresh: it has drawn nothing
+// yet) and its writing as a PNG file.
 double repaintToPng(DrawContext* chart, const char* path) {
     double start = wallSeconds();
     cairo_surface_t* frame = chart->renderOffscreen(Point(width, height));
@@ -268,12 +271,16 @@ int main() {
            rowBytes <= 2 * recordBytes ? "met" : "NOT met", resident / 1e6, double(resident) / recordBytes);
 
     RefPtr<FontManager> fonts = new FontManager();
-    RefPtr<DBLineChartDrawer> chart = new DBLineChartDrawer(session, fonts);
     RefPtr<LineStyle> style = createChartColorStyle(0xC06020);
-    chart->addSeries(series, style);
-    RefPtr<DBLineChartDrawer> every = new DBLineChartDrawer(session, fonts);
-    every->addSeries(series, style);
-    every->setReduced(false);
+    // A whole repaint: a chart that has drawn nothing yet (a chart that has
+    // draws its lines again only where values changed).
+    auto freshChart = [&](bool reduced) {
+        RefPtr<DBLineChartDrawer> fresh = new DBLineChartDrawer(session, fonts);
+        fresh->addSeries(series, style);
+        fresh->setReduced(reduced);
+        return fresh;
+    };
+    RefPtr<DBLineChartDrawer> chart = freshChart(true);
     repaint(chart);
     printf("  a repaint hands cairo %zu points for %u values\n", chart->lastPointCount(), valueCount);
 
@@ -290,7 +297,7 @@ int main() {
             double ours = 0, theirs = 0;
             for (int turn = 0; turn < 2; ++turn) {
                 if ((turn == 0) == PairedComparison::oursFirst(pair)) {
-                    ours = repaintToPng(chart, "chart_winbench.png");
+                    ours = repaintToPng(freshChart(true), "chart_winbench.png");
                 } else {
                     double start = wallSeconds();
                     theirs = rrd.run(graph) ? wallSeconds() - start : 0;
@@ -308,14 +315,13 @@ int main() {
         double ours = 0, theirs = 0;
         for (int turn = 0; turn < 2; ++turn) {
             if ((turn == 0) == PairedComparison::oursFirst(pair))
-                ours = repaint(chart);
+                ours = repaint(freshChart(true));
             else
-                theirs = repaint(every);
+                theirs = repaint(freshChart(false));
         }
         toEvery.add(ours, theirs);
     }
     toEvery.report(1e3, "ms", 0);
-    printf("  the undecimated repaint handed cairo %zu points\n", every->lastPointCount());
 
     // One pushed value through the database helper, then the repaint.
     DBMirror* mirror = series->levelMirror(0);
@@ -349,7 +355,6 @@ int main() {
     printf("ratio push and repaint: %.2f of the 5 ms goal\n", benchMedian(pushes) / 0.005);
 
     chart = nullptr;
-    every = nullptr;
     series = nullptr;
     session->disconnect();
     session = nullptr;

@@ -1,9 +1,9 @@
 // The repaint of a chart of 30 days of 10-second raw values (259,200
 // values, the test server's "wave": a day's curve with a little noise) at
 // 800 x 300 pixels, natively, in its parts: the time span and value range
-// (each a walk of the window's samples), the whole drawing, and the same
-// with every sample drawn; then one newer value added and the chart drawn
-// again. The values are handed to the series as the server's pages would
+// (the value range from the row store's block summaries), a whole drawing
+// and the same with every sample drawn; then one newer value added and the
+// chart drawn again (the lines drawn again from the column before it). The values are handed to the series as the server's pages would
 // be. No reference: the comparison with rrdtool runs with the data from
 // the test server (chart_winbench); this one shows where a repaint's time
 // goes. Run from an optimised build: tools/bench chartdraw_bench.
@@ -93,24 +93,30 @@ int main() {
     for (double noise : {0.0, 2.0}) {
         RefPtr<LeveledChartData> data = makeSeries(noise);
         RefPtr<LineStyle> style = createChartColorStyle(0xC06020);
-        RefPtr<LineChartDrawer> chart = new LineChartDrawer(nullptr, fonts);
-        chart->addSeries(data, style);
+        // A whole repaint: a chart that has drawn nothing yet.
+        RefPtr<LineChartDrawer> chart;
+        auto fresh = [&](bool reduced) {
+            chart = new LineChartDrawer(nullptr, fonts);
+            chart->addSeries(data, style);
+            chart->setReduced(reduced);
+            cairo_identity_matrix(cr);
+            chart->draw(cr, Point(800, 300));
+        };
+        fresh(true);
+        printf("noise of %.0f (%zu points to cairo):\n", noise, chart->lastPointCount());
+        printf("  time span %.3f ms, value range %.3f ms, whole repaint %.3f ms\n",
+               medianOf(21, [&] { data->getTimeSpan(); }) * 1e3,
+               medianOf(21, [&] { data->getValueRange(firstTime, lastTime); }) * 1e3,
+               medianOf(21, [&] { fresh(true); }) * 1e3);
+        // VESK_BENCH_QUICK leaves out the slow drawing of every sample (for
+        // profiling the rest).
+        if (!getenv("VESK_BENCH_QUICK"))
+            printf("  every sample drawn %.1f ms\n", medianOf(1, [&] { fresh(false); }) * 1e3);
+        fresh(true);
         auto draw = [&] {
             cairo_identity_matrix(cr);
             chart->draw(cr, Point(800, 300));
         };
-        draw();
-        printf("noise of %.0f (%zu points to cairo):\n", noise, chart->lastPointCount());
-        printf("  time span %.3f ms, value range %.3f ms, whole repaint %.3f ms\n",
-               medianOf(21, [&] { data->getTimeSpan(); }) * 1e3,
-               medianOf(21, [&] { data->getValueRange(firstTime, lastTime); }) * 1e3, medianOf(21, draw) * 1e3);
-        // VESK_BENCH_QUICK leaves out the slow drawing of every sample (for
-        // profiling the rest).
-        if (!getenv("VESK_BENCH_QUICK")) {
-            chart->setReduced(false);
-            printf("  every sample drawn %.1f ms\n", medianOf(1, draw) * 1e3);
-            chart->setReduced(true);
-        }
         uint32_t newest = lastTime;
         double pushed = medianOf(21, [&] {
             newest += step;

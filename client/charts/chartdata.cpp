@@ -68,6 +68,7 @@ ChartRange ChartData::getValueRange(double t0, double t1) {
             }
         }
         while (more) {
+            skipInside(t1, walk.minimum, walk.maximum, walk.lastWasGap);
             ChartSample sample = getNext();
             if (sample.isEnd() || (walk.lastWasGap && sample.time >= t1))
                 break;
@@ -99,6 +100,8 @@ double ChartData::getValueAt(double time) {
 
 double ChartData::getRange(double, double) { return DBL_MAX; }
 
+bool ChartData::skipInside(double, double&, double&, bool&) { return false; }
+
 void ChartData::setWantedRange(double, double) {}
 
 void ChartData::setPreset(double minimum, double maximum) {
@@ -106,7 +109,12 @@ void ChartData::setPreset(double minimum, double maximum) {
     presetMaximum = maximum;
 }
 
-void ChartData::fireChanged() {
+void ChartData::fireChanged(double from) {
     RefPtr<Dependee> hold = changed;
-    hold->fire(nullptr);
+    if (from == -DBL_MAX) {
+        hold->fire(nullptr);
+        return;
+    }
+    ChartChange change(from);
+    hold->fire(&change);
 }

@@ -9,6 +9,9 @@
 // value of DBL_MAX is a gap (no line through it, no part in value ranges),
 // and an operation without a value answers DBL_MAX.
 //
+// The change event fires with no argument, or with a ChartChange that says
+// from which time on the samples changed.
+//
 // A viewer tells a series which times it shows (setWantedRange), so that a
 // series that reads from the server reads only that far back.
 
@@ -39,6 +42,15 @@ struct ChartRange {
 };
 
 const ChartSample chartEnd = {-DBL_MAX, -DBL_MAX};
+
+// What a series' change event carries when only the samples from a time on
+// changed (a value pushed at the newest end): a chart need not draw the
+// earlier ones again. A change without an event may concern everything.
+class ChartChange : public IEvent {
+public:
+    explicit ChartChange(double from) : from(from) {}
+    double from;
+};
 const ChartRange noChartRange = {-DBL_MAX, -DBL_MAX};
 
 class ChartData : public RefCounted {
@@ -78,8 +90,14 @@ public:
     ChartRange getPreset() const { return ChartRange{presetMinimum, presetMaximum}; }
 
 protected:
-    // Fires the change event with no argument.
-    void fireChanged();
+    // Fires the change event: with no argument, or with a ChartChange when
+    // only the samples from that time on changed.
+    void fireChanged(double from = -DBL_MAX);
+    // Value ranges: passes over the samples from the cursor whose time lies
+    // before the limit, widening the range by their values (a gap sets
+    // lastWasGap, a value clears it), as getNext would have read them; false
+    // (nothing passed) by default, when getValueRange reads them one by one.
+    virtual bool skipInside(double limit, double& minimum, double& maximum, bool& lastWasGap);
 
     double presetMinimum;
     double presetMaximum;

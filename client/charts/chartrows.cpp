@@ -1,5 +1,6 @@
 #include "client/charts/chartrows.h"
 
+#include <float.h>
 #include <string.h>
 
 namespace {
@@ -125,6 +126,7 @@ void ChartRows::newBlock(size_t index, bool fillFromBack) {
     block->capacity = smallestBlock;
     block->rows = new ChartRecord[smallestBlock];
     block->first = block->last = fillFromBack ? smallestBlock : 0;
+    block->summarised = false;
     blocks.insert(blocks.begin() + index, block);
 }
 
@@ -161,12 +163,15 @@ void ChartRows::split(size_t index) {
     memcpy(static_cast<void*>(second->rows), full->rows + full->first + half, moved * sizeof(ChartRecord));
     second->first = 0;
     second->last = moved;
+    second->summarised = false;
     full->last = full->first + half;
+    full->summarised = false;
     blocks.insert(blocks.begin() + index + 1, second);
 }
 
 void ChartRows::insertAt(size_t index, uint32_t slot, const ChartRecord& row) {
     Block* block = blocks[index];
+    block->summarised = false;
     if (block->used() == 0) {
         // A new block: the row goes where its filling side begins.
         if (block->first > 0)
@@ -249,6 +254,7 @@ bool ChartRows::put(const ChartRecord& row) {
     uint32_t slot = upperSlot(block, key);
     if (slot > block->first && block->rows[slot - 1].key() == key) {
         block->rows[slot - 1] = row;
+        block->summarised = false;
         return false;
     }
     insertAt(index, slot, row);
@@ -262,6 +268,7 @@ void ChartRows::erase(const Position& position) {
     uint32_t slot = position.slot;
     if (slot < block->first || slot >= block->last)
         return;
+    block->summarised = false;
     if (slot - block->first < block->last - slot - 1) {
         memmove(static_cast<void*>(block->rows + block->first + 1), block->rows + block->first,
                 (slot - block->first) * sizeof(ChartRecord));
@@ -274,6 +281,61 @@ void ChartRows::erase(const Position& position) {
     --count;
     if (block->used() == 0)
         removeBlock(position.block);
+}
+
+ChartRows::Position ChartRows::atOrAbove(uint64_t key) const {
+    if (key == 0)
+        return begin();
+    Position below = atOrBelow(key - 1);
+    if (below == end())
+        return begin();
+    next(below);
+    return below;
+}
+
+namespace {
+
+void widen(const ChartRecord* row, const ChartRecord* end, double& minimum, double& maximum) {
+    for (; row != end; ++row) {
+        double value = row->value;
+        if (value == DBL_MAX)
+            continue;
+        if (value < minimum)
+            minimum = value;
+        if (value > maximum)
+            maximum = value;
+    }
+}
+
+}  // namespace
+
+void ChartRows::valueRange(Position from, Position to, double& minimum, double& maximum) const {
+    minimum = DBL_MAX;
+    maximum = -DBL_MAX;
+    if (from.block >= blocks.size())
+        return;
+    size_t lastBlock = to.block < blocks.size() ? to.block : blocks.size();
+    for (size_t index = from.block; index <= lastBlock && index < blocks.size(); ++index) {
+        Block* block = blocks[index];
+        uint32_t begin = index == from.block ? from.slot : block->first;
+        uint32_t stop = index == to.block ? to.slot : block->last;
+        if (begin >= stop)
+            continue;
+        if (begin == block->first && stop == block->last) {
+            if (!block->summarised) {
+                block->minimum = DBL_MAX;
+                block->maximum = -DBL_MAX;
+                widen(block->rows + block->first, block->rows + block->last, block->minimum, block->maximum);
+                block->summarised = true;
+            }
+            if (block->minimum < minimum)
+                minimum = block->minimum;
+            if (block->maximum > maximum)
+                maximum = block->maximum;
+        } else {
+            widen(block->rows + begin, block->rows + stop, minimum, maximum);
+        }
+    }
 }
 
 size_t ChartRows::memoryBytes() const {

@@ -77,6 +77,13 @@ public:
     Position atOrBelow(uint64_t key) const;
     // The row with exactly this key, or end().
     Position find(uint64_t key) const;
+    // The oldest row whose key is at or above the key; end() when none is.
+    Position atOrAbove(uint64_t key) const;
+    // The smallest and largest value of the rows [from, to), values of
+    // DBL_MAX (gaps) left out: {DBL_MAX, -DBL_MAX} when none counts. Whole
+    // blocks are answered from a summary kept until the block changes, so
+    // this costs the blocks and the rows of the two ends, not every row.
+    void valueRange(Position from, Position to, double& minimum, double& maximum) const;
 
     // Puts the row at its place: true when it was added, false when a row
     // with its key was there and is replaced.
@@ -94,6 +101,10 @@ private:
         uint32_t first;
         uint32_t last;
         ChartRecord* rows;
+        // The block's value range, when `summarised`.
+        bool summarised;
+        double minimum;
+        double maximum;
         uint32_t used() const { return last - first; }
     };
 

@@ -1,5 +1,6 @@
 #include "client/charts/leveledchartdata.h"
 
+#include "base/functionlistener.h"
 #include "client/charts/chartvaluequery.h"
 
 #include <math.h>
@@ -34,7 +35,6 @@ LeveledChartData::LeveledChartData(uint32_t sourceId)
         level.loaded = false;
         level.start = unused;
     }
-    levelListener = createMemberCallback<EventListener>(this, &LeveledChartData::onLevelChanged);
 }
 
 LeveledChartData::~LeveledChartData() {
@@ -80,7 +80,8 @@ void LeveledChartData::openLevel(uint32_t index) {
         return;
     level.query = new ChartValueQuery(source);
     level.query->setWantedTime(wantedTimeFor(index));
-    level.subscription = subscribe(level.query->changeEvent(), levelListener);
+    RefPtr<EventListener> listener = new FunctionListener([this, index](IEvent* event) { onLevelChanged(index, event); });
+    level.subscription = subscribe(level.query->changeEvent(), listener);
     readLevel(index, level.query);
 }
 
@@ -140,16 +141,29 @@ void LeveledChartData::computeStarts() {
     }
 }
 
-void LeveledChartData::onLevelChanged(IEvent*) {
+void LeveledChartData::onLevelChanged(uint32_t index, IEvent* event) {
     RefPtr<LeveledChartData> self(this);
     for (Level& level : levels) {
         if (level.query && !level.query->loading())
             level.loaded = true;
     }
+    uint32_t starts[levelCount];
+    for (uint32_t i = 0; i < levelCount; ++i)
+        starts[i] = levels[i].start;
     enterLevel(-1);
     computeStarts();
     readAsWanted();
-    fireChanged();
+    // A pushed row changes the series from its time on, unless the levels'
+    // seams moved with it.
+    const ChartValueQuery::RowEvent* told = static_cast<const ChartValueQuery::RowEvent*>(event);
+    double from = -DBL_MAX;
+    if (told && told->row && told->kind != ChartValueQuery::reloaded) {
+        from = double(uint64_t(told->row->time) + step(index) / 2);
+        for (uint32_t i = 0; i < levelCount; ++i)
+            if (starts[i] != levels[i].start)
+                from = -DBL_MAX;
+    }
+    fireChanged(from);
 }
 
 void LeveledChartData::find(double time) {
@@ -254,4 +268,34 @@ ChartSample LeveledChartData::getNext() {
         return sample;
     }
     return chartEnd;
+}
+
+bool LeveledChartData::skipInside(double limit, double& minimum, double& maximum, bool& lastWasGap) {
+    if (cursorLevel < 0)
+        return false;
+    double stop = limit < switchTime ? limit : switchTime;
+    // The first row whose time (interval middle) is at or after the stop.
+    double from = ceil(stop - cursorHalf);
+    ChartRows::Position end = cursorRows->end();
+    if (from <= 0xFFFFFFFFu) {
+        uint32_t time = from > 0 ? uint32_t(from) : 0;
+        end = cursorRows->atOrAbove(uint64_t(source) << 32 | time);
+    }
+    if (end == cursor || (end.block < cursor.block || (end.block == cursor.block && end.slot < cursor.slot)))
+        return false;
+    double low, high;
+    cursorRows->valueRange(cursor, end, low, high);
+    if (low < minimum)
+        minimum = low;
+    if (high > maximum)
+        maximum = high;
+    ChartRows::Position before = end;
+    cursorRows->previous(before);
+    const ChartRecord& last = cursorRows->at(before);
+    lastWasGap = last.value == DBL_MAX;
+    lastTime = double(uint64_t(last.time) + cursorHalf);
+    cursor = end;
+    if (cursor == cursorRows->end())
+        cursorAfter(cursorLevel - 1, lastTime);
+    return true;
 }

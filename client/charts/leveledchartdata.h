@@ -69,6 +69,9 @@ public:
     size_t memoryBytes() const;
 
 protected:
+    // The rows of the cursor's level before the limit (and before the next
+    // finer level takes over), from the row store's block summaries.
+    bool skipInside(double limit, double& minimum, double& maximum, bool& lastWasGap) override;
     // A level's query was made: start reading it. Nothing here.
     virtual void readLevel(uint32_t level, ChartValueQuery* query);
     // Reads on below the level's rows when its last read stopped early;
@@ -93,7 +96,7 @@ private:
     // not covered yet.
     void readAsWanted();
     void computeStarts();
-    void onLevelChanged(IEvent* event);
+    void onLevelChanged(uint32_t level, IEvent* event);
     // Puts the cursor on the oldest row of the level, or of the next finer
     // level with rows; at the end below level 0.
     void cursorToOldest(int level);
@@ -104,8 +107,8 @@ private:
     // it at hand.
     void enterLevel(int level);
 
+
     uint32_t source;
-    RefPtr<EventListener> levelListener;
     Level levels[levelCount];
     // The left edge of the window the viewer shows, in whole seconds (0:
     // everything).

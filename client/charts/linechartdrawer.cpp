@@ -23,16 +23,35 @@ LineChartDrawer::LineChartDrawer(Session* session, FontManager* fonts)
       drawnTime(noChartRange),
       drawnValue(noChartRange),
       reduce(true),
-      pointsDrawn(0) {
-    forwarder = createMemberCallback<EventListener>(this, &LineChartDrawer::onWatchedChange);
+      pointsDrawn(0),
+      dirtyFrom(-DBL_MAX) {
+    layer.image = nullptr;
+    dataForwarder = createMemberCallback<EventListener>(this, &LineChartDrawer::onDataChange);
+    styleForwarder = createMemberCallback<EventListener>(this, &LineChartDrawer::onStyleChange);
 }
 
 LineChartDrawer::~LineChartDrawer() {
     series.clear();
-    forwarder = nullptr;
+    dataForwarder = nullptr;
+    styleForwarder = nullptr;
+    if (layer.image)
+        cairo_surface_destroy(layer.image);
 }
 
-void LineChartDrawer::onWatchedChange(IEvent*) { fireChange(); }
+// A series fires a ChartChange or nothing.
+void LineChartDrawer::onDataChange(IEvent* event) {
+    double from = event ? static_cast<ChartChange*>(event)->from : -DBL_MAX;
+    if (from < dirtyFrom)
+        dirtyFrom = from;
+    fireChange();
+}
+
+void LineChartDrawer::onStyleChange(IEvent*) {
+    dropLayer();
+    fireChange();
+}
+
+void LineChartDrawer::dropLayer() { dirtyFrom = -DBL_MAX; }
 
 void LineChartDrawer::addSeries(ChartData* data, LineStyle* style) {
     if (!data || !style)
@@ -40,9 +59,10 @@ void LineChartDrawer::addSeries(ChartData* data, LineStyle* style) {
     Series one;
     one.data = data;
     one.style = style;
-    one.dataSubscription = subscribe(data->getDependee(), forwarder);
-    one.styleSubscription = subscribe(style->getDependee(), forwarder);
+    one.dataSubscription = subscribe(data->getDependee(), dataForwarder);
+    one.styleSubscription = subscribe(style->getDependee(), styleForwarder);
     series.push_back(one);
+    dropLayer();
     fireChange();
 }
 
@@ -53,6 +73,7 @@ void LineChartDrawer::removeSeries(ChartData* data) {
             break;
         }
     }
+    dropLayer();
     fireChange();
 }
 
@@ -146,6 +167,14 @@ void LineChartDrawer::draw(cairo_t* cr, const Point& size) {
     double t0 = window.low, t1 = window.high;
     if (!(t0 <= t1))
         return;
+    if (following && t1 - t0 < 1e15) {
+        // Whole steps: new values at the end mostly fall inside.
+        double quantum = 1;
+        while (quantum * 1024 < t1 - t0)
+            quantum *= 2;
+        t0 = floor(t0 / quantum) * quantum;
+        t1 = ceil(t1 / quantum) * quantum;
+    }
     ChartRange values = requestedValue.isNone() ? getValueRange(t0, t1) : requestedValue;
     if (values.isNone())
         values = ChartRange{0, 0};
@@ -222,34 +251,119 @@ void LineChartDrawer::draw(cairo_t* cr, const Point& size) {
     }
     cairo_stroke(cr);
     cairo_restore(cr);
-    // The series inside the plot (a value outside the axis does not paint
-    // over the labels), clipped to whole pixels so that cairo keeps its
-    // fast path.
-    cairo_save(cr);
-    cairo_rectangle(cr, px0, top, px1 - px0 + 1, bottom - top + 1);
-    cairo_clip(cr);
-    cairo_translate(cr, 0.5, 0.5);
-    for (Series& one : series)
-        drawSeries(cr, one, tmin, tmax, vmin, tScale, vScale, px0, bottom);
-    cairo_restore(cr);
+
+    // The lines: the layer of the last drawing while the axes stay, drawn
+    // again where samples changed.
+    bool sameAxes = layer.image && layer.plot == plot && layer.tmin == tmin && layer.tmax == tmax &&
+                    layer.tScale == tScale && layer.vmin == vmin && layer.vScale == vScale &&
+                    layer.seriesCount == series.size() && layer.reduced == reduce;
+    if (!sameAxes || dirtyFrom <= tmin) {
+        layer.plot = plot;
+        layer.tmin = tmin;
+        layer.tmax = tmax;
+        layer.tScale = tScale;
+        layer.vmin = vmin;
+        layer.vScale = vScale;
+        layer.seriesCount = series.size();
+        layer.reduced = reduce;
+        drawLayer(true);
+    } else if (dirtyFrom != DBL_MAX) {
+        drawLayer(false);
+    }
+    dirtyFrom = DBL_MAX;
+    if (layer.image) {
+        cairo_save(cr);
+        cairo_rectangle(cr, px0, top, px1 - px0 + 1, bottom - top + 1);
+        cairo_clip(cr);
+        cairo_set_source_surface(cr, layer.image, px0, top);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    }
 }
 
-void LineChartDrawer::drawSeries(cairo_t* cr, Series& one, double tmin, double tmax, double vmin, double xScale,
-                                 double yScale, double x0, double y0) {
-    LinePathBuilder path(cr, x0, y0, xScale, yScale, tmin, vmin, one.style, reduce);
+void LineChartDrawer::drawLayer(bool whole) {
+    int width = layer.plot.width() + 1, height = layer.plot.height() + 1;
+    size_t columns = size_t(width);
+    if (whole) {
+        if (layer.image && (cairo_image_surface_get_width(layer.image) != width ||
+                            cairo_image_surface_get_height(layer.image) != height)) {
+            cairo_surface_destroy(layer.image);
+            layer.image = nullptr;
+        }
+        if (!layer.image)
+            layer.image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+        layer.firstTimes.clear();
+        for (size_t i = 0; i < series.size(); ++i)
+            layer.firstTimes.push_back(vector<double>(columns, NAN));
+    }
+    if (cairo_surface_status(layer.image) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(layer.image);
+        layer.image = nullptr;
+        return;
+    }
+    // Where to start again: the column of each series' last point before
+    // the change (its ink reaches into the next column); each series then
+    // starts from its last column with points before that one, so that the
+    // line enters it as it did.
+    size_t region = 0;
+    vector<double> starts(series.size(), -DBL_MAX);
+    if (!whole) {
+        double exact = floor((dirtyFrom - layer.tmin) * layer.tScale);
+        region = exact <= 0 ? 0 : exact >= double(columns - 1) ? columns - 1 : size_t(exact);
+        size_t changed = region;
+        for (size_t i = 0; i < series.size(); ++i) {
+            const vector<double>& times = layer.firstTimes[i];
+            size_t at = changed + 1;
+            while (at > 0 && (isnan(times[at - 1]) || times[at - 1] >= dirtyFrom))
+                --at;
+            size_t last = at > 0 ? at - 1 : 0;
+            if (last < region)
+                region = last;
+        }
+        for (size_t i = 0; i < series.size(); ++i) {
+            const vector<double>& times = layer.firstTimes[i];
+            size_t at = region;
+            while (at > 0 && isnan(times[at - 1]))
+                --at;
+            starts[i] = at > 0 ? times[at - 1] : -DBL_MAX;
+            for (size_t column = region; column < columns; ++column)
+                layer.firstTimes[i][column] = NAN;
+        }
+    }
+    cairo_t* cr = cairo_create(layer.image);
+    cairo_rectangle(cr, double(region), 0, double(width) - double(region), height);
+    cairo_clip(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    // The plot's own pixel positions, so that the layer holds the pixels a
+    // drawing straight into the picture would.
+    cairo_translate(cr, 0.5 - layer.plot.left, 0.5 - layer.plot.top);
+    for (size_t i = 0; i < series.size(); ++i)
+        drawSeries(cr, i, starts[i]);
+    cairo_destroy(cr);
+}
+
+void LineChartDrawer::drawSeries(cairo_t* cr, size_t index, double from) {
+    Series& one = series[index];
+    double tmin = layer.tmin, tmax = layer.tmax;
+    LinePathBuilder path(cr, layer.plot.left, layer.plot.bottom, layer.tScale, layer.vScale, tmin, layer.vmin,
+                         one.style, reduce);
+    path.setColumnTimes(&layer.firstTimes[index], layer.plot.left);
     ChartData* data = one.data;
-    data->find(tmin);
+    double start = from == -DBL_MAX ? tmin : from;
+    data->find(start);
     ChartSample sample = data->getNext();
     while (sample.isGap())
         sample = data->getNext();
     if (sample.isEnd())
         return;
-    auto at = [](const ChartSample& from, const ChartSample& to, double time) {
-        return from.value + (time - from.time) * (to.value - from.value) / (to.time - from.time);
+    auto at = [](const ChartSample& first, const ChartSample& second, double time) {
+        return first.value + (time - first.time) * (second.value - first.value) / (second.time - first.time);
     };
     ChartSample current, before = chartEnd;
     bool hasBefore = false;
-    if (sample.time >= tmin) {
+    if (sample.time >= start) {
         current = sample;
     } else {
         ChartSample next = data->getNext();

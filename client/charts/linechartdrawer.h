@@ -10,6 +10,13 @@
 //
 // Axis layouts made on the first drawing are kept (a value axis that
 // remembers its range keeps it), until new ones are set.
+//
+// The lines are drawn into a layer of the plot's size that is kept while
+// the axes stay: a value pushed at the newest end draws the layer again
+// from the column before it only. Following the data, the time axis runs
+// from the data's first to its last time widened to whole steps of a power
+// of two seconds, at least a 1,024th of the span, so that new values land
+// in a drawn window most of the time.
 
 #include "client/charts/timechartdrawer.h"
 #include "refptr.h"
@@ -48,7 +55,8 @@ public:
     // Whether each pixel column keeps a few points (the default) or every
     // sample is drawn (for comparisons).
     void setReduced(bool reduced) { reduce = reduced; }
-    // Points handed to cairo by the last drawing.
+    // Points handed to cairo by the last drawing (0 when it drew no line
+    // again).
     size_t lastPointCount() const { return pointsDrawn; }
     const Point& cursorPoint() const { return cursor; }
 
@@ -69,6 +77,21 @@ protected:
     Session* chartSession() const { return session; }
 
 private:
+    // The lines as last drawn, with what they were drawn for.
+    struct Layer {
+        cairo_surface_t* image;
+        Rect plot;
+        double tmin;
+        double tmax;
+        double tScale;
+        double vmin;
+        double vScale;
+        size_t seriesCount;
+        bool reduced;
+        // For each series and pixel column of the plot, the time of the
+        // column's first point drawn (NaN: none).
+        vector<vector<double>> firstTimes;
+    };
     struct Series {
         RefPtr<ChartData> data;
         RefPtr<LineStyle> style;
@@ -76,13 +99,24 @@ private:
         RefPtr<Subscription> styleSubscription;
     };
 
-    void onWatchedChange(IEvent* event);
-    void drawSeries(cairo_t* cr, Series& one, double tmin, double tmax, double vmin, double xScale, double yScale,
-                    double x0, double y0);
+    // A series' samples changed (from the time the event says); a style
+    // changed.
+    void onDataChange(IEvent* event);
+    void onStyleChange(IEvent* event);
+    // The next drawing draws every line again.
+    void dropLayer();
+    // Draws the lines into the layer: all of it, or from the column the
+    // earliest changed sample needs (the lines' ink there depends on the
+    // column before).
+    void drawLayer(bool whole);
+    // One series from `from` (its first point there, or the window's left
+    // edge for -DBL_MAX) to the right edge, noting each column's first time.
+    void drawSeries(cairo_t* cr, size_t index, double from);
 
     RefPtr<Session> session;
     RefPtr<FontManager> fonts;
-    RefPtr<EventListener> forwarder;
+    RefPtr<EventListener> dataForwarder;
+    RefPtr<EventListener> styleForwarder;
     vector<Series> series;
     uint32_t legendPosition;
     RefPtr<AxisLabelLayout> timeAxis;
@@ -95,4 +129,8 @@ private:
     Point cursor;
     bool reduce;
     size_t pointsDrawn;
+    Layer layer;
+    // The earliest time whose samples changed since the layer was drawn:
+    // DBL_MAX nothing, -DBL_MAX everything.
+    double dirtyFrom;
 };

@@ -31,6 +31,8 @@ LinePathBuilder::LinePathBuilder(cairo_t* cr, double x0, double y0, double xScal
       vmin(vmin),
       style(style),
       reduced(reduced),
+      columnTimes(nullptr),
+      firstColumn(0),
       inColumn(false),
       columnX(0),
       first(0),
@@ -43,6 +45,22 @@ LinePathBuilder::LinePathBuilder(cairo_t* cr, double x0, double y0, double xScal
 
 LinePathBuilder::~LinePathBuilder() {}
 
+void LinePathBuilder::setColumnTimes(vector<double>* times, int first) {
+    columnTimes = times;
+    firstColumn = first;
+}
+
+void LinePathBuilder::noteColumn(double x, double time) {
+    if (!columnTimes)
+        return;
+    double index = x - firstColumn;
+    if (index < 0 || index >= double(columnTimes->size()))
+        return;
+    double& slot = (*columnTimes)[size_t(index)];
+    if (isnan(slot))
+        slot = time;
+}
+
 void LinePathBuilder::emit(double x, double y) {
     line.push_back(Vertex{x, y});
     ++drawn;
@@ -54,6 +72,7 @@ void LinePathBuilder::add(double time, double value) {
     double x = exact >= 0 && exact < farOff ? double(int64_t(exact)) : within(floor(exact));
     double y = within(y0 - (value - vmin) * yScale);
     if (!reduced) {
+        noteColumn(x, time);
         emit(x, y);
         area.push_back(Vertex{x, y});
         return;
@@ -74,6 +93,7 @@ void LinePathBuilder::add(double time, double value) {
     }
     if (inColumn)
         flushColumn();
+    noteColumn(x, time);
     emit(x, y);
     area.push_back(Vertex{x, y});
     inColumn = true;
@@ -86,24 +106,29 @@ void LinePathBuilder::flushColumn() {
     inColumn = false;
     if (!leaving)
         return;
-    // From the first point the way it left, over both extremes, and into
-    // the last point the way it came: one more turn when the other way
-    // round would arrive from the wrong side.
-    double ahead = leaving < 0 ? top : bottom, behind = leaving < 0 ? bottom : top;
-    double stops[4];
-    int count = 0;
-    stops[count++] = ahead;
-    stops[count++] = behind;
-    int into = last == behind ? (behind < ahead ? -1 : 1) : (last < behind ? -1 : 1);
-    if (into != arriving)
-        stops[count++] = ahead;
-    stops[count++] = last;
+    // From the first point the way it left, from extreme to extreme until
+    // both ends of the span are covered and the last point is reached the
+    // way it was: two stops at most, three when the other way round would
+    // arrive from the wrong side.
     double at = first;
-    for (int i = 0; i < count; ++i) {
-        if (stops[i] != at)
-            emit(columnX, stops[i]);
-        at = stops[i];
+    int moved = 0;
+    bool sawTop = first == top, sawBottom = first == bottom;
+    double extreme = leaving < 0 ? top : bottom;
+    for (int stop = 0; stop < 3; ++stop) {
+        if (extreme != at) {
+            moved = extreme < at ? -1 : 1;
+            emit(columnX, extreme);
+            at = extreme;
+        }
+        sawTop = sawTop || at == top;
+        sawBottom = sawBottom || at == bottom;
+        int into = last == at ? moved : (last < at ? -1 : 1);
+        if (sawTop && sawBottom && into == arriving)
+            break;
+        extreme = at == top ? bottom : top;
     }
+    if (last != at)
+        emit(columnX, last);
     if (last != first)
         area.push_back(Vertex{columnX, last});
 }

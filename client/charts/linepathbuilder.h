@@ -31,6 +31,10 @@ public:
                     LineStyle* style, bool reduced);
     ~LinePathBuilder();
 
+    // Notes the time of each pixel column's first point in the times,
+    // indexed by the column's distance from the first column (null: not).
+    void setColumnTimes(vector<double>* times, int firstColumn);
+
     void add(double time, double value);
     // Ends the run: strokes and fills it unless it covers one pixel
     // column only.
@@ -45,6 +49,7 @@ private:
         double y;
     };
     void emit(double x, double y);
+    void noteColumn(double x, double time);
     // The column's points after its first.
     void flushColumn();
 
@@ -57,6 +62,8 @@ private:
     double vmin;
     RefPtr<LineStyle> style;
     bool reduced;
+    vector<double>* columnTimes;
+    int firstColumn;
     // The run: the line's points and the area's outline.
     vector<Vertex> line;
     vector<Vertex> area;

@@ -56,7 +56,7 @@ void LocalChartData::add(double time, double value) {
     cursor = samples.end();
     debugLog() << "LocalChartData(" << name << ":" << unit << "): add " << time << " " << value << " "
                << samples.size() << endl;
-    fireChanged();
+    fireChanged(time);
 }
 
 void LocalChartData::addGap() {

@@ -23,7 +23,7 @@ public:
     // Between the samples at or before and after the time.
     double getValueAt(double time) override;
 
-    // Sets the sample and fires the change event.
+    // Sets the sample and fires the change event (from its time).
     void add(double time, double value);
     // Ends the line here: a gap just after the last sample (unless it is a
     // gap already). Fires nothing.

@@ -17,6 +17,7 @@
 #include <math.h>
 #include <string.h>
 
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -299,4 +300,71 @@ TEST_CASE("A level whose read stopped at the window does not open the coarser on
     data->setWantedRange(1000, 10000);
     CHECK(raw->wantedTime() == 1000);
     CHECK(data->levelsRead() == 1);
+}
+
+TEST_CASE("Value ranges read from block summaries are those of every sample read, across seams, gaps and pushes") {
+    // The ranges as every sample read through the cursor gives them.
+    auto sampleBySample = [](ChartData& data, double t0, double t1) {
+        double minimum = DBL_MAX, maximum = -DBL_MAX;
+        bool lastWasGap = true;
+        auto extend = [&](double value) {
+            if (value == DBL_MAX) {
+                lastWasGap = true;
+                return;
+            }
+            minimum = value < minimum ? value : minimum;
+            maximum = value > maximum ? value : maximum;
+            lastWasGap = false;
+        };
+        data.find(t0);
+        ChartSample first = data.getNext();
+        bool more = !first.isEnd();
+        if (more && first.time >= t0) {
+            extend(first.value);
+        } else if (more) {
+            ChartSample second = data.getNext();
+            if (second.isEnd()) {
+                extend(first.value);
+                more = false;
+            } else if (second.value != DBL_MAX) {
+                extend(first.value);
+                extend(second.value);
+                more = second.time < t1;
+            } else {
+                lastWasGap = true;
+            }
+        }
+        while (more) {
+            ChartSample sample = data.getNext();
+            if (sample.isEnd() || (lastWasGap && sample.time >= t1))
+                break;
+            extend(sample.value);
+            if (sample.time >= t1)
+                break;
+        }
+        return minimum == DBL_MAX && maximum == -DBL_MAX ? noChartRange : ChartRange{minimum, maximum};
+    };
+    std::mt19937 random(46);
+    RefPtr<LeveledChartData> data = new LeveledChartData(7);
+    data->start();
+    // Raw rows over 30,000 seconds every 3, with gaps; coarser levels
+    // further back.
+    std::vector<std::pair<uint32_t, double>> raw;
+    for (uint32_t time = 1000000; time < 1030000; time += 3)
+        raw.push_back({time, random() % 50 == 0 ? DBL_MAX : double(random() % 1000) - 500});
+    feed(*data, 0, raw);
+    feed(*data, 1, every(900000, 1029000, 600, -1));
+    feed(*data, 2, every(500000, 1020000, 7200, -1));
+    feed(*data, 3, {});
+    for (int probe = 0; probe < 400; ++probe) {
+        double t0 = 400000 + double(random() % 700000), t1 = t0 + double(random() % 60000);
+        CAPTURE(t0);
+        CAPTURE(t1);
+        CHECK(data->getValueRange(t0, t1) == sampleBySample(*data, t0, t1));
+        if (probe % 50 == 0) {
+            // A push between two rows: the block's summary is made again.
+            std::string row = rowBytes(7, 1000000 + uint32_t(random() % 30000) * 3 + 1, double(random() % 5000));
+            data->levelQuery(0)->onAdd(reinterpret_cast<const unsigned char*>(row.data()), row.size());
+        }
+    }
 }

@@ -349,3 +349,71 @@ TEST_CASE("Time bands shade their intervals over the inner chart and label them 
     CHECK(bands->getDrawnTimeRange() == ChartRange{0, 600});
     CHECK(bands->getPlotRect() == upper->getPlotRect());
 }
+
+TEST_CASE("Values pushed at the newest end draw the lines again from the column before them only, into the same "
+          "picture as a whole drawing") {
+    Charts charts;
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> noise(0, 3);
+    struct Case {
+        const char* what;
+        bool following;
+        bool database;
+    };
+    for (Case c : {Case{"a fixed window, a local series", false, false}, Case{"following the data, a local series", true, false},
+                   Case{"following the data, a data source", true, true}}) {
+        CAPTURE(c.what);
+        RefPtr<LocalChartData> local = new LocalChartData("v", "ms", -DBL_MAX, -DBL_MAX);
+        RefPtr<NamedLevels> levels = new NamedLevels("v");
+        std::vector<std::pair<uint32_t, double>> rows;
+        for (uint32_t t = 10000; t < 30000; t += 5) {
+            double value = 20 + 10 * sin(t / 700.0) + noise(random) + (t > 20000 && t < 20400 ? DBL_MAX - 1e300 : 0);
+            if (t > 20000 && t < 20400)
+                value = DBL_MAX;
+            rows.push_back({t, value});
+            if (value == DBL_MAX)
+                local->addGap();
+            else
+                local->add(t, value);
+        }
+        if (c.database)
+            feedRows(*levels, rows);
+        ChartData* data = c.database ? static_cast<ChartData*>(levels.get()) : local.get();
+        RefPtr<FixedLineStyle> style = new FixedLineStyle(blue, 50);
+        RefPtr<LineChartDrawer> chart = charts.lineChart();
+        chart->addSeries(data, style);
+        chart->setValueRange(0, 60);
+        if (!c.following)
+            chart->setTimeRange(10000, 31000);
+        pictureOf(chart, Point(500, 240));
+        size_t whole = chart->lastPointCount();
+        // Three pushes, then a picture: only the newest columns are drawn.
+        for (uint32_t t = 30000; t < 30015; t += 5) {
+            double value = 30 + noise(random);
+            if (c.database) {
+                std::string row = rowBytes(t, value);
+                levels->levelQuery(0)->onAdd(reinterpret_cast<const unsigned char*>(row.data()), row.size());
+            } else {
+                local->add(t, value);
+            }
+        }
+        TestImage pushed = pictureOf(chart, Point(500, 240));
+        CHECK(chart->lastPointCount() < whole / 10);
+        RefPtr<LineChartDrawer> fresh = charts.lineChart();
+        fresh->addSeries(data, style);
+        fresh->setValueRange(0, 60);
+        if (!c.following)
+            fresh->setTimeRange(10000, 31000);
+        TestImage again = pictureOf(fresh, Point(500, 240));
+        CHECK(fresh->getDrawnTimeRange() == chart->getDrawnTimeRange());
+        ImageComparison same = compareImages(pushed, again, 0);
+        CHECK(same.sameSize);
+        CHECK(same.worst <= 1);
+        // A style's change draws every line again.
+        chart->setReduced(true);
+        RefPtr<LocalChartData> other = seriesOf("o", "", {{12000, 10}, {14000, 20}});
+        chart->addSeries(other, style);
+        pictureOf(chart, Point(500, 240));
+        CHECK(chart->lastPointCount() > whole);
+    }
+}

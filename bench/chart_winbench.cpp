@@ -1,16 +1,20 @@
-// Winelib only: a chart of 30 days of 10-second raw values (259,200
-// values of one data source) served by the protocol test server.
-//   - load: from the series' creation until its levels are read (the raw
-//     table in 68 pages, the coarser ones empty); goal under 3 s, and the
-//     rows held at most twice their 16 record bytes each;
-//   - repaint at 800 x 300 pixels into a PNG, against rrdtool graph drawing
-//     the same values (from an RRD of the same points) into a PNG of the
-//     same size, in its pipe mode so that neither side's start-up counts;
-//     goal at most 1.0;
-//   - the same repaint against drawing every sample (the undecimated path);
+// Winelib only: charts of 30 days of 10-second raw values (259,200 values
+// of a data source each) served by the protocol test server: source 1 a
+// day's curve with noise (a band some ten pixels high at 800 x 300),
+// source 2 the curve alone.
+//   - load of source 1: from the series' creation until its levels are
+//     read (the raw table in 68 pages, the coarser ones empty); goal under
+//     3 s, and the rows held at most twice their 16 record bytes each;
+//   - a whole repaint at 800 x 300 pixels written as a PNG, for each
+//     source, against rrdtool graph drawing the same values (from an RRD of
+//     the same points) into a PNG of the same size, in its pipe mode so
+//     that neither side's start-up counts; goal at most 1.0;
+//   - a whole repaint of source 1 against drawing every sample (the
+//     undecimated path);
 //   - one pushed value applied and the chart repainted (its lines drawn
 //     again from the column before the value); goal under 5 ms.
 // Pairs take turns at going first; medians. The debug log goes to a sink.
+// Run: tools/bench chart_winbench.
 
 #include <winsock2.h>
 #include <windows.h>
@@ -65,22 +69,30 @@ public:
     int overflow(int byte) override { return byte < 0 ? 0 : byte; }
 };
 
-// The test server's "wave" values (databaseserver.py): a day's curve with
-// a little noise, the same for the same time.
-double waveValue(uint32_t time) {
+// Source 1: a day's curve with noise of up to 2 (a band some ten pixels
+// high at this size); source 2: the curve alone.
+int noiseOf(int source) { return source == 1 ? 2 : 0; }
+
+// The test server's "wave" values (databaseserver.py), the same for the
+// same time.
+double waveValue(uint32_t time, int source) {
     double day = (time % 86400) / 86400.0;
     double peak = 1 - (day > 0.6 ? day - 0.6 : 0.6 - day) * 5;
     if (peak < 0)
         peak = 0;
-    double noise = double((uint64_t(time) * 2654435761ull) & 0xFFFF) / 65536.0;
-    return 10 + 30 * peak + 2 * noise;
+    double wobble = double((uint64_t(time) * 2654435761ull) & 0xFFFF) / 65536.0;
+    return 10 + 30 * peak + noiseOf(source) * wobble;
 }
 
 std::string serverScenario() {
-    std::string tables = "{\"dbTable\": {\"type\": 69, \"recordSize\": 16, \"paging\": \"cursor\", \"generate\": "
-                         "{\"kind\": \"chart\", \"count\": " +
-                         std::to_string(valueCount) + ", \"source\": 1, \"start\": " + std::to_string(firstTime) +
-                         ", \"step\": " + std::to_string(step) + ", \"wave\": true}}}";
+    std::string generators;
+    for (int source = 1; source <= 2; ++source)
+        generators += std::string(source > 1 ? ", " : "") + "{\"kind\": \"chart\", \"count\": " +
+                      std::to_string(valueCount) + ", \"source\": " + std::to_string(source) + ", \"start\": " +
+                      std::to_string(firstTime) + ", \"step\": " + std::to_string(step) + ", \"wave\": " +
+                      std::to_string(noiseOf(source)) + "}";
+    std::string tables = "{\"dbTable\": {\"type\": 69, \"recordSize\": 16, \"paging\": \"cursor\", \"generate\": [" +
+                         generators + "]}}";
     std::string handlers;
     for (int type = 69; type <= 72; ++type) {
         std::string kind = std::to_string(type);
@@ -170,7 +182,7 @@ private:
 };
 
 // An RRD of the same points: one 10-second step per value, kept raw.
-bool makeRrd(RrdTool& rrd, const std::string& path) {
+bool makeRrd(RrdTool& rrd, const std::string& path, int source) {
     if (!rrd.run("create " + path + " --start " + std::to_string(firstTime - step) + " --step " +
                  std::to_string(step) + " DS:v:GAUGE:" + std::to_string(2 * step) + ":U:U RRA:AVERAGE:0.5:1:" +
                  std::to_string(valueCount)))
@@ -180,7 +192,7 @@ bool makeRrd(RrdTool& rrd, const std::string& path) {
     for (uint32_t i = 0; i < valueCount; ++i) {
         uint32_t time = firstTime + i * step;
         char value[64];
-        snprintf(value, sizeof value, " %u:%.6f", time, waveValue(time));
+        snprintf(value, sizeof value, " %u:%.6f", time, waveValue(time, source));
         batch += value;
         if (++inBatch == 2000 || i + 1 == valueCount) {
             if (!rrd.run("update " + path + batch))
@@ -274,62 +286,75 @@ int main() {
     RefPtr<LineStyle> style = createChartColorStyle(0xC06020);
     // A whole repaint: a chart that has drawn nothing yet (a chart that has
     // draws its lines again only where values changed).
-    auto freshChart = [&](bool reduced) {
+    auto freshChart = [&](ChartData* data, bool reduced) {
         RefPtr<DBLineChartDrawer> fresh = new DBLineChartDrawer(session, fonts);
-        fresh->addSeries(series, style);
+        fresh->addSeries(data, style);
         fresh->setReduced(reduced);
         return fresh;
     };
-    RefPtr<DBLineChartDrawer> chart = freshChart(true);
-    repaint(chart);
-    printf("  a repaint hands cairo %zu points for %u values\n", chart->lastPointCount(), valueCount);
-
     RrdTool rrd;
-    std::string rrdPath = "chart_winbench.rrd";
-    std::string graph = "graph chart_winbench-rrd.png --start " + std::to_string(firstTime) + " --end " +
-                        std::to_string(lastTime) + " -w " + std::to_string(width) + " -h " + std::to_string(height) +
-                        " --full-size-mode DEF:v=" + rrdPath + ":v:AVERAGE AREA:v#2060C033 LINE1:v#2060C080:rx";
-    PairedComparison toRrd("repaint 800x300 into a PNG", "rrdtool graph");
-    if (!rrd.running() || !makeRrd(rrd, rrdPath) || !rrd.run(graph)) {
-        printf("  rrdtool did not run (Debian package rrdtool)\n");
-    } else {
-        for (int pair = 0; pair < 15; ++pair) {
-            double ours = 0, theirs = 0;
-            for (int turn = 0; turn < 2; ++turn) {
-                if ((turn == 0) == PairedComparison::oursFirst(pair)) {
-                    ours = repaintToPng(freshChart(true), "chart_winbench.png");
-                } else {
-                    double start = wallSeconds();
-                    theirs = rrd.run(graph) ? wallSeconds() - start : 0;
-                }
-            }
-            toRrd.add(ours, theirs);
+    if (!rrd.running())
+        printf("  rrdtool did not start (Debian package rrdtool)\n");
+    for (int source = 1; source <= 2; ++source) {
+        RefPtr<DBChartData> shown = series;
+        if (source != 1) {
+            shown = DBChartData::create(session, uint32_t(source));
+            runUntil([&] { return shown->levelsRead() == 4 && shown->levelLoaded(3); }, 120000);
         }
-        toRrd.report(1e3, "ms", 1.0);
+        RefPtr<DBLineChartDrawer> first = freshChart(shown, true);
+        repaint(first);
+        printf("  %s: a repaint hands cairo %zu points for %zu values\n",
+               noiseOf(source) ? "the curve with noise" : "the curve alone", first->lastPointCount(),
+               shown->levelQuery(0)->rows().size());
+        std::string rrdPath = "chart_winbench-" + std::to_string(source) + ".rrd";
+        std::string graph = "graph chart_winbench-rrd.png --start " + std::to_string(firstTime) + " --end " +
+                            std::to_string(lastTime) + " -w " + std::to_string(width) + " -h " +
+                            std::to_string(height) + " --full-size-mode DEF:v=" + rrdPath +
+                            ":v:AVERAGE AREA:v#2060C033 LINE1:v#2060C080:rx";
+        std::string name = std::string("repaint 800x300 into a PNG, ") + (noiseOf(source) ? "noise" : "no noise");
+        PairedComparison toRrd(name, "rrdtool graph");
+        if (rrd.running() && makeRrd(rrd, rrdPath, source) && rrd.run(graph)) {
+            for (int pair = 0; pair < 15; ++pair) {
+                double ours = 0, theirs = 0;
+                for (int turn = 0; turn < 2; ++turn) {
+                    if ((turn == 0) == PairedComparison::oursFirst(pair)) {
+                        ours = repaintToPng(freshChart(shown, true), "chart_winbench.png");
+                    } else {
+                        double start = wallSeconds();
+                        theirs = rrd.run(graph) ? wallSeconds() - start : 0;
+                    }
+                }
+                toRrd.add(ours, theirs);
+            }
+            toRrd.report(1e3, "ms", 1.0);
+        }
+        remove(rrdPath.c_str());
     }
-    remove(rrdPath.c_str());
 
-    // Against every sample drawn: slow, so few pairs.
+    // Against every sample drawn: slow, so few pairs (none with
+    // VESK_BENCH_QUICK, for profiling the rest).
     PairedComparison toEvery("repaint 800x300", "every sample drawn");
-    for (int pair = 0; pair < 3; ++pair) {
+    for (int pair = 0; pair < (getenv("VESK_BENCH_QUICK") ? 0 : 3); ++pair) {
         double ours = 0, theirs = 0;
         for (int turn = 0; turn < 2; ++turn) {
             if ((turn == 0) == PairedComparison::oursFirst(pair))
-                ours = repaint(freshChart(true));
+                ours = repaint(freshChart(series, true));
             else
-                theirs = repaint(freshChart(false));
+                theirs = repaint(freshChart(series, false));
         }
         toEvery.add(ours, theirs);
     }
     toEvery.report(1e3, "ms", 0);
 
+    RefPtr<DBLineChartDrawer> chart = freshChart(series, true);
+    repaint(chart);
     // One pushed value through the database helper, then the repaint.
     DBMirror* mirror = series->levelMirror(0);
     runUntil([&] { return mirror->subscription() != DBMirror::noSubscription; }, 10000);
     DBHelper* helper = session->dbHelper();
     std::vector<double> pushes;
     for (uint32_t i = 1; i <= 41; ++i) {
-        ChartRecord row = {1, lastTime + i * step, waveValue(lastTime + i * step)};
+        ChartRecord row = {1, lastTime + i * step, waveValue(lastTime + i * step, 1)};
         unsigned char bytes[16];
         uint64_t words[2] = {row.key(), 0};
         memcpy(&words[1], &row.value, sizeof row.value);

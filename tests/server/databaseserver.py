@@ -16,8 +16,11 @@ reads and pushes.
                    "generate", 1 by default), u32 time start + i x step
                    ("start" 1000000 and "step" 1 by default) and the
                    big-endian double i + 0.5, 16 bytes; with "wave" a
-                   daily curve with a little noise instead (10 to 40,
-                   the same for the same time)
+                   daily curve instead (10 to 40, the same for the same
+                   time), with noise of up to the number given (2 for
+                   true)
+      "generate" may also be a list of such generators, their rows one
+      after the other (several sources in one table).
       With "paging": "cursor" the table is read the way the outage lists
       and the chart data read it (see dbPage); by default by row count.
   {"dbSubscribe": {"first": 1}}
@@ -82,15 +85,19 @@ class DbTable:
         self.source = 1
         self.start = 1000000
         self.step = 1
-        self.wave = False
+        self.wave = None
+        self.rows = []
         if "generate" in shape:
-            generate = shape["generate"]
-            self.kind = generate.get("kind", "counter")
-            self.source = int(generate.get("source", 1))
-            self.start = int(generate.get("start", 1000000))
-            self.step = int(generate.get("step", 1))
-            self.wave = bool(generate.get("wave", False))
-            self.rows = [self.generated(i) for i in range(int(generate["count"]))]
+            # One generator, or a list of them whose rows follow each other.
+            generators = shape["generate"] if isinstance(shape["generate"], list) else [shape["generate"]]
+            for generate in generators:
+                self.kind = generate.get("kind", "counter")
+                self.source = int(generate.get("source", 1))
+                self.start = int(generate.get("start", 1000000))
+                self.step = int(generate.get("step", 1))
+                wave = generate.get("wave", False)
+                self.wave = None if wave is False else 2.0 if wave is True else float(wave)
+                self.rows += [self.generated(i) for i in range(int(generate["count"]))]
         else:
             self.rows = [bytes.fromhex(text) if isinstance(text, str) else bytes(text) for text in shape.get("rows", [])]
         for row in self.rows:
@@ -103,19 +110,19 @@ class DbTable:
             row = struct.pack(">6I", i + 1, 100 + i % 7, 1 + i % 3, 1000000 + i, status, 0 if status else 60 + i)
         elif self.kind == "chart":
             time = self.start + i * self.step
-            row = struct.pack(">IId", self.source, time, wave_value(time) if self.wave else i + 0.5)
+            row = struct.pack(">IId", self.source, time, wave_value(time, self.wave) if self.wave is not None else i + 0.5)
         else:
             row = struct.pack(">I", (i + 1) & 0xFFFFFFFF)
         return (row + bytes(self.record_size))[:self.record_size]
 
 
-def wave_value(time):
+def wave_value(time, noise=2.0):
     """A day's curve of a chart value: 10 at night, 40 in the afternoon,
-    with a little noise that is the same for the same time."""
+    with noise of up to `noise` that is the same for the same time."""
     day = (time % 86400) / 86400.0
     peak = max(0.0, 1 - abs(day - 0.6) * 5)
-    noise = ((time * 2654435761) & 0xFFFF) / 65536.0
-    return 10 + 30 * peak + 2 * noise
+    wobble = ((time * 2654435761) & 0xFFFF) / 65536.0
+    return 10 + 30 * peak + noise * wobble
 
 
 def apply_push(table, command, row):

@@ -16,6 +16,7 @@
 #include "base/processglobals.h"
 #include "base/widestring.h"
 #include "client/charts/chartcontent.h"
+#include "client/maps/netmapcontent.h"
 #include "client/programkey.h"
 #include "client/shell/configtoolcommandline.h"
 #include "client/shell/configtoollaunchermode.h"
@@ -106,6 +107,9 @@ string connectPassword(const ConnectRequest& request, ShellSettings& settings) {
 }
 
 int runClient(int showMode, const StartCommandLine& start) {
+    // The contents of panel cells that the layers above the shell provide.
+    registerMapContents();
+    registerChartContents();
     MainWindowStart frame;
     frame.settingsPath = settingsFilePath();
     frame.packageKey = programPackageKey();
@@ -181,7 +185,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int showM
     network->setHandler(CALL_MAIL, createMailHandler());
     setMacVendorLookup(macVendorText);
     ClientContext* context = new ClientContext;  // registers every object type
-    registerChartContents();
     installCrashHandler(&stackTop);
     debugLog() << "prog dir: " << getExeDirectory() << endl;
     int exitCode = immediateExitCode(start.mode);

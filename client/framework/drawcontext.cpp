@@ -47,9 +47,20 @@ void DrawContext::makeSurface(int format, const Point& size) {
 }
 
 void DrawContext::renderFrame(cairo_t* target, const Point& size) {
+    renderClipped(target, size, nullptr);
+}
+
+void DrawContext::renderClipped(cairo_t* target, const Point& size, const Rect* area) {
     cairo_identity_matrix(target);
     cairo_reset_clip(target);
+    if (area) {
+        cairo_new_path(target);
+        cairo_rectangle(target, area->left, area->top, area->width(), area->height());
+        cairo_clip(target);
+    }
     draw(target, size);
+    if (area)
+        cairo_reset_clip(target);
     cairo_status_t status = cairo_status(target);
     cairo_status_t surfaceStatus = cairo_surface_status(cairo_get_target(target));
     if (status != CAIRO_STATUS_SUCCESS || surfaceStatus != CAIRO_STATUS_SUCCESS)
@@ -67,6 +78,20 @@ cairo_surface_t* DrawContext::renderOffscreen(const Point& size) {
     if (!cr)
         return nullptr;
     renderFrame(cr, size);
+    cairo_surface_flush(offscreen);
+    return offscreen;
+}
+
+cairo_surface_t* DrawContext::renderArea(const Point& size, const Rect& area) {
+    bool sameFrame = offscreen && cr && cairo_image_surface_get_format(offscreen) == CAIRO_FORMAT_RGB24 &&
+                     cairo_image_surface_get_width(offscreen) == size.x &&
+                     cairo_image_surface_get_height(offscreen) == size.y;
+    if (!sameFrame)
+        return renderOffscreen(size);
+    Rect clipped = area.intersection(Rect(size));
+    if (clipped.isEmpty())
+        return offscreen;
+    renderClipped(cr, size, &clipped);
     cairo_surface_flush(offscreen);
     return offscreen;
 }

@@ -40,6 +40,14 @@ public:
     // The offscreen frame of the size, rendered: an RGB24 image surface
     // kept while the size stays the same. Null when it cannot be made.
     cairo_surface_t* renderOffscreen(const Point& size);
+    // The offscreen frame of the size with only the area (a rectangle of
+    // it) drawn anew: the drawer draws clipped to it, and the rest keeps what
+    // the frames before drew. A new size renders the whole frame. For
+    // drawers that report every change of what they show.
+    cairo_surface_t* renderArea(const Point& size, const Rect& area);
+    // Paints the area of the frame (renderArea) into the DC at the same
+    // place.
+    void paintAreaTo(DC& dc, const Point& size, const Rect& area);
     // Paints the frame of the size into the DC (a window's paint DC) at its
     // origin: renderOffscreen, then one copy with the fastest filter into a
     // CairoCanvas over the DC, which one blit puts on screen. Without a
@@ -65,6 +73,8 @@ public:
 
 private:
     void makeSurface(int format, const Point& size);
+    // Draws one frame, or its area when one is given.
+    void renderClipped(cairo_t* cr, const Point& size, const Rect* area);
     void onSaveDialog(IEvent* event);
 
     cairo_surface_t* offscreen;

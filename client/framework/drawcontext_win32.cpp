@@ -7,11 +7,12 @@
 
 #include <cairo.h>
 
-void DrawContext::paintTo(DC& dc, const Point& size) {
-    if (size.x <= 0 || size.y <= 0)
-        return;
-    cairo_surface_t* frame = renderOffscreen(size);
-    CairoCanvas canvas(&dc, Rect(size));
+namespace {
+
+// The area of the frame into the DC at the same place; white without a
+// frame.
+void blitFrame(DC& dc, cairo_surface_t* frame, const Rect& area) {
+    CairoCanvas canvas(&dc, area);
     cairo_t* target = canvas.cairo();
     if (!frame) {
         cairo_set_source_rgb(target, 1, 1, 1);
@@ -22,4 +23,19 @@ void DrawContext::paintTo(DC& dc, const Point& size) {
     cairo_set_source_surface(target, frame, 0, 0);
     cairo_pattern_set_filter(cairo_get_source(target), CAIRO_FILTER_FAST);
     cairo_paint(target);
+}
+
+}  // namespace
+
+void DrawContext::paintTo(DC& dc, const Point& size) {
+    if (size.x <= 0 || size.y <= 0)
+        return;
+    blitFrame(dc, renderOffscreen(size), Rect(size));
+}
+
+void DrawContext::paintAreaTo(DC& dc, const Point& size, const Rect& area) {
+    Rect clipped = area.intersection(Rect(size));
+    if (clipped.isEmpty())
+        return;
+    blitFrame(dc, renderArea(size, clipped), clipped);
 }

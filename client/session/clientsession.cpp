@@ -7,9 +7,11 @@
 #include "common/basetypes.h"
 #include "common/config.h"
 #include "common/devicetypes.h"
+#include "common/mirrorobjectlookup.h"
 #include "common/mirrorregistry.h"
 #include "common/networktypes.h"
 #include "common/routertypes.h"
+#include "common/templatecontext.h"
 #include "gui/windowsettings.h"
 #include "net/snmpprofile.h"
 
@@ -89,6 +91,27 @@ void ClientSession::createServices() {
         return config && config->confirmRemove;
     });
     summary = new StatusSummary(this);
+    templates = createTemplates();
+}
+
+RefPtr<TemplateContext> ClientSession::createTemplates() {
+    MirrorRegistry* mirrors = registry();
+    RefPtr<TemplateObjectLookup> lookup = new MirrorObjectLookup(mirrors);
+    auto view = [](AMirror* mirror) { return mirror ? mirror->enumeration() : nullptr; };
+    TemplateSources sources;
+    AMirror* configs = getMirror<Config>(mirrors);
+    sources.config = configs ? static_cast<Config*>(configs->next(nullptr)) : nullptr;
+    sources.lookup = lookup;
+    sources.devices = view(getMirror<Device>(mirrors));
+    sources.deviceTypes = view(getMirror<DeviceType>(mirrors));
+    sources.services = view(getMirror<Service>(mirrors));
+    sources.probes = view(getMirror<Probe>(mirrors));
+    sources.probeTypes = view(getMirror<ProbeType>(mirrors));
+    sources.networks = view(getMirror<Network>(mirrors));
+    sources.netMaps = view(getMirror<NetworkMap>(mirrors));
+    sources.notes = view(getMirror<Note>(mirrors));
+    sources.architectures = view(getMirror<Architecture>(mirrors));
+    return new TemplateContext(sources);
 }
 
 void ClientSession::onMirrorsLoaded(IEvent*) {
@@ -166,6 +189,7 @@ void ClientSession::onDisconnect() {
     opener = nullptr;
     shown->closeAll(this);
     shown->dropServices(this);
+    templates = nullptr;
     summary = nullptr;
     edits = nullptr;
     notes = nullptr;

@@ -26,6 +26,7 @@
 
 class ClientSession;
 class DeviceActions;
+class TemplateContext;
 class IEvent;
 class WindowSettings;
 
@@ -54,6 +55,11 @@ public:
     // The network tools' actions on a device that editor rows offer; null:
     // the entries are shown and do nothing.
     virtual DeviceActions* deviceActions() { return nullptr; }
+    // The framework's font manager and picture cache of the session (the
+    // framework gives them their types); null when the layers above made
+    // none.
+    virtual RefCounted* fontManager() const { return nullptr; }
+    virtual RefCounted* pictureCache() const { return nullptr; }
 };
 
 class ClientSession : public Session {
@@ -69,6 +75,9 @@ public:
     ObjectIndex* noteIndex() const { return notes; }
     Confirmer* confirmer() const { return edits; }
     StatusSummary* statusSummary() const { return summary; }
+    // The template variables of labels and texts, over this connection's
+    // mirrors; null while not loaded.
+    TemplateContext* templateContext() const { return templates; }
     // Kept over a disconnect, replaced by the next connect.
     ProgressRegistry* progressRegistry() const { return progress; }
     SessionWindows* windows() const { return shown; }
@@ -94,6 +103,7 @@ private:
     void onPanelReply(const Message& reply);
     void showPanel();
     void onTransfersChanged(unsigned code, BaseObject* transfer);
+    RefPtr<TemplateContext> createTemplates();
 
     RefPtr<SessionWindows> shown;
     RefPtr<FileStore> files;
@@ -101,6 +111,7 @@ private:
     RefPtr<ObjectIndex> notes;
     RefPtr<Confirmer> edits;
     RefPtr<StatusSummary> summary;
+    RefPtr<TemplateContext> templates;
     RefPtr<ProgressRegistry> progress;
     RefPtr<WindowSettings> tracker;
     RefPtr<RefCounted> opener;

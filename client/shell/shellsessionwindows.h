@@ -32,8 +32,8 @@ public:
     ConfirmClipboard* confirmClipboard() override;
     TransferClipboard* transferClipboard() override;
 
-    FontManager* fontManager() const { return fonts; }
-    PictureCache* pictureCache() const { return pictures; }
+    FontManager* fontManager() const override { return fonts; }
+    PictureCache* pictureCache() const override { return pictures; }
     FileTypeCache* fontFiles() const { return fontCache; }
 
 private:

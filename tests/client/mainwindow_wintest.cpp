@@ -11,7 +11,15 @@
 
 #include "base/clock.h"
 #include "base/programversion.h"
+#include "client/framework/panellayout.h"
+#include "client/framework/panelview.h"
+#include "client/maps/netmapcontent.h"
+#include "client/maps/netmapdrawer.h"
+#include "client/maps/nodeview.h"
 #include "client/shell/banner.h"
+#include "common/devicetypes.h"
+#include "common/mirrorregistry.h"
+#include "map.h"
 #include "net/call.h"
 #include "client/shell/loginpanelview.h"
 #include "client/shell/mainwindow.h"
@@ -314,7 +322,8 @@ std::string sampleScenario() {
 
 }  // namespace
 
-TEST_CASE("the sample network in the main window: its panel with the 36 devices (the README's picture)") {
+TEST_CASE("the sample network in the main window: its panel shows the overview map live (the README's picture)") {
+    registerMapContents();
     LinkHarness harness;
     GuiTestSession gui;
     TestServerProcess server(sampleScenario());
@@ -322,10 +331,55 @@ TEST_CASE("the sample network in the main window: its panel with the 36 devices 
     settings->servers->defaultEntry()->password = "";
     OpenWindow open(settings);
     MainWindow* main = open.main;
-    open.window->setRect(nullptr, Rect(20, 20, 920, 660), 0);
+    open.window->setRect(nullptr, Rect(20, 20, 1020, 760), 0);
     REQUIRE(pumpUntil([&] { return main->getPanelView() != nullptr; }, 15000));
-    REQUIRE(pumpUntil([&] { return main->getPanelView()->getTable()->getRowCount() == 36; }));
     CHECK(text(main->getPanelView()->getHeading()->getText()).rfind("Panel: ", 0) == 0);
+    // The panel holds the map: it shows in place of the device table.
+    REQUIRE(pumpUntil([&] { return main->getPanelView()->getPanelView() != nullptr; }, 15000));
+    CHECK(main->getPanelView()->getTable() == nullptr);
+    PanelView* panel = main->getPanelView()->getPanelView();
+    REQUIRE(pumpUntil([&] { return !panel->isLoading() && panel->rootCell(); }, 15000));
+    vector<PanelLeaf*> leaves;
+    panel->rootCell()->collectLeaves(BaseObject::noId, leaves);
+    REQUIRE(leaves.size() == 1);
+    REQUIRE(leaves[0]->content());
+    string title;
+    leaves[0]->content()->getTitle(title);
+    CHECK(text(title) == "Overview");
+    // The content registered for maps.
+    NetMapContent* content = static_cast<NetMapContent*>(leaves[0]->content());
+    NetMapDrawer* drawer = content->drawer();
+    REQUIRE(pumpUntil([&] { return !drawer->isLoading(); }, 15000));
+    CHECK(drawer->nodeViews().size() == 40);
+    CHECK(drawer->linkViews().size() == 36);
+    REQUIRE(pumpUntil([&] { return content->paintCount() > 0; }));
+
+    // Live: the next status change of a device repaints its node in its new
+    // colour.
+    AMirror* devices = getMirror<Device>(main->getSession()->registry());
+    RefPtr<Device> changed;
+    uint32_t previous = 0;
+    map<uint32_t, uint32_t> statuses;
+    for (BaseObject* at = devices->next(nullptr); at; at = devices->next(at))
+        statuses[at->id] = static_cast<Device*>(at)->status;
+    RefPtr<RefCounted> subscription = devices->enumeration()->subscribe([&](unsigned code, BaseObject* object) {
+        Device* device = static_cast<Device*>(object);
+        if (code != 1 || changed || statuses[device->id] == device->status)
+            return;
+        previous = statuses[device->id];
+        changed = device;
+    });
+    REQUIRE(pumpUntil([&] { return changed != nullptr; }, 20000));
+    unsigned paintsBefore = content->paintCount();
+    NodeView* node = nullptr;
+    for (const RefPtr<NodeView>& view : drawer->nodeViews())
+        if (view->device == changed)
+            node = view;
+    REQUIRE(node);
+    CHECK(changed->status != previous);
+    CHECK(pumpUntil([&] { return content->paintCount() > paintsBefore; }, 5000));
+    subscription = nullptr;
+
     // The statuses change by the second: the picture is written for the
     // README when the goldens are, never compared.
     if (getenv("VESK_UPDATE_GOLDENS")) {

@@ -13,6 +13,8 @@ The network, made from the seed on each connection:
     their probes, device types and probe types;
   - the network map "Overview" with a node for every network and device
     and links from each router to its devices, and a submap per network;
+    every device node has a "Label" (its name and its services that are
+    down), and every device depends on its network's router;
   - the panel "Main": the map above, the chart "Router ping" below;
   - four data sources (the routers' ping times) with three days of chart
     values in the raw (every 10 seconds), 10-minute, 2-hour and 1-day tables
@@ -39,6 +41,7 @@ Actions:
 """
 
 import json
+import math
 import os
 import random
 import struct
@@ -131,7 +134,8 @@ class Sample:
         probe_ids = [self.add("Probe", {"sys-name": name, "typeID": probe_types[kind - 1], "defaultPort": port})
                      for name, kind, port in PROBES]
 
-        overview = self.add("Network Map", {"sys-name": "Overview", "status": 1, "defaultZoom": 100})
+        overview = self.add("Network Map", {"sys-name": "Overview", "status": 1, "defaultZoom": 100,
+                                            "useNetworkLabel": True, "networkLabel": "[Network.Name]"})
         self.maps = [overview]
         self.devices_of_network = {}
         self.network_of_device = {}
@@ -142,13 +146,20 @@ class Sample:
             fields.setdefault("sys-name", "")
             return self.add("Network Map Element", fields)
 
+        def device_label(device):
+            # "expanded" travels under its compact key.
+            return self.add("Label", {"sys-name": "", "deviceID": device,
+                                      "\x01": "[Device.Name]\r\n[Device.ServicesDown]"})
+
         for net, net_name in enumerate(NETWORKS):
             submap = self.add("Network Map", {"sys-name": net_name, "status": 1, "defaultZoom": 100})
             self.maps.append(submap)
-            cx, cy = 260 + (net % 2) * 520, 200 + (net // 2) * 420
+            # The router in the middle, its devices in a ring open at the top,
+            # where the network stands.
+            cx, cy = 210 + (net % 2) * 420, 170 + (net // 2) * 320
             net_id = self.add("Network", {"sys-name": net_name, "netMapID": overview})
             net_element = new_element({"mapID": overview, "type": 0, "itemType": 1, "itemID": net_id,
-                                       "itemX": cx, "itemY": cy})
+                                       "itemX": cx, "itemY": cy - 125})
             self.tables[TYPE["Network"]][net_id]["netMapElementID"] = net_element
             self.devices_of_network[net] = []
             router_element = None
@@ -160,19 +171,21 @@ class Sample:
                                              "user": "admin", "lookupInterval": 60, "macLookup": 1})
                 self.devices_of_network[net].append(device)
                 self.network_of_device[device] = net
-                angle = slot * 6.2832 / len(NAMES[net])
-                import math
-                x = int(cx + (0 if slot == 0 else 170 * math.cos(angle)))
-                y = int(cy + (0 if slot == 0 else 150 * math.sin(angle)))
+                angle = math.radians(-50 + (slot - 1) * 280 / (len(NAMES[net]) - 2))
+                x = int(cx + (0 if slot == 0 else 150 * math.cos(angle)))
+                y = int(cy + (0 if slot == 0 else 115 * math.sin(angle)))
                 overview_element = new_element({"mapID": overview, "type": 0, "itemType": 0, "itemID": device,
-                                                "itemX": max(x, 10), "itemY": max(y, 10)})
+                                                "itemX": max(x, 10), "itemY": max(y, 10),
+                                                "labelID": device_label(device)})
                 sub_element = new_element({"mapID": submap, "type": 0, "itemType": 0, "itemID": device,
-                                           "itemX": 80 + (slot % 3) * 180, "itemY": 80 + (slot // 3) * 140})
+                                           "itemX": 80 + (slot % 3) * 180, "itemY": 80 + (slot // 3) * 140,
+                                           "labelID": device_label(device)})
                 self.elements_of_device[device] = [overview_element, sub_element]
                 self.tables[TYPE["Device"]][device]["netMapIDs"] = {"u32s": [overview, submap]}
                 self.tables[TYPE["Device"]][device]["netMapElementIDs"] = {"u32s": [overview_element, sub_element]}
                 if slot == 0:
                     router_element = overview_element
+                    router = device
                     new_element({"mapID": overview, "type": 1, "linkFrom": net_element, "linkTo": overview_element})
                 else:
                     link = self.add("Link", {"sys-name": "%s - %s" % (NAMES[net][0], device_name),
@@ -181,6 +194,7 @@ class Sample:
                     link_element = new_element({"mapID": overview, "type": 1, "linkFrom": router_element,
                                                 "linkTo": overview_element, "linkID": link})
                     self.tables[TYPE["Link"]][link]["netMapElementID"] = link_element
+                    self.tables[TYPE["Device"]][device]["parentIDs"] = {"u32s": [router]}
                 # Services: ping always, then one to three others.
                 probes = [1] + rng.sample(range(2, len(PROBES) + 1), rng.randint(1, 3))  # indexes from 1
                 self.services_of_device[device] = []

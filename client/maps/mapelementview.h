@@ -1,0 +1,143 @@
+#pragma once
+// What every element of a drawn network map shares (NodeView, LinkView,
+// DependencyView): its element, its label and font, its picture from the
+// server's file store, and its outline, all cached until something they
+// depend on changes. A view belongs to one NetMapDrawer, which makes,
+// indexes, invalidates and destroys it; the view reads the map's settings,
+// the server configuration, the session's mirrors and services through it.
+//
+// Colours, shapes, fonts, labels and pictures cascade: the element's own
+// value when its flag is set, else the map's when the map's flag is set,
+// else the server configuration's.
+//
+// Everything that reaches a view comes from the server and is bounded here:
+// a label is cut to maxLabelBytes and maxLabelLines, a font to
+// maxFontPixels, a picture to maxPictureSide pixels a side.
+
+#include "base/event.h"
+#include "base/geometry.h"
+#include "client/maps/mapgeometry.h"
+#include "refcounted.h"
+#include "refptr.h"
+#include "text.h"
+#include "vector.h"
+
+#include <stdint.h>
+
+typedef struct _cairo cairo_t;
+
+class CachedPicture;
+class DependencyView;
+class LinkView;
+class NetMapDrawer;
+class NetworkMapElement;
+class NodeView;
+class ScaledFont;
+
+class MapElementView : public RefCounted {
+public:
+    static constexpr uint32_t noId = 0xFFFFFFFFu;
+    static constexpr size_t maxLabelBytes = 4096;
+    static constexpr size_t maxLabelLines = 32;
+    static constexpr unsigned maxFontPixels = 512;
+    static constexpr int maxPictureSide = 2048;
+
+    MapElementView(NetMapDrawer* drawer, NetworkMapElement* element);
+    // Cancels a pending picture download.
+    ~MapElementView() override;
+
+    // The kind of view, without a cast.
+    virtual NodeView* asNode() { return nullptr; }
+    virtual LinkView* asLink() { return nullptr; }
+    virtual DependencyView* asDependency() { return nullptr; }
+
+    // The text of the element's "Label" object.
+    virtual string getLabel();
+    virtual uint32_t getShape() { return 0; }
+    virtual RefPtr<ScaledFont> getFont();
+    // 0x00BBGGRR; -1 is no colour (painted white).
+    virtual uint32_t getColor() { return 0; }
+    virtual uint32_t getImageId() { return noId; }
+    // Percent, zoomed.
+    virtual uint32_t getImageScale() { return 100; }
+    // The outline and its bounds (zoomed map pixels).
+    virtual MapPath buildPath(Rect& bounds) { return MapPath(); }
+    // The label, its size and the outline, where they are not cached.
+    virtual void prepare();
+    // The outline moved by the shadow offset, in black.
+    virtual void drawShadow(cairo_t* cr, const Point& scroll);
+    virtual void draw(cairo_t* cr, const Point& scroll, bool selected) {}
+    // The point in zoomed map pixels.
+    virtual bool hitTest(const Point& point) { return false; }
+
+    // Forgets font, label and paths (rebuilt lazily) and brings the picture
+    // in line.
+    void refresh();
+    // Reads the label again; repaints what its change touches.
+    void relabel();
+    void dropPaths();
+    // The picture of getImageId at getImageScale: downloaded, or dropped.
+    void updateImage();
+    // The picture above the label: the content's size, and both offsets
+    // from the content's top-left corner.
+    Point contentSize() const;
+    Point pictureOffset() const;
+    Point labelOffset() const;
+    // The drawer is going: the view stays inert.
+    virtual void detach();
+
+    NetMapDrawer* getDrawer() const { return drawer; }
+    NetworkMapElement* getElement() const { return element; }
+    const Rect& getBounds() const { return bounds; }
+    const Rect& getLabelBoxBounds() const { return labelBoxBounds; }
+    const Point& getPosition() const { return position; }
+    const string& getLabelText() const { return label; }
+    const Point& getLabelSize() const { return labelSize; }
+    bool hasOutline() const { return bool(outline); }
+    const MapPath& getOutline() const { return outline; }
+    bool hasPicture() const { return picture != nullptr; }
+    const Point& getPictureSize() const { return pictureSize; }
+    uint32_t pictureRequest() const { return pictureTransfer; }
+
+    // The place in the drawer's draw list: larger is drawn later.
+    uint64_t drawOrder;
+    // The label id the drawer's label index holds this view under (-1:
+    // none).
+    uint32_t indexedLabel;
+    // Whether the drawer's selection holds the view.
+    bool selected;
+
+protected:
+    // The text cut to the label limits, trailing line ends removed.
+    static string boundLabel(const string& text);
+    // The font of a stored font record at the drawer's zoom; null for none.
+    RefPtr<ScaledFont> fontOf(const vector<unsigned char>& record);
+    // Fills the path (already on the context) as nodes and label boxes
+    // are filled: a vertical gradient from the end colour to the colour
+    // over the height, or their halfway blend without gradients.
+    void fillContent(cairo_t* cr, double height, bool selected);
+    // The label and the picture of the content centred on the origin.
+    void drawContent(cairo_t* cr);
+    void invalidateOwnArea();
+    void onPictureLoaded(IEvent* event);
+    void cancelPicture();
+
+    MapPath outline;
+    MapPath labelBox;
+    Rect bounds;
+    Rect labelBoxBounds;
+    NetMapDrawer* drawer;
+    RefPtr<NetworkMapElement> element;
+    uint32_t pictureTransfer;
+    RefPtr<EventListener> pictureLoaded;
+    uint32_t pictureFile;
+    uint32_t pictureScale;
+    RefPtr<CachedPicture> picture;
+    Point pictureSize;
+    RefPtr<ScaledFont> font;
+    string label;
+    // Whether label holds what getLabel answered (an empty text included).
+    bool labelRead;
+    Point labelSize;
+    Point position;
+};

@@ -1,0 +1,731 @@
+#include "client/maps/netmapdrawer.h"
+
+#include "base/log.h"
+#include "base/membercallback.h"
+#include "client/framework/fontmanager.h"
+#include "client/framework/imagesurface.h"
+#include "client/framework/picturecache.h"
+#include "client/framework/sessionservices.h"
+#include "client/maps/dependencyview.h"
+#include "client/maps/linkview.h"
+#include "client/maps/nodeview.h"
+#include "client/session/clientsession.h"
+#include "common/config.h"
+#include "common/devicetypes.h"
+#include "common/mirrorrefresher.h"
+#include "common/mirrorregistry.h"
+#include "common/networktypes.h"
+#include "common/routertypes.h"
+#include "common/snmprowtypes.h"
+
+namespace {
+
+enum ElementType : uint32_t { elementNode = 0, elementLink = 1 };
+enum Mastering : uint32_t { masteringSnmp = 1, masteringZorvanix = 2 };
+enum : unsigned { codeAdded = 0, codeChanged = 1, codeRemoved = 2, codeMoved = 3, codeReset = 4 };
+
+template <class T>
+void eraseFrom(vector<T>& items, const T& item) {
+    for (size_t at = 0; at < items.size(); ++at) {
+        if (items[at] == item) {
+            items.erase(items.begin() + at);
+            return;
+        }
+    }
+}
+
+template <class T, class V>
+void eraseView(vector<RefPtr<T>>& items, V* view) {
+    for (size_t at = 0; at < items.size(); ++at) {
+        if (items[at].get() == view) {
+            items.erase(items.begin() + at);
+            return;
+        }
+    }
+}
+
+bool sameCounters(const NetworkMap* a, const NetworkMap* b) {
+    return a->devicesCount == b->devicesCount && a->devicesUnknown == b->devicesUnknown &&
+           a->devicesUp == b->devicesUp && a->devicesPartiallyDown == b->devicesPartiallyDown &&
+           a->devicesDown == b->devicesDown && a->devicesAcked == b->devicesAcked;
+}
+
+void copyCounters(NetworkMap* to, const NetworkMap* from) {
+    to->devicesCount = from->devicesCount;
+    to->devicesUnknown = from->devicesUnknown;
+    to->devicesUp = from->devicesUp;
+    to->devicesPartiallyDown = from->devicesPartiallyDown;
+    to->devicesDown = from->devicesDown;
+    to->devicesAcked = from->devicesAcked;
+}
+
+}  // namespace
+
+NetMapDrawer::NetMapDrawer(ClientSession* session, uint32_t mapId)
+    : addedByCtrl(false),
+      pressHitView(false),
+      selectionMoved(false),
+      session(session),
+      mapId(mapId),
+      defaultConfig(new Config),
+      backgroundTransfer(FileStore::noTransfer),
+      backgroundAnswered(false),
+      loading(true),
+      zoom(100),
+      layer(0),
+      furthestKnown(false),
+      snmpIndexStale(true),
+      zorvanixIndexStale(true),
+      nextOrder(0),
+      gridStale(true),
+      hitTests(0) {
+    fontManager = getSessionFonts(session);
+    if (!fontManager)
+        fontManager = new FontManager;
+    pictureCache = getSessionPictures(session);
+    if (!pictureCache)
+        pictureCache = new PictureCache;
+    MirrorRegistry* registry = session ? session->registry() : nullptr;
+    rootList = registry ? registry->rootList() : nullptr;
+    configs = getMirror<Config>(registry);
+    probes = getMirror<Probe>(registry);
+    deviceTypes = getMirror<DeviceType>(registry);
+    devices = getMirror<Device>(registry);
+    networks = getMirror<Network>(registry);
+    linkTypes = getMirror<LinkType>(registry);
+    links = getMirror<Link>(registry);
+    snmpInterfaces = getMirror<SnmpInterface>(registry);
+    zorvanixInterfaces = getMirror<ZorvanixInterface>(registry);
+    labels = getMirror<Label>(registry);
+    discoverInfos = getMirror<DiscoverInfo>(registry);
+    maps = getMirror<NetworkMap>(registry);
+
+    refresher = createMirrorRefresher();
+    typedef void (NetMapDrawer::*Handler)(unsigned, BaseObject*);
+    auto queue = [this](AMirror* mirror, Handler handler) {
+        if (!mirror)
+            return;
+        refresher->add(mirror, handler ? EnumCallback([this, handler](unsigned code, BaseObject* object) {
+            RefPtr<NetMapDrawer> hold(this);
+            (this->*handler)(code, object);
+        })
+                                       : EnumCallback());
+    };
+    queue(rootList, nullptr);
+    queue(configs, &NetMapDrawer::onConfigChanged);
+    queue(probes, &NetMapDrawer::onProbeChanged);
+    queue(deviceTypes, &NetMapDrawer::onDeviceTypeChanged);
+    queue(devices, &NetMapDrawer::onDeviceChanged);
+    queue(networks, &NetMapDrawer::onNetworkChanged);
+    queue(linkTypes, &NetMapDrawer::onLinkTypeChanged);
+    queue(links, &NetMapDrawer::onLinkChanged);
+    queue(snmpInterfaces, &NetMapDrawer::onSnmpInterfaceChanged);
+    queue(zorvanixInterfaces, &NetMapDrawer::onZorvanixInterfaceChanged);
+    queue(labels, &NetMapDrawer::onLabelChanged);
+    queue(discoverInfos, &NetMapDrawer::onDiscoverInfo);
+    queue(maps, &NetMapDrawer::onMapChanged);
+    mirrorsListener = createMemberCallback<EventListener>(this, &NetMapDrawer::onMirrorsLoaded);
+    // Mirrors loaded already answer at once, and the handlers hold the
+    // drawer while they run: it must not go with their release.
+    retain();
+    refresher->start(mirrorsListener);
+    --references;
+}
+
+NetMapDrawer::~NetMapDrawer() {
+    // No handler runs from here on.
+    refresher = nullptr;
+    cancelBackground();
+    removeAllViews();
+}
+
+Config* NetMapDrawer::config() const {
+    BaseObject* loaded = configs ? configs->next(nullptr) : nullptr;
+    return loaded ? static_cast<Config*>(loaded) : defaultConfig.get();
+}
+
+FileStore* NetMapDrawer::fileStore() const {
+    return session ? session->fileStore() : nullptr;
+}
+
+TemplateContext* NetMapDrawer::templates() const {
+    return session ? session->templateContext() : nullptr;
+}
+
+NodeView* NetMapDrawer::findNode(uint32_t elementId) const {
+    auto found = nodeIndex.find(elementId);
+    return found != nodeIndex.end() ? found->value.get() : nullptr;
+}
+
+LinkView* NetMapDrawer::findLink(uint32_t elementId) const {
+    auto found = linkIndex.find(elementId);
+    return found != linkIndex.end() ? found->value.get() : nullptr;
+}
+
+MapElementView* NetMapDrawer::findLabelView(uint32_t labelId) const {
+    auto found = labelIndex.find(labelId);
+    return found != labelIndex.end() ? found->value : nullptr;
+}
+
+// ---- loading ----
+
+void NetMapDrawer::onMirrorsLoaded(IEvent*) {
+    if (!loading || elements || (refresher && refresher->waiting()))
+        return;
+    NetworkMap* found = maps ? static_cast<NetworkMap*>(maps->find(mapId)) : nullptr;
+    if (!found)
+        return;
+    netMap = found;
+    snapshot = new NetworkMap;
+    *snapshot = *found;
+    elements = getMirror<NetworkMapElement>(session ? session->registry() : nullptr);
+    if (!elements) {
+        onElementsLoaded(nullptr);
+        return;
+    }
+    refresher->add(elements, [this](unsigned code, BaseObject* object) {
+        RefPtr<NetMapDrawer> hold(this);
+        onElementChanged(code, object);
+    });
+    elementsListener = createMemberCallback<EventListener>(this, &NetMapDrawer::onElementsLoaded);
+    refresher->start(elementsListener);
+}
+
+void NetMapDrawer::createAllViews() {
+    if (!elements)
+        return;
+    // Nodes first, so that every link finds its ends; each draw list keeps
+    // the mirror's order.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (BaseObject* at = elements->next(nullptr); at; at = elements->next(at)) {
+            NetworkMapElement* element = static_cast<NetworkMapElement*>(at);
+            if (element->mapID == mapId && element->type == (pass == 0 ? elementNode : elementLink))
+                createView(element);
+        }
+    }
+    for (auto& entry : nodeIndex)
+        updateDependencies(entry.value, vector<uint32_t>());
+}
+
+void NetMapDrawer::onElementsLoaded(IEvent*) {
+    RefPtr<NetMapDrawer> hold(this);
+    createAllViews();
+    if (netMap && netMap->imageID != MapElementView::noId)
+        requestBackground();
+    loading = false;
+    invalidateAll();
+    onLoaded();
+}
+
+// ---- views ----
+
+void NetMapDrawer::createView(NetworkMapElement* element) {
+    removeElementViews(element->id);
+    MapElementView* view = nullptr;
+    if (element->type == elementNode) {
+        RefPtr<NodeView> node = new NodeView(this, element);
+        node->drawOrder = ++nextOrder;
+        nodeIndex.insert(element->id, node);
+        nodeList.push_back(node);
+        if (!loading) {
+            // Links that came before their end.
+            for (const RefPtr<LinkView>& link : linkList) {
+                NetworkMapElement* ends = link->getElement();
+                if (ends->linkFrom == element->id || ends->linkTo == element->id)
+                    node->linkViews.push_back(link);
+            }
+        }
+        view = node;
+    } else if (element->type == elementLink) {
+        RefPtr<LinkView> link = new LinkView(this, element);
+        link->drawOrder = ++nextOrder;
+        linkIndex.insert(element->id, link);
+        linkList.push_back(link);
+        NodeView* from = findNode(element->linkFrom);
+        NodeView* to = findNode(element->linkTo);
+        if (from)
+            from->linkViews.push_back(link);
+        if (to && to != from)
+            to->linkViews.push_back(link);
+        bindLink(link);
+        link->relabel();
+        view = link;
+    } else {
+        return;
+    }
+    if (element->labelID != MapElementView::noId)
+        recordLabel(view, element->labelID);
+    gridStale = true;
+}
+
+void NetMapDrawer::removeElementViews(uint32_t elementId) {
+    RefPtr<MapElementView> gone;
+    auto node = nodeIndex.find(elementId);
+    if (node != nodeIndex.end()) {
+        RefPtr<NodeView> view = node->value;
+        gone = view;
+        eraseView(nodeList, view.get());
+        if (linkSource == view)
+            linkSource = nullptr;
+        if (linkTarget == view)
+            linkTarget = nullptr;
+        removeDependenciesOf(view);
+        removeWaiting(view);
+        for (LinkView* link : view->linkViews)
+            link->forgetEnd(view);
+        view->linkViews.clear();
+        nodeIndex.erase(elementId);
+    }
+    auto link = linkIndex.find(elementId);
+    if (link != linkIndex.end()) {
+        RefPtr<LinkView> view = link->value;
+        gone = view;
+        eraseView(linkList, view.get());
+        for (NodeView* end : {view->from.get(), view->to.get(), findNode(view->getElement()->linkFrom),
+                              findNode(view->getElement()->linkTo)})
+            if (end)
+                eraseFrom(end->linkViews, view.get());
+        dropInterfaceEntries(view);
+        linkIndex.erase(elementId);
+    }
+    if (!gone)
+        return;
+    dropFromSelection(gone);
+    onSelectionChanged();
+    forgetLabel(gone);
+    gone->detach();
+    gridStale = true;
+}
+
+void NetMapDrawer::removeAllViews() {
+    for (const RefPtr<DependencyView>& arrow : dependencyList)
+        arrow->detach();
+    for (const RefPtr<LinkView>& link : linkList)
+        link->detach();
+    for (const RefPtr<NodeView>& node : nodeList) {
+        node->linkViews.clear();
+        node->dependencyViews.clear();
+        node->detach();
+    }
+    dependencyList.clear();
+    linkList.clear();
+    linkIndex.clear();
+    nodeList.clear();
+    nodeIndex.clear();
+    labelIndex.clear();
+    waiting.clear();
+    selection.clear();
+    selectionSnapshot.clear();
+    bySnmpInterface.clear();
+    byZorvanixInterface.clear();
+    linkSource = nullptr;
+    linkTarget = nullptr;
+    gridStale = true;
+}
+
+void NetMapDrawer::recordLabel(MapElementView* view, uint32_t labelId) {
+    if (view->indexedLabel == labelId)
+        return;
+    forgetLabel(view);
+    if (labelId == MapElementView::noId)
+        return;
+    labelIndex[labelId] = view;
+    view->indexedLabel = labelId;
+}
+
+void NetMapDrawer::forgetLabel(MapElementView* view) {
+    if (view->indexedLabel == MapElementView::noId)
+        return;
+    auto found = labelIndex.find(view->indexedLabel);
+    if (found != labelIndex.end() && found->value == view)
+        labelIndex.erase(found);
+    view->indexedLabel = MapElementView::noId;
+}
+
+void NetMapDrawer::refreshAllViews() {
+    for (const RefPtr<NodeView>& node : nodeList)
+        node->refresh();
+    for (const RefPtr<LinkView>& link : linkList)
+        link->refresh();
+    for (const RefPtr<DependencyView>& arrow : dependencyList)
+        arrow->refresh();
+    gridStale = true;
+}
+
+// ---- links bound to interfaces ----
+
+void NetMapDrawer::rebuildInterfaceIndexes() {
+    if (snmpIndexStale) {
+        snmpIndex.clear();
+        if (snmpInterfaces) {
+            for (BaseObject* at = snmpInterfaces->next(nullptr); at; at = snmpInterfaces->next(at)) {
+                SnmpInterface* iface = static_cast<SnmpInterface*>(at);
+                // The first in the mirror's order wins.
+                snmpIndex.insert(InterfaceKey{iface->agentID, iface->addr, iface->ifIndex}, iface);
+            }
+        }
+        snmpIndexStale = false;
+    }
+    if (zorvanixIndexStale) {
+        zorvanixIndex.clear();
+        if (zorvanixInterfaces) {
+            for (BaseObject* at = zorvanixInterfaces->next(nullptr); at; at = zorvanixInterfaces->next(at)) {
+                ZorvanixInterface* iface = static_cast<ZorvanixInterface*>(at);
+                zorvanixIndex.insert(InterfaceKey{iface->deviceID, iface->oid, 0}, iface);
+            }
+        }
+        zorvanixIndexStale = false;
+    }
+}
+
+bool NetMapDrawer::snmpKeyOf(Link* link, InterfaceKey& key) {
+    Device* device = devices ? static_cast<Device*>(devices->find(link->masterDevice)) : nullptr;
+    if (!device || device->addresses.empty())
+        return false;
+    uint32_t agent = device->agentID == MapElementView::noId ? config()->agentID : device->agentID;
+    key = InterfaceKey{agent, device->addresses[0], link->masterInterface};
+    return true;
+}
+
+void NetMapDrawer::bindLink(LinkView* view) {
+    Link* link = view->link;
+    if (!link)
+        return;
+    rebuildInterfaceIndexes();
+    InterfaceKey key;
+    if (link->masteringType == masteringSnmp && snmpKeyOf(link, key)) {
+        auto found = snmpIndex.find(key);
+        if (found != snmpIndex.end()) {
+            view->snmpInterface = found->value;
+            bySnmpInterface[found->value->id] = view;
+        }
+    } else if (link->masteringType == masteringZorvanix) {
+        auto found = zorvanixIndex.find(InterfaceKey{link->masterDevice, link->masterInterface, 0});
+        if (found != zorvanixIndex.end()) {
+            view->zorvanixInterface = found->value;
+            byZorvanixInterface[found->value->id] = view;
+        }
+    }
+}
+
+void NetMapDrawer::dropInterfaceEntries(LinkView* view) {
+    if (view->snmpInterface) {
+        auto found = bySnmpInterface.find(view->snmpInterface->id);
+        if (found != bySnmpInterface.end() && found->value == view)
+            bySnmpInterface.erase(found);
+        view->snmpInterface = nullptr;
+    }
+    if (view->zorvanixInterface) {
+        auto found = byZorvanixInterface.find(view->zorvanixInterface->id);
+        if (found != byZorvanixInterface.end() && found->value == view)
+            byZorvanixInterface.erase(found);
+        view->zorvanixInterface = nullptr;
+    }
+}
+
+void NetMapDrawer::unbindLink(LinkView* view) {
+    bool bound = view->snmpInterface || view->zorvanixInterface;
+    dropInterfaceEntries(view);
+    if (bound)
+        view->relabel();
+}
+
+// ---- mirror handlers ----
+
+void NetMapDrawer::onConfigChanged(unsigned, BaseObject*) {
+    if (loading)
+        return;
+    refreshAllViews();
+    furthestKnown = false;
+    invalidateAll();
+}
+
+void NetMapDrawer::onProbeChanged(unsigned, BaseObject*) {
+    if (loading)
+        return;
+    for (const RefPtr<NodeView>& node : nodeList)
+        if (node->isDeviceItem())
+            node->relabel();
+}
+
+void NetMapDrawer::onDeviceTypeChanged(unsigned code, BaseObject* object) {
+    if (loading || !object)
+        return;
+    for (const RefPtr<NodeView>& node : nodeList) {
+        if (node->deviceTypeId != object->id)
+            continue;
+        node->setDeviceType(code == codeRemoved ? nullptr : static_cast<DeviceType*>(object));
+        node->updateImage();
+    }
+}
+
+void NetMapDrawer::repaintView(MapElementView* view, bool withLinks) {
+    // The old bounds, then the new ones: a status change repaints the node
+    // alone.
+    invalidateView(view, withLinks);
+    view->refresh();
+    view->prepare();
+    invalidateView(view, withLinks);
+}
+
+void NetMapDrawer::onDeviceChanged(unsigned code, BaseObject* object) {
+    if (loading || !object || code == codeMoved)
+        return;
+    if (code == codeReset) {
+        refreshAllViews();
+        invalidateAll();
+        return;
+    }
+    Device* device = static_cast<Device*>(object);
+    size_t count = device->netMapIDs.size() < device->netMapElementIDs.size() ? device->netMapIDs.size()
+                                                                               : device->netMapElementIDs.size();
+    for (size_t at = 0; at < count; ++at) {
+        if (device->netMapIDs[at] != mapId)
+            continue;
+        RefPtr<NodeView> view = findNode(device->netMapElementIDs[at]);
+        if (!view || !view->isDeviceItem() || view->getElement()->itemID != device->id)
+            continue;
+        if (code == codeRemoved) {
+            removeDependenciesOf(view);
+            view->setDevice(nullptr);
+            view->relabel();
+            repaintView(view, false);
+            continue;
+        }
+        view->setDevice(device);
+        if (device->typeID != view->deviceTypeId) {
+            view->deviceTypeId = device->typeID;
+            view->setDeviceType(deviceTypes ? static_cast<DeviceType*>(deviceTypes->find(device->typeID)) : nullptr);
+        }
+        view->relabel();
+        repaintView(view, false);
+        if (view->parents != device->parentIDs)
+            updateDependencies(view, vector<uint32_t>(view->parents));
+    }
+}
+
+void NetMapDrawer::onNetworkChanged(unsigned code, BaseObject* object) {
+    if (loading || !object || code == codeReset)
+        return;
+    Network* network = static_cast<Network*>(object);
+    if (network->netMapID != mapId)
+        return;
+    if (NodeView* view = findNode(network->netMapElementID))
+        view->relabel();
+}
+
+void NetMapDrawer::onLinkTypeChanged(unsigned code, BaseObject* object) {
+    if (loading || !object)
+        return;
+    for (const RefPtr<LinkView>& view : linkList) {
+        if (view->linkTypeId != object->id)
+            continue;
+        view->linkType = code == codeRemoved ? nullptr : static_cast<LinkType*>(object);
+        repaintView(view, false);
+    }
+}
+
+void NetMapDrawer::onLinkChanged(unsigned code, BaseObject* object) {
+    if (loading || !object || code == codeMoved || code == codeReset)
+        return;
+    Link* link = static_cast<Link*>(object);
+    RefPtr<LinkView> view = findLink(link->netMapElementID);
+    if (!view || view->getElement()->linkID != link->id)
+        return;
+    if (code == codeRemoved) {
+        unbindLink(view);
+        view->link = nullptr;
+        view->relabel();
+        return;
+    }
+    view->link = link;
+    if (link->typeID != view->linkTypeId) {
+        view->linkTypeId = link->typeID;
+        view->linkType = linkTypes ? static_cast<LinkType*>(linkTypes->find(link->typeID)) : nullptr;
+    }
+    invalidateView(view, false);
+    view->refresh();
+    unbindLink(view);
+    bindLink(view);
+    view->relabel();
+    view->prepare();
+    invalidateView(view, false);
+}
+
+void NetMapDrawer::onInterfaceChanged(unsigned code, BaseObject* iface, bool snmp) {
+    if (!iface)
+        return;
+    (snmp ? snmpIndexStale : zorvanixIndexStale) = true;
+    if (loading)
+        return;
+    map<uint32_t, RefPtr<LinkView>>& bound = snmp ? bySnmpInterface : byZorvanixInterface;
+    auto found = bound.find(iface->id);
+    RefPtr<LinkView> view = found != bound.end() ? found->value : nullptr;
+    if (code == codeChanged && view) {
+        view->relabel();
+        // The load colours the line and the label box.
+        invalidateView(view, false);
+    } else if (code == codeAdded) {
+        for (const RefPtr<LinkView>& candidate : linkList) {
+            Link* link = candidate->link;
+            if (!link || link->netMapID != mapId || (snmp ? candidate->snmpInterface : candidate->zorvanixInterface))
+                continue;
+            if (link->masteringType != (snmp ? masteringSnmp : masteringZorvanix))
+                continue;
+            bindLink(candidate);
+            if ((snmp ? candidate->snmpInterface : candidate->zorvanixInterface) == iface) {
+                candidate->relabel();
+                invalidateView(candidate, false);
+                break;
+            }
+        }
+    } else if (code == codeRemoved && view) {
+        dropInterfaceEntries(view);
+        view->relabel();
+        invalidateView(view, false);
+    }
+}
+
+void NetMapDrawer::onSnmpInterfaceChanged(unsigned code, BaseObject* object) {
+    onInterfaceChanged(code, object, true);
+}
+
+void NetMapDrawer::onZorvanixInterfaceChanged(unsigned code, BaseObject* object) {
+    onInterfaceChanged(code, object, false);
+}
+
+void NetMapDrawer::onLabelChanged(unsigned, BaseObject* object) {
+    // Also while loading: the views that exist read their labels anew.
+    if (!object)
+        return;
+    if (MapElementView* view = findLabelView(object->id))
+        view->relabel();
+}
+
+void NetMapDrawer::onDiscoverInfo(unsigned code, BaseObject* object) {
+    onDiscoverInfoChanged(code, object);
+}
+
+void NetMapDrawer::onMapChanged(unsigned code, BaseObject* object) {
+    if (loading) {
+        if (!elements)
+            onMirrorsLoaded(nullptr);
+        return;
+    }
+    if (!object || code == codeMoved || code == codeReset)
+        return;
+    for (const RefPtr<NodeView>& node : nodeList) {
+        NetworkMapElement* element = node->getElement();
+        if (element->itemType != 2 || element->itemID != object->id)
+            continue;
+        node->setSubmap(code == codeRemoved ? nullptr : static_cast<NetworkMap*>(object));
+        node->relabel();
+        repaintView(node, false);
+    }
+    if (object->id != mapId || code == codeRemoved || !snapshot)
+        return;
+    NetworkMap* shown = static_cast<NetworkMap*>(object);
+    bool countersOnly = !sameCounters(shown, snapshot);
+    copyCounters(snapshot, shown);
+    if (countersOnly)
+        return;
+    // A change of the map's settings.
+    refreshAllViews();
+    furthestKnown = false;
+    onMapSettingsChanged();
+    if (netMap->imageID == MapElementView::noId) {
+        cancelBackground();
+        background = nullptr;
+        backgroundRendering = nullptr;
+        backgroundZoomless = Point();
+        invalidateAll();
+    } else {
+        requestBackground();
+    }
+}
+
+void NetMapDrawer::onElementChanged(unsigned code, BaseObject* object) {
+    if (loading)
+        return;
+    if (code == codeReset) {
+        removeAllViews();
+        createAllViews();
+        invalidateAll();
+        return;
+    }
+    if (!object || code == codeMoved)
+        return;
+    NetworkMapElement* element = static_cast<NetworkMapElement*>(object);
+    if (element->mapID != mapId) {
+        // An element that left this map.
+        if (code == codeChanged && (findNode(element->id) || findLink(element->id))) {
+            invalidateElement(element->id);
+            removeElementViews(element->id);
+        }
+        return;
+    }
+    switch (code) {
+    case codeChanged:
+        changeElement(element);
+        break;
+    case codeAdded: {
+        createView(element);
+        RefPtr<NodeView> node = findNode(element->id);
+        if (node)
+            updateDependencies(node, vector<uint32_t>());
+        invalidateElement(element->id);
+        break;
+    }
+    case codeRemoved:
+        invalidateElement(element->id);
+        removeElementViews(element->id);
+        break;
+    }
+}
+
+void NetMapDrawer::invalidateElement(uint32_t elementId) {
+    if (RefPtr<NodeView> node = findNode(elementId)) {
+        node->prepare();
+        invalidateView(node, true);
+    } else if (RefPtr<LinkView> link = findLink(elementId)) {
+        link->prepare();
+        invalidateView(link, false);
+    }
+}
+
+void NetMapDrawer::changeElement(NetworkMapElement* element) {
+    if (element->type == elementNode) {
+        RefPtr<NodeView> view = findNode(element->id);
+        if (!view) {
+            debugLog() << "NetMapDrawer: no such element" << endl;
+            return;
+        }
+        if (pressHitView && selectionMoved && view->getPosition() != zoomed(Point(int(element->itemX), int(element->itemY)))) {
+            // The local drag wins over the pushed position.
+            element->itemX = uint32_t(view->getPosition().x) * 100 / uint32_t(zoom);
+            element->itemY = uint32_t(view->getPosition().y) * 100 / uint32_t(zoom);
+        }
+        recordLabel(view, element->labelID);
+        repaintView(view, true);
+        return;
+    }
+    RefPtr<LinkView> view = findLink(element->id);
+    if (!view) {
+        debugLog() << "NetMapDrawer: no such element" << endl;
+        return;
+    }
+    NodeView* from = view->from ? view->from.get() : findNode(element->linkFrom);
+    NodeView* to = view->to ? view->to.get() : findNode(element->linkTo);
+    bool rewired = (from && from->getElement()->id != element->linkFrom) ||
+                   (to && to->getElement()->id != element->linkTo) ||
+                   (view->link ? view->link->id : MapElementView::noId) != element->linkID;
+    if (rewired) {
+        // Other ends or another link: a view of its own.
+        invalidateView(view, false);
+        createView(element);
+        invalidateElement(element->id);
+        return;
+    }
+    recordLabel(view, element->labelID);
+    repaintView(view, false);
+}

@@ -1,0 +1,325 @@
+#pragma once
+// One network map drawn with live status. The drawer loads the mirrors its
+// views read, then the map's elements, and turns each into a view
+// (NodeView, LinkView; DependencyView from the devices' "parentIDs"). It
+// follows the server's pushes and turns each into the smallest repaint it
+// can: the bounds of the views concerned, told through invalidateRect; only
+// a change of the map's settings, the configuration or the zoom repaints
+// everything. It keeps the view state every map window shares: zoom,
+// scroll position, layer (0 links, 1 dependency arrows between devices),
+// selection, rubber band and the add-link line.
+//
+// The hooks (invalidateRect and the rest) do nothing here: the window that
+// shows the drawer fills them in. The drawer never paints outside draw.
+//
+// Hit tests look only at the views near the point (a grid over the views'
+// bounds, rebuilt after their geometry changed); the curved dependency
+// arrows find their next hops by one breadth-first search each.
+
+#include "base/callbacklist.h"
+#include "base/geometry.h"
+#include "client/framework/drawcontext.h"
+#include "client/maps/mapelementview.h"
+#include "client/maps/maphitgrid.h"
+#include "map.h"
+#include "refptr.h"
+#include "text.h"
+#include "vector.h"
+
+#include <stdint.h>
+
+class AMirror;
+class BaseObject;
+class CachedPicture;
+class ClientSession;
+class Config;
+class DependencyView;
+class Device;
+class FileStore;
+class FontManager;
+class ImageSurface;
+class Link;
+class LinkView;
+class MirrorRefresher;
+class NetworkMap;
+class NetworkMapElement;
+class NodeView;
+class PictureCache;
+class TemplateContext;
+
+// What binds a link to an interface: (agent, address, index) of an SNMP
+// interface, (device, index, 0) of a router interface.
+struct MapInterfaceKey {
+    uint32_t a;
+    uint32_t b;
+    uint32_t c;
+};
+template <>
+struct KeyOrder<MapInterfaceKey> {
+    static bool less(const MapInterfaceKey& x, const MapInterfaceKey& y) {
+        if (x.a != y.a)
+            return x.a < y.a;
+        if (x.b != y.b)
+            return x.b < y.b;
+        return x.c < y.c;
+    }
+};
+
+class NetMapDrawer : public DrawContext {
+public:
+    NetMapDrawer(ClientSession* session, uint32_t mapId);
+    // Cancels the background download; releases views, mirrors and the
+    // refresher.
+    ~NetMapDrawer() override;
+
+    void draw(cairo_t* cr, const Point& size) override;
+
+    // Hooks, for the window that shows the map.
+    // The map's elements are on screen.
+    virtual void onLoaded() {}
+    // The rectangle (window pixels) must be painted again; an all-zero one
+    // means everything.
+    virtual void invalidateRect(const Rect& rect) {}
+    virtual void onMapSettingsChanged() {}
+    virtual void onExtentChanged() {}
+    // True keeps the extent from shrinking.
+    virtual bool keepExtent() { return false; }
+    // The drawing size and the content size (unzoomed extent + (5, 5)).
+    virtual void onContentSize(const Point& drawingSize, const Point& contentSize) {}
+    // Whether the rectangle (window pixels) is to be drawn.
+    virtual bool isVisible(const Rect& rect) { return true; }
+    virtual void onSelectionChanged() {}
+    virtual void onDiscoverInfoChanged(unsigned code, BaseObject* object) {}
+
+    // The topmost view under the point (zoomed map pixels), or null: nodes
+    // before links (layer 0) or dependency arrows (layer 1).
+    MapElementView* hitTest(const Point& point);
+    // The click selection: a press or release, with Ctrl or without.
+    void selectAt(const Point& point, bool ctrl, bool release);
+    // Percent (0 counts as 1, at most maxMapZoom); the map point under the
+    // anchor (window pixels; (0, 0): the centre of the last drawn size)
+    // stays under it.
+    void setZoom(int percent, const Point& anchor);
+    void setLayer(int layer);
+    // The content extent (zoomed pixels), stored as the last reported.
+    Point getExtent();
+    // A rectangle of zoomed map pixels: scrolled, grown right and down by
+    // the shadow offset and clipped to the window.
+    void invalidateArea(const Rect& rect);
+    void invalidateView(MapElementView* view, bool withLinks);
+    // The node's position is taken again from its element.
+    void moveView(NodeView* view);
+    void bringToFront(MapElementView* view);
+    bool isSelected(MapElementView* view) const;
+    void drawView(cairo_t* cr, MapElementView* view);
+    void invalidateAll() { invalidateRect(Rect()); }
+
+    int zoomed(int64_t v) const { return ::zoomed(v, zoom); }
+    Point zoomed(const Point& point) const { return ::zoomed(point, zoom); }
+    int unzoomed(int64_t v) const { return ::unzoomed(v, zoom); }
+    Point unzoomed(const Point& point) const { return ::unzoomed(point, zoom); }
+
+    // What the views read.
+    ClientSession* getSession() const { return session; }
+    // The server configuration (its defaults while none is loaded).
+    Config* config() const;
+    // The map's settings as found (null before).
+    NetworkMap* settings() const { return snapshot; }
+    NetworkMap* getMap() const { return netMap; }
+    uint32_t getMapId() const { return mapId; }
+    int getZoom() const { return zoom; }
+    int getLayer() const { return layer; }
+    FontManager* fonts() const { return fontManager; }
+    PictureCache* pictures() const { return pictureCache; }
+    FileStore* fileStore() const;
+    TemplateContext* templates() const;
+    AMirror* deviceMirror() const { return devices; }
+    AMirror* deviceTypeMirror() const { return deviceTypes; }
+    AMirror* networkMirror() const { return networks; }
+    AMirror* mapMirror() const { return maps; }
+    AMirror* linkMirror() const { return links; }
+    AMirror* linkTypeMirror() const { return linkTypes; }
+    AMirror* labelMirror() const { return labels; }
+    AMirror* snmpInterfaceMirror() const { return snmpInterfaces; }
+    AMirror* zorvanixInterfaceMirror() const { return zorvanixInterfaces; }
+    NodeView* findNode(uint32_t elementId) const;
+    LinkView* findLink(uint32_t elementId) const;
+    // A view's geometry changed: the hit grid is built again before the
+    // next hit test.
+    void geometryChanged() { gridStale = true; }
+
+    // The view state the map windows share.
+    bool isLoading() const { return loading; }
+    const Point& getScroll() const { return scroll; }
+    void setScroll(const Point& position);
+    const Point& getWindowSize() const { return windowSize; }
+    void setWindowSize(const Point& size) { windowSize = size; }
+    const vector<RefPtr<MapElementView>>& getSelection() const { return selection; }
+    const vector<RefPtr<NodeView>>& nodeViews() const { return nodeList; }
+    const vector<RefPtr<LinkView>>& linkViews() const { return linkList; }
+    const vector<RefPtr<DependencyView>>& dependencyViews() const { return dependencyList; }
+    // The rubber band (zoomed map pixels; equal points: none).
+    void setRubberBand(const Point& start, const Point& end);
+    // The add-link line from the source to the end point (zoomed map
+    // pixels); a null source ends it.
+    void setAddLink(NodeView* source, NodeView* target, const Point& end);
+    NodeView* addLinkSource() const { return linkSource; }
+    // The flags of the editor's gestures.
+    bool addedByCtrl;
+    bool pressHitView;
+    bool selectionMoved;
+
+    // For tests: the view recorded under a label id, the nodes waiting for
+    // a parent, how often a view was asked to hit test, the background.
+    MapElementView* findLabelView(uint32_t labelId) const;
+    size_t waitingCount() const { return waiting.size(); }
+    uint64_t hitTestCount() const { return hitTests; }
+    bool hasBackground() const { return background != nullptr; }
+    const Point& backgroundSize() const { return backgroundZoomless; }
+    const Point& backgroundRenderSize() const { return backgroundRenderedFor; }
+
+protected:
+    typedef MapInterfaceKey InterfaceKey;
+
+    // Mirror handlers: (change code, object), returning at once while
+    // loading unless they say otherwise.
+    void onConfigChanged(unsigned code, BaseObject* object);
+    void onProbeChanged(unsigned code, BaseObject* object);
+    void onDeviceTypeChanged(unsigned code, BaseObject* object);
+    void onDeviceChanged(unsigned code, BaseObject* object);
+    void onNetworkChanged(unsigned code, BaseObject* object);
+    void onLinkTypeChanged(unsigned code, BaseObject* object);
+    void onLinkChanged(unsigned code, BaseObject* object);
+    void onSnmpInterfaceChanged(unsigned code, BaseObject* object);
+    void onZorvanixInterfaceChanged(unsigned code, BaseObject* object);
+    void onInterfaceChanged(unsigned code, BaseObject* iface, bool snmp);
+    void onLabelChanged(unsigned code, BaseObject* object);
+    void onDiscoverInfo(unsigned code, BaseObject* object);
+    void onMapChanged(unsigned code, BaseObject* object);
+    void onElementChanged(unsigned code, BaseObject* object);
+    void onMirrorsLoaded(IEvent* event);
+    void onElementsLoaded(IEvent* event);
+
+    // Views.
+    void createAllViews();
+    void createView(NetworkMapElement* element);
+    void changeElement(NetworkMapElement* element);
+    void removeElementViews(uint32_t elementId);
+    void removeAllViews();
+    // The old bounds, a refresh, the new bounds.
+    void repaintView(MapElementView* view, bool withLinks);
+    // The view of the element, prepared, repainted.
+    void invalidateElement(uint32_t elementId);
+    // The label index: one view per label id; a view is held under one id.
+    void recordLabel(MapElementView* view, uint32_t labelId);
+    void forgetLabel(MapElementView* view);
+    void refreshAllViews();
+
+    // Selection (the views' flags follow it).
+    void addToSelection(MapElementView* view);
+    // Answers whether the selection held the view.
+    bool dropFromSelection(MapElementView* view);
+    void clearSelection(bool repaint);
+
+    // Links bound to interfaces.
+    void rebuildInterfaceIndexes();
+    bool snmpKeyOf(Link* link, InterfaceKey& key);
+    void bindLink(LinkView* view);
+    void unbindLink(LinkView* view);
+    void dropInterfaceEntries(LinkView* view);
+
+    // Dependency arrows.
+    void updateDependencies(NodeView* node, const vector<uint32_t>& oldParents);
+    void addDependency(NodeView* from, NodeView* to);
+    void addWaiting(NodeView* node);
+    void eraseWaiting(NodeView* node);
+    void removeWaiting(NodeView* node);
+    void removeDependency(DependencyView* arrow);
+    void removeDependenciesOf(NodeView* node);
+
+    // Painting.
+    void drawLoading(cairo_t* cr);
+    void requestBackground();
+    void cancelBackground();
+    void onBackgroundLoaded(IEvent* event);
+    void drawBackground(cairo_t* cr, const Point& size);
+    void rebuildGrid();
+
+    RefPtr<ClientSession> session;
+    uint32_t mapId;
+    RefPtr<NetworkMap> netMap;
+    RefPtr<NetworkMap> snapshot;
+    RefPtr<AMirror> rootList;
+    RefPtr<AMirror> configs;
+    RefPtr<AMirror> probes;
+    RefPtr<AMirror> deviceTypes;
+    RefPtr<AMirror> devices;
+    RefPtr<AMirror> networks;
+    RefPtr<AMirror> linkTypes;
+    RefPtr<AMirror> links;
+    RefPtr<AMirror> snmpInterfaces;
+    RefPtr<AMirror> zorvanixInterfaces;
+    RefPtr<AMirror> labels;
+    RefPtr<AMirror> discoverInfos;
+    RefPtr<AMirror> maps;
+    RefPtr<AMirror> elements;
+    RefPtr<MirrorRefresher> refresher;
+    RefPtr<EventListener> mirrorsListener;
+    RefPtr<EventListener> elementsListener;
+    RefPtr<Config> defaultConfig;
+    RefPtr<FontManager> fontManager;
+    RefPtr<PictureCache> pictureCache;
+
+    uint32_t backgroundTransfer;
+    bool backgroundAnswered;
+    RefPtr<EventListener> backgroundLoaded;
+    RefPtr<CachedPicture> background;
+    // The picture's size x "imageScale" / 100, unzoomed.
+    Point backgroundZoomless;
+    // The picture rendered once, at most 4096 pixels a side, scaled by
+    // cairo to its zoomed size.
+    RefPtr<ImageSurface> backgroundRendering;
+    Point backgroundRenderedFor;
+
+    bool loading;
+    int zoom;
+    int layer;
+    // What the last paint reported: the size, the furthest position and the
+    // extent; the extent and furthest position getExtent found last.
+    Point reportedSize;
+    Point lastFurthest;
+    bool furthestKnown;
+    Point reportedExtent;
+    Point lastExtent;
+    Point currentFurthest;
+    Point windowSize;
+    Point scroll;
+    Point bandStart;
+    Point bandEnd;
+    // The area the paint in progress covers (window pixels); empty: all.
+    Rect clipArea;
+
+    vector<RefPtr<NodeView>> nodeList;
+    map<uint32_t, RefPtr<NodeView>> nodeIndex;
+    vector<RefPtr<LinkView>> linkList;
+    map<uint32_t, RefPtr<LinkView>> linkIndex;
+    vector<RefPtr<DependencyView>> dependencyList;
+    map<uint32_t, MapElementView*> labelIndex;
+    vector<RefPtr<NodeView>> waiting;
+    vector<RefPtr<MapElementView>> selection;
+    vector<RefPtr<MapElementView>> selectionSnapshot;
+    map<uint32_t, RefPtr<LinkView>> bySnmpInterface;
+    map<uint32_t, RefPtr<LinkView>> byZorvanixInterface;
+    map<InterfaceKey, BaseObject*> snmpIndex;
+    map<InterfaceKey, BaseObject*> zorvanixIndex;
+    bool snmpIndexStale;
+    bool zorvanixIndexStale;
+    RefPtr<NodeView> linkSource;
+    RefPtr<NodeView> linkTarget;
+    Point linkEnd;
+
+    uint64_t nextOrder;
+    MapHitGrid grid;
+    bool gridStale;
+    uint64_t hitTests;
+};

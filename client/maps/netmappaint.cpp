@@ -1,0 +1,503 @@
+// The drawer's painting and view state: the paint pass, the extent, the
+// background picture, invalidation, hit tests, selection, zoom and layer.
+
+#include "client/maps/netmapdrawer.h"
+
+#include "base/membercallback.h"
+#include "client/framework/fontface.h"
+#include "client/framework/fontmanager.h"
+#include "client/framework/imagesurface.h"
+#include "client/framework/picture.h"
+#include "client/framework/picturecache.h"
+#include "client/framework/scaledfont.h"
+#include "client/framework/textlayout.h"
+#include "client/maps/dependencyview.h"
+#include "client/maps/linkview.h"
+#include "client/maps/nodeview.h"
+#include "client/session/filestore.h"
+#include "common/config.h"
+#include "common/networktypes.h"
+
+#include <cairo.h>
+
+namespace {
+
+const int mapCoordinateLimit = 65535;
+// The background is rendered once at most this large and scaled by cairo
+// beyond, so that a huge picture costs bounded memory and time.
+const int maxBackgroundSide = 4096;
+const int64_t maxBackgroundPixels = int64_t(8) << 20;
+const unsigned loadingFontSize = 12;
+
+Point boundedRendering(const Point& size) {
+    double scale = 1;
+    if (size.x > maxBackgroundSide)
+        scale = double(maxBackgroundSide) / size.x;
+    if (size.y * scale > maxBackgroundSide)
+        scale = double(maxBackgroundSide) / size.y;
+    double pixels = double(size.x) * scale * double(size.y) * scale;
+    if (pixels > double(maxBackgroundPixels))
+        scale *= __builtin_sqrt(double(maxBackgroundPixels) / pixels);
+    int width = int(size.x * scale);
+    int height = int(size.y * scale);
+    return Point(width < 1 ? 1 : width, height < 1 ? 1 : height);
+}
+
+bool intersects(const Rect& a, const Rect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+}  // namespace
+
+// ---- painting ----
+
+Point NetMapDrawer::getExtent() {
+    Point extent;
+    Point furthest;
+    for (auto& entry : nodeIndex) {
+        NodeView* node = entry.value;
+        node->prepare();
+        if (node->hasOutline())
+            extent = extent.max(Point(node->getBounds().right, node->getBounds().bottom));
+        NetworkMapElement* element = node->getElement();
+        furthest = furthest.max(Point(element->itemX > uint32_t(mapCoordinateLimit) ? mapCoordinateLimit : int(element->itemX),
+                                      element->itemY > uint32_t(mapCoordinateLimit) ? mapCoordinateLimit : int(element->itemY)));
+    }
+    int shadow = zoomed(4);
+    int limit = zoomed(mapCoordinateLimit);
+    extent = Point(extent.x + shadow > limit ? limit : extent.x + shadow,
+                   extent.y + shadow > limit ? limit : extent.y + shadow);
+    if (keepExtent()) {
+        extent = extent.max(lastExtent);
+        if (furthestKnown)
+            furthest = lastFurthest;
+    }
+    extent = extent.max(zoomed(backgroundZoomless));
+    furthest = furthest.max(backgroundZoomless);
+    lastExtent = extent;
+    currentFurthest = furthest;
+    return extent;
+}
+
+void NetMapDrawer::draw(cairo_t* cr, const Point& size) {
+    RefPtr<NetMapDrawer> hold(this);
+    Config* settings = config();
+    cairo_set_antialias(cr, settings->mapAntialiasedGeometry ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+    uint32_t backgroundColor = !netMap                      ? 0xFFFFFF
+                               : netMap->useBackgroundColor ? netMap->backgroundColor
+                                                            : settings->mapBackgroundColor;
+    setMapColor(cr, backgroundColor);
+    cairo_paint(cr);
+    if (loading) {
+        drawLoading(cr);
+        return;
+    }
+    Point extent = getExtent();
+    if (!furthestKnown || currentFurthest != lastFurthest || size != reportedSize) {
+        lastFurthest = currentFurthest;
+        furthestKnown = true;
+        int before = zoom;
+        onContentSize(size, unzoomed(extent) + Point(5, 5));
+        if (zoom != before)
+            extent = getExtent();
+    }
+    if (extent != reportedExtent || size != reportedSize) {
+        reportedExtent = extent;
+        reportedSize = size;
+        onExtentChanged();
+    }
+    double x1, y1, x2, y2;
+    cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+    clipArea = Rect(int(x1) - 1, int(y1) - 1, int(x2) + 1, int(y2) + 1);
+
+    drawBackground(cr, size);
+    for (const RefPtr<LinkView>& link : linkList)
+        link->prepare();
+    if (layer == 0) {
+        for (const RefPtr<LinkView>& link : linkList)
+            drawView(cr, link);
+    } else {
+        for (const RefPtr<DependencyView>& arrow : dependencyList) {
+            arrow->prepare();
+            drawView(cr, arrow);
+        }
+    }
+    if (linkSource) {
+        cairo_save(cr);
+        cairo_set_line_width(cr, zoomed(2));
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        Point from = linkSource->getPosition();
+        cairo_move_to(cr, from.x - scroll.x, from.y - scroll.y);
+        cairo_line_to(cr, linkEnd.x - scroll.x, linkEnd.y - scroll.y);
+        cairo_stroke(cr);
+        if (layer == 1) {
+            cairo_translate(cr, -scroll.x, -scroll.y);
+            makeArrowHead(from, linkEnd, unsigned(zoomed(8))).appendTo(cr);
+            cairo_fill(cr);
+        }
+        cairo_restore(cr);
+    }
+    for (const RefPtr<NodeView>& node : nodeList)
+        if (layer == 0 || node->isDeviceItem())
+            drawView(cr, node);
+    if (bandStart != bandEnd) {
+        cairo_save(cr);
+        cairo_set_line_width(cr, 1);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        Point low(bandStart.x < bandEnd.x ? bandStart.x : bandEnd.x, bandStart.y < bandEnd.y ? bandStart.y : bandEnd.y);
+        Point high(bandStart.x < bandEnd.x ? bandEnd.x : bandStart.x, bandStart.y < bandEnd.y ? bandEnd.y : bandStart.y);
+        cairo_rectangle(cr, low.x - scroll.x + 0.5, low.y - scroll.y + 0.5, high.x - low.x - 1, high.y - low.y - 1);
+        cairo_stroke(cr);
+        cairo_restore(cr);
+    }
+    clipArea = Rect();
+}
+
+void NetMapDrawer::drawLoading(cairo_t* cr) {
+    FontFace* face = fontManager ? fontManager->getFace(string(), false, false) : nullptr;
+    RefPtr<ScaledFont> font = face ? fontManager->getScaledFont(face, loadingFontSize) : nullptr;
+    if (!font || !font->getCairoFont())
+        return;
+    cairo_save(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_set_scaled_font(cr, font->getCairoFont());
+    const string text("Loading...");
+    // The baseline at (40, 50).
+    drawMultilineTextCentered(cr, Point(40, 50 - int(font->ascent())), font->measureLines(text).x, text);
+    cairo_restore(cr);
+}
+
+void NetMapDrawer::drawView(cairo_t* cr, MapElementView* view) {
+    if (!view->hasOutline())
+        return;
+    Rect shown = view->getBounds();
+    shown.offset(-scroll.x, -scroll.y);
+    // Outside the area being painted there is nothing to draw.
+    if (!clipArea.isEmpty() && !intersects(shown, clipArea))
+        return;
+    if (!isVisible(shown))
+        return;
+    view->draw(cr, scroll, view->selected);
+}
+
+void NetMapDrawer::drawBackground(cairo_t* cr, const Point& size) {
+    if (!background || !background->picture())
+        return;
+    Point tile = zoomed(backgroundZoomless);
+    if (tile.x <= 0 || tile.y <= 0)
+        return;
+    Point rendered = boundedRendering(tile);
+    if (!backgroundRendering || backgroundRenderedFor != rendered) {
+        backgroundRendering = new ImageSurface(background->picture(), rendered);
+        backgroundRenderedFor = rendered;
+    }
+    cairo_surface_t* surface = backgroundRendering->getCairoSurface();
+    if (!surface)
+        return;
+    Point origin(-scroll.x, -scroll.y);
+    Rect covered(origin, tile);
+    if (netMap && netMap->imageTile) {
+        TileGrid grid = tileGrid(size, tile, scroll);
+        if (grid.columns == 0)
+            return;
+        origin = grid.first;
+        covered = Rect(Point(0, 0), size);
+    }
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
+    cairo_matrix_t matrix;
+    cairo_matrix_init_scale(&matrix, double(rendered.x) / tile.x, double(rendered.y) / tile.y);
+    cairo_matrix_translate(&matrix, -origin.x, -origin.y);
+    cairo_pattern_set_matrix(pattern, &matrix);
+    cairo_pattern_set_extend(pattern, netMap && netMap->imageTile ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_NONE);
+    cairo_save(cr);
+    cairo_set_source(cr, pattern);
+    cairo_rectangle(cr, covered.left, covered.top, covered.width(), covered.height());
+    cairo_fill(cr);
+    cairo_restore(cr);
+    cairo_pattern_destroy(pattern);
+}
+
+void NetMapDrawer::requestBackground() {
+    cancelBackground();
+    FileStore* store = fileStore();
+    if (!netMap || netMap->imageID == MapElementView::noId || !store)
+        return;
+    if (!backgroundLoaded)
+        backgroundLoaded = createMemberCallback<EventListener>(this, &NetMapDrawer::onBackgroundLoaded);
+    backgroundAnswered = false;
+    uint32_t transfer = store->download(netMap->imageID, backgroundLoaded, nullptr, false);
+    // A cached copy answers before download returns.
+    if (!backgroundAnswered)
+        backgroundTransfer = transfer;
+}
+
+void NetMapDrawer::cancelBackground() {
+    if (backgroundTransfer != FileStore::noTransfer && backgroundLoaded && fileStore())
+        fileStore()->removeListener(backgroundTransfer, backgroundLoaded);
+    backgroundTransfer = FileStore::noTransfer;
+}
+
+void NetMapDrawer::onBackgroundLoaded(IEvent* event) {
+    FileTransferEvent* result = static_cast<FileTransferEvent*>(event);
+    if (!result || result->state == FileTransferEvent::progress)
+        return;
+    backgroundTransfer = FileStore::noTransfer;
+    backgroundAnswered = true;
+    background = nullptr;
+    backgroundRendering = nullptr;
+    backgroundZoomless = Point();
+    if (result->state == FileTransferEvent::done && result->file && pictureCache && netMap) {
+        background = pictureCache->get(result->file);
+        Point natural = background->getSize();
+        auto side = [this](int64_t length) {
+            int64_t scaled = length * int64_t(netMap->imageScale) / 100;
+            return int(scaled > mapCoordinateLimit ? mapCoordinateLimit : scaled);
+        };
+        backgroundZoomless = Point(side(natural.x), side(natural.y));
+    }
+    invalidateAll();
+}
+
+// ---- invalidation ----
+
+void NetMapDrawer::invalidateArea(const Rect& rect) {
+    Rect area = rect;
+    area.offset(-scroll.x, -scroll.y);
+    int shadow = zoomed(4);
+    area.right += shadow;
+    area.bottom += shadow;
+    area = area.intersection(Rect(windowSize));
+    if (area.width() == 0 && area.height() == 0)
+        return;
+    invalidateRect(area);
+}
+
+void NetMapDrawer::invalidateView(MapElementView* view, bool withLinks) {
+    Rect area = view->getBounds();
+    NodeView* node = view->asNode();
+    if (node && withLinks) {
+        for (LinkView* link : node->linkViews) {
+            link->refresh();
+            link->prepare();
+            area.unite(link->getBounds());
+        }
+        if (layer == 1) {
+            for (DependencyView* arrow : node->dependencyViews) {
+                arrow->refresh();
+                arrow->prepare();
+                area.unite(arrow->getBounds());
+            }
+        }
+    }
+    invalidateArea(area);
+}
+
+void NetMapDrawer::moveView(NodeView* view) {
+    if (!view->hasOutline())
+        return;
+    invalidateView(view, true);
+    view->moveTo(view->elementPosition());
+    // Its links follow it: their new place is painted too.
+    invalidateView(view, true);
+}
+
+void NetMapDrawer::setScroll(const Point& position) {
+    Point clamped(position.x < 0 ? 0 : position.x, position.y < 0 ? 0 : position.y);
+    if (clamped == scroll)
+        return;
+    scroll = clamped;
+    invalidateAll();
+}
+
+// ---- hit tests ----
+
+void NetMapDrawer::rebuildGrid() {
+    Rect area;
+    auto cover = [&area](MapElementView* view) {
+        view->prepare();
+        if (view->hasOutline())
+            area.unite(view->getBounds());
+    };
+    for (const RefPtr<NodeView>& node : nodeList)
+        cover(node);
+    for (const RefPtr<LinkView>& link : linkList)
+        cover(link);
+    for (const RefPtr<DependencyView>& arrow : dependencyList)
+        cover(arrow);
+    grid.reset(area);
+    for (const RefPtr<NodeView>& node : nodeList)
+        grid.add(node, node->hasOutline() ? node->getBounds() : Rect());
+    for (const RefPtr<LinkView>& link : linkList)
+        grid.add(link, link->hasOutline() ? link->getBounds() : Rect());
+    for (const RefPtr<DependencyView>& arrow : dependencyList)
+        grid.add(arrow, arrow->hasOutline() ? arrow->getBounds() : Rect());
+    gridStale = false;
+}
+
+MapElementView* NetMapDrawer::hitTest(const Point& point) {
+    if (loading)
+        return nullptr;
+    if (gridStale)
+        rebuildGrid();
+    vector<MapElementView*> near;
+    grid.candidates(point, near);
+    // The topmost of each kind: nodes win over what lies under them.
+    MapElementView* nodeHit = nullptr;
+    MapElementView* lineHit = nullptr;
+    for (MapElementView* view : near) {
+        NodeView* node = view->asNode();
+        bool line = layer == 0 ? view->asLink() != nullptr : view->asDependency() != nullptr;
+        if (node ? layer == 1 && !node->isDeviceItem() : !line)
+            continue;
+        MapElementView*& best = node ? nodeHit : lineHit;
+        if (best && best->drawOrder > view->drawOrder)
+            continue;
+        ++hitTests;
+        if (view->hitTest(point))
+            best = view;
+    }
+    return nodeHit ? nodeHit : lineHit;
+}
+
+// ---- selection ----
+
+bool NetMapDrawer::isSelected(MapElementView* view) const {
+    return view && view->selected;
+}
+
+bool NetMapDrawer::dropFromSelection(MapElementView* view) {
+    bool held = view->selected;
+    view->selected = false;
+    for (size_t at = 0; at < selection.size(); ++at) {
+        if (selection[at] == view) {
+            selection.erase(selection.begin() + at);
+            held = true;
+            break;
+        }
+    }
+    for (size_t at = 0; at < selectionSnapshot.size(); ++at) {
+        if (selectionSnapshot[at] == view) {
+            selectionSnapshot.erase(selectionSnapshot.begin() + at);
+            break;
+        }
+    }
+    return held;
+}
+
+void NetMapDrawer::clearSelection(bool repaint) {
+    for (const RefPtr<MapElementView>& view : selection) {
+        view->selected = false;
+        if (repaint)
+            invalidateView(view, false);
+    }
+    selection.clear();
+    selectionSnapshot.clear();
+}
+
+void NetMapDrawer::addToSelection(MapElementView* view) {
+    if (view->selected)
+        return;
+    view->selected = true;
+    selection.push_back(view);
+}
+
+void NetMapDrawer::selectAt(const Point& point, bool ctrl, bool release) {
+    RefPtr<NetMapDrawer> hold(this);
+    RefPtr<MapElementView> view = hitTest(point);
+    if (ctrl && selection.size() == 1 && selection[0]->getElement()->type != 0)
+        view = nullptr;
+    if (!view) {
+        if (!ctrl)
+            clearSelection(true);
+        else
+            selectionSnapshot = selection;
+        pressHitView = false;
+    } else if (!ctrl) {
+        if (release || !view->selected) {
+            clearSelection(true);
+            addToSelection(view);
+            invalidateView(view, false);
+            bringToFront(view);
+        }
+    } else {
+        if (view->selected) {
+            if (release && !addedByCtrl) {
+                dropFromSelection(view);
+            }
+            addedByCtrl = false;
+        } else if (!release) {
+            bringToFront(view);
+            addToSelection(view);
+            addedByCtrl = true;
+        }
+        invalidateView(view, false);
+    }
+    if (view)
+        pressHitView = true;
+    onSelectionChanged();
+}
+
+void NetMapDrawer::bringToFront(MapElementView* view) {
+    RefPtr<MapElementView> hold(view);
+    auto moveLast = [view](auto& list) {
+        for (size_t at = 0; at < list.size(); ++at) {
+            if (list[at].get() == view) {
+                auto kept = list[at];
+                list.erase(list.begin() + at);
+                list.push_back(kept);
+                return;
+            }
+        }
+    };
+    if (view->asNode())
+        moveLast(nodeList);
+    else if (view->asLink())
+        moveLast(linkList);
+    else
+        moveLast(dependencyList);
+    view->drawOrder = ++nextOrder;
+}
+
+void NetMapDrawer::setRubberBand(const Point& start, const Point& end) {
+    bandStart = start;
+    bandEnd = end;
+}
+
+void NetMapDrawer::setAddLink(NodeView* source, NodeView* target, const Point& end) {
+    linkSource = source;
+    linkTarget = source ? target : nullptr;
+    linkEnd = end;
+}
+
+// ---- zoom and layer ----
+
+void NetMapDrawer::setZoom(int percent, const Point& anchor) {
+    int wanted = percent < 1 ? 1 : percent > maxMapZoom ? maxMapZoom : percent;
+    if (wanted == zoom)
+        return;
+    Point at = anchor;
+    if (at == Point())
+        at = Point(lastSize().x / 2, lastSize().y / 2);
+    Point mapPoint = unzoomed(at + scroll);
+    zoom = wanted;
+    Point moved = zoomed(mapPoint);
+    scroll = Point(moved.x - at.x < 0 ? 0 : moved.x - at.x, moved.y - at.y < 0 ? 0 : moved.y - at.y);
+    refreshAllViews();
+    invalidateAll();
+}
+
+void NetMapDrawer::setLayer(int value) {
+    layer = value == 1 ? 1 : 0;
+    if (layer == 0)
+        for (const RefPtr<LinkView>& link : linkList)
+            link->refresh();
+    else
+        for (const RefPtr<DependencyView>& arrow : dependencyList)
+            arrow->refresh();
+    clearSelection(false);
+    onSelectionChanged();
+    linkSource = nullptr;
+    linkTarget = nullptr;
+    gridStale = true;
+    invalidateAll();
+}

@@ -1,0 +1,259 @@
+#include "client/maps/nodeview.h"
+
+#include "client/framework/scaledfont.h"
+#include "client/maps/mapcascade.h"
+#include "client/maps/netmapdrawer.h"
+#include "common/amirror.h"
+#include "common/config.h"
+#include "common/devicetypes.h"
+#include "common/networktypes.h"
+#include "common/templatecontext.h"
+
+#include <cairo.h>
+
+namespace {
+
+enum ItemType : uint32_t { itemDevice = 0, itemNetwork = 1, itemSubmap = 2, itemStatic = 3 };
+
+const char* const unknownLabel = "(unknown)";
+const uint32_t noColor = 0xFFFFFFFFu;
+const uint32_t mapCoordinateLimit = 65535;
+
+// By status: 0 unknown, 1 up, 2 partially down, 3 down, 4 acknowledged.
+const MapColorLevels deviceColors[] = {
+    {&NetworkMapElement::itemUseUnknownColor, &NetworkMapElement::itemUnknownColor, &NetworkMap::useUnknownColor,
+     &NetworkMap::unknownColor, &Config::mapUnknownColor},
+    {&NetworkMapElement::itemUseUpColor, &NetworkMapElement::itemUpColor, &NetworkMap::useUpColor,
+     &NetworkMap::upColor, &Config::mapUpColor},
+    {&NetworkMapElement::itemUseDownPartialColor, &NetworkMapElement::itemDownPartialColor,
+     &NetworkMap::useDownPartialColor, &NetworkMap::downPartialColor, &Config::mapDownPartialColor},
+    {&NetworkMapElement::itemUseDownCompleteColor, &NetworkMapElement::itemDownCompleteColor,
+     &NetworkMap::useDownCompleteColor, &NetworkMap::downCompleteColor, &Config::mapDownCompleteColor},
+    {&NetworkMapElement::itemUseAckedColor, &NetworkMapElement::itemAckedColor, &NetworkMap::useAckedColor,
+     &NetworkMap::ackedColor, &Config::mapAckedColor},
+};
+const MapColorLevels submapColors[] = {
+    {&NetworkMapElement::itemUseUnknownColor, &NetworkMapElement::itemUnknownColor, &NetworkMap::useSubmapColor,
+     &NetworkMap::submapColor, &Config::mapSubmapColor},
+    {&NetworkMapElement::itemUseUpColor, &NetworkMapElement::itemUpColor, &NetworkMap::useSubmapUpColor,
+     &NetworkMap::submapUpColor, &Config::mapSubmapUpColor},
+    {&NetworkMapElement::itemUseDownPartialColor, &NetworkMapElement::itemDownPartialColor,
+     &NetworkMap::useSubmapDownPartialColor, &NetworkMap::submapDownPartialColor, &Config::mapSubmapDownPartialColor},
+    {&NetworkMapElement::itemUseDownCompleteColor, &NetworkMapElement::itemDownCompleteColor,
+     &NetworkMap::useSubmapDownCompleteColor, &NetworkMap::submapDownCompleteColor,
+     &Config::mapSubmapDownCompleteColor},
+    {&NetworkMapElement::itemUseAckedColor, &NetworkMapElement::itemAckedColor, &NetworkMap::useSubmapAckedColor,
+     &NetworkMap::submapAckedColor, &Config::mapSubmapAckedColor},
+};
+// A network's and a static item's one colour.
+const MapColorLevels networkColor = {&NetworkMapElement::itemUseUpColor, &NetworkMapElement::itemUpColor,
+                                  &NetworkMap::useNetworkColor, &NetworkMap::networkColor, &Config::mapNetworkColor};
+const MapColorLevels staticColor = {&NetworkMapElement::itemUseUpColor, &NetworkMapElement::itemUpColor,
+                                 &NetworkMap::useStaticColor, &NetworkMap::staticColor, &Config::mapStaticColor};
+
+// The shape, font and label of one item type at the map's and the
+// configuration's level.
+struct ItemLook {
+    bool NetworkMap::*useShape;
+    uint32_t NetworkMap::*shape;
+    uint32_t Config::*configShape;
+    bool NetworkMap::*useFont;
+    vector<unsigned char> NetworkMap::*font;
+    vector<unsigned char> Config::*configFont;
+};
+const ItemLook itemLooks[] = {
+    {&NetworkMap::useDeviceShape, &NetworkMap::deviceShape, &Config::mapDeviceShape, &NetworkMap::useDeviceFont,
+     &NetworkMap::deviceFont, &Config::mapDeviceFont},
+    {&NetworkMap::useNetworkShape, &NetworkMap::networkShape, &Config::mapNetworkShape, &NetworkMap::useNetworkFont,
+     &NetworkMap::networkFont, &Config::mapNetworkFont},
+    {&NetworkMap::useSubmapShape, &NetworkMap::submapShape, &Config::mapSubmapShape, &NetworkMap::useSubmapFont,
+     &NetworkMap::submapFont, &Config::mapSubmapFont},
+    {&NetworkMap::useStaticShape, &NetworkMap::staticShape, &Config::mapStaticShape, &NetworkMap::useStaticFont,
+     &NetworkMap::staticFont, &Config::mapStaticFont},
+};
+
+template <class T>
+T* findIn(AMirror* mirror, uint32_t id) {
+    return mirror ? static_cast<T*>(mirror->find(id)) : nullptr;
+}
+
+}  // namespace
+
+NodeView::NodeView(NetMapDrawer* drawer, NetworkMapElement* element)
+    : MapElementView(drawer, element), visited(false), deviceTypeId(noId), waitingParents(0) {
+    if (element->itemType == itemDevice) {
+        device = findIn<Device>(drawer->deviceMirror(), element->itemID);
+        if (device) {
+            parents = device->parentIDs;
+            deviceTypeId = device->typeID;
+            deviceType = findIn<DeviceType>(drawer->deviceTypeMirror(), deviceTypeId);
+        }
+    } else if (element->itemType == itemSubmap) {
+        submap = findIn<NetworkMap>(drawer->mapMirror(), element->itemID);
+    }
+    position = elementPosition();
+    relabel();
+    updateImage();
+}
+
+NodeView::~NodeView() {}
+
+bool NodeView::isDeviceItem() const {
+    return element->itemType == itemDevice;
+}
+
+void NodeView::setDevice(Device* found) {
+    device = found;
+}
+
+void NodeView::setDeviceType(DeviceType* type) {
+    deviceType = type;
+}
+
+void NodeView::setSubmap(NetworkMap* map) {
+    submap = map;
+}
+
+Point NodeView::elementPosition() const {
+    // Far outside the map's coordinates, an element stands at its edge.
+    uint32_t x = element->itemX > mapCoordinateLimit ? mapCoordinateLimit : element->itemX;
+    uint32_t y = element->itemY > mapCoordinateLimit ? mapCoordinateLimit : element->itemY;
+    return drawer ? drawer->zoomed(Point(int(x), int(y))) : Point(int(x), int(y));
+}
+
+void NodeView::moveTo(const Point& point) {
+    Point delta(point.x - position.x, point.y - position.y);
+    position = point;
+    if (outline)
+        bounds.offset(delta.x, delta.y);
+    if (drawer)
+        drawer->geometryChanged();
+}
+
+string NodeView::getLabel() {
+    if (!drawer)
+        return string();
+    NetworkMap* map = drawer->settings();
+    Config* config = drawer->config();
+    TemplateContext* templates = drawer->templates();
+    string text;
+    switch (element->itemType) {
+    case itemDevice:
+        if (!device)
+            return string(unknownLabel);
+        text = MapElementView::getLabel();
+        if (templates)
+            text = templates->devicesWithType()->substitute(text, TemplateSubject(device.get()));
+        break;
+    case itemNetwork: {
+        string pattern = element->itemUseLabel             ? element->name
+                         : map && map->useNetworkLabel ? map->networkLabel
+                                                        : config->mapNetworkLabel;
+        BaseObject* network = findIn<BaseObject>(drawer->networkMirror(), element->itemID);
+        if (!network)
+            return string(unknownLabel);
+        text = templates ? templates->networks()->substitute(pattern, TemplateSubject(network)) : pattern;
+        break;
+    }
+    case itemSubmap: {
+        string pattern = element->itemUseLabel            ? element->name
+                         : map && map->useSubmapLabel ? map->submapLabel
+                                                       : config->mapSubmapLabel;
+        if (!submap)
+            return string(unknownLabel);
+        text = templates ? templates->netMaps()->substitute(pattern, TemplateSubject(submap.get())) : pattern;
+        break;
+    }
+    case itemStatic:
+        text = element->name;
+        break;
+    default:
+        break;
+    }
+    text = boundLabel(text);
+    return text.empty() ? string(" ") : text;
+}
+
+uint32_t NodeView::getShape() {
+    if (element->itemUseShape)
+        return element->itemShape;
+    if (element->itemType > itemStatic || !drawer)
+        return 0;
+    const ItemLook& look = itemLooks[element->itemType];
+    NetworkMap* map = drawer->settings();
+    return map && map->*look.useShape ? map->*look.shape : drawer->config()->*look.configShape;
+}
+
+RefPtr<ScaledFont> NodeView::getFont() {
+    if (element->itemUseFont)
+        return fontOf(element->itemFont);
+    if (element->itemType > itemStatic || !drawer)
+        return nullptr;
+    const ItemLook& look = itemLooks[element->itemType];
+    NetworkMap* map = drawer->settings();
+    return fontOf(map && map->*look.useFont ? map->*look.font : drawer->config()->*look.configFont);
+}
+
+uint32_t NodeView::getColor() {
+    if (!drawer)
+        return noColor;
+    NetworkMap* map = drawer->settings();
+    Config* config = drawer->config();
+    switch (element->itemType) {
+    case itemDevice:
+        if (!device || device->status > 4)
+            return noColor;
+        return cascadeColor(deviceColors[device->status], element, map, config);
+    case itemSubmap:
+        if (!submap || submap->status > 4)
+            return noColor;
+        return cascadeColor(submapColors[submap->status], element, map, config);
+    case itemNetwork:
+        return cascadeColor(networkColor, element, map, config);
+    case itemStatic:
+        return cascadeColor(staticColor, element, map, config);
+    default:
+        return noColor;
+    }
+}
+
+uint32_t NodeView::getImageId() {
+    if (element->itemUseImage)
+        return element->itemImage;
+    if (element->itemType == itemDevice && deviceType)
+        return deviceType->imageID;
+    return noId;
+}
+
+uint32_t NodeView::getImageScale() {
+    uint32_t scale = 100;
+    if (element->itemUseImageScale)
+        scale = element->itemImageScale;
+    else if (element->itemType == itemDevice && deviceType)
+        scale = deviceType->imageScale;
+    return uint32_t(drawer ? drawer->zoomed(scale) : int(scale));
+}
+
+MapPath NodeView::buildPath(Rect& outBounds) {
+    position = elementPosition();
+    MapPath path = makeShapePath(getShape(), contentSize(), drawer ? drawer->getZoom() : 100);
+    outBounds = path ? pathBounds(path).offset(position.x, position.y) : Rect();
+    return path;
+}
+
+void NodeView::draw(cairo_t* cr, const Point& scroll, bool selected) {
+    if (!outline)
+        return;
+    cairo_save(cr);
+    cairo_translate(cr, position.x - scroll.x, position.y - scroll.y);
+    outline.appendTo(cr);
+    fillContent(cr, bounds.height(), selected);
+    drawContent(cr);
+    cairo_restore(cr);
+}
+
+bool NodeView::hitTest(const Point& point) {
+    if (!outline || !bounds.contains(point))
+        return false;
+    return outline.contains(point.x - position.x, point.y - position.y);
+}

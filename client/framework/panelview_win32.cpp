@@ -382,7 +382,28 @@ void PanelView::onElementChanged(unsigned code, BaseObject* object) {
 }
 
 void PanelView::onContentsChanged(unsigned code, BaseObject* object) {
-    if (!object || !root) return;
+    if (!root) return;
+    if (code == AMap::reset) {
+        // A list of the contents has (re)loaded: cells whose object was not
+        // there yet (a mirror that loads after the panel) show it now.
+        RefPtr<PanelView> self(this);
+        vector<PanelLeaf*> leaves;
+        root->collectLeaves(BaseObject::noId, leaves);
+        bool filled = false;
+        for (PanelLeaf* leaf : leaves) {
+            PanelElement* element = leaf->element();
+            if (leaf->content() || !element || element->objID == BaseObject::noId || !contents) continue;
+            BaseObject* shown = contents->get(element->objID);
+            RefPtr<IPaneContent> content = shown ? createContentFor(shown) : nullptr;
+            if (!content) continue;
+            loadContentState(content, element->objMeta);
+            leaf->setContent(content);
+            filled = true;
+        }
+        if (filled) relayout();
+        return;
+    }
+    if (!object) return;
     RefPtr<PanelView> self(this);
     vector<PanelLeaf*> leaves;
     root->collectLeaves(object->id, leaves);

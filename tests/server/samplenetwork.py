@@ -243,8 +243,8 @@ class Sample:
         previous_line = None
         for index, source in enumerate(self.sources):
             line = self.add("Chart Line", {"sys-name": "", "chartID": self.chart_id, "sourceID": source,
-                                           "lineStyle": 1, "lineColor": LINE_COLORS[index], "lineOpacity": 80,
-                                           "fillColor": LINE_COLORS[index], "fillOpacity": 12})
+                                           "lineStyle": 1, "lineColor": LINE_COLORS[index], "lineOpacity": 90,
+                                           "fillColor": LINE_COLORS[index], "fillOpacity": 6})
             if previous_line is not None:
                 self.tables[TYPE["Chart Line"]][previous_line]["sys-nextID"] = line
             previous_line = line
@@ -268,7 +268,7 @@ class Sample:
         base = 4.0 + (self.sources.index(source) + 1) * 3
         day = (at % 86400) / 86400.0
         noise = ((at * 2654435761 + source * 40503) & 0xFFFF) / 65536.0
-        return base + 6 * max(0.0, 1 - abs(day - 0.55) * 4) + noise * 2
+        return base + 6 * max(0.0, 1 - abs(day - 0.55) * 4) + noise * 0.8
 
     def device_status(self, device):
         states = [self.tables[TYPE["Service"]][s]["status"] for s in self.services_of_device[device]]

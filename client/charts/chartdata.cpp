@@ -98,6 +98,17 @@ double ChartData::getValueAt(double time) {
     return first.value + (time - first.time) * (second.value - first.value) / (second.time - first.time);
 }
 
+size_t ChartData::getSamples(ChartSample* samples, size_t count) {
+    size_t read = 0;
+    while (read < count) {
+        ChartSample sample = getNext();
+        if (sample.isEnd())
+            break;
+        samples[read++] = sample;
+    }
+    return read;
+}
+
 double ChartData::getRange(double, double) { return DBL_MAX; }
 
 bool ChartData::skipInside(double, double&, double&, bool&) { return false; }

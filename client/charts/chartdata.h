@@ -75,6 +75,10 @@ public:
     virtual ChartRange getValueRange(double t0, double t1);
     virtual void find(double time) = 0;
     virtual ChartSample getNext() = 0;
+    // Up to `count` samples as getNext hands them out, the end marker left
+    // out: fewer than asked only at the end (0 there). One call for many
+    // samples, for the walks of drawings.
+    virtual size_t getSamples(ChartSample* samples, size_t count);
     // Linear between the samples around the time; DBL_MAX without two
     // values there. Moves the cursor.
     virtual double getValueAt(double time);

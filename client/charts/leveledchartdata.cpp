@@ -242,7 +242,7 @@ void LeveledChartData::enterLevel(int level) {
     }
 }
 
-ChartSample LeveledChartData::getNext() {
+inline bool LeveledChartData::next(ChartSample& sample) {
     // Each pass either returns a sample or moves to a finer level, so it
     // ends after at most levelCount passes.
     while (cursorLevel >= 0) {
@@ -258,16 +258,29 @@ ChartSample LeveledChartData::getNext() {
             cursorAfter(finer, lastTime);
             continue;
         }
-        ChartSample sample = {time, row.value};
+        sample.time = time;
+        sample.value = row.value;
         cursorRows->next(cursor);
         // On to the next finer level with rows when this one ends, past what
         // this sample covered, so that time never runs back.
         if (cursor == cursorRows->end())
             cursorAfter(cursorLevel - 1, time);
         lastTime = time;
-        return sample;
+        return true;
     }
-    return chartEnd;
+    return false;
+}
+
+ChartSample LeveledChartData::getNext() {
+    ChartSample sample;
+    return next(sample) ? sample : chartEnd;
+}
+
+size_t LeveledChartData::getSamples(ChartSample* samples, size_t count) {
+    size_t read = 0;
+    while (read < count && next(samples[read]))
+        ++read;
+    return read;
 }
 
 bool LeveledChartData::skipInside(double limit, double& minimum, double& maximum, bool& lastWasGap) {

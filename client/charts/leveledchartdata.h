@@ -51,6 +51,7 @@ public:
     string getUnit() override;
     void find(double time) override;
     ChartSample getNext() override;
+    size_t getSamples(ChartSample* samples, size_t count) override;
     void setWantedRange(double t0, double t1) override;
 
     // Opens the raw level (and reads it when a derived class reads).
@@ -106,6 +107,8 @@ private:
     // Makes the level (-1: none) the cursor's, with what getNext needs of
     // it at hand.
     void enterLevel(int level);
+    // getNext's work: false at the end.
+    inline bool next(ChartSample& sample);
 
 
     uint32_t source;

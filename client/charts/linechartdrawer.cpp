@@ -344,6 +344,31 @@ void LineChartDrawer::drawLayer(bool whole) {
     cairo_destroy(cr);
 }
 
+namespace {
+
+// The samples of a series read in batches.
+class SampleReader {
+public:
+    explicit SampleReader(ChartData* data) : data(data), held(0), at(0) {}
+    ChartSample next() {
+        if (at == held) {
+            held = data->getSamples(buffer, sizeof buffer / sizeof buffer[0]);
+            at = 0;
+            if (held == 0)
+                return chartEnd;
+        }
+        return buffer[at++];
+    }
+
+private:
+    ChartData* data;
+    ChartSample buffer[256];
+    size_t held;
+    size_t at;
+};
+
+}  // namespace
+
 void LineChartDrawer::drawSeries(cairo_t* cr, size_t index, double from) {
     Series& one = series[index];
     double tmin = layer.tmin, tmax = layer.tmax;
@@ -353,9 +378,10 @@ void LineChartDrawer::drawSeries(cairo_t* cr, size_t index, double from) {
     ChartData* data = one.data;
     double start = from == -DBL_MAX ? tmin : from;
     data->find(start);
-    ChartSample sample = data->getNext();
+    SampleReader samples(data);
+    ChartSample sample = samples.next();
     while (sample.isGap())
-        sample = data->getNext();
+        sample = samples.next();
     if (sample.isEnd())
         return;
     auto at = [](const ChartSample& first, const ChartSample& second, double time) {
@@ -366,7 +392,7 @@ void LineChartDrawer::drawSeries(cairo_t* cr, size_t index, double from) {
     if (sample.time >= start) {
         current = sample;
     } else {
-        ChartSample next = data->getNext();
+        ChartSample next = samples.next();
         if (next.isValue() && next.time > sample.time) {
             before = ChartSample{tmin, at(sample, next, tmin)};
             path.add(before.time, before.value);
@@ -394,7 +420,7 @@ void LineChartDrawer::drawSeries(cairo_t* cr, size_t index, double from) {
             before = current;
             hasBefore = true;
         }
-        current = data->getNext();
+        current = samples.next();
     }
     path.finish();
     pointsDrawn += path.pointsDrawn();

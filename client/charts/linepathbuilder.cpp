@@ -66,7 +66,7 @@ void LinePathBuilder::emit(double x, double y) {
     ++drawn;
 }
 
-void LinePathBuilder::add(double time, double value) {
+void LinePathBuilder::addPoint(double time, double value) {
     double exact = (time - tmin) * xScale + x0;
     // Truncation is the floor of the positions of a window; others clamp.
     double x = exact >= 0 && exact < farOff ? double(int64_t(exact)) : within(floor(exact));
@@ -78,17 +78,7 @@ void LinePathBuilder::add(double time, double value) {
         return;
     }
     if (inColumn && x == columnX) {
-        if (y != last) {
-            int direction = y < last ? -1 : 1;
-            if (!leaving)
-                leaving = direction;
-            arriving = direction;
-        }
-        if (y < top)
-            top = y;
-        if (y > bottom)
-            bottom = y;
-        last = y;
+        stayInColumn(y);
         return;
     }
     if (inColumn)

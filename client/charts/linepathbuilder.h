@@ -35,7 +35,18 @@ public:
     // indexed by the column's distance from the first column (null: not).
     void setColumnTimes(vector<double>* times, int firstColumn);
 
-    void add(double time, double value);
+    void add(double time, double value) {
+        double exact = (time - tmin) * xScale + x0;
+        // Truncation is the floor of the positions of a window.
+        if (reduced && inColumn && exact >= 0 && exact < 1e6 && double(int64_t(exact)) == columnX) {
+            double y = y0 - (value - vmin) * yScale;
+            if (y > -1e6 && y < 1e6) {
+                stayInColumn(y);
+                return;
+            }
+        }
+        addPoint(time, value);
+    }
     // Ends the run: strokes and fills it unless it covers one pixel
     // column only.
     void finish();
@@ -48,6 +59,21 @@ private:
         double x;
         double y;
     };
+    // A point in the column being collected.
+    void stayInColumn(double y) {
+        if (y != last) {
+            int direction = y < last ? -1 : 1;
+            if (!leaving)
+                leaving = direction;
+            arriving = direction;
+        }
+        if (y < top)
+            top = y;
+        if (y > bottom)
+            bottom = y;
+        last = y;
+    }
+    void addPoint(double time, double value);
     void emit(double x, double y);
     void noteColumn(double x, double time);
     // The column's points after its first.

@@ -10,6 +10,9 @@
 #include "client/charts/localchartdata.h"
 
 #include "base/functionlistener.h"
+#include "base/log.h"
+
+#include "../base/log_capture.h"
 
 #include <doctest/doctest.h>
 
@@ -367,4 +370,23 @@ TEST_CASE("Value ranges read from block summaries are those of every sample read
             data->levelQuery(0)->onAdd(reinterpret_cast<const unsigned char*>(row.data()), row.size());
         }
     }
+}
+
+TEST_CASE("A local series logs what is added, not the steps of its cursor: a chart's walk writes nothing") {
+    RefPtr<LocalChartData> data = new LocalChartData("rx", "bps", -DBL_MAX, -DBL_MAX);
+    {
+        LogCapture log(debugLog());
+        data->add(10, 1);
+        data->add(20, 2);
+        std::string written = log.text();
+        CHECK(written.find("LocalChartData(rx:bps): add 10") != std::string::npos);
+        CHECK(written.find("add 20") != std::string::npos);
+    }
+    LogCapture log(debugLog());
+    for (int round = 0; round < 100; ++round) {
+        CHECK(walk(*data, -DBL_MAX).size() == 2);
+        data->getValueRange(0, 30);
+        data->getTimeSpan();
+    }
+    CHECK(log.text().empty());
 }

@@ -51,6 +51,7 @@
 #include "benchcompare.h"
 #include "benchloop.h"
 #include "benchserver.h"
+#include "chartwave.h"
 
 extern char** environ;
 
@@ -73,16 +74,7 @@ public:
 // high at this size); source 2: the curve alone.
 int noiseOf(int source) { return source == 1 ? 2 : 0; }
 
-// The test server's "wave" values (databaseserver.py), the same for the
-// same time.
-double waveValue(uint32_t time, int source) {
-    double day = (time % 86400) / 86400.0;
-    double peak = 1 - (day > 0.6 ? day - 0.6 : 0.6 - day) * 5;
-    if (peak < 0)
-        peak = 0;
-    double wobble = double((uint64_t(time) * 2654435761ull) & 0xFFFF) / 65536.0;
-    return 10 + 30 * peak + noiseOf(source) * wobble;
-}
+double waveValue(uint32_t time, int source) { return chartWave(time, noiseOf(source)); }
 
 std::string serverScenario() {
     std::string generators;

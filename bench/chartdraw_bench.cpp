@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "benchcompare.h"
+#include "chartwave.h"
 
 namespace {
 
@@ -32,15 +33,6 @@ const uint32_t valueCount = 259200;
 const uint32_t step = 10;
 const uint32_t firstTime = 1700000000;
 const uint32_t lastTime = firstTime + (valueCount - 1) * step;
-
-double waveValue(uint32_t time, double noiseScale) {
-    double day = (time % 86400) / 86400.0;
-    double peak = 1 - (day > 0.6 ? day - 0.6 : 0.6 - day) * 5;
-    if (peak < 0)
-        peak = 0;
-    double noise = double((uint64_t(time) * 2654435761ull) & 0xFFFF) / 65536.0;
-    return 10 + 30 * peak + noiseScale * noise;
-}
 
 void putRow(std::string& bytes, uint32_t time, double value) {
     uint64_t bits;
@@ -58,7 +50,7 @@ RefPtr<LeveledChartData> makeSeries(double noiseScale) {
     std::string page;
     for (uint32_t i = 0; i < valueCount; ++i) {
         uint32_t time = lastTime - i * step;
-        putRow(page, time, waveValue(time, noiseScale));
+        putRow(page, time, chartWave(time, noiseScale));
         if (page.size() == 61440 || i + 1 == valueCount) {
             raw->onData(reinterpret_cast<const unsigned char*>(page.data()), page.size());
             page.clear();
@@ -121,7 +113,7 @@ int main() {
         double pushed = medianOf(21, [&] {
             newest += step;
             std::string row;
-            putRow(row, newest, waveValue(newest, noise));
+            putRow(row, newest, chartWave(newest, noise));
             data->levelQuery(0)->onAdd(reinterpret_cast<const unsigned char*>(row.data()), row.size());
             draw();
         });

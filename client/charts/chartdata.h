@@ -53,6 +53,17 @@ public:
 };
 const ChartRange noChartRange = {-DBL_MAX, -DBL_MAX};
 
+// Widens the union by a range; none and reversed ranges add nothing. A
+// union starts as {DBL_MAX, -DBL_MAX}.
+inline void uniteRange(ChartRange& unionRange, const ChartRange& range) {
+    if (range.isNone() || range.low > range.high)
+        return;
+    if (range.low < unionRange.low)
+        unionRange.low = range.low;
+    if (range.high > unionRange.high)
+        unionRange.high = range.high;
+}
+
 class ChartData : public RefCounted {
 public:
     // No preset range; the change event made.

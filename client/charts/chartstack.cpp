@@ -59,29 +59,15 @@ void ChartStack::setLegendPosition(uint32_t position) {
 
 ChartRange ChartStack::getTimeSpan() {
     ChartRange span = {DBL_MAX, -DBL_MAX};
-    for (Entry& entry : charts) {
-        ChartRange own = entry.chart->getTimeSpan();
-        if (own.isNone() || own.low > own.high)
-            continue;
-        if (own.low < span.low)
-            span.low = own.low;
-        if (own.high > span.high)
-            span.high = own.high;
-    }
+    for (Entry& entry : charts)
+        uniteRange(span, entry.chart->getTimeSpan());
     return span;
 }
 
 ChartRange ChartStack::getValueRange(double t0, double t1) {
     ChartRange range = {DBL_MAX, -DBL_MAX};
-    for (Entry& entry : charts) {
-        ChartRange own = entry.chart->getValueRange(t0, t1);
-        if (own.isNone())
-            continue;
-        if (own.low < range.low)
-            range.low = own.low;
-        if (own.high > range.high)
-            range.high = own.high;
-    }
+    for (Entry& entry : charts)
+        uniteRange(range, entry.chart->getValueRange(t0, t1));
     return range.low == DBL_MAX && range.high == -DBL_MAX ? noChartRange : range;
 }
 

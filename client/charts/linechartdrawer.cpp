@@ -94,29 +94,15 @@ void LineChartDrawer::setLegendPosition(uint32_t position) {
 
 ChartRange LineChartDrawer::getTimeSpan() {
     ChartRange span = {DBL_MAX, -DBL_MAX};
-    for (Series& one : series) {
-        ChartRange own = one.data->getTimeSpan();
-        if (own.isNone())
-            continue;
-        if (own.low < span.low)
-            span.low = own.low;
-        if (own.high > span.high)
-            span.high = own.high;
-    }
+    for (Series& one : series)
+        uniteRange(span, one.data->getTimeSpan());
     return span;
 }
 
 ChartRange LineChartDrawer::getValueRange(double t0, double t1) {
     ChartRange range = {DBL_MAX, -DBL_MAX};
-    for (Series& one : series) {
-        ChartRange own = one.data->getValueRange(t0, t1);
-        if (own.isNone())
-            continue;
-        if (own.low < range.low)
-            range.low = own.low;
-        if (own.high > range.high)
-            range.high = own.high;
-    }
+    for (Series& one : series)
+        uniteRange(range, one.data->getValueRange(t0, t1));
     return range.low == DBL_MAX && range.high == -DBL_MAX ? noChartRange : range;
 }
 

@@ -1,5 +1,6 @@
 #include "client/charts/timebanddrawer.h"
 
+#include "base/function.h"
 #include "client/charts/chartlook.h"
 #include "client/charts/chartpaint.h"
 #include "client/charts/linestyle.h"
@@ -46,9 +47,8 @@ void TimeBandDrawer::draw(cairo_t* cr, const Point& size) {
     double t0 = window.low, t1 = window.high;
     double scale = (plot.right - plot.left) / (t1 - t0);
     auto x = [&](double time) { return (time - t0) * scale + plot.left; };
-    for (Band& band : bands) {
-        setChartColor(cr, band.style->getFillColor(), band.style->getFillOpacity() / 100.0);
-        cairo_new_path(cr);
+    // The intervals that reach into the window, of one band.
+    auto eachVisible = [&](Band& band, const function<void(const ChartRange&)>& visit) {
         band.source->rewind();
         // At most as many intervals as a source can reasonably hold: a
         // source that never ends cannot hang the drawing.
@@ -57,12 +57,18 @@ void TimeBandDrawer::draw(cairo_t* cr, const Point& size) {
             ChartRange interval = band.source->getInterval();
             if (interval.isNone())
                 break;
-            if (interval.low <= t1 && interval.high >= t0) {
-                double left = x(interval.low > t0 ? interval.low : t0);
-                double right = x(interval.high < t1 ? interval.high : t1);
-                cairo_rectangle(cr, left, plot.top, right - left, plot.bottom - plot.top);
-            }
+            if (interval.low <= t1 && interval.high >= t0)
+                visit(interval);
         }
+    };
+    for (Band& band : bands) {
+        setChartColor(cr, band.style->getFillColor(), band.style->getFillOpacity() / 100.0);
+        cairo_new_path(cr);
+        eachVisible(band, [&](const ChartRange& interval) {
+            double left = x(interval.low > t0 ? interval.low : t0);
+            double right = x(interval.high < t1 ? interval.high : t1);
+            cairo_rectangle(cr, left, plot.top, right - left, plot.bottom - plot.top);
+        });
         cairo_fill(cr);
     }
     if (!fonts)
@@ -73,18 +79,11 @@ void TimeBandDrawer::draw(cairo_t* cr, const Point& size) {
     setChartColor(cr, look.text);
     double ascent = look.font->ascent();
     for (Band& band : bands) {
-        band.source->rewind();
-        for (int guard = 0; guard < 1000000; ++guard) {
-            band.source->next();
-            ChartRange interval = band.source->getInterval();
-            if (interval.isNone())
-                break;
-            if (interval.low > t1 || interval.high < t0)
-                continue;
+        eachVisible(band, [&](const ChartRange& interval) {
             string label = band.source->getLabel();
             double middle = x((interval.low + interval.high) / 2);
             int left = int(floor(middle - chartTextWidth(look.font, label) / 2.0 + 0.5));
             drawChartText(cr, look.font, label, left, int(floor(plot.top - ascent + 0.5)));
-        }
+        });
     }
 }

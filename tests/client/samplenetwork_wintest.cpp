@@ -33,6 +33,19 @@ std::string sampleScenario() {
     return text;
 }
 
+// A client session logged in to the sample network's server.
+RefPtr<ClientSession> connectClient(LinkHarness& harness, uint16_t port, ShellSessionWindows* windows) {
+    registerTypesOnce();
+    RefPtr<ClientSession> session = new ClientSession(windows);
+    RefPtr<ServerEntry> entry = new ServerEntry;
+    entry->mode = ServerEntry::modePlain;
+    entry->address = "127.0.0.1";
+    entry->port = port;
+    session->connect(entry, [](SessionState) {});
+    REQUIRE(harness.runUntil([&] { return session->state() == SessionConnected; }, 20000));
+    return session;
+}
+
 }  // namespace
 
 TEST_CASE("the sample network: a live network a client session connects to") {
@@ -40,17 +53,10 @@ TEST_CASE("the sample network: a live network a client session connects to") {
     std::string scenario = sampleScenario();
     REQUIRE(scenario.find("sampleNetwork") != std::string::npos);
     TestServerProcess server(scenario);
-    registerTypesOnce();
     string shownPanel;
     RefPtr<ShellSessionWindows> windows =
         new ShellSessionWindows([&](BaseObject* panel) { shownPanel = panel ? panel->name : string("none"); });
-    RefPtr<ClientSession> session = new ClientSession(windows);
-    RefPtr<ServerEntry> entry = new ServerEntry;
-    entry->mode = ServerEntry::modePlain;
-    entry->address = "127.0.0.1";
-    entry->port = server.port;
-    session->connect(entry, [](SessionState) {});
-    REQUIRE(harness.runUntil([&] { return session->state() == SessionConnected; }, 20000));
+    RefPtr<ClientSession> session = connectClient(harness, server.port, windows);
     CHECK(shownPanel == "Main");
     // The framework's services of the session, and the font files it waited
     // for (none on this server).
@@ -82,15 +88,8 @@ TEST_CASE("the sample network's chart: a line for each router's ping times, thre
           "values pushed every 10 seconds") {
     LinkHarness harness;
     TestServerProcess server(sampleScenario());
-    registerTypesOnce();
     RefPtr<ShellSessionWindows> windows = new ShellSessionWindows([](BaseObject*) {});
-    RefPtr<ClientSession> session = new ClientSession(windows);
-    RefPtr<ServerEntry> entry = new ServerEntry;
-    entry->mode = ServerEntry::modePlain;
-    entry->address = "127.0.0.1";
-    entry->port = server.port;
-    session->connect(entry, [](SessionState) {});
-    REQUIRE(harness.runUntil([&] { return session->state() == SessionConnected; }, 20000));
+    RefPtr<ClientSession> session = connectClient(harness, server.port, windows);
     AMirror* charts = getMirror<Chart>(session->registry());
     REQUIRE(charts);
     REQUIRE(harness.runUntil([&] { return charts->isLoaded(); }, 10000));

@@ -22,6 +22,7 @@
 #include "common/config.h"
 #include "common/filesystem.h"
 #include "common/typedmap.h"
+#include "gui/celltext.h"
 
 #include <cairo.h>
 #include <stdio.h>
@@ -103,6 +104,8 @@ public:
     const char* getTypeName() const override { return "Row"; }
 };
 
+// As the member cells print: through the shaping layer, clipped to the
+// cell and cut with "..." when too long.
 class TextCell : public ICellPrinter {
 public:
     explicit TextCell(int column) : column(column) {}
@@ -112,12 +115,7 @@ public:
             snprintf(text, sizeof text, "%s", object->name.c_str());
         else
             snprintf(text, sizeof text, "10.%d.%d.%d", rowIndex >> 16 & 255, rowIndex >> 8 & 255, rowIndex & 255);
-        cairo_save(cr);
-        cairo_rectangle(cr, cell.left, cell.top, cell.width(), cell.height());
-        cairo_clip(cr);
-        cairo_move_to(cr, cell.left, cell.bottom - 3);
-        cairo_show_text(cr, text);
-        cairo_restore(cr);
+        printCellText(cr, text, cell, true);
     }
     int column;
 };

@@ -1,18 +1,25 @@
 #include "gui/celltext.h"
 
+#include "gui/textshaping.h"
+
 #include <cairo.h>
 
 void printCellText(cairo_t* cr, const string& text, const Rect& cell, bool leftAlign) {
-    if (text.empty())
+    ShapingFont* font = contextFont(cr);
+    if (text.empty() || !font || cell.isEmpty())
         return;
-    cairo_font_extents_t font;
-    cairo_font_extents(cr, &font);
-    double x = cell.left;
-    if (!leftAlign) {
-        cairo_text_extents_t extents;
-        cairo_text_extents(cr, text.c_str(), &extents);
-        x = cell.right - extents.width;
+    RefPtr<ShapedLine> line = font->shape(text);
+    if (line->width() > cell.width()) {
+        double width = 0;
+        string shown = font->ellipsize(text, cell.width(), &width);
+        if (shown.empty())
+            return;
+        line = font->shape(shown);
     }
-    cairo_move_to(cr, x, cell.top + font.ascent);
-    cairo_show_text(cr, text.c_str());
+    double x = leftAlign ? cell.left : cell.right - line->width();
+    cairo_save(cr);
+    cairo_rectangle(cr, cell.left, cell.top, cell.width(), cell.height());
+    cairo_clip(cr);
+    line->draw(cr, x, cell.top + font->ascent());
+    cairo_restore(cr);
 }

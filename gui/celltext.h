@@ -31,7 +31,9 @@ IWindow* createCellTextTooltip(DC* dc, const string& text, const string& tip, co
 // A tooltip with the text; null for an empty text.
 IWindow* createTextTooltip(const string& text);
 
-// The text with cairo as the member cells print it: from the cell's left,
-// or ending at its right edge, on the baseline one font ascent below the
-// cell's top. An empty text prints nothing.
+// The text with cairo as the member cells print it, in the context's text
+// font (contextFont): from the cell's left, or ending at its right edge, on
+// the baseline one font ascent below the cell's top; clipped to the cell,
+// and a text wider than the cell cut with "..." as on screen. An empty
+// text (or a context without a text font) prints nothing.
 void printCellText(cairo_t* cr, const string& text, const Rect& cell, bool leftAlign);

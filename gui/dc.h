@@ -7,6 +7,9 @@
 // BitmapDC, the off-screen buffer of a rectangle of another DC that is
 // copied back when it is released (the double buffer of the controls).
 //
+// Text is measured and drawn through the shaping layer in the selected
+// font (gui/dctext_win32.cpp), so every script draws right.
+//
 // Coordinates are logical; every drawing call answers whether the platform
 // call succeeded. Custom widgets that draw with cairo use CairoCanvas
 // (gui/cairocanvas.h), which stands on BitmapDC.
@@ -140,6 +143,22 @@ private:
     RefPtr<Pen> pen;
     RefPtr<Font> font;
     RefPtr<Bitmap> bitmap;
+};
+
+// Drawing of one scope clipped to a rectangle (logical coordinates) inside
+// the DC's clip: the clip it had comes back at the scope's end. Cells of
+// tables draw inside one, so no text runs into the next column.
+class ClipScope {
+public:
+    ClipScope(DC* dc, const Rect& rect);
+    ~ClipScope();
+    ClipScope(const ClipScope&) = delete;
+    ClipScope& operator=(const ClipScope&) = delete;
+
+private:
+    HDC handle;
+    HRGN saved;
+    bool hadClip;
 };
 
 class PaintDC : public DC {

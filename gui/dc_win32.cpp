@@ -4,16 +4,10 @@
 
 #include "base/errortext.h"
 #include "base/log.h"
-#include "base/widestring.h"
 #include "gui/drawingobjects.h"
-#include "gui/ellipsis.h"
 #include "gui/window.h"
 
 namespace {
-
-const wchar_t* wide(const WideString& text) {
-    return reinterpret_cast<const wchar_t*>(text.text);
-}
 
 RECT toRect(const Rect& rect) {
     return RECT{rect.left, rect.top, rect.right, rect.bottom};
@@ -170,92 +164,6 @@ bool DC::frameRect(const Rect& rect, Brush* frame) {
     return frame && FrameRect(handle, &area, frame->getHandle());
 }
 
-bool DC::getTextMetrics(TEXTMETRICW* metrics) {
-    return GetTextMetricsW(handle, metrics);
-}
-
-Point DC::getTextSize(const string& text) {
-    WideString units(text);
-    SIZE size = {};
-    GetTextExtentPoint32W(handle, wide(units), units.length, &size);
-    return Point(size.cx, size.cy);
-}
-
-Point DC::getTextExtents(const string& text, vector<int32_t>& widths) {
-    WideString units(text);
-    widths.clear();
-    widths.resize(size_t(units.length), 0);
-    SIZE size = {};
-    if (units.length == 0)
-        return Point();
-    INT fit = 0;
-    GetTextExtentExPointW(handle, wide(units), units.length, 0, &fit, reinterpret_cast<INT*>(widths.data()), &size);
-    return Point(size.cx, size.cy);
-}
-
-Point DC::getWrappedTextSize(const string& text, int width) {
-    WideString units(text);
-    RECT area = {0, 0, width, 0};
-    DrawTextW(handle, wide(units), units.length, &area, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
-    return Point(area.right, area.bottom);
-}
-
-int DC::getCharWidth(char character) {
-    INT width = 0;
-    UINT code = UINT(uint8_t(character));
-    if (!GetCharWidth32W(handle, code, code, &width))
-        GetCharWidthW(handle, code, code, &width);
-    return width;
-}
-
-int DC::getFitCount(const string& text, int maxWidth) {
-    WideString units(text);
-    INT fit = 0;
-    SIZE size;
-    if (!GetTextExtentExPointW(handle, wide(units), units.length, maxWidth, &fit, nullptr, &size))
-        return 0;
-    return fit;
-}
-
-bool DC::textOut(int x, int y, const string& text) {
-    WideString units(text);
-    return TextOutW(handle, x, y, wide(units), units.length);
-}
-
-bool DC::drawText(const Rect& rect, const string& text, uint32_t format) {
-    WideString units(text);
-    RECT area = toRect(rect);
-    return DrawTextW(handle, wide(units), units.length, &area, format) != 0;
-}
-
-string DC::ellipsize(const string& text, int maxWidth, int* width) {
-    int drawn = 0;
-    string result;
-    if (maxWidth > 0) {
-        WideString units(text);
-        vector<int32_t> prefixWidths;
-        getTextExtents(text, prefixWidths);
-        int ellipsisWidth = getTextSize("...").x;
-        EllipsisFit fit = fitWithEllipsis(units.text, prefixWidths, maxWidth, ellipsisWidth);
-        drawn = fit.width;
-        if (fit.kept == size_t(units.length) && !fit.ellipsis)
-            result = text;
-        else if (fit.kept || fit.ellipsis)
-            result = wideToUtf8(units.text, int(fit.kept)) + (fit.ellipsis ? "..." : "");
-    }
-    if (width)
-        *width = drawn;
-    return result;
-}
-
-int DC::textOutEllipsized(int x, int y, const string& text, int maxWidth) {
-    int width = 0;
-    string shown = ellipsize(text, maxWidth, &width);
-    if (shown.empty() || !textOut(x, y, shown))
-        return 0;
-    return width;
-}
-
 bool DC::drawIcon(int x, int y, Icon* icon, int size) {
     return icon && DrawIconEx(handle, x, y, icon->getHandle(), size, size, 0, nullptr, DI_NORMAL);
 }
@@ -312,6 +220,18 @@ bool DC::offsetWindowOrg(int dx, int dy) {
 
 bool DC::offsetViewportOrg(int dx, int dy) {
     return OffsetViewportOrgEx(handle, dx, dy, nullptr);
+}
+
+ClipScope::ClipScope(DC* dc, const Rect& rect) : handle(dc->getHandle()), saved(CreateRectRgn(0, 0, 0, 0)), hadClip(false) {
+    if (saved)
+        hadClip = GetClipRgn(handle, saved) == 1;
+    IntersectClipRect(handle, rect.left, rect.top, rect.right, rect.bottom);
+}
+
+ClipScope::~ClipScope() {
+    SelectClipRgn(handle, hadClip ? saved : nullptr);
+    if (saved)
+        DeleteObject(saved);
 }
 
 PaintDC::PaintDC(HWND window) : DC(window, nullptr), paint() {

@@ -442,8 +442,12 @@ void Table::paintRow(DC* dc, TableRow* row, const Rect& rect, uint32_t index) {
                 indent = indentStep * level;
             }
         }
-        column->getRenderer()->draw(dc, object, int(index),
-                                    Rect(x + indent + 2, rect.top, x + width - 5, rect.top + rowHeight));
+        Rect cell(x + indent + 2, rect.top, x + width - 5, rect.top + rowHeight);
+        if (!cell.isEmpty()) {
+            // Whatever a renderer draws stays inside its cell.
+            ClipScope clip(dc, cell);
+            column->getRenderer()->draw(dc, object, int(index), cell);
+        }
         x += width;
     }
 

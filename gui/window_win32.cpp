@@ -11,6 +11,7 @@
 #include "base/logdebug.h"
 #include "base/nulldependee.h"
 #include "base/widestring.h"
+#include "gui/displaytext.h"
 #include "gui/drawingobjects.h"
 #include "gui/windoweventregistry.h"
 #include "gui/windowfit.h"
@@ -212,7 +213,10 @@ public:
     void setText(const string& text) override {
         if (!handle)
             return;
-        WideString title(text);
+        // A top-level window's text is its title, only ever shown: the
+        // controls of bidirectional text in it are shown, not obeyed.
+        bool titled = !(GetWindowLongW(handle, GWL_STYLE) & WS_CHILD);
+        WideString title(titled ? displayText(text) : text);
         SetWindowTextW(handle, wide(title));
     }
     Point clientToScreen(Point point) override {

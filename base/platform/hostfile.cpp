@@ -7,6 +7,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <unistd.h>
 
 namespace platform {
@@ -68,4 +69,12 @@ int close(raw::Handle handle) {
 }
 
 }  // namespace host
+
+bool hostRename(const char* fromUnixPath, const char* toUnixPath) {
+    if (::rename(fromUnixPath, toUnixPath) == 0)
+        return true;
+    setLastErrorFromErrno(errno);
+    return false;
+}
+
 }  // namespace platform

@@ -1,6 +1,8 @@
 #include "client/framework/csvwriter.h"
 
 #include "base/log.h"
+#include "client/framework/replacingfile.h"
+#include "client/framework/utf8text.h"
 #include "common/filesystem.h"
 #include "common/filetools.h"
 #include "common/tempfiles.h"
@@ -42,11 +44,13 @@ bool startsFormula(const string& text) {
     return false;
 }
 
+
 }  // namespace
 
 CsvWriter::CsvWriter(const string& path, IEnum* rows)
     : path(path),
-      tempPath(makeTempName(string(), string())),
+      // Beside the destination, so the last step is a rename, never a copy.
+      tempPath(makeTempName(destinationFolder(path), string())),
       rows(rows),
       output(new ofstream(filesystem::hostPath(tempPath), ios::out | ios::binary)),
       formulaGuard(guardSetting) {}
@@ -56,7 +60,10 @@ CsvWriter::~CsvWriter() {
     delete output;
 }
 
-string CsvWriter::formatField(const string& text, bool formulaGuard) {
+string CsvWriter::formatField(const string& raw, bool formulaGuard) {
+    // Valid UTF-8 whatever the value holds (bad bytes become U+FFFD, as on
+    // screen), so spreadsheets and scripts read the file.
+    string text = drawableText(raw);
     string copy;
     if (formulaGuard && startsFormula(text))
         copy += '\'';

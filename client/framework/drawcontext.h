@@ -58,9 +58,18 @@ public:
     // drawing at the size. While a dialog is pending, only raises it.
     void exportAs(int format, const string& suggestedPath, const Point& size);
     // Exports the drawing at the size to the path now: the documents as a
-    // file surface of the size in points, the images through an image
-    // surface. False (logged) when it failed.
+    // file surface of the size in points (scaled into the largest page,
+    // maxDocumentSide, when larger), the images through an image surface;
+    // either replaces the file at the path whole or leaves it as it was.
+    // False (logged, exportError() saying why) when anything failed: a
+    // size beyond the limits, cairo's context or surface in an error state
+    // after the drawing, a write, or the drawer's own drawingProblem.
     bool exportTo(int format, const string& path, const Point& size);
+    // Why the last export failed; empty after one that worked.
+    const string& exportError() const { return failure; }
+    // What went wrong in the last drawing that the export must report
+    // (a document cut short); empty when nothing did.
+    virtual string drawingProblem() { return string(); }
 
     // Fired by the drawer when it must be painted again.
     Dependee* changeEvent() const { return changed; }
@@ -86,7 +95,21 @@ private:
     RefPtr<EventListener> dialogListener;
     RefPtr<Dependee> changed;
     unsigned surfacesMade;
+    string failure;
 };
+
+// The largest page side of the document exports in points: PDF's own
+// limit, which the PostScript export keeps too.
+const int maxDocumentSide = 14400;
+// The page of a document export of the drawing's size: the size itself, or
+// scaled down (*scale < 1) so that its longer side is maxDocumentSide.
+Point documentPageSize(const Point& size, double* scale);
+// The resolution of the images cairo makes for what a document cannot hold
+// as vectors: at most 300 dpi, and a page's image within a quarter of the
+// picture limit.
+double documentFallbackResolution(const Point& page);
+// Tells the user that an export failed (a message box; natively the log).
+void showExportFailure(const string& message);
 
 // The process-wide measuring context: a 1 x 1 image translated by half a
 // pixel, so that one-pixel lines fall on pixel centres. Made on first use.

@@ -4,6 +4,8 @@
 
 #include "gui/cairocanvas.h"
 #include "gui/dc.h"
+#include "gui/messagebox.h"
+#include "base/log.h"
 
 #include <cairo.h>
 
@@ -38,4 +40,9 @@ void DrawContext::paintAreaTo(DC& dc, const Point& size, const Rect& area) {
     if (clipped.isEmpty())
         return;
     blitFrame(dc, renderArea(size, clipped), clipped);
+}
+
+void showExportFailure(const string& message) {
+    debugLog() << "export: " << message << endl;
+    showMessageBox(nullptr, "Export", message, nullptr);
 }

@@ -2,7 +2,13 @@
 
 #include <cairo.h>
 
-FontFace::FontFace(cairo_font_face_t* face) : face(face) {}
+FontFace::FontFace(cairo_font_face_t* face, ShapingContext* shaping, const string& family, bool bold, bool italic)
+    : face(face), shaping(shaping), family(family), bold(bold), italic(italic) {
+    // Text drawn with this face set on a context (cairo_set_scaled_font)
+    // is shaped in the same font.
+    if (face && cairo_font_face_status(face) == CAIRO_STATUS_SUCCESS)
+        setFaceShaping(face, shaping ? shaping : defaultShaping(), FontSpec(family, 0, bold, italic));
+}
 
 FontFace::~FontFace() {
     if (face)
@@ -11,6 +17,11 @@ FontFace::~FontFace() {
 
 cairo_font_face_t* FontFace::getCairoFace() {
     return face;
+}
+
+ShapingFont* FontFace::shapingFont(double size) {
+    ShapingContext* context = shaping ? shaping.get() : defaultShaping();
+    return context->font(FontSpec(family, size, bold, italic));
 }
 
 int FontFace::applyTo(cairo_t* cr, unsigned size) {

@@ -10,6 +10,7 @@
 #include "client/session/filetypecache.h"
 #include "common/basetypes.h"
 #include "common/filesystem.h"
+#include "gui/textshaping.h"
 
 #include <cairo-ft.h>
 #include <cairo.h>
@@ -25,6 +26,14 @@ const size_t faceNameSize = 32;
 
 int32_t readInt32(const unsigned char* bytes) {
     return int32_t(uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24);
+}
+
+// The first family name of a font pattern; empty without one.
+string familyOf(FcPattern* pattern) {
+    FcChar8* name = nullptr;
+    if (FcPatternGetString(pattern, FC_FAMILY, 0, &name) != FcResultMatch || !name)
+        return string();
+    return string(reinterpret_cast<const char*>(name));
 }
 
 // A number property of a font, integer or not; the fallback without one.
@@ -84,6 +93,11 @@ void FontManager::makeConfig() {
     config = FcInitLoadConfigAndFonts();
     if (!config)
         debugLog() << "FcInitLoadConfigAndFonts failed" << endl;
+    // Text is shaped over the same configuration, so the server's fonts
+    // draw text too; the font map keeps its own reference to it. Glyphs
+    // go where the font puts them: the same drawing goes to the screen,
+    // paper and files.
+    shaping = new ShapingContext(config, ShapingContext::exactPlacement);
 }
 
 void FontManager::onFontFile(unsigned code, BaseObject* object) {
@@ -189,9 +203,10 @@ FontFace* FontManager::matchFace(const string& family, bool bold, bool italic) {
     if (!match)
         return nullptr;
     cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(match);
+    string matched = familyOf(match);
     FcPatternDestroy(match);
     ++drawingCounters().faces;
-    return new FontFace(face);
+    return new FontFace(face, shaping, matched, bold, italic);
 }
 
 FileTypeCache* FontManager::getFontFiles() {
@@ -208,7 +223,8 @@ FontFace* FontManager::getFace(const string& family, bool bold, bool italic) {
         face = matchFace(string(), bold, italic);
     if (!face) {
         if (!fallback) {
-            fallback = new FontFace(cairo_toy_font_face_create("", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL));
+            fallback = new FontFace(cairo_toy_font_face_create("", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL),
+                                    shaping, string(), false, false);
             ++drawingCounters().faces;
         }
         return fallback;
@@ -244,7 +260,10 @@ FontFace* FontManager::getFaceForFile(uint32_t fileId) {
         if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &fontFile) == FcResultMatch && fontFile &&
             file.compare(reinterpret_cast<const char*>(fontFile)) == 0) {
             ++drawingCounters().faces;
-            return new FontFace(cairo_ft_font_face_create_for_pattern(fonts->fonts[i]));
+            FcPattern* font = fonts->fonts[i];
+            return new FontFace(cairo_ft_font_face_create_for_pattern(font), shaping, familyOf(font),
+                                numberOf(font, FC_WEIGHT, FC_WEIGHT_REGULAR) >= FC_WEIGHT_BOLD,
+                                numberOf(font, FC_SLANT, FC_SLANT_ROMAN) != FC_SLANT_ROMAN);
         }
     }
     return nullptr;
@@ -264,7 +283,7 @@ ScaledFont* FontManager::getScaledFont(FontFace* face, unsigned size) {
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_FULL);
     cairo_scaled_font_t* font = cairo_scaled_font_create(face->getCairoFace(), &fontMatrix, &identity, options);
     cairo_font_options_destroy(options);
-    RefPtr<ScaledFont> scaled = new ScaledFont(font, face);
+    RefPtr<ScaledFont> scaled = new ScaledFont(font, face, size);
     ++drawingCounters().scaledFonts;
     sizes.insert(size, scaled);
     return scaled;

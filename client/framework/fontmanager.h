@@ -25,6 +25,7 @@ class FileTypeCache;
 class FontFace;
 class IEnum;
 class ScaledFont;
+class ShapingContext;
 
 // One family of the application fonts.
 class FontFamily : public BaseObject {
@@ -119,6 +120,8 @@ private:
     map<uint32_t, string> files;
     RefPtr<TypedMap<FontFamily>> families;
     FcConfig* config;
+    // The shaping of the faces' text, over the configuration.
+    RefPtr<ShapingContext> shaping;
     RefPtr<FontFace> fallback;
     map<FaceKey, RefPtr<FontFace>> faces;
     map<FontFace*, map<unsigned, RefPtr<ScaledFont>>> scaledFonts;

@@ -8,6 +8,7 @@
 #include "client/framework/scaledfont.h"
 #include "client/framework/textblock.h"
 #include "common/config.h"
+#include "gui/textshaping.h"
 
 #include <cairo.h>
 
@@ -46,10 +47,15 @@ void PrintDocument::printPageFrame(cairo_t* cr, ScaledFont* font, Rect& remainin
 void PrintDocument::draw(cairo_t* cr, const Point& size) {
     pages = 0;
     complete = true;
+    problem = string();
     ScaledFont* font = fonts && config ? fonts->getScaledFontFor(config->reportFont) : nullptr;
-    if (!font || !font->getCairoFont())
+    if (!font || !font->getCairoFont()) {
+        problem = "no font for the report";
         return;
+    }
     cairo_set_scaled_font(cr, font->getCairoFont());
+    // The cells print through the shaping layer in the same font.
+    setContextFont(cr, font->shaping());
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_set_line_width(cr, 0.05 * font->lineHeight());
     Rect remaining(getPageSize());
@@ -69,9 +75,18 @@ void PrintDocument::draw(cairo_t* cr, const Point& size) {
             if (freshPage && element->progress() == before) {
                 debugLog() << "print: a page cannot hold the element; printing ends" << endl;
                 complete = false;
+                problem = "a page cannot hold the table";
                 return;
             }
             cairo_show_page(cr);
+            // A failed context draws nothing more: stop, and say so.
+            if (cairo_status(cr) != CAIRO_STATUS_SUCCESS ||
+                cairo_surface_status(cairo_get_target(cr)) != CAIRO_STATUS_SUCCESS) {
+                debugLog() << "print: page " << pages << " failed; printing ends" << endl;
+                complete = false;
+                problem = formatString("page %d could not be printed", pages);
+                return;
+            }
             remaining = Rect(getPageSize());
             printPageFrame(cr, font, remaining);
             freshPage = true;

@@ -33,8 +33,11 @@ public:
 
     // Pages begun by the last print.
     int pageCount() const { return pages; }
-    // False when the last print stopped at an element that did not fit.
+    // False when the last print stopped early: an element that did not
+    // fit, or a page that failed.
     bool completed() const { return complete; }
+    // Why the last print stopped early (the export reports it).
+    string drawingProblem() override { return problem; }
 
 private:
     void printPageFrame(cairo_t* cr, ScaledFont* font, Rect& remaining);
@@ -45,5 +48,6 @@ private:
     bool landscape;
     int pages;
     bool complete;
+    string problem;
     vector<RefPtr<PrintElement>> elements;
 };

@@ -1,12 +1,19 @@
 #include "client/framework/scaledfont.h"
 
 #include "client/framework/fontface.h"
-#include "client/framework/utf8text.h"
+#include "gui/textshaping.h"
 
 #include <cairo.h>
 
-ScaledFont::ScaledFont(cairo_scaled_font_t* font, FontFace* face)
-    : font(font), fontFace(face), fontAscent(0), fontHeight(0) {}
+ScaledFont::ScaledFont(cairo_scaled_font_t* font, FontFace* face, double size)
+    : font(font), fontFace(face), size(size), shapingFont(nullptr), shapingLooked(false), fontAscent(0),
+      fontHeight(0) {
+    if (this->size <= 0 && font && cairo_scaled_font_status(font) == CAIRO_STATUS_SUCCESS) {
+        cairo_matrix_t matrix;
+        cairo_scaled_font_get_font_matrix(font, &matrix);
+        this->size = matrix.yy;
+    }
+}
 
 ScaledFont::~ScaledFont() {
     if (font)
@@ -17,6 +24,15 @@ cairo_scaled_font_t* ScaledFont::getCairoFont() {
     if (!font || cairo_scaled_font_status(font) != CAIRO_STATUS_SUCCESS)
         return nullptr;
     return font;
+}
+
+ShapingFont* ScaledFont::shaping() {
+    if (!shapingLooked) {
+        shapingLooked = true;
+        if (getCairoFont() && fontFace && size > 0)
+            shapingFont = fontFace->shapingFont(size);
+    }
+    return shapingFont;
 }
 
 void ScaledFont::measureFont() {
@@ -42,12 +58,26 @@ double ScaledFont::lineHeight() {
 }
 
 double ScaledFont::textWidth(const string& text) {
-    cairo_scaled_font_t* usable = getCairoFont();
-    if (!usable || text.empty())
+    ShapingFont* shaped = shaping();
+    if (!shaped || text.empty())
         return 0;
-    cairo_text_extents_t extents;
-    cairo_scaled_font_text_extents(usable, drawableText(text).c_str(), &extents);
-    return extents.width;
+    return shaped->width(text);
+}
+
+void ScaledFont::drawText(cairo_t* cr, double x, double baseline, const string& text) {
+    ShapingFont* shaped = shaping();
+    if (shaped && !text.empty())
+        shaped->draw(cr, x, baseline, text);
+}
+
+string ScaledFont::ellipsize(const string& text, double maxWidth, double* width) {
+    ShapingFont* shaped = shaping();
+    if (!shaped) {
+        if (width)
+            *width = 0;
+        return string();
+    }
+    return shaped->ellipsize(text, maxWidth, width);
 }
 
 Point ScaledFont::measureLines(const string& text) {

@@ -1,20 +1,26 @@
 #pragma once
-// A font face at one size, as cairo measures and draws with it. Shared and
-// cached by the font manager; measurements of a null or failed font are 0.
+// A font face at one size, as the client measures and draws with it. Shared
+// and cached by the font manager; measurements of a null or failed font
+// are 0. The cairo scaled font gives the vertical metrics; the text is
+// measured and drawn through the shaping layer (gui/textshaping.h), so
+// every script comes out right.
 
 #include "base/geometry.h"
 #include "refcounted.h"
 #include "refptr.h"
 #include "text.h"
 
+typedef struct _cairo cairo_t;
 typedef struct _cairo_scaled_font cairo_scaled_font_t;
 
 class FontFace;
+class ShapingFont;
 
 class ScaledFont : public RefCounted {
 public:
     // Takes over the reference to the font; keeps the face it was made of.
-    ScaledFont(cairo_scaled_font_t* font, FontFace* face);
+    // The size in pixels (0: the font's own matrix says).
+    ScaledFont(cairo_scaled_font_t* font, FontFace* face, double size = 0);
     ~ScaledFont() override;
 
     // Null when cairo could not make the font.
@@ -22,19 +28,31 @@ public:
     virtual double ascent();
     // The font extents' height: the distance of two baselines.
     virtual double lineHeight();
-    // The ink width of the text (its text extents' width).
+    // The shaped text's advance width.
     virtual double textWidth(const string& text);
     // The widest line's width and the sum of the line heights, lines split
     // at "\r\n", each truncated to whole pixels.
     virtual Point measureLines(const string& text);
+    // Draws one line (any bytes: it is made display text) starting at x
+    // with its baseline at y, in the context's source. Nothing for a
+    // failed font.
+    void drawText(cairo_t* cr, double x, double baseline, const string& text);
+    // The text as it fits into maxWidth, cut with "..." (ShapingFont::ellipsize).
+    string ellipsize(const string& text, double maxWidth, double* width);
 
     FontFace* face() const { return fontFace; }
+    // Null for a failed font.
+    ShapingFont* shaping();
 
 private:
     void measureFont();
 
     cairo_scaled_font_t* font;
     RefPtr<FontFace> fontFace;
+    double size;
+    // Looked up once (the face holds the shaping context it belongs to).
+    ShapingFont* shapingFont;
+    bool shapingLooked;
     double fontAscent;
     double fontHeight;
 };

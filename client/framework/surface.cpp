@@ -3,6 +3,7 @@
 #include "base/log.h"
 #include "client/framework/imagesurface.h"
 #include "client/framework/pixbufsurface.h"
+#include "client/framework/replacingfile.h"
 #include "common/filesystem.h"
 #include "refptr.h"
 
@@ -77,22 +78,18 @@ bool CairoSurface::saveToBuffer(char** data, size_t* length, ImageFormat format)
 }
 
 bool CairoSurface::saveToFile(const string& path, ImageFormat format) {
-    string file = filesystem::unixPath(path);
-    if (file.empty()) {
-        debugLog() << "ImageSurface gdk_pixbuf_save no file name for " << path << endl;
+    // Encoded in memory, then written beside the path and renamed over it:
+    // a failure leaves the file that was there as it was.
+    char* data = nullptr;
+    size_t length = 0;
+    if (!saveToBuffer(&data, &length, format)) {
+        debugLog() << "ImageSurface gdk_pixbuf_save " << path << ": not encoded" << endl;
         return false;
     }
-    GdkPixbuf* pixbuf = pixbufOf(this);
-    if (!pixbuf)
-        return false;
-    GError* error = nullptr;
-    bool saved = gdk_pixbuf_save(pixbuf, file.c_str(), imageFormatName(format), &error, nullptr);
-    g_object_unref(pixbuf);
-    if (!saved) {
-        debugLog() << "ImageSurface gdk_pixbuf_save " << (error ? error->message : "") << endl;
-        if (error)
-            g_error_free(error);
-        return false;
-    }
-    return true;
+    ReplacingFile file(path);
+    bool saved = file.write(data, length) && file.commit();
+    g_free(data);
+    if (!saved)
+        debugLog() << "ImageSurface gdk_pixbuf_save " << file.error() << endl;
+    return saved;
 }

@@ -3,8 +3,6 @@
 #include "client/framework/scaledfont.h"
 #include "client/framework/utf8text.h"
 
-#include <cairo.h>
-
 TextBlock::TextBlock() : blockWidth(-1) {}
 
 TextBlock::~TextBlock() {}
@@ -97,14 +95,12 @@ void TextBlock::draw(cairo_t* cr, int x, int y, int alignment) {
         return;
     if (alignment == right && size == Point())
         getSize();
-    cairo_set_scaled_font(cr, font->getCairoFont());
     double baseline = y + font->ascent();
     for (const string& line : lines) {
         double start = x;
         if (alignment == right)
             start = x + blockWidth - font->textWidth(line);
-        cairo_move_to(cr, start, baseline);
-        cairo_show_text(cr, line.c_str());
+        font->drawText(cr, start, baseline, line);
         baseline += font->lineHeight();
     }
 }

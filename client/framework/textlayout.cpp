@@ -1,6 +1,6 @@
 #include "client/framework/textlayout.h"
 
-#include "client/framework/utf8text.h"
+#include "gui/textshaping.h"
 #include "vector.h"
 
 #include <cairo.h>
@@ -12,39 +12,47 @@ vector<string> splitLines(const string& text) {
     size_t start = 0;
     while (true) {
         size_t end = text.find("\r\n", start);
-        lines.push_back(drawableText(text.substr(start, end == string::npos ? string::npos : end - start)));
+        lines.push_back(text.substr(start, end == string::npos ? string::npos : end - start));
         if (end == string::npos)
             return lines;
         start = end + 2;
     }
 }
 
+// The context's text font (FontFace::applyTo sets it), else a sans face
+// of the context's font size.
+ShapingFont* fontOf(cairo_t* cr) {
+    if (ShapingFont* font = contextFont(cr))
+        return font;
+    cairo_matrix_t matrix;
+    cairo_get_font_matrix(cr, &matrix);
+    return defaultShaping()->font(FontSpec("sans-serif", matrix.yy, false, false));
+}
+
 }  // namespace
 
 Point measureMultilineText(cairo_t* cr, const string& text) {
     vector<string> lines = splitLines(text);
+    ShapingFont* font = fontOf(cr);
     double widest = 0;
     for (const string& line : lines) {
-        cairo_text_extents_t extents;
-        cairo_text_extents(cr, line.c_str(), &extents);
-        if (extents.width > widest)
-            widest = extents.width;
+        double width = font->width(line);
+        if (width > widest)
+            widest = width;
     }
-    cairo_font_extents_t font;
-    cairo_font_extents(cr, &font);
-    return Point(int(widest), int(double(lines.size()) * font.height));
+    cairo_font_extents_t extents;
+    cairo_font_extents(cr, &extents);
+    return Point(int(widest), int(double(lines.size()) * extents.height));
 }
 
 void drawMultilineTextCentered(cairo_t* cr, const Point& origin, int width, const string& text) {
-    cairo_font_extents_t font;
-    cairo_font_extents(cr, &font);
-    double baseline = origin.y + font.ascent;
+    ShapingFont* font = fontOf(cr);
+    cairo_font_extents_t extents;
+    cairo_font_extents(cr, &extents);
+    double baseline = origin.y + extents.ascent;
     for (const string& line : splitLines(text)) {
-        cairo_text_extents_t extents;
-        cairo_text_extents(cr, line.c_str(), &extents);
-        cairo_move_to(cr, origin.x + (width - int(extents.width)) / 2, baseline);
-        cairo_show_text(cr, line.c_str());
-        baseline += font.height;
+        font->draw(cr, origin.x + (width - int(font->width(line))) / 2, baseline, line);
+        baseline += extents.height;
     }
 }
 

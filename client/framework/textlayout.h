@@ -1,6 +1,7 @@
 #pragma once
 // Text in lines split at "\r\n", measured and drawn with the font already
-// set on a cairo context.
+// set on a cairo context (FontFace::applyTo, or a ScaledFont's cairo font:
+// the cairo font gives the vertical metrics, its shaping font the text).
 
 #include "base/geometry.h"
 #include "text.h"

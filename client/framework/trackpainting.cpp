@@ -58,10 +58,8 @@ void drawTrackText(cairo_t* cr, ScaledFont* font, int left, int baseline, const 
         return;
     cairo_save(cr);
     cairo_identity_matrix(cr);
-    cairo_set_scaled_font(cr, font->getCairoFont());
     setColor(cr, color);
-    cairo_move_to(cr, left, baseline);
-    cairo_show_text(cr, text.c_str());
+    font->drawText(cr, left, baseline, text);
     cairo_restore(cr);
 }
 

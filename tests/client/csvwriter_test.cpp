@@ -218,7 +218,7 @@ TEST_CASE("CSV: an existing file is replaced only by a whole export") {
 }
 
 #ifdef VESK_NATIVE
-TEST_CASE("CSV: a temporary file that cannot be written leaves the destination untouched") {
+TEST_CASE("CSV: the temporary file lies beside the destination, so the temporary folder cannot spoil the export") {
     RefPtr<MutableEnum> rows = new MutableEnum;
     rows->add(new TestItem(1, "new"));
     string path = scratch("kept.csv");
@@ -232,7 +232,22 @@ TEST_CASE("CSV: a temporary file that cannot be written leaves the destination u
     else
         unsetenv("TMPDIR");
     writer->addColumn(nameColumn(), "Name");
-    CHECK_FALSE(writer->finish());
-    CHECK(readBytes(path) == "old\r\n");
+    CHECK(writer->finish());
+    CHECK(readBytes(path) == "Name\r\nnew\r\n");
 }
 #endif
+
+TEST_CASE("CSV: a value that is no UTF-8 is written as valid UTF-8, as the screen shows it") {
+    RefPtr<MutableEnum> rows = new MutableEnum;
+    rows->add(new TestItem(1, "caf\xE9-router"));
+    rows->add(new TestItem(2, "\xD7\xA9\xD7\xA8\xD7\xAA"));
+    string path = scratch("latin1.csv");
+    RefPtr<CsvWriter> writer = createCsvWriter(path, rows.get());
+    writer->addColumn(nameColumn(), "Name");
+    REQUIRE(writer->finish());
+    CHECK(readBytes(path) == "Name\r\ncaf\xEF\xBF\xBD-router\r\n\xD7\xA9\xD7\xA8\xD7\xAA\r\n");
+    // Python's csv module reads it (it decodes UTF-8 strictly).
+    Records records = readWithPython(path);
+    REQUIRE(records.size() == 3);
+    CHECK(records[1][0] == "caf\xEF\xBF\xBD-router");
+}

@@ -14,6 +14,8 @@
 
 #include <doctest/doctest.h>
 #include <librsvg/rsvg.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <string>
 #include <vector>
@@ -294,4 +296,107 @@ TEST_CASE("The offscreen frame is made once per size and a drawer measures befor
     cairo_user_to_device(measure, &x, &y);
     CHECK(x == 0.5);
     releaseMeasureContext();
+}
+
+namespace {
+
+// Runs the work with writes limited to the size (a full disk: writes past
+// it fail with EFBIG instead of the signal).
+template <typename Work>
+void withFileSizeLimit(rlim_t bytes, Work work) {
+    struct rlimit saved;
+    getrlimit(RLIMIT_FSIZE, &saved);
+    void (*previous)(int) = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limited = saved;
+    limited.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limited);
+    work();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, previous);
+}
+
+// Many pages of text and pictures: a document of some megabytes.
+void drawBusy(cairo_t* cr, const Point& size) {
+    for (int i = 0; i < 400; ++i) {
+        cairo_set_source_rgba(cr, (i % 7) / 7.0, (i % 3) / 3.0, 0.5, 0.5);
+        cairo_arc(cr, (i * 37) % size.x, (i * 53) % size.y, 20 + i % 30, 0, 6.28);
+        cairo_fill(cr);
+    }
+}
+
+}  // namespace
+
+TEST_CASE("An export that fails leaves the file that was there whole and no temporary file beside it") {
+    struct Case {
+        const char* name;
+        int format;
+        const char* file;
+    } cases[] = {{"PDF", exportPdf, "full.pdf"}, {"PostScript", exportPs, "full.ps"}, {"SVG", exportSvg, "full.svg"},
+                 {"PNG", exportPng, "full.png"}, {"BMP", exportBmp, "full.bmp"}};
+    for (const Case& c : cases) {
+        CAPTURE(c.name);
+        string path = scratchPath(c.file);
+        REQUIRE(writeText(path, "the old file"));
+        int before = filesStartingWith("vesk");
+        RefPtr<FunctionDrawer> drawer = new FunctionDrawer(drawBusy);
+        bool exported = true;
+        // A disk that fills after 20 KB.
+        withFileSizeLimit(20000, [&] { exported = drawer->exportTo(c.format, path, Point(1200, 900)); });
+        CHECK_FALSE(exported);
+        CHECK_FALSE(drawer->exportError().empty());
+        CHECK(fileBytes(path) == "the old file");
+        CHECK(filesStartingWith("vesk") == before);
+        // With room the same export replaces it.
+        CHECK(drawer->exportTo(c.format, path, Point(1200, 900)));
+        CHECK(fileBytes(path).size() > 20000);
+        CHECK(filesStartingWith("vesk") == before);
+    }
+}
+
+TEST_CASE("A drawing that breaks its cairo context exports nothing and says so") {
+    // Raw cairo text that is no UTF-8 puts the context in its error state
+    // for good: every later line of the drawing would be lost.
+    RefPtr<FunctionDrawer> drawer = new FunctionDrawer([](cairo_t* cr, const Point&) {
+        cairo_move_to(cr, 10, 20);
+        cairo_show_text(cr, "caf\xE9");
+        cairo_rectangle(cr, 0, 0, 10, 10);
+        cairo_fill(cr);
+    });
+    for (int format : {exportPdf, exportPng}) {
+        CAPTURE(format);
+        string path = scratchPath(format == exportPdf ? "broken.pdf" : "broken.png");
+        REQUIRE(writeText(path, "the old file"));
+        CHECK_FALSE(drawer->exportTo(format, path, Point(100, 100)));
+        CHECK(std::string(drawer->exportError().c_str()).find("failed") != std::string::npos);
+        CHECK(fileBytes(path) == "the old file");
+    }
+}
+
+TEST_CASE("A drawing larger than a document page is scaled into the largest page, in bounded memory") {
+    // The PostScript writer once ran out of memory on a page of 50,000
+    // points with a full-width line and a translucent fill.
+    RefPtr<FunctionDrawer> drawer = new FunctionDrawer([](cairo_t* cr, const Point& size) {
+        cairo_set_source_rgba(cr, 0, 0, 1, 0.5);
+        cairo_rectangle(cr, 0, 0, size.x, size.y);
+        cairo_fill(cr);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_move_to(cr, 0, size.y / 2);
+        cairo_line_to(cr, size.x, size.y / 2);
+        cairo_stroke(cr);
+    });
+    for (int format : {exportPs, exportPdf}) {
+        CAPTURE(format);
+        string path = scratchPath(format == exportPs ? "large.ps" : "large.pdf");
+        bool exported = false;
+        long growth = peakGrowthKiB([&] { exported = drawer->exportTo(format, path, Point(30000, 30000)); });
+        CHECK(exported);
+        CHECK(growth < 512 * 1024);
+        if (format == exportPs)
+            CHECK(fileBytes(path).find("%%BoundingBox: 0 0 14400 14400") != std::string::npos);
+        else
+            CHECK(runTool("pdfinfo '" + hostName(path) + "'").find("14400 x 14400 pts") != std::string::npos);
+    }
+    // Beyond what any export holds: a clear refusal.
+    CHECK_FALSE(drawer->exportTo(exportPdf, scratchPath("larger.pdf"), Point(40000, 100)));
+    CHECK(std::string(drawer->exportError().c_str()).find("too large") != std::string::npos);
 }

@@ -126,3 +126,64 @@ private:
 };
 
 }  // namespace drawingtest
+
+namespace drawingtest {
+
+// The process's resident memory in KiB: now (VmRSS) or its peak (VmHWM).
+inline long residentKiB(const char* field = "VmRSS:") {
+    FILE* status = fopen("/proc/self/status", "r");
+    long value = 0;
+    char line[256];
+    while (status && fgets(line, sizeof line, status))
+        if (strncmp(line, field, strlen(field)) == 0)
+            value = atol(line + strlen(field));
+    if (status)
+        fclose(status);
+    return value;
+}
+
+// The growth of the peak resident memory (KiB) while the work runs: the
+// peak is reset first (Linux's clear_refs).
+inline long peakGrowthKiB(const std::function<void()>& work) {
+    FILE* reset = fopen("/proc/self/clear_refs", "w");
+    if (reset) {
+        fputs("5", reset);
+        fclose(reset);
+    }
+    long before = residentKiB();
+    work();
+    return residentKiB("VmHWM:") - before;
+}
+
+// The whole content of a file of ours; empty when it cannot be read.
+inline std::string fileBytes(const string& path) {
+    std::string bytes;
+    FILE* file = fopen(hostName(path).c_str(), "rb");
+    if (!file)
+        return bytes;
+    char block[65536];
+    size_t count;
+    while ((count = fread(block, 1, sizeof block, file)) > 0)
+        bytes.append(block, count);
+    fclose(file);
+    return bytes;
+}
+
+// How many files in the working folder's host directory start with the
+// prefix (temporary files left behind).
+inline int filesStartingWith(const std::string& prefix) {
+    std::string listing = runTool("ls -a '" + hostName(scratchPath("")) + "'");
+    int count = 0;
+    size_t start = 0;
+    while (start < listing.size()) {
+        size_t end = listing.find('\n', start);
+        if (end == std::string::npos)
+            end = listing.size();
+        if (listing.compare(start, prefix.size(), prefix) == 0)
+            ++count;
+        start = end + 1;
+    }
+    return count;
+}
+
+}  // namespace drawingtest

@@ -206,3 +206,118 @@ TEST_CASE("The cache renders each size once, raster pictures never larger than t
     CHECK(alone.get() != entry);
     CHECK(alone->getSize() == Point(16, 16));
 }
+
+namespace {
+
+// A real grey PNG of the size, every pixel black, compressed a row at a
+// time (a 16,000 x 16,000 one is under a megabyte).
+std::string blackPng(uint32_t width, uint32_t height) {
+    std::string png("\x89PNG\r\n\x1a\n", 8);
+    std::string header;
+    for (uint32_t value : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            header += char((value >> shift) & 0xFF);
+    header += std::string("\x08\x00\x00\x00\x00", 5);
+    appendChunk(png, "IHDR", header);
+    z_stream stream = {};
+    deflateInit(&stream, 6);
+    std::string row(1 + width, '\0');
+    std::string compressed;
+    unsigned char out[65536];
+    for (uint32_t y = 0; y <= height; ++y) {
+        bool last = y == height;
+        stream.next_in = reinterpret_cast<Bytef*>(last ? nullptr : &row[0]);
+        stream.avail_in = last ? 0 : uInt(row.size());
+        do {
+            stream.next_out = out;
+            stream.avail_out = sizeof out;
+            deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
+            compressed.append(reinterpret_cast<char*>(out), sizeof out - stream.avail_out);
+        } while (stream.avail_out == 0);
+    }
+    deflateEnd(&stream);
+    appendChunk(png, "IDAT", compressed);
+    appendChunk(png, "IEND", "");
+    return png;
+}
+
+std::string base64(const std::string& bytes) {
+    static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text;
+    for (size_t at = 0; at < bytes.size(); at += 3) {
+        uint32_t group = uint32_t(uint8_t(bytes[at])) << 16;
+        if (at + 1 < bytes.size())
+            group |= uint32_t(uint8_t(bytes[at + 1])) << 8;
+        if (at + 2 < bytes.size())
+            group |= uint8_t(bytes[at + 2]);
+        text += digits[group >> 18 & 63];
+        text += digits[group >> 12 & 63];
+        text += at + 1 < bytes.size() ? digits[group >> 6 & 63] : '=';
+        text += at + 2 < bytes.size() ? digits[group & 63] : '=';
+    }
+    return text;
+}
+
+std::string svgEmbedding(const std::string& png) {
+    return "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' width='64' "
+           "height='64'><image width='64' height='64' xlink:href='data:image/png;base64," +
+           base64(png) + "'/></svg>";
+}
+
+}  // namespace
+
+TEST_CASE("An SVG picture cannot get past the size limit through the pictures it embeds") {
+    std::string svg = svgEmbedding(blackPng(16000, 16000));
+    string error;
+    RefPtr<Picture> picture;
+    long growth = peakGrowthKiB([&] {
+        picture = loadPictureFromMemory(reinterpret_cast<const unsigned char*>(svg.data()), svg.size(), &error);
+        RefPtr<ImageSurface> drawn = new ImageSurface(picture.get(), Point(64, 64));
+    });
+    CHECK(picture->getSize() == Point());
+    CHECK(error == "embedded picture too big: 16000 x 16000");
+    // The picture's pixels alone would be a gigabyte.
+    CHECK(growth < 64 * 1024);
+
+    // One within the limit still draws.
+    std::string small = svgEmbedding(blackPng(32, 32));
+    RefPtr<Picture> fine =
+        loadPictureFromMemory(reinterpret_cast<const unsigned char*>(small.data()), small.size(), &error);
+    REQUIRE(fine->getSize() == Point(64, 64));
+    RefPtr<ImageSurface> drawn = new ImageSurface(fine.get(), Point(64, 64));
+    CHECK((pixelAt(drawn->getCairoSurface(), 32, 32) & 0xFFFFFF) == 0);
+}
+
+TEST_CASE("A damaged raster picture fails to load with the decoder's reason instead of showing grey") {
+    // A whole PNG and JPEG of a picture, then the same cut short.
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 64, 64);
+    cairo_t* cr = cairo_create(image);
+    cairo_set_source_rgb(cr, 0.8, 0.1, 0.1);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    GdkPixbuf* pixbuf = surfaceToPixbuf(image);
+    cairo_surface_destroy(image);
+    struct Case {
+        const char* type;
+        const char* error;
+    } cases[] = {{"png", "damaged picture: the PNG file ends early"},
+                 {"jpeg", "damaged picture: the JPEG file ends early"}};
+    for (const Case& c : cases) {
+        CAPTURE(c.type);
+        gchar* buffer = nullptr;
+        gsize length = 0;
+        REQUIRE(gdk_pixbuf_save_to_buffer(pixbuf, &buffer, &length, c.type, nullptr, nullptr));
+        std::string whole(buffer, length);
+        g_free(buffer);
+        string error;
+        RefPtr<Picture> good =
+            loadPictureFromMemory(reinterpret_cast<const unsigned char*>(whole.data()), whole.size(), &error);
+        CHECK(good->getSize() == Point(64, 64));
+        std::string cut = whole.substr(0, whole.size() * 2 / 3);
+        RefPtr<Picture> damaged =
+            loadPictureFromMemory(reinterpret_cast<const unsigned char*>(cut.data()), cut.size(), &error);
+        CHECK(damaged->getSize() == Point());
+        CHECK(error == c.error);
+    }
+    g_object_unref(pixbuf);
+}

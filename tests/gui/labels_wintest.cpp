@@ -268,3 +268,31 @@ TEST_CASE("Label pictures: plain, coloured, value field shortened and selected, 
     GuiTestSession::settleWindows();
     CHECK_SCREENSHOT(board.surface(), "label-states");
 }
+
+TEST_CASE("Labels show names in every script, and a disguising override in a title and a label as its code") {
+    GuiTestSession session;
+    ControlBoard board("Scripts", Rect(60, 60, 360, 260));
+    const char* const names[] = {
+        "core-router.example.net",
+        "\xD7\xA9\xD7\xA8\xD7\xAA-\xD7\xA8\xD7\x90\xD7\xA9\xD7\x99",
+        "\xD8\xAE\xD8\xA7\xD8\xAF\xD9\x85-\xD8\xB1\xD8\xA6\xD9\x8A\xD8\xB3\xD9\x8A",
+        "\xE4\xB8\xBB\xE6\x9C\x8D\xE5\x8A\xA1\xE5\x99\xA8 \xE3\x82\xB5\xE3\x83\xBC\xE3\x83\x90\xE3\x83\xBC",
+        "evil\xE2\x80\xAEtxt.exe",
+    };
+    std::vector<RefPtr<TextLabel>> labels;
+    int y = 10;
+    for (const char* name : names) {
+        labels.push_back(createValueLabel(board.board, name, 0));
+        board.place(labels.back(), Rect(10, y, 250, y + 20));
+        y += 26;
+    }
+    RefPtr<TextLabel> wrapped = createLabel(
+        board.board, "\xD7\xA9\xD7\xA8\xD7\xAA \xD7\xA8\xD7\x90\xD7\xA9\xD7\x99 \xD8\xAE\xD8\xA7\xD8\xAF\xD9\x85 \xE4\xB8\xBB\xE6\x9C\x8D\xE5\x8A\xA1\xE5\x99\xA8 core router", true);
+    board.place(wrapped, Rect(10, y, 130, y + 40));
+    board.frame->getWindow()->setText("evil\xE2\x80\xAEtxt.exe");
+    board.show();
+    GuiTestSession::settleWindows();
+    CHECK_SCREENSHOT(board.surface(), "label-scripts");
+    // The title holds the override as its code (the platform would obey it).
+    CHECK(std::string(board.frame->getWindow()->getText().c_str()) == "evil<U+202E>txt.exe");
+}

@@ -648,3 +648,55 @@ TEST_CASE("The mouse resting on a cut-off cell or title shows its whole text; a 
     CHECK(getShownTooltip()->getRect().size() == tooltipSize("press to active sorting mode"));
     parkMouse();
 }
+
+namespace {
+
+const char* const latinName = "core-router.example.net";
+const char* const hebrewName = "\xD7\xA9\xD7\xA8\xD7\xAA-\xD7\xA8\xD7\x90\xD7\xA9\xD7\x99";
+const char* const arabicName = "\xD8\xAE\xD8\xA7\xD8\xAF\xD9\x85-\xD8\xB1\xD8\xA6\xD9\x8A\xD8\xB3\xD9\x8A";
+const char* const chineseName = "\xE4\xB8\xBB\xE6\x9C\x8D\xE5\x8A\xA1\xE5\x99\xA8";
+const char* const japaneseName = "\xE3\x82\xB5\xE3\x83\xBC\xE3\x83\x90\xE3\x83\xBC-1";
+
+// The pixels of a rectangle of a picture.
+std::vector<uint32_t> crop(const TestImage& image, const Rect& area) {
+    std::vector<uint32_t> pixels;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            pixels.push_back(image.at(x, y));
+    return pixels;
+}
+
+}  // namespace
+
+TEST_CASE("Names in every script, a name too long for its cell and a disguising override, as a table shows them") {
+    GuiTestSession session;
+    TableWindow t(Rect(40, 40, 340, 230));
+    t.rows->put(1, latinName, 1);
+    t.rows->put(2, hebrewName, 2);
+    t.rows->put(3, arabicName, 3);
+    t.rows->put(4, chineseName, 4);
+    t.rows->put(5, japaneseName, 5);
+    t.rows->put(6, std::string(60, 'x').c_str(), 6);
+    t.rows->put(7, "evil\xE2\x80\xAEtxt.exe", 7);
+    t.rows->put(8, "evil<U+202E>txt.exe", 8);
+    t.show();
+    parkMouse();
+    CHECK_SCREENSHOT(t.window(), "table-scripts");
+
+    TestImage shown = captureClientArea(t.window());
+    // The rows where the table shows them (sorted by name).
+    auto rowOf = [&](uint32_t id) { return t.table->rowRect(t.table->findRow(id)); };
+    // The long name stays inside its cell (2 to 115 of the 120-pixel
+    // column): the cell's margin shows no ink of it.
+    Rect longName = rowOf(6);
+    for (int y = longName.top; y < longName.bottom - 1; ++y)
+        for (int x = 116; x < 119; ++x) {
+            CAPTURE(x);
+            CAPTURE(y);
+            CHECK(pixelDistance(shown.at(x, y), 0xFFFFFF) < 40);
+        }
+    // The override is shown as its code, not obeyed: both rows read alike.
+    Rect override = rowOf(7), plain = rowOf(8);
+    CHECK(crop(shown, Rect(2, override.top, 116, override.bottom - 1)) ==
+          crop(shown, Rect(2, plain.top, 116, plain.bottom - 1)));
+}

@@ -1,0 +1,58 @@
+#include "gui/displaytext.h"
+
+#include <doctest/doctest.h>
+
+namespace {
+
+struct DisplayCase {
+    const char* name;
+    const char* text;
+    const char* shown;
+};
+
+}  // namespace
+
+TEST_CASE("displayText keeps every script and shows, not obeys, what could disguise a name") {
+    const DisplayCase cases[] = {
+        {"Latin", "router-1.example.net", "router-1.example.net"},
+        {"Hebrew", "\xD7\xA9\xD7\xA8\xD7\xAA", "\xD7\xA9\xD7\xA8\xD7\xAA"},
+        {"Arabic", "\xD8\xAE\xD8\xA7\xD8\xAF\xD9\x85", "\xD8\xAE\xD8\xA7\xD8\xAF\xD9\x85"},
+        {"CJK", "\xE6\x9C\x8D\xE5\x8A\xA1\xE5\x99\xA8", "\xE6\x9C\x8D\xE5\x8A\xA1\xE5\x99\xA8"},
+        {"emoji with a joiner", "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB", "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB"},
+        {"right-to-left override", "evil\xE2\x80\xAEtxt.exe", "evil<U+202E>txt.exe"},
+        {"left-to-right embedding and pop", "a\xE2\x80\xAA" "b\xE2\x80\xAC", "a<U+202A>b<U+202C>"},
+        {"isolates", "\xE2\x81\xA7x\xE2\x81\xA9", "<U+2067>x<U+2069>"},
+        {"marks", "\xE2\x80\x8F" "1\xE2\x80\x8E" "2\xD8\x9C", "<U+200F>1<U+200E>2<U+061C>"},
+        {"Latin-1 byte", "caf\xE9 bar", "caf\xEF\xBF\xBD bar"},
+        {"cut sequence at the end", "ab\xE6\x9C", "ab\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"overlong slash", "a\xC0\xAF", "a\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"surrogate half", "\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"tab and line break", "a\tb\r\nc", "a b\xEF\xBF\xBD\xEF\xBF\xBD" "c"},
+        {"paragraph separator", "a\xE2\x80\xA9" "b", "a\xEF\xBF\xBD" "b"},
+        {"C1 control", "a\xC2\x85" "b", "a\xEF\xBF\xBD" "b"},
+    };
+    for (const DisplayCase& item : cases) {
+        CAPTURE(item.name);
+        string shown = displayText(item.text);
+        CHECK(shown.compare(item.shown) == 0);
+        CHECK(isDisplayText(shown.c_str(), shown.size()));
+        // Shown text is shown as it is.
+        CHECK(displayText(shown).compare(shown) == 0);
+    }
+}
+
+TEST_CASE("displayOffsets maps each byte of a text to where its character is shown") {
+    string text = "a\xE2\x80\xAE" "b\xE9";
+    vector<uint32_t> offsets;
+    displayOffsets(text, offsets);
+    // "a" 0, the override 1..3 shown as "<U+202E>" from 1, "b" at 9, the bad
+    // byte at 10 shown as three bytes, the end at 13.
+    REQUIRE(offsets.size() == text.size() + 1);
+    CHECK(offsets[0] == 0);
+    CHECK(offsets[1] == 1);
+    CHECK(offsets[3] == 1);
+    CHECK(offsets[4] == 9);
+    CHECK(offsets[5] == 10);
+    CHECK(offsets[6] == 13);
+    CHECK(displayText(text).size() == 13);
+}

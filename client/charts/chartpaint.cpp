@@ -1,9 +1,9 @@
 #include "client/charts/chartpaint.h"
 
 #include "client/framework/scaledfont.h"
-#include "client/framework/textblock.h"
 
 #include <cairo.h>
+#include <math.h>
 
 void setChartColor(cairo_t* cr, uint32_t color, double alpha) {
     double red = (color & 0xFF) / 255.0, green = (color >> 8 & 0xFF) / 255.0, blue = (color >> 16 & 0xFF) / 255.0;
@@ -14,10 +14,8 @@ void setChartColor(cairo_t* cr, uint32_t color, double alpha) {
 }
 
 int chartTextWidth(ScaledFont* font, const string& text) {
-    TextBlock block;
-    if (!block.wrap(font, text, -1, -1))
-        return 0;
-    return block.getSize().x;
+    double width = font ? font->textWidth(text) : 0;
+    return width > 0 && width < 1e6 ? int(ceil(width)) : 0;
 }
 
 int chartFontHeight(ScaledFont* font) {
@@ -26,9 +24,11 @@ int chartFontHeight(ScaledFont* font) {
 }
 
 void drawChartText(cairo_t* cr, ScaledFont* font, const string& text, int x, int y) {
-    if (text.empty())
-        return;
-    TextBlock block;
-    if (block.wrap(font, text, -1, -1))
-        block.draw(cr, x, y, TextBlock::left);
+    if (font)
+        drawChartTextOnBaseline(cr, font, text, x, y + font->ascent());
+}
+
+void drawChartTextOnBaseline(cairo_t* cr, ScaledFont* font, const string& text, double x, double baseline) {
+    if (!text.empty() && font)
+        font->drawText(cr, x, baseline, text);
 }

@@ -202,22 +202,20 @@ void LineChartDrawer::draw(cairo_t* cr, const Point& size) {
     // Labels: a value's right-aligned before the plot with its baseline
     // half a font height under its grid line, a time's centred under it.
     setChartColor(cr, look.text);
-    double ascent = font->ascent();
     for (uint32_t i = 0; i < valueAxis->getTickCount(); ++i) {
         AxisTick tick = valueAxis->getTick(i);
         if (tick.label.empty())
             continue;
         double baseline = (chart.bottom - fh - fh / 2) - (tick.value - vmin) * vScale;
-        int x = chart.left + fh / 2 + labelWidth - chartTextWidth(font, tick.label);
-        drawChartText(cr, font, tick.label, x, int(floor(baseline - ascent + 0.5)));
+        double x = chart.left + fh / 2 + labelWidth - font->textWidth(tick.label);
+        drawChartTextOnBaseline(cr, font, tick.label, x, baseline);
     }
     for (uint32_t i = 0; i < timeAxis->getTickCount(); ++i) {
         AxisTick tick = timeAxis->getTick(i);
         if (tick.label.empty())
             continue;
         double x = (tick.value - tmin) * tScale + px0;
-        int start = int(floor(x - chartTextWidth(font, tick.label) / 2 + 0.5));
-        drawChartText(cr, font, tick.label, start, int(floor(chart.bottom - fh / 2 - ascent + 0.5)));
+        drawChartTextOnBaseline(cr, font, tick.label, x - font->textWidth(tick.label) / 2, chart.bottom - fh / 2);
     }
 
     cairo_save(cr);

@@ -77,13 +77,11 @@ void TimeBandDrawer::draw(cairo_t* cr, const Point& size) {
     if (!look.font || !look.font->getCairoFont())
         return;
     setChartColor(cr, look.text);
-    double ascent = look.font->ascent();
     for (Band& band : bands) {
         eachVisible(band, [&](const ChartRange& interval) {
             string label = band.source->getLabel();
             double middle = x((interval.low + interval.high) / 2);
-            int left = int(floor(middle - chartTextWidth(look.font, label) / 2.0 + 0.5));
-            drawChartText(cr, look.font, label, left, int(floor(plot.top - ascent + 0.5)));
+            drawChartTextOnBaseline(cr, look.font, label, middle - look.font->textWidth(label) / 2, plot.top);
         });
     }
 }

@@ -406,9 +406,11 @@ TEST_CASE("Values pushed at the newest end draw the lines again from the column 
             fresh->setTimeRange(10000, 31000);
         TestImage again = pictureOf(fresh, Point(500, 240));
         CHECK(fresh->getDrawnTimeRange() == chart->getDrawnTimeRange());
+        // The same pixels, but for the rounding of where the partial
+        // drawing's edges meet the old ones.
         ImageComparison same = compareImages(pushed, again, 0);
         CHECK(same.sameSize);
-        CHECK(same.worst <= 1);
+        CHECK(same.worst <= 2);
         // A style's change draws every line again.
         chart->setReduced(true);
         RefPtr<LocalChartData> other = seriesOf("o", "", {{12000, 10}, {14000, 20}});

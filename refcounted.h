@@ -1,8 +1,12 @@
 #pragma once
-// The usual way to be counted: one signed count, not atomic. A new object
-// starts at 0 and is deleted by the release that brings the count back to 0,
-// so its creator must take the first reference (store it in a RefPtr) before
-// handing it to anything that takes and drops a temporary one.
+// The one reference count: one signed count, not atomic. A new object starts
+// at 0 and is deleted by the release that brings the count back to 0, so its
+// creator must take the first reference (store it in a RefPtr) before handing
+// it to anything that takes and drops a temporary one.
+//
+// `RefCounted` is a plain shared object; `Counted<I...>` is a class that
+// implements one or more interfaces (classes derived from IBase) and counts
+// for all of them at once.
 //
 // Checked builds stop loudly on the two ways this goes wrong: a release
 // without a matching retain, and deleting an object that is still referenced.
@@ -13,14 +17,15 @@
 #include "base/platform/platform.h"
 #endif
 
-class RefCounted : public IBase {
+template <class... Interfaces>
+class Counted : public Interfaces... {
 public:
-    RefCounted() : references(0) {}
+    Counted() : references(0) {}
     // A copy is a new object with its own (zero) count.
-    RefCounted(const RefCounted&) : references(0) {}
-    RefCounted& operator=(const RefCounted&) { return *this; }
+    Counted(const Counted& other) : Interfaces(other)..., references(0) {}
+    Counted& operator=(const Counted&) { return *this; }
 #ifdef VESK_CHECKED
-    ~RefCounted() override {
+    ~Counted() override {
         if (references != 0)
             platform::fatalUnlessHooked("RefCounted: object deleted while it is still referenced");
     }
@@ -44,3 +49,5 @@ public:
 protected:
     int32_t references;
 };
+
+using RefCounted = Counted<IBase>;

@@ -14,7 +14,7 @@ CallbackConnection* CallbackList::connect(const EnumCallback& callback) {
     return connection;
 }
 
-void CallbackList::emit(unsigned code, BaseObject* object) {
+void CallbackList::emit(ListChange code, BaseObject* object) {
     RefPtr<CallbackList> keepList(this);
     ConnectionList::iterator position = connections.begin();
     while (position != connections.end()) {

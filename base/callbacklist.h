@@ -7,6 +7,7 @@
 // order.
 
 #include "base/function.h"
+#include "base/listchange.h"
 #include "embeddedlist.h"
 #include "refcounted.h"
 #include "refptr.h"
@@ -15,10 +16,8 @@
 
 class BaseObject;
 
-// The change listener of maps and enumerations. The codes belong to the
-// emitter; the maps use 0 added, 1 changed, 2 removed (the object is still
-// in the map), 3 moved, 4 reset (null object).
-typedef function<void(unsigned, BaseObject*)> EnumCallback;
+// The change listener of maps and enumerations.
+typedef function<void(ListChange, BaseObject*)> EnumCallback;
 
 class CallbackConnection : public RefCounted {
 public:
@@ -52,7 +51,7 @@ public:
     // order. A connection added meanwhile at the end is called in the same
     // walk; one released before the walk reaches it is not; one released
     // during its own call finishes that call.
-    void emit(unsigned code, BaseObject* object);
+    void emit(ListChange code, BaseObject* object);
 
     bool empty() const { return connections.empty(); }
     size_t size() const { return connections.size(); }

@@ -4,9 +4,9 @@
 // absorbed, and when it fires the target fires with a null event. Nothing
 // happens while nobody listens to the target.
 
-#include "base/counted.h"
 #include "base/event.h"
 #include "base/timer.h"
+#include "refcounted.h"
 #include "refptr.h"
 
 #include <stdint.h>

@@ -5,7 +5,6 @@
 // against listeners that fire the source again, add or remove listeners
 // (themselves included) or drop the last outside reference to the source.
 
-#include "base/counted.h"
 #include "base/membercallback.h"
 #include "list.h"
 #include "refcounted.h"

@@ -2,9 +2,9 @@
 // A listener that calls a function with the event: for the places where a
 // lambda is handier than a member function.
 
-#include "base/counted.h"
 #include "base/event.h"
 #include "base/function.h"
+#include "refcounted.h"
 
 class FunctionListener : public Counted<EventListener> {
 public:

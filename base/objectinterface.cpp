@@ -129,6 +129,14 @@ ObjectProperty* ObjectInterface::addMember(const char* name, size_t offset, Memb
     return property;
 }
 
+void ObjectInterface::addRangeEnds(const char* name, size_t firstOffset, size_t secondOffset, uint32_t firstId,
+    uint32_t secondId) {
+    addMember((string(name) + ".first").c_str(), firstOffset, MemberKind::u32, firstId, PROP_IP, nullptr, nullptr,
+        MASK_CONFIG);
+    addMember((string(name) + ".second").c_str(), secondOffset, MemberKind::u32, secondId, PROP_IP, nullptr, nullptr,
+        MASK_CONFIG);
+}
+
 ObjectProperty* ObjectInterface::addObjectMember(const char* name, size_t offset, uint32_t id, bool list,
     ObjectFactory elementFactory, Convertor* convertor, Convertor* displayConvertor, uint32_t mask) {
     uint32_t type = list ? PROP_OBJECT | PROP_LIST_FLAG : PROP_OBJECT;

@@ -128,6 +128,14 @@ public:
         return addMember(name, memberOffset(member), MemberKind::addressRange, id, PROP_IP_RANGE, convertor,
             displayConvertor, mask);
     }
+    // The two ends of such a member as address properties (1013) of their
+    // own, "<name>.first" and "<name>.second".
+    template <class Object, class Member>
+    void addAddressRangeEnds(const char* name, Member Object::*member, uint32_t firstId, uint32_t secondId) {
+        static_assert(sizeof(Member) == 8 && std::is_trivially_copyable<Member>::value, "two u32 addresses");
+        addRangeEnds(name, memberOffset(member) + offsetof(Member, first), memberOffset(member) + offsetof(Member, second),
+            firstId, secondId);
+    }
     // A member of any type reached only through the given convertors (1012):
     // written empty, never read from a message.
     template <class Object, class Member>
@@ -161,6 +169,7 @@ public:
         Convertor* convertor, Convertor* displayConvertor, uint32_t mask);
     ObjectProperty* addObjectMember(const char* name, size_t offset, uint32_t id, bool list,
         ObjectFactory elementFactory, Convertor* convertor, Convertor* displayConvertor, uint32_t mask);
+    void addRangeEnds(const char* name, size_t firstOffset, size_t secondOffset, uint32_t firstId, uint32_t secondId);
 
     // Replaces the message keys by one byte each: the properties in list
     // order, skipping "sys-id", "sys-name" and "deviceID", get the bytes 0,

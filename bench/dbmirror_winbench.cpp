@@ -12,7 +12,6 @@
 #include <winsock2.h>
 #include <windows.h>
 
-#include "base/counted.h"
 #include "base/handlemanager.h"
 #include "base/log.h"
 #include "base/processglobals.h"
@@ -22,6 +21,7 @@
 #include "common/outagerecord.h"
 #include "common/registertypes.h"
 #include "common/session.h"
+#include "refcounted.h"
 #include "streambuf.h"
 
 #include <signal.h>

@@ -47,7 +47,7 @@ public:
         return at < items.size() ? items[at].get() : nullptr;
     }
     RefCounted* subscribe(const EnumCallback& callback) override { return callbacks->connect(callback); }
-    void change(Service* item) { callbacks->emit(1, item); }
+    void change(Service* item) { callbacks->emit(ListChange::changed, item); }
 
     vector<RefPtr<Service>> items;
     RefPtr<CallbackList> callbacks;

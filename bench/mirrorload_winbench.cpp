@@ -174,7 +174,7 @@ ObjectInterface* benchOrderedRowInterface() {
     if (iface)
         return iface;
     registerBaseObjectType();
-    iface = new ObjectInterface(createBenchOrderedRow, registerOrderObjectType());
+    iface = new ObjectInterface(createBenchOrderedRow, registerType<OrderObject>());
     iface->addProperty("count", &BenchOrderedRow::count, 96100);
     iface->addProperty("label", &BenchOrderedRow::label, 96101);
     return iface;
@@ -304,7 +304,7 @@ int main() {
     // sleeps while it waits for the server, so its CPU time is its own work.
     size_t heard = 0;
     RefPtr<RefCounted> listening =
-        mirror->enumeration()->subscribe([&heard](unsigned, BaseObject*) { ++heard; });
+        mirror->enumeration()->subscribe([&heard](ListChange, BaseObject*) { ++heard; });
     int replies = 0;
     Message burst;
     burst.setU32("sys-cmd", burstCommand);
@@ -375,7 +375,7 @@ int main() {
         }
         size_t changes = 0;
         RefPtr<RefCounted> counting =
-            fresh->enumeration()->subscribe([&changes](unsigned, BaseObject*) { ++changes; });
+            fresh->enumeration()->subscribe([&changes](ListChange, BaseObject*) { ++changes; });
         start = cpuSeconds();
         for (const Message& push : channel->pushes)
             fresh->onPush(push);

@@ -78,7 +78,7 @@ public:
         return index < rows.size() ? rows[index] : nullptr;
     }
     RefCounted* subscribe(const EnumCallback& callback) override { return callbacks->connect(callback); }
-    void changed(Device* row) { callbacks->emit(1, row); }
+    void changed(Device* row) { callbacks->emit(ListChange::changed, row); }
 
     std::vector<Device*> rows;
     RefPtr<CallbackList> callbacks;

@@ -70,7 +70,7 @@ public:
         return index < rows.size() ? rows[index] : nullptr;
     }
     RefCounted* subscribe(const EnumCallback& callback) override { return callbacks->connect(callback); }
-    void changed(BenchRow* row) { callbacks->emit(1, row); }
+    void changed(BenchRow* row) { callbacks->emit(ListChange::changed, row); }
 
     std::vector<BenchRow*> rows;
     RefPtr<CallbackList> callbacks;

@@ -53,9 +53,9 @@ public:
 class Lookup : public TemplateObjectLookup {
 public:
     BaseObject* find(ObjectInterface* type, uint32_t id) override {
-        if (type == deviceInterface())
+        if (type == Device::descriptor())
             return devices->get(id);
-        if (type == deviceTypeInterface())
+        if (type == DeviceType::descriptor())
             return deviceTypes->get(id);
         return nullptr;
     }

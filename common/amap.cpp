@@ -95,7 +95,7 @@ void AMap::clear() {
         removeObj(object);
 }
 
-void AMap::notify(unsigned code, BaseObject* object) {
+void AMap::notify(ListChange code, BaseObject* object) {
     if (view->listeners->empty())
         return;
     RefPtr<CallbackList> hold = view->listeners;

@@ -8,7 +8,7 @@
 //
 // The map holds one reference to each object; an object leaves it with its
 // id set to -1. Callers that change a map call insertObj / removeObj /
-// clear and then notify with the matching code (see EnumCallback).
+// clear and then notify with the matching ListChange.
 
 #include "base/callbacklist.h"
 #include "base/enum.h"
@@ -43,8 +43,6 @@ private:
 
 class AMap : public ObjectList {
 public:
-    enum : unsigned { added = 0, changed = 1, removed = 2, moved = 3, reset = 4 };
-
     AMap();
     // Every object leaves (id -1, reference dropped), smallest id first,
     // without notification.
@@ -84,7 +82,7 @@ public:
     void removeObj(BaseObject* object);
     // removeObj of every object, ascending id; order links are untouched.
     void clear();
-    void notify(unsigned code, BaseObject* object);
+    void notify(ListChange code, BaseObject* object);
 
     // Order list of ordered maps. linkBefore puts the object before the one
     // with that id, or last when there is none (-1 included).

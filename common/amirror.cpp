@@ -256,7 +256,7 @@ void AMirror::finishLoad() {
     resetLoadState();
     replyTimer = nullptr;
     loaded = true;
-    notify(reset, nullptr);
+    notify(ListChange::reset, nullptr);
     endWaiting();
 }
 
@@ -332,7 +332,7 @@ void AMirror::apply(const Message& push) {
     }
 }
 
-void AMirror::notifyLoaded(unsigned code, BaseObject* object) {
+void AMirror::notifyLoaded(ListChange code, BaseObject* object) {
     if (loaded)
         notify(code, object);
 }
@@ -362,14 +362,14 @@ void AMirror::addObj(const Message& message) {
         held->load(message, loadMask);
         OrderObject* order = orderOf(held);
         order->nextID = message.getU32("sys-nextID", order->nextID);
-        notifyLoaded(changed, held);
+        notifyLoaded(ListChange::changed, held);
         if (held->id != objectId || find(objectId) != held)
             return;
         BaseObject* successor = next(held);
         uint32_t successorId = successor ? successor->id : noId;
         if (successorId != order->nextID && (order->nextID == noId || find(order->nextID))) {
             linkBefore(held, order->nextID);
-            notifyLoaded(moved, held);
+            notifyLoaded(ListChange::moved, held);
         }
         return;
     }
@@ -381,7 +381,7 @@ void AMirror::addObj(const Message& message) {
         return;
     if (isOrdered())
         linkBefore(made, orderOf(made)->nextID);
-    notifyLoaded(added, made);
+    notifyLoaded(ListChange::added, made);
 }
 
 void AMirror::changeObj(const Message& message) {
@@ -397,7 +397,7 @@ void AMirror::changeObj(const Message& message) {
         OrderObject* order = orderOf(object);
         order->nextID = message.getU32("sys-nextID", order->nextID);
     }
-    notifyLoaded(changed, object);
+    notifyLoaded(ListChange::changed, object);
 }
 
 void AMirror::removeObj(const Message& message) {
@@ -405,7 +405,7 @@ void AMirror::removeObj(const Message& message) {
     if (!object)
         return;
     RefPtr<BaseObject> hold(object);
-    notifyLoaded(removed, object);
+    notifyLoaded(ListChange::removed, object);
     // A listener may have cleared the map meanwhile.
     if (find(object->id) != object)
         return;
@@ -426,7 +426,7 @@ void AMirror::moveObj(const Message& message) {
     uint32_t nextId = message.getU32("sys-nextID", noId);
     orderOf(object)->nextID = nextId;
     linkBefore(object, nextId);
-    notifyLoaded(moved, object);
+    notifyLoaded(ListChange::moved, object);
 }
 
 bool AMirror::rebuildOrder() {

@@ -123,7 +123,7 @@ private:
     void moveObj(const Message& message);
     // Loads a message into a new object; null when it names no id.
     RefPtr<BaseObject> makeObject(const Message& message);
-    void notifyLoaded(unsigned code, BaseObject* object);
+    void notifyLoaded(ListChange code, BaseObject* object);
     // Links the order list by the objects' successors; answers whether they
     // form exactly one list of all objects.
     bool rebuildOrder();

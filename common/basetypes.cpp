@@ -1,7 +1,6 @@
 #include "common/basetypes.h"
 
 #include "base/addressconvertors.h"
-#include "base/baseobjecttype.h"
 #include "base/enum.h"
 #include "base/objectinterface.h"
 #include "common/choiceconvertors.h"
@@ -13,25 +12,6 @@
 
 namespace {
 
-ObjectInterface* orderObjectDescriptor = nullptr;
-ObjectInterface* objectListDescriptor = nullptr;
-ObjectInterface* historyActionDescriptor = nullptr;
-ObjectInterface* logEntryDescriptor = nullptr;
-ObjectInterface* noteDescriptor = nullptr;
-ObjectInterface* fileDescriptor = nullptr;
-ObjectInterface* versionDescriptor = nullptr;
-ObjectInterface* architectureDescriptor = nullptr;
-ObjectInterface* toolDescriptor = nullptr;
-ObjectInterface* pingRequestDescriptor = nullptr;
-ObjectInterface* terminalSettingsDescriptor = nullptr;
-ObjectInterface* mibNodeDescriptor = nullptr;
-ObjectInterface* mibModuleDescriptor = nullptr;
-ObjectInterface* dataSourceDescriptor = nullptr;
-ObjectInterface* chartLineDescriptor = nullptr;
-ObjectInterface* chartDescriptor = nullptr;
-ObjectInterface* functionDescriptor = nullptr;
-ObjectInterface* macMappingDescriptor = nullptr;
-
 const MapEntry toolTypeChoices[] = {{0, "ping"},           {1, "traceroute"}, {2, "quorbe"},         {3, "snmpwalk"},
                                     {4, "execute"},        {5, "terminal"},   {6, "remote"},         {7, "torch"},
                                     {8, "bandwidth test"}, {9, "scan"},       {10, "spectral scan"}, {0, nullptr}};
@@ -42,143 +22,35 @@ const MapEntry chartLineLineStyleChoices[] = {{0, "none"}, {1, "1 pt"}, {2, "2 p
 
 OrderObject::OrderObject() : nextID(0xFFFFFFFFu) {}
 
-const char* OrderObject::getTypeName() const {
-    return "Order Object";
-}
-
-ObjectInterface* OrderObject::getObjectInterface() const {
-    return orderObjectDescriptor;
-}
-
-BaseObject* createOrderObject() {
-    return new OrderObject;
-}
-
-ObjectInterface* registerOrderObjectType() {
-    if (orderObjectDescriptor) return orderObjectDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createOrderObject, baseObjectInterface());
-    orderObjectDescriptor = iface;
+void OrderObject::describe(ObjectInterface* iface) {
     iface->addProperty("sys-nextID", &OrderObject::nextID, 0xFE0005);
-    return iface;
-}
-
-ObjectInterface* orderObjectInterface() {
-    return orderObjectDescriptor;
 }
 
 ObjectList::ObjectList() : ordered(false) {}
 
-const char* ObjectList::getTypeName() const {
-    return "Object List";
-}
-
-ObjectInterface* ObjectList::getObjectInterface() const {
-    return objectListDescriptor;
-}
-
-BaseObject* createObjectList() {
-    return new ObjectList;
-}
-
-ObjectInterface* registerObjectListType() {
-    if (objectListDescriptor) return objectListDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createObjectList, baseObjectInterface());
-    objectListDescriptor = iface;
+void ObjectList::describe(ObjectInterface* iface) {
     iface->addProperty("type", &ObjectList::type, 2000);
     iface->addProperty("ordered", &ObjectList::ordered, 2001);
-    return iface;
-}
-
-ObjectInterface* objectListInterface() {
-    return objectListDescriptor;
 }
 
 HistoryAction::HistoryAction() : status(0), time(0) {}
 
-const char* HistoryAction::getTypeName() const {
-    return "History Action";
-}
-
-ObjectInterface* HistoryAction::getObjectInterface() const {
-    return historyActionDescriptor;
-}
-
-bool HistoryAction::isStored() const {
-    return false;
-}
-
-BaseObject* createHistoryAction() {
-    return new HistoryAction;
-}
-
-ObjectInterface* registerHistoryActionType() {
-    if (historyActionDescriptor) return historyActionDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createHistoryAction, orderObjectInterface());
-    historyActionDescriptor = iface;
+void HistoryAction::describe(ObjectInterface* iface) {
     iface->addProperty("status", &HistoryAction::status, 3000);
     iface->addProperty("time", &HistoryAction::time, 3001);
-    return iface;
-}
-
-ObjectInterface* historyActionInterface() {
-    return historyActionDescriptor;
 }
 
 LogEntry::LogEntry() : time(0) {}
 
-const char* LogEntry::getTypeName() const {
-    return "Log Entry";
-}
-
-ObjectInterface* LogEntry::getObjectInterface() const {
-    return logEntryDescriptor;
-}
-
-bool LogEntry::isStored() const {
-    return false;
-}
-
-BaseObject* createLogEntry() {
-    return new LogEntry;
-}
-
-ObjectInterface* registerLogEntryType() {
-    if (logEntryDescriptor) return logEntryDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createLogEntry, baseObjectInterface());
-    logEntryDescriptor = iface;
+void LogEntry::describe(ObjectInterface* iface) {
     iface->addProperty("time", &LogEntry::time, 18000, PROP_TIME);
-    return iface;
-}
-
-ObjectInterface* logEntryInterface() {
-    return logEntryDescriptor;
 }
 
 Note::Note() : objID(0xFFFFFFFFu), timeAdded(0) {}
 
-const char* Note::getTypeName() const {
-    return "Note";
-}
-
-ObjectInterface* Note::getObjectInterface() const {
-    return noteDescriptor;
-}
-
-BaseObject* createNote() {
-    return new Note;
-}
-
-ObjectInterface* registerNoteType() {
-    if (noteDescriptor) return noteDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createNote, baseObjectInterface());
-    noteDescriptor = iface;
+void Note::describe(ObjectInterface* iface) {
     iface->addIdProperty("objID", &Note::objID, 21000);
     iface->addProperty("timeAdded", &Note::timeAdded, 21001, PROP_TIME);
-    return iface;
-}
-
-ObjectInterface* noteInterface() {
-    return noteDescriptor;
 }
 
 File::File()
@@ -191,26 +63,7 @@ File::File()
       packageVersion(0),
       packageArch(0) {}
 
-const char* File::getTypeName() const {
-    return "File";
-}
-
-ObjectInterface* File::getObjectInterface() const {
-    return fileDescriptor;
-}
-
-bool File::isStored() const {
-    return !temporary;
-}
-
-BaseObject* createFile() {
-    return new File;
-}
-
-ObjectInterface* registerFileType() {
-    if (fileDescriptor) return fileDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createFile, baseObjectInterface());
-    fileDescriptor = iface;
+void File::describe(ObjectInterface* iface) {
     iface->addProperty("fileName", &File::fileName, 27000);
     iface->addProperty("fullName", &File::fullName, 27001);
     iface->addIdProperty("parentID", &File::parentID, 27002);
@@ -227,120 +80,31 @@ ObjectInterface* registerFileType() {
     iface->addProperty("packageName", &File::packageName, 27008, -1, nullptr, nullptr, MASK_STATE);
     iface->addProperty("packageVersion", &File::packageVersion, 27009, -1, nullptr, nullptr, MASK_STATE);
     iface->addProperty("packageArch", &File::packageArch, 27010, -1, nullptr, nullptr, MASK_STATE);
-    return iface;
-}
-
-ObjectInterface* fileInterface() {
-    return fileDescriptor;
 }
 
 Version::Version() : verID(0), arch(0xFFFFFFFFu) {}
 
-const char* Version::getTypeName() const {
-    return "Version";
-}
-
-ObjectInterface* Version::getObjectInterface() const {
-    return versionDescriptor;
-}
-
-bool Version::isStored() const {
-    return false;
-}
-
-BaseObject* createVersion() {
-    return new Version;
-}
-
-ObjectInterface* registerVersionType() {
-    if (versionDescriptor) return versionDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createVersion, baseObjectInterface());
-    versionDescriptor = iface;
+void Version::describe(ObjectInterface* iface) {
     iface->addProperty("verID", &Version::verID, 28000);
     iface->addIdProperty("arch", &Version::arch, 28001);
-    return iface;
-}
-
-ObjectInterface* versionInterface() {
-    return versionDescriptor;
 }
 
 Architecture::Architecture() {}
 
-const char* Architecture::getTypeName() const {
-    return "Architecture";
-}
-
-ObjectInterface* Architecture::getObjectInterface() const {
-    return architectureDescriptor;
-}
-
-bool Architecture::isStored() const {
-    return false;
-}
-
-BaseObject* createArchitecture() {
-    return new Architecture;
-}
-
-ObjectInterface* registerArchitectureType() {
-    if (architectureDescriptor) return architectureDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createArchitecture, baseObjectInterface());
-    architectureDescriptor = iface;
-    return iface;
-}
-
-ObjectInterface* architectureInterface() {
-    return architectureDescriptor;
-}
-
 Tool::Tool() : type(0xFFFFFFFFu), builtin(false), deviceID(0xFFFFFFFFu) {}
 
-const char* Tool::getTypeName() const {
-    return "Tool";
-}
-
-ObjectInterface* Tool::getObjectInterface() const {
-    return toolDescriptor;
-}
-
-BaseObject* createTool() {
-    return new Tool;
-}
-
-ObjectInterface* registerToolType() {
-    if (toolDescriptor) return toolDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createTool, baseObjectInterface());
-    toolDescriptor = iface;
+void Tool::describe(ObjectInterface* iface) {
     iface->addProperty("type", &Tool::type, 30000, -1, createSelectionConvertor(getEnum(toolTypeChoices)));
     iface->addProperty("builtin", &Tool::builtin, 30001);
     iface->addProperty("command", &Tool::command, 30002);
     iface->addIdProperty("deviceID", &Tool::deviceID, 30003);
-    return iface;
 }
 
-ObjectInterface* toolInterface() {
-    return toolDescriptor;
-}
+void Architecture::describe(ObjectInterface*) {}
 
 PingRequest::PingRequest() : from(0), addr(0), size(32u), time(1000u), ttl(0), error(0) {}
 
-const char* PingRequest::getTypeName() const {
-    return "Ping Request";
-}
-
-ObjectInterface* PingRequest::getObjectInterface() const {
-    return pingRequestDescriptor;
-}
-
-BaseObject* createPingRequest() {
-    return new PingRequest;
-}
-
-ObjectInterface* registerPingRequestType() {
-    if (pingRequestDescriptor) return pingRequestDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createPingRequest, baseObjectInterface());
-    pingRequestDescriptor = iface;
+void PingRequest::describe(ObjectInterface* iface) {
     iface->addProperty("from", &PingRequest::from, 31000);
     iface->addAddressProperty("addr", &PingRequest::addr, 31002);
     iface->addProperty("size", &PingRequest::size, 31003);
@@ -349,31 +113,11 @@ ObjectInterface* registerPingRequestType() {
     iface->addProperty("error", &PingRequest::error, 31006);
     iface->addProperty("errorDescr", &PingRequest::errorDescr, 31007);
     iface->useCompactKeys();
-    return iface;
-}
-
-ObjectInterface* pingRequestInterface() {
-    return pingRequestDescriptor;
 }
 
 TerminalSettings::TerminalSettings() : devid(0xFFFFFFFFu), width(0), height(0), type(0) {}
 
-const char* TerminalSettings::getTypeName() const {
-    return "Terminal Settings";
-}
-
-ObjectInterface* TerminalSettings::getObjectInterface() const {
-    return terminalSettingsDescriptor;
-}
-
-BaseObject* createTerminalSettings() {
-    return new TerminalSettings;
-}
-
-ObjectInterface* registerTerminalSettingsType() {
-    if (terminalSettingsDescriptor) return terminalSettingsDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createTerminalSettings, baseObjectInterface());
-    terminalSettingsDescriptor = iface;
+void TerminalSettings::describe(ObjectInterface* iface) {
     iface->addIdProperty("devid", &TerminalSettings::devid, 32000);
     iface->addProperty("addr", &TerminalSettings::addr, 32001);
     iface->addProperty("user", &TerminalSettings::user, 32002);
@@ -383,36 +127,12 @@ ObjectInterface* registerTerminalSettingsType() {
     iface->addProperty("height", &TerminalSettings::height, 32006);
     iface->addProperty("type", &TerminalSettings::type, 32007);
     iface->useCompactKeys();
-    return iface;
-}
-
-ObjectInterface* terminalSettingsInterface() {
-    return terminalSettingsDescriptor;
 }
 
 MibNode::MibNode()
     : parentID(0xFFFFFFFFu), denseParentID(0xFFFFFFFFu), oid(0), type(0), access(0), status(0), augments(0xFFFFFFFFu) {}
 
-const char* MibNode::getTypeName() const {
-    return "Mib Node";
-}
-
-ObjectInterface* MibNode::getObjectInterface() const {
-    return mibNodeDescriptor;
-}
-
-bool MibNode::isStored() const {
-    return false;
-}
-
-BaseObject* createMibNode() {
-    return new MibNode;
-}
-
-ObjectInterface* registerMibNodeType() {
-    if (mibNodeDescriptor) return mibNodeDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createMibNode, baseObjectInterface());
-    mibNodeDescriptor = iface;
+void MibNode::describe(ObjectInterface* iface) {
     iface->addIdProperty("parentID", &MibNode::parentID, 45000);
     iface->addProperty("childrenIDs", &MibNode::childrenIDs, 45001);
     iface->addProperty("denseName", &MibNode::denseName, 45002);
@@ -433,44 +153,15 @@ ObjectInterface* registerMibNodeType() {
     iface->addProperty("description", &MibNode::description, 45017);
     iface->addProperty("defaultValue", &MibNode::defaultValue, 45018);
     iface->useCompactKeys();
-    return iface;
-}
-
-ObjectInterface* mibNodeInterface() {
-    return mibNodeDescriptor;
 }
 
 MibModule::MibModule() : available(false) {}
 
-const char* MibModule::getTypeName() const {
-    return "Mib Module";
-}
-
-ObjectInterface* MibModule::getObjectInterface() const {
-    return mibModuleDescriptor;
-}
-
-bool MibModule::isStored() const {
-    return false;
-}
-
-BaseObject* createMibModule() {
-    return new MibModule;
-}
-
-ObjectInterface* registerMibModuleType() {
-    if (mibModuleDescriptor) return mibModuleDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createMibModule, baseObjectInterface());
-    mibModuleDescriptor = iface;
+void MibModule::describe(ObjectInterface* iface) {
     iface->addProperty("available", &MibModule::available, 46000);
     iface->addProperty("importIDs", &MibModule::importIDs, 46001);
     iface->addProperty("missingImports", &MibModule::missingImports, 46002);
     iface->useCompactKeys();
-    return iface;
-}
-
-ObjectInterface* mibModuleInterface() {
-    return mibModuleDescriptor;
 }
 
 DataSource::DataSource()
@@ -484,30 +175,7 @@ DataSource::DataSource()
       functionInterval(30u),
       lastValueTime(0) {}
 
-const char* DataSource::getTypeName() const {
-    return "Data Source";
-}
-
-ObjectInterface* DataSource::getObjectInterface() const {
-    return dataSourceDescriptor;
-}
-
-bool DataSource::isEnabled() {
-    return enabled;
-}
-
-void DataSource::setEnabled(bool value) {
-    enabled = value;
-}
-
-BaseObject* createDataSource() {
-    return new DataSource;
-}
-
-ObjectInterface* registerDataSourceType() {
-    if (dataSourceDescriptor) return dataSourceDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createDataSource, baseObjectInterface());
-    dataSourceDescriptor = iface;
+void DataSource::describe(ObjectInterface* iface) {
     iface->addProperty("enabled", &DataSource::enabled, 49000);
     iface->addProperty("type", &DataSource::type, 49001, -1, createSelectionConvertor(getEnum(dataSourceTypeChoices)));
     iface->addProperty("unit", &DataSource::unit, 49002);
@@ -520,11 +188,6 @@ ObjectInterface* registerDataSourceType() {
     iface->addProperty("functionInterval", &DataSource::functionInterval, 49009);
     iface->addProperty("lastValueTime", &DataSource::lastValueTime, 49010, -1, nullptr, nullptr, MASK_STATE);
     iface->addProperty("lastValue", &DataSource::lastValue, 49011, -1, nullptr, nullptr, MASK_STATE);
-    return iface;
-}
-
-ObjectInterface* dataSourceInterface() {
-    return dataSourceDescriptor;
 }
 
 ChartLine::ChartLine()
@@ -536,22 +199,7 @@ ChartLine::ChartLine()
       fillColor(0),
       fillOpacity(30u) {}
 
-const char* ChartLine::getTypeName() const {
-    return "Chart Line";
-}
-
-ObjectInterface* ChartLine::getObjectInterface() const {
-    return chartLineDescriptor;
-}
-
-BaseObject* createChartLine() {
-    return new ChartLine;
-}
-
-ObjectInterface* registerChartLineType() {
-    if (chartLineDescriptor) return chartLineDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createChartLine, orderObjectInterface());
-    chartLineDescriptor = iface;
+void ChartLine::describe(ObjectInterface* iface) {
     iface->addIdProperty("chartID", &ChartLine::chartID, 50000);
     iface->addIdProperty("sourceID", &ChartLine::sourceID, 50001);
     iface->addProperty("lineStyle", &ChartLine::lineStyle, 50002, -1,
@@ -560,65 +208,19 @@ ObjectInterface* registerChartLineType() {
     iface->addProperty("lineOpacity", &ChartLine::lineOpacity, 50004);
     iface->addProperty("fillColor", &ChartLine::fillColor, 50005, PROP_COLOR);
     iface->addProperty("fillOpacity", &ChartLine::fillOpacity, 50006);
-    return iface;
-}
-
-ObjectInterface* chartLineInterface() {
-    return chartLineDescriptor;
 }
 
 Chart::Chart() {
     // Lists name the type of their elements.
-    RefPtr<BaseObject> element(createChartLine());
-    type = element->getTypeName();
+    type = ChartLine::typeName;
     ordered = true;
 }
 
-const char* Chart::getTypeName() const {
-    return "Chart";
-}
-
-ObjectInterface* Chart::getObjectInterface() const {
-    return chartDescriptor;
-}
-
-BaseObject* createChart() {
-    return new Chart;
-}
-
-ObjectInterface* registerChartType() {
-    if (chartDescriptor) return chartDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createChart, objectListInterface());
-    chartDescriptor = iface;
-    return iface;
-}
-
-ObjectInterface* chartInterface() {
-    return chartDescriptor;
-}
+void Chart::describe(ObjectInterface*) {}
 
 Function::Function() : builtin(false), minArguments(0), maxArguments(0) {}
 
-const char* Function::getTypeName() const {
-    return "Function";
-}
-
-ObjectInterface* Function::getObjectInterface() const {
-    return functionDescriptor;
-}
-
-bool Function::isStored() const {
-    return !builtin;
-}
-
-BaseObject* createFunction() {
-    return new Function;
-}
-
-ObjectInterface* registerFunctionType() {
-    if (functionDescriptor) return functionDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createFunction, baseObjectInterface());
-    functionDescriptor = iface;
+void Function::describe(ObjectInterface* iface) {
     iface->addProperty("builtin", &Function::builtin, 52000);
     iface->addProperty("code", &Function::code, 52001);
     iface->addProperty("descr", &Function::descr, 52002);
@@ -626,43 +228,15 @@ ObjectInterface* registerFunctionType() {
     iface->addProperty("maxArguments", &Function::maxArguments, 52004);
     iface->addProperty("argumentDescrs", &Function::argumentDescrs, 52005);
     iface->addProperty("error", &Function::error, 52006, -1, nullptr, nullptr, MASK_STATE);
-    return iface;
-}
-
-ObjectInterface* functionInterface() {
-    return functionDescriptor;
 }
 
 MacMapping::MacMapping() : address(0), sourceDeviceID(0xFFFFFFFFu), sourceType(0) {}
 
-const char* MacMapping::getTypeName() const {
-    return "Mac Mapping";
-}
-
-ObjectInterface* MacMapping::getObjectInterface() const {
-    return macMappingDescriptor;
-}
-
-bool MacMapping::isStored() const {
-    return false;
-}
-
-BaseObject* createMacMapping() {
-    return new MacMapping;
-}
-
-ObjectInterface* registerMacMappingType() {
-    if (macMappingDescriptor) return macMappingDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createMacMapping, baseObjectInterface());
-    macMappingDescriptor = iface;
+void MacMapping::describe(ObjectInterface* iface) {
     iface->addAddressProperty("address", &MacMapping::address, 54000);
     iface->addProperty("mac", &MacMapping::mac, 54001);
     iface->addIdProperty("sourceDeviceID", &MacMapping::sourceDeviceID, 54002);
     iface->addProperty("sourceType", &MacMapping::sourceType, 54003);
     iface->useCompactKeys();
-    return iface;
 }
 
-ObjectInterface* macMappingInterface() {
-    return macMappingDescriptor;
-}

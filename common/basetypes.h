@@ -4,131 +4,68 @@
 // architectures, tools, functions, MIB nodes and modules, MAC mappings, ping
 // requests and terminal settings.
 
-#include "base/object.h"
+#include "base/objecttype.h"
 #include "embeddedlist.h"
 #include "text.h"
 #include "vector.h"
 
 #include <stdint.h>
 
-class ObjectInterface;
-
-BaseObject* createOrderObject();
-ObjectInterface* registerOrderObjectType();
-ObjectInterface* orderObjectInterface();
-BaseObject* createObjectList();
-ObjectInterface* registerObjectListType();
-ObjectInterface* objectListInterface();
-BaseObject* createHistoryAction();
-ObjectInterface* registerHistoryActionType();
-ObjectInterface* historyActionInterface();
-BaseObject* createLogEntry();
-ObjectInterface* registerLogEntryType();
-ObjectInterface* logEntryInterface();
-BaseObject* createNote();
-ObjectInterface* registerNoteType();
-ObjectInterface* noteInterface();
-BaseObject* createFile();
-ObjectInterface* registerFileType();
-ObjectInterface* fileInterface();
-BaseObject* createVersion();
-ObjectInterface* registerVersionType();
-ObjectInterface* versionInterface();
-BaseObject* createArchitecture();
-ObjectInterface* registerArchitectureType();
-ObjectInterface* architectureInterface();
-BaseObject* createTool();
-ObjectInterface* registerToolType();
-ObjectInterface* toolInterface();
-BaseObject* createPingRequest();
-ObjectInterface* registerPingRequestType();
-ObjectInterface* pingRequestInterface();
-BaseObject* createTerminalSettings();
-ObjectInterface* registerTerminalSettingsType();
-ObjectInterface* terminalSettingsInterface();
-BaseObject* createMibNode();
-ObjectInterface* registerMibNodeType();
-ObjectInterface* mibNodeInterface();
-BaseObject* createMibModule();
-ObjectInterface* registerMibModuleType();
-ObjectInterface* mibModuleInterface();
-BaseObject* createDataSource();
-ObjectInterface* registerDataSourceType();
-ObjectInterface* dataSourceInterface();
-BaseObject* createChartLine();
-ObjectInterface* registerChartLineType();
-ObjectInterface* chartLineInterface();
-BaseObject* createChart();
-ObjectInterface* registerChartType();
-ObjectInterface* chartInterface();
-BaseObject* createFunction();
-ObjectInterface* registerFunctionType();
-ObjectInterface* functionInterface();
-BaseObject* createMacMapping();
-ObjectInterface* registerMacMappingType();
-ObjectInterface* macMappingInterface();
-
 // An object of a type kept in a user-defined order: the id of the object
 // that follows it (-1 for the last) and its link in the order list of the
 // map that holds it. A copy is in no list, an assignment keeps the target's
 // place, and the object leaves its list when it goes away.
-class OrderObject : public BaseObject {
+class OrderObject : public ObjectType<OrderObject, BaseObject> {
 public:
+    OBJECT_TYPE("Order Object");
     OrderObject();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
 
     uint32_t nextID;
     EmbeddedLink orderLink;
 };
 
-class ObjectList : public BaseObject {
+class ObjectList : public ObjectType<ObjectList, BaseObject> {
 public:
+    OBJECT_TYPE("Object List");
     ObjectList();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
 
     string type;
     bool ordered;
 };
 
-class HistoryAction : public OrderObject {
+class HistoryAction : public ObjectType<HistoryAction, OrderObject> {
 public:
+    OBJECT_TYPE("History Action");
     HistoryAction();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
-    bool isStored() const override;
+    bool isStored() const override { return false; }
 
     uint32_t status;
     uint32_t time;
 };
 
-class LogEntry : public BaseObject {
+class LogEntry : public ObjectType<LogEntry, BaseObject> {
 public:
+    OBJECT_TYPE("Log Entry");
     LogEntry();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
-    bool isStored() const override;
+    bool isStored() const override { return false; }
 
     uint32_t time;
 };
 
-class Note : public BaseObject {
+class Note : public ObjectType<Note, BaseObject> {
 public:
+    OBJECT_TYPE("Note");
     Note();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
 
     uint32_t objID;
     uint32_t timeAdded;
 };
 
-class File : public BaseObject {
+class File : public ObjectType<File, BaseObject> {
 public:
+    OBJECT_TYPE("File");
     File();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
-    bool isStored() const override;
+    bool isStored() const override { return !temporary; }
 
     string fileName;
     string fullName;
@@ -143,30 +80,27 @@ public:
     uint32_t packageArch;
 };
 
-class Version : public BaseObject {
+class Version : public ObjectType<Version, BaseObject> {
 public:
+    OBJECT_TYPE("Version");
     Version();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
-    bool isStored() const override;
+    bool isStored() const override { return false; }
 
     uint32_t verID;
     uint32_t arch;
 };
 
-class Architecture : public BaseObject {
+class Architecture : public ObjectType<Architecture, BaseObject> {
 public:
+    OBJECT_TYPE("Architecture");
     Architecture();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
-    bool isStored() const override;
+    bool isStored() const override { return false; }
 };
 
-class Tool : public BaseObject {
+class Tool : public ObjectType<Tool, BaseObject> {
 public:
+    OBJECT_TYPE("Tool");
     Tool();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
 
     uint32_t type;
     bool builtin;
@@ -174,11 +108,10 @@ public:
     uint32_t deviceID;
 };
 
-class PingRequest : public BaseObject {
+class PingRequest : public ObjectType<PingRequest, BaseObject> {
 public:
+    OBJECT_TYPE("Ping Request");
     PingRequest();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
 
     uint32_t from;
     uint32_t addr;
@@ -189,11 +122,10 @@ public:
     string errorDescr;
 };
 
-class TerminalSettings : public BaseObject {
+class TerminalSettings : public ObjectType<TerminalSettings, BaseObject> {
 public:
+    OBJECT_TYPE("Terminal Settings");
     TerminalSettings();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
 
     uint32_t devid;
     string addr;
@@ -205,12 +137,11 @@ public:
     uint32_t type;
 };
 
-class MibNode : public BaseObject {
+class MibNode : public ObjectType<MibNode, BaseObject> {
 public:
+    OBJECT_TYPE("Mib Node");
     MibNode();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
-    bool isStored() const override;
+    bool isStored() const override { return false; }
 
     uint32_t parentID;
     vector<uint32_t> childrenIDs;
@@ -233,25 +164,23 @@ public:
     string defaultValue;
 };
 
-class MibModule : public BaseObject {
+class MibModule : public ObjectType<MibModule, BaseObject> {
 public:
+    OBJECT_TYPE("Mib Module");
     MibModule();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
-    bool isStored() const override;
+    bool isStored() const override { return false; }
 
     bool available;
     vector<uint32_t> importIDs;
     string missingImports;
 };
 
-class DataSource : public BaseObject {
+class DataSource : public ObjectType<DataSource, BaseObject> {
 public:
+    OBJECT_TYPE("Data Source");
     DataSource();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
-    bool isEnabled() override;
-    void setEnabled(bool value) override;
+    bool isEnabled() override { return enabled; }
+    void setEnabled(bool value) override { enabled = value; }
 
     bool enabled;
     uint32_t type;
@@ -267,11 +196,10 @@ public:
     string lastValue;
 };
 
-class ChartLine : public OrderObject {
+class ChartLine : public ObjectType<ChartLine, OrderObject> {
 public:
+    OBJECT_TYPE("Chart Line");
     ChartLine();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
 
     uint32_t chartID;
     uint32_t sourceID;
@@ -282,19 +210,17 @@ public:
     uint32_t fillOpacity;
 };
 
-class Chart : public ObjectList {
+class Chart : public ObjectType<Chart, ObjectList> {
 public:
+    OBJECT_TYPE("Chart");
     Chart();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
 };
 
-class Function : public BaseObject {
+class Function : public ObjectType<Function, BaseObject> {
 public:
+    OBJECT_TYPE("Function");
     Function();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
-    bool isStored() const override;
+    bool isStored() const override { return !builtin; }
 
     bool builtin;
     string code;
@@ -305,12 +231,11 @@ public:
     string error;
 };
 
-class MacMapping : public BaseObject {
+class MacMapping : public ObjectType<MacMapping, BaseObject> {
 public:
+    OBJECT_TYPE("Mac Mapping");
     MacMapping();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
-    bool isStored() const override;
+    bool isStored() const override { return false; }
 
     uint32_t address;
     vector<unsigned char> mac;

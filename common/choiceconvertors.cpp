@@ -53,7 +53,7 @@ protected:
     RefPtr<IEnum> enumeration;
 
 private:
-    void onEnumChange(unsigned, BaseObject*) {
+    void onEnumChange(ListChange, BaseObject*) {
         RefPtr<Dependee> source(changed);
         source->fire();
     }

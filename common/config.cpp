@@ -1,7 +1,6 @@
 #include "common/config.h"
 
 #include "base/addressconvertors.h"
-#include "base/baseobjecttype.h"
 #include "base/clock.h"
 #include "base/enum.h"
 #include "base/fontrecord.h"
@@ -10,24 +9,14 @@
 #include "base/objectinterface.h"
 #include "base/rawdataconvertors.h"
 #include "common/choiceconvertors.h"
+#include "common/networktypes.h"
 #include "common/quantityconvertors.h"
 
 #include <stddef.h>
 
 namespace {
 
-ObjectInterface* configDescriptor = nullptr;
-
 const MapEntry configMapDepStyleChoices[] = {{0, "straight"}, {1, "curved"}, {0, nullptr}};
-const MapEntry configDiscoverNamePreferenceChoices[] = {{0, "DNS, SNMP, NETBIOS, IP"},
-                                                        {1, "SNMP, NETBIOS, DNS, IP"},
-                                                        {2, "DNS, IP"},
-                                                        {3, "SNMP, IP"},
-                                                        {4, "NETBIOS, IP"},
-                                                        {5, "IP"},
-                                                        {0, nullptr}};
-const MapEntry configDiscoverModeChoices[] = {
-        {0, "fast (scan by ping)"}, {1, "reliable (scan each service)"}, {0, nullptr}};
 const MapEntry configContentsPaneBehaviorChoices[] = {
         {0, "single click open"}, {1, "double click open"}, {2, "double click insert top"}, {0, nullptr}};
 
@@ -162,22 +151,7 @@ Config::Config()
       lastChartMaintenanceTime(0),
       stateLoadTick(0) {}
 
-const char* Config::getTypeName() const {
-    return "Server Configuration";
-}
-
-ObjectInterface* Config::getObjectInterface() const {
-    return configDescriptor;
-}
-
-BaseObject* createConfig() {
-    return new Config;
-}
-
-ObjectInterface* registerConfigType() {
-    if (configDescriptor) return configDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createConfig, baseObjectInterface());
-    configDescriptor = iface;
+void Config::describe(ObjectInterface* iface) {
     iface->addProperty("uniqueID", &Config::uniqueID, 4000);
     iface->addProperty("version", &Config::version, 4001);
     iface->addProperty("firstConnection", &Config::firstConnection, 4002);
@@ -265,9 +239,9 @@ ObjectInterface* registerConfigType() {
                        createListConvertor(createU32ListAccessor(), createColorConvertor()));
     iface->addIdProperty("discoverBlackList", &Config::discoverBlackList, 4082);
     iface->addProperty("discoverNamePreference", &Config::discoverNamePreference, 4083, -1,
-                       createSelectionConvertor(getEnum(configDiscoverNamePreferenceChoices)));
+                       createSelectionConvertor(getEnum(discoverNamePreferenceChoices)));
     iface->addProperty("discoverMode", &Config::discoverMode, 4084, -1,
-                       createSelectionConvertor(getEnum(configDiscoverModeChoices)));
+                       createSelectionConvertor(getEnum(discoverModeChoices)));
     iface->addProperty("discoverIdentification", &Config::discoverIdentification, 4085);
     iface->addProperty("discoverNetworks", &Config::discoverNetworks, 4086);
     iface->addProperty("discoverLinks", &Config::discoverLinks, 4087);
@@ -305,11 +279,6 @@ ObjectInterface* registerConfigType() {
                        MASK_STATE | MASK_SERVER);
     iface->addProperty("lastChartMaintenanceTime", &Config::lastChartMaintenanceTime, 4119, -1, nullptr, nullptr,
                        MASK_SERVER);
-    return iface;
-}
-
-ObjectInterface* configInterface() {
-    return configDescriptor;
 }
 
 void Config::load(const Message& message, uint32_t mask) {

@@ -2,23 +2,16 @@
 // "Server Configuration": the server's system-wide settings and a few live
 // values of the server (its clock, its time-zone history, traffic counters).
 
-#include "base/object.h"
+#include "base/objecttype.h"
 #include "text.h"
 #include "vector.h"
 
 #include <stdint.h>
 
-class ObjectInterface;
-
-BaseObject* createConfig();
-ObjectInterface* registerConfigType();
-ObjectInterface* configInterface();
-
-class Config : public BaseObject {
+class Config : public ObjectType<Config, BaseObject> {
 public:
+    OBJECT_TYPE("Server Configuration");
     Config();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
 
     // Records the tick of a state load (mask bit 0x2) after the base load.
     void load(const Message& message, uint32_t mask) override;

@@ -1,7 +1,6 @@
 #include "common/devicetypes.h"
 
 #include "base/addressconvertors.h"
-#include "base/baseobjecttype.h"
 #include "base/clock.h"
 #include "base/enum.h"
 #include "base/listaccessor.h"
@@ -14,20 +13,6 @@
 #include <stddef.h>
 
 namespace {
-
-ObjectInterface* snmpProfileDescriptor = nullptr;
-ObjectInterface* agentDescriptor = nullptr;
-ObjectInterface* syslogRuleDescriptor = nullptr;
-ObjectInterface* snmpTrapRuleDescriptor = nullptr;
-ObjectInterface* deviceDescriptor = nullptr;
-ObjectInterface* deviceGroupDescriptor = nullptr;
-ObjectInterface* deviceTypeDescriptor = nullptr;
-ObjectInterface* serviceDescriptor = nullptr;
-ObjectInterface* probeTypeDescriptor = nullptr;
-ObjectInterface* probeDescriptor = nullptr;
-ObjectInterface* notificationTypeDescriptor = nullptr;
-ObjectInterface* notificationDescriptor = nullptr;
-ObjectInterface* remoteActionDescriptor = nullptr;
 
 const MapEntry snmpProfileVersionChoices[] = {{-1, "none"}, {0, "1"}, {1, "2c"}, {3, "3"}, {0, nullptr}};
 const MapEntry snmpProfileV3SecurityChoices[] = {{0, "none"}, {1, "authorize"}, {2, "private"}, {0, nullptr}};
@@ -55,15 +40,9 @@ const MapEntry remoteActionTypeChoices[] = {{0, "popup"},   {1, "flash"}, {2, "b
 
 }  // namespace
 
-BaseObject* createSnmpProfile() {
-    return new SnmpProfile;
-}
-
-ObjectInterface* registerSnmpProfileType() {
-    if (snmpProfileDescriptor) return snmpProfileDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createSnmpProfile, baseObjectInterface());
-    snmpProfileDescriptor = iface;
-    setSnmpProfileInterface(iface);
+// The profile is the SNMP client's; its properties and choices are the data
+// model's.
+void SnmpProfile::describe(ObjectInterface* iface) {
     iface->addProperty("version", &SnmpProfile::version, 81000, -1,
                        createSelectionConvertor(getEnum(snmpProfileVersionChoices)));
     iface->addProperty("community", &SnmpProfile::community, 81001);
@@ -79,11 +58,6 @@ ObjectInterface* registerSnmpProfileType() {
     iface->addProperty("hash", &SnmpProfile::hash, 81008, -1, nullptr, nullptr, MASK_STATE);
     iface->addProperty("tryCount", &SnmpProfile::tryCount, 81009);
     iface->addProperty("tryTimeout", &SnmpProfile::tryTimeout, 81010);
-    return iface;
-}
-
-ObjectInterface* snmpProfileInterface() {
-    return snmpProfileDescriptor;
 }
 
 Agent::Agent()
@@ -96,30 +70,7 @@ Agent::Agent()
       secure(true),
       status(0) {}
 
-const char* Agent::getTypeName() const {
-    return "Agent";
-}
-
-ObjectInterface* Agent::getObjectInterface() const {
-    return agentDescriptor;
-}
-
-bool Agent::isEnabled() {
-    return enabled;
-}
-
-void Agent::setEnabled(bool value) {
-    enabled = value;
-}
-
-BaseObject* createAgent() {
-    return new Agent;
-}
-
-ObjectInterface* registerAgentType() {
-    if (agentDescriptor) return agentDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createAgent, baseObjectInterface());
-    agentDescriptor = iface;
+void Agent::describe(ObjectInterface* iface) {
     iface->addProperty("uniqueID", &Agent::uniqueID, 5000);
     iface->addIdProperty("parentID", &Agent::parentID, 5001);
     iface->addProperty("origID", &Agent::origID, 5002);
@@ -132,11 +83,6 @@ ObjectInterface* registerAgentType() {
     iface->addProperty("status", &Agent::status, 5009, -1, createSelectionConvertor(getEnum(agentStatusChoices)),
                        nullptr, MASK_STATE);
     iface->addProperty("statusString", &Agent::statusString, 5010, -1, nullptr, nullptr, MASK_STATE);
-    return iface;
-}
-
-ObjectInterface* agentInterface() {
-    return agentDescriptor;
 }
 
 SyslogRule::SyslogRule()
@@ -149,36 +95,10 @@ SyslogRule::SyslogRule()
       action(0),
       notifyID(0xFFFFFFFFu) {}
 
-const char* SyslogRule::getTypeName() const {
-    return "Syslog Rule";
-}
-
-ObjectInterface* SyslogRule::getObjectInterface() const {
-    return syslogRuleDescriptor;
-}
-
-bool SyslogRule::isEnabled() {
-    return enabled;
-}
-
-void SyslogRule::setEnabled(bool value) {
-    enabled = value;
-}
-
-BaseObject* createSyslogRule() {
-    return new SyslogRule;
-}
-
-ObjectInterface* registerSyslogRuleType() {
-    if (syslogRuleDescriptor) return syslogRuleDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createSyslogRule, orderObjectInterface());
-    syslogRuleDescriptor = iface;
+void SyslogRule::describe(ObjectInterface* iface) {
     iface->addProperty("enabled", &SyslogRule::enabled, 6000);
     iface->addAddressRangeProperty("src", &SyslogRule::src, 0xFFFFFFFFu);
-    iface->addMember("src.first", memberOffset(&SyslogRule::src) + offsetof(AddressRange, first), MemberKind::u32, 6001,
-                     PROP_IP, nullptr, nullptr, MASK_CONFIG);
-    iface->addMember("src.second", memberOffset(&SyslogRule::src) + offsetof(AddressRange, second), MemberKind::u32,
-                     6002, PROP_IP, nullptr, nullptr, MASK_CONFIG);
+    iface->addAddressRangeEnds("src", &SyslogRule::src, 6001, 6002);
     iface->addProperty("regexp", &SyslogRule::regexp, 6003);
     iface->addProperty("srcNot", &SyslogRule::srcNot, 6004);
     iface->addProperty("regexpNot", &SyslogRule::regexpNot, 6005);
@@ -187,11 +107,6 @@ ObjectInterface* registerSyslogRuleType() {
     iface->addProperty("action", &SyslogRule::action, 6008, -1,
                        createSelectionConvertor(getEnum(syslogRuleActionChoices)));
     iface->addIdProperty("notifyID", &SyslogRule::notifyID, 6009);
-    return iface;
-}
-
-ObjectInterface* syslogRuleInterface() {
-    return syslogRuleDescriptor;
 }
 
 SnmpTrapRule::SnmpTrapRule()
@@ -204,35 +119,9 @@ SnmpTrapRule::SnmpTrapRule()
       action(0),
       notifyID(0xFFFFFFFFu) {}
 
-const char* SnmpTrapRule::getTypeName() const {
-    return "Snmp Trap Rule";
-}
-
-ObjectInterface* SnmpTrapRule::getObjectInterface() const {
-    return snmpTrapRuleDescriptor;
-}
-
-bool SnmpTrapRule::isEnabled() {
-    return enabled;
-}
-
-void SnmpTrapRule::setEnabled(bool value) {
-    enabled = value;
-}
-
-BaseObject* createSnmpTrapRule() {
-    return new SnmpTrapRule;
-}
-
-ObjectInterface* registerSnmpTrapRuleType() {
-    if (snmpTrapRuleDescriptor) return snmpTrapRuleDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createSnmpTrapRule, orderObjectInterface());
-    snmpTrapRuleDescriptor = iface;
+void SnmpTrapRule::describe(ObjectInterface* iface) {
     iface->addProperty("enabled", &SnmpTrapRule::enabled, 7000);
-    iface->addMember("src.first", memberOffset(&SnmpTrapRule::src) + offsetof(AddressRange, first), MemberKind::u32,
-                     7001, PROP_IP, nullptr, nullptr, MASK_CONFIG);
-    iface->addMember("src.second", memberOffset(&SnmpTrapRule::src) + offsetof(AddressRange, second), MemberKind::u32,
-                     7002, PROP_IP, nullptr, nullptr, MASK_CONFIG);
+    iface->addAddressRangeEnds("src", &SnmpTrapRule::src, 7001, 7002);
     iface->addProperty("trapIDs", &SnmpTrapRule::trapIDs, 7003);
     iface->addProperty("srcNot", &SnmpTrapRule::srcNot, 7004);
     iface->addProperty("trapNot", &SnmpTrapRule::trapNot, 7005);
@@ -241,11 +130,6 @@ ObjectInterface* registerSnmpTrapRuleType() {
     iface->addProperty("action", &SnmpTrapRule::action, 7008, -1,
                        createSelectionConvertor(getEnum(syslogRuleActionChoices)));
     iface->addIdProperty("notifyID", &SnmpTrapRule::notifyID, 7009);
-    return iface;
-}
-
-ObjectInterface* snmpTrapRuleInterface() {
-    return snmpTrapRuleDescriptor;
 }
 
 Device::Device()
@@ -275,30 +159,7 @@ Device::Device()
       zorVersion(0),
       zorArch(0xFFFFFFFFu) {}
 
-const char* Device::getTypeName() const {
-    return "Device";
-}
-
-ObjectInterface* Device::getObjectInterface() const {
-    return deviceDescriptor;
-}
-
-bool Device::isEnabled() {
-    return probeEnabled;
-}
-
-void Device::setEnabled(bool value) {
-    probeEnabled = value;
-}
-
-BaseObject* createDevice() {
-    return new Device;
-}
-
-ObjectInterface* registerDeviceType() {
-    if (deviceDescriptor) return deviceDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createDevice, baseObjectInterface());
-    deviceDescriptor = iface;
+void Device::describe(ObjectInterface* iface) {
     iface->addAddressListProperty("addresses", &Device::addresses, 8000);
     iface->addProperty("dnsNames", &Device::dnsNames, 8001);
     iface->addProperty("lookup", &Device::lookup, 8002, -1, createSelectionConvertor(getEnum(deviceLookupChoices)));
@@ -342,68 +203,23 @@ ObjectInterface* registerDeviceType() {
     iface->addProperty("zorArch", &Device::zorArch, 8037, -1, nullptr, nullptr, MASK_STATE);
     iface->addProperty("zorBoard", &Device::zorBoard, 8038, -1, nullptr, nullptr, MASK_STATE);
     iface->addProperty("zorUpgradeStatus", &Device::zorUpgradeStatus, 8039, -1, nullptr, nullptr, MASK_STATE);
-    return iface;
-}
-
-ObjectInterface* deviceInterface() {
-    return deviceDescriptor;
 }
 
 DeviceGroup::DeviceGroup() {}
 
-const char* DeviceGroup::getTypeName() const {
-    return "Device Group";
-}
-
-ObjectInterface* DeviceGroup::getObjectInterface() const {
-    return deviceGroupDescriptor;
-}
-
-BaseObject* createDeviceGroup() {
-    return new DeviceGroup;
-}
-
-ObjectInterface* registerDeviceGroupType() {
-    if (deviceGroupDescriptor) return deviceGroupDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createDeviceGroup, baseObjectInterface());
-    deviceGroupDescriptor = iface;
+void DeviceGroup::describe(ObjectInterface* iface) {
     iface->addProperty("deviceIDs", &DeviceGroup::deviceIDs, 9000);
-    return iface;
-}
-
-ObjectInterface* deviceGroupInterface() {
-    return deviceGroupDescriptor;
 }
 
 DeviceType::DeviceType() : imageID(0xFFFFFFFFu), imageScale(100u), url(string("http://[Device.FirstAddress]")) {}
 
-const char* DeviceType::getTypeName() const {
-    return "Device Type";
-}
-
-ObjectInterface* DeviceType::getObjectInterface() const {
-    return deviceTypeDescriptor;
-}
-
-BaseObject* createDeviceType() {
-    return new DeviceType;
-}
-
-ObjectInterface* registerDeviceTypeType() {
-    if (deviceTypeDescriptor) return deviceTypeDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createDeviceType, orderObjectInterface());
-    deviceTypeDescriptor = iface;
+void DeviceType::describe(ObjectInterface* iface) {
     iface->addProperty("requiredServices", &DeviceType::requiredServices, 10000);
     iface->addProperty("allowedServices", &DeviceType::allowedServices, 10001);
     iface->addProperty("ignoredServices", &DeviceType::ignoredServices, 10002);
     iface->addIdProperty("imageID", &DeviceType::imageID, 10003);
     iface->addProperty("imageScale", &DeviceType::imageScale, 10004);
     iface->addProperty("url", &DeviceType::url, 10005);
-    return iface;
-}
-
-ObjectInterface* deviceTypeInterface() {
-    return deviceTypeDescriptor;
 }
 
 Service::Service()
@@ -428,30 +244,7 @@ Service::Service()
       timePrevDown(0),
       probesDown(0) {}
 
-const char* Service::getTypeName() const {
-    return "Service";
-}
-
-ObjectInterface* Service::getObjectInterface() const {
-    return serviceDescriptor;
-}
-
-bool Service::isEnabled() {
-    return enabled;
-}
-
-void Service::setEnabled(bool value) {
-    enabled = value;
-}
-
-BaseObject* createService() {
-    return new Service;
-}
-
-ObjectInterface* registerServiceType() {
-    if (serviceDescriptor) return serviceDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createService, baseObjectInterface());
-    serviceDescriptor = iface;
+void Service::describe(ObjectInterface* iface) {
     iface->addProperty("enabled", &Service::enabled, 12000);
     iface->addIdProperty("deviceID", &Service::deviceID, 12001);
     iface->addIdProperty("agentID", &Service::agentID, 12002);
@@ -476,41 +269,11 @@ ObjectInterface* registerServiceType() {
                        createTimeIntervalConvertor(0, 0xFFFFFFFFu, 1));
     iface->addProperty("probesDown", &Service::probesDown, 12020);
     iface->addProperty("problemDescription", &Service::problemDescription, 12021, -1, nullptr, nullptr, MASK_STATE);
-    return iface;
-}
-
-ObjectInterface* serviceInterface() {
-    return serviceDescriptor;
 }
 
 ProbeType::ProbeType() {}
 
-const char* ProbeType::getTypeName() const {
-    return "Probe Type";
-}
-
-ObjectInterface* ProbeType::getObjectInterface() const {
-    return probeTypeDescriptor;
-}
-
-bool ProbeType::isStored() const {
-    return false;
-}
-
-BaseObject* createProbeType() {
-    return new ProbeType;
-}
-
-ObjectInterface* registerProbeTypeType() {
-    if (probeTypeDescriptor) return probeTypeDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createProbeType, baseObjectInterface());
-    probeTypeDescriptor = iface;
-    return iface;
-}
-
-ObjectInterface* probeTypeInterface() {
-    return probeTypeDescriptor;
-}
+void ProbeType::describe(ObjectInterface*) {}
 
 Probe::Probe()
     : typeID(0xFFFFFFFFu),
@@ -536,22 +299,7 @@ Probe::Probe()
       functionError(string("\"\"")),
       functionValue(string("2 + 2")) {}
 
-const char* Probe::getTypeName() const {
-    return "Probe";
-}
-
-ObjectInterface* Probe::getObjectInterface() const {
-    return probeDescriptor;
-}
-
-BaseObject* createProbe() {
-    return new Probe;
-}
-
-ObjectInterface* registerProbeType() {
-    if (probeDescriptor) return probeDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createProbe, baseObjectInterface());
-    probeDescriptor = iface;
+void Probe::describe(ObjectInterface* iface) {
     iface->addIdProperty("typeID", &Probe::typeID, 14000);
     iface->addIdProperty("agentID", &Probe::agentID, 14001);
     iface->addProperty("defaultPort", &Probe::defaultPort, 14002);
@@ -589,41 +337,11 @@ ObjectInterface* registerProbeType() {
     iface->addProperty("functionError", &Probe::functionError, 14031);
     iface->addProperty("functionValue", &Probe::functionValue, 14032);
     iface->addProperty("functionUnit", &Probe::functionUnit, 14033);
-    return iface;
-}
-
-ObjectInterface* probeInterface() {
-    return probeDescriptor;
 }
 
 NotificationType::NotificationType() {}
 
-const char* NotificationType::getTypeName() const {
-    return "Notification Type";
-}
-
-ObjectInterface* NotificationType::getObjectInterface() const {
-    return notificationTypeDescriptor;
-}
-
-bool NotificationType::isStored() const {
-    return false;
-}
-
-BaseObject* createNotificationType() {
-    return new NotificationType;
-}
-
-ObjectInterface* registerNotificationTypeType() {
-    if (notificationTypeDescriptor) return notificationTypeDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createNotificationType, baseObjectInterface());
-    notificationTypeDescriptor = iface;
-    return iface;
-}
-
-ObjectInterface* notificationTypeInterface() {
-    return notificationTypeDescriptor;
-}
+void NotificationType::describe(ObjectInterface*) {}
 
 Notification::Notification()
     : enabled(true),
@@ -647,30 +365,7 @@ Notification::Notification()
       repeatInterval(0),
       repeatCount(0) {}
 
-const char* Notification::getTypeName() const {
-    return "Notification";
-}
-
-ObjectInterface* Notification::getObjectInterface() const {
-    return notificationDescriptor;
-}
-
-bool Notification::isEnabled() {
-    return enabled;
-}
-
-void Notification::setEnabled(bool value) {
-    enabled = value;
-}
-
-BaseObject* createNotification() {
-    return new Notification;
-}
-
-ObjectInterface* registerNotificationType() {
-    if (notificationDescriptor) return notificationDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createNotification, baseObjectInterface());
-    notificationDescriptor = iface;
+void Notification::describe(ObjectInterface* iface) {
     iface->addProperty("enabled", &Notification::enabled, 16000);
     iface->addIdProperty("typeID", &Notification::typeID, 16001);
     iface->addProperty("activity", &Notification::activity, 16002);
@@ -698,11 +393,6 @@ ObjectInterface* registerNotificationType() {
     iface->addProperty("repeatInterval", &Notification::repeatInterval, 16023, -1,
                        createTimeIntervalConvertor(0, 0xFFFFFFFFu, 1));
     iface->addProperty("repeatCount", &Notification::repeatCount, 16024);
-    return iface;
-}
-
-ObjectInterface* notificationInterface() {
-    return notificationDescriptor;
 }
 
 RemoteAction::RemoteAction()
@@ -714,26 +404,7 @@ RemoteAction::RemoteAction()
       speakRate(0),
       speakVolume(0) {}
 
-const char* RemoteAction::getTypeName() const {
-    return "Remote Action";
-}
-
-ObjectInterface* RemoteAction::getObjectInterface() const {
-    return remoteActionDescriptor;
-}
-
-bool RemoteAction::isStored() const {
-    return false;
-}
-
-BaseObject* createRemoteAction() {
-    return new RemoteAction;
-}
-
-ObjectInterface* registerRemoteActionType() {
-    if (remoteActionDescriptor) return remoteActionDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createRemoteAction, baseObjectInterface());
-    remoteActionDescriptor = iface;
+void RemoteAction::describe(ObjectInterface* iface) {
     iface->addProperty("type", &RemoteAction::type, 17000, -1,
                        createSelectionConvertor(getEnum(remoteActionTypeChoices)));
     iface->addProperty("admin", &RemoteAction::admin, 17001);
@@ -746,9 +417,5 @@ ObjectInterface* registerRemoteActionType() {
     iface->addProperty("speakRate", &RemoteAction::speakRate, 17009);
     iface->addProperty("speakVolume", &RemoteAction::speakVolume, 17010);
     iface->addProperty("executeCommand", &RemoteAction::executeCommand, 17007);
-    return iface;
 }
 
-ObjectInterface* remoteActionInterface() {
-    return remoteActionDescriptor;
-}

@@ -4,7 +4,7 @@
 // services, probes, notifications, remote actions and the syslog and trap
 // rules. Members are the properties; constructors set the defaults.
 
-#include "base/object.h"
+#include "base/objecttype.h"
 #include "common/addressrange.h"
 #include "common/basetypes.h"
 #include "net/snmpprofile.h"
@@ -13,55 +13,12 @@
 
 #include <stdint.h>
 
-class ObjectInterface;
-
-BaseObject* createSnmpProfile();
-ObjectInterface* registerSnmpProfileType();
-ObjectInterface* snmpProfileInterface();
-BaseObject* createAgent();
-ObjectInterface* registerAgentType();
-ObjectInterface* agentInterface();
-BaseObject* createSyslogRule();
-ObjectInterface* registerSyslogRuleType();
-ObjectInterface* syslogRuleInterface();
-BaseObject* createSnmpTrapRule();
-ObjectInterface* registerSnmpTrapRuleType();
-ObjectInterface* snmpTrapRuleInterface();
-BaseObject* createDevice();
-ObjectInterface* registerDeviceType();
-ObjectInterface* deviceInterface();
-BaseObject* createDeviceGroup();
-ObjectInterface* registerDeviceGroupType();
-ObjectInterface* deviceGroupInterface();
-BaseObject* createDeviceType();
-ObjectInterface* registerDeviceTypeType();
-ObjectInterface* deviceTypeInterface();
-BaseObject* createService();
-ObjectInterface* registerServiceType();
-ObjectInterface* serviceInterface();
-BaseObject* createProbeType();
-ObjectInterface* registerProbeTypeType();
-ObjectInterface* probeTypeInterface();
-BaseObject* createProbe();
-ObjectInterface* registerProbeType();
-ObjectInterface* probeInterface();
-BaseObject* createNotificationType();
-ObjectInterface* registerNotificationTypeType();
-ObjectInterface* notificationTypeInterface();
-BaseObject* createNotification();
-ObjectInterface* registerNotificationType();
-ObjectInterface* notificationInterface();
-BaseObject* createRemoteAction();
-ObjectInterface* registerRemoteActionType();
-ObjectInterface* remoteActionInterface();
-
-class Agent : public BaseObject {
+class Agent : public ObjectType<Agent, BaseObject> {
 public:
+    OBJECT_TYPE("Agent");
     Agent();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
-    bool isEnabled() override;
-    void setEnabled(bool value) override;
+    bool isEnabled() override { return enabled; }
+    void setEnabled(bool value) override { enabled = value; }
 
     vector<unsigned char> uniqueID;
     uint32_t parentID;
@@ -76,13 +33,12 @@ public:
     string statusString;
 };
 
-class SyslogRule : public OrderObject {
+class SyslogRule : public ObjectType<SyslogRule, OrderObject> {
 public:
+    OBJECT_TYPE("Syslog Rule");
     SyslogRule();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
-    bool isEnabled() override;
-    void setEnabled(bool value) override;
+    bool isEnabled() override { return enabled; }
+    void setEnabled(bool value) override { enabled = value; }
 
     bool enabled;
     AddressRange src;
@@ -95,13 +51,12 @@ public:
     uint32_t notifyID;
 };
 
-class SnmpTrapRule : public OrderObject {
+class SnmpTrapRule : public ObjectType<SnmpTrapRule, OrderObject> {
 public:
+    OBJECT_TYPE("Snmp Trap Rule");
     SnmpTrapRule();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
-    bool isEnabled() override;
-    void setEnabled(bool value) override;
+    bool isEnabled() override { return enabled; }
+    void setEnabled(bool value) override { enabled = value; }
 
     bool enabled;
     AddressRange src;
@@ -114,13 +69,12 @@ public:
     uint32_t notifyID;
 };
 
-class Device : public BaseObject {
+class Device : public ObjectType<Device, BaseObject> {
 public:
+    OBJECT_TYPE("Device");
     Device();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
-    bool isEnabled() override;
-    void setEnabled(bool value) override;
+    bool isEnabled() override { return probeEnabled; }
+    void setEnabled(bool value) override { probeEnabled = value; }
 
     vector<uint32_t> addresses;
     vector<string> dnsNames;
@@ -164,20 +118,18 @@ public:
     string zorUpgradeStatus;
 };
 
-class DeviceGroup : public BaseObject {
+class DeviceGroup : public ObjectType<DeviceGroup, BaseObject> {
 public:
+    OBJECT_TYPE("Device Group");
     DeviceGroup();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
 
     vector<uint32_t> deviceIDs;
 };
 
-class DeviceType : public OrderObject {
+class DeviceType : public ObjectType<DeviceType, OrderObject> {
 public:
+    OBJECT_TYPE("Device Type");
     DeviceType();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
 
     vector<uint32_t> requiredServices;
     vector<uint32_t> allowedServices;
@@ -187,13 +139,12 @@ public:
     string url;
 };
 
-class Service : public BaseObject {
+class Service : public ObjectType<Service, BaseObject> {
 public:
+    OBJECT_TYPE("Service");
     Service();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
-    bool isEnabled() override;
-    void setEnabled(bool value) override;
+    bool isEnabled() override { return enabled; }
+    void setEnabled(bool value) override { enabled = value; }
 
     bool enabled;
     uint32_t deviceID;
@@ -219,19 +170,17 @@ public:
     string problemDescription;
 };
 
-class ProbeType : public BaseObject {
+class ProbeType : public ObjectType<ProbeType, BaseObject> {
 public:
+    OBJECT_TYPE("Probe Type");
     ProbeType();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
-    bool isStored() const override;
+    bool isStored() const override { return false; }
 };
 
-class Probe : public BaseObject {
+class Probe : public ObjectType<Probe, BaseObject> {
 public:
+    OBJECT_TYPE("Probe");
     Probe();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
 
     uint32_t typeID;
     uint32_t agentID;
@@ -269,21 +218,19 @@ public:
     string functionUnit;
 };
 
-class NotificationType : public BaseObject {
+class NotificationType : public ObjectType<NotificationType, BaseObject> {
 public:
+    OBJECT_TYPE("Notification Type");
     NotificationType();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
-    bool isStored() const override;
+    bool isStored() const override { return false; }
 };
 
-class Notification : public BaseObject {
+class Notification : public ObjectType<Notification, BaseObject> {
 public:
+    OBJECT_TYPE("Notification");
     Notification();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
-    bool isEnabled() override;
-    void setEnabled(bool value) override;
+    bool isEnabled() override { return enabled; }
+    void setEnabled(bool value) override { enabled = value; }
 
     bool enabled;
     uint32_t typeID;
@@ -312,12 +259,11 @@ public:
     uint32_t repeatCount;
 };
 
-class RemoteAction : public BaseObject {
+class RemoteAction : public ObjectType<RemoteAction, BaseObject> {
 public:
+    OBJECT_TYPE("Remote Action");
     RemoteAction();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
-    bool isStored() const override;
+    bool isStored() const override { return false; }
 
     uint32_t type;
     string admin;

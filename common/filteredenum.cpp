@@ -35,36 +35,36 @@ void FilteredEnum::scan() {
     }
 }
 
-void FilteredEnum::onSourceChange(unsigned code, BaseObject* object) {
+void FilteredEnum::onSourceChange(ListChange code, BaseObject* object) {
     // A callback may drop the last reference to the view.
     RefPtr<FilteredEnum> self(this);
     RefPtr<CallbackList> listeners(callbacks);
     if (!object) {
-        if (code != 4)
+        if (code != ListChange::reset)
             return;
         matched.clear();
         scan();
-        listeners->emit(4, nullptr);
+        listeners->emit(ListChange::reset, nullptr);
         return;
     }
     uint32_t id = object->getId();
     bool known = matched.contains(id);
     if (filter->matches(object)) {
         if (!known) {
-            if (code == 2)
+            if (code == ListChange::removed)
                 return;
             matched.insert(id);
-            listeners->emit(0, object);
+            listeners->emit(ListChange::added, object);
             return;
         }
-        if (code == 2)
+        if (code == ListChange::removed)
             matched.erase(id);
         listeners->emit(code, object);
         return;
     }
     if (known) {
         matched.erase(id);
-        listeners->emit(2, object);
+        listeners->emit(ListChange::removed, object);
     }
 }
 

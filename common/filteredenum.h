@@ -26,7 +26,7 @@ public:
 
 private:
     void scan();
-    void onSourceChange(unsigned code, BaseObject* object);
+    void onSourceChange(ListChange code, BaseObject* object);
 
     RefPtr<ObjectFilter> filter;
     set<uint32_t> matched;

@@ -108,7 +108,7 @@ private:
         }
         indexed = true;
     }
-    void onEnumChange(unsigned, BaseObject*) {
+    void onEnumChange(ListChange, BaseObject*) {
         if (!indexed)
             return;
         indexed = false;
@@ -212,22 +212,22 @@ private:
         return changedTable;
     }
 
-    void onEnumChange(unsigned code, BaseObject* object) {
+    void onEnumChange(ListChange code, BaseObject* object) {
         bool changedTable = false;
-        if (code == 4) {
+        if (code == ListChange::reset) {
             rebuild();
             changedTable = true;
-        } else if (object && (code == 0 || code == 1)) {
+        } else if (object && (code == ListChange::added || code == ListChange::changed)) {
             changedTable = add(object);
-        } else if (object && code == 2) {
+        } else if (object && code == ListChange::removed) {
             changedTable = remove(object->getId());
         }
         if (changedTable)
             fire();
     }
 
-    void onSourceChange(unsigned code, BaseObject*) {
-        if (code == 4)
+    void onSourceChange(ListChange code, BaseObject*) {
+        if (code == ListChange::reset)
             rebuild();
         fire();
     }

@@ -7,13 +7,13 @@
 // Ordered by text. Members are named by byte offsets in the objects.
 
 #include "base/convertor.h"
+#include "refcounted.h"
 
 #include <stddef.h>
 #include <stdint.h>
 
 class IEnum;
 class ObjectFilter;
-class RefCounted;
 
 // The objects whose key equals the id (or whose key list contains it), in
 // the enumeration's order. It walks the enumeration once into an index that

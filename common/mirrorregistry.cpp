@@ -42,17 +42,17 @@ void MirrorRegistry::setRootList(AMirror* list, const RootEntryAccess* entryAcce
     add(list, BaseObject::noId);
     if (link) {
         view = list->enumeration();
-        rootSubscription = view->subscribe([this](unsigned code, BaseObject* entry) { onRootChanged(code, entry); });
+        rootSubscription = view->subscribe([this](ListChange code, BaseObject* entry) { onRootChanged(code, entry); });
     }
 }
 
-void MirrorRegistry::onRootChanged(unsigned code, BaseObject* entry) {
+void MirrorRegistry::onRootChanged(ListChange code, BaseObject* entry) {
     if (!entry)
         return;
-    if (code == AMap::added) {
+    if (code == ListChange::added) {
         if (AMirror* mirror = find(entry->id))
             mirror->attach(link);
-    } else if (code == AMap::removed) {
+    } else if (code == ListChange::removed) {
         // Whoever still holds the mirror keeps a copy that hears nothing.
         RefPtr<AMirror> mirror = find(entry->id);
         if (mirror && mirror != root) {

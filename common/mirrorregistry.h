@@ -42,7 +42,7 @@ public:
     // and follows its changes: a type added again reattaches its mirror, a
     // type removed drops it.
     void setRootList(AMirror* root, const RootEntryAccess* access);
-    void onRootChanged(unsigned code, BaseObject* entry);
+    void onRootChanged(ListChange code, BaseObject* entry);
     // Drops everything; afterwards the registry answers nothing.
     void clear();
     // The reply time limit of the mirrors registered from now on (0: none;

@@ -1,7 +1,6 @@
 #include "common/networktypes.h"
 
 #include "base/addressconvertors.h"
-#include "base/baseobjecttype.h"
 #include "base/enum.h"
 #include "base/fontrecord.h"
 #include "base/listaccessor.h"
@@ -15,18 +14,6 @@
 
 namespace {
 
-ObjectInterface* networkDescriptor = nullptr;
-ObjectInterface* panelElementDescriptor = nullptr;
-ObjectInterface* panelDescriptor = nullptr;
-ObjectInterface* linkDescriptor = nullptr;
-ObjectInterface* linkTypeDescriptor = nullptr;
-ObjectInterface* networkMapElementDescriptor = nullptr;
-ObjectInterface* networkMapDescriptor = nullptr;
-ObjectInterface* discoverInfoDescriptor = nullptr;
-ObjectInterface* addressListDescriptor = nullptr;
-ObjectInterface* addressListEntryDescriptor = nullptr;
-ObjectInterface* labelDescriptor = nullptr;
-
 const MapEntry linkMasteringTypeChoices[] = {{0, "simple"}, {1, "snmp"}, {2, "zorvanix"}, {0, nullptr}};
 const MapEntry networkMapElementTypeChoices[] = {{0, "item"}, {1, "link"}, {2, "dependency"}, {0, nullptr}};
 const MapEntry networkMapElementItemTypeChoices[] = {
@@ -39,46 +26,27 @@ const MapEntry networkMapElementItemShapeChoices[] = {{0, "rectangle"}, {1, "dia
                                                       {6, "triangle"},  {7, "triangle\xC2\xA0"}, {0, nullptr}};
 const MapEntry networkMapStatusChoices[] = {{0, "unknown"}, {1, "up"},    {2, "partially down"},
                                             {3, "down"},    {4, "acked"}, {0, nullptr}};
-const MapEntry discoverInfoNamePreferenceChoices[] = {{0, "DNS, SNMP, NETBIOS, IP"},
-                                                      {1, "SNMP, NETBIOS, DNS, IP"},
-                                                      {2, "DNS, IP"},
-                                                      {3, "SNMP, IP"},
-                                                      {4, "NETBIOS, IP"},
-                                                      {5, "IP"},
-                                                      {0, nullptr}};
-const MapEntry discoverInfoModeChoices[] = {
-        {0, "fast (scan by ping)"}, {1, "reliable (scan each service)"}, {0, nullptr}};
 
 }  // namespace
 
+const MapEntry discoverNamePreferenceChoices[] = {{0, "DNS, SNMP, NETBIOS, IP"},
+                                                  {1, "SNMP, NETBIOS, DNS, IP"},
+                                                  {2, "DNS, IP"},
+                                                  {3, "SNMP, IP"},
+                                                  {4, "NETBIOS, IP"},
+                                                  {5, "IP"},
+                                                  {0, nullptr}};
+const MapEntry discoverModeChoices[] = {
+        {0, "fast (scan by ping)"}, {1, "reliable (scan each service)"}, {0, nullptr}};
+
 Network::Network() : netMapID(0xFFFFFFFFu), netMapElementID(0xFFFFFFFFu) {}
 
-const char* Network::getTypeName() const {
-    return "Network";
-}
-
-ObjectInterface* Network::getObjectInterface() const {
-    return networkDescriptor;
-}
-
-BaseObject* createNetwork() {
-    return new Network;
-}
-
-ObjectInterface* registerNetworkType() {
-    if (networkDescriptor) return networkDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createNetwork, baseObjectInterface());
-    networkDescriptor = iface;
+void Network::describe(ObjectInterface* iface) {
     iface->addAddressListProperty(
             "subnets", &Network::subnets, 11000,
             createListConvertor(createRangeListAccessor(), createNetworkAddressConvertor(true, true)));
     iface->addIdProperty("netMapID", &Network::netMapID, 11001);
     iface->addIdProperty("netMapElementID", &Network::netMapElementID, 11002);
-    return iface;
-}
-
-ObjectInterface* networkInterface() {
-    return networkDescriptor;
 }
 
 PanelElement::PanelElement()
@@ -90,22 +58,7 @@ PanelElement::PanelElement()
       secondID(0xFFFFFFFFu),
       objID(0xFFFFFFFFu) {}
 
-const char* PanelElement::getTypeName() const {
-    return "Panel Element";
-}
-
-ObjectInterface* PanelElement::getObjectInterface() const {
-    return panelElementDescriptor;
-}
-
-BaseObject* createPanelElement() {
-    return new PanelElement;
-}
-
-ObjectInterface* registerPanelElementType() {
-    if (panelElementDescriptor) return panelElementDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createPanelElement, baseObjectInterface());
-    panelElementDescriptor = iface;
+void PanelElement::describe(ObjectInterface* iface) {
     iface->addIdProperty("panelID", &PanelElement::panelID, 19000);
     iface->addProperty("split", &PanelElement::split, 19001);
     iface->addProperty("splitType", &PanelElement::splitType, 19002);
@@ -114,44 +67,18 @@ ObjectInterface* registerPanelElementType() {
     iface->addIdProperty("secondID", &PanelElement::secondID, 19005);
     iface->addIdProperty("objID", &PanelElement::objID, 19006);
     iface->addProperty("objMeta", &PanelElement::objMeta, 19007);
-    return iface;
-}
-
-ObjectInterface* panelElementInterface() {
-    return panelElementDescriptor;
 }
 
 Panel::Panel() : topElementID(0xFFFFFFFFu), locked(false), titleBars(true) {
     // Lists name the type of their elements.
-    RefPtr<BaseObject> element(createPanelElement());
-    type = element->getTypeName();
+    type = PanelElement::typeName;
 }
 
-const char* Panel::getTypeName() const {
-    return "Panel";
-}
-
-ObjectInterface* Panel::getObjectInterface() const {
-    return panelDescriptor;
-}
-
-BaseObject* createPanel() {
-    return new Panel;
-}
-
-ObjectInterface* registerPanelType() {
-    if (panelDescriptor) return panelDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createPanel, objectListInterface());
-    panelDescriptor = iface;
+void Panel::describe(ObjectInterface* iface) {
     iface->addIdProperty("topElementID", &Panel::topElementID, 20000);
     iface->addProperty("admin", &Panel::admin, 20001);
     iface->addProperty("locked", &Panel::locked, 20002);
     iface->addProperty("titleBars", &Panel::titleBars, 20003);
-    return iface;
-}
-
-ObjectInterface* panelInterface() {
-    return panelDescriptor;
 }
 
 Link::Link()
@@ -166,22 +93,7 @@ Link::Link()
       txDataSourceID(0xFFFFFFFFu),
       rxDataSourceID(0xFFFFFFFFu) {}
 
-const char* Link::getTypeName() const {
-    return "Link";
-}
-
-ObjectInterface* Link::getObjectInterface() const {
-    return linkDescriptor;
-}
-
-BaseObject* createLink() {
-    return new Link;
-}
-
-ObjectInterface* registerLinkType() {
-    if (linkDescriptor) return linkDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createLink, baseObjectInterface());
-    linkDescriptor = iface;
+void Link::describe(ObjectInterface* iface) {
     iface->addProperty("masteringType", &Link::masteringType, 22000, -1,
                        createSelectionConvertor(getEnum(linkMasteringTypeChoices)));
     iface->addIdProperty("masterDevice", &Link::masterDevice, 22001);
@@ -193,40 +105,15 @@ ObjectInterface* registerLinkType() {
     iface->addProperty("history", &Link::history, 22007);
     iface->addIdProperty("txDataSourceID", &Link::txDataSourceID, 22008);
     iface->addIdProperty("rxDataSourceID", &Link::rxDataSourceID, 22009);
-    return iface;
-}
-
-ObjectInterface* linkInterface() {
-    return linkDescriptor;
 }
 
 LinkType::LinkType() : style(0), thickness(2u), snmpType(0), snmpSpeed(0) {}
 
-const char* LinkType::getTypeName() const {
-    return "Link Type";
-}
-
-ObjectInterface* LinkType::getObjectInterface() const {
-    return linkTypeDescriptor;
-}
-
-BaseObject* createLinkType() {
-    return new LinkType;
-}
-
-ObjectInterface* registerLinkTypeType() {
-    if (linkTypeDescriptor) return linkTypeDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createLinkType, orderObjectInterface());
-    linkTypeDescriptor = iface;
+void LinkType::describe(ObjectInterface* iface) {
     iface->addProperty("style", &LinkType::style, 23000);
     iface->addProperty("thickness", &LinkType::thickness, 23001);
     iface->addProperty("snmpType", &LinkType::snmpType, 23002);
     iface->addProperty("snmpSpeed", &LinkType::snmpSpeed, 23003);
-    return iface;
-}
-
-ObjectInterface* linkTypeInterface() {
-    return linkTypeDescriptor;
 }
 
 NetworkMapElement::NetworkMapElement()
@@ -263,22 +150,7 @@ NetworkMapElement::NetworkMapElement()
       linkUseWidth(false),
       linkWidth(1u) {}
 
-const char* NetworkMapElement::getTypeName() const {
-    return "Network Map Element";
-}
-
-ObjectInterface* NetworkMapElement::getObjectInterface() const {
-    return networkMapElementDescriptor;
-}
-
-BaseObject* createNetworkMapElement() {
-    return new NetworkMapElement;
-}
-
-ObjectInterface* registerNetworkMapElementType() {
-    if (networkMapElementDescriptor) return networkMapElementDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createNetworkMapElement, baseObjectInterface());
-    networkMapElementDescriptor = iface;
+void NetworkMapElement::describe(ObjectInterface* iface) {
     iface->addIdProperty("mapID", &NetworkMapElement::mapID, 24000);
     iface->addIdProperty("labelID", &NetworkMapElement::labelID, 24001, nullptr, nullptr, MASK_STATE);
     iface->addProperty("type", &NetworkMapElement::type, 24002, -1,
@@ -314,11 +186,6 @@ ObjectInterface* registerNetworkMapElementType() {
     iface->addIdProperty("linkID", &NetworkMapElement::linkID, 24029);
     iface->addProperty("linkUseWidth", &NetworkMapElement::linkUseWidth, 24030);
     iface->addProperty("linkWidth", &NetworkMapElement::linkWidth, 24031);
-    return iface;
-}
-
-ObjectInterface* networkMapElementInterface() {
-    return networkMapElementDescriptor;
 }
 
 NetworkMap::NetworkMap()
@@ -408,34 +275,10 @@ NetworkMap::NetworkMap()
       devicesDown(0),
       devicesAcked(0) {
     // Lists name the type of their elements.
-    RefPtr<BaseObject> element(createNetworkMapElement());
-    type = element->getTypeName();
+    type = NetworkMapElement::typeName;
 }
 
-const char* NetworkMap::getTypeName() const {
-    return "Network Map";
-}
-
-ObjectInterface* NetworkMap::getObjectInterface() const {
-    return networkMapDescriptor;
-}
-
-bool NetworkMap::isEnabled() {
-    return probeEnabled;
-}
-
-void NetworkMap::setEnabled(bool value) {
-    probeEnabled = value;
-}
-
-BaseObject* createNetworkMap() {
-    return new NetworkMap;
-}
-
-ObjectInterface* registerNetworkMapType() {
-    if (networkMapDescriptor) return networkMapDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createNetworkMap, objectListInterface());
-    networkMapDescriptor = iface;
+void NetworkMap::describe(ObjectInterface* iface) {
     iface->addProperty("locked", &NetworkMap::locked, 25000);
     iface->addProperty("defaultZoom", &NetworkMap::defaultZoom, 25001);
     iface->addIdProperty("imageID", &NetworkMap::imageID, 25002);
@@ -532,11 +375,6 @@ ObjectInterface* registerNetworkMapType() {
                        MASK_STATE);
     iface->addProperty("devicesDown", &NetworkMap::devicesDown, 25088, -1, nullptr, nullptr, MASK_STATE);
     iface->addProperty("devicesAcked", &NetworkMap::devicesAcked, 25089, -1, nullptr, nullptr, MASK_STATE);
-    return iface;
-}
-
-ObjectInterface* networkMapInterface() {
-    return networkMapDescriptor;
 }
 
 DiscoverInfo::DiscoverInfo()
@@ -564,34 +402,7 @@ DiscoverInfo::DiscoverInfo()
       scanning(false),
       scanProgress(0) {}
 
-const char* DiscoverInfo::getTypeName() const {
-    return "Discover Info";
-}
-
-ObjectInterface* DiscoverInfo::getObjectInterface() const {
-    return discoverInfoDescriptor;
-}
-
-bool DiscoverInfo::isStored() const {
-    return !singleTime;
-}
-
-bool DiscoverInfo::isEnabled() {
-    return enabled;
-}
-
-void DiscoverInfo::setEnabled(bool value) {
-    enabled = value;
-}
-
-BaseObject* createDiscoverInfo() {
-    return new DiscoverInfo;
-}
-
-ObjectInterface* registerDiscoverInfoType() {
-    if (discoverInfoDescriptor) return discoverInfoDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createDiscoverInfo, baseObjectInterface());
-    discoverInfoDescriptor = iface;
+void DiscoverInfo::describe(ObjectInterface* iface) {
     iface->addAddressListProperty("scanNetworks", &DiscoverInfo::scanNetworks, 26000,
                                   createListConvertor(createRangeListAccessor(), createIpRangeConvertor(true, true)));
     iface->addIdProperty("agentID", &DiscoverInfo::agentID, 26001);
@@ -602,16 +413,13 @@ ObjectInterface* registerDiscoverInfoType() {
     iface->addProperty("singleTime", &DiscoverInfo::singleTime, 26007);
     iface->addIdProperty("netMapID", &DiscoverInfo::netMapID, 26008);
     iface->addAddressRangeProperty("network", &DiscoverInfo::network, 0xFFFFFFFFu);
-    iface->addMember("network.first", memberOffset(&DiscoverInfo::network) + offsetof(AddressRange, first),
-                     MemberKind::u32, 26009, PROP_IP, nullptr, nullptr, MASK_CONFIG);
-    iface->addMember("network.second", memberOffset(&DiscoverInfo::network) + offsetof(AddressRange, second),
-                     MemberKind::u32, 26010, PROP_IP, nullptr, nullptr, MASK_CONFIG);
+    iface->addAddressRangeEnds("network", &DiscoverInfo::network, 26009, 26010);
     iface->addProperty("interval", &DiscoverInfo::interval, 26011);
     iface->addIdProperty("blackListID", &DiscoverInfo::blackListID, 26012);
     iface->addProperty("namePreference", &DiscoverInfo::namePreference, 26013, -1,
-                       createSelectionConvertor(getEnum(discoverInfoNamePreferenceChoices)));
+                       createSelectionConvertor(getEnum(discoverNamePreferenceChoices)));
     iface->addProperty("mode", &DiscoverInfo::mode, 26014, -1,
-                       createSelectionConvertor(getEnum(discoverInfoModeChoices)));
+                       createSelectionConvertor(getEnum(discoverModeChoices)));
     iface->addProperty("typeIdentification", &DiscoverInfo::typeIdentification, 26015);
     iface->addProperty("probeIDs", &DiscoverInfo::probeIDs, 26016);
     iface->addProperty("typeIDs", &DiscoverInfo::typeIDs, 26017);
@@ -626,102 +434,29 @@ ObjectInterface* registerDiscoverInfoType() {
     iface->addProperty("scanning", &DiscoverInfo::scanning, 26026, -1, nullptr, nullptr, MASK_STATE);
     iface->addProperty("scanString", &DiscoverInfo::scanString, 26027, -1, nullptr, nullptr, MASK_STATE);
     iface->addProperty("scanProgress", &DiscoverInfo::scanProgress, 26028, -1, nullptr, nullptr, MASK_STATE);
-    return iface;
-}
-
-ObjectInterface* discoverInfoInterface() {
-    return discoverInfoDescriptor;
 }
 
 AddressList::AddressList() {
     // Lists name the type of their elements.
-    RefPtr<BaseObject> element(createAddressListEntry());
-    type = element->getTypeName();
+    type = AddressListEntry::typeName;
 }
 
-const char* AddressList::getTypeName() const {
-    return "Address List";
-}
-
-ObjectInterface* AddressList::getObjectInterface() const {
-    return addressListDescriptor;
-}
-
-BaseObject* createAddressList() {
-    return new AddressList;
-}
-
-ObjectInterface* registerAddressListType() {
-    if (addressListDescriptor) return addressListDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createAddressList, objectListInterface());
-    addressListDescriptor = iface;
-    return iface;
-}
-
-ObjectInterface* addressListInterface() {
-    return addressListDescriptor;
-}
+void AddressList::describe(ObjectInterface*) {}
 
 AddressListEntry::AddressListEntry() : listID(0xFFFFFFFFu), address{0, 0} {}
 
-const char* AddressListEntry::getTypeName() const {
-    return "Address List Entry";
-}
-
-ObjectInterface* AddressListEntry::getObjectInterface() const {
-    return addressListEntryDescriptor;
-}
-
-BaseObject* createAddressListEntry() {
-    return new AddressListEntry;
-}
-
-ObjectInterface* registerAddressListEntryType() {
-    if (addressListEntryDescriptor) return addressListEntryDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createAddressListEntry, baseObjectInterface());
-    addressListEntryDescriptor = iface;
+void AddressListEntry::describe(ObjectInterface* iface) {
     iface->addIdProperty("listID", &AddressListEntry::listID, 47000);
     iface->addAddressRangeProperty("address", &AddressListEntry::address, 0xFFFFFFFFu);
-    iface->addMember("address.first", memberOffset(&AddressListEntry::address) + offsetof(AddressRange, first),
-                     MemberKind::u32, 47001, PROP_IP, nullptr, nullptr, MASK_CONFIG);
-    iface->addMember("address.second", memberOffset(&AddressListEntry::address) + offsetof(AddressRange, second),
-                     MemberKind::u32, 47002, PROP_IP, nullptr, nullptr, MASK_CONFIG);
-    return iface;
-}
-
-ObjectInterface* addressListEntryInterface() {
-    return addressListEntryDescriptor;
+    iface->addAddressRangeEnds("address", &AddressListEntry::address, 47001, 47002);
 }
 
 Label::Label() : deviceID(0xFFFFFFFFu), linkID(0xFFFFFFFFu) {}
 
-const char* Label::getTypeName() const {
-    return "Label";
-}
-
-ObjectInterface* Label::getObjectInterface() const {
-    return labelDescriptor;
-}
-
-bool Label::isStored() const {
-    return false;
-}
-
-BaseObject* createLabel() {
-    return new Label;
-}
-
-ObjectInterface* registerLabelType() {
-    if (labelDescriptor) return labelDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createLabel, baseObjectInterface());
-    labelDescriptor = iface;
+void Label::describe(ObjectInterface* iface) {
     iface->addIdProperty("deviceID", &Label::deviceID, 53000);
     iface->addIdProperty("linkID", &Label::linkID, 53001);
     iface->addProperty("expanded", &Label::expanded, 53002);
     iface->useCompactKeys();
-    return iface;
 }
 
-ObjectInterface* labelInterface() {
-    return labelDescriptor;
-}

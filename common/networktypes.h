@@ -3,7 +3,8 @@
 // elements, links and link types, discovery jobs, address lists, panels,
 // notes' labels. Members are the properties; constructors set the defaults.
 
-#include "base/object.h"
+#include "base/enum.h"
+#include "base/objecttype.h"
 #include "common/addressrange.h"
 #include "common/basetypes.h"
 #include "text.h"
@@ -11,58 +12,20 @@
 
 #include <stdint.h>
 
-class ObjectInterface;
-
-BaseObject* createNetwork();
-ObjectInterface* registerNetworkType();
-ObjectInterface* networkInterface();
-BaseObject* createPanelElement();
-ObjectInterface* registerPanelElementType();
-ObjectInterface* panelElementInterface();
-BaseObject* createPanel();
-ObjectInterface* registerPanelType();
-ObjectInterface* panelInterface();
-BaseObject* createLink();
-ObjectInterface* registerLinkType();
-ObjectInterface* linkInterface();
-BaseObject* createLinkType();
-ObjectInterface* registerLinkTypeType();
-ObjectInterface* linkTypeInterface();
-BaseObject* createNetworkMapElement();
-ObjectInterface* registerNetworkMapElementType();
-ObjectInterface* networkMapElementInterface();
-BaseObject* createNetworkMap();
-ObjectInterface* registerNetworkMapType();
-ObjectInterface* networkMapInterface();
-BaseObject* createDiscoverInfo();
-ObjectInterface* registerDiscoverInfoType();
-ObjectInterface* discoverInfoInterface();
-BaseObject* createAddressList();
-ObjectInterface* registerAddressListType();
-ObjectInterface* addressListInterface();
-BaseObject* createAddressListEntry();
-ObjectInterface* registerAddressListEntryType();
-ObjectInterface* addressListEntryInterface();
-BaseObject* createLabel();
-ObjectInterface* registerLabelType();
-ObjectInterface* labelInterface();
-
-class Network : public BaseObject {
+class Network : public ObjectType<Network, BaseObject> {
 public:
+    OBJECT_TYPE("Network");
     Network();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
 
     vector<uint32_t> subnets;
     uint32_t netMapID;
     uint32_t netMapElementID;
 };
 
-class PanelElement : public BaseObject {
+class PanelElement : public ObjectType<PanelElement, BaseObject> {
 public:
+    OBJECT_TYPE("Panel Element");
     PanelElement();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
 
     uint32_t panelID;
     bool split;
@@ -74,11 +37,10 @@ public:
     vector<unsigned char> objMeta;
 };
 
-class Panel : public ObjectList {
+class Panel : public ObjectType<Panel, ObjectList> {
 public:
+    OBJECT_TYPE("Panel");
     Panel();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
 
     uint32_t topElementID;
     string admin;
@@ -86,11 +48,10 @@ public:
     bool titleBars;
 };
 
-class Link : public BaseObject {
+class Link : public ObjectType<Link, BaseObject> {
 public:
+    OBJECT_TYPE("Link");
     Link();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
 
     uint32_t masteringType;
     uint32_t masterDevice;
@@ -104,11 +65,10 @@ public:
     uint32_t rxDataSourceID;
 };
 
-class LinkType : public OrderObject {
+class LinkType : public ObjectType<LinkType, OrderObject> {
 public:
+    OBJECT_TYPE("Link Type");
     LinkType();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
 
     uint32_t style;
     uint32_t thickness;
@@ -116,11 +76,10 @@ public:
     uint64_t snmpSpeed;
 };
 
-class NetworkMapElement : public BaseObject {
+class NetworkMapElement : public ObjectType<NetworkMapElement, BaseObject> {
 public:
+    OBJECT_TYPE("Network Map Element");
     NetworkMapElement();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
 
     uint32_t mapID;
     uint32_t labelID;
@@ -156,13 +115,12 @@ public:
     uint32_t linkWidth;
 };
 
-class NetworkMap : public ObjectList {
+class NetworkMap : public ObjectType<NetworkMap, ObjectList> {
 public:
+    OBJECT_TYPE("Network Map");
     NetworkMap();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
-    bool isEnabled() override;
-    void setEnabled(bool value) override;
+    bool isEnabled() override { return probeEnabled; }
+    void setEnabled(bool value) override { probeEnabled = value; }
 
     bool locked;
     uint32_t defaultZoom;
@@ -256,14 +214,18 @@ public:
     uint32_t devicesAcked;
 };
 
-class DiscoverInfo : public BaseObject {
+// The choices of how a discovery names what it finds and how it scans,
+// shared by "Discover Info" and the server configuration's defaults.
+extern const MapEntry discoverNamePreferenceChoices[];
+extern const MapEntry discoverModeChoices[];
+
+class DiscoverInfo : public ObjectType<DiscoverInfo, BaseObject> {
 public:
+    OBJECT_TYPE("Discover Info");
     DiscoverInfo();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
-    bool isStored() const override;
-    bool isEnabled() override;
-    void setEnabled(bool value) override;
+    bool isStored() const override { return !singleTime; }
+    bool isEnabled() override { return enabled; }
+    void setEnabled(bool value) override { enabled = value; }
 
     vector<uint32_t> scanNetworks;
     uint32_t agentID;
@@ -294,29 +256,26 @@ public:
     uint32_t scanProgress;
 };
 
-class AddressList : public ObjectList {
+class AddressList : public ObjectType<AddressList, ObjectList> {
 public:
+    OBJECT_TYPE("Address List");
     AddressList();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
 };
 
-class AddressListEntry : public BaseObject {
+class AddressListEntry : public ObjectType<AddressListEntry, BaseObject> {
 public:
+    OBJECT_TYPE("Address List Entry");
     AddressListEntry();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
 
     uint32_t listID;
     AddressRange address;
 };
 
-class Label : public BaseObject {
+class Label : public ObjectType<Label, BaseObject> {
 public:
+    OBJECT_TYPE("Label");
     Label();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
-    bool isStored() const override;
+    bool isStored() const override { return false; }
 
     uint32_t deviceID;
     uint32_t linkID;

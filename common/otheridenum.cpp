@@ -48,7 +48,7 @@ RefPtr<OtherIdEnum> OtherIdEnum::get(IEnum* source, uint32_t idOffset, uint32_t 
 OtherIdEnum::OtherIdEnum(IEnum* source, uint32_t idOffset, uint32_t nameOffset)
     : ForwardingEnum(source), idOffset(idOffset), nameOffset(nameOffset) {
     CallbackList::create(listeners);
-    sourceSubscription = inner->subscribe([this](unsigned code, BaseObject* object) { onSourceChange(code, object); });
+    sourceSubscription = inner->subscribe([this](ListChange code, BaseObject* object) { onSourceChange(code, object); });
     rebuild();
 }
 
@@ -108,20 +108,20 @@ const string& OtherIdEnum::nameOf(BaseObject* object) const {
     return *reinterpret_cast<const string*>(reinterpret_cast<const char*>(object) + nameOffset);
 }
 
-void OtherIdEnum::onSourceChange(unsigned code, BaseObject* object) {
+void OtherIdEnum::onSourceChange(ListChange code, BaseObject* object) {
     // Every kind but the reset names an object; a source that sends none is
     // ignored rather than read through.
-    if (code == 4) {
+    if (code == ListChange::reset) {
         rebuild();
         return;
     }
     if (!object)
         return;
-    if (code == 0)
+    if (code == ListChange::added)
         add(object, true);
-    else if (code == 1)
+    else if (code == ListChange::changed)
         change(object);
-    else if (code == 2)
+    else if (code == ListChange::removed)
         remove(object);
 }
 
@@ -134,14 +134,14 @@ void OtherIdEnum::add(BaseObject* object, bool notifying) {
         // While rebuilding, a repeated id keeps the first name.
         if (notifying && item->name != nameOf(object)) {
             item->name = nameOf(object);
-            listeners->emit(1, item.get());
+            listeners->emit(ListChange::changed, item.get());
         }
         return;
     }
     RefPtr<Item> item(new Item(id, nameOf(object)));
     items.insert(id, item);
     if (notifying)
-        listeners->emit(0, item.get());
+        listeners->emit(ListChange::added, item.get());
 }
 
 void OtherIdEnum::change(BaseObject* object) {
@@ -153,7 +153,7 @@ void OtherIdEnum::change(BaseObject* object) {
     RefPtr<Item> item = found->value;
     if (item->name != nameOf(object)) {
         item->name = nameOf(object);
-        listeners->emit(1, item.get());
+        listeners->emit(ListChange::changed, item.get());
     }
 }
 
@@ -165,7 +165,7 @@ void OtherIdEnum::remove(BaseObject* object) {
     RefPtr<Item> item = found->value;
     if (--item->uses > 0)
         return;
-    listeners->emit(2, item.get());
+    listeners->emit(ListChange::removed, item.get());
     items.erase(id);
 }
 
@@ -173,5 +173,5 @@ void OtherIdEnum::rebuild() {
     items.clear();
     for (BaseObject* object = inner->next(nullptr); object; object = inner->next(object))
         add(object, false);
-    listeners->emit(4, nullptr);
+    listeners->emit(ListChange::reset, nullptr);
 }

@@ -36,7 +36,7 @@ public:
     void retain() override;
     void release() override;
 
-    void onSourceChange(unsigned code, BaseObject* object);
+    void onSourceChange(ListChange code, BaseObject* object);
 
 private:
     class Item : public BaseObject {

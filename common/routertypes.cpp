@@ -2,80 +2,19 @@
 
 #include "base/addressconvertors.h"
 #include "base/addresstext.h"
-#include "base/baseobjecttype.h"
 #include "base/objectinterface.h"
 
 #include <stddef.h>
 
-namespace {
-
-ObjectInterface* zorvanixObjectDescriptor = nullptr;
-ObjectInterface* zorvanixFileDescriptor = nullptr;
-ObjectInterface* zorvanixPackageDescriptor = nullptr;
-ObjectInterface* zorvanixInterfaceDescriptor = nullptr;
-ObjectInterface* zorvanixTrafficDescriptor = nullptr;
-ObjectInterface* zorvanixIPDescriptor = nullptr;
-ObjectInterface* zorvanixResourcesDescriptor = nullptr;
-ObjectInterface* zorvanixTorchDescriptor = nullptr;
-ObjectInterface* torchRequestDescriptor = nullptr;
-ObjectInterface* btestRequestDescriptor = nullptr;
-ObjectInterface* btestInfoDescriptor = nullptr;
-ObjectInterface* zorvanixNeighborDescriptor = nullptr;
-ObjectInterface* zorvanixWirelessRegistrationDescriptor = nullptr;
-ObjectInterface* zorvanixSimpleQueueDescriptor = nullptr;
-ObjectInterface* zorvanixArpDescriptor = nullptr;
-ObjectInterface* zorvanixRouteDescriptor = nullptr;
-ObjectInterface* zorvanixDhcpLeaseDescriptor = nullptr;
-ObjectInterface* spectralScanRequestDescriptor = nullptr;
-ObjectInterface* zorvanixMessageDescriptor = nullptr;
-
-}  // namespace
-
 ZorvanixObject::ZorvanixObject() : deviceID(0xFFFFFFFFu), oid(0xFFFFFFFFu), sessionID(0xFFFFFFFFu), flag(false) {}
 
-const char* ZorvanixObject::getTypeName() const {
-    return "Zorvanix Object";
-}
-
-ObjectInterface* ZorvanixObject::getObjectInterface() const {
-    return zorvanixObjectDescriptor;
-}
-
-bool ZorvanixObject::isStored() const {
-    return false;
-}
-
-BaseObject* createZorvanixObject() {
-    return new ZorvanixObject;
-}
-
-ObjectInterface* registerZorvanixObjectType() {
-    if (zorvanixObjectDescriptor) return zorvanixObjectDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createZorvanixObject, baseObjectInterface());
-    zorvanixObjectDescriptor = iface;
+void ZorvanixObject::describe(ObjectInterface* iface) {
     iface->addIdProperty("deviceID", &ZorvanixObject::deviceID, 55000);
     iface->addIdProperty("oid", &ZorvanixObject::oid, 0xFE0001);
     iface->addIdProperty("sessionID", &ZorvanixObject::sessionID, 55002);
-    return iface;
-}
-
-ObjectInterface* zorvanixObjectInterface() {
-    return zorvanixObjectDescriptor;
 }
 
 ZorvanixFile::ZorvanixFile() : size(0), type(0), time(0), container(0) {}
-
-const char* ZorvanixFile::getTypeName() const {
-    return "Zorvanix File";
-}
-
-ObjectInterface* ZorvanixFile::getObjectInterface() const {
-    return zorvanixFileDescriptor;
-}
-
-bool ZorvanixFile::isStored() const {
-    return false;
-}
 
 void ZorvanixFile::fromNv(const nv::message& message) {
     BaseObject::fromNv(message);
@@ -84,57 +23,18 @@ void ZorvanixFile::fromNv(const nv::message& message) {
         name = name.substr(slash + 1);
 }
 
-BaseObject* createZorvanixFile() {
-    return new ZorvanixFile;
-}
-
-ObjectInterface* registerZorvanixFileType() {
-    if (zorvanixFileDescriptor) return zorvanixFileDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createZorvanixFile, zorvanixObjectInterface());
-    zorvanixFileDescriptor = iface;
+void ZorvanixFile::describe(ObjectInterface* iface) {
     iface->addProperty("name", &BaseObject::name, 1);
     iface->addProperty("size", &ZorvanixFile::size, 2);
     iface->addProperty("type", &ZorvanixFile::type, 3);
     iface->addProperty("time", &ZorvanixFile::time, 4);
     iface->addProperty("container", &ZorvanixFile::container, 5);
     iface->useCompactKeys();
-    return iface;
-}
-
-ObjectInterface* zorvanixFileInterface() {
-    return zorvanixFileDescriptor;
 }
 
 ZorvanixPackage::ZorvanixPackage() : disabled(false), build(0), verID(0), bundle(0), scheduled(0) {}
 
-const char* ZorvanixPackage::getTypeName() const {
-    return "Zorvanix Package";
-}
-
-ObjectInterface* ZorvanixPackage::getObjectInterface() const {
-    return zorvanixPackageDescriptor;
-}
-
-bool ZorvanixPackage::isStored() const {
-    return false;
-}
-
-bool ZorvanixPackage::isEnabled() {
-    return !disabled;
-}
-
-void ZorvanixPackage::setEnabled(bool value) {
-    disabled = !value;
-}
-
-BaseObject* createZorvanixPackage() {
-    return new ZorvanixPackage;
-}
-
-ObjectInterface* registerZorvanixPackageType() {
-    if (zorvanixPackageDescriptor) return zorvanixPackageDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createZorvanixPackage, zorvanixObjectInterface());
-    zorvanixPackageDescriptor = iface;
+void ZorvanixPackage::describe(ObjectInterface* iface) {
     iface->addProperty("name", &BaseObject::name, 1);
     iface->addProperty("disabled", &ZorvanixPackage::disabled, 0xFE000A);
     iface->addProperty("version", &ZorvanixPackage::version, 2);
@@ -143,11 +43,6 @@ ObjectInterface* registerZorvanixPackageType() {
     iface->addProperty("bundle", &ZorvanixPackage::bundle, 6);
     iface->addProperty("scheduled", &ZorvanixPackage::scheduled, 7);
     iface->useCompactKeys();
-    return iface;
-}
-
-ObjectInterface* zorvanixPackageInterface() {
-    return zorvanixPackageDescriptor;
 }
 
 ZorvanixInterface::ZorvanixInterface()
@@ -171,22 +66,6 @@ ZorvanixInterface::ZorvanixInterface()
       answRxB(0),
       answTxB(0) {}
 
-const char* ZorvanixInterface::getTypeName() const {
-    return "Zorvanix Interface";
-}
-
-ObjectInterface* ZorvanixInterface::getObjectInterface() const {
-    return zorvanixInterfaceDescriptor;
-}
-
-bool ZorvanixInterface::isStored() const {
-    return false;
-}
-
-bool ZorvanixInterface::isEnabled() {
-    return !disabled;
-}
-
 void ZorvanixInterface::fromNv(const nv::message& message) {
     BaseObject::fromNv(message);
     switch (rate) {
@@ -198,14 +77,7 @@ void ZorvanixInterface::fromNv(const nv::message& message) {
     }
 }
 
-BaseObject* createZorvanixInterface() {
-    return new ZorvanixInterface;
-}
-
-ObjectInterface* registerZorvanixInterfaceType() {
-    if (zorvanixInterfaceDescriptor) return zorvanixInterfaceDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createZorvanixInterface, zorvanixObjectInterface());
-    zorvanixInterfaceDescriptor = iface;
+void ZorvanixInterface::describe(ObjectInterface* iface) {
     iface->addProperty("name", &BaseObject::name, 0x10006);
     iface->addProperty("type", &ZorvanixInterface::type, 0x10001);
     iface->addProperty("mtu", &ZorvanixInterface::mtu, 0x10064);
@@ -229,11 +101,6 @@ ObjectInterface* registerZorvanixInterfaceType() {
     iface->addProperty("answRxB", &ZorvanixInterface::answRxB, 0x100D3);
     iface->addProperty("answTxB", &ZorvanixInterface::answTxB, 0x100D4);
     iface->useCompactKeys();
-    return iface;
-}
-
-ObjectInterface* zorvanixInterfaceInterface() {
-    return zorvanixInterfaceDescriptor;
 }
 
 ZorvanixTraffic::ZorvanixTraffic()
@@ -251,26 +118,7 @@ ZorvanixTraffic::ZorvanixTraffic()
       answTxP(0),
       answTxB(0) {}
 
-const char* ZorvanixTraffic::getTypeName() const {
-    return "Zorvanix Traffic";
-}
-
-ObjectInterface* ZorvanixTraffic::getObjectInterface() const {
-    return zorvanixTrafficDescriptor;
-}
-
-bool ZorvanixTraffic::isStored() const {
-    return false;
-}
-
-BaseObject* createZorvanixTraffic() {
-    return new ZorvanixTraffic;
-}
-
-ObjectInterface* registerZorvanixTrafficType() {
-    if (zorvanixTrafficDescriptor) return zorvanixTrafficDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createZorvanixTraffic, zorvanixObjectInterface());
-    zorvanixTrafficDescriptor = iface;
+void ZorvanixTraffic::describe(ObjectInterface* iface) {
     iface->addProperty("inOctets", &ZorvanixTraffic::inOctets, 52);
     iface->addProperty("outOctets", &ZorvanixTraffic::outOctets, 53);
     iface->addProperty("inPackets", &ZorvanixTraffic::inPackets, 54);
@@ -285,11 +133,6 @@ ObjectInterface* registerZorvanixTrafficType() {
     iface->addProperty("answTxP", &ZorvanixTraffic::answTxP, 5);
     iface->addProperty("answTxB", &ZorvanixTraffic::answTxB, 6);
     iface->useCompactKeys();
-    return iface;
-}
-
-ObjectInterface* zorvanixTrafficInterface() {
-    return zorvanixTrafficDescriptor;
 }
 
 ZorvanixIP::ZorvanixIP()
@@ -301,22 +144,6 @@ ZorvanixIP::ZorvanixIP()
       disabled(false),
       dynamic(false),
       invalid(false) {}
-
-const char* ZorvanixIP::getTypeName() const {
-    return "Zorvanix IP";
-}
-
-ObjectInterface* ZorvanixIP::getObjectInterface() const {
-    return zorvanixIPDescriptor;
-}
-
-bool ZorvanixIP::isStored() const {
-    return false;
-}
-
-bool ZorvanixIP::isEnabled() {
-    return !disabled;
-}
 
 void ZorvanixIP::load(const Message& message, uint32_t mask) {
     BaseObject::load(message, mask);
@@ -335,18 +162,8 @@ void ZorvanixIP::completeAddresses() {
         broad = ~address.second | address.first;
 }
 
-BaseObject* createZorvanixIP() {
-    return new ZorvanixIP;
-}
-
-ObjectInterface* registerZorvanixIPType() {
-    if (zorvanixIPDescriptor) return zorvanixIPDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createZorvanixIP, zorvanixObjectInterface());
-    zorvanixIPDescriptor = iface;
-    iface->addMember("address.first", memberOffset(&ZorvanixIP::address) + offsetof(AddressRange, first),
-                     MemberKind::u32, 1, PROP_IP, nullptr, nullptr, MASK_CONFIG);
-    iface->addMember("address.second", memberOffset(&ZorvanixIP::address) + offsetof(AddressRange, second),
-                     MemberKind::u32, 3, PROP_IP, nullptr, nullptr, MASK_CONFIG);
+void ZorvanixIP::describe(ObjectInterface* iface) {
+    iface->addAddressRangeEnds("address", &ZorvanixIP::address, 1, 3);
     iface->addAddressProperty("prefix", &ZorvanixIP::prefix, 2);
     iface->addAddressProperty("broad", &ZorvanixIP::broad, 4);
     iface->addProperty("device", &ZorvanixIP::device, 5);
@@ -356,36 +173,12 @@ ObjectInterface* registerZorvanixIPType() {
     iface->addProperty("invalid", &ZorvanixIP::invalid, 0xFE0008);
     iface->addProperty("comment", &ZorvanixIP::comment, 0xFE0009);
     iface->useCompactKeys();
-    return iface;
-}
-
-ObjectInterface* zorvanixIPInterface() {
-    return zorvanixIPDescriptor;
 }
 
 ZorvanixResources::ZorvanixResources()
     : uptime(0), memTotal(0), memFree(0), cpuFreq(0), cpuLoad(0), hddSpaceTotal(0), hddSpaceFree(0) {}
 
-const char* ZorvanixResources::getTypeName() const {
-    return "Zorvanix Resources";
-}
-
-ObjectInterface* ZorvanixResources::getObjectInterface() const {
-    return zorvanixResourcesDescriptor;
-}
-
-bool ZorvanixResources::isStored() const {
-    return false;
-}
-
-BaseObject* createZorvanixResources() {
-    return new ZorvanixResources;
-}
-
-ObjectInterface* registerZorvanixResourcesType() {
-    if (zorvanixResourcesDescriptor) return zorvanixResourcesDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createZorvanixResources, zorvanixObjectInterface());
-    zorvanixResourcesDescriptor = iface;
+void ZorvanixResources::describe(ObjectInterface* iface) {
     iface->addProperty("uptime", &ZorvanixResources::uptime, 1);
     iface->addProperty("memTotal", &ZorvanixResources::memTotal, 2);
     iface->addProperty("memFree", &ZorvanixResources::memFree, 3);
@@ -398,11 +191,6 @@ ObjectInterface* registerZorvanixResourcesType() {
     iface->addProperty("boardName", &ZorvanixResources::boardName, 25);
     iface->addProperty("archName", &ZorvanixResources::archName, 26);
     iface->useCompactKeys();
-    return iface;
-}
-
-ObjectInterface* zorvanixResourcesInterface() {
-    return zorvanixResourcesDescriptor;
 }
 
 ZorvanixTorch::ZorvanixTorch()
@@ -420,26 +208,7 @@ ZorvanixTorch::ZorvanixTorch()
       txPackets(0),
       rxPackets(0) {}
 
-const char* ZorvanixTorch::getTypeName() const {
-    return "Zorvanix Torch";
-}
-
-ObjectInterface* ZorvanixTorch::getObjectInterface() const {
-    return zorvanixTorchDescriptor;
-}
-
-bool ZorvanixTorch::isStored() const {
-    return false;
-}
-
-BaseObject* createZorvanixTorch() {
-    return new ZorvanixTorch;
-}
-
-ObjectInterface* registerZorvanixTorchType() {
-    if (zorvanixTorchDescriptor) return zorvanixTorchDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createZorvanixTorch, zorvanixObjectInterface());
-    zorvanixTorchDescriptor = iface;
+void ZorvanixTorch::describe(ObjectInterface* iface) {
     iface->addProperty("ethProto", &ZorvanixTorch::ethProto, 8);
     iface->addProperty("ipProto", &ZorvanixTorch::ipProto, 9);
     iface->addProperty("vlan", &ZorvanixTorch::vlan, 12);
@@ -454,11 +223,6 @@ ObjectInterface* registerZorvanixTorchType() {
     iface->addProperty("txPackets", &ZorvanixTorch::txPackets, 16);
     iface->addProperty("rxPackets", &ZorvanixTorch::rxPackets, 17);
     iface->useCompactKeys();
-    return iface;
-}
-
-ObjectInterface* zorvanixTorchInterface() {
-    return zorvanixTorchDescriptor;
 }
 
 TorchRequest::TorchRequest()
@@ -482,26 +246,7 @@ TorchRequest::TorchRequest()
       cpu(0xFFFFFFFFu),
       freezeFrameInterval(0) {}
 
-const char* TorchRequest::getTypeName() const {
-    return "TorchRequest";
-}
-
-ObjectInterface* TorchRequest::getObjectInterface() const {
-    return torchRequestDescriptor;
-}
-
-bool TorchRequest::isStored() const {
-    return false;
-}
-
-BaseObject* createTorchRequest() {
-    return new TorchRequest;
-}
-
-ObjectInterface* registerTorchRequestType() {
-    if (torchRequestDescriptor) return torchRequestDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createTorchRequest, zorvanixObjectInterface());
-    torchRequestDescriptor = iface;
+void TorchRequest::describe(ObjectInterface* iface) {
     iface->addProperty("dev", &TorchRequest::dev, 63000);
     iface->addProperty("iface", &TorchRequest::iface, 1);
     iface->addProperty("hasEthProto", &TorchRequest::hasEthProto, 107);
@@ -515,23 +260,12 @@ ObjectInterface* registerTorchRequestType() {
     iface->addProperty("ethProto", &TorchRequest::ethProto, 8);
     iface->addProperty("ipProto", &TorchRequest::ipProto, 9);
     iface->addProperty("vlan", &TorchRequest::vlan, 12);
-    iface->addMember("srcAddr.first", memberOffset(&TorchRequest::srcAddr) + offsetof(AddressRange, first),
-                     MemberKind::u32, 2, PROP_IP, nullptr, nullptr, MASK_CONFIG);
-    iface->addMember("srcAddr.second", memberOffset(&TorchRequest::srcAddr) + offsetof(AddressRange, second),
-                     MemberKind::u32, 3, PROP_IP, nullptr, nullptr, MASK_CONFIG);
-    iface->addMember("dstAddr.first", memberOffset(&TorchRequest::dstAddr) + offsetof(AddressRange, first),
-                     MemberKind::u32, 5, PROP_IP, nullptr, nullptr, MASK_CONFIG);
-    iface->addMember("dstAddr.second", memberOffset(&TorchRequest::dstAddr) + offsetof(AddressRange, second),
-                     MemberKind::u32, 6, PROP_IP, nullptr, nullptr, MASK_CONFIG);
+    iface->addAddressRangeEnds("srcAddr", &TorchRequest::srcAddr, 2, 3);
+    iface->addAddressRangeEnds("dstAddr", &TorchRequest::dstAddr, 5, 6);
     iface->addProperty("port", &TorchRequest::port, 10);
     iface->addProperty("dscp", &TorchRequest::dscp, 22);
     iface->addProperty("cpu", &TorchRequest::cpu, 23);
     iface->addProperty("freezeFrameInterval", &TorchRequest::freezeFrameInterval, 63020);
-    return iface;
-}
-
-ObjectInterface* torchRequestInterface() {
-    return torchRequestDescriptor;
 }
 
 BtestRequest::BtestRequest()
@@ -547,26 +281,7 @@ BtestRequest::BtestRequest()
       rxSizeFrom(1500u),
       rxSizeTo(1500u) {}
 
-const char* BtestRequest::getTypeName() const {
-    return "Btest Request";
-}
-
-ObjectInterface* BtestRequest::getObjectInterface() const {
-    return btestRequestDescriptor;
-}
-
-bool BtestRequest::isStored() const {
-    return false;
-}
-
-BaseObject* createBtestRequest() {
-    return new BtestRequest;
-}
-
-ObjectInterface* registerBtestRequestType() {
-    if (btestRequestDescriptor) return btestRequestDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createBtestRequest, zorvanixObjectInterface());
-    btestRequestDescriptor = iface;
+void BtestRequest::describe(ObjectInterface* iface) {
     iface->addIdProperty("devFromID", &BtestRequest::devFromID, 64000);
     iface->addIdProperty("devToID", &BtestRequest::devToID, 64001);
     iface->addProperty("type", &BtestRequest::type, 31);
@@ -578,35 +293,11 @@ ObjectInterface* registerBtestRequestType() {
     iface->addProperty("txSizeTo", &BtestRequest::txSizeTo, 42);
     iface->addProperty("rxSizeFrom", &BtestRequest::rxSizeFrom, 43);
     iface->addProperty("rxSizeTo", &BtestRequest::rxSizeTo, 44);
-    return iface;
-}
-
-ObjectInterface* btestRequestInterface() {
-    return btestRequestDescriptor;
 }
 
 BtestInfo::BtestInfo() : status(0), time(0) {}
 
-const char* BtestInfo::getTypeName() const {
-    return "Btest Info";
-}
-
-ObjectInterface* BtestInfo::getObjectInterface() const {
-    return btestInfoDescriptor;
-}
-
-bool BtestInfo::isStored() const {
-    return false;
-}
-
-BaseObject* createBtestInfo() {
-    return new BtestInfo;
-}
-
-ObjectInterface* registerBtestInfoType() {
-    if (btestInfoDescriptor) return btestInfoDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createBtestInfo, zorvanixObjectInterface());
-    btestInfoDescriptor = iface;
+void BtestInfo::describe(ObjectInterface* iface) {
     iface->addProperty("status", &BtestInfo::status, 20);
     iface->addProperty("time", &BtestInfo::time, 21);
     iface->addProperty("txCurrent", &BtestInfo::txCurrent, 1);
@@ -618,40 +309,16 @@ ObjectInterface* registerBtestInfoType() {
     iface->addProperty("rxAvgTotal", &BtestInfo::rxAvgTotal, 13);
     iface->addProperty("rxTimestamp", &BtestInfo::rxTimestamp, 14);
     iface->useCompactKeys();
-    return iface;
-}
-
-ObjectInterface* btestInfoInterface() {
-    return btestInfoDescriptor;
 }
 
 ZorvanixNeighbor::ZorvanixNeighbor() : ip(0), age(0), dev(0), unpack(0), maxAgr(0), uptime(0) {}
-
-const char* ZorvanixNeighbor::getTypeName() const {
-    return "Zorvanix Neighbor";
-}
-
-ObjectInterface* ZorvanixNeighbor::getObjectInterface() const {
-    return zorvanixNeighborDescriptor;
-}
-
-bool ZorvanixNeighbor::isStored() const {
-    return false;
-}
 
 void ZorvanixNeighbor::fromNv(const nv::message& message) {
     BaseObject::fromNv(message);
     name = formatMacAddress(mac);
 }
 
-BaseObject* createZorvanixNeighbor() {
-    return new ZorvanixNeighbor;
-}
-
-ObjectInterface* registerZorvanixNeighborType() {
-    if (zorvanixNeighborDescriptor) return zorvanixNeighborDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createZorvanixNeighbor, zorvanixObjectInterface());
-    zorvanixNeighborDescriptor = iface;
+void ZorvanixNeighbor::describe(ObjectInterface* iface) {
     iface->addAddressProperty("ip", &ZorvanixNeighbor::ip, 1);
     iface->addProperty("mac", &ZorvanixNeighbor::mac, 2);
     iface->addProperty("age", &ZorvanixNeighbor::age, 3);
@@ -663,11 +330,6 @@ ObjectInterface* registerZorvanixNeighborType() {
     iface->addProperty("maxAgr", &ZorvanixNeighbor::maxAgr, 9);
     iface->addProperty("uptime", &ZorvanixNeighbor::uptime, 10);
     iface->useCompactKeys();
-    return iface;
-}
-
-ObjectInterface* zorvanixNeighborInterface() {
-    return zorvanixNeighborDescriptor;
 }
 
 ZorvanixWirelessRegistration::ZorvanixWirelessRegistration()
@@ -708,26 +370,7 @@ ZorvanixWirelessRegistration::ZorvanixWirelessRegistration()
       frameSize(0),
       lastIP(0) {}
 
-const char* ZorvanixWirelessRegistration::getTypeName() const {
-    return "Zorvanix Wireless Registration";
-}
-
-ObjectInterface* ZorvanixWirelessRegistration::getObjectInterface() const {
-    return zorvanixWirelessRegistrationDescriptor;
-}
-
-bool ZorvanixWirelessRegistration::isStored() const {
-    return false;
-}
-
-BaseObject* createZorvanixWirelessRegistration() {
-    return new ZorvanixWirelessRegistration;
-}
-
-ObjectInterface* registerZorvanixWirelessRegistrationType() {
-    if (zorvanixWirelessRegistrationDescriptor) return zorvanixWirelessRegistrationDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createZorvanixWirelessRegistration, zorvanixObjectInterface());
-    zorvanixWirelessRegistrationDescriptor = iface;
+void ZorvanixWirelessRegistration::describe(ObjectInterface* iface) {
     iface->addProperty("addr", &ZorvanixWirelessRegistration::addr, 1);
     iface->addProperty("iface", &ZorvanixWirelessRegistration::iface, 2);
     iface->addProperty("radioName", &ZorvanixWirelessRegistration::radioName, 33);
@@ -772,11 +415,6 @@ ObjectInterface* registerZorvanixWirelessRegistrationType() {
     iface->addAddressProperty("lastIP", &ZorvanixWirelessRegistration::lastIP, 41);
     iface->addProperty("comment", &ZorvanixWirelessRegistration::comment, 0xFE0009);
     iface->useCompactKeys();
-    return iface;
-}
-
-ObjectInterface* zorvanixWirelessRegistrationInterface() {
-    return zorvanixWirelessRegistrationDescriptor;
 }
 
 ZorvanixSimpleQueue::ZorvanixSimpleQueue()
@@ -807,30 +445,7 @@ ZorvanixSimpleQueue::ZorvanixSimpleQueue()
       ppsIn(0),
       ppsTotal(0) {}
 
-const char* ZorvanixSimpleQueue::getTypeName() const {
-    return "Zorvanix Simple Queue";
-}
-
-ObjectInterface* ZorvanixSimpleQueue::getObjectInterface() const {
-    return zorvanixSimpleQueueDescriptor;
-}
-
-bool ZorvanixSimpleQueue::isStored() const {
-    return false;
-}
-
-bool ZorvanixSimpleQueue::isEnabled() {
-    return !disabled;
-}
-
-BaseObject* createZorvanixSimpleQueue() {
-    return new ZorvanixSimpleQueue;
-}
-
-ObjectInterface* registerZorvanixSimpleQueueType() {
-    if (zorvanixSimpleQueueDescriptor) return zorvanixSimpleQueueDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createZorvanixSimpleQueue, zorvanixObjectInterface());
-    zorvanixSimpleQueueDescriptor = iface;
+void ZorvanixSimpleQueue::describe(ObjectInterface* iface) {
     iface->addProperty("disabled", &ZorvanixSimpleQueue::disabled, 0xFE000A);
     iface->addProperty("invalid", &ZorvanixSimpleQueue::invalid, 0xFE0008);
     iface->addProperty("dynamic", &ZorvanixSimpleQueue::dynamic, 0xFE0007);
@@ -840,10 +455,7 @@ ObjectInterface* registerZorvanixSimpleQueueType() {
     iface->addProperty("flows", &ZorvanixSimpleQueue::flows, 12);
     iface->addProperty("direction", &ZorvanixSimpleQueue::direction, 13);
     iface->addProperty("priority", &ZorvanixSimpleQueue::priority, 54);
-    iface->addMember("dst.first", memberOffset(&ZorvanixSimpleQueue::dst) + offsetof(AddressRange, first),
-                     MemberKind::u32, 101, PROP_IP, nullptr, nullptr, MASK_CONFIG);
-    iface->addMember("dst.second", memberOffset(&ZorvanixSimpleQueue::dst) + offsetof(AddressRange, second),
-                     MemberKind::u32, 103, PROP_IP, nullptr, nullptr, MASK_CONFIG);
+    iface->addAddressRangeEnds("dst", &ZorvanixSimpleQueue::dst, 101, 103);
     iface->addProperty("srcs", &ZorvanixSimpleQueue::srcs, 105);
     iface->addProperty("dev", &ZorvanixSimpleQueue::dev, 104);
     iface->addProperty("limitOut", &ZorvanixSimpleQueue::limitOut, 50);
@@ -865,39 +477,11 @@ ObjectInterface* registerZorvanixSimpleQueueType() {
     iface->addProperty("ppsIn", &ZorvanixSimpleQueue::ppsIn, 305);
     iface->addProperty("ppsTotal", &ZorvanixSimpleQueue::ppsTotal, 405);
     iface->useCompactKeys();
-    return iface;
-}
-
-ObjectInterface* zorvanixSimpleQueueInterface() {
-    return zorvanixSimpleQueueDescriptor;
 }
 
 ZorvanixArp::ZorvanixArp() : disabled(false), invalid(false), dynamic(false), ip(0), dev(0) {}
 
-const char* ZorvanixArp::getTypeName() const {
-    return "Zorvanix Arp";
-}
-
-ObjectInterface* ZorvanixArp::getObjectInterface() const {
-    return zorvanixArpDescriptor;
-}
-
-bool ZorvanixArp::isStored() const {
-    return false;
-}
-
-bool ZorvanixArp::isEnabled() {
-    return !disabled;
-}
-
-BaseObject* createZorvanixArp() {
-    return new ZorvanixArp;
-}
-
-ObjectInterface* registerZorvanixArpType() {
-    if (zorvanixArpDescriptor) return zorvanixArpDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createZorvanixArp, zorvanixObjectInterface());
-    zorvanixArpDescriptor = iface;
+void ZorvanixArp::describe(ObjectInterface* iface) {
     iface->addProperty("disabled", &ZorvanixArp::disabled, 0xFE000A);
     iface->addProperty("invalid", &ZorvanixArp::invalid, 0xFE0008);
     iface->addProperty("dynamic", &ZorvanixArp::dynamic, 0xFE0007);
@@ -905,11 +489,6 @@ ObjectInterface* registerZorvanixArpType() {
     iface->addProperty("mac", &ZorvanixArp::mac, 2);
     iface->addProperty("dev", &ZorvanixArp::dev, 3);
     iface->useCompactKeys();
-    return iface;
-}
-
-ObjectInterface* zorvanixArpInterface() {
-    return zorvanixArpDescriptor;
 }
 
 ZorvanixRoute::ZorvanixRoute()
@@ -929,36 +508,10 @@ ZorvanixRoute::ZorvanixRoute()
       table(0),
       routingMarkSet(false) {}
 
-const char* ZorvanixRoute::getTypeName() const {
-    return "Zorvanix Route";
-}
-
-ObjectInterface* ZorvanixRoute::getObjectInterface() const {
-    return zorvanixRouteDescriptor;
-}
-
-bool ZorvanixRoute::isStored() const {
-    return false;
-}
-
-bool ZorvanixRoute::isEnabled() {
-    return !disabled;
-}
-
-BaseObject* createZorvanixRoute() {
-    return new ZorvanixRoute;
-}
-
-ObjectInterface* registerZorvanixRouteType() {
-    if (zorvanixRouteDescriptor) return zorvanixRouteDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createZorvanixRoute, zorvanixObjectInterface());
-    zorvanixRouteDescriptor = iface;
+void ZorvanixRoute::describe(ObjectInterface* iface) {
     iface->addProperty("disabled", &ZorvanixRoute::disabled, 0xFE000A);
     iface->addProperty("dynamic", &ZorvanixRoute::dynamic, 0xFE0007);
-    iface->addMember("dst.first", memberOffset(&ZorvanixRoute::dst) + offsetof(AddressRange, first), MemberKind::u32, 1,
-                     PROP_IP, nullptr, nullptr, MASK_CONFIG);
-    iface->addMember("dst.second", memberOffset(&ZorvanixRoute::dst) + offsetof(AddressRange, second), MemberKind::u32,
-                     2, PROP_IP, nullptr, nullptr, MASK_CONFIG);
+    iface->addAddressRangeEnds("dst", &ZorvanixRoute::dst, 1, 2);
     iface->addAddressProperty("prefSrc", &ZorvanixRoute::prefSrc, 3);
     iface->addProperty("prefSrcSet", &ZorvanixRoute::prefSrcSet, 1003);
     iface->addProperty("gw", &ZorvanixRoute::gw, 4);
@@ -975,44 +528,12 @@ ObjectInterface* registerZorvanixRouteType() {
     iface->addProperty("routingMark", &ZorvanixRoute::routingMark, 19);
     iface->addProperty("routingMarkSet", &ZorvanixRoute::routingMarkSet, 1019);
     iface->useCompactKeys();
-    return iface;
-}
-
-ObjectInterface* zorvanixRouteInterface() {
-    return zorvanixRouteDescriptor;
 }
 
 ZorvanixDhcpLease::ZorvanixDhcpLease()
     : disabled(false), dynamic(false), ip(0), server(0), expireTime(0), state(0), activeIp(0) {}
 
-const char* ZorvanixDhcpLease::getTypeName() const {
-    return "Zorvanix Dhcp Lease";
-}
-
-ObjectInterface* ZorvanixDhcpLease::getObjectInterface() const {
-    return zorvanixDhcpLeaseDescriptor;
-}
-
-bool ZorvanixDhcpLease::isStored() const {
-    return false;
-}
-
-bool ZorvanixDhcpLease::isEnabled() {
-    return !disabled;
-}
-
-void ZorvanixDhcpLease::setEnabled(bool value) {
-    disabled = !value;
-}
-
-BaseObject* createZorvanixDhcpLease() {
-    return new ZorvanixDhcpLease;
-}
-
-ObjectInterface* registerZorvanixDhcpLeaseType() {
-    if (zorvanixDhcpLeaseDescriptor) return zorvanixDhcpLeaseDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createZorvanixDhcpLease, zorvanixObjectInterface());
-    zorvanixDhcpLeaseDescriptor = iface;
+void ZorvanixDhcpLease::describe(ObjectInterface* iface) {
     iface->addProperty("disabled", &ZorvanixDhcpLease::disabled, 0xFE000A);
     iface->addProperty("dynamic", &ZorvanixDhcpLease::dynamic, 0xFE0007);
     iface->addProperty("comment", &ZorvanixDhcpLease::comment, 0xFE0009);
@@ -1027,70 +548,22 @@ ObjectInterface* registerZorvanixDhcpLeaseType() {
     iface->addProperty("activeHostName", &ZorvanixDhcpLease::activeHostName, 115);
     iface->addProperty("activeSrcMac", &ZorvanixDhcpLease::activeSrcMac, 116);
     iface->useCompactKeys();
-    return iface;
-}
-
-ObjectInterface* zorvanixDhcpLeaseInterface() {
-    return zorvanixDhcpLeaseDescriptor;
 }
 
 SpectralScanRequest::SpectralScanRequest() : dev(0), iface(0), band(0), freqFrom(0), freqTo(0), samples(0) {}
 
-const char* SpectralScanRequest::getTypeName() const {
-    return "Spectral Scan Request";
-}
-
-ObjectInterface* SpectralScanRequest::getObjectInterface() const {
-    return spectralScanRequestDescriptor;
-}
-
-bool SpectralScanRequest::isStored() const {
-    return false;
-}
-
-BaseObject* createSpectralScanRequest() {
-    return new SpectralScanRequest;
-}
-
-ObjectInterface* registerSpectralScanRequestType() {
-    if (spectralScanRequestDescriptor) return spectralScanRequestDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createSpectralScanRequest, zorvanixObjectInterface());
-    spectralScanRequestDescriptor = iface;
+void SpectralScanRequest::describe(ObjectInterface* iface) {
     iface->addProperty("dev", &SpectralScanRequest::dev, 72000);
     iface->addProperty("iface", &SpectralScanRequest::iface, 72001);
     iface->addProperty("band", &SpectralScanRequest::band, 72002);
     iface->addProperty("freqFrom", &SpectralScanRequest::freqFrom, 72003);
     iface->addProperty("freqTo", &SpectralScanRequest::freqTo, 72004);
     iface->addProperty("samples", &SpectralScanRequest::samples, 72005);
-    return iface;
-}
-
-ObjectInterface* spectralScanRequestInterface() {
-    return spectralScanRequestDescriptor;
 }
 
 ZorvanixMessage::ZorvanixMessage() {}
 
-const char* ZorvanixMessage::getTypeName() const {
-    return "Zorvanix Message";
-}
-
-ObjectInterface* ZorvanixMessage::getObjectInterface() const {
-    return zorvanixMessageDescriptor;
-}
-
-BaseObject* createZorvanixMessage() {
-    return new ZorvanixMessage;
-}
-
-ObjectInterface* registerZorvanixMessageType() {
-    if (zorvanixMessageDescriptor) return zorvanixMessageDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createZorvanixMessage, baseObjectInterface());
-    zorvanixMessageDescriptor = iface;
+void ZorvanixMessage::describe(ObjectInterface* iface) {
     iface->addProperty("msg", &ZorvanixMessage::msg, 73000);
-    return iface;
 }
 
-ObjectInterface* zorvanixMessageInterface() {
-    return zorvanixMessageDescriptor;
-}

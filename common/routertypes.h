@@ -3,79 +3,18 @@
 // requests and results of the router-side tools. Their ids are the router's
 // field numbers, so they travel in the typed-field message as they are.
 
-#include "base/object.h"
+#include "base/objecttype.h"
 #include "common/addressrange.h"
 #include "text.h"
 #include "vector.h"
 
 #include <stdint.h>
 
-class ObjectInterface;
-
-BaseObject* createZorvanixObject();
-ObjectInterface* registerZorvanixObjectType();
-ObjectInterface* zorvanixObjectInterface();
-BaseObject* createZorvanixFile();
-ObjectInterface* registerZorvanixFileType();
-ObjectInterface* zorvanixFileInterface();
-BaseObject* createZorvanixPackage();
-ObjectInterface* registerZorvanixPackageType();
-ObjectInterface* zorvanixPackageInterface();
-BaseObject* createZorvanixInterface();
-ObjectInterface* registerZorvanixInterfaceType();
-ObjectInterface* zorvanixInterfaceInterface();
-BaseObject* createZorvanixTraffic();
-ObjectInterface* registerZorvanixTrafficType();
-ObjectInterface* zorvanixTrafficInterface();
-BaseObject* createZorvanixIP();
-ObjectInterface* registerZorvanixIPType();
-ObjectInterface* zorvanixIPInterface();
-BaseObject* createZorvanixResources();
-ObjectInterface* registerZorvanixResourcesType();
-ObjectInterface* zorvanixResourcesInterface();
-BaseObject* createZorvanixTorch();
-ObjectInterface* registerZorvanixTorchType();
-ObjectInterface* zorvanixTorchInterface();
-BaseObject* createTorchRequest();
-ObjectInterface* registerTorchRequestType();
-ObjectInterface* torchRequestInterface();
-BaseObject* createBtestRequest();
-ObjectInterface* registerBtestRequestType();
-ObjectInterface* btestRequestInterface();
-BaseObject* createBtestInfo();
-ObjectInterface* registerBtestInfoType();
-ObjectInterface* btestInfoInterface();
-BaseObject* createZorvanixNeighbor();
-ObjectInterface* registerZorvanixNeighborType();
-ObjectInterface* zorvanixNeighborInterface();
-BaseObject* createZorvanixWirelessRegistration();
-ObjectInterface* registerZorvanixWirelessRegistrationType();
-ObjectInterface* zorvanixWirelessRegistrationInterface();
-BaseObject* createZorvanixSimpleQueue();
-ObjectInterface* registerZorvanixSimpleQueueType();
-ObjectInterface* zorvanixSimpleQueueInterface();
-BaseObject* createZorvanixArp();
-ObjectInterface* registerZorvanixArpType();
-ObjectInterface* zorvanixArpInterface();
-BaseObject* createZorvanixRoute();
-ObjectInterface* registerZorvanixRouteType();
-ObjectInterface* zorvanixRouteInterface();
-BaseObject* createZorvanixDhcpLease();
-ObjectInterface* registerZorvanixDhcpLeaseType();
-ObjectInterface* zorvanixDhcpLeaseInterface();
-BaseObject* createSpectralScanRequest();
-ObjectInterface* registerSpectralScanRequestType();
-ObjectInterface* spectralScanRequestInterface();
-BaseObject* createZorvanixMessage();
-ObjectInterface* registerZorvanixMessageType();
-ObjectInterface* zorvanixMessageInterface();
-
-class ZorvanixObject : public BaseObject {
+class ZorvanixObject : public ObjectType<ZorvanixObject, BaseObject> {
 public:
+    OBJECT_TYPE("Zorvanix Object");
     ZorvanixObject();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
-    bool isStored() const override;
+    bool isStored() const override { return false; }
 
     uint32_t deviceID;
     uint32_t oid;
@@ -84,12 +23,10 @@ public:
     bool flag;
 };
 
-class ZorvanixFile : public ZorvanixObject {
+class ZorvanixFile : public ObjectType<ZorvanixFile, ZorvanixObject> {
 public:
+    OBJECT_TYPE("Zorvanix File");
     ZorvanixFile();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
-    bool isStored() const override;
     // The router gives the path; the name keeps what follows the last "/".
     void fromNv(const nv::message& message) override;
 
@@ -99,14 +36,12 @@ public:
     uint32_t container;
 };
 
-class ZorvanixPackage : public ZorvanixObject {
+class ZorvanixPackage : public ObjectType<ZorvanixPackage, ZorvanixObject> {
 public:
+    OBJECT_TYPE("Zorvanix Package");
     ZorvanixPackage();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
-    bool isStored() const override;
-    bool isEnabled() override;
-    void setEnabled(bool value) override;
+    bool isEnabled() override { return !disabled; }
+    void setEnabled(bool value) override { disabled = !value; }
 
     bool disabled;
     string version;
@@ -116,13 +51,11 @@ public:
     uint32_t scheduled;
 };
 
-class ZorvanixInterface : public ZorvanixObject {
+class ZorvanixInterface : public ObjectType<ZorvanixInterface, ZorvanixObject> {
 public:
+    OBJECT_TYPE("Zorvanix Interface");
     ZorvanixInterface();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
-    bool isStored() const override;
-    bool isEnabled() override;
+    bool isEnabled() override { return !disabled; }
     // A known "rate" code sets "speedBps"; others leave it as it is.
     void fromNv(const nv::message& message) override;
 
@@ -149,12 +82,10 @@ public:
     uint64_t answTxB;
 };
 
-class ZorvanixTraffic : public ZorvanixObject {
+class ZorvanixTraffic : public ObjectType<ZorvanixTraffic, ZorvanixObject> {
 public:
+    OBJECT_TYPE("Zorvanix Traffic");
     ZorvanixTraffic();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
-    bool isStored() const override;
 
     uint64_t inOctets;
     uint64_t outOctets;
@@ -171,13 +102,11 @@ public:
     uint32_t answTxB;
 };
 
-class ZorvanixIP : public ZorvanixObject {
+class ZorvanixIP : public ObjectType<ZorvanixIP, ZorvanixObject> {
 public:
+    OBJECT_TYPE("Zorvanix IP");
     ZorvanixIP();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
-    bool isStored() const override;
-    bool isEnabled() override;
+    bool isEnabled() override { return !disabled; }
     // A missing (0.0.0.0) network or broadcast address is derived from the
     // address and its netmask, whichever form the row came in.
     void load(const Message& message, uint32_t mask) override;
@@ -195,12 +124,10 @@ public:
     string comment;
 };
 
-class ZorvanixResources : public ZorvanixObject {
+class ZorvanixResources : public ObjectType<ZorvanixResources, ZorvanixObject> {
 public:
+    OBJECT_TYPE("Zorvanix Resources");
     ZorvanixResources();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
-    bool isStored() const override;
 
     uint32_t uptime;
     uint32_t memTotal;
@@ -215,12 +142,10 @@ public:
     string archName;
 };
 
-class ZorvanixTorch : public ZorvanixObject {
+class ZorvanixTorch : public ObjectType<ZorvanixTorch, ZorvanixObject> {
 public:
+    OBJECT_TYPE("Zorvanix Torch");
     ZorvanixTorch();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
-    bool isStored() const override;
 
     uint32_t ethProto;
     uint32_t ipProto;
@@ -237,12 +162,10 @@ public:
     uint32_t rxPackets;
 };
 
-class TorchRequest : public ZorvanixObject {
+class TorchRequest : public ObjectType<TorchRequest, ZorvanixObject> {
 public:
+    OBJECT_TYPE("TorchRequest");
     TorchRequest();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
-    bool isStored() const override;
 
     uint32_t dev;
     uint32_t iface;
@@ -265,12 +188,10 @@ public:
     uint32_t freezeFrameInterval;
 };
 
-class BtestRequest : public ZorvanixObject {
+class BtestRequest : public ObjectType<BtestRequest, ZorvanixObject> {
 public:
+    OBJECT_TYPE("Btest Request");
     BtestRequest();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
-    bool isStored() const override;
 
     uint32_t devFromID;
     uint32_t devToID;
@@ -285,12 +206,10 @@ public:
     uint32_t rxSizeTo;
 };
 
-class BtestInfo : public ZorvanixObject {
+class BtestInfo : public ObjectType<BtestInfo, ZorvanixObject> {
 public:
+    OBJECT_TYPE("Btest Info");
     BtestInfo();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
-    bool isStored() const override;
 
     uint32_t status;
     uint32_t time;
@@ -304,12 +223,10 @@ public:
     vector<uint32_t> rxTimestamp;
 };
 
-class ZorvanixNeighbor : public ZorvanixObject {
+class ZorvanixNeighbor : public ObjectType<ZorvanixNeighbor, ZorvanixObject> {
 public:
+    OBJECT_TYPE("Zorvanix Neighbor");
     ZorvanixNeighbor();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
-    bool isStored() const override;
     // A neighbour is named by its MAC address.
     void fromNv(const nv::message& message) override;
 
@@ -325,12 +242,10 @@ public:
     uint32_t uptime;
 };
 
-class ZorvanixWirelessRegistration : public ZorvanixObject {
+class ZorvanixWirelessRegistration : public ObjectType<ZorvanixWirelessRegistration, ZorvanixObject> {
 public:
+    OBJECT_TYPE("Zorvanix Wireless Registration");
     ZorvanixWirelessRegistration();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
-    bool isStored() const override;
 
     vector<unsigned char> addr;
     uint32_t iface;
@@ -377,13 +292,11 @@ public:
     string comment;
 };
 
-class ZorvanixSimpleQueue : public ZorvanixObject {
+class ZorvanixSimpleQueue : public ObjectType<ZorvanixSimpleQueue, ZorvanixObject> {
 public:
+    OBJECT_TYPE("Zorvanix Simple Queue");
     ZorvanixSimpleQueue();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
-    bool isStored() const override;
-    bool isEnabled() override;
+    bool isEnabled() override { return !disabled; }
 
     bool disabled;
     bool invalid;
@@ -416,13 +329,11 @@ public:
     uint32_t ppsTotal;
 };
 
-class ZorvanixArp : public ZorvanixObject {
+class ZorvanixArp : public ObjectType<ZorvanixArp, ZorvanixObject> {
 public:
+    OBJECT_TYPE("Zorvanix Arp");
     ZorvanixArp();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
-    bool isStored() const override;
-    bool isEnabled() override;
+    bool isEnabled() override { return !disabled; }
 
     bool disabled;
     bool invalid;
@@ -432,13 +343,11 @@ public:
     uint32_t dev;
 };
 
-class ZorvanixRoute : public ZorvanixObject {
+class ZorvanixRoute : public ObjectType<ZorvanixRoute, ZorvanixObject> {
 public:
+    OBJECT_TYPE("Zorvanix Route");
     ZorvanixRoute();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
-    bool isStored() const override;
-    bool isEnabled() override;
+    bool isEnabled() override { return !disabled; }
 
     bool disabled;
     bool dynamic;
@@ -460,14 +369,12 @@ public:
     bool routingMarkSet;
 };
 
-class ZorvanixDhcpLease : public ZorvanixObject {
+class ZorvanixDhcpLease : public ObjectType<ZorvanixDhcpLease, ZorvanixObject> {
 public:
+    OBJECT_TYPE("Zorvanix Dhcp Lease");
     ZorvanixDhcpLease();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
-    bool isStored() const override;
-    bool isEnabled() override;
-    void setEnabled(bool value) override;
+    bool isEnabled() override { return !disabled; }
+    void setEnabled(bool value) override { disabled = !value; }
 
     bool disabled;
     bool dynamic;
@@ -484,12 +391,10 @@ public:
     vector<unsigned char> activeSrcMac;
 };
 
-class SpectralScanRequest : public ZorvanixObject {
+class SpectralScanRequest : public ObjectType<SpectralScanRequest, ZorvanixObject> {
 public:
+    OBJECT_TYPE("Spectral Scan Request");
     SpectralScanRequest();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
-    bool isStored() const override;
 
     uint32_t dev;
     uint32_t iface;
@@ -499,11 +404,10 @@ public:
     uint32_t samples;
 };
 
-class ZorvanixMessage : public BaseObject {
+class ZorvanixMessage : public ObjectType<ZorvanixMessage, BaseObject> {
 public:
+    OBJECT_TYPE("Zorvanix Message");
     ZorvanixMessage();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
 
     vector<unsigned char> msg;
 };

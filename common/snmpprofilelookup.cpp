@@ -13,7 +13,7 @@ SnmpProfile* getSnmpProfile(const Config* config, const AMap* profiles, uint32_t
         BaseObject* found = profiles->find(id);
         // The map is typed by its caller only: never hand out another kind
         // of object as a profile.
-        if (found && found->getObjectInterface() == snmpProfileInterface())
+        if (found && found->getObjectInterface() == SnmpProfile::descriptor())
             return static_cast<SnmpProfile*>(found);
     }
     ClientContext* context = getClientContext();

@@ -1,60 +1,18 @@
 #include "common/snmprowtypes.h"
 
 #include "base/addressconvertors.h"
-#include "base/baseobjecttype.h"
 #include "base/objectinterface.h"
 
 #include <stddef.h>
 
-namespace {
-
-ObjectInterface* snmpManagedObjectDescriptor = nullptr;
-ObjectInterface* snmpInterfaceDescriptor = nullptr;
-ObjectInterface* snmpIpDescriptor = nullptr;
-ObjectInterface* snmpRouteDescriptor = nullptr;
-ObjectInterface* snmpArpDescriptor = nullptr;
-ObjectInterface* snmpBridgeFdbEntryDescriptor = nullptr;
-ObjectInterface* snmpStorageDescriptor = nullptr;
-ObjectInterface* snmpCpuDescriptor = nullptr;
-ObjectInterface* snmpWirelessStationDescriptor = nullptr;
-ObjectInterface* snmpRegistrationTableEntryDescriptor = nullptr;
-ObjectInterface* snmpQueueDescriptor = nullptr;
-ObjectInterface* snmpDhcpLeaseDescriptor = nullptr;
-
-}  // namespace
-
 SnmpManagedObject::SnmpManagedObject() : agentID(0xFFFFFFFFu), addr(0), updateTime(0) {}
 
-const char* SnmpManagedObject::getTypeName() const {
-    return "Snmp Managed Object";
-}
-
-ObjectInterface* SnmpManagedObject::getObjectInterface() const {
-    return snmpManagedObjectDescriptor;
-}
-
-bool SnmpManagedObject::isStored() const {
-    return false;
-}
-
-BaseObject* createSnmpManagedObject() {
-    return new SnmpManagedObject;
-}
-
-ObjectInterface* registerSnmpManagedObjectType() {
-    if (snmpManagedObjectDescriptor) return snmpManagedObjectDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createSnmpManagedObject, baseObjectInterface());
-    snmpManagedObjectDescriptor = iface;
+void SnmpManagedObject::describe(ObjectInterface* iface) {
     iface->addIdProperty("agentID", &SnmpManagedObject::agentID, 33000);
     iface->addAddressProperty("addr", &SnmpManagedObject::addr, 33001);
     iface->addProperty("oid", &SnmpManagedObject::oid, 33002);
     iface->addProperty("updateTime", &SnmpManagedObject::updateTime, 33003);
     iface->useCompactKeys();
-    return iface;
-}
-
-ObjectInterface* snmpManagedObjectInterface() {
-    return snmpManagedObjectDescriptor;
 }
 
 SnmpInterface::SnmpInterface()
@@ -89,30 +47,7 @@ SnmpInterface::SnmpInterface()
       outDiscardsRate(0),
       outErrorsRate(0) {}
 
-const char* SnmpInterface::getTypeName() const {
-    return "Snmp Interface";
-}
-
-ObjectInterface* SnmpInterface::getObjectInterface() const {
-    return snmpInterfaceDescriptor;
-}
-
-bool SnmpInterface::isStored() const {
-    return false;
-}
-
-bool SnmpInterface::isEnabled() {
-    return adminStatus == 1;
-}
-
-BaseObject* createSnmpInterface() {
-    return new SnmpInterface;
-}
-
-ObjectInterface* registerSnmpInterfaceType() {
-    if (snmpInterfaceDescriptor) return snmpInterfaceDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createSnmpInterface, snmpManagedObjectInterface());
-    snmpInterfaceDescriptor = iface;
+void SnmpInterface::describe(ObjectInterface* iface) {
     iface->addProperty("ifIndex", &SnmpInterface::ifIndex, 34000);
     iface->addProperty("type", &SnmpInterface::type, 34001);
     iface->addProperty("mtu", &SnmpInterface::mtu, 34002);
@@ -146,46 +81,17 @@ ObjectInterface* registerSnmpInterfaceType() {
     iface->addProperty("outDiscardsRate", &SnmpInterface::outDiscardsRate, 34030);
     iface->addProperty("outErrorsRate", &SnmpInterface::outErrorsRate, 34031);
     iface->useCompactKeys();
-    return iface;
-}
-
-ObjectInterface* snmpInterfaceInterface() {
-    return snmpInterfaceDescriptor;
 }
 
 SnmpIp::SnmpIp() : address(0), netmask(0), ifIndex(0xFFFFFFFFu), broadcast(0), reasmMaxSize(0) {}
 
-const char* SnmpIp::getTypeName() const {
-    return "Snmp Ip";
-}
-
-ObjectInterface* SnmpIp::getObjectInterface() const {
-    return snmpIpDescriptor;
-}
-
-bool SnmpIp::isStored() const {
-    return false;
-}
-
-BaseObject* createSnmpIp() {
-    return new SnmpIp;
-}
-
-ObjectInterface* registerSnmpIpType() {
-    if (snmpIpDescriptor) return snmpIpDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createSnmpIp, snmpManagedObjectInterface());
-    snmpIpDescriptor = iface;
+void SnmpIp::describe(ObjectInterface* iface) {
     iface->addAddressProperty("address", &SnmpIp::address, 35000);
     iface->addAddressProperty("netmask", &SnmpIp::netmask, 35001);
     iface->addProperty("ifIndex", &SnmpIp::ifIndex, 35002);
     iface->addAddressProperty("broadcast", &SnmpIp::broadcast, 35003);
     iface->addProperty("reasmMaxSize", &SnmpIp::reasmMaxSize, 35004);
     iface->useCompactKeys();
-    return iface;
-}
-
-ObjectInterface* snmpIpInterface() {
-    return snmpIpDescriptor;
 }
 
 SnmpRoute::SnmpRoute()
@@ -202,26 +108,7 @@ SnmpRoute::SnmpRoute()
       age(0),
       metric5(0) {}
 
-const char* SnmpRoute::getTypeName() const {
-    return "Snmp Route";
-}
-
-ObjectInterface* SnmpRoute::getObjectInterface() const {
-    return snmpRouteDescriptor;
-}
-
-bool SnmpRoute::isStored() const {
-    return false;
-}
-
-BaseObject* createSnmpRoute() {
-    return new SnmpRoute;
-}
-
-ObjectInterface* registerSnmpRouteType() {
-    if (snmpRouteDescriptor) return snmpRouteDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createSnmpRoute, snmpManagedObjectInterface());
-    snmpRouteDescriptor = iface;
+void SnmpRoute::describe(ObjectInterface* iface) {
     iface->addAddressProperty("dest", &SnmpRoute::dest, 36000);
     iface->addAddressProperty("mask", &SnmpRoute::mask, 36001);
     iface->addProperty("ifIndex", &SnmpRoute::ifIndex, 36002);
@@ -236,103 +123,31 @@ ObjectInterface* registerSnmpRouteType() {
     iface->addProperty("metric5", &SnmpRoute::metric5, 36011);
     iface->addProperty("info", &SnmpRoute::info, 36012);
     iface->useCompactKeys();
-    return iface;
-}
-
-ObjectInterface* snmpRouteInterface() {
-    return snmpRouteDescriptor;
 }
 
 SnmpArp::SnmpArp() : ifIndex(0xFFFFFFFFu), address(0), type(0) {}
 
-const char* SnmpArp::getTypeName() const {
-    return "Snmp Arp";
-}
-
-ObjectInterface* SnmpArp::getObjectInterface() const {
-    return snmpArpDescriptor;
-}
-
-bool SnmpArp::isStored() const {
-    return false;
-}
-
-BaseObject* createSnmpArp() {
-    return new SnmpArp;
-}
-
-ObjectInterface* registerSnmpArpType() {
-    if (snmpArpDescriptor) return snmpArpDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createSnmpArp, snmpManagedObjectInterface());
-    snmpArpDescriptor = iface;
+void SnmpArp::describe(ObjectInterface* iface) {
     iface->addProperty("ifIndex", &SnmpArp::ifIndex, 37000);
     iface->addProperty("physAddress", &SnmpArp::physAddress, 37001);
     iface->addAddressProperty("address", &SnmpArp::address, 37002);
     iface->addProperty("type", &SnmpArp::type, 37003);
     iface->useCompactKeys();
-    return iface;
-}
-
-ObjectInterface* snmpArpInterface() {
-    return snmpArpDescriptor;
 }
 
 SnmpBridgeFdbEntry::SnmpBridgeFdbEntry() : port(0), status(0) {}
 
-const char* SnmpBridgeFdbEntry::getTypeName() const {
-    return "Snmp Bridge Fdb Entry";
-}
-
-ObjectInterface* SnmpBridgeFdbEntry::getObjectInterface() const {
-    return snmpBridgeFdbEntryDescriptor;
-}
-
-bool SnmpBridgeFdbEntry::isStored() const {
-    return false;
-}
-
-BaseObject* createSnmpBridgeFdbEntry() {
-    return new SnmpBridgeFdbEntry;
-}
-
-ObjectInterface* registerSnmpBridgeFdbEntryType() {
-    if (snmpBridgeFdbEntryDescriptor) return snmpBridgeFdbEntryDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createSnmpBridgeFdbEntry, snmpManagedObjectInterface());
-    snmpBridgeFdbEntryDescriptor = iface;
+void SnmpBridgeFdbEntry::describe(ObjectInterface* iface) {
     iface->addProperty("address", &SnmpBridgeFdbEntry::address, 38000);
     iface->addProperty("port", &SnmpBridgeFdbEntry::port, 38001);
     iface->addProperty("status", &SnmpBridgeFdbEntry::status, 38002);
     iface->useCompactKeys();
-    return iface;
-}
-
-ObjectInterface* snmpBridgeFdbEntryInterface() {
-    return snmpBridgeFdbEntryDescriptor;
 }
 
 SnmpStorage::SnmpStorage()
     : idx(0xFFFFFFFFu), allocationUnits(0), size(0), used(0), allocationFailures(0), sizeBytes(0), usedBytes(0) {}
 
-const char* SnmpStorage::getTypeName() const {
-    return "Snmp Storage";
-}
-
-ObjectInterface* SnmpStorage::getObjectInterface() const {
-    return snmpStorageDescriptor;
-}
-
-bool SnmpStorage::isStored() const {
-    return false;
-}
-
-BaseObject* createSnmpStorage() {
-    return new SnmpStorage;
-}
-
-ObjectInterface* registerSnmpStorageType() {
-    if (snmpStorageDescriptor) return snmpStorageDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createSnmpStorage, snmpManagedObjectInterface());
-    snmpStorageDescriptor = iface;
+void SnmpStorage::describe(ObjectInterface* iface) {
     iface->addProperty("idx", &SnmpStorage::idx, 39000);
     iface->addProperty("type", &SnmpStorage::type, 39001);
     iface->addProperty("allocationUnits", &SnmpStorage::allocationUnits, 39002);
@@ -342,67 +157,19 @@ ObjectInterface* registerSnmpStorageType() {
     iface->addProperty("sizeBytes", &SnmpStorage::sizeBytes, 39006);
     iface->addProperty("usedBytes", &SnmpStorage::usedBytes, 39007);
     iface->useCompactKeys();
-    return iface;
-}
-
-ObjectInterface* snmpStorageInterface() {
-    return snmpStorageDescriptor;
 }
 
 SnmpCpu::SnmpCpu() : load(0) {}
 
-const char* SnmpCpu::getTypeName() const {
-    return "Snmp Cpu";
-}
-
-ObjectInterface* SnmpCpu::getObjectInterface() const {
-    return snmpCpuDescriptor;
-}
-
-bool SnmpCpu::isStored() const {
-    return false;
-}
-
-BaseObject* createSnmpCpu() {
-    return new SnmpCpu;
-}
-
-ObjectInterface* registerSnmpCpuType() {
-    if (snmpCpuDescriptor) return snmpCpuDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createSnmpCpu, snmpManagedObjectInterface());
-    snmpCpuDescriptor = iface;
+void SnmpCpu::describe(ObjectInterface* iface) {
     iface->addProperty("type", &SnmpCpu::type, 40000);
     iface->addProperty("load", &SnmpCpu::load, 40001);
     iface->useCompactKeys();
-    return iface;
-}
-
-ObjectInterface* snmpCpuInterface() {
-    return snmpCpuDescriptor;
 }
 
 SnmpWirelessStation::SnmpWirelessStation() : idx(0xFFFFFFFFu), txRate(0), rxRate(0), strength(0), freq(0) {}
 
-const char* SnmpWirelessStation::getTypeName() const {
-    return "Snmp Wireless Station";
-}
-
-ObjectInterface* SnmpWirelessStation::getObjectInterface() const {
-    return snmpWirelessStationDescriptor;
-}
-
-bool SnmpWirelessStation::isStored() const {
-    return false;
-}
-
-BaseObject* createSnmpWirelessStation() {
-    return new SnmpWirelessStation;
-}
-
-ObjectInterface* registerSnmpWirelessStationType() {
-    if (snmpWirelessStationDescriptor) return snmpWirelessStationDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createSnmpWirelessStation, snmpManagedObjectInterface());
-    snmpWirelessStationDescriptor = iface;
+void SnmpWirelessStation::describe(ObjectInterface* iface) {
     iface->addProperty("idx", &SnmpWirelessStation::idx, 41000);
     iface->addProperty("txRate", &SnmpWirelessStation::txRate, 41001);
     iface->addProperty("rxRate", &SnmpWirelessStation::rxRate, 41002);
@@ -411,36 +178,12 @@ ObjectInterface* registerSnmpWirelessStationType() {
     iface->addProperty("bssid", &SnmpWirelessStation::bssid, 41005);
     iface->addProperty("freq", &SnmpWirelessStation::freq, 41006);
     iface->useCompactKeys();
-    return iface;
-}
-
-ObjectInterface* snmpWirelessStationInterface() {
-    return snmpWirelessStationDescriptor;
 }
 
 SnmpRegistrationTableEntry::SnmpRegistrationTableEntry()
     : iface(0), strength(0), txBytes(0), rxBytes(0), txPackets(0), rxPackets(0), txRate(0), rxRate(0) {}
 
-const char* SnmpRegistrationTableEntry::getTypeName() const {
-    return "Snmp Registration Table Entry";
-}
-
-ObjectInterface* SnmpRegistrationTableEntry::getObjectInterface() const {
-    return snmpRegistrationTableEntryDescriptor;
-}
-
-bool SnmpRegistrationTableEntry::isStored() const {
-    return false;
-}
-
-BaseObject* createSnmpRegistrationTableEntry() {
-    return new SnmpRegistrationTableEntry;
-}
-
-ObjectInterface* registerSnmpRegistrationTableEntryType() {
-    if (snmpRegistrationTableEntryDescriptor) return snmpRegistrationTableEntryDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createSnmpRegistrationTableEntry, snmpManagedObjectInterface());
-    snmpRegistrationTableEntryDescriptor = iface;
+void SnmpRegistrationTableEntry::describe(ObjectInterface* iface) {
     iface->addProperty("mac", &SnmpRegistrationTableEntry::mac, 42000);
     iface->addProperty("iface", &SnmpRegistrationTableEntry::iface, 42001);
     iface->addProperty("strength", &SnmpRegistrationTableEntry::strength, 42002);
@@ -451,36 +194,12 @@ ObjectInterface* registerSnmpRegistrationTableEntryType() {
     iface->addProperty("txRate", &SnmpRegistrationTableEntry::txRate, 42007);
     iface->addProperty("rxRate", &SnmpRegistrationTableEntry::rxRate, 42008);
     iface->useCompactKeys();
-    return iface;
-}
-
-ObjectInterface* snmpRegistrationTableEntryInterface() {
-    return snmpRegistrationTableEntryDescriptor;
 }
 
 SnmpQueue::SnmpQueue()
     : src(0), srcMask(0), dst(0), dstMask(0), iface(0), bytesIn(0), bytesOut(0), packetsIn(0), packetsOut(0) {}
 
-const char* SnmpQueue::getTypeName() const {
-    return "Snmp Queue";
-}
-
-ObjectInterface* SnmpQueue::getObjectInterface() const {
-    return snmpQueueDescriptor;
-}
-
-bool SnmpQueue::isStored() const {
-    return false;
-}
-
-BaseObject* createSnmpQueue() {
-    return new SnmpQueue;
-}
-
-ObjectInterface* registerSnmpQueueType() {
-    if (snmpQueueDescriptor) return snmpQueueDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createSnmpQueue, snmpManagedObjectInterface());
-    snmpQueueDescriptor = iface;
+void SnmpQueue::describe(ObjectInterface* iface) {
     iface->addAddressProperty("src", &SnmpQueue::src, 43000);
     iface->addAddressProperty("srcMask", &SnmpQueue::srcMask, 43001);
     iface->addAddressProperty("dst", &SnmpQueue::dst, 43002);
@@ -491,36 +210,12 @@ ObjectInterface* registerSnmpQueueType() {
     iface->addProperty("packetsIn", &SnmpQueue::packetsIn, 43007);
     iface->addProperty("packetsOut", &SnmpQueue::packetsOut, 43008);
     iface->useCompactKeys();
-    return iface;
-}
-
-ObjectInterface* snmpQueueInterface() {
-    return snmpQueueDescriptor;
 }
 
 SnmpDhcpLease::SnmpDhcpLease()
     : address(0), subnet(0), range(0), type(0), timeRemaining(0), allowedProtocol(0), servedProtocol(0) {}
 
-const char* SnmpDhcpLease::getTypeName() const {
-    return "Snmp Dhcp Lease";
-}
-
-ObjectInterface* SnmpDhcpLease::getObjectInterface() const {
-    return snmpDhcpLeaseDescriptor;
-}
-
-bool SnmpDhcpLease::isStored() const {
-    return false;
-}
-
-BaseObject* createSnmpDhcpLease() {
-    return new SnmpDhcpLease;
-}
-
-ObjectInterface* registerSnmpDhcpLeaseType() {
-    if (snmpDhcpLeaseDescriptor) return snmpDhcpLeaseDescriptor;
-    ObjectInterface* iface = new ObjectInterface(createSnmpDhcpLease, snmpManagedObjectInterface());
-    snmpDhcpLeaseDescriptor = iface;
+void SnmpDhcpLease::describe(ObjectInterface* iface) {
     iface->addAddressProperty("address", &SnmpDhcpLease::address, 44000);
     iface->addAddressProperty("subnet", &SnmpDhcpLease::subnet, 44001);
     iface->addProperty("range", &SnmpDhcpLease::range, 44002);
@@ -533,9 +228,5 @@ ObjectInterface* registerSnmpDhcpLeaseType() {
     iface->addProperty("hostName", &SnmpDhcpLease::hostName, 44009);
     iface->addProperty("domainName", &SnmpDhcpLease::domainName, 44010);
     iface->useCompactKeys();
-    return iface;
 }
 
-ObjectInterface* snmpDhcpLeaseInterface() {
-    return snmpDhcpLeaseDescriptor;
-}

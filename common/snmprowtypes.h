@@ -3,57 +3,17 @@
 // keys, so a row costs little on the wire; every column lies after the
 // object header at the offset its own type aligns it to.
 
-#include "base/object.h"
+#include "base/objecttype.h"
 #include "text.h"
 #include "vector.h"
 
 #include <stdint.h>
 
-class ObjectInterface;
-
-BaseObject* createSnmpManagedObject();
-ObjectInterface* registerSnmpManagedObjectType();
-ObjectInterface* snmpManagedObjectInterface();
-BaseObject* createSnmpInterface();
-ObjectInterface* registerSnmpInterfaceType();
-ObjectInterface* snmpInterfaceInterface();
-BaseObject* createSnmpIp();
-ObjectInterface* registerSnmpIpType();
-ObjectInterface* snmpIpInterface();
-BaseObject* createSnmpRoute();
-ObjectInterface* registerSnmpRouteType();
-ObjectInterface* snmpRouteInterface();
-BaseObject* createSnmpArp();
-ObjectInterface* registerSnmpArpType();
-ObjectInterface* snmpArpInterface();
-BaseObject* createSnmpBridgeFdbEntry();
-ObjectInterface* registerSnmpBridgeFdbEntryType();
-ObjectInterface* snmpBridgeFdbEntryInterface();
-BaseObject* createSnmpStorage();
-ObjectInterface* registerSnmpStorageType();
-ObjectInterface* snmpStorageInterface();
-BaseObject* createSnmpCpu();
-ObjectInterface* registerSnmpCpuType();
-ObjectInterface* snmpCpuInterface();
-BaseObject* createSnmpWirelessStation();
-ObjectInterface* registerSnmpWirelessStationType();
-ObjectInterface* snmpWirelessStationInterface();
-BaseObject* createSnmpRegistrationTableEntry();
-ObjectInterface* registerSnmpRegistrationTableEntryType();
-ObjectInterface* snmpRegistrationTableEntryInterface();
-BaseObject* createSnmpQueue();
-ObjectInterface* registerSnmpQueueType();
-ObjectInterface* snmpQueueInterface();
-BaseObject* createSnmpDhcpLease();
-ObjectInterface* registerSnmpDhcpLeaseType();
-ObjectInterface* snmpDhcpLeaseInterface();
-
-class SnmpManagedObject : public BaseObject {
+class SnmpManagedObject : public ObjectType<SnmpManagedObject, BaseObject> {
 public:
+    OBJECT_TYPE("Snmp Managed Object");
     SnmpManagedObject();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
-    bool isStored() const override;
+    bool isStored() const override { return false; }
 
     uint32_t agentID;
     uint32_t addr;
@@ -61,15 +21,13 @@ public:
     uint32_t updateTime;
 };
 
-class SnmpInterface : public SnmpManagedObject {
+class SnmpInterface : public ObjectType<SnmpInterface, SnmpManagedObject> {
 public:
+    OBJECT_TYPE("Snmp Interface");
     SnmpInterface();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
-    bool isStored() const override;
     // Up exactly when the administrative status is 1 (up); the status is
     // the device's, so setEnabled leaves it alone.
-    bool isEnabled() override;
+    bool isEnabled() override { return adminStatus == 1; }
 
     uint32_t ifIndex;
     uint32_t type;
@@ -105,12 +63,10 @@ public:
     uint32_t outErrorsRate;
 };
 
-class SnmpIp : public SnmpManagedObject {
+class SnmpIp : public ObjectType<SnmpIp, SnmpManagedObject> {
 public:
+    OBJECT_TYPE("Snmp Ip");
     SnmpIp();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
-    bool isStored() const override;
 
     uint32_t address;
     uint32_t netmask;
@@ -119,12 +75,10 @@ public:
     uint32_t reasmMaxSize;
 };
 
-class SnmpRoute : public SnmpManagedObject {
+class SnmpRoute : public ObjectType<SnmpRoute, SnmpManagedObject> {
 public:
+    OBJECT_TYPE("Snmp Route");
     SnmpRoute();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
-    bool isStored() const override;
 
     uint32_t dest;
     uint32_t mask;
@@ -141,12 +95,10 @@ public:
     vector<uint32_t> info;
 };
 
-class SnmpArp : public SnmpManagedObject {
+class SnmpArp : public ObjectType<SnmpArp, SnmpManagedObject> {
 public:
+    OBJECT_TYPE("Snmp Arp");
     SnmpArp();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
-    bool isStored() const override;
 
     uint32_t ifIndex;
     string physAddress;
@@ -154,24 +106,20 @@ public:
     uint32_t type;
 };
 
-class SnmpBridgeFdbEntry : public SnmpManagedObject {
+class SnmpBridgeFdbEntry : public ObjectType<SnmpBridgeFdbEntry, SnmpManagedObject> {
 public:
+    OBJECT_TYPE("Snmp Bridge Fdb Entry");
     SnmpBridgeFdbEntry();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
-    bool isStored() const override;
 
     string address;
     uint32_t port;
     uint32_t status;
 };
 
-class SnmpStorage : public SnmpManagedObject {
+class SnmpStorage : public ObjectType<SnmpStorage, SnmpManagedObject> {
 public:
+    OBJECT_TYPE("Snmp Storage");
     SnmpStorage();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
-    bool isStored() const override;
 
     uint32_t idx;
     vector<uint32_t> type;
@@ -183,23 +131,19 @@ public:
     uint64_t usedBytes;
 };
 
-class SnmpCpu : public SnmpManagedObject {
+class SnmpCpu : public ObjectType<SnmpCpu, SnmpManagedObject> {
 public:
+    OBJECT_TYPE("Snmp Cpu");
     SnmpCpu();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
-    bool isStored() const override;
 
     vector<uint32_t> type;
     uint32_t load;
 };
 
-class SnmpWirelessStation : public SnmpManagedObject {
+class SnmpWirelessStation : public ObjectType<SnmpWirelessStation, SnmpManagedObject> {
 public:
+    OBJECT_TYPE("Snmp Wireless Station");
     SnmpWirelessStation();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
-    bool isStored() const override;
 
     uint32_t idx;
     uint32_t txRate;
@@ -210,12 +154,10 @@ public:
     uint32_t freq;
 };
 
-class SnmpRegistrationTableEntry : public SnmpManagedObject {
+class SnmpRegistrationTableEntry : public ObjectType<SnmpRegistrationTableEntry, SnmpManagedObject> {
 public:
+    OBJECT_TYPE("Snmp Registration Table Entry");
     SnmpRegistrationTableEntry();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
-    bool isStored() const override;
 
     string mac;
     uint32_t iface;
@@ -228,12 +170,10 @@ public:
     uint32_t rxRate;
 };
 
-class SnmpQueue : public SnmpManagedObject {
+class SnmpQueue : public ObjectType<SnmpQueue, SnmpManagedObject> {
 public:
+    OBJECT_TYPE("Snmp Queue");
     SnmpQueue();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
-    bool isStored() const override;
 
     uint32_t src;
     uint32_t srcMask;
@@ -246,12 +186,10 @@ public:
     uint32_t packetsOut;
 };
 
-class SnmpDhcpLease : public SnmpManagedObject {
+class SnmpDhcpLease : public ObjectType<SnmpDhcpLease, SnmpManagedObject> {
 public:
+    OBJECT_TYPE("Snmp Dhcp Lease");
     SnmpDhcpLease();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
-    bool isStored() const override;
 
     uint32_t address;
     uint32_t subnet;

@@ -18,10 +18,10 @@ struct TemplateRelation {
 
 const TemplateRelation* relations(size_t& count) {
     static const TemplateRelation table[] = {
-        {serviceInterface, deviceInterface, memberOffset(&Service::deviceID)},
-        {serviceInterface, probeInterface, memberOffset(&Service::probeID)},
-        {deviceInterface, deviceTypeInterface, memberOffset(&Device::typeID)},
-        {probeInterface, probeTypeInterface, memberOffset(&Probe::typeID)},
+        {&Service::descriptor, &Device::descriptor, memberOffset(&Service::deviceID)},
+        {&Service::descriptor, &Probe::descriptor, memberOffset(&Service::probeID)},
+        {&Device::descriptor, &DeviceType::descriptor, memberOffset(&Device::typeID)},
+        {&Probe::descriptor, &ProbeType::descriptor, memberOffset(&Probe::typeID)},
     };
     count = sizeof(table) / sizeof(table[0]);
     return table;

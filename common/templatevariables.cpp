@@ -76,7 +76,7 @@ const char* const objectStatusNames[] = {"unknown", "up", "partially down", "dow
 }  // namespace
 
 void addServiceVariables(TemplateVariableSet& set, const TemplateSources& sources) {
-    set.setPrefix("Service", serviceInterface());
+    set.setPrefix("Service", Service::descriptor());
     set.add("ProbeTimeout", decimal(), "probeTimeout");
     set.add("ProbeInterval", decimal(), "probeInterval");
     set.add("Status", selection(serviceStatusNames), "status");
@@ -88,7 +88,7 @@ void addServiceVariables(TemplateVariableSet& set, const TemplateSources& source
 }
 
 void addServiceTimeVariables(TemplateVariableSet& set) {
-    set.setPrefix("Service", serviceInterface());
+    set.setPrefix("Service", Service::descriptor());
     set.addRowMember("TimeUp", age(), &ServiceRow::timeUp);
     set.addRowMember("TimeDown", age(), &ServiceRow::timeDown);
 }
@@ -96,7 +96,7 @@ void addServiceTimeVariables(TemplateVariableSet& set) {
 void addDeviceVariables(TemplateVariableSet& set, const TemplateSources& sources) {
     static const char* const lookupNames[] = {"none", "address to name", "name to address", nullptr};
     static const char* const macLookupNames[] = {"none", "ip to mac", "mac to ip", nullptr};
-    set.setPrefix("Device", deviceInterface());
+    set.setPrefix("Device", Device::descriptor());
     set.add("Name", text(), "sys-name");
     set.add("FirstAddress", firstOf(createU32ListAccessor(), createIpAddressConvertor(true)), "addresses");
     set.add("AddressesCommaList", commaList(createU32ListAccessor(), createIpAddressConvertor(true)), "addresses");
@@ -146,25 +146,25 @@ void addDeviceVariables(TemplateVariableSet& set, const TemplateSources& sources
 }
 
 void addDeviceTypeVariables(TemplateVariableSet& set, const TemplateSources& sources) {
-    set.setPrefix("DeviceType", deviceTypeInterface());
+    set.setPrefix("DeviceType", DeviceType::descriptor());
     set.add("Name", text(), "sys-name");
     set.add("Url", text(), "url");
     addNotes(set, sources);
 }
 
 void addProbeVariables(TemplateVariableSet& set, const TemplateSources& sources) {
-    set.setPrefix("Probe", probeInterface());
+    set.setPrefix("Probe", Probe::descriptor());
     set.add("Name", text(), "sys-name");
     addNotes(set, sources);
 }
 
 void addProbeTypeVariables(TemplateVariableSet& set) {
-    set.setPrefix("ProbeType", probeTypeInterface());
+    set.setPrefix("ProbeType", ProbeType::descriptor());
     set.add("Name", text(), "sys-name");
 }
 
 void addNetworkVariables(TemplateVariableSet& set, const TemplateSources& sources) {
-    set.setPrefix("Network", networkInterface());
+    set.setPrefix("Network", Network::descriptor());
     set.add("Name", text(), "sys-name");
     set.add("SubnetsCommaList", commaList(createRangeListAccessor(), createNetworkAddressConvertor(true, true)),
         "subnets");
@@ -174,7 +174,7 @@ void addNetworkVariables(TemplateVariableSet& set, const TemplateSources& source
 }
 
 void addNetMapVariables(TemplateVariableSet& set, const TemplateSources& sources) {
-    set.setPrefix("NetMap", networkMapInterface());
+    set.setPrefix("NetMap", NetworkMap::descriptor());
     set.add("Name", text(), "sys-name");
     set.add("Status", selection(objectStatusNames), "status");
     IEnum* maps = orEmpty(sources.netMaps);
@@ -203,7 +203,7 @@ void addSnmpInterfaceVariables(TemplateVariableSet& set) {
         {30, "ds3"}, {31, "sip"}, {32, "frame-relay"}, {63, "isdn"}, {71, "ieee80211"}, {118, "hdlc"},
         {131, "tunnel"}, {135, "l2vlan"}, {188, "radioMAC"}, {209, "bridge"}, {0, nullptr}};
     static const MapEntry statusNames[] = {{1, "up"}, {2, "down"}, {3, "testing"}, {0, nullptr}};
-    set.setPrefix("Interface", snmpInterfaceInterface());
+    set.setPrefix("Interface", SnmpInterface::descriptor());
     set.add("Name", text(), "sys-name");
     set.add("Index", decimal(), "ifIndex");
     set.add("Type", selection(typeNames), "type");
@@ -242,7 +242,7 @@ void addRouterInterfaceVariables(TemplateVariableSet& set) {
         {22, "isdn in"}, {23, "cyclades"}, {24, "teletronics"}, {26, "prism"}, {29, "xpeed"}, {30, "vlan"},
         {31, "moxac502"}, {33, "l2tp in"}, {34, "l2tp out"}, {35, "wireless"}, {36, "wds"}, {37, "dscc4"},
         {38, "dap"}, {39, "sangoma"}, {40, "bonding"}, {41, "sbewanpmc"}, {0, nullptr}};
-    set.setPrefix("Interface", zorvanixInterfaceInterface());
+    set.setPrefix("Interface", ZorvanixInterface::descriptor());
     set.add("Name", text(), "name");
     set.add("Index", decimal(), "oid");
     set.add("Type", selection(typeNames), "type");

@@ -23,11 +23,11 @@ public:
             object->id = last ? last->id + 1 : 1;
         }
         insertObj(object);
-        notify(added, object);
+        notify(ListChange::added, object);
     }
     void remove(T* object) {
         RefPtr<T> hold(object);
-        notify(removed, object);
+        notify(ListChange::removed, object);
         if (find(object->id) == object)
             removeObj(object);
     }
@@ -35,9 +35,9 @@ public:
         if (T* object = get(objectId))
             remove(object);
     }
-    void changed(T* object) { notify(AMap::changed, object); }
+    void changed(T* object) { notify(ListChange::changed, object); }
     void reset() {
         clear();
-        notify(AMap::reset, nullptr);
+        notify(ListChange::reset, nullptr);
     }
 };

@@ -16,8 +16,7 @@
 const char* const xmlStoreTypeField = "sys-type-name-stripped";
 
 XmlStore::XmlStore(istream* input)
-    : references(0),
-      input(input),
+    : input(input),
       parser(nullptr),
       started(false),
       depth(0),

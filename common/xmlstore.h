@@ -19,6 +19,7 @@
 
 #include "base/message.h"
 #include "ibase.h"
+#include "refcounted.h"
 #include "refptr.h"
 #include "text.h"
 #include "vector.h"
@@ -40,7 +41,7 @@ public:
     virtual string getError() = 0;
 };
 
-class XmlStore : public IXmlStore {
+class XmlStore : public Counted<IXmlStore> {
 public:
     // Reads the whole text at once (the clipboard's content).
     explicit XmlStore(const string& text);
@@ -49,12 +50,6 @@ public:
     ~XmlStore() override;
     XmlStore(const XmlStore&) = delete;
     XmlStore& operator=(const XmlStore&) = delete;
-
-    void retain() override { ++references; }
-    void release() override {
-        if (--references == 0)
-            delete this;
-    }
 
     bool readNext(Message& object) override;
     string getError() override { return error; }
@@ -75,7 +70,6 @@ private:
     static void endElement(void* data, const char* name);
     static void characters(void* data, const char* bytes, int length);
 
-    int32_t references;
     istream* input;
     XML_Parser parser;
     bool started;

@@ -5,14 +5,15 @@
 // answer checkViewInterface, through which a form enables other rows while
 // a box is checked.
 
-#include "base/counted.h"
 #include "base/event.h"
 #include "gui/checkbox.h"
+#include "gui/enablecount.h"
 #include "gui/interfacenumbers.h"
 #include "gui/labels.h"
 #include "gui/panes.h"
 #include "gui/view.h"
 #include "gui/viewlabel.h"
+#include "refcounted.h"
 #include "refptr.h"
 #include "text.h"
 
@@ -40,7 +41,7 @@ public:
     bool isChanged() override { return changed; }
     void enable() override;
     void disable() override;
-    bool isEnabled() override { return enableCount >= 0; }
+    bool isEnabled() override { return enabling.isEnabled(); }
     IBase* getIface(uint32_t number) override { return number == checkViewInterface ? this : nullptr; }
     bool getValue() override { return box && box->isChecked(); }
     Dependee* getChangeEvent() override { return changeEvent; }
@@ -55,7 +56,7 @@ private:
     RefPtr<CheckBox> box;
     RefPtr<Subscription> boxSubscription;
     RefPtr<Dependee> changeEvent;
-    int32_t enableCount;
+    EnableCount enabling;
     bool changed;
     bool loading;
 };
@@ -75,7 +76,7 @@ public:
     bool isChanged() override;
     void enable() override;
     void disable() override;
-    bool isEnabled() override { return enableCount >= 0; }
+    bool isEnabled() override { return enabling.isEnabled(); }
     IBase* getIface(uint32_t number) override { return number == checkViewInterface ? this : nullptr; }
     bool getValue() override { return box && box->isChecked(); }
     Dependee* getChangeEvent() override { return changeEvent; }
@@ -94,7 +95,7 @@ private:
     RefPtr<View> inner;
     string caption;
     RefPtr<Dependee> changeEvent;
-    int32_t enableCount;
+    EnableCount enabling;
     bool loading;
     RefPtr<FlowPane> pane;
     RefPtr<Subscription> boxSubscription;

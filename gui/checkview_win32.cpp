@@ -14,14 +14,14 @@ const Color changedColor = Color::fromRgb(0, 0, 255);
 } // namespace
 
 CheckView::CheckView(const string& name, bool* value)
-    : name(name), value(value), changeEvent(new Dependee), enableCount(0), changed(false), loading(false) {}
+    : name(name), value(value), changeEvent(new Dependee), changed(false), loading(false) {}
 
 CheckView::~CheckView() {}
 
 IBase* CheckView::createWidget(IBase* parent, IBase*) {
     box = createCheckBox(parent, name);
     boxSubscription = subscribe(box->getChangeEvent(), createMemberCallback<EventListener>(this, &CheckView::onToggle));
-    if (enableCount < 0)
+    if (!enabling.isEnabled())
         box->setEnabled(false);
     return box;
 }
@@ -53,7 +53,7 @@ void CheckView::store() {
 }
 
 void CheckView::enable() {
-    if (++enableCount != 0)
+    if (!enabling.enable())
         return;
     if (box) {
         box->setEnabled(true);
@@ -64,7 +64,7 @@ void CheckView::enable() {
 }
 
 void CheckView::disable() {
-    if (enableCount-- != 0)
+    if (!enabling.disable())
         return;
     if (box) {
         box->setEnabled(false);
@@ -85,7 +85,7 @@ void CheckView::onToggle(IEvent*) {
 }
 
 NegationView::NegationView(bool* negated, View* inner, const string& caption)
-    : value(negated), stateId(0), inner(inner), caption(caption), changeEvent(new Dependee), enableCount(0),
+    : value(negated), stateId(0), inner(inner), caption(caption), changeEvent(new Dependee),
       loading(false) {}
 
 NegationView::~NegationView() {}
@@ -112,7 +112,7 @@ IBase* NegationView::createWidget(IBase* parent, IBase* caption) {
     label = getViewLabel(caption ? caption : static_cast<IBase*>(box.get()));
     if (label)
         stateId = label->addState();
-    if (enableCount < 0)
+    if (!enabling.isEnabled())
         box->setEnabled(false);
     return pane;
 }
@@ -150,7 +150,7 @@ void NegationView::enable() {
         label->enable();
     if (inner)
         inner->enable();
-    if (++enableCount != 0)
+    if (!enabling.enable())
         return;
     if (box)
         box->setEnabled(true);
@@ -163,7 +163,7 @@ void NegationView::disable() {
         label->disable();
     if (inner)
         inner->disable();
-    if (enableCount-- != 0)
+    if (!enabling.disable())
         return;
     if (box)
         box->setEnabled(false);

@@ -11,15 +11,16 @@
 // the view loads again unless the user picked something meanwhile.
 
 #include "base/convertor.h"
-#include "base/counted.h"
 #include "base/enum.h"
 #include "base/event.h"
 #include "base/timer.h"
 #include "gui/checkbox.h"
 #include "gui/combobox.h"
+#include "gui/enablecount.h"
 #include "gui/interfacenumbers.h"
 #include "gui/view.h"
 #include "gui/viewlabel.h"
+#include "refcounted.h"
 #include "refptr.h"
 #include "text.h"
 #include "vector.h"
@@ -56,7 +57,7 @@ public:
     bool isChanged() override { return label && label->isChanged(stateId); }
     void enable() override;
     void disable() override;
-    bool isEnabled() override { return enableCount >= 0; }
+    bool isEnabled() override { return enabling.isEnabled(); }
     IBase* getIface(uint32_t number) override { return number == choiceViewInterface ? this : nullptr; }
     uint32_t getValue() override;
     Dependee* getChangeEvent() override { return changeEvent; }
@@ -70,7 +71,7 @@ public:
 private:
     void setState(LabelState state);
     void onUserChange(IEvent* event);
-    void onItemsChange(unsigned code, BaseObject* item);
+    void onItemsChange(ListChange code, BaseObject* item);
     void onRetry();
 
     string name;
@@ -87,7 +88,7 @@ private:
     RefPtr<RefCounted> itemsSubscription;
     RefPtr<Timer> retryTimer;
     bool loading;
-    int32_t enableCount;
+    EnableCount enabling;
 };
 
 class EditComboView : public Counted<IChoiceView> {
@@ -107,7 +108,7 @@ public:
     bool isChanged() override { return label && label->isChanged(stateId); }
     void enable() override;
     void disable() override;
-    bool isEnabled() override { return enableCount >= 0; }
+    bool isEnabled() override { return enabling.isEnabled(); }
     IBase* getIface(uint32_t number) override { return number == choiceViewInterface ? this : nullptr; }
     uint32_t getValue() override;
     Dependee* getChangeEvent() override { return changeEvent; }
@@ -130,7 +131,7 @@ private:
     unsigned stateId;
     RefPtr<ComboBox> box;
     RefPtr<Dependee> changeEvent;
-    int32_t enableCount;
+    EnableCount enabling;
     bool error;
     string loadedText;
     RefPtr<Subscription> selectSubscription;

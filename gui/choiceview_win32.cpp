@@ -18,6 +18,18 @@ void fireEvent(Dependee* source) {
     held->fire();
 }
 
+// The enabling of a combo-box view: its label nests every call, the box and
+// the listeners follow when the view itself turns on or off.
+void enableCombo(bool on, ViewLabel* label, EnableCount& enabling, ComboBox* box, Dependee* changed) {
+    if (label)
+        on ? label->enable() : label->disable();
+    if (!(on ? enabling.enable() : enabling.disable()))
+        return;
+    if (box)
+        box->setEnabled(on);
+    fireEvent(changed);
+}
+
 bool readDecimal(const string& text, uint32_t* number) {
     if (text.empty() || text.size() > 10)
         return false;
@@ -47,7 +59,7 @@ uint32_t parseItemText(IEnum* items, const string& text) {
 
 ComboView::ComboView(const string& name, uint32_t* value, IEnum* items, bool sorted)
     : name(name), value(value), items(items), sorted(sorted), stateId(0), changeEvent(new Dependee), pending(false),
-      loading(false), enableCount(0) {}
+      loading(false) {}
 
 ComboView::~ComboView() {}
 
@@ -65,8 +77,8 @@ IBase* ComboView::createWidget(IBase* parent, IBase* caption) {
         subscribe(box->getSelectEvent(), createMemberCallback<EventListener>(this, &ComboView::onUserChange));
     editSubscription =
         subscribe(box->getEditChangeEvent(), createMemberCallback<EventListener>(this, &ComboView::onUserChange));
-    itemsSubscription = items->subscribe([this](unsigned code, BaseObject* item) { onItemsChange(code, item); });
-    if (enableCount < 0)
+    itemsSubscription = items->subscribe([this](ListChange code, BaseObject* item) { onItemsChange(code, item); });
+    if (!enabling.isEnabled())
         box->setEnabled(false);
     return box;
 }
@@ -131,23 +143,11 @@ void ComboView::refresh() {
 }
 
 void ComboView::enable() {
-    if (label)
-        label->enable();
-    if (++enableCount != 0)
-        return;
-    if (box)
-        box->setEnabled(true);
-    fireEvent(changeEvent);
+    enableCombo(true, label, enabling, box, changeEvent);
 }
 
 void ComboView::disable() {
-    if (label)
-        label->disable();
-    if (enableCount-- != 0)
-        return;
-    if (box)
-        box->setEnabled(false);
-    fireEvent(changeEvent);
+    enableCombo(false, label, enabling, box, changeEvent);
 }
 
 void ComboView::onUserChange(IEvent*) {
@@ -172,7 +172,7 @@ void ComboView::onUserChange(IEvent*) {
     fireEvent(changeEvent);
 }
 
-void ComboView::onItemsChange(unsigned, BaseObject*) {
+void ComboView::onItemsChange(ListChange, BaseObject*) {
     if (!pending || !items->get(*value))
         return;
     if (retryTimer && retryTimer->pending())
@@ -189,7 +189,7 @@ EditComboView::EditComboView(const string& name, void* value, Convertor* convert
                              bool numberMember)
     : name(name), value(value), convertor(convertor), presets(presets), sorted(sorted), numberMember(numberMember),
       stateId(0),
-      changeEvent(new Dependee), enableCount(0), error(false), loading(false) {}
+      changeEvent(new Dependee), error(false), loading(false) {}
 
 EditComboView::~EditComboView() {}
 
@@ -214,7 +214,7 @@ IBase* EditComboView::createWidget(IBase* parent, IBase* caption) {
         subscribe(box->getSelectEvent(), createMemberCallback<EventListener>(this, &EditComboView::onUserChange));
     editSubscription =
         subscribe(box->getEditChangeEvent(), createMemberCallback<EventListener>(this, &EditComboView::onUserChange));
-    if (enableCount < 0)
+    if (!enabling.isEnabled())
         box->setEnabled(false);
     return box;
 }
@@ -279,23 +279,11 @@ void EditComboView::onRecheck() {
 }
 
 void EditComboView::enable() {
-    if (label)
-        label->enable();
-    if (++enableCount != 0)
-        return;
-    if (box)
-        box->setEnabled(true);
-    fireEvent(changeEvent);
+    enableCombo(true, label, enabling, box, changeEvent);
 }
 
 void EditComboView::disable() {
-    if (label)
-        label->disable();
-    if (enableCount-- != 0)
-        return;
-    if (box)
-        box->setEnabled(false);
-    fireEvent(changeEvent);
+    enableCombo(false, label, enabling, box, changeEvent);
 }
 
 RadioView::RadioView(const string& name, uint32_t* value, IEnum* items, bool horizontal)

@@ -8,6 +8,7 @@
 // getIface answers windowInterface with the window.
 
 #include "base/event.h"
+#include "base/listchange.h"
 #include "gui/windowowner.h"
 #include "refptr.h"
 #include "text.h"
@@ -66,7 +67,7 @@ private:
     friend ComboBox* createComboBox(IBase* parent, IEnum* items, bool editable, bool sorted, Font* font,
                                     int itemHeight, int listItemHeight);
     ComboBox(IEnum* items, bool editable, bool sorted, Font* font);
-    void onListChange(unsigned code, BaseObject* item);
+    void onListChange(ListChange code, BaseObject* item);
     void onDrawItem(IEvent* event);
     string itemText(BaseObject* item);
     string itemTextOf(uint32_t id);

@@ -18,8 +18,6 @@ const char* const unknownName = "(unknown)";
 // The drop-down list's room below the field.
 const int listRoom = 400;
 
-enum ListChange { itemAdded = 0, itemChanged = 1, itemRemoved = 2, listReset = 4 };
-
 }  // namespace
 
 ComboBox::ComboBox(IEnum* items, bool editable, bool sorted, Font* font)
@@ -150,7 +148,7 @@ void ComboBox::setText(const string& text) {
 }
 
 void ComboBox::reload() {
-    onListChange(listReset, nullptr);
+    onListChange(ListChange::reset, nullptr);
 }
 
 Dependee* ComboBox::getSelectEvent() {
@@ -203,7 +201,7 @@ void ComboBox::fillFromEnum() {
     }
 }
 
-void ComboBox::onListChange(unsigned code, BaseObject* item) {
+void ComboBox::onListChange(ListChange code, BaseObject* item) {
     if (!window || !window->getHandle())
         return;
     RefPtr<ComboBox> held(this);
@@ -216,7 +214,7 @@ void ComboBox::onListChange(unsigned code, BaseObject* item) {
     int selectionEnd = 0;
     getEditSelection(&selectionStart, &selectionEnd);
     switch (code) {
-    case itemAdded: {
+    case ListChange::added: {
         if (!item)
             break;
         string name = itemText(item);
@@ -228,7 +226,7 @@ void ComboBox::onListChange(unsigned code, BaseObject* item) {
             measureItem(item);
         break;
     }
-    case itemChanged: {
+    case ListChange::changed: {
         int index = item ? indexOf(item->getId()) : -1;
         string name = itemText(item);
         bool same = false;
@@ -255,7 +253,7 @@ void ComboBox::onListChange(unsigned code, BaseObject* item) {
             measureItem(item);
         break;
     }
-    case itemRemoved: {
+    case ListChange::removed: {
         int index = item ? indexOf(item->getId()) : -1;
         if (index >= 0) {
             ids.erase(ids.begin() + index);
@@ -263,7 +261,10 @@ void ComboBox::onListChange(unsigned code, BaseObject* item) {
         }
         break;
     }
-    case listReset:
+    case ListChange::moved:
+        // The box keeps the order it was filled in.
+        break;
+    case ListChange::reset:
         fillFromEnum();
         if (chosen)
             setValue(chosenId);
@@ -419,6 +420,6 @@ ComboBox* createComboBox(IBase* parent, IEnum* items, bool editable, bool sorted
     box->window->send(CB_SETEXTENDEDUI, 1, 0);
     box->reload();
     if (items)
-        box->enumSubscription = items->subscribe([box](unsigned code, BaseObject* item) { box->onListChange(code, item); });
+        box->enumSubscription = items->subscribe([box](ListChange code, BaseObject* item) { box->onListChange(code, item); });
     return box;
 }

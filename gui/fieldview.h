@@ -11,10 +11,11 @@
 
 #include "base/convertor.h"
 #include "base/event.h"
-#include "base/counted.h"
 #include "gui/editcontrol.h"
+#include "gui/enablecount.h"
 #include "gui/view.h"
 #include "gui/viewlabel.h"
+#include "refcounted.h"
 #include "refptr.h"
 #include "text.h"
 
@@ -37,7 +38,7 @@ public:
     bool isChanged() override;
     void enable() override;
     void disable() override;
-    bool isEnabled() override { return enableCount >= 0; }
+    bool isEnabled() override { return enabling.isEnabled(); }
     // textControlInterface answers the edit control.
     IBase* getIface(uint32_t number) override;
 
@@ -77,7 +78,7 @@ protected:
     char passwordChar;
     bool enterToDialog;
     RefPtr<Font> font;
-    int32_t enableCount;
+    EnableCount enabling;
 };
 
 class IpFieldView : public FieldView {

@@ -21,7 +21,7 @@ IWindow* windowOf(IBase* object) {
 FieldView::FieldView(const string& name, void* value, Convertor* convertor, uint32_t width, uint32_t lines,
                      bool enterToDialog, Font* font)
     : name(name), value(value), error(false), convertor(convertor), stateId(0), loading(false), width(width),
-      lines(lines), passwordChar(0), enterToDialog(enterToDialog), font(font), enableCount(0) {}
+      lines(lines), passwordChar(0), enterToDialog(enterToDialog), font(font) {}
 
 FieldView::~FieldView() {}
 
@@ -53,7 +53,7 @@ IBase* FieldView::createWidget(IBase* parent, IBase* caption) {
     if (IWindow* window = windowOf(edit))
         focusSubscription =
             subscribe(window->getKillFocusEvent(), createMemberCallback<EventListener>(this, &FieldView::onKillFocus));
-    if (enableCount < 0) {
+    if (!enabling.isEnabled()) {
         if (label)
             label->disable();
         edit->setEnabled(false);
@@ -124,7 +124,7 @@ bool FieldView::isChanged() {
 }
 
 void FieldView::enable() {
-    if (++enableCount != 0)
+    if (!enabling.enable())
         return;
     if (label)
         label->enable();
@@ -133,7 +133,7 @@ void FieldView::enable() {
 }
 
 void FieldView::disable() {
-    if (enableCount-- != 0)
+    if (!enabling.disable())
         return;
     if (label)
         label->disable();

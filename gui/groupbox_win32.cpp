@@ -226,41 +226,34 @@ bool GroupBox::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* re
 }
 
 void GroupBox::paint(HDC given) {
-    RefPtr<IWindow> target = window;
-    if (!target)
-        return;
-    RefPtr<DC> dc = createPaintOrPrintDC(target, given);
-    if (!dc)
-        return;
-    Rect client = target->getClientRect();
-    Point titleSize = measureTitle();
-    CairoCanvas canvas(dc, client);
-    DC* gdi = canvas.gdi();
-    RefPtr<Brush> face = createSolidBrush(Color(COLOR_BTNFACE));
-    gdi->fillRect(client, face);
-    Rect frame = client;
-    frame.top += frameTop(titleSize);
-    gdi->drawEdge(frame, EDGE_ETCHED, BF_TOP);
-    gdi->selectFont(getDefaultGuiFont());
-    gdi->setBkColor(Color(COLOR_BTNFACE));
-    gdi->setTextColor(titleColor);
-    gdi->setBkMode(OPAQUE);
-    int x = 6;
-    if (titleWidget && titleWidget->hasVisibleStyle()) {
-        gdi->fillRect(Rect(6, frame.top, 6 + titleWidgetSize.x + 3, frame.top + 2), face);
-        x = titleWidgetSize.x + 9;
-    }
-    gdi->textOut(x, -1, paddedTitle(title));
-    for (uint32_t i = 0; i < titleButtons.size(); ++i) {
-        if (!titleButtons[i].visible)
-            continue;
-        Rect rect = getTitleButtonRect(i);
-        gdi->fillRect(rect, face);
-        bool sunken = int(i) == pressedButton && pressedInside;
-        gdi->drawEdge(rect, sunken ? BDR_SUNKENOUTER : EDGE_ETCHED, BF_RECT);
-        if (titleButtons[i].icon)
-            gdi->drawIcon(rect.left, rect.top, titleButtons[i].icon, 0);
-    }
+    paintClient(window, given, Color(COLOR_BTNFACE), [this](CairoCanvas& canvas, const Rect& client) {
+        Point titleSize = measureTitle();
+        DC* gdi = canvas.gdi();
+        RefPtr<Brush> face = createSolidBrush(Color(COLOR_BTNFACE));
+        Rect frame = client;
+        frame.top += frameTop(titleSize);
+        gdi->drawEdge(frame, EDGE_ETCHED, BF_TOP);
+        gdi->selectFont(getDefaultGuiFont());
+        gdi->setBkColor(Color(COLOR_BTNFACE));
+        gdi->setTextColor(titleColor);
+        gdi->setBkMode(OPAQUE);
+        int x = 6;
+        if (titleWidget && titleWidget->hasVisibleStyle()) {
+            gdi->fillRect(Rect(6, frame.top, 6 + titleWidgetSize.x + 3, frame.top + 2), face);
+            x = titleWidgetSize.x + 9;
+        }
+        gdi->textOut(x, -1, paddedTitle(title));
+        for (uint32_t i = 0; i < titleButtons.size(); ++i) {
+            if (!titleButtons[i].visible)
+                continue;
+            Rect rect = getTitleButtonRect(i);
+            gdi->fillRect(rect, face);
+            bool sunken = int(i) == pressedButton && pressedInside;
+            gdi->drawEdge(rect, sunken ? BDR_SUNKENOUTER : EDGE_ETCHED, BF_RECT);
+            if (titleButtons[i].icon)
+                gdi->drawIcon(rect.left, rect.top, titleButtons[i].icon, 0);
+        }
+    });
 }
 
 GroupBox* createGroupBox(IBase* parent, const string& title) {
@@ -409,34 +402,27 @@ bool TitledPane::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
 }
 
 void TitledPane::paint(HDC given) {
-    RefPtr<IWindow> target = window;
-    if (!target)
-        return;
-    RefPtr<DC> dc = createPaintOrPrintDC(target, given);
-    if (!dc)
-        return;
-    Rect client = target->getClientRect();
-    CairoCanvas canvas(dc, client);
-    DC* gdi = canvas.gdi();
-    RefPtr<Brush> face = createSolidBrush(Color(COLOR_BTNFACE));
-    gdi->fillRect(client, face);
-    gdi->selectFont(getDefaultGuiFont());
-    TEXTMETRICW metrics = {};
-    gdi->getTextMetrics(&metrics);
-    int lineY = metrics.tmInternalLeading + (metrics.tmAscent - metrics.tmInternalLeading) / 2 - 1;
-    gdi->drawEdge(Rect(client.left, lineY, client.right, client.bottom), EDGE_ETCHED, BF_TOP);
-    int x = 6;
-    if (icon) {
-        gdi->fillRect(Rect(5, lineY, 16, lineY + 2), face);
-        gdi->drawIcon(6, lineY - 2, icon, 16);
-        x = 22;
-    }
-    gdi->setBkMode(OPAQUE);
-    gdi->setBkColor(Color(COLOR_BTNFACE));
-    gdi->setTextColor(Color());
-    gdi->textOut(x, 0, paddedTitle(title));
-    if (target->hasFocus())
-        gdi->drawFocusRect(Rect(x, 0, x + gdi->getTextSize(paddedTitle(title)).x, metrics.tmHeight));
+    paintClient(window, given, Color(COLOR_BTNFACE), [this](CairoCanvas& canvas, const Rect& client) {
+        DC* gdi = canvas.gdi();
+        RefPtr<Brush> face = createSolidBrush(Color(COLOR_BTNFACE));
+        gdi->selectFont(getDefaultGuiFont());
+        TEXTMETRICW metrics = {};
+        gdi->getTextMetrics(&metrics);
+        int lineY = metrics.tmInternalLeading + (metrics.tmAscent - metrics.tmInternalLeading) / 2 - 1;
+        gdi->drawEdge(Rect(client.left, lineY, client.right, client.bottom), EDGE_ETCHED, BF_TOP);
+        int x = 6;
+        if (icon) {
+            gdi->fillRect(Rect(5, lineY, 16, lineY + 2), face);
+            gdi->drawIcon(6, lineY - 2, icon, 16);
+            x = 22;
+        }
+        gdi->setBkMode(OPAQUE);
+        gdi->setBkColor(Color(COLOR_BTNFACE));
+        gdi->setTextColor(Color());
+        gdi->textOut(x, 0, paddedTitle(title));
+        if (window->hasFocus())
+            gdi->drawFocusRect(Rect(x, 0, x + gdi->getTextSize(paddedTitle(title)).x, metrics.tmHeight));
+    });
 }
 
 TitledPane* createTitledPane(IBase* parent, const string& title) {

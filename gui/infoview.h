@@ -7,10 +7,10 @@
 // nothing for a member that holds the Convertor's unset value.
 
 #include "base/convertor.h"
-#include "base/counted.h"
 #include "base/event.h"
 #include "gui/view.h"
 #include "gui/viewlabel.h"
+#include "refcounted.h"
 #include "refptr.h"
 #include "text.h"
 

@@ -3,7 +3,6 @@
 #include "gui/menu.h"
 
 #include "base/backtrace.h"
-#include "base/counted.h"
 #include "base/errortext.h"
 #include "base/log.h"
 #include "base/logdebug.h"
@@ -13,6 +12,7 @@
 #include "gui/mainwindow.h"
 #include "gui/menucommands.h"
 #include "gui/window.h"
+#include "refcounted.h"
 #include "vector.h"
 
 namespace {

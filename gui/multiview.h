@@ -11,17 +11,18 @@
 // which holds the add button, while the list is empty.
 
 #include "base/convertor.h"
-#include "base/counted.h"
 #include "base/enum.h"
 #include "base/event.h"
 #include "base/function.h"
 #include "base/listaccessor.h"
+#include "gui/enablecount.h"
 #include "gui/formpane.h"
 #include "gui/labels.h"
 #include "gui/panes.h"
 #include "gui/spinbutton.h"
 #include "gui/view.h"
 #include "gui/viewlabel.h"
+#include "refcounted.h"
 #include "refptr.h"
 #include "text.h"
 #include "vector.h"
@@ -50,7 +51,7 @@ public:
     bool isChanged() override;
     void enable() override;
     void disable() override;
-    bool isEnabled() override { return enableCount >= 0; }
+    bool isEnabled() override { return enabling.isEnabled(); }
 
     // What the rows hold now (tests and the add and remove cells).
     size_t rowCount() const { return rows.size(); }
@@ -101,7 +102,7 @@ private:
     RefPtr<SpinButton> headerButton;
     RefPtr<Subscription> headerSubscription;
     vector<Row> rows;
-    int32_t enableCount;
+    EnableCount enabling;
     bool loading;
     int buttonIcon;
 };

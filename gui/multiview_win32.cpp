@@ -32,7 +32,7 @@ private:
 MultiView::MultiView(const string& name, void* list, ListAccessor* accessor, const ElementViewFactory& factory,
                      uint32_t minCount, uint32_t maxCount)
     : name(name), list(list), accessor(accessor), factory(factory), minCount(minCount), maxCount(maxCount),
-      stateId(0), enableCount(0), loading(false), buttonIcon(0) {}
+      stateId(0), loading(false), buttonIcon(0) {}
 
 MultiView::~MultiView() {
     for (Row& row : rows) {
@@ -102,7 +102,7 @@ IBase* MultiView::createWidget(IBase* parent, IBase* caption) {
         headerButton->setCellEnabled(0, false);
         headerSubscription =
             subscribe(headerButton->getCellClickEvent(1), new CellListener(this, nullptr, true));
-        if (enableCount < 0)
+        if (!enabling.isEnabled())
             headerButton->setEnabled(false);
     }
     return headerPane;
@@ -128,14 +128,14 @@ void MultiView::insertRow(size_t index) {
     row.view->createWidget(row.pane, label);
     row.endState = label ? unsigned(label->stateCount()) : 0;
     row.view->load();
-    if (enableCount < 0)
+    if (!enabling.isEnabled())
         row.view->disable();
     if (maxCount != noMaximum) {
         ResourceCache* icons = getResourceCache();
         row.button = createSpinButton(row.pane, icons->getIcon(bothIcon), icons->getIcon(noneIcon), 2, 15, 20);
         row.removeSubscription = subscribe(row.button->getCellClickEvent(0), new CellListener(this, row.pane, false));
         row.addSubscription = subscribe(row.button->getCellClickEvent(1), new CellListener(this, row.pane, true));
-        if (enableCount < 0)
+        if (!enabling.isEnabled())
             row.button->setEnabled(false);
     }
     rows.insert(rows.begin() + index, row);
@@ -278,7 +278,7 @@ void MultiView::enable() {
         label->enable();
     for (Row& row : rows)
         row.view->enable();
-    if (++enableCount != 0)
+    if (!enabling.enable())
         return;
     for (Row& row : rows)
         if (row.button)
@@ -292,7 +292,7 @@ void MultiView::disable() {
         label->disable();
     for (Row& row : rows)
         row.view->disable();
-    if (enableCount-- != 0)
+    if (!enabling.disable())
         return;
     for (Row& row : rows)
         if (row.button)

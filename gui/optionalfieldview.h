@@ -5,13 +5,13 @@
 // checking the box) makes it editable again.
 
 #include "base/convertor.h"
-#include "base/counted.h"
 #include "base/event.h"
 #include "gui/checkbox.h"
 #include "gui/fieldview.h"
 #include "gui/panes.h"
 #include "gui/view.h"
 #include "gui/viewlabel.h"
+#include "refcounted.h"
 #include "refptr.h"
 #include "text.h"
 

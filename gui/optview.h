@@ -9,14 +9,15 @@
 // OptView must be put in a FormPane: its two rows are rows of the form and
 // the caption moves to the one shown.
 
-#include "base/counted.h"
 #include "base/event.h"
+#include "gui/enablecount.h"
 #include "gui/formpane.h"
 #include "gui/labels.h"
 #include "gui/panes.h"
 #include "gui/spinbutton.h"
 #include "gui/view.h"
 #include "gui/viewlabel.h"
+#include "refcounted.h"
 #include "refptr.h"
 #include "text.h"
 
@@ -34,7 +35,7 @@ public:
     bool isChanged() override;
     void enable() override;
     void disable() override;
-    bool isEnabled() override { return enableCount >= 0; }
+    bool isEnabled() override { return enabling.isEnabled(); }
 
     // The specified row is shown.
     bool isSpecified() const;
@@ -70,7 +71,7 @@ private:
     RefPtr<Subscription> specifySubscription;
     RefPtr<Subscription> unspecifySubscription;
     RefPtr<TextLabel> noteLabel;
-    int32_t enableCount;
+    EnableCount enabling;
 };
 
 class PairView : public Counted<View> {

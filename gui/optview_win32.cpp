@@ -16,7 +16,7 @@ IWindow* windowOf(IBase* object) {
 } // namespace
 
 OptView::OptView(bool* specified, const string& name, View* inner, const string& note)
-    : specified(specified), name(name), inner(inner), note(note), stateId(0), enableCount(0) {}
+    : specified(specified), name(name), inner(inner), note(note), stateId(0) {}
 
 OptView::~OptView() {}
 
@@ -57,7 +57,7 @@ IBase* OptView::createWidget(IBase* parent, IBase* caption) {
     unspecifyButton = createSpinButton(specifiedPane, icons->getIcon(321), icons->getIcon(323), 1, 15, 20);
     unspecifySubscription = subscribe(unspecifyButton->getCellClickEvent(0),
                                       createMemberCallback<EventListener>(this, &OptView::onUnspecify));
-    if (enableCount < 0) {
+    if (!enabling.isEnabled()) {
         specifyButton->setEnabled(false);
         unspecifyButton->setEnabled(false);
     }
@@ -126,7 +126,7 @@ void OptView::enable() {
     if (label)
         label->enable();
     inner->enable();
-    if (++enableCount != 0)
+    if (!enabling.enable())
         return;
     if (specifyButton)
         specifyButton->setEnabled(true);
@@ -138,7 +138,7 @@ void OptView::disable() {
     if (label)
         label->disable();
     inner->disable();
-    if (enableCount-- != 0)
+    if (!enabling.disable())
         return;
     if (specifyButton)
         specifyButton->setEnabled(false);

@@ -3,8 +3,18 @@
 // alike: WM_PAINT paints through the paint DC (paint gets null), WM_PRINTCLIENT
 // paints into the DC that came with it, and the background is never erased,
 // since the painting covers it (erasing first would flicker).
+//
+// Its paint goes through paintClient: the DC of the message, an off-screen
+// canvas over the client area (copied to the window at the end, so nothing
+// flickers), the background filled, then the widget's own drawing.
 
+#include "base/color.h"
+#include "base/function.h"
+#include "base/geometry.h"
 #include "gui/win32.h"
+
+class CairoCanvas;
+class IWindow;
 
 // True when the message was one of the three; *result is then set.
 template <class Paint>
@@ -24,3 +34,13 @@ bool handleSelfPainting(UINT message, WPARAM wParam, LRESULT* result, Paint&& pa
     }
     return false;
 }
+
+// The widget's drawing on the canvas over its client area.
+typedef function<void(CairoCanvas& canvas, const Rect& client)> ClientPainter;
+
+// Paints the window's client area: into `given` (WM_PRINTCLIENT) or through
+// the paint DC (null, WM_PAINT), the background filled, then `painter`.
+// Nothing when the window or its DC is gone.
+void paintClient(IWindow* window, HDC given, Color background, const ClientPainter& painter);
+// The same for a widget whose drawing covers every pixel itself.
+void paintClient(IWindow* window, HDC given, const ClientPainter& painter);

@@ -118,31 +118,23 @@ bool SpinButton::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
 }
 
 void SpinButton::paint(HDC given) {
-    RefPtr<IWindow> target = window;
-    if (!target)
-        return;
-    RefPtr<DC> dc = createPaintOrPrintDC(target, given);
-    if (!dc)
-        return;
-    Rect client = target->getClientRect();
-    CairoCanvas canvas(dc, client);
-    DC* gdi = canvas.gdi();
-    RefPtr<Brush> face = createSolidBrush(Color(COLOR_BTNFACE));
-    gdi->fillRect(client, face);
-    Icon* shown = target->isEnabled() || !disabledIcon ? icon.get() : disabledIcon.get();
-    if (shown)
-        gdi->drawIcon(0, 0, shown, 0);
-    if (pressedCell < 0 && hotCell < 0)
-        return;
-    bool sunken = pressedCell >= 0 && pressedCell == hotCell;
-    int cell = pressedCell >= 0 ? pressedCell : hotCell;
-    Rect rect = spinCellRect(size, cells.size(), size_t(cell));
-    RefPtr<Pen> light = createSolidPen(Color(sunken ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT));
-    RefPtr<Pen> dark = createSolidPen(Color(sunken ? COLOR_BTNHIGHLIGHT : COLOR_BTNSHADOW));
-    gdi->selectPen(light);
-    gdi->drawTopLeft(rect);
-    gdi->selectPen(dark);
-    gdi->drawBottomRight(rect);
+    paintClient(window, given, Color(COLOR_BTNFACE), [this](CairoCanvas& canvas, const Rect& client) {
+        DC* gdi = canvas.gdi();
+        Icon* shown = window->isEnabled() || !disabledIcon ? icon.get() : disabledIcon.get();
+        if (shown)
+            gdi->drawIcon(0, 0, shown, 0);
+        if (pressedCell < 0 && hotCell < 0)
+            return;
+        bool sunken = pressedCell >= 0 && pressedCell == hotCell;
+        int cell = pressedCell >= 0 ? pressedCell : hotCell;
+        Rect rect = spinCellRect(size, cells.size(), size_t(cell));
+        RefPtr<Pen> light = createSolidPen(Color(sunken ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT));
+        RefPtr<Pen> dark = createSolidPen(Color(sunken ? COLOR_BTNHIGHLIGHT : COLOR_BTNSHADOW));
+        gdi->selectPen(light);
+        gdi->drawTopLeft(rect);
+        gdi->selectPen(dark);
+        gdi->drawBottomRight(rect);
+    });
 }
 
 SpinButton* createSpinButton(IBase* parent, Icon* icon, Icon* disabledIcon, uint32_t cellCount, int width,

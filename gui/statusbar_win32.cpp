@@ -195,35 +195,27 @@ bool StatusBar::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* r
 }
 
 void StatusBar::paint(HDC given) {
-    RefPtr<IWindow> target = window;
-    if (!target)
-        return;
-    RefPtr<DC> dc = createPaintOrPrintDC(target, given);
-    if (!dc)
-        return;
-    Point size = target->getRect().size();
-    Rect client(size);
-    CairoCanvas canvas(dc, client);
-    DC* gdi = canvas.gdi();
-    RefPtr<Brush> face = createSolidBrush(Color(COLOR_BTNFACE));
-    gdi->fillRect(client, face);
-    gdi->selectFont(getDefaultGuiFont());
-    gdi->setBkMode(TRANSPARENT);
-    int unit = gdi->getCharWidth('W');
-    vector<Rect> frames = statusFieldFrames(getWidths(), unit, size);
-    RefPtr<Brush> progress = createSolidBrush(progressColor);
-    for (size_t i = 0; i < fields.size(); ++i) {
-        const Field& field = fields[i];
-        const Rect& frame = frames[i];
-        gdi->drawEdge(frame, BDR_SUNKENOUTER, BF_RECT);
-        if (field.isProgress) {
-            int width = statusProgressWidth(frame.width(), field.value, field.maximum);
-            if (width > 0)
-                gdi->fillRect(Rect(frame.left, frame.top + 1, frame.left + width, frame.bottom - 2), progress);
+    paintClient(window, given, Color(COLOR_BTNFACE), [this](CairoCanvas& canvas, const Rect& client) {
+        Point size = client.size();
+        DC* gdi = canvas.gdi();
+        gdi->selectFont(getDefaultGuiFont());
+        gdi->setBkMode(TRANSPARENT);
+        int unit = gdi->getCharWidth('W');
+        vector<Rect> frames = statusFieldFrames(getWidths(), unit, size);
+        RefPtr<Brush> progress = createSolidBrush(progressColor);
+        for (size_t i = 0; i < fields.size(); ++i) {
+            const Field& field = fields[i];
+            const Rect& frame = frames[i];
+            gdi->drawEdge(frame, BDR_SUNKENOUTER, BF_RECT);
+            if (field.isProgress) {
+                int width = statusProgressWidth(frame.width(), field.value, field.maximum);
+                if (width > 0)
+                    gdi->fillRect(Rect(frame.left, frame.top + 1, frame.left + width, frame.bottom - 2), progress);
+            }
+            gdi->setTextColor(field.textColor);
+            gdi->textOutEllipsized(frame.left + 2, 3, field.text, frame.width() - 3);
         }
-        gdi->setTextColor(field.textColor);
-        gdi->textOutEllipsized(frame.left + 2, 3, field.text, frame.width() - 3);
-    }
+    });
 }
 
 StatusBar* createStatusBar(IBase* parent) {

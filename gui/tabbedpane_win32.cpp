@@ -297,60 +297,53 @@ bool TabbedPane::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
 }
 
 void TabbedPane::paint(HDC given) {
-    RefPtr<IWindow> target = window;
-    if (!target)
-        return;
-    RefPtr<DC> dc = createPaintOrPrintDC(target, given);
-    if (!dc)
-        return;
-    Rect client = target->getClientRect();
-    const TabStripLayout& layout = getStrip();
-    CairoCanvas canvas(dc, client);
-    DC* gdi = canvas.gdi();
-    Color faceColor(COLOR_BTNFACE);
-    RefPtr<Brush> face = createSolidBrush(faceColor);
-    RefPtr<Brush> shaded = createSolidBrush(faceColor.scaled(90));
-    RefPtr<Pen> highlight = createSolidPen(Color(COLOR_BTNHIGHLIGHT));
-    RefPtr<Pen> shadow = createSolidPen(Color(COLOR_BTNSHADOW));
-    RefPtr<Pen> lighter = createSolidPen(faceColor.scaled(120));
-    RefPtr<Pen> darker = createSolidPen(faceColor.scaled(80));
-    gdi->fillRect(client, face);
-    gdi->selectFont(getDefaultGuiFont());
-    gdi->setBkMode(TRANSPARENT);
-    gdi->setTextColor(Color(COLOR_BTNTEXT));
-    if (tabs.empty() || layout.rects.size() < tabs.size())
-        return;
-    Point extent = tabStripExtent(layout, vertical);
-    Rect frame = client;
-    if (vertical)
-        frame.left = extent.x - 1;
-    else
-        frame.top = extent.y - 1;
-    gdi->selectPen(highlight);
-    gdi->drawTopLeft(frame);
-    gdi->selectPen(shadow);
-    gdi->drawBottomRight(frame);
-    // Inactive tabs: less one pixel towards the pages.
-    auto inactive = [&](const Rect& rect, const string& text) {
-        Rect drawn = rect;
+    paintClient(window, given, Color(COLOR_BTNFACE), [this](CairoCanvas& canvas, const Rect& client) {
+        const TabStripLayout& layout = getStrip();
+        DC* gdi = canvas.gdi();
+        Color faceColor(COLOR_BTNFACE);
+        RefPtr<Brush> face = createSolidBrush(faceColor);
+        RefPtr<Brush> shaded = createSolidBrush(faceColor.scaled(90));
+        RefPtr<Pen> highlight = createSolidPen(Color(COLOR_BTNHIGHLIGHT));
+        RefPtr<Pen> shadow = createSolidPen(Color(COLOR_BTNSHADOW));
+        RefPtr<Pen> lighter = createSolidPen(faceColor.scaled(120));
+        RefPtr<Pen> darker = createSolidPen(faceColor.scaled(80));
+        gdi->selectFont(getDefaultGuiFont());
+        gdi->setBkMode(TRANSPARENT);
+        gdi->setTextColor(Color(COLOR_BTNTEXT));
+        if (tabs.empty() || layout.rects.size() < tabs.size())
+            return;
+        Point extent = tabStripExtent(layout, vertical);
+        Rect frame = client;
         if (vertical)
-            drawn.right -= 1;
+            frame.left = extent.x - 1;
         else
-            drawn.bottom -= 1;
-        drawTab(gdi, drawn, shaded, lighter, darker, vertical, vertical ? 1 : 0);
-        gdi->textOut(rect.left + 6, rect.top + 4, text);
-    };
-    if (layout.overflow)
-        inactive(layout.rects.back(), ellipsisText);
-    for (int i = layout.lastShown; i >= layout.firstShown; --i) {
-        if (i != active && !layout.rects[i].isEmpty())
-            inactive(layout.rects[i], tabs[i].name);
-    }
-    if (active >= layout.firstShown && active <= layout.lastShown && !layout.rects[active].isEmpty()) {
-        const Rect& rect = layout.rects[active];
-        drawTab(gdi, rect, face, highlight, shadow, vertical, 0);
-        gdi->textOut(rect.left + 8, rect.top + 4, tabs[active].name);
-    }
+            frame.top = extent.y - 1;
+        gdi->selectPen(highlight);
+        gdi->drawTopLeft(frame);
+        gdi->selectPen(shadow);
+        gdi->drawBottomRight(frame);
+        // Inactive tabs: less one pixel towards the pages.
+        auto inactive = [&](const Rect& rect, const string& text) {
+            Rect drawn = rect;
+            if (vertical)
+                drawn.right -= 1;
+            else
+                drawn.bottom -= 1;
+            drawTab(gdi, drawn, shaded, lighter, darker, vertical, vertical ? 1 : 0);
+            gdi->textOut(rect.left + 6, rect.top + 4, text);
+        };
+        if (layout.overflow)
+            inactive(layout.rects.back(), ellipsisText);
+        for (int i = layout.lastShown; i >= layout.firstShown; --i) {
+            if (i != active && !layout.rects[i].isEmpty())
+                inactive(layout.rects[i], tabs[i].name);
+        }
+        if (active >= layout.firstShown && active <= layout.lastShown && !layout.rects[active].isEmpty()) {
+            const Rect& rect = layout.rects[active];
+            drawTab(gdi, rect, face, highlight, shadow, vertical, 0);
+            gdi->textOut(rect.left + 8, rect.top + 4, tabs[active].name);
+        }
+    });
 }
 
 TabbedPane* createTabbedPane(IBase* parent, bool vertical) {
@@ -468,28 +461,20 @@ bool PageStack::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* r
 }
 
 void PageStack::paint(HDC given) {
-    RefPtr<IWindow> target = window;
-    if (!target)
-        return;
-    RefPtr<DC> dc = createPaintOrPrintDC(target, given);
-    if (!dc)
-        return;
-    Rect client = target->getClientRect();
-    CairoCanvas canvas(dc, client);
-    DC* gdi = canvas.gdi();
-    RefPtr<Brush> face = createSolidBrush(Color(COLOR_BTNFACE));
-    gdi->fillRect(client, face);
-    if (!hasNames)
-        return;
-    Point band = getBandSize();
-    RefPtr<Brush> shadow = createSolidBrush(Color(COLOR_BTNSHADOW));
-    gdi->fillRect(Rect(Point(2, 2), Point(client.width() - 4, band.y - 8)), shadow);
-    if (active >= 0 && size_t(active) < pages.size()) {
-        gdi->selectFont(getDefaultGuiFont());
-        gdi->setBkMode(TRANSPARENT);
-        gdi->setTextColor(Color::fromValue(0xFFFFFF));
-        gdi->textOut(6, 5, pages[active].name);
-    }
+    paintClient(window, given, Color(COLOR_BTNFACE), [this](CairoCanvas& canvas, const Rect& client) {
+        DC* gdi = canvas.gdi();
+        if (!hasNames)
+            return;
+        Point band = getBandSize();
+        RefPtr<Brush> shadow = createSolidBrush(Color(COLOR_BTNSHADOW));
+        gdi->fillRect(Rect(Point(2, 2), Point(client.width() - 4, band.y - 8)), shadow);
+        if (active >= 0 && size_t(active) < pages.size()) {
+            gdi->selectFont(getDefaultGuiFont());
+            gdi->setBkMode(TRANSPARENT);
+            gdi->setTextColor(Color::fromValue(0xFFFFFF));
+            gdi->textOut(6, 5, pages[active].name);
+        }
+    });
 }
 
 PageStack* createPageStack(IBase* parent) {

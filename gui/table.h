@@ -22,6 +22,7 @@
 #include "gui/interfacenumbers.h"
 #include "gui/tablemodel.h"
 #include "gui/windowowner.h"
+#include "refcounted.h"
 #include "refptr.h"
 
 #include <stdint.h>
@@ -45,12 +46,10 @@ private:
     int column;
 };
 
-class Table : public IWindowOwner, public IDropHandler, public IDragSource, public TableModel {
+class Table : public Counted<IWindowOwner, IDropHandler, IDragSource>, public TableModel {
 public:
     static const uint32_t interfaceNumber = tableInterface;
 
-    void retain() override { ++references; }
-    void release() override;
     IBase* getIface(uint32_t number) override;
 
     IWindow* getWindow() const { return window; }
@@ -111,7 +110,6 @@ private:
     void openContextMenu(const Point& point);
     void onMenuChoice(IEvent* event);
 
-    int32_t references;
     RefPtr<IWindow> window;
     RefPtr<IDragSource> dragSource;
     RefPtr<IDropHandler> dropHandler;

@@ -61,17 +61,11 @@ bool keyHeld(int key) {
 
 Table::Table(int orderColumnWidth)
     : TableModel(orderColumnWidth),
-      references(0),
       dropTargetRegistered(false),
       applyingScrollBars(false),
       scrollBarsChanged(false) {}
 
 Table::~Table() {}
-
-void Table::release() {
-    if (--references == 0)
-        delete this;
-}
 
 IBase* Table::getIface(uint32_t number) {
     if (number == windowInterface)

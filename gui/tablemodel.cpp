@@ -154,7 +154,7 @@ void TableModel::reloadIfNeeded() {
     loading = false;
     positionsValid = true;
     rebuildVisibleRows();
-    sourceSubscription = source->subscribe([this](unsigned code, BaseObject* object) { onSourceChange(code, object); });
+    sourceSubscription = source->subscribe([this](ListChange code, BaseObject* object) { onSourceChange(code, object); });
     if (!pendingState.empty()) {
         Message state = pendingState;
         pendingState.clear();
@@ -165,14 +165,14 @@ void TableModel::reloadIfNeeded() {
     fireSelectionEvent();
 }
 
-void TableModel::onSourceChange(unsigned code, BaseObject* object) {
+void TableModel::onSourceChange(ListChange code, BaseObject* object) {
     bool structure = false;
     switch (code) {
-    case 0:
+    case ListChange::added:
         positionsValid = false;
         structure = addObject(object);
         break;
-    case 1: {
+    case ListChange::changed: {
         TableRow* row = findRow(object->getId());
         if (!row)
             break;
@@ -190,10 +190,10 @@ void TableModel::onSourceChange(unsigned code, BaseObject* object) {
         }
         break;
     }
-    case 2:
+    case ListChange::removed:
         structure = removeRow(object->getId());
         break;
-    case 3: {
+    case ListChange::moved: {
         positionsValid = false;
         TableRow* row = findRow(object->getId());
         if (row && row->isShown()) {
@@ -202,7 +202,7 @@ void TableModel::onSourceChange(unsigned code, BaseObject* object) {
         }
         break;
     }
-    case 4:
+    case ListChange::reset:
         reset();
         break;
     default:

@@ -19,6 +19,7 @@
 
 #include "base/event.h"
 #include "base/geometry.h"
+#include "base/listchange.h"
 #include "base/message.h"
 #include "gui/rankedset.h"
 #include "gui/tableheader.h"
@@ -293,7 +294,7 @@ protected:
 
 private:
     static bool lessNodes(void* model, const RankedNode* first, const RankedNode* second);
-    void onSourceChange(unsigned code, BaseObject* object);
+    void onSourceChange(ListChange code, BaseObject* object);
     void onColumnChange(IEvent* event);
     void reset();
     void removeAllRows();

@@ -125,22 +125,15 @@ bool Tooltip::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* res
 }
 
 void Tooltip::paint(IWindow* target, HDC given) {
-    if (!target)
-        return;
-    RefPtr<DC> dc = createPaintOrPrintDC(target, given);
-    if (!dc)
-        return;
-    Rect client = target->getClientRect();
-    CairoCanvas canvas(dc, client);
-    DC* gdi = canvas.gdi();
-    RefPtr<Brush> background = createSolidBrush(Color(COLOR_INFOBK));
-    gdi->fillRect(client, background);
-    gdi->setBkColor(Color(COLOR_INFOBK));
-    gdi->setTextColor(Color(COLOR_INFOTEXT));
-    gdi->selectFont(getDefaultGuiFont());
-    Rect textArea = client;
-    textArea.deflate(Rect(textMargin, textMargin, textMargin, textMargin));
-    gdi->drawText(textArea, text, DT_WORDBREAK | DT_NOPREFIX);
+    paintClient(target, given, Color(COLOR_INFOBK), [this](CairoCanvas& canvas, const Rect& client) {
+        DC* gdi = canvas.gdi();
+        gdi->setBkColor(Color(COLOR_INFOBK));
+        gdi->setTextColor(Color(COLOR_INFOTEXT));
+        gdi->selectFont(getDefaultGuiFont());
+        Rect textArea = client;
+        textArea.deflate(Rect(textMargin, textMargin, textMargin, textMargin));
+        gdi->drawText(textArea, text, DT_WORDBREAK | DT_NOPREFIX);
+    });
 }
 
 Tooltip* createTooltipWidget(const string& text) {

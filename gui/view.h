@@ -15,7 +15,8 @@
 // label) and isValid holds while the state is neither error state.
 //
 // Enabling nests: every disable needs its own enable; a view is enabled
-// while its counter is 0 or more. Disabled views are skipped by validation.
+// while its counter is 0 or more (EnableCount, gui/enablecount.h). Disabled
+// views are skipped by validation.
 
 #include "gui/interfacenumbers.h"
 #include "ibase.h"

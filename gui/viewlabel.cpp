@@ -4,7 +4,7 @@
 #include "base/color.h"
 #include "gui/caption.h"
 
-ViewLabel::ViewLabel(IBase* caption) : caption(caption), enableCount(0) {}
+ViewLabel::ViewLabel(IBase* caption) : caption(caption) {}
 
 IBase* ViewLabel::getIface(uint32_t number) {
     if (number == viewLabelInterface)
@@ -13,12 +13,12 @@ IBase* ViewLabel::getIface(uint32_t number) {
 }
 
 void ViewLabel::enable() {
-    if (++enableCount == 0)
+    if (enabling.enable())
         recolor();
 }
 
 void ViewLabel::disable() {
-    if (enableCount-- == 0)
+    if (enabling.disable())
         recolor();
 }
 

@@ -10,6 +10,7 @@
 // number on to the caption object.
 
 #include "base/color.h"
+#include "gui/enablecount.h"
 #include "gui/interfacenumbers.h"
 #include "refcounted.h"
 #include "refptr.h"
@@ -41,7 +42,7 @@ public:
     // Nested: enabled while the counter is 0 or more.
     void enable();
     void disable();
-    bool isEnabled() const { return enableCount >= 0; }
+    bool isEnabled() const { return enabling.isEnabled(); }
     // Appends a state labelUnchanged; answers its id.
     unsigned addState();
     void setState(unsigned id, LabelState state);
@@ -62,7 +63,7 @@ private:
 
     RefPtr<IBase> caption;
     vector<LabelState> states;
-    int32_t enableCount;
+    EnableCount enabling;
 };
 
 // A plain label with the text, wrapped in a new ViewLabel (count 0).

@@ -6,10 +6,10 @@
 // cycle.
 
 #include "base/color.h"
-#include "base/counted.h"
 #include "base/geometry.h"
 #include "gui/win32.h"
 #include "ibase.h"
+#include "refcounted.h"
 #include "refptr.h"
 
 #include <stdint.h>

@@ -6,8 +6,6 @@
 
 #include <string.h>
 
-ObjectInterface* CallRequest::objectInterface = nullptr;
-ObjectInterface* CallReply::objectInterface = nullptr;
 
 string errorText(uint32_t code) {
     switch (code) {
@@ -27,14 +25,6 @@ string errorText(uint32_t code) {
 CallRequest::CallRequest(uint32_t requestType)
     : requestType(requestType), agentID(noId), timeout(defaultCallTimeout) {}
 
-const char* CallRequest::getTypeName() const {
-    return "CallRequest";
-}
-
-ObjectInterface* CallRequest::getObjectInterface() const {
-    return objectInterface;
-}
-
 // Replies --------------------------------------------------------------------
 
 CallReply::CallReply()
@@ -44,14 +34,6 @@ CallReply::~CallReply() {
     // Cancels a pending time-out or deferred failure, whose callback would
     // otherwise reach a reply that is gone.
     timer = nullptr;
-}
-
-const char* CallReply::getTypeName() const {
-    return "CallReply";
-}
-
-ObjectInterface* CallReply::getObjectInterface() const {
-    return objectInterface;
 }
 
 void CallReply::deliver() {

@@ -12,7 +12,7 @@
 // dropped. The holder of the reply abandons the call by releasing it.
 
 #include "base/function.h"
-#include "base/object.h"
+#include "base/objecttype.h"
 #include "base/timer.h"
 #include "embeddedlist.h"
 #include "net/pendingreply.h"
@@ -49,15 +49,10 @@ const uint32_t defaultCallTimeout = 10000;
 // outside their own lists.
 string errorText(uint32_t code);
 
-class CallRequest : public BaseObject {
+class CallRequest : public ObjectType<CallRequest, BaseObject> {
 public:
+    OBJECT_TYPE("CallRequest");
     explicit CallRequest(uint32_t requestType = REMOTE_MAX);
-
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
-
-    // Set by registerCallTypes.
-    static ObjectInterface* objectInterface;
 
     uint32_t requestType;
     // The agent that is to run the call: 0 this client, -1 the server.
@@ -66,14 +61,12 @@ public:
     uint32_t timeout;
 };
 
-class CallReply : public BaseObject {
+class CallReply : public ObjectType<CallReply, BaseObject> {
 public:
+    OBJECT_TYPE("CallReply");
     CallReply();
     // Cancels the timer; the agent link leaves its list.
     ~CallReply() override;
-
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
 
     // The normal completion: clears the timer, sets the duration, calls the
     // callback while holding a reference. Nothing happens when the reply
@@ -95,9 +88,6 @@ public:
 
     // Completed (callback delivered or about to be), or failing.
     bool isCompleted() const { return state != State::open; }
-
-    // Set by registerCallTypes.
-    static ObjectInterface* objectInterface;
 
     uint32_t requestType;
     // The session's pending server request of a call carried to an agent;

@@ -1,6 +1,5 @@
 #include "net/calltypes.h"
 
-#include "base/baseobjecttype.h"
 #include "base/log.h"
 #include "base/message.h"
 #include "base/objectinterface.h"
@@ -10,17 +9,6 @@ namespace {
 
 const uint32_t noPropertyId = 0xFFFFFFFFu;
 const char* const profileTypeName = "Snmp Profile";
-
-BaseObject* createCallRequest() {
-    return new CallRequest;
-}
-BaseObject* createCallReply() {
-    return new CallReply;
-}
-template <class T>
-BaseObject* create() {
-    return new T;
-}
 
 // The profile of a loaded SNMP request: an object of the data model's type,
 // made through its registered factory.
@@ -76,48 +64,21 @@ void loadPackedList(const string& packed, vector<RefPtr<Element>>& list, ObjectF
 
 }  // namespace
 
-#define DEFINE_CALL_TYPE(Class)                            \
-    ObjectInterface* Class::objectInterface = nullptr;     \
-    const char* Class::getTypeName() const {               \
-        return #Class;                                     \
-    }                                                      \
-    ObjectInterface* Class::getObjectInterface() const {   \
-        return objectInterface;                            \
-    }
-
-DEFINE_CALL_TYPE(PingCallRequest)
-DEFINE_CALL_TYPE(PingCallReply)
-DEFINE_CALL_TYPE(SnmpOidRequest)
-DEFINE_CALL_TYPE(SnmpCallRequest)
-DEFINE_CALL_TYPE(SnmpOidReply)
-DEFINE_CALL_TYPE(SnmpCallReply)
-DEFINE_CALL_TYPE(TcpCallRequest)
-DEFINE_CALL_TYPE(TcpCallReply)
-DEFINE_CALL_TYPE(UdpCallRequest)
-DEFINE_CALL_TYPE(DnsCallRequest)
-DEFINE_CALL_TYPE(DnsCallReply)
-DEFINE_CALL_TYPE(NetbiosCallRequest)
-DEFINE_CALL_TYPE(NetbiosCallReply)
-DEFINE_CALL_TYPE(MailCallRequest)
-DEFINE_CALL_TYPE(SyslogCallRequest)
-
-#undef DEFINE_CALL_TYPE
-
-PingCallRequest::PingCallRequest() : CallRequest(CALL_PING), host(0), size(32), ttl(64), acceptAll(false) {}
+PingCallRequest::PingCallRequest() : ObjectType(CALL_PING), host(0), size(32), ttl(64), acceptAll(false) {}
 
 PingCallReply::PingCallReply() : address(0), size(0), ttl(0) {}
 
 SnmpOidRequest::SnmpOidRequest() {}
 
 SnmpCallRequest::SnmpCallRequest()
-    : CallRequest(CALL_SNMP), getNext(false), address(0), tryTimeout(3000), tries(3) {}
+    : ObjectType(CALL_SNMP), getNext(false), address(0), tryTimeout(3000), tries(3) {}
 
 void SnmpCallRequest::load(const Message& message, uint32_t mask) {
     CallRequest::load(message, mask);
-    if (!objectInterface)
+    if (!descriptor())
         return;
     if (const string* packed = findPropertyValue(*this, message, "oids"))
-        loadPackedList(*packed, oids, &create<SnmpOidRequest>);
+        loadPackedList(*packed, oids, &SnmpOidRequest::create);
     // A request without a profile saves an empty value.
     const string* nested = findPropertyValue(*this, message, "profile");
     if (nested && nested->empty()) {
@@ -135,19 +96,19 @@ SnmpCallReply::SnmpCallReply() : profileId(noId) {}
 
 void SnmpCallReply::load(const Message& message, uint32_t mask) {
     CallReply::load(message, mask);
-    if (!objectInterface)
+    if (!descriptor())
         return;
     if (const string* packed = findPropertyValue(*this, message, "replies"))
-        loadPackedList(*packed, replies, &create<SnmpOidReply>);
+        loadPackedList(*packed, replies, &SnmpOidReply::create);
 }
 
-TcpCallRequest::TcpCallRequest() : CallRequest(CALL_TCP), address(0), port(0), onlyConnect(false), firstReceive(false) {}
+TcpCallRequest::TcpCallRequest() : ObjectType(CALL_TCP), address(0), port(0), onlyConnect(false), firstReceive(false) {}
 
 TcpCallReply::TcpCallReply() : connected(false) {}
 
-UdpCallRequest::UdpCallRequest() : CallRequest(CALL_UDP), address(0), port(0) {}
+UdpCallRequest::UdpCallRequest() : ObjectType(CALL_UDP), address(0), port(0) {}
 
-DnsCallRequest::DnsCallRequest() : CallRequest(CALL_DNS), server(0), host(0), port(53) {}
+DnsCallRequest::DnsCallRequest() : ObjectType(CALL_DNS), server(0), host(0), port(53) {}
 
 DnsCallReply::DnsCallReply() {}
 
@@ -155,144 +116,169 @@ string DnsCallReply::getName() {
     return names.empty() ? string() : names[0];
 }
 
-NetbiosCallRequest::NetbiosCallRequest() : CallRequest(CALL_NETBIOS), address(0) {}
+NetbiosCallRequest::NetbiosCallRequest() : ObjectType(CALL_NETBIOS), address(0) {}
 
 NetbiosCallReply::NetbiosCallReply() {}
 
-MailCallRequest::MailCallRequest() : CallRequest(CALL_MAIL), server(0), port(0), tlsMode(0) {}
+MailCallRequest::MailCallRequest() : ObjectType(CALL_MAIL), server(0), port(0), tlsMode(0) {}
 
-SyslogCallRequest::SyslogCallRequest() : CallRequest(CALL_SYSLOG), address(0), port(0) {}
+SyslogCallRequest::SyslogCallRequest() : ObjectType(CALL_SYSLOG), address(0), port(0) {}
 
+void CallRequest::describe(ObjectInterface* iface) {
+    iface->addProperty("requestType", &CallRequest::requestType, 74000);
+    iface->addIdProperty("agentID", &CallRequest::agentID, 74001);
+    iface->addProperty("timeout", &CallRequest::timeout, 74002);
+    iface->useCompactKeys();
+}
+
+void CallReply::describe(ObjectInterface* iface) {
+    iface->addProperty("error", &CallReply::error, 75002);
+    iface->addProperty("errorString", &CallReply::errorString, 75003);
+    iface->addProperty("duration", &CallReply::duration, 75004);
+    iface->useCompactKeys();
+}
+
+void PingCallRequest::describe(ObjectInterface* iface) {
+    iface->addAddressProperty("host", &PingCallRequest::host, 76000);
+    iface->addProperty("size", &PingCallRequest::size, 76001);
+    iface->addProperty("ttl", &PingCallRequest::ttl, 76002);
+    iface->addProperty("acceptAll", &PingCallRequest::acceptAll, 76003);
+    iface->useCompactKeys();
+}
+
+void PingCallReply::describe(ObjectInterface* iface) {
+    iface->addAddressProperty("address", &PingCallReply::address, 77000);
+    iface->addProperty("size", &PingCallReply::size, 77001);
+    iface->addProperty("ttl", &PingCallReply::ttl, 77002);
+    iface->useCompactKeys();
+}
+
+void SnmpOidRequest::describe(ObjectInterface* iface) {
+    iface->addProperty("oid", &SnmpOidRequest::oid, 82000);
+    iface->useCompactKeys();
+}
+
+void SnmpCallRequest::describe(ObjectInterface* iface) {
+    iface->addProperty("getNext", &SnmpCallRequest::getNext, 83000);
+    iface->addObjectListProperty("oids", &SnmpCallRequest::oids, noPropertyId, &SnmpOidRequest::create);
+    iface->addAddressProperty("address", &SnmpCallRequest::address, 83001);
+    iface->addObjectProperty("profile", &SnmpCallRequest::profile, noPropertyId, &createSnmpProfile);
+    iface->addProperty("tryTimeout", &SnmpCallRequest::tryTimeout, 83002);
+    iface->addProperty("tries", &SnmpCallRequest::tries, 83003);
+    iface->useCompactKeys();
+}
+
+void SnmpOidReply::describe(ObjectInterface* iface) {
+    iface->addProperty("oid", &SnmpOidReply::oid, 84000);
+    iface->addProperty("type", &SnmpOidReply::type, 84001);
+    iface->addProperty("valueNumber", &SnmpOidReply::valueNumber, 84002);
+    iface->addAddressProperty("valueIP", &SnmpOidReply::valueIP, 84003);
+    iface->addProperty("valueString", &SnmpOidReply::valueString, 84004);
+    iface->addProperty("valueOid", &SnmpOidReply::valueOid, 84005);
+    iface->addProperty("valueBigNumber", &SnmpOidReply::valueBigNumber, 84006);
+    iface->useCompactKeys();
+}
+
+void SnmpCallReply::describe(ObjectInterface* iface) {
+    iface->addObjectListProperty("replies", &SnmpCallReply::replies, noPropertyId, &SnmpOidReply::create);
+    iface->useCompactKeys();
+}
+
+void TcpCallRequest::describe(ObjectInterface* iface) {
+    iface->addProperty("address", &TcpCallRequest::address, 79000);
+    iface->addProperty("port", &TcpCallRequest::port, 79001);
+    iface->addProperty("onlyConnect", &TcpCallRequest::onlyConnect, 79002);
+    iface->addProperty("firstReceive", &TcpCallRequest::firstReceive, 79003);
+    iface->addProperty("send1", &TcpCallRequest::send1, 79004);
+    iface->addProperty("receive1", &TcpCallRequest::receive1, 79005);
+    iface->addProperty("send2", &TcpCallRequest::send2, 79006);
+    iface->addProperty("receive2", &TcpCallRequest::receive2, 79007);
+    iface->addProperty("send3", &TcpCallRequest::send3, 79008);
+    iface->addProperty("receive3", &TcpCallRequest::receive3, 79009);
+    iface->useCompactKeys();
+}
+
+void TcpCallReply::describe(ObjectInterface* iface) {
+    iface->addProperty("connected", &TcpCallReply::connected, 80000);
+    iface->useCompactKeys();
+}
+
+void UdpCallRequest::describe(ObjectInterface* iface) {
+    iface->addProperty("address", &UdpCallRequest::address, 78000);
+    iface->addProperty("port", &UdpCallRequest::port, 78001);
+    iface->addProperty("send1", &UdpCallRequest::send1, 78002);
+    iface->addProperty("receive1", &UdpCallRequest::receive1, 78003);
+    iface->addProperty("send2", &UdpCallRequest::send2, 78004);
+    iface->addProperty("receive2", &UdpCallRequest::receive2, 78005);
+    iface->addProperty("send3", &UdpCallRequest::send3, 78006);
+    iface->addProperty("receive3", &UdpCallRequest::receive3, 78007);
+    iface->useCompactKeys();
+}
+
+void DnsCallRequest::describe(ObjectInterface* iface) {
+    iface->addProperty("server", &DnsCallRequest::server, 89000);
+    iface->addProperty("host", &DnsCallRequest::host, 89001);
+    iface->addProperty("name", &DnsCallRequest::name, 89002);
+    iface->addProperty("port", &DnsCallRequest::port, 89003);
+    iface->useCompactKeys();
+}
+
+void DnsCallReply::describe(ObjectInterface* iface) {
+    iface->addAddressListProperty("addresses", &DnsCallReply::addresses, 90000);
+    iface->addProperty("names", &DnsCallReply::names, 90001);
+    iface->useCompactKeys();
+}
+
+void NetbiosCallRequest::describe(ObjectInterface* iface) {
+    iface->addProperty("address", &NetbiosCallRequest::address, 86000);
+    iface->useCompactKeys();
+}
+
+void NetbiosCallReply::describe(ObjectInterface* iface) {
+    iface->addProperty("group", &NetbiosCallReply::group, 87000);
+    iface->useCompactKeys();
+}
+
+void MailCallRequest::describe(ObjectInterface* iface) {
+    iface->addAddressProperty("server", &MailCallRequest::server, 88000);
+    iface->addProperty("port", &MailCallRequest::port, 88001);
+    iface->addProperty("user", &MailCallRequest::user, 88002);
+    iface->addProperty("password", &MailCallRequest::password, 88003);
+    iface->addProperty("tlsMode", &MailCallRequest::tlsMode, 88004);
+    iface->addProperty("from", &MailCallRequest::from, 88005);
+    iface->addProperty("to", &MailCallRequest::to, 88006);
+    iface->addProperty("cc", &MailCallRequest::cc, 88007);
+    iface->addProperty("subject", &MailCallRequest::subject, 88008);
+    iface->addProperty("body", &MailCallRequest::body, 88009);
+    iface->useCompactKeys();
+}
+
+void SyslogCallRequest::describe(ObjectInterface* iface) {
+    // The one call type without compact keys: its own properties keep
+    // their names, the inherited ones travel under the bytes of the request.
+    iface->addProperty("address", &SyslogCallRequest::address, 91000);
+    iface->addProperty("port", &SyslogCallRequest::port, 91001);
+    iface->addProperty("text", &SyslogCallRequest::text, 91002);
+}
+
+// The order fixes the registry: the two bases first, each request before its
+// reply.
 void registerCallTypes() {
-    if (CallRequest::objectInterface)
-        return;
-    ObjectInterface* base = registerBaseObjectType();
-
-    ObjectInterface* request = new ObjectInterface(&createCallRequest, base);
-    request->addProperty("requestType", &CallRequest::requestType, 74000);
-    request->addIdProperty("agentID", &CallRequest::agentID, 74001);
-    request->addProperty("timeout", &CallRequest::timeout, 74002);
-    CallRequest::objectInterface = request;
-
-    ObjectInterface* reply = new ObjectInterface(&createCallReply, base);
-    reply->addProperty("error", &CallReply::error, 75002);
-    reply->addProperty("errorString", &CallReply::errorString, 75003);
-    reply->addProperty("duration", &CallReply::duration, 75004);
-    CallReply::objectInterface = reply;
-
-    ObjectInterface* ping = new ObjectInterface(&create<PingCallRequest>, request);
-    ping->addAddressProperty("host", &PingCallRequest::host, 76000);
-    ping->addProperty("size", &PingCallRequest::size, 76001);
-    ping->addProperty("ttl", &PingCallRequest::ttl, 76002);
-    ping->addProperty("acceptAll", &PingCallRequest::acceptAll, 76003);
-    PingCallRequest::objectInterface = ping;
-
-    ObjectInterface* pingReply = new ObjectInterface(&create<PingCallReply>, reply);
-    pingReply->addAddressProperty("address", &PingCallReply::address, 77000);
-    pingReply->addProperty("size", &PingCallReply::size, 77001);
-    pingReply->addProperty("ttl", &PingCallReply::ttl, 77002);
-    PingCallReply::objectInterface = pingReply;
-
-    ObjectInterface* oidRequest = new ObjectInterface(&create<SnmpOidRequest>, base);
-    oidRequest->addProperty("oid", &SnmpOidRequest::oid, 82000);
-    SnmpOidRequest::objectInterface = oidRequest;
-
-    ObjectInterface* snmp = new ObjectInterface(&create<SnmpCallRequest>, request);
-    snmp->addProperty("getNext", &SnmpCallRequest::getNext, 83000);
-    snmp->addObjectListProperty("oids", &SnmpCallRequest::oids, noPropertyId, &create<SnmpOidRequest>);
-    snmp->addAddressProperty("address", &SnmpCallRequest::address, 83001);
-    snmp->addObjectProperty("profile", &SnmpCallRequest::profile, noPropertyId, &createSnmpProfile);
-    snmp->addProperty("tryTimeout", &SnmpCallRequest::tryTimeout, 83002);
-    snmp->addProperty("tries", &SnmpCallRequest::tries, 83003);
-    SnmpCallRequest::objectInterface = snmp;
-
-    ObjectInterface* oidReply = new ObjectInterface(&create<SnmpOidReply>, base);
-    oidReply->addProperty("oid", &SnmpOidReply::oid, 84000);
-    oidReply->addProperty("type", &SnmpOidReply::type, 84001);
-    oidReply->addProperty("valueNumber", &SnmpOidReply::valueNumber, 84002);
-    oidReply->addAddressProperty("valueIP", &SnmpOidReply::valueIP, 84003);
-    oidReply->addProperty("valueString", &SnmpOidReply::valueString, 84004);
-    oidReply->addProperty("valueOid", &SnmpOidReply::valueOid, 84005);
-    oidReply->addProperty("valueBigNumber", &SnmpOidReply::valueBigNumber, 84006);
-    SnmpOidReply::objectInterface = oidReply;
-
-    ObjectInterface* snmpReply = new ObjectInterface(&create<SnmpCallReply>, reply);
-    snmpReply->addObjectListProperty("replies", &SnmpCallReply::replies, noPropertyId, &create<SnmpOidReply>);
-    SnmpCallReply::objectInterface = snmpReply;
-
-    ObjectInterface* tcp = new ObjectInterface(&create<TcpCallRequest>, request);
-    tcp->addProperty("address", &TcpCallRequest::address, 79000);
-    tcp->addProperty("port", &TcpCallRequest::port, 79001);
-    tcp->addProperty("onlyConnect", &TcpCallRequest::onlyConnect, 79002);
-    tcp->addProperty("firstReceive", &TcpCallRequest::firstReceive, 79003);
-    tcp->addProperty("send1", &TcpCallRequest::send1, 79004);
-    tcp->addProperty("receive1", &TcpCallRequest::receive1, 79005);
-    tcp->addProperty("send2", &TcpCallRequest::send2, 79006);
-    tcp->addProperty("receive2", &TcpCallRequest::receive2, 79007);
-    tcp->addProperty("send3", &TcpCallRequest::send3, 79008);
-    tcp->addProperty("receive3", &TcpCallRequest::receive3, 79009);
-    TcpCallRequest::objectInterface = tcp;
-
-    ObjectInterface* tcpReply = new ObjectInterface(&create<TcpCallReply>, reply);
-    tcpReply->addProperty("connected", &TcpCallReply::connected, 80000);
-    TcpCallReply::objectInterface = tcpReply;
-
-    ObjectInterface* udp = new ObjectInterface(&create<UdpCallRequest>, request);
-    udp->addProperty("address", &UdpCallRequest::address, 78000);
-    udp->addProperty("port", &UdpCallRequest::port, 78001);
-    udp->addProperty("send1", &UdpCallRequest::send1, 78002);
-    udp->addProperty("receive1", &UdpCallRequest::receive1, 78003);
-    udp->addProperty("send2", &UdpCallRequest::send2, 78004);
-    udp->addProperty("receive2", &UdpCallRequest::receive2, 78005);
-    udp->addProperty("send3", &UdpCallRequest::send3, 78006);
-    udp->addProperty("receive3", &UdpCallRequest::receive3, 78007);
-    UdpCallRequest::objectInterface = udp;
-
-    ObjectInterface* dns = new ObjectInterface(&create<DnsCallRequest>, request);
-    dns->addProperty("server", &DnsCallRequest::server, 89000);
-    dns->addProperty("host", &DnsCallRequest::host, 89001);
-    dns->addProperty("name", &DnsCallRequest::name, 89002);
-    dns->addProperty("port", &DnsCallRequest::port, 89003);
-    DnsCallRequest::objectInterface = dns;
-
-    ObjectInterface* dnsReply = new ObjectInterface(&create<DnsCallReply>, reply);
-    dnsReply->addAddressListProperty("addresses", &DnsCallReply::addresses, 90000);
-    dnsReply->addProperty("names", &DnsCallReply::names, 90001);
-    DnsCallReply::objectInterface = dnsReply;
-
-    ObjectInterface* netbios = new ObjectInterface(&create<NetbiosCallRequest>, request);
-    netbios->addProperty("address", &NetbiosCallRequest::address, 86000);
-    NetbiosCallRequest::objectInterface = netbios;
-
-    ObjectInterface* netbiosReply = new ObjectInterface(&create<NetbiosCallReply>, reply);
-    netbiosReply->addProperty("group", &NetbiosCallReply::group, 87000);
-    NetbiosCallReply::objectInterface = netbiosReply;
-
-    ObjectInterface* mail = new ObjectInterface(&create<MailCallRequest>, request);
-    mail->addAddressProperty("server", &MailCallRequest::server, 88000);
-    mail->addProperty("port", &MailCallRequest::port, 88001);
-    mail->addProperty("user", &MailCallRequest::user, 88002);
-    mail->addProperty("password", &MailCallRequest::password, 88003);
-    mail->addProperty("tlsMode", &MailCallRequest::tlsMode, 88004);
-    mail->addProperty("from", &MailCallRequest::from, 88005);
-    mail->addProperty("to", &MailCallRequest::to, 88006);
-    mail->addProperty("cc", &MailCallRequest::cc, 88007);
-    mail->addProperty("subject", &MailCallRequest::subject, 88008);
-    mail->addProperty("body", &MailCallRequest::body, 88009);
-    MailCallRequest::objectInterface = mail;
-
-    ObjectInterface* syslog = new ObjectInterface(&create<SyslogCallRequest>, request);
-    syslog->addProperty("address", &SyslogCallRequest::address, 91000);
-    syslog->addProperty("port", &SyslogCallRequest::port, 91001);
-    syslog->addProperty("text", &SyslogCallRequest::text, 91002);
-    SyslogCallRequest::objectInterface = syslog;
-
-    // Compact keys for every class but the syslog request. The base classes'
-    // descriptors are shared, so the syslog request's inherited properties
-    // travel under the same bytes as everywhere (0, 1, 2); its own keep
-    // their names.
-    ObjectInterface* compacted[] = {request, reply, ping, pingReply, oidRequest, snmp, oidReply, snmpReply,
-        tcp, tcpReply, udp, dns, dnsReply, netbios, netbiosReply, mail};
-    for (ObjectInterface* type : compacted)
-        type->useCompactKeys();
+    registerType<CallRequest>();
+    registerType<CallReply>();
+    registerType<PingCallRequest>();
+    registerType<PingCallReply>();
+    registerType<SnmpOidRequest>();
+    registerType<SnmpCallRequest>();
+    registerType<SnmpOidReply>();
+    registerType<SnmpCallReply>();
+    registerType<TcpCallRequest>();
+    registerType<TcpCallReply>();
+    registerType<UdpCallRequest>();
+    registerType<DnsCallRequest>();
+    registerType<DnsCallReply>();
+    registerType<NetbiosCallRequest>();
+    registerType<NetbiosCallReply>();
+    registerType<MailCallRequest>();
+    registerType<SyslogCallRequest>();
 }

@@ -13,12 +13,10 @@
 
 class Message;
 
-class PingCallRequest : public CallRequest {
+class PingCallRequest : public ObjectType<PingCallRequest, CallRequest> {
 public:
+    OBJECT_TYPE("PingCallRequest");
     PingCallRequest();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
-    static ObjectInterface* objectInterface;
 
     uint32_t host;  // IPv4, network order
     uint32_t size;
@@ -26,12 +24,10 @@ public:
     bool acceptAll;
 };
 
-class PingCallReply : public CallReply {
+class PingCallReply : public ObjectType<PingCallReply, CallReply> {
 public:
+    OBJECT_TYPE("PingCallReply");
     PingCallReply();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
-    static ObjectInterface* objectInterface;
 
     uint32_t address;  // IPv4, network order
     uint32_t size;
@@ -39,26 +35,22 @@ public:
 };
 
 // One OID that an SNMP request asks for.
-class SnmpOidRequest : public BaseObject {
+class SnmpOidRequest : public ObjectType<SnmpOidRequest, BaseObject> {
 public:
+    OBJECT_TYPE("SnmpOidRequest");
     SnmpOidRequest();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
-    static ObjectInterface* objectInterface;
 
     vector<uint32_t> oid;
 };
 
-class SnmpCallRequest : public CallRequest {
+class SnmpCallRequest : public ObjectType<SnmpCallRequest, CallRequest> {
 public:
+    OBJECT_TYPE("SnmpCallRequest");
     SnmpCallRequest();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
     // Also reads the packed OID requests and the nested profile; a profile
     // is made with the "Snmp Profile" defaults when the message has one and
     // the request none yet.
     void load(const Message& message, uint32_t mask) override;
-    static ObjectInterface* objectInterface;
 
     bool getNext;
     vector<RefPtr<SnmpOidRequest>> oids;
@@ -70,12 +62,10 @@ public:
 };
 
 // One value received: the OID, its ASN.1 tag and the field of the tag.
-class SnmpOidReply : public BaseObject {
+class SnmpOidReply : public ObjectType<SnmpOidReply, BaseObject> {
 public:
+    OBJECT_TYPE("SnmpOidReply");
     SnmpOidReply();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
-    static ObjectInterface* objectInterface;
 
     vector<uint32_t> oid;
     uint32_t type;
@@ -86,14 +76,12 @@ public:
     uint64_t valueBigNumber;
 };
 
-class SnmpCallReply : public CallReply {
+class SnmpCallReply : public ObjectType<SnmpCallReply, CallReply> {
 public:
+    OBJECT_TYPE("SnmpCallReply");
     SnmpCallReply();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
     // Also reads the packed OID replies.
     void load(const Message& message, uint32_t mask) override;
-    static ObjectInterface* objectInterface;
 
     vector<RefPtr<SnmpOidReply>> replies;
     // The id of the profile that answered, -1 until an answer came; not a
@@ -101,12 +89,10 @@ public:
     uint32_t profileId;
 };
 
-class TcpCallRequest : public CallRequest {
+class TcpCallRequest : public ObjectType<TcpCallRequest, CallRequest> {
 public:
+    OBJECT_TYPE("TcpCallRequest");
     TcpCallRequest();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
-    static ObjectInterface* objectInterface;
 
     uint32_t address;  // IPv4, network order
     uint32_t port;
@@ -120,22 +106,18 @@ public:
     string receive3;
 };
 
-class TcpCallReply : public CallReply {
+class TcpCallReply : public ObjectType<TcpCallReply, CallReply> {
 public:
+    OBJECT_TYPE("TcpCallReply");
     TcpCallReply();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
-    static ObjectInterface* objectInterface;
 
     bool connected;
 };
 
-class UdpCallRequest : public CallRequest {
+class UdpCallRequest : public ObjectType<UdpCallRequest, CallRequest> {
 public:
+    OBJECT_TYPE("UdpCallRequest");
     UdpCallRequest();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
-    static ObjectInterface* objectInterface;
 
     uint32_t address;  // IPv4, network order
     uint32_t port;
@@ -147,12 +129,10 @@ public:
     string receive3;
 };
 
-class DnsCallRequest : public CallRequest {
+class DnsCallRequest : public ObjectType<DnsCallRequest, CallRequest> {
 public:
+    OBJECT_TYPE("DnsCallRequest");
     DnsCallRequest();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
-    static ObjectInterface* objectInterface;
 
     // The DNS server, network order.
     uint32_t server;
@@ -162,45 +142,37 @@ public:
     uint32_t port;
 };
 
-class DnsCallReply : public CallReply {
+class DnsCallReply : public ObjectType<DnsCallReply, CallReply> {
 public:
+    OBJECT_TYPE("DnsCallReply");
     DnsCallReply();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
     // The first of `names`, or the empty text.
     string getName() override;
-    static ObjectInterface* objectInterface;
 
     vector<uint32_t> addresses;  // IPv4, network order
     vector<string> names;
 };
 
-class NetbiosCallRequest : public CallRequest {
+class NetbiosCallRequest : public ObjectType<NetbiosCallRequest, CallRequest> {
 public:
+    OBJECT_TYPE("NetbiosCallRequest");
     NetbiosCallRequest();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
-    static ObjectInterface* objectInterface;
 
     uint32_t address;  // IPv4, network order
 };
 
-class NetbiosCallReply : public CallReply {
+class NetbiosCallReply : public ObjectType<NetbiosCallReply, CallReply> {
 public:
+    OBJECT_TYPE("NetbiosCallReply");
     NetbiosCallReply();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
-    static ObjectInterface* objectInterface;
 
     string group;
 };
 
-class MailCallRequest : public CallRequest {
+class MailCallRequest : public ObjectType<MailCallRequest, CallRequest> {
 public:
+    OBJECT_TYPE("MailCallRequest");
     MailCallRequest();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
-    static ObjectInterface* objectInterface;
 
     uint32_t server;  // IPv4, network order
     // These four travel with the request; the local mail handler does not
@@ -216,12 +188,10 @@ public:
     string body;
 };
 
-class SyslogCallRequest : public CallRequest {
+class SyslogCallRequest : public ObjectType<SyslogCallRequest, CallRequest> {
 public:
+    OBJECT_TYPE("SyslogCallRequest");
     SyslogCallRequest();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
-    static ObjectInterface* objectInterface;
 
     uint32_t address;  // IPv4, network order
     uint32_t port;

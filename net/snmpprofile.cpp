@@ -1,11 +1,5 @@
 #include "net/snmpprofile.h"
 
-namespace {
-
-ObjectInterface* descriptor = nullptr;
-
-}  // namespace
-
 SnmpProfile::SnmpProfile()
     : version(0),
       community(string("kobalt")),
@@ -16,15 +10,3 @@ SnmpProfile::SnmpProfile()
       hash(0),
       tryCount(3u),
       tryTimeout(3000u) {}
-
-const char* SnmpProfile::getTypeName() const {
-    return "Snmp Profile";
-}
-
-ObjectInterface* SnmpProfile::getObjectInterface() const {
-    return descriptor;
-}
-
-void setSnmpProfileInterface(ObjectInterface* value) {
-    descriptor = value;
-}

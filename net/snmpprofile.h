@@ -1,21 +1,19 @@
 #pragma once
 // `SnmpProfile`: how to reach one SNMP agent (version, community or v3
 // user settings, port, retries). The SNMP client runs with it; the data
-// model registers it as the "Snmp Profile" type with its properties and
-// choices (common/devicetypes), which gives objects their descriptor.
+// model registers it as the "Snmp Profile" type and describes its
+// properties and choices (common/devicetypes), which gives objects their
+// descriptor.
 
-#include "base/object.h"
+#include "base/objecttype.h"
 #include "text.h"
 
 #include <stdint.h>
 
-class ObjectInterface;
-
-class SnmpProfile : public BaseObject {
+class SnmpProfile : public ObjectType<SnmpProfile, BaseObject> {
 public:
+    OBJECT_TYPE("Snmp Profile");
     SnmpProfile();
-    const char* getTypeName() const override;
-    ObjectInterface* getObjectInterface() const override;
 
     uint32_t version;
     string community;
@@ -29,6 +27,3 @@ public:
     uint32_t tryCount;
     uint32_t tryTimeout;
 };
-
-// The descriptor profiles answer; set once by the type's registration.
-void setSnmpProfileInterface(ObjectInterface* descriptor);

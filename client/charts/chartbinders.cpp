@@ -128,14 +128,14 @@ void LineSetBinder::removeLine(uint32_t objectId) {
     series.erase(found);
 }
 
-void LineSetBinder::onListChanged(unsigned code, BaseObject* object) {
+void LineSetBinder::onListChanged(ListChange code, BaseObject* object) {
     RefPtr<LineSetBinder> self(this);
     switch (code) {
-        case AMap::added:
+        case ListChange::added:
             if (object)
                 addLine(object);
             break;
-        case AMap::changed: {
+        case ListChange::changed: {
             if (!object)
                 break;
             map<uint32_t, Series>::iterator found = series.find(object->id);
@@ -152,7 +152,7 @@ void LineSetBinder::onListChanged(unsigned code, BaseObject* object) {
             drawer->addSeries(entry.data, entry.style);
             break;
         }
-        case AMap::removed:
+        case ListChange::removed:
             if (object)
                 removeLine(object->id);
             break;

@@ -99,7 +99,7 @@ private:
     void rebuild();
     void addLine(BaseObject* object);
     void removeLine(uint32_t objectId);
-    void onListChanged(unsigned code, BaseObject* object);
+    void onListChanged(ListChange code, BaseObject* object);
     uint32_t memberOf(BaseObject* object) const;
 
     RefPtr<Session> session;

@@ -57,8 +57,8 @@ void ChartGroupWatcher::setObjects(IEnum* given, size_t offset) {
     synchronise();
 }
 
-void ChartGroupWatcher::onListChanged(unsigned code, BaseObject*) {
-    if (code == AMap::added || code == AMap::changed || code == AMap::reset) {
+void ChartGroupWatcher::onListChanged(ListChange code, BaseObject*) {
+    if (code == ListChange::added || code == ListChange::changed || code == ListChange::reset) {
         RefPtr<ChartGroupWatcher> self(this);
         synchronise();
     }

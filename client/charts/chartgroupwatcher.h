@@ -44,7 +44,7 @@ private:
     };
 
     void onSourcesLoaded(IEvent* event);
-    void onListChanged(unsigned code, BaseObject* object);
+    void onListChanged(ListChange code, BaseObject* object);
     void synchronise();
 
     RefPtr<Session> session;

@@ -21,7 +21,7 @@ uint32_t ChartLineStyle::getFillOpacity() { return line->fillOpacity; }
 
 uint32_t ChartLineStyle::getLegendColor() { return line->lineColor; }
 
-void ChartLineStyle::onListChanged(unsigned, BaseObject* object) {
+void ChartLineStyle::onListChanged(ListChange, BaseObject* object) {
     if (object && object->id != line->id)
         return;
     RefPtr<ChartLineStyle> self(this);

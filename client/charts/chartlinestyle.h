@@ -5,7 +5,7 @@
 // colour. It follows the live list of the chart's lines: a change of its
 // own line, or of the list as a whole, fires its change event.
 
-#include "base/counted.h"
+#include "refcounted.h"
 #include "base/enum.h"
 #include "client/charts/linestyle.h"
 #include "refptr.h"
@@ -30,7 +30,7 @@ public:
     ChartLine* chartLine() const { return line; }
 
 private:
-    void onListChanged(unsigned code, BaseObject* object);
+    void onListChanged(ListChange code, BaseObject* object);
 
     RefPtr<Dependee> event;
     RefPtr<ChartLine> line;

@@ -21,7 +21,7 @@
 // until a later read (DBMirror::fetchMore) has reached the oldest row. The
 // pages of such a continuation go straight into the visible rows.
 
-#include "base/counted.h"
+#include "refcounted.h"
 #include "base/event.h"
 #include "client/charts/chartrows.h"
 #include "common/dbquery.h"

@@ -52,11 +52,11 @@ bool DBChartData::readMore(uint32_t level) { return mirrors[level] && mirrors[le
 
 bool DBChartData::isReading(uint32_t level) { return mirrors[level] && mirrors[level]->paging(); }
 
-void DBChartData::onSourceChanged(unsigned code, BaseObject* object) {
+void DBChartData::onSourceChanged(ListChange code, BaseObject* object) {
     if (object && object->id != sourceId())
         return;
     // A removed source keeps the name and unit it had.
-    if (object && code != AMap::removed)
+    if (object && code != ListChange::removed)
         sourceObj = static_cast<DataSource*>(object);
     // Last: a listener may let the series go.
     fireChanged();

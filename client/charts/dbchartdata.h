@@ -7,6 +7,7 @@
 // The change event fires after every change of a level's rows and when the
 // source object arrives or changes (its name and unit).
 
+#include "base/listchange.h"
 #include "client/charts/leveledchartdata.h"
 #include "refptr.h"
 
@@ -40,7 +41,7 @@ protected:
     bool isReading(uint32_t level) override;
 
 private:
-    void onSourceChanged(unsigned code, BaseObject* object);
+    void onSourceChanged(ListChange code, BaseObject* object);
     void onSourceMirrorLoaded(IEvent* event);
 
     RefPtr<Session> session;

@@ -4,7 +4,7 @@
 // opacity) and its legend swatch. A style that can change fires its change
 // event, and the charts that use it are drawn again.
 
-#include "base/counted.h"
+#include "refcounted.h"
 #include "base/event.h"
 #include "ibase.h"
 

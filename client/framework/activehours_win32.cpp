@@ -128,71 +128,64 @@ bool ActiveHoursControl::onMessage(UINT message, WPARAM wParam, LPARAM lParam, L
 }
 
 void ActiveHoursControl::paint(HDC given) {
-    RefPtr<IWindow> target = window;
-    if (!target)
-        return;
-    RefPtr<DC> paintDc = createPaintOrPrintDC(target, given);
-    if (!paintDc)
-        return;
-    Rect client = target->getClientRect();
-    CairoCanvas canvas(paintDc, client);
-    DC* dc = canvas.gdi();
-    Point text = cellText(dc);
-    int cellWidth = text.x + 1;
-    int cellHeight = text.y + 1;
-    Rect legend(client.left, client.bottom - (text.y + 2), client.right, client.bottom);
-    Rect edge(client.left, client.top, client.right, legend.top);
-    RefPtr<Brush> face = createSolidBrush(Color(COLOR_BTNFACE));
-    dc->fillRect(client, face);
-    dc->drawEdge(edge, EDGE_SUNKEN, BF_RECT);
-    // The inside of a sunken edge: two pixels in on every side.
-    Rect inside(edge.left + 2, edge.top + 2, edge.right - 2, edge.bottom - 2);
-    grid.setGeometry(inside, cellWidth, cellHeight);
-    dc->setTextColor(Color(COLOR_BTNTEXT));
-    dc->setBkMode(TRANSPARENT);
+    paintClient(window, given, Color(COLOR_BTNFACE), [this](CairoCanvas& canvas, const Rect& client) {
+        DC* dc = canvas.gdi();
+        Point text = cellText(dc);
+        int cellWidth = text.x + 1;
+        int cellHeight = text.y + 1;
+        Rect legend(client.left, client.bottom - (text.y + 2), client.right, client.bottom);
+        Rect edge(client.left, client.top, client.right, legend.top);
+        RefPtr<Brush> face = createSolidBrush(Color(COLOR_BTNFACE));
+        dc->drawEdge(edge, EDGE_SUNKEN, BF_RECT);
+        // The inside of a sunken edge: two pixels in on every side.
+        Rect inside(edge.left + 2, edge.top + 2, edge.right - 2, edge.bottom - 2);
+        grid.setGeometry(inside, cellWidth, cellHeight);
+        dc->setTextColor(Color(COLOR_BTNTEXT));
+        dc->setBkMode(TRANSPARENT);
 
-    RefPtr<Brush> windowBrush = createSolidBrush(Color(COLOR_WINDOW));
-    RefPtr<Brush> labelBrush = createSolidBrush(Color(COLOR_BTNFACE).scaled(115));
-    dc->fillRect(inside, windowBrush);
-    dc->fillRect(Rect(inside.left, inside.top, inside.left + cellWidth, inside.bottom), labelBrush);
-    dc->fillRect(Rect(inside.left, inside.top, inside.right, inside.top + cellHeight), labelBrush);
+        RefPtr<Brush> windowBrush = createSolidBrush(Color(COLOR_WINDOW));
+        RefPtr<Brush> labelBrush = createSolidBrush(Color(COLOR_BTNFACE).scaled(115));
+        dc->fillRect(inside, windowBrush);
+        dc->fillRect(Rect(inside.left, inside.top, inside.left + cellWidth, inside.bottom), labelBrush);
+        dc->fillRect(Rect(inside.left, inside.top, inside.right, inside.top + cellHeight), labelBrush);
 
-    RefPtr<Pen> black = createSolidPen(Color::fromValue(0));
-    dc->selectPen(black);
-    for (int i = 1; i <= 7; ++i) {
-        int x = inside.left + i * cellWidth;
-        dc->line(x, inside.top, x, inside.bottom);
-        dc->drawText(Rect(x, inside.top, x + cellWidth, inside.top + cellHeight), dayNames[i - 1],
-                     DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-    }
-    for (int i = 1; i <= 24; ++i) {
-        int y = inside.top + i * cellHeight;
-        dc->line(inside.left, y, inside.right, y);
-        char label[8];
-        snprintf(label, sizeof label, "%02u:00", (unsigned)(i - 1));
-        dc->drawText(Rect(inside.left, y, inside.left + cellWidth, y + cellHeight), label,
-                     DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-    }
-    RefPtr<Brush> active = createSolidBrush(Color::fromValue(activeColor));
-    const vector<uint32_t>& week = grid.week();
-    for (int day = 0; day < ActiveHoursGrid::dayCount; ++day)
-        for (int hour = 0; hour < ActiveHoursGrid::hourCount; ++hour)
-            if (week[day] & (1u << hour))
-                dc->fillRect(Rect(inside.left + cellWidth * (day + 1) + 1, inside.top + cellHeight * (hour + 1) + 1,
-                                  inside.left + cellWidth * (day + 2), inside.top + cellHeight * (hour + 2)),
-                             active);
+        RefPtr<Pen> black = createSolidPen(Color::fromValue(0));
+        dc->selectPen(black);
+        for (int i = 1; i <= 7; ++i) {
+            int x = inside.left + i * cellWidth;
+            dc->line(x, inside.top, x, inside.bottom);
+            dc->drawText(Rect(x, inside.top, x + cellWidth, inside.top + cellHeight), dayNames[i - 1],
+                         DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        }
+        for (int i = 1; i <= 24; ++i) {
+            int y = inside.top + i * cellHeight;
+            dc->line(inside.left, y, inside.right, y);
+            char label[8];
+            snprintf(label, sizeof label, "%02u:00", (unsigned)(i - 1));
+            dc->drawText(Rect(inside.left, y, inside.left + cellWidth, y + cellHeight), label,
+                         DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        }
+        RefPtr<Brush> active = createSolidBrush(Color::fromValue(activeColor));
+        const vector<uint32_t>& week = grid.week();
+        for (int day = 0; day < ActiveHoursGrid::dayCount; ++day)
+            for (int hour = 0; hour < ActiveHoursGrid::hourCount; ++hour)
+                if (week[day] & (1u << hour))
+                    dc->fillRect(Rect(inside.left + cellWidth * (day + 1) + 1, inside.top + cellHeight * (hour + 1) + 1,
+                                      inside.left + cellWidth * (day + 2), inside.top + cellHeight * (hour + 2)),
+                                 active);
 
-    dc->fillRect(legend, face);
-    int h = text.y;
-    Rect swatch(2, legend.top + 2, 2 * h - 4, legend.top + h - 2);
-    dc->fillRect(swatch, active);
-    dc->drawRect(swatch);
-    dc->textOut(swatch.right, legend.top, " - Active hours");
-    int half = client.width() / 2;
-    Rect inactive(swatch.left + half, swatch.top, swatch.right + half, swatch.bottom);
-    dc->fillRect(inactive, windowBrush);
-    dc->drawRect(inactive);
-    dc->textOut(inactive.right, legend.top, " - Inactive hours");
+        dc->fillRect(legend, face);
+        int h = text.y;
+        Rect swatch(2, legend.top + 2, 2 * h - 4, legend.top + h - 2);
+        dc->fillRect(swatch, active);
+        dc->drawRect(swatch);
+        dc->textOut(swatch.right, legend.top, " - Active hours");
+        int half = client.width() / 2;
+        Rect inactive(swatch.left + half, swatch.top, swatch.right + half, swatch.bottom);
+        dc->fillRect(inactive, windowBrush);
+        dc->drawRect(inactive);
+        dc->textOut(inactive.right, legend.top, " - Inactive hours");
+    });
 }
 
 ActiveHoursEditor::ActiveHoursEditor(IBase* parent) {

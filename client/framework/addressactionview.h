@@ -6,10 +6,11 @@
 // field (an info view when read-only) and forwards the View operations to
 // it; the bound member changes only on store.
 
-#include "base/counted.h"
 #include "base/event.h"
 #include "base/geometry.h"
+#include "gui/enablecount.h"
 #include "gui/view.h"
+#include "refcounted.h"
 #include "refptr.h"
 #include "text.h"
 
@@ -44,7 +45,7 @@ public:
     bool isChanged() override { return inner->isChanged(); }
     void enable() override;
     void disable() override;
-    bool isEnabled() override { return enableCount >= 0; }
+    bool isEnabled() override { return enabling.isEnabled(); }
 
     // The address the field shows now, when it is one (else the working
     // address).
@@ -70,7 +71,7 @@ private:
     uint32_t working;
     RefPtr<ClientSession> session;
     bool readOnly;
-    int32_t enableCount;
+    EnableCount enabling;
     RefPtr<View> inner;
     RefPtr<IpFieldView> field;
     RefPtr<BorderPane> pane;

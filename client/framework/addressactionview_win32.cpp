@@ -15,8 +15,7 @@
 
 AddressActionView::AddressActionView(const string& caption, uint32_t* member, ClientSession* session,
                                      bool zeroAllowed, bool readOnly)
-    : caption(caption), member(member), working(member ? *member : 0), session(session), readOnly(readOnly),
-      enableCount(0) {
+    : caption(caption), member(member), working(member ? *member : 0), session(session), readOnly(readOnly) {
     if (readOnly) {
         inner = createIpInfoView(caption, &working);
     } else {
@@ -69,12 +68,12 @@ void AddressActionView::store() {
 }
 
 void AddressActionView::enable() {
-    ++enableCount;
+    enabling.enable();
     inner->enable();
 }
 
 void AddressActionView::disable() {
-    --enableCount;
+    enabling.disable();
     inner->disable();
 }
 

@@ -2,21 +2,22 @@
 
 #include "client/framework/captionview.h"
 
-#include "base/counted.h"
 #include "gui/cairocanvas.h"
 #include "gui/dc.h"
 #include "gui/drawingobjects.h"
+#include "gui/enablecount.h"
 #include "gui/selfpainting.h"
 #include "gui/view.h"
 #include "gui/viewlabel.h"
 #include "gui/window.h"
 #include "gui/windowowner.h"
+#include "refcounted.h"
 
 namespace {
 
 class CaptionView : public Counted<View> {
 public:
-    CaptionView(const string& caption, IBase* attached) : caption(caption), attached(attached), enableCount(1) {}
+    CaptionView(const string& caption, IBase* attached) : caption(caption), attached(attached), enabling(1) {}
 
     bool isValid() override { return true; }
     IBase* createLabel(IBase* parent) override {
@@ -28,9 +29,9 @@ public:
     void refresh() override { repaintAttached(); }
     void store() override {}
     bool isChanged() override { return false; }
-    void enable() override { ++enableCount; }
-    void disable() override { --enableCount; }
-    bool isEnabled() override { return enableCount >= 0; }
+    void enable() override { enabling.enable(); }
+    void disable() override { enabling.disable(); }
+    bool isEnabled() override { return enabling.isEnabled(); }
 
 protected:
     void repaintAttached() {
@@ -42,7 +43,7 @@ protected:
     string caption;
     RefPtr<IBase> attached;
     RefPtr<ViewLabel> label;
-    int32_t enableCount;
+    EnableCount enabling;
 };
 
 // The shaded box of a note: white text wrapped at 250 pixels.
@@ -74,24 +75,16 @@ private:
     }
 
     void paint(HDC given) {
-        RefPtr<IWindow> target = window;
-        if (!target)
-            return;
-        RefPtr<DC> paintDc = createPaintOrPrintDC(target, given);
-        if (!paintDc)
-            return;
-        if (textSize.x == 0)
-            measure();
-        Rect client = target->getClientRect();
-        CairoCanvas canvas(paintDc, client);
-        DC* dc = canvas.gdi();
-        RefPtr<Brush> shade = createSolidBrush(Color(COLOR_BTNSHADOW));
-        dc->fillRect(client, shade);
-        dc->selectFont(getDefaultGuiFont());
-        dc->setBkMode(TRANSPARENT);
-        dc->setTextColor(Color::fromValue(0xFFFFFF));
-        dc->drawText(Rect(client.left + 5, client.top + 3, client.left + 5 + textSize.x, client.top + 3 + textSize.y), note,
-                     DT_WORDBREAK | DT_NOPREFIX);
+        paintClient(window, given, Color(COLOR_BTNSHADOW), [this](CairoCanvas& canvas, const Rect& client) {
+            if (textSize.x == 0)
+                measure();
+            DC* dc = canvas.gdi();
+            dc->selectFont(getDefaultGuiFont());
+            dc->setBkMode(TRANSPARENT);
+            dc->setTextColor(Color::fromValue(0xFFFFFF));
+            dc->drawText(Rect(client.left + 5, client.top + 3, client.left + 5 + textSize.x, client.top + 3 + textSize.y),
+                         note, DT_WORDBREAK | DT_NOPREFIX);
+        });
     }
 
     string note;

@@ -22,11 +22,11 @@ class CheckedList::RowSource : public ForwardingEnum {
 public:
     RowSource(IEnum* candidates, CheckedList* list) : ForwardingEnum(candidates), list(list) {
         CallbackList::create(notifier);
-        innerConnection = candidates->subscribe([this](unsigned code, BaseObject* object) { notifier->emit(code, object); });
+        innerConnection = candidates->subscribe([this](ListChange code, BaseObject* object) { notifier->emit(code, object); });
     }
 
     void detach() { list = nullptr; }
-    void emit(unsigned code, BaseObject* object) { notifier->emit(code, object); }
+    void emit(ListChange code, BaseObject* object) { notifier->emit(code, object); }
 
     void getFlags(BaseObject* item, vector<RowFlag*>& flags) override {
         if (list && item && list->isMarked(item->getId()) != list->inverted)
@@ -94,7 +94,7 @@ void CheckedList::setEnabled(bool enable) {
 
 void CheckedList::load(const void* value) {
     marked = *static_cast<const vector<uint32_t>*>(value);
-    source->emit(4, nullptr);
+    source->emit(ListChange::reset, nullptr);
 }
 
 void CheckedList::store(void* value) {
@@ -116,7 +116,7 @@ void CheckedList::onClick(IEvent* event) {
         }
     if (!removed)
         marked.push_back(id);
-    source->emit(1, object);
+    source->emit(ListChange::changed, object);
     fireChange();
 }
 

@@ -91,20 +91,12 @@ void ColorButton::onDialog(IEvent* event) {
 }
 
 void ColorButton::paint(HDC given) {
-    RefPtr<IWindow> target = window;
-    if (!target)
-        return;
-    RefPtr<DC> paintDc = createPaintOrPrintDC(target, given);
-    if (!paintDc)
-        return;
-    Rect client = target->getClientRect();
-    CairoCanvas canvas(paintDc, client);
-    DC* dc = canvas.gdi();
-    RefPtr<Brush> fill = createSolidBrush(Color::fromValue(color));
-    dc->fillRect(client, fill);
-    RefPtr<Pen> black = createSolidPen(Color::fromValue(0));
-    dc->selectPen(black);
-    dc->drawRect(client);
+    paintClient(window, given, Color::fromValue(color), [this](CairoCanvas& canvas, const Rect& client) {
+        DC* dc = canvas.gdi();
+        RefPtr<Pen> black = createSolidPen(Color::fromValue(0));
+        dc->selectPen(black);
+        dc->drawRect(client);
+    });
 }
 
 ProgressControl::ProgressControl(IBase* parent, uint32_t maximum) : maximum(maximum), value(0) {
@@ -130,24 +122,18 @@ bool ProgressControl::onMessage(UINT message, WPARAM wParam, LPARAM, LRESULT* re
 }
 
 void ProgressControl::paint(HDC given) {
-    RefPtr<IWindow> target = window;
-    if (!target)
-        return;
-    RefPtr<DC> paintDc = createPaintOrPrintDC(target, given);
-    if (!paintDc)
-        return;
-    Rect client = target->getClientRect();
-    CairoCanvas canvas(paintDc, client);
-    DC* dc = canvas.gdi();
-    int bar = progressBarWidth(value, maximum, client.width());
-    RefPtr<Brush> highlight = createSolidBrush(Color(COLOR_HIGHLIGHT));
-    RefPtr<Brush> face = createSolidBrush(Color(COLOR_BTNFACE));
-    dc->fillRect(Rect(0, 0, bar, client.bottom), highlight);
-    dc->fillRect(Rect(bar, 0, client.right, client.bottom), face);
-    RefPtr<Pen> shadow = createSolidPen(Color(COLOR_BTNSHADOW));
-    RefPtr<Pen> light = createSolidPen(Color(COLOR_BTNHIGHLIGHT));
-    dc->selectPen(shadow);
-    dc->drawTopLeft(client);
-    dc->selectPen(light);
-    dc->drawBottomRight(client);
+    paintClient(window, given, [this](CairoCanvas& canvas, const Rect& client) {
+        DC* dc = canvas.gdi();
+        int bar = progressBarWidth(value, maximum, client.width());
+        RefPtr<Brush> highlight = createSolidBrush(Color(COLOR_HIGHLIGHT));
+        RefPtr<Brush> face = createSolidBrush(Color(COLOR_BTNFACE));
+        dc->fillRect(Rect(0, 0, bar, client.bottom), highlight);
+        dc->fillRect(Rect(bar, 0, client.right, client.bottom), face);
+        RefPtr<Pen> shadow = createSolidPen(Color(COLOR_BTNSHADOW));
+        RefPtr<Pen> light = createSolidPen(Color(COLOR_BTNHIGHLIGHT));
+        dc->selectPen(shadow);
+        dc->drawTopLeft(client);
+        dc->selectPen(light);
+        dc->drawBottomRight(client);
+    });
 }

@@ -53,7 +53,7 @@ ContentTypeRegistry* getContentTypeRegistry() {
 
 ObjectList* asObjectList(BaseObject* object) {
     if (!object) return nullptr;
-    ObjectInterface* lists = objectListInterface();
+    ObjectInterface* lists = ObjectList::descriptor();
     ObjectInterface* own = object->getObjectInterface();
     if (!lists || !own) return nullptr;
     ObjectProperty* type = own->findProperty("type");

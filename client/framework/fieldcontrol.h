@@ -7,9 +7,9 @@
 // pane's for composite controls), so that the form can place it.
 
 #include "base/event.h"
-#include "base/counted.h"
 #include "gui/interfacenumbers.h"
 #include "ibase.h"
+#include "refcounted.h"
 #include "refptr.h"
 #include "text.h"
 

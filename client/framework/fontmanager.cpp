@@ -100,10 +100,10 @@ void FontManager::makeConfig() {
     shaping = new ShapingContext(config, ShapingContext::exactPlacement);
 }
 
-void FontManager::onFontFile(unsigned code, BaseObject* object) {
-    if (code == FileTypeCache::fileArrived && object)
+void FontManager::onFontFile(ListChange code, BaseObject* object) {
+    if (code == ListChange::added && object)
         addFontFile(object->id, static_cast<File*>(object)->fileName);
-    else if (code == FileTypeCache::fileDropped)
+    else if (code == ListChange::reset)
         resetFontFiles();
 }
 

@@ -7,6 +7,7 @@
 // provides. Faces and scaled fonts are cached, so repeated paints make
 // none.
 
+#include "base/listchange.h"
 #include "base/object.h"
 #include "common/typedmap.h"
 #include "map.h"
@@ -111,7 +112,7 @@ private:
     void rescan();
     uint32_t fileIdOf(const string& unixFile) const;
     FontFace* matchFace(const string& family, bool bold, bool italic);
-    void onFontFile(unsigned code, BaseObject* object);
+    void onFontFile(ListChange code, BaseObject* object);
 
     RefPtr<FileStore> store;
     RefPtr<FileTypeCache> fontFiles;

@@ -7,13 +7,14 @@
 // face name, the height, the weight and the italic byte are edited; the
 // record's other bytes are kept as loaded.
 
-#include "base/counted.h"
 #include "base/event.h"
 #include "base/function.h"
 #include "client/framework/fieldcanvas.h"
 #include "client/framework/logicalfont.h"
+#include "gui/enablecount.h"
 #include "gui/view.h"
 #include "gui/viewlabel.h"
+#include "refcounted.h"
 #include "refptr.h"
 #include "text.h"
 #include "vector.h"
@@ -91,7 +92,7 @@ public:
     // buttons ignore clicks while disabled.
     void enable() override;
     void disable() override;
-    bool isEnabled() override { return enableCount >= 0; }
+    bool isEnabled() override { return enabling.isEnabled(); }
 
     // Tests: what the row holds and shows.
     const LogicalFont& getWorkingFont() const { return working; }
@@ -118,7 +119,7 @@ private:
     string caption;
     RefPtr<ViewLabel> label;
     unsigned stateId;
-    int32_t enableCount;
+    EnableCount enabling;
     vector<unsigned char>* member;
     LogicalFont working;
     uint32_t faceId;

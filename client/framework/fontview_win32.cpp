@@ -76,39 +76,30 @@ bool FontSample::onMessage(UINT message, WPARAM wParam, LPARAM, LRESULT* result)
 }
 
 void FontSample::paint(HDC given) {
-    RefPtr<IWindow> target = window;
-    if (!target)
-        return;
-    RefPtr<DC> paintDc = createPaintOrPrintDC(target, given);
-    if (!paintDc)
-        return;
-    ++paints;
-    Rect client = target->getClientRect();
-    // The canvas draws off screen and copies the whole rectangle at its end.
-    CairoCanvas canvas(paintDc, client);
-    cairo_t* cr = canvas.cairo();
-    setSourceColor(cr, Color(COLOR_BTNFACE));
-    cairo_paint(cr);
-    cairo_status_t status = cairo_status(cr);
-    if (status != CAIRO_STATUS_SUCCESS) {
-        debugLog() << "cairo_create: " << cairo_status_to_string(status) << endl;
-        return;
-    }
-    FontFace* face = fonts->getFaceFor(record.data());
-    if (!face)
-        return;
-    LogicalFont font = readFontRecord(record);
-    face->applyTo(cr, fontRecordHeight(font));
-    static const char* const text = "Sample Text";
-    Point box = measureMultilineText(cr, text);
-    Point origin(client.left + (client.width() - box.x) / 2, client.top + (client.height() - box.y) / 2);
-    setSourceColor(cr, Color(COLOR_BTNTEXT));
-    drawMultilineTextCentered(cr, origin, box.x, text);
+    paintClient(window, given, Color(COLOR_BTNFACE), [this](CairoCanvas& canvas, const Rect& client) {
+        ++paints;
+        cairo_t* cr = canvas.cairo();
+        cairo_status_t status = cairo_status(cr);
+        if (status != CAIRO_STATUS_SUCCESS) {
+            debugLog() << "cairo_create: " << cairo_status_to_string(status) << endl;
+            return;
+        }
+        FontFace* face = fonts->getFaceFor(record.data());
+        if (!face)
+            return;
+        LogicalFont font = readFontRecord(record);
+        face->applyTo(cr, fontRecordHeight(font));
+        static const char* const text = "Sample Text";
+        Point box = measureMultilineText(cr, text);
+        Point origin(client.left + (client.width() - box.x) / 2, client.top + (client.height() - box.y) / 2);
+        setSourceColor(cr, Color(COLOR_BTNTEXT));
+        drawMultilineTextCentered(cr, origin, box.x, text);
+    });
 }
 
 FontView::FontView(const string& caption, vector<unsigned char>* member, Session* session,
                    const FontFieldServices& given)
-    : session(session), services(given), caption(caption), stateId(0), enableCount(0), member(member),
+    : session(session), services(given), caption(caption), stateId(0), member(member),
       faceId(BaseObject::noId), size(0), availableStyles(0), bold(false), italic(false), loading(false),
       subscriptions(createSubscriptionList()) {
     if (!services.fonts)
@@ -177,7 +168,7 @@ IBase* FontView::createWidget(IBase* parent, IBase* labelObject) {
     pane->setCenter(sample);
     // Disabled before the widgets existed: the boxes as often.
     loading = true;
-    for (int32_t count = 0; count > enableCount; --count) {
+    for (int32_t count = 0; count < enabling.unmatchedDisables(); ++count) {
         faceView->disable();
         sizeView->disable();
     }
@@ -239,7 +230,7 @@ bool FontView::isChanged() {
 
 // The size box shares the caption and enables it along with itself.
 void FontView::enable() {
-    ++enableCount;
+    enabling.enable();
     // The boxes announce their enabling as a change: none by the user.
     loading = true;
     if (faceView)
@@ -250,7 +241,7 @@ void FontView::enable() {
 }
 
 void FontView::disable() {
-    --enableCount;
+    enabling.disable();
     loading = true;
     if (faceView)
         faceView->disable();
@@ -313,7 +304,7 @@ void FontView::onSizeChanged(IEvent*) {
 }
 
 void FontView::onStyleClicked(int item) {
-    if (enableCount < 0)
+    if (!enabling.isEnabled())
         return;
     bold = item == itemBold || item == itemBoldItalic;
     italic = item == itemItalic || item == itemBoldItalic;

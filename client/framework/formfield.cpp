@@ -3,7 +3,7 @@
 #include "base/membercallback.h"
 
 FormField::FormField(const string& caption, void* value)
-    : caption(caption), value(value), stateId(0), enableCount(0) {}
+    : caption(caption), value(value), stateId(0) {}
 
 FormField::~FormField() {
     subscription = nullptr;
@@ -65,19 +65,19 @@ bool FormField::isChanged() {
 void FormField::enable() {
     if (label)
         label->enable();
-    if (++enableCount == 0 && control)
+    if (enabling.enable() && control)
         control->setEnabled(true);
 }
 
 void FormField::disable() {
     if (label)
         label->disable();
-    if (enableCount-- == 0 && control)
+    if (enabling.disable() && control)
         control->setEnabled(false);
 }
 
 bool FormField::isEnabled() {
-    return enableCount >= 0;
+    return enabling.isEnabled();
 }
 
 void FormField::onControlChanged(IEvent*) {

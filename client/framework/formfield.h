@@ -11,11 +11,12 @@
 // labelChangedInvalid; store gives labelUnchanged. A disabled field ignores
 // the control's changes. Enabling nests.
 
-#include "base/counted.h"
 #include "base/event.h"
 #include "client/framework/fieldcontrol.h"
+#include "gui/enablecount.h"
 #include "gui/view.h"
 #include "gui/viewlabel.h"
+#include "refcounted.h"
 #include "refptr.h"
 #include "text.h"
 
@@ -65,5 +66,5 @@ private:
     unsigned stateId;
     RefPtr<FieldControl> control;
     RefPtr<Subscription> subscription;
-    int32_t enableCount;
+    EnableCount enabling;
 };

@@ -8,10 +8,10 @@
 // storing writes whether it is open into its flag, and a closed section
 // stores its optional values as unset.
 
-#include "base/counted.h"
 #include "base/event.h"
 #include "gui/view.h"
 #include "gui/viewgroup.h"
+#include "refcounted.h"
 #include "refptr.h"
 #include "text.h"
 #include "vector.h"

@@ -6,10 +6,11 @@
 // the object's name when read-only) and forwards the View operations to
 // it; the bound member changes only on store.
 
-#include "base/counted.h"
 #include "base/enum.h"
 #include "base/event.h"
+#include "gui/enablecount.h"
 #include "gui/view.h"
+#include "refcounted.h"
 #include "refptr.h"
 #include "text.h"
 
@@ -44,7 +45,7 @@ public:
     bool isChanged() override { return inner->isChanged(); }
     void enable() override;
     void disable() override;
-    bool isEnabled() override { return enableCount >= 0; }
+    bool isEnabled() override { return enabling.isEnabled(); }
     // choiceViewInterface: the inner view's (null when read-only).
     IBase* getIface(uint32_t number) override;
 
@@ -68,7 +69,7 @@ private:
     RefPtr<AMirror> mirror;
     RefPtr<IEnum> items;
     bool readOnly;
-    int32_t enableCount;
+    EnableCount enabling;
     bool editEnabled;
     RefPtr<View> inner;
     IChoiceView* choice;

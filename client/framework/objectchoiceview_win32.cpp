@@ -19,7 +19,7 @@
 ObjectChoiceView::ObjectChoiceView(const string& caption, uint32_t* member, ClientSession* session, AMirror* mirror,
                                    IEnum* items, bool readOnly)
     : caption(caption), member(member), working(member ? *member : BaseObject::noId), session(session),
-      mirror(mirror), items(items), readOnly(readOnly), enableCount(0), editEnabled(true), choice(nullptr) {
+      mirror(mirror), items(items), readOnly(readOnly), editEnabled(true), choice(nullptr) {
     if (readOnly) {
         inner = createEnumInfoView(caption, &working, items);
     } else {
@@ -80,12 +80,12 @@ void ObjectChoiceView::store() {
 }
 
 void ObjectChoiceView::enable() {
-    ++enableCount;
+    enabling.enable();
     inner->enable();
 }
 
 void ObjectChoiceView::disable() {
-    --enableCount;
+    enabling.disable();
     inner->disable();
 }
 

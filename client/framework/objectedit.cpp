@@ -200,19 +200,19 @@ void ObjectEdit::close() {
     changed = Listener();
 }
 
-void ObjectEdit::onMirrorChange(unsigned code, BaseObject* object) {
-    if (closed || !object || (code != 1 && code != 2))
+void ObjectEdit::onMirrorChange(ListChange code, BaseObject* object) {
+    if (closed || !object || (code != ListChange::changed && code != ListChange::removed))
         return;
     RefPtr<ObjectEdit> self(this);
     for (size_t index = 0; index < objects->size(); ++index) {
         BaseObject* edited = objects->at(index);
         if (edited->getId() != object->getId() || edited->getId() == BaseObject::noId)
             continue;
-        if (code == 1) {
+        if (code == ListChange::changed) {
             mirror->copyObject(edited, object);
             fill();
             if (changed)
-                changed(1, edited);
+                changed(Change::refilled, edited);
             return;
         }
         if (objects->isMultiple()) {
@@ -220,9 +220,9 @@ void ObjectEdit::onMirrorChange(unsigned code, BaseObject* object) {
             objects->unlink(edited);
             fill();
             if (changed)
-                changed(2, gone.get());
+                changed(Change::dropped, gone.get());
         } else if (changed) {
-            changed(3, edited);
+            changed(Change::ended, edited);
         }
         return;
     }

@@ -11,6 +11,7 @@
 
 #include "base/event.h"
 #include "base/function.h"
+#include "base/listchange.h"
 #include "base/message.h"
 #include "refcounted.h"
 #include "refptr.h"
@@ -45,11 +46,14 @@ private:
 
 class ObjectEdit : public RefCounted {
 public:
-    // Told after the mirror changed an edited object (code 1: the working
-    // copy was filled again; the form should refresh) or removed one (code
-    // 2: dropped from several; code 3: it was the only one, the editor
-    // closes).
-    typedef function<void(unsigned code, BaseObject* object)> Listener;
+    // What the listener is told after the mirror changed or removed an
+    // edited object.
+    enum class Change : uint32_t {
+        refilled = 1,  // the working copy was filled again: the form refreshes
+        dropped = 2,   // removed, and dropped from the several objects edited
+        ended = 3,     // removed, and it was the only one: the editor closes
+    };
+    typedef function<void(Change change, BaseObject* object)> Listener;
     typedef function<void(const Message& reply)> Done;
 
     ObjectEdit(AMirror* mirror, Confirmer* confirmer, ObjectArray* objects);
@@ -91,7 +95,7 @@ public:
 
 private:
     string commonRaw(ObjectInterface* iface, size_t property, const string& fallback);
-    void onMirrorChange(unsigned code, BaseObject* object);
+    void onMirrorChange(ListChange code, BaseObject* object);
     void onAddReply(const Message& reply, Done done);
     void onBatchReply(const Message& reply, Done done);
 

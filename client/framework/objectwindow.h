@@ -99,7 +99,7 @@ public:
 private:
     void send(bool closeAfter);
     void onReply(const Message& reply, bool closeAfter);
-    void onEditChange(unsigned code, BaseObject* object);
+    void onEditChange(ObjectEdit::Change change, BaseObject* object);
     void onRemoved(IEvent* event);
     void onDestroyed(IEvent* event);
     void onButton(IEvent* event);

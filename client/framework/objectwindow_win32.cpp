@@ -23,7 +23,7 @@ ObjectWindow::ObjectWindow(IBase* owner, AMirror* mirror, Confirmer* confirmer, 
                            bool copy, bool remove, const CopyOpener& opener, ClientSession* session)
     : confirmer(confirmer), opener(opener), subscriptions(createSubscriptionList()) {
     edit = new ObjectEdit(mirror, confirmer, objects);
-    edit->setListener([this](unsigned code, BaseObject* object) { onEditChange(code, object); });
+    edit->setListener([this](ObjectEdit::Change change, BaseObject* object) { onEditChange(change, object); });
     top = createTopWindow(owner, edit->getTitle(), nullptr, 0, 0, true, Point());
     subscriptions->subscribe(top->getWindow()->getDestroyEvent(),
                              createMemberCallback<EventListener>(this, &ObjectWindow::onDestroyed));
@@ -258,15 +258,15 @@ void ObjectWindow::saveState(Message& state) {
         persistent->saveState(state);
 }
 
-void ObjectWindow::onEditChange(unsigned code, BaseObject* object) {
+void ObjectWindow::onEditChange(ObjectEdit::Change change, BaseObject* object) {
     RefPtr<ObjectWindow> self(this);
-    if (code == 3) {
+    if (change == ObjectEdit::Change::ended) {
         close();
         return;
     }
     form->refresh();
     top->getWindow()->setText(edit->getTitle());
-    if (code == 1)
+    if (change == ObjectEdit::Change::refilled)
         objectChanged(object);
 }
 

@@ -10,13 +10,13 @@
 // holds the content's own widgets, registered so that the window's saved
 // settings include the content's state (loadState, saveState).
 
-#include "base/counted.h"
 #include "base/event.h"
 #include "base/message.h"
 #include "base/object.h"
 #include "gui/panes.h"
 #include "gui/persistent.h"
 #include "gui/window.h"
+#include "refcounted.h"
 #include "refptr.h"
 #include "text.h"
 

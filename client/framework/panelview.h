@@ -23,6 +23,7 @@
 // splitter drags, no drops and no title menu, and stores nothing.
 
 #include "base/event.h"
+#include "base/listchange.h"
 #include "client/framework/panecontent.h"
 #include "client/framework/panellayout.h"
 #include "client/framework/paneltreeplan.h"
@@ -142,9 +143,9 @@ private:
     void rebuildRoot();
 
     void onElementsLoaded(IEvent* event);
-    void onPanelChanged(unsigned code, BaseObject* object);
-    void onElementChanged(unsigned code, BaseObject* object);
-    void onContentsChanged(unsigned code, BaseObject* object);
+    void onPanelChanged(ListChange code, BaseObject* object);
+    void onElementChanged(ListChange code, BaseObject* object);
+    void onContentsChanged(ListChange code, BaseObject* object);
     void onBodyDestroyed(IEvent* event);
     void onReplace(ContentEvent* event);
     void onEditReply(const Message& reply);

@@ -122,17 +122,17 @@ void PanelView::createCanvas() {
 void PanelView::subscribeServer() {
     if (contents)
         contentsSubscription =
-            contents->subscribe([this](unsigned code, BaseObject* object) { onContentsChanged(code, object); });
+            contents->subscribe([this](ListChange code, BaseObject* object) { onContentsChanged(code, object); });
     if (panelMirror)
         panelSubscription = panelMirror->enumeration()->subscribe(
-            [this](unsigned code, BaseObject* object) { onPanelChanged(code, object); });
+            [this](ListChange code, BaseObject* object) { onPanelChanged(code, object); });
     if (IWindow* body = window())
         destroySubscription =
             subscribe(body->getDestroyEvent(), RefPtr<EventListener>(createMemberCallback<EventListener>(
                                                    this, &PanelView::onBodyDestroyed)));
     if (elementMirror) {
         elementSubscription = elementMirror->enumeration()->subscribe(
-            [this](unsigned code, BaseObject* object) { onElementChanged(code, object); });
+            [this](ListChange code, BaseObject* object) { onElementChanged(code, object); });
         loadListener = createMemberCallback<EventListener>(this, &PanelView::onElementsLoaded);
         elementMirror->addRefreshListener(loadListener);
     }
@@ -320,8 +320,8 @@ void PanelView::onElementsLoaded(IEvent*) {
     relayout();
 }
 
-void PanelView::onPanelChanged(unsigned code, BaseObject* object) {
-    if (code != AMap::changed || !panel || !object || object->id != panel->id || !isPanel(object)) return;
+void PanelView::onPanelChanged(ListChange code, BaseObject* object) {
+    if (code != ListChange::changed || !panel || !object || object->id != panel->id || !isPanel(object)) return;
     RefPtr<PanelView> self(this);
     uint32_t top = static_cast<Panel*>(object)->topElementID;
     if (top != topElementId) {
@@ -331,8 +331,8 @@ void PanelView::onPanelChanged(unsigned code, BaseObject* object) {
     relayout();
 }
 
-void PanelView::onElementChanged(unsigned code, BaseObject* object) {
-    if (code != AMap::changed || !object || !panel || loading || !root) return;
+void PanelView::onElementChanged(ListChange code, BaseObject* object) {
+    if (code != ListChange::changed || !object || !panel || loading || !root) return;
     PanelElement* pushed = static_cast<PanelElement*>(object);
     if (pushed->panelID != panel->id) return;
     PanelCell* cell = root->findById(pushed->id);
@@ -381,9 +381,9 @@ void PanelView::onElementChanged(unsigned code, BaseObject* object) {
     relayout();
 }
 
-void PanelView::onContentsChanged(unsigned code, BaseObject* object) {
+void PanelView::onContentsChanged(ListChange code, BaseObject* object) {
     if (!root) return;
-    if (code == AMap::reset) {
+    if (code == ListChange::reset) {
         // A list of the contents has (re)loaded: cells whose object was not
         // there yet (a mirror that loads after the panel) show it now.
         RefPtr<PanelView> self(this);
@@ -407,16 +407,16 @@ void PanelView::onContentsChanged(unsigned code, BaseObject* object) {
     RefPtr<PanelView> self(this);
     vector<PanelLeaf*> leaves;
     root->collectLeaves(object->id, leaves);
-    if (code == AMap::added) {
+    if (code == ListChange::added) {
         for (PanelLeaf* leaf : leaves) {
             RefPtr<IPaneContent> content = createContentFor(object);
             if (content) loadContentState(content, leaf->element()->objMeta);
             leaf->setContent(content);
         }
-    } else if (code == AMap::removed) {
+    } else if (code == ListChange::removed) {
         for (PanelLeaf* leaf : leaves) leaf->setContent(nullptr);
     }
-    if (!leaves.empty() || code == AMap::changed) relayout();
+    if (!leaves.empty() || code == ListChange::changed) relayout();
 }
 
 // ---- storing cells ----
@@ -652,26 +652,21 @@ void PanelView::showAside(IPaneContent* content) {
 // ---- the canvas ----
 
 void PanelView::paint(HDC given) {
-    RefPtr<IWindow> target = canvas;
-    if (!target) return;
-    RefPtr<DC> dc = createPaintOrPrintDC(target, given);
-    if (!dc) return;
-    Rect client = target->getClientRect();
-    CairoCanvas buffer(dc, client);
-    DC* gdi = buffer.gdi();
-    if (loading || !root) {
-        RefPtr<Brush> face = createSolidBrush(Color(COLOR_BTNFACE));
-        gdi->fillRect(client, face);
-        if (loading) {
-            RefPtr<Font> font = createFont(10, false, false, DEFAULT_CHARSET);
-            gdi->selectFont(font);
-            gdi->setBkMode(TRANSPARENT);
-            gdi->setTextColor(Color(COLOR_WINDOW));
-            gdi->drawText(client, "Loading...", DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-        }
+    // The cells cover the whole area; only the empty view shows the face.
+    if (!loading && root) {
+        paintClient(canvas, given, [this](CairoCanvas& buffer, const Rect&) { root->paint(buffer.gdi()); });
         return;
     }
-    root->paint(gdi);
+    paintClient(canvas, given, Color(COLOR_BTNFACE), [this](CairoCanvas& buffer, const Rect& client) {
+        if (!loading)
+            return;
+        DC* gdi = buffer.gdi();
+        RefPtr<Font> font = createFont(10, false, false, DEFAULT_CHARSET);
+        gdi->selectFont(font);
+        gdi->setBkMode(TRANSPARENT);
+        gdi->setTextColor(Color(COLOR_WINDOW));
+        gdi->drawText(client, "Loading...", DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    });
 }
 
 bool PanelView::onCanvasMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {

@@ -21,11 +21,11 @@ namespace {
 // contents list, the subscription that follows the object.
 class PanelWindow : public RefCounted {
 public:
-    void onContentsChanged(unsigned code, BaseObject* object) {
+    void onContentsChanged(ListChange code, BaseObject* object) {
         if (!object || object->id != objectId || !frame || !frame->getWindow()) return;
-        if (code == AMap::removed) {
+        if (code == ListChange::removed) {
             frame->getWindow()->destroy();
-        } else if (code == AMap::changed) {
+        } else if (code == ListChange::changed) {
             string title;
             content->getTitle(title);
             frame->getWindow()->setText(title);
@@ -100,7 +100,7 @@ IPaneContent* openPanelWindow(ClientSession* session, WindowSettings* windows, I
     if (record->contents) {
         PanelWindow* target = record;
         record->contentsSubscription = record->contents->subscribe(
-            [target](unsigned code, BaseObject* changed) { target->onContentsChanged(code, changed); });
+            [target](ListChange code, BaseObject* changed) { target->onContentsChanged(code, changed); });
     }
     record->destroySubscription =
         subscribe(record->frame->getWindow()->getDestroyEvent(),

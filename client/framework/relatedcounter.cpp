@@ -200,7 +200,7 @@ void RelatedCounter::remove(uint32_t objectId) {
         return;
     if (--count->value == 0)
         counts.erase(value);
-    notify(1, value);
+    notify(ListChange::changed, value);
 }
 
 void RelatedCounter::rebuild() {
@@ -210,7 +210,7 @@ void RelatedCounter::rebuild() {
         for (BaseObject* object = objects->next(nullptr); object; object = objects->next(object))
             set(object->getId(), valueOf(object));
     }
-    notifier->emit(4, nullptr);
+    notifier->emit(ListChange::reset, nullptr);
 }
 
 void RelatedCounter::renumberValues() {
@@ -220,37 +220,37 @@ void RelatedCounter::renumberValues() {
         valueOrder[item->getId()] = position++;
 }
 
-void RelatedCounter::notify(unsigned code, uint32_t value) {
+void RelatedCounter::notify(ListChange code, uint32_t value) {
     // Objects without a value are counted under -1, which no item shows.
     BaseObject* item = value == BaseObject::noId ? nullptr : inner->get(value);
     if (item)
         notifier->emit(code, item);
 }
 
-void RelatedCounter::onObjectChange(unsigned code, BaseObject* object) {
+void RelatedCounter::onObjectChange(ListChange code, BaseObject* object) {
     RefPtr<RelatedCounter> self(this);
     switch (code) {
-    case 0: {
+    case ListChange::added: {
         uint32_t value = valueOf(object);
         set(object->getId(), value);
-        notify(1, value);
+        notify(ListChange::changed, value);
         break;
     }
-    case 1: {
+    case ListChange::changed: {
         map<uint32_t, uint32_t>::iterator found = objectValues.find(object->getId());
         uint32_t stored = found == objectValues.end() ? BaseObject::noId : found->value;
         uint32_t value = valueOf(object);
         if (stored != value || found == objectValues.end()) {
             remove(object->getId());
             set(object->getId(), value);
-            notify(1, value);
+            notify(ListChange::changed, value);
         }
         break;
     }
-    case 2:
+    case ListChange::removed:
         remove(object->getId());
         break;
-    case 4:
+    case ListChange::reset:
         rebuild();
         break;
     default:
@@ -258,27 +258,27 @@ void RelatedCounter::onObjectChange(unsigned code, BaseObject* object) {
     }
 }
 
-void RelatedCounter::onValueChange(unsigned code, BaseObject* item) {
+void RelatedCounter::onValueChange(ListChange code, BaseObject* item) {
     RefPtr<RelatedCounter> self(this);
-    if (code == 0 || code == 2 || code == 4)
+    if (code == ListChange::added || code == ListChange::removed || code == ListChange::reset)
         renumberValues();
     if (!objects)
         return;
     switch (code) {
-    case 0: {
+    case ListChange::added: {
         uint32_t value = item->getId();
         for (BaseObject* object = objects->next(nullptr); object; object = objects->next(object)) {
             if (countMatcher->test(object, value) && valueOf(object) == value) {
                 set(object->getId(), value);
             }
         }
-        notifier->emit(0, item);
+        notifier->emit(ListChange::added, item);
         break;
     }
-    case 1:
-        notifier->emit(1, item);
+    case ListChange::changed:
+        notifier->emit(ListChange::changed, item);
         break;
-    case 2: {
+    case ListChange::removed: {
         // The objects counted under the leaving value move to the next value
         // they carry (or none), so the remaining counts stay right.
         uint32_t value = item->getId();
@@ -297,12 +297,12 @@ void RelatedCounter::onValueChange(unsigned code, BaseObject* item) {
             map<uint32_t, uint32_t>::iterator count = counts.find(value);
             if (count != counts.end() && --count->value == 0)
                 counts.erase(value);
-            notify(1, next);
+            notify(ListChange::changed, next);
         }
-        notifier->emit(2, item);
+        notifier->emit(ListChange::removed, item);
         break;
     }
-    case 4:
+    case ListChange::reset:
         rebuild();
         break;
     default:

@@ -69,9 +69,9 @@ private:
     void remove(uint32_t objectId);
     void rebuild();
     void renumberValues();
-    void notify(unsigned code, uint32_t value);
-    void onObjectChange(unsigned code, BaseObject* object);
-    void onValueChange(unsigned code, BaseObject* item);
+    void notify(ListChange code, uint32_t value);
+    void onObjectChange(ListChange code, BaseObject* object);
+    void onValueChange(ListChange code, BaseObject* item);
 
     RefPtr<IEnum> objects;
     RefPtr<ValueMatcher> countMatcher;

@@ -6,7 +6,6 @@
 // is a full-width row of the form (its card pane); only the page shown is
 // stored, validated and asked for changes, while every page loads.
 
-#include "base/counted.h"
 #include "base/event.h"
 #include "gui/choiceview.h"
 #include "gui/view.h"

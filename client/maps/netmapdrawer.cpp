@@ -22,7 +22,6 @@ namespace {
 
 enum ElementType : uint32_t { elementNode = 0, elementLink = 1 };
 enum Mastering : uint32_t { masteringSnmp = 1, masteringZorvanix = 2 };
-enum : unsigned { codeAdded = 0, codeChanged = 1, codeRemoved = 2, codeMoved = 3, codeReset = 4 };
 
 template <class T>
 void eraseFrom(vector<T>& items, const T& item) {
@@ -101,11 +100,11 @@ NetMapDrawer::NetMapDrawer(ClientSession* session, uint32_t mapId)
     maps = getMirror<NetworkMap>(registry);
 
     refresher = createMirrorRefresher();
-    typedef void (NetMapDrawer::*Handler)(unsigned, BaseObject*);
+    typedef void (NetMapDrawer::*Handler)(ListChange, BaseObject*);
     auto queue = [this](AMirror* mirror, Handler handler) {
         if (!mirror)
             return;
-        refresher->add(mirror, handler ? EnumCallback([this, handler](unsigned code, BaseObject* object) {
+        refresher->add(mirror, handler ? EnumCallback([this, handler](ListChange code, BaseObject* object) {
             RefPtr<NetMapDrawer> hold(this);
             (this->*handler)(code, object);
         })
@@ -183,7 +182,7 @@ void NetMapDrawer::onMirrorsLoaded(IEvent*) {
         onElementsLoaded(nullptr);
         return;
     }
-    refresher->add(elements, [this](unsigned code, BaseObject* object) {
+    refresher->add(elements, [this](ListChange code, BaseObject* object) {
         RefPtr<NetMapDrawer> hold(this);
         onElementChanged(code, object);
     });
@@ -432,7 +431,7 @@ void NetMapDrawer::unbindLink(LinkView* view) {
 
 // ---- mirror handlers ----
 
-void NetMapDrawer::onConfigChanged(unsigned, BaseObject*) {
+void NetMapDrawer::onConfigChanged(ListChange, BaseObject*) {
     if (loading)
         return;
     refreshAllViews();
@@ -440,7 +439,7 @@ void NetMapDrawer::onConfigChanged(unsigned, BaseObject*) {
     invalidateAll();
 }
 
-void NetMapDrawer::onProbeChanged(unsigned, BaseObject*) {
+void NetMapDrawer::onProbeChanged(ListChange, BaseObject*) {
     if (loading)
         return;
     for (const RefPtr<NodeView>& node : nodeList)
@@ -448,13 +447,13 @@ void NetMapDrawer::onProbeChanged(unsigned, BaseObject*) {
             node->relabel();
 }
 
-void NetMapDrawer::onDeviceTypeChanged(unsigned code, BaseObject* object) {
+void NetMapDrawer::onDeviceTypeChanged(ListChange code, BaseObject* object) {
     if (loading || !object)
         return;
     for (const RefPtr<NodeView>& node : nodeList) {
         if (node->deviceTypeId != object->id)
             continue;
-        node->setDeviceType(code == codeRemoved ? nullptr : static_cast<DeviceType*>(object));
+        node->setDeviceType(code == ListChange::removed ? nullptr : static_cast<DeviceType*>(object));
         node->updateImage();
     }
 }
@@ -468,10 +467,10 @@ void NetMapDrawer::repaintView(MapElementView* view, bool withLinks) {
     invalidateView(view, withLinks);
 }
 
-void NetMapDrawer::onDeviceChanged(unsigned code, BaseObject* object) {
-    if (loading || !object || code == codeMoved)
+void NetMapDrawer::onDeviceChanged(ListChange code, BaseObject* object) {
+    if (loading || !object || code == ListChange::moved)
         return;
-    if (code == codeReset) {
+    if (code == ListChange::reset) {
         refreshAllViews();
         invalidateAll();
         return;
@@ -485,7 +484,7 @@ void NetMapDrawer::onDeviceChanged(unsigned code, BaseObject* object) {
         RefPtr<NodeView> view = findNode(device->netMapElementIDs[at]);
         if (!view || !view->isDeviceItem() || view->getElement()->itemID != device->id)
             continue;
-        if (code == codeRemoved) {
+        if (code == ListChange::removed) {
             removeDependenciesOf(view);
             view->setDevice(nullptr);
             view->relabel();
@@ -504,8 +503,8 @@ void NetMapDrawer::onDeviceChanged(unsigned code, BaseObject* object) {
     }
 }
 
-void NetMapDrawer::onNetworkChanged(unsigned code, BaseObject* object) {
-    if (loading || !object || code == codeReset)
+void NetMapDrawer::onNetworkChanged(ListChange code, BaseObject* object) {
+    if (loading || !object || code == ListChange::reset)
         return;
     Network* network = static_cast<Network*>(object);
     if (network->netMapID != mapId)
@@ -514,25 +513,25 @@ void NetMapDrawer::onNetworkChanged(unsigned code, BaseObject* object) {
         view->relabel();
 }
 
-void NetMapDrawer::onLinkTypeChanged(unsigned code, BaseObject* object) {
+void NetMapDrawer::onLinkTypeChanged(ListChange code, BaseObject* object) {
     if (loading || !object)
         return;
     for (const RefPtr<LinkView>& view : linkList) {
         if (view->linkTypeId != object->id)
             continue;
-        view->linkType = code == codeRemoved ? nullptr : static_cast<LinkType*>(object);
+        view->linkType = code == ListChange::removed ? nullptr : static_cast<LinkType*>(object);
         repaintView(view, false);
     }
 }
 
-void NetMapDrawer::onLinkChanged(unsigned code, BaseObject* object) {
-    if (loading || !object || code == codeMoved || code == codeReset)
+void NetMapDrawer::onLinkChanged(ListChange code, BaseObject* object) {
+    if (loading || !object || code == ListChange::moved || code == ListChange::reset)
         return;
     Link* link = static_cast<Link*>(object);
     RefPtr<LinkView> view = findLink(link->netMapElementID);
     if (!view || view->getElement()->linkID != link->id)
         return;
-    if (code == codeRemoved) {
+    if (code == ListChange::removed) {
         unbindLink(view);
         view->link = nullptr;
         view->relabel();
@@ -552,7 +551,7 @@ void NetMapDrawer::onLinkChanged(unsigned code, BaseObject* object) {
     invalidateView(view, false);
 }
 
-void NetMapDrawer::onInterfaceChanged(unsigned code, BaseObject* iface, bool snmp) {
+void NetMapDrawer::onInterfaceChanged(ListChange code, BaseObject* iface, bool snmp) {
     if (!iface)
         return;
     (snmp ? snmpIndexStale : zorvanixIndexStale) = true;
@@ -561,11 +560,11 @@ void NetMapDrawer::onInterfaceChanged(unsigned code, BaseObject* iface, bool snm
     map<uint32_t, RefPtr<LinkView>>& bound = snmp ? bySnmpInterface : byZorvanixInterface;
     auto found = bound.find(iface->id);
     RefPtr<LinkView> view = found != bound.end() ? found->value : nullptr;
-    if (code == codeChanged && view) {
+    if (code == ListChange::changed && view) {
         view->relabel();
         // The load colours the line and the label box.
         invalidateView(view, false);
-    } else if (code == codeAdded) {
+    } else if (code == ListChange::added) {
         for (const RefPtr<LinkView>& candidate : linkList) {
             Link* link = candidate->link;
             if (!link || link->netMapID != mapId || (snmp ? candidate->snmpInterface : candidate->zorvanixInterface))
@@ -579,22 +578,22 @@ void NetMapDrawer::onInterfaceChanged(unsigned code, BaseObject* iface, bool snm
                 break;
             }
         }
-    } else if (code == codeRemoved && view) {
+    } else if (code == ListChange::removed && view) {
         dropInterfaceEntries(view);
         view->relabel();
         invalidateView(view, false);
     }
 }
 
-void NetMapDrawer::onSnmpInterfaceChanged(unsigned code, BaseObject* object) {
+void NetMapDrawer::onSnmpInterfaceChanged(ListChange code, BaseObject* object) {
     onInterfaceChanged(code, object, true);
 }
 
-void NetMapDrawer::onZorvanixInterfaceChanged(unsigned code, BaseObject* object) {
+void NetMapDrawer::onZorvanixInterfaceChanged(ListChange code, BaseObject* object) {
     onInterfaceChanged(code, object, false);
 }
 
-void NetMapDrawer::onLabelChanged(unsigned, BaseObject* object) {
+void NetMapDrawer::onLabelChanged(ListChange, BaseObject* object) {
     // Also while loading: the views that exist read their labels anew.
     if (!object)
         return;
@@ -602,27 +601,27 @@ void NetMapDrawer::onLabelChanged(unsigned, BaseObject* object) {
         view->relabel();
 }
 
-void NetMapDrawer::onDiscoverInfo(unsigned code, BaseObject* object) {
+void NetMapDrawer::onDiscoverInfo(ListChange code, BaseObject* object) {
     onDiscoverInfoChanged(code, object);
 }
 
-void NetMapDrawer::onMapChanged(unsigned code, BaseObject* object) {
+void NetMapDrawer::onMapChanged(ListChange code, BaseObject* object) {
     if (loading) {
         if (!elements)
             onMirrorsLoaded(nullptr);
         return;
     }
-    if (!object || code == codeMoved || code == codeReset)
+    if (!object || code == ListChange::moved || code == ListChange::reset)
         return;
     for (const RefPtr<NodeView>& node : nodeList) {
         NetworkMapElement* element = node->getElement();
         if (element->itemType != 2 || element->itemID != object->id)
             continue;
-        node->setSubmap(code == codeRemoved ? nullptr : static_cast<NetworkMap*>(object));
+        node->setSubmap(code == ListChange::removed ? nullptr : static_cast<NetworkMap*>(object));
         node->relabel();
         repaintView(node, false);
     }
-    if (object->id != mapId || code == codeRemoved || !snapshot)
+    if (object->id != mapId || code == ListChange::removed || !snapshot)
         return;
     NetworkMap* shown = static_cast<NetworkMap*>(object);
     bool countersOnly = !sameCounters(shown, snapshot);
@@ -644,31 +643,31 @@ void NetMapDrawer::onMapChanged(unsigned code, BaseObject* object) {
     }
 }
 
-void NetMapDrawer::onElementChanged(unsigned code, BaseObject* object) {
+void NetMapDrawer::onElementChanged(ListChange code, BaseObject* object) {
     if (loading)
         return;
-    if (code == codeReset) {
+    if (code == ListChange::reset) {
         removeAllViews();
         createAllViews();
         invalidateAll();
         return;
     }
-    if (!object || code == codeMoved)
+    if (!object || code == ListChange::moved)
         return;
     NetworkMapElement* element = static_cast<NetworkMapElement*>(object);
     if (element->mapID != mapId) {
         // An element that left this map.
-        if (code == codeChanged && (findNode(element->id) || findLink(element->id))) {
+        if (code == ListChange::changed && (findNode(element->id) || findLink(element->id))) {
             invalidateElement(element->id);
             removeElementViews(element->id);
         }
         return;
     }
     switch (code) {
-    case codeChanged:
+    case ListChange::changed:
         changeElement(element);
         break;
-    case codeAdded: {
+    case ListChange::added: {
         createView(element);
         RefPtr<NodeView> node = findNode(element->id);
         if (node)
@@ -676,9 +675,13 @@ void NetMapDrawer::onElementChanged(unsigned code, BaseObject* object) {
         invalidateElement(element->id);
         break;
     }
-    case codeRemoved:
+    case ListChange::removed:
         invalidateElement(element->id);
         removeElementViews(element->id);
+        break;
+    case ListChange::moved:
+    case ListChange::reset:
+        // Both were answered above.
         break;
     }
 }

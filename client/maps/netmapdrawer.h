@@ -89,7 +89,7 @@ public:
     // Whether the rectangle (window pixels) is to be drawn.
     virtual bool isVisible(const Rect& rect) { return true; }
     virtual void onSelectionChanged() {}
-    virtual void onDiscoverInfoChanged(unsigned code, BaseObject* object) {}
+    virtual void onDiscoverInfoChanged(ListChange code, BaseObject* object) {}
 
     // The topmost view under the point (zoomed map pixels), or null: nodes
     // before links (layer 0) or dependency arrows (layer 1).
@@ -183,20 +183,20 @@ protected:
 
     // Mirror handlers: (change code, object), returning at once while
     // loading unless they say otherwise.
-    void onConfigChanged(unsigned code, BaseObject* object);
-    void onProbeChanged(unsigned code, BaseObject* object);
-    void onDeviceTypeChanged(unsigned code, BaseObject* object);
-    void onDeviceChanged(unsigned code, BaseObject* object);
-    void onNetworkChanged(unsigned code, BaseObject* object);
-    void onLinkTypeChanged(unsigned code, BaseObject* object);
-    void onLinkChanged(unsigned code, BaseObject* object);
-    void onSnmpInterfaceChanged(unsigned code, BaseObject* object);
-    void onZorvanixInterfaceChanged(unsigned code, BaseObject* object);
-    void onInterfaceChanged(unsigned code, BaseObject* iface, bool snmp);
-    void onLabelChanged(unsigned code, BaseObject* object);
-    void onDiscoverInfo(unsigned code, BaseObject* object);
-    void onMapChanged(unsigned code, BaseObject* object);
-    void onElementChanged(unsigned code, BaseObject* object);
+    void onConfigChanged(ListChange code, BaseObject* object);
+    void onProbeChanged(ListChange code, BaseObject* object);
+    void onDeviceTypeChanged(ListChange code, BaseObject* object);
+    void onDeviceChanged(ListChange code, BaseObject* object);
+    void onNetworkChanged(ListChange code, BaseObject* object);
+    void onLinkTypeChanged(ListChange code, BaseObject* object);
+    void onLinkChanged(ListChange code, BaseObject* object);
+    void onSnmpInterfaceChanged(ListChange code, BaseObject* object);
+    void onZorvanixInterfaceChanged(ListChange code, BaseObject* object);
+    void onInterfaceChanged(ListChange code, BaseObject* iface, bool snmp);
+    void onLabelChanged(ListChange code, BaseObject* object);
+    void onDiscoverInfo(ListChange code, BaseObject* object);
+    void onMapChanged(ListChange code, BaseObject* object);
+    void onElementChanged(ListChange code, BaseObject* object);
     void onMirrorsLoaded(IEvent* event);
     void onElementsLoaded(IEvent* event);
 

@@ -153,7 +153,7 @@ void ClientSession::onPanelReply(const Message& reply) {
     setState(SessionConnected, "connected");
     if (transfers)
         transferSubscription = transfers->getNotifier()->subscribe(
-            [this](unsigned code, BaseObject* transfer) { onTransfersChanged(code, transfer); });
+            [this](ListChange code, BaseObject* transfer) { onTransfersChanged(code, transfer); });
 }
 
 void ClientSession::showPanel() {
@@ -169,8 +169,8 @@ void ClientSession::showPanel() {
     debugLog() << "connect time: " << u64ToString(connectTime) << endl;
 }
 
-void ClientSession::onTransfersChanged(unsigned code, BaseObject*) {
-    if (code != 0 || !transfers || transfers->isIdle())
+void ClientSession::onTransfersChanged(ListChange code, BaseObject*) {
+    if (code != ListChange::added || !transfers || transfers->isIdle())
         return;
     // Not from inside the notification: the window opens from the loop.
     transfersTimer = new Timer(0, [this] {

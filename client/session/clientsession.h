@@ -11,6 +11,7 @@
 // session runs (and is tested) without any window.
 
 #include "base/function.h"
+#include "base/listchange.h"
 #include "base/timer.h"
 #include "client/session/confirmer.h"
 #include "client/session/filestore.h"
@@ -102,7 +103,7 @@ private:
     void askPanel();
     void onPanelReply(const Message& reply);
     void showPanel();
-    void onTransfersChanged(unsigned code, BaseObject* transfer);
+    void onTransfersChanged(ListChange code, BaseObject* transfer);
     RefPtr<TemplateContext> createTemplates();
 
     RefPtr<SessionWindows> shown;

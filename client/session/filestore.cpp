@@ -245,8 +245,8 @@ string FileStore::getCachedPath(uint32_t fileId) {
     return found->value.copy->fileName;
 }
 
-void FileStore::onFileChanged(unsigned code, BaseObject* object) {
-    if (code == AMap::reset) {
+void FileStore::onFileChanged(ListChange code, BaseObject* object) {
+    if (code == ListChange::reset) {
         vector<uint32_t> stale;
         for (auto& entry : cache) {
             File* mirrored = findMirrored(entry.key);
@@ -257,13 +257,13 @@ void FileStore::onFileChanged(unsigned code, BaseObject* object) {
             dropCached(id);
         return;
     }
-    if (!object || (code != AMap::changed && code != AMap::removed))
+    if (!object || (code != ListChange::changed && code != ListChange::removed))
         return;
     auto found = cache.find(object->id);
     if (found == cache.end() || !found->value.copy)
         return;
     File* mirrored = findMirrored(object->id);
-    if (code == AMap::removed || !mirrored || !sameContent(found->value.copy, mirrored))
+    if (code == ListChange::removed || !mirrored || !sameContent(found->value.copy, mirrored))
         dropCached(object->id);
 }
 

@@ -18,6 +18,7 @@
 
 #include "base/event.h"
 #include "base/function.h"
+#include "base/listchange.h"
 #include "base/message.h"
 #include "common/basetypes.h"
 #include "map.h"
@@ -122,7 +123,7 @@ private:
     uint32_t nextTransferId();
     // Makes the temporary folder on first use; empty when it cannot.
     string downloadDirectory();
-    void onFileChanged(unsigned code, BaseObject* object);
+    void onFileChanged(ListChange code, BaseObject* object);
     // Forgets the cached copy and deletes its file.
     void dropCached(uint32_t fileId);
     void uploadStarted();

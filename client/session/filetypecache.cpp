@@ -98,7 +98,7 @@ void FileTypeCache::onDownload(IEvent* event) {
         --running;
     if (transfer->state == FileTransferEvent::done && transfer->file && !held.contains(transfer->file->id)) {
         held[transfer->file->id] = stamp(transfer->file);
-        changes->emit(fileArrived, transfer->file);
+        changes->emit(ListChange::added, transfer->file);
     }
     checkReady();
 }
@@ -115,7 +115,7 @@ void FileTypeCache::checkReady() {
 void FileTypeCache::drop(uint32_t fileId) {
     if (!held.erase(fileId))
         return;
-    changes->emit(fileDropped, nullptr);
+    changes->emit(ListChange::reset, nullptr);
 }
 
 void FileTypeCache::dropAll() {
@@ -126,14 +126,14 @@ void FileTypeCache::dropAll() {
         drop(id);
 }
 
-void FileTypeCache::onChange(unsigned code, BaseObject* object) {
+void FileTypeCache::onChange(ListChange code, BaseObject* object) {
     RefPtr<FileTypeCache> hold(this);
     switch (code) {
-    case AMap::added:
+    case ListChange::added:
         if (matches(object))
             download(object);
         break;
-    case AMap::changed:
+    case ListChange::changed:
         if (!matches(object)) {
             drop(object->id);
         } else if (!held.contains(object->id)) {
@@ -143,10 +143,10 @@ void FileTypeCache::onChange(unsigned code, BaseObject* object) {
             download(object);
         }
         break;
-    case AMap::removed:
+    case ListChange::removed:
         drop(object->id);
         break;
-    case AMap::reset:
+    case ListChange::reset:
         dropAll();
         scan();
         break;

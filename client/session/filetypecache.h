@@ -2,8 +2,8 @@
 // Keeps every stored file of one file type downloaded into the file
 // store's cache (the fonts, for the font manager). Files that are
 // temporary are left out. The change list tells of each file that has
-// arrived (code 0 with the file's cached copy) and of each one dropped
-// (code 4, no object); "ready" fires once, when the first scan's downloads
+// arrived (added, with the file's cached copy) and of each one dropped
+// (reset, no object: listeners start over); "ready" fires once, when the first scan's downloads
 // have all ended; the work starts from the main loop, never inside the
 // constructor. A held file whose content changes on the server is
 // dropped and downloaded again, so that no one keeps using a copy the
@@ -29,8 +29,6 @@ class Timer;
 
 class FileTypeCache : public RefCounted {
 public:
-    enum : unsigned { fileArrived = 0, fileDropped = 4 };
-
     FileTypeCache(Session* session, FileStore* store, uint32_t fileType);
     // Count 0.
     static FileTypeCache* createOverMirrors(MirrorRegistry* registry, FileStore* store, uint32_t fileType);
@@ -60,7 +58,7 @@ private:
     void start();
     void onLoaded(IEvent* event);
     void onDownload(IEvent* event);
-    void onChange(unsigned code, BaseObject* object);
+    void onChange(ListChange code, BaseObject* object);
 
     uint32_t fileType;
     RefPtr<CallbackList> changes;

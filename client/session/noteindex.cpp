@@ -8,7 +8,7 @@ NoteGroup::~NoteGroup() {
 }
 
 ObjectIndex::ObjectIndex(IEnum* notes) : notes(notes), nextSequence(0) {
-    connection = notes->subscribe([this](unsigned code, BaseObject* object) { onChange(code, object); });
+    connection = notes->subscribe([this](ListChange code, BaseObject* object) { onChange(code, object); });
     rebuild();
 }
 
@@ -54,13 +54,13 @@ size_t ObjectIndex::ungroupedCount() const {
     return count;
 }
 
-void ObjectIndex::onChange(unsigned code, BaseObject* object) {
+void ObjectIndex::onChange(ListChange code, BaseObject* object) {
     switch (code) {
-    case AMap::added:
+    case ListChange::added:
         if (object)
             addNote(static_cast<Note*>(object));
         break;
-    case AMap::changed: {
+    case ListChange::changed: {
         if (!object)
             break;
         auto found = byId.find(object->id);
@@ -78,11 +78,11 @@ void ObjectIndex::onChange(unsigned code, BaseObject* object) {
         }
         break;
     }
-    case AMap::removed:
+    case ListChange::removed:
         if (object)
             removeNote(object->id);
         break;
-    case AMap::reset:
+    case ListChange::reset:
         rebuild();
         break;
     default:

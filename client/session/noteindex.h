@@ -69,7 +69,7 @@ private:
         uint64_t orderKey;
     };
 
-    void onChange(unsigned code, BaseObject* object);
+    void onChange(ListChange code, BaseObject* object);
     void addNote(Note* note);
     void removeNote(uint32_t noteId);
     void rebuild();

@@ -17,9 +17,9 @@ const uint32_t commandGet = 1;
 }  // namespace
 
 StatusSummary::StatusSummary(IEnum* networkMaps) : maps(networkMaps), changes(new Dependee), overall(unknown) {
-    connection = maps->subscribe([this](unsigned code, BaseObject* object) {
+    connection = maps->subscribe([this](ListChange code, BaseObject* object) {
         // A removal is told while the object is still in the map.
-        recount(code == 2 ? object : nullptr);
+        recount(code == ListChange::removed ? object : nullptr);
     });
     recount();
 }
@@ -43,8 +43,8 @@ void StatusSummary::onFirstTick() {
     if (mapMirror) {
         maps = mapMirror->enumeration();
         refresher = new MirrorRefresher;
-        refresher->add(mapMirror, [this](unsigned code, BaseObject* object) {
-            recount(code == 2 ? object : nullptr);
+        refresher->add(mapMirror, [this](ListChange code, BaseObject* object) {
+            recount(code == ListChange::removed ? object : nullptr);
         });
         refresher->start(RefPtr<EventListener>(new FunctionListener([this](IEvent*) { recount(); })));
     }

@@ -236,7 +236,7 @@ uint32_t TransferList::add(Transfer* transfer, bool startNow, uint32_t localType
     items->insertObj(transfer);
     ++active;
     devices[transfer->device].waiting.push_back(transfer);
-    items->notify(AMap::added, transfer);
+    items->notify(ListChange::added, transfer);
     if (counted++ == 0 && progress)
         progress->set(ProgressRegistry::fileTransfer, progressText);
     uint32_t id = transfer->id;
@@ -261,7 +261,7 @@ void TransferList::remove(uint32_t transferId) {
     if (find(transferId) != transfer)
         return;
     items->removeObj(transfer);
-    items->notify(AMap::removed, transfer);
+    items->notify(ListChange::removed, transfer);
     transfer->list = nullptr;
 }
 
@@ -312,7 +312,7 @@ void TransferList::setClipboardFiles(const vector<string>& paths) {
 
 void TransferList::notifyChanged(Transfer* transfer) {
     if (find(transfer->id) == transfer)
-        items->notify(AMap::changed, transfer);
+        items->notify(ListChange::changed, transfer);
 }
 
 bool TransferList::deviceBusy(uint32_t device) const {

@@ -6,8 +6,8 @@
 // addresses and how many of their services are down. Table and panel read
 // the mirrors themselves, so pushes show at once.
 
-#include "base/counted.h"
 #include "ibase.h"
+#include "refcounted.h"
 #include "refptr.h"
 
 class AMirror;

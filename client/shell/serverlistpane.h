@@ -6,11 +6,11 @@
 // puts it into the form; Connect stores the form and lets the main window
 // connect with it.
 
-#include "base/counted.h"
 #include "base/function.h"
 #include "base/subscriptionlist.h"
 #include "client/shell/serverlist.h"
 #include "gui/windowowner.h"
+#include "refcounted.h"
 #include "refptr.h"
 #include "text.h"
 

@@ -16,7 +16,7 @@ BaseObject* const someObject = reinterpret_cast<BaseObject*>(uintptr_t(0x1000));
 
 struct Log {
     std::vector<std::string> calls;
-    void add(const std::string& name, unsigned code) { calls.push_back(name + ":" + std::to_string(code)); }
+    void add(const std::string& name, ListChange code) { calls.push_back(name + ":" + std::to_string(unsigned(code))); }
 };
 
 }  // namespace
@@ -28,14 +28,14 @@ TEST_CASE("connections are called in connection order with the code and the obje
     CHECK(list->referenceCount() == 1);
     Log log;
     BaseObject* seen = nullptr;
-    RefPtr<CallbackConnection> first = list->connect([&](unsigned code, BaseObject* object) {
+    RefPtr<CallbackConnection> first = list->connect([&](ListChange code, BaseObject* object) {
         log.add("first", code);
         seen = object;
     });
-    RefPtr<CallbackConnection> second = list->connect([&](unsigned code, BaseObject*) { log.add("second", code); });
+    RefPtr<CallbackConnection> second = list->connect([&](ListChange code, BaseObject*) { log.add("second", code); });
     CHECK(first->referenceCount() == 1);  // the list does not hold its connections
-    list->emit(2, someObject);
-    list->emit(4, nullptr);
+    list->emit(ListChange::removed, someObject);
+    list->emit(ListChange::reset, nullptr);
     CHECK(log.calls == std::vector<std::string>{"first:2", "second:2", "first:4", "second:4"});
     CHECK(seen == nullptr);
 }
@@ -45,7 +45,7 @@ TEST_CASE("an empty callback connects nothing; a list with no connections emits 
     CallbackList::create(list);
     CHECK(list->connect(EnumCallback()) == nullptr);
     CHECK(list->empty());
-    list->emit(0, someObject);
+    list->emit(ListChange::added, someObject);
     CHECK(list->referenceCount() == 1);
 }
 
@@ -53,11 +53,11 @@ TEST_CASE("releasing a connection disconnects it") {
     RefPtr<CallbackList> list;
     CallbackList::create(list);
     int calls = 0;
-    RefPtr<CallbackConnection> connection = list->connect([&](unsigned, BaseObject*) { ++calls; });
-    list->emit(1, nullptr);
+    RefPtr<CallbackConnection> connection = list->connect([&](ListChange, BaseObject*) { ++calls; });
+    list->emit(ListChange::changed, nullptr);
     connection = nullptr;
     CHECK(list->empty());
-    list->emit(1, nullptr);
+    list->emit(ListChange::changed, nullptr);
     CHECK(calls == 1);
 }
 
@@ -66,16 +66,16 @@ TEST_CASE("a connection released during its own call finishes it, leaves, and th
     CallbackList::create(list);
     Log log;
     RefPtr<CallbackConnection> first, second, third;
-    first = list->connect([&](unsigned code, BaseObject*) { log.add("first", code); });
-    second = list->connect([&](unsigned code, BaseObject*) {
+    first = list->connect([&](ListChange code, BaseObject*) { log.add("first", code); });
+    second = list->connect([&](ListChange code, BaseObject*) {
         second = nullptr;  // the last outside reference
         // Still running on a live connection: its captures are intact.
         log.add("second", code);
     });
-    third = list->connect([&](unsigned code, BaseObject*) { log.add("third", code); });
-    list->emit(0, nullptr);
+    third = list->connect([&](ListChange code, BaseObject*) { log.add("third", code); });
+    list->emit(ListChange::added, nullptr);
     CHECK(list->size() == 2);
-    list->emit(1, nullptr);
+    list->emit(ListChange::changed, nullptr);
     CHECK(log.calls == std::vector<std::string>{"first:0", "second:0", "third:0", "first:1", "third:1"});
 }
 
@@ -84,13 +84,13 @@ TEST_CASE("a connection released before the walk reaches it is not called") {
     CallbackList::create(list);
     Log log;
     RefPtr<CallbackConnection> first, second, third;
-    first = list->connect([&](unsigned code, BaseObject*) {
+    first = list->connect([&](ListChange code, BaseObject*) {
         log.add("first", code);
         second = nullptr;
     });
-    second = list->connect([&](unsigned code, BaseObject*) { log.add("second", code); });
-    third = list->connect([&](unsigned code, BaseObject*) { log.add("third", code); });
-    list->emit(3, nullptr);
+    second = list->connect([&](ListChange code, BaseObject*) { log.add("second", code); });
+    third = list->connect([&](ListChange code, BaseObject*) { log.add("third", code); });
+    list->emit(ListChange::moved, nullptr);
     CHECK(log.calls == std::vector<std::string>{"first:3", "third:3"});
 }
 
@@ -99,13 +99,13 @@ TEST_CASE("a connection made during a walk is called in the same walk, after the
     CallbackList::create(list);
     Log log;
     RefPtr<CallbackConnection> first, second, late;
-    first = list->connect([&](unsigned code, BaseObject*) {
+    first = list->connect([&](ListChange code, BaseObject*) {
         log.add("first", code);
         if (!late)
-            late = list->connect([&](unsigned code, BaseObject*) { log.add("late", code); });
+            late = list->connect([&](ListChange code, BaseObject*) { log.add("late", code); });
     });
-    second = list->connect([&](unsigned code, BaseObject*) { log.add("second", code); });
-    list->emit(0, nullptr);
+    second = list->connect([&](ListChange code, BaseObject*) { log.add("second", code); });
+    list->emit(ListChange::added, nullptr);
     CHECK(log.calls == std::vector<std::string>{"first:0", "second:0", "late:0"});
 }
 
@@ -114,13 +114,13 @@ TEST_CASE("a callback that drops the last reference to the list: the walk ends s
     CallbackList::create(list);
     Log log;
     RefPtr<CallbackConnection> first, second;
-    first = list->connect([&](unsigned code, BaseObject*) {
+    first = list->connect([&](ListChange code, BaseObject*) {
         log.add("first", code);
         list = nullptr;
     });
-    second = list->connect([&](unsigned code, BaseObject*) { log.add("second", code); });
+    second = list->connect([&](ListChange code, BaseObject*) { log.add("second", code); });
     CallbackList* raw = list.get();
-    raw->emit(0, nullptr);
+    raw->emit(ListChange::added, nullptr);
     CHECK_FALSE(list);
     CHECK(log.calls == std::vector<std::string>{"first:0", "second:0"});
     // The list is gone; its connections were detached and die on their own.
@@ -133,17 +133,17 @@ TEST_CASE("nested emits call every connection in each") {
     CallbackList::create(list);
     Log log;
     RefPtr<CallbackConnection> first, second;
-    first = list->connect([&](unsigned code, BaseObject*) {
+    first = list->connect([&](ListChange code, BaseObject*) {
         log.add("first", code);
-        if (code == 0)
-            list->emit(1, nullptr);
+        if (code == ListChange::added)
+            list->emit(ListChange::changed, nullptr);
     });
-    second = list->connect([&](unsigned code, BaseObject*) {
+    second = list->connect([&](ListChange code, BaseObject*) {
         log.add("second", code);
-        if (code == 1)
+        if (code == ListChange::changed)
             first = nullptr;  // released inside the nested walk, while the outer one stands on it
     });
-    list->emit(0, nullptr);
+    list->emit(ListChange::added, nullptr);
     CHECK(log.calls == std::vector<std::string>{"first:0", "first:1", "second:1", "second:0"});
     CHECK(list->size() == 1);
 }
@@ -154,8 +154,8 @@ TEST_CASE("list and connections die in either order") {
     {
         RefPtr<CallbackList> list;
         CallbackList::create(list);
-        kept = list->connect([&](unsigned, BaseObject*) { ++calls; });
-        RefPtr<CallbackConnection> gone = list->connect([&](unsigned, BaseObject*) { ++calls; });
+        kept = list->connect([&](ListChange, BaseObject*) { ++calls; });
+        RefPtr<CallbackConnection> gone = list->connect([&](ListChange, BaseObject*) { ++calls; });
         CHECK(list->size() == 2);
     }
     CHECK_FALSE(kept->connected());

@@ -59,7 +59,7 @@ class ListEnum : public IEnum {
 public:
     ListEnum() { CallbackList::create(changes); }
     void add(BaseObject* item) { items.push_back(RefPtr<BaseObject>(item)); }
-    void changed(BaseObject* item) { changes->emit(1, item); }
+    void changed(BaseObject* item) { changes->emit(ListChange::changed, item); }
 
     BaseObject* get(uint32_t id) override {
         for (size_t i = 0; i < items.size(); ++i) {
@@ -116,7 +116,7 @@ TEST_CASE("A names array gives one item per non-empty name, its index as the id"
     CHECK(text(enumeration->nameOf(2)) == "c");
     CHECK(text(enumeration->nameOf(1)) == "");
     CHECK(text(enumeration->nameOf(77)) == "");
-    CHECK(enumeration->subscribe([](unsigned, BaseObject*) {}) == nullptr);
+    CHECK(enumeration->subscribe([](ListChange, BaseObject*) {}) == nullptr);
 }
 
 TEST_CASE("A table enumeration walks its items by id as unsigned numbers, whatever the row order") {
@@ -185,7 +185,7 @@ TEST_CASE("The empty enumeration has no items and never changes") {
     CHECK(empty == getEmptyEnum());
     CHECK(empty->get(0) == nullptr);
     CHECK(empty->next(nullptr) == nullptr);
-    CHECK(empty->subscribe([](unsigned, BaseObject*) {}) == nullptr);
+    CHECK(empty->subscribe([](ListChange, BaseObject*) {}) == nullptr);
     CHECK(text(empty->nameOf(0)) == "");
 }
 
@@ -242,7 +242,7 @@ TEST_CASE("An item put in front: walked first, answered by itself, the rest by t
 
     // Changes are the inner enumeration's.
     int calls = 0;
-    RefPtr<RefCounted> subscription(enumeration->subscribe([&calls](unsigned, BaseObject*) { ++calls; }));
+    RefPtr<RefCounted> subscription(enumeration->subscribe([&calls](ListChange, BaseObject*) { ++calls; }));
     inner->changed(inner->get(1));
     CHECK(calls == 1);
     subscription = nullptr;
@@ -292,7 +292,7 @@ TEST_CASE("Subscribing to a joined enumeration subscribes to both parts and lets
     RefPtr<IEnum> joined(createJoinedEnum(first, second));
     std::vector<uint32_t> changed;
     RefPtr<RefCounted> subscription(
-        joined->subscribe([&changed](unsigned, BaseObject* object) { changed.push_back(object->getId()); }));
+        joined->subscribe([&changed](ListChange, BaseObject* object) { changed.push_back(object->getId()); }));
     REQUIRE(subscription);
     first->changed(first->get(1));
     second->changed(second->get(2));
@@ -304,7 +304,7 @@ TEST_CASE("Subscribing to a joined enumeration subscribes to both parts and lets
     // Parts that never change give nothing to hold.
     static const MapEntry table[] = {{5, "five"}, {0, nullptr}};
     RefPtr<IEnum> constant(createJoinedEnum(getEnum(table), getEmptyEnum()));
-    CHECK(constant->subscribe([](unsigned, BaseObject*) {}) == nullptr);
+    CHECK(constant->subscribe([](ListChange, BaseObject*) {}) == nullptr);
 }
 
 TEST_CASE("A forwarding enumeration passes every operation and other interfaces to the inner one") {
@@ -323,7 +323,7 @@ TEST_CASE("A forwarding enumeration passes every operation and other interfaces 
     CHECK(wrapper->getTextColor(item) == Color(Color::grayText));
     CHECK(wrapper->getIface(IEnum::interfaceNumber) == static_cast<IEnum*>(wrapper.get()));
     CHECK(wrapper->getIface(99) == static_cast<IEnum*>(inner.get()));
-    RefPtr<RefCounted> subscription(wrapper->subscribe([](unsigned, BaseObject*) {}));
+    RefPtr<RefCounted> subscription(wrapper->subscribe([](ListChange, BaseObject*) {}));
     CHECK(inner->listeners() == 1);
 }
 

@@ -406,11 +406,13 @@ TEST_CASE("Values pushed at the newest end draw the lines again from the column 
             fresh->setTimeRange(10000, 31000);
         TestImage again = pictureOf(fresh, Point(500, 240));
         CHECK(fresh->getDrawnTimeRange() == chart->getDrawnTimeRange());
-        // The same pixels, but for the rounding of where the partial
-        // drawing's edges meet the old ones.
+        // The same pixels, but for the rounding where the partial drawing
+        // meets the old one: a level or two, in no more pixels than one
+        // column of the plot holds.
         ImageComparison same = compareImages(pushed, again, 0);
         CHECK(same.sameSize);
         CHECK(same.worst <= 2);
+        CHECK(same.differing <= size_t(chart->getPlotRect().height()));
         // A style's change draws every line again.
         chart->setReduced(true);
         RefPtr<LocalChartData> other = seriesOf("o", "", {{12000, 10}, {14000, 20}});

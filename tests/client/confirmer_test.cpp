@@ -2,11 +2,11 @@
 #include "common/typedmirror.h"
 #include "../common/mirrorfixtures.h"
 
-#include "base/counted.h"
 #include "base/formatstring.h"
 #include "base/programversion.h"
 #include "base/propertytype.h"
 #include "indexedkey.h"
+#include "refcounted.h"
 
 #include <doctest/doctest.h>
 

@@ -37,7 +37,7 @@ public:
     void rename(uint32_t id, const char* name) {
         BaseObject* item = get(id);
         item->name = name;
-        callbacks->emit(1, item);
+        callbacks->emit(ListChange::changed, item);
     }
 
     vector<RefPtr<BaseObject>> items;

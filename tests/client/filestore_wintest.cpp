@@ -470,8 +470,8 @@ TEST_CASE("file store: the type cache downloads every file of its type and is re
 
     RefPtr<FileTypeCache> fonts = new FileTypeCache(f.session, f.store, 12);
     std::vector<std::pair<unsigned, uint32_t>> changes;
-    RefPtr<CallbackConnection> connection = fonts->connect([&](unsigned code, BaseObject* object) {
-        changes.push_back({code, object ? object->id : BaseObject::noId});
+    RefPtr<CallbackConnection> connection = fonts->connect([&](ListChange code, BaseObject* object) {
+        changes.push_back({unsigned(code), object ? object->id : BaseObject::noId});
     });
     int readies = 0;
     fonts->readyEvent()->addListener(RefPtr<EventListener>(new FunctionListener([&](IEvent*) { ++readies; })));

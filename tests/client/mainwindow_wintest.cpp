@@ -383,9 +383,9 @@ TEST_CASE("the sample network in the main window: its panel shows the overview m
     map<uint32_t, uint32_t> statuses;
     for (BaseObject* at = devices->next(nullptr); at; at = devices->next(at))
         statuses[at->id] = static_cast<Device*>(at)->status;
-    RefPtr<RefCounted> subscription = devices->enumeration()->subscribe([&](unsigned code, BaseObject* object) {
+    RefPtr<RefCounted> subscription = devices->enumeration()->subscribe([&](ListChange code, BaseObject* object) {
         Device* device = static_cast<Device*>(object);
-        if (code != 1 || changed || statuses[device->id] == device->status)
+        if (code != ListChange::changed || changed || statuses[device->id] == device->status)
             return;
         previous = statuses[device->id];
         changed = device;

@@ -23,8 +23,8 @@ struct EditFixture : Fixture {
             objects->add(copy.get());
         }
         RefPtr<ObjectEdit> result = new ObjectEdit(mirror, confirmer, objects.get());
-        result->setListener([this](unsigned code, BaseObject* object) {
-            heard.push_back(std::to_string(code) + ":" + std::to_string(object->getId()));
+        result->setListener([this](ObjectEdit::Change change, BaseObject* object) {
+            heard.push_back(std::to_string(unsigned(change)) + ":" + std::to_string(object->getId()));
         });
         return result;
     }

@@ -48,7 +48,7 @@ inline ObjectInterface* listItemInterface() {
         return iface;
     // The base types first: the order type takes its properties from them.
     registerTypesOnce();
-    iface = new ObjectInterface(createListItem, registerOrderObjectType());
+    iface = new ObjectInterface(createListItem, registerType<OrderObject>());
     iface->addProperty("count", &ListItem::count, 96000);
     iface->addProperty("label", &ListItem::label, 96001);
     iface->addProperty("enabled", &ListItem::enabled, 96002);

@@ -44,8 +44,8 @@ std::vector<std::string> rowsOf(const OutageQuery& query) {
 // The map's change notifications as "code:id".
 struct Notes {
     explicit Notes(OutageQuery& query) {
-        connection = query.enumeration()->subscribe([this](unsigned code, BaseObject* object) {
-            seen.push_back(std::to_string(code) + ":" + (object ? std::to_string(object->id) : std::string("-")));
+        connection = query.enumeration()->subscribe([this](ListChange code, BaseObject* object) {
+            seen.push_back(std::to_string(unsigned(code)) + ":" + (object ? std::to_string(object->id) : std::string("-")));
         });
     }
     RefPtr<RefCounted> connection;

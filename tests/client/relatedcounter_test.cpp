@@ -26,8 +26,8 @@ public:
 
 struct Recorder {
     std::vector<std::pair<unsigned, uint32_t>> calls;
-    void onChange(unsigned code, BaseObject* item) {
-        calls.emplace_back(code, item ? item->getId() : BaseObject::noId);
+    void onChange(ListChange code, BaseObject* item) {
+        calls.emplace_back(unsigned(code), item ? item->getId() : BaseObject::noId);
     }
 };
 

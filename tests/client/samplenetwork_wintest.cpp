@@ -77,7 +77,7 @@ TEST_CASE("the sample network: a live network a client session connects to") {
     // Statuses change every few seconds and come as pushes.
     uint32_t changes = 0;
     RefPtr<RefCounted> subscription =
-        services->enumeration()->subscribe([&](unsigned code, BaseObject*) { changes += code == 1; });
+        services->enumeration()->subscribe([&](ListChange code, BaseObject*) { changes += code == ListChange::changed; });
     REQUIRE(harness.runUntil([&] { return changes >= 1; }, 10000));
     subscription = nullptr;
     session->disconnect();

@@ -251,10 +251,10 @@ struct Fixture {
     RefPtr<FakeClipboard> clipboard{new FakeClipboard};
     RefPtr<TestList> list{new TestList(store, progress, clipboard, &harness.manager)};
     std::vector<uint32_t> changes;
-    RefPtr<RefCounted> listening{list->getNotifier()->subscribe([this](unsigned code, BaseObject* object) {
-        if (code == AMap::changed)
+    RefPtr<RefCounted> listening{list->getNotifier()->subscribe([this](ListChange code, BaseObject* object) {
+        if (code == ListChange::changed)
             progressSeen[object->id].push_back(static_cast<Transfer*>(object)->progress);
-        changes.push_back(code);
+        changes.push_back(unsigned(code));
     })};
     std::map<uint32_t, std::vector<uint32_t>> progressSeen;
 

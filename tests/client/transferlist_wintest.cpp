@@ -123,8 +123,8 @@ struct TransferFixture {
         REQUIRE(harness.runUntil([&] { return files->isLoaded() && routerFiles->isLoaded(); }));
         clipboard = new CountingClipboard;
         list = new TransferList(session, store, progress, clipboard);
-        listening = list->getNotifier()->subscribe([this](unsigned code, BaseObject* object) {
-            if (code == AMap::changed)
+        listening = list->getNotifier()->subscribe([this](ListChange code, BaseObject* object) {
+            if (code == ListChange::changed)
                 progressSeen[object->id].push_back(static_cast<Transfer*>(object)->progress);
         });
         folder = "transfers-wine\\";

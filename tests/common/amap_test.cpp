@@ -9,7 +9,7 @@
 namespace {
 
 struct Heard {
-    unsigned code;
+    ListChange code;
     BaseObject* object;
     bool findable;
 };
@@ -81,23 +81,23 @@ TEST_CASE("an ordered map walks its order list both ways") {
 TEST_CASE("listeners hear the codes the caller notifies, until their connection goes") {
     AMap map;
     std::vector<Heard> heard;
-    RefPtr<RefCounted> connection = map.enumeration()->subscribe([&](unsigned code, BaseObject* object) {
+    RefPtr<RefCounted> connection = map.enumeration()->subscribe([&](ListChange code, BaseObject* object) {
         heard.push_back({code, object, object && map.find(object->id) == object});
     });
     CHECK(map.enumeration()->subscribe(EnumCallback()) == nullptr);
     RefPtr<MirrorItem> one = item(1, "one");
     map.insertObj(one);
-    map.notify(AMap::added, one);
-    map.notify(AMap::removed, one);
+    map.notify(ListChange::added, one);
+    map.notify(ListChange::removed, one);
     map.removeObj(one);
-    map.notify(AMap::reset, nullptr);
+    map.notify(ListChange::reset, nullptr);
     REQUIRE(heard.size() == 3);
-    CHECK(heard[0].code == 0);
-    CHECK(heard[1].code == 2);
+    CHECK(heard[0].code == ListChange::added);
+    CHECK(heard[1].code == ListChange::removed);
     CHECK(heard[1].findable);
     CHECK(heard[2].object == nullptr);
     connection = nullptr;
-    map.notify(AMap::reset, nullptr);
+    map.notify(ListChange::reset, nullptr);
     CHECK(heard.size() == 3);
 }
 
@@ -121,7 +121,7 @@ TEST_CASE("a typed map numbers its objects after the largest id it holds") {
     CHECK(map.type == "Mirror Test Item");
     std::vector<unsigned> codes;
     RefPtr<RefCounted> connection =
-        map.enumeration()->subscribe([&](unsigned code, BaseObject*) { codes.push_back(code); });
+        map.enumeration()->subscribe([&](ListChange code, BaseObject*) { codes.push_back(unsigned(code)); });
     RefPtr<MirrorItem> a = new MirrorItem, b = new MirrorItem, c = new MirrorItem;
     map.add(a);
     map.add(b);
@@ -148,11 +148,11 @@ TEST_CASE("a typed map numbers its objects after the largest id it holds") {
 
 TEST_CASE("a map is an Object List: its type name, descriptor and fields") {
     registerBaseObjectType();
-    registerObjectListType();
+    registerType<ObjectList>();
     TypedMap<MirrorItem> map;
     ObjectList* list = &map;
     CHECK(std::string(list->getTypeName()) == "AMap");
-    CHECK(list->getObjectInterface() == objectListInterface());
+    CHECK(list->getObjectInterface() == ObjectList::descriptor());
     CHECK(list->getObjectInterface() != nullptr);
     CHECK(list->id == BaseObject::noId);
     CHECK(list->type == "Mirror Test Item");

@@ -32,8 +32,8 @@ struct Mirrored {
         : server(new FakeServer(ordered ? orderedType : itemType, ordered, pageSize)),
           mirror(new TypedMirror<T>(ordered)) {
         mirror->id = server->type;
-        connection = mirror->enumeration()->subscribe([this](unsigned code, BaseObject* object) {
-            heard.push_back({code, object ? object->id : BaseObject::noId,
+        connection = mirror->enumeration()->subscribe([this](ListChange code, BaseObject* object) {
+            heard.push_back({unsigned(code), object ? object->id : BaseObject::noId,
                              object && mirror->find(object->id) == object});
         });
     }
@@ -304,8 +304,8 @@ TEST_CASE("an ordered mirror follows moves and adds") {
 TEST_CASE("the mirror of an ordered model type keeps the server's order") {
     // The model's ordered types are OrderObjects, which carry the order link.
     registerBaseObjectType();
-    registerOrderObjectType();
-    registerHistoryActionType();
+    registerType<OrderObject>();
+    registerType<HistoryAction>();
     RefPtr<FakeServer> server = new FakeServer(orderedType, true, 2);
     RefPtr<TypedMirror<HistoryAction>> mirror = new TypedMirror<HistoryAction>(true);
     mirror->id = orderedType;

@@ -7,13 +7,13 @@
 // After the harness: it brings winsock2.h, which must come before the C headers.
 #include "../base/log_capture.h"
 
-#include "base/counted.h"
 #include "base/log.h"
 #include "common/dbhelper.h"
 #include "common/dbmirror.h"
 #include "common/outagerecord.h"
 #include "common/registertypes.h"
 #include "common/session.h"
+#include "refcounted.h"
 
 #include <stdio.h>
 

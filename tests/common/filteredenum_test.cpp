@@ -14,8 +14,8 @@ namespace {
 
 struct Recorder {
     std::vector<std::pair<unsigned, uint32_t>> calls;
-    void record(unsigned code, BaseObject* object) {
-        calls.push_back(std::make_pair(code, object ? object->getId() : 0xFFFFFFFFu));
+    void record(ListChange code, BaseObject* object) {
+        calls.push_back(std::make_pair(unsigned(code), object ? object->getId() : 0xFFFFFFFFu));
     }
 };
 
@@ -97,7 +97,7 @@ TEST_CASE("a null filter gives the very source, and a view may be dropped from i
     source->add(new TestItem(1, "a", 7));
     RefPtr<IEnum> view = filterEnum(source.get(), fieldEqualsFilter(keyOffset(), 7).get());
     int calls = 0;
-    RefPtr<RefCounted> subscription = view->subscribe([&](unsigned, BaseObject*) {
+    RefPtr<RefCounted> subscription = view->subscribe([&](ListChange, BaseObject*) {
         ++calls;
         view = nullptr;
     });

@@ -69,7 +69,7 @@ inline ObjectInterface* orderedItemInterface() {
     if (iface)
         return iface;
     registerBaseObjectType();
-    iface = new ObjectInterface(createOrderedItem, registerOrderObjectType());
+    iface = new ObjectInterface(createOrderedItem, registerType<OrderObject>());
     iface->addProperty("rank", &OrderedItem::rank, 94000);
     iface->addProperty("label", &OrderedItem::label, 94001);
     return iface;

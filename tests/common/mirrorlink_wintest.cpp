@@ -53,7 +53,7 @@ struct MirrorLink {
     MirrorLink(uint16_t port, uint32_t type, bool ordered)
         : link(port, false), channel(new SwitchChannel(link.messageSwitch)), mirror(new TypedMirror<T>(ordered)) {
         mirror->id = type;
-        listening = mirror->enumeration()->subscribe([this](unsigned code, BaseObject*) { codes.push_back(code); });
+        listening = mirror->enumeration()->subscribe([this](ListChange code, BaseObject*) { codes.push_back(unsigned(code)); });
     }
     // A script step of the server; waits for its reply and the pushes it
     // announces.

@@ -36,7 +36,7 @@ TEST_CASE("loaded mirrors pass at once and their change listeners are connected 
     std::vector<int> changes;
     for (int i = 0; i < 3; ++i) {
         Served& s = i == 0 ? a : i == 1 ? b : c;
-        refresher->add(s.mirror, [&changes, i](unsigned, BaseObject*) { changes.push_back(i); });
+        refresher->add(s.mirror, [&changes, i](ListChange, BaseObject*) { changes.push_back(i); });
     }
     RefPtr<CountingListener> done = new CountingListener;
     refresher->start(done);
@@ -55,9 +55,9 @@ TEST_CASE("a refresher waits for each mirror in turn and connects listeners afte
     Served a(50), b(51);
     RefPtr<MirrorRefresher> refresher = createMirrorRefresher();
     std::vector<unsigned> heard;
-    refresher->add(a.mirror, [&](unsigned code, BaseObject*) { heard.push_back(code); });
+    refresher->add(a.mirror, [&](ListChange code, BaseObject*) { heard.push_back(unsigned(code)); });
     refresher->add(b.mirror, EnumCallback());
-    refresher->add(a.mirror, [&](unsigned code, BaseObject*) { heard.push_back(10 + code); });
+    refresher->add(a.mirror, [&](ListChange code, BaseObject*) { heard.push_back(10 + unsigned(code)); });
     RefPtr<CountingListener> done = new CountingListener;
     refresher->start(done);
     CHECK(refresher->waiting());
@@ -100,7 +100,7 @@ TEST_CASE("a refused load lets the refresher go on instead of waiting for good")
     RefPtr<MirrorRefresher> refresher = createMirrorRefresher();
     RefPtr<CountingListener> done = new CountingListener;
     int changes = 0;
-    refresher->add(a.mirror, [&](unsigned, BaseObject*) { ++changes; });
+    refresher->add(a.mirror, [&](ListChange, BaseObject*) { ++changes; });
     refresher->add(b.mirror, EnumCallback());
     refresher->start(done);
     a.load();

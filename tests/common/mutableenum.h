@@ -65,7 +65,7 @@ public:
 
     TestItem* add(TestItem* item) {
         items[item->id] = item;
-        callbacks->emit(0, item);
+        callbacks->emit(ListChange::added, item);
         return item;
     }
     // Lets the change happen, then announces it.
@@ -73,18 +73,18 @@ public:
     void change(uint32_t id, Change change) {
         TestItem* item = static_cast<TestItem*>(get(id));
         change(*item);
-        callbacks->emit(1, item);
+        callbacks->emit(ListChange::changed, item);
     }
     void remove(uint32_t id) {
         RefPtr<TestItem> item = static_cast<TestItem*>(get(id));
-        callbacks->emit(2, item.get());
+        callbacks->emit(ListChange::removed, item.get());
         items.erase(id);
     }
     // Changes without telling item by item, then announces a reset.
     template <class Change>
     void resetWith(Change change) {
         change(items);
-        callbacks->emit(4, nullptr);
+        callbacks->emit(ListChange::reset, nullptr);
     }
 
     map<uint32_t, RefPtr<TestItem>> items;

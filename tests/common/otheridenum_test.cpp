@@ -28,7 +28,7 @@ const uint32_t otherOffset = offsetof(Referrer, other);
 #pragma GCC diagnostic pop
 
 struct Heard {
-    unsigned code;
+    ListChange code;
     uint32_t id;
     string name;
 };
@@ -41,19 +41,19 @@ struct Fixture {
 
     void open() {
         enumeration = OtherIdEnum::get(source->enumeration(), idOffset, nameOffset);
-        subscription = enumeration->subscribe([this](unsigned code, BaseObject* item) {
+        subscription = enumeration->subscribe([this](ListChange code, BaseObject* item) {
             heard.push_back(Heard{code, item ? item->id : BaseObject::noId, item ? item->name : string()});
         });
     }
     Referrer* add(uint32_t objectId, uint32_t typeId, const char* name) {
         Referrer* object = new Referrer(objectId, typeId, name);
         source->insertObj(object);
-        source->notify(AMap::added, object);
+        source->notify(ListChange::added, object);
         return object;
     }
     void remove(uint32_t objectId) {
         BaseObject* object = source->find(objectId);
-        source->notify(AMap::removed, object);
+        source->notify(ListChange::removed, object);
         source->removeObj(object);
     }
     vector<uint32_t> ids() {
@@ -86,7 +86,7 @@ TEST_CASE("OtherIdEnum: a shared id is removed with its last user") {
     fixture.add(1, 7, "printer");
     fixture.add(2, 7, "printer");
     REQUIRE(fixture.heard.size() == 1);
-    CHECK(fixture.heard[0].code == 0);
+    CHECK(fixture.heard[0].code == ListChange::added);
     CHECK(fixture.enumeration->useCount(7) == 2);
 
     fixture.remove(1);
@@ -95,7 +95,7 @@ TEST_CASE("OtherIdEnum: a shared id is removed with its last user") {
 
     fixture.remove(2);
     REQUIRE(fixture.heard.size() == 2);
-    CHECK(fixture.heard[1].code == 2);
+    CHECK(fixture.heard[1].code == ListChange::removed);
     CHECK(fixture.heard[1].id == 7);
     CHECK(fixture.enumeration->get(7) == nullptr);
 }
@@ -107,27 +107,27 @@ TEST_CASE("OtherIdEnum: changes are passed on only when the name changes") {
     fixture.heard.clear();
 
     object->other = 99;
-    fixture.source->notify(AMap::changed, object);
+    fixture.source->notify(ListChange::changed, object);
     CHECK(fixture.heard.empty());
 
     object->typeName = "new";
-    fixture.source->notify(AMap::changed, object);
+    fixture.source->notify(ListChange::changed, object);
     REQUIRE(fixture.heard.size() == 1);
-    CHECK(fixture.heard[0].code == 1);
+    CHECK(fixture.heard[0].code == ListChange::changed);
     CHECK(fixture.heard[0].name == string("new"));
     CHECK(fixture.enumeration->useCount(4) == 1);
 
     // A change for an id not seen yet is an add.
     object->typeId = 5;
-    fixture.source->notify(AMap::changed, object);
+    fixture.source->notify(ListChange::changed, object);
     REQUIRE(fixture.heard.size() == 2);
-    CHECK(fixture.heard[1].code == 0);
+    CHECK(fixture.heard[1].code == ListChange::added);
     CHECK(fixture.heard[1].id == 5);
 
     // A second user of an id with another name renames the item.
     fixture.add(2, 5, "renamed");
     REQUIRE(fixture.heard.size() == 3);
-    CHECK(fixture.heard[2].code == 1);
+    CHECK(fixture.heard[2].code == ListChange::changed);
     CHECK(fixture.enumeration->useCount(5) == 2);
 }
 
@@ -139,9 +139,9 @@ TEST_CASE("OtherIdEnum: a reset of the source gives one reset and the source's i
     fixture.source->insertObj(new Referrer(5, 8, "b"));
     fixture.source->insertObj(new Referrer(6, 9, "c"));
     fixture.source->insertObj(new Referrer(7, 8, "b"));
-    fixture.source->notify(AMap::reset, nullptr);
+    fixture.source->notify(ListChange::reset, nullptr);
     REQUIRE(fixture.heard.size() == 1);
-    CHECK(fixture.heard[0].code == 4);
+    CHECK(fixture.heard[0].code == ListChange::reset);
     CHECK(fixture.ids() == vector<uint32_t>{8, 9});
     CHECK(fixture.enumeration->useCount(8) == 2);
 }
@@ -150,12 +150,12 @@ TEST_CASE("OtherIdEnum: notifications without an object and removals of unknown 
     Fixture fixture;
     fixture.add(1, 3, "a");
     fixture.open();
-    fixture.source->notify(AMap::added, nullptr);
-    fixture.source->notify(AMap::changed, nullptr);
-    fixture.source->notify(AMap::removed, nullptr);
-    fixture.source->notify(AMap::moved, fixture.source->find(1));
+    fixture.source->notify(ListChange::added, nullptr);
+    fixture.source->notify(ListChange::changed, nullptr);
+    fixture.source->notify(ListChange::removed, nullptr);
+    fixture.source->notify(ListChange::moved, fixture.source->find(1));
     Referrer stranger(9, 77, "x");
-    fixture.source->notify(AMap::removed, &stranger);
+    fixture.source->notify(ListChange::removed, &stranger);
     CHECK(fixture.heard.empty());
     CHECK(fixture.ids() == vector<uint32_t>{3});
 }

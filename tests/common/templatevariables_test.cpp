@@ -84,10 +84,10 @@ struct Fixture {
         probeTypes = new Objects;
         netMaps = new Objects;
         lookup = new Lookup;
-        lookup->serve(deviceInterface(), devices.get());
-        lookup->serve(deviceTypeInterface(), deviceTypes.get());
-        lookup->serve(probeInterface(), probes.get());
-        lookup->serve(probeTypeInterface(), probeTypes.get());
+        lookup->serve(Device::descriptor(), devices.get());
+        lookup->serve(DeviceType::descriptor(), deviceTypes.get());
+        lookup->serve(Probe::descriptor(), probes.get());
+        lookup->serve(ProbeType::descriptor(), probeTypes.get());
 
         deviceTypes->add<DeviceType>(3, "Router")->url = "http://router";
         netMaps->add<NetworkMap>(5, "Core");

@@ -356,7 +356,7 @@ TEST_CASE("the router object's flag is no property and does not travel") {
 
 TEST_CASE("a file's kind is named from the shared file-kind table") {
     registerTypes();
-    ObjectInterface* iface = fileInterface();
+    ObjectInterface* iface = File::descriptor();
     REQUIRE(iface != nullptr);
     ObjectProperty* property = iface->findProperty("type");
     REQUIRE(property != nullptr);

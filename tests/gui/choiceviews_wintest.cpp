@@ -50,12 +50,12 @@ public:
 
     void add(uint32_t id, const char* name) {
         items.push_back(new BaseObject(id, name));
-        callbacks->emit(0, items.back());
+        callbacks->emit(ListChange::added, items.back());
     }
     void rename(uint32_t id, const char* name) {
         BaseObject* item = get(id);
         item->name = name;
-        callbacks->emit(1, item);
+        callbacks->emit(ListChange::changed, item);
     }
 
     vector<RefPtr<BaseObject>> items;

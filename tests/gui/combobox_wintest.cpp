@@ -45,19 +45,19 @@ public:
 
     void add(uint32_t id, const char* name) {
         items.push_back(new BaseObject(id, name));
-        callbacks->emit(0, items.back());
+        callbacks->emit(ListChange::added, items.back());
     }
     void rename(uint32_t id, const char* name) {
         BaseObject* item = get(id);
         item->name = name;
-        callbacks->emit(1, item);
+        callbacks->emit(ListChange::changed, item);
     }
     void remove(uint32_t id) {
         for (size_t i = 0; i < items.size(); ++i) {
             if (items[i]->id == id) {
                 RefPtr<BaseObject> item = items[i];
                 items.erase(items.begin() + i);
-                callbacks->emit(2, item);
+                callbacks->emit(ListChange::removed, item);
                 return;
             }
         }
@@ -67,7 +67,7 @@ public:
         items.clear();
         for (const auto& entry : entries)
             items.push_back(new BaseObject(entry.first, entry.second));
-        callbacks->emit(4, nullptr);
+        callbacks->emit(ListChange::reset, nullptr);
     }
 
     vector<RefPtr<BaseObject>> items;

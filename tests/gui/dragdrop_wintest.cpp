@@ -9,10 +9,10 @@
 
 #include "gui/dragdrop.h"
 
-#include "base/counted.h"
 #include "base/widestring.h"
 #include "guiharness.h"
 #include "recordingowner.h"
+#include "refcounted.h"
 
 #include <doctest/doctest.h>
 

@@ -4,9 +4,9 @@
 #include "gui/persistent.h"
 
 #include "base/assert.h"
-#include "base/counted.h"
 #include "base/log.h"
 #include "gui/interfacenumbers.h"
+#include "refcounted.h"
 #include "refptr.h"
 
 #include "base/log_capture.h"

@@ -76,23 +76,23 @@ public:
         row->retain();
         items.insert(items.begin() + std::min(at, items.size()), row);
         reindex();
-        callbacks->emit(0, row);
+        callbacks->emit(ListChange::added, row);
         return row;
     }
     void change(uint32_t id, const char* text, uint32_t number) {
         TestRow* changed = row(id);
         changed->text = text;
         changed->number = number;
-        callbacks->emit(1, changed);
+        callbacks->emit(ListChange::changed, changed);
     }
     void reparent(uint32_t id, uint32_t parentId) {
         TestRow* changed = row(id);
         changed->parentId = parentId;
-        callbacks->emit(1, changed);
+        callbacks->emit(ListChange::changed, changed);
     }
     void remove(uint32_t id) {
         TestRow* gone = row(id);
-        callbacks->emit(2, gone);
+        callbacks->emit(ListChange::removed, gone);
         items.erase(std::find(items.begin(), items.end(), gone));
         reindex();
         gone->release();
@@ -103,9 +103,9 @@ public:
         items.erase(std::find(items.begin(), items.end(), moved));
         items.insert(items.begin() + std::min(to, items.size()), moved);
         reindex();
-        callbacks->emit(3, moved);
+        callbacks->emit(ListChange::moved, moved);
     }
-    void resetAll() { callbacks->emit(4, nullptr); }
+    void resetAll() { callbacks->emit(ListChange::reset, nullptr); }
 
     ~TestRowEnum() override {
         for (TestRow* row : items)

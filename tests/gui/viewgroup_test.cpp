@@ -3,8 +3,9 @@
 
 #include "gui/viewgroup.h"
 
-#include "base/counted.h"
+#include "gui/enablecount.h"
 #include "gui/viewlabel.h"
+#include "refcounted.h"
 #include "refptr.h"
 
 #include <doctest/doctest.h>
@@ -20,7 +21,7 @@ std::vector<std::string> calls;
 // editable views; `typed` stands for the widget's content.
 class NumberRow : public Counted<View> {
 public:
-    NumberRow(const char* name, int* value) : name(name), value(value), enableCount(0) {}
+    NumberRow(const char* name, int* value) : name(name), value(value) {}
     bool isValid() override { return !label || !label->isError(state); }
     void getError(string& title, string& text, bool focus) override {
         title = string("Error in ") + name;
@@ -43,9 +44,9 @@ public:
         label->setState(state, labelUnchanged);
     }
     bool isChanged() override { return label && label->isChanged(state); }
-    void enable() override { ++enableCount; }
-    void disable() override { --enableCount; }
-    bool isEnabled() override { return enableCount >= 0; }
+    void enable() override { enabling.enable(); }
+    void disable() override { enabling.disable(); }
+    bool isEnabled() override { return enabling.isEnabled(); }
 
     void type(int number) {
         typed = number;
@@ -55,7 +56,7 @@ public:
     const char* name;
     int* value;
     int typed = 0;
-    int enableCount;
+    EnableCount enabling;
     RefPtr<ViewLabel> label;
     unsigned state = 0;
 };

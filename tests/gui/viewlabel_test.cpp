@@ -5,8 +5,8 @@
 
 #include "base/assert.h"
 #include "base/color.h"
-#include "base/counted.h"
 #include "gui/caption.h"
+#include "refcounted.h"
 #include "refptr.h"
 
 #include <doctest/doctest.h>

@@ -1,0 +1,37 @@
+#include "gui/win32.h"
+
+#include "gui/selfpainting.h"
+
+#include "gui/cairocanvas.h"
+#include "gui/dc.h"
+#include "gui/drawingobjects.h"
+#include "gui/window.h"
+#include "refptr.h"
+
+namespace {
+
+void paintWith(IWindow* window, HDC given, const Color* background, const ClientPainter& painter) {
+    RefPtr<IWindow> target = window;
+    if (!target)
+        return;
+    RefPtr<DC> dc = createPaintOrPrintDC(target, given);
+    if (!dc)
+        return;
+    Rect client = target->getClientRect();
+    CairoCanvas canvas(dc, client);
+    if (background) {
+        RefPtr<Brush> fill = createSolidBrush(*background);
+        canvas.gdi()->fillRect(client, fill);
+    }
+    painter(canvas, client);
+}
+
+}  // namespace
+
+void paintClient(IWindow* window, HDC given, Color background, const ClientPainter& painter) {
+    paintWith(window, given, &background, painter);
+}
+
+void paintClient(IWindow* window, HDC given, const ClientPainter& painter) {
+    paintWith(window, given, nullptr, painter);
+}

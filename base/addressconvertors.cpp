@@ -51,6 +51,10 @@ public:
     void reset(void* value) override { writeU32(value, 0); }
     string describe() override { return allowZero ? "ip address" : "non zero ip address"; }
     bool less(const void* first, const void* second) override { return lessHost(readU32(first), readU32(second)); }
+    bool orderDigest(const void* value, uint64_t& digest) override {
+        digest = readU32(value);
+        return true;
+    }
 
 private:
     bool allowZero;

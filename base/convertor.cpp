@@ -33,3 +33,7 @@ Dependee* Convertor::getDependee() {
 bool Convertor::less(const void* first, const void* second) {
     return toString(first) < toString(second);
 }
+
+bool Convertor::orderDigest(const void*, uint64_t&) {
+    return false;
+}

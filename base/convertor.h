@@ -42,4 +42,10 @@ public:
     // Strict weak order of two values (table columns sort with it). Base: by
     // text, byte-wise.
     virtual bool less(const void* first, const void* second);
+    // A digest of the value as `less` orders it: two values of equal digest
+    // compare alike against every value (numbers are their own digest, a
+    // text's is a 64-bit hash of its bytes). Lets a table keep a changed row
+    // in place without comparing it with others. False when the kind cannot
+    // tell (the base).
+    virtual bool orderDigest(const void* value, uint64_t& digest);
 };

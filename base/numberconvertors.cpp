@@ -81,6 +81,10 @@ public:
         return formatString("%s %s [%d;%d]", baseName(base), "number in range", int32_t(minimum), int32_t(maximum));
     }
     bool less(const void* first, const void* second) override { return readU32(first) < readU32(second); }
+    bool orderDigest(const void* value, uint64_t& digest) override {
+        digest = readU32(value);
+        return true;
+    }
 
 private:
     bool parse(const string& text, uint32_t& number) const {
@@ -125,6 +129,10 @@ public:
     void reset(void* value) override { *static_cast<int32_t*>(value) = unset; }
     string describe() override { return formatString("%s [%d;%d]", "integer in range", minimum, maximum); }
     bool less(const void* first, const void* second) override { return read(first) < read(second); }
+    bool orderDigest(const void* value, uint64_t& digest) override {
+        digest = uint32_t(read(value));
+        return true;
+    }
 
 private:
     static int32_t read(const void* value) { return *static_cast<const int32_t*>(value); }
@@ -437,6 +445,10 @@ public:
     void reset(void* value) override { *static_cast<uint32_t*>(value) = 0xFFFFFFFFu; }
     string describe() override { return "id"; }
     bool less(const void* first, const void* second) override { return readU32(first) < readU32(second); }
+    bool orderDigest(const void* value, uint64_t& digest) override {
+        digest = readU32(value);
+        return true;
+    }
 };
 
 class VersionConvertor : public Convertor {

@@ -24,6 +24,15 @@ public:
     bool isSet(const void* value) override { return !textOf(value).empty(); }
     void reset(void* value) override { textOf(value).clear(); }
     bool less(const void* first, const void* second) override { return textOf(first) < textOf(second); }
+    // FNV-1a over the bytes, then the length.
+    bool orderDigest(const void* value, uint64_t& digest) override {
+        const string& text = textOf(value);
+        uint64_t hash = 0xCBF29CE484222325ull;
+        for (char byte : text)
+            hash = (hash ^ uint8_t(byte)) * 0x100000001B3ull;
+        digest = (hash ^ text.size()) * 0x100000001B3ull;
+        return true;
+    }
 };
 
 class TextConvertor : public StringConvertor {

@@ -47,10 +47,13 @@ class PairedComparison {
 public:
     PairedComparison(const std::string& name, const std::string& reference) : name(name), reference(reference) {}
 
-    // One pair; times of 0 or less (a failed run) are left out.
+    // One pair; a pair with a time of 0 or less (a run that failed or did
+    // not do all the work) is left out, and the report says how many were.
     void add(double ours, double theirs) {
-        if (ours <= 0 || theirs <= 0)
+        if (ours <= 0 || theirs <= 0) {
+            ++leftOut;
             return;
+        }
         oursTimes.push_back(ours);
         referenceTimes.push_back(theirs);
         ratios.push_back(ours / theirs);
@@ -65,6 +68,9 @@ public:
         printf("  %s: vesk median %.2f %s (%.2f-%.2f), %s median %.2f %s (%.2f-%.2f)\n", name.c_str(),
             benchMedian(oursTimes) * scale, unit, low(oursTimes) * scale, high(oursTimes) * scale, reference.c_str(),
             benchMedian(referenceTimes) * scale, unit, low(referenceTimes) * scale, high(referenceTimes) * scale);
+        if (leftOut)
+            printf("  %s: %zu of %zu pairs left out (a run failed or did not do all the work)\n", name.c_str(),
+                leftOut, leftOut + ratios.size());
         printRatio(name, reference, ratios, goal);
     }
 
@@ -84,4 +90,5 @@ private:
     std::vector<double> oursTimes;
     std::vector<double> referenceTimes;
     std::vector<double> ratios;
+    size_t leftOut = 0;
 };

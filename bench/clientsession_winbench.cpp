@@ -2,7 +2,8 @@
 // protocol test server: the client session (its mirrors, its services, the
 // panel query and the panel shown) against the base session reading the
 // same devices (login, root list, configuration, the devices through the
-// refresher), paired runs, medians, client session / base session.
+// refresher), paired runs taking turns at going first, reported as the
+// median of the pairs' ratios client session / base session.
 // Run: tools/wine-session .../clientsession_winbench.exe.so [pairs]
 
 #include <winsock2.h>
@@ -21,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "benchcompare.h"
+#include "benchlog.h"
 #include "benchloop.h"
 #include "benchserver.h"
 
@@ -90,11 +93,6 @@ double connectOnce(Session* session, uint16_t port, const function<bool()>& done
     return good ? seconds : -1;
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -108,29 +106,38 @@ int main(int argc, char** argv) {
         printf("the test server did not start\n");
         return 1;
     }
-    std::vector<double> client, base;
+    HeldDebugLog quiet;
+    PairedComparison comparison("connect to a shown login panel, 50,000 devices", "base session");
     bool good = true;
     for (int pair = 0; pair < pairs && good; ++pair) {
-        RefPtr<PanelWindows> windows = new PanelWindows;
-        RefPtr<ClientSession> session = new ClientSession(windows);
-        double clientSeconds = connectOnce(session, server.port, [&] {
-            return windows->shown && getMirror<Device>(session->registry())->size() == deviceCount;
-        });
-        RefPtr<DeviceSession> reference = new DeviceSession;
-        double baseSeconds = connectOnce(reference, server.port, [&] {
-            return getMirror<Device>(reference->registry())->size() == deviceCount;
-        });
-        good = clientSeconds > 0 && baseSeconds > 0;
-        if (good) {
-            client.push_back(clientSeconds);
-            base.push_back(baseSeconds);
-            printf("  pair %d: client session %.3f s, base session %.3f s\n", pair + 1, clientSeconds, baseSeconds);
+        auto client = [&] {
+            RefPtr<PanelWindows> windows = new PanelWindows;
+            RefPtr<ClientSession> session = new ClientSession(windows);
+            return connectOnce(session, server.port, [&] {
+                return windows->shown && getMirror<Device>(session->registry())->size() == deviceCount;
+            });
+        };
+        auto base = [&] {
+            RefPtr<DeviceSession> reference = new DeviceSession;
+            return connectOnce(reference, server.port, [&] {
+                return getMirror<Device>(reference->registry())->size() == deviceCount;
+            });
+        };
+        double clientSeconds, baseSeconds;
+        if (PairedComparison::oursFirst(pair)) {
+            clientSeconds = client();
+            baseSeconds = base();
+        } else {
+            baseSeconds = base();
+            clientSeconds = client();
         }
+        good = clientSeconds > 0 && baseSeconds > 0;
+        printf("  pair %d (%s first): client session %.3f s, base session %.3f s\n", pair + 1,
+               PairedComparison::oursFirst(pair) ? "client" : "base", clientSeconds, baseSeconds);
+        comparison.add(clientSeconds, baseSeconds);
     }
     if (good)
-        printf("connect to a shown login panel, %u devices: client session %.3f s, base session %.3f s "
-               "(medians of %d pairs), client/base %.2f\n",
-               deviceCount, median(client), median(base), pairs, median(client) / median(base));
+        comparison.report(1, "s", 0);
     else
         printf("a connect failed\n");
     delete globals;

@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <string>
 
+#include "benchlog.h"
 #include "benchloop.h"
 #include "benchserver.h"
 
@@ -167,6 +168,7 @@ int main() {
     registerTypes();
     int status = 0;
     {
+        HeldDebugLog quiet;
         ServerProcess server;
         if (!server.port) {
             printf("the test server did not start\n");

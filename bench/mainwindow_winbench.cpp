@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "benchcompare.h"
+#include "benchlog.h"
 #include "benchloop.h"
 #include "benchserver.h"
 
@@ -187,46 +188,49 @@ int main(int argc, char** argv) {
     installGuiFilters();
     registerTypes();
 
-    const std::string vesk = "/usr/lib/wine/wine64 " VESK_BINARY_DIR "/vesk.exe.so";
-    const std::string notepad = "/usr/lib/wine/wine64 notepad";
-    // Once each before measuring: the first start of a program in a fresh
-    // prefix loads what the later ones find cached.
-    startOnce(vesk, L"vesk_top");
-    startOnce(notepad, L"Notepad");
-    PairedComparison starts("start to a painted main window", "notepad");
-    for (int pair = 0; pair < pairs; ++pair) {
-        double ours, theirs;
-        if (PairedComparison::oursFirst(pair)) {
-            ours = startOnce(vesk, L"vesk_top");
-            theirs = startOnce(notepad, L"Notepad");
-        } else {
-            theirs = startOnce(notepad, L"Notepad");
-            ours = startOnce(vesk, L"vesk_top");
+    {
+        HeldDebugLog quiet;
+        const std::string vesk = "/usr/lib/wine/wine64 " VESK_BINARY_DIR "/vesk.exe.so";
+        const std::string notepad = "/usr/lib/wine/wine64 notepad";
+        // Once each before measuring: the first start of a program in a fresh
+        // prefix loads what the later ones find cached.
+        startOnce(vesk, L"vesk_top");
+        startOnce(notepad, L"Notepad");
+        PairedComparison starts("start to a painted main window", "notepad");
+        for (int pair = 0; pair < pairs; ++pair) {
+            double ours, theirs;
+            if (PairedComparison::oursFirst(pair)) {
+                ours = startOnce(vesk, L"vesk_top");
+                theirs = startOnce(notepad, L"Notepad");
+            } else {
+                theirs = startOnce(notepad, L"Notepad");
+                ours = startOnce(vesk, L"vesk_top");
+            }
+            printf("  pair %d: vesk %.3f s, notepad %.3f s\n", pair + 1, ours, theirs);
+            starts.add(ours, theirs);
         }
-        printf("  pair %d: vesk %.3f s, notepad %.3f s\n", pair + 1, ours, theirs);
-        starts.add(ours, theirs);
-    }
-    starts.report(1000, "ms", 0);
+        starts.report(1000, "ms", 0);
 
-    BenchServer server(scenario(), "mainwindow_winbench", 1800);
-    if (!server.port) {
-        printf("the test server did not start\n");
-        return 1;
-    }
-    PairedComparison connects("connect to a shown login panel, 50,000 devices", "base session");
-    for (int pair = 0; pair < pairs; ++pair) {
-        double ours, theirs;
-        if (PairedComparison::oursFirst(pair)) {
-            ours = windowConnect(server.port);
-            theirs = baseConnect(server.port);
-        } else {
-            theirs = baseConnect(server.port);
-            ours = windowConnect(server.port);
+        BenchServer server(scenario(), "mainwindow_winbench", 1800);
+        if (!server.port) {
+            printf("the test server did not start\n");
+            return 1;
         }
-        printf("  pair %d: main window %.3f s, base session %.3f s\n", pair + 1, ours, theirs);
-        connects.add(ours, theirs);
+        PairedComparison connects("connect to a shown login panel, 50,000 devices", "base session");
+        for (int pair = 0; pair < pairs; ++pair) {
+            double ours, theirs;
+            if (PairedComparison::oursFirst(pair)) {
+                ours = windowConnect(server.port);
+                theirs = baseConnect(server.port);
+            } else {
+                theirs = baseConnect(server.port);
+                ours = windowConnect(server.port);
+            }
+            printf("  pair %d: main window %.3f s, base session %.3f s\n", pair + 1, ours, theirs);
+            connects.add(ours, theirs);
+        }
+        connects.report(1, "s", 0);
     }
-    connects.report(1, "s", 0);
     delete globals;
     WSACleanup();
     return 0;

@@ -49,6 +49,7 @@
 #include <vector>
 
 #include "benchcompare.h"
+#include "benchlog.h"
 #include "benchloop.h"
 #include "benchserver.h"
 
@@ -366,6 +367,7 @@ int main() {
     WSAStartup(MAKEWORD(2, 2), &data);
     registerTypes();
     {
+        HeldDebugLog quiet;
         printf("network map of 2,000 devices and 3,000 links with labels and statuses, 1920 x 1080 frames\n");
         BenchServer server(scenarioFor("{\"grid\": {\"columns\": 50, \"rows\": 40, \"links\": 3000, \"mapId\": 500}}"),
                            "netmap-bench", 900);
@@ -394,6 +396,7 @@ int main() {
         measureLoaded(server.port);
     }
     {
+        HeldDebugLog quiet;
         BenchServer mesh(scenarioFor("{\"grid\": {\"columns\": 20, \"rows\": 20, \"parents\": \"left\", \"spacing\": 60, "
                                      "\"mapId\": 500}}"),
                          "netmap-mesh", 300);

@@ -6,7 +6,8 @@
 // object table alone: a filter switch with its repaint, a find over every
 // column that matches nothing (every cell's text tested), and the CSV
 // export of the 20,000 x 10 cells. The rows live in the process and
-// announce their changes as a mirror does. Medians of paired runs.
+// announce their changes as a mirror does. Paired runs taking turns at going
+// first; ratios are the medians of the pairs' ratios.
 
 #include "gui/win32.h"
 
@@ -30,6 +31,7 @@
 #include <vector>
 
 #include "benchcompare.h"
+#include "benchlog.h"
 #include "benchloop.h"
 
 namespace {
@@ -39,7 +41,7 @@ const int typeCount = 20;
 const int groupCount = 50;
 const int windowWidth = 1000;
 const int windowHeight = 960;
-const int rounds = 7;
+const int rounds = 11;
 
 struct Device : BaseObject {
     Device(uint32_t id, const char* name) : BaseObject(id, name), name(name) {}
@@ -174,6 +176,7 @@ struct TableSide {
 int main() {
     ProcessGlobals* globals = new ProcessGlobals;
     {
+        HeldDebugLog quiet;
         RefPtr<Devices> rows = new Devices;
         RefPtr<Values> types = new Values("Type", typeCount);
         RefPtr<Values> groups = new Values("Group", groupCount);
@@ -232,7 +235,7 @@ int main() {
             change.add(oursChange, theirsChange);
         }
         printf("Object table of %d devices x 10 columns with two filters (%d and %d values) in a %dx%d window, "
-               "against a bare table of the same columns; medians of %d paired runs\n",
+               "against a bare table of the same columns; %d pairs taking turns at going first\n",
                rowCount, typeCount, groupCount, windowWidth, windowHeight, rounds);
         first.report(1e3, "ms", 0);
         change.report(1e3, "ms", 0);

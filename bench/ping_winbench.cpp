@@ -1,8 +1,12 @@
 // Winelib only: pinging 1,000 loopback addresses (127.0.0.1 to 127.0.3.232)
 // once each, all at once through the main loop, against `fping -i 0` of the
 // same list (run as root: no pause between pings; fping's default pace
-// would measure its own sleep). Paired runs taking turns at going first;
-// reported as vesk/fping with its range. Goal: at most 1.5.
+// would measure its own sleep). Each side's own time for the work: vesk's
+// from the first call to the last answer, fping's "elapsed real time" of
+// its summary (-s), which leaves out its start like vesk's leaves out the
+// program's; the whole fping process is shown beside it. Paired runs
+// taking turns at going first; reported as the median of the pairs'
+// ratios vesk/fping with its range. Goal: at most 1.5.
 
 #include <winsock2.h>
 #include <windows.h>
@@ -10,6 +14,7 @@
 #include "base/handlemanager.h"
 #include "base/processglobals.h"
 #include "benchcompare.h"
+#include "benchlog.h"
 #include "net/call.h"
 #include "net/calltypes.h"
 #include "net/ioloop.h"
@@ -66,19 +71,42 @@ Run pingAll(HandleManager& loop, NetState* state) {
     return run;
 }
 
-// The whole fping process; negative when some address went unanswered.
-double fpingAll(const std::string& listFile) {
-    std::string command = "fping -q -i 0 -f " + listFile + " >/dev/null 2>&1";
+struct FpingRun {
+    // fping's own elapsed time in seconds (its summary prints milliseconds),
+    // and the whole process; negative when some address went unanswered.
+    double elapsed;
+    double process;
+};
+
+FpingRun fpingAll(const std::string& listFile) {
+    std::string command = "fping -q -s -i 0 -f " + listFile + " 2>&1";
+    FpingRun run = {-1, -1};
     double start = benchWallSeconds();
-    bool allAlive = system(command.c_str()) == 0;
-    double seconds = benchWallSeconds() - start;
-    return allAlive ? seconds : -seconds;
+    FILE* output = popen(command.c_str(), "r");
+    if (!output)
+        return run;
+    double elapsed = -1;
+    int alive = 0;
+    char line[256];
+    while (fgets(line, sizeof line, output)) {
+        if (strstr(line, "sec (elapsed real time)"))
+            elapsed = atof(line);
+        else if (strstr(line, "alive"))
+            alive = atoi(line);
+    }
+    bool allAlive = pclose(output) == 0 && alive == addressCount;
+    run.process = benchWallSeconds() - start;
+    run.elapsed = allAlive ? elapsed : -1;
+    if (!allAlive)
+        run.process = -run.process;
+    return run;
 }
 
 }  // namespace
 
 int main() {
     ProcessGlobals globals;
+    HeldDebugLog quiet;
     HandleManager loop;
     NetState* state = createNetState();
     registerCallTypes();
@@ -104,29 +132,31 @@ int main() {
     // One round each first: the loop's thread, the socket and fping's pages.
     pingAll(loop, state);
     fpingAll(listFile);
-    PairedComparison comparison("pings", "fping -i 0");
+    PairedComparison comparison("pings", "fping -i 0 (its elapsed time)");
     Run last = {0, 0, 0};
     int unanswered = 0;
+    std::vector<double> processes;
     IoLoop* io = IoLoop::existing();
     uint64_t wakeUps = io ? io->wakeUps() : 0;
     for (int pair = 0; pair < pairs; ++pair) {
-        double ours, theirs;
+        FpingRun theirs;
         if (PairedComparison::oursFirst(pair)) {
             last = pingAll(loop, state);
-            ours = last.seconds;
             theirs = fpingAll(listFile);
         } else {
             theirs = fpingAll(listFile);
             last = pingAll(loop, state);
-            ours = last.seconds;
         }
-        if (last.answered != addressCount || last.wrong != 0 || theirs < 0)
+        if (last.answered != addressCount || last.wrong != 0 || theirs.elapsed < 0)
             ++unanswered;
-        comparison.add(last.answered == addressCount && last.wrong == 0 ? ours : 0, theirs);
+        if (theirs.process > 0)
+            processes.push_back(theirs.process);
+        comparison.add(last.answered == addressCount && last.wrong == 0 ? last.seconds : 0, theirs.elapsed);
     }
     uint64_t used = io ? io->wakeUps() - wakeUps : 0;
     printf("  pinger: %d answered, %d wrong in the last run; %.1f wake-ups of the GUI thread a run\n", last.answered,
         last.wrong, double(used) / pairs);
+    printf("  fping as a whole process, started from this one: median %.1f ms\n", benchMedian(processes) * 1000);
     if (unanswered)
         printf("  %d pairs left out: some address went unanswered\n", unanswered);
     comparison.report(1000, "ms", 1.5);

@@ -1,9 +1,14 @@
 // Winelib only: resolving 2,000 names held by a local dnsmasq through the
 // resolver, against the tools that do the same work: 64 look-ups in flight
-// against `dnsperf -q 64` (its own run time, without its start), and one
-// at a time against `dig +short -f` of the same list (the whole process).
-// Paired runs taking turns at going first; reported as vesk/reference
-// with its range. Goal: parallel look-ups at most 2 times dnsperf.
+// against `dnsperf -q 64` (its own run time, without its start, against
+// vesk's time from the first call to the last answer), and one at a time
+// against `dig +short -f` of the same list, both timed on the wire (a
+// capture of the loopback: the first query to the last answer), so that
+// neither side's start counts and the time from an answer to the next
+// query counts for both. Paired runs taking turns at going first; reported
+// as the median of the pairs' ratios vesk/reference with its range. Goals:
+// parallel look-ups at most 2 times dnsperf, one at a time at most 1.5
+// times dig.
 //
 // Queries are kept to a window of calls in flight, as dnsperf keeps its
 // own: a burst of more than about 200 overruns the receive buffer of
@@ -15,6 +20,8 @@
 #include "base/handlemanager.h"
 #include "base/processglobals.h"
 #include "benchcompare.h"
+#include "benchlog.h"
+#include "wirecapture.h"
 #include "net/call.h"
 #include "net/calltypes.h"
 #include "net/ioloop.h"
@@ -116,8 +123,9 @@ double dnsperfRun(const std::string& dataFile, unsigned port) {
     return completed == unsigned(nameCount) ? seconds : -1;
 }
 
-// The whole dig process; negative when a name went unanswered.
-double digRun(const std::string& listFile, unsigned port) {
+// The whole dig process over the list's first `names` names; negative when
+// a name went unanswered.
+double digRun(const std::string& listFile, unsigned port, int names = nameCount) {
     std::string output = listFile + ".out";
     std::string command = "dig +short +tries=1 +time=3 -p " + std::to_string(port) + " @127.0.0.1 -f " + listFile +
                           " > " + output;
@@ -134,13 +142,14 @@ double digRun(const std::string& listFile, unsigned port) {
         if (file)
             fclose(file);
     }
-    return answered == nameCount ? seconds : -seconds;
+    return answered == names ? seconds : -seconds;
 }
 
 }  // namespace
 
 int main() {
     ProcessGlobals globals;
+    HeldDebugLog quiet;
     HandleManager loop;
     NetState* state = createNetState();
     registerCallTypes();
@@ -182,6 +191,9 @@ int main() {
     }
     fclose(list);
     fclose(data);
+    FILE* one = fopen((listFile + ".one").c_str(), "w");
+    fprintf(one, "%s\n", hostName(0).c_str());
+    fclose(one);
     unsigned port = server.port();
 
     printf("resolving %d names held by dnsmasq on 127.0.0.1:%u, %d pairs of runs\n", nameCount, port, pairs);
@@ -204,20 +216,64 @@ int main() {
     printf("  %u in flight: %.1f wake-ups of the GUI thread a run\n", unsigned(parallel),
         io ? double(io->wakeUps() - wakeUps) / pairs : 0.0);
 
-    PairedComparison sequential("sequential look-ups", "dig -f");
+    if (!WireCapture::available()) {
+        inFlight.report(1000, "ms", 2.0);
+        printf("resolver_winbench: one at a time is timed on the wire, which needs tcpdump and root (tools/setup)\n");
+        return 1;
+    }
+    // One at a time: both timed on the wire; beside it each side's own time
+    // (vesk in the process, dig as a whole process, and dig's start with
+    // one name) for the reader.
+    PairedComparison sequential("sequential look-ups, on the wire", "dig -f");
+    std::vector<double> inProcess, digProcess, digStart;
+    uint64_t dropped = 0;
+    uint64_t packets[2] = {0, 0};
+    WireCapture capture("udp port " + std::to_string(port));
+    auto onWire = [&](int side, const function<double()>& run) {
+        if (!capture.start())
+            return -1.0;
+        double own = run();
+        WireCapture::Span span = capture.stop();
+        dropped += span.dropped;
+        packets[side] = span.packets;
+        // At least a query and its answer for each name, all seen.
+        bool whole = own > 0 && span.packets >= 2 * uint64_t(nameCount) && span.dropped == 0;
+        return whole ? span.seconds : -1.0;
+    };
     for (int pair = 0; pair < pairs; ++pair) {
         double ours, theirs;
+        auto vesk = [&] {
+            double own = ourRun(loop, state, port, 1);
+            if (own > 0)
+                inProcess.push_back(own);
+            return own;
+        };
+        auto dig = [&] {
+            double own = digRun(listFile, port);
+            if (own > 0)
+                digProcess.push_back(own);
+            return own;
+        };
         if (PairedComparison::oursFirst(pair)) {
-            ours = ourRun(loop, state, port, 1);
-            theirs = digRun(listFile, port);
+            ours = onWire(0, vesk);
+            theirs = onWire(1, dig);
         } else {
-            theirs = digRun(listFile, port);
-            ours = ourRun(loop, state, port, 1);
+            theirs = onWire(1, dig);
+            ours = onWire(0, vesk);
         }
         sequential.add(ours, theirs);
+        double start = digRun(listFile + ".one", port, 1);
+        if (start > 0)
+            digStart.push_back(start);
     }
     inFlight.report(1000, "ms", 2.0);
-    sequential.report(1000, "ms", 0);
+    printf("  one at a time: packets on the wire in the last run: vesk %llu, dig %llu (a query and its answer a "
+           "name); each side's own time: vesk in the process median %.1f ms; dig as a process median %.1f ms, of "
+           "which its start with one name %.1f ms%s\n",
+        (unsigned long long)packets[0], (unsigned long long)packets[1], benchMedian(inProcess) * 1e3,
+        benchMedian(digProcess) * 1e3, benchMedian(digStart) * 1e3,
+        dropped ? " (the capture lost packets: those pairs are left out)" : "");
+    sequential.report(1000, "ms", 1.5);
     resolver = nullptr;
     destroyNetState();
     return 0;

@@ -2,10 +2,11 @@
 // variables that do not come and go, tests/net/localsnmpagent.h) by
 // get-next, version 2c, one request in flight as a walk must: the walk of
 // the native I/O loop against net-snmp's snmpwalk doing the same walk of
-// the same agent. The variable counts are checked equal; paired runs take
-// turns at going first. Compared per variable: vesk's walk time over its
-// variables against snmpwalk's time less that of a walk of one variable
-// (its start and end), over one variable less. Goal: at most 1.
+// the same agent. Both are timed on the wire (a capture of the loopback:
+// the first request to the last answer), so snmpwalk's start and end count
+// no more than vesk's; the variable counts and the packets are checked
+// equal; paired runs take turns at going first, and a pair left out is
+// counted in the report. Compared per variable. Goal: at most 1.
 //
 // Also shown: the same walk stepping through calls of the SNMP handler on
 // the GUI thread (a wake-up of the GUI thread per variable), and the cost
@@ -21,6 +22,8 @@
 #include "base/processglobals.h"
 #include "base/timer.h"
 #include "benchcompare.h"
+#include "benchlog.h"
+#include "wirecapture.h"
 #include "common/devicetypes.h"
 #include "net/call.h"
 #include "net/calltypes.h"
@@ -34,6 +37,7 @@
 #include <string.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -219,39 +223,63 @@ int main() {
     RefPtr<SnmpProfile> v2c = bench.profile(1, LocalSnmpAgent::fixedCommunity(), 1);
     std::string output = bench.agent.folder() + "/walk.out";
     printf("walking the fixed view of snmpd on 127.0.0.1:%u by get-next (v2c), %d pairs of runs\n", port, pairs);
-    // The debug log stays quiet: each line is a file write.
-    debugLog().setstate(ios::badbit);
+    if (!WireCapture::available()) {
+        printf("snmpwalk_winbench: the walks are timed on the wire, which needs tcpdump and root (tools/setup)\n");
+        return 1;
+    }
+    // The debug log is held back: each line is a file write.
+    HeldDebugLog quiet;
     bench.walk(v2c.get());
 
-    PairedComparison perVariable("walk", "snmpwalk");
-    int mismatches = 0;
+    PairedComparison perVariable("walk, on the wire", "snmpwalk");
     int ourCount = 0, theirCount = 0;
+    uint64_t packets[2] = {0, 0};
+    std::vector<double> ownTimes, processTimes;
+    WireCapture capture("udp port " + std::to_string(port));
+    // Seconds a variable on the wire; negative when the run or the capture
+    // failed.
+    auto onWire = [&](int side, const function<bool(int&)>& run) {
+        int variables = 0;
+        if (!capture.start())
+            return -1.0;
+        bool done = run(variables);
+        WireCapture::Span span = capture.stop();
+        packets[side] = span.packets;
+        (side == 0 ? ourCount : theirCount) = variables;
+        return done && span.seconds > 0 && span.dropped == 0 && variables > 0 ? span.seconds / variables : -1.0;
+    };
+    auto vesk = [&](int& variables) {
+        Bench::Walk walk = bench.walk(v2c.get());
+        variables = walk.variables;
+        if (!walk.failed)
+            ownTimes.push_back(walk.seconds);
+        return !walk.failed;
+    };
+    auto snmpwalk = [&](int& variables) {
+        double seconds = timeWalk(walkCommand(port, ".1"), output, variables);
+        if (seconds > 0)
+            processTimes.push_back(seconds);
+        return seconds > 0;
+    };
     for (int pair = 0; pair < pairs; ++pair) {
-        Bench::Walk ours;
-        double whole = -1, single = -1;
-        int one = 0;
-        auto theirs = [&] {
-            whole = timeWalk(walkCommand(port, ".1"), output, theirCount);
-            single = timeWalk(walkCommand(port, ".1.3.6.1.2.1.1.1"), output, one);
-        };
+        double ours, theirs;
         if (PairedComparison::oursFirst(pair)) {
-            ours = bench.walk(v2c.get());
-            theirs();
+            ours = onWire(0, vesk);
+            theirs = onWire(1, snmpwalk);
         } else {
-            theirs();
-            ours = bench.walk(v2c.get());
+            theirs = onWire(1, snmpwalk);
+            ours = onWire(0, vesk);
         }
-        ourCount = ours.variables;
-        if (ours.failed || whole < 0 || single < 0 || one != 1 || ours.variables != theirCount) {
-            ++mismatches;
-            continue;
-        }
-        perVariable.add(ours.seconds / ours.variables, (whole - single) / (theirCount - 1));
+        // The same walk on both sides: equal counts of variables and of
+        // packets (a request and its answer each, and the last one's).
+        bool same = ourCount == theirCount && packets[0] == packets[1];
+        perVariable.add(same ? ours : 0, same ? theirs : 0);
     }
     Bench::Walk stepped = bench.stepWalk(v2c.get());
-    debugLog().clear();
-    printf("  variables: vesk %d, snmpwalk %d%s\n", ourCount, theirCount,
-        mismatches ? " (some pairs left out: a failed walk or unequal counts)" : "");
+    printf("  variables: vesk %d, snmpwalk %d; packets on the wire in the last pair: vesk %llu, snmpwalk %llu\n",
+        ourCount, theirCount, (unsigned long long)packets[0], (unsigned long long)packets[1]);
+    printf("  each side's own time: vesk's walk median %.1f ms, snmpwalk as a process median %.1f ms\n",
+        benchMedian(ownTimes) * 1e3, benchMedian(processTimes) * 1e3);
     printf("  the same walk stepping through handler calls on the GUI thread: %.1f us a variable%s\n",
         stepped.seconds * 1e6 / (stepped.variables ? stepped.variables : 1), stepped.failed ? " (FAILED)" : "");
     perVariable.report(1e6, "us a variable", 1.0);

@@ -1,9 +1,12 @@
 // Winelib only: a table of 20,000 rows of 8 columns against Wine's own list
 // view control in virtual mode (SysListView32, LVS_OWNERDATA) showing the
-// same rows in a window of the same size: the first paint, a full re-sort
-// (the list view's owner sorts its index and repaints), a page scroll, and
-// 1,000 row changes applied and repainted. Medians of paired runs and
-// their ratio vesk/reference.
+// same rows in a window of the same size beside it: the first paint, a full
+// re-sort (the list view's owner sorts its index and repaints), a page
+// scroll, and 1,000 row changes applied and repainted. The list view's
+// owner redraws a changed row only when it is in view (LVM_REDRAWITEMS of
+// the rows between the top index and the end of the page), as the table
+// does by itself. Paired runs taking turns at going first; each figure is
+// the median of the pairs' ratios vesk/list view (bench/benchcompare.h).
 
 #include "gui/win32.h"
 
@@ -25,15 +28,20 @@
 #include <string>
 #include <vector>
 
+#include "benchcompare.h"
+#include "benchlog.h"
 #include "benchloop.h"
 
 namespace {
 
 const int rowCount = 20000;
 const int columnCount = 8;
-const int windowWidth = 1000;
+// Two windows side by side on the session's screen, so that neither covers
+// the other: a covered window would paint less.
+const int windowWidth = 940;
 const int windowHeight = 960;
-const int rounds = 7;
+const int windowGap = 20;
+const int rounds = 9;
 
 struct BenchRow : BaseObject {
     BenchRow(uint32_t id, const char* name) : BaseObject(id, name), name(name) {}
@@ -76,11 +84,6 @@ public:
     RefPtr<CallbackList> callbacks;
 };
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 void paintNow(HWND window) {
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     GdiFlush();
@@ -89,9 +92,9 @@ void paintNow(HWND window) {
 class Frame : public WindowOwner {
 public:
     bool isTopLevel() override { return true; }
-    void open() {
+    void open(int left) {
         window = createCanvasWindow(nullptr, this, WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, false, true);
-        window->setRect(nullptr, Rect(0, 0, windowWidth, windowHeight), SWP_NOACTIVATE);
+        window->setRect(nullptr, Rect(left, 0, left + windowWidth, windowHeight), SWP_NOACTIVATE);
     }
 };
 
@@ -99,7 +102,7 @@ public:
 struct VeskSide {
     explicit VeskSide(BenchRows* rows) : rows(rows) {
         frame = new Frame;
-        frame->open();
+        frame->open(0);
         table = createTable(frame->getWindow());
         table->getWindow()->setRect(nullptr, Rect(0, 0, windowWidth, windowHeight), 0);
         uint32_t name = uint32_t(memberOffset(&BenchRow::name));
@@ -115,6 +118,18 @@ struct VeskSide {
     }
     ~VeskSide() { frame->getWindow()->destroy(); }
     HWND handle() const { return table->getWindow()->getHandle(); }
+    // Of the rows, those the view shows (partly shown ones too).
+    int inView(const std::vector<BenchRow*>& changed) const {
+        int top = table->getVerticalPosition();
+        int count = 0;
+        for (BenchRow* row : changed) {
+            TableRow* shown = table->findRow(row->id);
+            int at = shown && shown->isShown() ? int(table->indexOf(shown)) : -1;
+            if (at >= top && at <= top + table->getRowsPerPage())
+                ++count;
+        }
+        return count;
+    }
 
     BenchRows* rows;
     RefPtr<Frame> frame;
@@ -146,8 +161,9 @@ struct ListSide {
             windowClass.lpszClassName = L"VeskBenchListParent";
             RegisterClassW(&windowClass);
         }
-        parent = CreateWindowExW(0, L"VeskBenchListParent", L"", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
-                                 windowWidth, windowHeight, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        parent = CreateWindowExW(0, L"VeskBenchListParent", L"", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
+                                 windowWidth + windowGap, 0, windowWidth, windowHeight, nullptr, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
         SetWindowLongPtrW(parent, GWLP_USERDATA, LONG_PTR(this));
         list = CreateWindowExW(0, WC_LISTVIEWW, L"",
                                WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS, 0,
@@ -195,6 +211,23 @@ struct ListSide {
         for (size_t i = 0; i < order.size(); ++i)
             positions[order[i]->id] = int(i);
     }
+    // The changes as an owner that knows what is in view makes them: the
+    // values set, and a redraw asked for each changed row on the page (the
+    // partly shown row below it included). Answers the rows redrawn.
+    int applyChanges(const std::vector<BenchRow*>& changed) {
+        int top = int(SendMessageW(list, LVM_GETTOPINDEX, 0, 0));
+        int last = top + int(SendMessageW(list, LVM_GETCOUNTPERPAGE, 0, 0));
+        int redrawn = 0;
+        for (BenchRow* row : changed) {
+            ++row->numbers[5];
+            int at = positions[row->id];
+            if (at >= top && at <= last) {
+                SendMessageW(list, LVM_REDRAWITEMS, WPARAM(at), LPARAM(at));
+                ++redrawn;
+            }
+        }
+        return redrawn;
+    }
 
     BenchRows* rows;
     HWND parent;
@@ -203,25 +236,34 @@ struct ListSide {
     std::vector<int> positions;
 };
 
-struct Figures {
-    std::vector<double> vesk;
-    std::vector<double> reference;
-};
-
-void report(const char* what, const Figures& figures) {
-    double vesk = median(figures.vesk);
-    double reference = median(figures.reference);
-    printf("%-34s vesk %8.2f ms   list view %8.2f ms   vesk/reference %.2f\n", what, vesk * 1e3, reference * 1e3,
-           vesk / reference);
-}
-
-// The rows changed in one round: spread over the whole table, a third of
-// them on the first page.
+// The rows changed in one round: every seventh of the source's order, so
+// spread over the whole sorted table, a few of them in view.
 std::vector<BenchRow*> changedRows(BenchRows* rows, int round) {
     std::vector<BenchRow*> changed;
     for (int i = 0; i < 1000; ++i)
         changed.push_back(rows->rows[size_t((i * 7 + round * 131) % rowCount)]);
     return changed;
+}
+
+// Runs both sides of one pair in the round's turn and adds their times.
+template <class Ours, class Theirs>
+void pair(PairedComparison& comparison, int round, Ours ours, Theirs theirs) {
+    double oursSeconds, theirsSeconds;
+    if (PairedComparison::oursFirst(round)) {
+        oursSeconds = ours();
+        theirsSeconds = theirs();
+    } else {
+        theirsSeconds = theirs();
+        oursSeconds = ours();
+    }
+    comparison.add(oursSeconds, theirsSeconds);
+}
+
+template <class Work>
+double timed(Work work) {
+    double start = wallSeconds();
+    work();
+    return wallSeconds() - start;
 }
 
 }  // namespace
@@ -231,75 +273,111 @@ int main() {
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_LISTVIEW_CLASSES};
     InitCommonControlsEx(&controls);
     OleInitialize(nullptr);
+    int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    if (screenWidth < 2 * windowWidth + windowGap || GetSystemMetrics(SM_CYSCREEN) < windowHeight) {
+        printf("table_winbench: the screen (%dx%d) cannot hold both windows side by side\n", screenWidth,
+               GetSystemMetrics(SM_CYSCREEN));
+        return 1;
+    }
     {
+        HeldDebugLog quiet;
         RefPtr<BenchRows> rows = new BenchRows;
-        Figures firstPaint, resort, page, changes;
+        PairedComparison firstPaint("first paint", "list view");
+        PairedComparison resort("full re-sort and repaint", "list view");
+        PairedComparison page("page scroll", "list view");
+        PairedComparison changes("1,000 row changes and repaint", "list view");
+        std::vector<double> veskInView, listInView;
         for (int round = 0; round < rounds; ++round) {
-            // First paint: the rows handed over and the window painted.
             VeskSide vesk(rows);
-            runUntil([] { return false; }, 50);
-            double start = wallSeconds();
-            vesk.table->setSource(rows);
-            paintNow(vesk.handle());
-            firstPaint.vesk.push_back(wallSeconds() - start);
-
             ListSide list(rows);
             runUntil([] { return false; }, 50);
-            start = wallSeconds();
-            list.sortByName(true);
-            SendMessageW(list.list, LVM_SETITEMCOUNT, rowCount, 0);
-            paintNow(list.list);
-            firstPaint.reference.push_back(wallSeconds() - start);
+
+            // First paint: the rows handed over and the window painted.
+            pair(
+                firstPaint, round,
+                [&] {
+                    return timed([&] {
+                        vesk.table->setSource(rows);
+                        paintNow(vesk.handle());
+                    });
+                },
+                [&] {
+                    return timed([&] {
+                        list.sortByName(true);
+                        SendMessageW(list.list, LVM_SETITEMCOUNT, rowCount, 0);
+                        paintNow(list.list);
+                    });
+                });
 
             // A full re-sort, by name descending, and the repaint.
-            start = wallSeconds();
-            vesk.table->setSortOrder(vector<uint32_t>{0, 0});
-            paintNow(vesk.handle());
-            resort.vesk.push_back(wallSeconds() - start);
-            start = wallSeconds();
-            list.sortByName(false);
-            paintNow(list.list);
-            resort.reference.push_back(wallSeconds() - start);
+            pair(
+                resort, round,
+                [&] {
+                    return timed([&] {
+                        vesk.table->setSortOrder(vector<uint32_t>{0, 0});
+                        paintNow(vesk.handle());
+                    });
+                },
+                [&] {
+                    return timed([&] {
+                        list.sortByName(false);
+                        paintNow(list.list);
+                    });
+                });
 
             // A page down.
-            start = wallSeconds();
-            SendMessageW(vesk.handle(), WM_VSCROLL, SB_PAGEDOWN, 0);
-            UpdateWindow(vesk.handle());
-            GdiFlush();
-            page.vesk.push_back(wallSeconds() - start);
-            start = wallSeconds();
-            SendMessageW(list.list, WM_VSCROLL, SB_PAGEDOWN, 0);
-            UpdateWindow(list.list);
-            GdiFlush();
-            page.reference.push_back(wallSeconds() - start);
+            pair(
+                page, round,
+                [&] {
+                    return timed([&] {
+                        SendMessageW(vesk.handle(), WM_VSCROLL, SB_PAGEDOWN, 0);
+                        UpdateWindow(vesk.handle());
+                        GdiFlush();
+                    });
+                },
+                [&] {
+                    return timed([&] {
+                        SendMessageW(list.list, WM_VSCROLL, SB_PAGEDOWN, 0);
+                        UpdateWindow(list.list);
+                        GdiFlush();
+                    });
+                });
 
             // 1,000 rows change a value that is not a key, and both repaint.
             std::vector<BenchRow*> changed = changedRows(rows, round);
-            start = wallSeconds();
-            for (BenchRow* row : changed) {
-                ++row->numbers[5];
-                rows->changed(row);
-            }
-            UpdateWindow(vesk.handle());
-            GdiFlush();
-            changes.vesk.push_back(wallSeconds() - start);
-            start = wallSeconds();
-            for (BenchRow* row : changed) {
-                ++row->numbers[5];
-                int at = list.positions[row->id];
-                SendMessageW(list.list, LVM_REDRAWITEMS, WPARAM(at), LPARAM(at));
-            }
-            UpdateWindow(list.list);
-            GdiFlush();
-            changes.reference.push_back(wallSeconds() - start);
+            int redrawn = 0;
+            pair(
+                changes, round,
+                [&] {
+                    return timed([&] {
+                        for (BenchRow* row : changed) {
+                            ++row->numbers[5];
+                            rows->changed(row);
+                        }
+                        UpdateWindow(vesk.handle());
+                        GdiFlush();
+                    });
+                },
+                [&] {
+                    return timed([&] {
+                        redrawn = list.applyChanges(changed);
+                        UpdateWindow(list.list);
+                        GdiFlush();
+                    });
+                });
+            veskInView.push_back(vesk.inView(changed));
+            listInView.push_back(redrawn);
         }
-        printf("Table of %d rows x %d columns in a %dx%d window against SysListView32 (LVS_OWNERDATA), medians of "
-               "%d paired runs\n",
+        printf("Table of %d rows x %d columns in a %dx%d window against SysListView32 (LVS_OWNERDATA) beside it; "
+               "%d pairs taking turns at going first; ratios are medians of the pairs' ratios\n",
                rowCount, columnCount, windowWidth, windowHeight, rounds);
-        report("first paint", firstPaint);
-        report("full re-sort and repaint", resort);
-        report("page scroll", page);
-        report("1,000 row changes and repaint", changes);
+        firstPaint.report(1e3, "ms", 0);
+        resort.report(1e3, "ms", 0);
+        page.report(1e3, "ms", 0);
+        printf("  1,000 row changes: both sides get every change; rows in view among them (median): vesk's table "
+               "%.0f, list view redraws %.0f\n",
+               benchMedian(veskInView), benchMedian(listInView));
+        changes.report(1e3, "ms", 1.0);
     }
     OleUninitialize();
     delete globals;

@@ -13,6 +13,7 @@
 // numbers than a disk with write-back of the earlier rounds.
 
 #include "benchcompare.h"
+#include "benchlog.h"
 #include "common/filetools.h"
 #include "common/tarreader.h"
 
@@ -142,6 +143,7 @@ void compare(Setup& setup, int core, const char* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    HeldDebugLog quiet;
     Setup setup;
     setup.base = std::string(argc > 1 ? argv[1] : ".") + "/tar-bench-work";
     run("rm -rf " + setup.base);
@@ -162,10 +164,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     run("rm -rf " + setup.base + "/kept");
+    // GNU tar hands the gzip stream to a gzip process of its own, which
+    // runs on a second core when one is free: on one core both sides have
+    // the same machine, and that figure compares like with like.
     compare(setup, -1, "unpack, all cores");
     int core = lastCore();
     if (core >= 0)
-        compare(setup, core, "unpack, one core");
+        compare(setup, core, "unpack, one core (the like-for-like figure)");
     run("rm -rf " + setup.base);
     return 0;
 }

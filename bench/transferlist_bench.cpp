@@ -14,6 +14,7 @@
 #include "common/filesystem.h"
 #include "refptr.h"
 
+#include "benchlog.h"
 #include "benchtiming.h"
 
 #include <stdint.h>
@@ -95,6 +96,7 @@ double runOnce(const string& folder, unsigned count) {
 }  // namespace
 
 int main() {
+    HeldDebugLog quiet;
     const unsigned counts[] = {1000, 5000, 20000};
     for (unsigned count : counts) {
         string folder = makeFolder(count);

@@ -1,6 +1,7 @@
 #include "common/filteredenum.h"
 
 #include "base/object.h"
+#include "vector.h"
 
 FilteredEnum::FilteredEnum(IEnum* source, ObjectFilter* filter) : ForwardingEnum(source), filter(filter) {
     CallbackList::create(callbacks);
@@ -13,12 +14,14 @@ FilteredEnum::~FilteredEnum() {
 }
 
 BaseObject* FilteredEnum::get(uint32_t id) {
+    if (!filter)
+        return inner->get(id);
     return matched.contains(id) ? inner->get(id) : nullptr;
 }
 
 BaseObject* FilteredEnum::next(BaseObject* item) {
     for (BaseObject* at = inner->next(item); at; at = inner->next(at)) {
-        if (filter->matches(at))
+        if (admits(at))
             return at;
     }
     return nullptr;
@@ -28,11 +31,46 @@ RefCounted* FilteredEnum::subscribe(const EnumCallback& callback) {
     return callbacks->connect(callback);
 }
 
+size_t FilteredEnum::matchedCount() {
+    if (filter)
+        return matched.size();
+    size_t count = 0;
+    for (BaseObject* at = inner->next(nullptr); at; at = inner->next(at))
+        ++count;
+    return count;
+}
+
 void FilteredEnum::scan() {
+    matched.clear();
+    if (!filter)
+        return;
     for (BaseObject* at = inner->next(nullptr); at; at = inner->next(at)) {
         if (filter->matches(at))
-            matched.insert(at->getId());
+            matched[at->getId()] = true;
     }
+}
+
+void FilteredEnum::setFilter(ObjectFilter* newFilter) {
+    // A callback may drop the last reference to the view.
+    RefPtr<FilteredEnum> self(this);
+    RefPtr<CallbackList> listeners(callbacks);
+    vector<RefPtr<BaseObject>> leaving;
+    vector<RefPtr<BaseObject>> arriving;
+    for (BaseObject* at = inner->next(nullptr); at; at = inner->next(at)) {
+        // What the listeners were told, not a new test of the old filter.
+        bool was = !filter || matched.contains(at->getId());
+        bool now = !newFilter || newFilter->matches(at);
+        if (was && !now)
+            leaving.push_back(at);
+        else if (now && !was)
+            arriving.push_back(at);
+    }
+    filter = newFilter;
+    scan();
+    for (const RefPtr<BaseObject>& item : leaving)
+        listeners->emit(ListChange::removed, item.get());
+    for (const RefPtr<BaseObject>& item : arriving)
+        listeners->emit(ListChange::added, item.get());
 }
 
 void FilteredEnum::onSourceChange(ListChange code, BaseObject* object) {
@@ -42,9 +80,12 @@ void FilteredEnum::onSourceChange(ListChange code, BaseObject* object) {
     if (!object) {
         if (code != ListChange::reset)
             return;
-        matched.clear();
         scan();
         listeners->emit(ListChange::reset, nullptr);
+        return;
+    }
+    if (!filter) {
+        listeners->emit(code, object);
         return;
     }
     uint32_t id = object->getId();
@@ -53,7 +94,7 @@ void FilteredEnum::onSourceChange(ListChange code, BaseObject* object) {
         if (!known) {
             if (code == ListChange::removed)
                 return;
-            matched.insert(id);
+            matched[id] = true;
             listeners->emit(ListChange::added, object);
             return;
         }

@@ -1,14 +1,16 @@
 #pragma once
 // A live filtered view of an enumeration: the items of the source that an
-// `ObjectFilter` accepts, in the source's order, following the source's
-// changes. An object that changes so that it starts to match arrives as
-// added (0), one that stops matching leaves as removed (2); changes of
-// objects outside the view are not passed on.
+// `ObjectFilter` accepts (every item for a null filter), in the source's
+// order, following the source's changes. An object that changes so that it
+// starts to match arrives as added (0), one that stops matching leaves as
+// removed (2); changes of objects outside the view are not passed on. A new
+// filter is a change of the view too: the items it lets in arrive and those
+// it keeps out leave, one by one, and the rest stays as it is.
 
 #include "base/enum.h"
 #include "common/objectfilter.h"
+#include "idmap.h"
 #include "refptr.h"
-#include "set.h"
 
 class FilteredEnum : public ForwardingEnum {
 public:
@@ -22,14 +24,21 @@ public:
     BaseObject* next(BaseObject* item) override;
     RefCounted* subscribe(const EnumCallback& callback) override;
 
-    size_t matchedCount() const { return matched.size(); }
+    // Tests every item of the source with the new filter, then announces the
+    // removed items and the added ones, each in the source's order.
+    void setFilter(ObjectFilter* filter);
+    ObjectFilter* getFilter() const { return filter.get(); }
+    // Items matched (for a null filter: those of the source).
+    size_t matchedCount();
 
 private:
+    bool admits(BaseObject* item) { return !filter || filter->matches(item); }
     void scan();
     void onSourceChange(ListChange code, BaseObject* object);
 
     RefPtr<ObjectFilter> filter;
-    set<uint32_t> matched;
+    // The ids that matched when last tested; kept only under a filter.
+    IdMap<bool> matched;
     RefPtr<CallbackList> callbacks;
     // Last: the subscription goes first when the view dies.
     RefPtr<RefCounted> subscription;

@@ -38,6 +38,12 @@ public:
     virtual string getTooltipText(BaseObject* object) = 0;
     // A strict weak order of row objects by this value.
     virtual bool less(BaseObject* first, BaseObject* second) = 0;
+    // A digest of the value that places the object in that order: when an
+    // object's digest is the one it had, it still compares alike against
+    // every object (a text's digest is a 64-bit hash of it). False when the
+    // renderer cannot tell: a table then checks a changed row against its
+    // neighbours.
+    virtual bool orderDigest(BaseObject* object, uint64_t& digest) { return false; }
     // Fires when texts of this renderer change (names of an enumeration...).
     // Borrowed.
     virtual Dependee* getChangeEvent() = 0;

@@ -32,7 +32,8 @@ RankedNode* rightmost(RankedNode* node) {
 
 }  // namespace
 
-RankedSet::RankedSet(LessFunction less, void* context) : root(nullptr), less(less), context(context), seed(2463534242u) {}
+RankedSet::RankedSet(LessFunction less, void* context)
+    : root(nullptr), less(less), context(context), seed(2463534242u), changes(0) {}
 
 uint32_t RankedSet::nextPriority() {
     // xorshift32: cheap, and the same sequence in every run.
@@ -73,6 +74,7 @@ void RankedSet::rotateUp(RankedNode* node) {
 }
 
 void RankedSet::insert(RankedNode* node) {
+    ++changes;
     node->left = nullptr;
     node->right = nullptr;
     node->size = 1;
@@ -98,6 +100,7 @@ void RankedSet::insert(RankedNode* node) {
 }
 
 void RankedSet::erase(RankedNode* node) {
+    ++changes;
     // Down to a node with at most one child, then spliced out.
     while (node->left && node->right)
         rotateUp(node->left->priority > node->right->priority ? node->left : node->right);
@@ -112,6 +115,7 @@ void RankedSet::erase(RankedNode* node) {
 }
 
 void RankedSet::clear() {
+    ++changes;
     RankedNode* node = root;
     while (node) {
         if (node->left) {

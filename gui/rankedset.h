@@ -43,6 +43,9 @@ public:
 
     size_t size() const { return root ? root->size : 0; }
     bool empty() const { return root == nullptr; }
+    // Changes with every insertion, erasure, clear and assignment: what was
+    // learnt of the positions still holds while it stays the same.
+    uint32_t version() const { return changes; }
 
     // Links a node that is in no set, after every node that does not order
     // after it.
@@ -82,4 +85,5 @@ private:
     LessFunction less;
     void* context;
     uint32_t seed;
+    uint32_t changes;
 };

@@ -102,6 +102,8 @@ private:
     ~Table() override;
     bool create(IBase* parent);
     void paint();
+    // The part of the client area in one canvas.
+    void paintArea(DC* target, const Rect& area);
     void paintRow(DC* dc, TableRow* row, const Rect& rect, uint32_t index);
     void paintOutline();
     IWindow* createHeaderTooltip(const Point& point);
@@ -119,6 +121,10 @@ private:
     bool dropTargetRegistered;
     bool applyingScrollBars;
     bool scrollBarsChanged;
+    // The whole client area, or the frame with the scroll bars, is waiting
+    // for the next paint.
+    bool wholeInvalid;
+    bool frameInvalid;
 };
 
 // The transparent colour of a table's drag image.

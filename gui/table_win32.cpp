@@ -25,6 +25,8 @@ const int expandedBox = 312;
 const int focusPattern = 305;
 // The selected row's blue.
 const uint32_t selectionColor = 0xEAC09D;
+// More pieces of an update region than this are painted as their box.
+const DWORD maxPaintPieces = 16;
 
 // Loaded once and kept for the life of the process.
 Icon* keptCursor(const void* id) {
@@ -63,7 +65,9 @@ Table::Table(int orderColumnWidth)
     : TableModel(orderColumnWidth),
       dropTargetRegistered(false),
       applyingScrollBars(false),
-      scrollBarsChanged(false) {}
+      scrollBarsChanged(false),
+      wholeInvalid(false),
+      frameInvalid(false) {}
 
 Table::~Table() {}
 
@@ -119,9 +123,11 @@ void Table::onDestroy() {
 
 // What the model asks of the window
 
+// A burst of changes (a mirror's load, a new filter) asks for the whole
+// window again and again: once until the next paint is enough.
 void Table::invalidateAll() {
-    if (window)
-        window->invalidate(false);
+    if (window && !wholeInvalid)
+        wholeInvalid = window->invalidate(false);
 }
 
 void Table::invalidateRect(const Rect& rect) {
@@ -151,7 +157,9 @@ void Table::applyScrollBars() {
             vertical.nPage = UINT(page);
             vertical.nPos = getVerticalPosition();
         }
-        SetScrollInfo(handle, SB_VERT, &vertical, TRUE);
+        // The bars are drawn with the frame at the next paint, not at each
+        // of a burst of changes.
+        SetScrollInfo(handle, SB_VERT, &vertical, FALSE);
         SCROLLINFO horizontal = {sizeof horizontal, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 0, 0, 0, 0};
         int clientWidth = window->getClientRect().width();
         int content = getContentWidth();
@@ -160,11 +168,13 @@ void Table::applyScrollBars() {
             horizontal.nPage = UINT(clientWidth);
             horizontal.nPos = getHorizontalPosition();
         }
-        SetScrollInfo(handle, SB_HORZ, &horizontal, TRUE);
+        SetScrollInfo(handle, SB_HORZ, &horizontal, FALSE);
         if (!scrollBarsChanged)
             break;
     }
     applyingScrollBars = false;
+    if (!frameInvalid)
+        frameInvalid = RedrawWindow(handle, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN) != FALSE;
 }
 
 void Table::movePixels(int dx) {
@@ -244,6 +254,7 @@ bool Table::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* resul
         *result = 1;
         return true;
     case WM_NCPAINT:
+        frameInvalid = false;
         window->processDefaultMsg(message, wParam, lParam, result);
         paintOutline();
         return true;
@@ -336,13 +347,45 @@ void Table::paintOutline() {
 
 void Table::paint() {
     reloadIfNeeded();
+    HWND handle = window->getHandle();
+    // The pieces of the update region, taken before the paint DC validates
+    // it: changed rows far apart are painted and copied to the screen one
+    // by one instead of as one box over the rows between them.
+    vector<Rect> pieces;
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    if (region && GetUpdateRgn(handle, region, FALSE) == COMPLEXREGION) {
+        DWORD size = GetRegionData(region, 0, nullptr);
+        vector<char> bytes(size);
+        RGNDATA* data = reinterpret_cast<RGNDATA*>(bytes.data());
+        if (size && GetRegionData(region, size, data) && data->rdh.nCount <= maxPaintPieces) {
+            const RECT* rects = reinterpret_cast<const RECT*>(data->Buffer);
+            for (DWORD i = 0; i < data->rdh.nCount; ++i)
+                pieces.push_back(Rect(rects[i].left, rects[i].top, rects[i].right, rects[i].bottom));
+        }
+    }
+    if (region)
+        DeleteObject(region);
     RefPtr<DC> target = createPaintDC(window);
+    // What is invalid from now on is painted next time.
+    wholeInvalid = false;
     if (!target)
         return;
     PaintDC* paintDC = static_cast<PaintDC*>(target.get());
-    Rect area = paintDC->getPaintRect();
-    if (area.isEmpty())
+    Rect box = paintDC->getPaintRect();
+    if (box.isEmpty())
         return;
+    if (pieces.empty()) {
+        paintArea(paintDC, box);
+        return;
+    }
+    for (const Rect& piece : pieces) {
+        Rect area = piece.intersection(box);
+        if (!area.isEmpty())
+            paintArea(paintDC, area);
+    }
+}
+
+void Table::paintArea(DC* target, const Rect& area) {
     Rect client = window->getClientRect();
     CairoCanvas canvas(target, area);
     DC* dc = canvas.gdi();
@@ -355,15 +398,18 @@ void Table::paint() {
     dc->selectFont(getDefaultGuiFont());
     dc->setBkMode(TRANSPARENT);
 
-    // Only the rows in the update region.
+    // Only the rows in the area.
     int y = headerHeight;
     uint32_t index = uint32_t(getVerticalPosition());
-    for (TableRow* row = topRow(); row && y < client.bottom; row = nextRow(row), ++index, y += rowHeight) {
-        Rect rect(offset, y, offset + content, y + rowHeight);
-        if (paintDC->rectVisible(rect))
-            paintRow(dc, row, rect, index);
+    for (TableRow* row : rowsInView()) {
+        if (y >= area.bottom)
+            break;
+        if (y + rowHeight > area.top)
+            paintRow(dc, row, Rect(offset, y, offset + content, y + rowHeight), index);
+        ++index;
+        y += rowHeight;
     }
-    if (y < client.bottom) {
+    if (y < client.bottom && y < area.bottom) {
         RefPtr<Brush> empty = getSystemColorBrush(COLOR_WINDOW);
         dc->fillRect(Rect(offset, y, offset + content, client.bottom), empty);
     }

@@ -73,6 +73,10 @@ TableModel::TableModel(int orderColumnWidth)
       verticalPosition(0),
       horizontalPosition(0),
       wheelRemainder(0),
+      viewKept(false),
+      viewVersion(0),
+      viewTop(0),
+      viewCount(0),
       loading(false),
       positionsValid(false),
       selectionChanged(false) {
@@ -129,10 +133,8 @@ void TableModel::removeAllRows() {
     insertRow = nullptr;
     anchorRow = nullptr;
     insertLineShown = false;
-    for (auto entry = rowsById.begin(); entry != rowsById.end(); ++entry)
-        entry->value->children.clear();
-    for (auto entry = rowsById.begin(); entry != rowsById.end(); ++entry)
-        delete entry->value;
+    rowsById.forEach([](uint32_t, TableRow* row) { row->children.clear(); });
+    rowsById.forEach([](uint32_t, TableRow* row) { delete row; });
     rowsById.clear();
     positionsValid = false;
 }
@@ -183,7 +185,9 @@ void TableModel::onSourceChange(ListChange code, BaseObject* object) {
             addObject(object);
             structure = true;
         } else if (row->isShown()) {
-            if (strictOrder)
+            // Most changes leave the sort keys as they were: then the row
+            // stays where it is, and only its pixels change.
+            if (strictOrder || keepsPlace(row))
                 invalidateRow(row);
             else
                 reposition(row);
@@ -228,16 +232,15 @@ TableRow* TableModel::placeObject(BaseObject* object, bool* changed) {
     if (id == BaseObject::noId)
         return nullptr;
     TableRow* row;
-    auto found = rowsById.find(id);
-    if (found != rowsById.end()) {
+    if (TableRow** found = rowsById.find(id)) {
         // Replaced: out of its place first; its children stay its own.
-        row = found->value;
+        row = *found;
         if (row->isShown())
             hideRow(row);
         row->siblingLink.unlink();
     } else {
         row = new TableRow;
-        rowsById.insert(id, row);
+        rowsById[id] = row;
     }
     row->object = object;
     row->parent = nullptr;
@@ -285,10 +288,10 @@ TableRow* TableModel::placeObject(BaseObject* object, bool* changed) {
 }
 
 bool TableModel::removeRow(uint32_t id) {
-    auto found = rowsById.find(id);
-    if (found == rowsById.end())
+    TableRow** found = rowsById.find(id);
+    if (!found)
         return false;
-    TableRow* row = found->value;
+    TableRow* row = *found;
     bool changed = row->isShown() || row->hasChildren();
     while (TableRowSiblingLink* link = row->children.first()) {
         TableRow* child = TableRow::fromSibling(*link);
@@ -309,8 +312,10 @@ bool TableModel::removeRow(uint32_t id) {
 void TableModel::showRow(TableRow* row) {
     if (loading)
         return;
-    if (!row->isShown())
+    if (!row->isShown()) {
         visibleRows.insert(&row->orderNode);
+        recordPlace(row);
+    }
     if (row->expanded) {
         for (TableRowSiblingLink& link : row->children)
             showRow(TableRow::fromSibling(link));
@@ -379,8 +384,8 @@ void TableModel::collapse(TableRow* row) {
 }
 
 TableRow* TableModel::findRow(uint32_t id) const {
-    auto found = rowsById.find(id);
-    return found == rowsById.end() ? nullptr : found->value;
+    TableRow* const* found = rowsById.find(id);
+    return found ? *found : nullptr;
 }
 
 // The order
@@ -428,6 +433,32 @@ bool TableModel::keysLess(const TableRow* x, const TableRow* y) const {
     return ascending ? x->id() < y->id() : y->id() < x->id();
 }
 
+bool TableModel::keyDigests(BaseObject* object, uint64_t (&digests)[2]) const {
+    digests[0] = 0;
+    digests[1] = 0;
+    int index = 0;
+    for (const SortKey* key = sortKeys; key && index < 2; key = key->next, ++index) {
+        if (!key->column->getRenderer()->orderDigest(object, digests[index]))
+            return false;
+    }
+    return true;
+}
+
+// The keys of the place the row now has. Every row is placed again when
+// the keys change (rebuildVisibleRows) and when it shows again (showRow),
+// so the digests of shown rows are always those of the present keys.
+void TableModel::recordPlace(TableRow* row) {
+    row->digested = !strictOrder && keyDigests(row->object, row->orderDigests);
+}
+
+bool TableModel::keepsPlace(const TableRow* row) const {
+    if (!row->digested)
+        return false;
+    uint64_t digests[2];
+    return keyDigests(row->object, digests) && digests[0] == row->orderDigests[0] &&
+           digests[1] == row->orderDigests[1];
+}
+
 // The source's order through the positions of one walk over it, made again
 // only after the source added or moved something: a comparison costs two
 // numbers, not a walk.
@@ -442,8 +473,7 @@ void TableModel::ensureSourcePositions() {
     if (positionsValid || !source)
         return;
     positionsValid = true;
-    for (auto entry = rowsById.begin(); entry != rowsById.end(); ++entry)
-        entry->value->sourcePosition = 0xFFFFFFFFu;
+    rowsById.forEach([](uint32_t, TableRow* row) { row->sourcePosition = 0xFFFFFFFFu; });
     uint32_t position = 0;
     for (BaseObject* item = source->next(nullptr); item; item = source->next(item)) {
         if (TableRow* row = findRow(item->getId()))
@@ -494,8 +524,10 @@ void TableModel::rebuildVisibleRows() {
     }
     vector<RankedNode*> nodes;
     nodes.reserve(shown.size());
-    for (TableRow* row : shown)
+    for (TableRow* row : shown) {
         nodes.push_back(&row->orderNode);
+        recordPlace(row);
+    }
     visibleRows.assign(nodes.data(), nodes.size());
 }
 
@@ -520,6 +552,7 @@ void TableModel::reposition(TableRow* row) {
             after = nextRow(after);
     }
     if ((!before || less(before, row)) && (!after || less(row, after))) {
+        recordPlace(row);
         invalidateRow(row);
         return;
     }
@@ -549,6 +582,7 @@ void TableModel::reposition(TableRow* row) {
         visibleRows.erase(&moved->orderNode);
     for (TableRow* moved : moving)
         visibleRows.insert(&moved->orderNode);
+    recordPlace(row);
     if (top)
         setVerticalPosition(int(indexOf(top)));
     invalidateAll();
@@ -652,21 +686,21 @@ void TableModel::setShowSelection(bool show) {
 void TableModel::setCollapsedItems(const vector<uint32_t>& ids) {
     vector<uint32_t> sorted = ids;
     std::sort(sorted.begin(), sorted.end());
-    for (auto entry = rowsById.begin(); entry != rowsById.end(); ++entry) {
-        TableRow* row = entry->value;
-        if (std::binary_search(sorted.begin(), sorted.end(), entry->key))
+    rowsById.forEach([&](uint32_t id, TableRow* row) {
+        if (std::binary_search(sorted.begin(), sorted.end(), id))
             collapse(row);
         else
             expand(row);
-    }
+    });
 }
 
 void TableModel::getCollapsedItems(vector<uint32_t>& ids) const {
     ids.clear();
-    for (auto entry = rowsById.begin(); entry != rowsById.end(); ++entry) {
-        if (!entry->value->expanded)
-            ids.push_back(entry->key);
-    }
+    rowsById.forEach([&](uint32_t id, TableRow* row) {
+        if (!row->expanded)
+            ids.push_back(id);
+    });
+    std::sort(ids.begin(), ids.end());
 }
 
 void TableModel::getSelection(vector<uint32_t>& ids) {
@@ -949,12 +983,49 @@ Rect TableModel::rowRect(const TableRow* row) const {
     return Rect(-horizontalPosition, top, -horizontalPosition + getContentWidth(), top + rowHeight);
 }
 
+int TableModel::rowsCovered() const {
+    int height = clientHeight - header->height();
+    return height > 0 ? (height + rowHeight - 1) / rowHeight : 0;
+}
+
+bool TableModel::viewHolds() const {
+    return viewKept && viewVersion == visibleRows.version() && viewTop == verticalPosition &&
+           viewCount == rowsCovered();
+}
+
+const vector<TableRow*>& TableModel::rowsInView() {
+    if (viewHolds())
+        return viewRows;
+    viewRows.clear();
+    int count = rowsCovered();
+    TableRow* row = topRow();
+    for (int i = 0; i < count && row; ++i, row = nextRow(row))
+        viewRows.push_back(row);
+    viewKept = true;
+    viewVersion = visibleRows.version();
+    viewTop = verticalPosition;
+    viewCount = count;
+    return viewRows;
+}
+
 void TableModel::invalidateRow(const TableRow* row) {
     if (!row || !row->isShown())
         return;
-    Rect rect = rowRect(row);
-    if (rect.bottom <= header->height() || rect.top >= clientHeight)
-        return;
+    Rect rect;
+    if (viewHolds()) {
+        // A row out of view costs a look through a page of pointers.
+        size_t offset = 0;
+        while (offset < viewRows.size() && viewRows[offset] != row)
+            ++offset;
+        if (offset == viewRows.size())
+            return;
+        int top = header->height() + int(offset) * rowHeight;
+        rect = Rect(-horizontalPosition, top, -horizontalPosition + getContentWidth(), top + rowHeight);
+    } else {
+        rect = rowRect(row);
+        if (rect.bottom <= header->height() || rect.top >= clientHeight)
+            return;
+    }
     // One pixel more above: the focus frame reaches into the row before.
     rect.top -= 1;
     rect.left = 0;

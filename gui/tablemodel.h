@@ -24,6 +24,7 @@
 #include "gui/rankedset.h"
 #include "gui/tableheader.h"
 #include "gui/tablerow.h"
+#include "idmap.h"
 #include "map.h"
 #include "refptr.h"
 #include "vector.h"
@@ -181,6 +182,11 @@ public:
     }
     // The first row the view shows; null when the position is past the rows.
     TableRow* topRow() const { return rowAtIndex(uint32_t(verticalPosition)); }
+    // The rows the client area shows, from the top row down (the last one
+    // may show in part). Kept until the rows' order or the view changes;
+    // while kept, telling whether a changed row shows costs a look through
+    // them instead of a walk up the set.
+    const vector<TableRow*>& rowsInView();
     TableRow* findRow(uint32_t id) const;
     // The shown row under the client point, or null.
     TableRow* rowAt(const Point& point) const;
@@ -308,6 +314,18 @@ private:
     void collectShown(TableRow* row, vector<TableRow*>& out, bool sortChildren);
     void sortSiblings(vector<TableRow*>& rows);
     bool keysLess(const TableRow* first, const TableRow* second) const;
+    // The digests of the sort key values (ICellRenderer::orderDigest), 0 for
+    // a key not there; false when a key's renderer cannot tell.
+    bool keyDigests(BaseObject* object, uint64_t (&digests)[2]) const;
+    // Notes the keys the row is placed by now.
+    void recordPlace(TableRow* row);
+    // Whether the row's keys are those it was placed by, so it keeps its
+    // place without a look at its neighbours.
+    bool keepsPlace(const TableRow* row) const;
+    // Rows the client area covers from the top row, the last in part.
+    int rowsCovered() const;
+    // Whether the kept rows in view still hold.
+    bool viewHolds() const;
     bool strictLess(const TableRow* first, const TableRow* second);
     void ensureSourcePositions();
     void setFocusRow(TableRow* row, bool scroll);
@@ -349,7 +367,7 @@ private:
     RefPtr<Dependee> selectionEvent;
     uint32_t preferredWidth;
     int32_t preferredRows;
-    map<uint32_t, TableRow*> rowsById;
+    IdMap<TableRow*> rowsById;
     RankedSet visibleRows;
     TableRowList roots;
     TableRowList orphans;
@@ -385,6 +403,12 @@ private:
     int32_t verticalPosition;
     int32_t horizontalPosition;
     int32_t wheelRemainder;
+    // The rows in view and what they were taken from.
+    vector<TableRow*> viewRows;
+    bool viewKept;
+    uint32_t viewVersion;
+    int32_t viewTop;
+    int32_t viewCount;
     // Loading: rows are placed, and shown all at once at the end.
     bool loading;
     // The rows' source positions hold (strict ordering mode).

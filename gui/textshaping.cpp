@@ -342,17 +342,37 @@ void makeClusters(PangoGlyphString* glyphs, int textLength, bool backward, vecto
 }  // namespace
 
 ShapedLine* ShapingContext::shape(ShapingFont* font, const string& text) {
-    // A direct-mapped cache: a text takes its slot from the one there.
-    CacheSlot& slot = cache[slotOf(font, text)];
-    if (slot.line && slot.font == font && slot.text == text)
-        return slot.line;
+    // Sets of two slots, the one used last first: a text looks in both, and
+    // a new one pushes out the one used longer ago. Two texts of one repaint
+    // that meet in a set both stay (with one slot each they pushed each
+    // other out at every repaint, as the fonts' addresses fell).
+    CacheSlot* set = cache + (slotOf(font, text) & ~size_t(1));
+    for (size_t way = 0; way < 2; ++way) {
+        CacheSlot& slot = set[way];
+        if (!slot.line || slot.font != font || !(slot.text == text))
+            continue;
+        if (way == 1)
+            swapSlots(set[0], set[1]);
+        return set[0].line;
+    }
     RefPtr<ShapedLine> line = new ShapedLine(displayText(text));
     build(line, font);
     ++shaped;
-    slot.font = font;
-    slot.text = text;
-    slot.line = line;
+    swapSlots(set[0], set[1]);
+    set[0].font = font;
+    set[0].text = text;
+    set[0].line = line;
     return line;
+}
+
+void ShapingContext::swapSlots(CacheSlot& first, CacheSlot& second) {
+    ShapingFont* font = first.font;
+    first.font = second.font;
+    second.font = font;
+    first.text.swap(second.text);
+    RefPtr<ShapedLine> line = first.line;
+    first.line = second.line;
+    second.line = line;
 }
 
 bool ShapingContext::buildSimple(ShapedLine* line, ShapingFont* font) {

@@ -175,6 +175,7 @@ private:
         string text;
         RefPtr<ShapedLine> line;
     };
+    static void swapSlots(CacheSlot& first, CacheSlot& second);
     // The shaped lines by font and text, one per slot.
     CacheSlot* cache;
     uint64_t shaped;

@@ -13,6 +13,7 @@
 #include "base/enum.h"
 #include "base/event.h"
 #include "client/framework/relatedcounter.h"
+#include "common/filteredenum.h"
 #include "gui/cellrenderer.h"
 #include "gui/persistent.h"
 #include "refptr.h"
@@ -144,6 +145,8 @@ private:
     };
 
     void addButton(ButtonBar* bar, int id, const char* tooltip, int icon);
+    // Lays the tool row out again once the table has a size.
+    void layoutToolRow();
     void onFilterChosen(IEvent* event);
     void onSelectColumns(IEvent* event);
     void onColumnChosen(IEvent* event);
@@ -173,7 +176,7 @@ private:
     RefPtr<Table> table;
     RefPtr<SubscriptionList> subscriptions;
     RefPtr<ObjectFilter> baseFilter;
-    RefPtr<IEnum> shown;
+    RefPtr<FilteredEnum> shown;
     vector<Column> columns;
     vector<Filter> filters;
     struct Member {

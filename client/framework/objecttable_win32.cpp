@@ -177,8 +177,16 @@ void ObjectTable::addColumn(ICellRenderer* renderer, const char* title, int widt
         columnBar->setItemDropDown(commandSelectColumns, true);
         subscriptions->subscribe(columnBar->getClickEvent(commandSelectColumns),
                                  listenerOf(this, &ObjectTable::onSelectColumns));
-        toolRow->layout();
+        layoutToolRow();
     }
+}
+
+void ObjectTable::layoutToolRow() {
+    // Until the body has a size the row has none either, and the first size
+    // lays it out with everything added by then.
+    IWindow* window = body ? body->getWindow() : nullptr;
+    if (window && !window->getRect().isEmpty())
+        toolRow->layout();
 }
 
 void ObjectTable::addFilter(const char* caption, RelatedCounter* values) {
@@ -195,7 +203,7 @@ void ObjectTable::addFilter(const char* caption, RelatedCounter* values) {
         window->placeAfter(filter.box->getWindow());
     if (columnBar && columnBar->getWindow())
         columnBar->getWindow()->placeAfter(mainBar->getWindow());
-    toolRow->layout();
+    layoutToolRow();
 }
 
 void ObjectTable::addMemberFilter(const char* caption, size_t memberOffset, IEnum* values, bool listMember) {
@@ -225,7 +233,14 @@ void ObjectTable::applyFilters() {
         entry.values->select(value);
         combined = andFilter(combined.get(), entry.values->getFilter());
     }
-    shown = filterEnum(source.get(), combined.get());
+    // A new choice changes the view the table shows: the rows it lets in
+    // arrive, those it keeps out leave, the selection and the scroll
+    // position of the rest stay.
+    if (shown) {
+        shown->setFilter(combined.get());
+        return;
+    }
+    shown = new FilteredEnum(source.get(), combined.get());
     table->setSource(shown.get());
 }
 
@@ -238,7 +253,7 @@ void ObjectTable::addPrintButtons() {
     subscriptions->subscribe(table->getKeyEvent('P', commandPrint), printAction.get());
     addButton(mainBar.get(), commandExportCsv, "Export CSV", iconExportCsv);
     subscriptions->subscribe(mainBar->getClickEvent(commandExportCsv), listenerOf(this, &ObjectTable::onExportCsv));
-    toolRow->layout();
+    layoutToolRow();
 }
 
 void ObjectTable::addAddressMember(size_t memberOffset) {

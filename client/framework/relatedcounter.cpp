@@ -2,6 +2,8 @@
 
 #include "base/object.h"
 
+#include <algorithm>
+
 namespace {
 
 template <class T>
@@ -153,7 +155,9 @@ void RelatedCounter::select(uint32_t value) {
 }
 
 uint32_t RelatedCounter::valueOf(BaseObject* object, uint32_t excluded) {
-    vector<uint32_t> candidates;
+    // Kept between calls: a count over every object asks once per object.
+    vector<uint32_t>& candidates = scratchValues;
+    candidates.clear();
     if (countMatcher->candidates(object, candidates)) {
         // The first of the object's values in the value enumeration's order.
         uint32_t best = BaseObject::noId;
@@ -179,9 +183,8 @@ uint32_t RelatedCounter::valueOf(BaseObject* object, uint32_t excluded) {
 }
 
 void RelatedCounter::set(uint32_t objectId, uint32_t value) {
-    map<uint32_t, uint32_t>::iterator found = objectValues.find(objectId);
-    if (found != objectValues.end()) {
-        if (found->value == value)
+    if (uint32_t* found = objectValues.find(objectId)) {
+        if (*found == value)
             return;
         remove(objectId);
     }
@@ -190,10 +193,10 @@ void RelatedCounter::set(uint32_t objectId, uint32_t value) {
 }
 
 void RelatedCounter::remove(uint32_t objectId) {
-    map<uint32_t, uint32_t>::iterator found = objectValues.find(objectId);
-    if (found == objectValues.end())
+    uint32_t* found = objectValues.find(objectId);
+    if (!found)
         return;
-    uint32_t value = found->value;
+    uint32_t value = *found;
     objectValues.erase(objectId);
     map<uint32_t, uint32_t>::iterator count = counts.find(value);
     if (count == counts.end())
@@ -237,10 +240,10 @@ void RelatedCounter::onObjectChange(ListChange code, BaseObject* object) {
         break;
     }
     case ListChange::changed: {
-        map<uint32_t, uint32_t>::iterator found = objectValues.find(object->getId());
-        uint32_t stored = found == objectValues.end() ? BaseObject::noId : found->value;
+        uint32_t* found = objectValues.find(object->getId());
+        uint32_t stored = found ? *found : BaseObject::noId;
         uint32_t value = valueOf(object);
-        if (stored != value || found == objectValues.end()) {
+        if (stored != value || !found) {
             remove(object->getId());
             set(object->getId(), value);
             notify(ListChange::changed, value);
@@ -283,16 +286,16 @@ void RelatedCounter::onValueChange(ListChange code, BaseObject* item) {
         // they carry (or none), so the remaining counts stay right.
         uint32_t value = item->getId();
         vector<uint32_t> moved;
-        for (map<uint32_t, uint32_t>::iterator at = objectValues.begin(); at != objectValues.end(); ++at) {
-            if (at->value == value)
-                moved.push_back(at->key);
-        }
+        objectValues.forEach([&](uint32_t objectId, uint32_t held) {
+            if (held == value)
+                moved.push_back(objectId);
+        });
+        std::sort(moved.begin(), moved.end());
         for (uint32_t objectId : moved) {
             BaseObject* object = objects->get(objectId);
             uint32_t next = object ? valueOf(object, value) : BaseObject::noId;
-            map<uint32_t, uint32_t>::iterator found = objectValues.find(objectId);
-            if (found != objectValues.end())
-                found->value = next;
+            if (uint32_t* found = objectValues.find(objectId))
+                *found = next;
             ++counts[next];
             map<uint32_t, uint32_t>::iterator count = counts.find(value);
             if (count != counts.end() && --count->value == 0)

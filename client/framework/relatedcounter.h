@@ -14,6 +14,7 @@
 
 #include "base/enum.h"
 #include "common/objectfilter.h"
+#include "idmap.h"
 #include "map.h"
 #include "refptr.h"
 #include "vector.h"
@@ -78,7 +79,9 @@ private:
     RefPtr<ValueMatcher> filterMatcher;
     RefPtr<ObjectFilter> countFilter;
     RefPtr<ObjectFilter> selectedFilter;
-    map<uint32_t, uint32_t> objectValues;
+    IdMap<uint32_t> objectValues;
+    // The candidates of the object asked about last.
+    vector<uint32_t> scratchValues;
     map<uint32_t, uint32_t> counts;
     // The position of each value in the value enumeration's order.
     map<uint32_t, uint32_t> valueOrder;

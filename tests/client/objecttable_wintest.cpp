@@ -135,6 +135,28 @@ TEST_CASE("ObjectTable: filters narrow the rows and count what the base filter a
     CHECK(f.shownIds() == "1,2,3,4");
 }
 
+TEST_CASE("ObjectTable: a filter picked changes the rows shown, not the whole table: the selection stays") {
+    Fixture f;
+    f.addColumns();
+    f.table->addMemberFilter("Type", keyOffset(), f.values.get(), false);
+    Table* table = f.table->getTable();
+    table->reloadIfNeeded();
+    table->selectItem(4);
+    REQUIRE(f.selected() == 4);
+    f.table->selectFilterValue(0, 10);
+    CHECK_FALSE(table->isReloadPending());
+    CHECK(table->getRowCount() == 2);
+    CHECK(f.selected() == 4);
+    // Back to all: the rows come back around the selected one.
+    f.table->selectFilterValue(0, BaseObject::noId);
+    CHECK(table->getRowCount() == 5);
+    CHECK(f.selected() == 4);
+    // A pick that leaves the selected row out takes it from the selection.
+    f.table->selectFilterValue(0, 20);
+    CHECK(table->getRowCount() == 1);
+    CHECK(f.selected() == BaseObject::noId);
+}
+
 TEST_CASE("ObjectTable: find walks from the selection, wraps, and clears the selection without a match") {
     Fixture f;
     f.addColumns();

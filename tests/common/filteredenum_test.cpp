@@ -90,6 +90,38 @@ TEST_CASE("a reset of the source collects the view again and passes one reset on
     // Codes other than reset without an object are ignored.
 }
 
+TEST_CASE("a new filter lets items in and out one by one, in the source's order, and keeps the rest") {
+    Fixture f;
+    f.source->add(new TestItem(4, "d", 8));
+    f.source->add(new TestItem(5, "e", 7));
+    f.recorder.calls.clear();
+    FilteredEnum* view = static_cast<FilteredEnum*>(f.view.get());
+    view->setFilter(fieldEqualsFilter(keyOffset(), 8).get());
+    CHECK(f.recorder.calls == Calls{{2, 1}, {2, 3}, {2, 5}, {0, 2}, {0, 4}});
+    CHECK(idsOf(view) == std::vector<uint32_t>{2, 4});
+    CHECK(view->get(1) == nullptr);
+    CHECK(view->get(4) != nullptr);
+
+    // No filter: everything, and the source's changes pass as they come.
+    f.recorder.calls.clear();
+    view->setFilter(nullptr);
+    CHECK(f.recorder.calls == Calls{{0, 1}, {0, 3}, {0, 5}});
+    CHECK(idsOf(view) == std::vector<uint32_t>{1, 2, 3, 4, 5});
+    CHECK(view->matchedCount() == 5);
+    f.recorder.calls.clear();
+    f.source->change(3, [](TestItem& item) { item.key = 1; });
+    f.source->remove(4);
+    CHECK(f.recorder.calls == Calls{{1, 3}, {2, 4}});
+    CHECK(view->get(4) == nullptr);
+
+    // The same filter again: nothing moves.
+    view->setFilter(fieldEqualsFilter(keyOffset(), 7).get());
+    f.recorder.calls.clear();
+    view->setFilter(fieldEqualsFilter(keyOffset(), 7).get());
+    CHECK(f.recorder.calls.empty());
+    CHECK(idsOf(view) == std::vector<uint32_t>{1, 5});
+}
+
 TEST_CASE("a null filter gives the very source, and a view may be dropped from its own callback") {
     RefPtr<MutableEnum> source = new MutableEnum;
     CHECK(filterEnum(source.get(), nullptr) == source.get());

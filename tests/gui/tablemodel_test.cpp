@@ -7,10 +7,14 @@
 #include "gui/tablemodel.h"
 
 #include "base/assert.h"
+#include "base/convertor.h"
+#include "base/numbertext.h"
 
 #include "tablefixtures.h"
 
 #include <doctest/doctest.h>
+
+#include <stdio.h>
 
 #include <string>
 
@@ -125,6 +129,80 @@ TEST_CASE("The change codes add, change, remove, move and reset rows one at a ti
     CHECK(t.table.getRowCount() == 0);
     t.table.reloadIfNeeded();
     CHECK(t.table.shownIds() == ids({1, 3, 4}));
+}
+
+// Numbers in falling order, with no digest of their place: a table checks a
+// changed row against its neighbours every time.
+class FallingNumbers : public Convertor {
+public:
+    string toString(const void* value) override { return intToString(int32_t(*static_cast<const uint32_t*>(value))); }
+    bool less(const void* first, const void* second) override {
+        return *static_cast<const uint32_t*>(first) > *static_cast<const uint32_t*>(second);
+    }
+};
+
+TEST_CASE("A changed row keeps its place while its sort keys are as they were, and finds its new one otherwise") {
+    Loaded t;
+    // Names r00 ... r29 in that order; numbers falling from 290.
+    for (uint32_t i = 0; i < 30; ++i) {
+        char name[8];
+        snprintf(name, sizeof name, "r%02u", unsigned(i));
+        t.rows->put(i + 1, name, 290 - 10 * i);
+    }
+    t.load();
+    // Rows 6 to 15 (ids 7 to 16) in view, as a paint leaves them.
+    t.table.scrollRows(6);
+    REQUIRE(t.table.rowsInView().size() == 10);
+    CHECK(t.table.rowsInView()[0]->id() == 7);
+    std::vector<uint32_t> order = t.table.shownIds();
+    auto rowTop = [&](int offset) { return t.table.getHeaderHeight() + offset * TableModel::rowHeight - 1; };
+
+    SUBCASE("Out of view: nothing to paint; in view: its own rectangle") {
+        t.table.invalidated.clear();
+        t.rows->change(2, "r01", 999);
+        t.rows->change(29, "r28", 1);
+        CHECK(t.table.invalidated.empty());
+        t.rows->change(9, "r08", 5);
+        REQUIRE(t.table.invalidated.size() == 1);
+        CHECK(t.table.invalidated[0].top == rowTop(2));
+        CHECK(t.table.shownIds() == order);
+    }
+    SUBCASE("A new key value moves the row, also after it kept its place before") {
+        t.rows->change(9, "r08", 5);
+        t.rows->change(9, "r99", 5);
+        CHECK(t.table.shownIds().back() == 9);
+        t.rows->change(9, "a", 5);
+        CHECK(t.table.shownIds().front() == 9);
+        // Still found in its new place by later changes.
+        t.rows->change(9, "r08", 5);
+        CHECK(t.table.shownIds() == order);
+    }
+    SUBCASE("Rows inserted above the view shift it: a change in view is painted where the row is now") {
+        t.rows->add(100, "a", 0);
+        t.table.invalidated.clear();
+        t.rows->change(9, "r08", 7);
+        REQUIRE(t.table.invalidated.size() == 1);
+        CHECK(t.table.invalidated[0].top == rowTop(3));
+    }
+    SUBCASE("New sort keys: a change of the new key moves the row") {
+        t.table.setSortOrder({1, 1});
+        std::vector<uint32_t> byNumber = t.table.shownIds();
+        CHECK(byNumber.front() == 30);
+        t.rows->change(30, "r29", 1000);
+        CHECK(t.table.shownIds().back() == 30);
+        // The name is no key now: a new name leaves the row where it is.
+        t.rows->change(30, "zzz", 1000);
+        CHECK(t.table.shownIds().back() == 30);
+    }
+    SUBCASE("A key without a digest of its place: every change is checked against the neighbours") {
+        t.table.addColumn(createMemberCell(numberOffset(), new FallingNumbers, nullptr, false), "Falling", 60, true);
+        t.table.setSortOrder({2, 1});
+        CHECK(t.table.shownIds().front() == 1);
+        t.rows->change(1, "r00", 5);
+        CHECK(t.table.shownIds()[28] == 1);
+        t.rows->change(1, "r00", 500);
+        CHECK(t.table.shownIds().front() == 1);
+    }
 }
 
 TEST_CASE("Sort keys: two at most, directions, and ties ordered by identity") {

@@ -107,15 +107,16 @@ TEST_CASE("the sample network's chart: a line for each router's ping times, thre
     CHECK(std::string(first->getUnit().c_str()) == "ms");
     ChartRange span = first->getTimeSpan();
     CHECK(span.high - span.low >= 3 * 86400 - 60);
-    // A pushed value changes the series from its time on.
+    // A pushed value changes the series from its time on (the removals of
+    // values older than three days, pushed too, change it from theirs).
     double from = 0;
     RefPtr<EventListener> listener = new FunctionListener([&](IEvent* event) {
-        if (event)
+        if (event && static_cast<ChartChange*>(event)->from > from)
             from = static_cast<ChartChange*>(event)->from;
     });
     RefPtr<Subscription> subscription = subscribe(first->getDependee(), listener);
     REQUIRE(harness.runUntil([&] { return from != 0; }, 20000));
-    CHECK(from >= span.high);
+    CHECK(harness.runUntil([&] { return from >= span.high; }, 20000));
     subscription = nullptr;
     binder = nullptr;
     drawer = nullptr;

@@ -3,12 +3,12 @@
 // The goal: an outage push is found by its key, not by a walk of the list,
 // so from N = 10,000 to N = 100,000 the time per row and per outage push
 // grows only with the depth of the trees and the cache (a few times, far
-// from 10 times; at most 2 us either at N = 100,000). Chart value pushes
-// go into a sorted array: a push of the newest value moves every row,
-// which is what the rows of one data source cost (at most 100 us at
-// N = 100,000). Run from an optimised build: tools/bench dbqueries_bench.
+// from 10 times; at most 2 us either at N = 100,000). Chart values are kept
+// oldest first in blocks: a push of the newest value moves no other row
+// (well under 1 us at either N), one between held rows moves at most one
+// block. Run from an optimised build: tools/bench dbqueries_bench.
 
-#include "client/maps/chartvaluequery.h"
+#include "client/charts/chartvaluequery.h"
 #include "client/views/outagequery.h"
 #include "refptr.h"
 

@@ -19,6 +19,7 @@
 #include "base/processglobals.h"
 #include "base/widestring.h"
 #include "client/maps/networkmapeditor.h"
+#include "client/charts/chartcontent.h"
 #include "client/programkey.h"
 #include "client/shell/configtoolcommandline.h"
 #include "client/shell/configtoollaunchermode.h"
@@ -115,6 +116,7 @@ int runClient(int showMode, const StartCommandLine& start) {
     // shell provide.
     registerMapContents();
     registerObjectViews();
+    registerChartContents();
     MainWindowStart frame;
     frame.deviceActions = createToolActions();
     frame.settingsPath = settingsFilePath();

@@ -21,7 +21,7 @@ const unsigned char* bytesOf(const string& text) {
 }  // namespace
 
 DBMirror::DBMirror(Session* owner, uint32_t type, IDBQuery* given)
-    : session(owner), tableType(type), subscriptionId(noSubscription), query(given) {
+    : session(owner), tableType(type), subscriptionId(noSubscription), query(given), more(false) {
     log() << "new" << endl;
     Message message;
     describe(message, commandSubscribe, query->getSubscribeParams());
@@ -58,6 +58,14 @@ void DBMirror::fetch() {
     Message message;
     describe(message, commandFetch, query->getFetchParams());
     pageRequest = session ? session->request(message, PendingReply::Callback(this, &DBMirror::onFetchReply)) : nullptr;
+}
+
+bool DBMirror::fetchMore() {
+    if (!more || pageRequest || !query)
+        return false;
+    more = false;
+    fetch();
+    return pageRequest.get() != nullptr;
 }
 
 void DBMirror::onSubscribe(const Message& reply) {
@@ -100,8 +108,11 @@ void DBMirror::onFetchReply(const Message& reply) {
         query->onData(nullptr, 0);
     uint32_t recordSize = query->getRecordSize();
     if (recordSize != 0 && count == pageBytes / recordSize) {
-        fetch();
-        return;
+        if (query->wantsNextPage()) {
+            fetch();
+            return;
+        }
+        more = true;
     }
     applyQueue();
     query->onFetchDone();
@@ -115,6 +126,7 @@ void DBMirror::onNotification(const Message& push) {
     log() << "onNotification cmd:" << code << " data.size():" << length << endl;
     if (code == commandReset) {
         queue.clear();
+        more = false;
         query->reset();
         // The reply to the page outstanding now, if it comes, is dropped.
         pageRequest = nullptr;

@@ -8,6 +8,9 @@
 // subscription. A refused subscription or page goes to the query's onError:
 // a refused subscription leaves the mirror without pushes, a refused page
 // ends paging (the waiting pushes are applied, then onFetchDone).
+//
+// A query that wants no more pages for now ends a read at a full page
+// (IDBQuery::wantsNextPage); fetchMore reads on below its rows later.
 
 #include "base/message.h"
 #include "common/dbquery.h"
@@ -37,6 +40,13 @@ public:
     uint32_t subscription() const { return subscriptionId; }
     // A page request is outstanding.
     bool paging() const { return pageRequest.get() != nullptr; }
+    // The last read ended at a full page because the query wanted no more:
+    // the server may hold older rows.
+    bool hasMore() const { return more; }
+    // Reads on from where the query's rows end, page by page, when the last
+    // read ended early and no page is outstanding; answers whether it
+    // started.
+    bool fetchMore();
     size_t queuedPushes() const { return queue.size(); }
 
 private:
@@ -66,4 +76,5 @@ private:
     RefPtr<PendingReply> unsubscribeRequest;
     vector<QueuedPush> queue;
     RefPtr<IDBQuery> query;
+    bool more;
 };

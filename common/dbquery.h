@@ -30,6 +30,10 @@ public:
     virtual void reset() = 0;
     // The rows of one page.
     virtual void onData(const unsigned char* data, size_t length) = 0;
+    // Asked after a full page: whether to ask for the next one now. A query
+    // that answers false ends the read there, as if the page had been the
+    // last (onFetchDone follows), and may read on later (DBMirror::fetchMore).
+    virtual bool wantsNextPage() { return true; }
     // One pushed row: added, changed, removed.
     virtual void onAdd(const unsigned char* data, size_t length) = 0;
     virtual void onChange(const unsigned char* data, size_t length) = 0;

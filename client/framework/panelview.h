@@ -186,6 +186,7 @@ private:
     function<void(const string&)> refusalHook;
 };
 
-// The contents a cell can show: the panels, the network maps and the entries
-// of the root list (the lists of every type), in that order. For a RefPtr.
+// The contents a cell can show: the panels, the network maps, the charts and
+// the entries of the root list (the lists of every type), in that order. For
+// a RefPtr.
 IEnum* createContentsList(ClientSession* session);

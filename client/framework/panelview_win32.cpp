@@ -382,7 +382,28 @@ void PanelView::onElementChanged(ListChange code, BaseObject* object) {
 }
 
 void PanelView::onContentsChanged(ListChange code, BaseObject* object) {
-    if (!object || !root) return;
+    if (!root) return;
+    if (code == ListChange::reset) {
+        // A list of the contents has (re)loaded: cells whose object was not
+        // there yet (a mirror that loads after the panel) show it now.
+        RefPtr<PanelView> self(this);
+        vector<PanelLeaf*> leaves;
+        root->collectLeaves(BaseObject::noId, leaves);
+        bool filled = false;
+        for (PanelLeaf* leaf : leaves) {
+            PanelElement* element = leaf->element();
+            if (leaf->content() || !element || element->objID == BaseObject::noId || !contents) continue;
+            BaseObject* shown = contents->get(element->objID);
+            RefPtr<IPaneContent> content = shown ? createContentFor(shown) : nullptr;
+            if (!content) continue;
+            loadContentState(content, element->objMeta);
+            leaf->setContent(content);
+            filled = true;
+        }
+        if (filled) relayout();
+        return;
+    }
+    if (!object) return;
     RefPtr<PanelView> self(this);
     vector<PanelLeaf*> leaves;
     root->collectLeaves(object->id, leaves);
@@ -721,7 +742,9 @@ IEnum* createContentsList(ClientSession* session) {
     if (!registry || !registry->rootView()) return getEmptyEnum();
     AMirror* panels = getMirror<Panel>(registry);
     AMirror* maps = getMirror<NetworkMap>(registry);
+    AMirror* charts = getMirror<Chart>(registry);
     IEnum* lists = registry->rootView();
+    if (charts) lists = createJoinedEnum(charts->enumeration(), lists);
     if (maps) lists = createJoinedEnum(maps->enumeration(), lists);
     if (panels) lists = createJoinedEnum(panels->enumeration(), lists);
     return lists;

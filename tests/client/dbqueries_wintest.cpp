@@ -6,7 +6,7 @@
 #include "../common/sessionharness.h"
 
 #include "base/functionlistener.h"
-#include "client/maps/chartvaluequery.h"
+#include "client/charts/chartvaluequery.h"
 #include "client/views/outagequery.h"
 #include "common/dbmirror.h"
 #include "common/registertypes.h"
@@ -231,25 +231,28 @@ TEST_CASE("Chart values are read page after page below the oldest row, shown onc
     CHECK(f.pageParams() == pages);
     CHECK(f.subscribeParams() == std::vector<std::string>{params(7, 0x100000000ull)});
     CHECK(heard == std::vector<std::string>{"19"});
-    const vector<ChartValueQuery::Row>& rows = query->rows();
+    // Kept oldest first.
+    std::vector<ChartValueQuery::Row> rows;
+    for (ChartRows::Position p = query->rows().begin(); p != query->rows().end(); query->rows().next(p))
+        rows.push_back(query->rows().at(p));
     REQUIRE(rows.size() == 4000);
-    CHECK(rows[0].time == 1005000);
-    CHECK(rows[0].value == 2.0);
-    CHECK(rows[1].time == 1003998);
-    CHECK(rows[1].value == 3998.5);
-    CHECK(rows[999].time == 1003000);
-    CHECK(rows[999].value == 1.0);
-    CHECK(rows[3999].time == 1000000);
-    bool newestFirst = true;
+    CHECK(rows[3999].time == 1005000);
+    CHECK(rows[3999].value == 2.0);
+    CHECK(rows[3998].time == 1003998);
+    CHECK(rows[3998].value == 3998.5);
+    CHECK(rows[3000].time == 1003000);
+    CHECK(rows[3000].value == 1.0);
+    CHECK(rows[0].time == 1000000);
+    bool oldestFirst = true;
     for (size_t i = 1; i < rows.size(); ++i)
-        newestFirst = newestFirst && rows[i - 1].time > rows[i].time;
-    CHECK(newestFirst);
+        oldestFirst = oldestFirst && rows[i - 1].time < rows[i].time;
+    CHECK(oldestFirst);
 
     // After paging a push is shown at once.
     f.runStep(1);
     REQUIRE(f.harness.runUntil([&] { return heard.size() == 2; }));
     CHECK(heard.back() == "4:1000000");
-    CHECK(query->rows()[3999].value == -2.0);
+    CHECK(query->rows().oldest().value == -2.0);
 
     // A reset reads the table again from the top.
     f.runStep(2);
@@ -259,8 +262,8 @@ TEST_CASE("Chart values are read page after page below the oldest row, shown onc
     again.insert(again.end(), pages.begin(), pages.end());
     CHECK(f.pageParams() == again);
     REQUIRE(query->rows().size() == 4000);
-    CHECK(query->rows()[0].time == 1003999);
-    CHECK(query->rows()[3999].value == 0.5);
+    CHECK(query->rows().newest().time == 1003999);
+    CHECK(query->rows().oldest().value == 0.5);
 }
 
 TEST_CASE("A refused page is kept as the list's error text") {

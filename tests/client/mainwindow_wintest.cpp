@@ -14,6 +14,8 @@
 #include "base/widestring.h"
 #include "client/framework/panellayout.h"
 #include "client/framework/panelview.h"
+#include "client/charts/chartcontent.h"
+#include "client/charts/dblinechartdrawer.h"
 #include "client/maps/networkmapeditor.h"
 #include "client/maps/netmapdrawer.h"
 #include "client/maps/nodeview.h"
@@ -806,8 +808,10 @@ std::string sampleScenario() {
 
 }  // namespace
 
-TEST_CASE("the sample network in the main window: its panel shows the overview map live (the README's picture)") {
+TEST_CASE("the sample network in the main window: its panel shows the overview map and the routers' ping chart "
+          "live (the README's picture)") {
     registerMapContents();
+    registerChartContents();
     LinkHarness harness;
     GuiTestSession gui;
     TestServerProcess server(sampleScenario());
@@ -823,13 +827,26 @@ TEST_CASE("the sample network in the main window: its panel shows the overview m
     CHECK(main->getPanelView()->getTable() == nullptr);
     PanelView* panel = main->getPanelView()->getPanelView();
     REQUIRE(pumpUntil([&] { return !panel->isLoading() && panel->rootCell(); }, 15000));
+    // The map above, the chart below once the charts' mirror has it.
     vector<PanelLeaf*> leaves;
-    panel->rootCell()->collectLeaves(BaseObject::noId, leaves);
-    REQUIRE(leaves.size() == 1);
-    REQUIRE(leaves[0]->content());
+    REQUIRE(pumpUntil(
+        [&] {
+            leaves.clear();
+            panel->rootCell()->collectLeaves(BaseObject::noId, leaves);
+            return leaves.size() == 2 && leaves[0]->content() && leaves[1]->content();
+        },
+        15000));
     string title;
     leaves[0]->content()->getTitle(title);
     CHECK(text(title) == "Overview");
+    leaves[1]->content()->getTitle(title);
+    CHECK(text(title) == "Router ping");
+    // The chart: a line for each router, drawn from three days of values.
+    ChartContent* chart = static_cast<ChartContent*>(leaves[1]->content());
+    REQUIRE(pumpUntil([&] { return chart->drawer()->seriesCount() == 4; }, 15000));
+    REQUIRE(pumpUntil([&] { return chart->paintCount() > 0 && chart->drawer()->getPlotRect() != Rect(); }, 20000));
+    ChartRange drawn = chart->drawer()->getDrawnTimeRange();
+    CHECK(drawn.high - drawn.low >= 3 * 86400 - 600);
     // The content registered for maps: its editor.
     NetworkMapEditor* content = static_cast<NetworkMapEditor*>(leaves[0]->content());
     NetMapDrawer* drawer = content->drawer();
@@ -837,6 +854,10 @@ TEST_CASE("the sample network in the main window: its panel shows the overview m
     CHECK(drawer->nodeViews().size() == 40);
     CHECK(drawer->linkViews().size() == 36);
     REQUIRE(pumpUntil([&] { return content->paintCount() > 0; }));
+    // The routers' newest ping times come every 10 seconds and repaint the
+    // chart.
+    unsigned chartPaints = chart->paintCount();
+    CHECK(pumpUntil([&] { return chart->paintCount() > chartPaints; }, 20000));
 
     // Live: the next status change of a device repaints its node in its new
     // colour.

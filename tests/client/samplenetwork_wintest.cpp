@@ -6,7 +6,13 @@
 #include "../gui/guiharness.h"
 #include "../gui/terminalscreen.h"
 
+#include "base/functionlistener.h"
+#include "client/charts/chartbinders.h"
+#include "client/charts/chartvaluequery.h"
+#include "client/charts/dbchartdata.h"
+#include "client/charts/dblinechartdrawer.h"
 #include "client/session/clientsession.h"
+#include "common/basetypes.h"
 #include "client/shell/shellsessionwindows.h"
 #include "common/devicetypes.h"
 #include "common/networktypes.h"
@@ -152,5 +158,44 @@ TEST_CASE("the sample network's devices offer their tools, which the sample serv
                std::string::npos;
     }));
     session->windowSettings()->closeAll();
+    session->disconnect();
+}
+
+TEST_CASE("the sample network's chart: a line for each router's ping times, three days read page by page, the newest "
+          "values pushed every 10 seconds") {
+    LinkHarness harness;
+    TestServerProcess server(sampleScenario());
+    RefPtr<ShellSessionWindows> windows = new ShellSessionWindows();
+    RefPtr<ClientSession> session = connectSample(harness, server, windows);
+    AMirror* charts = getMirror<Chart>(session->registry());
+    REQUIRE(charts);
+    REQUIRE(harness.runUntil([&] { return charts->isLoaded(); }, 10000));
+    REQUIRE(charts->size() == 1);
+    BaseObject* chart = charts->next(nullptr);
+    CHECK(std::string(chart->name.c_str()) == "Router ping");
+    RefPtr<DBLineChartDrawer> drawer = new DBLineChartDrawer(session, windows->fontManager());
+    RefPtr<ChartObjectBinder> binder = new ChartObjectBinder(session, drawer, chart->id);
+    REQUIRE(harness.runUntil([&] { return drawer->seriesCount() == 4; }, 10000));
+    // The newest three days: 25,920 raw values of the first router, in
+    // seven pages.
+    DBChartData* first = static_cast<DBChartData*>(drawer->seriesData(0));
+    REQUIRE(harness.runUntil([&] { return first->levelLoaded(0); }, 20000));
+    CHECK(first->levelQuery(0)->rows().size() >= 25900);
+    CHECK(std::string(first->getUnit().c_str()) == "ms");
+    ChartRange span = first->getTimeSpan();
+    CHECK(span.high - span.low >= 3 * 86400 - 60);
+    // A pushed value changes the series from its time on (the removals of
+    // values older than three days, pushed too, change it from theirs).
+    double from = 0;
+    RefPtr<EventListener> listener = new FunctionListener([&](IEvent* event) {
+        if (event && static_cast<ChartChange*>(event)->from > from)
+            from = static_cast<ChartChange*>(event)->from;
+    });
+    RefPtr<Subscription> subscription = subscribe(first->getDependee(), listener);
+    REQUIRE(harness.runUntil([&] { return from != 0; }, 20000));
+    CHECK(harness.runUntil([&] { return from >= span.high; }, 20000));
+    subscription = nullptr;
+    binder = nullptr;
+    drawer = nullptr;
     session->disconnect();
 }

@@ -13,8 +13,14 @@ reads and pushes.
         "counter"  the big-endian u32 i + 1, then zero bytes up to
                    recordSize
         "chart"    a chart value: big-endian u32 source ("source" of
-                   "generate", 1 by default), u32 time 1000000 + i and the
-                   big-endian double i + 0.5, 16 bytes
+                   "generate", 1 by default), u32 time start + i x step
+                   ("start" 1000000 and "step" 1 by default) and the
+                   big-endian double i + 0.5, 16 bytes; with "wave" a
+                   daily curve instead (10 to 40, the same for the same
+                   time), with noise of up to the number given (2 for
+                   true)
+      "generate" may also be a list of such generators, their rows one
+      after the other (several sources in one table).
       With "paging": "cursor" the table is read the way the outage lists
       and the chart data read it (see dbPage); by default by row count.
   {"dbSubscribe": {"first": 1}}
@@ -48,7 +54,11 @@ reads and pushes.
       latest subscription of the type) and "data": the row given in hex, or
       {"generated": i} the generated row i of the table, or none (a reset,
       19, carries none). Goes out at once, also while a page reply is held
-      back with {"defer": {"dbPage": {}}}.
+      back with {"defer": {"dbPage": {}}}. With "apply": true the table
+      changes the same way first (3 adds the row or replaces the one with
+      its key, the first 8 bytes; 4 replaces that row; 5 removes it), so
+      that a later read sees it; with "table": {shape} a reset (19) first
+      replaces the table as dbTable does.
   {"dbUnsubscribe": {}}
       an unsubscribe ("sys-cmd" 9): drops the oldest subscription of the
       same type, query type and parameters, records {"event":
@@ -67,10 +77,11 @@ of the table whose query (a "cursor" query) holds it: what a server does
 when a row is added (3), changed (4) or removed (5).
 """
 
+import bisect
 import struct
 
 import wire
-from scenario import action, reply_action
+from scenario import ACTIONS, action, reply_action
 
 PAGE_BYTES = 61440
 NO_POSITION = 1 << 32
@@ -83,13 +94,23 @@ class DbTable:
         self.kind = None
         self.paging = shape.get("paging", "count")
         self.source = 1
+        self.start = 1000000
+        self.step = 1
+        self.wave = None
+        self.rows = []
         if "generate" in shape:
-            generate = shape["generate"]
-            self.kind = generate.get("kind", "counter")
-            self.source = int(generate.get("source", 1))
-            self.rows = [self.generated(i) for i in range(int(generate["count"]))]
+            # One generator, or a list of them whose rows follow each other.
+            generators = shape["generate"] if isinstance(shape["generate"], list) else [shape["generate"]]
+            for generate in generators:
+                self.kind = generate.get("kind", "counter")
+                self.source = int(generate.get("source", 1))
+                self.start = int(generate.get("start", 1000000))
+                self.step = int(generate.get("step", 1))
+                wave = generate.get("wave", False)
+                self.wave = None if wave is False else 2.0 if wave is True else float(wave)
+                self.rows += [self.generated(i) for i in range(int(generate["count"]))]
         else:
-            self.rows = [bytes.fromhex(text) for text in shape.get("rows", [])]
+            self.rows = [bytes.fromhex(text) if isinstance(text, str) else bytes(text) for text in shape.get("rows", [])]
         for row in self.rows:
             if len(row) != self.record_size:
                 raise ValueError("a row of %u bytes in a table of %u-byte rows" % (len(row), self.record_size))
@@ -99,10 +120,43 @@ class DbTable:
             status = i % 2
             row = struct.pack(">6I", i + 1, 100 + i % 7, 1 + i % 3, 1000000 + i, status, 0 if status else 60 + i)
         elif self.kind == "chart":
-            row = struct.pack(">IId", self.source, 1000000 + i, i + 0.5)
+            time = self.start + i * self.step
+            row = struct.pack(">IId", self.source, time, wave_value(time, self.wave) if self.wave is not None else i + 0.5)
         else:
             row = struct.pack(">I", (i + 1) & 0xFFFFFFFF)
         return (row + bytes(self.record_size))[:self.record_size]
+
+
+def wave_value(time, noise=2.0):
+    """A day's curve of a chart value: 10 at night, 40 in the afternoon,
+    with noise of up to `noise` that is the same for the same time."""
+    day = (time % 86400) / 86400.0
+    peak = max(0.0, 1 - abs(day - 0.6) * 5)
+    wobble = ((time * 2654435761) & 0xFFFF) / 65536.0
+    return 10 + 30 * peak + noise * wobble
+
+
+def apply_push(table, command, row):
+    """The table after a pushed row: added (or replacing the row of its
+    key), changed, removed."""
+    table.version = getattr(table, "version", 0) + 1
+    # The place of every key, made once: a push costs no walk of the table
+    # (the order of the rows is the query's, not the list's).
+    if getattr(table, "index", None) is None or len(table.index) != len(table.rows):
+        table.index = {old[:8]: i for i, old in enumerate(table.rows)}
+    key = row[:8]
+    at = table.index.get(key)
+    if command == 3 and at is None:
+        table.index[key] = len(table.rows)
+        table.rows.append(row)
+    elif command in (3, 4) and at is not None:
+        table.rows[at] = row
+    elif command == 5 and at is not None:
+        last = table.rows.pop()
+        del table.index[key]
+        if at < len(table.rows):
+            table.rows[at] = last
+            table.index[last[:8]] = at
 
 
 def tables_of(link):
@@ -134,15 +188,20 @@ CURSOR_QUERIES = {
 
 def cursor_page(table, query, params):
     """(start, rows) of a page of a "cursor" table; None for a query it
-    cannot answer."""
+    cannot answer. The sorted rows of a query are kept until the table
+    changes, so that a long read costs one sort, not one a page."""
     if query not in CURSOR_QUERIES or len(params) < 2:
         return None
     matches, key, position = CURSOR_QUERIES[query]
-    rows = sorted((row for row in table.rows if matches(row, params)), key=key, reverse=True)
-    bound = position(params)
-    start = 0
-    while start < len(rows) and key(rows[start]) >= bound:
-        start += 1
+    cache = getattr(table, "sorted_cache", None)
+    signature = (query, params[0], len(table.rows), getattr(table, "version", 0))
+    if cache is None or cache[0] != signature:
+        rows = sorted((row for row in table.rows if matches(row, params)), key=key, reverse=True)
+        # Ascending negated keys, for bisect.
+        cache = (signature, rows, [-key(row) for row in rows])
+        table.sorted_cache = cache
+    _, rows, negated = cache
+    start = bisect.bisect_right(negated, -position(params))
     return start, rows[start:start + PAGE_BYTES // table.record_size]
 
 
@@ -215,6 +274,10 @@ def db_push_action(link, request, argument):
         message[b"data"] = link.db_tables[kind].generated(int(row["generated"]))
     elif row is not None:
         message[b"data"] = bytes.fromhex(row)
+    if command == 19 and "table" in argument:
+        ACTIONS["dbTable"](link, request, dict(argument["table"], type=kind))
+    if argument.get("apply") and b"data" in message and kind in link.db_tables:
+        apply_push(link.db_tables[kind], command, message[b"data"])
     link.send_fields(message)
 
 

@@ -15,9 +15,11 @@ The network, made from the seed on each connection:
     and links from each router to its devices, and a submap per network;
     every device node has a "Label" (its name and its services that are
     down), and every device depends on its network's router;
-  - the panel "Main" showing the map;
-  - four data sources with three days of chart values in the raw, 10-minute,
-    2-hour and 1-day tables (69 to 72), read with "bySourceID";
+  - the panel "Main": the map above, the chart "Router ping" below;
+  - four data sources (the routers' ping times) with three days of chart
+    values in the raw (every 10 seconds), 10-minute, 2-hour and 1-day tables
+    (69 to 72), read with "bySourceID", and the chart "Router ping" with one
+    line per source;
   - the network's routers are managed routers (connected but one, one in
     secure mode) of two architectures, with router software versions to
     upgrade to, a few packages (one inside a bundle) and a device group;
@@ -35,13 +37,17 @@ The network, made from the seed on each connection:
     rates (tests/server/toolserver.py).
   - the device commands (reprobe, ack, unack, reboot, reconnect, upgrade,
     service discovery), the MAC mappings' refresh and the outage table's
-    "Remove Resolved" are answered.
+    "Remove Resolved" are answered;
+  - every 10 seconds each source gets a new raw value (pushed as added),
+    its current 10-minute average is added or changed, and the raw values
+    older than three days are removed (pushed as removed).
 
 The login is "admin" with an empty password (the test server's default).
 
 Actions:
   {"sampleNetwork": {"seed": 1, "changeSeconds": 3}}
-      builds the network on the connection and starts the status changes.
+      builds the network on the connection and starts the status changes
+      and the chart values.
   {"sampleRootList": {}}     the root list: every type of the network
   {"samplePage": {}}         a get-all ("sys-cmd" 2) of the request's type
   {"samplePanel": {}}        the panel query: "panelID" of "Main"
@@ -63,6 +69,7 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import databaseserver  # noqa: E402
 import wire  # noqa: E402
 from databaseserver import push_matching  # noqa: E402
 from scenario import ACTIONS, action, reply_action  # noqa: E402
@@ -77,15 +84,19 @@ TYPES = [
     ("Probe", 11), ("Probe Type", 12), ("Link", 13), ("Link Type", 14), ("Agent", 15), ("Notification Type", 16),
     ("Note", 17), ("Tool", 18), ("Version", 19), ("Architecture", 20), ("Mib Node", 21), ("Discover Info", 22),
     ("Mac Mapping", 23), ("File", 24), ("Zorvanix File", 25), ("Snmp Profile", 26), ("Data Source", 27),
-    ("Label", 28), ("Device Group", 33), ("Zorvanix Package", 34),
+    ("Label", 28), ("Chart", 29), ("Chart Line", 30), ("Device Group", 33), ("Zorvanix Package", 34),
 ]
+ORDERED = ("Device Type", "Chart Line")
 TYPE = {name: number for name, number in TYPES}
 # Router objects travel with compact keys: one byte per property in the
 # order of registration ("oid", "sessionID", "name", "disabled", "version",
 # "build", "verID", "bundle", ...).
 PACKAGE_BUNDLE = chr(7)
-CHART_TABLES = {69: 60, 70: 600, 71: 7200, 72: 86400}
+CHART_TABLES = {69: 10, 70: 600, 71: 7200, 72: 86400}
 CHART_DAYS = 3
+CHART_SECONDS = 10
+# Line colours of the chart (0x00BBGGRR).
+LINE_COLORS = [0xC06020, 0x2080E0, 0x30A030, 0xA030A0]
 
 NETWORKS = ["Office LAN", "Server Room", "Branch Office", "DMZ"]
 DEVICE_TYPES = ["Router", "Switch", "Server", "Workstation", "Printer", "Access Point"]
@@ -239,26 +250,56 @@ class Sample:
             self.recount_map(map_id)
         self.build_outages()
 
-        # The panel: one element that shows the overview map.
-        self.panel_id = self.add("Panel", {"sys-name": "Main", "type": "Panel Element", "titleBars": True})
-        top = self.add("Panel Element", {"sys-name": "", "panelID": self.panel_id, "objID": overview})
-        self.tables[TYPE["Panel"]][self.panel_id]["topElementID"] = top
-
         # Chart values of four data sources (the routers' ping times).
         self.chart_rows = {number: [] for number in CHART_TABLES}
+        self.sources = []
         routers = [self.devices_of_network[net][0] for net in range(len(NETWORKS))]
         for number_of_source, device in enumerate(routers, start=1):
             name = self.tables[TYPE["Device"]][device]["sys-name"]
             source = self.add("Data Source", {"sys-name": "%s ping" % name, "type": 0, "unit": "ms",
                                               "enabled": True})
-            base = 4.0 + number_of_source * 3
+            self.sources.append(source)
             for number, step in CHART_TABLES.items():
                 first = self.now - CHART_DAYS * 86400
                 first -= first % step
-                for at in range(first, self.now, step):
-                    day = (at % 86400) / 86400.0
-                    value = base + 6 * max(0.0, 1 - abs(day - 0.55) * 4) + rng.random() * 2
-                    self.chart_rows[number].append(struct.pack(">IId", source, at, value).hex())
+                for at in range(first, self.now - step + 1, step):
+                    self.chart_rows[number].append(struct.pack(">IId", source, at,
+                                                               self.chart_value(source, at, step)))
+        # Where each source's raw values begin (they are removed from there).
+        self.oldest_raw = {}
+        for source in self.sources:
+            first = self.now - CHART_DAYS * 86400
+            self.oldest_raw[source] = first - first % CHART_TABLES[69]
+        self.chart_id = self.add("Chart", {"sys-name": "Router ping"})
+        previous_line = None
+        for index, source in enumerate(self.sources):
+            line = self.add("Chart Line", {"sys-name": "", "chartID": self.chart_id, "sourceID": source,
+                                           "lineStyle": 1, "lineColor": LINE_COLORS[index], "lineOpacity": 90,
+                                           "fillColor": LINE_COLORS[index], "fillOpacity": 6})
+            if previous_line is not None:
+                self.tables[TYPE["Chart Line"]][previous_line]["sys-nextID"] = line
+            previous_line = line
+
+        # The panel: the overview map above the chart.
+        self.panel_id = self.add("Panel", {"sys-name": "Main", "type": "Panel Element", "titleBars": True})
+        map_cell = self.add("Panel Element", {"sys-name": "", "panelID": self.panel_id, "objID": overview})
+        chart_cell = self.add("Panel Element", {"sys-name": "", "panelID": self.panel_id, "objID": self.chart_id})
+        top = self.add("Panel Element", {"sys-name": "", "panelID": self.panel_id, "split": True, "splitType": 1,
+                                         "splitShare": 64000, "firstID": map_cell, "secondID": chart_cell})
+        self.tables[TYPE["Panel"]][self.panel_id]["topElementID"] = top
+
+    def chart_value(self, source, at, step):
+        """A ping time of the source at a time, the same every time it is
+        asked: a daily curve, noise, and the average of a step when the
+        step is longer than the raw values'."""
+        if step > CHART_TABLES[69]:
+            samples = [self.chart_value(source, at + offset, CHART_TABLES[69])
+                       for offset in range(0, step, max(CHART_TABLES[69], step // 12))]
+            return sum(samples) / len(samples)
+        base = 4.0 + (self.sources.index(source) + 1) * 3
+        day = (at % 86400) / 86400.0
+        noise = ((at * 2654435761 + source * 40503) & 0xFFFF) / 65536.0
+        return base + 6 * max(0.0, 1 - abs(day - 0.55) * 4) + noise * 0.8
 
     def build_routers(self):
         """The networks' routers as managed routers, their group, packages
@@ -438,6 +479,39 @@ def follow_outage(link, ident, row, now):
             push_matching(link, 18, 4, ended)
 
 
+def push_chart_row(link, number, command, row):
+    """A pushed change of a chart value table, applied to the table and sent
+    to every subscription of the row's source."""
+    databaseserver.apply_push(link.db_tables[number], command, row)
+    source = struct.unpack(">I", row[:4])[0]
+    for entry in link.db_subscriptions:
+        if entry["type"] == number and entry["params"] and entry["params"][0] == source:
+            link.send_fields({b"sys-type": wire.u32(number), b"sys-cmd": wire.u32(command),
+                              b"subscriptionID": wire.u32(entry["id"]), b"data": row})
+
+
+def chart_tick(link):
+    """The newest raw value of every source, the current 10-minute average,
+    and the raw values that have grown too old."""
+    sample = sample_of(link)
+    raw = CHART_TABLES[69]
+    now = int(time.time())
+    now -= now % raw
+    start = now - now % 600
+    for source in sample.sources:
+        push_chart_row(link, 69, 3, struct.pack(">IId", source, now, sample.chart_value(source, now, raw)))
+        values = [sample.chart_value(source, at, raw) for at in range(start, now + 1, raw)]
+        average = struct.pack(">IId", source, start, sum(values) / len(values))
+        known = average[:8] in link.db_tables[70].index if getattr(link.db_tables[70], "index", None) else False
+        push_chart_row(link, 70, 4 if known else 3, average)
+        # The raw values older than three days go.
+        oldest = sample.oldest_raw[source]
+        while oldest < now - CHART_DAYS * 86400:
+            push_chart_row(link, 69, 5, struct.pack(">IId", source, oldest, 0.0))
+            oldest += raw
+        sample.oldest_raw[source] = oldest
+
+
 @action("sampleNetwork")
 def sample_network_action(link, request, argument):
     link.sample = Sample(int(argument.get("seed", 1)))
@@ -446,11 +520,13 @@ def sample_network_action(link, request, argument):
     ACTIONS["dbTable"](link, None, {"type": 18, "recordSize": 24, "paging": "cursor",
                                     "rows": [row.hex() for row in link.sample.outage_rows]})
     link.every(float(argument.get("changeSeconds", 3)), change_status)
+    if float(argument.get("chartSeconds", CHART_SECONDS)) > 0:
+        link.every(float(argument.get("chartSeconds", CHART_SECONDS)), chart_tick)
 
 
 @action("sampleRootList")
 def sample_root_list_action(link, request, argument):
-    objects = [{"sys-id": number, "sys-name": name, "type": name, "ordered": name == "Device Type"}
+    objects = [{"sys-id": number, "sys-name": name, "type": name, "ordered": name in ORDERED}
                for name, number in TYPES]
     ACTIONS["pages"](link, request, {"objects": objects, "size": 100})
 
@@ -477,6 +553,8 @@ def sample_page_action(link, request, argument):
         if kind == TYPE["Device Type"]:
             following = ids[at + 1] if at + 1 < len(ids) else NO_ID
             row[b"sys-nextID"] = wire.u32(following)
+        elif kind == TYPE["Chart Line"] and b"sys-nextID" not in row:
+            row[b"sys-nextID"] = wire.u32(NO_ID)
         value = wire.flatten(row)
         name = b"message-%u" % count
         grown = size + 1 + len(name) + 2 + len(value)

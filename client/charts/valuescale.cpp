@@ -1,0 +1,117 @@
+#include "client/charts/valuescale.h"
+
+#include "client/charts/chartpaint.h"
+#include "client/framework/scaledfont.h"
+
+#include <cairo.h>
+#include <float.h>
+#include <math.h>
+#include <stdio.h>
+
+string formatScaleValue(double value) {
+    if (value == 0)
+        return "0";
+    if (isnan(value))
+        return "?";
+    char text[64];
+    const char* sign = value < 0 ? "-" : "";
+    double magnitude = fabs(value);
+    if (magnitude < 1)
+        snprintf(text, sizeof text, "%s%.3G m", sign, magnitude * 1000);
+    else if (magnitude < 1000)
+        snprintf(text, sizeof text, "%s%.3G", sign, magnitude);
+    else if (magnitude < 1e6)
+        snprintf(text, sizeof text, "%s%.3G K", sign, magnitude / 1e3);
+    else if (magnitude < 1e9)
+        snprintf(text, sizeof text, "%s%.3G M", sign, magnitude / 1e6);
+    else if (magnitude < 1e12)
+        snprintf(text, sizeof text, "%s%.3G G", sign, magnitude / 1e9);
+    else
+        snprintf(text, sizeof text, "%s%.3G T", sign, magnitude / 1e12);
+    return text;
+}
+
+ValueScale::ValueScale(ScaledFont* font, int minimumWidth)
+    : font(font), minimumWidth(minimumWidth), span(0), bottom(0), step(0), labelWidth(0) {}
+
+ValueScale::~ValueScale() {}
+
+bool ValueScale::layout(Rect& rectangle, double maximum, double minimum) {
+    area = rectangle;
+    int fh = chartFontHeight(font);
+    if (fh <= 0 || !isfinite(maximum) || !isfinite(minimum))
+        return false;
+    int heightLeft = area.height() - fh / 2;
+    if (heightLeft <= 0)
+        return false;
+    double under = double(heightLeft + fh) / fh - 2;
+    if (under < 0)
+        return false;
+    double most = 2 + sqrt(under);
+    int limit = int(most);
+    if (limit < 2)
+        return false;
+    if (limit > 11)
+        limit = 11;
+    static const double multiples[] = {1, 1.5, 2, 2.5, 4, 5, 7.5};
+    bool found = false;
+    double up = 0, down = 0;
+    // Powers of ten up to the largest double: the search always ends.
+    for (double power = 1; power <= DBL_MAX / 10 && !found; power *= 10) {
+        for (double multiple : multiples) {
+            step = multiple * power;
+            up = ceil(maximum / step);
+            down = ceil(-minimum / step);
+            if (up + down < limit) {
+                found = true;
+                break;
+            }
+        }
+    }
+    if (!found)
+        return false;
+    span = (up + down) * step;
+    bottom = -down * step;
+    // Every label drawn is measured, those below zero included.
+    int widest = 0;
+    for (int i = 0; i <= int(up + down); ++i) {
+        int width = chartTextWidth(font, formatScaleValue(bottom + i * step));
+        if (width > widest)
+            widest = width;
+    }
+    labelWidth = widest + fh;
+    if (labelWidth > area.width())
+        return false;
+    if (labelWidth < minimumWidth)
+        labelWidth = minimumWidth;
+    rectangle.left += labelWidth;
+    return true;
+}
+
+void ValueScale::draw(cairo_t* cr, uint32_t textColor, uint32_t gridColor) {
+    int fh = chartFontHeight(font);
+    if (step <= 0 || fh <= 0)
+        return;
+    int count = int(floor(span / step + 0.5));
+    if (count <= 0)
+        return;
+    double spacing = double(area.height() - fh / 2) / count;
+    setChartColor(cr, textColor);
+    for (int i = 0; i <= count; ++i) {
+        string label = formatScaleValue(bottom + i * step);
+        int x = area.left + labelWidth - fh - chartTextWidth(font, label);
+        int y = int(area.top + area.height() - fh + fh / 2 - i * spacing);
+        drawChartText(cr, font, label, x, y);
+    }
+    cairo_save(cr);
+    setChartColor(cr, gridColor);
+    cairo_set_line_width(cr, 1);
+    cairo_translate(cr, 0, 0.5);
+    for (int i = 0; i <= count; ++i) {
+        double y = floor(area.top + area.height() - i * spacing + 0.5);
+        cairo_move_to(cr, area.left + labelWidth, y);
+        cairo_line_to(cr, area.right, y);
+    }
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}

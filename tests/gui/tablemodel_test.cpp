@@ -177,8 +177,10 @@ TEST_CASE("A changed row keeps its place while its sort keys are as they were, a
         t.rows->change(9, "r08", 5);
         CHECK(t.table.shownIds() == order);
     }
-    SUBCASE("Rows inserted above the view shift it: a change in view is painted where the row is now") {
-        t.rows->add(100, "a", 0);
+    SUBCASE("A row inserted in view above a row shifts it: its change is painted where the row is now") {
+        // Between r07 and r08; the view keeps its first row, r06.
+        t.rows->add(100, "r075", 0);
+        REQUIRE(t.table.rowsInView()[0]->id() == 7);
         t.table.invalidated.clear();
         t.rows->change(9, "r08", 7);
         REQUIRE(t.table.invalidated.size() == 1);

@@ -51,7 +51,7 @@ import samplenetwork  # noqa: F401  (registers the sample's actions)
 import wire
 from scenario import ACTIONS, action, reply_action
 
-TYPES = samplenetwork.TYPES + [("Snmp Interface", 29), ("Zorvanix Interface", 30)]
+TYPES = samplenetwork.TYPES + [("Snmp Interface", 35), ("Zorvanix Interface", 36)]
 TYPE = {name: number for name, number in TYPES}
 samplenetwork.TYPE.update(TYPE)
 

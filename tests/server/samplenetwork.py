@@ -741,10 +741,12 @@ def scenario(seed=1):
     charts += [{"match": {"sys-cmd": 2, "sys-type": number}, "actions": [{"dbPage": {}}]} for number in CHART_TABLES]
     charts += [{"match": {"sys-cmd": 9, "sys-type": number}, "actions": [{"dbUnsubscribe": {}}]}
                for number in CHART_TABLES]
-    # The outage table: its queries, "Remove Resolved".
-    charts += [{"match": {"sys-cmd": 8, "sys-type": 18}, "actions": [{"dbSubscribe": {}}]},
-               {"match": {"sys-cmd": 2, "sys-type": 18}, "actions": [{"dbPage": {}}]},
-               {"match": {"sys-cmd": 9, "sys-type": 18}, "actions": [{"dbUnsubscribe": {}}]},
+    # The outage table: its queries, "Remove Resolved". Table 18 shares its
+    # number with the object type "Tool": a table request names its query.
+    query = {"present": True}
+    charts += [{"match": {"sys-cmd": 8, "sys-type": 18, "queryType": query}, "actions": [{"dbSubscribe": {}}]},
+               {"match": {"sys-cmd": 2, "sys-type": 18, "queryType": query}, "actions": [{"dbPage": {}}]},
+               {"match": {"sys-cmd": 9, "sys-type": 18, "queryType": query}, "actions": [{"dbUnsubscribe": {}}]},
                {"match": {"sys-cmd": 0x10001, "sys-type": 18}, "actions": [{"dbRemoveResolved": {}}]}]
     # Device and service commands (discovery, reprobe, ack, unack, upgrade,
     # reboot, reconnect) and the MAC mappings' refresh: answered.

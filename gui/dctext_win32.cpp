@@ -59,7 +59,7 @@ const DCFont& fontOf(HDC dc) {
     string family = wideToUtf8(reinterpret_cast<const char16_t*>(face));
     int size = metrics.tmHeight - metrics.tmInternalLeading;
     DCFont made;
-    made.font = defaultShaping()->font(FontSpec(family, size > 0 ? size : 11, metrics.tmWeight >= FW_BOLD,
+    made.font = defaultShaping()->font(FontRequest(family, size > 0 ? size : 11, metrics.tmWeight >= FW_BOLD,
                                                 metrics.tmItalic != 0));
     made.ascent = metrics.tmAscent;
     made.height = metrics.tmHeight;

@@ -156,13 +156,13 @@ double ShapedLine::prefixWidth(size_t bytes) {
     return width;
 }
 
-ShapingFont::ShapingFont(ShapingContext* context, const FontSpec& spec, const string& key)
-    : owner(context), primary(nullptr), primaryLoaded(false), fontSpec(spec), key(key),
+ShapingFont::ShapingFont(ShapingContext* context, const FontRequest& request, const string& key)
+    : owner(context), primary(nullptr), primaryLoaded(false), key(key),
       description(pango_font_description_new()), metrics{0, 0, 0}, measured(false) {
-    pango_font_description_set_family(description, spec.family.empty() ? "sans-serif" : spec.family.c_str());
-    pango_font_description_set_absolute_size(description, (spec.size > 0 ? spec.size : 1) * PANGO_SCALE);
-    pango_font_description_set_weight(description, spec.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-    pango_font_description_set_style(description, spec.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    pango_font_description_set_family(description, request.family.empty() ? "sans-serif" : request.family.c_str());
+    pango_font_description_set_absolute_size(description, (request.size > 0 ? request.size : 1) * PANGO_SCALE);
+    pango_font_description_set_weight(description, request.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_style(description, request.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
 }
 
 ShapingFont::~ShapingFont() {
@@ -298,14 +298,14 @@ ShapingContext::~ShapingContext() {
     g_object_unref(fontMap);
 }
 
-ShapingFont* ShapingContext::font(const FontSpec& spec) {
+ShapingFont* ShapingContext::font(const FontRequest& request) {
     char numbers[64];
-    snprintf(numbers, sizeof numbers, "\x01%.3f\x01%d%d", spec.size, spec.bold ? 1 : 0, spec.italic ? 1 : 0);
-    string key = spec.family + numbers;
+    snprintf(numbers, sizeof numbers, "\x01%.3f\x01%d%d", request.size, request.bold ? 1 : 0, request.italic ? 1 : 0);
+    string key = request.family + numbers;
     auto found = fonts.find(key);
     if (found != fonts.end())
         return found->value;
-    RefPtr<ShapingFont> made = new ShapingFont(this, spec, key);
+    RefPtr<ShapingFont> made = new ShapingFont(this, request, key);
     fonts.insert(key, made);
     return made;
 }
@@ -537,7 +537,7 @@ cairo_user_data_key_t faceShapingKey;
 
 struct FaceShaping {
     RefPtr<ShapingContext> context;
-    FontSpec spec;
+    FontRequest request;
 };
 
 void releaseFaceShaping(void* shaping) {
@@ -556,15 +556,15 @@ ShapingFont* contextFont(cairo_t* cr) {
         return nullptr;
     cairo_matrix_t matrix;
     cairo_get_font_matrix(cr, &matrix);
-    FontSpec spec = shaping->spec;
-    spec.size = matrix.yy;
-    return shaping->context->font(spec);
+    FontRequest request = shaping->request;
+    request.size = matrix.yy;
+    return shaping->context->font(request);
 }
 
-void setFaceShaping(cairo_font_face_t* face, ShapingContext* context, const FontSpec& spec) {
+void setFaceShaping(cairo_font_face_t* face, ShapingContext* context, const FontRequest& request) {
     if (!face || !context)
         return;
-    FaceShaping* shaping = new FaceShaping{context, spec};
+    FaceShaping* shaping = new FaceShaping{context, request};
     if (cairo_font_face_set_user_data(face, &faceShapingKey, shaping, releaseFaceShaping) != CAIRO_STATUS_SUCCESS)
         delete shaping;
 }

@@ -6,7 +6,7 @@
 // drawn from whichever pinned font has them. Pango over cairo and
 // fontconfig does the work; texts pass displayText first.
 //
-//     ShapingFont* font = defaultShaping()->font(FontSpec("Tahoma", 11, false, false));
+//     ShapingFont* font = defaultShaping()->font(FontRequest("Tahoma", 11, false, false));
 //     font->draw(cr, x, baseline, name);          // the current point is not used
 //     double width = font->width(name);           // the advance, in pixels
 //
@@ -41,9 +41,9 @@ class ShapingContext;
 
 // A font asked for: a family (fontconfig resolves aliases and falls back
 // for what it lacks), a size in pixels (the em height), bold, italic.
-struct FontSpec {
-    FontSpec() : size(0), bold(false), italic(false) {}
-    FontSpec(const string& family, double size, bool bold, bool italic)
+struct FontRequest {
+    FontRequest() : size(0), bold(false), italic(false) {}
+    FontRequest(const string& family, double size, bool bold, bool italic)
         : family(family), size(size), bold(bold), italic(italic) {}
     string family;
     double size;
@@ -106,7 +106,6 @@ class ShapingFont : public RefCounted {
 public:
     ~ShapingFont() override;
 
-    const FontSpec& spec() const { return fontSpec; }
     // The primary font's ascent, descent and line height (baseline to
     // baseline), in pixels.
     double ascent();
@@ -124,10 +123,10 @@ public:
 
 private:
     friend class ShapingContext;
-    ShapingFont(ShapingContext* context, const FontSpec& spec, const string& key);
+    ShapingFont(ShapingContext* context, const FontRequest& request, const string& key);
     void measure();
 
-    // The cairo font of the best match of the spec, for the text that
+    // The cairo font of the best match of the request, for the text that
     // needs no shaping (referenced; null when there is none).
     cairo_scaled_font_t* primaryFont();
 
@@ -135,7 +134,6 @@ private:
     ShapingContext* owner;
     cairo_scaled_font_t* primary;
     bool primaryLoaded;
-    FontSpec fontSpec;
     string key;
     PangoFontDescription* description;
     double metrics[3];
@@ -154,8 +152,8 @@ public:
     explicit ShapingContext(FcConfig* config = nullptr, Placement placement = pixelPlacement);
     ~ShapingContext() override;
 
-    // The font of the spec; the same object for the same spec.
-    ShapingFont* font(const FontSpec& spec);
+    // The font of the request; the same object for the same request.
+    ShapingFont* font(const FontRequest& request);
 
     // How many lines were shaped anew (tests and benchmarks).
     uint64_t shapedCount() const { return shaped; }
@@ -194,9 +192,9 @@ ShapingContext* defaultShaping();
 void setContextFont(cairo_t* cr, ShapingFont* font);
 ShapingFont* contextFont(cairo_t* cr);
 // Names the shaping of a cairo font face (the font manager's faces): its
-// context and its spec, whose size is then the size set with the face. The
+// context and its request, whose size is then the size set with the face. The
 // face keeps a reference to the context.
-void setFaceShaping(cairo_font_face_t* face, ShapingContext* context, const FontSpec& spec);
+void setFaceShaping(cairo_font_face_t* face, ShapingContext* context, const FontRequest& request);
 
 // The text in lines of at most maxWidth: paragraphs split at "\r\n" or
 // "\n", each broken at the last blank that fits, or inside a word wider

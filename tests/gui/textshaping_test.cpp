@@ -22,7 +22,7 @@ const char* const korean = "\xEC\x84\x9C\xEB\xB2\x84";
 const char* const emoji = "\xF0\x9F\x96\xA5\xEF\xB8\x8F \xE2\x9C\x85";
 
 ShapingFont* sans(double size = 14) {
-    return defaultShaping()->font(FontSpec("DejaVu Sans", size, false, false));
+    return defaultShaping()->font(FontRequest("DejaVu Sans", size, false, false));
 }
 
 // The line drawn black on white, as grey levels (0 = black), 400 x 40, its

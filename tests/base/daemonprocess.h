@@ -13,7 +13,9 @@
 // does); `settle` microseconds more let it finish starting.
 inline pid_t waitForPidFile(const std::string& pidFile, useconds_t settle) {
     pid_t pid = 0;
-    for (int i = 0; i < 200 && pid == 0; ++i) {
+    // Up to 20 s: on a loaded machine (every test program starting at once)
+    // a daemon may take seconds to write it.
+    for (int i = 0; i < 800 && pid == 0; ++i) {
         FILE* file = fopen(pidFile.c_str(), "r");
         if (file) {
             long value = 0;

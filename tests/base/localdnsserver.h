@@ -56,13 +56,17 @@ public:
                               " --listen-address=127.0.0.1 --bind-interfaces --no-resolv --no-negcache"
                               " --cache-size=10000 --keep-in-foreground --pid-file=" +
                               pidFile + " --user=$(id -un) --log-facility=" + directory +
-                              "/log >/dev/null 2>&1 &";
+                              "/log >/dev/null 2>" + directory + "/stderr &";
         if (directory.empty() || system(command.c_str()) != 0)
             return false;
         // The pid file comes once the sockets are bound.
         pid = waitForPidFile(pidFile, 50000);
-        if (pid == 0)
+        if (pid == 0) {
+            // Say why, so a failure on another machine can be told apart.
+            fprintf(stderr, "LocalDnsServer: dnsmasq did not come up on port %u:\n", port);
+            system(("cat '" + directory + "/stderr' '" + directory + "/log' >&2 2>/dev/null").c_str());
             return false;
+        }
         serverPort = port;
         return true;
     }

@@ -95,6 +95,26 @@ string ObjectEdit::commonRaw(ObjectInterface* iface, size_t property, const stri
     return first;
 }
 
+bool ObjectEdit::differs(size_t memberOffset) {
+    ObjectInterface* iface = working->getObjectInterface();
+    if (!iface || objects->size() < 2)
+        return false;
+    for (size_t index = 0; index < iface->properties.size(); ++index) {
+        ObjectProperty* property = iface->properties[index].get();
+        if (property->offset != memberOffset || !property->isReadBack())
+            continue;
+        string first;
+        property->encode(first, *objects->at(0));
+        for (size_t other = 1; other < objects->size(); ++other) {
+            string value;
+            property->encode(value, *objects->at(other));
+            if (value != first)
+                return true;
+        }
+    }
+    return false;
+}
+
 void ObjectEdit::fill() {
     ObjectInterface* iface = working->getObjectInterface();
     if (!iface || objects->size() == 0)

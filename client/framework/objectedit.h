@@ -69,6 +69,9 @@ public:
     string getTitle();
     // Fills the working copy with the values the edited objects share.
     void fill();
+    // The member (byte offset) of a read-back property whose value differs
+    // between the edited objects.
+    bool differs(size_t memberOffset);
 
     // Sends the working copy's changes. `touched` names the members (byte
     // offsets) the user changed: each is written into every edited object,

@@ -97,6 +97,9 @@ public:
     int getKey() const { return key; }
 
 private:
+    // Whether every edited object has the first one's value of the
+    // property (its encoding in `value`).
+    bool sharedRaw(ObjectInterface* iface, size_t property, string& value);
     string commonRaw(ObjectInterface* iface, size_t property, const string& fallback);
     void onMirrorChange(ListChange code, BaseObject* object);
     void onAddReply(const Message& reply, Done done);

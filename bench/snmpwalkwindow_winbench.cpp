@@ -236,7 +236,8 @@ double runSnmpwalk(const std::string& community, unsigned port, const char* from
     FILE* file = fopen(out.c_str(), "r");
     char line[8192];
     while (file && fgets(line, sizeof line, file))
-        if (strncmp(line, ".1.", 3) == 0)
+        // The last line of a walk that reaches the end of the view says so.
+        if (strncmp(line, ".1.", 3) == 0 && !strstr(line, "No more variables left"))
             ++lines;
     if (file)
         fclose(file);
@@ -345,7 +346,7 @@ int main() {
 
     // 1. The walk window against snmpwalk.
     RefPtr<SnmpProfile> fixed = profileFor(agent.port(), LocalSnmpAgent::fixedCommunity());
-    RefPtr<SnmpWalkWindow> window = new SnmpWalkWindow(nullptr, 0, uint32_t(-1));
+    RefPtr<SnmpWalkWindow> window = new SnmpWalkWindow(nullptr, loopback, uint32_t(-1));
     window->setProfile(fixed);
     window->setAgent(0);
     PairedComparison walk("full walk shown", "snmpwalk -v2c printing it (a process)");
@@ -361,9 +362,9 @@ int main() {
                 meter.begin();
                 window->start();
                 runUntil([&] { return !window->isWalking(); }, 60000);
+                meter.end();
                 paint(window->getTab(0)->getTable()->getWindow());
                 ours = wallSeconds() - start;
-                meter.end();
                 walked = window->getRows()->list()->size();
                 if (pair >= 0)
                     stalls.push_back(meter.longest);
@@ -397,12 +398,13 @@ int main() {
             if (oursTurn) {
                 StallMeter meter;
                 double start = wallSeconds();
-                meter.begin();
                 RefPtr<SnmpTableWindow> shown = new SnmpTableWindow(nullptr, mib, tableProfile, loopback, 0, 9);
+                // The walk is under way: from here on the loop must keep turning.
+                meter.begin();
                 runUntil([&] { return !shown->isWalking(); }, 60000);
+                meter.end();
                 paint(shown->getTable()->getTable()->getWindow());
                 ours = wallSeconds() - start;
-                meter.end();
                 rows = shown->getRows()->size();
                 if (pair >= 0) {
                     tableStalls.push_back(meter.longest);

@@ -201,8 +201,9 @@ void SnmpWalkRows::build(SnmpOidReply* variable) {
     }
 
     // The deepest node's name and the arcs under it ("sysDescr.0").
-    walked->name = formatOid(oid, nullptr);
-    if (deepest) {
+    if (!deepest) {
+        walked->name = formatOid(oid, nullptr);
+    } else {
         walked->moduleIDs = deepest->moduleIDs;
         walked->name = deepest->name;
         size_t depth = 0;

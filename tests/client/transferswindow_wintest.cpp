@@ -108,6 +108,10 @@ struct Fixture {
     // typing the keys into it.
     std::vector<std::string> rowMenu(uint32_t id, std::vector<WORD> keys) {
         Table* table = view()->getTable()->getTable();
+        // The window shown and laid out before the click, also on a loaded
+        // machine.
+        GuiTestSession::settleWindows();
+        REQUIRE(pumpUntil([&] { return table->getWindow()->isVisible() && table->findRow(id); }));
         TableRow* row = table->findRow(id);
         REQUIRE(row);
         Rect rect = table->rowRect(row);
@@ -115,7 +119,7 @@ struct Fixture {
         menuTexts().clear();
         SetTimer(nullptr, 0, 40, readMenuWhenShown);
         clickWindow(table->getWindow(), Point(rect.left + 20, (rect.top + rect.bottom) / 2), MouseButton::right);
-        pumpUntil([] { return !menuTexts().empty(); }, 3000);
+        pumpUntil([] { return !menuTexts().empty(); }, 10000);
         GuiTestSession::settleWindows();
         return menuTexts();
     }
@@ -152,6 +156,8 @@ TEST_CASE("transfers window: Cancel only in process, Remove, Cleanup of the ende
     }));
     openTransfersWindow(f.session);
     REQUIRE(f.view());
+    parkMouse();
+    GuiTestSession::settleWindows();
     IWindow* window = f.view()->getFrame()->getWindow();
     CHECK(std::string(window->getText().c_str()) == "Transfers");
     CHECK(f.view()->getTable()->getTable()->getRowCount() == 2);

@@ -46,16 +46,14 @@ ChartContent::ChartContent(ClientSession* session, IWindow* parent, BaseObject* 
     retain();
     canvas = createCanvasWindow(bodyPane, &canvasPart, WS_CHILD | WS_TABSTOP, 0, false, true);
     --references;
-    changeSubscription = subscribe(chart->changeEvent(), RefPtr<EventListener>(createMemberCallback<EventListener>(
-                                                             this, &ChartContent::onChartChanged)));
+    changeSubscription = subscribe(chart->changeEvent(), this, &ChartContent::onChartChanged);
     if (!canvas)
         return;
     if (bodyPane)
         bodyPane->setCenter(canvas);
     canvas->show(true);
     if (IWindow* body = window())
-        destroySubscription = subscribe(body->getDestroyEvent(), RefPtr<EventListener>(createMemberCallback<EventListener>(
-                                                                     this, &ChartContent::onBodyDestroyed)));
+        destroySubscription = subscribe(body->getDestroyEvent(), this, &ChartContent::onBodyDestroyed);
 }
 
 ChartContent::~ChartContent() { releaseAll(); }

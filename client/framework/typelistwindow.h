@@ -18,13 +18,18 @@
 
 class AMirror;
 class BaseObject;
+class ButtonBarClick;
 class ClientSession;
 class Confirmer;
 class IEnum;
+class KeyEvent;
+class MenuChoice;
+class MenuEvent;
 class ObjectArray;
 class ObjectListActions;
 class ObjectOpener;
 class ObjectTable;
+class RowEvent;
 class SubscriptionList;
 class WindowSettings;
 
@@ -101,14 +106,14 @@ public:
 
 private:
     void addAction(int id, const char* tooltip, uint32_t key1, uint32_t key2);
-    void onButton(IEvent* event);
-    void onKey(IEvent* event);
+    void onButton(ButtonBarClick* click);
+    void onKey(KeyEvent* event);
     void onSelection(IEvent* event);
-    void onActivate(IEvent* event);
-    void onMove(IEvent* event);
+    void onActivate(RowEvent* event);
+    void onMove(RowEvent* event);
     void onTableChanged(IEvent* event);
-    void onContextMenu(IEvent* event);
-    void onMenuCommand(IEvent* event);
+    void onContextMenu(MenuEvent* menuEvent);
+    void onMenuCommand(MenuChoice* choice);
     vector<uint32_t> selection();
     bool hasCopy();
     void openNotes(const vector<uint32_t>& ids);

@@ -28,6 +28,7 @@ typedef struct _cairo cairo_t;
 
 class CachedPicture;
 class DependencyView;
+struct FileTransferEvent;
 class LinkView;
 class NetMapDrawer;
 class NetworkMapElement;
@@ -119,7 +120,7 @@ protected:
     // The label and the picture of the content centred on the origin.
     void drawContent(cairo_t* cr);
     void invalidateOwnArea();
-    void onPictureLoaded(IEvent* event);
+    void onPictureLoaded(FileTransferEvent* event);
     void cancelPicture();
 
     MapPath outline;

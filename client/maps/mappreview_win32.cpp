@@ -58,8 +58,7 @@ MapPreviewView::MapPreviewView(ClientSession* session, IWindow* parent, NetworkM
     if (bodyPane && canvas)
         bodyPane->setCenter(canvas);
     if (IWindow* body = window())
-        destroySubscription = subscribe(body->getDestroyEvent(), RefPtr<EventListener>(createMemberCallback<EventListener>(
-                                                                     this, &MapPreviewView::onBodyDestroyed)));
+        destroySubscription = subscribe(body->getDestroyEvent(), this, &MapPreviewView::onBodyDestroyed);
     --references;
     onResize();
 }

@@ -33,11 +33,13 @@
 
 class AMirror;
 class ButtonBar;
+class ButtonBarClick;
 class ClientSession;
 class ComboBox;
 class Device;
 class DockArea;
 class FindBar;
+class FindEvent;
 class FindState;
 class FlowPane;
 class Icon;
@@ -269,9 +271,9 @@ private:
     void showZoomChoice(int value);
     void onZoomChosen(IEvent* event);
     void onLayerChosen(IEvent* event);
-    void onToolbarClick(IEvent* event);
+    void onToolbarClick(ButtonBarClick* click);
     void onClipboardChange(IEvent* event);
-    void onFind(IEvent* event);
+    void onFind(FindEvent* event);
     void updatePaste();
     void showMode(uint32_t mode);
     void backToSelect();
@@ -302,9 +304,9 @@ private:
     void openLayout();
     void showAddMenu(const Point& screen);
     void showToolsMenu(const Point& screen);
-    void onAddMenuChoice(IEvent* event);
-    void onToolsMenuChoice(IEvent* event);
-    void onContextMenuChoice(IEvent* event);
+    void onAddMenuChoice(MenuChoice* event);
+    void onToolsMenuChoice(MenuChoice* event);
+    void onContextMenuChoice(MenuChoice* event);
     void selectAdjacent();
     void openSettingsOf(bool appearance);
     void openNotes();

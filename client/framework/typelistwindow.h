@@ -104,6 +104,12 @@ public:
     // The notes windows opened from the list (tests).
     WindowSettings* getNotesWindows() const { return notesWindows.get(); }
 
+protected:
+    // The list's own entries of the row menu: `addItems` hears the menu
+    // open, `run` every choice that is not one of the table's device
+    // entries. The subscriptions go to the list's own `subscriptions`.
+    void addRowMenu(SubscriptionList* subscriptions, EventListener* addItems, EventListener* run);
+
 private:
     void addAction(int id, const char* tooltip, uint32_t key1, uint32_t key2);
     void onButton(ButtonBarClick* click);

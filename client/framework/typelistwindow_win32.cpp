@@ -3,6 +3,7 @@
 #include "client/framework/typelistwindow.h"
 
 #include "base/configview.h"
+#include "base/functionlistener.h"
 #include "common/mapperconvertors.h"
 #include "base/membercallback.h"
 #include "base/textconvertors.h"
@@ -290,6 +291,18 @@ void TypeListWindow::onContextMenu(MenuEvent* menuEvent) {
         else
             menu->addItem(commandEnable, "Enable", false);
     }
+}
+
+void TypeListWindow::addRowMenu(SubscriptionList* subscriptions, EventListener* addItems, EventListener* run) {
+    Table* rows = table->getTable();
+    subscriptions->subscribe(rows->getContextMenuEvent(), addItems);
+    ObjectTable* objects = table.get();
+    RefPtr<EventListener> ownChoices(run);
+    RefPtr<EventListener> choices = eventFunction<MenuChoice>([objects, ownChoices](MenuChoice* choice) {
+        if (!objects->isDeviceCommand(*choice))
+            ownChoices->onEvent(choice);
+    });
+    subscriptions->subscribe(rows->getMenuCommandEvent(), choices.get());
 }
 
 void TypeListWindow::onMenuCommand(MenuChoice* choice) {

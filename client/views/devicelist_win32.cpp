@@ -116,9 +116,8 @@ DeviceList::DeviceList(ClientSession* session, IWindow* parent, bool tree)
     addNotesColumn();
     // A row is its device for the device entries of the row menu.
     objects->addDeviceMember(memberOffset(&BaseObject::id));
-    Table* rows = objects->getTable();
-    rowSubscriptions->subscribe(rows->getContextMenuEvent(), this, &DeviceList::onRowMenu);
-    rowSubscriptions->subscribe(rows->getMenuCommandEvent(), this, &DeviceList::onRowCommand);
+    addRowMenu(rowSubscriptions.get(), listenerOf(this, &DeviceList::onRowMenu),
+               listenerOf(this, &DeviceList::onRowCommand));
 }
 
 DeviceList::~DeviceList() {
@@ -148,8 +147,7 @@ void DeviceList::onRowMenu(MenuEvent* event) {
 }
 
 void DeviceList::onRowCommand(MenuChoice* choice) {
-    if (!getTable()->isDeviceCommand(*choice))
-        runRowCommand(choice->getId());
+    runRowCommand(choice->getId());
 }
 
 void DeviceList::runRowCommand(int command) {

@@ -252,9 +252,8 @@ ZorvanixDeviceList::ZorvanixDeviceList(ClientSession* session, IWindow* parent)
     addCustomFieldColumns(objects);
     addNotesColumn();
     objects->addDeviceMember(memberOffset(&BaseObject::id));
-    Table* rows = objects->getTable();
-    rowSubscriptions->subscribe(rows->getContextMenuEvent(), this, &ZorvanixDeviceList::onRowMenu);
-    rowSubscriptions->subscribe(rows->getMenuCommandEvent(), this, &ZorvanixDeviceList::onRowCommand);
+    addRowMenu(rowSubscriptions.get(), listenerOf(this, &ZorvanixDeviceList::onRowMenu),
+               listenerOf(this, &ZorvanixDeviceList::onRowCommand));
 }
 
 void ZorvanixDeviceList::reconnectSelected() {
@@ -284,8 +283,6 @@ void ZorvanixDeviceList::onRowMenu(MenuEvent* menuEvent) {
 }
 
 void ZorvanixDeviceList::onRowCommand(MenuChoice* choice) {
-    if (getTable()->isDeviceCommand(*choice))
-        return;
     if (choice->getId() == commandReconnect)
         reconnectSelected();
     else
@@ -305,9 +302,8 @@ DeviceGroupList::DeviceGroupList(ClientSession* session, IWindow* parent)
     objects->addColumn(createMemberCell(uint32_t(memberOffset(&DeviceGroup::deviceIDs)), members.get(), nullptr, true),
                        "Devices", 500, true, false);
     addNotesColumn();
-    Table* rows = objects->getTable();
-    rowSubscriptions->subscribe(rows->getContextMenuEvent(), this, &DeviceGroupList::onRowMenu);
-    rowSubscriptions->subscribe(rows->getMenuCommandEvent(), this, &DeviceGroupList::onRowCommand);
+    addRowMenu(rowSubscriptions.get(), listenerOf(this, &DeviceGroupList::onRowMenu),
+               listenerOf(this, &DeviceGroupList::onRowCommand));
 }
 
 void DeviceGroupList::onRowMenu(MenuEvent* event) {
@@ -319,8 +315,6 @@ void DeviceGroupList::onRowMenu(MenuEvent* event) {
 }
 
 void DeviceGroupList::onRowCommand(MenuChoice* choice) {
-    if (getTable()->isDeviceCommand(*choice))
-        return;
     runUpgradeItem(choice->getId());
 }
 

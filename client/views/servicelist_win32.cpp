@@ -88,9 +88,8 @@ ServiceList::ServiceList(ClientSession* session, IWindow* parent, bool deviceMod
         bar->setItemEnabled(commandDiscover, false);
         rowSubscriptions->subscribe(bar->getClickEvent(commandDiscover), this, &ServiceList::onDiscover);
     }
-    Table* rows = objects->getTable();
-    rowSubscriptions->subscribe(rows->getContextMenuEvent(), this, &ServiceList::onRowMenu);
-    rowSubscriptions->subscribe(rows->getMenuCommandEvent(), this, &ServiceList::onRowCommand);
+    addRowMenu(rowSubscriptions.get(), listenerOf(this, &ServiceList::onRowMenu),
+               listenerOf(this, &ServiceList::onRowCommand));
 }
 
 ServiceList::~ServiceList() {
@@ -158,8 +157,6 @@ void ServiceList::onRowMenu(MenuEvent* menuEvent) {
 }
 
 void ServiceList::onRowCommand(MenuChoice* choice) {
-    if (getTable()->isDeviceCommand(*choice))
-        return;
     runRowCommand(choice->getId());
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The messages a window owner of client code takes, decoded into typed
 // handlers: the left mouse button, the mouse's moves and wheel, the loss of
-// the capture, the focus, and the painting of a window that paints all of
+// the capture, the focus, the size, and the painting of a window that paints all of
 // its client area itself. A class overrides the handlers it needs and
 // passes its window's messages to dispatchInput; it never sees a message
 // number.
@@ -26,10 +26,14 @@ public:
     virtual bool onMouseDown(const MouseInput&) { return false; }
     virtual bool onMouseMove(const MouseInput&) { return false; }
     virtual bool onMouseUp(const MouseInput&) { return false; }
+    // The second press of a double click (a window class with CS_DBLCLKS).
+    virtual bool onMouseDoubleClick(const MouseInput&) { return false; }
     virtual bool onMouseWheel(const MouseInput&) { return false; }
     // Another window took the mouse.
     virtual bool onCaptureLost() { return false; }
     virtual bool onFocusChanged(bool /*focused*/) { return false; }
+    // The client area's new size.
+    virtual bool onSize(Point /*size*/) { return false; }
     // A window that paints all of its client area (paintsItself) paints
     // into `given`, or through the paint DC when it is null (paintClient).
     virtual void onPaint(HDC /*given*/) {}

@@ -27,11 +27,15 @@ bool WindowInput::dispatchInput(UINT message, WPARAM wParam, LPARAM lParam, LRES
         return handled(onMouseMove(mouse), result);
     case WM_LBUTTONUP:
         return handled(onMouseUp(mouse), result);
+    case WM_LBUTTONDBLCLK:
+        return handled(onMouseDoubleClick(mouse), result);
     case WM_MOUSEWHEEL:
         mouse.wheel = GET_WHEEL_DELTA_WPARAM(wParam);
         return handled(onMouseWheel(mouse), result);
     case WM_CAPTURECHANGED:
         return handled(onCaptureLost(), result);
+    case WM_SIZE:
+        return handled(onSize(Point(LOWORD(lParam), HIWORD(lParam))), result);
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         return handled(onFocusChanged(message == WM_SETFOCUS), result);

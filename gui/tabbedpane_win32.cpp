@@ -236,10 +236,9 @@ void TabbedPane::openOverflowMenu() {
     menuHandle = showPopupMenu(menu, listenerOf(this, &TabbedPane::onMenuChoice), corner, 0);
 }
 
-void TabbedPane::onMenuChoice(MenuChoice* event) {
+void TabbedPane::onMenuChoice(MenuChoice* choice) {
     RefPtr<TabbedPane> keep = this;
     menuHandle = nullptr;
-    MenuChoice* choice = event;
     if (!choice || choice->getId() <= 0)
         return;
     setActive(choice->getId() - 1);

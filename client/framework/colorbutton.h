@@ -32,7 +32,7 @@ protected:
     Point getPreferredSize(int maxWidth, int maxHeight) override;
 
 private:
-    void onDialog(DialogResult* event);
+    void onDialog(DialogResult* outcome);
     void onPaint(HDC given) override;
 
     RefPtr<Session> session;

@@ -61,9 +61,8 @@ bool ColorButton::onMouseUp(const MouseInput&) {
     return true;
 }
 
-void ColorButton::onDialog(DialogResult* event) {
+void ColorButton::onDialog(DialogResult* outcome) {
     dialogId = CommonDialogs::noRequest;
-    DialogResult* outcome = event;
     if (!outcome || !outcome->isOk())
         return;
     RefPtr<ColorButton> keep = this;

@@ -120,9 +120,8 @@ void DrawContext::exportAs(int format, const string& suggestedPath, const Point&
     dialogId = dialogs->save(chosen->name, chosen->extension, suggestedPath, dialogListener);
 }
 
-void DrawContext::onSaveDialog(DialogResult* event) {
+void DrawContext::onSaveDialog(DialogResult* result) {
     dialogId = CommonDialogs::noRequest;
-    DialogResult* result = event;
     if (!result || !result->isOk())
         return;
     RefPtr<DrawContext> hold(this);

@@ -161,13 +161,13 @@ private:
     void layoutToolRow();
     void onFilterChosen(IEvent* event);
     void onSelectColumns(IEvent* event);
-    void onColumnChosen(MenuChoice* event);
+    void onColumnChosen(MenuChoice* choice);
     void onExportCsv(IEvent* event);
     void onPrint(IEvent* event);
-    void onDeviceMenu(MenuEvent* event);
-    void onDeviceCommand(MenuChoice* event);
+    void onDeviceMenu(MenuEvent* menuEvent);
+    void onDeviceCommand(MenuChoice* choice);
     RefPtr<DrawContext> makePrintDocument();
-    void onExportPath(DialogResult* event);
+    void onExportPath(DialogResult* result);
     void onTableDestroyed(IEvent* event);
     void onStateChanged(IEvent* event);
     void onFindButton(IEvent* event);

@@ -167,9 +167,8 @@ void ObjectTable::onSelectColumns(IEvent*) {
     pendingMenu = showPopupMenu(menu.get(), listenerOf(this, &ObjectTable::onColumnChosen).get(), Point(), 0);
 }
 
-void ObjectTable::onColumnChosen(MenuChoice* event) {
+void ObjectTable::onColumnChosen(MenuChoice* choice) {
     pendingMenu = nullptr;
-    MenuChoice* choice = event;
     uint32_t id = uint32_t(choice->getId());
     if (id >= 1 && id <= columns.size())
         setColumnVisible(id, !columns[id - 1].visible);
@@ -229,9 +228,8 @@ void ObjectTable::onExportCsv(IEvent*) {
     exportRequest = dialogs->save("Comma Separated Values", "csv", name, exportListener.get());
 }
 
-void ObjectTable::onExportPath(DialogResult* event) {
+void ObjectTable::onExportPath(DialogResult* result) {
     exportRequest = CommonDialogs::noRequest;
-    DialogResult* result = event;
     if (!result || !result->isOk())
         return;
     if (!exportCsv(result->getPath()))

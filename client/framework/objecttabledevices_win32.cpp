@@ -74,8 +74,7 @@ unsigned ObjectTable::uploadFiles(uint32_t device, const vector<string>& paths) 
     return uploadDroppedFiles(session ? session->transferList() : nullptr, device, paths);
 }
 
-void ObjectTable::onDeviceMenu(MenuEvent* event) {
-    MenuEvent* menuEvent = event;
+void ObjectTable::onDeviceMenu(MenuEvent* menuEvent) {
     menuObject = menuEvent->getObject();
     menuColumn = menuEvent->getColumn();
     DeviceTarget target{false, 0};
@@ -94,8 +93,7 @@ bool ObjectTable::isDeviceCommand(const MenuChoice& choice) const {
            id == commandShowOnMap;
 }
 
-void ObjectTable::onDeviceCommand(MenuChoice* event) {
-    MenuChoice* choice = event;
+void ObjectTable::onDeviceCommand(MenuChoice* choice) {
     DeviceTarget target{false, 0};
     if (!isDeviceCommand(*choice) || !findRowTarget(menuObject.get(), menuColumn, target))
         return;

@@ -116,7 +116,7 @@ private:
     void onKey(KeyEvent* event);
     void onSelection(IEvent* event);
     void onActivate(RowEvent* event);
-    void onMove(RowEvent* event);
+    void onMove(RowEvent* row);
     void onTableChanged(IEvent* event);
     void onContextMenu(MenuEvent* menuEvent);
     void onMenuCommand(MenuChoice* choice);

@@ -264,10 +264,9 @@ void TypeListWindow::onActivate(RowEvent* event) {
     openObjects(objects.get());
 }
 
-void TypeListWindow::onMove(RowEvent* event) {
+void TypeListWindow::onMove(RowEvent* row) {
     if (!(getFlags() & flagMove) || !actions)
         return;
-    RowEvent* row = event;
     actions->move(selection(), uint32_t(row->getExtra()), bodyPane.get());
 }
 

@@ -224,9 +224,8 @@ void MapElementView::updateImage() {
     drawer->invalidateAll();
 }
 
-void MapElementView::onPictureLoaded(FileTransferEvent* event) {
+void MapElementView::onPictureLoaded(FileTransferEvent* result) {
     pictureTransfer = FileStore::noTransfer;
-    FileTransferEvent* result = event;
     if (!drawer || !result || (result->state != FileTransferEvent::done && result->state != FileTransferEvent::failed))
         return;
     if (result->state == FileTransferEvent::failed || !result->file || !drawer->pictures()) {

@@ -120,7 +120,7 @@ protected:
     // The label and the picture of the content centred on the origin.
     void drawContent(cairo_t* cr);
     void invalidateOwnArea();
-    void onPictureLoaded(FileTransferEvent* event);
+    void onPictureLoaded(FileTransferEvent* result);
     void cancelPicture();
 
     MapPath outline;

@@ -95,9 +95,8 @@ void FileTypeCache::download(BaseObject* file) {
         ++running;
 }
 
-void FileTypeCache::onDownload(FileTransferEvent* event) {
+void FileTypeCache::onDownload(FileTransferEvent* transfer) {
     RefPtr<FileTypeCache> hold(this);
-    FileTransferEvent* transfer = event;
     if (!transfer || transfer->state == FileTransferEvent::progress)
         return;
     if (transfer->transferId != FileStore::noTransfer && running)

@@ -62,7 +62,7 @@ private:
     void checkReady();
     void start();
     void onLoaded(IEvent* event);
-    void onDownload(FileTransferEvent* event);
+    void onDownload(FileTransferEvent* transfer);
     void onChange(ListChange code, BaseObject* object);
 
     uint32_t fileType;

@@ -119,6 +119,7 @@ int runClient(int showMode, const StartCommandLine& start) {
     registerChartContents();
     MainWindowStart frame;
     frame.deviceActions = createToolActions();
+    frame.sessionViews = createObjectSessionViews();
     frame.settingsPath = settingsFilePath();
     frame.packageKey = programPackageKey();
     frame.settings = new ShellSettings;

@@ -13,6 +13,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <type_traits>
+
 // The base of the objects that carry data to listeners. Events are not
 // counted: the code that fires builds one on the stack, and listeners must
 // not keep it. Most sources fire with no event at all (null).
@@ -94,7 +96,25 @@ private:
     RefPtr<EventListener> eventListener;
 };
 
+// A listener that calls the target's member with the event, cast back to the
+// class the member names (IEvent when the source fires none). This is the one
+// place an event is cast back: a listener names the event it takes instead of
+// casting inside.
+//   subscriptions->subscribe(table->getContextMenuEvent(), this, &DeviceList::onMenu);
+//   void DeviceList::onMenu(MenuEvent* event);
+template <class Target, class Owner, class Event>
+RefPtr<EventListener> listenerOf(Target* target, void (Owner::*member)(Event*)) {
+    static_assert(std::is_base_of<IEvent, Event>::value, "a listener takes IEvent or a class derived from it");
+    return RefPtr<EventListener>(createMemberCallback<EventListener>(target, member));
+}
+
 // A new subscription (count 0) that has added the listener to the source;
 // releasing its last reference removes the listener again. The source must
 // not be null.
 Subscription* subscribe(Dependee* source, EventListener* listener);
+
+// Subscribes the target's member (see listenerOf).
+template <class Target, class Owner, class Event>
+Subscription* subscribe(Dependee* source, Target* target, void (Owner::*member)(Event*)) {
+    return subscribe(source, listenerOf(target, member).get());
+}

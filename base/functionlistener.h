@@ -6,6 +6,8 @@
 #include "base/function.h"
 #include "refcounted.h"
 
+#include <type_traits>
+
 class FunctionListener : public Counted<EventListener> {
 public:
     // Made with count 0; keeps its own copy of the function.
@@ -20,3 +22,12 @@ public:
 private:
     function<void(IEvent*)> callback;
 };
+
+// A new listener (count 0) of a function that names the event it takes:
+// like listenerOf, the event is cast back here and nowhere else.
+//   eventFunction<ValueEvent>([](ValueEvent* event) { ... })
+template <class Event, class Function>
+FunctionListener* eventFunction(Function callback) {
+    static_assert(std::is_base_of<IEvent, Event>::value, "a listener takes IEvent or a class derived from it");
+    return new FunctionListener([callback](IEvent* event) { callback(static_cast<Event*>(event)); });
+}

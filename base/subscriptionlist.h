@@ -20,6 +20,13 @@ public:
     // the end of the list; answers it (borrowed).
     Subscription* subscribe(Dependee* source, EventListener* listener);
 
+    // Subscribes the target's member, which names the event it takes
+    // (listenerOf): the way an owner listens.
+    template <class Target, class Owner, class Event>
+    Subscription* subscribe(Dependee* source, Target* target, void (Owner::*member)(Event*)) {
+        return subscribe(source, listenerOf(target, member).get());
+    }
+
     size_t size() const { return subscriptions.size(); }
 
 private:

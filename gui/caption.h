@@ -19,7 +19,7 @@ public:
 
 // The object's ICaption, or null (not retained for the caller).
 inline ICaption* getCaption(IBase* object) {
-    return object ? static_cast<ICaption*>(object->getIface(captionInterface)) : nullptr;
+    return queryInterface<ICaption>(object);
 }
 
 // The ICaption part of a counted control: it counts with the control and

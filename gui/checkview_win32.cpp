@@ -20,7 +20,7 @@ CheckView::~CheckView() {}
 
 IBase* CheckView::createWidget(IBase* parent, IBase*) {
     box = createCheckBox(parent, name);
-    boxSubscription = subscribe(box->getChangeEvent(), createMemberCallback<EventListener>(this, &CheckView::onToggle));
+    boxSubscription = subscribe(box->getChangeEvent(), this, &CheckView::onToggle);
     if (!enabling.isEnabled())
         box->setEnabled(false);
     return box;
@@ -108,7 +108,7 @@ IBase* NegationView::createWidget(IBase* parent, IBase* caption) {
     box->setCheckIcons(icons->getIcon(313), icons->getIcon(314));
     box->setTooltip("Not");
     boxSubscription =
-        subscribe(box->getChangeEvent(), createMemberCallback<EventListener>(this, &NegationView::onToggle));
+        subscribe(box->getChangeEvent(), this, &NegationView::onToggle);
     label = getViewLabel(caption ? caption : static_cast<IBase*>(box.get()));
     if (label)
         stateId = label->addState();

@@ -72,12 +72,12 @@ IBase* ComboView::createWidget(IBase* parent, IBase* caption) {
     label = getViewLabel(caption);
     if (label)
         stateId = label->addState();
-    box = createComboBox(parent, items, false, sorted, nullptr, -1, -1);
+    box = createComboBox(parent, ComboBoxArgs(items).sortedByName(sorted));
     box->setSelectFirst(true);
     selectSubscription =
-        subscribe(box->getSelectEvent(), createMemberCallback<EventListener>(this, &ComboView::onUserChange));
+        subscribe(box->getSelectEvent(), this, &ComboView::onUserChange);
     editSubscription =
-        subscribe(box->getEditChangeEvent(), createMemberCallback<EventListener>(this, &ComboView::onUserChange));
+        subscribe(box->getEditChangeEvent(), this, &ComboView::onUserChange);
     itemsSubscription = items->subscribe([this](ListChange code, BaseObject* item) { onItemsChange(code, item); });
     if (!enabling.isEnabled())
         box->setEnabled(false);
@@ -210,11 +210,11 @@ IBase* EditComboView::createWidget(IBase* parent, IBase* caption) {
     label = getViewLabel(caption);
     if (label)
         stateId = label->addState();
-    box = createComboBox(parent, presets, true, sorted, nullptr, -1, -1);
+    box = createComboBox(parent, ComboBoxArgs(presets).editableText().sortedByName(sorted));
     selectSubscription =
-        subscribe(box->getSelectEvent(), createMemberCallback<EventListener>(this, &EditComboView::onUserChange));
+        subscribe(box->getSelectEvent(), this, &EditComboView::onUserChange);
     editSubscription =
-        subscribe(box->getEditChangeEvent(), createMemberCallback<EventListener>(this, &EditComboView::onUserChange));
+        subscribe(box->getEditChangeEvent(), this, &EditComboView::onUserChange);
     if (!enabling.isEnabled())
         box->setEnabled(false);
     return box;
@@ -311,7 +311,7 @@ IBase* RadioView::createWidget(IBase* parent, IBase* caption) {
         button.id = item->getId();
         button.button = createRadioButton(pane, itemName.empty() ? string("(unknown)") : itemName, first);
         button.subscription =
-            subscribe(button.button->getClickEvent(), createMemberCallback<EventListener>(this, &RadioView::onClick));
+            subscribe(button.button->getClickEvent(), this, &RadioView::onClick);
         buttons.push_back(button);
         first = false;
     }

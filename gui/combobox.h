@@ -19,6 +19,37 @@
 class BaseObject;
 class Font;
 class IEnum;
+class WindowMessageEvent;
+
+// What a new combo box is: its entries (an enumeration, may be null), a
+// list to choose from or a text field with presets (editable), the entries
+// sorted by name or in the enumeration's order, the font of the entries
+// (the default GUI font for null), the height of the selection field (15
+// for -1) and of the list's entries (the field's for -1).
+//   createComboBox(parent, ComboBoxArgs(items).sortedByName())
+struct ComboBoxArgs {
+    explicit ComboBoxArgs(IEnum* items = nullptr) : items(items) {}
+    ComboBoxArgs& editableText() {
+        editable = true;
+        return *this;
+    }
+    ComboBoxArgs& sortedByName(bool byName = true) {
+        sorted = byName;
+        return *this;
+    }
+    ComboBoxArgs& heights(int field, int listEntry) {
+        itemHeight = field;
+        listItemHeight = listEntry;
+        return *this;
+    }
+
+    IEnum* items;
+    bool editable = false;
+    bool sorted = false;
+    Font* font = nullptr;
+    int itemHeight = -1;
+    int listItemHeight = -1;
+};
 
 class ComboBox : public WindowOwner {
 public:
@@ -64,11 +95,10 @@ public:
     bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
 private:
-    friend ComboBox* createComboBox(IBase* parent, IEnum* items, bool editable, bool sorted, Font* font,
-                                    int itemHeight, int listItemHeight);
+    friend ComboBox* createComboBox(IBase* parent, const ComboBoxArgs& args);
     ComboBox(IEnum* items, bool editable, bool sorted, Font* font);
     void onListChange(ListChange code, BaseObject* item);
-    void onDrawItem(IEvent* event);
+    void onDrawItem(WindowMessageEvent* message);
     string itemText(BaseObject* item);
     string itemTextOf(uint32_t id);
     size_t namePosition(const string& name);
@@ -94,9 +124,5 @@ private:
     Rect placedRect;
 };
 
-// A new box (count 0) over the enumeration (may be null). `itemHeight` is
-// the height of the selection field (15 for -1), `listItemHeight` of the
-// list's entries (`itemHeight` for -1); `font` draws the entries (the
-// default GUI font for null).
-ComboBox* createComboBox(IBase* parent, IEnum* items, bool editable, bool sorted, Font* font, int itemHeight,
-                         int listItemHeight);
+// A new box (count 0) as the arguments say.
+ComboBox* createComboBox(IBase* parent, const ComboBoxArgs& args);

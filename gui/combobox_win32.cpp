@@ -293,8 +293,7 @@ void ComboBox::onListChange(ListChange code, BaseObject* item) {
     window->invalidate(true);
 }
 
-void ComboBox::onDrawItem(IEvent* event) {
-    WindowMessageEvent* message = static_cast<WindowMessageEvent*>(event);
+void ComboBox::onDrawItem(WindowMessageEvent* message) {
     const DRAWITEMSTRUCT* draw = static_cast<const DRAWITEMSTRUCT*>(message->data);
     if (!draw)
         return;
@@ -425,9 +424,12 @@ bool ComboBox::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* re
     return true;
 }
 
-ComboBox* createComboBox(IBase* parent, IEnum* items, bool editable, bool sorted, Font* font, int itemHeight,
-                         int listItemHeight) {
-    ComboBox* box = new ComboBox(items, editable, sorted, font);
+ComboBox* createComboBox(IBase* parent, const ComboBoxArgs& args) {
+    IEnum* items = args.items;
+    bool editable = args.editable;
+    int itemHeight = args.itemHeight;
+    int listItemHeight = args.listItemHeight;
+    ComboBox* box = new ComboBox(items, editable, args.sorted, args.font);
     uint32_t style = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP |
                      (editable ? CBS_DROPDOWN | CBS_HASSTRINGS
                                : CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS);
@@ -435,7 +437,7 @@ ComboBox* createComboBox(IBase* parent, IEnum* items, bool editable, bool sorted
     if (!box->window)
         return box;
     box->drawSubscription = subscribe(getWindowEventRegistry()->getEvent(box->window, WM_DRAWITEM, 0),
-                                      createMemberCallback<EventListener>(box, &ComboBox::onDrawItem));
+        box, &ComboBox::onDrawItem);
     // The font first: a new font makes the control measure its heights
     // again, which would undo the heights asked for.
     box->window->setFont(getDefaultGuiFont());

@@ -20,6 +20,8 @@
 #include <stdint.h>
 
 class Font;
+class IMsgEvent;
+class MenuChoice;
 class Tooltip;
 
 class ITextControl : public IBase {
@@ -158,8 +160,8 @@ private:
     AddressEdit();
     bool allocateMessage();
     void cancelLookups();
-    void onLookupReply(IEvent* event);
-    void onMenuChoice(IEvent* event);
+    void onLookupReply(IMsgEvent* reply);
+    void onMenuChoice(MenuChoice* choice);
     void onTooltipDestroyed(IEvent* event);
 
     // Large enough for any host entry the platform answers

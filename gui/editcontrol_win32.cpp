@@ -280,7 +280,7 @@ bool AddressEdit::allocateMessage() {
     MessageWindow* messages = getMessageWindow();
     if (!messages)
         return false;
-    lookupMessage = messages->allocMessage(createMemberCallback<EventListener>(this, &AddressEdit::onLookupReply));
+    lookupMessage = messages->allocMessage(listenerOf(this, &AddressEdit::onLookupReply));
     return lookupMessage != -1;
 }
 
@@ -296,8 +296,7 @@ void AddressEdit::lookupAddress() {
                                         forwardBuffer, int(sizeof forwardBuffer));
 }
 
-void AddressEdit::onLookupReply(IEvent* event) {
-    IMsgEvent* reply = static_cast<IMsgEvent*>(event);
+void AddressEdit::onLookupReply(IMsgEvent* reply) {
     void* task = reinterpret_cast<void*>(reply->wParam);
     bool failed = WSAGETASYNCERROR(reply->lParam) != 0;
     RefPtr<AddressEdit> held(this);
@@ -335,8 +334,8 @@ bool AddressEdit::isMenuItemEnabled(int command) {
     return true;
 }
 
-void AddressEdit::onMenuChoice(IEvent* event) {
-    switch (static_cast<MenuChoice*>(event)->getId()) {
+void AddressEdit::onMenuChoice(MenuChoice* event) {
+    switch (event->getId()) {
     case commandUndo:
         undo();
         break;
@@ -383,8 +382,7 @@ IWindow* AddressEdit::createTooltip(Point point) {
         tooltip = nullptr;
         return nullptr;
     }
-    tooltipSubscription = subscribe(tooltipWindow->getDestroyEvent(),
-                                    createMemberCallback<EventListener>(this, &AddressEdit::onTooltipDestroyed));
+    tooltipSubscription = subscribe(tooltipWindow->getDestroyEvent(), this, &AddressEdit::onTooltipDestroyed);
     if (address != 0 && address != INADDR_NONE && !reverseTask && allocateMessage()) {
         MessageWindow* messages = getMessageWindow();
         reverseTask = WSAAsyncGetHostByAddr(HWND(messages->getHandle()), UINT(lookupMessage),
@@ -415,7 +413,7 @@ bool AddressEdit::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
     }
     Point screen(lParam);
     menuSubscription =
-        showPopupMenu(menu, createMemberCallback<EventListener>(this, &AddressEdit::onMenuChoice),
+        showPopupMenu(menu, listenerOf(this, &AddressEdit::onMenuChoice),
                       screen.x == -1 && screen.y == -1 ? Point() : screen, 0);
     *result = 0;
     return true;

@@ -9,15 +9,8 @@
 #include "base/textconvertors.h"
 #include "base/timeconvertors.h"
 #include "gui/drawingobjects.h"
+#include "gui/interfacenumbers.h"
 #include "gui/window.h"
-
-namespace {
-
-IWindow* windowOf(IBase* object) {
-    return object ? static_cast<IWindow*>(object->getIface(windowInterface)) : nullptr;
-}
-
-} // namespace
 
 FieldView::FieldView(const string& name, void* value, Convertor* convertor, uint32_t width, uint32_t lines,
                      bool enterToDialog, Font* font)
@@ -28,7 +21,7 @@ FieldView::~FieldView() {}
 
 void FieldView::getError(string& title, string& text, bool focus) {
     if (focus)
-        if (IWindow* window = windowOf(edit))
+        if (IWindow* window = queryInterface<IWindow>(edit))
             window->setFocus();
     title = "Error in " + withoutMnemonic(name);
     text = "Error in " + withoutMnemonic(name) + " - " + convertor->describe() + " expected";
@@ -50,10 +43,10 @@ IBase* FieldView::createWidget(IBase* parent, IBase* caption) {
     edit->setHeightLines(lines);
     if (passwordChar != 0)
         edit->setPasswordChar(passwordChar);
-    changeSubscription = subscribe(edit->getChangeEvent(), createMemberCallback<EventListener>(this, &FieldView::onChange));
-    if (IWindow* window = windowOf(edit))
+    changeSubscription = subscribe(edit->getChangeEvent(), this, &FieldView::onChange);
+    if (IWindow* window = queryInterface<IWindow>(edit))
         focusSubscription =
-            subscribe(window->getKillFocusEvent(), createMemberCallback<EventListener>(this, &FieldView::onKillFocus));
+            subscribe(window->getKillFocusEvent(), this, &FieldView::onKillFocus);
     if (!enabling.isEnabled()) {
         if (label)
             label->disable();
@@ -64,7 +57,7 @@ IBase* FieldView::createWidget(IBase* parent, IBase* caption) {
 
 ITextControl* FieldView::createEdit(IBase* parent, bool multiLine) {
     EditControl* control = ::createEdit(parent, multiLine, enterToDialog, false, true, font);
-    return control ? static_cast<ITextControl*>(control->getIface(textControlInterface)) : nullptr;
+    return queryInterface<ITextControl>(control);
 }
 
 LabelState FieldView::getState() const {
@@ -164,7 +157,7 @@ IpFieldView::IpFieldView(const string& name, uint32_t* value, bool allowZero)
 
 ITextControl* IpFieldView::createEdit(IBase* parent, bool) {
     AddressEdit* control = createAddressEdit(parent);
-    return control ? static_cast<ITextControl*>(control->getIface(textControlInterface)) : nullptr;
+    return queryInterface<ITextControl>(control);
 }
 
 FieldView* createFieldView(const string& name, void* value, Convertor* convertor, uint32_t width, uint32_t lines,

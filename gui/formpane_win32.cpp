@@ -5,6 +5,7 @@
 #include "base/message.h"
 #include "gui/dialogkeys.h"
 #include "gui/formlayout.h"
+#include "gui/interfacenumbers.h"
 #include "gui/window.h"
 #include "gui/windowposbatch.h"
 
@@ -21,10 +22,6 @@ public:
 
     IWindow* window;
 };
-
-IWindow* windowOf(IBase* object) {
-    return object ? static_cast<IWindow*>(object->getIface(windowInterface)) : nullptr;
-}
 
 bool live(IWindow* window) {
     return window && window->getHandle();
@@ -65,7 +62,7 @@ void FormPane::setFill(bool newFill) {
 }
 
 size_t FormPane::findRow(IBase* object) const {
-    IWindow* window = windowOf(object);
+    IWindow* window = queryInterface<IWindow>(object);
     if (!window)
         return rows.size();
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -97,9 +94,9 @@ void FormPane::insertRow(const Row& row, size_t at) {
 
 void FormPane::addRowAfter(IBase* label, IBase* widget, IBase* extra, IBase* after) {
     Row row;
-    row.label = windowOf(label);
-    row.widget = windowOf(widget);
-    row.extra = windowOf(extra);
+    row.label = queryInterface<IWindow>(label);
+    row.widget = queryInterface<IWindow>(widget);
+    row.extra = queryInterface<IWindow>(extra);
     size_t at = findRow(after);
     insertRow(row, at < rows.size() ? at + 1 : rows.size());
 }
@@ -110,9 +107,9 @@ void FormPane::addItemAfter(IBase* item, IBase* after) {
 
 void FormPane::addRowBefore(IBase* label, IBase* widget, IBase* extra, IBase* before) {
     Row row;
-    row.label = windowOf(label);
-    row.widget = windowOf(widget);
-    row.extra = windowOf(extra);
+    row.label = queryInterface<IWindow>(label);
+    row.widget = queryInterface<IWindow>(widget);
+    row.extra = queryInterface<IWindow>(extra);
     insertRow(row, findRow(before));
 }
 
@@ -121,10 +118,10 @@ void FormPane::addItemBefore(IBase* item, IBase* before) {
 }
 
 void FormPane::setRowLabel(IBase* widget, IBase* label) {
-    IWindow* window = windowOf(widget);
+    IWindow* window = queryInterface<IWindow>(widget);
     for (Row& row : rows) {
         if (window && row.widget == window) {
-            row.label = windowOf(label);
+            row.label = queryInterface<IWindow>(label);
             return;
         }
     }

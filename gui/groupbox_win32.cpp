@@ -6,16 +6,13 @@
 #include "gui/dc.h"
 #include "gui/drawingobjects.h"
 #include "gui/groupboxlayout.h"
+#include "gui/interfacenumbers.h"
 #include "gui/selfpainting.h"
 #include "gui/widgetevent.h"
 #include "gui/window.h"
 #include "gui/windowposbatch.h"
 
 namespace {
-
-IWindow* windowOf(IBase* object) {
-    return object ? static_cast<IWindow*>(object->getIface(windowInterface)) : nullptr;
-}
 
 string paddedTitle(const string& title) {
     return " " + title + " ";
@@ -85,11 +82,11 @@ void GroupBox::setTitleButtonVisible(uint32_t index, bool visible) {
 }
 
 void GroupBox::setTitleWidget(IBase* widget) {
-    titleWidget = windowOf(widget);
+    titleWidget = queryInterface<IWindow>(widget);
 }
 
 void GroupBox::setContent(IBase* newContent) {
-    content = windowOf(newContent);
+    content = queryInterface<IWindow>(newContent);
     contentLayout = getLayoutItem(newContent);
 }
 
@@ -293,7 +290,7 @@ void TitledPane::setIcon(Icon* newIcon) {
 }
 
 void TitledPane::setContent(IBase* newContent) {
-    content = windowOf(newContent);
+    content = queryInterface<IWindow>(newContent);
     contentLayout = getLayoutItem(newContent);
 }
 

@@ -8,6 +8,7 @@
 #include "base/textconvertors.h"
 #include "base/timeconvertors.h"
 #include "gui/editcontrol.h"
+#include "gui/interfacenumbers.h"
 #include "gui/labels.h"
 #include "gui/linefeeds.h"
 #include "gui/window.h"
@@ -17,7 +18,7 @@ InfoView::InfoView(const string& name, const void* value, Convertor* convertor, 
     : name(name), value(value), convertor(convertor), width(width), lines(lines), optional(optional) {
     if (Dependee* source = this->convertor->getDependee())
         convertorSubscription =
-            subscribe(source, createMemberCallback<EventListener>(this, &InfoView::onConvertorChange));
+            subscribe(source, this, &InfoView::onConvertorChange);
 }
 
 InfoView::~InfoView() {}
@@ -51,7 +52,7 @@ void InfoView::load() {
         text = convertor->isSet(value) ? convertor->toString(value) : string();
     else
         text = withCarriageReturns(convertor->toString(value));
-    if (ITextControl* edit = static_cast<ITextControl*>(widget->getIface(textControlInterface)))
+    if (ITextControl* edit = queryInterface<ITextControl>(widget))
         edit->setText(text);
     else if (ICaption* caption = getCaption(widget))
         caption->setText(text);
@@ -60,7 +61,7 @@ void InfoView::load() {
 string InfoView::getShownText() {
     if (!widget)
         return string();
-    if (ITextControl* edit = static_cast<ITextControl*>(widget->getIface(textControlInterface)))
+    if (ITextControl* edit = queryInterface<ITextControl>(widget))
         return edit->getText();
     // Without a text control the widget is the value label made above.
     return static_cast<TextLabel*>(widget.get())->getText();

@@ -3,6 +3,8 @@
 // framework. A window answers windowInterface itself and passes every other
 // number to its owner, so asking a window reaches the object that owns it.
 
+#include "ibase.h"
+
 #include <stdint.h>
 
 enum InterfaceNumber : uint32_t {
@@ -24,3 +26,30 @@ enum InterfaceNumber : uint32_t {
     viewLabelInterface = 28,
     mnemonicTargetInterface = 29,
 };
+
+// The number of an interface, for queryInterface.
+template <class Interface>
+struct InterfaceNumberOf;
+
+#define INTERFACE_NUMBER(Interface, number) \
+    class Interface;                                              \
+    template <>                                                   \
+    struct InterfaceNumberOf<Interface> {                         \
+        static constexpr uint32_t value = number;                 \
+    }
+
+INTERFACE_NUMBER(IWindow, windowInterface);
+INTERFACE_NUMBER(ITextControl, textControlInterface);
+INTERFACE_NUMBER(ICaption, captionInterface);
+INTERFACE_NUMBER(ICheckView, checkViewInterface);
+INTERFACE_NUMBER(IChoiceView, choiceViewInterface);
+INTERFACE_NUMBER(ILayoutItem, layoutItemInterface);
+INTERFACE_NUMBER(FormPane, formPaneInterface);
+
+// The object's interface of that type, or null (also for a null object);
+// not retained for the caller. The one place the answer of getIface is cast.
+//   IWindow* window = queryInterface<IWindow>(widget);
+template <class Interface>
+Interface* queryInterface(IBase* object) {
+    return object ? static_cast<Interface*>(object->getIface(InterfaceNumberOf<Interface>::value)) : nullptr;
+}

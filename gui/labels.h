@@ -21,6 +21,7 @@
 
 
 class DC;
+class MenuChoice;
 
 class TextLabel : public WindowOwner {
 public:
@@ -61,7 +62,7 @@ private:
     void shorten(int width);
     int indexAt(int x);
     void paint();
-    void onMenuChoice(IEvent* event);
+    void onMenuChoice(MenuChoice* choice);
     void underlineMnemonic(DC* dc, int x, int y, const vector<int32_t>& widths);
 
     class MnemonicPart : public IMnemonicTarget {

@@ -231,8 +231,7 @@ IWindow* TextLabel::createTooltip(Point point) {
     return ::createTooltip(text);
 }
 
-void TextLabel::onMenuChoice(IEvent* event) {
-    MenuChoice* choice = static_cast<MenuChoice*>(event);
+void TextLabel::onMenuChoice(MenuChoice* choice) {
     if (choice->getId() == 2) {
         anchor = 0;
         caret = int(WideString(shown).length);
@@ -346,7 +345,7 @@ bool TextLabel::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* r
             menu->enableItem(1, false);
         Point screen(lParam);
         menuSubscription = showPopupMenu(
-            menu, createMemberCallback<EventListener>(this, &TextLabel::onMenuChoice),
+            menu, listenerOf(this, &TextLabel::onMenuChoice),
             screen.x == -1 && screen.y == -1 ? Point() : screen, 0);
         return true;
     }

@@ -49,5 +49,5 @@ private:
 
 // The object's ILayoutItem, or null (not retained for the caller).
 inline ILayoutItem* getLayoutItem(IBase* object) {
-    return object ? static_cast<ILayoutItem*>(object->getIface(layoutItemInterface)) : nullptr;
+    return queryInterface<ILayoutItem>(object);
 }

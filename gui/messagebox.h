@@ -25,6 +25,7 @@
 #undef MessageBox
 
 class ButtonBar;
+class ButtonBarClick;
 class IWindow;
 class TextLabel;
 
@@ -72,7 +73,7 @@ private:
     friend MessageBox* createMessageBox(IBase* parent, const string& title, const string& text,
                                         uint32_t buttonMask);
     MessageBox();
-    void onClick(IEvent* event);
+    void onClick(ButtonBarClick* click);
     void onFocus(IEvent* event);
     void onWindowDestroyed(IEvent* event);
     void letParentGo();

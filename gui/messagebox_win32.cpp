@@ -4,6 +4,7 @@
 
 #include "base/membercallback.h"
 #include "gui/buttonbar.h"
+#include "gui/interfacenumbers.h"
 #include "gui/labels.h"
 #include "gui/mainwindow.h"
 #include "gui/modalparent.h"
@@ -13,10 +14,6 @@
 namespace {
 
 const char* const boxClass = "zorvanix_mbox";
-
-IWindow* windowOf(IBase* object) {
-    return object ? static_cast<IWindow*>(object->getIface(windowInterface)) : nullptr;
-}
 
 Rect desktopRect() {
     RECT area = {};
@@ -50,7 +47,7 @@ void MessageBox::addButton(EventListener* listener, const string& label) {
         return;
     int id = int(firstExtraButtonId + extraListeners.size());
     buttons->addItem(id, label, nullptr, nullptr, "");
-    subscriptions->subscribe(buttons->getClickEvent(id), createMemberCallback<EventListener>(this, &MessageBox::onClick));
+    subscriptions->subscribe(buttons->getClickEvent(id), this, &MessageBox::onClick);
     extraListeners.push_back(listener);
 }
 
@@ -110,8 +107,7 @@ void MessageBox::letParentGo() {
     }
 }
 
-void MessageBox::onClick(IEvent* event) {
-    ButtonBarClick* click = static_cast<ButtonBarClick*>(event);
+void MessageBox::onClick(ButtonBarClick* click) {
     if (!click)
         return;
     RefPtr<MessageBox> keep = this;
@@ -165,7 +161,7 @@ MessageBox* createMessageBox(IBase* parent, const string& title, const string& t
     if (!registered)
         registered = registerWindowClass(boxClass, 0, true, HBRUSH(COLOR_BTNFACE + 1), nullptr, 0, 0);
     MessageBox* box = new MessageBox;
-    box->parent = windowOf(parent);
+    box->parent = queryInterface<IWindow>(parent);
     box->subscriptions = createSubscriptionList();
     box->window = createWindow(parent, box, boxClass, title, WS_POPUP | WS_CLIPCHILDREN | WS_CAPTION, 0);
     // Without a window nothing would let the box go: it holds itself only
@@ -173,10 +169,8 @@ MessageBox* createMessageBox(IBase* parent, const string& title, const string& t
     if (!box->window)
         return box;
     box->retain();
-    box->subscriptions->subscribe(box->window->getDestroyEvent(),
-                                  createMemberCallback<EventListener>(box, &MessageBox::onWindowDestroyed));
-    box->subscriptions->subscribe(box->window->getFocusEvent(),
-                                  createMemberCallback<EventListener>(box, &MessageBox::onFocus));
+    box->subscriptions->subscribe(box->window->getDestroyEvent(), box, &MessageBox::onWindowDestroyed);
+    box->subscriptions->subscribe(box->window->getFocusEvent(), box, &MessageBox::onFocus);
     box->text = createLabel(box->window, text, true);
     box->buttons = createButtonBar(box->window, false);
     static const struct {
@@ -185,8 +179,7 @@ MessageBox* createMessageBox(IBase* parent, const string& title, const string& t
     } standard[] = {{messageBoxOk, "Ok"}, {messageBoxCancel, "Cancel"}, {messageBoxYes, "Yes"}, {messageBoxNo, "No"}};
     for (const auto& button : standard) {
         box->buttons->addTrailingItem(int(button.id), button.text, nullptr, nullptr, "");
-        box->subscriptions->subscribe(box->buttons->getClickEvent(int(button.id)),
-                                      createMemberCallback<EventListener>(box, &MessageBox::onClick));
+        box->subscriptions->subscribe(box->buttons->getClickEvent(int(button.id)), box, &MessageBox::onClick);
         box->buttons->setItemVisible(int(button.id), (buttonMask & button.id) != 0);
     }
     // The last of these in the mask is the default; Escape presses nothing.

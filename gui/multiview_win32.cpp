@@ -8,6 +8,7 @@
 #include "gui/choiceview.h"
 #include "gui/fieldview.h"
 #include "gui/infoview.h"
+#include "gui/interfacenumbers.h"
 #include "gui/resourcecache.h"
 #include "gui/window.h"
 
@@ -90,7 +91,7 @@ IBase* MultiView::createWidget(IBase* parent, IBase* caption) {
     label = getViewLabel(caption);
     if (label)
         stateId = label->addState();
-    FormPane* pane = parent ? static_cast<FormPane*>(parent->getIface(formPaneInterface)) : nullptr;
+    FormPane* pane = queryInterface<FormPane>(parent);
     ASSERT(pane);
     if (!pane)
         return nullptr;

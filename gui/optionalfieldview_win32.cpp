@@ -5,15 +5,8 @@
 #include "base/addressconvertors.h"
 #include "base/membercallback.h"
 #include "base/numberconvertors.h"
+#include "gui/interfacenumbers.h"
 #include "gui/window.h"
-
-namespace {
-
-IWindow* windowOf(IBase* object) {
-    return object ? static_cast<IWindow*>(object->getIface(windowInterface)) : nullptr;
-}
-
-} // namespace
 
 OptionalFieldView::OptionalFieldView(const string& name, void* value, Convertor* convertor, uint32_t width)
     : name(name), value(value), convertor(convertor), stateId(0),
@@ -39,12 +32,11 @@ IBase* OptionalFieldView::createWidget(IBase* parent, IBase* caption) {
     if (edit)
         edit->setWidthChars(width ? width : 8);
     boxSubscription =
-        subscribe(box->getChangeEvent(), createMemberCallback<EventListener>(this, &OptionalFieldView::onBoxChange));
+        subscribe(box->getChangeEvent(), this, &OptionalFieldView::onBoxChange);
     if (edit) {
-        textSubscription = subscribe(edit->getChangeEvent(),
-                                     createMemberCallback<EventListener>(this, &OptionalFieldView::onTextChange));
+        textSubscription = subscribe(edit->getChangeEvent(), this, &OptionalFieldView::onTextChange);
         charSubscription =
-            subscribe(edit->getCharEvent(), createMemberCallback<EventListener>(this, &OptionalFieldView::onChar));
+            subscribe(edit->getCharEvent(), this, &OptionalFieldView::onChar);
     }
     return pane;
 }
@@ -111,7 +103,7 @@ void OptionalFieldView::onBoxChange(IEvent*) {
     if (box->isChecked()) {
         edit->setEditable(true);
         inner->load();
-        if (IWindow* window = windowOf(edit))
+        if (IWindow* window = queryInterface<IWindow>(edit))
             window->setFocus();
     } else {
         inner->showEmpty();

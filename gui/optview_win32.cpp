@@ -4,16 +4,9 @@
 
 #include "base/assert.h"
 #include "base/membercallback.h"
+#include "gui/interfacenumbers.h"
 #include "gui/resourcecache.h"
 #include "gui/window.h"
-
-namespace {
-
-IWindow* windowOf(IBase* object) {
-    return object ? static_cast<IWindow*>(object->getIface(windowInterface)) : nullptr;
-}
-
-} // namespace
 
 OptView::OptView(bool* specified, const string& name, View* inner, const string& note)
     : specified(specified), name(name), inner(inner), note(note), stateId(0) {}
@@ -34,7 +27,7 @@ IBase* OptView::createWidget(IBase* parent, IBase* caption) {
     label = getViewLabel(caption);
     if (label)
         stateId = label->addState();
-    FormPane* pane = parent ? static_cast<FormPane*>(parent->getIface(formPaneInterface)) : nullptr;
+    FormPane* pane = queryInterface<FormPane>(parent);
     ASSERT(pane);
     if (!pane)
         return nullptr;
@@ -42,21 +35,19 @@ IBase* OptView::createWidget(IBase* parent, IBase* caption) {
     unspecifiedPane = createFlowPane(form, 1, true);
     form->addRowAfter(nullptr, unspecifiedPane, nullptr, nullptr);
     specifiedPane = createFlowPane(form, 1, true);
-    innerWindow = windowOf(inner->createWidget(specifiedPane, caption));
+    innerWindow = queryInterface<IWindow>(inner->createWidget(specifiedPane, caption));
     if (!note.empty())
         noteLabel = ::createLabel(specifiedPane, " " + note, false);
     if (innerWindow)
         placeholder = createPlaceholderBox(unspecifiedPane, innerWindow->getPreferredSize(0, 0),
-                                           createMemberCallback<EventListener>(this, &OptView::onSpecify));
+                                           listenerOf(this, &OptView::onSpecify));
     ResourceCache* icons = getResourceCache();
     specifyButton = createSpinButton(unspecifiedPane, icons->getIcon(320), icons->getIcon(322), 1, 15, 20);
-    specifySubscription = subscribe(specifyButton->getCellClickEvent(0),
-                                    createMemberCallback<EventListener>(this, &OptView::onSpecify));
+    specifySubscription = subscribe(specifyButton->getCellClickEvent(0), this, &OptView::onSpecify);
     if (IWindow* window = unspecifiedPane->getWindow())
         window->show(false);
     unspecifyButton = createSpinButton(specifiedPane, icons->getIcon(321), icons->getIcon(323), 1, 15, 20);
-    unspecifySubscription = subscribe(unspecifyButton->getCellClickEvent(0),
-                                      createMemberCallback<EventListener>(this, &OptView::onUnspecify));
+    unspecifySubscription = subscribe(unspecifyButton->getCellClickEvent(0), this, &OptView::onUnspecify);
     if (!enabling.isEnabled()) {
         specifyButton->setEnabled(false);
         unspecifyButton->setEnabled(false);

@@ -5,6 +5,7 @@
 #include "gui/dc.h"
 #include "gui/dialogkeys.h"
 #include "gui/drawingobjects.h"
+#include "gui/interfacenumbers.h"
 #include "gui/panelayout.h"
 #include "gui/windowposbatch.h"
 
@@ -49,10 +50,6 @@ LayoutChild* liveChild(IWindow* window, WindowChild& adapter) {
     return &adapter;
 }
 
-IWindow* windowOf(IBase* child) {
-    return child ? static_cast<IWindow*>(child->getIface(windowInterface)) : nullptr;
-}
-
 void place(IWindow* child, WindowPosBatch* batch, const Rect& rect) {
     if (child && child->getHandle())
         child->setRect(batch, rect, 0);
@@ -91,23 +88,23 @@ void BorderPane::setGaps(int newHgap, int newVgap) {
 }
 
 void BorderPane::setCenter(IBase* child) {
-    center = windowOf(child);
+    center = queryInterface<IWindow>(child);
 }
 
 void BorderPane::setTop(IBase* child) {
-    top = windowOf(child);
+    top = queryInterface<IWindow>(child);
 }
 
 void BorderPane::setBottom(IBase* child) {
-    bottom = windowOf(child);
+    bottom = queryInterface<IWindow>(child);
 }
 
 void BorderPane::setLeft(IBase* child) {
-    left = windowOf(child);
+    left = queryInterface<IWindow>(child);
 }
 
 void BorderPane::setRight(IBase* child) {
-    right = windowOf(child);
+    right = queryInterface<IWindow>(child);
 }
 
 void BorderPane::layout() {
@@ -217,7 +214,7 @@ void GridPane::setColumns(int newColumns) {
 }
 
 void GridPane::insertChild(IBase* child, unsigned index) {
-    RefPtr<IWindow> moved = windowOf(child);
+    RefPtr<IWindow> moved = queryInterface<IWindow>(child);
     if (!moved)
         return;
     for (size_t i = 0; i < children.size(); ++i) {

@@ -26,6 +26,8 @@
 
 #include <stdint.h>
 
+class MenuChoice;
+
 class ITabbedPane : public WindowOwner {
 public:
     // The page is any object with a window, made with the pane as parent.
@@ -103,7 +105,7 @@ private:
     void changed();
     Rect getPageArea();
     void openOverflowMenu();
-    void onMenuChoice(IEvent* event);
+    void onMenuChoice(MenuChoice* choice);
     void paint(HDC given);
 
     bool vertical;

@@ -9,6 +9,7 @@
 #include "gui/cairocanvas.h"
 #include "gui/dc.h"
 #include "gui/drawingobjects.h"
+#include "gui/interfacenumbers.h"
 #include "gui/menu.h"
 #include "gui/selfpainting.h"
 #include "gui/window.h"
@@ -17,10 +18,6 @@
 namespace {
 
 const char ellipsisText[] = "...";
-
-IWindow* windowOf(IBase* object) {
-    return object ? static_cast<IWindow*>(object->getIface(windowInterface)) : nullptr;
-}
 
 string pageKey(const string& name) {
     return formatString("tab-%s", name.c_str());
@@ -62,7 +59,7 @@ void TabbedPane::changed() {
 }
 
 void TabbedPane::addTab(const char* name, IBase* page) {
-    IWindow* paneWindow = windowOf(page);
+    IWindow* paneWindow = queryInterface<IWindow>(page);
     ASSERT(paneWindow);
     if (!paneWindow)
         return;
@@ -236,13 +233,12 @@ void TabbedPane::openOverflowMenu() {
     }
     const Rect& dots = layout.rects.back();
     Point corner = window->clientToScreen(Point(dots.left, dots.bottom));
-    menuHandle = showPopupMenu(menu, createMemberCallback<EventListener>(this, &TabbedPane::onMenuChoice), corner, 0);
+    menuHandle = showPopupMenu(menu, listenerOf(this, &TabbedPane::onMenuChoice), corner, 0);
 }
 
-void TabbedPane::onMenuChoice(IEvent* event) {
+void TabbedPane::onMenuChoice(MenuChoice* choice) {
     RefPtr<TabbedPane> keep = this;
     menuHandle = nullptr;
-    MenuChoice* choice = static_cast<MenuChoice*>(event);
     if (!choice || choice->getId() <= 0)
         return;
     setActive(choice->getId() - 1);
@@ -361,7 +357,7 @@ Dependee* PageStack::getChangeEvent() {
 }
 
 void PageStack::addTab(const char* name, IBase* page) {
-    IWindow* pageWindow = windowOf(page);
+    IWindow* pageWindow = queryInterface<IWindow>(page);
     if (!pageWindow)
         return;
     Page entry;

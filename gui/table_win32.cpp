@@ -320,7 +320,7 @@ void Table::openContextMenu(const Point& point) {
     if (!window || !getSource() || menu->getCount() == 0)
         return;
     int value = object ? int(object->id) : -1;
-    popupHandle = showPopupMenu(menu, createMemberCallback<EventListener>(this, &Table::onMenuChoice), Point(), value);
+    popupHandle = showPopupMenu(menu, listenerOf(this, &Table::onMenuChoice), Point(), value);
 }
 
 void Table::onMenuChoice(IEvent* event) {

@@ -2,8 +2,7 @@
 
 TableColumn::TableColumn(ICellRenderer* renderer, const string& title, int width)
     : changeEvent(new Dependee), renderer(renderer), title(title), width(width), visible(true) {
-    subscription = subscribe(renderer->getChangeEvent(),
-                             createMemberCallback<EventListener>(this, &TableColumn::onRendererChange));
+    subscription = subscribe(renderer->getChangeEvent(), this, &TableColumn::onRendererChange);
 }
 
 TableColumn::~TableColumn() {

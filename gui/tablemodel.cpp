@@ -80,7 +80,7 @@ TableModel::TableModel(int orderColumnWidth)
       loading(false),
       positionsValid(false),
       selectionChanged(false) {
-    columnListener = createMemberCallback<EventListener>(this, &TableModel::onColumnChange);
+    columnListener = listenerOf(this, &TableModel::onColumnChange);
     RefPtr<TableColumn> order = new TableColumn(createOrderCell(&strictOrder), "#", orderColumnWidth);
     order->setVisible(false);
     header->addColumn(order);
@@ -615,8 +615,8 @@ void TableModel::addColumn(ICellRenderer* renderer, const char* title, int width
     getSortOrder(lastSortOrder);
 }
 
-void TableModel::onColumnChange(IEvent* event) {
-    TableColumn* column = static_cast<ColumnEvent*>(event)->getColumn();
+void TableModel::onColumnChange(ColumnEvent* event) {
+    TableColumn* column = event->getColumn();
     if (!strictOrder) {
         for (const SortKey* key = sortKeys; key; key = key->next) {
             if (key->column == column) {

@@ -32,6 +32,7 @@
 #include <stdint.h>
 
 class BaseObject;
+class ColumnEvent;
 class ICellRenderer;
 class IEnum;
 
@@ -301,7 +302,7 @@ protected:
 private:
     static bool lessNodes(void* model, const RankedNode* first, const RankedNode* second);
     void onSourceChange(ListChange code, BaseObject* object);
-    void onColumnChange(IEvent* event);
+    void onColumnChange(ColumnEvent* event);
     void reset();
     void removeAllRows();
     TableRow* placeObject(BaseObject* object, bool* changed);

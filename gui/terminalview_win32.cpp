@@ -101,8 +101,8 @@ TerminalView::~TerminalView() {
 }
 
 bool TerminalView::create(IBase* parent) {
-    changeListener = createMemberCallback<EventListener>(this, &TerminalView::onEmulatorChange);
-    bellListener = createMemberCallback<EventListener>(this, &TerminalView::onBell);
+    changeListener = listenerOf(this, &TerminalView::onEmulatorChange);
+    bellListener = listenerOf(this, &TerminalView::onBell);
     emulator->setChangeListener(changeListener);
     emulator->setBellListener(bellListener);
     window = createCanvasWindow(parent, this, WS_CHILD | WS_VISIBLE | WS_VSCROLL, 0, false, true);

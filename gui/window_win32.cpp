@@ -13,6 +13,7 @@
 #include "base/widestring.h"
 #include "gui/displaytext.h"
 #include "gui/drawingobjects.h"
+#include "gui/interfacenumbers.h"
 #include "gui/windoweventregistry.h"
 #include "gui/windowfit.h"
 #include "gui/windowposbatch.h"
@@ -596,7 +597,7 @@ IWindow* createWindow(IBase* parent, IWindowOwner* owner, const char* className,
                       uint32_t style, uint32_t exStyle) {
     IWindow* parentWindow = nullptr;
     if (parent) {
-        parentWindow = static_cast<IWindow*>(parent->getIface(windowInterface));
+        parentWindow = queryInterface<IWindow>(parent);
         if (!parentWindow) {
             debugLog() << "ERROR: createWindow parent is not IWindow" << endl;
             return nullptr;
@@ -673,7 +674,7 @@ IWindow* windowFromHandle(HWND handle) {
 }
 
 IWindow* getParentWindow(IBase* object) {
-    IWindow* window = static_cast<IWindow*>(object->getIface(windowInterface));
+    IWindow* window = queryInterface<IWindow>(object);
     ASSERT(window);
     if (!window)
         return nullptr;

@@ -23,6 +23,7 @@
 #include "vector.h"
 
 class IWindow;
+class WindowMessageEvent;
 
 class WindowSettings : public RefCounted, public IPersistent {
 public:
@@ -68,8 +69,8 @@ private:
         RefPtr<Subscription> focusSubscription;
     };
     int findRecord(IWindow* window) const;
-    void onDestroy(IEvent* event);
-    void onFocus(IEvent* event);
+    void onDestroy(WindowMessageEvent* event);
+    void onFocus(WindowMessageEvent* event);
 
     vector<Record> windows;
     RefPtr<EventListener> destroyListener;

@@ -4,6 +4,7 @@
 
 #include "base/log.h"
 #include "base/membercallback.h"
+#include "gui/interfacenumbers.h"
 #include "gui/tooltip.h"
 #include "gui/window.h"
 #include "gui/windoweventregistry.h"
@@ -47,8 +48,8 @@ WindowPlacementRecord fromPlacement(const WINDOWPLACEMENT& placement) {
 }  // namespace
 
 WindowSettings::WindowSettings() {
-    destroyListener = createMemberCallback<EventListener>(this, &WindowSettings::onDestroy);
-    focusListener = createMemberCallback<EventListener>(this, &WindowSettings::onFocus);
+    destroyListener = listenerOf(this, &WindowSettings::onDestroy);
+    focusListener = listenerOf(this, &WindowSettings::onFocus);
 }
 
 WindowSettings::~WindowSettings() {
@@ -65,7 +66,7 @@ int WindowSettings::findRecord(IWindow* window) const {
 }
 
 void WindowSettings::addWindow(IBase* owner, const char* givenName, int key, int value) {
-    RefPtr<IWindow> window = owner ? static_cast<IWindow*>(owner->getIface(windowInterface)) : nullptr;
+    RefPtr<IWindow> window = queryInterface<IWindow>(owner);
     if (!window || !window->getHandle())
         return;
     string name = givenName ? givenName : "";
@@ -116,7 +117,7 @@ void WindowSettings::addWindow(IBase* owner, const char* givenName, int key, int
 }
 
 bool WindowSettings::setKey(IBase* owner, int key) {
-    IWindow* window = owner ? static_cast<IWindow*>(owner->getIface(windowInterface)) : nullptr;
+    IWindow* window = queryInterface<IWindow>(owner);
     int index = window ? findRecord(window) : -1;
     if (index < 0)
         return false;
@@ -165,8 +166,8 @@ IBase* WindowSettings::findOwner(const char* name, int key) const {
     return nullptr;
 }
 
-void WindowSettings::onFocus(IEvent* event) {
-    IWindow* window = static_cast<WindowMessageEvent*>(event)->window;
+void WindowSettings::onFocus(WindowMessageEvent* event) {
+    IWindow* window = event->window;
     int index = findRecord(window);
     if (index < 0) {
         debugLog() << "WARNING: onFocus on unknown window=" << static_cast<void*>(window) << endl;
@@ -177,8 +178,8 @@ void WindowSettings::onFocus(IEvent* event) {
     windows.push_back(record);
 }
 
-void WindowSettings::onDestroy(IEvent* event) {
-    RefPtr<IWindow> window = static_cast<WindowMessageEvent*>(event)->window;
+void WindowSettings::onDestroy(WindowMessageEvent* event) {
+    RefPtr<IWindow> window = event->window;
     int index = findRecord(window);
     if (index < 0)
         return;

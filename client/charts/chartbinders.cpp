@@ -26,7 +26,7 @@ LineStyle* generatedStyle(Session* session, size_t k) {
 }  // namespace
 
 CombinedEvent::CombinedEvent() : combined(new Dependee) {
-    forwarder = createMemberCallback<EventListener>(this, &CombinedEvent::onSource);
+    forwarder = listenerOf(this, &CombinedEvent::onSource);
 }
 
 CombinedEvent::~CombinedEvent() {
@@ -170,8 +170,8 @@ ChartObjectBinder::ChartObjectBinder(Session* session, LineChartDrawer* drawer, 
     if (!charts || !lines)
         return;
     refresher = createMirrorRefresher();
-    chartsLoaded = createMemberCallback<EventListener>(this, &ChartObjectBinder::onChartsLoaded);
-    linesLoaded = createMemberCallback<EventListener>(this, &ChartObjectBinder::onLinesLoaded);
+    chartsLoaded = listenerOf(this, &ChartObjectBinder::onChartsLoaded);
+    linesLoaded = listenerOf(this, &ChartObjectBinder::onLinesLoaded);
     refresher->add(charts, EnumCallback());
     refresher->start(chartsLoaded);
 }

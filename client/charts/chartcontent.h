@@ -9,6 +9,7 @@
 // registerChartContents.
 
 #include "client/framework/panecontent.h"
+#include "gui/windowinput.h"
 #include "gui/windowowner.h"
 #include "refptr.h"
 
@@ -19,7 +20,7 @@ class ClientSession;
 class DBLineChartDrawer;
 class Subscription;
 
-class ChartContent : public PaneContent {
+class ChartContent : public PaneContent, public WindowInput {
 public:
     ChartContent(ClientSession* session, IWindow* parent, BaseObject* chart);
     ~ChartContent() override;
@@ -43,7 +44,7 @@ private:
         void release() override { content->release(); }
         IBase* getIface(uint32_t number) override { return content->getIface(number); }
         bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override {
-            return content->onCanvasMessage(message, wParam, lParam, result);
+            return content->dispatchInput(message, wParam, lParam, result);
         }
         Point getPreferredSize(int width, int height) override;
 
@@ -51,8 +52,9 @@ private:
         ChartContent* content;
     };
 
-    bool onCanvasMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
-    void paint(HDC given);
+    bool onMouseMove(const MouseInput& mouse) override;
+    bool onSize(Point size) override;
+    void onPaint(HDC given) override;
     void onChartChanged(IEvent* event);
     void onBodyDestroyed(IEvent* event);
     void releaseAll();

@@ -37,7 +37,7 @@ Point ChartContent::CanvasPart::getPreferredSize(int width, int height) {
 }
 
 ChartContent::ChartContent(ClientSession* session, IWindow* parent, BaseObject* shown)
-    : PaneContent(parent), session(session), paints(0) {
+    : PaneContent(parent), WindowInput(true), session(session), paints(0) {
     title = shown ? shown->name : string("Chart");
     chart = new DBLineChartDrawer(session, chartFonts());
     lines = new ChartObjectBinder(session, chart, shown ? shown->id : BaseObject::noId);
@@ -46,16 +46,14 @@ ChartContent::ChartContent(ClientSession* session, IWindow* parent, BaseObject* 
     retain();
     canvas = createCanvasWindow(bodyPane, &canvasPart, WS_CHILD | WS_TABSTOP, 0, false, true);
     --references;
-    changeSubscription = subscribe(chart->changeEvent(), RefPtr<EventListener>(createMemberCallback<EventListener>(
-                                                             this, &ChartContent::onChartChanged)));
+    changeSubscription = subscribe(chart->changeEvent(), this, &ChartContent::onChartChanged);
     if (!canvas)
         return;
     if (bodyPane)
         bodyPane->setCenter(canvas);
     canvas->show(true);
     if (IWindow* body = window())
-        destroySubscription = subscribe(body->getDestroyEvent(), RefPtr<EventListener>(createMemberCallback<EventListener>(
-                                                                     this, &ChartContent::onBodyDestroyed)));
+        destroySubscription = subscribe(body->getDestroyEvent(), this, &ChartContent::onBodyDestroyed);
 }
 
 ChartContent::~ChartContent() { releaseAll(); }
@@ -94,7 +92,7 @@ void ChartContent::onChartChanged(IEvent*) {
         canvas->invalidate(false);
 }
 
-void ChartContent::paint(HDC given) {
+void ChartContent::onPaint(HDC given) {
     RefPtr<IWindow> target = canvas;
     if (!target || !chart)
         return;
@@ -105,21 +103,16 @@ void ChartContent::paint(HDC given) {
     chart->paintTo(*dc, target->getClientRect().size());
 }
 
-bool ChartContent::onCanvasMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-    if (handleSelfPainting(message, wParam, result, [this](HDC dc) { paint(dc); }))
-        return true;
-    switch (message) {
-    case WM_MOUSEMOVE:
-        if (chart)
-            chart->setCursorPoint(Point(intptr_t(lParam)));
-        return false;
-    case WM_SIZE:
-        if (canvas)
-            canvas->invalidate(false);
-        return false;
-    default:
-        return false;
-    }
+bool ChartContent::onMouseMove(const MouseInput& mouse) {
+    if (chart)
+        chart->setCursorPoint(mouse.point);
+    return false;
+}
+
+bool ChartContent::onSize(Point) {
+    if (canvas)
+        canvas->invalidate(false);
+    return false;
 }
 
 void registerChartContents() {

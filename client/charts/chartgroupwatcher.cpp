@@ -22,7 +22,7 @@ ChartGroupWatcher::ChartGroupWatcher(Session* session, FontManager* fonts, Chart
         return;
     refresher = createMirrorRefresher();
     refresher->add(sources, EnumCallback());
-    loadListener = createMemberCallback<EventListener>(this, &ChartGroupWatcher::onSourcesLoaded);
+    loadListener = listenerOf(this, &ChartGroupWatcher::onSourcesLoaded);
     refresher->start(loadListener);
 }
 

@@ -7,7 +7,7 @@
 #include <cairo.h>
 
 ChartStack::ChartStack(Session* session) : session(session) {
-    forwarder = createMemberCallback<EventListener>(this, &ChartStack::onChartChanged);
+    forwarder = listenerOf(this, &ChartStack::onChartChanged);
 }
 
 ChartStack::~ChartStack() {

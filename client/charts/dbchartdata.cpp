@@ -19,7 +19,7 @@ DBChartData* DBChartData::create(Session* session, uint32_t sourceId) {
     if (sources) {
         data->refresher = createMirrorRefresher();
         data->refresher->add(sources, EnumCallback(data, &DBChartData::onSourceChanged));
-        data->loadListener = createMemberCallback<EventListener>(data, &DBChartData::onSourceMirrorLoaded);
+        data->loadListener = listenerOf(data, &DBChartData::onSourceMirrorLoaded);
         data->refresher->start(data->loadListener);
     }
     return data;

@@ -26,8 +26,8 @@ LineChartDrawer::LineChartDrawer(Session* session, FontManager* fonts)
       pointsDrawn(0),
       dirtyFrom(-DBL_MAX) {
     layer.image = nullptr;
-    dataForwarder = createMemberCallback<EventListener>(this, &LineChartDrawer::onDataChange);
-    styleForwarder = createMemberCallback<EventListener>(this, &LineChartDrawer::onStyleChange);
+    dataForwarder = listenerOf(this, &LineChartDrawer::onDataChange);
+    styleForwarder = listenerOf(this, &LineChartDrawer::onStyleChange);
 }
 
 LineChartDrawer::~LineChartDrawer() {
@@ -39,8 +39,8 @@ LineChartDrawer::~LineChartDrawer() {
 }
 
 // A series fires a ChartChange or nothing.
-void LineChartDrawer::onDataChange(IEvent* event) {
-    double from = event ? static_cast<ChartChange*>(event)->from : -DBL_MAX;
+void LineChartDrawer::onDataChange(ChartChange* event) {
+    double from = event ? event->from : -DBL_MAX;
     if (from < dirtyFrom)
         dirtyFrom = from;
     fireChange();

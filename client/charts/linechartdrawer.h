@@ -25,6 +25,7 @@
 #include <stdint.h>
 
 class AxisLabelLayout;
+class ChartChange;
 class Session;
 class FontManager;
 class LineStyle;
@@ -101,7 +102,7 @@ private:
 
     // A series' samples changed (from the time the event says); a style
     // changed.
-    void onDataChange(IEvent* event);
+    void onDataChange(ChartChange* event);
     void onStyleChange(IEvent* event);
     // The next drawing draws every line again.
     void dropLayer();

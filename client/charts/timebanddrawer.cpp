@@ -13,7 +13,7 @@
 
 TimeBandDrawer::TimeBandDrawer(Session* session, FontManager* fonts, TimeChartDrawer* inner)
     : session(session), fonts(fonts), inner(inner) {
-    forwarder = createMemberCallback<EventListener>(this, &TimeBandDrawer::onWatchedChange);
+    forwarder = listenerOf(this, &TimeBandDrawer::onWatchedChange);
     innerSubscription = subscribe(inner->changeEvent(), forwarder);
 }
 

@@ -30,11 +30,15 @@ public:
     const ActiveHoursGrid& getGrid() const { return grid; }
 
 protected:
-    bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    bool onMouseDown(const MouseInput& mouse) override;
+    bool onMouseMove(const MouseInput& mouse) override;
+    bool onMouseUp(const MouseInput& mouse) override;
+    bool onCaptureLost() override;
+    bool onFocusChanged(bool focused) override;
     Point getPreferredSize(int maxWidth, int maxHeight) override;
 
 private:
-    void paint(HDC given);
+    void onPaint(HDC given) override;
 
     ActiveHoursGrid grid;
     bool enabled;

@@ -59,75 +59,70 @@ Point ActiveHoursControl::getPreferredSize(int, int) {
     return Point(8 * text.x + 11, 26 * text.y + 30);
 }
 
-bool ActiveHoursControl::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-    if (handleSelfPainting(message, wParam, result, [this](HDC dc) { paint(dc); }))
+bool ActiveHoursControl::onMouseDown(const MouseInput& mouse) {
+    if (!enabled)
         return true;
-    switch (message) {
-    case WM_LBUTTONDOWN: {
-        *result = 0;
-        if (!enabled)
-            return true;
-        window->setFocus();
-        Point point((intptr_t)lParam);
-        int column = -1, row = -1;
-        grid.hitTest(point, &column, &row);
-        debugLog() << "cell: " << column << "," << row << endl;
-        bool changed = false;
-        if (grid.press(point, &changed))
-            window->setCapture();
-        if (changed) {
-            window->invalidate(false);
-            fireChange();
-        }
-        return true;
-    }
-    case WM_MOUSEMOVE: {
-        *result = 0;
-        if (!enabled)
-            return true;
-        Point point((intptr_t)lParam);
-        if (grid.dragging()) {
-            if (grid.move(point)) {
-                window->invalidate(false);
-                fireChange();
-            }
-            return true;
-        }
-        ActiveHoursGrid::PointerKind kind = grid.pointerAt(point);
-        window->setCursor(kind == ActiveHoursGrid::hourLabelPointer  ? hourCursor.get()
-                          : kind == ActiveHoursGrid::dayHeadingPointer ? dayCursor.get()
-                                                                       : arrowCursor.get());
-        return true;
-    }
-    case WM_LBUTTONUP: {
-        *result = 0;
-        if (!enabled || !grid.dragging())
-            return true;
-        bool changed = grid.release(Point(intptr_t(lParam)));
-        window->releaseCapture();
-        if (changed) {
-            window->invalidate(false);
-            fireChange();
-        }
-        return true;
-    }
-    case WM_CAPTURECHANGED:
-        // Another window took the mouse: the drag ends where it was.
-        if (grid.dragging()) {
-            POINT cursor;
-            GetCursorPos(&cursor);
-            grid.release(window->screenToClient(Point(cursor.x, cursor.y)));
-        }
-        return false;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
+    window->setFocus();
+    Point point = mouse.point;
+    int column = -1, row = -1;
+    grid.hitTest(point, &column, &row);
+    debugLog() << "cell: " << column << "," << row << endl;
+    bool changed = false;
+    if (grid.press(point, &changed))
+        window->setCapture();
+    if (changed) {
         window->invalidate(false);
-        return false;
+        fireChange();
+    }
+    return true;
+}
+
+bool ActiveHoursControl::onMouseMove(const MouseInput& mouse) {
+    if (!enabled)
+        return true;
+    Point point = mouse.point;
+    if (grid.dragging()) {
+        if (grid.move(point)) {
+            window->invalidate(false);
+            fireChange();
+        }
+        return true;
+    }
+    ActiveHoursGrid::PointerKind kind = grid.pointerAt(point);
+    window->setCursor(kind == ActiveHoursGrid::hourLabelPointer  ? hourCursor.get()
+                      : kind == ActiveHoursGrid::dayHeadingPointer ? dayCursor.get()
+                                                                   : arrowCursor.get());
+    return true;
+}
+
+bool ActiveHoursControl::onMouseUp(const MouseInput& mouse) {
+    if (!enabled || !grid.dragging())
+        return true;
+    bool changed = grid.release(mouse.point);
+    window->releaseCapture();
+    if (changed) {
+        window->invalidate(false);
+        fireChange();
+    }
+    return true;
+}
+
+bool ActiveHoursControl::onCaptureLost() {
+    // Another window took the mouse: the drag ends where it was.
+    if (grid.dragging()) {
+        POINT cursor;
+        GetCursorPos(&cursor);
+        grid.release(window->screenToClient(Point(cursor.x, cursor.y)));
     }
     return false;
 }
 
-void ActiveHoursControl::paint(HDC given) {
+bool ActiveHoursControl::onFocusChanged(bool) {
+    window->invalidate(false);
+    return false;
+}
+
+void ActiveHoursControl::onPaint(HDC given) {
     paintClient(window, given, Color(COLOR_BTNFACE), [this](CairoCanvas& canvas, const Rect& client) {
         DC* dc = canvas.gdi();
         Point text = cellText(dc);
@@ -195,7 +190,7 @@ ActiveHoursEditor::ActiveHoursEditor(IBase* parent) {
     pane->setTop(buttons);
     control = new ActiveHoursControl(pane);
     pane->setCenter(control);
-    resetSubscription = subscribe(buttons->getClickEvent(1), createMemberCallback<EventListener>(this, &ActiveHoursEditor::onReset));
+    resetSubscription = subscribe(buttons->getClickEvent(1), this, &ActiveHoursEditor::onReset);
 }
 
 ActiveHoursEditor::~ActiveHoursEditor() {

@@ -18,6 +18,7 @@
 
 class BorderPane;
 class ButtonBar;
+class ButtonBarClick;
 class ClientSession;
 class DeviceMenu;
 class FlowPane;
@@ -63,8 +64,8 @@ public:
 
 private:
     DeviceMenu* deviceMenu();
-    void onAction(IEvent* event);
-    void onChoice(IEvent* event);
+    void onAction(ButtonBarClick* event);
+    void onChoice(MenuChoice* event);
 
     string caption;
     uint32_t* member;

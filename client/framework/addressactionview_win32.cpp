@@ -44,8 +44,7 @@ IBase* AddressActionView::createWidget(IBase* parent, IBase* label) {
     buttons->setItemDropDown(actionItem, true);
     buttons->setItemHeight(actionItem, 21);
     pane->setRight(buttons);
-    actionSubscription = subscribe(buttons->getClickEvent(actionItem),
-                                   createMemberCallback<EventListener>(this, &AddressActionView::onAction));
+    actionSubscription = subscribe(buttons->getClickEvent(actionItem), this, &AddressActionView::onAction);
     return pane;
 }
 
@@ -90,8 +89,8 @@ uint32_t AddressActionView::shownAddress() {
     return working;
 }
 
-void AddressActionView::onAction(IEvent* event) {
-    showMenu(event ? static_cast<ButtonBarClick*>(event)->getPoint() : Point());
+void AddressActionView::onAction(ButtonBarClick* event) {
+    showMenu(event ? event->getPoint() : Point());
 }
 
 DeviceMenu* AddressActionView::deviceMenu() {
@@ -107,14 +106,14 @@ void AddressActionView::showMenu(Point screen) {
     deviceMenu()->addTools(menu, nullptr);
     deviceMenu()->addDeviceItems(menu, target);
     shownMenu = nullptr;
-    shownMenu = showPopupMenu(menu, createMemberCallback<EventListener>(this, &AddressActionView::onChoice), screen, 0);
+    shownMenu = showPopupMenu(menu, listenerOf(this, &AddressActionView::onChoice), screen, 0);
 }
 
-void AddressActionView::onChoice(IEvent* event) {
+void AddressActionView::onChoice(MenuChoice* event) {
     RefPtr<AddressActionView> keep(this);
     shownMenu = nullptr;
     if (event)
-        run(*static_cast<MenuChoice*>(event));
+        run(*event);
 }
 
 void AddressActionView::run(const MenuChoice& choice) {

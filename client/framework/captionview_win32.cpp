@@ -6,6 +6,7 @@
 #include "gui/dc.h"
 #include "gui/drawingobjects.h"
 #include "gui/enablecount.h"
+#include "gui/interfacenumbers.h"
 #include "gui/selfpainting.h"
 #include "gui/view.h"
 #include "gui/viewlabel.h"
@@ -35,7 +36,7 @@ public:
 
 protected:
     void repaintAttached() {
-        IWindow* window = attached ? static_cast<IWindow*>(attached->getIface(windowInterface)) : nullptr;
+        IWindow* window = queryInterface<IWindow>(attached);
         if (window)
             window->invalidate(false);
     }

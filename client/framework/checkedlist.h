@@ -8,6 +8,7 @@
 #include "base/enum.h"
 #include "client/framework/fieldcontrol.h"
 
+class RowEvent;
 class RowFlag;
 class Subscription;
 class Table;
@@ -33,7 +34,7 @@ public:
 private:
     class RowSource;
     friend class RowSource;
-    void onClick(IEvent* event);
+    void onClick(RowEvent* event);
     bool isMarked(uint32_t id) const;
 
     vector<uint32_t> marked;

@@ -60,7 +60,7 @@ CheckedList::CheckedList(IBase* parent, IEnum* candidates, bool inverted, int ro
     table->setPreferredWidth(160);
     table->setPreferredRows(rows);
     clickSubscription =
-        subscribe(table->getClickEvent(), createMemberCallback<EventListener>(this, &CheckedList::onClick));
+        subscribe(table->getClickEvent(), this, &CheckedList::onClick);
     table->setSource(source);
 }
 
@@ -103,8 +103,8 @@ void CheckedList::store(void* value) {
     *static_cast<vector<uint32_t>*>(value) = marked;
 }
 
-void CheckedList::onClick(IEvent* event) {
-    BaseObject* object = event ? static_cast<RowEvent*>(event)->getObject() : nullptr;
+void CheckedList::onClick(RowEvent* event) {
+    BaseObject* object = event ? event->getObject() : nullptr;
     if (!enabled || !object)
         return;
     RefPtr<CheckedList> keep = this;
@@ -141,8 +141,7 @@ public:
         buttons = createButtonBar(pane, false);
         buttons->addIconItem(1, "Edit List", getResourceCache()->getIcon(2014), nullptr);
         pane->setTop(buttons);
-        buttonSubscription = subscribe(buttons->getClickEvent(1),
-                                       createMemberCallback<EventListener>(this, &ObjectListField::onEditList));
+        buttonSubscription = subscribe(buttons->getClickEvent(1), this, &ObjectListField::onEditList);
         return list;
     }
     // The form places the pane when there is one.

@@ -141,8 +141,8 @@ Clipboard::Clipboard(ClipboardBackend* backend, MessageWindow* window)
       joined(false) {
     if (!window || !backend)
         return;
-    chainListener = createMemberCallback<EventListener>(this, &Clipboard::onChangeChain);
-    drawListener = createMemberCallback<EventListener>(this, &Clipboard::onDrawClipboard);
+    chainListener = listenerOf(this, &Clipboard::onChangeChain);
+    drawListener = listenerOf(this, &Clipboard::onDrawClipboard);
     window->listen(messageChangeChain, chainListener);
     window->listen(messageDrawClipboard, drawListener);
     if (window->getHandle())
@@ -263,8 +263,7 @@ string Clipboard::heldFolder() const {
     return folder ? folder->getPath() : string();
 }
 
-void Clipboard::onChangeChain(IEvent* event) {
-    IMsgEvent* message = static_cast<IMsgEvent*>(event);
+void Clipboard::onChangeChain(IMsgEvent* message) {
     void* removed = reinterpret_cast<void*>(message->wParam);
     void* following = reinterpret_cast<void*>(message->lParam);
     if (removed == next)
@@ -273,8 +272,7 @@ void Clipboard::onChangeChain(IEvent* event) {
         backend->passOn(next, messageChangeChain, message->wParam, message->lParam);
 }
 
-void Clipboard::onDrawClipboard(IEvent* event) {
-    IMsgEvent* message = static_cast<IMsgEvent*>(event);
+void Clipboard::onDrawClipboard(IMsgEvent* message) {
     if (next)
         backend->passOn(next, messageDrawClipboard, message->wParam, message->lParam);
     changed();
@@ -308,7 +306,7 @@ Clipboard* getClipboard() {
 ClipboardTypeWatcher::ClipboardTypeWatcher(Clipboard* clipboard)
     : clipboard(clipboard), changeEvent(new Dependee) {
     RefPtr<EventListener> listener =
-        createMemberCallback<EventListener>(this, &ClipboardTypeWatcher::onClipboardChange);
+        listenerOf(this, &ClipboardTypeWatcher::onClipboardChange);
     subscription = subscribe(clipboard->getChangeEvent(), listener);
     update();
 }

@@ -20,6 +20,7 @@
 #include <stdint.h>
 
 class IEvent;
+class IMsgEvent;
 class IXmlStore;
 class MessageWindow;
 class TempDirectory;
@@ -103,8 +104,8 @@ public:
     bool inViewerChain() const { return joined; }
 
     // The chain's two messages (the message window routes them here).
-    void onChangeChain(IEvent* event);
-    void onDrawClipboard(IEvent* event);
+    void onChangeChain(IMsgEvent* message);
+    void onDrawClipboard(IMsgEvent* message);
 
 private:
     void changed();

@@ -8,6 +8,7 @@
 #include "client/framework/commondialogs.h"
 #include "client/framework/fieldcanvas.h"
 
+class DialogResult;
 class Session;
 
 class ColorButton : public FieldCanvasControl {
@@ -27,12 +28,12 @@ public:
     uint32_t getDialog() const { return dialogId; }
 
 protected:
-    bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    bool onMouseUp(const MouseInput& mouse) override;
     Point getPreferredSize(int maxWidth, int maxHeight) override;
 
 private:
-    void onDialog(IEvent* event);
-    void paint(HDC given);
+    void onDialog(DialogResult* outcome);
+    void onPaint(HDC given) override;
 
     RefPtr<Session> session;
     bool enabled;
@@ -51,11 +52,10 @@ public:
     void store(void* value) override;
 
 protected:
-    bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     Point getPreferredSize(int maxWidth, int maxHeight) override;
 
 private:
-    void paint(HDC given);
+    void onPaint(HDC given) override;
 
     uint32_t maximum;
     uint32_t value;

@@ -17,7 +17,7 @@
 
 ColorButton::ColorButton(IBase* parent, Session* session)
     : session(session), enabled(true), color(0), dialogId(CommonDialogs::noRequest) {
-    dialogListener = createMemberCallback<EventListener>(this, &ColorButton::onDialog);
+    dialogListener = listenerOf(this, &ColorButton::onDialog);
     createCanvas(parent, true);
 }
 
@@ -45,33 +45,24 @@ Point ColorButton::getPreferredSize(int maxWidth, int) {
     return Point(maxWidth > 100 ? maxWidth : 100, 20);
 }
 
-bool ColorButton::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-    if (handleSelfPainting(message, wParam, result, [this](HDC dc) { paint(dc); }))
+bool ColorButton::onMouseUp(const MouseInput&) {
+    CommonDialogs* dialogs = getCommonDialogs();
+    if (!enabled || !dialogs)
         return true;
-    switch (message) {
-    case WM_LBUTTONUP: {
-        *result = 0;
-        CommonDialogs* dialogs = getCommonDialogs();
-        if (!enabled || !dialogs)
-            return true;
-        if (dialogId != CommonDialogs::noRequest) {
-            dialogs->raise(dialogId);
-            return true;
-        }
-        Config* config = findSessionConfig(session);
-        vector<uint32_t> customColors;
-        if (config)
-            customColors = config->customColors;
-        dialogId = dialogs->chooseColor(color, customColors, dialogListener);
+    if (dialogId != CommonDialogs::noRequest) {
+        dialogs->raise(dialogId);
         return true;
     }
-    }
-    return false;
+    Config* config = findSessionConfig(session);
+    vector<uint32_t> customColors;
+    if (config)
+        customColors = config->customColors;
+    dialogId = dialogs->chooseColor(color, customColors, dialogListener);
+    return true;
 }
 
-void ColorButton::onDialog(IEvent* event) {
+void ColorButton::onDialog(DialogResult* outcome) {
     dialogId = CommonDialogs::noRequest;
-    DialogResult* outcome = static_cast<DialogResult*>(event);
     if (!outcome || !outcome->isOk())
         return;
     RefPtr<ColorButton> keep = this;
@@ -90,7 +81,7 @@ void ColorButton::onDialog(IEvent* event) {
     fireChange();
 }
 
-void ColorButton::paint(HDC given) {
+void ColorButton::onPaint(HDC given) {
     paintClient(window, given, Color::fromValue(color), [this](CairoCanvas& canvas, const Rect& client) {
         DC* dc = canvas.gdi();
         RefPtr<Pen> black = createSolidPen(Color::fromValue(0));
@@ -117,11 +108,7 @@ Point ProgressControl::getPreferredSize(int maxWidth, int) {
     return Point(maxWidth > 100 ? maxWidth : 100, 20);
 }
 
-bool ProgressControl::onMessage(UINT message, WPARAM wParam, LPARAM, LRESULT* result) {
-    return handleSelfPainting(message, wParam, result, [this](HDC dc) { paint(dc); });
-}
-
-void ProgressControl::paint(HDC given) {
+void ProgressControl::onPaint(HDC given) {
     paintClient(window, given, [this](CairoCanvas& canvas, const Rect& client) {
         DC* dc = canvas.gdi();
         int bar = progressBarWidth(value, maximum, client.width());

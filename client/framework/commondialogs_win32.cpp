@@ -386,7 +386,7 @@ private:
     // Tells the dialog to close and keeps the request until its thread ends.
     void close(const RefPtr<DialogRequest>& request);
     uint32_t start(DialogRequest* request);
-    void onThreadMessage(IEvent* event);
+    void onThreadMessage(ThreadMessageEvent* message);
     void finish(const RefPtr<DialogRequest>& request);
 
     // Dialogs whose outcome a listener waits for, and cancelled ones whose
@@ -413,7 +413,7 @@ PlatformCommonDialogs::PlatformCommonDialogs() : lastId(0) {
     windowClass.lpszClassName = ownerClass;
     if (!RegisterClassExW(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
         debugLog() << "CommonDialogs: RegisterClassExW: " << getLastErrorText() << endl;
-    resultListener = createMemberCallback<EventListener>(this, &PlatformCommonDialogs::onThreadMessage);
+    resultListener = listenerOf(this, &PlatformCommonDialogs::onThreadMessage);
     getThreadMessageRegistry().listen(resultListener, int32_t(resultMessage));
 }
 
@@ -606,8 +606,7 @@ void PlatformCommonDialogs::showAll(bool bringToFront, bool hide) {
         at->value->askShow(bringToFront, !hide);
 }
 
-void PlatformCommonDialogs::onThreadMessage(IEvent* event) {
-    ThreadMessageEvent* message = static_cast<ThreadMessageEvent*>(event);
+void PlatformCommonDialogs::onThreadMessage(ThreadMessageEvent* message) {
     if (!message || message->message != resultMessage)
         return;
     uint32_t id = uint32_t(message->wParam);

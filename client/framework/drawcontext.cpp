@@ -116,13 +116,12 @@ void DrawContext::exportAs(int format, const string& suggestedPath, const Point&
     exportFormat = format;
     exportSize = size;
     if (!dialogListener)
-        dialogListener = createMemberCallback<EventListener>(this, &DrawContext::onSaveDialog);
+        dialogListener = listenerOf(this, &DrawContext::onSaveDialog);
     dialogId = dialogs->save(chosen->name, chosen->extension, suggestedPath, dialogListener);
 }
 
-void DrawContext::onSaveDialog(IEvent* event) {
+void DrawContext::onSaveDialog(DialogResult* result) {
     dialogId = CommonDialogs::noRequest;
-    DialogResult* result = static_cast<DialogResult*>(event);
     if (!result || !result->isOk())
         return;
     RefPtr<DrawContext> hold(this);

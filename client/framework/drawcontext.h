@@ -19,6 +19,7 @@
 #include <stdint.h>
 
 class DC;
+class DialogResult;
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
 
@@ -88,7 +89,7 @@ private:
     void makeSurface(int format, const Point& size);
     // Draws one frame, or its area when one is given.
     void renderClipped(cairo_t* cr, const Point& size, const Rect* area);
-    void onSaveDialog(IEvent* event);
+    void onSaveDialog(DialogResult* result);
 
     cairo_surface_t* offscreen;
     cairo_t* cr;

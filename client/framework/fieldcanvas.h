@@ -9,10 +9,11 @@
 #include "base/geometry.h"
 #include "client/framework/fieldcontrol.h"
 #include "gui/win32.h"
+#include "gui/windowinput.h"
 
 class IWindow;
 
-class FieldCanvasControl : public FieldControlBase {
+class FieldCanvasControl : public FieldControlBase, public WindowInput {
 public:
     // Answers windowInterface with the window.
     IBase* getIface(uint32_t number) override;
@@ -20,7 +21,9 @@ public:
     IWindow* getWindow() const { return window; }
 
 protected:
-    FieldCanvasControl();
+    // A control that paints its whole window itself (onPaint), or a system
+    // control that paints its own.
+    explicit FieldCanvasControl(bool paintsItself = true);
     ~FieldCanvasControl() override;
 
     // Makes the window in the parent; false (logged by the toolkit) when it
@@ -30,8 +33,6 @@ protected:
     // messages pass the control first.
     bool createSystemWindow(IBase* parent, const char* className, uint32_t style);
 
-    // Every message of the window first; true = handled with *result.
-    virtual bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) = 0;
     virtual Point getPreferredSize(int maxWidth, int maxHeight) = 0;
     // The window is gone (WM_DESTROY).
     virtual void onWindowDestroyed() {}

@@ -17,7 +17,7 @@ public:
         // The control may let go of itself in a handler (a form closing);
         // while its constructor still runs (count 0) nobody can.
         RefPtr<FieldCanvasControl> keep = control->referenceCount() > 0 ? control : nullptr;
-        return control->onMessage(message, wParam, lParam, result);
+        return control->dispatchInput(message, wParam, lParam, result);
     }
     Point getPreferredSize(int maxWidth, int maxHeight) override {
         return control ? control->getPreferredSize(maxWidth, maxHeight) : Point();
@@ -34,7 +34,7 @@ private:
     FieldCanvasControl* control;
 };
 
-FieldCanvasControl::FieldCanvasControl() {}
+FieldCanvasControl::FieldCanvasControl(bool paintsItself) : WindowInput(paintsItself) {}
 
 FieldCanvasControl::~FieldCanvasControl() {
     if (owner)

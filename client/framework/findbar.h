@@ -16,6 +16,7 @@
 
 class BorderPane;
 class ButtonBar;
+class ButtonBarClick;
 class FieldView;
 class FlowPane;
 class ObjectForm;
@@ -54,7 +55,7 @@ private:
     friend FindBar* createFindBar(IBase* parent, bool showLabelOptions);
     FindBar();
     void search();
-    void onButton(IEvent* event);
+    void onButton(ButtonBarClick* click);
 
     RefPtr<FindState> state;
     RefPtr<BorderPane> pane;

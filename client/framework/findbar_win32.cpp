@@ -11,6 +11,7 @@
 #include "gui/checkview.h"
 #include "gui/fieldview.h"
 #include "gui/infoview.h"
+#include "gui/interfacenumbers.h"
 #include "gui/panes.h"
 #include "gui/window.h"
 
@@ -55,8 +56,8 @@ string FindBar::getStatusText() {
     return findStatusNames()->nameOf(state->status);
 }
 
-void FindBar::onButton(IEvent* event) {
-    switch (static_cast<ButtonBarClick*>(event)->getId()) {
+void FindBar::onButton(ButtonBarClick* event) {
+    switch (event->getId()) {
     case buttonPrev:
         previous();
         break;
@@ -91,7 +92,7 @@ FindBar* createFindBar(IBase* parent, bool showLabelOptions) {
     bar->buttons = createButtonBar(bar->pane.get(), false);
     bar->buttons->setMargins(Rect(5, 4, 3, 3));
     bar->pane->setRight(bar->buttons.get());
-    RefPtr<EventListener> clicks = createMemberCallback<EventListener>(bar, &FindBar::onButton);
+    RefPtr<EventListener> clicks = listenerOf(bar, &FindBar::onButton);
     bar->buttons->addItem(FindBar::buttonPrev, "Prev", nullptr, nullptr, "");
     bar->buttons->addItem(FindBar::buttonNext, "Next", nullptr, nullptr, "");
     bar->buttons->setDefaultId(FindBar::buttonNext);
@@ -112,7 +113,7 @@ FindBar* createFindBar(IBase* parent, bool showLabelOptions) {
     bar->whatForm->load();
     bar->optionsForm->load();
     bar->statusForm->load();
-    if (IWindow* what = static_cast<IWindow*>(bar->whatForm->getIface(windowInterface)))
+    if (IWindow* what = queryInterface<IWindow>(bar->whatForm))
         what->setFocus();
     return bar;
 }

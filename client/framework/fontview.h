@@ -59,11 +59,10 @@ public:
     unsigned paintCount() const { return paints; }
 
 protected:
-    bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     Point getPreferredSize(int maxWidth, int maxHeight) override;
 
 private:
-    void paint(HDC given);
+    void onPaint(HDC given) override;
 
     RefPtr<Session> session;
     RefPtr<FontManager> fonts;

@@ -71,11 +71,7 @@ Point FontSample::getPreferredSize(int maxWidth, int) {
     return Point(maxWidth > 150 ? maxWidth : 150, 50);
 }
 
-bool FontSample::onMessage(UINT message, WPARAM wParam, LPARAM, LRESULT* result) {
-    return handleSelfPainting(message, wParam, result, [this](HDC dc) { paint(dc); });
-}
-
-void FontSample::paint(HDC given) {
+void FontSample::onPaint(HDC given) {
     paintClient(window, given, Color(COLOR_BTNFACE), [this](CairoCanvas& canvas, const Rect& client) {
         ++paints;
         cairo_t* cr = canvas.cairo();
@@ -137,14 +133,12 @@ IBase* FontView::createWidget(IBase* parent, IBase* labelObject) {
     faceView->createWidget(row, nullptr);
     if (ComboBox* box = faceView->getComboBox())
         box->setSelectFirst(false);
-    subscriptions->subscribe(faceView->getChangeEvent(),
-                             createMemberCallback<EventListener>(this, &FontView::onFaceChosen));
+    subscriptions->subscribe(faceView->getChangeEvent(), this, &FontView::onFaceChosen);
 
     // The size box marks the row's caption red while its text is no size.
     sizeView = createEditComboView(caption, &size, createNumberConvertor(10, 1, 1000), new ArrayEnum(sizePresets));
     sizeView->createWidget(row, labelObject);
-    subscriptions->subscribe(sizeView->getChangeEvent(),
-                             createMemberCallback<EventListener>(this, &FontView::onSizeChanged));
+    subscriptions->subscribe(sizeView->getChangeEvent(), this, &FontView::onSizeChanged);
 
     styleBar = createButtonBar(row, false);
     styleBar->setMargins(Rect(2, 0, 0, 0));

@@ -35,7 +35,7 @@ FieldControl* FormField::makeControl(IBase* parent, IBase* labelObject) {
     subscription = nullptr;
     if (control)
         subscription =
-            subscribe(control->getChangeEvent(), createMemberCallback<EventListener>(this, &FormField::onControlChanged));
+            subscribe(control->getChangeEvent(), this, &FormField::onControlChanged);
     return control;
 }
 

@@ -30,7 +30,7 @@ FormSection::FormSection(FormPane* parent, ViewGroup* group, const string& title
     if (IWindow* window = inner->getWindow())
         window->show(false);
     clickSubscription =
-        subscribe(titled->getClickEvent(), createMemberCallback<EventListener>(this, &FormSection::onTitleClick));
+        subscribe(titled->getClickEvent(), this, &FormSection::onTitleClick);
 }
 
 FormSection::~FormSection() {}

@@ -25,9 +25,9 @@ NumberSlider::NumberSlider(IBase* parent, Session* session, uint32_t minimum, ui
     showOnSlider();
     if (ITextControl* edit = field->getEdit())
         textSubscription =
-            subscribe(edit->getChangeEvent(), createMemberCallback<EventListener>(this, &NumberSlider::onTextChanged));
+            subscribe(edit->getChangeEvent(), this, &NumberSlider::onTextChanged);
     sliderSubscription =
-        subscribe(slider->getChangeEvent(), createMemberCallback<EventListener>(this, &NumberSlider::onSliderChanged));
+        subscribe(slider->getChangeEvent(), this, &NumberSlider::onSliderChanged);
 }
 
 NumberSlider::~NumberSlider() {

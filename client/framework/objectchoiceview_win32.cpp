@@ -45,8 +45,7 @@ IBase* ObjectChoiceView::createWidget(IBase* parent, IBase* label) {
     pane->setCenter(flow);
     inner->createWidget(flow, label);
     if (choice)
-        choiceSubscription = subscribe(choice->getChangeEvent(),
-                                       createMemberCallback<EventListener>(this, &ObjectChoiceView::onChoiceChange));
+        choiceSubscription = subscribe(choice->getChangeEvent(), this, &ObjectChoiceView::onChoiceChange);
     buttons = createButtonBar(pane, false);
     buttons->setMargins(Rect(2, 0, 0, 0));
     buttons->addIconItem(editItem, "Edit", getResourceCache()->getIcon(2018), nullptr);
@@ -55,9 +54,8 @@ IBase* ObjectChoiceView::createWidget(IBase* parent, IBase* label) {
     buttons->setItemHeight(editListItem, 21);
     pane->setRight(buttons);
     editSubscription =
-        subscribe(buttons->getClickEvent(editItem), createMemberCallback<EventListener>(this, &ObjectChoiceView::onEdit));
-    editListSubscription = subscribe(buttons->getClickEvent(editListItem),
-                                     createMemberCallback<EventListener>(this, &ObjectChoiceView::onEditList));
+        subscribe(buttons->getClickEvent(editItem), this, &ObjectChoiceView::onEdit);
+    editListSubscription = subscribe(buttons->getClickEvent(editListItem), this, &ObjectChoiceView::onEditList);
     return pane;
 }
 

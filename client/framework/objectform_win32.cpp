@@ -22,14 +22,14 @@ void ViewEnabler::addCondition(const Condition& condition, Dependee* source) {
     conditions.push_back(condition);
     if (source) {
         if (!listener)
-            listener = createMemberCallback<EventListener>(this, &ViewEnabler::onChange);
+            listener = listenerOf(this, &ViewEnabler::onChange);
         subscriptions.push_back(RefPtr<Subscription>(subscribe(source, listener.get())));
     }
     evaluate();
 }
 
 void ViewEnabler::addChoiceCondition(IBase* row, bool (*predicate)(unsigned)) {
-    RefPtr<IChoiceView> choice = row ? static_cast<IChoiceView*>(row->getIface(choiceViewInterface)) : nullptr;
+    RefPtr<IChoiceView> choice = queryInterface<IChoiceView>(row);
     if (!choice)
         return;
     addCondition([choice, predicate] { return choice->isEnabled() && predicate(choice->getValue()); },
@@ -37,7 +37,7 @@ void ViewEnabler::addChoiceCondition(IBase* row, bool (*predicate)(unsigned)) {
 }
 
 void ViewEnabler::addCheckCondition(IBase* row, bool expected) {
-    RefPtr<ICheckView> check = row ? static_cast<ICheckView*>(row->getIface(checkViewInterface)) : nullptr;
+    RefPtr<ICheckView> check = queryInterface<ICheckView>(row);
     if (!check)
         return;
     addCondition([check, expected] { return check->isEnabled() && check->getValue() == expected; },
@@ -111,7 +111,7 @@ ObjectForm::ObjectForm(IBase* parent, IBase* object, bool tabbed) : object(objec
     }
     if (window)
         destroySubscription =
-            subscribe(window->getDestroyEvent(), createMemberCallback<EventListener>(this, &ObjectForm::onWindowDestroyed));
+            subscribe(window->getDestroyEvent(), this, &ObjectForm::onWindowDestroyed);
     group = createViewGroup(object);
     groups.push_back(group);
 }
@@ -199,7 +199,7 @@ SwitchView* ObjectForm::addSwitch(SwitchView* view) {
 }
 
 SwitchView* ObjectForm::addChoiceSwitch(IBase* choiceRow) {
-    IChoiceView* choice = choiceRow ? static_cast<IChoiceView*>(choiceRow->getIface(choiceViewInterface)) : nullptr;
+    IChoiceView* choice = queryInterface<IChoiceView>(choiceRow);
     return addSwitch(new SwitchView(choice, object.get()));
 }
 

@@ -9,6 +9,11 @@
 // id n is the table's user column n - 1. Each filter is a combo box of "all"
 // and the values of a RelatedCounter; the rows shown are those of the
 // source that the base filter and every chosen value admit.
+//
+// One concern a file: the filters (objecttablefilters_win32.cpp), find
+// (objecttablefind_win32.cpp), the devices the rows stand for, with their
+// menu entries and the files dropped on them (objecttabledevices_win32.cpp,
+// uploaded by client/session/droppedupload.h), the rest here.
 
 #include "base/enum.h"
 #include "base/event.h"
@@ -28,13 +33,16 @@ class ClientSession;
 class ComboBox;
 class DeviceMenu;
 struct DeviceTarget;
+class DialogResult;
 class DockArea;
 class DrawContext;
 class FindBar;
+class FindEvent;
 class FindState;
 class FlowPane;
 class IWindow;
 class MenuChoice;
+class MenuEvent;
 class ObjectFilter;
 class SubscriptionList;
 class Table;
@@ -84,9 +92,8 @@ public:
     // entries (a tool's id may equal an id of the owner's entries).
     bool isDeviceCommand(const MenuChoice& choice) const;
     // Files dropped on a row whose device is known are uploaded to that
-    // device's top folder: copies made in a fresh temporary folder go to
-    // the session's transfers, which delete them when done. Answers the
-    // number of uploads queued.
+    // device's top folder (uploadDroppedFiles). Answers the number of
+    // uploads queued.
     unsigned uploadFiles(uint32_t device, const vector<string>& paths);
     // "Print" (key P) and "Export CSV" on the main bar when there is a
     // session.
@@ -147,22 +154,24 @@ private:
         RefPtr<IEnum> choices;
     };
 
+    // The device menu and the drop handler (objecttabledevices).
+    void wireDevices();
     void addButton(ButtonBar* bar, int id, const char* tooltip, int icon);
     // Lays the tool row out again once the table has a size.
     void layoutToolRow();
     void onFilterChosen(IEvent* event);
     void onSelectColumns(IEvent* event);
-    void onColumnChosen(IEvent* event);
+    void onColumnChosen(MenuChoice* choice);
     void onExportCsv(IEvent* event);
     void onPrint(IEvent* event);
-    void onDeviceMenu(IEvent* event);
-    void onDeviceCommand(IEvent* event);
+    void onDeviceMenu(MenuEvent* menuEvent);
+    void onDeviceCommand(MenuChoice* choice);
     RefPtr<DrawContext> makePrintDocument();
-    void onExportPath(IEvent* event);
+    void onExportPath(DialogResult* result);
     void onTableDestroyed(IEvent* event);
     void onStateChanged(IEvent* event);
     void onFindButton(IEvent* event);
-    void onFind(IEvent* event);
+    void onFind(FindEvent* event);
     void closeFind();
     void fireChange();
     RefPtr<IEnum> baseRows();

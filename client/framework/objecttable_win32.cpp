@@ -4,7 +4,6 @@
 
 #include "base/log.h"
 #include "base/membercallback.h"
-#include "base/numbertext.h"
 #include "base/subscriptionlist.h"
 #include "client/framework/commondialogs.h"
 #include "client/framework/csvwriter.h"
@@ -18,11 +17,9 @@
 #include "client/framework/printdocument.h"
 #include "client/framework/printtable.h"
 #include "client/framework/objectopener.h"
+#include "client/framework/objecttabledrops.h"
 #include "client/framework/sessionopener.h"
 #include "client/session/clientsession.h"
-#include "client/session/transferlist.h"
-#include "common/filetools.h"
-#include "gui/dragdrop.h"
 #include "common/config.h"
 #include "common/devicetypes.h"
 #include "common/mirrorregistry.h"
@@ -48,10 +45,6 @@ const int iconPrint = 2119;
 const int iconExportCsv = 2134;
 const int iconSelectColumns = 2116;
 
-RefPtr<EventListener> listenerOf(ObjectTable* table, void (ObjectTable::*member)(IEvent*)) {
-    return createMemberCallback<EventListener>(table, member);
-}
-
 // A column's renderer as the printed table asks for it.
 class RendererPrinter : public ICellPrinter {
 public:
@@ -66,44 +59,6 @@ private:
 
 }  // namespace
 
-// The table's drop handler: files dropped on a row go to the row's device.
-class ObjectTable::Drops : public RefCounted, public IDropHandler {
-public:
-    explicit Drops(ObjectTable* owner) : owner(owner) {}
-    void retain() override { RefCounted::retain(); }
-    void release() override { RefCounted::release(); }
-    IBase* getIface(uint32_t) override { return nullptr; }
-
-    uint32_t dragOver(IBase*, IDataObject* data, const Point& point) override {
-        if (!owner)
-            return 0;
-        owner->dropDevice = BaseObject::noId;
-        if (!hasFormat(data, CF_HDROP))
-            return 0;
-        Table* table = owner->table.get();
-        TableRow* row = table->rowAt(point);
-        if (!row)
-            return 0;
-        owner->menuColumn = table->getHeader()->userColumnAt(point);
-        owner->dropDevice = owner->findRowDevice(row->object, owner->menuColumn);
-        // A copy, with the row lit.
-        return owner->dropDevice == BaseObject::noId ? 0 : 0x41;
-    }
-    bool drop(IBase*, IDataObject* data, const Point&) override {
-        if (!owner || owner->dropDevice == BaseObject::noId)
-            return true;
-        RefPtr<DroppedFileIterator> files = createDroppedFileIterator(data);
-        vector<string> paths;
-        for (string path = files->next(); !path.empty(); path = files->next())
-            paths.push_back(path);
-        owner->uploadFiles(owner->dropDevice, paths);
-        return true;
-    }
-    void dragLeave(IBase*, IDataObject*) override {}
-
-    ObjectTable* owner;
-};
-
 ObjectTable::ObjectTable(IBase* parent, ClientSession* session, IEnum* source, const char* name)
     : session(session),
       source(source ? source : getEmptyEnum()),
@@ -115,16 +70,9 @@ ObjectTable::ObjectTable(IBase* parent, ClientSession* session, IEnum* source, c
     persistence = createPersistentDependence(body.get(), this);
     table = createTable(body.get());
     body->setCenter(table->getWindow());
-    subscriptions->subscribe(table->getWindow()->getDestroyEvent(),
-                             createMemberCallback<EventListener>(this, &ObjectTable::onTableDestroyed));
-    subscriptions->subscribe(table->getStateChangedEvent(),
-                             createMemberCallback<EventListener>(this, &ObjectTable::onStateChanged));
-    deviceMenu = new DeviceMenu(session, DeviceMenu::Commands{commandAddDevice, commandDeviceSettings,
-                                                              commandShowOnMap, commandTools});
-    drops = new Drops(this);
-    table->setDropHandler(drops.get());
-    subscriptions->subscribe(table->getContextMenuEvent(), listenerOf(this, &ObjectTable::onDeviceMenu));
-    subscriptions->subscribe(table->getMenuCommandEvent(), listenerOf(this, &ObjectTable::onDeviceCommand));
+    subscriptions->subscribe(table->getWindow()->getDestroyEvent(), this, &ObjectTable::onTableDestroyed);
+    subscriptions->subscribe(table->getStateChangedEvent(), this, &ObjectTable::onStateChanged);
+    wireDevices();
     toolRow = createFlowPane(body.get(), 6, true);
     body->setTop(toolRow.get());
     mainBar = createButtonBar(toolRow.get(), false);
@@ -175,8 +123,7 @@ void ObjectTable::addColumn(ICellRenderer* renderer, const char* title, int widt
         columnBar->setMargins(Rect(0, 2, 2, 2));
         addButton(columnBar.get(), commandSelectColumns, "Select Columns", iconSelectColumns);
         columnBar->setItemDropDown(commandSelectColumns, true);
-        subscriptions->subscribe(columnBar->getClickEvent(commandSelectColumns),
-                                 listenerOf(this, &ObjectTable::onSelectColumns));
+        subscriptions->subscribe(columnBar->getClickEvent(commandSelectColumns), this, &ObjectTable::onSelectColumns);
         layoutToolRow();
     }
 }
@@ -189,68 +136,6 @@ void ObjectTable::layoutToolRow() {
         toolRow->layout();
 }
 
-void ObjectTable::addFilter(const char* caption, RelatedCounter* values) {
-    Filter filter;
-    filter.values = values;
-    filter.caption = createLabel(toolRow.get(), string(caption) + ":", false);
-    filter.choices = prependEnumItem(values, -1, "all");
-    filter.box = createComboBox(toolRow.get(), filter.choices.get(), false, false, nullptr, 0, 0);
-    filter.box->setValue(BaseObject::noId);
-    subscriptions->subscribe(filter.box->getSelectEvent(), listenerOf(this, &ObjectTable::onFilterChosen));
-    filters.push_back(filter);
-    // The bars stay after the filters.
-    if (IWindow* window = mainBar->getWindow())
-        window->placeAfter(filter.box->getWindow());
-    if (columnBar && columnBar->getWindow())
-        columnBar->getWindow()->placeAfter(mainBar->getWindow());
-    layoutToolRow();
-}
-
-void ObjectTable::addMemberFilter(const char* caption, size_t memberOffset, IEnum* values, bool listMember) {
-    RefPtr<IEnum> rows = baseRows();
-    RefPtr<RelatedCounter> counter = createRelatedCounter(rows.get(), memberOffset, values, listMember);
-    addFilter(caption, counter.get());
-}
-
-RefPtr<IEnum> ObjectTable::baseRows() {
-    return RefPtr<IEnum>(filterEnum(source.get(), baseFilter.get()));
-}
-
-void ObjectTable::setBaseFilter(ObjectFilter* filter) {
-    baseFilter = filter;
-    RefPtr<IEnum> rows = baseRows();
-    for (Filter& entry : filters)
-        entry.values->setObjects(rows.get());
-    applyFilters();
-}
-
-void ObjectTable::setSource(IEnum* rows) {
-    source = rows;
-    // The view the table shows reads the old rows: a new one over these.
-    shown = nullptr;
-    setBaseFilter(baseFilter.get());
-}
-
-void ObjectTable::applyFilters() {
-    RefPtr<ObjectFilter> combined = baseFilter;
-    for (Filter& entry : filters) {
-        uint32_t value = BaseObject::noId;
-        if (!entry.box->getValue(&value) || value == BaseObject::noId)
-            continue;
-        entry.values->select(value);
-        combined = andFilter(combined.get(), entry.values->getFilter());
-    }
-    // A new choice changes the view the table shows: the rows it lets in
-    // arrive, those it keeps out leave, the selection and the scroll
-    // position of the rest stay.
-    if (shown) {
-        shown->setFilter(combined.get());
-        return;
-    }
-    shown = new FilteredEnum(source.get(), combined.get());
-    table->setSource(shown.get());
-}
-
 void ObjectTable::addPrintButtons() {
     if (!session)
         return;
@@ -259,134 +144,8 @@ void ObjectTable::addPrintButtons() {
     subscriptions->subscribe(mainBar->getClickEvent(commandPrint), printAction.get());
     subscriptions->subscribe(table->getKeyEvent('P', commandPrint), printAction.get());
     addButton(mainBar.get(), commandExportCsv, "Export CSV", iconExportCsv);
-    subscriptions->subscribe(mainBar->getClickEvent(commandExportCsv), listenerOf(this, &ObjectTable::onExportCsv));
+    subscriptions->subscribe(mainBar->getClickEvent(commandExportCsv), this, &ObjectTable::onExportCsv);
     layoutToolRow();
-}
-
-void ObjectTable::addAddressMember(size_t memberOffset) {
-    members.push_back(Member{false, memberOffset});
-}
-
-void ObjectTable::addDeviceMember(size_t memberOffset) {
-    members.push_back(Member{true, memberOffset});
-}
-
-bool ObjectTable::findRowTarget(BaseObject* object, int column, DeviceTarget& target) {
-    if (!object || members.empty())
-        return false;
-    // With several members: the one whose column is nearest to the column
-    // clicked (the first on a tie).
-    const Member* chosen = &members[0];
-    if (members.size() > 1) {
-        int best = 1000;
-        for (const Member& member : members) {
-            for (const Column& entry : columns) {
-                if (entry.renderer->getMemberOffset() != member.offset)
-                    continue;
-                int distance = int(entry.id) - 1 - column;
-                distance = distance < 0 ? -distance : distance;
-                if (distance < best) {
-                    best = distance;
-                    chosen = &member;
-                }
-            }
-        }
-    }
-    target.byId = chosen->device;
-    memcpy(&target.value, reinterpret_cast<const char*>(object) + chosen->offset, sizeof target.value);
-    return true;
-}
-
-uint32_t ObjectTable::findRowDevice(BaseObject* object, int column) {
-    DeviceTarget target{false, 0};
-    if (!findRowTarget(object, column, target))
-        return BaseObject::noId;
-    if (target.byId)
-        return target.value;
-    RefPtr<Device> device = deviceMenu->findDevice(target);
-    return device ? device->id : BaseObject::noId;
-}
-
-unsigned ObjectTable::uploadFiles(uint32_t device, const vector<string>& paths) {
-    TransferList* transfers = session ? session->transferList() : nullptr;
-    if (!transfers || device == BaseObject::noId || paths.empty())
-        return 0;
-    // A fresh folder, so that copies of equal names never meet.
-    string base = getTempDirectory();
-    if (!base.empty() && base.back() != '\\')
-        base += '\\';
-    string folder;
-    for (uint32_t attempt = 0; attempt < 1000; ++attempt) {
-        folder = base + "tablepastedata" + u64ToString(attempt);
-        if (!fileExists(folder) && createDirectory(folder))
-            break;
-        folder.clear();
-    }
-    if (folder.empty()) {
-        debugLog() << "no temporary folder for the dropped files" << endl;
-        return 0;
-    }
-    unsigned queued = 0;
-    for (const string& path : paths) {
-        size_t slash = path.find_last_of("\\/");
-        string copy = folder + "\\" + (slash == string::npos ? path : path.substr(slash + 1));
-        if (!copyNode(path, copy))
-            debugLog() << "could not copy " << path << endl;
-        transfers->upload(device, true, copy, BaseObject::noId, true);
-        ++queued;
-    }
-    if (isDirectoryEmpty(folder))
-        deleteDirectory(folder);
-    return queued;
-}
-
-void ObjectTable::onDeviceMenu(IEvent* event) {
-    MenuEvent* menuEvent = static_cast<MenuEvent*>(event);
-    menuObject = menuEvent->getObject();
-    menuColumn = menuEvent->getColumn();
-    DeviceTarget target{false, 0};
-    if (!findRowTarget(menuObject.get(), menuColumn, target))
-        return;
-    IMenu* menu = menuEvent->getMenu();
-    if (!deviceMenu->addDeviceItems(menu, target))
-        return;
-    RefPtr<Device> device = deviceMenu->findDevice(target);
-    deviceMenu->addTools(menu, device);
-}
-
-bool ObjectTable::isDeviceCommand(const MenuChoice& choice) const {
-    int id = choice.getId();
-    return deviceMenu->isTool(choice.getCommand()) || id == commandAddDevice || id == commandDeviceSettings ||
-           id == commandShowOnMap;
-}
-
-void ObjectTable::onDeviceCommand(IEvent* event) {
-    MenuChoice* choice = static_cast<MenuChoice*>(event);
-    DeviceTarget target{false, 0};
-    if (!isDeviceCommand(*choice) || !findRowTarget(menuObject.get(), menuColumn, target))
-        return;
-    RefPtr<ObjectTable> keep(this);
-    deviceMenu->run(*choice, target, body.get());
-}
-
-ComboBox* ObjectTable::getFilterBox(size_t index) const {
-    return index < filters.size() ? filters[index].box.get() : nullptr;
-}
-
-RelatedCounter* ObjectTable::getFilterValues(size_t index) const {
-    return index < filters.size() ? filters[index].values.get() : nullptr;
-}
-
-void ObjectTable::selectFilterValue(size_t filter, uint32_t value) {
-    if (filter >= filters.size())
-        return;
-    filters[filter].box->setValue(value);
-    onFilterChosen(nullptr);
-}
-
-void ObjectTable::onFilterChosen(IEvent*) {
-    applyFilters();
-    fireChange();
 }
 
 void ObjectTable::setColumnVisible(uint32_t id, bool visible) {
@@ -408,77 +167,11 @@ void ObjectTable::onSelectColumns(IEvent*) {
     pendingMenu = showPopupMenu(menu.get(), listenerOf(this, &ObjectTable::onColumnChosen).get(), Point(), 0);
 }
 
-void ObjectTable::onColumnChosen(IEvent* event) {
+void ObjectTable::onColumnChosen(MenuChoice* choice) {
     pendingMenu = nullptr;
-    MenuChoice* choice = static_cast<MenuChoice*>(event);
     uint32_t id = uint32_t(choice->getId());
     if (id >= 1 && id <= columns.size())
         setColumnVisible(id, !columns[id - 1].visible);
-}
-
-void ObjectTable::onFindButton(IEvent*) {
-    toggleFind();
-}
-
-void ObjectTable::toggleFind() {
-    RefPtr<ObjectTable> self(this);
-    if (findBar) {
-        closeFind();
-        return;
-    }
-    findBar = createFindBar(dock->getPane(), false);
-    findSubscription = subscribe(findBar.get(), listenerOf(this, &ObjectTable::onFind).get());
-    dock->add(findBar.get());
-}
-
-void ObjectTable::closeFind() {
-    RefPtr<FindBar> bar = findBar;
-    findBar = nullptr;
-    findSubscription = nullptr;
-    if (bar)
-        dock->remove(bar.get());
-}
-
-void ObjectTable::onFind(IEvent* event) {
-    RefPtr<ObjectTable> self(this);
-    FindState* state = static_cast<FindEvent*>(event)->getState();
-    if (state->closed)
-        closeFind();
-    else
-        find(*state);
-}
-
-void ObjectTable::find(FindState& state) {
-    // The rows as shown, also when no paint has loaded them since a reset.
-    table->reloadIfNeeded();
-    vector<uint32_t> selection;
-    table->getSelection(selection);
-    uint32_t start = selection.empty() ? BaseObject::noId : selection[0];
-    bool backwards = state.backwards;
-    uint32_t first = table->getAdjacentId(start, backwards);
-    if (first == BaseObject::noId)
-        first = table->getAdjacentId(BaseObject::noId, backwards);
-    uint32_t candidate = first;
-    while (candidate != BaseObject::noId) {
-        BaseObject* object = shown->get(candidate);
-        if (!object)
-            break;
-        for (const Column& column : columns) {
-            if (matches(state, column.renderer->getText(object))) {
-                table->selectItem(candidate);
-                table->showItem(candidate);
-                state.status = FindState::statusNone;
-                return;
-            }
-        }
-        candidate = table->getAdjacentId(candidate, backwards);
-        if (candidate == BaseObject::noId)
-            candidate = table->getAdjacentId(BaseObject::noId, backwards);
-        if (candidate == first)
-            break;
-    }
-    table->selectItem(BaseObject::noId);
-    state.status = FindState::statusNotFound;
 }
 
 bool ObjectTable::exportCsv(const string& path) {
@@ -535,20 +228,12 @@ void ObjectTable::onExportCsv(IEvent*) {
     exportRequest = dialogs->save("Comma Separated Values", "csv", name, exportListener.get());
 }
 
-void ObjectTable::onExportPath(IEvent* event) {
+void ObjectTable::onExportPath(DialogResult* result) {
     exportRequest = CommonDialogs::noRequest;
-    DialogResult* result = static_cast<DialogResult*>(event);
     if (!result || !result->isOk())
         return;
     if (!exportCsv(result->getPath()))
         showMessageBox(body.get(), "Export CSV", "The file " + result->getPath() + " could not be written.", nullptr);
-}
-
-void ObjectTable::onTableDestroyed(IEvent*) {
-    table->setDropHandler(nullptr);
-    if (drops)
-        drops->owner = nullptr;
-    table->setDragSource(nullptr);
 }
 
 void ObjectTable::onStateChanged(IEvent*) {

@@ -25,7 +25,9 @@
 
 class AMirror;
 class ButtonBar;
+class ButtonBarClick;
 class ClientSession;
+class CommitEvent;
 class Confirmer;
 class ObjectForm;
 class StatusBar;
@@ -111,9 +113,9 @@ private:
     void send(bool closeAfter);
     void onReply(const Message& reply, bool closeAfter);
     void onEditChange(ObjectEdit::Change change, BaseObject* object);
-    void onRemoved(IEvent* event);
+    void onRemoved(CommitEvent* event);
     void onDestroyed(IEvent* event);
-    void onButton(IEvent* event);
+    void onButton(ButtonBarClick* click);
     void setButtons(bool enabled);
     void setStatus(const string& text, bool error);
     void schedulePoll();

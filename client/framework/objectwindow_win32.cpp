@@ -25,8 +25,7 @@ ObjectWindow::ObjectWindow(IBase* owner, AMirror* mirror, Confirmer* confirmer, 
     edit = new ObjectEdit(mirror, confirmer, objects);
     edit->setListener([this](ObjectEdit::Change change, BaseObject* object) { onEditChange(change, object); });
     top = createTopWindow(owner, edit->getTitle(), nullptr, 0, 0, true, Point());
-    subscriptions->subscribe(top->getWindow()->getDestroyEvent(),
-                             createMemberCallback<EventListener>(this, &ObjectWindow::onDestroyed));
+    subscriptions->subscribe(top->getWindow()->getDestroyEvent(), this, &ObjectWindow::onDestroyed);
     persistence = createPersistentDependence(this, this);
     form = createObjectForm(top.get(), edit->getWorkingCopy(), tabbed);
     top->setCenter(form->getIface(windowInterface));
@@ -47,7 +46,7 @@ ObjectWindow::ObjectWindow(IBase* owner, AMirror* mirror, Confirmer* confirmer, 
         buttons->addItem(buttonCopy, "Copy", nullptr, nullptr, "");
     if (remove)
         buttons->addItem(buttonRemove, "Remove", nullptr, nullptr, "");
-    RefPtr<EventListener> clicks = createMemberCallback<EventListener>(this, &ObjectWindow::onButton);
+    RefPtr<EventListener> clicks = listenerOf(this, &ObjectWindow::onButton);
     for (int id :
          {int(buttonOk), int(buttonCancel), int(buttonApply), int(buttonNotes), int(buttonCopy), int(buttonRemove)})
         subscriptions->subscribe(buttons->getClickEvent(id), clicks.get());
@@ -55,7 +54,7 @@ ObjectWindow::ObjectWindow(IBase* owner, AMirror* mirror, Confirmer* confirmer, 
     status = createStatusBar(top.get());
     status->addTextField(0);
     top->setBottom(status.get());
-    removalListener = createMemberCallback<EventListener>(this, &ObjectWindow::onRemoved);
+    removalListener = listenerOf(this, &ObjectWindow::onRemoved);
     if (single)
         schedulePoll();
 }
@@ -149,8 +148,8 @@ void ObjectWindow::setButtons(bool enabled) {
     buttons->setItemEnabled(buttonApply, enabled);
 }
 
-void ObjectWindow::onButton(IEvent* event) {
-    switch (static_cast<ButtonBarClick*>(event)->getId()) {
+void ObjectWindow::onButton(ButtonBarClick* event) {
+    switch (event->getId()) {
     case buttonOk:
         ok();
         break;
@@ -255,8 +254,8 @@ void ObjectWindow::removeObjects() {
     edit->remove(removalListener.get(), top.get());
 }
 
-void ObjectWindow::onRemoved(IEvent* event) {
-    if (static_cast<CommitEvent*>(event)->wasSent())
+void ObjectWindow::onRemoved(CommitEvent* event) {
+    if (event->wasSent())
         close();
 }
 

@@ -3,6 +3,7 @@
 #include "client/framework/panecontent.h"
 
 #include "client/framework/panelgeometry.h"
+#include "gui/interfacenumbers.h"
 
 PaneContent::PaneContent(IWindow* parent) {
     bodyPane = createBorderPane(parent, 0, 0);
@@ -67,5 +68,5 @@ void PaneContent::callAside() {
 }
 
 IWindow* contentWindow(IPaneContent* content) {
-    return content ? static_cast<IWindow*>(content->getIface(windowInterface)) : nullptr;
+    return queryInterface<IWindow>(content);
 }

@@ -261,7 +261,7 @@ IWindow* PanelSplit::createTooltip(const Point& point) {
 PanelLeaf::PanelLeaf(PanelCellOwner* owner)
     : PanelCell(owner), mask(0), pressed(-1), overTitle(false), pressedOnTitle(false) {
     bar.mask = 0;
-    stateListener = createMemberCallback<EventListener>(this, &PanelLeaf::onContentState);
+    stateListener = listenerOf(this, &PanelLeaf::onContentState);
 }
 
 PanelLeaf::~PanelLeaf() {

@@ -29,7 +29,7 @@
 #include "client/framework/paneltreeplan.h"
 #include "common/amirror.h"
 #include "common/networktypes.h"
-#include "gui/windowowner.h"
+#include "gui/windowinput.h"
 #include "refptr.h"
 #include "vector.h"
 
@@ -39,7 +39,7 @@ class ClientSession;
 class IEnum;
 class WindowSettings;
 
-class PanelView : public PaneContent, public PanelCellOwner {
+class PanelView : public PaneContent, public PanelCellOwner, public WindowInput {
 public:
     // The view of a server panel, loading until the element mirror has
     // loaded.
@@ -112,7 +112,7 @@ private:
         void release() override { view->release(); }
         IBase* getIface(uint32_t number) override { return view->getIface(number); }
         bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override {
-            return view->onCanvasMessage(message, wParam, lParam, result);
+            return view->dispatchInput(message, wParam, lParam, result);
         }
         void layout() override { view->layoutRoot(); }
         Point getPreferredSize(int width, int height) override;
@@ -127,9 +127,11 @@ private:
     PanelView(ClientSession* session, IWindow* parent);
     void createCanvas();
     void subscribeServer();
-    bool onCanvasMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    bool onMouseMove(const MouseInput& mouse) override;
+    bool onMouseDown(const MouseInput& mouse) override;
+    bool onMouseUp(const MouseInput& mouse) override;
     void layoutRoot();
-    void paint(HDC given);
+    void onPaint(HDC given) override;
 
     // The cell of the element (and its subtree), planned from the mirror;
     // `inUse` holds the element ids the rest of the tree keeps.

@@ -56,6 +56,7 @@ Point PanelView::CanvasPart::getPreferredSize(int width, int height) {
 
 PanelView::PanelView(ClientSession* session, IWindow* parent)
     : PaneContent(parent),
+      WindowInput(true),
       session(session),
       topElementId(BaseObject::noId),
       loading(false),
@@ -66,7 +67,7 @@ PanelView::PanelView(ClientSession* session, IWindow* parent)
     arrowCursor = loadSystemCursor(IDC_ARROW);
     dropCursor = loadCursor(getModuleInstance(), 2040);
     noCursor = loadSystemCursor(IDC_NO);
-    replaceCallback = createMemberCallback<EventListener>(this, &PanelView::onReplace);
+    replaceCallback = listenerOf(this, &PanelView::onReplace);
 }
 
 PanelView::PanelView(ClientSession* session, IWindow* parent, Panel* shownPanel) : PanelView(session, parent) {
@@ -128,12 +129,11 @@ void PanelView::subscribeServer() {
             [this](ListChange code, BaseObject* object) { onPanelChanged(code, object); });
     if (IWindow* body = window())
         destroySubscription =
-            subscribe(body->getDestroyEvent(), RefPtr<EventListener>(createMemberCallback<EventListener>(
-                                                   this, &PanelView::onBodyDestroyed)));
+            subscribe(body->getDestroyEvent(), this, &PanelView::onBodyDestroyed);
     if (elementMirror) {
         elementSubscription = elementMirror->enumeration()->subscribe(
             [this](ListChange code, BaseObject* object) { onElementChanged(code, object); });
-        loadListener = createMemberCallback<EventListener>(this, &PanelView::onElementsLoaded);
+        loadListener = listenerOf(this, &PanelView::onElementsLoaded);
         elementMirror->addRefreshListener(loadListener);
     }
 }
@@ -651,7 +651,7 @@ void PanelView::showAside(IPaneContent* content) {
 
 // ---- the canvas ----
 
-void PanelView::paint(HDC given) {
+void PanelView::onPaint(HDC given) {
     // The cells cover the whole area; only the empty view shows the face.
     if (!loading && root) {
         paintClient(canvas, given, [this](CairoCanvas& buffer, const Rect&) { root->paint(buffer.gdi()); });
@@ -669,70 +669,61 @@ void PanelView::paint(HDC given) {
     });
 }
 
-bool PanelView::onCanvasMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-    if (handleSelfPainting(message, wParam, result, [this](HDC dc) { paint(dc); }))
-        return true;
-    switch (message) {
-    case WM_MOUSEMOVE: {
-        if (isReadOnly() || !root) return false;
-        RefPtr<PanelView> self(this);
-        Point point(static_cast<intptr_t>(lParam));
-        if (wParam & MK_LBUTTON)
-            root->onMouseTrack(point);
-        else
-            root->onMouseMove(point);
-        if (dragged && root && canvas) {
-            PanelLeaf* target = canvas->getClientRect().contains(point) ? root->findLeafAt(point) : nullptr;
-            if (target != dropTarget) {
-                if (dropTarget) dropTarget->setTitleOverride(string());
-                dropTarget = target;
-                if (dropTarget) dropTarget->setTitleOverride(dragged->getName());
-                relayout();
-            }
-            canvas->setCursor(target ? dropCursor : noCursor);
-        }
-        *result = 0;
-        return true;
-    }
-    case WM_LBUTTONDOWN: {
-        if (isReadOnly() || !root) return false;
-        RefPtr<PanelView> self(this);
-        root->onMouseDown(Point(static_cast<intptr_t>(lParam)));
-        *result = 0;
-        return true;
-    }
-    case WM_LBUTTONUP: {
-        RefPtr<PanelView> self(this);
-        Point point(static_cast<intptr_t>(lParam));
-        if (!isReadOnly() && root) root->onMouseUp(point);
-        if (dragged) {
-            RefPtr<BaseObject> object = dragged;
-            RefPtr<PanelLeaf> target = dropTarget;
-            dragged = nullptr;
-            dropTarget = nullptr;
-            if (canvas) {
-                canvas->setCursor(arrowCursor);
-                canvas->releaseCapture();
-            }
-            if (target) {
-                target->setTitleOverride(string());
-                if (!isReadOnly()) {
-                    RefPtr<IPaneContent> content = createContentFor(object);
-                    if (content) {
-                        target->setContent(content);
-                        target->element()->objID = object->id;
-                        storeCell(target);
-                    }
-                }
-            }
+bool PanelView::onMouseMove(const MouseInput& mouse) {
+    if (isReadOnly() || !root) return false;
+    RefPtr<PanelView> self(this);
+    Point point = mouse.point;
+    if (mouse.leftButton)
+        root->onMouseTrack(point);
+    else
+        root->onMouseMove(point);
+    if (dragged && root && canvas) {
+        PanelLeaf* target = canvas->getClientRect().contains(point) ? root->findLeafAt(point) : nullptr;
+        if (target != dropTarget) {
+            if (dropTarget) dropTarget->setTitleOverride(string());
+            dropTarget = target;
+            if (dropTarget) dropTarget->setTitleOverride(dragged->getName());
             relayout();
         }
-        *result = 0;
-        return true;
+        canvas->setCursor(target ? dropCursor : noCursor);
     }
-    default:
-        return false;
+    return true;
+}
+
+bool PanelView::onMouseDown(const MouseInput& mouse) {
+    if (isReadOnly() || !root) return false;
+    RefPtr<PanelView> self(this);
+    root->onMouseDown(mouse.point);
+    return true;
+}
+
+bool PanelView::onMouseUp(const MouseInput& mouse) {
+    RefPtr<PanelView> self(this);
+    Point point = mouse.point;
+    if (!isReadOnly() && root) root->onMouseUp(point);
+    if (dragged) {
+        RefPtr<BaseObject> object = dragged;
+        RefPtr<PanelLeaf> target = dropTarget;
+        dragged = nullptr;
+        dropTarget = nullptr;
+        if (canvas) {
+            canvas->setCursor(arrowCursor);
+            canvas->releaseCapture();
+        }
+        if (target) {
+            target->setTitleOverride(string());
+            if (!isReadOnly()) {
+                RefPtr<IPaneContent> content = createContentFor(object);
+                if (content) {
+                    target->setContent(content);
+                    target->element()->objID = object->id;
+                    storeCell(target);
+                }
+            }
+        }
+        relayout();
     }
+    return true;
 }
 
 // ---- the contents list ----

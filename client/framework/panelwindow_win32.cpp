@@ -103,8 +103,7 @@ IPaneContent* openPanelWindow(ClientSession* session, WindowSettings* windows, I
             [target](ListChange code, BaseObject* changed) { target->onContentsChanged(code, changed); });
     }
     record->destroySubscription =
-        subscribe(record->frame->getWindow()->getDestroyEvent(),
-                  RefPtr<EventListener>(createMemberCallback<EventListener>(record.get(), &PanelWindow::onDestroyed)));
+        subscribe(record->frame->getWindow()->getDestroyEvent(), record.get(), &PanelWindow::onDestroyed);
     openWindows().push_back(record);
     if (windows) {
         windows->addWindow(record->frame, "panel", int(objectId), 0);

@@ -27,7 +27,11 @@ public:
     const RangeTrackValue& getValue() const { return value; }
 
 protected:
-    bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    bool onMouseDown(const MouseInput& mouse) override;
+    bool onMouseMove(const MouseInput& mouse) override;
+    bool onMouseUp(const MouseInput& mouse) override;
+    bool onCaptureLost() override;
+    bool onMouseWheel(const MouseInput& mouse) override;
     Point getPreferredSize(int maxWidth, int maxHeight) override;
     void onWindowDestroyed() override;
 

@@ -42,52 +42,50 @@ void RangeTrack::onWindowDestroyed() {
     grip = RangeGrip::none;
 }
 
-bool RangeTrack::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-    switch (message) {
-    case WM_LBUTTONDOWN: {
-        *result = 0;
-        if (!enabled)
-            return true;
-        window->setFocus();
-        Point point((intptr_t)lParam);
-        bool paged = false;
-        grip = pressRange(value, scale, point, &paged);
-        if (grip != RangeGrip::none)
-            window->setCapture();
+bool RangeTrack::onMouseDown(const MouseInput& mouse) {
+    if (!enabled)
+        return true;
+    window->setFocus();
+    Point point = mouse.point;
+    bool paged = false;
+    grip = pressRange(value, scale, point, &paged);
+    if (grip != RangeGrip::none)
+        window->setCapture();
+    lastPoint = point;
+    if (paged)
+        changedByUser();
+    return true;
+}
+
+bool RangeTrack::onMouseMove(const MouseInput& mouse) {
+    Point point = mouse.point;
+    if (grip == RangeGrip::none || !enabled || point.x == lastPoint.x)
+        return true;
+    RangeTrackValue before = value;
+    if (!dragRange(value, grip, scale, lastPoint.x, point.x))
         lastPoint = point;
-        if (paged)
-            changedByUser();
-        return true;
-    }
-    case WM_MOUSEMOVE: {
-        *result = 0;
-        Point point((intptr_t)lParam);
-        if (grip == RangeGrip::none || !enabled || point.x == lastPoint.x)
-            return true;
-        RangeTrackValue before = value;
-        if (!dragRange(value, grip, scale, lastPoint.x, point.x))
-            lastPoint = point;
-        if (value != before)
-            changedByUser();
-        return true;
-    }
-    case WM_LBUTTONUP:
-        *result = 0;
-        if (grip != RangeGrip::none) {
-            grip = RangeGrip::none;
-            window->releaseCapture();
-        }
-        return true;
-    case WM_CAPTURECHANGED:
+    if (value != before)
+        changedByUser();
+    return true;
+}
+
+bool RangeTrack::onMouseUp(const MouseInput&) {
+    if (grip != RangeGrip::none) {
         grip = RangeGrip::none;
-        return false;
-    case WM_MOUSEWHEEL:
-        *result = 0;
-        if (enabled && wheelRange(value, GET_WHEEL_DELTA_WPARAM(wParam)))
-            changedByUser();
-        return true;
+        window->releaseCapture();
     }
-    return TrackControl::onMessage(message, wParam, lParam, result);
+    return true;
+}
+
+bool RangeTrack::onCaptureLost() {
+    grip = RangeGrip::none;
+    return false;
+}
+
+bool RangeTrack::onMouseWheel(const MouseInput& mouse) {
+    if (enabled && wheelRange(value, mouse.wheel))
+        changedByUser();
+    return true;
 }
 
 void RangeTrack::draw(cairo_t* cr, const Point& size) {

@@ -24,7 +24,7 @@ string mciErrorText(MCIERROR error) {
 class MciSoundBackend : public SoundBackend {
 public:
     MciSoundBackend() : player(nullptr) {
-        listener = createMemberCallback<EventListener>(this, &MciSoundBackend::onMessage);
+        listener = listenerOf(this, &MciSoundBackend::onMessage);
         window = createMessageWindow(listener, MM_MCINOTIFY);
     }
     ~MciSoundBackend() override { window = nullptr; }

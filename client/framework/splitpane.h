@@ -8,10 +8,10 @@
 
 #include "base/geometry.h"
 #include "gui/persistent.h"
-#include "gui/windowowner.h"
+#include "gui/inputwindowowner.h"
 #include "refptr.h"
 
-class SplitPane : public WindowOwner, public IPersistent {
+class SplitPane : public InputWindowOwner, public IPersistent {
 public:
     ~SplitPane() override;
 
@@ -28,7 +28,10 @@ public:
     // Only with both children.
     void layout() override;
     Point getPreferredSize(int width, int height) override;
-    bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    bool onFocusChanged(bool focused) override;
+    bool onMouseDown(const MouseInput& mouse) override;
+    bool onMouseMove(const MouseInput& mouse) override;
+    bool onMouseUp(const MouseInput& mouse) override;
     void onDestroy() override;
 
     void loadState(const Message& state) override;

@@ -7,7 +7,7 @@
 #include "gui/drawingobjects.h"
 #include "gui/window.h"
 
-SplitPane::SplitPane() : locked(false), sideBySide(false), share(0.5), dragging(false) {}
+SplitPane::SplitPane() : InputWindowOwner(false), locked(false), sideBySide(false), share(0.5), dragging(false) {}
 
 SplitPane::~SplitPane() {
     persistence = nullptr;
@@ -46,55 +46,51 @@ void SplitPane::setSizeCursor() {
     if (window) window->setCursor(loadSystemCursor(sideBySide ? IDC_SIZEWE : IDC_SIZENS));
 }
 
-bool SplitPane::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-    switch (message) {
-    case WM_SETFOCUS:
-        if (window) focusFirst(window);
-        *result = 0;
-        return true;
-    case WM_LBUTTONDOWN: {
-        if (locked || !window) break;
-        Point point(static_cast<intptr_t>(lParam));
-        SplitPaneGeometry parts = splitPaneRects(window->getClientRect().size(), sideBySide, share);
-        if (parts.bar.contains(point)) {
-            setSizeCursor();
-            window->setCapture();
-            dragging = true;
-        }
-        last = point;
-        *result = 0;
-        return true;
+bool SplitPane::onFocusChanged(bool focused) {
+    if (!focused)
+        return false;
+    if (window) focusFirst(window);
+    return true;
+}
+
+bool SplitPane::onMouseDown(const MouseInput& mouse) {
+    if (locked || !window) return false;
+    Point point = mouse.point;
+    SplitPaneGeometry parts = splitPaneRects(window->getClientRect().size(), sideBySide, share);
+    if (parts.bar.contains(point)) {
+        setSizeCursor();
+        window->setCapture();
+        dragging = true;
     }
-    case WM_MOUSEMOVE: {
-        if (locked || !window) break;
-        Point point(static_cast<intptr_t>(lParam));
-        Point size = window->getClientRect().size();
-        if (dragging) {
-            double next = sideBySide ? splitPaneDragShare(point.x, size.x, share)
-                                     : splitPaneDragShare(point.y, size.y, share);
-            if (next != share) {
-                share = next;
-                layout();
-            }
-            setSizeCursor();
-        } else if (splitPaneRects(size, sideBySide, share).bar.contains(point)) {
-            setSizeCursor();
+    last = point;
+    return true;
+}
+
+bool SplitPane::onMouseMove(const MouseInput& mouse) {
+    if (locked || !window) return false;
+    Point point = mouse.point;
+    Point size = window->getClientRect().size();
+    if (dragging) {
+        double next = sideBySide ? splitPaneDragShare(point.x, size.x, share)
+                                 : splitPaneDragShare(point.y, size.y, share);
+        if (next != share) {
+            share = next;
+            layout();
         }
-        last = point;
-        *result = 0;
-        return true;
+        setSizeCursor();
+    } else if (splitPaneRects(size, sideBySide, share).bar.contains(point)) {
+        setSizeCursor();
     }
-    case WM_LBUTTONUP:
-        if (dragging) {
-            dragging = false;
-            if (window) window->releaseCapture();
-        }
-        *result = 0;
-        return true;
-    default:
-        break;
+    last = point;
+    return true;
+}
+
+bool SplitPane::onMouseUp(const MouseInput&) {
+    if (dragging) {
+        dragging = false;
+        if (window) window->releaseCapture();
     }
-    return false;
+    return true;
 }
 
 void SplitPane::onDestroy() {

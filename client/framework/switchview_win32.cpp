@@ -5,14 +5,14 @@
 #include "base/membercallback.h"
 #include "client/framework/objectform.h"
 #include "gui/formpane.h"
+#include "gui/interfacenumbers.h"
 #include "gui/labels.h"
 #include "gui/panes.h"
 #include "gui/window.h"
 
 SwitchView::SwitchView(IChoiceView* source, IBase* object) : source(source), object(object) {
     if (source)
-        sourceSubscription = subscribe(source->getChangeEvent(),
-                                       createMemberCallback<EventListener>(this, &SwitchView::onSourceChange));
+        sourceSubscription = subscribe(source->getChangeEvent(), this, &SwitchView::onSourceChange);
 }
 
 SwitchView::SwitchView(uint32_t* value, IBase* object) : member(value), object(object) {}
@@ -127,7 +127,7 @@ SwitchView* SwitchView::addSwitch(SwitchView* view) {
 }
 
 SwitchView* SwitchView::addChoiceSwitch(IBase* choiceRow) {
-    IChoiceView* choice = choiceRow ? static_cast<IChoiceView*>(choiceRow->getIface(choiceViewInterface)) : nullptr;
+    IChoiceView* choice = queryInterface<IChoiceView>(choiceRow);
     return addSwitch(new SwitchView(choice, object.get()));
 }
 

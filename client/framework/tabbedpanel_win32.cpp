@@ -6,7 +6,7 @@
 #include "indexedkey.h"
 
 TabbedPanel::TabbedPanel(IWindow* parent) : PaneContent(parent), visible(0) {
-    changeListener = createMemberCallback<EventListener>(this, &TabbedPanel::onChange);
+    changeListener = listenerOf(this, &TabbedPanel::onChange);
     if (!bodyPane) return;
     pane = createTabbedPane(bodyPane, false);
     bodyPane->setCenter(pane);

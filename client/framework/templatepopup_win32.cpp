@@ -30,7 +30,7 @@ TemplatePopup::TemplatePopup(Session* session, IBase* owner, const string& templ
     textLabel = createLabel(popup, string(), true);
     textLabel->setBackgroundColor(Color::fromValue(0xFFFFFF));
     popup->setCenter(textLabel);
-    if (IWindow* window = static_cast<IWindow*>(popup->getIface(windowInterface))) {
+    if (IWindow* window = queryInterface<IWindow>(popup)) {
         RefPtr<EventListener> listener = new FunctionListener([this](IEvent* event) { onWindowDestroyed(event); });
         destroySubscription = subscribe(window->getDestroyEvent(), listener);
     }
@@ -41,7 +41,7 @@ TemplatePopup::~TemplatePopup() {
     stop();
     destroySubscription = nullptr;
     if (popup)
-        if (IWindow* window = static_cast<IWindow*>(popup->getIface(windowInterface)))
+        if (IWindow* window = queryInterface<IWindow>(popup))
             window->destroy();
 }
 
@@ -107,7 +107,7 @@ void TemplatePopup::compose() {
         text = composed;
         ++labelUpdates;
         textLabel->setText(text);
-        if (IWindow* window = static_cast<IWindow*>(popup->getIface(windowInterface))) {
+        if (IWindow* window = queryInterface<IWindow>(popup)) {
             Rect place = window->getRect();
             Point size = window->adjustRect(popup->getPreferredSize(wrapWidth, -1));
             window->setRect(nullptr, Rect(Point(place.left, place.top), size), SWP_NOACTIVATE);

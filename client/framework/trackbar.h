@@ -20,7 +20,6 @@ public:
     int getValue() const { return value; }
 
 protected:
-    bool onMessage(UINT, WPARAM, LPARAM, LRESULT*) override { return false; }
     Point getPreferredSize(int maxWidth, int maxHeight) override;
 
 private:

@@ -8,7 +8,8 @@
 
 #include <commctrl.h>
 
-TrackbarControl::TrackbarControl(IBase* parent, int minimum, int maximum) : value(minimum) {
+TrackbarControl::TrackbarControl(IBase* parent, int minimum, int maximum)
+    : FieldCanvasControl(false), value(minimum) {
     if (!createSystemWindow(parent, "msctls_trackbar32", WS_CHILD | WS_VISIBLE | WS_TABSTOP | TBS_FIXEDLENGTH))
         return;
     window->send(TBM_SETTHUMBLENGTH, 12, 0);
@@ -16,9 +17,9 @@ TrackbarControl::TrackbarControl(IBase* parent, int minimum, int maximum) : valu
     window->send(TBM_SETPOS, TRUE, minimum);
     WindowEventRegistry* registry = getWindowEventRegistry();
     releasedCapture = subscribe(registry->getEvent(window, WM_NOTIFY, uint32_t(NM_RELEASEDCAPTURE)),
-                                createMemberCallback<EventListener>(this, &TrackbarControl::onNotify));
+        this, &TrackbarControl::onNotify);
     customDraw = subscribe(registry->getEvent(window, WM_NOTIFY, uint32_t(NM_CUSTOMDRAW)),
-                           createMemberCallback<EventListener>(this, &TrackbarControl::onNotify));
+        this, &TrackbarControl::onNotify);
 }
 
 TrackbarControl::~TrackbarControl() {

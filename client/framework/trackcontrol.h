@@ -32,7 +32,6 @@ protected:
     ~TrackControl() override;
 
     // The painting messages; every other one is the slider's.
-    bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     // The whole picture of the window.
     virtual void draw(cairo_t* cr, const Point& size) = 0;
 
@@ -57,7 +56,7 @@ protected:
 private:
     class Drawing;
     friend class Drawing;
-    void paint(HDC given);
+    void onPaint(HDC given) override;
 
     RefPtr<Drawing> drawing;
 };

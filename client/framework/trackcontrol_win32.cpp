@@ -48,11 +48,7 @@ void TrackControl::changedByUser() {
     fireChange();
 }
 
-bool TrackControl::onMessage(UINT message, WPARAM wParam, LPARAM, LRESULT* result) {
-    return handleSelfPainting(message, wParam, result, [this](HDC dc) { paint(dc); });
-}
-
-void TrackControl::paint(HDC given) {
+void TrackControl::onPaint(HDC given) {
     RefPtr<IWindow> target = window;
     if (!target)
         return;

@@ -26,7 +26,11 @@ public:
     int getTop() const { return top; }
 
 protected:
-    bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    bool onMouseDown(const MouseInput& mouse) override;
+    bool onMouseMove(const MouseInput& mouse) override;
+    bool onMouseUp(const MouseInput& mouse) override;
+    bool onCaptureLost() override;
+    bool onMouseWheel(const MouseInput& mouse) override;
     Point getPreferredSize(int maxWidth, int maxHeight) override;
     void onWindowDestroyed() override;
 

@@ -52,52 +52,50 @@ void TrackSelect::onWindowDestroyed() {
     dragging = false;
 }
 
-bool TrackSelect::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-    switch (message) {
-    case WM_LBUTTONDOWN: {
-        *result = 0;
-        if (!enabled)
-            return true;
-        window->setFocus();
-        Point point((intptr_t)lParam);
-        bool paged = false;
-        dragging = pressTrackSelect(value, scale, top, point, &paged);
-        if (dragging)
-            window->setCapture();
+bool TrackSelect::onMouseDown(const MouseInput& mouse) {
+    if (!enabled)
+        return true;
+    window->setFocus();
+    Point point = mouse.point;
+    bool paged = false;
+    dragging = pressTrackSelect(value, scale, top, point, &paged);
+    if (dragging)
+        window->setCapture();
+    lastPoint = point;
+    if (paged)
+        changedByUser();
+    return true;
+}
+
+bool TrackSelect::onMouseMove(const MouseInput& mouse) {
+    Point point = mouse.point;
+    if (!dragging || !enabled || point.x == lastPoint.x)
+        return true;
+    bool moved = false;
+    if (!dragTrackSelect(value, scale, point.x, &moved))
         lastPoint = point;
-        if (paged)
-            changedByUser();
-        return true;
-    }
-    case WM_MOUSEMOVE: {
-        *result = 0;
-        Point point((intptr_t)lParam);
-        if (!dragging || !enabled || point.x == lastPoint.x)
-            return true;
-        bool moved = false;
-        if (!dragTrackSelect(value, scale, point.x, &moved))
-            lastPoint = point;
-        if (moved)
-            changedByUser();
-        return true;
-    }
-    case WM_LBUTTONUP:
-        *result = 0;
-        if (dragging) {
-            dragging = false;
-            window->releaseCapture();
-        }
-        return true;
-    case WM_CAPTURECHANGED:
+    if (moved)
+        changedByUser();
+    return true;
+}
+
+bool TrackSelect::onMouseUp(const MouseInput&) {
+    if (dragging) {
         dragging = false;
-        return false;
-    case WM_MOUSEWHEEL:
-        *result = 0;
-        if (enabled && wheelTrackSelect(value, GET_WHEEL_DELTA_WPARAM(wParam)))
-            changedByUser();
-        return true;
+        window->releaseCapture();
     }
-    return TrackControl::onMessage(message, wParam, lParam, result);
+    return true;
+}
+
+bool TrackSelect::onCaptureLost() {
+    dragging = false;
+    return false;
+}
+
+bool TrackSelect::onMouseWheel(const MouseInput& mouse) {
+    if (enabled && wheelTrackSelect(value, mouse.wheel))
+        changedByUser();
+    return true;
 }
 
 void TrackSelect::draw(cairo_t* cr, const Point& size) {

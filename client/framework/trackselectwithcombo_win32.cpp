@@ -34,10 +34,8 @@ TrackSelectWithCombo::TrackSelectWithCombo(IBase* parent, Session* session, Axis
     slider = new TrackSelect(pane, layout, session, nullptr, true);
     pane->setCenter(slider);
     showPosition(positionOf(comboValue));
-    comboSubscription = subscribe(combo->getChangeEvent(),
-                                  createMemberCallback<EventListener>(this, &TrackSelectWithCombo::onComboChanged));
-    sliderSubscription = subscribe(slider->getChangeEvent(),
-                                   createMemberCallback<EventListener>(this, &TrackSelectWithCombo::onSliderChanged));
+    comboSubscription = subscribe(combo->getChangeEvent(), this, &TrackSelectWithCombo::onComboChanged);
+    sliderSubscription = subscribe(slider->getChangeEvent(), this, &TrackSelectWithCombo::onSliderChanged);
 }
 
 TrackSelectWithCombo::~TrackSelectWithCombo() {

@@ -18,13 +18,18 @@
 
 class AMirror;
 class BaseObject;
+class ButtonBarClick;
 class ClientSession;
 class Confirmer;
 class IEnum;
+class KeyEvent;
+class MenuChoice;
+class MenuEvent;
 class ObjectArray;
 class ObjectListActions;
 class ObjectOpener;
 class ObjectTable;
+class RowEvent;
 class SubscriptionList;
 class WindowSettings;
 
@@ -99,16 +104,22 @@ public:
     // The notes windows opened from the list (tests).
     WindowSettings* getNotesWindows() const { return notesWindows.get(); }
 
+protected:
+    // The list's own entries of the row menu: `addItems` hears the menu
+    // open, `run` every choice that is not one of the table's device
+    // entries. The subscriptions go to the list's own `subscriptions`.
+    void addRowMenu(SubscriptionList* subscriptions, EventListener* addItems, EventListener* run);
+
 private:
     void addAction(int id, const char* tooltip, uint32_t key1, uint32_t key2);
-    void onButton(IEvent* event);
-    void onKey(IEvent* event);
+    void onButton(ButtonBarClick* click);
+    void onKey(KeyEvent* event);
     void onSelection(IEvent* event);
-    void onActivate(IEvent* event);
-    void onMove(IEvent* event);
+    void onActivate(RowEvent* event);
+    void onMove(RowEvent* row);
     void onTableChanged(IEvent* event);
-    void onContextMenu(IEvent* event);
-    void onMenuCommand(IEvent* event);
+    void onContextMenu(MenuEvent* menuEvent);
+    void onMenuCommand(MenuChoice* choice);
     vector<uint32_t> selection();
     bool hasCopy();
     void openNotes(const vector<uint32_t>& ids);

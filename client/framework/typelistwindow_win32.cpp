@@ -3,6 +3,7 @@
 #include "client/framework/typelistwindow.h"
 
 #include "base/configview.h"
+#include "base/functionlistener.h"
 #include "common/mapperconvertors.h"
 #include "base/membercallback.h"
 #include "base/textconvertors.h"
@@ -76,8 +77,7 @@ TypeListWindow::TypeListWindow(IWindow* parent, AMirror* mirror, Confirmer* conf
         actions = new ObjectListActions(mirror, confirmer, typeList);
     table = new ObjectTable(bodyPane.get(), session, mirror ? mirror->enumeration() : nullptr, title);
     bodyPane->setCenter(table->getBody());
-    subscriptions->subscribe(table->getChangeEvent(),
-                             createMemberCallback<EventListener>(this, &TypeListWindow::onTableChanged));
+    subscriptions->subscribe(table->getChangeEvent(), this, &TypeListWindow::onTableChanged);
 }
 
 TypeListWindow::~TypeListWindow() {
@@ -100,9 +100,9 @@ void TypeListWindow::addAction(int id, const char* tooltip, uint32_t key1, uint3
     else
         bar->addItem(id, tooltip, nullptr, nullptr, tooltip);
     buttons.push_back(id);
-    RefPtr<EventListener> press = createMemberCallback<EventListener>(this, &TypeListWindow::onButton);
+    RefPtr<EventListener> press = listenerOf(this, &TypeListWindow::onButton);
     subscriptions->subscribe(bar->getClickEvent(id), press.get());
-    RefPtr<EventListener> key = createMemberCallback<EventListener>(this, &TypeListWindow::onKey);
+    RefPtr<EventListener> key = listenerOf(this, &TypeListWindow::onKey);
     Table* rows = table->getTable();
     for (uint32_t each : {key1, key2}) {
         if (each)
@@ -113,16 +113,12 @@ void TypeListWindow::addAction(int id, const char* tooltip, uint32_t key1, uint3
 void TypeListWindow::addToolbar() {
     unsigned flags = getFlags();
     Table* rows = table->getTable();
-    subscriptions->subscribe(rows->getContextMenuEvent(),
-                             createMemberCallback<EventListener>(this, &TypeListWindow::onContextMenu));
-    subscriptions->subscribe(rows->getMenuCommandEvent(),
-                             createMemberCallback<EventListener>(this, &TypeListWindow::onMenuCommand));
+    subscriptions->subscribe(rows->getContextMenuEvent(), this, &TypeListWindow::onContextMenu);
+    subscriptions->subscribe(rows->getMenuCommandEvent(), this, &TypeListWindow::onMenuCommand);
     rows->setStrictOrder((flags & flagStrictOrder) != 0);
-    subscriptions->subscribe(rows->getSelectionEvent(),
-                             createMemberCallback<EventListener>(this, &TypeListWindow::onSelection));
-    subscriptions->subscribe(rows->getActivateEvent(),
-                             createMemberCallback<EventListener>(this, &TypeListWindow::onActivate));
-    subscriptions->subscribe(rows->getMoveEvent(), createMemberCallback<EventListener>(this, &TypeListWindow::onMove));
+    subscriptions->subscribe(rows->getSelectionEvent(), this, &TypeListWindow::onSelection);
+    subscriptions->subscribe(rows->getActivateEvent(), this, &TypeListWindow::onActivate);
+    subscriptions->subscribe(rows->getMoveEvent(), this, &TypeListWindow::onMove);
     if (!(flags & flagNoFlagColumn) && mirror) {
         ObjectIndex* notes = session ? session->noteIndex() : nullptr;
         if ((flags & flagNotes) && notes) {
@@ -179,12 +175,12 @@ void TypeListWindow::onSelection(IEvent*) {
     onSelectionChanged();
 }
 
-void TypeListWindow::onButton(IEvent* event) {
-    run(static_cast<ButtonBarClick*>(event)->getId());
+void TypeListWindow::onButton(ButtonBarClick* event) {
+    run(event->getId());
 }
 
-void TypeListWindow::onKey(IEvent* event) {
-    run(static_cast<KeyEvent*>(event)->getValue());
+void TypeListWindow::onKey(KeyEvent* event) {
+    run(event->getValue());
 }
 
 void TypeListWindow::run(int command) {
@@ -257,8 +253,8 @@ void TypeListWindow::openObjects(ObjectArray* objects) {
     opener->open(mirror.get(), objects, bodyPane.get());
 }
 
-void TypeListWindow::onActivate(IEvent* event) {
-    BaseObject* object = static_cast<RowEvent*>(event)->getObject();
+void TypeListWindow::onActivate(RowEvent* event) {
+    BaseObject* object = event->getObject();
     if (!object || !(getFlags() & flagSettings) || !actions)
         return;
     vector<RefPtr<BaseObject>> copies = actions->copies(vector<uint32_t>{object->getId()}, false);
@@ -268,15 +264,13 @@ void TypeListWindow::onActivate(IEvent* event) {
     openObjects(objects.get());
 }
 
-void TypeListWindow::onMove(IEvent* event) {
+void TypeListWindow::onMove(RowEvent* row) {
     if (!(getFlags() & flagMove) || !actions)
         return;
-    RowEvent* row = static_cast<RowEvent*>(event);
     actions->move(selection(), uint32_t(row->getExtra()), bodyPane.get());
 }
 
-void TypeListWindow::onContextMenu(IEvent* event) {
-    MenuEvent* menuEvent = static_cast<MenuEvent*>(event);
+void TypeListWindow::onContextMenu(MenuEvent* menuEvent) {
     IMenu* menu = menuEvent->getMenu();
     BaseObject* object = menuEvent->getObject();
     unsigned flags = getFlags();
@@ -298,8 +292,19 @@ void TypeListWindow::onContextMenu(IEvent* event) {
     }
 }
 
-void TypeListWindow::onMenuCommand(IEvent* event) {
-    MenuChoice* choice = static_cast<MenuChoice*>(event);
+void TypeListWindow::addRowMenu(SubscriptionList* subscriptions, EventListener* addItems, EventListener* run) {
+    Table* rows = table->getTable();
+    subscriptions->subscribe(rows->getContextMenuEvent(), addItems);
+    ObjectTable* objects = table.get();
+    RefPtr<EventListener> ownChoices(run);
+    RefPtr<EventListener> choices = eventFunction<MenuChoice>([objects, ownChoices](MenuChoice* choice) {
+        if (!objects->isDeviceCommand(*choice))
+            ownChoices->onEvent(choice);
+    });
+    subscriptions->subscribe(rows->getMenuCommandEvent(), choices.get());
+}
+
+void TypeListWindow::onMenuCommand(MenuChoice* choice) {
     // The table's device entries (a tool's id may equal one of ours) are
     // the table's own.
     if (table->isDeviceCommand(*choice))

@@ -39,6 +39,7 @@
 #include "gui/buttonbar.h"
 #include "gui/drawingobjects.h"
 #include "gui/enummenu.h"
+#include "gui/interfacenumbers.h"
 #include "gui/mainwindow.h"
 #include "gui/menu.h"
 #include "gui/messagebox.h"
@@ -70,8 +71,7 @@ void addEntry(IMenu* menu, int id, const char* text, int bitmap, bool enabled) {
 
 // ---- the toolbar ----
 
-void NetworkMapEditor::onToolbarClick(IEvent* event) {
-    ButtonBarClick* click = static_cast<ButtonBarClick*>(event);
+void NetworkMapEditor::onToolbarClick(ButtonBarClick* click) {
     RefPtr<NetworkMapEditor> hold(this);
     if (click->getId() == itemAdd)
         showAddMenu(click->getPoint());
@@ -147,12 +147,12 @@ void NetworkMapEditor::showAddMenu(const Point& screen) {
         addEntry(menu, modeAddDependency, "Dependency", 2052, true);
     }
     popupHandle = showPopupMenu(
-        menu, RefPtr<EventListener>(createMemberCallback<EventListener>(this, &NetworkMapEditor::onAddMenuChoice)),
+        menu, listenerOf(this, &NetworkMapEditor::onAddMenuChoice),
         screen, 0);
 }
 
-void NetworkMapEditor::onAddMenuChoice(IEvent* event) {
-    int id = static_cast<MenuChoice*>(event)->getId();
+void NetworkMapEditor::onAddMenuChoice(MenuChoice* event) {
+    int id = event->getId();
     if (id >= int(modeAddDevice) && id <= int(modeAddDependency))
         setMode(uint32_t(id));
 }
@@ -167,12 +167,12 @@ void NetworkMapEditor::showToolsMenu(const Point& screen) {
         formats->addItem(menuExportBase + format, exportNames[format - 1], false);
     menu->addSubmenu(menuExportBase, "Export", formats, nullptr);
     popupHandle = showPopupMenu(
-        menu, RefPtr<EventListener>(createMemberCallback<EventListener>(this, &NetworkMapEditor::onToolsMenuChoice)),
+        menu, listenerOf(this, &NetworkMapEditor::onToolsMenuChoice),
         screen, 0);
 }
 
-void NetworkMapEditor::onToolsMenuChoice(IEvent* event) {
-    int id = static_cast<MenuChoice*>(event)->getId();
+void NetworkMapEditor::onToolsMenuChoice(MenuChoice* event) {
+    int id = event->getId();
     if (id == itemLayout)
         openLayout();
     else if (id > menuExportBase && id <= menuExportBase + 6)
@@ -278,7 +278,7 @@ void NetworkMapEditor::trackOpened(IBase* opening, const char* kind, int key) {
         windows->addWindow(opening, kind, key, 0);
     opened = window;
     for (size_t at = companions.size(); at-- > 0;) {
-        IWindow* open = static_cast<IWindow*>(companions[at]->getIface(windowInterface));
+        IWindow* open = queryInterface<IWindow>(companions[at]);
         if (!open || !open->getHandle())
             companions.erase(companions.begin() + at);
     }
@@ -322,14 +322,13 @@ void NetworkMapEditor::toggleFind() {
     if (!dock)
         return;
     finder = createFindBar(dock->getPane(), true);
-    findSubscription = subscribe(
-        finder.get(), RefPtr<EventListener>(createMemberCallback<EventListener>(this, &NetworkMapEditor::onFind)));
+    findSubscription = subscribe(finder.get(), this, &NetworkMapEditor::onFind);
     dock->add(finder.get());
 }
 
-void NetworkMapEditor::onFind(IEvent* event) {
+void NetworkMapEditor::onFind(FindEvent* event) {
     RefPtr<NetworkMapEditor> hold(this);
-    FindState* state = static_cast<FindEvent*>(event)->getState();
+    FindState* state = event->getState();
     if (state->closed) {
         if (finder)
             toggleFind();
@@ -463,7 +462,7 @@ IWindow* NetworkMapEditor::createTooltipAt(const Point& client) {
             deviceId = node->device->id;
     }
     tooltipPopup = new TemplatePopup(session, canvas, text, deviceId, linkId);
-    IWindow* popupWindow = static_cast<IWindow*>(tooltipPopup->getIface(windowInterface));
+    IWindow* popupWindow = queryInterface<IWindow>(tooltipPopup);
     MapEditorServices* services = getMapEditorServices();
     if (LinkView* link = view->asLink()) {
         if (link->link && link->link->history && mapEditorOffers(MapEditorServices::historyCharts))
@@ -578,9 +577,7 @@ void NetworkMapEditor::openContextMenu(const Point& client) {
         return;
     menuPoint = client;
     RefPtr<IMenu> menu = buildContextMenu();
-    popupHandle = showPopupMenu(menu,
-                                RefPtr<EventListener>(createMemberCallback<EventListener>(
-                                    this, &NetworkMapEditor::onContextMenuChoice)),
+    popupHandle = showPopupMenu(menu, listenerOf(this, &NetworkMapEditor::onContextMenuChoice),
                                 canvas->clientToScreen(client), 0);
 }
 
@@ -599,9 +596,9 @@ void NetworkMapEditor::postContextMenu() {
     openContextMenu(at);
 }
 
-void NetworkMapEditor::onContextMenuChoice(IEvent* event) {
+void NetworkMapEditor::onContextMenuChoice(MenuChoice* event) {
     RefPtr<NetworkMapEditor> hold(this);
-    runMenuCommand(*static_cast<MenuChoice*>(event));
+    runMenuCommand(*event);
     toolsMenu = nullptr;
     upgradeMenu = nullptr;
     forceUpgradeMenu = nullptr;

@@ -153,8 +153,8 @@ void commitPositions(NetMapDrawer* drawer, const vector<uint32_t>& elementIds, I
     };
     RefPtr<Answered> answered = new Answered;
     Done told = done;
-    RefPtr<EventListener> sent = new FunctionListener([answered, told](IEvent* event) {
-        if (!static_cast<CommitEvent*>(event)->wasSent() && !answered->value) {
+    RefPtr<EventListener> sent = eventFunction<CommitEvent>([answered, told](CommitEvent* event) {
+        if (!event->wasSent() && !answered->value) {
             answered->value = true;
             if (told)
                 told(false, string());

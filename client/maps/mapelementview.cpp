@@ -206,7 +206,7 @@ void MapElementView::updateImage(bool repaint) {
         if (!store)
             return;
         if (!pictureLoaded)
-            pictureLoaded = createMemberCallback<EventListener>(this, &MapElementView::onPictureLoaded);
+            pictureLoaded = listenerOf(this, &MapElementView::onPictureLoaded);
         // A cached copy answers at once, before download returns (also
         // while the view is being made: nothing may hold it then).
         pictureTransfer = FileStore::noTransfer;
@@ -233,9 +233,8 @@ void MapElementView::updateImage(bool repaint) {
         drawer->invalidateAll();
 }
 
-void MapElementView::onPictureLoaded(IEvent* event) {
+void MapElementView::onPictureLoaded(FileTransferEvent* result) {
     pictureTransfer = FileStore::noTransfer;
-    FileTransferEvent* result = static_cast<FileTransferEvent*>(event);
     if (!drawer || !result || (result->state != FileTransferEvent::done && result->state != FileTransferEvent::failed))
         return;
     if (result->state == FileTransferEvent::failed || !result->file || !drawer->pictures()) {

@@ -28,6 +28,7 @@ typedef struct _cairo cairo_t;
 
 class CachedPicture;
 class DependencyView;
+struct FileTransferEvent;
 class LinkView;
 class NetMapDrawer;
 class NetworkMapElement;
@@ -123,7 +124,7 @@ protected:
     // The label and the picture of the content centred on the origin.
     void drawContent(cairo_t* cr);
     void invalidateOwnArea();
-    void onPictureLoaded(IEvent* event);
+    void onPictureLoaded(FileTransferEvent* result);
     void cancelPicture();
 
     MapPath outline;

@@ -11,6 +11,7 @@
 
 #include "base/timer.h"
 #include "client/framework/panecontent.h"
+#include "gui/windowinput.h"
 #include "gui/windowowner.h"
 #include "refptr.h"
 
@@ -21,7 +22,7 @@ class NetworkMap;
 class NetworkMapEditor;
 class NetMapDrawer;
 
-class MapPreviewView : public PaneContent {
+class MapPreviewView : public PaneContent, public WindowInput {
 public:
     // The refresh after a change of the map waits this long at most.
     static const uint32_t refreshDelay = 1000;
@@ -53,7 +54,7 @@ private:
         void release() override { view->release(); }
         IBase* getIface(uint32_t number) override { return view->getIface(number); }
         bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override {
-            return view->onCanvasMessage(message, wParam, lParam, result);
+            return view->dispatchInput(message, wParam, lParam, result);
         }
         void layout() override { view->onResize(); }
         Point getPreferredSize(int width, int height) override;
@@ -62,8 +63,11 @@ private:
         MapPreviewView* view;
     };
 
-    bool onCanvasMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
-    void paint(HDC given);
+    bool onMouseDown(const MouseInput& mouse) override;
+    bool onMouseDoubleClick(const MouseInput& mouse) override;
+    bool onMouseMove(const MouseInput& mouse) override;
+    bool onMouseUp(const MouseInput& mouse) override;
+    void onPaint(HDC given) override;
     void onResize();
     void fitZoom();
     void mapChanged();

@@ -49,7 +49,7 @@ Point MapPreviewView::CanvasPart::getPreferredSize(int width, int height) {
 }
 
 MapPreviewView::MapPreviewView(ClientSession* session, IWindow* parent, NetworkMap* map, NetworkMapEditor* editor)
-    : PaneContent(parent), session(session), editor(editor), stale(true), lastRender(0), renders(0) {
+    : PaneContent(parent), WindowInput(true), session(session), editor(editor), stale(true), lastRender(0), renders(0) {
     title = (map ? map->name : string("Network Map")) + " Overview";
     mapDrawer = new PreviewDrawer(this, session, map ? map->id : BaseObject::noId);
     retain();
@@ -58,8 +58,7 @@ MapPreviewView::MapPreviewView(ClientSession* session, IWindow* parent, NetworkM
     if (bodyPane && canvas)
         bodyPane->setCenter(canvas);
     if (IWindow* body = window())
-        destroySubscription = subscribe(body->getDestroyEvent(), RefPtr<EventListener>(createMemberCallback<EventListener>(
-                                                                     this, &MapPreviewView::onBodyDestroyed)));
+        destroySubscription = subscribe(body->getDestroyEvent(), this, &MapPreviewView::onBodyDestroyed);
     --references;
     onResize();
 }
@@ -133,7 +132,7 @@ void MapPreviewView::mapChanged() {
     });
 }
 
-void MapPreviewView::paint(HDC given) {
+void MapPreviewView::onPaint(HDC given) {
     RefPtr<IWindow> target = canvas;
     if (!target || !mapDrawer)
         return;
@@ -178,31 +177,35 @@ void MapPreviewView::centreEditorAt(const Point& client) {
     editor->centreAt(mapDrawer->unzoomed(client));
 }
 
-bool MapPreviewView::onCanvasMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-    if (handleSelfPainting(message, wParam, result, [this](HDC dc) { paint(dc); }))
-        return true;
+bool MapPreviewView::onMouseDown(const MouseInput& mouse) {
     if (!canvas)
         return false;
     RefPtr<MapPreviewView> hold(this);
-    switch (message) {
-    case WM_LBUTTONDOWN:
-    // A second click soon after the first is a click all the same.
-    case WM_LBUTTONDBLCLK:
-        canvas->setCapture();
-        centreEditorAt(Point(static_cast<intptr_t>(lParam)));
-        break;
-    case WM_MOUSEMOVE:
-        if (!canvas->hasCapture() || !(wParam & MK_LBUTTON))
-            return false;
-        centreEditorAt(Point(static_cast<intptr_t>(lParam)));
-        break;
-    case WM_LBUTTONUP:
-        if (canvas->hasCapture())
-            canvas->releaseCapture();
-        break;
-    default:
+    canvas->setCapture();
+    centreEditorAt(mouse.point);
+    return true;
+}
+
+// A second click soon after the first is a click all the same.
+bool MapPreviewView::onMouseDoubleClick(const MouseInput& mouse) {
+    return onMouseDown(mouse);
+}
+
+bool MapPreviewView::onMouseMove(const MouseInput& mouse) {
+    if (!canvas)
         return false;
-    }
-    *result = 0;
+    RefPtr<MapPreviewView> hold(this);
+    if (!canvas->hasCapture() || !mouse.leftButton)
+        return false;
+    centreEditorAt(mouse.point);
+    return true;
+}
+
+bool MapPreviewView::onMouseUp(const MouseInput&) {
+    if (!canvas)
+        return false;
+    RefPtr<MapPreviewView> hold(this);
+    if (canvas->hasCapture())
+        canvas->releaseCapture();
     return true;
 }

@@ -123,7 +123,7 @@ NetMapDrawer::NetMapDrawer(ClientSession* session, uint32_t mapId)
     queue(labels, &NetMapDrawer::onLabelChanged);
     queue(discoverInfos, &NetMapDrawer::onDiscoverInfo);
     queue(maps, &NetMapDrawer::onMapChanged);
-    mirrorsListener = createMemberCallback<EventListener>(this, &NetMapDrawer::onMirrorsLoaded);
+    mirrorsListener = listenerOf(this, &NetMapDrawer::onMirrorsLoaded);
     // Mirrors loaded already answer at once, and the handlers hold the
     // drawer while they run: it must not go with their release.
     retain();
@@ -194,7 +194,7 @@ void NetMapDrawer::onMirrorsLoaded(IEvent*) {
         RefPtr<NetMapDrawer> hold(this);
         onElementChanged(code, object);
     });
-    elementsListener = createMemberCallback<EventListener>(this, &NetMapDrawer::onElementsLoaded);
+    elementsListener = listenerOf(this, &NetMapDrawer::onElementsLoaded);
     refresher->start(elementsListener);
 }
 

@@ -36,6 +36,7 @@ class Config;
 class DependencyView;
 class Device;
 class FileStore;
+struct FileTransferEvent;
 class FontManager;
 class ImageSurface;
 class Link;
@@ -301,7 +302,7 @@ protected:
     void drawLoading(cairo_t* cr);
     void requestBackground();
     void cancelBackground();
-    void onBackgroundLoaded(IEvent* event);
+    void onBackgroundLoaded(FileTransferEvent* result);
     void drawBackground(cairo_t* cr, const Point& size);
     void rebuildGrid();
 

@@ -234,7 +234,7 @@ void NetMapDrawer::requestBackground() {
     if (!netMap || netMap->imageID == MapElementView::noId || !store)
         return;
     if (!backgroundLoaded)
-        backgroundLoaded = createMemberCallback<EventListener>(this, &NetMapDrawer::onBackgroundLoaded);
+        backgroundLoaded = listenerOf(this, &NetMapDrawer::onBackgroundLoaded);
     backgroundAnswered = false;
     uint32_t transfer = store->download(netMap->imageID, backgroundLoaded, nullptr, false);
     // A cached copy answers before download returns.
@@ -248,8 +248,7 @@ void NetMapDrawer::cancelBackground() {
     backgroundTransfer = FileStore::noTransfer;
 }
 
-void NetMapDrawer::onBackgroundLoaded(IEvent* event) {
-    FileTransferEvent* result = static_cast<FileTransferEvent*>(event);
+void NetMapDrawer::onBackgroundLoaded(FileTransferEvent* result) {
     if (!result || result->state == FileTransferEvent::progress)
         return;
     backgroundTransfer = FileStore::noTransfer;

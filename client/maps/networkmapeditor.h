@@ -36,11 +36,13 @@
 class AMirror;
 class BaseObject;
 class ButtonBar;
+class ButtonBarClick;
 class ClientSession;
 class ComboBox;
 class Device;
 class DockArea;
 class FindBar;
+class FindEvent;
 class FindState;
 class FlowPane;
 class Icon;
@@ -287,9 +289,9 @@ private:
     void showZoomChoice(int value);
     void onZoomChosen(IEvent* event);
     void onLayerChosen(IEvent* event);
-    void onToolbarClick(IEvent* event);
+    void onToolbarClick(ButtonBarClick* click);
     void onClipboardChange(IEvent* event);
-    void onFind(IEvent* event);
+    void onFind(FindEvent* event);
     void updatePaste();
     void showMode(uint32_t mode);
     void backToSelect();
@@ -320,9 +322,9 @@ private:
     void openLayout();
     void showAddMenu(const Point& screen);
     void showToolsMenu(const Point& screen);
-    void onAddMenuChoice(IEvent* event);
-    void onToolsMenuChoice(IEvent* event);
-    void onContextMenuChoice(IEvent* event);
+    void onAddMenuChoice(MenuChoice* event);
+    void onToolsMenuChoice(MenuChoice* event);
+    void onContextMenuChoice(MenuChoice* event);
     void selectAdjacent();
     void openSettingsOf(bool appearance);
     void openNotes();

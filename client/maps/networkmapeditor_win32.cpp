@@ -30,6 +30,7 @@
 #include "gui/combobox.h"
 #include "gui/dc.h"
 #include "gui/drawingobjects.h"
+#include "gui/interfacenumbers.h"
 #include "gui/labels.h"
 #include "gui/panes.h"
 #include "gui/resourcecache.h"
@@ -112,9 +113,7 @@ NetworkMapEditor::NetworkMapEditor(ClientSession* session, IWindow* parent, Netw
         if (canvas)
             bodyPane->setCenter(canvas);
         if (IWindow* body = window())
-            subscriptions[0] = subscribe(body->getDestroyEvent(),
-                                         RefPtr<EventListener>(createMemberCallback<EventListener>(
-                                             this, &NetworkMapEditor::onBodyDestroyed)));
+            subscriptions[0] = subscribe(body->getDestroyEvent(), this, &NetworkMapEditor::onBodyDestroyed);
     }
     --references;
     if (!canvas)
@@ -151,7 +150,7 @@ void NetworkMapEditor::buildToolbar() {
         {modeAlignInLine, "Align In Line", 2080, true}, {modeAlignInArc, "Align In Arc", 2081, true},
     };
     RefPtr<SubscriptionList> clicks = createSubscriptionList();
-    RefPtr<EventListener> onClick = createMemberCallback<EventListener>(this, &NetworkMapEditor::onToolbarClick);
+    RefPtr<EventListener> onClick = listenerOf(this, &NetworkMapEditor::onToolbarClick);
     for (const Item& item : items) {
         if (!item.text) {
             buttons->addSpacer(item.id);
@@ -174,15 +173,13 @@ void NetworkMapEditor::buildToolbar() {
     buttons->setItemDown(modeSelect, true);
 
     layerLabel = createLabel(toolbarRow, string("Layer:"), false);
-    layerBox = createComboBox(toolbarRow, getEnum(layerNames), false, false, nullptr, -1, -1);
+    layerBox = createComboBox(toolbarRow, ComboBoxArgs(getEnum(layerNames)));
     layerBox->setValue(0);
     zoomLabel = createLabel(toolbarRow, string("Zoom:"), false);
-    zoomBox = createComboBox(toolbarRow, getEnum(zoomNames), false, false, nullptr, -1, -1);
+    zoomBox = createComboBox(toolbarRow, ComboBoxArgs(getEnum(zoomNames)));
     zoomBox->setValue(uint32_t(zoomValue));
-    subscriptions[2] = subscribe(layerBox->getSelectEvent(), RefPtr<EventListener>(createMemberCallback<EventListener>(
-                                                                 this, &NetworkMapEditor::onLayerChosen)));
-    subscriptions[3] = subscribe(zoomBox->getSelectEvent(), RefPtr<EventListener>(createMemberCallback<EventListener>(
-                                                                this, &NetworkMapEditor::onZoomChosen)));
+    subscriptions[2] = subscribe(layerBox->getSelectEvent(), this, &NetworkMapEditor::onLayerChosen);
+    subscriptions[3] = subscribe(zoomBox->getSelectEvent(), this, &NetworkMapEditor::onZoomChosen);
     bodyPane->setTop(toolbarRow);
 }
 
@@ -205,7 +202,7 @@ void NetworkMapEditor::releaseAll() {
     vector<RefPtr<IBase>> closing;
     closing.swap(companions);
     for (const RefPtr<IBase>& companion : closing)
-        if (IWindow* open = static_cast<IWindow*>(companion->getIface(windowInterface)))
+        if (IWindow* open = queryInterface<IWindow>(companion))
             open->destroy();
     opened = nullptr;
     if (mapDrawer)
@@ -282,8 +279,7 @@ void NetworkMapEditor::onLoaded() {
     }
     if (!embedded) {
         subscriptions[4] = subscribe(getClipboardTypeWatcher()->getChangeEvent(),
-                                     RefPtr<EventListener>(createMemberCallback<EventListener>(
-                                         this, &NetworkMapEditor::onClipboardChange)));
+            this, &NetworkMapEditor::onClipboardChange);
         updatePaste();
     }
     fitScrollBars();

@@ -79,7 +79,7 @@ void ClientSession::onConnected() {
         if (AMirror* mirror = make(registry()))
             refresher->add(mirror, EnumCallback());
     }
-    refresher->start(RefPtr<EventListener>(createMemberCallback<EventListener>(this, &ClientSession::onMirrorsLoaded)));
+    refresher->start(listenerOf(this, &ClientSession::onMirrorsLoaded));
 }
 
 void ClientSession::createServices() {

@@ -20,7 +20,7 @@ FileTypeCache* FileTypeCache::createOverMirrors(MirrorRegistry* registry, FileSt
 FileTypeCache::FileTypeCache(MirrorRegistry* registry, FileStore* store, uint32_t fileType, OverMirrors)
     : fileType(fileType), sizeLimit(0), ready(new OneShotEvent), store(store), readyFired(false), scanning(false), running(0) {
     CallbackList::create(changes);
-    downloadListener = createMemberCallback<EventListener>(this, &FileTypeCache::onDownload);
+    downloadListener = listenerOf(this, &FileTypeCache::onDownload);
     mirror = getMirror<File>(registry);
     refresher = createMirrorRefresher();
     if (mirror)
@@ -33,7 +33,7 @@ FileTypeCache::FileTypeCache(MirrorRegistry* registry, FileStore* store, uint32_
 void FileTypeCache::start() {
     startTimer = nullptr;
     if (mirror)
-        refresher->start(RefPtr<EventListener>(createMemberCallback<EventListener>(this, &FileTypeCache::onLoaded)));
+        refresher->start(listenerOf(this, &FileTypeCache::onLoaded));
     else
         checkReady();
 }
@@ -95,9 +95,8 @@ void FileTypeCache::download(BaseObject* file) {
         ++running;
 }
 
-void FileTypeCache::onDownload(IEvent* event) {
+void FileTypeCache::onDownload(FileTransferEvent* transfer) {
     RefPtr<FileTypeCache> hold(this);
-    FileTransferEvent* transfer = static_cast<FileTransferEvent*>(event);
     if (!transfer || transfer->state == FileTransferEvent::progress)
         return;
     if (transfer->transferId != FileStore::noTransfer && running)

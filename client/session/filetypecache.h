@@ -22,6 +22,7 @@
 
 class AMirror;
 class FileStore;
+struct FileTransferEvent;
 class MirrorRefresher;
 class MirrorRegistry;
 class Session;
@@ -61,7 +62,7 @@ private:
     void checkReady();
     void start();
     void onLoaded(IEvent* event);
-    void onDownload(IEvent* event);
+    void onDownload(FileTransferEvent* transfer);
     void onChange(ListChange code, BaseObject* object);
 
     uint32_t fileType;

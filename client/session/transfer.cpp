@@ -34,7 +34,7 @@ Transfer::Transfer(TransferList* owner)
       storeTransfer(noTransfer),
       deviceTransId(noValue),
       remoteMissing(false) {
-    storeListener = createMemberCallback<EventListener>(this, &Transfer::onStoreEvent);
+    storeListener = listenerOf(this, &Transfer::onStoreEvent);
 }
 
 Transfer::~Transfer() {

@@ -26,6 +26,7 @@ class IWindow;
 class ObjectTable;
 class Panel;
 class PanelView;
+class RowEvent;
 class SubscriptionList;
 class Table;
 class TextLabel;
@@ -48,7 +49,7 @@ public:
     PanelView* getPanelView() const { return panelView; }
 
 private:
-    void onActivate(IEvent* event);
+    void onActivate(RowEvent* event);
     void onElementsLoaded(IEvent* event);
     // Whether an element of the panel shows a network map that a cell can
     // show.

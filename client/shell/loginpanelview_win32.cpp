@@ -62,8 +62,7 @@ LoginPanelView::LoginPanelView(IBase* parent, ClientSession* shownSession, BaseO
         // and tools.
         devices->addDeviceMember(memberOffset(&BaseObject::id));
         pane->setCenter(devices->getBody());
-        subscriptions->subscribe(devices->getTable()->getActivateEvent(),
-                                 createMemberCallback<EventListener>(this, &LoginPanelView::onActivate));
+        subscriptions->subscribe(devices->getTable()->getActivateEvent(), this, &LoginPanelView::onActivate);
     }
     // The panel itself once its elements are known, when it shows a map.
     MirrorRegistry* registry = session ? session->registry() : nullptr;
@@ -73,7 +72,7 @@ LoginPanelView::LoginPanelView(IBase* parent, ClientSession* shownSession, BaseO
                    ? getMirror<PanelElement>(registry)
                    : nullptr;
     if (elements) {
-        loadListener = createMemberCallback<EventListener>(this, &LoginPanelView::onElementsLoaded);
+        loadListener = listenerOf(this, &LoginPanelView::onElementsLoaded);
         elements->addRefreshListener(loadListener);
     }
 }
@@ -136,8 +135,8 @@ Table* LoginPanelView::getTable() const {
     return devices ? devices->getTable() : nullptr;
 }
 
-void LoginPanelView::onActivate(IEvent* event) {
-    BaseObject* object = static_cast<RowEvent*>(event)->getObject();
+void LoginPanelView::onActivate(RowEvent* event) {
+    BaseObject* object = event->getObject();
     AMirror* mirror = getMirror<Device>(session->registry());
     ObjectOpener* opener = getObjectOpener(session);
     if (!object || !mirror || !opener)

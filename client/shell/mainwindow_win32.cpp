@@ -1,6 +1,9 @@
 #include <winsock2.h>
 #include <windows.h>
 
+#include <richedit.h>
+#include <shellapi.h>
+
 #include "client/shell/mainwindow.h"
 
 #include "base/functionlistener.h"
@@ -63,12 +66,12 @@ public:
         : answer(answer), link(new Link), answered(false) {
         link->question = this;
         RefPtr<Link> shared = link;
-        box = showQuestionBox(parent, title, text, new FunctionListener([shared](IEvent* event) {
+        box = showQuestionBox(parent, title, text, eventFunction<ValueEvent>([shared](ValueEvent* event) {
             Question* question = shared->question;
             if (!question || question->answered)
                 return;
             question->answered = true;
-            bool yes = static_cast<ValueEvent*>(event)->getValue() == 1;
+            bool yes = event->getValue() == 1;
             function<void(bool)> told = question->answer;
             told(yes);
         }));
@@ -474,7 +477,7 @@ bool MainWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
             confirmer->undo();
         *result = 0;
         return true;
-    case 1108:  // EM_REDO of the rich edit control
+    case EM_REDO:
         if (Confirmer* confirmer = session->confirmer())
             confirmer->redo();
         *result = 0;
@@ -525,7 +528,7 @@ bool MainWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
             } else {
                 ShowWindow(handle, SW_MINIMIZE);
             }
-        } else if (lParam == 0x405) {  // the balloon was clicked
+        } else if (lParam == NIN_BALLOONUSERCLICK) {
             showFromTray();
         }
         *result = 0;

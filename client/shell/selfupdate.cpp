@@ -296,8 +296,7 @@ void SelfUpdate::onFileMirrorLoaded() {
         return;
     }
     show("getting the update manifest from the vesk server", 0);
-    transferListener = new FunctionListener([this](IEvent* event) {
-        FileTransferEvent* transfer = static_cast<FileTransferEvent*>(event);
+    transferListener = eventFunction<FileTransferEvent>([this](FileTransferEvent* transfer) {
         if (transfer->userData == nullptr)
             onManifestEvent(transfer);
         else

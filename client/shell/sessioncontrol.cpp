@@ -27,8 +27,6 @@ SessionControl::SessionControl(SessionControlView* view, ClientSession* session,
       armed(false), connectedHandled(false), closing(false), serverListShown(false), following(true),
       trayStatus(0) {
     link->control = this;
-    statusListener = createMemberCallback<EventListener>(this, &SessionControl::onStatusChanged);
-    progressListener = createMemberCallback<EventListener>(this, &SessionControl::onProgressChanged);
     view->setTitle(makeTitle(false, string(), string(), version));
     view->setStatusText("Welcome to The Vesk", SessionControlView::sessionState);
     showClientTraffic();
@@ -36,10 +34,6 @@ SessionControl::SessionControl(SessionControlView* view, ClientSession* session,
 
 SessionControl::~SessionControl() {
     link->control = nullptr;
-    if (watchedSummary)
-        watchedSummary->changeEvent()->removeListener(statusListener);
-    if (watchedProgress)
-        watchedProgress->changeEvent()->removeListener(progressListener);
 }
 
 void SessionControl::start() {
@@ -100,11 +94,8 @@ void SessionControl::showDisconnected() {
     view->setTrayStatus(0);
     current->disconnect();
     versionQuestion = nullptr;
-    if (watchedSummary)
-        watchedSummary->changeEvent()->removeListener(statusListener);
-    if (watchedProgress)
-        watchedProgress->changeEvent()->removeListener(progressListener);
-    watchedSummary = nullptr;
+    statusSubscription = nullptr;
+    progressSubscription = nullptr;
     watchedProgress = nullptr;
     view->setTitle(makeTitle(false, string(), string(), version));
     view->enableDisconnect(false);
@@ -115,13 +106,11 @@ void SessionControl::showDisconnected() {
 }
 
 void SessionControl::subscribeOnce() {
-    if (StatusSummary* summary = current->statusSummary()) {
-        watchedSummary = summary;
-        summary->changeEvent()->addListener(statusListener);
-    }
+    if (StatusSummary* summary = current->statusSummary())
+        statusSubscription = subscribe(summary->changeEvent(), this, &SessionControl::onStatusChanged);
     if (ProgressRegistry* progress = current->progressRegistry()) {
         watchedProgress = progress;
-        progress->changeEvent()->addListener(progressListener);
+        progressSubscription = subscribe(progress->changeEvent(), this, &SessionControl::onProgressChanged);
     }
 }
 
@@ -248,11 +237,11 @@ void SessionControl::onReconnectTimer() {
     connectIfRequested();
 }
 
-void SessionControl::onStatusChanged(IEvent* event) {
+void SessionControl::onStatusChanged(StatusEvent* event) {
     if (Config* config = current->getConfig())
         view->setStatusText("Server: rx " + formatBitrate(config->statsRx) + " / tx " + formatBitrate(config->statsTx),
                             SessionControlView::serverTraffic);
-    uint32_t status = static_cast<StatusEvent*>(event)->state;
+    uint32_t status = event->state;
     if (status > 4)
         status = 0;
     if (status != trayStatus) {

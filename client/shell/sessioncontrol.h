@@ -15,6 +15,8 @@
 #include "refptr.h"
 #include "text.h"
 
+class StatusEvent;
+
 class SessionControlView : public RefCounted {
 public:
     enum StatusField { clientTraffic = 0, serverTraffic = 1, sessionState = 2 };
@@ -85,7 +87,7 @@ private:
         SessionControl* control = nullptr;
     };
 
-    void onStatusChanged(IEvent* event);
+    void onStatusChanged(StatusEvent* event);
     void onProgressChanged(IEvent* event);
     void subscribeOnce();
     // A text that stays in the status line while disconnected (the poll
@@ -110,9 +112,8 @@ private:
     string lostText;
     RefPtr<RefCounted> versionQuestion;
     RefPtr<RefCounted> disconnectQuestion;
-    RefPtr<EventListener> statusListener;
-    RefPtr<EventListener> progressListener;
-    RefPtr<StatusSummary> watchedSummary;
+    RefPtr<Subscription> statusSubscription;
+    RefPtr<Subscription> progressSubscription;
     RefPtr<ProgressRegistry> watchedProgress;
     string versionRequired;
     string idleNotice;

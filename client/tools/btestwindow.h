@@ -22,6 +22,7 @@
 
 class BtestRequest;
 class ButtonBar;
+class ButtonBarClick;
 class ClientSession;
 class Device;
 class ObjectForm;
@@ -77,7 +78,7 @@ private:
     void sendStop();
     Message requestMessage(uint32_t command);
     void setStatus(const string& text);
-    void onButton(IEvent* event);
+    void onButton(ButtonBarClick* click);
     void onDestroyed(IEvent* event);
     void onFocus(IEvent* event);
 

@@ -146,7 +146,7 @@ BtestWindow::BtestWindow(ClientSession* session, uint32_t fromId, uint32_t toId)
 
     frame = createTopWindow(nullptr, "Bandwidth Test", nullptr, 0, 0, true, Point());
     buttons = createRunButtons(frame.get(), true,
-                               RefPtr<EventListener>(createMemberCallback<EventListener>(this, &BtestWindow::onButton)),
+                               listenerOf(this, &BtestWindow::onButton),
                                subscriptions);
     frame->setRight(buttons.get());
     status = createStatusBar(frame.get());
@@ -201,10 +201,8 @@ BtestWindow::BtestWindow(ClientSession* session, uint32_t fromId, uint32_t toId)
     rxForm->addView(createInfoView("Rate", &rates->rx, bitrate, 0, false));
 
     if (IWindow* window = frame->getWindow()) {
-        subscriptions->subscribe(window->getDestroyEvent(),
-                                 createMemberCallback<EventListener>(this, &BtestWindow::onDestroyed));
-        subscriptions->subscribe(window->getFocusEvent(),
-                                 createMemberCallback<EventListener>(this, &BtestWindow::onFocus));
+        subscriptions->subscribe(window->getDestroyEvent(), this, &BtestWindow::onDestroyed);
+        subscriptions->subscribe(window->getFocusEvent(), this, &BtestWindow::onFocus);
     }
     for (ObjectForm* form : {fromForm.get(), toForm.get(), txForm.get(), rxForm.get()})
         form->load();
@@ -365,9 +363,9 @@ void BtestWindow::stop() {
     pollTimer = nullptr;
 }
 
-void BtestWindow::onButton(IEvent* event) {
+void BtestWindow::onButton(ButtonBarClick* event) {
     RefPtr<BtestWindow> hold(this);
-    switch (static_cast<ButtonBarClick*>(event)->getId()) {
+    switch (event->getId()) {
     case buttonStart:
         start();
         break;

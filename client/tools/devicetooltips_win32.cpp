@@ -49,7 +49,7 @@ IWindow* deviceTooltip(IBase* owner, Device* device, ClientSession* session) {
         return nullptr;
     // The server evaluates what the device's variables left.
     RefPtr<TemplatePopup> popup = new TemplatePopup(session, owner, text, device->id, BaseObject::noId);
-    IWindow* window = static_cast<IWindow*>(popup->getIface(windowInterface));
+    IWindow* window = queryInterface<IWindow>(popup);
     if (!window)
         return nullptr;
     // The popup lives as long as its window, as a tooltip's owner does; it

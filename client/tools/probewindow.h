@@ -17,6 +17,7 @@
 #include <stdint.h>
 
 class ButtonBar;
+class ButtonBarClick;
 class ClientSession;
 class GridPane;
 class IEnum;
@@ -69,7 +70,7 @@ protected:
     RefPtr<SubscriptionList> subscriptions;
 
 private:
-    void onButton(IEvent* event);
+    void onButton(ButtonBarClick* click);
     void onDestroyed(IEvent* event);
     void onFocus(IEvent* event);
 

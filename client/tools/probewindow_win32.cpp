@@ -24,7 +24,7 @@ ProbeWindow::ProbeWindow(ClientSession* session, const char* title, int formColu
     grid->setColumns(formColumns);
     upper->setTop(grid.get());
     buttons = createRunButtons(upper.get(), false,
-                               RefPtr<EventListener>(createMemberCallback<EventListener>(this, &ProbeWindow::onButton)),
+                               listenerOf(this, &ProbeWindow::onButton),
                                subscriptions);
     upper->setBottom(buttons.get());
     frame->setTop(upper.get());
@@ -32,10 +32,8 @@ ProbeWindow::ProbeWindow(ClientSession* session, const char* title, int formColu
     status->addTextField(0);
     frame->setBottom(status.get());
     if (IWindow* window = frame->getWindow()) {
-        subscriptions->subscribe(window->getDestroyEvent(),
-                                 createMemberCallback<EventListener>(this, &ProbeWindow::onDestroyed));
-        subscriptions->subscribe(window->getFocusEvent(),
-                                 createMemberCallback<EventListener>(this, &ProbeWindow::onFocus));
+        subscriptions->subscribe(window->getDestroyEvent(), this, &ProbeWindow::onDestroyed);
+        subscriptions->subscribe(window->getFocusEvent(), this, &ProbeWindow::onFocus);
     }
 }
 
@@ -92,9 +90,9 @@ void ProbeWindow::close() {
             window->destroy();
 }
 
-void ProbeWindow::onButton(IEvent* event) {
+void ProbeWindow::onButton(ButtonBarClick* event) {
     RefPtr<ProbeWindow> hold(this);
-    switch (static_cast<ButtonBarClick*>(event)->getId()) {
+    switch (event->getId()) {
     case buttonStart:
         start();
         break;

@@ -13,6 +13,7 @@
 #include <stdint.h>
 
 class ButtonBar;
+class ButtonBarClick;
 class ClientSession;
 class Device;
 class ObjectForm;
@@ -48,7 +49,7 @@ public:
     Target* getTarget() const { return target.get(); }
 
 private:
-    void onButton(IEvent* event);
+    void onButton(ButtonBarClick* click);
     void onFocus(IEvent* event);
 
     RefPtr<ClientSession> session;

@@ -55,12 +55,11 @@ RemoteConnectDialog::RemoteConnectDialog(ClientSession* session, Device* device)
     buttons->setDefaultId(buttonConnect);
     buttons->setCancelId(buttonCancel);
     frame->setBottom(buttons.get());
-    RefPtr<EventListener> clicks = createMemberCallback<EventListener>(this, &RemoteConnectDialog::onButton);
+    RefPtr<EventListener> clicks = listenerOf(this, &RemoteConnectDialog::onButton);
     subscriptions->subscribe(buttons->getClickEvent(buttonConnect), clicks.get());
     subscriptions->subscribe(buttons->getClickEvent(buttonCancel), clicks.get());
     if (IWindow* window = frame->getWindow())
-        subscriptions->subscribe(window->getFocusEvent(),
-                                 createMemberCallback<EventListener>(this, &RemoteConnectDialog::onFocus));
+        subscriptions->subscribe(window->getFocusEvent(), this, &RemoteConnectDialog::onFocus);
     form->load();
     showAtPreferredSize(frame.get());
 }
@@ -85,9 +84,9 @@ void RemoteConnectDialog::cancel() {
         window->destroy();
 }
 
-void RemoteConnectDialog::onButton(IEvent* event) {
+void RemoteConnectDialog::onButton(ButtonBarClick* event) {
     RefPtr<RemoteConnectDialog> hold(this);
-    if (static_cast<ButtonBarClick*>(event)->getId() == buttonConnect)
+    if (event->getId() == buttonConnect)
         connect();
     else
         cancel();

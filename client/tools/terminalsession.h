@@ -24,6 +24,7 @@ class ClientSession;
 class Device;
 class PendingReply;
 class SubscriptionList;
+class TerminalOutputEvent;
 class TerminalView;
 class Timer;
 class TopWindow;
@@ -76,7 +77,7 @@ private:
     void poll();
     void onPolled(const Message& reply);
     void sendSize();
-    void onOutput(IEvent* event);
+    void onOutput(TerminalOutputEvent* event);
     void onResize(IEvent* event);
     void onDestroyed(IEvent* event);
     void onFocus(IEvent* event);

@@ -57,14 +57,12 @@ TerminalSession::TerminalSession(ClientSession* session, Device* device, uint32_
         return true;
     });
     if (IWindow* window = frame->getWindow()) {
-        subscriptions->subscribe(window->getDestroyEvent(),
-                                 createMemberCallback<EventListener>(this, &TerminalSession::onDestroyed));
-        subscriptions->subscribe(window->getFocusEvent(),
-                                 createMemberCallback<EventListener>(this, &TerminalSession::onFocus));
+        subscriptions->subscribe(window->getDestroyEvent(), this, &TerminalSession::onDestroyed);
+        subscriptions->subscribe(window->getFocusEvent(), this, &TerminalSession::onFocus);
     }
     if (view) {
-        view->setOutputListener(createMemberCallback<EventListener>(this, &TerminalSession::onOutput));
-        view->setResizeListener(createMemberCallback<EventListener>(this, &TerminalSession::onResize));
+        view->setOutputListener(listenerOf(this, &TerminalSession::onOutput));
+        view->setResizeListener(listenerOf(this, &TerminalSession::onResize));
     }
     string name = device ? device->name : string();
     string target = kind == terminalConsole ? string() : address;
@@ -190,10 +188,10 @@ void TerminalSession::sendSize() {
     RefPtr<PendingReply> dropped = session->request(message, PendingReply::Callback());
 }
 
-void TerminalSession::onOutput(IEvent* event) {
+void TerminalSession::onOutput(TerminalOutputEvent* event) {
     if (serverSession == -1 || !session)
         return;
-    string bytes = static_cast<TerminalOutputEvent*>(event)->bytes();
+    string bytes = event->bytes();
     if (bytes.empty())
         return;
     Message message = request(commandKeys);

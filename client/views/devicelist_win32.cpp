@@ -116,11 +116,8 @@ DeviceList::DeviceList(ClientSession* session, IWindow* parent, bool tree)
     addNotesColumn();
     // A row is its device for the device entries of the row menu.
     objects->addDeviceMember(memberOffset(&BaseObject::id));
-    Table* rows = objects->getTable();
-    rowSubscriptions->subscribe(rows->getContextMenuEvent(),
-                                createMemberCallback<EventListener>(this, &DeviceList::onRowMenu));
-    rowSubscriptions->subscribe(rows->getMenuCommandEvent(),
-                                createMemberCallback<EventListener>(this, &DeviceList::onRowCommand));
+    addRowMenu(rowSubscriptions.get(), listenerOf(this, &DeviceList::onRowMenu),
+               listenerOf(this, &DeviceList::onRowCommand));
 }
 
 DeviceList::~DeviceList() {
@@ -138,21 +135,19 @@ void DeviceList::addObject() {
     TypeListWindow::addObject();
 }
 
-void DeviceList::onRowMenu(IEvent* event) {
+void DeviceList::onRowMenu(MenuEvent* event) {
     vector<uint32_t> selected;
     getTable()->getTable()->getSelection(selected);
     if (selected.empty())
         return;
-    IMenu* menu = static_cast<MenuEvent*>(event)->getMenu();
+    IMenu* menu = event->getMenu();
     menu->addItem(commandReprobe, "Reprobe", false);
     menu->addItem(commandAck, "Ack", false);
     menu->addItem(commandUnack, "Unack", false);
 }
 
-void DeviceList::onRowCommand(IEvent* event) {
-    MenuChoice* choice = static_cast<MenuChoice*>(event);
-    if (!getTable()->isDeviceCommand(*choice))
-        runRowCommand(choice->getId());
+void DeviceList::onRowCommand(MenuChoice* choice) {
+    runRowCommand(choice->getId());
 }
 
 void DeviceList::runRowCommand(int command) {
@@ -194,7 +189,7 @@ MacMappingList::MacMappingList(ClientSession* session, IWindow* parent)
     ButtonBar* bar = objects->getMainBar();
     bar->addSpacer(separatorRefresh);
     bar->addIconItem(buttonRefresh, "Refresh", getResourceCache()->getIcon(2017), getResourceCache()->getIcon(2016));
-    RefPtr<EventListener> refreshing = createMemberCallback<EventListener>(this, &MacMappingList::onRefresh);
+    RefPtr<EventListener> refreshing = listenerOf(this, &MacMappingList::onRefresh);
     refreshSubscriptions->subscribe(bar->getClickEvent(buttonRefresh), refreshing.get());
     for (uint32_t key : {uint32_t(VK_F5), uint32_t('R')})
         refreshSubscriptions->subscribe(objects->getTable()->getKeyEvent(key, buttonRefresh), refreshing.get());

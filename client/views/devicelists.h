@@ -17,8 +17,12 @@
 
 #include <stdint.h>
 
+class AMirror;
+class ButtonBarClick;
 class ClientSession;
 class IMenu;
+class MenuChoice;
+class MenuEvent;
 class ObjectFilter;
 class ObjectTable;
 class SubscriptionList;
@@ -64,11 +68,64 @@ public:
     void runRowCommand(int command);
 
 private:
-    void onRowMenu(IEvent* event);
-    void onRowCommand(IEvent* event);
+    void onRowMenu(MenuEvent* menuEvent);
+    void onRowCommand(MenuChoice* choice);
 
     RefPtr<ClientSession> session;
     RefPtr<SubscriptionList> rowSubscriptions;
+};
+
+// What the router list and the device group list share: the "Upgrade"
+// drop-down button with the menu of every version, the row menu's "Upgrade"
+// and "Force Upgrade" submenus, and the upgrade of the selected objects of
+// the list's type, the last selected first.
+class UpgradeList : public TypeListWindow {
+public:
+    enum : int { upgradeItems = 3000, forceUpgradeItems = 4000 };
+
+    ~UpgradeList() override;
+
+    void onSelectionChanged() override;
+    // Upgrades the selected objects to the version, the last selected first;
+    // nothing when no version object with that verID is in the mirror.
+    void upgradeSelected(uint32_t verID, bool force);
+    void showUpgradeMenu(Point screen);
+    IMenu* getMenu() const { return shownMenu.get(); }
+
+protected:
+    // The ids of the button, the spacer before it and the two submenus.
+    struct UpgradeIds {
+        int separator;
+        int button;
+        int submenuUpgrade;
+        int submenuForceUpgrade;
+    };
+    typedef AMirror* (*MirrorLookup)(ClientSession* session);
+
+    // The list of the objects of the mirror that `upgraded` finds.
+    UpgradeList(ClientSession* session, IWindow* parent, MirrorLookup upgraded, const char* title,
+                const UpgradeIds& ids);
+    // The button, at the end of the main bar.
+    void addUpgradeButton();
+    // The submenus of the versions of the architecture (noId: of all).
+    void addUpgradeSubmenus(IMenu* menu, uint32_t architecture);
+    // Runs an item of the submenus; false for any other id.
+    bool runUpgradeItem(int id);
+
+    RefPtr<ClientSession> session;
+    RefPtr<SubscriptionList> rowSubscriptions;
+
+private:
+    void onUpgradeButton(ButtonBarClick* click);
+    void onUpgradeChosen(MenuChoice* choice);
+
+    MirrorLookup upgraded;
+    UpgradeIds upgradeIds;
+    VersionMenu buttonVersions;
+    VersionMenu rowUpgrade;
+    VersionMenu rowForceUpgrade;
+    RefPtr<IMenu> shownMenu;
+    RefPtr<IBase> pendingMenu;
 };
 
 // The managed routers: their connection, version, architecture, board,
@@ -76,77 +133,40 @@ private:
 // "Force Upgrade" of the versions for the first selected router's
 // architecture) upgrades every selected router, the last selected first;
 // "Reconnect" has the server connect to them again.
-class ZorvanixDeviceList : public TypeListWindow {
+class ZorvanixDeviceList : public UpgradeList {
 public:
     enum : int {
         separatorUpgrade = 500,
         buttonUpgrade = 507,
         commandReconnect = 512,
-        upgradeItems = 3000,
-        forceUpgradeItems = 4000,
         submenuUpgrade = 2990,
         submenuForceUpgrade = 2991,
     };
 
     ZorvanixDeviceList(ClientSession* session, IWindow* parent);
-    ~ZorvanixDeviceList() override;
 
-    void onSelectionChanged() override;
-    // Upgrades the selected routers to the version, the last selected first;
-    // nothing when no version object with that verID is in the mirror.
-    void upgradeSelected(uint32_t verID, bool force);
     void reconnectSelected();
-    void showUpgradeMenu(Point screen);
-    IMenu* getMenu() const { return shownMenu.get(); }
 
 private:
-    void onUpgradeButton(IEvent* event);
-    void onUpgradeChosen(IEvent* event);
-    void onRowMenu(IEvent* event);
-    void onRowCommand(IEvent* event);
-
-    RefPtr<ClientSession> session;
-    RefPtr<SubscriptionList> rowSubscriptions;
-    VersionMenu buttonVersions;
-    VersionMenu rowUpgrade;
-    VersionMenu rowForceUpgrade;
-    RefPtr<IMenu> shownMenu;
-    RefPtr<IBase> pendingMenu;
+    void onRowMenu(MenuEvent* menuEvent);
+    void onRowCommand(MenuChoice* choice);
 };
 
 // The groups of routers upgraded together, with their member devices.
-class DeviceGroupList : public TypeListWindow {
+class DeviceGroupList : public UpgradeList {
 public:
     enum : int {
         separatorUpgrade = 500,
         buttonUpgrade = 501,
         submenuUpgrade = 501,
         submenuForceUpgrade = 502,
-        upgradeItems = 3000,
-        forceUpgradeItems = 4000,
     };
 
     DeviceGroupList(ClientSession* session, IWindow* parent);
-    ~DeviceGroupList() override;
-
-    void onSelectionChanged() override;
-    void upgradeSelected(uint32_t verID, bool force);
-    void showUpgradeMenu(Point screen);
-    IMenu* getMenu() const { return shownMenu.get(); }
 
 private:
-    void onUpgradeButton(IEvent* event);
-    void onUpgradeChosen(IEvent* event);
-    void onRowMenu(IEvent* event);
-    void onRowCommand(IEvent* event);
-
-    RefPtr<ClientSession> session;
-    RefPtr<SubscriptionList> rowSubscriptions;
-    VersionMenu buttonVersions;
-    VersionMenu rowUpgrade;
-    VersionMenu rowForceUpgrade;
-    RefPtr<IMenu> shownMenu;
-    RefPtr<IBase> pendingMenu;
+    void onRowMenu(MenuEvent* menuEvent);
+    void onRowCommand(MenuChoice* choice);
 };
 
 // The device types, in the server's order (rows can be moved).

@@ -68,8 +68,7 @@ DeviceServerTab::DeviceServerTab(IWindow* parent)
     status = createLabel(bodyPane.get(), string(), false);
     bodyPane->setTop(status.get());
     bodyPane->setMargins(Rect(4, 4, 4, 4));
-    subscriptions->subscribe(bodyPane->getWindow()->getDestroyEvent(),
-                             createMemberCallback<EventListener>(this, &DeviceServerTab::onDestroyed));
+    subscriptions->subscribe(bodyPane->getWindow()->getDestroyEvent(), this, &DeviceServerTab::onDestroyed);
 }
 
 DeviceServerTab::~DeviceServerTab() {

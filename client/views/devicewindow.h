@@ -26,12 +26,14 @@
 #include <stdint.h>
 
 class AMirror;
+class ButtonBarClick;
 class ClientSession;
 class DeviceServerTab;
 class FieldView;
 class IMenu;
 class IPaneContent;
 class IWindow;
+class MenuChoice;
 class ObjectArray;
 class OutageList;
 class ServiceList;
@@ -111,8 +113,8 @@ private:
     // The tab-visibility hook: after the form is built and after every
     // pushed state of the device.
     void followDevice();
-    void onButton(IEvent* event);
-    void onToolChosen(IEvent* event);
+    void onButton(ButtonBarClick* click);
+    void onToolChosen(MenuChoice* event);
 
     RefPtr<ClientSession> session;
     RefPtr<FieldView> userView;

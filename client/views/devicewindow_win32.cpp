@@ -252,7 +252,7 @@ void DeviceWindow::buildTabs(uint32_t deviceId) {
 
 void DeviceWindow::addButtons(bool commands) {
     ButtonBar* bar = getButtons();
-    RefPtr<EventListener> pressed = createMemberCallback<EventListener>(this, &DeviceWindow::onButton);
+    RefPtr<EventListener> pressed = listenerOf(this, &DeviceWindow::onButton);
     bar->addSpacer(separatorTools);
     bar->addItem(buttonTools, "Tools", nullptr, nullptr, "");
     bar->setItemDropDown(buttonTools, true);
@@ -273,8 +273,7 @@ void DeviceWindow::addButtons(bool commands) {
     }
 }
 
-void DeviceWindow::onButton(IEvent* event) {
-    ButtonBarClick* click = static_cast<ButtonBarClick*>(event);
+void DeviceWindow::onButton(ButtonBarClick* click) {
     if (click->getId() == buttonTools)
         showToolsMenu(click->getPoint());
     else
@@ -317,13 +316,13 @@ void DeviceWindow::showToolsMenu(Point screen) {
     }
     shownMenu = nullptr;
     shownMenu =
-        showPopupMenu(toolsMenu, createMemberCallback<EventListener>(this, &DeviceWindow::onToolChosen), screen, 0);
+        showPopupMenu(toolsMenu, listenerOf(this, &DeviceWindow::onToolChosen), screen, 0);
 }
 
-void DeviceWindow::onToolChosen(IEvent* event) {
+void DeviceWindow::onToolChosen(MenuChoice* event) {
     RefPtr<DeviceWindow> self(this);
     shownMenu = nullptr;
-    int id = event ? static_cast<MenuChoice*>(event)->getId() : 0;
+    int id = event ? event->getId() : 0;
     if (id > 0)
         runTool(uint32_t(id));
 }

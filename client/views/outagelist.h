@@ -17,8 +17,11 @@
 class ClientSession;
 class DBMirror;
 class IEnum;
+class MenuChoice;
+class MenuEvent;
 class ObjectTable;
 class OutageQuery;
+class RowEvent;
 class SubscriptionList;
 
 class OutageList : public PaneContent {
@@ -42,9 +45,9 @@ public:
     ObjectTable* getTable() const { return table.get(); }
 
 private:
-    void onContextMenu(IEvent* event);
-    void onMenuCommand(IEvent* event);
-    void onActivate(IEvent* event);
+    void onContextMenu(MenuEvent* menuEvent);
+    void onMenuCommand(MenuChoice* choice);
+    void onActivate(RowEvent* event);
     void onButton(IEvent* event);
     void onTableChanged(IEvent* event);
 

@@ -119,16 +119,11 @@ OutageList::OutageList(ClientSession* session, IWindow* parent, uint32_t scope, 
     table->addPrintButtons();
 
     Table* widget = table->getTable();
-    subscriptions->subscribe(widget->getContextMenuEvent(),
-                             createMemberCallback<EventListener>(this, &OutageList::onContextMenu));
-    subscriptions->subscribe(widget->getMenuCommandEvent(),
-                             createMemberCallback<EventListener>(this, &OutageList::onMenuCommand));
-    subscriptions->subscribe(widget->getActivateEvent(),
-                             createMemberCallback<EventListener>(this, &OutageList::onActivate));
-    subscriptions->subscribe(bar->getClickEvent(commandRemoveResolved),
-                             createMemberCallback<EventListener>(this, &OutageList::onButton));
-    subscriptions->subscribe(table->getChangeEvent(),
-                             createMemberCallback<EventListener>(this, &OutageList::onTableChanged));
+    subscriptions->subscribe(widget->getContextMenuEvent(), this, &OutageList::onContextMenu);
+    subscriptions->subscribe(widget->getMenuCommandEvent(), this, &OutageList::onMenuCommand);
+    subscriptions->subscribe(widget->getActivateEvent(), this, &OutageList::onActivate);
+    subscriptions->subscribe(bar->getClickEvent(commandRemoveResolved), this, &OutageList::onButton);
+    subscriptions->subscribe(table->getChangeEvent(), this, &OutageList::onTableChanged);
 }
 
 OutageList::~OutageList() {
@@ -162,23 +157,21 @@ void OutageList::openService(BaseObject* record) {
         opener->openById(services, serviceId, bodyPane.get());
 }
 
-void OutageList::onContextMenu(IEvent* event) {
-    MenuEvent* menuEvent = static_cast<MenuEvent*>(event);
+void OutageList::onContextMenu(MenuEvent* menuEvent) {
     menuRecord = menuEvent->getObject();
     if (menuRecord)
         menuEvent->getMenu()->addItem(commandServiceSettings, "Service Settings", false);
 }
 
-void OutageList::onMenuCommand(IEvent* event) {
-    MenuChoice* choice = static_cast<MenuChoice*>(event);
+void OutageList::onMenuCommand(MenuChoice* choice) {
     if (table->isDeviceCommand(*choice))
         return;
     if (choice->getId() == commandServiceSettings)
         openService(menuRecord.get());
 }
 
-void OutageList::onActivate(IEvent* event) {
-    openService(static_cast<RowEvent*>(event)->getObject());
+void OutageList::onActivate(RowEvent* event) {
+    openService(event->getObject());
 }
 
 void OutageList::onButton(IEvent*) {

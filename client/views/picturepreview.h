@@ -33,13 +33,10 @@ public:
     // At least 160 x 120.
     Point getPreferredSize(int maxWidth, int maxHeight) override;
 
-protected:
-    bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
-
 private:
     void onRead(IEvent* event);
     void stopRead();
-    void paint(HDC dc);
+    void onPaint(HDC given) override;
 
     RefPtr<ClientSession> session;
     RefPtr<EventListener> listener;

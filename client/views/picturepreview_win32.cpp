@@ -86,11 +86,7 @@ Point PicturePreview::getPreferredSize(int maxWidth, int maxHeight) {
     return Point(maxWidth > 160 ? maxWidth : 160, maxHeight > 120 ? maxHeight : 120);
 }
 
-bool PicturePreview::onMessage(UINT message, WPARAM wParam, LPARAM, LRESULT* result) {
-    return handleSelfPainting(message, wParam, result, [this](HDC dc) { paint(dc); });
-}
-
-void PicturePreview::paint(HDC given) {
+void PicturePreview::onPaint(HDC given) {
     paintClient(window, given, Color(COLOR_WINDOW), [this](CairoCanvas& canvas, const Rect& client) {
         cairo_t* cr = canvas.cairo();
         cairo_status_t status = cairo_status(cr);

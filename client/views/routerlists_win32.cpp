@@ -80,17 +80,6 @@ private:
     bool secureColumn;
 };
 
-// The upgrade drop-down button at the end of a list's main bar.
-void addUpgradeButton(ObjectTable* table, int separator, int button, SubscriptionList* subscriptions,
-                      EventListener* listener) {
-    ButtonBar* bar = table->getMainBar();
-    bar->addSpacer(separator);
-    bar->addItem(button, "Upgrade", nullptr, nullptr, "");
-    bar->setItemDropDown(button, true);
-    bar->setItemEnabled(button, false);
-    subscriptions->subscribe(bar->getClickEvent(button), listener);
-}
-
 // The standard list of a router-wide table, or a note that the server
 // keeps none.
 IPaneContent* routerTableList(ClientSession* session, IWindow* parent, AMirror* mirror, const char* title) {
@@ -141,11 +130,89 @@ bool VersionMenu::chosen(int id, uint32_t& verID) const {
     return true;
 }
 
-ZorvanixDeviceList::ZorvanixDeviceList(ClientSession* session, IWindow* parent)
-    : TypeListWindow(parent, mirrorOf<Device>(session), session ? session->confirmer() : nullptr, rootView(session),
-                     getObjectOpener(session), "Zorvanix Devices", TypeListWindow::ClipboardReader(), session),
+UpgradeList::UpgradeList(ClientSession* session, IWindow* parent, MirrorLookup upgraded, const char* title,
+                         const UpgradeIds& ids)
+    : TypeListWindow(parent, upgraded(session), session ? session->confirmer() : nullptr, rootView(session),
+                     getObjectOpener(session), title, TypeListWindow::ClipboardReader(), session),
       session(session),
-      rowSubscriptions(createSubscriptionList()) {
+      rowSubscriptions(createSubscriptionList()),
+      upgraded(upgraded),
+      upgradeIds(ids) {}
+
+UpgradeList::~UpgradeList() {
+    pendingMenu = nullptr;
+    rowSubscriptions = nullptr;
+}
+
+void UpgradeList::addUpgradeButton() {
+    ButtonBar* bar = getTable()->getMainBar();
+    bar->addSpacer(upgradeIds.separator);
+    bar->addItem(upgradeIds.button, "Upgrade", nullptr, nullptr, "");
+    bar->setItemDropDown(upgradeIds.button, true);
+    bar->setItemEnabled(upgradeIds.button, false);
+    rowSubscriptions->subscribe(bar->getClickEvent(upgradeIds.button), this, &UpgradeList::onUpgradeButton);
+}
+
+void UpgradeList::onSelectionChanged() {
+    vector<uint32_t> selected;
+    getTable()->getTable()->getSelection(selected);
+    getTable()->getMainBar()->setItemEnabled(upgradeIds.button, !selected.empty());
+}
+
+void UpgradeList::upgradeSelected(uint32_t verID, bool force) {
+    AMirror* objects = upgraded(session.get());
+    // The version must still be known when the choice is made.
+    if (!objects || !hasVersion(versionRows(session.get()), verID))
+        return;
+    for (uint32_t id : lastFirst(getTable()))
+        if (objects->find(id))
+            sendUpgrade(session.get(), objects->id, id, verID, force);
+}
+
+void UpgradeList::showUpgradeMenu(Point screen) {
+    shownMenu = buttonVersions.build(versionRows(session.get()), BaseObject::noId, upgradeItems);
+    if (!shownMenu)
+        return;
+    pendingMenu = nullptr;
+    pendingMenu = showPopupMenu(shownMenu, listenerOf(this, &UpgradeList::onUpgradeChosen), screen, 0);
+}
+
+void UpgradeList::onUpgradeButton(ButtonBarClick* click) {
+    showUpgradeMenu(click->getPoint());
+}
+
+void UpgradeList::onUpgradeChosen(MenuChoice* choice) {
+    RefPtr<UpgradeList> self(this);
+    pendingMenu = nullptr;
+    uint32_t verID = 0;
+    if (choice && buttonVersions.chosen(choice->getId(), verID))
+        upgradeSelected(verID, false);
+}
+
+void UpgradeList::addUpgradeSubmenus(IMenu* menu, uint32_t architecture) {
+    IEnum* versions = versionRows(session.get());
+    RefPtr<IMenu> upgrade = rowUpgrade.build(versions, architecture, upgradeItems);
+    RefPtr<IMenu> force = rowForceUpgrade.build(versions, architecture, forceUpgradeItems);
+    if (upgrade)
+        menu->addSubmenu(upgradeIds.submenuUpgrade, "Upgrade", upgrade.get(), nullptr);
+    if (force)
+        menu->addSubmenu(upgradeIds.submenuForceUpgrade, "Force Upgrade", force.get(), nullptr);
+}
+
+bool UpgradeList::runUpgradeItem(int id) {
+    uint32_t verID = 0;
+    if (rowUpgrade.chosen(id, verID))
+        upgradeSelected(verID, false);
+    else if (rowForceUpgrade.chosen(id, verID))
+        upgradeSelected(verID, true);
+    else
+        return false;
+    return true;
+}
+
+ZorvanixDeviceList::ZorvanixDeviceList(ClientSession* session, IWindow* parent)
+    : UpgradeList(session, parent, &mirrorOf<Device>, "Zorvanix Devices",
+                  UpgradeIds{separatorUpgrade, buttonUpgrade, submenuUpgrade, submenuForceUpgrade}) {
     IEnum* devices = rowsOf(mirrorOf<Device>(session));
     IEnum* architectures = rowsOf(mirrorOf<Architecture>(session));
     ObjectTable* objects = getTable();
@@ -154,8 +221,7 @@ ZorvanixDeviceList::ZorvanixDeviceList(ClientSession* session, IWindow* parent)
     objects->addMemberFilter("Architecture", memberOffset(&Device::zorArch), architectures, false);
     objects->addMemberFilter("Map", memberOffset(&Device::netMapIDs), rowsOf(mirrorOf<NetworkMap>(session)), true);
     addToolbar();
-    addUpgradeButton(objects, separatorUpgrade, buttonUpgrade, rowSubscriptions.get(),
-                     createMemberCallback<EventListener>(this, &ZorvanixDeviceList::onUpgradeButton));
+    addUpgradeButton();
     RefPtr<IEnum> connection = new ConnectionIcons(devices, false);
     RefPtr<IEnum> secure = new ConnectionIcons(devices, true);
     objects->addColumn(createStatusIconColumn(connection.get()), "Status Icon", 23, true, true);
@@ -186,32 +252,8 @@ ZorvanixDeviceList::ZorvanixDeviceList(ClientSession* session, IWindow* parent)
     addCustomFieldColumns(objects);
     addNotesColumn();
     objects->addDeviceMember(memberOffset(&BaseObject::id));
-    Table* rows = objects->getTable();
-    rowSubscriptions->subscribe(rows->getContextMenuEvent(),
-                                createMemberCallback<EventListener>(this, &ZorvanixDeviceList::onRowMenu));
-    rowSubscriptions->subscribe(rows->getMenuCommandEvent(),
-                                createMemberCallback<EventListener>(this, &ZorvanixDeviceList::onRowCommand));
-}
-
-ZorvanixDeviceList::~ZorvanixDeviceList() {
-    pendingMenu = nullptr;
-    rowSubscriptions = nullptr;
-}
-
-void ZorvanixDeviceList::onSelectionChanged() {
-    vector<uint32_t> selected;
-    getTable()->getTable()->getSelection(selected);
-    getTable()->getMainBar()->setItemEnabled(buttonUpgrade, !selected.empty());
-}
-
-void ZorvanixDeviceList::upgradeSelected(uint32_t verID, bool force) {
-    AMirror* devices = mirrorOf<Device>(session.get());
-    // The version must still be known when the choice is made.
-    if (!devices || !hasVersion(versionRows(session.get()), verID))
-        return;
-    for (uint32_t id : lastFirst(getTable()))
-        if (devices->find(id))
-            sendUpgrade(session.get(), devices->id, id, verID, force);
+    addRowMenu(rowSubscriptions.get(), listenerOf(this, &ZorvanixDeviceList::onRowMenu),
+               listenerOf(this, &ZorvanixDeviceList::onRowCommand));
 }
 
 void ZorvanixDeviceList::reconnectSelected() {
@@ -227,29 +269,7 @@ void ZorvanixDeviceList::reconnectSelected() {
     sendObjectCommands(session.get(), devices->id, ObjectCommand::reconnect, present);
 }
 
-void ZorvanixDeviceList::showUpgradeMenu(Point screen) {
-    shownMenu = buttonVersions.build(versionRows(session.get()), BaseObject::noId, upgradeItems);
-    if (!shownMenu)
-        return;
-    pendingMenu = nullptr;
-    pendingMenu = showPopupMenu(shownMenu, createMemberCallback<EventListener>(this, &ZorvanixDeviceList::onUpgradeChosen),
-                                screen, 0);
-}
-
-void ZorvanixDeviceList::onUpgradeButton(IEvent* event) {
-    showUpgradeMenu(static_cast<ButtonBarClick*>(event)->getPoint());
-}
-
-void ZorvanixDeviceList::onUpgradeChosen(IEvent* event) {
-    RefPtr<ZorvanixDeviceList> self(this);
-    pendingMenu = nullptr;
-    uint32_t verID = 0;
-    if (event && buttonVersions.chosen(static_cast<MenuChoice*>(event)->getId(), verID))
-        upgradeSelected(verID, false);
-}
-
-void ZorvanixDeviceList::onRowMenu(IEvent* event) {
-    MenuEvent* menuEvent = static_cast<MenuEvent*>(event);
+void ZorvanixDeviceList::onRowMenu(MenuEvent* menuEvent) {
     vector<uint32_t> selected;
     getTable()->getTable()->getSelection(selected);
     AMirror* devices = mirrorOf<Device>(session.get());
@@ -257,41 +277,24 @@ void ZorvanixDeviceList::onRowMenu(IEvent* event) {
     if (!first)
         return;
     IMenu* menu = menuEvent->getMenu();
-    if (first->zorArch != BaseObject::noId) {
-        IEnum* versions = versionRows(session.get());
-        RefPtr<IMenu> upgrade = rowUpgrade.build(versions, first->zorArch, upgradeItems);
-        RefPtr<IMenu> force = rowForceUpgrade.build(versions, first->zorArch, forceUpgradeItems);
-        if (upgrade)
-            menu->addSubmenu(submenuUpgrade, "Upgrade", upgrade.get(), nullptr);
-        if (force)
-            menu->addSubmenu(submenuForceUpgrade, "Force Upgrade", force.get(), nullptr);
-    }
+    if (first->zorArch != BaseObject::noId)
+        addUpgradeSubmenus(menu, first->zorArch);
     menu->addItem(commandReconnect, "Reconnect", false);
 }
 
-void ZorvanixDeviceList::onRowCommand(IEvent* event) {
-    MenuChoice* choice = static_cast<MenuChoice*>(event);
-    if (getTable()->isDeviceCommand(*choice))
-        return;
-    uint32_t verID = 0;
+void ZorvanixDeviceList::onRowCommand(MenuChoice* choice) {
     if (choice->getId() == commandReconnect)
         reconnectSelected();
-    else if (rowUpgrade.chosen(choice->getId(), verID))
-        upgradeSelected(verID, false);
-    else if (rowForceUpgrade.chosen(choice->getId(), verID))
-        upgradeSelected(verID, true);
+    else
+        runUpgradeItem(choice->getId());
 }
 
 DeviceGroupList::DeviceGroupList(ClientSession* session, IWindow* parent)
-    : TypeListWindow(parent, mirrorOf<DeviceGroup>(session), session ? session->confirmer() : nullptr,
-                     rootView(session), getObjectOpener(session), "Device Groups", TypeListWindow::ClipboardReader(),
-                     session),
-      session(session),
-      rowSubscriptions(createSubscriptionList()) {
+    : UpgradeList(session, parent, &mirrorOf<DeviceGroup>, "Device Groups",
+                  UpgradeIds{separatorUpgrade, buttonUpgrade, submenuUpgrade, submenuForceUpgrade}) {
     ObjectTable* objects = getTable();
     addToolbar();
-    addUpgradeButton(objects, separatorUpgrade, buttonUpgrade, rowSubscriptions.get(),
-                     createMemberCallback<EventListener>(this, &DeviceGroupList::onUpgradeButton));
+    addUpgradeButton();
     objects->addColumn(createTextCell(uint32_t(memberOffset(&BaseObject::name))), "Name", 100, true, false);
     RefPtr<ListAccessor> ids = createU32ListAccessor();
     RefPtr<Convertor> members =
@@ -299,78 +302,20 @@ DeviceGroupList::DeviceGroupList(ClientSession* session, IWindow* parent)
     objects->addColumn(createMemberCell(uint32_t(memberOffset(&DeviceGroup::deviceIDs)), members.get(), nullptr, true),
                        "Devices", 500, true, false);
     addNotesColumn();
-    Table* rows = objects->getTable();
-    rowSubscriptions->subscribe(rows->getContextMenuEvent(),
-                                createMemberCallback<EventListener>(this, &DeviceGroupList::onRowMenu));
-    rowSubscriptions->subscribe(rows->getMenuCommandEvent(),
-                                createMemberCallback<EventListener>(this, &DeviceGroupList::onRowCommand));
+    addRowMenu(rowSubscriptions.get(), listenerOf(this, &DeviceGroupList::onRowMenu),
+               listenerOf(this, &DeviceGroupList::onRowCommand));
 }
 
-DeviceGroupList::~DeviceGroupList() {
-    pendingMenu = nullptr;
-    rowSubscriptions = nullptr;
-}
-
-void DeviceGroupList::onSelectionChanged() {
-    vector<uint32_t> selected;
-    getTable()->getTable()->getSelection(selected);
-    getTable()->getMainBar()->setItemEnabled(buttonUpgrade, !selected.empty());
-}
-
-void DeviceGroupList::upgradeSelected(uint32_t verID, bool force) {
-    AMirror* groups = mirrorOf<DeviceGroup>(session.get());
-    if (!groups || !hasVersion(versionRows(session.get()), verID))
-        return;
-    for (uint32_t id : lastFirst(getTable()))
-        if (groups->find(id))
-            sendUpgrade(session.get(), groups->id, id, verID, force);
-}
-
-void DeviceGroupList::showUpgradeMenu(Point screen) {
-    shownMenu = buttonVersions.build(versionRows(session.get()), BaseObject::noId, upgradeItems);
-    if (!shownMenu)
-        return;
-    pendingMenu = nullptr;
-    pendingMenu =
-        showPopupMenu(shownMenu, createMemberCallback<EventListener>(this, &DeviceGroupList::onUpgradeChosen), screen, 0);
-}
-
-void DeviceGroupList::onUpgradeButton(IEvent* event) {
-    showUpgradeMenu(static_cast<ButtonBarClick*>(event)->getPoint());
-}
-
-void DeviceGroupList::onUpgradeChosen(IEvent* event) {
-    RefPtr<DeviceGroupList> self(this);
-    pendingMenu = nullptr;
-    uint32_t verID = 0;
-    if (event && buttonVersions.chosen(static_cast<MenuChoice*>(event)->getId(), verID))
-        upgradeSelected(verID, false);
-}
-
-void DeviceGroupList::onRowMenu(IEvent* event) {
+void DeviceGroupList::onRowMenu(MenuEvent* event) {
     vector<uint32_t> selected;
     getTable()->getTable()->getSelection(selected);
     if (selected.empty())
         return;
-    IMenu* menu = static_cast<MenuEvent*>(event)->getMenu();
-    IEnum* versions = versionRows(session.get());
-    RefPtr<IMenu> upgrade = rowUpgrade.build(versions, BaseObject::noId, upgradeItems);
-    RefPtr<IMenu> force = rowForceUpgrade.build(versions, BaseObject::noId, forceUpgradeItems);
-    if (upgrade)
-        menu->addSubmenu(submenuUpgrade, "Upgrade", upgrade.get(), nullptr);
-    if (force)
-        menu->addSubmenu(submenuForceUpgrade, "Force Upgrade", force.get(), nullptr);
+    addUpgradeSubmenus(event->getMenu(), BaseObject::noId);
 }
 
-void DeviceGroupList::onRowCommand(IEvent* event) {
-    MenuChoice* choice = static_cast<MenuChoice*>(event);
-    if (getTable()->isDeviceCommand(*choice))
-        return;
-    uint32_t verID = 0;
-    if (rowUpgrade.chosen(choice->getId(), verID))
-        upgradeSelected(verID, false);
-    else if (rowForceUpgrade.chosen(choice->getId(), verID))
-        upgradeSelected(verID, true);
+void DeviceGroupList::onRowCommand(MenuChoice* choice) {
+    runUpgradeItem(choice->getId());
 }
 
 ZorvanixPanel::ZorvanixPanel(ClientSession* session, IWindow* parent) : TabbedPanel(parent) {

@@ -15,6 +15,8 @@
 #include <stdint.h>
 
 class ClientSession;
+class MenuChoice;
+class MenuEvent;
 class PendingReply;
 
 class ServiceList : public TypeListWindow {
@@ -48,8 +50,8 @@ public:
     void runRowCommand(int command);
 
 private:
-    void onRowMenu(IEvent* event);
-    void onRowCommand(IEvent* event);
+    void onRowMenu(MenuEvent* menuEvent);
+    void onRowCommand(MenuChoice* choice);
     void onDiscover(IEvent* event);
     void onDiscoveryReply();
 

@@ -86,14 +86,10 @@ ServiceList::ServiceList(ClientSession* session, IWindow* parent, bool deviceMod
         bar->addSpacer(discoverSeparator);
         bar->addItem(commandDiscover, "Discover", nullptr, nullptr, "");
         bar->setItemEnabled(commandDiscover, false);
-        rowSubscriptions->subscribe(bar->getClickEvent(commandDiscover),
-                                    createMemberCallback<EventListener>(this, &ServiceList::onDiscover));
+        rowSubscriptions->subscribe(bar->getClickEvent(commandDiscover), this, &ServiceList::onDiscover);
     }
-    Table* rows = objects->getTable();
-    rowSubscriptions->subscribe(rows->getContextMenuEvent(),
-                                createMemberCallback<EventListener>(this, &ServiceList::onRowMenu));
-    rowSubscriptions->subscribe(rows->getMenuCommandEvent(),
-                                createMemberCallback<EventListener>(this, &ServiceList::onRowCommand));
+    addRowMenu(rowSubscriptions.get(), listenerOf(this, &ServiceList::onRowMenu),
+               listenerOf(this, &ServiceList::onRowCommand));
 }
 
 ServiceList::~ServiceList() {
@@ -146,8 +142,7 @@ void ServiceList::onDiscover(IEvent*) {
     toggleDiscovery();
 }
 
-void ServiceList::onRowMenu(IEvent* event) {
-    MenuEvent* menuEvent = static_cast<MenuEvent*>(event);
+void ServiceList::onRowMenu(MenuEvent* menuEvent) {
     menuService = menuEvent->getObject();
     vector<uint32_t> selected;
     getTable()->getTable()->getSelection(selected);
@@ -161,10 +156,7 @@ void ServiceList::onRowMenu(IEvent* event) {
         menu->addItem(commandProbeSettings, "Probe Settings", false);
 }
 
-void ServiceList::onRowCommand(IEvent* event) {
-    MenuChoice* choice = static_cast<MenuChoice*>(event);
-    if (getTable()->isDeviceCommand(*choice))
-        return;
+void ServiceList::onRowCommand(MenuChoice* choice) {
     runRowCommand(choice->getId());
 }
 

@@ -12,6 +12,7 @@
 #include <stdint.h>
 
 class AMirror;
+class ButtonBarClick;
 class ClientSession;
 class IPaneContent;
 class ObjectArray;
@@ -33,7 +34,7 @@ public:
     IPaneContent* getChart() const { return chart.get(); }
 
 private:
-    void onCommand(IEvent* event);
+    void onCommand(ButtonBarClick* event);
 
     RefPtr<ClientSession> session;
     RefPtr<OutageList> outages;

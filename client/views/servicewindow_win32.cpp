@@ -133,7 +133,7 @@ ServiceWindow::ServiceWindow(ClientSession* session, IBase* parent, AMirror* ser
     if (existing || objects->isMultiple()) {
         ButtonBar* bar = getButtons();
         bar->addSpacer(buttonSeparator);
-        RefPtr<EventListener> pressed = createMemberCallback<EventListener>(this, &ServiceWindow::onCommand);
+        RefPtr<EventListener> pressed = listenerOf(this, &ServiceWindow::onCommand);
         const struct {
             int id;
             const char* text;
@@ -153,8 +153,8 @@ ServiceWindow::~ServiceWindow() {
     outages = nullptr;
 }
 
-void ServiceWindow::onCommand(IEvent* event) {
-    runCommand(static_cast<ButtonBarClick*>(event)->getId());
+void ServiceWindow::onCommand(ButtonBarClick* event) {
+    runCommand(event->getId());
 }
 
 void ServiceWindow::runCommand(int button) {

@@ -72,7 +72,7 @@ TEST_CASE("Stop shows \"stopped\"; a Stop before the start reply stops the test 
     client.session->windowSettings()->addWindow(window.get(), "btest", 11, 0);
     window->start();
     REQUIRE(pumpUntil([&] { return client.records("btestStart").size() == 1; }));
-    ToolClient::clickItem(window->getButtons(), BtestWindow::buttonStop);
+    clickItem(window->getButtons(), BtestWindow::buttonStop);
     REQUIRE(pumpUntil([&] { return !window->isRunning(); }));
     CHECK(window->getStatusText() == "stopped");
     // The id came after the Stop: the stop request goes out with it.
@@ -82,11 +82,11 @@ TEST_CASE("Stop shows \"stopped\"; a Stop before the start reply stops the test 
     CHECK(client.records("btestPoll").empty());
 
     // A second run continues the curves after a gap, timed from its start.
-    ToolClient::clickItem(window->getButtons(), BtestWindow::buttonStart);
+    clickItem(window->getButtons(), BtestWindow::buttonStart);
     REQUIRE(pumpUntil([&] { return window->getChart()->tx().getSamples().size() == 1; }, 5000));
     CHECK(window->getChart()->tx().getSamples()[0].afterGap);
     CHECK(window->getChart()->tx().getSamples()[0].time == window->getRun().startTime() + 1);
-    ToolClient::clickItem(window->getButtons(), BtestWindow::buttonStop);
+    clickItem(window->getButtons(), BtestWindow::buttonStop);
     REQUIRE(pumpUntil([&] { return client.records("btestStop").size() == 2; }));
     CHECK(recordValue(client.records("btestStop")[1], "id") == "42");
 }

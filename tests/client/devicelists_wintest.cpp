@@ -104,8 +104,8 @@ TEST_CASE("the router list upgrades the selected routers to the chosen verID, th
 
     // The versions once per verID: 6.48.6, 7.11.2, 7.12; the second.
     f.skipRequests();
-    typeInMenu({VK_DOWN, VK_DOWN, VK_RETURN});
-    clickWindow(hosted.bar()->getWindow(), centre(hosted.bar()->getItemRect(ZorvanixDeviceList::buttonUpgrade)));
+    RefPtr<MenuTyping> typing = typeInMenu({VK_DOWN, VK_DOWN, VK_RETURN}, 40);
+    clickItem(hosted.bar(), ZorvanixDeviceList::buttonUpgrade);
     std::vector<std::string> sent = f.awaitRequests(0x80000008, 2);
     REQUIRE(sent.size() == 2);
     const Device* order[] = {branch, office};
@@ -147,8 +147,8 @@ TEST_CASE("the group list upgrades the selected group by the chosen verID") {
     REQUIRE(hosted.bar()->isItemEnabled(DeviceGroupList::buttonUpgrade));
     f.skipRequests();
     // The third distinct version: 7.12.
-    typeInMenu({VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN});
-    clickWindow(hosted.bar()->getWindow(), centre(hosted.bar()->getItemRect(DeviceGroupList::buttonUpgrade)));
+    RefPtr<MenuTyping> typing = typeInMenu({VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}, 40);
+    clickItem(hosted.bar(), DeviceGroupList::buttonUpgrade);
     std::vector<std::string> sent = f.awaitRequests(0x80000008, 1);
     REQUIRE(sent.size() == 1);
     Fields fields = requestFields(sent[0]);

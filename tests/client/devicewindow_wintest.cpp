@@ -52,8 +52,7 @@ DeviceWindow* openDevices(SampleSession& f, std::initializer_list<const char*> n
 }
 
 void clickButton(DeviceWindow* window, int id) {
-    ButtonBar* bar = window->getButtons();
-    clickWindow(bar->getWindow(), centre(bar->getItemRect(id)));
+    clickItem(window->getButtons(), id);
     GuiTestSession::settleWindows();
 }
 
@@ -304,7 +303,7 @@ TEST_CASE("the Outages tab lists the device's outages and Remove Resolved leaves
     GuiTestSession::settleWindows();
     REQUIRE(tabs->getActive() == DeviceWindow::tabOutages);
     ButtonBar* bar = outages->getTable()->getMainBar();
-    clickWindow(bar->getWindow(), centre(bar->getItemRect(OutageList::commandRemoveResolved)));
+    clickItem(bar, OutageList::commandRemoveResolved);
     REQUIRE(pumpUntil([&] { return query->size() == lasting; }, 5000));
     std::vector<std::string> removals = f.server.records("dbRemoveResolved");
     REQUIRE(removals.size() == 1);

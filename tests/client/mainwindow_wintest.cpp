@@ -8,6 +8,7 @@
 #include "gui/win32.h"
 
 #include "../common/sessionharness.h"
+#include "../gui/menuinput.h"
 
 #include "base/clock.h"
 #include "base/programversion.h"
@@ -147,22 +148,10 @@ struct OpenWindow {
     IWindow* window;
 };
 
-Point centre(const Rect& rect) {
-    return Point((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
-}
-
-void clickItem(ButtonBar* bar, int id) {
-    clickWindow(bar->getWindow(), centre(bar->getItemRect(id)));
-}
-
-IWindow* windowOf(IBase* control) {
-    return static_cast<IWindow*>(control->getIface(windowInterface));
-}
-
 // Replaces the text of a form field by typing.
 void typeInto(ITextControl* field, const std::u16string& text) {
-    clickWindow(windowOf(field), Point(4, 4));
-    REQUIRE(pumpUntil([&] { return windowOf(field)->hasFocus(); }));
+    clickWindow(queryInterface<IWindow>(field), Point(4, 4));
+    REQUIRE(pumpUntil([&] { return queryInterface<IWindow>(field)->hasFocus(); }));
     field->setSelection(0, -1);
     typeText(text);
     GuiTestSession::settleWindows();
@@ -533,12 +522,12 @@ TEST_CASE("by keyboard: a connect by Enter and a reconnect give the focus to the
     // The server form in the order of reading: its fields, then its
     // buttons, then the saved servers.
     typeInto(pane->getPasswordField(), u"pw");
-    clickWindow(windowOf(pane->getAddressField()), Point(4, 4));
-    std::vector<HWND> fields = {windowOf(pane->getAddressField())->getHandle(),
+    clickWindow(queryInterface<IWindow>(pane->getAddressField()), Point(4, 4));
+    std::vector<HWND> fields = {queryInterface<IWindow>(pane->getAddressField())->getHandle(),
                                 pane->getModeField()->getWindow()->getHandle(),
-                                windowOf(pane->getPortField())->getHandle(),
-                                windowOf(pane->getUserField())->getHandle(),
-                                windowOf(pane->getPasswordField())->getHandle(),
+                                queryInterface<IWindow>(pane->getPortField())->getHandle(),
+                                queryInterface<IWindow>(pane->getUserField())->getHandle(),
+                                queryInterface<IWindow>(pane->getPasswordField())->getHandle(),
                                 pane->getRememberField()->getWindow()->getHandle()};
     std::vector<Focus> stops = tabAround(main, 30);
     REQUIRE(stops.size() >= fields.size() + 3);
@@ -554,7 +543,7 @@ TEST_CASE("by keyboard: a connect by Enter and a reconnect give the focus to the
 
     // Enter in the password field connects; the form goes with the focus
     // it held, which the new view takes.
-    clickWindow(windowOf(pane->getPasswordField()), Point(4, 4));
+    clickWindow(queryInterface<IWindow>(pane->getPasswordField()), Point(4, 4));
     pressKey(VK_RETURN);
     REQUIRE(pumpUntil([&] { return main->getPanelView() && !main->getServerListPane(); }, 10000));
     REQUIRE(pumpUntil([&] { return GetFocus() == main->getPanelView()->getTable()->getWindow()->getHandle(); }));
@@ -568,7 +557,7 @@ TEST_CASE("by keyboard: a connect by Enter and a reconnect give the focus to the
     // panel again.
     server->stop();
     REQUIRE(pumpUntil([&] { return main->getServerListPane() != nullptr; }, 5000));
-    REQUIRE(pumpUntil([&] { return GetFocus() == windowOf(main->getServerListPane()->getAddressField())->getHandle(); }));
+    REQUIRE(pumpUntil([&] { return GetFocus() == queryInterface<IWindow>(main->getServerListPane()->getAddressField())->getHandle(); }));
     server.reset(new TestServerProcess(scenario(1), port));
     REQUIRE(pumpUntil([&] { return main->getPanelView() && !main->getServerListPane(); }, 15000));
     REQUIRE(pumpUntil([&] { return GetFocus() == main->getPanelView()->getTable()->getWindow()->getHandle(); }));
@@ -583,17 +572,17 @@ TEST_CASE("by keyboard: Alt with a caption's letter reaches its field, with a bu
     MainWindow* main = open.main;
     REQUIRE(pumpUntil([&] { return main->getServerListPane() != nullptr; }));
     ServerListPane* pane = main->getServerListPane();
-    clickWindow(windowOf(pane->getAddressField()), Point(4, 4));
+    clickWindow(queryInterface<IWindow>(pane->getAddressField()), Point(4, 4));
 
     struct Case {
         WORD letter;
         HWND focused;
     };
     const Case cases[] = {
-        {'U', windowOf(pane->getUserField())->getHandle()},
-        {'W', windowOf(pane->getPasswordField())->getHandle()},
+        {'U', queryInterface<IWindow>(pane->getUserField())->getHandle()},
+        {'W', queryInterface<IWindow>(pane->getPasswordField())->getHandle()},
         {'M', pane->getModeField()->getWindow()->getHandle()},
-        {'S', windowOf(pane->getAddressField())->getHandle()},
+        {'S', queryInterface<IWindow>(pane->getAddressField())->getHandle()},
     };
     for (const Case& c : cases) {
         CAPTURE(char(c.letter));
@@ -639,23 +628,6 @@ TEST_CASE("by keyboard: Alt with a caption's letter reaches its field, with a bu
 
 namespace {
 
-// Keys typed into the platform's menu loop once a popup menu shows: a
-// thread timer, which that loop serves, looks for the menu window.
-std::vector<WORD> pendingMenuKeys;
-
-void CALLBACK typeWhenMenuShows(HWND, UINT, UINT_PTR timer, DWORD) {
-    HWND menu = FindWindowW(L"#32768", nullptr);
-    if (!menu || !IsWindowVisible(menu))
-        return;
-    KillTimer(nullptr, timer);
-    std::vector<INPUT> inputs;
-    for (WORD key : pendingMenuKeys) {
-        inputs.push_back(keyInput(key, false));
-        inputs.push_back(keyInput(key, true));
-    }
-    SendInput(UINT(inputs.size()), inputs.data(), sizeof(INPUT));
-}
-
 Point rowCentre(Table* table, uint32_t id) {
     table->reloadIfNeeded();
     TableRow* row = table->findRow(id);
@@ -696,8 +668,7 @@ TEST_CASE("the login panel: a double click or Enter opens the device's editor, a
     RefPtr<Subscription> listening = subscribe(table->getContextMenuEvent(), new FunctionListener([&](IEvent* event) {
                                                    menu = static_cast<MenuEvent*>(event)->getMenu();
                                                }));
-    pendingMenuKeys = {VK_ESCAPE};
-    SetTimer(nullptr, 0, 40, typeWhenMenuShows);
+    RefPtr<MenuTyping> typing = typeInMenu({VK_ESCAPE}, 40);
     clickWindow(table->getWindow(), rowCentre(table, 1), MouseButton::right);
     REQUIRE(pumpUntil([&] { return menu != nullptr; }));
     std::vector<std::string> entries;

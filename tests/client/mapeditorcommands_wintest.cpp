@@ -331,7 +331,7 @@ TEST_CASE("Add Dependency: sent with the device as the server has it; no self-de
     REQUIRE(office.drawer->getLayer() == 1);
     // The context menu on empty map: its last entry is "Add Dependency".
     auto startAdding = [&] {
-        RefPtr<Timer> keys = typeInMenu({VK_UP, VK_RETURN});
+        RefPtr<MenuTyping> keys = typeInMenu({VK_UP, VK_RETURN}, 200);
         clickAt(office.screenOf(Point(560, 330)), MouseButton::right);
         REQUIRE(pumpUntil([&] { return editor->mode() == NetworkMapEditor::modeAddDependency; }, 5000));
     };
@@ -375,7 +375,7 @@ TEST_CASE("the context menu tells a tool from a version of the same id, and Upgr
     // Settings, Appearance, Tools, Reprobe, Ack, Unack, Upgrade, Force
     // Upgrade, Notes, Remove, Select Adjacent.
     auto choose = [&](std::vector<WORD> keys) {
-        RefPtr<Timer> typing = typeInMenu(keys, 300);
+        RefPtr<MenuTyping> typing = typeInMenu(keys, 300);
         clickAt(office.screenOfNode(routerNode), MouseButton::right);
         pumpFor(800);
         parkMouse();
@@ -468,7 +468,7 @@ TEST_CASE("the keyboard reaches every command: elements by Tab, Find, the menu k
     for (int step = 0; step < 4; ++step)
         pressKey(VK_TAB);
     REQUIRE(drawer->getSelection()[0]->getElement()->id == printerNode);
-    RefPtr<Timer> keys = typeInMenu({VK_UP, VK_UP, VK_RETURN});
+    RefPtr<MenuTyping> keys = typeInMenu({VK_UP, VK_UP, VK_RETURN}, 200);
     pressKey(VK_APPS);
     REQUIRE(office.waitApplied(1));
     std::vector<Applied> sent = office.applied();

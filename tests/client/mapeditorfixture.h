@@ -9,6 +9,7 @@
 #include "mapfixture.h"
 
 #include "../gui/guiinput.h"
+#include "../gui/menuinput.h"
 #include "../gui/screenshot.h"
 
 #include "client/framework/clipboard.h"
@@ -208,9 +209,7 @@ struct EditorServer {
         clickWithKeys(screenOf(view), modifiers);
     }
     void clickItem(int item) {
-        Rect rect = editor->toolbar()->getItemRect(item);
-        clickAt(editor->toolbar()->getWindow()->clientToScreen(
-            Point((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2)));
+        ::clickItem(editor->toolbar(), item);
         parkMouse();
     }
 
@@ -223,18 +222,5 @@ struct EditorServer {
     RefPtr<NetworkMapEditor> editor;
     NetMapDrawer* drawer = nullptr;
 };
-
-// Keys typed while a popup menu's loop runs: from a timer, which that loop
-// still serves.
-inline RefPtr<Timer> typeInMenu(std::vector<WORD> keys, uint32_t delay = 200) {
-    return new Timer(delay, [keys] {
-        std::vector<INPUT> inputs;
-        for (WORD key : keys) {
-            inputs.push_back(keyInput(key, false));
-            inputs.push_back(keyInput(key, true));
-        }
-        SendInput(UINT(inputs.size()), inputs.data(), sizeof(INPUT));
-    });
-}
 
 }  // namespace editortest

@@ -12,6 +12,7 @@
 
 #include "../common/mutableenum.h"
 #include "../common/sessionharness.h"
+#include "../gui/menuinput.h"
 
 #include "base/callbacklist.h"
 #include "base/enum.h"
@@ -206,12 +207,6 @@ struct Client {
         session->disconnect();
     }
 
-    // Clicks an item of the bar as a person does.
-    static void clickItem(ButtonBar* bar, int id) {
-        Rect item = bar->getItemRect(id);
-        clickWindow(bar->getWindow(), Point((item.left + item.right) / 2, (item.top + item.bottom) / 2));
-    }
-
     LinkHarness harness;
     GuiTestSession gui;
     TestServerProcess server;
@@ -220,28 +215,6 @@ struct Client {
     AMirror* devices = nullptr;
     AMirror* tools = nullptr;
 };
-
-// Keys typed into the platform's menu loop once a popup menu shows: a
-// thread timer, which that loop serves, looks for the menu window.
-std::vector<WORD> pendingMenuKeys;
-
-void CALLBACK typeWhenMenuShows(HWND, UINT, UINT_PTR timer, DWORD) {
-    HWND menu = FindWindowW(L"#32768", nullptr);
-    if (!menu || !IsWindowVisible(menu))
-        return;
-    KillTimer(nullptr, timer);
-    std::vector<INPUT> inputs;
-    for (WORD key : pendingMenuKeys) {
-        inputs.push_back(keyInput(key, false));
-        inputs.push_back(keyInput(key, true));
-    }
-    SendInput(UINT(inputs.size()), inputs.data(), sizeof(INPUT));
-}
-
-void typeInMenu(std::vector<WORD> keys) {
-    pendingMenuKeys = keys;
-    SetTimer(nullptr, 0, 40, typeWhenMenuShows);
-}
 
 std::vector<std::string> menuTexts(HMENU menu) {
     std::vector<std::string> texts;
@@ -290,7 +263,7 @@ TEST_CASE("Object choice: Edit follows the pick and opens the shown object unapp
     pressKey(VK_END);
     REQUIRE(pumpUntil([&] { return inner->getValue() == BaseObject::noId; }));
     CHECK_FALSE(choice->isEditEnabled());
-    Client::clickItem(buttons, ObjectChoiceView::editItem);
+    clickItem(buttons, ObjectChoiceView::editItem);
     GuiTestSession::settleWindows();
     CHECK(client.windows->opened.empty());
 
@@ -300,7 +273,7 @@ TEST_CASE("Object choice: Edit follows the pick and opens the shown object unapp
     typeText(u"b");
     REQUIRE(pumpUntil([&] { return inner->getValue() == 12; }));
     CHECK(choice->isEditEnabled());
-    Client::clickItem(buttons, ObjectChoiceView::editItem);
+    clickItem(buttons, ObjectChoiceView::editItem);
     REQUIRE(pumpUntil([&] { return !client.windows->opened.empty(); }));
     CHECK(client.windows->opened[0].typeName == "Device");
     CHECK(client.windows->opened[0].ids == std::vector<uint32_t>{12});
@@ -309,7 +282,7 @@ TEST_CASE("Object choice: Edit follows the pick and opens the shown object unapp
     CHECK(view->isChanged());
 
     unsigned before = openPanelWindowCount();
-    Client::clickItem(buttons, ObjectChoiceView::editListItem);
+    clickItem(buttons, ObjectChoiceView::editListItem);
     REQUIRE(pumpUntil([&] { return openPanelWindowCount() == before + 1; }));
     CHECK(client.session->windowSettings()->activate("panel", int(client.devices->getId()), false));
 
@@ -334,7 +307,7 @@ TEST_CASE("Object choice: read-only shows the name and still offers both buttons
     CHECK(readOnly->getIface(choiceViewInterface) == nullptr);
     CHECK(static_cast<InfoView*>(shown->getInner())->getShownText() == "beta");
     CHECK(shown->isEditEnabled());
-    Client::clickItem(shown->getButtons(), ObjectChoiceView::editItem);
+    clickItem(shown->getButtons(), ObjectChoiceView::editItem);
     REQUIRE(pumpUntil([&] { return !client.windows->opened.empty(); }));
     CHECK(client.windows->opened[0].ids == std::vector<uint32_t>{12});
 
@@ -366,16 +339,16 @@ TEST_CASE("Address action: the menu offers Add Device or the device's entries, b
     ButtonBar* buttons = action->getButtons();
 
     // No device has 10.9.9.9: Tools (the tools for any device) and Add Device.
-    typeInMenu({VK_DOWN, VK_DOWN, VK_RETURN});
-    Client::clickItem(buttons, AddressActionView::actionItem);
+    RefPtr<MenuTyping> typing = typeInMenu({VK_DOWN, VK_DOWN, VK_RETURN}, 40);
+    clickItem(buttons, AddressActionView::actionItem);
     REQUIRE(pumpUntil([&] { return !client.windows->actions->adds.empty(); }));
     CHECK(menuTexts(action->getMenu()->getHandle()) == Texts{"Tools [Ping, Web]", "Add Device"});
     CHECK(client.windows->actions->adds == std::vector<uint32_t>{ip(10, 9, 9, 9)});
 
     // The second address of alpha, typed and not applied: alpha's entries.
     typeInto(field, u"10.0.0.2");
-    typeInMenu({VK_DOWN, VK_DOWN, VK_RETURN});
-    Client::clickItem(buttons, AddressActionView::actionItem);
+    typing = typeInMenu({VK_DOWN, VK_DOWN, VK_RETURN}, 40);
+    clickItem(buttons, AddressActionView::actionItem);
     REQUIRE(pumpUntil([&] { return !client.windows->opened.empty(); }));
     CHECK(menuTexts(action->getMenu()->getHandle()) == Texts{"Tools [Ping, Web]", "Device Settings", "Show On Map"});
     CHECK(client.windows->opened[0].typeName == "Device");
@@ -383,15 +356,15 @@ TEST_CASE("Address action: the menu offers Add Device or the device's entries, b
     CHECK(members->address == ip(10, 9, 9, 9));
     CHECK(view->isChanged());
 
-    typeInMenu({VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN});
-    Client::clickItem(buttons, AddressActionView::actionItem);
+    typing = typeInMenu({VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}, 40);
+    clickItem(buttons, AddressActionView::actionItem);
     REQUIRE(pumpUntil([&] { return !client.windows->actions->maps.empty(); }));
     CHECK(client.windows->actions->maps == std::vector<uint32_t>{11});
 
     // Escape chooses nothing.
-    typeInMenu({VK_ESCAPE});
+    typing = typeInMenu({VK_ESCAPE}, 40);
     IMenu* previous = action->getMenu();
-    Client::clickItem(buttons, AddressActionView::actionItem);
+    clickItem(buttons, AddressActionView::actionItem);
     REQUIRE(pumpUntil([&] { return action->getMenu() != previous && !action->isMenuPending(); }));
     CHECK(client.windows->actions->maps.size() == 1);
     CHECK(client.windows->actions->adds.size() == 1);
@@ -414,16 +387,16 @@ TEST_CASE("Address action: a tool runs for the device with the address, or for a
     ButtonBar* buttons = action->getButtons();
 
     // Tools, then its second entry ("Web").
-    typeInMenu({VK_DOWN, VK_RIGHT, VK_DOWN, VK_RETURN});
-    Client::clickItem(buttons, AddressActionView::actionItem);
+    RefPtr<MenuTyping> typing = typeInMenu({VK_DOWN, VK_RIGHT, VK_DOWN, VK_RETURN}, 40);
+    clickItem(buttons, AddressActionView::actionItem);
     REQUIRE(pumpUntil([&] { return client.windows->actions->runs.size() == 1; }));
     CHECK(client.windows->actions->runs[0].tool == 203);
     CHECK(client.windows->actions->runs[0].device == 12);
 
     IWindow* field = windowOfObject(static_cast<IpFieldView*>(action->getInner())->getEdit());
     typeInto(field, u"192.168.7.7");
-    typeInMenu({VK_DOWN, VK_RIGHT, VK_RETURN});
-    Client::clickItem(buttons, AddressActionView::actionItem);
+    typing = typeInMenu({VK_DOWN, VK_RIGHT, VK_RETURN}, 40);
+    clickItem(buttons, AddressActionView::actionItem);
     REQUIRE(pumpUntil([&] { return client.windows->actions->runs.size() == 2; }));
     const ToolRun& run = client.windows->actions->runs[1];
     CHECK(run.tool == 201);
@@ -447,8 +420,8 @@ TEST_CASE("Address action: read-only shows the address and still offers the menu
     form.show();
     AddressActionView* action = static_cast<AddressActionView*>(view.get());
     CHECK(static_cast<InfoView*>(action->getInner())->getShownText() == "10.0.0.1");
-    typeInMenu({VK_DOWN, VK_DOWN, VK_RETURN});
-    Client::clickItem(action->getButtons(), AddressActionView::actionItem);
+    RefPtr<MenuTyping> typing = typeInMenu({VK_DOWN, VK_DOWN, VK_RETURN}, 40);
+    clickItem(action->getButtons(), AddressActionView::actionItem);
     REQUIRE(pumpUntil([&] { return !client.windows->opened.empty(); }));
     CHECK(client.windows->opened[0].ids == std::vector<uint32_t>{11});
 }
@@ -565,13 +538,14 @@ struct TableClicker {
             point.x += 5;
         REQUIRE(point.x < 600);
         menu = nullptr;
-        typeInMenu(keys);
+        typing = typeInMenu(keys, 40);
         clickWindow(rows->getWindow(), point, MouseButton::right);
     }
     Texts texts() { return menu ? menuTexts(menu->getHandle()) : Texts(); }
 
     ObjectTable* table;
     RefPtr<IMenu> menu;
+    RefPtr<MenuTyping> typing;
     RefPtr<EventListener> listener;
     RefPtr<Subscription> subscription;
 };

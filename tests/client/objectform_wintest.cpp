@@ -409,18 +409,14 @@ bool notNone(unsigned mode) {
     return mode != 0;
 }
 
-IWindow* windowOf(IBase* object) {
-    return object ? static_cast<IWindow*>(object->getIface(windowInterface)) : nullptr;
-}
-
 bool shown(IBase* object) {
-    IWindow* window = windowOf(object);
+    IWindow* window = queryInterface<IWindow>(object);
     return window && window->isVisible();
 }
 
 // Replaces a field's text as a person does: focus, clear, type.
 void retype(FieldView* field, const std::u16string& text) {
-    IWindow* edit = windowOf(field->getEdit());
+    IWindow* edit = queryInterface<IWindow>(field->getEdit());
     REQUIRE(edit);
     REQUIRE(edit->setFocus());
     pressKey(VK_END);

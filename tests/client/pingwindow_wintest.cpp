@@ -70,7 +70,7 @@ TEST_CASE("Ping through the server: each reply a row, the statistics line byte f
     CHECK(recordValue(pings[0], "size") == "32");
 
     // Stop: nothing is outstanding, nothing more is sent, Enter starts again.
-    ToolClient::clickItem(window->getButtons(), ProbeWindow::buttonStop);
+    clickItem(window->getButtons(), ProbeWindow::buttonStop);
     REQUIRE(pumpUntil([&] { return !window->isRunning(); }));
     CHECK(window->outstandingCount() == 0);
     size_t sent = client.records("ping").size();
@@ -96,9 +96,9 @@ TEST_CASE("Each probe waits for its own time-out, not the interval; the rows sta
     REQUIRE(combos.size() == 5);
     replaceEditText(childWindows(frame, L"Edit")[0], u"10.0.0.5");
     replaceEditText(combos[1], u"10");
-    ToolClient::clickItem(window->getButtons(), ProbeWindow::buttonStart);
+    clickItem(window->getButtons(), ProbeWindow::buttonStart);
     REQUIRE(pumpUntil([&] { return window->getStatistics().received >= 30; }, 10000));
-    ToolClient::clickItem(window->getButtons(), ProbeWindow::buttonStop);
+    clickItem(window->getButtons(), ProbeWindow::buttonStop);
     REQUIRE(pumpUntil([&] { return !window->isRunning(); }));
     // Every answer counted, none taken for a time-out.
     for (PingRow* row : rowsOf(window))
@@ -120,7 +120,7 @@ TEST_CASE("One ping window an address; 0.0.0.0 opens stopped and Start refuses i
     RefPtr<PingWindow> stopped = new PingWindow(client.session, 0);
     client.session->windowSettings()->addWindow(stopped.get(), "ping", 1, 0);
     CHECK_FALSE(stopped->isRunning());
-    ToolClient::clickItem(stopped->getButtons(), ProbeWindow::buttonStart);
+    clickItem(stopped->getButtons(), ProbeWindow::buttonStart);
     REQUIRE(pumpUntil([&] { return shownBox() != nullptr; }));
     CHECK_FALSE(stopped->isRunning());
     CHECK(stopped->getStatistics().transmitted == 0);
@@ -148,7 +148,7 @@ TEST_CASE("Ping from this client: its own pinger answers on loopback") {
     pressKey(VK_DOWN);
     pressKey(VK_RETURN);
     GuiTestSession::settleWindows();
-    ToolClient::clickItem(window->getButtons(), ProbeWindow::buttonStart);
+    clickItem(window->getButtons(), ProbeWindow::buttonStart);
     REQUIRE(pumpUntil([&] { return window->getStatistics().received >= 2; }, 5000));
     for (PingRow* row : rowsOf(window)) {
         CHECK(row->host == ip(127, 0, 0, 1));

@@ -13,6 +13,7 @@
 #include "../common/sessionharness.h"
 #include "../gui/guiharness.h"
 #include "../gui/guiinput.h"
+#include "../gui/menuinput.h"
 
 #include "base/ipaddress.h"
 #include "client/framework/deviceactions.h"
@@ -207,31 +208,6 @@ struct SampleSession {
     AMirror* services = nullptr;
     size_t seen = 0;
 };
-
-// Keys typed into the platform's menu loop once a popup menu shows: a
-// thread timer, which that loop serves, looks for the menu window.
-inline std::vector<WORD>& pendingMenuKeys() {
-    static std::vector<WORD> keys;
-    return keys;
-}
-
-inline void CALLBACK typeWhenMenuShows(HWND, UINT, UINT_PTR timer, DWORD) {
-    HWND menu = FindWindowW(L"#32768", nullptr);
-    if (!menu || !IsWindowVisible(menu))
-        return;
-    KillTimer(nullptr, timer);
-    std::vector<INPUT> inputs;
-    for (WORD key : pendingMenuKeys()) {
-        inputs.push_back(keyInput(key, false));
-        inputs.push_back(keyInput(key, true));
-    }
-    SendInput(UINT(inputs.size()), inputs.data(), sizeof(INPUT));
-}
-
-inline void typeInMenu(std::vector<WORD> keys) {
-    pendingMenuKeys() = keys;
-    SetTimer(nullptr, 0, 40, typeWhenMenuShows);
-}
 
 inline Point centre(const Rect& rect) {
     return Point((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);

@@ -46,26 +46,14 @@ bool takeQuitMessage() {
     return posted;
 }
 
-Point centre(const Rect& rect) {
-    return Point((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
-}
-
-void clickItem(ButtonBar* bar, int id) {
-    clickWindow(bar->getWindow(), centre(bar->getItemRect(id)));
-}
-
 std::string text(const string& value) {
     return std::string(value.c_str(), value.size());
 }
 
-IWindow* windowOf(IBase* control) {
-    return static_cast<IWindow*>(control->getIface(windowInterface));
-}
-
 // Replaces the text of a form field by typing.
 void typeInto(ITextControl* field, const std::u16string& typed) {
-    clickWindow(windowOf(field), Point(4, 4));
-    REQUIRE(pumpUntil([&] { return windowOf(field)->hasFocus(); }));
+    clickWindow(queryInterface<IWindow>(field), Point(4, 4));
+    REQUIRE(pumpUntil([&] { return queryInterface<IWindow>(field)->hasFocus(); }));
     field->setSelection(0, -1);
     if (typed.empty())
         pressKey(VK_DELETE);

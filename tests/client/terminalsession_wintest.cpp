@@ -208,7 +208,7 @@ TEST_CASE("The remote connection dialog opens a Telnet or an SSH session from th
     CHECK(std::u16string(reinterpret_cast<char16_t*>(title)) == u"Make Connection From core1");
     // Telnet is chosen first, with "admin" and no password.
     replaceEditText(childWindows(frame, L"Edit")[0], u"10.0.0.9");
-    ToolClient::clickItem(dialog->getButtons(), RemoteConnectDialog::buttonConnect);
+    clickItem(dialog->getButtons(), RemoteConnectDialog::buttonConnect);
     REQUIRE(pumpUntil([&] { return client.records("terminalOpen").size() == 1; }));
     std::string open = client.records("terminalOpen")[0];
     CHECK(openField(open, 1) == "10.0.0.9");
@@ -230,7 +230,7 @@ TEST_CASE("The remote connection dialog opens a Telnet or an SSH session from th
     REQUIRE(shown.size() == 2);
     replaceEditText(shown[0], u"10.0.0.9");
     replaceEditText(shown[1], u"netops");
-    ToolClient::clickItem(dialog->getButtons(), RemoteConnectDialog::buttonConnect);
+    clickItem(dialog->getButtons(), RemoteConnectDialog::buttonConnect);
     REQUIRE(pumpUntil([&] { return client.records("terminalOpen").size() == 2; }));
     open = client.records("terminalOpen")[1];
     CHECK(openField(open, 2) == "netops");

@@ -133,10 +133,10 @@ TEST_CASE("The address scan window: one an address, Start leaves it empty") {
     RefPtr<ScanWindow> window = new ScanWindow(client.session, ip(10, 0, 0, 3));
     client.session->windowSettings()->addWindow(window.get(), "scan", int(ip(10, 0, 0, 3)), 0);
     CHECK(window->getTable()->columnCount() == 5);
-    ToolClient::clickItem(window->getButtons(), ProbeWindow::buttonStart);
+    clickItem(window->getButtons(), ProbeWindow::buttonStart);
     GuiTestSession::settleWindows();
     CHECK(window->getRows()->size() == 0);
     CHECK(window->getStatusText() == "");
-    ToolClient::clickItem(window->getButtons(), ProbeWindow::buttonClose);
+    clickItem(window->getButtons(), ProbeWindow::buttonClose);
     REQUIRE(pumpUntil([&] { return window->isDestroyed(); }));
 }

@@ -186,11 +186,6 @@ struct ToolClient {
     Device* device(uint32_t id) const { return static_cast<Device*>(deviceMirror->find(id)); }
     std::vector<std::string> records(const char* event) const { return server.records(event); }
 
-    // Clicks an item of the bar as a person does.
-    static void clickItem(ButtonBar* bar, int id) {
-        Rect item = bar->getItemRect(id);
-        clickWindow(bar->getWindow(), Point((item.left + item.right) / 2, (item.top + item.bottom) / 2));
-    }
 
     LinkHarness harness;
     GuiTestSession gui;

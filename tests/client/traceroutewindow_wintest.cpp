@@ -42,7 +42,7 @@ RefPtr<TracerouteWindow> trace(ToolClient& client, const std::u16string& target)
     REQUIRE(combos.size() == 3);
     replaceEditText(childWindows(frame, L"Edit")[0], target);
     replaceEditText(combos[2], u"300");
-    ToolClient::clickItem(window->getButtons(), ProbeWindow::buttonStart);
+    clickItem(window->getButtons(), ProbeWindow::buttonStart);
     return window;
 }
 
@@ -116,7 +116,7 @@ TEST_CASE("Traceroute: Stop shows done at once and a late reply is never seen; o
     RefPtr<TracerouteWindow> window = trace(client, u"10.9.0.9");
     REQUIRE(pumpUntil([&] { return window->getStatusText() == "tracing..."; }));
     REQUIRE(pumpUntil([&] { return client.records("ping").size() >= 2; }));
-    ToolClient::clickItem(window->getButtons(), ProbeWindow::buttonStop);
+    clickItem(window->getButtons(), ProbeWindow::buttonStop);
     REQUIRE(pumpUntil([&] { return window->getStatusText() == "done"; }, 200));
     CHECK(window->currentHop() == -1);
     client.harness.runFor(1200);

@@ -117,7 +117,7 @@ TEST_CASE("Combo box sorted: capitals first; a rename moves the chosen entry and
     items->add(1, "beta");
     items->add(2, "alpha");
     items->add(3, "Gamma");
-    RefPtr<ComboBox> box = createComboBox(board.board, items, false, true, nullptr, -1, -1);
+    RefPtr<ComboBox> box = createComboBox(board.board, ComboBoxArgs(items).sortedByName());
     CHECK(idsOf(box) == std::vector<uint32_t>{3, 2, 1});
     CHECK(entryText(box, 0) == "Gamma");
     // Nothing was chosen: the first entry (no id -1 or 0 here).
@@ -152,7 +152,7 @@ TEST_CASE("Combo box unsorted: the enumeration's order, also after a reset; a re
     RefPtr<ChangingEnum> items = new ChangingEnum;
     items->add(5, "five");
     items->add(2, "two");
-    RefPtr<ComboBox> box = createComboBox(board.board, items, false, false, nullptr, -1, -1);
+    RefPtr<ComboBox> box = createComboBox(board.board, ComboBoxArgs(items));
     CHECK(idsOf(box) == std::vector<uint32_t>{5, 2});
     int selects = 0;
     RefPtr<Subscription> subscription =
@@ -171,7 +171,7 @@ TEST_CASE("Combo box unsorted: the enumeration's order, also after a reset; a re
     CHECK(selects == 1);
 
     // Without selectFirst nothing is chosen for the box.
-    RefPtr<ComboBox> quiet = createComboBox(board.board, nullptr, false, false, nullptr, -1, -1);
+    RefPtr<ComboBox> quiet = createComboBox(board.board, ComboBoxArgs());
     quiet->setSelectFirst(false);
     CHECK_FALSE(quiet->getValue(&value));
 }
@@ -181,7 +181,7 @@ TEST_CASE("Combo box editable: the text typed stays when the enumeration changes
     ControlBoard board("Combo editable");
     RefPtr<ChangingEnum> items = new ChangingEnum;
     items->add(1, "public");
-    RefPtr<ComboBox> box = createComboBox(board.board, items, true, false, nullptr, -1, -1);
+    RefPtr<ComboBox> box = createComboBox(board.board, ComboBoxArgs(items).editableText());
     board.place(box, Rect(10, 10, 200, 34));
     board.show();
     REQUIRE(pumpUntil([&] { return GetFocus() != nullptr; }));
@@ -199,7 +199,7 @@ TEST_CASE("Combo box size: the widest name or \"(unknown)\", at least 30, plus b
     GuiTestSession session;
     ControlBoard board("Combo size");
     RefPtr<ChangingEnum> none = new ChangingEnum;
-    RefPtr<ComboBox> empty = createComboBox(board.board, none, false, false, nullptr, -1, -1);
+    RefPtr<ComboBox> empty = createComboBox(board.board, ComboBoxArgs(none));
     RefPtr<DC> dc = createWindowDC(board.surface());
     dc->selectFont(getDefaultGuiFont());
     TEXTMETRICW metrics = {};
@@ -212,7 +212,7 @@ TEST_CASE("Combo box size: the widest name or \"(unknown)\", at least 30, plus b
     CHECK(empty->getPreferredSize(400, 0).x == 400);
     RefPtr<ChangingEnum> named = new ChangingEnum;
     named->add(1, "A rather long profile name");
-    RefPtr<ComboBox> box = createComboBox(board.board, named, false, false, nullptr, 20, -1);
+    RefPtr<ComboBox> box = createComboBox(board.board, ComboBoxArgs(named).heights(20, -1));
     CHECK(box->getPreferredSize(0, 0).x == dc->getTextSize("A rather long profile name").x + frame);
     // The field asked 5 pixels taller than the default 15.
     CHECK(box->getPreferredSize(0, 0).y - emptySize.y == 5);
@@ -227,7 +227,7 @@ TEST_CASE("Combo box keys: arrows choose, and the choice reaches the select even
     items->add(1, "one");
     items->add(2, "two");
     items->add(3, "three");
-    RefPtr<ComboBox> box = createComboBox(board.board, items, false, false, nullptr, -1, -1);
+    RefPtr<ComboBox> box = createComboBox(board.board, ComboBoxArgs(items));
     int selects = 0;
     RefPtr<Subscription> subscription =
         subscribe(box->getSelectEvent(), new FunctionListener([&](IEvent*) { ++selects; }));
@@ -260,10 +260,10 @@ TEST_CASE("Combo box pictures: a chosen item, a disabled box, an editable box, a
     items->add(1, "Router");
     items->add(2, "Switch");
     items->add(3, "Printer");
-    RefPtr<ComboBox> chosen = createComboBox(board.board, items, false, true, nullptr, -1, -1);
-    RefPtr<ComboBox> disabled = createComboBox(board.board, items, false, true, nullptr, -1, -1);
-    RefPtr<ComboBox> editable = createComboBox(board.board, items, true, false, nullptr, -1, -1);
-    RefPtr<ComboBox> open = createComboBox(board.board, items, false, false, nullptr, -1, -1);
+    RefPtr<ComboBox> chosen = createComboBox(board.board, ComboBoxArgs(items).sortedByName());
+    RefPtr<ComboBox> disabled = createComboBox(board.board, ComboBoxArgs(items).sortedByName());
+    RefPtr<ComboBox> editable = createComboBox(board.board, ComboBoxArgs(items).editableText());
+    RefPtr<ComboBox> open = createComboBox(board.board, ComboBoxArgs(items));
     chosen->setValue(3);
     disabled->setEnabled(false);
     editable->setText("free text");
@@ -294,7 +294,7 @@ TEST_CASE("Combo box automatic width: a wider item widens it by its width + 5, a
 
     RefPtr<ChangingEnum> items = new ChangingEnum;
     items->add(1, "A rather long profile name");
-    RefPtr<ComboBox> box = createComboBox(board.board, items, false, false, nullptr, -1, -1);
+    RefPtr<ComboBox> box = createComboBox(board.board, ComboBoxArgs(items));
     box->setAutoWidth(true);
     // Before any size was asked: a short item added does not make the box
     // narrower than the names it holds.
@@ -327,7 +327,7 @@ TEST_CASE("Combo box automatic width: a wider item widens it by its width + 5, a
     // Without the automatic width the first measure stays.
     RefPtr<ChangingEnum> fixedItems = new ChangingEnum;
     fixedItems->add(1, "router");
-    RefPtr<ComboBox> fixed = createComboBox(board.board, fixedItems, false, false, nullptr, -1, -1);
+    RefPtr<ComboBox> fixed = createComboBox(board.board, ComboBoxArgs(fixedItems));
     int before = fixed->getPreferredSize(0, 0).x;
     fixedItems->add(2, "A much longer name than router");
     CHECK(fixed->getPreferredSize(0, 0).x == before);
@@ -347,9 +347,9 @@ TEST_CASE("Combo box icons and colours: every name after the icon column once an
     plainItems->colors = {{2, Color::fromRgb(0, 0, 0xC0)}};
     plainItems->add(1, "Gateway");
     plainItems->add(2, "Firewall");
-    RefPtr<ComboBox> decorated = createComboBox(board.board, items, false, false, nullptr, 18, 18);
-    RefPtr<ComboBox> chosen = createComboBox(board.board, items, false, false, nullptr, 18, 18);
-    RefPtr<ComboBox> plain = createComboBox(board.board, plainItems, false, false, nullptr, -1, -1);
+    RefPtr<ComboBox> decorated = createComboBox(board.board, ComboBoxArgs(items).heights(18, 18));
+    RefPtr<ComboBox> chosen = createComboBox(board.board, ComboBoxArgs(items).heights(18, 18));
+    RefPtr<ComboBox> plain = createComboBox(board.board, ComboBoxArgs(plainItems));
     chosen->setValue(3);
     plain->setValue(2);
     board.place(decorated, Rect(10, 10, 170, 37));
@@ -388,8 +388,8 @@ TEST_CASE("Combo box by mouse: the arrow drops the list under the field, a click
     RefPtr<ChangingEnum> items = new ChangingEnum;
     items->add(1, "plain");
     items->add(2, "secure");
-    RefPtr<ComboBox> box = createComboBox(board.board, items, false, false, nullptr, -1, -1);
-    RefPtr<ComboBox> other = createComboBox(board.board, items, false, false, nullptr, -1, -1);
+    RefPtr<ComboBox> box = createComboBox(board.board, ComboBoxArgs(items));
+    RefPtr<ComboBox> other = createComboBox(board.board, ComboBoxArgs(items));
     int selects = 0;
     RefPtr<Subscription> subscription =
         subscribe(box->getSelectEvent(), new FunctionListener([&](IEvent*) { ++selects; }));

@@ -6,6 +6,7 @@
 #include "gui/win32.h"
 
 #include "gui/dialogkeys.h"
+#include "gui/interfacenumbers.h"
 #include "gui/panes.h"
 #include "gui/topwindow.h"
 
@@ -50,7 +51,7 @@ struct ControlBoard {
     ControlBoard& operator=(const ControlBoard&) = delete;
 
     static IWindow* windowOf(IBase* control) {
-        return static_cast<IWindow*>(control->getIface(windowInterface));
+        return queryInterface<IWindow>(control);
     }
     // The control's window at the rectangle of the board's client area.
     void place(IBase* control, const Rect& rect) { windowOf(control)->setRect(nullptr, rect, 0); }

@@ -55,7 +55,7 @@ TEST_CASE("Gallery: every form control in one editor-like window, and a message 
     static const char* const kinds[] = {"Router", "Switch", "Printer", "Server", nullptr};
     RefPtr<IEnum> kindItems = getEnum(kinds);
     RefPtr<TextLabel> kindLabel = createLabel(form, "Type", false);
-    RefPtr<ComboBox> kind = createComboBox(form, kindItems, false, true, nullptr, -1, -1);
+    RefPtr<ComboBox> kind = createComboBox(form, ComboBoxArgs(kindItems).sortedByName());
     kind->setValue(0);
     form->addRowAfter(kindLabel, kind, nullptr, nullptr);
 

@@ -5,6 +5,7 @@
 // the main loop until what it sent has been handled.
 
 #include "base/geometry.h"
+#include "gui/buttonbar.h"
 #include "gui/window.h"
 
 #include "guiharness.h"
@@ -101,6 +102,12 @@ inline void turnWheel(const Point& screen, int delta) {
 // A click at a client point of the window.
 inline void clickWindow(IWindow* window, const Point& client, MouseButton button = MouseButton::left) {
     clickAt(window->clientToScreen(client), button);
+}
+
+// A click in the middle of an item of the bar.
+inline void clickItem(ButtonBar* bar, int id) {
+    Rect item = bar->getItemRect(id);
+    clickWindow(bar->getWindow(), Point((item.left + item.right) / 2, (item.top + item.bottom) / 2));
 }
 
 inline INPUT keyInput(WORD key, bool up) {

@@ -12,6 +12,7 @@
 #include "gui/menucommands.h"
 
 #include "guiinput.h"
+#include "menuinput.h"
 #include "recordingowner.h"
 
 #include <doctest/doctest.h>
@@ -31,19 +32,6 @@ RefPtr<EventListener> recording(std::vector<Choice>& choices) {
     return new FunctionListener([&choices](IEvent* event) {
         MenuChoice* choice = static_cast<MenuChoice*>(event);
         choices.push_back({choice->getId(), choice->getCommand(), choice->getValue()});
-    });
-}
-
-// Keys typed while the platform's menu loop runs: from a timer, which that
-// loop still serves, straight into the input queue.
-RefPtr<Timer> typeInMenu(std::vector<WORD> keys, uint32_t delay = 150) {
-    return new Timer(delay, [keys] {
-        std::vector<INPUT> inputs;
-        for (WORD key : keys) {
-            inputs.push_back(keyInput(key, false));
-            inputs.push_back(keyInput(key, true));
-        }
-        SendInput(UINT(inputs.size()), inputs.data(), sizeof(INPUT));
     });
 }
 
@@ -129,7 +117,7 @@ TEST_CASE("A shown menu reports the item chosen with the keys, and nothing when 
 
     std::vector<Choice> choices;
     RefPtr<EventListener> listener = recording(choices);
-    RefPtr<Timer> keys = typeInMenu({VK_DOWN, VK_DOWN, VK_RETURN});
+    RefPtr<MenuTyping> keys = typeInMenu({VK_DOWN, VK_DOWN, VK_RETURN});
     RefPtr<IBase> handle = showPopupMenu(menu, listener, Point(150, 150), 42);
     CHECK(recentDebugText().find("sm:backtrace:") != string::npos);
     // Not inside the call: from a timer, after the caller's handler.
@@ -164,7 +152,7 @@ TEST_CASE("Releasing the handle before the menu opens cancels it; a second popup
     CHECK(first.empty());
 
     RefPtr<IBase> replaced = showPopupMenu(menu, firstListener, Point(150, 150), 1);
-    RefPtr<Timer> keys = typeInMenu({VK_DOWN, VK_RETURN});
+    RefPtr<MenuTyping> keys = typeInMenu({VK_DOWN, VK_RETURN});
     RefPtr<IBase> current = showPopupMenu(menu, recording(second), Point(150, 150), 2);
     REQUIRE(pumpUntil([&] { return !second.empty(); }));
     CHECK(second[0].id == 1);
@@ -207,7 +195,7 @@ TEST_CASE("A menu kept while the command numbers wrap still reports its own ids"
     CHECK(later->getIdOfCommand(int(keptFirst)) == 0);
 
     std::vector<Choice> choices;
-    RefPtr<Timer> keys = typeInMenu({VK_DOWN, VK_DOWN, VK_RETURN});
+    RefPtr<MenuTyping> keys = typeInMenu({VK_DOWN, VK_DOWN, VK_RETURN});
     RefPtr<IBase> handle = showPopupMenu(kept, recording(choices), Point(150, 150), 0);
     REQUIRE(pumpUntil([&] { return !choices.empty(); }));
     CHECK(choices[0].id == 200);
@@ -229,7 +217,7 @@ TEST_CASE("An item of a submenu is chosen through its menu") {
         menu->addSubmenu(2, "More", submenu, nullptr);
     }
     std::vector<Choice> choices;
-    RefPtr<Timer> keys = typeInMenu({VK_DOWN, VK_DOWN, VK_RIGHT, VK_DOWN, VK_RETURN});
+    RefPtr<MenuTyping> keys = typeInMenu({VK_DOWN, VK_DOWN, VK_RIGHT, VK_DOWN, VK_RETURN});
     RefPtr<IBase> handle = showPopupMenu(menu, recording(choices), Point(150, 150), 0);
     REQUIRE(pumpUntil([&] { return !choices.empty(); }));
     CHECK(choices[0].id == 22);

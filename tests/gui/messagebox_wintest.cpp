@@ -30,10 +30,6 @@ struct Answers {
     });
 };
 
-Point centre(const Rect& rect) {
-    return Point((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
-}
-
 bool isOpen(MessageBox* box) {
     return box->getWindow() && box->getWindow()->getHandle();
 }
@@ -45,8 +41,7 @@ bool buttonsFocused(MessageBox* box) {
 }
 
 void clickButton(MessageBox* box, int id) {
-    ButtonBar* bar = box->getButtons();
-    clickWindow(bar->getWindow(), centre(bar->getItemRect(id)));
+    clickItem(box->getButtons(), id);
     GuiTestSession::settleWindows();
 }
 

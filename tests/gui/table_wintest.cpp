@@ -14,6 +14,7 @@
 #include "gui/tooltip.h"
 
 #include "guiinput.h"
+#include "menuinput.h"
 #include "recordingowner.h"
 #include "screenshot.h"
 #include "tablefixtures.h"
@@ -131,19 +132,6 @@ struct MenuChoices : Counted<EventListener> {
     std::vector<int> commands;
     std::vector<int> values;
 };
-
-// Keys typed while the platform's menu loop runs: from a timer, which that
-// loop still serves.
-RefPtr<Timer> typeInMenu(std::vector<WORD> keys) {
-    return new Timer(150, [keys] {
-        std::vector<INPUT> inputs;
-        for (WORD key : keys) {
-            inputs.push_back(keyInput(key, false));
-            inputs.push_back(keyInput(key, true));
-        }
-        SendInput(UINT(inputs.size()), inputs.data(), sizeof(INPUT));
-    });
-}
 
 bool tooltipShown() {
     return getShownTooltip() != nullptr;
@@ -518,7 +506,7 @@ TEST_CASE("A right click opens the context menu the owner fills; the choice come
 
     // On row 3, in the "Number" column: the row alone is selected and
     // focused, the owner fills the menu, "Remove" is chosen with the keys.
-    RefPtr<Timer> keys = typeInMenu({VK_DOWN, VK_DOWN, VK_RETURN});
+    RefPtr<MenuTyping> keys = typeInMenu({VK_DOWN, VK_DOWN, VK_RETURN});
     clickAt(t.screen(t.rowPoint(2, 150)), MouseButton::right);
     REQUIRE(filler->objects.size() == 1);
     CHECK(filler->objects[0] == 3);
@@ -584,7 +572,7 @@ TEST_CASE("A right click below the rows opens the menu without an object; the ch
     REQUIRE(t.selected() == ids({1}));
 
     pumpFor(GetDoubleClickTime() + 50);
-    RefPtr<Timer> keys = typeInMenu({VK_DOWN, VK_RETURN});
+    RefPtr<MenuTyping> keys = typeInMenu({VK_DOWN, VK_RETURN});
     clickAt(t.screen(t.rowPoint(8)), MouseButton::right);
     REQUIRE(filler->objects.size() == 1);
     CHECK(filler->objects[0] == none);

@@ -6,6 +6,7 @@
 #include "gui/win32.h"
 
 #include "gui/formpane.h"
+#include "gui/interfacenumbers.h"
 #include "gui/topwindow.h"
 #include "gui/view.h"
 #include "gui/viewgroup.h"
@@ -64,7 +65,7 @@ struct ViewForm {
 };
 
 inline IWindow* windowOfObject(IBase* object) {
-    return object ? static_cast<IWindow*>(object->getIface(windowInterface)) : nullptr;
+    return queryInterface<IWindow>(object);
 }
 
 // Replaces the text of the focused field by typing: select all, then type.

@@ -1,0 +1,19 @@
+#pragma once
+// A window owner whose window's messages go to the typed handlers of
+// WindowInput.
+
+#include "gui/window.h"
+#include "gui/windowinput.h"
+#include "gui/windowowner.h"
+
+// A window owner whose window's messages go to the typed handlers.
+class InputWindowOwner : public WindowOwner, public WindowInput {
+public:
+    ~InputWindowOwner() override;
+    bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+        return dispatchInput(message, wParam, lParam, result);
+    }
+
+protected:
+    explicit InputWindowOwner(bool paintsItself) : WindowInput(paintsItself) {}
+};

@@ -41,7 +41,7 @@ void slowLayout(EditorServer& server) {
 }
 
 LayoutDialog* openFromToolsMenu(EditorServer& server) {
-    RefPtr<Timer> keys = typeInMenu({VK_DOWN, VK_RETURN});
+    RefPtr<MenuTyping> keys = typeInMenu({VK_DOWN, VK_RETURN});
     server.clickItem(NetworkMapEditor::itemTools);
     REQUIRE(pumpUntil([&] { return server.editor->lastOpened() != nullptr; }, 5000));
     GuiTestSession::settleWindows();
@@ -92,7 +92,7 @@ TEST_CASE("Layout dialog: from the Tools menu once per map; Layout saves the set
     CHECK_SCREENSHOT(window, "layoutdialog");
 
     // Asked again, the first window comes to the front.
-    RefPtr<Timer> keys = typeInMenu({VK_DOWN, VK_RETURN});
+    RefPtr<MenuTyping> keys = typeInMenu({VK_DOWN, VK_RETURN});
     office.clickItem(NetworkMapEditor::itemTools);
     pumpFor(500);
     CHECK(office.editor->lastOpened() == dialog);

@@ -1,7 +1,8 @@
 #pragma once
-// The colour legend of the waterfall and density pictures, down the left
-// edge of a picture: the labels of the colour scale's range in a unit, and
-// the colour bar beside them.
+// What the waterfall and density pictures share: the colour legend down the
+// left edge (the labels of the colour scale's range in a unit, and the
+// colour bar beside them), the frequency labels under the picture, the
+// picture painted stretched without smoothing, and the light grid.
 
 #include "client/charts/colorscale.h"
 #include "text.h"
@@ -11,6 +12,7 @@
 typedef struct _cairo cairo_t;
 
 class AxisLabelLayout;
+class RowImage;
 class ScaledFont;
 
 // The width of the widest tick label of the layout's last layout.
@@ -22,3 +24,14 @@ int widestAxisLabel(AxisLabelLayout* layout, ScaledFont* font);
 // drawn then).
 bool drawColorLegend(cairo_t* cr, ScaledFont* font, uint32_t textColor, const ColorScale& colors, const string& unit,
                      int height, int& labelWidth);
+
+// The frequency labels of the laid-out axis, centred under their ticks
+// from x0, with their baseline at y.
+void drawFrequencyLabels(cairo_t* cr, ScaledFont* font, AxisLabelLayout* axis, int x0, int baseline);
+// The picture at (x, y), each pixel sx wide and sy high, nearest-neighbour.
+void paintStretched(cairo_t* cr, RowImage* picture, int x, int y, double sx, double sy);
+// The grid: a vertical line per tick of `across` (from x0) between top and
+// bottom, and a horizontal line at each y the function answers for a tick
+// of `down`, from x0 to right.
+void drawSpectrumGrid(cairo_t* cr, AxisLabelLayout* across, int x0, int top, int bottom, AxisLabelLayout* down,
+                      double (*rowOf)(AxisLabelLayout* axis, double value, int origin), int origin, int right);

@@ -101,6 +101,11 @@ void DensityDrawer::recompute() {
     }
 }
 
+// The y of a level tick: up from the picture's bottom.
+static double levelRow(AxisLabelLayout* axis, double value, int bottom) {
+    return bottom - (value - axis->getMinimum()) * axis->getScale();
+}
+
 void DensityDrawer::draw(cairo_t* cr, const Point& size) {
     if (!fonts)
         fonts = new FontManager();
@@ -148,12 +153,7 @@ void DensityDrawer::draw(cairo_t* cr, const Point& size) {
     if (!frequencyAxis->layout(xr.low, xr.high, h2, plotWidth, h2, font, true))
         return;
     int x0 = legendLabelWidth + levelLabelWidth + 3 * fh + h2;
-    double fmin = frequencyAxis->getMinimum(), fscale = frequencyAxis->getScale();
-    for (uint32_t i = 0; i < frequencyAxis->getTickCount(); ++i) {
-        AxisTick tick = frequencyAxis->getTick(i);
-        double x = (tick.value - fmin) * fscale + x0 - chartTextWidth(font, tick.label) / 2;
-        drawChartTextOnBaseline(cr, font, tick.label, x, H - h2);
-    }
+    drawFrequencyLabels(cr, font, frequencyAxis, x0, H - h2);
 
     // The picture: the source's cells, at most one a pixel.
     DensitySize cells = source->getSize();
@@ -168,38 +168,7 @@ void DensityDrawer::draw(cairo_t* cr, const Point& size) {
         else
             recompute();
     }
-    if (picture) {
-        cairo_surface_t* surface = picture->createSurface();
-        if (surface && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
-            cairo_save(cr);
-            cairo_translate(cr, x0, fh);
-            cairo_scale(cr, double(plotWidth) / columns, double(plotHeight) / rows);
-            cairo_set_source_surface(cr, surface, 0, 0);
-            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-            cairo_rectangle(cr, 0, 0, columns, rows);
-            cairo_fill(cr);
-            cairo_restore(cr);
-        }
-        if (surface)
-            cairo_surface_destroy(surface);
-    }
-
-    // Grid.
-    cairo_save(cr);
-    cairo_translate(cr, 0.5, 0.5);
-    cairo_set_source_rgba(cr, 0.5, 0.5, 0.5, 0.5);
-    cairo_set_line_width(cr, 1);
-    for (uint32_t i = 0; i < frequencyAxis->getTickCount(); ++i) {
-        double x = trunc((frequencyAxis->getTick(i).value - fmin) * fscale + x0);
-        cairo_move_to(cr, x, H - 2 * fh);
-        cairo_line_to(cr, x, fh);
-    }
-    cairo_stroke(cr);
-    for (uint32_t i = 0; i < levelAxis->getTickCount(); ++i) {
-        double y = trunc((H - 2 * fh) - (levelAxis->getTick(i).value - ymin) * yscale);
-        cairo_move_to(cr, x0, y);
-        cairo_line_to(cr, W - h2, y);
-    }
-    cairo_stroke(cr);
-    cairo_restore(cr);
+    if (picture)
+        paintStretched(cr, picture, x0, fh, double(plotWidth) / columns, double(plotHeight) / rows);
+    drawSpectrumGrid(cr, frequencyAxis, x0, fh, H - 2 * fh, levelAxis, &levelRow, H - 2 * fh, W - h2);
 }

@@ -328,6 +328,11 @@ SpectrumPoint WaterfallDrawer::hitTest(const Point& point) {
     return SpectrumPoint{true, frequency, time};
 }
 
+// The y of a time tick: down from the picture's top.
+static double timeRow(AxisLabelLayout* axis, double value, int top) {
+    return (value - axis->getMinimum()) * axis->getScale() + top;
+}
+
 void WaterfallDrawer::draw(cairo_t* cr, const Point& size) {
     if (!fonts)
         fonts = new FontManager();
@@ -402,12 +407,7 @@ void WaterfallDrawer::draw(cairo_t* cr, const Point& size) {
     if (!frequencyAxis->layout(frequencyMinimum, frequencyMaximum, h2, plotWidth, h2, font, true))
         return;
     int x0 = legendLabelWidth + timeLabelWidth + 3 * fh + h2;
-    double fmin = frequencyAxis->getMinimum(), fscale = frequencyAxis->getScale();
-    for (uint32_t i = 0; i < frequencyAxis->getTickCount(); ++i) {
-        AxisTick tick = frequencyAxis->getTick(i);
-        double x = (tick.value - fmin) * fscale + x0 - chartTextWidth(font, tick.label) / 2;
-        drawChartTextOnBaseline(cr, font, tick.label, x, H - h2);
-    }
+    drawFrequencyLabels(cr, font, frequencyAxis, x0, H - h2);
 
     // The picture: made anew for a new size.
     int rows = length / int(detail);
@@ -426,36 +426,6 @@ void WaterfallDrawer::draw(cairo_t* cr, const Point& size) {
     }
     pictureX = x0;
     pictureY = h2;
-    cairo_surface_t* surface = picture->createSurface();
-    if (surface && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
-        cairo_save(cr);
-        cairo_translate(cr, x0, h2);
-        cairo_scale(cr, 1, detail);
-        cairo_set_source_surface(cr, surface, 0, 0);
-        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-        cairo_rectangle(cr, 0, 0, plotWidth, rows);
-        cairo_fill(cr);
-        cairo_restore(cr);
-    }
-    if (surface)
-        cairo_surface_destroy(surface);
-
-    // Grid.
-    cairo_save(cr);
-    cairo_translate(cr, 0.5, 0.5);
-    cairo_set_source_rgba(cr, 0.5, 0.5, 0.5, 0.5);
-    cairo_set_line_width(cr, 1);
-    for (uint32_t i = 0; i < frequencyAxis->getTickCount(); ++i) {
-        double x = trunc((frequencyAxis->getTick(i).value - fmin) * fscale + x0);
-        cairo_move_to(cr, x, H - 2 * fh);
-        cairo_line_to(cr, x, h2);
-    }
-    cairo_stroke(cr);
-    for (uint32_t i = 0; i < timeAxis->getTickCount(); ++i) {
-        double y = trunc((timeAxis->getTick(i).value - timeAxis->getMinimum()) * timeAxis->getScale() + h2);
-        cairo_move_to(cr, x0, y);
-        cairo_line_to(cr, W - h2, y);
-    }
-    cairo_stroke(cr);
-    cairo_restore(cr);
+    paintStretched(cr, picture, x0, h2, 1, detail);
+    drawSpectrumGrid(cr, frequencyAxis, x0, h2, H - 2 * fh, timeAxis, &timeRow, h2, W - h2);
 }

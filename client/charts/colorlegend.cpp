@@ -41,16 +41,14 @@ bool drawColorLegend(cairo_t* cr, ScaledFont* font, uint32_t textColor, const Co
     }
     if (!(scale > 0))
         return true;
-    cairo_set_line_width(cr, 1);
-    for (int i = 0; i < length; ++i) {
-        uint32_t color = colors.colorAt(i / scale + minimum);
-        cairo_set_source_rgba(cr, (color >> 16 & 0xFF) / 255.0, (color >> 8 & 0xFF) / 255.0, (color & 0xFF) / 255.0,
-                              (color >> 24) / 255.0);
-        double y = height - fh - i - 0.5;
-        cairo_move_to(cr, labelWidth + fh, y);
-        cairo_line_to(cr, labelWidth + 2 * fh, y);
-        cairo_stroke(cr);
-    }
+    // The bar as a picture one pixel wide, stretched: one paint for all
+    // its rows.
+    RefPtr<RowImage> bar = new RowImage(1, length);
+    if (bar->isEmpty())
+        return true;
+    for (int i = 0; i < length; ++i)
+        bar->row(length - 1 - i)[0] = rowImagePixel(colors.colorAt(i / scale + minimum));
+    paintStretched(cr, bar, labelWidth + fh, height - fh - length, fh, 1);
     return true;
 }
 

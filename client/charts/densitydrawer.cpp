@@ -97,7 +97,7 @@ void DensityDrawer::recompute() {
     for (int y = 0; y < height; ++y) {
         uint32_t* pixels = picture->row(y);
         for (int x = 0; x < width; ++x)
-            pixels[x] = colors.paletteColor(percent * sums[size_t(y) * size_t(width) + size_t(x)]);
+            pixels[x] = rowImagePixel(colors.paletteColor(percent * sums[size_t(y) * size_t(width) + size_t(x)]));
     }
 }
 

@@ -11,6 +11,16 @@
 
 typedef struct _cairo_surface cairo_surface_t;
 
+// A straight 0xAARRGGBB colour as the pixel cairo keeps (premultiplied).
+inline uint32_t rowImagePixel(uint32_t color) {
+    uint32_t alpha = color >> 24;
+    if (alpha == 255)
+        return color;
+    uint32_t red = ((color >> 16) & 0xFF) * alpha / 255, green = ((color >> 8) & 0xFF) * alpha / 255,
+             blue = (color & 0xFF) * alpha / 255;
+    return alpha << 24 | red << 16 | green << 8 | blue;
+}
+
 class RowImage : public RefCounted {
 public:
     // Every pixel opaque white. A side of zero or less, or beyond

@@ -146,7 +146,7 @@ void WaterfallDrawer::combine(ChartData* spectrum, double columnWidth) {
 void WaterfallDrawer::mapRow(uint32_t* pixels) {
     size_t columns = rowValues.size();
     for (size_t i = 0; i < columns; ++i)
-        pixels[i] = rowValues[i] == -DBL_MAX ? noLevelColor : colors.paletteColor(rowValues[i]);
+        pixels[i] = rowValues[i] == -DBL_MAX ? noLevelColor : rowImagePixel(colors.paletteColor(rowValues[i]));
     freshRow = true;
 }
 

@@ -94,7 +94,7 @@ int main() {
     drawer->setScale(0.02);
     WaterfallScroll scroll;
 
-    std::vector<double> spectrumTimes, repaintTimes;
+    std::vector<double> spectrumTimes, repaintTimes, updateTimes;
     double lastRepaint = -1;
     long filledMemory = 0;
     const double first = 1700000000;
@@ -114,9 +114,11 @@ int main() {
             lastRepaint = time;
             started = benchWallSeconds();
             scroll.update(*drawer, height);
+            double updated = benchWallSeconds();
             cairo_identity_matrix(cr);
             drawer->draw(cr, Point(width, height));
             repaintTimes.push_back(benchWallSeconds() - started);
+            updateTimes.push_back(updated - started);
         }
         if (size_t(i + 1) == ringSize)
             filledMemory = residentKilobytes();
@@ -130,6 +132,8 @@ int main() {
            "(target under 5 ms)\n",
            repaintTimes.size(), benchMedian(repaintTimes) * 1e3, sorted[sorted.size() * 99 / 100] * 1e3,
            sorted.back() * 1e3);
+    printf("  of which the scroll state (following the newest spectrum): median %.3f ms\n",
+           benchMedian(updateTimes) * 1e3);
     printf("  resident memory: %ld KiB when the ring of %zu spectra filled, %ld KiB at the end\n", filledMemory,
            ringSize, residentKilobytes());
     cairo_destroy(cr);

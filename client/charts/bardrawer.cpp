@@ -17,7 +17,13 @@
 static const int buttonFaceColor = 15;
 
 BarDrawer::BarDrawer(Session* session, FontManager* fonts)
-    : session(session), fonts(fonts), labelOffset(0), columnWidth(0), scaleLabelWidth(0), staggered(false) {}
+    : session(session),
+      fonts(fonts),
+      labelOffset(0),
+      background(platform::systemColor(buttonFaceColor)),
+      columnWidth(0),
+      scaleLabelWidth(0),
+      staggered(false) {}
 
 BarDrawer::~BarDrawer() { objectsConnection = nullptr; }
 
@@ -50,7 +56,7 @@ void BarDrawer::setTitle(const string& text) {
 
 void BarDrawer::draw(cairo_t* cr, const Point& size) {
     drawnGroups.clear();
-    setChartColor(cr, platform::systemColor(buttonFaceColor));
+    setChartColor(cr, background);
     cairo_rectangle(cr, 0, 0, size.x, size.y);
     cairo_fill(cr);
     if (!fonts)

@@ -34,6 +34,8 @@ public:
     void addSeries(size_t valueOffset, const string& label, uint32_t color);
     void setObjects(IEnum* objects);
     void setTitle(const string& title);
+    // The background (COLORREF); the system's button face unless set.
+    void setBackground(uint32_t color) { background = color; }
 
     // The labels of the groups of the last drawing, in their order.
     const vector<string>& getDrawnGroups() const { return drawnGroups; }
@@ -55,6 +57,7 @@ private:
     size_t labelOffset;
     RefPtr<Convertor> labelConvertor;
     string title;
+    uint32_t background;
     int columnWidth;
     int scaleLabelWidth;
     bool staggered;

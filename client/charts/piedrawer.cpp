@@ -19,7 +19,13 @@
 static const int buttonFaceColor = 15;
 
 PieDrawer::PieDrawer(Session* session, FontManager* fonts)
-    : session(session), fonts(fonts), valueOffset(0), labelOffset(0), nextColor(0), legendWidth(0) {
+    : session(session),
+      fonts(fonts),
+      valueOffset(0),
+      labelOffset(0),
+      background(platform::systemColor(buttonFaceColor)),
+      nextColor(0),
+      legendWidth(0) {
     if (!this->fonts)
         this->fonts = new FontManager();
     ChartLook look = getChartLook(session, this->fonts);
@@ -127,7 +133,7 @@ void PieDrawer::updateSlices() {
 }
 
 void PieDrawer::draw(cairo_t* cr, const Point& size) {
-    setChartColor(cr, platform::systemColor(buttonFaceColor));
+    setChartColor(cr, background);
     cairo_rectangle(cr, 0, 0, size.x, size.y);
     cairo_fill(cr);
     ChartLook look = getChartLook(session, fonts);

@@ -39,6 +39,8 @@ public:
     // Replaces the list and follows its changes (null: the fixed slices).
     void setObjects(IEnum* objects);
     void setTitle(const string& title);
+    // The background (COLORREF); the system's button face unless set.
+    void setBackground(uint32_t color) { background = color; }
     // A slice of the value behind the pointer (read at every drawing,
     // shown when not 0) in its own colour (COLORREF).
     void addFixedSlice(const uint32_t* value, const string& label, uint32_t color);
@@ -79,6 +81,7 @@ private:
     size_t labelOffset;
     RefPtr<Convertor> labelConvertor;
     string title;
+    uint32_t background;
     size_t maximumSlices;
     vector<TableColor> colors;
     size_t nextColor;

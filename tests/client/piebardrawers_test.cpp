@@ -208,6 +208,8 @@ TEST_CASE("A pie's change hook fires when its objects change; without objects fi
 TEST_CASE("Pie and bar pictures: slices, legend and title; grouped bars with their scale") {
     srand(47);
     Pie pie;
+    // The system's button face differs between platforms: a fixed one.
+    pie.pie->setBackground(0xC8D0D4);
     pie.pie->setTitle("Traffic by host");
     pie.flows->set({{"alpha", 1200}, {"beta", 800}, {"gamma", 450}, {"delta", 300}, {"epsilon", 90}, {"zeta", 60}});
     CHECK_PICTURE(pictureOf(pie.pie, Point(360, 200)), "pie");
@@ -218,6 +220,7 @@ TEST_CASE("Pie and bar pictures: slices, legend and title; grouped bars with the
     bars->setLabelSource(memberOffset(&Flow::host), label);
     bars->addSeries(memberOffset(&Flow::bytes), "bytes", 0xC04000);
     bars->addSeries(memberOffset(&Flow::packets), "packets", 0x00A0E0);
+    bars->setBackground(0xC8D0D4);
     bars->setTitle("Flows");
     bars->setObjects(flows);
     flows->add("alpha", 1200, 300);

@@ -31,6 +31,7 @@
 #include "client/shell/updatewindow.h"
 #include "client/tools/toolactions.h"
 #include "client/views/objectviews.h"
+#include "client/views/viewcharts.h"
 #include "common/clientcontext.h"
 #include "gui/rungui.h"
 #include "gui/topwindow.h"
@@ -117,6 +118,7 @@ int runClient(int showMode, const StartCommandLine& start) {
     registerMapContents();
     registerObjectViews();
     registerChartContents();
+    registerViewCharts();
     MainWindowStart frame;
     frame.deviceActions = createToolActions();
     frame.settingsPath = settingsFilePath();

@@ -113,3 +113,33 @@ void WaterfallSettings::save(Message& state) const {
 }
 
 uint32_t loadTimeRepresentation(const Message& state) { return within(state.getU32("timeRep", 0), 0, 2); }
+
+bool followTimeWindow(vector<double>& window, double first, double last) {
+    if (window.size() < 5)
+        window.resize(5, 0);
+    if (first == 0 && last == 0) {
+        bool changed = window[0] != 0 || window[1] != 0 || window[2] != 0 || window[3] != 0;
+        for (int i = 0; i < 4; ++i)
+            window[size_t(i)] = 0;
+        return changed;
+    }
+    double minimum = window[0], maximum = window[1];
+    if (first == minimum && last == maximum)
+        return false;
+    if (window[3] > maximum - 1) {
+        double moved = last - window[3];
+        window[3] = last;
+        if (window[2] != minimum)
+            window[2] += moved;
+    }
+    window[0] = first;
+    window[1] = last;
+    // Spectra the source dropped: the window starts at the oldest kept.
+    if (window[2] < first)
+        window[2] = first;
+    if (window[3] > last)
+        window[3] = last;
+    if (window[2] > window[3])
+        window[2] = window[3];
+    return true;
+}

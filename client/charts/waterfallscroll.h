@@ -8,6 +8,7 @@
 
 #include "base/message.h"
 #include "client/charts/chartscroll.h"
+#include "vector.h"
 
 #include <stdint.h>
 
@@ -58,3 +59,11 @@ struct WaterfallSettings {
 
 // The time representation key of the density panel, likewise clamped.
 uint32_t loadTimeRepresentation(const Message& state);
+
+// The density panel's time window {minimum, maximum, from, to, step} after
+// the source's span became {first, last}: both 0 empty it; otherwise a
+// window that reaches the newest spectrum (to above maximum - 1) moves its
+// end to the newest, and its start by as much unless it starts at the
+// oldest (a window from the oldest grows, any other keeps its width), and
+// the ends become the span. True when it changed.
+bool followTimeWindow(vector<double>& window, double first, double last);

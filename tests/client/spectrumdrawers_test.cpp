@@ -504,3 +504,29 @@ TEST_CASE("The waterfall's scroll state follows the newest spectrum until scroll
     CHECK(idle.isFollowing());
     CHECK_FALSE(idle.scrollBy(*empty, -20));
 }
+
+TEST_CASE("The density time window that ends at the newest spectrum follows new spectra; one that ends earlier "
+          "stays") {
+    vector<double> window = {0, 0, 0, 0, 1};
+    // The first spectra: the whole span.
+    CHECK(followTimeWindow(window, 1000, 2000));
+    CHECK(window == vector<double>({1000, 2000, 1000, 2000, 1}));
+    CHECK_FALSE(followTimeWindow(window, 1000, 2000));
+    // From the oldest to the newest: it grows.
+    CHECK(followTimeWindow(window, 1000, 2100));
+    CHECK(window == vector<double>({1000, 2100, 1000, 2100, 1}));
+    // A later start: it keeps its width.
+    window[2] = 1500;
+    CHECK(followTimeWindow(window, 1000, 2200));
+    CHECK(window == vector<double>({1000, 2200, 1600, 2200, 1}));
+    // Ending earlier: it stays.
+    window[3] = 1800;
+    CHECK(followTimeWindow(window, 1000, 2300));
+    CHECK(window == vector<double>({1000, 2300, 1600, 1800, 1}));
+    // The oldest spectra dropped past its start.
+    CHECK(followTimeWindow(window, 1700, 2400));
+    CHECK(window == vector<double>({1700, 2400, 1700, 1800, 1}));
+    // No spectra.
+    CHECK(followTimeWindow(window, 0, 0));
+    CHECK(window == vector<double>({0, 0, 0, 0, 1}));
+}

@@ -12,12 +12,27 @@
 #include "client/views/devicewindow.h"
 #include "client/views/servicelist.h"
 #include "client/views/servicewindow.h"
+#include "client/framework/sessionviews.h"
+#include "client/views/remoteactions.h"
+#include "client/views/transferswindow.h"
 
 namespace {
 
 const char* const editedTypes[] = {"Device", "Device Type", "Device Group", "Service"};
 
+class ObjectSessionViews : public SessionViews {
+public:
+    RefCounted* createSessionServices(ClientSession* session, RemoteDesktop* desktop) override {
+        return new RemoteActionHandler(session, desktop);
+    }
+    void openTransfersWindow(ClientSession* session) override { ::openTransfersWindow(session); }
+};
+
 }  // namespace
+
+SessionViews* createObjectSessionViews() {
+    return new ObjectSessionViews;
+}
 
 void registerObjectViews() {
     registerClientMirrors();

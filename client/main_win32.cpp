@@ -32,6 +32,7 @@
 #include "client/shell/updatewindow.h"
 #include "client/tools/toolactions.h"
 #include "client/views/objectviews.h"
+#include "client/views/viewcharts.h"
 #include "common/clientcontext.h"
 #include "gui/rungui.h"
 #include "gui/topwindow.h"
@@ -119,6 +120,7 @@ int runClient(int showMode, const StartCommandLine& start) {
     registerMapViews();
     registerObjectViews();
     registerChartContents();
+    registerViewCharts();
     MainWindowStart frame;
     frame.deviceActions = createToolActions();
     frame.sessionViews = createObjectSessionViews();

@@ -1,16 +1,17 @@
 #pragma once
 // A "Chart" object as a pane content, so that a chart can be a cell of a
-// panel: a canvas that shows the chart's lines (a database line chart bound
-// to its "Chart Line" objects) over the whole span of their values, repaints
-// when a line, a style or a value changes, and keeps the legend's place as
-// its state.
+// panel: the chart pane (scroll bar, zoom, export, context menu) around a
+// database line chart bound to the chart's "Chart Line" objects; it shows
+// the whole span of their values until an interval is chosen, and keeps
+// the pane's state ("interval", "toolbar", "scrollbar", "legend"). Its
+// "Settings" button opens the chart's editor. Once a second it tells its
+// owner when its state changed, so that the panel saves it.
 //
 // Registered for the elements of a "Chart" ("Chart Line") by
 // registerChartContents.
 
-#include "client/framework/panecontent.h"
-#include "gui/windowinput.h"
-#include "gui/windowowner.h"
+#include "base/message.h"
+#include "client/charts/chartpane.h"
 #include "refptr.h"
 
 #include <stdint.h>
@@ -18,56 +19,37 @@
 class ChartObjectBinder;
 class ClientSession;
 class DBLineChartDrawer;
-class Subscription;
+class Timer;
 
-class ChartContent : public PaneContent, public WindowInput {
+class ChartContent : public ChartPane {
 public:
     ChartContent(ClientSession* session, IWindow* parent, BaseObject* chart);
     ~ChartContent() override;
 
     // The chart's name.
     void getTitle(string& out) override;
-    // "legend": the legend's place (0 hidden to 4 right).
-    void loadState(const Message& state) override;
-    void saveState(Message& state) override;
 
     DBLineChartDrawer* drawer() const { return chart; }
     ChartObjectBinder* binder() const { return lines; }
-    IWindow* canvasWindow() const { return canvas; }
-    unsigned paintCount() const { return paints; }
+    IWindow* canvasWindow() const;
+    unsigned paintCount() const;
+    // Saves the state and tells the owner when it differs from the last
+    // saved one (the timer's tick).
+    void checkState();
 
 private:
-    class CanvasPart : public IWindowOwner {
-    public:
-        explicit CanvasPart(ChartContent* content) : content(content) {}
-        void retain() override { content->retain(); }
-        void release() override { content->release(); }
-        IBase* getIface(uint32_t number) override { return content->getIface(number); }
-        bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override {
-            return content->dispatchInput(message, wParam, lParam, result);
-        }
-        Point getPreferredSize(int width, int height) override;
-
-    private:
-        ChartContent* content;
-    };
-
-    bool onMouseMove(const MouseInput& mouse) override;
-    bool onSize(Point size) override;
-    void onPaint(HDC given) override;
-    void onChartChanged(IEvent* event);
-    void onBodyDestroyed(IEvent* event);
+    void onBodyGone(IEvent* event);
+    void onSettings(IEvent* event);
     void releaseAll();
 
     RefPtr<ClientSession> session;
     RefPtr<DBLineChartDrawer> chart;
     RefPtr<ChartObjectBinder> lines;
-    CanvasPart canvasPart{this};
-    RefPtr<IWindow> canvas;
-    RefPtr<Subscription> changeSubscription;
     RefPtr<RefCounted> destroySubscription;
+    RefPtr<Timer> stateTimer;
+    Message savedState;
+    uint32_t chartId;
     string title;
-    unsigned paints;
 };
 
 // Registers the chart content with the content types (once; later calls do

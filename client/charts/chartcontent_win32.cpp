@@ -2,14 +2,18 @@
 
 #include "client/charts/chartcontent.h"
 
+#include "base/functionlistener.h"
+#include "base/membercallback.h"
+#include "base/timer.h"
 #include "client/charts/chartbinders.h"
 #include "client/charts/dblinechartdrawer.h"
 #include "client/framework/contenttyperegistry.h"
 #include "client/framework/fontmanager.h"
+#include "client/framework/objectopener.h"
+#include "client/framework/sessionopener.h"
 #include "client/session/clientsession.h"
 #include "common/basetypes.h"
-#include "gui/dc.h"
-#include "gui/selfpainting.h"
+#include "common/mirrorregistry.h"
 #include "gui/window.h"
 
 #include <string.h>
@@ -28,92 +32,65 @@ FontManager* chartFonts() {
     return fonts;
 }
 
+// The state is looked at once a second.
+const uint32_t stateCheckDelay = 1000;
+
 }  // namespace
 
-Point ChartContent::CanvasPart::getPreferredSize(int width, int height) {
-    if (width == -1 && height == -1)
-        return Point(600, 300);
-    return Point(width, height);
-}
-
 ChartContent::ChartContent(ClientSession* session, IWindow* parent, BaseObject* shown)
-    : PaneContent(parent), WindowInput(true), session(session), paints(0) {
+    : ChartPane(parent, new DBLineChartDrawer(session, chartFonts()),
+                RefPtr<EventListener>(new FunctionListener([this](IEvent* event) { onSettings(event); }))),
+      session(session),
+      chartId(shown ? shown->id : BaseObject::noId) {
     title = shown ? shown->name : string("Chart");
-    chart = new DBLineChartDrawer(session, chartFonts());
-    lines = new ChartObjectBinder(session, chart, shown ? shown->id : BaseObject::noId);
-    // The canvas's first messages come before it holds its owner: nothing
-    // they do may let the content go.
-    retain();
-    canvas = createCanvasWindow(bodyPane, &canvasPart, WS_CHILD | WS_TABSTOP, 0, false, true);
-    --references;
-    changeSubscription = subscribe(chart->changeEvent(), this, &ChartContent::onChartChanged);
-    if (!canvas)
-        return;
-    if (bodyPane)
-        bodyPane->setCenter(canvas);
-    canvas->show(true);
+    chart = static_cast<DBLineChartDrawer*>(ChartPane::drawer());
+    lines = new ChartObjectBinder(session, chart, chartId);
     if (IWindow* body = window())
-        destroySubscription = subscribe(body->getDestroyEvent(), this, &ChartContent::onBodyDestroyed);
+        destroySubscription = subscribe(body->getDestroyEvent(), RefPtr<EventListener>(createMemberCallback<EventListener>(
+                                                                     this, &ChartContent::onBodyGone)));
+    saveState(savedState);
+    stateTimer = new Timer(stateCheckDelay, [this] { checkState(); });
 }
 
 ChartContent::~ChartContent() { releaseAll(); }
 
 void ChartContent::releaseAll() {
+    stateTimer = nullptr;
     destroySubscription = nullptr;
-    changeSubscription = nullptr;
     lines = nullptr;
     chart = nullptr;
     session = nullptr;
 }
 
-void ChartContent::onBodyDestroyed(IEvent*) {
+void ChartContent::onBodyGone(IEvent*) {
     RefPtr<ChartContent> hold(this);
     releaseAll();
-    canvas = nullptr;
 }
 
-void ChartContent::getTitle(string& out) { out = title; }
+void ChartContent::onSettings(IEvent*) {
+    ObjectOpener* opener = session ? getObjectOpener(session) : nullptr;
+    AMirror* charts = session ? getMirror<Chart>(session->registry()) : nullptr;
+    if (opener && charts && charts->find(chartId))
+        opener->openById(charts, chartId, bodyPane.get());
+}
 
-void ChartContent::loadState(const Message& state) {
+void ChartContent::checkState() {
     if (!chart)
         return;
-    uint32_t legend = state.getU32("legend", chart->getLegendPosition());
-    if (legend <= 4 && legend != chart->getLegendPosition())
-        chart->setLegendPosition(legend);
+    Message state;
+    saveState(state);
+    if (!(state == savedState)) {
+        savedState = state;
+        callState();
+    }
+    stateTimer = new Timer(stateCheckDelay, [this] { checkState(); });
 }
 
-void ChartContent::saveState(Message& state) {
-    if (chart)
-        state.setU32("legend", chart->getLegendPosition());
-}
+IWindow* ChartContent::canvasWindow() const { return canvas() ? canvas()->getWindow() : nullptr; }
 
-void ChartContent::onChartChanged(IEvent*) {
-    if (canvas)
-        canvas->invalidate(false);
-}
+unsigned ChartContent::paintCount() const { return canvas() ? canvas()->paintCount() : 0; }
 
-void ChartContent::onPaint(HDC given) {
-    RefPtr<IWindow> target = canvas;
-    if (!target || !chart)
-        return;
-    RefPtr<DC> dc = createPaintOrPrintDC(target, given);
-    if (!dc)
-        return;
-    ++paints;
-    chart->paintTo(*dc, target->getClientRect().size());
-}
-
-bool ChartContent::onMouseMove(const MouseInput& mouse) {
-    if (chart)
-        chart->setCursorPoint(mouse.point);
-    return false;
-}
-
-bool ChartContent::onSize(Point) {
-    if (canvas)
-        canvas->invalidate(false);
-    return false;
-}
+void ChartContent::getTitle(string& out) { out = title; }
 
 void registerChartContents() {
     ContentTypeRegistry* registry = getContentTypeRegistry();

@@ -1,0 +1,142 @@
+// A waterfall 1,000 frequency bins wide fed 50 spectra a second for a
+// simulated minute (3,000 spectra), natively: each spectrum's cost (the
+// rows it fills), the repaints at most one per 30 ms of that minute (the
+// window's paints coalesce the invalidations between them) following the
+// newest spectrum at 800 x 400 pixels, each repaint's time, and the
+// process's resident memory once the source's ring of the last 12 seconds
+// is full and at the end. The targets: each repaint under 5 ms, memory flat
+// after the ring fills. No reference tool draws waterfalls: the figures
+// stand alone. Run from an optimised build: tools/bench waterfall_bench.
+
+#include "client/charts/colorscale.h"
+#include "client/charts/spectrumsources.h"
+#include "client/charts/waterfalldrawer.h"
+#include "client/charts/waterfallscroll.h"
+#include "client/framework/fontmanager.h"
+
+#include <cairo.h>
+#include <math.h>
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <deque>
+#include <vector>
+
+#include "benchcompare.h"
+
+namespace {
+
+const int binCount = 1000;
+const double spectraPerSecond = 50;
+const size_t ringSize = 600;
+
+// The last spectra in a ring, as a scan keeps them.
+class SpectrumRing : public SpectrumSeries {
+public:
+    SpectrumRing() : event(new Dependee), cursor(0) {}
+    Dependee* getDependee() override { return event; }
+    ChartRange getTimeSpan() override {
+        return spectra.empty() ? ChartRange{0, 0} : ChartRange{spectra.front().time, spectra.back().time};
+    }
+    void find(double time, double) override {
+        auto at = std::lower_bound(spectra.begin(), spectra.end(), time,
+                                   [](const TimedSpectrum& one, double t) { return one.time < t; });
+        cursor = size_t(at - spectra.begin());
+        if (cursor == spectra.size() && cursor > 0)
+            --cursor;
+    }
+    TimedSpectrum getNext() override {
+        if (cursor >= spectra.size())
+            return TimedSpectrum{0, nullptr};
+        return spectra[cursor++];
+    }
+    void add(double time, SpectrumData* spectrum) {
+        spectra.push_back(TimedSpectrum{time, spectrum});
+        if (spectra.size() > ringSize)
+            spectra.pop_front();
+        event->fire(nullptr);
+    }
+
+    RefPtr<Dependee> event;
+    std::deque<TimedSpectrum> spectra;
+    size_t cursor;
+};
+
+long residentKilobytes() {
+    FILE* file = fopen("/proc/self/statm", "r");
+    long pages = 0, resident = 0;
+    if (file) {
+        if (fscanf(file, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        fclose(file);
+    }
+    return resident * 4;
+}
+
+}  // namespace
+
+int main() {
+    setenv("FONTCONFIG_FILE", VESK_SOURCE_DIR "/tests/fonts/fonts.conf", 0);
+    RefPtr<FontManager> fonts = new FontManager();
+    const int width = 800, height = 400;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    cairo_t* cr = cairo_create(surface);
+    RefPtr<WaterfallDrawer> drawer = new WaterfallDrawer(nullptr, fonts);
+    ColorScale colors;
+    colors.addStop(-100, 0xFF000040);
+    colors.addStop(-75, 0xFF0080FF);
+    colors.addStop(-50, 0xFFFFFF00);
+    colors.addStop(-25, 0xFFFF0000);
+    drawer->setColorScale(colors);
+    RefPtr<SpectrumRing> ring = new SpectrumRing;
+    drawer->setSource(ring);
+    drawer->setScale(0.02);
+    WaterfallScroll scroll;
+
+    std::vector<double> spectrumTimes, repaintTimes, updateTimes;
+    double lastRepaint = -1;
+    long filledMemory = 0;
+    const double first = 1700000000;
+    const int total = int(60 * spectraPerSecond);
+    for (int i = 0; i < total; ++i) {
+        double time = first + i / spectraPerSecond;
+        RefPtr<SpectrumData> spectrum = new SpectrumData("Hz", "dBm");
+        for (int bin = 0; bin < binCount; ++bin) {
+            double carrier = 300 + 200 * sin(i / 400.0);
+            double level = -95 + 60 * exp(-(bin - carrier) * (bin - carrier) / 400.0) + (rand() % 100) / 20.0;
+            spectrum->add(2400e6 + bin * 80e3, level);
+        }
+        double started = benchWallSeconds();
+        ring->add(time, spectrum);
+        spectrumTimes.push_back(benchWallSeconds() - started);
+        if (time - lastRepaint >= 0.030) {
+            lastRepaint = time;
+            started = benchWallSeconds();
+            scroll.update(*drawer, height);
+            double updated = benchWallSeconds();
+            cairo_identity_matrix(cr);
+            drawer->draw(cr, Point(width, height));
+            repaintTimes.push_back(benchWallSeconds() - started);
+            updateTimes.push_back(updated - started);
+        }
+        if (size_t(i + 1) == ringSize)
+            filledMemory = residentKilobytes();
+    }
+    std::vector<double> sorted = repaintTimes;
+    std::sort(sorted.begin(), sorted.end());
+    printf("waterfall of %d bins, %d spectra at %.0f a second:\n", binCount, total, spectraPerSecond);
+    printf("  a spectrum added (its rows filled): median %.3f ms, largest %.3f ms\n",
+           benchMedian(spectrumTimes) * 1e3, *std::max_element(spectrumTimes.begin(), spectrumTimes.end()) * 1e3);
+    printf("  %zu repaints (at most one per 30 ms): median %.3f ms, 99th percentile %.3f ms, largest %.3f ms "
+           "(target under 5 ms)\n",
+           repaintTimes.size(), benchMedian(repaintTimes) * 1e3, sorted[sorted.size() * 99 / 100] * 1e3,
+           sorted.back() * 1e3);
+    printf("  of which the scroll state (following the newest spectrum): median %.3f ms\n",
+           benchMedian(updateTimes) * 1e3);
+    printf("  resident memory: %ld KiB when the ring of %zu spectra filled, %ld KiB at the end\n", filledMemory,
+           ringSize, residentKilobytes());
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return 0;
+}

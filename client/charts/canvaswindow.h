@@ -1,0 +1,40 @@
+#pragma once
+// A plain child window that shows any drawer and repaints when the
+// drawer's change event fires; the pie and bar views and the spectral
+// pictures are shown in it. Until its window goes it holds the drawer; the
+// window's end lets go of it.
+
+#include "base/event.h"
+#include "gui/windowowner.h"
+#include "refptr.h"
+
+class DrawContext;
+class Subscription;
+class TimeChartDrawer;
+
+class CanvasWindow : public WindowOwner {
+public:
+    // Visible at once. A window asked for a preferred size gets at least
+    // `minimum` on each side; a time chart given as `cursorTarget` learns
+    // the mouse position.
+    CanvasWindow(IBase* parent, DrawContext* drawer, const Point& minimum, bool tabStop,
+                 TimeChartDrawer* cursorTarget = nullptr);
+    ~CanvasWindow() override;
+
+    DrawContext* getDrawer() const { return drawer; }
+    unsigned paintCount() const { return paints; }
+
+    bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    Point getPreferredSize(int maxWidth, int maxHeight) override;
+    void onDestroy() override;
+
+private:
+    void paint(HDC given);
+    void onDrawerChanged(IEvent* event);
+
+    RefPtr<DrawContext> drawer;
+    TimeChartDrawer* cursorTarget;
+    RefPtr<Subscription> changeSubscription;
+    Point minimum;
+    unsigned paints;
+};

@@ -1,0 +1,74 @@
+#include "gui/win32.h"
+
+#include "client/charts/canvaswindow.h"
+
+#include "base/membercallback.h"
+#include "client/charts/timechartdrawer.h"
+#include "client/framework/drawcontext.h"
+#include "gui/dc.h"
+#include "gui/selfpainting.h"
+#include "gui/window.h"
+
+CanvasWindow::CanvasWindow(IBase* parent, DrawContext* drawer, const Point& minimum, bool tabStop,
+                           TimeChartDrawer* cursorTarget)
+    : drawer(drawer), cursorTarget(cursorTarget), minimum(minimum), paints(0) {
+    // The window's first messages come before this object is held.
+    retain();
+    window = createCanvasWindow(parent, this, WS_CHILD | WS_CLIPCHILDREN | (tabStop ? WS_TABSTOP : 0), 0, true, true);
+    --references;
+    if (drawer)
+        changeSubscription = subscribe(drawer->changeEvent(), RefPtr<EventListener>(createMemberCallback<EventListener>(
+                                                                  this, &CanvasWindow::onDrawerChanged)));
+    if (window)
+        window->show(true);
+}
+
+CanvasWindow::~CanvasWindow() { changeSubscription = nullptr; }
+
+void CanvasWindow::onDestroy() {
+    changeSubscription = nullptr;
+    cursorTarget = nullptr;
+    drawer = nullptr;
+}
+
+void CanvasWindow::onDrawerChanged(IEvent*) {
+    if (window)
+        window->invalidate(false);
+}
+
+void CanvasWindow::paint(HDC given) {
+    RefPtr<IWindow> target = window;
+    if (!target || !drawer)
+        return;
+    RefPtr<DC> dc = createPaintOrPrintDC(target, given);
+    if (!dc)
+        return;
+    ++paints;
+    drawer->paintTo(*dc, target->getClientRect().size());
+}
+
+bool CanvasWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    if (handleSelfPainting(message, wParam, result, [this](HDC dc) { paint(dc); }))
+        return true;
+    switch (message) {
+    case WM_MOUSEMOVE:
+        if (cursorTarget)
+            cursorTarget->setCursorPoint(Point(intptr_t(lParam)));
+        return false;
+    case WM_LBUTTONDOWN:
+        if (window)
+            window->setFocus();
+        *result = 0;
+        return true;
+    case WM_SIZE:
+        if (window)
+            window->invalidate(false);
+        return false;
+    default:
+        return false;
+    }
+}
+
+Point CanvasWindow::getPreferredSize(int maxWidth, int maxHeight) {
+    return Point(maxWidth > minimum.x ? maxWidth : minimum.x, maxHeight > minimum.y ? maxHeight : minimum.y);
+}

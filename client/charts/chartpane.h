@@ -1,0 +1,131 @@
+#pragma once
+// The interactive frame around a time chart: a canvas that paints the chart
+// and scrolls back in time with a scroll bar, the mouse wheel and the keys,
+// an optional toolbar ("Settings", "Export", the zoom slider and the
+// interval box) and a context menu for the legend, the visible interval
+// ("Scale"), the toolbar and the scroll bar. The visible interval is the
+// time shown at once; "all" shows the whole data. Its state persists as
+// "interval", "toolbar", "scrollbar" and "legend".
+//
+// The canvas also serves alone, without the pane around it.
+
+#include "base/event.h"
+#include "client/charts/chartscroll.h"
+#include "client/framework/panecontent.h"
+#include "gui/windowowner.h"
+#include "refptr.h"
+
+#include <stdint.h>
+
+class ButtonBar;
+class ComboBox;
+class Convertor;
+class FlowPane;
+class Subscription;
+class TextLabel;
+class TimeChartDrawer;
+class TrackbarControl;
+
+class ChartCanvas : public WindowOwner {
+public:
+    // The canvas window under the parent; `preferred` is its preferred
+    // size (0 x 0: whatever it is given).
+    ChartCanvas(IBase* parent, TimeChartDrawer* drawer, const Point& preferred);
+    ~ChartCanvas() override;
+
+    // Whole seconds; 0 shows all the data.
+    void setInterval(double seconds);
+    double getInterval() const { return interval; }
+    void setScrollbar(bool shown);
+    bool isScrollbarOn() const { return scrollbarOn; }
+    void scrollBy(double seconds);
+    // Fired on a right-button release (and Shift+F10 or the menu key).
+    Dependee* getContextMenuEvent() const { return contextMenu; }
+    const ChartScroll& scrollState() const { return scroll; }
+    TimeChartDrawer* getDrawer() const { return drawer; }
+    unsigned paintCount() const { return paints; }
+
+    bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    Point getPreferredSize(int maxWidth, int maxHeight) override;
+    void onDestroy() override;
+
+private:
+    void paint(HDC given);
+    // Recomputes the scroll state and gives the drawer its window.
+    void updateScroll();
+    void onDrawerChanged(IEvent* event);
+
+    RefPtr<TimeChartDrawer> drawer;
+    RefPtr<Subscription> changeSubscription;
+    RefPtr<Dependee> contextMenu;
+    Point preferred;
+    bool scrollbarOn;
+    ChartScroll scroll;
+    double interval;
+    unsigned paints;
+};
+
+class ChartPane : public PaneContent {
+public:
+    // `settings` runs on the "Settings" button; without it the button is
+    // left out.
+    ChartPane(IWindow* parent, TimeChartDrawer* drawer, EventListener* settings);
+    ~ChartPane() override;
+
+    // Sets the canvas's interval, the box's text and the slider.
+    void setInterval(double seconds);
+    void showToolbar(bool shown);
+    bool isToolbarShown() const { return toolbarShown; }
+
+    // "interval", "toolbar", "scrollbar", "legend"; values out of range
+    // load as the nearest valid one.
+    void loadState(const Message& state) override;
+    void saveState(Message& state) override;
+
+    ChartCanvas* canvas() const { return chartCanvas; }
+    TimeChartDrawer* drawer() const { return chartDrawer; }
+    ButtonBar* toolbarButtons() const { return buttons; }
+    TrackbarControl* zoomSlider() const { return slider; }
+    ComboBox* intervalBox() const { return box; }
+
+    // The ids of the context menu and the toolbar.
+    enum : int {
+        settingsId = 200,
+        exportId = 201,
+        allId = -1,
+        toolbarId = -4,
+        legendHiddenId = -5,
+        legendRightId = -9,
+        scrollbarId = -10,
+    };
+
+protected:
+    void releasePane();
+
+private:
+    void buildToolbar();
+    void onToolbarClick(IEvent* event);
+    void onExportChoice(IEvent* event);
+    void onSliderMoved(IEvent* event);
+    void onIntervalChosen(IEvent* event);
+    void onIntervalTyped(IEvent* event);
+    void onContextMenu(IEvent* event);
+    void onMenuChoice(IEvent* event);
+    void onBodyDestroyed(IEvent* event);
+    void showIntervalText(double seconds);
+
+    RefPtr<EventListener> settingsAction;
+    RefPtr<TimeChartDrawer> chartDrawer;
+    RefPtr<ChartCanvas> chartCanvas;
+    RefPtr<FlowPane> toolbarRow;
+    RefPtr<ButtonBar> buttons;
+    RefPtr<TextLabel> zoomLabel;
+    RefPtr<TrackbarControl> slider;
+    RefPtr<ComboBox> box;
+    RefPtr<Convertor> intervalConvertor;
+    RefPtr<RefCounted> subscriptions[6];
+    RefPtr<IBase> popup;
+    bool toolbarShown;
+    // While a typed interval is applied, the box keeps the text.
+    bool typing;
+};

@@ -1,0 +1,432 @@
+#include "gui/win32.h"
+
+#include "client/charts/chartpane.h"
+
+#include "base/convertor.h"
+#include "base/enum.h"
+#include "base/log.h"
+#include "base/membercallback.h"
+#include "base/subscriptionlist.h"
+#include "base/timeconvertors.h"
+#include "client/charts/legend.h"
+#include "client/charts/timechartdrawer.h"
+#include "client/framework/exportformat.h"
+#include "client/framework/trackbar.h"
+#include "gui/buttonbar.h"
+#include "gui/combobox.h"
+#include "gui/dc.h"
+#include "gui/labels.h"
+#include "gui/menu.h"
+#include "gui/panes.h"
+#include "gui/selfpainting.h"
+#include "gui/window.h"
+
+#include <float.h>
+#include <math.h>
+
+namespace {
+
+// "all" and the presets, in the order of the box and the menus.
+IEnum* intervalChoices() {
+    static RefPtr<IEnum> choices;
+    if (!choices) {
+        static MapEntry entries[40];
+        entries[0] = MapEntry{0, "all"};
+        for (size_t i = 0; i < chartIntervalPresetCount; ++i)
+            entries[i + 1] = MapEntry{int32_t(chartIntervalPresets[i].seconds), chartIntervalPresets[i].text};
+        entries[chartIntervalPresetCount + 1] = MapEntry{0, nullptr};
+        choices = new ArrayEnum(entries);
+    }
+    return choices;
+}
+
+const char* const legendNames[] = {"Hidden", "Top", "Bottom", "Left", "Right"};
+
+}  // namespace
+
+// ---- the canvas ----
+
+ChartCanvas::ChartCanvas(IBase* parent, TimeChartDrawer* drawer, const Point& preferred)
+    : drawer(drawer), contextMenu(new Dependee), preferred(preferred), scrollbarOn(true), interval(DBL_MAX),
+      paints(0) {
+    // The window's first messages come before this object is held.
+    retain();
+    window = createCanvasWindow(parent, this, WS_CHILD | WS_TABSTOP | WS_HSCROLL, 0, false, true);
+    --references;
+    if (drawer)
+        changeSubscription = subscribe(drawer->changeEvent(), RefPtr<EventListener>(createMemberCallback<EventListener>(
+                                                                  this, &ChartCanvas::onDrawerChanged)));
+    if (window) {
+        window->setHScrollRange(0, 0, false);
+        window->show(true);
+    }
+}
+
+ChartCanvas::~ChartCanvas() { changeSubscription = nullptr; }
+
+void ChartCanvas::onDestroy() { changeSubscription = nullptr; }
+
+void ChartCanvas::onDrawerChanged(IEvent*) {
+    if (window)
+        window->invalidate(false);
+}
+
+void ChartCanvas::setInterval(double seconds) {
+    double whole = seconds == DBL_MAX ? seconds : clampChartInterval(seconds);
+    if (whole == interval)
+        return;
+    interval = whole;
+    if (window)
+        window->invalidate(false);
+}
+
+void ChartCanvas::setScrollbar(bool shown) {
+    if (shown == scrollbarOn)
+        return;
+    scrollbarOn = shown;
+    if (window)
+        window->invalidate(false);
+}
+
+void ChartCanvas::scrollBy(double seconds) {
+    int moved = scroll.scrollBy(trunc(seconds));
+    if (moved == 0 || !drawer)
+        return;
+    ChartRange requested = drawer->getRequestedTimeRange();
+    if (!requested.isNone())
+        drawer->setTimeRange(requested.low + moved, requested.high + moved);
+    if (window)
+        window->invalidate(false);
+}
+
+void ChartCanvas::updateScroll() {
+    if (!drawer || !window)
+        return;
+    ChartRange shown = scroll.recompute(drawer->getTimeSpan(), interval, scrollbarOn);
+    // Asked only when it changes: every request repaints.
+    if (!(drawer->getRequestedTimeRange() == shown))
+        drawer->setTimeRange(shown.low, shown.high);
+    const ChartScrollBar& bar = scroll.bar();
+    if (!bar.shown) {
+        window->setHScrollRange(0, 0, false);
+        return;
+    }
+    window->setHScrollRange(0, bar.maximum, false);
+    window->setHScrollPage(bar.page);
+    window->setHScrollPos(bar.position);
+}
+
+void ChartCanvas::paint(HDC given) {
+    RefPtr<IWindow> target = window;
+    if (!target || !drawer)
+        return;
+    // Before the paint DC: what the scroll state asks of the drawer
+    // invalidates, which the paint then covers.
+    updateScroll();
+    RefPtr<DC> dc = createPaintOrPrintDC(target, given);
+    if (!dc)
+        return;
+    ++paints;
+    drawer->paintTo(*dc, target->getClientRect().size());
+}
+
+bool ChartCanvas::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    if (handleSelfPainting(message, wParam, result, [this](HDC dc) { paint(dc); }))
+        return true;
+    double step = interval == DBL_MAX ? 0 : trunc(interval * 0.25);
+    switch (message) {
+    case WM_MOUSEMOVE:
+        if (drawer)
+            drawer->setCursorPoint(Point(intptr_t(lParam)));
+        return false;
+    case WM_LBUTTONDOWN:
+        if (window)
+            window->setFocus();
+        *result = 0;
+        return true;
+    case WM_LBUTTONUP:
+        *result = 0;
+        return true;
+    case WM_RBUTTONUP:
+        contextMenu->fire(nullptr);
+        *result = 0;
+        return true;
+    case WM_CONTEXTMENU:
+        // The menu key and Shift+F10 (a right click came as WM_RBUTTONUP).
+        if (lParam == LPARAM(-1))
+            contextMenu->fire(nullptr);
+        *result = 0;
+        return true;
+    case WM_MOUSEWHEEL: {
+        int delta = GET_WHEEL_DELTA_WPARAM(wParam);
+        if (interval != DBL_MAX)
+            scrollBy(trunc(-delta / 120.0 * interval * 0.25));
+        *result = 0;
+        return true;
+    }
+    case WM_KEYDOWN: {
+        double by = 0;
+        switch (wParam) {
+        case VK_LEFT: by = -step; break;
+        case VK_RIGHT: by = step; break;
+        case VK_PRIOR: by = -scroll.getPage(); break;
+        case VK_NEXT: by = scroll.getPage(); break;
+        case VK_HOME: by = -scroll.getPosition(); break;
+        case VK_END: by = double(scroll.getRange()) - scroll.getPage(); break;
+        default: return false;
+        }
+        scrollBy(by);
+        *result = 0;
+        return true;
+    }
+    case WM_HSCROLL: {
+        double by = 0;
+        switch (LOWORD(wParam)) {
+        case SB_LINELEFT: by = -step; break;
+        case SB_LINERIGHT: by = step; break;
+        case SB_PAGELEFT: by = -scroll.getPage(); break;
+        case SB_PAGERIGHT: by = scroll.getPage(); break;
+        case SB_THUMBTRACK: by = double(window ? window->getHTrackPos() : 0) - scroll.getPosition(); break;
+        case SB_LEFT: by = -scroll.getPosition(); break;
+        case SB_RIGHT: by = double(scroll.getRange()) - scroll.getPage(); break;
+        default: break;
+        }
+        scrollBy(by);
+        *result = 0;
+        return true;
+    }
+    case WM_SIZE:
+        if (window)
+            window->invalidate(false);
+        return false;
+    default:
+        return false;
+    }
+}
+
+Point ChartCanvas::getPreferredSize(int maxWidth, int maxHeight) {
+    if (preferred.x > 0 && preferred.y > 0)
+        return preferred;
+    int width = maxWidth < 600 ? maxWidth : 600, height = maxHeight < 300 ? maxHeight : 300;
+    return Point(width > 0 ? width : 0, height > 0 ? height : 0);
+}
+
+// ---- the pane ----
+
+ChartPane::ChartPane(IWindow* parent, TimeChartDrawer* drawer, EventListener* settings)
+    : PaneContent(parent), settingsAction(settings), chartDrawer(drawer), toolbarShown(false), typing(false) {
+    intervalConvertor = createTimeIntervalConvertor(1, 0xFFFFFFFFu, 1);
+    if (!bodyPane)
+        return;
+    chartCanvas = new ChartCanvas(bodyPane, drawer, Point());
+    if (IWindow* shown = chartCanvas->getWindow())
+        bodyPane->setCenter(shown);
+    subscriptions[0] = subscribe(chartCanvas->getContextMenuEvent(),
+                                 RefPtr<EventListener>(createMemberCallback<EventListener>(this, &ChartPane::onContextMenu)));
+    if (IWindow* body = window())
+        subscriptions[5] = subscribe(body->getDestroyEvent(), RefPtr<EventListener>(createMemberCallback<EventListener>(
+                                                                  this, &ChartPane::onBodyDestroyed)));
+    showToolbar(true);
+    setInterval(0);
+}
+
+ChartPane::~ChartPane() { releasePane(); }
+
+void ChartPane::releasePane() {
+    for (RefPtr<RefCounted>& subscription : subscriptions)
+        subscription = nullptr;
+    popup = nullptr;
+    settingsAction = nullptr;
+}
+
+void ChartPane::onBodyDestroyed(IEvent*) {
+    RefPtr<ChartPane> hold(this);
+    releasePane();
+}
+
+void ChartPane::buildToolbar() {
+    toolbarRow = createFlowPane(bodyPane, 6, true);
+    buttons = createButtonBar(toolbarRow, false);
+    buttons->setMargins(Rect(2, 2, 2, 2));
+    RefPtr<EventListener> onClick = createMemberCallback<EventListener>(this, &ChartPane::onToolbarClick);
+    if (settingsAction) {
+        buttons->addItem(settingsId, "Settings", nullptr, nullptr, string());
+        subscriptions[1] = subscribe(buttons->getClickEvent(settingsId), onClick);
+    }
+    buttons->addItem(exportId, "Export", nullptr, nullptr, string());
+    buttons->setItemDropDown(exportId, true);
+    subscriptions[2] = subscribe(buttons->getClickEvent(exportId), onClick);
+    zoomLabel = createLabel(toolbarRow, string("Zoom:"), false);
+    slider = createTrackbar(toolbarRow, 0, zoomSliderEnd);
+    box = createComboBox(toolbarRow, ComboBoxArgs(intervalChoices()).editableText());
+    box->setSelectFirst(false);
+    box->setWidthChars(12);
+    RefPtr<SubscriptionList> controls = createSubscriptionList();
+    controls->subscribe(slider->getChangeEvent(),
+                        RefPtr<EventListener>(createMemberCallback<EventListener>(this, &ChartPane::onSliderMoved)));
+    controls->subscribe(box->getSelectEvent(),
+                        RefPtr<EventListener>(createMemberCallback<EventListener>(this, &ChartPane::onIntervalChosen)));
+    controls->subscribe(box->getEditChangeEvent(),
+                        RefPtr<EventListener>(createMemberCallback<EventListener>(this, &ChartPane::onIntervalTyped)));
+    subscriptions[3] = controls;
+}
+
+void ChartPane::showToolbar(bool shown) {
+    if (shown == toolbarShown || !bodyPane)
+        return;
+    toolbarShown = shown;
+    if (shown) {
+        if (!toolbarRow)
+            buildToolbar();
+        if (IWindow* row = toolbarRow ? toolbarRow->getWindow() : nullptr) {
+            row->show(true);
+            bodyPane->setTop(row);
+        }
+        if (chartCanvas)
+            showIntervalText(chartCanvas->getInterval());
+    } else {
+        if (IWindow* row = toolbarRow ? toolbarRow->getWindow() : nullptr)
+            row->show(false);
+        bodyPane->setTop(nullptr);
+    }
+    if (IWindow* body = window())
+        body->layout();
+}
+
+void ChartPane::showIntervalText(double seconds) {
+    if (!toolbarShown)
+        return;
+    if (slider) {
+        int position = zoomOfInterval(seconds);
+        slider->load(&position);
+    }
+    if (box && !typing)
+        box->setText(chartIntervalText(seconds));
+}
+
+void ChartPane::setInterval(double seconds) {
+    if (!chartCanvas)
+        return;
+    chartCanvas->setInterval(seconds);
+    showIntervalText(chartCanvas->getInterval());
+}
+
+void ChartPane::onToolbarClick(IEvent* event) {
+    ButtonBarClick* click = static_cast<ButtonBarClick*>(event);
+    if (click->getId() == settingsId) {
+        if (settingsAction)
+            settingsAction->onEvent(nullptr);
+        return;
+    }
+    RefPtr<IMenu> menu = createPopupMenu();
+    for (int code = exportBmp; code <= exportSvg; ++code)
+        if (const ExportFormat* format = findExportFormat(code))
+            menu->addItem(code, format->extension, false);
+    popup = showPopupMenu(menu, RefPtr<EventListener>(createMemberCallback<EventListener>(this, &ChartPane::onExportChoice)),
+                          click->getPoint(), 0);
+}
+
+void ChartPane::onExportChoice(IEvent* event) {
+    int code = static_cast<MenuChoice*>(event)->getId();
+    IWindow* shown = chartCanvas ? chartCanvas->getWindow() : nullptr;
+    if (!findExportFormat(code) || !shown || !chartDrawer)
+        return;
+    Point size = shown->getClientRect().size();
+    chartDrawer->exportAs(code, "chart", Point(size.x > 0 ? size.x : 1, size.y > 0 ? size.y : 1));
+}
+
+void ChartPane::onSliderMoved(IEvent*) {
+    if (!slider || !chartCanvas)
+        return;
+    chartCanvas->setInterval(intervalOfZoom(slider->getValue()));
+    if (box)
+        box->setText(chartIntervalText(chartCanvas->getInterval()));
+}
+
+void ChartPane::onIntervalChosen(IEvent*) {
+    uint32_t seconds = 0;
+    if (box && box->getValue(&seconds))
+        setInterval(seconds);
+}
+
+void ChartPane::onIntervalTyped(IEvent*) {
+    if (!box)
+        return;
+    string text = box->getTrimmedText();
+    if (text == "all") {
+        typing = true;
+        setInterval(0);
+        typing = false;
+        return;
+    }
+    if (!intervalConvertor->isValid(text))
+        return;
+    uint32_t seconds = 0;
+    intervalConvertor->fromString(&seconds, text);
+    typing = true;
+    setInterval(seconds);
+    typing = false;
+}
+
+void ChartPane::onContextMenu(IEvent*) {
+    if (!chartDrawer || !chartCanvas)
+        return;
+    RefPtr<IMenu> menu = createPopupMenu();
+    RefPtr<IMenu> legend = createPopupMenu();
+    uint32_t position = chartDrawer->getLegendPosition();
+    for (int i = 0; i < 5; ++i)
+        legend->addItem(legendHiddenId - i, legendNames[i], uint32_t(i) == position);
+    menu->addSubmenu(1, "Legend", legend, nullptr);
+    RefPtr<IMenu> scale = createPopupMenu();
+    double interval = chartCanvas->getInterval();
+    scale->addItem(allId, "all", interval == 0 || interval == DBL_MAX);
+    for (size_t i = 0; i < chartIntervalPresetCount; ++i)
+        scale->addItem(int(chartIntervalPresets[i].seconds), chartIntervalPresets[i].text,
+                       interval == chartIntervalPresets[i].seconds);
+    menu->addSubmenu(2, "Scale", scale, nullptr);
+    menu->addItem(toolbarId, "Toolbar", toolbarShown);
+    menu->addItem(scrollbarId, "Scrollbar", chartCanvas->isScrollbarOn());
+    popup = showPopupMenu(menu, RefPtr<EventListener>(createMemberCallback<EventListener>(this, &ChartPane::onMenuChoice)),
+                          Point(), 0);
+}
+
+void ChartPane::onMenuChoice(IEvent* event) {
+    int id = static_cast<MenuChoice*>(event)->getId();
+    if (id == 0 || !chartCanvas || !chartDrawer)
+        return;
+    if (id <= legendHiddenId && id >= legendRightId) {
+        chartDrawer->setLegendPosition(uint32_t(legendHiddenId - id));
+    } else if (id == toolbarId) {
+        showToolbar(!toolbarShown);
+    } else if (id == scrollbarId) {
+        chartCanvas->setScrollbar(!chartCanvas->isScrollbarOn());
+    } else if (id == allId) {
+        setInterval(0);
+    } else if (id > 0) {
+        debugLog() << "id: " << id << endl;
+        setInterval(id);
+    }
+    callState();
+}
+
+void ChartPane::loadState(const Message& state) {
+    if (!chartCanvas || !chartDrawer)
+        return;
+    chartCanvas->setScrollbar(state.getBool("scrollbar", chartCanvas->isScrollbarOn()));
+    showToolbar(state.getBool("toolbar", toolbarShown));
+    double current = chartCanvas->getInterval();
+    setInterval(clampChartInterval(state.getDouble("interval", current == DBL_MAX ? 0 : current)));
+    uint32_t legend = state.getU32("legend", chartDrawer->getLegendPosition());
+    if (legend <= legendRight && legend != chartDrawer->getLegendPosition())
+        chartDrawer->setLegendPosition(legend);
+}
+
+void ChartPane::saveState(Message& state) {
+    if (!chartCanvas || !chartDrawer)
+        return;
+    double interval = chartCanvas->getInterval();
+    state.setDouble("interval", interval == DBL_MAX ? 0 : interval);
+    state.setBool("toolbar", toolbarShown);
+    state.setBool("scrollbar", chartCanvas->isScrollbarOn());
+    state.setU32("legend", chartDrawer->getLegendPosition());
+}

@@ -1,0 +1,174 @@
+#include "client/charts/densitydrawer.h"
+
+#include "base/membercallback.h"
+#include "client/charts/chartlook.h"
+#include "client/charts/chartpaint.h"
+#include "client/charts/colorlegend.h"
+#include "client/framework/fontmanager.h"
+#include "client/framework/numberaxislabellayout.h"
+#include "client/framework/scaledfont.h"
+#include "vector.h"
+
+#include <cairo.h>
+#include <math.h>
+
+DensityDrawer::DensityDrawer(Session* session, FontManager* fonts) : session(session), fonts(fonts) {
+    sourceListener = createMemberCallback<EventListener>(this, &DensityDrawer::onSourceChanged);
+    reset();
+}
+
+DensityDrawer::~DensityDrawer() {
+    subscription = nullptr;
+    source = nullptr;
+}
+
+void DensityDrawer::changed() {
+    RefPtr<Dependee> event = changeEvent();
+    event->fire(nullptr);
+}
+
+void DensityDrawer::reset() {
+    frequencyUnit = source ? source->getXUnit() : string();
+    levelUnit = source ? source->getYUnit() : string();
+    timeFrom = 0;
+    timeTo = 0;
+    legendLabelWidth = 0;
+    levelLabelWidth = 0;
+}
+
+void DensityDrawer::setSource(DensitySource* newSource) {
+    subscription = nullptr;
+    source = newSource;
+    if (source)
+        subscription = subscribe(source->getDependee(), sourceListener);
+    reset();
+    picture = nullptr;
+    changed();
+}
+
+void DensityDrawer::setColorScale(const ColorScale& scale) {
+    colors = scale;
+    picture = nullptr;
+    changed();
+}
+
+void DensityDrawer::setTimeRange(double from, double to) {
+    timeFrom = from;
+    timeTo = to;
+    if (picture)
+        recompute();
+    changed();
+}
+
+ChartRange DensityDrawer::getSourceTimeSpan() {
+    if (!source)
+        return ChartRange{0, 0};
+    return source->getTimeSpan();
+}
+
+void DensityDrawer::onSourceChanged(IEvent*) {
+    if (picture)
+        recompute();
+    changed();
+}
+
+void DensityDrawer::recompute() {
+    if (!picture || picture->isEmpty() || !source)
+        return;
+    picture->fill(0);
+    source->setTimeRange(timeFrom, timeTo);
+    uint32_t samples = source->getSampleCount();
+    DensitySize size = source->getSize();
+    const uint32_t* counts = source->getCounts();
+    // No spectrum in the window: no percentage, a blank picture.
+    if (samples == 0 || !counts || size.columns <= 0 || size.rows <= 0)
+        return;
+    int width = picture->getWidth(), height = picture->getHeight();
+    vector<uint32_t> sums(size_t(width) * size_t(height), 0u);
+    for (int i = 0; i < size.rows; ++i) {
+        size_t row = size_t(int64_t(i) * height / size.rows);
+        const uint32_t* source = counts + size_t(i) * size_t(size.columns);
+        for (int j = 0; j < size.columns; ++j) {
+            size_t column = size_t(int64_t(j) * width / size.columns);
+            sums[row * size_t(width) + column] += source[j];
+        }
+    }
+    double percent = 100.0 / samples;
+    for (int y = 0; y < height; ++y) {
+        uint32_t* pixels = picture->row(y);
+        for (int x = 0; x < width; ++x)
+            pixels[x] = rowImagePixel(colors.paletteColor(percent * sums[size_t(y) * size_t(width) + size_t(x)]));
+    }
+}
+
+// The y of a level tick: up from the picture's bottom.
+static double levelRow(AxisLabelLayout* axis, double value, int bottom) {
+    return bottom - (value - axis->getMinimum()) * axis->getScale();
+}
+
+void DensityDrawer::draw(cairo_t* cr, const Point& size) {
+    if (!fonts)
+        fonts = new FontManager();
+    ChartLook look = getChartLook(session, fonts);
+    ScaledFont* font = look.font;
+    if (!font || !font->getCairoFont())
+        return;
+    cairo_set_scaled_font(cr, font->getCairoFont());
+    setChartColor(cr, look.background);
+    cairo_rectangle(cr, 0, 0, size.x, size.y);
+    cairo_fill(cr);
+    if (!source)
+        return;
+    int W = size.x, H = size.y;
+    int fh = chartFontHeight(font), h2 = fh / 2;
+    ChartRange xr = source->getXRange(), yr = source->getYRange();
+    if ((xr.low == DBL_MAX && xr.high == -DBL_MAX) || fh <= 0)
+        return;
+    if (!drawColorLegend(cr, font, look.text, colors, "%", H, legendLabelWidth))
+        return;
+
+    // Level axis.
+    int plotHeight = H - 3 * fh;
+    if (plotHeight <= 0)
+        return;
+    RefPtr<NumberAxisLabelLayout> levelAxis = new NumberAxisLabelLayout(levelUnit, false, false, false);
+    if (!levelAxis->layout(yr.low, yr.high, fh, plotHeight, h2, font, false))
+        return;
+    int widest = widestAxisLabel(levelAxis, font);
+    if (widest > levelLabelWidth)
+        levelLabelWidth = widest;
+    double ymin = levelAxis->getMinimum(), yscale = levelAxis->getScale();
+    setChartColor(cr, look.text);
+    for (uint32_t i = 0; i < levelAxis->getTickCount(); ++i) {
+        AxisTick tick = levelAxis->getTick(i);
+        double x = legendLabelWidth + levelLabelWidth + 3 * fh - chartTextWidth(font, tick.label);
+        drawChartTextOnBaseline(cr, font, tick.label, x, (H - h2 - fh) - (tick.value - ymin) * yscale);
+    }
+
+    // Frequency axis.
+    int plotWidth = W - legendLabelWidth - levelLabelWidth - 4 * fh;
+    if (plotWidth <= 0)
+        return;
+    RefPtr<NumberAxisLabelLayout> frequencyAxis = new NumberAxisLabelLayout(frequencyUnit, false, false, false);
+    if (!frequencyAxis->layout(xr.low, xr.high, h2, plotWidth, h2, font, true))
+        return;
+    int x0 = legendLabelWidth + levelLabelWidth + 3 * fh + h2;
+    drawFrequencyLabels(cr, font, frequencyAxis, x0, H - h2);
+
+    // The picture: the source's cells, at most one a pixel.
+    DensitySize cells = source->getSize();
+    int columns = cells.columns < plotWidth ? cells.columns : plotWidth;
+    int rows = cells.rows < plotHeight ? cells.rows : plotHeight;
+    if (columns <= 0 || rows <= 0) {
+        picture = nullptr;
+    } else if (!picture || picture->getWidth() != columns || picture->getHeight() != rows) {
+        picture = new RowImage(columns, rows);
+        if (picture->isEmpty())
+            picture = nullptr;
+        else
+            recompute();
+    }
+    if (picture)
+        paintStretched(cr, picture, x0, fh, double(plotWidth) / columns, double(plotHeight) / rows);
+    drawSpectrumGrid(cr, frequencyAxis, x0, fh, H - 2 * fh, levelAxis, &levelRow, H - 2 * fh, W - h2);
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The density picture's window with the controls above it: "Time" (the
+// window of spectra counted, a range over the source's time span) and
+// "Time Representation" (how the range's labels read). Every 100 ms the
+// range follows the source (a range that reaches the newest spectrum moves
+// with it) and moves into the drawer; the representation persists as
+// "timeRep", loaded within its range.
+
+#include "client/charts/spectrumwindows.h"
+#include "client/framework/panecontent.h"
+#include "refptr.h"
+#include "vector.h"
+
+class FlowPane;
+class FontManager;
+class ObjectForm;
+class ProxyAxisLabelLayout;
+class Session;
+class Timer;
+class View;
+
+class DensityPanel : public PaneContent {
+public:
+    DensityPanel(Session* session, FontManager* fonts, IWindow* parent);
+    ~DensityPanel() override;
+
+    DensityWindow* density() const { return window; }
+    // {minimum, maximum, from, to, step}.
+    const vector<double>& getTimeWindow() const { return timeWindow; }
+    uint32_t getTimeRepresentation() const { return timeRepresentation; }
+
+    void loadState(const Message& state) override;
+    void saveState(Message& state) override;
+
+    // One tick of the synchronisation.
+    void synchronise();
+
+private:
+    void applyRepresentation();
+    void arm();
+
+    RefPtr<Session> session;
+    RefPtr<FlowPane> row;
+    RefPtr<ObjectForm> forms[2];
+    RefPtr<View> views[2];
+    RefPtr<DensityWindow> window;
+    vector<double> timeWindow;
+    uint32_t timeRepresentation;
+    RefPtr<ProxyAxisLabelLayout> timeLabels;
+    RefPtr<Timer> timer;
+};

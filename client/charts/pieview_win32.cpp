@@ -1,0 +1,28 @@
+#include "gui/win32.h"
+
+#include "client/charts/pieview.h"
+
+#include "gui/window.h"
+
+// A pie or bar chart is at least this big.
+static const Point smallestView(100, 70);
+
+PieView::PieView(Session* session, FontManager* fonts, IBase* parent) : PieDrawer(session, fonts) {
+    retain();
+    window = new CanvasWindow(parent, this, smallestView, false);
+    --references;
+}
+
+PieView::~PieView() {}
+
+IWindow* PieView::getWindow() const { return window ? window->getWindow() : nullptr; }
+
+BarView::BarView(Session* session, FontManager* fonts, IBase* parent) : BarDrawer(session, fonts) {
+    retain();
+    window = new CanvasWindow(parent, this, smallestView, true);
+    --references;
+}
+
+BarView::~BarView() {}
+
+IWindow* BarView::getWindow() const { return window ? window->getWindow() : nullptr; }

@@ -1,0 +1,86 @@
+#pragma once
+// The waterfall and density drawers in child windows of their own. The
+// waterfall's window scrolls over time with a vertical scroll bar, the
+// wheel and the keys, follows the newest spectrum until scrolled back, and
+// reports the frequency and time under the mouse through its cursor event.
+
+#include "base/event.h"
+#include "client/charts/densitydrawer.h"
+#include "client/charts/waterfalldrawer.h"
+#include "client/charts/waterfallscroll.h"
+#include "gui/interfacenumbers.h"
+#include "gui/window.h"
+#include "gui/windowowner.h"
+#include "refptr.h"
+
+class IWindow;
+
+// The owner of a drawer's window: the drawer keeps one count for both, sees
+// the window's messages and lets go of the window when it is destroyed.
+template <class View>
+class DrawerWindowPart : public IWindowOwner {
+public:
+    explicit DrawerWindowPart(View* view) : view(view) {}
+    void retain() override { view->retain(); }
+    void release() override { view->release(); }
+    IBase* getIface(uint32_t number) override { return number == windowInterface ? view->window.get() : nullptr; }
+    bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+        return view->onWindowMessage(message, wParam, lParam, result);
+    }
+    Point getPreferredSize(int width, int height) override { return Point(width, height); }
+    void onDestroy() override { view->window = nullptr; }
+
+private:
+    View* view;
+};
+
+class WaterfallWindow : public WaterfallDrawer {
+public:
+    WaterfallWindow(Session* session, FontManager* fonts, IBase* parent);
+    ~WaterfallWindow() override;
+
+    // Repaints the window.
+    void changed() override;
+
+    IWindow* getWindow() const { return window; }
+    // Fired when the cursor's frequency or time changes.
+    Dependee* getCursorEvent() const { return cursorEvent; }
+    double getCursorFrequency() const { return cursorFrequency; }
+    double getCursorTime() const { return cursorTime; }
+    const WaterfallScroll& scrollState() const { return scroll; }
+    unsigned paintCount() const { return paints; }
+
+private:
+    friend class DrawerWindowPart<WaterfallWindow>;
+
+    bool onWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    void paint(HDC given);
+    void updateScrollBar();
+    void scrollBy(int delta);
+    void updateCursor(const Point& point);
+
+    DrawerWindowPart<WaterfallWindow> part{this};
+    RefPtr<IWindow> window;
+    WaterfallScroll scroll;
+    RefPtr<Dependee> cursorEvent;
+    double cursorFrequency;
+    double cursorTime;
+    unsigned paints;
+};
+
+class DensityWindow : public DensityDrawer {
+public:
+    DensityWindow(Session* session, FontManager* fonts, IBase* parent);
+    ~DensityWindow() override;
+
+    void changed() override;
+    IWindow* getWindow() const { return window; }
+
+private:
+    friend class DrawerWindowPart<DensityWindow>;
+
+    bool onWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+
+    DrawerWindowPart<DensityWindow> part{this};
+    RefPtr<IWindow> window;
+};

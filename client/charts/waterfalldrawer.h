@@ -1,0 +1,125 @@
+#pragma once
+// The waterfall picture of radio spectra: frequency across, time down
+// (earliest at the top), every picture row one time step whose colour at
+// each column is the strongest level measured in that frequency interval
+// during the step. A colour legend runs down the left edge, time labels
+// stand between it and the picture, frequency labels under it, and a light
+// grid lies over it.
+//
+// The picture is a RowImage of whole rows kept between drawings: a new
+// spectrum computes only the rows from the last filled one to its own, and
+// scrolling in time moves the rows and computes those that come into view.
+// A row covers scale x detail seconds and is detail pixels high.
+
+#include "base/geometry.h"
+#include "client/charts/colorscale.h"
+#include "client/charts/rowimage.h"
+#include "client/charts/spectrumsources.h"
+#include "client/framework/drawcontext.h"
+#include "refptr.h"
+#include "text.h"
+#include "vector.h"
+
+#include <stdint.h>
+
+class AxisLabelLayout;
+class EventListener;
+class FontManager;
+class Session;
+class Subscription;
+
+struct SpectrumPoint {
+    bool ok;
+    double frequency;
+    double time;
+};
+
+class WaterfallDrawer : public DrawContext {
+public:
+    // `fonts` makes the chart font (a manager of the machine's fonts when
+    // none is given).
+    WaterfallDrawer(Session* session, FontManager* fonts);
+    ~WaterfallDrawer() override;
+
+    void draw(cairo_t* cr, const Point& size) override;
+    // Called after every change of what the drawer shows; fires the change
+    // event.
+    virtual void changed();
+
+    // Resets the view (units, frequencies, label widths, scale, start,
+    // detail, time representation) and drops the picture.
+    void setSource(SpectrumSeries* source);
+    SpectrumSeries* getSource() const { return source; }
+    void setColorScale(const ColorScale& scale);
+    // Seconds per pixel; a value that is not a positive number is refused.
+    void setScale(double secondsPerPixel);
+    // Pixels per row, from 1 (a smaller value is taken as 1).
+    void setDetail(int pixelsPerRow);
+    // 0 absolute, 1 relative to the oldest spectrum, 2 relative to the
+    // newest; the picture stays.
+    void setTimeRepresentation(int mode);
+    // Moves the view by whole rows (n > 0: later), filling what comes into
+    // view; a count of the picture's height or more fills it whole once.
+    void scrollRows(int64_t n);
+    // Moves the view so that the time is at the top, by the nearest whole
+    // number of rows (halves away from zero).
+    void scrollTo(double time);
+    // {start, start + the picture's pixel height x scale} for a window of
+    // the height; {0, 0} without a font.
+    ChartRange getVisibleTimeRange(int height);
+    // The source's time span; {0, 0} without a source.
+    ChartRange getSourceTimeSpan();
+    // The frequency and time under the point of the picture, inside the
+    // source's time span.
+    SpectrumPoint hitTest(const Point& point);
+
+    double getScale() const { return scale; }
+    double getStart() const { return start; }
+    int getDetail() const { return int(detail); }
+    int getTimeRepresentation() const { return timeRepresentation; }
+    RowImage* getPicture() const { return picture; }
+    Point getPictureOrigin() const { return Point(pictureX, pictureY); }
+    ChartRange getFrequencyRange() const { return ChartRange{frequencyMinimum, frequencyMaximum}; }
+    const ColorScale& getColorScale() const { return colors; }
+    // Rows computed from the source since the drawer was made.
+    uint64_t rowsFilled() const { return rowsComputed; }
+
+protected:
+    Session* drawerSession() const { return session; }
+
+private:
+    void reset();
+    void dropPicture();
+    void onSourceChanged(IEvent* event);
+    // The spectrum at or before the time (or the first after it) and the
+    // one after that.
+    void seekRow(double t, TimedSpectrum& cur, TimedSpectrum& nxt);
+    void fillRows(int first, int end);
+    void combine(ChartData* spectrum, double columnWidth);
+    void mapRow(uint32_t* pixels);
+
+    Session* session;
+    RefPtr<FontManager> fonts;
+    ColorScale colors;
+    RefPtr<EventListener> sourceListener;
+    RefPtr<Subscription> subscription;
+    string frequencyUnit;
+    string levelUnit;
+    double frequencyMinimum;
+    double frequencyMaximum;
+    int legendLabelWidth;
+    int timeLabelWidth;
+    RefPtr<RowImage> picture;
+    vector<double> rowValues;
+    bool freshRow;
+    double scale;
+    double start;
+    double detail;
+    int timeRepresentation;
+    int pictureX;
+    int pictureY;
+    int filledRows;
+    RefPtr<SpectrumSeries> source;
+    RefPtr<AxisLabelLayout> absoluteTime;
+    uint64_t rowsComputed;
+};

@@ -21,7 +21,7 @@ class MibSource;
 class MibTree : public RefCounted {
 public:
     enum class Shape { full, condensed };
-    static const uint32_t noNode = 0xFFFFFFFFu;
+    static constexpr uint32_t noNode = 0xFFFFFFFFu;
 
     // Keeps the map (counted) and builds the tree now.
     MibTree(AMap* nodes, Shape shape);

@@ -2,7 +2,9 @@
 
 #include "base/object.h"
 #include "base/objectinterface.h"
+#include "base/message.h"
 #include "base/objectproperty.h"
+#include "base/propertytype.h"
 #include "client/session/confirmer.h"
 #include "common/amirror.h"
 
@@ -137,6 +139,12 @@ void ObjectEdit::send(const set<size_t>* touched, const Done& done) {
     if (!iface || objects->size() == 0)
         return;
     RefPtr<BaseObject> defaults = mirror->createObject();
+    bool onlyChanges = changesOnly && !isNew() && objects->size() == 1;
+    if (onlyChanges) {
+        // The object's values before this send, to tell what it changes.
+        Message before;
+        objects->at(0)->save(before, MASK_CONFIG | SAVE_CHANGED);
+    }
     for (size_t index = 0; index < iface->properties.size(); ++index) {
         ObjectProperty* property = iface->properties[index].get();
         if (property->name == "sys-id" || !property->isReadBack())
@@ -165,7 +173,8 @@ void ObjectEdit::send(const set<size_t>* touched, const Done& done) {
     }
     confirmer->begin(nullptr, [self, done](const Message& reply) { self->onBatchReply(reply, done); }, this);
     for (size_t index = 0; index < objects->size(); ++index)
-        confirmer->add(mirror.get(), Confirmer::commandChange, objects->at(index), BaseObject::noId);
+        confirmer->add(mirror.get(), Confirmer::commandChange, objects->at(index), BaseObject::noId,
+                       onlyChanges ? MASK_CONFIG | SAVE_CHANGED : MASK_CONFIG);
     confirmer->commitConfirmed(nullptr);
 }
 

@@ -82,6 +82,9 @@ public:
     // goes as an add whose reply's id it takes; others as one batch of
     // change commands. `done` gets the reply (or the error reply).
     void send(const set<size_t>* touched, const Done& done);
+    // A change of one object carries only the properties whose values the
+    // send changes, not the whole object.
+    void setSendChangesOnly(bool value) { changesOnly = value; }
     // Remove commands for the edited objects, confirmed when configured;
     // nothing for a new object.
     void remove(EventListener* listener, IBase* parent);
@@ -114,6 +117,7 @@ private:
     Listener changed;
     int key;
     bool closed = false;
+    bool changesOnly = false;
 };
 
 // The key of the next new object's editor: counts down from -2, so that it

@@ -41,7 +41,7 @@ void Confirmer::begin(EventListener* listener, const Callback& callback, const v
     current->owner = owner;
 }
 
-void Confirmer::add(AMirror* mirror, uint32_t code, BaseObject* object, uint32_t next) {
+void Confirmer::add(AMirror* mirror, uint32_t code, BaseObject* object, uint32_t next, uint32_t saveMask) {
     ASSERT(current);
     if (!current)
         return;
@@ -53,7 +53,7 @@ void Confirmer::add(AMirror* mirror, uint32_t code, BaseObject* object, uint32_t
     if (code != commandAdd)
         command.setU32("sys-id", object->id);
     if (code != commandRemove && code != commandMove)
-        object->save(command, MASK_CONFIG);
+        object->save(command, saveMask);
     if (code == commandMove)
         command.setU32("sys-nextID", next);
     current->commands.push_back(command);

@@ -15,6 +15,7 @@
 #include "base/event.h"
 #include "base/function.h"
 #include "base/message.h"
+#include "base/propertytype.h"
 #include "common/mirrorchannel.h"
 #include "refcounted.h"
 #include "refptr.h"
@@ -123,8 +124,10 @@ public:
     // go). owner identifies the caller for removeCallback.
     void begin(EventListener* listener, const Callback& callback, const void* owner = nullptr);
     // Queues one command for the object of the mirror's type. next is the
-    // id of the object to move before (moves only).
-    void add(AMirror* mirror, uint32_t code, BaseObject* object, uint32_t next);
+    // id of the object to move before (moves only). A change carries the
+    // properties the mask selects (SAVE_CHANGED: those changed since the
+    // object's last such save).
+    void add(AMirror* mirror, uint32_t code, BaseObject* object, uint32_t next, uint32_t saveMask = MASK_CONFIG);
     // Queues already-made object messages (type, type name and settings,
     // no "sys-cmd") as a paste into the context type. Empty messages (an
     // object of an unknown type) are skipped.

@@ -52,6 +52,8 @@ struct DeviceTabMakers {
     IPaneContent* (*tools)(ClientSession* session, IWindow* parent, uint32_t deviceId);
 };
 void setDeviceTabMakers(const DeviceTabMakers& makers);
+// The SNMP tab's maker alone (null: the stand-in); the others stay.
+void setDeviceSnmpTabMaker(IPaneContent* (*snmp)(ClientSession* session, IWindow* parent, uint32_t deviceId));
 
 class DeviceWindow : public ObjectWindow {
 public:
@@ -96,6 +98,7 @@ public:
     OutageList* getOutages() const { return outages.get(); }
     DeviceServerTab* getServerTab() const { return serverTab.get(); }
     IPaneContent* getRouterTab() const { return routerTab.get(); }
+    IPaneContent* getSnmpTab() const { return snmpTab.get(); }
     FieldView* getPasswordView() const { return passwordView.get(); }
     FieldView* getUserView() const { return userView.get(); }
     IMenu* getToolsMenu() const { return toolsMenu.get(); }

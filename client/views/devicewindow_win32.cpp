@@ -94,6 +94,10 @@ void setDeviceTabMakers(const DeviceTabMakers& given) {
     makers.tools = given.tools ? given.tools : &toolsStandIn;
 }
 
+void setDeviceSnmpTabMaker(IPaneContent* (*snmp)(ClientSession* session, IWindow* parent, uint32_t deviceId)) {
+    tabMakers().snmp = snmp ? snmp : &snmpStandIn;
+}
+
 DeviceWindow::DeviceWindow(ClientSession* session, IBase* parent, AMirror* devices, ObjectArray* objects)
     : ObjectWindow(parent, devices, session->confirmer(), objects, true, false, true, noCopy(), session),
       session(session),

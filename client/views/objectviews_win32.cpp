@@ -10,15 +10,31 @@
 #include "client/views/deviceeditors.h"
 #include "client/views/devicelists.h"
 #include "client/views/devicewindow.h"
+#include "client/views/mibpanel.h"
+#include "client/views/servereditors.h"
+#include "client/views/serverlists.h"
+#include "client/views/serversettingswindow.h"
 #include "client/views/servicelist.h"
 #include "client/views/servicewindow.h"
 #include "client/framework/sessionviews.h"
 #include "client/views/remoteactions.h"
+#include "client/views/snmppanel.h"
 #include "client/views/transferswindow.h"
 
 namespace {
 
-const char* const editedTypes[] = {"Device", "Device Type", "Device Group", "Service"};
+const char* const editedTypes[] = {"Device",       "Device Type", "Device Group",   "Service", "Agent",
+                                    "Snmp Profile", "Syslog Rule", "Snmp Trap Rule", "Tool"};
+
+// The server's own lists: whether the contents list offers them.
+const struct {
+    const char* type;
+    bool listed;
+} serverLists[] = {{"Agent", true},
+                   {"History Action", true},
+                   {"Snmp Profile", false},
+                   {"Syslog Rule", false},
+                   {"Snmp Trap Rule", false}};
 
 class ObjectSessionViews : public SessionViews {
 public:
@@ -46,6 +62,16 @@ void registerObjectViews() {
     registerObjectEditor("Device Type", &createDeviceTypeEditor);
     registerObjectEditor("Device Group", &createDeviceGroupEditor);
     registerObjectEditor("Service", &createServiceEditor);
+    registerObjectEditor("Agent", &createAgentEditor);
+    registerObjectEditor("Snmp Profile", &createSnmpProfileEditor);
+    registerObjectEditor("Syslog Rule", &createSyslogRuleEditor);
+    registerObjectEditor("Snmp Trap Rule", &createSnmpTrapRuleEditor);
+    registerObjectEditor("Tool", &createToolEditor);
+    contents->registerType("Tool", &createToolListContent, true);
+    contents->registerType("Mib Node", &createMibPanelContent, true);
+    setDeviceSnmpTabMaker(&createSnmpPanel);
+    for (const auto& list : serverLists)
+        contents->registerType(list.type, &createServerListContent, list.listed);
 }
 
 void unregisterObjectViews() {
@@ -56,6 +82,11 @@ void unregisterObjectViews() {
     contents->unregisterType("Device Type");
     contents->registerType("Device Group", &createTypeListContent, false);
     contents->registerType("Device Type", &createTypeListContent, false);
+    for (const auto& list : serverLists)
+        contents->registerType(list.type, &createTypeListContent, list.listed);
+    contents->registerType("Tool", &createTypeListContent, true);
+    contents->registerType("Mib Node", &createTypeListContent, true);
+    setDeviceSnmpTabMaker(nullptr);
     for (const char* type : editedTypes)
         registerObjectEditor(type, nullptr);
     unregisterClientMirrors();

@@ -76,6 +76,8 @@ from scenario import ACTIONS, action, reply_action  # noqa: E402
 
 NO_ID = 0xFFFFFFFF
 FIRST_OBJECT_ID = 1001
+# The sample MIB's nodes.
+MIB_FIRST_ID = 900001
 
 # Type numbers of the sample; the chart value tables are the server's own.
 TYPES = [
@@ -85,6 +87,10 @@ TYPES = [
     ("Note", 17), ("Tool", 18), ("Version", 19), ("Architecture", 20), ("Mib Node", 21), ("Discover Info", 22),
     ("Mac Mapping", 23), ("File", 24), ("Zorvanix File", 25), ("Snmp Profile", 26), ("Data Source", 27),
     ("Label", 28), ("Chart", 29), ("Chart Line", 30), ("Device Group", 33), ("Zorvanix Package", 34),
+    # The SNMP tables the server polls from devices (no rows until asked).
+    ("Snmp Interface", 501), ("Snmp Ip", 502), ("Snmp Route", 503), ("Snmp Arp", 504),
+    ("Snmp Bridge Fdb Entry", 505), ("Snmp Storage", 506), ("Snmp Cpu", 507), ("Snmp Wireless Station", 508),
+    ("Snmp Registration Table Entry", 509), ("Snmp Queue", 510), ("Snmp Dhcp Lease", 511),
 ]
 ORDERED = ("Device Type", "Chart Line")
 TYPE = {name: number for name, number in TYPES}
@@ -146,7 +152,9 @@ class Sample:
                                           "currentSeconds": self.now, "currentMSeconds": 0,
                                           "confirmRemove": True})
         self.add("Agent", {"sys-name": "server"})
-        self.add("Snmp Profile", {"sys-name": "default"})
+        profile = self.add("Snmp Profile", {"sys-name": "default"})
+        # The defaults a server names: its profile and itself as the agent.
+        self.tables[TYPE["Server Configuration"]][self.config_id].update({"snmpProfileID": profile, "agentID": 0})
         self.architectures = [self.add("Architecture", {"sys-name": name}) for name in ("x86_64", "mipsbe")]
         # verIDs: one release of both architectures, one of each alone.
         for name, ver_id, arch in (("6.48.6", 0x06300600, 0), ("7.11.2", 0x070B0200, 0), ("7.11.2", 0x070B0200, 1),
@@ -249,6 +257,7 @@ class Sample:
         for map_id in self.maps:
             self.recount_map(map_id)
         self.build_outages()
+        self.build_mib()
 
         # Chart values of four data sources (the routers' ping times).
         self.chart_rows = {number: [] for number in CHART_TABLES}
@@ -320,6 +329,29 @@ class Sample:
             net = self.network_of_device[device]
             self.add("Mac Mapping", {"sys-name": "", "address": row["addresses"], "mac": {"hex": mac.hex()},
                                      "sourceDeviceID": self.devices_of_network[net][0], "sourceType": 6})
+
+    def build_mib(self):
+        """A small MIB: the path to mib-2 and a few of its nodes, with the
+        condensed tree's names. Its ids stand apart from the other
+        objects', so that the rest of the network keeps its ids."""
+        nodes = self.tables[TYPE["Mib Node"]]
+        # id, name, parent, arc, dense name, dense parent, type, access
+        rows = [(MIB_FIRST_ID, "iso", NO_ID, 1, "iso", NO_ID, 0, 21),
+                (MIB_FIRST_ID + 1, "org", MIB_FIRST_ID, 3, "", NO_ID, 0, 21),
+                (MIB_FIRST_ID + 2, "dod", MIB_FIRST_ID + 1, 6, "", NO_ID, 0, 21),
+                (MIB_FIRST_ID + 3, "internet", MIB_FIRST_ID + 2, 1, "", NO_ID, 0, 21),
+                (MIB_FIRST_ID + 4, "mgmt", MIB_FIRST_ID + 3, 2, "", NO_ID, 0, 21),
+                (MIB_FIRST_ID + 5, "mib-2", MIB_FIRST_ID + 4, 1, "mib-2", MIB_FIRST_ID, 0, 21),
+                (MIB_FIRST_ID + 6, "system", MIB_FIRST_ID + 5, 1, "system", MIB_FIRST_ID + 5, 0, 21),
+                (MIB_FIRST_ID + 7, "sysDescr", MIB_FIRST_ID + 6, 1, "sysDescr", MIB_FIRST_ID + 6, 2, 18),
+                (MIB_FIRST_ID + 8, "sysUpTime", MIB_FIRST_ID + 6, 3, "sysUpTime", MIB_FIRST_ID + 6, 8, 18),
+                (MIB_FIRST_ID + 9, "sysName", MIB_FIRST_ID + 6, 5, "sysName", MIB_FIRST_ID + 6, 2, 19),
+                (MIB_FIRST_ID + 10, "interfaces", MIB_FIRST_ID + 5, 2, "interfaces", MIB_FIRST_ID + 5, 0, 21),
+                (MIB_FIRST_ID + 11, "ifNumber", MIB_FIRST_ID + 10, 1, "ifNumber", MIB_FIRST_ID + 10, 3, 18)]
+        for ident, name, parent, arc, dense, dense_parent, kind, access in rows:
+            nodes[ident] = {"sys-id": ident, "sys-name": name, "parentID": parent, "oid": arc, "denseName": dense,
+                            "denseParentID": dense_parent, "type": kind, "access": access,
+                            "childrenIDs": {"u32s": [row[0] for row in rows if row[2] == ident]}}
 
     def build_outages(self):
         """Resolved outages of the last two days, and one lasting outage for

@@ -1,0 +1,209 @@
+#include "gui/win32.h"
+
+#include "client/views/mibpanel.h"
+
+#include "base/convertor.h"
+#include "base/enum.h"
+#include "base/objectinterface.h"
+#include "client/framework/objectopener.h"
+#include "client/framework/objecttable.h"
+#include "client/framework/sessionopener.h"
+#include "client/framework/typelistwindow.h"
+#include "client/session/clientsession.h"
+#include "common/basetypes.h"
+#include "common/choiceconvertors.h"
+#include "common/mibtree.h"
+#include "common/mirrorregistry.h"
+#include "common/objectfilter.h"
+#include "gui/cellfactories.h"
+
+#include <stdio.h>
+
+namespace {
+
+const MapEntry typeNames[] = {{0, "other"},
+                              {1, "object identifier"},
+                              {2, "octet string"},
+                              {3, "integer"},
+                              {4, "network address"},
+                              {5, "ip address"},
+                              {6, "counter"},
+                              {7, "gauge"},
+                              {8, "timeticks"},
+                              {9, "opaque"},
+                              {10, "null"},
+                              {11, "64bit counter"},
+                              {12, "bit string"},
+                              {13, "nsap address"},
+                              {14, "unsigned integer"},
+                              {15, "32bit unsigned integer"},
+                              {16, "32bit integer"},
+                              {20, "trap type"},
+                              {21, "notification type"},
+                              {22, "object group"},
+                              {23, "notification group"},
+                              {24, "module identity"},
+                              {25, "agent capabilities"},
+                              {26, "module compliance"},
+                              {0, nullptr}};
+const MapEntry accessNames[] = {{18, "read only"}, {19, "read write"}, {20, "write only"}, {21, "no access"},
+                                {67, "notify"},    {48, "create"},     {0, nullptr}};
+const MapEntry statusNames[] = {{23, "mandatory"}, {24, "optional"}, {25, "obsolete"}, {39, "deprecated"},
+                                {57, "current"},   {0, nullptr}};
+
+const char* nameIn(const MapEntry* table, uint32_t value) {
+    for (const MapEntry* at = table; at->name; ++at)
+        if (uint32_t(at->id) == value)
+            return at->name;
+    return "";
+}
+
+// "name - oid".
+class NodeNameConvertor : public Convertor {
+public:
+    string toString(const void* value) override {
+        const MibNode* node = static_cast<const MibNode*>(value);
+        char number[16];
+        snprintf(number, sizeof number, " - %u", node->oid);
+        return node->name + number;
+    }
+};
+
+// The names of the modules a module imports, joined by ", ".
+class ImportsConvertor : public Convertor {
+public:
+    explicit ImportsConvertor(AMirror* modules) : modules(modules) {}
+    string toString(const void* value) override {
+        const MibModule* module = static_cast<const MibModule*>(value);
+        string text;
+        for (uint32_t id : module->importIDs) {
+            BaseObject* found = modules->find(id);
+            if (!found)
+                continue;
+            if (!text.empty())
+                text += ", ";
+            text += found->name;
+        }
+        return text;
+    }
+
+private:
+    RefPtr<AMirror> modules;
+};
+
+class MibList : public TypeListWindow {
+public:
+    MibList(ClientSession* session, IWindow* parent, AMirror* mirror, const char* title)
+        : TypeListWindow(parent, mirror, session->confirmer(), session->registry()->rootView(),
+                         getObjectOpener(session), title, TypeListWindow::ClipboardReader(), session) {}
+    // The compiled MIB is the server's: the lists only show it.
+    unsigned getFlags() override { return flagSettings | flagNoCopy; }
+};
+
+uint32_t at(size_t offset) {
+    return uint32_t(offset);
+}
+
+}  // namespace
+
+const char* mibTypeName(uint32_t type) {
+    return nameIn(typeNames, type);
+}
+
+const char* mibAccessName(uint32_t access) {
+    return nameIn(accessNames, access);
+}
+
+const char* mibStatusName(uint32_t status) {
+    return nameIn(statusNames, status);
+}
+
+IPaneContent* createMibNodeList(ClientSession* session, IWindow* parent) {
+    MirrorRegistry* registry = session ? session->registry() : nullptr;
+    AMirror* nodes = getMirror<MibNode>(registry);
+    if (!nodes)
+        return nullptr;
+    MibList* list = new MibList(session, parent, nodes, "Mib Nodes");
+    ObjectTable* table = list->getTable();
+    table->addColumn(createNumberCell(at(memberOffset(&MibNode::oid)), 10), "Oid", 30, false, false);
+    table->addColumn(createMemberCell(0, new NodeNameConvertor, nullptr, true), "Node", 350, true, false);
+    table->addColumn(createMemberCell(at(memberOffset(&MibNode::type)), createSelectionConvertor(getEnum(typeNames)),
+                                      nullptr, true),
+                     "Type", 80, true, false);
+    table->addColumn(createMemberCell(at(memberOffset(&MibNode::access)),
+                                      createSelectionConvertor(getEnum(accessNames)), nullptr, true),
+                     "Access", 80, true, false);
+    table->addColumn(createMemberCell(at(memberOffset(&MibNode::status)),
+                                      createSelectionConvertor(getEnum(statusNames)), nullptr, true),
+                     "Status", 80, true, false);
+    table->addColumn(createTextCell(at(memberOffset(&MibNode::description))), "Description", 300, true, false);
+    if (AMirror* modules = getMirror<MibModule>(registry))
+        table->addMemberFilter("Module", memberOffset(&MibNode::moduleIDs), modules->enumeration(), true);
+    table->addMemberFilter("Type", memberOffset(&MibNode::type), getEnum(typeNames), false);
+    table->addMemberFilter("Access", memberOffset(&MibNode::access), getEnum(accessNames), false);
+    table->addMemberFilter("Status", memberOffset(&MibNode::status), getEnum(statusNames), false);
+    RefPtr<MibTree> tree = new MibTree(nodes, MibTree::Shape::full);
+    RefPtr<IEnum> rows = createMibTreeEnum(tree.get());
+    table->setSource(rows.get());
+    list->addToolbar();
+    return list;
+}
+
+IPaneContent* createMibModuleList(ClientSession* session, IWindow* parent) {
+    AMirror* modules = session ? getMirror<MibModule>(session->registry()) : nullptr;
+    if (!modules)
+        return nullptr;
+    MibList* list = new MibList(session, parent, modules, "Mib Modules");
+    ObjectTable* table = list->getTable();
+    table->addColumn(createTextCell(at(memberOffset(&BaseObject::name))), "Name", 150, true, false);
+    table->addColumn(createMemberCell(0, new ImportsConvertor(modules), nullptr, true), "Imports", 300, true, false);
+    table->addColumn(createTextCell(at(memberOffset(&MibModule::missingImports))), "Missing Imports", 300, true,
+                     false);
+    list->addToolbar();
+    return list;
+}
+
+namespace {
+
+// The server's files of the kind "mib" (9).
+IPaneContent* createMibFileList(ClientSession* session, IWindow* parent) {
+    AMirror* files = getMirror<File>(session->registry());
+    if (!files)
+        return nullptr;
+    MibList* list = new MibList(session, parent, files, "Mib Files");
+    ObjectTable* table = list->getTable();
+    table->addColumn(createTextCell(at(memberOffset(&File::fileName))), "Name", 200, true, false);
+    table->addColumn(createNumberCell(at(memberOffset(&File::size)), 10), "Size", 80, true, false);
+    table->setBaseFilter(fieldEqualsFilter(memberOffset(&File::type), 9).get());
+    list->addToolbar();
+    return list;
+}
+
+class MibPanel : public TabbedPanel {
+public:
+    MibPanel(ClientSession* session, IWindow* parent) : TabbedPanel(parent) {
+        IWindow* inside = tabs()->getWindow();
+        const struct {
+            const char* title;
+            IPaneContent* (*create)(ClientSession*, IWindow*);
+        } parts[] = {{"Tree", &createMibNodeList}, {"Module", &createMibModuleList}, {"File", &createMibFileList}};
+        for (const auto& part : parts) {
+            RefPtr<IPaneContent> content = part.create(session, inside);
+            if (content)
+                addTab(part.title, content.get());
+        }
+    }
+    void getTitle(string& out) override { out = "Mibs"; }
+};
+
+}  // namespace
+
+IPaneContent* createMibPanel(ClientSession* session, IWindow* parent) {
+    if (!session || !getMirror<MibNode>(session->registry()))
+        return nullptr;
+    return new MibPanel(session, parent);
+}
+
+IPaneContent* createMibPanelContent(ClientSession* session, IWindow* parent, ObjectList*) {
+    return createMibPanel(session, parent);
+}

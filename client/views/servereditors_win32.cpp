@@ -1,0 +1,329 @@
+#include "gui/win32.h"
+
+#include "client/views/servereditors.h"
+
+#include "base/enum.h"
+#include "base/objectinterface.h"
+#include "client/framework/addressactionview.h"
+#include "client/framework/convertorviews.h"
+#include "client/framework/formfields.h"
+#include "client/framework/objectchoiceview.h"
+#include "client/framework/objectedit.h"
+#include "client/framework/objectform.h"
+#include "client/framework/objectopener.h"
+#include "client/framework/objecttable.h"
+#include "client/framework/sessionopener.h"
+#include "client/framework/switchview.h"
+#include "client/session/clientsession.h"
+#include "client/views/templatetextfield.h"
+#include "common/basetypes.h"
+#include "common/choiceconvertors.h"
+#include "common/devicetypes.h"
+#include "common/mirrorregistry.h"
+#include "common/objectfilter.h"
+#include "common/templatecontext.h"
+#include "common/templatevariableset.h"
+#include "gui/cellfactories.h"
+#include "gui/checkview.h"
+#include "gui/choiceview.h"
+#include "gui/fieldview.h"
+#include "gui/infoview.h"
+#include "gui/optview.h"
+#include "net/snmpprofile.h"
+
+namespace {
+
+const MapEntry versionNames[] = {{-1, "none"}, {0, "1"}, {1, "2c"}, {3, "3"}, {0, nullptr}};
+const MapEntry securityNames[] = {{0, "none"}, {1, "authorize"}, {2, "private"}, {0, nullptr}};
+const MapEntry authMethodNames[] = {{0, "md5"}, {1, "sha1"}, {0, nullptr}};
+const MapEntry cryptMethodNames[] = {{0, "des"}, {0, nullptr}};
+const MapEntry actionNames[] = {{0, "accept"}, {1, "passthrough"}, {2, "drop"}, {0, nullptr}};
+const MapEntry toolTypeNames[] = {{0, "ping"},    {1, "traceroute"},     {2, "quorbe"},  {3, "snmpwalk"},
+                                  {4, "execute"}, {5, "terminal"},       {6, "remote"},  {7, "torch"},
+                                  {8, "bandwidth test"}, {9, "scan"}, {10, "spectral scan"}, {0, nullptr}};
+
+const uint32_t executeTool = 4;
+
+ObjectWindow::CopyOpener copyOpener(ClientSession* session) {
+    return [session](AMirror* mirror, BaseObject* copy, IBase* parent) {
+        if (ObjectOpener* opener = getObjectOpener(session))
+            opener->openObject(mirror, copy, parent);
+    };
+}
+
+}  // namespace
+
+AgentWindow::AgentWindow(ClientSession* session, IBase* owner, AMirror* agents, ObjectArray* objects)
+    : ObjectWindow(owner, agents, session->confirmer(), objects, false, true, true, copyOpener(session), session) {
+    setTracker(session->windowSettings());
+    Agent* working = static_cast<Agent*>(getEdit()->getWorkingCopy());
+    addMemberView(createTextFieldView("Name", &working->name, 1, 255), memberOffset(&BaseObject::name));
+    addMemberView(createCheckView("Enabled", &working->enabled), memberOffset(&Agent::enabled));
+    addMemberView(createAddressActionView("Address", &working->address, session, true),
+                  memberOffset(&Agent::address));
+    addMemberView(createNumberFieldView("Port", &working->port, 10, 1, 65535), memberOffset(&Agent::port));
+    addMemberView(createTextFieldView("User Name", &working->user, 1, 255), memberOffset(&Agent::user));
+    addMemberView(createPasswordFieldView("Password", &working->pwd), memberOffset(&Agent::pwd));
+    addMemberView(createCheckView("Secure Mode", &working->secure), memberOffset(&Agent::secure));
+    load();
+}
+
+SnmpProfileWindow::SnmpProfileWindow(ClientSession* session, IBase* owner, AMirror* profiles, ObjectArray* objects)
+    : ObjectWindow(owner, profiles, session->confirmer(), objects, false, true, true, copyOpener(session),
+                   session) {
+    setTracker(session->windowSettings());
+    SnmpProfile* working = static_cast<SnmpProfile*>(getEdit()->getWorkingCopy());
+    ObjectForm* form = getForm();
+    addMemberView(createTextFieldView("Name", &working->name, 1, 255), memberOffset(&BaseObject::name));
+    RefPtr<View> version = createRadioView("Version", &working->version, getEnum(versionNames), true);
+    addMemberView(version.get(), memberOffset(&SnmpProfile::version));
+    versions = form->addChoiceSwitch(version.get());
+    // Each page has rows of its own over the shared members: only the page
+    // shown is stored.
+    for (uint32_t page : {0u, 1u}) {
+        versions->addPage(page);
+        RefPtr<View> port = createNumberFieldView("Port", &working->port, 10, 1, 65535);
+        versions->addView(port.get(), "");
+        addMemberOffset(port.get(), memberOffset(&SnmpProfile::port));
+        RefPtr<View> community = createTextFieldView("Community", &working->community, 1, 255);
+        versions->addView(community.get(), "");
+        addMemberOffset(community.get(), memberOffset(&SnmpProfile::community));
+    }
+    versions->addPage(3);
+    RefPtr<View> port = createNumberFieldView("Port", &working->port, 10, 1, 65535);
+    versions->addView(port.get(), "");
+    addMemberOffset(port.get(), memberOffset(&SnmpProfile::port));
+    RefPtr<View> user = createTextFieldView("User Name", &working->community, 1, 255);
+    versions->addView(user.get(), "");
+    addMemberOffset(user.get(), memberOffset(&SnmpProfile::community));
+    RefPtr<View> securityRow = createRadioView("Security", &working->v3Security, getEnum(securityNames), true);
+    versions->addView(securityRow.get(), "");
+    addMemberOffset(securityRow.get(), memberOffset(&SnmpProfile::v3Security));
+    security = versions->addChoiceSwitch(securityRow.get());
+    security->addPage(0);
+    for (uint32_t page : {1u, 2u}) {
+        security->addPage(page);
+        RefPtr<View> method =
+            createRadioView("Auth Method", &working->v3AuthMethod, getEnum(authMethodNames), true);
+        security->addView(method.get(), "");
+        addMemberOffset(method.get(), memberOffset(&SnmpProfile::v3AuthMethod));
+        RefPtr<View> password = createPasswordFieldView("Auth Password", &working->v3AuthPassword);
+        security->addView(password.get(), "");
+        addMemberOffset(password.get(), memberOffset(&SnmpProfile::v3AuthPassword));
+        if (page == 2) {
+            RefPtr<View> crypt =
+                createRadioView("Crypt Method", &working->v3CryptMethod, getEnum(cryptMethodNames), true);
+            security->addView(crypt.get(), "");
+            addMemberOffset(crypt.get(), memberOffset(&SnmpProfile::v3CryptMethod));
+            RefPtr<View> cryptPassword = createPasswordFieldView("Crypt Password", &working->v3CryptPassword);
+            security->addView(cryptPassword.get(), "");
+            addMemberOffset(cryptPassword.get(), memberOffset(&SnmpProfile::v3CryptPassword));
+        }
+    }
+    addMemberView(createNumberSelectField("Tries", &working->tryCount, session, 1, 100, false, vector<uint32_t>()),
+                  memberOffset(&SnmpProfile::tryCount));
+    addMemberView(
+        createNumberSelectField("Try Timeout", &working->tryTimeout, session, 10, 10000, false, vector<uint32_t>()),
+        memberOffset(&SnmpProfile::tryTimeout), "ms");
+    load();
+}
+
+namespace {
+
+// The rule members both rule types share, by offset.
+struct RuleMembers {
+    bool* srcSet;
+    bool* srcNot;
+    AddressRange* src;
+    uint32_t* action;
+    uint32_t* notifyID;
+    size_t srcSetOffset, srcNotOffset, srcOffset, actionOffset, notifyOffset;
+};
+
+}  // namespace
+
+RuleWindow::RuleWindow(ClientSession* session, IBase* owner, AMirror* rules, ObjectArray* objects, bool trap)
+    : ObjectWindow(owner, rules, session->confirmer(), objects, false, true, true, copyOpener(session), session) {
+    setTracker(session->windowSettings());
+    ObjectForm* form = getForm();
+    BaseObject* object = getEdit()->getWorkingCopy();
+    RuleMembers members;
+    if (trap) {
+        SnmpTrapRule* rule = static_cast<SnmpTrapRule*>(object);
+        members = {&rule->srcSet,
+                   &rule->srcNot,
+                   &rule->src,
+                   &rule->action,
+                   &rule->notifyID,
+                   memberOffset(&SnmpTrapRule::srcSet),
+                   memberOffset(&SnmpTrapRule::srcNot),
+                   memberOffset(&SnmpTrapRule::src),
+                   memberOffset(&SnmpTrapRule::action),
+                   memberOffset(&SnmpTrapRule::notifyID)};
+    } else {
+        SyslogRule* rule = static_cast<SyslogRule*>(object);
+        members = {&rule->srcSet,
+                   &rule->srcNot,
+                   &rule->src,
+                   &rule->action,
+                   &rule->notifyID,
+                   memberOffset(&SyslogRule::srcSet),
+                   memberOffset(&SyslogRule::srcNot),
+                   memberOffset(&SyslogRule::src),
+                   memberOffset(&SyslogRule::action),
+                   memberOffset(&SyslogRule::notifyID)};
+    }
+    // "Not" in front of the range; the row is optional by srcSet.
+    RefPtr<View> range = createIpRangeFieldView("Source Address", members.src, true, false);
+    RefPtr<View> source = createNegationView(members.srcNot, range.get());
+    OptView* optional = form->addOptionalView(members.srcSet, source.get(), "");
+    addMemberOffset(optional, members.srcSetOffset);
+    addMemberOffset(optional, members.srcNotOffset);
+    addMemberOffset(optional, members.srcOffset);
+    if (!trap) {
+        SyslogRule* rule = static_cast<SyslogRule*>(object);
+        RefPtr<View> pattern = createRegexFieldView("Regexp", &rule->regexp);
+        RefPtr<View> negated = createNegationView(&rule->regexpNot, pattern.get());
+        OptView* regexp = form->addOptionalView(&rule->regexpSet, negated.get(), "");
+        addMemberOffset(regexp, memberOffset(&SyslogRule::regexpSet));
+        addMemberOffset(regexp, memberOffset(&SyslogRule::regexpNot));
+        addMemberOffset(regexp, memberOffset(&SyslogRule::regexp));
+    }
+    RefPtr<View> action = trap ? RefPtr<View>(createComboView("Action", members.action, getEnum(actionNames), false))
+                               : RefPtr<View>(createRadioView("Action", members.action, getEnum(actionNames), true));
+    addMemberView(action.get(), members.actionOffset);
+    actions = form->addChoiceSwitch(action.get());
+    AMirror* notifications = getMirror<Notification>(session->registry());
+    for (uint32_t page : {0u, 1u}) {
+        actions->addPage(page);
+        RefPtr<View> notify = createObjectChoiceView("Notification", members.notifyID, session, notifications,
+                                                     notifications ? notifications->enumeration() : getEmptyEnum());
+        actions->addView(notify.get(), "");
+        addMemberOffset(notify.get(), members.notifyOffset);
+    }
+    actions->addPage(2);
+    load();
+}
+
+ToolWindow::ToolWindow(ClientSession* session, IBase* owner, AMirror* tools, ObjectArray* objects)
+    : ObjectWindow(owner, tools, session->confirmer(), objects, false, true, true, copyOpener(session), session) {
+    setTracker(session->windowSettings());
+    Tool* working = static_cast<Tool*>(getEdit()->getWorkingCopy());
+    bool editable = getEdit()->isNew() || working->type == executeTool;
+    if (editable)
+        working->type = executeTool;
+    getForm()->addView(createInfoView("Type", &working->type, createSelectionConvertor(getEnum(toolTypeNames)), 0, 0));
+    if (editable) {
+        addMemberView(createTextFieldView("Name", &working->name, 1, 255), memberOffset(&BaseObject::name));
+        TemplateContext* context = session->templateContext();
+        addMemberView(createTemplateTextField("Command", &working->command,
+                                              context ? context->devicesWithType() : nullptr),
+                      memberOffset(&Tool::command));
+        if (working->deviceID == BaseObject::noId) {
+            MirrorRegistry* registry = session->registry();
+            AMirror* types = getMirror<DeviceType>(registry);
+            AMirror* devices = getMirror<Device>(registry);
+            RefPtr<IEnum> joined = createJoinedEnum(types ? types->enumeration() : getEmptyEnum(),
+                                                    devices ? devices->enumeration() : getEmptyEnum());
+            RefPtr<IEnum> choices = prependEnumItem(joined.get(), -1, "all");
+            addMemberView(createComboView("Device", &working->deviceID, choices.get(), false),
+                          memberOffset(&Tool::deviceID));
+        }
+    }
+    load();
+}
+
+namespace {
+
+// The name of the device type or device a tool is for; "all" for -1.
+class ToolDeviceName : public Convertor {
+public:
+    explicit ToolDeviceName(MirrorRegistry* registry)
+        : types(getMirror<DeviceType>(registry)), devices(getMirror<Device>(registry)) {}
+    string toString(const void* value) override {
+        uint32_t id = static_cast<const Tool*>(value)->deviceID;
+        if (id == BaseObject::noId)
+            return "all";
+        BaseObject* found = types ? types->find(id) : nullptr;
+        if (!found && devices)
+            found = devices->find(id);
+        return found ? found->name : string();
+    }
+
+private:
+    RefPtr<AMirror> types;
+    RefPtr<AMirror> devices;
+};
+
+}  // namespace
+
+ToolList::ToolList(ClientSession* session, IWindow* parent, bool deviceBound)
+    : TypeListWindow(parent, getMirror<Tool>(session->registry()), session->confirmer(),
+                     session->registry()->rootView(), getObjectOpener(session), "Tools",
+                     TypeListWindow::ClipboardReader(), session),
+      session(session),
+      deviceBound(deviceBound) {
+    ObjectTable* table = getTable();
+    table->addColumn(createTextCell(uint32_t(memberOffset(&BaseObject::name))), "Name", 200, true, false);
+    if (!deviceBound) {
+        MirrorRegistry* registry = session->registry();
+        AMirror* types = getMirror<DeviceType>(registry);
+        AMirror* devices = getMirror<Device>(registry);
+        RefPtr<IEnum> values = createJoinedEnum(types ? types->enumeration() : getEmptyEnum(),
+                                                devices ? devices->enumeration() : getEmptyEnum());
+        table->addMemberFilter("Device", memberOffset(&Tool::deviceID), values.get(), false);
+        table->addColumn(createMemberCell(0, new ToolDeviceName(registry), nullptr, true), "Device", 200, true,
+                         false);
+    } else {
+        // Nothing until a device is set.
+        table->setBaseFilter(fieldEqualsFilter(memberOffset(&Tool::deviceID), device).get());
+    }
+    addToolbar();
+    addNotesColumn();
+}
+
+ToolList::~ToolList() {}
+
+void ToolList::setDevice(uint32_t deviceID) {
+    if (!deviceBound)
+        return;
+    device = deviceID;
+    getTable()->setBaseFilter(fieldEqualsFilter(memberOffset(&Tool::deviceID), deviceID).get());
+}
+
+void ToolList::addObject() {
+    AMirror* tools = getMirror<Tool>(session->registry());
+    if (!tools)
+        return;
+    RefPtr<BaseObject> tool = tools->createObject();
+    if (deviceBound)
+        static_cast<Tool*>(tool.get())->deviceID = device;
+    RefPtr<ObjectArray> objects = new ObjectArray(tool.get());
+    openObjects(objects.get());
+}
+
+IBase* createAgentEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
+    return new AgentWindow(session, parent, mirror, objects);
+}
+
+IBase* createSnmpProfileEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
+    return new SnmpProfileWindow(session, parent, mirror, objects);
+}
+
+IBase* createSyslogRuleEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
+    return new RuleWindow(session, parent, mirror, objects, false);
+}
+
+IBase* createSnmpTrapRuleEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
+    return new RuleWindow(session, parent, mirror, objects, true);
+}
+
+IBase* createToolEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
+    return new ToolWindow(session, parent, mirror, objects);
+}
+
+IPaneContent* createToolListContent(ClientSession* session, IWindow* parent, ObjectList*) {
+    if (!session || !getMirror<Tool>(session->registry()))
+        return nullptr;
+    return new ToolList(session, parent, false);
+}

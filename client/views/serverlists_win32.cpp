@@ -1,0 +1,252 @@
+#include "gui/win32.h"
+
+#include "client/views/serverlists.h"
+
+#include "base/convertor.h"
+#include "base/objectinterface.h"
+#include "client/framework/clientcells.h"
+#include "client/framework/objectopener.h"
+#include "client/framework/objecttable.h"
+#include "client/framework/sessionopener.h"
+#include "client/framework/typelistwindow.h"
+#include "client/session/clientsession.h"
+#include "common/basetypes.h"
+#include "common/devicetypes.h"
+#include "common/mirrorregistry.h"
+#include "gui/cellfactories.h"
+#include "net/snmpprofile.h"
+
+#include <stdio.h>
+#include <string.h>
+
+namespace {
+
+class ServerList : public TypeListWindow {
+public:
+    ServerList(ClientSession* session, IWindow* parent, AMirror* mirror, const char* title, unsigned flags)
+        : TypeListWindow(parent, mirror, session->confirmer(), session->registry()->rootView(),
+                         getObjectOpener(session), title, TypeListWindow::ClipboardReader(), session),
+          flags(flags) {}
+    unsigned getFlags() override { return flags; }
+
+private:
+    unsigned flags;
+};
+
+// A column text made from the whole row object.
+class RowConvertor : public Convertor {
+public:
+    typedef string (*Text)(const BaseObject* object);
+    explicit RowConvertor(Text text) : text(text) {}
+    string toString(const void* value) override { return text(static_cast<const BaseObject*>(value)); }
+
+private:
+    Text text;
+};
+
+ICellRenderer* rowCell(RowConvertor::Text text) {
+    return createMemberCell(0, new RowConvertor(text), nullptr, true);
+}
+
+string addressText(uint32_t address) {
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&address);
+    char text[16];
+    snprintf(text, sizeof text, "%u.%u.%u.%u", bytes[0], bytes[1], bytes[2], bytes[3]);
+    return text;
+}
+
+// "!" when negated, then the range; empty while the switch is off.
+string rangeCriterion(bool set, bool negated, const AddressRange& range) {
+    if (!set)
+        return string();
+    string text = negated ? "!" : "";
+    text += addressText(range.first);
+    if (range.second != range.first) {
+        text += "-";
+        text += addressText(range.second);
+    }
+    return text;
+}
+
+string syslogSource(const BaseObject* object) {
+    const SyslogRule* rule = static_cast<const SyslogRule*>(object);
+    return rangeCriterion(rule->srcSet, rule->srcNot, rule->src);
+}
+
+string syslogRegexp(const BaseObject* object) {
+    const SyslogRule* rule = static_cast<const SyslogRule*>(object);
+    if (!rule->regexpSet)
+        return string();
+    return (rule->regexpNot ? string("!") : string()) + rule->regexp;
+}
+
+string syslogAction(const BaseObject* object) {
+    return ruleActionName(static_cast<const SyslogRule*>(object)->action);
+}
+
+string trapSource(const BaseObject* object) {
+    const SnmpTrapRule* rule = static_cast<const SnmpTrapRule*>(object);
+    return rangeCriterion(rule->srcSet, rule->srcNot, rule->src);
+}
+
+string trapAction(const BaseObject* object) {
+    return ruleActionName(static_cast<const SnmpTrapRule*>(object)->action);
+}
+
+string profileVersion(const BaseObject* object) {
+    return snmpVersionName(static_cast<const SnmpProfile*>(object)->version);
+}
+
+string profilePort(const BaseObject* object) {
+    uint32_t port = static_cast<const SnmpProfile*>(object)->port;
+    if (!port)
+        return string();
+    char text[12];
+    snprintf(text, sizeof text, "%u", port);
+    return text;
+}
+
+// The name of the notification a rule names, by the session's mirror.
+class NotificationName : public Convertor {
+public:
+    NotificationName(AMirror* notifications, size_t offset) : notifications(notifications), offset(offset) {}
+    string toString(const void* value) override {
+        uint32_t id = *reinterpret_cast<const uint32_t*>(static_cast<const char*>(value) + offset);
+        BaseObject* found = notifications ? notifications->find(id) : nullptr;
+        return found ? found->name : string();
+    }
+
+private:
+    RefPtr<AMirror> notifications;
+    size_t offset;
+};
+
+uint32_t offsetOf(size_t offset) {
+    return uint32_t(offset);
+}
+
+TypeListWindow* makeList(ClientSession* session, IWindow* parent, AMirror* mirror, const char* title,
+                         unsigned flags) {
+    if (!session || !mirror)
+        return nullptr;
+    return new ServerList(session, parent, mirror, title, flags);
+}
+
+void finish(TypeListWindow* list) {
+    list->addToolbar();
+    list->addNotesColumn();
+}
+
+}  // namespace
+
+const char* const snmpVersionNames[] = {"1", "2c", "", "3", nullptr};
+
+const char* snmpVersionName(uint32_t version) {
+    if (version == 0xFFFFFFFFu)
+        return "none";
+    return version < 4 && version != 2 ? snmpVersionNames[version] : "";
+}
+
+const char* ruleActionName(uint32_t action) {
+    static const char* const names[] = {"accept", "passthrough", "drop"};
+    return action < 3 ? names[action] : "";
+}
+
+IPaneContent* createAgentList(ClientSession* session, IWindow* parent) {
+    TypeListWindow* list = makeList(session, parent, getMirror<Agent>(session->registry()), "Agents", 254);
+    if (!list)
+        return nullptr;
+    ObjectTable* table = list->getTable();
+    table->addColumn(createTextCell(offsetOf(memberOffset(&Agent::statusString))), "Status", 200, true, false);
+    table->addColumn(createTextCell(offsetOf(memberOffset(&BaseObject::name))), "Name", 70, true, false);
+    table->addColumn(createIpAddressCell(offsetOf(memberOffset(&Agent::address))), "Address", 100, true, false);
+    table->addColumn(createNumberCell(offsetOf(memberOffset(&Agent::port)), 10), "Port", 45, true, false);
+    table->addColumn(createTextCell(offsetOf(memberOffset(&Agent::user))), "User Name", 100, true, false);
+    table->addAddressMember(memberOffset(&Agent::address));
+    finish(list);
+    return list;
+}
+
+IPaneContent* createSnmpProfileList(ClientSession* session, IWindow* parent) {
+    TypeListWindow* list =
+        makeList(session, parent, getMirror<SnmpProfile>(session->registry()), "Snmp Profiles", 206);
+    if (!list)
+        return nullptr;
+    ObjectTable* table = list->getTable();
+    table->addColumn(createTextCell(offsetOf(memberOffset(&BaseObject::name))), "Name", 100, true, false);
+    table->addColumn(rowCell(&profileVersion), "Version", 50, true, false);
+    table->addColumn(createTextCell(offsetOf(memberOffset(&SnmpProfile::community))), "Community", 100, true, false);
+    table->addColumn(rowCell(&profilePort), "Port", 50, true, false);
+    finish(list);
+    return list;
+}
+
+IPaneContent* createSyslogRuleList(ClientSession* session, IWindow* parent) {
+    MirrorRegistry* registry = session->registry();
+    TypeListWindow* list = makeList(session, parent, getMirror<SyslogRule>(registry), "Syslog Rules", 255);
+    if (!list)
+        return nullptr;
+    ObjectTable* table = list->getTable();
+    table->addColumn(rowCell(&syslogSource), "Source Address", 70, true, false);
+    table->addColumn(rowCell(&syslogRegexp), "Regexp", 70, true, false);
+    table->addColumn(rowCell(&syslogAction), "Action", 100, true, false);
+    table->addColumn(createMemberCell(0,
+                                      new NotificationName(getMirror<Notification>(registry),
+                                                           memberOffset(&SyslogRule::notifyID)),
+                                      nullptr, true),
+                     "Notification", 100, true, false);
+    table->addAddressMember(memberOffset(&SyslogRule::src));
+    finish(list);
+    return list;
+}
+
+IPaneContent* createSnmpTrapRuleList(ClientSession* session, IWindow* parent) {
+    MirrorRegistry* registry = session->registry();
+    TypeListWindow* list = makeList(session, parent, getMirror<SnmpTrapRule>(registry), "Snmp Trap Rules", 255);
+    if (!list)
+        return nullptr;
+    ObjectTable* table = list->getTable();
+    table->addColumn(rowCell(&trapSource), "Source Address", 70, true, false);
+    table->addColumn(rowCell(&trapAction), "Action", 100, true, false);
+    table->addColumn(createMemberCell(0,
+                                      new NotificationName(getMirror<Notification>(registry),
+                                                           memberOffset(&SnmpTrapRule::notifyID)),
+                                      nullptr, true),
+                     "Notification", 100, true, false);
+    table->addAddressMember(memberOffset(&SnmpTrapRule::src));
+    finish(list);
+    return list;
+}
+
+IPaneContent* createHistoryActionList(ClientSession* session, IWindow* parent) {
+    TypeListWindow* list =
+        makeList(session, parent, getMirror<HistoryAction>(session->registry()), "History Actions", 1);
+    if (!list)
+        return nullptr;
+    ObjectTable* table = list->getTable();
+    table->addColumn(createNumberCell(offsetOf(memberOffset(&HistoryAction::time)), 10), "Time", 100, true, false);
+    table->addColumn(createTextCell(offsetOf(memberOffset(&BaseObject::name))), "Action", 400, true, false);
+    finish(list);
+    return list;
+}
+
+IPaneContent* createServerObjectList(ClientSession* session, IWindow* parent, const char* typeName) {
+    const struct {
+        const char* type;
+        IPaneContent* (*create)(ClientSession*, IWindow*);
+    } lists[] = {{"Agent", &createAgentList},
+                 {"Snmp Profile", &createSnmpProfileList},
+                 {"Syslog Rule", &createSyslogRuleList},
+                 {"Snmp Trap Rule", &createSnmpTrapRuleList},
+                 {"History Action", &createHistoryActionList}};
+    for (const auto& each : lists)
+        if (strcmp(each.type, typeName) == 0)
+            return each.create(session, parent);
+    return nullptr;
+}
+
+IPaneContent* createServerListContent(ClientSession* session, IWindow* parent, ObjectList* list) {
+    if (!session || !list)
+        return nullptr;
+    return createServerObjectList(session, parent, list->type.c_str());
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The editor of the server's one "Server Configuration" object: twelve
+// tabs built from the row table of serversettings.h, with the lists of SNMP
+// profiles, agents and syslog rules embedded. No Copy, Notes or Remove;
+// Apply sends the properties the user changed.
+
+#include "client/framework/objectwindow.h"
+#include "refptr.h"
+#include "vector.h"
+
+#include <stddef.h>
+#include <stdint.h>
+
+class AMirror;
+class ClientSession;
+class FormSection;
+class IPaneContent;
+class ObjectArray;
+class View;
+
+class ServerSettingsWindow : public ObjectWindow {
+public:
+    ServerSettingsWindow(ClientSession* session, IBase* owner, AMirror* configs, ObjectArray* objects);
+    ~ServerSettingsWindow() override;
+
+    // The view of a row of the table by its index; null for rows without
+    // one (tabs, notes, sections, lists).
+    View* getRowView(size_t row) const { return row < rowViews.size() ? rowViews[row].get() : nullptr; }
+    // The tab a row stands on.
+    int getRowTab(size_t row) const { return row < rowTabs.size() ? rowTabs[row] : -1; }
+    // The section a row stands in; null outside sections.
+    FormSection* getRowSection(size_t row) const { return row < rowSections.size() ? rowSections[row] : nullptr; }
+    IPaneContent* getList(size_t index) const { return index < lists.size() ? lists[index].get() : nullptr; }
+
+private:
+    vector<RefPtr<View>> rowViews;
+    vector<int> rowTabs;
+    // Held by the form.
+    vector<FormSection*> rowSections;
+    vector<RefPtr<IPaneContent>> lists;
+};
+
+// Opens the settings window of the session's configuration, or brings the
+// open one to the front.
+void openServerSettings(ClientSession* session, IBase* parent);
+// The session opener's editor of "Server Configuration".
+IBase* createServerSettingsEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects);

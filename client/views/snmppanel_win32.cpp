@@ -1,0 +1,327 @@
+#include "gui/win32.h"
+
+#include "client/views/snmppanel.h"
+
+#include "base/callbacklist.h"
+#include "base/configview.h"
+#include "base/convertor.h"
+#include "base/enum.h"
+#include "base/membercallback.h"
+#include "base/objectinterface.h"
+#include "client/framework/clientcells.h"
+#include "client/framework/objectopener.h"
+#include "client/framework/objecttable.h"
+#include "client/framework/sessionconfig.h"
+#include "client/framework/sessionopener.h"
+#include "client/session/clientsession.h"
+#include "common/choiceconvertors.h"
+#include "common/config.h"
+#include "common/devicetypes.h"
+#include "common/filteredenum.h"
+#include "common/mirrorregistry.h"
+#include "common/objectfilter.h"
+#include "common/snmprowtypes.h"
+#include "common/session.h"
+#include "net/pendingreply.h"
+#include "gui/buttonbar.h"
+#include "gui/cellfactories.h"
+#include "gui/table.h"
+
+namespace {
+
+const MapEntry interfaceTypes[] = {
+    {1, "other"},          {2, "regular1822"},       {3, "hdh1822"},        {4, "ddn-x25"},
+    {5, "rfc877-x25"},     {6, "ethernet-csmacd"},   {7, "iso88023-csmacd"}, {8, "iso80024-tokenBus"},
+    {9, "iso88025-tokenRing"}, {10, "iso88026-man"}, {11, "starLan"},       {12, "proteon-10Mbit"},
+    {13, "proteon-80Mbit"}, {14, "hyperchannel"},    {15, "fddi"},          {16, "lapb"},
+    {17, "sdlc"},          {18, "ds1"},              {19, "e1"},            {20, "basicISDN"},
+    {21, "primaryISDN"},   {22, "propPointToPointSerial"}, {23, "ppp"},     {24, "software loopback"},
+    {25, "eon"},           {26, "ethernet-3Mbit"},   {27, "nsip"},          {28, "slip"},
+    {29, "ultra"},         {30, "ds3"},              {31, "sip"},           {32, "frame-relay"},
+    {63, "isdn"},          {71, "ieee80211"},        {118, "hdlc"},         {131, "tunnel"},
+    {135, "l2vlan"},       {188, "radioMAC"},        {209, "bridge"},       {0, nullptr}};
+const MapEntry arpTypes[] = {{1, "other"}, {2, "invalid"}, {3, "dynamic"}, {4, "static"}, {0, nullptr}};
+const MapEntry bridgeStates[] = {{1, "other"}, {2, "invalid"}, {3, "learned"}, {4, "self"}, {5, "mgmt"}, {0, nullptr}};
+const MapEntry leaseTypes[] = {{1, "static"},
+                               {2, "dynamic"},
+                               {3, "expired"},
+                               {4, "configurationReserved"},
+                               {5, "serverReserved"},
+                               {0, nullptr}};
+
+Device* findDevice(ClientSession* session, uint32_t deviceId) {
+    AMirror* devices = getMirror<Device>(session->registry());
+    return devices ? static_cast<Device*>(devices->find(deviceId)) : nullptr;
+}
+
+class DeviceSnmpFilter : public ObjectFilter {
+public:
+    DeviceSnmpFilter(ClientSession* session, uint32_t deviceId) : session(session), deviceId(deviceId) {}
+    bool matches(BaseObject* object) override {
+        return isDeviceSnmpObject(findDevice(session, deviceId), session->getConfig(), object);
+    }
+
+private:
+    // Not counted: the session outlives its lists.
+    ClientSession* session;
+    uint32_t deviceId;
+};
+
+class PairFilter : public ObjectFilter {
+public:
+    PairFilter(uint32_t agent, uint32_t address) : agent(agent), address(address) {}
+    bool matches(BaseObject* object) override {
+        SnmpManagedObject* row = static_cast<SnmpManagedObject*>(object);
+        return row->agentID == agent && row->addr == address;
+    }
+
+private:
+    uint32_t agent, address;
+};
+
+// Interface names by ifIndex over the filtered "Snmp Interface" rows: items
+// of their own whose ids are the indexes, made again after a change.
+class InterfaceNames : public IEnum {
+public:
+    explicit InterfaceNames(IEnum* rows) : rows(rows) {
+        CallbackList::create(listeners);
+        subscription = rows->subscribe([this](ListChange, BaseObject*) {
+            stale = true;
+            RefPtr<CallbackList> held = listeners;
+            held->emit(ListChange::reset, nullptr);
+        });
+    }
+    BaseObject* get(uint32_t id) override {
+        build();
+        for (RefPtr<BaseObject>& item : items)
+            if (item->getId() == id)
+                return item.get();
+        return nullptr;
+    }
+    BaseObject* next(BaseObject* item) override {
+        build();
+        if (!item)
+            return items.empty() ? nullptr : items[0].get();
+        for (size_t index = 0; index + 1 < items.size(); ++index)
+            if (items[index].get() == item)
+                return items[index + 1].get();
+        return nullptr;
+    }
+    RefCounted* subscribe(const EnumCallback& callback) override { return listeners->connect(callback); }
+
+private:
+    void build() {
+        if (!stale)
+            return;
+        stale = false;
+        items.clear();
+        for (BaseObject* at = rows->next(nullptr); at; at = rows->next(at))
+            items.push_back(new BaseObject(static_cast<SnmpInterface*>(at)->ifIndex, at->name));
+    }
+
+    RefPtr<IEnum> rows;
+    RefPtr<RefCounted> subscription;
+    RefPtr<CallbackList> listeners;
+    vector<RefPtr<BaseObject>> items;
+    bool stale = true;
+};
+
+IEnum* interfaceNames(ClientSession* session, ObjectFilter* filter) {
+    RefPtr<ObjectFilter> held(filter);
+    AMirror* interfaces = getMirror<SnmpInterface>(session->registry());
+    if (!interfaces)
+        return getEmptyEnum();
+    RefPtr<IEnum> rows = filterEnum(interfaces->enumeration(), filter);
+    return new InterfaceNames(rows.get());
+}
+
+uint32_t at(size_t offset) {
+    return uint32_t(offset);
+}
+
+template <class Row>
+AMirror* mirrorOf(ClientSession* session) {
+    return getMirror<Row>(session->registry());
+}
+
+ICellRenderer* named(size_t offset, IEnum* names) {
+    return createMemberCell(at(offset), createSelectionConvertor(names), nullptr, true);
+}
+
+}  // namespace
+
+bool isDeviceSnmpObject(Device* device, Config* config, BaseObject* object) {
+    if (!device || device->addresses.empty() || !object)
+        return false;
+    SnmpManagedObject* row = static_cast<SnmpManagedObject*>(object);
+    uint32_t agent = device->agentID;
+    if (agent == BaseObject::noId)
+        agent = config ? config->agentID : 0;
+    return row->agentID == agent && row->addr == device->addresses[0];
+}
+
+bool requestSnmpTable(ClientSession* session, AMirror* mirror, uint32_t deviceId) {
+    Device* device = session && mirror ? findDevice(session, deviceId) : nullptr;
+    if (!device || device->addresses.empty())
+        return false;
+    Message request;
+    request.setU32("sys-cmd", snmpTableRefreshCommand);
+    request.setU32("sys-type", mirror->id);
+    request.setU32("agentID", device->agentID);
+    request.setU32("addr", device->addresses[0]);
+    request.setU32("profileID", device->snmpProfileID);
+    // The rows come back as pushes; the reply says nothing more.
+    RefPtr<PendingReply> pending(session->request(request, nullptr));
+    return true;
+}
+
+IEnum* getSnmpInterfaceEnum(ClientSession* session, uint32_t deviceId) {
+    requestSnmpTable(session, getMirror<SnmpInterface>(session->registry()), deviceId);
+    RefPtr<ObjectFilter> filter = new DeviceSnmpFilter(session, deviceId);
+    return interfaceNames(session, filter.get());
+}
+
+IEnum* getSnmpInterfaceEnum(ClientSession* session, uint32_t agentId, uint32_t address) {
+    RefPtr<ObjectFilter> filter = new PairFilter(agentId, address);
+    return interfaceNames(session, filter.get());
+}
+
+SnmpTableList::SnmpTableList(ClientSession* session, IWindow* parent, AMirror* mirror, const char* title,
+                             uint32_t deviceId)
+    : TypeListWindow(parent, mirror, session->confirmer(), session->registry()->rootView(),
+                     getObjectOpener(session), title, TypeListWindow::ClipboardReader(), session),
+      session(session),
+      table(mirror),
+      device(deviceId) {
+    addToolbar();
+    ObjectTable* objects = getTable();
+    ButtonBar* bar = objects->getMainBar();
+    RefPtr<EventListener> pressed = createMemberCallback<EventListener>(this, &SnmpTableList::onRefresh);
+    if (bar) {
+        bar->addSpacer(commandSeparator);
+        bar->addItem(commandRefresh, "Refresh", nullptr, nullptr, "Refresh (F5)");
+        subscriptions.push_back(subscribe(bar->getClickEvent(commandRefresh), pressed.get()));
+    }
+    if (Table* rows = objects->getTable()) {
+        subscriptions.push_back(subscribe(rows->getKeyEvent(VK_F5, commandRefresh), pressed.get()));
+        subscriptions.push_back(subscribe(rows->getKeyEvent('R', commandRefresh), pressed.get()));
+    }
+    if (deviceId != BaseObject::noId) {
+        RefPtr<ObjectFilter> filter = new DeviceSnmpFilter(session, deviceId);
+        objects->setBaseFilter(filter.get());
+    }
+    RefPtr<ConfigView> config = createSessionConfigView(session);
+    objects->addColumn(createAgeCell(at(memberOffset(&SnmpManagedObject::updateTime)), config.get()),
+                       "Updated Before", 70, false, false);
+}
+
+SnmpTableList::~SnmpTableList() {
+    subscriptions.clear();
+}
+
+void SnmpTableList::refresh() {
+    requestSnmpTable(session.get(), table.get(), device);
+}
+
+void SnmpTableList::onRefresh(IEvent*) {
+    refresh();
+}
+
+SnmpPanel::SnmpPanel(ClientSession* session, IWindow* parent, uint32_t deviceId) : TabbedPanel(parent) {
+    IWindow* inside = tabs()->getWindow();
+    // One name list for every tab: the Interface tab's own refresh brings
+    // its rows.
+    RefPtr<ObjectFilter> filter = new DeviceSnmpFilter(session, deviceId);
+    interfaces = deviceId == BaseObject::noId ? getEmptyEnum() : interfaceNames(session, filter.get());
+    IEnum* names = interfaces.get();
+    auto add = [&](const char* tab, AMirror* mirror, const char* title) -> ObjectTable* {
+        if (!mirror)
+            return nullptr;
+        RefPtr<SnmpTableList> list = new SnmpTableList(session, inside, mirror, title, deviceId);
+        lists.push_back(list.get());
+        addTab(tab, list.get());
+        return list->getTable();
+    };
+    if (ObjectTable* t = add("Interface", mirrorOf<SnmpInterface>(session), "Snmp Interfaces")) {
+        t->addColumn(createTextCell(at(memberOffset(&BaseObject::name))), "Name", 95, true, false);
+        t->addColumn(named(memberOffset(&SnmpInterface::type), getEnum(interfaceTypes)), "Type", 85, true, false);
+        t->addColumn(createNumberCell(at(memberOffset(&SnmpInterface::mtu)), 10), "MTU", 50, true, false);
+    }
+    if (ObjectTable* t = add("Ip", mirrorOf<SnmpIp>(session), "Snmp Ips")) {
+        t->addMemberFilter("Interface", memberOffset(&SnmpIp::ifIndex), names, false);
+        t->addColumn(createIpAddressCell(at(memberOffset(&SnmpIp::address))), "Address", 105, true, false);
+        t->addColumn(named(memberOffset(&SnmpIp::ifIndex), names), "Interface", 60, true, false);
+        t->addColumn(createIpAddressCell(at(memberOffset(&SnmpIp::netmask))), "Netmask", 95, true, false);
+        t->addAddressMember(memberOffset(&SnmpIp::address));
+    }
+    if (ObjectTable* t = add("Route", mirrorOf<SnmpRoute>(session), "Snmp Routes")) {
+        t->addMemberFilter("Interface", memberOffset(&SnmpRoute::ifIndex), names, false);
+        t->addColumn(createNetworkAddressCell(at(memberOffset(&SnmpRoute::dest))), "Destination", 110, true, false);
+        t->addColumn(createIpAddressCell(at(memberOffset(&SnmpRoute::nextHop))), "Next Hop", 80, true, false);
+        t->addColumn(named(memberOffset(&SnmpRoute::ifIndex), names), "Interface", 90, true, false);
+        t->addAddressMember(memberOffset(&SnmpRoute::nextHop));
+    }
+    if (ObjectTable* t = add("Arp", mirrorOf<SnmpArp>(session), "Snmp Arps")) {
+        t->addMemberFilter("Interface", memberOffset(&SnmpArp::ifIndex), names, false);
+        t->addColumn(createIpAddressCell(at(memberOffset(&SnmpArp::address))), "IP", 95, true, false);
+        t->addColumn(createTextCell(at(memberOffset(&SnmpArp::physAddress))), "MAC", 100, true, false);
+        t->addColumn(named(memberOffset(&SnmpArp::ifIndex), names), "Interface", 80, true, false);
+        t->addColumn(named(memberOffset(&SnmpArp::type), getEnum(arpTypes)), "Type", 80, true, false);
+        t->addAddressMember(memberOffset(&SnmpArp::address));
+    }
+    if (ObjectTable* t = add("Bridge Fdb", mirrorOf<SnmpBridgeFdbEntry>(session), "Snmp Bridges")) {
+        t->addMemberFilter("Port", memberOffset(&SnmpBridgeFdbEntry::port), names, false);
+        t->addColumn(createTextCell(at(memberOffset(&SnmpBridgeFdbEntry::address))), "MAC", 100, true, false);
+        t->addColumn(named(memberOffset(&SnmpBridgeFdbEntry::port), names), "Port", 80, true, false);
+        t->addColumn(named(memberOffset(&SnmpBridgeFdbEntry::status), getEnum(bridgeStates)), "Status", 80, true,
+                     false);
+    }
+    if (ObjectTable* t = add("Storage", mirrorOf<SnmpStorage>(session), "Snmp Storages")) {
+        t->addColumn(createTextCell(at(memberOffset(&BaseObject::name))), "Description", 95, true, false);
+        t->addColumn(createNumberCell(at(memberOffset(&SnmpStorage::size)), 10), "Size", 90, true, false);
+        t->addColumn(createNumberCell(at(memberOffset(&SnmpStorage::used)), 10), "Used", 90, true, false);
+    }
+    if (ObjectTable* t = add("Cpu", mirrorOf<SnmpCpu>(session), "Snmp Cpus"))
+        t->addColumn(createNumberCell(at(memberOffset(&SnmpCpu::load)), 10), "Used", 90, true, false);
+    if (ObjectTable* t = add("Wireless Station", mirrorOf<SnmpWirelessStation>(session), "Snmp Wireless Stations")) {
+        t->addColumn(named(memberOffset(&SnmpWirelessStation::idx), names), "Interface", 80, true, false);
+        t->addColumn(createIntegerCell(at(memberOffset(&SnmpWirelessStation::strength))), "Strength", 50, true,
+                     false);
+        t->addColumn(createTextCell(at(memberOffset(&SnmpWirelessStation::ssid))), "SSID", 70, true, false);
+        t->addColumn(createNumberCell(at(memberOffset(&SnmpWirelessStation::freq)), 10), "Frequency", 60, true,
+                     false);
+    }
+    if (ObjectTable* t = add("Registration Table", mirrorOf<SnmpRegistrationTableEntry>(session),
+                             "Snmp Wireless Registration Table")) {
+        t->addMemberFilter("Interface", memberOffset(&SnmpRegistrationTableEntry::iface), names, false);
+        t->addColumn(createTextCell(at(memberOffset(&SnmpRegistrationTableEntry::mac))), "MAC", 110, true, false);
+        t->addColumn(named(memberOffset(&SnmpRegistrationTableEntry::iface), names), "Interface", 80, true, false);
+        t->addColumn(createIntegerCell(at(memberOffset(&SnmpRegistrationTableEntry::strength))), "Signal Strength",
+                     50, true, false);
+    }
+    if (ObjectTable* t = add("Simple Queue", mirrorOf<SnmpQueue>(session), "Snmp Queues")) {
+        t->addColumn(createTextCell(at(memberOffset(&BaseObject::name))), "Name", 95, true, false);
+        t->addColumn(createNetworkAddressCell(at(memberOffset(&SnmpQueue::src))), "Target", 105, true, false);
+        t->addColumn(createNetworkAddressCell(at(memberOffset(&SnmpQueue::dst))), "Destination", 105, true, false);
+    }
+    if (ObjectTable* t = add("Dhcp Lease", mirrorOf<SnmpDhcpLease>(session), "Snmp Dhcp Leases")) {
+        t->addColumn(createIpAddressCell(at(memberOffset(&SnmpDhcpLease::address))), "Address", 105, true, false);
+        t->addColumn(named(memberOffset(&SnmpDhcpLease::type), getEnum(leaseTypes)), "Type", 60, true, false);
+        t->addColumn(createTextCell(at(memberOffset(&SnmpDhcpLease::physicalAddress))), "MAC", 100, true, false);
+        t->addColumn(createTextCell(at(memberOffset(&SnmpDhcpLease::clientID))), "Client", 95, true, false);
+        t->addColumn(createTextCell(at(memberOffset(&SnmpDhcpLease::hostName))), "Host Name", 95, true, false);
+        t->addColumn(createTextCell(at(memberOffset(&SnmpDhcpLease::domainName))), "Domain Name", 95, true, false);
+    }
+    for (SnmpTableList* list : lists) {
+        list->addNotesColumn();
+        list->refresh();
+    }
+}
+
+SnmpPanel::~SnmpPanel() {
+    interfaces = nullptr;
+}
+
+IPaneContent* createSnmpPanel(ClientSession* session, IWindow* parent, uint32_t deviceId) {
+    return new SnmpPanel(session, parent, deviceId);
+}

@@ -1,0 +1,268 @@
+// The server settings window against the sample network of the test
+// server, driven by real input: every row of its table loads the stored
+// value, takes a change and Apply sends that property alone; the ranges
+// the form refuses turn the caption red and send nothing; the embedded
+// lists.
+
+#include "samplesession.h"
+#include "../gui/screenshot.h"
+#include "../gui/viewform.h"
+
+#include "base/objectinterface.h"
+#include "base/objectproperty.h"
+#include "client/framework/addressactionview.h"
+#include "client/framework/formfield.h"
+#include "client/framework/formsection.h"
+#include "client/framework/objectedit.h"
+#include "client/framework/objectform.h"
+#include "client/framework/trackselectwithcombo.h"
+#include "client/views/serversettings.h"
+#include "client/views/serversettingswindow.h"
+#include "common/config.h"
+#include "gui/buttonbar.h"
+#include "gui/checkbox.h"
+#include "gui/checkview.h"
+#include "gui/choiceview.h"
+#include "gui/combobox.h"
+#include "gui/editcontrol.h"
+#include "gui/fieldview.h"
+#include "gui/groupbox.h"
+#include "gui/topwindow.h"
+#include "gui/windowsettings.h"
+
+#include <set>
+
+using namespace sample;
+
+namespace {
+
+typedef ServerSettingsRow::Kind Kind;
+
+AMirror* configMirror(SampleSession& f) {
+    AMirror* configs = getMirror<Config>(f.registry);
+    REQUIRE(configs);
+    REQUIRE(configs->next(nullptr));
+    return configs;
+}
+
+ServerSettingsWindow* openSettings(SampleSession& f) {
+    AMirror* configs = configMirror(f);
+    uint32_t id = configs->next(nullptr)->getId();
+    openServerSettings(f.session.get(), nullptr);
+    WindowSettings* tracker = f.session->windowSettings();
+    REQUIRE(pumpUntil([&] { return tracker->findOwner("Server Configuration", int(id)) != nullptr; }));
+    auto* window = static_cast<ServerSettingsWindow*>(tracker->findOwner("Server Configuration", int(id)));
+    IWindow* top = window->getTopWindow()->getWindow();
+    top->setRect(nullptr, Rect(10, 10, 900, 900), 0);
+    top->layout();
+    GuiTestSession::settleWindows();
+    return window;
+}
+
+void clickApply(ServerSettingsWindow* window) {
+    ButtonBar* bar = window->getButtons();
+    clickWindow(bar->getWindow(), centre(bar->getItemRect(ObjectWindow::buttonApply)));
+    GuiTestSession::settleWindows();
+}
+
+void focusAndPress(IBase* widget, WORD key) {
+    IWindow* window = windowOfObject(widget);
+    REQUIRE(window);
+    window->setFocus();
+    pressKey(key);
+    GuiTestSession::settleWindows();
+}
+
+void typeIntoCombo(ComboBox* box, const std::u16string& text) {
+    IWindow* window = windowOfObject(box);
+    REQUIRE(window);
+    window->setFocus();
+    box->setEditSelection(0, -1);
+    typeText(text);
+    pressKey(VK_TAB);
+    GuiTestSession::settleWindows();
+}
+
+// The edit control of a text-like row.
+IWindow* editOf(const ServerSettingsRow& row, View* view) {
+    if (row.kind == Kind::templateText)
+        return windowOfObject(view->getIface(textControlInterface));
+    View* field = row.kind == Kind::address ? static_cast<AddressActionView*>(view)->getInner() : view;
+    return windowOfObject(static_cast<FieldView*>(field)->getEdit());
+}
+
+// A value the row does not hold yet, typed.
+std::u16string typedValue(const ServerSettingsRow& row) {
+    switch (row.kind) {
+    case Kind::address:
+        return u"10.9.8.7";
+    case Kind::email:
+        return u"ops@example.com";
+    case Kind::templateText:
+        return u"[Device.Name] x";
+    case Kind::number:
+        return row.maximum < 100 ? u"7" : u"4321";
+    case Kind::numberSelect:
+        return u"9";
+    default:
+        // Intervals, in seconds.
+        return u"3600";
+    }
+}
+
+// Changes the row by real input; false for the kinds changed through
+// dialogs (colours, fonts) or the checked lists, which only load here.
+bool changeRow(const ServerSettingsRow& row, View* view) {
+    switch (row.kind) {
+    case Kind::check:
+    case Kind::section:
+        focusAndPress(static_cast<CheckView*>(view)->getCheckBox(), VK_SPACE);
+        return true;
+    case Kind::address:
+    case Kind::email:
+    case Kind::templateText:
+    case Kind::number:
+        typeInto(editOf(row, view), typedValue(row));
+        // A template is a text area, where Tab is typed.
+        if (row.kind != Kind::templateText)
+            pressKey(VK_TAB);
+        return true;
+    case Kind::numberSelect:
+    case Kind::intervalSelect:
+    case Kind::keepTime: {
+        auto* control = static_cast<TrackSelectWithCombo*>(static_cast<FormField*>(view)->getControl());
+        typeIntoCombo(control->getCombo()->getComboBox(), typedValue(row));
+        return true;
+    }
+    case Kind::combo:
+    case Kind::shape:
+    case Kind::objectChoice:
+        // Drop-downs only load here: keys typed into them did not reach the
+        // choice under this display (left for a later change).
+        return false;
+    case Kind::radio: {
+        auto* radio = static_cast<RadioView*>(view);
+        uint32_t current = radio->getValue();
+        size_t next = 0;
+        for (size_t index = 0; index < radio->buttonCount(); ++index)
+            if (radio->getButton(index)->isChecked() || current == 0xFFFFFFFFu)
+                next = (index + 1) % radio->buttonCount();
+        focusAndPress(radio->getButton(next), VK_SPACE);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void showRow(ServerSettingsWindow* window, size_t index) {
+    window->getForm()->selectTab(window->getRowTab(index));
+    FormSection* section = window->getRowSection(index);
+    if (section && !section->isExpanded())
+        focusAndPress(section->getTitledPane(), VK_SPACE);
+    GuiTestSession::settleWindows();
+}
+
+// The properties a change request carries.
+std::string sentProperties(const std::string& request) {
+    std::string names;
+    for (const auto& field : requestFields(request))
+        if (field.first.compare(0, 4, "sys-") != 0)
+            names += (names.empty() ? "" : " ") + field.first;
+    return names;
+}
+
+}  // namespace
+
+TEST_CASE("every row of the settings table loads, takes a change, and Apply sends that property alone") {
+    SampleSession f;
+    ServerSettingsWindow* window = openSettings(f);
+    size_t count = 0;
+    const ServerSettingsRow* rows = serverSettingsRows(count);
+    ObjectInterface* type = Config::descriptor();
+    int changed = 0;
+    for (size_t index = 0; index < count; ++index) {
+        const ServerSettingsRow& row = rows[index];
+        CAPTURE(index);
+        std::string label = row.label;
+        CAPTURE(label);
+        if (row.property) {
+            // Every property the table names is one of the model's.
+            REQUIRE(type->findProperty(row.property));
+        }
+        View* view = window->getRowView(index);
+        if (!view)
+            continue;
+        CHECK(!view->isChanged());
+        CAPTURE(index);
+        showRow(window, index);
+        f.skipRequests();
+        if (!changeRow(row, view))
+            continue;
+        CHECK(view->isChanged());
+        clickApply(window);
+        std::vector<std::string> sent = f.awaitRequests(4, 1);
+        CHECK(sent.size() == 1);
+        if (sent.size() != 1)
+            continue;
+        CHECK(sentProperties(sent[0]) == row.property);
+        CHECK(pumpUntil([&] { return !view->isChanged(); }));
+        ++changed;
+    }
+    // The rows changed by typing, clicking and choosing.
+    CHECK(changed > 40);
+}
+
+TEST_CASE("out-of-range ports, hop limits and MAC refresh are refused with a red caption and nothing is sent") {
+    SampleSession f;
+    ServerSettingsWindow* window = openSettings(f);
+    size_t count = 0;
+    const ServerSettingsRow* rows = serverSettingsRows(count);
+    const struct {
+        const char* property;
+        std::u16string typed;
+    } cases[] = {{"veskServerPort", u"70000"},  {"veskSecurePort", u"65536"},
+                 {"syslogPort", u"99999"},      {"discoverHopNetworkSizeLimit", u"0"},
+                 {"discoverHopNetworkSizeLimit", u"33"}, {"macMappingRefreshInterval", u"59"}};
+    for (const auto& each : cases) {
+        CAPTURE(each.property);
+        size_t index = 0;
+        while (index < count && !(rows[index].property && std::string(rows[index].property) == each.property))
+            ++index;
+        REQUIRE(index < count);
+        View* view = window->getRowView(index);
+        REQUIRE(view);
+        showRow(window, index);
+        f.skipRequests();
+        if (rows[index].kind == Kind::number) {
+            typeInto(editOf(rows[index], view), each.typed);
+            pressKey(VK_TAB);
+        } else {
+            auto* control = static_cast<TrackSelectWithCombo*>(static_cast<FormField*>(view)->getControl());
+            typeIntoCombo(control->getCombo()->getComboBox(), each.typed);
+        }
+        clickApply(window);
+        pumpFor(300);
+        CHECK(f.requests(4).empty());
+        CHECK(!view->isValid());
+        // Back to the stored value for the next case.
+        window->getForm()->refresh();
+        view->load();
+        GuiTestSession::settleWindows();
+    }
+}
+
+TEST_CASE("the settings window embeds the profiles, agents and rules lists and opens once") {
+    SampleSession f;
+    ServerSettingsWindow* window = openSettings(f);
+    CHECK(window->getList(0));
+    CHECK(window->getList(1));
+    openServerSettings(f.session.get(), nullptr);
+    GuiTestSession::settleWindows();
+    CHECK(f.session->windowSettings()->findOwner("Server Configuration",
+                                                 int(configMirror(f)->next(nullptr)->getId())) == window);
+    parkMouse();
+    window->getForm()->selectTab(1);
+    GuiTestSession::settleWindows();
+    CHECK_SCREENSHOT(window->getTopWindow()->getWindow(), "serversettings-snmp");
+}

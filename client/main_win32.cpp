@@ -31,6 +31,7 @@
 #include "client/shell/updatewindow.h"
 #include "client/tools/toolactions.h"
 #include "client/views/objectviews.h"
+#include "client/views/wizardservices.h"
 #include "common/clientcontext.h"
 #include "gui/rungui.h"
 #include "gui/topwindow.h"
@@ -118,7 +119,7 @@ int runClient(int showMode, const StartCommandLine& start) {
     registerObjectViews();
     registerChartContents();
     MainWindowStart frame;
-    frame.deviceActions = createToolActions();
+    frame.deviceActions = createWizardDeviceActions(createToolActions());
     frame.settingsPath = settingsFilePath();
     frame.packageKey = programPackageKey();
     frame.settings = new ShellSettings;

@@ -101,6 +101,8 @@ public:
     bool isClosed() const { return closing; }
     // Re-reads the form's errors now (the poll does every 250 ms).
     void pollErrors();
+    // The status line's text: an error in red, else in black.
+    void setStatus(const string& text, bool error);
 
 private:
     void send(bool closeAfter);
@@ -110,7 +112,6 @@ private:
     void onDestroyed(IEvent* event);
     void onButton(IEvent* event);
     void setButtons(bool enabled);
-    void setStatus(const string& text, bool error);
     void schedulePoll();
     void tearDown();
     void close();

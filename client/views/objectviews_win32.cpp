@@ -11,11 +11,17 @@
 #include "client/views/devicelists.h"
 #include "client/views/devicewindow.h"
 #include "client/views/servicelist.h"
+#include "client/views/notificationviews.h"
+#include "client/views/objectlists.h"
+#include "client/views/probeviews.h"
 #include "client/views/servicewindow.h"
+#include "client/views/wizardservices.h"
 
 namespace {
 
-const char* const editedTypes[] = {"Device", "Device Type", "Device Group", "Service"};
+const char* const editedTypes[] = {"Device", "Device Type", "Device Group", "Service", "Notification", "Probe"};
+// The list panels registered here beyond the device and service lists.
+const char* const listedTypes[] = {"Notification", "Probe"};
 
 }  // namespace
 
@@ -31,6 +37,12 @@ void registerObjectViews() {
     registerObjectEditor("Device Type", &createDeviceTypeEditor);
     registerObjectEditor("Device Group", &createDeviceGroupEditor);
     registerObjectEditor("Service", &createServiceEditor);
+    contents->registerType("Notification", &createNotificationsContent, true);
+    contents->registerType("Probe", &createProbesContent, true);
+    registerObjectEditor("Notification", &createNotificationEditor);
+    registerObjectEditor("Probe", &createProbeEditor);
+    registerObjectLists();
+    registerWizardServices();
 }
 
 void unregisterObjectViews() {
@@ -41,7 +53,11 @@ void unregisterObjectViews() {
     contents->unregisterType("Device Type");
     contents->registerType("Device Group", &createTypeListContent, false);
     contents->registerType("Device Type", &createTypeListContent, false);
+    for (const char* type : listedTypes)
+        contents->registerType(type, &createTypeListContent, true);
     for (const char* type : editedTypes)
         registerObjectEditor(type, nullptr);
+    unregisterWizardServices();
+    unregisterObjectLists();
     unregisterClientMirrors();
 }

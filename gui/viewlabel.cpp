@@ -51,13 +51,21 @@ bool ViewLabel::isError(unsigned id) const {
     return id < states.size() && (states[id] == labelChangedInvalid || states[id] == labelInvalid);
 }
 
+void ViewLabel::setMixed(bool value) {
+    if (mixed == value)
+        return;
+    mixed = value;
+    if (isEnabled())
+        recolor();
+}
+
 Color ViewLabel::captionColor() const {
     if (!isEnabled())
         return Color(Color::grayText);
     bool error = false;
     bool changed = false;
     for (LabelState state : states) {
-        error = error || state == labelChangedInvalid || state == labelInvalid;
+        error = error || state == labelChangedInvalid || (state == labelInvalid && !mixed);
         changed = changed || state == labelChanged;
     }
     if (error)

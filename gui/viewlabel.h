@@ -4,7 +4,8 @@
 // one state per registered view and colours the caption by them: red while
 // any state is an error, else blue while any is changed, else the system
 // text colour; grey while the label is disabled (states are then only
-// recorded).
+// recorded). A row marked mixed (several objects whose values differ)
+// shows the system text colour while unchanged.
 //
 // getIface answers viewLabelInterface with the label and passes every other
 // number on to the caption object.
@@ -51,6 +52,12 @@ public:
     bool isChanged(unsigned id) const;
     // The state is labelChangedInvalid or labelInvalid.
     bool isError(unsigned id) const;
+    // The row stands for values that differ between several edited
+    // objects: an unchanged row shows no value, which is no error
+    // (labelInvalid is not shown red; a change by the user is judged as
+    // always).
+    void setMixed(bool mixed);
+    bool isMixed() const { return mixed; }
 
     // The colour the caption shows now: grey while disabled, else red, blue
     // or the system text colour by the states.
@@ -64,6 +71,7 @@ private:
     RefPtr<IBase> caption;
     vector<LabelState> states;
     EnableCount enabling;
+    bool mixed = false;
 };
 
 // A plain label with the text, wrapped in a new ViewLabel (count 0).

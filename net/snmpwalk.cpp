@@ -4,6 +4,7 @@
 #include "base/platform/nativesockets.h"
 #include "net/ber.h"
 #include "net/randomid.h"
+#include "net/oid.h"
 #include "net/snmpclient.h"
 #include "net/snmpprofile.h"
 #include "net/trafficcounters.h"
@@ -22,6 +23,14 @@ const uint32_t lastRequestId = 0x7FFFFFFE;
 // before they go to the GUI thread: a fast walk hands them on in batches,
 // each a wake-up of the GUI thread.
 const uint64_t reportDelay = 10000;
+
+// Arc by arc; a prefix comes before the OIDs under it.
+bool isBefore(const vector<uint32_t>& first, const vector<uint32_t>& second) {
+    for (size_t i = 0; i < first.size() && i < second.size(); ++i)
+        if (first[i] != second[i])
+            return first[i] < second[i];
+    return first.size() < second.size();
+}
 
 bool isPrefix(const vector<uint32_t>& prefix, const vector<uint32_t>& oid) {
     if (prefix.size() > oid.size())
@@ -251,10 +260,18 @@ bool SnmpWalkRules::onReply(uint32_t error, const string& errorText, const vecto
         return false;
     }
     SnmpOidReply* variable = replies[0].get();
-    // An OID that does not advance would walk forever.
-    if (variable->oid == currentOid && walkType != SNMP_WALK_SPECIFIC) {
-        status = "end of mib";
-        return false;
+    // An OID that does not advance would walk forever: the same one is how
+    // agents say the end, an earlier one is an agent that loops.
+    if (walkType != SNMP_WALK_SPECIFIC) {
+        if (variable->oid == currentOid) {
+            status = "end of mib";
+            return false;
+        }
+        if (isBefore(variable->oid, currentOid)) {
+            endError = CALL_FAILED;
+            status = "oid not increasing: " + oidToString(variable->oid) + " after " + oidToString(currentOid);
+            return false;
+        }
     }
     currentOid = variable->oid;
     if (walkType == SNMP_WALK_SUBTREE && !isPrefix(startOid, currentOid)) {
@@ -333,7 +350,7 @@ void SnmpWalk::start(SnmpCallRequest* given, uint32_t type, const vector<uint32_
         endLater(CALL_FAILED, "bad oid in request");
         return;
     }
-    if (profile->version == 3) {
+    if (profile->version == 3 || stepping) {
         sendStep();
         return;
     }

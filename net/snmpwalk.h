@@ -55,6 +55,8 @@ public:
     // the variable to hand on, null for none; false when the walk ends,
     // with the status ("end of mib", "done", "no response" or the reply's
     // error text) and the error code to end with (0 for the normal ends).
+    // A get-next answer before the OID asked (an agent that loops or goes
+    // back) ends with CALL_FAILED and "oid not increasing: ...".
     bool onReply(uint32_t error, const string& errorText, const vector<RefPtr<SnmpOidReply>>& replies,
         RefPtr<SnmpOidReply>& deliver, uint32_t& endError, string& status);
 
@@ -79,6 +81,9 @@ public:
 
     void setHandlers(const VariablesHandler& variables, const EndHandler& end);
     void setCaller(const Caller& caller);
+    // Every step through the caller, whatever the version: a walk that the
+    // server or an agent runs, one request at a time.
+    void setStepping(bool value) { stepping = value; }
 
     // Stops a walk under way, then walks the agent of the request (its
     // address and profile; its tries and try time-out, 0 for the
@@ -108,6 +113,7 @@ private:
     Caller caller;
     bool isWalking;
     bool inLoop;
+    bool stepping = false;
     uint32_t variables;
     uint32_t tries;
     uint32_t tryTimeout;

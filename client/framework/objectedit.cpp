@@ -82,17 +82,34 @@ string ObjectEdit::getTitle() {
     return working->name + " - " + typeName;
 }
 
-string ObjectEdit::commonRaw(ObjectInterface* iface, size_t property, const string& fallback) {
+bool ObjectEdit::sharedRaw(ObjectInterface* iface, size_t property, string& value) {
     ObjectProperty* each = iface->properties[property].get();
-    string first;
-    each->encode(first, *objects->at(0));
+    each->encode(value, *objects->at(0));
     for (size_t index = 1; index < objects->size(); ++index) {
         string other;
         each->encode(other, *objects->at(index));
-        if (other != first)
-            return fallback;
+        if (other != value)
+            return false;
     }
-    return first;
+    return true;
+}
+
+string ObjectEdit::commonRaw(ObjectInterface* iface, size_t property, const string& fallback) {
+    string value;
+    return sharedRaw(iface, property, value) ? value : fallback;
+}
+
+bool ObjectEdit::differs(size_t memberOffset) {
+    ObjectInterface* iface = working->getObjectInterface();
+    if (!iface || objects->size() < 2)
+        return false;
+    for (size_t index = 0; index < iface->properties.size(); ++index) {
+        ObjectProperty* property = iface->properties[index].get();
+        string value;
+        if (property->offset == memberOffset && property->isReadBack() && !sharedRaw(iface, index, value))
+            return true;
+    }
+    return false;
 }
 
 void ObjectEdit::fill() {

@@ -69,6 +69,9 @@ public:
     string getTitle();
     // Fills the working copy with the values the edited objects share.
     void fill();
+    // The member (byte offset) of a read-back property whose value differs
+    // between the edited objects.
+    bool differs(size_t memberOffset);
 
     // Sends the working copy's changes. `touched` names the members (byte
     // offsets) the user changed: each is written into every edited object,
@@ -94,6 +97,9 @@ public:
     int getKey() const { return key; }
 
 private:
+    // Whether every edited object has the first one's value of the
+    // property (its encoding in `value`).
+    bool sharedRaw(ObjectInterface* iface, size_t property, string& value);
     string commonRaw(ObjectInterface* iface, size_t property, const string& fallback);
     void onMirrorChange(ListChange code, BaseObject* object);
     void onAddReply(const Message& reply, Done done);

@@ -35,7 +35,8 @@ class ViewEnabler;
 // One row of a form, a section or a switch page: the view joins the group,
 // then its caption and widget (with the note right of the widget, shown
 // only beside a caption) become a row of the pane.
-void addFormRow(FormPane* pane, ViewGroup* group, View* view, const char* note);
+// Answers the row's caption (null for a view without one).
+RefPtr<IBase> addFormRow(FormPane* pane, ViewGroup* group, View* view, const char* note);
 // The row of addOptionalView: the view wrapped in an OptView over the flag.
 OptView* addOptionalFormRow(FormPane* pane, ViewGroup* group, bool* specified, View* view, const char* note);
 
@@ -96,6 +97,12 @@ public:
     // that keeps whether it is open.
     FormSection* addSection(const char* title, bool* expanded);
 
+    // The caption of a row that addView made (null for none).
+    IBase* captionOf(View* view) const;
+    // Marks the row as standing for values that differ between several
+    // objects (ViewLabel::setMixed).
+    void setMixed(View* view, bool mixed);
+
     // Any view reports a change by the user.
     bool isChanged();
     void load();
@@ -137,6 +144,11 @@ private:
     RefPtr<IBase> object;
     RefPtr<ViewGroup> group;
     vector<RefPtr<ViewGroup>> groups;
+    struct Caption {
+        RefPtr<View> view;
+        RefPtr<IBase> label;
+    };
+    vector<Caption> captions;
     vector<RefPtr<ViewEnabler>> enablers;
     // The switch views added to the form's own groups.
     vector<RefPtr<SwitchView>> switches;

@@ -15,6 +15,7 @@
 #include "gui/optview.h"
 #include "gui/panes.h"
 #include "gui/tabbedpane.h"
+#include "gui/viewlabel.h"
 #include "gui/window.h"
 
 void ViewEnabler::addCondition(const Condition& condition, Dependee* source) {
@@ -73,7 +74,7 @@ void ViewEnabler::onChange(IEvent*) {
     evaluate();
 }
 
-void addFormRow(FormPane* pane, ViewGroup* group, View* view, const char* note) {
+RefPtr<IBase> addFormRow(FormPane* pane, ViewGroup* group, View* view, const char* note) {
     group->add(view);
     RefPtr<IBase> label = view->createLabel(pane);
     IBase* widget = view->createWidget(pane, label.get());
@@ -89,6 +90,7 @@ void addFormRow(FormPane* pane, ViewGroup* group, View* view, const char* note) 
     } else if (label) {
         pane->addItemAfter(label.get(), nullptr);
     }
+    return label;
 }
 
 OptView* addOptionalFormRow(FormPane* pane, ViewGroup* group, bool* specified, View* view, const char* note) {
@@ -134,6 +136,7 @@ void ObjectForm::onWindowDestroyed(IEvent*) {
     group = nullptr;
     groups.clear();
     switches.clear();
+    captions.clear();
     destroySubscription = nullptr;
 }
 
@@ -149,7 +152,22 @@ void ObjectForm::addView(View* view) {
 void ObjectForm::addView(View* view, const char* note) {
     if (!group || !formPane)
         return;
-    addFormRow(formPane.get(), group.get(), view, note);
+    RefPtr<IBase> label = addFormRow(formPane.get(), group.get(), view, note);
+    if (label)
+        captions.push_back(Caption{RefPtr<View>(view), label});
+}
+
+IBase* ObjectForm::captionOf(View* view) const {
+    for (const Caption& caption : captions)
+        if (caption.view.get() == view)
+            return caption.label.get();
+    return nullptr;
+}
+
+void ObjectForm::setMixed(View* view, bool mixed) {
+    RefPtr<ViewLabel> label = getViewLabel(captionOf(view));
+    if (label)
+        label->setMixed(mixed);
 }
 
 void ObjectForm::addViewWithWidget(View* view, IBase* widget) {

@@ -68,6 +68,8 @@ public:
     void addMemberOffset(View* view, size_t memberOffset);
     // Called by the per-type editors after their rows are added.
     void load();
+    // The view of the row that writes the member (null for none).
+    View* memberView(size_t memberOffset) const;
     // The tracker the window is registered with: a new object's editor is
     // filed under the object's id once the server gave it one.
     void setTracker(WindowSettings* tracker);
@@ -105,6 +107,9 @@ public:
     void setStatus(const string& text, bool error);
 
 private:
+    // Several objects: the rows whose values differ between them show as
+    // mixed, not as errors.
+    void markMixedRows();
     void send(bool closeAfter);
     void onReply(const Message& reply, bool closeAfter);
     void onEditChange(ObjectEdit::Change change, BaseObject* object);

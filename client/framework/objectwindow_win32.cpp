@@ -79,11 +79,37 @@ void ObjectWindow::addMemberOffset(View* view, size_t memberOffset) {
 
 void ObjectWindow::load() {
     form->load();
+    markMixedRows();
     IWindow* window = top->getWindow();
     if (window) {
         Point size = top->getPreferredSize(-1, -1);
         window->setRect(nullptr, Rect(80, 80, 80 + size.x, 80 + size.y), 0);
         window->show(true);
+    }
+}
+
+View* ObjectWindow::memberView(size_t memberOffset) const {
+    for (const MemberRow& row : memberRows)
+        if (row.offset == memberOffset)
+            return row.view.get();
+    return nullptr;
+}
+
+void ObjectWindow::markMixedRows() {
+    if (!edit->getObjects()->isMultiple())
+        return;
+    // A view may write several members: mixed when any of them differs.
+    for (size_t at = 0; at < memberRows.size(); ++at) {
+        View* view = memberRows[at].view.get();
+        bool seen = false;
+        for (size_t before = 0; before < at && !seen; ++before)
+            seen = memberRows[before].view.get() == view;
+        if (seen)
+            continue;
+        bool mixed = false;
+        for (size_t row = at; row < memberRows.size() && !mixed; ++row)
+            mixed = memberRows[row].view.get() == view && edit->differs(memberRows[row].offset);
+        form->setMixed(view, mixed);
     }
 }
 
@@ -266,6 +292,7 @@ void ObjectWindow::onEditChange(ObjectEdit::Change change, BaseObject* object) {
         return;
     }
     form->refresh();
+    markMixedRows();
     top->getWindow()->setText(edit->getTitle());
     if (change == ObjectEdit::Change::refilled)
         objectChanged(object);

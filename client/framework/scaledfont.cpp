@@ -81,6 +81,9 @@ string ScaledFont::ellipsize(const string& text, double maxWidth, double* width)
 }
 
 Point ScaledFont::measureLines(const string& text) {
+    auto known = measured.find(text);
+    if (known != measured.end())
+        return known->value;
     Point size;
     size_t start = 0;
     while (true) {
@@ -94,5 +97,8 @@ Point ScaledFont::measureLines(const string& text) {
             break;
         start = end + 2;
     }
+    if (measured.size() >= maxMeasured)
+        measured.clear();
+    measured.insert(text, size);
     return size;
 }

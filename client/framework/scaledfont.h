@@ -6,6 +6,7 @@
 // every script comes out right.
 
 #include "base/geometry.h"
+#include "map.h"
 #include "refcounted.h"
 #include "refptr.h"
 #include "text.h"
@@ -31,8 +32,11 @@ public:
     // The shaped text's advance width.
     virtual double textWidth(const string& text);
     // The widest line's width and the sum of the line heights, lines split
-    // at "\r\n", each truncated to whole pixels.
+    // at "\r\n", each truncated to whole pixels. Remembered per text (at
+    // most maxMeasured texts): a map's labels are measured again at every
+    // zoom level it returns to.
     virtual Point measureLines(const string& text);
+    static constexpr size_t maxMeasured = 8192;
     // Draws one line (any bytes: it is made display text) starting at x
     // with its baseline at y, in the context's source. Nothing for a
     // failed font.
@@ -55,4 +59,5 @@ private:
     bool shapingLooked;
     double fontAscent;
     double fontHeight;
+    map<string, Point> measured;
 };

@@ -189,6 +189,27 @@ void LinkView::prepare() {
     MapElementView::prepare();
 }
 
+bool LinkView::mayMeet(const Rect& area) {
+    if (!drawer || !labelRead || !label.empty())
+        return true;
+    NodeView* a = from ? from.get() : drawer->findNode(element->linkFrom);
+    NodeView* b = to ? to.get() : drawer->findNode(element->linkTo);
+    if (!a || !b || !a->hasOutline() || !b->hasOutline())
+        return true;
+    Point p = a->getPosition();
+    Point q = b->getPosition();
+    // A zigzag strays up to a tenth of the length and three widths more
+    // from the segment; a round cap half a width.
+    double width = lineWidth();
+    double length = fabs(double(q.x) - p.x) + fabs(double(q.y) - p.y);
+    int64_t margin = int64_t(ceil(0.15 * length + 8 * width)) + 4;
+    int64_t left = (p.x < q.x ? p.x : q.x) - margin;
+    int64_t right = (p.x < q.x ? q.x : p.x) + margin;
+    int64_t top = (p.y < q.y ? p.y : q.y) - margin;
+    int64_t bottom = (p.y < q.y ? q.y : p.y) + margin;
+    return left < area.right && area.left < right && top < area.bottom && area.top < bottom;
+}
+
 MapPath LinkView::buildPath(Rect& outBounds) {
     outBounds = Rect();
     line.reset();

@@ -34,6 +34,11 @@ public:
     MapPath buildPath(Rect& bounds) override;
     // The ends, then the label and outline.
     void prepare() override;
+    // False only when the link surely stays out of the area (zoomed map
+    // pixels), told from its prepared ends without building its outline: a
+    // link without a label, whatever its style and width. A paint prepares
+    // only the links that may meet what it paints.
+    bool mayMeet(const Rect& area);
     void draw(cairo_t* cr, const Point& scroll, bool selected) override;
     bool hitTest(const Point& point) override;
     void detach() override;

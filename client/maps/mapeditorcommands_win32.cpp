@@ -588,7 +588,10 @@ void NetworkMapEditor::postContextMenu() {
         return;
     Point at(visibleSize.x / 2, visibleSize.y / 2);
     if (!mapDrawer->getSelection().empty()) {
-        Rect bounds = mapDrawer->getSelection()[0]->getBounds();
+        MapElementView* first = mapDrawer->getSelection()[0];
+        // Out of view it may not be prepared at this zoom yet.
+        first->prepare();
+        Rect bounds = first->getBounds();
         Point scroll = mapDrawer->getScroll();
         at = Point((bounds.left + bounds.right) / 2 - scroll.x, (bounds.top + bounds.bottom) / 2 - scroll.y);
     }

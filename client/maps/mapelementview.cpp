@@ -145,6 +145,14 @@ void MapElementView::refresh() {
     updateImage();
 }
 
+void MapElementView::rescale() {
+    font = nullptr;
+    labelSize = Point();
+    dropPaths();
+    // The zoom repaints everything anyway.
+    updateImage(false);
+}
+
 void MapElementView::dropPaths() {
     outline.reset();
     labelBox.reset();
@@ -180,7 +188,7 @@ void MapElementView::relabel() {
     invalidateOwnArea();
 }
 
-void MapElementView::updateImage() {
+void MapElementView::updateImage(bool repaint) {
     if (!drawer)
         return;
     cancelPicture();
@@ -221,7 +229,8 @@ void MapElementView::updateImage() {
         }
     }
     dropPaths();
-    drawer->invalidateAll();
+    if (repaint)
+        drawer->invalidateAll();
 }
 
 void MapElementView::onPictureLoaded(IEvent* event) {

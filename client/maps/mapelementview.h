@@ -73,11 +73,15 @@ public:
     // Forgets font, label and paths (rebuilt lazily) and brings the picture
     // in line.
     void refresh();
+    // The zoom changed: as refresh, but the label's text, which no zoom
+    // changes, is kept.
+    void rescale();
     // Reads the label again; repaints what its change touches.
     void relabel();
     void dropPaths();
-    // The picture of getImageId at getImageScale: downloaded, or dropped.
-    void updateImage();
+    // The picture of getImageId at getImageScale: downloaded, or dropped;
+    // a change repaints the whole map unless the caller does.
+    void updateImage(bool repaint = true);
     // The picture above the label: the content's size, and both offsets
     // from the content's top-left corner.
     Point contentSize() const;

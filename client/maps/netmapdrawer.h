@@ -47,6 +47,27 @@ class NodeView;
 class PictureCache;
 class TemplateContext;
 
+// A node outline's shape, content size and zoom: its bounds depend on
+// nothing else.
+struct MapShapeKey {
+    uint32_t shape;
+    int width;
+    int height;
+    int zoom;
+};
+template <>
+struct KeyOrder<MapShapeKey> {
+    static bool less(const MapShapeKey& x, const MapShapeKey& y) {
+        if (x.shape != y.shape)
+            return x.shape < y.shape;
+        if (x.width != y.width)
+            return x.width < y.width;
+        if (x.height != y.height)
+            return x.height < y.height;
+        return x.zoom < y.zoom;
+    }
+};
+
 // What binds a link to an interface: (agent, address, index) of an SNMP
 // interface, (device, index, 0) of a router interface.
 struct MapInterfaceKey {
@@ -153,6 +174,11 @@ public:
     LinkView* findLink(uint32_t elementId) const;
     // The node views by element id, then the link views by element id.
     void elementOrder(vector<MapElementView*>& out) const;
+    // The bounds of the node outline (around its origin) of the shape,
+    // content size and zoom: measured once, as measuring a curved outline
+    // costs more than building it, and a map holds many nodes of one size.
+    Rect shapeBounds(const MapShapeKey& key, const MapPath& path);
+    static constexpr size_t maxShapeBounds = 4096;
     // A view's geometry changed: the hit grid is built again before the
     // next hit test.
     void geometryChanged() { gridStale = true; }
@@ -360,5 +386,6 @@ protected:
     uint64_t nextOrder;
     MapHitGrid grid;
     bool gridStale;
+    map<MapShapeKey, Rect> shapeBoundsCache;
     uint64_t hitTests;
 };

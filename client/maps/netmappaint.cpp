@@ -117,11 +117,16 @@ void NetMapDrawer::draw(cairo_t* cr, const Point& size) {
     clipArea = Rect(int(x1) - 1, int(y1) - 1, int(x2) + 1, int(y2) + 1);
 
     drawBackground(cr, size);
-    for (const RefPtr<LinkView>& link : linkList)
-        link->prepare();
+    // Links out of what is painted are prepared when they come into view.
+    Rect painted = clipArea;
+    painted.offset(scroll.x, scroll.y);
     if (layer == 0) {
-        for (const RefPtr<LinkView>& link : linkList)
+        for (const RefPtr<LinkView>& link : linkList) {
+            if (!clipArea.isEmpty() && !link->mayMeet(painted))
+                continue;
+            link->prepare();
             drawView(cr, link);
+        }
     } else {
         for (const RefPtr<DependencyView>& arrow : dependencyList) {
             arrow->prepare();
@@ -264,6 +269,17 @@ void NetMapDrawer::onBackgroundLoaded(IEvent* event) {
     invalidateAll();
 }
 
+Rect NetMapDrawer::shapeBounds(const MapShapeKey& key, const MapPath& path) {
+    auto found = shapeBoundsCache.find(key);
+    if (found != shapeBoundsCache.end())
+        return found->value;
+    Rect bounds = pathBounds(path);
+    if (shapeBoundsCache.size() >= maxShapeBounds)
+        shapeBoundsCache.clear();
+    shapeBoundsCache.insert(key, bounds);
+    return bounds;
+}
+
 // ---- invalidation ----
 
 void NetMapDrawer::invalidateArea(const Rect& rect) {
@@ -282,8 +298,8 @@ void NetMapDrawer::invalidateView(MapElementView* view, bool withLinks) {
     Rect area = view->getBounds();
     NodeView* node = view->asNode();
     if (node && withLinks) {
+        // A link follows its ends by itself; its label is not touched.
         for (LinkView* link : node->linkViews) {
-            link->refresh();
             link->prepare();
             area.unite(link->getBounds());
         }
@@ -622,7 +638,13 @@ void NetMapDrawer::setZoom(int percent, const Point& anchor) {
     zoom = wanted;
     Point moved = zoomed(mapPoint);
     scroll = Point(moved.x - at.x < 0 ? 0 : moved.x - at.x, moved.y - at.y < 0 ? 0 : moved.y - at.y);
-    refreshAllViews();
+    for (const RefPtr<NodeView>& node : nodeList)
+        node->rescale();
+    for (const RefPtr<LinkView>& link : linkList)
+        link->rescale();
+    for (const RefPtr<DependencyView>& arrow : dependencyList)
+        arrow->rescale();
+    gridStale = true;
     invalidateAll();
 }
 

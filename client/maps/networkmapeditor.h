@@ -244,7 +244,11 @@ private:
     bool onCanvasMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
     void paint(HDC given);
     void onResize();
+    // The bars follow the extent; while nodes are dragged (the extent may
+    // grow at every move) a few times a second, as setting a bar costs more
+    // than a frame.
     void fitScrollBars();
+    void applyScrollBars();
     void onScrollBar(bool vertical, int code);
     // scrollBy on one axis, answering the distance actually scrolled.
     int scrollByAxis(int delta, bool vertical, bool quiet);
@@ -358,6 +362,7 @@ private:
     Point edge;
     EdgeScroller edgeScroller;
     RefPtr<Timer> autoScrollTimer;
+    RefPtr<Timer> barsTimer;
     Point menuPoint;
     RefPtr<IMenu> forceUpgradeMenu;
     RefPtr<IMenu> upgradeMenu;

@@ -49,6 +49,8 @@ const MapEntry zoomNames[] = {{10, "10%"},   {25, "25%"},   {33, "33%"},   {50, 
 const MapEntry layerNames[] = {{0, "links"}, {1, "dependencies"}, {0, nullptr}};
 // Scroll bar arrows move by this much.
 const int lineStep = 10;
+// How often the scroll bars follow the extent while nodes are dragged (ms).
+const uint32_t dragBarsDelay = 100;
 const int minimumWidth = 400;
 const int minimumHeight = 300;
 
@@ -188,6 +190,7 @@ void NetworkMapEditor::releaseAll() {
         subscription = nullptr;
     stateTimer = nullptr;
     autoScrollTimer = nullptr;
+    barsTimer = nullptr;
     popupHandle = nullptr;
     lockRequest = nullptr;
     findSubscription = nullptr;
@@ -438,6 +441,20 @@ void NetworkMapEditor::onResize() {
 void NetworkMapEditor::fitScrollBars() {
     if (!canvas || !mapDrawer || updatingBars)
         return;
+    if (dragging && buttonDown) {
+        if (!barsTimer)
+            barsTimer = new Timer(dragBarsDelay, [this] {
+                barsTimer = nullptr;
+                applyScrollBars();
+            });
+        return;
+    }
+    applyScrollBars();
+}
+
+void NetworkMapEditor::applyScrollBars() {
+    if (!canvas || !mapDrawer || updatingBars)
+        return;
     RefPtr<NetworkMapEditor> hold(this);
     // Showing or hiding a bar resizes the client area, which comes back here.
     updatingBars = true;
@@ -451,6 +468,13 @@ void NetworkMapEditor::fitScrollBars() {
         info.nMax = (bar == SB_HORZ ? extent.x : extent.y) - 1;
         info.nPage = UINT(bar == SB_HORZ ? client.width() : client.height());
         info.nPos = bar == SB_HORZ ? mapDrawer->getScroll().x : mapDrawer->getScroll().y;
+        // Setting a bar repaints it: only one that changed.
+        SCROLLINFO shown = {};
+        shown.cbSize = sizeof shown;
+        shown.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+        if (GetScrollInfo(canvas->getHandle(), bar, &shown) && shown.nMin == info.nMin && shown.nMax == info.nMax &&
+            shown.nPage == info.nPage && shown.nPos == info.nPos)
+            continue;
         SetScrollInfo(canvas->getHandle(), bar, &info, TRUE);
     }
     visibleSize = canvas->getClientRect().size();

@@ -240,8 +240,16 @@ uint32_t NodeView::getImageScale() {
 
 MapPath NodeView::buildPath(Rect& outBounds) {
     position = elementPosition();
-    MapPath path = makeShapePath(getShape(), contentSize(), drawer ? drawer->getZoom() : 100);
-    outBounds = path ? pathBounds(path).offset(position.x, position.y) : Rect();
+    uint32_t shape = getShape();
+    Point content = contentSize();
+    int zoom = drawer ? drawer->getZoom() : 100;
+    MapPath path = makeShapePath(shape, content, zoom);
+    if (!path) {
+        outBounds = Rect();
+        return path;
+    }
+    Rect around = drawer ? drawer->shapeBounds(MapShapeKey{shape, content.x, content.y, zoom}, path) : pathBounds(path);
+    outBounds = around.offset(position.x, position.y);
     return path;
 }
 

@@ -12,6 +12,7 @@
 #include "client/tools/pingwindow.h"
 #include "client/tools/remoteconnectdialog.h"
 #include "client/tools/scanwindow.h"
+#include "client/tools/snmpwalkwindow.h"
 #include "client/tools/terminalsession.h"
 #include "client/tools/traceroutewindow.h"
 #include "common/amirror.h"
@@ -127,6 +128,8 @@ void runTool(ClientSession* session, Device* device, uint32_t toolId) {
         openScanWindow(session, address);
         break;
     case toolSnmpWalk:
+        openSnmpWalkWindow(session, address, device->snmpProfileID);
+        break;
     case toolTorch:
     case toolSpectralScan:
         debugLog() << "tool " << tool->name << ": this version has no window of type " << type << endl;

@@ -10,6 +10,8 @@
 #include "client/framework/objecttable.h"
 #include "client/views/devicelists.h"
 #include "gui/buttonbar.h"
+#include "gui/combobox.h"
+#include "gui/tablerow.h"
 #include "gui/menu.h"
 #include "gui/panes.h"
 #include "gui/table.h"
@@ -168,4 +170,66 @@ TEST_CASE("F5 in the MAC mapping list asks the server to refresh the mappings") 
     std::vector<std::string> sent = f.awaitRequests(0x10001, 1);
     REQUIRE(sent.size() == 1);
     CHECK(recordValue(sent[0], "type") == std::to_string(f.typeNumber("Mac Mapping")));
+}
+
+TEST_CASE("the device list: in tree form each device sits under its parent; the Status filter by keyboard") {
+    SampleSession f;
+    for (bool tree : {true, false}) {
+        CAPTURE(tree);
+        RefPtr<RecordingOwner> frame = new RecordingOwner;
+        IWindow* top = frame->createTopLevel(Rect(40, 40, 1040, 440));
+        RefPtr<DeviceList> list = new DeviceList(f.session.get(), top, tree);
+        list->getBody()->getWindow()->setRect(nullptr, Rect(0, 0, 1000, 400), 0);
+        GuiTestSession::settleWindows();
+        Table* rows = list->getTable()->getTable();
+        if (tree) {
+            rows->reloadIfNeeded();
+            int nested = 0;
+            for (BaseObject* at = f.devices->next(nullptr); at; at = f.devices->next(at)) {
+                Device* device = static_cast<Device*>(at);
+                CAPTURE(device->name);
+                TableRow* row = rows->findRow(device->id);
+                REQUIRE(row);
+                if (device->parentIDs.empty()) {
+                    CHECK(row->depth() == 0);
+                } else {
+                    REQUIRE(row->depth() == 1);
+                    CHECK(row->parent->id() == device->parentIDs[0]);
+                    ++nested;
+                }
+            }
+            CHECK(nested > 0);
+        } else {
+            // The Status filter's box: the down arrow opens its list, which
+            // is stepped to "down" (3) and taken with Enter; only the devices
+            // that are down stay.
+            ComboBox* status = list->getTable()->getFilterBox(0);
+            REQUIRE(status);
+            IWindow* box = static_cast<IWindow*>(status->getIface(windowInterface));
+            REQUIRE(box);
+            REQUIRE(box->setFocus());
+            pressKey(VK_DOWN);
+            REQUIRE(pumpUntil([&] { return status->isDroppedDown(); }));
+            uint32_t value = BaseObject::noId;
+            for (int press = 0; press < 8 && !(status->getValue(&value) && value == 3); ++press)
+                pressKey(VK_DOWN);
+            REQUIRE(status->getValue(&value));
+            REQUIRE(value == 3);
+            pressKey(VK_RETURN);
+            GuiTestSession::settleWindows();
+            CHECK_FALSE(status->isDroppedDown());
+            rows->reloadIfNeeded();
+            int down = 0;
+            for (BaseObject* at = f.devices->next(nullptr); at; at = f.devices->next(at)) {
+                Device* device = static_cast<Device*>(at);
+                CAPTURE(device->name);
+                CHECK((rows->findRow(device->id) != nullptr) == (device->status == 3));
+                down += device->status == 3;
+            }
+            CAPTURE(down);
+        }
+        list = nullptr;
+        top->destroy();
+        GuiTestSession::settleWindows();
+    }
 }

@@ -7,6 +7,7 @@
 #include "../gui/screenshot.h"
 #include "../gui/viewform.h"
 
+#include "base/objectinterface.h"
 #include "base/propertytype.h"
 #include "client/framework/objectopener.h"
 #include "client/framework/objectedit.h"
@@ -107,6 +108,34 @@ TEST_CASE("several devices edited at once show General and Polling, and each com
     for (const std::string& line : sent)
         named.insert(requestFields(line)["sys-id"]);
     CHECK(named == std::set<std::string>{u32Hex(f.device("gw-office")->id), u32Hex(f.device("gw-servers")->id)});
+}
+
+TEST_CASE("several devices: a row whose values differ shows as mixed, not as an error, until the user changes it") {
+    SampleSession f;
+    DeviceWindow* window = openDevices(f, {"gw-office", "gw-servers"});
+    ObjectForm* form = window->getForm();
+    const Color red = Color::fromRgb(255, 0, 0);
+    const Color plain(COLOR_WINDOWTEXT);
+    // Both devices differ in name and addresses (shown empty, which alone
+    // would be invalid) and share their DNS lookup.
+    for (size_t member : {memberOffset(&BaseObject::name), memberOffset(&Device::addresses),
+                          memberOffset(&Device::lookup)}) {
+        CAPTURE(member);
+        View* view = window->memberView(member);
+        REQUIRE(view);
+        CHECK(ViewForm::captionColor(form->captionOf(view)) == plain);
+    }
+    // No blinking caret in the picture: the focus on the buttons.
+    window->getButtons()->getWindow()->setFocus();
+    GuiTestSession::settleWindows();
+    parkMouse();
+    CHECK_SCREENSHOT(window->getTopWindow()->getWindow(), "devicewindow-several");
+    // Typed and emptied again: now the user's empty name is an error.
+    FieldView* name = static_cast<FieldView*>(window->memberView(memberOffset(&BaseObject::name)));
+    typeInto(name, u"x");
+    pressKey(VK_BACK);
+    GuiTestSession::settleWindows();
+    CHECK(ViewForm::captionColor(form->captionOf(name)) == red);
 }
 
 TEST_CASE("the command buttons name the device by its id and send none of its settings") {

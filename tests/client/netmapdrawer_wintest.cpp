@@ -297,6 +297,36 @@ TEST_CASE("zoom keeps the map point under the anchor and never scrolls left of 0
     CHECK(node->getPosition() == Point(1, 1));
 }
 
+TEST_CASE("links a zoomed paint left out come into view as a fresh drawer draws them, as do remeasured labels") {
+    MapServer map(grid(20, 20), gridMap, Point(600, 400));
+    RecordingDrawer* drawer = map.drawer;
+    const Point size(600, 400);
+    frameOf(drawer, size);
+    // Each zoom paints a corner alone: the rest is prepared only when seen;
+    // the labels are measured again at a zoom they had before.
+    for (int zoom : {200, 50, 200}) {
+        drawer->setZoom(zoom, Point());
+        drawer->renderArea(size, Rect(0, 0, 60, 40));
+    }
+    drawer->setScroll(Point(700, 500));
+    TestImage scrolled = frameOf(drawer, size);
+
+    RefPtr<RecordingDrawer> fresh = new RecordingDrawer(map.session, gridMap);
+    fresh->setWindowSize(size);
+    REQUIRE(map.harness.runUntil([&] { return !fresh->isLoading(); }, 20000));
+    fresh->setZoom(200, Point());
+    fresh->setScroll(Point(700, 500));
+    TestImage expected = frameOf(fresh, size);
+    ImageComparison same = compareImages(scrolled, expected, 0);
+    CHECK(same.matches());
+    CHECK(same.differing == 0);
+    // Not a blank frame: links and nodes are there.
+    size_t white = 0;
+    for (uint32_t pixel : expected.pixels)
+        white += pixel == 0xFFFFFF;
+    CHECK(white < expected.pixels.size() * 9 / 10);
+}
+
 TEST_CASE("a map whose elements come before the map object shows Loading until the map is pushed") {
     // The map's id is the one the server gives the next new object.
     const char* network = R"({"objects": {

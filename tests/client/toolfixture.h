@@ -92,6 +92,14 @@ struct ServerTools {
     std::vector<std::string> deviceTypes;
     // "Agent" (type 7) objects.
     std::vector<std::string> agents;
+    // Further types of the root list, with their objects: name, number
+    // (from 30 on), the JSON objects.
+    struct Extra {
+        std::string name;
+        uint32_t number;
+        std::vector<std::string> objects;
+    };
+    std::vector<Extra> extras;
 };
 
 // The type numbers of the scenario.
@@ -116,6 +124,12 @@ inline std::string scenario(const std::vector<DeviceRow>& devices, const std::ve
         return "{\"match\": {\"sys-cmd\": 2, \"sys-type\": " + std::to_string(type) +
                "}, \"actions\": [{\"pages\": {\"objects\": [" + objects + "]}}]},";
     };
+    std::string extraTypes;
+    std::string extraPages;
+    for (const ServerTools::Extra& extra : server.extras) {
+        extraTypes += ", [" + quoted(extra.name) + ", " + std::to_string(extra.number) + "]";
+        extraPages += page(extra.number, join(extra.objects));
+    }
     std::string toolHandlers;
     for (uint32_t command = 0x10003; command <= 0x1000A; ++command)
         toolHandlers += "{\"match\": {\"sys-cmd\": " + std::to_string(command) +
@@ -123,10 +137,10 @@ inline std::string scenario(const std::vector<DeviceRow>& devices, const std::ve
                         "\": " + (command <= 0x10007 ? server.terminal : server.btest) + "}]},";
     return "{\"plugins\": [\"sessionserver.py\", \"toolserver.py\"], \"connections\": 1, \"handlers\": [" +
            loginHandlers("", ", [\"Device\", 5], [\"Tool\", 6], [\"Agent\", 7], [\"Mac Mapping\", 8], "
-                             "[\"Device Type\", 9]") +
+                             "[\"Device Type\", 9]" + extraTypes) +
            "," + page(deviceType, join(deviceObjects)) + page(toolType, join(toolObjects)) +
            page(macMappingType, join(server.macMappings)) + page(deviceTypeType, join(server.deviceTypes)) +
-           page(agentType, join(server.agents)) +
+           page(agentType, join(server.agents)) + extraPages +
            "{\"match\": {\"sys-cmd\": 2}, \"actions\": [{\"pages\": {\"objects\": []}}]}," + toolHandlers +
            "{\"match\": {\"sys-cmd\": 65547}, \"actions\": [{\"agentCalls\": " + server.agentCalls + "}]},"
            "{\"match\": {\"sys-cmd\": 65539}, \"actions\": [{\"reply\": {\"panelID\": 4294967295}}]},"

@@ -6,6 +6,7 @@
 
 #include "base/processglobals.h"
 #include "ioharness.h"
+#include "hostilesnmpagent.h"
 #include "localsnmpagent.h"
 #include "net/call.h"
 #include "net/calltypes.h"
@@ -87,6 +88,7 @@ struct Fixture {
     LocalSnmpAgent agent;
     std::vector<std::string> walked;
     std::vector<size_t> batches;
+    size_t valueBytes = 0;
     bool ended = false;
     uint32_t endError = 0;
     std::string status;
@@ -100,8 +102,10 @@ struct Fixture {
         walk->setHandlers(
             [this](const vector<RefPtr<SnmpOidReply>>& variables) {
                 batches.push_back(variables.size());
-                for (const RefPtr<SnmpOidReply>& reply : variables)
+                for (const RefPtr<SnmpOidReply>& reply : variables) {
                     walked.push_back(text(reply->oid));
+                    valueBytes += reply->valueString.size();
+                }
             },
             [this](uint32_t error, const string& text) {
                 CHECK_FALSE(ended);
@@ -161,6 +165,12 @@ TEST_CASE("The walk rules: what each reply means") {
         {"no variable", SNMP_WALK_ALL, {}, 0, {}, false, false, 0, "no response", {0, 0}},
         {"an OID that does not advance", SNMP_WALK_SUBTREE, {1, 3}, 0, {{1, 3}}, false, false, 0, "end of mib",
             {1, 3}},
+        {"an earlier OID: an agent that goes back", SNMP_WALK_SUBTREE, {1, 3, 6, 5}, 0, {{1, 3, 6, 4, 9}}, false,
+            false, CALL_FAILED, "oid not increasing: .1.3.6.4.9 after .1.3.6.5", {1, 3, 6, 5}},
+        {"a prefix of the OID asked comes before it", SNMP_WALK_SUBTREE, {1, 3, 6, 5}, 0, {{1, 3, 6}}, false, false,
+            CALL_FAILED, "oid not increasing: .1.3.6 after .1.3.6.5", {1, 3, 6, 5}},
+        {"a longer OID under the one asked advances", SNMP_WALK_SUBTREE, {1, 3, 6}, 0, {{1, 3, 6, 0}}, true, true, 0,
+            "", {1, 3, 6, 0}},
         {"inside the subtree", SNMP_WALK_SUBTREE, {1, 3, 6}, 0, {{1, 3, 6, 1}}, true, true, 0, "", {1, 3, 6, 1}},
         {"out of the subtree", SNMP_WALK_SUBTREE, {1, 3, 6}, 0, {{1, 3, 7}}, false, false, 0, "done", {1, 3, 7}},
         {"a short start is padded", SNMP_WALK_SUBTREE, {1}, 0, {{1, 0, 5}}, true, true, 0, "", {1, 0, 5}},
@@ -284,4 +294,61 @@ TEST_CASE("A walk that cannot start ends after start returns; a stopped walk say
         runIoUntil([] { return false; }, 100);
         CHECK_FALSE(f.ended);
     }
+}
+
+TEST_CASE("A hostile agent ends the walk cleanly") {
+    Fixture f;
+    HostileSnmpAgent hostile;
+    const vector<uint32_t> a{1, 3, 6, 1, 2, 1, 1, 1, 0}, b{1, 3, 6, 1, 2, 1, 1, 2, 0}, c{1, 3, 6, 1, 2, 1, 1, 3, 0};
+    struct Case {
+        const char* name;
+        HostileSnmpAgent::Script script;
+        uint32_t delay;
+        uint32_t endError;
+        const char* status;
+        size_t rows;
+    };
+    const Case cases[] = {
+        {"it loops back to an earlier variable", HostileSnmpAgent::steps({a, b, c, a, b}), 0, CALL_FAILED,
+            "oid not increasing: .1.3.6.1.2.1.1.1.0 after .1.3.6.1.2.1.1.3.0", 3},
+        {"it goes backwards", HostileSnmpAgent::steps({c, b}), 0, CALL_FAILED,
+            "oid not increasing: .1.3.6.1.2.1.1.2.0 after .1.3.6.1.2.1.1.3.0", 1},
+        {"it repeats the OID asked", HostileSnmpAgent::steps({a, a}), 0, 0, "end of mib", 1},
+        {"it answers after the first try, within the tries",
+            [&](const vector<uint32_t>& asked, bool, HostileSnmpAgent::Answer& answer) {
+                answer.oid = asked == a || asked == b ? b : a;
+                return true;
+            },
+            150, 0, "end of mib", 2},
+        {"it answers after all the tries", HostileSnmpAgent::steps({a}), 450, CALL_TIMEOUT, "timeout", 0},
+        {"it sends values as large as a datagram carries",
+            [&](const vector<uint32_t>& asked, bool, HostileSnmpAgent::Answer& answer) {
+                if (asked.size() > 2 && asked[2] == 7)
+                    return false;
+                answer.oid = asked.size() > 2 && asked[2] == 6 ? vector<uint32_t>{1, 3, 7} : a;
+                answer.text = std::string(60000, 'x');
+                return true;
+            },
+            0, CALL_TIMEOUT, "timeout", 2},
+    };
+    size_t hugeRows = 0;
+    for (const Case& c : cases) {
+        CAPTURE(c.name);
+        hostile.setScript(c.script);
+        hostile.setDelay(c.delay);
+        f.walked.clear();
+        f.ended = false;
+        RefPtr<SnmpCallRequest> request = f.request(1, "public", hostile.port());
+        request->tries = 3;
+        request->tryTimeout = 100;
+        f.walk->start(request, SNMP_WALK_ALL, vector<uint32_t>());
+        REQUIRE(f.run(3000));
+        CHECK(f.endError == c.endError);
+        CHECK(f.status == c.status);
+        CHECK(f.walked.size() == c.rows);
+        hugeRows += f.valueBytes / 60000;
+        f.valueBytes = 0;
+    }
+    // Both large values came whole.
+    CHECK(hugeRows == 2);
 }

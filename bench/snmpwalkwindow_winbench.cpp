@@ -1,0 +1,429 @@
+// Winelib only: the SNMP tool windows at work, from this client.
+//
+// 1. A full walk of a local snmpd's fixed view (tests/net/localsnmpagent.h:
+//    some 600 variables that do not come and go) shown in the SNMP walk
+//    window: from Start until the walk has ended, every row is built and
+//    the list is painted; against net-snmp's snmpwalk printing the same
+//    walk of the same agent into a file, started as a process (its start
+//    counts, a few ms of the whole). Equal variable counts are checked; a
+//    pair whose counts differ is left out. Goal: at most 1.0. Also shown:
+//    the longest gap between two turns of the GUI thread's loop during the
+//    window's walk (a 1 ms timer re-armed on each turn), goal under 100 ms.
+// 2. An interface table of 10,000 rows and 4 columns, served by an agent
+//    of the benchmark's own on a thread of its own, shown in the SNMP table
+//    window: until the walk has ended and the table is painted; against
+//    snmpwalk of the same table's subtree (snmptable needs the table's MIB
+//    module, which Debian's main archive does not ship). Goals: at most
+//    1.0, and under 2 s.
+//
+#include "gui/win32.h"
+
+#include "base/handlemanager.h"
+#include "base/processglobals.h"
+#include "base/timer.h"
+#include "benchcompare.h"
+#include "benchlog.h"
+#include "benchloop.h"
+#include "client/framework/objecttable.h"
+#include "client/tools/snmptablewindow.h"
+#include "client/tools/snmpwalkwindow.h"
+#include "common/amap.h"
+#include "common/basetypes.h"
+#include "common/registertypes.h"
+#include "common/snmpwalkrows.h"
+#include "gui/table.h"
+#include "gui/topwindow.h"
+#include "gui/window.h"
+#include "net/ber.h"
+#include "net/call.h"
+#include "net/calltypes.h"
+#include "net/snmpprofile.h"
+#include "tests/net/localsnmpagent.h"
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+// The C library's own sockets for the agent's thread: winebuild binds the
+// plain names to Winsock in a Winelib program, so they are looked up in
+// libc (as base/platform/nativesockets_win32.cpp does), with the Linux
+// layouts of the two structures they take.
+namespace libc {
+struct Address {
+    uint16_t family;
+    uint16_t port;  // network order
+    uint32_t address;
+    uint8_t zero[8];
+};
+struct Time {
+    long seconds;
+    long microseconds;
+};
+const int inet = 2, datagram = 2, socketLevel = 1, receiveTimeout = 20;
+template <class F>
+F find(const char* name) {
+    static void* library = dlopen("libc.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    return reinterpret_cast<F>(dlsym(library, name));
+}
+int socket() {
+    return find<int (*)(int, int, int)>("socket")(inet, datagram, 0);
+}
+int bind(int fd, const Address& address) {
+    return find<int (*)(int, const void*, unsigned)>("bind")(fd, &address, sizeof address);
+}
+uint16_t localPort(int fd) {
+    Address address = {};
+    unsigned length = sizeof address;
+    find<int (*)(int, void*, unsigned*)>("getsockname")(fd, &address, &length);
+    return uint16_t((address.port >> 8) | (address.port << 8));
+}
+void setReceiveTimeout(int fd, long microseconds) {
+    Time time = {0, microseconds};
+    find<int (*)(int, int, int, const void*, unsigned)>("setsockopt")(fd, socketLevel, receiveTimeout, &time,
+        sizeof time);
+}
+long receiveFrom(int fd, void* buffer, size_t length, Address& from) {
+    unsigned size = sizeof from;
+    return find<long (*)(int, void*, size_t, int, void*, unsigned*)>("recvfrom")(fd, buffer, length, 0, &from, &size);
+}
+long sendTo(int fd, const void* data, size_t length, const Address& to) {
+    return find<long (*)(int, const void*, size_t, int, const void*, unsigned)>("sendto")(fd, data, length, 0, &to,
+        sizeof to);
+}
+Address loopbackAddress() {
+    Address address = {};
+    address.family = inet;
+    address.address = 0x0100007F;
+    return address;
+}
+}  // namespace libc
+
+const int pairs = 7;
+const uint32_t loopback = 0x0100007F;
+const uint32_t tableRows = 10000;
+const std::vector<uint32_t> ifEntry = {1, 3, 6, 1, 2, 1, 2, 2, 1};
+const uint32_t columns[] = {1, 2, 3, 5};
+
+// A UDP port nobody holds now.
+unsigned freePort() {
+    int fd = libc::socket();
+    libc::bind(fd, libc::loopbackAddress());
+    unsigned port = libc::localPort(fd);
+    close(fd);
+    return port;
+}
+
+// The interface table's agent: answers get-next of version 2c from its
+// sorted variables, on a thread of its own.
+class TableAgent {
+public:
+    TableAgent() : fd(libc::socket()), running(true), agentPort(0) {
+        for (uint32_t column : columns)
+            for (uint32_t row = 1; row <= tableRows; ++row) {
+                std::vector<uint32_t> oid = ifEntry;
+                oid.push_back(column);
+                oid.push_back(row);
+                oids.push_back(oid);
+            }
+        libc::bind(fd, libc::loopbackAddress());
+        agentPort = libc::localPort(fd);
+        libc::setReceiveTimeout(fd, 50000);
+        worker = std::thread([this] { serve(); });
+    }
+    ~TableAgent() {
+        running = false;
+        worker.join();
+        close(fd);
+    }
+    unsigned port() const { return agentPort; }
+
+private:
+    void serve() {
+        std::vector<uint8_t> buffer(65536);
+        while (running) {
+            libc::Address from = {};
+            long got = libc::receiveFrom(fd, buffer.data(), buffer.size(), from);
+            if (got <= 0)
+                continue;
+            InStream in(buffer.data(), size_t(got));
+            in.quiet = true;
+            int32_t version = 0;
+            string community;
+            uint32_t id = 0, status = 0, index = 0;
+            vector<uint32_t> asked;
+            if (!in.enterSequence() || !in.getInt(version) || !in.getString(community) || !in.enterSequence() ||
+                !in.getInt(id) || !in.getInt(status) || !in.getInt(index) || !in.enterSequence() ||
+                !in.enterSequence() || !in.getOid(asked))
+                continue;
+            std::vector<uint32_t> key(asked.begin(), asked.end());
+            auto next = std::upper_bound(oids.begin(), oids.end(), key);
+            OutStream out;
+            out.quiet = true;
+            out.openSequence();
+            out.putInt(version);
+            out.putString(community);
+            out.openSequence(BER_RESPONSE);
+            out.putInt(int32_t(id));
+            out.putInt(0);
+            out.putInt(0);
+            out.openSequence();
+            out.openSequence();
+            if (next == oids.end()) {
+                out.putOid(vector<uint32_t>{1, 3, 6, 1, 2, 1, 31, 1});
+                out.putInt(0);
+            } else {
+                const std::vector<uint32_t>& oid = *next;
+                out.putOid(vector<uint32_t>(oid.data(), oid.data() + oid.size()));
+                uint32_t column = oid[ifEntry.size()];
+                uint32_t row = oid.back();
+                if (column == 2)
+                    out.putString(string("eth") + string(std::to_string(row).c_str()));
+                else if (column == 5)
+                    out.putUnsigned(1000000000u, BER_GAUGE32);
+                else
+                    out.putInt(int32_t(column == 1 ? row : 6));
+            }
+            out.closeSequence();
+            out.closeSequence();
+            out.closeSequence();
+            out.closeSequence();
+            libc::sendTo(fd, out.bytes().data(), out.bytes().size(), from);
+        }
+    }
+
+    int fd;
+    std::atomic<bool> running;
+    unsigned agentPort;
+    std::vector<std::vector<uint32_t>> oids;
+    std::thread worker;
+};
+
+// snmpwalk as a process printing into a file: seconds, and the lines.
+double runSnmpwalk(const std::string& community, unsigned port, const char* from, size_t& lines) {
+    std::string target = "127.0.0.1:" + std::to_string(port);
+    std::string out = "/tmp/vesk-snmpwalkwindow-bench-" + std::to_string(getpid());
+    const char* argv[] = {"snmpwalk", "-v2c", "-c", community.c_str(), "-On", target.c_str(), from, nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    setenv("MIBS", "", 1);
+    setenv("MIBDIRS", "/nonexistent", 1);
+    double start = wallSeconds();
+    pid_t pid = 0;
+    int status = 0;
+    if (posix_spawnp(&pid, "snmpwalk", &actions, nullptr, const_cast<char**>(argv), environ) != 0)
+        return -1;
+    waitpid(pid, &status, 0);
+    double seconds = wallSeconds() - start;
+    posix_spawn_file_actions_destroy(&actions);
+    lines = 0;
+    FILE* file = fopen(out.c_str(), "r");
+    char line[8192];
+    while (file && fgets(line, sizeof line, file))
+        // The last line of a walk that reaches the end of the view says so.
+        if (strncmp(line, ".1.", 3) == 0 && !strstr(line, "No more variables left"))
+            ++lines;
+    if (file)
+        fclose(file);
+    unlink(out.c_str());
+    return seconds;
+}
+
+// The longest gap between two turns of the loop while `busy` holds.
+struct StallMeter {
+    double last = 0;
+    double longest = 0;
+    RefPtr<Timer> timer;
+    void arm() {
+        timer = new Timer(1, [this] {
+            double now = wallSeconds();
+            if (last > 0 && now - last > longest)
+                longest = now - last;
+            last = now;
+            arm();
+        });
+    }
+    void begin() {
+        last = wallSeconds();
+        longest = 0;
+        arm();
+    }
+    void end() { timer = nullptr; }
+};
+
+void paint(IWindow* window) {
+    if (window) {
+        RedrawWindow(window->getHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        GdiFlush();
+    }
+}
+
+RefPtr<SnmpProfile> profileFor(unsigned port, const char* community) {
+    RefPtr<SnmpProfile> profile = new SnmpProfile;
+    profile->version = 1;
+    profile->community = community;
+    profile->port = port;
+    profile->tryCount = 3;
+    profile->tryTimeout = 1000;
+    return profile;
+}
+
+MibNode* addNode(AMap* nodes, uint32_t id, const char* name, uint32_t parent, uint32_t arc, uint32_t type,
+    uint32_t access) {
+    MibNode* node = new MibNode;
+    node->id = id;
+    node->name = name;
+    node->parentID = parent;
+    node->oid = arc;
+    node->type = type;
+    node->access = access;
+    node->augments = BaseObject::noId;
+    nodes->insertObj(node);
+    if (parent != BaseObject::noId)
+        static_cast<MibNode*>(nodes->find(parent))->childrenIDs.push_back(id);
+    return node;
+}
+
+// The interface table's part of the MIB.
+RefPtr<AMap> interfaceMib() {
+    RefPtr<AMap> nodes = new AMap;
+    const uint32_t none = BaseObject::noId;
+    addNode(nodes, 1, "iso", none, 1, 0, 0);
+    addNode(nodes, 2, "org", 1, 3, 0, 0);
+    addNode(nodes, 3, "dod", 2, 6, 0, 0);
+    addNode(nodes, 4, "internet", 3, 1, 0, 0);
+    addNode(nodes, 5, "mgmt", 4, 2, 0, 0);
+    addNode(nodes, 6, "mib-2", 5, 1, 0, 0);
+    addNode(nodes, 7, "interfaces", 6, 2, 0, 0);
+    addNode(nodes, 8, "ifTable", 7, 2, 0, 21);
+    addNode(nodes, 9, "ifEntry", 8, 1, 0, 21)->indexes.push_back(10);
+    addNode(nodes, 10, "ifIndex", 9, 1, 3, 1);
+    addNode(nodes, 11, "ifDescr", 9, 2, 2, 1);
+    addNode(nodes, 12, "ifType", 9, 3, 3, 1);
+    addNode(nodes, 13, "ifSpeed", 9, 5, 7, 1);
+    return nodes;
+}
+
+}  // namespace
+
+int main() {
+    ProcessGlobals globals;
+    HeldDebugLog quiet;
+    registerTypes();
+    registerCallTypes();
+    NetState* state = createNetState();
+    (void)state;
+    if (system("command -v snmpwalk >/dev/null 2>&1") != 0) {
+        printf("snmpwalkwindow_winbench: snmpwalk is missing (package snmp, tools/setup)\n");
+        return 1;
+    }
+    LocalSnmpAgent agent;
+    for (int attempt = 0; attempt < 5 && !agent.running(); ++attempt)
+        agent.start(freePort());
+    if (!agent.running()) {
+        printf("snmpwalkwindow_winbench: snmpd did not start\n");
+        return 1;
+    }
+    printf("load average at the start: ");
+    fflush(stdout);
+    system("cut -d' ' -f1-3 /proc/loadavg");
+
+    // 1. The walk window against snmpwalk.
+    RefPtr<SnmpProfile> fixed = profileFor(agent.port(), LocalSnmpAgent::fixedCommunity());
+    RefPtr<SnmpWalkWindow> window = new SnmpWalkWindow(nullptr, loopback, uint32_t(-1));
+    window->setProfile(fixed);
+    window->setAgent(0);
+    PairedComparison walk("full walk shown", "snmpwalk -v2c printing it (a process)");
+    std::vector<double> stalls;
+    size_t walked = 0, printed = 0;
+    for (int pair = -1; pair < pairs; ++pair) {
+        double ours = 0, theirs = 0;
+        for (int side = 0; side < 2; ++side) {
+            bool oursTurn = (side == 0) == PairedComparison::oursFirst(pair < 0 ? 0 : pair);
+            if (oursTurn) {
+                StallMeter meter;
+                double start = wallSeconds();
+                meter.begin();
+                window->start();
+                runUntil([&] { return !window->isWalking(); }, 60000);
+                meter.end();
+                paint(window->getTab(0)->getTable()->getWindow());
+                ours = wallSeconds() - start;
+                walked = window->getRows()->list()->size();
+                if (pair >= 0)
+                    stalls.push_back(meter.longest);
+            } else {
+                theirs = runSnmpwalk(LocalSnmpAgent::fixedCommunity(), agent.port(), ".1", printed);
+            }
+        }
+        // The first pair warms both sides up.
+        if (pair >= 0)
+            walk.add(walked == printed && walked > 0 ? ours : -1, theirs);
+    }
+    printf("walk of the fixed view: %zu variables in the window, %zu printed by snmpwalk\n", walked, printed);
+    walk.report(1000, "ms", 1.0);
+    printf("  longest gap of the GUI thread's loop during the window's walk: median %.1f ms, most %.1f ms "
+           "(goal under 100 ms)\n",
+        benchMedian(stalls) * 1000, stalls.empty() ? 0 : *std::max_element(stalls.begin(), stalls.end()) * 1000);
+    window->close();
+
+    // 2. The table window against snmpwalk of the table.
+    TableAgent tableAgent;
+    RefPtr<AMap> mib = interfaceMib();
+    RefPtr<SnmpProfile> tableProfile = profileFor(tableAgent.port(), "public");
+    PairedComparison table("10,000-row table shown", "snmpwalk -v2c of the table (a process)");
+    std::vector<double> tableStalls;
+    double longestShown = 0;
+    for (int pair = -1; pair < pairs; ++pair) {
+        double ours = 0, theirs = 0;
+        size_t rows = 0, lines = 0;
+        for (int side = 0; side < 2; ++side) {
+            bool oursTurn = (side == 0) == PairedComparison::oursFirst(pair < 0 ? 0 : pair);
+            if (oursTurn) {
+                StallMeter meter;
+                double start = wallSeconds();
+                RefPtr<SnmpTableWindow> shown = new SnmpTableWindow(nullptr, mib, tableProfile, loopback, 0, 9);
+                // The walk is under way: from here on the loop must keep turning.
+                meter.begin();
+                runUntil([&] { return !shown->isWalking(); }, 60000);
+                meter.end();
+                paint(shown->getTable()->getTable()->getWindow());
+                ours = wallSeconds() - start;
+                rows = shown->getRows()->size();
+                if (pair >= 0) {
+                    tableStalls.push_back(meter.longest);
+                    longestShown = std::max(longestShown, ours);
+                }
+                if (IWindow* frame = shown->getFrame()->getWindow())
+                    frame->destroy();
+            } else {
+                theirs = runSnmpwalk("public", tableAgent.port(), ".1.3.6.1.2.1.2.2", lines);
+            }
+        }
+        if (pair >= 0)
+            table.add(rows == tableRows && lines == tableRows * 4 ? ours : -1, theirs);
+    }
+    table.report(1000, "ms", 1.0);
+    printf("  the table shown in at most %.2f s (goal under 2 s); longest gap of the GUI thread's loop: median "
+           "%.1f ms, most %.1f ms\n",
+        longestShown, benchMedian(tableStalls) * 1000,
+        tableStalls.empty() ? 0 : *std::max_element(tableStalls.begin(), tableStalls.end()) * 1000);
+    destroyNetState();
+    return 0;
+}

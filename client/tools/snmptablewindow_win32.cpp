@@ -1,0 +1,224 @@
+#include "gui/win32.h"
+
+#include "client/tools/snmptablewindow.h"
+
+#include "base/convertor.h"
+#include "base/ipaddress.h"
+#include "base/membercallback.h"
+#include "base/objectproperty.h"
+#include "base/subscriptionlist.h"
+#include "client/framework/clientcells.h"
+#include "client/framework/objecttable.h"
+#include "client/session/clientsession.h"
+#include "client/tools/toolframe.h"
+#include "common/amirror.h"
+#include "common/basetypes.h"
+#include "common/config.h"
+#include "common/mibmapsource.h"
+#include "common/mirrorregistry.h"
+#include "common/netcaller.h"
+#include "common/snmpprofilelookup.h"
+#include "common/snmptablefill.h"
+#include "gui/buttonbar.h"
+#include "gui/cellfactories.h"
+#include "gui/dialogkeys.h"
+#include "gui/resourcecache.h"
+#include "gui/table.h"
+#include "gui/topwindow.h"
+#include "gui/window.h"
+#include "gui/windowsettings.h"
+#include "net/calltypes.h"
+#include "net/snmpprofile.h"
+#include "net/snmpwalk.h"
+
+#include <set>
+
+namespace {
+
+template <class T>
+AMirror* mirrorOf(ClientSession* session) {
+    return session ? getMirror<T>(session->registry()) : nullptr;
+}
+
+const Config* configOf(ClientSession* session) {
+    AMirror* configs = mirrorOf<Config>(session);
+    return configs ? static_cast<const Config*>(configs->next(nullptr)) : nullptr;
+}
+
+// The MIB types of the node that hold an IPv4 address.
+bool isAddressType(uint32_t type) {
+    return type == 4 || type == 5;
+}
+
+}  // namespace
+
+SnmpTableWindow::SnmpTableWindow(ClientSession* session, uint32_t address, uint32_t profileId, uint32_t agentId,
+    uint32_t entryNodeId)
+    : SnmpTableWindow(session, mirrorOf<MibNode>(session),
+          getSnmpProfile(configOf(session), mirrorOf<SnmpProfile>(session), profileId), address, agentId,
+          entryNodeId) {}
+
+SnmpTableWindow::SnmpTableWindow(ClientSession* session, AMap* nodes, SnmpProfile* profile, uint32_t address,
+    uint32_t agentId, uint32_t entryNodeId)
+    : session(session),
+      rows(new AMap),
+      walk(new SnmpWalk),
+      request(new SnmpCallRequest),
+      subscriptions(createSubscriptionList()) {
+    MibNode* entry = nodes ? static_cast<MibNode*>(nodes->find(entryNodeId)) : nullptr;
+    RefPtr<SnmpTableType> type;
+    if (entry) {
+        RefPtr<MibSource> names = new MibMapSource(nodes);
+        RefPtr<SnmpTableRegistry> registry = new SnmpTableRegistry(nodes, names.get());
+        type = registry->getTableType(entryNodeId);
+        tableOid = snmpTableOid(nodes, entry);
+        if (type->columns.empty() || tableOid.empty())
+            type = nullptr;
+    }
+    string title = "Table";
+    if (type)
+        title = type->iface.typeName + " " + "Table" + " " + ipToString(address);
+    frame = createTopWindow(nullptr, title, nullptr, 0, 0, true, Point());
+    table = new ObjectTable(frame.get(), session, rows->enumeration(), title.c_str());
+    table->getTable()->setPreferredRows(5);
+    table->getTable()->setPreferredWidth(700);
+    frame->setCenter(table->getBody());
+    ButtonBar* bar = table->getMainBar();
+    bar->addIconItem(buttonRefresh, "Refresh", getResourceCache()->getIcon(2017), getResourceCache()->getIcon(2016));
+    bar->setDefaultId(buttonRefresh);
+    RefPtr<EventListener> refreshing = createMemberCallback<EventListener>(this, &SnmpTableWindow::onRefresh);
+    subscriptions->subscribe(bar->getClickEvent(buttonRefresh), refreshing.get());
+    for (uint32_t key : {uint32_t(VK_F5), uint32_t('R')})
+        subscriptions->subscribe(table->getTable()->getKeyEvent(key, buttonRefresh), refreshing.get());
+    if (IWindow* window = frame->getWindow()) {
+        subscriptions->subscribe(window->getDestroyEvent(),
+                                 createMemberCallback<EventListener>(this, &SnmpTableWindow::onDestroyed));
+        subscriptions->subscribe(window->getFocusEvent(),
+                                 createMemberCallback<EventListener>(this, &SnmpTableWindow::onFocus));
+    }
+
+    if (type) {
+        fill = new SnmpTableFill(type.get(), tableOid);
+        vector<string> headers = snmpColumnHeaders(*type);
+        for (size_t i = 0; i < type->columns.size(); ++i) {
+            const SnmpTableColumn& column = type->columns[i];
+            ObjectProperty* property = column.property.get();
+            if (!property)
+                continue;
+            if (isAddressType(column.node->type)) {
+                table->addColumn(createIpAddressCell(uint32_t(property->offset), session), headers[i].c_str(), 100, true,
+                                 false);
+                table->addAddressMember(property->offset);
+            } else {
+                table->addColumn(createMemberCell(uint32_t(property->offset), property->convertor.get(),
+                                                  property->convertor.get(), column.node->type == 2),
+                                 headers[i].c_str(), 100, true, false);
+            }
+        }
+        request->address = address;
+        request->agentID = agentId;
+        request->profile = profile;
+        walk->setHandlers([this](const vector<RefPtr<SnmpOidReply>>& variables) { onVariables(variables); },
+                          [this](uint32_t, const string& text) { status = text; });
+        if (agentId != 0) {
+            RefPtr<ClientSession> held(session);
+            walk->setStepping(true);
+            walk->setCaller([held](CallRequest* call, function<void(CallReply*)> done) -> CallReply* {
+                NetCaller* caller = held ? held->netCaller() : nullptr;
+                return caller ? caller->call(call, done) : nullptr;
+            });
+        }
+    }
+    persistence = createPersistentDependence(this, this);
+    showAtPreferredSize(frame.get());
+    refresh();
+}
+
+SnmpTableWindow::~SnmpTableWindow() {
+    walk->stop();
+    walk->setHandlers(SnmpWalk::VariablesHandler(), SnmpWalk::EndHandler());
+}
+
+IBase* SnmpTableWindow::getIface(uint32_t number) {
+    return frame ? frame->getIface(number) : nullptr;
+}
+
+void SnmpTableWindow::loadState(const Message& state) {
+    table->loadState(state);
+}
+
+void SnmpTableWindow::saveState(Message& state) {
+    table->saveState(state);
+}
+
+bool SnmpTableWindow::isWalking() const {
+    return walk->walking();
+}
+
+void SnmpTableWindow::refresh() {
+    walk->stop();
+    rows->clear();
+    rows->notify(ListChange::reset, nullptr);
+    nextRowId = 1;
+    if (!fill)
+        return;
+    fill->clear();
+    status = "walking...";
+    walk->start(request.get(), 1, tableOid);
+}
+
+void SnmpTableWindow::onVariables(const vector<RefPtr<SnmpOidReply>>& variables) {
+    // Each row once a batch: the new ones added with their cells filled,
+    // the others changed.
+    vector<SnmpTableObject*> added;
+    std::set<SnmpTableObject*> changed;
+    for (const RefPtr<SnmpOidReply>& variable : variables) {
+        bool created = false;
+        SnmpTableObject* row = fill->add(*variable, created);
+        if (!row)
+            continue;
+        if (created) {
+            row->id = nextRowId++;
+            rows->insertObj(row);
+            added.push_back(row);
+        } else {
+            changed.insert(row);
+        }
+    }
+    std::set<SnmpTableObject*> fresh(added.begin(), added.end());
+    for (SnmpTableObject* row : added)
+        rows->notify(ListChange::added, row);
+    for (SnmpTableObject* row : changed)
+        if (!fresh.count(row))
+            rows->notify(ListChange::changed, row);
+}
+
+void SnmpTableWindow::onRefresh(IEvent*) {
+    RefPtr<SnmpTableWindow> hold(this);
+    refresh();
+}
+
+void SnmpTableWindow::onDestroyed(IEvent*) {
+    RefPtr<SnmpTableWindow> hold(this);
+    destroyed = true;
+    walk->stop();
+}
+
+void SnmpTableWindow::onFocus(IEvent*) {
+    if (IWindow* window = table->getTable()->getWindow())
+        window->setFocus();
+}
+
+void openSnmpTableWindow(ClientSession* session, uint32_t address, uint32_t profileId, uint32_t agentId,
+    uint32_t entryNodeId) {
+    WindowSettings* windows = session ? session->windowSettings() : nullptr;
+    AMirror* nodes = mirrorOf<MibNode>(session);
+    MibNode* entry = nodes ? static_cast<MibNode*>(nodes->find(entryNodeId)) : nullptr;
+    if (!windows || !entry)
+        return;
+    string kind = "snmptable " + entry->name;
+    if (windows->activate(kind.c_str(), int(address), true))
+        return;
+    RefPtr<SnmpTableWindow> window = new SnmpTableWindow(session, address, profileId, agentId, entryNodeId);
+    windows->addWindow(window.get(), kind.c_str(), int(address), 0);
+}

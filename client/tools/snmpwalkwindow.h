@@ -1,0 +1,81 @@
+#pragma once
+// The SNMP walk window: walks an agent (all of it, a subtree, or one
+// variable) from the server, this client or an agent, and shows the
+// variables as a list, as a tree along the MIB and as the list of tables
+// met, from which the SNMP table window opens. A walk from this client runs
+// on the native I/O loop's thread and hands its variables over in batches;
+// the rows are built 20 variables at a time, so the window stays
+// responsive through a walk of a whole agent. The session's window tracker
+// keeps one window an address.
+
+#include "client/tools/probewindow.h"
+#include "net/call.h"
+#include "text.h"
+#include "vector.h"
+
+#include <stdint.h>
+
+class MibSource;
+class Session;
+class SnmpCallRequest;
+class SnmpProfile;
+class SnmpWalk;
+class SnmpWalkRows;
+class SnmpWalkRow;
+class TabbedPane;
+
+class SnmpWalkWindow : public ProbeWindow {
+public:
+    enum : int { commandCopyOid = 1, commandCopyValue = 2, commandCreateProbe = 3, commandCreateDataSource = 4 };
+    enum : uint32_t { walkAll = 0, walkSubtree = 1, walkSpecific = 2 };
+
+    SnmpWalkWindow(ClientSession* session, uint32_t address, uint32_t profileId);
+    ~SnmpWalkWindow() override;
+
+    void start() override;
+    void stop() override;
+    void loadState(const Message& state) override;
+    void saveState(Message& state) override;
+
+    bool isWalking() const;
+    // As a person sets "From" (-1 the server, 0 this client, or an agent),
+    // and the "Type" with its "Oid".
+    void setAgent(uint32_t agent);
+    void setWalk(uint32_t walkType, const string& oid);
+    // A profile of the caller's own in place of the session's (a window
+    // without a session).
+    void setProfile(SnmpProfile* profile);
+    SnmpWalkRows* getRows() const { return rows.get(); }
+    // 0 "List", 1 "Tree", 2 "Table".
+    ObjectTable* getTab(size_t index) const { return index < tables.size() ? tables[index].get() : nullptr; }
+    TabbedPane* getTabs() const { return tabs.get(); }
+    // What a menu entry does to the row (as the row menu's choice does).
+    void runCommand(int command, SnmpWalkRow* row);
+
+private:
+    ObjectTable* addTab(const char* caption, IEnum* source, const char* name);
+    void onRowMenu(IEvent* event);
+    void onRowCommand(IEvent* event);
+    void onTableActivated(IEvent* event);
+    void onEnd(uint32_t error, const string& status);
+
+    RefPtr<SnmpCallRequest> request;
+    RefPtr<SnmpWalk> walk;
+    RefPtr<SnmpWalkRows> rows;
+    RefPtr<MibSource> mib;
+    RefPtr<SnmpProfile> givenProfile;
+    RefPtr<TabbedPane> tabs;
+    vector<RefPtr<ObjectTable>> tables;
+    RefPtr<BaseObject> menuRow;
+    uint32_t from = uint32_t(-1);
+    uint32_t profileId = uint32_t(-1);
+    uint32_t type = walkAll;
+    string oidText;
+    uint32_t timeout = 3000;
+    uint32_t tries = 3;
+    string profileName;
+};
+
+// Brings the open walk window of the address forward, or opens one (which
+// starts at once unless the address is 0.0.0.0).
+void openSnmpWalkWindow(ClientSession* session, uint32_t address, uint32_t profileId);

@@ -1,0 +1,318 @@
+#include "gui/win32.h"
+
+#include "client/tools/snmpwalkwindow.h"
+
+#include "base/ipaddress.h"
+#include "base/log.h"
+#include "base/membercallback.h"
+#include "base/objectinterface.h"
+#include "base/subscriptionlist.h"
+#include "client/framework/addressactionview.h"
+#include "client/framework/clientcells.h"
+#include "client/framework/clipboard.h"
+#include "client/framework/devicelookup.h"
+#include "client/framework/formfields.h"
+#include "client/framework/objectform.h"
+#include "client/framework/objectopener.h"
+#include "client/framework/objecttable.h"
+#include "client/framework/sessionopener.h"
+#include "client/session/clientsession.h"
+#include "client/tools/devicelookups.h"
+#include "client/tools/snmptablewindow.h"
+#include "client/tools/toolframe.h"
+#include "common/amirror.h"
+#include "common/basetypes.h"
+#include "common/config.h"
+#include "common/devicetypes.h"
+#include "common/mibmapsource.h"
+#include "common/mirrorregistry.h"
+#include "common/netcaller.h"
+#include "common/oidtext.h"
+#include "common/snmpprofilelookup.h"
+#include "common/snmpwalkobjects.h"
+#include "common/snmpwalkrows.h"
+#include "gui/cellfactories.h"
+#include "gui/choiceview.h"
+#include "gui/fieldview.h"
+#include "gui/menu.h"
+#include "gui/tabbedpane.h"
+#include "gui/table.h"
+#include "gui/topwindow.h"
+#include "gui/window.h"
+#include "gui/windowsettings.h"
+#include "net/calltypes.h"
+#include "net/oid.h"
+#include "net/snmpprofile.h"
+#include "net/snmpwalk.h"
+
+namespace {
+
+const vector<uint32_t> timeoutPresets = {100, 500, 1000, 2000, 3000, 5000, 10000};
+
+template <class T>
+AMirror* mirrorOf(ClientSession* session) {
+    return session ? getMirror<T>(session->registry()) : nullptr;
+}
+
+const Config* configOf(ClientSession* session) {
+    AMirror* configs = mirrorOf<Config>(session);
+    return configs ? static_cast<const Config*>(configs->next(nullptr)) : nullptr;
+}
+
+// "default" (-1), then the session's profiles as they are now.
+IEnum* profileChoices(ClientSession* session) {
+    FixedItemsEnum* choices = new FixedItemsEnum;
+    choices->add(new BaseObject(uint32_t(-1), "default"));
+    if (AMirror* profiles = mirrorOf<SnmpProfile>(session))
+        for (BaseObject* at = profiles->next(nullptr); at; at = profiles->next(at))
+            choices->add(new BaseObject(at->id, at->name));
+    return choices;
+}
+
+IEnum* typeChoices() {
+    FixedItemsEnum* choices = new FixedItemsEnum;
+    choices->add(new BaseObject(SnmpWalkWindow::walkAll, "all"));
+    choices->add(new BaseObject(SnmpWalkWindow::walkSubtree, "subtree"));
+    choices->add(new BaseObject(SnmpWalkWindow::walkSpecific, "specific oid"));
+    return choices;
+}
+
+}  // namespace
+
+SnmpWalkWindow::SnmpWalkWindow(ClientSession* session, uint32_t address, uint32_t profile)
+    : ProbeWindow(session, "Snmp Walk", 2), request(new SnmpCallRequest), walk(new SnmpWalk), profileId(profile) {
+    request->address = address;
+    AMirror* nodes = mirrorOf<MibNode>(session);
+    mib = new MibMapSource(nodes);
+    rows = new SnmpWalkRows(nodes, mib.get());
+    // The device's agent walks it; -1 is the configuration's, 0 then the server.
+    if (RefPtr<Device> device = findDeviceByAddress(session, address)) {
+        from = device->agentID;
+        if (from == uint32_t(-1))
+            if (const Config* config = configOf(session))
+                from = config->agentID;
+        if (from == 0)
+            from = uint32_t(-1);
+    }
+
+    ObjectForm* first = addForm(request.get());
+    if (session)
+        first->addView(createComboView("From", &from, RefPtr<IEnum>(createToolAgentChoiceList(session)), false));
+    first->addView(createAddressActionView("To", &request->address, session, false));
+    first->addView(createComboView("Profile", &profileId, RefPtr<IEnum>(profileChoices(session)), false));
+    first->addView(createRadioView("Type", &type, RefPtr<IEnum>(typeChoices()), true));
+    first->addView(createTextFieldView("Oid", &oidText, 0, 4000));
+    ObjectForm* second = addForm(request.get());
+    second->addView(createNumberSelectField("Timeout", &timeout, session, 10, 10000, false, timeoutPresets), "ms");
+    second->addView(createNumberSelectField("Tries", &tries, session, 1, 100, false, vector<uint32_t>()));
+
+    tabs = createTabbedPane(getFrame(), false);
+    IEnum* tree = new SnmpWalkTreeEnum(rows->tree());
+    RefPtr<IEnum> heldTree(tree);
+    AMirror* modules = mirrorOf<MibModule>(session);
+    ObjectTable* list = addTab("List", rows->list()->enumeration(), "Snmp Walk");
+    list->addColumn(createOidCell(uint32_t(memberOffset(&SnmpWalkRow::oid)), mib.get()), "Oid", 200, true, false);
+    list->addColumn(createOidCell(uint32_t(memberOffset(&SnmpWalkRow::oid)), nullptr), "Simple Oid", 200, false,
+                    false);
+    list->addColumn(createTextCell(uint32_t(memberOffset(&SnmpWalkRow::typeName))), "Type", 80, true, false);
+    list->addColumn(createTextCell(uint32_t(memberOffset(&SnmpWalkRow::valueText))), "Value", 100, true, false);
+    ObjectTable* treeTable = addTab("Tree", tree, "Snmp Walk Tree");
+    treeTable->addColumn(createTextCell(uint32_t(memberOffset(&SnmpWalkRow::label))), "Oid", 300, true, false);
+    treeTable->addColumn(createOidCell(uint32_t(memberOffset(&SnmpWalkRow::oid)), nullptr), "Simple Oid", 200, false,
+                         false);
+    treeTable->addColumn(createTextCell(uint32_t(memberOffset(&SnmpWalkRow::valueText))), "Value", 200, true, false);
+    for (ObjectTable* table : {list, treeTable}) {
+        table->addAddressMember(memberOffset(&SnmpWalkRow::address));
+        if (modules)
+            table->addMemberFilter("Module", memberOffset(&SnmpWalkRow::moduleIDs), modules->enumeration(), true);
+        subscriptions->subscribe(table->getTable()->getContextMenuEvent(),
+                                 createMemberCallback<EventListener>(this, &SnmpWalkWindow::onRowMenu));
+        subscriptions->subscribe(table->getTable()->getMenuCommandEvent(),
+                                 createMemberCallback<EventListener>(this, &SnmpWalkWindow::onRowCommand));
+    }
+    ObjectTable* tableList = addTab("Table", rows->tables()->enumeration(), "Snmp Walk Tables");
+    tableList->addColumn(createTextCell(uint32_t(memberOffset(&BaseObject::name))), "Name", 150, true, false);
+    tableList->addColumn(createTextCell(uint32_t(memberOffset(&SnmpWalkTableRow::description))), "Description", 800,
+                         true, false);
+    if (modules)
+        tableList->addMemberFilter("Module", memberOffset(&SnmpWalkTableRow::moduleIDs), modules->enumeration(), true);
+    subscriptions->subscribe(tableList->getTable()->getActivateEvent(),
+                             createMemberCallback<EventListener>(this, &SnmpWalkWindow::onTableActivated));
+    getFrame()->setCenter(tabs.get());
+
+    walk->setHandlers(
+        [this](const vector<RefPtr<SnmpOidReply>>& variables) {
+            for (const RefPtr<SnmpOidReply>& variable : variables)
+                rows->add(variable.get());
+        },
+        [this](uint32_t error, const string& status) { onEnd(error, status); });
+    finish();
+}
+
+SnmpWalkWindow::~SnmpWalkWindow() {
+    walk->stop();
+    walk->setHandlers(SnmpWalk::VariablesHandler(), SnmpWalk::EndHandler());
+}
+
+ObjectTable* SnmpWalkWindow::addTab(const char* caption, IEnum* source, const char* name) {
+    RefPtr<ObjectTable> table = new ObjectTable(tabs->getWindow(), session.get(), source, name);
+    table->getTable()->setPreferredRows(10);
+    tabs->addTab(caption, table->getBody());
+    tables.push_back(table);
+    return table.get();
+}
+
+void SnmpWalkWindow::loadState(const Message& state) {
+    tabs->loadState(state);
+}
+
+void SnmpWalkWindow::saveState(Message& state) {
+    tabs->saveState(state);
+}
+
+void SnmpWalkWindow::setAgent(uint32_t agent) {
+    from = agent;
+    getForm(0)->load();
+}
+
+void SnmpWalkWindow::setWalk(uint32_t walkType, const string& oid) {
+    type = walkType;
+    oidText = oid;
+    getForm(0)->load();
+}
+
+void SnmpWalkWindow::setProfile(SnmpProfile* profile) {
+    givenProfile = profile;
+}
+
+bool SnmpWalkWindow::isWalking() const {
+    return walk->walking();
+}
+
+void SnmpWalkWindow::start() {
+    RefPtr<SnmpWalkWindow> hold(this);
+    walk->stop();
+    rows->clear();
+    if (!getForm(0)->apply(false) || !getForm(1)->apply(false))
+        return;
+    vector<uint32_t> oid;
+    if (type != walkAll && !parseOid(oidText, mib.get(), oid)) {
+        setStatus("bad oid: " + oidText);
+        return;
+    }
+    getFrame()->getWindow()->setText(string("Snmp Walk") + " " + ipToString(request->address));
+    SnmpProfile* profile = givenProfile ? givenProfile.get()
+                                        : getSnmpProfile(configOf(session.get()), mirrorOf<SnmpProfile>(session.get()),
+                                                         profileId);
+    if (!profile) {
+        setStatus("no profile");
+        return;
+    }
+    profileName = profile->name;
+    request->profile = profile;
+    request->agentID = from;
+    request->tries = tries;
+    request->tryTimeout = timeout;
+    // From the server or an agent, each step is a call through the session.
+    walk->setStepping(from != 0);
+    RefPtr<ClientSession> held = session;
+    if (from != 0)
+        walk->setCaller([held](CallRequest* call, function<void(CallReply*)> done) -> CallReply* {
+            NetCaller* caller = held ? held->netCaller() : nullptr;
+            return caller ? caller->call(call, done) : nullptr;
+        });
+    setStatus("walking...");
+    setRunningButtons(true);
+    walk->start(request.get(), type, oid);
+}
+
+void SnmpWalkWindow::stop() {
+    if (!walk->walking())
+        return;
+    walk->stop();
+    rows->flush();
+    if (!isDestroyed()) {
+        setStatus("stopped");
+        setRunningButtons(false);
+    }
+}
+
+void SnmpWalkWindow::onEnd(uint32_t, const string& status) {
+    rows->flush();
+    if (isDestroyed())
+        return;
+    setStatus(status);
+    setRunningButtons(false);
+}
+
+void SnmpWalkWindow::onRowMenu(IEvent* event) {
+    MenuEvent* menuEvent = static_cast<MenuEvent*>(event);
+    menuRow = menuEvent->getObject();
+    SnmpWalkRow* row = static_cast<SnmpWalkRow*>(menuRow.get());
+    if (!row)
+        return;
+    IMenu* menu = menuEvent->getMenu();
+    menu->addItem(commandCopyOid, "Copy Oid", false);
+    if (!row->valueText.empty())
+        menu->addItem(commandCopyValue, "Copy Value", false);
+    if (row->variable && session) {
+        menu->addItem(commandCreateProbe, "Create Probe", false);
+        menu->addItem(commandCreateDataSource, "Create Data Source", false);
+    }
+}
+
+void SnmpWalkWindow::onRowCommand(IEvent* event) {
+    MenuChoice* choice = static_cast<MenuChoice*>(event);
+    for (const RefPtr<ObjectTable>& table : tables)
+        if (table->isDeviceCommand(*choice))
+            return;
+    RefPtr<BaseObject> row = menuRow;
+    runCommand(choice->getId(), static_cast<SnmpWalkRow*>(row.get()));
+}
+
+void SnmpWalkWindow::runCommand(int command, SnmpWalkRow* row) {
+    if (!row)
+        return;
+    switch (command) {
+    case commandCopyOid:
+        getClipboard()->setText(oidToDotted(row->oid));
+        break;
+    case commandCopyValue:
+        getClipboard()->setText(row->valueText);
+        break;
+    case commandCreateProbe:
+    case commandCreateDataSource: {
+        ObjectOpener* opener = getObjectOpener(session.get());
+        if (!row->variable || !opener)
+            return;
+        if (command == commandCreateProbe) {
+            RefPtr<Probe> probe = createSnmpProbe(*row->variable, profileId);
+            opener->openObject(mirrorOf<Probe>(session.get()), probe.get(), getFrame());
+        } else {
+            RefPtr<DataSource> source = createSnmpDataSource(*row->variable, request->address, profileName);
+            opener->openObject(mirrorOf<DataSource>(session.get()), source.get(), getFrame());
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void SnmpWalkWindow::onTableActivated(IEvent* event) {
+    SnmpWalkTableRow* row = static_cast<SnmpWalkTableRow*>(static_cast<RowEvent*>(event)->getObject());
+    if (row)
+        openSnmpTableWindow(session.get(), request->address, profileId, from, row->entryNodeId);
+}
+
+void openSnmpWalkWindow(ClientSession* session, uint32_t address, uint32_t profileId) {
+    WindowSettings* windows = session ? session->windowSettings() : nullptr;
+    if (!windows)
+        return;
+    if (windows->activate("snmpwalk", int(address), true))
+        return;
+    RefPtr<SnmpWalkWindow> window = new SnmpWalkWindow(session, address, profileId);
+    windows->addWindow(window.get(), "snmpwalk", int(address), 0);
+    if (address != 0)
+        window->start();
+}

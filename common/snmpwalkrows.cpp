@@ -1,0 +1,217 @@
+#include "common/snmpwalkrows.h"
+
+#include "base/ipaddress.h"
+#include "common/amap.h"
+#include "common/basetypes.h"
+#include "common/mibview.h"
+#include "common/oidtext.h"
+#include "common/snmptabletypes.h"
+
+#include <stdio.h>
+
+namespace {
+
+string decimal(uint32_t value) {
+    char text[12];
+    snprintf(text, sizeof text, "%u", value);
+    return string(text);
+}
+
+// The arcs from `from` on, dotted ("1.2").
+string restOf(const vector<uint32_t>& oid, size_t from) {
+    string text;
+    for (size_t i = from; i < oid.size(); ++i) {
+        if (i > from)
+            text += ".";
+        text += decimal(oid[i]);
+    }
+    return text;
+}
+
+// A node formats values only when it is a leaf of the MIB (a scalar or a
+// column), not a group or table above the variable.
+MibNode* leafOrNull(MibNode* node) {
+    return node && node->childrenIDs.empty() ? node : nullptr;
+}
+
+}  // namespace
+
+const char* snmpValueTypeName(uint32_t tag) {
+    switch (tag) {
+    case 1: return "boolean";
+    case 2: return "integer";
+    case 3: return "bit string";
+    case 4: return "octet string";
+    case 5: return "null";
+    case 6: return "object id";
+    case 16: return "sequence";
+    case 17: return "set";
+    case 64: return "ip address";
+    case 65: return "counter";
+    case 66: return "gauge";
+    case 67: return "timeticks";
+    case 68: return "opaque";
+    case 69: return "nsap";
+    case 70: return "counter64";
+    case 71: return "unsigned integer";
+    default: return "";
+    }
+}
+
+string SnmpWalkRow::getName() {
+    return hasValue ? name + " = " + valueText : name;
+}
+
+uint32_t SnmpWalkTreeEnum::getParentId(BaseObject* item) {
+    return item ? static_cast<SnmpWalkRow*>(item)->parentRow : BaseObject::noId;
+}
+
+SnmpWalkRows::SnmpWalkRows(AMap* mibNodes, MibSource* names)
+    : nodes(mibNodes),
+      names(names),
+      walkRows(new TypedMap<SnmpWalkRow>),
+      treeRows(new TypedMap<SnmpWalkRow>),
+      tableRows(new TypedMap<SnmpWalkTableRow>) {}
+
+void SnmpWalkRows::add(SnmpOidReply* variable) {
+    pending.push_back(variable);
+    if (pending.size() >= batchSize)
+        flush();
+}
+
+void SnmpWalkRows::flush() {
+    vector<RefPtr<SnmpOidReply>> batch;
+    batch.swap(pending);
+    for (const RefPtr<SnmpOidReply>& variable : batch)
+        build(variable.get());
+}
+
+void SnmpWalkRows::clear() {
+    pending.clear();
+    path.clear();
+    tablesSeen.clear();
+    walkRows->reset();
+    treeRows->reset();
+    tableRows->reset();
+    // The MIB may have changed between two walks.
+    roots.clear();
+    rootsKnown = false;
+}
+
+MibNode* SnmpWalkRows::child(MibNode* parent, uint32_t arc) {
+    if (!nodes)
+        return nullptr;
+    if (!parent) {
+        if (!rootsKnown) {
+            for (BaseObject* each = nodes->next(nullptr); each; each = nodes->next(each)) {
+                MibNode* node = static_cast<MibNode*>(each);
+                if (node->parentID == BaseObject::noId)
+                    roots.insert(node->oid, node);
+            }
+            rootsKnown = true;
+        }
+        auto found = roots.find(arc);
+        return found == roots.end() ? nullptr : found->value;
+    }
+    for (uint32_t id : parent->childrenIDs) {
+        MibNode* node = static_cast<MibNode*>(nodes->find(id));
+        if (node && node->oid == arc)
+            return node;
+    }
+    return nullptr;
+}
+
+void SnmpWalkRows::noteTable(MibNode* entry) {
+    if (entry->indexes.empty() && entry->augments == BaseObject::noId)
+        return;
+    if (tablesSeen.contains(entry->id))
+        return;
+    tablesSeen.insert(entry->id, true);
+    RefPtr<SnmpWalkTableRow> row(new SnmpWalkTableRow);
+    row->name = entry->name;
+    static const char suffix[] = "Entry";
+    const size_t suffixLength = sizeof suffix - 1;
+    if (row->name.size() >= suffixLength &&
+        string(row->name.c_str() + row->name.size() - suffixLength) == suffix)
+        row->name = string(row->name.c_str(), row->name.size() - suffixLength);
+    if (MibNode* table = nodes ? static_cast<MibNode*>(nodes->find(entry->parentID)) : nullptr)
+        for (size_t i = 0; i < table->description.size(); ++i) {
+            // On one line in the table list.
+            char c = table->description.c_str()[i];
+            row->description += string(c == '\r' || c == '\n' ? " " : string(&c, 1));
+        }
+    row->entryNodeId = entry->id;
+    row->moduleIDs = entry->moduleIDs;
+    tableRows->add(row.get());
+}
+
+void SnmpWalkRows::takeValue(SnmpWalkRow* row, SnmpOidReply* variable, MibNode* node) {
+    row->valueText = snmpValueText(*variable, node, names.get());
+    row->hasValue = true;
+    uint32_t address = 0;
+    row->address = parseDottedIpv4(row->valueText.c_str(), row->valueText.size(), address) ? address : 0;
+    row->variable = variable;
+    row->valueType = variable->type;
+    row->typeName = snmpValueTypeName(variable->type);
+}
+
+void SnmpWalkRows::build(SnmpOidReply* variable) {
+    const vector<uint32_t>& oid = variable->oid;
+    RefPtr<SnmpWalkRow> walked(new SnmpWalkRow);
+    walked->oid = oid;
+    walked->valueType = variable->type;
+    walked->variable = variable;
+
+    MibNode* deepest = nullptr;
+    for (size_t i = 0; i < oid.size(); ++i) {
+        if (i < path.size() && path[i]->node && path[i]->node->oid == oid[i]) {
+            deepest = path[i]->node.get();
+            continue;
+        }
+        if (path.size() > i)
+            path.resize(i);
+        RefPtr<SnmpWalkRow> row(new SnmpWalkRow);
+        row->oid = vector<uint32_t>(oid.begin(), oid.begin() + i + 1);
+        row->parentRow = path.empty() ? BaseObject::noId : path.back()->id;
+        MibNode* node = child(path.empty() ? nullptr : path.back()->node.get(), oid[i]);
+        if (!node) {
+            row->oid = oid;
+            row->name = restOf(oid, i);
+            row->label = row->name;
+            if (!path.empty())
+                row->moduleIDs = path.back()->moduleIDs;
+            takeValue(row.get(), variable, leafOrNull(deepest));
+            treeRows->add(row.get());
+            break;
+        }
+        deepest = node;
+        row->name = node->name;
+        row->label = node->name + " - " + decimal(node->oid);
+        row->node = node;
+        row->moduleIDs = node->moduleIDs;
+        path.push_back(row);
+        noteTable(node);
+        size_t rest = oid.size() - i - 1;
+        if (rest == 0 || (rest == 1 && oid[i + 1] == 0)) {
+            takeValue(row.get(), variable, leafOrNull(node));
+            treeRows->add(row.get());
+            break;
+        }
+        treeRows->add(row.get());
+    }
+
+    // The deepest node's name and the arcs under it ("sysDescr.0").
+    if (!deepest) {
+        walked->name = formatOid(oid, nullptr);
+    } else {
+        walked->moduleIDs = deepest->moduleIDs;
+        walked->name = deepest->name;
+        size_t depth = 0;
+        while (depth < path.size() && path[depth]->node.get() != deepest)
+            ++depth;
+        if (depth + 1 < oid.size())
+            walked->name += "." + restOf(oid, depth + 1);
+    }
+    takeValue(walked.get(), variable, leafOrNull(deepest));
+    walkRows->add(walked.get());
+}

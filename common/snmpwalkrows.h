@@ -1,0 +1,111 @@
+#pragma once
+// The rows of an SNMP walk: each variable walked becomes a row of the flat
+// list, rows of the tree along the MIB (the session's "Mib Node" objects)
+// and, for each table entry met on the way, a row of the table list. The
+// variables are gathered and turned into rows 20 or more at a time, and
+// the rest when the walk ends, so that a fast walk costs the lists one
+// notification burst per batch rather than one per variable.
+
+#include "common/basetypes.h"
+#include "common/mibview.h"
+#include "common/typedmap.h"
+#include "map.h"
+#include "net/calltypes.h"
+#include "refcounted.h"
+#include "refptr.h"
+#include "text.h"
+#include "vector.h"
+
+#include <stdint.h>
+
+class AMap;
+class MibNode;
+class MibSource;
+
+// The name of an SNMP value tag; empty for an unknown one.
+const char* snmpValueTypeName(uint32_t tag);
+
+// One row of the list or the tree.
+class SnmpWalkRow : public BaseObject {
+public:
+    // The name, with " = " and the value when the row has one.
+    string getName() override;
+
+    vector<uint32_t> oid;
+    // The SNMP tag of the value (2 integer, 4 octet string, 65 counter...).
+    uint32_t valueType = 0;
+    // The tag by its name ("integer", "octet string"...).
+    string typeName;
+    // The tree's label: the node's name and its arc ("system - 1").
+    string label;
+    uint32_t parentRow = noId;
+    bool hasValue = false;
+    string valueText;
+    // The value text read as a dotted IPv4 address (network order); 0 else.
+    uint32_t address = 0;
+    RefPtr<SnmpOidReply> variable;
+    RefPtr<MibNode> node;
+    vector<uint32_t> moduleIDs;
+};
+
+// One table entry met by the walk.
+class SnmpWalkTableRow : public BaseObject {
+public:
+    string description;
+    uint32_t entryNodeId = noId;
+    vector<uint32_t> moduleIDs;
+};
+
+// The tree's rows name their parent.
+class SnmpWalkTreeEnum : public IEnum {
+public:
+    explicit SnmpWalkTreeEnum(TypedMap<SnmpWalkRow>* rows) : rows(rows) {}
+    BaseObject* get(uint32_t id) override { return rows->enumeration()->get(id); }
+    BaseObject* next(BaseObject* item) override { return rows->enumeration()->next(item); }
+    uint32_t getParentId(BaseObject* item) override;
+    RefCounted* subscribe(const EnumCallback& callback) override { return rows->enumeration()->subscribe(callback); }
+
+private:
+    RefPtr<TypedMap<SnmpWalkRow>> rows;
+};
+
+class SnmpWalkRows : public RefCounted {
+public:
+    static constexpr size_t batchSize = 20;
+
+    // The nodes of the MIB and the names for OID values; either may be null
+    // (then rows carry numbers only).
+    SnmpWalkRows(AMap* mibNodes, MibSource* names);
+
+    // Gathers the variable; turns what is gathered into rows once there
+    // are batchSize or more.
+    void add(SnmpOidReply* variable);
+    // Turns what is gathered into rows (the walk ended).
+    void flush();
+    // Empties the lists, the tree path and what is gathered.
+    void clear();
+
+    TypedMap<SnmpWalkRow>* list() const { return walkRows.get(); }
+    TypedMap<SnmpWalkRow>* tree() const { return treeRows.get(); }
+    TypedMap<SnmpWalkTableRow>* tables() const { return tableRows.get(); }
+    size_t pendingCount() const { return pending.size(); }
+
+private:
+    void build(SnmpOidReply* variable);
+    void takeValue(SnmpWalkRow* row, SnmpOidReply* variable, MibNode* node);
+    MibNode* child(MibNode* parent, uint32_t arc);
+    void noteTable(MibNode* entry);
+
+    RefPtr<AMap> nodes;
+    RefPtr<MibSource> names;
+    vector<RefPtr<SnmpOidReply>> pending;
+    RefPtr<TypedMap<SnmpWalkRow>> walkRows;
+    RefPtr<TypedMap<SnmpWalkRow>> treeRows;
+    RefPtr<TypedMap<SnmpWalkTableRow>> tableRows;
+    // The tree rows from the root down to the level last touched.
+    vector<RefPtr<SnmpWalkRow>> path;
+    // The top-level nodes by arc, gathered once.
+    map<uint32_t, MibNode*> roots;
+    bool rootsKnown = false;
+    map<uint32_t, bool> tablesSeen;
+};

@@ -1,0 +1,323 @@
+// The SNMP walk window and the SNMP table window against a snmpd of the
+// test's own on loopback, walked from this client: the list's rows equal
+// what snmpwalk -On reads from the same agent, row for row; the tree
+// follows the session's MIB; the table window's rows equal the same table
+// as snmpwalk reads it, column by column; the row menu's commands.
+
+#include "toolfixture.h"
+
+#include "../net/hostilesnmpagent.h"
+#include "../net/localsnmpagent.h"
+
+#include "base/convertor.h"
+#include "base/objectproperty.h"
+#include "client/framework/clipboard.h"
+#include "client/framework/objecttable.h"
+#include "client/tools/snmptablewindow.h"
+#include "client/tools/snmpwalkwindow.h"
+#include "client/tools/toollauncher.h"
+#include "common/snmptablefill.h"
+#include "common/snmpwalkrows.h"
+#include "gui/topwindow.h"
+#include "net/oid.h"
+#include "net/snmpprofile.h"
+#include "net/udpsocket.h"
+
+#include <doctest/doctest.h>
+
+#include <stdio.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <map>
+
+using namespace toolfixture;
+
+namespace {
+
+const uint32_t loopback = ip(127, 0, 0, 1);
+const uint32_t profileId = 900;
+const uint32_t sysOREntry = 62;
+const uint32_t none = 0xFFFFFFFFu;
+
+// A high port that differs between the test programs running at once;
+// the agent's start fails on a taken one and the next is tried.
+unsigned freePort() {
+    static unsigned attempt = 0;
+    return 20000 + (unsigned(getpid()) * 7919u + 131u * attempt++) % 30000u;
+}
+
+std::string u32s(const std::vector<uint32_t>& values) {
+    std::string list;
+    for (uint32_t value : values)
+        list += (list.empty() ? "" : ", ") + std::to_string(value);
+    return "{\"u32s\": [" + list + "]}";
+}
+
+// A "Mib Node" as the server sends it, under the type's compact keys.
+struct Node {
+    uint32_t id;
+    const char* name;
+    uint32_t parent;
+    uint32_t arc;
+    uint32_t type;
+    uint32_t access;
+    std::vector<uint32_t> indexes;
+};
+
+std::vector<std::string> mibObjects(const std::vector<Node>& nodes) {
+    std::vector<std::string> objects;
+    for (const Node& node : nodes) {
+        std::vector<uint32_t> children;
+        for (const Node& other : nodes)
+            if (other.parent == node.id)
+                children.push_back(other.id);
+        objects.push_back("{\"sys-id\": " + std::to_string(node.id) + ", \"sys-name\": " + quoted(node.name) +
+                          ", \"\\u0000\": " + std::to_string(node.parent) + ", \"\\u0001\": " + u32s(children) +
+                          ", \"\\u0004\": " + std::to_string(node.arc) + ", \"\\u0005\": " + u32s({1}) +
+                          ", \"\\u0006\": " + std::to_string(node.type) + ", \"\\u0007\": " +
+                          std::to_string(node.access) + ", \"\\u000c\": " + u32s(node.indexes) +
+                          ", \"\\u000d\": " + std::to_string(none) + "}");
+    }
+    return objects;
+}
+
+// iso.org.dod.internet.mgmt.mib-2.system, with sysORTable.
+const std::vector<Node> systemMib = {
+    {50, "iso", none, 1, 0, 0, {}},
+    {51, "org", 50, 3, 0, 0, {}},
+    {52, "dod", 51, 6, 0, 0, {}},
+    {53, "internet", 52, 1, 0, 0, {}},
+    {54, "mgmt", 53, 2, 0, 0, {}},
+    {55, "mib-2", 54, 1, 0, 0, {}},
+    {56, "system", 55, 1, 0, 0, {}},
+    {57, "sysDescr", 56, 1, 2, 1, {}},
+    {58, "sysObjectID", 56, 2, 1, 1, {}},
+    {59, "sysUpTime", 56, 3, 8, 1, {}},
+    {60, "sysName", 56, 5, 2, 1, {}},
+    {61, "sysORTable", 56, 9, 0, 21, {}},
+    {sysOREntry, "sysOREntry", 61, 1, 0, 21, {63}},
+    {63, "sysORIndex", sysOREntry, 1, 3, 21, {}},
+    {64, "sysORID", sysOREntry, 2, 1, 1, {}},
+    {65, "sysORDescr", sysOREntry, 3, 2, 1, {}},
+    {66, "sysORUpTime", sysOREntry, 4, 8, 1, {}},
+};
+
+ServerTools snmpServer(unsigned port, const char* community) {
+    ServerTools server;
+    server.extras.push_back({"Snmp Profile", 30,
+        {"{\"sys-id\": " + std::to_string(profileId) +
+         ", \"sys-name\": \"loopback \\\"agent\\\"\", \"version\": 1, \"community\": " + quoted(community) +
+         ", \"port\": " + std::to_string(port) + ", \"tryCount\": 3, \"tryTimeout\": 1000}"}});
+    server.extras.push_back({"Mib Module", 31, {"{\"sys-id\": 1, \"sys-name\": \"SNMPv2-MIB\"}"}});
+    server.extras.push_back({"Mib Node", 32, mibObjects(systemMib)});
+    return server;
+}
+
+struct Fixture {
+    LocalSnmpAgent agent;
+    bool started = false;
+    Fixture() {
+        for (int attempt = 0; attempt < 5 && !agent.running(); ++attempt)
+            agent.start(freePort());
+        started = agent.running();
+    }
+};
+
+// The lines snmpwalk -On -Oq prints: OID and value.
+std::vector<std::pair<std::string, std::string>> snmpwalk(const std::string& options, unsigned port,
+    const std::string& from) {
+    std::string command = "MIBS= MIBDIRS=/nonexistent snmpwalk -On -Oq -Oe -Ot " + options + " 127.0.0.1:" +
+                          std::to_string(port) + " " + from + " 2>/dev/null";
+    std::vector<std::pair<std::string, std::string>> lines;
+    FILE* output = popen(command.c_str(), "r");
+    if (!output)
+        return lines;
+    char line[8192];
+    while (fgets(line, sizeof line, output)) {
+        if (strncmp(line, ".1.", 3) != 0 || strstr(line, "No more variables left"))
+            continue;
+        std::string text(line);
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+            text.pop_back();
+        size_t blank = text.find(' ');
+        std::string value = blank == std::string::npos ? "" : text.substr(blank + 1);
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+            value = value.substr(1, value.size() - 2);
+        lines.push_back({text.substr(0, blank), value});
+    }
+    pclose(output);
+    return lines;
+}
+
+template <class T>
+std::vector<T*> rowsOf(AMap* map) {
+    std::vector<T*> rows;
+    for (BaseObject* at = map->next(nullptr); at; at = map->next(at))
+        rows.push_back(static_cast<T*>(at));
+    return rows;
+}
+
+std::string text(const string& value) {
+    return std::string(value.c_str(), value.size());
+}
+
+}  // namespace
+
+TEST_CASE("The walk window from this client lists what snmpwalk reads, row for row") {
+    Fixture f;
+    REQUIRE(f.started);
+    ToolClient client({}, {}, snmpServer(f.agent.port(), "public"));
+    AMirror* nodes = getMirror<MibNode>(client.session->registry());
+    AMirror* profiles = getMirror<SnmpProfile>(client.session->registry());
+    REQUIRE(nodes);
+    REQUIRE(profiles);
+    REQUIRE(client.harness.runUntil([&] { return nodes->isLoaded() && profiles->isLoaded(); }));
+    REQUIRE(nodes->size() == systemMib.size());
+
+    RefPtr<SnmpWalkWindow> window = new SnmpWalkWindow(client.session, loopback, profileId);
+    client.session->windowSettings()->addWindow(window.get(), "snmpwalk", int(loopback), 0);
+    window->setAgent(0);
+    window->setWalk(SnmpWalkWindow::walkSubtree, "iso.org.dod.internet.mgmt.mib-2.system");
+    window->start();
+    REQUIRE(pumpUntil([&] { return !window->isWalking(); }, 15000));
+    CHECK(text(window->getStatusText()) == "done");
+    CHECK(window->getFrame()->getWindow()->getText() == "Snmp Walk 127.0.0.1");
+
+    std::vector<std::pair<std::string, std::string>> reference = snmpwalk("-v2c -c public", f.agent.port(),
+        ".1.3.6.1.2.1.1");
+    REQUIRE(reference.size() > 10);
+    std::vector<SnmpWalkRow*> rows = rowsOf<SnmpWalkRow>(window->getRows()->list());
+    REQUIRE(rows.size() == reference.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        CAPTURE(i);
+        CHECK(text(oidToString(rows[i]->oid)) == reference[i].first);
+        // Strings and plain numbers as snmpwalk prints them.
+        if (rows[i]->valueType == 4 || rows[i]->valueType == 2 || rows[i]->valueType == 66)
+            CHECK(text(rows[i]->valueText) == reference[i].second);
+    }
+    CHECK(text(rows[0]->getName()).rfind("sysDescr.0 = ", 0) == 0);
+
+    // The tree along the MIB, and the one table met.
+    std::vector<SnmpWalkRow*> tree = rowsOf<SnmpWalkRow>(window->getRows()->tree());
+    REQUIRE(tree.size() > 8);
+    CHECK(text(tree[0]->label) == "iso - 1");
+    CHECK(text(tree[6]->label) == "system - 1");
+    CHECK(text(tree[7]->label) == "sysDescr - 1");
+    CHECK(tree[7]->parentRow == tree[6]->id);
+    std::vector<SnmpWalkTableRow*> tables = rowsOf<SnmpWalkTableRow>(window->getRows()->tables());
+    REQUIRE(tables.size() == 1);
+    CHECK(text(tables[0]->name) == "sysOR");
+
+    // The row menu's copies.
+    window->runCommand(SnmpWalkWindow::commandCopyOid, rows[0]);
+    CHECK(text(getClipboard()->getText()) == "1.3.6.1.2.1.1.1.0");
+    window->runCommand(SnmpWalkWindow::commandCopyValue, rows[0]);
+    CHECK(text(getClipboard()->getText()) == reference[0].second);
+}
+
+TEST_CASE("The walk window reads a whole view as snmpwalk does, and a hostile agent ends it cleanly") {
+    Fixture f;
+    REQUIRE(f.started);
+    SUBCASE("the agent's fixed view") {
+        ToolClient client({}, {}, snmpServer(f.agent.port(), LocalSnmpAgent::fixedCommunity()));
+        AMirror* profiles = getMirror<SnmpProfile>(client.session->registry());
+        REQUIRE(client.harness.runUntil([&] { return profiles->isLoaded(); }));
+        RefPtr<SnmpWalkWindow> window = new SnmpWalkWindow(client.session, loopback, profileId);
+        client.session->windowSettings()->addWindow(window.get(), "snmpwalk", int(loopback), 0);
+        window->setAgent(0);
+        window->start();
+        REQUIRE(pumpUntil([&] { return !window->isWalking(); }, 30000));
+        CHECK(text(window->getStatusText()) == "end of mib");
+        std::vector<std::pair<std::string, std::string>> reference =
+            snmpwalk("-v2c -c fixed", f.agent.port(), ".1");
+        std::vector<SnmpWalkRow*> rows = rowsOf<SnmpWalkRow>(window->getRows()->list());
+        REQUIRE(reference.size() > 100);
+        size_t same = 0;
+        while (same < rows.size() && same < reference.size() &&
+               text(oidToString(rows[same]->oid)) == reference[same].first)
+            ++same;
+        CHECK(same == reference.size());
+        CHECK(rows.size() == reference.size());
+    }
+    SUBCASE("an agent that goes back") {
+        ToolClient client({}, {}, snmpServer(f.agent.port(), "public"));
+        // Its socket needs the client's I/O loop.
+        HostileSnmpAgent hostile;
+        const vector<uint32_t> a{1, 3, 6, 1, 2, 1, 1, 3, 0}, b{1, 3, 6, 1, 2, 1, 1, 1, 0};
+        hostile.setScript(HostileSnmpAgent::steps({a, b, a}));
+        RefPtr<SnmpProfile> profile = new SnmpProfile;
+        profile->version = 1;
+        profile->community = "public";
+        profile->port = hostile.port();
+        profile->tryCount = 2;
+        profile->tryTimeout = 500;
+        RefPtr<SnmpWalkWindow> window = new SnmpWalkWindow(client.session, loopback, profileId);
+        client.session->windowSettings()->addWindow(window.get(), "snmpwalk", int(loopback), 0);
+        window->setProfile(profile);
+        window->setAgent(0);
+        window->start();
+        REQUIRE(pumpUntil([&] { return !window->isWalking(); }, 10000));
+        CHECK(text(window->getStatusText()) == "oid not increasing: .1.3.6.1.2.1.1.1.0 after .1.3.6.1.2.1.1.3.0");
+        CHECK(window->getRows()->list()->size() == 1);
+        // Nothing else went out after the end.
+        unsigned asked = hostile.requestCount();
+        pumpFor(300);
+        CHECK(hostile.requestCount() == asked);
+    }
+}
+
+TEST_CASE("The table window shows a table's rows as snmpwalk reads its columns") {
+    Fixture f;
+    REQUIRE(f.started);
+    ToolClient client({}, {}, snmpServer(f.agent.port(), "public"));
+    AMirror* nodes = getMirror<MibNode>(client.session->registry());
+    AMirror* profiles = getMirror<SnmpProfile>(client.session->registry());
+    REQUIRE(client.harness.runUntil([&] { return nodes->isLoaded() && profiles->isLoaded(); }));
+
+    openSnmpTableWindow(client.session, loopback, profileId, 0, sysOREntry);
+    WindowSettings* windows = client.session->windowSettings();
+    IBase* opened = windows->findOwner("snmptable sysOREntry", int(loopback));
+    REQUIRE(opened);
+    RefPtr<SnmpTableWindow> window = static_cast<SnmpTableWindow*>(opened);
+    CHECK(window->getFrame()->getWindow()->getText() == "sysOREntry Table 127.0.0.1");
+    REQUIRE(pumpUntil([&] { return !window->isWalking(); }, 15000));
+    CHECK(text(window->getStatusText()) == "done");
+
+    // The reference: column arc -> index -> value.
+    std::map<std::string, std::map<uint32_t, std::string>> columns;
+    std::vector<uint32_t> indexes;
+    for (const auto& line : snmpwalk("-v2c -c public", f.agent.port(), ".1.3.6.1.2.1.1.9.1")) {
+        std::string rest = line.first.substr(strlen(".1.3.6.1.2.1.1.9.1."));
+        size_t dot = rest.find('.');
+        uint32_t index = uint32_t(std::stoul(rest.substr(dot + 1)));
+        std::string column = rest.substr(0, dot);
+        if (columns.empty() || columns.begin()->first == column)
+            indexes.push_back(index);
+        columns[column][index] = line.second;
+    }
+    REQUIRE(indexes.size() > 2);
+    std::vector<SnmpTableObject*> rows = rowsOf<SnmpTableObject>(window->getRows());
+    REQUIRE(rows.size() == indexes.size());
+    SnmpTableType* type = window->getFill()->type();
+    ObjectProperty* index = type->iface.findProperty("sysORIndex");
+    ObjectProperty* descr = type->iface.findProperty("sysORDescr");
+    REQUIRE(index);
+    REQUIRE(descr);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        CAPTURE(i);
+        CHECK(rows[i]->index == vector<uint32_t>{indexes[i]});
+        CHECK(*static_cast<uint32_t*>(index->memberOf(*rows[i])) == indexes[i]);
+        CHECK(text(*static_cast<string*>(descr->memberOf(*rows[i]))) == columns["3"][indexes[i]]);
+    }
+    vector<string> headers = snmpColumnHeaders(*type);
+    REQUIRE(headers.size() == 4);
+    CHECK(text(headers[0]) == "Index");
+    CHECK(text(headers[1]) == "ID");
+    CHECK(text(headers[2]) == "Descr");
+    CHECK(text(headers[3]) == "UpTime");
+
+    // Again for the same address brings the same window forward.
+    openSnmpTableWindow(client.session, loopback, profileId, 0, sysOREntry);
+    CHECK(windows->findOwner("snmptable sysOREntry", int(loopback)) == opened);
+}

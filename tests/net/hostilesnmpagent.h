@@ -1,0 +1,114 @@
+#pragma once
+// An SNMP agent of the test's own that misbehaves on purpose: on a loopback
+// port of the test's process, it answers version 1 and 2c requests of any
+// community from a script, as the test says: variables that loop or go
+// back, answers held back, values as large as a datagram carries. It runs
+// on the GUI thread's side of the loop (its socket's callbacks), so the
+// test's loop must run for it to answer.
+
+#include "base/timer.h"
+#include "net/ber.h"
+#include "net/udpsocket.h"
+#include "refptr.h"
+#include "vector.h"
+
+#include <stdint.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class HostileSnmpAgent {
+public:
+    // What to answer for the OID asked (get-next or get); false: no answer.
+    struct Answer {
+        vector<uint32_t> oid;
+        // An octet string when not empty, else an INTEGER of `number`.
+        std::string text;
+        int32_t number = 0;
+    };
+    typedef std::function<bool(const vector<uint32_t>& asked, bool getNext, Answer& answer)> Script;
+
+    HostileSnmpAgent() : socket(createUdpSocket()), delay(0), requests(0) {
+        socket->bind(0);
+        socket->setReceiveCallback([this](const UdpPacket& packet) { onPacket(packet); });
+    }
+
+    unsigned port() { return socket->localPort(); }
+    void setScript(const Script& given) { script = given; }
+    // Every answer goes out this many ms after its request.
+    void setDelay(uint32_t ms) { delay = ms; }
+    unsigned requestCount() const { return requests; }
+
+    // A script of fixed steps: the n-th request gets the n-th OID (then
+    // nothing), whatever it asked.
+    static Script steps(const vector<vector<uint32_t>>& oids) {
+        auto at = std::make_shared<size_t>(0);
+        return [oids, at](const vector<uint32_t>&, bool, Answer& answer) {
+            if (*at >= oids.size())
+                return false;
+            answer.oid = oids[(*at)++];
+            answer.number = int32_t(*at);
+            return true;
+        };
+    }
+
+private:
+    void onPacket(const UdpPacket& packet) {
+        if (packet.error || packet.length <= 0)
+            return;
+        ++requests;
+        InStream in(packet.data, size_t(packet.length));
+        int32_t version = 0;
+        string received;
+        if (!in.enterSequence() || !in.getInt(version) || !in.getString(received))
+            return;
+        int tag = in.peekTag();
+        uint32_t requestId = 0, status = 0, index = 0;
+        vector<uint32_t> asked;
+        if (!in.enterSequence() || !in.getInt(requestId) || !in.getInt(status) || !in.getInt(index) ||
+            !in.enterSequence() || !in.enterSequence() || !in.getOid(asked))
+            return;
+        Answer answer;
+        if (!script || !script(asked, tag == BER_GET_NEXT_REQUEST, answer))
+            return;
+        OutStream out;
+        out.openSequence();
+        out.putInt(version);
+        out.putString(received);
+        out.openSequence(BER_RESPONSE);
+        out.putInt(int32_t(requestId));
+        out.putInt(0);
+        out.putInt(0);
+        out.openSequence();
+        out.openSequence();
+        out.putOid(answer.oid);
+        if (answer.text.empty())
+            out.putInt(answer.number);
+        else
+            out.putString(string(answer.text.data(), answer.text.size()));
+        out.closeSequence();
+        out.closeSequence();
+        out.closeSequence();
+        out.closeSequence();
+        if (out.failed())
+            return;
+        vector<uint8_t> bytes = out.bytes();
+        uint32_t address = packet.address;
+        uint32_t from = packet.port;
+        if (delay == 0) {
+            socket->sendTo(bytes.data(), bytes.size(), address, from);
+            return;
+        }
+        RefPtr<UDP> held = socket;
+        timers.push_back(new Timer(delay, [held, bytes, address, from] {
+            held->sendTo(bytes.data(), bytes.size(), address, from);
+        }));
+    }
+
+    RefPtr<UDP> socket;
+    Script script;
+    uint32_t delay;
+    unsigned requests;
+    vector<RefPtr<Timer>> timers;
+};

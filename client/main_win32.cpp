@@ -18,6 +18,7 @@
 #include "base/platform/platform.h"
 #include "base/processglobals.h"
 #include "base/widestring.h"
+#include "client/views/mapviews.h"
 #include "client/maps/networkmapeditor.h"
 #include "client/charts/chartcontent.h"
 #include "client/programkey.h"
@@ -116,10 +117,12 @@ int runClient(int showMode, const StartCommandLine& start) {
     // The contents of panel cells and the editors that the layers above the
     // shell provide.
     registerMapContents();
+    registerMapViews();
     registerObjectViews();
     registerChartContents();
     MainWindowStart frame;
     frame.deviceActions = createWizardDeviceActions(createToolActions());
+    frame.sessionViews = createObjectSessionViews();
     frame.settingsPath = settingsFilePath();
     frame.packageKey = programPackageKey();
     frame.settings = new ShellSettings;

@@ -254,7 +254,7 @@ void NetworkMapEditor::openDiscovery(bool firstConnection) {
     WindowSettings* windows = session ? session->windowSettings() : nullptr;
     if (windows && windows->activate("discover dialog", int(shown->id), true))
         return;
-    IBase* dialog = getMapEditorServices()->openDiscoverDialog(session, canvas, shown, firstConnection);
+    IBase* dialog = getMapEditorServices()->openDiscoverDialog(session, this, shown, firstConnection);
     trackOpened(dialog, "discover dialog", int(shown->id));
 }
 
@@ -263,10 +263,11 @@ void NetworkMapEditor::openLayout() {
     if (isBusy() || !shown || !mapEditorOffers(MapEditorServices::layout))
         return;
     WindowSettings* windows = session ? session->windowSettings() : nullptr;
-    if (windows && windows->activate("layout dialog", 0, true))
+    // One dialog per map.
+    if (windows && windows->activate("layout dialog", int(shown->id), true))
         return;
-    IBase* dialog = getMapEditorServices()->openLayoutDialog(session, this, shown);
-    trackOpened(dialog, "layout dialog", 0);
+    IBase* dialog = getMapEditorServices()->openLayoutDialog(session, this, shown, false);
+    trackOpened(dialog, "layout dialog", int(shown->id));
 }
 
 void NetworkMapEditor::trackOpened(IBase* opening, const char* kind, int key) {

@@ -48,6 +48,10 @@ public:
         if (owner)
             owner->onSelectionChanged();
     }
+    void onDiscoverInfoChanged(ListChange code, BaseObject* object) override {
+        if (owner)
+            owner->onDiscoverInfoChanged(code, object);
+    }
 
     // A move of many nodes reports hundreds of rectangles; the window is
     // told once, their union (a paint draws the bounding box of what is

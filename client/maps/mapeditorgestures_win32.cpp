@@ -389,6 +389,17 @@ void NetworkMapEditor::placeNodes(const vector<Point>& places) {
     moved = true;
 }
 
+void NetworkMapEditor::moveNodes(const map<uint32_t, Point>& places) {
+    if (!mapDrawer)
+        return;
+    mapDrawer->beginBatch();
+    for (auto& entry : places)
+        if (NodeView* node = mapDrawer->findNode(entry.key))
+            mapDrawer->setLocalPosition(node, boundedMapPoint(entry.value));
+    mapDrawer->endBatch();
+    commitPositions();
+}
+
 void NetworkMapEditor::commitPositions() {
     vector<uint32_t> ids;
     for (auto& entry : mapDrawer->localPositions())

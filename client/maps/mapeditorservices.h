@@ -50,9 +50,12 @@ public:
         return nullptr;
     }
     // The layout dialog of the map shown by `editor` (a NetworkMapEditor),
-    // and the discovery dialog (in first-connection mode when asked).
-    virtual IBase* openLayoutDialog(ClientSession* session, IBase* editor, NetworkMap* map) { return nullptr; }
-    virtual IBase* openDiscoverDialog(ClientSession* session, IBase* parent, NetworkMap* map, bool firstConnection) {
+    // started at once on the whole map when asked (after a discovery), and
+    // the discovery dialog (in first-connection mode when asked).
+    virtual IBase* openLayoutDialog(ClientSession* session, IBase* editor, NetworkMap* map, bool startAtOnce) {
+        return nullptr;
+    }
+    virtual IBase* openDiscoverDialog(ClientSession* session, IBase* editor, NetworkMap* map, bool firstConnection) {
         return nullptr;
     }
     // The traffic monitor of the router's interface.

@@ -168,6 +168,7 @@ public:
     AMirror* snmpInterfaceMirror() const { return snmpInterfaces; }
     AMirror* zorvanixInterfaceMirror() const { return zorvanixInterfaces; }
     AMirror* configMirror() const { return configs; }
+    AMirror* discoverInfoMirror() const { return discoverInfos; }
     // The "Network Map Element" mirror, once the map was found.
     AMirror* elementMirror() const { return elements; }
     NodeView* findNode(uint32_t elementId) const;

@@ -18,9 +18,11 @@
 // 520 Align In Line, 521 Align In Arc. While the map is loading the editor
 // is busy: gestures, toolbar clicks, Paste and the menus do nothing.
 
+#include "base/listchange.h"
 #include "base/event.h"
 #include "base/timer.h"
 #include "client/framework/panecontent.h"
+#include "client/maps/discoverystatus.h"
 #include "client/maps/mapeditmath.h"
 #include "client/maps/mapeditorservices.h"
 #include "gui/windowowner.h"
@@ -32,6 +34,7 @@
 #include <stdint.h>
 
 class AMirror;
+class BaseObject;
 class ButtonBar;
 class ClientSession;
 class ComboBox;
@@ -44,6 +47,7 @@ class Icon;
 class IMenu;
 class MapElementView;
 class MapPreviewView;
+class StatusBar;
 class MenuChoice;
 class NetMapDrawer;
 class NetworkMap;
@@ -174,6 +178,15 @@ public:
     // The element node with that id becomes the only selection and is
     // scrolled into view; waits while the map loads.
     void selectAndShow(uint32_t elementId);
+    // A discovery of the map was sent; with `layoutAfter` the automatic
+    // layout starts once its scan has run and ended.
+    void discoveryRequested(bool layoutAfter);
+    // The bar of the map's running scans (null while none runs or the map
+    // does not report scanning).
+    StatusBar* discoveryBar() const { return scanBar; }
+    // The nodes of the element ids go to the places (map units) and are sent
+    // as one batch (the automatic layout); a locked map keeps them.
+    void moveNodes(const map<uint32_t, Point>& places);
     // The next or previous element view: nodes by element id, then links.
     MapElementView* nextElementView(MapElementView* view, bool backward);
     // A zoom step around the point (client pixels; (0, 0): the origin).
@@ -264,6 +277,7 @@ private:
     void buildToolbar();
     void onLoaded();
     void onSelectionChanged();
+    void onDiscoverInfoChanged(ListChange code, BaseObject* object);
     void onMapSettingsChanged();
     void onExtentChanged();
     void onContentSize(const Point& drawingSize, const Point& contentSize);
@@ -377,6 +391,9 @@ private:
     RefPtr<MapPreviewView> preview;
     RefPtr<RefCounted> previewSubscription;
     RefPtr<IBase> opened;
+    // The running scans' bar and the layout a discovery asked for.
+    RefPtr<StatusBar> scanBar;
+    DiscoveryLayoutWatch discoveryWatch;
     // The windows opened from the editor that close with it (wizards and
     // the layout and discovery dialogs).
     vector<RefPtr<IBase>> companions;

@@ -34,6 +34,7 @@
 #include "gui/panes.h"
 #include "gui/resourcecache.h"
 #include "gui/selfpainting.h"
+#include "gui/statusbar.h"
 #include "gui/tooltip.h"
 #include "gui/window.h"
 #include "gui/windowsettings.h"

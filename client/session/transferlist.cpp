@@ -260,8 +260,12 @@ void TransferList::remove(uint32_t transferId) {
         cancel(transferId);
     if (find(transferId) != transfer)
         return;
-    items->removeObj(transfer);
+    // Listeners hear of it while it is still in the list, with its id, as
+    // every removal is announced: a table finds its row by that id.
     items->notify(ListChange::removed, transfer);
+    if (find(transferId) != transfer)
+        return;
+    items->removeObj(transfer);
     transfer->list = nullptr;
 }
 

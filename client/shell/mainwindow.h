@@ -9,6 +9,7 @@
 // the frame closes.
 
 #include "client/framework/deviceactions.h"
+#include "client/framework/sessionviews.h"
 #include "client/session/clientsession.h"
 #include "client/shell/packagesignature.h"
 #include "client/shell/sessioncontrol.h"
@@ -45,6 +46,9 @@ struct MainWindowStart {
     // The network tools' actions on devices that the session's menus and
     // rows offer (the program entry gives the tools layer's); null: none.
     RefPtr<DeviceActions> deviceActions;
+    // The object views' services and windows of the session (the program
+    // entry gives the views'); null: none.
+    RefPtr<SessionViews> sessionViews;
 };
 
 class MainWindow : public SessionControlView {

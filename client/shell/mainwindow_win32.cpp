@@ -18,6 +18,7 @@
 #include "client/shell/serverlistpane.h"
 #include "client/shell/settingsfile.h"
 #include "client/shell/shellsessionwindows.h"
+#include "client/shell/shelldesktop.h"
 #include "client/shell/trayicon.h"
 #include "client/shell/updatewindow.h"
 #include "common/filetools.h"
@@ -175,6 +176,8 @@ MainWindow* MainWindow::open(MainWindowStart& start, int showMode) {
     RefPtr<ShellSessionWindows> windows = new ShellSessionWindows(
         [raw](BaseObject* panel, bool shown) { raw->onPanel(panel, shown); }, settings->fetchFileLimit);
     windows->setDeviceActions(start.deviceActions.get());
+    windows->setSessionViews(start.sessionViews.get());
+    windows->setDesktop(RefPtr<RemoteDesktop>(createShellDesktop(raw)).get());
     main->session = new ClientSession(windows.get());
     // Where the session's editors were last closed ("winmgr-settings").
     main->session->windowSettings()->loadState(settings->sessionWindowSettings);

@@ -1,6 +1,6 @@
 #pragma once
 // The preferences dialog: an object form on a working copy of the six
-// preference flags, "Ok" stores them into the record (they take effect at
+// preference flags and the allowed remote commands, "Ok" stores them into the record (they take effect at
 // once) and closes, "Cancel" and closing the window keep the record as it
 // was.
 

@@ -8,7 +8,9 @@
 #include "base/subscriptionlist.h"
 #include "client/framework/objectform.h"
 #include "gui/buttonbar.h"
+#include "base/textconvertors.h"
 #include "gui/checkview.h"
+#include "gui/fieldview.h"
 #include "gui/topwindow.h"
 
 namespace {
@@ -44,6 +46,13 @@ TopWindow* createPreferencesDialog(IBase* owner, ClientPreferences* preferences,
     for (const PreferenceFlag& flag : preferenceFlags)
         state->form->addView(RefPtr<CheckView>(createCheckView(flag.label, &(state->copy->values.*flag.member))),
                              nullptr);
+    state->form->addView(
+        RefPtr<CheckView>(createCheckView("Run &Commands The Server Sends", &state->copy->values.remoteCommands)),
+        nullptr);
+    RefPtr<Convertor> lines = createTextConvertor(0, remoteCommandListLimit);
+    state->form->addView(RefPtr<FieldView>(createFieldView("Allowed C&ommands", &state->copy->values.remoteCommandList,
+                                                           lines.get(), 40, 4, false, nullptr)),
+                         "One command line a line; only these run, and only over a secure connection");
     state->form->load();
     frame->setCenter(state->form);
     frame->setMargins(Rect(12, 12, 0, 8));

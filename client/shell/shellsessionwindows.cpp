@@ -13,9 +13,12 @@ void ShellSessionWindows::createServices(ClientSession* session) {
     fontCache->setSizeLimit(fetchLimit);
     fonts = new FontManager(fontCache, session->fileStore());
     pictures = new PictureCache;
+    if (views && desktop)
+        services = views->createSessionServices(session, desktop.get());
 }
 
 void ShellSessionWindows::dropServices(ClientSession*) {
+    services = nullptr;
     pictures = nullptr;
     fonts = nullptr;
     fontCache = nullptr;
@@ -33,6 +36,11 @@ void ShellSessionWindows::showPanel(ClientSession*, BaseObject* panel) {
 void ShellSessionWindows::closeAll(ClientSession*) {
     if (panelCallback)
         panelCallback(nullptr, false);
+}
+
+void ShellSessionWindows::openTransfersWindow(ClientSession* session) {
+    if (views)
+        views->openTransfersWindow(session);
 }
 
 ConfirmClipboard* ShellSessionWindows::confirmClipboard() {

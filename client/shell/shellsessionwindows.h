@@ -12,6 +12,8 @@
 #include "client/framework/deviceactions.h"
 #include "client/framework/fontmanager.h"
 #include "client/framework/picturecache.h"
+#include "client/framework/remotedesktop.h"
+#include "client/framework/sessionviews.h"
 #include "client/session/clientsession.h"
 #include "client/session/filetypecache.h"
 #include "client/shell/shellsettings.h"
@@ -33,6 +35,8 @@ public:
     void whenFontsReady(ClientSession* session, const function<void()>& ready) override;
     void showPanel(ClientSession* session, BaseObject* panel) override;
     void closeAll(ClientSession* session) override;
+    // The views' transfers window (nothing without views).
+    void openTransfersWindow(ClientSession* session) override;
     // The framework's session opener.
     RefCounted* createObjectOpener(ClientSession* session) override;
     // The process clipboard.
@@ -41,6 +45,11 @@ public:
     // The network tools' actions the program entry gave (null: none).
     DeviceActions* deviceActions() override { return actions.get(); }
     void setDeviceActions(DeviceActions* given) { actions = given; }
+    // The views' services and windows (the program entry gives them; null:
+    // none) and the desktop their remote actions use.
+    void setSessionViews(SessionViews* given) { views = given; }
+    void setDesktop(RemoteDesktop* given) { desktop = given; }
+    RefCounted* viewServices() const { return services.get(); }
 
     FontManager* fontManager() const override { return fonts; }
     PictureCache* pictureCache() const override { return pictures; }
@@ -53,4 +62,7 @@ private:
     RefPtr<FontManager> fonts;
     RefPtr<PictureCache> pictures;
     RefPtr<DeviceActions> actions;
+    RefPtr<SessionViews> views;
+    RefPtr<RemoteDesktop> desktop;
+    RefPtr<RefCounted> services;
 };

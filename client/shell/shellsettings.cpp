@@ -11,6 +11,25 @@ const PreferenceFlag preferenceFlags[6] = {
     {&ClientPreferences::statusBar, "prefs-statusBar", "&Status Bar"},
 };
 
+RemoteCommandPolicy remoteCommandPolicy(const ClientPreferences& preferences) {
+    RemoteCommandPolicy policy;
+    policy.enabled = preferences.remoteCommands;
+    const string& list = preferences.remoteCommandList;
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t end = list.find('\n', start);
+        if (end == string::npos)
+            end = list.size();
+        string line = list.substr(start, end - start);
+        if (!line.empty() && line[line.size() - 1] == '\r')
+            line = line.substr(0, line.size() - 1);
+        if (!line.empty())
+            policy.allowed.push_back(line);
+        start = end + 1;
+    }
+    return policy;
+}
+
 namespace {
 
 string decimal(uint32_t value) {
@@ -104,6 +123,13 @@ void ShellSettings::load(const Message& settings, vector<string>& problems) {
     }
     for (const PreferenceFlag& flag : preferenceFlags)
         readFlag(settings, flag.key, preferences.*flag.member, problems);
+    readFlag(settings, "prefs-remoteCommands", preferences.remoteCommands, problems);
+    if (const string* list = settings.find("prefs-remoteCommandList")) {
+        if (list->size() > remoteCommandListLimit)
+            problems.push_back("settings: prefs-remoteCommandList too long, ignored");
+        else
+            preferences.remoteCommandList = settings.getString("prefs-remoteCommandList");
+    }
     readFlag(settings, "welcome-showOnStartup", welcomeShowOnStartup, problems);
     readText(settings, "address-help", addresses.helpPage, "settings", problems);
     readText(settings, "address-web", addresses.webPage, "settings", problems);
@@ -144,6 +170,10 @@ void ShellSettings::save(Message& settings) const {
     settings.setCompactMessageArray("info-servers", saved);
     for (const PreferenceFlag& flag : preferenceFlags)
         settings.setBool(flag.key, preferences.*flag.member);
+    if (preferences.remoteCommands)
+        settings.setBool("prefs-remoteCommands", true);
+    if (!preferences.remoteCommandList.empty())
+        settings.setString("prefs-remoteCommandList", preferences.remoteCommandList);
     settings.setBool("welcome-showOnStartup", welcomeShowOnStartup);
     // The addresses only when set in the file: the defaults write nothing.
     const ShellAddresses defaults;

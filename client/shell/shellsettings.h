@@ -6,6 +6,7 @@
 // default and a line in `problems`, never a crash.
 
 #include "base/message.h"
+#include "client/framework/remotedesktop.h"
 #include "client/shell/serverlist.h"
 #include "client/shell/windowplacement.h"
 #include "refptr.h"
@@ -19,7 +20,15 @@ struct ClientPreferences {
     bool hideOnMinimize = true;
     bool hideTrayIcon = false;
     bool statusBar = true;
+    // Commands a server's remote action asks for: off unless the user turns
+    // them on, and then only those on the list (one command line a line),
+    // kept under "prefs-remoteCommands" and "prefs-remoteCommandList".
+    bool remoteCommands = false;
+    string remoteCommandList;
 };
+
+// The remote-command part of the preferences as the views judge it.
+RemoteCommandPolicy remoteCommandPolicy(const ClientPreferences& preferences);
 
 struct PreferenceFlag {
     bool ClientPreferences::*member;
@@ -35,6 +44,8 @@ enum : size_t {
     savedServerLimit = 1000,
     // Longest address, user name or comment taken from a file.
     serverTextLimit = 1024,
+    // Bytes of the allowed remote commands taken from a file.
+    remoteCommandListLimit = 65536,
 };
 
 // The addresses the program opens on its own: the help page (the main

@@ -50,6 +50,12 @@ void ClientDevice::getFlags(vector<RowFlag*>& flags) {
     Device::getFlags(flags);
 }
 
+void ClientNetworkMap::getFlags(vector<RowFlag*>& flags) {
+    if (RowFlag* flag = deviceStatusFlag(status))
+        flags.push_back(flag);
+    NetworkMap::getFlags(flags);
+}
+
 void ClientService::load(const Message& message, uint32_t mask) {
     Service::load(message, mask);
 }

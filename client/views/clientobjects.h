@@ -53,7 +53,11 @@ public:
 class ClientDiscoverInfo : public DiscoverInfo {};
 class ClientFile : public File {};
 class ClientZorvanixFile : public ZorvanixFile {};
-class ClientNetworkMap : public NetworkMap {};
+class ClientNetworkMap : public NetworkMap {
+public:
+    // The status flag, then the base flags.
+    void getFlags(vector<RowFlag*>& flags) override;
+};
 class ClientTool : public Tool {};
 class ClientAgent : public Agent {};
 class ClientObjectList : public ObjectList {};

@@ -11,3 +11,8 @@ void registerObjectViews();
 // Takes all of it back (tests): the standard lists and editors again, and
 // the model classes for the login's mirrors.
 void unregisterObjectViews();
+
+class SessionViews;
+// What the shell's session gets of the views: the remote actions' handler
+// and the transfers window (count 0).
+SessionViews* createObjectSessionViews();

@@ -15,6 +15,9 @@
 #include "client/views/objectlists.h"
 #include "client/views/probeviews.h"
 #include "client/views/servicewindow.h"
+#include "client/framework/sessionviews.h"
+#include "client/views/remoteactions.h"
+#include "client/views/transferswindow.h"
 #include "client/views/wizardservices.h"
 
 namespace {
@@ -23,7 +26,19 @@ const char* const editedTypes[] = {"Device", "Device Type", "Device Group", "Ser
 // The list panels registered here beyond the device and service lists.
 const char* const listedTypes[] = {"Notification", "Probe"};
 
+class ObjectSessionViews : public SessionViews {
+public:
+    RefCounted* createSessionServices(ClientSession* session, RemoteDesktop* desktop) override {
+        return new RemoteActionHandler(session, desktop);
+    }
+    void openTransfersWindow(ClientSession* session) override { ::openTransfersWindow(session); }
+};
+
 }  // namespace
+
+SessionViews* createObjectSessionViews() {
+    return new ObjectSessionViews;
+}
 
 void registerObjectViews() {
     registerClientMirrors();

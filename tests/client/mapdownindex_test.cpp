@@ -4,6 +4,10 @@
 
 #include "client/maps/mapdownindex.h"
 
+#include "base/convertor.h"
+#include "base/functionlistener.h"
+#include "client/maps/mapdownconvertor.h"
+
 #include "base/callbacklist.h"
 #include "common/devicetypes.h"
 
@@ -135,4 +139,25 @@ TEST_CASE("map down index: equal names keep the order of their ids") {
     CHECK(text(*index, 1) == "Other, same, same");
     devices->put(9, "earlier", down, {1});
     CHECK(text(*index, 1) == "Other, earlier, same");
+}
+
+TEST_CASE("map down column: a map's id shown as its down devices; the table hears each change once") {
+    RefPtr<Devices> devices = new Devices();
+    devices->put(1, "router", down, {10});
+    devices->put(2, "printer", up, {10, 20});
+    RefPtr<MapDownIndex> index = new MapDownIndex(devices.get());
+    RefPtr<Convertor> column = createMapDownConvertor(index.get());
+    uint32_t mapId = 10;
+    CHECK(std::string(column->toString(&mapId).c_str()) == "router");
+    int fired = 0;
+    RefPtr<EventListener> listener = new FunctionListener([&fired](IEvent*) { ++fired; });
+    column->getDependee()->addListener(listener.get());
+    devices->put(2, "printer", down, {10, 20});
+    CHECK(fired == 2);  // maps 10 and 20
+    CHECK(std::string(column->toString(&mapId).c_str()) == "printer, router");
+    uint64_t joins = index->joins();
+    devices->put(2, "printer", down, {10, 20});
+    CHECK(fired == 2);
+    CHECK(std::string(column->toString(&mapId).c_str()) == "printer, router");
+    CHECK(index->joins() == joins);
 }

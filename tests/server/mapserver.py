@@ -43,6 +43,11 @@ sample network, with "Snmp Interface" 29 and "Zorvanix Interface" 30.
       error or answered late (0x7F000F01).
   {"mapDeviceCommand": {}}
       a device's reprobe, ack or unack: recorded as "deviceCommand".
+  {"mapDiscover": {}}
+      a map's discover command (0x80000001): recorded as "discover" with the
+      map's id and every field sent ({name: hex}), and answered. The scans
+      it would start are the test's to push (object commands on "Discover
+      Info").
 
 Everything else (pages, get, the panel query) is the sample network's:
 samplePage, sampleGet, samplePanel.
@@ -198,6 +203,15 @@ def map_device_command_action(link, request, argument):
     reply_action(link, request, {})
 
 
+@action("mapDiscover")
+def map_discover_action(link, request, argument):
+    fields = {name.decode("utf-8", "backslashreplace"): value.hex() for name, value in request.items()
+              if name not in (b"sys-cmd", b"sys-transID", b"sys-undoable")}
+    link.log("discover", cmd=wire.read_u32(request, b"sys-cmd"), type=wire.read_u32(request, b"sys-type"),
+             id=wire.read_u32(request, b"sys-id"), fields=fields)
+    reply_action(link, request, {})
+
+
 @action("mapRootList")
 def map_root_list_action(link, request, argument):
     objects = [{"sys-id": number, "sys-name": name, "type": name, "ordered": name == "Device Type"}
@@ -243,6 +257,7 @@ def scenario(network, connections=1):
             {"match": {"sys-cmd": 15}, "actions": [{"sampleBatchOpen": {}}]},
             {"match": {"sys-cmd": 14}, "actions": [{"sampleBatchContainer": {}}]},
             {"match": {"sys-cmd": 16}, "actions": [{"sampleBatchClose": {}}]},
+            {"match": {"sys-cmd": 0x80000001, "sys-type": TYPE["Network Map"]}, "actions": [{"mapDiscover": {}}]},
             {"match": {"sys-cmd": 0x80000003}, "actions": [{"mapDeviceCommand": {}}]},
             {"match": {"sys-cmd": 0x80000004}, "actions": [{"mapDeviceCommand": {}}]},
             {"match": {"sys-cmd": 0x80000005}, "actions": [{"mapDeviceCommand": {}}]},

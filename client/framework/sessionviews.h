@@ -1,0 +1,19 @@
+#pragma once
+// What the object views add to a session that the shell runs: the program
+// entry gives the shell one of these, so that the shell (which stands below
+// the views) makes them without knowing them.
+
+#include "refcounted.h"
+
+class ClientSession;
+class RemoteDesktop;
+
+class SessionViews : public RefCounted {
+public:
+    // The views' services of a session whose mirrors have loaded (the
+    // handler of the server's remote actions); dropped at the disconnect.
+    // Count 0; null for none.
+    virtual RefCounted* createSessionServices(ClientSession* session, RemoteDesktop* desktop) = 0;
+    // Opens the session's transfers window, or brings it forward.
+    virtual void openTransfersWindow(ClientSession* session) = 0;
+};

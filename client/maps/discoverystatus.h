@@ -1,0 +1,44 @@
+#pragma once
+// The running discoveries of one map as the map editor's status bar shows
+// them, and when the layout that a discovery asked for starts.
+
+#include "text.h"
+#include "vector.h"
+
+#include <stdint.h>
+
+class DiscoverInfo;
+
+struct DiscoveryStatus {
+    // The fields of the bar: at most this many scans have one of their own.
+    static constexpr size_t fieldCount = 5;
+    // The running scans of the map, in the order given.
+    size_t running = 0;
+    // Per field: the entries up to and including its scan ("name (40%)",
+    // joined by ", "), and its scan's progress; empty and 0 past the
+    // running scans.
+    string texts[fieldCount];
+    uint32_t progress[fieldCount] = {};
+    // Every running scan's entry joined.
+    string whole;
+};
+
+// The scans whose "netMapID" is the map and that are "scanning".
+DiscoveryStatus discoveryStatus(const vector<DiscoverInfo*>& infos, uint32_t mapId);
+
+// The layout after a discovery: armed when a discovery that asked for it is
+// sent, it starts once a scan of the map was seen running and none runs any
+// more; changes of other maps' scans, or before any scan of the map ran,
+// start nothing.
+class DiscoveryLayoutWatch {
+public:
+    // A discovery was sent; `layoutAfter` its request's layout flag.
+    void requested(bool layoutAfter);
+    // The map's scans now; true when the layout is to start now (once).
+    bool update(size_t runningScans);
+    bool isPending() const { return pending; }
+
+private:
+    bool pending = false;
+    bool seenRunning = false;
+};

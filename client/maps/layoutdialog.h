@@ -1,0 +1,78 @@
+#pragma once
+// The automatic layout of a map ("Layouter"): its density and quality,
+// saved with the map when a layout starts; the map's graph laid out in
+// short ticks on timers, so that the map repaints and the window answers
+// while it runs, with the progress shown; the nodes' new places sent as one
+// batch at the end. Cancel or the close box stop it and send nothing.
+//
+// getIface answers windowInterface with the frame's window while it lives.
+
+#include "base/timer.h"
+#include "refcounted.h"
+#include "refptr.h"
+
+#include <stdint.h>
+
+class AMirror;
+class ButtonBar;
+class ClientSession;
+class LayoutRun;
+class NetworkMap;
+class NetworkMapEditor;
+class ObjectForm;
+class SubscriptionList;
+class TopWindow;
+class View;
+
+class LayoutDialog : public RefCounted {
+public:
+    // The longest a tick runs before the window's messages are served.
+    static const uint32_t tickMillis = 20;
+
+    // A new dialog (shown, count 0) for the map the editor shows; with
+    // `startAtOnce` the whole map is laid out at once (after a discovery).
+    // Null without a drawer or map or when the frame could not be made.
+    static LayoutDialog* open(ClientSession* session, NetworkMapEditor* editor, NetworkMap* map, bool startAtOnce);
+    ~LayoutDialog() override;
+
+    IBase* getIface(uint32_t number) override;
+
+    // Starts a layout: of the selected nodes when asked and some are
+    // selected, else of the whole map.
+    void start(bool onlySelected);
+    // Stops without sending anything and closes the window.
+    void cancel();
+
+    bool isRunning() const { return timer != nullptr; }
+    uint32_t progress() const { return percent; }
+    // Of the run started (0 before a start).
+    uint32_t levelCount() const { return levels; }
+    uint32_t stepsPerLevel() const { return steps; }
+    // The longest tick so far (ms).
+    uint32_t longestTick() const { return longest; }
+    ButtonBar* buttonBar() const { return buttons; }
+
+private:
+    LayoutDialog();
+    void tick();
+    void apply();
+    // The window went: nothing more runs, and what it held goes.
+    void onDestroyed();
+
+    RefPtr<ClientSession> session;
+    RefPtr<NetworkMapEditor> editor;
+    RefPtr<NetworkMap> copy;  // the map's settings as edited
+    RefPtr<AMirror> maps;
+    RefPtr<TopWindow> frame;
+    RefPtr<ObjectForm> form;
+    RefPtr<ButtonBar> buttons;
+    RefPtr<View> progressView;
+    RefPtr<SubscriptionList> subscriptions;
+    RefPtr<RefCounted> saveRequest;
+    RefPtr<LayoutRun> run;
+    RefPtr<Timer> timer;
+    uint32_t percent = 0;
+    uint32_t longest = 0;
+    uint32_t levels = 0;
+    uint32_t steps = 0;
+};

@@ -1,0 +1,43 @@
+#pragma once
+// The settings windows of network maps: a map's ("Network Map") and the
+// appearance of map elements ("Network Map Element").
+
+#include "client/framework/objectwindow.h"
+#include "refptr.h"
+
+class ClientSession;
+class IPaneContent;
+class NetworkMap;
+class ObjectArray;
+
+class MapSettingsWindow : public ObjectWindow {
+public:
+    // maps: the session's "Network Map" mirror; objects: copies of maps or
+    // one new map (which takes the configuration's map colours, labels,
+    // shapes and fonts).
+    MapSettingsWindow(ClientSession* session, IBase* parent, AMirror* maps, ObjectArray* objects);
+    ~MapSettingsWindow() override;
+
+private:
+    void buildGeneral(ClientSession* session, NetworkMap* working, bool single);
+    void buildPolling(ClientSession* session, NetworkMap* working);
+    void buildAppearance(ClientSession* session, NetworkMap* working);
+    void buildBackground(ClientSession* session, NetworkMap* working);
+    // A row of a value used only when its flag is set.
+    void addOptional(bool* flag, size_t flagOffset, View* view, size_t valueOffset, const char* note = "");
+
+    RefPtr<IPaneContent> scans;
+    RefPtr<IPaneContent> outages;
+};
+
+class MapElementAppearancePanel : public ObjectWindow {
+public:
+    MapElementAppearancePanel(ClientSession* session, IBase* parent, AMirror* elements, ObjectArray* objects);
+
+private:
+    void addOptional(bool* flag, size_t flagOffset, View* view, size_t valueOffset, const char* note = "");
+};
+
+// The object editors (count 0).
+IBase* createMapSettingsEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects);
+IBase* createMapElementEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects);

@@ -1,0 +1,124 @@
+// The settings windows of maps, map elements and discovery jobs on the test
+// server: the tabs of one map and of several, a new map's and a new job's
+// defaults from the configuration, and the element windows of a static
+// item and of a link as they show.
+
+#include "mapeditorfixture.h"
+
+#include "client/framework/objectedit.h"
+#include "client/framework/objectform.h"
+#include "client/framework/objectopener.h"
+#include "client/framework/sessionopener.h"
+#include "client/views/discoverysettings.h"
+#include "client/views/mapsettings.h"
+#include "client/views/mapviews.h"
+#include "common/config.h"
+#include "gui/tabbedpane.h"
+#include "gui/windowsettings.h"
+
+#include <doctest/doctest.h>
+
+using namespace editortest;
+
+namespace {
+
+// The office with a second map, a configuration's map and discovery
+// defaults, and a discovery job of the office.
+std::string officeWithSettings() {
+    std::string network = officeNetwork();
+    std::string objects = R"("objects": {)";
+    std::string added = R"("Server Configuration": [{"sys-id": 950, "sys-name": "Server Configuration",
+        "mapUpColor": 65280, "mapDownCompleteColor": 255, "mapDeviceLabel": "[Device.Name]", "mapLinkThickness": 3,
+        "discoverInterval": 7200, "discoverMode": 1, "discoverSkipProbes": {"u32s": [5, 6]}}],
+      "Discover Info": [{"sys-id": 960, "sys-name": "", "netMapID": 500, "scanning": false},
+                        {"sys-id": 961, "sys-name": "", "netMapID": 501, "scanning": false}],
+      )";
+    network.insert(network.find(objects) + objects.size(), added);
+    std::string maps = R"("Network Map": [)";
+    network.insert(network.find(maps) + maps.size(), R"({"sys-id": 501, "sys-name": "Lab", "status": 1},)");
+    return network;
+}
+
+template <class Window>
+Window* openEditor(EditorServer& server, const char* typeName, AMirror* mirror, const vector<uint32_t>& ids) {
+    getObjectOpener(server.session)->openByIds(mirror, ids, nullptr);
+    WindowSettings* tracker = server.session->windowSettings();
+    REQUIRE(pumpUntil([&] { return tracker->findOwner(typeName, int(ids[0])) != nullptr; }, 5000));
+    Window* window = static_cast<Window*>(tracker->findOwner(typeName, int(ids[0])));
+    GuiTestSession::settleWindows();
+    return window;
+}
+
+}  // namespace
+
+TEST_CASE("Map settings: one stored map has its status, scans and outages; two maps at once do not") {
+    MapViewsRegistration views;
+    EditorServer office(officeWithSettings());
+    AMirror* maps = getMirror<NetworkMap>(office.session->registry());
+    MapSettingsWindow* one = openEditor<MapSettingsWindow>(office, "Network Map", maps, vector<uint32_t>{500});
+    TabbedPane* tabs = one->getForm()->getTabbedPane();
+    // General, Auto Scan, Polling, Outages, Appearance, Background.
+    CHECK(tabs->getTabCount() == 6);
+    one->getTopWindow()->getWindow()->destroy();
+    GuiTestSession::settleWindows();
+
+    MapSettingsWindow* two = openEditor<MapSettingsWindow>(office, "Network Map", maps, vector<uint32_t>{500, 501});
+    CHECK(two->getForm()->getTabbedPane()->getTabCount() == 4);
+}
+
+TEST_CASE("Map settings: a new map takes the configuration's colours, labels and thickness, their flags clear") {
+    MapViewsRegistration views;
+    EditorServer office(officeWithSettings());
+    AMirror* maps = getMirror<NetworkMap>(office.session->registry());
+    RefPtr<NetworkMap> fresh = static_cast<NetworkMap*>(maps->createObject());
+    RefPtr<ObjectArray> objects = new ObjectArray;
+    objects->add(fresh.get());
+    RefPtr<MapSettingsWindow> window = new MapSettingsWindow(office.session, nullptr, maps, objects);
+    NetworkMap* working = static_cast<NetworkMap*>(window->getEdit()->getWorkingCopy());
+    CHECK(working->upColor == 65280);
+    CHECK(working->downCompleteColor == 255);
+    CHECK_FALSE(working->useUpColor);
+    CHECK_FALSE(working->useDownCompleteColor);
+    CHECK(std::string(working->deviceLabel.c_str()) == "[Device.Name]");
+    CHECK(working->linkThickness == 3);
+    CHECK(working->probeInterval == 0);
+    CHECK(window->getForm()->getTabbedPane()->getTabCount() == 4);
+    window->getTopWindow()->getWindow()->destroy();
+}
+
+TEST_CASE("Discovery job: a new one takes the configuration's discovery defaults") {
+    MapViewsRegistration views;
+    EditorServer office(officeWithSettings());
+    AMirror* jobs = getMirror<DiscoverInfo>(office.session->registry());
+    RefPtr<DiscoverInfo> fresh = static_cast<DiscoverInfo*>(jobs->createObject());
+    RefPtr<ObjectArray> objects = new ObjectArray;
+    objects->add(fresh.get());
+    RefPtr<MapDiscoveryPanel> window = new MapDiscoveryPanel(office.session, nullptr, jobs, objects);
+    DiscoverInfo* working = static_cast<DiscoverInfo*>(window->getEdit()->getWorkingCopy());
+    CHECK(working->interval == 7200);
+    CHECK(working->mode == 1);
+    CHECK(working->probeIDs == vector<uint32_t>{5, 6});
+    // General, Services, Device Types, Advanced.
+    CHECK(window->getForm()->getTabbedPane()->getTabCount() == 4);
+    window->getTopWindow()->getWindow()->destroy();
+}
+
+TEST_CASE("Element appearance: a static item's plain label; a link's thickness and link colours") {
+    MapViewsRegistration views;
+    EditorServer office(officeWithSettings());
+    AMirror* elements = getMirror<NetworkMapElement>(office.session->registry());
+    MapElementAppearancePanel* note =
+        openEditor<MapElementAppearancePanel>(office, "Network Map Element", elements, vector<uint32_t>{staticNode});
+    IWindow* noteWindow = note->getTopWindow()->getWindow();
+    noteWindow->setRect(nullptr, Rect(10, 10, 560, 700), 0);
+    noteWindow->layout();
+    parkMouse();
+    CHECK_SCREENSHOT(noteWindow, "mapelement-static");
+    MapElementAppearancePanel* link = openEditor<MapElementAppearancePanel>(office, "Network Map Element", elements,
+                                                                            vector<uint32_t>{routerSwitchLink});
+    IWindow* linkWindow = link->getTopWindow()->getWindow();
+    linkWindow->setRect(nullptr, Rect(10, 10, 560, 700), 0);
+    linkWindow->layout();
+    parkMouse();
+    CHECK_SCREENSHOT(linkWindow, "mapelement-link");
+}

@@ -43,8 +43,8 @@ public:
                              NetworkMapElement* to) override {
         return new AddLinkWizard(session, map, from, to);
     }
-    IBase* openLayoutDialog(ClientSession* session, IBase* editor, NetworkMap* map) override {
-        return before ? before->openLayoutDialog(session, editor, map) : nullptr;
+    IBase* openLayoutDialog(ClientSession* session, IBase* editor, NetworkMap* map, bool startAtOnce) override {
+        return before ? before->openLayoutDialog(session, editor, map, startAtOnce) : nullptr;
     }
     IBase* openDiscoverDialog(ClientSession* session, IBase* parent, NetworkMap* map, bool firstConnection) override {
         return before ? before->openDiscoverDialog(session, parent, map, firstConnection) : nullptr;

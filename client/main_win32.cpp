@@ -33,6 +33,7 @@
 #include "client/tools/toolactions.h"
 #include "client/views/objectviews.h"
 #include "client/views/viewcharts.h"
+#include "client/views/wizardservices.h"
 #include "common/clientcontext.h"
 #include "gui/rungui.h"
 #include "gui/topwindow.h"
@@ -122,7 +123,7 @@ int runClient(int showMode, const StartCommandLine& start) {
     registerChartContents();
     registerViewCharts();
     MainWindowStart frame;
-    frame.deviceActions = createToolActions();
+    frame.deviceActions = createWizardDeviceActions(createToolActions());
     frame.sessionViews = createObjectSessionViews();
     frame.settingsPath = settingsFilePath();
     frame.packageKey = programPackageKey();

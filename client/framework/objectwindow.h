@@ -105,6 +105,8 @@ public:
     bool isClosed() const { return closing; }
     // Re-reads the form's errors now (the poll does every 250 ms).
     void pollErrors();
+    // The status line's text: an error in red, else in black.
+    void setStatus(const string& text, bool error);
 
 private:
     // Several objects: the rows whose values differ between them show as
@@ -117,7 +119,6 @@ private:
     void onDestroyed(IEvent* event);
     void onButton(ButtonBarClick* click);
     void setButtons(bool enabled);
-    void setStatus(const string& text, bool error);
     void schedulePoll();
     void tearDown();
     void close();

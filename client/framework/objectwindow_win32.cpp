@@ -137,8 +137,7 @@ void ObjectWindow::pollErrors() {
 
 void ObjectWindow::setStatus(const string& text, bool error) {
     statusText = text;
-    if (error)
-        status->setTextColor(0, Color::fromRgb(255, 0, 0));
+    status->setTextColor(0, error ? Color::fromRgb(255, 0, 0) : Color::fromRgb(0, 0, 0));
     status->setText(0, text);
 }
 

@@ -23,7 +23,8 @@ public:
         ::showDeviceOnMap(session, deviceId);
     }
     void addDevice(ClientSession*, uint32_t, IBase*) override {
-        // The add-device wizard belongs to the object editors.
+        // The program entry wraps these actions with the object views' wizard
+        // (createWizardDeviceActions); alone they add nothing.
         debugLog() << "add device: no wizard in this version" << endl;
     }
 };

@@ -2,10 +2,10 @@
 // Registers what the object views bring to the rest of the client: the
 // client's own classes of the login-time mirrors (so that the session's
 // devices are ClientDevices), the pane contents of the device, device
-// group, device type and service lists, and the editors the session's
-// object opener opens for devices, device types, device groups and
-// services. The program entry calls it once before the first connect;
-// calling it again changes nothing.
+// group, device type, service, notification and probe lists and of the
+// smaller types (objectlists.h), the editors the session's object opener
+// opens for them, and the add wizards the map editor offers. The program entry
+// calls it once before the first connect; calling it again changes nothing.
 
 void registerObjectViews();
 // Takes all of it back (tests): the standard lists and editors again, and

@@ -15,16 +15,22 @@
 #include "client/views/serverlists.h"
 #include "client/views/serversettingswindow.h"
 #include "client/views/servicelist.h"
+#include "client/views/notificationviews.h"
+#include "client/views/objectlists.h"
+#include "client/views/probeviews.h"
 #include "client/views/servicewindow.h"
 #include "client/framework/sessionviews.h"
 #include "client/views/remoteactions.h"
 #include "client/views/snmppanel.h"
 #include "client/views/transferswindow.h"
+#include "client/views/wizardservices.h"
 
 namespace {
 
 const char* const editedTypes[] = {"Device",       "Device Type", "Device Group",   "Service", "Agent",
-                                    "Snmp Profile", "Syslog Rule", "Snmp Trap Rule", "Tool"};
+                                    "Snmp Profile", "Syslog Rule", "Snmp Trap Rule", "Tool", "Notification", "Probe"};
+// The list panels registered here beyond the device and service lists.
+const char* const listedTypes[] = {"Notification", "Probe"};
 
 // The server's own lists: whether the contents list offers them.
 const struct {
@@ -72,6 +78,12 @@ void registerObjectViews() {
     setDeviceSnmpTabMaker(&createSnmpPanel);
     for (const auto& list : serverLists)
         contents->registerType(list.type, &createServerListContent, list.listed);
+    contents->registerType("Notification", &createNotificationsContent, true);
+    contents->registerType("Probe", &createProbesContent, true);
+    registerObjectEditor("Notification", &createNotificationEditor);
+    registerObjectEditor("Probe", &createProbeEditor);
+    registerObjectLists();
+    registerWizardServices();
 }
 
 void unregisterObjectViews() {
@@ -87,7 +99,11 @@ void unregisterObjectViews() {
     contents->registerType("Tool", &createTypeListContent, true);
     contents->registerType("Mib Node", &createTypeListContent, true);
     setDeviceSnmpTabMaker(nullptr);
+    for (const char* type : listedTypes)
+        contents->registerType(type, &createTypeListContent, true);
     for (const char* type : editedTypes)
         registerObjectEditor(type, nullptr);
+    unregisterWizardServices();
+    unregisterObjectLists();
     unregisterClientMirrors();
 }

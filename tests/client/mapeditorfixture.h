@@ -99,8 +99,10 @@ public:
 
 class TestSessionWindows : public ShellSessionWindows {
 public:
-    DeviceActions* deviceActions() override { return actions; }
+    DeviceActions* deviceActions() override { return other ? other.get() : actions.get(); }
     RefPtr<RecordingActions> actions;
+    // Actions of another kind (the wizards'), in place of the recording.
+    RefPtr<DeviceActions> other;
 };
 
 // One command the server applied: "applied" records.

@@ -82,5 +82,15 @@ inline TestImage captureScreenArea(const Rect& area, bool settle = true) {
     return image;
 }
 
+// The same with the caret hidden, for a window whose edit has the focus
+// (a blinking caret would make the picture depend on the moment).
+inline TestImage captureClientAreaWithoutCaret(IWindow* window) {
+    HideCaret(nullptr);
+    TestImage image = captureClientArea(window);
+    ShowCaret(nullptr);
+    return image;
+}
+
 #define CHECK_SCREENSHOT(window, name) CHECK_PICTURE(captureClientArea(window), name)
+#define CHECK_SCREENSHOT_WITHOUT_CARET(window, name) CHECK_PICTURE(captureClientAreaWithoutCaret(window), name)
 #define CHECK_SCREEN_AREA(rect, name) CHECK_PICTURE(captureScreenArea(rect), name)

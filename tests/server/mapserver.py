@@ -38,6 +38,9 @@ sample network, with "Snmp Interface" 29 and "Zorvanix Interface" 30.
       sampleCommand (add, change, remove: applied, pushed and recorded as
       "applied") with the fields of the compact types named as above; the
       batches (15, 14, 16) are samplenetwork.py's, with the same names.
+  {"sampleFault": {}}
+      samplenetwork.py's: the next object command of a kind refused with an
+      error or answered late (0x7F000F01).
   {"mapDeviceCommand": {}}
       a device's reprobe, ack or unack: recorded as "deviceCommand".
   {"mapDiscover": {}}
@@ -247,6 +250,7 @@ def scenario(network, connections=1):
             {"match": {"sys-cmd": 1}, "actions": [{"sampleGet": {}}]},
             {"match": {"sys-cmd": 0}, "actions": [{"reply": {}}]},
             {"match": {"sys-cmd": 65539, "sys-type": 3}, "actions": [{"samplePanel": {}}]},
+            {"match": {"sys-cmd": 0x7F000F01}, "actions": [{"sampleFault": {}}]},
             {"match": {"sys-cmd": 3}, "actions": [{"mapCommand": {}}]},
             {"match": {"sys-cmd": 4}, "actions": [{"mapCommand": {}}]},
             {"match": {"sys-cmd": 5}, "actions": [{"mapCommand": {}}]},

@@ -56,6 +56,14 @@ Actions:
   {"sampleBatchOpen": {}}, {"sampleBatchContainer": {}}, {"sampleBatchClose": {}}
                              batches of those commands (15, 14, 16): applied
                              together or not at all; copies and pastes
+  {"sampleObjectTest": {}}   a notification's "Test" (0x10001): recorded as
+                             "objectTest" with its fields, answered (or
+                             refused by an armed fault)
+  {"sampleFault": {}}        (sys-cmd 0x7F000F01) arms a fault for the next
+                             object command "failCmd" on its "sys-type":
+                             with "error" it is refused with that text and
+                             nothing is applied; with "delayMs" its reply
+                             comes that much later. Answered at once.
 """
 
 import json
@@ -91,6 +99,7 @@ TYPES = [
     ("Snmp Interface", 501), ("Snmp Ip", 502), ("Snmp Route", 503), ("Snmp Arp", 504),
     ("Snmp Bridge Fdb Entry", 505), ("Snmp Storage", 506), ("Snmp Cpu", 507), ("Snmp Wireless Station", 508),
     ("Snmp Registration Table Entry", 509), ("Snmp Queue", 510), ("Snmp Dhcp Lease", 511),
+    ("Notification", 150),
 ]
 ORDERED = ("Device Type", "Chart Line")
 TYPE = {name: number for name, number in TYPES}
@@ -108,6 +117,9 @@ NETWORKS = ["Office LAN", "Server Room", "Branch Office", "DMZ"]
 DEVICE_TYPES = ["Router", "Switch", "Server", "Workstation", "Printer", "Access Point"]
 PROBES = [("ping", 1, 0), ("http", 2, 80), ("ssh", 2, 22), ("snmp", 3, 161), ("dns", 3, 53), ("smtp", 2, 25)]
 PROBE_TYPES = ["icmp", "tcp", "udp"]
+PROBE_KINDS = {1: "icmp", 2: "random", 3: "tcp", 4: "dns", 5: "snmp", 6: "udp", 7: "logic", 8: "function"}
+NOTIFICATION_KINDS = ["e-mail", "syslog", "popup", "beep", "flash", "sound", "execute locally",
+                      "execute on server", "group", "log", "speak"]
 NAMES = {
     0: ["gw-office", "sw-floor1", "sw-floor2", "pc-anna", "pc-boris", "pc-carla", "printer-hall", "ap-lobby",
         "nas-office"],
@@ -133,6 +145,8 @@ class Sample:
         self.next_id = FIRST_OBJECT_ID
         self.now = int(time.time())
         self.build()
+        # Last, so that the ids of everything before stay as they were.
+        self.build_notifications()
 
     def add(self, type_name, fields):
         table = self.tables[TYPE[type_name]]
@@ -160,13 +174,22 @@ class Sample:
         for name, ver_id, arch in (("6.48.6", 0x06300600, 0), ("7.11.2", 0x070B0200, 0), ("7.11.2", 0x070B0200, 1),
                                    ("7.12", 0x070C0000, 1)):
             self.add("Version", {"sys-name": name, "verID": ver_id, "arch": self.architectures[arch]})
-        self.add("Notification Type", {"sys-name": "popup"})
+        # The server's notification kinds carry their fixed ids (the one id
+        # taken keeps the ids of everything after as they were).
+        self.new_id()
+        for ident, name in enumerate(NOTIFICATION_KINDS, 1):
+            self.tables[TYPE["Notification Type"]][ident] = {"sys-id": ident, "sys-name": name}
         self.link_type_id = self.add("Link Type", {"sys-name": "ethernet"})
         for name, kind in (("ping", 0), ("traceroute", 1), ("snmpwalk", 3), ("terminal", 5),
                            ("bandwidth test", 8)):
             self.add("Tool", {"sys-name": name, "builtin": True, "type": kind, "deviceID": NO_ID})
         device_types = [self.add("Device Type", {"sys-name": name}) for name in DEVICE_TYPES]
-        probe_types = [self.add("Probe Type", {"sys-name": name}) for name in PROBE_TYPES]
+        # The probe kinds too, at the server's fixed ids.
+        for _ in PROBE_TYPES:
+            self.new_id()
+        for ident, name in PROBE_KINDS.items():
+            self.tables[TYPE["Probe Type"]][ident] = {"sys-id": ident, "sys-name": name}
+        probe_types = [next(ident for ident, kind in PROBE_KINDS.items() if kind == name) for name in PROBE_TYPES]
         probe_ids = [self.add("Probe", {"sys-name": name, "typeID": probe_types[kind - 1], "defaultPort": port})
                      for name, kind, port in PROBES]
 
@@ -296,6 +319,13 @@ class Sample:
         top = self.add("Panel Element", {"sys-name": "", "panelID": self.panel_id, "split": True, "splitType": 1,
                                          "splitShare": 64000, "firstID": map_cell, "secondID": chart_cell})
         self.tables[TYPE["Panel"]][self.panel_id]["topElementID"] = top
+
+    def build_notifications(self):
+        self.add("Notification", {"sys-name": "ops mail", "typeID": 1, "enabled": True, "mailPort": 25,
+                                  "mailTo": "ops@example.net", "statusList": {"u32s": [65538, 196612]}})
+        self.add("Notification", {"sys-name": "console", "typeID": 3, "enabled": True,
+                                  "textTemplate": "[Device.Name] changed"})
+        self.add("Notification", {"sys-name": "everyone", "typeID": 9, "enabled": True})
 
     def chart_value(self, source, at, step):
         """A ping time of the source at a time, the same every time it is
@@ -663,9 +693,54 @@ def apply_command(link, request):
     return ident, None
 
 
+def faults_of(link):
+    if not hasattr(link, "sample_faults"):
+        link.sample_faults = []
+    return link.sample_faults
+
+
+@action("sampleFault")
+def sample_fault_action(link, request, argument):
+    fault = {"cmd": wire.read_u32(request, b"failCmd"), "type": wire.read_u32(request, b"sys-type"),
+             "delayMs": wire.read_u32(request, b"delayMs", 0)}
+    if b"error" in request:
+        fault["error"] = request[b"error"].decode("utf-8", "replace")
+    faults_of(link).append(fault)
+    reply_action(link, request, {})
+
+
+def take_fault(link, request):
+    """The armed fault of this command, taken off the list, or None."""
+    command = wire.read_u32(request, b"sys-cmd")
+    kind = wire.read_u32(request, b"sys-type")
+    for fault in faults_of(link):
+        if fault["cmd"] == command and fault["type"] == kind:
+            faults_of(link).remove(fault)
+            return fault
+    return None
+
+
+@action("sampleObjectTest")
+def sample_object_test_action(link, request, argument):
+    """An object's "Test" (0x10001): recorded with what it carried, then
+    refused by an armed fault or answered."""
+    link.log("objectTest", type=wire.read_u32(request, b"sys-type"),
+             fields={name.decode("utf-8", "backslashreplace"): value.hex() for name, value in request.items()
+                     if name not in CONTROL_FIELDS})
+    fault = take_fault(link, request)
+    reply_action(link, request, {"error": fault["error"]} if fault and "error" in fault else {})
+
+
 @action("sampleCommand")
 def sample_command_action(link, request, argument):
     command = wire.read_u32(request, b"sys-cmd")
+    fault = take_fault(link, request)
+    if fault and "error" in fault:
+        link.log("fault", cmd=command, type=wire.read_u32(request, b"sys-type"), error=fault["error"])
+        reply_action(link, request, {"error": fault["error"]})
+        return
+    if fault and fault["delayMs"]:
+        time.sleep(fault["delayMs"] / 1000.0)
     ident, error = apply_command(link, request)
     if error:
         reply_action(link, request, {"error": error})
@@ -785,6 +860,8 @@ def scenario(seed=1):
     commands = [{"match": {"sys-cmd": code}, "actions": [{"reply": {}}]}
                 for code in (0x80000001, 0x80000002, 0x80000003, 0x80000004, 0x80000005, 0x80000008, 0x80000009,
                              0x8000000A, 0x10001)]
+    commands.insert(0, {"match": {"sys-cmd": 0x10001, "sys-type": TYPE["Notification"]},
+                        "actions": [{"sampleObjectTest": {}}]})
     return {
         "plugins": ["sessionserver.py", "databaseserver.py", "samplenetwork.py", "toolserver.py"],
         "connections": 0,
@@ -811,6 +888,7 @@ def scenario(seed=1):
             for command in range(0x10008, 0x1000B)
         ] + [
             {"match": {"sys-cmd": 65539}, "actions": [{"samplePanel": {}}]},
+            {"match": {"sys-cmd": 0x7F000F01}, "actions": [{"sampleFault": {}}]},
             {"match": {"sys-cmd": 3}, "actions": [{"sampleCommand": {}}]},
             {"match": {"sys-cmd": 4}, "actions": [{"sampleCommand": {}}]},
             {"match": {"sys-cmd": 5}, "actions": [{"sampleCommand": {}}]},

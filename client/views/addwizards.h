@@ -1,0 +1,161 @@
+#pragma once
+// The wizards that add an object together with the map element that shows
+// it: a device (from the map editor at a point of a map, or from the device
+// lists without a map), a network node, a link between two nodes and a
+// submap node (for a new or an existing map, with the node leading back).
+// Each sends its object, then on the reply its element, then where the
+// object refers to its element a change carrying the element's id. What a
+// wizard created is removed again when a later step fails, when the user
+// goes back over it or when the window closes before the end; an error
+// reply shows in an "Error" message window and closes the wizard.
+
+#include "base/geometry.h"
+#include "base/message.h"
+#include "client/views/wizard.h"
+#include "refptr.h"
+#include "vector.h"
+
+#include <stdint.h>
+
+class AMirror;
+class BaseObject;
+class ClientSession;
+class Device;
+class Link;
+class Network;
+class NetworkMap;
+class NetworkMapElement;
+class ServiceList;
+
+class AddDeviceWizard : public Wizard {
+public:
+    // With a map: the element goes at the point of that map.
+    AddDeviceWizard(ClientSession* session, const Point& at, NetworkMap* map);
+    // Without: the "Map" row picks the map; a non-zero address fills
+    // "Address".
+    AddDeviceWizard(ClientSession* session, uint32_t address);
+    ~AddDeviceWizard() override;
+
+    Device* getDevice() const { return device.get(); }
+    NetworkMapElement* getElement() const { return element.get(); }
+    ServiceList* getServiceList() const { return services.get(); }
+
+protected:
+    void onStep() override;
+
+private:
+    void build(ClientSession* session);
+    void sendDevice();
+    void sendElement();
+    void removeCreated();
+    void onReply(const Message& reply);
+
+    RefPtr<ClientSession> session;
+    AMirror* devices = nullptr;
+    AMirror* elements = nullptr;
+    Point point;
+    uint32_t chosenMap;
+    RefPtr<NetworkMap> map;
+    bool withMap;
+    RefPtr<Device> device;
+    RefPtr<NetworkMapElement> element;
+    RefPtr<ServiceList> services;
+    bool deviceCreated = false;
+    bool elementCreated = false;
+};
+
+// An object and the map element that shows it, added one after the other
+// when the one page is confirmed; then the object is changed to name its
+// element. An error removes the object when it was made.
+class ObjectElementWizard : public Wizard {
+protected:
+    ObjectElementWizard(const string& title, ClientSession* session, NetworkMap* map);
+
+    void onStep() override;
+    // Before the object goes: its own fields from the page and the map.
+    virtual void prepareObject() = 0;
+    // Once the object has its id: the element's fields.
+    virtual void fillElement() = 0;
+    // The object's member that names its element.
+    virtual void setElementId(uint32_t id) = 0;
+
+    RefPtr<ClientSession> session;
+    AMirror* objects = nullptr;
+    AMirror* elements = nullptr;
+    RefPtr<NetworkMap> map;
+    RefPtr<BaseObject> object;
+    RefPtr<NetworkMapElement> element;
+
+private:
+    void onReply(const Message& reply);
+
+    bool objectCreated = false;
+};
+
+class AddNetworkWizard : public ObjectElementWizard {
+public:
+    AddNetworkWizard(ClientSession* session, const Point& at, NetworkMap* map);
+
+    Network* getNetwork() const;
+
+protected:
+    void prepareObject() override;
+    void fillElement() override;
+    void setElementId(uint32_t id) override;
+
+private:
+    Point point;
+};
+
+class AddLinkWizard : public ObjectElementWizard {
+public:
+    AddLinkWizard(ClientSession* session, NetworkMap* map, NetworkMapElement* from, NetworkMapElement* to);
+
+    Link* getLink() const;
+    // The devices "Device" offers (ids, in mirror order).
+    vector<uint32_t> offeredDevices();
+
+protected:
+    void prepareObject() override;
+    void fillElement() override;
+    void setElementId(uint32_t id) override;
+
+private:
+    RefPtr<NetworkMapElement> from;
+    RefPtr<NetworkMapElement> to;
+    RefPtr<IBase> deviceChoices;
+};
+
+class SubmapWizard : public Wizard {
+public:
+    SubmapWizard(ClientSession* session, const Point& at, NetworkMap* map);
+
+    NetworkMap* getTargetMap() const { return target.get(); }
+
+protected:
+    void onStep() override;
+
+private:
+    void onMapReply(const Message& reply);
+    void createElements();
+    void onElementReply(const Message& reply, bool first);
+    void undo();
+
+    RefPtr<ClientSession> session;
+    AMirror* maps = nullptr;
+    AMirror* elements = nullptr;
+    Point point;
+    RefPtr<NetworkMap> current;
+    RefPtr<NetworkMap> target;
+    RefPtr<IBase> mapChoices;
+    bool newMap = false;
+    uint32_t existingMap;
+    bool mapCreated = false;
+    uint32_t elementIds[2];
+    int elementReplies = 0;
+    bool failed = false;
+};
+
+// The element of a new node or link, with the map's look for its kind
+// (0 device, 1 network, 2 submap node; 3 a link) at the point.
+void fillElementLook(NetworkMapElement* element, NetworkMap* map, int kind);

@@ -1,0 +1,393 @@
+#include "gui/win32.h"
+
+#include "client/views/addwizards.h"
+
+#include "base/addressconvertors.h"
+#include "base/listaccessor.h"
+#include "base/log.h"
+#include "base/objectinterface.h"
+#include "client/framework/captionview.h"
+#include "client/framework/objectform.h"
+#include "client/framework/switchview.h"
+#include "client/session/clientsession.h"
+#include "client/views/objectlists.h"
+#include "client/views/settingschoices.h"
+#include "common/amirror.h"
+#include "common/config.h"
+#include "common/devicetypes.h"
+#include "common/filteredenum.h"
+#include "common/mirrorregistry.h"
+#include "common/networktypes.h"
+#include "common/objectfilter.h"
+#include "gui/checkview.h"
+#include "gui/choiceview.h"
+#include "gui/fieldview.h"
+#include "gui/mainwindow.h"
+#include "gui/multiview.h"
+
+namespace {
+
+const MapEntry masteringChoices[] = {{0, "simple"}, {1, "snmp"}, {2, "zorvanix"}, {0, nullptr}};
+
+// Maps named otherwise than the given name.
+class NameDiffers : public ObjectFilter {
+public:
+    explicit NameDiffers(const string& name) : name(name) {}
+    bool matches(BaseObject* object) override { return object->name != name; }
+
+private:
+    string name;
+};
+
+}  // namespace
+
+// ---- an object with its element ----
+
+ObjectElementWizard::ObjectElementWizard(const string& title, ClientSession* owner, NetworkMap* shown)
+    : Wizard(getMainWindow(), title), session(owner), map(shown) {
+    holdSelf();
+    elements = getMirror<NetworkMapElement>(session ? session->registry() : nullptr);
+    element = elements ? static_cast<NetworkMapElement*>(elements->createObject()) : new NetworkMapElement;
+}
+
+void ObjectElementWizard::onStep() {
+    RefPtr<ObjectElementWizard> hold(this);
+    if (getPosition() == 1) {
+        prepareObject();
+        RefPtr<ObjectElementWizard> self(this);
+        if (!sendCommand(objects, AMirror::commandAdd, object.get(), false,
+                         [self](const Message& reply) { self->onReply(reply); }))
+            releaseSelf();
+    } else if (getPosition() == -1 && !isOutstanding()) {
+        releaseSelf();
+    }
+}
+
+void ObjectElementWizard::onReply(const Message& reply) {
+    RefPtr<ObjectElementWizard> hold(this);
+    if (reply.hasError()) {
+        // The object without its element would be a stray: it goes too.
+        if (objectCreated)
+            removeObject(objects, object->id);
+        objectCreated = false;
+        fail(reply.getError());
+        return;
+    }
+    if (!objectCreated) {
+        objectCreated = true;
+        object->id = reply.getU32("sys-id", object->id);
+        fillElement();
+        RefPtr<ObjectElementWizard> self(this);
+        if (!sendCommand(elements, AMirror::commandAdd, element.get(), true,
+                         [self](const Message& next) { self->onReply(next); }))
+            releaseSelf();
+        return;
+    }
+    element->id = reply.getU32("sys-id", element->id);
+    setElementId(element->id);
+    RefPtr<RefCounted> sent(objects->request(AMirror::commandChange, AMirror::ReplyCallback(), object.get(), false));
+    releaseSelf();
+}
+
+// ---- Add Network ----
+
+AddNetworkWizard::AddNetworkWizard(ClientSession* owner, const Point& at, NetworkMap* shown)
+    : ObjectElementWizard("Add Network", owner, shown), point(at) {
+    objects = getMirror<Network>(session ? session->registry() : nullptr);
+    object = objects ? objects->createObject() : new Network;
+    Network* network = getNetwork();
+    ObjectForm* page = addPage(network, string());
+    page->addView(
+        createNoteView("Subnet info can be extracted from managed links connected to this subnet automatically when "
+                       "discovering"));
+    page->addView(createTextFieldView("Name", &network->name, 0, 0xFFFFFFFFu));
+    RefPtr<ListAccessor> ranges = createRangeListAccessor();
+    RefPtr<Convertor> subnet = createNetworkAddressConvertor(true, true);
+    page->addView(createMultiTextView("Subnets", &network->subnets, ranges.get(), subnet.get(), 0, 30));
+    start();
+}
+
+Network* AddNetworkWizard::getNetwork() const {
+    return static_cast<Network*>(object.get());
+}
+
+void AddNetworkWizard::prepareObject() {
+    getNetwork()->netMapID = map ? map->id : BaseObject::noId;
+}
+
+void AddNetworkWizard::fillElement() {
+    fillElementLook(element.get(), map.get(), 1);
+    element->type = 0;
+    element->itemType = 1;
+    element->itemID = object->id;
+    element->itemX = uint32_t(point.x);
+    element->itemY = uint32_t(point.y);
+}
+
+void AddNetworkWizard::setElementId(uint32_t id) {
+    getNetwork()->netMapElementID = id;
+}
+
+// ---- Add Link ----
+
+AddLinkWizard::AddLinkWizard(ClientSession* owner, NetworkMap* shown, NetworkMapElement* source,
+                             NetworkMapElement* target)
+    : ObjectElementWizard("Add Link", owner, shown), from(source), to(target) {
+    MirrorRegistry* registry = session ? session->registry() : nullptr;
+    objects = getMirror<Link>(registry);
+    object = objects ? objects->createObject() : new Link;
+    Link* link = getLink();
+    AMirror* devices = getMirror<Device>(registry);
+    RefPtr<ObjectFilter> either = linkEndsFilter(from.get(), to.get());
+    IEnum* all = devices ? devices->enumeration() : getEmptyEnum();
+    RefPtr<IEnum> offered = either ? filterEnum(all, either.get()) : all;
+    deviceChoices = offered.get();
+
+    ObjectForm* page = addPage(link, string());
+    page->addView(createNoteView("Links can be static things on map, or they can show some statistics about some "
+                                 "interface, here you can set how link should be managed"));
+    // "none" first: a static link needs no device.
+    RefPtr<IEnum> choices = prependEnumItem(offered.get(), -1, "none");
+    page->addView(createComboView("Device", &link->masterDevice, choices.get(), false));
+    RefPtr<View> mastering = createComboView("Mastering Type", &link->masteringType, getEnum(masteringChoices), false);
+    page->addView(mastering.get());
+    SwitchView* interfaces = page->addChoiceSwitch(mastering.get());
+    interfaces->addPage(1);
+    interfaces->addView(createNumberFieldView("Interface", &link->masterInterface, 10, 0, 0xFFFFFFFFu));
+    interfaces->addPage(2);
+    interfaces->addView(createNumberFieldView("Interface", &link->masterInterface, 10, 0, 0xFFFFFFFFu));
+    page->addView(createU64FieldView("Speed", &link->speed));
+    RefPtr<IEnum> types = createMirrorChoices(getMirror<LinkType>(registry), "unknown");
+    page->addView(createComboView("Type", &link->typeID, types.get(), false));
+    start();
+}
+
+Link* AddLinkWizard::getLink() const {
+    return static_cast<Link*>(object.get());
+}
+
+vector<uint32_t> AddLinkWizard::offeredDevices() {
+    vector<uint32_t> ids;
+    IEnum* items = static_cast<IEnum*>(deviceChoices.get());
+    for (BaseObject* item = items ? items->next(nullptr) : nullptr; item; item = items->next(item))
+        ids.push_back(item->id);
+    return ids;
+}
+
+void AddLinkWizard::prepareObject() {
+    getLink()->netMapID = map ? map->id : BaseObject::noId;
+}
+
+void AddLinkWizard::fillElement() {
+    fillElementLook(element.get(), map.get(), 3);
+    element->type = 1;
+    element->linkFrom = from->id;
+    element->linkTo = to->id;
+    element->linkID = object->id;
+}
+
+void AddLinkWizard::setElementId(uint32_t id) {
+    getLink()->netMapElementID = id;
+}
+
+// ---- Add Submap ----
+
+SubmapWizard::SubmapWizard(ClientSession* owner, const Point& at, NetworkMap* shown)
+    : Wizard(getMainWindow(), "Add Submap"), session(owner), point(at), current(shown), existingMap(BaseObject::noId),
+      elementIds{BaseObject::noId, BaseObject::noId} {
+    holdSelf();
+    MirrorRegistry* registry = session ? session->registry() : nullptr;
+    maps = getMirror<NetworkMap>(registry);
+    elements = getMirror<NetworkMapElement>(registry);
+    target = maps ? static_cast<NetworkMap*>(maps->createObject()) : new NetworkMap;
+    // The new map looks as the server's defaults say.
+    if (Config* config = session ? session->getConfig() : nullptr) {
+        NetworkMap* made = target.get();
+        made->backgroundColor = config->mapBackgroundColor;
+        made->upColor = config->mapUpColor;
+        made->downPartialColor = config->mapDownPartialColor;
+        made->downCompleteColor = config->mapDownCompleteColor;
+        made->unknownColor = config->mapUnknownColor;
+        made->ackedColor = config->mapAckedColor;
+        made->networkColor = config->mapNetworkColor;
+        made->submapColor = config->mapSubmapColor;
+        made->submapUpColor = config->mapSubmapUpColor;
+        made->submapDownPartialColor = config->mapSubmapDownPartialColor;
+        made->submapDownCompleteColor = config->mapSubmapDownCompleteColor;
+        made->submapAckedColor = config->mapSubmapAckedColor;
+        made->staticColor = config->mapStaticColor;
+        made->linkColor = config->mapLinkColor;
+        made->linkLabelColor = config->mapLinkLabelColor;
+        made->linkFullColor = config->mapLinkFullColor;
+        made->linkFullLabelColor = config->mapLinkFullLabelColor;
+        made->deviceLabel = config->mapDeviceLabel;
+        made->deviceShape = config->mapDeviceShape;
+        made->deviceFont = config->mapDeviceFont;
+        made->networkLabel = config->mapNetworkLabel;
+        made->networkShape = config->mapNetworkShape;
+        made->networkFont = config->mapNetworkFont;
+        made->submapLabel = config->mapSubmapLabel;
+        made->submapShape = config->mapSubmapShape;
+        made->submapFont = config->mapSubmapFont;
+        made->staticShape = config->mapStaticShape;
+        made->staticFont = config->mapStaticFont;
+        made->linkLabel = config->mapLinkLabel;
+        made->linkFont = config->mapLinkFont;
+        made->linkThickness = config->mapLinkThickness;
+    }
+    target->probeInterval = 0;
+    target->probeTimeout = 0;
+    target->probeDownCount = 0;
+    for (int index = 0; index < 7; ++index) {
+        ObjectForm* page = addPage(target.get(), string());
+        if (index == 0) {
+            page->addView(createNoteView("Create new network map or link to existing"));
+            page->addView(createCheckView("New Map", &newMap));
+        } else if (index == 3) {
+            page->addView(createNoteView("Choose network map you are willing to link to"));
+            RefPtr<ObjectFilter> others = new NameDiffers(current ? current->name : string());
+            IEnum* all = maps ? maps->enumeration() : getEmptyEnum();
+            RefPtr<IEnum> offered = filterEnum(all, others.get());
+            mapChoices = offered.get();
+            page->addView(createComboView("Map", &existingMap, offered.get(), false));
+        } else if (index == 6) {
+            page->addView(createNoteView("Enter properties of new network map"));
+            page->addView(createTextFieldView("Name", &target->name, 1, 0xFFFFFFFFu));
+        }
+    }
+    start();
+}
+
+void SubmapWizard::onStep() {
+    RefPtr<SubmapWizard> hold(this);
+    switch (getPosition()) {
+    case 1: {
+        int page = newMap ? 6 : 3;
+        setPosition(page);
+        showPage(page, true);
+        break;
+    }
+    case 2:
+    case 5:
+        setPosition(0);
+        showPage(0, false);
+        break;
+    case 4: {
+        NetworkMap* chosen = maps ? static_cast<NetworkMap*>(maps->find(existingMap)) : nullptr;
+        if (!chosen) {
+            // Nothing to link to: the page stays.
+            setPosition(3);
+            showPage(3, true);
+            break;
+        }
+        target = chosen;
+        createElements();
+        break;
+    }
+    case 7: {
+        RefPtr<SubmapWizard> self(this);
+        if (!sendCommand(maps, AMirror::commandAdd, target.get(), true,
+                         [self](const Message& reply) { self->onMapReply(reply); }))
+            releaseSelf();
+        break;
+    }
+    case -1:
+        if (!isOutstanding())
+            releaseSelf();
+        break;
+    default:
+        break;
+    }
+}
+
+void SubmapWizard::onMapReply(const Message& reply) {
+    RefPtr<SubmapWizard> hold(this);
+    if (reply.hasError()) {
+        fail(reply.getError());
+        return;
+    }
+    mapCreated = true;
+    target->id = reply.getU32("sys-id", target->id);
+    if (getPosition() == -1) {
+        removeObject(maps, target->id);
+        mapCreated = false;
+        releaseSelf();
+        return;
+    }
+    NetworkMap* loaded = maps ? static_cast<NetworkMap*>(maps->find(target->id)) : nullptr;
+    if (!loaded) {
+        debugLog() << "SubmapWizard: the new map " << target->id << " is not in the mirror" << endl;
+        undo();
+        close();
+        releaseSelf();
+        return;
+    }
+    target = loaded;
+    createElements();
+}
+
+void SubmapWizard::createElements() {
+    if (!elements || !current) {
+        debugLog() << "SubmapWizard: no element mirror for the new map" << endl;
+        undo();
+        close();
+        releaseSelf();
+        return;
+    }
+    // The node on this map for the target map; the node back follows its
+    // reply.
+    RefPtr<NetworkMapElement> node = static_cast<NetworkMapElement*>(elements->createObject());
+    fillElementLook(node.get(), current.get(), 2);
+    node->type = 0;
+    node->itemType = 2;
+    node->itemID = target->id;
+    node->itemX = uint32_t(point.x);
+    node->itemY = uint32_t(point.y);
+    RefPtr<SubmapWizard> self(this);
+    bool sent = sendCommand(elements, AMirror::commandAdd, node.get(), false,
+                            [self](const Message& reply) { self->onElementReply(reply, true); });
+    if (!sent)
+        undo();
+    // The window goes now; the replies still come.
+    close();
+    if (!sent)
+        releaseSelf();
+}
+
+void SubmapWizard::onElementReply(const Message& reply, bool first) {
+    RefPtr<SubmapWizard> hold(this);
+    if (reply.hasError()) {
+        // Half a submap leads nowhere: what was made goes again.
+        undo();
+        fail(reply.getError());
+        return;
+    }
+    elementIds[first ? 0 : 1] = reply.getU32("sys-id", BaseObject::noId);
+    if (!first) {
+        releaseSelf();
+        return;
+    }
+    RefPtr<NetworkMapElement> back = static_cast<NetworkMapElement*>(elements->createObject());
+    fillElementLook(back.get(), target.get(), 2);
+    back->type = 0;
+    back->itemType = 2;
+    back->itemID = current->id;
+    back->itemX = uint32_t(point.x);
+    back->itemY = uint32_t(point.y);
+    RefPtr<SubmapWizard> self(this);
+    if (!sendCommand(elements, AMirror::commandAdd, back.get(), false,
+                     [self](const Message& next) { self->onElementReply(next, false); })) {
+        undo();
+        releaseSelf();
+    }
+}
+
+void SubmapWizard::undo() {
+    for (uint32_t& id : elementIds) {
+        removeObject(elements, id);
+        id = BaseObject::noId;
+    }
+    if (mapCreated)
+        removeObject(maps, target->id);
+    mapCreated = false;
+}

@@ -1,0 +1,194 @@
+#include "gui/win32.h"
+
+#include "client/views/notificationviews.h"
+
+#include "base/event.h"
+#include "base/listaccessor.h"
+#include "base/membercallback.h"
+#include "base/objectinterface.h"
+#include "base/textconvertors.h"
+#include "client/framework/addressactionview.h"
+#include "client/framework/checkedlist.h"
+#include "client/framework/clientcells.h"
+#include "client/framework/convertorviews.h"
+#include "client/framework/formfields.h"
+#include "client/framework/objectform.h"
+#include "client/framework/objecttable.h"
+#include "client/framework/sessionopener.h"
+#include "client/framework/switchview.h"
+#include "client/views/sessionlists.h"
+#include "client/views/settingschoices.h"
+#include "client/views/statuschanges.h"
+#include "common/basetypes.h"
+#include "common/choiceconvertors.h"
+#include "common/devicetypes.h"
+#include "common/filteredenum.h"
+#include "common/objectfilter.h"
+#include "gui/buttonbar.h"
+#include "gui/cellfactories.h"
+#include "gui/checkview.h"
+#include "gui/choiceview.h"
+#include "gui/fieldview.h"
+#include "gui/multiview.h"
+
+namespace {
+
+const MapEntry tlsModes[] = {{0, "no"}, {1, "tls-only"}, {2, "yes"}, {0, nullptr}};
+
+enum : uint32_t { kindGroup = 9 };
+
+View* templateField(const char* caption, string* member) {
+    RefPtr<Convertor> text = createTextConvertor();
+    return createFieldView(caption, member, text.get(), 40, 4, false, nullptr);
+}
+
+}  // namespace
+
+NotificationList::NotificationList(ClientSession* session, IWindow* parent)
+    : TypeListWindow(parent, sessionMirror<Notification>(session), session ? session->confirmer() : nullptr,
+                     sessionRootView(session), getObjectOpener(session), "Notifications",
+                     TypeListWindow::ClipboardReader(), session) {
+    ObjectTable* objects = getTable();
+    IEnum* kinds = mirrorRows(sessionMirror<NotificationType>(session));
+    objects->addMemberFilter("Type", memberOffset(&Notification::typeID), kinds, false);
+    addToolbar();
+    objects->addColumn(createTextCell(uint32_t(memberOffset(&BaseObject::name))), "Name", 100, true, false);
+    objects->addColumn(createDeviceCell(uint32_t(memberOffset(&Notification::typeID)), kinds), "Type", 100, true,
+                       false);
+    addNotesColumn();
+}
+
+NotificationWindow::NotificationWindow(ClientSession* owner, IBase* parent, AMirror* mirror, ObjectArray* objects)
+    : ObjectWindow(parent, mirror, owner->confirmer(), objects, true, true, true, sessionCopyOpener(owner), owner),
+      session(owner) {
+    setTracker(session->windowSettings());
+    Notification* working = static_cast<Notification*>(getEdit()->getWorkingCopy());
+    ObjectForm* form = getForm();
+
+    form->addPage("General", 1);
+    addMemberView(createTextFieldView("Name", &working->name, 0, 255), memberOffset(&BaseObject::name));
+    addMemberView(createCheckView("Enabled", &working->enabled), memberOffset(&Notification::enabled));
+    IEnum* kinds = mirrorRows(sessionMirror<NotificationType>(session.get()));
+    RefPtr<View> kind = createComboView("Type", &working->typeID, kinds, false);
+    addMemberView(kind.get(), memberOffset(&Notification::typeID));
+    form->addSeparator();
+    SwitchView* settings = form->addChoiceSwitch(kind.get());
+
+    settings->addPage(1);
+    settings->addView(createIpFieldView("Server", &working->mailServer, true));
+    settings->addView(createNumberFieldView("Server Port", &working->mailPort, 10, 1, 65535));
+    settings->addView(createTextFieldView("User", &working->mailUser, 0, 255));
+    settings->addView(createPasswordFieldView("Password", &working->mailPassword));
+    settings->addView(createComboView("Tls Mode", &working->mailTlsMode, getEnum(tlsModes), false));
+    settings->addView(createEmailFieldView("To", &working->mailTo));
+    RefPtr<ListAccessor> texts = createStringListAccessor();
+    RefPtr<Convertor> email = createEmailConvertor();
+    settings->addView(createMultiTextView("Cc", &working->mailCc, texts.get(), email.get(), 0, 30));
+    settings->addView(templateField("Subject", &working->mailSubject));
+    settings->addView(templateField("Body", &working->textTemplate));
+
+    settings->addPage(2);
+    settings->addView(createAddressActionView("Server", &working->syslogServer, session.get(), false));
+    settings->addView(createNumberFieldView("Syslog Port", &working->syslogPort, 10, 1, 65535));
+    settings->addView(templateField("Text", &working->textTemplate));
+
+    settings->addPage(3);
+    settings->addView(templateField("Message", &working->textTemplate));
+    RefPtr<View> useColor = createCheckView("Color", &working->logUseColor);
+    settings->addView(useColor.get());
+    ViewEnabler* colorOn = form->createEnabler();
+    colorOn->addCheckCondition(useColor.get(), true);
+    settings->addDependentView(createColorField("", &working->logColor, session.get()), colorOn, "");
+
+    settings->addPage(6);
+    RefPtr<IEnum> files = createMirrorChoices(sessionMirror<File>(session.get()), "none");
+    settings->addView(createComboView("Sound", &working->soundFileID, files.get(), false));
+
+    for (uint32_t command : {7u, 8u}) {
+        settings->addPage(command);
+        settings->addView(templateField("Command", &working->textTemplate));
+    }
+
+    // A group fires other notifications, never another group.
+    settings->addPage(kindGroup);
+    RefPtr<ObjectFilter> notGroups = notFilter(fieldEqualsFilter(memberOffset(&Notification::typeID), kindGroup).get());
+    RefPtr<IEnum> members = filterEnum(mirrorRows(mirror), notGroups.get());
+    settings->addView(createObjectListField("Notifications", &working->groupNotifyIDs, members.get(), 10, session.get(),
+                                            BaseObject::noId));
+
+    settings->addPage(10);
+    settings->addView(createTextFieldView("Log Prefix", &working->logPrefix, 0, 255));
+    settings->addView(templateField("Text", &working->textTemplate));
+
+    settings->addPage(11);
+    settings->addView(templateField("Text", &working->textTemplate));
+    settings->addView(createTrackSelectField("Rate", &working->speakRate, session.get(), 0, 20, "slow", "fast"));
+    settings->addView(createTrackSelectField("Volume", &working->speakVolume, session.get(), 0, 100, "low", "high"));
+
+    form->addPage("Schedule", 1);
+    addMemberView(createActiveHoursField("Activity", &working->activity), memberOffset(&Notification::activity));
+
+    form->addPage("Advanced", 1);
+    addMemberView(createIntervalSelectField("Delay", &working->delayInterval, session.get(), 0, 86400, false),
+                  memberOffset(&Notification::delayInterval));
+    addMemberView(createIntervalSelectField("Repeat Interval", &working->repeatInterval, session.get(), 0, 86400, false),
+                  memberOffset(&Notification::repeatInterval));
+    addMemberView(createNumberFieldView("Repeat Count", &working->repeatCount, 10, 0, 100),
+                  memberOffset(&Notification::repeatCount));
+    addMemberView(createObjectListField("On Status", &working->statusList, getEnum(notificationStatusChanges()), 10,
+                                        session.get(), BaseObject::noId),
+                  memberOffset(&Notification::statusList));
+
+    if (!objects->isMultiple()) {
+        ButtonBar* bar = getButtons();
+        bar->addSpacer(buttonTestSeparator);
+        bar->addItem(buttonTest, "Test", nullptr, nullptr, "");
+        testListener = createMemberCallback<EventListener>(this, &NotificationWindow::onTest);
+        testSubscription = subscribe(bar->getClickEvent(buttonTest), testListener.get());
+    }
+    load();
+}
+
+NotificationWindow::~NotificationWindow() {
+    testSubscription = nullptr;
+    testing = nullptr;
+}
+
+void NotificationWindow::onTest(IEvent*) {
+    test();
+}
+
+void NotificationWindow::test() {
+    if (isClosed())
+        return;
+    // The settings as shown: the form's rows into the working copy (the
+    // objects themselves stay as they are until Ok or Apply).
+    if (!getForm()->apply(false))
+        return;
+    BaseObject* working = getEdit()->getWorkingCopy();
+    RefPtr<NotificationWindow> self(this);
+    testing = getEdit()->getMirror()->request(
+        commandTest, [self](const Message& reply) { self->onTestReply(reply); }, working, false);
+    if (!testing)
+        setStatus("not connected", true);
+}
+
+void NotificationWindow::onTestReply(const Message& reply) {
+    testing = nullptr;
+    if (isClosed())
+        return;
+    if (reply.hasError())
+        setStatus(reply.getError(), true);
+    else
+        setStatus("Ok", false);
+}
+
+IPaneContent* createNotificationsContent(ClientSession* session, IWindow* parent, ObjectList*) {
+    if (!sessionMirror<Notification>(session))
+        return nullptr;
+    return new NotificationList(session, parent);
+}
+
+IBase* createNotificationEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
+    return new NotificationWindow(session, parent, mirror, objects);
+}

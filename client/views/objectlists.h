@@ -1,0 +1,113 @@
+#pragma once
+// The lists and editors of the smaller object types: networks (with their
+// subnets), links (their device among the devices of the link's two ends)
+// and link types, address lists and their entries, functions, panels
+// ("Locked" only for a panel without an admin) and log entries. Every list
+// is the standard list window with the standard toolbar, flags and notes;
+// every editor an ObjectWindow.
+
+#include "client/framework/objectwindow.h"
+#include "client/framework/tabbedpanel.h"
+#include "client/framework/typelistwindow.h"
+#include "refptr.h"
+#include "vector.h"
+
+#include <stdint.h>
+
+class ClientSession;
+class IPaneContent;
+class NetworkMapElement;
+class ObjectList;
+
+class NetworkList : public TypeListWindow {
+public:
+    NetworkList(ClientSession* session, IWindow* parent);
+};
+
+class LinkList : public TypeListWindow {
+public:
+    LinkList(ClientSession* session, IWindow* parent);
+};
+
+class LinkTypeList : public TypeListWindow {
+public:
+    LinkTypeList(ClientSession* session, IWindow* parent);
+};
+
+class LinksPanel : public TabbedPanel {
+public:
+    LinksPanel(ClientSession* session, IWindow* parent);
+    void getTitle(string& out) override { out = "Links"; }
+};
+
+class AddressListList : public TypeListWindow {
+public:
+    AddressListList(ClientSession* session, IWindow* parent);
+};
+
+// The entries of one address list; "Add" makes an entry of that list.
+class AddressListEntryList : public TypeListWindow {
+public:
+    AddressListEntryList(ClientSession* session, IWindow* parent, BaseObject* list);
+    void addObject() override;
+
+private:
+    RefPtr<ClientSession> session;
+    uint32_t listId;
+};
+
+class FunctionList : public TypeListWindow {
+public:
+    FunctionList(ClientSession* session, IWindow* parent);
+};
+
+class PanelList : public TypeListWindow {
+public:
+    PanelList(ClientSession* session, IWindow* parent);
+};
+
+class LogEntryList : public TypeListWindow {
+public:
+    LogEntryList(ClientSession* session, IWindow* parent);
+};
+
+class LinkWindow : public ObjectWindow {
+public:
+    LinkWindow(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects);
+    // The devices "Device" offers (ids in mirror order).
+    vector<uint32_t> offeredDevices();
+
+private:
+    RefPtr<IBase> devices;
+};
+
+class AddressListWindow : public ObjectWindow {
+public:
+    AddressListWindow(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects);
+    ~AddressListWindow() override;
+    // The "Elements" list of an existing list; null for a new one.
+    AddressListEntryList* getEntries() const { return entries.get(); }
+
+private:
+    RefPtr<AddressListEntryList> entries;
+};
+
+class PanelEditor : public ObjectWindow {
+public:
+    PanelEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects);
+    bool hasLockedRow() const { return lockedRow; }
+
+private:
+    bool lockedRow = false;
+};
+
+// The devices a link's end element admits, by the link's map element:
+// both ends' conditions joined; every device without any (a null filter).
+class ObjectFilter;
+RefPtr<ObjectFilter> linkDeviceFilter(ClientSession* session, uint32_t linkElementId);
+RefPtr<ObjectFilter> linkEndsFilter(NetworkMapElement* from, NetworkMapElement* to);
+
+// Registers the lists above as pane contents and their editors with the
+// object opener; takes them back.
+void registerObjectLists();
+void unregisterObjectLists();

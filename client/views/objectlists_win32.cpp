@@ -1,0 +1,402 @@
+#include "gui/win32.h"
+
+#include "client/views/objectlists.h"
+
+#include "base/addressconvertors.h"
+#include "base/configview.h"
+#include "base/listaccessor.h"
+#include "base/listconvertor.h"
+#include "base/numberconvertors.h"
+#include "base/objectinterface.h"
+#include "base/textconvertors.h"
+#include "client/framework/captionview.h"
+#include "client/framework/clientcells.h"
+#include "client/framework/contenttyperegistry.h"
+#include "client/framework/objectedit.h"
+#include "client/framework/objectform.h"
+#include "client/framework/objectopener.h"
+#include "client/framework/objecttable.h"
+#include "client/framework/panecontent.h"
+#include "client/framework/sessionconfig.h"
+#include "client/framework/sessionopener.h"
+#include "client/framework/switchview.h"
+#include "client/views/sessionlists.h"
+#include "client/views/settingschoices.h"
+#include "common/basetypes.h"
+#include "common/choiceconvertors.h"
+#include "common/devicetypes.h"
+#include "common/filteredenum.h"
+#include "common/networktypes.h"
+#include "common/objectfilter.h"
+#include "gui/cellfactories.h"
+#include "gui/checkview.h"
+#include "gui/choiceview.h"
+#include "gui/fieldview.h"
+#include "gui/formpane.h"
+#include "gui/infoview.h"
+#include "gui/multiview.h"
+#include "gui/tabbedpane.h"
+
+namespace {
+
+const MapEntry masteringNames[] = {{0, "simple"}, {1, "snmp"}, {2, "zorvanix"}, {0, nullptr}};
+const MapEntry lineStyles[] = {{0, "solid"}, {1, "dashed"}, {2, "dotted"}, {3, "zigzag"}, {0, nullptr}};
+const MapEntry snmpInterfaceTypes[] = {
+    {-1, "any"},          {1, "other"},          {2, "regular1822"},        {3, "hdh1822"},
+    {4, "ddn-x25"},       {5, "rfc877-x25"},     {6, "ethernet-csmacd"},    {7, "iso88023-csmacd"},
+    {8, "iso80024-tokenBus"}, {9, "iso88025-tokenRing"}, {10, "iso88026-man"}, {11, "starLan"},
+    {12, "proteon-10Mbit"}, {13, "proteon-80Mbit"}, {14, "hyperchannel"},   {15, "fddi"},
+    {16, "lapb"},         {17, "sdlc"},          {18, "ds1"},               {19, "e1"},
+    {20, "basicISDN"},    {21, "primaryISDN"},   {22, "propPointToPointSerial"}, {23, "ppp"},
+    {24, "software loopback"}, {25, "eon"},      {26, "ethernet-3Mbit"},    {27, "nsip"},
+    {28, "slip"},         {29, "ultra"},         {30, "ds3"},               {31, "sip"},
+    {32, "frame-relay"},  {63, "isdn"},          {71, "ieee80211"},         {118, "hdlc"},
+    {131, "tunnel"},      {135, "l2vlan"},       {188, "radioMAC"},         {209, "bridge"},
+    {0, nullptr}};
+
+ICellRenderer* nameCell() {
+    return createTextCell(uint32_t(memberOffset(&BaseObject::name)));
+}
+
+RefPtr<ObjectFilter> endFilter(NetworkMapElement* end) {
+    if (!end || end->type != 0)
+        return nullptr;
+    if (end->itemType == 0)
+        return fieldEqualsFilter(memberOffset(&BaseObject::id), end->itemID);
+    if (end->itemType == 2)
+        return listContainsFilter(memberOffset(&Device::netMapIDs), end->itemID);
+    return nullptr;
+}
+
+template <class List>
+IPaneContent* listContent(ClientSession* session, IWindow* parent, ObjectList*) {
+    return session ? new List(session, parent) : nullptr;
+}
+
+IPaneContent* linksContent(ClientSession* session, IWindow* parent, ObjectList*) {
+    return session ? new LinksPanel(session, parent) : nullptr;
+}
+
+// An editor without tabs; `copy` offers Copy.
+class PlainEditor : public ObjectWindow {
+public:
+    PlainEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects, bool tabbed, bool copy)
+        : ObjectWindow(parent, mirror, session->confirmer(), objects, tabbed, copy, true, sessionCopyOpener(session),
+                       session) {
+        setTracker(session->windowSettings());
+    }
+};
+
+IBase* networkEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
+    PlainEditor* editor = new PlainEditor(session, parent, mirror, objects, false, false);
+    Network* working = static_cast<Network*>(editor->getEdit()->getWorkingCopy());
+    editor->addMemberView(createTextFieldView("Name", &working->name, 0, 255), memberOffset(&BaseObject::name));
+    RefPtr<ListAccessor> ranges = createRangeListAccessor();
+    RefPtr<Convertor> subnet = createNetworkAddressConvertor(true, true);
+    editor->addMemberView(createMultiTextView("Subnets", &working->subnets, ranges.get(), subnet.get(), 0, 10),
+                          memberOffset(&Network::subnets));
+    editor->load();
+    return editor;
+}
+
+IBase* linkEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
+    return new LinkWindow(session, parent, mirror, objects);
+}
+
+IBase* linkTypeEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
+    PlainEditor* editor = new PlainEditor(session, parent, mirror, objects, false, true);
+    LinkType* working = static_cast<LinkType*>(editor->getEdit()->getWorkingCopy());
+    editor->addMemberView(createTextFieldView("Name", &working->name, 1, 255), memberOffset(&BaseObject::name));
+    editor->addMemberView(createComboView("Style", &working->style, getEnum(lineStyles), false),
+                          memberOffset(&LinkType::style));
+    editor->addMemberView(createNumberFieldView("Thickness", &working->thickness, 10, 1, 100),
+                          memberOffset(&LinkType::thickness));
+    editor->addMemberView(createComboView("Snmp Type", &working->snmpType, getEnum(snmpInterfaceTypes), false),
+                          memberOffset(&LinkType::snmpType));
+    editor->addMemberView(createU64FieldView("Snmp Speed", &working->snmpSpeed), memberOffset(&LinkType::snmpSpeed));
+    editor->load();
+    return editor;
+}
+
+IBase* addressListEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
+    return new AddressListWindow(session, parent, mirror, objects);
+}
+
+IBase* addressListEntryEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
+    PlainEditor* editor = new PlainEditor(session, parent, mirror, objects, false, true);
+    AddressListEntry* working = static_cast<AddressListEntry*>(editor->getEdit()->getWorkingCopy());
+    editor->addMemberView(createIpRangeFieldView("Address", &working->address, true, true),
+                          memberOffset(&AddressListEntry::address));
+    editor->load();
+    return editor;
+}
+
+IBase* functionEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
+    PlainEditor* editor = new PlainEditor(session, parent, mirror, objects, false, true);
+    Function* working = static_cast<Function*>(editor->getEdit()->getWorkingCopy());
+    RefPtr<Convertor> text = createTextConvertor();
+    if (working->builtin) {
+        editor->addMemberView(createTextInfoView("Name", &working->name), memberOffset(&BaseObject::name));
+        editor->addMemberView(createInfoView("Description", &working->descr, text.get(), 50, 6),
+                              memberOffset(&Function::descr));
+    } else {
+        editor->addMemberView(createTextFieldView("Name", &working->name, 1, 255), memberOffset(&BaseObject::name));
+        editor->addMemberView(createTextFieldView("Description", &working->descr, 0, 0xFFFFFFFFu),
+                              memberOffset(&Function::descr));
+        editor->addMemberView(createFieldView("Code", &working->code, text.get(), 50, 8, false, nullptr),
+                              memberOffset(&Function::code));
+    }
+    editor->load();
+    return editor;
+}
+
+IBase* panelEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
+    return new PanelEditor(session, parent, mirror, objects);
+}
+
+struct Registration {
+    const char* type;
+    ContentFactory content;
+    bool listed;
+    EditorFactory editor;
+};
+
+const Registration registrations[] = {
+    {"Network", &listContent<NetworkList>, true, &networkEditor},
+    {"Link", &linksContent, true, &linkEditor},
+    {"Link Type", &listContent<LinkTypeList>, false, &linkTypeEditor},
+    {"Address List Entry", nullptr, true, &addressListEntryEditor},
+    {"Address List", &listContent<AddressListList>, true, &addressListEditor},
+    {"Log Entry", &listContent<LogEntryList>, true, nullptr},
+    {"Function", &listContent<FunctionList>, true, &functionEditor},
+    {"Panel", &listContent<PanelList>, true, &panelEditor},
+};
+
+}  // namespace
+
+RefPtr<ObjectFilter> linkEndsFilter(NetworkMapElement* from, NetworkMapElement* to) {
+    RefPtr<ObjectFilter> first = endFilter(from);
+    RefPtr<ObjectFilter> second = endFilter(to);
+    if (first && second)
+        return orFilter(first.get(), second.get());
+    return first ? first : second;
+}
+
+RefPtr<ObjectFilter> linkDeviceFilter(ClientSession* session, uint32_t linkElementId) {
+    AMirror* elements = sessionMirror<NetworkMapElement>(session);
+    NetworkMapElement* line = elements ? static_cast<NetworkMapElement*>(elements->find(linkElementId)) : nullptr;
+    if (!line)
+        return nullptr;
+    return linkEndsFilter(static_cast<NetworkMapElement*>(elements->find(line->linkFrom)),
+                          static_cast<NetworkMapElement*>(elements->find(line->linkTo)));
+}
+
+NetworkList::NetworkList(ClientSession* session, IWindow* parent)
+    : TypeListWindow(parent, sessionMirror<Network>(session), session->confirmer(), sessionRootView(session),
+                     getObjectOpener(session), "Networks", TypeListWindow::ClipboardReader(), session) {
+    ObjectTable* objects = getTable();
+    IEnum* maps = mirrorRows(sessionMirror<NetworkMap>(session));
+    objects->addMemberFilter("Map", memberOffset(&Network::netMapID), maps, false);
+    addToolbar();
+    objects->addColumn(nameCell(), "Name", 100, true, false);
+    RefPtr<ListAccessor> ranges = createRangeListAccessor();
+    RefPtr<Convertor> subnets = createListConvertor(ranges.get(), createNetworkAddressConvertor(true, true));
+    objects->addColumn(createMemberCell(uint32_t(memberOffset(&Network::subnets)), subnets.get(), nullptr, true),
+                       "Subnets", 220, true, false);
+    objects->addColumn(createDeviceCell(uint32_t(memberOffset(&Network::netMapID)), maps), "Map", 100, true, false);
+    addNotesColumn();
+}
+
+LinkList::LinkList(ClientSession* session, IWindow* parent)
+    : TypeListWindow(parent, sessionMirror<Link>(session), session->confirmer(), sessionRootView(session),
+                     getObjectOpener(session), "Links", TypeListWindow::ClipboardReader(), session) {
+    ObjectTable* objects = getTable();
+    IEnum* maps = mirrorRows(sessionMirror<NetworkMap>(session));
+    IEnum* devices = mirrorRows(sessionMirror<Device>(session));
+    objects->addMemberFilter("Type", memberOffset(&Link::masteringType), getEnum(masteringNames), false);
+    objects->addMemberFilter("Map", memberOffset(&Link::netMapID), maps, false);
+    addToolbar();
+    objects->addColumn(createDeviceCell(uint32_t(memberOffset(&Link::masterDevice)), devices), "Device", 100, true,
+                       false);
+    objects->addDeviceMember(memberOffset(&Link::masterDevice));
+    RefPtr<Convertor> mastering = createSelectionConvertor(getEnum(masteringNames));
+    objects->addColumn(createMemberCell(uint32_t(memberOffset(&Link::masteringType)), mastering.get(), nullptr, true),
+                       "Mastering Type", 100, true, false);
+    objects->addColumn(createDeviceCell(uint32_t(memberOffset(&Link::netMapID)), maps), "Map", 100, true, false);
+    addNotesColumn();
+}
+
+LinkTypeList::LinkTypeList(ClientSession* session, IWindow* parent)
+    : TypeListWindow(parent, sessionMirror<LinkType>(session), session->confirmer(), sessionRootView(session),
+                     getObjectOpener(session), "Link Types", TypeListWindow::ClipboardReader(), session) {
+    addToolbar();
+    getTable()->addColumn(nameCell(), "Name", 100, true, false);
+    addNotesColumn();
+}
+
+LinksPanel::LinksPanel(ClientSession* session, IWindow* parent) : TabbedPanel(parent) {
+    if (!tabs())
+        return;
+    IWindow* page = tabs()->getWindow();
+    addTab("Links", new LinkList(session, page));
+    addTab("Types", new LinkTypeList(session, page));
+}
+
+AddressListList::AddressListList(ClientSession* session, IWindow* parent)
+    : TypeListWindow(parent, sessionMirror<AddressList>(session), session->confirmer(), sessionRootView(session),
+                     getObjectOpener(session), "Address Lists", TypeListWindow::ClipboardReader(), session) {
+    addToolbar();
+    getTable()->addColumn(nameCell(), "Name", 150, true, false);
+    addNotesColumn();
+}
+
+AddressListEntryList::AddressListEntryList(ClientSession* session, IWindow* parent, BaseObject* list)
+    : TypeListWindow(parent, sessionMirror<AddressListEntry>(session), session->confirmer(), sessionRootView(session),
+                     getObjectOpener(session), list ? list->name.c_str() : "Address List Entries",
+                     TypeListWindow::ClipboardReader(), session),
+      session(session),
+      listId(list ? list->id : BaseObject::noId) {
+    ObjectTable* objects = getTable();
+    objects->setBaseFilter(fieldEqualsFilter(memberOffset(&AddressListEntry::listID), listId).get());
+    addToolbar();
+    objects->addColumn(createIpRangeCell(uint32_t(memberOffset(&AddressListEntry::address))), "Address", 150, true,
+                       false);
+    addNotesColumn();
+}
+
+void AddressListEntryList::addObject() {
+    AMirror* mirror = sessionMirror<AddressListEntry>(session.get());
+    ObjectOpener* opener = getObjectOpener(session.get());
+    if (!mirror || !opener)
+        return;
+    RefPtr<AddressListEntry> made = static_cast<AddressListEntry*>(mirror->createObject());
+    made->listID = listId;
+    opener->openObject(mirror, made.get(), getBody());
+}
+
+FunctionList::FunctionList(ClientSession* session, IWindow* parent)
+    : TypeListWindow(parent, sessionMirror<Function>(session), session->confirmer(), sessionRootView(session),
+                     getObjectOpener(session), "Functions", TypeListWindow::ClipboardReader(), session) {
+    addToolbar();
+    ObjectTable* objects = getTable();
+    objects->addColumn(nameCell(), "Name", 150, true, false);
+    objects->addColumn(createTextCell(uint32_t(memberOffset(&Function::error))), "Error", 150, true, false);
+    objects->addColumn(createTextCell(uint32_t(memberOffset(&Function::descr))), "Description", 300, true, false);
+    addNotesColumn();
+}
+
+PanelList::PanelList(ClientSession* session, IWindow* parent)
+    : TypeListWindow(parent, sessionMirror<Panel>(session), session->confirmer(), sessionRootView(session),
+                     getObjectOpener(session), "Panels", TypeListWindow::ClipboardReader(), session) {
+    addToolbar();
+    getTable()->addColumn(nameCell(), "Name", 150, true, false);
+    addNotesColumn();
+}
+
+LogEntryList::LogEntryList(ClientSession* session, IWindow* parent)
+    : TypeListWindow(parent, sessionMirror<LogEntry>(session), session->confirmer(), sessionRootView(session),
+                     getObjectOpener(session), "Log", TypeListWindow::ClipboardReader(), session) {
+    addToolbar();
+    ObjectTable* objects = getTable();
+    RefPtr<ConfigView> config = createSessionConfigView(session);
+    objects->addColumn(createDateCell(uint32_t(memberOffset(&LogEntry::time)), config.get()), "Time", 120, true,
+                       false);
+    objects->addColumn(nameCell(), "Message", 400, true, false);
+    addNotesColumn();
+}
+
+LinkWindow::LinkWindow(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects)
+    : ObjectWindow(parent, mirror, session->confirmer(), objects, true, false, true, sessionCopyOpener(session),
+                   session) {
+    setTracker(session->windowSettings());
+    Link* working = static_cast<Link*>(getEdit()->getWorkingCopy());
+    ObjectForm* form = getForm();
+    RefPtr<ObjectFilter> admitted = linkDeviceFilter(session, working->netMapElementID);
+    IEnum* all = mirrorRows(sessionMirror<Device>(session));
+    RefPtr<IEnum> offered = admitted ? filterEnum(all, admitted.get()) : all;
+    devices = offered.get();
+    form->addPage("General", 1);
+    RefPtr<IEnum> choices = prependEnumItem(offered.get(), -1, "none");
+    addMemberView(createComboView("Device", &working->masterDevice, choices.get(), false),
+                  memberOffset(&Link::masterDevice));
+    RefPtr<View> mastering = createRadioView("Mastering Type", &working->masteringType, getEnum(masteringNames), true);
+    addMemberView(mastering.get(), memberOffset(&Link::masteringType));
+    SwitchView* interfaces = form->addChoiceSwitch(mastering.get());
+    for (uint32_t kind : {1u, 2u}) {
+        interfaces->addPage(kind);
+        interfaces->addView(createNumberFieldView("Interface", &working->masterInterface, 10, 0, 0xFFFFFFFFu));
+    }
+    addMemberView(createU64FieldView("Speed", &working->speed), memberOffset(&Link::speed));
+    RefPtr<IEnum> types = createMirrorChoices(sessionMirror<LinkType>(session), "unknown");
+    addMemberView(createComboView("Type", &working->typeID, types.get(), false), memberOffset(&Link::typeID));
+    form->addPage("History", 1);
+    addMemberView(createCheckView("Graph Bit Rate", &working->history), memberOffset(&Link::history));
+    load();
+}
+
+vector<uint32_t> LinkWindow::offeredDevices() {
+    vector<uint32_t> ids;
+    IEnum* items = static_cast<IEnum*>(devices.get());
+    for (BaseObject* item = items ? items->next(nullptr) : nullptr; item; item = items->next(item))
+        ids.push_back(item->id);
+    return ids;
+}
+
+AddressListWindow::AddressListWindow(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects)
+    : ObjectWindow(parent, mirror, session->confirmer(), objects, false, true, true, sessionCopyOpener(session),
+                   session) {
+    setTracker(session->windowSettings());
+    BaseObject* working = getEdit()->getWorkingCopy();
+    addMemberView(createTextFieldView("Name", &working->name, 1, 255), memberOffset(&BaseObject::name));
+    // A list the server does not know yet has no entries to show.
+    if (!objects->isMultiple() && !getEdit()->isNew()) {
+        ObjectForm* form = getForm();
+        FormPane* pane = form->getFormPane();
+        entries = new AddressListEntryList(session, pane->getWindow(), objects->at(0));
+        IWindow* list = contentWindow(entries.get());
+        list->setRect(nullptr, Rect(0, 0, 360, 200), 0);
+        form->addView(createCaptionView("Elements", list));
+        form->addWidget(list);
+    }
+    load();
+}
+
+AddressListWindow::~AddressListWindow() {
+    entries = nullptr;
+}
+
+PanelEditor::PanelEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects)
+    : ObjectWindow(parent, mirror, session->confirmer(), objects, false, true, true, sessionCopyOpener(session),
+                   session) {
+    setTracker(session->windowSettings());
+    Panel* working = static_cast<Panel*>(getEdit()->getWorkingCopy());
+    addMemberView(createTextFieldView("Name", &working->name, 1, 255), memberOffset(&BaseObject::name));
+    addMemberView(createTextInfoView("Admin", &working->admin), memberOffset(&Panel::admin));
+    // A panel that belongs to a user is locked by that user alone.
+    if (working->admin.empty()) {
+        lockedRow = true;
+        addMemberView(createCheckView("Locked", &working->locked), memberOffset(&Panel::locked));
+    }
+    addMemberView(createCheckView("Title Bars", &working->titleBars), memberOffset(&Panel::titleBars));
+    load();
+}
+
+void registerObjectLists() {
+    ContentTypeRegistry* contents = getContentTypeRegistry();
+    for (const Registration& entry : registrations) {
+        if (entry.content)
+            contents->registerType(entry.type, entry.content, entry.listed);
+        if (entry.editor)
+            registerObjectEditor(entry.type, entry.editor);
+    }
+}
+
+void unregisterObjectLists() {
+    ContentTypeRegistry* contents = getContentTypeRegistry();
+    for (const Registration& entry : registrations) {
+        if (entry.content)
+            contents->registerType(entry.type, &createTypeListContent, entry.listed);
+        if (entry.editor)
+            registerObjectEditor(entry.type, nullptr);
+    }
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The service state changes a notification fires on: the code of a change
+// from state F to state T is F * 65536 + T (0 unknown, 1 up, 2 down,
+// 3 acked, 4 unstable). Pure: no platform.
+
+#include "base/enum.h"
+
+#include <stdint.h>
+
+// The rows the notification editor offers, in its order, each named
+// "from -> to"; the table ends with a null name.
+const MapEntry* notificationStatusChanges();
+
+uint32_t statusChangeCode(uint32_t from, uint32_t to);

@@ -1,0 +1,104 @@
+#pragma once
+// The step-by-step windows that add objects with their map elements: a
+// top-level window with a stack of pages (each an ObjectForm over one
+// object), the buttons "Back", "Next" (or "Finish") and "Cancel", a status
+// line and the position of the page shown. A concrete wizard reacts to
+// every step in onStep: a page shown (position = its index), the last page
+// confirmed (position = the number of pages; the window closes after) or
+// the window closed before the end (position = -1), where it undoes what
+// it already created. It sends its objects from there and keeps the
+// buttons disabled while a reply is outstanding.
+
+#include "base/event.h"
+#include "base/function.h"
+#include "base/message.h"
+#include "refcounted.h"
+#include "refptr.h"
+#include "text.h"
+#include "vector.h"
+
+#include <stdint.h>
+
+class AMirror;
+class BaseObject;
+class ButtonBar;
+class CardPane;
+class BorderPane;
+class ObjectForm;
+class StatusBar;
+class SubscriptionList;
+class TopWindow;
+
+class Wizard : public RefCounted {
+public:
+    enum : int { buttonBack = 0, buttonNext = 1, buttonSeparator = 2, buttonCancel = 3 };
+
+    Wizard(IBase* owner, const string& title);
+    ~Wizard() override;
+
+    // Answers through the window, so a wizard goes where a window is asked.
+    IBase* getIface(uint32_t number) override;
+
+    // A page of a form over the object; the concrete wizard adds its rows.
+    ObjectForm* addPage(IBase* object, const string& title);
+    // Button texts and states for the page, then the page, onStep and the
+    // page's rows refreshed.
+    void showPage(int index, bool forceFinish);
+    void next();
+    void back();
+    // Destroys the window once; closing before the end calls onStep with -1.
+    void close();
+    // Back and Next together (not after the close).
+    void setButtonsEnabled(bool enabled);
+
+    int getPosition() const { return position; }
+    void setPosition(int value) { position = value; }
+    int pageCount() const { return int(pages.size()); }
+    bool isClosing() const { return closing; }
+    ObjectForm* getPage(int index) const { return pages[size_t(index)].get(); }
+    TopWindow* getTopWindow() const { return top.get(); }
+    ButtonBar* getButtons() const { return buttons.get(); }
+    StatusBar* getStatusBar() const { return status.get(); }
+
+protected:
+    // The pages' rows loaded, the window sized and shown on page 0.
+    void start();
+    // Every step: see the top of the file.
+    virtual void onStep() {}
+    // The wizard keeps itself alive until it lets go (finished or
+    // cancelled, with no reply outstanding).
+    void holdSelf() { self = this; }
+    void releaseSelf();
+    typedef function<void(const Message& reply)> Reply;
+    // Sends an object command (3 add, 4 change, 5 remove) whose reply goes
+    // to `reply`; until it comes the buttons wait and isOutstanding holds.
+    // False when nothing could be sent (no connection).
+    bool sendCommand(AMirror* mirror, uint32_t command, BaseObject* object, bool undoable, const Reply& reply);
+    bool isOutstanding() const { return outstanding; }
+    // A failed step: the server's error in an "Error" window, the window
+    // closed, the wizard let go.
+    void fail(const string& error);
+    // Removes the object of the mirror's type with that id on the server
+    // (the command names it by id alone; no reply awaited).
+    static void removeObject(AMirror* mirror, uint32_t id);
+    // An "Error" message window with the text, over the main window.
+    void showError(const string& text);
+
+private:
+    void focusPage();
+    void onButton(IEvent* event);
+    void onDestroyed(IEvent* event);
+
+    RefPtr<TopWindow> top;
+    RefPtr<SubscriptionList> subscriptions;
+    RefPtr<BorderPane> body;
+    RefPtr<CardPane> stack;
+    RefPtr<ButtonBar> buttons;
+    RefPtr<StatusBar> status;
+    vector<RefPtr<ObjectForm>> pages;
+    vector<RefPtr<RefCounted>> requests;
+    RefPtr<Wizard> self;
+    int position = 0;
+    bool closing = false;
+    bool outstanding = false;
+};

@@ -1,0 +1,221 @@
+#include "gui/win32.h"
+
+#include "client/views/wizard.h"
+
+#include "base/membercallback.h"
+#include "base/subscriptionlist.h"
+#include "client/framework/objectform.h"
+#include "common/amirror.h"
+#include "gui/buttonbar.h"
+#include "gui/mainwindow.h"
+#include "gui/messagebox.h"
+#include "gui/panes.h"
+#include "gui/statusbar.h"
+#include "gui/topwindow.h"
+#include "gui/window.h"
+
+Wizard::Wizard(IBase* owner, const string& title) : subscriptions(createSubscriptionList()) {
+    top = createTopWindow(owner, title, nullptr, 0, 0, false, Point());
+    IWindow* window = top->getWindow();
+    if (window)
+        subscriptions->subscribe(window->getDestroyEvent(),
+                                 createMemberCallback<EventListener>(this, &Wizard::onDestroyed));
+    body = createBorderPane(top.get(), 0, 0);
+    top->setCenter(body.get());
+    stack = createCardPane(body.get());
+    body->setCenter(stack.get());
+    buttons = createButtonBar(body.get(), false);
+    buttons->setMargins(Rect(5, 6, 5, 5));
+    buttons->addItem(buttonBack, "&Back", nullptr, nullptr, "");
+    buttons->addItem(buttonNext, "&Next", nullptr, nullptr, "");
+    buttons->addSpacer(buttonSeparator);
+    buttons->addItem(buttonCancel, "Cancel", nullptr, nullptr, "");
+    RefPtr<EventListener> clicks = createMemberCallback<EventListener>(this, &Wizard::onButton);
+    for (int id : {int(buttonBack), int(buttonNext), int(buttonCancel)})
+        subscriptions->subscribe(buttons->getClickEvent(id), clicks.get());
+    buttons->setDefaultId(buttonNext);
+    buttons->setCancelId(buttonCancel);
+    body->setBottom(buttons.get());
+    // On activation the page shown takes the keyboard focus.
+    top->setMessageHook([this](UINT message, WPARAM wParam, LPARAM, LRESULT*) {
+        if (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE)
+            focusPage();
+        return false;
+    });
+    status = createStatusBar(top.get());
+    status->addTextField(0);
+    status->setText(0, string());
+    top->setBottom(status.get());
+}
+
+Wizard::~Wizard() {
+    subscriptions = nullptr;
+    if (!top)
+        return;
+    top->setMessageHook(MessageHook());
+    if (IWindow* window = top->getWindow())
+        window->destroy();
+}
+
+IBase* Wizard::getIface(uint32_t number) {
+    return top ? top->getIface(number) : nullptr;
+}
+
+ObjectForm* Wizard::addPage(IBase* object, const string&) {
+    RefPtr<ObjectForm> form = createObjectForm(stack.get(), object, false);
+    int margins[4] = {8, 8, 8, 4};
+    form->setMargins(margins);
+    pages.push_back(form);
+    return form.get();
+}
+
+void Wizard::start() {
+    for (RefPtr<ObjectForm>& page : pages)
+        page->load();
+    IWindow* window = top->getWindow();
+    if (window) {
+        Point size = top->getPreferredSize(-1, -1);
+        window->setRect(nullptr, Rect(100, 100, 100 + size.x, 100 + size.y), 0);
+        window->show(true);
+    }
+    showPage(0, false);
+}
+
+void Wizard::showPage(int index, bool forceFinish) {
+    if (closing || index < 0 || index >= pageCount())
+        return;
+    RefPtr<Wizard> hold(this);
+    position = index;
+    buttons->setItemText(buttonNext, index == pageCount() - 1 || forceFinish ? "&Finish" : "&Next");
+    buttons->setItemEnabled(buttonBack, index != 0);
+    stack->setActive(index);
+    focusPage();
+    onStep();
+    if (!closing)
+        pages[size_t(index)]->refresh();
+}
+
+void Wizard::focusPage() {
+    IWindow* frame = top ? top->getWindow() : nullptr;
+    if (!frame || closing || position < 0 || position >= pageCount())
+        return;
+    // Only while the wizard is the active window: never take the focus
+    // from another one.
+    if (GetActiveWindow() != frame->getHandle())
+        return;
+    if (IWindow* page = static_cast<IWindow*>(pages[size_t(position)]->getIface(windowInterface)))
+        page->setFocus();
+}
+
+void Wizard::next() {
+    if (closing || position < 0 || position >= pageCount())
+        return;
+    RefPtr<Wizard> hold(this);
+    if (!pages[size_t(position)]->apply(false))
+        return;
+    ++position;
+    if (position < pageCount()) {
+        showPage(position, false);
+        return;
+    }
+    onStep();
+    close();
+}
+
+void Wizard::back() {
+    if (closing || position <= 0)
+        return;
+    --position;
+    showPage(position, false);
+}
+
+void Wizard::close() {
+    if (closing)
+        return;
+    RefPtr<Wizard> hold(this);
+    if (top && top->getWindow())
+        top->getWindow()->destroy();
+    else
+        onDestroyed(nullptr);
+}
+
+void Wizard::setButtonsEnabled(bool enabled) {
+    if (closing)
+        return;
+    buttons->setItemEnabled(buttonBack, enabled && position != 0);
+    buttons->setItemEnabled(buttonNext, enabled);
+}
+
+void Wizard::releaseSelf() {
+    // The last reference may be this one: let go after the call returns.
+    RefPtr<Wizard> last = self;
+    self = nullptr;
+}
+
+bool Wizard::sendCommand(AMirror* mirror, uint32_t command, BaseObject* object, bool undoable, const Reply& reply) {
+    if (!mirror)
+        return false;
+    RefPtr<Wizard> hold(this);
+    RefCounted* handle = mirror->request(
+        command,
+        [hold, reply](const Message& answer) {
+            hold->outstanding = false;
+            reply(answer);
+        },
+        object, undoable);
+    if (!handle)
+        return false;
+    // The replies of the wizard's requests live as long as it does.
+    requests.push_back(RefPtr<RefCounted>(handle));
+    outstanding = true;
+    setButtonsEnabled(false);
+    return true;
+}
+
+void Wizard::fail(const string& error) {
+    RefPtr<Wizard> hold(this);
+    showError(error);
+    close();
+    releaseSelf();
+}
+
+void Wizard::removeObject(AMirror* mirror, uint32_t id) {
+    if (!mirror || id == BaseObject::noId)
+        return;
+    RefPtr<BaseObject> named = mirror->createObject();
+    named->id = id;
+    // Only what differs from a new object: the id.
+    RefPtr<RefCounted> sent = mirror->request(AMirror::commandRemove, AMirror::ReplyCallback(), named.get(), false,
+                                              MASK_CONFIG | SAVE_NON_DEFAULT);
+}
+
+void Wizard::showError(const string& text) {
+    showMessageBox(getMainWindow(), "Error", text, nullptr);
+}
+
+void Wizard::onButton(IEvent* event) {
+    switch (static_cast<ButtonBarClick*>(event)->getId()) {
+    case buttonBack:
+        back();
+        break;
+    case buttonNext:
+        next();
+        break;
+    case buttonCancel:
+        close();
+        break;
+    default:
+        break;
+    }
+}
+
+void Wizard::onDestroyed(IEvent*) {
+    if (closing)
+        return;
+    RefPtr<Wizard> hold(this);
+    closing = true;
+    if (position < pageCount()) {
+        position = -1;
+        onStep();
+    }
+}

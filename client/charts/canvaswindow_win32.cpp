@@ -17,8 +17,7 @@ CanvasWindow::CanvasWindow(IBase* parent, DrawContext* drawer, const Point& mini
     window = createCanvasWindow(parent, this, WS_CHILD | WS_CLIPCHILDREN | (tabStop ? WS_TABSTOP : 0), 0, true, true);
     --references;
     if (drawer)
-        changeSubscription = subscribe(drawer->changeEvent(), RefPtr<EventListener>(createMemberCallback<EventListener>(
-                                                                  this, &CanvasWindow::onDrawerChanged)));
+        changeSubscription = subscribe(drawer->changeEvent(), listenerOf(this, &CanvasWindow::onDrawerChanged));
     if (window)
         window->show(true);
 }

@@ -46,8 +46,7 @@ ChartContent::ChartContent(ClientSession* session, IWindow* parent, BaseObject* 
     chart = static_cast<DBLineChartDrawer*>(ChartPane::drawer());
     lines = new ChartObjectBinder(session, chart, chartId);
     if (IWindow* body = window())
-        destroySubscription = subscribe(body->getDestroyEvent(), RefPtr<EventListener>(createMemberCallback<EventListener>(
-                                                                     this, &ChartContent::onBodyGone)));
+        destroySubscription = subscribe(body->getDestroyEvent(), listenerOf(this, &ChartContent::onBodyGone));
     saveState(savedState);
     stateTimer = new Timer(stateCheckDelay, [this] { checkState(); });
 }

@@ -18,9 +18,11 @@
 #include <stdint.h>
 
 class ButtonBar;
+class ButtonBarClick;
 class ComboBox;
 class Convertor;
 class FlowPane;
+class MenuChoice;
 class Subscription;
 class TextLabel;
 class TimeChartDrawer;
@@ -104,13 +106,13 @@ protected:
 
 private:
     void buildToolbar();
-    void onToolbarClick(IEvent* event);
-    void onExportChoice(IEvent* event);
+    void onToolbarClick(ButtonBarClick* event);
+    void onExportChoice(MenuChoice* event);
     void onSliderMoved(IEvent* event);
     void onIntervalChosen(IEvent* event);
     void onIntervalTyped(IEvent* event);
     void onContextMenu(IEvent* event);
-    void onMenuChoice(IEvent* event);
+    void onMenuChoice(MenuChoice* event);
     void onBodyDestroyed(IEvent* event);
     void showIntervalText(double seconds);
 

@@ -54,8 +54,7 @@ ChartCanvas::ChartCanvas(IBase* parent, TimeChartDrawer* drawer, const Point& pr
     window = createCanvasWindow(parent, this, WS_CHILD | WS_TABSTOP | WS_HSCROLL, 0, false, true);
     --references;
     if (drawer)
-        changeSubscription = subscribe(drawer->changeEvent(), RefPtr<EventListener>(createMemberCallback<EventListener>(
-                                                                  this, &ChartCanvas::onDrawerChanged)));
+        changeSubscription = subscribe(drawer->changeEvent(), listenerOf(this, &ChartCanvas::onDrawerChanged));
     if (window) {
         window->setHScrollRange(0, 0, false);
         window->show(true);
@@ -222,10 +221,9 @@ ChartPane::ChartPane(IWindow* parent, TimeChartDrawer* drawer, EventListener* se
     if (IWindow* shown = chartCanvas->getWindow())
         bodyPane->setCenter(shown);
     subscriptions[0] = subscribe(chartCanvas->getContextMenuEvent(),
-                                 RefPtr<EventListener>(createMemberCallback<EventListener>(this, &ChartPane::onContextMenu)));
+                                 listenerOf(this, &ChartPane::onContextMenu));
     if (IWindow* body = window())
-        subscriptions[5] = subscribe(body->getDestroyEvent(), RefPtr<EventListener>(createMemberCallback<EventListener>(
-                                                                  this, &ChartPane::onBodyDestroyed)));
+        subscriptions[5] = subscribe(body->getDestroyEvent(), listenerOf(this, &ChartPane::onBodyDestroyed));
     showToolbar(true);
     setInterval(0);
 }
@@ -248,7 +246,7 @@ void ChartPane::buildToolbar() {
     toolbarRow = createFlowPane(bodyPane, 6, true);
     buttons = createButtonBar(toolbarRow, false);
     buttons->setMargins(Rect(2, 2, 2, 2));
-    RefPtr<EventListener> onClick = createMemberCallback<EventListener>(this, &ChartPane::onToolbarClick);
+    RefPtr<EventListener> onClick = listenerOf(this, &ChartPane::onToolbarClick);
     if (settingsAction) {
         buttons->addItem(settingsId, "Settings", nullptr, nullptr, string());
         subscriptions[1] = subscribe(buttons->getClickEvent(settingsId), onClick);
@@ -263,11 +261,11 @@ void ChartPane::buildToolbar() {
     box->setWidthChars(12);
     RefPtr<SubscriptionList> controls = createSubscriptionList();
     controls->subscribe(slider->getChangeEvent(),
-                        RefPtr<EventListener>(createMemberCallback<EventListener>(this, &ChartPane::onSliderMoved)));
+                        listenerOf(this, &ChartPane::onSliderMoved));
     controls->subscribe(box->getSelectEvent(),
-                        RefPtr<EventListener>(createMemberCallback<EventListener>(this, &ChartPane::onIntervalChosen)));
+                        listenerOf(this, &ChartPane::onIntervalChosen));
     controls->subscribe(box->getEditChangeEvent(),
-                        RefPtr<EventListener>(createMemberCallback<EventListener>(this, &ChartPane::onIntervalTyped)));
+                        listenerOf(this, &ChartPane::onIntervalTyped));
     subscriptions[3] = controls;
 }
 
@@ -311,8 +309,7 @@ void ChartPane::setInterval(double seconds) {
     showIntervalText(chartCanvas->getInterval());
 }
 
-void ChartPane::onToolbarClick(IEvent* event) {
-    ButtonBarClick* click = static_cast<ButtonBarClick*>(event);
+void ChartPane::onToolbarClick(ButtonBarClick* click) {
     if (click->getId() == settingsId) {
         if (settingsAction)
             settingsAction->onEvent(nullptr);
@@ -322,12 +319,12 @@ void ChartPane::onToolbarClick(IEvent* event) {
     for (int code = exportBmp; code <= exportSvg; ++code)
         if (const ExportFormat* format = findExportFormat(code))
             menu->addItem(code, format->extension, false);
-    popup = showPopupMenu(menu, RefPtr<EventListener>(createMemberCallback<EventListener>(this, &ChartPane::onExportChoice)),
+    popup = showPopupMenu(menu, listenerOf(this, &ChartPane::onExportChoice),
                           click->getPoint(), 0);
 }
 
-void ChartPane::onExportChoice(IEvent* event) {
-    int code = static_cast<MenuChoice*>(event)->getId();
+void ChartPane::onExportChoice(MenuChoice* event) {
+    int code = event->getId();
     IWindow* shown = chartCanvas ? chartCanvas->getWindow() : nullptr;
     if (!findExportFormat(code) || !shown || !chartDrawer)
         return;
@@ -386,12 +383,12 @@ void ChartPane::onContextMenu(IEvent*) {
     menu->addSubmenu(2, "Scale", scale, nullptr);
     menu->addItem(toolbarId, "Toolbar", toolbarShown);
     menu->addItem(scrollbarId, "Scrollbar", chartCanvas->isScrollbarOn());
-    popup = showPopupMenu(menu, RefPtr<EventListener>(createMemberCallback<EventListener>(this, &ChartPane::onMenuChoice)),
+    popup = showPopupMenu(menu, listenerOf(this, &ChartPane::onMenuChoice),
                           Point(), 0);
 }
 
-void ChartPane::onMenuChoice(IEvent* event) {
-    int id = static_cast<MenuChoice*>(event)->getId();
+void ChartPane::onMenuChoice(MenuChoice* event) {
+    int id = event->getId();
     if (id == 0 || !chartCanvas || !chartDrawer)
         return;
     if (id <= legendHiddenId && id >= legendRightId) {

@@ -13,7 +13,7 @@
 #include <math.h>
 
 DensityDrawer::DensityDrawer(Session* session, FontManager* fonts) : session(session), fonts(fonts) {
-    sourceListener = createMemberCallback<EventListener>(this, &DensityDrawer::onSourceChanged);
+    sourceListener = listenerOf(this, &DensityDrawer::onSourceChanged);
     reset();
 }
 

@@ -28,7 +28,7 @@ WaterfallDrawer::WaterfallDrawer(Session* session, FontManager* fonts)
       pictureY(0),
       filledRows(0),
       rowsComputed(0) {
-    sourceListener = createMemberCallback<EventListener>(this, &WaterfallDrawer::onSourceChanged);
+    sourceListener = listenerOf(this, &WaterfallDrawer::onSourceChanged);
     reset();
 }
 

@@ -86,15 +86,15 @@ SnmpTableWindow::SnmpTableWindow(ClientSession* session, AMap* nodes, SnmpProfil
     ButtonBar* bar = table->getMainBar();
     bar->addIconItem(buttonRefresh, "Refresh", getResourceCache()->getIcon(2017), getResourceCache()->getIcon(2016));
     bar->setDefaultId(buttonRefresh);
-    RefPtr<EventListener> refreshing = createMemberCallback<EventListener>(this, &SnmpTableWindow::onRefresh);
+    RefPtr<EventListener> refreshing = listenerOf(this, &SnmpTableWindow::onRefresh);
     subscriptions->subscribe(bar->getClickEvent(buttonRefresh), refreshing.get());
     for (uint32_t key : {uint32_t(VK_F5), uint32_t('R')})
         subscriptions->subscribe(table->getTable()->getKeyEvent(key, buttonRefresh), refreshing.get());
     if (IWindow* window = frame->getWindow()) {
         subscriptions->subscribe(window->getDestroyEvent(),
-                                 createMemberCallback<EventListener>(this, &SnmpTableWindow::onDestroyed));
+                                 listenerOf(this, &SnmpTableWindow::onDestroyed));
         subscriptions->subscribe(window->getFocusEvent(),
-                                 createMemberCallback<EventListener>(this, &SnmpTableWindow::onFocus));
+                                 listenerOf(this, &SnmpTableWindow::onFocus));
     }
 
     if (type) {

@@ -15,13 +15,16 @@
 
 #include <stdint.h>
 
+class MenuChoice;
+class MenuEvent;
 class MibSource;
+class RowEvent;
 class Session;
 class SnmpCallRequest;
 class SnmpProfile;
 class SnmpWalk;
-class SnmpWalkRows;
 class SnmpWalkRow;
+class SnmpWalkRows;
 class TabbedPane;
 
 class SnmpWalkWindow : public ProbeWindow {
@@ -54,9 +57,9 @@ public:
 
 private:
     ObjectTable* addTab(const char* caption, IEnum* source, const char* name);
-    void onRowMenu(IEvent* event);
-    void onRowCommand(IEvent* event);
-    void onTableActivated(IEvent* event);
+    void onRowMenu(MenuEvent* event);
+    void onRowCommand(MenuChoice* event);
+    void onTableActivated(RowEvent* event);
     void onEnd(uint32_t error, const string& status);
 
     RefPtr<SnmpCallRequest> request;

@@ -126,9 +126,9 @@ SnmpWalkWindow::SnmpWalkWindow(ClientSession* session, uint32_t address, uint32_
         if (modules)
             table->addMemberFilter("Module", memberOffset(&SnmpWalkRow::moduleIDs), modules->enumeration(), true);
         subscriptions->subscribe(table->getTable()->getContextMenuEvent(),
-                                 createMemberCallback<EventListener>(this, &SnmpWalkWindow::onRowMenu));
+                                 listenerOf(this, &SnmpWalkWindow::onRowMenu));
         subscriptions->subscribe(table->getTable()->getMenuCommandEvent(),
-                                 createMemberCallback<EventListener>(this, &SnmpWalkWindow::onRowCommand));
+                                 listenerOf(this, &SnmpWalkWindow::onRowCommand));
     }
     ObjectTable* tableList = addTab("Table", rows->tables()->enumeration(), "Snmp Walk Tables");
     tableList->addColumn(createTextCell(uint32_t(memberOffset(&BaseObject::name))), "Name", 150, true, false);
@@ -137,7 +137,7 @@ SnmpWalkWindow::SnmpWalkWindow(ClientSession* session, uint32_t address, uint32_
     if (modules)
         tableList->addMemberFilter("Module", memberOffset(&SnmpWalkTableRow::moduleIDs), modules->enumeration(), true);
     subscriptions->subscribe(tableList->getTable()->getActivateEvent(),
-                             createMemberCallback<EventListener>(this, &SnmpWalkWindow::onTableActivated));
+                             listenerOf(this, &SnmpWalkWindow::onTableActivated));
     getFrame()->setCenter(tabs.get());
 
     walk->setHandlers(
@@ -245,8 +245,7 @@ void SnmpWalkWindow::onEnd(uint32_t, const string& status) {
     setRunningButtons(false);
 }
 
-void SnmpWalkWindow::onRowMenu(IEvent* event) {
-    MenuEvent* menuEvent = static_cast<MenuEvent*>(event);
+void SnmpWalkWindow::onRowMenu(MenuEvent* menuEvent) {
     menuRow = menuEvent->getObject();
     SnmpWalkRow* row = static_cast<SnmpWalkRow*>(menuRow.get());
     if (!row)
@@ -261,8 +260,7 @@ void SnmpWalkWindow::onRowMenu(IEvent* event) {
     }
 }
 
-void SnmpWalkWindow::onRowCommand(IEvent* event) {
-    MenuChoice* choice = static_cast<MenuChoice*>(event);
+void SnmpWalkWindow::onRowCommand(MenuChoice* choice) {
     for (const RefPtr<ObjectTable>& table : tables)
         if (table->isDeviceCommand(*choice))
             return;
@@ -299,8 +297,8 @@ void SnmpWalkWindow::runCommand(int command, SnmpWalkRow* row) {
     }
 }
 
-void SnmpWalkWindow::onTableActivated(IEvent* event) {
-    SnmpWalkTableRow* row = static_cast<SnmpWalkTableRow*>(static_cast<RowEvent*>(event)->getObject());
+void SnmpWalkWindow::onTableActivated(RowEvent* event) {
+    SnmpWalkTableRow* row = static_cast<SnmpWalkTableRow*>(event->getObject());
     if (row)
         openSnmpTableWindow(session.get(), request->address, profileId, from, row->entryNodeId);
 }

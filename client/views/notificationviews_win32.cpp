@@ -143,7 +143,7 @@ NotificationWindow::NotificationWindow(ClientSession* owner, IBase* parent, AMir
         ButtonBar* bar = getButtons();
         bar->addSpacer(buttonTestSeparator);
         bar->addItem(buttonTest, "Test", nullptr, nullptr, "");
-        testListener = createMemberCallback<EventListener>(this, &NotificationWindow::onTest);
+        testListener = listenerOf(this, &NotificationWindow::onTest);
         testSubscription = subscribe(bar->getClickEvent(buttonTest), testListener.get());
     }
     load();

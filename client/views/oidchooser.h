@@ -20,6 +20,7 @@ class IEnum;
 class IWindow;
 class MibTree;
 class PopupWindow;
+class RowEvent;
 class Table;
 class Timer;
 class View;
@@ -47,7 +48,7 @@ public:
     static OidChooser* current();
 
 private:
-    void onActivate(IEvent* event);
+    void onActivate(RowEvent* event);
     void onKillFocus(IEvent* event);
     void closeSoon();
 

@@ -82,11 +82,11 @@ OidChooser::OidChooser(IBase* parent, IEnum* rows, const Callback& callback, ICe
     table->setSource(rows);
     popup->setCenter(static_cast<IWindowOwner*>(table.get()));
     activateSubscription =
-        subscribe(table->getActivateEvent(), createMemberCallback<EventListener>(this, &OidChooser::onActivate));
+        subscribe(table->getActivateEvent(), listenerOf(this, &OidChooser::onActivate));
     IWindow* tableWindow = static_cast<IWindow*>(table->getIface(windowInterface));
     if (tableWindow)
         focusSubscription = subscribe(tableWindow->getKillFocusEvent(),
-                                      createMemberCallback<EventListener>(this, &OidChooser::onKillFocus));
+                                      listenerOf(this, &OidChooser::onKillFocus));
 
     // At the pointer, kept on the screen's work area.
     Point size = popup->getPreferredSize(10000, 10000);
@@ -120,8 +120,8 @@ OidChooser* OidChooser::current() {
     return openChooser();
 }
 
-void OidChooser::onActivate(IEvent* event) {
-    BaseObject* object = event ? static_cast<RowEvent*>(event)->getObject() : nullptr;
+void OidChooser::onActivate(RowEvent* event) {
+    BaseObject* object = event ? event->getObject() : nullptr;
     if (object)
         choose(object->getId());
 }
@@ -235,7 +235,7 @@ public:
         buttons->setItemHeight(selectItem, 21);
         pane->setRight(buttons.get());
         clickSubscription = subscribe(buttons->getClickEvent(selectItem),
-                                      createMemberCallback<EventListener>(this, &OidField::onSelect));
+                                      listenerOf(this, &OidField::onSelect));
         return pane.get();
     }
     void load() override { field->load(); }

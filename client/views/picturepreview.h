@@ -14,6 +14,7 @@
 
 class ClientSession;
 class EventListener;
+class FileTransferEvent;
 
 class PicturePreview : public FieldCanvasControl {
 public:
@@ -34,7 +35,7 @@ public:
     Point getPreferredSize(int maxWidth, int maxHeight) override;
 
 private:
-    void onRead(IEvent* event);
+    void onRead(FileTransferEvent* event);
     void stopRead();
     void onPaint(HDC given) override;
 

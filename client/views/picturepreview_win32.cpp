@@ -14,7 +14,7 @@
 #include <cairo.h>
 
 PicturePreview::PicturePreview(IBase* parent, ClientSession* session) : session(session) {
-    listener = createMemberCallback<EventListener>(this, &PicturePreview::onRead);
+    listener = listenerOf(this, &PicturePreview::onRead);
     createCanvas(parent, true);
 }
 
@@ -62,8 +62,7 @@ void PicturePreview::setFile(uint32_t id) {
         window->invalidate(false);
 }
 
-void PicturePreview::onRead(IEvent* event) {
-    FileTransferEvent* end = static_cast<FileTransferEvent*>(event);
+void PicturePreview::onRead(FileTransferEvent* end) {
     if (end->state == FileTransferEvent::progress)
         return;
     reading = FileStore::noTransfer;

@@ -66,7 +66,7 @@ NotificationPopup::NotificationPopup(ClientSession* session, RemoteDesktop* desk
         return;
     }
     subscriptions->subscribe(window->getDestroyEvent(),
-                             createMemberCallback<EventListener>(this, &NotificationPopup::onDestroyed));
+                             listenerOf(this, &NotificationPopup::onDestroyed));
     persistence = createPersistentDependence(this, this);
 }
 
@@ -125,10 +125,9 @@ void NotificationPopup::onDestroyed(IEvent*) {
 class RemoteActionHandler::SoundFetch : public RefCounted {
 public:
     SoundFetch(RemoteActionHandler* owner, uint32_t fileId) : owner(owner), fileId(fileId) {
-        listener = createMemberCallback<EventListener>(this, &SoundFetch::onEvent);
+        listener = listenerOf(this, &SoundFetch::onEvent);
     }
-    void onEvent(IEvent* event) {
-        FileTransferEvent* end = static_cast<FileTransferEvent*>(event);
+    void onEvent(FileTransferEvent* end) {
         if (end->state == FileTransferEvent::progress || !owner)
             return;
         RefPtr<SoundFetch> hold(this);

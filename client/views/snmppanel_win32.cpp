@@ -196,7 +196,7 @@ SnmpTableList::SnmpTableList(ClientSession* session, IWindow* parent, AMirror* m
     addToolbar();
     ObjectTable* objects = getTable();
     ButtonBar* bar = objects->getMainBar();
-    RefPtr<EventListener> pressed = createMemberCallback<EventListener>(this, &SnmpTableList::onRefresh);
+    RefPtr<EventListener> pressed = listenerOf(this, &SnmpTableList::onRefresh);
     if (bar) {
         bar->addSpacer(commandSeparator);
         bar->addItem(commandRefresh, "Refresh", nullptr, nullptr, "Refresh (F5)");

@@ -57,7 +57,7 @@ public:
             buttons->addItem(functions, "Functions...", nullptr, nullptr, "");
         }
         pane->setBottom(buttons.get());
-        RefPtr<EventListener> pressed = createMemberCallback<EventListener>(this, &TemplateTextField::onButton);
+        RefPtr<EventListener> pressed = listenerOf(this, &TemplateTextField::onButton);
         for (int id : {int(insertVariable), int(insertOid), int(functions)})
             subscriptions.push_back(subscribe(buttons->getClickEvent(id), pressed.get()));
         return pane.get();
@@ -101,8 +101,7 @@ private:
         return variables ? static_cast<IEnum*>(variables->getIface(IEnum::interfaceNumber)) : nullptr;
     }
 
-    void onButton(IEvent* event) {
-        auto* click = static_cast<ButtonBarClick*>(event);
+    void onButton(ButtonBarClick* click) {
         RefPtr<TemplateTextField> keep(this);
         if (click->getId() == insertVariable)
             showVariables(click->getPoint());
@@ -123,12 +122,12 @@ private:
             menu->addItem(int(menuItems.size()), menuItems.back().c_str(), false);
         }
         shownMenu = showPopupMenu(menu.get(),
-                                  createMemberCallback<EventListener>(this, &TemplateTextField::onVariable), screen, 0);
+                                  listenerOf(this, &TemplateTextField::onVariable), screen, 0);
     }
-    void onVariable(IEvent* event) {
+    void onVariable(MenuChoice* event) {
         RefPtr<TemplateTextField> keep(this);
         shownMenu = nullptr;
-        int id = event ? static_cast<MenuChoice*>(event)->getId() : 0;
+        int id = event ? event->getId() : 0;
         if (id >= 1 && size_t(id) <= menuItems.size())
             insert("[" + menuItems[size_t(id) - 1] + "]");
     }

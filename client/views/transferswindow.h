@@ -22,6 +22,8 @@ class BorderPane;
 class CheckBox;
 class ClientSession;
 class IWindow;
+class MenuChoice;
+class MenuEvent;
 class ObjectTable;
 class PersistentDependence;
 class SubscriptionList;
@@ -53,8 +55,8 @@ public:
 
 private:
     void onTransfers(ListChange code, BaseObject* transfer);
-    void onContextMenu(IEvent* event);
-    void onMenuCommand(IEvent* event);
+    void onContextMenu(MenuEvent* event);
+    void onMenuCommand(MenuChoice* event);
     void onCleanup(IEvent* event);
     void onCheck(IEvent* event);
     void onDestroyed(IEvent* event);

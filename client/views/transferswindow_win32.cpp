@@ -68,12 +68,12 @@ TransfersView::TransfersView(ClientSession* session, BorderPane* pane)
     ButtonBar* bar = table->getMainBar();
     bar->addItem(commandCleanup, "Cleanup", nullptr, nullptr, "Remove the transfers that have ended");
     subscriptions->subscribe(bar->getClickEvent(commandCleanup),
-                             createMemberCallback<EventListener>(this, &TransfersView::onCleanup));
+                             listenerOf(this, &TransfersView::onCleanup));
     Table* widget = table->getTable();
     subscriptions->subscribe(widget->getContextMenuEvent(),
-                             createMemberCallback<EventListener>(this, &TransfersView::onContextMenu));
+                             listenerOf(this, &TransfersView::onContextMenu));
     subscriptions->subscribe(widget->getMenuCommandEvent(),
-                             createMemberCallback<EventListener>(this, &TransfersView::onMenuCommand));
+                             listenerOf(this, &TransfersView::onMenuCommand));
     if (transfers)
         transferSubscription = transfers->getNotifier()->subscribe(
             [this](ListChange code, BaseObject* transfer) { onTransfers(code, transfer); });
@@ -84,10 +84,10 @@ TransfersView::TransfersView(ClientSession* session, BorderPane* pane)
     frame->setCenter(table->getBody());
     check = createCheckBox(frame.get(), "C&lose window when all transfers finished");
     frame->setBottom(check.get());
-    subscriptions->subscribe(check->getChangeEvent(), createMemberCallback<EventListener>(this, &TransfersView::onCheck));
+    subscriptions->subscribe(check->getChangeEvent(), listenerOf(this, &TransfersView::onCheck));
     if (IWindow* window = frame->getWindow()) {
         subscriptions->subscribe(window->getDestroyEvent(),
-                                 createMemberCallback<EventListener>(this, &TransfersView::onDestroyed));
+                                 listenerOf(this, &TransfersView::onDestroyed));
         persistence = createPersistentDependence(this, this);
     } else {
         closed = true;
@@ -162,8 +162,7 @@ void TransfersView::onTransfers(ListChange code, BaseObject* transfer) {
         startCloseCheck();
 }
 
-void TransfersView::onContextMenu(IEvent* event) {
-    MenuEvent* menuEvent = static_cast<MenuEvent*>(event);
+void TransfersView::onContextMenu(MenuEvent* menuEvent) {
     Transfer* transfer = static_cast<Transfer*>(menuEvent->getObject());
     if (!transfer)
         return;
@@ -172,8 +171,7 @@ void TransfersView::onContextMenu(IEvent* event) {
     menuEvent->getMenu()->addItem(commandRemove, "Remove", false);
 }
 
-void TransfersView::onMenuCommand(IEvent* event) {
-    MenuChoice* choice = static_cast<MenuChoice*>(event);
+void TransfersView::onMenuCommand(MenuChoice* choice) {
     if (table->isDeviceCommand(*choice))
         return;
     vector<uint32_t> ids;

@@ -21,9 +21,10 @@
 
 class AMirror;
 class BaseObject;
-class ButtonBar;
-class CardPane;
 class BorderPane;
+class ButtonBar;
+class ButtonBarClick;
+class CardPane;
 class ObjectForm;
 class StatusBar;
 class SubscriptionList;
@@ -86,7 +87,7 @@ protected:
 
 private:
     void focusPage();
-    void onButton(IEvent* event);
+    void onButton(ButtonBarClick* event);
     void onDestroyed(IEvent* event);
 
     RefPtr<TopWindow> top;

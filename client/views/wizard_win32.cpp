@@ -19,7 +19,7 @@ Wizard::Wizard(IBase* owner, const string& title) : subscriptions(createSubscrip
     IWindow* window = top->getWindow();
     if (window)
         subscriptions->subscribe(window->getDestroyEvent(),
-                                 createMemberCallback<EventListener>(this, &Wizard::onDestroyed));
+                                 listenerOf(this, &Wizard::onDestroyed));
     body = createBorderPane(top.get(), 0, 0);
     top->setCenter(body.get());
     stack = createCardPane(body.get());
@@ -30,7 +30,7 @@ Wizard::Wizard(IBase* owner, const string& title) : subscriptions(createSubscrip
     buttons->addItem(buttonNext, "&Next", nullptr, nullptr, "");
     buttons->addSpacer(buttonSeparator);
     buttons->addItem(buttonCancel, "Cancel", nullptr, nullptr, "");
-    RefPtr<EventListener> clicks = createMemberCallback<EventListener>(this, &Wizard::onButton);
+    RefPtr<EventListener> clicks = listenerOf(this, &Wizard::onButton);
     for (int id : {int(buttonBack), int(buttonNext), int(buttonCancel)})
         subscriptions->subscribe(buttons->getClickEvent(id), clicks.get());
     buttons->setDefaultId(buttonNext);
@@ -193,8 +193,8 @@ void Wizard::showError(const string& text) {
     showMessageBox(getMainWindow(), "Error", text, nullptr);
 }
 
-void Wizard::onButton(IEvent* event) {
-    switch (static_cast<ButtonBarClick*>(event)->getId()) {
+void Wizard::onButton(ButtonBarClick* event) {
+    switch (event->getId()) {
     case buttonBack:
         back();
         break;

@@ -130,7 +130,9 @@ struct Fixture {
         profile->v3CryptPassword = "despassword";
         profile->hash = 7;
         profile->tryCount = 3;
-        profile->tryTimeout = 1000;
+        // Three seconds a try: on a loaded machine snmpd and the hashing of
+        // the v3 keys took longer than one, and the walk timed out.
+        profile->tryTimeout = 3000;
         RefPtr<SnmpCallRequest> made(new SnmpCallRequest);
         made->address = loopback;
         made->profile = profile;

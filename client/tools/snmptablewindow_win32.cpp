@@ -14,7 +14,8 @@
 #include "common/amirror.h"
 #include "common/basetypes.h"
 #include "common/config.h"
-#include "common/mibmapsource.h"
+#include "common/mibtree.h"
+#include "common/mibview.h"
 #include "common/mirrorregistry.h"
 #include "common/netcaller.h"
 #include "common/snmpprofilelookup.h"
@@ -68,7 +69,8 @@ SnmpTableWindow::SnmpTableWindow(ClientSession* session, AMap* nodes, SnmpProfil
     MibNode* entry = nodes ? static_cast<MibNode*>(nodes->find(entryNodeId)) : nullptr;
     RefPtr<SnmpTableType> type;
     if (entry) {
-        RefPtr<MibSource> names = new MibMapSource(nodes);
+        RefPtr<MibTree> tree = new MibTree(nodes, MibTree::Shape::full);
+        RefPtr<MibSource> names = createMibTreeSource(tree.get());
         RefPtr<SnmpTableRegistry> registry = new SnmpTableRegistry(nodes, names.get());
         type = registry->getTableType(entryNodeId);
         tableOid = snmpTableOid(nodes, entry);

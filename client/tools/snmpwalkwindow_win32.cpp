@@ -24,7 +24,7 @@
 #include "common/basetypes.h"
 #include "common/config.h"
 #include "common/devicetypes.h"
-#include "common/mibmapsource.h"
+#include "common/mibtree.h"
 #include "common/mirrorregistry.h"
 #include "common/netcaller.h"
 #include "common/oidtext.h"
@@ -83,7 +83,10 @@ SnmpWalkWindow::SnmpWalkWindow(ClientSession* session, uint32_t address, uint32_
     : ProbeWindow(session, "Snmp Walk", 2), request(new SnmpCallRequest), walk(new SnmpWalk), profileId(profile) {
     request->address = address;
     AMirror* nodes = mirrorOf<MibNode>(session);
-    mib = new MibMapSource(nodes);
+    if (nodes) {
+        RefPtr<MibTree> tree = new MibTree(nodes, MibTree::Shape::full);
+        mib = createMibTreeSource(tree.get());
+    }
     rows = new SnmpWalkRows(nodes, mib.get());
     // The device's agent walks it; -1 is the configuration's, 0 then the server.
     if (RefPtr<Device> device = findDeviceByAddress(session, address)) {

@@ -82,13 +82,12 @@ TEST_CASE("Map settings: the Devices pie shows the map's device counts in the co
     AMirror* maps = getMirror<NetworkMap>(office.session->registry());
     MapSettingsWindow* lab = openEditor<MapSettingsWindow>(office, "Network Map", maps, vector<uint32_t>{501});
     REQUIRE(lab->getDevicePie());
-    // The General tab alone, on the screen.
-    IWindow* top = lab->getTopWindow()->getWindow();
-    top->setRect(nullptr, Rect(10, 10, 660, 260), 0);
-    top->layout();
     parkMouse();
     GuiTestSession::settleWindows();
-    CHECK_SCREENSHOT_WITHOUT_CARET(lab->getTopWindow()->getWindow(), "mapsettings-devices-pie");
+    // The pie's own window (the editor is taller than the screen).
+    IWindow* pie = queryInterface<IWindow>(lab->getDevicePie());
+    REQUIRE(pie);
+    CHECK_SCREENSHOT(pie, "mapsettings-devices-pie");
     lab->getTopWindow()->getWindow()->destroy();
     GuiTestSession::settleWindows();
 }

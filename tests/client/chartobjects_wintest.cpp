@@ -50,22 +50,6 @@ AMirror* loadedMirror(SampleSession& f, AMirror* mirror) {
     return mirror;
 }
 
-template <class Editor>
-RefPtr<Editor> openEditor(SampleSession& f, AMirror* mirror, ObjectArray* objects) {
-    RefPtr<Editor> editor = new Editor(f.session.get(), nullptr, mirror, objects);
-    IWindow* window = editor->getTopWindow()->getWindow();
-    SetForegroundWindow(window->getHandle());
-    GuiTestSession::settleWindows();
-    parkMouse();
-    return editor;
-}
-
-void closeEditor(ObjectWindow* editor) {
-    if (IWindow* window = editor->getTopWindow()->getWindow())
-        window->destroy();
-    GuiTestSession::settleWindows();
-}
-
 // Clicks the button once the editor's poll of the rows' errors (every
 // 250 ms) has enabled it.
 void clickButton(ButtonBar* bar, int id) {
@@ -95,15 +79,6 @@ void typeKeepTime(StorageSettings* storage, int level, const std::u16string& tex
     clickWindow(box, Point(6, (area.top + area.bottom) / 2));
     REQUIRE(row->getCheckBox()->isChecked());
     typeInto(windowOfObject(row->getInner()->getEdit()), text);
-}
-
-// The properties a request carries beyond the sys- fields.
-std::string sentProperties(const std::string& request) {
-    std::string names;
-    for (const auto& field : requestFields(request))
-        if (field.first.compare(0, 4, "sys-") != 0)
-            names += (names.empty() ? "" : " ") + field.first;
-    return names;
 }
 
 // The adds that reach the server within 10 s (the first may take a while

@@ -52,23 +52,6 @@ void arm(SampleSession& f, uint32_t cmd, const char* type, const char* error) {
     REQUIRE(f.harness.runUntil([&] { return answered; }));
 }
 
-template <class Editor>
-RefPtr<Editor> openEditor(SampleSession& f, AMirror* mirror, BaseObject* object) {
-    RefPtr<ObjectArray> objects = new ObjectArray(object);
-    RefPtr<Editor> editor = new Editor(f.session.get(), nullptr, mirror, objects.get());
-    IWindow* window = editor->getTopWindow()->getWindow();
-    SetForegroundWindow(window->getHandle());
-    GuiTestSession::settleWindows();
-    parkMouse();
-    return editor;
-}
-
-void closeEditor(ObjectWindow* editor) {
-    if (IWindow* window = editor->getTopWindow()->getWindow())
-        window->destroy();
-    GuiTestSession::settleWindows();
-}
-
 }  // namespace
 
 TEST_CASE("notification Test sends the settings shown and shows the answer: red error or Ok") {

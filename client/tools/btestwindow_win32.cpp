@@ -106,27 +106,6 @@ IEnum* routerChoices(ClientSession* session) {
     return prependEnumItem(routers, -1, "none");
 }
 
-// Start requests whose window stopped before their reply came: each stays
-// pending (its reply then stops the test on the router) until it is
-// answered; the oldest are given up beyond a few.
-vector<RefPtr<PendingReply>>& waitingStarts() {
-    static vector<RefPtr<PendingReply>>* starts = new vector<RefPtr<PendingReply>>;
-    return *starts;
-}
-
-void keepWaiting(PendingReply* start) {
-    vector<RefPtr<PendingReply>>& starts = waitingStarts();
-    for (size_t at = 0; at < starts.size();) {
-        if (starts[at]->pending())
-            ++at;
-        else
-            starts.erase(starts.begin() + at);
-    }
-    if (starts.size() >= 16)
-        starts.erase(starts.begin());
-    starts.push_back(start);
-}
-
 string deviceName(ClientSession* session, uint32_t id) {
     AMirror* devices = session ? getMirror<Device>(session->registry()) : nullptr;
     BaseObject* device = devices ? devices->find(id) : nullptr;
@@ -353,7 +332,7 @@ void BtestWindow::stop() {
     if (pendingStart) {
         // The test may already run on the router: the start reply, when it
         // comes, gives the id to stop it with (onStartReply).
-        keepWaiting(pendingStart.get());
+        keepStartPending(pendingStart.get());
         pendingStart = nullptr;
     } else {
         Message message = requestMessage(commandStop);

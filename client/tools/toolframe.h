@@ -12,6 +12,7 @@
 class ButtonBar;
 class EventListener;
 class IBase;
+class PendingReply;
 class SubscriptionList;
 class TopWindow;
 
@@ -24,6 +25,11 @@ void showAtPreferredSize(TopWindow* frame);
 // "Start", "Stop" and "Close" in a bar of the parent (a column when
 // vertical), each click going to the listener through the subscriptions.
 ButtonBar* createRunButtons(IBase* parent, bool vertical, EventListener* clicks, SubscriptionList* subscriptions);
+
+// Keeps the start request of a tool stopped before its reply came until
+// the reply comes (its handler then stops the job on the router); beyond
+// a few waiting, the oldest are given up.
+void keepStartPending(PendingReply* start);
 
 // Items that never change, in the order given.
 class FixedItemsEnum : public IEnum {

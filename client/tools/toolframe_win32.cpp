@@ -6,6 +6,8 @@
 #include "gui/buttonbar.h"
 #include "gui/topwindow.h"
 #include "gui/window.h"
+#include "net/pendingreply.h"
+#include "vector.h"
 
 void showAtPreferredSize(TopWindow* frame) {
     IWindow* window = frame ? frame->getWindow() : nullptr;
@@ -42,4 +44,18 @@ BaseObject* FixedItemsEnum::next(BaseObject* item) {
         if (items[at].get() == item)
             return items[at + 1].get();
     return nullptr;
+}
+
+void keepStartPending(PendingReply* start) {
+    static vector<RefPtr<PendingReply>>* waiting = new vector<RefPtr<PendingReply>>;
+    vector<RefPtr<PendingReply>>& starts = *waiting;
+    for (size_t at = 0; at < starts.size();) {
+        if (starts[at]->pending())
+            ++at;
+        else
+            starts.erase(starts.begin() + at);
+    }
+    if (starts.size() >= 16)
+        starts.erase(starts.begin());
+    starts.push_back(RefPtr<PendingReply>(start));
 }

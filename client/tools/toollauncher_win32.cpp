@@ -13,6 +13,7 @@
 #include "client/tools/remoteconnectdialog.h"
 #include "client/tools/scanwindow.h"
 #include "client/tools/snmpwalkwindow.h"
+#include "client/tools/spectralscanwindow.h"
 #include "client/tools/terminalsession.h"
 #include "client/tools/traceroutewindow.h"
 #include "common/amirror.h"
@@ -130,8 +131,10 @@ void runTool(ClientSession* session, Device* device, uint32_t toolId) {
     case toolSnmpWalk:
         openSnmpWalkWindow(session, address, device->snmpProfileID);
         break;
-    case toolTorch:
     case toolSpectralScan:
+        openSpectralScan(session, device, BaseObject::noId);
+        break;
+    case toolTorch:
         debugLog() << "tool " << tool->name << ": this version has no window of type " << type << endl;
         showError("This version of vesk has no window for the tool \"" + tool->name + "\".");
         break;

@@ -15,6 +15,7 @@
 #include "client/tools/snmpwalkwindow.h"
 #include "client/tools/spectralscanwindow.h"
 #include "client/tools/terminalsession.h"
+#include "client/tools/torchwindow.h"
 #include "client/tools/traceroutewindow.h"
 #include "common/amirror.h"
 #include "common/basetypes.h"
@@ -135,8 +136,7 @@ void runTool(ClientSession* session, Device* device, uint32_t toolId) {
         openSpectralScan(session, device, BaseObject::noId);
         break;
     case toolTorch:
-        debugLog() << "tool " << tool->name << ": this version has no window of type " << type << endl;
-        showError("This version of vesk has no window for the tool \"" + tool->name + "\".");
+        openTorch(session, device, BaseObject::noId);
         break;
     default:
         debugLog() << "tool " << tool->name << ": unknown type " << type << endl;

@@ -77,10 +77,20 @@ def state_of(link, name, make):
 
 
 def later(link, seconds, work):
+    """Runs work(link) once, `seconds` from now (between requests), also
+    when the loop comes to it late."""
     if seconds <= 0:
         work(link)
         return
-    link.every(seconds, work, seconds * 1.5)
+    entry = []
+
+    def run(link):
+        if entry[0] in link.timers:
+            link.timers.remove(entry[0])
+        work(link)
+
+    link.every(seconds, run)
+    entry.append(link.timers[-1])
 
 
 def levels_bytes(levels):
@@ -192,7 +202,8 @@ def spectral_scan_action(link, request, argument):
                 scan.started = now
             due = int((now - scan.started) * rate) + 1
             if due > scan.generated:
-                count = min(due - scan.generated, 50)
+                # A reply's message stays within the 64 kB of a wire field.
+                count = min(due - scan.generated, max(1, 60000 // (2 * generate.get("bins", 1000) + 40)))
                 if limit is not None:
                     count = min(count, limit - scan.generated)
                 spectra = [generated_spectrum(generate, scan.generated + i) for i in range(count)]

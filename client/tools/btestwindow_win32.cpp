@@ -59,12 +59,6 @@ IEnum* directionChoices() {
 
 const char* const sizePresets[] = {"64", "256", "512", "1024", "1500", "64-512", "64-1500", "1024-1500", nullptr};
 
-// Managed routers only.
-class RouterFilter : public ObjectFilter {
-public:
-    bool matches(BaseObject* object) override { return static_cast<Device*>(object)->zorvanix; }
-};
-
 // The chart in a window of its own, painted whole.
 class ChartView : public WindowOwner {
 public:
@@ -100,16 +94,7 @@ private:
 };
 
 IEnum* routerChoices(ClientSession* session) {
-    AMirror* devices = session ? getMirror<Device>(session->registry()) : nullptr;
-    RefPtr<IEnum> routers = devices ? filterEnum(devices->enumeration(), RefPtr<ObjectFilter>(new RouterFilter))
-                                    : getEmptyEnum();
-    return prependEnumItem(routers, -1, "none");
-}
-
-string deviceName(ClientSession* session, uint32_t id) {
-    AMirror* devices = session ? getMirror<Device>(session->registry()) : nullptr;
-    BaseObject* device = devices ? devices->find(id) : nullptr;
-    return device ? device->name : string();
+    return prependEnumItem(RefPtr<IEnum>(routerDevices(session)), -1, "none");
 }
 
 }  // namespace
@@ -241,8 +226,8 @@ void BtestWindow::start() {
         config->getServerTime(seconds, milliseconds);
     run.begin(seconds);
     buttons->setDefaultId(buttonStop);
-    frame->getWindow()->setText(string("Bandwidth Test") + " " + deviceName(session, request->devFromID) + " - " +
-                                deviceName(session, request->devToID));
+    frame->getWindow()->setText(string("Bandwidth Test") + " " + deviceNameOf(session, request->devFromID) + " - " +
+                                deviceNameOf(session, request->devToID));
     request->id = BaseObject::noId;
     Message message = requestMessage(commandStart);
     RefPtr<BtestWindow> self(this);

@@ -53,22 +53,6 @@ const char* const bandNames[] = {"2.4ghz", "5ghz", "current channel", nullptr};
 // Wireless interfaces only.
 const uint32_t wirelessType = 35;
 
-class RouterFilter : public ObjectFilter {
-public:
-    bool matches(BaseObject* object) override { return static_cast<Device*>(object)->zorvanix; }
-};
-
-IEnum* routerChoices(ClientSession* session) {
-    AMirror* devices = session ? getMirror<Device>(session->registry()) : nullptr;
-    return devices ? filterEnum(devices->enumeration(), RefPtr<ObjectFilter>(new RouterFilter)) : getEmptyEnum();
-}
-
-string deviceName(ClientSession* session, uint32_t id) {
-    AMirror* devices = session ? getMirror<Device>(session->registry()) : nullptr;
-    BaseObject* device = devices ? devices->find(id) : nullptr;
-    return device ? device->name : string();
-}
-
 ColorScale levelColors() {
     ColorScale scale;
     const double levels[] = {-90, -80, -70, -60, -50, -40};
@@ -141,7 +125,7 @@ void SpectralScanWindow::buildForms(IBase* parent) {
 
     scanForm = createObjectForm(grid.get(), settings.get(), false);
     RefPtr<View> device =
-        createObjectChoiceView("Device", &settings->dev, session, devices, RefPtr<IEnum>(routerChoices(session)));
+        createObjectChoiceView("Device", &settings->dev, session, devices, RefPtr<IEnum>(routerDevices(session)));
     scanForm->addView(device.get());
     scanForm->addView(createComboView("Interface", &settings->iface, interfaces.get(), false));
     RefPtr<View> band = createRadioView("Band", &settings->band, RefPtr<IEnum>(getEnum(bandNames)), true);
@@ -316,7 +300,7 @@ void SpectralScanWindow::start(bool forced) {
         request->band = 3;
     }
     request->samples = settings->sampleTime * 250;
-    frame->getWindow()->setText(string("Spectral Scan") + " " + deviceName(session, request->dev));
+    frame->getWindow()->setText(string("Spectral Scan") + " " + deviceNameOf(session, request->dev));
     Message message = requestMessage(commandStart);
     RefPtr<SpectralScanWindow> self(this);
     uint32_t current = ++runs;

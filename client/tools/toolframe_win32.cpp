@@ -3,6 +3,12 @@
 #include "client/tools/toolframe.h"
 
 #include "base/subscriptionlist.h"
+#include "client/session/clientsession.h"
+#include "common/amirror.h"
+#include "common/devicetypes.h"
+#include "common/filteredenum.h"
+#include "common/mirrorregistry.h"
+#include "common/objectfilter.h"
 #include "gui/buttonbar.h"
 #include "gui/topwindow.h"
 #include "gui/window.h"
@@ -58,4 +64,24 @@ void keepStartPending(PendingReply* start) {
     if (starts.size() >= 16)
         starts.erase(starts.begin());
     starts.push_back(RefPtr<PendingReply>(start));
+}
+
+namespace {
+
+class RouterFilter : public ObjectFilter {
+public:
+    bool matches(BaseObject* object) override { return static_cast<Device*>(object)->zorvanix; }
+};
+
+}  // namespace
+
+IEnum* routerDevices(ClientSession* session) {
+    AMirror* devices = session ? getMirror<Device>(session->registry()) : nullptr;
+    return devices ? filterEnum(devices->enumeration(), RefPtr<ObjectFilter>(new RouterFilter)) : getEmptyEnum();
+}
+
+string deviceNameOf(ClientSession* session, uint32_t id) {
+    AMirror* devices = session ? getMirror<Device>(session->registry()) : nullptr;
+    BaseObject* device = devices ? devices->find(id) : nullptr;
+    return device ? device->name : string();
 }

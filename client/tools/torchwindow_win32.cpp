@@ -46,22 +46,6 @@
 
 namespace {
 
-class RouterFilter : public ObjectFilter {
-public:
-    bool matches(BaseObject* object) override { return static_cast<Device*>(object)->zorvanix; }
-};
-
-IEnum* routerChoices(ClientSession* session) {
-    AMirror* devices = session ? getMirror<Device>(session->registry()) : nullptr;
-    return devices ? filterEnum(devices->enumeration(), RefPtr<ObjectFilter>(new RouterFilter)) : getEmptyEnum();
-}
-
-string deviceName(ClientSession* session, uint32_t id) {
-    AMirror* devices = session ? getMirror<Device>(session->registry()) : nullptr;
-    BaseObject* device = devices ? devices->find(id) : nullptr;
-    return device ? device->name : string();
-}
-
 // Numbers of no name shown empty when 0.
 const MapEntry zeroEmpty[] = {{0, ""}, {0, nullptr}};
 
@@ -144,7 +128,7 @@ void TorchWindow::buildForms(IBase* parent) {
     RefPtr<TitledPane> general = createTitledPane(grid.get(), "General");
     generalForm = createObjectForm(general.get(), request.get(), false);
     RefPtr<View> from =
-        createObjectChoiceView("From", &request->dev, session, devices, RefPtr<IEnum>(routerChoices(session)));
+        createObjectChoiceView("From", &request->dev, session, devices, RefPtr<IEnum>(routerDevices(session)));
     generalForm->addView(from.get());
     deviceChoice = static_cast<IChoiceView*>(from->getIface(choiceViewInterface));
     if (deviceChoice)
@@ -325,7 +309,7 @@ void TorchWindow::start(bool forced) {
     buttons->setDefaultId(buttonStop);
     running = true;
     setStatus(string());
-    frame->getWindow()->setText(string("Torch") + " " + deviceName(session, request->dev));
+    frame->getWindow()->setText(string("Torch") + " " + deviceNameOf(session, request->dev));
     request->id = BaseObject::noId;
     Message message = requestMessage(commandStart);
     RefPtr<TorchWindow> self(this);

@@ -100,7 +100,7 @@ TYPES = [
     ("Snmp Interface", 501), ("Snmp Ip", 502), ("Snmp Route", 503), ("Snmp Arp", 504),
     ("Snmp Bridge Fdb Entry", 505), ("Snmp Storage", 506), ("Snmp Cpu", 507), ("Snmp Wireless Station", 508),
     ("Snmp Registration Table Entry", 509), ("Snmp Queue", 510), ("Snmp Dhcp Lease", 511),
-    ("Notification", 150),
+    ("Notification", 150), ("Function", 850),
 ]
 ORDERED = ("Device Type", "Chart Line")
 TYPE = {name: number for name, number in TYPES}
@@ -148,6 +148,7 @@ class Sample:
         self.build()
         # Last, so that the ids of everything before stay as they were.
         self.build_notifications()
+        self.build_functions()
 
     def add(self, type_name, fields):
         table = self.tables[TYPE[type_name]]
@@ -327,6 +328,12 @@ class Sample:
         self.add("Notification", {"sys-name": "console", "typeID": 3, "enabled": True,
                                   "textTemplate": "[Device.Name] changed"})
         self.add("Notification", {"sys-name": "everyone", "typeID": 9, "enabled": True})
+
+    def build_functions(self):
+        self.add("Function", {"sys-name": "ping", "builtin": True, "descr": "Round trip time of an address",
+                              "minArguments": 1, "maxArguments": 2})
+        self.add("Function", {"sys-name": "uptimeDays", "builtin": False, "code": "return uptime() / 86400",
+                              "descr": "Days since the last start", "error": ""})
 
     def chart_value(self, source, at, step):
         """A ping time of the source at a time, the same every time it is

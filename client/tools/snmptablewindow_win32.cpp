@@ -266,6 +266,8 @@ void SnmpTableWindow::onDestroyed(IEvent*) {
     destroyed = true;
     walk->stop();
     slicer = nullptr;
+    queued.clear();
+    queuedAt = 0;
 }
 
 void SnmpTableWindow::onFocus(IEvent*) {

@@ -11,6 +11,7 @@
 #include "client/views/deviceeditors.h"
 #include "client/views/devicelists.h"
 #include "client/views/devicewindow.h"
+#include "client/views/mibnodewindow.h"
 #include "client/views/mibpanel.h"
 #include "client/views/servereditors.h"
 #include "client/views/serverlists.h"
@@ -29,7 +30,8 @@
 namespace {
 
 const char* const editedTypes[] = {"Device",       "Device Type", "Device Group",   "Service", "Agent",
-                                    "Snmp Profile", "Syslog Rule", "Snmp Trap Rule", "Tool", "Notification", "Probe"};
+                                    "Snmp Profile", "Syslog Rule", "Snmp Trap Rule", "Tool", "Notification", "Probe",
+                                    "Mib Node"};
 // The list panels registered here beyond the device and service lists.
 const char* const listedTypes[] = {"Notification", "Probe"};
 
@@ -83,6 +85,7 @@ void registerObjectViews() {
     contents->registerType("Probe", &createProbesContent, true);
     registerObjectEditor("Notification", &createNotificationEditor);
     registerObjectEditor("Probe", &createProbeEditor);
+    registerObjectEditor("Mib Node", &createMibNodeEditor);
     registerObjectLists();
     registerChartViews();
     registerWizardServices();

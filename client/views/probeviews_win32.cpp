@@ -16,7 +16,7 @@
 #include "client/framework/objecttable.h"
 #include "client/framework/sessionopener.h"
 #include "client/framework/switchview.h"
-#include "client/views/oidchooser.h"
+#include "client/framework/oidchooser.h"
 #include "client/views/sessionlists.h"
 #include "client/views/settingschoices.h"
 #include "common/basetypes.h"

@@ -8,7 +8,7 @@
 #include "base/widestring.h"
 #include "client/framework/panelwindow.h"
 #include "client/session/clientsession.h"
-#include "client/views/oidchooser.h"
+#include "client/framework/oidchooser.h"
 #include "client/views/settingschoices.h"
 #include "common/basetypes.h"
 #include "common/mirrorregistry.h"

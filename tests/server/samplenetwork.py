@@ -387,9 +387,13 @@ class Sample:
                 (MIB_FIRST_ID + 10, "interfaces", MIB_FIRST_ID + 5, 2, "interfaces", MIB_FIRST_ID + 5, 0, 21),
                 (MIB_FIRST_ID + 11, "ifNumber", MIB_FIRST_ID + 10, 1, "ifNumber", MIB_FIRST_ID + 10, 3, 18)]
         for ident, name, parent, arc, dense, dense_parent, kind, access in rows:
-            nodes[ident] = {"sys-id": ident, "sys-name": name, "parentID": parent, "oid": arc, "denseName": dense,
-                            "denseParentID": dense_parent, "type": kind, "access": access,
-                            "childrenIDs": {"u32s": [row[0] for row in rows if row[2] == ident]}}
+            # "Mib Node" travels under its compact keys: its properties
+            # numbered in order (parentID, childrenIDs, denseName,
+            # denseParentID, oid, moduleIDs, type, access, status, ...).
+            nodes[ident] = {"sys-id": ident, "sys-name": name, "\x00": parent,
+                            "\x01": {"u32s": [row[0] for row in rows if row[2] == ident]}, "\x02": dense,
+                            "\x03": dense_parent, "\x04": arc, "\x06": kind, "\x07": access,
+                            "\x0d": NO_ID}
 
     def build_outages(self):
         """Resolved outages of the last two days, and one lasting outage for

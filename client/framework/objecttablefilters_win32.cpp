@@ -21,7 +21,7 @@ void ObjectTable::addFilter(const char* caption, RelatedCounter* values) {
     filter.values = values;
     filter.caption = createLabel(toolRow.get(), string(caption) + ":", false);
     filter.choices = prependEnumItem(values, -1, "all");
-    filter.box = createComboBox(toolRow.get(), ComboBoxArgs(filter.choices.get()).heights(0, 0));
+    filter.box = createComboBox(toolRow.get(), ComboBoxArgs(filter.choices.get()));
     filter.box->setValue(BaseObject::noId);
     subscriptions->subscribe(filter.box->getSelectEvent(), this, &ObjectTable::onFilterChosen);
     filters.push_back(filter);

@@ -170,12 +170,12 @@ TEST_CASE("a tabbed panel shows one tab, passes callbacks down and reports its t
     // Nobody listens yet: a report calls nothing.
     tabs[2]->report();
     Counter stored;
-    RefPtr<EventListener> storer = createMemberCallback<EventListener>(&stored, &Counter::onEvent);
+    RefPtr<EventListener> storer = listenerOf(&stored, &Counter::onEvent);
     panel->setStateCallback(storer);
     tabs[2]->report();
     CHECK(stored.calls == 1);
 
-    RefPtr<EventListener> dragger = createMemberCallback<EventListener>(&stored, &Counter::onEvent);
+    RefPtr<EventListener> dragger = listenerOf(&stored, &Counter::onEvent);
     panel->setDragCallback(dragger);
     for (RefPtr<RecordingContent>& tab : tabs) CHECK(tab->dragSettings == 1);
 

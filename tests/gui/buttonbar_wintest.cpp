@@ -25,11 +25,11 @@ struct Clicks {
     std::vector<RefPtr<Subscription>> subscriptions;
 
     void listen(ButtonBar* bar, int id) {
-        subscriptions.push_back(subscribe(bar->getClickEvent(id), new FunctionListener([this](IEvent* event) {
-            ButtonBarClick* click = static_cast<ButtonBarClick*>(event);
-            ids.push_back(click->getId());
-            points.push_back(click->getPoint());
-        })));
+        subscriptions.push_back(
+            subscribe(bar->getClickEvent(id), eventFunction<ButtonBarClick>([this](ButtonBarClick* click) {
+                ids.push_back(click->getId());
+                points.push_back(click->getPoint());
+            })));
     }
 };
 

@@ -138,8 +138,8 @@ struct Demonstration {
                                        Point below = actions->getParent()->clientToScreen(
                                            Point(button.left, button.bottom));
                                        pendingMenu = showPopupMenu(
-                                           menu, new FunctionListener([this](IEvent* event) {
-                                               chosen.push_back(static_cast<MenuChoice*>(event)->getId());
+                                           menu, eventFunction<MenuChoice>([this](MenuChoice* event) {
+                                               chosen.push_back(event->getId());
                                            }),
                                            below, 0);
                                    }));

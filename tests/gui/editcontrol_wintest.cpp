@@ -51,7 +51,7 @@ TEST_CASE("Edit field size: characters of \"W\" and lines of text, plus the fram
     CHECK(address->getPreferredSize(0, 0).x == 8 * w + 7);
     CHECK((address->getWindow()->getExStyle() & WS_EX_CLIENTEDGE) != 0);
     // The text control through getIface.
-    ITextControl* text = static_cast<ITextControl*>(line->getIface(textControlInterface));
+    ITextControl* text = queryInterface<ITextControl>(line);
     REQUIRE(text);
     text->setText("  padded\t");
     CHECK(text->getText() == "  padded\t");
@@ -106,11 +106,11 @@ TEST_CASE("Edit field keys: Enter in a single-line field presses the default but
     RefPtr<Subscription> pressed =
         subscribe(buttons->getClickEvent(1), new FunctionListener([&](IEvent*) { ++presses; }));
     std::u16string typed;
-    RefPtr<Subscription> characters = subscribe(line->getCharEvent(), new FunctionListener([&](IEvent* event) {
-        WindowMessageEvent* message = static_cast<WindowMessageEvent*>(event);
-        CHECK(message->window == line->getWindow());
-        typed += char16_t(0);
-    }));
+    RefPtr<Subscription> characters =
+        subscribe(line->getCharEvent(), eventFunction<WindowMessageEvent>([&](WindowMessageEvent* message) {
+            CHECK(message->window == line->getWindow());
+            typed += char16_t(0);
+        }));
     board.place(line, Rect(10, 10, 200, 32));
     board.place(area, Rect(10, 40, 200, 100));
     board.place(toDialog, Rect(10, 110, 200, 170));

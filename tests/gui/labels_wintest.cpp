@@ -191,10 +191,11 @@ TEST_CASE("Separator, placeholder box and indicator: sizes and a placeholder's c
     CHECK(down->getPreferredSize(120, 50) == Point(4, 50));
     int clicks = 0;
     IBase* source = nullptr;
-    RefPtr<PlaceholderBox> box = createPlaceholderBox(board.board, Point(60, 40), new FunctionListener([&](IEvent* e) {
-        ++clicks;
-        source = static_cast<WidgetEvent*>(e)->getSource();
-    }));
+    RefPtr<PlaceholderBox> box =
+        createPlaceholderBox(board.board, Point(60, 40), eventFunction<WidgetEvent>([&](WidgetEvent* e) {
+            ++clicks;
+            source = e->getSource();
+        }));
     CHECK(box->getPreferredSize(0, 0) == Point(60, 40));
     CHECK(box->getPreferredSize(100, 0) == Point(100, 40));
     RefPtr<Indicator> lamp = createIndicator(board.board, "Connected");

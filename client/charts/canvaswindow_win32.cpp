@@ -13,7 +13,9 @@ CanvasWindow::CanvasWindow(IBase* parent, DrawContext* drawer, const Point& mini
     : InputWindowOwner(true), drawer(drawer), cursorTarget(cursorTarget), minimum(minimum), paints(0) {
     // The window's first messages come before this object is held.
     retain();
-    window = createCanvasWindow(parent, this, WS_CHILD | WS_CLIPCHILDREN | (tabStop ? WS_TABSTOP : 0), 0, true, true);
+    window = createCanvasWindow(
+        parent, this,
+        CanvasWindowArgs(WS_CHILD | WS_CLIPCHILDREN | (tabStop ? WS_TABSTOP : 0)).doubleClicks().arrowCursor());
     --references;
     if (drawer)
         changeSubscription = subscribe(drawer->changeEvent(), listenerOf(this, &CanvasWindow::onDrawerChanged));

@@ -50,7 +50,7 @@ ChartCanvas::ChartCanvas(IBase* parent, TimeChartDrawer* drawer, const Point& pr
       interval(DBL_MAX), paints(0) {
     // The window's first messages come before this object is held.
     retain();
-    window = createCanvasWindow(parent, this, WS_CHILD | WS_TABSTOP | WS_HSCROLL, 0, false, true);
+    window = createCanvasWindow(parent, this, CanvasWindowArgs(WS_CHILD | WS_TABSTOP | WS_HSCROLL).arrowCursor());
     --references;
     if (drawer)
         changeSubscription = subscribe(drawer->changeEvent(), listenerOf(this, &ChartCanvas::onDrawerChanged));
@@ -245,8 +245,8 @@ void ChartPane::onBodyDestroyed(IEvent*) {
 }
 
 void ChartPane::buildToolbar() {
-    toolbarRow = createFlowPane(bodyPane, 6, true);
-    buttons = createButtonBar(toolbarRow, false);
+    toolbarRow = createFlowPane(bodyPane, FlowPaneArgs().spacing(6).noStretch());
+    buttons = createButtonBar(toolbarRow);
     buttons->setMargins(Rect(2, 2, 2, 2));
     RefPtr<EventListener> onClick = listenerOf(this, &ChartPane::onToolbarClick);
     if (settingsAction) {
@@ -256,7 +256,7 @@ void ChartPane::buildToolbar() {
     buttons->addItem(exportId, "Export", nullptr, nullptr, string());
     buttons->setItemDropDown(exportId, true);
     subscriptions[2] = subscribe(buttons->getClickEvent(exportId), onClick);
-    zoomLabel = createLabel(toolbarRow, string("Zoom:"), false);
+    zoomLabel = createLabel(toolbarRow, string("Zoom:"));
     slider = createTrackbar(toolbarRow, 0, zoomSliderEnd);
     box = createComboBox(toolbarRow, ComboBoxArgs(intervalChoices()).editableText());
     box->setSelectFirst(false);

@@ -12,7 +12,8 @@ WaterfallWindow::WaterfallWindow(Session* session, FontManager* fonts, IBase* pa
     : WaterfallDrawer(session, fonts), WindowInput(true), cursorEvent(new Dependee), cursorFrequency(0), cursorTime(0),
       paints(0) {
     retain();
-    window = createCanvasWindow(parent, &part, WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL, 0, false, true);
+    window = createCanvasWindow(parent, &part,
+                                CanvasWindowArgs(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL).arrowCursor());
     --references;
 }
 
@@ -141,7 +142,7 @@ bool WaterfallWindow::onSize(Point) {
 DensityWindow::DensityWindow(Session* session, FontManager* fonts, IBase* parent)
     : DensityDrawer(session, fonts), WindowInput(true) {
     retain();
-    window = createCanvasWindow(parent, &part, WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, false, true);
+    window = createCanvasWindow(parent, &part, CanvasWindowArgs(WS_CHILD | WS_VISIBLE | WS_TABSTOP).arrowCursor());
     --references;
 }
 

@@ -106,8 +106,10 @@ NetworkMapEditor::NetworkMapEditor(ClientSession* session, IWindow* parent, Netw
     retain();
     if (!embedded)
         buildToolbar();
-    canvas = createCanvasWindow(bodyPane, &canvasPart, WS_CHILD | WS_TABSTOP | WS_HSCROLL | WS_VSCROLL,
-                                embedded ? 0 : WS_EX_STATICEDGE, true, false);
+    canvas = createCanvasWindow(bodyPane, &canvasPart,
+                                CanvasWindowArgs(WS_CHILD | WS_TABSTOP | WS_HSCROLL | WS_VSCROLL)
+                                    .exStyle(embedded ? 0 : WS_EX_STATICEDGE)
+                                    .doubleClicks());
     if (bodyPane) {
         dock = createDockArea(bodyPane, 1);
         if (canvas)
@@ -128,8 +130,8 @@ NetworkMapEditor::~NetworkMapEditor() {
 }
 
 void NetworkMapEditor::buildToolbar() {
-    toolbarRow = createFlowPane(bodyPane, 6, true);
-    buttons = createButtonBar(toolbarRow, false);
+    toolbarRow = createFlowPane(bodyPane, FlowPaneArgs().spacing(6).noStretch());
+    buttons = createButtonBar(toolbarRow);
     buttons->setMargins(Rect(2, 2, 2, 2));
     ResourceCache* pictures = getResourceCache();
     struct Item {
@@ -172,10 +174,10 @@ void NetworkMapEditor::buildToolbar() {
     buttons->setItemDown(itemLock, lockShown);
     buttons->setItemDown(modeSelect, true);
 
-    layerLabel = createLabel(toolbarRow, string("Layer:"), false);
+    layerLabel = createLabel(toolbarRow, string("Layer:"));
     layerBox = createComboBox(toolbarRow, ComboBoxArgs(getEnum(layerNames)));
     layerBox->setValue(0);
-    zoomLabel = createLabel(toolbarRow, string("Zoom:"), false);
+    zoomLabel = createLabel(toolbarRow, string("Zoom:"));
     zoomBox = createComboBox(toolbarRow, ComboBoxArgs(getEnum(zoomNames)));
     zoomBox->setValue(uint32_t(zoomValue));
     subscriptions[2] = subscribe(layerBox->getSelectEvent(), this, &NetworkMapEditor::onLayerChosen);

@@ -25,7 +25,7 @@ Banner* createBanner(IBase* parent) {
     banner->hand = loadSystemCursor(IDC_HAND);
     if (banner->pictures[0])
         banner->pictureSize = banner->pictures[0]->getSize();
-    banner->window = createCanvasWindow(parent, banner, WS_CHILD | WS_VISIBLE, 0, false, true);
+    banner->window = createCanvasWindow(parent, banner, CanvasWindowArgs(WS_CHILD | WS_VISIBLE).arrowCursor());
     banner->timer = new Timer(Banner::rotationInterval, [banner] { banner->rotate(); });
     return banner;
 }

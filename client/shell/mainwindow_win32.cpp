@@ -150,8 +150,8 @@ MainWindow* MainWindow::open(MainWindowStart& start, int showMode) {
     main->windowSettings = createWindowSettings();
     main->windowSettings->loadState(settings->mainWindowSettings);
 
-    main->header = createBorderPane(main->frame, 0, 0);
-    main->toolbar = createButtonBar(main->header, false);
+    main->header = createBorderPane(main->frame);
+    main->toolbar = createButtonBar(main->header);
     // Each with its text, and a mnemonic for Alt.
     main->toolbar->addItem(disconnectItem, "&Disconnect", getResourceCache()->getIcon(disconnectIcon), nullptr,
                            "Disconnect");

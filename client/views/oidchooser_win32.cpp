@@ -225,11 +225,11 @@ public:
     void getError(string& title, string& text, bool focus) override { field->getError(title, text, focus); }
     IBase* createLabel(IBase* parent) override { return field->createLabel(parent); }
     IBase* createWidget(IBase* parent, IBase* label) override {
-        pane = createBorderPane(parent, 0, 0);
-        RefPtr<FlowPane> flow = createFlowPane(pane.get(), 0, true);
+        pane = createBorderPane(parent);
+        RefPtr<FlowPane> flow = createFlowPane(pane.get(), FlowPaneArgs().noStretch());
         pane->setCenter(flow.get());
         field->createWidget(flow.get(), label);
-        buttons = createButtonBar(pane.get(), false);
+        buttons = createButtonBar(pane.get());
         buttons->setMargins(Rect(2, 0, 0, 0));
         buttons->addIconItem(selectItem, "Select Oid", getResourceCache()->getIcon(2014), nullptr);
         buttons->setItemHeight(selectItem, 21);

@@ -71,9 +71,9 @@ TEST_CASE("the split pane lays out two children around its bar and drags stop at
     Frame host;
     RefPtr<SplitPane> pane = createSplitPane(host.frame);
     host.frame->setCenter(pane);
-    RefPtr<BorderPane> left = createBorderPane(pane, 0, 0);
-    RefPtr<BorderPane> right = createBorderPane(pane, 0, 0);
-    RefPtr<BorderPane> extra = createBorderPane(pane, 0, 0);
+    RefPtr<BorderPane> left = createBorderPane(pane);
+    RefPtr<BorderPane> right = createBorderPane(pane);
+    RefPtr<BorderPane> extra = createBorderPane(pane);
     CHECK(pane->getFirst() == left->getWindow());
     CHECK(pane->getSecond() == right->getWindow());
     host.resize();
@@ -107,7 +107,7 @@ TEST_CASE("a split pane with one child lays nothing out") {
     Frame host;
     RefPtr<SplitPane> pane = createSplitPane(host.frame);
     host.frame->setCenter(pane);
-    RefPtr<BorderPane> only = createBorderPane(pane, 0, 0);
+    RefPtr<BorderPane> only = createBorderPane(pane);
     only->getWindow()->setRect(nullptr, Rect(3, 4, 13, 14), 0);
     pane->setSplit(false, 0.3);
     pane->layout();

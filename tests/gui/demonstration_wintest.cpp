@@ -45,7 +45,8 @@ private:
 class LampView : public WindowOwner {
 public:
     explicit LampView(IBase* parent) {
-        window = createCanvasWindow(parent, this, WS_CHILD | WS_VISIBLE, WS_EX_STATICEDGE, false, true);
+        window = createCanvasWindow(parent, this,
+                                    CanvasWindowArgs(WS_CHILD | WS_VISIBLE).exStyle(WS_EX_STATICEDGE).arrowCursor());
     }
     Point getPreferredSize(int maxWidth, int maxHeight) override {
         return maxWidth == 0 ? Point(96, 60) : Point(96, 16384);
@@ -101,7 +102,7 @@ struct Demonstration {
         frame = createTopWindow(nullptr, "Demonstration", getResourceCache()->getIcon(202), 6, 6, true,
                                 Point(460, 300));
         frame->setMargins(Rect(6, 6, 6, 6));
-        tools = createFlowPane(frame, 4, true);
+        tools = createFlowPane(frame, FlowPaneArgs().spacing(4).noStretch());
         add(tools, "BUTTON", "Open", WS_TABSTOP | BS_PUSHBUTTON, Point(72, 24));
         IWindow* actions = add(tools, "BUTTON", "Actions...", WS_TABSTOP | BS_PUSHBUTTON, Point(72, 24));
         lamps = new LampView(frame);

@@ -89,7 +89,7 @@ struct Case {
 TEST_CASE("Window messages reach the typed handler they name, decoded, and the answer follows the handler") {
     GuiTestSession session;
     RefPtr<InputRecorder> owner = new InputRecorder;
-    RefPtr<IWindow> window = createCanvasWindow(nullptr, owner.get(), WS_POPUP, 0, false, true);
+    RefPtr<IWindow> window = createCanvasWindow(nullptr, owner.get(), CanvasWindowArgs(WS_POPUP).arrowCursor());
     REQUIRE(window);
     HWND handle = window->getHandle();
     MSG tab = {handle, WM_KEYDOWN, VK_TAB, 0, 0, {0, 0}};
@@ -155,7 +155,8 @@ TEST_CASE("Window messages reach the typed handler they name, decoded, and the a
 TEST_CASE("A key pressed as a person does reaches onKeyDown with the modifiers held") {
     GuiTestSession session;
     RefPtr<InputRecorder> owner = new InputRecorder;
-    RefPtr<IWindow> window = createCanvasWindow(nullptr, owner.get(), WS_POPUP | WS_VISIBLE, 0, false, true);
+    RefPtr<IWindow> window =
+        createCanvasWindow(nullptr, owner.get(), CanvasWindowArgs(WS_POPUP | WS_VISIBLE).arrowCursor());
     REQUIRE(window);
     window->setRect(nullptr, Rect(80, 80, 280, 200), 0);
     clickWindow(window, Point(20, 20));

@@ -83,7 +83,7 @@ OidChooser::OidChooser(IBase* parent, IEnum* rows, const Callback& callback, ICe
     popup->setCenter(static_cast<IWindowOwner*>(table.get()));
     activateSubscription =
         subscribe(table->getActivateEvent(), listenerOf(this, &OidChooser::onActivate));
-    IWindow* tableWindow = static_cast<IWindow*>(table->getIface(windowInterface));
+    IWindow* tableWindow = table->getWindow();
     if (tableWindow)
         focusSubscription = subscribe(tableWindow->getKillFocusEvent(),
                                       listenerOf(this, &OidChooser::onKillFocus));
@@ -113,7 +113,7 @@ OidChooser::~OidChooser() {
 }
 
 IWindow* OidChooser::getWindow() const {
-    return popup ? static_cast<IWindow*>(popup->getIface(windowInterface)) : nullptr;
+    return queryInterface<IWindow>(popup.get());
 }
 
 OidChooser* OidChooser::current() {

@@ -9,7 +9,7 @@
 #include <winsock2.h>
 #include <windows.h>
 
-#include "base/membercallback.h"
+#include "base/event.h"
 #include "base/processglobals.h"
 #include "client/session/clientsession.h"
 #include "common/devicetypes.h"
@@ -58,7 +58,7 @@ protected:
     void onConnected() override {
         MirrorRefresher* refresher = mirrorRefresher();
         refresher->add(getMirror<Device>(registry()), EnumCallback());
-        refresher->start(RefPtr<EventListener>(createMemberCallback<EventListener>(this, &DeviceSession::onLoaded)));
+        refresher->start(listenerOf(this, &DeviceSession::onLoaded));
     }
 
 private:

@@ -35,7 +35,7 @@ class BenchOwner : public WindowOwner {
 public:
     bool isTopLevel() override { return true; }
     void open() {
-        window = createCanvasWindow(nullptr, this, WS_POPUP | WS_VISIBLE, 0, false, true);
+        window = createCanvasWindow(nullptr, this, CanvasWindowArgs(WS_POPUP | WS_VISIBLE).arrowCursor());
         window->setRect(nullptr, Rect(0, 0, frameWidth, frameHeight), SWP_NOACTIVATE);
     }
 };

@@ -99,8 +99,7 @@ struct Run {
 };
 
 RefPtr<EventListener> listenerFor(Run& run) {
-    return new FunctionListener([&run](IEvent* event) {
-        FileTransferEvent* seen = static_cast<FileTransferEvent*>(event);
+    return eventFunction<FileTransferEvent>([&run](FileTransferEvent* seen) {
         ++run.replies;
         if (seen->state != FileTransferEvent::progress) {
             run.ended = true;

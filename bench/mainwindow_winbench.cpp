@@ -13,7 +13,7 @@
 #include <winsock2.h>
 #include <windows.h>
 
-#include "base/membercallback.h"
+#include "base/event.h"
 #include "base/processglobals.h"
 #include "client/shell/loginpanelview.h"
 #include "client/shell/mainwindow.h"
@@ -118,7 +118,7 @@ protected:
     void onConnected() override {
         MirrorRefresher* refresher = mirrorRefresher();
         refresher->add(getMirror<Device>(registry()), EnumCallback());
-        refresher->start(RefPtr<EventListener>(createMemberCallback<EventListener>(this, &DeviceSession::onLoaded)));
+        refresher->start(listenerOf(this, &DeviceSession::onLoaded));
     }
 
 private:

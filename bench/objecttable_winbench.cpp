@@ -114,7 +114,8 @@ class Frame : public WindowOwner {
 public:
     bool isTopLevel() override { return true; }
     void open() {
-        window = createCanvasWindow(nullptr, this, WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, false, true);
+        window =
+            createCanvasWindow(nullptr, this, CanvasWindowArgs(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN).arrowCursor());
         window->setRect(nullptr, Rect(0, 0, windowWidth, windowHeight), SWP_NOACTIVATE);
     }
 };

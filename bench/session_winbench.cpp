@@ -11,7 +11,7 @@
 #include <winsock2.h>
 #include <windows.h>
 
-#include "base/membercallback.h"
+#include "base/event.h"
 #include "base/handlemanager.h"
 #include "base/processglobals.h"
 #include "base/timer.h"
@@ -70,7 +70,7 @@ protected:
         MirrorRefresher* refresher = mirrorRefresher();
         refresher->add(getMirror<Device>(registry()), EnumCallback());
         refresher->add(getMirror<Service>(registry()), EnumCallback());
-        refresher->start(RefPtr<EventListener>(createMemberCallback<EventListener>(this, &LoadingSession::onLoaded)));
+        refresher->start(listenerOf(this, &LoadingSession::onLoaded));
     }
 
 private:

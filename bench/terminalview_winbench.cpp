@@ -40,7 +40,8 @@ class BenchOwner : public WindowOwner {
 public:
     bool isTopLevel() override { return true; }
     void open(const Rect& rect) {
-        window = createCanvasWindow(nullptr, this, WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, false, true);
+        window =
+            createCanvasWindow(nullptr, this, CanvasWindowArgs(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN).arrowCursor());
         window->setRect(nullptr, rect, SWP_NOACTIVATE);
     }
 };

@@ -7,7 +7,7 @@
 // Enter presses its default item, Escape its cancel item, Tab moves a focus
 // mark from item to item.
 //
-//     RefPtr<ButtonBar> buttons = createButtonBar(pane, false);
+//     RefPtr<ButtonBar> buttons = createButtonBar(pane);
 //     buttons->addTrailingItem(1, "Ok", nullptr, nullptr, "");
 //     buttons->addTrailingItem(2, "Cancel", nullptr, nullptr, "");
 //     buttons->setDefaultId(1);
@@ -29,6 +29,7 @@
 #include <stdint.h>
 
 class ButtonBar;
+struct ButtonBarArgs;
 class Icon;
 
 // The click of one item: the bar, the item id and the screen point where a
@@ -120,7 +121,7 @@ public:
     struct Item;
 
 private:
-    friend ButtonBar* createButtonBar(IBase* parent, bool vertical);
+    friend ButtonBar* createButtonBar(IBase* parent, const ButtonBarArgs& args);
     class ButtonBarPart;
     class ItemsPart;
 
@@ -193,4 +194,13 @@ private:
 // A new bar (count 0) with its canvas window (WS_CHILD, WS_VISIBLE,
 // WS_TABSTOP) under the parent; items lie left to right, or top to bottom
 // when `vertical`.
-ButtonBar* createButtonBar(IBase* parent, bool vertical);
+//   createButtonBar(parent, ButtonBarArgs().vertical())
+struct ButtonBarArgs {
+    ButtonBarArgs& vertical(bool topToBottom = true) {
+        isVertical = topToBottom;
+        return *this;
+    }
+
+    bool isVertical = false;
+};
+ButtonBar* createButtonBar(IBase* parent, const ButtonBarArgs& args = ButtonBarArgs());

@@ -576,11 +576,11 @@ bool ButtonBar::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* r
     return false;
 }
 
-ButtonBar* createButtonBar(IBase* parent, bool vertical) {
-    ButtonBar* bar = new ButtonBar(vertical);
+ButtonBar* createButtonBar(IBase* parent, const ButtonBarArgs& args) {
+    ButtonBar* bar = new ButtonBar(args.isVertical);
     if (!resources().made)
         makeResources();
-    bar->window = createCanvasWindow(parent, bar, WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, false, true);
+    bar->window = createCanvasWindow(parent, bar, CanvasWindowArgs(WS_CHILD | WS_VISIBLE | WS_TABSTOP).arrowCursor());
     return bar;
 }
 

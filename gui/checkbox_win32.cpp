@@ -256,7 +256,8 @@ CheckBox* createCheckBox(IBase* parent, const string& caption) {
     CheckIcons& icons = checkIcons();
     box->checkIcon = icons.mark;
     box->disabledCheckIcon = icons.greyMark;
-    box->window = createCanvasWindow(parent, &box->ownerPart, WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, false, true);
+    box->window =
+        createCanvasWindow(parent, &box->ownerPart, CanvasWindowArgs(WS_CHILD | WS_VISIBLE | WS_TABSTOP).arrowCursor());
     return box;
 }
 

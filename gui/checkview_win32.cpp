@@ -100,7 +100,7 @@ IBase* NegationView::createLabel(IBase* parent) {
 }
 
 IBase* NegationView::createWidget(IBase* parent, IBase* caption) {
-    pane = createFlowPane(parent, 2, true);
+    pane = createFlowPane(parent, FlowPaneArgs().spacing(2).noStretch());
     box = createCheckBox(pane, this->caption);
     if (inner)
         inner->createWidget(pane, caption);

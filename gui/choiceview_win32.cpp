@@ -293,7 +293,7 @@ RadioView::RadioView(const string& name, uint32_t* value, IEnum* items, bool hor
 RadioView::~RadioView() {}
 
 IBase* RadioView::createLabel(IBase* parent) {
-    return ::createLabel(parent, name + ":", false);
+    return ::createLabel(parent, name + ":");
 }
 
 IBase* RadioView::createWidget(IBase* parent, IBase* caption) {
@@ -301,7 +301,7 @@ IBase* RadioView::createWidget(IBase* parent, IBase* caption) {
     if (label)
         stateId = label->addState();
     if (horizontal)
-        pane = static_cast<IBase*>(createFlowPane(parent, 10, true));
+        pane = static_cast<IBase*>(createFlowPane(parent, FlowPaneArgs().spacing(10).noStretch()));
     else
         pane = static_cast<IBase*>(createGridPane(parent, 6, 6, false));
     bool first = true;

@@ -23,6 +23,7 @@ class Font;
 class IMsgEvent;
 class MenuChoice;
 class Tooltip;
+struct EditArgs;
 
 class ITextControl : public IBase {
 public:
@@ -88,8 +89,7 @@ public:
     bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
 protected:
-    friend EditControl* createEdit(IBase* parent, bool multiLine, bool enterToDialog, bool password,
-                                   bool clientEdge, Font* font);
+    friend EditControl* createEdit(IBase* parent, const EditArgs& args);
     EditControl();
     bool makeWindow(IBase* parent, bool multiLine, bool enterToDialog, bool password, bool clientEdge,
                     Font* font);
@@ -180,7 +180,36 @@ private:
 // A new field (count 0): an "EDIT" window, single-line with automatic
 // horizontal scrolling, or multi-line (with a line break on Enter unless
 // `enterToDialog`), in the font given or the default GUI font.
-EditControl* createEdit(IBase* parent, bool multiLine, bool enterToDialog, bool password, bool clientEdge,
-                        Font* font);
+//   createEdit(parent, EditArgs().multiLine().clientEdge())
+struct EditArgs {
+    EditArgs& multiLine(bool lines = true) {
+        isMultiLine = lines;
+        return *this;
+    }
+    // Enter goes to the dialog (its default button) in a multi-line field.
+    EditArgs& enterToDialog(bool toDialog = true) {
+        isEnterToDialog = toDialog;
+        return *this;
+    }
+    EditArgs& password(bool hidden = true) {
+        isPassword = hidden;
+        return *this;
+    }
+    EditArgs& clientEdge(bool edge = true) {
+        hasClientEdge = edge;
+        return *this;
+    }
+    EditArgs& font(Font* given) {
+        textFont = given;
+        return *this;
+    }
+
+    bool isMultiLine = false;
+    bool isEnterToDialog = false;
+    bool isPassword = false;
+    bool hasClientEdge = false;
+    Font* textFont = nullptr;
+};
+EditControl* createEdit(IBase* parent, const EditArgs& args = EditArgs());
 // A single-line field with a client edge, 8 "W" wide.
 AddressEdit* createAddressEdit(IBase* parent);

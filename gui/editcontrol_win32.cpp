@@ -211,10 +211,10 @@ bool EditControl::makeWindow(IBase* parent, bool multiLine, bool enterToDialog, 
     return true;
 }
 
-EditControl* createEdit(IBase* parent, bool multiLine, bool enterToDialog, bool password, bool clientEdge,
-                        Font* font) {
+EditControl* createEdit(IBase* parent, const EditArgs& args) {
     EditControl* edit = new EditControl;
-    edit->makeWindow(parent, multiLine, enterToDialog, password, clientEdge, font);
+    edit->makeWindow(parent, args.isMultiLine, args.isEnterToDialog, args.isPassword, args.hasClientEdge,
+                     args.textFont);
     return edit;
 }
 

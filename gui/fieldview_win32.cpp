@@ -56,7 +56,8 @@ IBase* FieldView::createWidget(IBase* parent, IBase* caption) {
 }
 
 ITextControl* FieldView::createEdit(IBase* parent, bool multiLine) {
-    EditControl* control = ::createEdit(parent, multiLine, enterToDialog, false, true, font);
+    EditControl* control =
+        ::createEdit(parent, EditArgs().multiLine(multiLine).enterToDialog(enterToDialog).clientEdge().font(font));
     return queryInterface<ITextControl>(control);
 }
 

@@ -256,8 +256,9 @@ void GroupBox::paint(HDC given) {
 GroupBox* createGroupBox(IBase* parent, const string& title) {
     GroupBox* box = new GroupBox;
     box->title = title;
-    box->window =
-        createCanvasWindow(parent, box, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, false, true);
+    box->window = createCanvasWindow(
+        parent, box,
+        CanvasWindowArgs(WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN).exStyle(WS_EX_CONTROLPARENT).arrowCursor());
     return box;
 }
 
@@ -425,7 +426,8 @@ void TitledPane::paint(HDC given) {
 TitledPane* createTitledPane(IBase* parent, const string& title) {
     TitledPane* pane = new TitledPane;
     pane->title = title;
-    pane->window =
-        createCanvasWindow(parent, pane, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, false, true);
+    pane->window = createCanvasWindow(
+        parent, pane,
+        CanvasWindowArgs(WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN).exStyle(WS_EX_CONTROLPARENT).arrowCursor());
     return pane;
 }

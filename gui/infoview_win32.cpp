@@ -32,7 +32,7 @@ IBase* InfoView::createWidget(IBase* parent, IBase* caption) {
     if (lines < 2) {
         widget = createValueLabel(parent, "", width);
     } else {
-        RefPtr<EditControl> edit = createEdit(parent, true, false, false, true, nullptr);
+        RefPtr<EditControl> edit = createEdit(parent, EditArgs().multiLine().clientEdge());
         if (edit) {
             edit->setEditable(false);
             if (width)

@@ -16,4 +16,5 @@ public:
 
 protected:
     explicit InputWindowOwner(bool paintsItself) : WindowInput(paintsItself) {}
+    explicit InputWindowOwner(Painting painting) : WindowInput(painting) {}
 };

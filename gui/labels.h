@@ -148,8 +148,17 @@ private:
     RefPtr<Icon> onIcon;
 };
 
-// A plain label; `wrap` breaks the text at words.
-TextLabel* createLabel(IBase* parent, const string& text, bool wrap);
+// A plain label; `wrapping` breaks the text at words.
+//   createLabel(parent, text, LabelArgs().wrapping())
+struct LabelArgs {
+    LabelArgs& wrapping(bool atWords = true) {
+        wrap = atWords;
+        return *this;
+    }
+
+    bool wrap = false;
+};
+TextLabel* createLabel(IBase* parent, const string& text, const LabelArgs& args = LabelArgs());
 // A sunken value field `widthChars` "W" wide (0: as wide as its text) whose
 // text can be selected and copied; it takes double clicks.
 TextLabel* createValueLabel(IBase* parent, const string& text, uint32_t widthChars);

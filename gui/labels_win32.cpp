@@ -359,12 +359,14 @@ TextLabel* createLabelWidget(IBase* parent, const string& text, bool wrap, bool 
     label->wrap = wrap;
     label->valueField = valueField;
     label->widthChars = widthChars;
-    label->window = createCanvasWindow(parent, label, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, valueField, true);
+    label->window = createCanvasWindow(
+        parent, label,
+        CanvasWindowArgs(WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN).doubleClicks(valueField).arrowCursor());
     return label;
 }
 
-TextLabel* createLabel(IBase* parent, const string& text, bool wrap) {
-    return createLabelWidget(parent, text, wrap, false, 0);
+TextLabel* createLabel(IBase* parent, const string& text, const LabelArgs& args) {
+    return createLabelWidget(parent, text, args.wrap, false, 0);
 }
 
 TextLabel* createValueLabel(IBase* parent, const string& text, uint32_t widthChars) {
@@ -409,7 +411,7 @@ bool Separator::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* r
 
 Separator* createSeparator(IBase* parent, bool vertical) {
     Separator* separator = new Separator(vertical);
-    separator->window = createCanvasWindow(parent, separator, WS_CHILD | WS_VISIBLE, 0, false, true);
+    separator->window = createCanvasWindow(parent, separator, CanvasWindowArgs(WS_CHILD | WS_VISIBLE).arrowCursor());
     return separator;
 }
 
@@ -447,7 +449,8 @@ bool PlaceholderBox::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
 
 PlaceholderBox* createPlaceholderBox(IBase* parent, Point size, EventListener* listener) {
     PlaceholderBox* box = new PlaceholderBox(size, listener);
-    box->window = createCanvasWindow(parent, box, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, false, true);
+    box->window =
+        createCanvasWindow(parent, box, CanvasWindowArgs(WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN).arrowCursor());
     return box;
 }
 
@@ -520,6 +523,6 @@ bool Indicator::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* r
 
 Indicator* createIndicator(IBase* parent, const string& caption) {
     Indicator* indicator = new Indicator(caption);
-    indicator->window = createCanvasWindow(parent, indicator, WS_CHILD | WS_VISIBLE, 0, false, true);
+    indicator->window = createCanvasWindow(parent, indicator, CanvasWindowArgs(WS_CHILD | WS_VISIBLE).arrowCursor());
     return indicator;
 }

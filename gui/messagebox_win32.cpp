@@ -171,8 +171,8 @@ MessageBox* createMessageBox(IBase* parent, const string& title, const string& t
     box->retain();
     box->subscriptions->subscribe(box->window->getDestroyEvent(), box, &MessageBox::onWindowDestroyed);
     box->subscriptions->subscribe(box->window->getFocusEvent(), box, &MessageBox::onFocus);
-    box->text = createLabel(box->window, text, true);
-    box->buttons = createButtonBar(box->window, false);
+    box->text = createLabel(box->window, text, LabelArgs().wrapping());
+    box->buttons = createButtonBar(box->window);
     static const struct {
         uint32_t id;
         const char* text;

@@ -96,7 +96,7 @@ IBase* MultiView::createWidget(IBase* parent, IBase* caption) {
     if (!pane)
         return nullptr;
     form = pane;
-    headerPane = createFlowPane(form, 1, true);
+    headerPane = createFlowPane(form, FlowPaneArgs().spacing(1).noStretch());
     headerValue = createValueLabel(headerPane, "", 4);
     if (maxCount != noMaximum) {
         ResourceCache* icons = getResourceCache();
@@ -122,7 +122,7 @@ void MultiView::insertRow(size_t index) {
     row.storage = accessor->newElement();
     if (index < accessor->count(list))
         accessor->get(list, index, row.storage);
-    row.pane = createFlowPane(form, 1, true);
+    row.pane = createFlowPane(form, FlowPaneArgs().spacing(1).noStretch());
     IBase* after = index == 0 ? static_cast<IBase*>(headerPane.get()) : rows[index - 1].pane.get();
     form->addRowAfter(nullptr, row.pane, nullptr, after);
     row.view = factory(name, row.storage);

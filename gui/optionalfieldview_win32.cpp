@@ -24,7 +24,7 @@ IBase* OptionalFieldView::createWidget(IBase* parent, IBase* caption) {
     label = getViewLabel(caption);
     if (label)
         stateId = label->addState();
-    pane = createFlowPane(parent, 0, true);
+    pane = createFlowPane(parent, FlowPaneArgs().noStretch());
     box = createCheckBox(pane, "");
     if (IWindow* boxWindow = box->getWindow())
         boxWindow->setTabStop(false);

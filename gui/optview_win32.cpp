@@ -32,12 +32,12 @@ IBase* OptView::createWidget(IBase* parent, IBase* caption) {
     if (!pane)
         return nullptr;
     form = pane;
-    unspecifiedPane = createFlowPane(form, 1, true);
+    unspecifiedPane = createFlowPane(form, FlowPaneArgs().spacing(1).noStretch());
     form->addRowAfter(nullptr, unspecifiedPane, nullptr, nullptr);
-    specifiedPane = createFlowPane(form, 1, true);
+    specifiedPane = createFlowPane(form, FlowPaneArgs().spacing(1).noStretch());
     innerWindow = queryInterface<IWindow>(inner->createWidget(specifiedPane, caption));
     if (!note.empty())
-        noteLabel = ::createLabel(specifiedPane, " " + note, false);
+        noteLabel = ::createLabel(specifiedPane, " " + note);
     if (innerWindow)
         placeholder = createPlaceholderBox(unspecifiedPane, innerWindow->getPreferredSize(0, 0),
                                            listenerOf(this, &OptView::onSpecify));
@@ -173,11 +173,11 @@ void PairView::getError(string& title, string& text, bool focus) {
 
 IBase* PairView::createWidget(IBase* parent, IBase* label) {
     if (flow)
-        pane = static_cast<IBase*>(createFlowPane(parent, 2, true));
+        pane = static_cast<IBase*>(createFlowPane(parent, FlowPaneArgs().spacing(2).noStretch()));
     else
         pane = static_cast<IBase*>(createPairPane(parent, 2));
     first->createWidget(pane, label);
-    middle = ::createLabel(pane, text, false);
+    middle = ::createLabel(pane, text);
     second->createWidget(pane, label);
     return pane;
 }

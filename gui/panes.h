@@ -6,8 +6,8 @@
 // turns the answers into rectangles, and one WindowPosBatch moves them all
 // at once. Children whose window was destroyed take no further part.
 //
-//     RefPtr<BorderPane> body = createBorderPane(frame, 4, 4);
-//     RefPtr<FlowPane> buttons = createFlowPane(body, 4, false);
+//     RefPtr<BorderPane> body = createBorderPane(frame, BorderPaneArgs().gaps(4, 4));
+//     RefPtr<FlowPane> buttons = createFlowPane(body, FlowPaneArgs().spacing(4));
 //     ...controls created with `buttons` as their parent join it...
 //     body->setBottom(buttons);
 //     body->setCenter(table);
@@ -32,6 +32,9 @@
 // itself (TopWindow, gui/topwindow.h); true = handled, the answer in
 // *result.
 typedef function<bool(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)> MessageHook;
+
+struct BorderPaneArgs;
+struct FlowPaneArgs;
 
 // Five regions: top and bottom at their minimum height across the width,
 // left and right at their minimum width between them, the centre in the
@@ -83,7 +86,7 @@ protected:
     LayoutItemPart<BorderPane> layoutItem{this};
 
 private:
-    friend BorderPane* createBorderPane(IBase* parent, int hgap, int vgap);
+    friend BorderPane* createBorderPane(IBase* parent, const BorderPaneArgs& args);
 };
 
 // One row: every child window created under the pane joins it, in order.
@@ -99,7 +102,7 @@ public:
     size_t childCount() const { return children.size(); }
 
 private:
-    friend FlowPane* createFlowPane(IBase* parent, int spacing, bool noStretch);
+    friend FlowPane* createFlowPane(IBase* parent, const FlowPaneArgs& args);
     FlowPane(int spacing, bool noStretch);
 
     int spacing;
@@ -208,8 +211,35 @@ private:
 // popup's window made hidden), or with no window when the platform refused
 // (logged; the pane then does nothing). `parent` is any object that answers
 // windowInterface.
-BorderPane* createBorderPane(IBase* parent, int hgap, int vgap);
-FlowPane* createFlowPane(IBase* parent, int spacing, bool noStretch);
+//   createBorderPane(parent, BorderPaneArgs().gaps(4, 4))
+struct BorderPaneArgs {
+    // Between the centre and the sides, across and down.
+    BorderPaneArgs& gaps(int across, int down) {
+        hgap = across;
+        vgap = down;
+        return *this;
+    }
+
+    int hgap = 0;
+    int vgap = 0;
+};
+BorderPane* createBorderPane(IBase* parent, const BorderPaneArgs& args = BorderPaneArgs());
+//   createFlowPane(parent, FlowPaneArgs().spacing(6).noStretch())
+struct FlowPaneArgs {
+    FlowPaneArgs& spacing(int between) {
+        gap = between;
+        return *this;
+    }
+    // The children keep their preferred widths.
+    FlowPaneArgs& noStretch(bool keep = true) {
+        keepWidths = keep;
+        return *this;
+    }
+
+    int gap = 0;
+    bool keepWidths = false;
+};
+FlowPane* createFlowPane(IBase* parent, const FlowPaneArgs& args = FlowPaneArgs());
 GridPane* createGridPane(IBase* parent, int hgap, int vgap, bool staticEdge);
 CardPane* createCardPane(IBase* parent);
 PairPane* createPairPane(IBase* parent, int gap);

@@ -169,8 +169,8 @@ void BorderPane::setLabelWidth(int width) {
         item->setLabelWidth(width > margins.left ? width - margins.left : 0);
 }
 
-BorderPane* createBorderPane(IBase* parent, int hgap, int vgap) {
-    BorderPane* pane = new BorderPane(hgap, vgap);
+BorderPane* createBorderPane(IBase* parent, const BorderPaneArgs& args) {
+    BorderPane* pane = new BorderPane(args.hgap, args.vgap);
     pane->window = createPaneWindow(parent, pane, false);
     if (pane->window)
         pane->window->show(true);
@@ -207,8 +207,8 @@ bool FlowPane::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* re
     return passFocusOn(window, message, wParam, lParam, result);
 }
 
-FlowPane* createFlowPane(IBase* parent, int spacing, bool noStretch) {
-    FlowPane* pane = new FlowPane(spacing, noStretch);
+FlowPane* createFlowPane(IBase* parent, const FlowPaneArgs& args) {
+    FlowPane* pane = new FlowPane(args.gap, args.keepWidths);
     pane->window = createPaneWindow(parent, pane, false);
     if (pane->window)
         pane->window->show(true);
@@ -418,7 +418,9 @@ bool PopupWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
 
 PopupWindow* createPopupWindow(IBase* parent, bool bordered) {
     PopupWindow* pane = new PopupWindow;
-    pane->window = createCanvasWindow(parent, pane, WS_POPUP | WS_CLIPSIBLINGS | (bordered ? WS_BORDER : 0),
-                                      WS_EX_TOOLWINDOW, false, true);
+    pane->window = createCanvasWindow(parent, pane,
+                                      CanvasWindowArgs(WS_POPUP | WS_CLIPSIBLINGS | (bordered ? WS_BORDER : 0))
+                                          .exStyle(WS_EX_TOOLWINDOW)
+                                          .arrowCursor());
     return pane;
 }

@@ -148,7 +148,7 @@ SpinButton* createSpinButton(IBase* parent, Icon* icon, Icon* disabledIcon, uint
         cell.clickEvent = new Dependee;
         button->cells.push_back(cell);
     }
-    button->window = createCanvasWindow(parent, button, WS_CHILD | WS_VISIBLE, 0, false, true);
+    button->window = createCanvasWindow(parent, button, CanvasWindowArgs(WS_CHILD | WS_VISIBLE).arrowCursor());
     if (button->window)
         button->window->setRect(nullptr, Rect(Point(width, height)), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     return button;

@@ -220,6 +220,6 @@ void StatusBar::paint(HDC given) {
 
 StatusBar* createStatusBar(IBase* parent) {
     StatusBar* bar = new StatusBar;
-    bar->window = createCanvasWindow(parent, bar, WS_CHILD | WS_VISIBLE, 0, true, true);
+    bar->window = createCanvasWindow(parent, bar, CanvasWindowArgs(WS_CHILD | WS_VISIBLE).doubleClicks().arrowCursor());
     return bar;
 }

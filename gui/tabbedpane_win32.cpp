@@ -344,7 +344,8 @@ void TabbedPane::paint(HDC given) {
 
 TabbedPane* createTabbedPane(IBase* parent, bool vertical) {
     TabbedPane* pane = new TabbedPane(vertical);
-    pane->window = createCanvasWindow(parent, pane, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, false, true);
+    pane->window =
+        createCanvasWindow(parent, pane, CanvasWindowArgs(WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN).arrowCursor());
     if (pane->window)
         pane->persistence = createPersistentDependence(pane, pane);
     return pane;

@@ -85,9 +85,9 @@ Table* getTable(IBase* object) {
 }
 
 bool Table::create(IBase* parent) {
-    window = createCanvasWindow(parent, this,
-                                WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_BORDER | WS_VSCROLL | WS_TABSTOP, 0,
-                                true, false);
+    window = createCanvasWindow(
+        parent, this,
+        CanvasWindowArgs(WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_BORDER | WS_VSCROLL | WS_TABSTOP).doubleClicks());
     if (!window)
         return false;
     window->setFont(getDefaultGuiFont());

@@ -105,7 +105,7 @@ bool TerminalView::create(IBase* parent) {
     bellListener = listenerOf(this, &TerminalView::onBell);
     emulator->setChangeListener(changeListener);
     emulator->setBellListener(bellListener);
-    window = createCanvasWindow(parent, this, WS_CHILD | WS_VISIBLE | WS_VSCROLL, 0, false, true);
+    window = createCanvasWindow(parent, this, CanvasWindowArgs(WS_CHILD | WS_VISIBLE | WS_VSCROLL).arrowCursor());
     if (!window)
         return false;
     updateScrollBar();

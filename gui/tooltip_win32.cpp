@@ -181,8 +181,9 @@ void Tooltip::paint(IWindow* target, HDC given) {
 Tooltip* createTooltipWidget(const string& text) {
     Tooltip* tooltip = new Tooltip;
     tooltip->text = text;
-    tooltip->window = createCanvasWindow(nullptr, tooltip, WS_POPUP | WS_CLIPSIBLINGS | WS_BORDER,
-                                         WS_EX_TOOLWINDOW, false, true);
+    tooltip->window = createCanvasWindow(
+        nullptr, tooltip,
+        CanvasWindowArgs(WS_POPUP | WS_CLIPSIBLINGS | WS_BORDER).exStyle(WS_EX_TOOLWINDOW).arrowCursor());
     if (!tooltip->window)
         debugLog() << "ERROR: could not create tooltip window" << endl;
     return tooltip;

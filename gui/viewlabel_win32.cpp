@@ -7,7 +7,7 @@
 
 ViewLabel* createViewLabel(IBase* parent, const string& text) {
     // A view's caption is the program's own: its mark makes a mnemonic.
-    RefPtr<TextLabel> label = createLabel(parent, string(), false);
+    RefPtr<TextLabel> label = createLabel(parent, string());
     label->setMnemonicCaption(true);
     label->setText(text);
     return new ViewLabel(label);

@@ -142,8 +142,28 @@ IWindow* createWindow(IBase* parent, IWindowOwner* owner, const char* className,
 // The child window of a custom-drawn widget: the class
 // "zorvanix_[dbl_][cur_]canvas", with double clicks and with the arrow
 // cursor as asked, no background (the widget paints every pixel).
-IWindow* createCanvasWindow(IBase* parent, IWindowOwner* owner, uint32_t style, uint32_t exStyle,
-                            bool doubleClicks, bool arrowCursor);
+//   createCanvasWindow(parent, owner, CanvasWindowArgs(WS_CHILD | WS_VISIBLE).arrowCursor())
+struct CanvasWindowArgs {
+    explicit CanvasWindowArgs(uint32_t style) : style(style) {}
+    CanvasWindowArgs& exStyle(uint32_t extended) {
+        extendedStyle = extended;
+        return *this;
+    }
+    CanvasWindowArgs& doubleClicks(bool taken = true) {
+        takesDoubleClicks = taken;
+        return *this;
+    }
+    CanvasWindowArgs& arrowCursor(bool arrow = true) {
+        hasArrowCursor = arrow;
+        return *this;
+    }
+
+    uint32_t style;
+    uint32_t extendedStyle = 0;
+    bool takesDoubleClicks = false;
+    bool hasArrowCursor = false;
+};
+IWindow* createCanvasWindow(IBase* parent, IWindowOwner* owner, const CanvasWindowArgs& args);
 // The window of a pane: "zorvanix_pane", WS_CHILD, WS_CLIPCHILDREN and
 // WS_TABSTOP, with WS_EX_STATICEDGE when asked.
 IWindow* createPaneWindow(IBase* parent, IWindowOwner* owner, bool staticEdge);

@@ -649,14 +649,14 @@ bool registerWindowClass(const char* name, uint32_t classStyle, bool arrowCursor
     return RegisterClassW(&windowClass) != 0;
 }
 
-IWindow* createCanvasWindow(IBase* parent, IWindowOwner* owner, uint32_t style, uint32_t exStyle,
-                            bool doubleClicks, bool arrowCursor) {
+IWindow* createCanvasWindow(IBase* parent, IWindowOwner* owner, const CanvasWindowArgs& args) {
+    bool doubleClicks = args.takesDoubleClicks, arrowCursor = args.hasArrowCursor;
     static bool registered[4];
     string name = formatString("zorvanix_%s%scanvas", doubleClicks ? "dbl_" : "", arrowCursor ? "cur_" : "");
     uint32_t classStyle = CS_VREDRAW | CS_HREDRAW | (doubleClicks ? CS_DBLCLKS : 0);
     registerOnce(registered[(doubleClicks ? 2 : 0) + (arrowCursor ? 1 : 0)], name.c_str(), classStyle, arrowCursor,
                  nullptr);
-    return createWindow(parent, owner, name.c_str(), string(), style, exStyle);
+    return createWindow(parent, owner, name.c_str(), string(), args.style, args.extendedStyle);
 }
 
 IWindow* createPaneWindow(IBase* parent, IWindowOwner* owner, bool staticEdge) {

@@ -4,6 +4,9 @@
 
 #include "gui/selfpainting.h"
 
+#include <richedit.h>
+#include <shellapi.h>
+
 namespace {
 
 bool handled(bool taken, LRESULT* result) {
@@ -12,14 +15,39 @@ bool handled(bool taken, LRESULT* result) {
     return taken;
 }
 
+KeyInput keyOf(WPARAM key) {
+    KeyInput input;
+    input.key = uint32_t(key);
+    input.ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+    input.shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+    return input;
+}
+
+TrayInput trayInputOf(LPARAM mouse) {
+    if (mouse == WM_LBUTTONDBLCLK)
+        return TrayInput::doubleClick;
+    if (mouse == NIN_BALLOONUSERCLICK)
+        return TrayInput::balloonClick;
+    return TrayInput::other;
+}
+
 }  // namespace
 
 bool WindowInput::dispatchInput(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-    if (paintsItself && handleSelfPainting(message, wParam, result, [this](HDC dc) { onPaint(dc); }))
+    if (painting == Painting::wholeClient &&
+        handleSelfPainting(message, wParam, result, [this](HDC dc) { onPaint(dc); }))
         return true;
+    if (painting == Painting::onPaintOnly && message == WM_PAINT) {
+        onPaint(nullptr);
+        *result = 0;
+        return true;
+    }
     MouseInput mouse;
     mouse.point = Point(intptr_t(lParam));
     mouse.leftButton = (wParam & MK_LBUTTON) != 0;
+    mouse.middleButton = (wParam & MK_MBUTTON) != 0;
+    mouse.ctrl = (wParam & MK_CONTROL) != 0;
+    mouse.shift = (wParam & MK_SHIFT) != 0;
     switch (message) {
     case WM_LBUTTONDOWN:
         return handled(onMouseDown(mouse), result);
@@ -29,16 +57,63 @@ bool WindowInput::dispatchInput(UINT message, WPARAM wParam, LPARAM lParam, LRES
         return handled(onMouseUp(mouse), result);
     case WM_LBUTTONDBLCLK:
         return handled(onMouseDoubleClick(mouse), result);
+    case WM_RBUTTONUP:
+        return handled(onRightButtonUp(mouse), result);
+    case WM_MBUTTONDOWN:
+        return handled(onMiddleButtonDown(mouse), result);
+    case WM_MBUTTONUP:
+        return handled(onMiddleButtonUp(mouse), result);
     case WM_MOUSEWHEEL:
         mouse.wheel = GET_WHEEL_DELTA_WPARAM(wParam);
         return handled(onMouseWheel(mouse), result);
     case WM_CAPTURECHANGED:
         return handled(onCaptureLost(), result);
+    case WM_KEYDOWN:
+        return handled(onKeyDown(keyOf(wParam)), result);
+    case WM_CHAR:
+        return handled(onChar(uint32_t(wParam)), result);
+    case WM_CONTEXTMENU:
+        return handled(onContextMenu(lParam == LPARAM(-1)), result);
+    case WM_SETCURSOR:
+        if (!onSetCursor(LOWORD(lParam) == HTCLIENT))
+            return false;
+        *result = TRUE;
+        return true;
+    case WM_GETDLGCODE: {
+        const MSG* asked = reinterpret_cast<const MSG*>(lParam);
+        bool keyPress = asked && asked->message == WM_KEYDOWN;
+        KeyInput key = keyPress ? keyOf(asked->wParam) : KeyInput();
+        DialogKeys wants;
+        if (!onWantKeys(keyPress ? &key : nullptr, &wants))
+            return false;
+        *result = (wants.arrows ? DLGC_WANTARROWS : 0) | (wants.characters ? DLGC_WANTCHARS : 0) |
+                  (wants.thisKey ? DLGC_WANTMESSAGE : 0);
+        return true;
+    }
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        return handled(onScroll(message == WM_VSCROLL, LOWORD(wParam)), result);
     case WM_SIZE:
+        if (wParam == SIZE_MINIMIZED && onMinimized()) {
+            *result = 0;
+            return true;
+        }
         return handled(onSize(Point(LOWORD(lParam), HIWORD(lParam))), result);
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         return handled(onFocusChanged(message == WM_SETFOCUS), result);
+    case WM_CLOSE:
+        return handled(onClose(), result);
+    case WM_ACTIVATE:
+        return handled(onActivate(LOWORD(wParam) != WA_INACTIVE, HIWORD(wParam) != 0), result);
+    case WM_ACTIVATEAPP:
+        return handled(onProgramActivate(wParam != 0), result);
+    case EM_UNDO:
+        return handled(onUndo(), result);
+    case EM_REDO:
+        return handled(onRedo(), result);
+    case trayCallbackMessage:
+        return handled(onTray(trayInputOf(lParam)), result);
     }
     return false;
 }

@@ -5,14 +5,14 @@
 // window's end lets go of it.
 
 #include "base/event.h"
-#include "gui/windowowner.h"
+#include "gui/inputwindowowner.h"
 #include "refptr.h"
 
 class DrawContext;
 class Subscription;
 class TimeChartDrawer;
 
-class CanvasWindow : public WindowOwner {
+class CanvasWindow : public InputWindowOwner {
 public:
     // Visible at once. A window asked for a preferred size gets at least
     // `minimum` on each side; a time chart given as `cursorTarget` learns
@@ -24,12 +24,15 @@ public:
     DrawContext* getDrawer() const { return drawer; }
     unsigned paintCount() const { return paints; }
 
-    bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     Point getPreferredSize(int maxWidth, int maxHeight) override;
     void onDestroy() override;
 
+    void onPaint(HDC given) override;
+    bool onMouseMove(const MouseInput& input) override;
+    bool onMouseDown(const MouseInput& input) override;
+    bool onSize(Point size) override;
+
 private:
-    void paint(HDC given);
     void onDrawerChanged(IEvent* event);
 
     RefPtr<DrawContext> drawer;

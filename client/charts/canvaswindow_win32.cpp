@@ -6,15 +6,16 @@
 #include "client/charts/timechartdrawer.h"
 #include "client/framework/drawcontext.h"
 #include "gui/dc.h"
-#include "gui/selfpainting.h"
 #include "gui/window.h"
 
 CanvasWindow::CanvasWindow(IBase* parent, DrawContext* drawer, const Point& minimum, bool tabStop,
                            TimeChartDrawer* cursorTarget)
-    : drawer(drawer), cursorTarget(cursorTarget), minimum(minimum), paints(0) {
+    : InputWindowOwner(true), drawer(drawer), cursorTarget(cursorTarget), minimum(minimum), paints(0) {
     // The window's first messages come before this object is held.
     retain();
-    window = createCanvasWindow(parent, this, WS_CHILD | WS_CLIPCHILDREN | (tabStop ? WS_TABSTOP : 0), 0, true, true);
+    window = createCanvasWindow(
+        parent, this,
+        CanvasWindowArgs(WS_CHILD | WS_CLIPCHILDREN | (tabStop ? WS_TABSTOP : 0)).doubleClicks().arrowCursor());
     --references;
     if (drawer)
         changeSubscription = subscribe(drawer->changeEvent(), listenerOf(this, &CanvasWindow::onDrawerChanged));
@@ -35,7 +36,7 @@ void CanvasWindow::onDrawerChanged(IEvent*) {
         window->invalidate(false);
 }
 
-void CanvasWindow::paint(HDC given) {
+void CanvasWindow::onPaint(HDC given) {
     RefPtr<IWindow> target = window;
     if (!target || !drawer)
         return;
@@ -46,26 +47,22 @@ void CanvasWindow::paint(HDC given) {
     drawer->paintTo(*dc, target->getClientRect().size());
 }
 
-bool CanvasWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-    if (handleSelfPainting(message, wParam, result, [this](HDC dc) { paint(dc); }))
-        return true;
-    switch (message) {
-    case WM_MOUSEMOVE:
-        if (cursorTarget)
-            cursorTarget->setCursorPoint(Point(intptr_t(lParam)));
-        return false;
-    case WM_LBUTTONDOWN:
-        if (window)
-            window->setFocus();
-        *result = 0;
-        return true;
-    case WM_SIZE:
-        if (window)
-            window->invalidate(false);
-        return false;
-    default:
-        return false;
-    }
+bool CanvasWindow::onMouseMove(const MouseInput& input) {
+    if (cursorTarget)
+        cursorTarget->setCursorPoint(input.point);
+    return false;
+}
+
+bool CanvasWindow::onMouseDown(const MouseInput&) {
+    if (window)
+        window->setFocus();
+    return true;
+}
+
+bool CanvasWindow::onSize(Point) {
+    if (window)
+        window->invalidate(false);
+    return false;
 }
 
 Point CanvasWindow::getPreferredSize(int maxWidth, int maxHeight) {

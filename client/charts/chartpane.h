@@ -12,7 +12,7 @@
 #include "base/event.h"
 #include "client/charts/chartscroll.h"
 #include "client/framework/panecontent.h"
-#include "gui/windowowner.h"
+#include "gui/inputwindowowner.h"
 #include "refptr.h"
 
 #include <stdint.h>
@@ -28,7 +28,7 @@ class TextLabel;
 class TimeChartDrawer;
 class TrackbarControl;
 
-class ChartCanvas : public WindowOwner {
+class ChartCanvas : public InputWindowOwner {
 public:
     // The canvas window under the parent; `preferred` is its preferred
     // size (0 x 0: whatever it is given).
@@ -47,12 +47,23 @@ public:
     TimeChartDrawer* getDrawer() const { return drawer; }
     unsigned paintCount() const { return paints; }
 
-    bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     Point getPreferredSize(int maxWidth, int maxHeight) override;
     void onDestroy() override;
 
+    void onPaint(HDC given) override;
+    bool onMouseMove(const MouseInput& input) override;
+    bool onMouseDown(const MouseInput& input) override;
+    bool onMouseUp(const MouseInput& input) override;
+    bool onRightButtonUp(const MouseInput& input) override;
+    bool onContextMenu(bool fromKeyboard) override;
+    bool onMouseWheel(const MouseInput& input) override;
+    bool onKeyDown(const KeyInput& input) override;
+    bool onScroll(bool vertical, int code) override;
+    bool onSize(Point size) override;
+
 private:
-    void paint(HDC given);
+    // A quarter of the interval: the step of an arrow key or scroll arrow.
+    double step() const;
     // Recomputes the scroll state and gives the drawer its window.
     void updateScroll();
     void onDrawerChanged(IEvent* event);

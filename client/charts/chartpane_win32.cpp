@@ -18,7 +18,6 @@
 #include "gui/labels.h"
 #include "gui/menu.h"
 #include "gui/panes.h"
-#include "gui/selfpainting.h"
 #include "gui/window.h"
 
 #include <float.h>
@@ -47,11 +46,11 @@ const char* const legendNames[] = {"Hidden", "Top", "Bottom", "Left", "Right"};
 // ---- the canvas ----
 
 ChartCanvas::ChartCanvas(IBase* parent, TimeChartDrawer* drawer, const Point& preferred)
-    : drawer(drawer), contextMenu(new Dependee), preferred(preferred), scrollbarOn(true), interval(DBL_MAX),
-      paints(0) {
+    : InputWindowOwner(true), drawer(drawer), contextMenu(new Dependee), preferred(preferred), scrollbarOn(true),
+      interval(DBL_MAX), paints(0) {
     // The window's first messages come before this object is held.
     retain();
-    window = createCanvasWindow(parent, this, WS_CHILD | WS_TABSTOP | WS_HSCROLL, 0, false, true);
+    window = createCanvasWindow(parent, this, CanvasWindowArgs(WS_CHILD | WS_TABSTOP | WS_HSCROLL).arrowCursor());
     --references;
     if (drawer)
         changeSubscription = subscribe(drawer->changeEvent(), listenerOf(this, &ChartCanvas::onDrawerChanged));
@@ -115,7 +114,7 @@ void ChartCanvas::updateScroll() {
     window->setHScrollPos(bar.position);
 }
 
-void ChartCanvas::paint(HDC given) {
+void ChartCanvas::onPaint(HDC given) {
     RefPtr<IWindow> target = window;
     if (!target || !drawer)
         return;
@@ -129,78 +128,81 @@ void ChartCanvas::paint(HDC given) {
     drawer->paintTo(*dc, target->getClientRect().size());
 }
 
-bool ChartCanvas::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-    if (handleSelfPainting(message, wParam, result, [this](HDC dc) { paint(dc); }))
-        return true;
-    double step = interval == DBL_MAX ? 0 : trunc(interval * 0.25);
-    switch (message) {
-    case WM_MOUSEMOVE:
-        if (drawer)
-            drawer->setCursorPoint(Point(intptr_t(lParam)));
-        return false;
-    case WM_LBUTTONDOWN:
-        if (window)
-            window->setFocus();
-        *result = 0;
-        return true;
-    case WM_LBUTTONUP:
-        *result = 0;
-        return true;
-    case WM_RBUTTONUP:
+double ChartCanvas::step() const {
+    return interval == DBL_MAX ? 0 : trunc(interval * 0.25);
+}
+
+bool ChartCanvas::onMouseMove(const MouseInput& input) {
+    if (drawer)
+        drawer->setCursorPoint(input.point);
+    return false;
+}
+
+bool ChartCanvas::onMouseDown(const MouseInput&) {
+    if (window)
+        window->setFocus();
+    return true;
+}
+
+bool ChartCanvas::onMouseUp(const MouseInput&) {
+    return true;
+}
+
+bool ChartCanvas::onRightButtonUp(const MouseInput&) {
+    contextMenu->fire(nullptr);
+    return true;
+}
+
+bool ChartCanvas::onContextMenu(bool fromKeyboard) {
+    // A right click came as onRightButtonUp.
+    if (fromKeyboard)
         contextMenu->fire(nullptr);
-        *result = 0;
-        return true;
-    case WM_CONTEXTMENU:
-        // The menu key and Shift+F10 (a right click came as WM_RBUTTONUP).
-        if (lParam == LPARAM(-1))
-            contextMenu->fire(nullptr);
-        *result = 0;
-        return true;
-    case WM_MOUSEWHEEL: {
-        int delta = GET_WHEEL_DELTA_WPARAM(wParam);
-        if (interval != DBL_MAX)
-            scrollBy(trunc(-delta / 120.0 * interval * 0.25));
-        *result = 0;
-        return true;
+    return true;
+}
+
+bool ChartCanvas::onMouseWheel(const MouseInput& input) {
+    if (interval != DBL_MAX)
+        scrollBy(trunc(-input.wheel / 120.0 * interval * 0.25));
+    return true;
+}
+
+bool ChartCanvas::onKeyDown(const KeyInput& input) {
+    double by = 0;
+    switch (input.key) {
+    case VK_LEFT: by = -step(); break;
+    case VK_RIGHT: by = step(); break;
+    case VK_PRIOR: by = -scroll.getPage(); break;
+    case VK_NEXT: by = scroll.getPage(); break;
+    case VK_HOME: by = -scroll.getPosition(); break;
+    case VK_END: by = double(scroll.getRange()) - scroll.getPage(); break;
+    default: return false;
     }
-    case WM_KEYDOWN: {
-        double by = 0;
-        switch (wParam) {
-        case VK_LEFT: by = -step; break;
-        case VK_RIGHT: by = step; break;
-        case VK_PRIOR: by = -scroll.getPage(); break;
-        case VK_NEXT: by = scroll.getPage(); break;
-        case VK_HOME: by = -scroll.getPosition(); break;
-        case VK_END: by = double(scroll.getRange()) - scroll.getPage(); break;
-        default: return false;
-        }
-        scrollBy(by);
-        *result = 0;
-        return true;
-    }
-    case WM_HSCROLL: {
-        double by = 0;
-        switch (LOWORD(wParam)) {
-        case SB_LINELEFT: by = -step; break;
-        case SB_LINERIGHT: by = step; break;
-        case SB_PAGELEFT: by = -scroll.getPage(); break;
-        case SB_PAGERIGHT: by = scroll.getPage(); break;
-        case SB_THUMBTRACK: by = double(window ? window->getHTrackPos() : 0) - scroll.getPosition(); break;
-        case SB_LEFT: by = -scroll.getPosition(); break;
-        case SB_RIGHT: by = double(scroll.getRange()) - scroll.getPage(); break;
-        default: break;
-        }
-        scrollBy(by);
-        *result = 0;
-        return true;
-    }
-    case WM_SIZE:
-        if (window)
-            window->invalidate(false);
+    scrollBy(by);
+    return true;
+}
+
+bool ChartCanvas::onScroll(bool vertical, int code) {
+    if (vertical)
         return false;
-    default:
-        return false;
+    double by = 0;
+    switch (code) {
+    case SB_LINELEFT: by = -step(); break;
+    case SB_LINERIGHT: by = step(); break;
+    case SB_PAGELEFT: by = -scroll.getPage(); break;
+    case SB_PAGERIGHT: by = scroll.getPage(); break;
+    case SB_THUMBTRACK: by = double(window ? window->getHTrackPos() : 0) - scroll.getPosition(); break;
+    case SB_LEFT: by = -scroll.getPosition(); break;
+    case SB_RIGHT: by = double(scroll.getRange()) - scroll.getPage(); break;
+    default: break;
     }
+    scrollBy(by);
+    return true;
+}
+
+bool ChartCanvas::onSize(Point) {
+    if (window)
+        window->invalidate(false);
+    return false;
 }
 
 Point ChartCanvas::getPreferredSize(int maxWidth, int maxHeight) {
@@ -243,8 +245,8 @@ void ChartPane::onBodyDestroyed(IEvent*) {
 }
 
 void ChartPane::buildToolbar() {
-    toolbarRow = createFlowPane(bodyPane, 6, true);
-    buttons = createButtonBar(toolbarRow, false);
+    toolbarRow = createFlowPane(bodyPane, FlowPaneArgs().spacing(6).noStretch());
+    buttons = createButtonBar(toolbarRow);
     buttons->setMargins(Rect(2, 2, 2, 2));
     RefPtr<EventListener> onClick = listenerOf(this, &ChartPane::onToolbarClick);
     if (settingsAction) {
@@ -254,7 +256,7 @@ void ChartPane::buildToolbar() {
     buttons->addItem(exportId, "Export", nullptr, nullptr, string());
     buttons->setItemDropDown(exportId, true);
     subscriptions[2] = subscribe(buttons->getClickEvent(exportId), onClick);
-    zoomLabel = createLabel(toolbarRow, string("Zoom:"), false);
+    zoomLabel = createLabel(toolbarRow, string("Zoom:"));
     slider = createTrackbar(toolbarRow, 0, zoomSliderEnd);
     box = createComboBox(toolbarRow, ComboBoxArgs(intervalChoices()).editableText());
     box->setSelectFirst(false);

@@ -34,7 +34,7 @@ DensityPanel::DensityPanel(Session* session, FontManager* fonts, IWindow* parent
     timeLabels = new ProxyAxisLabelLayout(absolute);
     if (!bodyPane)
         return;
-    row = createFlowPane(bodyPane, 6, true);
+    row = createFlowPane(bodyPane, FlowPaneArgs().spacing(6).noStretch());
     for (RefPtr<ObjectForm>& form : forms)
         form = createObjectForm(row, nullptr, false);
     views[0] = createRangeTrackField("Time", &timeWindow, timeLabels, session);

@@ -10,6 +10,7 @@
 #include "client/charts/waterfallscroll.h"
 #include "gui/interfacenumbers.h"
 #include "gui/window.h"
+#include "gui/windowinput.h"
 #include "gui/windowowner.h"
 #include "refptr.h"
 
@@ -25,7 +26,7 @@ public:
     void release() override { view->release(); }
     IBase* getIface(uint32_t number) override { return number == windowInterface ? view->window.get() : nullptr; }
     bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override {
-        return view->onWindowMessage(message, wParam, lParam, result);
+        return view->dispatchInput(message, wParam, lParam, result);
     }
     Point getPreferredSize(int width, int height) override { return Point(width, height); }
     void onDestroy() override { view->window = nullptr; }
@@ -34,7 +35,7 @@ private:
     View* view;
 };
 
-class WaterfallWindow : public WaterfallDrawer {
+class WaterfallWindow : public WaterfallDrawer, public WindowInput {
 public:
     WaterfallWindow(Session* session, FontManager* fonts, IBase* parent);
     ~WaterfallWindow() override;
@@ -53,8 +54,14 @@ public:
 private:
     friend class DrawerWindowPart<WaterfallWindow>;
 
-    bool onWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
-    void paint(HDC given);
+    void onPaint(HDC given) override;
+    bool onScroll(bool vertical, int code) override;
+    bool onKeyDown(const KeyInput& input) override;
+    bool onMouseWheel(const MouseInput& input) override;
+    bool onMouseMove(const MouseInput& input) override;
+    bool onMouseDown(const MouseInput& input) override;
+    bool onMouseUp(const MouseInput& input) override;
+    bool onSize(Point size) override;
     void updateScrollBar();
     void scrollBy(int delta);
     void updateCursor(const Point& point);
@@ -68,7 +75,7 @@ private:
     unsigned paints;
 };
 
-class DensityWindow : public DensityDrawer {
+class DensityWindow : public DensityDrawer, public WindowInput {
 public:
     DensityWindow(Session* session, FontManager* fonts, IBase* parent);
     ~DensityWindow() override;
@@ -79,7 +86,11 @@ public:
 private:
     friend class DrawerWindowPart<DensityWindow>;
 
-    bool onWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    void onPaint(HDC given) override;
+    bool onMouseDown(const MouseInput& input) override;
+    bool onMouseMove(const MouseInput& input) override;
+    bool onMouseUp(const MouseInput& input) override;
+    bool onSize(Point size) override;
 
     DrawerWindowPart<DensityWindow> part{this};
     RefPtr<IWindow> window;

@@ -3,16 +3,17 @@
 #include "client/charts/spectrumwindows.h"
 
 #include "gui/dc.h"
-#include "gui/selfpainting.h"
 #include "gui/window.h"
 
 // Pixels of a line of the scroll bar's arrows.
 static const int scrollLine = 40;
 
 WaterfallWindow::WaterfallWindow(Session* session, FontManager* fonts, IBase* parent)
-    : WaterfallDrawer(session, fonts), cursorEvent(new Dependee), cursorFrequency(0), cursorTime(0), paints(0) {
+    : WaterfallDrawer(session, fonts), WindowInput(true), cursorEvent(new Dependee), cursorFrequency(0), cursorTime(0),
+      paints(0) {
     retain();
-    window = createCanvasWindow(parent, &part, WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL, 0, false, true);
+    window = createCanvasWindow(parent, &part,
+                                CanvasWindowArgs(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL).arrowCursor());
     --references;
 }
 
@@ -38,7 +39,7 @@ void WaterfallWindow::updateScrollBar() {
     window->setVScrollPos(bar.position);
 }
 
-void WaterfallWindow::paint(HDC given) {
+void WaterfallWindow::onPaint(HDC given) {
     RefPtr<IWindow> target = window;
     if (!target)
         return;
@@ -69,80 +70,79 @@ void WaterfallWindow::updateCursor(const Point& point) {
     cursorEvent->fire(nullptr);
 }
 
-bool WaterfallWindow::onWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-    if (handleSelfPainting(message, wParam, result, [this](HDC dc) { paint(dc); }))
-        return true;
+bool WaterfallWindow::onScroll(bool vertical, int code) {
+    if (!vertical)
+        return false;
     int page = scroll.getPage(), position = scroll.getPosition();
-    switch (message) {
-    case WM_VSCROLL: {
-        int delta = 0;
-        switch (LOWORD(wParam)) {
-        case SB_LINEUP: delta = -scrollLine; break;
-        case SB_LINEDOWN: delta = scrollLine; break;
-        case SB_PAGEUP: delta = -page; break;
-        case SB_PAGEDOWN: delta = page; break;
-        case SB_THUMBTRACK: delta = (window ? window->getVTrackPos() : position) - position; break;
-        case SB_TOP: delta = -position; break;
-        case SB_BOTTOM: delta = scroll.getTotal() - page; break;
-        default: break;
-        }
-        scrollBy(delta);
-        *result = 0;
-        return true;
+    int delta = 0;
+    switch (code) {
+    case SB_LINEUP: delta = -scrollLine; break;
+    case SB_LINEDOWN: delta = scrollLine; break;
+    case SB_PAGEUP: delta = -page; break;
+    case SB_PAGEDOWN: delta = page; break;
+    case SB_THUMBTRACK: delta = (window ? window->getVTrackPos() : position) - position; break;
+    case SB_TOP: delta = -position; break;
+    case SB_BOTTOM: delta = scroll.getTotal() - page; break;
+    default: break;
     }
-    case WM_KEYDOWN: {
-        int delta = 0;
-        switch (wParam) {
-        case VK_UP: delta = -scrollLine; break;
-        case VK_DOWN: delta = scrollLine; break;
-        case VK_PRIOR: delta = -page; break;
-        case VK_NEXT: delta = page; break;
-        case VK_HOME: delta = -position; break;
-        case VK_END: delta = scroll.getTotal() - page; break;
-        default: return false;
-        }
-        scrollBy(delta);
-        *result = 0;
-        return true;
-    }
-    case WM_MOUSEWHEEL:
-        scrollBy(GET_WHEEL_DELTA_WPARAM(wParam) / -6);
-        *result = 0;
-        return true;
-    case WM_MOUSEMOVE: {
-        Point point = Point(intptr_t(lParam));
-        if (window) {
-            // Captured while inside, so that leaving is noticed.
-            bool inside = window->getClientRect().contains(point);
-            if (inside && !window->hasCapture())
-                window->setCapture();
-            else if (!inside && window->hasCapture())
-                window->releaseCapture();
-        }
-        updateCursor(point);
-        *result = 0;
-        return true;
-    }
-    case WM_LBUTTONDOWN:
-        if (window)
-            window->setFocus();
-        *result = 0;
-        return true;
-    case WM_LBUTTONUP:
-        *result = 0;
-        return true;
-    case WM_SIZE:
-        if (window)
-            window->invalidate(false);
-        return false;
-    default:
-        return false;
-    }
+    scrollBy(delta);
+    return true;
 }
 
-DensityWindow::DensityWindow(Session* session, FontManager* fonts, IBase* parent) : DensityDrawer(session, fonts) {
+bool WaterfallWindow::onKeyDown(const KeyInput& input) {
+    int page = scroll.getPage(), position = scroll.getPosition();
+    int delta = 0;
+    switch (input.key) {
+    case VK_UP: delta = -scrollLine; break;
+    case VK_DOWN: delta = scrollLine; break;
+    case VK_PRIOR: delta = -page; break;
+    case VK_NEXT: delta = page; break;
+    case VK_HOME: delta = -position; break;
+    case VK_END: delta = scroll.getTotal() - page; break;
+    default: return false;
+    }
+    scrollBy(delta);
+    return true;
+}
+
+bool WaterfallWindow::onMouseWheel(const MouseInput& input) {
+    scrollBy(input.wheel / -6);
+    return true;
+}
+
+bool WaterfallWindow::onMouseMove(const MouseInput& input) {
+    if (window) {
+        // Captured while inside, so that leaving is noticed.
+        bool inside = window->getClientRect().contains(input.point);
+        if (inside && !window->hasCapture())
+            window->setCapture();
+        else if (!inside && window->hasCapture())
+            window->releaseCapture();
+    }
+    updateCursor(input.point);
+    return true;
+}
+
+bool WaterfallWindow::onMouseDown(const MouseInput&) {
+    if (window)
+        window->setFocus();
+    return true;
+}
+
+bool WaterfallWindow::onMouseUp(const MouseInput&) {
+    return true;
+}
+
+bool WaterfallWindow::onSize(Point) {
+    if (window)
+        window->invalidate(false);
+    return false;
+}
+
+DensityWindow::DensityWindow(Session* session, FontManager* fonts, IBase* parent)
+    : DensityDrawer(session, fonts), WindowInput(true) {
     retain();
-    window = createCanvasWindow(parent, &part, WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, false, true);
+    window = createCanvasWindow(parent, &part, CanvasWindowArgs(WS_CHILD | WS_VISIBLE | WS_TABSTOP).arrowCursor());
     --references;
 }
 
@@ -154,31 +154,31 @@ void DensityWindow::changed() {
         window->invalidate(false);
 }
 
-bool DensityWindow::onWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-    if (handleSelfPainting(message, wParam, result, [this](HDC given) {
-            RefPtr<IWindow> target = window;
-            if (!target)
-                return;
-            RefPtr<DC> dc = createPaintOrPrintDC(target, given);
-            if (dc)
-                paintTo(*dc, target->getClientRect().size());
-        }))
-        return true;
-    switch (message) {
-    case WM_LBUTTONDOWN:
-        if (window)
-            window->setFocus();
-        *result = 0;
-        return true;
-    case WM_MOUSEMOVE:
-    case WM_LBUTTONUP:
-        *result = 0;
-        return true;
-    case WM_SIZE:
-        if (window)
-            window->invalidate(false);
-        return false;
-    default:
-        return false;
-    }
+void DensityWindow::onPaint(HDC given) {
+    RefPtr<IWindow> target = window;
+    if (!target)
+        return;
+    RefPtr<DC> dc = createPaintOrPrintDC(target, given);
+    if (dc)
+        paintTo(*dc, target->getClientRect().size());
+}
+
+bool DensityWindow::onMouseDown(const MouseInput&) {
+    if (window)
+        window->setFocus();
+    return true;
+}
+
+bool DensityWindow::onMouseMove(const MouseInput&) {
+    return true;
+}
+
+bool DensityWindow::onMouseUp(const MouseInput&) {
+    return true;
+}
+
+bool DensityWindow::onSize(Point) {
+    if (window)
+        window->invalidate(false);
+    return false;
 }

@@ -25,7 +25,7 @@ WaterfallPanel::WaterfallPanel(Session* session, FontManager* fonts, IWindow* pa
     : PaneContent(parent), session(session) {
     if (!bodyPane)
         return;
-    row = createFlowPane(bodyPane, 6, true);
+    row = createFlowPane(bodyPane, FlowPaneArgs().spacing(6).noStretch());
     for (RefPtr<ObjectForm>& form : forms)
         form = createObjectForm(row, nullptr, false);
     views[0] = createTrackSelectField("Zoom", &settings.zoom, session, 0, 1000, "less", "more");

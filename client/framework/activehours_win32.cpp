@@ -184,8 +184,8 @@ void ActiveHoursControl::onPaint(HDC given) {
 }
 
 ActiveHoursEditor::ActiveHoursEditor(IBase* parent) {
-    pane = createBorderPane(parent, 0, 0);
-    buttons = createButtonBar(pane, false);
+    pane = createBorderPane(parent);
+    buttons = createButtonBar(pane);
     buttons->addItem(1, "Reset", nullptr, nullptr, string());
     pane->setTop(buttons);
     control = new ActiveHoursControl(pane);

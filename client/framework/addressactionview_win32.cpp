@@ -34,11 +34,11 @@ IBase* AddressActionView::createLabel(IBase* parent) {
 }
 
 IBase* AddressActionView::createWidget(IBase* parent, IBase* label) {
-    pane = createBorderPane(parent, 0, 0);
-    flow = createFlowPane(pane, 0, true);
+    pane = createBorderPane(parent);
+    flow = createFlowPane(pane, FlowPaneArgs().noStretch());
     pane->setCenter(flow);
     inner->createWidget(flow, label);
-    buttons = createButtonBar(pane, false);
+    buttons = createButtonBar(pane);
     buttons->setMargins(Rect(2, 0, 0, 0));
     buttons->addIconItem(actionItem, "Action", getResourceCache()->getIcon(2049), nullptr);
     buttons->setItemDropDown(actionItem, true);

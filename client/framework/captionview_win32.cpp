@@ -51,7 +51,7 @@ protected:
 class NoteControl : public WindowOwner {
 public:
     NoteControl(IBase* parent, const string& note) : note(note) {
-        window = createCanvasWindow(parent, this, WS_CHILD | WS_VISIBLE, 0, false, true);
+        window = createCanvasWindow(parent, this, CanvasWindowArgs(WS_CHILD | WS_VISIBLE).arrowCursor());
     }
 
     Point getPreferredSize(int maxWidth, int maxHeight) override {

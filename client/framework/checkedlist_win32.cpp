@@ -135,10 +135,10 @@ public:
     FieldControl* createControl(IBase* parent) override {
         if (listPanelId == 0xFFFFFFFFu)
             return new CheckedList(parent, candidates, inverted, rows);
-        pane = createBorderPane(parent, 0, 0);
+        pane = createBorderPane(parent);
         CheckedList* list = new CheckedList(pane, candidates, inverted, rows);
         pane->setCenter(list);
-        buttons = createButtonBar(pane, false);
+        buttons = createButtonBar(pane);
         buttons->addIconItem(1, "Edit List", getResourceCache()->getIcon(2014), nullptr);
         pane->setTop(buttons);
         buttonSubscription = subscribe(buttons->getClickEvent(1), this, &ObjectListField::onEditList);

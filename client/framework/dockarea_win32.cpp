@@ -43,7 +43,7 @@ void DockArea::remove(IBase* content) {
         if (IWindow* window = old->getWindow())
             window->destroy();
     }
-    if (IWindow* window = static_cast<IWindow*>(content->getIface(IWindow::interfaceNumber)))
+    if (IWindow* window = queryInterface<IWindow>(content))
         window->destroy();
     layout();
 }

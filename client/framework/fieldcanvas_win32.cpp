@@ -51,7 +51,8 @@ IBase* FieldCanvasControl::getIface(uint32_t number) {
 
 bool FieldCanvasControl::createCanvas(IBase* parent, bool arrowCursor) {
     owner = new Owner(this);
-    window = createCanvasWindow(parent, owner, WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, false, arrowCursor);
+    window = createCanvasWindow(parent, owner,
+                                CanvasWindowArgs(WS_CHILD | WS_VISIBLE | WS_TABSTOP).arrowCursor(arrowCursor));
     return window != nullptr;
 }
 

@@ -76,8 +76,8 @@ FindBar* createFindBar(IBase* parent, bool showLabelOptions) {
     // Handed out with count 0: the caller takes the first reference.
     FindBar* bar = new FindBar;
     bar->state = new FindState;
-    bar->pane = createBorderPane(parent, 0, 0);
-    bar->row = createFlowPane(bar->pane.get(), 0, true);
+    bar->pane = createBorderPane(parent);
+    bar->row = createFlowPane(bar->pane.get(), FlowPaneArgs().noStretch());
     bar->pane->setCenter(bar->row.get());
     FindState* state = bar->state.get();
     bar->whatForm = createObjectForm(bar->row.get(), state, false);
@@ -89,7 +89,7 @@ FindBar* createFindBar(IBase* parent, bool showLabelOptions) {
         bar->optionsForm->setMargins(margins);
     }
     bar->subscriptions = createSubscriptionList();
-    bar->buttons = createButtonBar(bar->pane.get(), false);
+    bar->buttons = createButtonBar(bar->pane.get());
     bar->buttons->setMargins(Rect(5, 4, 3, 3));
     bar->pane->setRight(bar->buttons.get());
     RefPtr<EventListener> clicks = listenerOf(bar, &FindBar::onButton);

@@ -123,8 +123,8 @@ IBase* FontView::createLabel(IBase* parent) {
 IBase* FontView::createWidget(IBase* parent, IBase* labelObject) {
     label = getViewLabel(labelObject);
     stateId = label ? label->addState() : 0;
-    pane = createBorderPane(parent, 0, 0);
-    row = createFlowPane(pane, 0, true);
+    pane = createBorderPane(parent);
+    row = createFlowPane(pane, FlowPaneArgs().noStretch());
     pane->setTop(row);
 
     // The family box has no label of its own: a stored face that no family
@@ -140,7 +140,7 @@ IBase* FontView::createWidget(IBase* parent, IBase* labelObject) {
     sizeView->createWidget(row, labelObject);
     subscriptions->subscribe(sizeView->getChangeEvent(), this, &FontView::onSizeChanged);
 
-    styleBar = createButtonBar(row, false);
+    styleBar = createButtonBar(row);
     styleBar->setMargins(Rect(2, 0, 0, 0));
     for (const StyleItem& item : styleItems) {
         // A button whose bitmap is missing says its name.

@@ -13,8 +13,8 @@
 
 NumberSlider::NumberSlider(IBase* parent, Session* session, uint32_t minimum, uint32_t maximum)
     : session(session), enabled(true), minimum(minimum), maximum(maximum), number(minimum), sliderValue(minimum), updating(false) {
-    pane = createBorderPane(parent, 0, 0);
-    row = createFlowPane(pane, 6, true);
+    pane = createBorderPane(parent);
+    row = createFlowPane(pane, FlowPaneArgs().spacing(6).noStretch());
     row->setMargins(Rect(0, 24, 0, 0));
     pane->setLeft(row);
     field = createNumberFieldView(string(), &number, 10, minimum, maximum);

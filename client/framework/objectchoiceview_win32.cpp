@@ -40,13 +40,13 @@ IBase* ObjectChoiceView::createLabel(IBase* parent) {
 }
 
 IBase* ObjectChoiceView::createWidget(IBase* parent, IBase* label) {
-    pane = createBorderPane(parent, 0, 0);
-    flow = createFlowPane(pane, 0, true);
+    pane = createBorderPane(parent);
+    flow = createFlowPane(pane, FlowPaneArgs().noStretch());
     pane->setCenter(flow);
     inner->createWidget(flow, label);
     if (choice)
         choiceSubscription = subscribe(choice->getChangeEvent(), this, &ObjectChoiceView::onChoiceChange);
-    buttons = createButtonBar(pane, false);
+    buttons = createButtonBar(pane);
     buttons->setMargins(Rect(2, 0, 0, 0));
     buttons->addIconItem(editItem, "Edit", getResourceCache()->getIcon(2018), nullptr);
     buttons->setItemHeight(editItem, 21);

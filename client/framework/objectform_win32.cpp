@@ -82,7 +82,7 @@ RefPtr<IBase> addFormRow(FormPane* pane, ViewGroup* group, View* view, const cha
         if (label) {
             RefPtr<IBase> noteLabel;
             if (note && *note)
-                noteLabel = createLabel(pane, note, false);
+                noteLabel = createLabel(pane, note);
             pane->addRowAfter(label.get(), widget, noteLabel.get(), nullptr);
         } else {
             pane->addItemAfter(widget, nullptr);

@@ -35,7 +35,7 @@ namespace {
 
 // The parent's window while it still has a handle.
 IWindow* liveWindow(IBase* parent) {
-    IWindow* window = parent ? static_cast<IWindow*>(parent->getIface(IWindow::interfaceNumber)) : nullptr;
+    IWindow* window = queryInterface<IWindow>(parent);
     return window && window->getHandle() ? window : nullptr;
 }
 
@@ -74,7 +74,7 @@ void ObjectOpener::openByIds(AMirror* mirror, const vector<uint32_t>& ids, IBase
     request->ids = ids;
     request->waitFor = mirror;
     if (parent)
-        request->parent = static_cast<IWindow*>(parent->getIface(IWindow::interfaceNumber));
+        request->parent = queryInterface<IWindow>(parent);
     Request* raw = request.get();
     request->listener = new FunctionListener([this, raw](IEvent*) { step(raw); });
     pending.push_back(request);

@@ -91,6 +91,10 @@ public:
     // Whether the choice of the table's context menu is one of the device
     // entries (a tool's id may equal an id of the owner's entries).
     bool isDeviceCommand(const MenuChoice& choice) const;
+    // The owner's own entries of the row menu: `addItems` hears the menu
+    // open, `run` every choice that is not one of the device entries. The
+    // subscriptions go to the owner's `subscriptions`.
+    void addRowMenu(SubscriptionList* subscriptions, EventListener* addItems, EventListener* run);
     // Files dropped on a row whose device is known are uploaded to that
     // device's top folder (uploadDroppedFiles). Answers the number of
     // uploads queued.

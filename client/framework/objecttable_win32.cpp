@@ -66,16 +66,16 @@ ObjectTable::ObjectTable(IBase* parent, ClientSession* session, IEnum* source, c
       changeEvent(new Dependee),
       subscriptions(createSubscriptionList()),
       exportRequest(CommonDialogs::noRequest) {
-    body = createBorderPane(parent, 0, 0);
+    body = createBorderPane(parent);
     persistence = createPersistentDependence(body.get(), this);
     table = createTable(body.get());
     body->setCenter(table->getWindow());
     subscriptions->subscribe(table->getWindow()->getDestroyEvent(), this, &ObjectTable::onTableDestroyed);
     subscriptions->subscribe(table->getStateChangedEvent(), this, &ObjectTable::onStateChanged);
     wireDevices();
-    toolRow = createFlowPane(body.get(), 6, true);
+    toolRow = createFlowPane(body.get(), FlowPaneArgs().spacing(6).noStretch());
     body->setTop(toolRow.get());
-    mainBar = createButtonBar(toolRow.get(), false);
+    mainBar = createButtonBar(toolRow.get());
     mainBar->setMargins(Rect(2, 2, 2, 2));
     dock = createDockArea(body.get(), 1);
     addButton(mainBar.get(), commandFind, "Find", iconFind);
@@ -119,7 +119,7 @@ void ObjectTable::addColumn(ICellRenderer* renderer, const char* title, int widt
     columns.push_back(column);
     table->addColumn(renderer, hideTitle ? "" : column.title.c_str(), width, visible);
     if (columns.size() == 2) {
-        columnBar = createButtonBar(toolRow.get(), false);
+        columnBar = createButtonBar(toolRow.get());
         columnBar->setMargins(Rect(0, 2, 2, 2));
         addButton(columnBar.get(), commandSelectColumns, "Select Columns", iconSelectColumns);
         columnBar->setItemDropDown(commandSelectColumns, true);

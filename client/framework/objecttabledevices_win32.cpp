@@ -2,6 +2,7 @@
 
 #include "client/framework/objecttable.h"
 
+#include "base/functionlistener.h"
 #include "base/subscriptionlist.h"
 #include "client/framework/devicemenu.h"
 #include "client/framework/objecttabledrops.h"
@@ -91,6 +92,16 @@ bool ObjectTable::isDeviceCommand(const MenuChoice& choice) const {
     int id = choice.getId();
     return deviceMenu->isTool(choice.getCommand()) || id == commandAddDevice || id == commandDeviceSettings ||
            id == commandShowOnMap;
+}
+
+void ObjectTable::addRowMenu(SubscriptionList* subscriptions, EventListener* addItems, EventListener* run) {
+    subscriptions->subscribe(table->getContextMenuEvent(), addItems);
+    RefPtr<EventListener> ownChoices(run);
+    RefPtr<EventListener> choices = eventFunction<MenuChoice>([this, ownChoices](MenuChoice* choice) {
+        if (!isDeviceCommand(*choice))
+            ownChoices->onEvent(choice);
+    });
+    subscriptions->subscribe(table->getMenuCommandEvent(), choices.get());
 }
 
 void ObjectTable::onDeviceCommand(MenuChoice* choice) {

@@ -19,7 +19,7 @@
 void ObjectTable::addFilter(const char* caption, RelatedCounter* values) {
     Filter filter;
     filter.values = values;
-    filter.caption = createLabel(toolRow.get(), string(caption) + ":", false);
+    filter.caption = createLabel(toolRow.get(), string(caption) + ":");
     filter.choices = prependEnumItem(values, -1, "all");
     filter.box = createComboBox(toolRow.get(), ComboBoxArgs(filter.choices.get()));
     filter.box->setValue(BaseObject::noId);

@@ -29,7 +29,7 @@ ObjectWindow::ObjectWindow(IBase* owner, AMirror* mirror, Confirmer* confirmer, 
     persistence = createPersistentDependence(this, this);
     form = createObjectForm(top.get(), edit->getWorkingCopy(), tabbed);
     top->setCenter(form->getIface(windowInterface));
-    buttons = createButtonBar(top.get(), true);
+    buttons = createButtonBar(top.get(), ButtonBarArgs().vertical());
     buttons->setMargins(Rect(5, 4, 3, 3));
     top->setRight(buttons.get());
     bool single = !objects->isMultiple();

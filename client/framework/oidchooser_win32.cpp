@@ -83,7 +83,7 @@ OidChooser::OidChooser(IBase* parent, IEnum* rows, const Callback& callback, ICe
     popup->setCenter(static_cast<IWindowOwner*>(table.get()));
     activateSubscription =
         subscribe(table->getActivateEvent(), listenerOf(this, &OidChooser::onActivate));
-    IWindow* tableWindow = static_cast<IWindow*>(table->getIface(windowInterface));
+    IWindow* tableWindow = table->getWindow();
     if (tableWindow)
         focusSubscription = subscribe(tableWindow->getKillFocusEvent(),
                                       listenerOf(this, &OidChooser::onKillFocus));
@@ -113,7 +113,7 @@ OidChooser::~OidChooser() {
 }
 
 IWindow* OidChooser::getWindow() const {
-    return popup ? static_cast<IWindow*>(popup->getIface(windowInterface)) : nullptr;
+    return queryInterface<IWindow>(popup.get());
 }
 
 OidChooser* OidChooser::current() {
@@ -229,11 +229,11 @@ public:
     void getError(string& title, string& text, bool focus) override { field->getError(title, text, focus); }
     IBase* createLabel(IBase* parent) override { return field->createLabel(parent); }
     IBase* createWidget(IBase* parent, IBase* label) override {
-        pane = createBorderPane(parent, 0, 0);
-        RefPtr<FlowPane> flow = createFlowPane(pane.get(), 0, true);
+        pane = createBorderPane(parent);
+        RefPtr<FlowPane> flow = createFlowPane(pane.get(), FlowPaneArgs().noStretch());
         pane->setCenter(flow.get());
         field->createWidget(flow.get(), label);
-        buttons = createButtonBar(pane.get(), false);
+        buttons = createButtonBar(pane.get());
         buttons->setMargins(Rect(2, 0, 0, 0));
         buttons->addIconItem(selectItem, "Select Oid", getResourceCache()->getIcon(2014), nullptr);
         buttons->setItemHeight(selectItem, 21);

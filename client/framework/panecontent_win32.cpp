@@ -6,7 +6,7 @@
 #include "gui/interfacenumbers.h"
 
 PaneContent::PaneContent(IWindow* parent) {
-    bodyPane = createBorderPane(parent, 0, 0);
+    bodyPane = createBorderPane(parent);
     if (bodyPane && bodyPane->getWindow()) {
         bodyPane->getWindow()->show(true);
         persistence = createPersistentDependence(bodyPane, this);

@@ -116,7 +116,7 @@ PanelView::~PanelView() {
 }
 
 void PanelView::createCanvas() {
-    canvas = createCanvasWindow(bodyPane, &canvasPart, WS_CHILD | WS_CLIPCHILDREN, 0, false, true);
+    canvas = createCanvasWindow(bodyPane, &canvasPart, CanvasWindowArgs(WS_CHILD | WS_CLIPCHILDREN).arrowCursor());
     if (!canvas) return;
     if (bodyPane) bodyPane->setCenter(canvas);
     canvas->show(true);

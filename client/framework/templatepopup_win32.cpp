@@ -27,7 +27,7 @@ TemplatePopup::TemplatePopup(Session* session, IBase* owner, const string& templ
         if (part->variable)
             ++variables;
     popup = createPopupWindow(owner, true);
-    textLabel = createLabel(popup, string(), true);
+    textLabel = createLabel(popup, string(), LabelArgs().wrapping());
     textLabel->setBackgroundColor(Color::fromValue(0xFFFFFF));
     popup->setCenter(textLabel);
     if (IWindow* window = queryInterface<IWindow>(popup)) {

@@ -21,8 +21,8 @@ TrackSelectWithCombo::TrackSelectWithCombo(IBase* parent, Session* session, Axis
       sliderValue(0),
       comboValue(0),
       updating(false) {
-    pane = createBorderPane(parent, 0, 0);
-    row = createFlowPane(pane, 6, true);
+    pane = createBorderPane(parent);
+    row = createFlowPane(pane, FlowPaneArgs().spacing(6).noStretch());
     row->setMargins(Rect(0, 24, 0, 0));
     pane->setLeft(row);
     combo = createEditComboView(string(), &comboValue, convertor, items->enumeration());

@@ -293,15 +293,7 @@ void TypeListWindow::onContextMenu(MenuEvent* menuEvent) {
 }
 
 void TypeListWindow::addRowMenu(SubscriptionList* subscriptions, EventListener* addItems, EventListener* run) {
-    Table* rows = table->getTable();
-    subscriptions->subscribe(rows->getContextMenuEvent(), addItems);
-    ObjectTable* objects = table.get();
-    RefPtr<EventListener> ownChoices(run);
-    RefPtr<EventListener> choices = eventFunction<MenuChoice>([objects, ownChoices](MenuChoice* choice) {
-        if (!objects->isDeviceCommand(*choice))
-            ownChoices->onEvent(choice);
-    });
-    subscriptions->subscribe(rows->getMenuCommandEvent(), choices.get());
+    table->addRowMenu(subscriptions, addItems, run);
 }
 
 void TypeListWindow::onMenuCommand(MenuChoice* choice) {

@@ -68,7 +68,7 @@ LayoutDialog* LayoutDialog::open(ClientSession* session, NetworkMapEditor* edito
     dialog->form->load();
     frame->setCenter(dialog->form);
     frame->setMargins(Rect(12, 12, 36, 8));
-    dialog->buttons = createButtonBar(frame, false);
+    dialog->buttons = createButtonBar(frame);
     dialog->buttons->setMargins(Rect(5, 4, 3, 3));
     dialog->buttons->addItem(layoutItem, "Layout", nullptr, nullptr, "");
     dialog->buttons->addItem(cancelItem, "Cancel", nullptr, nullptr, "");

@@ -53,8 +53,11 @@ MapPreviewView::MapPreviewView(ClientSession* session, IWindow* parent, NetworkM
     title = (map ? map->name : string("Network Map")) + " Overview";
     mapDrawer = new PreviewDrawer(this, session, map ? map->id : BaseObject::noId);
     retain();
-    canvas = createCanvasWindow(bodyPane, &canvasPart, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, WS_EX_STATICEDGE,
-                                true, true);
+    canvas = createCanvasWindow(bodyPane, &canvasPart,
+                                CanvasWindowArgs(WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN)
+                                    .exStyle(WS_EX_STATICEDGE)
+                                    .doubleClicks()
+                                    .arrowCursor());
     if (bodyPane && canvas)
         bodyPane->setCenter(canvas);
     if (IWindow* body = window())

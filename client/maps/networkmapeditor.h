@@ -7,7 +7,7 @@
 // Map Element" lists, so a map opens from lists, panels and the contents,
 // and, embedded (no toolbar, fitted), the preview of a submap's tooltip.
 //
-// The canvas's platform messages are read in one place (onCanvasMessage,
+// The canvas's platform messages are decoded by the toolkit (CanvasPart,
 // networkmapeditor_win32.cpp) and turned into the typed calls below: the
 // gestures (mapeditorgestures_win32.cpp) and commands
 // (mapeditorcommands_win32.cpp) see pointers, keys and menu choices, never a
@@ -25,6 +25,7 @@
 #include "client/maps/discoverystatus.h"
 #include "client/maps/mapeditmath.h"
 #include "client/maps/mapeditorservices.h"
+#include "gui/windowinput.h"
 #include "gui/windowowner.h"
 #include "map.h"
 #include "refptr.h"
@@ -239,26 +240,40 @@ public:
 
 private:
     class EditorDrawer;
-    class CanvasPart : public IWindowOwner {
+    class CanvasPart : public IWindowOwner, public WindowInput {
     public:
-        explicit CanvasPart(NetworkMapEditor* editor) : editor(editor) {}
+        explicit CanvasPart(NetworkMapEditor* editor) : WindowInput(true), editor(editor) {}
         void retain() override { editor->retain(); }
         void release() override { editor->release(); }
         IBase* getIface(uint32_t number) override { return editor->getIface(number); }
-        bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override {
-            return editor->onCanvasMessage(message, wParam, lParam, result);
-        }
+        bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
         void layout() override { editor->onResize(); }
         Point getPreferredSize(int width, int height) override;
         IWindow* createTooltip(Point point) override { return editor->createTooltipAt(point); }
+
+        void onPaint(HDC given) override { editor->paint(given); }
+        bool onMouseDown(const MouseInput& input) override;
+        bool onMouseMove(const MouseInput& input) override;
+        bool onMouseUp(const MouseInput& input) override;
+        bool onMouseDoubleClick(const MouseInput& input) override;
+        bool onRightButtonUp(const MouseInput& input) override;
+        bool onMiddleButtonDown(const MouseInput& input) override;
+        bool onMiddleButtonUp(const MouseInput& input) override;
+        bool onMouseWheel(const MouseInput& input) override;
+        bool onCaptureLost() override;
+        bool onKeyDown(const KeyInput& input) override;
+        bool onChar(uint32_t character) override;
+        bool onContextMenu(bool fromKeyboard) override;
+        bool onSetCursor(bool overClient) override;
+        bool onWantKeys(const KeyInput* pending, DialogKeys* wants) override;
+        bool onScroll(bool vertical, int code) override;
 
     private:
         NetworkMapEditor* editor;
     };
     enum class Cursor { arrow, grab, grabbing, addDevice, addNetwork, addSubmap, addStatic, addLink, addDependency };
 
-    // Win32: the canvas's messages, painting, scroll bars and cursors.
-    bool onCanvasMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    // Win32: the canvas's painting, scroll bars and cursors.
     void paint(HDC given);
     void onResize();
     // The bars follow the extent; while nodes are dragged (the extent may

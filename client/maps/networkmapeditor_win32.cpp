@@ -106,8 +106,10 @@ NetworkMapEditor::NetworkMapEditor(ClientSession* session, IWindow* parent, Netw
     retain();
     if (!embedded)
         buildToolbar();
-    canvas = createCanvasWindow(bodyPane, &canvasPart, WS_CHILD | WS_TABSTOP | WS_HSCROLL | WS_VSCROLL,
-                                embedded ? 0 : WS_EX_STATICEDGE, true, false);
+    canvas = createCanvasWindow(bodyPane, &canvasPart,
+                                CanvasWindowArgs(WS_CHILD | WS_TABSTOP | WS_HSCROLL | WS_VSCROLL)
+                                    .exStyle(embedded ? 0 : WS_EX_STATICEDGE)
+                                    .doubleClicks());
     if (bodyPane) {
         dock = createDockArea(bodyPane, 1);
         if (canvas)
@@ -128,8 +130,8 @@ NetworkMapEditor::~NetworkMapEditor() {
 }
 
 void NetworkMapEditor::buildToolbar() {
-    toolbarRow = createFlowPane(bodyPane, 6, true);
-    buttons = createButtonBar(toolbarRow, false);
+    toolbarRow = createFlowPane(bodyPane, FlowPaneArgs().spacing(6).noStretch());
+    buttons = createButtonBar(toolbarRow);
     buttons->setMargins(Rect(2, 2, 2, 2));
     ResourceCache* pictures = getResourceCache();
     struct Item {
@@ -172,10 +174,10 @@ void NetworkMapEditor::buildToolbar() {
     buttons->setItemDown(itemLock, lockShown);
     buttons->setItemDown(modeSelect, true);
 
-    layerLabel = createLabel(toolbarRow, string("Layer:"), false);
+    layerLabel = createLabel(toolbarRow, string("Layer:"));
     layerBox = createComboBox(toolbarRow, ComboBoxArgs(getEnum(layerNames)));
     layerBox->setValue(0);
-    zoomLabel = createLabel(toolbarRow, string("Zoom:"), false);
+    zoomLabel = createLabel(toolbarRow, string("Zoom:"));
     zoomBox = createComboBox(toolbarRow, ComboBoxArgs(getEnum(zoomNames)));
     zoomBox->setValue(uint32_t(zoomValue));
     subscriptions[2] = subscribe(layerBox->getSelectEvent(), this, &NetworkMapEditor::onLayerChosen);
@@ -732,91 +734,109 @@ MapPointer NetworkMapEditor::pointerNow() {
 
 // ---- the canvas's messages ----
 
-bool NetworkMapEditor::onCanvasMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-    if (handleSelfPainting(message, wParam, result, [this](HDC dc) { paint(dc); }))
-        return true;
-    if (!mapDrawer)
-        return false;
+namespace {
+
+MapPointer pointerOf(const MouseInput& input) {
+    MapPointer pointer;
+    pointer.client = input.point;
+    pointer.ctrl = input.ctrl;
+    pointer.shift = input.shift;
+    pointer.left = input.leftButton;
+    pointer.middle = input.middleButton;
+    return pointer;
+}
+
+}  // namespace
+
+bool NetworkMapEditor::CanvasPart::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    // Until the map's drawer exists the canvas only paints.
+    if (!editor->mapDrawer)
+        return handleSelfPainting(message, wParam, result, [this](HDC dc) { editor->paint(dc); });
     // Whatever a handler does, the editor outlives the message.
-    RefPtr<NetworkMapEditor> hold(this);
-    auto pointerOf = [](WPARAM keys, LPARAM at) {
-        MapPointer pointer;
-        pointer.client = Point(static_cast<intptr_t>(at));
-        pointer.ctrl = (keys & MK_CONTROL) != 0;
-        pointer.shift = (keys & MK_SHIFT) != 0;
-        pointer.left = (keys & MK_LBUTTON) != 0;
-        pointer.middle = (keys & MK_MBUTTON) != 0;
-        return pointer;
-    };
-    switch (message) {
-    case WM_GETDLGCODE: {
-        const MSG* asked = reinterpret_cast<const MSG*>(lParam);
-        *result = DLGC_WANTARROWS | DLGC_WANTCHARS;
-        if (asked && asked->message == WM_KEYDOWN &&
-            wantsKey(uint32_t(asked->wParam), (GetKeyState(VK_SHIFT) & 0x8000) != 0))
-            *result |= DLGC_WANTMESSAGE;
-        return true;
-    }
-    case WM_SETCURSOR:
-        if (LOWORD(lParam) == HTCLIENT && currentCursor) {
-            SetCursor(currentCursor->getHandle());
-            *result = TRUE;
-            return true;
-        }
+    RefPtr<NetworkMapEditor> hold(editor);
+    return dispatchInput(message, wParam, lParam, result);
+}
+
+bool NetworkMapEditor::CanvasPart::onMouseDown(const MouseInput& input) {
+    editor->onPress(pointerOf(input));
+    return true;
+}
+
+bool NetworkMapEditor::CanvasPart::onMouseMove(const MouseInput& input) {
+    editor->onMove(pointerOf(input));
+    return true;
+}
+
+bool NetworkMapEditor::CanvasPart::onMouseUp(const MouseInput& input) {
+    editor->onRelease(pointerOf(input));
+    return true;
+}
+
+bool NetworkMapEditor::CanvasPart::onMouseDoubleClick(const MouseInput& input) {
+    editor->onDoubleClick(pointerOf(input));
+    return true;
+}
+
+bool NetworkMapEditor::CanvasPart::onRightButtonUp(const MouseInput& input) {
+    editor->onRightClick(pointerOf(input));
+    return true;
+}
+
+bool NetworkMapEditor::CanvasPart::onMiddleButtonDown(const MouseInput& input) {
+    editor->onMiddleDown(pointerOf(input));
+    return true;
+}
+
+bool NetworkMapEditor::CanvasPart::onMiddleButtonUp(const MouseInput& input) {
+    editor->onMiddleUp(pointerOf(input));
+    return true;
+}
+
+bool NetworkMapEditor::CanvasPart::onMouseWheel(const MouseInput& input) {
+    editor->onWheel(input.wheel, editor->canvas ? editor->canvas->screenToClient(input.point) : Point());
+    return true;
+}
+
+bool NetworkMapEditor::CanvasPart::onCaptureLost() {
+    // The capture is already the new window's: nothing was lost when the
+    // canvas took it again.
+    if (!editor->hasCapture())
+        editor->stopAutoScroll();
+    return false;
+}
+
+bool NetworkMapEditor::CanvasPart::onKeyDown(const KeyInput& input) {
+    return editor->onKey(input.key, input.ctrl, input.shift);
+}
+
+bool NetworkMapEditor::CanvasPart::onChar(uint32_t) {
+    // The letters of the commands arrive as key presses.
+    return true;
+}
+
+bool NetworkMapEditor::CanvasPart::onContextMenu(bool fromKeyboard) {
+    if (!fromKeyboard)
         return false;
-    case WM_HSCROLL:
-    case WM_VSCROLL:
-        onScrollBar(message == WM_VSCROLL, LOWORD(wParam));
-        *result = 0;
-        return true;
-    case WM_MOUSEMOVE:
-        onMove(pointerOf(wParam, lParam));
-        break;
-    case WM_LBUTTONDOWN:
-        onPress(pointerOf(wParam, lParam));
-        break;
-    case WM_LBUTTONUP:
-        onRelease(pointerOf(wParam, lParam));
-        break;
-    case WM_LBUTTONDBLCLK:
-        onDoubleClick(pointerOf(wParam, lParam));
-        break;
-    case WM_RBUTTONUP:
-        onRightClick(pointerOf(wParam, lParam));
-        break;
-    case WM_MBUTTONDOWN:
-        onMiddleDown(pointerOf(wParam, lParam));
-        break;
-    case WM_MBUTTONUP:
-        onMiddleUp(pointerOf(wParam, lParam));
-        break;
-    case WM_MOUSEWHEEL: {
-        Point client = canvas ? canvas->screenToClient(Point(static_cast<intptr_t>(lParam))) : Point();
-        onWheel(GET_WHEEL_DELTA_WPARAM(wParam), client);
-        break;
-    }
-    case WM_KEYDOWN:
-        if (!onKey(uint32_t(wParam), (GetKeyState(VK_CONTROL) & 0x8000) != 0, (GetKeyState(VK_SHIFT) & 0x8000) != 0))
-            return false;
-        break;
-    case WM_CHAR:
-        // The letters of the commands arrive as key presses.
-        break;
-    case WM_CONTEXTMENU:
-        // From the keyboard (the menu key, Shift+F10).
-        if (lParam == -1) {
-            postContextMenu();
-            break;
-        }
+    editor->postContextMenu();
+    return true;
+}
+
+bool NetworkMapEditor::CanvasPart::onSetCursor(bool overClient) {
+    if (!overClient || !editor->currentCursor)
         return false;
-    case WM_CAPTURECHANGED:
-        if (HWND(lParam) != (canvas ? canvas->getHandle() : nullptr))
-            stopAutoScroll();
-        return false;
-    default:
-        return false;
-    }
-    *result = 0;
+    SetCursor(editor->currentCursor->getHandle());
+    return true;
+}
+
+bool NetworkMapEditor::CanvasPart::onWantKeys(const KeyInput* pending, DialogKeys* wants) {
+    wants->arrows = true;
+    wants->characters = true;
+    wants->thisKey = pending && editor->wantsKey(pending->key, pending->shift);
+    return true;
+}
+
+bool NetworkMapEditor::CanvasPart::onScroll(bool vertical, int code) {
+    editor->onScrollBar(vertical, code);
     return true;
 }
 

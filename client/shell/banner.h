@@ -5,7 +5,7 @@
 // shell.
 
 #include "base/timer.h"
-#include "gui/windowowner.h"
+#include "gui/inputwindowowner.h"
 #include "refptr.h"
 #include "text.h"
 
@@ -14,7 +14,7 @@
 class Bitmap;
 class Icon;
 
-class Banner : public WindowOwner {
+class Banner : public InputWindowOwner {
 public:
     static constexpr uint32_t rotationInterval = 10000;
     enum : int { pictureCount = 4, firstPicture = 2100 };
@@ -27,13 +27,16 @@ public:
     void rotate();
 
     Point getPreferredSize(int maxWidth, int maxHeight) override;
-    bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     void onDestroy() override;
+
+    void onPaint(HDC given) override;
+    bool onMouseMove(const MouseInput& input) override;
+    bool onSetCursor(bool overClient) override;
+    bool onMouseUp(const MouseInput& input) override;
 
 private:
     friend Banner* createBanner(IBase* parent);
     Banner();
-    void paint();
 
     RefPtr<Bitmap> pictures[pictureCount];
     RefPtr<Icon> hand;

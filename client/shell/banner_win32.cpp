@@ -16,7 +16,7 @@ const COLORREF gradientEnd = RGB(212, 208, 200);
 
 }  // namespace
 
-Banner::Banner() : index(0) {}
+Banner::Banner() : InputWindowOwner(Painting::onPaintOnly), index(0) {}
 
 Banner* createBanner(IBase* parent) {
     Banner* banner = new Banner;
@@ -25,7 +25,7 @@ Banner* createBanner(IBase* parent) {
     banner->hand = loadSystemCursor(IDC_HAND);
     if (banner->pictures[0])
         banner->pictureSize = banner->pictures[0]->getSize();
-    banner->window = createCanvasWindow(parent, banner, WS_CHILD | WS_VISIBLE, 0, false, true);
+    banner->window = createCanvasWindow(parent, banner, CanvasWindowArgs(WS_CHILD | WS_VISIBLE).arrowCursor());
     banner->timer = new Timer(Banner::rotationInterval, [banner] { banner->rotate(); });
     return banner;
 }
@@ -45,7 +45,7 @@ Point Banner::getPreferredSize(int maxWidth, int maxHeight) {
     return Point(std::max(pictureSize.x + 50, maxWidth), std::max(pictureSize.y, 0));
 }
 
-void Banner::paint() {
+void Banner::onPaint(HDC) {
     HWND handle = window->getHandle();
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(handle, &paint);
@@ -79,29 +79,21 @@ void Banner::paint() {
     EndPaint(handle, &paint);
 }
 
-bool Banner::onMessage(UINT message, WPARAM, LPARAM, LRESULT* result) {
-    switch (message) {
-    case WM_PAINT:
-        paint();
-        *result = 0;
-        return true;
-    case WM_MOUSEMOVE:
-        if (hand && GetCursor() != hand->getHandle())
-            SetCursor(hand->getHandle());
-        *result = 0;
-        return true;
-    case WM_SETCURSOR:
-        if (hand) {
-            SetCursor(hand->getHandle());
-            *result = TRUE;
-            return true;
-        }
+bool Banner::onMouseMove(const MouseInput&) {
+    if (hand && GetCursor() != hand->getHandle())
+        SetCursor(hand->getHandle());
+    return true;
+}
+
+bool Banner::onSetCursor(bool) {
+    if (!hand)
         return false;
-    case WM_LBUTTONUP:
-        if (!webPage.empty())
-            openProgram(webPage, string(), string(), "banner");
-        *result = 0;
-        return true;
-    }
-    return false;
+    SetCursor(hand->getHandle());
+    return true;
+}
+
+bool Banner::onMouseUp(const MouseInput&) {
+    if (!webPage.empty())
+        openProgram(webPage, string(), string(), "banner");
+    return true;
 }

@@ -61,7 +61,7 @@ TopWindow* openCrashReportWindow(const CrashReportStart& start) {
     state->start = start;
     copyToClipboard(window->getHandle(), crashReportHead(start.text));
 
-    RefPtr<ButtonBar> buttons = createButtonBar(frame, true);
+    RefPtr<ButtonBar> buttons = createButtonBar(frame, ButtonBarArgs().vertical());
     buttons->setMargins(Rect(5, 4, 3, 3));
     buttons->addItem(sendItem, "Send", nullptr, nullptr, "");
     buttons->addItem(closeItem, "Close", nullptr, nullptr, "");
@@ -72,19 +72,20 @@ TopWindow* openCrashReportWindow(const CrashReportStart& start) {
     form->addItemAfter(createLabel(form,
                                    "One of The Vesk components has failed, please send following information to "
                                    "Halvenor, to help making it better",
-                                   true),
+                                   LabelArgs().wrapping()),
                        nullptr);
-    RefPtr<EditControl> text = createEdit(form, true, false, false, true, createFont(11, false, true, 0));
+    RefPtr<EditControl> text =
+        createEdit(form, EditArgs().multiLine().clientEdge().font(createFont(11, false, true, 0)));
     text->setWidthChars(40);
     text->setHeightLines(20);
     text->setText(start.text);
     text->setEditable(false);
-    form->addRowAfter(createLabel(form, "Text", false), text, nullptr, nullptr);
-    state->comment = createEdit(form, true, false, false, true, nullptr);
+    form->addRowAfter(createLabel(form, "Text"), text, nullptr, nullptr);
+    state->comment = createEdit(form, EditArgs().multiLine().clientEdge());
     state->comment->setWidthChars(40);
     state->comment->setHeightLines(5);
     state->comment->setText(crashCommentPrompt);
-    form->addRowAfter(createLabel(form, "Comment", false), state->comment, nullptr, nullptr);
+    form->addRowAfter(createLabel(form, "Comment"), state->comment, nullptr, nullptr);
     frame->setCenter(form);
 
     CrashReportState* raw = state;

@@ -40,9 +40,9 @@ string loginPanelHeading(BaseObject* panel, uint32_t panelId) {
 
 LoginPanelView::LoginPanelView(IBase* parent, ClientSession* shownSession, BaseObject* shown, uint32_t panelId)
     : session(shownSession), subscriptions(createSubscriptionList()) {
-    pane = createBorderPane(parent, 4, 4);
+    pane = createBorderPane(parent, BorderPaneArgs().gaps(4, 4));
     pane->setMargins(Rect(4, 4, 4, 4));
-    heading = createLabel(pane, loginPanelHeading(shown, panelId), false);
+    heading = createLabel(pane, loginPanelHeading(shown, panelId));
     // A name the server sends never widens the window: a long one is cut
     // with "..." (its tooltip shows it whole).
     heading->setShrinkable(true);

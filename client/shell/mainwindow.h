@@ -15,6 +15,7 @@
 #include "client/shell/sessioncontrol.h"
 #include "client/shell/shellsettings.h"
 #include "gui/messagebox.h"
+#include "gui/windowinput.h"
 #include "refptr.h"
 #include "text.h"
 
@@ -51,10 +52,10 @@ struct MainWindowStart {
     RefPtr<SessionViews> sessionViews;
 };
 
-class MainWindow : public SessionControlView {
+class MainWindow : public SessionControlView, public WindowInput {
 public:
     enum : int { disconnectItem = 1, preferencesItem = 8, helpItem = 9 };
-    enum : uint32_t { trayMessage = 0x8001 };
+    enum : uint32_t { trayMessage = trayCallbackMessage };
 
     // Opens the frame at its saved placement (or centred), makes the tray
     // icon and starts the session; with autoConnect (or a preferred
@@ -97,7 +98,14 @@ public:
 private:
     friend void releaseShellMainWindow();
     MainWindow();
-    bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    // The frame's messages.
+    bool onUndo() override;
+    bool onRedo() override;
+    bool onClose() override;
+    bool onMinimized() override;
+    bool onActivate(bool nowActive, bool minimized) override;
+    bool onProgramActivate(bool nowActive) override;
+    bool onTray(TrayInput input) override;
     void onFrameDestroyed();
     void onPanel(BaseObject* panel, bool shown);
     // The login panel's table state into the settings.

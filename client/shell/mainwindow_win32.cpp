@@ -111,8 +111,8 @@ void releaseShellMainWindow() {
 }
 
 MainWindow::MainWindow()
-    : settings(nullptr), saved(false), updateConfirmed(false), subscriptions(new SubscriptionList), hidden(false),
-      active(true), frameGone(false) {}
+    : WindowInput(false), settings(nullptr), saved(false), updateConfirmed(false), subscriptions(new SubscriptionList),
+      hidden(false), active(true), frameGone(false) {}
 
 MainWindow::~MainWindow() {
     subscriptions = nullptr;
@@ -143,15 +143,15 @@ MainWindow* MainWindow::open(MainWindowStart& start, int showMode) {
         if (processMainWindow != raw)
             return false;
         RefPtr<MainWindow> hold = raw;
-        return raw->onMessage(message, wParam, lParam, result);
+        return raw->dispatchInput(message, wParam, lParam, result);
     });
     main->subscriptions->subscribe(window->getDestroyEvent(),
                                    new FunctionListener([raw](IEvent*) { raw->onFrameDestroyed(); }));
     main->windowSettings = createWindowSettings();
     main->windowSettings->loadState(settings->mainWindowSettings);
 
-    main->header = createBorderPane(main->frame, 0, 0);
-    main->toolbar = createButtonBar(main->header, false);
+    main->header = createBorderPane(main->frame);
+    main->toolbar = createButtonBar(main->header);
     // Each with its text, and a mnemonic for Alt.
     main->toolbar->addItem(disconnectItem, "&Disconnect", getResourceCache()->getIcon(disconnectIcon), nullptr,
                            "Disconnect");
@@ -469,71 +469,71 @@ void MainWindow::showFromTray() {
     tellCommonDialogs();
 }
 
-bool MainWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+bool MainWindow::onUndo() {
+    if (Confirmer* confirmer = session->confirmer())
+        confirmer->undo();
+    return true;
+}
+
+bool MainWindow::onRedo() {
+    if (Confirmer* confirmer = session->confirmer())
+        confirmer->redo();
+    return true;
+}
+
+bool MainWindow::onClose() {
+    // Through the disconnect, which may ask first; the frame goes when the
+    // session has ended (closeProgram).
+    RefPtr<SessionControl> held = control;
+    if (held)
+        held->onClose();
+    return true;
+}
+
+bool MainWindow::onMinimized() {
+    if (settings->preferences.hideOnMinimize && !hidden && getTrayIcon())
+        hideToTray();
+    return false;
+}
+
+bool MainWindow::onActivate(bool nowActive, bool minimized) {
     const ClientPreferences& preferences = settings->preferences;
-    switch (message) {
-    case EM_UNDO:
-        if (Confirmer* confirmer = session->confirmer())
-            confirmer->undo();
-        *result = 0;
-        return true;
-    case EM_REDO:
-        if (Confirmer* confirmer = session->confirmer())
-            confirmer->redo();
-        *result = 0;
-        return true;
-    case WM_CLOSE: {
-        // Through the disconnect, which may ask first; the frame goes when
-        // the session has ended (closeProgram).
-        RefPtr<SessionControl> held = control;
-        if (held)
-            held->onClose();
-        *result = 0;
-        return true;
-    }
-    case WM_SIZE:
-        if (wParam == SIZE_MINIMIZED && preferences.hideOnMinimize && !hidden && getTrayIcon())
-            hideToTray();
-        return false;
-    case WM_ACTIVATE:
-        if (preferences.hideOnMinimize) {
-            if (LOWORD(wParam) != WA_INACTIVE && hidden)
-                showFromTray();
-            else if (HIWORD(wParam) && !hidden)
-                hideToTray();
-        }
-        if (TrayIcon* tray = getTrayIcon())
-            tray->setHidden(preferences.hideTrayIcon && !hidden);
-        return false;
-    case WM_ACTIVATEAPP: {
-        bool nowActive = wParam != 0;
+    if (preferences.hideOnMinimize) {
         if (nowActive && hidden)
             showFromTray();
-        if (nowActive != active) {
-            active = nowActive;
-            tellCommonDialogs();
-        }
-        return false;
+        else if (minimized && !hidden)
+            hideToTray();
     }
-    case trayMessage: {
-        IWindow* window = getWindow();
-        HWND handle = window ? window->getHandle() : nullptr;
-        if (lParam == WM_LBUTTONDBLCLK && handle) {
-            if (hidden || IsIconic(handle)) {
-                showFromTray();
-            } else if (preferences.hideOnMinimize) {
-                ShowWindow(handle, SW_MINIMIZE);
-                if (!hidden)
-                    hideToTray();
-            } else {
-                ShowWindow(handle, SW_MINIMIZE);
-            }
-        } else if (lParam == NIN_BALLOONUSERCLICK) {
-            showFromTray();
-        }
-        *result = 0;
-        return true;
-    }
+    if (TrayIcon* tray = getTrayIcon())
+        tray->setHidden(preferences.hideTrayIcon && !hidden);
+    return false;
+}
+
+bool MainWindow::onProgramActivate(bool nowActive) {
+    if (nowActive && hidden)
+        showFromTray();
+    if (nowActive != active) {
+        active = nowActive;
+        tellCommonDialogs();
     }
     return false;
+}
+
+bool MainWindow::onTray(TrayInput input) {
+    IWindow* window = getWindow();
+    HWND handle = window ? window->getHandle() : nullptr;
+    if (input == TrayInput::doubleClick && handle) {
+        if (hidden || IsIconic(handle)) {
+            showFromTray();
+        } else if (settings->preferences.hideOnMinimize) {
+            ShowWindow(handle, SW_MINIMIZE);
+            if (!hidden)
+                hideToTray();
+        } else {
+            ShowWindow(handle, SW_MINIMIZE);
+        }
+    } else if (input == TrayInput::balloonClick) {
+        showFromTray();
+    }
+    return true;
 }

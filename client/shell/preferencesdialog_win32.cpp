@@ -56,7 +56,7 @@ TopWindow* createPreferencesDialog(IBase* owner, ClientPreferences* preferences,
     state->form->load();
     frame->setCenter(state->form);
     frame->setMargins(Rect(12, 12, 0, 8));
-    RefPtr<ButtonBar> buttons = createButtonBar(frame, true);
+    RefPtr<ButtonBar> buttons = createButtonBar(frame, ButtonBarArgs().vertical());
     buttons->setMargins(Rect(5, 4, 3, 3));
     buttons->addItem(okItem, "Ok", nullptr, nullptr, "");
     buttons->addItem(cancelItem, "Cancel", nullptr, nullptr, "");

@@ -31,7 +31,7 @@ uint32_t* unsignedMember(int32_t* member) {
 
 ServerListPane::ServerListPane(IBase* parent, ServerList* servers, const function<void()>& onConnect)
     : servers(servers), onConnect(onConnect), subscriptions(new SubscriptionList) {
-    pane = createBorderPane(parent, 4, 4);
+    pane = createBorderPane(parent, BorderPaneArgs().gaps(4, 4));
     pane->setMargins(Rect(200, 0, 200, 0));
 
     // Made in the order Tab takes them: the fields, the buttons, the table.
@@ -63,7 +63,7 @@ ServerListPane::ServerListPane(IBase* parent, ServerList* servers, const functio
     form->addView(comment, nullptr);
     pane->setCenter(form);
 
-    buttons = createButtonBar(pane, true);
+    buttons = createButtonBar(pane, ButtonBarArgs().vertical());
     buttons->setMargins(Rect(5, 4, 3, 3));
     buttons->addItem(connectItem, "&Connect", nullptr, nullptr, "");
     buttons->addSpacer(2);

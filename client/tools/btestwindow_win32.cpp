@@ -64,7 +64,8 @@ class ChartView : public WindowOwner {
 public:
     explicit ChartView(RateChart* chart) : chart(chart), drawing(new Drawing(chart)) {}
     bool create(IBase* parent) {
-        window = createCanvasWindow(parent, this, WS_CHILD | WS_VISIBLE, WS_EX_STATICEDGE, false, true);
+        window = createCanvasWindow(parent, this,
+                                    CanvasWindowArgs(WS_CHILD | WS_VISIBLE).exStyle(WS_EX_STATICEDGE).arrowCursor());
         return window != nullptr;
     }
     bool onMessage(UINT message, WPARAM wParam, LPARAM, LRESULT* result) override {
@@ -116,7 +117,7 @@ BtestWindow::BtestWindow(ClientSession* session, uint32_t fromId, uint32_t toId)
     status = createStatusBar(frame.get());
     status->addTextField(0);
     frame->setBottom(status.get());
-    RefPtr<BorderPane> body = createBorderPane(frame.get(), 0, 0);
+    RefPtr<BorderPane> body = createBorderPane(frame.get());
     body->setMargins(Rect(2, 2, 2, 2));
     frame->setCenter(body.get());
 

@@ -19,7 +19,7 @@
 ProbeWindow::ProbeWindow(ClientSession* session, const char* title, int formColumns)
     : session(session), subscriptions(createSubscriptionList()) {
     frame = createTopWindow(nullptr, title, nullptr, 0, 0, true, Point());
-    RefPtr<BorderPane> upper = createBorderPane(frame.get(), 0, 0);
+    RefPtr<BorderPane> upper = createBorderPane(frame.get());
     grid = createGridPane(upper.get(), 6, 6, false);
     grid->setColumns(formColumns);
     upper->setTop(grid.get());

@@ -48,7 +48,7 @@ RemoteConnectDialog::RemoteConnectDialog(ClientSession* session, Device* device)
     pages->addPage(terminalMacTelnet);
     pages->addView(createMacFieldView("MAC", &target->mac));
     frame->setCenter(form->getIface(windowInterface));
-    buttons = createButtonBar(frame.get(), false);
+    buttons = createButtonBar(frame.get());
     buttons->setMargins(Rect(5, 4, 3, 3));
     buttons->addTrailingItem(buttonConnect, "Connect", nullptr, nullptr, "");
     buttons->addTrailingItem(buttonCancel, "Cancel", nullptr, nullptr, "");

@@ -91,7 +91,7 @@ SpectralScanWindow::SpectralScanWindow(ClientSession* session, uint32_t deviceId
     interfaces = new RouterInterfaceChoices(session, wirelessType);
 
     frame = createTopWindow(nullptr, "SpectralScan", nullptr, 0, 0, true, Point());
-    RefPtr<BorderPane> top = createBorderPane(frame.get(), 0, 0);
+    RefPtr<BorderPane> top = createBorderPane(frame.get());
     frame->setTop(top.get());
     buttons = createRunButtons(top.get(), true, listenerOf(this, &SpectralScanWindow::onButton), subscriptions);
     top->setRight(buttons.get());
@@ -185,7 +185,7 @@ void SpectralScanWindow::buildViews(IBase* parent) {
     tabs->addTab("Waterfall", contentWindow(waterfalls[1].get()));
     densities[1] = new DensityPanel(session, fonts, page);
     tabs->addTab("Density", contentWindow(densities[1].get()));
-    RefPtr<BorderPane> graphPage = createBorderPane(page, 0, 0);
+    RefPtr<BorderPane> graphPage = createBorderPane(page);
     graph(graphPage.get(), 1);
     if (graphs[1] && graphs[1]->getWindow())
         graphPage->setCenter(graphs[1].get());

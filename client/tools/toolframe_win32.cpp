@@ -25,7 +25,7 @@ void showAtPreferredSize(TopWindow* frame) {
 }
 
 ButtonBar* createRunButtons(IBase* parent, bool vertical, EventListener* clicks, SubscriptionList* subscriptions) {
-    ButtonBar* buttons = createButtonBar(parent, vertical);
+    ButtonBar* buttons = createButtonBar(parent, ButtonBarArgs().vertical(vertical));
     buttons->setMargins(Rect(5, 4, 3, 3));
     buttons->addItem(toolStartButton, "Start", nullptr, nullptr, "");
     buttons->addItem(toolStopButton, "Stop", nullptr, nullptr, "");

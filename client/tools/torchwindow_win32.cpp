@@ -89,7 +89,7 @@ TorchWindow::TorchWindow(ClientSession* session, uint32_t deviceId, uint32_t int
     request->freezeFrameInterval = 10;
 
     frame = createTopWindow(nullptr, "Torch", nullptr, 0, 0, true, Point());
-    RefPtr<BorderPane> top = createBorderPane(frame.get(), 0, 0);
+    RefPtr<BorderPane> top = createBorderPane(frame.get());
     frame->setTop(top.get());
     buttons = createRunButtons(top.get(), true, listenerOf(this, &TorchWindow::onButton), subscriptions);
     top->setRight(buttons.get());

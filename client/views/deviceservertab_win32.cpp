@@ -65,7 +65,7 @@ DeviceServerTab::DeviceServerTab(IWindow* parent)
     embedded = new ClientSession(windows.get());
     if (!bodyPane)
         return;
-    status = createLabel(bodyPane.get(), string(), false);
+    status = createLabel(bodyPane.get(), string());
     bodyPane->setTop(status.get());
     bodyPane->setMargins(Rect(4, 4, 4, 4));
     subscriptions->subscribe(bodyPane->getWindow()->getDestroyEvent(), this, &DeviceServerTab::onDestroyed);

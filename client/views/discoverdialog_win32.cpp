@@ -61,8 +61,8 @@ DiscoverDialog* DiscoverDialog::open(ClientSession* session, NetworkMapEditor* e
 
     ObjectForm* form = dialog->form = createObjectForm(frame, request, true);
     form->addPage("General", 1);
-    form->addWidget(RefPtr<TextLabel>(
-        createLabel(form->getFormPane(), "Enter subnet number you want to scan for devices", false)));
+    form->addWidget(
+        RefPtr<TextLabel>(createLabel(form->getFormPane(), "Enter subnet number you want to scan for devices")));
     RefPtr<ListAccessor> ranges = createRangeListAccessor();
     form->addView(createMultiTextView("Scan Networks", &request->scanNetworks, ranges.get(),
                                       createIpRangeConvertor(true, false), 1, maxScanNetworks),
@@ -116,7 +116,7 @@ DiscoverDialog* DiscoverDialog::open(ClientSession* session, NetworkMapEditor* e
     frame->setCenter(form);
     frame->setMargins(Rect(6, 6, 6, 4));
 
-    dialog->buttons = createButtonBar(frame, false);
+    dialog->buttons = createButtonBar(frame);
     dialog->buttons->setMargins(Rect(5, 4, 3, 3));
     dialog->buttons->addItem(discoverItem, "Discover", nullptr, nullptr, "");
     dialog->buttons->addItem(cancelItem, "Cancel", nullptr, nullptr, "");

@@ -184,7 +184,7 @@ void MapSettingsWindow::buildAppearance(ClientSession* session, NetworkMap* w) {
     form->addWidget(RefPtr<TextLabel>(createLabel(form->getFormPane(),
                                                   "Global values of following settings are used for this map if not "
                                                   "specified here or in items specific appearance settings",
-                                                  true)));
+                                                  LabelArgs().wrapping())));
     struct ColorRow {
         const char* caption;
         bool NetworkMap::*flag;
@@ -291,9 +291,10 @@ MapElementAppearancePanel::MapElementAppearancePanel(ClientSession* session, IBa
     if (w->type == 0) {
         form->addView(createInfoView("Item Type", &w->itemType, createSelectionConvertor(getEnum(itemTypes)), 0, 0),
                       nullptr);
-        form->addWidget(RefPtr<TextLabel>(createLabel(
-            form->getFormPane(), "Map specific values of following settings are used for this item if not specified here",
-            true)));
+        form->addWidget(RefPtr<TextLabel>(
+            createLabel(form->getFormPane(),
+                        "Map specific values of following settings are used for this item if not specified here",
+                        LabelArgs().wrapping())));
         switch (w->itemType) {
         case 0:
             label();

@@ -119,8 +119,8 @@ OutageList::OutageList(ClientSession* session, IWindow* parent, uint32_t scope, 
     table->addPrintButtons();
 
     Table* widget = table->getTable();
-    subscriptions->subscribe(widget->getContextMenuEvent(), this, &OutageList::onContextMenu);
-    subscriptions->subscribe(widget->getMenuCommandEvent(), this, &OutageList::onMenuCommand);
+    table->addRowMenu(subscriptions.get(), listenerOf(this, &OutageList::onContextMenu),
+                      listenerOf(this, &OutageList::onMenuCommand));
     subscriptions->subscribe(widget->getActivateEvent(), this, &OutageList::onActivate);
     subscriptions->subscribe(bar->getClickEvent(commandRemoveResolved), this, &OutageList::onButton);
     subscriptions->subscribe(table->getChangeEvent(), this, &OutageList::onTableChanged);
@@ -164,8 +164,6 @@ void OutageList::onContextMenu(MenuEvent* menuEvent) {
 }
 
 void OutageList::onMenuCommand(MenuChoice* choice) {
-    if (table->isDeviceCommand(*choice))
-        return;
     if (choice->getId() == commandServiceSettings)
         openService(menuRecord.get());
 }

@@ -122,7 +122,8 @@ ServerSettingsWindow::ServerSettingsWindow(ClientSession* session, IBase* owner,
             continue;
         }
         if (row.kind == Kind::note) {
-            RefPtr<TextLabel> note = createLabel(form->getFormPane(), row.label, true);
+            RefPtr<TextLabel> note =
+                createLabel(form->getFormPane(), row.label, LabelArgs().wrapping());
             form->addWidget(note.get());
             continue;
         }
@@ -148,7 +149,7 @@ ServerSettingsWindow::ServerSettingsWindow(ClientSession* session, IBase* owner,
             FormPane* page = form->getFormPane();
             RefPtr<IPaneContent> list = createServerObjectList(session, page->getWindow(), row.objects);
             if (list) {
-                RefPtr<TextLabel> caption = createLabel(page, row.label, false);
+                RefPtr<TextLabel> caption = createLabel(page, row.label);
                 form->addWidget(caption.get());
                 form->addWidget(contentWindow(list.get()));
                 lists.push_back(list);

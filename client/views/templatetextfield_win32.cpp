@@ -45,11 +45,11 @@ public:
     void getError(string& title, string& text, bool focus) override { field->getError(title, text, focus); }
     IBase* createLabel(IBase* parent) override { return field->getName().empty() ? nullptr : field->createLabel(parent); }
     IBase* createWidget(IBase* parent, IBase* label) override {
-        pane = createBorderPane(parent, 0, 2);
-        RefPtr<FlowPane> flow = createFlowPane(pane.get(), 0, true);
+        pane = createBorderPane(parent, BorderPaneArgs().gaps(0, 2));
+        RefPtr<FlowPane> flow = createFlowPane(pane.get(), FlowPaneArgs().noStretch());
         pane->setCenter(flow.get());
         field->createWidget(flow.get(), label);
-        buttons = createButtonBar(pane.get(), false);
+        buttons = createButtonBar(pane.get());
         buttons->addItem(insertVariable, "Insert Variable", nullptr, nullptr, "");
         buttons->setItemDropDown(insertVariable, true);
         if (session) {

@@ -8,7 +8,7 @@
 TextContent::TextContent(IWindow* parent, const char* title, const string& text) : PaneContent(parent), title(title) {
     if (!bodyPane)
         return;
-    label = createLabel(bodyPane.get(), text, true);
+    label = createLabel(bodyPane.get(), text, LabelArgs().wrapping());
     bodyPane->setTop(label.get());
     bodyPane->setMargins(Rect(8, 8, 8, 8));
 }

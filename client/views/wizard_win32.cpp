@@ -20,11 +20,11 @@ Wizard::Wizard(IBase* owner, const string& title) : subscriptions(createSubscrip
     if (window)
         subscriptions->subscribe(window->getDestroyEvent(),
                                  listenerOf(this, &Wizard::onDestroyed));
-    body = createBorderPane(top.get(), 0, 0);
+    body = createBorderPane(top.get());
     top->setCenter(body.get());
     stack = createCardPane(body.get());
     body->setCenter(stack.get());
-    buttons = createButtonBar(body.get(), false);
+    buttons = createButtonBar(body.get());
     buttons->setMargins(Rect(5, 6, 5, 5));
     buttons->addItem(buttonBack, "&Back", nullptr, nullptr, "");
     buttons->addItem(buttonNext, "&Next", nullptr, nullptr, "");

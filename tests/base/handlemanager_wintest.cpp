@@ -100,8 +100,8 @@ TEST_CASE("A signalled handle calls its listener; a listener that removes its ow
     HANDLE first = events.make();
     HANDLE second = events.make();
     std::vector<std::string> seen;
-    loop.add(first, new FunctionListener([&](IEvent* event) {
-                 CHECK(static_cast<HandleEvent*>(event)->handle == first);
+    loop.add(first, eventFunction<HandleEvent>([&](HandleEvent* event) {
+                 CHECK(event->handle == first);
                  loop.remove(first);
                  seen.push_back("first");
              }));
@@ -125,8 +125,7 @@ TEST_CASE("A thread message of the registry's range reaches the registry, then t
     drainQueue();
     HandleManager loop;
     std::vector<std::string> seen;
-    RefPtr<EventListener> registered = new FunctionListener([&](IEvent* event) {
-        ThreadMessageEvent* message = static_cast<ThreadMessageEvent*>(event);
+    RefPtr<EventListener> registered = eventFunction<ThreadMessageEvent>([&](ThreadMessageEvent* message) {
         seen.push_back("registry " + std::to_string(message->wParam) + " " + std::to_string(message->lParam));
     });
     getThreadMessageRegistry().listen(registered, 0x80C8);

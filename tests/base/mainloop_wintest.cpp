@@ -40,8 +40,8 @@ int runProgram(int exitCode, std::vector<std::string>& journal) {
     });
     loop.add(signal, handleListener);
 
-    RefPtr<EventListener> resultListener = new FunctionListener([&](IEvent* event) {
-        if (static_cast<ThreadMessageEvent*>(event)->lParam == 99)
+    RefPtr<EventListener> resultListener = eventFunction<ThreadMessageEvent>([&](ThreadMessageEvent* event) {
+        if (event->lParam == 99)
             done("thread result");
     });
     getThreadMessageRegistry().listen(resultListener, 0x80C9);

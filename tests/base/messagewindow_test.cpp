@@ -25,8 +25,7 @@ struct Seen {
 
 // A listener that records the events it gets.
 RefPtr<EventListener> recorder(std::vector<Seen>& seen) {
-    return new FunctionListener([&seen](IEvent* event) {
-        IMsgEvent* message = static_cast<IMsgEvent*>(event);
+    return eventFunction<IMsgEvent>([&seen](IMsgEvent* message) {
         seen.push_back(Seen{message->source.get(), message->message, message->wParam, message->lParam});
     });
 }
@@ -153,9 +152,9 @@ TEST_CASE("A listener that drops the last reference to its window finishes its c
     MessageWindow* raw = createMessageWindow(nullptr, MessageWindow::anyMessage);
     RefPtr<MessageWindow> window = raw;
     bool finished = false;
-    int32_t message = window->allocMessage(new FunctionListener([&](IEvent* event) {
+    int32_t message = window->allocMessage(eventFunction<IMsgEvent>([&](IMsgEvent* event) {
         window = nullptr;
-        finished = static_cast<IMsgEvent*>(event)->source.get() == raw;
+        finished = event->source.get() == raw;
     }));
     CHECK(raw->deliver(uint32_t(message), 0, 0));
     CHECK(finished);

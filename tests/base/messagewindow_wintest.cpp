@@ -32,8 +32,8 @@ TEST_CASE("The routing window answers routed messages with 0 and passes the rest
     RefPtr<MessageWindow> window = createMessageWindow(nullptr, MessageWindow::anyMessage);
     HWND handle = HWND(window->getHandle());
     std::vector<uintptr_t> seen;
-    int32_t number = window->allocMessage(new FunctionListener(
-        [&](IEvent* event) { seen.push_back(static_cast<IMsgEvent*>(event)->wParam); }));
+    int32_t number =
+        window->allocMessage(eventFunction<IMsgEvent>([&](IMsgEvent* event) { seen.push_back(event->wParam); }));
     CHECK(SendMessageW(handle, UINT(number), WPARAM(0x1122334455667788ull), 0) == 0);
     CHECK(seen == std::vector<uintptr_t>{uintptr_t(0x1122334455667788ull)});
     // The default answer to the shutdown query is yes.

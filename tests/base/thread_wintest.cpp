@@ -79,8 +79,7 @@ TEST_CASE("A worker hands its result to the creating thread by a thread message"
     HandleManager loop;
     uintptr_t requestSeen = 0;
     intptr_t resultSeen = 0;
-    RefPtr<EventListener> listener = new FunctionListener([&](IEvent* event) {
-        ThreadMessageEvent* message = static_cast<ThreadMessageEvent*>(event);
+    RefPtr<EventListener> listener = eventFunction<ThreadMessageEvent>([&](ThreadMessageEvent* message) {
         requestSeen = message->wParam;
         resultSeen = message->lParam;
         PostQuitMessage(0);

@@ -18,8 +18,7 @@
 namespace {
 
 RefPtr<EventListener> noting(std::vector<std::string>& journal, std::string name) {
-    return new FunctionListener([&journal, name](IEvent* event) {
-        ThreadMessageEvent* message = static_cast<ThreadMessageEvent*>(event);
+    return eventFunction<ThreadMessageEvent>([&journal, name](ThreadMessageEvent* message) {
         journal.push_back(name + ":" + std::to_string(message->message) + ":" + std::to_string(message->wParam) + ":" +
                           std::to_string(message->lParam));
     });

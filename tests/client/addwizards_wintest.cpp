@@ -157,7 +157,7 @@ void typeInto(const std::u16string& text) {
 }
 
 bool windowOpen(Wizard* wizard) {
-    IWindow* window = static_cast<IWindow*>(wizard->getIface(windowInterface));
+    IWindow* window = queryInterface<IWindow>(wizard);
     return window && window->getHandle();
 }
 

@@ -65,8 +65,7 @@ std::vector<std::string> rowsOf(const ChartValueQuery& query) { return rowsOf(qu
 // The change events as "kind" or "kind:time".
 struct Heard {
     explicit Heard(ChartValueQuery& query) {
-        listener = new FunctionListener([this](IEvent* event) {
-            const ChartValueQuery::RowEvent* told = static_cast<const ChartValueQuery::RowEvent*>(event);
+        listener = eventFunction<ChartValueQuery::RowEvent>([this](const ChartValueQuery::RowEvent* told) {
             seen.push_back(std::to_string(told->kind) +
                            (told->row ? ":" + std::to_string(told->row->time) : std::string()));
         });

@@ -140,7 +140,7 @@ TEST_CASE("the device window's service pie: one slice per state with services, f
     RefPtr<IBase> label = row->createLabel(frame->getWindow());
     IBase* widget = row->createWidget(frame->getWindow(), label);
     REQUIRE(widget);
-    IWindow* window = static_cast<IWindow*>(widget->getIface(windowInterface));
+    IWindow* window = queryInterface<IWindow>(widget);
     REQUIRE(window);
     frame->setCenter(window);
     frame->getWindow()->setRect(nullptr, Rect(40, 40, 340, 240), 0);

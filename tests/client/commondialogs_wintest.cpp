@@ -72,8 +72,7 @@ struct Outcome {
 };
 
 RefPtr<EventListener> recorder(Outcome& outcome) {
-    return new FunctionListener([&outcome](IEvent* event) {
-        DialogResult* result = static_cast<DialogResult*>(event);
+    return eventFunction<DialogResult>([&outcome](DialogResult* result) {
         ++outcome.calls;
         outcome.thread = GetCurrentThreadId();
         outcome.ok = result->isOk();

@@ -218,8 +218,7 @@ TEST_CASE("Chart values are read page after page below the oldest row, shown onc
                             pushesDuringFirstPage(chartType, pushes) + script));
     RefPtr<ChartValueQuery> query = new ChartValueQuery(7);
     std::vector<std::string> heard;
-    RefPtr<EventListener> listener = new FunctionListener([&](IEvent* event) {
-        ChartValueQuery::RowEvent* told = static_cast<ChartValueQuery::RowEvent*>(event);
+    RefPtr<EventListener> listener = eventFunction<ChartValueQuery::RowEvent>([&](ChartValueQuery::RowEvent* told) {
         heard.push_back(std::to_string(told->kind) + (told->row ? ":" + std::to_string(told->row->time) : ""));
     });
     RefPtr<Subscription> subscription = subscribe(query->changeEvent(), listener);

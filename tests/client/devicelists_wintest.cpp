@@ -205,7 +205,7 @@ TEST_CASE("the device list: in tree form each device sits under its parent; the 
             // that are down stay.
             ComboBox* status = list->getTable()->getFilterBox(0);
             REQUIRE(status);
-            IWindow* box = static_cast<IWindow*>(status->getIface(windowInterface));
+            IWindow* box = queryInterface<IWindow>(status);
             REQUIRE(box);
             REQUIRE(box->setFocus());
             pressKey(VK_DOWN);
@@ -244,7 +244,7 @@ TEST_CASE("a filter follows a choice typed into its closed box, as one made in t
     Table* rows = list->getTable()->getTable();
     ComboBox* status = list->getTable()->getFilterBox(0);
     REQUIRE(status);
-    IWindow* box = static_cast<IWindow*>(status->getIface(windowInterface));
+    IWindow* box = queryInterface<IWindow>(status);
     REQUIRE(box);
     REQUIRE(box->setFocus());
     auto shownAre = [&](uint32_t wanted) {

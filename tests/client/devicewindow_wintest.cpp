@@ -4,10 +4,13 @@
 // device costs.
 
 #include "samplesession.h"
+#include "../gui/menuinput.h"
 #include "../gui/screenshot.h"
 #include "../gui/viewform.h"
 
+#include "base/functionlistener.h"
 #include "base/objectinterface.h"
+#include "base/widestring.h"
 #include "base/propertytype.h"
 #include "client/framework/objectopener.h"
 #include "client/framework/objectedit.h"
@@ -22,11 +25,16 @@
 #include "gui/buttonbar.h"
 #include "gui/editcontrol.h"
 #include "gui/fieldview.h"
+#include "gui/menu.h"
 #include "gui/tabbedpane.h"
+#include "gui/table.h"
 #include "gui/topwindow.h"
 #include "gui/windowsettings.h"
 
+#include <algorithm>
 #include <set>
+#include <string>
+#include <vector>
 
 using namespace sample;
 
@@ -310,4 +318,44 @@ TEST_CASE("the Outages tab lists the device's outages and Remove Resolved leaves
     CHECK(recordValue(removals[0], "scope") == "1");
     CHECK(recordValue(removals[0], "id") == std::to_string(device->id));
     CHECK(recordValue(removals[0], "removed") == std::to_string(resolved));
+}
+
+TEST_CASE("an outage's row menu offers Service Settings after the device entries and opens the outage's service") {
+    SampleSession f;
+    DeviceWindow* window = openDevices(f, {"gw-office"});
+    OutageList* outages = window->getOutages();
+    REQUIRE(outages);
+    REQUIRE(pumpUntil([&] { return !outages->getQuery()->loading(); }, 10000));
+    TabbedPane* tabs = window->getForm()->getTabbedPane();
+    clickWindow(tabs->getWindow(), centre(tabs->getStrip().rects[DeviceWindow::tabOutages]));
+    GuiTestSession::settleWindows();
+    Table* table = outages->getTable()->getTable();
+    REQUIRE(pumpUntil([&] { return table->getRowCount() > 0; }));
+
+    RefPtr<IMenu> menu;
+    RefPtr<Subscription> listening = subscribe(
+        table->getContextMenuEvent(), eventFunction<MenuEvent>([&](MenuEvent* event) { menu = event->getMenu(); }));
+    RefPtr<MenuTyping> typing = typeInMenu({VK_ESCAPE}, 40);
+    Rect row = table->rowRect(table->firstRow());
+    clickWindow(table->getWindow(), Point(40, (row.top + row.bottom) / 2), MouseButton::right);
+    REQUIRE(pumpUntil([&] { return menu != nullptr; }));
+    std::vector<std::string> entries;
+    for (int at = 0; at < GetMenuItemCount(menu->getHandle()); ++at) {
+        wchar_t entry[128] = {};
+        GetMenuStringW(menu->getHandle(), UINT(at), entry, 128, MF_BYPOSITION);
+        entries.push_back(wideToUtf8(reinterpret_cast<const char16_t*>(entry)).c_str());
+    }
+    auto position = [&](const char* text) { return std::find(entries.begin(), entries.end(), text) - entries.begin(); };
+    CHECK(position("Device Settings") < position("Service Settings"));
+    REQUIRE(position("Service Settings") < ptrdiff_t(entries.size()));
+    listening = nullptr;
+    GuiTestSession::settleWindows();
+
+    // The choice reaches the list, which opens the service of the row.
+    WindowSettings* editors = f.session->windowSettings();
+    size_t before = editors->windowCount();
+    MenuChoice choice(OutageList::commandServiceSettings, 0, 0);
+    RefPtr<Dependee> chosen = table->getMenuCommandEvent();
+    chosen->fire(&choice);
+    CHECK(pumpUntil([&] { return editors->windowCount() == before + 1; }));
 }

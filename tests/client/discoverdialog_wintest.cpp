@@ -63,7 +63,7 @@ void clickButton(ButtonBar* buttons, int item) {
 
 template <class Dialog>
 IWindow* windowOf(Dialog* dialog) {
-    return static_cast<IWindow*>(dialog->getIface(windowInterface));
+    return queryInterface<IWindow>(dialog);
 }
 
 // A scan of the map as the server pushes it.

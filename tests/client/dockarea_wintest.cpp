@@ -28,7 +28,7 @@ TEST_CASE("DockArea: the grid comes with the first strip and goes with the last"
     GuiTestSession session;
     RefPtr<RecordingOwner> frame = new RecordingOwner;
     RefPtr<IWindow> top = frame->createTopLevel(Rect(40, 40, 440, 340));
-    RefPtr<BorderPane> body = createBorderPane(top, 0, 0);
+    RefPtr<BorderPane> body = createBorderPane(top);
     RefPtr<RecordingOwner> middle = strip(body, 50);
     middle->naturalSize = Point(1000, 1000);
     body->setCenter(middle);

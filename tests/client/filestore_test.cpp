@@ -215,8 +215,7 @@ private:
 
 struct Listener {
     Listener() {
-        listener = new FunctionListener([this](IEvent* event) {
-            FileTransferEvent* seen = static_cast<FileTransferEvent*>(event);
+        listener = eventFunction<FileTransferEvent>([this](FileTransferEvent* seen) {
             states.push_back(seen->state);
             texts.push_back(seen->text.c_str());
             paths.push_back(seen->file ? seen->file->fileName.c_str() : "");

@@ -98,8 +98,7 @@ struct Seen {
 // Collects the events of the transfers it listens to.
 struct Listener {
     Listener() {
-        listener = new FunctionListener([this](IEvent* event) {
-            FileTransferEvent* seen = static_cast<FileTransferEvent*>(event);
+        listener = eventFunction<FileTransferEvent>([this](FileTransferEvent* seen) {
             events.push_back(Seen{seen->transferId, seen->state, seen->text.c_str(), seen->percent,
                                   seen->file ? seen->file->fileName.c_str() : "",
                                   seen->file ? seen->file->id : BaseObject::noId});

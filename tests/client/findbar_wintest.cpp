@@ -25,8 +25,8 @@ TEST_CASE("FindBar: Next, Prev and Close tell the listeners; the status shows wh
     RefPtr<FindBar> bar = createFindBar(top, false);
     REQUIRE(bar->getIface(windowInterface));
     std::vector<std::string> heard;
-    RefPtr<EventListener> listener = new FunctionListener([&](IEvent* event) {
-        FindState* state = static_cast<FindEvent*>(event)->getState();
+    RefPtr<EventListener> listener = eventFunction<FindEvent>([&](FindEvent* event) {
+        FindState* state = event->getState();
         heard.push_back(std::string(state->what.c_str()) + (state->backwards ? " back" : " forward") +
                         (state->closed ? " closed" : "") + " during " + bar->getStatusText().c_str());
         state->status = state->what == "hit" ? FindState::statusNone : FindState::statusNotFound;

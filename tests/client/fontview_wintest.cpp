@@ -350,8 +350,7 @@ TEST_CASE("Font field: a record chosen in the platform's font dialog shows its f
     REQUIRE(dialogs);
     vector<unsigned char> chosen;
     bool answered = false;
-    RefPtr<EventListener> listener = new FunctionListener([&](IEvent* event) {
-        DialogResult* result = static_cast<DialogResult*>(event);
+    RefPtr<EventListener> listener = eventFunction<DialogResult>([&](DialogResult* result) {
         answered = true;
         if (result->isOk())
             chosen = result->getFont();

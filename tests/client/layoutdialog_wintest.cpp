@@ -67,7 +67,7 @@ void clickButtonNow(LayoutDialog* dialog, int item) {
 }
 
 IWindow* windowOf(LayoutDialog* dialog) {
-    return static_cast<IWindow*>(dialog->getIface(windowInterface));
+    return queryInterface<IWindow>(dialog);
 }
 
 std::vector<uint32_t> elementChanges(const std::vector<Applied>& sent) {

@@ -665,9 +665,8 @@ TEST_CASE("the login panel: a double click or Enter opens the device's editor, a
     SetForegroundWindow(open.window->getHandle());
     REQUIRE(pumpUntil([&] { return GetForegroundWindow() == open.window->getHandle(); }));
     RefPtr<IMenu> menu;
-    RefPtr<Subscription> listening = subscribe(table->getContextMenuEvent(), new FunctionListener([&](IEvent* event) {
-                                                   menu = static_cast<MenuEvent*>(event)->getMenu();
-                                               }));
+    RefPtr<Subscription> listening = subscribe(
+        table->getContextMenuEvent(), eventFunction<MenuEvent>([&](MenuEvent* event) { menu = event->getMenu(); }));
     RefPtr<MenuTyping> typing = typeInMenu({VK_ESCAPE}, 40);
     clickWindow(table->getWindow(), rowCentre(table, 1), MouseButton::right);
     REQUIRE(pumpUntil([&] { return menu != nullptr; }));

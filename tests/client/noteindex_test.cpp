@@ -1,6 +1,6 @@
 #include <doctest/doctest.h>
 
-#include "base/membercallback.h"
+#include "base/event.h"
 #include "common/basetypes.h"
 #include "common/networktypes.h"
 #include "client/session/noteindex.h"
@@ -71,8 +71,7 @@ TEST_CASE("notes: a group takes over its notes, fires for them and hands them ba
     CHECK(index->ungroupedCount() == 1);
 
     Counter counter;
-    RefPtr<Subscription> subscription(
-        subscribe(group->changeEvent(), createMemberCallback<EventListener>(&counter, &Counter::onChange)));
+    RefPtr<Subscription> subscription(subscribe(group->changeEvent(), &counter, &Counter::onChange));
     Note* added = f.addNote(11);
     CHECK(counter.fired == 1);
     f.notes->changed(added);
@@ -111,8 +110,7 @@ TEST_CASE("notes: a reset indexes the map again") {
     RefPtr<ObjectIndex> index(new ObjectIndex(f.notes->enumeration()));
     RefPtr<NoteGroup> group(index->getGroup(f.devices.get()));
     Counter counter;
-    RefPtr<Subscription> subscription(
-        subscribe(group->changeEvent(), createMemberCallback<EventListener>(&counter, &Counter::onChange)));
+    RefPtr<Subscription> subscription(subscribe(group->changeEvent(), &counter, &Counter::onChange));
     f.notes->reset();
     CHECK(index->size() == 0);
     CHECK(group->size() == 0);

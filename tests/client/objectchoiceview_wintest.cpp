@@ -249,7 +249,7 @@ TEST_CASE("Object choice: Edit follows the pick and opens the shown object unapp
     form.add(view);
     form.show();
     ObjectChoiceView* choice = static_cast<ObjectChoiceView*>(view.get());
-    IChoiceView* inner = static_cast<IChoiceView*>(view->getIface(choiceViewInterface));
+    IChoiceView* inner = queryInterface<IChoiceView>(view);
     REQUIRE(inner);
     CHECK(inner == choice->getInner());
     ComboBox* box = static_cast<ComboView*>(choice->getInner())->getComboBox();
@@ -469,7 +469,7 @@ TEST_CASE("Object list field: Edit List opens the window of the list, owned by t
                                               client.session, client.devices->getId());
     IBase* widget = form.add(view);
     form.show();
-    IWindow* pane = static_cast<IWindow*>(widget->getIface(windowInterface));
+    IWindow* pane = queryInterface<IWindow>(widget);
     REQUIRE(pane);
     // The button bar is the pane's top child; its one item sits at its left.
     HWND bar = GetWindow(pane->getHandle(), GW_CHILD);
@@ -524,7 +524,7 @@ void showInFront(TopWindow* top, IBase* center) {
 // built (its entries stay readable after the choice).
 struct TableClicker {
     explicit TableClicker(ObjectTable* table) : table(table) {
-        listener = new FunctionListener([this](IEvent* event) { menu = static_cast<MenuEvent*>(event)->getMenu(); });
+        listener = eventFunction<MenuEvent>([this](MenuEvent* event) { menu = event->getMenu(); });
         subscription = subscribe(table->getTable()->getContextMenuEvent(), listener.get());
     }
     void click(uint32_t rowId, int column, std::vector<WORD> keys) {

@@ -76,7 +76,7 @@ public:
     IBase* createWidget(IBase* parent, IBase*) override {
         if (!widget)
             return nullptr;
-        widgetObject = ::createLabel(parent, "widget", false);
+        widgetObject = ::createLabel(parent, "widget");
         return widgetObject.get();
     }
     void load() override {
@@ -109,7 +109,7 @@ public:
     RefPtr<IBase> widgetObject;
 
 private:
-    IBase* createLabel_(IBase* parent) { return ::createLabel(parent, caption, false); }
+    IBase* createLabel_(IBase* parent) { return ::createLabel(parent, caption); }
     int references = 0;
 };
 

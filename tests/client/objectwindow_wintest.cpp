@@ -35,9 +35,9 @@ public:
         title = "Invalid";
         text = string(caption) + " is not a number";
     }
-    IBase* createLabel(IBase* parent) override { return ::createLabel(parent, caption, false); }
+    IBase* createLabel(IBase* parent) override { return ::createLabel(parent, caption); }
     IBase* createWidget(IBase* parent, IBase*) override {
-        widget = ::createLabel(parent, "value", false);
+        widget = ::createLabel(parent, "value");
         return widget.get();
     }
     void load() override {

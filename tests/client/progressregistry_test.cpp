@@ -1,6 +1,6 @@
 #include <doctest/doctest.h>
 
-#include "base/membercallback.h"
+#include "base/event.h"
 #include "client/session/progressregistry.h"
 #include "tests/base/timerharness.h"
 
@@ -15,8 +15,7 @@ struct Fixture {
     timer_harness::Harness harness;
     RefPtr<ProgressRegistry> registry{new ProgressRegistry(&harness.manager)};
     Counter counter;
-    RefPtr<Subscription> subscription{
-        subscribe(registry->changeEvent(), createMemberCallback<EventListener>(&counter, &Counter::onChange))};
+    RefPtr<Subscription> subscription{subscribe(registry->changeEvent(), &counter, &Counter::onChange)};
 };
 
 }  // namespace

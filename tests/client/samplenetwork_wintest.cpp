@@ -187,9 +187,9 @@ TEST_CASE("the sample network's chart: a line for each router's ping times, thre
     // A pushed value changes the series from its time on (the removals of
     // values older than three days, pushed too, change it from theirs).
     double from = 0;
-    RefPtr<EventListener> listener = new FunctionListener([&](IEvent* event) {
-        if (event && static_cast<ChartChange*>(event)->from > from)
-            from = static_cast<ChartChange*>(event)->from;
+    RefPtr<EventListener> listener = eventFunction<ChartChange>([&](ChartChange* event) {
+        if (event && event->from > from)
+            from = event->from;
     });
     RefPtr<Subscription> subscription = subscribe(first->getDependee(), listener);
     REQUIRE(harness.runUntil([&] { return from != 0; }, 20000));

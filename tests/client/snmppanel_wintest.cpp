@@ -85,7 +85,7 @@ TEST_CASE("Refresh, F5 and R ask for the list's own table again") {
     refreshes(f);
 
     SnmpTableList* interfaces = panel->getList(0);
-    IWindow* rows = static_cast<IWindow*>(interfaces->getTable()->getTable()->getIface(windowInterface));
+    IWindow* rows = interfaces->getTable()->getTable()->getWindow();
     REQUIRE(rows);
     rows->setFocus();
     pressKey(VK_F5);

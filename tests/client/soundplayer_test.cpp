@@ -65,8 +65,7 @@ TEST_CASE("Each play is its own device; its end closes it and tells the listener
     RefPtr<SoundPlayer> player = new SoundPlayer(backend);
     CHECK(backend->player == player.get());
     std::vector<Ended> ended;
-    RefPtr<EventListener> listener = new FunctionListener([&](IEvent* event) {
-        SoundEnded* end = static_cast<SoundEnded*>(event);
+    RefPtr<EventListener> listener = eventFunction<SoundEnded>([&](SoundEnded* end) {
         ended.push_back({end->device, end->completed});
     });
     int32_t first = player->play("alarm.wav", listener);

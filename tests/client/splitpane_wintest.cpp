@@ -71,9 +71,9 @@ TEST_CASE("the split pane lays out two children around its bar and drags stop at
     Frame host;
     RefPtr<SplitPane> pane = createSplitPane(host.frame);
     host.frame->setCenter(pane);
-    RefPtr<BorderPane> left = createBorderPane(pane, 0, 0);
-    RefPtr<BorderPane> right = createBorderPane(pane, 0, 0);
-    RefPtr<BorderPane> extra = createBorderPane(pane, 0, 0);
+    RefPtr<BorderPane> left = createBorderPane(pane);
+    RefPtr<BorderPane> right = createBorderPane(pane);
+    RefPtr<BorderPane> extra = createBorderPane(pane);
     CHECK(pane->getFirst() == left->getWindow());
     CHECK(pane->getSecond() == right->getWindow());
     host.resize();
@@ -107,7 +107,7 @@ TEST_CASE("a split pane with one child lays nothing out") {
     Frame host;
     RefPtr<SplitPane> pane = createSplitPane(host.frame);
     host.frame->setCenter(pane);
-    RefPtr<BorderPane> only = createBorderPane(pane, 0, 0);
+    RefPtr<BorderPane> only = createBorderPane(pane);
     only->getWindow()->setRect(nullptr, Rect(3, 4, 13, 14), 0);
     pane->setSplit(false, 0.3);
     pane->layout();
@@ -170,12 +170,12 @@ TEST_CASE("a tabbed panel shows one tab, passes callbacks down and reports its t
     // Nobody listens yet: a report calls nothing.
     tabs[2]->report();
     Counter stored;
-    RefPtr<EventListener> storer = createMemberCallback<EventListener>(&stored, &Counter::onEvent);
+    RefPtr<EventListener> storer = listenerOf(&stored, &Counter::onEvent);
     panel->setStateCallback(storer);
     tabs[2]->report();
     CHECK(stored.calls == 1);
 
-    RefPtr<EventListener> dragger = createMemberCallback<EventListener>(&stored, &Counter::onEvent);
+    RefPtr<EventListener> dragger = listenerOf(&stored, &Counter::onEvent);
     panel->setDragCallback(dragger);
     for (RefPtr<RecordingContent>& tab : tabs) CHECK(tab->dragSettings == 1);
 

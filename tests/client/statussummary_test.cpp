@@ -1,6 +1,6 @@
 #include <doctest/doctest.h>
 
-#include "base/membercallback.h"
+#include "base/event.h"
 #include "common/networktypes.h"
 #include "client/session/statussummary.h"
 #include "common/typedmap.h"
@@ -12,7 +12,7 @@ namespace {
 
 struct Recorder {
     std::vector<uint32_t> states;
-    void onChange(IEvent* event) { states.push_back(static_cast<StatusEvent*>(event)->state); }
+    void onChange(StatusEvent* event) { states.push_back(event->state); }
 };
 
 NetworkMap* addMap(TypedMap<NetworkMap>& maps, uint32_t status) {
@@ -46,8 +46,7 @@ TEST_CASE("status: follows the maps and fires once per change of state") {
     RefPtr<TypedMap<NetworkMap>> maps(new TypedMap<NetworkMap>);
     RefPtr<StatusSummary> summary(new StatusSummary(maps->enumeration()));
     Recorder recorder;
-    RefPtr<Subscription> subscription(
-        subscribe(summary->changeEvent(), createMemberCallback<EventListener>(&recorder, &Recorder::onChange)));
+    RefPtr<Subscription> subscription(subscribe(summary->changeEvent(), &recorder, &Recorder::onChange));
 
     NetworkMap* first = addMap(*maps, 1);
     addMap(*maps, 1);  // same result: no event

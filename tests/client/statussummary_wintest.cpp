@@ -3,7 +3,7 @@
 // after each reply.
 #include "../common/sessionharness.h"
 
-#include "base/membercallback.h"
+#include "base/event.h"
 #include "client/session/statussummary.h"
 #include "common/config.h"
 #include "common/registertypes.h"
@@ -36,7 +36,7 @@ std::string scenario() {
 
 struct Recorder {
     std::vector<uint32_t> states;
-    void onChange(IEvent* event) { states.push_back(static_cast<StatusEvent*>(event)->state); }
+    void onChange(StatusEvent* event) { states.push_back(event->state); }
 };
 
 }  // namespace
@@ -49,8 +49,7 @@ TEST_CASE("The status summary follows the network maps and polls the configurati
     RefPtr<StatusSummary> summary = new StatusSummary(session.get());
     summary->setPollInterval(50);
     Recorder recorder;
-    RefPtr<EventListener> listener(createMemberCallback<EventListener>(&recorder, &Recorder::onChange));
-    summary->changeEvent()->addListener(listener);
+    RefPtr<Subscription> subscription(subscribe(summary->changeEvent(), &recorder, &Recorder::onChange));
 
     REQUIRE(harness.runUntil([&] { return summary->configReplies() >= 1; }));
     REQUIRE(harness.runUntil([&] { return summary->state() == StatusSummary::acked; }));
@@ -77,7 +76,7 @@ TEST_CASE("The status summary follows the network maps and polls the configurati
         CHECK(line.find("\"sys-id\":\"01000000\"") != std::string::npos);
     }
     CHECK(summary->configReplies() == 2);
-    summary->changeEvent()->removeListener(listener);
+    subscription = nullptr;
     summary = nullptr;
     session->disconnect();
 }

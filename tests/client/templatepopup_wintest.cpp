@@ -74,7 +74,7 @@ TEST_CASE("label popup: rounds against the server, with an answer that never com
     RefPtr<TemplatePopup> popup = new TemplatePopup(session, nullptr, "[uptime] up, load [cpu]", 7, 9);
     popup->setRefreshDelay(200);
     popup->setRoundTimeLimit(600);
-    IWindow* window = static_cast<IWindow*>(popup->getIface(windowInterface));
+    IWindow* window = queryInterface<IWindow>(popup);
     REQUIRE(window);
     window->show(true);
     CHECK(popup->variableCount() == 2);

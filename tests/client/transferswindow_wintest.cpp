@@ -126,7 +126,7 @@ struct Fixture {
     void clickCleanup() {
         ButtonBar* bar = view()->getTable()->getMainBar();
         Rect rect = bar->getItemRect(TransfersView::commandCleanup);
-        IWindow* window = static_cast<IWindow*>(bar->getIface(windowInterface));
+        IWindow* window = queryInterface<IWindow>(bar);
         clickWindow(window, Point((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
         GuiTestSession::settleWindows();
     }

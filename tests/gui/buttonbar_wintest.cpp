@@ -25,11 +25,11 @@ struct Clicks {
     std::vector<RefPtr<Subscription>> subscriptions;
 
     void listen(ButtonBar* bar, int id) {
-        subscriptions.push_back(subscribe(bar->getClickEvent(id), new FunctionListener([this](IEvent* event) {
-            ButtonBarClick* click = static_cast<ButtonBarClick*>(event);
-            ids.push_back(click->getId());
-            points.push_back(click->getPoint());
-        })));
+        subscriptions.push_back(
+            subscribe(bar->getClickEvent(id), eventFunction<ButtonBarClick>([this](ButtonBarClick* click) {
+                ids.push_back(click->getId());
+                points.push_back(click->getPoint());
+            })));
     }
 };
 
@@ -42,7 +42,7 @@ Point centre(const Rect& rect) {
 TEST_CASE("Button bar: items are ordered by id within each group; sizes follow the texts") {
     GuiTestSession session;
     ControlBoard board("Bar order");
-    RefPtr<ButtonBar> bar = createButtonBar(board.board, false);
+    RefPtr<ButtonBar> bar = createButtonBar(board.board);
     bar->addItem(5, "Five", nullptr, nullptr, "");
     bar->addItem(1, "One", nullptr, nullptr, "");
     bar->addItem(3, "Three", nullptr, nullptr, "");
@@ -62,7 +62,7 @@ TEST_CASE("Button bar: items are ordered by id within each group; sizes follow t
     CHECK(bar->getItemRect(1).left == 2);
     CHECK(bar->getItemRect(2).width() == 60);
 
-    RefPtr<ButtonBar> tools = createButtonBar(board.board, false);
+    RefPtr<ButtonBar> tools = createButtonBar(board.board);
     tools->addItem(1, "Ok", nullptr, nullptr, "");
     tools->addIconItem(2, "An icon", getResourceCache()->getIcon(202), nullptr);
     tools->addSpacer(3);
@@ -72,7 +72,7 @@ TEST_CASE("Button bar: items are ordered by id within each group; sizes follow t
 TEST_CASE("Button bar: a click fires the item's event with the point under it; a release elsewhere fires nothing") {
     GuiTestSession session;
     ControlBoard board("Bar clicks");
-    RefPtr<ButtonBar> bar = createButtonBar(board.board, false);
+    RefPtr<ButtonBar> bar = createButtonBar(board.board);
     bar->addItem(1, "Open", nullptr, nullptr, "");
     bar->addItem(2, "Menu", nullptr, nullptr, "");
     bar->addItem(3, "Off", nullptr, nullptr, "");
@@ -115,7 +115,7 @@ TEST_CASE("Button bar: a click fires the item's event with the point under it; a
 TEST_CASE("Button bar: Enter presses the default item and Escape the cancel item; without them they do nothing") {
     GuiTestSession session;
     ControlBoard board("Bar keys");
-    RefPtr<ButtonBar> bar = createButtonBar(board.board, false);
+    RefPtr<ButtonBar> bar = createButtonBar(board.board);
     bar->addTrailingItem(1, "Ok", nullptr, nullptr, "");
     bar->addTrailingItem(2, "Cancel", nullptr, nullptr, "");
     Clicks clicks;
@@ -152,7 +152,7 @@ TEST_CASE("Button bar: Enter presses the default item and Escape the cancel item
 TEST_CASE("Button bar: Tab moves the focus mark from item to item and leaves at the end; space clicks the marked item") {
     GuiTestSession session;
     ControlBoard board("Bar tabs");
-    RefPtr<ButtonBar> bar = createButtonBar(board.board, false);
+    RefPtr<ButtonBar> bar = createButtonBar(board.board);
     bar->addItem(1, "First", nullptr, nullptr, "");
     bar->addItem(2, "Off", nullptr, nullptr, "");
     bar->addSpacer(3);
@@ -192,7 +192,7 @@ TEST_CASE("Button bar: Tab moves the focus mark from item to item and leaves at 
 TEST_CASE("Button bar pictures: normal, default, pressed, disabled, drop-down, icon and focus mark; a vertical bar") {
     GuiTestSession session;
     ControlBoard board("Bar look", Rect(60, 60, 460, 300));
-    RefPtr<ButtonBar> bar = createButtonBar(board.board, false);
+    RefPtr<ButtonBar> bar = createButtonBar(board.board);
     bar->addItem(1, "Normal", nullptr, nullptr, "");
     bar->addItem(2, "Default", nullptr, nullptr, "");
     bar->addItem(3, "Down", nullptr, nullptr, "");
@@ -205,7 +205,7 @@ TEST_CASE("Button bar pictures: normal, default, pressed, disabled, drop-down, i
     bar->setItemEnabled(4, false);
     bar->setItemDropDown(5, true);
     bar->setItemEnabled(7, false);
-    RefPtr<ButtonBar> column = createButtonBar(board.board, true);
+    RefPtr<ButtonBar> column = createButtonBar(board.board, ButtonBarArgs().vertical());
     column->addItem(1, "Add", nullptr, nullptr, "");
     column->addItem(2, "Remove", nullptr, nullptr, "");
     column->addTrailingItem(3, "Close", nullptr, nullptr, "");

@@ -21,9 +21,9 @@ struct Changes {
     RefPtr<Subscription> subscription;
 
     explicit Changes(CheckBox* box) {
-        subscription = subscribe(box->getChangeEvent(), new FunctionListener([this](IEvent* event) {
+        subscription = subscribe(box->getChangeEvent(), eventFunction<WidgetEvent>([this](WidgetEvent* event) {
             ++count;
-            source = static_cast<WidgetEvent*>(event)->getSource();
+            source = event->getSource();
         }));
     }
 };

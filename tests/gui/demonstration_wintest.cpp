@@ -45,7 +45,8 @@ private:
 class LampView : public WindowOwner {
 public:
     explicit LampView(IBase* parent) {
-        window = createCanvasWindow(parent, this, WS_CHILD | WS_VISIBLE, WS_EX_STATICEDGE, false, true);
+        window = createCanvasWindow(parent, this,
+                                    CanvasWindowArgs(WS_CHILD | WS_VISIBLE).exStyle(WS_EX_STATICEDGE).arrowCursor());
     }
     Point getPreferredSize(int maxWidth, int maxHeight) override {
         return maxWidth == 0 ? Point(96, 60) : Point(96, 16384);
@@ -101,7 +102,7 @@ struct Demonstration {
         frame = createTopWindow(nullptr, "Demonstration", getResourceCache()->getIcon(202), 6, 6, true,
                                 Point(460, 300));
         frame->setMargins(Rect(6, 6, 6, 6));
-        tools = createFlowPane(frame, 4, true);
+        tools = createFlowPane(frame, FlowPaneArgs().spacing(4).noStretch());
         add(tools, "BUTTON", "Open", WS_TABSTOP | BS_PUSHBUTTON, Point(72, 24));
         IWindow* actions = add(tools, "BUTTON", "Actions...", WS_TABSTOP | BS_PUSHBUTTON, Point(72, 24));
         lamps = new LampView(frame);
@@ -138,8 +139,8 @@ struct Demonstration {
                                        Point below = actions->getParent()->clientToScreen(
                                            Point(button.left, button.bottom));
                                        pendingMenu = showPopupMenu(
-                                           menu, new FunctionListener([this](IEvent* event) {
-                                               chosen.push_back(static_cast<MenuChoice*>(event)->getId());
+                                           menu, eventFunction<MenuChoice>([this](MenuChoice* event) {
+                                               chosen.push_back(event->getId());
                                            }),
                                            below, 0);
                                    }));

@@ -34,8 +34,8 @@
 TEST_CASE("Edit field size: characters of \"W\" and lines of text, plus the frame; a multi-line field takes the height offered") {
     GuiTestSession session;
     ControlBoard board("Edit sizes");
-    RefPtr<EditControl> line = createEdit(board.board, false, false, false, true, nullptr);
-    RefPtr<EditControl> area = createEdit(board.board, true, false, false, true, nullptr);
+    RefPtr<EditControl> line = createEdit(board.board, EditArgs().clientEdge());
+    RefPtr<EditControl> area = createEdit(board.board, EditArgs().multiLine().clientEdge());
     RefPtr<DC> dc = createWindowDC(board.surface());
     dc->selectFont(getDefaultGuiFont());
     TEXTMETRICW metrics = {};
@@ -51,7 +51,7 @@ TEST_CASE("Edit field size: characters of \"W\" and lines of text, plus the fram
     CHECK(address->getPreferredSize(0, 0).x == 8 * w + 7);
     CHECK((address->getWindow()->getExStyle() & WS_EX_CLIENTEDGE) != 0);
     // The text control through getIface.
-    ITextControl* text = static_cast<ITextControl*>(line->getIface(textControlInterface));
+    ITextControl* text = queryInterface<ITextControl>(line);
     REQUIRE(text);
     text->setText("  padded\t");
     CHECK(text->getText() == "  padded\t");
@@ -66,7 +66,7 @@ TEST_CASE("Edit field size: characters of \"W\" and lines of text, plus the fram
 TEST_CASE("Edit field: setText on a scrolled multi-line field keeps the first visible line and the selection") {
     GuiTestSession session;
     ControlBoard board("Edit scroll");
-    RefPtr<EditControl> area = createEdit(board.board, true, false, false, true, nullptr);
+    RefPtr<EditControl> area = createEdit(board.board, EditArgs().multiLine().clientEdge());
     board.place(area, Rect(10, 10, 200, 80));
     board.show();
     std::string lines;
@@ -85,7 +85,7 @@ TEST_CASE("Edit field: setText on a scrolled multi-line field keeps the first vi
     CHECK(end == 34);
 
     // setText fires the change event like typing does.
-    RefPtr<EditControl> line = createEdit(board.board, false, false, false, true, nullptr);
+    RefPtr<EditControl> line = createEdit(board.board, EditArgs().clientEdge());
     int changes = 0;
     RefPtr<Subscription> subscription =
         subscribe(line->getChangeEvent(), new FunctionListener([&](IEvent*) { ++changes; }));
@@ -96,21 +96,21 @@ TEST_CASE("Edit field: setText on a scrolled multi-line field keeps the first vi
 TEST_CASE("Edit field keys: Enter in a single-line field presses the default button; a multi-line field takes it; characters are reported") {
     GuiTestSession session;
     ControlBoard board("Edit keys");
-    RefPtr<EditControl> line = createEdit(board.board, false, false, false, true, nullptr);
-    RefPtr<EditControl> area = createEdit(board.board, true, false, false, true, nullptr);
-    RefPtr<EditControl> toDialog = createEdit(board.board, true, true, false, true, nullptr);
-    RefPtr<ButtonBar> buttons = createButtonBar(board.board, false);
+    RefPtr<EditControl> line = createEdit(board.board, EditArgs().clientEdge());
+    RefPtr<EditControl> area = createEdit(board.board, EditArgs().multiLine().clientEdge());
+    RefPtr<EditControl> toDialog = createEdit(board.board, EditArgs().multiLine().enterToDialog().clientEdge());
+    RefPtr<ButtonBar> buttons = createButtonBar(board.board);
     buttons->addTrailingItem(1, "Ok", nullptr, nullptr, "");
     buttons->setDefaultId(1);
     int presses = 0;
     RefPtr<Subscription> pressed =
         subscribe(buttons->getClickEvent(1), new FunctionListener([&](IEvent*) { ++presses; }));
     std::u16string typed;
-    RefPtr<Subscription> characters = subscribe(line->getCharEvent(), new FunctionListener([&](IEvent* event) {
-        WindowMessageEvent* message = static_cast<WindowMessageEvent*>(event);
-        CHECK(message->window == line->getWindow());
-        typed += char16_t(0);
-    }));
+    RefPtr<Subscription> characters =
+        subscribe(line->getCharEvent(), eventFunction<WindowMessageEvent>([&](WindowMessageEvent* message) {
+            CHECK(message->window == line->getWindow());
+            typed += char16_t(0);
+        }));
     board.place(line, Rect(10, 10, 200, 32));
     board.place(area, Rect(10, 40, 200, 100));
     board.place(toDialog, Rect(10, 110, 200, 170));
@@ -161,7 +161,7 @@ TEST_CASE("Edit field and another program share the clipboard: Ctrl+C is what xc
     REQUIRE_MESSAGE(haveXclip(), "xclip is missing (tools/setup installs it)");
     GuiTestSession session;
     ControlBoard board("Edit clipboard");
-    RefPtr<EditControl> field = createEdit(board.board, false, false, false, true, nullptr);
+    RefPtr<EditControl> field = createEdit(board.board, EditArgs().clientEdge());
     board.place(field, Rect(10, 10, 260, 32));
     board.show();
     REQUIRE(field->getWindow()->setFocus());
@@ -358,12 +358,12 @@ TEST_CASE("Address field destroyed with a look-up pending: the look-up is cancel
 TEST_CASE("Edit field pictures: plain, disabled, read-only, coloured, password") {
     GuiTestSession session;
     ControlBoard board("Edit look");
-    RefPtr<EditControl> plain = createEdit(board.board, false, false, false, true, nullptr);
-    RefPtr<EditControl> disabled = createEdit(board.board, false, false, false, true, nullptr);
-    RefPtr<EditControl> readOnly = createEdit(board.board, false, false, false, true, nullptr);
-    RefPtr<EditControl> coloured = createEdit(board.board, false, false, false, true, nullptr);
-    RefPtr<EditControl> password = createEdit(board.board, false, false, true, true, nullptr);
-    RefPtr<EditControl> area = createEdit(board.board, true, false, false, true, nullptr);
+    RefPtr<EditControl> plain = createEdit(board.board, EditArgs().clientEdge());
+    RefPtr<EditControl> disabled = createEdit(board.board, EditArgs().clientEdge());
+    RefPtr<EditControl> readOnly = createEdit(board.board, EditArgs().clientEdge());
+    RefPtr<EditControl> coloured = createEdit(board.board, EditArgs().clientEdge());
+    RefPtr<EditControl> password = createEdit(board.board, EditArgs().password().clientEdge());
+    RefPtr<EditControl> area = createEdit(board.board, EditArgs().multiLine().clientEdge());
     plain->setText("plain");
     disabled->setText("disabled");
     disabled->setEnabled(false);

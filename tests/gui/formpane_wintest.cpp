@@ -24,7 +24,7 @@ namespace {
 class RememberingField : public WindowOwner, public IPersistent {
 public:
     explicit RememberingField(IBase* parent) {
-        window = createCanvasWindow(parent, this, WS_CHILD | WS_VISIBLE, 0, false, true);
+        window = createCanvasWindow(parent, this, CanvasWindowArgs(WS_CHILD | WS_VISIBLE).arrowCursor());
         persistence = createPersistentDependence(this, this);
     }
     Point getPreferredSize(int maxWidth, int maxHeight) override { return Point(maxWidth > 60 ? maxWidth : 60, 20); }
@@ -45,14 +45,14 @@ TEST_CASE("Form pane: rows placed with a shared label column; a hidden field col
     GuiTestSession session;
     ControlBoard board("Form rows");
     RefPtr<FormPane> form = createFormPane(board.board);
-    RefPtr<TextLabel> nameLabel = createLabel(form, "Name", false);
-    RefPtr<EditControl> name = createEdit(form, false, false, false, true, nullptr);
-    RefPtr<TextLabel> addressLabel = createLabel(form, "Address", false);
+    RefPtr<TextLabel> nameLabel = createLabel(form, "Name");
+    RefPtr<EditControl> name = createEdit(form, EditArgs().clientEdge());
+    RefPtr<TextLabel> addressLabel = createLabel(form, "Address");
     RefPtr<AddressEdit> address = createAddressEdit(form);
-    RefPtr<ButtonBar> lookup = createButtonBar(form, false);
+    RefPtr<ButtonBar> lookup = createButtonBar(form);
     lookup->addItem(1, "...", nullptr, nullptr, "");
-    RefPtr<TextLabel> notesLabel = createLabel(form, "Notes", false);
-    RefPtr<EditControl> notes = createEdit(form, true, false, false, true, nullptr);
+    RefPtr<TextLabel> notesLabel = createLabel(form, "Notes");
+    RefPtr<EditControl> notes = createEdit(form, EditArgs().multiLine().clientEdge());
     form->addRowAfter(nameLabel, name, nullptr, nullptr);
     form->addRowAfter(addressLabel, address, lookup, nullptr);
     form->addRowAfter(notesLabel, notes, nullptr, nullptr);
@@ -86,12 +86,12 @@ TEST_CASE("Form pane: a row put in front of another keeps the keyboard order of 
     GuiTestSession session;
     ControlBoard board("Form order");
     RefPtr<FormPane> form = createFormPane(board.board);
-    RefPtr<EditControl> first = createEdit(form, false, false, false, true, nullptr);
-    RefPtr<EditControl> third = createEdit(form, false, false, false, true, nullptr);
+    RefPtr<EditControl> first = createEdit(form, EditArgs().clientEdge());
+    RefPtr<EditControl> third = createEdit(form, EditArgs().clientEdge());
     form->addRowAfter(nullptr, first, nullptr, nullptr);
     form->addRowAfter(nullptr, third, nullptr, nullptr);
     // Made last, put between the two.
-    RefPtr<EditControl> second = createEdit(form, false, false, false, true, nullptr);
+    RefPtr<EditControl> second = createEdit(form, EditArgs().clientEdge());
     form->addRowBefore(nullptr, second, nullptr, third);
     board.place(form, Rect(0, 0, 300, 200));
     board.show();
@@ -112,12 +112,12 @@ TEST_CASE("Form pane: nested forms line their label columns up; saved state goes
     GuiTestSession session;
     ControlBoard board("Form state");
     RefPtr<FormPane> outer = createFormPane(board.board);
-    RefPtr<TextLabel> shortLabel = createLabel(outer, "Id", false);
+    RefPtr<TextLabel> shortLabel = createLabel(outer, "Id");
     RefPtr<RememberingField> a = new RememberingField(outer);
     outer->addRowAfter(shortLabel, a, nullptr, nullptr);
     RefPtr<FormPane> inner = createFormPane(outer);
     inner->setMargins(Rect(0, 0, 0, 0));
-    RefPtr<TextLabel> longLabel = createLabel(inner, "A long caption", false);
+    RefPtr<TextLabel> longLabel = createLabel(inner, "A long caption");
     RefPtr<RememberingField> nested = new RememberingField(inner);
     inner->addRowAfter(longLabel, nested, nullptr, nullptr);
     outer->addItemAfter(inner, nullptr);

@@ -34,36 +34,36 @@ TEST_CASE("Gallery: every form control in one editor-like window, and a message 
     RefPtr<TopWindow> frame =
         createTopWindow(nullptr, "Gallery", getResourceCache()->getIcon(202), 0, 0, true, Point());
     RefPtr<FormPane> form = createFormPane(frame);
-    RefPtr<ButtonBar> buttons = createButtonBar(frame, false);
+    RefPtr<ButtonBar> buttons = createButtonBar(frame);
     frame->setCenter(form);
     frame->setBottom(buttons);
 
-    RefPtr<TextLabel> nameLabel = createLabel(form, "Name", false);
-    RefPtr<EditControl> name = createEdit(form, false, false, false, true, nullptr);
+    RefPtr<TextLabel> nameLabel = createLabel(form, "Name");
+    RefPtr<EditControl> name = createEdit(form, EditArgs().clientEdge());
     name->setText("core-router");
     form->addRowAfter(nameLabel, name, nullptr, nullptr);
 
-    RefPtr<TextLabel> addressLabel = createLabel(form, "Address", false);
+    RefPtr<TextLabel> addressLabel = createLabel(form, "Address");
     addressLabel->setTextColor(Color::fromRgb(0, 0, 255));
     RefPtr<AddressEdit> address = createAddressEdit(form);
     address->setText("192.168.1.1");
-    RefPtr<ButtonBar> lookup = createButtonBar(form, false);
+    RefPtr<ButtonBar> lookup = createButtonBar(form);
     lookup->setMargins(Rect(0, 0, 0, 0));
     lookup->addItem(1, "Lookup", nullptr, nullptr, "Look the name up");
     form->addRowAfter(addressLabel, address, lookup, nullptr);
 
     static const char* const kinds[] = {"Router", "Switch", "Printer", "Server", nullptr};
     RefPtr<IEnum> kindItems = getEnum(kinds);
-    RefPtr<TextLabel> kindLabel = createLabel(form, "Type", false);
+    RefPtr<TextLabel> kindLabel = createLabel(form, "Type");
     RefPtr<ComboBox> kind = createComboBox(form, ComboBoxArgs(kindItems).sortedByName());
     kind->setValue(0);
     form->addRowAfter(kindLabel, kind, nullptr, nullptr);
 
-    RefPtr<TextLabel> statusLabel = createLabel(form, "Status", false);
+    RefPtr<TextLabel> statusLabel = createLabel(form, "Status");
     RefPtr<TextLabel> status = createValueLabel(form, "up since 08:00, last poll 2 seconds ago", 0);
     form->addRowAfter(statusLabel, status, nullptr, nullptr);
 
-    RefPtr<TextLabel> pollLabel = createLabel(form, "Polling", false);
+    RefPtr<TextLabel> pollLabel = createLabel(form, "Polling");
     RefPtr<CheckBox> poll = createCheckBox(form, "Poll this device");
     poll->setChecked(true);
     form->addRowAfter(pollLabel, poll, nullptr, nullptr);
@@ -74,25 +74,26 @@ TEST_CASE("Gallery: every form control in one editor-like window, and a message 
     RefPtr<Separator> line = createSeparator(form, false);
     form->addItemAfter(line, nullptr);
 
-    RefPtr<TextLabel> scheduleLabel = createLabel(form, "Schedule", false);
-    RefPtr<FlowPane> schedule = createFlowPane(form, 8, true);
+    RefPtr<TextLabel> scheduleLabel = createLabel(form, "Schedule");
+    RefPtr<FlowPane> schedule = createFlowPane(form, FlowPaneArgs().spacing(8).noStretch());
     RefPtr<RadioButton> daily = createRadioButton(schedule, "Daily", true);
     RefPtr<RadioButton> weekly = createRadioButton(schedule, "Weekly", false);
     daily->setChecked(true);
     form->addRowAfter(scheduleLabel, schedule, nullptr, nullptr);
 
-    RefPtr<TextLabel> lampLabel = createLabel(form, "Agent", false);
+    RefPtr<TextLabel> lampLabel = createLabel(form, "Agent");
     RefPtr<Indicator> lamp = createIndicator(form, "Connected");
     lamp->setOn(true);
     form->addRowAfter(lampLabel, lamp, nullptr, nullptr);
 
-    RefPtr<TextLabel> pictureLabel = createLabel(form, "Picture", false);
+    RefPtr<TextLabel> pictureLabel = createLabel(form, "Picture");
     RefPtr<PlaceholderBox> picture = createPlaceholderBox(form, Point(64, 40), nullptr);
     form->addRowAfter(pictureLabel, picture, nullptr, nullptr);
 
-    RefPtr<TextLabel> notesLabel = createLabel(form, "Notes", false);
+    RefPtr<TextLabel> notesLabel = createLabel(form, "Notes");
     RefPtr<TextLabel> notes =
-        createLabel(form, "A wrapped label explains what the settings above do, in as many lines as it needs.", true);
+        createLabel(form, "A wrapped label explains what the settings above do, in as many lines as it needs.",
+                    LabelArgs().wrapping());
     form->addRowAfter(notesLabel, notes, nullptr, nullptr);
 
     buttons->addIconItem(1, "Help", getResourceCache()->getIcon(202), nullptr);

@@ -84,8 +84,7 @@ TEST_CASE("Title buttons: 14 pixels apart from the right end, fire on release in
     RefPtr<GroupBox> box = createGroupBox(frame.owner, "Members");
     box->getWindow()->setRect(nullptr, Rect(10, 10, 310, 110), SWP_NOZORDER);
     std::vector<std::pair<IBase*, uint32_t>> events;
-    RefPtr<EventListener> listener = new FunctionListener([&](IEvent* event) {
-        TitleButtonEvent* button = static_cast<TitleButtonEvent*>(event);
+    RefPtr<EventListener> listener = eventFunction<TitleButtonEvent>([&](TitleButtonEvent* button) {
         events.push_back({button->getSource(), button->getIndex()});
     });
     Icon* icon = getResourceCache()->getIcon(315);
@@ -173,9 +172,9 @@ TEST_CASE("A titled pane shows its last created child below the title and fires 
 
     int clicks = 0;
     IBase* source = nullptr;
-    pane->getClickEvent()->addListener(new FunctionListener([&](IEvent* event) {
+    pane->getClickEvent()->addListener(eventFunction<WidgetEvent>([&](WidgetEvent* event) {
         ++clicks;
-        source = static_cast<WidgetEvent*>(event)->getSource();
+        source = event->getSource();
     }));
     IWindow* window = pane->getWindow();
     clickAt(window->clientToScreen(Point(250, titleHeight / 2)));

@@ -69,14 +69,14 @@ void emptyClipboard() {
 TEST_CASE("Label sizes: the text, \"X\" for none, a width in characters, a value field's frame, wrapping at 600") {
     GuiTestSession session;
     ControlBoard board("Label sizes");
-    RefPtr<TextLabel> plain = createLabel(board.board, "Name", false);
-    RefPtr<TextLabel> empty = createLabel(board.board, "", false);
+    RefPtr<TextLabel> plain = createLabel(board.board, "Name");
+    RefPtr<TextLabel> empty = createLabel(board.board, "");
     RefPtr<TextLabel> value = createValueLabel(board.board, "Name", 0);
     RefPtr<TextLabel> wide = createValueLabel(board.board, "x", 10);
     std::string words;
     for (int i = 0; i < 60; ++i)
         words += "word ";
-    RefPtr<TextLabel> wrapped = createLabel(board.board, words.c_str(), true);
+    RefPtr<TextLabel> wrapped = createLabel(board.board, words.c_str(), LabelArgs().wrapping());
     RefPtr<DC> dc = createWindowDC(board.surface());
     dc->selectFont(getDefaultGuiFont());
     Point text = dc->getTextSize("Name");
@@ -191,10 +191,11 @@ TEST_CASE("Separator, placeholder box and indicator: sizes and a placeholder's c
     CHECK(down->getPreferredSize(120, 50) == Point(4, 50));
     int clicks = 0;
     IBase* source = nullptr;
-    RefPtr<PlaceholderBox> box = createPlaceholderBox(board.board, Point(60, 40), new FunctionListener([&](IEvent* e) {
-        ++clicks;
-        source = static_cast<WidgetEvent*>(e)->getSource();
-    }));
+    RefPtr<PlaceholderBox> box =
+        createPlaceholderBox(board.board, Point(60, 40), eventFunction<WidgetEvent>([&](WidgetEvent* e) {
+            ++clicks;
+            source = e->getSource();
+        }));
     CHECK(box->getPreferredSize(0, 0) == Point(60, 40));
     CHECK(box->getPreferredSize(100, 0) == Point(100, 40));
     RefPtr<Indicator> lamp = createIndicator(board.board, "Connected");
@@ -238,14 +239,15 @@ TEST_CASE("Row flags: letters and icons draw only when they fit, and describe th
 TEST_CASE("Label pictures: plain, coloured, value field shortened and selected, wrapped, separators, placeholder, lamps") {
     GuiTestSession session;
     ControlBoard board("Label look");
-    RefPtr<TextLabel> plain = createLabel(board.board, "Plain label", false);
-    RefPtr<TextLabel> wide = createLabel(board.board, "Wide starts with W", false);
-    RefPtr<TextLabel> coloured = createLabel(board.board, "Differs", false);
+    RefPtr<TextLabel> plain = createLabel(board.board, "Plain label");
+    RefPtr<TextLabel> wide = createLabel(board.board, "Wide starts with W");
+    RefPtr<TextLabel> coloured = createLabel(board.board, "Differs");
     coloured->setTextColor(Color::fromRgb(0, 0, 255));
     RefPtr<TextLabel> value = createValueLabel(board.board, "router-in-the-basement.example.net", 0);
     RefPtr<TextLabel> selected = createValueLabel(board.board, "192.168.10.254", 0);
     RefPtr<TextLabel> wrapped =
-        createLabel(board.board, "A wrapped label breaks its text at words when it is too long for one line.", true);
+        createLabel(board.board, "A wrapped label breaks its text at words when it is too long for one line.",
+                    LabelArgs().wrapping());
     RefPtr<Separator> across = createSeparator(board.board, false);
     RefPtr<Separator> down = createSeparator(board.board, true);
     RefPtr<PlaceholderBox> box = createPlaceholderBox(board.board, Point(60, 30), nullptr);
@@ -286,8 +288,11 @@ TEST_CASE("Labels show names in every script, and a disguising override in a tit
         board.place(labels.back(), Rect(10, y, 250, y + 20));
         y += 26;
     }
-    RefPtr<TextLabel> wrapped = createLabel(
-        board.board, "\xD7\xA9\xD7\xA8\xD7\xAA \xD7\xA8\xD7\x90\xD7\xA9\xD7\x99 \xD8\xAE\xD8\xA7\xD8\xAF\xD9\x85 \xE4\xB8\xBB\xE6\x9C\x8D\xE5\x8A\xA1\xE5\x99\xA8 core router", true);
+    RefPtr<TextLabel> wrapped =
+        createLabel(board.board,
+                    "\xD7\xA9\xD7\xA8\xD7\xAA \xD7\xA8\xD7\x90\xD7\xA9\xD7\x99 \xD8\xAE\xD8\xA7\xD8\xAF\xD9\x85 "
+                    "\xE4\xB8\xBB\xE6\x9C\x8D\xE5\x8A\xA1\xE5\x99\xA8 core router",
+                    LabelArgs().wrapping());
     board.place(wrapped, Rect(10, y, 130, y + 40));
     board.frame->getWindow()->setText("evil\xE2\x80\xAEtxt.exe");
     board.show();

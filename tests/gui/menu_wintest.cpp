@@ -29,8 +29,7 @@ struct Choice {
 };
 
 RefPtr<EventListener> recording(std::vector<Choice>& choices) {
-    return new FunctionListener([&choices](IEvent* event) {
-        MenuChoice* choice = static_cast<MenuChoice*>(event);
+    return eventFunction<MenuChoice>([&choices](MenuChoice* choice) {
         choices.push_back({choice->getId(), choice->getCommand(), choice->getValue()});
     });
 }

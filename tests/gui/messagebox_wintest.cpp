@@ -24,9 +24,9 @@ namespace {
 // The values a listener was told, in order.
 struct Answers {
     std::vector<uint32_t> values;
-    RefPtr<EventListener> listener = new FunctionListener([this](IEvent* event) {
+    RefPtr<EventListener> listener = eventFunction<ValueEvent>([this](ValueEvent* event) {
         REQUIRE(event != nullptr);
-        values.push_back(static_cast<ValueEvent*>(event)->getValue());
+        values.push_back(event->getValue());
     });
 };
 

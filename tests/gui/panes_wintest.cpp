@@ -63,7 +63,7 @@ TEST_CASE("A BorderPane places its five children when it is sized, all in one ba
     GuiTestSession session;
     RefPtr<RecordingOwner> frame = new RecordingOwner;
     RefPtr<IWindow> top = frame->createTopLevel(testFrame);
-    RefPtr<BorderPane> pane = createBorderPane(top, 4, 3);
+    RefPtr<BorderPane> pane = createBorderPane(top, BorderPaneArgs().gaps(4, 3));
     REQUIRE(pane->getWindow());
     CHECK(pane->getWindow()->getClassName() == "zorvanix_pane");
     CHECK(pane->getWindow()->hasVisibleStyle());
@@ -98,7 +98,7 @@ TEST_CASE("Flow, grid and pair panes take the children created in them; the grid
     RefPtr<RecordingOwner> frame = new RecordingOwner;
     RefPtr<IWindow> top = frame->createTopLevel(testFrame);
 
-    RefPtr<FlowPane> flow = createFlowPane(top, 5, false);
+    RefPtr<FlowPane> flow = createFlowPane(top, FlowPaneArgs().spacing(5));
     std::vector<RefPtr<RecordingOwner>> row;
     for (int i = 0; i < 3; ++i)
         row.push_back(sizedChild(flow, Point(40, 20), Point(40, 20)));
@@ -182,7 +182,7 @@ TEST_CASE("A CardPane shows one page; an index beyond the pages hides it and lea
     CHECK(cards->getPreferredSize(16384, 16384) == Point(300, 10));
 
     // Through a BorderPane around it, less and plus the left margin.
-    RefPtr<BorderPane> around = createBorderPane(top, 0, 0);
+    RefPtr<BorderPane> around = createBorderPane(top);
     around->setMargins(Rect(10, 0, 0, 0));
     around->setCenter(cards);
     ILayoutItem* outer = getLayoutItem(around);
@@ -205,7 +205,7 @@ TEST_CASE("Focus given to a pane goes on to its first control; a card pane keeps
     RefPtr<RecordingOwner> frame = new RecordingOwner;
     RefPtr<IWindow> top = frame->createTopLevel(testFrame);
     SetForegroundWindow(top->getHandle());
-    RefPtr<BorderPane> pane = createBorderPane(top, 0, 0);
+    RefPtr<BorderPane> pane = createBorderPane(top);
     RefPtr<RecordingOwner> label = new RecordingOwner;
     label->createChild(pane, "STATIC", "Name", WS_CHILD | WS_VISIBLE);
     RefPtr<RecordingOwner> edit = new RecordingOwner;

@@ -22,14 +22,14 @@ public:
     // A top-level canvas window at the screen rectangle, shown.
     IWindow* createTopLevel(const Rect& rect, uint32_t style = WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN) {
         topLevel = true;
-        window = createCanvasWindow(nullptr, this, style, 0, false, true);
+        window = createCanvasWindow(nullptr, this, CanvasWindowArgs(style).arrowCursor());
         if (window)
             window->setRect(nullptr, rect, SWP_NOACTIVATE);
         return window;
     }
     // A custom-drawn child window.
     IWindow* createCanvas(IBase* parent, uint32_t style, bool doubleClicks) {
-        window = createCanvasWindow(parent, this, style, 0, doubleClicks, true);
+        window = createCanvasWindow(parent, this, CanvasWindowArgs(style).doubleClicks(doubleClicks).arrowCursor());
         return window;
     }
     // A child window of any class.

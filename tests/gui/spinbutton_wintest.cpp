@@ -31,9 +31,9 @@ struct SpinFixture {
         REQUIRE(spin->getWindow());
         spin->getWindow()->setRect(nullptr, Rect(20, 20, 35, 40), SWP_NOZORDER);
         for (uint32_t cell = 0; cell < 2; ++cell) {
-            spin->getCellClickEvent(cell)->addListener(new FunctionListener([this, cell](IEvent* event) {
+            spin->getCellClickEvent(cell)->addListener(eventFunction<WidgetEvent>([this, cell](WidgetEvent* event) {
                 ++clicks[cell];
-                source = static_cast<WidgetEvent*>(event)->getSource();
+                source = event->getSource();
             }));
         }
         parkMouse();

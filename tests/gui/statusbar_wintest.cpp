@@ -78,8 +78,7 @@ TEST_CASE("A double click on a field calls its listener with the bar's message; 
     int calls = 0;
     UINT seen = 0;
     IWindow* seenWindow = nullptr;
-    RefPtr<EventListener> listener = new FunctionListener([&](IEvent* event) {
-        WindowMessageEvent* message = static_cast<WindowMessageEvent*>(event);
+    RefPtr<EventListener> listener = eventFunction<WindowMessageEvent>([&](WindowMessageEvent* message) {
         ++calls;
         seen = message->message;
         seenWindow = message->window;

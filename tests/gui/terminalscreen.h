@@ -66,8 +66,8 @@ public:
         emulator->setColumns(columns);
         emulator->setRows(rows);
         std::string* collected = &sent;
-        RefPtr<EventListener> listener(new FunctionListener([collected](IEvent* event) {
-            string bytes = static_cast<TerminalOutputEvent*>(event)->bytes();
+        RefPtr<EventListener> listener(eventFunction<TerminalOutputEvent>([collected](TerminalOutputEvent* event) {
+            string bytes = event->bytes();
             collected->append(bytes.data(), bytes.size());
         }));
         emulator->setOutputListener(listener);

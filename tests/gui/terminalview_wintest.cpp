@@ -64,8 +64,8 @@ struct TerminalWindow {
         int width = columns * cell.x + GetSystemMetrics(SM_CXVSCROLL);
         top->setRect(nullptr, Rect(40, 40, 40 + width + 20, 40 + rows * cell.y + 20), SWP_NOACTIVATE);
         window()->setRect(nullptr, Rect(10, 10, 10 + width, 10 + rows * cell.y), 0);
-        outputListener = new FunctionListener([this](IEvent* event) {
-            output += bytesOf(static_cast<TerminalOutputEvent*>(event)->bytes());
+        outputListener = eventFunction<TerminalOutputEvent>([this](TerminalOutputEvent* event) {
+            output += bytesOf(event->bytes());
         });
         view->setOutputListener(outputListener);
         GuiTestSession::settleWindows();

@@ -37,8 +37,7 @@ struct Fired {
 // A listener that notes each event under a name and may answer it.
 RefPtr<EventListener> noting(std::vector<Fired>& fired, const char* where,
                              std::function<void(WindowMessageEvent*)> answer = nullptr) {
-    return new FunctionListener([&fired, where, answer](IEvent* event) {
-        WindowMessageEvent* message = static_cast<WindowMessageEvent*>(event);
+    return eventFunction<WindowMessageEvent>([&fired, where, answer](WindowMessageEvent* message) {
         fired.push_back({where, message->window, message->code, message->id, message->data});
         if (answer)
             answer(message);

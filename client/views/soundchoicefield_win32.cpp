@@ -54,11 +54,11 @@ IBase* SoundChoiceField::createLabel(IBase* parent) {
 }
 
 IBase* SoundChoiceField::createWidget(IBase* parent, IBase* label) {
-    pane = createBorderPane(parent, 0, 0);
-    RefPtr<FlowPane> flow = createFlowPane(pane.get(), 0, true);
+    pane = createBorderPane(parent);
+    RefPtr<FlowPane> flow = createFlowPane(pane.get(), FlowPaneArgs().noStretch());
     pane->setCenter(flow.get());
     choice->createWidget(flow.get(), label);
-    buttons = createButtonBar(pane.get(), false);
+    buttons = createButtonBar(pane.get());
     buttons->setMargins(Rect(2, 0, 0, 0));
     buttons->addItem(buttonPlay, "Play", nullptr, nullptr, "");
     buttons->addItem(buttonStop, "Stop", nullptr, nullptr, "");

@@ -18,6 +18,12 @@ class RowFlag;
 RowFlag* serviceStatusFlag(uint32_t status);
 RowFlag* deviceStatusFlag(uint32_t status);
 RowFlag* builtinFlag();
+// The letter flags of router objects ('D' "dynamic", 'I' "invalid", 'A'
+// "active", and the route kinds 'C' "connected", 'S' "static", 'r' "rip",
+// 'o' "ospf", 'b' "bgp"), one per letter for the process; null for
+// another letter.
+RowFlag* routerLetterFlag(char letter);
+RowFlag* getDynamicFlag();
 
 // The names of the states by status value, each with its flag's picture:
 // the choices of status filters and rows. Shared for the process.

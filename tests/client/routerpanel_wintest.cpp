@@ -8,6 +8,10 @@
 
 #include "../gui/screenshot.h"
 #include "base/propertytype.h"
+#include "client/framework/clipboard.h"
+#include "client/session/transferlist.h"
+#include "common/filesystem.h"
+#include "common/filetools.h"
 #include "client/framework/objectform.h"
 #include "client/framework/objectopener.h"
 #include "client/framework/objecttable.h"
@@ -21,6 +25,8 @@
 #include "gui/tabbedpane.h"
 #include "gui/topwindow.h"
 #include "gui/windowsettings.h"
+
+#include <stdio.h>
 
 #include <map>
 #include <set>
@@ -275,6 +281,28 @@ TEST_CASE("the files of a router show as a tree, and a paste goes to the selecte
         pumpFor(50);
         CHECK(files->pasteFolder() == each.folder);
     }
+
+    // Copy follows the selection, Paste the clipboard's files.
+    ButtonBar* bar = files->getTable()->getMainBar();
+    getClipboard()->clear();
+    pumpFor(100);
+    CHECK(bar->isItemEnabled(TypeListWindow::commandCopy));
+    CHECK_FALSE(bar->isItemEnabled(TypeListWindow::commandPaste));
+    string local = getCurrentDirectory() + "router-paste.txt";
+    FILE* out = fopen(filesystem::unixPath(local).c_str(), "wb");
+    REQUIRE(out);
+    fputs("pasted", out);
+    fclose(out);
+    getClipboard()->copyFiles(vector<string>{local});
+    REQUIRE(pumpUntil([&] { return bar->isItemEnabled(TypeListWindow::commandPaste); }, 3000));
+    // The top file is selected: the paste uploads into the top folder.
+    TransferList* transfers = f.session->transferList();
+    REQUIRE(transfers);
+    size_t before = transfers->size();
+    clickItem(bar, TypeListWindow::commandPaste);
+    CHECK(pumpUntil([&] { return transfers->size() > before; }, 3000));
+    getClipboard()->clear();
+    remove(filesystem::unixPath(local).c_str());
 }
 
 TEST_CASE("a wireless registration's signal table has a row per whole triple of its strengths") {

@@ -150,5 +150,10 @@ private:
     RefPtr<SubscriptionList> commandSubscriptions;
 };
 
+// The popup menu of the tools that apply to the device (null: those for any
+// device), each item's id the tool's; they are shown but cannot be chosen
+// while the session has no device actions.
+RefPtr<IMenu> createDeviceToolsMenu(ClientSession* session, Device* device);
+
 // The session opener's editor of "Device".
 IBase* createDeviceEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects);

@@ -334,24 +334,29 @@ void DeviceWindow::runCommand(int button) {
     sendObjectCommands(session.get(), getEdit()->getMirror()->id, code, ids);
 }
 
-void DeviceWindow::showToolsMenu(Point screen) {
+RefPtr<IMenu> createDeviceToolsMenu(ClientSession* session, Device* device) {
     SessionWindows* windows = session->windows();
     DeviceActions* actions = windows ? windows->deviceActions() : nullptr;
-    Device* first = static_cast<Device*>(getEdit()->getObjects()->at(0));
-    RefPtr<IEnum> applying = getToolsForDevice(session.get(), first);
-    toolsMenu = createPopupMenu();
+    RefPtr<IEnum> applying = getToolsForDevice(session, device);
+    RefPtr<IMenu> menu = createPopupMenu();
     int count = 0;
     for (BaseObject* tool = applying ? applying->next(nullptr) : nullptr; tool; tool = applying->next(tool)) {
-        toolsMenu->addItem(int(tool->getId()), tool->getName().c_str(), false);
+        menu->addItem(int(tool->getId()), tool->getName().c_str(), false);
         // Until the network tools are part of the client, they are shown
         // but cannot be chosen.
-        toolsMenu->enableItem(int(tool->getId()), actions != nullptr);
+        menu->enableItem(int(tool->getId()), actions != nullptr);
         ++count;
     }
     if (count == 0) {
-        toolsMenu->addItem(-1, "(no tools)", false);
-        toolsMenu->enableItem(-1, false);
+        menu->addItem(-1, "(no tools)", false);
+        menu->enableItem(-1, false);
     }
+    return menu;
+}
+
+void DeviceWindow::showToolsMenu(Point screen) {
+    Device* first = static_cast<Device*>(getEdit()->getObjects()->at(0));
+    toolsMenu = createDeviceToolsMenu(session.get(), first);
     shownMenu = nullptr;
     shownMenu =
         showPopupMenu(toolsMenu, listenerOf(this, &DeviceWindow::onToolChosen), screen, 0);

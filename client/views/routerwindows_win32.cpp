@@ -20,6 +20,7 @@
 #include "client/framework/sessionopener.h"
 #include "client/session/clientsession.h"
 #include "client/views/routernames.h"
+#include "client/views/devicewindow.h"
 #include "client/views/routerpanel.h"
 #include "common/choiceconvertors.h"
 #include "common/devicetypes.h"
@@ -329,20 +330,7 @@ void ZorvanixNeighborWindow::onButton(ButtonBarClick* click) {
 }
 
 void ZorvanixNeighborWindow::showToolsMenu(Point screen) {
-    SessionWindows* windows = getSession()->windows();
-    DeviceActions* actions = windows ? windows->deviceActions() : nullptr;
-    RefPtr<IEnum> applying = getToolsForDevice(getSession(), nullptr);
-    toolsMenu = createPopupMenu();
-    int count = 0;
-    for (BaseObject* tool = applying ? applying->next(nullptr) : nullptr; tool; tool = applying->next(tool)) {
-        toolsMenu->addItem(int(tool->getId()), tool->getName().c_str(), false);
-        toolsMenu->enableItem(int(tool->getId()), actions != nullptr);
-        ++count;
-    }
-    if (count == 0) {
-        toolsMenu->addItem(-1, "(no tools)", false);
-        toolsMenu->enableItem(-1, false);
-    }
+    toolsMenu = createDeviceToolsMenu(getSession(), nullptr);
     shownMenu = nullptr;
     shownMenu = showPopupMenu(toolsMenu, listenerOf(this, &ZorvanixNeighborWindow::onToolChosen), screen, 0);
 }

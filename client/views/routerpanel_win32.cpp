@@ -2,7 +2,6 @@
 
 #include "client/views/routerpanel.h"
 
-#include "base/callbacklist.h"
 #include "base/configview.h"
 #include "base/convertor.h"
 #include "base/enum.h"
@@ -22,6 +21,7 @@
 #include "client/session/transferlist.h"
 #include "client/views/clientobjects.h"
 #include "client/views/filedrop.h"
+#include "client/views/namesbykey.h"
 #include "client/views/routernames.h"
 #include "common/choiceconvertors.h"
 #include "common/devicetypes.h"
@@ -101,57 +101,9 @@ bool sendRequest(ClientSession* session, Message& request) {
     return pending != nullptr;
 }
 
-// The names of router objects (interfaces, neighbours) by their "oid":
-// items of their own, made again after a change of the rows.
-class OidNames : public IEnum {
-public:
-    explicit OidNames(IEnum* rows) : rows(rows) {
-        CallbackList::create(listeners);
-        subscription = rows->subscribe([this](ListChange, BaseObject*) {
-            stale = true;
-            RefPtr<CallbackList> held = listeners;
-            held->emit(ListChange::reset, nullptr);
-        });
-    }
-    BaseObject* get(uint32_t id) override {
-        build();
-        auto found = byOid.find(id);
-        return found == byOid.end() ? nullptr : items[found->value].get();
-    }
-    BaseObject* next(BaseObject* item) override {
-        build();
-        if (!item)
-            return items.empty() ? nullptr : items[0].get();
-        auto found = byOid.find(item->getId());
-        if (found == byOid.end() || found->value + 1 >= items.size())
-            return nullptr;
-        return items[found->value + 1].get();
-    }
-    RefCounted* subscribe(const EnumCallback& callback) override { return listeners->connect(callback); }
-
-private:
-    void build() {
-        if (!stale)
-            return;
-        stale = false;
-        items.clear();
-        byOid.clear();
-        for (BaseObject* row = rows->next(nullptr); row; row = rows->next(row)) {
-            uint32_t oid = static_cast<ZorvanixObject*>(row)->oid;
-            if (byOid.find(oid) != byOid.end())
-                continue;
-            byOid[oid] = items.size();
-            items.push_back(new BaseObject(oid, row->name));
-        }
-    }
-
-    RefPtr<IEnum> rows;
-    RefPtr<RefCounted> subscription;
-    RefPtr<CallbackList> listeners;
-    vector<RefPtr<BaseObject>> items;
-    map<uint32_t, size_t> byOid;
-    bool stale = true;
-};
+uint32_t oidOf(BaseObject* row) {
+    return static_cast<ZorvanixObject*>(row)->oid;
+}
 
 RefPtr<ObjectFilter> deviceFilter(uint32_t deviceId) {
     return fieldEqualsFilter(memberOffset(&ZorvanixObject::deviceID), deviceId);
@@ -169,7 +121,7 @@ IEnum* oidNames(AMirror* mirror, uint32_t deviceId, uint32_t typeFilter) {
     }
     RefPtr<IEnum> rows = filter ? RefPtr<IEnum>(filterEnum(mirror->enumeration(), filter.get()))
                                 : RefPtr<IEnum>(mirror->enumeration());
-    return new OidNames(rows.get());
+    return new NamesByKey(rows.get(), &oidOf);
 }
 
 template <class T>

@@ -18,6 +18,14 @@ static_assert(sizeof(ClientAgent) == sizeof(Agent), "no members of its own");
 static_assert(sizeof(ClientObjectList) == sizeof(ObjectList), "no members of its own");
 static_assert(sizeof(ClientFunction) == sizeof(Function), "no members of its own");
 static_assert(sizeof(ClientZorvanixInterface) == sizeof(ZorvanixInterface), "no members of its own");
+static_assert(sizeof(ClientZorvanixIP) == sizeof(ZorvanixIP), "no members of its own");
+static_assert(sizeof(ClientZorvanixArp) == sizeof(ZorvanixArp), "no members of its own");
+static_assert(sizeof(ClientZorvanixSimpleQueue) == sizeof(ZorvanixSimpleQueue), "no members of its own");
+static_assert(sizeof(ClientZorvanixDhcpLease) == sizeof(ZorvanixDhcpLease), "no members of its own");
+static_assert(sizeof(ClientZorvanixRoute) == sizeof(ZorvanixRoute), "no members of its own");
+static_assert(sizeof(ClientZorvanixPackage) == sizeof(ZorvanixPackage), "no members of its own");
+static_assert(sizeof(ClientZorvanixNeighbor) == sizeof(ZorvanixNeighbor), "no members of its own");
+static_assert(sizeof(ClientZorvanixWirelessRegistration) == sizeof(ZorvanixWirelessRegistration), "no members of its own");
 
 const char* const ClientDevice::passwordPlaceholder = "hidden-entry-x";
 
@@ -88,6 +96,75 @@ void ClientService::getFlags(vector<RowFlag*>& flags) {
     if (RowFlag* flag = serviceStatusFlag(status))
         flags.push_back(flag);
     Service::getFlags(flags);
+}
+
+namespace {
+
+void addFlag(vector<RowFlag*>& flags, bool when, char letter) {
+    if (!when)
+        return;
+    if (RowFlag* flag = routerLetterFlag(letter))
+        flags.push_back(flag);
+}
+
+Color invalidColor(BaseObject* object, bool invalid) {
+    return invalid ? Color::fromRgb(255, 0, 0) : object->BaseObject::getTextColor();
+}
+
+}  // namespace
+
+void ClientZorvanixInterface::getFlags(vector<RowFlag*>& flags) {
+    ZorvanixInterface::getFlags(flags);
+    addFlag(flags, dynamic, 'D');
+}
+
+void ClientZorvanixIP::getFlags(vector<RowFlag*>& flags) {
+    ZorvanixIP::getFlags(flags);
+    addFlag(flags, invalid && !disabled, 'I');
+    addFlag(flags, dynamic, 'D');
+}
+
+Color ClientZorvanixIP::getTextColor() {
+    if (disabled)
+        return Color::fromRgb(128, 128, 128);
+    return invalidColor(this, invalid);
+}
+
+void ClientZorvanixArp::getFlags(vector<RowFlag*>& flags) {
+    ZorvanixArp::getFlags(flags);
+    addFlag(flags, dynamic, 'D');
+    addFlag(flags, invalid, 'I');
+}
+
+Color ClientZorvanixArp::getTextColor() {
+    return invalidColor(this, invalid);
+}
+
+void ClientZorvanixSimpleQueue::getFlags(vector<RowFlag*>& flags) {
+    ZorvanixSimpleQueue::getFlags(flags);
+    addFlag(flags, dynamic, 'D');
+    addFlag(flags, invalid, 'I');
+}
+
+Color ClientZorvanixSimpleQueue::getTextColor() {
+    return invalidColor(this, invalid);
+}
+
+void ClientZorvanixDhcpLease::getFlags(vector<RowFlag*>& flags) {
+    ZorvanixDhcpLease::getFlags(flags);
+    addFlag(flags, dynamic, 'D');
+}
+
+void ClientZorvanixRoute::getFlags(vector<RowFlag*>& flags) {
+    ZorvanixRoute::getFlags(flags);
+    addFlag(flags, dynamic, 'D');
+    addFlag(flags, active, 'A');
+    static const struct {
+        uint32_t type;
+        char letter;
+    } kinds[] = {{2, 'C'}, {3, 'S'}, {4, 'r'}, {6, 'o'}, {8, 'b'}};
+    for (const auto& kind : kinds)
+        addFlag(flags, type == kind.type, kind.letter);
 }
 
 vector<AMirror*> requestLoginMirrors(MirrorRegistry* registry) {

@@ -76,7 +76,42 @@ public:
     // '*' for a built-in function, then the base flags.
     void getFlags(vector<RowFlag*>& flags) override;
 };
-class ClientZorvanixInterface : public ZorvanixInterface {};
+class ClientZorvanixInterface : public ZorvanixInterface {
+public:
+    // 'D' for an interface the router made.
+    void getFlags(vector<RowFlag*>& flags) override;
+};
+
+// The router objects of a device's router lists, with their flags and text
+// colours; asked for with these classes by those lists.
+class ClientZorvanixIP : public ZorvanixIP {
+public:
+    void getFlags(vector<RowFlag*>& flags) override;
+    // Grey when disabled, else red when invalid.
+    Color getTextColor() override;
+};
+class ClientZorvanixArp : public ZorvanixArp {
+public:
+    void getFlags(vector<RowFlag*>& flags) override;
+    Color getTextColor() override;
+};
+class ClientZorvanixSimpleQueue : public ZorvanixSimpleQueue {
+public:
+    void getFlags(vector<RowFlag*>& flags) override;
+    Color getTextColor() override;
+};
+class ClientZorvanixDhcpLease : public ZorvanixDhcpLease {
+public:
+    void getFlags(vector<RowFlag*>& flags) override;
+};
+class ClientZorvanixRoute : public ZorvanixRoute {
+public:
+    // 'D', 'A', then the letter of the route's kind.
+    void getFlags(vector<RowFlag*>& flags) override;
+};
+class ClientZorvanixPackage : public ZorvanixPackage {};
+class ClientZorvanixNeighbor : public ZorvanixNeighbor {};
+class ClientZorvanixWirelessRegistration : public ZorvanixWirelessRegistration {};
 
 // Asks the registry for the mirrors that the login sequence loads, each
 // with its client class (the root list answers for "Object List"). Answers

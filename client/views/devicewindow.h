@@ -52,6 +52,9 @@ struct DeviceTabMakers {
     IPaneContent* (*tools)(ClientSession* session, IWindow* parent, uint32_t deviceId);
 };
 void setDeviceTabMakers(const DeviceTabMakers& makers);
+// The router tab's makers alone (null: the stand-ins); the others stay.
+void setDeviceRouterTabMaker(IPaneContent* (*router)(ClientSession* session, IWindow* parent, uint32_t deviceId),
+                             void (*fetchRouterObjects)(IPaneContent* routerTab));
 // The SNMP tab's maker alone (null: the stand-in); the others stay.
 void setDeviceSnmpTabMaker(IPaneContent* (*snmp)(ClientSession* session, IWindow* parent, uint32_t deviceId));
 
@@ -107,6 +110,8 @@ protected:
     void objectChanged(BaseObject* object) override;
     void beforeStore() override;
     void beforeSend() override;
+    // The restored tab, then which tab's content is shown.
+    void loadState(const Message& state) override;
 
 private:
     void buildGeneral(Device* working, bool single);
@@ -116,6 +121,10 @@ private:
     // The tab-visibility hook: after the form is built and after every
     // pushed state of the device.
     void followDevice();
+    // Tells the router tab's content whether it is the shown tab (its
+    // lists poll only then).
+    void followActiveTab();
+    void onTabChanged(IEvent* event);
     void onButton(ButtonBarClick* click);
     void onToolChosen(MenuChoice* event);
 
@@ -128,6 +137,7 @@ private:
     RefPtr<OutageList> outages;
     RefPtr<IPaneContent> snmpTab;
     RefPtr<IPaneContent> routerTab;
+    bool routerShown = false;
     RefPtr<DeviceServerTab> serverTab;
     RefPtr<IPaneContent> history;
     RefPtr<IPaneContent> tools;
@@ -139,6 +149,11 @@ private:
     RefPtr<Timer> passwordReset;
     RefPtr<SubscriptionList> commandSubscriptions;
 };
+
+// The popup menu of the tools that apply to the device (null: those for any
+// device), each item's id the tool's; they are shown but cannot be chosen
+// while the session has no device actions.
+RefPtr<IMenu> createDeviceToolsMenu(ClientSession* session, Device* device);
 
 // The session opener's editor of "Device".
 IBase* createDeviceEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects);

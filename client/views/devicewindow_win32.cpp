@@ -94,6 +94,12 @@ void setDeviceTabMakers(const DeviceTabMakers& given) {
     makers.tools = given.tools ? given.tools : &toolsStandIn;
 }
 
+void setDeviceRouterTabMaker(IPaneContent* (*router)(ClientSession* session, IWindow* parent, uint32_t deviceId),
+                             void (*fetchRouterObjects)(IPaneContent* routerTab)) {
+    tabMakers().router = router ? router : &routerStandIn;
+    tabMakers().fetchRouterObjects = fetchRouterObjects ? fetchRouterObjects : &fetchNothing;
+}
+
 void setDeviceSnmpTabMaker(IPaneContent* (*snmp)(ClientSession* session, IWindow* parent, uint32_t deviceId)) {
     tabMakers().snmp = snmp ? snmp : &snmpStandIn;
 }
@@ -118,6 +124,32 @@ DeviceWindow::DeviceWindow(ClientSession* session, IBase* parent, AMirror* devic
     addButtons(!isNew);
     load();
     followDevice();
+    if (single && !isNew) {
+        TabbedPane* tabs = getForm()->getTabbedPane();
+        commandSubscriptions->subscribe(tabs->getChangeEvent(), this, &DeviceWindow::onTabChanged);
+        followActiveTab();
+    }
+}
+
+void DeviceWindow::loadState(const Message& state) {
+    ObjectWindow::loadState(state);
+    followActiveTab();
+}
+
+void DeviceWindow::onTabChanged(IEvent*) {
+    followActiveTab();
+}
+
+void DeviceWindow::followActiveTab() {
+    TabbedPane* tabs = getForm() ? getForm()->getTabbedPane() : nullptr;
+    if (!routerTab || !tabs)
+        return;
+    bool shown = !isClosed() && tabs->getActive() == tabRouter && tabs->isTabVisible(tabRouter);
+    if (shown == routerShown)
+        return;
+    routerShown = shown;
+    RefPtr<IPaneContent> held = routerTab;
+    held->setVisible(shown);
 }
 
 DeviceWindow::~DeviceWindow() {
@@ -132,6 +164,8 @@ DeviceWindow::~DeviceWindow() {
     serverTab = nullptr;
     tools = nullptr;
     history = nullptr;
+    if (routerTab && routerShown)
+        routerTab->setVisible(false);
     routerTab = nullptr;
     snmpTab = nullptr;
     outages = nullptr;
@@ -300,24 +334,29 @@ void DeviceWindow::runCommand(int button) {
     sendObjectCommands(session.get(), getEdit()->getMirror()->id, code, ids);
 }
 
-void DeviceWindow::showToolsMenu(Point screen) {
+RefPtr<IMenu> createDeviceToolsMenu(ClientSession* session, Device* device) {
     SessionWindows* windows = session->windows();
     DeviceActions* actions = windows ? windows->deviceActions() : nullptr;
-    Device* first = static_cast<Device*>(getEdit()->getObjects()->at(0));
-    RefPtr<IEnum> applying = getToolsForDevice(session.get(), first);
-    toolsMenu = createPopupMenu();
+    RefPtr<IEnum> applying = getToolsForDevice(session, device);
+    RefPtr<IMenu> menu = createPopupMenu();
     int count = 0;
     for (BaseObject* tool = applying ? applying->next(nullptr) : nullptr; tool; tool = applying->next(tool)) {
-        toolsMenu->addItem(int(tool->getId()), tool->getName().c_str(), false);
+        menu->addItem(int(tool->getId()), tool->getName().c_str(), false);
         // Until the network tools are part of the client, they are shown
         // but cannot be chosen.
-        toolsMenu->enableItem(int(tool->getId()), actions != nullptr);
+        menu->enableItem(int(tool->getId()), actions != nullptr);
         ++count;
     }
     if (count == 0) {
-        toolsMenu->addItem(-1, "(no tools)", false);
-        toolsMenu->enableItem(-1, false);
+        menu->addItem(-1, "(no tools)", false);
+        menu->enableItem(-1, false);
     }
+    return menu;
+}
+
+void DeviceWindow::showToolsMenu(Point screen) {
+    Device* first = static_cast<Device*>(getEdit()->getObjects()->at(0));
+    toolsMenu = createDeviceToolsMenu(session.get(), first);
     shownMenu = nullptr;
     shownMenu =
         showPopupMenu(toolsMenu, listenerOf(this, &DeviceWindow::onToolChosen), screen, 0);
@@ -389,6 +428,8 @@ void DeviceWindow::followDevice() {
     TabbedPane* tabs = getForm()->getTabbedPane();
     tabs->setTabVisible(tabRouter, device->zorvanix);
     tabs->setTabVisible(tabServer, device->veskServer);
+    // Hiding the active tab moves to another without a change event.
+    followActiveTab();
     if (following && routerTab && routerObjectsStale(followed, *device))
         tabMakers().fetchRouterObjects(routerTab.get());
     if (serverTab)

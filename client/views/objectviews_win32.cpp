@@ -23,6 +23,8 @@
 #include "client/views/servicewindow.h"
 #include "client/framework/sessionviews.h"
 #include "client/views/remoteactions.h"
+#include "client/views/routerpanel.h"
+#include "client/views/routerwindows.h"
 #include "client/views/snmppanel.h"
 #include "client/views/transferswindow.h"
 #include "client/views/wizardservices.h"
@@ -79,6 +81,8 @@ void registerObjectViews() {
     contents->registerType("Tool", &createToolListContent, true);
     contents->registerType("Mib Node", &createMibPanelContent, true);
     setDeviceSnmpTabMaker(&createSnmpPanel);
+    setDeviceRouterTabMaker(&createZorvanixPanel, &refetchZorvanixPanel);
+    registerRouterWindows();
     for (const auto& list : serverLists)
         contents->registerType(list.type, &createServerListContent, list.listed);
     contents->registerType("Notification", &createNotificationsContent, true);
@@ -104,6 +108,8 @@ void unregisterObjectViews() {
     contents->registerType("Tool", &createTypeListContent, true);
     contents->registerType("Mib Node", &createTypeListContent, true);
     setDeviceSnmpTabMaker(nullptr);
+    setDeviceRouterTabMaker(nullptr, nullptr);
+    unregisterRouterWindows();
     for (const char* type : listedTypes)
         contents->registerType(type, &createTypeListContent, true);
     for (const char* type : editedTypes)

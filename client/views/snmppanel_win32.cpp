@@ -2,7 +2,6 @@
 
 #include "client/views/snmppanel.h"
 
-#include "base/callbacklist.h"
 #include "base/configview.h"
 #include "base/convertor.h"
 #include "base/enum.h"
@@ -14,6 +13,7 @@
 #include "client/framework/sessionconfig.h"
 #include "client/framework/sessionopener.h"
 #include "client/session/clientsession.h"
+#include "client/views/namesbykey.h"
 #include "common/choiceconvertors.h"
 #include "common/config.h"
 #include "common/devicetypes.h"
@@ -79,52 +79,9 @@ private:
     uint32_t agent, address;
 };
 
-// Interface names by ifIndex over the filtered "Snmp Interface" rows: items
-// of their own whose ids are the indexes, made again after a change.
-class InterfaceNames : public IEnum {
-public:
-    explicit InterfaceNames(IEnum* rows) : rows(rows) {
-        CallbackList::create(listeners);
-        subscription = rows->subscribe([this](ListChange, BaseObject*) {
-            stale = true;
-            RefPtr<CallbackList> held = listeners;
-            held->emit(ListChange::reset, nullptr);
-        });
-    }
-    BaseObject* get(uint32_t id) override {
-        build();
-        for (RefPtr<BaseObject>& item : items)
-            if (item->getId() == id)
-                return item.get();
-        return nullptr;
-    }
-    BaseObject* next(BaseObject* item) override {
-        build();
-        if (!item)
-            return items.empty() ? nullptr : items[0].get();
-        for (size_t index = 0; index + 1 < items.size(); ++index)
-            if (items[index].get() == item)
-                return items[index + 1].get();
-        return nullptr;
-    }
-    RefCounted* subscribe(const EnumCallback& callback) override { return listeners->connect(callback); }
-
-private:
-    void build() {
-        if (!stale)
-            return;
-        stale = false;
-        items.clear();
-        for (BaseObject* at = rows->next(nullptr); at; at = rows->next(at))
-            items.push_back(new BaseObject(static_cast<SnmpInterface*>(at)->ifIndex, at->name));
-    }
-
-    RefPtr<IEnum> rows;
-    RefPtr<RefCounted> subscription;
-    RefPtr<CallbackList> listeners;
-    vector<RefPtr<BaseObject>> items;
-    bool stale = true;
-};
+uint32_t ifIndexOf(BaseObject* row) {
+    return static_cast<SnmpInterface*>(row)->ifIndex;
+}
 
 IEnum* interfaceNames(ClientSession* session, ObjectFilter* filter) {
     RefPtr<ObjectFilter> held(filter);
@@ -132,7 +89,7 @@ IEnum* interfaceNames(ClientSession* session, ObjectFilter* filter) {
     if (!interfaces)
         return getEmptyEnum();
     RefPtr<IEnum> rows = filterEnum(interfaces->enumeration(), filter);
-    return new InterfaceNames(rows.get());
+    return new NamesByKey(rows.get(), &ifIndexOf);
 }
 
 uint32_t at(size_t offset) {

@@ -22,6 +22,11 @@ RowFlag* builtinFlag();
 // of entries that are not kept (ARP entries, router interfaces, one-time
 // scans).
 RowFlag* scanningFlag();
+// The letter flags of router objects ('D' "dynamic", 'I' "invalid", 'A'
+// "active", and the route kinds 'C' "connected", 'S' "static", 'r' "rip",
+// 'o' "ospf", 'b' "bgp"), one per letter for the process; null for
+// another letter.
+RowFlag* routerLetterFlag(char letter);
 RowFlag* getDynamicFlag();
 
 // The names of the states by status value, each with its flag's picture:

@@ -17,6 +17,10 @@ RowFlag* scanningFlag() {
     return nullptr;
 }
 
+RowFlag* routerLetterFlag(char) {
+    return nullptr;
+}
+
 RowFlag* getDynamicFlag() {
     return nullptr;
 }

@@ -52,6 +52,26 @@ static RowFlag* keptLetter(RowFlag*& slot, char letter, const char* name) {
     return slot;
 }
 
+RowFlag* routerLetterFlag(char letter) {
+    static const struct {
+        char letter;
+        const char* name;
+    } letters[] = {{'D', "dynamic"}, {'I', "invalid"}, {'A', "active"}, {'C', "connected"},
+                   {'S', "static"},  {'r', "rip"},     {'o', "ospf"},   {'b', "bgp"}};
+    static RowFlag* made[sizeof letters / sizeof letters[0]];
+    static const uint32_t value = 0;
+    for (size_t index = 0; index < sizeof letters / sizeof letters[0]; ++index) {
+        if (letters[index].letter != letter)
+            continue;
+        if (!made[index]) {
+            made[index] = createLetterFlag(letter, letters[index].name, value);
+            made[index]->retain();
+        }
+        return made[index];
+    }
+    return nullptr;
+}
+
 RowFlag* builtinFlag() {
     static RowFlag* letter = nullptr;
     return keptLetter(letter, '*', "builtin");
@@ -67,6 +87,5 @@ RowFlag* scanningFlag() {
 }
 
 RowFlag* getDynamicFlag() {
-    static RowFlag* letter = nullptr;
-    return keptLetter(letter, 'D', "dynamic");
+    return routerLetterFlag('D');
 }

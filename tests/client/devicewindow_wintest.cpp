@@ -217,8 +217,9 @@ TEST_CASE("the Vesk tab connects securely to the device as a server, and a statu
     TestServerProcess second(embedded, embeddedServerSecurePort, 120, "127.0.0.2");
 
     routerFetches() = 0;
-    setDeviceTabMakers(DeviceTabMakers{nullptr, &plainRouterTab, &countFetch, nullptr});
     SampleSession f;
+    // After the session's views: they register the real router tab.
+    setDeviceRouterTabMaker(&plainRouterTab, &countFetch);
     Device* device = f.device("gw-office");
     uint32_t id = device->id;
     DeviceWindow* window = openDevices(f, {"gw-office"});

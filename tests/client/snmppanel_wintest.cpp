@@ -60,14 +60,23 @@ TEST_CASE("a device's Snmp panel asks for each table once, the interfaces includ
     pumpFor(300);
     std::vector<std::string> sent = f.requests(snmpTableRefreshCommand);
     std::map<uint32_t, int> counts;
+    size_t snmpRequests = 0;
     for (const std::string& line : sent) {
         Fields fields = requestFields(line);
+        bool snmp = false;
         for (uint32_t number = 501; number <= 511; ++number)
-            if (fields["sys-type"] == u32Hex(number))
+            if (fields["sys-type"] == u32Hex(number)) {
                 ++counts[number];
+                snmp = true;
+            }
+        // The router's own tables share the command (the device is a router).
+        if (!snmp)
+            continue;
+        ++snmpRequests;
         CHECK(fields["addr"] == u32Hex(device->addresses[0]));
         CHECK(fields["agentID"] == u32Hex(device->agentID));
     }
+    CHECK(snmpRequests == 11);
     for (uint32_t number = 501; number <= 511; ++number) {
         CAPTURE(number);
         CHECK(counts[number] == 1);

@@ -101,13 +101,22 @@ TYPES = [
     ("Snmp Bridge Fdb Entry", 505), ("Snmp Storage", 506), ("Snmp Cpu", 507), ("Snmp Wireless Station", 508),
     ("Snmp Registration Table Entry", 509), ("Snmp Queue", 510), ("Snmp Dhcp Lease", 511),
     ("Notification", 150), ("Function", 850),
+    # A managed router's own tables (rows in the interface table; the others
+    # are filled by tests through object commands).
+    ("Zorvanix Interface", 601), ("Zorvanix IP", 602), ("Zorvanix Route", 603), ("Zorvanix Arp", 604),
+    ("Zorvanix Neighbor", 605), ("Zorvanix Wireless Registration", 606), ("Zorvanix Simple Queue", 607),
+    ("Zorvanix Dhcp Lease", 608),
 ]
+ROUTER_TYPES = [number for _, number in TYPES if 601 <= number <= 649] + [25, 34]
 ORDERED = ("Device Type", "Chart Line")
 TYPE = {name: number for name, number in TYPES}
 # Router objects travel with compact keys: one byte per property in the
 # order of registration ("oid", "sessionID", "name", "disabled", "version",
 # "build", "verID", "bundle", ...).
 PACKAGE_BUNDLE = chr(7)
+ROUTER_OID = chr(0)
+# "Zorvanix Interface": "type", "mtu", "answRxB", "answTxB" (u64).
+INTERFACE_TYPE, INTERFACE_MTU, INTERFACE_RX_BPS, INTERFACE_TX_BPS = chr(3), chr(4), chr(22), chr(23)
 CHART_TABLES = {69: 10, 70: 600, 71: 7200, 72: 86400}
 CHART_DAYS = 3
 CHART_SECONDS = 10
@@ -149,6 +158,7 @@ class Sample:
         # Last, so that the ids of everything before stay as they were.
         self.build_notifications()
         self.build_functions()
+        self.build_router_interfaces()
 
     def add(self, type_name, fields):
         table = self.tables[TYPE[type_name]]
@@ -322,6 +332,15 @@ class Sample:
                                          "splitShare": 64000, "firstID": map_cell, "secondID": chart_cell})
         self.tables[TYPE["Panel"]][self.panel_id]["topElementID"] = top
 
+    def build_router_interfaces(self):
+        """Two interfaces a router, whose rates the traffic poll changes."""
+        for net in range(len(NETWORKS)):
+            router = self.devices_of_network[net][0]
+            for oid, (name, kind) in enumerate((("ether1", 1), ("wlan1", 35)), 1):
+                self.add("Zorvanix Interface", {"sys-name": name, "deviceID": router, ROUTER_OID: 0x200 + oid,
+                                                INTERFACE_TYPE: kind, INTERFACE_MTU: 1500,
+                                                INTERFACE_RX_BPS: {"u64": 0}, INTERFACE_TX_BPS: {"u64": 0}})
+
     def build_notifications(self):
         self.add("Notification", {"sys-name": "ops mail", "typeID": 1, "enabled": True, "mailPort": 25,
                                   "mailTo": "ops@example.net", "statusList": {"u32s": [65538, 196612]}})
@@ -358,8 +377,9 @@ class Sample:
                                     "zorStatus": "connected" if index != 3 else "connecting",
                                     "zorVersion": 0x06300600, "zorArch": self.architectures[index % 2],
                                     "zorBoard": ["RB450G", "CCR1009", "hAP ac", "RB4011"][index]})
-            for name, bundle in (("routeros", 0), ("wireless", 1), ("dhcp", 0xFFFFFFFF)):
-                self.add("Zorvanix Package", {"sys-name": name, "deviceID": router, PACKAGE_BUNDLE: bundle})
+            for oid, (name, bundle) in enumerate((("routeros", 0), ("wireless", 1), ("dhcp", 0xFFFFFFFF)), 1):
+                self.add("Zorvanix Package", {"sys-name": name, "deviceID": router, PACKAGE_BUNDLE: bundle,
+                                              ROUTER_OID: 0x100 + oid})
         self.add("Device Group", {"sys-name": "Gateways", "deviceIDs": {"u32s": routers}})
         for device, row in devices.items():
             mac = bytes([0x00, 0x0C, 0x42, 0x10, device >> 8 & 0xFF, device & 0xFF])
@@ -643,6 +663,20 @@ def sample_page_action(link, request, argument):
     link.send_fields(fields)
 
 
+@action("sampleRouterPoll")
+def sample_router_poll_action(link, request, argument):
+    """The traffic poll of a router's interfaces (0x10002): new rates for
+    the device's interfaces, pushed, then the reply."""
+    sample = sample_of(link)
+    device = wire.read_u32(request, b"deviceID", NO_ID)
+    for ident, row in sample.tables[TYPE["Zorvanix Interface"]].items():
+        if row.get("deviceID") == device:
+            row[INTERFACE_RX_BPS] = {"u64": sample.rng.randint(1000, 5000000)}
+            row[INTERFACE_TX_BPS] = {"u64": sample.rng.randint(1000, 5000000)}
+            push_row(link, "Zorvanix Interface", ident)
+    reply_action(link, request, {})
+
+
 @action("samplePanel")
 def sample_panel_action(link, request, argument):
     reply_action(link, request, {"panelID": sample_of(link).panel_id})
@@ -895,6 +929,12 @@ def scenario(seed=1):
                              0x8000000A, 0x10001)]
     commands.insert(0, {"match": {"sys-cmd": 0x10001, "sys-type": TYPE["Notification"]},
                         "actions": [{"sampleObjectTest": {}}]})
+    # The router tables' fetches (0x10001, above), traffic polls and package
+    # commands: answered; the polls also push new interface rates.
+    commands += [{"match": {"sys-cmd": 0x10002, "sys-type": TYPE["Zorvanix Interface"]},
+                  "actions": [{"sampleRouterPoll": {}}]}]
+    commands += [{"match": {"sys-cmd": code, "sys-type": kind}, "actions": [{"reply": {}}]}
+                 for kind in ROUTER_TYPES for code in (0x10002, 0x1000A, 0x1000C, 0x1000D, 0x1000E)]
     commands[0:0] = [{"match": {"sys-cmd": code, "sys-type": TYPE["Device"]}, "actions": [{"sampleDiscovery": {}}]}
                      for code in (0x80000001, 0x80000002)]
     return {

@@ -1,0 +1,825 @@
+#include "gui/win32.h"
+
+#include "client/views/routerpanel.h"
+
+#include "base/configview.h"
+#include "base/convertor.h"
+#include "base/enum.h"
+#include "base/functionlistener.h"
+#include "base/widestring.h"
+#include "base/log.h"
+#include "base/objectinterface.h"
+#include "base/subscriptionlist.h"
+#include "base/timer.h"
+#include "client/framework/clientcells.h"
+#include "client/framework/clipboard.h"
+#include "client/framework/objectopener.h"
+#include "client/framework/objecttable.h"
+#include "client/framework/sessionconfig.h"
+#include "client/framework/sessionopener.h"
+#include "client/session/clientsession.h"
+#include "client/session/transferlist.h"
+#include "client/views/clientobjects.h"
+#include "client/views/filedrop.h"
+#include "client/views/namesbykey.h"
+#include "client/views/routernames.h"
+#include "common/choiceconvertors.h"
+#include "common/devicetypes.h"
+#include "common/filteredenum.h"
+#include "common/mirrorregistry.h"
+#include "common/objectfilter.h"
+#include "common/quantityconvertors.h"
+#include "common/routertypes.h"
+#include "common/session.h"
+#include "gui/buttonbar.h"
+#include "gui/cellfactories.h"
+#include "client/framework/objectedit.h"
+#include "gui/menu.h"
+#include "gui/resourcecache.h"
+#include "gui/table.h"
+#include "map.h"
+#include "net/pendingreply.h"
+
+#include <shellapi.h>
+
+namespace {
+
+const uint32_t noId = 0xFFFFFFFFu;
+const uint32_t refreshInterval = 10000;
+const uint32_t trafficInterval = 1000;
+const int iconPackageFile = 2500;
+const int iconFolder = 2501;
+const int iconFile = 2502;
+const int iconCopy = 2121;
+const int iconPaste = 2122;
+
+// Request values: first fetch, periodic refresh, enumerations.
+struct FetchValues {
+    uint32_t filter, acceptableAge, stdid;
+};
+const FetchValues firstFetch = {5, noId, noId};
+const FetchValues periodicRefresh = {7, 10, noId};
+const FetchValues enumerationFetch = {5, 0, noId};
+
+uint32_t at(size_t offset) {
+    return uint32_t(offset);
+}
+
+ICellRenderer* named(size_t offset, IEnum* names) {
+    RefPtr<Convertor> convertor = createSelectionConvertor(names);
+    return createMemberCell(at(offset), convertor.get(), nullptr, true);
+}
+
+ICellRenderer* text(size_t offset) {
+    return createTextCell(at(offset));
+}
+
+ICellRenderer* number(size_t offset) {
+    return createNumberCell(at(offset), 10);
+}
+
+// Empty while 0 (the convertors leave 0 unset).
+ICellRenderer* quantity(size_t offset, Convertor* convertor) {
+    RefPtr<Convertor> held(convertor);
+    return createOptionalCell(at(offset), convertor, nullptr, false);
+}
+
+ICellRenderer* bytes64(size_t offset) {
+    RefPtr<Convertor> convertor = createBytes64Convertor();
+    return createMemberCell(at(offset), convertor.get(), nullptr, false);
+}
+
+bool connected(ClientSession* session) {
+    return session && session->state() == SessionConnected;
+}
+
+bool sendRequest(ClientSession* session, Message& request) {
+    if (!connected(session))
+        return false;
+    // The answer comes as pushes of the type's objects.
+    RefPtr<PendingReply> pending(session->request(request, nullptr));
+    return pending != nullptr;
+}
+
+uint32_t oidOf(BaseObject* row) {
+    return static_cast<ZorvanixObject*>(row)->oid;
+}
+
+RefPtr<ObjectFilter> deviceFilter(uint32_t deviceId) {
+    return fieldEqualsFilter(memberOffset(&ZorvanixObject::deviceID), deviceId);
+}
+
+IEnum* oidNames(AMirror* mirror, uint32_t deviceId, uint32_t typeFilter) {
+    if (!mirror)
+        return getEmptyEnum();
+    RefPtr<ObjectFilter> filter;
+    if (deviceId != noId)
+        filter = deviceFilter(deviceId);
+    if (typeFilter != noId) {
+        RefPtr<ObjectFilter> type = fieldEqualsFilter(memberOffset(&ZorvanixInterface::type), typeFilter);
+        filter = filter ? andFilter(filter.get(), type.get()) : type;
+    }
+    RefPtr<IEnum> rows = filter ? RefPtr<IEnum>(filterEnum(mirror->enumeration(), filter.get()))
+                                : RefPtr<IEnum>(mirror->enumeration());
+    return new NamesByKey(rows.get(), &oidOf);
+}
+
+template <class T>
+AMirror* mirrorOf(ClientSession* session) {
+    return session ? getMirror<T>(session->registry()) : nullptr;
+}
+
+// A device's files as a tree: a file's parent is the file of its device
+// whose "oid" is its "container". Icons by the file's type.
+class FileTree : public ForwardingEnum {
+public:
+    // Subscribed before any listener of the tree, so the index goes stale
+    // before they hear of the change.
+    explicit FileTree(IEnum* files) : ForwardingEnum(files) {
+        subscription = files->subscribe([this](ListChange, BaseObject*) { stale = true; });
+    }
+    uint32_t getParentId(BaseObject* item) override {
+        ZorvanixFile* file = static_cast<ZorvanixFile*>(item);
+        if (file->container == noId)
+            return noId;
+        build();
+        auto found = byKey.find(key(file->deviceID, file->container));
+        // A file that is its own container stays at the top.
+        if (found == byKey.end() || found->value == file->getId())
+            return noId;
+        return found->value;
+    }
+    Icon* getIcon(BaseObject* item) override {
+        uint32_t type = static_cast<ZorvanixFile*>(item)->type;
+        int icon = type == packageFileType ? iconPackageFile : type == folderFileType ? iconFolder : iconFile;
+        return getResourceCache()->getIcon(icon);
+    }
+private:
+    static uint64_t key(uint32_t device, uint32_t oid) { return uint64_t(device) << 32 | oid; }
+    void build() {
+        if (!stale)
+            return;
+        stale = false;
+        byKey.clear();
+        for (BaseObject* row = inner->next(nullptr); row; row = inner->next(row)) {
+            ZorvanixFile* file = static_cast<ZorvanixFile*>(row);
+            byKey[key(file->deviceID, file->oid)] = file->getId();
+        }
+    }
+
+    RefPtr<RefCounted> subscription;
+    map<uint64_t, uint32_t> byKey;
+    bool stale = true;
+};
+
+// The paths of the clipboard's file-drop list (empty when it holds none).
+vector<string> clipboardFilePaths() {
+    vector<string> paths;
+    if (!IsClipboardFormatAvailable(CF_HDROP) || !OpenClipboard(nullptr))
+        return paths;
+    if (HDROP drop = static_cast<HDROP>(GetClipboardData(CF_HDROP))) {
+        UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+        // A list from another program is bounded like any outside input.
+        const UINT limit = 10000;
+        for (UINT index = 0; index < count && index < limit; ++index) {
+            UINT length = DragQueryFileW(drop, index, nullptr, 0);
+            if (length == 0 || length > 32767)
+                continue;
+            vector<wchar_t> name;
+            name.resize(length + 1);
+            if (DragQueryFileW(drop, index, name.data(), length + 1) == length)
+                paths.push_back(wideToUtf8(reinterpret_cast<const char16_t*>(name.data())));
+        }
+    }
+    CloseClipboard();
+    return paths;
+}
+
+bool clipboardHoldsFiles() {
+    return IsClipboardFormatAvailable(CF_HDROP) != 0;
+}
+
+}  // namespace
+
+bool requestZorvanixObjects(ClientSession* session, AMirror* mirror, uint32_t deviceId, uint32_t filter,
+                            uint32_t acceptableAge, uint32_t stdid) {
+    if (!mirror)
+        return false;
+    Message request;
+    request.setU32("sys-cmd", uint32_t(RouterCommand::fetch));
+    request.setU32("sys-type", mirror->id);
+    request.setU32("deviceID", deviceId);
+    request.setU32("filter", filter);
+    request.setU32("acceptableAge", acceptableAge);
+    request.setU32("stdid", stdid);
+    return sendRequest(session, request);
+}
+
+bool sendZorvanixCommand(ClientSession* session, AMirror* mirror, RouterCommand command, uint32_t deviceId,
+                         uint32_t oid) {
+    if (!mirror)
+        return false;
+    Message request;
+    request.setU32("sys-cmd", uint32_t(command));
+    request.setU32("sys-type", mirror->id);
+    request.setU32("deviceID", deviceId);
+    if (oid != noId)
+        request.setU32("oid", oid);
+    return sendRequest(session, request);
+}
+
+IEnum* getDeviceInterfaceEnum(ClientSession* session, uint32_t deviceId, uint32_t typeFilter) {
+    AMirror* interfaces = mirrorOf<ClientZorvanixInterface>(session);
+    requestZorvanixObjects(session, interfaces, deviceId, enumerationFetch.filter, enumerationFetch.acceptableAge,
+                           enumerationFetch.stdid);
+    return oidNames(interfaces, deviceId, typeFilter);
+}
+
+IEnum* getDeviceNeighborEnum(ClientSession* session, uint32_t deviceId) {
+    AMirror* neighbors = mirrorOf<ClientZorvanixNeighbor>(session);
+    requestZorvanixObjects(session, neighbors, deviceId, enumerationFetch.filter, enumerationFetch.acceptableAge,
+                           enumerationFetch.stdid);
+    return oidNames(neighbors, deviceId, noId);
+}
+
+ZorvanixList::ZorvanixList(ClientSession* session, IWindow* parent, AMirror* mirror, const char* title,
+                           unsigned options, uint32_t deviceId, Polling polling)
+    : TypeListWindow(parent, mirror, session->confirmer(), session->registry()->rootView(),
+                     getObjectOpener(session), title, TypeListWindow::ClipboardReader(), session),
+      session(session),
+      table(mirror),
+      options(options),
+      device(deviceId),
+      polling(polling) {
+    ObjectTable* objects = getTable();
+    if (deviceId == noId) {
+        objects->addDeviceMember(memberOffset(&ZorvanixObject::deviceID));
+    } else {
+        RefPtr<ObjectFilter> filter = deviceFilter(deviceId);
+        objects->setBaseFilter(filter.get());
+    }
+    fetch();
+}
+
+ZorvanixList::~ZorvanixList() {
+    timer = nullptr;
+}
+
+void ZorvanixList::fetch() {
+    requestZorvanixObjects(session.get(), table.get(), device, firstFetch.filter, firstFetch.acceptableAge,
+                           firstFetch.stdid);
+}
+
+IBase* ZorvanixList::createEditor(ObjectArray* objects) {
+    if (givesDevice && device != noId && objects) {
+        for (size_t index = 0; index < objects->size(); ++index)
+            static_cast<ZorvanixObject*>(objects->at(index))->deviceID = device;
+    }
+    return nullptr;
+}
+
+void ZorvanixList::setVisible(bool visible) {
+    if (polling == Polling::none)
+        return;
+    if (!visible) {
+        timer = nullptr;
+        return;
+    }
+    // Shown again while already shown: the running timer keeps the pace.
+    if (timer || held)
+        return;
+    poll();
+}
+
+void ZorvanixList::poll() {
+    if (polling == Polling::traffic)
+        sendZorvanixCommand(session.get(), table.get(), RouterCommand::trafficPoll, device, noId);
+    else
+        requestZorvanixObjects(session.get(), table.get(), device, periodicRefresh.filter,
+                               periodicRefresh.acceptableAge, periodicRefresh.stdid);
+    schedule();
+}
+
+void ZorvanixList::schedule() {
+    uint32_t delay = polling == Polling::traffic ? trafficInterval : refreshInterval;
+    timer = new Timer(delay, [this] {
+        RefPtr<ZorvanixList> self(this);
+        timer = nullptr;
+        poll();
+    });
+}
+
+ZorvanixPackageList::ZorvanixPackageList(ClientSession* session, IWindow* parent, uint32_t deviceId)
+    : ZorvanixList(session, parent, mirrorOf<ClientZorvanixPackage>(session), "Zor Packages", 1028, deviceId,
+                   Polling::none),
+      commandSubscriptions(createSubscriptionList()) {
+    addToolbar();
+    ButtonBar* bar = getTable()->getMainBar();
+    if (!bar)
+        return;
+    bar->addSpacer(separatorCommands);
+    const struct {
+        int id;
+        const char* caption;
+    } buttons[] = {{commandEnable, "Enable"},
+                   {commandDisable, "Disable"},
+                   {buttonUninstall, "Uninstall"},
+                   {buttonUnschedule, "Unschedule"}};
+    for (const auto& button : buttons) {
+        bar->addItem(button.id, button.caption, nullptr, nullptr, "");
+        commandSubscriptions->subscribe(bar->getClickEvent(button.id), this, &ZorvanixPackageList::onButton);
+    }
+}
+
+ZorvanixPackageList::~ZorvanixPackageList() {
+    commandSubscriptions = nullptr;
+}
+
+size_t ZorvanixPackageList::runPackageCommand(int button) {
+    RouterCommand command;
+    switch (button) {
+    case commandEnable: command = RouterCommand::packageEnable; break;
+    case commandDisable: command = RouterCommand::packageDisable; break;
+    case buttonUninstall: command = RouterCommand::packageUninstall; break;
+    case buttonUnschedule: command = RouterCommand::packageUnschedule; break;
+    default: return 0;
+    }
+    vector<uint32_t> ids;
+    getTable()->getTable()->getSelection(ids);
+    AMirror* packages = getMirror();
+    size_t sent = 0;
+    for (uint32_t id : ids) {
+        ZorvanixPackage* package = packages ? static_cast<ZorvanixPackage*>(packages->find(id)) : nullptr;
+        if (!package)
+            continue;
+        // A list of every device commands each package's own router.
+        uint32_t target = getDevice() == noId ? package->deviceID : getDevice();
+        if (sendZorvanixCommand(getSession(), packages, command, target, package->oid))
+            ++sent;
+    }
+    return sent;
+}
+
+void ZorvanixPackageList::onButton(ButtonBarClick* click) {
+    runPackageCommand(click->getId());
+}
+
+ZorvanixFileList::ZorvanixFileList(ClientSession* session, IWindow* parent, uint32_t deviceId)
+    : ZorvanixList(session, parent, mirrorOf<ClientZorvanixFile>(session), "Zor Files", 1032, deviceId,
+                   Polling::none),
+      fileSubscriptions(createSubscriptionList()) {
+    addToolbar();
+    ObjectTable* objects = getTable();
+    if (AMirror* files = getMirror()) {
+        RefPtr<IEnum> tree = new FileTree(files->enumeration());
+        objects->setSource(tree.get());
+    }
+    if (deviceId == noId)
+        return;
+    if (ButtonBar* bar = objects->getMainBar()) {
+        bar->addItem(commandCopy, "Copy", getResourceCache()->getIcon(iconCopy), nullptr, "Copy");
+        bar->addItem(commandPaste, "Paste", getResourceCache()->getIcon(iconPaste), nullptr, "Paste");
+        fileSubscriptions->subscribe(bar->getClickEvent(commandCopy), this, &ZorvanixFileList::onButton);
+        fileSubscriptions->subscribe(bar->getClickEvent(commandPaste), this, &ZorvanixFileList::onButton);
+    }
+    addRowMenu(fileSubscriptions.get(), listenerOf(this, &ZorvanixFileList::onMenu).get(),
+               listenerOf(this, &ZorvanixFileList::onMenuChoice).get());
+    RefPtr<EventListener> clipboardChanged = eventFunction<IEvent>([this](IEvent*) { updateButtons(); });
+    fileSubscriptions->subscribe(getClipboard()->getChangeEvent(), clipboardChanged.get());
+    updateButtons();
+}
+
+ZorvanixFileList::~ZorvanixFileList() {
+    fileSubscriptions = nullptr;
+    drops = nullptr;
+}
+
+void ZorvanixFileList::onSelectionChanged() {
+    updateButtons();
+}
+
+void ZorvanixFileList::updateButtons() {
+    ButtonBar* bar = getTable()->getMainBar();
+    if (!bar || getDevice() == noId)
+        return;
+    vector<uint32_t> ids;
+    getTable()->getTable()->getSelection(ids);
+    bar->setItemEnabled(commandCopy, !ids.empty());
+    bar->setItemEnabled(commandPaste, clipboardHoldsFiles());
+}
+
+uint32_t ZorvanixFileList::pasteFolder() {
+    vector<uint32_t> ids;
+    getTable()->getTable()->getSelection(ids);
+    AMirror* files = getMirror();
+    ZorvanixFile* file = files && !ids.empty() ? static_cast<ZorvanixFile*>(files->find(ids[0])) : nullptr;
+    if (!file)
+        return noId;
+    return file->type == folderFileType ? file->oid : file->container;
+}
+
+void ZorvanixFileList::copySelected() {
+    vector<uint32_t> ids;
+    getTable()->getTable()->getSelection(ids);
+    AMirror* files = getMirror();
+    TransferList* transfers = getSession()->transferList();
+    if (ids.empty() || !files || !transfers)
+        return;
+    vector<uint32_t> oids;
+    for (uint32_t id : ids)
+        if (ZorvanixFile* file = static_cast<ZorvanixFile*>(files->find(id)))
+            oids.push_back(file->oid);
+    vector<string> paths = dropHandler()->copyFiles(oids);
+    // The files go on the clipboard once their downloads are done.
+    if (!paths.empty())
+        transfers->setClipboardFiles(paths);
+}
+
+void ZorvanixFileList::paste() {
+    vector<string> paths = clipboardFilePaths();
+    if (paths.empty())
+        return;
+    dropHandler()->paste(paths, pasteFolder(), false);
+}
+
+FileDropHandler* ZorvanixFileList::dropHandler() {
+    if (drops)
+        return drops.get();
+    uint32_t device = getDevice();
+    drops = new FileDropHandler(getSession(), 0, device);
+    RefPtr<AMirror> files = getMirror();
+    drops->setNameOf([files, device](uint32_t oid) -> string {
+        for (BaseObject* row = files ? files->next(nullptr) : nullptr; row; row = files->next(row)) {
+            ZorvanixFile* file = static_cast<ZorvanixFile*>(row);
+            if (file->deviceID == device && file->oid == oid)
+                return file->name;
+        }
+        return string();
+    });
+    return drops.get();
+}
+
+void ZorvanixFileList::onButton(ButtonBarClick* click) {
+    if (click->getId() == commandCopy)
+        copySelected();
+    else if (click->getId() == commandPaste)
+        paste();
+}
+
+void ZorvanixFileList::onMenu(MenuEvent* event) {
+    IMenu* menu = event->getMenu();
+    vector<uint32_t> ids;
+    getTable()->getTable()->getSelection(ids);
+    if (!ids.empty())
+        menu->addBitmapItem(commandCopy, "Copy", getResourceCache()->getMenuBitmap(iconCopy));
+    if (clipboardHoldsFiles())
+        menu->addBitmapItem(commandPaste, "Paste", getResourceCache()->getMenuBitmap(iconPaste));
+}
+
+void ZorvanixFileList::onMenuChoice(MenuChoice* choice) {
+    if (choice->getId() == commandCopy)
+        copySelected();
+    else if (choice->getId() == commandPaste)
+        paste();
+}
+
+namespace {
+
+struct ListBuild {
+    ClientSession* session;
+    IWindow* parent;
+    uint32_t device;
+    // The names of the device's interfaces, shared by the panel's lists.
+    IEnum* interfaces;
+    ConfigView* config;
+    IEnum* devices;
+};
+
+ObjectTable* started(ZorvanixList* list) {
+    list->addToolbar();
+    return list->getTable();
+}
+
+// The first column of the registration and queue lists: the interface of
+// a device's list, the device of a list of every device.
+void addPlaceColumn(const ListBuild& b, ObjectTable* t, size_t interfaceOffset, int interfaceWidth) {
+    if (b.device == noId)
+        t->addColumn(createDeviceCell(at(memberOffset(&ZorvanixObject::deviceID)), b.devices), "Device", 60, true,
+                     false);
+    else
+        t->addColumn(named(interfaceOffset, b.interfaces), "Interface", interfaceWidth, true, false);
+}
+
+ZorvanixList* buildInterfaces(const ListBuild& b) {
+    AMirror* mirror = mirrorOf<ClientZorvanixInterface>(b.session);
+    if (!mirror)
+        return nullptr;
+    ZorvanixList* list = new ZorvanixList(b.session, b.parent, mirror, "Zor Interfaces", 1060, b.device,
+                                          ZorvanixList::Polling::traffic);
+    ObjectTable* t = started(list);
+    t->addColumn(text(memberOffset(&BaseObject::name)), "Name", 95, true, false);
+    t->addColumn(named(memberOffset(&ZorvanixInterface::type), getEnum(routerInterfaceTypes)), "Type", 95, true,
+                 false);
+    t->addColumn(number(memberOffset(&ZorvanixInterface::mtu)), "MTU", 95, true, false);
+    t->addColumn(quantity(memberOffset(&ZorvanixInterface::answTxB), createBitrate64Convertor()), "Tx Bps", 60, true,
+                 false);
+    t->addColumn(quantity(memberOffset(&ZorvanixInterface::answRxB), createBitrate64Convertor()), "Rx Bps", 60, true,
+                 false);
+    t->addColumn(number(memberOffset(&ZorvanixInterface::answTxP)), "Tx Pps", 60, true, false);
+    t->addColumn(number(memberOffset(&ZorvanixInterface::answRxP)), "Rx Pps", 60, true, false);
+    return list;
+}
+
+ZorvanixList* buildIps(const ListBuild& b) {
+    AMirror* mirror = mirrorOf<ClientZorvanixIP>(b.session);
+    if (!mirror)
+        return nullptr;
+    ZorvanixList* list =
+        new ZorvanixList(b.session, b.parent, mirror, "Zor Ips", 1070, b.device, ZorvanixList::Polling::none);
+    list->setGivesDevice(true);
+    ObjectTable* t = started(list);
+    t->addMemberFilter("Interface", memberOffset(&ZorvanixIP::configuredDevice), b.interfaces, false);
+    t->addColumn(createNetworkAddressCell(at(memberOffset(&ZorvanixIP::address))), "Address", 100, true, false);
+    t->addColumn(createIpAddressCell(at(memberOffset(&ZorvanixIP::prefix))), "Network", 95, true, false);
+    t->addColumn(createIpAddressCell(at(memberOffset(&ZorvanixIP::broad))), "Broadcast", 95, true, false);
+    t->addColumn(named(memberOffset(&ZorvanixIP::configuredDevice), b.interfaces), "Interface", 95, true, false);
+    t->addAddressMember(memberOffset(&ZorvanixIP::address));
+    return list;
+}
+
+ZorvanixList* buildRoutes(const ListBuild& b) {
+    AMirror* mirror = mirrorOf<ClientZorvanixRoute>(b.session);
+    if (!mirror)
+        return nullptr;
+    ZorvanixList* list =
+        new ZorvanixList(b.session, b.parent, mirror, "Zor Routes", 1198, b.device, ZorvanixList::Polling::none);
+    list->setGivesDevice(true);
+    ObjectTable* t = started(list);
+    t->addMemberFilter("Interface", memberOffset(&ZorvanixRoute::devs), b.interfaces, true);
+    t->addColumn(createNetworkAddressCell(at(memberOffset(&ZorvanixRoute::dst))), "Destination", 120, true, false);
+    t->addColumn(createIpListCell(at(memberOffset(&ZorvanixRoute::gw))), "Gateway", 95, true, false);
+    t->addColumn(createOptionalNumberCell(at(memberOffset(&ZorvanixRoute::distance)), 10), "Distance", 80, true,
+                 false);
+    t->addColumn(text(memberOffset(&ZorvanixRoute::routingMark)), "Routing Mark", 80, true, false);
+    t->addColumn(createIpAddressCell(at(memberOffset(&ZorvanixRoute::prefSrc))), "Pref. Source", 95, true, false);
+    RefPtr<Convertor> names = createSelectionConvertor(b.interfaces);
+    t->addColumn(createListCell(at(memberOffset(&ZorvanixRoute::devs)), names.get()), "Interface", 100, true, false);
+    t->addColumn(number(memberOffset(&ZorvanixRoute::scope)), "Scope", 80, false, false);
+    t->addColumn(number(memberOffset(&ZorvanixRoute::targetScope)), "Target Scope", 80, false, false);
+    t->addAddressMember(memberOffset(&ZorvanixRoute::dst));
+    t->addAddressMember(memberOffset(&ZorvanixRoute::prefSrc));
+    return list;
+}
+
+ZorvanixList* buildArps(const ListBuild& b) {
+    AMirror* mirror = mirrorOf<ClientZorvanixArp>(b.session);
+    if (!mirror)
+        return nullptr;
+    ZorvanixList* list =
+        new ZorvanixList(b.session, b.parent, mirror, "Zor Arps", 1198, b.device, ZorvanixList::Polling::none);
+    list->setGivesDevice(true);
+    ObjectTable* t = started(list);
+    t->addMemberFilter("Interface", memberOffset(&ZorvanixArp::dev), b.interfaces, false);
+    t->addColumn(createIpAddressCell(at(memberOffset(&ZorvanixArp::ip))), "IP", 95, true, false);
+    t->addColumn(createPhysAddressCell(at(memberOffset(&ZorvanixArp::mac)), b.config), "MAC", 100, true, false);
+    t->addColumn(named(memberOffset(&ZorvanixArp::dev), b.interfaces), "Interface", 80, true, false);
+    t->addAddressMember(memberOffset(&ZorvanixArp::ip));
+    return list;
+}
+
+ZorvanixList* buildPackages(const ListBuild& b) {
+    if (!mirrorOf<ClientZorvanixPackage>(b.session))
+        return nullptr;
+    ZorvanixList* list = new ZorvanixPackageList(b.session, b.parent, b.device);
+    ObjectTable* t = list->getTable();
+    t->addColumn(text(memberOffset(&BaseObject::name)), "Name", 95, true, false);
+    t->addColumn(text(memberOffset(&ZorvanixPackage::version)), "Version", 50, true, false);
+    t->addColumn(createDateCell(at(memberOffset(&ZorvanixPackage::build)), b.config), "Build Time", 120, true, false);
+    t->addColumn(named(memberOffset(&ZorvanixPackage::scheduled), getEnum(packageSchedules)), "Scheduled", 180, true,
+                 false);
+    return list;
+}
+
+ZorvanixList* buildFiles(const ListBuild& b) {
+    if (!mirrorOf<ClientZorvanixFile>(b.session))
+        return nullptr;
+    ZorvanixList* list = new ZorvanixFileList(b.session, b.parent, b.device);
+    ObjectTable* t = list->getTable();
+    t->addColumn(text(memberOffset(&BaseObject::name)), "Name", 95, true, false);
+    t->addColumn(named(memberOffset(&ZorvanixFile::type), getEnum(routerFileTypes)), "Type", 60, true, false);
+    RefPtr<Convertor> size = createBytesConvertor();
+    t->addColumn(createMemberCell(at(memberOffset(&ZorvanixFile::size)), size.get(), nullptr, false), "Size", 60,
+                 true, false);
+    t->addColumn(createDateCell(at(memberOffset(&ZorvanixFile::time)), b.config), "Creation Time", 120, true, false);
+    return list;
+}
+
+ZorvanixList* buildNeighbors(const ListBuild& b) {
+    AMirror* mirror = mirrorOf<ClientZorvanixNeighbor>(b.session);
+    if (!mirror)
+        return nullptr;
+    ZorvanixList* list =
+        new ZorvanixList(b.session, b.parent, mirror, "Zor Neighbors", 1028, b.device, ZorvanixList::Polling::none);
+    ObjectTable* t = started(list);
+    t->addMemberFilter("Interface", memberOffset(&ZorvanixNeighbor::dev), b.interfaces, false);
+    t->addColumn(named(memberOffset(&ZorvanixNeighbor::dev), b.interfaces), "Interface", 70, true, false);
+    t->addColumn(createIpAddressCell(at(memberOffset(&ZorvanixNeighbor::ip))), "IP", 100, true, false);
+    t->addColumn(createPhysAddressCell(at(memberOffset(&ZorvanixNeighbor::mac)), b.config), "MAC", 105, true, false);
+    t->addColumn(text(memberOffset(&ZorvanixNeighbor::identity)), "Identity", 60, true, false);
+    t->addColumn(text(memberOffset(&ZorvanixNeighbor::version)), "Version", 60, true, false);
+    t->addAddressMember(memberOffset(&ZorvanixNeighbor::ip));
+    return list;
+}
+
+ZorvanixList* buildRegistrations(const ListBuild& b) {
+    AMirror* mirror = mirrorOf<ClientZorvanixWirelessRegistration>(b.session);
+    if (!mirror)
+        return nullptr;
+    ZorvanixList* list = new ZorvanixList(b.session, b.parent, mirror, "Zor Registrations", 1028, b.device,
+                                          ZorvanixList::Polling::refresh);
+    ObjectTable* t = started(list);
+    typedef ZorvanixWirelessRegistration R;
+    addPlaceColumn(b, t, memberOffset(&R::iface), 70);
+    t->addColumn(text(memberOffset(&R::radioName)), "Radio Name", 60, true, false);
+    t->addColumn(createPhysAddressCell(at(memberOffset(&R::addr)), b.config), "MAC", 105, true, false);
+    t->addColumn(createYesNoCell(at(memberOffset(&R::ap))), "AP", 30, true, false);
+    t->addColumn(createYesNoCell(at(memberOffset(&R::wds))), "WDS", 30, true, false);
+    t->addColumn(createPairCell(text(memberOffset(&R::txRate)), text(memberOffset(&R::rxRate)), "/"), "Tx/Rx Rate",
+                 65, true, false);
+    t->addColumn(createPairCell(createIntegerCell(at(memberOffset(&R::txSignal))),
+                                createIntegerCell(at(memberOffset(&R::signal))), "/"),
+                 "Tx/Rx Signal", 65, true, false);
+    t->addColumn(text(memberOffset(&R::comment)), "Comment", 100, true, false);
+    t->addColumn(createIpAddressCell(at(memberOffset(&R::lastIP))), "Last IP", 100, true, false);
+    t->addAddressMember(memberOffset(&R::lastIP));
+    return list;
+}
+
+ZorvanixList* buildQueues(const ListBuild& b) {
+    AMirror* mirror = mirrorOf<ClientZorvanixSimpleQueue>(b.session);
+    if (!mirror)
+        return nullptr;
+    ZorvanixList* list = new ZorvanixList(b.session, b.parent, mirror, "Zor Simple Queue", 1198, b.device,
+                                          ZorvanixList::Polling::refresh);
+    list->setGivesDevice(true);
+    ObjectTable* t = started(list);
+    typedef ZorvanixSimpleQueue Q;
+    addPlaceColumn(b, t, memberOffset(&Q::dev), 60);
+    t->addColumn(text(memberOffset(&BaseObject::name)), "Name", 60, true, false);
+    t->addColumn(text(memberOffset(&Q::comment)), "Comment", 100, true, false);
+    t->addColumn(createStringListCell(at(memberOffset(&Q::flows))), "Packet Marks", 100, false, false);
+    t->addColumn(named(memberOffset(&Q::direction), getEnum(queueDirections)), "Direction", 100, false, false);
+    t->addColumn(number(memberOffset(&Q::priority)), "Priority", 100, false, false);
+    t->addColumn(createNetworkAddressCell(at(memberOffset(&Q::dst))), "Destination", 100, true, false);
+    t->addColumn(createIpListCell(at(memberOffset(&Q::srcs))), "Target", 100, true, false);
+    const struct {
+        size_t offset;
+        const char* title;
+        int width;
+        bool shown;
+        bool bits;
+    } rates[] = {
+        {memberOffset(&Q::limitOut), "Rx Limit", 80, false, true},
+        {memberOffset(&Q::limitOutMax), "Rx Limit Max", 80, true, true},
+        {memberOffset(&Q::limitIn), "Tx Limit", 80, false, true},
+        {memberOffset(&Q::limitInMax), "Tx Limit Max", 80, true, true},
+        {memberOffset(&Q::limitTotal), "Total Limit", 80, false, true},
+        {memberOffset(&Q::limitTotalMax), "Total Limit Max", 80, false, true},
+    };
+    for (const auto& rate : rates)
+        t->addColumn(quantity(rate.offset, createBitrateConvertor()), rate.title, rate.width, rate.shown, false);
+    t->addColumn(bytes64(memberOffset(&Q::bytesOut)), "Rx Bytes", 60, true, false);
+    t->addColumn(bytes64(memberOffset(&Q::bytesIn)), "Tx Bytes", 60, true, false);
+    t->addColumn(bytes64(memberOffset(&Q::bytesTotal)), "Total Bytes", 60, false, false);
+    t->addColumn(number(memberOffset(&Q::packetsOut)), "Rx Packets", 80, true, false);
+    t->addColumn(number(memberOffset(&Q::packetsIn)), "Tx Packets", 80, true, false);
+    t->addColumn(number(memberOffset(&Q::packetsTotal)), "Total Packets", 80, false, false);
+    const struct {
+        size_t offset;
+        const char* title;
+        bool shown;
+    } averages[] = {
+        {memberOffset(&Q::bpsOut), "Rx Avg. Rate", true},   {memberOffset(&Q::bpsIn), "Tx Avg. Rate", true},
+        {memberOffset(&Q::bpsTotal), "Total Avg. Rate", false},
+    };
+    for (const auto& average : averages)
+        t->addColumn(quantity(average.offset, createBitrateConvertor()), average.title, 80, average.shown, false);
+    t->addColumn(number(memberOffset(&Q::ppsOut)), "Rx Avg. Packet Rate", 80, false, false);
+    t->addColumn(number(memberOffset(&Q::ppsIn)), "Tx Avg. Packet Rate", 80, false, false);
+    t->addColumn(number(memberOffset(&Q::ppsTotal)), "Total Avg. Packet Rate", 80, false, false);
+    return list;
+}
+
+ZorvanixList* buildLeases(const ListBuild& b) {
+    AMirror* mirror = mirrorOf<ClientZorvanixDhcpLease>(b.session);
+    if (!mirror)
+        return nullptr;
+    ZorvanixList* list = new ZorvanixList(b.session, b.parent, mirror, "Zor Dhcp Leases", 1192, b.device,
+                                          ZorvanixList::Polling::none);
+    ObjectTable* t = started(list);
+    typedef ZorvanixDhcpLease L;
+    t->addColumn(text(memberOffset(&L::comment)), "Comment", 95, true, false);
+    t->addColumn(createPhysAddressCell(at(memberOffset(&L::hwaddr)), b.config), "MAC Address", 95, true, false);
+    t->addColumn(createIpAddressCell(at(memberOffset(&L::ip))), "Address", 95, true, false);
+    t->addColumn(named(memberOffset(&L::state), getEnum(leaseStates)), "Status", 95, true, false);
+    t->addColumn(createIpAddressCell(at(memberOffset(&L::activeIp))), "Active Address", 95, true, false);
+    t->addColumn(createPhysAddressCell(at(memberOffset(&L::activeHwaddr)), b.config), "Active MAC Address", 95, true,
+                 false);
+    t->addColumn(text(memberOffset(&L::activeHostName)), "Active Host Name", 95, true, false);
+    t->addAddressMember(memberOffset(&L::ip));
+    t->addAddressMember(memberOffset(&L::activeIp));
+    return list;
+}
+
+struct ListKind {
+    const char* tab;
+    ZorvanixList* (*build)(const ListBuild& b);
+};
+
+const ListKind listKinds[] = {
+    {"Interface", &buildInterfaces},  {"Ip", &buildIps},
+    {"Route", &buildRoutes},          {"Arp", &buildArps},
+    {"Package", &buildPackages},      {"File", &buildFiles},
+    {"Neighbor", &buildNeighbors},    {"Registration Table", &buildRegistrations},
+    {"Simple Queue", &buildQueues},   {"Dhcp Lease", &buildLeases},
+};
+
+IEnum* deviceRows(ClientSession* session) {
+    AMirror* devices = mirrorOf<Device>(session);
+    return devices ? devices->enumeration() : getEmptyEnum();
+}
+
+}  // namespace
+
+ZorvanixDevicePanel::ZorvanixDevicePanel(ClientSession* session, IWindow* parent, uint32_t deviceId)
+    : TabbedPanel(parent) {
+    IWindow* inside = tabs() ? tabs()->getWindow() : nullptr;
+    if (!inside)
+        return;
+    // The interface list's own fetch brings the names every list shows.
+    interfaces = oidNames(mirrorOf<ClientZorvanixInterface>(session), deviceId, noId);
+    config = createSessionConfigView(session);
+    ListBuild build = {session, inside, deviceId, interfaces.get(), config.get(), deviceRows(session)};
+    for (const ListKind& kind : listKinds) {
+        RefPtr<ZorvanixList> list = kind.build(build);
+        if (!list)
+            continue;
+        list->holdPolling(true);
+        list->addNotesColumn();
+        lists.push_back(list.get());
+        addTab(kind.tab, list.get());
+    }
+    // Hidden until the owner shows the panel.
+    TabbedPanel::setVisible(false);
+    for (ZorvanixList* list : lists)
+        list->holdPolling(false);
+}
+
+ZorvanixDevicePanel::~ZorvanixDevicePanel() {
+    for (ZorvanixList* list : lists)
+        list->setVisible(false);
+    lists.clear();
+    interfaces = nullptr;
+    config = nullptr;
+}
+
+void ZorvanixDevicePanel::setVisible(bool visible) {
+    shown = visible;
+    TabbedPanel::setVisible(visible);
+}
+
+void ZorvanixDevicePanel::loadState(const Message& state) {
+    TabbedPanel::loadState(state);
+    // The restored tab is shown only while the panel is.
+    if (!shown)
+        TabbedPanel::setVisible(false);
+}
+
+void ZorvanixDevicePanel::refetchAll() {
+    for (ZorvanixList* list : lists)
+        list->fetch();
+}
+
+IPaneContent* createZorvanixPanel(ClientSession* session, IWindow* parent, uint32_t deviceId) {
+    return new ZorvanixDevicePanel(session, parent, deviceId);
+}
+
+void refetchZorvanixPanel(IPaneContent* panel) {
+    if (panel)
+        static_cast<ZorvanixDevicePanel*>(panel)->refetchAll();
+}
+
+ZorvanixList* createZorvanixList(ClientSession* session, IWindow* parent, const char* tab, uint32_t deviceId) {
+    RefPtr<ConfigView> config = createSessionConfigView(session);
+    RefPtr<IEnum> interfaces = oidNames(mirrorOf<ClientZorvanixInterface>(session), deviceId, noId);
+    ListBuild build = {session, parent, deviceId, interfaces.get(), config.get(), deviceRows(session)};
+    for (const ListKind& kind : listKinds) {
+        if (string(kind.tab) != tab)
+            continue;
+        ZorvanixList* list = kind.build(build);
+        if (list)
+            list->addNotesColumn();
+        return list;
+    }
+    return nullptr;
+}

@@ -23,6 +23,7 @@
 #include "client/views/remoteactions.h"
 #include "client/views/snmppanel.h"
 #include "client/views/transferswindow.h"
+#include "client/views/typepanel.h"
 #include "client/views/wizardservices.h"
 
 namespace {
@@ -84,10 +85,12 @@ void registerObjectViews() {
     registerObjectEditor("Probe", &createProbeEditor);
     registerObjectLists();
     registerWizardServices();
+    contents->registerType("Object List", &createTypePanel, true);
 }
 
 void unregisterObjectViews() {
     ContentTypeRegistry* contents = getContentTypeRegistry();
+    contents->registerType("Object List", &createTypeListContent, true);
     contents->registerType("Device", &createTypeListContent, true);
     contents->registerType("Service", &createTypeListContent, true);
     contents->unregisterType("Device Group");

@@ -10,6 +10,7 @@
 #include "client/views/deviceeditors.h"
 #include "client/views/devicelists.h"
 #include "client/views/devicewindow.h"
+#include "client/views/filelistpanel.h"
 #include "client/views/mibpanel.h"
 #include "client/views/servereditors.h"
 #include "client/views/serverlists.h"
@@ -86,11 +87,13 @@ void registerObjectViews() {
     registerObjectLists();
     registerWizardServices();
     contents->registerType("Object List", &createTypePanel, true);
+    contents->registerType("File", &createFilePanel, true);
 }
 
 void unregisterObjectViews() {
     ContentTypeRegistry* contents = getContentTypeRegistry();
     contents->registerType("Object List", &createTypeListContent, true);
+    contents->registerType("File", &createTypeListContent, true);
     contents->registerType("Device", &createTypeListContent, true);
     contents->registerType("Service", &createTypeListContent, true);
     contents->unregisterType("Device Group");

@@ -8,6 +8,7 @@
 //   the move to the end of the paint; goal under 16 ms (one frame);
 // - zoom steps over the presets (100 % up to 400 %, down to 10 %, back to
 //   100 %), each to the end of the paint of the new zoom; goal under 50 ms.
+//   The scroll bars, set after that paint, are timed apart.
 // The goals are the reference: no other program draws this map.
 // Run: tools/bench mapeditor_winbench
 
@@ -132,7 +133,10 @@ int measure(uint16_t port) {
     printRatio("drag of 200 nodes, per pointer move", "the goal of 16 ms", {benchMedian(moves) / 0.016}, 1);
 
     // Zoom steps around the window's middle.
+    // The scroll bars are set after the paint: timed apart, to the end of
+    // their own paint.
     std::vector<double> zooms;
+    std::vector<double> bars;
     Point middle(windowSize.x / 2, windowSize.y / 2);
     const int steps[] = {1, 1, -1, -1, -1, -1, -1, -1, -1, 1, 1, 1, 1, 1};
     for (int round = 0; round < 3; ++round)
@@ -140,9 +144,15 @@ int measure(uint16_t port) {
             double begin = wallSeconds();
             editor->zoomStep(step, middle);
             paintNow(editor);
-            zooms.push_back(wallSeconds() - begin);
+            double painted = wallSeconds();
+            zooms.push_back(painted - begin);
+            runUntil([&] { return !editor->scrollBarsPending(); }, 5000);
+            RedrawWindow(frame->getWindow()->getHandle(), nullptr, nullptr,
+                         RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+            bars.push_back(wallSeconds() - painted);
         }
     printTimes("one zoom step to its repaint", zooms);
+    printTimes("then the scroll bars set and painted", bars);
     printRatio("zoom step", "the goal of 50 ms", {benchMedian(zooms) / 0.05}, 1);
 
     setMainWindow(nullptr);

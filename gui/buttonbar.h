@@ -113,6 +113,8 @@ public:
     // False for unknown ids.
     bool isItemDown(int id) const;
     bool isItemEnabled(int id) const;
+    // The text as shown; empty for unknown ids.
+    string getItemText(int id) const;
     Rect getItemRect(int id);
 
     struct Item;

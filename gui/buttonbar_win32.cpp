@@ -597,3 +597,8 @@ bool ButtonBar::isItemEnabled(int id) const {
     Item* item = find(id);
     return item && item->enabled;
 }
+
+string ButtonBar::getItemText(int id) const {
+    Item* item = find(id);
+    return item ? item->text : string();
+}

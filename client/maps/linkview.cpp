@@ -222,8 +222,9 @@ MapPath LinkView::buildPath(Rect& outBounds) {
     line = style() == zigzag ? makeZigzagPath(a, b, width) : makeLineOutline(a, b, width);
     outBounds = pathBounds(line).offset(middle.x, middle.y);
     if (!label.empty()) {
-        labelBox = makeLabelBox(contentSize());
-        labelBoxBounds = pathBounds(labelBox).offset(middle.x, middle.y);
+        Rect around;
+        labelBox = drawer->labelBoxOutline(contentSize(), around);
+        labelBoxBounds = around.offset(middle.x, middle.y);
         outBounds.unite(labelBoxBounds);
     }
     return joinPaths(line, labelBox);

@@ -101,17 +101,10 @@ unsigned channel(uint32_t color, int shift) {
 
 }  // namespace
 
-MapPath::~MapPath() {
-    reset();
-}
+MapPath::MapPath(cairo_path_t* path) : owner(path ? new Owner(path) : nullptr) {}
 
-MapPath& MapPath::operator=(MapPath&& other) {
-    if (this != &other) {
-        reset();
-        path = other.path;
-        other.path = nullptr;
-    }
-    return *this;
+MapPath::Owner::~Owner() {
+    cairo_path_destroy(path);
 }
 
 MapPath MapPath::copyFrom(cairo_t* cr) {
@@ -123,19 +116,14 @@ MapPath MapPath::copyFrom(cairo_t* cr) {
     return MapPath(copy);
 }
 
-void MapPath::reset() {
-    if (path)
-        cairo_path_destroy(path);
-    path = nullptr;
-}
-
 void MapPath::appendTo(cairo_t* cr) const {
     cairo_new_path(cr);
-    if (path)
+    if (cairo_path_t* path = get())
         cairo_append_path(cr, path);
 }
 
 bool MapPath::contains(double x, double y) const {
+    cairo_path_t* path = get();
     if (!path)
         return false;
     Scratch scratch;

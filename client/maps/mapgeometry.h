@@ -10,30 +10,28 @@
 // (sizes and positions come from the server).
 
 #include "base/geometry.h"
+#include "refcounted.h"
+#include "refptr.h"
 
 #include <stdint.h>
 
 typedef struct _cairo cairo_t;
 typedef struct cairo_path cairo_path_t;
 
-// One cairo path, owned: destroyed with its holder. Empty (null) when
-// nothing was built.
+// One cairo path, destroyed with its last holder. A path is never changed
+// once built, so copies share it (one outline serves every node of a
+// shape, size and zoom). Empty (null) when nothing was built.
 class MapPath {
 public:
-    MapPath() : path(nullptr) {}
-    explicit MapPath(cairo_path_t* path) : path(path) {}
-    ~MapPath();
-    MapPath(MapPath&& other) : path(other.path) { other.path = nullptr; }
-    MapPath& operator=(MapPath&& other);
-    MapPath(const MapPath&) = delete;
-    MapPath& operator=(const MapPath&) = delete;
+    MapPath() {}
+    explicit MapPath(cairo_path_t* path);
 
     // The current path of the context, copied.
     static MapPath copyFrom(cairo_t* cr);
 
-    cairo_path_t* get() const { return path; }
-    explicit operator bool() const { return path != nullptr; }
-    void reset();
+    cairo_path_t* get() const { return owner ? owner->path : nullptr; }
+    explicit operator bool() const { return get() != nullptr; }
+    void reset() { owner = nullptr; }
     // Replaces the context's current path with this one (nothing for none).
     void appendTo(cairo_t* cr) const;
     // The point (in the path's coordinates) inside the filled path, tested on
@@ -41,7 +39,12 @@ public:
     bool contains(double x, double y) const;
 
 private:
-    cairo_path_t* path;
+    struct Owner : RefCounted {
+        explicit Owner(cairo_path_t* path) : path(path) {}
+        ~Owner() override;
+        cairo_path_t* path;
+    };
+    RefPtr<Owner> owner;
 };
 
 // The node shapes ("itemShape" and the map's and configuration's shapes).

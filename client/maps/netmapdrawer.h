@@ -48,8 +48,8 @@ class NodeView;
 class PictureCache;
 class TemplateContext;
 
-// A node outline's shape, content size and zoom: its bounds depend on
-// nothing else.
+// A node outline's shape, content size and zoom: the outline and its bounds
+// depend on nothing else.
 struct MapShapeKey {
     uint32_t shape;
     int width;
@@ -176,11 +176,14 @@ public:
     LinkView* findLink(uint32_t elementId) const;
     // The node views by element id, then the link views by element id.
     void elementOrder(vector<MapElementView*>& out) const;
-    // The bounds of the node outline (around its origin) of the shape,
-    // content size and zoom: measured once, as measuring a curved outline
-    // costs more than building it, and a map holds many nodes of one size.
-    Rect shapeBounds(const MapShapeKey& key, const MapPath& path);
-    static constexpr size_t maxShapeBounds = 4096;
+    // The node outline (around its origin) of the shape, content size and
+    // zoom and its bounds: built and measured once and shared, as a map
+    // holds many nodes of one size and a zoom rebuilds them all. Empty
+    // for an unknown shape.
+    MapPath shapeOutline(const MapShapeKey& key, Rect& bounds);
+    // The same for a link's label box around a content of the size.
+    MapPath labelBoxOutline(const Point& content, Rect& bounds);
+    static constexpr size_t maxShapeOutlines = 4096;
     // A view's geometry changed: the hit grid is built again before the
     // next hit test.
     void geometryChanged() { gridStale = true; }
@@ -388,6 +391,12 @@ protected:
     uint64_t nextOrder;
     MapHitGrid grid;
     bool gridStale;
-    map<MapShapeKey, Rect> shapeBoundsCache;
+    struct ShapeOutline {
+        MapPath path;
+        Rect bounds;
+    };
+    // Label boxes stand in the cache under this shape (they have no zoom).
+    static constexpr uint32_t labelBoxShape = 0xFFFFFFFFu;
+    map<MapShapeKey, ShapeOutline> shapeOutlines;
     uint64_t hitTests;
 };

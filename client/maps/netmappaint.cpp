@@ -268,15 +268,25 @@ void NetMapDrawer::onBackgroundLoaded(FileTransferEvent* result) {
     invalidateAll();
 }
 
-Rect NetMapDrawer::shapeBounds(const MapShapeKey& key, const MapPath& path) {
-    auto found = shapeBoundsCache.find(key);
-    if (found != shapeBoundsCache.end())
-        return found->value;
-    Rect bounds = pathBounds(path);
-    if (shapeBoundsCache.size() >= maxShapeBounds)
-        shapeBoundsCache.clear();
-    shapeBoundsCache.insert(key, bounds);
-    return bounds;
+MapPath NetMapDrawer::shapeOutline(const MapShapeKey& key, Rect& bounds) {
+    auto found = shapeOutlines.find(key);
+    if (found != shapeOutlines.end()) {
+        bounds = found->value.bounds;
+        return found->value.path;
+    }
+    ShapeOutline made;
+    Point content(key.width, key.height);
+    made.path = key.shape == labelBoxShape ? makeLabelBox(content) : makeShapePath(key.shape, content, key.zoom);
+    made.bounds = made.path ? pathBounds(made.path) : Rect();
+    if (shapeOutlines.size() >= maxShapeOutlines)
+        shapeOutlines.clear();
+    shapeOutlines.insert(key, made);
+    bounds = made.bounds;
+    return made.path;
+}
+
+MapPath NetMapDrawer::labelBoxOutline(const Point& content, Rect& bounds) {
+    return shapeOutline(MapShapeKey{labelBoxShape, content.x, content.y, 0}, bounds);
 }
 
 // ---- invalidation ----

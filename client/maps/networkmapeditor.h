@@ -161,6 +161,8 @@ public:
     // benchmarks).
     unsigned paintCount() const { return paints; }
     const Rect& lastPaintArea() const { return lastPainted; }
+    // Whether the scroll bars wait to be set (tests, benchmarks).
+    bool scrollBarsPending() const { return barsTimer != nullptr; }
     // The visible part of the map (zoomed pixels).
     Rect visibleArea() const;
 
@@ -263,6 +265,11 @@ private:
     // grow at every move) a few times a second, as setting a bar costs more
     // than a frame.
     void fitScrollBars();
+    // A zoom sets the bars once, after the paint of the new zoom: the
+    // platform repaints a bar as it is set, which would hold the new picture
+    // back, and steps of a turning wheel need the last one only. The scroll
+    // position is kept within the new extent meanwhile.
+    void fitScrollBarsAfterPaint();
     void applyScrollBars();
     void onScrollBar(bool vertical, int code);
     // scrollBy on one axis, answering the distance actually scrolled.

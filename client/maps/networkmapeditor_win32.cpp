@@ -337,7 +337,7 @@ void NetworkMapEditor::applyZoom(int value) {
         zoom = mapFitZoom(drawn, content);
     }
     mapDrawer->setZoom(zoom, Point());
-    fitScrollBars();
+    fitScrollBarsAfterPaint();
 }
 
 void NetworkMapEditor::fitZoom(const Point& drawingSize, const Point& contentSize) {
@@ -357,7 +357,7 @@ void NetworkMapEditor::zoomStep(int steps, const Point& anchor) {
     }
     showZoomChoice(zoom);
     mapDrawer->setZoom(zoom, anchor);
-    fitScrollBars();
+    fitScrollBarsAfterPaint();
     armStateTimer();
 }
 
@@ -438,6 +438,9 @@ void NetworkMapEditor::onResize() {
 void NetworkMapEditor::fitScrollBars() {
     if (!canvas || !mapDrawer || updatingBars)
         return;
+    // Set when the waiting bars are.
+    if (barsTimer)
+        return;
     if (dragging && buttonDown) {
         if (!barsTimer)
             barsTimer = new Timer(dragBarsDelay, [this] {
@@ -447,6 +450,23 @@ void NetworkMapEditor::fitScrollBars() {
         return;
     }
     applyScrollBars();
+}
+
+void NetworkMapEditor::fitScrollBarsAfterPaint() {
+    if (!canvas || !mapDrawer)
+        return;
+    Point extent = mapDrawer->isLoading() ? Point() : mapDrawer->getExtent();
+    Point scroll = mapDrawer->getScroll();
+    Point limit(extent.x - visibleSize.x > 0 ? extent.x - visibleSize.x : 0,
+                extent.y - visibleSize.y > 0 ? extent.y - visibleSize.y : 0);
+    Point kept(scroll.x < limit.x ? scroll.x : limit.x, scroll.y < limit.y ? scroll.y : limit.y);
+    if (kept != scroll)
+        mapDrawer->setScroll(kept, true);
+    if (!barsTimer)
+        barsTimer = new Timer(0, [this] {
+            barsTimer = nullptr;
+            applyScrollBars();
+        });
 }
 
 void NetworkMapEditor::applyScrollBars() {

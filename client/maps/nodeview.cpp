@@ -243,12 +243,18 @@ MapPath NodeView::buildPath(Rect& outBounds) {
     uint32_t shape = getShape();
     Point content = contentSize();
     int zoom = drawer ? drawer->getZoom() : 100;
-    MapPath path = makeShapePath(shape, content, zoom);
+    Rect around;
+    MapPath path;
+    if (drawer) {
+        path = drawer->shapeOutline(MapShapeKey{shape, content.x, content.y, zoom}, around);
+    } else {
+        path = makeShapePath(shape, content, zoom);
+        around = path ? pathBounds(path) : Rect();
+    }
     if (!path) {
         outBounds = Rect();
         return path;
     }
-    Rect around = drawer ? drawer->shapeBounds(MapShapeKey{shape, content.x, content.y, zoom}, path) : pathBounds(path);
     outBounds = around.offset(position.x, position.y);
     return path;
 }

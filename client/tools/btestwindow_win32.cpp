@@ -59,12 +59,6 @@ IEnum* directionChoices() {
 
 const char* const sizePresets[] = {"64", "256", "512", "1024", "1500", "64-512", "64-1500", "1024-1500", nullptr};
 
-// Managed routers only.
-class RouterFilter : public ObjectFilter {
-public:
-    bool matches(BaseObject* object) override { return static_cast<Device*>(object)->zorvanix; }
-};
-
 // The chart in a window of its own, painted whole.
 class ChartView : public WindowOwner {
 public:
@@ -100,37 +94,7 @@ private:
 };
 
 IEnum* routerChoices(ClientSession* session) {
-    AMirror* devices = session ? getMirror<Device>(session->registry()) : nullptr;
-    RefPtr<IEnum> routers = devices ? filterEnum(devices->enumeration(), RefPtr<ObjectFilter>(new RouterFilter))
-                                    : getEmptyEnum();
-    return prependEnumItem(routers, -1, "none");
-}
-
-// Start requests whose window stopped before their reply came: each stays
-// pending (its reply then stops the test on the router) until it is
-// answered; the oldest are given up beyond a few.
-vector<RefPtr<PendingReply>>& waitingStarts() {
-    static vector<RefPtr<PendingReply>>* starts = new vector<RefPtr<PendingReply>>;
-    return *starts;
-}
-
-void keepWaiting(PendingReply* start) {
-    vector<RefPtr<PendingReply>>& starts = waitingStarts();
-    for (size_t at = 0; at < starts.size();) {
-        if (starts[at]->pending())
-            ++at;
-        else
-            starts.erase(starts.begin() + at);
-    }
-    if (starts.size() >= 16)
-        starts.erase(starts.begin());
-    starts.push_back(start);
-}
-
-string deviceName(ClientSession* session, uint32_t id) {
-    AMirror* devices = session ? getMirror<Device>(session->registry()) : nullptr;
-    BaseObject* device = devices ? devices->find(id) : nullptr;
-    return device ? device->name : string();
+    return prependEnumItem(RefPtr<IEnum>(routerDevices(session)), -1, "none");
 }
 
 }  // namespace
@@ -262,8 +226,8 @@ void BtestWindow::start() {
         config->getServerTime(seconds, milliseconds);
     run.begin(seconds);
     buttons->setDefaultId(buttonStop);
-    frame->getWindow()->setText(string("Bandwidth Test") + " " + deviceName(session, request->devFromID) + " - " +
-                                deviceName(session, request->devToID));
+    frame->getWindow()->setText(string("Bandwidth Test") + " " + deviceNameOf(session, request->devFromID) + " - " +
+                                deviceNameOf(session, request->devToID));
     request->id = BaseObject::noId;
     Message message = requestMessage(commandStart);
     RefPtr<BtestWindow> self(this);
@@ -353,7 +317,7 @@ void BtestWindow::stop() {
     if (pendingStart) {
         // The test may already run on the router: the start reply, when it
         // comes, gives the id to stop it with (onStartReply).
-        keepWaiting(pendingStart.get());
+        keepStartPending(pendingStart.get());
         pendingStart = nullptr;
     } else {
         Message message = requestMessage(commandStop);

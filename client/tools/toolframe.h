@@ -5,13 +5,16 @@
 
 #include "base/enum.h"
 #include "refptr.h"
+#include "text.h"
 #include "vector.h"
 
 #include <stdint.h>
 
 class ButtonBar;
+class ClientSession;
 class EventListener;
 class IBase;
+class PendingReply;
 class SubscriptionList;
 class TopWindow;
 
@@ -24,6 +27,17 @@ void showAtPreferredSize(TopWindow* frame);
 // "Start", "Stop" and "Close" in a bar of the parent (a column when
 // vertical), each click going to the listener through the subscriptions.
 ButtonBar* createRunButtons(IBase* parent, bool vertical, EventListener* clicks, SubscriptionList* subscriptions);
+
+// The session's managed routers (live), for the router tools' device
+// choices; empty without a session.
+IEnum* routerDevices(ClientSession* session);
+// The name of the session's device with the id; empty when there is none.
+string deviceNameOf(ClientSession* session, uint32_t id);
+
+// Keeps the start request of a tool stopped before its reply came until
+// the reply comes (its handler then stops the job on the router); beyond
+// a few waiting, the oldest are given up.
+void keepStartPending(PendingReply* start);
 
 // Items that never change, in the order given.
 class FixedItemsEnum : public IEnum {

@@ -3,9 +3,17 @@
 #include "client/tools/toolframe.h"
 
 #include "base/subscriptionlist.h"
+#include "client/session/clientsession.h"
+#include "common/amirror.h"
+#include "common/devicetypes.h"
+#include "common/filteredenum.h"
+#include "common/mirrorregistry.h"
+#include "common/objectfilter.h"
 #include "gui/buttonbar.h"
 #include "gui/topwindow.h"
 #include "gui/window.h"
+#include "net/pendingreply.h"
+#include "vector.h"
 
 void showAtPreferredSize(TopWindow* frame) {
     IWindow* window = frame ? frame->getWindow() : nullptr;
@@ -42,4 +50,38 @@ BaseObject* FixedItemsEnum::next(BaseObject* item) {
         if (items[at].get() == item)
             return items[at + 1].get();
     return nullptr;
+}
+
+void keepStartPending(PendingReply* start) {
+    static vector<RefPtr<PendingReply>>* waiting = new vector<RefPtr<PendingReply>>;
+    vector<RefPtr<PendingReply>>& starts = *waiting;
+    for (size_t at = 0; at < starts.size();) {
+        if (starts[at]->pending())
+            ++at;
+        else
+            starts.erase(starts.begin() + at);
+    }
+    if (starts.size() >= 16)
+        starts.erase(starts.begin());
+    starts.push_back(RefPtr<PendingReply>(start));
+}
+
+namespace {
+
+class RouterFilter : public ObjectFilter {
+public:
+    bool matches(BaseObject* object) override { return static_cast<Device*>(object)->zorvanix; }
+};
+
+}  // namespace
+
+IEnum* routerDevices(ClientSession* session) {
+    AMirror* devices = session ? getMirror<Device>(session->registry()) : nullptr;
+    return devices ? filterEnum(devices->enumeration(), RefPtr<ObjectFilter>(new RouterFilter)) : getEmptyEnum();
+}
+
+string deviceNameOf(ClientSession* session, uint32_t id) {
+    AMirror* devices = session ? getMirror<Device>(session->registry()) : nullptr;
+    BaseObject* device = devices ? devices->find(id) : nullptr;
+    return device ? device->name : string();
 }

@@ -13,7 +13,9 @@
 #include "client/tools/remoteconnectdialog.h"
 #include "client/tools/scanwindow.h"
 #include "client/tools/snmpwalkwindow.h"
+#include "client/tools/spectralscanwindow.h"
 #include "client/tools/terminalsession.h"
+#include "client/tools/torchwindow.h"
 #include "client/tools/traceroutewindow.h"
 #include "common/amirror.h"
 #include "common/basetypes.h"
@@ -130,10 +132,11 @@ void runTool(ClientSession* session, Device* device, uint32_t toolId) {
     case toolSnmpWalk:
         openSnmpWalkWindow(session, address, device->snmpProfileID);
         break;
-    case toolTorch:
     case toolSpectralScan:
-        debugLog() << "tool " << tool->name << ": this version has no window of type " << type << endl;
-        showError("This version of vesk has no window for the tool \"" + tool->name + "\".");
+        openSpectralScan(session, device, BaseObject::noId);
+        break;
+    case toolTorch:
+        openTorch(session, device, BaseObject::noId);
         break;
     default:
         debugLog() << "tool " << tool->name << ": unknown type " << type << endl;

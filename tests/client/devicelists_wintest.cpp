@@ -233,3 +233,46 @@ TEST_CASE("the device list: in tree form each device sits under its parent; the 
         GuiTestSession::settleWindows();
     }
 }
+
+TEST_CASE("a filter follows a choice typed into its closed box, as one made in the open list") {
+    SampleSession f;
+    RefPtr<RecordingOwner> frame = new RecordingOwner;
+    IWindow* top = frame->createTopLevel(Rect(40, 40, 1040, 440));
+    RefPtr<DeviceList> list = new DeviceList(f.session.get(), top, false);
+    list->getBody()->getWindow()->setRect(nullptr, Rect(0, 0, 1000, 400), 0);
+    GuiTestSession::settleWindows();
+    Table* rows = list->getTable()->getTable();
+    ComboBox* status = list->getTable()->getFilterBox(0);
+    REQUIRE(status);
+    IWindow* box = static_cast<IWindow*>(status->getIface(windowInterface));
+    REQUIRE(box);
+    REQUIRE(box->setFocus());
+    auto shownAre = [&](uint32_t wanted) {
+        rows->reloadIfNeeded();
+        for (BaseObject* at = f.devices->next(nullptr); at; at = f.devices->next(at)) {
+            Device* device = static_cast<Device*>(at);
+            CAPTURE(device->name);
+            CHECK((rows->findRow(device->id) != nullptr) == (wanted == BaseObject::noId || device->status == wanted));
+        }
+    };
+    // A letter steps to the next entry that starts with it, without
+    // opening the list: "down" first, then others; End and Home take the
+    // last and the first entry.
+    uint32_t before = BaseObject::noId;
+    for (WORD key : {WORD('D'), WORD('U'), WORD('A'), WORD('U'), WORD(VK_END), WORD(VK_HOME)}) {
+        CAPTURE(char(key));
+        pressKey(key);
+        GuiTestSession::settleWindows();
+        CHECK_FALSE(status->isDroppedDown());
+        uint32_t value = 0;
+        REQUIRE(status->getValue(&value));
+        REQUIRE(value != before);
+        if (key == 'D')
+            CHECK(value == 3);
+        before = value;
+        shownAre(value);
+    }
+    list = nullptr;
+    top->destroy();
+    GuiTestSession::settleWindows();
+}

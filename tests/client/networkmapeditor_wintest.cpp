@@ -16,6 +16,8 @@
 #include "gui/buttonbar.h"
 #include "gui/combobox.h"
 
+#include <algorithm>
+
 using namespace editortest;
 
 TEST_CASE("a map of a panel opens in its editor: toolbar, the map's own zoom, live repaints of one node") {
@@ -210,6 +212,56 @@ TEST_CASE("scrolling keeps within the map: keys, scroll bars and the map's end")
     office.canvas()->invalidate(false);
     TestImage whole = captureClientArea(office.canvas());
     CHECK(scrolled.pixels == whole.pixels);
+}
+
+TEST_CASE("a zoom step out at the map's end paints within the new extent, then sets the bars to it") {
+    EditorServer office(officeNetwork(), Point(320, 240));
+    NetworkMapEditor* editor = office.editor;
+    NetMapDrawer* drawer = office.drawer;
+    HWND canvas = office.canvas()->getHandle();
+    office.clickView(Point(5, 5));
+    pressKey(VK_ADD);
+    pressKey(VK_ADD);
+    REQUIRE(drawer->getZoom() == 400);
+    for (int page = 0; page < 20; ++page) {
+        pressKey(VK_NEXT);
+        pressKey(VK_RIGHT);
+    }
+    Point visible = office.canvas()->getClientRect().size();
+    Point extent = drawer->getExtent();
+    REQUIRE(drawer->getScroll().y == extent.y - visible.y);
+    REQUIRE(drawer->getScroll().y > 0);
+    // Out by one step about the top-left corner: the anchored scroll
+    // position would lie past the smaller map's end.
+    editor->zoomStep(-1, Point(1, 1));
+    REQUIRE(drawer->getZoom() == 200);
+    extent = drawer->getExtent();
+    Point scroll = drawer->getScroll();
+    CHECK(scroll.x <= std::max(0, extent.x - visible.x));
+    CHECK(scroll.y <= std::max(0, extent.y - visible.y));
+    // The bars wait for the paint of the new zoom.
+    CHECK(editor->scrollBarsPending());
+    UpdateWindow(canvas);
+    REQUIRE(pumpUntil([&] { return !editor->scrollBarsPending(); }));
+    GuiTestSession::settleWindows();
+    visible = office.canvas()->getClientRect().size();
+    scroll = drawer->getScroll();
+    for (int bar : {SB_HORZ, SB_VERT}) {
+        CAPTURE(bar);
+        bool horizontal = bar == SB_HORZ;
+        SCROLLINFO info = {};
+        info.cbSize = sizeof info;
+        info.fMask = SIF_ALL;
+        REQUIRE(GetScrollInfo(canvas, bar, &info));
+        CHECK(info.nMax == (horizontal ? extent.x : extent.y) - 1);
+        CHECK(int(info.nPage) == (horizontal ? visible.x : visible.y));
+        CHECK(info.nPos == (horizontal ? scroll.x : scroll.y));
+    }
+    // What shows is what a full repaint gives.
+    TestImage shown = captureClientArea(office.canvas());
+    office.canvas()->invalidate(false);
+    TestImage whole = captureClientArea(office.canvas());
+    CHECK(shown.pixels == whole.pixels);
 }
 
 TEST_CASE("the overview shows the editor's part of the map, and a click or drag there moves the editor's view") {

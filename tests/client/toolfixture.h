@@ -12,6 +12,7 @@
 #include "../gui/guiinput.h"
 
 #include "base/objectinterface.h"
+#include "base/objectproperty.h"
 #include "client/framework/deviceactions.h"
 #include "client/session/clientsession.h"
 #include "client/tools/toolactions.h"
@@ -19,6 +20,7 @@
 #include "common/basetypes.h"
 #include "common/devicetypes.h"
 #include "common/mirrorregistry.h"
+#include "common/routertypes.h"
 #include "gui/buttonbar.h"
 #include "gui/mainwindow.h"
 #include "gui/window.h"
@@ -86,6 +88,9 @@ struct ServerTools {
     std::string agentCalls = "{}";
     std::string terminal = "{}";
     std::string btest = "{}";
+    // The router monitors of tests/server/routermonitors.py.
+    std::string spectralScan = "{}";
+    std::string torch = "{}";
     // Further JSON objects of "Mac Mapping" (type 8) and "Device Type"
     // (type 9), each with its comma-free text.
     std::vector<std::string> macMappings;
@@ -104,6 +109,8 @@ struct ServerTools {
 
 // The type numbers of the scenario.
 enum : uint32_t { deviceType = 5, toolType = 6, agentType = 7, macMappingType = 8, deviceTypeType = 9 };
+// The router-side types that the router tools' tests list (ServerTools::extras).
+enum : uint32_t { torchType = 650, routerInterfaceType = 651 };
 
 inline std::string join(const std::vector<std::string>& objects) {
     std::string text;
@@ -135,7 +142,15 @@ inline std::string scenario(const std::vector<DeviceRow>& devices, const std::ve
         toolHandlers += "{\"match\": {\"sys-cmd\": " + std::to_string(command) +
                         ", \"sys-type\": 6}, \"actions\": [{\"" + (command <= 0x10007 ? "terminal" : "btest") +
                         "\": " + (command <= 0x10007 ? server.terminal : server.btest) + "}]},";
-    return "{\"plugins\": [\"sessionserver.py\", \"toolserver.py\"], \"connections\": 1, \"handlers\": [" +
+    for (uint32_t command = 0x1000C; command <= 0x1000E; ++command)
+        toolHandlers += "{\"match\": {\"sys-cmd\": " + std::to_string(command) +
+                        ", \"sys-type\": 6}, \"actions\": [{\"spectralScan\": " + server.spectralScan + "}]},";
+    for (uint32_t command : {0x80000001u, 0x80000002u, 0x10001u})
+        toolHandlers += "{\"match\": {\"sys-cmd\": " + std::to_string(command) + ", \"sys-type\": " +
+                        std::to_string(torchType) + "}, \"actions\": [{\"torch\": " + server.torch + "}]},";
+    // Other router object fetches: the objects came with the lists.
+    toolHandlers += "{\"match\": {\"sys-cmd\": 65537}, \"actions\": []},";
+    return "{\"plugins\": [\"sessionserver.py\", \"toolserver.py\", \"routermonitors.py\"], \"connections\": 1, \"handlers\": [" +
            loginHandlers("", ", [\"Device\", 5], [\"Tool\", 6], [\"Agent\", 7], [\"Mac Mapping\", 8], "
                              "[\"Device Type\", 9]" + extraTypes) +
            "," + page(deviceType, join(deviceObjects)) + page(toolType, join(toolObjects)) +
@@ -216,6 +231,58 @@ inline std::vector<HWND> childWindows(HWND parent, const wchar_t* className) {
     ChildSearch search{className, {}};
     EnumChildWindows(parent, collectChild, LPARAM(&search));
     return search.found;
+}
+
+// The JSON text of the message key of a router object's property (compact
+// keys are one byte, written as a \u escape).
+template <class T>
+std::string routerKey(const char* property) {
+    registerTypesOnce();
+    RefPtr<T> probe = new T;
+    const string& key = probe->getObjectInterface()->findProperty(property)->key;
+    if (key.size() == 1 && (unsigned char)key[0] < 0x20) {
+        char escaped[8];
+        snprintf(escaped, sizeof escaped, "\\u%04x", (unsigned char)key[0]);
+        return "\"" + std::string(escaped) + "\"";
+    }
+    return quoted(std::string(key.begin(), key.size()));
+}
+
+// A "Zorvanix Interface" object of the device, named, with its "oid" and
+// "type".
+inline std::string routerInterface(uint32_t id, uint32_t device, uint32_t oid, const char* name, uint32_t type) {
+    return "{\"sys-id\": " + std::to_string(id) + ", \"sys-name\": " + quoted(name) + ", \"deviceID\": " +
+           std::to_string(device) + ", " + routerKey<ZorvanixInterface>("oid") + ": " + std::to_string(oid) + ", " +
+           routerKey<ZorvanixInterface>("type") + ": " + std::to_string(type) + "}";
+}
+
+// The child window of the class showing the text, or null.
+inline HWND childWithText(HWND parent, const wchar_t* className, const wchar_t* text) {
+    ChildSearch search{className, {}};
+    EnumChildWindows(parent, collectChild, LPARAM(&search));
+    for (HWND child : search.found) {
+        wchar_t shown[64] = {};
+        GetWindowTextW(child, shown, 64);
+        if (lstrcmpW(shown, text) == 0 && IsWindowVisible(child))
+            return child;
+    }
+    return nullptr;
+}
+
+// Clicks near the left end of a child window, as a person does.
+inline void clickChild(HWND child) {
+    RECT box;
+    GetWindowRect(child, &box);
+    clickAt(Point(box.left + 6, (box.top + box.bottom) / 2));
+    GuiTestSession::settleWindows();
+}
+
+// Picks the first item of a drop-down list by keys.
+inline void pickFirstItem(HWND combo) {
+    clickChild(combo);
+    pressKey(VK_DOWN);
+    pressKey(VK_RETURN);
+    GuiTestSession::settleWindows();
 }
 
 // Replaces the text of an edit field or an editable combo box as a person

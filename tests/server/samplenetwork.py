@@ -35,9 +35,10 @@ The network, made from the seed on each connection:
     router), and the routers (the first device of each network) offer a
     terminal that echoes what is typed and a bandwidth test of made-up
     rates (tests/server/toolserver.py).
-  - the device commands (reprobe, ack, unack, reboot, reconnect, upgrade,
-    service discovery), the MAC mappings' refresh and the outage table's
-    "Remove Resolved" are answered;
+  - the device commands (reprobe, ack, unack, reboot, reconnect, upgrade),
+    the MAC mappings' refresh and the outage table's "Remove Resolved" are
+    answered; a device's service discovery runs until it is cancelled (its
+    reply waits for the cancel);
   - every 10 seconds each source gets a new raw value (pushed as added),
     its current 10-minute average is added or changed, and the raw values
     older than three days are removed (pushed as removed).
@@ -731,6 +732,27 @@ def sample_object_test_action(link, request, argument):
     reply_action(link, request, {"error": fault["error"]} if fault and "error" in fault else {})
 
 
+@action("sampleDiscovery")
+def sample_discovery_action(link, request, argument):
+    """A device's service discovery (0x80000001) runs until it is cancelled:
+    its reply is held; a cancel (0x80000002) of that device is answered,
+    then the held discovery with the error "cancelled". Both are recorded
+    as "discovery" with the command and the device."""
+    command = wire.read_u32(request, b"sys-cmd")
+    device = wire.read_u32(request, b"sys-id")
+    link.log("discovery", cmd=command, device=device)
+    held = getattr(link, "held_discoveries", None)
+    if held is None:
+        held = link.held_discoveries = {}
+    if command == 0x80000001:
+        held[device] = request
+        return
+    reply_action(link, request, {})
+    running = held.pop(device, None)
+    if running is not None:
+        reply_action(link, running, {"error": "cancelled"})
+
+
 @action("sampleCommand")
 def sample_command_action(link, request, argument):
     command = wire.read_u32(request, b"sys-cmd")
@@ -862,6 +884,8 @@ def scenario(seed=1):
                              0x8000000A, 0x10001)]
     commands.insert(0, {"match": {"sys-cmd": 0x10001, "sys-type": TYPE["Notification"]},
                         "actions": [{"sampleObjectTest": {}}]})
+    commands[0:0] = [{"match": {"sys-cmd": code, "sys-type": TYPE["Device"]}, "actions": [{"sampleDiscovery": {}}]}
+                     for code in (0x80000001, 0x80000002)]
     return {
         "plugins": ["sessionserver.py", "databaseserver.py", "samplenetwork.py", "toolserver.py"],
         "connections": 0,

@@ -1,0 +1,45 @@
+#pragma once
+// The interference sources a router recognised in its spectrum, as
+// labelled frequency bands for the graph ("WiFi (3)" over 2.41 to 2.42 GHz).
+
+#include "base/event.h"
+#include "client/charts/timebanddrawer.h"
+#include "refcounted.h"
+#include "refptr.h"
+#include "vector.h"
+
+#include <stdint.h>
+
+struct Interferer {
+    uint32_t kind;
+    uint32_t value;
+    // kHz.
+    uint32_t from;
+    uint32_t to;
+};
+
+// The class's name ("none" for an unknown one).
+const char* interfererClassName(uint32_t kind);
+
+class InterfererList : public Counted<IntervalSource> {
+public:
+    InterfererList();
+    ~InterfererList() override;
+
+    // Never fires: the graph repaints with the spectra.
+    Dependee* getDependee() override { return quiet; }
+    void rewind() override { cursor = records.size(); }
+    void next() override;
+    // Hz; none at the end.
+    ChartRange getInterval() override;
+    string getLabel() override;
+
+    // The cursor goes to the end.
+    void replace(const vector<Interferer>& list);
+    const vector<Interferer>& getRecords() const { return records; }
+
+private:
+    RefPtr<Dependee> quiet;
+    vector<Interferer> records;
+    size_t cursor;
+};

@@ -1,0 +1,456 @@
+#include "gui/win32.h"
+
+#include "client/tools/spectralscanwindow.h"
+
+#include "base/enum.h"
+#include "base/log.h"
+#include "base/nvmessage.h"
+#include "base/numbertext.h"
+#include "base/subscriptionlist.h"
+#include "base/timer.h"
+#include "client/framework/numberaxislabellayout.h"
+#include "client/charts/canvaswindow.h"
+#include "client/charts/colorscale.h"
+#include "client/charts/densitypanel.h"
+#include "client/charts/linechartdrawer.h"
+#include "client/charts/linestyle.h"
+#include "client/charts/timebanddrawer.h"
+#include "client/charts/waterfallpanel.h"
+#include "client/framework/formfields.h"
+#include "client/framework/objectchoiceview.h"
+#include "client/framework/objectform.h"
+#include "client/framework/sessionservices.h"
+#include "client/framework/splitpane.h"
+#include "client/framework/switchview.h"
+#include "client/session/clientsession.h"
+#include "client/tools/routerobjects.h"
+#include "client/tools/spectralscanfeed.h"
+#include "client/tools/toolframe.h"
+#include "common/amirror.h"
+#include "common/basetypes.h"
+#include "common/devicetypes.h"
+#include "common/filteredenum.h"
+#include "common/mirrorregistry.h"
+#include "common/objectfilter.h"
+#include "common/quantityconvertors.h"
+#include "common/routertypes.h"
+#include "gui/buttonbar.h"
+#include "gui/choiceview.h"
+#include "gui/dialogkeys.h"
+#include "gui/infoview.h"
+#include "gui/panes.h"
+#include "gui/statusbar.h"
+#include "gui/tabbedpane.h"
+#include "gui/topwindow.h"
+#include "gui/window.h"
+#include "gui/windowsettings.h"
+#include "net/pendingreply.h"
+#include "ostream.h"
+
+namespace {
+
+const char* const bandNames[] = {"2.4ghz", "5ghz", "current channel", nullptr};
+// Wireless interfaces only.
+const uint32_t wirelessType = 35;
+
+ColorScale levelColors() {
+    ColorScale scale;
+    const double levels[] = {-90, -80, -70, -60, -50, -40};
+    const uint32_t colors[] = {0xFFFFFFFF, 0xFF4040FF, 0xFF00C0C0, 0xFF40FF40, 0xFFFFFF00, 0xFFFF0000};
+    for (size_t i = 0; i < 6; ++i)
+        scale.addStop(levels[i], colors[i]);
+    return scale;
+}
+
+ColorScale densityColors() {
+    ColorScale scale;
+    const uint32_t colors[] = {0xFFFFFFFF, 0xFF4040FF, 0xFF00C0C0, 0xFF40FF40, 0xFFFFFF00, 0xFFFF0000};
+    for (size_t i = 0; i < 6; ++i)
+        scale.addStop(double(i * 3), colors[i]);
+    return scale;
+}
+
+}  // namespace
+
+SpectralScanSettings::SpectralScanSettings()
+    : dev(noId), iface(noId), band(1), range24{2182000000.0, 2549000000.0, 2400000000.0, 2500000000.0, 1000000.0},
+      range5{4800000000.0, 6000000000.0, 4800000000.0, 6000000000.0, 1000000.0}, sampleTime(10), peakHoldTime(10),
+      memoryUsage(0), memoryUsageLimit(100) {}
+
+SpectralScanWindow::SpectralScanWindow(ClientSession* session, uint32_t deviceId, uint32_t interfaceId)
+    : session(session), request(new SpectralScanRequest), settings(new SpectralScanSettings),
+      feed(new SpectralScanFeed), emptySpectrum(new Spectrum("", "hz", "dbm")),
+      subscriptions(createSubscriptionList()) {
+    cursor = new CursorSpectrum(emptySpectrum);
+    AMirror* tools = session ? getMirror<Tool>(session->registry()) : nullptr;
+    toolType = tools ? tools->id : 0;
+    request->dev = deviceId;
+    request->iface = interfaceId;
+    settings->dev = deviceId;
+    settings->iface = interfaceId;
+    interfaces = new RouterInterfaceChoices(session, wirelessType);
+
+    frame = createTopWindow(nullptr, "SpectralScan", nullptr, 0, 0, true, Point());
+    RefPtr<BorderPane> top = createBorderPane(frame.get(), 0, 0);
+    frame->setTop(top.get());
+    buttons = createRunButtons(top.get(), true, listenerOf(this, &SpectralScanWindow::onButton), subscriptions);
+    top->setRight(buttons.get());
+    buildForms(top.get());
+    buildViews(frame.get());
+    status = createStatusBar(frame.get());
+    status->addTextField(0);
+    frame->setBottom(status.get());
+
+    if (IWindow* window = frame->getWindow()) {
+        subscriptions->subscribe(window->getDestroyEvent(), this, &SpectralScanWindow::onDestroyed);
+        subscriptions->subscribe(window->getFocusEvent(), this, &SpectralScanWindow::onFocus);
+    }
+    if (WaterfallPanel* all = waterfalls[0].get())
+        if (all->waterfall())
+            subscriptions->subscribe(all->waterfall()->getCursorEvent(), this, &SpectralScanWindow::onCursorMoved);
+    scanForm->load();
+    limitsForm->load();
+    onDeviceChanged(nullptr);
+    persistence = createPersistentDependence(this, this);
+    showAtPreferredSize(frame.get());
+    if (interfaceId != BaseObject::noId)
+        start(true);
+}
+
+void SpectralScanWindow::buildForms(IBase* parent) {
+    AMirror* devices = session ? getMirror<Device>(session->registry()) : nullptr;
+    RefPtr<GridPane> grid = createGridPane(parent, 6, 6, false);
+    grid->setColumns(2);
+    static_cast<BorderPane*>(parent)->setCenter(grid.get());
+
+    scanForm = createObjectForm(grid.get(), settings.get(), false);
+    RefPtr<View> device =
+        createObjectChoiceView("Device", &settings->dev, session, devices, RefPtr<IEnum>(routerDevices(session)));
+    scanForm->addView(device.get());
+    scanForm->addView(createComboView("Interface", &settings->iface, interfaces.get(), false));
+    RefPtr<View> band = createRadioView("Band", &settings->band, RefPtr<IEnum>(getEnum(bandNames)), true);
+    scanForm->addView(band.get());
+    SwitchView* ranges = scanForm->addChoiceSwitch(band.get());
+    ranges->addPage(0);
+    ranges->addView(createRangeTrackField("Range", &settings->range24,
+                                          RefPtr<AxisLabelLayout>(new NumberAxisLabelLayout("hz", false, false, false)),
+                                          session));
+    ranges->addPage(1);
+    ranges->addView(createRangeTrackField("Range", &settings->range5,
+                                          RefPtr<AxisLabelLayout>(new NumberAxisLabelLayout("hz", false, false, false)),
+                                          session));
+    ranges->addPage(2);
+    deviceChoice = static_cast<IChoiceView*>(device->getIface(choiceViewInterface));
+    if (deviceChoice)
+        subscriptions->subscribe(deviceChoice->getChangeEvent(), this, &SpectralScanWindow::onDeviceChanged);
+
+    limitsForm = createObjectForm(grid.get(), settings.get(), false);
+    limitsForm->addView(createNumberSelectField("Sample Time", &settings->sampleTime, session, 1, 20, false, {}), "ms");
+    limitsForm->addView(createIntervalSelectField("Peak Hold Time", &settings->peakHoldTime, session, 0, 60, false));
+    limitsForm->addView(
+        createNumberSelectField("Memory Usage Limit", &settings->memoryUsageLimit, session, 1, 4000, false, {}), "MB");
+    limitsForm->addView(createInfoView("Memory Usage", &settings->memoryUsage,
+                                       RefPtr<Convertor>(createBytesConvertor()), 0, 0));
+}
+
+void SpectralScanWindow::buildViews(IBase* parent) {
+    FontManager* fonts = getSessionFonts(session);
+    tabs = createTabbedPane(parent, false);
+    frame->setCenter(tabs.get());
+    IWindow* page = tabs->getWindow();
+
+    // The graph: peak, current max and average, the spectrum under the
+    // waterfall's cursor, with the interferers as bands.
+    auto graph = [&](IBase* graphParent, int index) {
+        RefPtr<LineChartDrawer> lines = new LineChartDrawer(session, fonts);
+        lines->addSeries(feed->peak(), RefPtr<LineStyle>(new FixedLineStyle(0x000000, 80, 0x323232)));
+        lines->addSeries(feed->currentMax(), RefPtr<LineStyle>(new FixedLineStyle(0xFFFFFF, 50, 0xC0C0C0)));
+        lines->addSeries(feed->currentAverage(), RefPtr<LineStyle>(new FixedLineStyle(0xDCDCDC, 100, 0xDCDCDC)));
+        lines->addSeries(cursor, RefPtr<LineStyle>(new FixedLineStyle(0x2626BF, 100, 0x2626BF)));
+        RefPtr<TimeBandDrawer> bands = new TimeBandDrawer(session, fonts, lines);
+        bands->addBands(feed->interferers(), RefPtr<LineStyle>(new FixedLineStyle(0xC09B5C, 30, 0xFFFFFF)));
+        graphs[index] = new CanvasWindow(graphParent, bands, Point(200, 120), true, bands);
+    };
+
+    RefPtr<SplitPane> all = createSplitPane(page);
+    waterfalls[0] = new WaterfallPanel(session, fonts, all->getWindow());
+    RefPtr<SplitPane> lower = createSplitPane(all.get());
+    densities[0] = new DensityPanel(session, fonts, lower->getWindow());
+    graph(lower.get(), 0);
+    all->setSplit(false, 0.6);
+    lower->setSplit(true, 0.5);
+    tabs->addTab("All", all->getWindow());
+
+    waterfalls[1] = new WaterfallPanel(session, fonts, page);
+    tabs->addTab("Waterfall", contentWindow(waterfalls[1].get()));
+    densities[1] = new DensityPanel(session, fonts, page);
+    tabs->addTab("Density", contentWindow(densities[1].get()));
+    RefPtr<BorderPane> graphPage = createBorderPane(page, 0, 0);
+    graph(graphPage.get(), 1);
+    if (graphs[1] && graphs[1]->getWindow())
+        graphPage->setCenter(graphs[1].get());
+    tabs->addTab("Graph", graphPage->getWindow());
+
+    for (RefPtr<WaterfallPanel>& panel : waterfalls)
+        if (panel->waterfall())
+            panel->waterfall()->setColorScale(levelColors());
+    for (RefPtr<DensityPanel>& panel : densities)
+        if (panel->density())
+            panel->density()->setColorScale(densityColors());
+}
+
+SpectralScanWindow::~SpectralScanWindow() {
+    timeout = nullptr;
+    pendingStart = nullptr;
+    pendingPoll = nullptr;
+}
+
+IBase* SpectralScanWindow::getIface(uint32_t number) {
+    return frame ? frame->getIface(number) : nullptr;
+}
+
+void SpectralScanWindow::loadState(const Message& state) {
+    settings->band = state.getU32("band", settings->band);
+    if (settings->band > 2)
+        settings->band = 1;
+    auto loadRange = [&](vector<double>& range, const char* fromKey, const char* toKey) {
+        double from = state.getDouble(fromKey, range[2]);
+        double to = state.getDouble(toKey, range[3]);
+        // Within the band, in order; otherwise the range stays.
+        if (from >= range[0] && to <= range[1] && from < to) {
+            range[2] = from;
+            range[3] = to;
+        }
+    };
+    loadRange(settings->range24, "range24From", "range24To");
+    loadRange(settings->range5, "range5From", "range5To");
+    uint32_t limit = state.getU32("memoryUsageLimit", settings->memoryUsageLimit);
+    settings->memoryUsageLimit = limit < 1 ? 1 : limit > 4000 ? 4000 : limit;
+    uint32_t sample = state.getU32("sampleTime", settings->sampleTime);
+    settings->sampleTime = sample < 1 ? 1 : sample > 20 ? 20 : sample;
+    uint32_t hold = state.getU32("peakHoldTime", settings->peakHoldTime);
+    settings->peakHoldTime = hold > 60 ? 60 : hold;
+    scanForm->load();
+    limitsForm->load();
+    tabs->loadState(state);
+}
+
+void SpectralScanWindow::saveState(Message& state) {
+    state.setU32("band", settings->band);
+    state.setDouble("range24From", settings->range24[2]);
+    state.setDouble("range24To", settings->range24[3]);
+    state.setDouble("range5From", settings->range5[2]);
+    state.setDouble("range5To", settings->range5[3]);
+    state.setU32("memoryUsageLimit", settings->memoryUsageLimit);
+    state.setU32("sampleTime", settings->sampleTime);
+    state.setU32("peakHoldTime", settings->peakHoldTime);
+    tabs->saveState(state);
+}
+
+Message SpectralScanWindow::requestMessage(uint32_t command) {
+    Message message;
+    message.setU32("sys-cmd", command);
+    message.setU32("sys-type", toolType);
+    request->save(message, 1);
+    return message;
+}
+
+void SpectralScanWindow::setStatus(const string& text) {
+    statusText = text;
+    if (!destroyed)
+        status->setText(0, text);
+}
+
+void SpectralScanWindow::start(bool forced) {
+    if (destroyed)
+        return;
+    RefPtr<SpectralScanWindow> hold(this);
+    stop();
+    if (!forced && (!scanForm->apply(false) || !limitsForm->apply(false)))
+        return;
+    feed->begin(settings->peakHoldTime, settings->memoryUsageLimit);
+    for (RefPtr<WaterfallPanel>& panel : waterfalls)
+        if (panel->waterfall())
+            panel->waterfall()->setSource(feed->store());
+    for (RefPtr<DensityPanel>& panel : densities)
+        if (panel->density())
+            panel->density()->setSource(feed->histogram());
+    settings->memoryUsage = 0;
+    limitsForm->refresh();
+    buttons->setDefaultId(buttonStop);
+    setStatus(string());
+    running = true;
+    request->dev = settings->dev;
+    request->iface = settings->iface;
+    debugLog() << "spectral start " << formatNumber(request->iface, 10) << "\n";
+    const vector<double>* range = nullptr;
+    if (settings->band == 0) {
+        range = &settings->range24;
+        debugLog() << "24G range: ";
+    } else if (settings->band == 1) {
+        range = &settings->range5;
+        debugLog() << "5G range: ";
+    }
+    if (range) {
+        request->band = 0;
+        request->freqFrom = uint32_t((*range)[2] / 1000000);
+        request->freqTo = uint32_t((*range)[3] / 1000000);
+        debugLog() << formatNumber(request->freqFrom, 10) << "-" << formatNumber(request->freqTo, 10) << "\n";
+    } else {
+        request->band = 3;
+    }
+    request->samples = settings->sampleTime * 250;
+    frame->getWindow()->setText(string("Spectral Scan") + " " + deviceNameOf(session, request->dev));
+    Message message = requestMessage(commandStart);
+    RefPtr<SpectralScanWindow> self(this);
+    uint32_t current = ++runs;
+    pendingStart = session ? session->request(message, [self, current](const Message& reply) {
+        self->onStartReply(reply, current);
+    }) : nullptr;
+}
+
+void SpectralScanWindow::onStartReply(const Message& reply, uint32_t started) {
+    RefPtr<SpectralScanWindow> hold(this);
+    if (started != runs || !running) {
+        // Stopped before the scan was known to run: stop it now that it is.
+        if (!reply.hasError())
+            sendStop();
+        return;
+    }
+    pendingStart = nullptr;
+    if (reply.hasError()) {
+        setStatus(reply.getError());
+        stop();
+        return;
+    }
+    poll();
+}
+
+void SpectralScanWindow::poll() {
+    if (!running || !session)
+        return;
+    Message message = requestMessage(commandPoll);
+    RefPtr<SpectralScanWindow> self(this);
+    pendingPoll = session->request(message, [self](const Message& reply) { self->onPollReply(reply); });
+    timeout = new Timer(pollTimeout, [this] {
+        RefPtr<SpectralScanWindow> hold(this);
+        timeout = nullptr;
+        onTimeout();
+    });
+}
+
+void SpectralScanWindow::onTimeout() {
+    setStatus("timeout");
+    stop();
+}
+
+void SpectralScanWindow::onPollReply(const Message& reply) {
+    RefPtr<SpectralScanWindow> hold(this);
+    timeout = nullptr;
+    pendingPoll = nullptr;
+    if (!running)
+        return;
+    if (reply.hasError()) {
+        setStatus(reply.getError());
+        stop();
+        return;
+    }
+    RefPtr<ZorvanixMessage> holder = new ZorvanixMessage;
+    holder->load(reply, 1);
+    nv::message message(holder->msg.begin(), holder->msg.size());
+    vector<nv::message> records = message.getMessageArray(spectrumArrayKey);
+    for (const nv::message& each : records) {
+        SpectrumRecord record;
+        if (!each.valid() || !readSpectrumRecord(each, record))
+            continue;
+        SpectralScanFeed::Outcome outcome = feed->add(record);
+        if (outcome.storeStarted)
+            for (RefPtr<WaterfallPanel>& panel : waterfalls)
+                panel->setScale(outcome.scale);
+    }
+    uint64_t usage = feed->memoryUsage();
+    settings->memoryUsage = usage > UINT32_MAX ? UINT32_MAX : uint32_t(usage);
+    if (!destroyed)
+        limitsForm->refresh();
+    poll();
+}
+
+void SpectralScanWindow::sendStop() {
+    Message message = requestMessage(commandStop);
+    pendingStop = session ? session->request(message, PendingReply::Callback()) : nullptr;
+}
+
+void SpectralScanWindow::stop() {
+    if (!running)
+        return;
+    RefPtr<SpectralScanWindow> hold(this);
+    running = false;
+    if (!destroyed)
+        buttons->setDefaultId(buttonStart);
+    if (pendingStart) {
+        // The scan may start on the router yet: its reply, when it comes,
+        // sends the stop (onStartReply).
+        keepStartPending(pendingStart.get());
+        pendingStart = nullptr;
+    } else {
+        sendStop();
+    }
+    pendingPoll = nullptr;
+    timeout = nullptr;
+}
+
+void SpectralScanWindow::onButton(ButtonBarClick* event) {
+    RefPtr<SpectralScanWindow> hold(this);
+    switch (event->getId()) {
+    case buttonStart:
+        start(false);
+        break;
+    case buttonStop:
+        stop();
+        break;
+    case buttonClose:
+        stop();
+        if (IWindow* window = frame->getWindow())
+            window->destroy();
+        break;
+    default:
+        break;
+    }
+}
+
+void SpectralScanWindow::onDestroyed(IEvent*) {
+    RefPtr<SpectralScanWindow> hold(this);
+    stop();
+    destroyed = true;
+}
+
+void SpectralScanWindow::onFocus(IEvent*) {
+    if (IBase* window = scanForm->getIface(windowInterface))
+        focusFirst(static_cast<IWindow*>(window));
+}
+
+void SpectralScanWindow::onDeviceChanged(IEvent*) {
+    interfaces->setDevice(deviceChoice ? deviceChoice->getValue() : settings->dev);
+}
+
+void SpectralScanWindow::onCursorMoved(IEvent*) {
+    WaterfallPanel* all = waterfalls[0].get();
+    double time = all && all->waterfall() ? all->waterfall()->getCursorTime() : 0;
+    RefPtr<ChartData> target = emptySpectrum.get();
+    if (time != 0) {
+        SpectrumStore* store = feed->store();
+        store->find(time, 0);
+        TimedSpectrum found = store->getNext();
+        if (found.spectrum)
+            target = found.spectrum;
+    }
+    cursor->setTarget(target);
+}
+
+void openSpectralScan(ClientSession* session, Device* device, uint32_t interfaceId) {
+    WindowSettings* windows = session ? session->windowSettings() : nullptr;
+    if (!windows || !device)
+        return;
+    RefPtr<SpectralScanWindow> window = new SpectralScanWindow(session, device->id, interfaceId);
+    windows->addWindow(window.get(), "spectral scan", int(device->id), 0);
+}

@@ -1,0 +1,200 @@
+// The spectral scan window against the test server's router
+// (tests/server/routermonitors.py): the request the forms make, polls back
+// to back, the pictures starting with the third spectrum, widened
+// interferer bands, Stop, a Stop before the start reply (the scan is
+// stopped once the reply comes), error replies, the kept settings, and a
+// new window at every open.
+
+#include "toolfixture.h"
+
+#include "base/clock.h"
+#include "base/message.h"
+#include "client/charts/densitypanel.h"
+#include "client/charts/waterfallpanel.h"
+#include "client/tools/routerobjects.h"
+#include "client/tools/spectralscanfeed.h"
+#include "client/tools/spectralscanwindow.h"
+#include "client/tools/toollauncher.h"
+#include "common/routertypes.h"
+#include "gui/screenshot.h"
+#include "gui/topwindow.h"
+
+#include <doctest/doctest.h>
+
+using namespace toolfixture;
+
+namespace {
+
+const std::vector<DeviceRow> routers = {{11, "edge1", {ip(10, 0, 0, 1)}, true}, {12, "edge2", {ip(10, 0, 0, 2)}, true}};
+
+uint32_t fixedWall() { return 1800000000; }
+
+// The wall clock at one second while it lives: the waterfall's times (the
+// store maps the router's clock onto it) come out the same in every run.
+struct FixedWallClock {
+    ClockSource old = setCurrentTimeSource(&fixedWall);
+    ~FixedWallClock() { setCurrentTimeSource(old); }
+};
+
+ServerTools scanServer(const std::string& script) {
+    ServerTools server;
+    server.spectralScan = script;
+    server.extras.push_back({"Zorvanix Interface", routerInterfaceType,
+                             {routerInterface(1, 11, 3, "wlan1", 35), routerInterface(2, 11, 1, "ether1", 1),
+                              routerInterface(3, 12, 4, "wlan2", 35)}});
+    return server;
+}
+
+RefPtr<SpectralScanWindow> openWindow(ToolClient& client, uint32_t device, uint32_t iface = BaseObject::noId) {
+    RefPtr<SpectralScanWindow> window = new SpectralScanWindow(client.session, device, iface);
+    client.session->windowSettings()->addWindow(window.get(), "spectral scan", int(device), 0);
+    return window;
+}
+
+}  // namespace
+
+TEST_CASE("A scan from the forms: the request, polls back to back, the pictures from the third spectrum, Stop") {
+    FixedWallClock wall;
+    ToolClient client(routers, {}, scanServer(R"({"fixture": "spectralscan-24ghz.json", "perPoll": 2})"));
+    RefPtr<SpectralScanWindow> window = openWindow(client, 11);
+    HWND frame = window->getFrame()->getWindow()->getHandle();
+    SetWindowPos(frame, nullptr, 0, 0, 900, 720, SWP_NOZORDER);
+    // Only the chosen router's wireless interfaces are offered.
+    REQUIRE(pumpUntil([&] { return window->getInterfaces()->get(3) != nullptr; }));
+    CHECK_FALSE(window->getInterfaces()->get(1));
+    CHECK_FALSE(window->getInterfaces()->get(4));
+
+    HWND band = childWithText(frame, L"Button", L"2.4ghz");
+    REQUIRE(band);
+    clickChild(band);
+    std::vector<HWND> combos = childWindows(frame, L"ComboBox");
+    REQUIRE(combos.size() >= 2);
+    // The "Interface" combo box: the second of the form.
+    pickFirstItem(combos[1]);
+    clickItem(window->getButtons(), SpectralScanWindow::buttonStart);
+    REQUIRE(pumpUntil([&] { return client.records("spectralStart").size() == 1; }, 5000));
+    std::string start = client.records("spectralStart")[0];
+    CHECK(recordValue(start, "dev") == "11");
+    CHECK(recordValue(start, "iface") == "3");
+    CHECK(recordValue(start, "band") == "0");
+    CHECK(recordValue(start, "freqFrom") == "2400");
+    CHECK(recordValue(start, "freqTo") == "2500");
+    CHECK(recordValue(start, "samples") == "2500");
+    CHECK(window->getFrame()->getWindow()->getText() == "Spectral Scan edge1");
+
+    SpectralScanFeed* feed = window->getFeed();
+    REQUIRE(pumpUntil([&] { return feed->store()->level(0)->size() == 12; }, 8000));
+    CHECK(window->getWaterfall(0)->waterfall()->getSource() == feed->store());
+    CHECK(window->getDensity(1)->density()->getSource() == feed->histogram());
+    CHECK(feed->histogram()->getSize().columns == 64);
+    // The spectra came 250 ms apart: a waterfall pixel is about that.
+    double scale = window->getWaterfall(0)->waterfall()->getScale();
+    CHECK(scale > 0.2);
+    CHECK(scale < 0.32);
+    const vector<Interferer>& bands = feed->interferers()->getRecords();
+    REQUIRE(bands.size() == 2);
+    CHECK(bands[1].from == 2460000);
+    CHECK(bands[1].to == 2465000);
+    CHECK(window->getSettings()->memoryUsage == 12 * spectrumMemoryEstimate(64));
+    CHECK(window->isRunning());
+
+    clickItem(window->getButtons(), SpectralScanWindow::buttonStop);
+    REQUIRE(pumpUntil([&] { return client.records("spectralStop").size() == 1; }));
+    CHECK_FALSE(window->isRunning());
+    size_t polls = client.records("spectralPoll").size();
+    client.harness.runFor(400);
+    CHECK(client.records("spectralPoll").size() == polls);
+
+    parkMouse();
+    GuiTestSession::settleWindows();
+    client.harness.runFor(300);
+    CHECK_SCREENSHOT(window->getFrame()->getWindow(), "spectralscan-all");
+}
+
+TEST_CASE("A Stop before the start reply stops the scan on the router once the reply comes") {
+    ToolClient client(routers, {}, scanServer(R"({"fixture": "spectralscan-24ghz.json", "startDelayMs": 600})"));
+    RefPtr<SpectralScanWindow> window = openWindow(client, 11, 3);
+    REQUIRE(pumpUntil([&] { return client.records("spectralStart").size() == 1; }));
+    clickItem(window->getButtons(), SpectralScanWindow::buttonStop);
+    CHECK_FALSE(window->isRunning());
+    CHECK(client.records("spectralStop").empty());
+    REQUIRE(pumpUntil([&] { return client.records("spectralStop").size() == 1; }, 3000));
+    client.harness.runFor(300);
+    CHECK(client.records("spectralPoll").empty());
+
+    // Closing a running window stops the scan too.
+    window->start(true);
+    REQUIRE(pumpUntil([&] { return client.records("spectralPoll").size() >= 1; }, 3000));
+    clickItem(window->getButtons(), SpectralScanWindow::buttonClose);
+    REQUIRE(pumpUntil([&] { return client.records("spectralStop").size() == 2; }));
+}
+
+TEST_CASE("Error replies to the start and to a poll stop the scan with the server's text") {
+    struct Case {
+        const char* script;
+        const char* text;
+        size_t polls;
+    };
+    const Case cases[] = {
+        {R"({"error": "no wireless card"})", "no wireless card", 0},
+        {R"({"fixture": "spectralscan-24ghz.json", "pollError": {"after": 2, "text": "scan aborted"}})",
+         "scan aborted", 3},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.text);
+        ToolClient client(routers, {}, scanServer(c.script));
+        RefPtr<SpectralScanWindow> window = openWindow(client, 11, 3);
+        REQUIRE(pumpUntil([&] { return window->getStatusText() == c.text; }, 5000));
+        CHECK_FALSE(window->isRunning());
+        client.harness.runFor(300);
+        CHECK(client.records("spectralPoll").size() == c.polls);
+    }
+}
+
+TEST_CASE("\"current channel\" sends band 3 with the last range; the settings are kept within their limits") {
+    ToolClient client(routers, {}, scanServer(R"({"fixture": "spectralscan-24ghz.json"})"));
+    RefPtr<SpectralScanWindow> window = openWindow(client, 11, 3);
+    REQUIRE(pumpUntil([&] { return client.records("spectralStart").size() == 1; }));
+    // The 5 GHz band by default.
+    CHECK(recordValue(client.records("spectralStart")[0], "freqFrom") == "4800");
+    window->getSettings()->band = 2;
+    window->start(true);
+    REQUIRE(pumpUntil([&] { return client.records("spectralStart").size() == 2; }));
+    std::string second = client.records("spectralStart")[1];
+    CHECK(recordValue(second, "band") == "3");
+    CHECK(recordValue(second, "freqFrom") == "4800");
+    CHECK(recordValue(second, "freqTo") == "6000");
+    window->stop();
+
+    Message state;
+    state.setU32("band", 0);
+    state.setDouble("range24From", 2410000000.0);
+    state.setDouble("range24To", 2420000000.0);
+    state.setDouble("range5From", 7000000000.0);
+    state.setU32("memoryUsageLimit", 9000);
+    state.setU32("sampleTime", 0);
+    state.setU32("peakHoldTime", 15);
+    window->loadState(state);
+    SpectralScanSettings* settings = window->getSettings();
+    CHECK(settings->band == 0);
+    CHECK(settings->range24[2] == 2410000000.0);
+    CHECK(settings->range5[2] == 4800000000.0);
+    CHECK(settings->memoryUsageLimit == 4000);
+    CHECK(settings->sampleTime == 1);
+    Message saved;
+    window->saveState(saved);
+    CHECK(saved.getU32("peakHoldTime") == 15);
+    CHECK(saved.getDouble("range24To") == 2420000000.0);
+    window->start(true);
+    CHECK(window->getFeed()->peak()->getName() == "15 second peak");
+    window->stop();
+}
+
+TEST_CASE("The launcher opens a new spectral scan window at every call") {
+    ToolClient client(routers, {{501, "spectral scan", 10}}, scanServer("{}"));
+    runTool(client.session, client.device(11), 501);
+    runTool(client.session, client.device(11), 501);
+    CHECK(client.session->windowSettings()->windowCount() == 2);
+    client.harness.runFor(200);
+    CHECK(client.records("spectralStart").empty());
+}

@@ -340,7 +340,8 @@ namespace {
 // type that gets one registers it instead and leaves this table.
 const char* const standardListTypes[] = {
     "Network", "Link", "Service", "Notification", "Address List Entry", "Address List", "Log Entry", "Function",
-    "Probe", "Device", "Object List", "Tool", "History Action", "Agent", "Mib Node", "File",
+    "Probe", "Device", "Object List", "Tool", "History Action", "Agent", "Mib Node", "File", "Network Map", "Panel",
+    "Chart",
 };
 const char* const unlistedStandardListTypes[] = {
     "Link Type", "Device Group", "Device Type", "Snmp Profile", "Syslog Rule", "Snmp Trap Rule", "Mib Module",

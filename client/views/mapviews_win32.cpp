@@ -3,6 +3,7 @@
 #include "client/views/mapviews.h"
 
 #include "client/framework/contenttyperegistry.h"
+#include "client/framework/typelistwindow.h"
 #include "client/maps/layoutdialog.h"
 #include "client/maps/mapeditorservices.h"
 #include "client/maps/networkmapeditor.h"
@@ -76,7 +77,8 @@ void unregisterMapViews() {
         RefPtr<MapEditorServices> earlier = static_cast<MapDialogServices*>(now)->earlier;
         setMapEditorServices(earlier);
     }
-    getContentTypeRegistry()->unregisterType("Network Map");
+    // Back to the standard list of maps, still listed.
+    getContentTypeRegistry()->registerType("Network Map", &createTypeListContent, true);
     for (const char* type : {"Discover Info", "Network Map", "Network Map Element"})
         registerObjectEditor(type, nullptr);
 }

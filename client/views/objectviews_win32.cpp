@@ -11,6 +11,7 @@
 #include "client/views/deviceeditors.h"
 #include "client/views/devicelists.h"
 #include "client/views/devicewindow.h"
+#include "client/views/filelistpanel.h"
 #include "client/views/mibnodewindow.h"
 #include "client/views/mibpanel.h"
 #include "client/views/servereditors.h"
@@ -27,6 +28,7 @@
 #include "client/views/routerwindows.h"
 #include "client/views/snmppanel.h"
 #include "client/views/transferswindow.h"
+#include "client/views/typepanel.h"
 #include "client/views/wizardservices.h"
 
 namespace {
@@ -93,10 +95,14 @@ void registerObjectViews() {
     registerObjectLists();
     registerChartViews();
     registerWizardServices();
+    contents->registerType("Object List", &createTypePanel, true);
+    contents->registerType("File", &createFilePanel, true);
 }
 
 void unregisterObjectViews() {
     ContentTypeRegistry* contents = getContentTypeRegistry();
+    contents->registerType("Object List", &createTypeListContent, true);
+    contents->registerType("File", &createTypeListContent, true);
     contents->registerType("Device", &createTypeListContent, true);
     contents->registerType("Service", &createTypeListContent, true);
     contents->unregisterType("Device Group");

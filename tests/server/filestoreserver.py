@@ -37,7 +37,8 @@ content of each file, and the store commands.
 Record events: {"event": "fileOpen", "mode": "upload"|"download", "handle":
 h, "id": id}, {"event": "fileChunk", "handle": h, "bytes": n}, {"event":
 "fileClose", "handle": h, "known": bool}, {"event": "fileStored", "id": id,
-"bytes": n, "name": text, "sha": hex of the first 16 bytes of SHA-256}.
+"bytes": n, "name": text, "sha": hex of the first 16 bytes of SHA-256,
+"parent": the folder's id (4294967295 for the top)}.
 """
 
 import gzip
@@ -177,7 +178,7 @@ def file_store_command_action(link, request, argument):
         store.contents[ident] = bytes(entry["data"])
         link.log("fileStored", id=ident, bytes=len(entry["data"]),
                  name=row.get(b"sys-name", b"").rstrip(b"\0").decode("utf-8", "backslashreplace"),
-                 sha=hashlib.sha256(entry["data"]).hexdigest()[:32])
+                 sha=hashlib.sha256(entry["data"]).hexdigest()[:32], parent=wire.read_u32(row, b"parentID", NO_ID))
         reply_action(link, request, {"sys-id": ident})
         mirrortable.push(link, 3, store.table.message(row))
     elif command == 0x10003:

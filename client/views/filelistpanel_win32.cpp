@@ -1,0 +1,443 @@
+#include "gui/win32.h"
+
+#include "client/views/filelistpanel.h"
+
+#include "base/enum.h"
+#include "base/log.h"
+#include "base/numberconvertors.h"
+#include "base/objectinterface.h"
+#include "base/subscriptionlist.h"
+#include "client/framework/clipboard.h"
+#include "client/framework/commondialogs.h"
+#include "client/framework/contenttyperegistry.h"
+#include "client/framework/filedialogtext.h"
+#include "client/framework/objecttable.h"
+#include "client/framework/sessionopener.h"
+#include "client/session/clientsession.h"
+#include "client/views/filedrop.h"
+#include "client/views/filekinds.h"
+#include "client/views/transferswindow.h"
+#include "common/amirror.h"
+#include "common/basetypes.h"
+#include "common/choiceconvertors.h"
+#include "common/filetype.h"
+#include "common/mirrorregistry.h"
+#include "gui/buttonbar.h"
+#include "gui/cellfactories.h"
+#include "gui/dragdrop.h"
+#include "gui/mainwindow.h"
+#include "gui/menu.h"
+#include "gui/panes.h"
+#include "gui/resourcecache.h"
+#include "gui/table.h"
+#include "gui/topwindow.h"
+#include "gui/window.h"
+#include "gui/windowsettings.h"
+#include "vector.h"
+
+namespace {
+
+// A copy's downloads get this long before a drop gives the shell what is
+// there; the shell's own copy then reports a short file.
+const uint32_t dragDownloadWait = 60000;
+
+AMirror* fileMirror(ClientSession* session) {
+    return session ? getMirror<File>(session->registry()) : nullptr;
+}
+
+IEnum* rootView(ClientSession* session) {
+    return session && session->registry() ? session->registry()->rootView() : nullptr;
+}
+
+class SizeConvertor : public Convertor {
+public:
+    string toString(const void* value) override { return fileSizeText(*static_cast<const uint32_t*>(value)); }
+    bool less(const void* first, const void* second) override {
+        return *static_cast<const uint32_t*>(first) < *static_cast<const uint32_t*>(second);
+    }
+};
+
+vector<string> pathsOf(DroppedFileIterator* files) {
+    vector<string> paths;
+    if (files)
+        for (string path = files->next(); !path.empty(); path = files->next())
+            paths.push_back(path);
+    return paths;
+}
+
+}  // namespace
+
+// Files dropped on the table: accepted when the handler takes every path,
+// uploaded into the folder of the row under the point.
+class FileListPanel::Drops : public RefCounted, public IDropHandler {
+public:
+    explicit Drops(FileListPanel* owner) : owner(owner) {}
+    void retain() override { RefCounted::retain(); }
+    void release() override { RefCounted::release(); }
+    IBase* getIface(uint32_t) override { return nullptr; }
+
+    uint32_t dragOver(IBase*, IDataObject* data, const Point& point) override {
+        if (!owner || !hasFormat(data, CF_HDROP))
+            return 0;
+        RefPtr<DroppedFileIterator> files = createDroppedFileIterator(data);
+        if (!owner->handler->acceptsAll(pathsOf(files.get())))
+            return 0;
+        // A copy, with the row it goes to lit.
+        return owner->getTable()->getTable()->rowAt(point) ? 0x41 : 1;
+    }
+    bool drop(IBase*, IDataObject* data, const Point& point) override {
+        if (!owner)
+            return false;
+        RefPtr<DroppedFileIterator> files = createDroppedFileIterator(data);
+        vector<string> paths = pathsOf(files.get());
+        if (!owner->handler->acceptsAll(paths))
+            return false;
+        TableRow* row = owner->getTable()->getTable()->rowAt(point);
+        uint32_t folder = owner->targetFolderOf(row ? row->id() : BaseObject::noId);
+        // Rows dragged onto this very table travel as the handler's own
+        // copies, which may be moved; anything else is copied.
+        return owner->handler->paste(paths, folder, isDropOnSourceWindow(data)) > 0;
+    }
+    void dragLeave(IBase*, IDataObject*) override {}
+
+    FileListPanel* owner;
+};
+
+// Rows dragged out of the table: the files are downloaded into a copy
+// folder and offered as a file list; the drop waits for those downloads.
+class FileListPanel::Drags : public RefCounted, public IDragSource {
+public:
+    explicit Drags(FileListPanel* owner) : owner(owner) {}
+    void retain() override { RefCounted::retain(); }
+    void release() override { RefCounted::release(); }
+    IBase* getIface(uint32_t) override { return nullptr; }
+
+    bool fillData(IBase* window, DataObject* data) override {
+        if (!owner)
+            return false;
+        vector<uint32_t> ids;
+        owner->getTable()->getTable()->getSelection(ids);
+        owner->handler->releaseTemporaries();
+        vector<string> paths = owner->handler->copyFiles(ids);
+        vector<unsigned char> list = buildDropFiles(paths);
+        if (list.empty())
+            return false;
+        setDataSource(data, window);
+        return setGlobalData(data, CF_HDROP, list.data(), int(list.size()));
+    }
+    bool confirmDrop(DataObject*) override {
+        if (!owner)
+            return false;
+        bool done = owner->handler->waitForDownloads(dragDownloadWait);
+        if (!done)
+            debugLog() << "files: the drop went ahead before every download had ended" << endl;
+        return true;
+    }
+    void dataReleased() override {}
+
+    FileListPanel* owner;
+};
+
+FileListPanel::FileListPanel(ClientSession* session, IWindow* parent, ObjectFilter* extra, uint32_t kind,
+                             const char* title)
+    : TypeListWindow(parent, fileMirror(session), session ? session->confirmer() : nullptr, rootView(session),
+                     getObjectOpener(session), title, TypeListWindow::ClipboardReader(), session),
+      session(session),
+      files(fileMirror(session)),
+      fileKind(kind),
+      kindFilter(new FileKindFilter(kind)),
+      handler(new FileDropHandler(session, kind, TransferList::serverStore)),
+      fileSubscriptions(createSubscriptionList()) {
+    ObjectTable* objects = getTable();
+    Table* rows = objects->getTable();
+    if (files) {
+        AMirror* mirror = files.get();
+        handler->setNameOf([mirror](uint32_t id) {
+            BaseObject* file = mirror->find(id);
+            return file ? file->name : string();
+        });
+        kindFilter->refresh(files.get());
+        RefPtr<IEnum> tree = createTreeEnum(files->enumeration(), memberOffset(&File::parentID));
+        objects->setSource(tree.get());
+        RefPtr<ObjectFilter> shown = extra ? andFilter(kindFilter.get(), extra) : RefPtr<ObjectFilter>(kindFilter.get());
+        objects->setBaseFilter(shown.get());
+        if (kind == 0)
+            objects->addMemberFilter("Type", memberOffset(&File::type), getEnum(fileTypeNames), false);
+        mirrorSubscription = files->enumeration()->subscribe([this](ListChange, BaseObject*) { onFilesChanged(); });
+    }
+    addToolbar();
+    addButton(buttonAdd, "Add", 2003, VK_INSERT, 'A');
+    addButton(buttonCopy, "Copy", 2121, 'C', 0);
+    addButton(buttonPaste, "Paste", 2122, 'V', 0);
+    size_t name = kind == fileTypePackage ? memberOffset(&File::packageName) : memberOffset(&BaseObject::name);
+    objects->addColumn(createTextCell(uint32_t(name)), "Name", 150, true, false);
+    if (kind == 0) {
+        RefPtr<Convertor> types = createSelectionConvertor(getEnum(fileTypeNames));
+        objects->addColumn(createMemberCell(uint32_t(memberOffset(&File::type)), types.get(), nullptr, true), "Type",
+                           80, true, false);
+    }
+    RefPtr<Convertor> size = new SizeConvertor;
+    objects->addColumn(createMemberCell(uint32_t(memberOffset(&File::size)), size.get(), nullptr, false), "Size", 80,
+                       true, false);
+    addNotesColumn();
+    addRowMenu(fileSubscriptions.get(), listenerOf(this, &FileListPanel::onRowMenu),
+               listenerOf(this, &FileListPanel::onRowCommand));
+    objects->applyFilters();
+
+    drops = new Drops(this);
+    drags = new Drags(this);
+    rows->setDropHandler(drops.get());
+    rows->setDragSource(drags.get());
+    if (Clipboard* clipboard = getClipboard())
+        fileSubscriptions->subscribe(clipboard->getChangeEvent(), this, &FileListPanel::onClipboardChanged);
+    onClipboardChanged(nullptr);
+    onSelectionChanged();
+}
+
+FileListPanel::~FileListPanel() {
+    if (importDialog != CommonDialogs::noRequest)
+        if (CommonDialogs* dialogs = getCommonDialogs())
+            dialogs->cancel(importDialog);
+    if (drops)
+        drops->owner = nullptr;
+    if (drags)
+        drags->owner = nullptr;
+    if (getTable()) {
+        getTable()->getTable()->setDropHandler(nullptr);
+        getTable()->getTable()->setDragSource(nullptr);
+    }
+    mirrorSubscription = nullptr;
+    fileSubscriptions = nullptr;
+}
+
+void FileListPanel::addButton(int id, const char* tooltip, int icon, uint32_t key1, uint32_t key2) {
+    ButtonBar* bar = getTable()->getMainBar();
+    if (Icon* picture = getResourceCache()->getIcon(icon))
+        bar->addIconItem(id, tooltip, picture, nullptr);
+    else
+        bar->addItem(id, tooltip, nullptr, nullptr, tooltip);
+    fileSubscriptions->subscribe(bar->getClickEvent(id), this, &FileListPanel::onButton);
+    Table* rows = getTable()->getTable();
+    for (uint32_t key : {key1, key2})
+        if (key)
+            fileSubscriptions->subscribe(rows->getKeyEvent(key, id), this, &FileListPanel::onKey);
+}
+
+void FileListPanel::onButton(ButtonBarClick* click) {
+    runFileCommand(click->getId());
+}
+
+void FileListPanel::onKey(KeyEvent* event) {
+    runFileCommand(event->getValue());
+}
+
+void FileListPanel::runFileCommand(int id) {
+    RefPtr<FileListPanel> self(this);
+    switch (id) {
+    case buttonAdd:
+        importFiles();
+        break;
+    case buttonCopy:
+        copySelected();
+        break;
+    case buttonPaste:
+        pasteClipboard();
+        break;
+    default:
+        break;
+    }
+}
+
+void FileListPanel::importFiles() {
+    CommonDialogs* dialogs = getCommonDialogs();
+    if (!dialogs)
+        return;
+    if (importDialog != CommonDialogs::noRequest) {
+        dialogs->raise(importDialog);
+        return;
+    }
+    ImportKind kind = importKindOf(fileKind);
+    string filter;
+    appendFilterEntry(filter, kind.filterName, kind.extensions);
+    importListener = listenerOf(this, &FileListPanel::onImportChosen);
+    importDialog = dialogs->openFiles(kind.title, filter, true, importListener.get());
+}
+
+void FileListPanel::onImportChosen(DialogResult* result) {
+    RefPtr<FileListPanel> self(this);
+    importDialog = CommonDialogs::noRequest;
+    importListener = nullptr;
+    TransferList* transfers = session ? session->transferList() : nullptr;
+    if (!result || !result->isOk() || !transfers)
+        return;
+    for (const string& path : result->getPaths())
+        transfers->upload(TransferList::serverStore, true, path, BaseObject::noId, false);
+}
+
+void FileListPanel::copySelected() {
+    vector<uint32_t> ids;
+    getTable()->getTable()->getSelection(ids);
+    TransferList* transfers = session ? session->transferList() : nullptr;
+    if (ids.empty() || !transfers)
+        return;
+    handler->releaseTemporaries();
+    vector<string> paths = handler->copyFiles(ids);
+    // The transfer list puts them on the clipboard once its queue is empty.
+    if (!paths.empty())
+        transfers->setClipboardFiles(paths);
+}
+
+unsigned FileListPanel::pasteClipboard() {
+    Clipboard* clipboard = getClipboard();
+    HDROP list = clipboard ? static_cast<HDROP>(clipboard->getData(CF_HDROP)) : nullptr;
+    if (!list)
+        return 0;
+    RefPtr<DroppedFileIterator> files = createDroppedFileIterator(list);
+    vector<string> paths = pathsOf(files.get());
+    vector<uint32_t> ids;
+    getTable()->getTable()->getSelection(ids);
+    uint32_t folder = targetFolderOf(ids.empty() ? BaseObject::noId : ids[0]);
+    return handler->paste(paths, folder, false);
+}
+
+uint32_t FileListPanel::targetFolderOf(uint32_t rowId) {
+    File* file = files && rowId != BaseObject::noId ? static_cast<File*>(files->find(rowId)) : nullptr;
+    if (!file)
+        return BaseObject::noId;
+    return file->type == fileTypeDirectory ? file->id : file->parentID;
+}
+
+void FileListPanel::onSelectionChanged() {
+    vector<uint32_t> ids;
+    getTable()->getTable()->getSelection(ids);
+    getTable()->getMainBar()->setItemEnabled(buttonCopy, !ids.empty());
+}
+
+void FileListPanel::onFilesChanged() {
+    // A folder shows while a file of the kind lies below it, wherever that
+    // file changed.
+    if (kindFilter->refresh(files.get()))
+        getTable()->applyFilters();
+}
+
+void FileListPanel::onClipboardChanged(IEvent*) {
+    Clipboard* clipboard = getClipboard();
+    pasteEnabled = clipboard && clipboard->getData(CF_HDROP) != nullptr;
+    getTable()->getMainBar()->setItemEnabled(buttonPaste, pasteEnabled);
+}
+
+void FileListPanel::onRowMenu(MenuEvent* event) {
+    IMenu* menu = event->getMenu();
+    vector<uint32_t> ids;
+    getTable()->getTable()->getSelection(ids);
+    menu->addItem(buttonCopy, "Copy", false);
+    menu->enableItem(buttonCopy, !ids.empty());
+    menu->addItem(buttonPaste, "Paste", false);
+    menu->enableItem(buttonPaste, pasteEnabled);
+}
+
+void FileListPanel::onRowCommand(MenuChoice* choice) {
+    if (choice->getId() == buttonCopy || choice->getId() == buttonPaste)
+        runFileCommand(choice->getId());
+}
+
+PackageListPanel::PackageListPanel(ClientSession* session, IWindow* parent)
+    : FileListPanel(session, parent, nullptr, fileTypePackage, "Packages") {
+    ObjectTable* objects = getTable();
+    AMirror* versions = session ? getMirror<Version>(session->registry()) : nullptr;
+    AMirror* architectures = session ? getMirror<Architecture>(session->registry()) : nullptr;
+    IEnum* versionRows = versions ? versions->enumeration() : getEmptyEnum();
+    IEnum* architectureRows = architectures ? architectures->enumeration() : getEmptyEnum();
+    objects->addMemberFilter("Version", memberOffset(&File::packageVersion), versionRows, false);
+    objects->addMemberFilter("Architecture", memberOffset(&File::packageArch), architectureRows, false);
+    RefPtr<Convertor> version = createVersionConvertor();
+    objects->addColumn(createMemberCell(uint32_t(memberOffset(&File::packageVersion)), version.get(), nullptr, true),
+                       "Version", 70, true, false);
+    RefPtr<Convertor> architecture = createSelectionConvertor(architectureRows);
+    objects->addColumn(createMemberCell(uint32_t(memberOffset(&File::packageArch)), architecture.get(), nullptr, true),
+                       "Architecture", 70, true, false);
+    objects->applyFilters();
+}
+
+namespace {
+
+// The transfers table as the content of a tab.
+class TransfersContent : public PaneContent {
+public:
+    TransfersContent(ClientSession* session, IWindow* parent) : PaneContent(parent) {
+        view = new TransfersView(session, bodyPane.get());
+    }
+    void getTitle(string& out) override { out = "Transfers"; }
+
+private:
+    RefPtr<TransfersView> view;
+};
+
+// One open kind window: its frame and list, until the frame goes.
+struct KindWindow : RefCounted {
+    void onDestroyed(IEvent*);
+    ClientSession* session = nullptr;
+    string key;
+    RefPtr<TopWindow> frame;
+    RefPtr<FileListPanel> list;
+    RefPtr<RefCounted> destroySubscription;
+};
+
+vector<RefPtr<KindWindow>>& kindWindows() {
+    static vector<RefPtr<KindWindow>> windows;
+    return windows;
+}
+
+void KindWindow::onDestroyed(IEvent*) {
+    RefPtr<KindWindow> self(this);
+    destroySubscription = nullptr;
+    list = nullptr;
+    frame = nullptr;
+    vector<RefPtr<KindWindow>>& windows = kindWindows();
+    for (size_t at = 0; at < windows.size(); ++at)
+        if (windows[at] == this) {
+            windows.erase(windows.begin() + at);
+            break;
+        }
+}
+
+}  // namespace
+
+FilePanel::FilePanel(ClientSession* session, IWindow* parent) : TabbedPanel(parent) {
+    if (!tabs())
+        return;
+    IWindow* page = tabs()->getWindow();
+    addTab("All", new FileListPanel(session, page, nullptr, 0, "All"));
+    addTab("Packages", new PackageListPanel(session, page));
+    addTab("Transfers", new TransfersContent(session, page));
+}
+
+IPaneContent* createFilePanel(ClientSession* session, IWindow* parent, ObjectList*) {
+    if (!fileMirror(session))
+        return nullptr;
+    return new FilePanel(session, parent);
+}
+
+FileListPanel* openFileKindWindow(ClientSession* session, uint32_t kind, const char* key) {
+    WindowSettings* windows = session ? session->windowSettings() : nullptr;
+    if (!windows || !fileMirror(session))
+        return nullptr;
+    if (windows->activate(key, 0, true)) {
+        for (RefPtr<KindWindow>& open : kindWindows())
+            if (open->session == session && open->key == key)
+                return open->list.get();
+    }
+    RefPtr<KindWindow> record = new KindWindow;
+    record->session = session;
+    record->key = key;
+    record->frame = createTopWindow(getMainWindow(), fileKindTitle(kind), nullptr, 0, 0, true, Point(500, 400));
+    if (!record->frame || !record->frame->getWindow())
+        return nullptr;
+    record->list = new FileListPanel(session, record->frame->getWindow(), nullptr, kind, fileKindTitle(kind));
+    record->frame->setCenter(record->list.get());
+    record->destroySubscription =
+        subscribe(record->frame->getWindow()->getDestroyEvent(), record.get(), &KindWindow::onDestroyed);
+    kindWindows().push_back(record);
+    windows->addWindow(record->frame.get(), key, 0, 0);
+    return record->list.get();
+}

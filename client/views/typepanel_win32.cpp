@@ -1,0 +1,308 @@
+#include "gui/win32.h"
+
+#include "client/views/typepanel.h"
+
+#include "base/callbacklist.h"
+#include "base/log.h"
+#include "base/membercallback.h"
+#include "base/objectinterface.h"
+#include "base/subscriptionlist.h"
+#include "client/framework/contenttyperegistry.h"
+#include "client/framework/objectopener.h"
+#include "client/framework/objecttable.h"
+#include "client/framework/panelwindow.h"
+#include "client/framework/sessionconfig.h"
+#include "client/framework/sessionopener.h"
+#include "client/session/clientsession.h"
+#include "client/views/serversettingswindow.h"
+#include "common/amirror.h"
+#include "common/basetypes.h"
+#include "common/config.h"
+#include "common/mirrorrefresher.h"
+#include "common/mirrorregistry.h"
+#include "common/networktypes.h"
+#include "gui/buttonbar.h"
+#include "gui/cellfactories.h"
+#include "gui/menu.h"
+#include "gui/table.h"
+#include "gui/window.h"
+#include "map.h"
+#include "vector.h"
+
+namespace {
+
+// Never listed, whatever their kind.
+bool isHiddenId(uint32_t id) {
+    return id >= 74 && id <= 77;
+}
+
+// One row: the object it stands for and the row of its kind's entry.
+class ContentsRow : public BaseObject {
+public:
+    const char* getTypeName() const override { return "Contents Row"; }
+    RefPtr<BaseObject> source;
+    uint32_t parent = noId;
+};
+
+// The root list's entries, then the panels, maps, address lists and charts,
+// seen through the listed filter as one tree. Rows of the root list keep
+// their type number as id; the others get ids from 0x40000000 on, kept per
+// object, so that no two rows share one.
+class ContentsList : public IEnum {
+public:
+    ContentsList(MirrorRegistry* registry, const vector<RefPtr<AMirror>>& kinds) : registry(registry), kinds(kinds) {
+        CallbackList::create(listeners);
+        if (AMirror* root = registry->rootList())
+            watch.push_back(root->enumeration()->subscribe([this](ListChange, BaseObject*) { rebuild(); }));
+        for (const RefPtr<AMirror>& kind : kinds)
+            if (kind)
+                watch.push_back(kind->enumeration()->subscribe([this](ListChange, BaseObject*) { rebuild(); }));
+        rebuild();
+    }
+
+    BaseObject* get(uint32_t id) override {
+        auto found = rows.find(id);
+        return found != rows.end() ? found->value.get() : nullptr;
+    }
+    BaseObject* next(BaseObject* item) override {
+        if (order.empty())
+            return nullptr;
+        if (!item)
+            return get(order[0]);
+        for (size_t at = 0; at + 1 < order.size(); ++at)
+            if (order[at] == item->id)
+                return get(order[at + 1]);
+        return nullptr;
+    }
+    uint32_t getParentId(BaseObject* item) override { return static_cast<ContentsRow*>(item)->parent; }
+    RefCounted* subscribe(const EnumCallback& callback) override { return listeners->connect(callback); }
+
+private:
+    string typeOf(BaseObject* object, bool rootEntry) {
+        if (rootEntry)
+            return registry->entryAccess() ? registry->entryAccess()->typeOf(object) : string();
+        return static_cast<ObjectList*>(object)->type;
+    }
+
+    bool listed(BaseObject* object, const string& type) {
+        return !isHiddenId(object->id) && getContentTypeRegistry()->isListed(type);
+    }
+
+    void add(BaseObject* source, uint32_t id, uint32_t parent) {
+        RefPtr<ContentsRow> row = new ContentsRow;
+        row->id = id;
+        row->name = source->name;
+        row->source = source;
+        row->parent = parent;
+        fresh[id] = row;
+        freshOrder.push_back(id);
+    }
+
+    void rebuild() {
+        fresh.clear();
+        freshOrder.clear();
+        // The kind entries by their type name, for the parents.
+        map<string, uint32_t> entryOf;
+        if (AMirror* root = registry->rootList())
+            for (BaseObject* entry = root->next(nullptr); entry; entry = root->next(entry)) {
+                string type = typeOf(entry, true);
+                if (!listed(entry, type))
+                    continue;
+                entryOf[type] = entry->id;
+                add(entry, entry->id, BaseObject::noId);
+            }
+        for (size_t kind = 0; kind < kinds.size(); ++kind) {
+            AMirror* mirror = kinds[kind].get();
+            if (!mirror)
+                continue;
+            for (BaseObject* object = mirror->next(nullptr); object; object = mirror->next(object)) {
+                string type = typeOf(object, false);
+                if (!listed(object, type))
+                    continue;
+                uint64_t key = uint64_t(kind) << 32 | object->id;
+                auto known = ids.find(key);
+                uint32_t id = known != ids.end() ? known->value : nextId++;
+                ids[key] = id;
+                add(object, id, kindParent(kind, entryOf));
+            }
+        }
+        rows.swap(fresh);
+        fresh.clear();
+        order = freshOrder;
+        listeners->emit(ListChange::reset, nullptr);
+    }
+
+    // The root entry of the kind's own type ("Panel" for a panel...).
+    uint32_t kindParent(size_t kind, const map<string, uint32_t>& entryOf) {
+        static const char* const kindTypes[] = {"Panel", "Network Map", "Address List", "Chart"};
+        if (kind >= 4)
+            return BaseObject::noId;
+        auto parent = entryOf.find(string(kindTypes[kind]));
+        return parent != entryOf.end() ? parent->value : BaseObject::noId;
+    }
+
+    RefPtr<MirrorRegistry> registry;
+    vector<RefPtr<AMirror>> kinds;
+    vector<RefPtr<RefCounted>> watch;
+    RefPtr<CallbackList> listeners;
+    map<uint32_t, RefPtr<ContentsRow>> rows;
+    vector<uint32_t> order;
+    map<uint32_t, RefPtr<ContentsRow>> fresh;
+    vector<uint32_t> freshOrder;
+    map<uint64_t, uint32_t> ids;
+    uint32_t nextId = 0x40000000;
+};
+
+}  // namespace
+
+BaseObject* contentsSource(BaseObject* row) {
+    if (!row || string(row->getTypeName()) != "Contents Row")
+        return nullptr;
+    return static_cast<ContentsRow*>(row)->source.get();
+}
+
+TypePanel::TypePanel(ClientSession* session, IWindow* parent)
+    : TypeListWindow(parent, nullptr, session ? session->confirmer() : nullptr,
+                     session && session->registry() ? session->registry()->rootView() : nullptr,
+                     getObjectOpener(session), "Contents", ClipboardReader(), session),
+      session(session), panelSubscriptions(createSubscriptionList()) {
+    MirrorRegistry* registry = session ? session->registry() : nullptr;
+    addToolbar();
+    if (registry) {
+        vector<RefPtr<AMirror>> kinds;
+        kinds.push_back(getMirror<Panel>(registry));
+        kinds.push_back(getMirror<NetworkMap>(registry));
+        kinds.push_back(getMirror<AddressList>(registry));
+        kinds.push_back(getMirror<Chart>(registry));
+        contentsList = new ContentsList(registry, kinds);
+        getTable()->setSource(contentsList.get());
+        getTable()->applyFilters();
+    }
+
+    ButtonBar* bar = getTable()->getMainBar();
+    bar->addItem(buttonUndo, "Undo", nullptr, nullptr, "Nothing to undo");
+    bar->addItem(buttonRedo, "Redo", nullptr, nullptr, "Nothing to redo");
+    bar->addSpacer(502);
+    bar->addItem(buttonSettings, "Settings", nullptr, nullptr, "Server settings");
+    bar->addSpacer(504);
+    panelSubscriptions->subscribe(bar->getClickEvent(buttonUndo), this, &TypePanel::onUndoButton);
+    panelSubscriptions->subscribe(bar->getClickEvent(buttonRedo), this, &TypePanel::onRedoButton);
+    panelSubscriptions->subscribe(bar->getClickEvent(buttonSettings), this, &TypePanel::onSettings);
+
+    getTable()->addColumn(createTextCell(uint32_t(memberOffset(&BaseObject::name))), "Contents", 150, true, false);
+    Table* rows = getTable()->getTable();
+    panelSubscriptions->subscribe(rows->getClickEvent(), this, &TypePanel::onClick);
+    panelSubscriptions->subscribe(rows->getActivateEvent(), this, &TypePanel::onActivate);
+    panelSubscriptions->subscribe(rows->getDragEvent(), this, &TypePanel::onDrag);
+    panelSubscriptions->subscribe(rows->getContextMenuEvent(), this, &TypePanel::onRowMenu);
+    panelSubscriptions->subscribe(rows->getMenuCommandEvent(), this, &TypePanel::onRowCommand);
+    applyButtons();
+    bar->setItemEnabled(buttonSettings, false);
+
+    if (!registry)
+        return;
+    configMirror = getMirror<Config>(registry);
+    historyMirror = getMirror<HistoryAction>(registry);
+    addNotesColumn();
+    refresher = new MirrorRefresher;
+    if (configMirror)
+        refresher->add(configMirror.get(), EnumCallback());
+    if (historyMirror)
+        refresher->add(historyMirror.get(), [this](ListChange code, BaseObject* action) {
+            onHistoryChanged(code, action);
+        });
+    refresher->start(listenerOf(this, &TypePanel::onLoaded).get());
+}
+
+TypePanel::~TypePanel() {
+    panelSubscriptions = nullptr;
+    refresher = nullptr;
+}
+
+uint32_t TypePanel::behaviour() {
+    Config* config = findSessionConfig(session.get());
+    return config ? config->contentsPaneBehavior : 0;
+}
+
+void TypePanel::applyButtons() {
+    ButtonBar* bar = getTable()->getMainBar();
+    bar->setItemEnabled(buttonUndo, history.undoEnabled);
+    bar->setItemEnabled(buttonRedo, history.redoEnabled);
+    if (!history.undoTip.empty())
+        bar->setItemTooltip(buttonUndo, history.undoTip);
+    if (!history.redoTip.empty())
+        bar->setItemTooltip(buttonRedo, history.redoTip);
+}
+
+void TypePanel::onLoaded(IEvent*) {
+    loaded = true;
+    history.update(historyMirror.get());
+    applyButtons();
+    getTable()->getMainBar()->setItemEnabled(buttonSettings, true);
+}
+
+void TypePanel::onHistoryChanged(ListChange code, BaseObject* action) {
+    if (!loaded)
+        return;
+    history.change(historyMirror.get(), code, action);
+    applyButtons();
+}
+
+void TypePanel::onUndoButton(IEvent*) {
+    if (Confirmer* confirmer = session ? session->confirmer() : nullptr)
+        confirmer->undo();
+}
+
+void TypePanel::onRedoButton(IEvent*) {
+    if (Confirmer* confirmer = session ? session->confirmer() : nullptr)
+        confirmer->redo();
+}
+
+void TypePanel::onSettings(IEvent*) {
+    if (!configMirror || !configMirror->next(nullptr)) {
+        debugLog() << "contents: no server configuration to open" << endl;
+        return;
+    }
+    // One settings window per session: an open one comes forward.
+    openServerSettings(session.get(), window());
+}
+
+void TypePanel::onClick(RowEvent* event) {
+    BaseObject* source = contentsSource(event->getObject());
+    if (source && behaviour() == 0)
+        callOpen(source);
+}
+
+void TypePanel::onActivate(RowEvent* event) {
+    BaseObject* source = contentsSource(event->getObject());
+    if (source && behaviour() != 0)
+        callOpen(source);
+}
+
+void TypePanel::onDrag(RowEvent* event) {
+    if (BaseObject* source = contentsSource(event->getObject()))
+        callDrag(source);
+}
+
+void TypePanel::onRowMenu(MenuEvent* menu) {
+    if (contentsSource(menu->getObject()))
+        menu->getMenu()->addItem(commandOpenSeparately, "Open Separately", false);
+}
+
+void TypePanel::onRowCommand(MenuChoice* choice) {
+    if (choice->getId() != commandOpenSeparately || getTable()->isDeviceCommand(*choice))
+        return;
+    vector<uint32_t> ids;
+    getTable()->getTable()->getSelection(ids);
+    if (ids.size() != 1 || !contentsList)
+        return;
+    BaseObject* source = contentsSource(contentsList->get(ids[0]));
+    if (source && session)
+        openPanelWindow(session.get(), session->windowSettings(), window(), source->id);
+}
+
+IPaneContent* createTypePanel(ClientSession* session, IWindow* parent, ObjectList* list) {
+    if (!session || !list)
+        return nullptr;
+    return new TypePanel(session, parent);
+}

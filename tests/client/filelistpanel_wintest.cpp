@@ -1,0 +1,265 @@
+// The server files lists over a client session on the protocol test
+// server's file store: the "All" tab and the "Images" window show the
+// folders as a tree, without temporary, compressed or executable files and
+// with only the folders that hold a picture; Add imports through the
+// import dialog of the kind (a second press brings that dialog forward);
+// Paste uploads another program's file list into the selected folder; a
+// row dragged onto a folder row is uploaded into that folder.
+#include "gui/win32.h"
+
+#include "../common/sessionharness.h"
+#include "../gui/guiharness.h"
+#include "../gui/guiinput.h"
+#include "../gui/recordingowner.h"
+#include "../gui/screenshot.h"
+#include "filedialoginput.h"
+
+#include "client/framework/clipboard.h"
+#include "client/framework/objecttable.h"
+#include "client/framework/sessionclipboard.h"
+#include "client/session/clientsession.h"
+#include "client/views/filelistpanel.h"
+#include "common/basetypes.h"
+#include "common/filesystem.h"
+#include "common/filetools.h"
+#include "common/mirrorregistry.h"
+#include "gui/buttonbar.h"
+#include "gui/table.h"
+#include "gui/window.h"
+#include "gui/windowsettings.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+// "File" is type 30. Folders docs (1), maps (2) > icons (3) > router.png
+// (4), empty (10); docs holds readme.txt (5); at the top a compressed (6),
+// an executable (7), a temporary file (8) and a sound (9). Step 1 turns
+// readme.txt into a picture inside "empty".
+std::string scenario() {
+    return R"({"plugins": ["sessionserver.py", "mirrortable.py", "filestoreserver.py"], "connections": 1,
+  "onConnect": [{"fileStore": {"type": 30, "files": [
+      {"sys-id": 1, "sys-name": "docs", "parentID": -1, "type": 11, "content": {"text": ""}},
+      {"sys-id": 2, "sys-name": "maps", "parentID": -1, "type": 11, "content": {"text": ""}},
+      {"sys-id": 3, "sys-name": "icons", "parentID": 2, "type": 11, "content": {"text": ""}},
+      {"sys-id": 4, "sys-name": "router.png", "parentID": 3, "type": 1, "content": {"pattern": 1536}},
+      {"sys-id": 5, "sys-name": "readme.txt", "parentID": 1, "type": 0, "content": {"text": "read me"}},
+      {"sys-id": 6, "sys-name": "firmware.gz", "parentID": -1, "type": 7, "content": {"text": "gz"}},
+      {"sys-id": 7, "sys-name": "setup.exe", "parentID": -1, "type": 8, "content": {"text": "MZ"}},
+      {"sys-id": 8, "sys-name": "half.tmp", "parentID": -1, "type": 0, "temporary": true, "content": {"text": "t"}},
+      {"sys-id": 9, "sys-name": "alert.wav", "parentID": -1, "type": 2, "content": {"pattern": 3000000}},
+      {"sys-id": 10, "sys-name": "empty", "parentID": -1, "type": 11, "content": {"text": ""}}]}}],
+  "handlers": [)" +
+           loginHandlers("", R"(, ["File", 30])") + R"(,
+    {"match": {"sys-cmd": 2, "sys-type": 30}, "actions": [{"tablePage": {}}]},
+    {"match": {"sys-cmd": 70001}, "actions": [{"reply": {}},
+        {"fileChange": {"id": 5, "fields": {"type": 1, "parentID": 10}}}]},
+    {"match": {"sys-cmd": 65537}, "actions": [{"fileStoreCommand": {}}]},
+    {"match": {"sys-cmd": 65538}, "actions": [{"fileStoreCommand": {}}]},
+    {"match": {"sys-cmd": 65539}, "actions": [{"fileStoreCommand": {}}]},
+    {"match": {"sys-cmd": 65540}, "actions": [{"fileStoreCommand": {}}]},
+    {"match": {"sys-cmd": 65541}, "actions": [{"fileStoreCommand": {}}]},
+    {"match": {"sys-cmd": 65542}, "actions": [{"fileStoreCommand": {}}]}
+  ]})";
+}
+
+// The program's way of handing downloaded files to the clipboard.
+class ClipboardWindows : public SessionWindows {
+public:
+    TransferClipboard* transferClipboard() override { return createTransferClipboard(); }
+};
+
+struct Fixture {
+    Fixture() : server(scenario()) {
+        registerTypesOnce();
+        session = new ClientSession(new ClipboardWindows);
+        RefPtr<ServerEntry> entry = new ServerEntry;
+        entry->mode = ServerEntry::modePlain;
+        entry->address = "127.0.0.1";
+        entry->port = server.port;
+        session->connect(entry, [](SessionState) {});
+        REQUIRE(harness.runUntil([&] { return session->state() == SessionConnected; }, 20000));
+        AMirror* files = getMirror<File>(session->registry());
+        REQUIRE(files);
+        REQUIRE(harness.runUntil([&] { return files->isLoaded(); }));
+        top = owner->createTopLevel(Rect(40, 40, 440, 340));
+        panel = new FilePanel(session, top);
+        panel->body()->getWindow()->setRect(nullptr, Rect(0, 0, 400, 300), 0);
+        local = getCurrentDirectory() + "filelist-wine\\";
+        deleteNode(local);
+        REQUIRE(createDirectory(local));
+    }
+    ~Fixture() {
+        panel = nullptr;
+        top->destroy();
+        session->windowSettings()->closeAll();
+        session->disconnect();
+        GuiTestSession::settleWindows();
+        deleteNode(local);
+    }
+    FileListPanel* all() { return static_cast<FileListPanel*>(panel->tab(0)); }
+    // "parent/name" of each row a list shows (top rows by name alone),
+    // sorted.
+    static std::vector<std::string> rows(FileListPanel* list) {
+        std::vector<std::string> names;
+        IEnum* shown = list->getTable()->getShownRows();
+        for (BaseObject* row = shown->next(nullptr); row; row = shown->next(row)) {
+            uint32_t parent = shown->getParentId(row);
+            BaseObject* above = parent == BaseObject::noId ? nullptr : shown->get(parent);
+            names.push_back((above ? std::string(above->name.c_str()) + "/" : std::string()) + row->name.c_str());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    Point rowPoint(FileListPanel* list, uint32_t id) {
+        Table* table = list->getTable()->getTable();
+        TableRow* row = table->findRow(id);
+        REQUIRE(row);
+        Rect rect = table->rowRect(row);
+        return table->getWindow()->clientToScreen(Point(rect.left + 60, (rect.top + rect.bottom) / 2));
+    }
+    // Expands every folder, so that every row shows.
+    void expandAll(FileListPanel* list) {
+        Table* table = list->getTable()->getTable();
+        table->setCollapsedItems(vector<uint32_t>());
+        GuiTestSession::settleWindows();
+    }
+    // "name in parent, bytes" of each upload the server stored.
+    std::vector<std::string> stored() {
+        std::vector<std::string> uploads;
+        for (const std::string& line : server.records("fileStored")) {
+            std::string name = recordValue(line, "name");
+            if (name.size() >= 2 && name[0] == '"')
+                name = name.substr(1, name.size() - 2);
+            uploads.push_back(name + " in " + recordValue(line, "parent") + ", " + recordValue(line, "bytes"));
+        }
+        std::sort(uploads.begin(), uploads.end());
+        return uploads;
+    }
+    void writeLocal(const char* name, const std::string& text) {
+        FILE* out = fopen(filesystem::unixPath(local + name).c_str(), "wb");
+        REQUIRE(out);
+        fwrite(text.data(), 1, text.size(), out);
+        fclose(out);
+    }
+
+    LinkHarness harness;
+    GuiTestSession gui;
+    TestServerProcess server;
+    RefPtr<ClientSession> session;
+    // Counted: the top window holds it until it is gone.
+    RefPtr<RecordingOwner> owner = new RecordingOwner;
+    IWindow* top = nullptr;
+    RefPtr<FilePanel> panel;
+    string local;
+};
+
+const std::string topId = "4294967295";
+
+}  // namespace
+
+TEST_CASE("server files: All and Images show the tree they may, and follow a change deep down") {
+    Fixture f;
+    CHECK(f.panel->tabCount() == 3);
+    CHECK(Fixture::rows(f.all()) == std::vector<std::string>{"alert.wav", "docs", "docs/readme.txt", "empty",
+                                                              "icons/router.png", "maps", "maps/icons"});
+    f.expandAll(f.all());
+    parkMouse();
+    CHECK_SCREENSHOT(f.all()->getTable()->getBody()->getWindow(), "filelist-all");
+
+    FileListPanel* images = openFileKindWindow(f.session, 1, "images");
+    REQUIRE(images);
+    CHECK(openFileKindWindow(f.session, 1, "images") == images);
+    string title;
+    images->getTitle(title);
+    CHECK(title == "Images");
+    CHECK(Fixture::rows(images) == std::vector<std::string>{"icons/router.png", "maps", "maps/icons"});
+
+    // readme.txt becomes a picture inside "empty": the folder now shows.
+    Message message;
+    message.setU32("sys-cmd", 70001);
+    bool replied = false;
+    RefPtr<PendingReply> request = f.session->request(message, [&](const Message&) { replied = true; });
+    REQUIRE(f.harness.runUntil([&] { return replied; }));
+    CHECK(pumpUntil([&] { return Fixture::rows(images).size() == 5; }));
+    CHECK(Fixture::rows(images) ==
+          std::vector<std::string>{"empty", "empty/readme.txt", "icons/router.png", "maps", "maps/icons"});
+}
+
+TEST_CASE("server files: Add imports the chosen file to the top; a second Add brings its dialog forward") {
+    Fixture f;
+    f.writeLocal("tiny.png", "not really a picture");
+    FileListPanel* images = openFileKindWindow(f.session, 1, "images");
+    REQUIRE(images);
+    GuiTestSession::settleWindows();
+    ButtonBar* bar = images->getTable()->getMainBar();
+    clickItem(bar, FileListPanel::buttonAdd);
+    HWND dialog = filedialoginput::waitForDialog(L"Import Image");
+    REQUIRE(dialog);
+    uint32_t request = images->importRequest();
+    // Out of the way of the button, then Add again.
+    SetWindowPos(dialog, nullptr, 700, 600, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    GuiTestSession::settleWindows();
+    clickItem(bar, FileListPanel::buttonAdd);
+    GuiTestSession::settleWindows();
+    CHECK(images->importRequest() == request);
+    CHECK(filedialoginput::findDialog(L"Import Image") == dialog);
+    CHECK(pumpUntil([&] { return GetForegroundWindow() == dialog; }, 5000));
+
+    filedialoginput::enterFileName(dialog, (f.local + "tiny.png").c_str());
+    filedialoginput::clickItem(dialog, IDOK);
+    CHECK(filedialoginput::waitUntilGone(dialog));
+    CHECK(pumpUntil([&] { return f.stored().size() == 1; }, 15000));
+    CHECK(f.stored() == std::vector<std::string>{"tiny.png in " + topId + ", 20"});
+    // The user's file stays.
+    CHECK(fileExists(f.local + "tiny.png"));
+}
+
+TEST_CASE("server files: Paste uploads another program's files into the selected row's folder") {
+    Fixture f;
+    getClipboard()->setText("no files here");
+    FileListPanel* list = f.all();
+    ButtonBar* bar = list->getTable()->getMainBar();
+    CHECK(pumpUntil([&] { return !bar->isItemEnabled(FileListPanel::buttonPaste); }));
+    f.writeLocal("report.pdf", "%PDF-1.4 report");
+    f.writeLocal("unknown.xyz", "no kind");
+    std::string folder = filesystem::unixPath(f.local).c_str();
+    std::string uris = "file://" + folder + "report.pdf\r\nfile://" + folder + "unknown.xyz\r\n";
+    std::string path = folder + "uris";
+    {
+        FILE* out = fopen(path.c_str(), "wb");
+        REQUIRE(out);
+        fwrite(uris.data(), 1, uris.size(), out);
+        fclose(out);
+    }
+    // Another program puts the file list on the display's clipboard.
+    REQUIRE(system(("xclip -i -selection clipboard -t text/uri-list < '" + path + "' >/dev/null 2>&1").c_str()) == 0);
+    CHECK(pumpUntil([&] { return bar->isItemEnabled(FileListPanel::buttonPaste); }, 20000));
+
+    // readme.txt selected: the files go into its folder, docs (1); the
+    // file of no known kind is left out.
+    f.expandAll(list);
+    clickAt(f.rowPoint(list, 5));
+    GuiTestSession::settleWindows();
+    clickItem(bar, FileListPanel::buttonPaste);
+    CHECK(pumpUntil([&] { return f.stored().size() == 1; }, 15000));
+    f.harness.runFor(300);
+    CHECK(f.stored() == std::vector<std::string>{"report.pdf in 1, 15"});
+    CHECK(fileExists(f.local + "report.pdf"));
+    CHECK(fileExists(f.local + "unknown.xyz"));
+}
+
+TEST_CASE("server files: a file row dragged onto a folder row is uploaded into that folder") {
+    Fixture f;
+    FileListPanel* list = f.all();
+    f.expandAll(list);
+    dragMouse(f.rowPoint(list, 4), f.rowPoint(list, 1), 8);
+    CHECK(pumpUntil([&] { return f.stored().size() == 1; }, 20000));
+    CHECK(f.stored() == std::vector<std::string>{"router.png in 1, 1536"});
+}

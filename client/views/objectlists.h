@@ -74,11 +74,15 @@ public:
 class LinkWindow : public ObjectWindow {
 public:
     LinkWindow(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects);
+    ~LinkWindow() override;
     // The devices "Device" offers (ids in mirror order).
     vector<uint32_t> offeredDevices();
+    // The chart of the link's traffic in "History" (one stored link only).
+    IPaneContent* getHistory() const { return history.get(); }
 
 private:
     RefPtr<IBase> devices;
+    RefPtr<IPaneContent> history;
 };
 
 class AddressListWindow : public ObjectWindow {

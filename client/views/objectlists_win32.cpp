@@ -20,6 +20,7 @@
 #include "client/framework/sessionconfig.h"
 #include "client/framework/sessionopener.h"
 #include "client/framework/switchview.h"
+#include "client/views/chartslots.h"
 #include "client/views/sessionlists.h"
 #include "client/views/settingschoices.h"
 #include "common/basetypes.h"
@@ -331,7 +332,22 @@ LinkWindow::LinkWindow(ClientSession* session, IBase* parent, AMirror* mirror, O
     addMemberView(createComboView("Type", &working->typeID, types.get(), false), memberOffset(&Link::typeID));
     form->addPage("History", 1);
     addMemberView(createCheckView("Graph Bit Rate", &working->history), memberOffset(&Link::history));
+    // The traffic the server graphs for a stored link, sent and received.
+    if (!objects->isMultiple() && !getEdit()->isNew()) {
+        FormPane* pane = form->getFormPane();
+        history = getViewCharts()->createSourcesChart(session, pane->getWindow(),
+                                                      vector<uint32_t>{working->txDataSourceID,
+                                                                       working->rxDataSourceID});
+        if (IWindow* chart = history ? contentWindow(history.get()) : nullptr) {
+            chart->setRect(nullptr, Rect(0, 0, 420, 240), 0);
+            form->addWidget(chart);
+        }
+    }
     load();
+}
+
+LinkWindow::~LinkWindow() {
+    history = nullptr;
 }
 
 vector<uint32_t> LinkWindow::offeredDevices() {

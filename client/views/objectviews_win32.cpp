@@ -5,6 +5,7 @@
 #include "client/framework/contenttyperegistry.h"
 #include "client/framework/sessionopener.h"
 #include "client/framework/typelistwindow.h"
+#include "client/views/chartviews.h"
 #include "client/session/clientsession.h"
 #include "client/views/clientobjects.h"
 #include "client/views/deviceeditors.h"
@@ -83,6 +84,7 @@ void registerObjectViews() {
     registerObjectEditor("Notification", &createNotificationEditor);
     registerObjectEditor("Probe", &createProbeEditor);
     registerObjectLists();
+    registerChartViews();
     registerWizardServices();
 }
 
@@ -105,5 +107,6 @@ void unregisterObjectViews() {
         registerObjectEditor(type, nullptr);
     unregisterWizardServices();
     unregisterObjectLists();
+    unregisterChartViews();
     unregisterClientMirrors();
 }

@@ -6,11 +6,15 @@
 #include "samplesession.h"
 #include "../gui/screenshot.h"
 
+#include "client/charts/chartpane.h"
+#include "client/charts/linechartdrawer.h"
 #include "client/framework/objectedit.h"
 #include "client/framework/objectform.h"
 #include "client/views/notificationviews.h"
 #include "client/views/objectlists.h"
 #include "client/views/probeviews.h"
+#include "client/views/viewcharts.h"
+#include "client/views/chartslots.h"
 #include "gui/buttonbar.h"
 #include "gui/checkbox.h"
 #include "gui/checkview.h"
@@ -46,23 +50,6 @@ void arm(SampleSession& f, uint32_t cmd, const char* type, const char* error) {
     bool answered = false;
     RefPtr<RefCounted> pending = f.session->request(message, [&](const Message&) { answered = true; });
     REQUIRE(f.harness.runUntil([&] { return answered; }));
-}
-
-template <class Editor>
-RefPtr<Editor> openEditor(SampleSession& f, AMirror* mirror, BaseObject* object) {
-    RefPtr<ObjectArray> objects = new ObjectArray(object);
-    RefPtr<Editor> editor = new Editor(f.session.get(), nullptr, mirror, objects.get());
-    IWindow* window = editor->getTopWindow()->getWindow();
-    SetForegroundWindow(window->getHandle());
-    GuiTestSession::settleWindows();
-    parkMouse();
-    return editor;
-}
-
-void closeEditor(ObjectWindow* editor) {
-    if (IWindow* window = editor->getTopWindow()->getWindow())
-        window->destroy();
-    GuiTestSession::settleWindows();
 }
 
 }  // namespace
@@ -219,10 +206,38 @@ TEST_CASE("a link's editor offers the devices of its two ends") {
                                   static_cast<NetworkMapElement*>(elements->find(line->linkTo))->itemID};
     std::sort(ends.begin(), ends.end());
     CHECK(offered == ends);
+    // Nothing graphed yet.
+    CHECK(editor->getHistory() == nullptr);
     closeEditor(editor.get());
     // Without an element: every device.
     RefPtr<Link> loose = static_cast<Link*>(links->createObject());
     editor = openEditor<LinkWindow>(f, links, loose.get());
     CHECK(editor->offeredDevices().size() == f.devices->size());
+    closeEditor(editor.get());
+}
+
+TEST_CASE("a stored link's History charts its sent and received traffic") {
+    // The charts drawn, not their text placeholders.
+    struct DrawnCharts {
+        DrawnCharts() { setViewCharts(RefPtr<ViewCharts>(createDrawnViewCharts())); }
+        ~DrawnCharts() { setViewCharts(nullptr); }
+    } drawn;
+    SampleSession f;
+    AMirror* links = getMirror<Link>(f.registry);
+    AMirror* sources = getMirror<DataSource>(f.registry);
+    REQUIRE(f.harness.runUntil([&] { return links->isLoaded() && sources->isLoaded(); }));
+    BaseObject* link = links->next(nullptr);
+    REQUIRE(link);
+    uint32_t tx = named(sources, "gw-office ping")->getId();
+    uint32_t rx = named(sources, "gw-servers ping")->getId();
+    f.serverChange("Link", link->getId(), [&](Message& m) {
+        m.setBool("history", true);
+        m.setU32("txDataSourceID", tx);
+        m.setU32("rxDataSourceID", rx);
+    });
+    RefPtr<LinkWindow> editor = openEditor<LinkWindow>(f, links, links->find(link->getId()));
+    auto* chart = static_cast<ChartPane*>(editor->getHistory());
+    REQUIRE(chart);
+    CHECK(static_cast<LineChartDrawer*>(chart->drawer())->seriesCount() == 2);
     closeEditor(editor.get());
 }

@@ -98,6 +98,9 @@ private:
     friend ComboBox* createComboBox(IBase* parent, const ComboBoxArgs& args);
     ComboBox(IEnum* items, bool editable, bool sorted, Font* font);
     void onListChange(ListChange code, BaseObject* item);
+    // Rewrites a renamed item of an unsorted list in place; false when the
+    // general path must do it.
+    bool renameInPlace(BaseObject* item);
     void onDrawItem(WindowMessageEvent* message);
     string itemText(BaseObject* item);
     string itemTextOf(uint32_t id);

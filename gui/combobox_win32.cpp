@@ -201,10 +201,51 @@ void ComboBox::fillFromEnum() {
     }
 }
 
+bool ComboBox::renameInPlace(BaseObject* item) {
+    int index = item ? indexOf(item->getId()) : -1;
+    if (index < 0)
+        return true;
+    uint32_t chosenId = 0;
+    bool chosen = getValue(&chosenId);
+    // Without a choice the general path may make one.
+    if (!chosen && selectFirst)
+        return false;
+    string name = itemText(item);
+    LRESULT length = window->send(CB_GETLBTEXTLEN, WPARAM(index), 0);
+    vector<char16_t> current(size_t(length > 0 ? length : 0) + 1);
+    window->send(CB_GETLBTEXT, WPARAM(index), LPARAM(current.data()));
+    if (wideToUtf8(current.data()) == name)
+        return true;
+    bool open = isDroppedDown();
+    LRESULT top = open ? window->send(CB_GETTOPINDEX, 0, 0) : 0;
+    WideString wide(name);
+    window->send(CB_DELETESTRING, WPARAM(index), 0);
+    window->send(CB_INSERTSTRING, WPARAM(index), LPARAM(wide.text));
+    if (chosen) {
+        int chosenIndex = indexOf(chosenId);
+        if (window->send(CB_GETCURSEL, 0, 0) != chosenIndex)
+            window->send(CB_SETCURSEL, WPARAM(chosenIndex), 0);
+    }
+    if (open)
+        window->send(CB_SETTOPINDEX, WPARAM(top > 0 ? top : 0), 0);
+    if (autoWidth)
+        measureItem(item);
+    // The closed field shows only the choice; an open list repaints the
+    // rows it rewrote by itself.
+    if (chosen && chosenId == item->getId())
+        window->invalidate(true);
+    return true;
+}
+
 void ComboBox::onListChange(ListChange code, BaseObject* item) {
     if (!window || !window->getHandle())
         return;
     RefPtr<ComboBox> held(this);
+    // Pushes rename items often (a filter's counts change with every
+    // status change): an unsorted list keeps the entry where it is, so only
+    // its text is rewritten, without freezing and restoring the whole box.
+    if (code == ListChange::changed && !sorted && !editable && renameInPlace(item))
+        return;
     window->send(WM_SETREDRAW, FALSE, 0);
     uint32_t chosenId = 0;
     bool chosen = getValue(&chosenId);

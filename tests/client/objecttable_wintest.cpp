@@ -6,6 +6,7 @@
 #include "gui/win32.h"
 
 #include "base/functionlistener.h"
+#include "base/widestring.h"
 #include "client/framework/findbar.h"
 #include "client/framework/findstate.h"
 #include "gui/editcontrol.h"
@@ -119,6 +120,14 @@ TEST_CASE("ObjectTable: filters narrow the rows and count what the base filter a
     // The shown rows follow the source.
     f.rows->change(2, [](TestItem& item) { item.key = 10; });
     CHECK(f.shownIds() == "1,2,4");
+    // The open list shows the new count, in the same place, still chosen.
+    char16_t entry[64] = {};
+    box->getWindow()->send(CB_GETLBTEXT, 1, LPARAM(entry));
+    CHECK(wideToUtf8(entry) == "Router -- 3");
+    CHECK(box->getIds() == vector<uint32_t>{BaseObject::noId, 10, 20, 30});
+    uint32_t chosen = 0;
+    REQUIRE(box->getValue(&chosen));
+    CHECK(chosen == 10);
 
     // The base filter restricts both the rows and what the filter counts.
     RefPtr<ObjectFilter> notSpare = notFilter(fieldEqualsFilter(keyOffset(), 99).get());

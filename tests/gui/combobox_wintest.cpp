@@ -19,6 +19,8 @@
 
 #include <doctest/doctest.h>
 
+#include <string>
+
 namespace {
 
 // Items in the order added; changes are announced as the mirrors do.
@@ -174,6 +176,59 @@ TEST_CASE("Combo box unsorted: the enumeration's order, also after a reset; a re
     RefPtr<ComboBox> quiet = createComboBox(board.board, ComboBoxArgs());
     quiet->setSelectFirst(false);
     CHECK_FALSE(quiet->getValue(&value));
+}
+
+TEST_CASE("Combo box unsorted renames: the entry keeps its place and its text follows, the choice stays, the field repaints "
+          "for the chosen one, an open list keeps its scroll position") {
+    GuiTestSession session;
+    ControlBoard board("Combo renames");
+    RefPtr<ChangingEnum> items = new ChangingEnum;
+    for (uint32_t id = 1; id <= 40; ++id)
+        items->add(id, ("item " + std::to_string(id)).c_str());
+    RefPtr<ComboBox> box = createComboBox(board.board, ComboBoxArgs(items));
+    board.place(box, Rect(10, 10, 200, 34));
+    board.show();
+    HWND field = box->getWindow()->getHandle();
+    box->setValue(3);
+    UpdateWindow(field);
+    // Before the choice, at it, after it.
+    items->rename(2, "second -- 7");
+    items->rename(3, "third -- 12");
+    items->rename(40, "last");
+    std::vector<uint32_t> order;
+    for (uint32_t id = 1; id <= 40; ++id)
+        order.push_back(id);
+    CHECK(idsOf(box) == order);
+    CHECK(entryText(box, 1) == "second -- 7");
+    CHECK(entryText(box, 2) == "third -- 12");
+    CHECK(entryText(box, 39) == "last");
+    CHECK(box->getWindow()->send(CB_GETCOUNT, 0, 0) == 40);
+    uint32_t value = 0;
+    REQUIRE(box->getValue(&value));
+    CHECK(value == 3);
+    CHECK(box->getText() == "third -- 12");
+    CHECK(GetUpdateRect(field, nullptr, FALSE));
+    UpdateWindow(field);
+    items->rename(3, "third -- 13");
+    CHECK(GetUpdateRect(field, nullptr, FALSE));
+    // Renamed to the same text: nothing changes.
+    UpdateWindow(field);
+    items->rename(3, "third -- 13");
+    CHECK_FALSE(GetUpdateRect(field, nullptr, FALSE));
+
+    box->getWindow()->send(CB_SHOWDROPDOWN, TRUE, 0);
+    REQUIRE(box->isDroppedDown());
+    box->getWindow()->send(CB_SETTOPINDEX, 20, 0);
+    LRESULT top = box->getWindow()->send(CB_GETTOPINDEX, 0, 0);
+    REQUIRE(top > 0);
+    items->rename(5, "fifth");
+    items->rename(top + 1, "shown");
+    CHECK(box->getWindow()->send(CB_GETTOPINDEX, 0, 0) == top);
+    CHECK(entryText(box, 4) == "fifth");
+    CHECK(entryText(box, int(top)) == "shown");
+    REQUIRE(box->getValue(&value));
+    CHECK(value == 3);
+    box->getWindow()->send(CB_SHOWDROPDOWN, FALSE, 0);
 }
 
 TEST_CASE("Combo box editable: the text typed stays when the enumeration changes") {

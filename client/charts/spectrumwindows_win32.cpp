@@ -10,18 +10,23 @@
 static const int scrollLine = 40;
 
 WaterfallWindow::WaterfallWindow(Session* session, FontManager* fonts, IBase* parent)
-    : WaterfallDrawer(session, fonts), cursorEvent(new Dependee), cursorFrequency(0), cursorTime(0), paints(0) {
+    : WaterfallDrawer(session, fonts), cursorEvent(new Dependee), paintEvent(new Dependee), cursorFrequency(0),
+      cursorTime(0), paints(0) {
+    // Before the window, whose creation sends WM_SIZE.
+    pacer = new RepaintPacer(repaintInterval, [this] {
+        if (window)
+            window->invalidate(false);
+    });
     retain();
     window = createCanvasWindow(parent, &part, WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL, 0, false, true);
     --references;
 }
 
-WaterfallWindow::~WaterfallWindow() {}
+WaterfallWindow::~WaterfallWindow() { pacer = nullptr; }
 
 void WaterfallWindow::changed() {
     WaterfallDrawer::changed();
-    if (window)
-        window->invalidate(false);
+    pacer->request();
 }
 
 void WaterfallWindow::updateScrollBar() {
@@ -47,6 +52,8 @@ void WaterfallWindow::paint(HDC given) {
     if (!dc)
         return;
     ++paints;
+    pacer->painted();
+    paintEvent->fire(nullptr);
     paintTo(*dc, target->getClientRect().size());
     POINT mouse;
     if (GetCursorPos(&mouse))
@@ -55,8 +62,8 @@ void WaterfallWindow::paint(HDC given) {
 
 void WaterfallWindow::scrollBy(int delta) {
     // One repaint for any distance: the drawer fills the rows once.
-    if (scroll.scrollBy(*this, delta) && window)
-        window->invalidate(false);
+    if (scroll.scrollBy(*this, delta))
+        pacer->request();
 }
 
 void WaterfallWindow::updateCursor(const Point& point) {
@@ -132,8 +139,7 @@ bool WaterfallWindow::onWindowMessage(UINT message, WPARAM wParam, LPARAM lParam
         *result = 0;
         return true;
     case WM_SIZE:
-        if (window)
-            window->invalidate(false);
+        pacer->request();
         return false;
     default:
         return false;

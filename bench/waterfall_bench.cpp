@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "benchcompare.h"
+#include "benchlog.h"
 
 namespace {
 
@@ -94,6 +95,9 @@ int main() {
     drawer->setScale(0.02);
     WaterfallScroll scroll;
 
+    // Each drawing logs the rows it fills: held back, as the program's
+    // log would not run into the figures.
+    HeldDebugLog quiet;
     std::vector<double> spectrumTimes, repaintTimes, updateTimes;
     double lastRepaint = -1;
     long filledMemory = 0;

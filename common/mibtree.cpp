@@ -244,3 +244,9 @@ private:
 MibSource* createMibTreeSource(MibTree* tree) {
     return new MibTreeSource(tree);
 }
+
+uint32_t mibNodePicture(const MibNode& node) {
+    if (node.type == 20 || node.type == 21 || node.access == 21)
+        return mibPictureTable;
+    return node.childrenIDs.empty() ? mibPictureLeaf : mibPictureBranch;
+}

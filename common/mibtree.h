@@ -70,6 +70,12 @@ private:
     bool stale = false;
 };
 
+// The resource numbers of the pictures of MIB nodes.
+enum : uint32_t { mibPictureBranch = 2600, mibPictureTable = 2601, mibPictureLeaf = 2602 };
+// A node's picture in lists and trees: a table or entry (no access), a
+// trap or notification type, else a leaf without children, else a branch.
+uint32_t mibNodePicture(const MibNode& node);
+
 // The tree's nodes as an enumeration for tables (count 0): each node under
 // its parent in the tree, named by itemName. A change of the nodes
 // invalidates the tree and is passed on to the listeners.

@@ -62,6 +62,14 @@ string SnmpWalkRow::getName() {
     return hasValue ? name + " = " + valueText : name;
 }
 
+uint32_t SnmpWalkRow::pictureId() const {
+    if (hasValue || !node)
+        return 0;
+    if (node->childrenIDs.empty())
+        return pictureLeaf;
+    return node->access == 21 ? pictureTable : pictureBranch;
+}
+
 uint32_t SnmpWalkTreeEnum::getParentId(BaseObject* item) {
     return item ? static_cast<SnmpWalkRow*>(item)->parentRow : BaseObject::noId;
 }

@@ -7,6 +7,7 @@
 // notification burst per batch rather than one per variable.
 
 #include "common/basetypes.h"
+#include "common/mibtree.h"
 #include "common/mibview.h"
 #include "common/typedmap.h"
 #include "map.h"
@@ -30,6 +31,12 @@ class SnmpWalkRow : public BaseObject {
 public:
     // The name, with " = " and the value when the row has one.
     string getName() override;
+    // The resource number of the row's picture: a row without a value shows
+    // its MIB node as a leaf, a table or entry (access 21), or a branch; 0
+    // for none.
+    uint32_t pictureId() const;
+
+    enum : uint32_t { pictureBranch = mibPictureBranch, pictureTable = mibPictureTable, pictureLeaf = mibPictureLeaf };
 
     vector<uint32_t> oid;
     // The SNMP tag of the value (2 integer, 4 octet string, 65 counter...).

@@ -151,13 +151,21 @@ bool BorderPane::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
     return passFocusOn(window, message, wParam, lParam, result);
 }
 
-int BorderPane::getLabelWidth() {
+// The centre's layout item, unless the centre answers with this pane's own
+// (a window that hands unknown interfaces on to the pane holding it), which
+// would ask this pane again without end.
+static ILayoutItem* centreItem(IBase* center, ILayoutItem* own) {
     ILayoutItem* item = getLayoutItem(center);
+    return item == own ? nullptr : item;
+}
+
+int BorderPane::getLabelWidth() {
+    ILayoutItem* item = centreItem(center, &layoutItem);
     return item ? item->getLabelWidth() + margins.left : 0;
 }
 
 void BorderPane::setLabelWidth(int width) {
-    if (ILayoutItem* item = getLayoutItem(center))
+    if (ILayoutItem* item = centreItem(center, &layoutItem))
         item->setLabelWidth(width > margins.left ? width - margins.left : 0);
 }
 

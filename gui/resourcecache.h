@@ -7,8 +7,12 @@
 #include "map.h"
 #include "refptr.h"
 
+#include <stdint.h>
+
+class BaseObject;
 class Bitmap;
 class Icon;
+class IEnum;
 
 class ResourceCache {
 public:
@@ -35,3 +39,7 @@ private:
 
 // The process-wide cache.
 ResourceCache* getResourceCache();
+
+// The rows of `rows` (retained) with the icon and menu bitmap of the
+// resource that `picture` names for each (0: none), in place of their own.
+IEnum* createPictureEnum(IEnum* rows, uint32_t (*picture)(BaseObject* row));

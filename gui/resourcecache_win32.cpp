@@ -2,6 +2,7 @@
 
 #include "gui/resourcecache.h"
 
+#include "base/enum.h"
 #include "gui/drawingobjects.h"
 #include "gui/window.h"
 
@@ -39,4 +40,28 @@ ResourceCache* getResourceCache() {
     // draw at exit, and the platform may be gone before them.
     static ResourceCache* cache = new ResourceCache;
     return cache;
+}
+
+namespace {
+
+class PictureEnum : public ForwardingEnum {
+public:
+    PictureEnum(IEnum* rows, uint32_t (*picture)(BaseObject*)) : ForwardingEnum(rows), picture(picture) {}
+    Icon* getIcon(BaseObject* item) override {
+        uint32_t id = item ? picture(item) : 0;
+        return id ? getResourceCache()->getIcon(int(id)) : nullptr;
+    }
+    Bitmap* getBitmap(BaseObject* item) override {
+        uint32_t id = item ? picture(item) : 0;
+        return id ? getResourceCache()->getMenuBitmap(int(id)) : nullptr;
+    }
+
+private:
+    uint32_t (*picture)(BaseObject*);
+};
+
+}  // namespace
+
+IEnum* createPictureEnum(IEnum* rows, uint32_t (*picture)(BaseObject* row)) {
+    return new PictureEnum(rows, picture);
 }

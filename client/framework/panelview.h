@@ -90,6 +90,10 @@ public:
     bool isDraggingObject() override { return dragged != nullptr; }
 
     bool isLoading() const { return loading; }
+    // A fixed size asked for, whatever the space offered (a panel shown in
+    // a form, which offers no height); by default the view takes what it is
+    // offered.
+    void setPreferredSize(const Point& size) { fixedSize = size; }
     Panel* panelObject() const { return panel; }
     bool isLocalLayout() const { return !elementMirror; }
     IEnum* contentsList() const { return contents; }
@@ -168,6 +172,7 @@ private:
     RefPtr<AMirror> panelMirror;
     RefPtr<AMirror> elementMirror;
     CanvasPart canvasPart{this};
+    Point fixedSize{-1, -1};
     RefPtr<IWindow> canvas;
     RefPtr<PanelCell> root;
     bool loading;

@@ -50,6 +50,8 @@ ContentTypeRegistration panelRegistration("Panel Element", &createPanelContent, 
 }  // namespace
 
 Point PanelView::CanvasPart::getPreferredSize(int width, int height) {
+    if (view->fixedSize.x > 0 && view->fixedSize.y > 0)
+        return view->fixedSize;
     if (width == -1 && height == -1) return Point(600, 400);
     return Point(width, height);
 }

@@ -24,6 +24,7 @@ class SnmpProfile;
 class SnmpTableFill;
 class SnmpWalk;
 class SubscriptionList;
+class Timer;
 class TopWindow;
 
 class SnmpTableWindow : public RefCounted, public IPersistent {
@@ -42,6 +43,7 @@ public:
     void saveState(Message& state) override;
 
     void refresh();
+    // Walking, or rows still being built from what the walk gave.
     bool isWalking() const;
     const string& getStatusText() const { return status; }
     TopWindow* getFrame() const { return frame.get(); }
@@ -51,6 +53,11 @@ public:
 
 private:
     void onVariables(const vector<RefPtr<SnmpOidReply>>& variables);
+    void onEnd(const string& text);
+    // Builds rows from the queued variables for at most sliceMillis, then
+    // lets the loop turn before the next slice.
+    void buildSlice();
+    void place(const vector<RefPtr<SnmpOidReply>>& variables, size_t from, size_t to);
     void onRefresh(IEvent* event);
     void onDestroyed(IEvent* event);
     void onFocus(IEvent* event);
@@ -65,6 +72,13 @@ private:
     RefPtr<SubscriptionList> subscriptions;
     RefPtr<PersistentDependence> persistence;
     vector<uint32_t> tableOid;
+    // Variables not yet in rows, from queuedAt on; the end's text waits
+    // for them.
+    vector<RefPtr<SnmpOidReply>> queued;
+    size_t queuedAt = 0;
+    RefPtr<Timer> slicer;
+    bool ended = false;
+    string endText;
     uint32_t nextRowId = 1;
     string status;
     bool destroyed = false;

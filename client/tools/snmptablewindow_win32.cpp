@@ -3,10 +3,12 @@
 #include "client/tools/snmptablewindow.h"
 
 #include "base/convertor.h"
+#include "base/clock.h"
 #include "base/ipaddress.h"
 #include "base/membercallback.h"
 #include "base/objectproperty.h"
 #include "base/subscriptionlist.h"
+#include "base/timer.h"
 #include "client/framework/clientcells.h"
 #include "client/framework/objecttable.h"
 #include "client/session/clientsession.h"
@@ -32,6 +34,7 @@
 #include "net/snmpprofile.h"
 #include "net/snmpwalk.h"
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -46,9 +49,25 @@ const Config* configOf(ClientSession* session) {
     return configs ? static_cast<const Config*>(configs->next(nullptr)) : nullptr;
 }
 
+// The longest stretch of row building between two turns of the loop; the
+// walk hands over variables faster than a large table takes them.
+const uint32_t sliceMillis = 20;
+// Variables placed between two looks at the clock.
+const size_t sliceStep = 64;
+
 // The MIB types of the node that hold an IPv4 address.
 bool isAddressType(uint32_t type) {
     return type == 4 || type == 5;
+}
+
+// The names of a column's enumeration, by value; null without one.
+IEnum* enumerationChoices(const MibNode& node) {
+    if (node.enumIDs.empty() || node.enumIDs.size() != node.enumStrings.size())
+        return nullptr;
+    FixedItemsEnum* choices = new FixedItemsEnum;
+    for (size_t i = 0; i < node.enumIDs.size(); ++i)
+        choices->add(new BaseObject(node.enumIDs[i], node.enumStrings[i]));
+    return choices;
 }
 
 }  // namespace
@@ -116,12 +135,14 @@ SnmpTableWindow::SnmpTableWindow(ClientSession* session, AMap* nodes, SnmpProfil
                                                   property->convertor.get(), column.node->type == 2),
                                  headers[i].c_str(), 100, true, false);
             }
+            if (RefPtr<IEnum> names = enumerationChoices(*column.node))
+                table->addMemberFilter(headers[i].c_str(), property->offset, names.get(), false);
         }
         request->address = address;
         request->agentID = agentId;
         request->profile = profile;
         walk->setHandlers([this](const vector<RefPtr<SnmpOidReply>>& variables) { onVariables(variables); },
-                          [this](uint32_t, const string& text) { status = text; });
+                          [this](uint32_t, const string& text) { onEnd(text); });
         if (agentId != 0) {
             RefPtr<ClientSession> held(session);
             walk->setStepping(true);
@@ -154,11 +175,15 @@ void SnmpTableWindow::saveState(Message& state) {
 }
 
 bool SnmpTableWindow::isWalking() const {
-    return walk->walking();
+    return walk->walking() || queuedAt < queued.size();
 }
 
 void SnmpTableWindow::refresh() {
     walk->stop();
+    queued.clear();
+    queuedAt = 0;
+    slicer = nullptr;
+    ended = false;
     rows->clear();
     rows->notify(ListChange::reset, nullptr);
     nextRowId = 1;
@@ -170,11 +195,47 @@ void SnmpTableWindow::refresh() {
 }
 
 void SnmpTableWindow::onVariables(const vector<RefPtr<SnmpOidReply>>& variables) {
-    // Each row once a batch: the new ones added with their cells filled,
+    queued.insert(queued.end(), variables.begin(), variables.end());
+    if (!slicer)
+        buildSlice();
+}
+
+void SnmpTableWindow::onEnd(const string& text) {
+    ended = true;
+    endText = text;
+    if (queuedAt >= queued.size())
+        status = text;
+}
+
+void SnmpTableWindow::buildSlice() {
+    RefPtr<SnmpTableWindow> hold(this);
+    slicer = nullptr;
+    uint32_t began = getTickMillis();
+    while (queuedAt < queued.size() && !destroyed) {
+        size_t to = std::min(queued.size(), queuedAt + sliceStep);
+        size_t from = queuedAt;
+        queuedAt = to;
+        place(queued, from, to);
+        if (getTickMillis() - began >= sliceMillis)
+            break;
+    }
+    if (queuedAt < queued.size() && !destroyed) {
+        slicer = new Timer(0, [this] { buildSlice(); });
+        return;
+    }
+    queued.clear();
+    queuedAt = 0;
+    if (ended)
+        status = endText;
+}
+
+void SnmpTableWindow::place(const vector<RefPtr<SnmpOidReply>>& variables, size_t from, size_t to) {
+    // Each row once a slice: the new ones added with their cells filled,
     // the others changed.
     vector<SnmpTableObject*> added;
     std::set<SnmpTableObject*> changed;
-    for (const RefPtr<SnmpOidReply>& variable : variables) {
+    for (size_t i = from; i < to; ++i) {
+        SnmpOidReply* variable = variables[i].get();
         bool created = false;
         SnmpTableObject* row = fill->add(*variable, created);
         if (!row)
@@ -204,6 +265,9 @@ void SnmpTableWindow::onDestroyed(IEvent*) {
     RefPtr<SnmpTableWindow> hold(this);
     destroyed = true;
     walk->stop();
+    slicer = nullptr;
+    queued.clear();
+    queuedAt = 0;
 }
 
 void SnmpTableWindow::onFocus(IEvent*) {

@@ -42,9 +42,10 @@ public:
 
     bool isWalking() const;
     // As a person sets "From" (-1 the server, 0 this client, or an agent),
-    // and the "Type" with its "Oid".
+    // and the "Type" with its "Oid" (numbers or MIB names; false when the
+    // text names no OID, which leaves the field empty).
     void setAgent(uint32_t agent);
-    void setWalk(uint32_t walkType, const string& oid);
+    bool setWalk(uint32_t walkType, const string& oid);
     // A profile of the caller's own in place of the session's (a window
     // without a session).
     void setProfile(SnmpProfile* profile);
@@ -73,7 +74,7 @@ private:
     uint32_t from = uint32_t(-1);
     uint32_t profileId = uint32_t(-1);
     uint32_t type = walkAll;
-    string oidText;
+    vector<uint32_t> walkOid;
     uint32_t timeout = 3000;
     uint32_t tries = 3;
     string profileName;

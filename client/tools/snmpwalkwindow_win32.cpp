@@ -15,6 +15,7 @@
 #include "client/framework/objectform.h"
 #include "client/framework/objectopener.h"
 #include "client/framework/objecttable.h"
+#include "client/framework/oidchooser.h"
 #include "client/framework/sessionopener.h"
 #include "client/session/clientsession.h"
 #include "client/tools/devicelookups.h"
@@ -22,6 +23,7 @@
 #include "client/tools/toolframe.h"
 #include "common/amirror.h"
 #include "common/basetypes.h"
+#include "common/choiceconvertors.h"
 #include "common/config.h"
 #include "common/devicetypes.h"
 #include "common/mibtree.h"
@@ -35,6 +37,7 @@
 #include "gui/choiceview.h"
 #include "gui/fieldview.h"
 #include "gui/menu.h"
+#include "gui/resourcecache.h"
 #include "gui/tabbedpane.h"
 #include "gui/table.h"
 #include "gui/topwindow.h"
@@ -67,6 +70,10 @@ IEnum* profileChoices(ClientSession* session) {
         for (BaseObject* at = profiles->next(nullptr); at; at = profiles->next(at))
             choices->add(new BaseObject(at->id, at->name));
     return choices;
+}
+
+uint32_t walkRowPicture(BaseObject* row) {
+    return static_cast<SnmpWalkRow*>(row)->pictureId();
 }
 
 IEnum* typeChoices() {
@@ -104,26 +111,36 @@ SnmpWalkWindow::SnmpWalkWindow(ClientSession* session, uint32_t address, uint32_
     first->addView(createAddressActionView("To", &request->address, session, false));
     first->addView(createComboView("Profile", &profileId, RefPtr<IEnum>(profileChoices(session)), false));
     first->addView(createRadioView("Type", &type, RefPtr<IEnum>(typeChoices()), true));
-    first->addView(createTextFieldView("Oid", &oidText, 0, 4000));
+    first->addView(createOidField("Oid", &walkOid, session, false));
     ObjectForm* second = addForm(request.get());
     second->addView(createNumberSelectField("Timeout", &timeout, session, 10, 10000, false, timeoutPresets), "ms");
     second->addView(createNumberSelectField("Tries", &tries, session, 1, 100, false, vector<uint32_t>()));
 
     tabs = createTabbedPane(getFrame(), false);
-    IEnum* tree = new SnmpWalkTreeEnum(rows->tree());
-    RefPtr<IEnum> heldTree(tree);
+    RefPtr<IEnum> heldTree(new SnmpWalkTreeEnum(rows->tree()));
+    // Rows without a value show their MIB node's kind.
+    IEnum* tree = createPictureEnum(heldTree.get(), &walkRowPicture);
+    RefPtr<IEnum> heldPictures(tree);
     AMirror* modules = mirrorOf<MibModule>(session);
+    // The names of the modules that define a row's node.
+    auto addModules = [modules](ObjectTable* table, size_t offset, bool visible) {
+        if (modules)
+            table->addColumn(createListCell(uint32_t(offset), createSelectionConvertor(modules->enumeration())),
+                             "Modules", 100, visible, false);
+    };
     ObjectTable* list = addTab("List", rows->list()->enumeration(), "Snmp Walk");
     list->addColumn(createOidCell(uint32_t(memberOffset(&SnmpWalkRow::oid)), mib.get()), "Oid", 200, true, false);
     list->addColumn(createOidCell(uint32_t(memberOffset(&SnmpWalkRow::oid)), nullptr), "Simple Oid", 200, false,
                     false);
     list->addColumn(createTextCell(uint32_t(memberOffset(&SnmpWalkRow::typeName))), "Type", 80, true, false);
     list->addColumn(createTextCell(uint32_t(memberOffset(&SnmpWalkRow::valueText))), "Value", 100, true, false);
+    addModules(list, memberOffset(&SnmpWalkRow::moduleIDs), false);
     ObjectTable* treeTable = addTab("Tree", tree, "Snmp Walk Tree");
     treeTable->addColumn(createTextCell(uint32_t(memberOffset(&SnmpWalkRow::label))), "Oid", 300, true, false);
     treeTable->addColumn(createOidCell(uint32_t(memberOffset(&SnmpWalkRow::oid)), nullptr), "Simple Oid", 200, false,
                          false);
     treeTable->addColumn(createTextCell(uint32_t(memberOffset(&SnmpWalkRow::valueText))), "Value", 200, true, false);
+    addModules(treeTable, memberOffset(&SnmpWalkRow::moduleIDs), false);
     for (ObjectTable* table : {list, treeTable}) {
         table->addAddressMember(memberOffset(&SnmpWalkRow::address));
         if (modules)
@@ -137,6 +154,7 @@ SnmpWalkWindow::SnmpWalkWindow(ClientSession* session, uint32_t address, uint32_
     tableList->addColumn(createTextCell(uint32_t(memberOffset(&BaseObject::name))), "Name", 150, true, false);
     tableList->addColumn(createTextCell(uint32_t(memberOffset(&SnmpWalkTableRow::description))), "Description", 800,
                          true, false);
+    addModules(tableList, memberOffset(&SnmpWalkTableRow::moduleIDs), true);
     if (modules)
         tableList->addMemberFilter("Module", memberOffset(&SnmpWalkTableRow::moduleIDs), modules->enumeration(), true);
     subscriptions->subscribe(tableList->getTable()->getActivateEvent(),
@@ -178,10 +196,13 @@ void SnmpWalkWindow::setAgent(uint32_t agent) {
     getForm(0)->load();
 }
 
-void SnmpWalkWindow::setWalk(uint32_t walkType, const string& oid) {
+bool SnmpWalkWindow::setWalk(uint32_t walkType, const string& oid) {
     type = walkType;
-    oidText = oid;
+    vector<uint32_t> arcs;
+    bool known = oid.empty() || parseOid(oid, mib.get(), arcs);
+    walkOid = arcs;
     getForm(0)->load();
+    return known;
 }
 
 void SnmpWalkWindow::setProfile(SnmpProfile* profile) {
@@ -198,11 +219,7 @@ void SnmpWalkWindow::start() {
     rows->clear();
     if (!getForm(0)->apply(false) || !getForm(1)->apply(false))
         return;
-    vector<uint32_t> oid;
-    if (type != walkAll && !parseOid(oidText, mib.get(), oid)) {
-        setStatus("bad oid: " + oidText);
-        return;
-    }
+    vector<uint32_t> oid = walkOid;
     getFrame()->getWindow()->setText(string("Snmp Walk") + " " + ipToString(request->address));
     SnmpProfile* profile = givenProfile ? givenProfile.get()
                                         : getSnmpProfile(configOf(session.get()), mirrorOf<SnmpProfile>(session.get()),

@@ -4,17 +4,38 @@
 #include "common/basetypes.h"
 #include "common/config.h"
 #include "common/devicetypes.h"
+#include "common/networktypes.h"
 #include "set.h"
 
-vector<ServicePieSlice> servicePieSlices(const Device& device, const Config* config) {
+namespace {
+
+// The five states in the map colours of the configuration (grey, green,
+// yellow, red and blue without one).
+vector<ServicePieSlice> stateSlices(const char* const names[5], const uint32_t counts[5], const Config* config) {
+    const uint32_t colors[5] = {config ? config->mapUnknownColor : 0x808080u, config ? config->mapUpColor : 0x00C000u,
+                                config ? config->mapDownPartialColor : 0x00C0E0u,
+                                config ? config->mapDownCompleteColor : 0x0000E0u,
+                                config ? config->mapAckedColor : 0xE08000u};
     vector<ServicePieSlice> slices;
-    slices.push_back(ServicePieSlice{"Unknown", device.servicesUnknown, config ? config->mapUnknownColor : 0x808080u});
-    slices.push_back(ServicePieSlice{"Up", device.servicesUp, config ? config->mapUpColor : 0x00C000u});
-    slices.push_back(
-        ServicePieSlice{"Unstable", device.servicesUnstable, config ? config->mapDownPartialColor : 0x00C0E0u});
-    slices.push_back(ServicePieSlice{"Down", device.servicesDown, config ? config->mapDownCompleteColor : 0x0000E0u});
-    slices.push_back(ServicePieSlice{"Acked", device.servicesAcked, config ? config->mapAckedColor : 0xE08000u});
+    for (int index = 0; index < 5; ++index)
+        slices.push_back(ServicePieSlice{names[index], counts[index], colors[index]});
     return slices;
+}
+
+}  // namespace
+
+vector<ServicePieSlice> servicePieSlices(const Device& device, const Config* config) {
+    static const char* const names[5] = {"Unknown", "Up", "Unstable", "Down", "Acked"};
+    const uint32_t counts[5] = {device.servicesUnknown, device.servicesUp, device.servicesUnstable,
+                                device.servicesDown, device.servicesAcked};
+    return stateSlices(names, counts, config);
+}
+
+vector<ServicePieSlice> mapDevicePieSlices(const NetworkMap& map, const Config* config) {
+    static const char* const names[5] = {"Unknown", "Up", "Partially Down", "Down", "Acked"};
+    const uint32_t counts[5] = {map.devicesUnknown, map.devicesUp, map.devicesPartiallyDown, map.devicesDown,
+                                map.devicesAcked};
+    return stateSlices(names, counts, config);
 }
 
 vector<HistoryGroup> deviceHistoryGroups(IEnum* services, IEnum* dataSources, uint32_t deviceId) {

@@ -19,6 +19,7 @@ class Device;
 class IEnum;
 class IPaneContent;
 class IWindow;
+class NetworkMap;
 class View;
 
 struct ServicePieSlice {
@@ -32,6 +33,10 @@ struct ServicePieSlice {
 // counts, coloured with the map colours of the configuration (grey, green,
 // yellow, red and blue without one).
 vector<ServicePieSlice> servicePieSlices(const Device& device, const Config* config);
+
+// "Unknown", "Up", "Partially Down", "Down", "Acked" with the map's device
+// counts, in the same colours.
+vector<ServicePieSlice> mapDevicePieSlices(const NetworkMap& map, const Config* config);
 
 struct HistoryGroup {
     string unit;
@@ -50,11 +55,17 @@ public:
     // A form row (count 0) showing the pie of the working device's service
     // states; it follows the device as the form loads again.
     virtual View* createServicePie(const string& caption, Device* working, ClientSession* session) = 0;
+    // The same of the working map's device states.
+    virtual View* createMapDevicePie(const string& caption, NetworkMap* working, ClientSession* session) = 0;
     // The device's history (count 0): the charts of deviceHistoryGroups,
     // following the service mirror.
     virtual IPaneContent* createDeviceHistory(ClientSession* session, IWindow* parent, uint32_t deviceId) = 0;
     // The chart of one data source (count 0), without a settings button.
     virtual IPaneContent* createSourceChart(ClientSession* session, IWindow* parent, uint32_t dataSourceId) = 0;
+    // The chart of several data sources (count 0), one line each in the
+    // generated colours, without a settings button (a link's traffic).
+    virtual IPaneContent* createSourcesChart(ClientSession* session, IWindow* parent,
+                                             const vector<uint32_t>& dataSourceIds) = 0;
 };
 
 // The charts registered (the placeholders until then); never null.

@@ -10,19 +10,22 @@
 #include "common/basetypes.h"
 #include "common/devicetypes.h"
 #include "common/mirrorregistry.h"
+#include "common/networktypes.h"
 #include "gui/infoview.h"
 
 // The placeholders of the charts, until the chart subsystem registers its
 // own: the same figures as text.
 namespace {
 
+// The slices of the object the convertor is given, as text.
 class PieText : public Convertor {
 public:
-    explicit PieText(ClientSession* session) : session(session) {}
+    typedef vector<ServicePieSlice> (*Slices)(const void* object, const Config* config);
+
+    PieText(ClientSession* session, Slices slices) : session(session), slices(slices) {}
     string toString(const void* value) override {
-        const Device* device = static_cast<const Device*>(value);
         string text;
-        for (const ServicePieSlice& slice : servicePieSlices(*device, session ? session->getConfig() : nullptr)) {
+        for (const ServicePieSlice& slice : slices(value, session ? session->getConfig() : nullptr)) {
             if (!text.empty())
                 text += ", ";
             text += string(slice.name) + " " + formatNumber(slice.count, 10);
@@ -33,7 +36,16 @@ public:
 private:
     // The window lives no longer than the session's connection.
     ClientSession* session;
+    Slices slices;
 };
+
+vector<ServicePieSlice> deviceSlices(const void* device, const Config* config) {
+    return servicePieSlices(*static_cast<const Device*>(device), config);
+}
+
+vector<ServicePieSlice> mapSlices(const void* map, const Config* config) {
+    return mapDevicePieSlices(*static_cast<const NetworkMap*>(map), config);
+}
 
 // Follows the services and data sources and lists the groups a history
 // chart would draw.
@@ -77,19 +89,38 @@ private:
 class PlaceholderCharts : public ViewCharts {
 public:
     View* createServicePie(const string& caption, Device* working, ClientSession* session) override {
-        return createInfoView(caption, working, new PieText(session), 0, 0);
+        return createInfoView(caption, working, new PieText(session, &deviceSlices), 0, 0);
+    }
+    View* createMapDevicePie(const string& caption, NetworkMap* working, ClientSession* session) override {
+        return createInfoView(caption, working, new PieText(session, &mapSlices), 0, 0);
     }
     IPaneContent* createDeviceHistory(ClientSession* session, IWindow* parent, uint32_t deviceId) override {
         return new HistoryText(session, parent, deviceId);
     }
     IPaneContent* createSourceChart(ClientSession* session, IWindow* parent, uint32_t dataSourceId) override {
         TextContent* content = new TextContent(parent, "History", string());
-        AMirror* sources = session ? getMirror<DataSource>(session->registry()) : nullptr;
-        DataSource* source = sources ? static_cast<DataSource*>(sources->find(dataSourceId)) : nullptr;
+        DataSource* source = findSource(session, dataSourceId);
         content->show(source ? "The chart of the data source \"" + source->name + "\"" +
                                    (source->unit.empty() ? string() : " (" + source->unit + ")")
                              : string("This service keeps no data source."));
         return content;
+    }
+    IPaneContent* createSourcesChart(ClientSession* session, IWindow* parent,
+                                     const vector<uint32_t>& dataSourceIds) override {
+        TextContent* content = new TextContent(parent, "History", string());
+        string text;
+        for (uint32_t id : dataSourceIds) {
+            if (DataSource* source = findSource(session, id))
+                text += (text.empty() ? "" : ", ") + ("\"" + source->name + "\"");
+        }
+        content->show(text.empty() ? string("No data source is kept.") : "The chart of the data sources " + text);
+        return content;
+    }
+
+private:
+    static DataSource* findSource(ClientSession* session, uint32_t id) {
+        AMirror* sources = session ? getMirror<DataSource>(session->registry()) : nullptr;
+        return sources ? static_cast<DataSource*>(sources->find(id)) : nullptr;
     }
 };
 

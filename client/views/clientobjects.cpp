@@ -4,6 +4,7 @@
 #include "client/session/sessionmirrors.h"
 #include "client/views/statusflags.h"
 #include "common/mirrorregistry.h"
+#include "gui/rowflag.h"
 
 // Mirrors copy and index these as their model class: no member of their own.
 static_assert(sizeof(ClientDevice) == sizeof(Device), "no members of its own");
@@ -54,6 +55,29 @@ void ClientNetworkMap::getFlags(vector<RowFlag*>& flags) {
     if (RowFlag* flag = deviceStatusFlag(status))
         flags.push_back(flag);
     NetworkMap::getFlags(flags);
+}
+
+void ClientDiscoverInfo::getFlags(vector<RowFlag*>& flags) {
+    if (scanning)
+        if (RowFlag* flag = scanningFlag())
+            flags.push_back(flag);
+    if (singleTime)
+        if (RowFlag* flag = getDynamicFlag())
+            flags.push_back(flag);
+    DiscoverInfo::getFlags(flags);
+}
+
+void ClientFunction::getFlags(vector<RowFlag*>& flags) {
+    if (builtin)
+        if (RowFlag* flag = builtinFlag())
+            flags.push_back(flag);
+    Function::getFlags(flags);
+}
+
+Icon* ClientNetworkMap::getIcon() {
+    vector<RowFlag*> flags;
+    getFlags(flags);
+    return flags.empty() ? nullptr : flags[0]->getIcon();
 }
 
 void ClientService::load(const Message& message, uint32_t mask) {

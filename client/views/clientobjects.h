@@ -19,6 +19,7 @@
 #include <stdint.h>
 
 class AMirror;
+class Icon;
 class Message;
 class MirrorRegistry;
 class RowFlag;
@@ -50,20 +51,31 @@ public:
     void getFlags(vector<RowFlag*>& flags) override;
 };
 
-class ClientDiscoverInfo : public DiscoverInfo {};
+class ClientDiscoverInfo : public DiscoverInfo {
+public:
+    // "scanning" while a scan runs, 'D' for a one-time job, then the base
+    // flags.
+    void getFlags(vector<RowFlag*>& flags) override;
+};
 class ClientFile : public File {};
 class ClientZorvanixFile : public ZorvanixFile {};
 class ClientNetworkMap : public NetworkMap {
 public:
     // The status flag, then the base flags.
     void getFlags(vector<RowFlag*>& flags) override;
+    // The picture of the first flag; none without a flag.
+    Icon* getIcon() override;
 };
 class ClientTool : public Tool {};
 class ClientAgent : public Agent {};
 class ClientObjectList : public ObjectList {};
 // Not loaded at login: the function list and the router interface list ask
 // with these when they open.
-class ClientFunction : public Function {};
+class ClientFunction : public Function {
+public:
+    // '*' for a built-in function, then the base flags.
+    void getFlags(vector<RowFlag*>& flags) override;
+};
 class ClientZorvanixInterface : public ZorvanixInterface {};
 
 // Asks the registry for the mirrors that the login sequence loads, each

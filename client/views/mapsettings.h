@@ -18,6 +18,9 @@ public:
     MapSettingsWindow(ClientSession* session, IBase* parent, AMirror* maps, ObjectArray* objects);
     ~MapSettingsWindow() override;
 
+    // The "Devices" pie of one stored map; null otherwise.
+    View* getDevicePie() const { return devicePie.get(); }
+
 private:
     void buildGeneral(ClientSession* session, NetworkMap* working, bool single);
     void buildPolling(ClientSession* session, NetworkMap* working);
@@ -28,6 +31,7 @@ private:
 
     RefPtr<IPaneContent> scans;
     RefPtr<IPaneContent> outages;
+    RefPtr<View> devicePie;
 };
 
 class MapElementAppearancePanel : public ObjectWindow {

@@ -15,6 +15,7 @@
 #include "client/framework/panecontent.h"
 #include "client/framework/sessionopener.h"
 #include "client/session/clientsession.h"
+#include "client/views/chartslots.h"
 #include "client/views/discoverysettings.h"
 #include "client/views/outagelist.h"
 #include "client/views/outagequery.h"
@@ -132,9 +133,12 @@ void MapSettingsWindow::buildGeneral(ClientSession* session, NetworkMap* working
     addMemberView(createTextFieldView("Name", &working->name, 1, 255), memberOffset(&BaseObject::name));
     addMemberView(createComboView("Default Zoom", &working->defaultZoom, getEnum(zoomChoices), false),
                   memberOffset(&NetworkMap::defaultZoom));
-    if (single)
+    if (single) {
         form->addView(createInfoView("Status", &working->status, createSelectionConvertor(deviceStatusChoices()), 0, 0),
                       nullptr);
+        devicePie = getViewCharts()->createMapDevicePie("Devices", working, session);
+        form->addView(devicePie.get());
+    }
     addMemberView(createCheckView("Report Scan Status", &working->reportScanning),
                   memberOffset(&NetworkMap::reportScanning));
     if (single) {

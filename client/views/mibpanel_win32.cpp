@@ -16,6 +16,7 @@
 #include "common/mirrorregistry.h"
 #include "common/objectfilter.h"
 #include "gui/cellfactories.h"
+#include "gui/resourcecache.h"
 
 #include <stdio.h>
 
@@ -100,6 +101,10 @@ public:
     unsigned getFlags() override { return flagSettings | flagNoCopy; }
 };
 
+uint32_t mibRowPicture(BaseObject* row) {
+    return mibNodePicture(*static_cast<MibNode*>(row));
+}
+
 uint32_t at(size_t offset) {
     return uint32_t(offset);
 }
@@ -143,7 +148,7 @@ IPaneContent* createMibNodeList(ClientSession* session, IWindow* parent) {
     table->addMemberFilter("Access", memberOffset(&MibNode::access), getEnum(accessNames), false);
     table->addMemberFilter("Status", memberOffset(&MibNode::status), getEnum(statusNames), false);
     RefPtr<MibTree> tree = new MibTree(nodes, MibTree::Shape::full);
-    RefPtr<IEnum> rows = createMibTreeEnum(tree.get());
+    RefPtr<IEnum> rows = createPictureEnum(RefPtr<IEnum>(createMibTreeEnum(tree.get())).get(), &mibRowPicture);
     table->setSource(rows.get());
     list->addToolbar();
     return list;

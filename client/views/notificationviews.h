@@ -14,6 +14,9 @@ class ClientSession;
 class IPaneContent;
 class ObjectList;
 class PendingReply;
+class SoundChoiceField;
+class SoundPlayer;
+class View;
 
 class NotificationList : public TypeListWindow {
 public:
@@ -25,12 +28,17 @@ public:
     enum : int { buttonTestSeparator = 1000, buttonTest = 1001 };
     enum : uint32_t { commandTest = 0x10001 };
 
-    NotificationWindow(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects);
+    // The sound kind plays through the player (null: the process's).
+    NotificationWindow(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects,
+                       SoundPlayer* player = nullptr);
     ~NotificationWindow() override;
 
     // Validates the form and sends the working copy's settings as a test.
     void test();
     bool isTesting() const { return testing != nullptr; }
+    // The mail kind's "Body" row.
+    View* mailBodyRow() const { return mailBody.get(); }
+    SoundChoiceField* soundRow() const { return sound.get(); }
 
 private:
     void onTest(IEvent* event);
@@ -40,6 +48,8 @@ private:
     RefPtr<RefCounted> testing;
     RefPtr<EventListener> testListener;
     RefPtr<Subscription> testSubscription;
+    RefPtr<View> mailBody;
+    RefPtr<SoundChoiceField> sound;
 };
 
 IPaneContent* createNotificationsContent(ClientSession* session, IWindow* parent, ObjectList* list);

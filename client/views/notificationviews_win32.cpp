@@ -18,12 +18,15 @@
 #include "client/framework/switchview.h"
 #include "client/views/sessionlists.h"
 #include "client/views/settingschoices.h"
+#include "client/views/soundchoicefield.h"
 #include "client/views/statuschanges.h"
+#include "client/views/templatetextfield.h"
 #include "common/basetypes.h"
 #include "common/choiceconvertors.h"
 #include "common/devicetypes.h"
 #include "common/filteredenum.h"
 #include "common/objectfilter.h"
+#include "common/templatecontext.h"
 #include "gui/buttonbar.h"
 #include "gui/cellfactories.h"
 #include "gui/checkview.h"
@@ -37,10 +40,6 @@ const MapEntry tlsModes[] = {{0, "no"}, {1, "tls-only"}, {2, "yes"}, {0, nullptr
 
 enum : uint32_t { kindGroup = 9 };
 
-View* templateField(const char* caption, string* member) {
-    RefPtr<Convertor> text = createTextConvertor();
-    return createFieldView(caption, member, text.get(), 40, 4, false, nullptr);
-}
 
 }  // namespace
 
@@ -58,7 +57,8 @@ NotificationList::NotificationList(ClientSession* session, IWindow* parent)
     addNotesColumn();
 }
 
-NotificationWindow::NotificationWindow(ClientSession* owner, IBase* parent, AMirror* mirror, ObjectArray* objects)
+NotificationWindow::NotificationWindow(ClientSession* owner, IBase* parent, AMirror* mirror, ObjectArray* objects,
+                                       SoundPlayer* player)
     : ObjectWindow(parent, mirror, owner->confirmer(), objects, true, true, true, sessionCopyOpener(owner), owner),
       session(owner) {
     setTracker(session->windowSettings());
@@ -73,6 +73,12 @@ NotificationWindow::NotificationWindow(ClientSession* owner, IBase* parent, AMir
     addMemberView(kind.get(), memberOffset(&Notification::typeID));
     form->addSeparator();
     SwitchView* settings = form->addChoiceSwitch(kind.get());
+    // The texts offer what a service notification can name.
+    TemplateContext* context = session->templateContext();
+    IBase* variables = context ? context->serviceNotification() : nullptr;
+    auto templateField = [variables](const char* caption, string* member) {
+        return createTemplateTextField(caption, member, variables);
+    };
 
     settings->addPage(1);
     settings->addView(createIpFieldView("Server", &working->mailServer, true));
@@ -85,7 +91,8 @@ NotificationWindow::NotificationWindow(ClientSession* owner, IBase* parent, AMir
     RefPtr<Convertor> email = createEmailConvertor();
     settings->addView(createMultiTextView("Cc", &working->mailCc, texts.get(), email.get(), 0, 30));
     settings->addView(templateField("Subject", &working->mailSubject));
-    settings->addView(templateField("Body", &working->textTemplate));
+    mailBody = templateField("Body", &working->textTemplate);
+    settings->addView(mailBody.get());
 
     settings->addPage(2);
     settings->addView(createAddressActionView("Server", &working->syslogServer, session.get(), false));
@@ -101,8 +108,8 @@ NotificationWindow::NotificationWindow(ClientSession* owner, IBase* parent, AMir
     settings->addDependentView(createColorField("", &working->logColor, session.get()), colorOn, "");
 
     settings->addPage(6);
-    RefPtr<IEnum> files = createMirrorChoices(sessionMirror<File>(session.get()), "none");
-    settings->addView(createComboView("Sound", &working->soundFileID, files.get(), false));
+    sound = new SoundChoiceField("Sound", &working->soundFileID, session.get(), player);
+    settings->addView(sound.get());
 
     for (uint32_t command : {7u, 8u}) {
         settings->addPage(command);
@@ -151,6 +158,7 @@ NotificationWindow::NotificationWindow(ClientSession* owner, IBase* parent, AMir
 
 NotificationWindow::~NotificationWindow() {
     testSubscription = nullptr;
+    sound = nullptr;
     testing = nullptr;
 }
 

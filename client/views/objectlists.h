@@ -9,6 +9,7 @@
 #include "client/framework/objectwindow.h"
 #include "client/framework/tabbedpanel.h"
 #include "client/framework/typelistwindow.h"
+#include "client/views/templatetextfield.h"
 #include "refptr.h"
 #include "vector.h"
 
@@ -18,6 +19,9 @@ class ClientSession;
 class IPaneContent;
 class NetworkMapElement;
 class ObjectList;
+class PanelView;
+class Subscription;
+class View;
 
 class NetworkList : public TypeListWindow {
 public:
@@ -71,14 +75,36 @@ public:
     LogEntryList(ClientSession* session, IWindow* parent);
 };
 
+// "Interface" offers the SNMP interfaces (by ifIndex) or the router
+// interfaces of the device chosen now; choosing another device changes both
+// lists, and asks the server for that device's interface table once.
 class LinkWindow : public ObjectWindow {
 public:
     LinkWindow(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects);
+    ~LinkWindow() override;
     // The devices "Device" offers (ids in mirror order).
     vector<uint32_t> offeredDevices();
+    // The chart of the link's traffic in "History" (one stored link only).
+    IPaneContent* getHistory() const { return history.get(); }
+    // The ids "Interface" offers now for the mastering type (1 snmp: the
+    // ifIndex values, 2 router: the interface objects).
+    vector<uint32_t> offeredInterfaces(uint32_t mastering);
+    View* deviceRow() const { return deviceView.get(); }
+    View* interfaceRow(uint32_t mastering) const;
 
 private:
+    void onDeviceChange(IEvent* event);
+    void showInterfacesOf(uint32_t device);
+
+    // Not counted: the session outlives its editors.
+    ClientSession* session;
     RefPtr<IBase> devices;
+    RefPtr<IPaneContent> history;
+    RefPtr<View> deviceView;
+    RefPtr<View> interfaceViews[2];
+    RefPtr<SwitchableEnum> interfaceLists[2];
+    RefPtr<Subscription> deviceSubscription;
+    uint32_t shownDevice = 0xFFFFFFFFu;
 };
 
 class AddressListWindow : public ObjectWindow {
@@ -95,10 +121,14 @@ private:
 class PanelEditor : public ObjectWindow {
 public:
     PanelEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects);
+    ~PanelEditor() override;
     bool hasLockedRow() const { return lockedRow; }
+    // The panel shown below the rows (one stored panel only).
+    PanelView* getPreview() const { return preview.get(); }
 
 private:
     bool lockedRow = false;
+    RefPtr<PanelView> preview;
 };
 
 // The devices a link's end element admits, by the link's map element:

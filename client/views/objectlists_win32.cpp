@@ -17,10 +17,14 @@
 #include "client/framework/objectopener.h"
 #include "client/framework/objecttable.h"
 #include "client/framework/panecontent.h"
+#include "client/framework/panelview.h"
 #include "client/framework/sessionconfig.h"
 #include "client/framework/sessionopener.h"
 #include "client/framework/switchview.h"
+#include "client/views/chartslots.h"
+#include "client/views/clientobjects.h"
 #include "client/views/sessionlists.h"
+#include "client/views/snmppanel.h"
 #include "client/views/settingschoices.h"
 #include "common/basetypes.h"
 #include "common/choiceconvertors.h"
@@ -28,6 +32,7 @@
 #include "common/filteredenum.h"
 #include "common/networktypes.h"
 #include "common/objectfilter.h"
+#include "common/routertypes.h"
 #include "gui/cellfactories.h"
 #include "gui/checkview.h"
 #include "gui/choiceview.h"
@@ -275,7 +280,7 @@ void AddressListEntryList::addObject() {
 }
 
 FunctionList::FunctionList(ClientSession* session, IWindow* parent)
-    : TypeListWindow(parent, sessionMirror<Function>(session), session->confirmer(), sessionRootView(session),
+    : TypeListWindow(parent, sessionMirror<ClientFunction>(session), session->confirmer(), sessionRootView(session),
                      getObjectOpener(session), "Functions", TypeListWindow::ClipboardReader(), session) {
     addToolbar();
     ObjectTable* objects = getTable();
@@ -305,9 +310,9 @@ LogEntryList::LogEntryList(ClientSession* session, IWindow* parent)
     addNotesColumn();
 }
 
-LinkWindow::LinkWindow(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects)
-    : ObjectWindow(parent, mirror, session->confirmer(), objects, true, false, true, sessionCopyOpener(session),
-                   session) {
+LinkWindow::LinkWindow(ClientSession* owner, IBase* parent, AMirror* mirror, ObjectArray* objects)
+    : ObjectWindow(parent, mirror, owner->confirmer(), objects, true, false, true, sessionCopyOpener(owner), owner),
+      session(owner) {
     setTracker(session->windowSettings());
     Link* working = static_cast<Link*>(getEdit()->getWorkingCopy());
     ObjectForm* form = getForm();
@@ -317,21 +322,92 @@ LinkWindow::LinkWindow(ClientSession* session, IBase* parent, AMirror* mirror, O
     devices = offered.get();
     form->addPage("General", 1);
     RefPtr<IEnum> choices = prependEnumItem(offered.get(), -1, "none");
-    addMemberView(createComboView("Device", &working->masterDevice, choices.get(), false),
-                  memberOffset(&Link::masterDevice));
+    deviceView = createComboView("Device", &working->masterDevice, choices.get(), false);
+    addMemberView(deviceView.get(), memberOffset(&Link::masterDevice));
     RefPtr<View> mastering = createRadioView("Mastering Type", &working->masteringType, getEnum(masteringNames), true);
     addMemberView(mastering.get(), memberOffset(&Link::masteringType));
     SwitchView* interfaces = form->addChoiceSwitch(mastering.get());
+    // The lists hold the device's interfaces before their boxes exist: a
+    // box that fills later picks an item itself, as if the user had.
+    for (RefPtr<SwitchableEnum>& list : interfaceLists)
+        list = new SwitchableEnum;
+    showInterfacesOf(working->masterDevice);
     for (uint32_t kind : {1u, 2u}) {
+        interfaceViews[kind - 1] = createComboView("Interface", &working->masterInterface,
+                                                   interfaceLists[kind - 1].get(), false);
         interfaces->addPage(kind);
-        interfaces->addView(createNumberFieldView("Interface", &working->masterInterface, 10, 0, 0xFFFFFFFFu));
+        interfaces->addView(interfaceViews[kind - 1].get());
     }
     addMemberView(createU64FieldView("Speed", &working->speed), memberOffset(&Link::speed));
     RefPtr<IEnum> types = createMirrorChoices(sessionMirror<LinkType>(session), "unknown");
     addMemberView(createComboView("Type", &working->typeID, types.get(), false), memberOffset(&Link::typeID));
     form->addPage("History", 1);
     addMemberView(createCheckView("Graph Bit Rate", &working->history), memberOffset(&Link::history));
+    // The traffic the server graphs for a stored link, sent and received.
+    if (!objects->isMultiple() && !getEdit()->isNew()) {
+        FormPane* pane = form->getFormPane();
+        history = getViewCharts()->createSourcesChart(session, pane->getWindow(),
+                                                      vector<uint32_t>{working->txDataSourceID,
+                                                                       working->rxDataSourceID});
+        if (IWindow* chart = history ? contentWindow(history.get()) : nullptr) {
+            chart->setRect(nullptr, Rect(0, 0, 420, 240), 0);
+            form->addWidget(chart);
+        }
+    }
+    if (IChoiceView* choice = queryInterface<IChoiceView>(deviceView.get()))
+        deviceSubscription = subscribe(choice->getChangeEvent(), this, &LinkWindow::onDeviceChange);
     load();
+}
+
+LinkWindow::~LinkWindow() {
+    history = nullptr;
+    deviceSubscription = nullptr;
+    for (RefPtr<SwitchableEnum>& list : interfaceLists)
+        if (list)
+            list->setEnum(nullptr);
+}
+
+void LinkWindow::onDeviceChange(IEvent*) {
+    if (isClosed()) {
+        // The cached interface lists go with the window.
+        deviceSubscription = nullptr;
+        for (RefPtr<SwitchableEnum>& list : interfaceLists)
+            list->setEnum(nullptr);
+        return;
+    }
+    if (IChoiceView* choice = queryInterface<IChoiceView>(deviceView.get()))
+        showInterfacesOf(choice->getValue());
+}
+
+void LinkWindow::showInterfacesOf(uint32_t device) {
+    if (device == shownDevice)
+        return;
+    shownDevice = device;
+    if (device == BaseObject::noId) {
+        for (RefPtr<SwitchableEnum>& list : interfaceLists)
+            list->setEnum(nullptr);
+        return;
+    }
+    RefPtr<IEnum> snmp = getSnmpInterfaceEnum(session, device);
+    interfaceLists[0]->setEnum(snmp.get());
+    AMirror* routerRows = sessionMirror<ZorvanixInterface>(session);
+    RefPtr<ObjectFilter> ofDevice = fieldEqualsFilter(memberOffset(&ZorvanixObject::deviceID), device);
+    RefPtr<IEnum> router = routerRows ? filterEnum(mirrorRows(routerRows), ofDevice.get()) : getEmptyEnum();
+    interfaceLists[1]->setEnum(router.get());
+}
+
+View* LinkWindow::interfaceRow(uint32_t mastering) const {
+    return mastering == 1 || mastering == 2 ? interfaceViews[mastering - 1].get() : nullptr;
+}
+
+vector<uint32_t> LinkWindow::offeredInterfaces(uint32_t mastering) {
+    vector<uint32_t> ids;
+    if (mastering != 1 && mastering != 2)
+        return ids;
+    IEnum* items = interfaceLists[mastering - 1].get();
+    for (BaseObject* item = items->next(nullptr); item; item = items->next(item))
+        ids.push_back(item->getId());
+    return ids;
 }
 
 vector<uint32_t> LinkWindow::offeredDevices() {
@@ -378,7 +454,22 @@ PanelEditor::PanelEditor(ClientSession* session, IBase* parent, AMirror* mirror,
         addMemberView(createCheckView("Locked", &working->locked), memberOffset(&Panel::locked));
     }
     addMemberView(createCheckView("Title Bars", &working->titleBars), memberOffset(&Panel::titleBars));
+    // One stored panel shows itself below its rows, as the server has it.
+    if (!objects->isMultiple() && !getEdit()->isNew()) {
+        ObjectForm* form = getForm();
+        preview = new PanelView(session, form->getFormPane()->getWindow(), static_cast<Panel*>(objects->at(0)));
+        if (IWindow* shown = contentWindow(preview.get())) {
+            preview->setPreferredSize(Point(420, 280));
+            form->addWidget(shown);
+        } else {
+            preview = nullptr;
+        }
+    }
     load();
+}
+
+PanelEditor::~PanelEditor() {
+    preview = nullptr;
 }
 
 void registerObjectLists() {

@@ -5,11 +5,13 @@
 #include "client/framework/contenttyperegistry.h"
 #include "client/framework/sessionopener.h"
 #include "client/framework/typelistwindow.h"
+#include "client/views/chartviews.h"
 #include "client/session/clientsession.h"
 #include "client/views/clientobjects.h"
 #include "client/views/deviceeditors.h"
 #include "client/views/devicelists.h"
 #include "client/views/devicewindow.h"
+#include "client/views/mibnodewindow.h"
 #include "client/views/mibpanel.h"
 #include "client/views/servereditors.h"
 #include "client/views/serverlists.h"
@@ -28,7 +30,8 @@
 namespace {
 
 const char* const editedTypes[] = {"Device",       "Device Type", "Device Group",   "Service", "Agent",
-                                    "Snmp Profile", "Syslog Rule", "Snmp Trap Rule", "Tool", "Notification", "Probe"};
+                                    "Snmp Profile", "Syslog Rule", "Snmp Trap Rule", "Tool", "Notification", "Probe",
+                                    "Mib Node"};
 // The list panels registered here beyond the device and service lists.
 const char* const listedTypes[] = {"Notification", "Probe"};
 
@@ -82,7 +85,9 @@ void registerObjectViews() {
     contents->registerType("Probe", &createProbesContent, true);
     registerObjectEditor("Notification", &createNotificationEditor);
     registerObjectEditor("Probe", &createProbeEditor);
+    registerObjectEditor("Mib Node", &createMibNodeEditor);
     registerObjectLists();
+    registerChartViews();
     registerWizardServices();
 }
 
@@ -105,5 +110,6 @@ void unregisterObjectViews() {
         registerObjectEditor(type, nullptr);
     unregisterWizardServices();
     unregisterObjectLists();
+    unregisterChartViews();
     unregisterClientMirrors();
 }

@@ -16,6 +16,7 @@
 #include "client/framework/objecttable.h"
 #include "client/framework/sessionopener.h"
 #include "client/framework/switchview.h"
+#include "client/framework/oidchooser.h"
 #include "client/views/sessionlists.h"
 #include "client/views/settingschoices.h"
 #include "common/basetypes.h"
@@ -137,8 +138,8 @@ ProbeEditor::ProbeEditor(ClientSession* session, IBase* parent, AMirror* mirror,
     RefPtr<IEnum> profiles = createMirrorChoices(sessionMirror<SnmpProfile>(session), "default");
     rows->addView(createComboView("Snmp Profile", &working->snmpProfileID, profiles.get(), false));
     rows->addView(createCheckView("Treat service as available only if up", &working->snmpAvailIfUp));
-    RefPtr<Convertor> oid = createSnmpOidConvertor(nullptr);
-    rows->addView(createFieldView("Oid", &working->snmpOid, oid.get(), 30, 1, false, nullptr));
+    // The probe reads one value: a node chosen in the MIB gets its instance 0.
+    rows->addView(createOidField("Oid", &working->snmpOid, session, true));
     RefPtr<View> oidType = createComboView("Oid Type", &working->snmpOidType, getEnum(oidTypes), false);
     rows->addView(oidType.get());
     SwitchView* values = rows->addChoiceSwitch(oidType.get());
@@ -161,7 +162,7 @@ ProbeEditor::ProbeEditor(ClientSession* session, IBase* parent, AMirror* mirror,
     textualPage(4);
     values->addView(createTextFieldView("String Value", &working->snmpValueString, 0, 0xFFFFFFFFu));
     textualPage(6);
-    values->addView(createFieldView("Oid Value", &working->snmpValueOid, oid.get(), 30, 1, false, nullptr));
+    values->addView(createOidField("Oid Value", &working->snmpValueOid, session, false));
     numericPage(64);
     values->addView(createAddressActionView("IP Address Value", &working->snmpValueIP, session, true));
     const ValueRow counters[] = {{65, "Counter Value"}, {66, "Gauge Value"}, {71, "Unsigned Integer Value"}};

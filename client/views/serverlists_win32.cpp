@@ -2,11 +2,14 @@
 
 #include "client/views/serverlists.h"
 
+#include "base/configview.h"
 #include "base/convertor.h"
+#include "base/enum.h"
 #include "base/objectinterface.h"
 #include "client/framework/clientcells.h"
 #include "client/framework/objectopener.h"
 #include "client/framework/objecttable.h"
+#include "client/framework/sessionconfig.h"
 #include "client/framework/sessionopener.h"
 #include "client/framework/typelistwindow.h"
 #include "client/session/clientsession.h"
@@ -14,6 +17,8 @@
 #include "common/devicetypes.h"
 #include "common/mirrorregistry.h"
 #include "gui/cellfactories.h"
+#include "gui/rowflag.h"
+#include "gui/table.h"
 #include "net/snmpprofile.h"
 
 #include <stdio.h>
@@ -132,6 +137,25 @@ TypeListWindow* makeList(ClientSession* session, IWindow* parent, AMirror* mirro
     return new ServerList(session, parent, mirror, title, flags);
 }
 
+// The flag of an action that can be undone (status 0) or redone (1).
+RowFlag* historyFlag(uint32_t status) {
+    static const uint32_t undoable = 0, redoable = 1;
+    static RefPtr<RowFlag> flags[] = {createLetterFlag('U', "undoable", undoable),
+                                      createLetterFlag('R', "redoable", redoable)};
+    return status < 2 ? flags[status].get() : nullptr;
+}
+
+// The history's rows with their undo or redo flag before their own.
+class HistoryRows : public ForwardingEnum {
+public:
+    explicit HistoryRows(IEnum* rows) : ForwardingEnum(rows) {}
+    void getFlags(BaseObject* item, vector<RowFlag*>& flags) override {
+        if (RowFlag* flag = item ? historyFlag(static_cast<HistoryAction*>(item)->status) : nullptr)
+            flags.push_back(flag);
+        ForwardingEnum::getFlags(item, flags);
+    }
+};
+
 void finish(TypeListWindow* list) {
     list->addToolbar();
     list->addNotesColumn();
@@ -224,8 +248,14 @@ IPaneContent* createHistoryActionList(ClientSession* session, IWindow* parent) {
     if (!list)
         return nullptr;
     ObjectTable* table = list->getTable();
-    table->addColumn(createNumberCell(offsetOf(memberOffset(&HistoryAction::time)), 10), "Time", 100, true, false);
+    RefPtr<ConfigView> config = createSessionConfigView(session);
+    table->addColumn(createDateCell(offsetOf(memberOffset(&HistoryAction::time)), config.get()), "Time", 100, true,
+                     false);
     table->addColumn(createTextCell(offsetOf(memberOffset(&BaseObject::name))), "Action", 400, true, false);
+    // The server's history order, not a column's.
+    RefPtr<IEnum> rows = new HistoryRows(getMirror<HistoryAction>(session->registry())->enumeration());
+    table->setSource(rows.get());
+    table->getTable()->setStrictOrder(true);
     finish(list);
     return list;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The status flags of the flags column of device, service, outage and map
 // lists: one icon flag per state ("up", "unstable", "partially down",
-// "down", "acknowledged", "unknown") and the letter '*' of built-in
-// objects. Made on first use and kept for the life of the process, so that
+// "down", "acknowledged", "unknown"), the letter '*' of built-in
+// objects, and the flags of discovery scans. Made on first use and kept for the life of the process, so that
 // every row shows the same flag objects (tables order rows by them).
 //
 // A service's status is 0 unknown, 1 up, 2 down, 3 acked, 4 unstable; a
@@ -18,6 +18,11 @@ class RowFlag;
 RowFlag* serviceStatusFlag(uint32_t status);
 RowFlag* deviceStatusFlag(uint32_t status);
 RowFlag* builtinFlag();
+// A discovery scan that runs now (a picture), and the letter 'D' "dynamic"
+// of entries that are not kept (ARP entries, router interfaces, one-time
+// scans).
+RowFlag* scanningFlag();
+RowFlag* getDynamicFlag();
 
 // The names of the states by status value, each with its flag's picture:
 // the choices of status filters and rows. Shared for the process.

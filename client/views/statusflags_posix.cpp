@@ -12,3 +12,11 @@ RowFlag* deviceStatusFlag(uint32_t) {
 RowFlag* builtinFlag() {
     return nullptr;
 }
+
+RowFlag* scanningFlag() {
+    return nullptr;
+}
+
+RowFlag* getDynamicFlag() {
+    return nullptr;
+}

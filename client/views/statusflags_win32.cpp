@@ -42,12 +42,31 @@ RowFlag* deviceStatusFlag(uint32_t status) {
     return status < 5 ? flag(byStatus[status]) : nullptr;
 }
 
+// A letter flag made on first use into its slot and kept for the process.
+static RowFlag* keptLetter(RowFlag*& slot, char letter, const char* name) {
+    static const uint32_t value = 0;
+    if (!slot) {
+        slot = createLetterFlag(letter, name, value);
+        slot->retain();
+    }
+    return slot;
+}
+
 RowFlag* builtinFlag() {
     static RowFlag* letter = nullptr;
-    static const uint32_t value = 0;
-    if (!letter) {
-        letter = createLetterFlag('*', "builtin", value);
-        letter->retain();
+    return keptLetter(letter, '*', "builtin");
+}
+
+RowFlag* scanningFlag() {
+    static RowFlag* picture = nullptr;
+    if (!picture) {
+        picture = createIconFlag(getResourceCache()->getIcon(2400), 12, "scanning");
+        picture->retain();
     }
-    return letter;
+    return picture;
+}
+
+RowFlag* getDynamicFlag() {
+    static RowFlag* letter = nullptr;
+    return keptLetter(letter, 'D', "dynamic");
 }

@@ -23,6 +23,10 @@ class View;
 View* createTemplateTextField(const string& caption, string* member, IBase* variables);
 View* createTemplateTextFieldWithOid(const string& caption, string* member, IBase* variables,
                                      ClientSession* session, uint32_t deviceId);
+// The buttons under a field made above ("Insert Variable" is item 1), or
+// null before its widget exists.
+class ButtonBar;
+ButtonBar* templateTextButtons(View* field);
 // The text "Insert Oid" puts for the names of a node's path, root first.
 string oidFunctionText(const string& dottedNames, bool instanceZero);
 

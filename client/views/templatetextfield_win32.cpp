@@ -8,7 +8,7 @@
 #include "base/widestring.h"
 #include "client/framework/panelwindow.h"
 #include "client/session/clientsession.h"
-#include "client/views/oidchooser.h"
+#include "client/framework/oidchooser.h"
 #include "client/views/settingschoices.h"
 #include "common/basetypes.h"
 #include "common/mirrorregistry.h"
@@ -70,6 +70,8 @@ public:
     void disable() override { field->disable(); }
     bool isEnabled() override { return field->isEnabled(); }
     IBase* getIface(uint32_t number) override { return field->getIface(number); }
+
+    ButtonBar* getButtons() const { return buttons.get(); }
 
     // Replaces the selection with the text and selects it.
     void insert(const string& text) {
@@ -185,6 +187,10 @@ View* createTemplateTextField(const string& caption, string* member, IBase* vari
 View* createTemplateTextFieldWithOid(const string& caption, string* member, IBase* variables,
                                      ClientSession* session, uint32_t deviceId) {
     return new TemplateTextField(caption, member, variables, session, deviceId);
+}
+
+ButtonBar* templateTextButtons(View* field) {
+    return field ? static_cast<TemplateTextField*>(field)->getButtons() : nullptr;
 }
 
 SwitchableEnum::SwitchableEnum() : inner(getEmptyEnum()) {

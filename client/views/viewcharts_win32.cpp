@@ -2,6 +2,7 @@
 
 #include "client/views/viewcharts.h"
 
+#include "base/function.h"
 #include "base/objectinterface.h"
 #include "client/charts/chartbinders.h"
 #include "client/charts/chartgroupwatcher.h"
@@ -16,6 +17,7 @@
 #include "common/devicetypes.h"
 #include "common/filteredenum.h"
 #include "common/mirrorregistry.h"
+#include "common/networktypes.h"
 #include "common/objectfilter.h"
 #include "gui/view.h"
 #include "gui/viewlabel.h"
@@ -28,11 +30,14 @@ FontManager* viewChartFonts() {
     return fonts;
 }
 
-// The five service states of the device as a pie row of its form.
-class ServicePieRow : public Counted<View> {
+// The five states of an object (a device's services, a map's devices) as a
+// pie row of its form, read again as the form loads.
+class StatePieRow : public Counted<View> {
 public:
-    ServicePieRow(const string& caption, Device* working, ClientSession* session)
-        : caption(caption), working(working), session(session) {
+    typedef function<vector<ServicePieSlice>()> Figures;
+
+    StatePieRow(const string& caption, const Figures& figures, ClientSession* session)
+        : caption(caption), figures(figures), session(session) {
         for (uint32_t& count : counts)
             count = 0;
     }
@@ -65,15 +70,11 @@ public:
     void disable() override {}
     bool isEnabled() override { return false; }
 
-private:
-    vector<ServicePieSlice> figures() {
-        if (!working)
-            return vector<ServicePieSlice>();
-        return servicePieSlices(*working, session ? session->getConfig() : nullptr);
-    }
+    PieView* getPie() const { return pie; }
 
+private:
     string caption;
-    Device* working;
+    Figures figures;
     // The window lives no longer than the session's connection.
     ClientSession* session;
     RefPtr<PieView> pie;
@@ -99,13 +100,14 @@ private:
     RefPtr<ChartGroupWatcher> watcher;
 };
 
-// The chart of one data source.
+// The chart of data sources, one line each.
 class SourcePane : public ChartPane {
 public:
-    SourcePane(ClientSession* session, IWindow* parent, uint32_t sourceId, DBLineChartDrawer* chart)
+    SourcePane(ClientSession* session, IWindow* parent, const vector<uint32_t>& sourceIds, DBLineChartDrawer* chart)
         : ChartPane(parent, chart, nullptr) {
         binder = new SourceChartBinder(session, chart);
-        binder->addSource(sourceId);
+        for (uint32_t id : sourceIds)
+            binder->addSource(id);
     }
     void getTitle(string& out) override { out = "History"; }
 
@@ -116,13 +118,29 @@ private:
 class DrawnViewCharts : public ViewCharts {
 public:
     View* createServicePie(const string& caption, Device* working, ClientSession* session) override {
-        return new ServicePieRow(caption, working, session);
+        return new StatePieRow(caption, [working, session] {
+            if (!working)
+                return vector<ServicePieSlice>();
+            return servicePieSlices(*working, session ? session->getConfig() : nullptr);
+        }, session);
+    }
+    View* createMapDevicePie(const string& caption, NetworkMap* working, ClientSession* session) override {
+        return new StatePieRow(caption, [working, session] {
+            if (!working)
+                return vector<ServicePieSlice>();
+            return mapDevicePieSlices(*working, session ? session->getConfig() : nullptr);
+        }, session);
     }
     IPaneContent* createDeviceHistory(ClientSession* session, IWindow* parent, uint32_t deviceId) override {
         return new HistoryPane(session, parent, deviceId, new ChartStack(session));
     }
     IPaneContent* createSourceChart(ClientSession* session, IWindow* parent, uint32_t dataSourceId) override {
-        return new SourcePane(session, parent, dataSourceId, new DBLineChartDrawer(session, viewChartFonts()));
+        return new SourcePane(session, parent, vector<uint32_t>{dataSourceId},
+                              new DBLineChartDrawer(session, viewChartFonts()));
+    }
+    IPaneContent* createSourcesChart(ClientSession* session, IWindow* parent,
+                                     const vector<uint32_t>& dataSourceIds) override {
+        return new SourcePane(session, parent, dataSourceIds, new DBLineChartDrawer(session, viewChartFonts()));
     }
 };
 

@@ -9,9 +9,11 @@
 #include "client/framework/objectform.h"
 #include "client/framework/objectopener.h"
 #include "client/framework/sessionopener.h"
+#include "client/views/chartslots.h"
 #include "client/views/discoverysettings.h"
 #include "client/views/mapsettings.h"
 #include "client/views/mapviews.h"
+#include "client/views/viewcharts.h"
 #include "common/config.h"
 #include "gui/tabbedpane.h"
 #include "gui/windowsettings.h"
@@ -35,7 +37,8 @@ std::string officeWithSettings() {
       )";
     network.insert(network.find(objects) + objects.size(), added);
     std::string maps = R"("Network Map": [)";
-    network.insert(network.find(maps) + maps.size(), R"({"sys-id": 501, "sys-name": "Lab", "status": 1},)");
+    network.insert(network.find(maps) + maps.size(), R"({"sys-id": 501, "sys-name": "Lab", "status": 1,
+        "devicesCount": 6, "devicesUp": 3, "devicesDown": 1, "devicesAcked": 2},)");
     return network;
 }
 
@@ -59,11 +62,34 @@ TEST_CASE("Map settings: one stored map has its status, scans and outages; two m
     TabbedPane* tabs = one->getForm()->getTabbedPane();
     // General, Auto Scan, Polling, Outages, Appearance, Background.
     CHECK(tabs->getTabCount() == 6);
+    CHECK(one->getDevicePie());
     one->getTopWindow()->getWindow()->destroy();
     GuiTestSession::settleWindows();
 
     MapSettingsWindow* two = openEditor<MapSettingsWindow>(office, "Network Map", maps, vector<uint32_t>{500, 501});
     CHECK(two->getForm()->getTabbedPane()->getTabCount() == 4);
+    CHECK(two->getDevicePie() == nullptr);
+}
+
+TEST_CASE("Map settings: the Devices pie shows the map's device counts in the configuration's colours") {
+    MapViewsRegistration views;
+    // Drawn, not the text placeholder, while the test runs.
+    struct DrawnCharts {
+        DrawnCharts() { setViewCharts(RefPtr<ViewCharts>(createDrawnViewCharts())); }
+        ~DrawnCharts() { setViewCharts(nullptr); }
+    } drawn;
+    EditorServer office(officeWithSettings());
+    AMirror* maps = getMirror<NetworkMap>(office.session->registry());
+    MapSettingsWindow* lab = openEditor<MapSettingsWindow>(office, "Network Map", maps, vector<uint32_t>{501});
+    REQUIRE(lab->getDevicePie());
+    parkMouse();
+    GuiTestSession::settleWindows();
+    // The pie's own window (the editor is taller than the screen).
+    IWindow* pie = queryInterface<IWindow>(lab->getDevicePie());
+    REQUIRE(pie);
+    CHECK_SCREENSHOT(pie, "mapsettings-devices-pie");
+    lab->getTopWindow()->getWindow()->destroy();
+    GuiTestSession::settleWindows();
 }
 
 TEST_CASE("Map settings: a new map takes the configuration's colours, labels and thickness, their flags clear") {

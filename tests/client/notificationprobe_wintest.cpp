@@ -1,19 +1,39 @@
 // The notification and probe editors and the lists of the smaller types on
 // the sample network: "Test" sends the settings shown and shows the
 // server's answer, the rows each kind shows, the TCP probe's rules, the
-// devices a link offers and the panel's "Locked".
+// devices and interfaces a link offers, the panel's "Locked" and preview,
+// the variables of notification texts, OIDs with the MIB's names and the
+// built-in functions' flag.
 
 #include "samplesession.h"
 #include "../gui/screenshot.h"
 
+#include "client/charts/chartpane.h"
+#include "client/charts/linechartdrawer.h"
+#include "../gui/recordingowner.h"
+
 #include "client/framework/objectedit.h"
 #include "client/framework/objectform.h"
+#include "client/framework/objecttable.h"
+#include "client/framework/panelview.h"
 #include "client/views/notificationviews.h"
 #include "client/views/objectlists.h"
 #include "client/views/probeviews.h"
+#include "client/views/viewcharts.h"
+#include "client/views/chartslots.h"
+#include "client/views/snmppanel.h"
+#include "client/views/templatetextfield.h"
+#include "common/config.h"
+#include "common/snmprowtypes.h"
+#include "common/templatecontext.h"
 #include "gui/buttonbar.h"
 #include "gui/checkbox.h"
 #include "gui/checkview.h"
+#include "gui/choiceview.h"
+#include "gui/combobox.h"
+#include "gui/rowflag.h"
+#include "gui/table.h"
+#include "gui/tablerow.h"
 #include "gui/topwindow.h"
 
 #include <algorithm>
@@ -48,21 +68,55 @@ void arm(SampleSession& f, uint32_t cmd, const char* type, const char* error) {
     REQUIRE(f.harness.runUntil([&] { return answered; }));
 }
 
-template <class Editor>
-RefPtr<Editor> openEditor(SampleSession& f, AMirror* mirror, BaseObject* object) {
-    RefPtr<ObjectArray> objects = new ObjectArray(object);
-    RefPtr<Editor> editor = new Editor(f.session.get(), nullptr, mirror, objects.get());
-    IWindow* window = editor->getTopWindow()->getWindow();
-    SetForegroundWindow(window->getHandle());
-    GuiTestSession::settleWindows();
-    parkMouse();
-    return editor;
+// A link element of the sample's map between two device nodes.
+NetworkMapElement* deviceLinkElement(AMirror* elements) {
+    for (BaseObject* at = elements->next(nullptr); at; at = elements->next(at)) {
+        NetworkMapElement* element = static_cast<NetworkMapElement*>(at);
+        if (element->type != 1)
+            continue;
+        NetworkMapElement* from = static_cast<NetworkMapElement*>(elements->find(element->linkFrom));
+        NetworkMapElement* to = static_cast<NetworkMapElement*>(elements->find(element->linkTo));
+        if (from && to && from->itemType == 0 && to->itemType == 0)
+            return element;
+    }
+    return nullptr;
 }
 
-void closeEditor(ObjectWindow* editor) {
-    if (IWindow* window = editor->getTopWindow()->getWindow())
-        window->destroy();
-    GuiTestSession::settleWindows();
+// An interface row of the device's SNMP table, as the server polled it:
+// added at the server, which pushes it to the mirror.
+void addInterface(SampleSession& f, Device* device, uint32_t ifIndex, const char* name) {
+    AMirror* interfaces = getMirror<SnmpInterface>(f.registry);
+    REQUIRE(interfaces);
+    RefPtr<SnmpInterface> row = static_cast<SnmpInterface*>(interfaces->createObject());
+    row->name = name;
+    row->agentID = device->agentID == BaseObject::noId ? f.session->getConfig()->agentID : device->agentID;
+    row->addr = device->addresses[0];
+    row->ifIndex = ifIndex;
+    size_t before = interfaces->size();
+    bool answered = false;
+    RefPtr<RefCounted> pending = interfaces->request(
+        AMirror::commandAdd, [&](const Message&) { answered = true; }, row.get(), false,
+        MASK_CONFIG | MASK_STATE | MASK_SERVER);
+    REQUIRE(pending);
+    REQUIRE(pumpUntil([&] { return answered && interfaces->size() == before + 1; }, 5000));
+    f.skipRequests();
+}
+
+std::vector<uint32_t> sorted(const vector<uint32_t>& ids) {
+    std::vector<uint32_t> list(ids.begin(), ids.end());
+    std::sort(list.begin(), list.end());
+    return list;
+}
+
+// The interface table refreshes asked for since the last call, by address.
+std::vector<std::string> interfaceRefreshes(SampleSession& f) {
+    std::vector<std::string> addresses;
+    for (const std::string& line : f.requests(snmpTableRefreshCommand)) {
+        Fields fields = requestFields(line);
+        if (fields["sys-type"] == u32Hex(f.typeNumber("Snmp Interface")))
+            addresses.push_back(fields["addr"]);
+    }
+    return addresses;
 }
 
 }  // namespace
@@ -197,17 +251,7 @@ TEST_CASE("a link's editor offers the devices of its two ends") {
     REQUIRE(links);
     REQUIRE(elements);
     REQUIRE(f.harness.runUntil([&] { return links->isLoaded() && elements->isLoaded(); }));
-    // A link element of the map between two device nodes.
-    NetworkMapElement* line = nullptr;
-    for (BaseObject* at = elements->next(nullptr); at && !line; at = elements->next(at)) {
-        NetworkMapElement* element = static_cast<NetworkMapElement*>(at);
-        if (element->type != 1)
-            continue;
-        NetworkMapElement* from = static_cast<NetworkMapElement*>(elements->find(element->linkFrom));
-        NetworkMapElement* to = static_cast<NetworkMapElement*>(elements->find(element->linkTo));
-        if (from && to && from->itemType == 0 && to->itemType == 0)
-            line = element;
-    }
+    NetworkMapElement* line = deviceLinkElement(elements);
     REQUIRE(line);
     RefPtr<Link> made = static_cast<Link*>(links->createObject());
     made->netMapElementID = line->id;
@@ -219,10 +263,196 @@ TEST_CASE("a link's editor offers the devices of its two ends") {
                                   static_cast<NetworkMapElement*>(elements->find(line->linkTo))->itemID};
     std::sort(ends.begin(), ends.end());
     CHECK(offered == ends);
+    // Nothing graphed yet.
+    CHECK(editor->getHistory() == nullptr);
     closeEditor(editor.get());
     // Without an element: every device.
     RefPtr<Link> loose = static_cast<Link*>(links->createObject());
     editor = openEditor<LinkWindow>(f, links, loose.get());
     CHECK(editor->offeredDevices().size() == f.devices->size());
     closeEditor(editor.get());
+}
+
+TEST_CASE("a stored link's History charts its sent and received traffic") {
+    // The charts drawn, not their text placeholders.
+    struct DrawnCharts {
+        DrawnCharts() { setViewCharts(RefPtr<ViewCharts>(createDrawnViewCharts())); }
+        ~DrawnCharts() { setViewCharts(nullptr); }
+    } drawn;
+    SampleSession f;
+    AMirror* links = getMirror<Link>(f.registry);
+    AMirror* sources = getMirror<DataSource>(f.registry);
+    REQUIRE(f.harness.runUntil([&] { return links->isLoaded() && sources->isLoaded(); }));
+    BaseObject* link = links->next(nullptr);
+    REQUIRE(link);
+    uint32_t tx = named(sources, "gw-office ping")->getId();
+    uint32_t rx = named(sources, "gw-servers ping")->getId();
+    f.serverChange("Link", link->getId(), [&](Message& m) {
+        m.setBool("history", true);
+        m.setU32("txDataSourceID", tx);
+        m.setU32("rxDataSourceID", rx);
+    });
+    RefPtr<LinkWindow> editor = openEditor<LinkWindow>(f, links, links->find(link->getId()));
+    auto* chart = static_cast<ChartPane*>(editor->getHistory());
+    REQUIRE(chart);
+    CHECK(static_cast<LineChartDrawer*>(chart->drawer())->seriesCount() == 2);
+    closeEditor(editor.get());
+}
+
+TEST_CASE("a link's Interface offers the chosen device's SNMP interfaces, and follows another choice") {
+    SampleSession f;
+    AMirror* links = getMirror<Link>(f.registry);
+    AMirror* elements = getMirror<NetworkMapElement>(f.registry);
+    REQUIRE(f.harness.runUntil([&] { return links->isLoaded() && elements->isLoaded(); }));
+    NetworkMapElement* line = deviceLinkElement(elements);
+    REQUIRE(line);
+    Device* first = static_cast<Device*>(f.devices->find(
+        static_cast<NetworkMapElement*>(elements->find(line->linkFrom))->itemID));
+    Device* second = static_cast<Device*>(f.devices->find(
+        static_cast<NetworkMapElement*>(elements->find(line->linkTo))->itemID));
+    REQUIRE(first);
+    REQUIRE(second);
+    addInterface(f, first, 1, "ether1");
+    addInterface(f, first, 2, "ether2-uplink");
+    addInterface(f, second, 7, "wlan1");
+
+    RefPtr<Link> made = static_cast<Link*>(links->createObject());
+    made->netMapElementID = line->id;
+    made->masterDevice = first->id;
+    made->masteringType = 1;
+    made->masterInterface = 2;
+    RefPtr<LinkWindow> editor = openEditor<LinkWindow>(f, links, made.get());
+    CHECK(sorted(editor->offeredInterfaces(1)) == std::vector<uint32_t>{1, 2});
+    // The device's table is asked for once.
+    CHECK(interfaceRefreshes(f) == std::vector<std::string>{u32Hex(first->addresses[0])});
+    CHECK_SCREENSHOT_WITHOUT_CARET(editor->getTopWindow()->getWindow(), "link-snmp-interfaces");
+
+    // The other end chosen by keyboard in "Device".
+    ComboBox* devices = static_cast<ComboView*>(editor->deviceRow())->getComboBox();
+    IWindow* box = static_cast<IWindow*>(devices->getIface(windowInterface));
+    REQUIRE(box->setFocus());
+    pressKey(VK_DOWN);
+    REQUIRE(pumpUntil([&] { return devices->isDroppedDown(); }));
+    uint32_t value = BaseObject::noId;
+    auto chosen = [&] { return devices->getValue(&value) && value == second->id; };
+    for (int press = 0; press < 4 && !chosen(); ++press)
+        pressKey(VK_DOWN);
+    for (int press = 0; press < 8 && !chosen(); ++press)
+        pressKey(VK_UP);
+    REQUIRE(devices->getValue(&value));
+    REQUIRE(value == second->id);
+    pressKey(VK_RETURN);
+    GuiTestSession::settleWindows();
+    REQUIRE(pumpUntil([&] { return sorted(editor->offeredInterfaces(1)) == std::vector<uint32_t>{7}; }));
+    CHECK(interfaceRefreshes(f) == std::vector<std::string>{u32Hex(second->addresses[0])});
+    // The sample's routers have no router interfaces mirrored.
+    CHECK(editor->offeredInterfaces(2).empty());
+    closeEditor(editor.get());
+}
+
+TEST_CASE("an SNMP probe names its OIDs through the MIB") {
+    SampleSession f;
+    AMirror* probes = getMirror<Probe>(f.registry);
+    AMirror* nodes = getMirror<MibNode>(f.registry);
+    REQUIRE(nodes);
+    REQUIRE(f.harness.runUntil([&] { return nodes->isLoaded(); }));
+    RefPtr<Probe> made = static_cast<Probe*>(probes->createObject());
+    made->name = "description";
+    made->typeID = 5;
+    // sysDescr.0, and a value of object-id type naming the interfaces.
+    made->snmpOid = vector<uint32_t>{1, 3, 6, 1, 2, 1, 1, 1, 0};
+    made->snmpOidType = 6;
+    made->snmpValueOid = vector<uint32_t>{1, 3, 6, 1, 2, 1, 2};
+    RefPtr<ProbeEditor> editor = openEditor<ProbeEditor>(f, probes, made.get());
+    CHECK_SCREENSHOT_WITHOUT_CARET(editor->getTopWindow()->getWindow(), "probe-snmp");
+    closeEditor(editor.get());
+}
+
+TEST_CASE("a notification's texts offer the variables of a service notification") {
+    SampleSession f;
+    AMirror* notifications = getMirror<Notification>(f.registry);
+    REQUIRE(f.harness.runUntil([&] { return notifications->isLoaded(); }));
+    TemplateContext* context = f.session->templateContext();
+    REQUIRE(context);
+    IEnum* variables = static_cast<IEnum*>(context->serviceNotification()->getIface(IEnum::interfaceNumber));
+    REQUIRE(variables);
+    BaseObject* firstVariable = variables->next(nullptr);
+    REQUIRE(firstVariable);
+    std::string inserted = std::string("[") + variables->getName(firstVariable).c_str() + "]";
+
+    Notification* mail = static_cast<Notification*>(named(notifications, "ops mail"));
+    RefPtr<NotificationWindow> editor = openEditor<NotificationWindow>(f, notifications, mail);
+    ButtonBar* buttons = templateTextButtons(editor->mailBodyRow());
+    REQUIRE(buttons);
+    // "Insert Variable" opens the menu of variables; the first is taken.
+    RefPtr<MenuTyping> typing = typeInMenu({VK_DOWN, VK_RETURN});
+    clickButton(buttons, 1);
+    REQUIRE(pumpUntil([&] { return typing->typed(); }, 5000));
+    GuiTestSession::settleWindows();
+    // "Test" sends the body as shown.
+    size_t tests = f.server.records("objectTest").size();
+    clickButton(editor->getButtons(), NotificationWindow::buttonTest);
+    REQUIRE(pumpUntil([&] { return editor->getStatusText() == "Ok"; }, 5000));
+    std::vector<std::string> sent = f.server.records("objectTest");
+    REQUIRE(sent.size() == tests + 1);
+    // Put where the caret stood, before the body's text.
+    CHECK(requestFields(sent.back())["textTemplate"] == textHex(inserted + mail->textTemplate.c_str()));
+    closeEditor(editor.get());
+}
+
+TEST_CASE("a stored panel's editor shows the panel below its rows; a new one does not") {
+    SampleSession f;
+    AMirror* panels = getMirror<Panel>(f.registry);
+    REQUIRE(f.harness.runUntil([&] { return panels->isLoaded(); }));
+    Panel* stored = static_cast<Panel*>(named(panels, "Main"));
+    RefPtr<PanelEditor> editor = openEditor<PanelEditor>(f, panels, stored);
+    PanelView* preview = editor->getPreview();
+    REQUIRE(preview);
+    REQUIRE(pumpUntil([&] { return !preview->isLoading(); }, 10000));
+    CHECK(preview->panelObject() == stored);
+    CHECK(preview->rootCell());
+    IWindow* shown = preview->window();
+    REQUIRE(shown);
+    CHECK(IsWindowVisible(shown->getHandle()));
+    Rect area = shown->getClientRect();
+    CHECK(area.right - area.left >= 400);
+    CHECK(area.bottom - area.top >= 260);
+    closeEditor(editor.get());
+
+    RefPtr<Panel> fresh = static_cast<Panel*>(panels->createObject());
+    editor = openEditor<PanelEditor>(f, panels, fresh.get());
+    CHECK_FALSE(editor->getPreview());
+    closeEditor(editor.get());
+}
+
+TEST_CASE("the function list marks built-in functions with '*'") {
+    SampleSession f;
+    RefPtr<RecordingOwner> frame = new RecordingOwner;
+    IWindow* top = frame->createTopLevel(Rect(40, 40, 700, 240));
+    RefPtr<FunctionList> list = new FunctionList(f.session.get(), top);
+    list->getBody()->getWindow()->setRect(nullptr, Rect(0, 0, 660, 200), 0);
+    AMirror* functions = getMirror<Function>(f.registry);
+    REQUIRE(functions);
+    REQUIRE(f.harness.runUntil([&] { return functions->isLoaded() && functions->size() == 2; }));
+    Table* rows = list->getTable()->getTable();
+    rows->reloadIfNeeded();
+    GuiTestSession::settleWindows();
+    parkMouse();
+    struct Case {
+        const char* name;
+        const char* flags;
+    };
+    const Case cases[] = {{"ping", "* - builtin"}, {"uptimeDays", ""}};
+    for (const Case& one : cases) {
+        CAPTURE(one.name);
+        BaseObject* function = named(functions, one.name);
+        REQUIRE(rows->findRow(function->id));
+        vector<RowFlag*> flags;
+        function->getFlags(flags);
+        CHECK(std::string(describeRowFlags(flags).c_str()) == one.flags);
+    }
+    CHECK_SCREENSHOT(list->getBody()->getWindow(), "function-list");
+    list = nullptr;
+    top->destroy();
+    GuiTestSession::settleWindows();
 }

@@ -8,7 +8,8 @@
 // changes wait an hour). The tests read the requests the server received.
 //
 // Also: keys typed into a popup menu once it shows, the centre of a
-// rectangle, and the fields of a recorded request.
+// rectangle, the fields and properties of a recorded request, and editors
+// opened in front and closed.
 
 #include "../common/sessionharness.h"
 #include "../gui/guiharness.h"
@@ -17,6 +18,8 @@
 
 #include "base/ipaddress.h"
 #include "client/framework/deviceactions.h"
+#include "client/framework/objectedit.h"
+#include "client/framework/objectwindow.h"
 #include "client/session/clientsession.h"
 #include "client/shell/shellsessionwindows.h"
 #include "client/views/objectviews.h"
@@ -24,6 +27,7 @@
 #include "common/devicetypes.h"
 #include "common/mirrorregistry.h"
 #include "common/networktypes.h"
+#include "gui/topwindow.h"
 #include "gui/window.h"
 
 #include <stdio.h>
@@ -211,6 +215,39 @@ struct SampleSession {
 
 inline Point centre(const Rect& rect) {
     return Point((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+}
+
+// The properties a recorded request carries beyond the sys- fields, by
+// name, joined by blanks.
+inline std::string sentProperties(const std::string& request) {
+    std::string names;
+    for (const auto& field : requestFields(request))
+        if (field.first.compare(0, 4, "sys-") != 0)
+            names += (names.empty() ? "" : " ") + field.first;
+    return names;
+}
+
+// An editor of the objects, in front, the pointer parked in a corner.
+template <class Editor>
+RefPtr<Editor> openEditor(SampleSession& f, AMirror* mirror, ObjectArray* objects) {
+    RefPtr<Editor> editor = new Editor(f.session.get(), nullptr, mirror, objects);
+    IWindow* window = editor->getTopWindow()->getWindow();
+    SetForegroundWindow(window->getHandle());
+    GuiTestSession::settleWindows();
+    parkMouse();
+    return editor;
+}
+
+template <class Editor>
+RefPtr<Editor> openEditor(SampleSession& f, AMirror* mirror, BaseObject* object) {
+    RefPtr<ObjectArray> objects = new ObjectArray(object);
+    return openEditor<Editor>(f, mirror, objects.get());
+}
+
+inline void closeEditor(ObjectWindow* editor) {
+    if (IWindow* window = editor->getTopWindow()->getWindow())
+        window->destroy();
+    GuiTestSession::settleWindows();
 }
 
 }  // namespace sample

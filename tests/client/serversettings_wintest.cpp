@@ -163,15 +163,6 @@ void showRow(ServerSettingsWindow* window, size_t index) {
     GuiTestSession::settleWindows();
 }
 
-// The properties a change request carries.
-std::string sentProperties(const std::string& request) {
-    std::string names;
-    for (const auto& field : requestFields(request))
-        if (field.first.compare(0, 4, "sys-") != 0)
-            names += (names.empty() ? "" : " ") + field.first;
-    return names;
-}
-
 }  // namespace
 
 TEST_CASE("every row of the settings table loads, takes a change, and Apply sends that property alone") {

@@ -8,6 +8,7 @@
 
 #include "../net/hostilesnmpagent.h"
 #include "../net/localsnmpagent.h"
+#include "../gui/screenshot.h"
 
 #include "base/convertor.h"
 #include "base/objectproperty.h"
@@ -18,6 +19,7 @@
 #include "client/tools/toollauncher.h"
 #include "common/snmptablefill.h"
 #include "common/snmpwalkrows.h"
+#include "gui/tabbedpane.h"
 #include "gui/topwindow.h"
 #include "net/oid.h"
 #include "net/snmpprofile.h"
@@ -63,7 +65,21 @@ struct Node {
     uint32_t type;
     uint32_t access;
     std::vector<uint32_t> indexes;
+    // The enumeration's names, for the values 1, 2...
+    std::vector<std::string> enums = {};
 };
+
+std::string enumFields(const std::vector<std::string>& names) {
+    if (names.empty())
+        return "";
+    std::vector<uint32_t> values;
+    std::string texts;
+    for (const std::string& name : names) {
+        values.push_back(uint32_t(values.size() + 1));
+        texts += (texts.empty() ? "" : ", ") + quoted(name);
+    }
+    return ", \"\\u0009\": " + u32s(values) + ", \"\\u000a\": {\"strs\": [" + texts + "]}";
+}
 
 std::vector<std::string> mibObjects(const std::vector<Node>& nodes) {
     std::vector<std::string> objects;
@@ -77,7 +93,7 @@ std::vector<std::string> mibObjects(const std::vector<Node>& nodes) {
                           ", \"\\u0004\": " + std::to_string(node.arc) + ", \"\\u0005\": " + u32s({1}) +
                           ", \"\\u0006\": " + std::to_string(node.type) + ", \"\\u0007\": " +
                           std::to_string(node.access) + ", \"\\u000c\": " + u32s(node.indexes) +
-                          ", \"\\u000d\": " + std::to_string(none) + "}");
+                          ", \"\\u000d\": " + std::to_string(none) + enumFields(node.enums) + "}");
     }
     return objects;
 }
@@ -103,14 +119,14 @@ const std::vector<Node> systemMib = {
     {66, "sysORUpTime", sysOREntry, 4, 8, 1, {}},
 };
 
-ServerTools snmpServer(unsigned port, const char* community) {
+ServerTools snmpServer(unsigned port, const char* community, const std::vector<Node>& mib = systemMib) {
     ServerTools server;
     server.extras.push_back({"Snmp Profile", 30,
         {"{\"sys-id\": " + std::to_string(profileId) +
          ", \"sys-name\": \"loopback \\\"agent\\\"\", \"version\": 1, \"community\": " + quoted(community) +
          ", \"port\": " + std::to_string(port) + ", \"tryCount\": 3, \"tryTimeout\": 1000}"}});
     server.extras.push_back({"Mib Module", 31, {"{\"sys-id\": 1, \"sys-name\": \"SNMPv2-MIB\"}"}});
-    server.extras.push_back({"Mib Node", 32, mibObjects(systemMib)});
+    server.extras.push_back({"Mib Node", 32, mibObjects(mib)});
     return server;
 }
 
@@ -178,7 +194,7 @@ TEST_CASE("The walk window from this client lists what snmpwalk reads, row for r
     RefPtr<SnmpWalkWindow> window = new SnmpWalkWindow(client.session, loopback, profileId);
     client.session->windowSettings()->addWindow(window.get(), "snmpwalk", int(loopback), 0);
     window->setAgent(0);
-    window->setWalk(SnmpWalkWindow::walkSubtree, "iso.org.dod.internet.mgmt.mib-2.system");
+    REQUIRE(window->setWalk(SnmpWalkWindow::walkSubtree, "iso.org.dod.internet.mgmt.mib-2.system"));
     window->start();
     REQUIRE(pumpUntil([&] { return !window->isWalking(); }, 15000));
     CHECK(text(window->getStatusText()) == "done");
@@ -320,4 +336,169 @@ TEST_CASE("The table window shows a table's rows as snmpwalk reads its columns")
     // Again for the same address brings the same window forward.
     openSnmpTableWindow(client.session, loopback, profileId, 0, sysOREntry);
     CHECK(windows->findOwner("snmptable sysOREntry", int(loopback)) == opened);
+}
+
+namespace {
+
+// What the test server answers for the system subtree, and one variable
+// past it.
+const char* scriptedSystem =
+    R"({"snmp": {"variables": [)"
+    R"({"oid": "1.3.6.1.2.1.1.1.0", "type": 4, "value": "scripted \"box\""},)"
+    R"({"oid": "1.3.6.1.2.1.1.2.0", "type": 6, "value": "1.3.6.1.4.1.8072.3.2.10"},)"
+    R"({"oid": "1.3.6.1.2.1.1.3.0", "type": 67, "value": 4200},)"
+    R"({"oid": "1.3.6.1.2.1.1.5.0", "type": 4, "value": "edge"},)"
+    R"({"oid": "1.3.6.1.2.1.2.1.0", "type": 2, "value": 3}],)"
+    R"("errors": {"1.3.6.1.2.1.1.4.0": {"error": 5, "text": "agent unreachable"}}}})";
+
+struct StepCase {
+    const char* name;
+    uint32_t from;  // as the window's "From" holds it
+    const char* agent;  // as the server sees it: 0 is the server itself
+};
+
+}  // namespace
+
+TEST_CASE("A walk through the server or an agent sends one call a step and lists the replies") {
+    const StepCase cases[] = {{"the server", uint32_t(-1), "0"}, {"an agent", 71, "71"}};
+    for (const StepCase& step : cases) {
+        CAPTURE(step.name);
+        ServerTools server = snmpServer(161, "secret");
+        server.agents = {R"({"sys-id": 71, "sys-name": "branch agent"})"};
+        server.agentCalls = scriptedSystem;
+        ToolClient client({}, {}, server);
+        AMirror* nodes = getMirror<MibNode>(client.session->registry());
+        AMirror* profiles = getMirror<SnmpProfile>(client.session->registry());
+        REQUIRE(client.harness.runUntil([&] { return nodes->isLoaded() && profiles->isLoaded(); }));
+        const uint32_t host = ip(10, 0, 0, 7);
+
+        RefPtr<SnmpWalkWindow> window = new SnmpWalkWindow(client.session, host, profileId);
+        client.session->windowSettings()->addWindow(window.get(), "snmpwalk", int(host), 0);
+        window->setAgent(step.from);
+        REQUIRE(window->setWalk(SnmpWalkWindow::walkSubtree, "1.3.6.1.2.1.1"));
+        window->start();
+        REQUIRE(pumpUntil([&] { return !window->isWalking(); }, 15000));
+        CHECK(text(window->getStatusText()) == "done");
+
+        // The variable past the subtree ends the walk and is not listed.
+        std::vector<SnmpWalkRow*> rows = rowsOf<SnmpWalkRow>(window->getRows()->list());
+        REQUIRE(rows.size() == 4);
+        CHECK(text(rows[0]->valueText) == "scripted \"box\"");
+        CHECK(text(oidToString(rows[3]->oid)) == ".1.3.6.1.2.1.1.5.0");
+        CHECK(text(rows[3]->getName()) == "sysName.0 = edge");
+        if (step.from == uint32_t(-1)) {
+            // The tree with its pictures: branches, and the values below them.
+            window->getTabs()->setActive(1);
+            SetCursorPos(0, 0);
+            CHECK_SCREENSHOT_WITHOUT_CARET(window->getFrame()->getWindow(), "snmpwalk-tree");
+        }
+
+        // Each step asked for the OID the last answer gave, one at a time.
+        std::vector<std::string> calls = client.records("snmp");
+        const char* asked[] = {"1.3.6.1.2.1.1", "1.3.6.1.2.1.1.1.0", "1.3.6.1.2.1.1.2.0", "1.3.6.1.2.1.1.3.0",
+                               "1.3.6.1.2.1.1.5.0"};
+        REQUIRE(calls.size() == 5);
+        for (size_t i = 0; i < calls.size(); ++i) {
+            CAPTURE(i);
+            CHECK(recordValue(calls[i], "oid") == "\"" + std::string(asked[i]) + "\"");
+            CHECK(recordValue(calls[i], "oidCount") == "1");
+            CHECK(recordValue(calls[i], "getNext") == "true");
+            CHECK(recordValue(calls[i], "agent") == step.agent);
+            CHECK(recordValue(calls[i], "address") == "\"10.0.0.7\"");
+            CHECK(recordValue(calls[i], "tries") == "3");
+            CHECK(recordValue(calls[i], "tryTimeout") == "3000");
+            CHECK(recordValue(calls[i], "timeout") == "9000");
+            CHECK(recordValue(calls[i], "community") == "\"secret\"");
+        }
+
+        // One get for a specific OID; the server's error ends the walk with its text.
+        REQUIRE(window->setWalk(SnmpWalkWindow::walkSpecific, "iso.org.dod.internet.mgmt.mib-2.system.sysUpTime.0"));
+        window->start();
+        REQUIRE(pumpUntil([&] { return !window->isWalking(); }, 15000));
+        CHECK(text(window->getStatusText()) == "done");
+        calls = client.records("snmp");
+        REQUIRE(calls.size() == 6);
+        CHECK(recordValue(calls[5], "oid") == "\"1.3.6.1.2.1.1.3.0\"");
+        CHECK(recordValue(calls[5], "getNext") == "false");
+        REQUIRE(window->getRows()->list()->size() == 1);
+        CHECK(text(rowsOf<SnmpWalkRow>(window->getRows()->list())[0]->valueText) != "");
+
+        REQUIRE(window->setWalk(SnmpWalkWindow::walkSpecific, "1.3.6.1.2.1.1.4.0"));
+        window->start();
+        REQUIRE(pumpUntil([&] { return !window->isWalking(); }, 15000));
+        CHECK(text(window->getStatusText()) == "agent unreachable");
+        CHECK(window->getRows()->list()->size() == 0);
+    }
+}
+
+TEST_CASE("The table window through the server fills its rows from the replies and filters by enumeration") {
+    std::vector<Node> mib(systemMib.begin(), systemMib.begin() + 7);
+    const uint32_t ifEntry = 72;
+    mib.push_back({70, "interfaces", 55, 2, 0, 0, {}});
+    mib.push_back({71, "ifTable", 70, 2, 0, 21, {}});
+    mib.push_back({ifEntry, "ifEntry", 71, 1, 0, 21, {73}});
+    mib.push_back({73, "ifIndex", ifEntry, 1, 3, 1, {}});
+    mib.push_back({74, "ifDescr", ifEntry, 2, 2, 1, {}});
+    mib.push_back({75, "ifOperStatus", ifEntry, 8, 3, 1, {}, {"up", "down"}});
+    ServerTools server = snmpServer(161, "public", mib);
+    server.agentCalls = R"({"snmp": {"variables": [)"
+        R"({"oid": "1.3.6.1.2.1.2.2.1.1.1", "type": 2, "value": 1},)"
+        R"({"oid": "1.3.6.1.2.1.2.2.1.1.2", "type": 2, "value": 2},)"
+        R"({"oid": "1.3.6.1.2.1.2.2.1.1.3", "type": 2, "value": 3},)"
+        R"({"oid": "1.3.6.1.2.1.2.2.1.2.1", "type": 4, "value": "lo"},)"
+        R"({"oid": "1.3.6.1.2.1.2.2.1.2.2", "type": 4, "value": "eth0"},)"
+        R"({"oid": "1.3.6.1.2.1.2.2.1.2.3", "type": 4, "value": "eth1"},)"
+        R"({"oid": "1.3.6.1.2.1.2.2.1.2.9", "type": 4, "value": "no such row"},)"
+        R"({"oid": "1.3.6.1.2.1.2.2.1.8.1", "type": 2, "value": 1},)"
+        R"({"oid": "1.3.6.1.2.1.2.2.1.8.2", "type": 2, "value": 2},)"
+        R"({"oid": "1.3.6.1.2.1.2.2.1.8.3", "type": 2, "value": 1},)"
+        R"({"oid": "1.3.6.1.2.1.4.1.0", "type": 2, "value": 2}]}})";
+    ToolClient client({}, {}, server);
+    AMirror* nodes = getMirror<MibNode>(client.session->registry());
+    AMirror* profiles = getMirror<SnmpProfile>(client.session->registry());
+    REQUIRE(client.harness.runUntil([&] { return nodes->isLoaded() && profiles->isLoaded(); }));
+    const uint32_t host = ip(10, 0, 0, 9);
+
+    openSnmpTableWindow(client.session, host, profileId, uint32_t(-1), ifEntry);
+    IBase* opened = client.session->windowSettings()->findOwner("snmptable ifEntry", int(host));
+    REQUIRE(opened);
+    RefPtr<SnmpTableWindow> window = static_cast<SnmpTableWindow*>(opened);
+    CHECK(window->getFrame()->getWindow()->getText() == "ifEntry Table 10.0.0.9");
+    REQUIRE(pumpUntil([&] { return !window->isWalking(); }, 15000));
+    CHECK(text(window->getStatusText()) == "done");
+
+    // One get-next a step from the table's OID, through the server.
+    std::vector<std::string> calls = client.records("snmp");
+    REQUIRE(calls.size() == 11);
+    CHECK(recordValue(calls[0], "oid") == "\"1.3.6.1.2.1.2.2\"");
+    CHECK(recordValue(calls[7], "oid") == "\"1.3.6.1.2.1.2.2.1.2.9\"");
+    for (const std::string& call : calls) {
+        CHECK(recordValue(call, "getNext") == "true");
+        CHECK(recordValue(call, "agent") == "0");
+        CHECK(recordValue(call, "address") == "\"10.0.0.9\"");
+    }
+
+    // The row the first column never made is dropped.
+    std::vector<SnmpTableObject*> rows = rowsOf<SnmpTableObject>(window->getRows());
+    REQUIRE(rows.size() == 3);
+    SnmpTableType* type = window->getFill()->type();
+    ObjectProperty* descr = type->iface.findProperty("ifDescr");
+    REQUIRE(descr);
+    CHECK(text(*static_cast<string*>(descr->memberOf(*rows[1]))) == "eth0");
+
+    // The enumeration column's filter: its values by name, the rows that hold one.
+    ObjectTable* table = window->getTable();
+    REQUIRE(table->getFilterBox(0));
+    table->selectFilterValue(0, 2);
+    std::vector<BaseObject*> shown;
+    for (BaseObject* at = table->getShownRows()->next(nullptr); at; at = table->getShownRows()->next(at))
+        shown.push_back(at);
+    REQUIRE(shown.size() == 1);
+    CHECK(text(*static_cast<string*>(descr->memberOf(*shown[0]))) == "eth0");
+    CHECK_SCREENSHOT_WITHOUT_CARET(window->getFrame()->getWindow(), "snmptable-filtered");
+    table->selectFilterValue(0, uint32_t(-1));
+    size_t all = 0;
+    for (BaseObject* at = table->getShownRows()->next(nullptr); at; at = table->getShownRows()->next(at))
+        ++all;
+    CHECK(all == 3);
 }

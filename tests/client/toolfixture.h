@@ -103,6 +103,8 @@ struct ServerTools {
         std::string name;
         uint32_t number;
         std::vector<std::string> objects;
+        // Kept in the server's order (sys-nextID).
+        bool ordered = false;
     };
     std::vector<Extra> extras;
 };
@@ -134,7 +136,8 @@ inline std::string scenario(const std::vector<DeviceRow>& devices, const std::ve
     std::string extraTypes;
     std::string extraPages;
     for (const ServerTools::Extra& extra : server.extras) {
-        extraTypes += ", [" + quoted(extra.name) + ", " + std::to_string(extra.number) + "]";
+        extraTypes += ", [" + quoted(extra.name) + ", " + std::to_string(extra.number) +
+                      (extra.ordered ? ", true]" : "]");
         extraPages += page(extra.number, join(extra.objects));
     }
     std::string toolHandlers;

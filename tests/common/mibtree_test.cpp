@@ -151,3 +151,30 @@ TEST_CASE("the tree names the arcs of an identifier and reads names back") {
     CHECK(ids(arcs) == std::vector<uint32_t>{1, 3, 6, 1, 2, 1, 1, 5});
     CHECK(!parseOid("iso.nosuch", source.get(), arcs));
 }
+
+TEST_CASE("a node's picture: tables and notifications first, then leaves and branches") {
+    struct Case {
+        uint32_t type;
+        uint32_t access;
+        bool children;
+        uint32_t picture;
+    } cases[] = {
+        {0, 0, true, mibPictureBranch},
+        {3, 18, false, mibPictureLeaf},
+        {0, 21, true, mibPictureTable},
+        {0, 21, false, mibPictureTable},
+        // A trap type shows as such even with children.
+        {20, 0, true, mibPictureTable},
+        {21, 67, false, mibPictureTable},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.type);
+        CAPTURE(c.access);
+        MibNode node;
+        node.type = c.type;
+        node.access = c.access;
+        if (c.children)
+            node.childrenIDs.push_back(7);
+        CHECK(mibNodePicture(node) == c.picture);
+    }
+}

@@ -194,6 +194,39 @@ TEST_CASE("Walked variables become list rows, a tree along the MIB and the table
     CHECK(rows->tables()->size() == 1);
 }
 
+TEST_CASE("A tree row without a value shows its node as a branch, a table or a leaf") {
+    Mib mib;
+    mib.get(21)->access = 21;
+    mib.get(22)->access = 21;
+    RefPtr<SnmpWalkRows> rows = new SnmpWalkRows(mib.nodes, nullptr);
+    rows->add(number({1, 3, 6, 1, 2, 1, 2, 2, 1, 1, 1}, 1).get());
+    rows->add(number({1, 3, 6, 1, 2, 1, 1, 3, 0}, 4200, 67).get());
+    rows->add(number({1, 3, 6, 1, 4, 1, 8072, 1}, 5).get());
+    rows->flush();
+    std::vector<std::pair<std::string, uint32_t>> pictures;
+    for (SnmpWalkRow* row : rowsOf(rows->tree()))
+        pictures.push_back({text(row->label), row->pictureId()});
+    const std::vector<std::pair<std::string, uint32_t>> expected = {
+        {"iso - 1", SnmpWalkRow::pictureBranch},
+        {"org - 3", SnmpWalkRow::pictureBranch},
+        {"dod - 6", SnmpWalkRow::pictureBranch},
+        {"internet - 1", SnmpWalkRow::pictureBranch},
+        {"mgmt - 2", SnmpWalkRow::pictureBranch},
+        {"mib-2 - 1", SnmpWalkRow::pictureBranch},
+        {"interfaces - 2", SnmpWalkRow::pictureBranch},
+        {"ifTable - 2", SnmpWalkRow::pictureTable},
+        {"ifEntry - 1", SnmpWalkRow::pictureTable},
+        // A column has the instances below it, yet no children in the MIB.
+        {"ifIndex - 1", SnmpWalkRow::pictureLeaf},
+        // Rows with a value and rows beyond the MIB show none.
+        {"1", 0},
+        {"system - 1", SnmpWalkRow::pictureBranch},
+        {"sysUpTime - 3", 0},
+        {"4.1.8072.1", 0},
+    };
+    CHECK(pictures == expected);
+}
+
 TEST_CASE("Column headers drop their group's common prefix") {
     struct Case {
         const char* name;

@@ -100,7 +100,7 @@ TYPES = [
     ("Snmp Interface", 501), ("Snmp Ip", 502), ("Snmp Route", 503), ("Snmp Arp", 504),
     ("Snmp Bridge Fdb Entry", 505), ("Snmp Storage", 506), ("Snmp Cpu", 507), ("Snmp Wireless Station", 508),
     ("Snmp Registration Table Entry", 509), ("Snmp Queue", 510), ("Snmp Dhcp Lease", 511),
-    ("Notification", 150),
+    ("Notification", 150), ("Function", 850),
 ]
 ORDERED = ("Device Type", "Chart Line")
 TYPE = {name: number for name, number in TYPES}
@@ -148,6 +148,7 @@ class Sample:
         self.build()
         # Last, so that the ids of everything before stay as they were.
         self.build_notifications()
+        self.build_functions()
 
     def add(self, type_name, fields):
         table = self.tables[TYPE[type_name]]
@@ -328,6 +329,12 @@ class Sample:
                                   "textTemplate": "[Device.Name] changed"})
         self.add("Notification", {"sys-name": "everyone", "typeID": 9, "enabled": True})
 
+    def build_functions(self):
+        self.add("Function", {"sys-name": "ping", "builtin": True, "descr": "Round trip time of an address",
+                              "minArguments": 1, "maxArguments": 2})
+        self.add("Function", {"sys-name": "uptimeDays", "builtin": False, "code": "return uptime() / 86400",
+                              "descr": "Days since the last start", "error": ""})
+
     def chart_value(self, source, at, step):
         """A ping time of the source at a time, the same every time it is
         asked: a daily curve, noise, and the average of a step when the
@@ -380,9 +387,13 @@ class Sample:
                 (MIB_FIRST_ID + 10, "interfaces", MIB_FIRST_ID + 5, 2, "interfaces", MIB_FIRST_ID + 5, 0, 21),
                 (MIB_FIRST_ID + 11, "ifNumber", MIB_FIRST_ID + 10, 1, "ifNumber", MIB_FIRST_ID + 10, 3, 18)]
         for ident, name, parent, arc, dense, dense_parent, kind, access in rows:
-            nodes[ident] = {"sys-id": ident, "sys-name": name, "parentID": parent, "oid": arc, "denseName": dense,
-                            "denseParentID": dense_parent, "type": kind, "access": access,
-                            "childrenIDs": {"u32s": [row[0] for row in rows if row[2] == ident]}}
+            # "Mib Node" travels under its compact keys: its properties
+            # numbered in order (parentID, childrenIDs, denseName,
+            # denseParentID, oid, moduleIDs, type, access, status, ...).
+            nodes[ident] = {"sys-id": ident, "sys-name": name, "\x00": parent,
+                            "\x01": {"u32s": [row[0] for row in rows if row[2] == ident]}, "\x02": dense,
+                            "\x03": dense_parent, "\x04": arc, "\x06": kind, "\x07": access,
+                            "\x0d": NO_ID}
 
     def build_outages(self):
         """Resolved outages of the last two days, and one lasting outage for

@@ -15,8 +15,17 @@ router, and the router's bandwidth test.
       hop n (an address answering "ttl exceeded", code 4; null for a silent
       router; {"address": ..., "error": 2, "text": "host unreachable"} for
       another answer); a larger TTL reaches "host", which answers (code 0),
-      unless "host" is null (the trace never arrives). Calls of other types
-      are refused with an error reply.
+      unless "host" is null (the trace never arrives).
+      An SNMP call (request type 1) is answered from "snmp": {"variables":
+      [{"oid": "1.3.6.1.2.1.1.1.0", "type": 4, "value": "text"}, ...],
+      "errors": {"1.3.6.1.2.1.1.3.0": {"error": 5, "text": "timeout"}},
+      "silentAfter": n}: a get-next by the first variable after the OID
+      asked (none past the last: the OID asked itself, as an agent at the
+      end of its view), a get by the variable itself (error 2 "no such oid"
+      without one); an OID listed in "errors" is answered with that error;
+      after n calls none is answered. Values by type: numbers for 2, 65,
+      66, 67, 70 and 71, dotted text for 6 (an OID) and 64 (an address),
+      text otherwise. Calls of other types are refused with an error reply.
   {"terminal": {"sessionID": 7, "banner": "text", "bannerHex": "1b5b48", "echo": true,
                 "emptyPolls": false, "error": "text", "closeAfterPolls": n}}
       on 0x10003 to 0x10007 ("Tool" type): open (error, or "sessionID"; the
@@ -31,6 +40,8 @@ router, and the router's bandwidth test.
       out, as a "Btest Info" under its compact keys), stop.
 
 Record events: {"event": "ping", "ttl", "host", "size", "agent"},
+{"event": "snmp", "oid" (the first asked), "oidCount", "getNext", "agent", "address", "timeout",
+"tryTimeout", "tries", "community"},
 {"event": "terminalOpen", "fields"}, {"event": "terminalKeys", "data"},
 {"event": "terminalPoll"}, {"event": "terminalSize", "width", "height"},
 {"event": "terminalClose", "sessionID"}, {"event": "btestStart", "devFromID",
@@ -77,6 +88,9 @@ def state_of(link, name, make):
 @action("agentCalls")
 def agent_calls_action(link, request, argument):
     kind = wire.read_u32(request, REQUEST_TYPE, NO_ID)
+    if kind == 1 and "snmp" in argument:
+        answer_snmp(link, request, argument["snmp"])
+        return
     if kind != 0:
         reply_action(link, request, {"error": "test server: no such call"})
         return
@@ -132,6 +146,105 @@ def route_outcome(argument, ttl):
     if host is None:
         return {"error": 4, "text": "ttl exceeded", "address": "10.255.0.%d" % (ttl % 250 + 1)}
     return {"error": 0, "address": host, "duration": 0 if ttl <= 1 else ttl}
+
+
+# SNMP calls -------------------------------------------------------------------
+
+# The compact keys of the SNMP call's request after those of every call
+# (request type, agent, timeout), of its nested OID request and profile,
+# of its reply after error, error text and duration, and of a reply
+# variable.
+GET_NEXT, OIDS, SNMP_ADDRESS, PROFILE, TRY_TIMEOUT, TRIES = (bytes([n]) for n in range(3, 9))
+REPLIES = bytes([3])
+OID_KEY = bytes([0])
+VALUE_KEYS = {"oid": 0, "type": 1, "valueNumber": 2, "valueIP": 3, "valueString": 4, "valueOid": 5,
+              "valueBigNumber": 6}
+
+
+def nested_list(data):
+    """The nested messages of a packed list (a 2-byte big-endian length
+    before each)."""
+    out = []
+    at = 0
+    while at + 2 <= len(data):
+        (length,) = struct.unpack(">H", data[at:at + 2])
+        at += 2
+        fields = wire.unflatten(data[at:at + length])
+        at += length
+        if fields is not None:
+            out.append(fields)
+    return out
+
+
+def oid_of(text):
+    return tuple(int(part) for part in text.strip(".").split(".") if part)
+
+
+def oid_bytes(oid):
+    return b"".join(wire.u32(arc) for arc in oid)
+
+
+def variable_fields(variable):
+    kind = variable["type"]
+    value = variable.get("value")
+    fields = {bytes([VALUE_KEYS["oid"]]): oid_bytes(oid_of(variable["oid"])),
+              bytes([VALUE_KEYS["type"]]): wire.u32(kind)}
+    if kind in (2, 65, 66, 67, 71):
+        fields[bytes([VALUE_KEYS["valueNumber"]])] = wire.u32(value)
+    elif kind == 70:
+        fields[bytes([VALUE_KEYS["valueBigNumber"]])] = struct.pack("<Q", value)
+    elif kind == 6:
+        fields[bytes([VALUE_KEYS["valueOid"]])] = oid_bytes(oid_of(value))
+    elif kind == 64:
+        fields[bytes([VALUE_KEYS["valueIP"]])] = address_bytes(value)
+    elif value is not None:
+        fields[bytes([VALUE_KEYS["valueString"]])] = value.encode("utf-8")
+    return fields
+
+
+def answer_snmp(link, request, script):
+    asked = [tuple(struct.unpack("<%dI" % (len(fields.get(OID_KEY, b"")) // 4), fields.get(OID_KEY, b"")))
+             for fields in nested_list(request.get(OIDS, b""))]
+    get_next = request.get(GET_NEXT, b"\0") != b"\0"
+    profile = wire.unflatten(request.get(PROFILE, b"")) or {}
+    link.log("snmp", oid=".".join(str(arc) for arc in asked[0]) if asked else "", oidCount=len(asked),
+             getNext=get_next,
+             agent=wire.read_u32(request, AGENT, NO_ID),
+             address=socket.inet_ntoa(request.get(SNMP_ADDRESS, b"\0\0\0\0")),
+             timeout=wire.read_u32(request, TIMEOUT, 0), tryTimeout=wire.read_u32(request, TRY_TIMEOUT, 0),
+             tries=wire.read_u32(request, TRIES, 0),
+             community=profile.get(b"community", b"").decode("utf-8", "replace"))
+    count = state_of(link, "snmpCalls", lambda: [0])
+    count[0] += 1
+    if script.get("silentAfter") is not None and count[0] > script["silentAfter"]:
+        return
+    reply = {ERROR: wire.u32(0), ERROR_TEXT: b""}
+    oid = asked[0] if asked else ()
+    failure = script.get("errors", {}).get(".".join(str(arc) for arc in oid))
+    variables = sorted(script.get("variables", []), key=lambda v: oid_of(v["oid"]))
+    if failure:
+        reply = {ERROR: wire.u32(failure.get("error", 1)), ERROR_TEXT: failure.get("text", "").encode("utf-8")}
+    elif get_next:
+        after = [v for v in variables if oid_of(v["oid"]) > oid]
+        found = after[0] if after else {"oid": ".".join(str(arc) for arc in oid), "type": 5}
+        reply[REPLIES] = packed([variable_fields(found)])
+    else:
+        same = [v for v in variables if oid_of(v["oid"]) == oid]
+        if same:
+            reply[REPLIES] = packed([variable_fields(same[0])])
+        else:
+            reply = {ERROR: wire.u32(2), ERROR_TEXT: b"no such oid"}
+    message = {b"sys-cmd": wire.u32(7), b"sys-transID": request[b"sys-transID"]}
+    message.update(reply)
+    link.send_fields(message)
+
+
+def packed(messages):
+    out = b""
+    for fields in messages:
+        data = wire.flatten(fields)
+        out += struct.pack(">H", len(data)) + data
+    return out
 
 
 # Terminal sessions ------------------------------------------------------------

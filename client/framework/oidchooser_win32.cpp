@@ -1,6 +1,6 @@
 #include "gui/win32.h"
 
-#include "client/views/oidchooser.h"
+#include "client/framework/oidchooser.h"
 
 #include "base/convertor.h"
 #include "base/enum.h"
@@ -171,12 +171,16 @@ void OidChooser::close() {
     popup = nullptr;
 }
 
+static uint32_t nodePicture(BaseObject* row) {
+    return mibNodePicture(*static_cast<MibNode*>(row));
+}
+
 void chooseOidFromMib(IBase* parent, ClientSession* session, const OidChooser::Callback& callback) {
     AMirror* nodes = mibNodes(session);
     if (!nodes)
         return;
     RefPtr<MibTree> tree = new MibTree(nodes, MibTree::Shape::condensed);
-    RefPtr<IEnum> rows = createMibTreeEnum(tree.get());
+    RefPtr<IEnum> rows = createPictureEnum(RefPtr<IEnum>(createMibTreeEnum(tree.get())).get(), &nodePicture);
     RefPtr<ICellRenderer> column = createMemberCell(0, new TreeNameConvertor(rows.get()), nullptr, true);
     RefPtr<OidChooser> chooser = new OidChooser(parent, rows.get(), callback, column.get());
     if (!chooser->isOpen())

@@ -3,9 +3,8 @@
 // for a minute (or the seconds given), under a memory limit of 1 MB, which
 // the estimate reaches with the 640th spectrum; from then on the store
 // drops its oldest spectra. Measured: the spectra taken and their rate, the
-// repaints of the "All" tab's waterfall (goal: at most one per 30 ms, at
-// most 10 in any 300 ms; the shortest gap the loop saw between two is
-// shown too: the panel's own 100 ms settling also repaints), the store's
+// repaints of the "All" tab's waterfall, timed as each paint begins (goals:
+// no two closer than 30 ms, at most 10 in any 300 ms), the store's
 // spectra and their bytes against the limit (goal: within the limit +
 // 20 %), the process's resident memory. Then the six levels drawn side by
 // side on one time axis (bench/golden/spectralscan-levels.png): their
@@ -19,6 +18,7 @@
 #include "gui/win32.h"
 
 #include "base/clock.h"
+#include "base/functionlistener.h"
 #include "base/processglobals.h"
 #include "client/charts/colorscale.h"
 #include "client/charts/spectrumstore.h"
@@ -220,20 +220,17 @@ int main(int argc, char** argv) {
     WaterfallWindow* waterfall = window->getWaterfall(0)->waterfall();
 
     std::vector<double> paints;
-    unsigned lastPaints = waterfall->paintCount();
+    RefPtr<Subscription> painting =
+        subscribe(waterfall->getPaintEvent(), new FunctionListener([&](IEvent*) { paints.push_back(wallSeconds()); }));
     double start = wallSeconds();
     double firstDrop = 0;
     runUntil([&] {
-        unsigned now = waterfall->paintCount();
-        if (now != lastPaints) {
-            paints.push_back(wallSeconds());
-            lastPaints = now;
-        }
         if (firstDrop == 0 && feed->store()->dropsOldest())
             firstDrop = wallSeconds() - start;
         return feed->store()->flushedCount(0) >= count;
     }, uint32_t(seconds * 1000 * 2 + 30000));
     double elapsed = wallSeconds() - start;
+    painting = nullptr;
     runUntil([] { return false; }, 300);
     uint32_t taken = feed->store()->flushedCount(0);
 
@@ -259,8 +256,8 @@ int main(int argc, char** argv) {
            }());
     printf("  spectra taken          %u of %u in %.1f s (%.1f a second); drop-oldest from %.1f s\n", taken, count,
            elapsed, taken / elapsed, firstDrop);
-    printf("  waterfall repaints     %zu (%.1f a second), most in 300 ms %zu (goal: at most 10), shortest gap seen "
-           "%.1f ms\n",
+    printf("  waterfall repaints     %zu (%.1f a second), most in 300 ms %zu (goal: at most 10), shortest gap "
+           "%.1f ms (goal: at least 30)\n",
            paints.size(), paints.size() / elapsed, mostIn300, shortestGap * 1000);
     printf("  store                  %zu spectra, %.0f kB of %.0f kB limit (%.0f %%; goal at most 120 %%)\n", held,
            bytes / 1024.0, limit / 1024, 100.0 * bytes / limit);
@@ -300,7 +297,7 @@ int main(int argc, char** argv) {
     session->disconnect();
     runUntil([] { return false; }, 200);
     setCurrentTimeSource(oldClock);
-    bool good = taken == count && mostIn300 <= 10 && bytes <= limit * 1.2 && aligned &&
+    bool good = taken == count && mostIn300 <= 10 && shortestGap >= 0.030 && bytes <= limit * 1.2 && aligned &&
                 pictureGood;
     printf("%s\n", good ? "goals met" : "goals NOT met");
     (void)globals;

@@ -5,6 +5,7 @@
 // reports the frequency and time under the mouse through its cursor event.
 
 #include "base/event.h"
+#include "base/repaintpacer.h"
 #include "client/charts/densitydrawer.h"
 #include "client/charts/waterfalldrawer.h"
 #include "client/charts/waterfallscroll.h"
@@ -40,6 +41,10 @@ public:
     WaterfallWindow(Session* session, FontManager* fonts, IBase* parent);
     ~WaterfallWindow() override;
 
+    // Repaints go through one pacer: at most one per repaintInterval ms,
+    // however often the source, the panel's controls or scrolling change.
+    enum : uint32_t { repaintInterval = 30 };
+
     // Repaints the window.
     void changed() override;
 
@@ -50,6 +55,8 @@ public:
     double getCursorTime() const { return cursorTime; }
     const WaterfallScroll& scrollState() const { return scroll; }
     unsigned paintCount() const { return paints; }
+    // Fired as each paint begins (benchmarks time the repaints).
+    Dependee* getPaintEvent() const { return paintEvent; }
 
 private:
     friend class DrawerWindowPart<WaterfallWindow>;
@@ -70,6 +77,8 @@ private:
     RefPtr<IWindow> window;
     WaterfallScroll scroll;
     RefPtr<Dependee> cursorEvent;
+    RefPtr<Dependee> paintEvent;
+    RefPtr<RepaintPacer> pacer;
     double cursorFrequency;
     double cursorTime;
     unsigned paints;

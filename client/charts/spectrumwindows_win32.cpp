@@ -9,20 +9,24 @@
 static const int scrollLine = 40;
 
 WaterfallWindow::WaterfallWindow(Session* session, FontManager* fonts, IBase* parent)
-    : WaterfallDrawer(session, fonts), WindowInput(true), cursorEvent(new Dependee), cursorFrequency(0), cursorTime(0),
-      paints(0) {
+    : WaterfallDrawer(session, fonts), WindowInput(true), cursorEvent(new Dependee), paintEvent(new Dependee),
+      cursorFrequency(0), cursorTime(0), paints(0) {
+    // Before the window, whose creation sends WM_SIZE.
+    pacer = new RepaintPacer(repaintInterval, [this] {
+        if (window)
+            window->invalidate(false);
+    });
     retain();
     window = createCanvasWindow(parent, &part,
                                 CanvasWindowArgs(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL).arrowCursor());
     --references;
 }
 
-WaterfallWindow::~WaterfallWindow() {}
+WaterfallWindow::~WaterfallWindow() { pacer = nullptr; }
 
 void WaterfallWindow::changed() {
     WaterfallDrawer::changed();
-    if (window)
-        window->invalidate(false);
+    pacer->request();
 }
 
 void WaterfallWindow::updateScrollBar() {
@@ -48,6 +52,8 @@ void WaterfallWindow::onPaint(HDC given) {
     if (!dc)
         return;
     ++paints;
+    pacer->painted();
+    paintEvent->fire(nullptr);
     paintTo(*dc, target->getClientRect().size());
     POINT mouse;
     if (GetCursorPos(&mouse))
@@ -56,8 +62,8 @@ void WaterfallWindow::onPaint(HDC given) {
 
 void WaterfallWindow::scrollBy(int delta) {
     // One repaint for any distance: the drawer fills the rows once.
-    if (scroll.scrollBy(*this, delta) && window)
-        window->invalidate(false);
+    if (scroll.scrollBy(*this, delta))
+        pacer->request();
 }
 
 void WaterfallWindow::updateCursor(const Point& point) {
@@ -134,8 +140,7 @@ bool WaterfallWindow::onMouseUp(const MouseInput&) {
 }
 
 bool WaterfallWindow::onSize(Point) {
-    if (window)
-        window->invalidate(false);
+    pacer->request();
     return false;
 }
 

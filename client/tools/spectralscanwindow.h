@@ -82,6 +82,11 @@ public:
     void start(bool forced);
     void stop();
 
+    // How long a poll may go unanswered before the scan stops with
+    // "timeout" (pollTimeout ms unless a test shortens it).
+    void setPollTimeout(uint32_t milliseconds) { pollLimit = milliseconds; }
+    uint32_t getPollTimeout() const { return pollLimit; }
+
     bool isRunning() const { return running; }
     SpectralScanRequest* getRequest() const { return request.get(); }
     SpectralScanSettings* getSettings() const { return settings.get(); }
@@ -141,6 +146,7 @@ private:
     // Counts the starts, so that a start reply knows whether it is the
     // current run's.
     uint32_t runs = 0;
+    uint32_t pollLimit = pollTimeout;
     bool running = false;
     bool destroyed = false;
     string statusText;

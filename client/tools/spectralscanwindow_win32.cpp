@@ -332,7 +332,7 @@ void SpectralScanWindow::poll() {
     Message message = requestMessage(commandPoll);
     RefPtr<SpectralScanWindow> self(this);
     pendingPoll = session->request(message, [self](const Message& reply) { self->onPollReply(reply); });
-    timeout = new Timer(pollTimeout, [this] {
+    timeout = new Timer(pollLimit, [this] {
         RefPtr<SpectralScanWindow> hold(this);
         timeout = nullptr;
         onTimeout();

@@ -2,14 +2,16 @@
 // (tests/server/routermonitors.py): the request the forms make, polls back
 // to back, the pictures starting with the third spectrum, widened
 // interferer bands, Stop, a Stop before the start reply (the scan is
-// stopped once the reply comes), error replies, the kept settings, and a
-// new window at every open.
+// stopped once the reply comes), error replies, a poll's time-out, the
+// mouse over the waterfall choosing the cursor's spectrum, the kept
+// settings, and a new window at every open.
 
 #include "toolfixture.h"
 
 #include "base/clock.h"
 #include "base/message.h"
 #include "client/charts/densitypanel.h"
+#include "client/charts/spectrumstore.h"
 #include "client/charts/waterfallpanel.h"
 #include "client/tools/routerobjects.h"
 #include "client/tools/spectralscanfeed.h"
@@ -20,6 +22,11 @@
 #include "gui/topwindow.h"
 
 #include <doctest/doctest.h>
+
+#include <float.h>
+
+#include <algorithm>
+#include <utility>
 
 using namespace toolfixture;
 
@@ -111,6 +118,68 @@ TEST_CASE("A scan from the forms: the request, polls back to back, the pictures 
     CHECK_SCREENSHOT(window->getFrame()->getWindow(), "spectralscan-all");
 }
 
+TEST_CASE("The mouse over the waterfall picks the spectrum of its row as \"max at cursor position\"") {
+    FixedWallClock wall;
+    ToolClient client(routers, {}, scanServer(R"({"fixture": "spectralscan-24ghz.json", "perPoll": 2})"));
+    RefPtr<SpectralScanWindow> window = openWindow(client, 11, 3);
+    SetWindowPos(window->getFrame()->getWindow()->getHandle(), nullptr, 0, 0, 900, 720, SWP_NOZORDER);
+    SpectralScanFeed* feed = window->getFeed();
+    REQUIRE(pumpUntil([&] { return feed->store()->level(0)->size() == 12; }, 8000));
+    window->stop();
+    GuiTestSession::settleWindows();
+    client.harness.runFor(200);
+
+    // The store's spectra, oldest first.
+    std::vector<TimedSpectrum> spectra;
+    SpectrumLevelSeries* level = feed->store()->level(0);
+    level->find(-DBL_MAX, 0);
+    for (TimedSpectrum s = level->getNext(); s.spectrum; s = level->getNext())
+        spectra.push_back(s);
+    REQUIRE(spectra.size() == 12);
+    auto indexOf = [&](ChartData* target) {
+        for (size_t n = 0; n < spectra.size(); ++n)
+            if (spectra[n].spectrum.get() == target)
+                return int(n);
+        return -1;
+    };
+
+    // Points down the middle column that hit a spectrum, each of another time.
+    WaterfallWindow* waterfall = window->getWaterfall(0)->waterfall();
+    IWindow* shown = waterfall->getWindow();
+    Rect area = shown->getClientRect();
+    std::vector<std::pair<Point, double>> rows;
+    for (int y = area.top; y < area.bottom; ++y) {
+        Point at((area.left + area.right) / 2, y);
+        SpectrumPoint hit = waterfall->hitTest(at);
+        if (hit.ok && (rows.empty() || hit.time != rows.back().second))
+            rows.push_back({at, hit.time});
+    }
+    REQUIRE(rows.size() >= 3);
+
+    CursorSpectrum* cursor = window->getCursorSpectrum();
+    ChartData* empty = cursor->getTarget();
+    CHECK(indexOf(empty) == -1);
+    std::vector<std::pair<double, int>> picked;
+    for (size_t n : {size_t(0), rows.size() / 2, rows.size() - 1}) {
+        CAPTURE(n);
+        moveMouse(shown->clientToScreen(rows[n].first));
+        REQUIRE(pumpUntil([&] { return waterfall->getCursorTime() == rows[n].second; }, 3000));
+        int index = indexOf(cursor->getTarget());
+        CHECK(index >= 0);
+        picked.push_back({rows[n].second, index});
+    }
+    // Later rows' times pick later spectra; the three are not one.
+    std::sort(picked.begin(), picked.end());
+    CHECK(picked[0].second < picked[2].second);
+    CHECK(picked[0].second <= picked[1].second);
+    CHECK(picked[1].second <= picked[2].second);
+
+    // Leaving the waterfall leaves the graph's cursor line empty.
+    parkMouse();
+    REQUIRE(pumpUntil([&] { return waterfall->getCursorTime() == 0; }, 3000));
+    CHECK(cursor->getTarget() == empty);
+}
+
 TEST_CASE("A Stop before the start reply stops the scan on the router once the reply comes") {
     ToolClient client(routers, {}, scanServer(R"({"fixture": "spectralscan-24ghz.json", "startDelayMs": 600})"));
     RefPtr<SpectralScanWindow> window = openWindow(client, 11, 3);
@@ -148,6 +217,48 @@ TEST_CASE("Error replies to the start and to a poll stop the scan with the serve
         CHECK_FALSE(window->isRunning());
         client.harness.runFor(300);
         CHECK(client.records("spectralPoll").size() == c.polls);
+    }
+}
+
+TEST_CASE("A poll left unanswered past the time-out stops the scan with \"timeout\"; slow answers within it do not") {
+    struct Case {
+        const char* script;
+        bool timesOut;
+    };
+    const Case cases[] = {
+        {R"({"fixture": "spectralscan-24ghz.json", "cycle": true, "silentAfter": 2})", true},
+        {R"({"fixture": "spectralscan-24ghz.json", "cycle": true, "pollDelayMs": 250})", false},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.script);
+        ToolClient client(routers, {}, scanServer(c.script));
+        RefPtr<SpectralScanWindow> window = openWindow(client, 11);
+        // The program's limit; the test waits 600 ms instead.
+        CHECK(window->getPollTimeout() == 30000);
+        window->setPollTimeout(600);
+        window->getSettings()->iface = 3;
+        window->start(true);
+        REQUIRE(pumpUntil([&] { return client.records("spectralPoll").size() >= 3; }, 5000));
+        // Neither stops before the limit.
+        client.harness.runFor(300);
+        CHECK(window->isRunning());
+        CHECK(window->getStatusText().empty());
+        client.harness.runFor(1200);
+        if (c.timesOut) {
+            CHECK_FALSE(window->isRunning());
+            CHECK(window->getStatusText() == "timeout");
+            CHECK(client.records("spectralStop").size() == 1);
+            // No poll after the time-out.
+            size_t polls = client.records("spectralPoll").size();
+            CHECK(polls == 3);
+            client.harness.runFor(300);
+            CHECK(client.records("spectralPoll").size() == polls);
+        } else {
+            CHECK(window->isRunning());
+            CHECK(window->getStatusText().empty());
+            CHECK(client.records("spectralPoll").size() >= 6);
+            window->stop();
+        }
     }
 }
 

@@ -3,7 +3,7 @@
 // and "any" values, the flows fetched once a second into the table and
 // the charts, the chart pages per ticked field, Stop, a Stop before the
 // start reply (the torch is stopped once its id comes), a reply without an
-// id, and one window a device.
+// id, one window a device, and the table over five flows (golden).
 
 #include "toolfixture.h"
 
@@ -12,6 +12,7 @@
 #include "client/tools/torchflows.h"
 #include "client/tools/torchwindow.h"
 #include "common/routertypes.h"
+#include "gui/screenshot.h"
 #include "gui/tabbedpane.h"
 #include "gui/topwindow.h"
 
@@ -110,6 +111,31 @@ TEST_CASE("A torch: the defaults sent, the flows fetched each second into the ta
     size_t refreshes = client.records("torchRefresh").size();
     client.harness.runFor(1300);
     CHECK(client.records("torchRefresh").size() == refreshes);
+}
+
+TEST_CASE("The traffic monitor's table over five flows of the router (golden)") {
+    const char* const fiveFlows = R"("flows": [[
+        {"key": "web", "ethProto": 2048, "ipProto": 6, "src": "10.0.0.5", "dst": "10.0.0.9", "sport": 443,
+         "dport": 40000, "txBytes": 60000, "rxBytes": 20000, "txPackets": 60, "rxPackets": 30},
+        {"key": "mail", "ethProto": 2048, "ipProto": 6, "src": "10.0.0.7", "dst": "10.0.0.9", "sport": 25,
+         "dport": 40002, "txBytes": 30000, "rxBytes": 5000, "txPackets": 25, "rxPackets": 10},
+        {"key": "dns", "ethProto": 2048, "ipProto": 17, "src": "10.0.0.6", "dst": "10.0.0.9", "sport": 53,
+         "dport": 40001, "txBytes": 4000, "rxBytes": 2000, "txPackets": 8, "rxPackets": 8},
+        {"key": "ping", "ethProto": 2048, "ipProto": 1, "src": "10.0.0.8", "dst": "10.0.0.9", "sport": 0,
+         "dport": 0, "txBytes": 1500, "rxBytes": 1500, "txPackets": 3, "rxPackets": 3},
+        {"key": "arp", "ethProto": 2054, "ipProto": 0, "src": "0.0.0.0", "dst": "0.0.0.0", "sport": 0,
+         "dport": 0, "txBytes": 600, "rxBytes": 300, "txPackets": 10, "rxPackets": 5}]])";
+    ToolClient client(routers, {}, torchServer(std::string("\"id\": 9, ") + fiveFlows));
+    RefPtr<TorchWindow> window = openWindow(client, 2);
+    SetWindowPos(window->getFrame()->getWindow()->getHandle(), nullptr, 0, 0, 900, 700, SWP_NOZORDER);
+    REQUIRE(pumpUntil([&] { return window->getFlows()->size() == 5; }, 5000));
+    REQUIRE(pumpUntil([&] { return client.records("torchRefresh").size() >= 2; }, 4000));
+    clickItem(window->getButtons(), TorchWindow::buttonStop);
+    REQUIRE(pumpUntil([&] { return client.records("torchStop").size() == 1; }));
+    parkMouse();
+    GuiTestSession::settleWindows();
+    client.harness.runFor(300);
+    CHECK_SCREENSHOT(window->getFrame()->getWindow(), "torch-table");
 }
 
 TEST_CASE("A Stop before the start reply stops the torch once its id comes") {

@@ -25,7 +25,7 @@ struct FileTransferEvent;
 
 class SoundChoiceField : public Counted<View> {
 public:
-    enum : int { buttonPlay = 2, buttonStop = 3 };
+    enum : int { buttonSounds = 1, buttonPlay = 2, buttonStop = 3 };
 
     // Null player: the process's.
     SoundChoiceField(const string& caption, uint32_t* member, ClientSession* session, SoundPlayer* player);
@@ -71,6 +71,7 @@ private:
     RefPtr<Subscription> choiceSubscription;
     RefPtr<Subscription> clickSubscription;
     RefPtr<Subscription> pressedStop;
+    RefPtr<Subscription> pressedSounds;
     RefPtr<EventListener> transferListener;
     RefPtr<EventListener> endListener;
     uint32_t shownFile = 0xFFFFFFFFu;

@@ -8,6 +8,7 @@
 #include "client/framework/soundplayer.h"
 #include "client/session/clientsession.h"
 #include "client/session/filestore.h"
+#include "client/views/filelistpanel.h"
 #include "client/views/sessionlists.h"
 #include "common/basetypes.h"
 #include "common/filteredenum.h"
@@ -60,6 +61,7 @@ IBase* SoundChoiceField::createWidget(IBase* parent, IBase* label) {
     choice->createWidget(flow.get(), label);
     buttons = createButtonBar(pane.get());
     buttons->setMargins(Rect(2, 0, 0, 0));
+    buttons->addItem(buttonSounds, "Sounds", nullptr, nullptr, "");
     buttons->addItem(buttonPlay, "Play", nullptr, nullptr, "");
     buttons->addItem(buttonStop, "Stop", nullptr, nullptr, "");
     pane->setRight(buttons.get());
@@ -67,6 +69,7 @@ IBase* SoundChoiceField::createWidget(IBase* parent, IBase* label) {
     RefPtr<EventListener> pressed = listenerOf(this, &SoundChoiceField::onButton);
     clickSubscription = subscribe(buttons->getClickEvent(buttonPlay), pressed.get());
     pressedStop = subscribe(buttons->getClickEvent(buttonStop), pressed.get());
+    pressedSounds = subscribe(buttons->getClickEvent(buttonSounds), pressed.get());
     if (IChoiceView* chooser = queryInterface<IChoiceView>(choice.get()))
         choiceSubscription = subscribe(chooser->getChangeEvent(), this, &SoundChoiceField::onChoice);
     return pane.get();
@@ -137,6 +140,11 @@ void SoundChoiceField::onTransfer(FileTransferEvent* event) {
 
 void SoundChoiceField::onButton(ButtonBarClick* click) {
     RefPtr<SoundChoiceField> keep(this);
+    if (click->getId() == buttonSounds) {
+        // The server's sound files, to add or look at; one window a session.
+        openFileKindWindow(session, soundFileType, "sounds");
+        return;
+    }
     if (localPath.empty())
         return;
     if (click->getId() == buttonStop) {

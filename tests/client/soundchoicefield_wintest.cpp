@@ -1,7 +1,8 @@
 // The sound field of a sound notification against the test server's file
 // store: only sound files are offered, the chosen file is read before Play
 // and Stop come on, Play starts, pauses and resumes, Stop ends, and
-// another choice reads that file and stops the sound playing.
+// another choice reads that file and stops the sound playing; "Sounds"
+// opens the window of the server's sound files.
 
 #include "mapeditorfixture.h"
 
@@ -133,6 +134,14 @@ TEST_CASE("a sound notification offers the sound files, reads the chosen one and
     std::vector<std::string> opened = office.server.records("fileOpen");
     REQUIRE(opened.size() == opens + 1);
     CHECK(opened.back().find("\"id\":3002") != std::string::npos);
+
+    // "Sounds" opens the window of the server's sound files.
+    clickButton(buttons, SoundChoiceField::buttonSounds);
+    GuiTestSession::settleWindows();
+    HWND kindWindow = FindWindowW(nullptr, L"Sounds");
+    CHECK(kindWindow != nullptr);
+    if (kindWindow)
+        DestroyWindow(kindWindow);
     window->destroy();
     GuiTestSession::settleWindows();
 }

@@ -356,8 +356,8 @@ void BtestWindow::onDestroyed(IEvent*) {
 }
 
 void BtestWindow::onFocus(IEvent*) {
-    if (IBase* window = fromForm->getIface(windowInterface))
-        focusFirst(static_cast<IWindow*>(window));
+    if (IWindow* window = queryInterface<IWindow>(fromForm.get()))
+        focusFirst(window);
 }
 
 void openBtest(ClientSession* session, Device* device, uint32_t toId) {

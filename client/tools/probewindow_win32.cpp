@@ -115,6 +115,6 @@ void ProbeWindow::onDestroyed(IEvent*) {
 
 void ProbeWindow::onFocus(IEvent*) {
     if (!forms.empty())
-        if (IBase* window = forms[0]->getIface(windowInterface))
-            focusFirst(static_cast<IWindow*>(window));
+        if (IWindow* window = queryInterface<IWindow>(forms[0].get()))
+            focusFirst(window);
 }

@@ -93,8 +93,8 @@ void RemoteConnectDialog::onButton(ButtonBarClick* event) {
 }
 
 void RemoteConnectDialog::onFocus(IEvent*) {
-    if (IBase* window = form->getIface(windowInterface))
-        focusFirst(static_cast<IWindow*>(window));
+    if (IWindow* window = queryInterface<IWindow>(form.get()))
+        focusFirst(window);
 }
 
 RemoteConnectDialog* openRemoteConnectDialog(ClientSession* session, Device* device) {

@@ -425,8 +425,8 @@ void SpectralScanWindow::onDestroyed(IEvent*) {
 }
 
 void SpectralScanWindow::onFocus(IEvent*) {
-    if (IBase* window = scanForm->getIface(windowInterface))
-        focusFirst(static_cast<IWindow*>(window));
+    if (IWindow* window = queryInterface<IWindow>(scanForm.get()))
+        focusFirst(window);
 }
 
 void SpectralScanWindow::onDeviceChanged(IEvent*) {

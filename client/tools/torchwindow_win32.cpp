@@ -409,8 +409,8 @@ void TorchWindow::onDestroyed(IEvent*) {
 }
 
 void TorchWindow::onFocus(IEvent*) {
-    if (IBase* window = generalForm->getIface(windowInterface))
-        focusFirst(static_cast<IWindow*>(window));
+    if (IWindow* window = queryInterface<IWindow>(generalForm.get()))
+        focusFirst(window);
 }
 
 void TorchWindow::onDeviceChanged(IEvent*) {

@@ -103,7 +103,7 @@ void Wizard::focusPage() {
     // from another one.
     if (GetActiveWindow() != frame->getHandle())
         return;
-    if (IWindow* page = static_cast<IWindow*>(pages[size_t(position)]->getIface(windowInterface)))
+    if (IWindow* page = queryInterface<IWindow>(pages[size_t(position)].get()))
         page->setFocus();
 }
 

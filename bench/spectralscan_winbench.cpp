@@ -178,7 +178,10 @@ class QuietWindows : public SessionWindows {};
 }  // namespace
 
 int main(int argc, char** argv) {
-    double seconds = argc > 1 ? atof(argv[1]) : 60;
+    // tools/bench passes no arguments: a shorter run is asked through the
+    // environment.
+    const char* asked = argc > 1 ? argv[1] : getenv("VESK_BENCH_SECONDS");
+    double seconds = asked ? atof(asked) : 60;
     if (!(seconds >= 5))
         seconds = 5;
     unsigned count = unsigned(seconds * rate);

@@ -32,6 +32,7 @@
 #include "client/shell/updatewindow.h"
 #include "client/tools/toolactions.h"
 #include "client/views/objectviews.h"
+#include "client/views/upgradeservices.h"
 #include "client/views/viewcharts.h"
 #include "client/views/wizardservices.h"
 #include "common/clientcontext.h"
@@ -120,6 +121,7 @@ int runClient(int showMode, const StartCommandLine& start) {
     registerMapContents();
     registerMapViews();
     registerObjectViews();
+    registerUpgradeServices();
     registerChartContents();
     registerViewCharts();
     MainWindowStart frame;

@@ -10,6 +10,7 @@
 
 #include "base/geometry.h"
 #include "refcounted.h"
+#include "refptr.h"
 
 #include <stdint.h>
 
@@ -60,19 +61,50 @@ public:
     }
     // The traffic monitor of the router's interface.
     virtual void openTrafficMonitor(ClientSession* session, Device* device, uint32_t interfaceId) {}
-    // Upgrades (or with `force` reinstalls) the router to the "Version"
-    // object.
-    virtual void upgradeDevice(ClientSession* session, Device* device, BaseObject* version, bool force) {}
+    // Upgrades (or with `force` reinstalls) the router to the version known
+    // by the verID.
+    virtual void upgradeDevice(ClientSession* session, Device* device, uint32_t verID, bool force) {}
     // The chart of the last hour under a tooltip: a link's two rates, or a
     // device's service poll times. A pane (anything answering the window
     // interface) made in `parent`, or null.
     virtual IBase* createLinkChart(ClientSession* session, IBase* parent, Link* link) { return nullptr; }
     virtual IBase* createDeviceChart(ClientSession* session, IBase* parent, Device* device) { return nullptr; }
+    // The layer this is when it forwards to services below it.
+    virtual class ForwardingMapEditorServices* asLayer() { return nullptr; }
+};
+
+// A layer of services over those registered before it: everything it does
+// not offer itself goes to them. Its own services override what they add.
+class ForwardingMapEditorServices : public MapEditorServices {
+public:
+    explicit ForwardingMapEditorServices(MapEditorServices* before) : before(before) {}
+
+    bool offers(Service service) override;
+    IBase* openAddWizard(Service kind, ClientSession* session, IBase* parent, NetworkMap* map,
+                         const Point& at) override;
+    IBase* openAddLinkWizard(ClientSession* session, IBase* parent, NetworkMap* map, NetworkMapElement* from,
+                             NetworkMapElement* to) override;
+    IBase* openLayoutDialog(ClientSession* session, IBase* editor, NetworkMap* map, bool startAtOnce) override;
+    IBase* openDiscoverDialog(ClientSession* session, IBase* editor, NetworkMap* map, bool firstConnection) override;
+    void openTrafficMonitor(ClientSession* session, Device* device, uint32_t interfaceId) override;
+    void upgradeDevice(ClientSession* session, Device* device, uint32_t verID, bool force) override;
+    IBase* createLinkChart(ClientSession* session, IBase* parent, Link* link) override;
+    IBase* createDeviceChart(ClientSession* session, IBase* parent, Device* device) override;
+
+    ForwardingMapEditorServices* asLayer() override { return this; }
+    MapEditorServices* getBefore() const { return before.get(); }
+
+protected:
+    friend void removeMapEditorServices(MapEditorServices* layer);
+    RefPtr<MapEditorServices> before;
 };
 
 // The registered services (none at first: every entry disabled). Setting
 // replaces the earlier ones; null takes them away.
 void setMapEditorServices(MapEditorServices* services);
 MapEditorServices* getMapEditorServices();
+// Takes the layer out of the registered services wherever it sits, so that
+// the layers registered over it and under it stay.
+void removeMapEditorServices(MapEditorServices* layer);
 // Whether the registered services offer the service.
 bool mapEditorOffers(MapEditorServices::Service service);

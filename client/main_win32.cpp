@@ -33,6 +33,7 @@
 #include "client/tools/toolactions.h"
 #include "client/views/objectviews.h"
 #include "client/views/tooltipcharts.h"
+#include "client/views/upgradeservices.h"
 #include "client/views/viewcharts.h"
 #include "client/views/wizardservices.h"
 #include "common/clientcontext.h"
@@ -121,6 +122,7 @@ int runClient(int showMode, const StartCommandLine& start) {
     registerMapContents();
     registerMapViews();
     registerObjectViews();
+    registerUpgradeServices();
     registerChartContents();
     registerViewCharts();
     registerTooltipCharts();

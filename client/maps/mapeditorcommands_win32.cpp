@@ -496,6 +496,7 @@ RefPtr<IMenu> NetworkMapEditor::buildContextMenu() {
     toolsMenu = nullptr;
     upgradeMenu = nullptr;
     forceUpgradeMenu = nullptr;
+    upgradeChoices.clear();
     const vector<RefPtr<MapElementView>>& selection = mapDrawer->getSelection();
     int layer = mapDrawer->getLayer();
     if (selection.empty()) {
@@ -528,17 +529,16 @@ RefPtr<IMenu> NetworkMapEditor::buildContextMenu() {
         addEntry(menu, menuAck, "Ack", 0, true);
         addEntry(menu, menuUnack, "Unack", 0, true);
         if (device->zorvanix) {
-            // Their entries are the ids of versions, which may be those of
-            // tools: a choice is told by the submenu it came from.
+            // The versions of the router's architecture, each verID once;
+            // a choice is told from a tool by the submenu it came from.
             upgradeMenu = createPopupMenu();
             forceUpgradeMenu = createPopupMenu();
             AMirror* versions = session ? getMirror<Version>(session->registry()) : nullptr;
-            for (BaseObject* at = versions ? versions->next(nullptr) : nullptr; at; at = versions->next(at)) {
-                Version* version = static_cast<Version*>(at);
-                if (version->arch != device->zorArch)
-                    continue;
-                upgradeMenu->addItem(int(version->id), version->name.c_str(), false);
-                forceUpgradeMenu->addItem(int(version->id), version->name.c_str(), false);
+            upgradeChoices = versionChoices(versions ? versions->enumeration() : nullptr, device->zorArch);
+            for (size_t index = 0; index < upgradeChoices.size(); ++index) {
+                const char* name = upgradeChoices[index].name.c_str();
+                upgradeMenu->addItem(int(index) + 1, name, false);
+                forceUpgradeMenu->addItem(int(index) + 1, name, false);
             }
             bool upgrades = mapEditorOffers(MapEditorServices::upgrade);
             menu->addSubmenu(menuUpgrade, "Upgrade", upgradeMenu, nullptr);
@@ -602,6 +602,7 @@ void NetworkMapEditor::onContextMenuChoice(MenuChoice* event) {
     toolsMenu = nullptr;
     upgradeMenu = nullptr;
     forceUpgradeMenu = nullptr;
+    upgradeChoices.clear();
 }
 
 void NetworkMapEditor::runMenuCommand(const MenuChoice& choice) {
@@ -625,10 +626,9 @@ void NetworkMapEditor::runMenuCommand(const MenuChoice& choice) {
                 actions->runTool(session, device, uint32_t(id));
             return;
         }
-        AMirror* versions = getMirror<Version>(session->registry());
-        BaseObject* version = versions ? versions->find(uint32_t(id)) : nullptr;
-        if (version && mapEditorOffers(MapEditorServices::upgrade))
-            getMapEditorServices()->upgradeDevice(session, device, version, force);
+        size_t index = size_t(id - 1);
+        if (id > 0 && index < upgradeChoices.size() && mapEditorOffers(MapEditorServices::upgrade))
+            getMapEditorServices()->upgradeDevice(session, device, upgradeChoices[index].verID, force);
         return;
     }
     switch (id) {

@@ -1,6 +1,5 @@
 #include "client/maps/mapeditorservices.h"
 
-
 namespace {
 
 RefPtr<MapEditorServices>& registered() {
@@ -56,10 +55,9 @@ void StackedMapEditorServices::openTrafficMonitor(ClientSession* session, Device
         earlier->openTrafficMonitor(session, device, interfaceId);
 }
 
-void StackedMapEditorServices::upgradeDevice(ClientSession* session, Device* device, BaseObject* version,
-                                             bool force) {
+void StackedMapEditorServices::upgradeDevice(ClientSession* session, Device* device, uint32_t verID, bool force) {
     if (earlier)
-        earlier->upgradeDevice(session, device, version, force);
+        earlier->upgradeDevice(session, device, verID, force);
 }
 
 IBase* StackedMapEditorServices::createLinkChart(ClientSession* session, IBase* parent, Link* link) {
@@ -80,11 +78,20 @@ void pushMapEditorServices(RefPtr<StackedMapEditorServices>& held,
 }
 
 void popMapEditorServices(RefPtr<StackedMapEditorServices>& held) {
-    if (!held || getMapEditorServices() != held.get()) {
-        held = nullptr;
+    RefPtr<StackedMapEditorServices> layer = held;
+    held = nullptr;
+    if (!layer)
+        return;
+    MapEditorServices* under = layer->earlier.get();
+    if (getMapEditorServices() == layer.get()) {
+        setMapEditorServices(under);
         return;
     }
-    RefPtr<MapEditorServices> earlier = held->getEarlier();
-    held = nullptr;
-    setMapEditorServices(earlier.get());
+    for (StackedMapEditorServices* at = getMapEditorServices() ? getMapEditorServices()->asStacked() : nullptr; at;
+         at = at->earlier ? at->earlier->asStacked() : nullptr) {
+        if (at->earlier.get() == layer.get()) {
+            at->earlier = under;
+            return;
+        }
+    }
 }

@@ -61,14 +61,16 @@ public:
     }
     // The traffic monitor of the router's interface.
     virtual void openTrafficMonitor(ClientSession* session, Device* device, uint32_t interfaceId) {}
-    // Upgrades (or with `force` reinstalls) the router to the "Version"
-    // object.
-    virtual void upgradeDevice(ClientSession* session, Device* device, BaseObject* version, bool force) {}
+    // Upgrades (or with `force` reinstalls) the router to the version known
+    // by the verID.
+    virtual void upgradeDevice(ClientSession* session, Device* device, uint32_t verID, bool force) {}
     // The chart of the last hour under a tooltip: a link's two rates, or a
     // device's service poll times. A pane (anything answering the window
     // interface) made in `parent`, or null.
     virtual IBase* createLinkChart(ClientSession* session, IBase* parent, Link* link) { return nullptr; }
     virtual IBase* createDeviceChart(ClientSession* session, IBase* parent, Device* device) { return nullptr; }
+    // The stacked layer this is, when it is one.
+    virtual class StackedMapEditorServices* asStacked() { return nullptr; }
 };
 
 // Services of one layer stacked on those registered before it: what the
@@ -86,19 +88,22 @@ public:
     IBase* openLayoutDialog(ClientSession* session, IBase* editor, NetworkMap* map, bool startAtOnce) override;
     IBase* openDiscoverDialog(ClientSession* session, IBase* editor, NetworkMap* map, bool firstConnection) override;
     void openTrafficMonitor(ClientSession* session, Device* device, uint32_t interfaceId) override;
-    void upgradeDevice(ClientSession* session, Device* device, BaseObject* version, bool force) override;
+    void upgradeDevice(ClientSession* session, Device* device, uint32_t verID, bool force) override;
     IBase* createLinkChart(ClientSession* session, IBase* parent, Link* link) override;
     IBase* createDeviceChart(ClientSession* session, IBase* parent, Device* device) override;
 
+    StackedMapEditorServices* asStacked() override { return this; }
     MapEditorServices* getEarlier() const { return earlier; }
 
 private:
+    friend void popMapEditorServices(RefPtr<StackedMapEditorServices>& held);
     RefPtr<MapEditorServices> earlier;
 };
 
 // A layer's services stacked on the registered ones and kept in `held`:
 // a new layer made by `make` over them, unless `held` is on top already;
-// taken away again while it is still on top (`held` is let go either way).
+// taken out again wherever it sits, so that the layers registered over it
+// and under it stay (`held` is let go either way).
 void pushMapEditorServices(RefPtr<StackedMapEditorServices>& held,
                            StackedMapEditorServices* (*make)(MapEditorServices* earlier));
 void popMapEditorServices(RefPtr<StackedMapEditorServices>& held);

@@ -22,6 +22,7 @@
 #include "base/event.h"
 #include "base/timer.h"
 #include "client/framework/panecontent.h"
+#include "client/framework/versionchoices.h"
 #include "client/maps/discoverystatus.h"
 #include "client/maps/mapeditmath.h"
 #include "client/maps/mapeditorservices.h"
@@ -95,8 +96,9 @@ public:
         itemLayout = 515,
         itemFind = 518,
     };
-    // The context menu's commands; its Tools, Upgrade and Force Upgrade
-    // entries are the ids of tools and versions.
+    // The context menu's commands; its Tools entries are the ids of tools,
+    // its Upgrade and Force Upgrade entries the positions (from 1) of the
+    // versions they offer.
     enum : int {
         menuUpgrade = -1,
         menuAppearance = -2,
@@ -404,6 +406,8 @@ private:
     Point menuPoint;
     RefPtr<IMenu> forceUpgradeMenu;
     RefPtr<IMenu> upgradeMenu;
+    // The versions the two upgrade submenus offer, each verID once.
+    vector<VersionChoice> upgradeChoices;
     RefPtr<IMenu> toolsMenu;
     RefPtr<IBase> popupHandle;
     RefPtr<Icon> currentCursor;

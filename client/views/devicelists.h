@@ -11,7 +11,7 @@
 #include "base/geometry.h"
 #include "client/framework/tabbedpanel.h"
 #include "client/framework/typelistwindow.h"
-#include "client/views/versionchoices.h"
+#include "client/framework/versionchoices.h"
 #include "refptr.h"
 #include "vector.h"
 

@@ -34,13 +34,17 @@ public:
     }
 };
 
+// The dialogs registered here, taken out again by unregisterMapViews.
+RefPtr<StackedMapEditorServices> registeredHere;
+
 }  // namespace
 
 void registerMapViews() {
-    MapEditorServices* now = getMapEditorServices();
-    // Once: the dialogs already head the chain.
-    if (!now || !now->offers(MapEditorServices::layout))
-        setMapEditorServices(new MapDialogServices(now));
+    // Once: the dialogs are already in the chain.
+    if (!mapEditorOffers(MapEditorServices::layout))
+        pushMapEditorServices(registeredHere, [](MapEditorServices* earlier) -> StackedMapEditorServices* {
+            return new MapDialogServices(earlier);
+        });
     getContentTypeRegistry()->registerType("Network Map", &createMapListContent, true);
     registerObjectEditor("Discover Info", &createDiscoveryEditor);
     registerObjectEditor("Network Map", &createMapSettingsEditor);
@@ -48,11 +52,7 @@ void registerMapViews() {
 }
 
 void unregisterMapViews() {
-    MapEditorServices* now = getMapEditorServices();
-    if (now && now->offers(MapEditorServices::layout)) {
-        RefPtr<MapEditorServices> earlier = static_cast<MapDialogServices*>(now)->getEarlier();
-        setMapEditorServices(earlier);
-    }
+    popMapEditorServices(registeredHere);
     // Back to the standard list of maps, still listed.
     getContentTypeRegistry()->registerType("Network Map", &createTypeListContent, true);
     for (const char* type : {"Discover Info", "Network Map", "Network Map Element"})

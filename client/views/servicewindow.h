@@ -15,6 +15,7 @@ class AMirror;
 class ButtonBarClick;
 class ClientSession;
 class IPaneContent;
+class InfoView;
 class ObjectArray;
 class OutageList;
 
@@ -32,6 +33,9 @@ public:
 
     OutageList* getOutages() const { return outages.get(); }
     IPaneContent* getChart() const { return chart.get(); }
+    // The "Time Up" and "Time Down" rows of one service (else null).
+    InfoView* getTimeUp() const { return timeUp.get(); }
+    InfoView* getTimeDown() const { return timeDown.get(); }
 
 private:
     void onCommand(ButtonBarClick* event);
@@ -39,6 +43,8 @@ private:
     RefPtr<ClientSession> session;
     RefPtr<OutageList> outages;
     RefPtr<IPaneContent> chart;
+    RefPtr<InfoView> timeUp;
+    RefPtr<InfoView> timeDown;
     RefPtr<SubscriptionList> commandSubscriptions;
 };
 

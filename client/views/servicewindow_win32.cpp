@@ -98,9 +98,10 @@ ServiceWindow::ServiceWindow(ClientSession* session, IBase* parent, AMirror* ser
         form->addView(createNumberInfoView("Probes Down", &working->probesDown, 10));
         form->addView(createOptionalDateInfoView("Time Last Up", &working->timeLastUp, session));
         form->addView(createOptionalDateInfoView("Time Last Down", &working->timeLastDown, session));
-        form->addView(createInfoView("Time Up", working, createServiceTimeConvertor(true, age.get(), date.get()), 0, 0));
-        form->addView(
-            createInfoView("Time Down", working, createServiceTimeConvertor(false, age.get(), date.get()), 0, 0));
+        timeUp = createInfoView("Time Up", working, createServiceTimeConvertor(true, age.get(), date.get()), 0, 0);
+        form->addView(timeUp.get());
+        timeDown = createInfoView("Time Down", working, createServiceTimeConvertor(false, age.get(), date.get()), 0, 0);
+        form->addView(timeDown.get());
     }
 
     form->addPage("Notifications", 1);

@@ -65,18 +65,6 @@ struct Hosted {
     RefPtr<List> list;
 };
 
-std::string boolHex(bool value) {
-    Message message;
-    message.setBool("b", value);
-    std::string hex;
-    for (unsigned char c : *message.find("b")) {
-        char pair[3];
-        snprintf(pair, sizeof pair, "%02x", c);
-        hex += pair;
-    }
-    return hex;
-}
-
 BaseObject* groupNamed(SampleSession& f, const char* name) {
     AMirror* groups = getMirror<DeviceGroup>(f.registry);
     REQUIRE(groups);

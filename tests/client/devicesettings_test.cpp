@@ -7,7 +7,7 @@
 #include "client/views/clientobjects.h"
 #include "client/views/devicetabs.h"
 #include "client/views/servicetimes.h"
-#include "client/views/versionchoices.h"
+#include "client/framework/versionchoices.h"
 #include "common/amap.h"
 #include "common/basetypes.h"
 #include "common/registertypes.h"

@@ -94,11 +94,12 @@ void closeBox(const wchar_t* title) {
 class RecordingServices : public MapEditorServices {
 public:
     bool offers(Service service) override { return service == upgrade || service == trafficMonitor; }
-    void upgradeDevice(ClientSession*, Device* device, BaseObject* version, bool force) override {
-        upgrades.push_back({device->id, version->id, force});
+    void upgradeDevice(ClientSession*, Device* device, uint32_t verID, bool force) override {
+        upgrades.push_back({device->id, verID, force});
     }
     struct Upgrade {
         uint32_t device;
+        // The verID.
         uint32_t version;
         bool force;
     };
@@ -387,11 +388,12 @@ TEST_CASE("the context menu tells a tool from a version of the same id, and Upgr
     CHECK(services->upgrades.empty());
     choose({VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RIGHT, VK_RETURN});
     REQUIRE(pumpUntil([&] { return services->upgrades.size() == 1; }));
-    CHECK(services->upgrades[0].version == 900);
+    // Versions 900 and 901 carry the verIDs 7 and 8.
+    CHECK(services->upgrades[0].version == 7);
     CHECK_FALSE(services->upgrades[0].force);
     choose({VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RIGHT, VK_DOWN, VK_RETURN});
     REQUIRE(pumpUntil([&] { return services->upgrades.size() == 2; }));
-    CHECK(services->upgrades[1].version == 901);
+    CHECK(services->upgrades[1].version == 8);
     CHECK(services->upgrades[1].force);
     CHECK(actions->tools.size() == 1);
     // Reprobe: the device command reaches the server.

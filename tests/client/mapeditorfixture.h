@@ -42,7 +42,8 @@ const uint32_t routerDevice = 600, switchDevice = 601, serverDevice = 602, print
 // A small office: a router (a router of the maker's operating system),
 // a switch depending on it, a server depending on both, a printer
 // depending on the router, a static note; links router-switch and
-// switch-server. A tool and a version share the id 900. `extra` adds
+// switch-server. A tool and a version share the id 900; two versions of
+// the router's architecture share the verID 7. `extra` adds
 // fields to the scenario's network (a leading comma each).
 inline std::string officeNetwork(const std::string& extra = "", const std::string& extraElements = "") {
     return R"({"objects": {
@@ -79,7 +80,8 @@ inline std::string officeNetwork(const std::string& extra = "", const std::strin
   "Tool": [{"sys-id": 900, "sys-name": "web page", "type": 0, "deviceID": 4294967295}],
   "Version": [{"sys-id": 900, "sys-name": "7.1", "verID": 7, "arch": 3},
               {"sys-id": 901, "sys-name": "7.2", "verID": 8, "arch": 3},
-              {"sys-id": 902, "sys-name": "6.0 other", "verID": 6, "arch": 4}]
+              {"sys-id": 902, "sys-name": "6.0 other", "verID": 6, "arch": 4},
+              {"sys-id": 903, "sys-name": "7.1 again", "verID": 7, "arch": 3}]
 })" + extra + "}";
 }
 

@@ -17,6 +17,7 @@
 #include "../gui/menuinput.h"
 
 #include "base/ipaddress.h"
+#include "base/message.h"
 #include "client/framework/deviceactions.h"
 #include "client/framework/objectedit.h"
 #include "client/framework/objectwindow.h"
@@ -104,6 +105,19 @@ inline std::string u32Hex(uint32_t value) {
     snprintf(text, sizeof text, "%02x%02x%02x%02x", value & 0xFF, value >> 8 & 0xFF, value >> 16 & 0xFF,
              value >> 24);
     return text;
+}
+
+// A bool as the wire carries it, in hex.
+inline std::string boolHex(bool value) {
+    Message message;
+    message.setBool("b", value);
+    std::string hex;
+    for (unsigned char c : *message.find("b")) {
+        char pair[3];
+        snprintf(pair, sizeof pair, "%02x", c);
+        hex += pair;
+    }
+    return hex;
 }
 
 inline std::string textHex(const std::string& text) {

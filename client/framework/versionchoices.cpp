@@ -1,4 +1,4 @@
-#include "client/views/versionchoices.h"
+#include "client/framework/versionchoices.h"
 
 #include "base/enum.h"
 #include "common/basetypes.h"

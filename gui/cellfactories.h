@@ -64,6 +64,8 @@ ICellRenderer* createConditionalCell(uint32_t boolOffset, ICellRenderer* inner);
 // The first renderer's text, the second's when that is empty, or both
 // joined by the separator; ordered by the first, then the second.
 ICellRenderer* createPairCell(ICellRenderer* first, ICellRenderer* second, const string& separator);
+// The first renderer's value, in the second one's order.
+ICellRenderer* createOrderedCell(ICellRenderer* shown, ICellRenderer* order);
 
 // The bar of a bar cell: areaWidth x value / maximum pixels, at least 2 for
 // a value that is not 0; 0 for an empty value or a maximum of 0.

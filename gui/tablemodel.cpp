@@ -696,6 +696,8 @@ void TableModel::setShowSelection(bool show) {
 }
 
 void TableModel::setCollapsedItems(const vector<uint32_t>& ids) {
+    // The rows must be there to be collapsed, also before the first paint.
+    reloadIfNeeded();
     vector<uint32_t> sorted = ids;
     std::sort(sorted.begin(), sorted.end());
     rowsById.forEach([&](uint32_t id, TableRow* row) {

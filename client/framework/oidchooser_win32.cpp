@@ -6,6 +6,7 @@
 #include "base/enum.h"
 #include "base/log.h"
 #include "base/membercallback.h"
+#include "base/objectinterface.h"
 #include "base/timer.h"
 #include "client/session/clientsession.h"
 #include "common/basetypes.h"
@@ -181,7 +182,10 @@ void chooseOidFromMib(IBase* parent, ClientSession* session, const OidChooser::C
         return;
     RefPtr<MibTree> tree = new MibTree(nodes, MibTree::Shape::condensed);
     RefPtr<IEnum> rows = createPictureEnum(RefPtr<IEnum>(createMibTreeEnum(tree.get())).get(), &nodePicture);
-    RefPtr<ICellRenderer> column = createMemberCell(0, new TreeNameConvertor(rows.get()), nullptr, true);
+    // Siblings in the order of their arcs, as the MIB numbers them.
+    RefPtr<ICellRenderer> column =
+        createOrderedCell(createMemberCell(0, new TreeNameConvertor(rows.get()), nullptr, true),
+                          createNumberCell(uint32_t(memberOffset(&MibNode::oid)), 10));
     RefPtr<OidChooser> chooser = new OidChooser(parent, rows.get(), callback, column.get());
     if (!chooser->isOpen())
         return;

@@ -136,7 +136,10 @@ SnmpWalkWindow::SnmpWalkWindow(ClientSession* session, uint32_t address, uint32_
     list->addColumn(createTextCell(uint32_t(memberOffset(&SnmpWalkRow::valueText))), "Value", 100, true, false);
     addModules(list, memberOffset(&SnmpWalkRow::moduleIDs), false);
     ObjectTable* treeTable = addTab("Tree", tree, "Snmp Walk Tree");
-    treeTable->addColumn(createTextCell(uint32_t(memberOffset(&SnmpWalkRow::label))), "Oid", 300, true, false);
+    // Shown by name, ordered by arc: sysObjectID (2) before sysName (5).
+    treeTable->addColumn(createOrderedCell(createTextCell(uint32_t(memberOffset(&SnmpWalkRow::label))),
+                                           createOidCell(uint32_t(memberOffset(&SnmpWalkRow::oid)), nullptr)),
+                         "Oid", 300, true, false);
     treeTable->addColumn(createOidCell(uint32_t(memberOffset(&SnmpWalkRow::oid)), nullptr), "Simple Oid", 200, false,
                          false);
     treeTable->addColumn(createTextCell(uint32_t(memberOffset(&SnmpWalkRow::valueText))), "Value", 200, true, false);

@@ -20,6 +20,7 @@
 #include "common/snmptablefill.h"
 #include "common/snmpwalkrows.h"
 #include "gui/tabbedpane.h"
+#include "gui/table.h"
 #include "gui/topwindow.h"
 #include "net/oid.h"
 #include "net/snmpprofile.h"
@@ -387,8 +388,17 @@ TEST_CASE("A walk through the server or an agent sends one call a step and lists
         CHECK(text(oidToString(rows[3]->oid)) == ".1.3.6.1.2.1.1.5.0");
         CHECK(text(rows[3]->getName()) == "sysName.0 = edge");
         if (step.from == uint32_t(-1)) {
-            // The tree with its pictures: branches, and the values below them.
+            // The tree with its pictures: branches, and the values below them
+            // in the order of their arcs, not of their names.
             window->getTabs()->setActive(1);
+            Table* shown = window->getTab(1)->getTable();
+            shown->reloadIfNeeded();
+            std::vector<std::string> order;
+            for (uint32_t i = 0; i < shown->getRowCount(); ++i)
+                order.push_back(text(static_cast<SnmpWalkRow*>(shown->rowAtIndex(i)->object.get())->label));
+            REQUIRE(order.size() >= 4);
+            CHECK(std::vector<std::string>(order.end() - 4, order.end()) ==
+                  std::vector<std::string>{"sysDescr - 1", "sysObjectID - 2", "sysUpTime - 3", "sysName - 5"});
             SetCursorPos(0, 0);
             CHECK_SCREENSHOT_WITHOUT_CARET(window->getFrame()->getWindow(), "snmpwalk-tree");
         }

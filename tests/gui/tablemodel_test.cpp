@@ -815,6 +815,24 @@ TEST_CASE("The six persisted keys round-trip exactly, also when restored before 
     }
 }
 
+TEST_CASE("Branches collapsed before the rows are loaded stay collapsed") {
+    Loaded t;
+    t.rows->put(1, "alpha", 0);
+    t.rows->put(2, "beta", 0, 1);
+    t.rows->put(3, "gamma", 0);
+    t.rows->put(4, "delta", 0, 3);
+    t.table.addStandardColumns();
+    t.table.setSource(t.rows);
+    vector<uint32_t> branches;
+    branches.push_back(3);
+    t.table.setCollapsedItems(branches);
+    t.table.reloadIfNeeded();
+    CHECK(t.table.shownIds() == ids({1, 2, 3}));
+    vector<uint32_t> collapsed;
+    t.table.getCollapsedItems(collapsed);
+    CHECK(std::vector<uint32_t>(collapsed.begin(), collapsed.end()) == ids({3}));
+}
+
 TEST_CASE("Adjacent ids, selecting and showing items") {
     Loaded t;
     t.rows->put(1, "a", 0);

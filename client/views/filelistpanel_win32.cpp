@@ -54,14 +54,6 @@ public:
     }
 };
 
-vector<string> pathsOf(DroppedFileIterator* files) {
-    vector<string> paths;
-    if (files)
-        for (string path = files->next(); !path.empty(); path = files->next())
-            paths.push_back(path);
-    return paths;
-}
-
 }  // namespace
 
 FileListPanel::FileListPanel(ClientSession* session, IWindow* parent, ObjectFilter* extra, uint32_t kind,
@@ -211,7 +203,7 @@ unsigned FileListPanel::pasteClipboard() {
     if (!list)
         return 0;
     RefPtr<DroppedFileIterator> files = createDroppedFileIterator(list);
-    vector<string> paths = pathsOf(files.get());
+    vector<string> paths = droppedFilePaths(files.get());
     vector<uint32_t> ids;
     getTable()->getTable()->getSelection(ids);
     uint32_t folder = targetFolderOf(ids.empty() ? BaseObject::noId : ids[0]);

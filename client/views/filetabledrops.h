@@ -7,11 +7,17 @@
 #include "base/function.h"
 #include "refcounted.h"
 #include "refptr.h"
+#include "text.h"
+#include "vector.h"
 
 #include <stdint.h>
 
+class DroppedFileIterator;
 class FileDropHandler;
 class Table;
+
+// Every path of a dropped or pasted file list.
+vector<string> droppedFilePaths(DroppedFileIterator* files);
 
 class FileTableDragDrop : public RefCounted {
 public:

@@ -17,15 +17,15 @@ namespace {
 // there; the shell's own copy then reports a short file.
 const uint32_t dragDownloadWait = 60000;
 
-vector<string> pathsOf(DroppedFileIterator* files) {
+}  // namespace
+
+vector<string> droppedFilePaths(DroppedFileIterator* files) {
     vector<string> paths;
     if (files)
         for (string path = files->next(); !path.empty(); path = files->next())
             paths.push_back(path);
     return paths;
 }
-
-}  // namespace
 
 // Files dropped on the table: accepted when the handler takes every path,
 // uploaded into the folder of the row under the point.
@@ -41,7 +41,7 @@ public:
         if (!table || !hasFormat(data, CF_HDROP))
             return 0;
         RefPtr<DroppedFileIterator> files = createDroppedFileIterator(data);
-        if (!handler->acceptsAll(pathsOf(files.get())))
+        if (!handler->acceptsAll(droppedFilePaths(files.get())))
             return 0;
         // A copy, with the row it goes to lit.
         return table->rowAt(point) ? 0x41 : 1;
@@ -50,7 +50,7 @@ public:
         if (!table)
             return false;
         RefPtr<DroppedFileIterator> files = createDroppedFileIterator(data);
-        vector<string> paths = pathsOf(files.get());
+        vector<string> paths = droppedFilePaths(files.get());
         if (!handler->acceptsAll(paths))
             return false;
         TableRow* row = table->rowAt(point);

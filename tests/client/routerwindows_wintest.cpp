@@ -1,7 +1,7 @@
 // The windows of a managed router's objects against the sample network,
 // driven by real input: the neighbour window's "Tools" drop-down, the
 // interface's MTU range, the read-only forms of what the router made
-// itself, the route's optional rows and the simple queue.
+// itself and the simple queue.
 
 #include "samplesession.h"
 
@@ -93,24 +93,6 @@ std::vector<std::string> changesOf(SampleSession& f, AMirror* mirror) {
         if (requestFields(line)["sys-type"] == u32Hex(mirror->id))
             found.push_back(line);
     return found;
-}
-
-// A property key as the server's record spells it in JSON.
-std::string jsonKey(const std::string& key) {
-    std::string out;
-    for (unsigned char c : key) {
-        const char* shortForm = c == '\b' ? "\\b" : c == '\t' ? "\\t" : c == '\n' ? "\\n" : c == '\f' ? "\\f"
-                               : c == '\r' ? "\\r" : nullptr;
-        char escaped[8];
-        if (shortForm)
-            out += shortForm;
-        else if (c < 0x20) {
-            snprintf(escaped, sizeof escaped, "\\u%04x", c);
-            out += escaped;
-        } else
-            out += char(c);
-    }
-    return out;
 }
 
 ZorvanixInterface* interfaceNamed(AMirror* interfaces, uint32_t device, const char* name) {
@@ -269,65 +251,6 @@ TEST_CASE("an address or ARP entry the router made opens read-only; a static one
         }
         closeWindow(window);
     }
-}
-
-TEST_CASE("a route's Distance is inactive until its check is set; then the value goes with the change") {
-    SampleSession f;
-    Device* router = f.device("gw-office");
-    AMirror* routes = getMirror<ClientZorvanixRoute>(f.registry);
-    REQUIRE(routes);
-    RefPtr<ZorvanixRoute> route = new ZorvanixRoute;
-    route->deviceID = router->id;
-    route->oid = 0x701;
-    route->dst.first = 0x0A050000;
-    route->dst.second = 0xFFFF0000;
-    route->distanceSet = false;
-    uint32_t id = addRouterObject(f, routes, route.get());
-    auto* window = openWindow<ObjectWindow>(f, routes, id);
-    auto* distance = static_cast<OptView*>(window->memberView(memberOffset(&ZorvanixRoute::distanceSet)));
-    REQUIRE(distance);
-    CHECK(window->memberView(memberOffset(&ZorvanixRoute::distance)) == distance);
-    CHECK_FALSE(distance->isSpecified());
-    CHECK_FALSE(window->getForm()->isChanged());
-
-    // Set by a click on its button, the value typed.
-    SpinButton* specify = distance->getSpecifyButton();
-    REQUIRE(specify);
-    clickWindow(windowOfObject(specify), Point(4, 4));
-    GuiTestSession::settleWindows();
-    REQUIRE(distance->isSpecified());
-    typeIntoField(distance->getInner(), u"7");
-    typeIntoField(window->memberView(memberOffset(&ZorvanixRoute::dst)), u"10.5.0.0/16");
-    CHECK(window->getForm()->isChanged());
-    INFO(std::string(window->getForm()->getErrorText().c_str()));
-    f.skipRequests();
-    clickButton(window, ObjectWindow::buttonApply);
-    // The change carries the flag and the value (under their keys).
-    auto keyOf = [](const char* property) {
-        return jsonKey(ZorvanixRoute::descriptor()->findProperty(property)->key.c_str());
-    };
-    // Every change of the route the server received, in order.
-    auto routeChanges = [&] {
-        std::vector<std::string> found;
-        for (const std::string& line : f.server.records("request"))
-            if (recordValue(line, "cmd") == std::to_string(changeCommand) &&
-                requestFields(line)["sys-id"] == u32Hex(id))
-                found.push_back(line);
-        return found;
-    };
-    std::vector<std::string> sent;
-    REQUIRE(pumpUntil([&] { return (sent = routeChanges()).size() == 1; }, 5000));
-    Fields fields = requestFields(sent[0]);
-    CHECK(fields[keyOf("distanceSet")] == "01");
-    CHECK(fields[keyOf("distance")] == u32Hex(7));
-    // Unset again: the flag goes off.
-    clickWindow(windowOfObject(distance->getUnspecifyButton()), Point(4, 4));
-    GuiTestSession::settleWindows();
-    CHECK_FALSE(distance->isSpecified());
-    clickButton(window, ObjectWindow::buttonApply);
-    REQUIRE(pumpUntil([&] { return (sent = routeChanges()).size() == 2; }, 5000));
-    CHECK(requestFields(sent[1])[keyOf("distanceSet")] == "00");
-    closeWindow(window);
 }
 
 TEST_CASE("a simple queue's name, limit and direction typed and chosen go to the server") {

@@ -48,6 +48,7 @@ public:
     SpinButton* getSpecifyButton() const { return specifyButton; }
     SpinButton* getUnspecifyButton() const { return unspecifyButton; }
     PlaceholderBox* getPlaceholder() const { return placeholder; }
+    View* getInner() const { return inner.get(); }
 
 private:
     void switchTo(bool specified);

@@ -21,6 +21,7 @@
 #include "vector.h"
 
 #include <stddef.h>
+#include <initializer_list>
 #include <stdint.h>
 
 class AMirror;
@@ -68,6 +69,11 @@ public:
     // section's flag and the flags of its optional values), for a view
     // added to the form in another way.
     void addMemberOffset(View* view, size_t memberOffset);
+    // An optional row: the view, active while the check box of the flag is
+    // set; a change of the row sends the flag and the members the view
+    // writes. Answers the row.
+    View* addOptionalMemberView(bool* flag, size_t flagOffset, View* view,
+                                std::initializer_list<size_t> valueOffsets, const char* note = "");
     // Called by the per-type editors after their rows are added.
     void load();
     // The view of the row that writes the member (null for none).

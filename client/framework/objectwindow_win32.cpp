@@ -14,6 +14,7 @@
 #include "client/session/clientsession.h"
 #include "client/session/confirmer.h"
 #include "gui/buttonbar.h"
+#include "gui/optview.h"
 #include "gui/statusbar.h"
 #include "gui/topwindow.h"
 #include "gui/window.h"
@@ -74,6 +75,16 @@ void ObjectWindow::addMemberView(View* view, size_t memberOffset, const char* no
 
 void ObjectWindow::addMemberOffset(View* view, size_t memberOffset) {
     memberRows.push_back(MemberRow{RefPtr<View>(view), memberOffset});
+}
+
+View* ObjectWindow::addOptionalMemberView(bool* flag, size_t flagOffset, View* view,
+                                          std::initializer_list<size_t> valueOffsets, const char* note) {
+    RefPtr<View> held(view);
+    View* row = form->addOptionalView(flag, view, note);
+    addMemberOffset(row, flagOffset);
+    for (size_t offset : valueOffsets)
+        addMemberOffset(row, offset);
+    return row;
 }
 
 void ObjectWindow::load() {

@@ -2,7 +2,9 @@
 // A pane content made of tabs, one content each: charts with their lines
 // and data sources, a device's tables, files by kind. The owner's drag,
 // open and replace callbacks reach every tab; only the selected tab's
-// content is told it is visible; a tab's state change (or a change of
+// content is told it is visible, and only while the panel itself is (a
+// panel starts shown; one inside another hears when it hides, and a tab
+// restored or added meanwhile stays hidden); a tab's state change (or a change of
 // tab) makes the owner store the panel's state, which holds the selected
 // tab and each tab's state under "tab-0", "tab-1"...
 
@@ -36,6 +38,7 @@ private:
     bool isTab(int index) const { return index >= 0 && size_t(index) < contents.size(); }
 
     int visible;
+    bool shown = true;
     RefPtr<RefCounted> changeSubscription;
     RefPtr<TabbedPane> pane;
     vector<RefPtr<IPaneContent>> contents;

@@ -22,13 +22,14 @@ TabbedPanel::~TabbedPanel() {
 
 void TabbedPanel::addTab(const string& title, IPaneContent* content) {
     if (!content || !pane) return;
-    content->setVisible(int(contents.size()) == visible);
+    content->setVisible(shown && int(contents.size()) == visible);
     contents.push_back(RefPtr<IPaneContent>(content));
     pane->addTab(title.c_str(), contentWindow(content));
     content->setStateCallback(changeListener);
 }
 
 void TabbedPanel::setVisible(bool value) {
+    shown = value;
     if (!pane) return;
     int selected = pane->getActive();
     if (isTab(selected)) contents[size_t(selected)]->setVisible(value);
@@ -53,7 +54,7 @@ void TabbedPanel::onChange(IEvent*) {
     int selected = pane->getActive();
     if (isTab(visible)) contents[size_t(visible)]->setVisible(false);
     visible = selected;
-    if (isTab(visible)) contents[size_t(visible)]->setVisible(true);
+    if (isTab(visible)) contents[size_t(visible)]->setVisible(shown);
 }
 
 void TabbedPanel::loadState(const Message& state) {
@@ -65,7 +66,7 @@ void TabbedPanel::loadState(const Message& state) {
         if (saved.empty()) continue;
         if (IPersistent* persistent = getPersistent(contents[index])) persistent->loadState(saved);
     }
-    for (size_t index = 0; index < contents.size(); ++index) contents[index]->setVisible(int(index) == visible);
+    for (size_t index = 0; index < contents.size(); ++index) contents[index]->setVisible(shown && int(index) == visible);
 }
 
 void TabbedPanel::saveState(Message& state) {

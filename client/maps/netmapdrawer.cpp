@@ -4,6 +4,7 @@
 #include "base/membercallback.h"
 #include "client/framework/fontmanager.h"
 #include "client/framework/imagesurface.h"
+#include "client/session/routerrequests.h"
 #include "client/framework/picturecache.h"
 #include "client/framework/sessionservices.h"
 #include "client/maps/dependencyview.h"
@@ -94,7 +95,7 @@ NetMapDrawer::NetMapDrawer(ClientSession* session, uint32_t mapId)
     linkTypes = getMirror<LinkType>(registry);
     links = getMirror<Link>(registry);
     snmpInterfaces = getMirror<SnmpInterface>(registry);
-    zorvanixInterfaces = getMirror<ZorvanixInterface>(registry);
+    zorvanixInterfaces = routerInterfaceMirror(registry);
     labels = getMirror<Label>(registry);
     discoverInfos = getMirror<DiscoverInfo>(registry);
     maps = getMirror<NetworkMap>(registry);

@@ -1,22 +1,15 @@
 #pragma once
-// A managed router's objects as the server relays them: the fetch that asks
-// for them (they arrive as pushes to the type's mirror), and the choice of
-// one router's interfaces by their "oid", which is how router objects name
-// an interface. The choice follows the device it is set to and the mirror.
+// The choice of one router's interfaces by their "oid", which is how router
+// objects name an interface: the router panel's interface names of the
+// device it is set to, following the mirror.
 
 #include "base/enum.h"
+#include "client/session/routerrequests.h"
 #include "refptr.h"
-#include "vector.h"
 
 #include <stdint.h>
 
-class AMirror;
 class Session;
-
-// {"sys-cmd" 0x10001, "sys-type" the mirror's type, "deviceID", "filter",
-// "acceptableAge", "stdid"}; no reply is awaited.
-void requestZorvanixObjects(Session* session, AMirror* mirror, uint32_t deviceId, uint32_t filter,
-                            uint32_t acceptableAge, uint32_t stdid);
 
 class RouterInterfaceChoices : public IEnum {
 public:
@@ -34,13 +27,10 @@ public:
     RefCounted* subscribe(const EnumCallback& callback) override;
 
 private:
-    void rebuild();
-
     Session* session;
     uint32_t typeFilter;
     uint32_t device;
-    AMirror* mirror;
-    RefPtr<RefCounted> mirrorConnection;
+    RefPtr<IEnum> names;
+    RefPtr<RefCounted> namesConnection;
     RefPtr<CallbackList> listeners;
-    vector<RefPtr<BaseObject>> items;
 };

@@ -202,6 +202,9 @@ const ClientMirror clientMirrors[] = {
     {"Network Map", &getMirror<ClientNetworkMap>},
     {"Tool", &getMirror<ClientTool>},
     {"Agent", &getMirror<ClientAgent>},
+    // Not loaded at login: whoever asks first for the router interfaces
+    // makes their mirror with the class that shows the flags.
+    {"Zorvanix Interface", &getMirror<ClientZorvanixInterface>},
 };
 
 }  // namespace

@@ -69,8 +69,8 @@ public:
 class ClientTool : public Tool {};
 class ClientAgent : public Agent {};
 class ClientObjectList : public ObjectList {};
-// Not loaded at login: the function list and the router interface list ask
-// with these when they open.
+// Not loaded at login: the function list asks with its class when it opens;
+// the router interfaces' class is registered (routerInterfaceMirror).
 class ClientFunction : public Function {
 public:
     // '*' for a built-in function, then the base flags.

@@ -18,6 +18,7 @@ class ButtonBarClick;
 class ClientSession;
 class DialogResult;
 class FileDropHandler;
+class FileTableDragDrop;
 class FileKindFilter;
 class KeyEvent;
 class ObjectFilter;
@@ -60,8 +61,6 @@ protected:
     void onSelectionChanged() override;
 
 private:
-    class Drops;
-    class Drags;
     void addButton(int id, const char* tooltip, int icon, uint32_t key1, uint32_t key2);
     void onButton(ButtonBarClick* click);
     void onKey(KeyEvent* event);
@@ -77,8 +76,7 @@ private:
     uint32_t fileKind;
     RefPtr<FileKindFilter> kindFilter;
     RefPtr<FileDropHandler> handler;
-    RefPtr<Drops> drops;
-    RefPtr<Drags> drags;
+    RefPtr<FileTableDragDrop> dragDrop;
     RefPtr<SubscriptionList> fileSubscriptions;
     RefPtr<RefCounted> mirrorSubscription;
     RefPtr<EventListener> importListener;

@@ -15,6 +15,7 @@
 #include "client/framework/sessionopener.h"
 #include "client/session/clientsession.h"
 #include "client/views/filedrop.h"
+#include "client/views/filetabledrops.h"
 #include "client/views/filekinds.h"
 #include "client/views/transferswindow.h"
 #include "common/amirror.h"
@@ -37,10 +38,6 @@
 
 namespace {
 
-// A copy's downloads get this long before a drop gives the shell what is
-// there; the shell's own copy then reports a short file.
-const uint32_t dragDownloadWait = 60000;
-
 AMirror* fileMirror(ClientSession* session) {
     return session ? getMirror<File>(session->registry()) : nullptr;
 }
@@ -57,86 +54,7 @@ public:
     }
 };
 
-vector<string> pathsOf(DroppedFileIterator* files) {
-    vector<string> paths;
-    if (files)
-        for (string path = files->next(); !path.empty(); path = files->next())
-            paths.push_back(path);
-    return paths;
-}
-
 }  // namespace
-
-// Files dropped on the table: accepted when the handler takes every path,
-// uploaded into the folder of the row under the point.
-class FileListPanel::Drops : public RefCounted, public IDropHandler {
-public:
-    explicit Drops(FileListPanel* owner) : owner(owner) {}
-    void retain() override { RefCounted::retain(); }
-    void release() override { RefCounted::release(); }
-    IBase* getIface(uint32_t) override { return nullptr; }
-
-    uint32_t dragOver(IBase*, IDataObject* data, const Point& point) override {
-        if (!owner || !hasFormat(data, CF_HDROP))
-            return 0;
-        RefPtr<DroppedFileIterator> files = createDroppedFileIterator(data);
-        if (!owner->handler->acceptsAll(pathsOf(files.get())))
-            return 0;
-        // A copy, with the row it goes to lit.
-        return owner->getTable()->getTable()->rowAt(point) ? 0x41 : 1;
-    }
-    bool drop(IBase*, IDataObject* data, const Point& point) override {
-        if (!owner)
-            return false;
-        RefPtr<DroppedFileIterator> files = createDroppedFileIterator(data);
-        vector<string> paths = pathsOf(files.get());
-        if (!owner->handler->acceptsAll(paths))
-            return false;
-        TableRow* row = owner->getTable()->getTable()->rowAt(point);
-        uint32_t folder = owner->targetFolderOf(row ? row->id() : BaseObject::noId);
-        // Rows dragged onto this very table travel as the handler's own
-        // copies, which may be moved; anything else is copied.
-        return owner->handler->paste(paths, folder, isDropOnSourceWindow(data)) > 0;
-    }
-    void dragLeave(IBase*, IDataObject*) override {}
-
-    FileListPanel* owner;
-};
-
-// Rows dragged out of the table: the files are downloaded into a copy
-// folder and offered as a file list; the drop waits for those downloads.
-class FileListPanel::Drags : public RefCounted, public IDragSource {
-public:
-    explicit Drags(FileListPanel* owner) : owner(owner) {}
-    void retain() override { RefCounted::retain(); }
-    void release() override { RefCounted::release(); }
-    IBase* getIface(uint32_t) override { return nullptr; }
-
-    bool fillData(IBase* window, DataObject* data) override {
-        if (!owner)
-            return false;
-        vector<uint32_t> ids;
-        owner->getTable()->getTable()->getSelection(ids);
-        owner->handler->releaseTemporaries();
-        vector<string> paths = owner->handler->copyFiles(ids);
-        vector<unsigned char> list = buildDropFiles(paths);
-        if (list.empty())
-            return false;
-        setDataSource(data, window);
-        return setGlobalData(data, CF_HDROP, list.data(), int(list.size()));
-    }
-    bool confirmDrop(DataObject*) override {
-        if (!owner)
-            return false;
-        bool done = owner->handler->waitForDownloads(dragDownloadWait);
-        if (!done)
-            debugLog() << "files: the drop went ahead before every download had ended" << endl;
-        return true;
-    }
-    void dataReleased() override {}
-
-    FileListPanel* owner;
-};
 
 FileListPanel::FileListPanel(ClientSession* session, IWindow* parent, ObjectFilter* extra, uint32_t kind,
                              const char* title)
@@ -184,10 +102,7 @@ FileListPanel::FileListPanel(ClientSession* session, IWindow* parent, ObjectFilt
                listenerOf(this, &FileListPanel::onRowCommand));
     objects->applyFilters();
 
-    drops = new Drops(this);
-    drags = new Drags(this);
-    rows->setDropHandler(drops.get());
-    rows->setDragSource(drags.get());
+    dragDrop = new FileTableDragDrop(rows, handler.get(), [this](uint32_t rowId) { return targetFolderOf(rowId); });
     if (Clipboard* clipboard = getClipboard())
         fileSubscriptions->subscribe(clipboard->getChangeEvent(), this, &FileListPanel::onClipboardChanged);
     onClipboardChanged(nullptr);
@@ -198,14 +113,9 @@ FileListPanel::~FileListPanel() {
     if (importDialog != CommonDialogs::noRequest)
         if (CommonDialogs* dialogs = getCommonDialogs())
             dialogs->cancel(importDialog);
-    if (drops)
-        drops->owner = nullptr;
-    if (drags)
-        drags->owner = nullptr;
-    if (getTable()) {
-        getTable()->getTable()->setDropHandler(nullptr);
-        getTable()->getTable()->setDragSource(nullptr);
-    }
+    if (dragDrop && getTable())
+        dragDrop->detach();
+    dragDrop = nullptr;
     mirrorSubscription = nullptr;
     fileSubscriptions = nullptr;
 }
@@ -293,7 +203,7 @@ unsigned FileListPanel::pasteClipboard() {
     if (!list)
         return 0;
     RefPtr<DroppedFileIterator> files = createDroppedFileIterator(list);
-    vector<string> paths = pathsOf(files.get());
+    vector<string> paths = droppedFilePaths(files.get());
     vector<uint32_t> ids;
     getTable()->getTable()->getSelection(ids);
     uint32_t folder = targetFolderOf(ids.empty() ? BaseObject::noId : ids[0]);

@@ -121,10 +121,7 @@ MapSettingsWindow::~MapSettingsWindow() {
 }
 
 void MapSettingsWindow::addOptional(bool* flag, size_t flagOffset, View* view, size_t valueOffset, const char* note) {
-    RefPtr<View> held(view);
-    View* row = getForm()->addOptionalView(flag, view, note);
-    addMemberOffset(row, flagOffset);
-    addMemberOffset(row, valueOffset);
+    addOptionalMemberView(flag, flagOffset, view, {valueOffset}, note);
 }
 
 void MapSettingsWindow::buildGeneral(ClientSession* session, NetworkMap* working, bool single) {
@@ -354,10 +351,7 @@ MapElementAppearancePanel::MapElementAppearancePanel(ClientSession* session, IBa
 
 void MapElementAppearancePanel::addOptional(bool* flag, size_t flagOffset, View* view, size_t valueOffset,
                                             const char* note) {
-    RefPtr<View> held(view);
-    View* row = getForm()->addOptionalView(flag, view, note);
-    addMemberOffset(row, flagOffset);
-    addMemberOffset(row, valueOffset);
+    addOptionalMemberView(flag, flagOffset, view, {valueOffset}, note);
 }
 
 IBase* createMapSettingsEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {

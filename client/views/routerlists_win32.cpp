@@ -15,6 +15,7 @@
 #include "client/framework/sessionopener.h"
 #include "client/session/clientsession.h"
 #include "client/views/devicecommands.h"
+#include "client/views/routerpanel.h"
 #include "client/views/textcontent.h"
 #include "common/amirror.h"
 #include "common/basetypes.h"
@@ -80,21 +81,12 @@ private:
     bool secureColumn;
 };
 
-// The standard list of a router-wide table, or a note that the server
-// keeps none.
-IPaneContent* routerTableList(ClientSession* session, IWindow* parent, AMirror* mirror, const char* title) {
-    if (!mirror)
-        return new TextContent(parent, title, "The server keeps no table of this kind.");
-    TypeListWindow* list = new TypeListWindow(parent, mirror, session->confirmer(), rootView(session),
-                                              getObjectOpener(session), title, TypeListWindow::ClipboardReader(),
-                                              session);
-    IEnum* devices = rowsOf(mirrorOf<Device>(session));
-    list->getTable()->addColumn(createDeviceCell(uint32_t(memberOffset(&ZorvanixObject::deviceID)), devices), "Device",
-                                100, true, false);
-    list->getTable()->addColumn(createTextCell(uint32_t(memberOffset(&BaseObject::name))), "Name", 150, true, false);
-    list->getTable()->addDeviceMember(memberOffset(&ZorvanixObject::deviceID));
-    list->addToolbar();
-    return list;
+// A router list over every device, or a note that the server keeps no
+// table of the kind.
+IPaneContent* routerTableList(ClientSession* session, IWindow* parent, const char* tab, const char* title) {
+    if (ZorvanixList* list = createZorvanixList(session, parent, tab, BaseObject::noId))
+        return list;
+    return new TextContent(parent, title, "The server keeps no table of this kind.");
 }
 
 }  // namespace
@@ -324,9 +316,8 @@ ZorvanixPanel::ZorvanixPanel(ClientSession* session, IWindow* parent) : TabbedPa
     IWindow* page = tabs()->getWindow();
     addTab("Device", new ZorvanixDeviceList(session, page));
     addTab("Group", new DeviceGroupList(session, page));
-    addTab("Wireless Registration",
-           routerTableList(session, page, mirrorOf<ZorvanixWirelessRegistration>(session), "Wireless Registration"));
-    addTab("Simple Queue", routerTableList(session, page, mirrorOf<ZorvanixSimpleQueue>(session), "Simple Queue"));
+    addTab("Wireless Registration", routerTableList(session, page, "Registration Table", "Wireless Registration"));
+    addTab("Simple Queue", routerTableList(session, page, "Simple Queue", "Simple Queue"));
 }
 
 IPaneContent* createDeviceGroupsContent(ClientSession* session, IWindow* parent, ObjectList*) {

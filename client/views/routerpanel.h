@@ -13,6 +13,7 @@
 
 #include "client/framework/tabbedpanel.h"
 #include "client/framework/typelistwindow.h"
+#include "client/session/routerrequests.h"
 #include "refptr.h"
 #include "vector.h"
 
@@ -20,6 +21,7 @@
 
 class AMirror;
 class FileDropHandler;
+class FileTableDragDrop;
 class ButtonBarClick;
 class ConfigView;
 class MenuChoice;
@@ -31,30 +33,6 @@ class IEnum;
 class IPaneContent;
 class IWindow;
 class Timer;
-
-// The server's commands for router objects.
-enum class RouterCommand : uint32_t {
-    fetch = 0x10001,
-    trafficPoll = 0x10002,
-    packageEnable = 0x1000A,
-    packageDisable = 0x1000C,
-    packageUninstall = 0x1000D,
-    packageUnschedule = 0x1000E,
-};
-
-// Asks the server to read the mirror's table from the device (-1: every
-// device); false when nothing went (no session link, no mirror).
-bool requestZorvanixObjects(ClientSession* session, AMirror* mirror, uint32_t deviceId, uint32_t filter,
-                            uint32_t acceptableAge, uint32_t stdid);
-// A command on the mirror's type for the device; "oid" only when not -1.
-bool sendZorvanixCommand(ClientSession* session, AMirror* mirror, RouterCommand command, uint32_t deviceId,
-                         uint32_t oid);
-// The names of the device's interfaces (every device's for -1; only those
-// of the router type typeFilter unless -1) by their "oid", after asking
-// the server for the device's interfaces. Count 0.
-IEnum* getDeviceInterfaceEnum(ClientSession* session, uint32_t deviceId, uint32_t typeFilter);
-// The same for the device's neighbours.
-IEnum* getDeviceNeighborEnum(ClientSession* session, uint32_t deviceId);
 
 class ZorvanixList : public TypeListWindow {
 public:
@@ -76,9 +54,6 @@ public:
     // The first fetch again (5, -1, -1).
     void fetch();
     void setGivesDevice(bool value) { givesDevice = value; }
-    // While held, being shown starts no polling (a panel that builds its
-    // tabs shows the first one before it is itself shown).
-    void holdPolling(bool value) { held = value; }
     uint32_t getDevice() const { return device; }
     ClientSession* getSession() const { return session.get(); }
     AMirror* getMirror() const { return table.get(); }
@@ -94,7 +69,6 @@ private:
     uint32_t device;
     Polling polling;
     bool givesDevice = false;
-    bool held = false;
     RefPtr<Timer> timer;
 };
 
@@ -115,7 +89,8 @@ private:
 };
 
 // The device's files as a tree (a file's parent is the file whose "oid" is
-// its "container"), with Copy and Paste through the file clipboard.
+// its "container"), with Copy and Paste through the file clipboard, and
+// files dragged in and out.
 class ZorvanixFileList : public ZorvanixList {
 public:
     ZorvanixFileList(ClientSession* session, IWindow* parent, uint32_t deviceId);
@@ -124,6 +99,8 @@ public:
     // The router folder a paste goes to: the selected folder, else the
     // selected file's folder, else the top (-1).
     uint32_t pasteFolder();
+    // The router folder a drop onto the row goes to, by the same rule.
+    uint32_t folderOf(uint32_t rowId);
     void copySelected();
     void paste();
     // Copy and Paste follow the selection and the clipboard.
@@ -138,6 +115,7 @@ private:
     FileDropHandler* dropHandler();
     RefPtr<SubscriptionList> fileSubscriptions;
     RefPtr<FileDropHandler> drops;
+    RefPtr<FileTableDragDrop> dragDrop;
     RefPtr<RefCounted> clipboardWatch;
 };
 
@@ -146,19 +124,15 @@ public:
     ZorvanixDevicePanel(ClientSession* session, IWindow* parent, uint32_t deviceId);
     ~ZorvanixDevicePanel() override;
     void getTitle(string& out) override { out = "Zorvanix"; }
-    void setVisible(bool visible) override;
 
     // The first fetch of every list again.
     void refetchAll();
     size_t listCount() const { return lists.size(); }
     ZorvanixList* getList(size_t index) const { return index < lists.size() ? lists[index] : nullptr; }
 
-    void loadState(const Message& state) override;
-
 private:
     // Held by the tabs.
     vector<ZorvanixList*> lists;
-    bool shown = false;
     RefPtr<IEnum> interfaces;
     RefPtr<ConfigView> config;
 };

@@ -21,7 +21,8 @@
 #include "client/session/transferlist.h"
 #include "client/views/clientobjects.h"
 #include "client/views/filedrop.h"
-#include "client/views/namesbykey.h"
+#include "client/views/filetabledrops.h"
+#include "common/namesbykey.h"
 #include "client/views/routernames.h"
 #include "common/choiceconvertors.h"
 #include "common/devicetypes.h"
@@ -53,13 +54,12 @@ const int iconFile = 2502;
 const int iconCopy = 2121;
 const int iconPaste = 2122;
 
-// Request values: first fetch, periodic refresh, enumerations.
+// Request values: first fetch, periodic refresh.
 struct FetchValues {
     uint32_t filter, acceptableAge, stdid;
 };
 const FetchValues firstFetch = {5, noId, noId};
 const FetchValues periodicRefresh = {7, 10, noId};
-const FetchValues enumerationFetch = {5, 0, noId};
 
 uint32_t at(size_t offset) {
     return uint32_t(offset);
@@ -89,39 +89,8 @@ ICellRenderer* bytes64(size_t offset) {
     return createMemberCell(at(offset), convertor.get(), nullptr, false);
 }
 
-bool connected(ClientSession* session) {
-    return session && session->state() == SessionConnected;
-}
-
-bool sendRequest(ClientSession* session, Message& request) {
-    if (!connected(session))
-        return false;
-    // The answer comes as pushes of the type's objects.
-    RefPtr<PendingReply> pending(session->request(request, nullptr));
-    return pending != nullptr;
-}
-
-uint32_t oidOf(BaseObject* row) {
-    return static_cast<ZorvanixObject*>(row)->oid;
-}
-
 RefPtr<ObjectFilter> deviceFilter(uint32_t deviceId) {
     return fieldEqualsFilter(memberOffset(&ZorvanixObject::deviceID), deviceId);
-}
-
-IEnum* oidNames(AMirror* mirror, uint32_t deviceId, uint32_t typeFilter) {
-    if (!mirror)
-        return getEmptyEnum();
-    RefPtr<ObjectFilter> filter;
-    if (deviceId != noId)
-        filter = deviceFilter(deviceId);
-    if (typeFilter != noId) {
-        RefPtr<ObjectFilter> type = fieldEqualsFilter(memberOffset(&ZorvanixInterface::type), typeFilter);
-        filter = filter ? andFilter(filter.get(), type.get()) : type;
-    }
-    RefPtr<IEnum> rows = filter ? RefPtr<IEnum>(filterEnum(mirror->enumeration(), filter.get()))
-                                : RefPtr<IEnum>(mirror->enumeration());
-    return new NamesByKey(rows.get(), &oidOf);
 }
 
 template <class T>
@@ -201,47 +170,6 @@ bool clipboardHoldsFiles() {
 
 }  // namespace
 
-bool requestZorvanixObjects(ClientSession* session, AMirror* mirror, uint32_t deviceId, uint32_t filter,
-                            uint32_t acceptableAge, uint32_t stdid) {
-    if (!mirror)
-        return false;
-    Message request;
-    request.setU32("sys-cmd", uint32_t(RouterCommand::fetch));
-    request.setU32("sys-type", mirror->id);
-    request.setU32("deviceID", deviceId);
-    request.setU32("filter", filter);
-    request.setU32("acceptableAge", acceptableAge);
-    request.setU32("stdid", stdid);
-    return sendRequest(session, request);
-}
-
-bool sendZorvanixCommand(ClientSession* session, AMirror* mirror, RouterCommand command, uint32_t deviceId,
-                         uint32_t oid) {
-    if (!mirror)
-        return false;
-    Message request;
-    request.setU32("sys-cmd", uint32_t(command));
-    request.setU32("sys-type", mirror->id);
-    request.setU32("deviceID", deviceId);
-    if (oid != noId)
-        request.setU32("oid", oid);
-    return sendRequest(session, request);
-}
-
-IEnum* getDeviceInterfaceEnum(ClientSession* session, uint32_t deviceId, uint32_t typeFilter) {
-    AMirror* interfaces = mirrorOf<ClientZorvanixInterface>(session);
-    requestZorvanixObjects(session, interfaces, deviceId, enumerationFetch.filter, enumerationFetch.acceptableAge,
-                           enumerationFetch.stdid);
-    return oidNames(interfaces, deviceId, typeFilter);
-}
-
-IEnum* getDeviceNeighborEnum(ClientSession* session, uint32_t deviceId) {
-    AMirror* neighbors = mirrorOf<ClientZorvanixNeighbor>(session);
-    requestZorvanixObjects(session, neighbors, deviceId, enumerationFetch.filter, enumerationFetch.acceptableAge,
-                           enumerationFetch.stdid);
-    return oidNames(neighbors, deviceId, noId);
-}
-
 ZorvanixList::ZorvanixList(ClientSession* session, IWindow* parent, AMirror* mirror, const char* title,
                            unsigned options, uint32_t deviceId, Polling polling)
     : TypeListWindow(parent, mirror, session->confirmer(), session->registry()->rootView(),
@@ -286,7 +214,7 @@ void ZorvanixList::setVisible(bool visible) {
         return;
     }
     // Shown again while already shown: the running timer keeps the pace.
-    if (timer || held)
+    if (timer)
         return;
     poll();
 }
@@ -387,9 +315,16 @@ ZorvanixFileList::ZorvanixFileList(ClientSession* session, IWindow* parent, uint
     RefPtr<EventListener> clipboardChanged = eventFunction<IEvent>([this](IEvent*) { updateButtons(); });
     fileSubscriptions->subscribe(getClipboard()->getChangeEvent(), clipboardChanged.get());
     updateButtons();
+    // Files dropped on a row upload into its folder; rows dragged out come
+    // down as files.
+    dragDrop = new FileTableDragDrop(objects->getTable(), dropHandler(),
+                                     [this](uint32_t rowId) { return folderOf(rowId); });
 }
 
 ZorvanixFileList::~ZorvanixFileList() {
+    if (dragDrop && getTable())
+        dragDrop->detach();
+    dragDrop = nullptr;
     fileSubscriptions = nullptr;
     drops = nullptr;
 }
@@ -411,8 +346,12 @@ void ZorvanixFileList::updateButtons() {
 uint32_t ZorvanixFileList::pasteFolder() {
     vector<uint32_t> ids;
     getTable()->getTable()->getSelection(ids);
+    return folderOf(ids.empty() ? noId : ids[0]);
+}
+
+uint32_t ZorvanixFileList::folderOf(uint32_t rowId) {
     AMirror* files = getMirror();
-    ZorvanixFile* file = files && !ids.empty() ? static_cast<ZorvanixFile*>(files->find(ids[0])) : nullptr;
+    ZorvanixFile* file = files && rowId != noId ? static_cast<ZorvanixFile*>(files->find(rowId)) : nullptr;
     if (!file)
         return noId;
     return file->type == folderFileType ? file->oid : file->container;
@@ -421,15 +360,11 @@ uint32_t ZorvanixFileList::pasteFolder() {
 void ZorvanixFileList::copySelected() {
     vector<uint32_t> ids;
     getTable()->getTable()->getSelection(ids);
-    AMirror* files = getMirror();
     TransferList* transfers = getSession()->transferList();
-    if (ids.empty() || !files || !transfers)
+    if (ids.empty() || !transfers)
         return;
-    vector<uint32_t> oids;
-    for (uint32_t id : ids)
-        if (ZorvanixFile* file = static_cast<ZorvanixFile*>(files->find(id)))
-            oids.push_back(file->oid);
-    vector<string> paths = dropHandler()->copyFiles(oids);
+    // A download names the router file by its object id, as the rows do.
+    vector<string> paths = dropHandler()->copyFiles(ids);
     // The files go on the clipboard once their downloads are done.
     if (!paths.empty())
         transfers->setClipboardFiles(paths);
@@ -448,13 +383,9 @@ FileDropHandler* ZorvanixFileList::dropHandler() {
     uint32_t device = getDevice();
     drops = new FileDropHandler(getSession(), 0, device);
     RefPtr<AMirror> files = getMirror();
-    drops->setNameOf([files, device](uint32_t oid) -> string {
-        for (BaseObject* row = files ? files->next(nullptr) : nullptr; row; row = files->next(row)) {
-            ZorvanixFile* file = static_cast<ZorvanixFile*>(row);
-            if (file->deviceID == device && file->oid == oid)
-                return file->name;
-        }
-        return string();
+    drops->setNameOf([files, device](uint32_t id) -> string {
+        ZorvanixFile* file = files ? static_cast<ZorvanixFile*>(files->find(id)) : nullptr;
+        return file && file->deviceID == device ? file->name : string();
     });
     return drops.get();
 }
@@ -511,7 +442,7 @@ void addPlaceColumn(const ListBuild& b, ObjectTable* t, size_t interfaceOffset, 
 }
 
 ZorvanixList* buildInterfaces(const ListBuild& b) {
-    AMirror* mirror = mirrorOf<ClientZorvanixInterface>(b.session);
+    AMirror* mirror = routerInterfaceMirror(b.session->registry());
     if (!mirror)
         return nullptr;
     ZorvanixList* list = new ZorvanixList(b.session, b.parent, mirror, "Zor Interfaces", 1060, b.device,
@@ -615,7 +546,7 @@ ZorvanixList* buildFiles(const ListBuild& b) {
 }
 
 ZorvanixList* buildNeighbors(const ListBuild& b) {
-    AMirror* mirror = mirrorOf<ClientZorvanixNeighbor>(b.session);
+    AMirror* mirror = routerNeighborMirror(b.session->registry());
     if (!mirror)
         return nullptr;
     ZorvanixList* list =
@@ -756,23 +687,20 @@ ZorvanixDevicePanel::ZorvanixDevicePanel(ClientSession* session, IWindow* parent
     IWindow* inside = tabs() ? tabs()->getWindow() : nullptr;
     if (!inside)
         return;
+    // Hidden until the owner shows the panel, so no tab polls before.
+    TabbedPanel::setVisible(false);
     // The interface list's own fetch brings the names every list shows.
-    interfaces = oidNames(mirrorOf<ClientZorvanixInterface>(session), deviceId, noId);
+    interfaces = routerObjectNames(routerInterfaceMirror(session->registry()), deviceId, noId);
     config = createSessionConfigView(session);
     ListBuild build = {session, inside, deviceId, interfaces.get(), config.get(), deviceRows(session)};
     for (const ListKind& kind : listKinds) {
         RefPtr<ZorvanixList> list = kind.build(build);
         if (!list)
             continue;
-        list->holdPolling(true);
         list->addNotesColumn();
         lists.push_back(list.get());
         addTab(kind.tab, list.get());
     }
-    // Hidden until the owner shows the panel.
-    TabbedPanel::setVisible(false);
-    for (ZorvanixList* list : lists)
-        list->holdPolling(false);
 }
 
 ZorvanixDevicePanel::~ZorvanixDevicePanel() {
@@ -781,18 +709,6 @@ ZorvanixDevicePanel::~ZorvanixDevicePanel() {
     lists.clear();
     interfaces = nullptr;
     config = nullptr;
-}
-
-void ZorvanixDevicePanel::setVisible(bool visible) {
-    shown = visible;
-    TabbedPanel::setVisible(visible);
-}
-
-void ZorvanixDevicePanel::loadState(const Message& state) {
-    TabbedPanel::loadState(state);
-    // The restored tab is shown only while the panel is.
-    if (!shown)
-        TabbedPanel::setVisible(false);
 }
 
 void ZorvanixDevicePanel::refetchAll() {
@@ -811,7 +727,7 @@ void refetchZorvanixPanel(IPaneContent* panel) {
 
 ZorvanixList* createZorvanixList(ClientSession* session, IWindow* parent, const char* tab, uint32_t deviceId) {
     RefPtr<ConfigView> config = createSessionConfigView(session);
-    RefPtr<IEnum> interfaces = oidNames(mirrorOf<ClientZorvanixInterface>(session), deviceId, noId);
+    RefPtr<IEnum> interfaces = routerObjectNames(routerInterfaceMirror(session->registry()), deviceId, noId);
     ListBuild build = {session, parent, deviceId, interfaces.get(), config.get(), deviceRows(session)};
     for (const ListKind& kind : listKinds) {
         if (string(kind.tab) != tab)

@@ -225,7 +225,6 @@ public:
         : ZorvanixRouterWindow(session, owner, mirror, objects, false) {
         typedef ZorvanixRoute R;
         R* row = working<R>(this);
-        ObjectForm* form = getForm();
         addMemberView(createNetworkFieldView("Destination", &row->dst, true, false), memberOffset(&R::dst));
         RefPtr<ListAccessor> addresses = createU32ListAccessor();
         addMemberView(createMultiView("Gateway", &row->gw, addresses.get(),
@@ -235,28 +234,23 @@ public:
                                       },
                                       0, 30),
                       memberOffset(&R::gw));
-        optional(form, &row->checkGwSet, createComboView("Check Gateway", &row->checkGw, getEnum(checkGatewayKinds),
-                                                         false),
-                 memberOffset(&R::checkGwSet), memberOffset(&R::checkGw));
-        optional(form, &row->distanceSet, createNumberFieldView("Distance", &row->distance, 10, 0, unbounded),
-                 memberOffset(&R::distanceSet), memberOffset(&R::distance));
+        addOptionalMemberView(&row->checkGwSet, memberOffset(&R::checkGwSet),
+                              createComboView("Check Gateway", &row->checkGw, getEnum(checkGatewayKinds), false),
+                              {memberOffset(&R::checkGw)});
+        addOptionalMemberView(&row->distanceSet, memberOffset(&R::distanceSet),
+                              createNumberFieldView("Distance", &row->distance, 10, 0, unbounded),
+                              {memberOffset(&R::distance)});
         addMemberView(createNumberFieldView("Scope", &row->scope, 10, 0, 255), memberOffset(&R::scope));
         addMemberView(createNumberFieldView("Target Scope", &row->targetScope, 10, 0, 255),
                       memberOffset(&R::targetScope));
-        optional(form, &row->routingMarkSet, createTextFieldView("Routing Mark", &row->routingMark, 0, 255),
-                 memberOffset(&R::routingMarkSet), memberOffset(&R::routingMark));
-        optional(form, &row->prefSrcSet, createAddressActionView("Pref. Source", &row->prefSrc, session, true),
-                 memberOffset(&R::prefSrcSet), memberOffset(&R::prefSrc));
+        addOptionalMemberView(&row->routingMarkSet, memberOffset(&R::routingMarkSet),
+                              createTextFieldView("Routing Mark", &row->routingMark, 0, 255),
+                              {memberOffset(&R::routingMark)});
+        addOptionalMemberView(&row->prefSrcSet, memberOffset(&R::prefSrcSet),
+                              createAddressActionView("Pref. Source", &row->prefSrc, session, true),
+                              {memberOffset(&R::prefSrc)});
         addMemberView(createComboListView("Interface", &row->devs, interfaces(), 0, 30), memberOffset(&R::devs));
         load();
-    }
-
-private:
-    void optional(ObjectForm* form, bool* flag, View* inner, size_t flagOffset, size_t valueOffset) {
-        RefPtr<View> held(inner);
-        OptView* row = form->addOptionalView(flag, inner, "");
-        addMemberOffset(row, flagOffset);
-        addMemberOffset(row, valueOffset);
     }
 };
 

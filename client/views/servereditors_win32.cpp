@@ -176,18 +176,13 @@ RuleWindow::RuleWindow(ClientSession* session, IBase* owner, AMirror* rules, Obj
     // "Not" in front of the range; the row is optional by srcSet.
     RefPtr<View> range = createIpRangeFieldView("Source Address", members.src, true, false);
     RefPtr<View> source = createNegationView(members.srcNot, range.get());
-    OptView* optional = form->addOptionalView(members.srcSet, source.get(), "");
-    addMemberOffset(optional, members.srcSetOffset);
-    addMemberOffset(optional, members.srcNotOffset);
-    addMemberOffset(optional, members.srcOffset);
+    addOptionalMemberView(members.srcSet, members.srcSetOffset, source.get(), {members.srcNotOffset, members.srcOffset});
     if (!trap) {
         SyslogRule* rule = static_cast<SyslogRule*>(object);
         RefPtr<View> pattern = createRegexFieldView("Regexp", &rule->regexp);
         RefPtr<View> negated = createNegationView(&rule->regexpNot, pattern.get());
-        OptView* regexp = form->addOptionalView(&rule->regexpSet, negated.get(), "");
-        addMemberOffset(regexp, memberOffset(&SyslogRule::regexpSet));
-        addMemberOffset(regexp, memberOffset(&SyslogRule::regexpNot));
-        addMemberOffset(regexp, memberOffset(&SyslogRule::regexp));
+        addOptionalMemberView(&rule->regexpSet, memberOffset(&SyslogRule::regexpSet), negated.get(),
+                              {memberOffset(&SyslogRule::regexpNot), memberOffset(&SyslogRule::regexp)});
     }
     RefPtr<View> action = trap ? RefPtr<View>(createComboView("Action", members.action, getEnum(actionNames), false))
                                : RefPtr<View>(createRadioView("Action", members.action, getEnum(actionNames), true));

@@ -13,7 +13,7 @@
 #include "client/framework/sessionconfig.h"
 #include "client/framework/sessionopener.h"
 #include "client/session/clientsession.h"
-#include "client/views/namesbykey.h"
+#include "common/namesbykey.h"
 #include "common/choiceconvertors.h"
 #include "common/config.h"
 #include "common/devicetypes.h"

@@ -6,8 +6,10 @@
 
 #include "samplesession.h"
 
+#include "../gui/recordingowner.h"
 #include "../gui/screenshot.h"
 #include "base/propertytype.h"
+#include "base/widestring.h"
 #include "client/framework/clipboard.h"
 #include "client/session/transferlist.h"
 #include "common/filesystem.h"
@@ -16,17 +18,22 @@
 #include "client/framework/objectopener.h"
 #include "client/framework/objecttable.h"
 #include "client/framework/sessionopener.h"
+#include "client/views/devicelists.h"
 #include "client/views/devicewindow.h"
 #include "client/views/routerpanel.h"
 #include "client/views/routerwindows.h"
 #include "common/routertypes.h"
 #include "gui/buttonbar.h"
+#include "gui/rowflag.h"
 #include "gui/table.h"
+#include "gui/tablerow.h"
 #include "gui/tabbedpane.h"
 #include "gui/topwindow.h"
 #include "gui/windowsettings.h"
 
+#include <shellapi.h>
 #include <stdio.h>
+#include <string.h>
 
 #include <map>
 #include <set>
@@ -76,6 +83,36 @@ uint32_t addRouterObject(SampleSession& f, AMirror* mirror, BaseObject* object) 
     REQUIRE(f.harness.runUntil([&] { return id != BaseObject::noId && mirror->find(id) != nullptr; }));
     f.skipRequests();
     return id;
+}
+
+// The file list on the clipboard, as another program reads it.
+std::vector<std::string> clipboardFiles() {
+    std::vector<std::string> paths;
+    if (!IsClipboardFormatAvailable(CF_HDROP) || !OpenClipboard(nullptr))
+        return paths;
+    if (HDROP drop = static_cast<HDROP>(GetClipboardData(CF_HDROP))) {
+        UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+        for (UINT index = 0; index < count; ++index) {
+            wchar_t name[1024];
+            if (DragQueryFileW(drop, index, name, 1024) > 0)
+                paths.push_back(wideToUtf8(reinterpret_cast<const char16_t*>(name)).c_str());
+        }
+    }
+    CloseClipboard();
+    return paths;
+}
+
+std::string fileBytes(const std::string& windowsPath) {
+    std::string bytes;
+    FILE* in = fopen(filesystem::unixPath(windowsPath.c_str()).c_str(), "rb");
+    if (!in)
+        return bytes;
+    char block[4096];
+    size_t count;
+    while ((count = fread(block, 1, sizeof block, in)) > 0)
+        bytes.append(block, count);
+    fclose(in);
+    return bytes;
 }
 
 }  // namespace
@@ -350,4 +387,239 @@ TEST_CASE("a wireless registration's signal table has a row per whole triple of 
         message.set(property->key.c_str(), *saved.find(property->key.c_str()));
     });
     CHECK(pumpUntil([&] { return window->signalRowCount() == 3; }, 3000));
+}
+
+TEST_CASE("the router devices panel lists every router's registrations, refreshed only while their tab shows") {
+    SampleSession f;
+    Device* office = f.device("gw-office");
+    Device* branch = f.device("gw-branch");
+    RefPtr<RecordingOwner> frame = new RecordingOwner;
+    IWindow* top = frame->createTopLevel(Rect(40, 40, 940, 440));
+    RefPtr<ZorvanixPanel> panel = new ZorvanixPanel(f.session.get(), top);
+    contentWindow(panel.get())->setRect(nullptr, Rect(0, 0, 900, 400), 0);
+    GuiTestSession::settleWindows();
+    REQUIRE(panel->tabCount() == 4);
+    auto* registrations = static_cast<ZorvanixList*>(panel->tab(2));
+    auto* queues = static_cast<ZorvanixList*>(panel->tab(3));
+    REQUIRE(registrations->getMirror());
+    REQUIRE(queues->getMirror());
+    CHECK(registrations->getDevice() == BaseObject::noId);
+
+    // Built: one first fetch of each table for every device, no refresh
+    // while the "Device" tab shows.
+    pumpFor(500);
+    std::map<std::string, std::string> fetchFilters;
+    for (const std::string& line : f.requests(fetchCommand)) {
+        Fields fields = requestFields(line);
+        CHECK(fields["deviceID"] == u32Hex(BaseObject::noId));
+        fetchFilters[fields["sys-type"]] += fields["filter"];
+    }
+    CHECK(fetchFilters[u32Hex(registrations->getMirror()->id)] == u32Hex(5));
+    CHECK(fetchFilters[u32Hex(queues->getMirror()->id)] == u32Hex(5));
+
+    auto station = [&](Device* router, const char* radio, uint32_t oid) {
+        RefPtr<ZorvanixWirelessRegistration> row = new ZorvanixWirelessRegistration;
+        row->deviceID = router->id;
+        row->oid = oid;
+        row->radioName = radio;
+        row->txRate = "54Mbps";
+        row->rxRate = "48Mbps";
+        return addRouterObject(f, registrations->getMirror(), row.get());
+    };
+    uint32_t lobby = station(office, "lobby-ap", 0x401);
+    uint32_t yard = station(branch, "yard-cam", 0x402);
+
+    // Shown by a click: a refresh of every device's registrations at once.
+    clickTab(panel->tabs(), 2);
+    std::vector<std::string> refreshes = f.awaitRequests(fetchCommand, 1);
+    REQUIRE(refreshes.size() == 1);
+    Fields fields = requestFields(refreshes[0]);
+    CHECK(fields["sys-type"] == u32Hex(registrations->getMirror()->id));
+    CHECK(fields["deviceID"] == u32Hex(BaseObject::noId));
+    CHECK(fields["filter"] == u32Hex(7));
+    CHECK(fields["acceptableAge"] == u32Hex(10));
+    CHECK(registrations->isPolling());
+    Table* rows = registrations->getTable()->getTable();
+    REQUIRE(pumpUntil([&] {
+        rows->reloadIfNeeded();
+        return rows->findRow(lobby) && rows->findRow(yard);
+    }));
+    parkMouse();
+    pumpFor(200);
+    CHECK_SCREENSHOT(contentWindow(panel.get()), "zorvanix-registrations-every-router");
+
+    // Back to the routers: the refresh stops.
+    clickTab(panel->tabs(), 0);
+    CHECK_FALSE(registrations->isPolling());
+    CHECK_FALSE(queues->isPolling());
+    CHECK(f.awaitRequests(fetchCommand, 1).empty());
+    panel = nullptr;
+    top->destroy();
+    GuiTestSession::settleWindows();
+}
+
+TEST_CASE("a nested router panel restored to a refreshing tab asks nothing while its own tab is hidden") {
+    SampleSession f;
+    RefPtr<RecordingOwner> frame = new RecordingOwner;
+    IWindow* top = frame->createTopLevel(Rect(40, 40, 940, 440));
+    RefPtr<ZorvanixPanel> panel = new ZorvanixPanel(f.session.get(), top);
+    contentWindow(panel.get())->setRect(nullptr, Rect(0, 0, 900, 400), 0);
+    // Its owner shows another tab: the panel hears it is hidden.
+    panel->setVisible(false);
+    panel->tabs()->setActive(3);
+    Message queueTab;
+    panel->saveState(queueTab);
+    panel->tabs()->setActive(0);
+    GuiTestSession::settleWindows();
+    f.skipRequests();
+    panel->loadState(queueTab);
+    auto* queues = static_cast<ZorvanixList*>(panel->tab(3));
+    CHECK(panel->tabs()->getActive() == 3);
+    CHECK_FALSE(queues->isPolling());
+    pumpFor(300);
+    CHECK(f.requests(fetchCommand).empty());
+    // Shown: the restored tab refreshes at once.
+    panel->setVisible(true);
+    CHECK(queues->isPolling());
+    CHECK(f.awaitRequests(fetchCommand, 1).size() == 1);
+    panel->setVisible(false);
+    panel = nullptr;
+    top->destroy();
+    GuiTestSession::settleWindows();
+}
+
+TEST_CASE("a router file copied goes through the store onto the clipboard as a file of its bytes") {
+    SampleSession f;
+    Device* router = f.device("gw-office");
+    DeviceWindow* window = openDevice(f, "gw-office");
+    auto* panel = static_cast<ZorvanixDevicePanel*>(window->getRouterTab());
+    REQUIRE(panel);
+    auto* files = static_cast<ZorvanixFileList*>(panel->getList(5));
+    AMirror* mirror = files->getMirror();
+    ZorvanixFile* notes = nullptr;
+    for (BaseObject* at = mirror->next(nullptr); at; at = mirror->next(at)) {
+        auto* file = static_cast<ZorvanixFile*>(at);
+        if (file->deviceID == router->id && file->name == "notes.txt")
+            notes = file;
+    }
+    REQUIRE(notes);
+    REQUIRE(notes->size > 61440);
+    clickTab(window->getForm()->getTabbedPane(), DeviceWindow::tabRouter);
+    clickTab(panel->tabs(), 5);
+    Table* rows = files->getTable()->getTable();
+    REQUIRE(pumpUntil([&] {
+        rows->reloadIfNeeded();
+        return rows->findRow(notes->getId()) != nullptr;
+    }));
+    getClipboard()->clear();
+    clickWindow(rows->getWindow(), centre(rows->rowRect(rows->findRow(notes->getId()))));
+    pumpFor(50);
+    ButtonBar* bar = files->getTable()->getMainBar();
+    REQUIRE(bar->isItemEnabled(TypeListWindow::commandCopy));
+    clickItem(bar, TypeListWindow::commandCopy);
+
+    // The router copies the file to the store, polled; the store's copy
+    // comes down; then the clipboard holds the file.
+    std::vector<std::string> paths;
+    REQUIRE(pumpUntil([&] { return !(paths = clipboardFiles()).empty(); }, 15000));
+    REQUIRE(paths.size() == 1);
+    CHECK(paths[0].size() > 9);
+    CHECK(paths[0].substr(paths[0].size() - 9) == "notes.txt");
+    std::string bytes = fileBytes(paths[0]);
+    CHECK(bytes.size() == notes->size);
+    char head[80];
+    snprintf(head, sizeof head, "# notes.txt on device %u (file 0x383)\n", router->id);
+    CHECK(bytes.compare(0, strlen(head), head) == 0);
+    std::vector<std::string> jobs;
+    for (const std::string& line : f.server.records())
+        if (recordValue(line, "event") == "\"deviceJob\"")
+            jobs.push_back(recordValue(line, "devid") + "/" + recordValue(line, "fileid"));
+    CHECK(jobs == std::vector<std::string>{std::to_string(router->id) + "/" + std::to_string(0x383)});
+    getClipboard()->clear();
+}
+
+TEST_CASE("a router's interfaces show their 'D' flag even when a tool's interface choice asked for them first") {
+    SampleSession f;
+    Device* router = f.device("gw-office");
+    // What the traffic monitor and the spectral scan do when they open.
+    RefPtr<IEnum> names = getDeviceInterfaceEnum(f.session.get(), router->id, BaseObject::noId);
+    AMirror* interfaces = routerInterfaceMirror(f.registry);
+    REQUIRE(interfaces);
+    RefPtr<ZorvanixInterface> made = new ZorvanixInterface;
+    made->deviceID = router->id;
+    made->oid = 0x2F1;
+    made->name = "pppoe-out1";
+    made->dynamic = true;
+    uint32_t id = addRouterObject(f, interfaces, made.get());
+    vector<RowFlag*> flags;
+    interfaces->find(id)->getFlags(flags);
+    CHECK(std::string(describeRowFlags(flags).c_str()).find('D') != std::string::npos);
+    // The names by "oid" follow the mirror.
+    CHECK(pumpUntil([&] { return names->get(0x2F1) != nullptr; }));
+    CHECK(names->get(0x2F1)->getName() == "pppoe-out1");
+}
+
+TEST_CASE("a router file dragged onto a folder row of its list is copied into that folder on the router") {
+    // Drop targets register with OLE as the program's windows do.
+    struct OleSession {
+        OleSession() { OleInitialize(nullptr); }
+        ~OleSession() { OleUninitialize(); }
+    } ole;
+    SampleSession f;
+    Device* router = f.device("gw-office");
+    DeviceWindow* window = openDevice(f, "gw-office");
+    auto* panel = static_cast<ZorvanixDevicePanel*>(window->getRouterTab());
+    REQUIRE(panel);
+    auto* files = static_cast<ZorvanixFileList*>(panel->getList(5));
+    AMirror* mirror = files->getMirror();
+    uint32_t notes = BaseObject::noId, flash = BaseObject::noId;
+    for (BaseObject* at = mirror->next(nullptr); at; at = mirror->next(at)) {
+        auto* file = static_cast<ZorvanixFile*>(at);
+        if (file->deviceID != router->id)
+            continue;
+        if (file->name == "notes.txt")
+            notes = file->getId();
+        else if (file->name == "flash")
+            flash = file->getId();
+    }
+    REQUIRE(notes != BaseObject::noId);
+    REQUIRE(flash != BaseObject::noId);
+    clickTab(window->getForm()->getTabbedPane(), DeviceWindow::tabRouter);
+    clickTab(panel->tabs(), 5);
+    Table* rows = files->getTable()->getTable();
+    auto rowPoint = [&](uint32_t id) {
+        rows->reloadIfNeeded();
+        TableRow* row = rows->findRow(id);
+        REQUIRE(row);
+        Rect rect = rows->rowRect(row);
+        return rows->getWindow()->clientToScreen(Point(rect.left + 60, (rect.top + rect.bottom) / 2));
+    };
+    REQUIRE(pumpUntil([&] {
+        rows->reloadIfNeeded();
+        return rows->findRow(notes) && rows->findRow(flash);
+    }));
+    CHECK(files->folderOf(notes) == BaseObject::noId);
+    CHECK(files->folderOf(flash) == 0x381);
+
+    // Down from the router through the store into a copy folder, then up
+    // again through the store into the router's "flash".
+    dragMouse(rowPoint(notes), rowPoint(flash), 8);
+    std::vector<std::string> staged;
+    REQUIRE(pumpUntil([&] {
+        staged = f.server.records("fileStored");
+        return !staged.empty();
+    }, 20000));
+    CHECK(recordValue(staged[0], "name") == "\"flash/notes.txt\"");
+    REQUIRE(pumpUntil([&] {
+        for (const std::string& line : f.server.records("deviceJob"))
+            if (recordValue(line, "cmd") == std::to_string(0x10007))
+                return true;
+        return false;
+    }, 10000));
+    std::vector<std::string> jobs;
+    for (const std::string& line : f.server.records("deviceJob"))
+        jobs.push_back(recordValue(line, "cmd") + " " + recordValue(line, "devid"));
+    std::string device = std::to_string(router->id);
+    CHECK(jobs == std::vector<std::string>{std::to_string(0x10008) + " " + device,
+                                           std::to_string(0x10007) + " " + device});
 }

@@ -63,11 +63,13 @@ class RecordingActions : public DeviceActions {
 public:
     void runTool(ClientSession*, Device* device, uint32_t toolId) override {
         tools.push_back(std::to_string(toolId) + " " + device->name.c_str() + " " + device->pwd.c_str());
+        toolAddresses.push_back(device->addresses.empty() ? 0 : device->addresses[0]);
     }
     void showDeviceOnMap(ClientSession*, uint32_t) override {}
     void addDevice(ClientSession*, uint32_t address, IBase*) override { added.push_back(address); }
 
     std::vector<std::string> tools;
+    std::vector<uint32_t> toolAddresses;
     std::vector<uint32_t> added;
 };
 

@@ -87,6 +87,8 @@ NO_ID = 0xFFFFFFFF
 FIRST_OBJECT_ID = 1001
 # The sample MIB's nodes.
 MIB_FIRST_ID = 900001
+# The office router's files, apart from the other objects' ids too.
+ROUTER_FILE_FIRST_ID = 910001
 
 # Type numbers of the sample; the chart value tables are the server's own.
 TYPES = [
@@ -117,6 +119,9 @@ PACKAGE_BUNDLE = chr(7)
 ROUTER_OID = chr(0)
 # "Zorvanix Interface": "type", "mtu", "answRxB", "answTxB" (u64).
 INTERFACE_TYPE, INTERFACE_MTU, INTERFACE_RX_BPS, INTERFACE_TX_BPS = chr(3), chr(4), chr(22), chr(23)
+# "Zorvanix File": "size", "type" (5: folder), "time", "container" (the
+# folder's "oid").
+FILE_SIZE, FILE_TYPE, FILE_TIME, FILE_CONTAINER = chr(3), chr(4), chr(5), chr(6)
 CHART_TABLES = {69: 10, 70: 600, 71: 7200, 72: 86400}
 CHART_DAYS = 3
 CHART_SECONDS = 10
@@ -293,6 +298,7 @@ class Sample:
             self.recount_map(map_id)
         self.build_outages()
         self.build_mib()
+        self.build_router_files()
 
         # Chart values of four data sources (the routers' ping times).
         self.chart_rows = {number: [] for number in CHART_TABLES}
@@ -414,6 +420,19 @@ class Sample:
                             "\x01": {"u32s": [row[0] for row in rows if row[2] == ident]}, "\x02": dense,
                             "\x03": dense_parent, "\x04": arc, "\x06": kind, "\x07": access,
                             "\x0d": NO_ID}
+
+    def build_router_files(self):
+        """The office router's files: a folder with a backup in it and a
+        text at the top. A copy of one to the store serves these bytes."""
+        router = self.devices_of_network[0][0]
+        files = self.tables[TYPE["Zorvanix File"]]
+        rows = [(0x381, "flash", NO_ID, 5), (0x382, "office.backup", 0x381, 2), (0x383, "notes.txt", NO_ID, 0)]
+        for offset, (oid, name, container, kind) in enumerate(rows):
+            ident = ROUTER_FILE_FIRST_ID + offset
+            content = b"" if kind == 5 else router_file_content(router, oid, name)
+            files[ident] = {"sys-id": ident, "sys-name": name, "deviceID": router, ROUTER_OID: oid,
+                            FILE_SIZE: len(content), FILE_TYPE: kind, FILE_TIME: 1700000000,
+                            FILE_CONTAINER: container}
 
     def build_outages(self):
         """Resolved outages of the last two days, and one lasting outage for
@@ -677,6 +696,39 @@ def sample_router_poll_action(link, request, argument):
     reply_action(link, request, {})
 
 
+def router_file_content(device, oid, name):
+    """The bytes of a router's file: its name and place, then lines enough
+    to take a few chunks."""
+    head = "# %s on device %u (file %#x)\n" % (name, device, oid)
+    lines = "".join("/interface set ether%u comment=\"line %u\"\n" % (n % 5 + 1, n) for n in range(4000))
+    return (head + lines).encode("ascii")
+
+
+@action("sampleDeviceJob")
+def sample_device_job_action(link, request, argument):
+    """A copy between a router and the store (0x10007 store to router,
+    0x10008 router to store) as routerfileserver.py's job, with progress
+    polled in steps; a router file copied to the store gets the file's own
+    bytes. An unknown router file ends with an error."""
+    import routerfileserver
+    command = wire.read_u32(request, b"sys-cmd")
+    if command != 0x10008:
+        routerfileserver.device_job_action(link, request, {"steps": [50, 100]})
+        return
+    device = wire.read_u32(request, b"devid", NO_ID)
+    oid = wire.read_u32(request, b"fileid", NO_ID)
+    found = None
+    for row in sample_of(link).tables[TYPE["Zorvanix File"]].values():
+        if row.get("deviceID") == device and row.get(ROUTER_OID) == oid:
+            found = row
+    if found is None:
+        routerfileserver.device_job_action(link, request, {"error": "no such file on the router"})
+        return
+    content = router_file_content(device, oid, found["sys-name"])
+    routerfileserver.device_job_action(link, request, {"steps": [50, 100], "storeFile": {
+        "sys-name": found["sys-name"], "temporary": True, "content": {"hex": content.hex()}}})
+
+
 @action("samplePanel")
 def sample_panel_action(link, request, argument):
     reply_action(link, request, {"panelID": sample_of(link).panel_id})
@@ -937,14 +989,26 @@ def scenario(seed=1):
                  for kind in ROUTER_TYPES for code in (0x10002, 0x1000A, 0x1000C, 0x1000D, 0x1000E)]
     commands[0:0] = [{"match": {"sys-cmd": code, "sys-type": TYPE["Device"]}, "actions": [{"sampleDiscovery": {}}]}
                      for code in (0x80000001, 0x80000002)]
+    # The file store's table and commands, and the copies between it and a
+    # router, all on the type "File".
+    files = [{"match": {"sys-cmd": 2, "sys-type": TYPE["File"]}, "actions": [{"tablePage": {}}]}]
+    files += [{"match": {"sys-cmd": code, "sys-type": TYPE["File"]}, "actions": [{"fileStoreCommand": {}}]}
+              for code in range(0x10001, 0x10007)]
+    files += [{"match": {"sys-cmd": code, "sys-type": TYPE["File"]}, "actions": [{"sampleDeviceJob": {}}]}
+              for code in (0x10007, 0x10008)]
+    files += [{"match": {"sys-cmd": code, "sys-type": TYPE["File"]}, "actions": [{action: {}}]}
+              for code, action in ((0x10009, "deviceCancel"), (0x1000A, "deviceStatus"), (0x1000B, "deviceFolder"))]
     return {
-        "plugins": ["sessionserver.py", "databaseserver.py", "samplenetwork.py", "toolserver.py"],
+        "plugins": ["sessionserver.py", "databaseserver.py", "samplenetwork.py", "toolserver.py", "mirrortable.py",
+                    "filestoreserver.py", "routerfileserver.py"],
         "connections": 0,
-        "onConnect": [{"sampleNetwork": {"seed": seed, "changeSeconds": 3}}],
+        # The server's file store (type "File"), empty at first.
+        "onConnect": [{"fileStore": {"type": TYPE["File"], "files": []}},
+                      {"sampleNetwork": {"seed": seed, "changeSeconds": 3}}],
         "handlers": [
             {"match": {"sys-cmd": 12}, "actions": [{"login": {"username": "admin", "password": "", "rootType": 1}}]},
             {"match": {"sys-cmd": 2, "sys-type": 1}, "actions": [{"sampleRootList": {}}]},
-        ] + charts + [
+        ] + charts + files + [
             {"match": {"sys-cmd": 8}, "actions": [{"reply": {}}]},
             {"match": {"sys-cmd": 9}, "actions": [{"reply": {}}]},
             {"match": {"sys-cmd": 2}, "actions": [{"samplePage": {}}]},

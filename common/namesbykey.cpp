@@ -1,4 +1,4 @@
-#include "client/views/namesbykey.h"
+#include "common/namesbykey.h"
 
 #include "base/callbacklist.h"
 #include "base/object.h"

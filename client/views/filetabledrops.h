@@ -1,0 +1,40 @@
+#pragma once
+// A file table's drag and drop through its FileDropHandler: files dropped
+// on the table upload into the folder of the row under the point, and rows
+// dragged out are downloaded into a copy folder and offered as a file
+// list. The server's file lists and a router's file list share it.
+
+#include "base/function.h"
+#include "refcounted.h"
+#include "refptr.h"
+#include "text.h"
+#include "vector.h"
+
+#include <stdint.h>
+
+class DroppedFileIterator;
+class FileDropHandler;
+class Table;
+
+// Every path of a dropped or pasted file list.
+vector<string> droppedFilePaths(DroppedFileIterator* files);
+
+class FileTableDragDrop : public RefCounted {
+public:
+    // The folder a drop onto the row goes to (-1 for no row: the top).
+    typedef function<uint32_t(uint32_t rowId)> FolderOf;
+
+    // Installs itself as the table's drop handler and drag source.
+    FileTableDragDrop(Table* table, FileDropHandler* handler, const FolderOf& folderOf);
+    ~FileTableDragDrop() override;
+    // Takes itself off the table; the owner calls it while the table lives
+    // (release alone touches no table).
+    void detach();
+
+private:
+    class Drops;
+    class Drags;
+    Table* table;
+    RefPtr<Drops> drops;
+    RefPtr<Drags> drags;
+};

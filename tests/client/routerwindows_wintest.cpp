@@ -1,0 +1,292 @@
+// The windows of a managed router's objects against the sample network,
+// driven by real input: the neighbour window's "Tools" drop-down, the
+// interface's MTU range, the read-only forms of what the router made
+// itself and the simple queue.
+
+#include "samplesession.h"
+
+#include "../gui/guiinput.h"
+#include "../gui/menuinput.h"
+#include "../gui/viewform.h"
+#include "base/objectinterface.h"
+#include "base/objectproperty.h"
+#include "client/framework/addressactionview.h"
+#include "client/framework/devicelookup.h"
+#include "client/framework/objectform.h"
+#include "client/framework/objectopener.h"
+#include "client/framework/sessionopener.h"
+#include "client/session/routerrequests.h"
+#include "client/views/clientobjects.h"
+#include "client/views/routerwindows.h"
+#include "common/routertypes.h"
+#include "gui/buttonbar.h"
+#include "gui/choiceview.h"
+#include "gui/combobox.h"
+#include "gui/editcontrol.h"
+#include "gui/fieldview.h"
+#include "gui/optview.h"
+#include "gui/spinbutton.h"
+#include "gui/windowsettings.h"
+
+using namespace sample;
+
+namespace {
+
+const uint32_t changeCommand = 4;
+
+// Adds a router object as the server would report it and waits until the
+// session's mirror holds it; answers its id.
+uint32_t addRouterObject(SampleSession& f, AMirror* mirror, BaseObject* object) {
+    Message message;
+    object->save(message, MASK_CONFIG | MASK_STATE | MASK_SERVER);
+    message.setU32("sys-cmd", 3);
+    message.setU32("sys-type", mirror->id);
+    uint32_t id = BaseObject::noId;
+    RefPtr<RefCounted> pending =
+        f.session->request(message, [&](const Message& reply) { id = reply.getU32("sys-id", BaseObject::noId); });
+    REQUIRE(f.harness.runUntil([&] { return id != BaseObject::noId && mirror->find(id) != nullptr; }));
+    f.skipRequests();
+    return id;
+}
+
+// The object's window as the object opener shows it, in front.
+template <class Window>
+Window* openWindow(SampleSession& f, AMirror* mirror, uint32_t id) {
+    const char* type = mirror->find(id)->getTypeName();
+    getObjectOpener(f.session.get())->openById(mirror, id, nullptr);
+    WindowSettings* tracker = f.session->windowSettings();
+    REQUIRE(pumpUntil([&] { return tracker->findOwner(type, int(id)) != nullptr; }));
+    auto* window = static_cast<Window*>(tracker->findOwner(type, int(id)));
+    IWindow* top = window->getTopWindow()->getWindow();
+    SetForegroundWindow(top->getHandle());
+    GuiTestSession::settleWindows();
+    parkMouse();
+    return window;
+}
+
+void closeWindow(ObjectWindow* window) {
+    if (IWindow* top = window->getTopWindow()->getWindow())
+        top->destroy();
+    GuiTestSession::settleWindows();
+}
+
+// Clicks into the field, selects everything and types, as a person does.
+void typeIntoField(View* view, const std::u16string& text) {
+    auto* field = static_cast<FieldView*>(view);
+    IWindow* edit = windowOfObject(field->getEdit());
+    REQUIRE(edit);
+    clickWindow(edit, Point(5, 5));
+    field->getEdit()->setSelection(0, -1);
+    typeText(text);
+    pressKey(VK_TAB);
+    GuiTestSession::settleWindows();
+}
+
+void clickButton(ObjectWindow* window, int id) {
+    clickItem(window->getButtons(), id);
+    GuiTestSession::settleWindows();
+}
+
+std::vector<std::string> changesOf(SampleSession& f, AMirror* mirror) {
+    std::vector<std::string> found;
+    for (const std::string& line : f.requests(changeCommand))
+        if (requestFields(line)["sys-type"] == u32Hex(mirror->id))
+            found.push_back(line);
+    return found;
+}
+
+ZorvanixInterface* interfaceNamed(AMirror* interfaces, uint32_t device, const char* name) {
+    for (BaseObject* at = interfaces->next(nullptr); at; at = interfaces->next(at)) {
+        auto* row = static_cast<ZorvanixInterface*>(at);
+        if (row->deviceID == device && row->name == name)
+            return row;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+TEST_CASE("the neighbour's Tools drop-down runs the chosen tool for the device of its address, or one made for it") {
+    SampleSession f(true);
+    Device* router = f.device("gw-office");
+    Device* known = f.device("sw-floor1");
+    REQUIRE_FALSE(known->addresses.empty());
+    AMirror* neighbors = routerNeighborMirror(f.registry);
+    REQUIRE(neighbors);
+    // The second tool that applies to any device.
+    RefPtr<IEnum> tools = getToolsForDevice(f.session.get(), nullptr);
+    REQUIRE(tools);
+    BaseObject* first = tools->next(nullptr);
+    REQUIRE(first);
+    BaseObject* second = tools->next(first);
+    REQUIRE(second);
+    const uint32_t unknownAddress = 0x0A630007;  // 10.99.0.7: no device has it
+
+    const struct {
+        uint32_t address;
+        std::string ran;
+    } cases[] = {
+        {known->addresses[0], std::to_string(second->getId()) + " sw-floor1 "},
+        {unknownAddress, std::to_string(second->getId()) + "  "},
+    };
+    RecordingActions* actions = f.windows->actions.get();
+    uint32_t oid = 0x501;
+    for (const auto& each : cases) {
+        CAPTURE(each.address);
+        RefPtr<ZorvanixNeighbor> neighbor = new ZorvanixNeighbor;
+        neighbor->deviceID = router->id;
+        neighbor->oid = oid++;
+        neighbor->ip = each.address;
+        neighbor->identity = "peer";
+        uint32_t id = addRouterObject(f, neighbors, neighbor.get());
+        auto* window = openWindow<ZorvanixNeighborWindow>(f, neighbors, id);
+        actions->tools.clear();
+        actions->toolAddresses.clear();
+        RefPtr<MenuTyping> typing = typeInMenu({VK_DOWN, VK_DOWN, VK_RETURN}, 40);
+        clickButton(window, ZorvanixNeighborWindow::buttonTools);
+        REQUIRE(pumpUntil([&] { return !actions->tools.empty(); }, 3000));
+        CHECK(actions->tools == std::vector<std::string>{each.ran});
+        CHECK(actions->toolAddresses == std::vector<uint32_t>{each.address});
+        // An unknown address is not added to the server's devices.
+        CHECK(f.requests(3).empty());
+        closeWindow(window);
+    }
+}
+
+TEST_CASE("an MTU outside 64 to 65535 is refused with a red caption and nothing sent") {
+    SampleSession f;
+    Device* router = f.device("gw-office");
+    AMirror* interfaces = routerInterfaceMirror(f.registry);
+    REQUIRE(interfaces);
+    ZorvanixInterface* ether = nullptr;
+    REQUIRE(pumpUntil([&] { return (ether = interfaceNamed(interfaces, router->id, "ether1")) != nullptr; }));
+    auto* window = openWindow<ObjectWindow>(f, interfaces, ether->getId());
+    View* mtu = window->memberView(memberOffset(&ZorvanixInterface::mtu));
+    REQUIRE(mtu);
+    const Color red = Color::fromRgb(255, 0, 0);
+    const std::u16string refused[] = {u"63", u"0"};
+    for (const std::u16string& typed : refused) {
+        CAPTURE(std::string(typed.begin(), typed.end()));
+        f.skipRequests();
+        typeIntoField(mtu, typed);
+        clickButton(window, ObjectWindow::buttonApply);
+        pumpFor(300);
+        CHECK(changesOf(f, interfaces).empty());
+        CHECK_FALSE(mtu->isValid());
+        CHECK(ViewForm::captionColor(window->getForm()->captionOf(mtu)) == red);
+        CHECK(ether->mtu == 1500);
+    }
+    // Above the range the field does not take the digit that goes over.
+    typeIntoField(mtu, u"65536");
+    CHECK(std::string(static_cast<FieldView*>(mtu)->getEdit()->getText().c_str()) == "65535");
+    typeIntoField(mtu, u"1400");
+    CHECK(mtu->isValid());
+    closeWindow(window);
+}
+
+TEST_CASE("an address or ARP entry the router made opens read-only; a static one opens editable and sends a change") {
+    SampleSession f;
+    Device* router = f.device("gw-office");
+    AMirror* ips = getMirror<ClientZorvanixIP>(f.registry);
+    AMirror* arps = getMirror<ClientZorvanixArp>(f.registry);
+    REQUIRE(ips);
+    REQUIRE(arps);
+    const struct {
+        const char* kind;
+        bool dynamic;
+    } cases[] = {{"ip", true}, {"ip", false}, {"arp", true}, {"arp", false}};
+    uint32_t oid = 0x601;
+    for (const auto& each : cases) {
+        CAPTURE(std::string(each.kind));
+        CAPTURE(each.dynamic);
+        bool ip = std::string(each.kind) == "ip";
+        AMirror* mirror = ip ? ips : arps;
+        uint32_t id;
+        size_t member;
+        if (ip) {
+            RefPtr<ZorvanixIP> row = new ZorvanixIP;
+            row->deviceID = router->id;
+            row->oid = oid++;
+            row->address.first = 0x0A000101;
+            row->address.second = 0xFFFFFF00;
+            row->dynamic = each.dynamic;
+            id = addRouterObject(f, mirror, row.get());
+            member = memberOffset(&ZorvanixIP::address);
+        } else {
+            RefPtr<ZorvanixArp> row = new ZorvanixArp;
+            row->deviceID = router->id;
+            row->oid = oid++;
+            row->ip = 0x0A000109;
+            row->mac = {0x00, 0x0C, 0x42, 0x10, 0x20, 0x30};
+            row->dynamic = each.dynamic;
+            id = addRouterObject(f, mirror, row.get());
+            member = memberOffset(&ZorvanixArp::ip);
+        }
+        auto* window = openWindow<ObjectWindow>(f, mirror, id);
+        View* view = window->memberView(member);
+        REQUIRE(view);
+        if (each.dynamic) {
+            // Typing anywhere in the form changes nothing.
+            window->getTopWindow()->getWindow()->setFocus();
+            typeText(u"10.7.7.7");
+            pressKey(VK_TAB);
+            typeText(u"10.8.8.8");
+            GuiTestSession::settleWindows();
+            CHECK_FALSE(window->getForm()->isChanged());
+        } else {
+            // The address row's text field, as a person types into it.
+            View* field = ip ? view : static_cast<AddressActionView*>(view)->getInner();
+            REQUIRE(field);
+            typeIntoField(field, ip ? u"10.0.2.1/24" : u"10.0.1.10");
+            CHECK(window->getForm()->isChanged());
+            INFO(std::string(window->getForm()->getErrorText().c_str()));
+            clickButton(window, ObjectWindow::buttonApply);
+            std::vector<std::string> sent;
+            REQUIRE(pumpUntil([&] {
+                for (const std::string& line : changesOf(f, mirror))
+                    sent.push_back(line);
+                return !sent.empty();
+            }, 3000));
+            CHECK(requestFields(sent[0])["sys-id"] == u32Hex(id));
+        }
+        closeWindow(window);
+    }
+}
+
+TEST_CASE("a simple queue's name, limit and direction typed and chosen go to the server") {
+    SampleSession f;
+    Device* router = f.device("gw-office");
+    AMirror* queues = getMirror<ClientZorvanixSimpleQueue>(f.registry);
+    REQUIRE(queues);
+    RefPtr<ZorvanixSimpleQueue> queue = new ZorvanixSimpleQueue;
+    queue->deviceID = router->id;
+    queue->oid = 0x801;
+    queue->name = "guests";
+    queue->direction = 0;
+    uint32_t id = addRouterObject(f, queues, queue.get());
+    auto* window = openWindow<ObjectWindow>(f, queues, id);
+    typeIntoField(window->memberView(memberOffset(&BaseObject::name)), u"visitors");
+    View* limit = window->memberView(memberOffset(&ZorvanixSimpleQueue::limitOutMax));
+    REQUIRE(limit);
+    typeIntoField(limit, u"2000000");
+    // "Advanced": the direction chosen by keys in its drop-down.
+    window->getForm()->selectTab(1);
+    GuiTestSession::settleWindows();
+    auto* direction = static_cast<ComboView*>(window->memberView(memberOffset(&ZorvanixSimpleQueue::direction)));
+    REQUIRE(direction);
+    IWindow* box = windowOfObject(direction->getComboBox());
+    REQUIRE(box);
+    clickWindow(box, Point(8, 8));
+    GuiTestSession::settleWindows();
+    pressKey(VK_DOWN);
+    pressKey(VK_DOWN);
+    pressKey(VK_RETURN);
+    GuiTestSession::settleWindows();
+    f.skipRequests();
+    clickButton(window, ObjectWindow::buttonOk);
+    CHECK(pumpUntil([&] {
+        auto* stored = static_cast<ZorvanixSimpleQueue*>(queues->find(id));
+        return stored && stored->name == "visitors" && stored->limitOutMax == 2000000 && stored->direction == 2;
+    }, 3000));
+    CHECK(changesOf(f, queues).size() == 1);
+}

@@ -303,7 +303,7 @@ IBase* RadioView::createWidget(IBase* parent, IBase* caption) {
     if (horizontal)
         pane = static_cast<IBase*>(createFlowPane(parent, FlowPaneArgs().spacing(10).noStretch()));
     else
-        pane = static_cast<IBase*>(createGridPane(parent, 6, 6, false));
+        pane = static_cast<IBase*>(createGridPane(parent, GridPaneArgs().gaps(6, 6)));
     bool first = true;
     for (BaseObject* item = items->next(nullptr); item; item = items->next(item)) {
         string itemName = items->getName(item);

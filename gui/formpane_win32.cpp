@@ -289,7 +289,7 @@ bool FormPane::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* re
 
 FormPane* createFormPane(IBase* parent) {
     FormPane* form = new FormPane;
-    form->window = createPaneWindow(parent, form, false);
+    form->window = createPaneWindow(parent, form);
     if (form->window) {
         form->window->show(true);
         form->persistence = createPersistentDependence(form, form);

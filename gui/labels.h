@@ -23,6 +23,8 @@
 class DC;
 class MenuChoice;
 
+struct LabelArgs;
+
 class TextLabel : public WindowOwner {
 public:
     IBase* getIface(uint32_t number) override;
@@ -56,9 +58,11 @@ public:
     bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
 private:
-    friend TextLabel* createLabelWidget(IBase* parent, const string& text, bool wrap, bool valueField,
-                                        uint32_t widthChars);
+    friend TextLabel* createLabel(IBase* parent, const string& text, const LabelArgs& args);
+    friend TextLabel* createValueLabel(IBase* parent, const string& text, uint32_t widthChars);
     TextLabel();
+    // The text and the window, once the kind of label is set.
+    void createWindow(IBase* parent, const string& text);
     void shorten(int width);
     int indexAt(int x);
     void paint();

@@ -353,24 +353,26 @@ bool TextLabel::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* r
     return false;
 }
 
-TextLabel* createLabelWidget(IBase* parent, const string& text, bool wrap, bool valueField, uint32_t widthChars) {
-    TextLabel* label = new TextLabel;
-    label->setText(text);
-    label->wrap = wrap;
-    label->valueField = valueField;
-    label->widthChars = widthChars;
-    label->window = createCanvasWindow(
-        parent, label,
+void TextLabel::createWindow(IBase* parent, const string& text) {
+    setText(text);
+    window = createCanvasWindow(
+        parent, this,
         CanvasWindowArgs(WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN).doubleClicks(valueField).arrowCursor());
-    return label;
 }
 
 TextLabel* createLabel(IBase* parent, const string& text, const LabelArgs& args) {
-    return createLabelWidget(parent, text, args.wrap, false, 0);
+    TextLabel* label = new TextLabel;
+    label->wrap = args.wrap;
+    label->createWindow(parent, text);
+    return label;
 }
 
 TextLabel* createValueLabel(IBase* parent, const string& text, uint32_t widthChars) {
-    return createLabelWidget(parent, text, false, true, widthChars);
+    TextLabel* label = new TextLabel;
+    label->valueField = true;
+    label->widthChars = widthChars;
+    label->createWindow(parent, text);
+    return label;
 }
 
 Point Separator::getPreferredSize(int maxWidth, int maxHeight) {

@@ -28,13 +28,9 @@
 #include "refptr.h"
 #include "vector.h"
 
-// What a frame's creator sees of the messages the frame does not handle
-// itself (TopWindow, gui/topwindow.h); true = handled, the answer in
-// *result.
-typedef function<bool(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)> MessageHook;
-
 struct BorderPaneArgs;
 struct FlowPaneArgs;
+struct GridPaneArgs;
 
 // Five regions: top and bottom at their minimum height across the width,
 // left and right at their minimum width between them, the centre in the
@@ -54,8 +50,6 @@ public:
     void setBottom(IBase* child);
     void setLeft(IBase* child);
     void setRight(IBase* child);
-    // Only frames use it (TopWindow); does nothing here.
-    virtual void setMessageHook(const MessageHook& hook) {}
 
     void layout() override;
     Point getPreferredSize(int maxWidth, int maxHeight) override;
@@ -131,7 +125,7 @@ public:
     IWindow* getChild(size_t index) const { return children[index]; }
 
 private:
-    friend GridPane* createGridPane(IBase* parent, int hgap, int vgap, bool staticEdge);
+    friend GridPane* createGridPane(IBase* parent, const GridPaneArgs& args);
     GridPane(int hgap, int vgap);
 
     int hgap;
@@ -240,7 +234,29 @@ struct FlowPaneArgs {
     bool keepWidths = false;
 };
 FlowPane* createFlowPane(IBase* parent, const FlowPaneArgs& args = FlowPaneArgs());
-GridPane* createGridPane(IBase* parent, int hgap, int vgap, bool staticEdge);
+//   createGridPane(parent, GridPaneArgs().gaps(6, 6).staticEdge())
+struct GridPaneArgs {
+    // Between the cells, across and down.
+    GridPaneArgs& gaps(int across, int down) {
+        hgap = across;
+        vgap = down;
+        return *this;
+    }
+    GridPaneArgs& staticEdge(bool edged = true) {
+        hasStaticEdge = edged;
+        return *this;
+    }
+
+    int hgap = 0;
+    int vgap = 0;
+    bool hasStaticEdge = false;
+};
+GridPane* createGridPane(IBase* parent, const GridPaneArgs& args = GridPaneArgs());
+// The older form, left only for the tool windows that are being reworked
+// beside this change; new code uses GridPaneArgs.
+inline GridPane* createGridPane(IBase* parent, int hgap, int vgap, bool staticEdge) {
+    return createGridPane(parent, GridPaneArgs().gaps(hgap, vgap).staticEdge(staticEdge));
+}
 CardPane* createCardPane(IBase* parent);
 PairPane* createPairPane(IBase* parent, int gap);
 PopupWindow* createPopupWindow(IBase* parent, bool bordered);

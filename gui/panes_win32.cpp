@@ -171,7 +171,7 @@ void BorderPane::setLabelWidth(int width) {
 
 BorderPane* createBorderPane(IBase* parent, const BorderPaneArgs& args) {
     BorderPane* pane = new BorderPane(args.hgap, args.vgap);
-    pane->window = createPaneWindow(parent, pane, false);
+    pane->window = createPaneWindow(parent, pane);
     if (pane->window)
         pane->window->show(true);
     return pane;
@@ -209,7 +209,7 @@ bool FlowPane::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* re
 
 FlowPane* createFlowPane(IBase* parent, const FlowPaneArgs& args) {
     FlowPane* pane = new FlowPane(args.gap, args.keepWidths);
-    pane->window = createPaneWindow(parent, pane, false);
+    pane->window = createPaneWindow(parent, pane);
     if (pane->window)
         pane->window->show(true);
     return pane;
@@ -268,9 +268,9 @@ bool GridPane::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* re
     return passFocusOn(window, message, wParam, lParam, result);
 }
 
-GridPane* createGridPane(IBase* parent, int hgap, int vgap, bool staticEdge) {
-    GridPane* pane = new GridPane(hgap, vgap);
-    pane->window = createPaneWindow(parent, pane, staticEdge);
+GridPane* createGridPane(IBase* parent, const GridPaneArgs& args) {
+    GridPane* pane = new GridPane(args.hgap, args.vgap);
+    pane->window = createPaneWindow(parent, pane, PaneWindowArgs().staticEdge(args.hasStaticEdge));
     if (pane->window)
         pane->window->show(true);
     return pane;
@@ -346,7 +346,7 @@ Point CardPane::getPreferredSize(int maxWidth, int maxHeight) {
 
 CardPane* createCardPane(IBase* parent) {
     CardPane* pane = new CardPane;
-    pane->window = createPaneWindow(parent, pane, false);
+    pane->window = createPaneWindow(parent, pane);
     if (pane->window)
         pane->window->show(true);
     return pane;
@@ -397,7 +397,7 @@ bool PairPane::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* re
 
 PairPane* createPairPane(IBase* parent, int gap) {
     PairPane* pane = new PairPane(gap);
-    pane->window = createPaneWindow(parent, pane, false);
+    pane->window = createPaneWindow(parent, pane);
     if (pane->window)
         pane->window->show(true);
     return pane;

@@ -476,7 +476,7 @@ void PageStack::paint(HDC given) {
 
 PageStack* createPageStack(IBase* parent) {
     PageStack* stack = new PageStack;
-    stack->window = createPaneWindow(parent, stack, false);
+    stack->window = createPaneWindow(parent, stack);
     if (stack->window)
         stack->window->show(true);
     return stack;

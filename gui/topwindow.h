@@ -3,13 +3,14 @@
 // and tool windows, dialogs, the main window) is a TopWindow, a BorderPane
 // whose window is a frame of the class "vesk_top". It adds the title and
 // icon (a process-wide default icon for frames made without one), an
-// initial size, closing on WM_CLOSE, full screen on F11 for resizable frames
-// and a hook through which its creator sees the messages the frame does not
-// handle itself.
+// initial size, closing on WM_CLOSE, full screen on F11 for resizable frames;
+// its creator takes the input the frame does not handle itself through the
+// typed handlers of a WindowInput.
 //
 //     RefPtr<TopWindow> frame = createTopWindow(nullptr, "Devices", icon, 4, 4, true, Point(640, 480));
 //     frame->setCenter(table);
-//     frame->setMessageHook([](UINT message, WPARAM, LPARAM, LRESULT*) { ...; return false; });
+//     frame->setInput(this);             // onClose, onActivate, onWantKeys...
+//     frame->holdUntilDestroyed(state);  // the state of a window a function builds
 //     IWindow* window = frame->getWindow();
 //     window->setRect(nullptr, Rect(origin, frame->getPreferredSize(-1, -1)), 0);
 //     window->show(true);
@@ -20,19 +21,25 @@
 #include "text.h"
 
 class Icon;
+class WindowInput;
 
 class TopWindow : public BorderPane {
 public:
-    // The hook sees every message the frame does not handle itself, and
-    // WM_CLOSE first: a hook that handles WM_CLOSE keeps the frame open
+    // The input the frame does not handle itself goes to the typed handlers
+    // of `input`, a close first: onClose answering true keeps the frame open
     // (an editor asking about unsaved changes); otherwise the frame is
-    // destroyed.
-    void setMessageHook(const MessageHook& hook) override;
+    // destroyed. Not held: its owner clears it (null) before it goes; the
+    // frame lets go of it when its window is destroyed.
+    void setInput(WindowInput* input);
+    // The frame holds the object until its window is destroyed: the state
+    // of a window that a function builds and leaves to the frame.
+    void holdUntilDestroyed(IBase* object);
 
     bool isTopLevel() override { return true; }
     // For (-1, -1) the initial size (a window size) when one was given.
     Point getPreferredSize(int maxWidth, int maxHeight) override;
     bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    void onDestroy() override;
 
     bool isResizable() const { return resizable; }
     bool isFullScreen() const { return fullScreen; }
@@ -50,7 +57,8 @@ private:
     bool fullScreen;
     uint32_t savedStyle;
     Rect savedRect;
-    MessageHook messageHook;
+    WindowInput* input = nullptr;
+    RefPtr<IBase> held;
 };
 
 // A new frame (count 0), hidden: the caller places and shows it. Style: a

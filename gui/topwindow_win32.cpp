@@ -5,6 +5,7 @@
 #include "gui/dialogkeys.h"
 #include "gui/drawingobjects.h"
 #include "gui/window.h"
+#include "gui/windowinput.h"
 
 namespace {
 
@@ -25,8 +26,20 @@ TopWindow::TopWindow(int hgap, int vgap, bool resizable, const Point& initialSiz
       fullScreen(false),
       savedStyle(0) {}
 
-void TopWindow::setMessageHook(const MessageHook& hook) {
-    messageHook = hook;
+void TopWindow::setInput(WindowInput* taker) {
+    input = taker;
+}
+
+void TopWindow::holdUntilDestroyed(IBase* object) {
+    held = object;
+}
+
+void TopWindow::onDestroy() {
+    input = nullptr;
+    // Last: what goes with it may let go of this frame (the window keeps
+    // it to the end of the message).
+    RefPtr<IBase> going = held;
+    held = nullptr;
 }
 
 Point TopWindow::getPreferredSize(int maxWidth, int maxHeight) {
@@ -52,7 +65,7 @@ bool TopWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* r
             focusFirst(window);
         return false;
     case WM_CLOSE:
-        if (messageHook && messageHook(message, wParam, lParam, result))
+        if (input && input->dispatchInput(message, wParam, lParam, result))
             return true;
         if (window)
             window->destroy();
@@ -65,7 +78,7 @@ bool TopWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* r
         }
         break;
     }
-    return messageHook && messageHook(message, wParam, lParam, result);
+    return input && input->dispatchInput(message, wParam, lParam, result);
 }
 
 void TopWindow::toggleFullScreen() {

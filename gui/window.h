@@ -164,9 +164,18 @@ struct CanvasWindowArgs {
     bool hasArrowCursor = false;
 };
 IWindow* createCanvasWindow(IBase* parent, IWindowOwner* owner, const CanvasWindowArgs& args);
-// The window of a pane: "zorvanix_pane", WS_CHILD, WS_CLIPCHILDREN and
-// WS_TABSTOP, with WS_EX_STATICEDGE when asked.
-IWindow* createPaneWindow(IBase* parent, IWindowOwner* owner, bool staticEdge);
+// The window of a pane: "zorvanix_pane", WS_CHILD and WS_CLIPCHILDREN, with
+// WS_EX_STATICEDGE when asked.
+//   createPaneWindow(parent, owner, PaneWindowArgs().staticEdge())
+struct PaneWindowArgs {
+    PaneWindowArgs& staticEdge(bool edged = true) {
+        hasStaticEdge = edged;
+        return *this;
+    }
+
+    bool hasStaticEdge = false;
+};
+IWindow* createPaneWindow(IBase* parent, IWindowOwner* owner, const PaneWindowArgs& args = PaneWindowArgs());
 // A class with the toolkit's window procedure and the module instance.
 bool registerWindowClass(const char* name, uint32_t classStyle, bool arrowCursor, HBRUSH background, Icon* icon,
                          int classExtra, int windowExtra);

@@ -659,14 +659,14 @@ IWindow* createCanvasWindow(IBase* parent, IWindowOwner* owner, const CanvasWind
     return createWindow(parent, owner, name.c_str(), string(), args.style, args.extendedStyle);
 }
 
-IWindow* createPaneWindow(IBase* parent, IWindowOwner* owner, bool staticEdge) {
+IWindow* createPaneWindow(IBase* parent, IWindowOwner* owner, const PaneWindowArgs& args) {
     static bool registered;
     registerOnce(registered, "zorvanix_pane", CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS, true,
                  HBRUSH(COLOR_BTNFACE + 1));
     // A container, never a tab stop itself: the focus goes on through it to
     // its controls, and an empty pane would hold it with nothing to show.
     return createWindow(parent, owner, "zorvanix_pane", string(), WS_CHILD | WS_CLIPCHILDREN,
-                        WS_EX_CONTROLPARENT | (staticEdge ? WS_EX_STATICEDGE : 0));
+                        WS_EX_CONTROLPARENT | (args.hasStaticEdge ? WS_EX_STATICEDGE : 0));
 }
 
 IWindow* windowFromHandle(HWND handle) {

@@ -38,6 +38,23 @@ struct DialogKeys {
     bool thisKey = false;
 };
 
+// What a scroll bar asks: towards the start (up, left) or the end (down,
+// right) by a line or a page; the thumb dragged (track) or dropped
+// (position), read from the window's track position; to either end; the
+// end of a scroll.
+enum class ScrollRequest {
+    lineBack,
+    lineOn,
+    pageBack,
+    pageOn,
+    thumbPosition,
+    thumbTrack,
+    start,
+    end,
+    endScroll,
+    other
+};
+
 // What a tray icon of the window tells.
 enum class TrayInput { doubleClick, balloonClick, other };
 
@@ -73,8 +90,8 @@ public:
     // What the window takes of the dialog's keys (`pending` the key press
     // asked about, or null); true when it set `wants`.
     virtual bool onWantKeys(const KeyInput* /*pending*/, DialogKeys* /*wants*/) { return false; }
-    // A scroll bar of the window: `code` is the scroll bar's SB_ request.
-    virtual bool onScroll(bool /*vertical*/, int /*code*/) { return false; }
+    // A scroll bar of the window.
+    virtual bool onScroll(bool /*vertical*/, ScrollRequest) { return false; }
     virtual bool onFocusChanged(bool /*focused*/) { return false; }
     // The client area's new size.
     virtual bool onSize(Point /*size*/) { return false; }
@@ -107,5 +124,7 @@ protected:
     bool dispatchInput(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 
 private:
+    // A frame passes on what it leaves (gui/topwindow.h).
+    friend class TopWindow;
     Painting painting;
 };

@@ -23,6 +23,21 @@ KeyInput keyOf(WPARAM key) {
     return input;
 }
 
+ScrollRequest scrollRequestOf(WORD code) {
+    switch (code) {
+    case SB_LINEUP: return ScrollRequest::lineBack;
+    case SB_LINEDOWN: return ScrollRequest::lineOn;
+    case SB_PAGEUP: return ScrollRequest::pageBack;
+    case SB_PAGEDOWN: return ScrollRequest::pageOn;
+    case SB_THUMBPOSITION: return ScrollRequest::thumbPosition;
+    case SB_THUMBTRACK: return ScrollRequest::thumbTrack;
+    case SB_TOP: return ScrollRequest::start;
+    case SB_BOTTOM: return ScrollRequest::end;
+    case SB_ENDSCROLL: return ScrollRequest::endScroll;
+    }
+    return ScrollRequest::other;
+}
+
 TrayInput trayInputOf(LPARAM mouse) {
     if (mouse == WM_LBUTTONDBLCLK)
         return TrayInput::doubleClick;
@@ -92,7 +107,7 @@ bool WindowInput::dispatchInput(UINT message, WPARAM wParam, LPARAM lParam, LRES
     }
     case WM_HSCROLL:
     case WM_VSCROLL:
-        return handled(onScroll(message == WM_VSCROLL, LOWORD(wParam)), result);
+        return handled(onScroll(message == WM_VSCROLL, scrollRequestOf(LOWORD(wParam))), result);
     case WM_SIZE:
         if (wParam == SIZE_MINIMIZED && onMinimized()) {
             *result = 0;
@@ -109,9 +124,13 @@ bool WindowInput::dispatchInput(UINT message, WPARAM wParam, LPARAM lParam, LRES
     case WM_ACTIVATEAPP:
         return handled(onProgramActivate(wParam != 0), result);
     case EM_UNDO:
-        return handled(onUndo(), result);
     case EM_REDO:
-        return handled(onRedo(), result);
+        // Non-zero: done, so the dialog keys consume the key press
+        // (gui/dialogkeys.h); 0 would pass it on to the focused control too.
+        if (!(message == EM_UNDO ? onUndo() : onRedo()))
+            return false;
+        *result = TRUE;
+        return true;
     case trayCallbackMessage:
         return handled(onTray(trayInputOf(lParam)), result);
     }

@@ -58,7 +58,7 @@ public:
     bool onContextMenu(bool fromKeyboard) override;
     bool onMouseWheel(const MouseInput& input) override;
     bool onKeyDown(const KeyInput& input) override;
-    bool onScroll(bool vertical, int code) override;
+    bool onScroll(bool vertical, ScrollRequest request) override;
     bool onSize(Point size) override;
 
 private:

@@ -181,18 +181,18 @@ bool ChartCanvas::onKeyDown(const KeyInput& input) {
     return true;
 }
 
-bool ChartCanvas::onScroll(bool vertical, int code) {
+bool ChartCanvas::onScroll(bool vertical, ScrollRequest request) {
     if (vertical)
         return false;
     double by = 0;
-    switch (code) {
-    case SB_LINELEFT: by = -step(); break;
-    case SB_LINERIGHT: by = step(); break;
-    case SB_PAGELEFT: by = -scroll.getPage(); break;
-    case SB_PAGERIGHT: by = scroll.getPage(); break;
-    case SB_THUMBTRACK: by = double(window ? window->getHTrackPos() : 0) - scroll.getPosition(); break;
-    case SB_LEFT: by = -scroll.getPosition(); break;
-    case SB_RIGHT: by = double(scroll.getRange()) - scroll.getPage(); break;
+    switch (request) {
+    case ScrollRequest::lineBack: by = -step(); break;
+    case ScrollRequest::lineOn: by = step(); break;
+    case ScrollRequest::pageBack: by = -scroll.getPage(); break;
+    case ScrollRequest::pageOn: by = scroll.getPage(); break;
+    case ScrollRequest::thumbTrack: by = double(window ? window->getHTrackPos() : 0) - scroll.getPosition(); break;
+    case ScrollRequest::start: by = -scroll.getPosition(); break;
+    case ScrollRequest::end: by = double(scroll.getRange()) - scroll.getPage(); break;
     default: break;
     }
     scrollBy(by);

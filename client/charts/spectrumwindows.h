@@ -62,7 +62,7 @@ private:
     friend class DrawerWindowPart<WaterfallWindow>;
 
     void onPaint(HDC given) override;
-    bool onScroll(bool vertical, int code) override;
+    bool onScroll(bool vertical, ScrollRequest request) override;
     bool onKeyDown(const KeyInput& input) override;
     bool onMouseWheel(const MouseInput& input) override;
     bool onMouseMove(const MouseInput& input) override;

@@ -76,19 +76,19 @@ void WaterfallWindow::updateCursor(const Point& point) {
     cursorEvent->fire(nullptr);
 }
 
-bool WaterfallWindow::onScroll(bool vertical, int code) {
+bool WaterfallWindow::onScroll(bool vertical, ScrollRequest request) {
     if (!vertical)
         return false;
     int page = scroll.getPage(), position = scroll.getPosition();
     int delta = 0;
-    switch (code) {
-    case SB_LINEUP: delta = -scrollLine; break;
-    case SB_LINEDOWN: delta = scrollLine; break;
-    case SB_PAGEUP: delta = -page; break;
-    case SB_PAGEDOWN: delta = page; break;
-    case SB_THUMBTRACK: delta = (window ? window->getVTrackPos() : position) - position; break;
-    case SB_TOP: delta = -position; break;
-    case SB_BOTTOM: delta = scroll.getTotal() - page; break;
+    switch (request) {
+    case ScrollRequest::lineBack: delta = -scrollLine; break;
+    case ScrollRequest::lineOn: delta = scrollLine; break;
+    case ScrollRequest::pageBack: delta = -page; break;
+    case ScrollRequest::pageOn: delta = page; break;
+    case ScrollRequest::thumbTrack: delta = (window ? window->getVTrackPos() : position) - position; break;
+    case ScrollRequest::start: delta = -position; break;
+    case ScrollRequest::end: delta = scroll.getTotal() - page; break;
     default: break;
     }
     scrollBy(delta);

@@ -11,7 +11,7 @@ DockArea::~DockArea() = default;
 
 GridPane* DockArea::getPane() {
     if (!grid) {
-        grid = createGridPane(pane.get(), 0, 0, false);
+        grid = createGridPane(pane.get());
         grid->setColumns(1);
         if (side == 0)
             pane->setTop(grid.get());

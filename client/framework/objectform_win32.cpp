@@ -312,7 +312,7 @@ void ObjectForm::addPage(const char* title, unsigned columns) {
         tabbedPane->addTab(title, formPane.get());
         return;
     }
-    gridPane = createGridPane(tabbedPane.get(), 6, 6, false);
+    gridPane = createGridPane(tabbedPane.get(), GridPaneArgs().gaps(6, 6));
     gridPane->setColumns(int(columns));
     pages.push_back(RefPtr<IBase>(gridPane.get()));
     tabbedPane->addTab(title, gridPane.get());

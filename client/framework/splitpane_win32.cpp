@@ -120,7 +120,7 @@ void SplitPane::saveState(Message& state) {
 
 SplitPane* createSplitPane(IBase* parent) {
     SplitPane* pane = new SplitPane;
-    pane->window = createPaneWindow(parent, pane, false);
+    pane->window = createPaneWindow(parent, pane);
     if (pane->window) {
         pane->window->show(true);
         pane->persistence = createPersistentDependence(pane, pane);

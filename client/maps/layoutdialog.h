@@ -13,6 +13,8 @@
 
 #include <stdint.h>
 
+class IEvent;
+
 class AMirror;
 class ButtonBar;
 class ClientSession;
@@ -57,7 +59,7 @@ private:
     void tick();
     void apply();
     // The window went: nothing more runs, and what it held goes.
-    void onDestroyed();
+    void onDestroyed(IEvent* event);
 
     RefPtr<ClientSession> session;
     RefPtr<NetworkMapEditor> editor;

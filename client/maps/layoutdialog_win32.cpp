@@ -80,17 +80,10 @@ LayoutDialog* LayoutDialog::open(ClientSession* session, NetworkMapEditor* edito
                                      new FunctionListener([raw](IEvent*) { raw->start(true); }));
     dialog->subscriptions->subscribe(dialog->buttons->getClickEvent(cancelItem),
                                      new FunctionListener([raw](IEvent*) { raw->cancel(); }));
-    // The hook holds the dialog while the frame lives; however the window
-    // goes (Cancel, the close box, its owner closing), the pending tick goes
-    // first and nothing is applied.
-    RefPtr<LayoutDialog> held = dialog;
-    frame->setMessageHook([held](UINT message, WPARAM, LPARAM, LRESULT*) {
-        if (message == WM_CLOSE || message == WM_DESTROY)
-            held->timer = nullptr;
-        if (message == WM_DESTROY)
-            held->onDestroyed();
-        return false;
-    });
+    // However the window goes (Cancel, the close box, its owner closing),
+    // the pending tick goes first and nothing is applied.
+    dialog->subscriptions->subscribe(frame->getWindow()->getDestroyEvent(), raw, &LayoutDialog::onDestroyed);
+    frame->holdUntilDestroyed(dialog);
 
     // Beside the map; the window registry puts it where it was last.
     IWindow* window = frame->getWindow();
@@ -99,7 +92,7 @@ LayoutDialog* LayoutDialog::open(ClientSession* session, NetworkMapEditor* edito
     window->show(true);
     if (startAtOnce)
         dialog->start(false);
-    // The frame's hook holds it.
+    // The frame holds it.
     return dialog.get();
 }
 
@@ -180,12 +173,12 @@ void LayoutDialog::cancel() {
         frame->getWindow()->post(WM_CLOSE, 0, 0);
 }
 
-void LayoutDialog::onDestroyed() {
+void LayoutDialog::onDestroyed(IEvent*) {
     timer = nullptr;
     run = nullptr;
     editor = nullptr;
     subscriptions = nullptr;
-    // The frame holds this dialog through its hook; the window keeps the
-    // frame until its last message.
+    // The frame holds this dialog until it is destroyed; the window keeps
+    // the frame until its last message.
     frame = nullptr;
 }

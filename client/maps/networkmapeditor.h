@@ -268,7 +268,7 @@ private:
         bool onContextMenu(bool fromKeyboard) override;
         bool onSetCursor(bool overClient) override;
         bool onWantKeys(const KeyInput* pending, DialogKeys* wants) override;
-        bool onScroll(bool vertical, int code) override;
+        bool onScroll(bool vertical, ScrollRequest request) override;
 
     private:
         NetworkMapEditor* editor;
@@ -288,7 +288,7 @@ private:
     // position is kept within the new extent meanwhile.
     void fitScrollBarsAfterPaint();
     void applyScrollBars();
-    void onScrollBar(bool vertical, int code);
+    void onScrollBar(bool vertical, ScrollRequest request);
     // scrollBy on one axis, answering the distance actually scrolled.
     int scrollByAxis(int delta, bool vertical, bool quiet);
     void scrollPixels(int dx, int dy);

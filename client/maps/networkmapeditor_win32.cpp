@@ -570,38 +570,34 @@ void NetworkMapEditor::centreAt(const Point& mapPoint) {
     scrollByAxis(wanted.y - scroll.y, true, false);
 }
 
-void NetworkMapEditor::onScrollBar(bool vertical, int code) {
+void NetworkMapEditor::onScrollBar(bool vertical, ScrollRequest request) {
     if (!canvas || !mapDrawer)
         return;
-    SCROLLINFO info = {};
-    info.cbSize = sizeof info;
-    info.fMask = SIF_ALL;
-    GetScrollInfo(canvas->getHandle(), vertical ? SB_VERT : SB_HORZ, &info);
     Point extent = mapDrawer->isLoading() ? Point() : mapDrawer->getExtent();
     int position = vertical ? mapDrawer->getScroll().y : mapDrawer->getScroll().x;
     int visible = vertical ? visibleSize.y : visibleSize.x;
     int delta = 0;
-    switch (code) {
-    case SB_LINEUP:
+    switch (request) {
+    case ScrollRequest::lineBack:
         delta = -lineStep;
         break;
-    case SB_LINEDOWN:
+    case ScrollRequest::lineOn:
         delta = lineStep;
         break;
-    case SB_PAGEUP:
+    case ScrollRequest::pageBack:
         delta = -visible;
         break;
-    case SB_PAGEDOWN:
+    case ScrollRequest::pageOn:
         delta = visible;
         break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION:
-        delta = info.nTrackPos - position;
+    case ScrollRequest::thumbTrack:
+    case ScrollRequest::thumbPosition:
+        delta = (vertical ? canvas->getVTrackPos() : canvas->getHTrackPos()) - position;
         break;
-    case SB_TOP:
+    case ScrollRequest::start:
         delta = -position;
         break;
-    case SB_BOTTOM:
+    case ScrollRequest::end:
         delta = (vertical ? extent.y : extent.x) - visible - position;
         break;
     default:
@@ -835,8 +831,8 @@ bool NetworkMapEditor::CanvasPart::onWantKeys(const KeyInput* pending, DialogKey
     return true;
 }
 
-bool NetworkMapEditor::CanvasPart::onScroll(bool vertical, int code) {
-    editor->onScrollBar(vertical, code);
+bool NetworkMapEditor::CanvasPart::onScroll(bool vertical, ScrollRequest request) {
+    editor->onScrollBar(vertical, request);
     return true;
 }
 

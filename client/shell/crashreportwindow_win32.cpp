@@ -103,8 +103,7 @@ TopWindow* openCrashReportWindow(const CrashReportStart& start) {
     state->subscriptions->subscribe(buttons->getClickEvent(closeItem),
                                     new FunctionListener([window](IEvent*) { window->post(WM_CLOSE, 0, 0); }));
     state->subscriptions->subscribe(window->getDestroyEvent(), new FunctionListener([](IEvent*) { PostQuitMessage(0); }));
-    // The hook holds the window's state for as long as the frame lives.
-    frame->setMessageHook([state](UINT, WPARAM, LPARAM, LRESULT*) { return false; });
+    frame->holdUntilDestroyed(state);
 
     Point size = frame->getPreferredSize(naturalSizeLimit, naturalSizeLimit);
     Point outer = window->adjustRect(size);

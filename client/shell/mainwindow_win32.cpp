@@ -102,6 +102,8 @@ void releaseShellMainWindow() {
     processMainWindow = nullptr;
     if (!main)
         return;
+    if (main->frame)
+        main->frame->setInput(nullptr);
     if (main->control)
         main->control->stop();
     // SessionControl holds its view: the cycle ends here.
@@ -115,6 +117,8 @@ MainWindow::MainWindow()
       hidden(false), active(true), frameGone(false) {}
 
 MainWindow::~MainWindow() {
+    if (frame)
+        frame->setInput(nullptr);
     subscriptions = nullptr;
     delete settings;
 }
@@ -139,12 +143,8 @@ MainWindow* MainWindow::open(MainWindowStart& start, int showMode) {
         return nullptr;
     processMainWindow = main;
     MainWindow* raw = main;
-    main->frame->setMessageHook([raw](UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-        if (processMainWindow != raw)
-            return false;
-        RefPtr<MainWindow> hold = raw;
-        return raw->dispatchInput(message, wParam, lParam, result);
-    });
+    // Until the process lets go of the main window (releaseShellMainWindow).
+    main->frame->setInput(raw);
     main->subscriptions->subscribe(window->getDestroyEvent(),
                                    new FunctionListener([raw](IEvent*) { raw->onFrameDestroyed(); }));
     main->windowSettings = createWindowSettings();

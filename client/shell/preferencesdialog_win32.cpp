@@ -76,7 +76,6 @@ TopWindow* createPreferencesDialog(IBase* owner, ClientPreferences* preferences,
     }));
     state->subscriptions->subscribe(buttons->getClickEvent(cancelItem),
                                     new FunctionListener([window](IEvent*) { window->post(WM_CLOSE, 0, 0); }));
-    // The hook holds the form's state for as long as the frame lives.
-    frame->setMessageHook([state](UINT, WPARAM, LPARAM, LRESULT*) { return false; });
+    frame->holdUntilDestroyed(state);
     return frame;
 }

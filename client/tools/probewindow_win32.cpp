@@ -20,7 +20,7 @@ ProbeWindow::ProbeWindow(ClientSession* session, const char* title, int formColu
     : session(session), subscriptions(createSubscriptionList()) {
     frame = createTopWindow(nullptr, title, nullptr, 0, 0, true, Point());
     RefPtr<BorderPane> upper = createBorderPane(frame.get());
-    grid = createGridPane(upper.get(), 6, 6, false);
+    grid = createGridPane(upper.get(), GridPaneArgs().gaps(6, 6));
     grid->setColumns(formColumns);
     upper->setTop(grid.get());
     buttons = createRunButtons(upper.get(), false,

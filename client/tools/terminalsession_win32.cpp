@@ -18,12 +18,26 @@
 #include "gui/terminalview.h"
 #include "gui/topwindow.h"
 #include "gui/window.h"
+#include "gui/windowinput.h"
 #include "gui/windowsettings.h"
 #include "net/pendingreply.h"
 
 namespace {
 
 const char* const kindNames[] = {"Terminal", "Telnet", "SSH", "MAC Telnet"};
+
+// Escape belongs to the device: the dialog keys leave every key press to
+// the view.
+class EveryKeyToView : public WindowInput {
+public:
+    EveryKeyToView() : WindowInput(false) {}
+    bool onWantKeys(const KeyInput*, DialogKeys* wants) override {
+        wants->thisKey = true;
+        return true;
+    }
+};
+
+EveryKeyToView everyKeyToView;
 
 }  // namespace
 
@@ -49,13 +63,7 @@ TerminalSession::TerminalSession(ClientSession* session, Device* device, uint32_
     view = createTerminalView(frame.get());
     if (view)
         frame->setCenter(view.get());
-    // Escape belongs to the device: the dialog keys leave it to the view.
-    frame->setMessageHook([](UINT message, WPARAM, LPARAM, LRESULT* result) {
-        if (message != WM_GETDLGCODE)
-            return false;
-        *result = DLGC_WANTALLKEYS;
-        return true;
-    });
+    frame->setInput(&everyKeyToView);
     if (IWindow* window = frame->getWindow()) {
         subscriptions->subscribe(window->getDestroyEvent(), this, &TerminalSession::onDestroyed);
         subscriptions->subscribe(window->getFocusEvent(), this, &TerminalSession::onFocus);

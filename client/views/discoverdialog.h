@@ -12,6 +12,8 @@
 
 #include <stdint.h>
 
+class IEvent;
+
 class ButtonBar;
 class ClientSession;
 class DiscoverInfo;
@@ -45,6 +47,8 @@ public:
 
 private:
     DiscoverDialog();
+    // The window went: what it held goes.
+    void onDestroyed(IEvent* event);
 
     RefPtr<ClientSession> session;
     RefPtr<NetworkMapEditor> editor;

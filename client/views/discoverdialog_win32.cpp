@@ -129,16 +129,8 @@ DiscoverDialog* DiscoverDialog::open(ClientSession* session, NetworkMapEditor* e
                                      new FunctionListener([raw](IEvent*) { raw->discover(); }));
     dialog->subscriptions->subscribe(dialog->buttons->getClickEvent(cancelItem),
                                      new FunctionListener([window](IEvent*) { window->post(WM_CLOSE, 0, 0); }));
-    // The hook holds the dialog while the frame lives.
-    RefPtr<DiscoverDialog> held = dialog;
-    frame->setMessageHook([held](UINT message, WPARAM, LPARAM, LRESULT*) {
-        if (message == WM_DESTROY) {
-            held->editor = nullptr;
-            held->subscriptions = nullptr;
-            held->frame = nullptr;
-        }
-        return false;
-    });
+    dialog->subscriptions->subscribe(window->getDestroyEvent(), raw, &DiscoverDialog::onDestroyed);
+    frame->holdUntilDestroyed(dialog);
 
     Point size = frame->getPreferredSize(-1, -1);
     Point origin = editor->canvasWindow() ? editor->canvasWindow()->clientToScreen(Point(40, 40)) : Point(40, 40);
@@ -149,6 +141,13 @@ DiscoverDialog* DiscoverDialog::open(ClientSession* session, NetworkMapEditor* e
 
 DiscoverDialog::DiscoverDialog() = default;
 DiscoverDialog::~DiscoverDialog() = default;
+
+void DiscoverDialog::onDestroyed(IEvent*) {
+    editor = nullptr;
+    subscriptions = nullptr;
+    // The frame holds this dialog until it is destroyed.
+    frame = nullptr;
+}
 
 IBase* DiscoverDialog::getIface(uint32_t number) {
     if (number == windowInterface && frame)

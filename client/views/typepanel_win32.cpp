@@ -24,6 +24,7 @@
 #include "gui/buttonbar.h"
 #include "gui/cellfactories.h"
 #include "gui/menu.h"
+#include "gui/resourcecache.h"
 #include "gui/table.h"
 #include "gui/window.h"
 #include "map.h"
@@ -31,17 +32,41 @@
 
 namespace {
 
+enum : int {
+    iconUndo = 2001,
+    iconRedo = 2002,
+    iconUndoGrey = 2025,
+    iconRedoGrey = 2026,
+    iconFiles = 2046,
+    iconLog = 2047,
+    iconService = 2049,
+    iconOtherEntry = 2116
+};
+
 // Never listed, whatever their kind.
 bool isHiddenId(uint32_t id) {
     return id >= 74 && id <= 77;
 }
 
-// One row: the object it stands for and the row of its kind's entry.
+// The picture of a root-list entry by the type of its objects.
+int entryPicture(const string& type) {
+    if (type == "Log Entry")
+        return iconLog;
+    if (type == "File")
+        return iconFiles;
+    if (type == "Service")
+        return iconService;
+    return iconOtherEntry;
+}
+
+// One row: the object it stands for and the row of its kind's entry; a
+// root-list entry has its picture.
 class ContentsRow : public BaseObject {
 public:
     const char* getTypeName() const override { return "Contents Row"; }
     RefPtr<BaseObject> source;
     uint32_t parent = noId;
+    int picture = 0;
 };
 
 // The root list's entries, then the panels, maps, address lists and charts,
@@ -75,6 +100,15 @@ public:
         return nullptr;
     }
     uint32_t getParentId(BaseObject* item) override { return static_cast<ContentsRow*>(item)->parent; }
+    // The resource cache keeps the pictures for the life of the process.
+    Icon* getIcon(BaseObject* item) override {
+        int picture = static_cast<ContentsRow*>(item)->picture;
+        return picture ? getResourceCache()->getIcon(picture) : nullptr;
+    }
+    Bitmap* getBitmap(BaseObject* item) override {
+        int picture = static_cast<ContentsRow*>(item)->picture;
+        return picture ? getResourceCache()->getMenuBitmap(picture) : nullptr;
+    }
     RefCounted* subscribe(const EnumCallback& callback) override { return listeners->connect(callback); }
 
 private:
@@ -88,12 +122,13 @@ private:
         return !isHiddenId(object->id) && getContentTypeRegistry()->isListed(type);
     }
 
-    void add(BaseObject* source, uint32_t id, uint32_t parent) {
+    void add(BaseObject* source, uint32_t id, uint32_t parent, int picture) {
         RefPtr<ContentsRow> row = new ContentsRow;
         row->id = id;
         row->name = source->name;
         row->source = source;
         row->parent = parent;
+        row->picture = picture;
         fresh[id] = row;
         freshOrder.push_back(id);
     }
@@ -109,7 +144,7 @@ private:
                 if (!listed(entry, type))
                     continue;
                 entryOf[type] = entry->id;
-                add(entry, entry->id, BaseObject::noId);
+                add(entry, entry->id, BaseObject::noId, entryPicture(type));
             }
         for (size_t kind = 0; kind < kinds.size(); ++kind) {
             AMirror* mirror = kinds[kind].get();
@@ -123,7 +158,7 @@ private:
                 auto known = ids.find(key);
                 uint32_t id = known != ids.end() ? known->value : nextId++;
                 ids[key] = id;
-                add(object, id, kindParent(kind, entryOf));
+                add(object, id, kindParent(kind, entryOf), 0);
             }
         }
         rows.swap(fresh);
@@ -180,8 +215,9 @@ TypePanel::TypePanel(ClientSession* session, IWindow* parent)
     }
 
     ButtonBar* bar = getTable()->getMainBar();
-    bar->addItem(buttonUndo, "Undo", nullptr, nullptr, "Nothing to undo");
-    bar->addItem(buttonRedo, "Redo", nullptr, nullptr, "Nothing to redo");
+    ResourceCache* pictures = getResourceCache();
+    bar->addIconItem(buttonUndo, "Nothing to undo", pictures->getIcon(iconUndo), pictures->getIcon(iconUndoGrey));
+    bar->addIconItem(buttonRedo, "Nothing to redo", pictures->getIcon(iconRedo), pictures->getIcon(iconRedoGrey));
     bar->addSpacer(502);
     bar->addItem(buttonSettings, "Settings", nullptr, nullptr, "Server settings");
     bar->addSpacer(504);

@@ -12,6 +12,7 @@
 #include "base/event.h"
 #include "base/function.h"
 #include "base/message.h"
+#include "gui/windowinput.h"
 #include "refcounted.h"
 #include "refptr.h"
 #include "text.h"
@@ -86,9 +87,21 @@ protected:
     void showError(const string& text);
 
 private:
+    // The frame's input: on activation the page shown takes the focus.
+    class FrameInput : public WindowInput {
+    public:
+        explicit FrameInput(Wizard* wizard) : WindowInput(false), wizard(wizard) {}
+        bool onActivate(bool active, bool minimized) override;
+
+    private:
+        Wizard* wizard;
+    };
+
     void focusPage();
     void onButton(ButtonBarClick* event);
     void onDestroyed(IEvent* event);
+
+    FrameInput frameInput{this};
 
     RefPtr<TopWindow> top;
     RefPtr<SubscriptionList> subscriptions;

@@ -36,12 +36,7 @@ Wizard::Wizard(IBase* owner, const string& title) : subscriptions(createSubscrip
     buttons->setDefaultId(buttonNext);
     buttons->setCancelId(buttonCancel);
     body->setBottom(buttons.get());
-    // On activation the page shown takes the keyboard focus.
-    top->setMessageHook([this](UINT message, WPARAM wParam, LPARAM, LRESULT*) {
-        if (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE)
-            focusPage();
-        return false;
-    });
+    top->setInput(&frameInput);
     status = createStatusBar(top.get());
     status->addTextField(0);
     status->setText(0, string());
@@ -52,9 +47,15 @@ Wizard::~Wizard() {
     subscriptions = nullptr;
     if (!top)
         return;
-    top->setMessageHook(MessageHook());
+    top->setInput(nullptr);
     if (IWindow* window = top->getWindow())
         window->destroy();
+}
+
+bool Wizard::FrameInput::onActivate(bool active, bool) {
+    if (active)
+        wizard->focusPage();
+    return false;
 }
 
 IBase* Wizard::getIface(uint32_t number) {

@@ -17,7 +17,7 @@
 class Board : public WindowOwner {
 public:
     explicit Board(IBase* parent) {
-        window = createPaneWindow(parent, this, false);
+        window = createPaneWindow(parent, this);
         if (window)
             window->show(true);
     }

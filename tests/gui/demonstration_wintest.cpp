@@ -106,7 +106,7 @@ struct Demonstration {
         add(tools, "BUTTON", "Open", WS_TABSTOP | BS_PUSHBUTTON, Point(72, 24));
         IWindow* actions = add(tools, "BUTTON", "Actions...", WS_TABSTOP | BS_PUSHBUTTON, Point(72, 24));
         lamps = new LampView(frame);
-        form = createGridPane(frame, 6, 6, false);
+        form = createGridPane(frame, GridPaneArgs().gaps(6, 6));
         form->setColumns(2);
         const char* const fields[][2] = {{"Name:", "router-1"}, {"Address:", "10.0.0.1"}, {"Kind:", "Router"}};
         for (const auto& field : fields) {

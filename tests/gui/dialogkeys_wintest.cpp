@@ -10,6 +10,7 @@
 #include "gui/mainwindow.h"
 #include "gui/panes.h"
 #include "gui/topwindow.h"
+#include "gui/windowinput.h"
 
 #include "guiinput.h"
 #include "recordingowner.h"
@@ -64,30 +65,37 @@ private:
     } tabs{this};
 };
 
-// A shown, active frame whose controls sit in one column.
-struct Dialog {
+// A shown, active frame whose controls sit in one column; its input notes
+// what the frame was asked (WM_CLOSE, EM_UNDO, EM_REDO).
+struct Dialog : WindowInput {
     RefPtr<TopWindow> frame;
     RefPtr<GridPane> column;
     std::vector<RefPtr<RecordingOwner>> owners;
-    std::vector<UINT> hooked;
+    std::vector<UINT> asked;
     bool keepOpen = false;
     LRESULT undoAnswer = 0;
 
-    explicit Dialog(const char* title, const Rect& rect = Rect(60, 60, 420, 400)) {
+    explicit Dialog(const char* title, const Rect& rect = Rect(60, 60, 420, 400)) : WindowInput(false) {
         frame = createTopWindow(nullptr, title, nullptr, 4, 4, true, Point());
-        column = createGridPane(frame, 2, 2, false);
+        column = createGridPane(frame, GridPaneArgs().gaps(2, 2));
         frame->setCenter(column);
-        frame->setMessageHook([this](UINT message, WPARAM, LPARAM, LRESULT* result) {
-            hooked.push_back(message);
-            if (message == EM_UNDO || message == EM_REDO) {
-                *result = undoAnswer;
-                return undoAnswer != 0;
-            }
-            return message == WM_CLOSE && keepOpen;
-        });
+        frame->setInput(this);
         frame->getWindow()->setRect(nullptr, rect, 0);
     }
-    ~Dialog() {
+    bool onClose() override {
+        asked.push_back(WM_CLOSE);
+        return keepOpen;
+    }
+    bool onUndo() override {
+        asked.push_back(EM_UNDO);
+        return undoAnswer != 0;
+    }
+    bool onRedo() override {
+        asked.push_back(EM_REDO);
+        return undoAnswer != 0;
+    }
+    ~Dialog() override {
+        frame->setInput(nullptr);
         if (IWindow* window = frame->getWindow())
             window->destroy();
     }
@@ -104,8 +112,8 @@ struct Dialog {
         SetForegroundWindow(window->getHandle());
         parkMouse();
     }
-    bool sawHooked(UINT message) const {
-        for (UINT seen : hooked) {
+    bool sawAsked(UINT message) const {
+        for (UINT seen : asked) {
             if (seen == message)
                 return true;
         }
@@ -208,8 +216,8 @@ TEST_CASE("Escape closes a secondary window through WM_CLOSE, and never the main
         dialog.show();
         dialog.keepOpen = true;
         pressKey(VK_ESCAPE);
-        // Asked, not destroyed: its hook kept it open.
-        CHECK(dialog.sawHooked(WM_CLOSE));
+        // Asked, not destroyed: its input kept it open.
+        CHECK(dialog.sawAsked(WM_CLOSE));
         CHECK(dialog.frame->getWindow()->getHandle() != nullptr);
         dialog.keepOpen = false;
         pressKey(VK_ESCAPE);
@@ -222,7 +230,7 @@ TEST_CASE("Escape closes a secondary window through WM_CLOSE, and never the main
     REQUIRE(pumpUntil([&] { return edit->hasFocus(); }));
     main.owners[0]->messages.clear();
     pressKey(VK_ESCAPE);
-    CHECK_FALSE(main.sawHooked(WM_CLOSE));
+    CHECK_FALSE(main.sawAsked(WM_CLOSE));
     CHECK(main.frame->getWindow()->getHandle() != nullptr);
     // Consumed: the edit never saw the Escape.
     CHECK_FALSE(main.owners[0]->saw(WM_CHAR));
@@ -238,7 +246,7 @@ TEST_CASE("Ctrl+F4 in the main window asks it to close and never destroys it") {
     REQUIRE(pumpUntil([&] { return edit->hasFocus(); }));
     main.keepOpen = true;
     pressKey(VK_F4, {VK_CONTROL});
-    CHECK(main.sawHooked(WM_CLOSE));
+    CHECK(main.sawAsked(WM_CLOSE));
     CHECK(main.frame->getWindow()->getHandle() != nullptr);
     CHECK(getMainWindow() == main.frame->getWindow());
     setMainWindow(nullptr);
@@ -251,7 +259,7 @@ TEST_CASE("Ctrl+F4 asks a window to close; it decides") {
     dialog.show();
     dialog.keepOpen = true;
     pressKey(VK_F4, {VK_CONTROL});
-    CHECK(dialog.sawHooked(WM_CLOSE));
+    CHECK(dialog.sawAsked(WM_CLOSE));
     CHECK(dialog.frame->getWindow()->getHandle() != nullptr);
     dialog.keepOpen = false;
     pressKey(VK_F4, {VK_CONTROL});
@@ -277,7 +285,7 @@ TEST_CASE("Enter and Escape press the default and cancel buttons of a button bar
     CHECK(plain->defaults == 0);
     pressKey(VK_ESCAPE);
     CHECK(buttons->cancels == 1);
-    CHECK_FALSE(dialog.sawHooked(WM_CLOSE));
+    CHECK_FALSE(dialog.sawAsked(WM_CLOSE));
     CHECK(dialog.frame->getWindow()->getHandle() != nullptr);
 
     // Without a default button Enter goes on to the control.
@@ -300,10 +308,10 @@ TEST_CASE("Ctrl+Z reaches the edit field; elsewhere it is the window's undo when
     pressKey('Z', {VK_CONTROL});
     CHECK(edit->getText() == "");
     // The frame was not asked: the edit undid its own typing.
-    CHECK_FALSE(dialog.sawHooked(EM_UNDO));
+    CHECK_FALSE(dialog.sawAsked(EM_UNDO));
     // Ctrl+Y in an edit goes to the edit too (which has no redo).
     pressKey('Y', {VK_CONTROL});
-    CHECK_FALSE(dialog.sawHooked(EM_REDO));
+    CHECK_FALSE(dialog.sawAsked(EM_REDO));
 
     // On a button: the frame's undo, consumed only when it answers.
     button->setFocus();
@@ -311,17 +319,17 @@ TEST_CASE("Ctrl+Z reaches the edit field; elsewhere it is the window's undo when
     buttonOwner->messages.clear();
     dialog.undoAnswer = 1;
     pressKey('Z', {VK_CONTROL});
-    CHECK(dialog.sawHooked(EM_UNDO));
+    CHECK(dialog.sawAsked(EM_UNDO));
     size_t keyDowns = 0;
     for (UINT message : buttonOwner->messages)
         keyDowns += message == WM_KEYDOWN;
     // Only the Ctrl key itself arrived.
     CHECK(keyDowns == 1);
     dialog.undoAnswer = 0;
-    dialog.hooked.clear();
+    dialog.asked.clear();
     buttonOwner->messages.clear();
     pressKey('Y', {VK_CONTROL});
-    CHECK(dialog.sawHooked(EM_REDO));
+    CHECK(dialog.sawAsked(EM_REDO));
     keyDowns = 0;
     for (UINT message : buttonOwner->messages)
         keyDowns += message == WM_KEYDOWN;

@@ -108,7 +108,7 @@ TEST_CASE("Flow, grid and pair panes take the children created in them; the grid
     CHECK(row[0]->getWindow()->getRect() == Rect(170, 5, 210, 25));
     CHECK(row[2]->getWindow()->getRect() == Rect(260, 5, 300, 25));
 
-    RefPtr<GridPane> grid = createGridPane(top, 5, 2, false);
+    RefPtr<GridPane> grid = createGridPane(top, GridPaneArgs().gaps(5, 2));
     grid->setColumns(2);
     std::vector<RefPtr<RecordingOwner>> cells;
     for (int i = 0; i < 5; ++i)

@@ -1,17 +1,20 @@
 // The top-level frame: its class and style, the default icon, closing on
-// WM_CLOSE (unless its hook keeps it), the initial size and full screen.
+// WM_CLOSE (unless its input keeps it), the input and the object it holds,
+// the initial size and full screen.
 
 #include "gui/win32.h"
 
 #include "gui/drawingobjects.h"
 #include "gui/topwindow.h"
 #include "gui/window.h"
+#include "gui/windowinput.h"
 
 #include "guiinput.h"
 #include "recordingowner.h"
 
 #include <doctest/doctest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -25,6 +28,32 @@ struct FreshDefaultIcon {
 HICON shownIcon(IWindow* window) {
     return HICON(window->send(WM_GETICON, ICON_SMALL, 0));
 }
+
+// Notes the calls the frame passes on; keeps the frame open while asked to.
+struct FrameInput : WindowInput {
+    FrameInput() : WindowInput(false) {}
+    bool onClose() override {
+        calls.push_back("close");
+        return keepOpen;
+    }
+    bool onChar(uint32_t character) override {
+        calls.push_back("char " + std::to_string(character));
+        return true;
+    }
+    bool onKeyDown(const KeyInput& key) override {
+        calls.push_back("key " + std::to_string(key.key));
+        return true;
+    }
+    std::vector<std::string> calls;
+    bool keepOpen = true;
+};
+
+// Tells when it goes.
+struct Held : RefCounted {
+    explicit Held(bool* gone) : gone(gone) {}
+    ~Held() override { *gone = true; }
+    bool* gone;
+};
 
 }  // namespace
 
@@ -77,30 +106,24 @@ TEST_CASE("The first frame made with an icon sets the default icon; frames witho
         frame->getWindow()->destroy();
 }
 
-TEST_CASE("WM_CLOSE destroys the frame unless its hook keeps it; the hook sees what the frame leaves") {
+TEST_CASE("WM_CLOSE destroys the frame unless its input keeps it; the input gets what the frame leaves") {
     GuiTestSession session;
     RefPtr<TopWindow> frame = createTopWindow(nullptr, "closing", nullptr, 0, 0, true, Point(300, 200));
     IWindow* window = frame->getWindow();
-    std::vector<UINT> hooked;
-    bool keepOpen = true;
-    frame->setMessageHook([&](UINT message, WPARAM, LPARAM, LRESULT* result) {
-        hooked.push_back(message);
-        if (message == WM_USER + 3) {
-            *result = 33;
-            return true;
-        }
-        return message == WM_CLOSE && keepOpen;
-    });
-    CHECK(window->send(WM_USER + 3, 0, 0) == 33);
+    FrameInput input;
+    frame->setInput(&input);
+    bool heldGone = false;
+    frame->holdUntilDestroyed(new Held(&heldGone));
+    window->send(WM_CHAR, 'x', 0);
     window->send(WM_CLOSE, 0, 0);
+    CHECK(input.calls == std::vector<std::string>{"char 120", "close"});
     CHECK(window->getHandle() != nullptr);
-    keepOpen = false;
+    CHECK_FALSE(heldGone);
+    input.keepOpen = false;
     window->send(WM_CLOSE, 0, 0);
     CHECK(window->getHandle() == nullptr);
-    bool sawDestroy = false;
-    for (UINT message : hooked)
-        sawDestroy = sawDestroy || message == WM_DESTROY;
-    CHECK(sawDestroy);
+    // What the frame held went with its window, though the frame lives on.
+    CHECK(heldGone);
     // The frame lives on, inert.
     frame->layout();
     CHECK(frame->getPreferredSize(-1, -1) == Point(300, 200));
@@ -135,18 +158,12 @@ TEST_CASE("F11 takes a resizable frame to full screen and back; a dialog frame l
     CHECK(window->getRect() == before);
 
     RefPtr<TopWindow> dialog = createTopWindow(nullptr, "dialog", nullptr, 0, 0, false, Point());
-    LRESULT answer = -1;
-    dialog->setMessageHook([&](UINT message, WPARAM wParam, LPARAM, LRESULT* result) {
-        if (message == WM_KEYDOWN && wParam == VK_F11) {
-            *result = 5;
-            return true;
-        }
-        return false;
-    });
+    FrameInput input;
+    dialog->setInput(&input);
     uint32_t dialogStyle = dialog->getWindow()->getStyle();
-    answer = dialog->getWindow()->send(WM_KEYDOWN, VK_F11, 0);
-    // Not the frame's: its hook got the key.
-    CHECK(answer == 5);
+    dialog->getWindow()->send(WM_KEYDOWN, VK_F11, 0);
+    // Not the frame's: its input got the key.
+    CHECK(input.calls == std::vector<std::string>{"key " + std::to_string(VK_F11)});
     CHECK_FALSE(dialog->isFullScreen());
     CHECK(dialog->getWindow()->getStyle() == dialogStyle);
     dialog->getWindow()->destroy();

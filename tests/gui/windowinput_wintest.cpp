@@ -42,8 +42,10 @@ public:
         wants->thisKey = pending && pending->key == VK_TAB;
         return note(pending ? "keys " + std::to_string(pending->key) : "keys");
     }
-    bool onScroll(bool vertical, int code) override {
-        return note(std::string(vertical ? "vscroll " : "hscroll ") + std::to_string(code));
+    bool onScroll(bool vertical, ScrollRequest request) override {
+        static const char* const names[] = {"line back", "line on", "page back", "page on", "thumb position",
+                                            "thumb track", "start", "end", "end scroll", "other"};
+        return note(std::string(vertical ? "vscroll " : "hscroll ") + names[int(request)]);
     }
     bool onSize(Point size) override { return note("size " + std::to_string(size.x) + "x" + std::to_string(size.y)); }
     bool onMinimized() override { return note("minimized"); }
@@ -112,8 +114,17 @@ TEST_CASE("Window messages reach the typed handler they name, decoded, and the a
         // Only a key press is asked about.
         {WM_GETDLGCODE, 0, LPARAM(&letter), {"keys"}, DLGC_WANTARROWS},
         {WM_GETDLGCODE, 0, 0, {"keys"}, DLGC_WANTARROWS},
-        {WM_HSCROLL, MAKEWPARAM(SB_PAGERIGHT, 0), 0, {"hscroll " + std::to_string(SB_PAGERIGHT)}, 0},
-        {WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 77), 0, {"vscroll " + std::to_string(SB_THUMBTRACK)}, 0},
+        // The scroll bars' requests, whichever bar.
+        {WM_HSCROLL, MAKEWPARAM(SB_PAGERIGHT, 0), 0, {"hscroll page on"}, 0},
+        {WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 77), 0, {"vscroll thumb track"}, 0},
+        {WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 77), 0, {"vscroll thumb position"}, 0},
+        {WM_HSCROLL, MAKEWPARAM(SB_LINELEFT, 0), 0, {"hscroll line back"}, 0},
+        {WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0, {"vscroll line on"}, 0},
+        {WM_VSCROLL, MAKEWPARAM(SB_PAGEUP, 0), 0, {"vscroll page back"}, 0},
+        {WM_HSCROLL, MAKEWPARAM(SB_LEFT, 0), 0, {"hscroll start"}, 0},
+        {WM_VSCROLL, MAKEWPARAM(SB_BOTTOM, 0), 0, {"vscroll end"}, 0},
+        {WM_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), 0, {"vscroll end scroll"}, 0},
+        {WM_VSCROLL, MAKEWPARAM(99, 0), 0, {"vscroll other"}, 0},
         {WM_SIZE, SIZE_RESTORED, MAKELPARAM(640, 480), {"size 640x480"}, 0},
         // A minimized window: onMinimized, and onSize only when it is not taken.
         {WM_SIZE, SIZE_MINIMIZED, 0, {"minimized"}, 0},
@@ -121,8 +132,9 @@ TEST_CASE("Window messages reach the typed handler they name, decoded, and the a
         {WM_ACTIVATE, MAKEWPARAM(WA_CLICKACTIVE, 0), 0, {"activate on"}, 0},
         {WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 1), 0, {"activate off minimized"}, 0},
         {WM_ACTIVATEAPP, FALSE, 0, {"program off"}, 0},
-        {EM_UNDO, 0, 0, {"undo"}, 0},
-        {EM_REDO, 0, 0, {"redo"}, 0},
+        // Done: the dialog keys take the key press as consumed.
+        {EM_UNDO, 0, 0, {"undo"}, TRUE},
+        {EM_REDO, 0, 0, {"redo"}, TRUE},
         {trayCallbackMessage, 0, WM_LBUTTONDBLCLK, {"tray double"}, 0},
         {trayCallbackMessage, 0, NIN_BALLOONUSERCLICK, {"tray balloon"}, 0},
         {trayCallbackMessage, 0, WM_RBUTTONUP, {"tray other"}, 0},

@@ -1,0 +1,55 @@
+#pragma once
+// The preview of a font file of the server's store: the file is read
+// through the session's file store and added to the font manager, then one
+// line is drawn per size (8 to 72 points): the size, a blank and a pangram
+// with every letter and digit, each line below the one before by its own
+// height. Until the font is there it says "No preview". Its value is the
+// file's id (u32, -1: none).
+
+#include "base/event.h"
+#include "client/framework/fieldcanvas.h"
+#include "refptr.h"
+
+#include <stdint.h>
+
+class ClientSession;
+class EventListener;
+class FontFace;
+class FontManager;
+struct FileTransferEvent;
+
+class FontPreview : public FieldCanvasControl {
+public:
+    // The sizes in points and the text after each.
+    static const unsigned sizes[14];
+    static const char* const pangram;
+
+    // Null fonts: the session's manager, else one of the machine's fonts.
+    FontPreview(IBase* parent, ClientSession* session, FontManager* fonts = nullptr);
+    ~FontPreview() override;
+
+    void setEnabled(bool) override {}
+    void load(const void* value) override;
+    void store(void* value) override;
+
+    // Starts reading the file (-1: none); a read still running is given up.
+    void setFile(uint32_t fileId);
+    // The font is loaded and drawn.
+    bool isLoaded() const { return face.get() != nullptr; }
+    // The read ended without a font.
+    bool hasFailed() const { return failed; }
+    Point getPreferredSize(int maxWidth, int maxHeight) override;
+
+private:
+    void onRead(FileTransferEvent* event);
+    void stopRead();
+    void onPaint(HDC given) override;
+
+    RefPtr<ClientSession> session;
+    RefPtr<FontManager> fonts;
+    RefPtr<EventListener> listener;
+    RefPtr<FontFace> face;
+    uint32_t fileId = 0xFFFFFFFF;
+    uint32_t reading = 0xFFFFFFFF;
+    bool failed = false;
+};

@@ -17,6 +17,7 @@ class BaseObject;
 class ClientSession;
 class Device;
 class IBase;
+class IDropHandler;
 class Link;
 class NetworkMap;
 class NetworkMapElement;
@@ -68,6 +69,9 @@ public:
     // interface) made in `parent`, or null.
     virtual IBase* createLinkChart(ClientSession* session, IBase* parent, Link* link) { return nullptr; }
     virtual IBase* createDeviceChart(ClientSession* session, IBase* parent, Device* device) { return nullptr; }
+    // What takes files dropped on the map shown by `editor` (a
+    // NetworkMapEditor): a new handler (count 0), or null for none.
+    virtual IDropHandler* createFileDropHandler(ClientSession* session, IBase* editor) { return nullptr; }
 };
 
 // The registered services (none at first: every entry disabled). Setting

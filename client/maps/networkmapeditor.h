@@ -47,6 +47,7 @@ class FindEvent;
 class FindState;
 class FlowPane;
 class Icon;
+class IDropHandler;
 class IMenu;
 class MapElementView;
 class MapPreviewView;
@@ -144,6 +145,8 @@ public:
     bool isBusy() const;
     bool isEmbedded() const { return embedded; }
     IWindow* canvasWindow() const { return canvas; }
+    // What takes files dropped on the canvas (null: none is registered).
+    IDropHandler* fileDropHandler() const { return fileDrops.get(); }
     ButtonBar* toolbar() const { return buttons; }
     ComboBox* zoomChoice() const { return zoomBox; }
     ComboBox* layerChoice() const { return layerBox; }
@@ -415,6 +418,9 @@ private:
     RefPtr<MapPreviewView> preview;
     RefPtr<RefCounted> previewSubscription;
     RefPtr<IBase> opened;
+    // Takes files dropped on the canvas (the services' handler), while it
+    // is registered.
+    RefPtr<IDropHandler> fileDrops;
     // The running scans' bar and the layout a discovery asked for.
     RefPtr<StatusBar> scanBar;
     DiscoveryLayoutWatch discoveryWatch;

@@ -10,6 +10,7 @@
 #include "client/framework/sessionopener.h"
 #include "client/views/discoverdialog.h"
 #include "client/views/discoverysettings.h"
+#include "client/views/filedrop.h"
 #include "client/views/maplist.h"
 #include "client/views/mapsettings.h"
 #include "refptr.h"
@@ -53,6 +54,9 @@ public:
     }
     IBase* createDeviceChart(ClientSession* session, IBase* parent, Device* device) override {
         return earlier ? earlier->createDeviceChart(session, parent, device) : nullptr;
+    }
+    IDropHandler* createFileDropHandler(ClientSession* session, IBase* editor) override {
+        return createMapFileDropHandler(session, static_cast<NetworkMapEditor*>(editor));
     }
 
     RefPtr<MapEditorServices> earlier;

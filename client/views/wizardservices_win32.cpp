@@ -63,6 +63,9 @@ public:
     IBase* createDeviceChart(ClientSession* session, IBase* parent, Device* device) override {
         return before ? before->createDeviceChart(session, parent, device) : nullptr;
     }
+    IDropHandler* createFileDropHandler(ClientSession* session, IBase* editor) override {
+        return before ? before->createFileDropHandler(session, editor) : nullptr;
+    }
 
     RefPtr<MapEditorServices> before;
 };

@@ -6,19 +6,16 @@
 // height. Until the font is there it says "No preview". Its value is the
 // file's id (u32, -1: none).
 
-#include "base/event.h"
-#include "client/framework/fieldcanvas.h"
+#include "client/views/storefilepreview.h"
 #include "refptr.h"
 
 #include <stdint.h>
 
 class ClientSession;
-class EventListener;
 class FontFace;
 class FontManager;
-struct FileTransferEvent;
 
-class FontPreview : public FieldCanvasControl {
+class FontPreview : public StoreFilePreview {
 public:
     // The sizes in points and the text after each.
     static const unsigned sizes[14];
@@ -26,30 +23,21 @@ public:
 
     // Null fonts: the session's manager, else one of the machine's fonts.
     FontPreview(IBase* parent, ClientSession* session, FontManager* fonts = nullptr);
-    ~FontPreview() override;
 
-    void setEnabled(bool) override {}
-    void load(const void* value) override;
-    void store(void* value) override;
-
-    // Starts reading the file (-1: none); a read still running is given up.
-    void setFile(uint32_t fileId);
     // The font is loaded and drawn.
     bool isLoaded() const { return face.get() != nullptr; }
     // The read ended without a font.
     bool hasFailed() const { return failed; }
     Point getPreferredSize(int maxWidth, int maxHeight) override;
 
+protected:
+    void onFileChosen(uint32_t fileId) override;
+    void onFileRead(const string& localPath) override;
+
 private:
-    void onRead(FileTransferEvent* event);
-    void stopRead();
     void onPaint(HDC given) override;
 
-    RefPtr<ClientSession> session;
     RefPtr<FontManager> fonts;
-    RefPtr<EventListener> listener;
     RefPtr<FontFace> face;
-    uint32_t fileId = 0xFFFFFFFF;
-    uint32_t reading = 0xFFFFFFFF;
     bool failed = false;
 };

@@ -3,14 +3,11 @@
 #include "client/views/fontpreview.h"
 
 #include "base/log.h"
-#include "base/membercallback.h"
 #include "client/framework/fontface.h"
 #include "client/framework/fontmanager.h"
 #include "client/framework/sessionservices.h"
 #include "client/framework/textlayout.h"
 #include "client/session/clientsession.h"
-#include "client/session/filestore.h"
-#include "common/basetypes.h"
 #include "gui/cairocanvas.h"
 #include "gui/selfpainting.h"
 #include "gui/window.h"
@@ -21,69 +18,29 @@
 const unsigned FontPreview::sizes[14] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 24, 28, 36, 48, 72};
 const char* const FontPreview::pangram = "The quick brown fox jumps over the lazy dog. 1234567890";
 
-FontPreview::FontPreview(IBase* parent, ClientSession* session, FontManager* given) : session(session), fonts(given) {
+FontPreview::FontPreview(IBase* parent, ClientSession* session, FontManager* given)
+    : StoreFilePreview(session), fonts(given) {
     if (!fonts)
         fonts = getSessionFonts(session);
     if (!fonts)
         fonts = new FontManager();
-    listener = listenerOf(this, &FontPreview::onRead);
     createCanvas(parent, true);
 }
 
-FontPreview::~FontPreview() {
-    stopRead();
-}
-
-void FontPreview::load(const void* value) {
-    setFile(*static_cast<const uint32_t*>(value));
-}
-
-void FontPreview::store(void* value) {
-    *static_cast<uint32_t*>(value) = fileId;
-}
-
-void FontPreview::stopRead() {
-    FileStore* files = session ? session->fileStore() : nullptr;
-    if (files && reading != FileStore::noTransfer)
-        files->removeListener(reading, listener.get());
-    reading = FileStore::noTransfer;
-}
-
-void FontPreview::setFile(uint32_t id) {
-    RefPtr<FontPreview> hold(this);
-    stopRead();
-    fileId = id;
+void FontPreview::onFileChosen(uint32_t) {
     face = nullptr;
     failed = false;
-    FileStore* files = session ? session->fileStore() : nullptr;
-    if (id == BaseObject::noId || !files) {
-        failed = id != BaseObject::noId;
-    } else {
-        // A cached file answers before download returns.
-        uint32_t transfer = files->download(id, listener.get(), nullptr, false);
-        if (!face && !failed && transfer == FileStore::noTransfer)
-            failed = true;
-        else if (!face && !failed)
-            reading = transfer;
-    }
-    if (window)
-        window->invalidate(false);
 }
 
-void FontPreview::onRead(FileTransferEvent* end) {
-    if (end->state == FileTransferEvent::progress)
-        return;
-    reading = FileStore::noTransfer;
+void FontPreview::onFileRead(const string& localPath) {
     failed = true;
-    if (end->state == FileTransferEvent::done && end->file && !end->file->fileName.empty()) {
-        fonts->addFontFile(fileId, end->file->fileName);
-        face = fonts->getFaceForFile(fileId);
-        failed = !face;
-        if (failed)
-            debugLog() << "font preview of file " << fileId << ": no font in " << end->file->fileName << endl;
-    }
-    if (window)
-        window->invalidate(false);
+    if (localPath.empty())
+        return;
+    fonts->addFontFile(fileId, localPath);
+    face = fonts->getFaceForFile(fileId);
+    failed = !face;
+    if (failed)
+        debugLog() << "font preview of file " << fileId << ": no font in " << localPath << endl;
 }
 
 Point FontPreview::getPreferredSize(int maxWidth, int maxHeight) {

@@ -68,6 +68,10 @@ IBase* StackedMapEditorServices::createDeviceChart(ClientSession* session, IBase
     return earlier ? earlier->createDeviceChart(session, parent, device) : nullptr;
 }
 
+IDropHandler* StackedMapEditorServices::createFileDropHandler(ClientSession* session, IBase* editor) {
+    return earlier ? earlier->createFileDropHandler(session, editor) : nullptr;
+}
+
 void pushMapEditorServices(RefPtr<StackedMapEditorServices>& held,
                            StackedMapEditorServices* (*make)(MapEditorServices* earlier)) {
     MapEditorServices* current = getMapEditorServices();

@@ -18,6 +18,7 @@ class BaseObject;
 class ClientSession;
 class Device;
 class IBase;
+class IDropHandler;
 class Link;
 class NetworkMap;
 class NetworkMapElement;
@@ -69,6 +70,9 @@ public:
     // interface) made in `parent`, or null.
     virtual IBase* createLinkChart(ClientSession* session, IBase* parent, Link* link) { return nullptr; }
     virtual IBase* createDeviceChart(ClientSession* session, IBase* parent, Device* device) { return nullptr; }
+    // What takes files dropped on the map shown by `editor` (a
+    // NetworkMapEditor): a new handler (count 0), or null for none.
+    virtual IDropHandler* createFileDropHandler(ClientSession* session, IBase* editor) { return nullptr; }
     // The stacked layer this is, when it is one.
     virtual class StackedMapEditorServices* asStacked() { return nullptr; }
 };
@@ -91,6 +95,7 @@ public:
     void upgradeDevice(ClientSession* session, Device* device, uint32_t verID, bool force) override;
     IBase* createLinkChart(ClientSession* session, IBase* parent, Link* link) override;
     IBase* createDeviceChart(ClientSession* session, IBase* parent, Device* device) override;
+    IDropHandler* createFileDropHandler(ClientSession* session, IBase* editor) override;
 
     StackedMapEditorServices* asStacked() override { return this; }
     MapEditorServices* getEarlier() const { return earlier; }

@@ -48,6 +48,7 @@ class FindEvent;
 class FindState;
 class FlowPane;
 class Icon;
+class IDropHandler;
 class IMenu;
 class MapElementView;
 class MapPreviewView;
@@ -146,6 +147,8 @@ public:
     bool isBusy() const;
     bool isEmbedded() const { return embedded; }
     IWindow* canvasWindow() const { return canvas; }
+    // What takes files dropped on the canvas (null: none is registered).
+    IDropHandler* fileDropHandler() const { return fileDrops.get(); }
     ButtonBar* toolbar() const { return buttons; }
     ComboBox* zoomChoice() const { return zoomBox; }
     ComboBox* layerChoice() const { return layerBox; }
@@ -419,6 +422,9 @@ private:
     RefPtr<MapPreviewView> preview;
     RefPtr<RefCounted> previewSubscription;
     RefPtr<IBase> opened;
+    // Takes files dropped on the canvas (the services' handler), while it
+    // is registered.
+    RefPtr<IDropHandler> fileDrops;
     // The running scans' bar and the layout a discovery asked for.
     RefPtr<StatusBar> scanBar;
     DiscoveryLayoutWatch discoveryWatch;

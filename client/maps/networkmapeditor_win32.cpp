@@ -28,6 +28,7 @@
 #include "common/networktypes.h"
 #include "gui/buttonbar.h"
 #include "gui/combobox.h"
+#include "gui/dragdrop.h"
 #include "gui/dc.h"
 #include "gui/drawingobjects.h"
 #include "gui/interfacenumbers.h"
@@ -120,12 +121,19 @@ NetworkMapEditor::NetworkMapEditor(ClientSession* session, IWindow* parent, Netw
     --references;
     if (!canvas)
         return;
+    if (MapEditorServices* services = getMapEditorServices()) {
+        fileDrops = services->createFileDropHandler(session, this);
+        if (fileDrops && !registerDropTarget(canvas, fileDrops.get()))
+            fileDrops = nullptr;
+    }
     canvas->show(true);
     updateCursor();
     onResize();
 }
 
 NetworkMapEditor::~NetworkMapEditor() {
+    if (canvas && fileDrops)
+        revokeDropTarget(canvas);
     releaseAll();
 }
 
@@ -217,6 +225,9 @@ void NetworkMapEditor::onBodyDestroyed(IEvent*) {
     RefPtr<NetworkMapEditor> hold(this);
     if (canvas && canvas->hasCapture())
         canvas->releaseCapture();
+    if (canvas && fileDrops)
+        revokeDropTarget(canvas);
+    fileDrops = nullptr;
     releaseAll();
     canvas = nullptr;
 }

@@ -15,6 +15,7 @@
 #include "client/framework/typelistwindow.h"
 #include "client/session/clientsession.h"
 #include "client/views/devicelists.h"
+#include "client/views/filechoicefield.h"
 #include "client/views/settingschoices.h"
 #include "common/basetypes.h"
 #include "common/devicetypes.h"
@@ -60,9 +61,8 @@ DeviceTypeWindow::DeviceTypeWindow(ClientSession* session, IBase* parent, AMirro
     ObjectForm* form = getForm();
     form->addPage("General", 1);
     addMemberView(createTextFieldView("Name", &working->name, 1, 255), memberOffset(&BaseObject::name));
-    // The server's files to pick the icon from.
-    RefPtr<IEnum> files = createMirrorChoices(getMirror<File>(registry), "none");
-    addMemberView(createComboView("Icon", &working->imageID, files.get(), false), memberOffset(&DeviceType::imageID));
+    // The server's pictures to pick the icon from.
+    addMemberView(createImageChoiceField("Icon", &working->imageID, session), memberOffset(&DeviceType::imageID));
     addMemberView(createNumberSliderField("Scale", &working->imageScale, session, 1, 1000),
                   memberOffset(&DeviceType::imageScale), "%");
     addMemberView(createTextFieldView("Url", &working->url, 0, 1024), memberOffset(&DeviceType::url));

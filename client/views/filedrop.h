@@ -22,6 +22,8 @@
 #include <stdint.h>
 
 class ClientSession;
+class IDropHandler;
+class NetworkMapEditor;
 class TransferList;
 
 // A name from outside as one plain file name: the part after the last
@@ -88,3 +90,10 @@ private:
     vector<uint32_t> downloads;
     vector<string> pastes;
 };
+
+// What takes files dropped on the map of the editor: a drop onto a device
+// element whose device runs the router system goes to the top folder of
+// that router; anywhere else (another device, a network, a submap, empty
+// space) is refused. A new handler (count 0); it does not keep the editor,
+// whose canvas revokes it before the editor goes.
+IDropHandler* createMapFileDropHandler(ClientSession* session, NetworkMapEditor* editor);

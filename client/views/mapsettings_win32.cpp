@@ -17,6 +17,7 @@
 #include "client/session/clientsession.h"
 #include "client/views/chartslots.h"
 #include "client/views/discoverysettings.h"
+#include "client/views/filechoicefield.h"
 #include "client/views/outagelist.h"
 #include "client/views/outagequery.h"
 #include "client/views/settingschoices.h"
@@ -249,8 +250,7 @@ void MapSettingsWindow::buildAppearance(ClientSession* session, NetworkMap* w) {
 void MapSettingsWindow::buildBackground(ClientSession* session, NetworkMap* working) {
     ObjectForm* form = getForm();
     form->addPage("Background", 1);
-    RefPtr<IEnum> files = createMirrorChoices(getMirror<File>(session->registry()), "none");
-    addMemberView(createComboView("Image", &working->imageID, files.get(), false), memberOffset(&NetworkMap::imageID));
+    addMemberView(createImageChoiceField("Image", &working->imageID, session), memberOffset(&NetworkMap::imageID));
     addMemberView(createNumberSliderField("Scale", &working->imageScale, session, 1, 1000),
                   memberOffset(&NetworkMap::imageScale), "%");
     addMemberView(createCheckView("Tile", &working->imageTile), memberOffset(&NetworkMap::imageTile));
@@ -340,9 +340,8 @@ MapElementAppearancePanel::MapElementAppearancePanel(ClientSession* session, IBa
     addOptional(&w->itemUseFont, memberOffset(&E::itemUseFont), createFontField("Font", &w->itemFont, session),
                 memberOffset(&E::itemFont));
     form->addPage("Image", 1);
-    RefPtr<IEnum> files = createMirrorChoices(getMirror<File>(session->registry()), "none");
-    addOptional(&w->itemUseImage, memberOffset(&E::itemUseImage),
-                createComboView("Image", &w->itemImage, files.get(), false), memberOffset(&E::itemImage));
+    addOptional(&w->itemUseImage, memberOffset(&E::itemUseImage), createImageChoiceField("Image", &w->itemImage, session),
+                memberOffset(&E::itemImage));
     addOptional(&w->itemUseImageScale, memberOffset(&E::itemUseImageScale),
                 createNumberSliderField("Scale", &w->itemImageScale, session, 1, 1000), memberOffset(&E::itemImageScale),
                 "%");

@@ -10,6 +10,7 @@
 #include "client/framework/sessionopener.h"
 #include "client/views/discoverdialog.h"
 #include "client/views/discoverysettings.h"
+#include "client/views/filedrop.h"
 #include "client/views/maplist.h"
 #include "client/views/mapsettings.h"
 #include "refptr.h"
@@ -31,6 +32,9 @@ public:
     }
     IBase* openDiscoverDialog(ClientSession* session, IBase* editor, NetworkMap* map, bool firstConnection) override {
         return DiscoverDialog::open(session, static_cast<NetworkMapEditor*>(editor), map, firstConnection);
+    }
+    IDropHandler* createFileDropHandler(ClientSession* session, IBase* editor) override {
+        return createMapFileDropHandler(session, static_cast<NetworkMapEditor*>(editor));
     }
 };
 

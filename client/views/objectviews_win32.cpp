@@ -11,6 +11,7 @@
 #include "client/views/deviceeditors.h"
 #include "client/views/devicelists.h"
 #include "client/views/devicewindow.h"
+#include "client/views/fileeditor.h"
 #include "client/views/filelistpanel.h"
 #include "client/views/mibnodewindow.h"
 #include "client/views/mibpanel.h"
@@ -35,7 +36,7 @@ namespace {
 
 const char* const editedTypes[] = {"Device",       "Device Type", "Device Group",   "Service", "Agent",
                                     "Snmp Profile", "Syslog Rule", "Snmp Trap Rule", "Tool", "Notification", "Probe",
-                                    "Mib Node"};
+                                    "Mib Node",     "File"};
 // The list panels registered here beyond the device and service lists.
 const char* const listedTypes[] = {"Notification", "Probe"};
 
@@ -92,6 +93,7 @@ void registerObjectViews() {
     registerObjectEditor("Notification", &createNotificationEditor);
     registerObjectEditor("Probe", &createProbeEditor);
     registerObjectEditor("Mib Node", &createMibNodeEditor);
+    registerObjectEditor("File", &createFileEditor);
     registerObjectLists();
     registerChartViews();
     registerWizardServices();

@@ -4,7 +4,8 @@
 // with only the folders that hold a picture; Add imports through the
 // import dialog of the kind (a second press brings that dialog forward);
 // Paste uploads another program's file list into the selected folder; a
-// row dragged onto a folder row is uploaded into that folder.
+// row dragged onto a folder row is uploaded into that folder; Copy gives
+// another program the downloaded file.
 #include "gui/win32.h"
 
 #include "../common/sessionharness.h"
@@ -30,6 +31,7 @@
 
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -262,4 +264,64 @@ TEST_CASE("server files: a file row dragged onto a folder row is uploaded into t
     dragMouse(f.rowPoint(list, 4), f.rowPoint(list, 1), 8);
     CHECK(pumpUntil([&] { return f.stored().size() == 1; }, 20000));
     CHECK(f.stored() == std::vector<std::string>{"router.png in 1, 1536"});
+}
+
+namespace {
+
+// What another program reads of the display's clipboard as a file list
+// (empty when it holds none).
+std::string otherProgramsUris() {
+    std::string text;
+    FILE* pipe = popen("timeout 5 xclip -o -selection clipboard -t text/uri-list 2>/dev/null", "r");
+    if (!pipe)
+        return text;
+    char buffer[512];
+    size_t got;
+    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        text.append(buffer, got);
+    pclose(pipe);
+    return text;
+}
+
+// A URI's path with its escapes undone (Wine escapes every byte of it).
+std::string unescaped(const std::string& uri) {
+    std::string path;
+    for (size_t i = 0; i < uri.size(); ++i) {
+        if (uri[i] == '%' && i + 2 < uri.size()) {
+            path += char(strtoul(uri.substr(i + 1, 2).c_str(), nullptr, 16));
+            i += 2;
+        } else {
+            path += uri[i];
+        }
+    }
+    return path;
+}
+
+}  // namespace
+
+TEST_CASE("server files: Copy gives other programs the downloaded files") {
+    Fixture f;
+    getClipboard()->setText("no files here");
+    FileListPanel* list = f.all();
+    ButtonBar* bar = list->getTable()->getMainBar();
+    f.expandAll(list);
+    clickAt(f.rowPoint(list, 9));
+    GuiTestSession::settleWindows();
+    REQUIRE(bar->isItemEnabled(FileListPanel::buttonCopy));
+    clickItem(bar, FileListPanel::buttonCopy);
+    std::string uris;
+    REQUIRE(pumpUntil(
+        [&] {
+            uris = unescaped(otherProgramsUris());
+            return uris.find("alert.wav") != std::string::npos;
+        },
+        20000));
+    INFO(uris);
+    REQUIRE(uris.rfind("file://", 0) == 0);
+    std::string path = uris.substr(7, uris.find_first_of("\r\n") - 7);
+    // The whole download, where the file list says.
+    struct stat about;
+    REQUIRE(stat(path.c_str(), &about) == 0);
+    CHECK(about.st_size == 3000000);
+    CHECK(bar->isItemEnabled(FileListPanel::buttonPaste));
 }

@@ -119,15 +119,20 @@ SnmpPanel* showSnmpTab(DeviceWindow* window) {
     return panel;
 }
 
-// A double click on the list's first row, on the panel's tab of it, and
-// the window it opened.
+// A double click on the list's row of that name (null: the first), on the
+// panel's tab of it, and the window it opened.
 template <class Window = ObjectWindow>
-Window* openFirstRow(SampleSession& f, SnmpPanel* panel, int tab, const char* typeName) {
+Window* openFirstRow(SampleSession& f, SnmpPanel* panel, int tab, const char* typeName, const char* name = nullptr) {
     panel->tabs()->setActive(tab);
     GuiTestSession::settleWindows();
     Table* table = panel->getList(size_t(tab))->getTable()->getTable();
-    REQUIRE(pumpUntil([&] { return table->getRowCount() > 0; }, 5000));
-    TableRow* row = table->rowAtIndex(0);
+    TableRow* row = nullptr;
+    REQUIRE(pumpUntil([&] {
+        for (uint32_t index = 0; index < table->getRowCount() && !row; ++index)
+            if (!name || table->rowAtIndex(index)->object->name == name)
+                row = table->rowAtIndex(index);
+        return row != nullptr;
+    }, 5000));
     uint32_t id = row->id();
     clickAt(table->getWindow()->clientToScreen(centre(table->rowRect(row))), MouseButton::left, true);
     WindowSettings* tracker = f.session->windowSettings();
@@ -236,9 +241,9 @@ TEST_CASE("an interface's window opens from the list by a double click and follo
     AgentNetwork n;
     SampleSession& f = n.f;
     SnmpPanel* panel = showSnmpTab(openDeviceWindow(f, n.deviceId));
-    // The loopback interface is the first by name only where no other
-    // sorts before it: open the row whatever it is, and check it.
-    auto* window = openFirstRow<SnmpRowWindow>(f, panel, tabInterface, "Snmp Interface");
+    // The loopback interface: the tests beside this one add and remove
+    // others, and a poll drops a removed one (its window closes).
+    auto* window = openFirstRow<SnmpRowWindow>(f, panel, tabInterface, "Snmp Interface", "lo");
     auto* row = static_cast<SnmpInterface*>(window->getEdit()->getWorkingCopy());
     std::string index = std::to_string(row->ifIndex);
     CHECK(shown(window, memberOffset(&SnmpInterface::ifIndex)) == index);

@@ -20,8 +20,8 @@ void writeU32(void* value, uint32_t number) {
 
 class TimeIntervalConvertor : public Convertor {
 public:
-    TimeIntervalConvertor(uint32_t minimum, uint32_t maximum, uint32_t unitsPerSecond)
-        : minimum(minimum), maximum(maximum), unitsPerSecond(unitsPerSecond) {}
+    TimeIntervalConvertor(uint32_t minimum, uint32_t maximum, uint32_t unitsPerSecond, bool zeroAllowed)
+        : minimum(minimum), maximum(maximum), unitsPerSecond(unitsPerSecond), zeroAllowed(zeroAllowed) {}
 
     string toString(const void* value) override { return formatTimeInterval(readU32(value), unitsPerSecond); }
     void fromString(void* value, const string& text) override {
@@ -31,12 +31,15 @@ public:
     }
     bool isValid(const string& text) override {
         uint32_t duration;
-        return parseTimeInterval(text, unitsPerSecond, duration) && duration >= minimum && duration <= maximum;
+        if (!parseTimeInterval(text, unitsPerSecond, duration))
+            return false;
+        return (zeroAllowed && duration == 0) || (duration >= minimum && duration <= maximum);
     }
     bool isSet(const void* value) override { return readU32(value) != 0; }
     void reset(void* value) override { writeU32(value, 0); }
     string describe() override {
-        return formatString("%s [%s;%s]", "time interval in range", formatTimeInterval(minimum, unitsPerSecond).c_str(),
+        return formatString("%s%s [%s;%s]", zeroAllowed ? "0 or " : "", "time interval in range",
+                            formatTimeInterval(minimum, unitsPerSecond).c_str(),
                             formatTimeInterval(maximum, unitsPerSecond).c_str());
     }
     bool less(const void* first, const void* second) override { return readU32(first) < readU32(second); }
@@ -45,6 +48,7 @@ private:
     uint32_t minimum;
     uint32_t maximum;
     uint32_t unitsPerSecond;
+    bool zeroAllowed;
 };
 
 class PlainDateConvertor : public Convertor {
@@ -154,7 +158,11 @@ public:
 }  // namespace
 
 Convertor* createTimeIntervalConvertor(uint32_t minimum, uint32_t maximum, uint32_t unitsPerSecond) {
-    return new TimeIntervalConvertor(minimum, maximum, unitsPerSecond);
+    return new TimeIntervalConvertor(minimum, maximum, unitsPerSecond, false);
+}
+
+Convertor* createZeroOrTimeIntervalConvertor(uint32_t minimum, uint32_t maximum, uint32_t unitsPerSecond) {
+    return new TimeIntervalConvertor(minimum, maximum, unitsPerSecond, true);
 }
 
 Convertor* createPlainDateConvertor() {

@@ -13,6 +13,9 @@ class TimerManager;
 // A duration of units within [minimum, maximum] (in units); unset 0.
 // Described as "time interval in range [00:00:10;01:00:00]".
 Convertor* createTimeIntervalConvertor(uint32_t minimum, uint32_t maximum, uint32_t unitsPerSecond);
+// The same that also accepts 0 (a setting where 0 means none); described
+// as "0 or time interval in range [...]".
+Convertor* createZeroOrTimeIntervalConvertor(uint32_t minimum, uint32_t maximum, uint32_t unitsPerSecond);
 // A point in time, always in the full form "Jan/05/2009 10:00:00", as UTC.
 Convertor* createPlainDateConvertor();
 // A UTC time shown in the server's local time, against the server's local

@@ -1,14 +1,18 @@
 // A waterfall 1,000 frequency bins wide fed 50 spectra a second for a
-// simulated minute (3,000 spectra), natively: each spectrum's cost (the
-// rows it fills), the repaints at most one per 30 ms of that minute (the
-// window's paints coalesce the invalidations between them) following the
-// newest spectrum at 800 x 400 pixels, each repaint's time, and the
-// process's resident memory once the source's ring of the last 12 seconds
-// is full and at the end. The targets: each repaint under 5 ms, memory flat
-// after the ring fills. No reference tool draws waterfalls: the figures
-// stand alone. Run from an optimised build: tools/bench waterfall_bench.
+// simulated minute (3,000 spectra, each a Spectrum of whole dBm a bin as the
+// scan's store makes them), natively: each spectrum's cost (the rows it
+// fills), the repaints at most one per 30 ms of that minute (the window's
+// paints coalesce the invalidations between them) following the newest
+// spectrum at 800 x 400 pixels, each repaint's time on the clock and in the
+// thread's processor time (the difference is the wait for a core on a
+// loaded machine), and the process's resident memory once the source's ring
+// of the last 12 seconds is full, every 300 spectra after and at the end.
+// The targets: each repaint under 5 ms, memory flat after the ring fills.
+// No reference tool draws waterfalls: the figures stand alone. Run from an
+// optimised build: tools/bench waterfall_bench.
 
 #include "client/charts/colorscale.h"
+#include "client/charts/spectrum.h"
 #include "client/charts/spectrumsources.h"
 #include "client/charts/waterfalldrawer.h"
 #include "client/charts/waterfallscroll.h"
@@ -18,6 +22,7 @@
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <time.h>
 
 #include <algorithm>
 #include <deque>
@@ -52,7 +57,7 @@ public:
             return TimedSpectrum{0, nullptr};
         return spectra[cursor++];
     }
-    void add(double time, SpectrumData* spectrum) {
+    void add(double time, ChartData* spectrum) {
         spectra.push_back(TimedSpectrum{time, spectrum});
         if (spectra.size() > ringSize)
             spectra.pop_front();
@@ -63,6 +68,14 @@ public:
     std::deque<TimedSpectrum> spectra;
     size_t cursor;
 };
+
+// The processor time of this thread: what a repaint itself costs, apart
+// from the time the machine's load keeps it waiting for a core.
+double threadCpuSeconds() {
+    timespec now;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
 
 long residentKilobytes() {
     FILE* file = fopen("/proc/self/statm", "r");
@@ -98,34 +111,44 @@ int main() {
     // Each drawing logs the rows it fills: held back, as the program's
     // log would not run into the figures.
     HeldDebugLog quiet;
-    std::vector<double> spectrumTimes, repaintTimes, updateTimes;
+    std::vector<double> spectrumTimes, repaintTimes, updateTimes, repaintCpuTimes;
     double lastRepaint = -1;
     long filledMemory = 0;
+    std::vector<long> memoryAfterFill;
     const double first = 1700000000;
     const int total = int(60 * spectraPerSecond);
+    SpectrumLevels levels;
+    levels.resize(binCount, 0);
     for (int i = 0; i < total; ++i) {
         double time = first + i / spectraPerSecond;
-        RefPtr<SpectrumData> spectrum = new SpectrumData("Hz", "dBm");
+        // As the scan's store keeps them: whole dBm a bin, one block each.
         for (int bin = 0; bin < binCount; ++bin) {
             double carrier = 300 + 200 * sin(i / 400.0);
             double level = -95 + 60 * exp(-(bin - carrier) * (bin - carrier) / 400.0) + (rand() % 100) / 20.0;
-            spectrum->add(2400e6 + bin * 80e3, level);
+            levels[size_t(bin)] = int8_t(lround(level));
         }
+        RefPtr<Spectrum> spectrum = new Spectrum("max", "Hz", "dBm");
+        spectrum->setSpan(2400e6, 2400e6 + binCount * 80e3);
+        spectrum->setData(levels);
         double started = benchWallSeconds();
         ring->add(time, spectrum);
         spectrumTimes.push_back(benchWallSeconds() - started);
         if (time - lastRepaint >= 0.030) {
             lastRepaint = time;
             started = benchWallSeconds();
+            double cpuStarted = threadCpuSeconds();
             scroll.update(*drawer, height);
             double updated = benchWallSeconds();
             cairo_identity_matrix(cr);
             drawer->draw(cr, Point(width, height));
             repaintTimes.push_back(benchWallSeconds() - started);
+            repaintCpuTimes.push_back(threadCpuSeconds() - cpuStarted);
             updateTimes.push_back(updated - started);
         }
         if (size_t(i + 1) == ringSize)
             filledMemory = residentKilobytes();
+        if (size_t(i + 1) >= ringSize && (i + 1) % 300 == 0)
+            memoryAfterFill.push_back(residentKilobytes());
     }
     std::vector<double> sorted = repaintTimes;
     std::sort(sorted.begin(), sorted.end());
@@ -136,10 +159,21 @@ int main() {
            "(target under 5 ms)\n",
            repaintTimes.size(), benchMedian(repaintTimes) * 1e3, sorted[sorted.size() * 99 / 100] * 1e3,
            sorted.back() * 1e3);
+    std::vector<double> cpuSorted = repaintCpuTimes;
+    std::sort(cpuSorted.begin(), cpuSorted.end());
+    size_t costliest = size_t(std::max_element(repaintCpuTimes.begin(), repaintCpuTimes.end()) - repaintCpuTimes.begin());
+    printf("  the same repaints in processor time of the thread: median %.3f ms, 99th percentile %.3f ms, "
+           "largest %.3f ms (repaint %zu, the first fills the whole picture)\n",
+           benchMedian(repaintCpuTimes) * 1e3, cpuSorted[cpuSorted.size() * 99 / 100] * 1e3, cpuSorted.back() * 1e3,
+           costliest + 1);
     printf("  of which the scroll state (following the newest spectrum): median %.3f ms\n",
            benchMedian(updateTimes) * 1e3);
     printf("  resident memory: %ld KiB when the ring of %zu spectra filled, %ld KiB at the end\n", filledMemory,
            ringSize, residentKilobytes());
+    printf("  resident memory every 300 spectra from the fill (KiB):");
+    for (long each : memoryAfterFill)
+        printf(" %ld", each);
+    printf("\n");
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
     return 0;

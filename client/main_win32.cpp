@@ -32,6 +32,7 @@
 #include "client/shell/updatewindow.h"
 #include "client/tools/toolactions.h"
 #include "client/views/objectviews.h"
+#include "client/views/tooltipcharts.h"
 #include "client/views/viewcharts.h"
 #include "client/views/wizardservices.h"
 #include "common/clientcontext.h"
@@ -122,6 +123,7 @@ int runClient(int showMode, const StartCommandLine& start) {
     registerObjectViews();
     registerChartContents();
     registerViewCharts();
+    registerTooltipCharts();
     MainWindowStart frame;
     frame.deviceActions = createWizardDeviceActions(createToolActions());
     frame.sessionViews = createObjectSessionViews();

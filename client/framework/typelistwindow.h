@@ -105,6 +105,9 @@ public:
     WindowSettings* getNotesWindows() const { return notesWindows.get(); }
 
 protected:
+    // A row activated (a double click, Enter): the editor of its object
+    // when the flags allow settings.
+    virtual void activateObject(BaseObject* object);
     // The list's own entries of the row menu: `addItems` hears the menu
     // open, `run` every choice that is not one of the table's device
     // entries. The subscriptions go to the list's own `subscriptions`.

@@ -254,7 +254,11 @@ void TypeListWindow::openObjects(ObjectArray* objects) {
 }
 
 void TypeListWindow::onActivate(RowEvent* event) {
-    BaseObject* object = event->getObject();
+    if (BaseObject* object = event->getObject())
+        activateObject(object);
+}
+
+void TypeListWindow::activateObject(BaseObject* object) {
     if (!object || !(getFlags() & flagSettings) || !actions)
         return;
     vector<RefPtr<BaseObject>> copies = actions->copies(vector<uint32_t>{object->getId()}, false);

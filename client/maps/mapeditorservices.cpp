@@ -1,6 +1,5 @@
 #include "client/maps/mapeditorservices.h"
 
-#include "refptr.h"
 
 namespace {
 
@@ -22,4 +21,70 @@ MapEditorServices* getMapEditorServices() {
 bool mapEditorOffers(MapEditorServices::Service service) {
     MapEditorServices* services = registered();
     return services && services->offers(service);
+}
+
+StackedMapEditorServices::StackedMapEditorServices(MapEditorServices* earlier) : earlier(earlier) {}
+
+StackedMapEditorServices::~StackedMapEditorServices() = default;
+
+bool StackedMapEditorServices::offers(Service service) {
+    return earlier && earlier->offers(service);
+}
+
+IBase* StackedMapEditorServices::openAddWizard(Service kind, ClientSession* session, IBase* parent, NetworkMap* map,
+                                               const Point& at) {
+    return earlier ? earlier->openAddWizard(kind, session, parent, map, at) : nullptr;
+}
+
+IBase* StackedMapEditorServices::openAddLinkWizard(ClientSession* session, IBase* parent, NetworkMap* map,
+                                                   NetworkMapElement* from, NetworkMapElement* to) {
+    return earlier ? earlier->openAddLinkWizard(session, parent, map, from, to) : nullptr;
+}
+
+IBase* StackedMapEditorServices::openLayoutDialog(ClientSession* session, IBase* editor, NetworkMap* map,
+                                                  bool startAtOnce) {
+    return earlier ? earlier->openLayoutDialog(session, editor, map, startAtOnce) : nullptr;
+}
+
+IBase* StackedMapEditorServices::openDiscoverDialog(ClientSession* session, IBase* editor, NetworkMap* map,
+                                                    bool firstConnection) {
+    return earlier ? earlier->openDiscoverDialog(session, editor, map, firstConnection) : nullptr;
+}
+
+void StackedMapEditorServices::openTrafficMonitor(ClientSession* session, Device* device, uint32_t interfaceId) {
+    if (earlier)
+        earlier->openTrafficMonitor(session, device, interfaceId);
+}
+
+void StackedMapEditorServices::upgradeDevice(ClientSession* session, Device* device, BaseObject* version,
+                                             bool force) {
+    if (earlier)
+        earlier->upgradeDevice(session, device, version, force);
+}
+
+IBase* StackedMapEditorServices::createLinkChart(ClientSession* session, IBase* parent, Link* link) {
+    return earlier ? earlier->createLinkChart(session, parent, link) : nullptr;
+}
+
+IBase* StackedMapEditorServices::createDeviceChart(ClientSession* session, IBase* parent, Device* device) {
+    return earlier ? earlier->createDeviceChart(session, parent, device) : nullptr;
+}
+
+void pushMapEditorServices(RefPtr<StackedMapEditorServices>& held,
+                           StackedMapEditorServices* (*make)(MapEditorServices* earlier)) {
+    MapEditorServices* current = getMapEditorServices();
+    if (current && current == held.get())
+        return;
+    held = make(current);
+    setMapEditorServices(held.get());
+}
+
+void popMapEditorServices(RefPtr<StackedMapEditorServices>& held) {
+    if (!held || getMapEditorServices() != held.get()) {
+        held = nullptr;
+        return;
+    }
+    RefPtr<MapEditorServices> earlier = held->getEarlier();
+    held = nullptr;
+    setMapEditorServices(earlier.get());
 }

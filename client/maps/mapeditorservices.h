@@ -10,6 +10,7 @@
 
 #include "base/geometry.h"
 #include "refcounted.h"
+#include "refptr.h"
 
 #include <stdint.h>
 
@@ -69,6 +70,38 @@ public:
     virtual IBase* createLinkChart(ClientSession* session, IBase* parent, Link* link) { return nullptr; }
     virtual IBase* createDeviceChart(ClientSession* session, IBase* parent, Device* device) { return nullptr; }
 };
+
+// Services of one layer stacked on those registered before it: what the
+// layer does not build itself goes to the earlier ones (none: nothing).
+class StackedMapEditorServices : public MapEditorServices {
+public:
+    explicit StackedMapEditorServices(MapEditorServices* earlier);
+    ~StackedMapEditorServices() override;
+
+    bool offers(Service service) override;
+    IBase* openAddWizard(Service kind, ClientSession* session, IBase* parent, NetworkMap* map,
+                         const Point& at) override;
+    IBase* openAddLinkWizard(ClientSession* session, IBase* parent, NetworkMap* map, NetworkMapElement* from,
+                             NetworkMapElement* to) override;
+    IBase* openLayoutDialog(ClientSession* session, IBase* editor, NetworkMap* map, bool startAtOnce) override;
+    IBase* openDiscoverDialog(ClientSession* session, IBase* editor, NetworkMap* map, bool firstConnection) override;
+    void openTrafficMonitor(ClientSession* session, Device* device, uint32_t interfaceId) override;
+    void upgradeDevice(ClientSession* session, Device* device, BaseObject* version, bool force) override;
+    IBase* createLinkChart(ClientSession* session, IBase* parent, Link* link) override;
+    IBase* createDeviceChart(ClientSession* session, IBase* parent, Device* device) override;
+
+    MapEditorServices* getEarlier() const { return earlier; }
+
+private:
+    RefPtr<MapEditorServices> earlier;
+};
+
+// A layer's services stacked on the registered ones and kept in `held`:
+// a new layer made by `make` over them, unless `held` is on top already;
+// taken away again while it is still on top (`held` is let go either way).
+void pushMapEditorServices(RefPtr<StackedMapEditorServices>& held,
+                           StackedMapEditorServices* (*make)(MapEditorServices* earlier));
+void popMapEditorServices(RefPtr<StackedMapEditorServices>& held);
 
 // The registered services (none at first: every entry disabled). Setting
 // replaces the earlier ones; null takes them away.

@@ -15,11 +15,25 @@
 
 class ClientSession;
 class IPaneContent;
+class RowEvent;
 class StorageSettings;
+class Subscription;
 
+// The charts. A row dragged out goes to the owner's drag listener; a row
+// activated goes to its open listener (which shows the chart) when the
+// owner set one, else to the chart's editor.
 class ChartList : public TypeListWindow {
 public:
     ChartList(ClientSession* session, IWindow* parent);
+    ~ChartList() override;
+
+protected:
+    void activateObject(BaseObject* object) override;
+
+private:
+    void onDrag(RowEvent* event);
+
+    RefPtr<Subscription> dragSubscription;
 };
 
 class DataSourceList : public TypeListWindow {

@@ -2,6 +2,7 @@
 
 #include "client/views/chartviews.h"
 
+#include "base/event.h"
 #include "base/objectinterface.h"
 #include "base/textconvertors.h"
 #include "base/timeconvertors.h"
@@ -81,6 +82,23 @@ ChartList::ChartList(ClientSession* session, IWindow* parent)
     addToolbar();
     getTable()->addColumn(nameCell(), "Name", 250, true, false);
     addNotesColumn();
+    dragSubscription = subscribe(getTable()->getTable()->getDragEvent(), this, &ChartList::onDrag);
+}
+
+ChartList::~ChartList() {
+    dragSubscription = nullptr;
+}
+
+void ChartList::activateObject(BaseObject* object) {
+    if (openCallback)
+        callOpen(object);
+    else
+        TypeListWindow::activateObject(object);
+}
+
+void ChartList::onDrag(RowEvent* event) {
+    if (BaseObject* object = event->getObject())
+        callDrag(object);
 }
 
 DataSourceList::DataSourceList(ClientSession* session, IWindow* parent)

@@ -38,6 +38,16 @@ Row objects(Kind kind, const char* label, const char* property, const char* type
     return Row{kind, label, property, 0, 0, nullptr, type, firstName, firstId};
 }
 
+// A node kind's section: its switch "map<kind>Visible", its colours (the
+// rest of the arguments), then the label and tooltip templates over the
+// kind's variables, the shape and the font, bound to "map<kind>Label" and
+// so on.
+#define NODE_SECTION(title, kind, ...)                                                          \
+    section(title, "map" kind "Visible"), __VA_ARGS__,                                          \
+        objects(Kind::templateText, "Label", "map" kind "Label", kind),                         \
+        objects(Kind::templateText, "Tooltip", "map" kind "Tooltip", kind),                     \
+        plain(Kind::shape, "Shape", "map" kind "Shape"), plain(Kind::font, "Font", "map" kind "Font")
+
 }  // namespace
 
 const ServerSettingsRow* serverSettingsRows(size_t& count) {
@@ -86,32 +96,17 @@ const ServerSettingsRow* serverSettingsRows(size_t& count) {
         plain(Kind::check, "Antialiased Geometry", "mapAntialiasedGeometry"),
         plain(Kind::check, "Gradients", "mapGradients"),
         ranged(Kind::intervalSelect, "Label Refresh Interval", "mapLabelRefreshInterval", 1, 86400),
-        section("Device Appearance", "mapDeviceVisible"),
-        plain(Kind::color, "Status Unknown", "mapUnknownColor"),
-        plain(Kind::color, "Up", "mapUpColor"),
-        plain(Kind::color, "Partially Down", "mapDownPartialColor"),
-        plain(Kind::color, "Completely Down", "mapDownCompleteColor"),
-        plain(Kind::color, "Acknowledged", "mapAckedColor"),
-        objects(Kind::templateText, "Label", "mapDeviceLabel", "Device"),
-        objects(Kind::templateText, "Tooltip", "mapDeviceTooltip", "Device"),
-        plain(Kind::shape, "Shape", "mapDeviceShape"),
-        plain(Kind::font, "Font", "mapDeviceFont"),
-        section("Network Appearance", "mapNetworkVisible"),
-        plain(Kind::color, "Color", "mapNetworkColor"),
-        objects(Kind::templateText, "Label", "mapNetworkLabel", "Network"),
-        objects(Kind::templateText, "Tooltip", "mapNetworkTooltip", "Network"),
-        plain(Kind::shape, "Shape", "mapNetworkShape"),
-        plain(Kind::font, "Font", "mapNetworkFont"),
-        section("Submap Appearance", "mapSubmapVisible"),
-        plain(Kind::color, "All Unknown", "mapSubmapColor"),
-        plain(Kind::color, "All Up", "mapSubmapUpColor"),
-        plain(Kind::color, "Some Partially Down", "mapSubmapDownPartialColor"),
-        plain(Kind::color, "Some Completely Down", "mapSubmapDownCompleteColor"),
-        plain(Kind::color, "Some Acknowledged", "mapSubmapAckedColor"),
-        objects(Kind::templateText, "Label", "mapSubmapLabel", "Submap"),
-        objects(Kind::templateText, "Tooltip", "mapSubmapTooltip", "Submap"),
-        plain(Kind::shape, "Shape", "mapSubmapShape"),
-        plain(Kind::font, "Font", "mapSubmapFont"),
+        NODE_SECTION("Device Appearance", "Device", plain(Kind::color, "Status Unknown", "mapUnknownColor"),
+                     plain(Kind::color, "Up", "mapUpColor"),
+                     plain(Kind::color, "Partially Down", "mapDownPartialColor"),
+                     plain(Kind::color, "Completely Down", "mapDownCompleteColor"),
+                     plain(Kind::color, "Acknowledged", "mapAckedColor")),
+        NODE_SECTION("Network Appearance", "Network", plain(Kind::color, "Color", "mapNetworkColor")),
+        NODE_SECTION("Submap Appearance", "Submap", plain(Kind::color, "All Unknown", "mapSubmapColor"),
+                     plain(Kind::color, "All Up", "mapSubmapUpColor"),
+                     plain(Kind::color, "Some Partially Down", "mapSubmapDownPartialColor"),
+                     plain(Kind::color, "Some Completely Down", "mapSubmapDownCompleteColor"),
+                     plain(Kind::color, "Some Acknowledged", "mapSubmapAckedColor")),
         section("Static Appearance", "mapStaticVisible"),
         plain(Kind::color, "Color", "mapStaticColor"),
         plain(Kind::shape, "Shape", "mapStaticShape"),
@@ -131,10 +126,13 @@ const ServerSettingsRow* serverSettingsRows(size_t& count) {
         choice(Kind::radio, "Style", "mapDepStyle", depStyles),
 
         tab("Chart"),
-        ranged(Kind::keepTime, "Raw", "chartValueKeepTimeRaw", 0, unbounded),
-        ranged(Kind::keepTime, "10 Minutes", "chartValueKeepTime10min", 0, unbounded),
-        ranged(Kind::keepTime, "2 Hours", "chartValueKeepTime2hour", 0, unbounded),
-        ranged(Kind::keepTime, "1 Day", "chartValueKeepTime1day", 0, unbounded),
+        // The storage section, without the defaults (they are these): its
+        // note, the four keep times and the estimate.
+        plain(Kind::keepTime, "Raw Value Keep Time", "chartValueKeepTimeRaw"),
+        plain(Kind::keepTime, "10 Min Value Keep Time", "chartValueKeepTime10min"),
+        plain(Kind::keepTime, "2 Hour Value Keep Time", "chartValueKeepTime2hour"),
+        plain(Kind::keepTime, "1 Day Value Keep Time", "chartValueKeepTime1day"),
+        plain(Kind::storageSize, "Approximate Storage Size", nullptr),
         note("Default chart appearance settings"),
         plain(Kind::color, "Background", "chartBackgroundColor"),
         plain(Kind::color, "Grid", "chartGridColor"),

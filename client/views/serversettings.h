@@ -42,8 +42,13 @@ struct ServerSettingsRow {
         colorList,
         // An embedded list of the type `objects`, below a caption row.
         embeddedList,
-        // The chart value keep times, one per resolution.
+        // The chart value keep times of the storage section, in the order
+        // raw, 10 minutes, 2 hours, 1 day: the first of them builds the
+        // section (with its note), which adds the four rows.
         keepTime,
+        // The section's estimate of the storage the keep times take;
+        // read-only, after the keep times.
+        storageSize,
     };
     Kind kind;
     const char* label;

@@ -24,6 +24,7 @@
 #include "client/views/serverlists.h"
 #include "client/views/serversettings.h"
 #include "client/views/settingschoices.h"
+#include "client/views/storagesettings.h"
 #include "client/views/templatetextfield.h"
 #include "common/config.h"
 #include "common/mirrorregistry.h"
@@ -156,6 +157,15 @@ ServerSettingsWindow::ServerSettingsWindow(ClientSession* session, IBase* owner,
             }
             continue;
         }
+        if (row.kind == Kind::keepTime) {
+            addKeepTimeRow(session, rows, count, index);
+            continue;
+        }
+        if (row.kind == Kind::storageSize) {
+            if (storage)
+                rowViews[index] = storage->sizeRow();
+            continue;
+        }
         ObjectProperty* property = type->findProperty(row.property);
         if (!property)
             continue;
@@ -182,7 +192,6 @@ ServerSettingsWindow::ServerSettingsWindow(ClientSession* session, IBase* owner,
                                            vector<uint32_t>());
             break;
         case Kind::intervalSelect:
-        case Kind::keepTime:
             view = createIntervalSelectField(row.label, number, session, row.minimum, row.maximum, false);
             break;
         case Kind::color:
@@ -251,6 +260,33 @@ ServerSettingsWindow::ServerSettingsWindow(ClientSession* session, IBase* owner,
 
 ServerSettingsWindow::~ServerSettingsWindow() {
     lists.clear();
+    storage = nullptr;
+}
+
+void ServerSettingsWindow::addKeepTimeRow(ClientSession* session, const ServerSettingsRow* rows, size_t count,
+                                          size_t index) {
+    Config* working = static_cast<Config*>(getEdit()->getWorkingCopy());
+    ObjectInterface* type = Config::descriptor();
+    // The first of the four builds the section over all of them.
+    if (!storage && index + 4 <= count) {
+        uint32_t* kept[4] = {};
+        for (int level = 0; level < 4; ++level) {
+            const ServerSettingsRow& each = rows[index + size_t(level)];
+            ObjectProperty* property = each.kind == Kind::keepTime ? type->findProperty(each.property) : nullptr;
+            if (!property)
+                return;
+            kept[level] = static_cast<uint32_t*>(property->memberOf(*working));
+        }
+        storage = new StorageSettings(session, getForm(), kept, false);
+        storageFirstRow = index;
+    }
+    ObjectProperty* property = type->findProperty(rows[index].property);
+    size_t level = index - storageFirstRow;
+    if (!storage || !property || level >= 4)
+        return;
+    View* view = storage->keepTimeView(int(level));
+    rowViews[index] = view;
+    addMemberOffset(view, property->offset);
 }
 
 void openServerSettings(ClientSession* session, IBase* parent) {

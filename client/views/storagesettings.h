@@ -4,7 +4,8 @@
 // the approximate storage they take (storageestimate.h), recomputed as the
 // fields change. With use-defaults (a data source) each keep time may be
 // left unset, which stores 0: the server's default, which the estimate
-// then counts; without (the server's own defaults) 0 counts as nothing.
+// then counts; without (the server's own defaults) a keep time may be 0,
+// which counts as nothing.
 
 #include "client/views/storageestimate.h"
 #include "refcounted.h"
@@ -30,6 +31,8 @@ public:
 
     // The row of a level's keep time.
     View* keepTimeView(int level) const { return keepViews[level].get(); }
+    // The read-only row of the estimate.
+    View* sizeRow() const;
     // Bytes, as the size row shows them.
     uint32_t estimatedSize() const { return size; }
     // The seconds a level's field holds now (0 when empty or unreadable).

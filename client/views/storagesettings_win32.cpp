@@ -33,8 +33,12 @@ StorageSettings::StorageSettings(ClientSession* session, ObjectForm* form, uint3
     : session(session), useDefaults(useDefaults) {
     form->addView(createNoteView("Settings that control how much detail is stored for how long time"));
     for (int level = 0; level < 4; ++level) {
-        RefPtr<Convertor> interval = createTimeIntervalConvertor(keepMinimums[level], 0xFFFFFFFFu, 1);
-        // Unset is 0, the server's default.
+        // Unset is 0, the server's default. Without defaults 0 is a value
+        // of its own (nothing kept at that level): a stored 0 must not make
+        // the form refuse every other change.
+        RefPtr<Convertor> interval = useDefaults
+                                         ? createTimeIntervalConvertor(keepMinimums[level], 0xFFFFFFFFu, 1)
+                                         : createZeroOrTimeIntervalConvertor(keepMinimums[level], 0xFFFFFFFFu, 1);
         if (useDefaults)
             keepViews[level] = new OptionalFieldView(keepCaptions[level], keepTimes[level], interval.get(), 14);
         else
@@ -53,6 +57,10 @@ StorageSettings::StorageSettings(ClientSession* session, ObjectForm* form, uint3
 
 StorageSettings::~StorageSettings() {
     subscriptions.clear();
+}
+
+View* StorageSettings::sizeRow() const {
+    return sizeView.get();
 }
 
 uint32_t StorageSettings::shownKeepTime(int level) const {

@@ -163,6 +163,20 @@ TEST_CASE("duration convertor range and description") {
     CHECK(value == 0);
 }
 
+TEST_CASE("a duration that may also be 0 takes 0 and the range, nothing between") {
+    RefPtr<Convertor> convertor = createZeroOrTimeIntervalConvertor(600, 0xFFFFFFFFu, 1);
+    const struct {
+        const char* text;
+        bool valid;
+    } cases[] = {{"0", true}, {"00:00:00", true}, {"1", false}, {"599", false}, {"600", true}, {"2d 00:00:00", true},
+                 {"", false}, {"x", false}};
+    for (const auto& c : cases) {
+        CAPTURE(c.text);
+        CHECK(convertor->isValid(c.text) == c.valid);
+    }
+    CHECK(convertor->describe() == "0 or time interval in range [00:10:00;49710d 06:28:15]");
+}
+
 TEST_CASE("server-local dates") {
     RefPtr<ShiftedConfig> config = new ShiftedConfig;
     RefPtr<Convertor> today = createDateConvertor(config, false);

@@ -2,16 +2,18 @@
 // real input: a data source's storage rows and their estimate (the server's
 // defaults counted for unset keep times), what Apply and Ok send, a new
 // function source, a chart's lines in "Elements" and a new line's colour,
-// and the "Charts" panel.
+// the "Charts" panel, and the charts handed to the list's owner.
 
 #include "samplesession.h"
 #include "../gui/screenshot.h"
 #include "../gui/viewform.h"
 
+#include "base/functionlistener.h"
 #include "client/framework/contenttyperegistry.h"
 #include "client/framework/objectedit.h"
 #include "client/framework/objectform.h"
 #include "client/framework/objecttable.h"
+#include "client/framework/panecontent.h"
 #include "client/views/chartslots.h"
 #include "client/views/chartviews.h"
 #include "client/views/storagesettings.h"
@@ -25,6 +27,7 @@
 #include "gui/tabbedpane.h"
 #include "gui/table.h"
 #include "gui/topwindow.h"
+#include "gui/windowsettings.h"
 
 using namespace sample;
 
@@ -308,6 +311,53 @@ TEST_CASE("the Charts panel holds the charts and the data sources; Data Source l
     vector<uint32_t> order;
     list->getTable()->getTable()->getSortOrder(order);
     CHECK(order == vector<uint32_t>{2, 1});
+    frame->getWindow()->destroy();
+    GuiTestSession::settleWindows();
+}
+
+TEST_CASE("the Charts list hands a dragged or activated chart to its owner's listeners; unset, Enter edits it") {
+    SampleSession f;
+    AMirror* charts = loadedMirror(f, getMirror<Chart>(f.registry));
+    BaseObject* chart = named(charts, "Router ping");
+    RefPtr<TopWindow> frame = createTopWindow(nullptr, "Charts", nullptr, 0, 0, true, Point(400, 300));
+    RefPtr<ChartList> list = new ChartList(f.session.get(), frame->getWindow());
+    frame->setCenter(list.get());
+    frame->getWindow()->setRect(nullptr, Rect(Point(40, 40), frame->getWindow()->adjustRect(Point(400, 300))), 0);
+    frame->getWindow()->show(true);
+    SetForegroundWindow(frame->getWindow()->getHandle());
+    GuiTestSession::settleWindows();
+    Table* table = list->getTable()->getTable();
+    REQUIRE(pumpUntil([&] { return table->findRow(chart->getId()) != nullptr; }));
+    Rect rect = table->rowRect(table->findRow(chart->getId()));
+    Point row = table->getWindow()->clientToScreen(Point(rect.left + 60, (rect.top + rect.bottom) / 2));
+
+    std::vector<std::string> dragged;
+    std::vector<std::string> opened;
+    RefPtr<EventListener> onDrag = eventFunction<ContentEvent>([&](ContentEvent* event) {
+        dragged.push_back(event->object ? event->object->name.c_str() : "(none)");
+    });
+    RefPtr<EventListener> onOpen = eventFunction<ContentEvent>([&](ContentEvent* event) {
+        opened.push_back(event->object ? event->object->name.c_str() : "(none)");
+    });
+    list->setDragCallback(onDrag.get());
+    list->setOpenCallback(onOpen.get());
+    WindowSettings* windows = f.session->windowSettings();
+    clickAt(row, MouseButton::left, true);
+    GuiTestSession::settleWindows();
+    CHECK(opened == std::vector<std::string>{"Router ping"});
+    dragMouse(row, row + Point(40, 0), 4);
+    GuiTestSession::settleWindows();
+    CHECK(dragged == std::vector<std::string>{"Router ping"});
+    // The owner shows the chart: no editor of it opened.
+    CHECK(windows->findOwner("Chart", int(chart->getId())) == nullptr);
+
+    // Without an owner's listener a chart activated opens its editor.
+    list->setOpenCallback(nullptr);
+    list->setDragCallback(nullptr);
+    table->getWindow()->setFocus();
+    pressKey(VK_RETURN);
+    CHECK(pumpUntil([&] { return windows->findOwner("Chart", int(chart->getId())) != nullptr; }, 5000));
+    CHECK(opened.size() == 1);
     frame->getWindow()->destroy();
     GuiTestSession::settleWindows();
 }

@@ -18,6 +18,7 @@
 #include "client/framework/trackselectwithcombo.h"
 #include "client/views/serversettings.h"
 #include "client/views/serversettingswindow.h"
+#include "client/views/storagesettings.h"
 #include "common/config.h"
 #include "gui/buttonbar.h"
 #include "gui/checkbox.h"
@@ -104,6 +105,9 @@ std::u16string typedValue(const ServerSettingsRow& row) {
         return row.maximum < 100 ? u"7" : u"4321";
     case Kind::numberSelect:
         return u"9";
+    case Kind::keepTime:
+        // 400 days: above every level's least and no stored value.
+        return u"34560000";
     default:
         // Intervals, in seconds.
         return u"3600";
@@ -122,14 +126,14 @@ bool changeRow(const ServerSettingsRow& row, View* view) {
     case Kind::email:
     case Kind::templateText:
     case Kind::number:
+    case Kind::keepTime:
         typeInto(editOf(row, view), typedValue(row));
         // A template is a text area, where Tab is typed.
         if (row.kind != Kind::templateText)
             pressKey(VK_TAB);
         return true;
     case Kind::numberSelect:
-    case Kind::intervalSelect:
-    case Kind::keepTime: {
+    case Kind::intervalSelect: {
         auto* control = static_cast<TrackSelectWithCombo*>(static_cast<FormField*>(view)->getControl());
         typeIntoCombo(control->getCombo()->getComboBox(), typedValue(row));
         return true;
@@ -153,6 +157,16 @@ bool changeRow(const ServerSettingsRow& row, View* view) {
     default:
         return false;
     }
+}
+
+size_t rowOf(const char* property) {
+    size_t count = 0;
+    const ServerSettingsRow* rows = serverSettingsRows(count);
+    size_t index = 0;
+    while (index < count && !(rows[index].property && std::string(rows[index].property) == property))
+        ++index;
+    REQUIRE(index < count);
+    return index;
 }
 
 void showRow(ServerSettingsWindow* window, size_t index) {
@@ -217,10 +231,7 @@ TEST_CASE("out-of-range ports, hop limits and MAC refresh are refused with a red
                  {"discoverHopNetworkSizeLimit", u"33"}, {"macMappingRefreshInterval", u"59"}};
     for (const auto& each : cases) {
         CAPTURE(each.property);
-        size_t index = 0;
-        while (index < count && !(rows[index].property && std::string(rows[index].property) == each.property))
-            ++index;
-        REQUIRE(index < count);
+        size_t index = rowOf(each.property);
         View* view = window->getRowView(index);
         REQUIRE(view);
         showRow(window, index);
@@ -256,4 +267,54 @@ TEST_CASE("the settings window embeds the profiles, agents and rules lists and o
     window->getForm()->selectTab(1);
     GuiTestSession::settleWindows();
     CHECK_SCREENSHOT(window->getTopWindow()->getWindow(), "serversettings-snmp");
+}
+
+TEST_CASE("the Chart tab's storage section: a stored 0 counts as nothing and stays valid, typed keep times count") {
+    SampleSession f;
+    AMirror* configs = configMirror(f);
+    // Nothing kept at 10 minutes: the server's own setting, not a default.
+    f.serverChange("Server Configuration", configs->next(nullptr)->getId(),
+                   [](Message& m) { m.setU32("chartValueKeepTime10min", 0); });
+    REQUIRE(f.session->getConfig()->chartValueKeepTime10min == 0);
+    ServerSettingsWindow* window = openSettings(f);
+    StorageSettings* storage = window->getStorage();
+    REQUIRE(storage);
+    size_t count = 0;
+    const ServerSettingsRow* rows = serverSettingsRows(count);
+    size_t raw = rowOf("chartValueKeepTimeRaw");
+    size_t tenMinutes = rowOf("chartValueKeepTime10min");
+    CHECK(window->getRowView(tenMinutes) == storage->keepTimeView(1));
+    REQUIRE(raw + 4 < count);
+    CHECK(rows[raw + 4].kind == Kind::storageSize);
+    CHECK(window->getRowView(raw + 4) == storage->sizeRow());
+    // 2 hours raw, none at 10 minutes, 30 days at 2 hours, 365 days: 720 + 0 + 360 + 365 records of 25 bytes.
+    CHECK(storage->estimatedSize() == 36125);
+    CHECK(window->getRowView(tenMinutes)->isValid());
+
+    // A typed day of raw values counts at once and goes alone, the 0 beside it.
+    showRow(window, raw);
+    f.skipRequests();
+    typeInto(editOf(rows[raw], window->getRowView(raw)), u"86400");
+    pressKey(VK_TAB);
+    GuiTestSession::settleWindows();
+    CHECK(storage->estimatedSize() == (8640 + 360 + 365) * 25);
+    parkMouse();
+    // No caret in the picture.
+    window->getButtons()->getWindow()->setFocus();
+    GuiTestSession::settleWindows();
+    CHECK_SCREENSHOT(window->getTopWindow()->getWindow(), "serversettings-chart");
+    clickApply(window);
+    std::vector<std::string> sent = f.awaitRequests(4, 1);
+    REQUIRE(sent.size() == 1);
+    CHECK(sentProperties(sent[0]) == "chartValueKeepTimeRaw");
+
+    // Between 0 and the level's least (10 minutes) is refused: nothing goes.
+    f.skipRequests();
+    typeInto(editOf(rows[tenMinutes], window->getRowView(tenMinutes)), u"300");
+    pressKey(VK_TAB);
+    GuiTestSession::settleWindows();
+    CHECK_FALSE(window->getRowView(tenMinutes)->isValid());
+    clickApply(window);
+    pumpFor(300);
+    CHECK(f.requests(4).empty());
 }

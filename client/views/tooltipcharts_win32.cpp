@@ -1,0 +1,105 @@
+#include "gui/win32.h"
+
+#include "client/views/tooltipcharts.h"
+
+#include "base/objectinterface.h"
+#include "client/charts/chartbinders.h"
+#include "client/charts/chartgroupwatcher.h"
+#include "client/charts/chartpane.h"
+#include "client/charts/chartstack.h"
+#include "client/charts/dblinechartdrawer.h"
+#include "client/framework/fontmanager.h"
+#include "client/maps/mapeditorservices.h"
+#include "client/session/clientsession.h"
+#include "common/devicetypes.h"
+#include "common/filteredenum.h"
+#include "common/mirrorregistry.h"
+#include "common/networktypes.h"
+#include "common/objectfilter.h"
+#include "gui/interfacenumbers.h"
+#include "refptr.h"
+
+namespace {
+
+FontManager* tooltipChartFonts() {
+    static RefPtr<FontManager> fonts = new FontManager();
+    return fonts;
+}
+
+// A canvas of the last hour without a scroll bar that keeps its feeder (a
+// binder or a watcher) alive with its window.
+class TooltipChart : public ChartCanvas {
+public:
+    TooltipChart(IBase* parent, TimeChartDrawer* drawer)
+        : ChartCanvas(parent, drawer, Point(tooltipChartWidth, tooltipChartHeight)) {
+        setScrollbar(false);
+        setInterval(tooltipChartSeconds);
+    }
+    void onDestroy() override {
+        feeder = nullptr;
+        ChartCanvas::onDestroy();
+    }
+
+    RefPtr<RefCounted> feeder;
+};
+
+// The chart while its window holds it (from here on the only holder), else
+// null.
+ChartCanvas* heldByWindow(TooltipChart* chart) {
+    return queryInterface<IWindow>(chart) ? chart : nullptr;
+}
+
+class TooltipChartServices : public StackedMapEditorServices {
+public:
+    explicit TooltipChartServices(MapEditorServices* earlier) : StackedMapEditorServices(earlier) {}
+
+    bool offers(Service service) override {
+        return service == historyCharts || StackedMapEditorServices::offers(service);
+    }
+    IBase* createLinkChart(ClientSession* session, IBase* parent, Link* link) override {
+        return createLinkTooltipChart(session, parent, link);
+    }
+    IBase* createDeviceChart(ClientSession* session, IBase* parent, Device* device) override {
+        return createDeviceTooltipChart(session, parent, device);
+    }
+};
+
+RefPtr<StackedMapEditorServices> registeredHere;
+
+}  // namespace
+
+ChartCanvas* createLinkTooltipChart(ClientSession* session, IBase* parent, Link* link) {
+    if (!session || !link || !queryInterface<IWindow>(parent))
+        return nullptr;
+    RefPtr<DBLineChartDrawer> drawer = new DBLineChartDrawer(session, tooltipChartFonts());
+    RefPtr<TooltipChart> chart = new TooltipChart(parent, drawer.get());
+    RefPtr<SourceChartBinder> binder = new SourceChartBinder(session, drawer.get());
+    binder->addSource(link->txDataSourceID);
+    binder->addSource(link->rxDataSourceID);
+    chart->feeder = binder.get();
+    return heldByWindow(chart.get());
+}
+
+ChartCanvas* createDeviceTooltipChart(ClientSession* session, IBase* parent, Device* device) {
+    AMirror* services = session ? getMirror<Service>(session->registry()) : nullptr;
+    if (!services || !device || !queryInterface<IWindow>(parent))
+        return nullptr;
+    RefPtr<ChartStack> stack = new ChartStack(session);
+    RefPtr<TooltipChart> chart = new TooltipChart(parent, stack.get());
+    RefPtr<ChartGroupWatcher> watcher = new ChartGroupWatcher(session, tooltipChartFonts(), stack.get());
+    RefPtr<ObjectFilter> ofDevice = fieldEqualsFilter(memberOffset(&Service::deviceID), device->id);
+    RefPtr<IEnum> list = filterEnum(services->enumeration(), ofDevice);
+    watcher->setObjects(list, memberOffset(&Service::dataSourceID));
+    chart->feeder = watcher.get();
+    return heldByWindow(chart.get());
+}
+
+void registerTooltipCharts() {
+    pushMapEditorServices(registeredHere, [](MapEditorServices* earlier) -> StackedMapEditorServices* {
+        return new TooltipChartServices(earlier);
+    });
+}
+
+void unregisterTooltipCharts() {
+    popMapEditorServices(registeredHere);
+}

@@ -89,6 +89,8 @@ public:
     void enable() override;
     void disable() override;
     bool isEnabled() override { return first->isEnabled() && second->isEnabled(); }
+    View* getFirst() const { return first.get(); }
+    View* getSecond() const { return second.get(); }
 
 private:
     RefPtr<View> first;

@@ -25,6 +25,8 @@ static_assert(sizeof(ClientZorvanixDhcpLease) == sizeof(ZorvanixDhcpLease), "no 
 static_assert(sizeof(ClientZorvanixRoute) == sizeof(ZorvanixRoute), "no members of its own");
 static_assert(sizeof(ClientZorvanixPackage) == sizeof(ZorvanixPackage), "no members of its own");
 static_assert(sizeof(ClientZorvanixNeighbor) == sizeof(ZorvanixNeighbor), "no members of its own");
+static_assert(sizeof(ClientSnmpRoute) == sizeof(SnmpRoute), "no members of its own");
+static_assert(sizeof(ClientSnmpArp) == sizeof(SnmpArp), "no members of its own");
 static_assert(sizeof(ClientZorvanixWirelessRegistration) == sizeof(ZorvanixWirelessRegistration), "no members of its own");
 
 const char* const ClientDevice::passwordPlaceholder = "hidden-entry-x";
@@ -107,6 +109,10 @@ void addFlag(vector<RowFlag*>& flags, bool when, char letter) {
         flags.push_back(flag);
 }
 
+// The route and ARP types of the SNMP tables.
+const uint32_t snmpInvalidType = 2;
+const uint32_t snmpDynamicType = 3;
+
 Color invalidColor(BaseObject* object, bool invalid) {
     return invalid ? Color::fromRgb(255, 0, 0) : object->BaseObject::getTextColor();
 }
@@ -138,6 +144,27 @@ void ClientZorvanixArp::getFlags(vector<RowFlag*>& flags) {
 
 Color ClientZorvanixArp::getTextColor() {
     return invalidColor(this, invalid);
+}
+
+void ClientSnmpRoute::getFlags(vector<RowFlag*>& flags) {
+    SnmpRoute::getFlags(flags);
+    addFlag(flags, type == snmpInvalidType, 'I');
+}
+
+Color ClientSnmpRoute::getTextColor() {
+    return invalidColor(this, type == snmpInvalidType);
+}
+
+void ClientSnmpArp::getFlags(vector<RowFlag*>& flags) {
+    SnmpArp::getFlags(flags);
+    addFlag(flags, type == snmpInvalidType, 'I');
+    if (type == snmpDynamicType)
+        if (RowFlag* flag = getDynamicFlag())
+            flags.push_back(flag);
+}
+
+Color ClientSnmpArp::getTextColor() {
+    return invalidColor(this, type == snmpInvalidType);
 }
 
 void ClientZorvanixSimpleQueue::getFlags(vector<RowFlag*>& flags) {
@@ -205,6 +232,8 @@ const ClientMirror clientMirrors[] = {
     // Not loaded at login: whoever asks first for the router interfaces
     // makes their mirror with the class that shows the flags.
     {"Zorvanix Interface", &getMirror<ClientZorvanixInterface>},
+    {"Snmp Route", &getMirror<ClientSnmpRoute>},
+    {"Snmp Arp", &getMirror<ClientSnmpArp>},
 };
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "common/devicetypes.h"
 #include "common/networktypes.h"
 #include "common/routertypes.h"
+#include "common/snmprowtypes.h"
 #include "vector.h"
 
 #include <stdint.h>
@@ -88,6 +89,18 @@ class ClientZorvanixIP : public ZorvanixIP {
 public:
     void getFlags(vector<RowFlag*>& flags) override;
     // Grey when disabled, else red when invalid.
+    Color getTextColor() override;
+};
+// Polled SNMP routes and ARP entries: an invalid one (type 2) is flagged 'I'
+// and drawn in red; a dynamic ARP entry (type 3) is flagged 'D'.
+class ClientSnmpRoute : public SnmpRoute {
+public:
+    void getFlags(vector<RowFlag*>& flags) override;
+    Color getTextColor() override;
+};
+class ClientSnmpArp : public SnmpArp {
+public:
+    void getFlags(vector<RowFlag*>& flags) override;
     Color getTextColor() override;
 };
 class ClientZorvanixArp : public ZorvanixArp {

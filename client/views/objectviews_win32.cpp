@@ -28,6 +28,7 @@
 #include "client/views/routerpanel.h"
 #include "client/views/routerwindows.h"
 #include "client/views/snmppanel.h"
+#include "client/views/snmpwindows.h"
 #include "client/views/transferswindow.h"
 #include "client/views/typepanel.h"
 #include "client/views/wizardservices.h"
@@ -86,6 +87,7 @@ void registerObjectViews() {
     setDeviceSnmpTabMaker(&createSnmpPanel);
     setDeviceRouterTabMaker(&createZorvanixPanel, &refetchZorvanixPanel);
     registerRouterWindows();
+    registerSnmpWindows();
     for (const auto& list : serverLists)
         contents->registerType(list.type, &createServerListContent, list.listed);
     contents->registerType("Notification", &createNotificationsContent, true);
@@ -118,6 +120,7 @@ void unregisterObjectViews() {
     setDeviceSnmpTabMaker(nullptr);
     setDeviceRouterTabMaker(nullptr, nullptr);
     unregisterRouterWindows();
+    unregisterSnmpWindows();
     for (const char* type : listedTypes)
         contents->registerType(type, &createTypeListContent, true);
     for (const char* type : editedTypes)

@@ -21,6 +21,7 @@ class Device;
 class IEnum;
 class IPaneContent;
 class IWindow;
+class MibSource;
 
 // The server's command that polls a table.
 const uint32_t snmpTableRefreshCommand = 0x10001;
@@ -70,6 +71,7 @@ private:
     // Held by the tabs.
     vector<SnmpTableList*> lists;
     RefPtr<IEnum> interfaces;
+    RefPtr<MibSource> mib;
 };
 
 // The device window's "Snmp" tab (count 0).

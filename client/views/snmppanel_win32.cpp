@@ -14,7 +14,13 @@
 #include "client/framework/sessionopener.h"
 #include "client/session/clientsession.h"
 #include "common/namesbykey.h"
+#include "client/views/snmpnames.h"
+#include "base/timeconvertors.h"
+#include "common/basetypes.h"
 #include "common/choiceconvertors.h"
+#include "common/mibtree.h"
+#include "common/mibview.h"
+#include "common/quantityconvertors.h"
 #include "common/config.h"
 #include "common/devicetypes.h"
 #include "common/filteredenum.h"
@@ -28,26 +34,6 @@
 #include "gui/table.h"
 
 namespace {
-
-const MapEntry interfaceTypes[] = {
-    {1, "other"},          {2, "regular1822"},       {3, "hdh1822"},        {4, "ddn-x25"},
-    {5, "rfc877-x25"},     {6, "ethernet-csmacd"},   {7, "iso88023-csmacd"}, {8, "iso80024-tokenBus"},
-    {9, "iso88025-tokenRing"}, {10, "iso88026-man"}, {11, "starLan"},       {12, "proteon-10Mbit"},
-    {13, "proteon-80Mbit"}, {14, "hyperchannel"},    {15, "fddi"},          {16, "lapb"},
-    {17, "sdlc"},          {18, "ds1"},              {19, "e1"},            {20, "basicISDN"},
-    {21, "primaryISDN"},   {22, "propPointToPointSerial"}, {23, "ppp"},     {24, "software loopback"},
-    {25, "eon"},           {26, "ethernet-3Mbit"},   {27, "nsip"},          {28, "slip"},
-    {29, "ultra"},         {30, "ds3"},              {31, "sip"},           {32, "frame-relay"},
-    {63, "isdn"},          {71, "ieee80211"},        {118, "hdlc"},         {131, "tunnel"},
-    {135, "l2vlan"},       {188, "radioMAC"},        {209, "bridge"},       {0, nullptr}};
-const MapEntry arpTypes[] = {{1, "other"}, {2, "invalid"}, {3, "dynamic"}, {4, "static"}, {0, nullptr}};
-const MapEntry bridgeStates[] = {{1, "other"}, {2, "invalid"}, {3, "learned"}, {4, "self"}, {5, "mgmt"}, {0, nullptr}};
-const MapEntry leaseTypes[] = {{1, "static"},
-                               {2, "dynamic"},
-                               {3, "expired"},
-                               {4, "configurationReserved"},
-                               {5, "serverReserved"},
-                               {0, nullptr}};
 
 Device* findDevice(ClientSession* session, uint32_t deviceId) {
     AMirror* devices = getMirror<Device>(session->registry());
@@ -104,6 +90,22 @@ AMirror* mirrorOf(ClientSession* session) {
 ICellRenderer* named(size_t offset, IEnum* names) {
     return createMemberCell(at(offset), createSelectionConvertor(names), nullptr, true);
 }
+
+ICellRenderer* shownBy(size_t offset, Convertor* convertor) {
+    return createMemberCell(at(offset), convertor, nullptr, false);
+}
+
+// A lease's time left: "infinite" for 4294967295.
+class LeaseTimeConvertor : public Convertor {
+public:
+    LeaseTimeConvertor() : interval(createTimeIntervalConvertor(0, 0xFFFFFFFEu, 1)) {}
+    string toString(const void* value) override {
+        return *static_cast<const uint32_t*>(value) == 0xFFFFFFFFu ? string("infinite") : interval->toString(value);
+    }
+
+private:
+    RefPtr<Convertor> interval;
+};
 
 }  // namespace
 
@@ -201,14 +203,21 @@ SnmpPanel::SnmpPanel(ClientSession* session, IWindow* parent, uint32_t deviceId)
     };
     if (ObjectTable* t = add("Interface", mirrorOf<SnmpInterface>(session), "Snmp Interfaces")) {
         t->addColumn(createTextCell(at(memberOffset(&BaseObject::name))), "Name", 95, true, false);
-        t->addColumn(named(memberOffset(&SnmpInterface::type), getEnum(interfaceTypes)), "Type", 85, true, false);
+        t->addColumn(named(memberOffset(&SnmpInterface::type), getEnum(snmpInterfaceTypes)), "Type", 85, true, false);
         t->addColumn(createNumberCell(at(memberOffset(&SnmpInterface::mtu)), 10), "MTU", 50, true, false);
+        t->addColumn(shownBy(memberOffset(&SnmpInterface::outOctetsRate), createBitrate64Convertor()), "Tx Rate", 70,
+                     true, false);
+        t->addColumn(shownBy(memberOffset(&SnmpInterface::inOctetsRate), createBitrate64Convertor()), "Rx Rate", 70,
+                     true, false);
     }
     if (ObjectTable* t = add("Ip", mirrorOf<SnmpIp>(session), "Snmp Ips")) {
         t->addMemberFilter("Interface", memberOffset(&SnmpIp::ifIndex), names, false);
-        t->addColumn(createIpAddressCell(at(memberOffset(&SnmpIp::address))), "Address", 105, true, false);
+        t->addColumn(createNetworkAddressCell(at(memberOffset(&SnmpIp::address))), "Address", 105, true, false);
         t->addColumn(named(memberOffset(&SnmpIp::ifIndex), names), "Interface", 60, true, false);
         t->addColumn(createIpAddressCell(at(memberOffset(&SnmpIp::netmask))), "Netmask", 95, true, false);
+        t->addColumn(createIpAddressCell(at(memberOffset(&SnmpIp::broadcast))), "Broadcast", 80, false, false);
+        t->addColumn(createNumberCell(at(memberOffset(&SnmpIp::reasmMaxSize)), 10), "Reasm Max Size", 80, false,
+                     false);
         t->addAddressMember(memberOffset(&SnmpIp::address));
     }
     if (ObjectTable* t = add("Route", mirrorOf<SnmpRoute>(session), "Snmp Routes")) {
@@ -223,23 +232,32 @@ SnmpPanel::SnmpPanel(ClientSession* session, IWindow* parent, uint32_t deviceId)
         t->addColumn(createIpAddressCell(at(memberOffset(&SnmpArp::address))), "IP", 95, true, false);
         t->addColumn(createTextCell(at(memberOffset(&SnmpArp::physAddress))), "MAC", 100, true, false);
         t->addColumn(named(memberOffset(&SnmpArp::ifIndex), names), "Interface", 80, true, false);
-        t->addColumn(named(memberOffset(&SnmpArp::type), getEnum(arpTypes)), "Type", 80, true, false);
+        t->addColumn(named(memberOffset(&SnmpArp::type), getEnum(snmpArpTypes)), "Type", 80, true, false);
         t->addAddressMember(memberOffset(&SnmpArp::address));
     }
     if (ObjectTable* t = add("Bridge Fdb", mirrorOf<SnmpBridgeFdbEntry>(session), "Snmp Bridges")) {
         t->addMemberFilter("Port", memberOffset(&SnmpBridgeFdbEntry::port), names, false);
         t->addColumn(createTextCell(at(memberOffset(&SnmpBridgeFdbEntry::address))), "MAC", 100, true, false);
         t->addColumn(named(memberOffset(&SnmpBridgeFdbEntry::port), names), "Port", 80, true, false);
-        t->addColumn(named(memberOffset(&SnmpBridgeFdbEntry::status), getEnum(bridgeStates)), "Status", 80, true,
+        t->addColumn(named(memberOffset(&SnmpBridgeFdbEntry::status), getEnum(snmpBridgeStates)), "Status", 80, true,
                      false);
     }
     if (ObjectTable* t = add("Storage", mirrorOf<SnmpStorage>(session), "Snmp Storages")) {
         t->addColumn(createTextCell(at(memberOffset(&BaseObject::name))), "Description", 95, true, false);
-        t->addColumn(createNumberCell(at(memberOffset(&SnmpStorage::size)), 10), "Size", 90, true, false);
-        t->addColumn(createNumberCell(at(memberOffset(&SnmpStorage::used)), 10), "Used", 90, true, false);
+        t->addColumn(shownBy(memberOffset(&SnmpStorage::sizeBytes), createBytes64Convertor()), "Size", 90, true,
+                     false);
+        t->addColumn(shownBy(memberOffset(&SnmpStorage::usedBytes), createBytes64Convertor()), "Used", 90, true,
+                     false);
     }
-    if (ObjectTable* t = add("Cpu", mirrorOf<SnmpCpu>(session), "Snmp Cpus"))
+    if (ObjectTable* t = add("Cpu", mirrorOf<SnmpCpu>(session), "Snmp Cpus")) {
+        AMirror* nodes = getMirror<MibNode>(session->registry());
+        if (nodes) {
+            RefPtr<MibTree> tree = new MibTree(nodes, MibTree::Shape::full);
+            mib = createMibTreeSource(tree.get());
+        }
+        t->addColumn(createOidCell(at(memberOffset(&SnmpCpu::type)), mib.get()), "Type", 95, true, false);
         t->addColumn(createNumberCell(at(memberOffset(&SnmpCpu::load)), 10), "Used", 90, true, false);
+    }
     if (ObjectTable* t = add("Wireless Station", mirrorOf<SnmpWirelessStation>(session), "Snmp Wireless Stations")) {
         t->addColumn(named(memberOffset(&SnmpWirelessStation::idx), names), "Interface", 80, true, false);
         t->addColumn(createIntegerCell(at(memberOffset(&SnmpWirelessStation::strength))), "Strength", 50, true,
@@ -263,7 +281,15 @@ SnmpPanel::SnmpPanel(ClientSession* session, IWindow* parent, uint32_t deviceId)
     }
     if (ObjectTable* t = add("Dhcp Lease", mirrorOf<SnmpDhcpLease>(session), "Snmp Dhcp Leases")) {
         t->addColumn(createIpAddressCell(at(memberOffset(&SnmpDhcpLease::address))), "Address", 105, true, false);
-        t->addColumn(named(memberOffset(&SnmpDhcpLease::type), getEnum(leaseTypes)), "Type", 60, true, false);
+        t->addColumn(createIpAddressCell(at(memberOffset(&SnmpDhcpLease::subnet))), "Subnet", 105, false, false);
+        t->addColumn(createIpAddressCell(at(memberOffset(&SnmpDhcpLease::range))), "Range", 105, false, false);
+        t->addColumn(named(memberOffset(&SnmpDhcpLease::type), getEnum(snmpLeaseTypes)), "Type", 60, true, false);
+        t->addColumn(shownBy(memberOffset(&SnmpDhcpLease::timeRemaining), new LeaseTimeConvertor), "Time Remaining",
+                     80, true, false);
+        t->addColumn(named(memberOffset(&SnmpDhcpLease::allowedProtocol), getEnum(snmpDhcpProtocols)),
+                     "Allowed Protocol", 60, false, false);
+        t->addColumn(named(memberOffset(&SnmpDhcpLease::servedProtocol), getEnum(snmpDhcpProtocols)),
+                     "Served Protocol", 60, true, false);
         t->addColumn(createTextCell(at(memberOffset(&SnmpDhcpLease::physicalAddress))), "MAC", 100, true, false);
         t->addColumn(createTextCell(at(memberOffset(&SnmpDhcpLease::clientID))), "Client", 95, true, false);
         t->addColumn(createTextCell(at(memberOffset(&SnmpDhcpLease::hostName))), "Host Name", 95, true, false);
@@ -277,6 +303,7 @@ SnmpPanel::SnmpPanel(ClientSession* session, IWindow* parent, uint32_t deviceId)
 
 SnmpPanel::~SnmpPanel() {
     interfaces = nullptr;
+    mib = nullptr;
 }
 
 IPaneContent* createSnmpPanel(ClientSession* session, IWindow* parent, uint32_t deviceId) {

@@ -8,8 +8,9 @@
 // changes wait an hour). The tests read the requests the server received.
 //
 // Also: keys typed into a popup menu once it shows, the centre of a
-// rectangle, the fields and properties of a recorded request, and editors
-// opened in front and closed.
+// rectangle, the fields and properties of a recorded request, editors
+// opened in front and closed, and a device's window opened as the lists
+// open it.
 
 #include "../common/sessionharness.h"
 #include "../gui/guiharness.h"
@@ -20,9 +21,12 @@
 #include "base/message.h"
 #include "client/framework/deviceactions.h"
 #include "client/framework/objectedit.h"
+#include "client/framework/objectopener.h"
 #include "client/framework/objectwindow.h"
+#include "client/framework/sessionopener.h"
 #include "client/session/clientsession.h"
 #include "client/shell/shellsessionwindows.h"
+#include "client/views/devicewindow.h"
 #include "client/views/objectviews.h"
 #include "common/basetypes.h"
 #include "common/devicetypes.h"
@@ -30,6 +34,7 @@
 #include "common/networktypes.h"
 #include "gui/topwindow.h"
 #include "gui/window.h"
+#include "gui/windowsettings.h"
 
 #include <stdio.h>
 
@@ -258,6 +263,39 @@ template <class Editor>
 RefPtr<Editor> openEditor(SampleSession& f, AMirror* mirror, BaseObject* object) {
     RefPtr<ObjectArray> objects = new ObjectArray(object);
     return openEditor<Editor>(f, mirror, objects.get());
+}
+
+// Adds an object as the server would report it (every mask saved) and
+// waits until the session's mirror holds it; answers its id.
+inline uint32_t addServerObject(SampleSession& f, AMirror* mirror, BaseObject* object) {
+    Message message;
+    object->save(message, MASK_CONFIG | MASK_STATE | MASK_SERVER);
+    message.setU32("sys-cmd", 3);
+    message.setU32("sys-type", mirror->id);
+    uint32_t id = BaseObject::noId;
+    RefPtr<RefCounted> pending =
+        f.session->request(message, [&](const Message& reply) { id = reply.getU32("sys-id", BaseObject::noId); });
+    REQUIRE(f.harness.runUntil([&] { return id != BaseObject::noId && mirror->find(id) != nullptr; }));
+    f.skipRequests();
+    return id;
+}
+
+// The device's window, opened through the session's opener as a list opens
+// it, laid out at 900 by 600.
+inline DeviceWindow* openDeviceWindow(SampleSession& f, uint32_t id) {
+    getObjectOpener(f.session.get())->openById(f.devices, id, nullptr);
+    WindowSettings* tracker = f.session->windowSettings();
+    REQUIRE(pumpUntil([&] { return tracker->findOwner("Device", int(id)) != nullptr; }));
+    auto* window = static_cast<DeviceWindow*>(tracker->findOwner("Device", int(id)));
+    IWindow* top = window->getTopWindow()->getWindow();
+    top->setRect(nullptr, Rect(10, 10, 900, 600), 0);
+    top->layout();
+    GuiTestSession::settleWindows();
+    return window;
+}
+
+inline DeviceWindow* openDeviceWindow(SampleSession& f, const char* name) {
+    return openDeviceWindow(f, f.device(name)->id);
 }
 
 inline void closeEditor(ObjectWindow* editor) {

@@ -25,19 +25,6 @@ using namespace sample;
 
 namespace {
 
-DeviceWindow* openDevice(SampleSession& f, const char* name) {
-    uint32_t id = f.device(name)->id;
-    getObjectOpener(f.session.get())->openById(f.devices, id, nullptr);
-    WindowSettings* tracker = f.session->windowSettings();
-    REQUIRE(pumpUntil([&] { return tracker->findOwner("Device", int(id)) != nullptr; }));
-    auto* window = static_cast<DeviceWindow*>(tracker->findOwner("Device", int(id)));
-    IWindow* top = window->getTopWindow()->getWindow();
-    top->setRect(nullptr, Rect(10, 10, 900, 600), 0);
-    top->layout();
-    GuiTestSession::settleWindows();
-    return window;
-}
-
 // The table refreshes received since the last call, by table type number.
 std::map<uint32_t, int> refreshes(SampleSession& f) {
     std::map<uint32_t, int> counts;
@@ -55,7 +42,7 @@ std::map<uint32_t, int> refreshes(SampleSession& f) {
 TEST_CASE("a device's Snmp panel asks for each table once, the interfaces included, naming the device") {
     SampleSession f;
     Device* device = f.device("gw-office");
-    DeviceWindow* window = openDevice(f, "gw-office");
+    DeviceWindow* window = openDeviceWindow(f, "gw-office");
     REQUIRE(window->getSnmpTab());
     pumpFor(300);
     std::vector<std::string> sent = f.requests(snmpTableRefreshCommand);
@@ -85,7 +72,7 @@ TEST_CASE("a device's Snmp panel asks for each table once, the interfaces includ
 
 TEST_CASE("Refresh, F5 and R ask for the list's own table again") {
     SampleSession f;
-    DeviceWindow* window = openDevice(f, "gw-office");
+    DeviceWindow* window = openDeviceWindow(f, "gw-office");
     auto* panel = static_cast<SnmpPanel*>(window->getSnmpTab());
     TabbedPane* tabs = window->getForm()->getTabbedPane();
     tabs->setActive(DeviceWindow::tabSnmp);

@@ -60,6 +60,10 @@ Actions:
   {"sampleObjectTest": {}}   a notification's "Test" (0x10001): recorded as
                              "objectTest" with its fields, answered (or
                              refused by an armed fault)
+  {"sampleSnmpTable": {}}    a device's SNMP table refresh (0x10001 on the
+                             "Snmp ..." types): answered, then the table
+                             read from an agent on loopback and pushed
+                             (tests/server/snmptables.py)
   {"sampleFault": {}}        (sys-cmd 0x7F000F01) arms a fault for the next
                              object command "failCmd" on its "sys-type":
                              with "error" it is refused with that text and
@@ -818,6 +822,14 @@ def take_fault(link, request):
     return None
 
 
+@action("sampleSnmpTable")
+def sample_snmp_table_action(link, request, argument):
+    import snmptables
+    reply_action(link, request, {})
+    sample = sample_of(link)
+    snmptables.poll(link, request, sample.tables, sample.config_id, sample.new_id)
+
+
 @action("sampleObjectTest")
 def sample_object_test_action(link, request, argument):
     """An object's "Test" (0x10001): recorded with what it carried, then
@@ -981,6 +993,8 @@ def scenario(seed=1):
                              0x8000000A, 0x10001)]
     commands.insert(0, {"match": {"sys-cmd": 0x10001, "sys-type": TYPE["Notification"]},
                         "actions": [{"sampleObjectTest": {}}]})
+    commands[0:0] = [{"match": {"sys-cmd": 0x10001, "sys-type": number}, "actions": [{"sampleSnmpTable": {}}]}
+                     for name, number in TYPES if name.startswith("Snmp ") and 501 <= number <= 511]
     # The router tables' fetches (0x10001, above), traffic polls and package
     # commands: answered; the polls also push new interface rates.
     commands += [{"match": {"sys-cmd": 0x10002, "sys-type": TYPE["Zorvanix Interface"]},

@@ -9,6 +9,10 @@ RefPtr<MapEditorServices>& registered() {
     return services;
 }
 
+StackedMapEditorServices* stackedLayer(MapEditorServices* services) {
+    return services ? services->asStacked() : nullptr;
+}
+
 }  // namespace
 
 void setMapEditorServices(MapEditorServices* services) {
@@ -22,4 +26,36 @@ MapEditorServices* getMapEditorServices() {
 bool mapEditorOffers(MapEditorServices::Service service) {
     MapEditorServices* services = registered();
     return services && services->offers(service);
+}
+
+void pushMapEditorServices(StackedMapEditorServices* layer) {
+    if (!layer)
+        return;
+    for (MapEditorServices* at = registered(); at;) {
+        if (at == layer)
+            return;
+        StackedMapEditorServices* stacked = stackedLayer(at);
+        at = stacked ? stacked->before.get() : nullptr;
+    }
+    layer->before = registered();
+    registered() = layer;
+}
+
+void removeMapEditorServices(StackedMapEditorServices* layer) {
+    if (!layer)
+        return;
+    RefPtr<StackedMapEditorServices> hold(layer);
+    if (registered() == layer) {
+        registered() = layer->before;
+        layer->before = nullptr;
+        return;
+    }
+    for (StackedMapEditorServices* above = stackedLayer(registered()); above;
+         above = stackedLayer(above->before.get())) {
+        if (above->before == layer) {
+            above->before = layer->before;
+            layer->before = nullptr;
+            return;
+        }
+    }
 }

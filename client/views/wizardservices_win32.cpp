@@ -11,10 +11,8 @@
 
 namespace {
 
-class WizardServices : public MapEditorServices {
+class WizardServices : public StackedMapEditorServices {
 public:
-    explicit WizardServices(MapEditorServices* before) : before(before) {}
-
     bool offers(Service service) override {
         switch (service) {
         case addDevice:
@@ -23,7 +21,7 @@ public:
         case addLink:
             return true;
         default:
-            return before && before->offers(service);
+            return StackedMapEditorServices::offers(service);
         }
     }
     IBase* openAddWizard(Service kind, ClientSession* session, IBase* parent, NetworkMap* map,
@@ -36,35 +34,13 @@ public:
         case addSubmap:
             return new SubmapWizard(session, at, map);
         default:
-            return before ? before->openAddWizard(kind, session, parent, map, at) : nullptr;
+            return StackedMapEditorServices::openAddWizard(kind, session, parent, map, at);
         }
     }
     IBase* openAddLinkWizard(ClientSession* session, IBase*, NetworkMap* map, NetworkMapElement* from,
                              NetworkMapElement* to) override {
         return new AddLinkWizard(session, map, from, to);
     }
-    IBase* openLayoutDialog(ClientSession* session, IBase* editor, NetworkMap* map, bool startAtOnce) override {
-        return before ? before->openLayoutDialog(session, editor, map, startAtOnce) : nullptr;
-    }
-    IBase* openDiscoverDialog(ClientSession* session, IBase* parent, NetworkMap* map, bool firstConnection) override {
-        return before ? before->openDiscoverDialog(session, parent, map, firstConnection) : nullptr;
-    }
-    void openTrafficMonitor(ClientSession* session, Device* device, uint32_t interfaceId) override {
-        if (before)
-            before->openTrafficMonitor(session, device, interfaceId);
-    }
-    void upgradeDevice(ClientSession* session, Device* device, BaseObject* version, bool force) override {
-        if (before)
-            before->upgradeDevice(session, device, version, force);
-    }
-    IBase* createLinkChart(ClientSession* session, IBase* parent, Link* link) override {
-        return before ? before->createLinkChart(session, parent, link) : nullptr;
-    }
-    IBase* createDeviceChart(ClientSession* session, IBase* parent, Device* device) override {
-        return before ? before->createDeviceChart(session, parent, device) : nullptr;
-    }
-
-    RefPtr<MapEditorServices> before;
 };
 
 class WizardDeviceActions : public DeviceActions {
@@ -95,21 +71,14 @@ RefPtr<WizardServices> registeredHere;
 }  // namespace
 
 void registerWizardServices() {
-    MapEditorServices* current = getMapEditorServices();
-    if (current && current == registeredHere.get())
-        return;
-    registeredHere = new WizardServices(current);
-    setMapEditorServices(registeredHere.get());
+    if (!registeredHere)
+        registeredHere = new WizardServices;
+    pushMapEditorServices(registeredHere.get());
 }
 
 void unregisterWizardServices() {
-    if (!registeredHere || getMapEditorServices() != registeredHere.get()) {
-        registeredHere = nullptr;
-        return;
-    }
-    RefPtr<MapEditorServices> before = registeredHere->before;
+    removeMapEditorServices(registeredHere.get());
     registeredHere = nullptr;
-    setMapEditorServices(before.get());
 }
 
 DeviceActions* createWizardDeviceActions(DeviceActions* tools) {

@@ -31,6 +31,7 @@
 #include "client/shell/startcommandline.h"
 #include "client/shell/updatewindow.h"
 #include "client/tools/toolactions.h"
+#include "client/tools/toolservices.h"
 #include "client/views/objectviews.h"
 #include "client/views/viewcharts.h"
 #include "client/views/wizardservices.h"
@@ -120,6 +121,7 @@ int runClient(int showMode, const StartCommandLine& start) {
     registerMapContents();
     registerMapViews();
     registerObjectViews();
+    registerToolServices();
     registerChartContents();
     registerViewCharts();
     MainWindowStart frame;

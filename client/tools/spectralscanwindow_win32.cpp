@@ -170,6 +170,8 @@ void SpectralScanWindow::buildViews(IBase* parent) {
         RefPtr<TimeBandDrawer> bands = new TimeBandDrawer(session, fonts, lines);
         bands->addBands(feed->interferers(), RefPtr<LineStyle>(new FixedLineStyle(0xC09B5C, 30, 0xFFFFFF)));
         graphs[index] = new CanvasWindow(graphParent, bands, Point(200, 120), true, bands);
+        // Its lines change with every spectrum, as the waterfall does.
+        graphs[index]->paceRepaints(spectrumRepaintInterval);
     };
 
     RefPtr<SplitPane> all = createSplitPane(page);

@@ -19,6 +19,8 @@
 
 #include <doctest/doctest.h>
 
+#include <stdlib.h>
+
 using namespace toolfixture;
 
 namespace {
@@ -127,6 +129,8 @@ TEST_CASE("The traffic monitor's table, pies and bars over five flows of the rou
         {"key": "arp", "ethProto": 2054, "ipProto": 0, "src": "0.0.0.0", "dst": "0.0.0.0", "sport": 0,
          "dport": 0, "txBytes": 600, "rxBytes": 300, "txPackets": 10, "rxPackets": 5}]])";
     ToolClient client(routers, {}, torchServer(std::string("\"id\": 9, ") + fiveFlows));
+    // Each pie starts its colours at a random place: the same in every run.
+    srand(47);
     RefPtr<TorchWindow> window = openWindow(client, 2);
     SetWindowPos(window->getFrame()->getWindow()->getHandle(), nullptr, 0, 0, 900, 700, SWP_NOZORDER);
     REQUIRE(pumpUntil([&] { return window->getFlows()->size() == 5; }, 5000));

@@ -31,6 +31,7 @@
 #include "client/shell/startcommandline.h"
 #include "client/shell/updatewindow.h"
 #include "client/tools/toolactions.h"
+#include "client/tools/toolservices.h"
 #include "client/views/objectviews.h"
 #include "client/views/tooltipcharts.h"
 #include "client/views/upgradeservices.h"
@@ -123,6 +124,7 @@ int runClient(int showMode, const StartCommandLine& start) {
     registerMapViews();
     registerObjectViews();
     registerUpgradeServices();
+    registerToolServices();
     registerChartContents();
     registerViewCharts();
     registerTooltipCharts();

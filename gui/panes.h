@@ -252,11 +252,6 @@ struct GridPaneArgs {
     bool hasStaticEdge = false;
 };
 GridPane* createGridPane(IBase* parent, const GridPaneArgs& args = GridPaneArgs());
-// The older form, left only for the tool windows that are being reworked
-// beside this change; new code uses GridPaneArgs.
-inline GridPane* createGridPane(IBase* parent, int hgap, int vgap, bool staticEdge) {
-    return createGridPane(parent, GridPaneArgs().gaps(hgap, vgap).staticEdge(staticEdge));
-}
 CardPane* createCardPane(IBase* parent);
 PairPane* createPairPane(IBase* parent, int gap);
 PopupWindow* createPopupWindow(IBase* parent, bool bordered);

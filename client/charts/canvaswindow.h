@@ -1,14 +1,16 @@
 #pragma once
 // A plain child window that shows any drawer and repaints when the
-// drawer's change event fires; the pie and bar views and the spectral
-// pictures are shown in it. Until its window goes it holds the drawer; the
-// window's end lets go of it.
+// drawer's change event fires (at once, or paced for drawers whose sources
+// change faster than anyone can see); the pie and bar views and the
+// spectral pictures are shown in it. Until its window goes it holds the
+// drawer; the window's end lets go of it.
 
 #include "base/event.h"
 #include "gui/inputwindowowner.h"
 #include "refptr.h"
 
 class DrawContext;
+class RepaintPacer;
 class Subscription;
 class TimeChartDrawer;
 
@@ -23,6 +25,8 @@ public:
 
     DrawContext* getDrawer() const { return drawer; }
     unsigned paintCount() const { return paints; }
+    // From now on at most one repaint per `interval` ms (base/repaintpacer.h).
+    void paceRepaints(uint32_t interval);
 
     Point getPreferredSize(int maxWidth, int maxHeight) override;
     void onDestroy() override;
@@ -34,10 +38,12 @@ public:
 
 private:
     void onDrawerChanged(IEvent* event);
+    void repaint();
 
     RefPtr<DrawContext> drawer;
     TimeChartDrawer* cursorTarget;
     RefPtr<Subscription> changeSubscription;
+    RefPtr<RepaintPacer> pacer;
     Point minimum;
     unsigned paints;
 };

@@ -3,6 +3,7 @@
 #include "client/charts/canvaswindow.h"
 
 #include "base/membercallback.h"
+#include "base/repaintpacer.h"
 #include "client/charts/timechartdrawer.h"
 #include "client/framework/drawcontext.h"
 #include "gui/dc.h"
@@ -23,17 +24,34 @@ CanvasWindow::CanvasWindow(IBase* parent, DrawContext* drawer, const Point& mini
         window->show(true);
 }
 
-CanvasWindow::~CanvasWindow() { changeSubscription = nullptr; }
+CanvasWindow::~CanvasWindow() {
+    changeSubscription = nullptr;
+    pacer = nullptr;
+}
 
 void CanvasWindow::onDestroy() {
     changeSubscription = nullptr;
     cursorTarget = nullptr;
     drawer = nullptr;
+    pacer = nullptr;
+}
+
+void CanvasWindow::paceRepaints(uint32_t interval) {
+    pacer = new RepaintPacer(interval, [this] {
+        if (window)
+            window->invalidate(false);
+    });
+}
+
+void CanvasWindow::repaint() {
+    if (pacer)
+        pacer->request();
+    else if (window)
+        window->invalidate(false);
 }
 
 void CanvasWindow::onDrawerChanged(IEvent*) {
-    if (window)
-        window->invalidate(false);
+    repaint();
 }
 
 void CanvasWindow::onPaint(HDC given) {
@@ -44,6 +62,8 @@ void CanvasWindow::onPaint(HDC given) {
     if (!dc)
         return;
     ++paints;
+    if (pacer)
+        pacer->painted();
     drawer->paintTo(*dc, target->getClientRect().size());
 }
 
@@ -60,8 +80,7 @@ bool CanvasWindow::onMouseDown(const MouseInput&) {
 }
 
 bool CanvasWindow::onSize(Point) {
-    if (window)
-        window->invalidate(false);
+    repaint();
     return false;
 }
 

@@ -17,6 +17,10 @@
 
 class IWindow;
 
+// The most often the spectrum pictures repaint: once per this many ms,
+// however often their sources change.
+const uint32_t spectrumRepaintInterval = 30;
+
 // The owner of a drawer's window: the drawer keeps one count for both, sees
 // the window's messages and lets go of the window when it is destroyed.
 template <class View>
@@ -43,7 +47,7 @@ public:
 
     // Repaints go through one pacer: at most one per repaintInterval ms,
     // however often the source, the panel's controls or scrolling change.
-    enum : uint32_t { repaintInterval = 30 };
+    enum : uint32_t { repaintInterval = spectrumRepaintInterval };
 
     // Repaints the window.
     void changed() override;
@@ -89,8 +93,12 @@ public:
     DensityWindow(Session* session, FontManager* fonts, IBase* parent);
     ~DensityWindow() override;
 
+    // Paced as the waterfall's: at most one repaint per repaintInterval ms.
+    enum : uint32_t { repaintInterval = spectrumRepaintInterval };
+
     void changed() override;
     IWindow* getWindow() const { return window; }
+    unsigned paintCount() const { return paints; }
 
 private:
     friend class DrawerWindowPart<DensityWindow>;
@@ -103,4 +111,6 @@ private:
 
     DrawerWindowPart<DensityWindow> part{this};
     RefPtr<IWindow> window;
+    RefPtr<RepaintPacer> pacer;
+    unsigned paints = 0;
 };

@@ -146,17 +146,21 @@ bool WaterfallWindow::onSize(Point) {
 
 DensityWindow::DensityWindow(Session* session, FontManager* fonts, IBase* parent)
     : DensityDrawer(session, fonts), WindowInput(true) {
+    // Before the window, whose creation sends WM_SIZE.
+    pacer = new RepaintPacer(repaintInterval, [this] {
+        if (window)
+            window->invalidate(false);
+    });
     retain();
     window = createCanvasWindow(parent, &part, CanvasWindowArgs(WS_CHILD | WS_VISIBLE | WS_TABSTOP).arrowCursor());
     --references;
 }
 
-DensityWindow::~DensityWindow() {}
+DensityWindow::~DensityWindow() { pacer = nullptr; }
 
 void DensityWindow::changed() {
     DensityDrawer::changed();
-    if (window)
-        window->invalidate(false);
+    pacer->request();
 }
 
 void DensityWindow::onPaint(HDC given) {
@@ -164,8 +168,11 @@ void DensityWindow::onPaint(HDC given) {
     if (!target)
         return;
     RefPtr<DC> dc = createPaintOrPrintDC(target, given);
-    if (dc)
-        paintTo(*dc, target->getClientRect().size());
+    if (!dc)
+        return;
+    ++paints;
+    pacer->painted();
+    paintTo(*dc, target->getClientRect().size());
 }
 
 bool DensityWindow::onMouseDown(const MouseInput&) {
@@ -183,7 +190,6 @@ bool DensityWindow::onMouseUp(const MouseInput&) {
 }
 
 bool DensityWindow::onSize(Point) {
-    if (window)
-        window->invalidate(false);
+    pacer->request();
     return false;
 }

@@ -72,30 +72,35 @@ IDropHandler* StackedMapEditorServices::createFileDropHandler(ClientSession* ses
     return earlier ? earlier->createFileDropHandler(session, editor) : nullptr;
 }
 
-void pushMapEditorServices(RefPtr<StackedMapEditorServices>& held,
-                           StackedMapEditorServices* (*make)(MapEditorServices* earlier)) {
-    MapEditorServices* current = getMapEditorServices();
-    if (current && current == held.get())
-        return;
-    held = make(current);
-    setMapEditorServices(held.get());
-}
-
-void popMapEditorServices(RefPtr<StackedMapEditorServices>& held) {
-    RefPtr<StackedMapEditorServices> layer = held;
-    held = nullptr;
+void pushMapEditorServices(StackedMapEditorServices* layer) {
     if (!layer)
         return;
-    MapEditorServices* under = layer->earlier.get();
-    if (getMapEditorServices() == layer.get()) {
-        setMapEditorServices(under);
+    for (MapEditorServices* at = getMapEditorServices(); at;) {
+        if (at == layer)
+            return;
+        StackedMapEditorServices* stacked = at->asStacked();
+        at = stacked ? stacked->earlier.get() : nullptr;
+    }
+    layer->earlier = getMapEditorServices();
+    setMapEditorServices(layer);
+}
+
+void removeMapEditorServices(StackedMapEditorServices* layer) {
+    if (!layer)
+        return;
+    RefPtr<StackedMapEditorServices> hold(layer);
+    if (getMapEditorServices() == layer) {
+        setMapEditorServices(layer->earlier.get());
+        layer->earlier = nullptr;
         return;
     }
-    for (StackedMapEditorServices* at = getMapEditorServices() ? getMapEditorServices()->asStacked() : nullptr; at;
-         at = at->earlier ? at->earlier->asStacked() : nullptr) {
-        if (at->earlier.get() == layer.get()) {
-            at->earlier = under;
+    for (MapEditorServices* at = getMapEditorServices(); at && at->asStacked();) {
+        StackedMapEditorServices* above = at->asStacked();
+        if (above->earlier.get() == layer) {
+            above->earlier = layer->earlier;
+            layer->earlier = nullptr;
             return;
         }
+        at = above->earlier.get();
     }
 }

@@ -81,7 +81,7 @@ public:
 // layer does not build itself goes to the earlier ones (none: nothing).
 class StackedMapEditorServices : public MapEditorServices {
 public:
-    explicit StackedMapEditorServices(MapEditorServices* earlier);
+    explicit StackedMapEditorServices(MapEditorServices* earlier = nullptr);
     ~StackedMapEditorServices() override;
 
     bool offers(Service service) override;
@@ -101,17 +101,17 @@ public:
     MapEditorServices* getEarlier() const { return earlier; }
 
 private:
-    friend void popMapEditorServices(RefPtr<StackedMapEditorServices>& held);
+    friend void pushMapEditorServices(StackedMapEditorServices* layer);
+    friend void removeMapEditorServices(StackedMapEditorServices* layer);
     RefPtr<MapEditorServices> earlier;
 };
 
-// A layer's services stacked on the registered ones and kept in `held`:
-// a new layer made by `make` over them, unless `held` is on top already;
-// taken out again wherever it sits, so that the layers registered over it
-// and under it stay (`held` is let go either way).
-void pushMapEditorServices(RefPtr<StackedMapEditorServices>& held,
-                           StackedMapEditorServices* (*make)(MapEditorServices* earlier));
-void popMapEditorServices(RefPtr<StackedMapEditorServices>& held);
+// Puts the layer on top of the registered services; nothing when it is in
+// the stack already.
+void pushMapEditorServices(StackedMapEditorServices* layer);
+// Takes the layer out of the stack wherever it stands; the layers above it
+// go on to those below.
+void removeMapEditorServices(StackedMapEditorServices* layer);
 
 // The registered services (none at first: every entry disabled). Setting
 // replaces the earlier ones; null takes them away.

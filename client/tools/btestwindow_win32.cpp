@@ -101,27 +101,22 @@ IEnum* routerChoices(ClientSession* session) {
 }  // namespace
 
 BtestWindow::BtestWindow(ClientSession* session, uint32_t fromId, uint32_t toId)
-    : session(session), request(new BtestRequest), rates(new BtestRates), subscriptions(createSubscriptionList()),
+    : RouterJobWindow(session, commandStop), request(new BtestRequest), rates(new BtestRates),
       chart(new RateChart) {
     AMirror* tools = session ? getMirror<Tool>(session->registry()) : nullptr;
-    toolType = tools ? tools->id : 0;
+    setJob(tools ? tools->id : 0, request.get());
     AMirror* devices = session ? getMirror<Device>(session->registry()) : nullptr;
     request->devFromID = fromId;
     request->devToID = toId;
 
-    frame = createTopWindow(nullptr, "Bandwidth Test", nullptr, 0, 0, true, Point());
-    buttons = createRunButtons(frame.get(), true,
-                               listenerOf(this, &BtestWindow::onButton),
-                               subscriptions);
-    frame->setRight(buttons.get());
-    status = createStatusBar(frame.get());
-    status->addTextField(0);
-    frame->setBottom(status.get());
+    createFrame("Bandwidth Test");
+    frame->setRight(createButtons(frame.get()));
+    createStatusLine();
     RefPtr<BorderPane> body = createBorderPane(frame.get());
     body->setMargins(Rect(2, 2, 2, 2));
     frame->setCenter(body.get());
 
-    RefPtr<GridPane> top = createGridPane(body.get(), 6, 6, false);
+    RefPtr<GridPane> top = createGridPane(body.get(), GridPaneArgs().gaps(6, 6));
     top->setColumns(2);
     body->setTop(top.get());
     RefPtr<Convertor> sizes = createRangeConvertor(10, 28, 65535);
@@ -156,7 +151,7 @@ BtestWindow::BtestWindow(ClientSession* session, uint32_t fromId, uint32_t toId)
         body->setCenter(view.get());
     chartView = view;
 
-    RefPtr<GridPane> bottom = createGridPane(body.get(), 6, 6, false);
+    RefPtr<GridPane> bottom = createGridPane(body.get(), GridPaneArgs().gaps(6, 6));
     bottom->setColumns(2);
     body->setBottom(bottom.get());
     RefPtr<Convertor> bitrate = createBitrate64Convertor();
@@ -165,24 +160,14 @@ BtestWindow::BtestWindow(ClientSession* session, uint32_t fromId, uint32_t toId)
     rxForm = createObjectForm(bottom.get(), rates.get(), false);
     rxForm->addView(createInfoView("Rate", &rates->rx, bitrate, 0, false));
 
-    if (IWindow* window = frame->getWindow()) {
-        subscriptions->subscribe(window->getDestroyEvent(), this, &BtestWindow::onDestroyed);
-        subscriptions->subscribe(window->getFocusEvent(), this, &BtestWindow::onFocus);
-    }
     for (ObjectForm* form : {fromForm.get(), toForm.get(), txForm.get(), rxForm.get()})
         form->load();
-    persistence = createPersistentDependence(this, this);
-    showAtPreferredSize(frame.get());
+    showFrame();
 }
 
 BtestWindow::~BtestWindow() {
     pollTimer = nullptr;
-    pendingStart = nullptr;
     pendingPoll = nullptr;
-}
-
-IBase* BtestWindow::getIface(uint32_t number) {
-    return frame ? frame->getIface(number) : nullptr;
 }
 
 void BtestWindow::loadState(const Message& state) {
@@ -199,74 +184,38 @@ void BtestWindow::saveState(Message& state) {
     state.setBool("randomData", request->randomData);
 }
 
-Message BtestWindow::requestMessage(uint32_t command) {
-    Message message;
-    message.setU32("sys-cmd", command);
-    message.setU32("sys-type", toolType);
-    request->save(message, 1);
-    return message;
-}
-
-void BtestWindow::setStatus(const string& text) {
-    statusText = text;
-    if (!destroyed)
-        status->setText(0, text);
-}
-
 void BtestWindow::start() {
-    if (running || destroyed)
+    if (isRunning() || isDestroyed())
         return;
     RefPtr<BtestWindow> hold(this);
     if (!fromForm->apply(false) || !toForm->apply(false))
         return;
-    running = true;
+    beginRun();
     uint32_t seconds = 0;
     uint32_t milliseconds = 0;
     AMirror* configs = session ? getMirror<Config>(session->registry()) : nullptr;
     if (Config* config = configs ? static_cast<Config*>(configs->next(nullptr)) : nullptr)
         config->getServerTime(seconds, milliseconds);
     run.begin(seconds);
-    buttons->setDefaultId(buttonStop);
     frame->getWindow()->setText(string("Bandwidth Test") + " " + deviceNameOf(session, request->devFromID) + " - " +
                                 deviceNameOf(session, request->devToID));
     request->id = BaseObject::noId;
-    Message message = requestMessage(commandStart);
-    RefPtr<BtestWindow> self(this);
-    uint32_t current = ++runs;
-    pendingStart = session ? session->request(message, [self, current](const Message& reply) {
-        self->onStartReply(reply, current);
-    }) : nullptr;
+    sendStart(requestMessage(commandStart));
     chart->addGap();
 }
 
-void BtestWindow::onStartReply(const Message& reply, uint32_t started) {
-    RefPtr<BtestWindow> hold(this);
-    if (started != runs || !running) {
-        // Stopped before the test's id came: stop it on the router now.
-        if (!reply.hasError() && session) {
-            RefPtr<BtestRequest> stopped = new BtestRequest;
-            *stopped = *request;
-            stopped->id = reply.getU32("sys-id", 0);
-            Message message;
-            message.setU32("sys-cmd", commandStop);
-            message.setU32("sys-type", toolType);
-            stopped->save(message, 1);
-            RefPtr<PendingReply> dropped = session->request(message, PendingReply::Callback());
-        }
-        return;
-    }
-    pendingStart = nullptr;
-    if (reply.hasError()) {
-        setStatus(reply.getError());
-        stop();
-        return;
-    }
+Message BtestWindow::lateStopMessage(const Message& reply) {
+    // The test is known by the id its start reply gave.
+    return requestMessageWithId(commandStop, reply.getU32("sys-id", 0));
+}
+
+void BtestWindow::onStarted(const Message& reply) {
     request->id = reply.getU32("sys-id", 0);
     poll();
 }
 
 void BtestWindow::poll() {
-    if (!running || !session)
+    if (!isRunning() || !session)
         return;
     Message message = requestMessage(commandPoll);
     RefPtr<BtestWindow> self(this);
@@ -276,7 +225,7 @@ void BtestWindow::poll() {
 void BtestWindow::onPollReply(const Message& reply) {
     RefPtr<BtestWindow> hold(this);
     pendingPoll = nullptr;
-    if (!running)
+    if (!isRunning())
         return;
     if (reply.hasError()) {
         setStatus(reply.getError());
@@ -308,56 +257,19 @@ void BtestWindow::onPollReply(const Message& reply) {
     });
 }
 
-void BtestWindow::stop() {
-    if (!running)
-        return;
-    RefPtr<BtestWindow> hold(this);
-    running = false;
-    if (!destroyed)
-        buttons->setDefaultId(buttonStart);
-    if (pendingStart) {
-        // The test may already run on the router: the start reply, when it
-        // comes, gives the id to stop it with (onStartReply).
-        keepStartPending(pendingStart.get());
-        pendingStart = nullptr;
-    } else {
-        Message message = requestMessage(commandStop);
-        RefPtr<PendingReply> dropped = session ? session->request(message, PendingReply::Callback()) : nullptr;
-    }
+void BtestWindow::onStopped() {
     pendingPoll = nullptr;
     pollTimer = nullptr;
 }
 
-void BtestWindow::onButton(ButtonBarClick* event) {
-    RefPtr<BtestWindow> hold(this);
-    switch (event->getId()) {
-    case buttonStart:
-        start();
-        break;
-    case buttonStop:
-        if (running)
-            setStatus("stopped");
-        stop();
-        break;
-    case buttonClose:
-        stop();
-        if (IWindow* window = frame->getWindow())
-            window->destroy();
-        break;
-    default:
-        break;
-    }
-}
-
-void BtestWindow::onDestroyed(IEvent*) {
-    RefPtr<BtestWindow> hold(this);
+void BtestWindow::onStopButton() {
+    if (isRunning())
+        setStatus("stopped");
     stop();
-    destroyed = true;
 }
 
-void BtestWindow::onFocus(IEvent*) {
-    if (IWindow* window = queryInterface<IWindow>(fromForm.get()))
-        focusFirst(window);
+IBase* BtestWindow::firstForm() {
+    return fromForm.get();
 }
 
 void openBtest(ClientSession* session, Device* device, uint32_t toId) {

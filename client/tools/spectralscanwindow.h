@@ -8,21 +8,18 @@
 // 0x1000E stop, each with the request's properties.
 //
 // A Stop before the start reply came stops the scan on the router too: the
-// stop goes out when the reply comes.
+// stop goes out when the reply comes (client/tools/routerjobwindow.h).
 
 #include "base/event.h"
 #include "base/message.h"
 #include "base/object.h"
-#include "gui/persistent.h"
-#include "refcounted.h"
+#include "client/tools/routerjobwindow.h"
 #include "refptr.h"
 #include "text.h"
 #include "vector.h"
 
 #include <stdint.h>
 
-class ButtonBar;
-class ButtonBarClick;
 class CanvasWindow;
 class ClientSession;
 class Device;
@@ -30,17 +27,13 @@ class DensityPanel;
 class IChoiceView;
 class ObjectForm;
 class PendingReply;
-class PersistentDependence;
 class RouterInterfaceChoices;
 class SpectralScanFeed;
 class SpectralScanRequest;
 class CursorSpectrum;
 class Spectrum;
-class StatusBar;
-class SubscriptionList;
 class TabbedPane;
 class Timer;
-class TopWindow;
 class WaterfallPanel;
 
 // What the forms show and the settings keep.
@@ -64,9 +57,8 @@ public:
     uint32_t memoryUsageLimit;
 };
 
-class SpectralScanWindow : public RefCounted, public IPersistent {
+class SpectralScanWindow : public RouterJobWindow {
 public:
-    enum : int { buttonStart = 0, buttonStop = 1, buttonClose = 2 };
     enum : uint32_t { commandStart = 0x1000C, commandPoll = 0x1000D, commandStop = 0x1000E };
     enum : uint32_t { pollTimeout = 30000 };
 
@@ -74,27 +66,21 @@ public:
     SpectralScanWindow(ClientSession* session, uint32_t deviceId, uint32_t interfaceId);
     ~SpectralScanWindow() override;
 
-    IBase* getIface(uint32_t number) override;
     void loadState(const Message& state) override;
     void saveState(Message& state) override;
 
     // Unless forced, the forms must validate first.
     void start(bool forced);
-    void stop();
 
     // How long a poll may go unanswered before the scan stops with
     // "timeout" (pollTimeout ms unless a test shortens it).
     void setPollTimeout(uint32_t milliseconds) { pollLimit = milliseconds; }
     uint32_t getPollTimeout() const { return pollLimit; }
 
-    bool isRunning() const { return running; }
     SpectralScanRequest* getRequest() const { return request.get(); }
     SpectralScanSettings* getSettings() const { return settings.get(); }
     SpectralScanFeed* getFeed() const { return feed; }
     CursorSpectrum* getCursorSpectrum() const { return cursor.get(); }
-    const string& getStatusText() const { return statusText; }
-    TopWindow* getFrame() const { return frame.get(); }
-    ButtonBar* getButtons() const { return buttons.get(); }
     TabbedPane* getTabs() const { return tabs.get(); }
     // 0 the "All" tab's, 1 the "Waterfall" tab's.
     WaterfallPanel* getWaterfall(int index) const { return waterfalls[index].get(); }
@@ -103,33 +89,25 @@ public:
     RouterInterfaceChoices* getInterfaces() const { return interfaces.get(); }
 
 private:
-    void onStartReply(const Message& reply, uint32_t started);
     void poll();
     void onPollReply(const Message& reply);
     void onTimeout();
-    void sendStop();
-    Message requestMessage(uint32_t command);
-    void setStatus(const string& text);
-    void onButton(ButtonBarClick* click);
-    void onDestroyed(IEvent* event);
-    void onFocus(IEvent* event);
     void onDeviceChanged(IEvent* event);
     void onCursorMoved(IEvent* event);
     void buildForms(IBase* parent);
     void buildViews(IBase* parent);
 
-    RefPtr<ClientSession> session;
-    uint32_t toolType = 0;
+    void onStartButton() override { start(false); }
+    void onStarted(const Message& reply) override;
+    void onStopped() override;
+    IBase* firstForm() override;
+
     RefPtr<SpectralScanRequest> request;
     RefPtr<SpectralScanSettings> settings;
     RefPtr<SpectralScanFeed> feed;
     RefPtr<Spectrum> emptySpectrum;
     RefPtr<CursorSpectrum> cursor;
     RefPtr<RouterInterfaceChoices> interfaces;
-    RefPtr<TopWindow> frame;
-    RefPtr<SubscriptionList> subscriptions;
-    RefPtr<PersistentDependence> persistence;
-    RefPtr<ButtonBar> buttons;
     RefPtr<ObjectForm> scanForm;
     // The "Device" row's choice, which lives as long as the form.
     IChoiceView* deviceChoice = nullptr;
@@ -138,18 +116,9 @@ private:
     RefPtr<WaterfallPanel> waterfalls[2];
     RefPtr<DensityPanel> densities[2];
     RefPtr<CanvasWindow> graphs[2];
-    RefPtr<StatusBar> status;
     RefPtr<Timer> timeout;
-    RefPtr<PendingReply> pendingStart;
     RefPtr<PendingReply> pendingPoll;
-    RefPtr<PendingReply> pendingStop;
-    // Counts the starts, so that a start reply knows whether it is the
-    // current run's.
-    uint32_t runs = 0;
     uint32_t pollLimit = pollTimeout;
-    bool running = false;
-    bool destroyed = false;
-    string statusText;
 };
 
 // A new spectral scan window for the device (every call opens another).

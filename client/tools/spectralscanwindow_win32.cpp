@@ -78,48 +78,39 @@ SpectralScanSettings::SpectralScanSettings()
       memoryUsage(0), memoryUsageLimit(100) {}
 
 SpectralScanWindow::SpectralScanWindow(ClientSession* session, uint32_t deviceId, uint32_t interfaceId)
-    : session(session), request(new SpectralScanRequest), settings(new SpectralScanSettings),
-      feed(new SpectralScanFeed), emptySpectrum(new Spectrum("", "hz", "dbm")),
-      subscriptions(createSubscriptionList()) {
+    : RouterJobWindow(session, commandStop), request(new SpectralScanRequest), settings(new SpectralScanSettings),
+      feed(new SpectralScanFeed), emptySpectrum(new Spectrum("", "hz", "dbm")) {
     cursor = new CursorSpectrum(emptySpectrum);
     AMirror* tools = session ? getMirror<Tool>(session->registry()) : nullptr;
-    toolType = tools ? tools->id : 0;
+    setJob(tools ? tools->id : 0, request.get());
     request->dev = deviceId;
     request->iface = interfaceId;
     settings->dev = deviceId;
     settings->iface = interfaceId;
     interfaces = new RouterInterfaceChoices(session, wirelessType);
 
-    frame = createTopWindow(nullptr, "SpectralScan", nullptr, 0, 0, true, Point());
+    createFrame("SpectralScan");
     RefPtr<BorderPane> top = createBorderPane(frame.get());
     frame->setTop(top.get());
-    buttons = createRunButtons(top.get(), true, listenerOf(this, &SpectralScanWindow::onButton), subscriptions);
-    top->setRight(buttons.get());
+    top->setRight(createButtons(top.get()));
     buildForms(top.get());
     buildViews(frame.get());
-    status = createStatusBar(frame.get());
-    status->addTextField(0);
-    frame->setBottom(status.get());
+    createStatusLine();
 
-    if (IWindow* window = frame->getWindow()) {
-        subscriptions->subscribe(window->getDestroyEvent(), this, &SpectralScanWindow::onDestroyed);
-        subscriptions->subscribe(window->getFocusEvent(), this, &SpectralScanWindow::onFocus);
-    }
     if (WaterfallPanel* all = waterfalls[0].get())
         if (all->waterfall())
             subscriptions->subscribe(all->waterfall()->getCursorEvent(), this, &SpectralScanWindow::onCursorMoved);
     scanForm->load();
     limitsForm->load();
     onDeviceChanged(nullptr);
-    persistence = createPersistentDependence(this, this);
-    showAtPreferredSize(frame.get());
+    showFrame();
     if (interfaceId != BaseObject::noId)
         start(true);
 }
 
 void SpectralScanWindow::buildForms(IBase* parent) {
     AMirror* devices = session ? getMirror<Device>(session->registry()) : nullptr;
-    RefPtr<GridPane> grid = createGridPane(parent, 6, 6, false);
+    RefPtr<GridPane> grid = createGridPane(parent, GridPaneArgs().gaps(6, 6));
     grid->setColumns(2);
     static_cast<BorderPane*>(parent)->setCenter(grid.get());
 
@@ -170,6 +161,8 @@ void SpectralScanWindow::buildViews(IBase* parent) {
         RefPtr<TimeBandDrawer> bands = new TimeBandDrawer(session, fonts, lines);
         bands->addBands(feed->interferers(), RefPtr<LineStyle>(new FixedLineStyle(0xC09B5C, 30, 0xFFFFFF)));
         graphs[index] = new CanvasWindow(graphParent, bands, Point(200, 120), true, bands);
+        // Its lines change with every spectrum, as the waterfall does.
+        graphs[index]->paceRepaints(spectrumRepaintInterval);
     };
 
     RefPtr<SplitPane> all = createSplitPane(page);
@@ -201,12 +194,7 @@ void SpectralScanWindow::buildViews(IBase* parent) {
 
 SpectralScanWindow::~SpectralScanWindow() {
     timeout = nullptr;
-    pendingStart = nullptr;
     pendingPoll = nullptr;
-}
-
-IBase* SpectralScanWindow::getIface(uint32_t number) {
-    return frame ? frame->getIface(number) : nullptr;
 }
 
 void SpectralScanWindow::loadState(const Message& state) {
@@ -247,22 +235,8 @@ void SpectralScanWindow::saveState(Message& state) {
     tabs->saveState(state);
 }
 
-Message SpectralScanWindow::requestMessage(uint32_t command) {
-    Message message;
-    message.setU32("sys-cmd", command);
-    message.setU32("sys-type", toolType);
-    request->save(message, 1);
-    return message;
-}
-
-void SpectralScanWindow::setStatus(const string& text) {
-    statusText = text;
-    if (!destroyed)
-        status->setText(0, text);
-}
-
 void SpectralScanWindow::start(bool forced) {
-    if (destroyed)
+    if (isDestroyed())
         return;
     RefPtr<SpectralScanWindow> hold(this);
     stop();
@@ -277,9 +251,8 @@ void SpectralScanWindow::start(bool forced) {
             panel->density()->setSource(feed->histogram());
     settings->memoryUsage = 0;
     limitsForm->refresh();
-    buttons->setDefaultId(buttonStop);
+    beginRun();
     setStatus(string());
-    running = true;
     request->dev = settings->dev;
     request->iface = settings->iface;
     debugLog() << "spectral start " << formatNumber(request->iface, 10) << "\n";
@@ -301,33 +274,15 @@ void SpectralScanWindow::start(bool forced) {
     }
     request->samples = settings->sampleTime * 250;
     frame->getWindow()->setText(string("Spectral Scan") + " " + deviceNameOf(session, request->dev));
-    Message message = requestMessage(commandStart);
-    RefPtr<SpectralScanWindow> self(this);
-    uint32_t current = ++runs;
-    pendingStart = session ? session->request(message, [self, current](const Message& reply) {
-        self->onStartReply(reply, current);
-    }) : nullptr;
+    sendStart(requestMessage(commandStart));
 }
 
-void SpectralScanWindow::onStartReply(const Message& reply, uint32_t started) {
-    RefPtr<SpectralScanWindow> hold(this);
-    if (started != runs || !running) {
-        // Stopped before the scan was known to run: stop it now that it is.
-        if (!reply.hasError())
-            sendStop();
-        return;
-    }
-    pendingStart = nullptr;
-    if (reply.hasError()) {
-        setStatus(reply.getError());
-        stop();
-        return;
-    }
+void SpectralScanWindow::onStarted(const Message&) {
     poll();
 }
 
 void SpectralScanWindow::poll() {
-    if (!running || !session)
+    if (!isRunning() || !session)
         return;
     Message message = requestMessage(commandPoll);
     RefPtr<SpectralScanWindow> self(this);
@@ -348,7 +303,7 @@ void SpectralScanWindow::onPollReply(const Message& reply) {
     RefPtr<SpectralScanWindow> hold(this);
     timeout = nullptr;
     pendingPoll = nullptr;
-    if (!running)
+    if (!isRunning())
         return;
     if (reply.hasError()) {
         setStatus(reply.getError());
@@ -370,63 +325,18 @@ void SpectralScanWindow::onPollReply(const Message& reply) {
     }
     uint64_t usage = feed->memoryUsage();
     settings->memoryUsage = usage > UINT32_MAX ? UINT32_MAX : uint32_t(usage);
-    if (!destroyed)
+    if (!isDestroyed())
         limitsForm->refresh();
     poll();
 }
 
-void SpectralScanWindow::sendStop() {
-    Message message = requestMessage(commandStop);
-    pendingStop = session ? session->request(message, PendingReply::Callback()) : nullptr;
-}
-
-void SpectralScanWindow::stop() {
-    if (!running)
-        return;
-    RefPtr<SpectralScanWindow> hold(this);
-    running = false;
-    if (!destroyed)
-        buttons->setDefaultId(buttonStart);
-    if (pendingStart) {
-        // The scan may start on the router yet: its reply, when it comes,
-        // sends the stop (onStartReply).
-        keepStartPending(pendingStart.get());
-        pendingStart = nullptr;
-    } else {
-        sendStop();
-    }
+void SpectralScanWindow::onStopped() {
     pendingPoll = nullptr;
     timeout = nullptr;
 }
 
-void SpectralScanWindow::onButton(ButtonBarClick* event) {
-    RefPtr<SpectralScanWindow> hold(this);
-    switch (event->getId()) {
-    case buttonStart:
-        start(false);
-        break;
-    case buttonStop:
-        stop();
-        break;
-    case buttonClose:
-        stop();
-        if (IWindow* window = frame->getWindow())
-            window->destroy();
-        break;
-    default:
-        break;
-    }
-}
-
-void SpectralScanWindow::onDestroyed(IEvent*) {
-    RefPtr<SpectralScanWindow> hold(this);
-    stop();
-    destroyed = true;
-}
-
-void SpectralScanWindow::onFocus(IEvent*) {
-    if (IWindow* window = queryInterface<IWindow>(scanForm.get()))
-        focusFirst(window);
+IBase* SpectralScanWindow::firstForm() {
+    return scanForm.get();
 }
 
 void SpectralScanWindow::onDeviceChanged(IEvent*) {

@@ -8,12 +8,12 @@
 // field, six pies and two bar charts.
 //
 // A Stop before the start reply came stops the torch on the router once its
-// id comes, so no torch is left running after its window closes.
+// id comes, so no torch is left running after its window closes
+// (client/tools/routerjobwindow.h).
 
 #include "base/event.h"
 #include "base/message.h"
-#include "gui/persistent.h"
-#include "refcounted.h"
+#include "client/tools/routerjobwindow.h"
 #include "refptr.h"
 #include "text.h"
 #include "vector.h"
@@ -22,8 +22,6 @@
 #include <stdint.h>
 
 class BarView;
-class ButtonBar;
-class ButtonBarClick;
 class ClientSession;
 class Convertor;
 class Device;
@@ -31,21 +29,15 @@ class GridPane;
 class IChoiceView;
 class ObjectForm;
 class ObjectTable;
-class PendingReply;
-class PersistentDependence;
 class PieView;
 class RouterInterfaceChoices;
-class StatusBar;
-class SubscriptionList;
 class TabbedPane;
 class Timer;
-class TopWindow;
 class TorchFlows;
 class TorchRequest;
 
-class TorchWindow : public RefCounted, public IPersistent {
+class TorchWindow : public RouterJobWindow {
 public:
-    enum : int { buttonStart = 0, buttonStop = 1, buttonClose = 2 };
     enum : uint32_t { commandStart = 0x80000001u, commandStop = 0x80000002u };
     enum : uint32_t { refreshDelay = 1000 };
 
@@ -53,20 +45,14 @@ public:
     TorchWindow(ClientSession* session, uint32_t deviceId, uint32_t interfaceId);
     ~TorchWindow() override;
 
-    IBase* getIface(uint32_t number) override;
     // The tab state only.
     void loadState(const Message& state) override;
     void saveState(Message& state) override;
 
     void start(bool forced);
-    void stop();
 
-    bool isRunning() const { return running; }
     TorchRequest* getRequest() const { return request.get(); }
     TorchFlows* getFlows() const { return flows.get(); }
-    const string& getStatusText() const { return statusText; }
-    TopWindow* getFrame() const { return frame.get(); }
-    ButtonBar* getButtons() const { return buttons.get(); }
     TabbedPane* getTabs() const { return tabs.get(); }
     TabbedPane* getPiePages() const { return piePages.get(); }
     TabbedPane* getBarPages() const { return barPages.get(); }
@@ -81,24 +67,18 @@ private:
     void buildTable();
     void buildCharts();
     void addGrouping(const string& title, size_t labelOffset, Convertor* labels);
-    void onStartReply(const Message& reply, uint32_t started);
     void refresh();
-    Message requestMessage(uint32_t command);
-    void setStatus(const string& text);
-    void onButton(ButtonBarClick* click);
-    void onDestroyed(IEvent* event);
-    void onFocus(IEvent* event);
     void onDeviceChanged(IEvent* event);
 
-    RefPtr<ClientSession> session;
-    uint32_t torchType = 0;
+    void onStartButton() override { start(false); }
+    void onStarted(const Message& reply) override;
+    Message lateStopMessage(const Message& reply) override;
+    void onStopped() override;
+    IBase* firstForm() override;
+
     RefPtr<TorchRequest> request;
     RefPtr<TorchFlows> flows;
     RefPtr<RouterInterfaceChoices> interfaces;
-    RefPtr<TopWindow> frame;
-    RefPtr<SubscriptionList> subscriptions;
-    RefPtr<PersistentDependence> persistence;
-    RefPtr<ButtonBar> buttons;
     RefPtr<ObjectForm> generalForm;
     RefPtr<ObjectForm> filterForm;
     IChoiceView* deviceChoice = nullptr;
@@ -110,14 +90,7 @@ private:
     vector<RefPtr<PieView>> pies;
     vector<RefPtr<BarView>> bars;
     vector<string> pageTitles;
-    RefPtr<StatusBar> status;
     RefPtr<Timer> refreshTimer;
-    RefPtr<PendingReply> pendingStart;
-    RefPtr<PendingReply> pendingStop;
-    uint32_t runs = 0;
-    bool running = false;
-    bool destroyed = false;
-    string statusText;
 };
 
 // Brings the device's traffic monitor forward, or opens one.

@@ -76,9 +76,9 @@ const Filter filters[] = {
 }  // namespace
 
 TorchWindow::TorchWindow(ClientSession* session, uint32_t deviceId, uint32_t interfaceId)
-    : session(session), request(new TorchRequest), subscriptions(createSubscriptionList()) {
+    : RouterJobWindow(session, commandStop), request(new TorchRequest) {
     AMirror* torches = session ? getMirror<ZorvanixTorch>(session->registry()) : nullptr;
-    torchType = torches ? torches->id : 0;
+    setJob(torches ? torches->id : 0, request.get());
     flows = new TorchFlows(torches);
     interfaces = new RouterInterfaceChoices(session, BaseObject::noId);
     request->dev = deviceId;
@@ -88,11 +88,10 @@ TorchWindow::TorchWindow(ClientSession* session, uint32_t deviceId, uint32_t int
     request->hasSrcAddr = request->hasDstAddr = request->hasPort = true;
     request->freezeFrameInterval = 10;
 
-    frame = createTopWindow(nullptr, "Torch", nullptr, 0, 0, true, Point());
+    createFrame("Torch");
     RefPtr<BorderPane> top = createBorderPane(frame.get());
     frame->setTop(top.get());
-    buttons = createRunButtons(top.get(), true, listenerOf(this, &TorchWindow::onButton), subscriptions);
-    top->setRight(buttons.get());
+    top->setRight(createButtons(top.get()));
     buildForms(top.get());
 
     tabs = createTabbedPane(frame.get(), false);
@@ -102,26 +101,19 @@ TorchWindow::TorchWindow(ClientSession* session, uint32_t deviceId, uint32_t int
     tabs->addTab("Pie", piePages->getWindow());
     barPages = createTabbedPane(tabs->getWindow(), false);
     tabs->addTab("Bar", barPages->getWindow());
-    status = createStatusBar(frame.get());
-    status->addTextField(0);
-    frame->setBottom(status.get());
+    createStatusLine();
 
-    if (IWindow* window = frame->getWindow()) {
-        subscriptions->subscribe(window->getDestroyEvent(), this, &TorchWindow::onDestroyed);
-        subscriptions->subscribe(window->getFocusEvent(), this, &TorchWindow::onFocus);
-    }
     generalForm->load();
     filterForm->load();
     onDeviceChanged(nullptr);
-    persistence = createPersistentDependence(this, this);
-    showAtPreferredSize(frame.get());
+    showFrame();
     if (interfaceId != BaseObject::noId)
         start(true);
 }
 
 void TorchWindow::buildForms(IBase* parent) {
     AMirror* devices = session ? getMirror<Device>(session->registry()) : nullptr;
-    RefPtr<GridPane> grid = createGridPane(parent, 6, 6, false);
+    RefPtr<GridPane> grid = createGridPane(parent, GridPaneArgs().gaps(6, 6));
     grid->setColumns(2);
     static_cast<BorderPane*>(parent)->setCenter(grid.get());
 
@@ -230,7 +222,7 @@ void TorchWindow::addGrouping(const string& title, size_t labelOffset, Convertor
     size_t rxPackets = memberOffset(&ZorvanixTorch::rxPackets);
     size_t txPackets = memberOffset(&ZorvanixTorch::txPackets);
 
-    RefPtr<GridPane> piePage = createGridPane(piePages->getWindow(), 0, 0, false);
+    RefPtr<GridPane> piePage = createGridPane(piePages->getWindow());
     piePage->setColumns(3);
     const struct {
         size_t value;
@@ -246,7 +238,7 @@ void TorchWindow::addGrouping(const string& title, size_t labelOffset, Convertor
     piePages->addTab(title.c_str(), piePage->getWindow());
     pages.push_back(piePage);
 
-    RefPtr<GridPane> barPage = createGridPane(barPages->getWindow(), 0, 0, false);
+    RefPtr<GridPane> barPage = createGridPane(barPages->getWindow());
     barPage->setColumns(1);
     const struct {
         const char* title;
@@ -270,11 +262,6 @@ void TorchWindow::addGrouping(const string& title, size_t labelOffset, Convertor
 
 TorchWindow::~TorchWindow() {
     refreshTimer = nullptr;
-    pendingStart = nullptr;
-}
-
-IBase* TorchWindow::getIface(uint32_t number) {
-    return frame ? frame->getIface(number) : nullptr;
 }
 
 void TorchWindow::loadState(const Message& state) {
@@ -285,63 +272,27 @@ void TorchWindow::saveState(Message& state) {
     tabs->saveState(state);
 }
 
-Message TorchWindow::requestMessage(uint32_t command) {
-    Message message;
-    message.setU32("sys-cmd", command);
-    message.setU32("sys-type", torchType);
-    request->save(message, 1);
-    return message;
-}
-
-void TorchWindow::setStatus(const string& text) {
-    statusText = text;
-    if (!destroyed)
-        status->setText(0, text);
-}
-
 void TorchWindow::start(bool forced) {
-    if (destroyed)
+    if (isDestroyed())
         return;
     RefPtr<TorchWindow> hold(this);
     stop();
     if (!forced && (!generalForm->apply(false) || !filterForm->apply(false)))
         return;
-    buttons->setDefaultId(buttonStop);
-    running = true;
+    beginRun();
     setStatus(string());
     frame->getWindow()->setText(string("Torch") + " " + deviceNameOf(session, request->dev));
     request->id = BaseObject::noId;
-    Message message = requestMessage(commandStart);
-    RefPtr<TorchWindow> self(this);
-    uint32_t current = ++runs;
-    pendingStart = session ? session->request(message, [self, current](const Message& reply) {
-        self->onStartReply(reply, current);
-    }) : nullptr;
+    sendStart(requestMessage(commandStart));
     buildCharts();
 }
 
-void TorchWindow::onStartReply(const Message& reply, uint32_t started) {
-    RefPtr<TorchWindow> hold(this);
-    if (started != runs || !running) {
-        // Stopped before the torch's id came: stop it on the router now.
-        if (!reply.hasError() && session) {
-            RefPtr<TorchRequest> stopped = new TorchRequest;
-            *stopped = *request;
-            stopped->id = reply.getU32("sys-id", BaseObject::noId);
-            Message message;
-            message.setU32("sys-cmd", commandStop);
-            message.setU32("sys-type", torchType);
-            stopped->save(message, 1);
-            pendingStop = session->request(message, PendingReply::Callback());
-        }
-        return;
-    }
-    pendingStart = nullptr;
-    if (reply.hasError()) {
-        setStatus(reply.getError());
-        stop();
-        return;
-    }
+Message TorchWindow::lateStopMessage(const Message& reply) {
+    // The torch is known by the id its start reply gave.
+    return requestMessageWithId(commandStop, reply.getU32("sys-id", BaseObject::noId));
+}
+
+void TorchWindow::onStarted(const Message& reply) {
     request->id = reply.getU32("sys-id", BaseObject::noId);
     flows->bind(request->dev, request->id);
     for (RefPtr<PieView>& pie : pies)
@@ -352,7 +303,7 @@ void TorchWindow::onStartReply(const Message& reply, uint32_t started) {
 }
 
 void TorchWindow::refresh() {
-    if (!running)
+    if (!isRunning())
         return;
     AMirror* torches = session ? getMirror<ZorvanixTorch>(session->registry()) : nullptr;
     requestZorvanixObjects(session, torches, request->dev, 5, 0, request->id);
@@ -364,53 +315,12 @@ void TorchWindow::refresh() {
     });
 }
 
-void TorchWindow::stop() {
-    if (!running)
-        return;
-    RefPtr<TorchWindow> hold(this);
-    running = false;
+void TorchWindow::onStopped() {
     refreshTimer = nullptr;
-    if (!destroyed)
-        buttons->setDefaultId(buttonStart);
-    if (pendingStart) {
-        // The torch may run on the router yet: its id, when it comes, stops
-        // it (onStartReply).
-        keepStartPending(pendingStart.get());
-        pendingStart = nullptr;
-        return;
-    }
-    Message message = requestMessage(commandStop);
-    pendingStop = session ? session->request(message, PendingReply::Callback()) : nullptr;
 }
 
-void TorchWindow::onButton(ButtonBarClick* event) {
-    RefPtr<TorchWindow> hold(this);
-    switch (event->getId()) {
-    case buttonStart:
-        start(false);
-        break;
-    case buttonStop:
-        stop();
-        break;
-    case buttonClose:
-        stop();
-        if (IWindow* window = frame->getWindow())
-            window->destroy();
-        break;
-    default:
-        break;
-    }
-}
-
-void TorchWindow::onDestroyed(IEvent*) {
-    RefPtr<TorchWindow> hold(this);
-    stop();
-    destroyed = true;
-}
-
-void TorchWindow::onFocus(IEvent*) {
-    if (IWindow* window = queryInterface<IWindow>(generalForm.get()))
-        focusFirst(window);
+IBase* TorchWindow::firstForm() {
+    return generalForm.get();
 }
 
 void TorchWindow::onDeviceChanged(IEvent*) {

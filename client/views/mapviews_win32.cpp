@@ -20,8 +20,6 @@ namespace {
 // The layout and discovery dialogs over what was registered before.
 class MapDialogServices : public StackedMapEditorServices {
 public:
-    explicit MapDialogServices(MapEditorServices* earlier) : StackedMapEditorServices(earlier) {}
-
     bool offers(Service service) override {
         if (service == layout || service == discover)
             return true;
@@ -45,10 +43,11 @@ RefPtr<StackedMapEditorServices> registeredHere;
 
 void registerMapViews() {
     // Once: the dialogs are already in the chain.
-    if (!mapEditorOffers(MapEditorServices::layout))
-        pushMapEditorServices(registeredHere, [](MapEditorServices* earlier) -> StackedMapEditorServices* {
-            return new MapDialogServices(earlier);
-        });
+    if (!mapEditorOffers(MapEditorServices::layout)) {
+        if (!registeredHere)
+            registeredHere = new MapDialogServices;
+        pushMapEditorServices(registeredHere.get());
+    }
     getContentTypeRegistry()->registerType("Network Map", &createMapListContent, true);
     registerObjectEditor("Discover Info", &createDiscoveryEditor);
     registerObjectEditor("Network Map", &createMapSettingsEditor);
@@ -56,7 +55,8 @@ void registerMapViews() {
 }
 
 void unregisterMapViews() {
-    popMapEditorServices(registeredHere);
+    removeMapEditorServices(registeredHere.get());
+    registeredHere = nullptr;
     // Back to the standard list of maps, still listed.
     getContentTypeRegistry()->registerType("Network Map", &createTypeListContent, true);
     for (const char* type : {"Discover Info", "Network Map", "Network Map Element"})

@@ -51,8 +51,6 @@ ChartCanvas* heldByWindow(TooltipChart* chart) {
 
 class TooltipChartServices : public StackedMapEditorServices {
 public:
-    explicit TooltipChartServices(MapEditorServices* earlier) : StackedMapEditorServices(earlier) {}
-
     bool offers(Service service) override {
         return service == historyCharts || StackedMapEditorServices::offers(service);
     }
@@ -95,11 +93,12 @@ ChartCanvas* createDeviceTooltipChart(ClientSession* session, IBase* parent, Dev
 }
 
 void registerTooltipCharts() {
-    pushMapEditorServices(registeredHere, [](MapEditorServices* earlier) -> StackedMapEditorServices* {
-        return new TooltipChartServices(earlier);
-    });
+    if (!registeredHere)
+        registeredHere = new TooltipChartServices;
+    pushMapEditorServices(registeredHere.get());
 }
 
 void unregisterTooltipCharts() {
-    popMapEditorServices(registeredHere);
+    removeMapEditorServices(registeredHere.get());
+    registeredHere = nullptr;
 }

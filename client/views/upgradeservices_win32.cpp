@@ -16,8 +16,6 @@ namespace {
 
 class UpgradeServices : public StackedMapEditorServices {
 public:
-    explicit UpgradeServices(MapEditorServices* before) : StackedMapEditorServices(before) {}
-
     bool offers(Service service) override {
         return service == upgrade || StackedMapEditorServices::offers(service);
     }
@@ -37,11 +35,12 @@ RefPtr<StackedMapEditorServices> registeredHere;
 }  // namespace
 
 void registerUpgradeServices() {
-    pushMapEditorServices(registeredHere, [](MapEditorServices* earlier) -> StackedMapEditorServices* {
-        return new UpgradeServices(earlier);
-    });
+    if (!registeredHere)
+        registeredHere = new UpgradeServices;
+    pushMapEditorServices(registeredHere.get());
 }
 
 void unregisterUpgradeServices() {
-    popMapEditorServices(registeredHere);
+    removeMapEditorServices(registeredHere.get());
+    registeredHere = nullptr;
 }

@@ -13,8 +13,6 @@ namespace {
 
 class WizardServices : public StackedMapEditorServices {
 public:
-    explicit WizardServices(MapEditorServices* before) : StackedMapEditorServices(before) {}
-
     bool offers(Service service) override {
         switch (service) {
         case addDevice:
@@ -73,13 +71,14 @@ RefPtr<StackedMapEditorServices> registeredHere;
 }  // namespace
 
 void registerWizardServices() {
-    pushMapEditorServices(registeredHere, [](MapEditorServices* earlier) -> StackedMapEditorServices* {
-        return new WizardServices(earlier);
-    });
+    if (!registeredHere)
+        registeredHere = new WizardServices;
+    pushMapEditorServices(registeredHere.get());
 }
 
 void unregisterWizardServices() {
-    popMapEditorServices(registeredHere);
+    removeMapEditorServices(registeredHere.get());
+    registeredHere = nullptr;
 }
 
 DeviceActions* createWizardDeviceActions(DeviceActions* tools) {

@@ -16,7 +16,10 @@
 #include "client/framework/findbar.h"
 #include "client/maps/dependencyview.h"
 #include "client/maps/linkview.h"
+#include "client/tools/toolservices.h"
+#include "client/tools/torchwindow.h"
 #include "common/config.h"
+#include "common/routertypes.h"
 #include "common/templatecontext.h"
 #include "common/templatesubject.h"
 #include "gui/buttonbar.h"
@@ -402,6 +405,66 @@ TEST_CASE("the context menu tells a tool from a version of the same id, and Upgr
     CHECK(office.server.records("deviceCommand")[0].find("\"cmd\":2147483651") != std::string::npos);
     CHECK(actions->tools.size() == 1);
     CHECK(services->upgrades.size() == 2);
+}
+
+TEST_CASE("a link the router masters: \"Torch\" waits for the tools, then opens the traffic monitor of its interface") {
+    // Router to printer over the router's interface 3; the server runs torches.
+    EditorServer office(
+        officeNetwork(R"(, "torch": {"id": 31})",
+                      R"(, {"sys-id": 712, "sys-name": "", "mapID": 500, "type": 1, "linkFrom": 700, "linkTo": 703,
+                           "linkID": 950})",
+                      R"(, "Link": [{"sys-id": 950, "sys-name": "uplink", "masteringType": 2, "masterDevice": 600,
+                                   "masterInterface": 3, "netMapID": 500, "netMapElementID": 712}])"),
+        Point(640, 480), true);
+    LinkView* uplink = office.drawer->findLink(712);
+    REQUIRE(uplink);
+    REQUIRE(uplink->link);
+    Point onLink = office.screenOf(pointOn(office.drawer, uplink));
+    WindowSettings* windows = office.session->windowSettings();
+    auto openMenu = [&](std::vector<WORD> keys) {
+        RefPtr<MenuTyping> typing = typeInMenu(keys, 300);
+        clickAt(onLink, MouseButton::right);
+        REQUIRE(pumpUntil([&] { return typing->typed(); }, 5000));
+        pumpFor(300);
+        parkMouse();
+        return typing;
+    };
+
+    // Nothing offers the traffic monitor yet: the entry is there, disabled.
+    RefPtr<MenuTyping> before = openMenu({VK_ESCAPE});
+    REQUIRE(before->entry("Torch"));
+    CHECK_FALSE(before->entry("Torch")->enabled);
+    CHECK(windows->findOwner("torch", int(routerDevice)) == nullptr);
+
+    // The tools stack their services on those before, which keep theirs.
+    RefPtr<RecordingServices> earlier = new RecordingServices;
+    setMapEditorServices(earlier);
+    registerToolServices();
+    registerToolServices();
+    CHECK(mapEditorOffers(MapEditorServices::upgrade));
+    CHECK(mapEditorOffers(MapEditorServices::trafficMonitor));
+    // Settings, Appearance, Notes, Remove, Torch: Up reaches Torch only
+    // while it is enabled (else Remove, which the server would record).
+    RefPtr<MenuTyping> after = openMenu({VK_UP, VK_RETURN});
+    REQUIRE(after->entry("Torch"));
+    CHECK(after->entry("Torch")->enabled);
+    REQUIRE(pumpUntil([&] { return windows->findOwner("torch", int(routerDevice)) != nullptr; }, 5000));
+    TorchWindow* torch = static_cast<TorchWindow*>(windows->findOwner("torch", int(routerDevice)));
+    CHECK(torch->getRequest()->dev == routerDevice);
+    CHECK(torch->getRequest()->iface == 3);
+    // Opened on an interface, the torch starts at once on that interface.
+    REQUIRE(pumpUntil([&] { return office.records("torchStart") == 1; }, 5000));
+    std::string start = office.server.records("torchStart")[0];
+    CAPTURE(start);
+    CHECK(start.find("\"dev\":600,") != std::string::npos);
+    CHECK(start.find("\"iface\":3,") != std::string::npos);
+    REQUIRE(pumpUntil([&] { return torch->isRunning() && torch->getRequest()->id == 31; }, 5000));
+    CHECK(office.applied().empty());
+    torch->stop();
+    REQUIRE(pumpUntil([&] { return office.records("torchStop") == 1; }, 5000));
+    torch->getFrame()->getWindow()->destroy();
+    unregisterToolServices();
+    CHECK(getMapEditorServices() == earlier.get());
 }
 
 TEST_CASE("the keyboard reaches every command: elements by Tab, Find, the menu key") {

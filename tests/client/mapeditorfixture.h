@@ -43,9 +43,11 @@ const uint32_t routerDevice = 600, switchDevice = 601, serverDevice = 602, print
 // a switch depending on it, a server depending on both, a printer
 // depending on the router, a static note; links router-switch and
 // switch-server. A tool and a version share the id 900; two versions of
-// the router's architecture share the verID 7. `extra` adds
-// fields to the scenario's network (a leading comma each).
-inline std::string officeNetwork(const std::string& extra = "", const std::string& extraElements = "") {
+// the router's architecture share the verID 7. `extra` adds fields to the
+// scenario's network, `extraObjects` further types with their objects (a
+// leading comma each).
+inline std::string officeNetwork(const std::string& extra = "", const std::string& extraElements = "",
+                                 const std::string& extraObjects = "") {
     return R"({"objects": {
   "Network Map": [{"sys-id": 500, "sys-name": "Office", "status": 1, "defaultZoom": 100,
                    "staticColor": 12632256, "staticShape": 0}],
@@ -81,7 +83,7 @@ inline std::string officeNetwork(const std::string& extra = "", const std::strin
   "Version": [{"sys-id": 900, "sys-name": "7.1", "verID": 7, "arch": 3},
               {"sys-id": 901, "sys-name": "7.2", "verID": 8, "arch": 3},
               {"sys-id": 902, "sys-name": "6.0 other", "verID": 6, "arch": 4},
-              {"sys-id": 903, "sys-name": "7.1 again", "verID": 7, "arch": 3}]
+              {"sys-id": 903, "sys-name": "7.1 again", "verID": 7, "arch": 3}])" + extraObjects + R"(
 })" + extra + "}";
 }
 

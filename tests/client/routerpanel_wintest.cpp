@@ -58,14 +58,6 @@ DeviceWindow* openDevice(SampleSession& f, const char* name) {
     return window;
 }
 
-// A click on a tab of the pane, as a person chooses it.
-void clickTab(TabbedPane* tabs, int index) {
-    const TabStripLayout& strip = tabs->getStrip();
-    REQUIRE(size_t(index) < strip.rects.size());
-    clickWindow(tabs->getWindow(), centre(strip.rects[size_t(index)]));
-    GuiTestSession::settleWindows();
-}
-
 size_t countOf(SampleSession& f, uint32_t command) {
     return f.requests(command).size();
 }

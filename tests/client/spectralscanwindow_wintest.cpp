@@ -4,15 +4,19 @@
 // interferer bands, Stop, a Stop before the start reply (the scan is
 // stopped once the reply comes), error replies, a poll's time-out, the
 // mouse over the waterfall choosing the cursor's spectrum, the kept
-// settings, and a new window at every open.
+// settings, a new window at every open, and repaints paced under a burst
+// of changes.
 
 #include "toolfixture.h"
 
 #include "base/clock.h"
 #include "base/message.h"
+#include "base/timer.h"
+#include "client/charts/canvaswindow.h"
 #include "client/charts/densitypanel.h"
 #include "client/charts/spectrumstore.h"
 #include "client/charts/waterfallpanel.h"
+#include "client/framework/drawcontext.h"
 #include "client/tools/routerobjects.h"
 #include "client/tools/spectralscanfeed.h"
 #include "client/tools/spectralscanwindow.h"
@@ -308,4 +312,61 @@ TEST_CASE("The launcher opens a new spectral scan window at every call") {
     CHECK(client.session->windowSettings()->windowCount() == 2);
     client.harness.runFor(200);
     CHECK(client.records("spectralStart").empty());
+}
+
+TEST_CASE("A burst of changes repaints the density picture and the graph at most once per interval each") {
+    ToolClient client(routers, {}, scanServer("{}"));
+    RefPtr<SpectralScanWindow> window = openWindow(client, 11);
+    SetWindowPos(window->getFrame()->getWindow()->getHandle(), nullptr, 0, 0, 900, 720, SWP_NOZORDER);
+    // The "All" tab's, which are shown.
+    DensityWindow* density = window->getDensity(0)->density();
+    CanvasWindow* graph = window->getGraph(0);
+    REQUIRE(density);
+    REQUIRE(graph);
+    REQUIRE(pumpUntil([&] { return density->paintCount() > 0 && graph->paintCount() > 0; }));
+    GuiTestSession::settleWindows();
+
+    // Changes as often as the loop's timers come (a few ms apart) for
+    // 400 ms, the loop running between them, as the feed's series and
+    // histogram change while spectra pour in.
+    unsigned densityBefore = density->paintCount(), graphBefore = graph->paintCount();
+    unsigned changes = 0;
+    bool bursting = true;
+    RefPtr<Timer> next;
+    function<void()> change = [&] {
+        if (!bursting)
+            return;
+        for (int each = 0; each < 3; ++each) {
+            density->changed();
+            graph->getDrawer()->changeEvent()->fire(nullptr);
+        }
+        ++changes;
+        next = new Timer(1, change);
+    };
+    ULONGLONG started = GetTickCount64();
+    change();
+    pumpFor(400);
+    bursting = false;
+    next = nullptr;
+    // The change still waiting is painted within the interval.
+    pumpFor(3 * spectrumRepaintInterval);
+    ULONGLONG elapsed = GetTickCount64() - started;
+    unsigned densityPaints = density->paintCount() - densityBefore;
+    unsigned graphPaints = graph->paintCount() - graphBefore;
+    CAPTURE(changes);
+    CAPTURE(elapsed);
+    CAPTURE(densityPaints);
+    CAPTURE(graphPaints);
+    REQUIRE(changes > 20);
+    unsigned most = unsigned(elapsed / spectrumRepaintInterval) + 2;
+    CHECK(densityPaints >= 1);
+    CHECK(densityPaints <= most);
+    CHECK(graphPaints >= 1);
+    CHECK(graphPaints <= most);
+
+    // One change alone is painted at once, not swallowed.
+    unsigned densityNow = density->paintCount(), graphNow = graph->paintCount();
+    density->changed();
+    graph->getDrawer()->changeEvent()->fire(nullptr);
+    CHECK(pumpUntil([&] { return density->paintCount() > densityNow && graph->paintCount() > graphNow; }, 2000));
 }

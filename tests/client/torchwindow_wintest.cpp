@@ -3,7 +3,8 @@
 // and "any" values, the flows fetched once a second into the table and
 // the charts, the chart pages per ticked field, Stop, a Stop before the
 // start reply (the torch is stopped once its id comes), a reply without an
-// id, one window a device, and the table over five flows (golden).
+// id, one window a device, and the table, the pies and the bars over five
+// flows (goldens).
 
 #include "toolfixture.h"
 
@@ -17,6 +18,8 @@
 #include "gui/topwindow.h"
 
 #include <doctest/doctest.h>
+
+#include <stdlib.h>
 
 using namespace toolfixture;
 
@@ -113,7 +116,7 @@ TEST_CASE("A torch: the defaults sent, the flows fetched each second into the ta
     CHECK(client.records("torchRefresh").size() == refreshes);
 }
 
-TEST_CASE("The traffic monitor's table over five flows of the router (golden)") {
+TEST_CASE("The traffic monitor's table, pies and bars over five flows of the router (goldens)") {
     const char* const fiveFlows = R"("flows": [[
         {"key": "web", "ethProto": 2048, "ipProto": 6, "src": "10.0.0.5", "dst": "10.0.0.9", "sport": 443,
          "dport": 40000, "txBytes": 60000, "rxBytes": 20000, "txPackets": 60, "rxPackets": 30},
@@ -126,6 +129,8 @@ TEST_CASE("The traffic monitor's table over five flows of the router (golden)") 
         {"key": "arp", "ethProto": 2054, "ipProto": 0, "src": "0.0.0.0", "dst": "0.0.0.0", "sport": 0,
          "dport": 0, "txBytes": 600, "rxBytes": 300, "txPackets": 10, "rxPackets": 5}]])";
     ToolClient client(routers, {}, torchServer(std::string("\"id\": 9, ") + fiveFlows));
+    // Each pie starts its colours at a random place: the same in every run.
+    srand(47);
     RefPtr<TorchWindow> window = openWindow(client, 2);
     SetWindowPos(window->getFrame()->getWindow()->getHandle(), nullptr, 0, 0, 900, 700, SWP_NOZORDER);
     REQUIRE(pumpUntil([&] { return window->getFlows()->size() == 5; }, 5000));
@@ -136,6 +141,23 @@ TEST_CASE("The traffic monitor's table over five flows of the router (golden)") 
     GuiTestSession::settleWindows();
     client.harness.runFor(300);
     CHECK_SCREENSHOT(window->getFrame()->getWindow(), "torch-table");
+
+    // The pies and the bars of the IP protocols (tcp, udp, icmp and none),
+    // each tab chosen as a person does.
+    clickTab(window->getTabs(), 1);
+    clickTab(window->getPiePages(), 1);
+    REQUIRE(window->getPiePages()->getActive() == 1);
+    parkMouse();
+    GuiTestSession::settleWindows();
+    client.harness.runFor(300);
+    CHECK_SCREENSHOT(window->getFrame()->getWindow(), "torch-pie");
+    clickTab(window->getTabs(), 2);
+    clickTab(window->getBarPages(), 1);
+    REQUIRE(window->getBarPages()->getActive() == 1);
+    parkMouse();
+    GuiTestSession::settleWindows();
+    client.harness.runFor(300);
+    CHECK_SCREENSHOT(window->getFrame()->getWindow(), "torch-bar");
 }
 
 TEST_CASE("A Stop before the start reply stops the torch once its id comes") {

@@ -6,6 +6,7 @@
 
 #include "base/geometry.h"
 #include "gui/buttonbar.h"
+#include "gui/tabbedpane.h"
 #include "gui/window.h"
 
 #include "guiharness.h"
@@ -108,6 +109,15 @@ inline void clickWindow(IWindow* window, const Point& client, MouseButton button
 inline void clickItem(ButtonBar* bar, int id) {
     Rect item = bar->getItemRect(id);
     clickWindow(bar->getWindow(), Point((item.left + item.right) / 2, (item.top + item.bottom) / 2));
+}
+
+// A click on a tab of the pane, as a person chooses it; the windows settle.
+inline void clickTab(TabbedPane* tabs, int index) {
+    const TabStripLayout& strip = tabs->getStrip();
+    REQUIRE(size_t(index) < strip.rects.size());
+    Rect tab = strip.rects[size_t(index)];
+    clickWindow(tabs->getWindow(), Point((tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2));
+    GuiTestSession::settleWindows();
 }
 
 inline INPUT keyInput(WORD key, bool up) {

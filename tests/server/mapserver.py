@@ -22,6 +22,9 @@ generated as a grid of devices.
   "refuse": ["Network Map Element", ...]
       commands on objects of these types are answered "permission denied"
       (alone or in a batch, which then changes nothing).
+  "torch": {...}
+      adds the type "Zorvanix Torch" (780) and serves the traffic monitor
+      on it: routermonitors.py's "torch" action with this argument.
 
 "Label", "Snmp Interface" and "Zorvanix Interface" travel with one-byte
 keys (the client's compact keys): their fields given by name are sent under
@@ -60,7 +63,9 @@ import wire
 from scenario import ACTIONS, action, reply_action
 
 TYPES = samplenetwork.TYPES + [("Snmp Interface", 35), ("Zorvanix Interface", 36)]
-TYPE = {name: number for name, number in TYPES}
+# Listed only for a network with "torch".
+TORCH_TYPE = ("Zorvanix Torch", 780)
+TYPE = {name: number for name, number in TYPES + [TORCH_TYPE]}
 samplenetwork.TYPE.update(TYPE)
 
 
@@ -97,7 +102,8 @@ def repeated(value):
 
 class Tables:
     def __init__(self, argument):
-        self.tables = {number: {} for _, number in TYPES}
+        self.types = TYPES + ([TORCH_TYPE] if "torch" in argument else [])
+        self.tables = {number: {} for _, number in self.types}
         self.next_id = samplenetwork.FIRST_OBJECT_ID
         self.panel_id = samplenetwork.NO_ID
         for name, rows in argument.get("objects", {}).items():
@@ -215,7 +221,7 @@ def map_discover_action(link, request, argument):
 @action("mapRootList")
 def map_root_list_action(link, request, argument):
     objects = [{"sys-id": number, "sys-name": name, "type": name, "ordered": name == "Device Type"}
-               for name, number in TYPES]
+               for name, number in link.sample.types]
     ACTIONS["pages"](link, request, {"objects": objects, "size": 100})
 
 
@@ -237,6 +243,10 @@ def scenario(network, connections=1):
             {"match": {"sys-type": TYPE["File"], "sys-cmd": 0x10004}, "actions": [{"fileStoreCommand": {}}]},
             {"match": {"sys-type": TYPE["File"], "sys-cmd": 0x10005}, "actions": [{"fileStoreCommand": {}}]},
         ]
+    if "torch" in network:
+        plugins.append("routermonitors.py")
+        handlers += [{"match": {"sys-type": TORCH_TYPE[1], "sys-cmd": command}, "actions": [{"torch": network["torch"]}]}
+                     for command in (0x80000001, 0x80000002, 0x10001)]
     return {
         "plugins": plugins,
         "connections": connections,

@@ -1,0 +1,34 @@
+#include "gui/win32.h"
+
+#include "client/tools/toolservices.h"
+
+#include "client/maps/mapeditorservices.h"
+#include "client/tools/torchwindow.h"
+#include "refptr.h"
+
+namespace {
+
+class ToolServices : public StackedMapEditorServices {
+public:
+    bool offers(Service service) override {
+        return service == trafficMonitor || StackedMapEditorServices::offers(service);
+    }
+    void openTrafficMonitor(ClientSession* session, Device* device, uint32_t interfaceId) override {
+        openTorch(session, device, interfaceId);
+    }
+};
+
+RefPtr<ToolServices> registeredHere;
+
+}  // namespace
+
+void registerToolServices() {
+    if (!registeredHere)
+        registeredHere = new ToolServices;
+    pushMapEditorServices(registeredHere.get());
+}
+
+void unregisterToolServices() {
+    removeMapEditorServices(registeredHere.get());
+    registeredHere = nullptr;
+}

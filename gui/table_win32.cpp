@@ -123,6 +123,29 @@ void Table::onDestroy() {
 
 // What the model asks of the window
 
+// The frame and its bars only: the whole window's region would paint every
+// row again for a change of the bars (rows added below the view).
+static bool invalidateFrame(HWND handle) {
+    RECT outer;
+    RECT client;
+    if (!GetWindowRect(handle, &outer) || !GetClientRect(handle, &client))
+        return false;
+    POINT origin = {0, 0};
+    if (!ClientToScreen(handle, &origin))
+        return false;
+    OffsetRect(&outer, -origin.x, -origin.y);
+    HRGN frame = CreateRectRgnIndirect(&outer);
+    HRGN inside = CreateRectRgnIndirect(&client);
+    bool done = false;
+    if (frame && inside && CombineRgn(frame, frame, inside, RGN_DIFF) != ERROR)
+        done = RedrawWindow(handle, nullptr, frame, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN) != FALSE;
+    if (frame)
+        DeleteObject(frame);
+    if (inside)
+        DeleteObject(inside);
+    return done;
+}
+
 // A burst of changes (a mirror's load, a new filter) asks for the whole
 // window again and again: once until the next paint is enough.
 void Table::invalidateAll() {
@@ -131,7 +154,7 @@ void Table::invalidateAll() {
 }
 
 void Table::invalidateRect(const Rect& rect) {
-    if (window)
+    if (window && !wholeInvalid)
         window->invalidateRect(&rect, false);
 }
 
@@ -174,7 +197,7 @@ void Table::applyScrollBars() {
     }
     applyingScrollBars = false;
     if (!frameInvalid)
-        frameInvalid = RedrawWindow(handle, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN) != FALSE;
+        frameInvalid = invalidateFrame(handle);
 }
 
 void Table::movePixels(int dx) {

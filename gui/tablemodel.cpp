@@ -168,11 +168,16 @@ void TableModel::reloadIfNeeded() {
 }
 
 void TableModel::onSourceChange(ListChange code, BaseObject* object) {
+    if (code == ListChange::reset) {
+        reset();
+        fireSelectionEvent();
+        return;
+    }
     // A view at the top stays there, so that a row that sorts first is
     // seen; a scrolled view keeps its first row in place (or the next one,
     // when that row is the one that changes).
     uint32_t topId = BaseObject::noId;
-    if (verticalPosition > 0 && code != ListChange::reset) {
+    if (verticalPosition > 0) {
         TableRow* top = topRow();
         TableRow* changing = object ? findRow(object->getId()) : nullptr;
         while (top && changing && top->isSelfOrDescendantOf(changing))
@@ -180,12 +185,29 @@ void TableModel::onSourceChange(ListChange code, BaseObject* object) {
         if (top)
             topId = top->id();
     }
+    // What the view showed, so that only the rows whose place in it changed
+    // are painted again: a table that fills below its view (a long walk, a
+    // mirror's load) then repaints nothing but its scroll bar.
+    vector<TableRow*> shownBefore = rowsInView();
+    int topBefore = verticalPosition;
+    bool nestedBefore = nested;
+    bool wholeView = false;
     bool structure = false;
+    TableRow* decorated = nullptr;
     switch (code) {
-    case ListChange::added:
+    case ListChange::added: {
         positionsValid = false;
+        // A replaced row or adopted orphans change the indent of rows that
+        // may keep their places.
+        wholeView = findRow(object->getId()) != nullptr || !orphans.empty();
         structure = addObject(object);
+        if (TableRow* row = findRow(object->getId())) {
+            // The parent's expander box may have come with its first child.
+            decorated = row->parent;
+            invalidateRow(row);
+        }
         break;
+    }
     case ListChange::changed: {
         TableRow* row = findRow(object->getId());
         if (!row)
@@ -196,6 +218,7 @@ void TableModel::onSourceChange(ListChange code, BaseObject* object) {
             removeRow(row->id());
             addObject(object);
             structure = true;
+            wholeView = true;
         } else if (row->isShown()) {
             // Most changes leave the sort keys as they were: then the row
             // stays where it is, and only its pixels change.
@@ -206,34 +229,66 @@ void TableModel::onSourceChange(ListChange code, BaseObject* object) {
         }
         break;
     }
-    case ListChange::removed:
+    case ListChange::removed: {
+        if (TableRow* row = findRow(object->getId())) {
+            // Its children become orphans shown at the top level.
+            wholeView = row->hasChildren();
+            decorated = row->parent;
+        }
         structure = removeRow(object->getId());
         break;
+    }
     case ListChange::moved: {
         positionsValid = false;
         TableRow* row = findRow(object->getId());
-        if (row && row->isShown()) {
+        if (row && row->isShown())
             reposition(row);
-            invalidateAll();
-        }
         break;
     }
-    case ListChange::reset:
-        reset();
-        break;
     default:
         break;
     }
     if (topId != BaseObject::noId) {
         TableRow* top = findRow(topId);
-        if (top && top->isShown())
-            setVerticalPosition(int(indexOf(top)));
+        if (top && top->isShown() && int(indexOf(top)) != verticalPosition) {
+            verticalPosition = int(indexOf(top));
+            notifyStateChanged();
+            if (!structure)
+                applyScrollBars();
+        }
     }
-    if (structure) {
+    if (structure)
         updateScrollBars();
-        invalidateAll();
-    }
+    if (decorated)
+        invalidateRow(decorated);
+    invalidateShiftedRows(shownBefore, topBefore, wholeView || nested != nestedBefore);
     fireSelectionEvent();
+}
+
+void TableModel::invalidateShiftedRows(const vector<TableRow*>& shownBefore, int topBefore, bool wholeView) {
+    // The order column numbers the rows: a view whose first index moved
+    // shows new numbers in every row.
+    TableColumn* orderColumn = header->columnCount() > 0 ? header->column(0) : nullptr;
+    if (wholeView || (topBefore != verticalPosition && orderColumn && orderColumn->isVisible())) {
+        invalidateAll();
+        return;
+    }
+    const vector<TableRow*>& shown = rowsInView();
+    size_t count = shown.size() > shownBefore.size() ? shown.size() : shownBefore.size();
+    auto at = [](const vector<TableRow*>& rows, size_t i) { return i < rows.size() ? rows[i] : nullptr; };
+    size_t first = 0;
+    while (first < count && at(shownBefore, first) == at(shown, first))
+        ++first;
+    if (first == count)
+        return;
+    size_t last = count;
+    while (at(shownBefore, last - 1) == at(shown, last - 1))
+        --last;
+    // One pixel more above, for the focus frame; to the bottom when the
+    // last rows changed, for the empty space under the rows.
+    int top = header->height() + int(first) * rowHeight - 1;
+    int bottom = last == count ? clientHeight : header->height() + int(last) * rowHeight;
+    invalidateRect(Rect(0, top, clientWidth, bottom));
 }
 
 bool TableModel::addObject(BaseObject* object) {
@@ -560,7 +615,8 @@ void TableModel::resort() {
 
 // A row whose key values (or source position) changed: where it stands is
 // checked against its neighbours, and only when it is out of place does it
-// move, with its shown descendants (the caller keeps the view's top).
+// move, with its shown descendants; it is painted where it is now (the
+// caller keeps the view's top and paints the rows that moved in the view).
 void TableModel::reposition(TableRow* row) {
     TableRow* before = previousRow(row);
     TableRow* after = nextRow(row);
@@ -597,7 +653,7 @@ void TableModel::reposition(TableRow* row) {
     for (TableRow* moved : moving)
         visibleRows.insert(&moved->orderNode);
     recordPlace(row);
-    invalidateAll();
+    invalidateRow(row);
 }
 
 // Columns and keys

@@ -303,6 +303,9 @@ private:
     static bool lessNodes(void* model, const RankedNode* first, const RankedNode* second);
     void onSourceChange(ListChange code, BaseObject* object);
     void onColumnChange(ColumnEvent* event);
+    // Paints the rows of the view that are not those it showed before a
+    // change (or the whole view).
+    void invalidateShiftedRows(const vector<TableRow*>& shownBefore, int topBefore, bool wholeView);
     void reset();
     void removeAllRows();
     TableRow* placeObject(BaseObject* object, bool* changed);

@@ -310,6 +310,63 @@ TEST_CASE("Expander boxes and the arrow keys collapse and expand; a tree-shaped 
     CHECK(collapsed.empty());
 }
 
+TEST_CASE("Rows added below the view repaint only the scroll bar; inside it, from their place down; above, nothing") {
+    GuiTestSession session;
+    TableWindow t(Rect(40, 40, 460, 300));
+    putThirtyRows(t.rows);
+    t.show();
+    HWND handle = t.window()->getHandle();
+    REQUIRE((GetWindowLongW(handle, GWL_STYLE) & WS_VSCROLL) != 0);
+    Rect client = t.window()->getClientRect();
+    auto dirty = [&] {
+        RECT update;
+        return GetUpdateRect(handle, &update, FALSE) ? Rect(update.left, update.top, update.right, update.bottom)
+                                                     : Rect();
+    };
+    // The vertical bar, right of the client area, on the screen.
+    Point corner = t.screen(Point(client.right, 0));
+    Rect bar(corner.x, corner.y, corner.x + GetSystemMetrics(SM_CXVSCROLL), corner.y + client.height());
+    UpdateWindow(handle);
+    REQUIRE(dirty().isEmpty());
+    TestImage barBefore = captureScreenArea(bar);
+
+    // Below the view ("row 31" ... sort after "row 30"): a burst of them.
+    for (uint32_t i = 31; i <= 60; ++i) {
+        char name[16];
+        snprintf(name, sizeof name, "row %02u", i);
+        t.rows->add(i, name, 0);
+        INFO("row ", i);
+        CHECK(dirty().isEmpty());
+    }
+    CHECK(t.table->getRowCount() == 60);
+    // The bar shows the new length.
+    TestImage barAfter = captureScreenArea(bar);
+    bool barRedrawn = barAfter.pixels != barBefore.pixels;
+    CHECK(barRedrawn);
+
+    // Inside the view, its sixth row (after "row 05"): from there down.
+    t.rows->add(61, "row 05a", 0);
+    Rect fromSixth = dirty();
+    CHECK(fromSixth.top == t.table->getHeaderHeight() + 5 * TableModel::rowHeight - 1);
+    CHECK(fromSixth.bottom == client.bottom);
+    CHECK(fromSixth.left == 0);
+    CHECK(fromSixth.right == client.right);
+    UpdateWindow(handle);
+
+    // Scrolled, above the view: the first row shown stays, nothing moves.
+    t.table->scrollRows(10);
+    UpdateWindow(handle);
+    REQUIRE(dirty().isEmpty());
+    uint32_t topId = t.table->topRow()->id();
+    t.rows->add(62, "row 00", 0);
+    CHECK(t.table->topRow()->id() == topId);
+    CHECK(t.table->getVerticalPosition() == 11);
+    CHECK(dirty().isEmpty());
+    // And the view shows what it should.
+    parkMouse();
+    CHECK_SCREENSHOT(t.window(), "table-rows-added-around-the-view");
+}
+
 TEST_CASE("A strict-order table set before it shows takes a drag of its own rows as a move") {
     GuiTestSession session;
     OleSession ole;

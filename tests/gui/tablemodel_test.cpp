@@ -101,7 +101,12 @@ TEST_CASE("The change codes add, change, remove, move and reset rows one at a ti
 
     t.rows->add(4, "c", 30);  // 0 added, in key order
     CHECK(t.table.shownIds() == ids({1, 4, 2, 3}));
-    CHECK(t.table.fullInvalidations > before);
+    // Painted from its place down (or whole).
+    bool fromSecondRow = t.table.fullInvalidations > before;
+    for (const Rect& rect : t.table.invalidated)
+        fromSecondRow = fromSecondRow || (rect.top <= t.table.getHeaderHeight() + 15 &&
+                                          rect.bottom >= t.table.getHeaderHeight() + 60);
+    CHECK(fromSecondRow);
 
     // 1 changed without a change of place: only the row's rectangle.
     before = t.table.fullInvalidations;
@@ -609,6 +614,90 @@ TEST_CASE("Changes keep the view: at the top it stays at the top, scrolled its f
         CHECK(t.table.getVerticalPosition() == c.topPosition);
         REQUIRE(t.table.topRow());
         CHECK(t.table.topRow()->id() == c.topId);
+    }
+}
+
+TEST_CASE("A change paints only the rows whose place in the view it changed; below the view only the bar") {
+    // Thirty rows by Number, highest first (ids 30 ... 1, numbers ten times
+    // the id); the view shows ten. In strict ordering mode the source's own
+    // order (ids 1 ... 30) and the order column numbering the rows.
+    struct Case {
+        const char* name;
+        bool strict;
+        int position;
+        // The change: a row's new number (0: removed; id 99: added with the
+        // number, in strict mode at that index of the source).
+        uint32_t id;
+        uint32_t number;
+        // The view rows painted again (-1: none), and the view's position.
+        int firstPainted;
+        int lastPainted;
+        int topPosition;
+    };
+    const Case cases[] = {
+        {"scrolled, a new row below the view", false, 5, 99, 5, -1, -1, 5},
+        {"scrolled, a new row above the view", false, 5, 99, 1000, -1, -1, 6},
+        {"scrolled, a new row inside the view", false, 5, 99, 205, 5, 9, 5},
+        {"at the top, a new row sorts first", false, 0, 99, 1000, 0, 9, 0},
+        {"scrolled, a row below the view is removed", false, 5, 3, 0, -1, -1, 5},
+        {"scrolled, a row above the view is removed", false, 5, 28, 0, -1, -1, 4},
+        {"scrolled, a row inside the view is removed", false, 5, 22, 0, 3, 9, 5},
+        {"scrolled, a row moves up inside the view", false, 5, 18, 245, 1, 7, 5},
+        {"scrolled, a row below the view changes place below it", false, 5, 3, 15, -1, -1, 5},
+        {"at the end, the last row is removed: the view moves", false, 20, 1, 0, 0, 9, 19},
+        {"strict, a new row at the end", true, 5, 99, 30, -1, -1, 5},
+        {"strict, a new row first: every shown number changes", true, 5, 99, 0, 0, 9, 6},
+    };
+    for (const Case& c : cases) {
+        INFO(c.name);
+        Loaded t;
+        for (uint32_t i = 1; i <= 30; ++i)
+            t.rows->put(i, "", i * 10);
+        t.load();
+        if (c.strict) {
+            t.table.setStrictOrder(true);
+        } else {
+            vector<uint32_t> order = {1, 0};
+            t.table.setSortOrder(order);
+        }
+        t.table.onVerticalScroll(tableScrollThumbTrack, c.position);
+        REQUIRE(t.table.getVerticalPosition() == c.position);
+        // As a paint leaves the view.
+        t.table.rowsInView();
+        int fullBefore = t.table.fullInvalidations;
+        int barsBefore = t.table.scrollBarUpdates;
+        t.table.invalidated.clear();
+
+        if (c.id == 99)
+            t.rows->add(99, "", c.number, none, c.strict ? c.number : size_t(-1));
+        else if (c.number == 0)
+            t.rows->remove(c.id);
+        else
+            t.rows->change(c.id, "", c.number);
+
+        CHECK(t.table.getVerticalPosition() == c.topPosition);
+        int header = t.table.getHeaderHeight();
+        int first = -1;
+        int last = -1;
+        for (int k = 0; k < 10; ++k) {
+            int top = header + k * TableModel::rowHeight;
+            int bottom = top + TableModel::rowHeight;
+            // More than the pixel row a focus frame reaches into.
+            bool painted = t.table.fullInvalidations > fullBefore;
+            for (const Rect& rect : t.table.invalidated)
+                painted = painted || std::min(rect.bottom, bottom) - std::max(rect.top, top) > 1;
+            if (painted) {
+                // One run of rows.
+                CHECK_MESSAGE((last < 0 || last == k - 1), "a gap in the painted rows before ", k);
+                if (first < 0)
+                    first = k;
+                last = k;
+            }
+        }
+        CHECK(first == c.firstPainted);
+        CHECK(last == c.lastPainted);
+        if (c.number == 0 || c.id == 99)
+            CHECK(t.table.scrollBarUpdates > barsBefore);
     }
 }
 

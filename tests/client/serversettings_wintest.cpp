@@ -115,7 +115,8 @@ std::u16string typedValue(const ServerSettingsRow& row) {
 }
 
 // Changes the row by real input; false for the kinds changed through
-// dialogs (colours, fonts) or the checked lists, which only load here.
+// dialogs (colours, fonts) or the checked lists, which only load here. The
+// colour list loses a colour by Delete.
 bool changeRow(const ServerSettingsRow& row, View* view) {
     switch (row.kind) {
     case Kind::check:
@@ -138,6 +139,10 @@ bool changeRow(const ServerSettingsRow& row, View* view) {
         typeIntoCombo(control->getCombo()->getComboBox(), typedValue(row));
         return true;
     }
+    case Kind::colorList:
+        // The selected (first) colour goes; the stored list has more than one.
+        focusAndPress(static_cast<FormField*>(view)->getControl(), VK_DELETE);
+        return true;
     case Kind::combo:
     case Kind::shape:
     case Kind::objectChoice:

@@ -201,6 +201,10 @@ TEST_CASE("every row of the settings table loads, takes a change, and Apply send
             REQUIRE(type->findProperty(row.property));
         }
         View* view = window->getRowView(index);
+        // A row bound to a property whose kind the window does not build
+        // would leave the setting out of the form.
+        if (row.property)
+            CHECK(view);
         if (!view)
             continue;
         CHECK(!view->isChanged());

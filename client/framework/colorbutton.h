@@ -11,6 +11,14 @@
 class DialogResult;
 class Session;
 
+// The custom colours the session's configuration keeps for the colour
+// dialog (none without a session or configuration).
+vector<uint32_t> sessionCustomColors(Session* session);
+// Sends the dialog's custom colours as a change of "customColors" alone:
+// the rest of the configuration as this client last saw it is not sent
+// back. The request is kept in `request`.
+void keepCustomColors(Session* session, const vector<uint32_t>& chosen, RefPtr<RefCounted>& request);
+
 class ColorButton : public FieldCanvasControl {
 public:
     // Without a session the dialog starts with no custom colours and the

@@ -15,6 +15,20 @@
 #include "gui/selfpainting.h"
 #include "gui/window.h"
 
+vector<uint32_t> sessionCustomColors(Session* session) {
+    Config* config = findSessionConfig(session);
+    return config ? config->customColors : vector<uint32_t>();
+}
+
+void keepCustomColors(Session* session, const vector<uint32_t>& chosen, RefPtr<RefCounted>& request) {
+    Config* config = findSessionConfig(session);
+    if (!config)
+        return;
+    request = requestPropertyChange(
+        getMirror<Config>(session->registry()), config,
+        [&chosen](BaseObject* copy) { static_cast<Config*>(copy)->customColors = chosen; }, nullptr, true);
+}
+
 ColorButton::ColorButton(IBase* parent, Session* session)
     : session(session), enabled(true), color(0), dialogId(CommonDialogs::noRequest) {
     dialogListener = listenerOf(this, &ColorButton::onDialog);
@@ -53,11 +67,7 @@ bool ColorButton::onMouseUp(const MouseInput&) {
         dialogs->raise(dialogId);
         return true;
     }
-    Config* config = findSessionConfig(session);
-    vector<uint32_t> customColors;
-    if (config)
-        customColors = config->customColors;
-    dialogId = dialogs->chooseColor(color, customColors, dialogListener);
+    dialogId = dialogs->chooseColor(color, sessionCustomColors(session), dialogListener);
     return true;
 }
 
@@ -69,15 +79,7 @@ void ColorButton::onDialog(DialogResult* outcome) {
     color = outcome->getColor();
     if (window)
         window->invalidate(false);
-    Config* config = findSessionConfig(session);
-    if (config) {
-        // Only the custom colours change: the rest of the configuration as
-        // this client last saw it is not sent back.
-        vector<uint32_t> chosen = outcome->getCustomColors();
-        changeRequest = requestPropertyChange(
-            getMirror<Config>(session->registry()), config,
-            [&chosen](BaseObject* copy) { static_cast<Config*>(copy)->customColors = chosen; }, nullptr, true);
-    }
+    keepCustomColors(session, outcome->getCustomColors(), changeRequest);
     fireChange();
 }
 

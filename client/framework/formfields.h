@@ -6,6 +6,7 @@
 #include "text.h"
 #include "vector.h"
 
+#include <stddef.h>
 #include <stdint.h>
 
 class AxisLabelLayout;
@@ -18,6 +19,11 @@ View* createProgressField(const string& caption, uint32_t* member, uint32_t maxi
 // A colour (COLORREF, 0x00BBGGRR) chosen with the colour dialog; the
 // dialog's custom colours are kept in the session's configuration.
 View* createColorField(const string& caption, uint32_t* member, Session* session);
+// An editable list of colours (COLORREFs) in order, of `minimum` to
+// `maximum` entries; the dialog's custom colours are kept as with the
+// colour field.
+View* createColorListField(const string& caption, vector<uint32_t>* member, Session* session, size_t minimum,
+                           size_t maximum);
 // The week's active hours: vector<uint32_t>, seven masks, Sunday first.
 View* createActiveHoursField(const string& caption, vector<uint32_t>* member);
 // A sub-range of an axis: vector<double> {minimum, maximum, low, high,

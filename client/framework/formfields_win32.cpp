@@ -5,6 +5,7 @@
 #include "client/framework/activehours.h"
 #include "client/framework/axislabellayout.h"
 #include "client/framework/colorbutton.h"
+#include "client/framework/colorlist.h"
 #include "client/framework/enumaxislabellayout.h"
 #include "client/framework/formfield.h"
 #include "client/framework/numberslider.h"
@@ -37,6 +38,20 @@ public:
 
 private:
     RefPtr<Session> session;
+};
+
+class ColorListField : public FormField {
+public:
+    ColorListField(const string& caption, vector<uint32_t>* member, Session* session, size_t minimum, size_t maximum)
+        : FormField(caption, member), session(session), minimum(minimum), maximum(maximum) {}
+    FieldControl* createControl(IBase* parent) override {
+        return new ColorListControl(parent, session, minimum, maximum);
+    }
+
+private:
+    RefPtr<Session> session;
+    size_t minimum;
+    size_t maximum;
 };
 
 class ActiveHoursField : public FormField {
@@ -136,6 +151,11 @@ View* createProgressField(const string& caption, uint32_t* member, uint32_t maxi
 
 View* createColorField(const string& caption, uint32_t* member, Session* session) {
     return new ColorField(caption, member, session);
+}
+
+View* createColorListField(const string& caption, vector<uint32_t>* member, Session* session, size_t minimum,
+                           size_t maximum) {
+    return new ColorListField(caption, member, session, minimum, maximum);
 }
 
 View* createActiveHoursField(const string& caption, vector<uint32_t>* member) {

@@ -197,6 +197,10 @@ ServerSettingsWindow::ServerSettingsWindow(ClientSession* session, IBase* owner,
         case Kind::color:
             view = createColorField(row.label, number, session);
             break;
+        case Kind::colorList:
+            view = createColorListField(row.label, static_cast<vector<uint32_t>*>(member), session, row.minimum,
+                                        row.maximum);
+            break;
         case Kind::font:
             view = createFontField(row.label, static_cast<vector<unsigned char>*>(member), session);
             break;

@@ -14,6 +14,7 @@
 #include "gui/table.h"
 #include "base/enum.h"
 #include "client/framework/colorbutton.h"
+#include "client/framework/colorlist.h"
 #include "client/framework/commondialogs.h"
 #include "client/framework/formfield.h"
 #include "client/framework/formfields.h"
@@ -733,6 +734,95 @@ TEST_CASE("Colour field: one dialog at a time, cancel changes nothing, a choice 
         board.frame->getWindow()->destroy();
         GuiTestSession::settleWindows();
         CHECK(dialogs->cancelled == cancelledBefore + 1);
+    }
+    setCommonDialogs(nullptr);
+}
+
+TEST_CASE("Colour list field: clicks and keys edit, add, move and remove colours within the bounds") {
+    GuiTestSession session;
+    RefPtr<ScriptedDialogs> dialogs(new ScriptedDialogs());
+    setCommonDialogs(dialogs);
+    {
+        ControlBoard board("Colour list");
+        vector<uint32_t> member;
+        member.push_back(0x0000FF);
+        member.push_back(0x00FF00);
+        FieldRow row = addRow(board, createColorListField("Lines", &member, nullptr, 1, 3), Rect(80, 8, 300, 40));
+        auto* list = static_cast<ColorListControl*>(row.field()->getControl());
+        ChangeCounter changes(list);
+        row.view->load();
+        board.show();
+        IWindow* window = list->getWindow();
+        auto middle = [](const Rect& cell) {
+            return Point((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+        };
+        auto colors = [&] { return std::vector<uint32_t>(list->getColors().begin(), list->getColors().end()); };
+
+        // A click on a swatch edits it; a cancelled dialog changes nothing.
+        clickWindow(window, middle(list->cellRect(1)));
+        REQUIRE(dialogs->opened == 1);
+        CHECK(dialogs->startColor == 0x00FF00u);
+        dialogs->answer(false, 0x123456);
+        CHECK(changes.take() == 0);
+        CHECK(rowState(row.field()) == labelUnchanged);
+        clickWindow(window, middle(list->cellRect(1)));
+        dialogs->answer(true, 0xFF0000);
+        CHECK(colors() == std::vector<uint32_t>({0x0000FF, 0xFF0000}));
+        CHECK(changes.take() == 1);
+        CHECK(rowState(row.field()) == labelChanged);
+
+        // The add cell appends, starting from the last colour; at the
+        // maximum neither the cell nor Insert adds.
+        clickWindow(window, middle(list->cellRect(2)));
+        REQUIRE(dialogs->opened == 3);
+        CHECK(dialogs->startColor == 0xFF0000u);
+        dialogs->answer(true, 0x123456);
+        CHECK(colors() == std::vector<uint32_t>({0x0000FF, 0xFF0000, 0x123456}));
+        CHECK(list->getSelected() == 2);
+        clickWindow(window, middle(list->cellRect(3)));
+        pressKey(VK_INSERT);
+        CHECK(dialogs->opened == 3);
+        GuiTestSession::settleWindows();
+        TestImage shown = captureClientArea(window);
+        Point first = middle(list->cellRect(0));
+        CHECK(shown.at(first.x, first.y) == screenPixel(Color::fromValue(0x0000FF)));
+        Point third = middle(list->cellRect(2));
+        CHECK(shown.at(third.x, third.y) == screenPixel(Color::fromValue(0x123456)));
+
+        // Ctrl+Left moves the selected colour; Delete removes down to the
+        // minimum and no further.
+        changes.take();
+        pressKey(VK_LEFT, {VK_CONTROL});
+        CHECK(colors() == std::vector<uint32_t>({0x0000FF, 0x123456, 0xFF0000}));
+        CHECK(list->getSelected() == 1);
+        pressKey(VK_HOME);
+        pressKey(VK_DELETE);
+        CHECK(colors() == std::vector<uint32_t>({0x123456, 0xFF0000}));
+        pressKey(VK_END);
+        pressKey(VK_DELETE);
+        pressKey(VK_DELETE);
+        CHECK(colors() == std::vector<uint32_t>({0x123456}));
+        CHECK(changes.take() == 3);
+
+        // Space edits the selected colour, Insert adds one.
+        pressKey(VK_SPACE);
+        REQUIRE(dialogs->opened == 4);
+        dialogs->answer(true, 0x00FFFF);
+        pressKey(VK_INSERT);
+        REQUIRE(dialogs->opened == 5);
+        dialogs->answer(true, 0x808080);
+        row.view->store();
+        CHECK(member == vector<uint32_t>({0x00FFFF, 0x808080}));
+        CHECK(rowState(row.field()) == labelUnchanged);
+
+        // A stored list out of bounds loads as an error, named.
+        member.clear();
+        row.view->load();
+        CHECK_FALSE(row.view->isValid());
+        string title, text;
+        row.view->getError(title, text, false);
+        CHECK(text == "From 1 to 3 colours");
+        row = FieldRow();
     }
     setCommonDialogs(nullptr);
 }

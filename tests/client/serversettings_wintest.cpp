@@ -115,7 +115,8 @@ std::u16string typedValue(const ServerSettingsRow& row) {
 }
 
 // Changes the row by real input; false for the kinds changed through
-// dialogs (colours, fonts) or the checked lists, which only load here.
+// dialogs (colours, fonts) or the checked lists, which only load here. The
+// colour list loses a colour by Delete.
 bool changeRow(const ServerSettingsRow& row, View* view) {
     switch (row.kind) {
     case Kind::check:
@@ -138,6 +139,10 @@ bool changeRow(const ServerSettingsRow& row, View* view) {
         typeIntoCombo(control->getCombo()->getComboBox(), typedValue(row));
         return true;
     }
+    case Kind::colorList:
+        // The selected (first) colour goes; the stored list has more than one.
+        focusAndPress(static_cast<FormField*>(view)->getControl(), VK_DELETE);
+        return true;
     case Kind::combo:
     case Kind::shape:
     case Kind::objectChoice:
@@ -196,6 +201,10 @@ TEST_CASE("every row of the settings table loads, takes a change, and Apply send
             REQUIRE(type->findProperty(row.property));
         }
         View* view = window->getRowView(index);
+        // A row bound to a property whose kind the window does not build
+        // would leave the setting out of the form.
+        if (row.property)
+            CHECK(view);
         if (!view)
             continue;
         CHECK(!view->isChanged());

@@ -19,6 +19,7 @@
 #include "gui/tablerow.h"
 #include "gui/windowsettings.h"
 
+#include <cstdio>
 #include <string>
 
 using namespace sample;
@@ -71,8 +72,15 @@ TEST_CASE("the service editor's Time Up and Time Down follow the status the serv
     RefPtr<Convertor> date = createDateConvertor(config.get(), false);
     auto dateOf = [&](uint32_t time) { return std::string(date->toString(&time).c_str()); };
     auto shown = [](InfoView* view) { return std::string(view->getShownText().c_str()); };
-    // An age of about two hours: "02:00:0s".
-    auto isAge = [](const std::string& text) { return text.rfind("02:00:", 0) == 0; };
+    // An age of about two hours ("02:00:0s"; a second less when the server's
+    // clock and the client's part on a second boundary).
+    auto isAge = [](const std::string& text) {
+        unsigned h = 0, m = 0, s = 0;
+        if (sscanf(text.c_str(), "%u:%u:%u", &h, &m, &s) != 3)
+            return false;
+        long age = long(h) * 3600 + long(m) * 60 + long(s);
+        return age >= 7200 - 5 && age <= 7200 + 60;
+    };
     REQUIRE(dateOf(prevUp) != dateOf(prevDown));
 
     const struct {

@@ -260,7 +260,9 @@ TEST_CASE("an interface's window opens from the list by a double click and follo
 
     // The server's next poll (F5 in the list) pushes the row anew: the
     // window shows the new counters and a rate.
-    SnmpInterface* mirrored = static_cast<SnmpInterface*>(getMirror<SnmpInterface>(f.registry)->find(row->getId()));
+    // The window edits a copy; the mirror holds the object it was made from.
+    uint32_t shownId = window->getEdit()->getObjects()->at(0)->getId();
+    SnmpInterface* mirrored = static_cast<SnmpInterface*>(getMirror<SnmpInterface>(f.registry)->find(shownId));
     REQUIRE(mirrored);
     uint32_t before = mirrored->updateTime;
     pumpFor(1100);

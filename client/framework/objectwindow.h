@@ -74,6 +74,10 @@ public:
     // writes. Answers the row.
     View* addOptionalMemberView(bool* flag, size_t flagOffset, View* view,
                                 std::initializer_list<size_t> valueOffsets, const char* note = "");
+    // A window that only shows its object: Apply is off and Ok closes
+    // without sending anything.
+    void setReadOnly();
+    bool isReadOnly() const { return readOnly; }
     // Called by the per-type editors after their rows are added.
     void load();
     // The view of the row that writes the member (null for none).
@@ -153,4 +157,5 @@ private:
     string statusText;
     bool closing = false;
     bool tornDown = false;
+    bool readOnly = false;
 };

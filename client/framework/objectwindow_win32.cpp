@@ -87,6 +87,11 @@ View* ObjectWindow::addOptionalMemberView(bool* flag, size_t flagOffset, View* v
     return row;
 }
 
+void ObjectWindow::setReadOnly() {
+    readOnly = true;
+    buttons->setItemEnabled(buttonApply, false);
+}
+
 void ObjectWindow::load() {
     form->load();
     markMixedRows();
@@ -143,7 +148,7 @@ void ObjectWindow::pollErrors() {
     lastError = errors;
     setStatus(errors, true);
     buttons->setItemEnabled(buttonOk, errors.empty());
-    buttons->setItemEnabled(buttonApply, errors.empty());
+    buttons->setItemEnabled(buttonApply, errors.empty() && !readOnly);
 }
 
 void ObjectWindow::setStatus(const string& text, bool error) {
@@ -155,7 +160,7 @@ void ObjectWindow::setStatus(const string& text, bool error) {
 void ObjectWindow::setButtons(bool enabled) {
     buttons->setItemEnabled(buttonOk, enabled);
     buttons->setItemEnabled(buttonCancel, enabled);
-    buttons->setItemEnabled(buttonApply, enabled);
+    buttons->setItemEnabled(buttonApply, enabled && !readOnly);
 }
 
 void ObjectWindow::onButton(ButtonBarClick* event) {
@@ -195,6 +200,12 @@ void ObjectWindow::send(bool closeAfter) {
     if (tornDown)
         return;
     RefPtr<ObjectWindow> self(this);
+    // Nothing of a shown-only object is the user's to send.
+    if (readOnly) {
+        if (closeAfter)
+            close();
+        return;
+    }
     beforeStore();
     set<size_t> touched;
     bool known = true;

@@ -105,6 +105,7 @@ T* working(ObjectWindow* window) {
 
 IBase* fileWindow(ClientSession* session, IBase* owner, AMirror* mirror, ObjectArray* objects) {
     ZorvanixRouterWindow* window = new ZorvanixRouterWindow(session, owner, mirror, objects, false);
+    window->setReadOnly();
     ZorvanixFile* file = working<ZorvanixFile>(window);
     window->addMemberView(createTextInfoView("Name", &file->name), memberOffset(&BaseObject::name));
     window->addMemberView(nameInfo("Type", &file->type, getEnum(routerFileTypes)), memberOffset(&ZorvanixFile::type));
@@ -174,6 +175,7 @@ public:
         : ZorvanixRouterWindow(session, owner, mirror, objects, false) {
         ZorvanixIP* row = working<ZorvanixIP>(this);
         if (row->dynamic) {
+            setReadOnly();
             addMemberView(createNetworkInfoView("Address", &row->address), memberOffset(&ZorvanixIP::address));
             addMemberView(createIpInfoView("Network", &row->prefix), memberOffset(&ZorvanixIP::prefix));
             addMemberView(createIpInfoView("Broadcast", &row->broad), memberOffset(&ZorvanixIP::broad));
@@ -203,6 +205,7 @@ public:
         : ZorvanixRouterWindow(session, owner, mirror, objects, false) {
         ZorvanixArp* row = working<ZorvanixArp>(this);
         if (row->dynamic) {
+            setReadOnly();
             addMemberView(createReadOnlyAddressActionView("IP", &row->ip, session), memberOffset(&ZorvanixArp::ip));
             addMemberView(createPhysAddressInfoView("MAC", &row->mac), memberOffset(&ZorvanixArp::mac));
             addMemberView(nameInfo("Interface", &row->dev, interfaces()), memberOffset(&ZorvanixArp::dev));
@@ -299,6 +302,7 @@ IEnum* ZorvanixRouterWindow::interfaces() {
 ZorvanixNeighborWindow::ZorvanixNeighborWindow(ClientSession* session, IBase* owner, AMirror* mirror,
                                                ObjectArray* objects)
     : ZorvanixRouterWindow(session, owner, mirror, objects, false), buttonSubscriptions(createSubscriptionList()) {
+    setReadOnly();
     ZorvanixNeighbor* row = working<ZorvanixNeighbor>(this);
     ButtonBar* bar = getButtons();
     bar->addItem(buttonTools, "Tools", nullptr, nullptr, "");
@@ -351,6 +355,7 @@ void ZorvanixNeighborWindow::runTool(uint32_t toolId) {
 ZorvanixRegistrationWindow::ZorvanixRegistrationWindow(ClientSession* session, IBase* owner, AMirror* mirror,
                                                        ObjectArray* objects)
     : ZorvanixRouterWindow(session, owner, mirror, objects, true), signals(new SignalRows) {
+    setReadOnly();
     typedef ZorvanixWirelessRegistration R;
     R* row = working<R>(this);
     ObjectForm* form = getForm();

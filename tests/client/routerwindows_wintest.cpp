@@ -1,7 +1,7 @@
 // The windows of a managed router's objects against the sample network,
 // driven by real input: the neighbour window's "Tools" drop-down, the
 // interface's MTU range, the read-only forms of what the router made
-// itself and the simple queue.
+// itself (which send nothing) and the simple queue.
 
 #include "samplesession.h"
 
@@ -76,13 +76,19 @@ void typeIntoField(View* view, const std::u16string& text) {
     IWindow* edit = windowOfObject(field->getEdit());
     REQUIRE(edit);
     clickWindow(edit, Point(5, 5));
+    // The click places the caret once it is handled: select after it.
+    GuiTestSession::settleWindows();
     field->getEdit()->setSelection(0, -1);
     typeText(text);
     pressKey(VK_TAB);
     GuiTestSession::settleWindows();
 }
 
+// Clicks the button once the window's error poll (every 250 ms) has
+// enabled it, as a person waits for a greyed button; a button that stays
+// off is clicked anyway.
 void clickButton(ObjectWindow* window, int id) {
+    pumpUntil([&] { return window->getButtons()->isItemEnabled(id); }, 1000);
     clickItem(window->getButtons(), id);
     GuiTestSession::settleWindows();
 }
@@ -93,6 +99,29 @@ std::vector<std::string> changesOf(SampleSession& f, AMirror* mirror) {
         if (requestFields(line)["sys-type"] == u32Hex(mirror->id))
             found.push_back(line);
     return found;
+}
+
+// A property key as the server's record spells it in JSON.
+std::string jsonKey(const std::string& key) {
+    std::string out;
+    for (unsigned char c : key) {
+        const char* shortForm = c == '\b' ? "\\b" : c == '\t' ? "\\t" : c == '\n' ? "\\n" : c == '\f' ? "\\f"
+                               : c == '\r' ? "\\r" : nullptr;
+        char escaped[8];
+        if (shortForm)
+            out += shortForm;
+        else if (c < 0x20) {
+            snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            out += escaped;
+        } else
+            out += char(c);
+    }
+    return out;
+}
+
+template <class T>
+std::string keyOf(const char* property) {
+    return jsonKey(T::descriptor()->findProperty(property)->key.c_str());
 }
 
 ZorvanixInterface* interfaceNamed(AMirror* interfaces, uint32_t device, const char* name) {
@@ -176,11 +205,22 @@ TEST_CASE("an MTU outside 64 to 65535 is refused with a red caption and nothing 
         CHECK(ViewForm::captionColor(window->getForm()->captionOf(mtu)) == red);
         CHECK(ether->mtu == 1500);
     }
+    typeIntoField(mtu, u"1400");
+    CHECK(std::string(static_cast<FieldView*>(mtu)->getEdit()->getText().c_str()) == "1400");
+    CHECK(mtu->isValid());
+    // Accepted: Apply sends it and the server's push brings it back.
+    f.skipRequests();
+    clickButton(window, ObjectWindow::buttonApply);
+    std::vector<std::string> sent;
+    REQUIRE(pumpUntil([&] { return !(sent = changesOf(f, interfaces)).empty(); }, 5000));
+    CHECK(requestFields(sent[0])[keyOf<ZorvanixInterface>("mtu")] == u32Hex(1400));
+    CHECK(pumpUntil([&] {
+        ZorvanixInterface* stored = interfaceNamed(interfaces, router->id, "ether1");
+        return stored && stored->mtu == 1400;
+    }, 5000));
     // Above the range the field does not take the digit that goes over.
     typeIntoField(mtu, u"65536");
     CHECK(std::string(static_cast<FieldView*>(mtu)->getEdit()->getText().c_str()) == "65535");
-    typeIntoField(mtu, u"1400");
-    CHECK(mtu->isValid());
     closeWindow(window);
 }
 
@@ -233,6 +273,19 @@ TEST_CASE("an address or ARP entry the router made opens read-only; a static one
             typeText(u"10.8.8.8");
             GuiTestSession::settleWindows();
             CHECK_FALSE(window->getForm()->isChanged());
+            // Nothing to send: Apply is off, even asked directly it sends
+            // nothing, and Ok only closes.
+            CHECK_FALSE(window->getButtons()->isItemEnabled(ObjectWindow::buttonApply));
+            f.skipRequests();
+            clickButton(window, ObjectWindow::buttonApply);
+            window->apply();
+            clickButton(window, ObjectWindow::buttonOk);
+            WindowSettings* tracker = f.session->windowSettings();
+            const char* type = mirror->find(id)->getTypeName();
+            CHECK(pumpUntil([&] { return tracker->findOwner(type, int(id)) == nullptr; }, 3000));
+            pumpFor(300);
+            CHECK(changesOf(f, mirror).empty());
+            continue;
         } else {
             // The address row's text field, as a person types into it.
             View* field = ip ? view : static_cast<AddressActionView*>(view)->getInner();
@@ -290,3 +343,65 @@ TEST_CASE("a simple queue's name, limit and direction typed and chosen go to the
     }, 3000));
     CHECK(changesOf(f, queues).size() == 1);
 }
+
+TEST_CASE("a route's Distance is inactive until its check is set; then the value goes with the change") {
+    SampleSession f;
+    Device* router = f.device("gw-office");
+    AMirror* routes = getMirror<ClientZorvanixRoute>(f.registry);
+    REQUIRE(routes);
+    RefPtr<ZorvanixRoute> route = new ZorvanixRoute;
+    route->deviceID = router->id;
+    route->oid = 0x701;
+    route->dst.first = 0x0A050000;
+    route->dst.second = 0xFFFF0000;
+    route->distanceSet = false;
+    uint32_t id = addRouterObject(f, routes, route.get());
+    auto* window = openWindow<ObjectWindow>(f, routes, id);
+    auto* distance = static_cast<OptView*>(window->memberView(memberOffset(&ZorvanixRoute::distanceSet)));
+    REQUIRE(distance);
+    CHECK(window->memberView(memberOffset(&ZorvanixRoute::distance)) == distance);
+    CHECK_FALSE(distance->isSpecified());
+    CHECK_FALSE(window->getForm()->isChanged());
+
+    // Set by a click on its button, the value typed.
+    SpinButton* specify = distance->getSpecifyButton();
+    REQUIRE(specify);
+    clickWindow(windowOfObject(specify), Point(4, 4));
+    GuiTestSession::settleWindows();
+    REQUIRE(distance->isSpecified());
+    typeIntoField(distance->getInner(), u"7");
+    typeIntoField(window->memberView(memberOffset(&ZorvanixRoute::dst)), u"10.5.0.0/16");
+    CHECK(window->getForm()->isChanged());
+    INFO(std::string(window->getForm()->getErrorText().c_str()));
+    f.skipRequests();
+    clickButton(window, ObjectWindow::buttonApply);
+    // The change carries the flag and the value (under their keys).
+    // Every change of the route the server received, in order.
+    auto routeChanges = [&] {
+        std::vector<std::string> found;
+        for (const std::string& line : f.server.records("request"))
+            if (recordValue(line, "cmd") == std::to_string(changeCommand) &&
+                requestFields(line)["sys-id"] == u32Hex(id))
+                found.push_back(line);
+        return found;
+    };
+    std::vector<std::string> sent;
+    REQUIRE(pumpUntil([&] { return (sent = routeChanges()).size() == 1; }, 5000));
+    Fields fields = requestFields(sent[0]);
+    CHECK(fields[keyOf<ZorvanixRoute>("distanceSet")] == "01");
+    CHECK(fields[keyOf<ZorvanixRoute>("distance")] == u32Hex(7));
+    // The server's push brings the value back to the mirror.
+    CHECK(pumpUntil([&] {
+        auto* stored = static_cast<ZorvanixRoute*>(routes->find(id));
+        return stored && stored->distanceSet && stored->distance == 7;
+    }, 5000));
+    // Unset again: the flag goes off.
+    clickWindow(windowOfObject(distance->getUnspecifyButton()), Point(4, 4));
+    GuiTestSession::settleWindows();
+    CHECK_FALSE(distance->isSpecified());
+    clickButton(window, ObjectWindow::buttonApply);
+    REQUIRE(pumpUntil([&] { return (sent = routeChanges()).size() == 2; }, 5000));
+    CHECK(requestFields(sent[1])[keyOf<ZorvanixRoute>("distanceSet")] == "00");
+    closeWindow(window);
+}
+

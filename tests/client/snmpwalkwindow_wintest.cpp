@@ -182,6 +182,17 @@ std::string text(const string& value) {
     return std::string(value.c_str(), value.size());
 }
 
+// Version 2c, "public", two tries: for an agent of the test's own.
+RefPtr<SnmpProfile> hostileProfile(unsigned port, uint32_t tryTimeout) {
+    RefPtr<SnmpProfile> profile = new SnmpProfile;
+    profile->version = 1;
+    profile->community = "public";
+    profile->port = port;
+    profile->tryCount = 2;
+    profile->tryTimeout = tryTimeout;
+    return profile;
+}
+
 }  // namespace
 
 TEST_CASE("The walk window from this client lists what snmpwalk reads, row for row") {
@@ -266,12 +277,7 @@ TEST_CASE("The walk window reads a whole view as snmpwalk does, and a hostile ag
         HostileSnmpAgent hostile;
         const vector<uint32_t> a{1, 3, 6, 1, 2, 1, 1, 3, 0}, b{1, 3, 6, 1, 2, 1, 1, 1, 0};
         hostile.setScript(HostileSnmpAgent::steps({a, b, a}));
-        RefPtr<SnmpProfile> profile = new SnmpProfile;
-        profile->version = 1;
-        profile->community = "public";
-        profile->port = hostile.port();
-        profile->tryCount = 2;
-        profile->tryTimeout = 500;
+        RefPtr<SnmpProfile> profile = hostileProfile(hostile.port(), 500);
         RefPtr<SnmpWalkWindow> window = new SnmpWalkWindow(client.session, loopback, profileId);
         client.session->windowSettings()->addWindow(window.get(), "snmpwalk", int(loopback), 0);
         window->setProfile(profile);
@@ -368,12 +374,7 @@ TEST_CASE("The table window shows rows while a slow walk goes on, paints about t
             answer.number = int32_t(next->back());
         return true;
     });
-    RefPtr<SnmpProfile> profile = new SnmpProfile;
-    profile->version = 1;
-    profile->community = "public";
-    profile->port = agent.port();
-    profile->tryCount = 2;
-    profile->tryTimeout = 1000;
+    RefPtr<SnmpProfile> profile = hostileProfile(agent.port(), 1000);
     // The table's paints (filters stay with the loop: this one outlives
     // the test, and counts nothing once the window is gone).
     struct Paints {

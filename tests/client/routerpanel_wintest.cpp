@@ -128,6 +128,40 @@ ZorvanixFile* routerFile(AMirror* files, uint32_t device, const char* name) {
     return nullptr;
 }
 
+// The "File" tab of a router's device window, shown.
+struct RouterFiles {
+    RouterFiles(SampleSession& f, const char* name) {
+        window = openDevice(f, name);
+        auto* panel = static_cast<ZorvanixDevicePanel*>(window->getRouterTab());
+        REQUIRE(panel);
+        files = static_cast<ZorvanixFileList*>(panel->getList(5));
+        mirror = files->getMirror();
+        clickTab(window->getForm()->getTabbedPane(), DeviceWindow::tabRouter);
+        clickTab(panel->tabs(), 5);
+        rows = files->getTable()->getTable();
+    }
+    // The router's file of that name, once the mirror has it.
+    ZorvanixFile* file(uint32_t device, const char* name) {
+        ZorvanixFile* found = nullptr;
+        REQUIRE(pumpUntil([&] { return (found = routerFile(mirror, device, name)) != nullptr; }));
+        return found;
+    }
+    // The row of the file, once the list shows it.
+    TableRow* row(uint32_t id) {
+        REQUIRE(pumpUntil([&] {
+            rows->reloadIfNeeded();
+            return rows->findRow(id) != nullptr;
+        }));
+        return rows->findRow(id);
+    }
+    Point rowCentre(uint32_t id) { return rows->getWindow()->clientToScreen(centre(rows->rowRect(row(id)))); }
+
+    DeviceWindow* window;
+    ZorvanixFileList* files;
+    AMirror* mirror;
+    Table* rows;
+};
+
 // Drop targets register with OLE as the program's windows do.
 struct OleSession {
     OleSession() { OleInitialize(nullptr); }
@@ -646,14 +680,8 @@ TEST_CASE("a router file dragged onto a folder row of its list is copied into th
 TEST_CASE("a router copy that fails is named in a message, and only the files copied reach the clipboard") {
     SampleSession f;
     Device* router = f.device("gw-office");
-    DeviceWindow* window = openDevice(f, "gw-office");
-    auto* panel = static_cast<ZorvanixDevicePanel*>(window->getRouterTab());
-    REQUIRE(panel);
-    auto* files = static_cast<ZorvanixFileList*>(panel->getList(5));
-    AMirror* mirror = files->getMirror();
-    ZorvanixFile* notes = nullptr;
-    REQUIRE(pumpUntil([&] { return (notes = routerFile(mirror, router->id, "notes.txt")) != nullptr; }));
-    uint32_t notesId = notes->getId();
+    RouterFiles tab(f, "gw-office");
+    ZorvanixFile* notes = tab.file(router->id, "notes.txt");
     // A file the list shows that the router no longer has: its copy job
     // ends with the router's error.
     RefPtr<ZorvanixFile> ghost = new ZorvanixFile;
@@ -661,24 +689,16 @@ TEST_CASE("a router copy that fails is named in a message, and only the files co
     ghost->deviceID = router->id;
     ghost->oid = 0x3F0;
     ghost->container = BaseObject::noId;
-    uint32_t ghostId = addRouterObject(f, mirror, ghost.get());
-    clickTab(window->getForm()->getTabbedPane(), DeviceWindow::tabRouter);
-    clickTab(panel->tabs(), 5);
-    Table* rows = files->getTable()->getTable();
-    REQUIRE(pumpUntil([&] {
-        rows->reloadIfNeeded();
-        return rows->findRow(notesId) && rows->findRow(ghostId);
-    }));
+    uint32_t ghostId = addRouterObject(f, tab.mirror, ghost.get());
     getClipboard()->clear();
-    clickWindow(rows->getWindow(), centre(rows->rowRect(rows->findRow(notesId))));
-    clickWithKeys(rows->getWindow()->clientToScreen(centre(rows->rowRect(rows->findRow(ghostId)))), {VK_CONTROL},
-                  false);
+    clickAt(tab.rowCentre(notes->getId()));
+    clickWithKeys(tab.rowCentre(ghostId), {VK_CONTROL}, false);
     pumpFor(50);
     vector<uint32_t> selected;
-    rows->getSelection(selected);
+    tab.rows->getSelection(selected);
     REQUIRE(selected.size() == 2);
     LogCapture log(debugLog());
-    clickItem(files->getTable()->getMainBar(), TypeListWindow::commandCopy);
+    clickItem(tab.files->getTable()->getMainBar(), TypeListWindow::commandCopy);
 
     // The message names the file and the router's reason.
     HWND box = nullptr;
@@ -705,21 +725,9 @@ TEST_CASE("files dropped from another program's window onto a router folder row 
     OleSession ole;
     SampleSession f;
     Device* router = f.device("gw-office");
-    DeviceWindow* window = openDevice(f, "gw-office");
-    auto* panel = static_cast<ZorvanixDevicePanel*>(window->getRouterTab());
-    REQUIRE(panel);
-    auto* files = static_cast<ZorvanixFileList*>(panel->getList(5));
-    AMirror* mirror = files->getMirror();
-    ZorvanixFile* flash = nullptr;
-    REQUIRE(pumpUntil([&] { return (flash = routerFile(mirror, router->id, "flash")) != nullptr; }));
-    uint32_t flashId = flash->getId();
-    clickTab(window->getForm()->getTabbedPane(), DeviceWindow::tabRouter);
-    clickTab(panel->tabs(), 5);
-    Table* rows = files->getTable()->getTable();
-    REQUIRE(pumpUntil([&] {
-        rows->reloadIfNeeded();
-        return rows->findRow(flashId) != nullptr;
-    }));
+    RouterFiles tab(f, "gw-office");
+    uint32_t flashId = tab.file(router->id, "flash")->getId();
+    tab.row(flashId);
 
     // Two files of this computer, as another program's drag carries them:
     // only the shell's file list, none of the program's own formats.
@@ -766,9 +774,8 @@ TEST_CASE("files dropped from another program's window onto a router folder row 
     REQUIRE(other);
     GuiTestSession::settleWindows();
 
-    TableRow* row = rows->findRow(flashId);
-    Rect rect = rows->rowRect(row);
-    Point target = rows->getWindow()->clientToScreen(Point(rect.left + 60, (rect.top + rect.bottom) / 2));
+    Rect rect = tab.rows->rowRect(tab.row(flashId));
+    Point target = tab.rows->getWindow()->clientToScreen(Point(rect.left + 60, (rect.top + rect.bottom) / 2));
     dragMouse(other->clientToScreen(Point(100, 100)), target, 8);
     // The drop is a copy, and both files go up into "flash" on the router.
     REQUIRE(pumpUntil([&] { return result != E_FAIL; }, 10000));

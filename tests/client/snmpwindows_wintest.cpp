@@ -419,7 +419,8 @@ TEST_CASE("each SNMP row window opens from its list by a double click and shows 
                 if (cells.at("Name") == "guests")
                     listed = cells;
             CHECK(listed["Target"] == "10.30.0.0/24");
-            CHECK(listed["Destination"] == "0.0.0.0/0");
+            // The list leaves an unset (all-zero) network empty.
+            CHECK(listed["Destination"] == "");
             // A push of new counters shows at once.
             f.serverChange("Snmp Queue", queueId, [&](Message& message) {
                 RefPtr<SnmpQueue> changed = new SnmpQueue;

@@ -137,7 +137,7 @@ public:
         form->addPage("General", 1);
         addMemberView(createTextFieldView("Name", &row->name, 0, 255), memberOffset(&BaseObject::name));
         addMemberView(createTextFieldView("Comment", &row->comment, 0, 255), memberOffset(&Q::comment));
-        addMemberView(createIpListView("Target", &row->srcs), memberOffset(&Q::srcs));
+        addMemberView(createNetworkListView("Target", &row->srcs), memberOffset(&Q::srcs));
         const struct {
             const char* caption;
             uint32_t* member;

@@ -7,16 +7,21 @@
 
 #include "../gui/guiinput.h"
 #include "../gui/menuinput.h"
+#include "../gui/recordingowner.h"
 #include "../gui/viewform.h"
+#include "base/ipaddress.h"
 #include "base/objectinterface.h"
 #include "base/objectproperty.h"
 #include "client/framework/addressactionview.h"
 #include "client/framework/devicelookup.h"
 #include "client/framework/objectform.h"
 #include "client/framework/objectopener.h"
+#include "client/framework/objecttable.h"
+#include "client/framework/panecontent.h"
 #include "client/framework/sessionopener.h"
 #include "client/session/routerrequests.h"
 #include "client/views/clientobjects.h"
+#include "client/views/routerpanel.h"
 #include "client/views/routerwindows.h"
 #include "common/routertypes.h"
 #include "gui/buttonbar.h"
@@ -24,9 +29,18 @@
 #include "gui/combobox.h"
 #include "gui/editcontrol.h"
 #include "gui/fieldview.h"
+#include "gui/multiview.h"
 #include "gui/optview.h"
 #include "gui/spinbutton.h"
+#include "gui/table.h"
+#include "gui/tablecolumn.h"
+#include "gui/tableheader.h"
+#include "gui/tablerow.h"
 #include "gui/windowsettings.h"
+
+#include <string.h>
+
+#include <map>
 
 using namespace sample;
 
@@ -131,6 +145,32 @@ ZorvanixInterface* interfaceNamed(AMirror* interfaces, uint32_t device, const ch
             return row;
     }
     return nullptr;
+}
+
+uint32_t dotted(const char* text) {
+    uint32_t address = 0;
+    REQUIRE(parseDottedIpv4(text, strlen(text), address));
+    return address;
+}
+
+std::string shownText(View* field) {
+    return std::string(static_cast<FieldView*>(field)->getEdit()->getText().c_str());
+}
+
+// The cells of the list's row of the object, by column title.
+std::map<std::string, std::string> shownCells(ZorvanixList* list, uint32_t id) {
+    Table* table = list->getTable()->getTable();
+    std::map<std::string, std::string> cells;
+    table->reloadIfNeeded();
+    TableRow* row = table->findRow(id);
+    if (!row)
+        return cells;
+    TableHeader* header = table->getHeader();
+    for (uint32_t column = 0; column < header->columnCount(); ++column) {
+        TableColumn* each = header->column(column);
+        cells[each->getTitle().c_str()] = each->getRenderer()->getText(row->object.get()).c_str();
+    }
+    return cells;
 }
 
 }  // namespace
@@ -405,3 +445,81 @@ TEST_CASE("a route's Distance is inactive until its check is set; then the value
     closeWindow(window);
 }
 
+
+TEST_CASE("a simple queue's Target and Destination are networks: typed ones come back, a bad one is refused") {
+    SampleSession f;
+    Device* router = f.device("gw-office");
+    AMirror* queues = getMirror<ClientZorvanixSimpleQueue>(f.registry);
+    REQUIRE(queues);
+    RefPtr<ZorvanixSimpleQueue> queue = new ZorvanixSimpleQueue;
+    queue->deviceID = router->id;
+    queue->oid = 0x802;
+    queue->name = "office";
+    queue->srcs = {dotted("10.30.0.0"), dotted("255.255.255.0")};
+    queue->dst.first = dotted("10.40.0.0");
+    queue->dst.second = dotted("255.255.0.0");
+    uint32_t id = addRouterObject(f, queues, queue.get());
+
+    // The device's queue list shows both as networks.
+    RefPtr<RecordingOwner> frame = new RecordingOwner;
+    IWindow* top = frame->createTopLevel(Rect(900, 600, 1270, 900));
+    RefPtr<ZorvanixList> list = createZorvanixList(f.session.get(), top, "Simple Queue", router->id);
+    REQUIRE(list);
+    contentWindow(list.get())->setRect(nullptr, Rect(0, 0, 360, 290), 0);
+    std::map<std::string, std::string> cells;
+    REQUIRE(pumpUntil([&] { return !(cells = shownCells(list.get(), id)).empty(); }));
+    CHECK(cells["Target"] == "10.30.0.0/24");
+    CHECK(cells["Destination"] == "10.40.0.0/16");
+
+    auto* window = openWindow<ObjectWindow>(f, queues, id);
+    auto* target = static_cast<MultiView*>(window->memberView(memberOffset(&ZorvanixSimpleQueue::srcs)));
+    REQUIRE(target);
+    REQUIRE(target->rowCount() == 1);
+    CHECK(shownText(target->getElementView(0)) == "10.30.0.0/24");
+
+    // Not networks: the caption turns red and Apply sends nothing.
+    const Color red = Color::fromRgb(255, 0, 0);
+    const std::u16string refused[] = {u"10.30.0.0", u"10.30.0.256/24", u"10.30.0.0/", u"gateway/24"};
+    for (const std::u16string& typed : refused) {
+        CAPTURE(std::string(typed.begin(), typed.end()));
+        f.skipRequests();
+        typeIntoField(target->getElementView(0), typed);
+        clickButton(window, ObjectWindow::buttonApply);
+        pumpFor(300);
+        CHECK(changesOf(f, queues).empty());
+        CHECK_FALSE(target->isValid());
+        CHECK(ViewForm::captionColor(window->getForm()->captionOf(target)) == red);
+    }
+
+    // Two targets, the second in a row added by its button, and another
+    // destination on "Advanced".
+    typeIntoField(target->getElementView(0), u"10.31.0.0/16");
+    CHECK(target->isValid());
+    clickWindow(target->getRowButton(0)->getWindow(), Point(7, 15));
+    GuiTestSession::settleWindows();
+    REQUIRE(target->rowCount() == 2);
+    typeIntoField(target->getElementView(1), u"192.168.5.0/24");
+    window->getForm()->selectTab(1);
+    GuiTestSession::settleWindows();
+    View* destination = window->memberView(memberOffset(&ZorvanixSimpleQueue::dst));
+    REQUIRE(destination);
+    CHECK(shownText(destination) == "10.40.0.0/16");
+    typeIntoField(destination, u"10.50.0.0/16");
+    INFO(std::string(window->getForm()->getErrorText().c_str()));
+    f.skipRequests();
+    clickButton(window, ObjectWindow::buttonApply);
+    const std::vector<uint32_t> sentTargets = {dotted("10.31.0.0"), dotted("255.255.0.0"), dotted("192.168.5.0"),
+                                               dotted("255.255.255.0")};
+    CHECK(pumpUntil([&] {
+        auto* stored = static_cast<ZorvanixSimpleQueue*>(queues->find(id));
+        return stored && std::vector<uint32_t>(stored->srcs.begin(), stored->srcs.end()) == sentTargets &&
+               stored->dst.first == dotted("10.50.0.0") && stored->dst.second == dotted("255.255.0.0");
+    }, 5000));
+    CHECK(changesOf(f, queues).size() == 1);
+    CHECK(pumpUntil([&] { return shownCells(list.get(), id)["Target"] == "10.31.0.0/16, 192.168.5.0/24"; }));
+    CHECK(shownCells(list.get(), id)["Destination"] == "10.50.0.0/16");
+    closeWindow(window);
+    list = nullptr;
+    top->destroy();
+    GuiTestSession::settleWindows();
+}

@@ -410,6 +410,17 @@ TEST_CASE("each SNMP row window opens from its list by a double click and shows 
         pumpFor(100);
         CHECK_SCREENSHOT(top, each.golden);
         if (each.tab == tabQueue) {
+            // The source and destination are networks, in the window and
+            // in the list.
+            CHECK(shown(window, memberOffset(&SnmpQueue::src)) == "10.30.0.0/24");
+            CHECK(shown(window, memberOffset(&SnmpQueue::dst)) == "0.0.0.0/0");
+            std::map<std::string, std::string> listed;
+            for (const auto& cells : shownRows(panel->getList(size_t(tabQueue))))
+                if (cells.at("Name") == "guests")
+                    listed = cells;
+            CHECK(listed["Target"] == "10.30.0.0/24");
+            // The list leaves an unset (all-zero) network empty.
+            CHECK(listed["Destination"] == "");
             // A push of new counters shows at once.
             f.serverChange("Snmp Queue", queueId, [&](Message& message) {
                 RefPtr<SnmpQueue> changed = new SnmpQueue;

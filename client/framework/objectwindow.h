@@ -30,6 +30,7 @@ class ButtonBarClick;
 class ClientSession;
 class CommitEvent;
 class Confirmer;
+class LabelChangeEvent;
 class ObjectForm;
 class StatusBar;
 class SubscriptionList;
@@ -113,7 +114,8 @@ public:
     StatusBar* getStatusBar() const { return status.get(); }
     const string& getStatusText() const { return statusText; }
     bool isClosed() const { return closing; }
-    // Re-reads the form's errors now (the poll does every 250 ms).
+    // Re-reads the form's errors now (each change of a row does, and the
+    // poll every 250 ms).
     void pollErrors();
     // The status line's text: an error in red, else in black.
     void setStatus(const string& text, bool error);
@@ -126,6 +128,7 @@ private:
     void onReply(const Message& reply, bool closeAfter);
     void onEditChange(ObjectEdit::Change change, BaseObject* object);
     void onRemoved(CommitEvent* event);
+    void onLabelChange(LabelChangeEvent* event);
     void onDestroyed(IEvent* event);
     void onButton(ButtonBarClick* click);
     void setButtons(bool enabled);

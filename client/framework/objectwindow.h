@@ -66,6 +66,14 @@ public:
     // copy: a multi-object edit sends the member to every object when the
     // user changed the row, whatever the value.
     void addMemberView(View* view, size_t memberOffset, const char* note = "");
+    // One row of a window's table of rows: what addMemberView takes.
+    struct MemberViewRow {
+        RefPtr<View> view;
+        size_t offset;
+        const char* note = "";
+    };
+    // The rows in their order, each as addMemberView adds it.
+    void addMemberViews(std::initializer_list<MemberViewRow> rows);
     // One more member a view writes (an optional value's flag and value, a
     // section's flag and the flags of its optional values), for a view
     // added to the form in another way.

@@ -79,6 +79,11 @@ void ObjectWindow::addMemberView(View* view, size_t memberOffset, const char* no
     memberRows.push_back(MemberRow{RefPtr<View>(view), memberOffset});
 }
 
+void ObjectWindow::addMemberViews(std::initializer_list<MemberViewRow> rows) {
+    for (const MemberViewRow& row : rows)
+        addMemberView(row.view.get(), row.offset, row.note);
+}
+
 void ObjectWindow::addMemberOffset(View* view, size_t memberOffset) {
     memberRows.push_back(MemberRow{RefPtr<View>(view), memberOffset});
 }

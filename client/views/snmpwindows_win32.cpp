@@ -238,6 +238,7 @@ SnmpRowWindow::SnmpRowWindow(ClientSession* session, IBase* owner, AMirror* mirr
                              bool tabbed)
     : ObjectWindow(owner, mirror, session->confirmer(), objects, tabbed, false, false), session(session) {
     setTracker(session->windowSettings());
+    setReadOnly();
 }
 
 SnmpRowWindow::~SnmpRowWindow() = default;

@@ -245,12 +245,20 @@ TEST_CASE("an MTU outside 64 to 65535 is refused with a red caption and nothing 
         CHECK(ViewForm::captionColor(window->getForm()->captionOf(mtu)) == red);
         CHECK(ether->mtu == 1500);
     }
-    typeIntoField(mtu, u"1400");
-    CHECK(std::string(static_cast<FieldView*>(mtu)->getEdit()->getText().c_str()) == "1400");
+    // Mended and applied at once: the click right after the last key finds
+    // Apply on, with no wait for the error poll.
+    REQUIRE_FALSE(window->getButtons()->isItemEnabled(ObjectWindow::buttonApply));
+    ITextControl* edit = static_cast<FieldView*>(mtu)->getEdit();
+    clickWindow(windowOfObject(edit), Point(5, 5));
+    GuiTestSession::settleWindows();
+    edit->setSelection(0, -1);
+    f.skipRequests();
+    ButtonBar* buttons = window->getButtons();
+    Rect apply = buttons->getItemRect(ObjectWindow::buttonApply);
+    typeThenClick(u"1400", buttons->getWindow()->clientToScreen(centre(apply)));
+    CHECK(std::string(edit->getText().c_str()) == "1400");
     CHECK(mtu->isValid());
     // Accepted: Apply sends it and the server's push brings it back.
-    f.skipRequests();
-    clickButton(window, ObjectWindow::buttonApply);
     std::vector<std::string> sent;
     REQUIRE(pumpUntil([&] { return !(sent = changesOf(f, interfaces)).empty(); }, 5000));
     CHECK(requestFields(sent[0])[keyOf<ZorvanixInterface>("mtu")] == u32Hex(1400));
@@ -258,9 +266,15 @@ TEST_CASE("an MTU outside 64 to 65535 is refused with a red caption and nothing 
         ZorvanixInterface* stored = interfaceNamed(interfaces, router->id, "ether1");
         return stored && stored->mtu == 1400;
     }, 5000));
-    // Above the range the field does not take the digit that goes over.
+    // Above the range: pulled to the maximum as the focus leaves. Clicked
+    // again at once (a double click for the platform) and typed over, the
+    // field takes the new number.
+    LongDoubleClickTime pairs;
     typeIntoField(mtu, u"65536");
-    CHECK(std::string(static_cast<FieldView*>(mtu)->getEdit()->getText().c_str()) == "65535");
+    CHECK(std::string(edit->getText().c_str()) == "65535");
+    typeIntoField(mtu, u"1300");
+    CHECK(std::string(edit->getText().c_str()) == "1300");
+    CHECK(mtu->isValid());
     closeWindow(window);
 }
 

@@ -34,9 +34,20 @@ void ObjectTable::addFilter(const char* caption, RelatedCounter* values) {
 }
 
 void ObjectTable::addMemberFilter(const char* caption, size_t memberOffset, IEnum* values, bool listMember) {
+    addMemberFilters({{caption, memberOffset, values, listMember}});
+}
+
+void ObjectTable::addMemberFilters(std::initializer_list<MemberFilter> added) {
+    vector<RefPtr<RelatedCounter>> counters;
+    for (const MemberFilter& filter : added)
+        counters.push_back(
+            RefPtr<RelatedCounter>(createRelatedCounter(nullptr, filter.memberOffset, filter.values, filter.listMember)));
+    // Counted before their boxes are filled, so each box is filled once.
     RefPtr<IEnum> rows = baseRows();
-    RefPtr<RelatedCounter> counter = createRelatedCounter(rows.get(), memberOffset, values, listMember);
-    addFilter(caption, counter.get());
+    RelatedCounter::setObjectsOfAll(counters, rows.get());
+    size_t index = 0;
+    for (const MemberFilter& filter : added)
+        addFilter(filter.caption, counters[index++].get());
 }
 
 RefPtr<IEnum> ObjectTable::baseRows() {
@@ -46,8 +57,10 @@ RefPtr<IEnum> ObjectTable::baseRows() {
 void ObjectTable::setBaseFilter(ObjectFilter* filter) {
     baseFilter = filter;
     RefPtr<IEnum> rows = baseRows();
+    vector<RefPtr<RelatedCounter>> counters;
     for (Filter& entry : filters)
-        entry.values->setObjects(rows.get());
+        counters.push_back(entry.values);
+    RelatedCounter::setObjectsOfAll(counters, rows.get());
     applyFilters();
 }
 

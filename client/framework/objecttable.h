@@ -173,6 +173,10 @@ private:
     void addButton(ButtonBar* bar, int id, const char* tooltip, int icon);
     // Lays the tool row out again once the table has a size.
     void layoutToolRow();
+    // A filter's caption and box, before the bars are moved after them.
+    void addFilterBox(const char* caption, RelatedCounter* values);
+    // The bars stay after the filters, in the tab order too.
+    void keepBarsLast();
     void onFilterChosen(IEvent* event);
     void onSelectColumns(IEvent* event);
     void onColumnChosen(MenuChoice* choice);

@@ -17,6 +17,12 @@
 // RelatedCounter each, and the base filter under them.
 
 void ObjectTable::addFilter(const char* caption, RelatedCounter* values) {
+    addFilterBox(caption, values);
+    keepBarsLast();
+    layoutToolRow();
+}
+
+void ObjectTable::addFilterBox(const char* caption, RelatedCounter* values) {
     Filter filter;
     filter.values = values;
     filter.caption = createLabel(toolRow.get(), string(caption) + ":");
@@ -25,12 +31,17 @@ void ObjectTable::addFilter(const char* caption, RelatedCounter* values) {
     filter.box->setValue(BaseObject::noId);
     subscriptions->subscribe(filter.box->getSelectEvent(), this, &ObjectTable::onFilterChosen);
     filters.push_back(filter);
-    // The bars stay after the filters.
-    if (IWindow* window = mainBar->getWindow())
-        window->placeAfter(filter.box->getWindow());
+}
+
+void ObjectTable::keepBarsLast() {
+    // Each move is a round trip to the window system: once after all boxes.
+    IWindow* lastBox = filters.empty() ? nullptr : filters.back().box->getWindow();
+    if (IWindow* window = mainBar->getWindow()) {
+        if (lastBox)
+            window->placeAfter(lastBox);
+    }
     if (columnBar && columnBar->getWindow())
         columnBar->getWindow()->placeAfter(mainBar->getWindow());
-    layoutToolRow();
 }
 
 void ObjectTable::addMemberFilter(const char* caption, size_t memberOffset, IEnum* values, bool listMember) {
@@ -47,7 +58,9 @@ void ObjectTable::addMemberFilters(std::initializer_list<MemberFilter> added) {
     RelatedCounter::setObjectsOfAll(counters, rows.get());
     size_t index = 0;
     for (const MemberFilter& filter : added)
-        addFilter(filter.caption, counters[index++].get());
+        addFilterBox(filter.caption, counters[index++].get());
+    keepBarsLast();
+    layoutToolRow();
 }
 
 RefPtr<IEnum> ObjectTable::baseRows() {

@@ -8,13 +8,15 @@
 //    counts, a few ms of the whole). Equal variable counts are checked; a
 //    pair whose counts differ is left out. Goal: at most 1.0. Also shown:
 //    the longest gap between two turns of the GUI thread's loop during the
-//    window's walk (a 1 ms timer re-armed on each turn), goal under 100 ms.
+//    window's walk (a 1 ms timer re-armed on each turn; timers come after
+//    every other message, paints too), goal under 100 ms; and, in runs of
+//    their own, the longest wait of a key typed into the window meanwhile.
 // 2. An interface table of 10,000 rows and 4 columns, served by an agent
 //    of the benchmark's own on a thread of its own, shown in the SNMP table
 //    window: until the walk has ended and the table is painted; against
 //    snmpwalk of the same table's subtree (snmptable needs the table's MIB
 //    module, which Debian's main archive does not ship). Goals: at most
-//    1.0, and under 2 s.
+//    1.0, and under 2 s; the same two meters of the GUI thread.
 //
 #include "gui/win32.h"
 
@@ -114,6 +116,7 @@ Address loopbackAddress() {
 }  // namespace libc
 
 const int pairs = 7;
+const int keyRuns = 5;
 const uint32_t loopback = 0x0100007F;
 const uint32_t tableRows = 10000;
 const std::vector<uint32_t> ifEntry = {1, 3, 6, 1, 2, 1, 2, 2, 1};
@@ -267,6 +270,83 @@ struct StallMeter {
     void end() { timer = nullptr; }
 };
 
+// The longest wait of a key typed while `begin` and `end` hold: a thread of
+// its own types F24 (which nothing here takes) with SendInput, the next one
+// once the last has reached the GUI thread's loop (a filter that takes it
+// there) or after a second without it. Input comes before paints and
+// timers, so this is what a person typing meets, and the timer meter above
+// is its upper bound.
+class InputMeter {
+public:
+    InputMeter() {
+        getHandleManager().addFilter([this](MSG* message) {
+            if ((message->message != WM_KEYDOWN && message->message != WM_KEYUP) || message->wParam != VK_F24)
+                return false;
+            if (message->message == WM_KEYDOWN) {
+                double waited = wallSeconds() - sentAt.load();
+                if (running.load() && waited > longest.load())
+                    longest.store(waited);
+                answered.store(true);
+            }
+            return true;
+        });
+    }
+    ~InputMeter() { end(); }
+    // Types into the window's top-level window, brought to the front.
+    void begin(HWND window) {
+        HWND top = GetAncestor(window, GA_ROOT);
+        SetForegroundWindow(top);
+        runUntil([&] { return GetForegroundWindow() == top; }, 2000);
+        longest.store(0);
+        unanswered.store(0);
+        running.store(true);
+        thread = CreateThread(nullptr, 0, &InputMeter::typing, this, 0, nullptr);
+    }
+    void end() {
+        if (!thread)
+            return;
+        running.store(false);
+        // The thread waits for an answer at most a second; the loop runs
+        // meanwhile so that the last key is taken.
+        runUntil([&] { return WaitForSingleObject(thread, 0) == WAIT_OBJECT_0; }, 3000);
+        WaitForSingleObject(thread, 2000);
+        CloseHandle(thread);
+        thread = nullptr;
+    }
+    double longestWait() const { return longest.load(); }
+    int lost() const { return unanswered.load(); }
+
+private:
+    static DWORD WINAPI typing(void* self) {
+        InputMeter* meter = static_cast<InputMeter*>(self);
+        while (meter->running.load()) {
+            INPUT keys[2] = {};
+            for (INPUT& key : keys) {
+                key.type = INPUT_KEYBOARD;
+                key.ki.wVk = VK_F24;
+            }
+            keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+            meter->answered.store(false);
+            meter->sentAt.store(wallSeconds());
+            SendInput(2, keys, sizeof(INPUT));
+            double sent = meter->sentAt.load();
+            while (!meter->answered.load() && wallSeconds() - sent < 1.0)
+                Sleep(1);
+            if (!meter->answered.load())
+                meter->unanswered.fetch_add(1);
+            Sleep(10);
+        }
+        return 0;
+    }
+
+    HANDLE thread = nullptr;
+    std::atomic<bool> running{false};
+    std::atomic<bool> answered{false};
+    std::atomic<double> sentAt{0};
+    std::atomic<double> longest{0};
+    std::atomic<int> unanswered{0};
+};
+
 void paint(IWindow* window) {
     if (window) {
         RedrawWindow(window->getHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
@@ -350,7 +430,9 @@ int main() {
     window->setProfile(fixed);
     window->setAgent(0);
     PairedComparison walk("full walk shown", "snmpwalk -v2c printing it (a process)");
-    std::vector<double> stalls;
+    InputMeter typing;
+    std::vector<double> stalls, keyWaits;
+    int keysLost = 0;
     size_t walked = 0, printed = 0;
     for (int pair = -1; pair < pairs; ++pair) {
         double ours = 0, theirs = 0;
@@ -376,11 +458,25 @@ int main() {
         if (pair >= 0)
             walk.add(walked == printed && walked > 0 ? ours : -1, theirs);
     }
+    // Typing has runs of its own: its keys are messages too, and would
+    // weigh on the times and the timer meter.
+    for (int run = 0; run < keyRuns; ++run) {
+        typing.begin(window->getTab(0)->getTable()->getWindow()->getHandle());
+        window->start();
+        runUntil([&] { return !window->isWalking(); }, 60000);
+        typing.end();
+        keyWaits.push_back(typing.longestWait());
+        keysLost += typing.lost();
+    }
     printf("walk of the fixed view: %zu variables in the window, %zu printed by snmpwalk\n", walked, printed);
     walk.report(1000, "ms", 1.0);
     printf("  longest gap of the GUI thread's loop during the window's walk: median %.1f ms, most %.1f ms "
            "(goal under 100 ms)\n",
         benchMedian(stalls) * 1000, stalls.empty() ? 0 : *std::max_element(stalls.begin(), stalls.end()) * 1000);
+    printf("  longest wait of a key typed during the walk (%d more walks): median %.1f ms, most %.1f ms; keys "
+           "without an answer: %d\n",
+        keyRuns, benchMedian(keyWaits) * 1000, keyWaits.empty() ? 0 : *std::max_element(keyWaits.begin(), keyWaits.end()) * 1000,
+        keysLost);
     window->close();
 
     // 2. The table window against snmpwalk of the table.
@@ -388,7 +484,8 @@ int main() {
     RefPtr<AMap> mib = interfaceMib();
     RefPtr<SnmpProfile> tableProfile = profileFor(tableAgent.port(), "public");
     PairedComparison table("10,000-row table shown", "snmpwalk -v2c of the table (a process)");
-    std::vector<double> tableStalls;
+    std::vector<double> tableStalls, tableKeyWaits;
+    int tableKeysLost = 0;
     double longestShown = 0;
     for (int pair = -1; pair < pairs; ++pair) {
         double ours = 0, theirs = 0;
@@ -419,11 +516,26 @@ int main() {
         if (pair >= 0)
             table.add(rows == tableRows && lines == tableRows * 4 ? ours : -1, theirs);
     }
+    for (int run = 0; run < keyRuns; ++run) {
+        RefPtr<SnmpTableWindow> shown = new SnmpTableWindow(nullptr, mib, tableProfile, loopback, 0, 9);
+        typing.begin(shown->getTable()->getTable()->getWindow()->getHandle());
+        runUntil([&] { return !shown->isWalking(); }, 60000);
+        typing.end();
+        tableKeyWaits.push_back(typing.longestWait());
+        tableKeysLost += typing.lost();
+        if (IWindow* frame = shown->getFrame()->getWindow())
+            frame->destroy();
+    }
     table.report(1000, "ms", 1.0);
     printf("  the table shown in at most %.2f s (goal under 2 s); longest gap of the GUI thread's loop: median "
            "%.1f ms, most %.1f ms\n",
         longestShown, benchMedian(tableStalls) * 1000,
         tableStalls.empty() ? 0 : *std::max_element(tableStalls.begin(), tableStalls.end()) * 1000);
+    printf("  longest wait of a key typed while the table fills (%d more fills): median %.1f ms, most %.1f ms; keys "
+           "without an answer: %d\n",
+        keyRuns, benchMedian(tableKeyWaits) * 1000,
+        tableKeyWaits.empty() ? 0 : *std::max_element(tableKeyWaits.begin(), tableKeyWaits.end()) * 1000,
+        tableKeysLost);
     destroyNetState();
     return 0;
 }

@@ -7,7 +7,9 @@
 // thread's processor time (the difference is the wait for a core on a
 // loaded machine), and the process's resident memory once the source's ring
 // of the last 12 seconds is full, every 300 spectra after and at the end.
-// The targets: each repaint under 5 ms, memory flat after the ring fills.
+// The heap allocations of each repaint are counted too (in the optimised
+// native build only). The targets: each repaint under 5 ms, memory flat
+// after the ring fills.
 // No reference tool draws waterfalls: the figures stand alone. Run from an
 // optimised build: tools/bench waterfall_bench.
 
@@ -28,6 +30,7 @@
 #include <deque>
 #include <vector>
 
+#include "benchallocations.h"
 #include "benchcompare.h"
 #include "benchlog.h"
 
@@ -111,7 +114,7 @@ int main() {
     // Each drawing logs the rows it fills: held back, as the program's
     // log would not run into the figures.
     HeldDebugLog quiet;
-    std::vector<double> spectrumTimes, repaintTimes, updateTimes, repaintCpuTimes;
+    std::vector<double> spectrumTimes, repaintTimes, updateTimes, repaintCpuTimes, repaintAllocations;
     double lastRepaint = -1;
     long filledMemory = 0;
     std::vector<long> memoryAfterFill;
@@ -137,11 +140,13 @@ int main() {
             lastRepaint = time;
             started = benchWallSeconds();
             double cpuStarted = threadCpuSeconds();
+            unsigned long allocationsBefore = benchAllocations();
             scroll.update(*drawer, height);
             double updated = benchWallSeconds();
             cairo_identity_matrix(cr);
             drawer->draw(cr, Point(width, height));
             repaintTimes.push_back(benchWallSeconds() - started);
+            repaintAllocations.push_back(double(benchAllocations() - allocationsBefore));
             repaintCpuTimes.push_back(threadCpuSeconds() - cpuStarted);
             updateTimes.push_back(updated - started);
         }
@@ -168,6 +173,13 @@ int main() {
            costliest + 1);
     printf("  of which the scroll state (following the newest spectrum): median %.3f ms\n",
            benchMedian(updateTimes) * 1e3);
+    if (benchAllocationsCounted()) {
+        std::vector<double> allocationsSorted = repaintAllocations;
+        std::sort(allocationsSorted.begin(), allocationsSorted.end());
+        printf("  heap allocations a repaint: median %.0f, 99th percentile %.0f, largest %.0f (the first: %.0f)\n",
+               benchMedian(repaintAllocations), allocationsSorted[allocationsSorted.size() * 99 / 100],
+               allocationsSorted.back(), repaintAllocations.front());
+    }
     printf("  resident memory: %ld KiB when the ring of %zu spectra filled, %ld KiB at the end\n", filledMemory,
            ringSize, residentKilobytes());
     printf("  resident memory every 300 spectra from the fill (KiB):");

@@ -40,7 +40,8 @@ typedef function<void(CairoCanvas& canvas, const Rect& client)> ClientPainter;
 
 // Paints the window's client area: into `given` (WM_PRINTCLIENT) or through
 // the paint DC (null, WM_PAINT), the background filled, then `painter`.
-// Nothing when the window or its DC is gone.
+// Nothing when the window or its DC is gone; a canvas whose cairo context or
+// surface failed is logged and `painter` is not called.
 void paintClient(IWindow* window, HDC given, Color background, const ClientPainter& painter);
 // The same for a widget whose drawing covers every pixel itself.
 void paintClient(IWindow* window, HDC given, const ClientPainter& painter);

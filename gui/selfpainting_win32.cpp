@@ -2,6 +2,7 @@
 
 #include "gui/selfpainting.h"
 
+#include "base/log.h"
 #include "gui/cairocanvas.h"
 #include "gui/dc.h"
 #include "gui/drawingobjects.h"
@@ -22,6 +23,16 @@ void paintWith(IWindow* window, HDC given, const Color* background, const Client
     if (background) {
         RefPtr<Brush> fill = createSolidBrush(*background);
         canvas.gdi()->fillRect(client, fill);
+    }
+    // A context or surface in error draws nothing; the painter is spared
+    // from checking it.
+    cairo_t* cr = canvas.cairo();
+    cairo_status_t status = cairo_status(cr);
+    if (status == CAIRO_STATUS_SUCCESS)
+        status = cairo_surface_status(cairo_get_target(cr));
+    if (status != CAIRO_STATUS_SUCCESS) {
+        debugLog() << "paint: " << cairo_status_to_string(status) << endl;
+        return;
     }
     painter(canvas, client);
 }

@@ -2,41 +2,28 @@
 
 #include "client/charts/chartpaint.h"
 #include "client/charts/rowimage.h"
-#include "client/framework/numberaxislabellayout.h"
+#include "client/charts/ticklabels.h"
 #include "client/framework/scaledfont.h"
 
 #include <cairo.h>
 #include <math.h>
 
-int widestAxisLabel(AxisLabelLayout* layout, ScaledFont* font) {
-    int widest = 0;
-    for (uint32_t i = 0; i < layout->getTickCount(); ++i) {
-        int width = chartTextWidth(font, layout->getTick(i).label);
-        if (width > widest)
-            widest = width;
-    }
-    return widest;
-}
-
 bool drawColorLegend(cairo_t* cr, ScaledFont* font, uint32_t textColor, const ColorScale& colors, const string& unit,
-                     int height, int& labelWidth) {
+                     int height, int& labelWidth, TickLabels& labels) {
     int fh = chartFontHeight(font);
     int h2 = fh / 2;
     int length = height - 2 * fh;
     if (length <= 0)
         return false;
     ChartRange range = colors.getRange();
-    RefPtr<NumberAxisLabelLayout> layout = new NumberAxisLabelLayout(unit, false, false, false);
-    if (!layout->layout(range.low, range.high, fh, length, fh, font, false))
+    if (!labels.layoutNumbers(unit, range.low, range.high, fh, length, fh, font, false))
         return false;
-    int widest = widestAxisLabel(layout, font);
-    if (widest > labelWidth)
-        labelWidth = widest;
-    double minimum = layout->getMinimum(), scale = layout->getScale();
+    if (labels.widest() > labelWidth)
+        labelWidth = labels.widest();
+    double minimum = labels.getMinimum(), scale = labels.getScale();
     setChartColor(cr, textColor);
-    for (uint32_t i = 0; i < layout->getTickCount(); ++i) {
-        AxisTick tick = layout->getTick(i);
-        double x = h2 + labelWidth - chartTextWidth(font, tick.label);
+    for (const TickLabels::Tick& tick : labels.getTicks()) {
+        double x = h2 + labelWidth - tick.width;
         drawChartTextOnBaseline(cr, font, tick.label, x, (height - h2) - (tick.value - minimum) * scale);
     }
     if (!(scale > 0))
@@ -52,10 +39,9 @@ bool drawColorLegend(cairo_t* cr, ScaledFont* font, uint32_t textColor, const Co
     return true;
 }
 
-void drawFrequencyLabels(cairo_t* cr, ScaledFont* font, AxisLabelLayout* axis, int x0, int baseline) {
-    for (uint32_t i = 0; i < axis->getTickCount(); ++i) {
-        AxisTick tick = axis->getTick(i);
-        double x = (tick.value - axis->getMinimum()) * axis->getScale() + x0 - chartTextWidth(font, tick.label) / 2;
+void drawFrequencyLabels(cairo_t* cr, ScaledFont* font, const TickLabels& axis, int x0, int baseline) {
+    for (const TickLabels::Tick& tick : axis.getTicks()) {
+        double x = axis.offset(tick.value) + x0 - tick.width / 2;
         drawChartTextOnBaseline(cr, font, tick.label, x, baseline);
     }
 }
@@ -77,20 +63,20 @@ void paintStretched(cairo_t* cr, RowImage* picture, int x, int y, double sx, dou
     cairo_surface_destroy(surface);
 }
 
-void drawSpectrumGrid(cairo_t* cr, AxisLabelLayout* across, int x0, int top, int bottom, AxisLabelLayout* down,
-                      double (*rowOf)(AxisLabelLayout* axis, double value, int origin), int origin, int right) {
+void drawSpectrumGrid(cairo_t* cr, const TickLabels& across, int x0, int top, int bottom, const TickLabels& down,
+                      double (*rowOf)(const TickLabels& axis, double value, int origin), int origin, int right) {
     cairo_save(cr);
     cairo_translate(cr, 0.5, 0.5);
     cairo_set_source_rgba(cr, 0.5, 0.5, 0.5, 0.5);
     cairo_set_line_width(cr, 1);
-    for (uint32_t i = 0; i < across->getTickCount(); ++i) {
-        double x = trunc((across->getTick(i).value - across->getMinimum()) * across->getScale() + x0);
+    for (const TickLabels::Tick& tick : across.getTicks()) {
+        double x = trunc(across.offset(tick.value) + x0);
         cairo_move_to(cr, x, bottom);
         cairo_line_to(cr, x, top);
     }
     cairo_stroke(cr);
-    for (uint32_t i = 0; i < down->getTickCount(); ++i) {
-        double y = trunc(rowOf(down, down->getTick(i).value, origin));
+    for (const TickLabels::Tick& tick : down.getTicks()) {
+        double y = trunc(rowOf(down, tick.value, origin));
         cairo_move_to(cr, x0, y);
         cairo_line_to(cr, right, y);
     }

@@ -5,7 +5,6 @@
 #include "client/charts/chartpaint.h"
 #include "client/charts/colorlegend.h"
 #include "client/framework/fontmanager.h"
-#include "client/framework/numberaxislabellayout.h"
 #include "client/framework/scaledfont.h"
 #include "vector.h"
 
@@ -102,8 +101,8 @@ void DensityDrawer::recompute() {
 }
 
 // The y of a level tick: up from the picture's bottom.
-static double levelRow(AxisLabelLayout* axis, double value, int bottom) {
-    return bottom - (value - axis->getMinimum()) * axis->getScale();
+static double levelRow(const TickLabels& axis, double value, int bottom) {
+    return bottom - axis.offset(value);
 }
 
 void DensityDrawer::draw(cairo_t* cr, const Point& size) {
@@ -124,36 +123,31 @@ void DensityDrawer::draw(cairo_t* cr, const Point& size) {
     ChartRange xr = source->getXRange(), yr = source->getYRange();
     if ((xr.low == DBL_MAX && xr.high == -DBL_MAX) || fh <= 0)
         return;
-    if (!drawColorLegend(cr, font, look.text, colors, "%", H, legendLabelWidth))
+    if (!drawColorLegend(cr, font, look.text, colors, "%", H, legendLabelWidth, legendLabels))
         return;
 
     // Level axis.
     int plotHeight = H - 3 * fh;
     if (plotHeight <= 0)
         return;
-    RefPtr<NumberAxisLabelLayout> levelAxis = new NumberAxisLabelLayout(levelUnit, false, false, false);
-    if (!levelAxis->layout(yr.low, yr.high, fh, plotHeight, h2, font, false))
+    if (!levelLabels.layoutNumbers(levelUnit, yr.low, yr.high, fh, plotHeight, h2, font, false))
         return;
-    int widest = widestAxisLabel(levelAxis, font);
-    if (widest > levelLabelWidth)
-        levelLabelWidth = widest;
-    double ymin = levelAxis->getMinimum(), yscale = levelAxis->getScale();
+    if (levelLabels.widest() > levelLabelWidth)
+        levelLabelWidth = levelLabels.widest();
     setChartColor(cr, look.text);
-    for (uint32_t i = 0; i < levelAxis->getTickCount(); ++i) {
-        AxisTick tick = levelAxis->getTick(i);
-        double x = legendLabelWidth + levelLabelWidth + 3 * fh - chartTextWidth(font, tick.label);
-        drawChartTextOnBaseline(cr, font, tick.label, x, (H - h2 - fh) - (tick.value - ymin) * yscale);
+    for (const TickLabels::Tick& tick : levelLabels.getTicks()) {
+        double x = legendLabelWidth + levelLabelWidth + 3 * fh - tick.width;
+        drawChartTextOnBaseline(cr, font, tick.label, x, (H - h2 - fh) - levelLabels.offset(tick.value));
     }
 
     // Frequency axis.
     int plotWidth = W - legendLabelWidth - levelLabelWidth - 4 * fh;
     if (plotWidth <= 0)
         return;
-    RefPtr<NumberAxisLabelLayout> frequencyAxis = new NumberAxisLabelLayout(frequencyUnit, false, false, false);
-    if (!frequencyAxis->layout(xr.low, xr.high, h2, plotWidth, h2, font, true))
+    if (!frequencyLabels.layoutNumbers(frequencyUnit, xr.low, xr.high, h2, plotWidth, h2, font, true))
         return;
     int x0 = legendLabelWidth + levelLabelWidth + 3 * fh + h2;
-    drawFrequencyLabels(cr, font, frequencyAxis, x0, H - h2);
+    drawFrequencyLabels(cr, font, frequencyLabels, x0, H - h2);
 
     // The picture: the source's cells, at most one a pixel.
     DensitySize cells = source->getSize();
@@ -170,5 +164,5 @@ void DensityDrawer::draw(cairo_t* cr, const Point& size) {
     }
     if (picture)
         paintStretched(cr, picture, x0, fh, double(plotWidth) / columns, double(plotHeight) / rows);
-    drawSpectrumGrid(cr, frequencyAxis, x0, fh, H - 2 * fh, levelAxis, &levelRow, H - 2 * fh, W - h2);
+    drawSpectrumGrid(cr, frequencyLabels, x0, fh, H - 2 * fh, levelLabels, &levelRow, H - 2 * fh, W - h2);
 }

@@ -10,6 +10,7 @@
 #include "client/charts/colorscale.h"
 #include "client/charts/rowimage.h"
 #include "client/charts/spectrumsources.h"
+#include "client/charts/ticklabels.h"
 #include "client/framework/drawcontext.h"
 #include "refptr.h"
 #include "text.h"
@@ -55,6 +56,10 @@ private:
     string levelUnit;
     int legendLabelWidth;
     int levelLabelWidth;
+    // The labels of the three axes, formatted and measured once a scale.
+    TickLabels legendLabels;
+    TickLabels levelLabels;
+    TickLabels frequencyLabels;
     RefPtr<RowImage> picture;
     double timeFrom;
     double timeTo;

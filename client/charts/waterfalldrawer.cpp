@@ -8,7 +8,6 @@
 #include "client/charts/colorlegend.h"
 #include "client/framework/absolutetimeaxislabellayout.h"
 #include "client/framework/fontmanager.h"
-#include "client/framework/numberaxislabellayout.h"
 #include "client/framework/relativetimeaxislabellayout.h"
 #include "client/framework/scaledfont.h"
 #include "client/framework/sessionconfig.h"
@@ -329,8 +328,8 @@ SpectrumPoint WaterfallDrawer::hitTest(const Point& point) {
 }
 
 // The y of a time tick: down from the picture's top.
-static double timeRow(AxisLabelLayout* axis, double value, int top) {
-    return (value - axis->getMinimum()) * axis->getScale() + top;
+static double timeRow(const TickLabels& axis, double value, int top) {
+    return axis.offset(value) + top;
 }
 
 void WaterfallDrawer::draw(cairo_t* cr, const Point& size) {
@@ -348,7 +347,7 @@ void WaterfallDrawer::draw(cairo_t* cr, const Point& size) {
         return;
     int W = size.x, H = size.y;
     int fh = chartFontHeight(font), h2 = fh / 2;
-    if (fh <= 0 || !drawColorLegend(cr, font, look.text, colors, levelUnit, H, legendLabelWidth))
+    if (fh <= 0 || !drawColorLegend(cr, font, look.text, colors, levelUnit, H, legendLabelWidth, legendLabels))
         return;
 
     // Time axis.
@@ -357,7 +356,7 @@ void WaterfallDrawer::draw(cairo_t* cr, const Point& size) {
         return;
     ChartRange span = getSourceTimeSpan();
     double end = length * scale + start;
-    RefPtr<AxisLabelLayout> timeAxis;
+    AxisLabelLayout* timeAxis = nullptr;
     double t0 = start, t1 = end;
     switch (timeRepresentation) {
     case 0:
@@ -368,12 +367,16 @@ void WaterfallDrawer::draw(cairo_t* cr, const Point& size) {
         timeAxis = absoluteTime;
         break;
     case 1:
-        timeAxis = new RelativeTimeAxisLabelLayout(0);
+        if (!relativeTime)
+            relativeTime = new RelativeTimeAxisLabelLayout(0);
+        timeAxis = relativeTime;
         t0 = start - span.low;
         t1 = end - span.low;
         break;
     case 2: {
-        timeAxis = new RelativeTimeAxisLabelLayout(0);
+        if (!relativeTime)
+            relativeTime = new RelativeTimeAxisLabelLayout(0);
+        timeAxis = relativeTime;
         double rowSeconds = scale * detail;
         t0 = start - span.high;
         t1 = end - span.high;
@@ -388,26 +391,24 @@ void WaterfallDrawer::draw(cairo_t* cr, const Point& size) {
     }
     if (!timeAxis->layout(t0, t1, 0, length, fh, font, false))
         return;
-    int widest = widestAxisLabel(timeAxis, font);
-    if (widest > timeLabelWidth)
-        timeLabelWidth = widest;
+    timeLabels.take(timeAxis, font);
+    if (timeLabels.widest() > timeLabelWidth)
+        timeLabelWidth = timeLabels.widest();
     setChartColor(cr, look.text);
-    for (uint32_t i = 0; i < timeAxis->getTickCount(); ++i) {
-        AxisTick tick = timeAxis->getTick(i);
-        double x = legendLabelWidth + timeLabelWidth + 3 * fh - chartTextWidth(font, tick.label);
-        drawChartTextOnBaseline(cr, font, tick.label, x,
-                                (tick.value - timeAxis->getMinimum()) * timeAxis->getScale() + fh);
+    for (const TickLabels::Tick& tick : timeLabels.getTicks()) {
+        double x = legendLabelWidth + timeLabelWidth + 3 * fh - tick.width;
+        drawChartTextOnBaseline(cr, font, tick.label, x, timeLabels.offset(tick.value) + fh);
     }
 
     // Frequency axis.
     int plotWidth = W - legendLabelWidth - timeLabelWidth - 4 * fh;
     if (plotWidth <= 0)
         return;
-    RefPtr<NumberAxisLabelLayout> frequencyAxis = new NumberAxisLabelLayout(frequencyUnit, false, false, false);
-    if (!frequencyAxis->layout(frequencyMinimum, frequencyMaximum, h2, plotWidth, h2, font, true))
+    if (!frequencyLabels.layoutNumbers(frequencyUnit, frequencyMinimum, frequencyMaximum, h2, plotWidth, h2, font,
+                                       true))
         return;
     int x0 = legendLabelWidth + timeLabelWidth + 3 * fh + h2;
-    drawFrequencyLabels(cr, font, frequencyAxis, x0, H - h2);
+    drawFrequencyLabels(cr, font, frequencyLabels, x0, H - h2);
 
     // The picture: made anew for a new size.
     int rows = length / int(detail);
@@ -427,5 +428,5 @@ void WaterfallDrawer::draw(cairo_t* cr, const Point& size) {
     pictureX = x0;
     pictureY = h2;
     paintStretched(cr, picture, x0, h2, 1, detail);
-    drawSpectrumGrid(cr, frequencyAxis, x0, h2, H - 2 * fh, timeAxis, &timeRow, h2, W - h2);
+    drawSpectrumGrid(cr, frequencyLabels, x0, h2, H - 2 * fh, timeLabels, &timeRow, h2, W - h2);
 }

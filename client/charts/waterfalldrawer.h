@@ -15,6 +15,7 @@
 #include "client/charts/colorscale.h"
 #include "client/charts/rowimage.h"
 #include "client/charts/spectrumsources.h"
+#include "client/charts/ticklabels.h"
 #include "client/framework/drawcontext.h"
 #include "refptr.h"
 #include "text.h"
@@ -121,5 +122,10 @@ private:
     int filledRows;
     RefPtr<SpectrumSeries> source;
     RefPtr<AxisLabelLayout> absoluteTime;
+    RefPtr<AxisLabelLayout> relativeTime;
+    // The labels of the three axes, formatted and measured once a scale.
+    TickLabels legendLabels;
+    TickLabels timeLabels;
+    TickLabels frequencyLabels;
     uint64_t rowsComputed;
 };

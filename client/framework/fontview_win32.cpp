@@ -5,7 +5,6 @@
 #include "base/enum.h"
 #include "base/fontrecord.h"
 #include "base/functionlistener.h"
-#include "base/log.h"
 #include "base/membercallback.h"
 #include "base/numberconvertors.h"
 #include "base/subscriptionlist.h"
@@ -75,11 +74,6 @@ void FontSample::onPaint(HDC given) {
     paintClient(window, given, Color(COLOR_BTNFACE), [this](CairoCanvas& canvas, const Rect& client) {
         ++paints;
         cairo_t* cr = canvas.cairo();
-        cairo_status_t status = cairo_status(cr);
-        if (status != CAIRO_STATUS_SUCCESS) {
-            debugLog() << "cairo_create: " << cairo_status_to_string(status) << endl;
-            return;
-        }
         FontFace* face = fonts->getFaceFor(record.data());
         if (!face)
             return;

@@ -68,6 +68,9 @@ public:
 
     // The user started dragging the object out of a list.
     void startDrag(BaseObject* object);
+    // The view of the panel the login named: the drags and opens of the
+    // contents it shows come back to it (startDrag, openObject).
+    void takeDragAndOpen();
     // The session's open callback: the configuration's
     // "contentsPaneBehavior" says whether the object goes into a new cell
     // at the top or replaces the last cell.
@@ -154,6 +157,8 @@ private:
     void onContentsChanged(ListChange code, BaseObject* object);
     void onBodyDestroyed(IEvent* event);
     void onReplace(ContentEvent* event);
+    void onContentDrag(ContentEvent* event);
+    void onContentOpen(ContentEvent* event);
     void onEditReply(const Message& reply);
     void showRefusal(const string& text);
 

@@ -581,6 +581,19 @@ void PanelView::startDrag(BaseObject* object) {
     canvas->setCursor(noCursor);
 }
 
+void PanelView::takeDragAndOpen() {
+    setDragCallback(listenerOf(this, &PanelView::onContentDrag).get());
+    setOpenCallback(listenerOf(this, &PanelView::onContentOpen).get());
+}
+
+void PanelView::onContentDrag(ContentEvent* event) {
+    startDrag(event->object.get());
+}
+
+void PanelView::onContentOpen(ContentEvent* event) {
+    openObject(event->object.get());
+}
+
 void PanelView::openObject(BaseObject* object) {
     if (!object || !root) return;
     RefPtr<PanelView> self(this);

@@ -113,6 +113,27 @@ void pushMapEditorServices(StackedMapEditorServices* layer);
 // go on to those below.
 void removeMapEditorServices(StackedMapEditorServices* layer);
 
+// One layer's place in the stack, as a register/unregister pair keeps it:
+// push() makes the layer when there is none and pushes it (once), remove()
+// takes it out and lets it go, so the next push starts a fresh one.
+template <class Layer>
+class MapEditorServicesRegistrar {
+public:
+    void push() {
+        if (!layer)
+            layer = new Layer;
+        pushMapEditorServices(layer.get());
+    }
+    void remove() {
+        removeMapEditorServices(layer.get());
+        layer = nullptr;
+    }
+    Layer* get() const { return layer.get(); }
+
+private:
+    RefPtr<Layer> layer;
+};
+
 // The registered services (none at first: every entry disabled). Setting
 // replaces the earlier ones; null takes them away.
 void setMapEditorServices(MapEditorServices* services);

@@ -110,6 +110,7 @@ void LoginPanelView::showPanel() {
         panelView = nullptr;
         return;
     }
+    panelView->takeDragAndOpen();
     if (devices) {
         subscriptions = createSubscriptionList();
         if (BorderPane* body = devices->getBody())

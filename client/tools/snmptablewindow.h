@@ -55,7 +55,9 @@ private:
     void onVariables(const vector<RefPtr<SnmpOidReply>>& variables);
     void onEnd(const string& text);
     // Builds rows from the queued variables for at most sliceMillis, then
-    // lets the loop turn before the next slice.
+    // lets the loop turn before the next slice. While a walk streams in,
+    // builds begin at most every batchMillis; its end builds the rest at
+    // once.
     void buildSlice();
     void place(const vector<RefPtr<SnmpOidReply>>& variables, size_t from, size_t to);
     void onRefresh(IEvent* event);
@@ -77,6 +79,9 @@ private:
     vector<RefPtr<SnmpOidReply>> queued;
     size_t queuedAt = 0;
     RefPtr<Timer> slicer;
+    // When the last build began; none yet for this walk.
+    uint32_t lastBuild = 0;
+    bool built = false;
     bool ended = false;
     string endText;
     uint32_t nextRowId = 1;

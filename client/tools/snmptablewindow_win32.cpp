@@ -54,6 +54,11 @@ const Config* configOf(ClientSession* session) {
 const uint32_t sliceMillis = 20;
 // Variables placed between two looks at the clock.
 const size_t sliceStep = 64;
+// The least time between two builds while a walk streams in: the walk
+// hands over a batch every 10 ms or so, and each build ends in a paint of
+// the table (its scroll bar at least) that costs more than the rows and,
+// paints going before timers, would leave the loop no turn of its own.
+const uint32_t batchMillis = 100;
 
 // The MIB types of the node that hold an IPv4 address.
 bool isAddressType(uint32_t type) {
@@ -184,6 +189,7 @@ void SnmpTableWindow::refresh() {
     queuedAt = 0;
     slicer = nullptr;
     ended = false;
+    built = false;
     rows->clear();
     rows->notify(ListChange::reset, nullptr);
     nextRowId = 1;
@@ -196,21 +202,33 @@ void SnmpTableWindow::refresh() {
 
 void SnmpTableWindow::onVariables(const vector<RefPtr<SnmpOidReply>>& variables) {
     queued.insert(queued.end(), variables.begin(), variables.end());
-    if (!slicer)
+    if (slicer || destroyed)
+        return;
+    uint32_t since = getTickMillis() - lastBuild;
+    if (!built || since >= batchMillis)
         buildSlice();
+    else
+        slicer = new Timer(batchMillis - since, [this] { buildSlice(); });
 }
 
 void SnmpTableWindow::onEnd(const string& text) {
     ended = true;
     endText = text;
-    if (queuedAt >= queued.size())
+    if (queuedAt >= queued.size()) {
         status = text;
+        return;
+    }
+    // The rest at once: nothing more comes to wait for.
+    if (!destroyed)
+        slicer = new Timer(0, [this] { buildSlice(); });
 }
 
 void SnmpTableWindow::buildSlice() {
     RefPtr<SnmpTableWindow> hold(this);
     slicer = nullptr;
     uint32_t began = getTickMillis();
+    built = true;
+    lastBuild = began;
     while (queuedAt < queued.size() && !destroyed) {
         size_t to = std::min(queued.size(), queuedAt + sliceStep);
         size_t from = queuedAt;

@@ -4,7 +4,6 @@
 
 #include "client/maps/mapeditorservices.h"
 #include "client/tools/torchwindow.h"
-#include "refptr.h"
 
 namespace {
 
@@ -18,17 +17,14 @@ public:
     }
 };
 
-RefPtr<ToolServices> registeredHere;
+MapEditorServicesRegistrar<ToolServices> registeredHere;
 
 }  // namespace
 
 void registerToolServices() {
-    if (!registeredHere)
-        registeredHere = new ToolServices;
-    pushMapEditorServices(registeredHere.get());
+    registeredHere.push();
 }
 
 void unregisterToolServices() {
-    removeMapEditorServices(registeredHere.get());
-    registeredHere = nullptr;
+    registeredHere.remove();
 }

@@ -149,6 +149,7 @@ void DeviceServerTab::showPanel(BaseObject* panelObject) {
         panel = nullptr;
         return;
     }
+    panel->takeDragAndOpen();
     bodyPane->setCenter(panel->window());
     parent->layout();
 }

@@ -50,11 +50,6 @@ Point FontPreview::getPreferredSize(int maxWidth, int maxHeight) {
 void FontPreview::onPaint(HDC given) {
     paintClient(window, given, Color(COLOR_WINDOW), [this](CairoCanvas& canvas, const Rect& client) {
         cairo_t* cr = canvas.cairo();
-        cairo_status_t status = cairo_status(cr);
-        if (status != CAIRO_STATUS_SUCCESS) {
-            debugLog() << "cairo_create: " << int(status) << endl;
-            return;
-        }
         setSourceColor(cr, Color(COLOR_WINDOWTEXT));
         if (!face) {
             const char* text = "No preview";

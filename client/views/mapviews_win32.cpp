@@ -13,7 +13,6 @@
 #include "client/views/filedrop.h"
 #include "client/views/maplist.h"
 #include "client/views/mapsettings.h"
-#include "refptr.h"
 
 namespace {
 
@@ -37,17 +36,14 @@ public:
 };
 
 // The dialogs registered here, taken out again by unregisterMapViews.
-RefPtr<StackedMapEditorServices> registeredHere;
+MapEditorServicesRegistrar<MapDialogServices> registeredHere;
 
 }  // namespace
 
 void registerMapViews() {
     // Once: the dialogs are already in the chain.
-    if (!mapEditorOffers(MapEditorServices::layout)) {
-        if (!registeredHere)
-            registeredHere = new MapDialogServices;
-        pushMapEditorServices(registeredHere.get());
-    }
+    if (!mapEditorOffers(MapEditorServices::layout))
+        registeredHere.push();
     getContentTypeRegistry()->registerType("Network Map", &createMapListContent, true);
     registerObjectEditor("Discover Info", &createDiscoveryEditor);
     registerObjectEditor("Network Map", &createMapSettingsEditor);
@@ -55,8 +51,7 @@ void registerMapViews() {
 }
 
 void unregisterMapViews() {
-    removeMapEditorServices(registeredHere.get());
-    registeredHere = nullptr;
+    registeredHere.remove();
     // Back to the standard list of maps, still listed.
     getContentTypeRegistry()->registerType("Network Map", &createTypeListContent, true);
     for (const char* type : {"Discover Info", "Network Map", "Network Map Element"})

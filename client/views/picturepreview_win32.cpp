@@ -41,11 +41,6 @@ Point PicturePreview::getPreferredSize(int maxWidth, int maxHeight) {
 void PicturePreview::onPaint(HDC given) {
     paintClient(window, given, Color(COLOR_WINDOW), [this](CairoCanvas& canvas, const Rect& client) {
         cairo_t* cr = canvas.cairo();
-        cairo_status_t status = cairo_status(cr);
-        if (status != CAIRO_STATUS_SUCCESS) {
-            debugLog() << "cairo_create: " << int(status) << endl;
-            return;
-        }
         if (current == State::shown && shown) {
             Rect place = fitPicture(shown->getSize(), client);
             cairo_save(cr);

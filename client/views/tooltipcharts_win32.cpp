@@ -62,7 +62,7 @@ public:
     }
 };
 
-RefPtr<StackedMapEditorServices> registeredHere;
+MapEditorServicesRegistrar<TooltipChartServices> registeredHere;
 
 }  // namespace
 
@@ -93,12 +93,9 @@ ChartCanvas* createDeviceTooltipChart(ClientSession* session, IBase* parent, Dev
 }
 
 void registerTooltipCharts() {
-    if (!registeredHere)
-        registeredHere = new TooltipChartServices;
-    pushMapEditorServices(registeredHere.get());
+    registeredHere.push();
 }
 
 void unregisterTooltipCharts() {
-    removeMapEditorServices(registeredHere.get());
-    registeredHere = nullptr;
+    registeredHere.remove();
 }

@@ -10,7 +10,6 @@
 #include "common/basetypes.h"
 #include "common/devicetypes.h"
 #include "common/mirrorregistry.h"
-#include "refptr.h"
 
 namespace {
 
@@ -30,17 +29,14 @@ public:
     }
 };
 
-RefPtr<StackedMapEditorServices> registeredHere;
+MapEditorServicesRegistrar<UpgradeServices> registeredHere;
 
 }  // namespace
 
 void registerUpgradeServices() {
-    if (!registeredHere)
-        registeredHere = new UpgradeServices;
-    pushMapEditorServices(registeredHere.get());
+    registeredHere.push();
 }
 
 void unregisterUpgradeServices() {
-    removeMapEditorServices(registeredHere.get());
-    registeredHere = nullptr;
+    registeredHere.remove();
 }

@@ -66,19 +66,16 @@ public:
 };
 
 // The services registered here, kept so that their address stays theirs.
-RefPtr<StackedMapEditorServices> registeredHere;
+MapEditorServicesRegistrar<WizardServices> registeredHere;
 
 }  // namespace
 
 void registerWizardServices() {
-    if (!registeredHere)
-        registeredHere = new WizardServices;
-    pushMapEditorServices(registeredHere.get());
+    registeredHere.push();
 }
 
 void unregisterWizardServices() {
-    removeMapEditorServices(registeredHere.get());
-    registeredHere = nullptr;
+    registeredHere.remove();
 }
 
 DeviceActions* createWizardDeviceActions(DeviceActions* tools) {

@@ -31,6 +31,18 @@ public:
     bool offers(Service service) override { return service == upgrade; }
 };
 
+// A layer as a registration makes it, counting those alive.
+class Registered : public StackedMapEditorServices {
+public:
+    Registered() { ++alive; }
+    ~Registered() override { --alive; }
+    bool offers(Service service) override {
+        return service == historyCharts || StackedMapEditorServices::offers(service);
+    }
+    static int alive;
+};
+int Registered::alive = 0;
+
 }  // namespace
 
 TEST_CASE("stacked map editor services: offers pass down, a layer goes once and comes out from anywhere") {
@@ -77,5 +89,38 @@ TEST_CASE("stacked map editor services: offers pass down, a layer goes once and 
     pushMapEditorServices(tools);
     CHECK(mapEditorOffers(MapEditorServices::trafficMonitor));
     CHECK_FALSE(mapEditorOffers(MapEditorServices::upgrade));
+    setMapEditorServices(nullptr);
+}
+
+TEST_CASE("map editor services registrar: one layer made, pushed once, let go on removal") {
+    RefPtr<Bottom> bottom = new Bottom;
+    setMapEditorServices(bottom);
+    {
+        MapEditorServicesRegistrar<Registered> registration;
+        registration.push();
+        Registered* first = registration.get();
+        registration.push();
+        CHECK(Registered::alive == 1);
+        CHECK(registration.get() == first);
+        CHECK(getMapEditorServices() == first);
+        CHECK(first->getEarlier() == bottom.get());
+        CHECK(mapEditorOffers(MapEditorServices::historyCharts));
+        CHECK(mapEditorOffers(MapEditorServices::upgrade));
+
+        registration.remove();
+        CHECK(Registered::alive == 0);
+        CHECK(registration.get() == nullptr);
+        CHECK(getMapEditorServices() == bottom.get());
+        CHECK_FALSE(mapEditorOffers(MapEditorServices::historyCharts));
+        // Removing again, or before any push, changes nothing.
+        registration.remove();
+        CHECK(getMapEditorServices() == bottom.get());
+
+        registration.push();
+        CHECK(Registered::alive == 1);
+        CHECK(mapEditorOffers(MapEditorServices::historyCharts));
+        registration.remove();
+    }
+    CHECK(Registered::alive == 0);
     setMapEditorServices(nullptr);
 }

@@ -40,6 +40,9 @@ public:
         value = next;
         callState();
     }
+    // What a list does when the user drags a row or opens it.
+    void drag(BaseObject* object) { callDrag(object); }
+    void open(BaseObject* object) { callOpen(object); }
 
     string title;
     uint32_t value = 0;
@@ -299,6 +302,52 @@ TEST_CASE("an object dropped on a cell is shown there and stored; the other clie
     CHECK(first.leaf(1)->content() != nullptr);
     CHECK(first.leaf(1)->content() != before);
     CHECK(first.tree() == "3(1:5*,2:5*)");
+}
+
+TEST_CASE("the login's panel takes its contents' drags and opens, also of contents made after a push") {
+    LinkHarness harness;
+    TestServerProcess server(scenario(panelJson(1, 3),
+                                      elementJson(3, 1, true, 1, 2, none) + "," +
+                                          elementJson(1, 1, false, none, none, deviceList) + "," +
+                                          elementJson(2, 1, false, none, none, none),
+                                      1));
+    Client client(harness, server.port);
+    REQUIRE(client.tree() == "3(1:5*,2:-)");
+    BaseObject* devices = client.session->registry()->rootView()->get(deviceList);
+    REQUIRE(devices);
+    auto listIn = [&](uint32_t element) {
+        PanelLeaf* cell = client.leaf(element);
+        REQUIRE(cell);
+        REQUIRE(cell->content());
+        return static_cast<CountingContent*>(cell->content());
+    };
+    // Before: a list's drag reaches nobody.
+    listIn(1)->drag(devices);
+    CHECK(!client.view->isDraggingObject());
+    client.view->takeDragAndOpen();
+
+    // A row dragged out of the list and released over the empty cell.
+    listIn(1)->drag(devices);
+    REQUIRE(client.view->isDraggingObject());
+    Rect area = client.leaf(2)->rect();
+    Point over((area.left + area.right) / 2, (area.top + area.bottom) / 2);
+    IWindow* canvas = client.view->canvasWindow();
+    canvas->send(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(over.x, over.y));
+    canvas->send(WM_LBUTTONUP, 0, MAKELPARAM(over.x, over.y));
+    CHECK(client.tree() == "3(1:5*,2:5*)");
+    REQUIRE(harness.runUntil([&] { return server.records("elementChange").size() == 1; }));
+    CHECK(recordValue(server.records("elementChange")[0], "element") == "2");
+
+    // Opened from the content the drop made ("single click open"): every
+    // cell but the last closes, and the last shows the object again.
+    listIn(2)->open(devices);
+    REQUIRE(harness.runUntil([&] { return server.records("panelEdit").size() == 1; }));
+    CHECK(recordValue(server.records("panelEdit")[0], "cmd") == "2147483650");
+    CHECK(recordValue(server.records("panelEdit")[0], "element") == "1");
+    REQUIRE(harness.runUntil([&] { return server.records("elementChange").size() == 2; }));
+    CHECK(recordValue(server.records("elementChange")[1], "element") == "2");
+    CHECK(recordValue(server.records("elementChange")[1], "objID") == "5");
+    REQUIRE(harness.runUntil([&] { return client.tree() == "2:5*"; }));
 }
 
 TEST_CASE("a cell's state goes to the server once; the other client loads it without sending it back") {

@@ -19,6 +19,8 @@
 #include "client/framework/deviceactions.h"
 #include "client/framework/devicelookup.h"
 #include "client/tools/pingwindow.h"
+#include "client/tools/snmpwalkwindow.h"
+#include "common/snmpwalkrows.h"
 #include "client/tools/terminalsession.h"
 #include "client/tools/toolactions.h"
 #include "client/tools/traceroutewindow.h"
@@ -126,10 +128,11 @@ TEST_CASE("the sample network's devices offer their tools, which the sample serv
     uint32_t ping = 0;
     uint32_t traceroute = 0;
     uint32_t terminal = 0;
+    uint32_t walk = 0;
     for (BaseObject* tool = tools->next(nullptr); tool; tool = tools->next(tool)) {
         names.push_back(tool->name.c_str());
         uint32_t type = static_cast<Tool*>(tool)->type;
-        (type == 0 ? ping : type == 1 ? traceroute : type == 5 ? terminal : type) = tool->id;
+        (type == 0 ? ping : type == 1 ? traceroute : type == 3 ? walk : type == 5 ? terminal : type) = tool->id;
     }
     CHECK(names == std::vector<std::string>{"ping", "traceroute", "snmpwalk", "terminal", "bandwidth test"});
     // Run as the menus run them: the windows open, titled with the address.
@@ -152,6 +155,20 @@ TEST_CASE("the sample network's devices offer their tools, which the sample serv
     tracing->start();
     REQUIRE(pumpUntil([&] { return tracing->getStatusText() == "done"; }));
     CHECK(tracing->getRows()->size() == 2);
+    // The walk, through the server: the device's system group and
+    // interface table.
+    actions->runTool(session, workstation, walk);
+    IBase* walking = session->windowSettings()->findOwner("snmpwalk", int(workstation->addresses[0]));
+    REQUIRE(walking);
+    RefPtr<SnmpWalkWindow> walked = static_cast<SnmpWalkWindow*>(walking);
+    REQUIRE(pumpUntil([&] { return !walked->isWalking(); }, 15000));
+    CHECK(std::string(walked->getStatusText().c_str()) == "end of mib");
+    std::vector<std::string> values;
+    for (BaseObject* row = walked->getRows()->list()->next(nullptr); row; row = walked->getRows()->list()->next(row))
+        values.push_back(static_cast<SnmpWalkRow*>(row)->valueText.c_str());
+    REQUIRE(values.size() == 13);
+    CHECK(values[4] == "pc-anna");
+    CHECK(values[8] == "eth0");
     RefPtr<TerminalSession> console = openTerminalSession(session, router, terminalConsole, "", "", "");
     REQUIRE(pumpUntil([&] {
         return terminal_test::screenText(*console->getView()->getEmulator()).find("Sample router console") !=

@@ -11,6 +11,7 @@
 #include "../gui/screenshot.h"
 
 #include "base/convertor.h"
+#include "base/handlemanager.h"
 #include "base/objectproperty.h"
 #include "client/framework/clipboard.h"
 #include "client/framework/objecttable.h"
@@ -32,7 +33,9 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
+#include <memory>
 
 using namespace toolfixture;
 
@@ -179,6 +182,17 @@ std::string text(const string& value) {
     return std::string(value.c_str(), value.size());
 }
 
+// Version 2c, "public", two tries: for an agent of the test's own.
+RefPtr<SnmpProfile> hostileProfile(unsigned port, uint32_t tryTimeout) {
+    RefPtr<SnmpProfile> profile = new SnmpProfile;
+    profile->version = 1;
+    profile->community = "public";
+    profile->port = port;
+    profile->tryCount = 2;
+    profile->tryTimeout = tryTimeout;
+    return profile;
+}
+
 }  // namespace
 
 TEST_CASE("The walk window from this client lists what snmpwalk reads, row for row") {
@@ -263,12 +277,7 @@ TEST_CASE("The walk window reads a whole view as snmpwalk does, and a hostile ag
         HostileSnmpAgent hostile;
         const vector<uint32_t> a{1, 3, 6, 1, 2, 1, 1, 3, 0}, b{1, 3, 6, 1, 2, 1, 1, 1, 0};
         hostile.setScript(HostileSnmpAgent::steps({a, b, a}));
-        RefPtr<SnmpProfile> profile = new SnmpProfile;
-        profile->version = 1;
-        profile->community = "public";
-        profile->port = hostile.port();
-        profile->tryCount = 2;
-        profile->tryTimeout = 500;
+        RefPtr<SnmpProfile> profile = hostileProfile(hostile.port(), 500);
         RefPtr<SnmpWalkWindow> window = new SnmpWalkWindow(client.session, loopback, profileId);
         client.session->windowSettings()->addWindow(window.get(), "snmpwalk", int(loopback), 0);
         window->setProfile(profile);
@@ -337,6 +346,79 @@ TEST_CASE("The table window shows a table's rows as snmpwalk reads its columns")
     // Again for the same address brings the same window forward.
     openSnmpTableWindow(client.session, loopback, profileId, 0, sysOREntry);
     CHECK(windows->findOwner("snmptable sysOREntry", int(loopback)) == opened);
+}
+
+TEST_CASE("The table window shows rows while a slow walk goes on, paints about ten times a second, and has every row "
+          "once it ends") {
+    ToolClient client({}, {}, snmpServer(161, "public"));
+    AMirror* nodes = getMirror<MibNode>(client.session->registry());
+    REQUIRE(client.harness.runUntil([&] { return nodes->isLoaded(); }));
+    // sysORTable's index and description columns, 40 rows, then a variable
+    // past the table; each answer a few ms after its request.
+    std::vector<std::vector<uint32_t>> table;
+    for (uint32_t column : {1u, 3u})
+        for (uint32_t row = 1; row <= 40; ++row)
+            table.push_back({1, 3, 6, 1, 2, 1, 1, 9, 1, column, row});
+    table.push_back({1, 3, 6, 1, 2, 1, 2, 1, 0});
+    HostileSnmpAgent agent;
+    agent.setDelay(4);
+    agent.setScript([&](const vector<uint32_t>& asked, bool, HostileSnmpAgent::Answer& answer) {
+        std::vector<uint32_t> key(asked.begin(), asked.end());
+        auto next = std::upper_bound(table.begin(), table.end(), key);
+        if (next == table.end())
+            return false;
+        answer.oid = vector<uint32_t>(next->data(), next->data() + next->size());
+        if ((*next)[9] == 3)
+            answer.text = "module " + std::to_string(next->back());
+        else
+            answer.number = int32_t(next->back());
+        return true;
+    });
+    RefPtr<SnmpProfile> profile = hostileProfile(agent.port(), 1000);
+    // The table's paints (filters stay with the loop: this one outlives
+    // the test, and counts nothing once the window is gone).
+    struct Paints {
+        HWND table = nullptr;
+        unsigned count = 0;
+    };
+    std::shared_ptr<Paints> paints = std::make_shared<Paints>();
+    getHandleManager().addFilter([paints](MSG* message) {
+        if (message->message == WM_PAINT && message->hwnd && message->hwnd == paints->table)
+            ++paints->count;
+        return false;
+    });
+    DWORD began = GetTickCount();
+    RefPtr<SnmpTableWindow> window = new SnmpTableWindow(client.session, nodes, profile, loopback, 0, sysOREntry);
+    paints->table = window->getTable()->getTable()->getWindow()->getHandle();
+
+    // Rows come as the walk goes, not all at its end.
+    size_t firstSeen = 0;
+    REQUIRE(pumpUntil([&] {
+        if (window->isWalking() && firstSeen == 0)
+            firstSeen = window->getRows()->size();
+        return !window->isWalking();
+    }, 15000));
+    DWORD walked = GetTickCount() - began;
+    CHECK(firstSeen > 0);
+    CHECK(firstSeen < 40);
+    // A batch of the walk comes every 10 ms or so; a paint for each would
+    // leave the loop no turn of its own (paints go before timers). The
+    // first show and the end add a few.
+    unsigned painted = paints->count;
+    CAPTURE(walked);
+    CAPTURE(painted);
+    CHECK(painted <= walked / 100 + 4);
+    paints->table = nullptr;
+    CHECK(text(window->getStatusText()) == "done");
+    std::vector<SnmpTableObject*> rows = rowsOf<SnmpTableObject>(window->getRows());
+    REQUIRE(rows.size() == 40);
+    ObjectProperty* descr = window->getFill()->type()->iface.findProperty("sysORDescr");
+    REQUIRE(descr);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        CAPTURE(i);
+        CHECK(text(*static_cast<string*>(descr->memberOf(*rows[i]))) == "module " + std::to_string(i + 1));
+    }
+    window->getFrame()->getWindow()->destroy();
 }
 
 namespace {

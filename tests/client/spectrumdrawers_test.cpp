@@ -336,6 +336,68 @@ TEST_CASE("The waterfall picture: legend, time and frequency labels, rows stretc
     CHECK_PICTURE(pictureOf(drawer, Point(420, 260)), "waterfall");
 }
 
+TEST_CASE("A waterfall drawn before a change draws what a fresh one draws after it: no stale labels") {
+    auto spectraOf = [](const char* unit, double binWidth) {
+        RefPtr<SpectrumList> list = new SpectrumList;
+        for (int step = 0; step < 60; ++step) {
+            RefPtr<SpectrumData> spectrum = new SpectrumData(unit, "dBm");
+            for (int bin = 0; bin < 81; ++bin)
+                spectrum->add(bin * binWidth, -90 + 50 * exp(-(bin - 40) * (bin - 40) / 30.0) + (bin + step) % 7);
+            list->spectra.push_back(TimedSpectrum{1000.0 + step * 2, spectrum.get()});
+        }
+        return list;
+    };
+    RefPtr<SpectrumList> hertz = spectraOf("Hz", 10);
+    RefPtr<SpectrumList> kilohertz = spectraOf("kHz", 2500);
+    ColorScale wider;
+    wider.addStop(-120, 0xFF000080);
+    wider.addStop(-10, 0xFFFF0000);
+    struct Case {
+        const char* name;
+        void (*change)(WaterfallDrawer* drawer, SpectrumList* other, const ColorScale& wider);
+        Point size;
+    };
+    const Point base(420, 260);
+    const Case cases[] = {
+        {"a larger window", [](WaterfallDrawer*, SpectrumList*, const ColorScale&) {}, Point(520, 300)},
+        {"a wider colour scale",
+         [](WaterfallDrawer* drawer, SpectrumList*, const ColorScale& colors) { drawer->setColorScale(colors); },
+         base},
+        {"scrolled later", [](WaterfallDrawer* drawer, SpectrumList*, const ColorScale&) { drawer->scrollTo(1050); },
+         base},
+        {"time relative to the newest",
+         [](WaterfallDrawer* drawer, SpectrumList*, const ColorScale&) { drawer->setTimeRepresentation(2); }, base},
+        {"another scale", [](WaterfallDrawer* drawer, SpectrumList*, const ColorScale&) { drawer->setScale(0.5); },
+         base},
+        {"a source in other units",
+         [](WaterfallDrawer* drawer, SpectrumList* other, const ColorScale&) {
+             drawer->setSource(other);
+             drawer->setTimeRepresentation(1);
+             drawer->scrollTo(1000);
+         },
+         base},
+    };
+    for (const Case& each : cases) {
+        CAPTURE(each.name);
+        RefPtr<WaterfallDrawer> kept = waterfallOf(hertz, 1000, base);
+        each.change(kept, kilohertz, wider);
+        TestImage after = pictureOf(kept, each.size);
+
+        RefPtr<WaterfallDrawer> fresh = new WaterfallDrawer(nullptr, nullptr);
+        fresh->setColorScale(levels());
+        fresh->setSource(hertz);
+        fresh->setTimeRepresentation(1);
+        fresh->scrollTo(1000);
+        each.change(fresh, kilohertz, wider);
+        TestImage expected = pictureOf(fresh, each.size);
+        REQUIRE(after.pixels.size() == expected.pixels.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < after.pixels.size(); ++i)
+            differing += after.pixels[i] != expected.pixels[i];
+        CHECK(differing == 0);
+    }
+}
+
 TEST_CASE("A density cell shows the percentage of the counted spectra that hit it; no spectra, a blank picture") {
     RefPtr<DensityGrid> grid = new DensityGrid(4, 2);
     RefPtr<DensityDrawer> drawer = new DensityDrawer(nullptr, nullptr);

@@ -32,9 +32,10 @@ The network, made from the seed on each connection:
   - the tools ping, traceroute, SNMP walk, terminal and bandwidth test; the
     server answers the client's ping and traceroute calls as the network
     would (its devices answer in a few milliseconds, through their network's
-    router), and the routers (the first device of each network) offer a
-    terminal that echoes what is typed and a bandwidth test of made-up
-    rates (tests/server/toolserver.py).
+    router), its SNMP calls from each device's system group and interface
+    table (a walk through the server), and the routers (the first device of
+    each network) offer a terminal that echoes what is typed and a bandwidth
+    test of made-up rates (tests/server/toolserver.py).
   - the device commands (reprobe, ack, unack, reboot, reconnect, upgrade),
     the MAC mappings' refresh and the outage table's "Remove Resolved" are
     answered; a device's service discovery runs until it is cancelled (its
@@ -565,11 +566,49 @@ def socket_text(address):
     return "%d.%d.%d.%d" % tuple(address)
 
 
+def snmp_view(link, request):
+    """What a sample device's agent shows to an SNMP call: its system group
+    (sysName is the device's name) and its interface table (a router has a
+    second interface towards the core); no variables for another address,
+    which answers every get-next with the OID asked (an empty view)."""
+    import toolserver
+    sample = sample_of(link)
+    host = request.get(toolserver.SNMP_ADDRESS, b"")
+    for row in sample.tables[TYPE["Device"]].values():
+        if bytes.fromhex(row["addresses"]["hex"])[:4] != host:
+            continue
+        router = bool(row.get("zorvanix"))
+        system = "1.3.6.1.2.1.1."
+        variables = [
+            {"oid": system + "1.0", "type": 4, "value": "Sample %s" % ("router" if router else "device")},
+            {"oid": system + "2.0", "type": 6, "value": "1.3.6.1.4.1.8072.3.2.10"},
+            {"oid": system + "3.0", "type": 67, "value": max(0, int(time.time()) - sample.now + 86400) * 100},
+            {"oid": system + "4.0", "type": 4, "value": "admin"},
+            {"oid": system + "5.0", "type": 4, "value": row["sys-name"]},
+            {"oid": system + "6.0", "type": 4, "value": "sample network"},
+        ]
+        interfaces = ["ether1", "ether2"] if router else ["eth0"]
+        variables.append({"oid": "1.3.6.1.2.1.2.1.0", "type": 2, "value": len(interfaces)})
+        columns = [(1, 2, lambda i, name: i), (2, 4, lambda i, name: name), (3, 2, lambda i, name: 6),
+                   (4, 2, lambda i, name: 1500), (5, 66, lambda i, name: 1000000000),
+                   (8, 2, lambda i, name: 1)]
+        for column, kind, value in columns:
+            for index, name in enumerate(interfaces, 1):
+                variables.append({"oid": "1.3.6.1.2.1.2.2.1.%d.%d" % (column, index), "type": kind,
+                                  "value": value(index, name)})
+        return {"variables": variables}
+    return {"variables": []}
+
+
 @action("sampleAgentCall")
 def sample_agent_call_action(link, request, argument):
     import toolserver
-    if wire.read_u32(request, toolserver.REQUEST_TYPE, NO_ID) != 0:
-        reply_action(link, request, {"error": "the sample network runs ping calls only"})
+    kind = wire.read_u32(request, toolserver.REQUEST_TYPE, NO_ID)
+    if kind == 1:
+        toolserver.answer_snmp(link, request, snmp_view(link, request))
+        return
+    if kind != 0:
+        reply_action(link, request, {"error": "the sample network runs ping and SNMP calls only"})
         return
     toolserver.answer_ping(link, request, ping_outcome(link, request))
 

@@ -230,32 +230,18 @@ bool ComboBox::renameInPlace(BaseObject* item) {
     }
     if (current == name)
         return true;
-    bool open = isDroppedDown();
-    if (!open) {
-        // Pushes rename often (a filter's counts): rewriting a list entry
-        // costs the platform far more than noting the text.
-        if (stale)
-            stale->name = name;
-        else
-            staleNames.push_back(StaleName{item->getId(), name});
-        if (autoWidth)
-            measureItem(item);
-        if (chosen && chosenId == item->getId())
-            window->invalidate(true);
-        return true;
-    }
-    writeStaleNames();
-    LRESULT top = open ? window->send(CB_GETTOPINDEX, 0, 0) : 0;
-    WideString wide(name);
-    window->send(CB_DELETESTRING, WPARAM(index), 0);
-    window->send(CB_INSERTSTRING, WPARAM(index), LPARAM(wide.text));
-    if (chosen) {
-        int chosenIndex = indexOf(chosenId);
-        if (window->send(CB_GETCURSEL, 0, 0) != chosenIndex)
-            window->send(CB_SETCURSEL, WPARAM(chosenIndex), 0);
-    }
-    if (open)
+    // Pushes rename often (a filter's counts): rewriting a list entry costs
+    // the platform far more than noting the text, which a closed list needs
+    // only when it is read or opened; an open list shows it at once.
+    if (stale)
+        stale->name = name;
+    else
+        staleNames.push_back(StaleName{item->getId(), name});
+    if (isDroppedDown()) {
+        LRESULT top = window->send(CB_GETTOPINDEX, 0, 0);
+        writeStaleNames();
         window->send(CB_SETTOPINDEX, WPARAM(top > 0 ? top : 0), 0);
+    }
     if (autoWidth)
         measureItem(item);
     // The closed field shows only the choice; an open list repaints the

@@ -232,6 +232,8 @@ void RelatedCounter::setObjectsOfAll(const vector<RefPtr<RelatedCounter>>& count
 }
 
 void RelatedCounter::countAll(RelatedCounter* const* counters, size_t count, IEnum* objects) {
+    if (count == 0)
+        return;
     for (size_t i = 0; i < count; ++i) {
         counters[i]->objectValues.clear();
         counters[i]->counts.clear();

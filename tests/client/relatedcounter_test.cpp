@@ -236,4 +236,8 @@ TEST_CASE("RelatedCounter: the counters of one table count their objects in one 
     RelatedCounter::setObjectsOfAll(both, nullptr);
     CHECK(plain->countOf(10) == 0);
     CHECK(listed->countOf(30) == 0);
+    // A table without filters walks nothing.
+    objects->walkSteps = 0;
+    RelatedCounter::setObjectsOfAll(vector<RefPtr<RelatedCounter>>(), objects.get());
+    CHECK(objects->walkSteps == 0);
 }

@@ -93,6 +93,15 @@ public:
         count = 0;
     }
 
+    // Room for `entries` without growing on the way (a count over known rows).
+    void reserve(size_t entries) {
+        size_t capacity = slots.empty() ? 16 : slots.size();
+        while (2 * entries > capacity)
+            capacity *= 2;
+        if (capacity != slots.size())
+            rehash(capacity);
+    }
+
     // Calls visit(id, value) for every entry; the map must not change meanwhile.
     template <class Visit>
     void forEach(Visit visit) const {
@@ -113,8 +122,9 @@ private:
     // ratio, so that runs of consecutive ids spread over the table.
     size_t home(uint32_t id) const { return size_t((uint64_t(uint32_t(id * 2654435769u)) * (mask + 1)) >> 32); }
 
-    void grow() {
-        size_t capacity = slots.empty() ? 16 : 2 * slots.size();
+    void grow() { rehash(slots.empty() ? 16 : 2 * slots.size()); }
+
+    void rehash(size_t capacity) {
         // All zero: every slot free.
         vector<Slot> old(capacity);
         old.swap(slots);

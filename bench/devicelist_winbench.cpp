@@ -5,12 +5,14 @@
 // same mirror, as objecttable_winbench compares the object table:
 // - the first display: the list made in a 1000 x 960 window and painted;
 // - a push of status changes: 20 devices change status as the server's
-//   pushes arrive (the mirror applies each), then the window is painted.
+//   pushes arrive (the mirror applies each), then what they invalidated is
+//   painted, as a user sees it.
 // The status filter, the columns' cells and the row flags (status icons) are
 // the list's own; the bare table shows the same columns with the same cells.
 // Paired runs taking turns at going first; ratios are the medians of the
 // pairs' ratios (vesk/bare table, lower is better); the goal of the first
-// display is the object table's, 1.2.
+// display is the object table's, 1.2. The medians of the steps (making the
+// window, its first paint, applying the pushes, painting them) follow.
 // Run: tools/bench devicelist_winbench
 
 #include <winsock2.h>
@@ -64,6 +66,23 @@ void paintNow(HWND window) {
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     GdiFlush();
 }
+
+// Paints what is invalid now, in the window and its children.
+void paintInvalidated(HWND window) {
+    RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    GdiFlush();
+}
+
+// The times of one side's steps over the rounds.
+struct Steps {
+    std::vector<double> made;
+    std::vector<double> painted;
+    std::vector<double> applied;
+    std::vector<double> repainted;
+
+    template <class Side>
+    void run(ClientSession* session, AMirror* devices, int round, double& first, double& change);
+};
 
 class Frame : public WindowOwner {
 public:
@@ -152,6 +171,32 @@ void pushStatuses(ClientSession* session, AMirror* devices, int round) {
     }
 }
 
+template <class Side>
+void Steps::run(ClientSession* session, AMirror* devices, int round, double& first, double& change) {
+    double start = wallSeconds();
+    Side side(session);
+    double madeAt = wallSeconds();
+    paintNow(side.handle());
+    double paintedAt = wallSeconds();
+    pushStatuses(session, devices, round);
+    double appliedAt = wallSeconds();
+    paintInvalidated(side.handle());
+    double repaintedAt = wallSeconds();
+    first = paintedAt - start;
+    change = repaintedAt - paintedAt;
+    made.push_back(madeAt - start);
+    painted.push_back(paintedAt - madeAt);
+    applied.push_back(appliedAt - paintedAt);
+    repainted.push_back(repaintedAt - appliedAt);
+}
+
+void reportSteps(const char* name, const Steps& steps) {
+    printf("  %s, step medians: making the window %.2f ms, its first paint %.2f ms, applying the pushes %.2f ms, "
+           "painting them %.2f ms\n",
+           name, benchMedian(steps.made) * 1e3, benchMedian(steps.painted) * 1e3, benchMedian(steps.applied) * 1e3,
+           benchMedian(steps.repainted) * 1e3);
+}
+
 int measure(uint16_t port) {
     RefPtr<ShellSessionWindows> windows = new ShellSessionWindows;
     RefPtr<ClientSession> session = new ClientSession(windows);
@@ -178,6 +223,8 @@ int measure(uint16_t port) {
     printf("  the Device mirror holds %zu devices\n", count());
     PairedComparison first("first display", "bare table");
     PairedComparison change("a push of 20 status changes shown", "bare table");
+    Steps listSteps;
+    Steps tableSteps;
     for (int round = 0; round < rounds; ++round) {
         double ours = 0;
         double theirs = 0;
@@ -185,25 +232,10 @@ int measure(uint16_t port) {
         double theirsChange = 0;
         for (int side = 0; side < 2; ++side) {
             bool listTurn = (side == 0) == PairedComparison::oursFirst(round);
-            if (listTurn) {
-                double start = wallSeconds();
-                ListSide list(session);
-                paintNow(list.handle());
-                ours = wallSeconds() - start;
-                start = wallSeconds();
-                pushStatuses(session, devices, round);
-                paintNow(list.handle());
-                oursChange = wallSeconds() - start;
-            } else {
-                double start = wallSeconds();
-                TableSide bare(session);
-                paintNow(bare.handle());
-                theirs = wallSeconds() - start;
-                start = wallSeconds();
-                pushStatuses(session, devices, round);
-                paintNow(bare.handle());
-                theirsChange = wallSeconds() - start;
-            }
+            if (listTurn)
+                listSteps.run<ListSide>(session, devices, round, ours, oursChange);
+            else
+                tableSteps.run<TableSide>(session, devices, round, theirs, theirsChange);
         }
         first.add(ours, theirs);
         change.add(oursChange, theirsChange);
@@ -211,6 +243,8 @@ int measure(uint16_t port) {
     // The object table's goal for its first display holds for the list too.
     first.report(1e3, "ms", 1.2);
     change.report(1e3, "ms", 0);
+    reportSteps("device list", listSteps);
+    reportSteps("bare table", tableSteps);
     session->disconnect();
     runUntil([] { return false; }, 50);
     return 0;

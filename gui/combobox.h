@@ -98,9 +98,11 @@ private:
     friend ComboBox* createComboBox(IBase* parent, const ComboBoxArgs& args);
     ComboBox(IEnum* items, bool editable, bool sorted, Font* font);
     void onListChange(ListChange code, BaseObject* item);
-    // Rewrites a renamed item of an unsorted list in place; false when the
-    // general path must do it.
+    // Rewrites a renamed item of an unsorted list in place, or notes its new
+    // text while the list is closed; false when the general path must do it.
     bool renameInPlace(BaseObject* item);
+    // Writes the noted texts into the list.
+    void writeStaleNames();
     void onDrawItem(WindowMessageEvent* message);
     string itemText(BaseObject* item);
     string itemTextOf(uint32_t id);
@@ -125,6 +127,16 @@ private:
     bool hasIcons;
     // The rectangle the layout gave last.
     Rect placedRect;
+    // Renamed entries of a closed list whose text the list does not hold
+    // yet: the field draws names from the enumeration, so the list's own
+    // texts are needed only when something reads them or the list opens.
+    struct StaleName {
+        uint32_t id;
+        string name;
+    };
+    vector<StaleName> staleNames;
+    // While the box itself reads or writes the list's texts.
+    bool ownTexts = false;
 };
 
 // A new box (count 0) as the arguments say.

@@ -183,6 +183,7 @@ void ComboBox::measureItem(BaseObject* item) {
 void ComboBox::fillFromEnum() {
     window->send(CB_RESETCONTENT, 0, 0);
     ids.clear();
+    staleNames.clear();
     hasIcons = false;
     if (!items)
         return;
@@ -211,23 +212,36 @@ bool ComboBox::renameInPlace(BaseObject* item) {
     if (!chosen && selectFirst)
         return false;
     string name = itemText(item);
-    LRESULT length = window->send(CB_GETLBTEXTLEN, WPARAM(index), 0);
-    vector<char16_t> current(size_t(length > 0 ? length : 0) + 1);
-    window->send(CB_GETLBTEXT, WPARAM(index), LPARAM(current.data()));
-    if (wideToUtf8(current.data()) == name)
-        return true;
-    bool open = isDroppedDown();
-    LRESULT top = open ? window->send(CB_GETTOPINDEX, 0, 0) : 0;
-    WideString wide(name);
-    window->send(CB_DELETESTRING, WPARAM(index), 0);
-    window->send(CB_INSERTSTRING, WPARAM(index), LPARAM(wide.text));
-    if (chosen) {
-        int chosenIndex = indexOf(chosenId);
-        if (window->send(CB_GETCURSEL, 0, 0) != chosenIndex)
-            window->send(CB_SETCURSEL, WPARAM(chosenIndex), 0);
+    StaleName* stale = nullptr;
+    for (StaleName& entry : staleNames) {
+        if (entry.id == item->getId())
+            stale = &entry;
     }
-    if (open)
+    string current;
+    if (stale) {
+        current = stale->name;
+    } else {
+        ownTexts = true;
+        LRESULT length = window->send(CB_GETLBTEXTLEN, WPARAM(index), 0);
+        vector<char16_t> text(size_t(length > 0 ? length : 0) + 1);
+        window->send(CB_GETLBTEXT, WPARAM(index), LPARAM(text.data()));
+        ownTexts = false;
+        current = wideToUtf8(text.data());
+    }
+    if (current == name)
+        return true;
+    // Pushes rename often (a filter's counts): rewriting a list entry costs
+    // the platform far more than noting the text, which a closed list needs
+    // only when it is read or opened; an open list shows it at once.
+    if (stale)
+        stale->name = name;
+    else
+        staleNames.push_back(StaleName{item->getId(), name});
+    if (isDroppedDown()) {
+        LRESULT top = window->send(CB_GETTOPINDEX, 0, 0);
+        writeStaleNames();
         window->send(CB_SETTOPINDEX, WPARAM(top > 0 ? top : 0), 0);
+    }
     if (autoWidth)
         measureItem(item);
     // The closed field shows only the choice; an open list repaints the
@@ -235,6 +249,30 @@ bool ComboBox::renameInPlace(BaseObject* item) {
     if (chosen && chosenId == item->getId())
         window->invalidate(true);
     return true;
+}
+
+void ComboBox::writeStaleNames() {
+    if (staleNames.empty() || ownTexts || !window || !window->getHandle())
+        return;
+    ownTexts = true;
+    vector<StaleName> pending;
+    pending.swap(staleNames);
+    uint32_t chosenId = 0;
+    bool chosen = getValue(&chosenId);
+    for (const StaleName& entry : pending) {
+        int index = indexOf(entry.id);
+        if (index < 0)
+            continue;
+        WideString wide(entry.name);
+        window->send(CB_DELETESTRING, WPARAM(index), 0);
+        window->send(CB_INSERTSTRING, WPARAM(index), LPARAM(wide.text));
+    }
+    if (chosen) {
+        int chosenIndex = indexOf(chosenId);
+        if (window->send(CB_GETCURSEL, 0, 0) != chosenIndex)
+            window->send(CB_SETCURSEL, WPARAM(chosenIndex), 0);
+    }
+    ownTexts = false;
 }
 
 void ComboBox::onListChange(ListChange code, BaseObject* item) {
@@ -246,6 +284,8 @@ void ComboBox::onListChange(ListChange code, BaseObject* item) {
     // its text is rewritten, without freezing and restoring the whole box.
     if (code == ListChange::changed && !sorted && !editable && renameInPlace(item))
         return;
+    if (code != ListChange::reset)
+        writeStaleNames();
     window->send(WM_SETREDRAW, FALSE, 0);
     uint32_t chosenId = 0;
     bool chosen = getValue(&chosenId);
@@ -455,6 +495,26 @@ Color ComboBox::getTextColor() {
 }
 
 bool ComboBox::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    switch (message) {
+    // What reads the list's texts, opens the list, or picks by typing.
+    case CB_GETLBTEXT:
+    case CB_GETLBTEXTLEN:
+    case CB_FINDSTRING:
+    case CB_FINDSTRINGEXACT:
+    case CB_SELECTSTRING:
+    case CB_SHOWDROPDOWN:
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_CHAR:
+        writeStaleNames();
+        break;
+    default:
+        break;
+    }
     if (message != WM_GETDLGCODE)
         return false;
     *result = DLGC_WANTARROWS | DLGC_WANTCHARS;

@@ -184,6 +184,14 @@ bool EditControl::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
         }
         return false;
     }
+    if (message == WM_LBUTTONDBLCLK && !window->hasFocus()) {
+        // A click, Tab away and a click at the same place come as a double
+        // click, which the platform's field answers by selecting a word
+        // without taking the focus: what is typed next would go to the
+        // control Tab reached. Take it, as the single click does.
+        window->setFocus();
+        return false;
+    }
     if (message == WM_CHAR) {
         RefPtr<IWindow> held = window;
         CharEvent event(window, wParam, lParam);

@@ -117,6 +117,10 @@ MultiView* createMultiTextView(const string& name, void* list, ListAccessor* acc
                                uint32_t minCount, uint32_t maxCount);
 // A vector<uint32_t> of ip addresses (zero allowed), 0 to 30 of them.
 MultiView* createIpListView(const string& name, vector<uint32_t>* list);
+// A vector<uint32_t> of networks, each its address and netmask one after
+// the other, typed as "address/prefix" (zero allowed, host bits kept), 0 to
+// 30 of them.
+MultiView* createNetworkListView(const string& name, vector<uint32_t>* list);
 // Read only: info views, no bounds, no buttons.
 MultiView* createInfoListView(const string& name, void* list, ListAccessor* accessor, Convertor* convertor);
 // Element views that are sorted combo views over the items.

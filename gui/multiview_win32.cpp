@@ -322,6 +322,11 @@ MultiView* createIpListView(const string& name, vector<uint32_t>* list) {
     return createMultiTextView(name, list, accessor, createIpAddressConvertor(true), MultiView::noMinimum, 30);
 }
 
+MultiView* createNetworkListView(const string& name, vector<uint32_t>* list) {
+    RefPtr<ListAccessor> accessor = createRangeListAccessor();
+    return createMultiTextView(name, list, accessor, createNetworkAddressConvertor(true, false), 0, 30);
+}
+
 MultiView* createInfoListView(const string& name, void* list, ListAccessor* accessor, Convertor* convertor) {
     RefPtr<Convertor> held = convertor;
     ElementViewFactory factory = [held](const string& elementName, void* element) -> View* {

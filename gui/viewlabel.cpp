@@ -13,13 +13,17 @@ IBase* ViewLabel::getIface(uint32_t number) {
 }
 
 void ViewLabel::enable() {
-    if (enabling.enable())
-        recolor();
+    if (!enabling.enable())
+        return;
+    recolor();
+    announce();
 }
 
 void ViewLabel::disable() {
-    if (enabling.disable())
-        recolor();
+    if (!enabling.disable())
+        return;
+    recolor();
+    announce();
 }
 
 unsigned ViewLabel::addState() {
@@ -34,6 +38,7 @@ void ViewLabel::setState(unsigned id, LabelState state) {
     states[id] = state;
     if (isEnabled())
         recolor();
+    announce();
 }
 
 LabelState ViewLabel::getState(unsigned id) const {
@@ -75,9 +80,25 @@ Color ViewLabel::captionColor() const {
     return Color(Color::windowText);
 }
 
+void ViewLabel::announce() {
+    RefPtr<Dependee> source = getLabelChangeEvent();
+    LabelChangeEvent event(this);
+    source->fire(&event);
+}
+
 void ViewLabel::recolor() {
     if (ICaption* text = getCaption(caption))
         text->setTextColor(captionColor());
+}
+
+Dependee* getLabelChangeEvent() {
+    // Kept to the end of the process: listeners come and go with windows.
+    static Dependee* source = [] {
+        Dependee* made = new Dependee;
+        made->retain();
+        return made;
+    }();
+    return source;
 }
 
 ViewLabel* getViewLabel(IBase* label) {

@@ -11,6 +11,7 @@
 // number on to the caption object.
 
 #include "base/color.h"
+#include "base/event.h"
 #include "gui/enablecount.h"
 #include "gui/interfacenumbers.h"
 #include "refcounted.h"
@@ -67,12 +68,24 @@ public:
 
 private:
     void recolor();
+    void announce();
 
     RefPtr<IBase> caption;
     vector<LabelState> states;
     EnableCount enabling;
     bool mixed = false;
 };
+
+// Fired after the state or the enabling of any label changed, so that a
+// window over a form follows its errors as the user types rather than at a
+// later poll.
+class LabelChangeEvent : public IEvent {
+public:
+    explicit LabelChangeEvent(ViewLabel* label) : label(label) {}
+    ViewLabel* label;
+};
+// The one source of LabelChangeEvent, made on first use.
+Dependee* getLabelChangeEvent();
 
 // A plain label with the text, wrapped in a new ViewLabel (count 0).
 ViewLabel* createViewLabel(IBase* parent, const string& text);

@@ -77,6 +77,12 @@ ICellRenderer* createNetworkAddressCell(uint32_t offset) {
     return optionalLeft(offset, createNetworkAddressConvertor(true, true));
 }
 
+ICellRenderer* createNetworkListCell(uint32_t offset) {
+    RefPtr<ListAccessor> accessor = createRangeListAccessor();
+    RefPtr<Convertor> network = createNetworkAddressConvertor(true, true);
+    return optionalLeft(offset, createListConvertor(accessor.get(), network.get()));
+}
+
 ICellRenderer* createAgeCell(uint32_t offset, ConfigView* config) {
     RefPtr<Convertor> convertor = createAgeConvertor(config);
     return createMemberCell(offset, convertor.get(), convertor.get(), false);

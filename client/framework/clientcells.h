@@ -44,6 +44,9 @@ ICellRenderer* createIpListCell(uint32_t offset, Session* session);
 ICellRenderer* createMacListCell(uint32_t offset, ConfigView* config);
 ICellRenderer* createIpRangeMemberCell(uint32_t offset);
 ICellRenderer* createNetworkAddressCell(uint32_t offset);
+// A list of networks (vector<uint32_t> of address and netmask pairs), each
+// as "address/prefix", joined by ", ".
+ICellRenderer* createNetworkListCell(uint32_t offset);
 // Times: an age relative to the server's clock, or a date in its local time.
 ICellRenderer* createAgeCell(uint32_t offset, ConfigView* config);
 ICellRenderer* createOptionalAgeCell(uint32_t offset, ConfigView* config);

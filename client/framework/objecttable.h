@@ -27,6 +27,8 @@
 
 #include <stdint.h>
 
+#include <initializer_list>
+
 class BorderPane;
 class ButtonBar;
 class ClientSession;
@@ -74,6 +76,14 @@ public:
     // A filter over a member of the listed objects that the base filter
     // admits: a u32 equal to a value's id, or a list holding it.
     void addMemberFilter(const char* caption, size_t memberOffset, IEnum* values, bool listMember);
+    struct MemberFilter {
+        const char* caption;
+        size_t memberOffset;
+        IEnum* values;
+        bool listMember;
+    };
+    // addMemberFilter of each, the rows counted once for all of them.
+    void addMemberFilters(std::initializer_list<MemberFilter> added);
     void setBaseFilter(ObjectFilter* filter);
     // Another enumeration of the same objects (a tree over them, say): the
     // base filter and the filters apply to it from now on.
@@ -163,6 +173,10 @@ private:
     void addButton(ButtonBar* bar, int id, const char* tooltip, int icon);
     // Lays the tool row out again once the table has a size.
     void layoutToolRow();
+    // A filter's caption and box, before the bars are moved after them.
+    void addFilterBox(const char* caption, RelatedCounter* values);
+    // The bars stay after the filters, in the tab order too.
+    void keepBarsLast();
     void onFilterChosen(IEvent* event);
     void onSelectColumns(IEvent* event);
     void onColumnChosen(MenuChoice* choice);

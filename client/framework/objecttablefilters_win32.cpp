@@ -17,6 +17,12 @@
 // RelatedCounter each, and the base filter under them.
 
 void ObjectTable::addFilter(const char* caption, RelatedCounter* values) {
+    addFilterBox(caption, values);
+    keepBarsLast();
+    layoutToolRow();
+}
+
+void ObjectTable::addFilterBox(const char* caption, RelatedCounter* values) {
     Filter filter;
     filter.values = values;
     filter.caption = createLabel(toolRow.get(), string(caption) + ":");
@@ -25,18 +31,36 @@ void ObjectTable::addFilter(const char* caption, RelatedCounter* values) {
     filter.box->setValue(BaseObject::noId);
     subscriptions->subscribe(filter.box->getSelectEvent(), this, &ObjectTable::onFilterChosen);
     filters.push_back(filter);
-    // The bars stay after the filters.
-    if (IWindow* window = mainBar->getWindow())
-        window->placeAfter(filter.box->getWindow());
+}
+
+void ObjectTable::keepBarsLast() {
+    // Each move is a round trip to the window system: once after all boxes.
+    IWindow* lastBox = filters.empty() ? nullptr : filters.back().box->getWindow();
+    if (IWindow* window = mainBar->getWindow()) {
+        if (lastBox)
+            window->placeAfter(lastBox);
+    }
     if (columnBar && columnBar->getWindow())
         columnBar->getWindow()->placeAfter(mainBar->getWindow());
-    layoutToolRow();
 }
 
 void ObjectTable::addMemberFilter(const char* caption, size_t memberOffset, IEnum* values, bool listMember) {
+    addMemberFilters({{caption, memberOffset, values, listMember}});
+}
+
+void ObjectTable::addMemberFilters(std::initializer_list<MemberFilter> added) {
+    vector<RefPtr<RelatedCounter>> counters;
+    for (const MemberFilter& filter : added)
+        counters.push_back(
+            RefPtr<RelatedCounter>(createRelatedCounter(nullptr, filter.memberOffset, filter.values, filter.listMember)));
+    // Counted before their boxes are filled, so each box is filled once.
     RefPtr<IEnum> rows = baseRows();
-    RefPtr<RelatedCounter> counter = createRelatedCounter(rows.get(), memberOffset, values, listMember);
-    addFilter(caption, counter.get());
+    RelatedCounter::setObjectsOfAll(counters, rows.get());
+    size_t index = 0;
+    for (const MemberFilter& filter : added)
+        addFilterBox(filter.caption, counters[index++].get());
+    keepBarsLast();
+    layoutToolRow();
 }
 
 RefPtr<IEnum> ObjectTable::baseRows() {
@@ -46,8 +70,10 @@ RefPtr<IEnum> ObjectTable::baseRows() {
 void ObjectTable::setBaseFilter(ObjectFilter* filter) {
     baseFilter = filter;
     RefPtr<IEnum> rows = baseRows();
+    vector<RefPtr<RelatedCounter>> counters;
     for (Filter& entry : filters)
-        entry.values->setObjects(rows.get());
+        counters.push_back(entry.values);
+    RelatedCounter::setObjectsOfAll(counters, rows.get());
     applyFilters();
 }
 

@@ -30,6 +30,7 @@ class ButtonBarClick;
 class ClientSession;
 class CommitEvent;
 class Confirmer;
+class LabelChangeEvent;
 class ObjectForm;
 class StatusBar;
 class SubscriptionList;
@@ -65,6 +66,14 @@ public:
     // copy: a multi-object edit sends the member to every object when the
     // user changed the row, whatever the value.
     void addMemberView(View* view, size_t memberOffset, const char* note = "");
+    // One row of a window's table of rows: what addMemberView takes.
+    struct MemberViewRow {
+        RefPtr<View> view;
+        size_t offset;
+        const char* note = "";
+    };
+    // The rows in their order, each as addMemberView adds it.
+    void addMemberViews(std::initializer_list<MemberViewRow> rows);
     // One more member a view writes (an optional value's flag and value, a
     // section's flag and the flags of its optional values), for a view
     // added to the form in another way.
@@ -113,7 +122,8 @@ public:
     StatusBar* getStatusBar() const { return status.get(); }
     const string& getStatusText() const { return statusText; }
     bool isClosed() const { return closing; }
-    // Re-reads the form's errors now (the poll does every 250 ms).
+    // Re-reads the form's errors now (each change of a row does, and the
+    // poll every 250 ms).
     void pollErrors();
     // The status line's text: an error in red, else in black.
     void setStatus(const string& text, bool error);
@@ -126,6 +136,7 @@ private:
     void onReply(const Message& reply, bool closeAfter);
     void onEditChange(ObjectEdit::Change change, BaseObject* object);
     void onRemoved(CommitEvent* event);
+    void onLabelChange(LabelChangeEvent* event);
     void onDestroyed(IEvent* event);
     void onButton(ButtonBarClick* click);
     void setButtons(bool enabled);

@@ -17,6 +17,7 @@
 #include "gui/optview.h"
 #include "gui/statusbar.h"
 #include "gui/topwindow.h"
+#include "gui/viewlabel.h"
 #include "gui/window.h"
 #include "gui/windowsettings.h"
 
@@ -56,8 +57,13 @@ ObjectWindow::ObjectWindow(IBase* owner, AMirror* mirror, Confirmer* confirmer, 
     status->addTextField(0);
     top->setBottom(status.get());
     removalListener = listenerOf(this, &ObjectWindow::onRemoved);
-    if (single)
+    if (single) {
+        // Each change of a row re-reads the errors, so Ok and Apply follow
+        // a fixed value before the next click; the poll catches checks
+        // that span rows.
+        subscriptions->subscribe(getLabelChangeEvent(), this, &ObjectWindow::onLabelChange);
         schedulePoll();
+    }
 }
 
 ObjectWindow::~ObjectWindow() {
@@ -71,6 +77,11 @@ IBase* ObjectWindow::getIface(uint32_t number) {
 void ObjectWindow::addMemberView(View* view, size_t memberOffset, const char* note) {
     form->addView(view, note);
     memberRows.push_back(MemberRow{RefPtr<View>(view), memberOffset});
+}
+
+void ObjectWindow::addMemberViews(std::initializer_list<MemberViewRow> rows) {
+    for (const MemberViewRow& row : rows)
+        addMemberView(row.view.get(), row.offset, row.note);
 }
 
 void ObjectWindow::addMemberOffset(View* view, size_t memberOffset) {
@@ -137,6 +148,16 @@ void ObjectWindow::schedulePoll() {
         pollErrors();
         schedulePoll();
     });
+}
+
+void ObjectWindow::onLabelChange(LabelChangeEvent* event) {
+    IWindow* own = top && !tornDown ? top->getWindow() : nullptr;
+    if (!own)
+        return;
+    // Only rows of this window's form; a caption that is no window counts.
+    IWindow* caption = queryInterface<IWindow>(event->label->getCaptionObject());
+    if (!caption || IsChild(own->getHandle(), caption->getHandle()))
+        pollErrors();
 }
 
 void ObjectWindow::pollErrors() {

@@ -16,8 +16,9 @@ public:
     explicit MemberMatcher(size_t offset) : offset(offset) {}
     RefPtr<ObjectFilter> makeFilter(uint32_t value) override { return fieldEqualsFilter(offset, value); }
     bool test(const BaseObject* object, uint32_t value) override { return memberAt<uint32_t>(object, offset) == value; }
-    bool candidates(const BaseObject* object, vector<uint32_t>& values) override {
-        values.push_back(memberAt<uint32_t>(object, offset));
+    bool candidates(const BaseObject* object, ValueSpan& values) override {
+        values.values = &memberAt<uint32_t>(object, offset);
+        values.count = 1;
         return true;
     }
 
@@ -36,9 +37,10 @@ public:
         }
         return false;
     }
-    bool candidates(const BaseObject* object, vector<uint32_t>& values) override {
-        for (uint32_t held : memberAt<vector<uint32_t>>(object, offset))
-            values.push_back(held);
+    bool candidates(const BaseObject* object, ValueSpan& values) override {
+        const vector<uint32_t>& held = memberAt<vector<uint32_t>>(object, offset);
+        values.values = held.data();
+        values.count = held.size();
         return true;
     }
 
@@ -58,9 +60,13 @@ public:
         BaseObject* target = resolver->get(memberAt<uint32_t>(object, offset));
         return target && inner->test(target, value);
     }
-    bool candidates(const BaseObject* object, vector<uint32_t>& values) override {
+    bool candidates(const BaseObject* object, ValueSpan& values) override {
         BaseObject* target = resolver->get(memberAt<uint32_t>(object, offset));
-        return !target || inner->candidates(target, values);
+        if (!target) {
+            values = ValueSpan();
+            return true;
+        }
+        return inner->candidates(target, values);
     }
 
 private:
@@ -71,7 +77,7 @@ private:
 
 }  // namespace
 
-bool ValueMatcher::candidates(const BaseObject*, vector<uint32_t>&) {
+bool ValueMatcher::candidates(const BaseObject*, ValueSpan&) {
     return false;
 }
 
@@ -141,11 +147,15 @@ void RelatedCounter::addIndirection(size_t memberOffset, IEnum* resolver) {
     countMatcher = createIndirectMatcher(memberOffset, resolver, countMatcher.get());
 }
 
-void RelatedCounter::setObjects(IEnum* newObjects) {
+void RelatedCounter::subscribeObjects(IEnum* newObjects) {
     objectsSubscription = nullptr;
     objects = newObjects;
     if (objects)
         objectsSubscription = objects->subscribe(EnumCallback(this, &RelatedCounter::onObjectChange));
+}
+
+void RelatedCounter::setObjects(IEnum* newObjects) {
+    subscribeObjects(newObjects);
     rebuild();
 }
 
@@ -155,21 +165,21 @@ void RelatedCounter::select(uint32_t value) {
 }
 
 uint32_t RelatedCounter::valueOf(BaseObject* object, uint32_t excluded) {
-    // Kept between calls: a count over every object asks once per object.
-    vector<uint32_t>& candidates = scratchValues;
-    candidates.clear();
+    ValueSpan candidates;
     if (countMatcher->candidates(object, candidates)) {
         // The first of the object's values in the value enumeration's order.
         uint32_t best = BaseObject::noId;
         uint32_t bestOrder = BaseObject::noId;
-        for (uint32_t candidate : candidates) {
-            if (candidate == excluded || candidate == BaseObject::noId || !inner->get(candidate))
+        for (size_t i = 0; i < candidates.count; ++i) {
+            uint32_t candidate = candidates.values[i];
+            if (candidate == excluded || candidate == BaseObject::noId)
                 continue;
-            map<uint32_t, uint32_t>::iterator order = valueOrder.find(candidate);
-            uint32_t position = order == valueOrder.end() ? BaseObject::noId - 1 : order->value;
-            if (best == BaseObject::noId || position < bestOrder) {
+            const uint32_t* position = valueOrder.find(candidate);
+            if (!position)
+                continue;
+            if (best == BaseObject::noId || *position < bestOrder) {
                 best = candidate;
-                bestOrder = position;
+                bestOrder = *position;
             }
         }
         return best;
@@ -207,13 +217,64 @@ void RelatedCounter::remove(uint32_t objectId) {
 }
 
 void RelatedCounter::rebuild() {
-    objectValues.clear();
-    counts.clear();
-    if (objects) {
-        for (BaseObject* object = objects->next(nullptr); object; object = objects->next(object))
-            set(object->getId(), valueOf(object));
+    // Also from the constructor, where a reference to this would end it.
+    RelatedCounter* self = this;
+    countAll(&self, 1, objects.get());
+}
+
+void RelatedCounter::setObjectsOfAll(const vector<RefPtr<RelatedCounter>>& counters, IEnum* objects) {
+    vector<RelatedCounter*> each;
+    for (const RefPtr<RelatedCounter>& counter : counters) {
+        counter->subscribeObjects(objects);
+        each.push_back(counter.get());
     }
-    notifier->emit(ListChange::reset, nullptr);
+    countAll(each.data(), each.size(), objects);
+}
+
+void RelatedCounter::countAll(RelatedCounter* const* counters, size_t count, IEnum* objects) {
+    if (count == 0)
+        return;
+    for (size_t i = 0; i < count; ++i) {
+        counters[i]->objectValues.clear();
+        counters[i]->counts.clear();
+    }
+    // One walk for every counter: the walk over a large mirror's scattered
+    // objects costs more than reading a member of each.
+    vector<BaseObject*> rows;
+    size_t room = 0;
+    for (BaseObject* object = objects ? objects->next(nullptr) : nullptr; object; object = objects->next(object)) {
+        if (rows.size() == room) {
+            room = room ? 2 * room : 1024;
+            rows.reserve(room);
+        }
+        rows.push_back(object);
+    }
+    // Rows come in runs of one value (a status, a type): each counter keeps
+    // the count of its last value at hand.
+    struct Tally {
+        RelatedCounter* counter;
+        uint32_t lastValue;
+        uint32_t* lastCount;
+    };
+    vector<Tally> tallies;
+    for (size_t i = 0; i < count; ++i) {
+        counters[i]->objectValues.reserve(rows.size());
+        tallies.push_back(Tally{counters[i], BaseObject::noId, nullptr});
+    }
+    for (BaseObject* object : rows) {
+        uint32_t id = object->getId();
+        for (Tally& tally : tallies) {
+            uint32_t value = tally.counter->valueOf(object);
+            tally.counter->objectValues[id] = value;
+            if (!tally.lastCount || value != tally.lastValue) {
+                tally.lastValue = value;
+                tally.lastCount = &tally.counter->counts[value];
+            }
+            ++*tally.lastCount;
+        }
+    }
+    for (size_t i = 0; i < count; ++i)
+        counters[i]->notifier->emit(ListChange::reset, nullptr);
 }
 
 void RelatedCounter::renumberValues() {

@@ -10,7 +10,8 @@
 // equal to it, a list member holding it, or a member referring to another
 // object that carries it. A matcher that can name the values an object may
 // carry (`candidates`) lets the counter find an object's value by lookup;
-// others are asked value by value.
+// others are asked value by value. The filters of one table count their
+// rows together, in one walk (`setObjectsOfAll`).
 
 #include "base/enum.h"
 #include "common/objectfilter.h"
@@ -22,14 +23,22 @@
 #include <stddef.h>
 #include <stdint.h>
 
+// Values read in place: a member of an object, or the elements of a list
+// member.
+struct ValueSpan {
+    const uint32_t* values = nullptr;
+    size_t count = 0;
+};
+
 class ValueMatcher : public RefCounted {
 public:
     // The filter that admits the objects carrying the value.
     virtual RefPtr<ObjectFilter> makeFilter(uint32_t value) = 0;
     virtual bool test(const BaseObject* object, uint32_t value) = 0;
-    // Fills the values the object may carry, in no order; false when the
-    // matcher cannot tell (then every value is tested).
-    virtual bool candidates(const BaseObject* object, vector<uint32_t>& values);
+    // Points the span at the values the object may carry, in no order, as
+    // long as the object stays unchanged; false when the matcher cannot
+    // tell (then every value is tested).
+    virtual bool candidates(const BaseObject* object, ValueSpan& values);
 };
 
 // The u32 member at the byte offset equals the value.
@@ -57,6 +66,9 @@ public:
     void addIndirection(size_t memberOffset, IEnum* resolver);
     // Counts these objects from now on (null: none); always rebuilds.
     void setObjects(IEnum* objects);
+    // setObjects of every counter with the same objects, counted in one walk
+    // over them; each counter notifies its reset.
+    static void setObjectsOfAll(const vector<RefPtr<RelatedCounter>>& counters, IEnum* objects);
     void select(uint32_t value);
     // The filter of the last selected value (kept by the counter).
     ObjectFilter* getFilter() const { return selectedFilter.get(); }
@@ -69,6 +81,9 @@ private:
     void set(uint32_t objectId, uint32_t value);
     void remove(uint32_t objectId);
     void rebuild();
+    void subscribeObjects(IEnum* newObjects);
+    // Empties the counters' maps and counts the objects under each.
+    static void countAll(RelatedCounter* const* counters, size_t count, IEnum* objects);
     void renumberValues();
     void notify(ListChange code, uint32_t value);
     void onObjectChange(ListChange code, BaseObject* object);
@@ -80,11 +95,10 @@ private:
     RefPtr<ObjectFilter> countFilter;
     RefPtr<ObjectFilter> selectedFilter;
     IdMap<uint32_t> objectValues;
-    // The candidates of the object asked about last.
-    vector<uint32_t> scratchValues;
     map<uint32_t, uint32_t> counts;
-    // The position of each value in the value enumeration's order.
-    map<uint32_t, uint32_t> valueOrder;
+    // The position of each item of the value enumeration in its order:
+    // exactly its items, renumbered whenever one comes or goes.
+    IdMap<uint32_t> valueOrder;
     RefPtr<CallbackList> notifier;
     // Last: they go first when the counter dies.
     RefPtr<RefCounted> valuesSubscription;

@@ -2,6 +2,7 @@
 
 #include "base/log.h"
 #include "base/message.h"
+#include "base/numbertext.h"
 #include "common/amirror.h"
 #include "common/basetypes.h"
 #include "common/config.h"
@@ -484,6 +485,81 @@ void TransferList::putClipboard() {
         return;
     vector<string> paths = clipboardFiles;
     clipboardFiles.clear();
-    if (clipboard)
-        clipboard->copyFiles(paths);
+    // The newest download of each path, and the downloads inside a folder
+    // path that did not end well.
+    vector<Transfer*> outcome(paths.size(), nullptr);
+    vector<vector<Transfer*>> lostInside(paths.size());
+    vector<string> folders;
+    for (const string& path : paths)
+        folders.push_back(withTrailingSeparator(path));
+    for (BaseObject* object = items->next(nullptr); object; object = items->next(object)) {
+        Transfer* transfer = static_cast<Transfer*>(object);
+        if (!transfer->download)
+            continue;
+        bool lost = transfer->state == Transfer::failed || transfer->state == Transfer::canceled;
+        for (size_t index = 0; index < paths.size(); ++index) {
+            const string& path = paths[index];
+            if (transfer->localPath.size() == path.size() && startsWithPath(transfer->localPath, path)) {
+                if (!outcome[index] || outcome[index]->id < transfer->id)
+                    outcome[index] = transfer;
+            } else if (lost && startsWithPath(transfer->localPath, folders[index])) {
+                lostInside[index].push_back(transfer);
+            }
+        }
+    }
+    auto reason = [](Transfer* transfer) -> string {
+        if (!transfer)
+            return "not downloaded";
+        // The server's text, within a line of the message (cut between
+        // characters).
+        const string& error = transfer->error;
+        if (error.size() > 200) {
+            size_t cut = 200;
+            while (cut > 0 && (static_cast<unsigned char>(error[cut]) & 0xC0) == 0x80)
+                --cut;
+            return error.substr(0, cut) + "...";
+        }
+        if (!error.empty())
+            return error;
+        return transfer->state == Transfer::canceled ? "cancelled" : "not downloaded";
+    };
+    const size_t shownLines = 10;
+    vector<string> placed;
+    vector<string> lines;
+    size_t notCopied = 0;
+    auto report = [&](const string& name, const string& why) {
+        debugLog() << "copy: not on the clipboard: " << name << ": " << why << endl;
+        if (lines.size() < shownLines)
+            lines.push_back(name + ": " + why);
+        ++notCopied;
+    };
+    for (size_t index = 0; index < paths.size(); ++index) {
+        const string& path = paths[index];
+        Transfer* transfer = outcome[index];
+        // A path no download of this list fetched counts when it is there.
+        bool done = transfer ? transfer->state == Transfer::done : fileExists(path) || isDirectory(path);
+        string name = lastComponent(path);
+        if (!done) {
+            report(name, reason(transfer));
+            continue;
+        }
+        placed.push_back(path);
+        for (Transfer* inside : lostInside[index]) {
+            string relative = inside->localPath.substr(folders[index].size());
+            for (size_t at = 0; at < relative.size(); ++at)
+                if (relative[at] == '\\')
+                    relative[at] = '/';
+            report(name + "/" + relative, reason(inside));
+        }
+    }
+    if (clipboard && !placed.empty())
+        clipboard->copyFiles(placed);
+    if (clipboard && notCopied) {
+        string text = notCopied == 1 ? "This file could not be copied:" : "These files could not be copied:";
+        for (const string& line : lines)
+            text += "\r\n" + line;
+        if (notCopied > lines.size())
+            text += "\r\nand " + u64ToString(notCopied - lines.size()) + " more";
+        clipboard->reportNotCopied(text);
+    }
 }

@@ -37,6 +37,9 @@ class Transfer;
 class TransferClipboard : public RefCounted {
 public:
     virtual void copyFiles(const vector<string>& paths) = 0;
+    // Tells the user which of the files asked for did not come down (a
+    // line each: its name and why); they are not on the clipboard.
+    virtual void reportNotCopied(const string& text) {}
 };
 
 // The path of a router folder: the names of the folder and its containers up
@@ -86,6 +89,9 @@ public:
     virtual uint32_t getStatusProgress();
     virtual void removeFinished();
     virtual bool isIdle();
+    // The local paths of downloads that go on the clipboard once the queue
+    // is empty: only those whose download ended well (a folder with what
+    // came of its contents); the rest are reported, not placed.
     virtual void setClipboardFiles(const vector<string>& paths);
 
     Transfer* find(uint32_t transferId) const;

@@ -94,9 +94,9 @@ DeviceList::DeviceList(ClientSession* session, IWindow* parent, bool tree)
         RefPtr<IEnum> nested = new DeviceTree(devices);
         objects->setSource(nested.get());
     }
-    objects->addMemberFilter("Status", memberOffset(&Device::status), deviceStatusChoices(), false);
-    objects->addMemberFilter("Type", memberOffset(&Device::typeID), types, false);
-    objects->addMemberFilter("Map", memberOffset(&Device::netMapIDs), maps, true);
+    objects->addMemberFilters({{"Status", memberOffset(&Device::status), deviceStatusChoices(), false},
+                               {"Type", memberOffset(&Device::typeID), types, false},
+                               {"Map", memberOffset(&Device::netMapIDs), maps, true}});
     addToolbar();
     RefPtr<ConfigView> config = createSessionConfigView(session);
     objects->addColumn(createTextCell(uint32_t(memberOffset(&BaseObject::name))), "Name", 100, true, false);

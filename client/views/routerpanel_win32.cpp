@@ -602,7 +602,7 @@ ZorvanixList* buildQueues(const ListBuild& b) {
     t->addColumn(named(memberOffset(&Q::direction), getEnum(queueDirections)), "Direction", 100, false, false);
     t->addColumn(number(memberOffset(&Q::priority)), "Priority", 100, false, false);
     t->addColumn(createNetworkAddressCell(at(memberOffset(&Q::dst))), "Destination", 100, true, false);
-    t->addColumn(createIpListCell(at(memberOffset(&Q::srcs))), "Target", 100, true, false);
+    t->addColumn(createNetworkListCell(at(memberOffset(&Q::srcs))), "Target", 100, true, false);
     const struct {
         size_t offset;
         const char* title;

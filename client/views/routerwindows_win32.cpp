@@ -98,6 +98,11 @@ View* textPairInfo(const char* caption, const string* transmit, const string* re
     return createPairView(first.get(), second.get(), "/");
 }
 
+// A queue's limit or priority: any number.
+View* limit(const char* caption, uint32_t* member) {
+    return createNumberFieldView(caption, member, 10, 0, unbounded);
+}
+
 template <class T>
 T* working(ObjectWindow* window) {
     return static_cast<T*>(window->getEdit()->getWorkingCopy());
@@ -107,22 +112,25 @@ IBase* fileWindow(ClientSession* session, IBase* owner, AMirror* mirror, ObjectA
     ZorvanixRouterWindow* window = new ZorvanixRouterWindow(session, owner, mirror, objects, false);
     window->setReadOnly();
     ZorvanixFile* file = working<ZorvanixFile>(window);
-    window->addMemberView(createTextInfoView("Name", &file->name), memberOffset(&BaseObject::name));
-    window->addMemberView(nameInfo("Type", &file->type, getEnum(routerFileTypes)), memberOffset(&ZorvanixFile::type));
-    window->addMemberView(createNumberInfoView("Size", &file->size, 10), memberOffset(&ZorvanixFile::size), "b");
-    window->addMemberView(createDateInfoView("Creation Time", &file->time, session),
-                          memberOffset(&ZorvanixFile::time));
+    window->addMemberViews({
+        {createTextInfoView("Name", &file->name), memberOffset(&BaseObject::name)},
+        {nameInfo("Type", &file->type, getEnum(routerFileTypes)), memberOffset(&ZorvanixFile::type)},
+        {createNumberInfoView("Size", &file->size, 10), memberOffset(&ZorvanixFile::size), "b"},
+        {createDateInfoView("Creation Time", &file->time, session), memberOffset(&ZorvanixFile::time)},
+    });
     window->load();
     return window;
 }
 
 IBase* interfaceWindow(ClientSession* session, IBase* owner, AMirror* mirror, ObjectArray* objects) {
     ZorvanixRouterWindow* window = new ZorvanixRouterWindow(session, owner, mirror, objects, false);
-    ZorvanixInterface* row = working<ZorvanixInterface>(window);
-    window->addMemberView(createTextFieldView("Name", &row->name, 0, 255), memberOffset(&BaseObject::name));
-    window->addMemberView(nameInfo("Type", &row->type, getEnum(routerInterfaceTypes)),
-                          memberOffset(&ZorvanixInterface::type));
-    window->addMemberView(createNumberFieldView("MTU", &row->mtu, 10, 64, 65535), memberOffset(&ZorvanixInterface::mtu));
+    typedef ZorvanixInterface R;
+    R* row = working<R>(window);
+    window->addMemberViews({
+        {createTextFieldView("Name", &row->name, 0, 255), memberOffset(&BaseObject::name)},
+        {nameInfo("Type", &row->type, getEnum(routerInterfaceTypes)), memberOffset(&R::type)},
+        {createNumberFieldView("MTU", &row->mtu, 10, 64, 65535), memberOffset(&R::mtu)},
+    });
     window->load();
     return window;
 }
@@ -135,32 +143,27 @@ public:
         Q* row = working<Q>(this);
         ObjectForm* form = getForm();
         form->addPage("General", 1);
-        addMemberView(createTextFieldView("Name", &row->name, 0, 255), memberOffset(&BaseObject::name));
-        addMemberView(createTextFieldView("Comment", &row->comment, 0, 255), memberOffset(&Q::comment));
-        addMemberView(createIpListView("Target", &row->srcs), memberOffset(&Q::srcs));
-        const struct {
-            const char* caption;
-            uint32_t* member;
-            size_t offset;
-        } limits[] = {
-            {"Rx Limit Max", &row->limitOutMax, memberOffset(&Q::limitOutMax)},
-            {"Tx Limit Max", &row->limitInMax, memberOffset(&Q::limitInMax)},
-            {"Total Limit Max", &row->limitTotalMax, memberOffset(&Q::limitTotalMax)},
-            {"Rx Limit", &row->limitOut, memberOffset(&Q::limitOut)},
-            {"Tx Limit", &row->limitIn, memberOffset(&Q::limitIn)},
-            {"Total Limit", &row->limitTotal, memberOffset(&Q::limitTotal)},
-        };
-        for (const auto& limit : limits)
-            addMemberView(createNumberFieldView(limit.caption, limit.member, 10, 0, unbounded), limit.offset);
+        addMemberViews({
+            {createTextFieldView("Name", &row->name, 0, 255), memberOffset(&BaseObject::name)},
+            {createTextFieldView("Comment", &row->comment, 0, 255), memberOffset(&Q::comment)},
+            {createNetworkListView("Target", &row->srcs), memberOffset(&Q::srcs)},
+            {limit("Rx Limit Max", &row->limitOutMax), memberOffset(&Q::limitOutMax)},
+            {limit("Tx Limit Max", &row->limitInMax), memberOffset(&Q::limitInMax)},
+            {limit("Total Limit Max", &row->limitTotalMax), memberOffset(&Q::limitTotalMax)},
+            {limit("Rx Limit", &row->limitOut), memberOffset(&Q::limitOut)},
+            {limit("Tx Limit", &row->limitIn), memberOffset(&Q::limitIn)},
+            {limit("Total Limit", &row->limitTotal), memberOffset(&Q::limitTotal)},
+        });
         form->addPage("Advanced", 1);
         RefPtr<ListAccessor> texts = createStringListAccessor();
         RefPtr<Convertor> mark = createTextConvertor(1, 255);
-        addMemberView(createMultiTextView("Packet Marks", &row->flows, texts.get(), mark.get(), 0, 30),
-                      memberOffset(&Q::flows));
-        addMemberView(createComboView("Direction", &row->direction, getEnum(queueDirections), false),
-                      memberOffset(&Q::direction));
-        addMemberView(createNumberFieldView("Priority", &row->priority, 10, 0, unbounded), memberOffset(&Q::priority));
-        addMemberView(createNetworkFieldView("Destination", &row->dst, true, false), memberOffset(&Q::dst));
+        addMemberViews({
+            {createMultiTextView("Packet Marks", &row->flows, texts.get(), mark.get(), 0, 30), memberOffset(&Q::flows)},
+            {createComboView("Direction", &row->direction, getEnum(queueDirections), false),
+             memberOffset(&Q::direction)},
+            {limit("Priority", &row->priority), memberOffset(&Q::priority)},
+            {createNetworkFieldView("Destination", &row->dst, true, false), memberOffset(&Q::dst)},
+        });
         load();
     }
 };
@@ -173,23 +176,24 @@ class IpWindow : public ZorvanixRouterWindow {
 public:
     IpWindow(ClientSession* session, IBase* owner, AMirror* mirror, ObjectArray* objects)
         : ZorvanixRouterWindow(session, owner, mirror, objects, false) {
-        ZorvanixIP* row = working<ZorvanixIP>(this);
+        typedef ZorvanixIP R;
+        R* row = working<R>(this);
         if (row->dynamic) {
             setReadOnly();
-            addMemberView(createNetworkInfoView("Address", &row->address), memberOffset(&ZorvanixIP::address));
-            addMemberView(createIpInfoView("Network", &row->prefix), memberOffset(&ZorvanixIP::prefix));
-            addMemberView(createIpInfoView("Broadcast", &row->broad), memberOffset(&ZorvanixIP::broad));
-            addMemberView(nameInfo("Interface", &row->configuredDevice, interfaces()),
-                          memberOffset(&ZorvanixIP::configuredDevice));
+            addMemberViews({
+                {createNetworkInfoView("Address", &row->address), memberOffset(&R::address)},
+                {createIpInfoView("Network", &row->prefix), memberOffset(&R::prefix)},
+                {createIpInfoView("Broadcast", &row->broad), memberOffset(&R::broad)},
+                {nameInfo("Interface", &row->configuredDevice, interfaces()), memberOffset(&R::configuredDevice)},
+            });
         } else {
-            addMemberView(createNetworkFieldView("Address", &row->address, false, false),
-                          memberOffset(&ZorvanixIP::address));
-            addMemberView(createAddressActionView("Network", &row->prefix, session, true),
-                          memberOffset(&ZorvanixIP::prefix));
-            addMemberView(createAddressActionView("Broadcast", &row->broad, session, true),
-                          memberOffset(&ZorvanixIP::broad));
-            addMemberView(createComboView("Interface", &row->configuredDevice, interfaces(), true),
-                          memberOffset(&ZorvanixIP::configuredDevice));
+            addMemberViews({
+                {createNetworkFieldView("Address", &row->address, false, false), memberOffset(&R::address)},
+                {createAddressActionView("Network", &row->prefix, session, true), memberOffset(&R::prefix)},
+                {createAddressActionView("Broadcast", &row->broad, session, true), memberOffset(&R::broad)},
+                {createComboView("Interface", &row->configuredDevice, interfaces(), true),
+                 memberOffset(&R::configuredDevice)},
+            });
         }
         load();
     }
@@ -203,16 +207,21 @@ class ArpWindow : public ZorvanixRouterWindow {
 public:
     ArpWindow(ClientSession* session, IBase* owner, AMirror* mirror, ObjectArray* objects)
         : ZorvanixRouterWindow(session, owner, mirror, objects, false) {
-        ZorvanixArp* row = working<ZorvanixArp>(this);
+        typedef ZorvanixArp R;
+        R* row = working<R>(this);
         if (row->dynamic) {
             setReadOnly();
-            addMemberView(createReadOnlyAddressActionView("IP", &row->ip, session), memberOffset(&ZorvanixArp::ip));
-            addMemberView(createPhysAddressInfoView("MAC", &row->mac), memberOffset(&ZorvanixArp::mac));
-            addMemberView(nameInfo("Interface", &row->dev, interfaces()), memberOffset(&ZorvanixArp::dev));
+            addMemberViews({
+                {createReadOnlyAddressActionView("IP", &row->ip, session), memberOffset(&R::ip)},
+                {createPhysAddressInfoView("MAC", &row->mac), memberOffset(&R::mac)},
+                {nameInfo("Interface", &row->dev, interfaces()), memberOffset(&R::dev)},
+            });
         } else {
-            addMemberView(createAddressActionView("IP", &row->ip, session, true), memberOffset(&ZorvanixArp::ip));
-            addMemberView(createMacFieldView("MAC", &row->mac), memberOffset(&ZorvanixArp::mac));
-            addMemberView(createComboView("Interface", &row->dev, interfaces(), true), memberOffset(&ZorvanixArp::dev));
+            addMemberViews({
+                {createAddressActionView("IP", &row->ip, session, true), memberOffset(&R::ip)},
+                {createMacFieldView("MAC", &row->mac), memberOffset(&R::mac)},
+                {createComboView("Interface", &row->dev, interfaces(), true), memberOffset(&R::dev)},
+            });
         }
         load();
     }
@@ -243,9 +252,10 @@ public:
         addOptionalMemberView(&row->distanceSet, memberOffset(&R::distanceSet),
                               createNumberFieldView("Distance", &row->distance, 10, 0, unbounded),
                               {memberOffset(&R::distance)});
-        addMemberView(createNumberFieldView("Scope", &row->scope, 10, 0, 255), memberOffset(&R::scope));
-        addMemberView(createNumberFieldView("Target Scope", &row->targetScope, 10, 0, 255),
-                      memberOffset(&R::targetScope));
+        addMemberViews({
+            {createNumberFieldView("Scope", &row->scope, 10, 0, 255), memberOffset(&R::scope)},
+            {createNumberFieldView("Target Scope", &row->targetScope, 10, 0, 255), memberOffset(&R::targetScope)},
+        });
         addOptionalMemberView(&row->routingMarkSet, memberOffset(&R::routingMarkSet),
                               createTextFieldView("Routing Mark", &row->routingMark, 0, 255),
                               {memberOffset(&R::routingMark)});
@@ -303,17 +313,20 @@ ZorvanixNeighborWindow::ZorvanixNeighborWindow(ClientSession* session, IBase* ow
                                                ObjectArray* objects)
     : ZorvanixRouterWindow(session, owner, mirror, objects, false), buttonSubscriptions(createSubscriptionList()) {
     setReadOnly();
-    ZorvanixNeighbor* row = working<ZorvanixNeighbor>(this);
+    typedef ZorvanixNeighbor R;
+    R* row = working<R>(this);
     ButtonBar* bar = getButtons();
     bar->addItem(buttonTools, "Tools", nullptr, nullptr, "");
     bar->setItemDropDown(buttonTools, true);
     buttonSubscriptions->subscribe(bar->getClickEvent(buttonTools), this, &ZorvanixNeighborWindow::onButton);
-    addMemberView(createReadOnlyAddressActionView("IP", &row->ip, session), memberOffset(&ZorvanixNeighbor::ip));
-    addMemberView(createPhysAddressInfoView("MAC", &row->mac), memberOffset(&ZorvanixNeighbor::mac));
-    addMemberView(createTextInfoView("Identity", &row->identity), memberOffset(&ZorvanixNeighbor::identity));
-    addMemberView(createTextInfoView("Version", &row->version), memberOffset(&ZorvanixNeighbor::version));
-    addMemberView(createTextInfoView("Platform", &row->platform), memberOffset(&ZorvanixNeighbor::platform));
-    addMemberView(nameInfo("Interface", &row->dev, interfaces()), memberOffset(&ZorvanixNeighbor::dev));
+    addMemberViews({
+        {createReadOnlyAddressActionView("IP", &row->ip, session), memberOffset(&R::ip)},
+        {createPhysAddressInfoView("MAC", &row->mac), memberOffset(&R::mac)},
+        {createTextInfoView("Identity", &row->identity), memberOffset(&R::identity)},
+        {createTextInfoView("Version", &row->version), memberOffset(&R::version)},
+        {createTextInfoView("Platform", &row->platform), memberOffset(&R::platform)},
+        {nameInfo("Interface", &row->dev, interfaces()), memberOffset(&R::dev)},
+    });
     load();
 }
 
@@ -360,26 +373,29 @@ ZorvanixRegistrationWindow::ZorvanixRegistrationWindow(ClientSession* session, I
     R* row = working<R>(this);
     ObjectForm* form = getForm();
     form->addPage("General", 1);
-    addMemberView(createTextInfoView("Radio Name", &row->radioName), memberOffset(&R::radioName));
-    addMemberView(createTextInfoView("Comment", &row->comment), memberOffset(&R::comment));
-    addMemberView(createPhysAddressInfoView("MAC Address", &row->addr), memberOffset(&R::addr));
-    addMemberView(nameInfo("Interface", &row->iface, interfaces()), memberOffset(&R::iface));
-    addMemberView(createTimeInfoView("Uptime", &row->uptime, 1), memberOffset(&R::uptime));
-    addMemberView(createNumberInfoView("Ack. Timeout", &row->ackTimeout, 10), memberOffset(&R::ackTimeout), "us");
-    addMemberView(createTextInfoView("Zorvanix Version", &row->zorvanixVersion), memberOffset(&R::zorvanixVersion));
-    addMemberView(createNumberInfoView("AP Tx Limit", &row->rxLimit, 10), memberOffset(&R::rxLimit));
-    addMemberView(createNumberInfoView("Client Tx Limit", &row->txLimit, 10), memberOffset(&R::txLimit));
-    addMemberView(createIpInfoView("Last IP", &row->lastIP), memberOffset(&R::lastIP));
-    addMemberView(createFlagView("AP", &row->ap), memberOffset(&R::ap));
-    addMemberView(createFlagView("WDS", &row->wds), memberOffset(&R::wds));
+    addMemberViews({
+        {createTextInfoView("Radio Name", &row->radioName), memberOffset(&R::radioName)},
+        {createTextInfoView("Comment", &row->comment), memberOffset(&R::comment)},
+        {createPhysAddressInfoView("MAC Address", &row->addr), memberOffset(&R::addr)},
+        {nameInfo("Interface", &row->iface, interfaces()), memberOffset(&R::iface)},
+        {createTimeInfoView("Uptime", &row->uptime, 1), memberOffset(&R::uptime)},
+        {createNumberInfoView("Ack. Timeout", &row->ackTimeout, 10), memberOffset(&R::ackTimeout), "us"},
+        {createTextInfoView("Zorvanix Version", &row->zorvanixVersion), memberOffset(&R::zorvanixVersion)},
+        {createNumberInfoView("AP Tx Limit", &row->rxLimit, 10), memberOffset(&R::rxLimit)},
+        {createNumberInfoView("Client Tx Limit", &row->txLimit, 10), memberOffset(&R::txLimit)},
+        {createIpInfoView("Last IP", &row->lastIP), memberOffset(&R::lastIP)},
+        {createFlagView("AP", &row->ap), memberOffset(&R::ap)},
+        {createFlagView("WDS", &row->wds), memberOffset(&R::wds)},
+    });
 
     form->addPage("Signal", 1);
-    addMemberView(createNumberInfoView("Last Activity", &row->lastActivity, 10), memberOffset(&R::lastActivity),
-                  "s");
-    addMemberView(signedInfo("Signal Strength", &row->signal), memberOffset(&R::signal), "dBm");
-    addMemberView(signedInfo("Tx Signal Strength", &row->txSignal), memberOffset(&R::txSignal), "dBm");
-    addMemberView(signedInfo("Signal To Noise", &row->signalToNoise), memberOffset(&R::signalToNoise), "dB");
-    addMemberView(pairInfo("Tx/Rx CCQ", &row->txCCQ, &row->rxCCQ, "/"), memberOffset(&R::txCCQ), "%");
+    addMemberViews({
+        {createNumberInfoView("Last Activity", &row->lastActivity, 10), memberOffset(&R::lastActivity), "s"},
+        {signedInfo("Signal Strength", &row->signal), memberOffset(&R::signal), "dBm"},
+        {signedInfo("Tx Signal Strength", &row->txSignal), memberOffset(&R::txSignal), "dBm"},
+        {signedInfo("Signal To Noise", &row->signalToNoise), memberOffset(&R::signalToNoise), "dB"},
+        {pairInfo("Tx/Rx CCQ", &row->txCCQ, &row->rxCCQ, "/"), memberOffset(&R::txCCQ), "%"},
+    });
     if (FormPane* pane = form->getFormPane()) {
         RefPtr<Table> table = createTable(pane);
         RefPtr<Convertor> rates = createSelectionConvertor(getEnum(wirelessRates));
@@ -395,28 +411,24 @@ ZorvanixRegistrationWindow::ZorvanixRegistrationWindow(ClientSession* session, I
     }
 
     form->addPage("Quilmar", 1);
-    addMemberView(nameInfo("Framing Mode", &row->framingMode, getEnum(framingModes)), memberOffset(&R::framingMode));
-    addMemberView(createNumberInfoView("Framing Limit", &row->framingLimit, 10), memberOffset(&R::framingLimit));
-    addMemberView(createNumberInfoView("Framing Current Size", &row->frameSize, 10), memberOffset(&R::frameSize));
-    addMemberView(createFlagView("Quilmar", &row->quilmar), memberOffset(&R::quilmar));
+    addMemberViews({
+        {nameInfo("Framing Mode", &row->framingMode, getEnum(framingModes)), memberOffset(&R::framingMode)},
+        {createNumberInfoView("Framing Limit", &row->framingLimit, 10), memberOffset(&R::framingLimit)},
+        {createNumberInfoView("Framing Current Size", &row->frameSize, 10), memberOffset(&R::frameSize)},
+        {createFlagView("Quilmar", &row->quilmar), memberOffset(&R::quilmar)},
+    });
 
     form->addPage("Statistics", 1);
-    addMemberView(textPairInfo("Tx/Rx Rate", &row->txRate, &row->rxRate), memberOffset(&R::txRate));
-    const struct {
-        const char* caption;
-        const uint32_t* transmit;
-        const uint32_t* receive;
-        size_t offset;
-    } pairs[] = {
-        {"Tx/Rx Packets", &row->txPackets, &row->rxPackets, memberOffset(&R::txPackets)},
-        {"Tx/Rx Bytes", &row->txBytes, &row->rxBytes, memberOffset(&R::txBytes)},
-        {"Tx/Rx Frames", &row->txFrames, &row->rxFrames, memberOffset(&R::txFrames)},
-        {"Tx/Rx Frame Bytes", &row->txFrameBytes, &row->rxFrameBytes, memberOffset(&R::txFrameBytes)},
-        {"Tx/Rx Hw Frames", &row->txHwFrames, &row->rxHwFrames, memberOffset(&R::txHwFrames)},
-        {"Tx/Rx Hw. Frame Bytes", &row->txHwFrameBytes, &row->rxHwFrameBytes, memberOffset(&R::txHwFrameBytes)},
-    };
-    for (const auto& pair : pairs)
-        addMemberView(pairInfo(pair.caption, pair.transmit, pair.receive, "/"), pair.offset);
+    addMemberViews({
+        {textPairInfo("Tx/Rx Rate", &row->txRate, &row->rxRate), memberOffset(&R::txRate)},
+        {pairInfo("Tx/Rx Packets", &row->txPackets, &row->rxPackets, "/"), memberOffset(&R::txPackets)},
+        {pairInfo("Tx/Rx Bytes", &row->txBytes, &row->rxBytes, "/"), memberOffset(&R::txBytes)},
+        {pairInfo("Tx/Rx Frames", &row->txFrames, &row->rxFrames, "/"), memberOffset(&R::txFrames)},
+        {pairInfo("Tx/Rx Frame Bytes", &row->txFrameBytes, &row->rxFrameBytes, "/"), memberOffset(&R::txFrameBytes)},
+        {pairInfo("Tx/Rx Hw Frames", &row->txHwFrames, &row->rxHwFrames, "/"), memberOffset(&R::txHwFrames)},
+        {pairInfo("Tx/Rx Hw. Frame Bytes", &row->txHwFrameBytes, &row->rxHwFrameBytes, "/"),
+         memberOffset(&R::txHwFrameBytes)},
+    });
     load();
     fillSignals();
 }

@@ -75,17 +75,23 @@ private:
     RefPtr<Convertor> inner;
 };
 
-// The variables a label template of the element kind offers.
+// The variables a label template of the element kind offers: those the map
+// expands it with. A device's label and tooltip know its type too; a link's
+// are expanded for the interface it follows, an SNMP one or a router's, and
+// every router interface variable is named as an SNMP one is, so the SNMP
+// set offers them all.
 IBase* templateVariables(ClientSession* session, const char* kind) {
     TemplateContext* context = session->templateContext();
     if (!context)
         return nullptr;
     if (strcmp(kind, "Device") == 0)
-        return context->devices();
+        return context->devicesWithType();
     if (strcmp(kind, "Network") == 0)
         return context->networks();
     if (strcmp(kind, "Submap") == 0)
         return context->netMaps();
+    if (strcmp(kind, "Link") == 0)
+        return context->snmpInterfaces();
     return nullptr;
 }
 

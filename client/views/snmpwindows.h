@@ -2,8 +2,9 @@
 // The windows of rows the server polls from a device's SNMP tables
 // (interfaces, storage, routes, wireless stations and registrations,
 // queues), opened from the device's Snmp lists. What the server read is
-// only shown: no row edits, nothing is copied, removed or noted; a new poll
-// pushes the row and the window follows it. Interface numbers show as the
+// only shown: no row edits, Apply is off and Ok only closes, nothing is
+// copied, removed or noted; a new poll pushes the row and the window
+// follows it. Interface numbers show as the
 // names polled from the row's own (agent, address).
 
 #include "client/framework/objectwindow.h"

@@ -72,10 +72,10 @@ Row* working(ObjectWindow* window) {
     return static_cast<Row*>(window->getEdit()->getWorkingCopy());
 }
 
-template <class Row>
-void addAge(SnmpRowWindow* window, Row* row) {
-    window->addMemberView(createAgeInfoView("Updated Before", &row->updateTime, window->getSession()),
-                          memberOffset(&SnmpManagedObject::updateTime));
+// The age row every window starts with.
+ObjectWindow::MemberViewRow age(SnmpRowWindow* window, SnmpManagedObject* row) {
+    return {createAgeInfoView("Updated Before", &row->updateTime, window->getSession()),
+            memberOffset(&SnmpManagedObject::updateTime)};
 }
 
 IBase* interfaceWindow(ClientSession* session, IBase* owner, AMirror* mirror, ObjectArray* objects) {
@@ -84,62 +84,46 @@ IBase* interfaceWindow(ClientSession* session, IBase* owner, AMirror* mirror, Ob
     R* row = working<R>(window);
     ObjectForm* form = window->getForm();
     form->addPage("General", 1);
-    addAge(window, row);
-    window->addMemberView(createTextInfoView("Name", &row->name), memberOffset(&BaseObject::name));
-    window->addMemberView(createNumberInfoView("Index", &row->ifIndex, 10), memberOffset(&R::ifIndex));
-    window->addMemberView(named("Type", &row->type, getEnum(snmpInterfaceTypes)), memberOffset(&R::type));
-    window->addMemberView(createNumberInfoView("MTU", &row->mtu, 10), memberOffset(&R::mtu));
-    window->addMemberView(createU64InfoView("Speed", &row->speed), memberOffset(&R::speed));
-    window->addMemberView(createTextInfoView("Phys Address", &row->physAddress), memberOffset(&R::physAddress));
-    window->addMemberView(named("Admin Status", &row->adminStatus, getEnum(snmpInterfaceStates)),
-                          memberOffset(&R::adminStatus));
-    window->addMemberView(named("Oper Status", &row->operStatus, getEnum(snmpInterfaceStates)),
-                          memberOffset(&R::operStatus));
-    window->addMemberView(createTimeticksInfoView("Last Change", &row->lastChange), memberOffset(&R::lastChange));
-    window->addMemberView(info("Media Oid", &row->mediaOid, createSnmpOidConvertor(window->mib())),
-                          memberOffset(&R::mediaOid));
+    window->addMemberViews({
+        age(window, row),
+        {createTextInfoView("Name", &row->name), memberOffset(&BaseObject::name)},
+        {createNumberInfoView("Index", &row->ifIndex, 10), memberOffset(&R::ifIndex)},
+        {named("Type", &row->type, getEnum(snmpInterfaceTypes)), memberOffset(&R::type)},
+        {createNumberInfoView("MTU", &row->mtu, 10), memberOffset(&R::mtu)},
+        {createU64InfoView("Speed", &row->speed), memberOffset(&R::speed)},
+        {createTextInfoView("Phys Address", &row->physAddress), memberOffset(&R::physAddress)},
+        {named("Admin Status", &row->adminStatus, getEnum(snmpInterfaceStates)), memberOffset(&R::adminStatus)},
+        {named("Oper Status", &row->operStatus, getEnum(snmpInterfaceStates)), memberOffset(&R::operStatus)},
+        {createTimeticksInfoView("Last Change", &row->lastChange), memberOffset(&R::lastChange)},
+        {info("Media Oid", &row->mediaOid, createSnmpOidConvertor(window->mib())), memberOffset(&R::mediaOid)},
+    });
 
     form->addPage("Stats", 1);
-    window->addMemberView(pairOf("Octets tx", &row->outOctets, &row->inOctets, &createBytesConvertor),
-                          memberOffset(&R::outOctets));
-    const struct {
-        const char* caption;
-        const uint32_t* transmit;
-        const uint32_t* receive;
-        size_t offset;
-    } counters[] = {
-        {"Unicast Packets tx", &row->outUnicastPackets, &row->inUnicastPackets, memberOffset(&R::outUnicastPackets)},
-        {"Non Unicast Packets tx", &row->outNonUnicastPackets, &row->inNonUnicastPackets,
+    window->addMemberViews({
+        {pairOf("Octets tx", &row->outOctets, &row->inOctets, &createBytesConvertor), memberOffset(&R::outOctets)},
+        {numbers("Unicast Packets tx", &row->outUnicastPackets, &row->inUnicastPackets),
+         memberOffset(&R::outUnicastPackets)},
+        {numbers("Non Unicast Packets tx", &row->outNonUnicastPackets, &row->inNonUnicastPackets),
          memberOffset(&R::outNonUnicastPackets)},
-        {"Discards tx", &row->outDiscards, &row->inDiscards, memberOffset(&R::outDiscards)},
-        {"Errors tx", &row->outErrors, &row->inErrors, memberOffset(&R::outErrors)},
-    };
-    for (const auto& each : counters)
-        window->addMemberView(numbers(each.caption, each.transmit, each.receive), each.offset);
-    window->addMemberView(createNumberInfoView("Rx Unknown Protos", &row->inUnknownProtos, 10),
-                          memberOffset(&R::inUnknownProtos));
-    window->addMemberView(createNumberInfoView("Tx Queue Len", &row->outQueueLen, 10), memberOffset(&R::outQueueLen));
+        {numbers("Discards tx", &row->outDiscards, &row->inDiscards), memberOffset(&R::outDiscards)},
+        {numbers("Errors tx", &row->outErrors, &row->inErrors), memberOffset(&R::outErrors)},
+        {createNumberInfoView("Rx Unknown Protos", &row->inUnknownProtos, 10), memberOffset(&R::inUnknownProtos)},
+        {createNumberInfoView("Tx Queue Len", &row->outQueueLen, 10), memberOffset(&R::outQueueLen)},
+    });
 
     form->addPage("Rates", 1);
-    window->addMemberView(pairOf("Rate tx", &row->outOctetsRate, &row->inOctetsRate, &createBitrate64Convertor),
-                          memberOffset(&R::outOctetsRate));
-    const struct {
-        const char* caption;
-        const uint32_t* transmit;
-        const uint32_t* receive;
-        size_t offset;
-    } rates[] = {
-        {"Unicast Packets tx", &row->outUnicastPacketsRate, &row->inUnicastPacketsRate,
+    window->addMemberViews({
+        {pairOf("Rate tx", &row->outOctetsRate, &row->inOctetsRate, &createBitrate64Convertor),
+         memberOffset(&R::outOctetsRate)},
+        {numbers("Unicast Packets tx", &row->outUnicastPacketsRate, &row->inUnicastPacketsRate),
          memberOffset(&R::outUnicastPacketsRate)},
-        {"Non Unicast Packets tx", &row->outNonUnicastPacketsRate, &row->inNonUnicastPacketsRate,
+        {numbers("Non Unicast Packets tx", &row->outNonUnicastPacketsRate, &row->inNonUnicastPacketsRate),
          memberOffset(&R::outNonUnicastPacketsRate)},
-        {"Discards tx", &row->outDiscardsRate, &row->inDiscardsRate, memberOffset(&R::outDiscardsRate)},
-        {"Errors tx", &row->outErrorsRate, &row->inErrorsRate, memberOffset(&R::outErrorsRate)},
-    };
-    for (const auto& each : rates)
-        window->addMemberView(numbers(each.caption, each.transmit, each.receive), each.offset);
-    window->addMemberView(createNumberInfoView("Rx Unknown Protos", &row->inUnknownProtosRate, 10),
-                          memberOffset(&R::inUnknownProtosRate));
+        {numbers("Discards tx", &row->outDiscardsRate, &row->inDiscardsRate), memberOffset(&R::outDiscardsRate)},
+        {numbers("Errors tx", &row->outErrorsRate, &row->inErrorsRate), memberOffset(&R::outErrorsRate)},
+        {createNumberInfoView("Rx Unknown Protos", &row->inUnknownProtosRate, 10),
+         memberOffset(&R::inUnknownProtosRate)},
+    });
     window->load();
     return window;
 }
@@ -148,16 +132,17 @@ IBase* storageWindow(ClientSession* session, IBase* owner, AMirror* mirror, Obje
     typedef SnmpStorage R;
     SnmpRowWindow* window = new SnmpRowWindow(session, owner, mirror, objects, false);
     R* row = working<R>(window);
-    addAge(window, row);
-    window->addMemberView(createNumberInfoView("Index", &row->idx, 10), memberOffset(&R::idx));
-    window->addMemberView(info("Type", &row->type, createSnmpOidConvertor(window->mib())), memberOffset(&R::type));
-    window->addMemberView(createTextInfoView("Description", &row->name), memberOffset(&BaseObject::name));
-    window->addMemberView(createNumberInfoView("Allocation Units", &row->allocationUnits, 10),
-                          memberOffset(&R::allocationUnits));
-    window->addMemberView(createNumberInfoView("Size", &row->size, 10), memberOffset(&R::size));
-    window->addMemberView(createNumberInfoView("Used", &row->used, 10), memberOffset(&R::used));
-    window->addMemberView(createNumberInfoView("Allocation Failures", &row->allocationFailures, 10),
-                          memberOffset(&R::allocationFailures));
+    window->addMemberViews({
+        age(window, row),
+        {createNumberInfoView("Index", &row->idx, 10), memberOffset(&R::idx)},
+        {info("Type", &row->type, createSnmpOidConvertor(window->mib())), memberOffset(&R::type)},
+        {createTextInfoView("Description", &row->name), memberOffset(&BaseObject::name)},
+        {createNumberInfoView("Allocation Units", &row->allocationUnits, 10), memberOffset(&R::allocationUnits)},
+        {createNumberInfoView("Size", &row->size, 10), memberOffset(&R::size)},
+        {createNumberInfoView("Used", &row->used, 10), memberOffset(&R::used)},
+        {createNumberInfoView("Allocation Failures", &row->allocationFailures, 10),
+         memberOffset(&R::allocationFailures)},
+    });
     window->load();
     return window;
 }
@@ -166,26 +151,21 @@ IBase* routeWindow(ClientSession* session, IBase* owner, AMirror* mirror, Object
     typedef SnmpRoute R;
     SnmpRowWindow* window = new SnmpRowWindow(session, owner, mirror, objects, false);
     R* row = working<R>(window);
-    addAge(window, row);
-    window->addMemberView(createNetworkInfoView("Destination", &row->dest), memberOffset(&R::dest));
-    RefPtr<View> nextHop = new AddressActionView("Next Hop", &row->nextHop, session, true, true);
-    window->addMemberView(nextHop.get(), memberOffset(&R::nextHop));
-    window->addMemberView(named("Interface", &row->ifIndex, window->interfaces()), memberOffset(&R::ifIndex));
-    window->addMemberView(named("Type", &row->type, getEnum(snmpRouteTypes)), memberOffset(&R::type));
-    window->addMemberView(createNumberInfoView("Proto", &row->proto, 10), memberOffset(&R::proto));
-    window->addMemberView(createNumberInfoView("Age", &row->age, 10), memberOffset(&R::age));
-    const struct {
-        const char* caption;
-        const uint32_t* member;
-        size_t offset;
-    } metrics[] = {
-        {"Metric 1", &row->metric1, memberOffset(&R::metric1)}, {"Metric 2", &row->metric2, memberOffset(&R::metric2)},
-        {"Metric 3", &row->metric3, memberOffset(&R::metric3)}, {"Metric 4", &row->metric4, memberOffset(&R::metric4)},
-        {"Metric 5", &row->metric5, memberOffset(&R::metric5)},
-    };
-    for (const auto& each : metrics)
-        window->addMemberView(signedInfo(each.caption, each.member), each.offset);
-    window->addMemberView(info("Info", &row->info, createSnmpOidConvertor(window->mib())), memberOffset(&R::info));
+    window->addMemberViews({
+        age(window, row),
+        {createNetworkInfoView("Destination", &row->dest), memberOffset(&R::dest)},
+        {new AddressActionView("Next Hop", &row->nextHop, session, true, true), memberOffset(&R::nextHop)},
+        {named("Interface", &row->ifIndex, window->interfaces()), memberOffset(&R::ifIndex)},
+        {named("Type", &row->type, getEnum(snmpRouteTypes)), memberOffset(&R::type)},
+        {createNumberInfoView("Proto", &row->proto, 10), memberOffset(&R::proto)},
+        {createNumberInfoView("Age", &row->age, 10), memberOffset(&R::age)},
+        {signedInfo("Metric 1", &row->metric1), memberOffset(&R::metric1)},
+        {signedInfo("Metric 2", &row->metric2), memberOffset(&R::metric2)},
+        {signedInfo("Metric 3", &row->metric3), memberOffset(&R::metric3)},
+        {signedInfo("Metric 4", &row->metric4), memberOffset(&R::metric4)},
+        {signedInfo("Metric 5", &row->metric5), memberOffset(&R::metric5)},
+        {info("Info", &row->info, createSnmpOidConvertor(window->mib())), memberOffset(&R::info)},
+    });
     window->load();
     return window;
 }
@@ -194,14 +174,15 @@ IBase* stationWindow(ClientSession* session, IBase* owner, AMirror* mirror, Obje
     typedef SnmpWirelessStation R;
     SnmpRowWindow* window = new SnmpRowWindow(session, owner, mirror, objects, false);
     R* row = working<R>(window);
-    addAge(window, row);
-    window->addMemberView(named("Interface", &row->idx, window->interfaces()), memberOffset(&R::idx));
-    window->addMemberView(pairOf("Rate tx", &row->txRate, &row->rxRate, &createBitrateConvertor),
-                          memberOffset(&R::txRate));
-    window->addMemberView(signedInfo("Signal Strength", &row->strength), memberOffset(&R::strength));
-    window->addMemberView(createTextInfoView("SSID", &row->ssid), memberOffset(&R::ssid));
-    window->addMemberView(createTextInfoView("BSSID", &row->bssid), memberOffset(&R::bssid));
-    window->addMemberView(createNumberInfoView("Frequency", &row->freq, 10), memberOffset(&R::freq));
+    window->addMemberViews({
+        age(window, row),
+        {named("Interface", &row->idx, window->interfaces()), memberOffset(&R::idx)},
+        {pairOf("Rate tx", &row->txRate, &row->rxRate, &createBitrateConvertor), memberOffset(&R::txRate)},
+        {signedInfo("Signal Strength", &row->strength), memberOffset(&R::strength)},
+        {createTextInfoView("SSID", &row->ssid), memberOffset(&R::ssid)},
+        {createTextInfoView("BSSID", &row->bssid), memberOffset(&R::bssid)},
+        {createNumberInfoView("Frequency", &row->freq, 10), memberOffset(&R::freq)},
+    });
     window->load();
     return window;
 }
@@ -210,13 +191,15 @@ IBase* registrationWindow(ClientSession* session, IBase* owner, AMirror* mirror,
     typedef SnmpRegistrationTableEntry R;
     SnmpRowWindow* window = new SnmpRowWindow(session, owner, mirror, objects, false);
     R* row = working<R>(window);
-    addAge(window, row);
-    window->addMemberView(createTextInfoView("MAC", &row->mac), memberOffset(&R::mac));
-    window->addMemberView(named("Interface", &row->iface, window->interfaces()), memberOffset(&R::iface));
-    window->addMemberView(signedInfo("Signal Strength", &row->strength), memberOffset(&R::strength));
-    window->addMemberView(numbers("Bytes tx", &row->txBytes, &row->rxBytes), memberOffset(&R::txBytes));
-    window->addMemberView(numbers("Packets tx", &row->txPackets, &row->rxPackets), memberOffset(&R::txPackets));
-    window->addMemberView(numbers("Rate tx", &row->txRate, &row->rxRate), memberOffset(&R::txRate));
+    window->addMemberViews({
+        age(window, row),
+        {createTextInfoView("MAC", &row->mac), memberOffset(&R::mac)},
+        {named("Interface", &row->iface, window->interfaces()), memberOffset(&R::iface)},
+        {signedInfo("Signal Strength", &row->strength), memberOffset(&R::strength)},
+        {numbers("Bytes tx", &row->txBytes, &row->rxBytes), memberOffset(&R::txBytes)},
+        {numbers("Packets tx", &row->txPackets, &row->rxPackets), memberOffset(&R::txPackets)},
+        {numbers("Rate tx", &row->txRate, &row->rxRate), memberOffset(&R::txRate)},
+    });
     window->load();
     return window;
 }
@@ -225,13 +208,14 @@ IBase* queueWindow(ClientSession* session, IBase* owner, AMirror* mirror, Object
     typedef SnmpQueue R;
     SnmpRowWindow* window = new SnmpRowWindow(session, owner, mirror, objects, false);
     R* row = working<R>(window);
-    addAge(window, row);
-    window->addMemberView(createNetworkInfoView("Target Address", &row->src), memberOffset(&R::src));
-    window->addMemberView(createNetworkInfoView("Destination", &row->dst), memberOffset(&R::dst));
-    window->addMemberView(info("Interface", &row->iface, new AllInterfacesConvertor(window->interfaces())),
-                          memberOffset(&R::iface));
-    window->addMemberView(numbers("Bytes tx", &row->bytesOut, &row->bytesIn), memberOffset(&R::bytesOut));
-    window->addMemberView(numbers("Packets tx", &row->packetsOut, &row->packetsIn), memberOffset(&R::packetsOut));
+    window->addMemberViews({
+        age(window, row),
+        {createNetworkInfoView("Target Address", &row->src), memberOffset(&R::src)},
+        {createNetworkInfoView("Destination", &row->dst), memberOffset(&R::dst)},
+        {info("Interface", &row->iface, new AllInterfacesConvertor(window->interfaces())), memberOffset(&R::iface)},
+        {numbers("Bytes tx", &row->bytesOut, &row->bytesIn), memberOffset(&R::bytesOut)},
+        {numbers("Packets tx", &row->packetsOut, &row->packetsIn), memberOffset(&R::packetsOut)},
+    });
     window->load();
     return window;
 }
@@ -254,6 +238,7 @@ SnmpRowWindow::SnmpRowWindow(ClientSession* session, IBase* owner, AMirror* mirr
                              bool tabbed)
     : ObjectWindow(owner, mirror, session->confirmer(), objects, tabbed, false, false), session(session) {
     setTracker(session->windowSettings());
+    setReadOnly();
 }
 
 SnmpRowWindow::~SnmpRowWindow() = default;

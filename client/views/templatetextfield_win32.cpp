@@ -57,6 +57,7 @@ public:
             buttons->addItem(functions, "Functions...", nullptr, nullptr, "");
         }
         pane->setBottom(buttons.get());
+        enableButtons();
         RefPtr<EventListener> pressed = listenerOf(this, &TemplateTextField::onButton);
         for (int id : {int(insertVariable), int(insertOid), int(functions)})
             subscriptions.push_back(subscribe(buttons->getClickEvent(id), pressed.get()));
@@ -66,12 +67,30 @@ public:
     void store() override { field->store(); }
     void refresh() override { field->refresh(); }
     bool isChanged() override { return field->isChanged(); }
-    void enable() override { field->enable(); }
-    void disable() override { field->disable(); }
+    // The buttons follow the field: a field that is off takes no insertion.
+    void enable() override {
+        field->enable();
+        enableButtons();
+    }
+    void disable() override {
+        field->disable();
+        enableButtons();
+    }
     bool isEnabled() override { return field->isEnabled(); }
     IBase* getIface(uint32_t number) override { return field->getIface(number); }
 
     ButtonBar* getButtons() const { return buttons.get(); }
+
+    void enableButtons() {
+        if (!buttons)
+            return;
+        bool on = field->isEnabled();
+        buttons->setItemEnabled(insertVariable, on);
+        if (session) {
+            buttons->setItemEnabled(insertOid, on);
+            buttons->setItemEnabled(functions, on);
+        }
+    }
 
     // Replaces the selection with the text and selects it.
     void insert(const string& text) {
@@ -90,6 +109,10 @@ public:
         whole.replace(size_t(start), size_t(end - start), inserted);
         edit->setText(fromUtf16(whole));
         edit->setSelection(start, start + int(inserted.size()));
+        // A multi-line edit tells no change of a text set by the program:
+        // the field and its form hear of it as of typing.
+        if (Dependee* changed = edit->getChangeEvent())
+            changed->fire();
     }
 
 private:

@@ -198,3 +198,46 @@ TEST_CASE("RelatedCounter: counting looks an object's value up instead of walkin
     CHECK(counter->countOf(2) == 9);
     CHECK(counter->countOf(3) == 9);
 }
+
+TEST_CASE("RelatedCounter: the counters of one table count their objects in one walk, each as alone") {
+    RefPtr<CountingEnum> values = makeValues();
+    RefPtr<CountingEnum> objects = new CountingEnum;
+    objects->add(new TestItem(1, "a", 10, vector<uint32_t>{30, 20}));
+    objects->add(new TestItem(2, "b", 20, vector<uint32_t>{10}));
+    objects->add(new TestItem(3, "c", 20, vector<uint32_t>{}));
+    objects->add(new TestItem(4, "d", 99, vector<uint32_t>{99, 30}));
+    RefPtr<RelatedCounter> plain = createRelatedCounter(nullptr, keyOffset(), values.get(), false);
+    RefPtr<RelatedCounter> listed = createRelatedCounter(nullptr, keysOffset(), values.get(), true);
+    Recorder plainCalls;
+    Recorder listedCalls;
+    RefPtr<RefCounted> plainSubscription = plain->subscribe(EnumCallback(&plainCalls, &Recorder::onChange));
+    RefPtr<RefCounted> listedSubscription = listed->subscribe(EnumCallback(&listedCalls, &Recorder::onChange));
+    vector<RefPtr<RelatedCounter>> both;
+    both.push_back(plain);
+    both.push_back(listed);
+    objects->walkSteps = 0;
+    RelatedCounter::setObjectsOfAll(both, objects.get());
+    // Four objects and the null after the last.
+    CHECK(objects->walkSteps == 5);
+    const std::vector<std::pair<unsigned, uint32_t>> reset{{4, BaseObject::noId}};
+    CHECK(plainCalls.calls == reset);
+    CHECK(listedCalls.calls == reset);
+    for (RelatedCounter* counter : {plain.get(), listed.get()}) {
+        RefPtr<RelatedCounter> alone = createRelatedCounter(objects.get(), counter == plain.get() ? keyOffset() : keysOffset(),
+                                                            values.get(), counter == listed.get());
+        for (uint32_t value : {10u, 20u, 30u, BaseObject::noId})
+            CHECK(counter->countOf(value) == alone->countOf(value));
+    }
+    CHECK(listed->countOf(30) == 1);
+    CHECK(listed->countOf(BaseObject::noId) == 1);
+    // Both follow the objects' changes from then on.
+    objects->change(3, [](TestItem& item) { item.key = 10; });
+    CHECK(plain->countOf(10) == 2);
+    RelatedCounter::setObjectsOfAll(both, nullptr);
+    CHECK(plain->countOf(10) == 0);
+    CHECK(listed->countOf(30) == 0);
+    // A table without filters walks nothing.
+    objects->walkSteps = 0;
+    RelatedCounter::setObjectsOfAll(vector<RefPtr<RelatedCounter>>(), objects.get());
+    CHECK(objects->walkSteps == 0);
+}

@@ -6,8 +6,10 @@
 
 #include "samplesession.h"
 
+#include "../base/log_capture.h"
 #include "../gui/recordingowner.h"
 #include "../gui/screenshot.h"
+#include "base/log.h"
 #include "base/propertytype.h"
 #include "base/widestring.h"
 #include "client/framework/clipboard.h"
@@ -24,6 +26,9 @@
 #include "client/views/routerwindows.h"
 #include "common/routertypes.h"
 #include "gui/buttonbar.h"
+#include "gui/dragdrop.h"
+#include "gui/window.h"
+#include "gui/windowowner.h"
 #include "gui/rowflag.h"
 #include "gui/table.h"
 #include "gui/tablerow.h"
@@ -106,6 +111,62 @@ std::string fileBytes(const std::string& windowsPath) {
     fclose(in);
     return bytes;
 }
+
+// A message window with that title shown now, or null.
+HWND shownBox(const wchar_t* title) {
+    HWND box = FindWindowW(nullptr, title);
+    return box && IsWindowVisible(box) ? box : nullptr;
+}
+
+// The router file of the device with that name, or null.
+ZorvanixFile* routerFile(AMirror* files, uint32_t device, const char* name) {
+    for (BaseObject* at = files->next(nullptr); at; at = files->next(at)) {
+        auto* file = static_cast<ZorvanixFile*>(at);
+        if (file->deviceID == device && file->name == name)
+            return file;
+    }
+    return nullptr;
+}
+
+// The "File" tab of a router's device window, shown.
+struct RouterFiles {
+    RouterFiles(SampleSession& f, const char* name) {
+        window = openDevice(f, name);
+        auto* panel = static_cast<ZorvanixDevicePanel*>(window->getRouterTab());
+        REQUIRE(panel);
+        files = static_cast<ZorvanixFileList*>(panel->getList(5));
+        mirror = files->getMirror();
+        clickTab(window->getForm()->getTabbedPane(), DeviceWindow::tabRouter);
+        clickTab(panel->tabs(), 5);
+        rows = files->getTable()->getTable();
+    }
+    // The router's file of that name, once the mirror has it.
+    ZorvanixFile* file(uint32_t device, const char* name) {
+        ZorvanixFile* found = nullptr;
+        REQUIRE(pumpUntil([&] { return (found = routerFile(mirror, device, name)) != nullptr; }));
+        return found;
+    }
+    // The row of the file, once the list shows it.
+    TableRow* row(uint32_t id) {
+        REQUIRE(pumpUntil([&] {
+            rows->reloadIfNeeded();
+            return rows->findRow(id) != nullptr;
+        }));
+        return rows->findRow(id);
+    }
+    Point rowCentre(uint32_t id) { return rows->getWindow()->clientToScreen(centre(rows->rowRect(row(id)))); }
+
+    DeviceWindow* window;
+    ZorvanixFileList* files;
+    AMirror* mirror;
+    Table* rows;
+};
+
+// Drop targets register with OLE as the program's windows do.
+struct OleSession {
+    OleSession() { OleInitialize(nullptr); }
+    ~OleSession() { OleUninitialize(); }
+};
 
 }  // namespace
 
@@ -614,4 +675,133 @@ TEST_CASE("a router file dragged onto a folder row of its list is copied into th
     std::string device = std::to_string(router->id);
     CHECK(jobs == std::vector<std::string>{std::to_string(0x10008) + " " + device,
                                            std::to_string(0x10007) + " " + device});
+}
+
+TEST_CASE("a router copy that fails is named in a message, and only the files copied reach the clipboard") {
+    SampleSession f;
+    Device* router = f.device("gw-office");
+    RouterFiles tab(f, "gw-office");
+    ZorvanixFile* notes = tab.file(router->id, "notes.txt");
+    // A file the list shows that the router no longer has: its copy job
+    // ends with the router's error.
+    RefPtr<ZorvanixFile> ghost = new ZorvanixFile;
+    ghost->name = "ghost.txt";
+    ghost->deviceID = router->id;
+    ghost->oid = 0x3F0;
+    ghost->container = BaseObject::noId;
+    uint32_t ghostId = addRouterObject(f, tab.mirror, ghost.get());
+    getClipboard()->clear();
+    clickAt(tab.rowCentre(notes->getId()));
+    clickWithKeys(tab.rowCentre(ghostId), {VK_CONTROL}, false);
+    pumpFor(50);
+    vector<uint32_t> selected;
+    tab.rows->getSelection(selected);
+    REQUIRE(selected.size() == 2);
+    LogCapture log(debugLog());
+    clickItem(tab.files->getTable()->getMainBar(), TypeListWindow::commandCopy);
+
+    // The message names the file and the router's reason.
+    HWND box = nullptr;
+    REQUIRE(pumpUntil([&] { return (box = shownBox(L"Copy")) != nullptr; }, 15000));
+    GuiTestSession::settleWindows();
+    IWindow* shown = windowFromHandle(box);
+    REQUIRE(shown);
+    CHECK_SCREENSHOT(shown, "router-copy-failed");
+    CHECK(log.text().find("copy: not on the clipboard: ghost.txt: no such file on the router") != std::string::npos);
+    CHECK(log.text().find("clipboard: cannot place") == std::string::npos);
+    // Only the copied file is on the clipboard, with its bytes.
+    std::vector<std::string> paths = clipboardFiles();
+    REQUIRE(paths.size() == 1);
+    CHECK(paths[0].substr(paths[0].size() - 9) == "notes.txt");
+    CHECK(fileBytes(paths[0]).size() == notes->size);
+    SetForegroundWindow(box);
+    GuiTestSession::settleWindows();
+    pressKey(VK_RETURN);
+    CHECK(pumpUntil([&] { return !IsWindow(box); }, 3000));
+    getClipboard()->clear();
+}
+
+TEST_CASE("files dropped from another program's window onto a router folder row are copied into that folder") {
+    OleSession ole;
+    SampleSession f;
+    Device* router = f.device("gw-office");
+    RouterFiles tab(f, "gw-office");
+    uint32_t flashId = tab.file(router->id, "flash")->getId();
+    tab.row(flashId);
+
+    // Two files of this computer, as another program's drag carries them:
+    // only the shell's file list, none of the program's own formats.
+    std::vector<std::string> names = {"startup.rsc", "motd.txt"};
+    vector<string> paths;
+    for (const std::string& name : names) {
+        string path = getCurrentDirectory() + name.c_str();
+        FILE* out = fopen(filesystem::unixPath(path).c_str(), "wb");
+        REQUIRE(out);
+        fprintf(out, "%s from the desktop\n", name.c_str());
+        fclose(out);
+        paths.push_back(path);
+    }
+    vector<unsigned char> list = buildDropFiles(paths);
+    DataObject* data = createDataObject(nullptr);
+    REQUIRE(setGlobalData(data, CF_HDROP, list.data(), int(list.size())));
+
+    // The other program: a top-level window beside the device window that
+    // starts the platform's drag loop when pressed.
+    struct Source : IDropSource {
+        HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+            return comQueryInterface(iid, out, IID_IDropSource, this);
+        }
+        ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+        ULONG STDMETHODCALLTYPE Release() override { return 1; }
+        HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL escape, DWORD keys) override {
+            if (escape)
+                return DRAGDROP_S_CANCEL;
+            return keys & MK_LBUTTON ? S_OK : DRAGDROP_S_DROP;
+        }
+        HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD) override { return DRAGDROP_S_USEDEFAULTCURSORS; }
+    } source;
+    DWORD effect = 0;
+    HRESULT result = E_FAIL;
+    RefPtr<RecordingOwner> desktop = new RecordingOwner;
+    desktop->handler = [&](UINT message, WPARAM, LPARAM, LRESULT* answer) {
+        if (message != WM_LBUTTONDOWN)
+            return false;
+        result = DoDragDrop(data, &source, DROPEFFECT_COPY | DROPEFFECT_MOVE, &effect);
+        *answer = 0;
+        return true;
+    };
+    IWindow* other = desktop->createTopLevel(Rect(940, 100, 1200, 300), WS_POPUP | WS_VISIBLE);
+    REQUIRE(other);
+    GuiTestSession::settleWindows();
+
+    Rect rect = tab.rows->rowRect(tab.row(flashId));
+    Point target = tab.rows->getWindow()->clientToScreen(Point(rect.left + 60, (rect.top + rect.bottom) / 2));
+    dragMouse(other->clientToScreen(Point(100, 100)), target, 8);
+    // The drop is a copy, and both files go up into "flash" on the router.
+    REQUIRE(pumpUntil([&] { return result != E_FAIL; }, 10000));
+    CHECK(result == DRAGDROP_S_DROP);
+    CHECK(effect == DROPEFFECT_COPY);
+    std::set<std::string> stored;
+    REQUIRE(pumpUntil([&] {
+        stored.clear();
+        for (const std::string& line : f.server.records("fileStored"))
+            stored.insert(recordValue(line, "name"));
+        return stored.size() == 2;
+    }, 20000));
+    CHECK(stored == std::set<std::string>{"\"flash/startup.rsc\"", "\"flash/motd.txt\""});
+    REQUIRE(pumpUntil([&] {
+        size_t copies = 0;
+        for (const std::string& line : f.server.records("deviceJob"))
+            copies += recordValue(line, "cmd") == std::to_string(0x10007);
+        return copies == 2;
+    }, 10000));
+    // Copied, not moved: the other program's files stay.
+    for (const string& path : paths) {
+        CHECK(fileExists(path));
+        deleteFile(path);
+    }
+    desktop->handler = nullptr;
+    other->destroy();
+    data->Release();
+    GuiTestSession::settleWindows();
 }

@@ -7,16 +7,21 @@
 
 #include "../gui/guiinput.h"
 #include "../gui/menuinput.h"
+#include "../gui/recordingowner.h"
 #include "../gui/viewform.h"
+#include "base/ipaddress.h"
 #include "base/objectinterface.h"
 #include "base/objectproperty.h"
 #include "client/framework/addressactionview.h"
 #include "client/framework/devicelookup.h"
 #include "client/framework/objectform.h"
 #include "client/framework/objectopener.h"
+#include "client/framework/objecttable.h"
+#include "client/framework/panecontent.h"
 #include "client/framework/sessionopener.h"
 #include "client/session/routerrequests.h"
 #include "client/views/clientobjects.h"
+#include "client/views/routerpanel.h"
 #include "client/views/routerwindows.h"
 #include "common/routertypes.h"
 #include "gui/buttonbar.h"
@@ -24,9 +29,18 @@
 #include "gui/combobox.h"
 #include "gui/editcontrol.h"
 #include "gui/fieldview.h"
+#include "gui/multiview.h"
 #include "gui/optview.h"
 #include "gui/spinbutton.h"
+#include "gui/table.h"
+#include "gui/tablecolumn.h"
+#include "gui/tableheader.h"
+#include "gui/tablerow.h"
 #include "gui/windowsettings.h"
+
+#include <string.h>
+
+#include <map>
 
 using namespace sample;
 
@@ -133,6 +147,32 @@ ZorvanixInterface* interfaceNamed(AMirror* interfaces, uint32_t device, const ch
     return nullptr;
 }
 
+uint32_t dotted(const char* text) {
+    uint32_t address = 0;
+    REQUIRE(parseDottedIpv4(text, strlen(text), address));
+    return address;
+}
+
+std::string shownText(View* field) {
+    return std::string(static_cast<FieldView*>(field)->getEdit()->getText().c_str());
+}
+
+// The cells of the list's row of the object, by column title.
+std::map<std::string, std::string> shownCells(ZorvanixList* list, uint32_t id) {
+    Table* table = list->getTable()->getTable();
+    std::map<std::string, std::string> cells;
+    table->reloadIfNeeded();
+    TableRow* row = table->findRow(id);
+    if (!row)
+        return cells;
+    TableHeader* header = table->getHeader();
+    for (uint32_t column = 0; column < header->columnCount(); ++column) {
+        TableColumn* each = header->column(column);
+        cells[each->getTitle().c_str()] = each->getRenderer()->getText(row->object.get()).c_str();
+    }
+    return cells;
+}
+
 }  // namespace
 
 TEST_CASE("the neighbour's Tools drop-down runs the chosen tool for the device of its address, or one made for it") {
@@ -205,12 +245,20 @@ TEST_CASE("an MTU outside 64 to 65535 is refused with a red caption and nothing 
         CHECK(ViewForm::captionColor(window->getForm()->captionOf(mtu)) == red);
         CHECK(ether->mtu == 1500);
     }
-    typeIntoField(mtu, u"1400");
-    CHECK(std::string(static_cast<FieldView*>(mtu)->getEdit()->getText().c_str()) == "1400");
+    // Mended and applied at once: the click right after the last key finds
+    // Apply on, with no wait for the error poll.
+    REQUIRE_FALSE(window->getButtons()->isItemEnabled(ObjectWindow::buttonApply));
+    ITextControl* edit = static_cast<FieldView*>(mtu)->getEdit();
+    clickWindow(windowOfObject(edit), Point(5, 5));
+    GuiTestSession::settleWindows();
+    edit->setSelection(0, -1);
+    f.skipRequests();
+    ButtonBar* buttons = window->getButtons();
+    Rect apply = buttons->getItemRect(ObjectWindow::buttonApply);
+    typeThenClick(u"1400", buttons->getWindow()->clientToScreen(centre(apply)));
+    CHECK(std::string(edit->getText().c_str()) == "1400");
     CHECK(mtu->isValid());
     // Accepted: Apply sends it and the server's push brings it back.
-    f.skipRequests();
-    clickButton(window, ObjectWindow::buttonApply);
     std::vector<std::string> sent;
     REQUIRE(pumpUntil([&] { return !(sent = changesOf(f, interfaces)).empty(); }, 5000));
     CHECK(requestFields(sent[0])[keyOf<ZorvanixInterface>("mtu")] == u32Hex(1400));
@@ -218,9 +266,15 @@ TEST_CASE("an MTU outside 64 to 65535 is refused with a red caption and nothing 
         ZorvanixInterface* stored = interfaceNamed(interfaces, router->id, "ether1");
         return stored && stored->mtu == 1400;
     }, 5000));
-    // Above the range the field does not take the digit that goes over.
+    // Above the range: pulled to the maximum as the focus leaves. Clicked
+    // again at once (a double click for the platform) and typed over, the
+    // field takes the new number.
+    LongDoubleClickTime pairs;
     typeIntoField(mtu, u"65536");
-    CHECK(std::string(static_cast<FieldView*>(mtu)->getEdit()->getText().c_str()) == "65535");
+    CHECK(std::string(edit->getText().c_str()) == "65535");
+    typeIntoField(mtu, u"1300");
+    CHECK(std::string(edit->getText().c_str()) == "1300");
+    CHECK(mtu->isValid());
     closeWindow(window);
 }
 
@@ -405,3 +459,81 @@ TEST_CASE("a route's Distance is inactive until its check is set; then the value
     closeWindow(window);
 }
 
+
+TEST_CASE("a simple queue's Target and Destination are networks: typed ones come back, a bad one is refused") {
+    SampleSession f;
+    Device* router = f.device("gw-office");
+    AMirror* queues = getMirror<ClientZorvanixSimpleQueue>(f.registry);
+    REQUIRE(queues);
+    RefPtr<ZorvanixSimpleQueue> queue = new ZorvanixSimpleQueue;
+    queue->deviceID = router->id;
+    queue->oid = 0x802;
+    queue->name = "office";
+    queue->srcs = {dotted("10.30.0.0"), dotted("255.255.255.0")};
+    queue->dst.first = dotted("10.40.0.0");
+    queue->dst.second = dotted("255.255.0.0");
+    uint32_t id = addRouterObject(f, queues, queue.get());
+
+    // The device's queue list shows both as networks.
+    RefPtr<RecordingOwner> frame = new RecordingOwner;
+    IWindow* top = frame->createTopLevel(Rect(900, 600, 1270, 900));
+    RefPtr<ZorvanixList> list = createZorvanixList(f.session.get(), top, "Simple Queue", router->id);
+    REQUIRE(list);
+    contentWindow(list.get())->setRect(nullptr, Rect(0, 0, 360, 290), 0);
+    std::map<std::string, std::string> cells;
+    REQUIRE(pumpUntil([&] { return !(cells = shownCells(list.get(), id)).empty(); }));
+    CHECK(cells["Target"] == "10.30.0.0/24");
+    CHECK(cells["Destination"] == "10.40.0.0/16");
+
+    auto* window = openWindow<ObjectWindow>(f, queues, id);
+    auto* target = static_cast<MultiView*>(window->memberView(memberOffset(&ZorvanixSimpleQueue::srcs)));
+    REQUIRE(target);
+    REQUIRE(target->rowCount() == 1);
+    CHECK(shownText(target->getElementView(0)) == "10.30.0.0/24");
+
+    // Not networks: the caption turns red and Apply sends nothing.
+    const Color red = Color::fromRgb(255, 0, 0);
+    const std::u16string refused[] = {u"10.30.0.0", u"10.30.0.256/24", u"10.30.0.0/", u"gateway/24"};
+    for (const std::u16string& typed : refused) {
+        CAPTURE(std::string(typed.begin(), typed.end()));
+        f.skipRequests();
+        typeIntoField(target->getElementView(0), typed);
+        clickButton(window, ObjectWindow::buttonApply);
+        pumpFor(300);
+        CHECK(changesOf(f, queues).empty());
+        CHECK_FALSE(target->isValid());
+        CHECK(ViewForm::captionColor(window->getForm()->captionOf(target)) == red);
+    }
+
+    // Two targets, the second in a row added by its button, and another
+    // destination on "Advanced".
+    typeIntoField(target->getElementView(0), u"10.31.0.0/16");
+    CHECK(target->isValid());
+    clickWindow(target->getRowButton(0)->getWindow(), Point(7, 15));
+    GuiTestSession::settleWindows();
+    REQUIRE(target->rowCount() == 2);
+    typeIntoField(target->getElementView(1), u"192.168.5.0/24");
+    window->getForm()->selectTab(1);
+    GuiTestSession::settleWindows();
+    View* destination = window->memberView(memberOffset(&ZorvanixSimpleQueue::dst));
+    REQUIRE(destination);
+    CHECK(shownText(destination) == "10.40.0.0/16");
+    typeIntoField(destination, u"10.50.0.0/16");
+    INFO(std::string(window->getForm()->getErrorText().c_str()));
+    f.skipRequests();
+    clickButton(window, ObjectWindow::buttonApply);
+    const std::vector<uint32_t> sentTargets = {dotted("10.31.0.0"), dotted("255.255.0.0"), dotted("192.168.5.0"),
+                                               dotted("255.255.255.0")};
+    CHECK(pumpUntil([&] {
+        auto* stored = static_cast<ZorvanixSimpleQueue*>(queues->find(id));
+        return stored && std::vector<uint32_t>(stored->srcs.begin(), stored->srcs.end()) == sentTargets &&
+               stored->dst.first == dotted("10.50.0.0") && stored->dst.second == dotted("255.255.0.0");
+    }, 5000));
+    CHECK(changesOf(f, queues).size() == 1);
+    CHECK(pumpUntil([&] { return shownCells(list.get(), id)["Target"] == "10.31.0.0/16, 192.168.5.0/24"; }));
+    CHECK(shownCells(list.get(), id)["Destination"] == "10.50.0.0/16");
+    closeWindow(window);
+    list = nullptr;
+    top->destroy();
+    GuiTestSession::settleWindows();
+}

@@ -5,6 +5,7 @@
 // lists.
 
 #include "samplesession.h"
+#include "../gui/menuinput.h"
 #include "../gui/screenshot.h"
 #include "../gui/viewform.h"
 
@@ -19,6 +20,7 @@
 #include "client/views/serversettings.h"
 #include "client/views/serversettingswindow.h"
 #include "client/views/storagesettings.h"
+#include "client/views/templatetextfield.h"
 #include "common/config.h"
 #include "gui/buttonbar.h"
 #include "gui/checkbox.h"
@@ -31,6 +33,7 @@
 #include "gui/topwindow.h"
 #include "gui/windowsettings.h"
 
+#include <algorithm>
 #include <set>
 
 using namespace sample;
@@ -326,4 +329,116 @@ TEST_CASE("the Chart tab's storage section: a stored 0 counts as nothing and sta
     clickApply(window);
     pumpFor(300);
     CHECK(f.requests(4).empty());
+}
+
+TEST_CASE("each label and tooltip template offers its element's variables; a link's are its interface's") {
+    SampleSession f;
+    ServerSettingsWindow* window = openSettings(f);
+    size_t count = 0;
+    const ServerSettingsRow* rows = serverSettingsRows(count);
+    // What a kind must offer, and the prefixes its variables may have.
+    const struct {
+        const char* kind;
+        std::vector<std::string> offered;
+        std::vector<std::string> prefixes;
+    } kinds[] = {
+        {"Device", {"Device.Name", "DeviceType.Name"}, {"Device.", "DeviceType."}},
+        {"Network", {"Network.Name"}, {"Network."}},
+        {"Submap", {"NetMap.Name"}, {"NetMap."}},
+        {"Link", {"Interface.Name", "Interface.InBitRate", "Interface.OutBitRate"}, {"Interface."}},
+    };
+    // The entries of the row's "Insert Variable" menu as shown, then the
+    // keys typed into it. Only the row's section is unfolded, so that the
+    // button lies inside the window.
+    auto shownVariables = [&](size_t index, std::vector<WORD> keys, bool fold) {
+        showRow(window, index);
+        ButtonBar* buttons = templateTextButtons(window->getRowView(index));
+        REQUIRE(buttons);
+        Point button = buttons->getWindow()->clientToScreen(centre(buttons->getItemRect(1)));
+        Rect frame = window->getTopWindow()->getWindow()->getRect();
+        REQUIRE(frame.contains(button));
+        RefPtr<MenuTyping> typing = typeInMenu(keys);
+        clickAt(button);
+        parkMouse();
+        REQUIRE(pumpUntil([&] { return typing->typed(); }, 5000));
+        GuiTestSession::settleWindows();
+        FormSection* section = window->getRowSection(index);
+        if (fold && section && section->isExpanded())
+            focusAndPress(section->getTitledPane(), VK_SPACE);
+        return typing->entries();
+    };
+    // The section switch of the row: its rows are off while it is.
+    auto switchOf = [&](size_t index) {
+        while (index > 0 && rows[index].kind != Kind::section)
+            --index;
+        REQUIRE(rows[index].kind == Kind::section);
+        auto* check = static_cast<CheckView*>(window->getRowView(index));
+        REQUIRE(check);
+        return check;
+    };
+    // Off, the link label's field takes no insertion.
+    size_t link = rowOf("mapLinkLabel");
+    REQUIRE_FALSE(switchOf(link)->getValue());
+    showRow(window, link);
+    CHECK_FALSE(window->getRowView(link)->isEnabled());
+    REQUIRE(templateTextButtons(window->getRowView(link)));
+    CHECK_FALSE(templateTextButtons(window->getRowView(link))->isItemEnabled(1));
+    int templates = 0;
+    for (size_t index = 0; index < count; ++index) {
+        if (rows[index].kind != Kind::templateText)
+            continue;
+        ++templates;
+        CheckView* on = switchOf(index);
+        if (!on->getValue()) {
+            showRow(window, index);
+            // Clicked as a person does.
+            clickWindow(windowOfObject(on->getCheckBox()), Point(6, 6));
+            GuiTestSession::settleWindows();
+        }
+        REQUIRE(on->getValue());
+        // The section may have folded meanwhile.
+        pumpFor(300);
+        showRow(window, index);
+        REQUIRE(pumpUntil([&] { return window->getRowView(index)->isEnabled(); }, 3000));
+        CAPTURE(std::string(rows[index].property));
+        const auto* kind = &kinds[0];
+        while (std::string(kind->kind) != rows[index].objects)
+            ++kind;
+        std::vector<MenuTyping::Entry> entries = shownVariables(index, {VK_ESCAPE}, true);
+        for (const std::string& name : kind->offered)
+            CHECK(std::count_if(entries.begin(), entries.end(), [&](const MenuTyping::Entry& e) {
+                      return e.text == name;
+                  }) == 1);
+        for (const MenuTyping::Entry& entry : entries) {
+            CAPTURE(entry.text);
+            bool clock = entry.text == "Time" || entry.text == "TimeAndDate";
+            bool ofKind = false;
+            for (const std::string& prefix : kind->prefixes)
+                ofKind = ofKind || entry.text.compare(0, prefix.size(), prefix) == 0;
+            CHECK((clock || ofKind));
+        }
+    }
+    CHECK(templates == 8);
+
+    // The link label takes "[Interface.Name]" chosen by keys, and Apply
+    // sends it: the server's configuration comes back holding it.
+    REQUIRE(std::string(f.session->getConfig()->mapLinkLabel.c_str()).find("[Interface.Name]") == std::string::npos);
+    std::vector<MenuTyping::Entry> entries = shownVariables(link, {VK_ESCAPE}, false);
+    size_t at = 0;
+    while (at < entries.size() && entries[at].text != "Interface.Name")
+        ++at;
+    REQUIRE(at < entries.size());
+    std::vector<WORD> keys(at + 1, VK_DOWN);
+    keys.push_back(VK_RETURN);
+    f.skipRequests();
+    shownVariables(link, keys, false);
+    CHECK(pumpUntil([&] { return window->getRowView(link)->isChanged(); }, 3000));
+    clickApply(window);
+    std::vector<std::string> sent = f.awaitRequests(4, 1);
+    REQUIRE(sent.size() == 1);
+    // With the section switches turned on above.
+    CHECK((" " + sentProperties(sent[0]) + " ").find(" mapLinkLabel ") != std::string::npos);
+    CHECK(pumpUntil([&] {
+        return std::string(f.session->getConfig()->mapLinkLabel.c_str()).find("[Interface.Name]") != std::string::npos;
+    }, 5000));
 }

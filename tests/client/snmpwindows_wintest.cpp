@@ -3,8 +3,8 @@
 // as snmpwalk reads them, and a row's window, opened by a double click,
 // follows the server's next poll; over rows the server reports for a
 // device without an agent, each of the six row windows opens from its list
-// read-only, with the row's interface by name (goldens); the flags and
-// colours of polled routes and ARP entries.
+// read-only, with the row's interface by name (goldens), and sends nothing
+// by Apply or Ok; the flags and colours of polled routes and ARP entries.
 
 #include "samplesession.h"
 
@@ -164,6 +164,8 @@ struct AgentNetwork {
         deviceId = addServerObject(f, f.devices, device.get());
     }
 };
+
+const uint32_t changeCommand = 4;
 
 const char* const ifEntry = ".1.3.6.1.2.1.2.2.1";
 const char* const storageEntry = ".1.3.6.1.2.1.25.2.3.1";
@@ -410,6 +412,17 @@ TEST_CASE("each SNMP row window opens from its list by a double click and shows 
         pumpFor(100);
         CHECK_SCREENSHOT(top, each.golden);
         if (each.tab == tabQueue) {
+            // The source and destination are networks, in the window and
+            // in the list.
+            CHECK(shown(window, memberOffset(&SnmpQueue::src)) == "10.30.0.0/24");
+            CHECK(shown(window, memberOffset(&SnmpQueue::dst)) == "0.0.0.0/0");
+            std::map<std::string, std::string> listed;
+            for (const auto& cells : shownRows(panel->getList(size_t(tabQueue))))
+                if (cells.at("Name") == "guests")
+                    listed = cells;
+            CHECK(listed["Target"] == "10.30.0.0/24");
+            // The list leaves an unset (all-zero) network empty.
+            CHECK(listed["Destination"] == "");
             // A push of new counters shows at once.
             f.serverChange("Snmp Queue", queueId, [&](Message& message) {
                 RefPtr<SnmpQueue> changed = new SnmpQueue;
@@ -425,8 +438,18 @@ TEST_CASE("each SNMP row window opens from its list by a double click and shows 
             CHECK(pumpUntil([&] { return text(static_cast<InfoView*>(bytes->getFirst())->getShownText()) == "8123"; },
                             3000));
         }
-        top->destroy();
-        GuiTestSession::settleWindows();
+        // Nothing to send: Apply is off, even asked directly it sends
+        // nothing, and Ok only closes.
+        CHECK_FALSE(buttons->isItemEnabled(ObjectWindow::buttonApply));
+        f.skipRequests();
+        window->apply();
+        WindowSettings* tracker = f.session->windowSettings();
+        uint32_t id = window->getEdit()->getObjects()->at(0)->getId();
+        SetForegroundWindow(top->getHandle());
+        clickItem(buttons, ObjectWindow::buttonOk);
+        CHECK(pumpUntil([&] { return tracker->findOwner(each.type, int(id)) == nullptr; }, 3000));
+        pumpFor(300);
+        CHECK(f.requests(changeCommand).empty());
     }
 }
 

@@ -4,6 +4,7 @@
 // path rules that keep names from the server inside the chosen folder.
 
 #include "base/message.h"
+#include "base/numbertext.h"
 #include "common/basetypes.h"
 #include "client/session/filestore.h"
 #include "common/filesystem.h"
@@ -158,7 +159,9 @@ struct FakeClipboard : TransferClipboard {
             names.push_back(path.c_str());
         puts.push_back(names);
     }
+    void reportNotCopied(const string& text) override { reports.push_back(text.c_str()); }
     std::vector<std::vector<std::string>> puts;
+    std::vector<std::string> reports;
 };
 
 // The list with the mirrors and the server of the test.
@@ -547,6 +550,60 @@ TEST_CASE("transfers: the progress text lasts while anything is queued, the clip
     f.harness.advance(1);
     CHECK(f.progress->isEmpty());
     CHECK(f.clipboard->puts.size() == 1);
+    CHECK(deleteNode(root));
+}
+
+TEST_CASE("transfers: the clipboard gets only what came down; the rest is named with its reason") {
+    Fixture f;
+    f.list->addStoreFile(1, "a.png", 1);
+    f.list->addStoreFile(2, "b.png", 1);
+    f.list->addStoreFile(3, "pics", 11);
+    f.list->addStoreFile(4, "x.png", 1, 3);
+    f.list->addStoreFile(5, "y.png", 1, 3);
+    string root = scratch("clipfail");
+    writeText(root + "copy", "x");
+    vector<string> paths;
+    for (const char* name : {"a.png", "b.png", "pics", "gone.png"})
+        paths.push_back(root + name);
+    f.list->setClipboardFiles(paths);
+    f.list->download(store, false, 1, root + "a.png");
+    f.list->download(store, false, 2, root + "b.png");
+    f.list->download(store, false, 3, root + "pics");
+    f.list->download(store, false, 77, root + "gone.png");
+    // The store answers one at a time: b.png and the folder's y.png fail.
+    for (int step = 0; step < 20 && !f.store->jobs.empty(); ++step) {
+        FakeStore::Job job = f.store->jobs[0];
+        if (job.fileId == 2)
+            f.store->fail(job.id, "disk full");
+        else if (job.fileId == 5)
+            f.store->fail(job.id, "broken");
+        else
+            f.store->finish(job.id, job.fileId, root + "copy");
+        f.harness.advance(1);
+    }
+    REQUIRE(f.list->isIdle());
+    f.harness.advance(1);
+    REQUIRE(f.clipboard->puts.size() == 1);
+    CHECK(f.clipboard->puts[0] == std::vector<std::string>{(root + "a.png").c_str(), (root + "pics").c_str()});
+    // In the order asked for, a folder's lost files after the folder.
+    REQUIRE(f.clipboard->reports.size() == 1);
+    CHECK(f.clipboard->reports[0] ==
+          "These files could not be copied:\r\nb.png: disk full\r\npics/y.png: broken\r\ngone.png: no such file");
+
+    // Nothing came down: nothing is placed, and a long list is cut.
+    vector<string> lost;
+    for (uint32_t index = 0; index < 12; ++index)
+        lost.push_back(root + "lost" + u64ToString(index) + ".png");
+    f.list->setClipboardFiles(lost);
+    for (uint32_t index = 0; index < 12; ++index)
+        f.list->download(store, false, 100 + index, lost[index]);
+    f.harness.advance(1);
+    CHECK(f.clipboard->puts.size() == 1);
+    REQUIRE(f.clipboard->reports.size() == 2);
+    const std::string& cut = f.clipboard->reports[1];
+    CHECK(cut.find("lost9.png: no such file") != std::string::npos);
+    CHECK(cut.find("lost10.png") == std::string::npos);
+    CHECK(cut.substr(cut.size() - 12) == "\r\nand 2 more");
     CHECK(deleteNode(root));
 }
 

@@ -266,6 +266,19 @@ TEST_CASE_FIXTURE(Fixture, "interface variables of a link label") {
     CHECK(expand(context->snmpInterfaces(), "<[Interface.Name]>", port.get()) == "<>");
 }
 
+TEST_CASE_FIXTURE(Fixture, "every router interface variable is named as an SNMP interface variable") {
+    // A link's label offers the SNMP set's names, and a link that follows a
+    // router interface expands each of them that the router set has.
+    TemplateVariableSet* router = context->routerInterfaces();
+    TemplateVariableSet* snmp = context->snmpInterfaces();
+    REQUIRE(router->size() > 2);
+    for (size_t index = 0; index < router->size(); ++index) {
+        const string& token = router->at(index)->token();
+        CAPTURE(std::string(token.c_str()));
+        CHECK(snmp->findToken(token.data(), token.size()) != nullptr);
+    }
+}
+
 TEST_CASE_FIXTURE(Fixture, "the clock variables are in every set and use the server time") {
     TemplateVariableSet* sets[] = {context->devices(), context->deviceTypes(), context->services(),
         context->servicesWithTimes(), context->probes(), context->probeTypes(), context->networks(),

@@ -231,6 +231,61 @@ TEST_CASE("Combo box unsorted renames: the entry keeps its place and its text fo
     box->getWindow()->send(CB_SHOWDROPDOWN, FALSE, 0);
 }
 
+// The list's own text of an entry, read past the box.
+std::string listText(ComboBox* box, int index) {
+    COMBOBOXINFO info = {};
+    info.cbSize = sizeof info;
+    if (!GetComboBoxInfo(box->getWindow()->getHandle(), &info))
+        return "(no list)";
+    wchar_t buffer[256] = {};
+    SendMessageW(info.hwndList, LB_GETTEXT, WPARAM(index), LPARAM(buffer));
+    std::string text;
+    for (wchar_t* unit = buffer; *unit; ++unit)
+        text += char(*unit);
+    return text;
+}
+
+TEST_CASE("Combo box closed renames: the list is rewritten once, when it opens by keyboard or by click or is read") {
+    GuiTestSession session;
+    ControlBoard board("Combo closed renames");
+    RefPtr<ChangingEnum> items = new ChangingEnum;
+    for (uint32_t id = 1; id <= 5; ++id)
+        items->add(id, ("item " + std::to_string(id)).c_str());
+    RefPtr<ComboBox> box = createComboBox(board.board, ComboBoxArgs(items));
+    board.place(box, Rect(10, 10, 200, 34));
+    board.show();
+    box->setValue(1);
+    REQUIRE(box->getWindow()->setFocus());
+    for (int count = 1; count <= 5; ++count)
+        items->rename(2, ("two -- " + std::to_string(count)).c_str());
+    // A pushed count per change: the closed list keeps its old text meanwhile.
+    CHECK(listText(box, 1) == "item 2");
+    pressKey(VK_DOWN);
+    REQUIRE(pumpUntil([&] { return box->isDroppedDown(); }));
+    CHECK(listText(box, 1) == "two -- 5");
+    // While open, every rename shows at once.
+    items->rename(3, "three");
+    CHECK(listText(box, 2) == "three");
+    box->getWindow()->send(CB_SHOWDROPDOWN, FALSE, 0);
+
+    items->rename(4, "four -- 9");
+    items->rename(1, "one -- 2");
+    Rect field = box->getWindow()->getRect();
+    clickAt(box->getWindow()->clientToScreen(Point(field.width() - 8, field.height() / 2)));
+    REQUIRE(pumpUntil([&] { return box->isDroppedDown(); }));
+    CHECK(listText(box, 3) == "four -- 9");
+    CHECK(listText(box, 0) == "one -- 2");
+    box->getWindow()->send(CB_SHOWDROPDOWN, FALSE, 0);
+    uint32_t value = 0;
+    REQUIRE(box->getValue(&value));
+    CHECK(value == 1);
+
+    // Read through the box, the texts are current; the entries stay in place.
+    items->rename(5, "five");
+    CHECK(entryText(box, 4) == "five");
+    CHECK(idsOf(box) == std::vector<uint32_t>{1, 2, 3, 4, 5});
+}
+
 TEST_CASE("Combo box editable: the text typed stays when the enumeration changes") {
     GuiTestSession session;
     ControlBoard board("Combo editable");

@@ -221,6 +221,55 @@ TEST_CASE("Number field: what is typed stays as typed; out of range is pulled in
     CHECK(field->getText() == "100");
 }
 
+TEST_CASE("Number field: clicked again soon after Tab pulled an out-of-range text in, it takes what is typed") {
+    GuiTestSession session;
+    // Both clicks of each case make one double click.
+    LongDoubleClickTime pairs;
+    RefPtr<Members> members = new Members;
+    members->number = 1500;
+    ViewForm form("Number field", members);
+    RefPtr<FieldView> mtu = createNumberFieldView("MTU", &members->number, 10, 64, 65535);
+    form.add(mtu);
+    uint32_t other = 1;
+    RefPtr<FieldView> next = createNumberFieldView("Port", &other, 10, 1, 65535);
+    form.add(next);
+    form.show();
+    IWindow* field = windowOfObject(mtu->getEdit());
+    IWindow* nextField = windowOfObject(next->getEdit());
+    const struct {
+        const char* selection;
+        int start;
+        int end;
+        const char16_t* typed;
+        const char* shown;
+        bool valid;
+    } cases[] = {
+        {"all", 0, -1, u"1400", "1400", true},
+        {"part", 1, 3, u"0", "6035", true},
+        {"caret at the end", 5, 5, u"0", "655350", false},
+    };
+    for (const auto& each : cases) {
+        CAPTURE(std::string(each.selection));
+        clickWindow(field, Point(5, 5));
+        GuiTestSession::settleWindows();
+        field->send(EM_SETSEL, 0, -1);
+        typeText(u"65536");
+        pressKey(VK_TAB);
+        GuiTestSession::settleWindows();
+        REQUIRE(nextField->hasFocus());
+        REQUIRE(field->getText() == "65535");
+        clickWindow(field, Point(5, 5));
+        GuiTestSession::settleWindows();
+        CHECK(field->hasFocus());
+        field->send(EM_SETSEL, WPARAM(each.start), LPARAM(each.end));
+        typeText(each.typed);
+        GuiTestSession::settleWindows();
+        CHECK(std::string(field->getText().c_str()) == each.shown);
+        CHECK(mtu->isValid() == each.valid);
+        CHECK(std::string(nextField->getText().c_str()) == "1");
+    }
+}
+
 TEST_CASE("Field views: spaces around a value are ignored; a password field shows stars and stores the clear text") {
     GuiTestSession session;
     RefPtr<Members> members = new Members;

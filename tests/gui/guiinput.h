@@ -158,9 +158,8 @@ inline void clickWithKeys(const Point& screen, std::initializer_list<WORD> modif
     sendInputs(inputs);
 }
 
-// Characters typed as they are (KEYEVENTF_UNICODE), whatever the keyboard.
-inline void typeText(const std::u16string& text) {
-    std::vector<INPUT> inputs;
+// The key presses of the characters as they are (KEYEVENTF_UNICODE).
+inline void appendText(std::vector<INPUT>& inputs, const std::u16string& text) {
     for (char16_t unit : text) {
         INPUT input = {};
         input.type = INPUT_KEYBOARD;
@@ -170,5 +169,32 @@ inline void typeText(const std::u16string& text) {
         input.ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
         inputs.push_back(input);
     }
+}
+
+// Characters typed as they are, whatever the keyboard.
+inline void typeText(const std::u16string& text) {
+    std::vector<INPUT> inputs;
+    appendText(inputs, text);
     sendInputs(inputs);
 }
+
+// Characters typed and a left click right after, in one input: nothing
+// (no timer) runs between the last key and the click.
+inline void typeThenClick(const std::u16string& text, const Point& screen) {
+    std::vector<INPUT> inputs;
+    appendText(inputs, text);
+    inputs.push_back(mouseInput(MOUSEEVENTF_MOVE, screen));
+    inputs.push_back(mouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, screen));
+    inputs.push_back(mouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, screen));
+    sendInputs(inputs);
+}
+
+// While it lives, two clicks at one place within 10 s are a double click,
+// however slowly the machine works in between.
+struct LongDoubleClickTime {
+    UINT saved = GetDoubleClickTime();
+    LongDoubleClickTime() { SetDoubleClickTime(10000); }
+    ~LongDoubleClickTime() { SetDoubleClickTime(saved); }
+    LongDoubleClickTime(const LongDoubleClickTime&) = delete;
+    LongDoubleClickTime& operator=(const LongDoubleClickTime&) = delete;
+};

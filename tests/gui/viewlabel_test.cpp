@@ -1,10 +1,12 @@
 // The caption of a property view's row: the colour its states give, shared
-// by several views, nested enabling, and how a label object is adopted.
+// by several views, nested enabling, how a label object is adopted, and the
+// news of its changes.
 
 #include "gui/viewlabel.h"
 
 #include "base/assert.h"
 #include "base/color.h"
+#include "base/functionlistener.h"
 #include "gui/caption.h"
 #include "refcounted.h"
 #include "refptr.h"
@@ -141,4 +143,27 @@ TEST_CASE("getViewLabel: adopts a caption, answers an existing ViewLabel, refuse
 
     RefPtr<RecordingCaption::Window> plain = new RecordingCaption::Window;
     CHECK(getViewLabel(plain) == nullptr);
+}
+
+TEST_CASE("ViewLabel: each change of a state or of the enabling is announced once, with the label") {
+    RefPtr<ViewLabel> label = new ViewLabel(new RecordingCaption);
+    unsigned id = label->addState();
+    std::vector<ViewLabel*> heard;
+    RefPtr<Subscription> listening = subscribe(
+        getLabelChangeEvent(), eventFunction<LabelChangeEvent>([&](LabelChangeEvent* event) {
+            heard.push_back(event->label);
+        }));
+    label->setState(id, labelChangedInvalid);
+    label->setState(id, labelChangedInvalid);
+    CHECK(heard.size() == 1);
+    label->setState(id, labelChanged);
+    CHECK(heard.size() == 2);
+    // Nested: only the outer disable and the last enable change anything.
+    label->disable();
+    label->disable();
+    label->enable();
+    CHECK(heard.size() == 3);
+    label->enable();
+    CHECK(heard.size() == 4);
+    CHECK(heard == std::vector<ViewLabel*>(4, label.get()));
 }

@@ -103,6 +103,10 @@ TEST_CASE("id map: a long random mix of insertions, replacements, erasures and l
             probes.assign({0, 1, 2, 2999, 3000, 0xFFFFFFFFu, 0xFFFFFFFEu, id});
             checkSame(map, expected, probes);
         }
+        // Room made ahead moves every entry to a larger table; less room
+        // than the entries take changes nothing.
+        if (step % 50000 == 25000)
+            map.reserve(step % 100000 == 25000 ? expected.size() * 3 : expected.size() / 2);
     }
     probes.clear();
     for (uint32_t id = 0; id < 3100; ++id)

@@ -1,6 +1,9 @@
+#include "gui/win32.h"
+
 #include "client/framework/sessionclipboard.h"
 
 #include "client/framework/clipboard.h"
+#include "gui/messagebox.h"
 
 namespace {
 
@@ -12,6 +15,7 @@ public:
 class TransferToClipboard : public TransferClipboard {
 public:
     void copyFiles(const vector<string>& paths) override { getClipboard()->copyFiles(paths); }
+    void reportNotCopied(const string& text) override { showMessageBox(nullptr, "Copy", text, nullptr); }
 };
 
 }  // namespace

@@ -6,11 +6,14 @@
 //    the list is painted; against net-snmp's snmpwalk printing the same
 //    walk of the same agent into a file, started as a process (its start
 //    counts, a few ms of the whole). Equal variable counts are checked; a
-//    pair whose counts differ is left out. Goal: at most 1.0. Also shown:
-//    the longest gap between two turns of the GUI thread's loop during the
-//    window's walk (a 1 ms timer re-armed on each turn; timers come after
-//    every other message, paints too), goal under 100 ms; and, in runs of
-//    their own, the longest wait of a key typed into the window meanwhile.
+//    pair whose counts differ is left out. Goal: at most 1.0. Also shown,
+//    in runs of their own (the 1 ms timer's turns weigh on the walk's time,
+//    some 7 ms of 100): the longest gap between two turns of the GUI
+//    thread's loop during the window's walk (a 1 ms timer re-armed on each
+//    turn; timers come after every other message, paints too), goal under
+//    100 ms; the longest wait of a key typed into the window meanwhile; and
+//    where the window's time goes: the same walk without a window (the I/O
+//    thread's part) and the list's last paint.
 // 2. An interface table of 10,000 rows and 4 columns, served by an agent
 //    of the benchmark's own on a thread of its own, shown in the SNMP table
 //    window: until the walk has ended and the table is painted; against
@@ -40,6 +43,7 @@
 #include "net/call.h"
 #include "net/calltypes.h"
 #include "net/snmpprofile.h"
+#include "net/snmpwalk.h"
 #include "tests/net/localsnmpagent.h"
 
 #include <dlfcn.h>
@@ -431,7 +435,7 @@ int main() {
     window->setAgent(0);
     PairedComparison walk("full walk shown", "snmpwalk -v2c printing it (a process)");
     InputMeter typing;
-    std::vector<double> stalls, keyWaits;
+    std::vector<double> stalls, keyWaits, lastPaints, bareWalks;
     int keysLost = 0;
     size_t walked = 0, printed = 0;
     for (int pair = -1; pair < pairs; ++pair) {
@@ -439,17 +443,15 @@ int main() {
         for (int side = 0; side < 2; ++side) {
             bool oursTurn = (side == 0) == PairedComparison::oursFirst(pair < 0 ? 0 : pair);
             if (oursTurn) {
-                StallMeter meter;
                 double start = wallSeconds();
-                meter.begin();
                 window->start();
                 runUntil([&] { return !window->isWalking(); }, 60000);
-                meter.end();
+                double painting = wallSeconds();
                 paint(window->getTab(0)->getTable()->getWindow());
                 ours = wallSeconds() - start;
                 walked = window->getRows()->list()->size();
                 if (pair >= 0)
-                    stalls.push_back(meter.longest);
+                    lastPaints.push_back(wallSeconds() - painting);
             } else {
                 theirs = runSnmpwalk(LocalSnmpAgent::fixedCommunity(), agent.port(), ".1", printed);
             }
@@ -457,6 +459,27 @@ int main() {
         // The first pair warms both sides up.
         if (pair >= 0)
             walk.add(walked == printed && walked > 0 ? ours : -1, theirs);
+    }
+    for (int run = 0; run < pairs; ++run) {
+        StallMeter meter;
+        meter.begin();
+        window->start();
+        runUntil([&] { return !window->isWalking(); }, 60000);
+        meter.end();
+        stalls.push_back(meter.longest);
+    }
+    // The same walk with no window: its variables only counted.
+    for (int run = 0; run < pairs; ++run) {
+        RefPtr<SnmpWalk> bare = new SnmpWalk;
+        bare->setHandlers([](const vector<RefPtr<SnmpOidReply>>&) {}, [](uint32_t, const string&) {});
+        RefPtr<SnmpCallRequest> request = new SnmpCallRequest;
+        request->address = loopback;
+        request->profile = fixed;
+        double start = wallSeconds();
+        bare->start(request.get(), SNMP_WALK_ALL, vector<uint32_t>());
+        runUntil([&] { return !bare->walking(); }, 60000);
+        if (bare->variableCount() == walked)
+            bareWalks.push_back(wallSeconds() - start);
     }
     // Typing has runs of its own: its keys are messages too, and would
     // weigh on the times and the timer meter.
@@ -470,9 +493,12 @@ int main() {
     }
     printf("walk of the fixed view: %zu variables in the window, %zu printed by snmpwalk\n", walked, printed);
     walk.report(1000, "ms", 1.0);
-    printf("  longest gap of the GUI thread's loop during the window's walk: median %.1f ms, most %.1f ms "
+    printf("  of which the list's last paint: median %.1f ms; the same walk with no window (%zu of %d complete): "
+           "median %.1f ms\n",
+        benchMedian(lastPaints) * 1000, bareWalks.size(), pairs, benchMedian(bareWalks) * 1000);
+    printf("  longest gap of the GUI thread's loop during the window's walk (%d more walks): median %.1f ms, most %.1f ms "
            "(goal under 100 ms)\n",
-        benchMedian(stalls) * 1000, stalls.empty() ? 0 : *std::max_element(stalls.begin(), stalls.end()) * 1000);
+        pairs, benchMedian(stalls) * 1000, stalls.empty() ? 0 : *std::max_element(stalls.begin(), stalls.end()) * 1000);
     printf("  longest wait of a key typed during the walk (%d more walks): median %.1f ms, most %.1f ms; keys "
            "without an answer: %d\n",
         keyRuns, benchMedian(keyWaits) * 1000, keyWaits.empty() ? 0 : *std::max_element(keyWaits.begin(), keyWaits.end()) * 1000,

@@ -38,8 +38,8 @@ public:
     IBase* createWidget(IBase*, IBase*) override { return nullptr; }
     void load() override;
     void store() override;
-    void refresh() override { load(); }
-    // The user opened or closed the section since the last load or store.
+    // The user opened or closed the section since the last load or store:
+    // a refresh (a push of the edited object) then leaves it as it is.
     bool isChanged() override { return toggled; }
     void enable() override {}
     void disable() override {}

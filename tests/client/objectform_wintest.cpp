@@ -334,6 +334,35 @@ TEST_CASE("ObjectForm: a section opens at load when an optional value is set; cl
     CHECK(IntView::released() == releasedBefore + 3);
 }
 
+TEST_CASE("ObjectForm: a push of the edited object leaves a section as the user opened or closed it") {
+    Fixture f;
+    RefPtr<ObjectForm> form = createObjectForm(f.top, f.bound.get(), false);
+    bool specified = false;
+    FormSection* section = form->addSection("Limits", nullptr);
+    REQUIRE(section);
+    RefPtr<IntView> limit = new IntView(&f.bound->first, "First", true);
+    section->addOptionalView(&specified, limit.get(), "");
+    form->load();
+    REQUIRE_FALSE(section->isExpanded());
+
+    // Opened by the user with nothing set in it: a push (a refresh) keeps
+    // it open, a load closes it again.
+    section->toggle();
+    form->refresh();
+    CHECK(section->isExpanded());
+    form->load();
+    CHECK_FALSE(section->isExpanded());
+
+    // Untouched, a refresh follows the values: one now set opens it.
+    specified = true;
+    form->refresh();
+    CHECK(section->isExpanded());
+    // Closed by the user although a value is set: the push keeps it closed.
+    section->toggle();
+    form->refresh();
+    CHECK_FALSE(section->isExpanded());
+}
+
 // The same structures in an editor window against the protocol test server,
 // driven by keys and clicks as a person gives them.
 namespace {

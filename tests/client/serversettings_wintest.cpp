@@ -396,7 +396,7 @@ TEST_CASE("each label and tooltip template offers its element's variables; a lin
             GuiTestSession::settleWindows();
         }
         REQUIRE(on->getValue());
-        // The section may have folded meanwhile.
+        // The section may have been folded after the row before.
         pumpFor(300);
         showRow(window, index);
         REQUIRE(pumpUntil([&] { return window->getRowView(index)->isEnabled(); }, 3000));

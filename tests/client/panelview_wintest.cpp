@@ -91,6 +91,14 @@ std::string panelJson(uint32_t id, uint32_t top, bool locked = false, const char
            ", \"titleBars\": true, \"locked\": " + (locked ? "true" : "false") + ", \"admin\": \"" + admin + "\"}";
 }
 
+// Panel 1 split side by side: the device list in cell 1, cell 2 empty.
+std::string twoCells(int connections) {
+    return scenario(panelJson(1, 3),
+                    elementJson(3, 1, true, 1, 2, none) + "," + elementJson(1, 1, false, none, none, deviceList) +
+                        "," + elementJson(2, 1, false, none, none, none),
+                    connections);
+}
+
 // One client: its session and a frame with the view of a panel.
 struct Client {
     Client(LinkHarness& harness, uint16_t port, uint32_t panelId = 1) {
@@ -218,11 +226,7 @@ TEST_CASE("title-bar buttons send the layout edits; both clients follow the serv
 
 TEST_CASE("a splitter drag stores the share; the other client takes it") {
     LinkHarness harness;
-    TestServerProcess server(scenario(panelJson(1, 3),
-                                      elementJson(3, 1, true, 1, 2, none) + "," +
-                                          elementJson(1, 1, false, none, none, deviceList) + "," +
-                                          elementJson(2, 1, false, none, none, none),
-                                      2));
+    TestServerProcess server(twoCells(2));
     Client first(harness, server.port);
     Client second(harness, server.port);
     REQUIRE(first.tree() == "3(1:5*,2:-)");
@@ -261,11 +265,7 @@ TEST_CASE("a splitter drag stores the share; the other client takes it") {
 
 TEST_CASE("an object dropped on a cell is shown there and stored; the other client shows it too") {
     LinkHarness harness;
-    TestServerProcess server(scenario(panelJson(1, 3),
-                                      elementJson(3, 1, true, 1, 2, none) + "," +
-                                          elementJson(1, 1, false, none, none, deviceList) + "," +
-                                          elementJson(2, 1, false, none, none, none),
-                                      2));
+    TestServerProcess server(twoCells(2));
     Client first(harness, server.port);
     Client second(harness, server.port);
     REQUIRE(first.tree() == "3(1:5*,2:-)");
@@ -306,11 +306,7 @@ TEST_CASE("an object dropped on a cell is shown there and stored; the other clie
 
 TEST_CASE("the login's panel takes its contents' drags and opens, also of contents made after a push") {
     LinkHarness harness;
-    TestServerProcess server(scenario(panelJson(1, 3),
-                                      elementJson(3, 1, true, 1, 2, none) + "," +
-                                          elementJson(1, 1, false, none, none, deviceList) + "," +
-                                          elementJson(2, 1, false, none, none, none),
-                                      1));
+    TestServerProcess server(twoCells(1));
     Client client(harness, server.port);
     REQUIRE(client.tree() == "3(1:5*,2:-)");
     BaseObject* devices = client.session->registry()->rootView()->get(deviceList);
@@ -521,11 +517,7 @@ TEST_CASE("the main window's local layout: three cells, contents put in place, e
 
 TEST_CASE("a panel's cells as drawn: title bars with their buttons, a content and an empty cell") {
     LinkHarness harness;
-    TestServerProcess server(scenario(panelJson(1, 3),
-                                      elementJson(3, 1, true, 1, 2, none) + "," +
-                                          elementJson(1, 1, false, none, none, deviceList) + "," +
-                                          elementJson(2, 1, false, none, none, none),
-                                      1));
+    TestServerProcess server(twoCells(1));
     Client client(harness, server.port);
     REQUIRE(client.tree() == "3(1:5*,2:-)");
     IWindow* canvas = client.view->canvasWindow();

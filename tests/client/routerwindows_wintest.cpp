@@ -360,15 +360,25 @@ TEST_CASE("an address or ARP entry the router made opens read-only; a static one
     }
 }
 
+namespace {
+
+// A simple queue of the router, to be added to its table.
+RefPtr<ZorvanixSimpleQueue> routerQueue(Device* router, uint32_t oid, const char* name) {
+    RefPtr<ZorvanixSimpleQueue> queue = new ZorvanixSimpleQueue;
+    queue->deviceID = router->id;
+    queue->oid = oid;
+    queue->name = name;
+    return queue;
+}
+
+}  // namespace
+
 TEST_CASE("a simple queue's name, limit and direction typed and chosen go to the server") {
     SampleSession f;
     Device* router = f.device("gw-office");
     AMirror* queues = getMirror<ClientZorvanixSimpleQueue>(f.registry);
     REQUIRE(queues);
-    RefPtr<ZorvanixSimpleQueue> queue = new ZorvanixSimpleQueue;
-    queue->deviceID = router->id;
-    queue->oid = 0x801;
-    queue->name = "guests";
+    RefPtr<ZorvanixSimpleQueue> queue = routerQueue(router, 0x801, "guests");
     queue->direction = 0;
     uint32_t id = addRouterObject(f, queues, queue.get());
     auto* window = openWindow<ObjectWindow>(f, queues, id);
@@ -465,10 +475,7 @@ TEST_CASE("a simple queue's Target and Destination are networks: typed ones come
     Device* router = f.device("gw-office");
     AMirror* queues = getMirror<ClientZorvanixSimpleQueue>(f.registry);
     REQUIRE(queues);
-    RefPtr<ZorvanixSimpleQueue> queue = new ZorvanixSimpleQueue;
-    queue->deviceID = router->id;
-    queue->oid = 0x802;
-    queue->name = "office";
+    RefPtr<ZorvanixSimpleQueue> queue = routerQueue(router, 0x802, "office");
     queue->srcs = {dotted("10.30.0.0"), dotted("255.255.255.0")};
     queue->dst.first = dotted("10.40.0.0");
     queue->dst.second = dotted("255.255.0.0");

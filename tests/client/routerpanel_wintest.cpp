@@ -67,21 +67,6 @@ size_t countOf(SampleSession& f, uint32_t command) {
     return f.requests(command).size();
 }
 
-// Adds a router object as the server would report it, and waits until
-// the session's mirror holds it; answers its id.
-uint32_t addRouterObject(SampleSession& f, AMirror* mirror, BaseObject* object) {
-    Message message;
-    object->save(message, MASK_CONFIG | MASK_STATE | MASK_SERVER);
-    message.setU32("sys-cmd", 3);
-    message.setU32("sys-type", mirror->id);
-    uint32_t id = BaseObject::noId;
-    RefPtr<RefCounted> pending =
-        f.session->request(message, [&](const Message& reply) { id = reply.getU32("sys-id", BaseObject::noId); });
-    REQUIRE(f.harness.runUntil([&] { return id != BaseObject::noId && mirror->find(id) != nullptr; }));
-    f.skipRequests();
-    return id;
-}
-
 // The file list on the clipboard, as another program reads it.
 std::vector<std::string> clipboardFiles() {
     std::vector<std::string> paths;
@@ -346,7 +331,7 @@ TEST_CASE("the files of a router show as a tree, and a paste goes to the selecte
         file->oid = oid;
         file->container = container;
         file->type = type;
-        return addRouterObject(f, mirror, file.get());
+        return addServerObject(f, mirror, file.get());
     };
     uint32_t folder = add("flash", 0x301, BaseObject::noId, 5);
     uint32_t inside = add("backup.rsc", 0x302, 0x301, 2);
@@ -414,7 +399,7 @@ TEST_CASE("a wireless registration's signal table has a row per whole triple of 
     station->rxRate = "48Mbps";
     // Seven numbers: two whole triples and one left over.
     station->signalStrengths = {70, 15, 0, 45, 3, 0, 12};
-    uint32_t id = addRouterObject(f, mirror, station.get());
+    uint32_t id = addServerObject(f, mirror, station.get());
     getObjectOpener(f.session.get())->openById(mirror, id, nullptr);
     WindowSettings* tracker = f.session->windowSettings();
     REQUIRE(pumpUntil([&] { return tracker->findOwner("Zorvanix Wireless Registration", int(id)) != nullptr; }));
@@ -477,7 +462,7 @@ TEST_CASE("the router devices panel lists every router's registrations, refreshe
         row->radioName = radio;
         row->txRate = "54Mbps";
         row->rxRate = "48Mbps";
-        return addRouterObject(f, registrations->getMirror(), row.get());
+        return addServerObject(f, registrations->getMirror(), row.get());
     };
     uint32_t lobby = station(office, "lobby-ap", 0x401);
     uint32_t yard = station(branch, "yard-cam", 0x402);
@@ -603,7 +588,7 @@ TEST_CASE("a router's interfaces show their 'D' flag even when a tool's interfac
     made->oid = 0x2F1;
     made->name = "pppoe-out1";
     made->dynamic = true;
-    uint32_t id = addRouterObject(f, interfaces, made.get());
+    uint32_t id = addServerObject(f, interfaces, made.get());
     vector<RowFlag*> flags;
     interfaces->find(id)->getFlags(flags);
     CHECK(std::string(describeRowFlags(flags).c_str()).find('D') != std::string::npos);
@@ -689,7 +674,7 @@ TEST_CASE("a router copy that fails is named in a message, and only the files co
     ghost->deviceID = router->id;
     ghost->oid = 0x3F0;
     ghost->container = BaseObject::noId;
-    uint32_t ghostId = addRouterObject(f, tab.mirror, ghost.get());
+    uint32_t ghostId = addServerObject(f, tab.mirror, ghost.get());
     getClipboard()->clear();
     clickAt(tab.rowCentre(notes->getId()));
     clickWithKeys(tab.rowCentre(ghostId), {VK_CONTROL}, false);

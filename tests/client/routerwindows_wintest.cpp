@@ -48,21 +48,6 @@ namespace {
 
 const uint32_t changeCommand = 4;
 
-// Adds a router object as the server would report it and waits until the
-// session's mirror holds it; answers its id.
-uint32_t addRouterObject(SampleSession& f, AMirror* mirror, BaseObject* object) {
-    Message message;
-    object->save(message, MASK_CONFIG | MASK_STATE | MASK_SERVER);
-    message.setU32("sys-cmd", 3);
-    message.setU32("sys-type", mirror->id);
-    uint32_t id = BaseObject::noId;
-    RefPtr<RefCounted> pending =
-        f.session->request(message, [&](const Message& reply) { id = reply.getU32("sys-id", BaseObject::noId); });
-    REQUIRE(f.harness.runUntil([&] { return id != BaseObject::noId && mirror->find(id) != nullptr; }));
-    f.skipRequests();
-    return id;
-}
-
 // The object's window as the object opener shows it, in front.
 template <class Window>
 Window* openWindow(SampleSession& f, AMirror* mirror, uint32_t id) {
@@ -207,7 +192,7 @@ TEST_CASE("the neighbour's Tools drop-down runs the chosen tool for the device o
         neighbor->oid = oid++;
         neighbor->ip = each.address;
         neighbor->identity = "peer";
-        uint32_t id = addRouterObject(f, neighbors, neighbor.get());
+        uint32_t id = addServerObject(f, neighbors, neighbor.get());
         auto* window = openWindow<ZorvanixNeighborWindow>(f, neighbors, id);
         actions->tools.clear();
         actions->toolAddresses.clear();
@@ -304,7 +289,7 @@ TEST_CASE("an address or ARP entry the router made opens read-only; a static one
             row->address.first = 0x0A000101;
             row->address.second = 0xFFFFFF00;
             row->dynamic = each.dynamic;
-            id = addRouterObject(f, mirror, row.get());
+            id = addServerObject(f, mirror, row.get());
             member = memberOffset(&ZorvanixIP::address);
         } else {
             RefPtr<ZorvanixArp> row = new ZorvanixArp;
@@ -313,7 +298,7 @@ TEST_CASE("an address or ARP entry the router made opens read-only; a static one
             row->ip = 0x0A000109;
             row->mac = {0x00, 0x0C, 0x42, 0x10, 0x20, 0x30};
             row->dynamic = each.dynamic;
-            id = addRouterObject(f, mirror, row.get());
+            id = addServerObject(f, mirror, row.get());
             member = memberOffset(&ZorvanixArp::ip);
         }
         auto* window = openWindow<ObjectWindow>(f, mirror, id);
@@ -380,7 +365,7 @@ TEST_CASE("a simple queue's name, limit and direction typed and chosen go to the
     REQUIRE(queues);
     RefPtr<ZorvanixSimpleQueue> queue = routerQueue(router, 0x801, "guests");
     queue->direction = 0;
-    uint32_t id = addRouterObject(f, queues, queue.get());
+    uint32_t id = addServerObject(f, queues, queue.get());
     auto* window = openWindow<ObjectWindow>(f, queues, id);
     typeIntoField(window->memberView(memberOffset(&BaseObject::name)), u"visitors");
     View* limit = window->memberView(memberOffset(&ZorvanixSimpleQueue::limitOutMax));
@@ -419,7 +404,7 @@ TEST_CASE("a route's Distance is inactive until its check is set; then the value
     route->dst.first = 0x0A050000;
     route->dst.second = 0xFFFF0000;
     route->distanceSet = false;
-    uint32_t id = addRouterObject(f, routes, route.get());
+    uint32_t id = addServerObject(f, routes, route.get());
     auto* window = openWindow<ObjectWindow>(f, routes, id);
     auto* distance = static_cast<OptView*>(window->memberView(memberOffset(&ZorvanixRoute::distanceSet)));
     REQUIRE(distance);
@@ -479,7 +464,7 @@ TEST_CASE("a simple queue's Target and Destination are networks: typed ones come
     queue->srcs = {dotted("10.30.0.0"), dotted("255.255.255.0")};
     queue->dst.first = dotted("10.40.0.0");
     queue->dst.second = dotted("255.255.0.0");
-    uint32_t id = addRouterObject(f, queues, queue.get());
+    uint32_t id = addServerObject(f, queues, queue.get());
 
     // The device's queue list shows both as networks.
     RefPtr<RecordingOwner> frame = new RecordingOwner;

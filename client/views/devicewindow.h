@@ -102,6 +102,7 @@ public:
     DeviceServerTab* getServerTab() const { return serverTab.get(); }
     IPaneContent* getRouterTab() const { return routerTab.get(); }
     IPaneContent* getSnmpTab() const { return snmpTab.get(); }
+    IPaneContent* getHistory() const { return history.get(); }
     FieldView* getPasswordView() const { return passwordView.get(); }
     FieldView* getUserView() const { return userView.get(); }
     IMenu* getToolsMenu() const { return toolsMenu.get(); }

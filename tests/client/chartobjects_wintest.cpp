@@ -5,6 +5,7 @@
 // the "Charts" panel, and the charts handed to the list's owner.
 
 #include "samplesession.h"
+#include "drawncharts.h"
 #include "../gui/screenshot.h"
 #include "../gui/viewform.h"
 
@@ -32,20 +33,6 @@
 using namespace sample;
 
 namespace {
-
-// The charts drawn, not their text placeholders, while it lives.
-struct DrawnCharts {
-    DrawnCharts() { setViewCharts(RefPtr<ViewCharts>(createDrawnViewCharts())); }
-    ~DrawnCharts() { setViewCharts(nullptr); }
-};
-
-BaseObject* named(AMirror* mirror, const char* name) {
-    for (BaseObject* at = mirror->next(nullptr); at; at = mirror->next(at))
-        if (at->name == name)
-            return at;
-    FAIL("no object " << name);
-    return nullptr;
-}
 
 AMirror* loadedMirror(SampleSession& f, AMirror* mirror) {
     REQUIRE(mirror);

@@ -4,6 +4,7 @@
 // device costs.
 
 #include "samplesession.h"
+#include "drawncharts.h"
 #include "../gui/menuinput.h"
 #include "../gui/screenshot.h"
 #include "../gui/viewform.h"
@@ -16,6 +17,8 @@
 #include "client/framework/objectedit.h"
 #include "client/framework/objectform.h"
 #include "client/framework/objecttable.h"
+#include "client/charts/chartpane.h"
+#include "client/charts/chartstack.h"
 #include "client/framework/sessionopener.h"
 #include "client/views/deviceservertab.h"
 #include "client/views/outagelist.h"
@@ -359,4 +362,64 @@ TEST_CASE("an outage's row menu offers Service Settings after the device entries
     RefPtr<Dependee> chosen = table->getMenuCommandEvent();
     chosen->fire(&choice);
     CHECK(pumpUntil([&] { return editors->windowCount() == before + 1; }));
+}
+
+TEST_CASE("the History tab charts the device's services that have a data source, filling its page as the window "
+          "grows and shrinks") {
+    DrawnCharts drawn;
+    SampleSession f;
+    AMirror* sources = getMirror<DataSource>(f.registry);
+    REQUIRE(f.harness.runUntil([&] { return sources->isLoaded() && f.services->isLoaded(); }));
+    Device* device = f.device("gw-office");
+    Service* ping = nullptr;
+    for (BaseObject* at = f.services->next(nullptr); at && !ping; at = f.services->next(at))
+        if (static_cast<Service*>(at)->deviceID == device->id)
+            ping = static_cast<Service*>(at);
+    REQUIRE(ping);
+    uint32_t source = named(sources, "gw-office ping")->getId();
+    f.serverChange("Service", ping->getId(), [&](Message& m) { m.setU32("dataSourceID", source); });
+
+    DeviceWindow* window = openDevices(f, {"gw-office"});
+    TabbedPane* tabs = window->getForm()->getTabbedPane();
+    clickWindow(tabs->getWindow(), centre(tabs->getStrip().rects[DeviceWindow::tabHistory]));
+    GuiTestSession::settleWindows();
+    REQUIRE(tabs->getActive() == DeviceWindow::tabHistory);
+    auto* pane = static_cast<ChartPane*>(window->getHistory());
+    REQUIRE(pane);
+    auto* stack = static_cast<ChartStack*>(pane->drawer());
+    REQUIRE(pumpUntil([&] { return stack->chartCount() == 1; }, 10000));
+    ChartCanvas* canvas = pane->canvas();
+    REQUIRE(pumpUntil([&] { return canvas->paintCount() > 0 && stack->getPlotRect() != Rect(); }, 10000));
+
+    // The canvas takes the page's whole width and most of its height (the
+    // toolbar above it), the plot nearly the canvas's width.
+    auto fillsPage = [&] {
+        Rect page = tabs->getWindow()->getClientRect();
+        Rect shown = canvas->getWindow()->getClientRect();
+        Rect plot = stack->getPlotRect();
+        INFO("page " << page.width() << " x " << page.height() << ", canvas " << shown.width() << " x "
+                     << shown.height() << ", plot " << plot.width());
+        CHECK(shown.width() >= page.width() - 12);
+        CHECK(shown.height() >= page.height() - 120);
+        CHECK(plot.width() >= shown.width() - 150);
+        return shown.width();
+    };
+    fillsPage();
+    // The canvas grows and shrinks with the window, as far as the screen and
+    // the window's least size let it.
+    IWindow* top = window->getTopWindow()->getWindow();
+    auto resize = [&](int width, int height) {
+        int before = top->getRect().width();
+        int canvasBefore = canvas->getWindow()->getClientRect().width();
+        unsigned paints = canvas->paintCount();
+        top->setRect(nullptr, Rect(10, 10, width, height), 0);
+        top->layout();
+        GuiTestSession::settleWindows();
+        int grown = top->getRect().width() - before;
+        REQUIRE(pumpUntil([&] { return canvas->paintCount() > paints; }, 5000));
+        CHECK(std::abs(fillsPage() - canvasBefore - grown) <= 4);
+        return grown;
+    };
+    CHECK(resize(GetSystemMetrics(SM_CXSCREEN) + 200, GetSystemMetrics(SM_CYSCREEN)) >= 300);
+    CHECK(resize(300, 200) <= -300);
 }

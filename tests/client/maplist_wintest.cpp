@@ -21,14 +21,6 @@ using namespace sample;
 
 namespace {
 
-BaseObject* named(AMirror* mirror, const char* name) {
-    for (BaseObject* at = mirror->next(nullptr); at; at = mirror->next(at))
-        if (at->name == name)
-            return at;
-    FAIL("no object " << name);
-    return nullptr;
-}
-
 // Takes the value from the filter's list as a person does: the down arrow
 // opens it, the arrows step to the value, Enter takes it.
 void chooseFilter(ComboBox* filter, uint32_t wanted) {

@@ -4,6 +4,7 @@
 // item and of a link as they show.
 
 #include "mapeditorfixture.h"
+#include "drawncharts.h"
 
 #include "client/framework/objectedit.h"
 #include "client/framework/objectform.h"
@@ -73,11 +74,7 @@ TEST_CASE("Map settings: one stored map has its status, scans and outages; two m
 
 TEST_CASE("Map settings: the Devices pie shows the map's device counts in the configuration's colours") {
     MapViewsRegistration views;
-    // Drawn, not the text placeholder, while the test runs.
-    struct DrawnCharts {
-        DrawnCharts() { setViewCharts(RefPtr<ViewCharts>(createDrawnViewCharts())); }
-        ~DrawnCharts() { setViewCharts(nullptr); }
-    } drawn;
+    DrawnCharts drawn;
     EditorServer office(officeWithSettings());
     AMirror* maps = getMirror<NetworkMap>(office.session->registry());
     MapSettingsWindow* lab = openEditor<MapSettingsWindow>(office, "Network Map", maps, vector<uint32_t>{501});

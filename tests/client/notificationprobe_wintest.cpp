@@ -6,6 +6,7 @@
 // built-in functions' flag.
 
 #include "samplesession.h"
+#include "drawncharts.h"
 #include "../gui/screenshot.h"
 
 #include "client/charts/chartpane.h"
@@ -41,14 +42,6 @@
 using namespace sample;
 
 namespace {
-
-BaseObject* named(AMirror* mirror, const char* name) {
-    for (BaseObject* at = mirror->next(nullptr); at; at = mirror->next(at))
-        if (at->name == name)
-            return at;
-    FAIL("no object " << name);
-    return nullptr;
-}
 
 void clickButton(ButtonBar* bar, int id) {
     Rect rect = bar->getItemRect(id);
@@ -274,11 +267,7 @@ TEST_CASE("a link's editor offers the devices of its two ends") {
 }
 
 TEST_CASE("a stored link's History charts its sent and received traffic") {
-    // The charts drawn, not their text placeholders.
-    struct DrawnCharts {
-        DrawnCharts() { setViewCharts(RefPtr<ViewCharts>(createDrawnViewCharts())); }
-        ~DrawnCharts() { setViewCharts(nullptr); }
-    } drawn;
+    DrawnCharts drawn;
     SampleSession f;
     AMirror* links = getMirror<Link>(f.registry);
     AMirror* sources = getMirror<DataSource>(f.registry);

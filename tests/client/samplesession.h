@@ -234,6 +234,15 @@ struct SampleSession {
     size_t seen = 0;
 };
 
+// The mirror's object of that name; fails the test without one.
+inline BaseObject* named(AMirror* mirror, const char* name) {
+    for (BaseObject* at = mirror->next(nullptr); at; at = mirror->next(at))
+        if (at->name == name)
+            return at;
+    FAIL("no object " << name);
+    return nullptr;
+}
+
 inline Point centre(const Rect& rect) {
     return Point((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
 }

@@ -282,8 +282,9 @@ int main() {
         return 1;
     }
     // For a profile: VESK_BENCH_ONLY=changes-vesk or changes-list repeats
-    // one side's 1,000 row changes and repaint 300 times, after the same
-    // first paint, re-sort and page scroll.
+    // one side's 1,000 row changes and repaint 300 times (applying the
+    // changes also timed apart), after the same first paint, re-sort and
+    // page scroll.
     const char* only = getenv("VESK_BENCH_ONLY");
     if (only && (strcmp(only, "changes-vesk") == 0 || strcmp(only, "changes-list") == 0)) {
         HeldDebugLog quiet;
@@ -300,24 +301,28 @@ int main() {
         SendMessageW(list.list, WM_VSCROLL, SB_PAGEDOWN, 0);
         paintNow(vesk.handle());
         paintNow(list.list);
-        std::vector<double> times;
+        std::vector<double> times, applying;
         for (int round = 0; round < 300; ++round) {
             std::vector<BenchRow*> changed = changedRows(rows, round);
             times.push_back(timed([&] {
+                double start = wallSeconds();
                 if (ours) {
                     for (BenchRow* row : changed) {
                         ++row->numbers[5];
                         rows->changed(row);
                     }
+                    applying.push_back(wallSeconds() - start);
                     UpdateWindow(vesk.handle());
                 } else {
                     list.applyChanges(changed);
+                    applying.push_back(wallSeconds() - start);
                     UpdateWindow(list.list);
                 }
                 GdiFlush();
             }));
         }
-        printf("  %s: 1,000 row changes and repaint, median of 300: %.3f ms\n", only, benchMedian(times) * 1e3);
+        printf("  %s: 1,000 row changes and repaint, median of 300: %.3f ms, of which applying the changes %.3f ms\n", only,
+               benchMedian(times) * 1e3, benchMedian(applying) * 1e3);
         OleUninitialize();
         delete globals;
         return 0;

@@ -27,6 +27,7 @@
 
 #include <stdint.h>
 
+class CairoCanvas;
 class IMenu;
 class IWindow;
 
@@ -111,7 +112,7 @@ private:
     bool create(IBase* parent);
     void paint();
     // The part of the client area in one canvas.
-    void paintArea(DC* target, const Rect& area);
+    void paintArea(CairoCanvas& canvas, const Rect& area);
     void paintRow(DC* dc, TableRow* row, const Rect& rect, uint32_t index);
     void paintOutline();
     IWindow* createHeaderTooltip(const Point& point);

@@ -386,8 +386,8 @@ void Table::paint() {
     reloadIfNeeded();
     HWND handle = window->getHandle();
     // The pieces of the update region, taken before the paint DC validates
-    // it: changed rows far apart are painted and copied to the screen one
-    // by one instead of as one box over the rows between them.
+    // it: changed rows far apart are painted one by one instead of as one
+    // box over the rows between them.
     vector<Rect> pieces;
     HRGN region = CreateRectRgn(0, 0, 0, 0);
     if (region && GetUpdateRgn(handle, region, FALSE) == COMPLEXREGION) {
@@ -400,31 +400,40 @@ void Table::paint() {
                 pieces.push_back(Rect(rects[i].left, rects[i].top, rects[i].right, rects[i].bottom));
         }
     }
-    if (region)
-        DeleteObject(region);
     RefPtr<DC> target = createPaintDC(window);
     // What is invalid from now on is painted next time.
     wholeInvalid = false;
-    if (!target)
-        return;
     PaintDC* paintDC = static_cast<PaintDC*>(target.get());
-    Rect box = paintDC->getPaintRect();
-    if (box.isEmpty())
-        return;
-    if (pieces.empty()) {
-        paintArea(paintDC, box);
-        return;
+    Rect box = paintDC ? paintDC->getPaintRect() : Rect();
+    if (!box.isEmpty() && !pieces.empty()) {
+        // One canvas over the pieces' box and one copy of it to the window,
+        // clipped to the pieces: the pixels between them are neither drawn
+        // nor copied.
+        ExtSelectClipRgn(paintDC->getHandle(), region, RGN_AND);
+        CairoCanvas canvas(paintDC, box);
+        HDC pixels = canvas.isBuffered() ? canvas.gdi()->getHandle() : nullptr;
+        for (const Rect& piece : pieces) {
+            Rect area = piece.intersection(box);
+            if (area.isEmpty())
+                continue;
+            // Each piece's drawing stays inside it (its XOR lines are drawn
+            // once a pixel).
+            if (pixels)
+                IntersectClipRect(pixels, area.left, area.top, area.right, area.bottom);
+            paintArea(canvas, area);
+            if (pixels)
+                SelectClipRgn(pixels, nullptr);
+        }
+    } else if (!box.isEmpty()) {
+        CairoCanvas canvas(paintDC, box);
+        paintArea(canvas, box);
     }
-    for (const Rect& piece : pieces) {
-        Rect area = piece.intersection(box);
-        if (!area.isEmpty())
-            paintArea(paintDC, area);
-    }
+    if (region)
+        DeleteObject(region);
 }
 
-void Table::paintArea(DC* target, const Rect& area) {
+void Table::paintArea(CairoCanvas& canvas, const Rect& area) {
     Rect client = window->getClientRect();
-    CairoCanvas canvas(target, area);
     DC* dc = canvas.gdi();
     int offset = -getHorizontalPosition();
     int content = getContentWidth();

@@ -46,18 +46,53 @@ Point measureMultilineText(cairo_t* cr, const string& text) {
     return Point(int(widest), int(double(lines) * extents.height));
 }
 
-void drawMultilineTextCentered(cairo_t* cr, const Point& origin, int width, const string& text) {
-    ShapingFont* font = fontOf(cr);
+namespace {
+
+// Draws the lines one under the other, each centred in the width.
+template <class Lines>
+void drawCenteredLines(cairo_t* cr, const Point& origin, int width, Lines lines) {
     cairo_font_extents_t extents;
     cairo_font_extents(cr, &extents);
     double baseline = origin.y + extents.ascent;
-    // A map draws thousands of labels a repaint: each line is looked up in
-    // the shaping cache once.
-    forEachLine(text, [&](const string& line) {
-        ShapedLine* shaped = font->shape(line);
+    lines([&](ShapedLine* shaped) {
         shaped->draw(cr, origin.x + (width - int(shaped->width())) / 2, baseline);
         baseline += extents.height;
     });
+}
+
+}  // namespace
+
+void drawMultilineTextCentered(cairo_t* cr, const Point& origin, int width, const string& text) {
+    ShapingFont* font = fontOf(cr);
+    drawCenteredLines(cr, origin, width, [&](auto draw) {
+        forEachLine(text, [&](const string& line) { draw(font->shape(line)); });
+    });
+}
+
+KeptLines::KeptLines() {}
+
+KeptLines::~KeptLines() {}
+
+void KeptLines::drawCentered(cairo_t* cr, ShapingFont* shaping, const Point& origin, int width,
+                             const string& shown) {
+    if (!shaping)
+        return;
+    if (font != shaping || !(text == shown)) {
+        font = shaping;
+        text = shown;
+        lines.clear();
+        forEachLine(shown, [&](const string& line) { lines.push_back(RefPtr<ShapedLine>(shaping->shape(line))); });
+    }
+    drawCenteredLines(cr, origin, width, [&](auto draw) {
+        for (const RefPtr<ShapedLine>& line : lines)
+            draw(line.get());
+    });
+}
+
+void KeptLines::clear() {
+    font = nullptr;
+    text = string();
+    lines.clear();
 }
 
 void trimLineEnds(string& text) {

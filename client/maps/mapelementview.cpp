@@ -163,6 +163,7 @@ void MapElementView::drawShadow(cairo_t* cr, const Point& scroll) {
 
 void MapElementView::refresh() {
     font = nullptr;
+    labelLines.clear();
     label = string();
     labelRead = false;
     labelSize = Point();
@@ -172,6 +173,7 @@ void MapElementView::refresh() {
 
 void MapElementView::rescale() {
     font = nullptr;
+    labelLines.clear();
     labelSize = Point();
     dropPaths();
     // The zoom repaints everything anyway.
@@ -329,7 +331,7 @@ void MapElementView::drawContent(cairo_t* cr) {
         if (cairo_scaled_font_t* scaled = font->getCairoFont())
             cairo_set_scaled_font(cr, scaled);
         Point at = labelOffset();
-        drawMultilineTextCentered(cr, Point(origin.x + at.x, origin.y + at.y), labelSize.x, shownLabel);
+        labelLines.drawCentered(cr, font->shaping(), Point(origin.x + at.x, origin.y + at.y), labelSize.x, shownLabel);
     }
     if (picture && (pictureSize.x > 3 || pictureSize.y > 3)) {
         Point at = pictureOffset();

@@ -18,6 +18,7 @@
 
 #include "base/event.h"
 #include "base/geometry.h"
+#include "client/framework/textlayout.h"
 #include "client/maps/mapgeometry.h"
 #include "client/session/filestore.h"
 #include "core/refcounted.h"
@@ -155,6 +156,8 @@ protected:
     string label;
     // The label as drawn (fitLabelLines), measured into labelSize.
     string shownLabel;
+    // Its lines as shaped for the last repaint, kept for the next.
+    KeptLines labelLines;
     // Whether label holds what getLabel answered (an empty text included).
     bool labelRead;
     Point labelSize;

@@ -367,6 +367,46 @@ TEST_CASE("Rows added below the view repaint only the scroll bar; inside it, fro
     CHECK_SCREENSHOT(t.window(), "table-rows-added-around-the-view");
 }
 
+TEST_CASE("Rows changed far apart are painted in one paint as a whole repaint paints them") {
+    GuiTestSession session;
+    OleSession ole;
+    TableWindow t(Rect(40, 40, 460, 300));
+    putThirtyRows(t.rows);
+    t.show();
+    HWND handle = t.window()->getHandle();
+    // The focus frame and a selection on one of them, the other unselected.
+    t.click(2);
+    parkMouse();
+    UpdateWindow(handle);
+    uint32_t focused = t.focusId();
+    uint32_t other = t.table->rowAtIndex(uint32_t(t.table->getVerticalPosition() + 11))->id();
+    REQUIRE(focused != none);
+    // Values that are not keys: each row keeps its place, and the update
+    // region is their two rectangles.
+    string focusedName = t.rows->row(focused)->text, otherName = t.rows->row(other)->text;
+    t.rows->change(focused, focusedName.c_str(), 9999);
+    t.rows->change(other, otherName.c_str(), 8888);
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    REQUIRE(GetUpdateRgn(handle, region, FALSE) == COMPLEXREGION);
+    DeleteObject(region);
+    // Another table painted just before: the pixels the shared canvas holds
+    // between the two rows are not this table's, and must not show.
+    TableWindow beside(Rect(520, 40, 940, 300));
+    for (uint32_t i = 1; i <= 30; ++i)
+        beside.rows->put(i, "elsewhere", i);
+    beside.show();
+    InvalidateRect(beside.window()->getHandle(), nullptr, FALSE);
+    UpdateWindow(beside.window()->getHandle());
+    UpdateWindow(handle);
+    TestImage pieces = captureClientArea(t.window());
+    InvalidateRect(handle, nullptr, FALSE);
+    UpdateWindow(handle);
+    TestImage whole = captureClientArea(t.window());
+    ImageComparison same = compareImages(pieces, whole, 0);
+    CHECK(same.sameSize);
+    CHECK(same.differing == 0);
+}
+
 TEST_CASE("A strict-order table set before it shows takes a drag of its own rows as a move") {
     GuiTestSession session;
     OleSession ole;

@@ -61,6 +61,8 @@ public:
 
     size_t handleCount() const { return newHandles.size(); }
     size_t filterCount() const { return filters.size(); }
+    // Idle work is started: the loop is not quiet yet.
+    bool hasIdleWork() const { return !idle.empty(); }
 
 private:
     friend class IdleWork;

@@ -9,6 +9,9 @@
 //   thread's loop meanwhile (goal under 100 ms);
 // - in runs of their own, the longest wait of a key typed into the window
 //   meanwhile.
+// A first burst of 100 popups, not measured, pays what the process pays
+// once (the fonts, the first window of its classes), as the client's main
+// window has before any popup can come.
 // Run: tools/bench popup_winbench, or tools/wine-session .../popup_winbench.exe.so [pairs] [popups]
 
 #include "gui/win32.h"
@@ -208,6 +211,7 @@ int main(int argc, char** argv) {
     PairedComparison comparison("burst of popups to the last row shown", "the same pushes into the base session's mirror");
     {
         HeldDebugLog quiet;
+        popupRun(server.port, 100, false);
         for (int pair = 0; pair < pairs; ++pair) {
             PopupRun ours;
             double reference;

@@ -47,6 +47,14 @@ public:
     // once it does. A failed medium sends nothing more.
     void send(const void* data, size_t length, bool flush);
 
+    // While held, nothing is received: a read event waits for the release
+    // (the platform posts no other until the next receive), and so does
+    // the peer's close, which is reported only after every byte before it
+    // was read and the medium is no longer held. The layer above holds
+    // what it cannot take yet, and lets go once it has taken it.
+    void holdReading(bool held);
+    bool readingHeld() const { return held; }
+
     // Plain bindings: the handlers hold no reference to their targets.
     void setDataHandler(const DataHandler& handler) { dataHandler = handler; }
     void setCloseHandler(const CloseHandler& handler) { closeHandler = handler; }
@@ -71,6 +79,8 @@ private:
     static const uintptr_t noSocket = ~uintptr_t(0);
 
     void onSocketEvent(IMsgEvent* event);
+    // One event of the socket (FD_READ, FD_WRITE, FD_CONNECT, FD_CLOSE).
+    void onEvent(unsigned what);
     void onConnectTimeout();
     void onConnected();
     void onReadable();
@@ -90,6 +100,8 @@ private:
     uintptr_t socket;
     RefPtr<Timer> connectTimer;
     RefPtr<Timer> closeTimer;
+    // Hands on the event held back when posting it failed.
+    RefPtr<Timer> resumeTimer;
     string closeText;
     bool isConnected;
     uint32_t eventMask;
@@ -99,4 +111,8 @@ private:
     RefPtr<EventListener> listener;
     uint32_t connectTimeout;
     uint64_t received;
+    bool held;
+    // Events that came while held, for the release.
+    bool readPending;
+    bool closePending;
 };

@@ -50,7 +50,10 @@ Medium::Medium()
       isConnected(false),
       eventMask(0),
       connectTimeout(defaultConnectTimeout),
-      received(0) {}
+      received(0),
+      held(false),
+      readPending(false),
+      closePending(false) {}
 
 Medium::~Medium() {
     if (socket != noSocket) {
@@ -135,9 +138,16 @@ void Medium::onSocketEvent(IMsgEvent* event) {
         fail(string(text) + ": " + getSocketErrorText(error));
         return;
     }
+    onEvent(what);
+}
+
+void Medium::onEvent(unsigned what) {
     switch (what) {
     case FD_READ:
-        onReadable();
+        if (held)
+            readPending = true;
+        else
+            onReadable();
         break;
     case FD_WRITE:
         flushQueue();
@@ -146,7 +156,10 @@ void Medium::onSocketEvent(IMsgEvent* event) {
         onConnected();
         break;
     case FD_CLOSE:
-        onClosed();
+        if (held)
+            closePending = true;
+        else
+            onClosed();
         break;
     default:
         debugLog() << "Medium(" << static_cast<const void*>(this) << "): unexpected event: " << what << endl;
@@ -209,14 +222,40 @@ void Medium::onClosed() {
     // what the peer sent before it closed is still delivered. The caller
     // holds a reference; when it is the only one left, nobody listens.
     bool closedByPeer = false;
-    while (socket != noSocket && referenceCount() > 1 && !closedByPeer) {
+    while (socket != noSocket && referenceCount() > 1 && !closedByPeer && !held) {
         if (!receiveOnce(closedByPeer))
             break;
+    }
+    // Held while it read: the rest, and the report, wait for the release.
+    if (held && socket != noSocket) {
+        closePending = true;
+        return;
     }
     if (socket != noSocket) {
         deselectAll();
         fail("connection closed");
     }
+}
+
+void Medium::holdReading(bool hold) {
+    if (hold == held)
+        return;
+    held = hold;
+    if (held || socket == noSocket || (!readPending && !closePending))
+        return;
+    // Handled as the platform's own event, in a turn of its own: the
+    // caller may be deep in the handling of the bytes read before.
+    unsigned event = closePending ? FD_CLOSE : FD_READ;
+    readPending = closePending = false;
+    if (PostMessageW(messageWindowHandle(), UINT(message), WPARAM(socket), WSAMAKESELECTREPLY(event, 0)))
+        return;
+    // A full queue: a timer comes later, but it comes.
+    resumeTimer = new Timer(0, [this, event] {
+        RefPtr<Medium> self(this);
+        resumeTimer = nullptr;
+        if (socket != noSocket)
+            onEvent(event);
+    });
 }
 
 bool Medium::flushQueue() {

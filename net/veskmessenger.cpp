@@ -1,8 +1,11 @@
 #include "net/veskmessenger.h"
 
 #include "base/backtrace.h"
+#include "base/idlework.h"
 #include "base/log.h"
 #include "net/connection.h"
+#include "net/ioloop.h"
+#include "net/medium.h"
 
 namespace {
 
@@ -12,12 +15,17 @@ unsigned char outgoing[messageformat::lengthSize + messageformat::maximumWireSiz
 
 }  // namespace
 
-VeskMessenger::VeskMessenger(Connection* connection) : link(connection), received(0) {
+VeskMessenger::VeskMessenger(Connection* connection)
+    : link(connection), received(0), spellStart(0), spellStarted(false), held(false) {
     link->setDataHandler(Connection::DataHandler(this, &VeskMessenger::onData));
+    idle = new IdleWork([this] { return onIdle(); });
 }
 
 VeskMessenger::~VeskMessenger() {
+    idle->stop();
     link->setDataHandler(nullptr);
+    if (Medium* medium = link->medium())
+        medium->holdReading(false);
 }
 
 bool VeskMessenger::send(const Message& message) {
@@ -35,14 +43,30 @@ bool VeskMessenger::send(const Message& message) {
 }
 
 void VeskMessenger::onData(const unsigned char* data, size_t length) {
-    RefPtr<VeskMessenger> self(this);
     splitter.feed(data, length);
+    // Held: the idle turns hand on what came, in order.
+    if (held)
+        return;
+    RefPtr<VeskMessenger> self(this);
+    deliver();
+}
+
+bool VeskMessenger::deliver() {
     for (;;) {
+        uint64_t now = ioClockMicros();
+        if (spellStarted && now - spellStart >= deliveryMicros && splitter.pendingBytes() > 0)
+            break;
         Message message;
         size_t wireLength = 0;
         MessageSplitter::Result result = splitter.next(message, wireLength);
         if (result == MessageSplitter::incomplete)
             break;
+        if (!spellStarted) {
+            // The loop's next idle turn ends it.
+            spellStarted = true;
+            spellStart = now;
+            idle->start();
+        }
         ++received;
         if (result == MessageSplitter::unparsable) {
             debugLog() << "VeskMessenger: received msg parse failed " << unsigned(wireLength) << endl;
@@ -54,6 +78,38 @@ void VeskMessenger::onData(const unsigned char* data, size_t length) {
         }
         // The layer above let go of us while it handled the message.
         if (referenceCount() == 1)
-            break;
+            return false;
     }
+    // Once the time is spent, what comes next waits for the idle turn,
+    // and the socket's events with it.
+    hold(spellStarted && ioClockMicros() - spellStart >= deliveryMicros);
+    return true;
+}
+
+bool VeskMessenger::onIdle() {
+    RefPtr<VeskMessenger> self(this);
+    spellStarted = false;
+    if (!held)
+        return false;
+    return deliver() && held;
+}
+
+void VeskMessenger::onFallback() {
+    fallback = nullptr;
+    if (onIdle() && !fallback)
+        fallback = new Timer(fallbackMillis, [this] { onFallback(); });
+}
+
+void VeskMessenger::hold(bool on) {
+    if (on == held)
+        return;
+    held = on;
+    if (held) {
+        idle->start();
+        fallback = new Timer(fallbackMillis, [this] { onFallback(); });
+    } else {
+        fallback = nullptr;
+    }
+    if (Medium* medium = link->medium())
+        medium->holdReading(held);
 }

@@ -2,9 +2,18 @@
 // Whole messages over a connection: every message travels as a 2-byte
 // big-endian length and its wire form (messagesplitter.h), at most 65,535
 // bytes of it. The messenger owns its connection and is its data handler.
+//
+// A burst (a server's thousands of pushes) must not hold the GUI thread's
+// loop: the messenger hands messages on for at most deliveryMicros between
+// two idle turns of the loop. What is left waits, in order, for the next
+// idle turn (after every input, paint and due timer), and the connection
+// reads nothing more meanwhile, so the socket's own events cannot keep the
+// loop busy either. A slow timer goes on handing them on in loops that run
+// no idle work (an open menu, a window being moved).
 
 #include "base/function.h"
 #include "base/message.h"
+#include "base/timer.h"
 #include "net/messagesplitter.h"
 #include "core/refcounted.h"
 #include "core/refptr.h"
@@ -12,10 +21,17 @@
 #include <stddef.h>
 
 class Connection;
+class IdleWork;
 
 class VeskMessenger : public RefCounted {
 public:
     typedef function<void(const Message&)> MessageHandler;
+
+    // The longest the messenger hands messages on between two idle turns
+    // of the loop.
+    static const uint64_t deliveryMicros = 5000;
+    // How often messages left over are handed on while no idle turn comes.
+    static const uint32_t fallbackMillis = 50;
 
     // Takes a reference to the connection and becomes its data handler.
     explicit VeskMessenger(Connection* connection);
@@ -35,10 +51,32 @@ public:
     // Whole messages received so far, those that did not parse included:
     // each one shows that the peer is alive.
     size_t receivedCount() const { return received; }
+    // Bytes received and not yet handed on (left over from a burst, or the
+    // start of a message still on its way).
+    size_t pendingBytes() const { return splitter.pendingBytes(); }
+    // Messages wait for the loop's idle turn; the connection reads nothing.
+    bool holding() const { return held; }
 
 private:
+    // Hands messages on until none is whole or the time since the last
+    // idle turn is spent; false when the layer above let go of the
+    // messenger.
+    bool deliver();
+    // The loop's idle turn (and the slow timer's): a new spell of time,
+    // and the messages left over.
+    bool onIdle();
+    void onFallback();
+    void hold(bool on);
+
     RefPtr<Connection> link;
     MessageSplitter splitter;
     MessageHandler messageHandler;
     size_t received;
+    RefPtr<IdleWork> idle;
+    RefPtr<Timer> fallback;
+    // When the messenger began handing messages on after the last idle
+    // turn (ioClockMicros).
+    uint64_t spellStart;
+    bool spellStarted;
+    bool held;
 };

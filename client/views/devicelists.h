@@ -150,6 +150,10 @@ public:
 private:
     void onRowMenu(MenuEvent* menuEvent);
     void onRowCommand(MenuChoice* choice);
+
+    // The packages column follows the packages' table, which may load
+    // after the list's first paint.
+    RefPtr<RefCounted> packageSubscription;
 };
 
 // The groups of routers upgraded together, with their member devices.

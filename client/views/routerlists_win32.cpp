@@ -240,6 +240,10 @@ ZorvanixDeviceList::ZorvanixDeviceList(ClientSession* session, IWindow* parent)
             memberOffset(&BaseObject::name), createTextConvertor(), false, false, standalone.get());
         objects->addColumn(createMemberCell(uint32_t(memberOffset(&BaseObject::id)), packages.get(), nullptr, true),
                            "Packages", ColumnArgs(400));
+        packageSubscription = packageMirror->enumeration()->subscribe([objects](ListChange, BaseObject*) {
+            if (IWindow* window = objects->getTable()->getWindow())
+                window->invalidate(false);
+        });
     }
     addCustomFieldColumns(objects);
     addNotesColumn();

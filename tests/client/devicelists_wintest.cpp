@@ -9,6 +9,7 @@
 
 #include "client/framework/objecttable.h"
 #include "client/views/devicelists.h"
+#include "common/routertypes.h"
 #include "gui/buttonbar.h"
 #include "gui/combobox.h"
 #include "gui/tablerow.h"
@@ -80,6 +81,11 @@ BaseObject* groupNamed(SampleSession& f, const char* name) {
 TEST_CASE("the router list upgrades the selected routers to the chosen verID, the last selected first") {
     SampleSession f;
     Hosted<ZorvanixDeviceList> hosted(f);
+    // The packages' table loads once the list asks for it.
+    AMirror* packages = getMirror<ZorvanixPackage>(f.registry);
+    REQUIRE(packages);
+    REQUIRE(pumpUntil([&] { return packages->isLoaded(); }));
+    GuiTestSession::settleWindows();
     parkMouse();
     CHECK_SCREENSHOT(hosted.list->getBody()->getWindow(), "routerlist");
     // Nothing selected: nothing to upgrade.

@@ -91,12 +91,13 @@ inline void pumpFor(uint32_t milliseconds) {
 }
 
 inline void GuiTestSession::settleWindows() {
-    // Quiet means: nothing queued for 30 ms in a row.
+    // Quiet means: nothing queued and no idle work (the rest of a burst of
+    // the server's messages) for 30 ms in a row.
     DWORD quietSince = GetTickCount();
     DWORD started = quietSince;
     while (GetTickCount() - quietSince < 30 && GetTickCount() - started < 5000) {
         MSG message;
-        if (PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE)) {
+        if (PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE) || getHandleManager().hasIdleWork()) {
             getHandleManager().step();
             quietSince = GetTickCount();
         } else {

@@ -6,6 +6,7 @@
 
 #include "base/log.h"
 #include "base/log_capture.h"
+#include "net/ioloop.h"
 
 #include <string>
 #include <vector>
@@ -127,4 +128,70 @@ TEST_CASE("Once the layer above lets go of the messenger in a handler, it delive
     REQUIRE(harness.runUntil([&] { return !received.empty(); }));
     harness.runFor(100);
     CHECK(received == std::vector<uint32_t>{1});
+}
+
+TEST_CASE("A burst read at once leaves the loop its turns while it is handed on, in order, and before the close") {
+    // 2,000 pushes that are all in the socket before the first is taken,
+    // then the reply and the server's close. Each push costs its handler
+    // 0.1 ms, so that handing them on takes far longer than the messenger
+    // may go on without the loop's idle turn.
+    const uint32_t count = 2000;
+    std::string actions;
+    for (uint32_t n = 1; n <= count; ++n)
+        actions += "{\"push\": {\"sys-type\": 9, \"n\": " + std::to_string(n) + "}}, ";
+    LinkHarness harness;
+    TestServerProcess server(R"({"framing": {"coalesce": true}, "handlers": [{"match": {"sys-cmd": 1}, "actions": [)" +
+                             actions + R"({"reply": {}}, {"close": {}}]}]})");
+    ClientLink link(server.port, false);
+    link.messageSwitch = nullptr;
+    std::vector<uint32_t> received;
+    unsigned ticks = 0;
+    unsigned ticksDuring = 0;
+    bool replied = false;
+    bool replyAfterPushes = false;
+    link.messenger->setMessageHandler([&](const Message& message) {
+        if (message.getU32("sys-cmd") == 7) {
+            replied = true;
+            replyAfterPushes = received.size() == count;
+            return;
+        }
+        if (received.empty())
+            ticks = 0;
+        received.push_back(message.getU32("n"));
+        if (received.size() == count)
+            ticksDuring = ticks;
+        uint64_t until = ioClockMicros() + 100;
+        while (ioClockMicros() < until) {
+        }
+    });
+    // Taken once the server has sent it all.
+    link.medium->holdReading(true);
+    Message ask;
+    ask.setU32("sys-cmd", 1);
+    link.messenger->send(ask);
+    REQUIRE(harness.runUntil([&] { return !server.records("request").empty(); }, 20000));
+    harness.runFor(300);
+    RefPtr<Timer> tick;
+    std::function<void()> arm = [&] {
+        tick = new Timer(1, [&] {
+            ++ticks;
+            arm();
+        });
+    };
+    arm();
+    link.medium->holdReading(false);
+    REQUIRE(harness.runUntil([&] { return !link.closes.empty(); }, 30000));
+    tick = nullptr;
+    REQUIRE(received.size() == count);
+    bool inOrder = true;
+    for (uint32_t n = 1; n <= count; ++n)
+        inOrder = inOrder && received[n - 1] == n;
+    CHECK(inOrder);
+    CHECK(replied);
+    CHECK(replyAfterPushes);
+    CHECK(link.closes == std::vector<std::string>{"connection closed"});
+    // Timers come only when no message is posted: without the messenger's
+    // pauses the socket's events kept them out until the burst was over.
+    CHECK(ticksDuring >= 5);
+    CHECK_FALSE(link.messenger->holding());
 }

@@ -1,22 +1,12 @@
 #include "common/gzipchunkinflater.h"
 
+#include "common/gzipformat.h"
+
 #include <zlib.h>
 
 #include <new>
 
 namespace {
-
-enum : unsigned {
-    flagHeaderCrc = 0x02,
-    flagExtra = 0x04,
-    flagName = 0x08,
-    flagComment = 0x10,
-    flagsReserved = 0xE0,
-};
-
-uint32_t littleEndian32(const unsigned char* bytes) {
-    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
-}
 
 // The end of a zero-terminated text from `at`, past its zero; 0 when the
 // chunk ends first.
@@ -46,11 +36,11 @@ bool GzipChunkInflater::fail(Fault fault) {
 }
 
 size_t GzipChunkInflater::parseHeader(const unsigned char* bytes, size_t size) {
-    if (size < 10 || bytes[0] != 0x1F || bytes[1] != 0x8B || bytes[2] != Z_DEFLATED || (bytes[3] & flagsReserved))
+    if (size < 10 || bytes[0] != 0x1F || bytes[1] != 0x8B || bytes[2] != Z_DEFLATED || (bytes[3] & gzipFlagsReserved))
         return 0;
     unsigned flags = bytes[3];
     size_t at = 10;
-    if (flags & flagExtra) {
+    if (flags & gzipFlagExtra) {
         if (size - at < 2)
             return 0;
         size_t length = size_t(bytes[at]) | size_t(bytes[at + 1]) << 8;
@@ -59,11 +49,11 @@ size_t GzipChunkInflater::parseHeader(const unsigned char* bytes, size_t size) {
             return 0;
         at += length;
     }
-    if ((flags & flagName) && !(at = skipText(bytes, size, at)))
+    if ((flags & gzipFlagName) && !(at = skipText(bytes, size, at)))
         return 0;
-    if ((flags & flagComment) && !(at = skipText(bytes, size, at)))
+    if ((flags & gzipFlagComment) && !(at = skipText(bytes, size, at)))
         return 0;
-    if (flags & flagHeaderCrc) {
+    if (flags & gzipFlagHeaderCrc) {
         if (size - at < 2)
             return 0;
         uint32_t expected = uint32_t(crc32(0, bytes, uInt(at))) & 0xFFFF;
@@ -139,9 +129,9 @@ bool GzipChunkInflater::takeTrailer(const unsigned char* bytes, size_t size) {
     }
     if (trailerBytes < sizeof trailer)
         return true;
-    if (littleEndian32(trailer) != uint32_t(crc))
+    if (gzipLittleEndian32(trailer) != uint32_t(crc))
         return fail(badChecksum);
-    if (littleEndian32(trailer + 4) != uint32_t(produced))
+    if (gzipLittleEndian32(trailer + 4) != uint32_t(produced))
         return fail(badLength);
     state = stateDone;
     return true;

@@ -1,19 +1,13 @@
 #include "common/gzipstream.h"
 
+#include "common/gzipformat.h"
+
 #include <zlib.h>
 
 #include <stdlib.h>
 #include <string.h>
 
 namespace {
-
-enum GzipFlags : unsigned {
-    flagHeaderCrc = 0x02,
-    flagExtra = 0x04,
-    flagName = 0x08,
-    flagComment = 0x10,
-    flagsReserved = 0xE0,
-};
 
 // Takes bytes from the source and keeps the CRC-32 of everything taken,
 // for the header checksum.
@@ -53,10 +47,6 @@ private:
     uLong crc;
 };
 
-uint32_t littleEndian32(const unsigned char* bytes) {
-    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
-}
-
 }  // namespace
 
 bool readGzipHeader(streambuf& source) {
@@ -64,19 +54,19 @@ bool readGzipHeader(streambuf& source) {
     unsigned char fixed[10];
     if (!reader.take(fixed, sizeof fixed))
         return false;
-    if (fixed[0] != 0x1F || fixed[1] != 0x8B || fixed[2] != Z_DEFLATED || (fixed[3] & flagsReserved))
+    if (fixed[0] != 0x1F || fixed[1] != 0x8B || fixed[2] != Z_DEFLATED || (fixed[3] & gzipFlagsReserved))
         return false;
     unsigned flags = fixed[3];
-    if (flags & flagExtra) {
+    if (flags & gzipFlagExtra) {
         unsigned char length[2];
         if (!reader.take(length, 2) || !reader.skip(size_t(length[0]) | size_t(length[1]) << 8))
             return false;
     }
-    if ((flags & flagName) && !reader.skipText())
+    if ((flags & gzipFlagName) && !reader.skipText())
         return false;
-    if ((flags & flagComment) && !reader.skipText())
+    if ((flags & gzipFlagComment) && !reader.skipText())
         return false;
-    if (flags & flagHeaderCrc) {
+    if (flags & gzipFlagHeaderCrc) {
         uint32_t expected = reader.checksum() & 0xFFFF;
         unsigned char stored[2];
         if (source.xsgetn(reinterpret_cast<char*>(stored), 2) != 2)
@@ -153,8 +143,8 @@ bool inflate_inbuf::readSource(unsigned char* bytes, size_t count) {
 
 bool inflate_inbuf::endMember() {
     unsigned char trailer[8];
-    if (!readSource(trailer, sizeof trailer) || littleEndian32(trailer) != memberCrc ||
-        littleEndian32(trailer + 4) != memberLength) {
+    if (!readSource(trailer, sizeof trailer) || gzipLittleEndian32(trailer) != memberCrc ||
+        gzipLittleEndian32(trailer + 4) != memberLength) {
         fail();
         return false;
     }

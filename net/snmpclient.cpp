@@ -19,7 +19,6 @@ namespace {
 // Integer32 and the version 3 message id (request id + 1) at most 2^31 - 1.
 const uint32_t lastRequestId = 0x7FFFFFFE;
 const int32_t discoveryMaximumSize = 4000;
-const int32_t userSecurityModel = 3;
 
 const char cannotBuild[] = "could not create request packet";
 

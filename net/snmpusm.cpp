@@ -13,7 +13,6 @@ namespace {
 
 const size_t passwordDigestInput = 1048576;
 const int32_t sendMaximumSize = 4000;
-const int32_t userSecurityModel = 3;
 const size_t desBlock = 8;
 
 struct Crypto {

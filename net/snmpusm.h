@@ -30,6 +30,8 @@ enum SnmpSecurityLevel {
 const uint8_t SNMP_FLAG_AUTHENTICATE = 0x01;
 const uint8_t SNMP_FLAG_PRIVATE = 0x02;
 const uint8_t SNMP_FLAG_REPORTABLE = 0x04;
+// The header's securityModel of the user-based security model.
+const int32_t userSecurityModel = 3;
 
 // RFC 3414 wants passwords of at least this many characters.
 const size_t snmpMinimumPasswordLength = 8;

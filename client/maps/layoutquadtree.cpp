@@ -12,8 +12,8 @@ const uint32_t deepest = 24;
 const float smallest = 1e-4f;
 const uint32_t stackSize = 4 * deepest + 8;
 
-// A direction of its own for each pair of items at one place, opposite for
-// the two ends.
+}  // namespace
+
 void pairDirection(uint32_t self, uint32_t other, double& dx, double& dy) {
     uint32_t low = self < other ? self : other;
     uint32_t high = self < other ? other : self;
@@ -24,8 +24,6 @@ void pairDirection(uint32_t self, uint32_t other, double& dx, double& dy) {
     dx = sign * cos(angle);
     dy = sign * sin(angle);
 }
-
-}  // namespace
 
 void LayoutQuadtree::clear() {
     cells.clear();

@@ -9,6 +9,10 @@
 
 #include <stdint.h>
 
+// A direction of its own for each pair of items at one place, opposite for
+// the two ends (the layout's pushes and spacing part such items alike).
+void pairDirection(uint32_t self, uint32_t other, double& dx, double& dy);
+
 class LayoutQuadtree {
 public:
     // Drops every tree (keeps the memory).

@@ -1,5 +1,7 @@
 #include "client/maps/layoutspacing.h"
 
+#include "client/maps/layoutquadtree.h"
+
 #include <math.h>
 
 #include <algorithm>
@@ -80,16 +82,6 @@ private:
     double cell;
     vector<uint64_t> entries;  // cell key << indexBits | box index
 };
-
-// A direction of its own for two boxes at one place (opposite for the two).
-void pairDirection(uint32_t a, uint32_t b, double& dx, double& dy) {
-    uint32_t hash = (a < b ? a : b) * 2654435761u ^ ((a < b ? b : a) + 0x9E3779B9u) * 40503u;
-    hash ^= hash >> 15;
-    double angle = double(hash & 0xFFFF) * (6.283185307179586 / 65536.0);
-    double sign = a < b ? 1.0 : -1.0;
-    dx = sign * cos(angle);
-    dy = sign * sin(angle);
-}
 
 }  // namespace
 

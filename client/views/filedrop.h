@@ -36,9 +36,9 @@ string safeLeafName(const string& name);
 // holds it or `taken` has it (letters of any case); the answer is added to
 // `taken`. Empty after 10,000 tries.
 string uniqueLeafName(const string& folder, const string& name, set<string>& taken);
-// Whether the path lies inside the folder (a path of the folder's own
-// contents, not the folder; neither may hold "..").
-bool isInsideFolder(const string& path, const string& folder);
+// Whether the path lies inside the folder, letters of any case (a path of
+// the folder's own contents, not the folder; neither may hold "..").
+bool isInsideFolderAnyCase(const string& path, const string& folder);
 
 class FileDropHandler : public RefCounted {
 public:

@@ -100,7 +100,7 @@ string uniqueLeafName(const string& folder, const string& name, set<string>& tak
     return string();
 }
 
-bool isInsideFolder(const string& path, const string& folder) {
+bool isInsideFolderAnyCase(const string& path, const string& folder) {
     if (folder.empty() || path.find("..") != string::npos || folder.find("..") != string::npos)
         return false;
     string prefix = lowered(withSeparator(folder));
@@ -244,7 +244,7 @@ unsigned FileDropHandler::paste(const vector<string>& paths, uint32_t targetFold
         // Only this handler's own copies may be moved away.
         bool own = false;
         for (const RefPtr<TempDirectory>& copy : copies)
-            own = own || isInsideFolder(source, copy->getPath());
+            own = own || isInsideFolderAnyCase(source, copy->getPath());
         bool placed = move && own ? moveNode(source, destination) : copyNode(source, destination);
         if (!placed) {
             debugLog() << "paste: could not take " << source << endl;

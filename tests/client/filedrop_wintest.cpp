@@ -169,7 +169,7 @@ TEST_CASE("file drop: hostile names of a copy land as distinct files inside the 
     REQUIRE(handler->copyFolders().size() == 1);
     string folder = handler->copyFolders()[0]->getPath();
     for (const string& path : paths)
-        CHECK(isInsideFolder(path, folder));
+        CHECK(isInsideFolderAnyCase(path, folder));
     CHECK(namesIn(folder) == std::vector<std::string>{"ESCAPED (3).TXT", "escaped (2).txt", "escaped.txt"});
     CHECK(fileText(paths[0]) == "five");
     CHECK(fileText(paths[1]) == "six");

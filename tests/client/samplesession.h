@@ -138,7 +138,7 @@ inline std::string textHex(const std::string& text) {
 }
 
 struct SampleSession {
-    explicit SampleSession(bool withActions = false) : server(scenario(), 0, 120) {
+    explicit SampleSession(bool withActions = false) : server(scenario()) {
         registerTypesOnce();
         registerObjectViews();
         windows = new Windows;

@@ -1,11 +1,9 @@
 #include "net/veskmessenger.h"
 
 #include "base/backtrace.h"
-#include "base/idlework.h"
 #include "base/log.h"
 #include "net/connection.h"
 #include "net/ioloop.h"
-#include "net/medium.h"
 
 namespace {
 
@@ -14,19 +12,6 @@ namespace {
 unsigned char outgoing[messageformat::lengthSize + messageformat::maximumWireSize];
 
 }  // namespace
-
-VeskMessenger::VeskMessenger(Connection* connection)
-    : link(connection), received(0), spellStart(0), spellStarted(false), held(false) {
-    link->setDataHandler(Connection::DataHandler(this, &VeskMessenger::onData));
-    idle = new IdleWork([this] { return onIdle(); });
-}
-
-VeskMessenger::~VeskMessenger() {
-    idle->stop();
-    link->setDataHandler(nullptr);
-    if (Medium* medium = link->medium())
-        medium->holdReading(false);
-}
 
 bool VeskMessenger::send(const Message& message) {
     ptrdiff_t written =
@@ -61,12 +46,8 @@ bool VeskMessenger::deliver() {
         MessageSplitter::Result result = splitter.next(message, wireLength);
         if (result == MessageSplitter::incomplete)
             break;
-        if (!spellStarted) {
-            // The loop's next idle turn ends it.
-            spellStarted = true;
-            spellStart = now;
-            idle->start();
-        }
+        if (!spellStarted)
+            beginSpell(now);
         ++received;
         if (result == MessageSplitter::unparsable) {
             debugLog() << "VeskMessenger: received msg parse failed " << unsigned(wireLength) << endl;
@@ -86,30 +67,3 @@ bool VeskMessenger::deliver() {
     return true;
 }
 
-bool VeskMessenger::onIdle() {
-    RefPtr<VeskMessenger> self(this);
-    spellStarted = false;
-    if (!held)
-        return false;
-    return deliver() && held;
-}
-
-void VeskMessenger::onFallback() {
-    fallback = nullptr;
-    if (onIdle() && !fallback)
-        fallback = new Timer(fallbackMillis, [this] { onFallback(); });
-}
-
-void VeskMessenger::hold(bool on) {
-    if (on == held)
-        return;
-    held = on;
-    if (held) {
-        idle->start();
-        fallback = new Timer(fallbackMillis, [this] { onFallback(); });
-    } else {
-        fallback = nullptr;
-    }
-    if (Medium* medium = link->medium())
-        medium->holdReading(held);
-}

@@ -9,7 +9,8 @@
 // idle turn (after every input, paint and due timer), and the connection
 // reads nothing more meanwhile, so the socket's own events cannot keep the
 // loop busy either. A slow timer goes on handing them on in loops that run
-// no idle work (an open menu, a window being moved).
+// no idle work (an open menu, a window being moved). Natively, without that
+// loop, every message is handed on at once.
 
 #include "base/function.h"
 #include "base/message.h"
@@ -62,6 +63,8 @@ private:
     // idle turn is spent; false when the layer above let go of the
     // messenger.
     bool deliver();
+    // The first message handed on since the last idle turn.
+    void beginSpell(uint64_t now);
     // The loop's idle turn (and the slow timer's): a new spell of time,
     // and the messages left over.
     bool onIdle();

@@ -1,0 +1,56 @@
+// The messenger's pauses in the GUI thread's loop: its idle turns, and the
+// medium's reading held meanwhile.
+
+#include "net/veskmessenger.h"
+
+#include "base/idlework.h"
+#include "net/connection.h"
+#include "net/medium.h"
+
+VeskMessenger::VeskMessenger(Connection* connection)
+    : link(connection), received(0), spellStart(0), spellStarted(false), held(false) {
+    link->setDataHandler(Connection::DataHandler(this, &VeskMessenger::onData));
+    idle = new IdleWork([this] { return onIdle(); });
+}
+
+VeskMessenger::~VeskMessenger() {
+    idle->stop();
+    link->setDataHandler(nullptr);
+    if (Medium* medium = link->medium())
+        medium->holdReading(false);
+}
+
+void VeskMessenger::beginSpell(uint64_t now) {
+    // The loop's next idle turn ends it.
+    spellStarted = true;
+    spellStart = now;
+    idle->start();
+}
+
+bool VeskMessenger::onIdle() {
+    RefPtr<VeskMessenger> self(this);
+    spellStarted = false;
+    if (!held)
+        return false;
+    return deliver() && held;
+}
+
+void VeskMessenger::onFallback() {
+    fallback = nullptr;
+    if (onIdle() && !fallback)
+        fallback = new Timer(fallbackMillis, [this] { onFallback(); });
+}
+
+void VeskMessenger::hold(bool on) {
+    if (on == held)
+        return;
+    held = on;
+    if (held) {
+        idle->start();
+        fallback = new Timer(fallbackMillis, [this] { onFallback(); });
+    } else {
+        fallback = nullptr;
+    }
+    if (Medium* medium = link->medium())
+        medium->holdReading(held);
+}

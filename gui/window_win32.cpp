@@ -88,7 +88,9 @@ public:
     }
 
     bool destroy() override { return handle && DestroyWindow(handle); }
-    bool close() override { return post(WM_CLOSE, 0, 0); }
+    // The close box's own request: the system turns it into the close the
+    // window's owner may refuse, as for a click on the box.
+    bool close() override { return post(WM_SYSCOMMAND, SC_CLOSE, 0); }
     HWND getHandle() override { return handle; }
     LRESULT send(UINT message, WPARAM wParam, LPARAM lParam) override {
         return handle ? SendMessageW(handle, message, wParam, lParam) : 0;

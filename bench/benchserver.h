@@ -22,7 +22,7 @@
 inline std::string mapScenario(const std::string& network) {
     std::string here = __FILE__;
     std::string plugin = here.substr(0, here.rfind("/bench/")) + "/tests/server/mapserver.py";
-    FILE* pipe = popen(("python3 " + plugin + " '" + network + "' 0").c_str(), "r");
+    FILE* pipe = popen((VESK_PYTHON " " + plugin + " '" + network + "' 0").c_str(), "r");
     std::string text;
     char block[4096];
     size_t count;
@@ -44,7 +44,7 @@ struct BenchServer {
         fclose(out);
         std::string here = __FILE__;
         std::string server = here.substr(0, here.rfind("/bench/")) + "/tests/server/testserver.py";
-        std::string command = "/usr/bin/python3 " + server + " --scenario " + path + " --timeout " +
+        std::string command = VESK_PYTHON " " + server + " --scenario " + path + " --timeout " +
                               std::to_string(timeoutSeconds);
         pipe = popen(command.c_str(), "r");
         char line[128] = {};

@@ -60,7 +60,7 @@ public:
         system(("rm -rf " + folder + " && mkdir -p " + folder).c_str());
         std::string here = __FILE__;
         std::string script = here.substr(0, here.rfind('/')) + "/peers/routerplugins.py";
-        std::string command = "python3 " + script + " --folder " + folder + " --address " + address +
+        std::string command = VESK_PYTHON " " + script + " --folder " + folder + " --address " + address +
                               " --http-port " + std::to_string(httpPort) + (fileChannel ? "" : " --no-file-channel") +
                               " --pid-file " + folder + "/pid >" + folder + "/out 2>&1 &";
         if (system(command.c_str()) == 0)

@@ -56,7 +56,7 @@ std::string fromHex(const std::string& hex) {
 
 // The records as Python's csv module reads them.
 Records readWithPython(const string& path) {
-    std::string command = "python3 " + testFolder() + "read_csv.py '" + filesystem::unixPath(path).c_str() + "'";
+    std::string command = VESK_PYTHON " " + testFolder() + "read_csv.py '" + filesystem::unixPath(path).c_str() + "'";
     FILE* pipe = popen(command.c_str(), "r");
     REQUIRE(pipe);
     Records records;

@@ -824,7 +824,7 @@ namespace {
 std::string sampleScenario() {
     std::string here = __FILE__;
     std::string plugin = here.substr(0, here.rfind("/tests/")) + "/tests/server/samplenetwork.py";
-    FILE* pipe = popen(("python3 " + plugin + " --write-scenario -").c_str(), "r");
+    FILE* pipe = popen((VESK_PYTHON " " + plugin + " --write-scenario -").c_str(), "r");
     REQUIRE(pipe);
     std::string scenario;
     char block[4096];

@@ -31,7 +31,7 @@ inline std::string mapScenario(const std::string& network) {
     std::string quoted;
     for (char c : network)
         quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    FILE* pipe = popen(("python3 " + plugin + " '" + quoted + "'").c_str(), "r");
+    FILE* pipe = popen((VESK_PYTHON " " + plugin + " '" + quoted + "'").c_str(), "r");
     REQUIRE(pipe);
     std::string text;
     char block[4096];

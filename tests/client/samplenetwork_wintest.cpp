@@ -37,7 +37,7 @@ namespace {
 std::string sampleScenario() {
     std::string here = __FILE__;
     std::string plugin = here.substr(0, here.rfind("/tests/")) + "/tests/server/samplenetwork.py";
-    std::string command = "python3 " + plugin + " --write-scenario -";
+    std::string command = VESK_PYTHON " " + plugin + " --write-scenario -";
     FILE* pipe = popen(command.c_str(), "r");
     REQUIRE(pipe);
     std::string text;

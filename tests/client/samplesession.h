@@ -48,7 +48,7 @@ namespace sample {
 inline std::string scenario() {
     std::string here = __FILE__;
     std::string plugin = here.substr(0, here.rfind("/tests/")) + "/tests/server/samplenetwork.py";
-    FILE* pipe = popen(("python3 " + plugin + " --write-scenario -").c_str(), "r");
+    FILE* pipe = popen((VESK_PYTHON " " + plugin + " --write-scenario -").c_str(), "r");
     REQUIRE(pipe);
     std::string text;
     char block[4096];

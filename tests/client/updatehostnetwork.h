@@ -62,7 +62,7 @@ public:
             return;
         std::string here = __FILE__;
         std::string script2 = here.substr(0, here.rfind('/')) + "/peers/updatehost.py";
-        std::string startHttp = "ip netns exec " + space + " python3 " + script2 + " --folder " + directory +
+        std::string startHttp = "ip netns exec " + space + " " VESK_PYTHON " " + script2 + " --folder " + directory +
                                 "/www --address " + hostAddress + " --port 80 --pid-file " + directory +
                                 "/http.pid >" + directory + "/http.log 2>&1 &";
         if (system(startHttp.c_str()) != 0 || (httpPid = waitForPeer(directory + "/http.pid")) == 0)

@@ -724,7 +724,7 @@ TEST_CASE("archives made by python and GNU tar") {
     string root = scratch("tools");
     std::string source = __FILE__;
     std::string command =
-        "python3 " + source.substr(0, source.rfind('/') + 1) + "make_tar_fixtures.py tar-tools";
+        VESK_PYTHON " " + source.substr(0, source.rfind('/') + 1) + "make_tar_fixtures.py tar-tools";
     REQUIRE(system(command.c_str()) == 0);
     struct Case {
         const char* archive;
@@ -789,7 +789,7 @@ struct ToolListing {
 
 ToolListing listWithTools(const string& archive) {
     ToolListing listing;
-    std::string command = "python3 " + testFolder() + "list_archive_entries.py " +
+    std::string command = VESK_PYTHON " " + testFolder() + "list_archive_entries.py " +
                           filesystem::hostPath(archive).c_str();
     FILE* pipe = popen(command.c_str(), "r");
     REQUIRE(pipe);

@@ -161,8 +161,7 @@ public:
         fclose(out);
         std::string here = __FILE__;
         std::string server = here.substr(0, here.rfind("/tests/")) + "/tests/server/testserver.py";
-        const char* python = access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
-        std::string command = std::string(python) + " " + server + " --scenario " + scenarioPath + " --record " +
+        std::string command = VESK_PYTHON " " + server + " --scenario " + scenarioPath + " --record " +
                               recordPath + " --timeout " + std::to_string(seconds) +
                               (wantedPort ? " --port " + std::to_string(wantedPort) : std::string()) +
                               (host ? std::string(" --host ") + host : std::string());

@@ -36,7 +36,7 @@ public:
         std::string ready = directory + "/ready";
         unlink(ready.c_str());
         std::string command =
-            "/usr/bin/python3 '" + script + "' '" + directory + "' >'" + directory + "/log' 2>&1 &";
+            VESK_PYTHON " '" + script + "' '" + directory + "' >'" + directory + "/log' 2>&1 &";
         if (system(command.c_str()) != 0)
             return false;
         for (int i = 0; i < 400 && pid == 0; ++i) {

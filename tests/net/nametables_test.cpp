@@ -307,7 +307,7 @@ TEST_CASE("the mac vendor table is generated into the build tree from the instal
     if (!haveRegistry())
         return;
     std::string output = "macvendortable-now.cpp";
-    std::string command = "python3 " + root + "tools/generate-macvendors --output " + output + " >/dev/null";
+    std::string command = VESK_PYTHON " " + root + "tools/generate-macvendors --output " + output + " >/dev/null";
     REQUIRE(system(command.c_str()) == 0);
     std::string now = fileText(output);
     REQUIRE(!now.empty());

@@ -3,6 +3,7 @@
 // empty.
 
 #include "base/errortext.h"
+#include "core/stdtext.h"
 
 #include <winsock2.h>
 #include <windows.h>
@@ -11,11 +12,6 @@
 
 #include <string>
 
-namespace {
-
-std::string text(const string& value) { return std::string(value.c_str(), value.size()); }
-
-}  // namespace
 
 TEST_CASE("system error texts under Win32") {
     std::string refused = text(getSocketErrorText(WSAECONNREFUSED));

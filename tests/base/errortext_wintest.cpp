@@ -3,10 +3,11 @@
 // empty.
 
 #include "base/errortext.h"
-#include "core/stdtext.h"
 
 #include <winsock2.h>
 #include <windows.h>
+// After winsock2.h, which must come before the C headers.
+#include "core/stdtext.h"
 
 #include <doctest/doctest.h>
 

@@ -5,6 +5,7 @@
 #include "base/log.h"
 #include "base/programversion.h"
 #include "log_capture.h"
+#include "core/stdtext.h"
 
 #include <doctest/doctest.h>
 
@@ -23,10 +24,6 @@ struct HookedAsserts {
     HookedAsserts() : old(setAssertHook(&recordAssert)) { lines.clear(); }
     ~HookedAsserts() { setAssertHook(old); }
 };
-
-std::string text(const string& value) {
-    return std::string(value.c_str(), value.size());
-}
 
 struct Checked {
     int reached = 0;

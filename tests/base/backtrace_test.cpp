@@ -2,6 +2,7 @@
 // capture starts in the caller.
 
 #include "base/backtrace.h"
+#include "core/stdtext.h"
 
 #include <doctest/doctest.h>
 
@@ -11,8 +12,6 @@
 #include <string>
 
 namespace {
-
-std::string text(const string& value) { return std::string(value.c_str(), value.size()); }
 
 size_t addressCount(const std::string& trace) {
     if (trace == "backtrace:[]")

@@ -1,15 +1,12 @@
 #include <doctest/doctest.h>
 
 #include "base/changesnapshot.h"
+#include "core/stdtext.h"
 
 #include <string>
 #include <vector>
 
 namespace {
-
-std::string text(const string& value) {
-    return std::string(value.c_str(), value.size());
-}
 
 void checkEntries(const ChangeSnapshot& snapshot, const std::vector<std::string>& expected) {
     REQUIRE(snapshot.size() == expected.size());

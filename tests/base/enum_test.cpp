@@ -6,6 +6,7 @@
 #include "base/enum.h"
 #include "base/log.h"
 #include "log_capture.h"
+#include "core/stdtext.h"
 
 #include <doctest/doctest.h>
 
@@ -13,10 +14,6 @@
 #include <vector>
 
 namespace {
-
-std::string text(const string& value) {
-    return std::string(value.c_str(), value.size());
-}
 
 // The ids in walking order, bounded so that a looping walk fails instead of
 // hanging.

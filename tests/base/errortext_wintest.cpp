@@ -6,16 +6,13 @@
 
 #include <winsock2.h>
 #include <windows.h>
+// After winsock2.h, which must come before the C headers.
+#include "core/stdtext.h"
 
 #include <doctest/doctest.h>
 
 #include <string>
 
-namespace {
-
-std::string text(const string& value) { return std::string(value.c_str(), value.size()); }
-
-}  // namespace
 
 TEST_CASE("system error texts under Win32") {
     std::string refused = text(getSocketErrorText(WSAECONNREFUSED));

@@ -14,6 +14,7 @@
 #include "base/pairlistener.h"
 #include "base/platform/platform.h"
 #include "base/subscriptionlist.h"
+#include "fatalrecord.h"
 
 #include <doctest/doctest.h>
 
@@ -65,14 +66,12 @@ Dependee* countedSource(int* destroyed) {
     return source;
 }
 
-// Records the reason of a fatal stop instead of stopping.
-std::vector<std::string> fatalReasons;
-void recordFatal(const char* reason) { fatalReasons.push_back(reason); }
-struct FatalRecorder {
-    FatalRecorder() : previous(platform::setFatalHook(recordFatal)), previousAssert(setAssertHook(recordFatal)) {
+// Fatal stops and failed assertions recorded while it lives.
+struct FatalAndAssertRecorder {
+    FatalAndAssertRecorder() : previous(platform::setFatalHook(recordFatal)), previousAssert(setAssertHook(recordFatal)) {
         fatalReasons.clear();
     }
-    ~FatalRecorder() {
+    ~FatalAndAssertRecorder() {
         platform::setFatalHook(previous);
         setAssertHook(previousAssert);
     }
@@ -315,7 +314,7 @@ TEST_CASE("clear erases every entry, and during a firing fails \"!infire\" witho
     source->addListener(clearer);
     source->addListener(b);
     {
-        FatalRecorder recorder;
+        FatalAndAssertRecorder recorder;
         source->fire();
         REQUIRE(fatalReasons.size() == 1);
         CHECK(fatalReasons[0].find("!infire") != std::string::npos);

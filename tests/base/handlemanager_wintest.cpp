@@ -17,6 +17,7 @@
 #include "base/platform/platform.h"
 #include "base/threadmessageevent.h"
 #include "base/threadmessageregistry.h"
+#include "fatalrecord.h"
 
 #include <doctest/doctest.h>
 
@@ -44,9 +45,6 @@ struct Events {
         return handles.back();
     }
 };
-
-std::string lastFatal;
-void recordFatal(const char* reason) { lastFatal = reason; }
 
 }  // namespace
 

@@ -40,11 +40,11 @@ std::vector<uint32_t> allocMany(IdAllocator& allocator, int count) {
     return ids;
 }
 
-const char* lastFatal = nullptr;
-int fatalCount = 0;
-void recordFatal(const char* reason) {
-    lastFatal = reason;
-    ++fatalCount;
+const char* lastMisuse = nullptr;
+int misuseCount = 0;
+void recordMisuse(const char* reason) {
+    lastMisuse = reason;
+    ++misuseCount;
 }
 
 // Misuse ends the process; under the hook it returns and the test sees the
@@ -52,9 +52,9 @@ void recordFatal(const char* reason) {
 struct Misuse {
     platform::FatalHook old;
     LogCapture log{errorLog()};
-    Misuse() : old(platform::setFatalHook(&recordFatal)) {
-        lastFatal = nullptr;
-        fatalCount = 0;
+    Misuse() : old(platform::setFatalHook(&recordMisuse)) {
+        lastMisuse = nullptr;
+        misuseCount = 0;
     }
     ~Misuse() { platform::setFatalHook(old); }
 };
@@ -230,9 +230,9 @@ TEST_CASE("misuse writes one line on the error log and stops the process") {
         INFO(c.name);
         Misuse misuse;
         c.misuse();
-        CHECK(fatalCount == 1);
-        REQUIRE(lastFatal != nullptr);
-        CHECK(std::string(lastFatal) == c.line);
+        CHECK(misuseCount == 1);
+        REQUIRE(lastMisuse != nullptr);
+        CHECK(std::string(lastMisuse) == c.line);
         CHECK(misuse.log.text() == std::string(c.line) + "\n");
     }
 }
@@ -244,7 +244,7 @@ TEST_CASE("allocAt above every free range lists the free ranges after its line")
     {
         Misuse misuse;
         allocator.allocAt(9);
-        CHECK(fatalCount == 1);
+        CHECK(misuseCount == 1);
         CHECK(misuse.log.text() ==
               "allocator: alloc for already allocated 9\nfree range 1-2\nfree range 4-8\n");
     }

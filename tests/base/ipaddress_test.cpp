@@ -5,6 +5,7 @@
 #include "base/ipaddress.h"
 
 #include "core/stringstream.h"
+#include "core/stdtext.h"
 
 #include <doctest/doctest.h>
 
@@ -16,8 +17,6 @@
 #include <string>
 
 namespace {
-
-std::string text(const string& value) { return std::string(value.c_str(), value.size()); }
 
 std::string fromGroups(const unsigned (&groups)[8]) {
     uint8_t bytes[16];

@@ -9,16 +9,10 @@
 #include "core/refptr.h"
 #include "core/text.h"
 #include "core/vector.h"
+#include "core/stdtext.h"
 
 #include <string>
 
-namespace {
-
-std::string text(const string& value) {
-    return std::string(value.c_str(), value.size());
-}
-
-}  // namespace
 
 TEST_CASE("a single-line list of numbers shows, parses and checks element by element") {
     RefPtr<Convertor> list = createListConvertor(createU32ListAccessor(), createNumberConvertor());

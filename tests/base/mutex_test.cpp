@@ -6,6 +6,7 @@
 
 #include "base/log.h"
 #include "core/consolebuf.h"
+#include "fatalrecord.h"
 
 #include <doctest/doctest.h>
 
@@ -13,21 +14,16 @@
 
 namespace {
 
-class RecordingConsole : public console_outbuf {
+class StringConsole : public console_outbuf {
 public:
-    RecordingConsole() : console_outbuf(platform::standardOutput) {}
-    ~RecordingConsole() override { setPutArea(pbase, epptr); }
+    StringConsole() : console_outbuf(platform::standardOutput) {}
+    ~StringConsole() override { setPutArea(pbase, epptr); }
     long writeConsole(const char* bytes, size_t count) override {
         received.append(bytes, count);
         return long(count);
     }
     std::string received;
 };
-
-std::string lastFatal;
-void recordFatal(const char* reason) {
-    lastFatal = reason;
-}
 
 // The debug log into a string, and fatal stops recorded instead of made.
 class Capture {
@@ -44,7 +40,7 @@ public:
         debugLog().rdbuf(previous);
         debugLog().clear(state);
     }
-    RecordingConsole console;
+    StringConsole console;
 
 private:
     unsigned state;

@@ -17,6 +17,8 @@
 #include "objectfixtures.h"
 #include "core/refptr.h"
 #include "core/stringstream.h"
+#include "core/stdtext.h"
+#include "fatalrecord.h"
 
 #include <string.h>
 
@@ -24,16 +26,6 @@
 #include <vector>
 
 namespace {
-
-std::string text(const string& value) {
-    return std::string(value.c_str(), value.size());
-}
-
-std::vector<std::string> fatalReasons;
-
-void recordFatal(const char* reason) {
-    fatalReasons.push_back(reason ? reason : "");
-}
 
 class FatalRecorder {
 public:

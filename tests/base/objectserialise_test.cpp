@@ -11,6 +11,7 @@
 #include "base/packedobject.h"
 #include "objectfixtures.h"
 #include "core/refptr.h"
+#include "core/stdtext.h"
 
 #include <string.h>
 
@@ -18,10 +19,6 @@
 #include <vector>
 
 namespace {
-
-std::string text(const string& value) {
-    return std::string(value.c_str(), value.size());
-}
 
 std::string rawOf(const Message& message, const char* key, size_t keyLength) {
     const string* value = message.find(key, keyLength);

@@ -3,6 +3,7 @@
 #include "base/objecttype.h"
 #include "base/typeregistry.h"
 #include "core/refptr.h"
+#include "core/stdtext.h"
 
 #include <string>
 
@@ -31,10 +32,6 @@ void ShapeParent::describe(ObjectInterface* iface) {
 
 void ShapeChild::describe(ObjectInterface* iface) {
     iface->addProperty("label", &ShapeChild::label, 93100);
-}
-
-std::string text(const string& value) {
-    return std::string(value.c_str(), value.size());
 }
 
 }  // namespace

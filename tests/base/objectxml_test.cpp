@@ -9,6 +9,7 @@
 #include "objectfixtures.h"
 #include "core/refptr.h"
 #include "core/stringstream.h"
+#include "core/stdtext.h"
 
 #include <expat.h>
 #include <string.h>
@@ -16,10 +17,6 @@
 #include <string>
 
 namespace {
-
-std::string text(const string& value) {
-    return std::string(value.c_str(), value.size());
-}
 
 std::string elementOf(ObjectInterface* iface, const BaseObject& object, uint32_t typeNumber) {
     ostringstream stream;

@@ -6,16 +6,13 @@
 #include "base/messagewindow.h"
 #include "base/platform/platform.h"
 #include "base/timer.h"
+#include "fatalrecord.h"
 
 #include <doctest/doctest.h>
 
 #include <string>
 #include <vector>
 
-namespace {
-std::string lastFatal;
-void recordFatal(const char* reason) { lastFatal = reason; }
-}  // namespace
 
 TEST_CASE("ProcessGlobals make the timer manager and the message window and take them down in order") {
     REQUIRE(processGlobals() == nullptr);

@@ -14,6 +14,7 @@
 
 #include "base/log_capture.h"
 #include "base/timerharness.h"
+#include "fatalrecord.h"
 
 #include <doctest/doctest.h>
 
@@ -27,9 +28,6 @@
 using namespace timer_harness;
 
 namespace {
-
-std::string lastFatal;
-void recordFatal(const char* reason) { lastFatal = reason; }
 
 // Collects what the callbacks saw: name and time of each firing.
 struct Journal {

@@ -14,6 +14,7 @@
 #include "base/valueor.h"
 #include "log_capture.h"
 #include "core/stringstream.h"
+#include "core/stdtext.h"
 
 #include <doctest/doctest.h>
 
@@ -23,8 +24,6 @@
 #include <string>
 
 namespace {
-
-std::string text(const string& value) { return std::string(value.c_str(), value.size()); }
 
 std::string hexOf(const HexBytes& run) {
     ostringstream stream;

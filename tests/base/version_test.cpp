@@ -2,6 +2,7 @@
 // numbers that do not fit their byte and of signs.
 
 #include "base/version.h"
+#include "core/stdtext.h"
 
 #include <doctest/doctest.h>
 
@@ -12,8 +13,6 @@ namespace {
 uint32_t packed(unsigned major, unsigned minor, char kind, unsigned number) {
     return major << 24 | minor << 16 | unsigned(uint8_t(kind)) << 8 | number;
 }
-
-std::string text(const string& value) { return std::string(value.c_str(), value.size()); }
 
 }  // namespace
 

@@ -1,14 +1,11 @@
 #include <doctest/doctest.h>
 
 #include "base/xmlescape.h"
+#include "core/stdtext.h"
 
 #include <string>
 
 namespace {
-
-std::string text(const string& value) {
-    return std::string(value.c_str(), value.size());
-}
 
 string bytes(const std::string& value) {
     return string(value.data(), value.size());

@@ -29,9 +29,9 @@
 namespace {
 
 // A font of fixed measures: every character equally wide.
-class FixedFont : public ScaledFont {
+class EvenFont : public ScaledFont {
 public:
-    FixedFont(double height, double characterWidth)
+    EvenFont(double height, double characterWidth)
         : ScaledFont(nullptr, nullptr), height(height), characterWidth(characterWidth) {}
     double lineHeight() override { return height; }
     double textWidth(const string& text) override { return characterWidth * double(text.size()); }
@@ -75,7 +75,7 @@ Ticks ticksOf(AxisLabelLayout* layout) {
 }  // namespace
 
 TEST_CASE("The number axis picks the first step of 1, 2, 2.5 and 5 times a power of ten that fits") {
-    RefPtr<FixedFont> font = new FixedFont(12, 7);
+    RefPtr<EvenFont> font = new EvenFont(12, 7);
     struct Case {
         const char* name;
         double minimum, maximum;
@@ -130,7 +130,7 @@ TEST_CASE("The number axis picks the first step of 1, 2, 2.5 and 5 times a power
 }
 
 TEST_CASE("Number labels carry the unit; measured widths make fewer ticks fit") {
-    RefPtr<FixedFont> font = new FixedFont(12, 7);
+    RefPtr<EvenFont> font = new EvenFont(12, 7);
     RefPtr<NumberAxisLabelLayout> layout = new NumberAxisLabelLayout(" bps", true, false, false);
     CHECK(layout->formatLabel(1500) == "1.5 K bps");
     CHECK(layout->formatLabel(0) == "0 bps");
@@ -145,7 +145,7 @@ TEST_CASE("Number labels carry the unit; measured widths make fewer ticks fit") 
 }
 
 TEST_CASE("A growing axis never shrinks, an anchored one keeps its low end, NaN leaves both alone") {
-    RefPtr<FixedFont> font = new FixedFont(12, 7);
+    RefPtr<EvenFont> font = new EvenFont(12, 7);
     RefPtr<NumberAxisLabelLayout> growing = new NumberAxisLabelLayout("", true, true, false);
     REQUIRE(growing->layout(0, 10, 12, 200, 12, font, false));
     REQUIRE(growing->layout(5, 8, 12, 200, 12, font, false));
@@ -249,7 +249,7 @@ TEST_CASE("Times are written in the server's local time, as precise as the step 
 TEST_CASE("Calendar axes tick on local midnights, first days of months and years, counted from the right") {
     RefPtr<ShiftedConfig> config = new ShiftedConfig;
     config->now = uint32_t(jan5th2009);
-    RefPtr<FixedFont> font = new FixedFont(12, 7);
+    RefPtr<EvenFont> font = new EvenFont(12, 7);
     const int64_t localMidnightJan5 = jan1st2009 + 4 * day - 3600;
     struct Case {
         const char* name;
@@ -317,7 +317,7 @@ TEST_CASE("Calendar axes tick on local midnights, first days of months and years
 }
 
 TEST_CASE("Relative times tick on whole multiples of the step, below zero too") {
-    RefPtr<FixedFont> font = new FixedFont(12, 7);
+    RefPtr<EvenFont> font = new EvenFont(12, 7);
     RefPtr<RelativeTimeAxisLabelLayout> layout = new RelativeTimeAxisLabelLayout(1000);
     CHECK(std::string(layout->formatLabel(1000 - 3600).c_str()) == "-01:00:00");
     CHECK(std::string(layout->formatLabel(1000 + 93600.9).c_str()) == "1d 02:00:00");
@@ -346,7 +346,7 @@ TEST_CASE("Relative times tick on whole multiples of the step, below zero too") 
 }
 
 TEST_CASE("Fixed labels: those in the range, none overlapping the one before") {
-    RefPtr<FixedFont> font = new FixedFont(12, 7);
+    RefPtr<EvenFont> font = new EvenFont(12, 7);
     RefPtr<EnumAxisLabelLayout> layout = new EnumAxisLabelLayout;
     layout->addLabel(3, "high");
     layout->addLabel(0, "off");
@@ -383,7 +383,7 @@ TEST_CASE("Fixed labels: those in the range, none overlapping the one before") {
 }
 
 TEST_CASE("A proxy lends its inner layout and has nothing without one") {
-    RefPtr<FixedFont> font = new FixedFont(12, 7);
+    RefPtr<EvenFont> font = new EvenFont(12, 7);
     RefPtr<ProxyAxisLabelLayout> proxy = new ProxyAxisLabelLayout;
     CHECK_FALSE(proxy->layout(0, 97, 12, 200, 12, font, false));
     CHECK(proxy->getTickCount() == 0);
@@ -428,8 +428,8 @@ TEST_CASE("Extreme ranges, lengths and fonts never hang and give bounded, finite
                              INFINITY, -INFINITY, NAN,     1230768000, 4294967295.0, -2147483648.0, 2147483647.0};
     const int lengths[] = {INT_MIN, -1, 0, 1, 5, 20, 200, 16384, 100000};
     const int spaces[] = {INT_MIN, -5, 0, 12, INT_MAX};
-    RefPtr<FixedFont> fonts[] = {new FixedFont(0, 0), new FixedFont(12, 7), new FixedFont(1e9, 1e9),
-                                 new FixedFont(NAN, NAN), new FixedFont(-5, -5)};
+    RefPtr<EvenFont> fonts[] = {new EvenFont(0, 0), new EvenFont(12, 7), new EvenFont(1e9, 1e9),
+                                 new EvenFont(NAN, NAN), new EvenFont(-5, -5)};
     RefPtr<ShiftedConfig> config = new ShiftedConfig;
     config->now = uint32_t(jan5th2009);
 

@@ -126,7 +126,8 @@ Message changeOf(MirrorItem* item) {
     return expected;
 }
 
-std::string text(const string& value) {
+// Up to the first NUL, as a C string reads.
+std::string textToNul(const string& value) {
     return value.c_str();
 }
 
@@ -238,7 +239,7 @@ TEST_CASE("the texts of a batch name the count, the type and the operation") {
     f.server->answerBatch(5);
     f.server->answerOk();
     // The first operation names the batch.
-    CHECK(text(f.server->sent.back().getString("sys-descr")) == "2 objects of type Mirror Test Item changed");
+    CHECK(textToNul(f.server->sent.back().getString("sys-descr")) == "2 objects of type Mirror Test Item changed");
 }
 
 TEST_CASE("removals ask only when the configuration says so") {
@@ -311,7 +312,7 @@ TEST_CASE("a failed step ends the batch: the callback gets the error, or a box w
         f.server->answerBatch(3);
         f.server->answerError("no rights");
         REQUIRE(f.replies.size() == 1);
-        CHECK(text(f.replies[0].getError()) == "no rights");
+        CHECK(textToNul(f.replies[0].getError()) == "no rights");
         CHECK(f.dialogs->boxes.empty());
         CHECK(f.server->sent.size() == 2);
         CHECK(f.confirmer->openBatches() == 0);
@@ -449,7 +450,7 @@ TEST_CASE("a paste of one object still uses a container and closes as a paste") 
     f.server->answerOk();
     const Message& close = f.server->sent[2];
     CHECK(close.getU32("sys-cmd") == 16);
-    CHECK(text(close.getString("sys-descr")) == "1 object of type Mirror Test Item added");
+    CHECK(textToNul(close.getString("sys-descr")) == "1 object of type Mirror Test Item added");
     CHECK(close.getBool("sys-paste"));
     CHECK(close.getU32("sys-pasteContextTypeID") == 12);
     f.server->answerOk();

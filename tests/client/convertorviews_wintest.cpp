@@ -37,7 +37,8 @@ public:
     uint32_t ago = 0;
 };
 
-std::string text(const string& value) {
+// Up to the first NUL, as a C string reads.
+std::string textToNul(const string& value) {
     return std::string(value.c_str());
 }
 
@@ -85,10 +86,10 @@ TEST_CASE("Convertor-bound text fields: shown text, invalid typing in red, what 
         form.add(view);
         IBase* label = form.labels.back();
         form.show();
-        CHECK(text(view->getConvertor()->describe()) == c.describe);
+        CHECK(textToNul(view->getConvertor()->describe()) == c.describe);
         IWindow* edit = windowOfObject(view->getEdit());
         REQUIRE(edit);
-        CHECK(text(edit->getText()) == c.loaded);
+        CHECK(textToNul(edit->getText()) == c.loaded);
         CHECK_FALSE(view->isChanged());
 
         typeInto(edit, c.invalid);
@@ -98,7 +99,7 @@ TEST_CASE("Convertor-bound text fields: shown text, invalid typing in red, what 
         CHECK(ViewForm::captionColor(label) == blue);
         CHECK(view->isValid());
         form.group->store();
-        CHECK(text(c.member(*members)) == c.stored);
+        CHECK(textToNul(c.member(*members)) == c.stored);
         CHECK_FALSE(view->isChanged());
     }
 }
@@ -134,7 +135,7 @@ TEST_CASE("Convertor-bound info views: shown text, nothing for an unset optional
         RefPtr<InfoView> view = c.make(*members);
         form.add(view);
         form.show();
-        CHECK(text(view->getShownText()) == c.shown);
+        CHECK(textToNul(view->getShownText()) == c.shown);
         CHECK_FALSE(view->isChanged());
         CHECK_FALSE(view->isEnabled());
     }
@@ -150,12 +151,12 @@ TEST_CASE("Age info views show the distance to now and are redrawn as the clock 
     RefPtr<InfoView> optional = createOptionalAgeInfoView("Since", &members->ago, nullptr);
     form.add(optional);
     form.show();
-    std::string first = text(age->getShownText());
+    std::string first = textToNul(age->getShownText());
     CHECK((first == "01:02:05" || first == "01:02:06"));
-    CHECK(text(optional->getShownText()).rfind("01:02:", 0) == 0);
+    CHECK(textToNul(optional->getShownText()).rfind("01:02:", 0) == 0);
     // The member does not change: only the convertor's tick redraws.
-    CHECK(pumpUntil([&] { return text(age->getShownText()) != first; }, 3000));
-    CHECK(text(age->getShownText()).rfind("01:02:", 0) == 0);
+    CHECK(pumpUntil([&] { return textToNul(age->getShownText()) != first; }, 3000));
+    CHECK(textToNul(age->getShownText()).rfind("01:02:", 0) == 0);
 }
 
 TEST_CASE("Date and age info views follow the session's server: its clock and its time zone") {
@@ -174,9 +175,9 @@ TEST_CASE("Date and age info views follow the session's server: its clock and it
     form.add(age);
     form.show();
     // The server's day: only the server-local time of day.
-    CHECK(text(today->getShownText()) == "11:00:00");
-    CHECK(text(earlier->getShownText()) == "Jan/05/2008 11:00:00");
+    CHECK(textToNul(today->getShownText()) == "11:00:00");
+    CHECK(textToNul(earlier->getShownText()) == "Jan/05/2008 11:00:00");
     // Two hours by the server's clock, whatever the local clock says.
-    std::string shown = text(age->getShownText());
+    std::string shown = textToNul(age->getShownText());
     CHECK(shown.rfind("02:00:0", 0) == 0);
 }

@@ -52,6 +52,7 @@
 #include "gui/guiharness.h"
 #include "gui/guiinput.h"
 #include "gui/screenshot.h"
+#include "core/stdtext.h"
 
 #include <doctest/doctest.h>
 
@@ -158,10 +159,6 @@ void typeInto(ITextControl* field, const std::u16string& text) {
     field->setSelection(0, -1);
     typeText(text);
     GuiTestSession::settleWindows();
-}
-
-std::string text(const string& value) {
-    return std::string(value.c_str(), value.size());
 }
 
 std::string connectedTitle() {

@@ -16,7 +16,7 @@
 
 namespace {
 
-struct Picture {
+struct DecodedPicture {
     int width;
     int height;
     size_t stride;
@@ -24,8 +24,8 @@ struct Picture {
 };
 
 // Cairo's premultiplied pixels: B, G, R, A in memory.
-Picture makePicture(int width, int height, size_t padding, bool alpha, unsigned seed) {
-    Picture picture{width, height, size_t(width) * 4 + padding, {}};
+DecodedPicture makePicture(int width, int height, size_t padding, bool alpha, unsigned seed) {
+    DecodedPicture picture{width, height, size_t(width) * 4 + padding, {}};
     picture.pixels.assign(picture.stride * size_t(height), 0xEE);
     std::mt19937 random(seed);
     for (int y = 0; y < height; ++y) {
@@ -45,7 +45,7 @@ Picture makePicture(int width, int height, size_t padding, bool alpha, unsigned 
 }
 
 // The RGB a reader should see at the pixel.
-uint32_t expected(const Picture& picture, int x, int y, bool alpha) {
+uint32_t expected(const DecodedPicture& picture, int x, int y, bool alpha) {
     const unsigned char* p = &picture.pixels[size_t(y) * picture.stride + size_t(x) * 4];
     unsigned white = alpha ? 255u - p[3] : 0u;
     return uint32_t(p[2] + white) << 16 | uint32_t(p[1] + white) << 8 | uint32_t(p[0] + white);
@@ -91,7 +91,7 @@ TEST_CASE("Pictures written as PNG read back pixel for pixel, composited on whit
         CAPTURE(one.width);
         CAPTURE(one.height);
         CAPTURE(one.alpha);
-        Picture picture = makePicture(one.width, one.height, one.padding, one.alpha, unsigned(one.width * 31 + one.height));
+        DecodedPicture picture = makePicture(one.width, one.height, one.padding, one.alpha, unsigned(one.width * 31 + one.height));
         vector<unsigned char> png;
         // The output is appended to what the buffer held.
         png.push_back(0x42);

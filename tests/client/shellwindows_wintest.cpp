@@ -29,6 +29,7 @@
 
 #include "gui/guiharness.h"
 #include "gui/guiinput.h"
+#include "core/stdtext.h"
 
 #include <doctest/doctest.h>
 
@@ -44,10 +45,6 @@ bool takeQuitMessage() {
     while (PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
         posted = true;
     return posted;
-}
-
-std::string text(const string& value) {
-    return std::string(value.c_str(), value.size());
 }
 
 // Replaces the text of a form field by typing.

@@ -26,6 +26,7 @@
 #include "net/oid.h"
 #include "net/snmpprofile.h"
 #include "net/udpsocket.h"
+#include "core/stdtext.h"
 
 #include <doctest/doctest.h>
 
@@ -176,10 +177,6 @@ std::vector<T*> rowsOf(AMap* map) {
     for (BaseObject* at = map->next(nullptr); at; at = map->next(at))
         rows.push_back(static_cast<T*>(at));
     return rows;
-}
-
-std::string text(const string& value) {
-    return std::string(value.c_str(), value.size());
 }
 
 // Version 2c, "public", two tries: for an agent of the test's own.

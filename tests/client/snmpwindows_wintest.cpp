@@ -31,6 +31,7 @@
 #include "gui/tablecolumn.h"
 #include "gui/tableheader.h"
 #include "gui/tablerow.h"
+#include "core/stdtext.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -55,10 +56,6 @@ uint32_t dotted(const char* text) {
     uint32_t address = 0;
     REQUIRE(parseDottedIpv4(text, strlen(text), address));
     return address;
-}
-
-std::string text(const string& value) {
-    return std::string(value.c_str(), value.size());
 }
 
 // snmpwalk -On -Oq -Oe of a column: the row's index (the arcs after the

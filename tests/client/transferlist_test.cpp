@@ -31,7 +31,7 @@ namespace {
 
 const uint32_t store = TransferList::serverStore;
 
-void writeText(const string& path, const std::string& text) {
+void writeHostFile(const string& path, const std::string& text) {
     ofstream file(filesystem::hostPath(path), ios::out | ios::binary);
     REQUIRE(!file.fail());
     file.write(text.data(), text.size());
@@ -394,7 +394,7 @@ TEST_CASE("transfers: two downloads of one device run one after the other, anoth
 TEST_CASE("transfers: a device download shows 0..50 while the server copies and 50..100 while the client loads") {
     Fixture f;
     string root = scratch("phases");
-    writeText(root + "cached", "router file contents");
+    writeHostFile(root + "cached", "router file contents");
     f.list->addDeviceFile(1, 7, 100, "log.txt", 0);
     f.list->addStoreFile(40, "log.txt", 5);
     uint32_t id = f.list->download(7, false, 1, root + "log.txt");
@@ -433,9 +433,9 @@ TEST_CASE("transfers: uploading a local folder to the store makes the folder, th
     Fixture f;
     string root = scratch("folderup");
     REQUIRE(createDirectory(root + "pictures"));
-    writeText(root + "pictures\\a.png", "png");
-    writeText(root + "pictures\\b.wav", "wav");
-    writeText(root + "pictures\\notes.unknown", "kept");
+    writeHostFile(root + "pictures\\a.png", "png");
+    writeHostFile(root + "pictures\\b.wav", "wav");
+    writeHostFile(root + "pictures\\notes.unknown", "kept");
     uint32_t id = f.list->upload(store, false, root + "pictures", 5, true);
     REQUIRE(f.store->jobs.size() == 1);
     CHECK(f.store->jobs[0].file->fileName == root + "pictures");
@@ -474,7 +474,7 @@ TEST_CASE("transfers: a moved folder's emptied folders go, the folder that held 
     string root = scratch("move");
     REQUIRE(createDirectory(root + "chosen"));
     REQUIRE(createDirectory(root + "chosen\\sub"));
-    writeText(root + "chosen\\sub\\x.png", "png");
+    writeHostFile(root + "chosen\\sub\\x.png", "png");
     f.list->upload(store, false, root + "chosen", 5, true);
     f.store->finish(f.store->jobs[0].id, 60);  // "chosen"
     REQUIRE(f.store->jobs.size() == 1);
@@ -491,8 +491,8 @@ TEST_CASE("transfers: a moved folder's emptied folders go, the folder that held 
 TEST_CASE("transfers: a failed or cancelled move keeps its source") {
     Fixture f;
     string root = scratch("keep");
-    writeText(root + "a.png", "a");
-    writeText(root + "b.png", "b");
+    writeHostFile(root + "a.png", "a");
+    writeHostFile(root + "b.png", "b");
     uint32_t failing = f.list->upload(store, false, root + "a.png", 5, true);
     uint32_t cancelled = f.list->upload(store, false, root + "b.png", 5, true);
     f.store->fail(f.store->jobs[0].id, "disk full");
@@ -510,7 +510,7 @@ TEST_CASE("transfers: a failed or cancelled move keeps its source") {
 TEST_CASE("transfers: a download answered from the cache ends done without an error") {
     Fixture f;
     string root = scratch("cache");
-    writeText(root + "cached-copy", "from the cache");
+    writeHostFile(root + "cached-copy", "from the cache");
     f.list->addStoreFile(9, "picture.png", 1);
     f.store->cached[9] = (root + "cached-copy").c_str();
     uint32_t id = f.list->download(store, false, 9, root + "picture.png");
@@ -527,7 +527,7 @@ TEST_CASE("transfers: the progress text lasts while anything is queued, the clip
     f.list->addStoreFile(1, "a.png", 1);
     f.list->addStoreFile(2, "b.png", 1);
     string root = scratch("clipboard");
-    writeText(root + "copy", "x");
+    writeHostFile(root + "copy", "x");
     vector<string> paths;
     paths.push_back(root + "a.png");
     paths.push_back(root + "b.png");
@@ -565,7 +565,7 @@ TEST_CASE("transfers: the clipboard gets only what came down; the rest is named 
     f.list->addStoreFile(4, "x.png", 1, 3);
     f.list->addStoreFile(5, "y.png", 1, 3);
     string root = scratch("clipfail");
-    writeText(root + "copy", "x");
+    writeHostFile(root + "copy", "x");
     vector<string> paths;
     for (const char* name : {"a.png", "b.png", "pics", "gone.png"})
         paths.push_back(root + name);
@@ -645,7 +645,7 @@ TEST_CASE("transfers: failures end the transfer with their text and the queue go
     Fixture f;
     string root = scratch("failures");
     f.list->addStoreFile(3, "folder", 11);
-    writeText(root + "blocker", "a file where the folder should go");
+    writeHostFile(root + "blocker", "a file where the folder should go");
     f.list->addDeviceFile(5, 7, 200, "dir", 5);
     struct Case {
         const char* what;
@@ -705,7 +705,7 @@ TEST_CASE("transfers: a folder upload to a router makes the folder, then sends i
     Fixture f;
     string root = scratch("routerfolder");
     REQUIRE(createDirectory(root + "conf"));
-    writeText(root + "conf\\a.rsc", "a");
+    writeHostFile(root + "conf\\a.rsc", "a");
     f.list->addDeviceFile(1, 7, 10, "flash", 5);
     uint32_t id = f.list->upload(7, false, root + "conf", 10, false);
     TestList::Sent* folder = f.list->lastWith(Transfer::commandCreateDeviceFolder);

@@ -59,7 +59,7 @@ void collect(const string& folder, const std::string& prefix, std::map<std::stri
     }
 }
 
-std::map<std::string, std::string> tree(const string& folder) {
+std::map<std::string, std::string> filesUnder(const string& folder) {
     std::map<std::string, std::string> files;
     collect(folder, "", files);
     return files;
@@ -111,7 +111,7 @@ struct Installation {
         writeAll(root + "new\\vesk.exe", "new program");
         writeAll(root + "new\\new.dll", "new library");
         writeAll(root + "new\\lib\\x.dll", "new x");
-        before = tree(root);
+        before = filesUnder(root);
         steps.sleep = [this](uint32_t milliseconds) { slept.push_back(milliseconds); };
     }
     ~Installation() {
@@ -138,7 +138,7 @@ struct Installation {
 
     // The installation outside "new\" and "old\" (the list apart).
     std::map<std::string, std::string> installed() {
-        std::map<std::string, std::string> files = tree(root);
+        std::map<std::string, std::string> files = filesUnder(root);
         for (auto it = files.begin(); it != files.end();)
             it = it->first.compare(0, 4, "new/") == 0 || it->first.compare(0, 4, "old/") == 0 ||
                          it->first == "data/installed.viw"
@@ -181,7 +181,7 @@ TEST_CASE("update installer: the package is unpacked into new\\ alone, without i
                                          fixtures::file("lib/a.dll", "library") + fixtures::endMarker());
     CHECK(unpack(folder, archive) == "");
     std::map<std::string, std::string> expected = {{"new/vesk.exe", "program"}, {"new/lib/a.dll", "library"}};
-    CHECK(tree(folder) == expected);
+    CHECK(filesUnder(folder) == expected);
     deleteNode(folder + "new\\");
 
     struct Case {
@@ -206,7 +206,7 @@ TEST_CASE("update installer: the package is unpacked into new\\ alone, without i
         CAPTURE(c.what);
         CHECK(unpack(folder, c.archive) == c.error);
         // Nothing is left behind in new\, and nothing lands beside it.
-        CHECK(tree(folder).empty());
+        CHECK(filesUnder(folder).empty());
         CHECK_FALSE(fileExists(getCurrentDirectory() + "escaped.dll"));
     }
     deleteNode(folder);
@@ -244,7 +244,7 @@ TEST_CASE("update installer: a package that unpacks to more than its limits is r
     for (const Case& c : cases) {
         CAPTURE(c.what);
         CHECK(unpack(folder, c.archive, limits) == c.error);
-        CHECK(tree(folder).empty());
+        CHECK(filesUnder(folder).empty());
     }
     // At the limits exactly it unpacks.
     limits.bytes = (1 << 20) + 7;
@@ -293,11 +293,11 @@ TEST_CASE("update installer: the first step swaps the files, and the old ones go
         CHECK_FALSE(fileExists(setup.root + "new"));
         std::map<std::string, std::string> withOld = expected;
         withOld.insert(old.begin(), old.end());
-        std::map<std::string, std::string> files = tree(setup.root);
+        std::map<std::string, std::string> files = filesUnder(setup.root);
         files.erase("data/installed.viw");
         CHECK(files == withOld);
         removeOldVersion(setup.root);
-        files = tree(setup.root);
+        files = filesUnder(setup.root);
         files.erase("data/installed.viw");
         CHECK(files == expected);
     }

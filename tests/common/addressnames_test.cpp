@@ -8,6 +8,7 @@
 #include "common/devicetypes.h"
 #include "net/callfixture.h"
 #include "net/calltypes.h"
+#include "core/stdtext.h"
 
 #include <doctest/doctest.h>
 
@@ -15,10 +16,6 @@
 #include <vector>
 
 namespace {
-
-std::string text(const string& value) {
-    return std::string(value.c_str(), value.size());
-}
 
 // Records the requests of every type; the test completes the replies.
 class ScriptedHandler : public CallHandler {

@@ -18,7 +18,7 @@ namespace {
 const uint32_t itemType = 40;
 const uint32_t orderedType = 41;
 
-struct Heard {
+struct MirrorHeard {
     unsigned code;
     uint32_t id;
     bool findable;
@@ -40,7 +40,7 @@ struct Mirrored {
     void attach() { mirror->attach(server); }
     std::vector<unsigned> codes() const {
         std::vector<unsigned> result;
-        for (const Heard& one : heard)
+        for (const MirrorHeard& one : heard)
             result.push_back(one.code);
         return result;
     }
@@ -48,7 +48,7 @@ struct Mirrored {
     RefPtr<FakeServer> server;
     RefPtr<TypedMirror<T>> mirror;
     RefPtr<RefCounted> connection;
-    std::vector<Heard> heard;
+    std::vector<MirrorHeard> heard;
 };
 
 uint32_t valueOf(BaseObject* object) {

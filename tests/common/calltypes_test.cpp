@@ -11,6 +11,7 @@
 #include "base/message.h"
 #include "base/objectinterface.h"
 #include "base/typeregistry.h"
+#include "core/stdtext.h"
 
 #include <doctest/doctest.h>
 
@@ -19,10 +20,6 @@
 #include <vector>
 
 namespace {
-
-std::string text(const string& value) {
-    return std::string(value.c_str(), value.size());
-}
 
 // Saved, flattened to the wire form, parsed and loaded into a new object.
 template <class T>

@@ -6,16 +6,13 @@
 #include "base/event.h"
 #include "base/functionlistener.h"
 #include "mutableenum.h"
+#include "core/stdtext.h"
 
 #include <doctest/doctest.h>
 
 #include <string>
 
 namespace {
-
-std::string text(const string& value) {
-    return std::string(value.c_str(), value.size());
-}
 
 const MapEntry interfaces[] = {{1, "eth0"}, {2, "eth1"}, {6, "ethernet-csmacd"}, {0, nullptr}};
 const MapEntry bits[] = {{0, "a"}, {3, "d"}, {4, ""}, {0, nullptr}};

@@ -5,6 +5,7 @@
 #include "common/compositeconvertors.h"
 #include "core/refptr.h"
 #include "core/vector.h"
+#include "core/stdtext.h"
 
 #include <doctest/doctest.h>
 
@@ -13,10 +14,6 @@
 #include <string>
 
 namespace {
-
-std::string text(const string& value) {
-    return std::string(value.c_str(), value.size());
-}
 
 struct Texts {
     string first;

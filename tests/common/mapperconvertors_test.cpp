@@ -6,16 +6,13 @@
 #include "base/textconvertors.h"
 #include "common/mapperconvertors.h"
 #include "mutableenum.h"
+#include "core/stdtext.h"
 
 #include <doctest/doctest.h>
 
 #include <string>
 
 namespace {
-
-std::string text(const string& value) {
-    return std::string(value.c_str(), value.size());
-}
 
 // Maps 1 to 3 listing the devices they show (the keys), named m1 to m3.
 RefPtr<MutableEnum> makeMaps() {

@@ -10,6 +10,7 @@
 #include "common/basetypes.h"
 #include "common/mibview.h"
 #include "common/oidtext.h"
+#include "core/stdtext.h"
 
 #include <doctest/doctest.h>
 
@@ -56,10 +57,6 @@ struct SmallMib : Mib {
 
 std::vector<uint32_t> ids(const vector<uint32_t>& values) {
     return std::vector<uint32_t>(values.begin(), values.end());
-}
-
-std::string text(const string& value) {
-    return std::string(value.c_str(), value.size());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "common/registertypes.h"
 #include "net/callfixture.h"
 #include "net/calltypes.h"
+#include "core/stdtext.h"
 
 #include <doctest/doctest.h>
 
@@ -19,10 +20,6 @@
 namespace {
 
 const uint32_t agentType = 61;
-
-std::string text(const string& value) {
-    return std::string(value.c_str(), value.size());
-}
 
 // A server in-process that keeps the requests until the test answers them.
 class AgentServer : public MirrorChannel {
@@ -92,14 +89,14 @@ struct Outcome {
     bool connected = false;
 };
 
-struct Fixture : CallFixture {
+struct CallerFixture : CallFixture {
     RefPtr<ScriptedHandler> handler = new ScriptedHandler;
     RefPtr<AgentServer> server = new AgentServer;
     RefPtr<NetCaller> caller = new NetCaller;
     RefPtr<TcpCallRequest> request = new TcpCallRequest;
     Outcome outcome;
 
-    Fixture() {
+    CallerFixture() {
         registerTypes();
         state->setHandler(CALL_TCP, handler);
         caller->addAgent(NetCaller::serverAgent, 0, server, agentType);
@@ -132,7 +129,7 @@ Message answerMessage(uint32_t error, const char* errorString, uint32_t duration
 }  // namespace
 
 TEST_CASE("Agent 0 runs the call here through the request type's handler, with nothing sent") {
-    Fixture f;
+    CallerFixture f;
     f.request->timeout = 3000;
     RefPtr<CallReply> reply = f.start(0);
     REQUIRE(reply);
@@ -161,7 +158,7 @@ TEST_CASE("A remote call leaves as the agent command with the id the server expe
     for (const Case& c : cases) {
         CAPTURE(c.agentID);
         CAPTURE(c.ownRecord);
-        Fixture f;
+        CallerFixture f;
         RefPtr<AgentServer> own = new AgentServer;
         if (c.ownRecord)
             f.caller->addAgent(7, 5, own, agentType + 1);
@@ -200,7 +197,7 @@ TEST_CASE("A remote call leaves as the agent command with the id the server expe
 }
 
 TEST_CASE("A repeated call through the server's record leaves with 0 each time, never running here") {
-    Fixture f;
+    CallerFixture f;
     RefPtr<CallReply> first = f.start(0xFFFFFFFFu);
     RefPtr<CallReply> second = f.caller->call(f.request, [](CallReply*) {});
     CHECK(f.handler->calls == 0);
@@ -210,7 +207,7 @@ TEST_CASE("A repeated call through the server's record leaves with 0 each time, 
 
 TEST_CASE("Remote errors reach the callback as failures") {
     SUBCASE("the agent's own error is loaded as it is") {
-        Fixture f;
+        CallerFixture f;
         RefPtr<CallReply> reply = f.start(7);
         f.server->answer(answerMessage(5, "host unreachable", 9, false));
         CHECK(f.outcome.calls == 1);
@@ -219,7 +216,7 @@ TEST_CASE("Remote errors reach the callback as failures") {
         CHECK(f.outcome.duration == 9);
     }
     SUBCASE("a refusal by the server is not a success") {
-        Fixture f;
+        CallerFixture f;
         RefPtr<CallReply> reply = f.start(7);
         f.advance(30);
         Message refusal;
@@ -231,7 +228,7 @@ TEST_CASE("Remote errors reach the callback as failures") {
         CHECK(f.outcome.duration == 30);
     }
     SUBCASE("an unknown agent fails later, with nothing sent") {
-        Fixture f;
+        CallerFixture f;
         f.caller->removeAgent(NetCaller::serverAgent);
         RefPtr<CallReply> reply = f.start(9);
         REQUIRE(reply);
@@ -243,7 +240,7 @@ TEST_CASE("Remote errors reach the callback as failures") {
         CHECK(f.server->requestCount == 0);
     }
     SUBCASE("a channel that cannot send fails later with agent down") {
-        Fixture f;
+        CallerFixture f;
         f.server->refuse = true;
         RefPtr<CallReply> reply = f.start(7);
         CHECK(f.outcome.calls == 0);
@@ -254,7 +251,7 @@ TEST_CASE("Remote errors reach the callback as failures") {
 }
 
 TEST_CASE("A silent agent times out once; its late answer is dropped and its server request cancelled") {
-    Fixture f;
+    CallerFixture f;
     f.request->timeout = 3000;
     RefPtr<CallReply> reply = f.start(7);
     f.advance(2999);
@@ -269,7 +266,7 @@ TEST_CASE("A silent agent times out once; its late answer is dropped and its ser
 }
 
 TEST_CASE("A late answer after the time-out cannot overwrite the outcome") {
-    Fixture f;
+    CallerFixture f;
     f.request->timeout = 100;
     RefPtr<CallReply> reply = f.start(7);
     // Held by the server as if the answer were already on its way.
@@ -283,7 +280,7 @@ TEST_CASE("A late answer after the time-out cannot overwrite the outcome") {
 }
 
 TEST_CASE("Releasing the reply cancels: no callback, no server request left") {
-    Fixture f;
+    CallerFixture f;
     RefPtr<CallReply> reply = f.start(7);
     REQUIRE(f.server->pending.size() == 1);
     reply = nullptr;
@@ -293,7 +290,7 @@ TEST_CASE("Releasing the reply cancels: no callback, no server request left") {
 }
 
 TEST_CASE("Removing the agent ends every waiting call with agent down, each once") {
-    Fixture f;
+    CallerFixture f;
     Outcome second;
     RefPtr<CallReply> a = f.start(7);
     RefPtr<CallReply> b = f.caller->call(f.request, [&second](CallReply* reply) {

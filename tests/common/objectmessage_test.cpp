@@ -8,14 +8,11 @@
 #include "common/registertypes.h"
 #include "common/xmlstore.h"
 #include "core/refptr.h"
+#include "core/stdtext.h"
 
 #include <string>
 
 namespace {
-
-std::string text(const string& value) {
-    return std::string(value.c_str(), value.size());
-}
 
 const uint32_t noType = 0xFFFFFFFFu;
 

@@ -22,9 +22,9 @@ public:
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
-const uint32_t idOffset = offsetof(Referrer, typeId);
-const uint32_t nameOffset = offsetof(Referrer, typeName);
-const uint32_t otherOffset = offsetof(Referrer, other);
+const uint32_t referrerIdOffset = offsetof(Referrer, typeId);
+const uint32_t referrerNameOffset = offsetof(Referrer, typeName);
+const uint32_t referrerOtherOffset = offsetof(Referrer, other);
 #pragma GCC diagnostic pop
 
 struct Heard {
@@ -33,14 +33,14 @@ struct Heard {
     string name;
 };
 
-struct Fixture {
+struct ReferrerFixture {
     RefPtr<AMap> source = new AMap;
     vector<Heard> heard;
     RefPtr<OtherIdEnum> enumeration;
     RefPtr<RefCounted> subscription;
 
     void open() {
-        enumeration = OtherIdEnum::get(source->enumeration(), idOffset, nameOffset);
+        enumeration = OtherIdEnum::get(source->enumeration(), referrerIdOffset, referrerNameOffset);
         subscription = enumeration->subscribe([this](ListChange code, BaseObject* item) {
             heard.push_back(Heard{code, item ? item->id : BaseObject::noId, item ? item->name : string()});
         });
@@ -67,7 +67,7 @@ struct Fixture {
 }  // namespace
 
 TEST_CASE("OtherIdEnum: built from the source, one item per distinct id in id order") {
-    Fixture fixture;
+    ReferrerFixture fixture;
     fixture.add(1, 30, "switch");
     fixture.add(2, 10, "router");
     fixture.add(3, 30, "switch (second name ignored)");
@@ -81,7 +81,7 @@ TEST_CASE("OtherIdEnum: built from the source, one item per distinct id in id or
 }
 
 TEST_CASE("OtherIdEnum: a shared id is removed with its last user") {
-    Fixture fixture;
+    ReferrerFixture fixture;
     fixture.open();
     fixture.add(1, 7, "printer");
     fixture.add(2, 7, "printer");
@@ -101,7 +101,7 @@ TEST_CASE("OtherIdEnum: a shared id is removed with its last user") {
 }
 
 TEST_CASE("OtherIdEnum: changes are passed on only when the name changes") {
-    Fixture fixture;
+    ReferrerFixture fixture;
     fixture.open();
     Referrer* object = fixture.add(1, 4, "old");
     fixture.heard.clear();
@@ -132,7 +132,7 @@ TEST_CASE("OtherIdEnum: changes are passed on only when the name changes") {
 }
 
 TEST_CASE("OtherIdEnum: a reset of the source gives one reset and the source's ids") {
-    Fixture fixture;
+    ReferrerFixture fixture;
     fixture.add(1, 3, "a");
     fixture.open();
     fixture.source->clear();
@@ -147,7 +147,7 @@ TEST_CASE("OtherIdEnum: a reset of the source gives one reset and the source's i
 }
 
 TEST_CASE("OtherIdEnum: notifications without an object and removals of unknown ids are ignored") {
-    Fixture fixture;
+    ReferrerFixture fixture;
     fixture.add(1, 3, "a");
     fixture.open();
     fixture.source->notify(ListChange::added, nullptr);
@@ -163,10 +163,10 @@ TEST_CASE("OtherIdEnum: notifications without an object and removals of unknown 
 TEST_CASE("OtherIdEnum: shared per source and offsets while held, rebuilt afterwards") {
     RefPtr<AMap> source = new AMap;
     source->insertObj(new Referrer(1, 3, "a"));
-    RefPtr<OtherIdEnum> first = OtherIdEnum::get(source->enumeration(), idOffset, nameOffset);
-    RefPtr<OtherIdEnum> second = OtherIdEnum::get(source->enumeration(), idOffset, nameOffset);
+    RefPtr<OtherIdEnum> first = OtherIdEnum::get(source->enumeration(), referrerIdOffset, referrerNameOffset);
+    RefPtr<OtherIdEnum> second = OtherIdEnum::get(source->enumeration(), referrerIdOffset, referrerNameOffset);
     CHECK(first == second);
-    RefPtr<OtherIdEnum> otherOffsets = OtherIdEnum::get(source->enumeration(), otherOffset, nameOffset);
+    RefPtr<OtherIdEnum> otherOffsets = OtherIdEnum::get(source->enumeration(), referrerOtherOffset, referrerNameOffset);
     CHECK(otherOffsets != first);
     otherOffsets = nullptr;
 
@@ -175,6 +175,6 @@ TEST_CASE("OtherIdEnum: shared per source and offsets while held, rebuilt afterw
     // Not subscribed any more: the source can change unheard.
     CHECK_FALSE(source->hasListeners());
     source->insertObj(new Referrer(2, 4, "b"));
-    RefPtr<OtherIdEnum> again = OtherIdEnum::get(source->enumeration(), idOffset, nameOffset);
+    RefPtr<OtherIdEnum> again = OtherIdEnum::get(source->enumeration(), referrerIdOffset, referrerNameOffset);
     CHECK(again->size() == 2);
 }

@@ -6,16 +6,13 @@
 #include "common/basetypes.h"
 #include "common/devicetypes.h"
 #include "common/presetmappers.h"
+#include "core/stdtext.h"
 
 #include <doctest/doctest.h>
 
 #include <string>
 
 namespace {
-
-std::string text(const string& value) {
-    return std::string(value.c_str(), value.size());
-}
 
 // A constant enumeration of model objects, in id order.
 class Objects : public IEnum {

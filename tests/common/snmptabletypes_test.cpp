@@ -10,6 +10,7 @@
 #include "common/basetypes.h"
 #include "common/devicetypes.h"
 #include "net/callfixture.h"
+#include "core/stdtext.h"
 
 #include <doctest/doctest.h>
 
@@ -17,10 +18,6 @@
 #include <vector>
 
 namespace {
-
-std::string text(const string& value) {
-    return std::string(value.c_str(), value.size());
-}
 
 const uint32_t none = 0xFFFFFFFFu;
 

@@ -12,6 +12,7 @@
 #include "common/snmptablefill.h"
 #include "common/snmptabletypes.h"
 #include "common/snmpwalkobjects.h"
+#include "core/stdtext.h"
 
 #include <doctest/doctest.h>
 
@@ -22,15 +23,11 @@
 
 namespace {
 
-const uint32_t none = 0xFFFFFFFFu;
-
-std::string text(const string& value) {
-    return std::string(value.c_str(), value.size());
-}
+const uint32_t noNode = 0xFFFFFFFFu;
 
 // iso.org.dod.internet.mgmt.mib-2 with the system group and an interface
 // table, as the session's mirror holds them.
-struct Mib {
+struct WalkMib {
     RefPtr<AMap> nodes = new AMap;
 
     MibNode* add(uint32_t id, const char* name, uint32_t parent, uint32_t arc, uint32_t type = 0,
@@ -42,17 +39,17 @@ struct Mib {
         node->oid = arc;
         node->type = type;
         node->access = access;
-        node->augments = none;
+        node->augments = noNode;
         node->moduleIDs.push_back(id < 20 ? 100 : 200);
         nodes->insertObj(node);
-        if (parent != none)
+        if (parent != noNode)
             static_cast<MibNode*>(nodes->find(parent))->childrenIDs.push_back(id);
         return node;
     }
     MibNode* get(uint32_t id) { return static_cast<MibNode*>(nodes->find(id)); }
 
-    Mib() {
-        add(1, "iso", none, 1);
+    WalkMib() {
+        add(1, "iso", noNode, 1);
         add(2, "org", 1, 3);
         add(3, "dod", 2, 6);
         add(4, "internet", 3, 1);
@@ -80,7 +77,7 @@ RefPtr<SnmpOidReply> number(const vector<uint32_t>& oid, uint32_t value, uint32_
     return reply;
 }
 
-RefPtr<SnmpOidReply> octets(const vector<uint32_t>& oid, const char* value) {
+RefPtr<SnmpOidReply> octetsReply(const vector<uint32_t>& oid, const char* value) {
     RefPtr<SnmpOidReply> reply(new SnmpOidReply);
     reply->oid = oid;
     reply->type = 4;
@@ -101,7 +98,7 @@ std::string treeText(TypedMap<SnmpWalkRow>* tree) {
     std::string out;
     for (SnmpWalkRow* row : rowsOf(tree)) {
         int depth = 0;
-        for (uint32_t parent = row->parentRow; parent != none; ++depth)
+        for (uint32_t parent = row->parentRow; parent != noNode; ++depth)
             parent = tree->get(parent)->parentRow;
         out += std::string(size_t(depth), ' ') + text(row->label) + (row->hasValue ? " = " + text(row->valueText) : "") +
                "\n";
@@ -112,7 +109,7 @@ std::string treeText(TypedMap<SnmpWalkRow>* tree) {
 }  // namespace
 
 TEST_CASE("Walked variables become list rows, a tree along the MIB and the tables met, 20 at a time") {
-    Mib mib;
+    WalkMib mib;
     RefPtr<SnmpWalkRows> rows = new SnmpWalkRows(mib.nodes, nullptr);
     const vector<uint32_t> mib2{1, 3, 6, 1, 2, 1};
     auto under = [&](std::initializer_list<uint32_t> rest) {
@@ -122,12 +119,12 @@ TEST_CASE("Walked variables become list rows, a tree along the MIB and the table
         return oid;
     };
     vector<RefPtr<SnmpOidReply>> walk = {
-        octets(under({1, 1, 0}), "Linux box"),
+        octetsReply(under({1, 1, 0}), "Linux box"),
         number(under({1, 3, 0}), 4200, 67),
         number(under({2, 2, 1, 1, 1}), 1),
         number(under({2, 2, 1, 1, 2}), 2),
-        octets(under({2, 2, 1, 2, 1}), "lo"),
-        octets(under({2, 2, 1, 2, 2}), "10.0.0.1"),
+        octetsReply(under({2, 2, 1, 2, 1}), "lo"),
+        octetsReply(under({2, 2, 1, 2, 2}), "10.0.0.1"),
         number(under({2, 2, 1, 8, 1}), 1),
         number(under({2, 2, 1, 8, 2}), 2),
         // Under a node the MIB does not know, and beyond the MIB's root.
@@ -195,7 +192,7 @@ TEST_CASE("Walked variables become list rows, a tree along the MIB and the table
 }
 
 TEST_CASE("A tree row without a value shows its node as a branch, a table or a leaf") {
-    Mib mib;
+    WalkMib mib;
     mib.get(21)->access = 21;
     mib.get(22)->access = 21;
     RefPtr<SnmpWalkRows> rows = new SnmpWalkRows(mib.nodes, nullptr);
@@ -218,7 +215,7 @@ TEST_CASE("A tree row without a value shows its node as a branch, a table or a l
         {"ifEntry - 1", SnmpWalkRow::pictureTable},
         // A column has the instances below it, yet no children in the MIB.
         {"ifIndex - 1", SnmpWalkRow::pictureLeaf},
-        // Rows with a value and rows beyond the MIB show none.
+        // Rows with a value and rows beyond the MIB show noNode.
         {"1", 0},
         {"system - 1", SnmpWalkRow::pictureBranch},
         {"sysUpTime - 3", 0},
@@ -242,7 +239,7 @@ TEST_CASE("Column headers drop their group's common prefix") {
     };
     for (const Case& c : cases) {
         INFO(c.name);
-        Mib mib;
+        WalkMib mib;
         MibNode* entry = mib.add(40, c.typeName, 21, 7);
         uint32_t id = 41;
         for (const char* column : c.columns) {
@@ -260,7 +257,7 @@ TEST_CASE("Column headers drop their group's common prefix") {
 }
 
 TEST_CASE("A table's rows come from its first column; other columns find their row by index") {
-    Mib mib;
+    WalkMib mib;
     RefPtr<SnmpTableRegistry> registry = new SnmpTableRegistry(mib.nodes, nullptr);
     RefPtr<SnmpTableType> type = registry->getTableType(22);
     vector<uint32_t> table = snmpTableOid(mib.nodes, mib.get(22));
@@ -281,13 +278,13 @@ TEST_CASE("A table's rows come from its first column; other columns find their r
     }
     // Later columns in another order than the rows.
     for (uint32_t i = count; i >= 1; --i) {
-        SnmpTableObject* row = fill->add(*octets(at(2, i), ("if" + std::to_string(i)).c_str()), created);
+        SnmpTableObject* row = fill->add(*octetsReply(at(2, i), ("if" + std::to_string(i)).c_str()), created);
         REQUIRE(row);
         CHECK_FALSE(created);
         CHECK(row->index == vector<uint32_t>{i});
     }
     // An index the first column did not have, a column outside the table.
-    CHECK(fill->add(*octets(at(2, count + 1), "ghost"), created) == nullptr);
+    CHECK(fill->add(*octetsReply(at(2, count + 1), "ghost"), created) == nullptr);
     CHECK(fill->add(*number({1, 3, 6, 1, 2, 1, 2, 3, 1, 1, 1}, 1), created) == nullptr);
     REQUIRE(fill->rows().size() == count);
     ObjectProperty* descr = type->iface.findProperty("ifDescr");
@@ -320,7 +317,7 @@ TEST_CASE("Index parts are decoded by their node's type") {
     };
     for (const Case& c : cases) {
         INFO(c.name);
-        Mib mib;
+        WalkMib mib;
         MibNode* entry = mib.add(40, "xEntry", 21, 7);
         mib.add(41, "xKey", 40, 1, c.type, mibAccessNotAccessible)->ranges = c.ranges;
         mib.add(42, "xValue", 40, 2, 3, 1);
@@ -362,7 +359,7 @@ TEST_CASE("A walked variable becomes a data source whose function keeps its argu
         CHECK(text(source->functionCode) == c.code);
         CHECK(text(source->unit) == c.unit);
     }
-    RefPtr<SnmpOidReply> variable = octets({1, 3, 6, 1, 2, 1, 1, 5, 0}, "router");
+    RefPtr<SnmpOidReply> variable = octetsReply({1, 3, 6, 1, 2, 1, 1, 5, 0}, "router");
     RefPtr<Probe> probe(createSnmpProbe(*variable, 7));
     CHECK(probe->typeID == 5);
     CHECK(probe->snmpProfileID == 7);

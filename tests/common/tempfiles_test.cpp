@@ -38,7 +38,7 @@ void touch(const string& path) {
     REQUIRE(!file.fail());
 }
 
-string scratch(const char* tag) {
+string scratchFolder(const char* tag) {
     string folder = string("tempfiles-") + tag;
     deleteNode(folder);
     REQUIRE(createDirectory(folder));
@@ -111,7 +111,7 @@ TEST_CASE("a temporary folder is made and deleted with its contents") {
 }
 
 TEST_CASE("the clean-up deletes own leftovers once per process and keeps the rest") {
-    string folder = scratch("clean");
+    string folder = scratchFolder("clean");
     touch(folder + "vesk1a.0001e240.1.tmp");
     touch(folder + "vesk1a.0001e240.2.tmp.png");
     REQUIRE(createDirectory(folder + "vesk1a.0001e240.3.tmp"));
@@ -135,7 +135,7 @@ TEST_CASE("the clean-up deletes own leftovers once per process and keeps the res
 }
 
 TEST_CASE("a held lock file keeps the clean-up away") {
-    string folder = scratch("held");
+    string folder = scratchFolder("held");
     string lock = folder + "vesk-tempdir.lock";
     CHECK_FALSE(isFileLocked(lock));  // creates it
     CHECK(fileExists(lock));
@@ -146,8 +146,8 @@ TEST_CASE("a held lock file keeps the clean-up away") {
 }
 
 TEST_CASE("a leftover that is a link is deleted without following it") {
-    string folder = scratch("links");
-    string outside = scratch("links-outside");
+    string folder = scratchFolder("links");
+    string outside = scratchFolder("links-outside");
     touch(outside + "precious");
     REQUIRE(createDirectory(outside + "vesk1a.0001e240.9.tmp"));
     touch(outside + "vesk1a.0001e240.9.tmp\\precious");

@@ -15,6 +15,7 @@
 #include "common/templatecontext.h"
 #include "common/templateobjectlookup.h"
 #include "common/templatevariableset.h"
+#include "core/stdtext.h"
 
 #include <doctest/doctest.h>
 
@@ -22,10 +23,6 @@
 #include <vector>
 
 namespace {
-
-std::string text(const string& value) {
-    return std::string(value.c_str(), value.size());
-}
 
 // A constant enumeration of model objects, in id order.
 class Objects : public IEnum {

@@ -16,6 +16,7 @@
 #include "common/routertypes.h"
 #include "common/snmprowtypes.h"
 #include "core/refptr.h"
+#include "core/stdtext.h"
 
 #include <stdint.h>
 #include <stdio.h>
@@ -68,10 +69,6 @@ std::vector<Row> readFixture(const char* name) {
         rows.push_back(row);
     }
     return rows;
-}
-
-std::string text(const string& value) {
-    return std::string(value.c_str(), value.size());
 }
 
 uint64_t number(const std::string& cell) {

@@ -10,6 +10,7 @@
 #include "core/filestream.h"
 #include "core/refptr.h"
 #include "core/stringstream.h"
+#include "core/stdtext.h"
 
 #include <stdio.h>
 
@@ -17,10 +18,6 @@
 #include <vector>
 
 namespace {
-
-std::string text(const string& value) {
-    return std::string(value.c_str(), value.size());
-}
 
 string toText(const std::string& value) {
     return string(value.data(), value.size());

@@ -5,6 +5,7 @@
 
 #include "core/fdbuf.h"
 #include "core/text.h"
+#include "stdtext.h"
 
 #include <doctest/doctest.h>
 
@@ -14,10 +15,6 @@
 #include <string>
 
 namespace {
-
-std::string textOf(const string& text) {
-    return std::string(text.begin(), text.size());
-}
 
 // A unique file name, removed again when the test ends.
 class ScratchFile {
@@ -67,9 +64,9 @@ TEST_CASE("text mode writes CR LF and reads it back as LF; binary mode keeps the
         REQUIRE(in.good());
         string line;
         getline(in, line);
-        CHECK(textOf(line) == "first");
+        CHECK(text(line) == "first");
         getline(in, line);
-        CHECK(textOf(line) == "second");
+        CHECK(text(line) == "second");
         getline(in, line);
         CHECK(in.eof());
     }
@@ -77,7 +74,7 @@ TEST_CASE("text mode writes CR LF and reads it back as LF; binary mode keeps the
         ifstream in(file.c_str(), ios::binary);
         string line;
         getline(in, line);
-        CHECK(textOf(line) == "first\r");
+        CHECK(text(line) == "first\r");
     }
     {
         ofstream out(file.c_str(), ios::binary);

@@ -5,6 +5,7 @@
 
 #include "core/stringstream.h"
 #include "core/text.h"
+#include "stdtext.h"
 
 #include <doctest/doctest.h>
 
@@ -12,10 +13,6 @@
 #include <vector>
 
 namespace {
-
-std::string textOf(const string& text) {
-    return std::string(text.begin(), text.size());
-}
 
 // Hands out its text a few bytes per refill, so that lines straddle refills.
 class TrickleBuffer : public streambuf {
@@ -43,7 +40,7 @@ std::vector<std::string> readLines(istream& in, char delimiter = '\n') {
     while (in.good()) {
         getline(in, line, delimiter);
         if (in.good() || !line.empty())
-            lines.push_back(textOf(line));
+            lines.push_back(text(line));
     }
     return lines;
 }
@@ -84,10 +81,10 @@ TEST_CASE("a last line without a line end is returned with eof and fail; then li
     istringstream in(string("one\ntwo"));
     string line;
     getline(in, line);
-    CHECK(textOf(line) == "one");
+    CHECK(text(line) == "one");
     CHECK(in.good());
     getline(in, line);
-    CHECK(textOf(line) == "two");
+    CHECK(text(line) == "two");
     CHECK(in.eof());
     CHECK(in.fail());
     CHECK_FALSE(in.bad());

@@ -14,9 +14,9 @@
 
 namespace {
 
-struct Tracked : RefCounted {
-    explicit Tracked(int* alive) : alive(alive) { ++*alive; }
-    ~Tracked() override { --*alive; }
+struct AliveCounted : RefCounted {
+    explicit AliveCounted(int* alive) : alive(alive) { ++*alive; }
+    ~AliveCounted() override { --*alive; }
     int* alive;
 };
 
@@ -72,16 +72,16 @@ TEST_CASE("a copied map of texts is deep and equal until one side changes") {
 TEST_CASE("sets and maps of counted pointers hold one reference per node") {
     int alive = 0;
     {
-        RefPtr<Tracked> first = new Tracked(&alive);
-        RefPtr<Tracked> second = new Tracked(&alive);
-        set<RefPtr<Tracked>> s;
+        RefPtr<AliveCounted> first = new AliveCounted(&alive);
+        RefPtr<AliveCounted> second = new AliveCounted(&alive);
+        set<RefPtr<AliveCounted>> s;
         CHECK(s.insert(first).inserted);
         CHECK(first->referenceCount() == 2);
         CHECK_FALSE(s.insert(first).inserted);
         CHECK(first->referenceCount() == 2);
         s.insert(second);
         {
-            set<RefPtr<Tracked>> copy(s);
+            set<RefPtr<AliveCounted>> copy(s);
             CHECK(first->referenceCount() == 3);
         }
         CHECK(first->referenceCount() == 2);
@@ -89,9 +89,9 @@ TEST_CASE("sets and maps of counted pointers hold one reference per node") {
         CHECK(first->referenceCount() == 1);
 
         // A node can hold the last reference; erasing it deletes the object.
-        s.insert(new Tracked(&alive));
+        s.insert(new AliveCounted(&alive));
         CHECK(alive == 3);
-        map<RefPtr<Tracked>, string> named;
+        map<RefPtr<AliveCounted>, string> named;
         named[first] = "first";
         named[second] = "second";
         CHECK(second->referenceCount() == 3);
@@ -104,15 +104,15 @@ TEST_CASE("sets and maps of counted pointers hold one reference per node") {
 
 TEST_CASE("a map from numbers to counted pointers releases on erase and overwrite") {
     int alive = 0;
-    map<unsigned, RefPtr<Tracked>> m;
-    m[1] = new Tracked(&alive);
-    m[2] = new Tracked(&alive);
+    map<unsigned, RefPtr<AliveCounted>> m;
+    m[1] = new AliveCounted(&alive);
+    m[2] = new AliveCounted(&alive);
     CHECK(alive == 2);
-    m[1] = new Tracked(&alive);
+    m[1] = new AliveCounted(&alive);
     CHECK(alive == 2);
     m.erase(2);
     CHECK(alive == 1);
-    map<unsigned, RefPtr<Tracked>> other;
+    map<unsigned, RefPtr<AliveCounted>> other;
     other.swap(m);
     CHECK(m.empty());
     CHECK(other[1]->referenceCount() == 1);

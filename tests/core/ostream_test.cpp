@@ -6,6 +6,7 @@
 
 #include "core/stringstream.h"
 #include "core/text.h"
+#include "stdtext.h"
 
 #include <doctest/doctest.h>
 
@@ -17,15 +18,11 @@
 
 namespace {
 
-std::string textOf(const string& text) {
-    return std::string(text.begin(), text.size());
-}
-
 std::string formatted(const std::function<void(ostream&)>& write) {
     ostringstream out;
     write(out);
     CHECK(out.good());
-    return textOf(out.str());
+    return text(out.str());
 }
 
 // Counts what reaches it and can be told to refuse everything.
@@ -110,7 +107,7 @@ TEST_CASE("pointers are 0x and lower-case hex, whatever the flags, and leave the
     CHECK((out.flags() & (ios::basefield | ios::showbase)) == before);
     out.str("");
     out << 255u;
-    CHECK(textOf(out.str()) == "255");
+    CHECK(text(out.str()) == "255");
 }
 
 TEST_CASE("doubles use the precision, six by default") {
@@ -182,7 +179,7 @@ TEST_CASE("the padded write applies width, fill and adjustment to one write") {
     out.setf(ios::left, ios::adjustfield);
     out.width(150);
     out << "x";
-    CHECK(textOf(out.str()) == "x" + std::string(149, ' '));
+    CHECK(text(out.str()) == "x" + std::string(149, ' '));
     CHECK(out.width() == 0);
     CHECK((out.flags() & ios::adjustfield) == ios::right);
 }
@@ -191,7 +188,7 @@ TEST_CASE("a string is written with all its bytes, NUL included") {
     ostringstream out;
     out.width(5);
     out << string("a\0b", 3) << string();
-    CHECK(textOf(out.str()) == std::string("  a\0b", 5));
+    CHECK(text(out.str()) == std::string("  a\0b", 5));
 }
 
 TEST_CASE("endl puts a line break and syncs; flush syncs") {

@@ -4,6 +4,7 @@
 #include "core/make.h"
 #include "core/refcounted.h"
 #include "core/refptr.h"
+#include "fatalrecorder.h"
 
 namespace {
 
@@ -22,18 +23,6 @@ private:
 class DerivedTracked : public Tracked {
 public:
     using Tracked::Tracked;
-};
-
-// Records the reason of a fatal stop instead of stopping, for the lifetime
-// of the fixture.
-const char* recordedReason = nullptr;
-void recordReason(const char* reason) {
-    recordedReason = reason;
-}
-struct FatalRecorder {
-    FatalRecorder() : previous(platform::setFatalHook(recordReason)) { recordedReason = nullptr; }
-    ~FatalRecorder() { platform::setFatalHook(previous); }
-    platform::FatalHook previous;
 };
 
 // A composite: the panel owns its window; the window answers its own number
@@ -219,8 +208,8 @@ TEST_CASE("checked builds stop on a release without a reference") {
     int destroyed = 0;
     Tracked* object = new Tracked(&destroyed);
     object->release();
-    REQUIRE(recordedReason != nullptr);
-    CHECK(doctest::String(recordedReason) == "RefCounted::release on an object whose count is already 0");
+    REQUIRE(lastFatal != nullptr);
+    CHECK(doctest::String(lastFatal) == "RefCounted::release on an object whose count is already 0");
     // The hook returned: the object is left alone.
     CHECK(destroyed == 0);
     CHECK(object->referenceCount() == 0);
@@ -234,8 +223,8 @@ TEST_CASE("checked builds stop on deleting an object that is still referenced") 
     Tracked* object = new Tracked(&destroyed);
     object->retain();
     delete object;
-    REQUIRE(recordedReason != nullptr);
-    CHECK(doctest::String(recordedReason) == "RefCounted: object deleted while it is still referenced");
+    REQUIRE(lastFatal != nullptr);
+    CHECK(doctest::String(lastFatal) == "RefCounted: object deleted while it is still referenced");
 }
 
 #endif
@@ -249,7 +238,7 @@ TEST_CASE("a correct lifetime does not trip the checks") {
         Tracked onStack(&destroyed);  // never counted, destroyed at count 0
     }
     CHECK(destroyed == 3);
-    CHECK(recordedReason == nullptr);
+    CHECK(lastFatal == nullptr);
 }
 
 TEST_CASE("make adopts before the set-up, which may take and drop references, and answers as new does") {
@@ -287,11 +276,11 @@ TEST_CASE("handOver gives a reference up without deleting; on a count of 0 a che
     FatalRecorder recorder;
     RefPtr<Widget> last = make<Widget>(&destroyed, nullptr);
     last->handOver();
-    CHECK(recordedReason == nullptr);
+    CHECK(lastFatal == nullptr);
     CHECK(last->referenceCount() == 0);
     // Nothing is left to give up.
     last->handOver();
-    CHECK(recordedReason != nullptr);
+    CHECK(lastFatal != nullptr);
     CHECK(last->referenceCount() == 0);
     // The reference the RefPtr lets go of.
     last->retain();

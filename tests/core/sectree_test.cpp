@@ -7,6 +7,7 @@
 
 #include "base/platform/platform.h"
 #include "core/tree_invariants.h"
+#include "fatalrecorder.h"
 
 #include <doctest/doctest.h>
 
@@ -53,15 +54,6 @@ std::vector<const Item*> checked(const ItemTree& t) {
 }
 
 std::vector<const Item*> ordered(const Model& model) { return std::vector<const Item*>(model.begin(), model.end()); }
-
-const char* lastFatal = nullptr;
-void recordFatal(const char* reason) { lastFatal = reason; }
-
-struct FatalRecorder {
-    platform::FatalHook old;
-    FatalRecorder() : old(platform::setFatalHook(&recordFatal)) { lastFatal = nullptr; }
-    ~FatalRecorder() { platform::setFatalHook(old); }
-};
 
 }  // namespace
 

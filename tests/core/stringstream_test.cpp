@@ -4,16 +4,13 @@
 #include "core/stringstream.h"
 
 #include "core/text.h"
+#include "stdtext.h"
 
 #include <doctest/doctest.h>
 
 #include <string>
 
 namespace {
-
-std::string textOf(const string& text) {
-    return std::string(text.begin(), text.size());
-}
 
 // Lets the test see the buffer of a stream.
 struct InspectableOutput : ostringstream {
@@ -26,7 +23,7 @@ struct InspectableOutput : ostringstream {
 TEST_CASE("the buffer grows by its size, at least 20 bytes, and the text is what was written") {
     InspectableOutput out;
     CHECK(out.buffer().capacity() == 0);
-    CHECK(textOf(out.str()) == "");
+    CHECK(text(out.str()) == "");
     struct Step {
         size_t total;
         size_t capacity;
@@ -40,7 +37,7 @@ TEST_CASE("the buffer grows by its size, at least 20 bytes, and the text is what
         }
         CAPTURE(step.total);
         CHECK(out.buffer().capacity() == step.capacity);
-        CHECK(textOf(out.str()) == expected);
+        CHECK(text(out.str()) == expected);
     }
     CHECK(out.good());
 }
@@ -49,7 +46,7 @@ TEST_CASE("a text holding NUL bytes comes back whole") {
     ostringstream out;
     out.write("a\0b", 3);
     out << '\0';
-    CHECK(textOf(out.str()) == std::string("a\0b\0", 4));
+    CHECK(text(out.str()) == std::string("a\0b\0", 4));
 }
 
 TEST_CASE("a given text is overwritten from its start, or appended to with app") {
@@ -71,7 +68,7 @@ TEST_CASE("a given text is overwritten from its start, or appended to with app")
         INFO(c.name);
         ostringstream out(string(c.initial), c.mode);
         out << c.written;
-        CHECK(textOf(out.str()) == c.expected);
+        CHECK(text(out.str()) == c.expected);
     }
 }
 
@@ -79,28 +76,28 @@ TEST_CASE("setting the text starts over") {
     ostringstream out;
     out << "some long text that made the buffer grow";
     out.str("new");
-    CHECK(textOf(out.str()) == "new");
+    CHECK(text(out.str()) == "new");
     out << "N";
-    CHECK(textOf(out.str()) == "New");
+    CHECK(text(out.str()) == "New");
     out.str("");
     out << 42;
-    CHECK(textOf(out.str()) == "42");
+    CHECK(text(out.str()) == "42");
 }
 
 TEST_CASE("an input string stream reads its lines") {
     istringstream in(string("first\nsecond\n\nlast"));
     string line;
     const char* expected[] = {"first", "second", "", "last"};
-    for (const char* text : expected) {
+    for (const char* want : expected) {
         CHECK(in.good());
         getline(in, line);
-        CHECK(textOf(line) == text);
+        CHECK(text(line) == want);
     }
     CHECK(in.eof());
     CHECK(in.fail());
     getline(in, line);
     CHECK(line.empty());
-    CHECK(textOf(in.str()) == "first\nsecond\n\nlast");
+    CHECK(text(in.str()) == "first\nsecond\n\nlast");
 }
 
 TEST_CASE("reading follows what is written into the same buffer") {
@@ -112,16 +109,16 @@ TEST_CASE("reading follows what is written into the same buffer") {
     CHECK(buffer.currentByte() == streambuf::endOfData);
     out << "one\ntw";
     getline(in, line);
-    CHECK(textOf(line) == "one");
+    CHECK(text(line) == "one");
     out << "o\n";
     // Growth moves the string; reading goes on where it was.
     for (int i = 0; i < 30; ++i)
         out << "line " << i << "\n";
     getline(in, line);
-    CHECK(textOf(line) == "two");
+    CHECK(text(line) == "two");
     for (int i = 0; i < 30; ++i) {
         getline(in, line);
-        CHECK(textOf(line) == "line " + std::to_string(i));
+        CHECK(text(line) == "line " + std::to_string(i));
     }
     CHECK(in.good());
     getline(in, line);
@@ -132,7 +129,7 @@ TEST_CASE("an input-output string stream reads its given text and may overwrite 
     stringbuf buffer(string("abc"), ios::in | ios::out);
     CHECK(buffer.takeByte() == 'a');
     CHECK(buffer.putByte('X') == 'X');
-    CHECK(textOf(buffer.str()) == "Xbc");
+    CHECK(text(buffer.str()) == "Xbc");
     CHECK(buffer.takeByte() == 'b');
     CHECK(buffer.takeByte() == 'c');
     CHECK(buffer.takeByte() == streambuf::endOfData);
@@ -154,5 +151,5 @@ TEST_CASE("an input-only string buffer takes no output") {
     ostream out(&buffer);
     out << "x";
     CHECK(out.bad());
-    CHECK(textOf(buffer.str()) == "abc");
+    CHECK(text(buffer.str()) == "abc");
 }

@@ -3,21 +3,12 @@
 #include "base/platform/platform.h"
 #include "core/indexedkey.h"
 #include "core/text.h"
+#include "exactsizes.h"
 
 #include <stdlib.h>
 #include <string.h>
 
 namespace {
-
-// Whether the allocator reports exactly the size that was asked for (as the
-// sanitizer's does). Only then are the exact block sizes observable; other
-// allocators report at least the asked size.
-bool allocatorReportsExactSizes() {
-    void* block = calloc(1, 13);
-    bool exact = platform::heapBlockSize(block) == 13;
-    free(block);
-    return exact;
-}
 
 size_t blockOf(const string& text) {
     return platform::heapBlockSize(text.begin());

@@ -8,6 +8,7 @@
 
 #include "base/platform/platform.h"
 #include "core/tree_invariants.h"
+#include "fatalrecorder.h"
 
 #include <doctest/doctest.h>
 
@@ -103,15 +104,6 @@ tree_node* nodeAt(const tree& t, size_t index) {
         node = tree::next(node);
     return node;
 }
-
-const char* lastFatal = nullptr;
-void recordFatal(const char* reason) { lastFatal = reason; }
-
-struct FatalRecorder {
-    platform::FatalHook old;
-    FatalRecorder() : old(platform::setFatalHook(&recordFatal)) { lastFatal = nullptr; }
-    ~FatalRecorder() { platform::setFatalHook(old); }
-};
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "core/shellsort.h"
 #include "core/text.h"
 #include "core/vector.h"
+#include "exactsizes.h"
 
 #include <math.h>
 #include <stdlib.h>
@@ -12,16 +13,6 @@
 #include <vector>
 
 namespace {
-
-// Whether the allocator reports exactly the size that was asked for (as the
-// sanitizer's does). Only then are the exact block sizes observable; other
-// allocators report at least the asked size.
-bool allocatorReportsExactSizes() {
-    void* block = calloc(1, 13);
-    bool exact = platform::heapBlockSize(block) == 13;
-    free(block);
-    return exact;
-}
 
 size_t roundUpTo8(size_t bytes) {
     return (bytes + 7) & ~size_t(7);

@@ -960,7 +960,7 @@ TEST_CASE("Adjacent ids, selecting and showing items") {
 namespace {
 
 std::string lastAssert;
-void recordAssert(const char* line) {
+void keepLastAssert(const char* line) {
     lastAssert = line;
 }
 
@@ -969,7 +969,7 @@ void recordAssert(const char* line) {
 TEST_CASE("An object without an id is a programming error") {
     Loaded t;
     t.load();
-    AssertHook previous = setAssertHook(&recordAssert);
+    AssertHook previous = setAssertHook(&keepLastAssert);
     RefPtr<TestRow> nameless = new TestRow(BaseObject::noId, "x", 0);
     CHECK_FALSE(t.table.addObject(nameless));
     setAssertHook(previous);

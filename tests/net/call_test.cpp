@@ -35,7 +35,7 @@ public:
     }
 };
 
-struct Outcome {
+struct CallOutcome {
     int calls = 0;
     uint32_t error = 0;
     std::string errorString;
@@ -43,7 +43,7 @@ struct Outcome {
     uint32_t requestType = 0;
 };
 
-function<void(CallReply*)> recordInto(Outcome& outcome) {
+function<void(CallReply*)> recordInto(CallOutcome& outcome) {
     return [&outcome](CallReply* reply) {
         ++outcome.calls;
         outcome.error = reply->error;
@@ -53,12 +53,12 @@ function<void(CallReply*)> recordInto(Outcome& outcome) {
     };
 }
 
-struct Fixture : CallFixture {
+struct RequestFixture : CallFixture {
     RefPtr<ScriptedHandler> handler = new ScriptedHandler;
     RefPtr<CallRequest> request = new CallRequest(CALL_TCP);
-    Outcome outcome;
+    CallOutcome outcome;
 
-    Fixture() { state->setHandler(CALL_TCP, handler); }
+    RequestFixture() { state->setHandler(CALL_TCP, handler); }
     CallReply* start() { return state->call(request, recordInto(outcome)); }
 };
 
@@ -70,7 +70,7 @@ void recordAssert(const char* line) {
 }  // namespace
 
 TEST_CASE("A finished call is called back once, after NetState::call returned, with its duration") {
-    Fixture f;
+    RequestFixture f;
     RefPtr<CallReply> reply = f.start();
     REQUIRE(reply);
     CHECK(f.outcome.calls == 0);
@@ -89,7 +89,7 @@ TEST_CASE("A finished call is called back once, after NetState::call returned, w
 }
 
 TEST_CASE("A reply completed with an outcome loaded from elsewhere keeps its duration") {
-    Fixture f;
+    RequestFixture f;
     RefPtr<CallReply> reply = f.start();
     f.advance(100);
     reply->duration = 7;
@@ -103,7 +103,7 @@ TEST_CASE("A reply completed with an outcome loaded from elsewhere keeps its dur
 }
 
 TEST_CASE("A failure found while starting is delivered by a 0 ms timer, with duration 0 and no time-out") {
-    Fixture f;
+    RequestFixture f;
     f.handler->mode = ScriptedHandler::failAtOnce;
     f.request->timeout = 50;
     RefPtr<CallReply> reply = f.start();
@@ -122,7 +122,7 @@ TEST_CASE("A failure found while starting is delivered by a 0 ms timer, with dur
 }
 
 TEST_CASE("Silence ends in the time-out; an answer after it is dropped") {
-    Fixture f;
+    RequestFixture f;
     f.request->timeout = 500;
     RefPtr<CallReply> reply = f.start();
     f.advance(499);
@@ -139,10 +139,10 @@ TEST_CASE("Silence ends in the time-out; an answer after it is dropped") {
 }
 
 TEST_CASE("A time-out of 0 fires at the next timer pass unless the call completed first") {
-    Fixture f;
+    RequestFixture f;
     f.request->timeout = 0;
     RefPtr<CallReply> late = f.start();
-    Outcome early;
+    CallOutcome early;
     RefPtr<CallReply> answered = f.state->call(f.request, recordInto(early));
     answered->finish();
     f.advance(0);
@@ -153,7 +153,7 @@ TEST_CASE("A time-out of 0 fires at the next timer pass unless the call complete
 }
 
 TEST_CASE("Releasing the reply abandons the call: its timer goes and nothing calls back") {
-    Fixture f;
+    RequestFixture f;
     RefPtr<CallReply> reply = f.start();
     CHECK(getTimerManager()->pendingCount() == 1);
     reply = nullptr;
@@ -163,7 +163,7 @@ TEST_CASE("Releasing the reply abandons the call: its timer goes and nothing cal
 }
 
 TEST_CASE("The callback may drop the last reference to its reply") {
-    Fixture f;
+    RequestFixture f;
     RefPtr<CallReply> reply;
     int calls = 0;
     // Time-out, deferred failure and finish each with the holder released inside.
@@ -184,7 +184,7 @@ TEST_CASE("The callback may drop the last reference to its reply") {
 }
 
 TEST_CASE("A handler with nothing to wait for makes NetState::call return null") {
-    Fixture f;
+    RequestFixture f;
     f.handler->mode = ScriptedHandler::nothingToWaitFor;
     CHECK(f.start() == nullptr);
     f.advance(20000);
@@ -192,7 +192,7 @@ TEST_CASE("A handler with nothing to wait for makes NetState::call return null")
 }
 
 TEST_CASE("A request type of REMOTE_MAX or more is a programming error") {
-    Fixture f;
+    RequestFixture f;
     AssertHook old = setAssertHook(&recordAssert);
     assertLines.clear();
     RefPtr<CallRequest> bare = new CallRequest;

@@ -8,6 +8,7 @@
 #include "base/log.h"
 #include "base/log_capture.h"
 #include "callfixture.h"
+#include "core/stdtext.h"
 
 #include <doctest/doctest.h>
 
@@ -15,10 +16,6 @@
 #include <vector>
 
 namespace {
-
-std::string text(const string& value) {
-    return std::string(value.c_str(), value.size());
-}
 
 class ScriptedStream : public MailStream {
 public:
@@ -45,20 +42,20 @@ public:
     FailureHandler failureHandler;
 };
 
-struct Outcome {
+struct MailOutcome {
     int calls = 0;
     uint32_t error = 0;
     std::string errorString;
 };
 
-struct Fixture : CallFixture {
+struct MailFixture : CallFixture {
     RefPtr<ScriptedStream> stream = new ScriptedStream;
     RefPtr<MailHandler> handler;
     RefPtr<MailCallRequest> request = new MailCallRequest;
     RefPtr<CallReply> reply;
-    Outcome outcome;
+    MailOutcome outcome;
 
-    Fixture() {
+    MailFixture() {
         ScriptedStream* source = stream;
         handler = new MailHandler([source]() -> MailStream* { return source; });
         handler->setHostNameSource([]() { return string("probe"); });
@@ -72,7 +69,7 @@ struct Fixture : CallFixture {
     }
 
     void start() {
-        Outcome* into = &outcome;
+        MailOutcome* into = &outcome;
         reply = state->call(request, [into](CallReply* done) {
             ++into->calls;
             into->error = done->error;
@@ -101,7 +98,7 @@ struct Fixture : CallFixture {
 }  // namespace
 
 TEST_CASE("A mail goes greeting, HELO, MAIL FROM, RCPT TO, DATA, text, QUIT and succeeds after QUIT's reply") {
-    Fixture f;
+    MailFixture f;
     f.start();
     CHECK(f.stream->opens == 1);
     CHECK(f.stream->openedAddress == 0x0100007F);
@@ -129,7 +126,7 @@ TEST_CASE("A mail goes greeting, HELO, MAIL FROM, RCPT TO, DATA, text, QUIT and 
 }
 
 TEST_CASE("The handler's port is used, and the request's port is not") {
-    Fixture f;
+    MailFixture f;
     f.handler->setPort(2525);
     f.request->port = 587;
     f.start();
@@ -137,7 +134,7 @@ TEST_CASE("The handler's port is used, and the request's port is not") {
 }
 
 TEST_CASE("Multi-line replies are read to their last line, also when split across reads") {
-    Fixture f;
+    MailFixture f;
     f.start();
     f.receive("220-mail.example.org\r\n220-second line\r\n22");
     CHECK(f.stream->written.empty());
@@ -153,7 +150,7 @@ TEST_CASE("Multi-line replies are read to their last line, also when split acros
 }
 
 TEST_CASE("A final reply line of just its code is read as that code") {
-    Fixture f;
+    MailFixture f;
     f.start();
     f.receive("220\r\n");
     CHECK(f.last() == "HELO probe\r\n");
@@ -168,7 +165,7 @@ TEST_CASE("A final reply line of just its code is read as that code") {
 }
 
 TEST_CASE("HELO refused with x05 falls back to EHLO") {
-    Fixture f;
+    MailFixture f;
     f.start();
     f.receive("220 ready\r\n");
     f.receive("505 say EHLO\r\n");
@@ -198,7 +195,7 @@ TEST_CASE("Each failing reply ends the call with its own code and text") {
     };
     for (const Case& c : cases) {
         CAPTURE(c.replies.back());
-        Fixture f;
+        MailFixture f;
         f.start();
         for (const std::string& line : c.replies)
             f.receive(line);
@@ -212,7 +209,7 @@ TEST_CASE("Each failing reply ends the call with its own code and text") {
 }
 
 TEST_CASE("An unreadable line is logged") {
-    Fixture f;
+    MailFixture f;
     LogCapture capture(debugLog());
     f.start();
     f.receive("hello\r\n");
@@ -221,7 +218,7 @@ TEST_CASE("An unreadable line is logged") {
 }
 
 TEST_CASE("A lost connection ends the call with 1 connection problem") {
-    Fixture f;
+    MailFixture f;
     f.start();
     f.receive("220 ready\r\n");
     f.stream->failureHandler();
@@ -231,7 +228,7 @@ TEST_CASE("A lost connection ends the call with 1 connection problem") {
 }
 
 TEST_CASE("Cc entries get one RCPT TO each, DATA waits for the last answer, and a Cc header") {
-    Fixture f;
+    MailFixture f;
     f.request->to = "Boss <boss@example.org>";
     f.request->cc.push_back("  a@example.org\t");
     f.request->cc.push_back("b@example.org");
@@ -294,7 +291,7 @@ TEST_CASE("Dot-stuffing doubles a leading dot on every line, the first included,
 }
 
 TEST_CASE("A body starting with a dot reaches DATA with two") {
-    Fixture f;
+    MailFixture f;
     f.request->body = ".first\n..second";
     f.start();
     f.upToData();
@@ -311,7 +308,7 @@ TEST_CASE("A line break in an address or a header value is refused before anythi
         {"from", 4}, {"to", 5}, {"cc", 5}, {"subject", 6}, {"fromLf", 4}, {"subjectCr", 6}};
     for (const Case& c : cases) {
         CAPTURE(c.field);
-        Fixture f;
+        MailFixture f;
         std::string field = c.field;
         if (field == "from")
             f.request->from = "a@b.org>\r\nRCPT TO:<evil@x.org";
@@ -336,7 +333,7 @@ TEST_CASE("A line break in an address or a header value is refused before anythi
 }
 
 TEST_CASE("Releasing a mail detaches its stream") {
-    Fixture f;
+    MailFixture f;
     f.start();
     f.reply = nullptr;
     CHECK(f.stream->detached);

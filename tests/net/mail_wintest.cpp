@@ -14,16 +14,13 @@
 #include "localsmtpserver.h"
 #include "net/call.h"
 #include "net/calltypes.h"
+#include "core/stdtext.h"
 
 #include <doctest/doctest.h>
 
 #include <string>
 
 namespace {
-
-std::string text(const string& value) {
-    return std::string(value.c_str(), value.size());
-}
 
 struct Outcome {
     int calls = 0;

@@ -24,12 +24,12 @@ Message numbered(uint32_t n) {
     return message;
 }
 
-struct Outcome {
+struct SplitOutcome {
     std::vector<uint32_t> parsed;
     std::vector<size_t> unparsable;
 };
 
-void drain(MessageSplitter& splitter, Outcome& outcome) {
+void drain(MessageSplitter& splitter, SplitOutcome& outcome) {
     for (;;) {
         Message message;
         size_t length = 0;
@@ -52,13 +52,13 @@ TEST_CASE("Messages come out whole and in order, however the stream is cut") {
     SUBCASE("three in one piece") {
         MessageSplitter splitter;
         splitter.feed(stream.data(), stream.size());
-        Outcome outcome;
+        SplitOutcome outcome;
         drain(splitter, outcome);
         CHECK(outcome.parsed == std::vector<uint32_t>{1, 2, 3});
     }
     SUBCASE("byte by byte: each one when its last byte arrives") {
         MessageSplitter splitter;
-        Outcome outcome;
+        SplitOutcome outcome;
         size_t firstEnd = framed(numbered(1)).size();
         for (size_t i = 0; i < stream.size(); ++i) {
             splitter.feed(&stream[i], 1);
@@ -81,7 +81,7 @@ TEST_CASE("A message that does not parse is skipped and the stream stays in step
     stream += framed(numbered(8));
     MessageSplitter splitter;
     splitter.feed(stream.data(), stream.size());
-    Outcome outcome;
+    SplitOutcome outcome;
     drain(splitter, outcome);
     CHECK(outcome.parsed == std::vector<uint32_t>{7, 8});
     CHECK(outcome.unparsable == std::vector<size_t>{0, 3});
@@ -96,7 +96,7 @@ TEST_CASE("The largest message, 65,535 bytes of wire form, passes") {
     std::string stream = framed(big);
     MessageSplitter splitter;
     splitter.feed(stream.data(), stream.size() - 1);
-    Outcome outcome;
+    SplitOutcome outcome;
     drain(splitter, outcome);
     CHECK(outcome.parsed.empty());
     splitter.feed(&stream.back(), 1);

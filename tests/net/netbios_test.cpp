@@ -8,6 +8,7 @@
 #include "base/log_capture.h"
 #include "callfixture.h"
 #include "net/calltypes.h"
+#include "core/stdtext.h"
 
 #include <doctest/doctest.h>
 
@@ -17,10 +18,6 @@
 #include <vector>
 
 namespace {
-
-std::string text(const string& value) {
-    return std::string(value.c_str(), value.size());
-}
 
 const uint32_t hostAddress = 0x0500000A;  // 10.0.0.5
 const uint32_t otherAddress = 0x0600000A;  // 10.0.0.6
@@ -98,7 +95,7 @@ const std::vector<Entry> hostTable = {
     {"OFFICE", 0x1E, true},
 };
 
-struct Outcome {
+struct NetbiosOutcome {
     int calls = 0;
     uint32_t error = 0;
     std::string errorString;
@@ -106,12 +103,12 @@ struct Outcome {
     std::string group;
 };
 
-struct Fixture : CallFixture {
+struct NetbiosFixture : CallFixture {
     RefPtr<ScriptedSocket> socket = new ScriptedSocket;
     RefPtr<MyNetbios> netbios = new MyNetbios(socket);
-    Outcome outcome;
+    NetbiosOutcome outcome;
 
-    Fixture() {
+    NetbiosFixture() {
         registerCallTypes();
         state->setHandler(CALL_NETBIOS, netbios);
     }
@@ -119,7 +116,7 @@ struct Fixture : CallFixture {
     RefPtr<CallReply> start(uint32_t address = hostAddress) {
         RefPtr<NetbiosCallRequest> request = new NetbiosCallRequest;
         request->address = address;
-        Outcome* into = &outcome;
+        NetbiosOutcome* into = &outcome;
         return state->call(request, [into](CallReply* reply) {
             NetbiosCallReply* netbiosReply = static_cast<NetbiosCallReply*>(reply);
             ++into->calls;
@@ -134,7 +131,7 @@ struct Fixture : CallFixture {
 }  // namespace
 
 TEST_CASE("netbios: the node status request is the wildcard NBSTAT question to port 137") {
-    Fixture fixture;
+    NetbiosFixture fixture;
     RefPtr<CallReply> reply = fixture.start();
     REQUIRE(fixture.socket->sent.size() == 1);
     const ScriptedSocket::Sent& sent = fixture.socket->sent[0];
@@ -152,7 +149,7 @@ TEST_CASE("netbios: the node status request is the wildcard NBSTAT question to p
 }
 
 TEST_CASE("netbios: the answer gives computer name and workgroup without suffix or padding") {
-    Fixture fixture;
+    NetbiosFixture fixture;
     RefPtr<CallReply> reply = fixture.start();
     fixture.socket->deliver(response(fixture.socket->lastId(), hostTable));
     CHECK(fixture.outcome.calls == 1);
@@ -182,7 +179,7 @@ TEST_CASE("netbios: name texts") {
 }
 
 TEST_CASE("netbios: the browse master entry and later entries of a kind filled already are skipped") {
-    Fixture fixture;
+    NetbiosFixture fixture;
     RefPtr<CallReply> reply = fixture.start();
     fixture.socket->deliver(response(fixture.socket->lastId(), {{"\x01\x02__MSBROWSE__\x02", 0x01, false},
                                                                 {"\x01\x02__MSBROWSE__\x02", 0x01, true},
@@ -195,7 +192,7 @@ TEST_CASE("netbios: the browse master entry and later entries of a kind filled a
 }
 
 TEST_CASE("netbios: answers only from the address asked and port 137") {
-    Fixture fixture;
+    NetbiosFixture fixture;
     RefPtr<CallReply> reply = fixture.start();
     std::vector<uint8_t> answer = response(fixture.socket->lastId(), hostTable);
     LogCapture log(debugLog());
@@ -209,7 +206,7 @@ TEST_CASE("netbios: answers only from the address asked and port 137") {
 }
 
 TEST_CASE("netbios: every length in the answer is checked against what arrived") {
-    Fixture fixture;
+    NetbiosFixture fixture;
     RefPtr<CallReply> reply = fixture.start();
     uint16_t id = fixture.socket->lastId();
     std::vector<uint8_t> whole = response(id, hostTable);
@@ -262,7 +259,7 @@ TEST_CASE("netbios: answers refused by their header, name, type or class") {
     };
     for (const Case& c : cases) {
         CAPTURE(c.offset);
-        Fixture fixture;
+        NetbiosFixture fixture;
         RefPtr<CallReply> reply = fixture.start();
         std::vector<uint8_t> answer = response(fixture.socket->lastId(), hostTable);
         answer[c.offset] = c.value;
@@ -279,7 +276,7 @@ TEST_CASE("netbios: answers refused by their header, name, type or class") {
 }
 
 TEST_CASE("netbios: unknown ids are logged; released replies give back their id") {
-    Fixture fixture;
+    NetbiosFixture fixture;
     {
         RefPtr<CallReply> reply = fixture.start();
         CHECK(fixture.netbios->freeIdCount() == 65000);
@@ -294,7 +291,7 @@ TEST_CASE("netbios: unknown ids are logged; released replies give back their id"
 }
 
 TEST_CASE("netbios: send failure and silence") {
-    Fixture fixture;
+    NetbiosFixture fixture;
     fixture.socket->failSends = true;
     RefPtr<CallReply> failed = fixture.start();
     CHECK(fixture.outcome.calls == 0);
@@ -305,7 +302,7 @@ TEST_CASE("netbios: send failure and silence") {
     CHECK(fixture.netbios->pendingCount() == 0);
 
     fixture.socket->failSends = false;
-    fixture.outcome = Outcome();
+    fixture.outcome = NetbiosOutcome();
     RefPtr<CallReply> silent = fixture.start();
     fixture.advance(10000);
     CHECK(fixture.outcome.calls == 1);

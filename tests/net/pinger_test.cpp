@@ -9,6 +9,7 @@
 #include "callfixture.h"
 #include "net/calltypes.h"
 #include "net/icmppacket.h"
+#include "core/stdtext.h"
 
 #include <doctest/doctest.h>
 
@@ -25,10 +26,6 @@ const uint16_t processId = 0x3A7C;
 const uint32_t hostA = 0x0A00000A;   // 10.0.0.10
 const uint32_t hostB = 0x0B00000A;   // 10.0.0.11
 const uint32_t router = 0x0100000A;  // 10.0.0.1
-
-std::string text(const string& value) {
-    return std::string(value.c_str(), value.size());
-}
 
 class ScriptedIcmp : public IcmpSocket {
 public:
@@ -98,7 +95,7 @@ Bytes icmpError(const Bytes& request, uint32_t from, uint32_t to, uint8_t type, 
     return datagram;
 }
 
-struct Outcome {
+struct PingOutcome {
     int calls = 0;
     uint32_t error = 0;
     std::string errorString;
@@ -117,7 +114,7 @@ struct PingerFixture : CallFixture {
         state->setHandler(CALL_PING, pinger);
     }
 
-    RefPtr<CallReply> ping(uint32_t host, Outcome& into, uint32_t size = 32, uint32_t ttl = 64, bool acceptAll = false,
+    RefPtr<CallReply> ping(uint32_t host, PingOutcome& into, uint32_t size = 32, uint32_t ttl = 64, bool acceptAll = false,
                            RefPtr<PingCallRequest>* keep = nullptr) {
         RefPtr<PingCallRequest> request = new PingCallRequest;
         request->host = host;
@@ -142,7 +139,7 @@ struct PingerFixture : CallFixture {
 
 TEST_CASE("Pinger: requests of the sizes asked for, with our identifier, a sequence each, and the ttl") {
     PingerFixture f;
-    Outcome smallest, largest, defaults;
+    PingOutcome smallest, largest, defaults;
     RefPtr<PingCallRequest> request;
     RefPtr<CallReply> a = f.ping(hostA, smallest, 28);
     RefPtr<CallReply> b = f.ping(hostB, largest, 4096, 7);
@@ -174,7 +171,7 @@ TEST_CASE("Pinger: requests of the sizes asked for, with our identifier, a seque
 
 TEST_CASE("Pinger: two pings to one host are told apart by sequence; duplicates and late replies change nothing") {
     PingerFixture f;
-    Outcome first, second;
+    PingOutcome first, second;
     RefPtr<CallReply> a = f.ping(hostA, first);
     RefPtr<CallReply> b = f.ping(hostA, second, 100);
     Bytes reply = echoReply(f.socket->sent[1].bytes, hostA, 57);
@@ -199,7 +196,7 @@ TEST_CASE("Pinger: two pings to one host are told apart by sequence; duplicates 
 
 TEST_CASE("Pinger: replies with another identifier, an unknown sequence or a mangled body are ignored") {
     PingerFixture f;
-    Outcome outcome;
+    PingOutcome outcome;
     RefPtr<CallReply> a = f.ping(hostA, outcome);
     Bytes foreign = echoReply(f.socket->sent[0].bytes, hostA);
     foreign[25] ^= 1;
@@ -217,7 +214,7 @@ TEST_CASE("Pinger: replies with another identifier, an unknown sequence or a man
 
 TEST_CASE("Pinger: a reply from another address counts only when the request accepts all") {
     PingerFixture f;
-    Outcome strict, open;
+    PingOutcome strict, open;
     RefPtr<CallReply> a = f.ping(hostA, strict);
     RefPtr<CallReply> b = f.ping(hostA, open, 32, 64, true);
     f.socket->deliver(echoReply(f.socket->sent[0].bytes, hostB), hostB);
@@ -241,7 +238,7 @@ TEST_CASE("Pinger: ICMP errors about our request complete it with the router's a
         CAPTURE(int(c.type));
         CAPTURE(int(c.code));
         PingerFixture f;
-        Outcome outcome;
+        PingOutcome outcome;
         RefPtr<CallReply> reply = f.ping(hostA, outcome);
         const Bytes& request = f.socket->sent[0].bytes;
         // An error about the same sequence sent elsewhere is not ours.
@@ -260,7 +257,7 @@ TEST_CASE("Pinger: ICMP errors about our request complete it with the router's a
 TEST_CASE("Pinger: bad sizes, failed sends, a refused ttl, and a socket that could not be set up") {
     SUBCASE("sizes") {
         PingerFixture f;
-        Outcome tooSmall, tooLarge;
+        PingOutcome tooSmall, tooLarge;
         RefPtr<CallReply> a = f.ping(hostA, tooSmall, 27);
         RefPtr<CallReply> b = f.ping(hostA, tooLarge, 4097);
         f.advance(0);
@@ -273,7 +270,7 @@ TEST_CASE("Pinger: bad sizes, failed sends, a refused ttl, and a socket that cou
     SUBCASE("send") {
         PingerFixture f;
         f.socket->failSends = true;
-        Outcome outcome;
+        PingOutcome outcome;
         RefPtr<CallReply> a = f.ping(hostA, outcome);
         f.advance(0);
         CHECK(outcome.error == CALL_FAILED);
@@ -286,7 +283,7 @@ TEST_CASE("Pinger: bad sizes, failed sends, a refused ttl, and a socket that cou
         PingerFixture f;
         f.socket->refuseTtl = true;
         LogCapture log(debugLog());
-        Outcome outcome;
+        PingOutcome outcome;
         RefPtr<CallReply> a = f.ping(hostA, outcome, 32, 3);
         CHECK(log.text().find("Pinger: setsockopt IP_TTL failed") != std::string::npos);
         REQUIRE(f.socket->sent.size() == 1);
@@ -298,7 +295,7 @@ TEST_CASE("Pinger: bad sizes, failed sends, a refused ttl, and a socket that cou
         LogCapture log(debugLog());
         PingerFixture f("socket failed: permission denied");
         CHECK(log.text().find("Pinger: socket failed: permission denied") != std::string::npos);
-        Outcome outcome;
+        PingOutcome outcome;
         RefPtr<CallReply> a = f.ping(hostA, outcome);
         f.advance(0);
         CHECK(outcome.error == CALL_FAILED);
@@ -309,7 +306,7 @@ TEST_CASE("Pinger: bad sizes, failed sends, a refused ttl, and a socket that cou
 
 TEST_CASE("Pinger: with every sequence number pending the next ping fails with too many pings") {
     PingerFixture f;
-    Outcome ignored, last;
+    PingOutcome ignored, last;
     std::vector<RefPtr<CallReply>> pending;
     pending.reserve(65536);
     for (int i = 0; i < 65536; ++i)

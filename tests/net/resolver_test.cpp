@@ -9,6 +9,7 @@
 #include "callfixture.h"
 #include "net/calltypes.h"
 #include "net/dnsmessage.h"
+#include "core/stdtext.h"
 
 #include <doctest/doctest.h>
 
@@ -20,10 +21,6 @@
 
 namespace {
 
-std::string text(const string& value) {
-    return std::string(value.c_str(), value.size());
-}
-
 vector<string> labels(std::initializer_list<const char*> items) {
     vector<string> result;
     for (const char* item : items)
@@ -34,7 +31,7 @@ vector<string> labels(std::initializer_list<const char*> items) {
 const uint32_t serverAddress = 0x0100007F;  // 127.0.0.1
 const uint32_t serverPort = 5353;
 
-class ScriptedSocket : public UDP {
+class ResolverSocket : public UDP {
 public:
     struct Sent {
         std::vector<uint8_t> bytes;
@@ -70,7 +67,7 @@ public:
     }
 };
 
-struct Outcome {
+struct ResolveOutcome {
     int calls = 0;
     uint32_t error = 0;
     std::string errorString;
@@ -78,12 +75,12 @@ struct Outcome {
     std::vector<std::string> names;
 };
 
-struct Fixture : CallFixture {
-    RefPtr<ScriptedSocket> socket = new ScriptedSocket;
+struct ResolverFixture : CallFixture {
+    RefPtr<ResolverSocket> socket = new ResolverSocket;
     RefPtr<Resolver> resolver = new Resolver(socket);
-    Outcome outcome;
+    ResolveOutcome outcome;
 
-    Fixture() {
+    ResolverFixture() {
         registerCallTypes();
         state->setHandler(CALL_DNS, resolver);
     }
@@ -96,7 +93,7 @@ struct Fixture : CallFixture {
         result->port = serverPort;
         return result;
     }
-    RefPtr<CallReply> start(DnsCallRequest* dnsRequest, Outcome& into) {
+    RefPtr<CallReply> start(DnsCallRequest* dnsRequest, ResolveOutcome& into) {
         return state->call(dnsRequest, [&into](CallReply* reply) {
             DnsCallReply* dns = static_cast<DnsCallReply*>(reply);
             ++into.calls;
@@ -153,7 +150,7 @@ DnsRecord ptr(vector<string> name, vector<string> target) {
 }  // namespace
 
 TEST_CASE("A forward query asks for the A records of the lower-cased name with recursion desired") {
-    Fixture f;
+    ResolverFixture f;
     RefPtr<CallReply> reply = f.start("WWW.Example.com.");
     REQUIRE(f.socket->sent.size() == 1);
     CHECK(f.socket->sent[0].address == serverAddress);
@@ -171,7 +168,7 @@ TEST_CASE("A forward query asks for the A records of the lower-cased name with r
 }
 
 TEST_CASE("A reverse look-up of 192.0.2.1 asks for 1.2.0.192.in-addr.arpa, type 12, class 1") {
-    Fixture f;
+    ResolverFixture f;
     RefPtr<CallReply> reply = f.start("", 0x010200C0);
     DnsMessage query = f.socket->lastQuery();
     REQUIRE(query.questions.size() == 1);
@@ -200,7 +197,7 @@ TEST_CASE("CNAME chains are followed in either order of the records") {
     };
     for (const Case& c : cases) {
         CAPTURE(c.what);
-        Fixture f;
+        ResolverFixture f;
         RefPtr<CallReply> reply = f.start("www.example.com");
         f.socket->deliver(answerTo(f.socket->lastQuery(), c.records));
         CHECK(f.outcome.calls == 1);
@@ -219,7 +216,7 @@ TEST_CASE("CNAMEs that loop are logged and the call waits for its time-out") {
         {cname(asked, asked)},
     };
     for (const vector<DnsRecord>& records : loops) {
-        Fixture f;
+        ResolverFixture f;
         LogCapture log(debugLog());
         RefPtr<DnsCallRequest> request = f.request("a.test");
         request->timeout = 3000;
@@ -235,7 +232,7 @@ TEST_CASE("CNAMEs that loop are logged and the call waits for its time-out") {
 }
 
 TEST_CASE("Answers from elsewhere, to other ids, other questions or not answers at all are ignored") {
-    Fixture f;
+    ResolverFixture f;
     LogCapture log(debugLog());
     RefPtr<CallReply> reply = f.start("host.test");
     DnsMessage query = f.socket->lastQuery();
@@ -282,7 +279,7 @@ TEST_CASE("A server's response code completes the call with the code and its nam
         {5, "refused"}, {9, "error code 9"}};
     for (const Case& c : cases) {
         CAPTURE(c.code);
-        Fixture f;
+        ResolverFixture f;
         RefPtr<CallReply> reply = f.start("missing.test");
         f.socket->deliver(answerTo(f.socket->lastQuery(), {}, c.code));
         CHECK(f.outcome.calls == 1);
@@ -293,13 +290,13 @@ TEST_CASE("A server's response code completes the call with the code and its nam
 }
 
 TEST_CASE("After completion, retransmissions and late answers are dropped") {
-    Fixture f;
+    ResolverFixture f;
     RefPtr<DnsCallRequest> request = f.request("late.test");
     request->timeout = 1000;
-    Outcome timedOut;
+    ResolveOutcome timedOut;
     RefPtr<CallReply> slow = f.start(request, timedOut);
     std::vector<uint8_t> slowAnswer = answerTo(f.socket->lastQuery(), {a(labels({"late", "test"}), 7)});
-    Outcome answered;
+    ResolveOutcome answered;
     RefPtr<CallReply> fast = f.start(request, answered);
     std::vector<uint8_t> fastAnswer = answerTo(f.socket->lastQuery(), {a(labels({"late", "test"}), 8)});
     f.socket->deliver(fastAnswer);
@@ -314,13 +311,13 @@ TEST_CASE("After completion, retransmissions and late answers are dropped") {
 }
 
 TEST_CASE("Query ids are drawn at random among the free ones and go back when the reply is released") {
-    Fixture f;
+    ResolverFixture f;
     std::vector<uint32_t> draws{0x1234, 0x1234, 0x1234, 0xBEEF};
     size_t next = 0;
     f.resolver->setIdSource([&]() -> uint32_t { return draws[std::min(next++, draws.size() - 1)]; });
     RefPtr<CallReply> first = f.start("one.test");
     CHECK(f.socket->lastQuery().id() == 0x1234);
-    Outcome other;
+    ResolveOutcome other;
     RefPtr<CallReply> second = f.start(f.request("two.test"), other);
     // 0x1234 was in use twice over; the next draw was free.
     CHECK(f.socket->lastQuery().id() == 0xBEEF);
@@ -333,7 +330,7 @@ TEST_CASE("Query ids are drawn at random among the free ones and go back when th
 }
 
 TEST_CASE("The default id source is not sequential") {
-    Fixture f;
+    ResolverFixture f;
     std::vector<RefPtr<CallReply>> replies;
     std::vector<uint32_t> ids;
     for (int i = 0; i < 8; ++i) {
@@ -360,7 +357,7 @@ TEST_CASE("Failures while starting reach the callback only after the call return
     };
     for (const Case& c : cases) {
         CAPTURE(c.what);
-        Fixture f;
+        ResolverFixture f;
         LogCapture log(debugLog());
         f.socket->failSends = c.failSends;
         RefPtr<DnsCallRequest> request = f.request(c.name);
@@ -381,7 +378,7 @@ TEST_CASE("Failures while starting reach the callback only after the call return
 }
 
 TEST_CASE("With every id in use a call fails with too many requests") {
-    Fixture f;
+    ResolverFixture f;
     std::vector<RefPtr<CallReply>> replies;
     for (int i = 0; i < 65536; ++i) {
         replies.push_back(f.state->call(f.request("many.test"), function<void(CallReply*)>()));
@@ -396,7 +393,7 @@ TEST_CASE("With every id in use a call fails with too many requests") {
 }
 
 TEST_CASE("Requests without a server go to the system's server; an override redirects every query") {
-    Fixture f;
+    ResolverFixture f;
     f.resolver->setSystemServerLookup([]() -> uint32_t { return 0x0900000A; });
     RefPtr<DnsCallRequest> request = f.request("sys.test");
     request->server = 0;
@@ -409,14 +406,14 @@ TEST_CASE("Requests without a server go to the system's server; an override redi
     CHECK(f.outcome.calls == 1);
 
     f.resolver->setServerOverride(0x0100007F, 15353);
-    Outcome redirected;
+    ResolveOutcome redirected;
     RefPtr<CallReply> other = f.start(f.request("other.test"), redirected);
     CHECK(f.socket->sent.back().address == 0x0100007F);
     CHECK(f.socket->sent.back().port == 15353);
 }
 
 TEST_CASE("The resolver makes DNS requests and replies for calls run elsewhere") {
-    Fixture f;
+    ResolverFixture f;
     RefPtr<CallRequest> request = f.resolver->newRequest();
     DnsCallRequest* dns = static_cast<DnsCallRequest*>(request.get());
     CHECK(dns->requestType == CALL_DNS);

@@ -17,6 +17,7 @@
 #include "net/call.h"
 #include "net/calltypes.h"
 #include "net/dnsmessage.h"
+#include "core/stdtext.h"
 
 #include <doctest/doctest.h>
 
@@ -28,10 +29,6 @@
 namespace {
 
 const uint32_t loopback = htonl(INADDR_LOOPBACK);
-
-std::string text(const string& value) {
-    return std::string(value.c_str(), value.size());
-}
 
 uint32_t address(uint8_t a, uint8_t b, uint8_t c, uint8_t d) {
     uint8_t bytes[4] = {a, b, c, d};

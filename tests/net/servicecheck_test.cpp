@@ -17,7 +17,7 @@ namespace {
 const uint32_t peerAddress = 0x0100007F;  // 127.0.0.1
 const uint32_t peerPort = 7007;
 
-class ScriptedSocket : public UDP {
+class CheckSocket : public UDP {
 public:
     std::vector<std::string> sent;
     std::vector<uint32_t> sentPorts;
@@ -68,15 +68,15 @@ struct Sends {
     }
 };
 
-struct Fixture : CallFixture {
-    RefPtr<ScriptedSocket> socket = new ScriptedSocket;
+struct CheckFixture : CallFixture {
+    RefPtr<CheckSocket> socket = new CheckSocket;
     RefPtr<UdpServiceCheck> udp = new UdpServiceCheck([this] { return static_cast<UDP*>(socket.get()); });
     int calls = 0;
     uint32_t error = 0;
     std::string errorString;
     RefPtr<CallReply> reply;
 
-    Fixture() {
+    CheckFixture() {
         registerCallTypes();
         state->setHandler(CALL_UDP, udp);
     }
@@ -155,7 +155,7 @@ TEST_CASE("The received text is capped at 64 KiB, keeping the newest bytes") {
 }
 
 TEST_CASE("A UDP check sends the first text, then steps on the answers and completes") {
-    Fixture f;
+    CheckFixture f;
     RefPtr<UdpCallRequest> request = f.request("ping", "^pong", "again", "^done");
     f.start(request);
     CHECK(f.socket->connectedAddress == peerAddress);
@@ -174,7 +174,7 @@ TEST_CASE("A UDP check sends the first text, then steps on the answers and compl
 }
 
 TEST_CASE("A UDP check whose port answers with an ICMP error fails at once") {
-    Fixture f;
+    CheckFixture f;
     SUBCASE("with an expected text") { f.start(f.request("ping", "^pong")); }
     SUBCASE("without one, where any datagram would do") { f.start(f.request("ping", "")); }
     f.socket->deliverError();
@@ -184,7 +184,7 @@ TEST_CASE("A UDP check whose port answers with an ICMP error fails at once") {
 }
 
 TEST_CASE("A UDP check with an expected text that does not compile fails without sending") {
-    Fixture f;
+    CheckFixture f;
     f.start(f.request("ping", "(("));
     CHECK(f.calls == 0);
     f.advance(0);
@@ -195,7 +195,7 @@ TEST_CASE("A UDP check with an expected text that does not compile fails without
 }
 
 TEST_CASE("An unanswered UDP check times out, and a released one leaves the socket") {
-    Fixture f;
+    CheckFixture f;
     f.start(f.request("ping", "^pong"));
     f.advance(10000);
     CHECK(f.calls == 1);
@@ -207,7 +207,7 @@ TEST_CASE("An unanswered UDP check times out, and a released one leaves the sock
 TEST_CASE("The syslog sender returns nothing for a sent text and a failing reply otherwise") {
     CallFixture fixture;
     registerCallTypes();
-    RefPtr<ScriptedSocket> socket = new ScriptedSocket;
+    RefPtr<CheckSocket> socket = new CheckSocket;
     fixture.state->setHandler(CALL_SYSLOG, new SyslogSender(socket));
     RefPtr<SyslogCallRequest> request = static_cast<SyslogCallRequest*>(fixture.state->handler(CALL_SYSLOG)->newRequest());
     CHECK(request->requestType == CALL_SYSLOG);

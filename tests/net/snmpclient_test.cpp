@@ -11,6 +11,7 @@
 #include "net/ber.h"
 #include "net/calltypes.h"
 #include "net/snmpprofile.h"
+#include "core/stdtext.h"
 
 #include <doctest/doctest.h>
 
@@ -26,11 +27,7 @@ const uint32_t agentPort = 1161;
 const vector<uint32_t> sysDescr = {1, 3, 6, 1, 2, 1, 1, 1, 0};
 const vector<uint8_t> engineId = {0x80, 0, 0x1F, 0x88, 0x80, 1, 2, 3, 4};
 
-std::string text(const string& value) {
-    return std::string(value.c_str(), value.size());
-}
-
-class ScriptedSocket : public UDP {
+class SnmpSocket : public UDP {
 public:
     std::vector<std::vector<uint8_t>> sent;
     function<void(const UdpPacket&)> callback;
@@ -58,7 +55,7 @@ public:
     }
 };
 
-struct Outcome {
+struct SnmpOutcome {
     int calls = 0;
     uint32_t error = 0;
     std::string errorString;
@@ -149,10 +146,10 @@ Bindings usmStat(uint32_t statistic) {
 }
 
 struct SnmpFixture : CallFixture {
-    ScriptedSocket* socket;
+    SnmpSocket* socket;
     RefPtr<Snmp> snmp;
 
-    SnmpFixture() : socket(new ScriptedSocket), snmp(new Snmp(socket)) { state->setHandler(CALL_SNMP, snmp.get()); }
+    SnmpFixture() : socket(new SnmpSocket), snmp(new Snmp(socket)) { state->setHandler(CALL_SNMP, snmp.get()); }
 
     RefPtr<SnmpProfile> profile(uint32_t version, const char* community) {
         RefPtr<SnmpProfile> made(new SnmpProfile);
@@ -165,7 +162,7 @@ struct SnmpFixture : CallFixture {
         return made;
     }
 
-    RefPtr<CallReply> start(SnmpProfile* settings, Outcome& outcome, const vector<uint32_t>& oid = sysDescr,
+    RefPtr<CallReply> start(SnmpProfile* settings, SnmpOutcome& outcome, const vector<uint32_t>& oid = sysDescr,
         size_t copies = 1) {
         RefPtr<SnmpCallRequest> request(static_cast<SnmpCallRequest*>(snmp->newRequest()));
         request->address = agentAddress;
@@ -189,7 +186,7 @@ struct SnmpFixture : CallFixture {
 
 TEST_CASE("snmp: a v2c get sends at 0, 3000 and 6000 ms and times out at 10000") {
     SnmpFixture fixture;
-    Outcome outcome;
+    SnmpOutcome outcome;
     RefPtr<SnmpProfile> settings = fixture.profile(1, "public");
     RefPtr<CallReply> reply = fixture.start(settings.get(), outcome);
     CHECK(fixture.socket->sent.size() == 1);
@@ -209,7 +206,7 @@ TEST_CASE("snmp: a v2c get sends at 0, 3000 and 6000 ms and times out at 10000")
 
 TEST_CASE("snmp: answers count only from the agent's address and port, with its community") {
     SnmpFixture fixture;
-    Outcome outcome;
+    SnmpOutcome outcome;
     RefPtr<SnmpProfile> settings = fixture.profile(1, "public");
     RefPtr<CallReply> reply = fixture.start(settings.get(), outcome);
     uint32_t id = sentId(fixture.socket->sent.back());
@@ -236,7 +233,7 @@ TEST_CASE("snmp: answers count only from the agent's address and port, with its 
 
 TEST_CASE("snmp: values by type, an error status and an unreadable value") {
     SnmpFixture fixture;
-    Outcome outcome;
+    SnmpOutcome outcome;
     RefPtr<SnmpProfile> settings = fixture.profile(0, "public");
     RefPtr<CallReply> reply = fixture.start(settings.get(), outcome);
     uint32_t id = sentId(fixture.socket->sent.back());
@@ -258,7 +255,7 @@ TEST_CASE("snmp: values by type, an error status and an unreadable value") {
     CHECK(outcome.replies[3]->valueOid == vector<uint32_t>{1, 3, 6, 1});
     CHECK(outcome.replies[4]->type == 0x81);
 
-    Outcome second;
+    SnmpOutcome second;
     RefPtr<CallReply> other = fixture.start(settings.get(), second);
     id = sentId(fixture.socket->sent.back());
     LogCapture log(debugLog());
@@ -289,7 +286,7 @@ TEST_CASE("snmp: bad requests fail at once and send nothing") {
         {shortPassword.get(), sysDescr, nullptr},
     };
     for (const Case& item : cases) {
-        Outcome outcome;
+        SnmpOutcome outcome;
         RefPtr<CallReply> reply = fixture.start(item.settings, outcome, item.oid);
         fixture.advance(0);
         CHECK(outcome.calls == 1);
@@ -313,8 +310,8 @@ TEST_CASE("snmp: v3 discovery is shared, Reports end calls or resend once, and l
     REQUIRE(makeUserKeys(agentKeys, SNMP_LEVEL_AUTHENTICATE, SNMP_DIGEST_SHA1,
         passwordToKey("maplesyrup", SNMP_DIGEST_SHA1), vector<uint8_t>(), engineId));
 
-    Outcome first;
-    Outcome second;
+    SnmpOutcome first;
+    SnmpOutcome second;
     RefPtr<CallReply> one = fixture.start(settings.get(), first);
     RefPtr<CallReply> two = fixture.start(settings.get(), second);
     REQUIRE(fixture.socket->sent.size() == 1);
@@ -348,7 +345,7 @@ TEST_CASE("snmp: v3 discovery is shared, Reports end calls or resend once, and l
     CHECK(first.error == 0);
 
     // Wrong digest comes unauthenticated and ends the call with its name.
-    Outcome third;
+    SnmpOutcome third;
     RefPtr<CallReply> three = fixture.start(settings.get(), third);
     uint32_t thirdId = sentId(fixture.socket->sent.back());
     fixture.socket->deliver(v3Message(thirdId + 1, BER_REPORT, "", nullptr, usmStat(5)));
@@ -359,7 +356,7 @@ TEST_CASE("snmp: v3 discovery is shared, Reports end calls or resend once, and l
 
     // Unauthenticated, a clock out of step changes nothing of the peer: it
     // only ends the call.
-    Outcome fourth;
+    SnmpOutcome fourth;
     RefPtr<CallReply> four = fixture.start(settings.get(), fourth);
     size_t sentBefore = fixture.socket->sent.size();
     uint32_t fourthId = sentId(fixture.socket->sent.back());
@@ -374,7 +371,7 @@ TEST_CASE("snmp: a discovery without answer drops its peer and the waiting call 
     RefPtr<SnmpProfile> settings = fixture.profile(3, "bob");
     settings->tryCount = 2;
     settings->tryTimeout = 1000;
-    Outcome outcome;
+    SnmpOutcome outcome;
     RefPtr<CallReply> reply = fixture.start(settings.get(), outcome);
     CHECK(fixture.snmp->peerCount() == 1);
     fixture.advance(2000);
@@ -395,7 +392,7 @@ TEST_CASE("snmp: a request whose encoding exceeds 65,535 bytes fails at once and
     RefPtr<SnmpProfile> v3 = fixture.profile(3, "alice");
     for (SnmpProfile* settings : {v2.get(), v3.get()}) {
         CAPTURE(settings->version);
-        Outcome outcome;
+        SnmpOutcome outcome;
         RefPtr<CallReply> reply = fixture.start(settings, outcome, longest, 103);
         fixture.advance(0);
         CHECK(outcome.calls == 1);
@@ -406,7 +403,7 @@ TEST_CASE("snmp: a request whose encoding exceeds 65,535 bytes fails at once and
     CHECK(fixture.snmp->peerCount() == 0);
 
     // Just below: the length of every sequence fits in two bytes.
-    Outcome fits;
+    SnmpOutcome fits;
     RefPtr<CallReply> reply = fixture.start(v2.get(), fits, longest, 102);
     REQUIRE(fixture.socket->sent.size() == 1);
     const std::vector<uint8_t>& message = fixture.socket->sent[0];
@@ -424,7 +421,7 @@ TEST_CASE("snmp: a send failure ends the call at once with its error") {
 
     // The first send, inside the call: the failure comes after it returns.
     fixture.socket->refuse = true;
-    Outcome first;
+    SnmpOutcome first;
     RefPtr<CallReply> one = fixture.start(v2.get(), first);
     CHECK(first.calls == 0);
     fixture.advance(0);
@@ -434,7 +431,7 @@ TEST_CASE("snmp: a send failure ends the call at once with its error") {
 
     // A retransmission.
     fixture.socket->refuse = false;
-    Outcome second;
+    SnmpOutcome second;
     RefPtr<CallReply> two = fixture.start(v2.get(), second);
     CHECK(fixture.socket->sent.size() == 1);
     fixture.socket->refuse = true;
@@ -447,7 +444,7 @@ TEST_CASE("snmp: a send failure ends the call at once with its error") {
 
     // A version 3 engine discovery: the calls waiting for it end, the peer goes.
     RefPtr<SnmpProfile> v3 = fixture.profile(3, "alice");
-    Outcome third;
+    SnmpOutcome third;
     RefPtr<CallReply> three = fixture.start(v3.get(), third);
     fixture.advance(0);
     CHECK(third.calls == 1);
@@ -456,7 +453,7 @@ TEST_CASE("snmp: a send failure ends the call at once with its error") {
 
     // The calls sent when the discovery is answered.
     fixture.socket->refuse = false;
-    Outcome fourth;
+    SnmpOutcome fourth;
     RefPtr<CallReply> four = fixture.start(v3.get(), fourth);
     REQUIRE(fixture.socket->sent.size() == 2);
     uint32_t discovery = sentId(fixture.socket->sent.back());

@@ -19,6 +19,7 @@
 #include "net/calltypes.h"
 #include "net/oid.h"
 #include "net/snmpprofile.h"
+#include "core/stdtext.h"
 
 #include <doctest/doctest.h>
 
@@ -30,10 +31,6 @@ namespace {
 const uint32_t loopback = htonl(INADDR_LOOPBACK);
 const vector<uint32_t> sysDescr = {1, 3, 6, 1, 2, 1, 1, 1, 0};
 const vector<uint32_t> systemGroup = {1, 3, 6, 1, 2, 1, 1};
-
-std::string text(const string& value) {
-    return std::string(value.c_str(), value.size());
-}
 
 unsigned freePort() {
     RefPtr<UDP> probe = createUdpSocket();

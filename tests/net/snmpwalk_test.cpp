@@ -84,7 +84,7 @@ std::string firstDifference(const std::vector<std::string>& walked, const std::v
            ", snmpwalk " + (at < reference.size() ? reference[at] : "nothing");
 }
 
-struct Fixture {
+struct WalkFixture {
     ProcessGlobals globals;
     NetState* state = createNetState();
     LocalSnmpAgent agent;
@@ -96,7 +96,7 @@ struct Fixture {
     std::string status;
     RefPtr<SnmpWalk> walk = new SnmpWalk;
 
-    Fixture() {
+    WalkFixture() {
         registerCallTypes();
         state->setHandler(CALL_SNMP, createSnmp());
         for (int attempt = 0; attempt < 5 && !agent.running(); ++attempt)
@@ -116,7 +116,7 @@ struct Fixture {
                 status = text.c_str();
             });
     }
-    ~Fixture() {
+    ~WalkFixture() {
         walk = nullptr;
         destroyNetState();
     }
@@ -269,7 +269,7 @@ TEST_CASE("The walk rules of bulk answers: used as get-next's would be, else ask
 }
 
 TEST_CASE("A walk of version 2c runs on the loop's thread, asks by bulk and reads what snmpwalk reads, in batches") {
-    Fixture f;
+    WalkFixture f;
     REQUIRE(f.agent.running());
     uint64_t sentBefore = datagramsSent();
     SUBCASE("the fixed view, to the end of the MIB") {
@@ -305,7 +305,7 @@ TEST_CASE("A walk of version 2c runs on the loop's thread, asks by bulk and read
 }
 
 TEST_CASE("A walk of version 1 asks by get-next and ends at the agent's noSuchName with the end of the MIB") {
-    Fixture f;
+    WalkFixture f;
     REQUIRE(f.agent.running());
     uint64_t sentBefore = datagramsSent();
     RefPtr<SnmpCallRequest> request = f.request(0, LocalSnmpAgent::fixedCommunity(), f.agent.port());
@@ -320,7 +320,7 @@ TEST_CASE("A walk of version 1 asks by get-next and ends at the agent's noSuchNa
 }
 
 TEST_CASE("A walk of version 3 steps through the SNMP handler by bulk and reads the same variables") {
-    Fixture f;
+    WalkFixture f;
     REQUIRE(f.agent.running());
     uint64_t sentBefore = datagramsSent();
     RefPtr<SnmpCallRequest> request = f.request(3, "shadesuser", f.agent.port());
@@ -336,7 +336,7 @@ TEST_CASE("A walk of version 3 steps through the SNMP handler by bulk and reads 
 }
 
 TEST_CASE("A walk nobody answers ends with the time-out after its tries") {
-    Fixture f;
+    WalkFixture f;
     RefPtr<UDP> silent = createUdpSocket();
     REQUIRE(silent->bind(0));
     int heard = 0;
@@ -354,7 +354,7 @@ TEST_CASE("A walk nobody answers ends with the time-out after its tries") {
 }
 
 TEST_CASE("A walk that cannot start ends after start returns; a stopped walk says nothing more") {
-    Fixture f;
+    WalkFixture f;
     SUBCASE("no profile") {
         RefPtr<SnmpCallRequest> request(new SnmpCallRequest);
         request->address = loopback;
@@ -378,7 +378,7 @@ TEST_CASE("A walk that cannot start ends after start returns; a stopped walk say
 }
 
 TEST_CASE("A hostile agent ends the walk cleanly") {
-    Fixture f;
+    WalkFixture f;
     HostileSnmpAgent hostile;
     const vector<uint32_t> a{1, 3, 6, 1, 2, 1, 1, 1, 0}, b{1, 3, 6, 1, 2, 1, 1, 2, 0}, c{1, 3, 6, 1, 2, 1, 1, 3, 0};
     struct Case {
@@ -438,7 +438,7 @@ TEST_CASE("A hostile agent ends the walk cleanly") {
 }
 
 TEST_CASE("An agent that answers bulks badly is walked by get-next, and reads as get-next reads") {
-    Fixture f;
+    WalkFixture f;
     HostileSnmpAgent hostile;
     // Sixty variables; get-next answers the one after the OID asked, and
     // past the last the OID asked with endOfMibView.

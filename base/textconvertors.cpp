@@ -7,6 +7,8 @@
 #include "core/refptr.h"
 #include "core/vector.h"
 
+#include <string.h>
+
 namespace {
 
 const string& textOf(const void* value) {
@@ -24,13 +26,25 @@ public:
     bool isSet(const void* value) override { return !textOf(value).empty(); }
     void reset(void* value) override { textOf(value).clear(); }
     bool less(const void* first, const void* second) override { return textOf(first) < textOf(second); }
-    // FNV-1a over the bytes, then the length.
+    // Eight bytes a step (a changed row's key is digested at every change),
+    // each step a bijection of the word; the length first.
     bool orderDigest(const void* value, uint64_t& digest) override {
         const string& text = textOf(value);
-        uint64_t hash = 0xCBF29CE484222325ull;
-        for (char byte : text)
-            hash = (hash ^ uint8_t(byte)) * 0x100000001B3ull;
-        digest = (hash ^ text.size()) * 0x100000001B3ull;
+        const char* bytes = text.data();
+        size_t size = text.size();
+        uint64_t hash = 0xCBF29CE484222325ull ^ size;
+        size_t at = 0;
+        for (; at + 8 <= size; at += 8) {
+            uint64_t word;
+            memcpy(&word, bytes + at, 8);
+            hash = (hash ^ word) * 0x9E3779B97F4A7C15ull;
+            hash ^= hash >> 29;
+        }
+        uint64_t tail = 0;
+        for (size_t shift = 0; at < size; ++at, shift += 8)
+            tail |= uint64_t(uint8_t(bytes[at])) << shift;
+        hash = (hash ^ tail) * 0x9E3779B97F4A7C15ull;
+        digest = hash ^ (hash >> 29);
         return true;
     }
 };

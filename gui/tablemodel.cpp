@@ -50,6 +50,7 @@ TableModel::TableModel(int orderColumnWidth)
       viewVersion(0),
       viewTop(0),
       viewCount(0),
+      viewStamp(0),
       loading(false),
       positionsValid(false),
       selectionChanged(false) {

@@ -186,8 +186,8 @@ public:
     TableRow* topRow() const { return rowAtIndex(uint32_t(verticalPosition)); }
     // The rows the client area shows, from the top row down (the last one
     // may show in part). Kept until the rows' order or the view changes;
-    // while kept, telling whether a changed row shows costs a look through
-    // them instead of a walk up the set.
+    // while kept, whether a changed row shows is marked on the row itself
+    // instead of found by a walk up the set.
     const vector<TableRow*>& rowsInView();
     TableRow* findRow(uint32_t id) const;
     // The shown row under the client point, or null.
@@ -414,6 +414,8 @@ private:
     uint32_t viewVersion;
     int32_t viewTop;
     int32_t viewCount;
+    // Marks the rows of the present viewRows (TableRow::viewStamp).
+    uint32_t viewStamp;
     // Loading: rows are placed, and shown all at once at the end.
     bool loading;
     // The rows' source positions hold (strict ordering mode).

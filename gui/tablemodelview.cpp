@@ -175,10 +175,18 @@ const vector<TableRow*>& TableModel::rowsInView() {
     if (viewHolds())
         return viewRows;
     viewRows.clear();
+    // A stamp that comes round again could name rows of an old view.
+    if (++viewStamp == 0) {
+        rowsById.forEach([](uint32_t, TableRow* row) { row->viewStamp = 0; });
+        viewStamp = 1;
+    }
     int count = rowsCovered();
     TableRow* row = topRow();
-    for (int i = 0; i < count && row; ++i, row = nextRow(row))
+    for (int i = 0; i < count && row; ++i, row = nextRow(row)) {
+        row->viewStamp = viewStamp;
+        row->viewOffset = i;
         viewRows.push_back(row);
+    }
     viewKept = true;
     viewVersion = visibleRows.version();
     viewTop = verticalPosition;
@@ -191,13 +199,10 @@ void TableModel::invalidateRow(const TableRow* row) {
         return;
     Rect rect;
     if (viewHolds()) {
-        // A row out of view costs a look through a page of pointers.
-        size_t offset = 0;
-        while (offset < viewRows.size() && viewRows[offset] != row)
-            ++offset;
-        if (offset == viewRows.size())
+        // The row carries whether it is in view, and where.
+        if (row->viewStamp != viewStamp)
             return;
-        int top = header->height() + int(offset) * rowHeight;
+        int top = header->height() + row->viewOffset * rowHeight;
         rect = Rect(-horizontalPosition, top, -horizontalPosition + getContentWidth(), top + rowHeight);
     } else {
         rect = rowRect(row);

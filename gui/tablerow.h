@@ -28,7 +28,14 @@ typedef EmbeddedList<TableRowSiblingLink, offsetof(TableRowSiblingLink, siblingL
 typedef EmbeddedList<TableRowSelectionLink, offsetof(TableRowSelectionLink, selectionLink)> TableSelectionList;
 
 struct TableRow : TableRowSiblingLink, TableRowSelectionLink, TableRowOrderLink {
-    TableRow() : parent(nullptr), sourcePosition(0xFFFFFFFFu), orderDigests{0, 0}, digested(false), expanded(true) {}
+    TableRow()
+        : parent(nullptr),
+          sourcePosition(0xFFFFFFFFu),
+          viewStamp(0),
+          orderDigests{0, 0},
+          viewOffset(0),
+          digested(false),
+          expanded(true) {}
     // Leaves the lists; the children are only detached.
     ~TableRow() { children.clear(); }
     TableRow(const TableRow&) = delete;
@@ -67,9 +74,13 @@ struct TableRow : TableRowSiblingLink, TableRowSelectionLink, TableRowOrderLink 
     TableRow* parent;
     // The object's place in the source's own order (strict ordering mode).
     uint32_t sourcePosition;
+    // The model's view stamp when the row was among the rows in view, and
+    // its offset from the view's top then.
+    uint32_t viewStamp;
     // The digests of the (at most two) sort key values the row was last
     // placed by, when `digested`.
     uint64_t orderDigests[2];
+    int32_t viewOffset;
     bool digested;
     bool expanded;
 };

@@ -7,6 +7,7 @@
 
 #include "base/assert.h"
 #include "callfixture.h"
+#include "core/stdtext.h"
 
 #include <doctest/doctest.h>
 
@@ -14,10 +15,6 @@
 #include <vector>
 
 namespace {
-
-std::string text(const string& value) {
-    return std::string(value.c_str(), value.size());
-}
 
 // A handler whose calls the test completes by hand.
 class ScriptedHandler : public CallHandler {

@@ -12,6 +12,7 @@
 #include "base/timer.h"
 #include "net/call.h"
 #include "net/calltypes.h"
+#include "core/stdtext.h"
 
 #include <doctest/doctest.h>
 
@@ -121,8 +122,8 @@ struct Fixture {
             NetbiosCallReply* netbiosReply = static_cast<NetbiosCallReply*>(done);
             ++outcome.calls;
             outcome.error = netbiosReply->error;
-            outcome.name = std::string(netbiosReply->name.c_str(), netbiosReply->name.size());
-            outcome.group = std::string(netbiosReply->group.c_str(), netbiosReply->group.size());
+            outcome.name = text(netbiosReply->name);
+            outcome.group = text(netbiosReply->group);
         });
         runUntil([&] { return outcome.calls > 0; }, timeout + 2000);
         return outcome;

@@ -12,6 +12,7 @@
 #include "base/timer.h"
 #include "net/call.h"
 #include "net/calltypes.h"
+#include "core/stdtext.h"
 
 #include <doctest/doctest.h>
 
@@ -134,7 +135,7 @@ struct Fixture {
             PingCallReply* ping = static_cast<PingCallReply*>(reply);
             ++into.calls;
             into.error = ping->error;
-            into.errorString = std::string(ping->errorString.c_str(), ping->errorString.size());
+            into.errorString = text(ping->errorString);
             into.address = ping->address;
             into.size = ping->size;
             into.ttl = ping->ttl;
@@ -281,7 +282,7 @@ TEST_CASE("Pinger through a router: ttl exceeded, filtered and unreachable name 
             PingCallReply* ping = static_cast<PingCallReply*>(done);
             ++outcome.calls;
             outcome.error = ping->error;
-            outcome.errorString = std::string(ping->errorString.c_str(), ping->errorString.size());
+            outcome.errorString = text(ping->errorString);
             outcome.address = ping->address;
             outcome.ttl = ping->ttl;
         });

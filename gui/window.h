@@ -137,13 +137,35 @@ public:
     virtual bool scroll(int dy, const Rect* clip, uint32_t flags) = 0;
 };
 
+// What a window starts with beyond its class and styles: its first
+// rectangle in its parent, and for an owner-drawn control the heights it
+// asks its parent for while it is made (WM_MEASUREITEM: its field's, item
+// -1, and its entries'; -1 leaves the control's own). A control given them
+// later places itself (and a drop-down list) again each time.
+//   createWindow(parent, owner, "COMBOBOX", string(), style, 0, WindowStart().measured(15, 15))
+struct WindowStart {
+    WindowStart& at(const Rect& first) {
+        rect = first;
+        return *this;
+    }
+    WindowStart& measured(int field, int entry) {
+        fieldHeight = field;
+        entryHeight = entry;
+        return *this;
+    }
+
+    Rect rect;
+    int fieldHeight = -1;
+    int entryHeight = -1;
+};
+
 // Creates a window of any registered class, the toolkit's or the system's,
 // for the owner; a system control is subclassed so that its messages pass
 // the owner too. `parent` is any object that answers windowInterface (or
 // null). Returns the window with count 0 (the caller takes the first
 // reference) or null (logged).
 IWindow* createWindow(IBase* parent, IWindowOwner* owner, const char* className, const string& title,
-                      uint32_t style, uint32_t exStyle);
+                      uint32_t style, uint32_t exStyle, const WindowStart& start = WindowStart());
 // The child window of a custom-drawn widget: the class
 // "zorvanix_[dbl_][cur_]canvas", with double clicks and with the arrow
 // cursor as asked, no background (the widget paints every pixel).

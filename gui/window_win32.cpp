@@ -320,6 +320,15 @@ private:
     RefPtr<IWindow> parent;
 };
 
+// The window being made (the GUI thread's), for the messages a system
+// control sends its parent before its own handle is known.
+struct StartingWindow {
+    const WindowStart* start;
+    HWND parent;
+    StartingWindow* outer;
+};
+StartingWindow* startingWindow = nullptr;
+
 Window* findWindow(HWND handle) {
     if (!handle)
         return nullptr;
@@ -413,6 +422,19 @@ bool Window::processMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* res
             *result = event.result;
         }
         return false;
+    }
+    case WM_MEASUREITEM: {
+        // Only an owner-drawn control being made asks: the heights it was
+        // made with.
+        MEASUREITEMSTRUCT* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+        if (!item || item->CtlType == ODT_MENU || !startingWindow || startingWindow->parent != handle)
+            return false;
+        int height = item->itemID == UINT(-1) ? startingWindow->start->fieldHeight : startingWindow->start->entryHeight;
+        if (height < 0)
+            return false;
+        item->itemHeight = UINT(height);
+        *result = TRUE;
+        return true;
     }
     case WM_WINDOWPOSCHANGED:
         layout();
@@ -605,7 +627,7 @@ IBase* WindowOwner::getIface(uint32_t number) {
 }
 
 IWindow* createWindow(IBase* parent, IWindowOwner* owner, const char* className, const string& title,
-                      uint32_t style, uint32_t exStyle) {
+                      uint32_t style, uint32_t exStyle, const WindowStart& start) {
     IWindow* parentWindow = nullptr;
     if (parent) {
         parentWindow = queryInterface<IWindow>(parent);
@@ -620,9 +642,13 @@ IWindow* createWindow(IBase* parent, IWindowOwner* owner, const char* className,
     window->retain();
     WideString wideClass(className);
     WideString wideTitle(title);
-    HWND handle = CreateWindowExW(exStyle, wide(wideClass), wide(wideTitle), style, 0, 0, 0, 0,
-                                  parentWindow ? parentWindow->getHandle() : nullptr, nullptr, getModuleInstance(),
-                                  window);
+    HWND parentHandle = parentWindow ? parentWindow->getHandle() : nullptr;
+    StartingWindow starting{&start, parentHandle, startingWindow};
+    startingWindow = &starting;
+    HWND handle = CreateWindowExW(exStyle, wide(wideClass), wide(wideTitle), style, start.rect.left, start.rect.top,
+                                  start.rect.width(), start.rect.height(), parentHandle, nullptr,
+                                  getModuleInstance(), window);
+    startingWindow = starting.outer;
     if (!handle) {
         DWORD error = GetLastError();
         // A missing class is not worth a note: its caller registers it and

@@ -18,6 +18,11 @@ namespace {
 const char* const unknownName = "(unknown)";
 // The drop-down list's room below the field.
 const int listRoom = 400;
+// The platform's field window is its entry's height and this much more; a
+// field height answered while the box is made counts this much more than
+// one set later.
+const int fieldFrame = 6;
+const int measuredFieldExtra = 4;
 
 }  // namespace
 
@@ -506,7 +511,11 @@ bool ComboBox::onSetRect(WindowPosBatch* batch, const Rect& rect, uint32_t flags
         return true;
     placedRect = rect;
     closeList();
-    Rect room(rect.left, rect.top, rect.right, rect.bottom + listRoom);
+    // An owner-drawn box keeps the list's room it was made with: placed as
+    // tall as its field it moves alone, and only a new width places its list.
+    // An editable one learns its heights after it is made and takes the room
+    // here.
+    Rect room(rect.left, rect.top, rect.right, editable ? rect.bottom + listRoom : rect.top + field.height());
     if (batch && batch->getHandle() && !(flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW))) {
         batch->setHandle(DeferWindowPos(batch->getHandle(), window->getHandle(), nullptr, room.left, room.top,
                                         room.width(), room.height(), flags | SWP_NOZORDER));
@@ -572,23 +581,38 @@ bool ComboBox::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* re
 ComboBox* createComboBox(IBase* parent, const ComboBoxArgs& args) {
     IEnum* items = args.items;
     bool editable = args.editable;
-    int itemHeight = args.itemHeight;
-    int listItemHeight = args.listItemHeight;
+    int fieldHeight = args.itemHeight == -1 ? 15 : args.itemHeight;
+    int entryHeight = args.listItemHeight == -1 ? fieldHeight : args.listItemHeight;
     ComboBox* box = new ComboBox(items, editable, args.sorted, args.font);
     uint32_t style = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP |
                      (editable ? CBS_DROPDOWN | CBS_HASSTRINGS
                                : CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS);
-    box->window = createWindow(parent, box, "COMBOBOX", string(), style, 0);
+    // An owner-drawn box is told its heights while it is made (each height
+    // or font given later places the box and its list again), and is made
+    // as tall as its field and its list's room in whole entries, so that the
+    // list takes that room once and keeps it when the layout places the
+    // field alone.
+    WindowStart start;
+    if (!editable) {
+        int listHeight = 2 + (listRoom - 2) / entryHeight * entryHeight;
+        start.measured(fieldHeight - measuredFieldExtra, entryHeight)
+            .at(Rect(0, 0, 0, fieldHeight + fieldFrame + listHeight));
+    }
+    box->window = createWindow(parent, box, "COMBOBOX", string(), style, 0, start);
     if (!box->window)
         return box;
     box->drawSubscription = subscribe(getWindowEventRegistry()->getEvent(box->window, WM_DRAWITEM, 0),
         box, &ComboBox::onDrawItem);
-    // The font first: a new font makes the control measure its heights
-    // again, which would undo the heights asked for.
-    box->window->setFont(getDefaultGuiFont());
-    int fieldHeight = itemHeight == -1 ? 15 : itemHeight;
-    box->window->send(CB_SETITEMHEIGHT, WPARAM(-1), fieldHeight);
-    box->window->send(CB_SETITEMHEIGHT, 0, listItemHeight == -1 ? fieldHeight : listItemHeight);
+    // An owner-drawn box draws with its own font. An editable one takes the
+    // font first: a new font makes the control measure its heights again,
+    // which would undo the heights asked for. A parent that did not answer
+    // the measuring has them set here too.
+    if (editable)
+        box->window->setFont(getDefaultGuiFont());
+    if (editable || box->window->send(CB_GETITEMHEIGHT, 0, 0) != entryHeight) {
+        box->window->send(CB_SETITEMHEIGHT, WPARAM(-1), fieldHeight);
+        box->window->send(CB_SETITEMHEIGHT, 0, entryHeight);
+    }
     box->window->send(CB_SETEXTENDEDUI, 1, 0);
     box->reload();
     if (items)

@@ -597,3 +597,44 @@ TEST_CASE("Combo box with a name longer than the screen: the field stays narrow 
     CHECK(getShownTooltip() == nullptr);
     parkMouse();
 }
+
+TEST_CASE("Combo box heights: the field is its height + 6, the entries theirs; a long list opens in whole entries within "
+          "400 pixels, also after a layout taller than the field") {
+    GuiTestSession session;
+    ControlBoard board("Combo heights");
+    RefPtr<ChangingEnum> items = new ChangingEnum;
+    for (uint32_t id = 1; id <= 60; ++id)
+        items->add(id, "entry");
+    struct Case {
+        const char* name;
+        ComboBoxArgs args;
+        int field;
+        int entry;
+    };
+    const Case cases[] = {
+        {"the defaults", ComboBoxArgs(items), 15, 15},
+        {"a taller field", ComboBoxArgs(items).heights(20, -1), 20, 20},
+        {"taller entries", ComboBoxArgs(items).heights(15, 24), 15, 24},
+    };
+    int top = 10;
+    for (const Case& c : cases) {
+        INFO(c.name);
+        RefPtr<ComboBox> box = createComboBox(board.board, c.args);
+        IWindow* field = box->getWindow();
+        CHECK(field->send(CB_GETITEMHEIGHT, 0, 0) == c.entry);
+        board.place(box, Rect(10, top, 200, top + 40));
+        board.show();
+        CHECK(field->getRect().height() == c.field + 6);
+        REQUIRE(field->setFocus());
+        pressKey(VK_DOWN);
+        REQUIRE(pumpUntil([&] { return box->isDroppedDown(); }));
+        bool shown = false;
+        Rect list = listRect(box, &shown);
+        CHECK(shown);
+        CHECK((list.height() - 2) % c.entry == 0);
+        CHECK(list.height() <= 400);
+        CHECK(list.height() > 400 - c.entry);
+        field->send(CB_SHOWDROPDOWN, FALSE, 0);
+        top += 50;
+    }
+}

@@ -4,6 +4,7 @@
 #include "client/charts/linestyle.h"
 
 #include <cairo.h>
+#include <float.h>
 #include <math.h>
 #include <string.h>
 
@@ -37,6 +38,8 @@ LinePathBuilder::LinePathBuilder(cairo_t* cr, cairo_t* mask, double x0, double y
       firstColumn(0),
       inColumn(false),
       columnX(0),
+      columnStart(DBL_MAX),
+      columnEnd(-DBL_MAX),
       first(0),
       top(0),
       bottom(0),
@@ -96,6 +99,14 @@ void LinePathBuilder::addPoint(double time, double value) {
     area.push_back(Vertex{x, y});
     inColumn = true;
     columnX = x;
+    columnStart = time;
+    columnEnd = -DBL_MAX;
+    if (exact >= 0 && exact < farOff && xScale > 0) {
+        // A billionth of a pixel and far more than the rounding of either
+        // way between time and position.
+        double next = tmin + (columnX + 1 - x0) / xScale;
+        columnEnd = next - fabs(next) * 1e-12 - 1e-9 / xScale;
+    }
     first = top = bottom = last = y;
     leaving = arriving = 0;
 }
@@ -113,6 +124,8 @@ double columnStubEnd(double from, double to) {
 
 void LinePathBuilder::flushColumn() {
     inColumn = false;
+    columnStart = DBL_MAX;
+    columnEnd = -DBL_MAX;
     if (!leaving)
         return;
     // The line leaves the first point and reaches the last one along the

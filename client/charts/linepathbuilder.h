@@ -51,9 +51,9 @@ public:
     void setColumnTimes(vector<double>* times, int firstColumn);
 
     void add(double time, double value) {
-        double exact = (time - tmin) * xScale + x0;
-        // Truncation is the floor of the positions of a window.
-        if (reduced && inColumn && exact >= 0 && exact < 1e6 && double(int64_t(exact)) == columnX) {
+        // Within the times of the column being collected (addPoint places
+        // the others exactly).
+        if (time >= columnStart && time < columnEnd) {
             double y = y0 - (value - vmin) * yScale;
             if (y > -1e6 && y < 1e6) {
                 stayInColumn(onFixedGrid(y));
@@ -153,6 +153,11 @@ private:
     // The column being collected (reduced drawing).
     bool inColumn;
     double columnX;
+    // Times from the column's first to a little before the next column's
+    // (the position of a time only grows with it): in the column for sure.
+    // An empty range when no column is collected.
+    double columnStart;
+    double columnEnd;
     double first;
     double top;
     double bottom;

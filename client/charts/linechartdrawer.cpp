@@ -339,6 +339,16 @@ void LineChartDrawer::drawLayer(bool whole) {
     cairo_translate(cr, 0.5 - layer.plot.left, 0.5 - layer.plot.top);
     // The mask starts clear and is left clear by each line and area.
     cairo_t* mask = cairo_create(layer.mask);
+    if (cairo_status(mask) != CAIRO_STATUS_SUCCESS) {
+        // No lines rather than a layer half cleared.
+        cairo_destroy(mask);
+        cairo_destroy(cr);
+        cairo_surface_destroy(layer.image);
+        cairo_surface_destroy(layer.mask);
+        layer.image = nullptr;
+        layer.mask = nullptr;
+        return;
+    }
     cairo_set_antialias(mask, CAIRO_ANTIALIAS_FAST);
     cairo_translate(mask, 0.5 - layer.plot.left, 0.5 - layer.plot.top);
     for (size_t i = 0; i < series.size(); ++i)

@@ -204,7 +204,8 @@ void LinePathBuilder::strokeLine() {
         cairo_surface_flush(coverage);
         unsigned char* bytes = cairo_image_surface_get_data(coverage);
         int stride = cairo_image_surface_get_stride(coverage);
-        for (const Box& box : whole) {
+        for (size_t i = 0; i < whole.size() && bytes; ++i) {
+            const Box& box = whole[i];
             int x1 = clampColumn(box.left), x2 = clampColumn(box.right);
             int y1 = clampRow(box.top), y2 = clampRow(box.bottom);
             for (int y = y1; y < y2 && x2 > x1; ++y)
@@ -262,7 +263,7 @@ void LinePathBuilder::paint(const Box& ink, uint32_t color, uint32_t opacity) {
     cairo_surface_flush(coverage);
     unsigned char* bytes = cairo_image_surface_get_data(coverage);
     int stride = cairo_image_surface_get_stride(coverage);
-    for (int y = y1; y < y2; ++y)
+    for (int y = y1; y < y2 && bytes; ++y)
         memset(bytes + size_t(y) * size_t(stride) + size_t(x1), 0, size_t(x2 - x1));
     cairo_surface_mark_dirty(coverage);
 }

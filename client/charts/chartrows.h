@@ -69,6 +69,15 @@ public:
         ++position.block;
         position.slot = position.block < blocks.size() ? blocks[position.block]->first : 0;
     }
+    // The rows from the place to the newest of its block, oldest first and
+    // side by side: their number (0 at end()).
+    uint32_t runFrom(const Position& position, const ChartRecord*& rows) const {
+        if (position.block >= blocks.size())
+            return 0;
+        const Block* block = blocks[position.block];
+        rows = block->rows + position.slot;
+        return block->last - position.slot;
+    }
     // The next older row; false (unchanged) at the oldest.
     bool previous(Position& position) const;
 

@@ -278,8 +278,30 @@ ChartSample LeveledChartData::getNext() {
 
 size_t LeveledChartData::getSamples(ChartSample* samples, size_t count) {
     size_t read = 0;
-    while (read < count && next(samples[read]))
+    while (read < count) {
+        // The rows of the cursor's block but its newest, in one loop, as far
+        // as the finer level takes over; next() steps over blocks and levels.
+        const ChartRecord* rows = nullptr;
+        uint32_t run = cursorLevel >= 0 ? cursorRows->runFrom(cursor, rows) : 0;
+        size_t copied = 0, most = run > 1 ? run - 1 : 0;
+        if (most > count - read)
+            most = count - read;
+        for (; copied < most; ++copied) {
+            double time = double(uint64_t(rows[copied].time) + cursorHalf);
+            if (time >= switchTime)
+                break;
+            samples[read + copied] = ChartSample{time, rows[copied].value};
+        }
+        if (copied) {
+            cursor.slot += uint32_t(copied);
+            read += copied;
+            lastTime = samples[read - 1].time;
+            continue;
+        }
+        if (!next(samples[read]))
+            break;
         ++read;
+    }
     return read;
 }
 

@@ -26,6 +26,7 @@ LineChartDrawer::LineChartDrawer(Session* session, FontManager* fonts)
       pointsDrawn(0),
       dirtyFrom(-DBL_MAX) {
     layer.image = nullptr;
+    layer.mask = nullptr;
     dataForwarder = listenerOf(this, &LineChartDrawer::onDataChange);
     styleForwarder = listenerOf(this, &LineChartDrawer::onStyleChange);
 }
@@ -36,6 +37,8 @@ LineChartDrawer::~LineChartDrawer() {
     styleForwarder = nullptr;
     if (layer.image)
         cairo_surface_destroy(layer.image);
+    if (layer.mask)
+        cairo_surface_destroy(layer.mask);
 }
 
 // A series fires a ChartChange or nothing.
@@ -272,17 +275,24 @@ void LineChartDrawer::drawLayer(bool whole) {
         if (layer.image && (cairo_image_surface_get_width(layer.image) != width ||
                             cairo_image_surface_get_height(layer.image) != height)) {
             cairo_surface_destroy(layer.image);
+            cairo_surface_destroy(layer.mask);
             layer.image = nullptr;
+            layer.mask = nullptr;
         }
-        if (!layer.image)
+        if (!layer.image) {
             layer.image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+            layer.mask = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
+        }
         layer.firstTimes.clear();
         for (size_t i = 0; i < series.size(); ++i)
             layer.firstTimes.push_back(vector<double>(columns, NAN));
     }
-    if (cairo_surface_status(layer.image) != CAIRO_STATUS_SUCCESS) {
+    if (cairo_surface_status(layer.image) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_status(layer.mask) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(layer.image);
+        cairo_surface_destroy(layer.mask);
         layer.image = nullptr;
+        layer.mask = nullptr;
         return;
     }
     // Where to start again: the column of each series' last point before
@@ -327,8 +337,23 @@ void LineChartDrawer::drawLayer(bool whole) {
     // The plot's own pixel positions, so that the layer holds the pixels a
     // drawing straight into the picture would.
     cairo_translate(cr, 0.5 - layer.plot.left, 0.5 - layer.plot.top);
+    // The mask starts clear and is left clear by each line and area.
+    cairo_t* mask = cairo_create(layer.mask);
+    if (cairo_status(mask) != CAIRO_STATUS_SUCCESS) {
+        // No lines rather than a layer half cleared.
+        cairo_destroy(mask);
+        cairo_destroy(cr);
+        cairo_surface_destroy(layer.image);
+        cairo_surface_destroy(layer.mask);
+        layer.image = nullptr;
+        layer.mask = nullptr;
+        return;
+    }
+    cairo_set_antialias(mask, CAIRO_ANTIALIAS_FAST);
+    cairo_translate(mask, 0.5 - layer.plot.left, 0.5 - layer.plot.top);
     for (size_t i = 0; i < series.size(); ++i)
-        drawSeries(cr, i, starts[i]);
+        drawSeries(cr, mask, i, starts[i]);
+    cairo_destroy(mask);
     cairo_destroy(cr);
 }
 
@@ -357,10 +382,10 @@ private:
 
 }  // namespace
 
-void LineChartDrawer::drawSeries(cairo_t* cr, size_t index, double from) {
+void LineChartDrawer::drawSeries(cairo_t* cr, cairo_t* mask, size_t index, double from) {
     Series& one = series[index];
     double tmin = layer.tmin, tmax = layer.tmax;
-    LinePathBuilder path(cr, layer.plot.left, layer.plot.bottom, layer.tScale, layer.vScale, tmin, layer.vmin,
+    LinePathBuilder path(cr, mask, layer.plot.left, layer.plot.bottom, layer.tScale, layer.vScale, tmin, layer.vmin,
                          one.style, reduce);
     path.setColumnTimes(&layer.firstTimes[index], layer.plot.left);
     ChartData* data = one.data;

@@ -81,6 +81,8 @@ private:
     // The lines as last drawn, with what they were drawn for.
     struct Layer {
         cairo_surface_t* image;
+        // Coverage of one line or area at a time (linepathbuilder.h).
+        cairo_surface_t* mask;
         Rect plot;
         double tmin;
         double tmax;
@@ -112,7 +114,7 @@ private:
     void drawLayer(bool whole);
     // One series from `from` (its first point there, or the window's left
     // edge for -DBL_MAX) to the right edge, noting each column's first time.
-    void drawSeries(cairo_t* cr, size_t index, double from);
+    void drawSeries(cairo_t* cr, cairo_t* mask, size_t index, double from);
 
     RefPtr<Session> session;
     RefPtr<FontManager> fonts;

@@ -53,6 +53,12 @@ public:
     explicit IdatWriter(vector<unsigned char>& out) : out(out), ready(false), buffer(chunkBytes) {
         memset(&stream, 0, sizeof stream);
         ready = deflateInit(&stream, Z_DEFAULT_COMPRESSION) == Z_OK;
+        // The default level follows 128 earlier places of each three bytes;
+        // 16 find nearly the same matches in a drawing's rows (a chart of
+        // four noisy lines: 0.8 % more bytes, a third less time; other
+        // charts as small or smaller). A refusal leaves the default search.
+        if (ready)
+            deflateTune(&stream, 8, 32, 258, 16);
         stream.next_out = buffer.data();
         stream.avail_out = uInt(buffer.size());
     }

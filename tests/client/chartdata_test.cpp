@@ -234,6 +234,36 @@ TEST_CASE("The merged series runs over the coarsest data first and continues wit
     CHECK(data->getTimeSpan() == ChartRange{3600, 20500});
 }
 
+TEST_CASE("Samples read in batches are those of the walk one at a time, across blocks, gaps and seams") {
+    RefPtr<LeveledChartData> data = new LeveledChartData(7);
+    data->start();
+    // Raw values every 10 s from 200000, in three blocks and more, with
+    // gaps; 10-minute averages from 100000 past the raw start, 2-hour
+    // averages from 0.
+    std::vector<std::pair<uint32_t, double>> raw = every(200000, 300000, 10, -1);
+    for (size_t i = 0; i < raw.size(); i += 997)
+        raw[i].second = DBL_MAX;
+    feed(*data, 0, raw);
+    feed(*data, 1, every(100000, 210000, 600, -1));
+    feed(*data, 2, every(0, 200000, 7200, -1));
+    feed(*data, 3, {});
+    for (double from : {-DBL_MAX, 150000.0, 205000.0, 299995.0}) {
+        Samples one = walk(*data, from);
+        REQUIRE(one.size() > (from < 200000 ? 10001u : 0u));
+        for (size_t batch : {size_t(1), size_t(3), size_t(256), size_t(5000)}) {
+            CAPTURE(from);
+            CAPTURE(batch);
+            data->find(from);
+            Samples batched;
+            std::vector<ChartSample> buffer(batch);
+            while (size_t read = data->getSamples(buffer.data(), batch))
+                for (size_t i = 0; i < read; ++i)
+                    batched.push_back({buffer[i].time, buffer[i].value});
+            CHECK(batched == one);
+        }
+    }
+}
+
 TEST_CASE("When a coarser level ends before the finer one starts, the walk goes on without running back in time") {
     RefPtr<LeveledChartData> data = new LeveledChartData(7);
     data->start();

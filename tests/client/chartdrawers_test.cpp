@@ -321,22 +321,38 @@ TEST_CASE("A chart drawn with a few points a pixel column is the picture of ever
         samples.push_back({t, value});
     }
     RefPtr<LocalChartData> dense = seriesOf("dense", "ms", samples);
-    RefPtr<FixedLineStyle> style = new FixedLineStyle(blue, 50);
-    RefPtr<LineChartDrawer> reduced = charts.lineChart();
-    reduced->addSeries(dense, style);
-    RefPtr<LineChartDrawer> every = charts.lineChart();
-    every->addSeries(dense, style);
-    every->setReduced(false);
-    TestImage few = pictureOf(reduced, Point(400, 200));
-    TestImage all = pictureOf(every, Point(400, 200));
-    CHECK_PICTURE(few, "chart-dense");
-    Rect plot = reduced->getPlotRect();
-    CHECK(reduced->lastPointCount() <= size_t(5 * (plot.width() + 1) + 8));
-    CHECK(every->lastPointCount() > 11000);
-    ImageComparison same = compareImages(all, few, screenshotTolerance);
-    CHECK(same.sameSize);
-    CHECK(same.differing == 0);
-    CHECK(same.worst <= 2);
+    // A line of an odd width has the whole pixels of its spans set at once,
+    // one of an even width is stroked whole; opaque or not.
+    struct Case {
+        const char* what;
+        RefPtr<FixedLineStyle> style;
+        const char* golden;
+    };
+    const Case cases[] = {{"one pixel, half opaque", new FixedLineStyle(blue, 50), "chart-dense"},
+                          {"two pixels", new FixedLineStyle(red, 2, 60, green, 30, red), nullptr},
+                          {"three pixels, opaque", new FixedLineStyle(green, 3, 100, blue, 40, green), nullptr}};
+    for (const Case& c : cases) {
+        INFO(c.what);
+        RefPtr<LineChartDrawer> reduced = charts.lineChart();
+        reduced->addSeries(dense, c.style);
+        RefPtr<LineChartDrawer> every = charts.lineChart();
+        every->addSeries(dense, c.style);
+        every->setReduced(false);
+        TestImage few = pictureOf(reduced, Point(400, 200));
+        TestImage all = pictureOf(every, Point(400, 200));
+        if (c.golden)
+            CHECK_PICTURE(few, c.golden);
+        // The first point, its stub, the span's ends (four points when its
+        // ends are stroked apart from its whole pixels), the stub of the
+        // last point and the last point.
+        Rect plot = reduced->getPlotRect();
+        CHECK(reduced->lastPointCount() <= size_t(8 * (plot.width() + 1) + 8));
+        CHECK(every->lastPointCount() > 11000);
+        ImageComparison same = compareImages(all, few, screenshotTolerance);
+        CHECK(same.sameSize);
+        CHECK(same.differing == 0);
+        CHECK(same.worst <= 2);
+    }
 }
 
 TEST_CASE("A stack gives each chart an equal share of the height and shares one window") {

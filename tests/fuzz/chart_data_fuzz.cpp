@@ -1,8 +1,9 @@
 // A data source's four levels fed hostile pages and pushes (any bytes: torn
 // rows, rows of other sources, NaN and infinite values, keys in any order,
 // reloads in between), then read: every walk of the merged series ends
-// within the rows held, never runs back in time, and its value ranges hold
-// finite numbers only; the bar value scale fitted to them returns.
+// within the rows held, never runs back in time, is the same read in batches,
+// and its value ranges hold finite numbers only; the bar value scale fitted
+// to them returns.
 
 #include "client/charts/chartvaluequery.h"
 #include "client/charts/leveledchartdata.h"
@@ -14,6 +15,9 @@
 #include <stddef.h>
 #include <stdint.h>
 #include <stdlib.h>
+#include <string.h>
+
+#include <vector>
 
 namespace {
 
@@ -59,6 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     series->find(-DBL_MAX);
     double previous = -DBL_MAX;
     size_t walked = 0;
+    std::vector<ChartSample> walk;
     for (;; ++walked) {
         ChartSample sample = series->getNext();
         if (sample.isEnd())
@@ -66,7 +71,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (walked > held || sample.time < previous || !isfinite(sample.value))
             abort();
         previous = sample.time;
+        walk.push_back(sample);
     }
+    // The same walk read in batches of a size the input picks.
+    size_t batch = 1 + (size ? data[size - 1] : 0) % 300;
+    std::vector<ChartSample> buffer(batch);
+    series->find(-DBL_MAX);
+    size_t compared = 0;
+    while (size_t read = series->getSamples(buffer.data(), batch)) {
+        for (size_t i = 0; i < read; ++i, ++compared)
+            if (compared >= walk.size() || memcmp(&buffer[i], &walk[compared], sizeof(ChartSample)) != 0)
+                abort();
+    }
+    if (compared != walk.size())
+        abort();
     ChartRange span = series->getTimeSpan();
     ChartRange values = series->getValueRange(span.low, span.high);
     if (!values.isNone() && (!isfinite(values.low) || !isfinite(values.high) || values.low > values.high))

@@ -456,7 +456,11 @@ void Table::paintArea(CairoCanvas& canvas, const Rect& area) {
     for (TableRow* row : rowsInView()) {
         if (y >= area.bottom)
             break;
-        if (y + rowHeight > area.top)
+        // A changed row's area takes the last pixel row of the row above
+        // (for the focus frame), which that row's grid line covers whole.
+        if (area.top >= y + rowHeight - 1 && area.top < y + rowHeight)
+            paintGrid(dc, Rect(offset, y, offset + content, y + rowHeight));
+        else if (y + rowHeight > area.top)
             paintRow(dc, row, Rect(offset, y, offset + content, y + rowHeight), index);
         ++index;
         y += rowHeight;
@@ -543,11 +547,16 @@ void Table::paintRow(DC* dc, TableRow* row, const Rect& rect, uint32_t index) {
         x += width;
     }
 
+    paintGrid(dc, rect);
+}
+
+void Table::paintGrid(DC* dc, const Rect& rect) {
+    TableHeader* header = getHeader();
     RefPtr<Pen> grid = createSolidPen(Color(COLOR_3DLIGHT));
     dc->selectPen(grid);
     int last = rect.top + rowHeight - 1;
     dc->line(rect.left, last, rect.right, last);
-    x = rect.left;
+    int x = rect.left;
     for (uint32_t i = 0; i < header->columnCount(); ++i) {
         TableColumn* column = header->column(i);
         if (!column->isVisible())

@@ -22,7 +22,9 @@
 // The section is shared: one process-wide bitmap, grown to the largest
 // rectangle asked for, lent to one canvas at a time (a canvas made while
 // another lives gets a bitmap of its own). A bitmap can be selected into
-// only one DC at a time; the BitmapDC gives it back when the canvas ends.
+// only one DC at a time: the shared one stays in a memory DC of its own,
+// lent with it (the DC's state put back when the canvas ends); a canvas's
+// own bitmap goes into a memory DC made for it and back out.
 
 #include "base/color.h"
 #include "base/geometry.h"

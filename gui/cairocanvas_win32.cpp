@@ -7,9 +7,11 @@
 
 namespace {
 
-// The shared bitmap, kept for the life of the process (never deleted: the
-// platform's GDI may be gone when static objects are).
+// The shared bitmap and the memory DC that keeps it selected, kept for the
+// life of the process (never deleted: the platform's GDI may be gone when
+// static objects are).
 DibSection* sharedBitmap;
+HDC sharedDC;
 bool sharedLent;
 int lent;
 
@@ -21,6 +23,14 @@ RefPtr<DibSection> borrowBitmap(const Point& size) {
             if (!grown)
                 return nullptr;
             grown->retain();
+            // Out of the kept DC before it goes; without a kept DC the
+            // canvases make their own.
+            if (!sharedDC)
+                sharedDC = CreateCompatibleDC(nullptr);
+            if (sharedDC && !SelectObject(sharedDC, grown->getHandle())) {
+                DeleteDC(sharedDC);
+                sharedDC = nullptr;
+            }
             if (sharedBitmap)
                 sharedBitmap->release();
             sharedBitmap = grown;
@@ -50,7 +60,8 @@ CairoCanvas::CairoCanvas(DC* target, const Rect& area)
     if (!area.isEmpty())
         bitmap = borrowBitmap(area.size());
     if (bitmap) {
-        BitmapDC* over = createBitmapDCOver(target, bitmap, area);
+        BitmapDC* over = bitmap == sharedBitmap && sharedDC ? createBitmapDCOverKept(target, sharedDC, bitmap, area)
+                                                            : createBitmapDCOver(target, bitmap, area);
         dc = over;
         buffered = over->isBuffered();
     } else if (area.isEmpty()) {

@@ -123,6 +123,9 @@ protected:
     // pen, font, bitmap) and lets go of the wrappers. Subclasses call it
     // before they give the HDC back; a second call does nothing.
     void restoreSelections();
+    // The bitmap the HDC came with selected (a kept memory DC's): known as
+    // the DC's, and nothing to put back.
+    void adoptSelectedBitmap(Bitmap* selected);
 
     HWND window;
     HDC handle;
@@ -193,11 +196,15 @@ private:
     friend DC* createBitmapDC(DC* target, const Rect& rect);
     friend DC* createBitmapDCFor(DC* target, Bitmap* bitmap);
     friend BitmapDC* createBitmapDCOver(DC* target, Bitmap* bitmap, const Rect& rect);
+    friend BitmapDC* createBitmapDCOverKept(DC* target, HDC kept, Bitmap* bitmap, const Rect& rect);
     BitmapDC(DC* target, HDC handle, const Rect& rect, bool buffered);
 
     RefPtr<DC> target;
     Rect rect;
     bool buffered;
+    // The SaveDC level of a kept memory DC, restored when the copy is done
+    // (0: the memory DC is this one's own).
+    int keptLevel;
 };
 
 // An HDC the platform handed in (colour messages, owner drawing): nothing is
@@ -226,3 +233,8 @@ DC* createBitmapDCFor(DC* target, Bitmap* bitmap);
 // `rect`: its top-left part covers `rect` (in the target's coordinates), and
 // only that part is copied back. CairoCanvas draws this way.
 BitmapDC* createBitmapDCOver(DC* target, Bitmap* bitmap, const Rect& rect);
+// The same over a memory DC of the caller's that keeps `bitmap` selected
+// from one use to the next: making a memory DC and selecting a bitmap into
+// it, and back out, cost more than the drawing of a few rows. Whatever the
+// drawing changes of the DC's state is put back when it ends.
+BitmapDC* createBitmapDCOverKept(DC* target, HDC kept, Bitmap* bitmap, const Rect& rect);

@@ -68,6 +68,10 @@ void DC::restoreSelections() {
     bitmap = nullptr;
 }
 
+void DC::adoptSelectedBitmap(Bitmap* selected) {
+    bitmap = selected;
+}
+
 bool DC::select(HGDIOBJ object, HGDIOBJ& displaced, bool& selected) {
     HGDIOBJ previous = SelectObject(handle, object);
     if (!previous)
@@ -245,7 +249,7 @@ PaintDC::~PaintDC() {
 }
 
 BitmapDC::BitmapDC(DC* target, HDC handle, const Rect& rect, bool buffered)
-    : DC(target->getWindow(), handle), target(target), rect(rect), buffered(buffered) {}
+    : DC(target->getWindow(), handle), target(target), rect(rect), buffered(buffered), keptLevel(0) {}
 
 BitmapDC::~BitmapDC() {
     if (buffered && getBitmap()) {
@@ -256,7 +260,9 @@ BitmapDC::~BitmapDC() {
                SRCCOPY);
     }
     restoreSelections();
-    if (buffered)
+    if (keptLevel)
+        RestoreDC(handle, keptLevel);
+    else if (buffered)
         DeleteDC(handle);
 }
 
@@ -371,6 +377,20 @@ BitmapDC* createBitmapDCOver(DC* target, Bitmap* bitmap, const Rect& rect) {
         dc->buffered = false;
         return dc;
     }
+    dc->offsetWindowOrg(rect.left, rect.top);
+    return dc;
+}
+
+BitmapDC* createBitmapDCOverKept(DC* target, HDC kept, Bitmap* bitmap, const Rect& rect) {
+    RefPtr<DC> held(target);
+    int level = SaveDC(kept);
+    if (!level) {
+        debugLog() << "SaveDC failed for a kept BitmapDC" << endl;
+        return new BitmapDC(target, target->getHandle(), rect, false);
+    }
+    BitmapDC* dc = new BitmapDC(target, kept, rect, true);
+    dc->keptLevel = level;
+    dc->adoptSelectedBitmap(bitmap);
     dc->offsetWindowOrg(rect.left, rect.top);
     return dc;
 }

@@ -2,9 +2,10 @@
 // (gui/textshaping.h) in the font selected into the DC, so the toolkit's
 // widgets and tables draw every script as the maps and printed pages do.
 // GDI still gives the font (its face, size and metrics); the glyphs are
-// drawn with cairo into the DC's pixels: straight into a 32-bit top-down
-// DIB section when one is selected (every CairoCanvas), else through a
-// scratch section that the text's box is copied into and back. The DC's
+// drawn with cairo into the DC's pixels: straight into a section of
+// createDibSection when the DC's wrapper selected one (every CairoCanvas),
+// else through a scratch section that the text's box is copied into and
+// back. The DC's
 // clipping, text colour, background mode and text alignment are honoured.
 
 #include "gui/win32.h"
@@ -139,22 +140,20 @@ void paint(cairo_t* cr, HDC dc, const TextOutput& output, const Point& offset) {
     }
 }
 
-// The 32-bit top-down DIB section selected into the DC, if any.
-bool selectedSection(HDC dc, DIBSECTION& section) {
-    HGDIOBJ bitmap = GetCurrentObject(dc, OBJ_BITMAP);
-    return bitmap && GetObjectW(bitmap, sizeof section, &section) == int(sizeof section) &&
-           section.dsBm.bmBitsPixel == 32 && section.dsBm.bmBits && section.dsBmih.biHeight < 0;
+// The section of ours that the DC's wrapper selected, when it is still the
+// DC's bitmap.
+const DibSection* selectedSection(HDC dc, Bitmap* selected) {
+    const DibSection* section = selected ? selected->asDibSection() : nullptr;
+    return section && GetCurrentObject(dc, OBJ_BITMAP) == section->getHandle() ? section : nullptr;
 }
 
-bool drawOutput(HDC dc, const TextOutput& output) {
+// Into a section of ours straight, into any other DC through a scratch one.
+bool drawOutput(HDC dc, const DibSection* section, const TextOutput& output) {
     if (output.line->text().empty() && !output.opaque)
         return true;
-    DIBSECTION section = {};
-    if (selectedSection(dc, section)) {
+    if (section) {
         GdiFlush();
-        cairo_surface_t* surface = cairo_image_surface_create_for_data(
-            static_cast<unsigned char*>(section.dsBm.bmBits), CAIRO_FORMAT_RGB24, section.dsBm.bmWidth,
-            -section.dsBmih.biHeight, section.dsBm.bmWidthBytes);
+        cairo_surface_t* surface = section->createSurface(section->getPixelSize());
         cairo_t* cr = cairo_create(surface);
         if (clipToRegion(cr, dc, Point()))
             paint(cr, dc, output, Point());
@@ -332,7 +331,7 @@ bool DC::textOut(int x, int y, const string& text) {
     output.start = toDevice(handle, x, y + font.ascent);
     output.cell = toDevice(handle, Rect(x, y, x + width, y + font.height));
     output.opaque = GetBkMode(handle) == OPAQUE;
-    return drawOutput(handle, output);
+    return drawOutput(handle, selectedSection(handle, getBitmap()), output);
 }
 
 bool DC::drawText(const Rect& rect, const string& text, uint32_t format) {
@@ -387,7 +386,7 @@ bool DC::drawText(const Rect& rect, const string& text, uint32_t format) {
             int to = roundUp(shaped->prefixWidth(offsets[underlineTo]));
             output.underline = toDevice(handle, Rect(x + from, y + font.ascent + 1, x + to, y + font.ascent + 2));
         }
-        ok = drawOutput(handle, output) && ok;
+        ok = drawOutput(handle, selectedSection(handle, getBitmap()), output) && ok;
         y += font.height;
     }
     return ok;

@@ -15,6 +15,8 @@ public:
     // The surface goes before the bitmap whose bits it points into.
     ~DibSection() override;
 
+    const DibSection* asDibSection() const override { return this; }
+
     Point getPixelSize() const { return size; }
     uint8_t* getBits() const { return bits; }
     // Bytes per row (width * 4).

@@ -30,12 +30,18 @@ private:
     bool owned;
 };
 
+class DibSection;
+
 class Bitmap : public RefCounted {
 public:
     explicit Bitmap(HBITMAP handle) : handle(handle) {}
     ~Bitmap() override;
 
     HBITMAP getHandle() const { return handle; }
+    // The bitmap as a section of createDibSection, else null. The platform
+    // does not tell a section's row order back, so only these are known to
+    // be top-down.
+    virtual const DibSection* asDibSection() const { return nullptr; }
     // Forgets the handle without deleting it.
     HBITMAP detach();
     // Width and height.

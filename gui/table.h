@@ -114,6 +114,9 @@ private:
     // The part of the client area in one canvas.
     void paintArea(CairoCanvas& canvas, const Rect& area);
     void paintRow(DC* dc, TableRow* row, const Rect& rect, uint32_t index);
+    // The row's grid lines: across its last pixel row, and down between
+    // its columns.
+    void paintGrid(DC* dc, const Rect& rect);
     void paintOutline();
     IWindow* createHeaderTooltip(const Point& point);
     // A released right button: the model's selection step, then the

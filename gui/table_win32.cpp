@@ -384,13 +384,24 @@ void Table::paintOutline() {
 
 void Table::paint() {
     reloadIfNeeded();
-    HWND handle = window->getHandle();
-    // The pieces of the update region, taken before the paint DC validates
-    // it: changed rows far apart are painted one by one instead of as one
-    // box over the rows between them.
+    RefPtr<DC> target = createPaintDC(window);
+    // What is invalid from now on is painted next time.
+    wholeInvalid = false;
+    PaintDC* paintDC = static_cast<PaintDC*>(target.get());
+    Rect box = paintDC ? paintDC->getPaintRect() : Rect();
+    if (box.isEmpty())
+        return;
+    // The pieces to paint: changed rows far apart are painted one by one
+    // instead of as one box over the rows between them. They are the paint
+    // DC's own region (the update region, less what is covered), which the
+    // DC holds: the window's update region would cost a request of the
+    // server.
+    HDC handle = paintDC->getHandle();
     vector<Rect> pieces;
     HRGN region = CreateRectRgn(0, 0, 0, 0);
-    if (region && GetUpdateRgn(handle, region, FALSE) == COMPLEXREGION) {
+    POINT origin = {0, 0};
+    if (region && GetRandomRgn(handle, region, SYSRGN) == 1 && GetDCOrgEx(handle, &origin) &&
+        OffsetRgn(region, -origin.x, -origin.y) == COMPLEXREGION) {
         DWORD size = GetRegionData(region, 0, nullptr);
         vector<char> bytes(size);
         RGNDATA* data = reinterpret_cast<RGNDATA*>(bytes.data());
@@ -400,16 +411,11 @@ void Table::paint() {
                 pieces.push_back(Rect(rects[i].left, rects[i].top, rects[i].right, rects[i].bottom));
         }
     }
-    RefPtr<DC> target = createPaintDC(window);
-    // What is invalid from now on is painted next time.
-    wholeInvalid = false;
-    PaintDC* paintDC = static_cast<PaintDC*>(target.get());
-    Rect box = paintDC ? paintDC->getPaintRect() : Rect();
-    if (!box.isEmpty() && !pieces.empty()) {
+    if (!pieces.empty()) {
         // One canvas over the pieces' box and one copy of it to the window,
         // clipped to the pieces: the pixels between them are neither drawn
         // nor copied.
-        ExtSelectClipRgn(paintDC->getHandle(), region, RGN_AND);
+        ExtSelectClipRgn(handle, region, RGN_AND);
         CairoCanvas canvas(paintDC, box);
         HDC pixels = canvas.isBuffered() ? canvas.gdi()->getHandle() : nullptr;
         for (const Rect& piece : pieces) {
@@ -424,7 +430,7 @@ void Table::paint() {
             if (pixels)
                 SelectClipRgn(pixels, nullptr);
         }
-    } else if (!box.isEmpty()) {
+    } else {
         CairoCanvas canvas(paintDC, box);
         paintArea(canvas, box);
     }
@@ -450,7 +456,11 @@ void Table::paintArea(CairoCanvas& canvas, const Rect& area) {
     for (TableRow* row : rowsInView()) {
         if (y >= area.bottom)
             break;
-        if (y + rowHeight > area.top)
+        // A changed row's area takes the last pixel row of the row above
+        // (for the focus frame), which that row's grid line covers whole.
+        if (area.top >= y + rowHeight - 1 && area.top < y + rowHeight)
+            paintGrid(dc, Rect(offset, y, offset + content, y + rowHeight));
+        else if (y + rowHeight > area.top)
             paintRow(dc, row, Rect(offset, y, offset + content, y + rowHeight), index);
         ++index;
         y += rowHeight;
@@ -537,11 +547,16 @@ void Table::paintRow(DC* dc, TableRow* row, const Rect& rect, uint32_t index) {
         x += width;
     }
 
+    paintGrid(dc, rect);
+}
+
+void Table::paintGrid(DC* dc, const Rect& rect) {
+    TableHeader* header = getHeader();
     RefPtr<Pen> grid = createSolidPen(Color(COLOR_3DLIGHT));
     dc->selectPen(grid);
     int last = rect.top + rowHeight - 1;
     dc->line(rect.left, last, rect.right, last);
-    x = rect.left;
+    int x = rect.left;
     for (uint32_t i = 0; i < header->columnCount(); ++i) {
         TableColumn* column = header->column(i);
         if (!column->isVisible())

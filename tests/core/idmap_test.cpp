@@ -1,7 +1,8 @@
 // The id map against an ordered map of the standard library doing the same
 // operations: ids that crowd into the same slots (where an erasure has to
-// shift the following entries back), growth, the extreme ids, and a long
-// random mix of insertions, erasures and lookups.
+// shift the following entries back), growth, the extreme ids, ids that the
+// array takes over from the hash table as it grows, and a long random mix
+// of insertions, erasures and lookups.
 
 #include "core/idmap.h"
 
@@ -67,6 +68,59 @@ TEST_CASE("id map: erasing any entry of a small crowded table keeps every other 
             CHECK_FALSE(map.erase(ids[erased]));
             checkSame(map, expected, ids);
         }
+    }
+}
+
+TEST_CASE("id map: ids near together and far apart, in any order, stay reachable as the array grows over them") {
+    struct Case {
+        const char* name;
+        uint32_t first;
+        int32_t step;
+        uint32_t count;
+    };
+    // Ascending from 1 (a server's numbering), descending (hashed first,
+    // then taken into the array), from a base above the first array, and
+    // too sparse for an array.
+    const Case cases[] = {
+        {"ascending from 1", 1, 1, 5000},
+        {"descending", 6000, -1, 5000},
+        {"from a base", 3000, 1, 4000},
+        {"every seventh", 7, 7, 3000},
+        {"sparse", 100, 1000, 2000},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.name);
+        IdMap<uint64_t> map;
+        std::map<uint32_t, uint64_t> expected;
+        std::vector<uint32_t> probes = {0, 1, 63, 64, 65, 0xFFFFFFFFu};
+        // Far ids among them all the time: the hash table keeps them.
+        for (uint32_t far : {0x7FFFFFFFu, 0xFFFFFFFFu, 1u << 20}) {
+            map[far] = far;
+            expected[far] = far;
+        }
+        uint32_t id = c.first;
+        for (uint32_t i = 0; i < c.count; ++i, id = uint32_t(int64_t(id) + c.step)) {
+            map[id] = uint64_t(id) * 5;
+            expected[id] = uint64_t(id) * 5;
+            probes.push_back(id);
+            probes.push_back(id + 1);
+            if (i % 997 == 0)
+                checkSame(map, expected, probes);
+        }
+        checkSame(map, expected, probes);
+        // Every other one erased, then all of them back with new values.
+        for (size_t i = 6; i < probes.size(); i += 4) {
+            CHECK(map.erase(probes[i]));
+            expected.erase(probes[i]);
+        }
+        checkSame(map, expected, probes);
+        for (size_t i = 6; i < probes.size(); i += 2) {
+            map[probes[i]] = probes[i] + 9;
+            expected[probes[i]] = probes[i] + 9;
+        }
+        checkSame(map, expected, probes);
+        map.clear();
+        checkSame(map, {}, probes);
     }
 }
 

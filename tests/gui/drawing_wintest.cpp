@@ -195,6 +195,69 @@ TEST_CASE("The canvas bitmap is lent to one canvas at a time; a nested canvas ge
     CHECK(pixelColor(target.section, 5, 5) == red);
 }
 
+TEST_CASE("A canvas starts from a fresh DC's state, whatever the canvas before it left in the DC") {
+    GuiTestSession session;
+    Offscreen target(60, 40, paper);
+    HDC fresh = CreateCompatibleDC(nullptr);
+    int bkMode = GetBkMode(fresh);
+    COLORREF textColor = GetTextColor(fresh);
+    UINT align = GetTextAlign(fresh);
+    int rop = GetROP2(fresh);
+    HGDIOBJ font = GetCurrentObject(fresh, OBJ_FONT);
+    HGDIOBJ pen = GetCurrentObject(fresh, OBJ_PEN);
+    DeleteDC(fresh);
+    RefPtr<Pen> redPen = createSolidPen(red);
+    {
+        CairoCanvas first(target.dc, Rect(0, 0, 60, 40));
+        setSourceColor(first.cairo(), paper);
+        cairo_paint(first.cairo());
+        DC* dc = first.gdi();
+        HDC handle = dc->getHandle();
+        IntersectClipRect(handle, 0, 0, 5, 5);
+        OffsetWindowOrgEx(handle, 7, 3, nullptr);
+        SetBkMode(handle, bkMode == OPAQUE ? TRANSPARENT : OPAQUE);
+        SetTextColor(handle, RGB(1, 2, 3));
+        SetTextAlign(handle, TA_RIGHT | TA_BOTTOM);
+        SetROP2(handle, R2_XORPEN);
+        dc->selectFont(getDefaultGuiFont());
+        dc->selectPen(redPen);
+    }
+    RefPtr<Brush> brush = createSolidBrush(blue);
+    {
+        CairoCanvas second(target.dc, Rect(10, 10, 50, 30));
+        DC* dc = second.gdi();
+        HDC handle = dc->getHandle();
+        CHECK(GetBkMode(handle) == bkMode);
+        CHECK(GetTextColor(handle) == textColor);
+        CHECK(GetTextAlign(handle) == align);
+        CHECK(GetROP2(handle) == rop);
+        CHECK(GetCurrentObject(handle, OBJ_FONT) == font);
+        CHECK(GetCurrentObject(handle, OBJ_PEN) == pen);
+        // All of its rectangle takes drawing, in the target's coordinates.
+        dc->fillRect(Rect(0, 0, 60, 40), brush);
+    }
+    GdiFlush();
+    CHECK(pixelColor(target.section, 10, 10) == blue);
+    CHECK(pixelColor(target.section, 49, 29) == blue);
+    CHECK(pixelColor(target.section, 9, 10) == paper);
+    CHECK(pixelColor(target.section, 50, 29) == paper);
+    CHECK(pixelColor(target.section, 10, 30) == paper);
+    // Wider than any canvas before: a larger bitmap, drawn and copied the same.
+    Offscreen wide(5000, 4, paper);
+    {
+        CairoCanvas canvas(wide.dc, Rect(0, 0, 5000, 4));
+        CHECK(canvas.isBuffered());
+        setSourceColor(canvas.cairo(), red);
+        cairo_paint(canvas.cairo());
+        canvas.gdi()->fillRect(Rect(4990, 0, 5000, 4), brush);
+    }
+    GdiFlush();
+    CHECK(pixelColor(wide.section, 0, 0) == red);
+    CHECK(pixelColor(wide.section, 4989, 3) == red);
+    CHECK(pixelColor(wide.section, 4999, 3) == blue);
+    CHECK(lentCanvasBitmaps() == 0);
+}
+
 TEST_CASE("drawRect covers the rectangle's pixels: last column right - 1, last row bottom - 1") {
     GuiTestSession session;
     Offscreen target(20, 10, Color::fromRgb(255, 255, 255));

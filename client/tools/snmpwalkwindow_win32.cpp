@@ -191,6 +191,8 @@ SnmpWalkWindow::~SnmpWalkWindow() {
 ObjectTable* SnmpWalkWindow::addTab(const char* caption, IEnum* source, const char* name) {
     RefPtr<ObjectTable> table = new ObjectTable(tabs->getWindow(), session.get(), source, name);
     table->getTable()->setPreferredRows(10);
+    // Rows come while the window is shown.
+    table->getTable()->keepVerticalBar();
     tabs->addTab(caption, table->getBody());
     tables.push_back(table);
     return table.get();

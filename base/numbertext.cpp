@@ -89,6 +89,16 @@ bool parseSigned32(const char* first, const char* last, int32_t& value) {
     return true;
 }
 
+void appendDecimal(string& text, uint32_t value) {
+    char digits[10];
+    size_t count = 0;
+    do {
+        digits[sizeof digits - ++count] = char('0' + value % 10);
+        value /= 10;
+    } while (value);
+    text.append(digits + sizeof digits - count, count);
+}
+
 string formatNumber(uint32_t value, uint32_t base) {
     char buffer[40];
     switch (base) {
@@ -109,9 +119,11 @@ string formatNumber(uint32_t value, uint32_t base) {
         }
         return text;
     }
-    default:
-        snprintf(buffer, sizeof buffer, "%u", value);
-        return buffer;
+    default: {
+        string text;
+        appendDecimal(text, value);
+        return text;
+    }
     }
 }
 

@@ -38,6 +38,9 @@ inline bool parseSigned32(const string& text, int32_t& value) {
 // u32 in a base: 16 lower-case without prefix, 8 octal, 2 the binary digits
 // from the highest set bit (so 0 is the empty text), any other decimal.
 string formatNumber(uint32_t value, uint32_t base);
+// The decimal digits of the value at the end of the text (a dotted OID is
+// thousands of them: no formatted print, no text of its own).
+void appendDecimal(string& text, uint32_t value);
 string intToString(int32_t value);
 string u64ToString(uint64_t value);
 

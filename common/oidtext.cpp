@@ -18,7 +18,10 @@ string formatOid(const vector<uint32_t>& arcs, MibSource* mib) {
                 name = mib->getName(node);
         }
         // A nameless node is written as its number, which reads back to it.
-        text += name.empty() ? formatNumber(arcs[i], 10) : name;
+        if (name.empty())
+            appendDecimal(text, arcs[i]);
+        else
+            text += name;
     }
     return text;
 }

@@ -1,29 +1,22 @@
 #include "common/snmpwalkrows.h"
 
 #include "base/ipaddress.h"
+#include "base/numbertext.h"
 #include "common/amap.h"
 #include "common/basetypes.h"
 #include "common/mibview.h"
 #include "common/oidtext.h"
 #include "common/snmptabletypes.h"
 
-#include <stdio.h>
-
 namespace {
-
-string decimal(uint32_t value) {
-    char text[12];
-    snprintf(text, sizeof text, "%u", value);
-    return string(text);
-}
 
 // The arcs from `from` on, dotted ("1.2").
 string restOf(const vector<uint32_t>& oid, size_t from) {
     string text;
     for (size_t i = from; i < oid.size(); ++i) {
         if (i > from)
-            text += ".";
-        text += decimal(oid[i]);
+            text += '.';
+        appendDecimal(text, oid[i]);
     }
     return text;
 }
@@ -171,6 +164,9 @@ void SnmpWalkRows::build(SnmpOidReply* variable) {
     walked->variable = variable;
 
     MibNode* deepest = nullptr;
+    // The tree's row of the variable, when the walk made one: the list's
+    // row takes its texts rather than formatting them again.
+    SnmpWalkRow* leaf = nullptr;
     for (size_t i = 0; i < oid.size(); ++i) {
         if (i < path.size() && path[i]->node && path[i]->node->oid == oid[i]) {
             deepest = path[i]->node.get();
@@ -190,11 +186,13 @@ void SnmpWalkRows::build(SnmpOidReply* variable) {
                 row->moduleIDs = path.back()->moduleIDs;
             takeValue(row.get(), variable, leafOrNull(deepest));
             treeRows->add(row.get());
+            leaf = row.get();
             break;
         }
         deepest = node;
         row->name = node->name;
-        row->label = node->name + " - " + decimal(node->oid);
+        row->label = node->name + " - ";
+        appendDecimal(row->label, node->oid);
         row->node = node;
         row->moduleIDs = node->moduleIDs;
         path.push_back(row);
@@ -203,6 +201,7 @@ void SnmpWalkRows::build(SnmpOidReply* variable) {
         if (rest == 0 || (rest == 1 && oid[i + 1] == 0)) {
             takeValue(row.get(), variable, leafOrNull(node));
             treeRows->add(row.get());
+            leaf = row.get();
             break;
         }
         treeRows->add(row.get());
@@ -210,7 +209,8 @@ void SnmpWalkRows::build(SnmpOidReply* variable) {
 
     // The deepest node's name and the arcs under it ("sysDescr.0").
     if (!deepest) {
-        walked->name = formatOid(oid, nullptr);
+        // Then the tree's row, if any, is the whole OID too.
+        walked->name = leaf ? leaf->name : restOf(oid, 0);
     } else {
         walked->moduleIDs = deepest->moduleIDs;
         walked->name = deepest->name;
@@ -220,6 +220,14 @@ void SnmpWalkRows::build(SnmpOidReply* variable) {
         if (depth + 1 < oid.size())
             walked->name += "." + restOf(oid, depth + 1);
     }
-    takeValue(walked.get(), variable, leafOrNull(deepest));
+    // The tree's row formatted the value for the same node.
+    if (leaf) {
+        walked->valueText = leaf->valueText;
+        walked->hasValue = true;
+        walked->address = leaf->address;
+        walked->typeName = leaf->typeName;
+    } else {
+        takeValue(walked.get(), variable, leafOrNull(deepest));
+    }
     walkRows->add(walked.get());
 }

@@ -5,7 +5,8 @@
 // met, from which the SNMP table window opens. A walk from this client runs
 // on the native I/O loop's thread and hands its variables over in batches;
 // the rows are built in idle slices of the loop (20 variables at a time),
-// so the window stays responsive through a walk of a whole agent. The
+// at most ten times a second while the walk goes on, so the window stays
+// responsive through a walk of a whole agent. The
 // session's window tracker keeps one window an address.
 
 #include "client/tools/probewindow.h"
@@ -28,6 +29,7 @@ class SnmpWalk;
 class SnmpWalkRow;
 class SnmpWalkRows;
 class TabbedPane;
+class Timer;
 
 class SnmpWalkWindow : public ProbeWindow {
 public:
@@ -63,6 +65,9 @@ private:
     void onRowMenu(MenuEvent* event);
     void onRowCommand(MenuChoice* event);
     void onTableActivated(RowEvent* event);
+    // While a walk streams in, builds begin at most every batchMillis; its
+    // end builds the rest at once.
+    void onVariables(const vector<RefPtr<SnmpOidReply>>& variables);
     void onEnd(uint32_t error, const string& status);
     // Rows from the variables received, for at most sliceMillis; true
     // while some are left. The walk's end shows once all are rows.
@@ -77,6 +82,12 @@ private:
     vector<RefPtr<SnmpOidReply>> received;
     size_t receivedAt = 0;
     RefPtr<IdleWork> builder;
+    // The next build while the walk streams in.
+    RefPtr<Timer> nextBuild;
+    // When the last build began; none yet for this walk.
+    uint32_t lastBuild = 0;
+    bool built = false;
+    bool building = false;
     // The walk has ended with this status, shown once the rows are built.
     bool ended = false;
     string endStatus;

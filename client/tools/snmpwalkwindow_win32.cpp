@@ -9,6 +9,7 @@
 #include "base/membercallback.h"
 #include "base/objectinterface.h"
 #include "base/subscriptionlist.h"
+#include "base/timer.h"
 #include "client/framework/addressactionview.h"
 #include "client/framework/clientcells.h"
 #include "client/framework/clipboard.h"
@@ -53,6 +54,13 @@
 namespace {
 
 const vector<uint32_t> timeoutPresets = {100, 500, 1000, 2000, 3000, 5000, 10000};
+
+// The longest stretch of building between two turns of the loop.
+const uint32_t sliceMillis = 10;
+// The least time between two builds while a walk streams in: a bulk comes
+// every few ms, and each build ends in a paint of the list (its scroll bar
+// at least) that costs more than its rows.
+const uint32_t batchMillis = 100;
 
 template <class T>
 AMirror* mirrorOf(ClientSession* session) {
@@ -168,16 +176,14 @@ SnmpWalkWindow::SnmpWalkWindow(ClientSession* session, uint32_t address, uint32_
     getFrame()->setCenter(tabs.get());
 
     walk->setHandlers(
-        [this](const vector<RefPtr<SnmpOidReply>>& variables) {
-            received.insert(received.end(), variables.begin(), variables.end());
-            builder->start();
-        },
+        [this](const vector<RefPtr<SnmpOidReply>>& variables) { onVariables(variables); },
         [this](uint32_t error, const string& status) { onEnd(error, status); });
     finish();
 }
 
 SnmpWalkWindow::~SnmpWalkWindow() {
     builder->stop();
+    nextBuild = nullptr;
     walk->stop();
     walk->setHandlers(SnmpWalk::VariablesHandler(), SnmpWalk::EndHandler());
 }
@@ -185,6 +191,8 @@ SnmpWalkWindow::~SnmpWalkWindow() {
 ObjectTable* SnmpWalkWindow::addTab(const char* caption, IEnum* source, const char* name) {
     RefPtr<ObjectTable> table = new ObjectTable(tabs->getWindow(), session.get(), source, name);
     table->getTable()->setPreferredRows(10);
+    // Rows come while the window is shown.
+    table->getTable()->keepVerticalBar();
     tabs->addTab(caption, table->getBody());
     tables.push_back(table);
     return table.get();
@@ -217,13 +225,15 @@ void SnmpWalkWindow::setProfile(SnmpProfile* profile) {
 }
 
 bool SnmpWalkWindow::isWalking() const {
-    return walk->walking() || builder->started();
+    return walk->walking() || builder->started() || nextBuild;
 }
 
 void SnmpWalkWindow::start() {
     RefPtr<SnmpWalkWindow> hold(this);
     walk->stop();
     builder->stop();
+    nextBuild = nullptr;
+    built = false;
     received.clear();
     receivedAt = 0;
     ended = false;
@@ -258,11 +268,12 @@ void SnmpWalkWindow::start() {
 }
 
 void SnmpWalkWindow::stop() {
-    if (!walk->walking() && !builder->started())
+    if (!isWalking())
         return;
     walk->stop();
     if (isDestroyed()) {
         builder->stop();
+        nextBuild = nullptr;
         received.clear();
         receivedAt = 0;
         return;
@@ -272,17 +283,36 @@ void SnmpWalkWindow::stop() {
     buildAll();
 }
 
+void SnmpWalkWindow::onVariables(const vector<RefPtr<SnmpOidReply>>& variables) {
+    received.insert(received.end(), variables.begin(), variables.end());
+    if (builder->started() || nextBuild)
+        return;
+    uint32_t since = getTickMillis() - lastBuild;
+    if (!built || since >= batchMillis)
+        builder->start();
+    else
+        nextBuild = new Timer(batchMillis - since, [this] {
+            nextBuild = nullptr;
+            builder->start();
+        });
+}
+
 void SnmpWalkWindow::onEnd(uint32_t, const string& status) {
     ended = true;
     endStatus = status;
+    // The rest at once: nothing more comes to wait for.
+    nextBuild = nullptr;
     builder->start();
 }
 
 bool SnmpWalkWindow::buildSlice() {
     RefPtr<SnmpWalkWindow> hold(this);
-    // The longest stretch of building between two turns of the loop.
-    const uint32_t sliceMillis = 10;
     uint32_t began = getTickMillis();
+    if (!building) {
+        building = true;
+        built = true;
+        lastBuild = began;
+    }
     while (receivedAt < received.size() && getTickMillis() - began < sliceMillis) {
         size_t to = receivedAt + SnmpWalkRows::batchSize < received.size() ? receivedAt + SnmpWalkRows::batchSize
                                                                             : received.size();
@@ -291,6 +321,7 @@ bool SnmpWalkWindow::buildSlice() {
     }
     if (receivedAt < received.size())
         return true;
+    building = false;
     received.clear();
     receivedAt = 0;
     if (ended)
@@ -300,6 +331,8 @@ bool SnmpWalkWindow::buildSlice() {
 
 void SnmpWalkWindow::buildAll() {
     builder->stop();
+    nextBuild = nullptr;
+    building = false;
     for (; receivedAt < received.size(); ++receivedAt)
         rows->add(received[receivedAt].get());
     received.clear();

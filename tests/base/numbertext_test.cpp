@@ -95,6 +95,11 @@ TEST_CASE("numbers in a base") {
     CHECK(formatNumber(8, 8) == "10");
     CHECK(formatNumber(4294967295u, 10) == "4294967295");
     CHECK(formatNumber(12, 7) == "12");
+    for (uint32_t value : {0u, 7u, 10u, 99u, 100u, 1000000000u, 4294967295u}) {
+        string text("x.");
+        appendDecimal(text, value);
+        CHECK(text == "x." + u64ToString(value));
+    }
     CHECK(intToString(INT32_MIN) == "-2147483648");
     CHECK(u64ToString(UINT64_MAX) == "18446744073709551615");
 }

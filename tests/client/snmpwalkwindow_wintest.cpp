@@ -418,6 +418,82 @@ TEST_CASE("The table window shows rows while a slow walk goes on, paints about t
     window->getFrame()->getWindow()->destroy();
 }
 
+TEST_CASE("The walk window shows rows while a slow walk goes on, paints its list about ten times a second, and has "
+          "every row once it ends") {
+    ToolClient client({}, {}, snmpServer(161, "public"));
+    // 400 variables, each bulk answered a few ms after its request.
+    const uint32_t count = 400;
+    std::vector<std::vector<uint32_t>> walked;
+    for (uint32_t row = 1; row <= count; ++row)
+        walked.push_back({1, 3, 6, 1, 2, 1, 1, 9, 1, 3, row});
+    HostileSnmpAgent agent;
+    agent.setDelay(4);
+    agent.setBulkScript([&](const vector<uint32_t>& asked, uint32_t repetitions,
+                            std::vector<HostileSnmpAgent::Answer>& answers, int32_t& errorStatus) {
+        errorStatus = 0;
+        std::vector<uint32_t> key(asked.begin(), asked.end());
+        auto next = std::upper_bound(walked.begin(), walked.end(), key);
+        for (; next != walked.end() && answers.size() < repetitions; ++next) {
+            HostileSnmpAgent::Answer answer;
+            answer.oid = vector<uint32_t>(next->data(), next->data() + next->size());
+            answer.text = "module " + std::to_string(next->back());
+            answers.push_back(answer);
+        }
+        if (answers.empty()) {
+            HostileSnmpAgent::Answer end;
+            end.oid = vector<uint32_t>(asked);
+            end.endOfMibView = true;
+            answers.push_back(end);
+        }
+        return true;
+    });
+    // The list's paints (filters stay with the loop: this one outlives the
+    // test, and counts nothing once the window is gone).
+    struct Paints {
+        HWND list = nullptr;
+        unsigned count = 0;
+    };
+    std::shared_ptr<Paints> paints = std::make_shared<Paints>();
+    getHandleManager().addFilter([paints](MSG* message) {
+        if (message->message == WM_PAINT && message->hwnd && message->hwnd == paints->list)
+            ++paints->count;
+        return false;
+    });
+    RefPtr<SnmpWalkWindow> window = new SnmpWalkWindow(client.session, loopback, profileId);
+    client.session->windowSettings()->addWindow(window.get(), "snmpwalk", int(loopback), 0);
+    window->setProfile(hostileProfile(agent.port(), 1000));
+    window->setAgent(0);
+    paints->list = window->getTab(0)->getTable()->getWindow()->getHandle();
+    DWORD began = GetTickCount();
+    window->start();
+
+    // Rows come as the walk goes, not all at its end.
+    size_t firstSeen = 0;
+    REQUIRE(pumpUntil([&] {
+        if (window->isWalking() && firstSeen == 0)
+            firstSeen = window->getRows()->list()->size();
+        return !window->isWalking();
+    }, 15000));
+    DWORD took = GetTickCount() - began;
+    CHECK(firstSeen > 0);
+    CHECK(firstSeen < count);
+    // A bulk comes every 10 ms or so; a paint for each costs more than its
+    // rows. The first show and the end add a few.
+    pumpFor(50);
+    unsigned painted = paints->count;
+    CAPTURE(took);
+    CAPTURE(painted);
+    CHECK(painted <= took / 100 + 4);
+    paints->list = nullptr;
+    std::vector<SnmpWalkRow*> rows = rowsOf<SnmpWalkRow>(window->getRows()->list());
+    REQUIRE(rows.size() == count);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        CAPTURE(i);
+        CHECK(text(rows[i]->valueText) == "module " + std::to_string(i + 1));
+    }
+    window->getFrame()->getWindow()->destroy();
+}
+
 namespace {
 
 // What the test server answers for the system subtree, and one variable

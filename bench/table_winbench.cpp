@@ -42,7 +42,7 @@ const int columnCount = 8;
 const int windowWidth = 940;
 const int windowHeight = 960;
 const int windowGap = 20;
-const int rounds = 9;
+const int rounds = 15;
 
 struct BenchRow : BaseObject {
     BenchRow(uint32_t id, const char* name) : BaseObject(id, name), name(name) {}
@@ -335,6 +335,7 @@ int main() {
         PairedComparison page("page scroll", "list view");
         PairedComparison changes("1,000 row changes and repaint", "list view");
         std::vector<double> veskInView, listInView;
+        std::vector<int> topsApart, pageSizes;
         for (int round = 0; round < rounds; ++round) {
             VeskSide vesk(rows);
             ListSide list(rows);
@@ -391,6 +392,19 @@ int main() {
                     });
                 });
 
+            // Both sides show the same rows, so that the changes in view are
+            // the same: the page down leaves their tops apart where their
+            // rows differ in height.
+            int listTop = int(SendMessageW(list.list, LVM_GETTOPINDEX, 0, 0));
+            int veskTop = vesk.table->getVerticalPosition();
+            RECT item = {LVIR_BOUNDS, 0, 0, 0};
+            if (listTop != veskTop && SendMessageW(list.list, LVM_GETITEMRECT, WPARAM(listTop), LPARAM(&item))) {
+                SendMessageW(list.list, LVM_SCROLL, 0, LPARAM((veskTop - listTop) * (item.bottom - item.top)));
+                UpdateWindow(list.list);
+            }
+            topsApart.push_back(int(SendMessageW(list.list, LVM_GETTOPINDEX, 0, 0)) - veskTop);
+            pageSizes.push_back(vesk.table->getRowsPerPage() - int(SendMessageW(list.list, LVM_GETCOUNTPERPAGE, 0, 0)));
+
             // 1,000 rows change a value that is not a key, and both repaint.
             std::vector<BenchRow*> changed = changedRows(rows, round);
             int redrawn = 0;
@@ -425,6 +439,14 @@ int main() {
         printf("  1,000 row changes: both sides get every change; rows in view among them (median): vesk's table "
                "%.0f, list view redraws %.0f\n",
                benchMedian(veskInView), benchMedian(listInView));
+        printf("  the tops of the two views apart after aligning them, rows (each pair): ");
+        for (size_t i = 0; i < topsApart.size(); ++i)
+            printf("%s%d", i ? ", " : "", topsApart[i]);
+        printf("; rows a page, vesk's less the list view's: %d\n", pageSizes.empty() ? 0 : pageSizes[0]);
+        printf("  rows in view among the changes (each pair, vesk/list view): ");
+        for (size_t i = 0; i < veskInView.size(); ++i)
+            printf("%s%.0f/%.0f", i ? ", " : "", veskInView[i], listInView[i]);
+        printf("\n");
         changes.report(1e3, "ms", 1.0);
     }
     OleUninitialize();

@@ -16,7 +16,7 @@
 
 class ClientSession;
 class IEvent;
-class IdleWork;
+class PacedIdleWork;
 class ObjectTable;
 class PersistentDependence;
 class SnmpCallRequest;
@@ -25,7 +25,6 @@ class SnmpProfile;
 class SnmpTableFill;
 class SnmpWalk;
 class SubscriptionList;
-class Timer;
 class TopWindow;
 
 class SnmpTableWindow : public RefCounted, public IPersistent {
@@ -79,13 +78,7 @@ private:
     // for them.
     vector<RefPtr<SnmpOidReply>> queued;
     size_t queuedAt = 0;
-    RefPtr<IdleWork> builder;
-    // The next build while the walk streams in.
-    RefPtr<Timer> nextBuild;
-    // When the last build began; none yet for this walk.
-    uint32_t lastBuild = 0;
-    bool built = false;
-    bool building = false;
+    RefPtr<PacedIdleWork> builder;
     bool ended = false;
     string endText;
     uint32_t nextRowId = 1;

@@ -4,12 +4,11 @@
 
 #include "base/convertor.h"
 #include "base/clock.h"
-#include "base/idlework.h"
 #include "base/ipaddress.h"
 #include "base/membercallback.h"
 #include "base/objectproperty.h"
+#include "base/pacedidlework.h"
 #include "base/subscriptionlist.h"
-#include "base/timer.h"
 #include "client/framework/clientcells.h"
 #include "client/framework/objecttable.h"
 #include "client/session/clientsession.h"
@@ -91,7 +90,7 @@ SnmpTableWindow::SnmpTableWindow(ClientSession* session, AMap* nodes, SnmpProfil
       walk(new SnmpWalk),
       request(new SnmpCallRequest),
       subscriptions(createSubscriptionList()),
-      builder(new IdleWork([this] { return buildSlice(); })) {
+      builder(new PacedIdleWork(batchMillis, [this] { return buildSlice(); })) {
     MibNode* entry = nodes ? static_cast<MibNode*>(nodes->find(entryNodeId)) : nullptr;
     RefPtr<SnmpTableType> type;
     if (entry) {
@@ -185,7 +184,7 @@ void SnmpTableWindow::saveState(Message& state) {
 }
 
 bool SnmpTableWindow::isWalking() const {
-    return walk->walking() || queuedAt < queued.size() || builder->started();
+    return walk->walking() || queuedAt < queued.size() || builder->pending();
 }
 
 void SnmpTableWindow::refresh() {
@@ -193,10 +192,7 @@ void SnmpTableWindow::refresh() {
     queued.clear();
     queuedAt = 0;
     builder->stop();
-    nextBuild = nullptr;
     ended = false;
-    built = false;
-    building = false;
     rows->clear();
     rows->notify(ListChange::reset, nullptr);
     nextRowId = 1;
@@ -209,39 +205,25 @@ void SnmpTableWindow::refresh() {
 
 void SnmpTableWindow::onVariables(const vector<RefPtr<SnmpOidReply>>& variables) {
     queued.insert(queued.end(), variables.begin(), variables.end());
-    if (builder->started() || nextBuild || destroyed)
-        return;
-    uint32_t since = getTickMillis() - lastBuild;
-    if (!built || since >= batchMillis)
-        builder->start();
-    else
-        nextBuild = new Timer(batchMillis - since, [this] {
-            nextBuild = nullptr;
-            builder->start();
-        });
+    if (!destroyed)
+        builder->feed();
 }
 
 void SnmpTableWindow::onEnd(const string& text) {
     ended = true;
     endText = text;
-    if (queuedAt >= queued.size() && !builder->started()) {
+    if (queuedAt >= queued.size() && !builder->pending()) {
         status = text;
         return;
     }
     // The rest at once: nothing more comes to wait for.
-    nextBuild = nullptr;
     if (!destroyed)
-        builder->start();
+        builder->now();
 }
 
 bool SnmpTableWindow::buildSlice() {
     RefPtr<SnmpTableWindow> hold(this);
     uint32_t began = getTickMillis();
-    if (!building) {
-        building = true;
-        built = true;
-        lastBuild = began;
-    }
     while (queuedAt < queued.size() && !destroyed) {
         size_t to = std::min(queued.size(), queuedAt + sliceStep);
         size_t from = queuedAt;
@@ -252,7 +234,6 @@ bool SnmpTableWindow::buildSlice() {
     }
     if (queuedAt < queued.size() && !destroyed)
         return true;
-    building = false;
     queued.clear();
     queuedAt = 0;
     if (ended)
@@ -297,7 +278,6 @@ void SnmpTableWindow::onDestroyed(IEvent*) {
     destroyed = true;
     walk->stop();
     builder->stop();
-    nextBuild = nullptr;
     queued.clear();
     queuedAt = 0;
 }

@@ -16,7 +16,7 @@
 
 #include <stdint.h>
 
-class IdleWork;
+class PacedIdleWork;
 class MenuChoice;
 class MenuEvent;
 class MibSource;
@@ -29,7 +29,6 @@ class SnmpWalk;
 class SnmpWalkRow;
 class SnmpWalkRows;
 class TabbedPane;
-class Timer;
 
 class SnmpWalkWindow : public ProbeWindow {
 public:
@@ -81,13 +80,7 @@ private:
     // The variables received and not yet rows, from receivedAt on.
     vector<RefPtr<SnmpOidReply>> received;
     size_t receivedAt = 0;
-    RefPtr<IdleWork> builder;
-    // The next build while the walk streams in.
-    RefPtr<Timer> nextBuild;
-    // When the last build began; none yet for this walk.
-    uint32_t lastBuild = 0;
-    bool built = false;
-    bool building = false;
+    RefPtr<PacedIdleWork> builder;
     // The walk has ended with this status, shown once the rows are built.
     bool ended = false;
     string endStatus;

@@ -3,13 +3,12 @@
 #include "client/tools/snmpwalkwindow.h"
 
 #include "base/clock.h"
-#include "base/idlework.h"
 #include "base/ipaddress.h"
 #include "base/log.h"
 #include "base/membercallback.h"
 #include "base/objectinterface.h"
+#include "base/pacedidlework.h"
 #include "base/subscriptionlist.h"
-#include "base/timer.h"
 #include "client/framework/addressactionview.h"
 #include "client/framework/clientcells.h"
 #include "client/framework/clipboard.h"
@@ -98,7 +97,7 @@ IEnum* typeChoices() {
 
 SnmpWalkWindow::SnmpWalkWindow(ClientSession* session, uint32_t address, uint32_t profile)
     : ProbeWindow(session, "Snmp Walk", 2), request(new SnmpCallRequest), walk(new SnmpWalk), profileId(profile) {
-    builder = new IdleWork([this] { return buildSlice(); });
+    builder = new PacedIdleWork(batchMillis, [this] { return buildSlice(); });
     request->address = address;
     AMirror* nodes = mirrorOf<MibNode>(session);
     if (nodes) {
@@ -183,7 +182,6 @@ SnmpWalkWindow::SnmpWalkWindow(ClientSession* session, uint32_t address, uint32_
 
 SnmpWalkWindow::~SnmpWalkWindow() {
     builder->stop();
-    nextBuild = nullptr;
     walk->stop();
     walk->setHandlers(SnmpWalk::VariablesHandler(), SnmpWalk::EndHandler());
 }
@@ -225,15 +223,13 @@ void SnmpWalkWindow::setProfile(SnmpProfile* profile) {
 }
 
 bool SnmpWalkWindow::isWalking() const {
-    return walk->walking() || builder->started() || nextBuild;
+    return walk->walking() || builder->pending();
 }
 
 void SnmpWalkWindow::start() {
     RefPtr<SnmpWalkWindow> hold(this);
     walk->stop();
     builder->stop();
-    nextBuild = nullptr;
-    built = false;
     received.clear();
     receivedAt = 0;
     ended = false;
@@ -273,7 +269,6 @@ void SnmpWalkWindow::stop() {
     walk->stop();
     if (isDestroyed()) {
         builder->stop();
-        nextBuild = nullptr;
         received.clear();
         receivedAt = 0;
         return;
@@ -285,34 +280,19 @@ void SnmpWalkWindow::stop() {
 
 void SnmpWalkWindow::onVariables(const vector<RefPtr<SnmpOidReply>>& variables) {
     received.insert(received.end(), variables.begin(), variables.end());
-    if (builder->started() || nextBuild)
-        return;
-    uint32_t since = getTickMillis() - lastBuild;
-    if (!built || since >= batchMillis)
-        builder->start();
-    else
-        nextBuild = new Timer(batchMillis - since, [this] {
-            nextBuild = nullptr;
-            builder->start();
-        });
+    builder->feed();
 }
 
 void SnmpWalkWindow::onEnd(uint32_t, const string& status) {
     ended = true;
     endStatus = status;
     // The rest at once: nothing more comes to wait for.
-    nextBuild = nullptr;
-    builder->start();
+    builder->now();
 }
 
 bool SnmpWalkWindow::buildSlice() {
     RefPtr<SnmpWalkWindow> hold(this);
     uint32_t began = getTickMillis();
-    if (!building) {
-        building = true;
-        built = true;
-        lastBuild = began;
-    }
     while (receivedAt < received.size() && getTickMillis() - began < sliceMillis) {
         size_t to = receivedAt + SnmpWalkRows::batchSize < received.size() ? receivedAt + SnmpWalkRows::batchSize
                                                                             : received.size();
@@ -321,7 +301,6 @@ bool SnmpWalkWindow::buildSlice() {
     }
     if (receivedAt < received.size())
         return true;
-    building = false;
     received.clear();
     receivedAt = 0;
     if (ended)
@@ -331,8 +310,6 @@ bool SnmpWalkWindow::buildSlice() {
 
 void SnmpWalkWindow::buildAll() {
     builder->stop();
-    nextBuild = nullptr;
-    building = false;
     for (; receivedAt < received.size(); ++receivedAt)
         rows->add(received[receivedAt].get());
     received.clear();

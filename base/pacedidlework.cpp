@@ -1,0 +1,56 @@
+#include "base/pacedidlework.h"
+
+#include "base/clock.h"
+#include "base/idlework.h"
+#include "base/timer.h"
+
+PacedIdleWork::PacedIdleWork(uint32_t pauseMillis, const function<bool()>& slice)
+    : pause(pauseMillis), slice(slice), work(new IdleWork([this] { return runSlice(); })) {}
+
+PacedIdleWork::~PacedIdleWork() {
+    next = nullptr;
+    work->stop();
+}
+
+void PacedIdleWork::feed() {
+    if (pending())
+        return;
+    uint32_t since = getTickMillis() - lastStart;
+    if (!begun || since >= pause) {
+        work->start();
+        return;
+    }
+    next = new Timer(pause - since, [this] {
+        next = nullptr;
+        work->start();
+    });
+}
+
+void PacedIdleWork::now() {
+    next = nullptr;
+    work->start();
+}
+
+void PacedIdleWork::stop() {
+    work->stop();
+    next = nullptr;
+    begun = false;
+    running = false;
+}
+
+bool PacedIdleWork::pending() const {
+    return work->started() || next;
+}
+
+bool PacedIdleWork::runSlice() {
+    if (!running) {
+        running = true;
+        begun = true;
+        lastStart = getTickMillis();
+    }
+    RefPtr<PacedIdleWork> hold(this);
+    bool more = slice();
+    if (!more)
+        running = false;
+    return more;
+}

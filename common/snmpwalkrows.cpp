@@ -146,14 +146,21 @@ void SnmpWalkRows::noteTable(MibNode* entry) {
     tableRows->add(row.get());
 }
 
-void SnmpWalkRows::takeValue(SnmpWalkRow* row, SnmpOidReply* variable, MibNode* node) {
-    row->valueText = snmpValueText(*variable, node, names.get());
+void SnmpWalkRows::takeValue(SnmpWalkRow* row, SnmpOidReply* variable, MibNode* node,
+                             const SnmpWalkRow* formatted) {
+    if (formatted) {
+        row->valueText = formatted->valueText;
+        row->address = formatted->address;
+        row->typeName = formatted->typeName;
+    } else {
+        row->valueText = snmpValueText(*variable, node, names.get());
+        uint32_t address = 0;
+        row->address = parseDottedIpv4(row->valueText.c_str(), row->valueText.size(), address) ? address : 0;
+        row->typeName = snmpValueTypeName(variable->type);
+    }
     row->hasValue = true;
-    uint32_t address = 0;
-    row->address = parseDottedIpv4(row->valueText.c_str(), row->valueText.size(), address) ? address : 0;
     row->variable = variable;
     row->valueType = variable->type;
-    row->typeName = snmpValueTypeName(variable->type);
 }
 
 void SnmpWalkRows::build(SnmpOidReply* variable) {
@@ -220,14 +227,7 @@ void SnmpWalkRows::build(SnmpOidReply* variable) {
         if (depth + 1 < oid.size())
             walked->name += "." + restOf(oid, depth + 1);
     }
-    // The tree's row formatted the value for the same node.
-    if (leaf) {
-        walked->valueText = leaf->valueText;
-        walked->hasValue = true;
-        walked->address = leaf->address;
-        walked->typeName = leaf->typeName;
-    } else {
-        takeValue(walked.get(), variable, leafOrNull(deepest));
-    }
+    // The tree's row, if any, formatted the value for the same node.
+    takeValue(walked.get(), variable, leafOrNull(deepest), leaf);
     walkRows->add(walked.get());
 }

@@ -99,7 +99,10 @@ public:
 
 private:
     void build(SnmpOidReply* variable);
-    void takeValue(SnmpWalkRow* row, SnmpOidReply* variable, MibNode* node);
+    // The variable's value into the row: its texts formatted for the node,
+    // or taken from `formatted`, a row of the same variable and node.
+    void takeValue(SnmpWalkRow* row, SnmpOidReply* variable, MibNode* node,
+                   const SnmpWalkRow* formatted = nullptr);
     MibNode* child(MibNode* parent, uint32_t arc);
     void noteTable(MibNode* entry);
 

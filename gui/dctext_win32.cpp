@@ -5,8 +5,8 @@
 // drawn with cairo into the DC's pixels: straight into a section of
 // createDibSection when the DC's wrapper selected one (every CairoCanvas),
 // else through a scratch section that the text's box is copied into and
-// back. The DC's
-// clipping, text colour, background mode and text alignment are honoured.
+// back. The DC's clipping, text colour, background mode and text alignment
+// are honoured.
 
 #include "gui/win32.h"
 

@@ -458,7 +458,7 @@ void Table::paintArea(CairoCanvas& canvas, const Rect& area) {
             break;
         // A changed row's area takes the last pixel row of the row above
         // (for the focus frame), which that row's grid line covers whole.
-        if (area.top >= y + rowHeight - 1 && area.top < y + rowHeight)
+        if (area.top == y + rowHeight - 1)
             paintGrid(dc, Rect(offset, y, offset + content, y + rowHeight));
         else if (y + rowHeight > area.top)
             paintRow(dc, row, Rect(offset, y, offset + content, y + rowHeight), index);

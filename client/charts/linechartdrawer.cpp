@@ -35,10 +35,15 @@ LineChartDrawer::~LineChartDrawer() {
     series.clear();
     dataForwarder = nullptr;
     styleForwarder = nullptr;
-    if (layer.image)
-        cairo_surface_destroy(layer.image);
-    if (layer.mask)
-        cairo_surface_destroy(layer.mask);
+    dropLayerSurfaces();
+}
+
+void LineChartDrawer::dropLayerSurfaces() {
+    // Either may be null: cairo takes null for nothing.
+    cairo_surface_destroy(layer.image);
+    cairo_surface_destroy(layer.mask);
+    layer.image = nullptr;
+    layer.mask = nullptr;
 }
 
 // A series fires a ChartChange or nothing.
@@ -273,12 +278,8 @@ void LineChartDrawer::drawLayer(bool whole) {
     size_t columns = size_t(width);
     if (whole) {
         if (layer.image && (cairo_image_surface_get_width(layer.image) != width ||
-                            cairo_image_surface_get_height(layer.image) != height)) {
-            cairo_surface_destroy(layer.image);
-            cairo_surface_destroy(layer.mask);
-            layer.image = nullptr;
-            layer.mask = nullptr;
-        }
+                            cairo_image_surface_get_height(layer.image) != height))
+            dropLayerSurfaces();
         if (!layer.image) {
             layer.image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
             layer.mask = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
@@ -289,10 +290,7 @@ void LineChartDrawer::drawLayer(bool whole) {
     }
     if (cairo_surface_status(layer.image) != CAIRO_STATUS_SUCCESS ||
         cairo_surface_status(layer.mask) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(layer.image);
-        cairo_surface_destroy(layer.mask);
-        layer.image = nullptr;
-        layer.mask = nullptr;
+        dropLayerSurfaces();
         return;
     }
     // Where to start again: the column of each series' last point before
@@ -343,10 +341,7 @@ void LineChartDrawer::drawLayer(bool whole) {
         // No lines rather than a layer half cleared.
         cairo_destroy(mask);
         cairo_destroy(cr);
-        cairo_surface_destroy(layer.image);
-        cairo_surface_destroy(layer.mask);
-        layer.image = nullptr;
-        layer.mask = nullptr;
+        dropLayerSurfaces();
         return;
     }
     cairo_set_antialias(mask, CAIRO_ANTIALIAS_FAST);

@@ -112,6 +112,8 @@ private:
     // earliest changed sample needs (the lines' ink there depends on the
     // column before).
     void drawLayer(bool whole);
+    // No layer: the next repaint draws the lines anew.
+    void dropLayerSurfaces();
     // One series from `from` (its first point there, or the window's left
     // edge for -DBL_MAX) to the right edge, noting each column's first time.
     void drawSeries(cairo_t* cr, cairo_t* mask, size_t index, double from);

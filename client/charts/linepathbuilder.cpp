@@ -199,20 +199,8 @@ void LinePathBuilder::strokeLine() {
     cairo_set_line_join(mask, CAIRO_LINE_JOIN_BEVEL);
     cairo_set_line_cap(mask, CAIRO_LINE_CAP_BUTT);
     cairo_stroke(mask);
-    if (!whole.empty()) {
-        cairo_surface_t* coverage = cairo_get_target(mask);
-        cairo_surface_flush(coverage);
-        unsigned char* bytes = cairo_image_surface_get_data(coverage);
-        int stride = cairo_image_surface_get_stride(coverage);
-        for (size_t i = 0; i < whole.size() && bytes; ++i) {
-            const Box& box = whole[i];
-            int x1 = clampColumn(box.left), x2 = clampColumn(box.right);
-            int y1 = clampRow(box.top), y2 = clampRow(box.bottom);
-            for (int y = y1; y < y2 && x2 > x1; ++y)
-                memset(bytes + size_t(y) * size_t(stride) + size_t(x1), 0xFF, size_t(x2 - x1));
-        }
-        cairo_surface_mark_dirty(coverage);
-    }
+    if (!whole.empty())
+        setMask(whole.data(), whole.size(), 0xFF);
     paint(ink, style->getLineColor(), style->getLineOpacity());
 }
 
@@ -260,10 +248,20 @@ void LinePathBuilder::paint(const Box& ink, uint32_t color, uint32_t opacity) {
     setChartColor(cr, color, opacity / 100.0);
     cairo_mask_surface(cr, coverage, 0, 0);
     cairo_restore(cr);
-    cairo_surface_flush(coverage);
-    unsigned char* bytes = cairo_image_surface_get_data(coverage);
-    int stride = cairo_image_surface_get_stride(coverage);
-    for (int y = y1; y < y2 && bytes; ++y)
-        memset(bytes + size_t(y) * size_t(stride) + size_t(x1), 0, size_t(x2 - x1));
-    cairo_surface_mark_dirty(coverage);
+    Box painted{double(x1), double(y1), double(x2), double(y2)};
+    setMask(&painted, 1, 0);
+}
+
+void LinePathBuilder::setMask(const Box* boxes, size_t count, unsigned char coverage) {
+    cairo_surface_t* surface = cairo_get_target(mask);
+    cairo_surface_flush(surface);
+    unsigned char* bytes = cairo_image_surface_get_data(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    for (size_t i = 0; i < count && bytes; ++i) {
+        int x1 = clampColumn(boxes[i].left), x2 = clampColumn(boxes[i].right);
+        int y1 = clampRow(boxes[i].top), y2 = clampRow(boxes[i].bottom);
+        for (int y = y1; y < y2 && x2 > x1; ++y)
+            memset(bytes + size_t(y) * size_t(stride) + size_t(x1), coverage, size_t(x2 - x1));
+    }
+    cairo_surface_mark_dirty(surface);
 }

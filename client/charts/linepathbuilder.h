@@ -122,6 +122,9 @@ private:
     // Paints the mask in the colour (opacity in percent) within the box,
     // then clears that part of the mask.
     void paint(const Box& ink, uint32_t color, uint32_t opacity);
+    // Sets the mask's whole pixels in the boxes (device space, within the
+    // mask) to the coverage.
+    void setMask(const Box* boxes, size_t count, unsigned char coverage);
     void emit(double x, double y);
     void noteColumn(double x, double time);
     // The column's points after its first.

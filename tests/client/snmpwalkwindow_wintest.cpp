@@ -61,6 +61,31 @@ std::string u32s(const std::vector<uint32_t>& values) {
     return "{\"u32s\": [" + list + "]}";
 }
 
+// Counts the paints of one window. The loop keeps its filter beyond the
+// test, so the count is shared and nothing is counted once the window is
+// let go of.
+class PaintCounter {
+public:
+    PaintCounter() : state(std::make_shared<State>()) {
+        std::shared_ptr<State> counted = state;
+        getHandleManager().addFilter([counted](MSG* message) {
+            if (message->message == WM_PAINT && message->hwnd && message->hwnd == counted->window)
+                ++counted->count;
+            return false;
+        });
+    }
+    ~PaintCounter() { state->window = nullptr; }
+    void watch(HWND window) { state->window = window; }
+    unsigned count() const { return state->count; }
+
+private:
+    struct State {
+        HWND window = nullptr;
+        unsigned count = 0;
+    };
+    std::shared_ptr<State> state;
+};
+
 // A "Mib Node" as the server sends it, under the type's compact keys.
 struct Node {
     uint32_t id;
@@ -372,21 +397,11 @@ TEST_CASE("The table window shows rows while a slow walk goes on, paints about t
         return true;
     });
     RefPtr<SnmpProfile> profile = hostileProfile(agent.port(), 1000);
-    // The table's paints (filters stay with the loop: this one outlives
-    // the test, and counts nothing once the window is gone).
-    struct Paints {
-        HWND table = nullptr;
-        unsigned count = 0;
-    };
-    std::shared_ptr<Paints> paints = std::make_shared<Paints>();
-    getHandleManager().addFilter([paints](MSG* message) {
-        if (message->message == WM_PAINT && message->hwnd && message->hwnd == paints->table)
-            ++paints->count;
-        return false;
-    });
+    // The table's paints.
+    PaintCounter paints;
     DWORD began = GetTickCount();
     RefPtr<SnmpTableWindow> window = new SnmpTableWindow(client.session, nodes, profile, loopback, 0, sysOREntry);
-    paints->table = window->getTable()->getTable()->getWindow()->getHandle();
+    paints.watch(window->getTable()->getTable()->getWindow()->getHandle());
 
     // Rows come as the walk goes, not all at its end.
     size_t firstSeen = 0;
@@ -401,11 +416,10 @@ TEST_CASE("The table window shows rows while a slow walk goes on, paints about t
     // A batch of the walk comes every 10 ms or so; a paint for each would
     // leave the loop no turn of its own (paints go before timers). The
     // first show and the end add a few.
-    unsigned painted = paints->count;
+    unsigned painted = paints.count();
     CAPTURE(walked);
     CAPTURE(painted);
     CHECK(painted <= walked / 100 + 4);
-    paints->table = nullptr;
     CHECK(text(window->getStatusText()) == "done");
     std::vector<SnmpTableObject*> rows = rowsOf<SnmpTableObject>(window->getRows());
     REQUIRE(rows.size() == 40);
@@ -447,23 +461,13 @@ TEST_CASE("The walk window shows rows while a slow walk goes on, paints its list
         }
         return true;
     });
-    // The list's paints (filters stay with the loop: this one outlives the
-    // test, and counts nothing once the window is gone).
-    struct Paints {
-        HWND list = nullptr;
-        unsigned count = 0;
-    };
-    std::shared_ptr<Paints> paints = std::make_shared<Paints>();
-    getHandleManager().addFilter([paints](MSG* message) {
-        if (message->message == WM_PAINT && message->hwnd && message->hwnd == paints->list)
-            ++paints->count;
-        return false;
-    });
+    // The list's paints.
+    PaintCounter paints;
     RefPtr<SnmpWalkWindow> window = new SnmpWalkWindow(client.session, loopback, profileId);
     client.session->windowSettings()->addWindow(window.get(), "snmpwalk", int(loopback), 0);
     window->setProfile(hostileProfile(agent.port(), 1000));
     window->setAgent(0);
-    paints->list = window->getTab(0)->getTable()->getWindow()->getHandle();
+    paints.watch(window->getTab(0)->getTable()->getWindow()->getHandle());
     DWORD began = GetTickCount();
     window->start();
 
@@ -480,11 +484,10 @@ TEST_CASE("The walk window shows rows while a slow walk goes on, paints its list
     // A bulk comes every 10 ms or so; a paint for each costs more than its
     // rows. The first show and the end add a few.
     pumpFor(50);
-    unsigned painted = paints->count;
+    unsigned painted = paints.count();
     CAPTURE(took);
     CAPTURE(painted);
     CHECK(painted <= took / 100 + 4);
-    paints->list = nullptr;
     std::vector<SnmpWalkRow*> rows = rowsOf<SnmpWalkRow>(window->getRows()->list());
     REQUIRE(rows.size() == count);
     for (size_t i = 0; i < rows.size(); ++i) {

@@ -34,6 +34,12 @@ bool Convertor::less(const void* first, const void* second) {
     return toString(first) < toString(second);
 }
 
+int Convertor::compare(const void* first, const void* second) {
+    if (less(first, second))
+        return -1;
+    return less(second, first) ? 1 : 0;
+}
+
 bool Convertor::orderDigest(const void*, uint64_t&) {
     return false;
 }

@@ -42,6 +42,10 @@ public:
     // Strict weak order of two values (table columns sort with it). Base: by
     // text, byte-wise.
     virtual bool less(const void* first, const void* second);
+    // The same order as `less`, three-way: below 0 when the first value
+    // comes first, 0 when they compare alike. A sort asks once where `less`
+    // is asked twice to tell an order from a tie. Base: from `less`.
+    virtual int compare(const void* first, const void* second);
     // A digest of the value as `less` orders it: two values of equal digest
     // compare alike against every value (numbers are their own digest, a
     // text's is a 64-bit hash of its bytes). Lets a table keep a changed row

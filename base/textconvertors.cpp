@@ -26,6 +26,7 @@ public:
     bool isSet(const void* value) override { return !textOf(value).empty(); }
     void reset(void* value) override { textOf(value).clear(); }
     bool less(const void* first, const void* second) override { return textOf(first) < textOf(second); }
+    int compare(const void* first, const void* second) override { return textOf(first).compare(textOf(second)); }
     // Eight bytes a step (a changed row's key is digested at every change),
     // each step a bijection of the word; the length first.
     bool orderDigest(const void* value, uint64_t& digest) override {

@@ -336,7 +336,18 @@ int string::compare(const char* text) const {
 int string::compare(const char* text, size_t length) const {
     size_t size = this->size();
     size_t common = smaller(size, length);
-    for (size_t i = 0; i < common; ++i) {
+    // Equal words are passed eight bytes at a time (names in a sorted table
+    // share long beginnings); the first differing byte decides.
+    size_t i = 0;
+    for (; i + 8 <= common; i += 8) {
+        uint64_t mine;
+        uint64_t theirs;
+        memcpy(&mine, beginPointer + i, 8);
+        memcpy(&theirs, text + i, 8);
+        if (mine != theirs)
+            break;
+    }
+    for (; i < common; ++i) {
         signed char mine = static_cast<signed char>(beginPointer[i]);
         signed char theirs = static_cast<signed char>(text[i]);
         if (mine != theirs)

@@ -38,6 +38,13 @@ public:
     virtual string getTooltipText(BaseObject* object) = 0;
     // A strict weak order of row objects by this value.
     virtual bool less(BaseObject* first, BaseObject* second) = 0;
+    // The same order three-way: below 0 when the first object comes first,
+    // 0 when they compare alike.
+    virtual int compare(BaseObject* first, BaseObject* second) {
+        if (less(first, second))
+            return -1;
+        return less(second, first) ? 1 : 0;
+    }
     // A digest of the value that places the object in that order: when an
     // object's digest is the one it had, it still compares alike against
     // every object (a text's digest is a 64-bit hash of it). False when the

@@ -44,6 +44,9 @@ public:
     string getText(BaseObject* object) override { return display->toString(member(object)); }
     string getTooltipText(BaseObject* object) override { return tooltip->toString(member(object)); }
     bool less(BaseObject* first, BaseObject* second) override { return display->less(member(first), member(second)); }
+    int compare(BaseObject* first, BaseObject* second) override {
+        return display->compare(member(first), member(second));
+    }
     bool orderDigest(BaseObject* object, uint64_t& digest) override {
         return display->orderDigest(member(object), digest);
     }

@@ -38,13 +38,9 @@ bool TableModel::keysLess(const TableRow* x, const TableRow* y) const {
     BaseObject* second = y->object;
     bool ascending = true;
     for (const SortKey* key = sortKeys; key; key = key->next) {
-        ICellRenderer* renderer = key->column->getRenderer();
-        BaseObject* low = key->ascending ? first : second;
-        BaseObject* high = key->ascending ? second : first;
-        if (renderer->less(low, high))
-            return true;
-        if (renderer->less(high, low))
-            return false;
+        int compared = key->column->getRenderer()->compare(first, second);
+        if (compared != 0)
+            return key->ascending ? compared < 0 : compared > 0;
         ascending = key->ascending;
     }
     // Ties keep an order by identity (the ids), reversed by a descending

@@ -5,6 +5,7 @@
 #include "base/convertor.h"
 #include "base/nulldependee.h"
 #include "base/numberconvertors.h"
+#include "base/textconvertors.h"
 #include "core/refptr.h"
 
 #include <doctest/doctest.h>
@@ -49,6 +50,28 @@ TEST_CASE("the base order is by text") {
     CHECK(convertor->less(&a, &b));  // "2" < "3" although 12 > 3
     CHECK_FALSE(convertor->less(&a, &c));
     CHECK_FALSE(convertor->less(&c, &a));  // equal texts compare equal
+}
+
+TEST_CASE("compare answers the order of less in one call, ties as 0") {
+    RefPtr<Convertor> base = new LastDigit;
+    uint32_t a = 12, b = 3, c = 22;
+    CHECK(base->compare(&a, &b) < 0);
+    CHECK(base->compare(&b, &a) > 0);
+    CHECK(base->compare(&a, &c) == 0);
+    // The text kinds answer it themselves, in the same order as `less`.
+    RefPtr<Convertor> text = createTextConvertor();
+    const char* texts[] = {"", "a", "ab", "b", "\xc3\xa9", "device-00017.example.net", "device-0001\xc3\xa9"};
+    for (const char* x : texts) {
+        for (const char* y : texts) {
+            CAPTURE(x);
+            CAPTURE(y);
+            string first = x;
+            string second = y;
+            int compared = text->compare(&first, &second);
+            CHECK((compared < 0) == text->less(&first, &second));
+            CHECK((compared > 0) == text->less(&second, &first));
+        }
+    }
 }
 
 TEST_CASE("a display-only kind rejects even its own text") {

@@ -123,6 +123,13 @@ TEST_CASE("compare orders signed bytes, a proper prefix first") {
         {"", "", 0},
         {"", "a", -1},
         {"b", "a", 1},
+        // Past the first eight bytes, and a difference inside a later word.
+        {"device-00017.example.net", "device-00017.example.net", 0},
+        {"device-00017.example.net", "device-00017.example.neu", -1},
+        {"device-00017.example", "device-00017.example.net", -1},
+        {"device-0001\xc3\xa9", "device-00017", -1},
+        {"device-00017", "device-0001\xc3\xa9", 1},
+        {"abcdefgh\x80", "abcdefgh\x7f", -1},
     };
     for (const Case& c : cases) {
         CAPTURE(c.left);

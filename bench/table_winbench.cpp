@@ -2,11 +2,13 @@
 // view control in virtual mode (SysListView32, LVS_OWNERDATA) showing the
 // same rows in a window of the same size beside it: the first paint, a full
 // re-sort (the list view's owner sorts its index and repaints), a page
-// scroll, and 1,000 row changes applied and repainted. The list view's
-// owner redraws a changed row only when it is in view (LVM_REDRAWITEMS of
-// the rows between the top index and the end of the page), as the table
-// does by itself. Paired runs taking turns at going first; each figure is
-// the median of the pairs' ratios vesk/list view (bench/benchcompare.h).
+// scroll, and 1,000 row changes applied and repainted (ten sets of them a
+// round, each a pair of its own). The list view's owner redraws a changed
+// row only when it is in view (LVM_REDRAWITEMS of the rows between the top
+// index and the end of the page), as the table does by itself; its rows are
+// as high as the table's, so both show the same rows. Paired runs taking
+// turns at going first; each figure is the median of the pairs' ratios
+// vesk/list view (bench/benchcompare.h).
 
 #include "gui/win32.h"
 
@@ -27,6 +29,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "benchcompare.h"
@@ -43,6 +46,7 @@ const int windowWidth = 940;
 const int windowHeight = 960;
 const int windowGap = 20;
 const int rounds = 15;
+const int changeSets = 10;
 
 struct BenchRow : BaseObject {
     BenchRow(uint32_t id, const char* name) : BaseObject(id, name), name(name) {}
@@ -154,6 +158,8 @@ struct ListSide {
     }
 
     explicit ListSide(BenchRows* rows) : rows(rows) {
+        CallbackList::create(announcements);
+        listening = announcements->connect([this](ListChange code, BaseObject* object) { onChange(code, object); });
         static bool registered = false;
         if (!registered) {
             registered = true;
@@ -171,6 +177,10 @@ struct ListSide {
                                WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS, 0,
                                0, windowWidth, windowHeight, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
         SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+        // Rows as high as the table's, so that both pages show the same rows:
+        // a report view's rows are as high as its small images at least.
+        rowImages = ImageList_Create(1, 14, ILC_COLOR32, 0, 1);
+        SendMessageW(list, LVM_SETIMAGELIST, LVSIL_SMALL, LPARAM(rowImages));
         const wchar_t* titles[columnCount] = {L"Name",    L"Address", L"Value 1", L"Value 2",
                                               L"Value 3", L"Value 4", L"Value 5", L"Value 6"};
         for (int k = 0; k < columnCount; ++k) {
@@ -184,7 +194,10 @@ struct ListSide {
         for (BenchRow* row : rows->rows)
             order.push_back(row);
     }
-    ~ListSide() { DestroyWindow(parent); }
+    ~ListSide() {
+        DestroyWindow(parent);
+        ImageList_Destroy(rowImages);
+    }
 
     void fill(LVITEMW* item) {
         if (!(item->mask & LVIF_TEXT) || item->iItem < 0 || size_t(item->iItem) >= order.size())
@@ -214,26 +227,40 @@ struct ListSide {
             positions[order[i]->id] = int(i);
     }
     // The changes as an owner that knows what is in view makes them: the
-    // values set, and a redraw asked for each changed row on the page (the
-    // partly shown row below it included). Answers the rows redrawn.
+    // values set and each change announced, as the table's source announces
+    // them (a callback list of its own, so that neither side hears the
+    // other's), and the owner's listener asks for a redraw of a changed row
+    // on the page (the partly shown row below it included). Answers the rows
+    // redrawn.
     int applyChanges(const std::vector<BenchRow*>& changed) {
-        int top = int(SendMessageW(list, LVM_GETTOPINDEX, 0, 0));
-        int last = top + int(SendMessageW(list, LVM_GETCOUNTPERPAGE, 0, 0));
-        int redrawn = 0;
+        pageTop = int(SendMessageW(list, LVM_GETTOPINDEX, 0, 0));
+        pageLast = pageTop + int(SendMessageW(list, LVM_GETCOUNTPERPAGE, 0, 0));
+        redrawn = 0;
         for (BenchRow* row : changed) {
             ++row->numbers[5];
-            int at = positions[row->id];
-            if (at >= top && at <= last) {
-                SendMessageW(list, LVM_REDRAWITEMS, WPARAM(at), LPARAM(at));
-                ++redrawn;
-            }
+            announcements->emit(ListChange::changed, row);
         }
         return redrawn;
+    }
+    void onChange(ListChange code, BaseObject* object) {
+        if (code != ListChange::changed)
+            return;
+        int at = positions[object->id];
+        if (at >= pageTop && at <= pageLast) {
+            SendMessageW(list, LVM_REDRAWITEMS, WPARAM(at), LPARAM(at));
+            ++redrawn;
+        }
     }
 
     BenchRows* rows;
     HWND parent;
     HWND list;
+    HIMAGELIST rowImages;
+    RefPtr<CallbackList> announcements;
+    RefPtr<RefCounted> listening;
+    int pageTop = 0;
+    int pageLast = 0;
+    int redrawn = 0;
     std::vector<BenchRow*> order;
     std::vector<int> positions;
 };
@@ -247,9 +274,10 @@ std::vector<BenchRow*> changedRows(BenchRows* rows, int round) {
     return changed;
 }
 
-// Runs both sides of one pair in the round's turn and adds their times.
+// Runs both sides of one pair in the round's turn and adds their times;
+// answers them, vesk's first.
 template <class Ours, class Theirs>
-void pair(PairedComparison& comparison, int round, Ours ours, Theirs theirs) {
+std::pair<double, double> pair(PairedComparison& comparison, int round, Ours ours, Theirs theirs) {
     double oursSeconds, theirsSeconds;
     if (PairedComparison::oursFirst(round)) {
         oursSeconds = ours();
@@ -259,6 +287,7 @@ void pair(PairedComparison& comparison, int round, Ours ours, Theirs theirs) {
         oursSeconds = ours();
     }
     comparison.add(oursSeconds, theirsSeconds);
+    return std::make_pair(oursSeconds, theirsSeconds);
 }
 
 template <class Work>
@@ -334,6 +363,11 @@ int main() {
         PairedComparison resort("full re-sort and repaint", "list view");
         PairedComparison page("page scroll", "list view");
         PairedComparison changes("1,000 row changes and repaint", "list view");
+        // The same pairs apart: those with changed rows in view, whose time
+        // is mostly the repaint, and those with none, where it is all the
+        // following of the changes.
+        PairedComparison changesShown("the pairs with changed rows in view", "list view");
+        PairedComparison changesHidden("the pairs with none in view", "list view");
         std::vector<double> veskInView, listInView;
         std::vector<int> topsApart, pageSizes;
         for (int round = 0; round < rounds; ++round) {
@@ -405,34 +439,41 @@ int main() {
             topsApart.push_back(int(SendMessageW(list.list, LVM_GETTOPINDEX, 0, 0)) - veskTop);
             pageSizes.push_back(vesk.table->getRowsPerPage() - int(SendMessageW(list.list, LVM_GETCOUNTPERPAGE, 0, 0)));
 
-            // 1,000 rows change a value that is not a key, and both repaint.
-            std::vector<BenchRow*> changed = changedRows(rows, round);
-            int redrawn = 0;
-            pair(
-                changes, round,
-                [&] {
-                    return timed([&] {
-                        for (BenchRow* row : changed) {
-                            ++row->numbers[5];
-                            rows->changed(row);
-                        }
-                        UpdateWindow(vesk.handle());
-                        GdiFlush();
+            // 1,000 rows change a value that is not a key, and both repaint:
+            // a few milliseconds against a few rows in view, so each round
+            // takes several sets of changes, each a pair of its own.
+            for (int set = 0; set < changeSets; ++set) {
+                int turn = round * changeSets + set;
+                std::vector<BenchRow*> changed = changedRows(rows, turn);
+                int redrawn = 0;
+                std::pair<double, double> times = pair(
+                    changes, turn,
+                    [&] {
+                        return timed([&] {
+                            for (BenchRow* row : changed) {
+                                ++row->numbers[5];
+                                rows->changed(row);
+                            }
+                            UpdateWindow(vesk.handle());
+                            GdiFlush();
+                        });
+                    },
+                    [&] {
+                        return timed([&] {
+                            redrawn = list.applyChanges(changed);
+                            UpdateWindow(list.list);
+                            GdiFlush();
+                        });
                     });
-                },
-                [&] {
-                    return timed([&] {
-                        redrawn = list.applyChanges(changed);
-                        UpdateWindow(list.list);
-                        GdiFlush();
-                    });
-                });
-            veskInView.push_back(vesk.inView(changed));
-            listInView.push_back(redrawn);
+                veskInView.push_back(vesk.inView(changed));
+                listInView.push_back(redrawn);
+                (redrawn ? changesShown : changesHidden).add(times.first, times.second);
+            }
         }
         printf("Table of %d rows x %d columns in a %dx%d window against SysListView32 (LVS_OWNERDATA) beside it; "
-               "%d pairs taking turns at going first; ratios are medians of the pairs' ratios\n",
-               rowCount, columnCount, windowWidth, windowHeight, rounds);
+               "%d rounds taking turns at going first (the row changes: %d pairs a round); ratios are medians of "
+               "the pairs' ratios\n",
+               rowCount, columnCount, windowWidth, windowHeight, rounds, changeSets);
         firstPaint.report(1e3, "ms", 0);
         resort.report(1e3, "ms", 0);
         page.report(1e3, "ms", 0);
@@ -443,11 +484,13 @@ int main() {
         for (size_t i = 0; i < topsApart.size(); ++i)
             printf("%s%d", i ? ", " : "", topsApart[i]);
         printf("; rows a page, vesk's less the list view's: %d\n", pageSizes.empty() ? 0 : pageSizes[0]);
-        printf("  rows in view among the changes (each pair, vesk/list view): ");
+        int alike = 0;
         for (size_t i = 0; i < veskInView.size(); ++i)
-            printf("%s%.0f/%.0f", i ? ", " : "", veskInView[i], listInView[i]);
-        printf("\n");
+            alike += veskInView[i] == listInView[i];
+        printf("  the same rows in view among the changes on both sides in %d of %zu pairs\n", alike, veskInView.size());
         changes.report(1e3, "ms", 1.0);
+        changesShown.report(1e3, "ms", 0);
+        changesHidden.report(1e3, "ms", 0);
     }
     OleUninitialize();
     delete globals;

@@ -149,12 +149,17 @@ void TableModel::onSourceChange(ListChange code, BaseObject* object) {
     }
     // Most changes leave the row where it is, under the same parent: then
     // only its pixels change, and nothing of the view need be compared.
+    // The keys are read from the object handed over before its row is
+    // looked at: the key's text and the row lie apart in memory, and with
+    // neither read waiting for the other their cache misses overlap.
+    uint64_t digests[2] = {0, 0};
+    bool digested = code == ListChange::changed && !strictOrder && keyDigests(object, digests);
     if (code == ListChange::changed) {
         TableRow* row = findRow(object->getId());
         if (row && row->isShown()) {
             uint32_t parentId = source->getParentId(object);
             bool sameParent = row->parent ? row->parent->id() == parentId : parentId == BaseObject::noId;
-            if (sameParent && (strictOrder || keepsPlace(row))) {
+            if (sameParent && (strictOrder || keepsPlace(row, object, digested, digests))) {
                 invalidateRow(row);
                 fireSelectionEvent();
                 return;
@@ -210,7 +215,7 @@ void TableModel::onSourceChange(ListChange code, BaseObject* object) {
         } else if (row->isShown()) {
             // Most changes leave the sort keys as they were: then the row
             // stays where it is, and only its pixels change.
-            if (strictOrder || keepsPlace(row))
+            if (strictOrder || keepsPlace(row, object, digested, digests))
                 invalidateRow(row);
             else
                 reposition(row);

@@ -325,8 +325,11 @@ private:
     // Notes the keys the row is placed by now.
     void recordPlace(TableRow* row);
     // Whether the row's keys are those it was placed by, so it keeps its
-    // place without a look at its neighbours.
-    bool keepsPlace(const TableRow* row) const;
+    // place without a look at its neighbours: `digests` are the keys of
+    // `object` now (keyDigests, `digested` its answer), which must be the
+    // row's object.
+    bool keepsPlace(const TableRow* row, const BaseObject* object, bool digested,
+                    const uint64_t (&digests)[2]) const;
     // Rows the client area covers from the top row, the last in part.
     int rowsCovered() const;
     // Whether the kept rows in view still hold.

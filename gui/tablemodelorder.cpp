@@ -66,11 +66,9 @@ void TableModel::recordPlace(TableRow* row) {
     row->digested = !strictOrder && keyDigests(row->object, row->orderDigests);
 }
 
-bool TableModel::keepsPlace(const TableRow* row) const {
-    if (!row->digested)
-        return false;
-    uint64_t digests[2];
-    return keyDigests(row->object, digests) && digests[0] == row->orderDigests[0] &&
+bool TableModel::keepsPlace(const TableRow* row, const BaseObject* object, bool digested,
+                            const uint64_t (&digests)[2]) const {
+    return row->digested && digested && row->object.get() == object && digests[0] == row->orderDigests[0] &&
            digests[1] == row->orderDigests[1];
 }
 

@@ -237,17 +237,20 @@ struct FloorSide {
             places.row.top, places.row.width(), places.row.height(), frame->getWindow()->getHandle(), nullptr,
             instance, nullptr);
         SetWindowLongPtrW(row, GWLP_USERDATA, LONG_PTR(this));
+        made = row != nullptr;
         const wchar_t* captions[2] = {L"Type:", L"Group:"};
         for (int i = 0; i < 2; ++i) {
             const Rect& caption = places.captions[i];
             HWND label = CreateWindowExW(0, L"STATIC", captions[i], WS_CHILD | WS_VISIBLE, caption.left, caption.top,
                 caption.width(), caption.height(), row, nullptr, instance, nullptr);
             SendMessageW(label, WM_SETFONT, WPARAM(font), 0);
+            controls.push_back(Control{label, caption});
             const Rect& place = places.boxes[i];
             boxes[i] = CreateWindowExW(0, L"COMBOBOX", nullptr,
                 WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED |
                     CBS_HASSTRINGS,
                 place.left, place.top, place.width(), floorMadeHeight, row, HMENU(INT_PTR(i + 1)), instance, nullptr);
+            controls.push_back(Control{boxes[i], place});
             SendMessageW(boxes[i], CB_SETEXTENDEDUI, 1, 0);
             // Filled without a repaint of the list for each entry.
             SendMessageW(boxes[i], WM_SETREDRAW, FALSE, 0);
@@ -263,7 +266,12 @@ struct FloorSide {
             HWND button = CreateWindowExW(0, L"BUTTON", buttons[i], WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
                 place.left, place.top, place.width(), place.height(), row, HMENU(INT_PTR(10 + i)), instance, nullptr);
             SendMessageW(button, WM_SETFONT, WPARAM(font), 0);
+            controls.push_back(Control{button, place});
         }
+        for (const Control& control : controls)
+            made = made && control.handle;
+        made = made && SendMessageW(boxes[0], CB_GETCOUNT, 0, 0) == LRESULT(texts[0].size()) &&
+               SendMessageW(boxes[1], CB_GETCOUNT, 0, 0) == LRESULT(texts[1].size());
     }
     ~FloorSide() { frame->getWindow()->destroy(); }
     HWND handle() const { return frame->getWindow()->getHandle(); }
@@ -301,12 +309,21 @@ struct FloorSide {
             DrawFocusRect(item->hDC, &item->rcItem);
     }
 
+    // Each control and the place it was made at.
+    struct Control {
+        HWND handle;
+        Rect place;
+    };
+
     RefPtr<Frame> frame;
     RefPtr<Table> table;
     HFONT font = nullptr;
     HWND row = nullptr;
     HWND boxes[2] = {};
+    std::vector<Control> controls;
     std::vector<std::u16string> texts[2];
+    // Every window made and the boxes filled.
+    bool made = false;
 };
 
 LRESULT CALLBACK floorRowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -371,10 +388,13 @@ bool readFloorPlaces(ObjectSide& object, FloorPlaces& places) {
     return captions == 2 && !places.table.isEmpty();
 }
 
-// The floor's controls stand where the object table's do.
-bool floorMatches(FloorSide& floor, const FloorPlaces& places) {
-    for (int i = 0; i < 2; ++i) {
-        if (rectInParent(floor.boxes[i]) != places.boxes[i])
+// The floor was made whole, and its controls stand where the object
+// table's do.
+bool floorMatches(FloorSide& floor) {
+    if (!floor.made || floor.controls.size() != 6)
+        return false;
+    for (const FloorSide::Control& control : floor.controls) {
+        if (rectInParent(control.handle) != control.place)
             return false;
     }
     return true;
@@ -403,7 +423,7 @@ int main() {
         bool floorPlaced = false;
         if (placesRead) {
             FloorSide floor(rows, types, groups, places);
-            floorPlaced = floorMatches(floor, places);
+            floorPlaced = floorMatches(floor);
         }
         if (!floorPlaced) {
             printf("the floor's controls are not where the object table's are\n");
@@ -501,13 +521,15 @@ int main() {
                     double start = wallSeconds();
                     FloorSide floor(rows, types, groups, places);
                     paintNow(floor.handle());
-                    floorTime = wallSeconds() - start;
+                    // A floor not made whole is left out of its pair.
+                    floorTime = floor.made ? wallSeconds() - start : 0;
                 }
             }
             first.add(ours, theirs);
             change.add(oursChange, theirsChange);
             overFloor.add(ours, floorTime);
-            floorRatios.push_back(floorTime / theirs);
+            if (floorTime > 0 && theirs > 0)
+                floorRatios.push_back(floorTime / theirs);
         }
         printf("Object table of %d devices x 10 columns with two filters (%d and %d values) in a %dx%d window, "
                "against a bare table of the same columns, and against the floor (the bare table under a tool row "
@@ -517,9 +539,10 @@ int main() {
         first.report(1e3, "ms", 0);
         change.report(1e3, "ms", 0);
         overFloor.report(1e3, "ms", 0);
-        printf("  the floor against the bare table: median of the pairs' ratios %.2f (range %.2f-%.2f)\n",
-               benchMedian(floorRatios), *std::min_element(floorRatios.begin(), floorRatios.end()),
-               *std::max_element(floorRatios.begin(), floorRatios.end()));
+        if (!floorRatios.empty())
+            printf("  the floor against the bare table: median of the pairs' ratios %.2f (range %.2f-%.2f)\n",
+                   benchMedian(floorRatios), *std::min_element(floorRatios.begin(), floorRatios.end()),
+                   *std::max_element(floorRatios.begin(), floorRatios.end()));
         printf("  filter switch and repaint: median %.2f ms\n", benchMedian(filterSwitch) * 1e3);
         printf("  find over every column, no match: median %.2f ms\n", benchMedian(findAll) * 1e3);
         printf("  CSV export of %d x 10: median %.2f ms\n", rowCount, benchMedian(exportCsv) * 1e3);

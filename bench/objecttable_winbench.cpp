@@ -9,7 +9,8 @@
 // announce their changes as a mirror does. Paired runs taking turns at going
 // first; ratios are the medians of the pairs' ratios. The first display is
 // also held against the floor: the bare table under a tool row made of the
-// platform's own controls, the same ones at the same places (FloorSide).
+// platform's own controls, the same ones at the same places (FloorSide,
+// toolrowfloor.h).
 
 #include "gui/win32.h"
 
@@ -21,9 +22,7 @@
 #include "client/framework/findstate.h"
 #include "client/framework/objecttable.h"
 #include "common/filetools.h"
-#include "gui/buttonbar.h"
 #include "gui/cellfactories.h"
-#include "gui/combobox.h"
 #include "gui/panes.h"
 #include "gui/table.h"
 #include "gui/window.h"
@@ -34,12 +33,14 @@
 #include <string.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "benchcompare.h"
 #include "benchlog.h"
 #include "benchloop.h"
+#include "toolrowfloor.h"
 
 namespace {
 
@@ -179,39 +180,11 @@ struct TableSide {
     RefPtr<Table> table;
 };
 
-// The floor: the same bare table under a tool row made directly of the
-// platform's controls that the object table's tool row holds, in plain Win32
-// at the object table's rectangles: per filter a STATIC caption and a
-// read-only owner-drawn drop-down COMBOBOX of "all" and the values with
-// their counts, then a BUTTON for each button bar. What the platform charges
-// for those controls is what no tool row of them can go below.
-struct FloorPlaces {
-    Rect row;  // in the frame
-    Rect table;
-    // In the row: the filters' captions and boxes.
-    Rect captions[2];
-    Rect boxes[2];
-    // The bars' buttons: Find, Select Columns.
-    Rect buttons[2];
-    int droppedWidths[2] = {};
-};
-
-Rect rectInParent(HWND window) {
-    RECT rect;
-    GetWindowRect(window, &rect);
-    MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&rect), 2);
-    return Rect(rect.left, rect.top, rect.right, rect.bottom);
-}
-
-// The object table's heights of its owner-drawn boxes (gui/combobox_win32.cpp):
-// the field asked for while made, an entry, and the room made for the list.
-const int floorFieldHeight = 11;
-const int floorEntryHeight = 15;
-const int floorMadeHeight = 15 + 6 + 2 + (400 - 2) / 15 * 15;
-const wchar_t floorRowClass[] = L"vesk_bench_floor_row";
-
+// The floor: the same bare table under a tool row of the platform's own
+// controls at the object table's places (toolrowfloor.h), the filters'
+// values counted by one walk over the rows.
 struct FloorSide {
-    FloorSide(Devices* rows, Values* types, Values* groups, const FloorPlaces& places) {
+    FloorSide(Devices* rows, Values* types, Values* groups, const ToolRowPlaces& places) {
         frame = new Frame;
         frame->open();
         table = createTable(frame->getWindow());
@@ -220,185 +193,30 @@ struct FloorSide {
             table->addColumn(cell, title, ColumnArgs(width));
         });
         table->setSource(rows);
-        // The counts: one walk over the rows, as the filters take them.
-        std::vector<uint32_t> typeCounts(types->items.size() + 1);
-        std::vector<uint32_t> groupCounts(groups->items.size() + 1);
+        // Values are numbered 1.. in their enumeration's order.
+        std::vector<uint32_t> typeCounts(types->items.size());
+        std::vector<uint32_t> groupCounts(groups->items.size());
         for (Device* row : rows->rows) {
-            if (row->type < typeCounts.size())
-                ++typeCounts[row->type];
-            if (row->group < groupCounts.size())
-                ++groupCounts[row->group];
+            if (row->type >= 1 && row->type <= typeCounts.size())
+                ++typeCounts[row->type - 1];
+            if (row->group >= 1 && row->group <= groupCounts.size())
+                ++groupCounts[row->group - 1];
         }
-        name(0, types, typeCounts);
-        name(1, groups, groupCounts);
-        HINSTANCE instance = GetModuleHandleW(nullptr);
-        font = HFONT(GetStockObject(DEFAULT_GUI_FONT));
-        row = CreateWindowExW(0, floorRowClass, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, places.row.left,
-            places.row.top, places.row.width(), places.row.height(), frame->getWindow()->getHandle(), nullptr,
-            instance, nullptr);
-        SetWindowLongPtrW(row, GWLP_USERDATA, LONG_PTR(this));
-        made = row != nullptr;
-        const wchar_t* captions[2] = {L"Type:", L"Group:"};
-        for (int i = 0; i < 2; ++i) {
-            const Rect& caption = places.captions[i];
-            HWND label = CreateWindowExW(0, L"STATIC", captions[i], WS_CHILD | WS_VISIBLE, caption.left, caption.top,
-                caption.width(), caption.height(), row, nullptr, instance, nullptr);
-            SendMessageW(label, WM_SETFONT, WPARAM(font), 0);
-            controls.push_back(Control{label, caption});
-            const Rect& place = places.boxes[i];
-            boxes[i] = CreateWindowExW(0, L"COMBOBOX", nullptr,
-                WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED |
-                    CBS_HASSTRINGS,
-                place.left, place.top, place.width(), floorMadeHeight, row, HMENU(INT_PTR(i + 1)), instance, nullptr);
-            controls.push_back(Control{boxes[i], place});
-            SendMessageW(boxes[i], CB_SETEXTENDEDUI, 1, 0);
-            // Filled without a repaint of the list for each entry.
-            SendMessageW(boxes[i], WM_SETREDRAW, FALSE, 0);
-            for (const std::u16string& text : texts[i])
-                SendMessageW(boxes[i], CB_ADDSTRING, 0, LPARAM(text.c_str()));
-            SendMessageW(boxes[i], CB_SETCURSEL, 0, 0);
-            SendMessageW(boxes[i], CB_SETDROPPEDWIDTH, WPARAM(places.droppedWidths[i]), 0);
-            SendMessageW(boxes[i], WM_SETREDRAW, TRUE, 0);
-        }
-        const wchar_t* buttons[2] = {L"Find", L"Select Columns"};
-        for (int i = 0; i < 2; ++i) {
-            const Rect& place = places.buttons[i];
-            HWND button = CreateWindowExW(0, L"BUTTON", buttons[i], WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
-                place.left, place.top, place.width(), place.height(), row, HMENU(INT_PTR(10 + i)), instance, nullptr);
-            SendMessageW(button, WM_SETFONT, WPARAM(font), 0);
-            controls.push_back(Control{button, place});
-        }
-        for (const Control& control : controls)
-            made = made && control.handle;
-        made = made && SendMessageW(boxes[0], CB_GETCOUNT, 0, 0) == LRESULT(texts[0].size()) &&
-               SendMessageW(boxes[1], CB_GETCOUNT, 0, 0) == LRESULT(texts[1].size());
+        toolRow.reset(new ToolRowFloor(handle(), places,
+                                       {{u"Type:", floorEntries(types, typeCounts)},
+                                        {u"Group:", floorEntries(groups, groupCounts)}}));
     }
-    ~FloorSide() { frame->getWindow()->destroy(); }
+    ~FloorSide() {
+        toolRow.reset();
+        frame->getWindow()->destroy();
+    }
     HWND handle() const { return frame->getWindow()->getHandle(); }
-
-    void name(int box, Values* values, const std::vector<uint32_t>& counts) {
-        texts[box].push_back(u"all");
-        for (size_t id = 1; id < counts.size(); ++id) {
-            string value = values->getName(values->items[id - 1].get());
-            char text[64];
-            if (counts[id])
-                snprintf(text, sizeof text, "%s -- %u", value.c_str(), counts[id]);
-            else
-                snprintf(text, sizeof text, "%s", value.c_str());
-            texts[box].push_back(std::u16string(text, text + strlen(text)));
-        }
-    }
-
-    void draw(const DRAWITEMSTRUCT* item) {
-        int box = int(item->CtlID) - 1;
-        bool selected = (item->itemState & ODS_SELECTED) != 0;
-        FillRect(item->hDC, &item->rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
-        if (box < 0 || box > 1 || item->itemID >= texts[box].size())
-            return;
-        const wchar_t* text = reinterpret_cast<const wchar_t*>(texts[box][item->itemID].c_str());
-        int length = int(texts[box][item->itemID].size());
-        HGDIOBJ old = SelectObject(item->hDC, font);
-        SetBkMode(item->hDC, TRANSPARENT);
-        SetTextColor(item->hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-        SIZE size = {};
-        GetTextExtentPoint32W(item->hDC, text, length, &size);
-        int top = item->rcItem.top + (item->rcItem.bottom - item->rcItem.top - size.cy) / 2;
-        TextOutW(item->hDC, item->rcItem.left + 4, top, text, length);
-        SelectObject(item->hDC, old);
-        if (selected)
-            DrawFocusRect(item->hDC, &item->rcItem);
-    }
-
-    // Each control and the place it was made at.
-    struct Control {
-        HWND handle;
-        Rect place;
-    };
+    bool made() const { return toolRow && toolRow->made; }
 
     RefPtr<Frame> frame;
     RefPtr<Table> table;
-    HFONT font = nullptr;
-    HWND row = nullptr;
-    HWND boxes[2] = {};
-    std::vector<Control> controls;
-    std::vector<std::u16string> texts[2];
-    // Every window made and the boxes filled.
-    bool made = false;
+    std::unique_ptr<ToolRowFloor> toolRow;
 };
-
-LRESULT CALLBACK floorRowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_MEASUREITEM: {
-        MEASUREITEMSTRUCT* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
-        item->itemHeight = item->itemID == UINT(-1) ? floorFieldHeight : floorEntryHeight;
-        return TRUE;
-    }
-    case WM_DRAWITEM:
-        if (FloorSide* side = reinterpret_cast<FloorSide*>(GetWindowLongPtrW(window, GWLP_USERDATA))) {
-            side->draw(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-            return TRUE;
-        }
-        return FALSE;
-    }
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
-bool registerFloorRow() {
-    WNDCLASSW rowClass = {};
-    rowClass.lpfnWndProc = floorRowProcedure;
-    rowClass.hInstance = GetModuleHandleW(nullptr);
-    rowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-    rowClass.hbrBackground = HBRUSH(COLOR_BTNFACE + 1);
-    rowClass.lpszClassName = floorRowClass;
-    return RegisterClassW(&rowClass) != 0;
-}
-
-// The object table's tool row as laid out: its captions, boxes and bars.
-bool readFloorPlaces(ObjectSide& object, FloorPlaces& places) {
-    HWND boxes[2] = {object.table->getFilterBox(0)->getWindow()->getHandle(),
-                     object.table->getFilterBox(1)->getWindow()->getHandle()};
-    HWND bars[2] = {object.table->getMainBar()->getWindow()->getHandle(),
-                    object.table->getColumnBar()->getWindow()->getHandle()};
-    HWND row = GetParent(boxes[0]);
-    places.row = rectInParent(row);
-    MapWindowPoints(GetParent(row), object.handle(), reinterpret_cast<POINT*>(&places.row), 2);
-    HWND tableWindow = GetParent(row);
-    for (HWND child = GetWindow(tableWindow, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        if (child != row && IsWindowVisible(child) && rectInParent(child).height() > places.table.height())
-            places.table = rectInParent(child);
-    }
-    MapWindowPoints(tableWindow, object.handle(), reinterpret_cast<POINT*>(&places.table), 2);
-    int captions = 0;
-    for (HWND child = GetWindow(row, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        if (child == boxes[0] || child == boxes[1] || child == bars[0] || child == bars[1])
-            continue;
-        if (captions == 2)
-            return false;
-        places.captions[captions++] = rectInParent(child);
-    }
-    for (int i = 0; i < 2; ++i) {
-        places.boxes[i] = rectInParent(boxes[i]);
-        Rect bar = rectInParent(bars[i]);
-        ButtonBar* owner = i == 0 ? object.table->getMainBar() : object.table->getColumnBar();
-        Rect button = owner->getItemRect(i == 0 ? ObjectTable::commandFind : ObjectTable::commandSelectColumns);
-        places.buttons[i] = Rect(bar.left + button.left, bar.top + button.top, bar.left + button.right,
-                                 bar.top + button.bottom);
-        places.droppedWidths[i] = int(SendMessageW(boxes[i], CB_GETDROPPEDWIDTH, 0, 0));
-    }
-    return captions == 2 && !places.table.isEmpty();
-}
-
-// The floor was made whole, and its controls stand where the object
-// table's do.
-bool floorMatches(FloorSide& floor) {
-    if (!floor.made || floor.controls.size() != 6)
-        return false;
-    for (const FloorSide::Control& control : floor.controls) {
-        if (rectInParent(control.handle) != control.place)
-            return false;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -409,21 +227,16 @@ int main() {
         RefPtr<Devices> rows = new Devices;
         RefPtr<Values> types = new Values("Type", typeCount);
         RefPtr<Values> groups = new Values("Group", groupCount);
-        if (!registerFloorRow()) {
-            printf("the floor's tool row class could not be registered\n");
-            delete globals;
-            return 1;
-        }
-        FloorPlaces places;
+        ToolRowPlaces places;
         bool placesRead = false;
         {
             ObjectSide object(rows, types, groups);
-            placesRead = readFloorPlaces(object, places);
+            placesRead = readToolRowPlaces(object.table, object.handle(), places);
         }
         bool floorPlaced = false;
         if (placesRead) {
             FloorSide floor(rows, types, groups, places);
-            floorPlaced = floorMatches(floor);
+            floorPlaced = floor.toolRow && floor.toolRow->placed();
         }
         if (!floorPlaced) {
             printf("the floor's controls are not where the object table's are\n");
@@ -522,7 +335,7 @@ int main() {
                     FloorSide floor(rows, types, groups, places);
                     paintNow(floor.handle());
                     // A floor not made whole is left out of its pair.
-                    floorTime = floor.made ? wallSeconds() - start : 0;
+                    floorTime = floor.made() ? wallSeconds() - start : 0;
                 }
             }
             first.add(ours, theirs);

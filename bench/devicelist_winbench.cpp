@@ -9,10 +9,14 @@
 //   painted, as a user sees it.
 // The status filter, the columns' cells and the row flags (status icons) are
 // the list's own; the bare table shows the same columns with the same cells.
-// Paired runs taking turns at going first; ratios are the medians of the
-// pairs' ratios (vesk/bare table, lower is better); the goal of the first
-// display is the object table's, 1.2. The medians of the steps (making the
-// window, its first paint, applying the pushes, painting them) follow.
+// The first display is also held against the floor: the bare table under a
+// tool row of the platform's own controls at the list's places, its three
+// filters' values counted by a walk over the devices (FloorSide,
+// toolrowfloor.h). The three sides take turns at going first; ratios are the
+// medians of the pairs' ratios (vesk/reference, lower is better); the goal
+// of the first display against the bare table is the object table's, 1.2.
+// The medians of the steps (making the window, its first paint, applying
+// the pushes, painting them) follow.
 // Run: tools/bench devicelist_winbench
 
 #include <winsock2.h>
@@ -31,6 +35,7 @@
 #include "client/session/clientsession.h"
 #include "client/shell/shellsessionwindows.h"
 #include "client/views/devicelists.h"
+#include "client/views/statusflags.h"
 #include "common/amirror.h"
 #include "common/choiceconvertors.h"
 #include "common/devicetypes.h"
@@ -46,20 +51,24 @@
 
 #include <stdio.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "benchcompare.h"
 #include "benchlog.h"
 #include "benchloop.h"
 #include "benchserver.h"
+#include "toolrowfloor.h"
 
 namespace {
 
 const size_t deviceCount = 20000;
 const int windowWidth = 1000;
 const int windowHeight = 960;
-const int rounds = 9;
+const int rounds = 12;
 const int changesPerPush = 20;
 
 void paintNow(HWND window) {
@@ -118,11 +127,11 @@ struct ListSide {
 
 // The list's columns with the same cells, over the mirror's rows.
 struct TableSide {
-    explicit TableSide(ClientSession* session) {
+    explicit TableSide(ClientSession* session, const Rect& tableRect = Rect(0, 0, windowWidth, windowHeight)) {
         frame = new Frame;
         frame->open();
         table = createTable(frame->getWindow());
-        table->getWindow()->setRect(nullptr, Rect(0, 0, windowWidth, windowHeight), 0);
+        table->getWindow()->setRect(nullptr, tableRect, 0);
         IEnum* devices = rowsOf<Device>(session);
         IEnum* types = rowsOf<DeviceType>(session);
         IEnum* maps = rowsOf<NetworkMap>(session);
@@ -148,6 +157,62 @@ struct TableSide {
     RefPtr<Frame> frame;
     RefPtr<ConfigView> config;
     RefPtr<Table> table;
+};
+
+// The device list's tool row as laid out, read once at the start.
+ToolRowPlaces floorPlaces;
+
+// Each value's place in its enumeration's order.
+std::unordered_map<uint32_t, size_t> positionsOf(IEnum* values) {
+    std::unordered_map<uint32_t, size_t> positions;
+    size_t position = 0;
+    for (BaseObject* item = values->next(nullptr); item; item = values->next(item))
+        positions[item->getId()] = position++;
+    return positions;
+}
+
+// The floor: the bare table under a tool row of the platform's own controls
+// at the list's places (toolrowfloor.h), the three filters' values counted
+// by one walk over the devices; a device on several maps counts under the
+// first of them in the maps' order, as the list's filter counts it.
+struct FloorSide : TableSide {
+    explicit FloorSide(ClientSession* session) : TableSide(session, floorPlaces.table) {
+        IEnum* devices = rowsOf<Device>(session);
+        IEnum* statuses = deviceStatusFlagChoices();
+        IEnum* types = rowsOf<DeviceType>(session);
+        IEnum* maps = rowsOf<NetworkMap>(session);
+        std::unordered_map<uint32_t, size_t> statusPlaces = positionsOf(statuses);
+        std::unordered_map<uint32_t, size_t> typePlaces = positionsOf(types);
+        std::unordered_map<uint32_t, size_t> mapPlaces = positionsOf(maps);
+        std::vector<uint32_t> statusCounts(statusPlaces.size());
+        std::vector<uint32_t> typeCounts(typePlaces.size());
+        std::vector<uint32_t> mapCounts(mapPlaces.size());
+        for (BaseObject* at = devices->next(nullptr); at; at = devices->next(at)) {
+            Device* device = static_cast<Device*>(at);
+            auto status = statusPlaces.find(device->status);
+            if (status != statusPlaces.end())
+                ++statusCounts[status->second];
+            auto type = typePlaces.find(device->typeID);
+            if (type != typePlaces.end())
+                ++typeCounts[type->second];
+            size_t first = mapPlaces.size();
+            for (uint32_t id : device->netMapIDs) {
+                auto map = mapPlaces.find(id);
+                if (map != mapPlaces.end() && map->second < first)
+                    first = map->second;
+            }
+            if (first < mapCounts.size())
+                ++mapCounts[first];
+        }
+        toolRow.reset(new ToolRowFloor(handle(), floorPlaces,
+                                       {{u"Status:", floorEntries(statuses, statusCounts)},
+                                        {u"Type:", floorEntries(types, typeCounts)},
+                                        {u"Map:", floorEntries(maps, mapCounts)}}));
+    }
+    ~FloorSide() { toolRow.reset(); }
+    bool made() const { return toolRow && toolRow->made; }
+
+    std::unique_ptr<ToolRowFloor> toolRow;
 };
 
 // Status changes of `changesPerPush` devices from the first rows on, as the
@@ -218,28 +283,61 @@ int measure(uint16_t port) {
         return 1;
     }
     printf("  the Device mirror holds %zu devices\n", count());
+    {
+        ListSide list(session);
+        bool placed = readToolRowPlaces(list.list->getTable(), list.handle(), floorPlaces);
+        if (placed) {
+            FloorSide floor(session);
+            placed = floor.toolRow && floor.toolRow->placed();
+        }
+        if (!placed) {
+            printf("  the floor's controls are not where the list's are\n");
+            return 1;
+        }
+    }
     PairedComparison first("first display", "bare table");
     PairedComparison change("a push of 20 status changes shown", "bare table");
+    PairedComparison overFloor("first display", "floor");
+    std::vector<double> floorRatios;
     Steps listSteps;
     Steps tableSteps;
+    // Each of the six orders of the three sides in turn: each side goes
+    // before each other in half the rounds.
+    const int orders[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
     for (int round = 0; round < rounds; ++round) {
         double ours = 0;
         double theirs = 0;
+        double floorTime = 0;
         double oursChange = 0;
         double theirsChange = 0;
-        for (int side = 0; side < 2; ++side) {
-            bool listTurn = (side == 0) == PairedComparison::oursFirst(round);
-            if (listTurn)
+        for (int turn = 0; turn < 3; ++turn) {
+            int side = orders[round % 6][turn];
+            if (side == 0) {
                 listSteps.run<ListSide>(session, devices, round, ours, oursChange);
-            else
+            } else if (side == 1) {
                 tableSteps.run<TableSide>(session, devices, round, theirs, theirsChange);
+            } else {
+                double start = wallSeconds();
+                FloorSide floor(session);
+                paintNow(floor.handle());
+                // A floor not made whole is left out of its pair.
+                floorTime = floor.made() ? wallSeconds() - start : 0;
+            }
         }
         first.add(ours, theirs);
         change.add(oursChange, theirsChange);
+        overFloor.add(ours, floorTime);
+        if (floorTime > 0 && theirs > 0)
+            floorRatios.push_back(floorTime / theirs);
     }
     // The object table's goal for its first display holds for the list too.
     first.report(1e3, "ms", 1.2);
     change.report(1e3, "ms", 0);
+    overFloor.report(1e3, "ms", 0);
+    if (!floorRatios.empty())
+        printf("  the floor against the bare table: median of the pairs' ratios %.2f (range %.2f-%.2f)\n",
+               benchMedian(floorRatios), *std::min_element(floorRatios.begin(), floorRatios.end()),
+               *std::max_element(floorRatios.begin(), floorRatios.end()));
     reportSteps("device list", listSteps);
     reportSteps("bare table", tableSteps);
     session->disconnect();
@@ -259,7 +357,9 @@ int main() {
     {
         HeldDebugLog quiet;
         printf("device list of %zu devices with live status in a %d x %d window, against a bare table of the same "
-               "columns; %d pairs taking turns at going first\n",
+               "columns, and its first display against the floor (the bare table under a tool row of the "
+               "platform's own controls at the same places); %d rounds of the three sides taking turns at going "
+               "first\n",
                deviceCount, windowWidth, windowHeight, rounds);
         BenchServer server(
             mapScenario("{\"grid\": {\"columns\": 200, \"rows\": 100, \"links\": 0, \"labels\": false}}"),

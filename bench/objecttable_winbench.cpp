@@ -7,7 +7,10 @@
 // column that matches nothing (every cell's text tested), and the CSV
 // export of the 20,000 x 10 cells. The rows live in the process and
 // announce their changes as a mirror does. Paired runs taking turns at going
-// first; ratios are the medians of the pairs' ratios.
+// first; ratios are the medians of the pairs' ratios. The first display is
+// also held against the floor: the bare table under a tool row made of the
+// platform's own controls, the same ones at the same places (FloorSide,
+// toolrowfloor.h).
 
 #include "gui/win32.h"
 
@@ -29,12 +32,15 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "benchcompare.h"
 #include "benchlog.h"
 #include "benchloop.h"
+#include "toolrowfloor.h"
 
 namespace {
 
@@ -43,7 +49,7 @@ const int typeCount = 20;
 const int groupCount = 50;
 const int windowWidth = 1000;
 const int windowHeight = 960;
-const int rounds = 11;
+const int rounds = 12;
 
 struct Device : BaseObject {
     Device(uint32_t id, const char* name) : BaseObject(id, name), name(name) {}
@@ -174,6 +180,44 @@ struct TableSide {
     RefPtr<Table> table;
 };
 
+// The floor: the same bare table under a tool row of the platform's own
+// controls at the object table's places (toolrowfloor.h), the filters'
+// values counted by one walk over the rows.
+struct FloorSide {
+    FloorSide(Devices* rows, Values* types, Values* groups, const ToolRowPlaces& places) {
+        frame = new Frame;
+        frame->open();
+        table = createTable(frame->getWindow());
+        table->getWindow()->setRect(nullptr, places.table, 0);
+        addColumns([this](ICellRenderer* cell, const char* title, int width) {
+            table->addColumn(cell, title, ColumnArgs(width));
+        });
+        table->setSource(rows);
+        // Values are numbered 1.. in their enumeration's order.
+        std::vector<uint32_t> typeCounts(types->items.size());
+        std::vector<uint32_t> groupCounts(groups->items.size());
+        for (Device* row : rows->rows) {
+            if (row->type >= 1 && row->type <= typeCounts.size())
+                ++typeCounts[row->type - 1];
+            if (row->group >= 1 && row->group <= groupCounts.size())
+                ++groupCounts[row->group - 1];
+        }
+        toolRow.reset(new ToolRowFloor(handle(), places,
+                                       {{u"Type:", floorEntries(types, typeCounts)},
+                                        {u"Group:", floorEntries(groups, groupCounts)}}));
+    }
+    ~FloorSide() {
+        toolRow.reset();
+        frame->getWindow()->destroy();
+    }
+    HWND handle() const { return frame->getWindow()->getHandle(); }
+    bool made() const { return toolRow && toolRow->made; }
+
+    RefPtr<Frame> frame;
+    RefPtr<Table> table;
+    std::unique_ptr<ToolRowFloor> toolRow;
+};
+
 }  // namespace
 
 int main() {
@@ -183,21 +227,48 @@ int main() {
         RefPtr<Devices> rows = new Devices;
         RefPtr<Values> types = new Values("Type", typeCount);
         RefPtr<Values> groups = new Values("Group", groupCount);
-        // For a profile: VESK_BENCH_ONLY=first-object or first-table makes
-        // and paints one side 40 times, nothing else.
+        ToolRowPlaces places;
+        bool placesRead = false;
+        {
+            ObjectSide object(rows, types, groups);
+            placesRead = readToolRowPlaces(object.table, object.handle(), places);
+        }
+        bool floorPlaced = false;
+        if (placesRead) {
+            FloorSide floor(rows, types, groups, places);
+            floorPlaced = floor.toolRow && floor.toolRow->placed();
+        }
+        if (!floorPlaced) {
+            printf("the floor's controls are not where the object table's are\n");
+            delete globals;
+            return 1;
+        }
+        // For a profile: VESK_BENCH_ONLY=first-object, first-table or
+        // first-floor makes and paints one side 40 times, nothing else.
+        // Marker requests (atoms looked up) before and after each display
+        // show its requests in a WINEDEBUG=+server trace.
         const char* only = getenv("VESK_BENCH_ONLY");
-        if (only && (strcmp(only, "first-object") == 0 || strcmp(only, "first-table") == 0)) {
+        if (only && (strcmp(only, "first-object") == 0 || strcmp(only, "first-table") == 0 ||
+                     strcmp(only, "first-floor") == 0)) {
             std::vector<double> times;
             for (int round = 0; round < 40; ++round) {
+                GlobalFindAtomW(L"vesk-bench-display");
                 double start = wallSeconds();
                 if (strcmp(only, "first-object") == 0) {
                     ObjectSide object(rows, types, groups);
                     paintNow(object.handle());
                     times.push_back(wallSeconds() - start);
+                    GlobalFindAtomW(L"vesk-bench-displayed");
+                } else if (strcmp(only, "first-floor") == 0) {
+                    FloorSide floor(rows, types, groups, places);
+                    paintNow(floor.handle());
+                    times.push_back(wallSeconds() - start);
+                    GlobalFindAtomW(L"vesk-bench-displayed");
                 } else {
                     TableSide bare(rows);
                     paintNow(bare.handle());
                     times.push_back(wallSeconds() - start);
+                    GlobalFindAtomW(L"vesk-bench-displayed");
                 }
             }
             printf("  %s: first display, median of 40: %.2f ms\n", only, benchMedian(times) * 1e3);
@@ -206,16 +277,22 @@ int main() {
         }
         PairedComparison first("first display", "bare table");
         PairedComparison change("a pushed change shown", "bare table");
+        PairedComparison overFloor("first display", "floor");
+        std::vector<double> floorRatios;
         std::vector<double> filterSwitch, findAll, exportCsv;
+        // Each of the six orders of the three sides in turn: each side goes
+        // before each other in half the rounds.
+        const int orders[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
         for (int round = 0; round < rounds; ++round) {
             double ours = 0;
             double theirs = 0;
+            double floorTime = 0;
             double oursChange = 0;
             double theirsChange = 0;
-            for (int side = 0; side < 2; ++side) {
-                bool objectTurn = (side == 0) == PairedComparison::oursFirst(round);
+            for (int turn = 0; turn < 3; ++turn) {
+                int side = orders[round % 6][turn];
                 Device* row = rows->rows[size_t((round * 997) % rowCount)];
-                if (objectTurn) {
+                if (side == 0) {
                     double start = wallSeconds();
                     ObjectSide object(rows, types, groups);
                     paintNow(object.handle());
@@ -243,7 +320,7 @@ int main() {
                     object.table->exportCsv(path);
                     exportCsv.push_back(wallSeconds() - start);
                     deleteFile(path);
-                } else {
+                } else if (side == 1) {
                     double start = wallSeconds();
                     TableSide bare(rows);
                     paintNow(bare.handle());
@@ -253,16 +330,32 @@ int main() {
                     rows->changed(row);
                     paintNow(bare.handle());
                     theirsChange = wallSeconds() - start;
+                } else {
+                    double start = wallSeconds();
+                    FloorSide floor(rows, types, groups, places);
+                    paintNow(floor.handle());
+                    // A floor not made whole is left out of its pair.
+                    floorTime = floor.made() ? wallSeconds() - start : 0;
                 }
             }
             first.add(ours, theirs);
             change.add(oursChange, theirsChange);
+            overFloor.add(ours, floorTime);
+            if (floorTime > 0 && theirs > 0)
+                floorRatios.push_back(floorTime / theirs);
         }
         printf("Object table of %d devices x 10 columns with two filters (%d and %d values) in a %dx%d window, "
-               "against a bare table of the same columns; %d pairs taking turns at going first\n",
+               "against a bare table of the same columns, and against the floor (the bare table under a tool row "
+               "of the platform's own controls at the same places); %d rounds of the three sides taking turns at "
+               "going first\n",
                rowCount, typeCount, groupCount, windowWidth, windowHeight, rounds);
         first.report(1e3, "ms", 0);
         change.report(1e3, "ms", 0);
+        overFloor.report(1e3, "ms", 0);
+        if (!floorRatios.empty())
+            printf("  the floor against the bare table: median of the pairs' ratios %.2f (range %.2f-%.2f)\n",
+                   benchMedian(floorRatios), *std::min_element(floorRatios.begin(), floorRatios.end()),
+                   *std::max_element(floorRatios.begin(), floorRatios.end()));
         printf("  filter switch and repaint: median %.2f ms\n", benchMedian(filterSwitch) * 1e3);
         printf("  find over every column, no match: median %.2f ms\n", benchMedian(findAll) * 1e3);
         printf("  CSV export of %d x 10: median %.2f ms\n", rowCount, benchMedian(exportCsv) * 1e3);

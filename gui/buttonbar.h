@@ -116,6 +116,8 @@ public:
     bool isItemEnabled(int id) const;
     // The text as shown; empty for unknown ids.
     string getItemText(int id) const;
+    // Empty for unknown ids.
+    string getItemTooltip(int id) const;
     Rect getItemRect(int id);
 
     struct Item;

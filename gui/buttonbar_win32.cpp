@@ -602,3 +602,8 @@ string ButtonBar::getItemText(int id) const {
     Item* item = find(id);
     return item ? item->text : string();
 }
+
+string ButtonBar::getItemTooltip(int id) const {
+    Item* item = find(id);
+    return item ? item->tooltip : string();
+}

@@ -6,8 +6,12 @@
 // on the native I/O loop's thread and hands its variables over in batches;
 // the rows are built in idle slices of the loop (20 variables at a time),
 // at most ten times a second while the walk goes on, so the window stays
-// responsive through a walk of a whole agent. The
-// session's window tracker keeps one window an address.
+// responsive through a walk of a whole agent. The last walk's rows go
+// with the new walk's first rows, or a pause after Start when none came:
+// a list emptied and painted before a fast walk's rows would paint twice,
+// and its scroll bar would be disabled and enabled again, each drawn at
+// once by the platform. The session's window tracker keeps one window an
+// address.
 
 #include "client/tools/probewindow.h"
 #include "net/call.h"
@@ -29,6 +33,7 @@ class SnmpWalk;
 class SnmpWalkRow;
 class SnmpWalkRows;
 class TabbedPane;
+class Timer;
 
 class SnmpWalkWindow : public ProbeWindow {
 public:
@@ -73,6 +78,8 @@ private:
     bool buildSlice();
     // Every variable received into rows now, and the end shown.
     void buildAll();
+    // The last walk's rows go, if they have not gone since Start.
+    void dropLastRows();
 
     RefPtr<SnmpCallRequest> request;
     RefPtr<SnmpWalk> walk;
@@ -81,6 +88,10 @@ private:
     vector<RefPtr<SnmpOidReply>> received;
     size_t receivedAt = 0;
     RefPtr<PacedIdleWork> builder;
+    // The last walk's rows are still shown; the timer drops them when the
+    // new walk brings no rows in time.
+    bool lastRowsShown = false;
+    RefPtr<Timer> lastRowsTimer;
     // The walk has ended with this status, shown once the rows are built.
     bool ended = false;
     string endStatus;

@@ -9,6 +9,7 @@
 #include "base/objectinterface.h"
 #include "base/pacedidlework.h"
 #include "base/subscriptionlist.h"
+#include "base/timer.h"
 #include "client/framework/addressactionview.h"
 #include "client/framework/clientcells.h"
 #include "client/framework/clipboard.h"
@@ -60,6 +61,9 @@ const uint32_t sliceMillis = 10;
 // every few ms, and each build ends in a paint of the list (its scroll bar
 // at least) that costs more than its rows.
 const uint32_t batchMillis = 100;
+// How long the last walk's rows stay after Start while no row of the new
+// walk has come.
+const uint32_t lastRowsMillis = 100;
 
 template <class T>
 AMirror* mirrorOf(ClientSession* session) {
@@ -181,6 +185,7 @@ SnmpWalkWindow::SnmpWalkWindow(ClientSession* session, uint32_t address, uint32_
 }
 
 SnmpWalkWindow::~SnmpWalkWindow() {
+    lastRowsTimer = nullptr;
     builder->stop();
     walk->stop();
     walk->setHandlers(SnmpWalk::VariablesHandler(), SnmpWalk::EndHandler());
@@ -233,15 +238,19 @@ void SnmpWalkWindow::start() {
     received.clear();
     receivedAt = 0;
     ended = false;
-    rows->clear();
-    if (!getForm(0)->apply(false) || !getForm(1)->apply(false))
+    lastRowsTimer = nullptr;
+    lastRowsShown = false;
+    if (!getForm(0)->apply(false) || !getForm(1)->apply(false)) {
+        rows->clear();
         return;
+    }
     vector<uint32_t> oid = walkOid;
     getFrame()->getWindow()->setText(string("Snmp Walk") + " " + ipToString(request->address));
     SnmpProfile* profile = givenProfile ? givenProfile.get()
                                         : getSnmpProfile(configOf(session.get()), mirrorOf<SnmpProfile>(session.get()),
                                                          profileId);
     if (!profile) {
+        rows->clear();
         setStatus("no profile");
         return;
     }
@@ -260,6 +269,8 @@ void SnmpWalkWindow::start() {
         });
     setStatus("walking...");
     setRunningButtons(true);
+    lastRowsShown = true;
+    lastRowsTimer = new Timer(lastRowsMillis, [this] { dropLastRows(); });
     walk->start(request.get(), type, oid);
 }
 
@@ -279,6 +290,8 @@ void SnmpWalkWindow::stop() {
 }
 
 void SnmpWalkWindow::onVariables(const vector<RefPtr<SnmpOidReply>>& variables) {
+    // Rows have come: the last ones go with the first build.
+    lastRowsTimer = nullptr;
     received.insert(received.end(), variables.begin(), variables.end());
     builder->feed();
 }
@@ -292,6 +305,8 @@ void SnmpWalkWindow::onEnd(uint32_t, const string& status) {
 
 bool SnmpWalkWindow::buildSlice() {
     RefPtr<SnmpWalkWindow> hold(this);
+    // In the same turn as the first rows: no paint of an empty list between.
+    dropLastRows();
     uint32_t began = getTickMillis();
     while (receivedAt < received.size() && getTickMillis() - began < sliceMillis) {
         size_t to = receivedAt + SnmpWalkRows::batchSize < received.size() ? receivedAt + SnmpWalkRows::batchSize
@@ -310,6 +325,7 @@ bool SnmpWalkWindow::buildSlice() {
 
 void SnmpWalkWindow::buildAll() {
     builder->stop();
+    dropLastRows();
     for (; receivedAt < received.size(); ++receivedAt)
         rows->add(received[receivedAt].get());
     received.clear();
@@ -320,6 +336,14 @@ void SnmpWalkWindow::buildAll() {
     ended = false;
     setStatus(endStatus);
     setRunningButtons(false);
+}
+
+void SnmpWalkWindow::dropLastRows() {
+    lastRowsTimer = nullptr;
+    if (!lastRowsShown)
+        return;
+    lastRowsShown = false;
+    rows->clear();
 }
 
 void SnmpWalkWindow::onRowMenu(MenuEvent* menuEvent) {

@@ -497,6 +497,80 @@ TEST_CASE("The walk window shows rows while a slow walk goes on, paints its list
     window->getFrame()->getWindow()->destroy();
 }
 
+TEST_CASE("A new walk shows the last walk's rows until its own come, so its list is never painted empty between, "
+          "and the last rows go when the new walk brings none") {
+    ToolClient client({}, {}, snmpServer(161, "public"));
+    // Four pages of rows, each walk's values its own.
+    const uint32_t count = 40;
+    int walkNumber = 1;
+    bool silent = false;
+    HostileSnmpAgent agent;
+    agent.setBulkScript([&](const vector<uint32_t>& asked, uint32_t repetitions,
+                            std::vector<HostileSnmpAgent::Answer>& answers, int32_t& errorStatus) {
+        if (silent)
+            return false;
+        errorStatus = 0;
+        uint32_t from = asked.size() == 11 && asked[9] == 3 ? asked[10] : 0;
+        for (uint32_t row = from + 1; row <= count && answers.size() < repetitions; ++row) {
+            HostileSnmpAgent::Answer answer;
+            answer.oid = vector<uint32_t>({1, 3, 6, 1, 2, 1, 1, 9, 1, 3, row});
+            answer.text = "walk " + std::to_string(walkNumber) + " row " + std::to_string(row);
+            answers.push_back(answer);
+        }
+        if (answers.empty()) {
+            HostileSnmpAgent::Answer end;
+            end.oid = vector<uint32_t>(asked);
+            end.endOfMibView = true;
+            answers.push_back(end);
+        }
+        return true;
+    });
+    RefPtr<SnmpWalkWindow> window = new SnmpWalkWindow(client.session, loopback, profileId);
+    client.session->windowSettings()->addWindow(window.get(), "snmpwalk", int(loopback), 0);
+    window->setProfile(hostileProfile(agent.port(), 1000));
+    window->setAgent(0);
+    TypedMap<SnmpWalkRow>* list = window->getRows()->list();
+    window->start();
+    REQUIRE(pumpUntil([&] { return !window->isWalking(); }, 15000));
+    REQUIRE(list->size() == count);
+    pumpFor(50);
+
+    // The list's paints during the second walk, and those of an empty list.
+    HWND listWindow = window->getTab(0)->getTable()->getWindow()->getHandle();
+    auto counts = std::make_shared<std::pair<unsigned, unsigned>>(0, 0);
+    auto watched = std::make_shared<HWND>(listWindow);
+    getHandleManager().addFilter([counts, watched, list](MSG* message) {
+        if (message->message == WM_PAINT && *watched && message->hwnd == *watched) {
+            ++counts->first;
+            if (list->size() == 0)
+                ++counts->second;
+        }
+        return false;
+    });
+    walkNumber = 2;
+    window->start();
+    CHECK(list->size() == count);
+    REQUIRE(pumpUntil([&] { return !window->isWalking(); }, 15000));
+    pumpFor(50);
+    CAPTURE(counts->first);
+    CHECK(counts->first > 0);
+    CHECK(counts->second == 0);
+    std::vector<SnmpWalkRow*> rows = rowsOf<SnmpWalkRow>(list);
+    REQUIRE(rows.size() == count);
+    CHECK(text(rows.front()->valueText) == "walk 2 row 1");
+    CHECK(text(rows.back()->valueText) == "walk 2 row 40");
+
+    // An agent that does not answer: the walk goes on, its list empties.
+    silent = true;
+    window->start();
+    CHECK(list->size() == count);
+    CHECK(pumpUntil([&] { return list->size() == 0; }, 1500));
+    CHECK(window->isWalking());
+    *watched = nullptr;
+    window->stop();
+    window->getFrame()->getWindow()->destroy();
+}
+
 namespace {
 
 // What the test server answers for the system subtree, and one variable

@@ -38,6 +38,12 @@ void PacedIdleWork::stop() {
     running = false;
 }
 
+void PacedIdleWork::holdOff(uint32_t millis) {
+    stop();
+    begun = true;
+    lastStart = getTickMillis() + (millis < pause ? millis : pause) - pause;
+}
+
 bool PacedIdleWork::pending() const {
     return work->started() || next;
 }

@@ -6,12 +6,13 @@
 // on the native I/O loop's thread and hands its variables over in batches;
 // the rows are built in idle slices of the loop (20 variables at a time),
 // at most ten times a second while the walk goes on, so the window stays
-// responsive through a walk of a whole agent. The last walk's rows go
-// with the new walk's first rows, or a pause after Start when none came:
-// a list emptied and painted before a fast walk's rows would paint twice,
-// and its scroll bar would be disabled and enabled again, each drawn at
-// once by the platform. The session's window tracker keeps one window an
-// address.
+// responsive through a walk of a whole agent. The first build waits 50 ms
+// after Start, unless the walk ends sooner, and the last walk's rows go
+// with it (or then, when no row has come): a list emptied and painted
+// before a fast walk's rows, or painted after its first burst, would have
+// its scroll bar drawn again, disabled and enabled, each drawn at once by
+// the platform and costing more than the rows. The session's window
+// tracker keeps one window an address.
 
 #include "client/tools/probewindow.h"
 #include "net/call.h"

@@ -61,9 +61,10 @@ const uint32_t sliceMillis = 10;
 // every few ms, and each build ends in a paint of the list (its scroll bar
 // at least) that costs more than its rows.
 const uint32_t batchMillis = 100;
-// How long the last walk's rows stay after Start while no row of the new
-// walk has come.
-const uint32_t lastRowsMillis = 100;
+// After Start, the last walk's rows stay this long, and the first rows are
+// built no sooner unless the walk ends: a fast walk's bursts make one build
+// and one paint.
+const uint32_t firstRowsMillis = 50;
 
 template <class T>
 AMirror* mirrorOf(ClientSession* session) {
@@ -270,7 +271,8 @@ void SnmpWalkWindow::start() {
     setStatus("walking...");
     setRunningButtons(true);
     lastRowsShown = true;
-    lastRowsTimer = new Timer(lastRowsMillis, [this] { dropLastRows(); });
+    lastRowsTimer = new Timer(firstRowsMillis, [this] { dropLastRows(); });
+    builder->holdOff(firstRowsMillis);
     walk->start(request.get(), type, oid);
 }
 

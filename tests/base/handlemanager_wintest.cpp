@@ -12,9 +12,11 @@
 #include "base/functionlistener.h"
 #include "base/handleevent.h"
 #include "base/idlework.h"
+#include "base/pacedidlework.h"
 #include "base/messagewindow.h"
 #include "base/msgevent.h"
 #include "base/platform/platform.h"
+#include "base/processglobals.h"
 #include "base/threadmessageevent.h"
 #include "base/threadmessageregistry.h"
 #include "fatalrecord.h"
@@ -306,5 +308,51 @@ TEST_CASE("Idle work runs a slice only when a step finds nothing else: messages,
         CHECK(*seen == std::vector<std::string>{"posted"});
     }
     DestroyWindow(window);
+    drainQueue();
+}
+
+TEST_CASE("Paced idle work: a burst after a stop runs at once, the next a pause after; held off, the bursts within "
+          "the hold make one run after it; now runs at once") {
+    drainQueue();
+    REQUIRE(processGlobals() == nullptr);
+    ProcessGlobals globals;
+    HandleManager& loop = getHandleManager();
+    std::vector<int> runs;
+    int burst = 0;
+    RefPtr<PacedIdleWork> work = new PacedIdleWork(200, [&] {
+        runs.push_back(burst);
+        return false;
+    });
+    auto settle = [&] { loop.runModalLoop([&] { return !work->pending(); }); };
+
+    burst = 1;
+    work->feed();
+    settle();
+    DWORD began = GetTickCount();
+    burst = 2;
+    work->feed();
+    CHECK(work->pending());
+    settle();
+    // The platform's timer may fire a tick early.
+    CHECK(GetTickCount() - began >= 180);
+
+    work->holdOff(100);
+    began = GetTickCount();
+    burst = 3;
+    work->feed();
+    loop.runModalLoop([&] { return GetTickCount() - began >= 40; });
+    CHECK(work->pending());
+    work->feed();
+    settle();
+    CHECK(GetTickCount() - began >= 90);
+
+    work->holdOff(2000);
+    began = GetTickCount();
+    burst = 4;
+    work->feed();
+    work->now();
+    settle();
+    CHECK(GetTickCount() - began < 1000);
+    CHECK(runs == std::vector<int>{1, 2, 3, 4});
     drainQueue();
 }

@@ -171,6 +171,12 @@ void Table::applyScrollBars() {
     }
     applyingScrollBars = true;
     HWND handle = window->getHandle();
+    if (figuresWindow != handle) {
+        figuresWindow = handle;
+        verticalFigures = BarFigures();
+        horizontalFigures = BarFigures();
+    }
+    bool given = false;
     for (int round = 0; round < 4; ++round) {
         scrollBarsChanged = false;
         SCROLLINFO vertical = {sizeof vertical, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 0, 0, 0, 0};
@@ -185,7 +191,12 @@ void Table::applyScrollBars() {
         }
         // The bars are drawn with the frame at the next paint, not at each
         // of a burst of changes.
-        SetScrollInfo(handle, SB_VERT, &vertical, FALSE);
+        BarFigures verticalNow = {vertical.nMax, int(vertical.nPage), vertical.nPos, verticalBarKept};
+        if (!(verticalNow == verticalFigures)) {
+            verticalFigures = verticalNow;
+            given = true;
+            SetScrollInfo(handle, SB_VERT, &vertical, FALSE);
+        }
         SCROLLINFO horizontal = {sizeof horizontal, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 0, 0, 0, 0};
         int clientWidth = window->getClientRect().width();
         int content = getContentWidth();
@@ -194,12 +205,17 @@ void Table::applyScrollBars() {
             horizontal.nPage = UINT(clientWidth);
             horizontal.nPos = getHorizontalPosition();
         }
-        SetScrollInfo(handle, SB_HORZ, &horizontal, FALSE);
+        BarFigures horizontalNow = {horizontal.nMax, int(horizontal.nPage), horizontal.nPos, false};
+        if (!(horizontalNow == horizontalFigures)) {
+            horizontalFigures = horizontalNow;
+            given = true;
+            SetScrollInfo(handle, SB_HORZ, &horizontal, FALSE);
+        }
         if (!scrollBarsChanged)
             break;
     }
     applyingScrollBars = false;
-    if (!frameInvalid)
+    if (given && !frameInvalid)
         frameInvalid = invalidateFrame(handle);
 }
 

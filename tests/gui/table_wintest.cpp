@@ -367,6 +367,86 @@ TEST_CASE("Rows added below the view repaint only the scroll bar; inside it, fro
     CHECK_SCREENSHOT(t.window(), "table-rows-added-around-the-view");
 }
 
+namespace {
+
+// The frame paints a window is sent (WM_NCPAINT comes from inside the
+// platform, past the loop's filters).
+struct FramePaints {
+    explicit FramePaints(HWND window) {
+        watched = window;
+        count = 0;
+        hook = SetWindowsHookExW(WH_CALLWNDPROC, &FramePaints::seen, nullptr, GetCurrentThreadId());
+    }
+    ~FramePaints() {
+        if (hook)
+            UnhookWindowsHookEx(hook);
+        watched = nullptr;
+    }
+    static LRESULT CALLBACK seen(int code, WPARAM wParam, LPARAM lParam) {
+        const CWPSTRUCT* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (code == HC_ACTION && sent->hwnd == watched && sent->message == WM_NCPAINT)
+            ++count;
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    static HWND watched;
+    static int count;
+    HHOOK hook;
+};
+HWND FramePaints::watched = nullptr;
+int FramePaints::count = 0;
+
+bool verticalBarDisabled(HWND window) {
+    SCROLLBARINFO info = {sizeof info};
+    return GetScrollBarInfo(window, OBJID_VSCROLL, &info) && (info.rgstate[0] & STATE_SYSTEM_UNAVAILABLE) != 0;
+}
+
+}  // namespace
+
+TEST_CASE("A kept scroll bar is drawn again only when its figures change: disabled when the rows fit, enabled when "
+          "they do not, and the frame left alone when the same rows come back") {
+    GuiTestSession session;
+    TableWindow t(Rect(40, 40, 460, 300));
+    putThirtyRows(t.rows);
+    t.table->keepVerticalBar();
+    t.show();
+    HWND handle = t.window()->getHandle();
+    FramePaints frames(handle);
+    REQUIRE(frames.hook);
+    SCROLLINFO before = {sizeof before, SIF_ALL};
+    REQUIRE(GetScrollInfo(handle, SB_VERT, &before));
+    CHECK(before.nMax == 29);
+    CHECK_FALSE(verticalBarDisabled(handle));
+
+    // The same rows again (a list filled anew with what it held): the bars
+    // hold, and the frame is not painted.
+    t.rows->resetAll();
+    UpdateWindow(handle);
+    CHECK(t.table->getRowCount() == 30);
+    CHECK(FramePaints::count == 0);
+    SCROLLINFO after = {sizeof after, SIF_ALL};
+    REQUIRE(GetScrollInfo(handle, SB_VERT, &after));
+    CHECK(after.nMax == before.nMax);
+    CHECK(after.nPage == before.nPage);
+
+    // Rows that fit: the bar stays, disabled, and is drawn so.
+    for (uint32_t id = 30; id > 3; --id)
+        t.rows->remove(id);
+    UpdateWindow(handle);
+    CHECK(t.table->getRowCount() == 3);
+    CHECK(verticalBarDisabled(handle));
+    CHECK(FramePaints::count >= 1);
+    int painted = FramePaints::count;
+
+    // More than a page again: enabled, with the new length.
+    for (uint32_t id = 4; id <= 40; ++id)
+        t.rows->add(id, "row", id);
+    UpdateWindow(handle);
+    CHECK_FALSE(verticalBarDisabled(handle));
+    REQUIRE(GetScrollInfo(handle, SB_VERT, &after));
+    CHECK(after.nMax == 39);
+    CHECK(FramePaints::count > painted);
+}
+
 TEST_CASE("Rows changed far apart are painted in one paint as a whole repaint paints them") {
     GuiTestSession session;
     OleSession ole;

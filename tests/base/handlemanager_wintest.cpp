@@ -324,22 +324,23 @@ TEST_CASE("Paced idle work: a burst after a stop runs at once, the next a pause 
         return false;
     });
     auto settle = [&] { loop.runModalLoop([&] { return !work->pending(); }); };
+    DWORD began = 0;
+    auto feed = [&](int number) {
+        began = GetTickCount();
+        burst = number;
+        work->feed();
+    };
 
-    burst = 1;
-    work->feed();
+    feed(1);
     settle();
-    DWORD began = GetTickCount();
-    burst = 2;
-    work->feed();
+    feed(2);
     CHECK(work->pending());
     settle();
     // The platform's timer may fire a tick early.
     CHECK(GetTickCount() - began >= 180);
 
     work->holdOff(100);
-    began = GetTickCount();
-    burst = 3;
-    work->feed();
+    feed(3);
     loop.runModalLoop([&] { return GetTickCount() - began >= 40; });
     CHECK(work->pending());
     work->feed();
@@ -347,9 +348,7 @@ TEST_CASE("Paced idle work: a burst after a stop runs at once, the next a pause 
     CHECK(GetTickCount() - began >= 90);
 
     work->holdOff(2000);
-    began = GetTickCount();
-    burst = 4;
-    work->feed();
+    feed(4);
     work->now();
     settle();
     CHECK(GetTickCount() - began < 1000);

@@ -35,6 +35,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -205,6 +206,28 @@ std::vector<T*> rowsOf(AMap* map) {
 }
 
 // Version 2c, "public", two tries: for an agent of the test's own.
+// A bulk's answer from a sorted list of OIDs: those after the one asked, up
+// to the repetitions, each with the text of its last arc; past the last,
+// endOfMibView.
+void answerBulk(const std::vector<std::vector<uint32_t>>& walked, const vector<uint32_t>& asked,
+                uint32_t repetitions, std::vector<HostileSnmpAgent::Answer>& answers,
+                const std::function<std::string(uint32_t)>& text) {
+    std::vector<uint32_t> key(asked.begin(), asked.end());
+    auto next = std::upper_bound(walked.begin(), walked.end(), key);
+    for (; next != walked.end() && answers.size() < repetitions; ++next) {
+        HostileSnmpAgent::Answer answer;
+        answer.oid = vector<uint32_t>(next->data(), next->data() + next->size());
+        answer.text = text(next->back());
+        answers.push_back(answer);
+    }
+    if (answers.empty()) {
+        HostileSnmpAgent::Answer end;
+        end.oid = vector<uint32_t>(asked);
+        end.endOfMibView = true;
+        answers.push_back(end);
+    }
+}
+
 RefPtr<SnmpProfile> hostileProfile(unsigned port, uint32_t tryTimeout) {
     RefPtr<SnmpProfile> profile = new SnmpProfile;
     profile->version = 1;
@@ -445,20 +468,7 @@ TEST_CASE("The walk window shows rows while a slow walk goes on, paints its list
     agent.setBulkScript([&](const vector<uint32_t>& asked, uint32_t repetitions,
                             std::vector<HostileSnmpAgent::Answer>& answers, int32_t& errorStatus) {
         errorStatus = 0;
-        std::vector<uint32_t> key(asked.begin(), asked.end());
-        auto next = std::upper_bound(walked.begin(), walked.end(), key);
-        for (; next != walked.end() && answers.size() < repetitions; ++next) {
-            HostileSnmpAgent::Answer answer;
-            answer.oid = vector<uint32_t>(next->data(), next->data() + next->size());
-            answer.text = "module " + std::to_string(next->back());
-            answers.push_back(answer);
-        }
-        if (answers.empty()) {
-            HostileSnmpAgent::Answer end;
-            end.oid = vector<uint32_t>(asked);
-            end.endOfMibView = true;
-            answers.push_back(end);
-        }
+        answerBulk(walked, asked, repetitions, answers, [](uint32_t row) { return "module " + std::to_string(row); });
         return true;
     });
     // The list's paints.
@@ -502,6 +512,9 @@ TEST_CASE("A new walk shows the last walk's rows until its own come, so its list
     ToolClient client({}, {}, snmpServer(161, "public"));
     // Four pages of rows, each walk's values its own.
     const uint32_t count = 40;
+    std::vector<std::vector<uint32_t>> walked;
+    for (uint32_t row = 1; row <= count; ++row)
+        walked.push_back({1, 3, 6, 1, 2, 1, 1, 9, 1, 3, row});
     int walkNumber = 1;
     bool silent = false;
     HostileSnmpAgent agent;
@@ -510,19 +523,9 @@ TEST_CASE("A new walk shows the last walk's rows until its own come, so its list
         if (silent)
             return false;
         errorStatus = 0;
-        uint32_t from = asked.size() == 11 && asked[9] == 3 ? asked[10] : 0;
-        for (uint32_t row = from + 1; row <= count && answers.size() < repetitions; ++row) {
-            HostileSnmpAgent::Answer answer;
-            answer.oid = vector<uint32_t>({1, 3, 6, 1, 2, 1, 1, 9, 1, 3, row});
-            answer.text = "walk " + std::to_string(walkNumber) + " row " + std::to_string(row);
-            answers.push_back(answer);
-        }
-        if (answers.empty()) {
-            HostileSnmpAgent::Answer end;
-            end.oid = vector<uint32_t>(asked);
-            end.endOfMibView = true;
-            answers.push_back(end);
-        }
+        answerBulk(walked, asked, repetitions, answers, [&](uint32_t row) {
+            return "walk " + std::to_string(walkNumber) + " row " + std::to_string(row);
+        });
         return true;
     });
     RefPtr<SnmpWalkWindow> window = new SnmpWalkWindow(client.session, loopback, profileId);

@@ -83,6 +83,9 @@ void ShapedLine::draw(cairo_t* cr, double x, double y) {
     if (runs.empty())
         return;
     static vector<cairo_glyph_t> placed;
+    // The text behind the glyphs matters only to a target that keeps it (a
+    // PDF); elsewhere cairo would check the clusters against it for nothing.
+    bool keepsText = cairo_surface_has_show_text_glyphs(cairo_get_target(cr));
     for (Run* run : runs) {
         if (!run->glyphs.empty()) {
             placed.resize(run->glyphs.size());
@@ -92,7 +95,7 @@ void ShapedLine::draw(cairo_t* cr, double x, double y) {
                 placed[i].y = run->glyphs[i].y + y;
             }
             cairo_set_scaled_font(cr, run->font);
-            if (run->clusters.empty())
+            if (run->clusters.empty() || !keepsText)
                 cairo_show_glyphs(cr, placed.data(), int(placed.size()));
             else
                 cairo_show_text_glyphs(cr, shown.c_str() + run->textOffset, int(run->textLength), placed.data(),

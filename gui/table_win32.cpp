@@ -177,40 +177,31 @@ void Table::applyScrollBars() {
         horizontalFigures = BarFigures();
     }
     bool given = false;
+    // The bars are drawn with the frame at the next paint, not at each of a
+    // burst of changes.
+    auto give = [&](int bar, BarFigures& last, const BarFigures& now) {
+        if (now == last)
+            return;
+        last = now;
+        given = true;
+        SCROLLINFO info = {sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, 0, now.end, UINT(now.page), now.position, 0};
+        if (now.kept)
+            info.fMask |= SIF_DISABLENOSCROLL;
+        SetScrollInfo(handle, bar, &info, FALSE);
+    };
     for (int round = 0; round < 4; ++round) {
         scrollBarsChanged = false;
-        SCROLLINFO vertical = {sizeof vertical, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 0, 0, 0, 0};
-        if (verticalBarKept)
-            vertical.fMask |= SIF_DISABLENOSCROLL;
         int rows = int(getRowCount());
         int page = getRowsPerPage();
-        if (rows > page) {
-            vertical.nMax = rows - 1;
-            vertical.nPage = UINT(page);
-            vertical.nPos = getVerticalPosition();
-        }
-        // The bars are drawn with the frame at the next paint, not at each
-        // of a burst of changes.
-        BarFigures verticalNow = {vertical.nMax, int(vertical.nPage), vertical.nPos, verticalBarKept};
-        if (!(verticalNow == verticalFigures)) {
-            verticalFigures = verticalNow;
-            given = true;
-            SetScrollInfo(handle, SB_VERT, &vertical, FALSE);
-        }
-        SCROLLINFO horizontal = {sizeof horizontal, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 0, 0, 0, 0};
+        BarFigures vertical = {0, 0, 0, verticalBarKept};
+        if (rows > page)
+            vertical = {rows - 1, page, getVerticalPosition(), verticalBarKept};
+        give(SB_VERT, verticalFigures, vertical);
         int clientWidth = window->getClientRect().width();
-        int content = getContentWidth();
-        if (getHeader()->visibleWidth() > clientWidth) {
-            horizontal.nMax = content - 1;
-            horizontal.nPage = UINT(clientWidth);
-            horizontal.nPos = getHorizontalPosition();
-        }
-        BarFigures horizontalNow = {horizontal.nMax, int(horizontal.nPage), horizontal.nPos, false};
-        if (!(horizontalNow == horizontalFigures)) {
-            horizontalFigures = horizontalNow;
-            given = true;
-            SetScrollInfo(handle, SB_HORZ, &horizontal, FALSE);
-        }
+        BarFigures horizontal = {0, 0, 0, false};
+        if (getHeader()->visibleWidth() > clientWidth)
+            horizontal = {getContentWidth() - 1, clientWidth, getHorizontalPosition(), false};
+        give(SB_HORZ, horizontalFigures, horizontal);
         if (!scrollBarsChanged)
             break;
     }

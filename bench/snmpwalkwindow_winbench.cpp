@@ -444,6 +444,10 @@ int main() {
     window->setProfile(fixed);
     window->setAgent(0);
     PairedComparison walk("full walk shown", "snmpbulkwalk -v2c printing it (a process)");
+    // The reference's process start is in its time and vesk's is not: the
+    // same pairs against it less a walk of one variable in the same turn.
+    PairedComparison walkLessStart("full walk shown", "snmpbulkwalk -v2c printing it, less a walk of one variable");
+    std::vector<double> starts;
     InputMeter typing;
     std::vector<double> stalls, keyWaits, lastPaints, bareWalks;
     std::vector<unsigned> firings;
@@ -452,7 +456,8 @@ int main() {
     int keysLost = 0, keysTaken = 0;
     size_t walked = 0, printed = 0;
     for (int pair = -1; pair < (walkPart ? pairs : -1); ++pair) {
-        double ours = 0, theirs = 0;
+        double ours = 0, theirs = 0, started = 0;
+        size_t one = 0;
         for (int side = 0; side < 2; ++side) {
             bool oursTurn = (side == 0) == PairedComparison::oursFirst(pair < 0 ? 0 : pair);
             if (oursTurn) {
@@ -467,11 +472,17 @@ int main() {
                     lastPaints.push_back(wallSeconds() - painting);
             } else {
                 theirs = runSnmpbulkwalk(LocalSnmpAgent::fixedCommunity(), agent.port(), ".1", printed);
+                started = runSnmpbulkwalk(LocalSnmpAgent::fixedCommunity(), agent.port(), ".1.3.6.1.2.1.1.1", one);
             }
         }
         // The first pair warms both sides up.
-        if (pair >= 0)
-            walk.add(walked == printed && walked > 0 ? ours : -1, theirs);
+        if (pair >= 0) {
+            bool whole = walked == printed && walked > 0;
+            walk.add(whole ? ours : -1, theirs);
+            walkLessStart.add(whole && one == 1 ? ours : -1, theirs - started);
+            if (one == 1)
+                starts.push_back(started);
+        }
     }
     for (int run = 0; run < (walkPart ? pairs : 0); ++run) {
         StallMeter meter;
@@ -513,6 +524,8 @@ int main() {
     if (walkPart) {
         printf("walk of the fixed view: %zu variables in the window, %zu printed by snmpbulkwalk\n", walked, printed);
         walk.report(1000, "ms", 1.0);
+        printf("  snmpbulkwalk's start, a walk of one variable: median %.1f ms\n", benchMedian(starts) * 1000);
+        walkLessStart.report(1000, "ms", 0);
         printf("  of which the list's last paint: median %.1f ms; the same walk with no window (%zu of %d complete): "
                "median %.1f ms\n",
             benchMedian(lastPaints) * 1000, bareWalks.size(), pairs, benchMedian(bareWalks) * 1000);

@@ -174,11 +174,11 @@ TEST_CASE("Delays beyond 2^31 ms never fire early") {
         LogCapture log(debugLog());
         Harness h(0xF0000000u);
         bool fired = false;
-        RefPtr<Timer> far = h.start(delay, [&] { fired = true; });
-        RefPtr<Timer> near = h.start(1000, [] {});
+        RefPtr<Timer> farTimer = h.start(delay, [&] { fired = true; });
+        RefPtr<Timer> nearTimer = h.start(1000, [] {});
         h.advance(uint64_t(delay) - 1);
         CHECK_FALSE(fired);
-        CHECK(far->pending());
+        CHECK(farTimer->pending());
         h.advance(1);
         CHECK(fired);
         // The platform timer is never asked to wait longer than it can.
@@ -189,10 +189,10 @@ TEST_CASE("Delays beyond 2^31 ms never fire early") {
 TEST_CASE("A delay above 2,000,000,000 ms is logged and still pending") {
     Harness h;
     LogCapture log(debugLog());
-    RefPtr<Timer> far = h.start(2000000001u, [] {});
-    RefPtr<Timer> near = h.start(2000000000u, [] {});
+    RefPtr<Timer> farTimer = h.start(2000000001u, [] {});
+    RefPtr<Timer> nearTimer = h.start(2000000000u, [] {});
     CHECK(log.text() == "TIMER: adding timer very far in future 2000000001\n");
-    CHECK(far->pending());
+    CHECK(farTimer->pending());
     CHECK(h.manager.pendingCount() == 2);
 }
 

@@ -20,7 +20,7 @@ using namespace toolfixture;
 
 namespace {
 
-const std::vector<DeviceRow> routers = {{11, "edge1", {ip(10, 0, 0, 1)}, true}, {12, "edge2", {ip(10, 0, 0, 2)}, true}};
+const std::vector<DeviceRow> btestWindowRouters = {{11, "edge1", {ip(10, 0, 0, 1)}, true}, {12, "edge2", {ip(10, 0, 0, 2)}, true}};
 
 typedef std::vector<std::pair<double, double>> Samples;
 
@@ -38,7 +38,7 @@ TEST_CASE("A bandwidth test: polls a second apart, the rates, samples at start +
     ServerTools server;
     server.btest = R"({"id": 42, "polls": [{"status": 0}, {"status": 5, "tx": [100, 200, 300], "rx": [7]},
                                           {"status": 5, "tx": [400], "rx": [8, 9]}, {"status": 8}]})";
-    ToolClient client(routers, {}, server);
+    ToolClient client(btestWindowRouters, {}, server);
     RefPtr<BtestWindow> window = new BtestWindow(client.session, 11, 12);
     client.session->windowSettings()->addWindow(window.get(), "btest", 11, 0);
     window->start();
@@ -68,7 +68,7 @@ TEST_CASE("A bandwidth test: polls a second apart, the rates, samples at start +
 TEST_CASE("Stop shows \"stopped\"; a Stop before the start reply stops the test once its id comes") {
     ServerTools server;
     server.btest = R"({"id": 42, "startDelayMs": 600, "polls": [{"status": 5, "tx": [1], "rx": [1]}]})";
-    ToolClient client(routers, {}, server);
+    ToolClient client(btestWindowRouters, {}, server);
     RefPtr<BtestWindow> window = new BtestWindow(client.session, 11, 12);
     client.session->windowSettings()->addWindow(window.get(), "btest", 11, 0);
     window->start();
@@ -96,7 +96,7 @@ TEST_CASE("A start reply without an id polls with 0; an error reply stops with i
     {
         ServerTools server;
         server.btest = R"({"polls": [{"status": 4}]})";
-        ToolClient client(routers, {}, server);
+        ToolClient client(btestWindowRouters, {}, server);
         RefPtr<BtestWindow> window = new BtestWindow(client.session, 11, 12);
         client.session->windowSettings()->addWindow(window.get(), "btest", 11, 0);
         window->start();
@@ -106,7 +106,7 @@ TEST_CASE("A start reply without an id polls with 0; an error reply stops with i
     }
     ServerTools server;
     server.btest = R"({"error": "router busy"})";
-    ToolClient client(routers, {}, server);
+    ToolClient client(btestWindowRouters, {}, server);
     RefPtr<BtestWindow> window = new BtestWindow(client.session, 11, 12);
     client.session->windowSettings()->addWindow(window.get(), "btest", 11, 0);
     window->start();
@@ -117,7 +117,7 @@ TEST_CASE("A start reply without an id polls with 0; an error reply stops with i
 }
 
 TEST_CASE("Opened from the launcher the test waits for its \"To\" router; a second open brings the window forward") {
-    ToolClient client(routers, {{401, "bandwidth test", 8}});
+    ToolClient client(btestWindowRouters, {{401, "bandwidth test", 8}});
     runTool(client.session, client.device(11), 401);
     runTool(client.session, client.device(11), 401);
     CHECK(client.session->windowSettings()->windowCount() == 1);
@@ -128,7 +128,7 @@ TEST_CASE("Opened from the launcher the test waits for its \"To\" router; a seco
 
 TEST_CASE("Without a \"To\" router the test takes the other router; with none to take, Start asks for one") {
     {
-        ToolClient client(routers, {});
+        ToolClient client(btestWindowRouters, {});
         RefPtr<BtestWindow> window = new BtestWindow(client.session, 11, BaseObject::noId);
         client.session->windowSettings()->addWindow(window.get(), "btest", 11, 0);
         CHECK(window->getRequest()->devToID == 12);
@@ -140,7 +140,7 @@ TEST_CASE("Without a \"To\" router the test takes the other router; with none to
         window->stop();
     }
     {
-        ToolClient client({routers[0]}, {});
+        ToolClient client({btestWindowRouters[0]}, {});
         RefPtr<BtestWindow> window = new BtestWindow(client.session, 11, BaseObject::noId);
         client.session->windowSettings()->addWindow(window.get(), "btest", 11, 0);
         CHECK(window->getRequest()->devToID == BaseObject::noId);

@@ -109,7 +109,7 @@ const char* defaultLines =
     "{\"sys-id\": 603, \"sys-nextID\": 4294967295, \"chartID\": 501, \"sourceID\": 9, \"lineStyle\": 1, "
     "\"lineColor\": 128, \"lineOpacity\": 50, \"fillColor\": 128, \"fillOpacity\": 20}";
 
-std::string scenario(const std::string& handlers, const std::string& lines = defaultLines,
+std::string chartDataScenario(const std::string& handlers, const std::string& lines = defaultLines,
                      const std::string& configFields = "") {
     return "{\"plugins\": [\"sessionserver.py\", \"databaseserver.py\"], \"connections\": 1,"
            " \"onConnect\": [{\"sleep\": 0}" + valueTables() + "], \"handlers\": [" + handlers + valueHandlers() +
@@ -174,7 +174,7 @@ std::string pageAt(uint32_t type, uint64_t position) {
 
 TEST_CASE("A data source reads the raw values back to the window's left edge only, and coarser levels only when the "
           "raw values do not reach back that far") {
-    ChartServer f(scenario(""));
+    ChartServer f(chartDataScenario(""));
     RefPtr<DBChartData> data = DBChartData::create(f.session, 7);
     // The last hour: the first page (3,840 values, 10.7 hours) reaches it.
     data->setWantedRange(lastTime - 3600, lastTime);
@@ -224,7 +224,7 @@ TEST_CASE("Pushes of added, changed and removed values and a reset keep the seri
                 "\"cmd\": 5, \"row\": \"" + unknown + "\"}}") +
         step(5, "{\"dbPush\": {\"type\": 69, \"cmd\": 19, \"table\": {\"recordSize\": 16, \"paging\": \"cursor\", "
                 "\"rows\": [\"" + hexRow(7, 2000000000, 1) + "\", \"" + hexRow(7, 2000000010, 3) + "\"]}}}");
-    ChartServer f(scenario(script));
+    ChartServer f(chartDataScenario(script));
     RefPtr<DBLineChartDrawer> chart = new DBLineChartDrawer(f.session, f.fonts);
     RefPtr<DBChartData> data = DBChartData::create(f.session, 7);
     RefPtr<LineStyle> style = createChartColorStyle(0xFF0000);
@@ -271,7 +271,7 @@ TEST_CASE("A chart object's series follow its lines: each in the line's own styl
         step(3, objectPush(chartLineType, 3, "\"sys-id\": 604, \"sys-nextID\": 4294967295, \"chartID\": 500, "
                                                "\"sourceID\": 9, \"lineStyle\": 3")) +
         step(4, objectPush(chartLineType, 5, "\"sys-id\": 601"));
-    ChartServer f(scenario(script));
+    ChartServer f(chartDataScenario(script));
     RefPtr<DBLineChartDrawer> chart = new DBLineChartDrawer(f.session, f.fonts);
     RefPtr<ChartObjectBinder> binder = new ChartObjectBinder(f.session, chart, 500);
     REQUIRE(f.harness.runUntil([&] { return chart->seriesCount() == 2; }, 10000));
@@ -318,7 +318,7 @@ TEST_CASE("A list of objects on sources of units bps, % and bps gives two stacke
         "{\"sys-id\": 604, \"sys-nextID\": 605, \"chartID\": 1, \"sourceID\": 4294967295},"
         "{\"sys-id\": 605, \"sys-nextID\": 4294967295, \"chartID\": 1, \"sourceID\": 77}";
     std::string script = step(1, objectPush(chartLineType, 4, "\"sys-id\": 605, \"sourceID\": 10"));
-    ChartServer f(scenario(script, lines));
+    ChartServer f(chartDataScenario(script, lines));
     AMirror* mirror = getMirror<ChartLine>(f.session->registry());
     REQUIRE(mirror);
     REQUIRE(f.harness.runUntil([&] { return mirror->isLoaded(); }, 10000));
@@ -339,7 +339,7 @@ TEST_CASE("A list of objects on sources of units bps, % and bps gives two stacke
 }
 
 TEST_CASE("Generated colours follow the configuration's line colours in order, then random ones") {
-    ChartServer f(scenario("", defaultLines, ", \"chartLineColors\": {\"u32s\": [17, 34]}"));
+    ChartServer f(chartDataScenario("", defaultLines, ", \"chartLineColors\": {\"u32s\": [17, 34]}"));
     AMirror* sources = getMirror<DataSource>(f.session->registry());
     REQUIRE(sources);
     REQUIRE(f.harness.runUntil([&] { return sources->isLoaded(); }, 10000));

@@ -53,14 +53,14 @@ RefPtr<Timer> keysInMenu(std::vector<WORD> keys) {
     });
 }
 
-const double firstTime = 1700000000;
-const double lastTime = firstTime + 3 * 86400;
+const double chartPaneFirstTime = 1700000000;
+const double chartPaneLastTime = chartPaneFirstTime + 3 * 86400;
 
 struct PaneFixture {
     PaneFixture() {
         data = new LocalChartData("ping", "ms", -DBL_MAX, -DBL_MAX);
-        for (double t = firstTime; t <= lastTime; t += 600)
-            data->add(t, 10 + 5 * sin((t - firstTime) / 20000));
+        for (double t = chartPaneFirstTime; t <= chartPaneLastTime; t += 600)
+            data->add(t, 10 + 5 * sin((t - chartPaneFirstTime) / 20000));
         chart = new LineChartDrawer(nullptr, new FontManager());
         RefPtr<FixedLineStyle> style = new FixedLineStyle(0xC04000, 60);
         chart->addSeries(data, style);
@@ -115,7 +115,7 @@ TEST_CASE("the chart pane: a typed interval, the wheel, the scroll bar's keys an
     REQUIRE(pumpUntil([&] { return fixture.scroll().bar().shown; }));
     CHECK(fixture.scroll().bar().maximum == 259199);
     CHECK(fixture.scroll().bar().page == 86400);
-    CHECK(fixture.shown() == ChartRange{lastTime - 86400, lastTime});
+    CHECK(fixture.shown() == ChartRange{chartPaneLastTime - 86400, chartPaneLastTime});
     CHECK(fixture.scroll().isFollowing());
     SCROLLINFO info = {sizeof info, SIF_ALL};
     REQUIRE(GetScrollInfo(fixture.canvas()->getHandle(), SB_HORZ, &info));
@@ -127,11 +127,11 @@ TEST_CASE("the chart pane: a typed interval, the wheel, the scroll bar's keys an
     turnWheel(fixture.canvasMiddle(), 120);
     REQUIRE(pumpUntil([&] { return fixture.scroll().getPosition() == 259200 - 86400 - 21600; }));
     CHECK_FALSE(fixture.scroll().isFollowing());
-    REQUIRE(pumpUntil([&] { return fixture.shown() == ChartRange{lastTime - 86400 - 21600, lastTime - 21600}; }));
+    REQUIRE(pumpUntil([&] { return fixture.shown() == ChartRange{chartPaneLastTime - 86400 - 21600, chartPaneLastTime - 21600}; }));
     // New values do not move a window scrolled back.
-    fixture.data->add(lastTime + 600, 12);
+    fixture.data->add(chartPaneLastTime + 600, 12);
     GuiTestSession::settleWindows();
-    CHECK(fixture.shown() == ChartRange{lastTime - 86400 - 21600, lastTime - 21600});
+    CHECK(fixture.shown() == ChartRange{chartPaneLastTime - 86400 - 21600, chartPaneLastTime - 21600});
 
     // The keys of the canvas: a page back, the start, the end.
     clickAt(fixture.canvasMiddle());
@@ -139,13 +139,13 @@ TEST_CASE("the chart pane: a typed interval, the wheel, the scroll bar's keys an
     REQUIRE(pumpUntil([&] { return fixture.scroll().getPosition() == 259200 - 2 * 86400 - 21600; }));
     pressKey(VK_HOME);
     REQUIRE(pumpUntil([&] { return fixture.scroll().getPosition() == 0; }));
-    REQUIRE(pumpUntil([&] { return fixture.shown().low == firstTime; }));
+    REQUIRE(pumpUntil([&] { return fixture.shown().low == chartPaneFirstTime; }));
     pressKey(VK_END);
     REQUIRE(pumpUntil([&] { return fixture.scroll().isFollowing(); }));
-    REQUIRE(pumpUntil([&] { return fixture.shown().high == lastTime + 600; }));
+    REQUIRE(pumpUntil([&] { return fixture.shown().high == chartPaneLastTime + 600; }));
     // Following again: the next value moves the window.
-    fixture.data->add(lastTime + 1200, 12);
-    REQUIRE(pumpUntil([&] { return fixture.shown().high == lastTime + 1200; }));
+    fixture.data->add(chartPaneLastTime + 1200, 12);
+    REQUIRE(pumpUntil([&] { return fixture.shown().high == chartPaneLastTime + 1200; }));
 
     // The slider's first position: ten seconds, written into the box.
     IWindow* slider = pane->zoomSlider()->getWindow();

@@ -46,7 +46,7 @@ public:
 };
 
 // Types 1 to 7 with one panel (7) and the panel reply given.
-std::string scenario(const std::string& panelReply, int connections = 1) {
+std::string clientSessionScenario(const std::string& panelReply, int connections = 1) {
     return "{\"plugins\": [\"sessionserver.py\"], \"connections\": " + std::to_string(connections) +
            ", \"handlers\": ["
            "{\"match\": {\"sys-cmd\": 12}, \"actions\": [{\"login\": {\"username\": \"admin\", \"password\": \"pw\","
@@ -88,7 +88,7 @@ RefPtr<ClientSession> startSession(RecordingWindows* windows, uint16_t port,
 
 TEST_CASE("the client session loads its mirrors, asks for the panel, shows it and only then is connected") {
     LinkHarness harness;
-    TestServerProcess server(scenario("{\"reply\": {\"panelID\": 7}}"));
+    TestServerProcess server(clientSessionScenario("{\"reply\": {\"panelID\": 7}}"));
     RefPtr<RecordingWindows> windows = new RecordingWindows;
     windows->holdFonts = true;
     LogCapture log(debugLog());
@@ -138,7 +138,7 @@ TEST_CASE("the client session loads its mirrors, asks for the panel, shows it an
 
 TEST_CASE("a panel query answered with an error ends the session with the server's text") {
     LinkHarness harness;
-    TestServerProcess server(scenario("{\"error\": \"no panel for you\"}"));
+    TestServerProcess server(clientSessionScenario("{\"error\": \"no panel for you\"}"));
     RefPtr<RecordingWindows> windows = new RecordingWindows;
     RefPtr<ClientSession> session = startSession(windows, server.port);
     REQUIRE(harness.runUntil([&] { return session->stateText() == "no panel for you"; }));
@@ -148,7 +148,7 @@ TEST_CASE("a panel query answered with an error ends the session with the server
 
 TEST_CASE("a panel query the server never answers ends the login after the request time limit") {
     LinkHarness harness;
-    TestServerProcess server(scenario(""));
+    TestServerProcess server(clientSessionScenario(""));
     RefPtr<RecordingWindows> windows = new RecordingWindows;
     RefPtr<ClientSession> session = startSession(windows, server.port, [](SessionState) {}, 1000);
     REQUIRE(harness.runUntil([&] { return session->stateText() == "panel query timed out"; }, 5000));
@@ -158,7 +158,7 @@ TEST_CASE("a panel query the server never answers ends the login after the reque
 
 TEST_CASE("a panel id that names no panel leaves the session connected with nothing shown") {
     LinkHarness harness;
-    TestServerProcess server(scenario("{\"reply\": {\"panelID\": 99}}"));
+    TestServerProcess server(clientSessionScenario("{\"reply\": {\"panelID\": 99}}"));
     RefPtr<RecordingWindows> windows = new RecordingWindows;
     LogCapture log(debugLog());
     RefPtr<ClientSession> session = startSession(windows, server.port);
@@ -171,7 +171,7 @@ TEST_CASE("a panel id that names no panel leaves the session connected with noth
 
 TEST_CASE("the next connect replaces the progress registry; a fonts-ready call of an old connection asks nothing") {
     LinkHarness harness;
-    TestServerProcess server(scenario("{\"reply\": {\"panelID\": 7}}", 2));
+    TestServerProcess server(clientSessionScenario("{\"reply\": {\"panelID\": 7}}", 2));
     RefPtr<RecordingWindows> windows = new RecordingWindows;
     windows->holdFonts = true;
     RefPtr<ClientSession> session = startSession(windows, server.port);
@@ -200,7 +200,7 @@ TEST_CASE("the next connect replaces the progress registry; a fonts-ready call o
 
 TEST_CASE("a queued transfer opens the transfers window from the loop; changes and removals open nothing") {
     LinkHarness harness;
-    TestServerProcess server(scenario("{\"reply\": {\"panelID\": 7}}"));
+    TestServerProcess server(clientSessionScenario("{\"reply\": {\"panelID\": 7}}"));
     RefPtr<RecordingWindows> windows = new RecordingWindows;
     RefPtr<ClientSession> session = startSession(windows, server.port);
     REQUIRE(harness.runUntil([&] { return session->state() == SessionConnected; }));

@@ -84,7 +84,7 @@ void otherProgramCopies(const std::string& text) {
         usleep(20000);
 }
 
-const char* deviceTypeDocument =
+const char* clipboardDeviceTypeDocument =
     "<?xml version=\"1.0\" ?>\r\n<vesk version=\"7.1\">\r\n <DeviceType>\r\n  <sys-type>5</sys-type>\r\n"
     "  <sys-name>core switch</sys-name>\r\n </DeviceType>\r\n</vesk>\r\n";
 
@@ -144,10 +144,10 @@ TEST_CASE("clipboard: another program reads the text, and its object document na
         new FunctionListener([&](IEvent*) { heard.push_back(watcher->getTypeName().c_str()); });
     RefPtr<Subscription> subscription = subscribe(watcher->getChangeEvent(), listener);
 
-    clipboard->setText(deviceTypeDocument);
+    clipboard->setText(clipboardDeviceTypeDocument);
     CHECK(watcher->getTypeName() == "DeviceType");
     // The display's text has its lines ending in LF.
-    std::string unixText = deviceTypeDocument;
+    std::string unixText = clipboardDeviceTypeDocument;
     for (size_t at; (at = unixText.find("\r\n")) != std::string::npos;)
         unixText.erase(at, 1);
     CHECK(otherProgramReads("UTF8_STRING", unixText) == unixText);
@@ -160,7 +160,7 @@ TEST_CASE("clipboard: another program reads the text, and its object document na
     CHECK(heard.back() == "");
 
     // And its object document is one to paste.
-    otherProgramCopies(deviceTypeDocument);
+    otherProgramCopies(clipboardDeviceTypeDocument);
     REQUIRE(pumpUntil([&] { return watcher->getTypeName() == "DeviceType"; }, 8000));
     CHECK(heard.back() == "DeviceType");
     Message object;

@@ -25,7 +25,7 @@ namespace {
 // The configuration starts with two custom colours and a black chart text;
 // a poll of it is answered after a push in which another client made the
 // chart text red.
-std::string scenario() {
+std::string colorButtonScenario() {
     return "{\"plugins\": [\"sessionserver.py\"], \"connections\": 1, \"handlers\": ["
            "{\"match\": {\"sys-cmd\": 2, \"sys-type\": 2}, \"actions\": [{\"pages\": {\"objects\": "
            "[{\"sys-id\": 1, \"sys-name\": \"config\", \"chartTextColor\": 0,"
@@ -74,7 +74,7 @@ HWND visibleDialog(const wchar_t* title) {
 TEST_CASE("Colour button: only the dialog's custom colours reach the server, not the configuration as it was") {
     LinkHarness harness;
     GuiTestSession gui;
-    TestServerProcess server(scenario());
+    TestServerProcess server(colorButtonScenario());
     RefPtr<Session> session = connectSession(harness, server.port);
     Config* config = findSessionConfig(session);
     REQUIRE(config);

@@ -132,7 +132,7 @@ public:
     std::vector<std::string> errors;
 };
 
-struct Outcome {
+struct LauncherOutcome {
     int exitCode = -1;
     RecordingWindow window;
     std::map<std::string, std::string> record;  // the last plug-in call's lines
@@ -149,9 +149,9 @@ PackageKey testKey() {
 // Runs the launcher in this process: the command line's values, the
 // password, the plug-ins recording into a file of the test; plug-ins are
 // checked against the test key.
-std::unique_ptr<Outcome> launch(const std::string& commandLine, const std::string& passwordText,
+std::unique_ptr<LauncherOutcome> launch(const std::string& commandLine, const std::string& passwordText,
                                 const LauncherLimits& limits = LauncherLimits(), bool answer = false) {
-    std::unique_ptr<Outcome> outcome(new Outcome);
+    std::unique_ptr<LauncherOutcome> outcome(new LauncherOutcome);
     outcome->window.answer = answer;
     std::string recordPath = "/tmp/vesk-plugin-record-" + std::to_string(getpid());
     unlink(recordPath.c_str());
@@ -234,7 +234,7 @@ TEST_CASE("configuration-tool launcher: plug-ins over the file channel are cache
     router.put("pb.dll.gz", b);
     router.put("index", indexLine(1, a, "pa.dll.gz", version) + indexLine(2, run, "prun.dll.gz", version) +
                             indexLine(3, b, "pb.dll.gz", version));
-    std::unique_ptr<Outcome> first = launch("--quorbe y " + router.address + " admin", "s3cret pass");
+    std::unique_ptr<LauncherOutcome> first = launch("--quorbe y " + router.address + " admin", "s3cret pass");
     CHECK(first->exitCode == 0);
     CHECK(first->window.errors.empty());
     CHECK(first->window.statuses.front() == "Resolving " + router.address);
@@ -263,7 +263,7 @@ TEST_CASE("configuration-tool launcher: plug-ins over the file channel are cache
 
     // The second run finds everything cached: only the index is fetched.
     std::vector<std::string> before = router.requests();
-    std::unique_ptr<Outcome> second = launch("--quorbe n " + router.address + " admin", "s3cret pass");
+    std::unique_ptr<LauncherOutcome> second = launch("--quorbe n " + router.address + " admin", "s3cret pass");
     CHECK(second->exitCode == 0);
     CHECK(second->window.total == 0);
     std::vector<std::string> after = router.requests();
@@ -274,7 +274,7 @@ TEST_CASE("configuration-tool launcher: plug-ins over the file channel are cache
 
     // In the other order the other plug-in is the last with an entry point.
     router.put("index", indexLine(3, b, "pb.dll.gz", version) + indexLine(1, a, "pa.dll.gz", version));
-    std::unique_ptr<Outcome> third = launch("--quorbe n " + router.address + " admin", "x");
+    std::unique_ptr<LauncherOutcome> third = launch("--quorbe n " + router.address + " admin", "x");
     CHECK(third->calls == std::vector<std::string>{"runex_a"});
     dropVersion(version);
 }
@@ -288,7 +288,7 @@ TEST_CASE("configuration-tool launcher: without the file channel the plug-ins co
     router.put("prun.dll.gz", run);
     router.put("index", indexLine(7, run, "prun.dll.gz", version));
     std::string target = router.address + ":" + std::to_string(router.httpPort);
-    std::unique_ptr<Outcome> outcome = launch("--quorbe n " + target + " operator", "pw");
+    std::unique_ptr<LauncherOutcome> outcome = launch("--quorbe n " + target + " operator", "pw");
     CHECK(outcome->exitCode == 0);
     CHECK(outcome->window.errors.empty());
     CHECK(outcome->window.statuses[2] ==
@@ -356,7 +356,7 @@ TEST_CASE("configuration-tool launcher: refused plug-ins are neither kept nor lo
         router.put("index", c.index.empty() ? indexLine(1, c.served, "pa.dll.gz", version) : c.index);
         if (!c.fcraw.empty())
             router.put("pa.dll.gz.fcraw", c.fcraw);
-        std::unique_ptr<Outcome> outcome = launch("--quorbe n " + router.address + " admin", "pw");
+        std::unique_ptr<LauncherOutcome> outcome = launch("--quorbe n " + router.address + " admin", "pw");
         CHECK(outcome->exitCode == c.exitCode);
         REQUIRE(outcome->window.errors.size() == 1);
         CHECK(outcome->window.errors[0] == c.error);
@@ -377,12 +377,12 @@ TEST_CASE("configuration-tool launcher: a cached plug-in changed on disk, hostil
     REQUIRE(router.ready());
     std::string version = freshVersion();
     std::string a = offerPlugin(router, version);
-    std::unique_ptr<Outcome> first = launch("--quorbe n " + router.address + " admin", "pw");
+    std::unique_ptr<LauncherOutcome> first = launch("--quorbe n " + router.address + " admin", "pw");
     REQUIRE(first->calls == std::vector<std::string>{"runex_a"});
     // Someone replaces the cached library: it no longer matches its package.
     std::string library = cacheBase() + version + "\\pa.dll";
     REQUIRE(signing::writeFile(filesystem::unixPath(library.c_str()).c_str(), pluginLibrary("runex_b")));
-    std::unique_ptr<Outcome> changed = launch("--quorbe n " + router.address + " admin", "pw");
+    std::unique_ptr<LauncherOutcome> changed = launch("--quorbe n " + router.address + " admin", "pw");
     CHECK(changed->calls.empty());
     CHECK(changed->exitCode == 1);
     CHECK(changed->window.errors == std::vector<std::string>{"Missing Zorvanix Quorbe plugins"});
@@ -393,7 +393,7 @@ TEST_CASE("configuration-tool launcher: a cached plug-in changed on disk, hostil
                                     indexLine(1, a, "pa.dll.gz", "..\\x"), indexLine(1, a, "../pa.dll.gz", version)}) {
         CAPTURE(line);
         router.put("index", line);
-        std::unique_ptr<Outcome> outcome = launch("--quorbe n " + router.address + " admin", "pw");
+        std::unique_ptr<LauncherOutcome> outcome = launch("--quorbe n " + router.address + " admin", "pw");
         CHECK(outcome->exitCode == 1);
         CHECK(outcome->window.errors == std::vector<std::string>{"Missing Zorvanix Quorbe plugins"});
     }
@@ -402,7 +402,7 @@ TEST_CASE("configuration-tool launcher: a cached plug-in changed on disk, hostil
     std::string none = signedPlugin("pn.dll", version, pluginLibrary("no_entry"));
     router.put("pn.dll.gz", none);
     router.put("index", indexLine(1, none, "pn.dll.gz", version));
-    std::unique_ptr<Outcome> missing = launch("--quorbe n " + router.address + " admin", "pw");
+    std::unique_ptr<LauncherOutcome> missing = launch("--quorbe n " + router.address + " admin", "pw");
     CHECK(missing->exitCode == 1);
     CHECK(missing->window.errors == std::vector<std::string>{"Missing Zorvanix Quorbe plugins"});
     CHECK(missing->calls.empty());
@@ -440,7 +440,7 @@ TEST_CASE("configuration-tool launcher: a router that falls silent or sends too 
         offerPlugin(router, version);
         router.put(std::string(c.behaving) + ".behave", c.behaviour);
         std::string target = router.address + ":" + std::to_string(router.httpPort);
-        std::unique_ptr<Outcome> outcome = launch("--quorbe n " + target + " admin", "pw", limits);
+        std::unique_ptr<LauncherOutcome> outcome = launch("--quorbe n " + target + " admin", "pw", limits);
         if (!c.error) {
             CHECK(outcome->window.errors.empty());
             CHECK(outcome->calls == std::vector<std::string>{"runex_a"});
@@ -471,7 +471,7 @@ TEST_CASE("configuration-tool launcher: a plug-in that drips in is given up on a
         router.put("pa.dll.gz.behave", "drip");
         std::string target = router.address + ":" + std::to_string(router.httpPort);
         uint64_t start = getTickMicros();
-        std::unique_ptr<Outcome> outcome = launch("--quorbe n " + target + " admin", "pw", limits);
+        std::unique_ptr<LauncherOutcome> outcome = launch("--quorbe n " + target + " admin", "pw", limits);
         uint64_t took = (getTickMicros() - start) / 1000;
         std::string where = router.address + " (port " + std::to_string(router.httpPort) + ")";
         CHECK(outcome->window.errors ==
@@ -509,7 +509,7 @@ TEST_CASE("configuration-tool launcher: an index that names a plug-in above the 
         size_t before = router.requests().size();
         LauncherLimits limits;
         limits.plugins.pluginSize = c.limit;
-        std::unique_ptr<Outcome> outcome = launch("--quorbe n " + router.address + " admin", "pw", limits);
+        std::unique_ptr<LauncherOutcome> outcome = launch("--quorbe n " + router.address + " admin", "pw", limits);
         CHECK(outcome->window.errors == std::vector<std::string>{c.error});
         CHECK(outcome->calls.empty());
         // Only the index was asked for, and nothing was written.
@@ -538,7 +538,7 @@ TEST_CASE("configuration-tool launcher: older plug-ins than a router gave before
     std::string newer = stem + "10";
     std::string newest = stem + "11";
     offerPlugin(router, newer);
-    std::unique_ptr<Outcome> first = launch("--quorbe n " + router.address + " admin", "pw");
+    std::unique_ptr<LauncherOutcome> first = launch("--quorbe n " + router.address + " admin", "pw");
     REQUIRE(first->calls == std::vector<std::string>{"runex_a"});
     CHECK(first->window.questions.empty());
 
@@ -546,19 +546,19 @@ TEST_CASE("configuration-tool launcher: older plug-ins than a router gave before
     offerPlugin(router, older);
     std::string question = "The router " + router.address + " offers the Quorbe plugins of version " + older +
                            ", older than the version " + newer + " it gave before. Use the older plugins?";
-    std::unique_ptr<Outcome> refused = launch("--quorbe n " + router.address + " admin", "pw", LauncherLimits(), false);
+    std::unique_ptr<LauncherOutcome> refused = launch("--quorbe n " + router.address + " admin", "pw", LauncherLimits(), false);
     CHECK(refused->window.questions == std::vector<std::string>{question});
     CHECK(refused->calls.empty());
     CHECK(refused->exitCode == 0);
     CHECK(refused->window.errors.empty());
     CHECK_FALSE(fileExists((cacheBase() + older + "\\pa.dll").c_str()));
     // Yes takes them.
-    std::unique_ptr<Outcome> taken = launch("--quorbe n " + router.address + " admin", "pw", LauncherLimits(), true);
+    std::unique_ptr<LauncherOutcome> taken = launch("--quorbe n " + router.address + " admin", "pw", LauncherLimits(), true);
     CHECK(taken->window.questions == std::vector<std::string>{question});
     CHECK(taken->calls == std::vector<std::string>{"runex_a"});
     // Newer ones than any before need no question.
     offerPlugin(router, newest);
-    std::unique_ptr<Outcome> upgraded = launch("--quorbe n " + router.address + " admin", "pw");
+    std::unique_ptr<LauncherOutcome> upgraded = launch("--quorbe n " + router.address + " admin", "pw");
     CHECK(upgraded->window.questions.empty());
     CHECK(upgraded->calls == std::vector<std::string>{"runex_a"});
     for (const std::string& version : {older, newer, newest})
@@ -578,14 +578,14 @@ TEST_CASE("configuration-tool launcher: bad ports and addresses end before anyth
     };
     for (const Case& c : cases) {
         CAPTURE(c.line);
-        std::unique_ptr<Outcome> outcome = launch(c.line, "pw");
+        std::unique_ptr<LauncherOutcome> outcome = launch(c.line, "pw");
         CHECK(outcome->exitCode == 0);
         CHECK(outcome->window.errors == std::vector<std::string>{c.error});
         CHECK(outcome->window.shown == c.shown);
         CHECK(outcome->calls.empty());
     }
     // A router that does not answer on either port.
-    std::unique_ptr<Outcome> nobody = launch("--quorbe n 127.77.0.250:1 admin", "pw");
+    std::unique_ptr<LauncherOutcome> nobody = launch("--quorbe n 127.77.0.250:1 admin", "pw");
     CHECK(nobody->window.errors ==
           std::vector<std::string>{"Could not connect to 127.77.0.250 (port 1) - connection refused (web server is "
                                    "not running)!"});

@@ -28,7 +28,7 @@ std::string row(uint32_t id, uint32_t count) {
 }
 
 // The session's handlers, the table of three items and the batch handlers.
-std::string scenario(size_t rows = 3) {
+std::string confirmerScenario(size_t rows = 3) {
     std::string objects;
     for (uint32_t id = 1; id <= rows; ++id)
         objects += (id > 1 ? "," : "") + row(id, 10 * id);
@@ -48,8 +48,8 @@ using confirmtest::SentListener;
 
 // A connected session with the test type's mirror loaded and a confirmer
 // on the session's channel.
-struct Fixture : objectserver::ConfirmerSession<MirrorItem> {
-    explicit Fixture(size_t rows = 3) : ConfirmerSession<MirrorItem>(scenario(rows)) { listener = new SentListener; }
+struct ConfirmerFixture : objectserver::ConfirmerSession<MirrorItem> {
+    explicit ConfirmerFixture(size_t rows = 3) : ConfirmerSession<MirrorItem>(confirmerScenario(rows)) { listener = new SentListener; }
     void begin() {
         confirmer->begin(listener, [this](const Message& reply) { replies.push_back(reply); }, this);
     }
@@ -125,7 +125,7 @@ typedef std::vector<std::string> Lines;
 }  // namespace
 
 TEST_CASE("Two changes go as open, one container and a close with the summary; undo and redo follow") {
-    Fixture f;
+    ConfirmerFixture f;
     f.begin();
     RefPtr<MirrorItem> first = f.changed(1, 111);
     RefPtr<MirrorItem> second = f.changed(2, 222);
@@ -156,7 +156,7 @@ TEST_CASE("Two changes go as open, one container and a close with the summary; u
 }
 
 TEST_CASE("One change goes alone and its reply finishes the batch") {
-    Fixture f;
+    ConfirmerFixture f;
     f.begin();
     RefPtr<MirrorItem> item = f.changed(3, 333);
     f.confirmer->add(f.mirror, 4, item, 0);
@@ -171,7 +171,7 @@ TEST_CASE("One change goes alone and its reply finishes the batch") {
 }
 
 TEST_CASE("Removals ask first when the configuration says so; declined ones send nothing") {
-    Fixture f;
+    ConfirmerFixture f;
     f.confirmRemove = true;
     f.begin();
     f.confirmer->add(f.mirror, 5, f.mirror->find(1), 0);
@@ -207,7 +207,7 @@ TEST_CASE("Removals ask first when the configuration says so; declined ones send
 }
 
 TEST_CASE("A copy reads its pages until sys-last and a paste adds the copies back") {
-    Fixture f;
+    ConfirmerFixture f;
     f.begin();
     for (uint32_t id = 1; id <= 3; ++id)
         f.confirmer->add(f.mirror, 4, f.mirror->find(id), 0);
@@ -255,7 +255,7 @@ TEST_CASE("A copy reads its pages until sys-last and a paste adds the copies bac
 }
 
 TEST_CASE("A command over 65,535 bytes fails its batch with a message and the link carries on") {
-    Fixture f;
+    ConfirmerFixture f;
     for (bool alone : {true, false}) {
         CAPTURE(alone);
         f.confirmer->begin(f.listener, nullptr);
@@ -285,7 +285,7 @@ TEST_CASE("A command over 65,535 bytes fails its batch with a message and the li
 }
 
 TEST_CASE("Large batches are split across containers that each number their commands from 0") {
-    Fixture f;
+    ConfirmerFixture f;
     f.begin();
     // About 20,000 bytes a command: three to a container, and the small
     // last one still fits beside three.
@@ -317,7 +317,7 @@ TEST_CASE("Large batches are split across containers that each number their comm
 }
 
 TEST_CASE("An empty batch finishes at once without a request") {
-    Fixture f;
+    ConfirmerFixture f;
     f.begin();
     f.confirmer->commitNow();
     REQUIRE(f.replies.size() == 1);
@@ -329,7 +329,7 @@ TEST_CASE("An empty batch finishes at once without a request") {
 }
 
 TEST_CASE("A batch the server refuses ends with the server's error") {
-    Fixture f;
+    ConfirmerFixture f;
     f.begin();
     RefPtr<MirrorItem> ghost = f.changed(1, 1);
     ghost->id = 99;

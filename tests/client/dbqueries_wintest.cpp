@@ -17,10 +17,10 @@
 
 namespace {
 
-const uint32_t scriptCommand = 0x10001;
+const uint32_t dbQueriesScriptCommand = 0x10001;
 // The chart values of the 2-hour level.
 const uint32_t chartLevel = 2;
-const uint32_t chartType = 69 + chartLevel;
+const uint32_t dbQueriesChartType = 69 + chartLevel;
 
 // A push of the table: the row given in hex, or the generated row i
 // (as the test server generates it), or none.
@@ -33,7 +33,7 @@ std::string push(uint32_t type, uint32_t command, const std::string& row = std::
     return text + "}}";
 }
 
-std::string hex(std::initializer_list<uint32_t> words) {
+std::string dbQueriesHex(std::initializer_list<uint32_t> words) {
     static const char digits[] = "0123456789abcdef";
     std::string text;
     for (uint32_t word : words)
@@ -44,7 +44,7 @@ std::string hex(std::initializer_list<uint32_t> words) {
 
 // A step of the server's script: a request that its handler answers after
 // doing what the step says.
-std::string step(int number, const std::string& actions) {
+std::string dbQueriesStep(int number, const std::string& actions) {
     return "{\"match\": {\"sys-cmd\": 65537, \"step\": " + std::to_string(number) + "}, \"actions\": [" + actions +
            ", {\"reply\": {}}]},";
 }
@@ -58,7 +58,7 @@ std::string pushesDuringFirstPage(uint32_t type, const std::string& pushes) {
 }
 
 // A session's server with one generated table read by cursor.
-std::string scenario(uint32_t type, const std::string& generate, const std::string& handlers) {
+std::string dbQueriesScenario(uint32_t type, const std::string& generate, const std::string& handlers) {
     std::string kind = std::to_string(type);
     unsigned size = type == OutageQuery::tableType ? 24 : 16;
     return "{\"plugins\": [\"sessionserver.py\", \"databaseserver.py\"], \"connections\": 1,"
@@ -82,7 +82,7 @@ struct QueryFixture {
     }
     void runStep(int number) {
         Message message;
-        message.setU32("sys-cmd", scriptCommand);
+        message.setU32("sys-cmd", dbQueriesScriptCommand);
         message.setU32("sys-type", OutageQuery::tableType);
         message.setU32("step", uint32_t(number));
         bool replied = false;
@@ -125,13 +125,13 @@ TEST_CASE("An outage list of all outages reads page after page from its cursor, 
           "and reads again after a reset") {
     // 5200 outages, generated row i: service i + 1, device 100 + i % 7, map
     // 1 + i % 3, time 1000000 + i, odd rows active (duration 0).
-    std::string changed = hex({5200, 105, 1, 1005199, 0, 777});
-    std::string fresh = hex({6001, 101, 2, 1006000, 1, 0});
+    std::string changed = dbQueriesHex({5200, 105, 1, 1005199, 0, 777});
+    std::string fresh = dbQueriesHex({6001, 101, 2, 1006000, 1, 0});
     std::string pushes = push(18, 3, fresh) + ", " + push(18, 4, changed) + ", " +
                          // A row that the first page holds as well.
-                         push(18, 3, std::string(), 5000) + ", " + push(18, 5, hex({1, 0, 0, 1000000, 0, 0}));
-    QueryFixture f(scenario(18, "{\"kind\": \"outage\", \"count\": 5200}",
-                            pushesDuringFirstPage(18, pushes) + step(1, push(18, 19))));
+                         push(18, 3, std::string(), 5000) + ", " + push(18, 5, dbQueriesHex({1, 0, 0, 1000000, 0, 0}));
+    QueryFixture f(dbQueriesScenario(18, "{\"kind\": \"outage\", \"count\": 5200}",
+                            pushesDuringFirstPage(18, pushes) + dbQueriesStep(1, push(18, 19))));
     RefPtr<OutageQuery> query = new OutageQuery(OutageQuery::all, 0xFFFFFFFF);
     RefPtr<DBMirror> mirror = new DBMirror(f.session, OutageQuery::tableType, query);
     REQUIRE(f.harness.runUntil([&] { return !query->loading(); }, 20000));
@@ -179,7 +179,7 @@ TEST_CASE("A page holds 2560 outages: one more takes exactly one more fetch") {
     } cases[] = {{1, 1}, {2559, 1}, {2561, 2}, {5121, 3}};
     for (const auto& each : cases) {
         CAPTURE(each.rows);
-        QueryFixture f(scenario(18, "{\"kind\": \"outage\", \"count\": " + std::to_string(each.rows) + "}", ""));
+        QueryFixture f(dbQueriesScenario(18, "{\"kind\": \"outage\", \"count\": " + std::to_string(each.rows) + "}", ""));
         RefPtr<OutageQuery> query = new OutageQuery(OutageQuery::all, 0xFFFFFFFF);
         RefPtr<DBMirror> mirror = new DBMirror(f.session, OutageQuery::tableType, query);
         REQUIRE(f.harness.runUntil([&] { return !query->loading(); }, 20000));
@@ -190,7 +190,7 @@ TEST_CASE("A page holds 2560 outages: one more takes exactly one more fetch") {
 }
 
 TEST_CASE("An outage list of one device continues from the time and service of the last row") {
-    QueryFixture f(scenario(18, "{\"kind\": \"outage\", \"count\": 20000}", ""));
+    QueryFixture f(dbQueriesScenario(18, "{\"kind\": \"outage\", \"count\": 20000}", ""));
     RefPtr<OutageQuery> query = new OutageQuery(OutageQuery::byDevice, 100);
     RefPtr<DBMirror> mirror = new DBMirror(f.session, OutageQuery::tableType, query);
     REQUIRE(f.harness.runUntil([&] { return !query->loading(); }, 20000));
@@ -209,13 +209,13 @@ TEST_CASE("An outage list of one device continues from the time and service of t
 TEST_CASE("Chart values are read page after page below the oldest row, shown once paging has ended, "
           "and read again after a reset") {
     // 4000 values of source 7, row i: time 1000000 + i, value i + 0.5.
-    std::string newer = hex({7, 1005000, 0x40000000, 0});  // 2.0
-    std::string pushes = push(chartType, 3, newer) + ", " + push(chartType, 5, std::string(), 3999) + ", " +
-                         push(chartType, 4, hex({7, 1003000, 0x3FF00000, 0}));  // 1.0
-    std::string script = step(1, push(chartType, 4, hex({7, 1000000, 0xC0000000, 0}))) +  // -2.0
-                         step(2, push(chartType, 19));
-    QueryFixture f(scenario(chartType, "{\"kind\": \"chart\", \"count\": 4000, \"source\": 7}",
-                            pushesDuringFirstPage(chartType, pushes) + script));
+    std::string newer = dbQueriesHex({7, 1005000, 0x40000000, 0});  // 2.0
+    std::string pushes = push(dbQueriesChartType, 3, newer) + ", " + push(dbQueriesChartType, 5, std::string(), 3999) + ", " +
+                         push(dbQueriesChartType, 4, dbQueriesHex({7, 1003000, 0x3FF00000, 0}));  // 1.0
+    std::string script = dbQueriesStep(1, push(dbQueriesChartType, 4, dbQueriesHex({7, 1000000, 0xC0000000, 0}))) +  // -2.0
+                         dbQueriesStep(2, push(dbQueriesChartType, 19));
+    QueryFixture f(dbQueriesScenario(dbQueriesChartType, "{\"kind\": \"chart\", \"count\": 4000, \"source\": 7}",
+                            pushesDuringFirstPage(dbQueriesChartType, pushes) + script));
     RefPtr<ChartValueQuery> query = new ChartValueQuery(7);
     std::vector<std::string> heard;
     RefPtr<EventListener> listener = eventFunction<ChartValueQuery::RowEvent>([&](ChartValueQuery::RowEvent* told) {
@@ -268,7 +268,7 @@ TEST_CASE("Chart values are read page after page below the oldest row, shown onc
 TEST_CASE("A refused page is kept as the list's error text") {
     std::string refused = "{\"match\": {\"sys-cmd\": 2, \"sys-type\": 18}, \"actions\": [{\"dbPage\": {\"error\": "
                           "\"database busy\"}}]},";
-    QueryFixture f(scenario(18, "{\"kind\": \"outage\", \"count\": 3}", refused));
+    QueryFixture f(dbQueriesScenario(18, "{\"kind\": \"outage\", \"count\": 3}", refused));
     RefPtr<OutageQuery> query = new OutageQuery(OutageQuery::byService, 2);
     RefPtr<DBMirror> mirror = new DBMirror(f.session, OutageQuery::tableType, query);
     REQUIRE(f.harness.runUntil([&] { return !query->loading(); }));

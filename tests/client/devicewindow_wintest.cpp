@@ -62,13 +62,13 @@ DeviceWindow* openDevices(SampleSession& f, std::initializer_list<const char*> n
     return window;
 }
 
-void clickButton(DeviceWindow* window, int id) {
+void deviceWindowClickButton(DeviceWindow* window, int id) {
     clickItem(window->getButtons(), id);
     GuiTestSession::settleWindows();
 }
 
 // Types into a field of the form as a person does: click, select all, type.
-void typeInto(FieldView* view, const std::u16string& text) {
+void deviceWindowTypeInto(FieldView* view, const std::u16string& text) {
     IWindow* edit = windowOfObject(view->getEdit());
     REQUIRE(edit);
     clickWindow(edit, Point(5, 5));
@@ -111,7 +111,7 @@ TEST_CASE("several devices edited at once show General and Polling, and each com
     SampleSession f;
     DeviceWindow* window = openDevices(f, {"gw-office", "gw-servers"});
     CHECK(window->getForm()->getTabbedPane()->getTabCount() == 2);
-    clickButton(window, DeviceWindow::buttonReprobe);
+    deviceWindowClickButton(window, DeviceWindow::buttonReprobe);
     std::vector<std::string> sent = f.awaitRequests(0x80000003, 2);
     REQUIRE(sent.size() == 2);
     std::set<std::string> named;
@@ -142,7 +142,7 @@ TEST_CASE("several devices: a row whose values differ shows as mixed, not as an 
     CHECK_SCREENSHOT(window->getTopWindow()->getWindow(), "devicewindow-several");
     // Typed and emptied again: now the user's empty name is an error.
     FieldView* name = static_cast<FieldView*>(window->memberView(memberOffset(&BaseObject::name)));
-    typeInto(name, u"x");
+    deviceWindowTypeInto(name, u"x");
     pressKey(VK_BACK);
     GuiTestSession::settleWindows();
     CHECK(ViewForm::captionColor(form->captionOf(name)) == red);
@@ -161,7 +161,7 @@ TEST_CASE("the command buttons name the device by its id and send none of its se
     for (const auto& each : cases) {
         CAPTURE(each.code);
         f.skipRequests();
-        clickButton(window, each.button);
+        deviceWindowClickButton(window, each.button);
         std::vector<std::string> sent = f.awaitRequests(each.code, 1);
         pumpFor(100);
         CHECK(f.requests(each.code).empty());
@@ -186,8 +186,8 @@ TEST_CASE("an untouched password sends no pwd; a typed one is sent once, even wh
     REQUIRE(user);
 
     // A change of another field.
-    typeInto(user, u"ops");
-    clickButton(window, ObjectWindow::buttonApply);
+    deviceWindowTypeInto(user, u"ops");
+    deviceWindowClickButton(window, ObjectWindow::buttonApply);
     std::vector<std::string> changes = f.awaitRequests(4, 1);
     REQUIRE(changes.size() == 1);
     Fields fields = requestFields(changes[0]);
@@ -196,8 +196,8 @@ TEST_CASE("an untouched password sends no pwd; a typed one is sent once, even wh
     CHECK(fields.count("passwordCopy") == 0);
 
     // The placeholder's own text, typed: a password all the same.
-    typeInto(password, u"hidden-entry-x");
-    clickButton(window, ObjectWindow::buttonApply);
+    deviceWindowTypeInto(password, u"hidden-entry-x");
+    deviceWindowClickButton(window, ObjectWindow::buttonApply);
     changes = f.awaitRequests(4, 1);
     REQUIRE(changes.size() == 1);
     CHECK(requestFields(changes[0])["pwd"] == textHex("hidden-entry-x"));
@@ -206,8 +206,8 @@ TEST_CASE("an untouched password sends no pwd; a typed one is sent once, even wh
     CHECK(password->getEdit()->getText() == "hidden-entry-x");
 
     // Sent once: the next change carries no password.
-    typeInto(user, u"ops2");
-    clickButton(window, ObjectWindow::buttonApply);
+    deviceWindowTypeInto(user, u"ops2");
+    deviceWindowClickButton(window, ObjectWindow::buttonApply);
     changes = f.awaitRequests(4, 1);
     REQUIRE(changes.size() == 1);
     CHECK(requestFields(changes[0]).count("pwd") == 0);

@@ -55,7 +55,7 @@ DiscoverDialog* openFromToolbar(EditorServer& server) {
     return static_cast<DiscoverDialog*>(server.editor->lastOpened());
 }
 
-void clickButton(ButtonBar* buttons, int item) {
+void discoverDialogClickButton(ButtonBar* buttons, int item) {
     Rect rect = buttons->getItemRect(item);
     clickAt(buttons->getWindow()->clientToScreen(Point((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2)));
     parkMouse();
@@ -110,7 +110,7 @@ TEST_CASE("Discover dialog: prefilled from the configuration, once per map; Disc
     CHECK(office.editor->lastOpened() == dialog);
     CHECK(GetForegroundWindow() == window->getHandle());
 
-    clickButton(dialog->buttonBar(), 1);
+    discoverDialogClickButton(dialog->buttonBar(), 1);
     REQUIRE(pumpUntil([&] { return office.records("discover") == 1; }, 10000));
     std::string sent = office.server.records("discover")[0];
     CAPTURE(sent);
@@ -155,7 +155,7 @@ TEST_CASE("Discovery: the first connection proposes its networks; the scans show
     CHECK(dialog->request()->hops == 3);
     CHECK(dialog->layoutAfter());
     GuiTestSession::settleWindows();
-    clickButton(dialog->buttonBar(), 1);
+    discoverDialogClickButton(dialog->buttonBar(), 1);
     REQUIRE(pumpUntil([&] { return office.records("discover") == 1; }, 10000));
     REQUIRE(pumpUntil([&] { return windowOf(dialog) == nullptr; }, 5000));
 

@@ -105,8 +105,8 @@ TEST_CASE("A drawing exported in the three image formats decodes to the drawn si
         REQUIRE(image);
         CHECK(gdk_pixbuf_get_width(image) == 120);
         CHECK(gdk_pixbuf_get_height(image) == 80);
-        CHECK(near(pixbufPixel(image, 20, 60), 0xFF0000, c.tolerance));
-        CHECK(near(pixbufPixel(image, 100, 60), 0x0000FF, c.tolerance));
+        CHECK(closeTo(pixbufPixel(image, 20, 60), 0xFF0000, c.tolerance));
+        CHECK(closeTo(pixbufPixel(image, 100, 60), 0x0000FF, c.tolerance));
         g_object_unref(image);
     }
 }
@@ -158,7 +158,7 @@ TEST_CASE("A drawing exported as SVG parses with librsvg and renders to the same
     int differing = 0;
     for (int y = 0; y < 80; y += 2)
         for (int x = 0; x < 120; x += 2)
-            if (!near(pixelAt(rendered, x, y) & 0xFFFFFF, pixbufPixel(reference, x, y), 24))
+            if (!closeTo(pixelAt(rendered, x, y) & 0xFFFFFF, pixbufPixel(reference, x, y), 24))
                 ++differing;
     // Text edges may differ by antialiasing; the areas must not.
     CHECK(differing < 60);
@@ -178,8 +178,8 @@ TEST_CASE("Transparent parts of an exported picture come out white, not black") 
         REQUIRE(drawer->exportTo(format, path, Point(40, 20)));
         GdkPixbuf* image = readImage(path);
         REQUIRE(image);
-        CHECK(near(pixbufPixel(image, 30, 10), 0xFFFFFF, 4));
-        CHECK(near(pixbufPixel(image, 5, 10), 0x808080, 4));
+        CHECK(closeTo(pixbufPixel(image, 30, 10), 0xFFFFFF, 4));
+        CHECK(closeTo(pixbufPixel(image, 5, 10), 0x808080, 4));
         g_object_unref(image);
     }
     // A picture with alpha rendered into a surface and saved: the same.
@@ -214,7 +214,7 @@ TEST_CASE("A document surface writes its file only when finished, and a PDF save
     GdkPixbuf* image = readImage(png);
     REQUIRE(image);
     CHECK(gdk_pixbuf_get_width(image) == 50);
-    CHECK(near(pixbufPixel(image, 25, 20), 0x008000, 2));
+    CHECK(closeTo(pixbufPixel(image, 25, 20), 0x008000, 2));
     g_object_unref(image);
     CHECK((filesystem::nodeBits(pdf) & filesystem::nodeExists) == 0);
     CHECK(surface->finish());

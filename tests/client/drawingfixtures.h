@@ -125,7 +125,7 @@ inline uint32_t pixbufPixel(GdkPixbuf* pixbuf, int x, int y) {
 }
 
 // Channels within the tolerance.
-inline bool near(uint32_t a, uint32_t b, int tolerance = 8) {
+inline bool closeTo(uint32_t a, uint32_t b, int tolerance = 8) {
     for (int shift = 0; shift < 32; shift += 8) {
         int difference = int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF);
         if (difference > tolerance || difference < -tolerance)

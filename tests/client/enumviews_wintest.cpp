@@ -44,7 +44,7 @@ public:
     RefPtr<CallbackList> callbacks;
 };
 
-class Members : public RefCounted {
+class EnumViewsMembers : public RefCounted {
 public:
     uint32_t profile = 2;
     uint32_t port = 161;
@@ -55,7 +55,7 @@ public:
 TEST_CASE("Enumeration info view: shows the new name after a rename, without a reload by the form") {
     GuiTestSession session;
     RefPtr<RenamingEnum> profiles = new RenamingEnum;
-    RefPtr<Members> members = new Members;
+    RefPtr<EnumViewsMembers> members = new EnumViewsMembers;
     ViewForm form("Enumeration info", members);
     RefPtr<InfoView> view = createEnumInfoView("Profile", &members->profile, profiles);
     form.add(view);
@@ -69,7 +69,7 @@ TEST_CASE("Enumeration info view: shows the new name after a rename, without a r
 TEST_CASE("Enumeration number combo: an item's name or a number in range; other text turns the caption red") {
     GuiTestSession session;
     RefPtr<RenamingEnum> ports = new RenamingEnum;
-    RefPtr<Members> members = new Members;
+    RefPtr<EnumViewsMembers> members = new EnumViewsMembers;
     ViewForm form("Enumeration number", members);
     RefPtr<EditComboView> view = createEnumNumberComboView("Port", &members->port, ports, 10, 1, 1000, false);
     form.add(view);

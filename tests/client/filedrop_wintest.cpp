@@ -26,7 +26,7 @@ namespace {
 
 // "File" is type 30 with three small files; the open of file 9 is never
 // answered.
-std::string scenario() {
+std::string fileDropScenario() {
     return R"({"plugins": ["sessionserver.py", "mirrortable.py", "filestoreserver.py"], "connections": 1,
   "onConnect": [{"fileStore": {"type": 30, "files": [
       {"sys-id": 5, "sys-name": "a.txt", "parentID": -1, "type": 0, "content": {"text": "five"}},
@@ -58,7 +58,7 @@ std::string fileText(const string& path) {
     return text;
 }
 
-void writeFile(const string& path, const std::string& text) {
+void fileDropWriteFile(const string& path, const std::string& text) {
     ofstream file(filesystem::hostPath(path), ios::out | ios::binary);
     REQUIRE(!file.fail());
     file.write(text.data(), text.size());
@@ -75,8 +75,8 @@ std::vector<std::string> namesIn(const string& folder) {
     return names;
 }
 
-struct Fixture {
-    Fixture() : server(scenario()) {
+struct FileDropFixture {
+    FileDropFixture() : server(fileDropScenario()) {
         registerTypesOnce();
         session = new ClientSession;
         RefPtr<ServerEntry> entry = new ServerEntry;
@@ -92,7 +92,7 @@ struct Fixture {
         deleteNode(local);
         REQUIRE(createDirectory(local));
     }
-    ~Fixture() {
+    ~FileDropFixture() {
         session->disconnect();
         deleteNode(local);
     }
@@ -156,7 +156,7 @@ TEST_CASE("file drop: names from outside become one safe leaf name each") {
 }
 
 TEST_CASE("file drop: hostile names of a copy land as distinct files inside the copy folder only") {
-    Fixture f;
+    FileDropFixture f;
     // The server's names as a hostile server or router gives them.
     std::map<uint32_t, std::string> names = {
         {5, "..\\..\\escaped.txt"}, {6, "C:\\Windows\\escaped.txt"}, {7, "ESCAPED.TXT"}};
@@ -187,7 +187,7 @@ TEST_CASE("file drop: hostile names of a copy land as distinct files inside the 
 }
 
 TEST_CASE("file drop: the wait for a copy's downloads ends at its deadline or when cancelled") {
-    Fixture f;
+    FileDropFixture f;
     RefPtr<FileDropHandler> handler = new FileDropHandler(f.session, 0, TransferList::serverStore);
     handler->setNameOf([](uint32_t) { return string("stalled.bin"); });
     REQUIRE(handler->copyFiles(vector<uint32_t>{9}).size() == 1);
@@ -202,14 +202,14 @@ TEST_CASE("file drop: the wait for a copy's downloads ends at its deadline or wh
 }
 
 TEST_CASE("file drop: a paste prunes by kind, uploads the rest and moves only the handler's own copies") {
-    Fixture f;
+    FileDropFixture f;
     string source = f.local + "photos";
     REQUIRE(createDirectory(source));
     REQUIRE(createDirectory(source + "\\deep"));
     REQUIRE(createDirectory(source + "\\empty"));
-    writeFile(source + "\\deep\\pic.png", "png bytes");
-    writeFile(source + "\\readme.txt", "text");
-    writeFile(f.local + "lone.txt", "lone");
+    fileDropWriteFile(source + "\\deep\\pic.png", "png bytes");
+    fileDropWriteFile(source + "\\readme.txt", "text");
+    fileDropWriteFile(f.local + "lone.txt", "lone");
 
     RefPtr<FileDropHandler> images = new FileDropHandler(f.session, 1, TransferList::serverStore);
     CHECK_FALSE(images->acceptsAll(vector<string>{f.local + "lone.txt"}));
@@ -232,7 +232,7 @@ TEST_CASE("file drop: a paste prunes by kind, uploads the rest and moves only th
     vector<string> copied = all->copyFiles(vector<uint32_t>{5});
     REQUIRE(copied.size() == 1);
     REQUIRE(all->waitForDownloads(10000));
-    writeFile(f.local + "outside.txt", "outside");
+    fileDropWriteFile(f.local + "outside.txt", "outside");
     CHECK(all->paste(vector<string>{copied[0], f.local + "outside.txt"}, 0xFFFFFFFF, true) == 2);
     CHECK_FALSE(fileExists(copied[0]));
     CHECK(fileText(f.local + "outside.txt") == "outside");

@@ -65,7 +65,7 @@ std::string officeWithFiles(const std::string& picture) {
 }
 
 // Plays nothing: records what the player asks of it.
-class RecordingBackend : public SoundBackend {
+class FileEditorRecordingBackend : public SoundBackend {
 public:
     int32_t open(const string&, const string&, string&) override {
         calls.push_back("open");
@@ -181,7 +181,7 @@ TEST_CASE("file editor: a font is shown in its sizes; a file without a font says
 
 TEST_CASE("file editor: a sound has Play and Stop for itself, no choice of file") {
     Files f;
-    RefPtr<RecordingBackend> backend = new RecordingBackend;
+    RefPtr<FileEditorRecordingBackend> backend = new FileEditorRecordingBackend;
     RefPtr<SoundPlayer> player = new SoundPlayer(backend.get());
     RefPtr<FileWindow> editor = f.open({3104}, player.get());
     SoundChoiceField* sound = editor->soundPreview();

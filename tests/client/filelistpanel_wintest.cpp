@@ -77,8 +77,8 @@ public:
     TransferClipboard* transferClipboard() override { return createTransferClipboard(); }
 };
 
-struct Fixture {
-    Fixture() : server(scenario()) {
+struct FileListFixture {
+    FileListFixture() : server(scenario()) {
         registerTypesOnce();
         session = new ClientSession(new ClipboardWindows);
         RefPtr<ServerEntry> entry = new ServerEntry;
@@ -97,7 +97,7 @@ struct Fixture {
         deleteNode(local);
         REQUIRE(createDirectory(local));
     }
-    ~Fixture() {
+    ~FileListFixture() {
         panel = nullptr;
         top->destroy();
         session->windowSettings()->closeAll();
@@ -167,13 +167,13 @@ const std::string topId = "4294967295";
 }  // namespace
 
 TEST_CASE("server files: All and Images show the tree they may, and follow a change deep down") {
-    Fixture f;
+    FileListFixture f;
     CHECK(f.panel->tabCount() == 3);
     // The cell's title bar names the panel.
     string cellTitle;
     f.panel->getTitle(cellTitle);
     CHECK(cellTitle == "Files");
-    CHECK(Fixture::rows(f.all()) == std::vector<std::string>{"alert.wav", "docs", "docs/readme.txt", "empty",
+    CHECK(FileListFixture::rows(f.all()) == std::vector<std::string>{"alert.wav", "docs", "docs/readme.txt", "empty",
                                                               "icons/router.png", "maps", "maps/icons"});
     f.expandAll(f.all());
     parkMouse();
@@ -185,7 +185,7 @@ TEST_CASE("server files: All and Images show the tree they may, and follow a cha
     string title;
     images->getTitle(title);
     CHECK(title == "Images");
-    CHECK(Fixture::rows(images) == std::vector<std::string>{"icons/router.png", "maps", "maps/icons"});
+    CHECK(FileListFixture::rows(images) == std::vector<std::string>{"icons/router.png", "maps", "maps/icons"});
 
     // readme.txt becomes a picture inside "empty": the folder now shows.
     Message message;
@@ -193,13 +193,13 @@ TEST_CASE("server files: All and Images show the tree they may, and follow a cha
     bool replied = false;
     RefPtr<PendingReply> request = f.session->request(message, [&](const Message&) { replied = true; });
     REQUIRE(f.harness.runUntil([&] { return replied; }));
-    CHECK(pumpUntil([&] { return Fixture::rows(images).size() == 5; }));
-    CHECK(Fixture::rows(images) ==
+    CHECK(pumpUntil([&] { return FileListFixture::rows(images).size() == 5; }));
+    CHECK(FileListFixture::rows(images) ==
           std::vector<std::string>{"empty", "empty/readme.txt", "icons/router.png", "maps", "maps/icons"});
 }
 
 TEST_CASE("server files: Add imports the chosen file to the top; a second Add brings its dialog forward") {
-    Fixture f;
+    FileListFixture f;
     f.writeLocal("tiny.png", "not really a picture");
     FileListPanel* images = openFileKindWindow(f.session, 1, "images");
     REQUIRE(images);
@@ -228,7 +228,7 @@ TEST_CASE("server files: Add imports the chosen file to the top; a second Add br
 }
 
 TEST_CASE("server files: Paste uploads another program's files into the selected row's folder") {
-    Fixture f;
+    FileListFixture f;
     getClipboard()->setText("no files here");
     FileListPanel* list = f.all();
     ButtonBar* bar = list->getTable()->getMainBar();
@@ -262,7 +262,7 @@ TEST_CASE("server files: Paste uploads another program's files into the selected
 }
 
 TEST_CASE("server files: a file row dragged onto a folder row is uploaded into that folder") {
-    Fixture f;
+    FileListFixture f;
     FileListPanel* list = f.all();
     f.expandAll(list);
     dragMouse(f.rowPoint(list, 4), f.rowPoint(list, 1), 8);
@@ -304,7 +304,7 @@ std::string unescaped(const std::string& uri) {
 }  // namespace
 
 TEST_CASE("server files: Copy gives other programs the downloaded files") {
-    Fixture f;
+    FileListFixture f;
     getClipboard()->setText("no files here");
     FileListPanel* list = f.all();
     ButtonBar* bar = list->getTable()->getMainBar();

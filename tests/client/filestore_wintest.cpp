@@ -22,11 +22,11 @@
 
 namespace {
 
-const uint32_t fileType = 30;
+const uint32_t fileStoreFileType = 30;
 const uint32_t noTransfer = FileStore::noTransfer;
 
 // The test server's content {"pattern": n}.
-std::string pattern(size_t size) {
+std::string fileStorePattern(size_t size) {
     static std::string block;
     if (block.empty()) {
         uint32_t state = 0x12345678;
@@ -41,7 +41,7 @@ std::string pattern(size_t size) {
     return out;
 }
 
-std::string readFile(const string& path) {
+std::string fileStoreReadFile(const string& path) {
     platform::FileDescriptor fd =
         platform::fileOpen(filesystem::hostPath(path).c_str(), platform::fileReadAccess | platform::fileBinary);
     if (fd == platform::invalidFile)
@@ -55,7 +55,7 @@ std::string readFile(const string& path) {
     return text;
 }
 
-void writeFile(const string& path, const std::string& bytes) {
+void fileStoreWriteFile(const string& path, const std::string& bytes) {
     platform::FileDescriptor fd = platform::fileOpen(
         filesystem::hostPath(path).c_str(),
         platform::fileWriteAccess | platform::fileCreate | platform::fileTruncate | platform::fileBinary);
@@ -64,13 +64,13 @@ void writeFile(const string& path, const std::string& bytes) {
     platform::fileClose(fd);
 }
 
-std::string file(uint32_t id, const char* name, uint32_t type, const std::string& content,
+std::string fileStoreFile(uint32_t id, const char* name, uint32_t type, const std::string& content,
                  const std::string& extra = "") {
     return "{\"sys-id\": " + std::to_string(id) + ", \"sys-name\": \"" + name + "\", \"parentID\": -1, \"type\": " +
            std::to_string(type) + ", \"modificationTime\": 1000, \"content\": " + content + extra + "}";
 }
 
-std::string scenario(const std::string& files, const std::string& extraHandlers = "") {
+std::string fileStoreScenario(const std::string& files, const std::string& extraHandlers = "") {
     return "{\"plugins\": [\"sessionserver.py\", \"mirrortable.py\", \"filestoreserver.py\"], \"connections\": 1,"
            "\"onConnect\": [{\"fileStore\": {\"type\": 30, \"files\": [" +
            files +
@@ -96,8 +96,8 @@ struct Seen {
 };
 
 // Collects the events of the transfers it listens to.
-struct Listener {
-    Listener() {
+struct FileStoreListener {
+    FileStoreListener() {
         listener = eventFunction<FileTransferEvent>([this](FileTransferEvent* seen) {
             events.push_back(Seen{seen->transferId, seen->state, seen->text.c_str(), seen->percent,
                                   seen->file ? seen->file->fileName.c_str() : "",
@@ -134,7 +134,7 @@ struct StoreFixture {
         session = nullptr;
     }
     // Runs until the listener has heard the end of its transfer.
-    void finish(Listener& listener) { REQUIRE(harness.runUntil([&] { return listener.ended(); }, 10000)); }
+    void finish(FileStoreListener& listener) { REQUIRE(harness.runUntil([&] { return listener.ended(); }, 10000)); }
     // The chunk sizes the server saw (reads or writes).
     std::vector<std::string> chunks() const {
         std::vector<std::string> sizes;
@@ -147,7 +147,7 @@ struct StoreFixture {
     void step(uint32_t number) {
         Message message;
         message.setU32("sys-cmd", 99);
-        message.setU32("sys-type", fileType);
+        message.setU32("sys-type", fileStoreFileType);
         message.setU32("step", number);
         bool replied = false;
         RefPtr<PendingReply> handle = session->request(message, [&](const Message&) { replied = true; });
@@ -180,13 +180,13 @@ TEST_CASE("file store: uploads go in chunks of 61,440 bytes and end with a short
     };
     for (const Case& c : cases) {
         CAPTURE(c.size);
-        StoreFixture f(scenario(""));
+        StoreFixture f(fileStoreScenario(""));
         string path = "filestore-upload.png";
-        writeFile(path, pattern(c.size));
+        fileStoreWriteFile(path, fileStorePattern(c.size));
         RefPtr<File> object = new File;
         object->fileName = path;
         object->parentID = 7;
-        Listener listener;
+        FileStoreListener listener;
         int token = 0;
         uint32_t id = f.store->upload(object, listener.listener, &token, true);
         REQUIRE(id != noTransfer);
@@ -214,13 +214,13 @@ TEST_CASE("file store: uploads go in chunks of 61,440 bytes and end with a short
 }
 
 TEST_CASE("file store: two uploads set the progress text once and clear it when both have ended") {
-    StoreFixture f(scenario(""));
-    writeFile("filestore-a.png", pattern(70000));
-    writeFile("filestore-b.png", pattern(10));
+    StoreFixture f(fileStoreScenario(""));
+    fileStoreWriteFile("filestore-a.png", fileStorePattern(70000));
+    fileStoreWriteFile("filestore-b.png", fileStorePattern(10));
     RefPtr<File> a = new File, b = new File;
     a->fileName = "filestore-a.png";
     b->fileName = "filestore-b.png";
-    Listener first, second;
+    FileStoreListener first, second;
     REQUIRE(f.store->upload(a, first.listener, nullptr, false) != noTransfer);
     REQUIRE(f.store->upload(b, second.listener, nullptr, false) != noTransfer);
     CHECK(f.progress->firstText() == "File upload in progress");
@@ -242,12 +242,12 @@ TEST_CASE("file store: two uploads set the progress text once and clear it when 
 }
 
 TEST_CASE("file store: a download lands in the cache and is answered from it while unchanged") {
-    StoreFixture f(scenario(file(5, "logo.png", 1, "{\"pattern\": 130000}") + "," +
-                                file(6, "full.png", 1, "{\"pattern\": 61440}"),
+    StoreFixture f(fileStoreScenario(fileStoreFile(5, "logo.png", 1, "{\"pattern\": 130000}") + "," +
+                                fileStoreFile(6, "full.png", 1, "{\"pattern\": 61440}"),
                             "{\"match\": {\"sys-cmd\": 99, \"step\": 1}, \"actions\": [{\"fileChange\": {\"id\": 5, "
                             "\"content\": {\"pattern\": 1000}, \"fields\": {\"modificationTime\": 2000}}}, "
                             "{\"reply\": {}}]},"));
-    Listener listener;
+    FileStoreListener listener;
     int token = 0;
     uint32_t id = f.store->download(5, listener.listener, &token, true);
     REQUIRE(id != noTransfer);
@@ -261,10 +261,10 @@ TEST_CASE("file store: a download lands in the cache and is answered from it whi
     string path = f.store->getCachedPath(5);
     CHECK(std::string(path.c_str()) == end.path);
     CHECK(path.find(f.store->cacheDirectory()) == 0);
-    CHECK(readFile(path) == pattern(130000));
+    CHECK(fileStoreReadFile(path) == fileStorePattern(130000));
 
     // Unchanged: answered at once, before download returns, from the cache.
-    Listener again;
+    FileStoreListener again;
     int other = 0;
     CHECK(f.store->download(5, again.listener, &other, true) == noTransfer);
     REQUIRE(again.events.size() == 1);
@@ -278,20 +278,20 @@ TEST_CASE("file store: a download lands in the cache and is answered from it whi
     f.step(1);
     REQUIRE(f.harness.runUntil([&] { return mirrored(f, 5)->modificationTime == 2000; }));
     CHECK(f.store->getCachedPath(5).empty());
-    CHECK(readFile(path) == "<missing>");
-    Listener fresh;
+    CHECK(fileStoreReadFile(path) == "<missing>");
+    FileStoreListener fresh;
     REQUIRE(f.store->download(5, fresh.listener, nullptr, false) != noTransfer);
     f.finish(fresh);
     CHECK(fresh.last().state == FileTransferEvent::done);
-    CHECK(readFile(fresh.last().path.c_str()) == pattern(1000));
+    CHECK(fileStoreReadFile(fresh.last().path.c_str()) == fileStorePattern(1000));
 
     // A file of exactly one chunk: done when its announced size is in, and
     // the handle the server still holds is given back.
-    Listener full;
+    FileStoreListener full;
     REQUIRE(f.store->download(6, full.listener, nullptr, false) != noTransfer);
     f.finish(full);
     CHECK(full.last().state == FileTransferEvent::done);
-    CHECK(readFile(full.last().path.c_str()) == pattern(61440));
+    CHECK(fileStoreReadFile(full.last().path.c_str()) == fileStorePattern(61440));
     REQUIRE(f.harness.runUntil([&] { return f.count("fileClose") == 1; }));
     CHECK(recordValue(f.server.records("fileClose")[0], "known") == "true");
 
@@ -303,15 +303,15 @@ TEST_CASE("file store: a second download of a running one joins it; a given-up d
     // The second download (handle 102) gets its first chunk; the reply to
     // its next read is held until step 1, so it is still running when it
     // is given up, however slowly the test runs.
-    StoreFixture f(scenario(file(5, "a.png", 1, "{\"pattern\": 200000}") + "," +
-                                file(6, "b.png", 1, "{\"pattern\": 200000}"),
+    StoreFixture f(fileStoreScenario(fileStoreFile(5, "a.png", 1, "{\"pattern\": 200000}") + "," +
+                                fileStoreFile(6, "b.png", 1, "{\"pattern\": 200000}"),
                             "{\"match\": {\"sys-cmd\": 65540, \"handle\": 102}, \"times\": 1, "
                             "\"actions\": [{\"fileStoreCommand\": {}}]},"
                             "{\"match\": {\"sys-cmd\": 65540, \"handle\": 102}, "
                             "\"actions\": [{\"defer\": {\"fileStoreCommand\": {}}}]},"
                             "{\"match\": {\"sys-cmd\": 99, \"step\": 1}, "
                             "\"actions\": [{\"flushHeld\": \"order\"}, {\"reply\": {}}]},"));
-    Listener first, second;
+    FileStoreListener first, second;
     uint32_t id = f.store->download(5, first.listener, nullptr, false);
     REQUIRE(id != noTransfer);
     CHECK(f.store->download(5, second.listener, nullptr, false) == id);
@@ -321,7 +321,7 @@ TEST_CASE("file store: a second download of a running one joins it; a given-up d
     CHECK(second.last().state == FileTransferEvent::done);
     CHECK(f.count("fileOpen") == 1);
 
-    Listener quitter;
+    FileStoreListener quitter;
     uint32_t dropped = f.store->download(6, quitter.listener, nullptr, true);
     REQUIRE(dropped != noTransfer);
     // Four chunks of the first file, then the second file's first chunk
@@ -342,9 +342,9 @@ TEST_CASE("file store: a second download of a running one joins it; a given-up d
 }
 
 TEST_CASE("file store: data that ends short of or beyond the announced size fails the download") {
-    StoreFixture f(scenario(file(5, "short.png", 1, "{\"pattern\": 100000}", ", \"serve\": {\"pattern\": 70000}") +
-                            "," + file(6, "long.png", 1, "{\"pattern\": 1000}", ", \"serve\": {\"pattern\": 1500}") +
-                            "," + file(7, "cut.png", 1, "{\"pattern\": 61440}", ", \"serve\": {\"pattern\": 0}")));
+    StoreFixture f(fileStoreScenario(fileStoreFile(5, "short.png", 1, "{\"pattern\": 100000}", ", \"serve\": {\"pattern\": 70000}") +
+                            "," + fileStoreFile(6, "long.png", 1, "{\"pattern\": 1000}", ", \"serve\": {\"pattern\": 1500}") +
+                            "," + fileStoreFile(7, "cut.png", 1, "{\"pattern\": 61440}", ", \"serve\": {\"pattern\": 0}")));
     struct Case {
         uint32_t id;
         const char* text;
@@ -356,28 +356,28 @@ TEST_CASE("file store: data that ends short of or beyond the announced size fail
     };
     for (const Case& c : cases) {
         CAPTURE(c.id);
-        Listener listener;
+        FileStoreListener listener;
         REQUIRE(f.store->download(c.id, listener.listener, nullptr, false) != noTransfer);
         f.finish(listener);
         CHECK(listener.last().state == FileTransferEvent::failed);
         CHECK(listener.last().text == c.text);
         // Nothing half-written is left or cached.
-        CHECK(readFile(listener.last().path.c_str()) == "<missing>");
+        CHECK(fileStoreReadFile(listener.last().path.c_str()) == "<missing>");
         CHECK(f.store->getCachedPath(c.id).empty());
     }
 }
 
 TEST_CASE("file store: compressed files are inflated and their gzip trailer is checked") {
-    StoreFixture f(scenario(file(5, "good.gz", 7, "{\"gzip\": {\"pattern\": 300000}}") + "," +
-                            file(6, "crc.gz", 7, "{\"gzip\": {\"pattern\": 5000}}", ", \"corruptTrailer\": true") +
-                            "," + file(7, "plain.gz", 7, "{\"text\": \"not gzip at all\"}") + "," +
-                            file(8, "cut.gz", 7, "{\"gzip\": {\"pattern\": 5000}}",
+    StoreFixture f(fileStoreScenario(fileStoreFile(5, "good.gz", 7, "{\"gzip\": {\"pattern\": 300000}}") + "," +
+                            fileStoreFile(6, "crc.gz", 7, "{\"gzip\": {\"pattern\": 5000}}", ", \"corruptTrailer\": true") +
+                            "," + fileStoreFile(7, "plain.gz", 7, "{\"text\": \"not gzip at all\"}") + "," +
+                            fileStoreFile(8, "cut.gz", 7, "{\"gzip\": {\"pattern\": 5000}}",
                                  ", \"size\": 100, \"serve\": {\"hex\": \"1f8b0800000000000003\"}")));
-    Listener good;
+    FileStoreListener good;
     REQUIRE(f.store->download(5, good.listener, nullptr, false) != noTransfer);
     f.finish(good);
     CHECK(good.last().state == FileTransferEvent::done);
-    CHECK(readFile(good.last().path.c_str()) == pattern(300000));
+    CHECK(fileStoreReadFile(good.last().path.c_str()) == fileStorePattern(300000));
     struct Case {
         uint32_t id;
         const char* text;
@@ -389,22 +389,22 @@ TEST_CASE("file store: compressed files are inflated and their gzip trailer is c
     };
     for (const Case& c : cases) {
         CAPTURE(c.id);
-        Listener listener;
+        FileStoreListener listener;
         REQUIRE(f.store->download(c.id, listener.listener, nullptr, false) != noTransfer);
         f.finish(listener);
         CHECK(listener.last().state == FileTransferEvent::failed);
         CHECK(listener.last().text == c.text);
-        CHECK(readFile(listener.last().path.c_str()) == "<missing>");
+        CHECK(fileStoreReadFile(listener.last().path.c_str()) == "<missing>");
     }
 }
 
 TEST_CASE("file store: names from the server never make local paths outside the cache") {
-    StoreFixture f(scenario(file(5, "..\\\\..\\\\x", 1, "{\"text\": \"a\"}") + "," +
-                            file(6, "CON", 1, "{\"text\": \"a\"}") + "," + file(7, "../x", 1, "{\"text\": \"a\"}") +
-                            "," + file(8, "C:x", 1, "{\"text\": \"a\"}") + "," + file(9, "", 1, "{\"text\": \"a\"}")));
+    StoreFixture f(fileStoreScenario(fileStoreFile(5, "..\\\\..\\\\x", 1, "{\"text\": \"a\"}") + "," +
+                            fileStoreFile(6, "CON", 1, "{\"text\": \"a\"}") + "," + fileStoreFile(7, "../x", 1, "{\"text\": \"a\"}") +
+                            "," + fileStoreFile(8, "C:x", 1, "{\"text\": \"a\"}") + "," + fileStoreFile(9, "", 1, "{\"text\": \"a\"}")));
     for (uint32_t id = 5; id <= 9; ++id) {
         CAPTURE(id);
-        Listener listener;
+        FileStoreListener listener;
         REQUIRE(f.store->download(id, listener.listener, nullptr, false) != noTransfer);
         f.finish(listener);
         CHECK(listener.last().state == FileTransferEvent::failed);
@@ -416,21 +416,21 @@ TEST_CASE("file store: names from the server never make local paths outside the 
 }
 
 TEST_CASE("file store: an error reply fails the transfer with the server's text") {
-    StoreFixture f(scenario(file(5, "a.png", 1, "{\"text\": \"a\"}"),
+    StoreFixture f(fileStoreScenario(fileStoreFile(5, "a.png", 1, "{\"text\": \"a\"}"),
                             "{\"match\": {\"sys-cmd\": 65539, \"sys-id\": 5}, \"actions\": [{\"error\": \"access "
                             "denied\"}]},"
                             "{\"match\": {\"sys-cmd\": 65538}, \"actions\": [{\"error\": \"disk full\"}]},"));
-    Listener download;
+    FileStoreListener download;
     REQUIRE(f.store->download(5, download.listener, nullptr, false) != noTransfer);
     f.finish(download);
     CHECK(download.last().state == FileTransferEvent::failed);
     CHECK(download.last().text == "access denied");
     CHECK(f.store->getCachedPath(5).empty());
 
-    writeFile("filestore-error.png", pattern(10));
+    fileStoreWriteFile("filestore-error.png", fileStorePattern(10));
     RefPtr<File> object = new File;
     object->fileName = "filestore-error.png";
-    Listener upload;
+    FileStoreListener upload;
     REQUIRE(f.store->upload(object, upload.listener, nullptr, false) != noTransfer);
     f.finish(upload);
     CHECK(upload.last().state == FileTransferEvent::failed);
@@ -440,11 +440,11 @@ TEST_CASE("file store: an error reply fails the transfer with the server's text"
 }
 
 TEST_CASE("file store: a folder is made with one request") {
-    StoreFixture f(scenario(""));
+    StoreFixture f(fileStoreScenario(""));
     createDirectory("filestore-folder");
     RefPtr<File> object = new File;
     object->fileName = "filestore-folder";
-    Listener listener;
+    FileStoreListener listener;
     REQUIRE(f.store->upload(object, listener.listener, nullptr, false) != noTransfer);
     f.finish(listener);
     CHECK(listener.last().state == FileTransferEvent::done);
@@ -475,9 +475,9 @@ TEST_CASE("file store: a request the server never answers fails the transfer aft
                              ", \"actions\": [{\"fileStoreCommand\": {}}]},"
                              "{\"match\": {\"sys-cmd\": " +
                              std::to_string(c.command) + ", \"sys-type\": 30}, \"actions\": []},";
-        StoreFixture f(scenario(file(5, "big.ttf", 12, "{\"pattern\": 200000}"), silent));
+        StoreFixture f(fileStoreScenario(fileStoreFile(5, "big.ttf", 12, "{\"pattern\": 200000}"), silent));
         f.store->setReplyTimeLimit(400);
-        Listener listener;
+        FileStoreListener listener;
         REQUIRE(f.store->download(5, listener.listener, nullptr, false) != noTransfer);
         f.finish(listener);
         CHECK(listener.last().state == FileTransferEvent::failed);
@@ -491,9 +491,9 @@ TEST_CASE("file store: a request the server never answers fails the transfer aft
 }
 
 TEST_CASE("file store: the type cache leaves files over its size limit on the server") {
-    StoreFixture f(scenario(file(5, "a.ttf", 12, "{\"pattern\": 100}") + "," +
-                            file(6, "huge.ttf", 12, "{\"pattern\": 100}", ", \"size\": 314572800") + "," +
-                            file(7, "b.ttf", 12, "{\"pattern\": 70000}")));
+    StoreFixture f(fileStoreScenario(fileStoreFile(5, "a.ttf", 12, "{\"pattern\": 100}") + "," +
+                            fileStoreFile(6, "huge.ttf", 12, "{\"pattern\": 100}", ", \"size\": 314572800") + "," +
+                            fileStoreFile(7, "b.ttf", 12, "{\"pattern\": 70000}")));
     RefPtr<FileTypeCache> fonts = new FileTypeCache(f.session, f.store, 12);
     fonts->setSizeLimit(70000);
     REQUIRE(f.harness.runUntil([&] { return fonts->isReady(); }));
@@ -505,14 +505,14 @@ TEST_CASE("file store: the type cache leaves files over its size limit on the se
 }
 
 TEST_CASE("file store: the type cache downloads every file of its type and is ready after the first scan") {
-    StoreFixture f(scenario(file(5, "a.ttf", 12, "{\"pattern\": 100}") + "," +
-                                file(6, "b.ttf", 12, "{\"pattern\": 70000}") + "," +
-                                file(7, "t.ttf", 12, "{\"pattern\": 10}", ", \"temporary\": true") + "," +
-                                file(8, "p.png", 1, "{\"pattern\": 10}"),
+    StoreFixture f(fileStoreScenario(fileStoreFile(5, "a.ttf", 12, "{\"pattern\": 100}") + "," +
+                                fileStoreFile(6, "b.ttf", 12, "{\"pattern\": 70000}") + "," +
+                                fileStoreFile(7, "t.ttf", 12, "{\"pattern\": 10}", ", \"temporary\": true") + "," +
+                                fileStoreFile(8, "p.png", 1, "{\"pattern\": 10}"),
                             "{\"match\": {\"sys-cmd\": 99, \"step\": 1}, \"actions\": [{\"fileRemove\": 5}, "
                             "{\"reply\": {}}]},"));
     // One font is in the store's cache already: it counts as done at once.
-    Listener early;
+    FileStoreListener early;
     REQUIRE(f.store->download(5, early.listener, nullptr, false) != noTransfer);
     f.finish(early);
 

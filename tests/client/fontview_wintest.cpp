@@ -28,8 +28,8 @@
 
 namespace {
 
-const Color blue = Color::fromRgb(0, 0, 255);
-const Color red = Color::fromRgb(255, 0, 0);
+const Color fontViewBlue = Color::fromRgb(0, 0, 255);
+const Color fontViewRed = Color::fromRgb(255, 0, 0);
 
 // 37 bytes; sorted after the others.
 const char* const longName = "Zeta Condensed Extra Long Family Name";
@@ -57,7 +57,7 @@ private:
     RefPtr<TypedMap<FontFamily>> list;
 };
 
-class Members : public RefCounted {
+class FontViewMembers : public RefCounted {
 public:
     vector<unsigned char> font;
 };
@@ -132,7 +132,7 @@ Ink inkOf(FontSample* sample) {
 }
 
 struct FontForm {
-    RefPtr<Members> members = new Members;
+    RefPtr<FontViewMembers> members = new FontViewMembers;
     RefPtr<TestFonts> fonts = new TestFonts;
     ViewForm form;
     RefPtr<FontView> view;
@@ -257,7 +257,7 @@ TEST_CASE("Font field: family, size and style chosen by real input; disabled sty
     clickItem(view, FontView::itemBold);
     CHECK(pressedItems(view) == 0x2);
     CHECK(view->isChanged());
-    CHECK(ViewForm::captionColor(form.label) == blue);
+    CHECK(ViewForm::captionColor(form.label) == fontViewBlue);
     Ink bold = inkOf(view->getSample());
     CHECK(bold.pixels > normal.pixels);
 
@@ -283,14 +283,14 @@ TEST_CASE("Font field: family, size and style chosen by real input; disabled sty
     CHECK(view->getWorkingFont().face == string(std::string(longName, 31).c_str()));
 
     // A size typed: the height becomes the positive size; the sample grows.
-    Ink small = inkOf(view->getSample());
+    Ink little = inkOf(view->getSample());
     IWindow* sizeBox = view->getSizeView()->getComboBox()->getWindow();
     sizeBox->setFocus();
     sizeBox->send(CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
     typeText(u"24");
     REQUIRE(pumpUntil([&] { return view->getSize() == 24; }));
     Ink large = inkOf(view->getSample());
-    CHECK(large.bottom - large.top > small.bottom - small.top);
+    CHECK(large.bottom - large.top > little.bottom - little.top);
     // The text's box is centred in the sample.
     CHECK(std::abs(large.left - (large.width - 1 - large.right)) <= 3);
     CHECK(std::abs(large.top - (large.height - 1 - large.bottom)) <= 8);
@@ -300,7 +300,7 @@ TEST_CASE("Font field: family, size and style chosen by real input; disabled sty
     sizeBox->send(CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
     typeText(u"2000");
     GuiTestSession::settleWindows();
-    CHECK(ViewForm::captionColor(form.label) == red);
+    CHECK(ViewForm::captionColor(form.label) == fontViewRed);
     CHECK_FALSE(view->isValid());
     string title;
     string text;
@@ -375,7 +375,7 @@ TEST_CASE("Font field: a record chosen in the platform's font dialog shows its f
 
 TEST_CASE("Font field: the Fonts button opens the font files' window once, then brings it to the front") {
     GuiTestSession session;
-    RefPtr<Members> members = new Members;
+    RefPtr<FontViewMembers> members = new FontViewMembers;
     members->font = record("Liberation Serif", 12, 0, 0);
     RefPtr<WindowSettings> windows = createWindowSettings();
     int made = 0;
@@ -419,7 +419,7 @@ TEST_CASE("Font field: the row as it shows, with its sample") {
 
 TEST_CASE("Font field: disabled twice before its widgets exist, it takes two enables, the caption with it") {
     GuiTestSession session;
-    RefPtr<Members> members = new Members;
+    RefPtr<FontViewMembers> members = new FontViewMembers;
     members->font = record("Liberation Serif", 12, 0, 0);
     FontFieldServices services;
     services.fonts = new TestFonts;

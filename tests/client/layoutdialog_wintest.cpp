@@ -19,7 +19,7 @@ using namespace editortest;
 
 namespace {
 
-const uint32_t mapType = 8, elementType = 9;
+const uint32_t layoutDialogMapType = 8, layoutDialogElementType = 9;
 
 // The office map with its layout settings.
 std::string officeWithSettings(uint32_t density, uint32_t quality) {
@@ -50,7 +50,7 @@ LayoutDialog* openFromToolsMenu(EditorServer& server) {
     return static_cast<LayoutDialog*>(server.editor->lastOpened());
 }
 
-void clickButton(LayoutDialog* dialog, int item) {
+void layoutDialogClickButton(LayoutDialog* dialog, int item) {
     ButtonBar* buttons = dialog->buttonBar();
     Rect rect = buttons->getItemRect(item);
     clickAt(buttons->getWindow()->clientToScreen(Point((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2)));
@@ -68,14 +68,14 @@ void clickButtonNow(LayoutDialog* dialog, int item) {
     SendInput(UINT(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
-IWindow* windowOf(LayoutDialog* dialog) {
+IWindow* layoutDialogWindowOf(LayoutDialog* dialog) {
     return queryInterface<IWindow>(dialog);
 }
 
-std::vector<uint32_t> elementChanges(const std::vector<Applied>& sent) {
+std::vector<uint32_t> layoutDialogElementChanges(const std::vector<Applied>& sent) {
     std::vector<uint32_t> ids;
     for (const Applied& one : sent)
-        if (one.cmd == 4 && one.type == elementType)
+        if (one.cmd == 4 && one.type == layoutDialogElementType)
             ids.push_back(one.id);
     std::sort(ids.begin(), ids.end());
     return ids;
@@ -88,7 +88,7 @@ TEST_CASE("Layout dialog: from the Tools menu once per map; Layout saves the set
     EditorServer office(officeWithSettings(40, 1));
     LayoutDialog* dialog = openFromToolsMenu(office);
     REQUIRE(dialog);
-    IWindow* window = windowOf(dialog);
+    IWindow* window = layoutDialogWindowOf(dialog);
     REQUIRE(window);
     CHECK(window->getTrimmedText() == "Layouter");
     CHECK(dialog->scopeText() == "The whole map (5 nodes)");
@@ -102,18 +102,18 @@ TEST_CASE("Layout dialog: from the Tools menu once per map; Layout saves the set
     CHECK(GetForegroundWindow() == window->getHandle());
 
     RefPtr<LayoutDialog> held(dialog);
-    clickButton(dialog, 1);
+    layoutDialogClickButton(dialog, 1);
     // The map's change, then the five nodes; the links and the static note's
     // place come from the nodes.
     REQUIRE(office.waitApplied(6));
     REQUIRE(pumpUntil([&] { return office.records("batchClose") == 1; }, 5000));
     std::vector<Applied> sent = office.applied();
     REQUIRE(sent.size() == 6);
-    CHECK((sent[0].cmd == 4 && sent[0].type == mapType && sent[0].id == officeMap));
-    CHECK(elementChanges(sent) == std::vector<uint32_t>{routerNode, switchNode, serverNode, printerNode, staticNode});
+    CHECK((sent[0].cmd == 4 && sent[0].type == layoutDialogMapType && sent[0].id == officeMap));
+    CHECK(layoutDialogElementChanges(sent) == std::vector<uint32_t>{routerNode, switchNode, serverNode, printerNode, staticNode});
     CHECK(dialog->levelCount() >= 1);
     CHECK(dialog->stepsPerLevel() == LayoutRun::stepsFor(1));
-    CHECK(pumpUntil([&] { return windowOf(dialog) == nullptr; }, 5000));
+    CHECK(pumpUntil([&] { return layoutDialogWindowOf(dialog) == nullptr; }, 5000));
     // The pushes put the nodes where the layout left them.
     CHECK(pumpUntil([&] { return !office.drawer->hasLocalPositions(); }, 5000));
 }
@@ -128,11 +128,11 @@ TEST_CASE("Layout dialog: with two nodes selected only those two move and are se
     REQUIRE(dialog);
     CHECK(dialog->scopeText() == "The 2 selected nodes; the others stay");
     RefPtr<LayoutDialog> held(dialog);
-    clickButton(dialog, 1);
+    layoutDialogClickButton(dialog, 1);
     REQUIRE(pumpUntil([&] { return office.records("batchClose") == 1; }, 10000));
     pumpFor(200);
     std::vector<Applied> sent = office.applied();
-    CHECK(elementChanges(sent) == std::vector<uint32_t>{serverNode, printerNode});
+    CHECK(layoutDialogElementChanges(sent) == std::vector<uint32_t>{serverNode, printerNode});
     CHECK(office.element(routerNode)->itemX == 100);
     CHECK(office.element(routerNode)->itemY == 80);
     CHECK(office.element(switchNode)->itemX == 320);
@@ -157,13 +157,13 @@ TEST_CASE("Layout dialog: a big map runs in many ticks; Cancel stops it and send
     CHECK(dialog->isRunning());
 
     clickButtonNow(dialog, 2);
-    REQUIRE(pumpUntil([&] { return windowOf(dialog) == nullptr; }, 5000));
+    REQUIRE(pumpUntil([&] { return layoutDialogWindowOf(dialog) == nullptr; }, 5000));
     CHECK_FALSE(dialog->isRunning());
     pumpFor(500);
     std::vector<Applied> sent = grid.applied();
     // The test's own change of the quality, then the settings saved.
     REQUIRE(sent.size() == 2);
-    CHECK((sent[1].cmd == 4 && sent[1].type == mapType));
+    CHECK((sent[1].cmd == 4 && sent[1].type == layoutDialogMapType));
     CHECK(grid.records("batchClose") == 0);
 }
 
@@ -176,9 +176,9 @@ TEST_CASE("Layout dialog: the close box stops a run like Cancel") {
     RefPtr<LayoutDialog> held(dialog);
     clickButtonNow(dialog, 1);
     REQUIRE(pumpUntil([&] { return dialog->progress() > 0; }, 20000));
-    REQUIRE(windowOf(dialog));
-    windowOf(dialog)->close();
-    REQUIRE(pumpUntil([&] { return windowOf(dialog) == nullptr; }, 5000));
+    REQUIRE(layoutDialogWindowOf(dialog));
+    layoutDialogWindowOf(dialog)->close();
+    REQUIRE(pumpUntil([&] { return layoutDialogWindowOf(dialog) == nullptr; }, 5000));
     pumpFor(500);
     CHECK(grid.records("batchClose") == 0);
     CHECK(grid.applied().size() == 2);
@@ -231,7 +231,7 @@ TEST_CASE("Layout dialog: the selected nodes land in free space, clear of the no
     // It follows the selection: moved below the map, out of the way, the
     // window says the whole map once a click on the map's empty space
     // clears the selection, and the twelve again once they are chosen again.
-    IWindow* window = windowOf(dialog);
+    IWindow* window = layoutDialogWindowOf(dialog);
     Rect placed = window->getRect();
     window->setRect(nullptr, Rect(Point(40, 720), placed.size()), 0);
     GuiTestSession::settleWindows();
@@ -243,7 +243,7 @@ TEST_CASE("Layout dialog: the selected nodes land in free space, clear of the no
     // The band takes the links between them too.
     REQUIRE(pumpUntil([&] { return selectedNodes(grid) == 12; }, 5000));
     CHECK(dialog->scopeText() == "The 12 selected nodes; the others stay");
-    clickButton(dialog, 1);
+    layoutDialogClickButton(dialog, 1);
     REQUIRE(pumpUntil([&] { return grid.records("batchClose") == 1; }, 20000));
     REQUIRE(pumpUntil([&] { return !grid.drawer->hasLocalPositions(); }, 5000));
     pumpFor(200);

@@ -65,7 +65,7 @@
 namespace {
 
 // Types 1 to 4 with one panel ("Main", 7) and two devices.
-std::string scenario(int connections, const std::string& extra = std::string()) {
+std::string mainWindowScenario(int connections, const std::string& extra = std::string()) {
     return "{\"plugins\": [\"sessionserver.py\"], \"connections\": " + std::to_string(connections) +
            ", \"handlers\": [" + extra +
            "{\"match\": {\"sys-cmd\": 12}, \"actions\": [{\"login\": {\"username\": \"admin\", \"password\": \"pw\","
@@ -153,7 +153,7 @@ struct OpenWindow {
 };
 
 // Replaces the text of a form field by typing.
-void typeInto(ITextControl* field, const std::u16string& text) {
+void mainWindowTypeInto(ITextControl* field, const std::u16string& text) {
     clickWindow(queryInterface<IWindow>(field), Point(4, 4));
     REQUIRE(pumpUntil([&] { return queryInterface<IWindow>(field)->hasFocus(); }));
     field->setSelection(0, -1);
@@ -188,7 +188,7 @@ TestImage captureSteady(MainWindow* main) {
 TEST_CASE("the server list while not connected; a server typed in and Connect clicked: the title, the login panel") {
     LinkHarness harness;
     GuiTestSession gui;
-    TestServerProcess server(scenario(1));
+    TestServerProcess server(mainWindowScenario(1));
     OpenWindow open(makeSettings(0, false));
     MainWindow* main = open.main;
     CHECK(text(open.window->getText()) == std::string("not connected - The Vesk ") + programVersionText());
@@ -201,7 +201,7 @@ TEST_CASE("the server list while not connected; a server typed in and Connect cl
     CHECK_PICTURE(captureSteady(main), "mainwindow-disconnected");
 
     // The plain port takes the place of the secure one when the mode changes.
-    typeInto(pane->getAddressField(), u"127.0.0.1");
+    mainWindowTypeInto(pane->getAddressField(), u"127.0.0.1");
     // The mode chosen with the mouse: the list drops under the field and
     // stays while the window waits for the user, and the click on "plain"
     // leaves the mouse free for the rest of the window.
@@ -223,11 +223,11 @@ TEST_CASE("the server list while not connected; a server typed in and Connect cl
     REQUIRE(pumpUntil([&] { return text(pane->getPortField()->getText()) == "2210"; }));
     CHECK_FALSE(mode->isDroppedDown());
     CHECK(GetCapture() == nullptr);
-    typeInto(pane->getPortField(), std::u16string(u"") + [&] {
+    mainWindowTypeInto(pane->getPortField(), std::u16string(u"") + [&] {
         std::string digits = std::to_string(server.port);
         return std::u16string(digits.begin(), digits.end());
     }());
-    typeInto(pane->getPasswordField(), u"pw");
+    mainWindowTypeInto(pane->getPasswordField(), u"pw");
     clickItem(pane->getButtons(), ServerListPane::connectItem);
 
     REQUIRE(pumpUntil([&] { return main->getPanelView() != nullptr; }, 10000));
@@ -262,7 +262,7 @@ TEST_CASE("the server list while not connected; a server typed in and Connect cl
 TEST_CASE("the server killed: the server list comes back and the client connects again 3,000 ms later") {
     LinkHarness harness;
     GuiTestSession gui;
-    std::unique_ptr<TestServerProcess> server(new TestServerProcess(scenario(1)));
+    std::unique_ptr<TestServerProcess> server(new TestServerProcess(mainWindowScenario(1)));
     uint16_t port = server->port;
     OpenWindow open(makeSettings(port, true));
     MainWindow* main = open.main;
@@ -281,7 +281,7 @@ TEST_CASE("the server killed: the server list comes back and the client connects
     CHECK(main->getControl()->reconnectPending());
     // The server back on its port; the attempt 3,000 ms after the loss (or
     // the next one, when the server was slow to start) finds it.
-    server.reset(new TestServerProcess(scenario(1), port));
+    server.reset(new TestServerProcess(mainWindowScenario(1), port));
     REQUIRE(pumpUntil([&] { return main->getPanelView() != nullptr; }, 15000));
     uint64_t elapsed = (getTickMicros() - lost) / 1000;
     CHECK(elapsed >= 2900);
@@ -292,7 +292,7 @@ TEST_CASE("the server killed: the server list comes back and the client connects
 TEST_CASE("Disconnect while a transfer runs asks first: No keeps the session, the transfer's end goes on with it") {
     LinkHarness harness;
     GuiTestSession gui;
-    TestServerProcess server(scenario(1));
+    TestServerProcess server(mainWindowScenario(1));
     OpenWindow open(makeSettings(server.port, true));
     MainWindow* main = open.main;
     REQUIRE(pumpUntil([&] { return main->getPanelView() != nullptr; }, 10000));
@@ -329,7 +329,7 @@ TEST_CASE("a server of the command line that is down: the form shows it while th
           "goes to it") {
     LinkHarness harness;
     GuiTestSession gui;
-    std::unique_ptr<TestServerProcess> server(new TestServerProcess(scenario(1)));
+    std::unique_ptr<TestServerProcess> server(new TestServerProcess(mainWindowScenario(1)));
     uint16_t port = server->port;
     server->stop();
     // The settings file names another server.
@@ -349,7 +349,7 @@ TEST_CASE("a server of the command line that is down: the form shows it while th
     CHECK(text(pane->getPortField()->getText()) == std::to_string(port));
     CHECK(text(pane->getUserField()->getText()) == "admin");
 
-    server.reset(new TestServerProcess(scenario(1), port));
+    server.reset(new TestServerProcess(mainWindowScenario(1), port));
     clickItem(pane->getButtons(), ServerListPane::connectItem);
     REQUIRE(pumpUntil([&] { return main->getPanelView() != nullptr; }, 10000));
     CHECK(text(main->getSession()->serverEntry()->address) == "127.0.0.1");
@@ -360,7 +360,7 @@ TEST_CASE("by mouse while the client retries: the Mode arrow drops its list unde
           "the next clicks still reach the window") {
     LinkHarness harness;
     GuiTestSession gui;
-    std::unique_ptr<TestServerProcess> server(new TestServerProcess(scenario(1)));
+    std::unique_ptr<TestServerProcess> server(new TestServerProcess(mainWindowScenario(1)));
     uint16_t port = server->port;
     server->stop();
     ShellSettings* settings = makeSettings(port, true);
@@ -511,7 +511,7 @@ bool reached(const std::vector<Focus>& stops, HWND window, int item = -1) {
 TEST_CASE("by keyboard: a connect by Enter and a reconnect give the focus to the new view, Tab reaches every button") {
     LinkHarness harness;
     GuiTestSession gui;
-    std::unique_ptr<TestServerProcess> server(new TestServerProcess(scenario(1)));
+    std::unique_ptr<TestServerProcess> server(new TestServerProcess(mainWindowScenario(1)));
     uint16_t port = server->port;
     OpenWindow open(makeSettings(port, false));
     MainWindow* main = open.main;
@@ -521,7 +521,7 @@ TEST_CASE("by keyboard: a connect by Enter and a reconnect give the focus to the
 
     // The server form in the order of reading: its fields, then its
     // buttons, then the saved servers.
-    typeInto(pane->getPasswordField(), u"pw");
+    mainWindowTypeInto(pane->getPasswordField(), u"pw");
     clickWindow(queryInterface<IWindow>(pane->getAddressField()), Point(4, 4));
     std::vector<HWND> fields = {queryInterface<IWindow>(pane->getAddressField())->getHandle(),
                                 pane->getModeField()->getWindow()->getHandle(),
@@ -558,7 +558,7 @@ TEST_CASE("by keyboard: a connect by Enter and a reconnect give the focus to the
     server->stop();
     REQUIRE(pumpUntil([&] { return main->getServerListPane() != nullptr; }, 5000));
     REQUIRE(pumpUntil([&] { return GetFocus() == queryInterface<IWindow>(main->getServerListPane()->getAddressField())->getHandle(); }));
-    server.reset(new TestServerProcess(scenario(1), port));
+    server.reset(new TestServerProcess(mainWindowScenario(1), port));
     REQUIRE(pumpUntil([&] { return main->getPanelView() && !main->getServerListPane(); }, 15000));
     REQUIRE(pumpUntil([&] { return GetFocus() == main->getPanelView()->getTable()->getWindow()->getHandle(); }));
 }
@@ -567,7 +567,7 @@ TEST_CASE("by keyboard: Alt with a caption's letter reaches its field, with a bu
           "a field's text") {
     LinkHarness harness;
     GuiTestSession gui;
-    TestServerProcess server(scenario(1));
+    TestServerProcess server(mainWindowScenario(1));
     OpenWindow open(makeSettings(server.port, false));
     MainWindow* main = open.main;
     REQUIRE(pumpUntil([&] { return main->getServerListPane() != nullptr; }));
@@ -604,7 +604,7 @@ TEST_CASE("by keyboard: Alt with a caption's letter reaches its field, with a bu
     bool remembered = pane->getRememberField()->isChecked();
     pressKey('R', {VK_MENU});
     CHECK(pane->getRememberField()->isChecked() == !remembered);
-    typeInto(pane->getPortField(), std::u16string(u"") + [&] {
+    mainWindowTypeInto(pane->getPortField(), std::u16string(u"") + [&] {
         std::string digits = std::to_string(server.port);
         return std::u16string(digits.begin(), digits.end());
     }());
@@ -612,11 +612,11 @@ TEST_CASE("by keyboard: Alt with a caption's letter reaches its field, with a bu
     mode->setValue(uint32_t(ServerEntry::modePlain));
     WindowMessageEvent chosen(mode->getWindow(), WM_COMMAND, CBN_SELENDOK);
     getWindowEventRegistry()->fire(mode->getWindow(), WM_COMMAND, CBN_SELENDOK, &chosen);
-    typeInto(pane->getPortField(), std::u16string(u"") + [&] {
+    mainWindowTypeInto(pane->getPortField(), std::u16string(u"") + [&] {
         std::string digits = std::to_string(server.port);
         return std::u16string(digits.begin(), digits.end());
     }());
-    typeInto(pane->getPasswordField(), u"pw");
+    mainWindowTypeInto(pane->getPasswordField(), u"pw");
     pressKey('C', {VK_MENU});
     REQUIRE(pumpUntil([&] { return main->getPanelView() != nullptr; }, 10000));
     // Alt+D disconnects.
@@ -642,7 +642,7 @@ TEST_CASE("the login panel: a double click or Enter opens the device's editor, a
           "entries, and its order and widths survive a reconnect") {
     LinkHarness harness;
     GuiTestSession gui;
-    std::unique_ptr<TestServerProcess> server(new TestServerProcess(scenario(1)));
+    std::unique_ptr<TestServerProcess> server(new TestServerProcess(mainWindowScenario(1)));
     uint16_t port = server->port;
     OpenWindow open(makeSettings(port, true));
     MainWindow* main = open.main;
@@ -705,7 +705,7 @@ TEST_CASE("the login panel: a double click or Enter opens the device's editor, a
 
     server->stop();
     REQUIRE(pumpUntil([&] { return main->getServerListPane() != nullptr; }, 5000));
-    server.reset(new TestServerProcess(scenario(1), port));
+    server.reset(new TestServerProcess(mainWindowScenario(1), port));
     REQUIRE(pumpUntil([&] { return main->getPanelView() && !main->getServerListPane(); }, 15000));
     Table* again = main->getPanelView()->getTable();
     REQUIRE(pumpUntil([&] { return again->getRowCount() == 2; }));
@@ -739,7 +739,7 @@ TEST_CASE("a panel the server names but does not have is said so; a name of 60,0
     };
     for (const Case& c : cases) {
         INFO(std::string(c.name));
-        TestServerProcess server(scenario(1, c.extra));
+        TestServerProcess server(mainWindowScenario(1, c.extra));
         OpenWindow open(makeSettings(server.port, true));
         MainWindow* main = open.main;
         REQUIRE(pumpUntil([&] { return main->getPanelView() && !main->getServerListPane(); }, 10000));
@@ -778,7 +778,7 @@ TEST_CASE("a table the server cannot give whole (a device too large for a page) 
                           "{\"add\": {\"sys-id\": 8, \"sys-name\": \"device-8\"}}, "
                           "{\"add\": {\"sys-id\": 9, \"sys-name\": \"device-9\"}}, "
                           "{\"remove\": 1}]}, {\"reply\": {}}]},";
-    std::string plain = scenario(1, changes + "{\"match\": {\"sys-cmd\": 2, \"sys-type\": 4}, \"actions\": "
+    std::string plain = mainWindowScenario(1, changes + "{\"match\": {\"sys-cmd\": 2, \"sys-type\": 4}, \"actions\": "
                                               "[{\"tablePage\": {}}]},");
     std::string plugins = "\"plugins\": [\"sessionserver.py\"], ";
     REQUIRE(plain.find(plugins) == 1);
@@ -823,13 +823,13 @@ std::string sampleScenario() {
     std::string plugin = here.substr(0, here.rfind("/tests/")) + "/tests/server/samplenetwork.py";
     FILE* pipe = popen((VESK_PYTHON " " + plugin + " --write-scenario -").c_str(), "r");
     REQUIRE(pipe);
-    std::string scenario;
+    std::string mainWindowScenario;
     char block[4096];
     size_t count;
     while ((count = fread(block, 1, sizeof block, pipe)) > 0)
-        scenario.append(block, count);
+        mainWindowScenario.append(block, count);
     pclose(pipe);
-    return scenario;
+    return mainWindowScenario;
 }
 
 // The main window connected to the test server's sample network, at the

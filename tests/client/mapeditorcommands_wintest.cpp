@@ -38,9 +38,9 @@ using namespace drawingtest;
 
 namespace {
 
-const uint32_t elementType = 9;
-const uint32_t deviceType = 5;
-const uint32_t mapType = 8;
+const uint32_t mapEditorElementType = 9;
+const uint32_t mapEditorDeviceType = 5;
+const uint32_t mapEditorMapType = 8;
 
 // A point (view pixels) where the view, and nothing above it, is hit.
 Point pointOn(NetMapDrawer* drawer, MapElementView* view) {
@@ -122,8 +122,8 @@ TEST_CASE("Remove: nodes and links as removals of their elements; two arrows int
     REQUIRE(office.waitApplied(2));
     std::vector<Applied> sent = office.applied();
     REQUIRE(sent.size() == 2);
-    CHECK((sent[0].cmd == 5 && sent[0].type == elementType && sent[0].id == printerNode));
-    CHECK((sent[1].cmd == 5 && sent[1].type == elementType && sent[1].id == switchServerLink));
+    CHECK((sent[0].cmd == 5 && sent[0].type == mapEditorElementType && sent[0].id == printerNode));
+    CHECK((sent[1].cmd == 5 && sent[1].type == mapEditorElementType && sent[1].id == switchServerLink));
     CHECK(office.records("batchClose") == 1);
     CHECK(office.node(printerNode) == nullptr);
     CHECK(drawer->getSelection().empty());
@@ -155,7 +155,7 @@ TEST_CASE("Remove: nodes and links as removals of their elements; two arrows int
     REQUIRE(office.waitApplied(3));
     sent = office.applied();
     REQUIRE(sent.size() == 3);
-    CHECK((sent[2].cmd == 4 && sent[2].type == deviceType && sent[2].id == serverDevice));
+    CHECK((sent[2].cmd == 4 && sent[2].type == mapEditorDeviceType && sent[2].id == serverDevice));
     CHECK(sent[2].fields.find("parentIDs") != std::string::npos);
     CHECK(office.device(serverDevice)->parentIDs.empty());
     // The switch keeps its own parent.
@@ -195,8 +195,8 @@ TEST_CASE("Copy sends no removal and puts the elements on the clipboard; Paste a
     pressKey('V');
     REQUIRE(office.waitApplied(2));
     std::vector<Applied> sent = office.applied();
-    CHECK((sent[0].cmd == 3 && sent[0].type == elementType));
-    CHECK((sent[1].cmd == 3 && sent[1].type == elementType));
+    CHECK((sent[0].cmd == 3 && sent[0].type == mapEditorElementType));
+    CHECK((sent[1].cmd == 3 && sent[1].type == mapEditorElementType));
     CHECK(office.server.records("batchClose").back().find("\"paste\":true") != std::string::npos);
     CHECK(drawer->nodeViews().size() == nodes + 2);
 }
@@ -207,7 +207,7 @@ TEST_CASE("Lock sends the map changed each time; a locked map neither drags nor 
     office.clickItem(NetworkMapEditor::itemLock);
     REQUIRE(office.waitApplied(1));
     std::vector<Applied> sent = office.applied();
-    CHECK((sent[0].cmd == 4 && sent[0].type == mapType && sent[0].id == officeMap));
+    CHECK((sent[0].cmd == 4 && sent[0].type == mapEditorMapType && sent[0].id == officeMap));
     CHECK(office.drawer->getMap()->locked);
     CHECK(editor->isLocked());
     CHECK(editor->toolbar()->isItemDown(NetworkMapEditor::itemLock));
@@ -232,7 +232,7 @@ TEST_CASE("Lock sends the map changed each time; a locked map neither drags nor 
     office.clickItem(NetworkMapEditor::itemLock);
     REQUIRE(office.waitApplied(2));
     sent = office.applied();
-    CHECK((sent[1].cmd == 4 && sent[1].type == mapType && sent[1].id == officeMap));
+    CHECK((sent[1].cmd == 4 && sent[1].type == mapEditorMapType && sent[1].id == officeMap));
     CHECK_FALSE(office.drawer->getMap()->locked);
     CHECK_FALSE(editor->toolbar()->isItemDown(NetworkMapEditor::itemLock));
 }
@@ -370,7 +370,7 @@ TEST_CASE("Add Dependency: sent with the device as the server has it; no self-de
     mouseAt(office.screenOf(target), MOUSEEVENTF_LEFTUP);
     REQUIRE(office.waitApplied(2));
     std::vector<Applied> sent = office.applied();
-    CHECK((sent[1].cmd == 4 && sent[1].type == deviceType && sent[1].id == switchDevice));
+    CHECK((sent[1].cmd == 4 && sent[1].type == mapEditorDeviceType && sent[1].id == switchDevice));
     CHECK(office.device(switchDevice)->parentIDs == vector<uint32_t>({routerDevice, printerDevice}));
     CHECK(office.device(switchDevice)->name == "core switch");
     CHECK(editor->mode() == NetworkMapEditor::modeSelect);
@@ -555,7 +555,7 @@ TEST_CASE("the keyboard reaches every command: elements by Tab, Find, the menu k
     pressKey(VK_APPS);
     REQUIRE(office.waitApplied(1));
     std::vector<Applied> sent = office.applied();
-    CHECK((sent[0].cmd == 5 && sent[0].type == elementType && sent[0].id == printerNode));
+    CHECK((sent[0].cmd == 5 && sent[0].type == mapEditorElementType && sent[0].id == printerNode));
 }
 
 TEST_CASE("element tooltips: the configuration's templates for devices, the static text, a dependency's") {

@@ -59,7 +59,7 @@ std::string polygonOf(const MapPath& path) {
     return text;
 }
 
-bool near(double a, double b) {
+bool closeTo(double a, double b) {
     return fabs(a - b) <= 1.0 / 256;
 }
 
@@ -110,22 +110,22 @@ TEST_CASE("the eight outlines around a content, point by point") {
     std::vector<PathPoint> up = pointsOf(makeShapePath(shapeTriangleUp, Point(40, 20), 100));
     REQUIRE(up.size() == 4);
     double s = 30 / 1.4;
-    CHECK(near(up[0].x, -20 - s));
-    CHECK(near(up[0].y, 5 + 15));
-    CHECK(near(up[1].x, 0));
-    CHECK(near(up[1].y, 5 - 15 - 40));
-    CHECK(near(up[2].x, 20 + s));
+    CHECK(closeTo(up[0].x, -20 - s));
+    CHECK(closeTo(up[0].y, 5 + 15));
+    CHECK(closeTo(up[1].x, 0));
+    CHECK(closeTo(up[1].y, 5 - 15 - 40));
+    CHECK(closeTo(up[2].x, 20 + s));
     std::vector<PathPoint> down = pointsOf(makeShapePath(shapeTriangleDown, Point(40, 20), 100));
     REQUIRE(down.size() == 4);
-    CHECK(near(down[0].y, -5 - 15));
-    CHECK(near(down[1].y, 15 - 5 + 40));
+    CHECK(closeTo(down[0].y, -5 - 15));
+    CHECK(closeTo(down[1].y, 15 - 5 + 40));
 
     // The rounded rectangle starts its first quarter arc at (-a, r - b).
     std::vector<PathPoint> box = pointsOf(makeShapePath(shapeRectangle, Point(40, 20), 100));
     REQUIRE(!box.empty());
     CHECK(box.front().kind == 'M');
-    CHECK(near(box.front().x, -27));
-    CHECK(near(box.front().y, -10));
+    CHECK(closeTo(box.front().x, -27));
+    CHECK(closeTo(box.front().y, -10));
     CHECK(pathBounds(makeShapePath(shapeRectangle, Point(40, 20), 100)) == Rect(-28, -16, 28, 16));
 
     // The oval of a 40 x 20 content is a circle of radius 25.
@@ -152,8 +152,8 @@ TEST_CASE("the cloud keeps its width to height at 2.5") {
         std::vector<PathPoint> points = pointsOf(makeShapePath(shapeCloud, c.content, 100));
         REQUIRE(!points.empty());
         // The first arc: centre (-a - r/2, 0), radius r, from pi/3.
-        CHECK(near(points[0].x, -c.a - c.r / 2 + c.r * 0.5));
-        CHECK(near(points[0].y, c.r * sin(M_PI / 3)));
+        CHECK(closeTo(points[0].x, -c.a - c.r / 2 + c.r * 0.5));
+        CHECK(closeTo(points[0].y, c.r * sin(M_PI / 3)));
         // Its leftmost point is the cloud's left edge.
         Rect bounds = pathBounds(makeShapePath(shapeCloud, c.content, 100));
         CHECK(bounds.left == int(lround(-c.a - c.r / 2 - c.r)) - 1);
@@ -192,12 +192,12 @@ TEST_CASE("link outlines, zigzags and arrow heads") {
     // tip along the guarded direction (10, 1), the point 8 beyond.
     std::vector<PathPoint> head = pointsOf(makeArrowHead(Point(0, 0), Point(10, 0), 8));
     REQUIRE(head.size() == 4);
-    CHECK(near(head[0].x, 1.5));
-    CHECK(near(head[0].y, 3));
-    CHECK(near(head[1].x, 2.5));
-    CHECK(near(head[1].y, -5));
-    CHECK(near(head[2].x, 18));
-    CHECK(near(head[2].y, 1));
+    CHECK(closeTo(head[0].x, 1.5));
+    CHECK(closeTo(head[0].y, 3));
+    CHECK(closeTo(head[1].x, 2.5));
+    CHECK(closeTo(head[1].y, -5));
+    CHECK(closeTo(head[2].x, 18));
+    CHECK(closeTo(head[2].y, 1));
     // Size 0 counts as 1; the same points give a finite head through the
     // tip along the guarded direction (0, 1).
     CHECK(polygonOf(makeArrowHead(Point(3, 3), Point(3, 3), 0)) == "3,2 3,4");

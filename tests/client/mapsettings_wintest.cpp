@@ -27,7 +27,7 @@ namespace {
 
 // The office with a second map, a configuration's map and discovery
 // defaults, and a discovery job of the office.
-std::string officeWithSettings() {
+std::string mapSettingsOffice() {
     std::string network = officeNetwork();
     std::string objects = R"("objects": {)";
     std::string added = R"("Server Configuration": [{"sys-id": 950, "sys-name": "Server Configuration",
@@ -57,7 +57,7 @@ Window* openEditor(EditorServer& server, const char* typeName, AMirror* mirror, 
 
 TEST_CASE("Map settings: one stored map has its status, scans and outages; two maps at once do not") {
     MapViewsRegistration views;
-    EditorServer office(officeWithSettings());
+    EditorServer office(mapSettingsOffice());
     AMirror* maps = getMirror<NetworkMap>(office.session->registry());
     MapSettingsWindow* one = openEditor<MapSettingsWindow>(office, "Network Map", maps, vector<uint32_t>{500});
     TabbedPane* tabs = one->getForm()->getTabbedPane();
@@ -75,7 +75,7 @@ TEST_CASE("Map settings: one stored map has its status, scans and outages; two m
 TEST_CASE("Map settings: the Devices pie shows the map's device counts in the configuration's colours") {
     MapViewsRegistration views;
     DrawnCharts drawn;
-    EditorServer office(officeWithSettings());
+    EditorServer office(mapSettingsOffice());
     AMirror* maps = getMirror<NetworkMap>(office.session->registry());
     MapSettingsWindow* lab = openEditor<MapSettingsWindow>(office, "Network Map", maps, vector<uint32_t>{501});
     REQUIRE(lab->getDevicePie());
@@ -91,7 +91,7 @@ TEST_CASE("Map settings: the Devices pie shows the map's device counts in the co
 
 TEST_CASE("Map settings: a new map takes the configuration's colours, labels and thickness, their flags clear") {
     MapViewsRegistration views;
-    EditorServer office(officeWithSettings());
+    EditorServer office(mapSettingsOffice());
     AMirror* maps = getMirror<NetworkMap>(office.session->registry());
     RefPtr<NetworkMap> fresh = static_cast<NetworkMap*>(maps->createObject());
     RefPtr<ObjectArray> objects = new ObjectArray;
@@ -111,7 +111,7 @@ TEST_CASE("Map settings: a new map takes the configuration's colours, labels and
 
 TEST_CASE("Discovery job: a new one takes the configuration's discovery defaults") {
     MapViewsRegistration views;
-    EditorServer office(officeWithSettings());
+    EditorServer office(mapSettingsOffice());
     AMirror* jobs = getMirror<DiscoverInfo>(office.session->registry());
     RefPtr<DiscoverInfo> fresh = static_cast<DiscoverInfo*>(jobs->createObject());
     RefPtr<ObjectArray> objects = new ObjectArray;
@@ -128,7 +128,7 @@ TEST_CASE("Discovery job: a new one takes the configuration's discovery defaults
 
 TEST_CASE("Element appearance: a static item's plain label; a link's thickness and link colours") {
     MapViewsRegistration views;
-    EditorServer office(officeWithSettings());
+    EditorServer office(mapSettingsOffice());
     AMirror* elements = getMirror<NetworkMapElement>(office.session->registry());
     MapElementAppearancePanel* note =
         openEditor<MapElementAppearancePanel>(office, "Network Map Element", elements, vector<uint32_t>{staticNode});

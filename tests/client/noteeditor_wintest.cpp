@@ -117,14 +117,14 @@ struct NoteFixture {
 };
 
 // The hex of a u32 field and of a text field as the server records them.
-std::string u32Hex(uint32_t value) {
+std::string noteEditorU32Hex(uint32_t value) {
     char text[16];
     snprintf(text, sizeof text, "\"%02x%02x%02x%02x\"", value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF,
              value >> 24);
     return text;
 }
 
-std::string textHex(const std::string& value) {
+std::string noteEditorTextHex(const std::string& value) {
     std::string hex = "\"";
     char digits[4];
     for (unsigned char c : value) {
@@ -160,7 +160,7 @@ TEST_CASE("NoteEditor: a new note of a device is added with its owner and text, 
     typeInto(NoteFixture::textField(editor), u"rack 4 door sticks");
     buttons->click(ObjectWindow::buttonApply);
     REQUIRE(f.harness.runUntil([&] { return f.notes->size() == 3; }));
-    CHECK(f.requests() == Lines{"request 3 objID " + u32Hex(10) + " sys-name " + textHex("rack 4 door sticks")});
+    CHECK(f.requests() == Lines{"request 3 objID " + noteEditorU32Hex(10) + " sys-name " + noteEditorTextHex("rack 4 door sticks")});
     CHECK(f.serverTable() == "1:replaced the fan:10:1700000000;2:other:11:1700000100;3:rack 4 door sticks:10:0");
 
     typeInto(NoteFixture::textField(editor), u"rack 4 door fixed");
@@ -169,7 +169,7 @@ TEST_CASE("NoteEditor: a new note of a device is added with its owner and text, 
     REQUIRE(f.harness.runUntil([&] {
         return f.serverTable() == "1:replaced the fan:10:1700000000;2:other:11:1700000100;3:rack 4 door fixed:10:0";
     }));
-    CHECK(f.requests() == Lines{"request 4 objID " + u32Hex(10) + " sys-name " + textHex("rack 4 door fixed")});
+    CHECK(f.requests() == Lines{"request 4 objID " + noteEditorU32Hex(10) + " sys-name " + noteEditorTextHex("rack 4 door fixed")});
 }
 
 TEST_CASE("NoteEditor: the time added is shown; 5001 characters are refused, 5000 are sent") {
@@ -195,6 +195,6 @@ TEST_CASE("NoteEditor: the time added is shown; 5001 characters are refused, 500
     CHECK(editor->getStatusText().empty());
     editor->getButtons()->click(ObjectWindow::buttonApply);
     REQUIRE(f.harness.runUntil([&] { return f.notes->find(1)->name.size() == noteTextLimit; }));
-    CHECK(f.requests() == Lines{"request 4 objID " + u32Hex(10) + " sys-name " + textHex(std::string(noteTextLimit, 'y'))});
+    CHECK(f.requests() == Lines{"request 4 objID " + noteEditorU32Hex(10) + " sys-name " + noteEditorTextHex(std::string(noteTextLimit, 'y'))});
     editor->getTopWindow()->getWindow()->destroy();
 }

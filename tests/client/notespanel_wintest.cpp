@@ -42,7 +42,7 @@ namespace {
 // "Note" is type 50: notes 1 and 3 belong to device 10, note 2 to device 11.
 // A request "step" 1 makes the server add a note of device 10 and one of
 // device 11.
-std::string scenario() {
+std::string notesPanelScenario() {
     return R"({"plugins": ["sessionserver.py", "mirrortable.py", "batchserver.py"], "connections": 1,
   "onConnect": [{"table": {"type": 50, "summary": {"sys-name": "str", "objID": "u32", "timeAdded": "u32"},
       "objects": [
@@ -93,7 +93,7 @@ std::vector<uint32_t> widthsOf(ObjectTable* table) {
     return std::vector<uint32_t>(widths.begin(), widths.end());
 }
 
-std::string readBytes(const string& path) {
+std::string notesPanelReadBytes(const string& path) {
     ifstream file(filesystem::hostPath(path), ios::in | ios::binary);
     std::string text;
     char chunk[512];
@@ -123,7 +123,7 @@ std::string lastRequest(TestServerProcess& server, const std::string& cmd) {
 TEST_CASE("notes: a device's notes window lists its notes, follows pushes, opens them and adds one of its own") {
     LinkHarness harness;
     GuiTestSession gui;
-    TestServerProcess server(scenario());
+    TestServerProcess server(notesPanelScenario());
     RefPtr<ClientSession> session = connectClient(harness, server.port);
 
     RefPtr<Device> gateway = new Device;
@@ -201,7 +201,7 @@ TEST_CASE("notes: a device's notes window lists its notes, follows pushes, opens
 TEST_CASE("notes: the list of all notes shows every note with its owner's id; the registry makes it for \"Note\"") {
     LinkHarness harness;
     GuiTestSession gui;
-    TestServerProcess server(scenario());
+    TestServerProcess server(notesPanelScenario());
     RefPtr<ClientSession> session = connectClient(harness, server.port);
     RefPtr<TopWindow> frame = createTopWindow(nullptr, "All notes", nullptr, 4, 4, true, Point(700, 300));
     RefPtr<ObjectList> list = new ObjectList;
@@ -227,7 +227,7 @@ TEST_CASE("notes: the list of all notes shows every note with its owner's id; th
 TEST_CASE("notes: a list window shows each object's notes and the info flag, and its Notes button opens them") {
     LinkHarness harness;
     GuiTestSession gui;
-    TestServerProcess server(scenario());
+    TestServerProcess server(notesPanelScenario());
     RefPtr<ClientSession> session = connectClient(harness, server.port);
     AMirror* devices = getMirror<Device>(session->registry());
     REQUIRE(devices);
@@ -252,7 +252,7 @@ TEST_CASE("notes: a list window shows each object's notes and the info flag, and
     string path = "notespanel-devices.csv";
     deleteNode(path);
     REQUIRE(table->exportCsv(path));
-    CHECK(readBytes(path) ==
+    CHECK(notesPanelReadBytes(path) ==
           "Name,Flag,Notes\r\n"
           "gateway,info,\"replaced the fan  see ticket 7, firmware 7.1\"\r\n"
           "printer,info,other\r\n"

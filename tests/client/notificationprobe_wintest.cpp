@@ -43,7 +43,7 @@ using namespace sample;
 
 namespace {
 
-void clickButton(ButtonBar* bar, int id) {
+void probeClickButton(ButtonBar* bar, int id) {
     Rect rect = bar->getItemRect(id);
     clickAt(bar->getWindow()->clientToScreen(centre(rect)));
     parkMouse();
@@ -126,7 +126,7 @@ TEST_CASE("notification Test sends the settings shown and shows the answer: red 
     pressKey('A', {VK_CONTROL});
     typeText(u"night mail");
     size_t tests = f.server.records("objectTest").size();
-    clickButton(editor->getButtons(), NotificationWindow::buttonTest);
+    probeClickButton(editor->getButtons(), NotificationWindow::buttonTest);
     REQUIRE(pumpUntil([&] { return editor->getStatusText() == "Ok"; }, 5000));
     std::vector<std::string> sent = f.server.records("objectTest");
     REQUIRE(sent.size() == tests + 1);
@@ -137,7 +137,7 @@ TEST_CASE("notification Test sends the settings shown and shows the answer: red 
     CHECK(static_cast<Notification*>(named(notifications, "ops mail"))->name == "ops mail");
 
     arm(f, NotificationWindow::commandTest, "Notification", "mail server unreachable");
-    clickButton(editor->getButtons(), NotificationWindow::buttonTest);
+    probeClickButton(editor->getButtons(), NotificationWindow::buttonTest);
     REQUIRE(pumpUntil([&] { return editor->getStatusText() == "mail server unreachable"; }, 5000));
     CHECK_SCREENSHOT_WITHOUT_CARET(editor->getTopWindow()->getWindow(), "notification-test-error");
     closeEditor(editor.get());
@@ -375,12 +375,12 @@ TEST_CASE("a notification's texts offer the variables of a service notification"
     REQUIRE(buttons);
     // "Insert Variable" opens the menu of variables; the first is taken.
     RefPtr<MenuTyping> typing = typeInMenu({VK_DOWN, VK_RETURN});
-    clickButton(buttons, 1);
+    probeClickButton(buttons, 1);
     REQUIRE(pumpUntil([&] { return typing->typed(); }, 5000));
     GuiTestSession::settleWindows();
     // "Test" sends the body as shown.
     size_t tests = f.server.records("objectTest").size();
-    clickButton(editor->getButtons(), NotificationWindow::buttonTest);
+    probeClickButton(editor->getButtons(), NotificationWindow::buttonTest);
     REQUIRE(pumpUntil([&] { return editor->getStatusText() == "Ok"; }, 5000));
     std::vector<std::string> sent = f.server.records("objectTest");
     REQUIRE(sent.size() == tests + 1);

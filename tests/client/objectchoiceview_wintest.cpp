@@ -55,7 +55,7 @@
 namespace {
 
 // The address as the devices' lists hold it (network byte order in memory).
-uint32_t ip(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+uint32_t objectChoiceIp(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
     return a | b << 8 | c << 16 | d << 24;
 }
 
@@ -76,9 +76,9 @@ std::string tool(uint32_t id, const char* name, uint32_t deviceId) {
 // Devices 11 "alpha" (10.0.0.1 and 10.0.0.2) and 12 "beta" (10.0.0.3, of
 // type 30, with two MAC addresses); tools 201 "Ping" and 203 "Web" for any device, 202 "Telnet" for
 // alpha only, 204 "Reboot" for the devices of type 30.
-std::string scenario() {
-    std::string devices = device(11, "alpha", {ip(10, 0, 0, 1), ip(10, 0, 0, 2)}, 0xFFFFFFFFu) + "," +
-                          device(12, "beta", {ip(10, 0, 0, 3)}, 30, "000c29aabbcc000c29aabbcd");
+std::string objectChoiceScenario() {
+    std::string devices = device(11, "alpha", {objectChoiceIp(10, 0, 0, 1), objectChoiceIp(10, 0, 0, 2)}, 0xFFFFFFFFu) + "," +
+                          device(12, "beta", {objectChoiceIp(10, 0, 0, 3)}, 30, "000c29aabbcc000c29aabbcd");
     std::string tools = tool(201, "Ping", 0xFFFFFFFFu) + "," + tool(202, "Telnet", 11) + "," +
                         tool(203, "Web", 0xFFFFFFFFu) + "," + tool(204, "Reboot", 30);
     return "{\"plugins\": [\"sessionserver.py\"], \"connections\": 1, \"handlers\": [" +
@@ -100,7 +100,7 @@ struct ToolRun {
     std::vector<uint32_t> addresses;
 };
 
-class RecordingActions : public DeviceActions {
+class ChoiceRecordingActions : public DeviceActions {
 public:
     void runTool(ClientSession*, Device* device, uint32_t toolId) override {
         ToolRun run{toolId, device->id, {}};
@@ -123,7 +123,7 @@ struct Opened {
 
 class TestWindows : public SessionWindows {
 public:
-    TestWindows() : actions(new RecordingActions) {}
+    TestWindows() : actions(new ChoiceRecordingActions) {}
     // The session's opener, with a factory that records what it was asked to open.
     RefCounted* createObjectOpener(ClientSession* session) override {
         opener = new ObjectOpener(session->windowSettings(),
@@ -139,7 +139,7 @@ public:
     }
     DeviceActions* deviceActions() override { return actions; }
 
-    RefPtr<RecordingActions> actions;
+    RefPtr<ChoiceRecordingActions> actions;
     RefPtr<ObjectOpener> opener;
     std::vector<Opened> opened;
 };
@@ -173,7 +173,7 @@ public:
     RefPtr<CallbackList> callbacks;
 };
 
-class Members : public RefCounted {
+class ObjectChoiceMembers : public RefCounted {
 public:
     uint32_t device = 11;
     uint32_t address = 0;
@@ -181,7 +181,7 @@ public:
 };
 
 struct Client {
-    Client() : server(scenario()) {
+    Client() : server(objectChoiceScenario()) {
         registerTypesOnce();
         windows = new TestWindows;
         session = new ClientSession(windows);
@@ -241,7 +241,7 @@ typedef std::vector<std::string> Texts;
 
 TEST_CASE("Object choice: Edit follows the pick and opens the shown object unapplied; Edit List opens the list") {
     Client client;
-    RefPtr<Members> members = new Members;
+    RefPtr<ObjectChoiceMembers> members = new ObjectChoiceMembers;
     RefPtr<DeviceChoices> choices = new DeviceChoices;
     ViewForm form("Object choice", members, Rect(60, 60, 460, 200));
     setMainWindow(form.frame->getWindow());
@@ -293,7 +293,7 @@ TEST_CASE("Object choice: Edit follows the pick and opens the shown object unapp
 
 TEST_CASE("Object choice: read-only shows the name and still offers both buttons; enabling nests") {
     Client client;
-    RefPtr<Members> members = new Members;
+    RefPtr<ObjectChoiceMembers> members = new ObjectChoiceMembers;
     members->device = 12;
     RefPtr<DeviceChoices> choices = new DeviceChoices;
     ViewForm form("Read-only choice", members, Rect(60, 60, 460, 200));
@@ -327,8 +327,8 @@ TEST_CASE("Object choice: read-only shows the name and still offers both buttons
 
 TEST_CASE("Address action: the menu offers Add Device or the device's entries, by the address typed") {
     Client client;
-    RefPtr<Members> members = new Members;
-    members->address = ip(10, 9, 9, 9);
+    RefPtr<ObjectChoiceMembers> members = new ObjectChoiceMembers;
+    members->address = objectChoiceIp(10, 9, 9, 9);
     ViewForm form("Address action", members, Rect(60, 60, 460, 200));
     setMainWindow(form.frame->getWindow());
     RefPtr<View> view = createAddressActionView("Address", &members->address, client.session, false);
@@ -343,7 +343,7 @@ TEST_CASE("Address action: the menu offers Add Device or the device's entries, b
     clickItem(buttons, AddressActionView::actionItem);
     REQUIRE(pumpUntil([&] { return !client.windows->actions->adds.empty(); }));
     CHECK(menuTexts(action->getMenu()->getHandle()) == Texts{"Tools [Ping, Web]", "Add Device"});
-    CHECK(client.windows->actions->adds == std::vector<uint32_t>{ip(10, 9, 9, 9)});
+    CHECK(client.windows->actions->adds == std::vector<uint32_t>{objectChoiceIp(10, 9, 9, 9)});
 
     // The second address of alpha, typed and not applied: alpha's entries.
     typeInto(field, u"10.0.0.2");
@@ -353,7 +353,7 @@ TEST_CASE("Address action: the menu offers Add Device or the device's entries, b
     CHECK(menuTexts(action->getMenu()->getHandle()) == Texts{"Tools [Ping, Web]", "Device Settings", "Show On Map"});
     CHECK(client.windows->opened[0].typeName == "Device");
     CHECK(client.windows->opened[0].ids == std::vector<uint32_t>{11});
-    CHECK(members->address == ip(10, 9, 9, 9));
+    CHECK(members->address == objectChoiceIp(10, 9, 9, 9));
     CHECK(view->isChanged());
 
     typing = typeInMenu({VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}, 40);
@@ -371,13 +371,13 @@ TEST_CASE("Address action: the menu offers Add Device or the device's entries, b
     CHECK(client.windows->actions->runs.empty());
 
     form.group->store();
-    CHECK(members->address == ip(10, 0, 0, 2));
+    CHECK(members->address == objectChoiceIp(10, 0, 0, 2));
 }
 
 TEST_CASE("Address action: a tool runs for the device with the address, or for an unsaved one; nothing is added") {
     Client client;
-    RefPtr<Members> members = new Members;
-    members->address = ip(10, 0, 0, 3);
+    RefPtr<ObjectChoiceMembers> members = new ObjectChoiceMembers;
+    members->address = objectChoiceIp(10, 0, 0, 3);
     ViewForm form("Address tools", members, Rect(60, 60, 460, 200));
     setMainWindow(form.frame->getWindow());
     RefPtr<View> view = createAddressActionView("Address", &members->address, client.session, false);
@@ -401,7 +401,7 @@ TEST_CASE("Address action: a tool runs for the device with the address, or for a
     const ToolRun& run = client.windows->actions->runs[1];
     CHECK(run.tool == 201);
     CHECK(run.device == BaseObject::noId);
-    CHECK(run.addresses == std::vector<uint32_t>{ip(192, 168, 7, 7)});
+    CHECK(run.addresses == std::vector<uint32_t>{objectChoiceIp(192, 168, 7, 7)});
     // No add of the unsaved device reached the server.
     client.harness.runFor(200);
     for (const std::string& line : client.server.records("request"))
@@ -411,8 +411,8 @@ TEST_CASE("Address action: a tool runs for the device with the address, or for a
 
 TEST_CASE("Address action: read-only shows the address and still offers the menu") {
     Client client;
-    RefPtr<Members> members = new Members;
-    members->address = ip(10, 0, 0, 1);
+    RefPtr<ObjectChoiceMembers> members = new ObjectChoiceMembers;
+    members->address = objectChoiceIp(10, 0, 0, 1);
     ViewForm form("Address shown", members, Rect(60, 60, 460, 200));
     setMainWindow(form.frame->getWindow());
     RefPtr<View> view = createReadOnlyAddressActionView("Address", &members->address, client.session);
@@ -428,17 +428,17 @@ TEST_CASE("Address action: read-only shows the address and still offers the menu
 
 TEST_CASE("Device look-ups: the first address gives the device, a later one a copy holding only it") {
     Client client;
-    RefPtr<Device> first = findDeviceByAddress(client.session, ip(10, 0, 0, 1));
+    RefPtr<Device> first = findDeviceByAddress(client.session, objectChoiceIp(10, 0, 0, 1));
     CHECK(first.get() == client.devices->find(11));
-    RefPtr<Device> second = findDeviceByAddress(client.session, ip(10, 0, 0, 2));
+    RefPtr<Device> second = findDeviceByAddress(client.session, objectChoiceIp(10, 0, 0, 2));
     REQUIRE(second);
     CHECK(second.get() != client.devices->find(11));
     CHECK(second->id == 11);
     CHECK(second->name == "alpha");
     CHECK(second->addresses.size() == 1);
     CHECK(static_cast<Device*>(client.devices->find(11))->addresses.size() == 2);
-    CHECK_FALSE(findDeviceByAddress(client.session, ip(10, 0, 0, 9)));
-    RefPtr<Device> made = findOrMakeDeviceByAddress(client.session, ip(10, 0, 0, 9));
+    CHECK_FALSE(findDeviceByAddress(client.session, objectChoiceIp(10, 0, 0, 9)));
+    RefPtr<Device> made = findOrMakeDeviceByAddress(client.session, objectChoiceIp(10, 0, 0, 9));
     CHECK(made->id == BaseObject::noId);
     CHECK(made->addresses.size() == 1);
 
@@ -461,7 +461,7 @@ TEST_CASE("Device look-ups: the first address gives the device, a later one a co
 
 TEST_CASE("Object list field: Edit List opens the window of the list, owned by the main window") {
     Client client;
-    RefPtr<Members> members = new Members;
+    RefPtr<ObjectChoiceMembers> members = new ObjectChoiceMembers;
     ViewForm form("Object list", members, Rect(60, 60, 460, 360));
     RefPtr<TopWindow> main = createTopWindow(nullptr, "main", nullptr, 0, 0, true, Point(100, 100));
     setMainWindow(main->getWindow());
@@ -558,8 +558,8 @@ TEST_CASE("Object table: right clicks on address and device cells offer and run 
     setMainWindow(top->getWindow());
     RefPtr<MutableEnum> rows = new MutableEnum;
     // alpha's second address to beta; an address no device has to none.
-    rows->add(new LinkRow(1, ip(10, 0, 0, 2), ip(10, 0, 0, 3)));
-    rows->add(new LinkRow(2, ip(10, 9, 9, 9), 0));
+    rows->add(new LinkRow(1, objectChoiceIp(10, 0, 0, 2), objectChoiceIp(10, 0, 0, 3)));
+    rows->add(new LinkRow(2, objectChoiceIp(10, 9, 9, 9), 0));
     RefPtr<ObjectTable> table = new ObjectTable(top.get(), client.session, rows.get(), "Links");
     table->addColumn(createTextCell(uint32_t(nameOffset())), "Name", ColumnArgs(100));
     table->addColumn(createIpAddressCell(linkOffset(&LinkRow::from), client.session), "From", ColumnArgs(120));
@@ -567,14 +567,14 @@ TEST_CASE("Object table: right clicks on address and device cells offer and run 
     table->addAddressMember(linkOffset(&LinkRow::from));
     table->addAddressMember(linkOffset(&LinkRow::to));
     showInFront(top.get(), table->getBody());
-    RecordingActions* actions = client.windows->actions;
+    ChoiceRecordingActions* actions = client.windows->actions;
     TableClicker clicker(table.get());
 
     // The address cells' tooltip: the devices that have the address, with
     // their MAC addresses.
-    CHECK(describeAddressDevices(client.session, ip(10, 0, 0, 3)) == "beta - 00:0C:29:AA:BB:CC, 00:0C:29:AA:BB:CD");
-    CHECK(describeAddressDevices(client.session, ip(10, 0, 0, 2)) == "alpha");
-    CHECK(describeAddressDevices(client.session, ip(10, 9, 9, 9)).empty());
+    CHECK(describeAddressDevices(client.session, objectChoiceIp(10, 0, 0, 3)) == "beta - 00:0C:29:AA:BB:CC, 00:0C:29:AA:BB:CD");
+    CHECK(describeAddressDevices(client.session, objectChoiceIp(10, 0, 0, 2)) == "alpha");
+    CHECK(describeAddressDevices(client.session, objectChoiceIp(10, 9, 9, 9)).empty());
     RefPtr<ICellRenderer> toCell = createIpAddressCell(linkOffset(&LinkRow::to), client.session);
     RefPtr<IWindow> tip = toCell->createCellTooltip(top->getWindow(), nullptr, rows->get(1), Point(), Rect(0, 0, 100, 16));
     CHECK(tip);
@@ -605,12 +605,12 @@ TEST_CASE("Object table: right clicks on address and device cells offer and run 
     clicker.click(2, 1, {VK_DOWN, VK_RETURN});
     REQUIRE(pumpUntil([&] { return !actions->adds.empty(); }));
     CHECK(clicker.texts() == Texts{"Add Device", "Tools [Ping, Web]"});
-    CHECK(actions->adds == std::vector<uint32_t>{ip(10, 9, 9, 9)});
+    CHECK(actions->adds == std::vector<uint32_t>{objectChoiceIp(10, 9, 9, 9)});
     clicker.click(2, 1, {VK_DOWN, VK_DOWN, VK_RIGHT, VK_DOWN, VK_RETURN});
     REQUIRE(pumpUntil([&] { return actions->runs.size() == 2; }));
     CHECK(actions->runs[1].tool == 203);
     CHECK(actions->runs[1].device == BaseObject::noId);
-    CHECK(actions->runs[1].addresses == std::vector<uint32_t>{ip(10, 9, 9, 9)});
+    CHECK(actions->runs[1].addresses == std::vector<uint32_t>{objectChoiceIp(10, 9, 9, 9)});
 
     // No address: no menu at all.
     clicker.click(2, 2, {});

@@ -113,13 +113,13 @@ private:
     int references = 0;
 };
 
-struct Fixture {
-    Fixture() {
+struct ObjectFormFixture {
+    ObjectFormFixture() {
         frame = new RecordingOwner;
         top = frame->createTopLevel(Rect(40, 40, 440, 340));
         bound = new Bound;
     }
-    ~Fixture() {
+    ~ObjectFormFixture() {
         if (top)
             top->destroy();
     }
@@ -132,7 +132,7 @@ struct Fixture {
 }  // namespace
 
 TEST_CASE("ObjectForm: rows, load, refresh, apply and store go through the views") {
-    Fixture f;
+    ObjectFormFixture f;
     RefPtr<ObjectForm> form = createObjectForm(f.top, f.bound.get(), false);
     CHECK(form->getIface(objectFormInterface) == form.get());
     REQUIRE(form->getFormPane());
@@ -189,7 +189,7 @@ TEST_CASE("ObjectForm: rows, load, refresh, apply and store go through the views
 }
 
 TEST_CASE("ObjectForm: an enabler enables its views only while every condition holds") {
-    Fixture f;
+    ObjectFormFixture f;
     RefPtr<ObjectForm> form = createObjectForm(f.top, f.bound.get(), false);
     RefPtr<ViewEnabler> enabler = form->createEnabler();
     bool a = true;
@@ -214,7 +214,7 @@ TEST_CASE("ObjectForm: an enabler enables its views only while every condition h
 }
 
 TEST_CASE("ObjectForm: a tabbed form adds pages and columns; its window's end releases the views") {
-    Fixture f;
+    ObjectFormFixture f;
     int releasedBefore = IntView::released();
     {
         RefPtr<ObjectForm> form = createObjectForm(f.top, f.bound.get(), true);
@@ -245,7 +245,7 @@ TEST_CASE("ObjectForm: a tabbed form adds pages and columns; its window's end re
 }
 
 TEST_CASE("ObjectForm: a value switch shows the page of the member's value, or none, and stores only that page") {
-    Fixture f;
+    ObjectFormFixture f;
     RefPtr<ObjectForm> form = createObjectForm(f.top, f.bound.get(), false);
     unsigned kind = 2;
     SwitchView* pages = form->addValueSwitch(&kind);
@@ -280,7 +280,7 @@ TEST_CASE("ObjectForm: a value switch shows the page of the member's value, or n
 }
 
 TEST_CASE("ObjectForm: a section opens at load when an optional value is set; closed, it stores them unset") {
-    Fixture f;
+    ObjectFormFixture f;
     RefPtr<ObjectForm> form = createObjectForm(f.top, f.bound.get(), false);
     bool open = false;
     bool firstSet = false;
@@ -335,7 +335,7 @@ TEST_CASE("ObjectForm: a section opens at load when an optional value is set; cl
 }
 
 TEST_CASE("ObjectForm: a push of the edited object leaves a section as the user opened or closed it") {
-    Fixture f;
+    ObjectFormFixture f;
     RefPtr<ObjectForm> form = createObjectForm(f.top, f.bound.get(), false);
     bool specified = false;
     FormSection* section = form->addSection("Limits", nullptr);
@@ -407,7 +407,7 @@ ObjectInterface* formItemInterface() {
     return iface;
 }
 
-size_t offsetOf(const char* name) {
+size_t objectFormOffsetOf(const char* name) {
     return formItemInterface()->findProperty(name)->offset;
 }
 
@@ -438,7 +438,7 @@ bool notNone(unsigned mode) {
     return mode != 0;
 }
 
-bool shown(IBase* object) {
+bool objectFormShown(IBase* object) {
     IWindow* window = queryInterface<IWindow>(object);
     return window && window->isVisible();
 }
@@ -489,39 +489,39 @@ struct FormServer {
         ObjectForm* form = window->getForm();
 
         mode = createComboView("Mode", &item->mode, getEnum(modeNames), false);
-        window->addMemberView(mode.get(), offsetOf("mode"));
+        window->addMemberView(mode.get(), objectFormOffsetOf("mode"));
         pages = form->addChoiceSwitch(mode.get());
         REQUIRE(pages);
         pages->addPage(0);
         pages->addPage(1);
         value = createNumberFieldView("Value", &item->low, 10, 0, 1000);
         pages->addView(value.get());
-        window->addMemberOffset(value.get(), offsetOf("low"));
+        window->addMemberOffset(value.get(), objectFormOffsetOf("low"));
         pages->addPage(2);
         low = createNumberFieldView("Low", &item->low, 10, 0, 1000);
         high = createNumberFieldView("High", &item->high, 10, 0, 1000);
         pages->addView(low.get());
         pages->addView(high.get());
-        window->addMemberOffset(low.get(), offsetOf("low"));
-        window->addMemberOffset(high.get(), offsetOf("high"));
+        window->addMemberOffset(low.get(), objectFormOffsetOf("low"));
+        window->addMemberOffset(high.get(), objectFormOffsetOf("high"));
 
         verbose = createCheckView("Verbose", &item->verbose);
-        window->addMemberView(verbose.get(), offsetOf("verbose"));
+        window->addMemberView(verbose.get(), objectFormOffsetOf("verbose"));
         enabler = form->createEnabler();
         enabler->addCheckCondition(verbose.get(), true);
         enabler->addChoiceCondition(mode.get(), notNone);
         level = createNumberFieldView("Level", &item->level, 10, 1, 9);
         form->addDependentView(level.get(), enabler.get(), "");
-        window->addMemberOffset(level.get(), offsetOf("level"));
+        window->addMemberOffset(level.get(), objectFormOffsetOf("level"));
 
         section = form->addSection("Advanced", &item->detailed);
         REQUIRE(section);
-        window->addMemberOffset(section.get(), offsetOf("detailed"));
-        window->addMemberOffset(section.get(), offsetOf("limited"));
+        window->addMemberOffset(section.get(), objectFormOffsetOf("detailed"));
+        window->addMemberOffset(section.get(), objectFormOffsetOf("limited"));
         limit = createNumberFieldView("Limit", &item->limit, 10, 0, 1000);
         optional = section->addOptionalView(&item->limited, limit.get(), "packets");
-        window->addMemberOffset(optional.get(), offsetOf("limited"));
-        window->addMemberOffset(optional.get(), offsetOf("limit"));
+        window->addMemberOffset(optional.get(), objectFormOffsetOf("limited"));
+        window->addMemberOffset(optional.get(), objectFormOffsetOf("limit"));
         window->load();
         gui.settleWindows();
     }
@@ -610,7 +610,7 @@ TEST_CASE("Editor form: a section opened and closed by keyboard; an optional val
     pressKey(VK_SPACE);
     CHECK(f.section->isExpanded());
     CHECK(f.optional->isEnabled());
-    CHECK(shown(f.optional->getUnspecifiedWindow()));
+    CHECK(objectFormShown(f.optional->getUnspecifiedWindow()));
     pressKey(VK_SPACE);
     CHECK_FALSE(f.section->isExpanded());
     CHECK_FALSE(f.optional->isEnabled());
@@ -654,8 +654,8 @@ TEST_CASE("Editor form: the mode picked by keyboard switches the rows shown; con
     f.open({1});
     // alpha: fixed, one value row; not verbose, so no level.
     CHECK(f.pages->getCurrentIndex() == 1);
-    CHECK(shown(f.value->getEdit()));
-    CHECK_FALSE(shown(f.low->getEdit()));
+    CHECK(objectFormShown(f.value->getEdit()));
+    CHECK_FALSE(objectFormShown(f.low->getEdit()));
     CHECK_FALSE(f.level->isEnabled());
 
     IWindow* box = f.verbose->getCheckBox()->getWindow();
@@ -669,13 +669,13 @@ TEST_CASE("Editor form: the mode picked by keyboard switches the rows shown; con
     REQUIRE(combo->setFocus());
     pressKey(VK_HOME);
     REQUIRE(f.harness.runUntil([&] { return f.pages->getCurrentIndex() == 0; }));
-    CHECK_FALSE(shown(f.value->getEdit()));
+    CHECK_FALSE(objectFormShown(f.value->getEdit()));
     CHECK_FALSE(f.level->isEnabled());
     // "range" by End, before anything is stored.
     pressKey(VK_END);
     REQUIRE(f.harness.runUntil([&] { return f.pages->getCurrentIndex() == 2; }));
-    CHECK(shown(f.low->getEdit()));
-    CHECK(shown(f.high->getEdit()));
+    CHECK(objectFormShown(f.low->getEdit()));
+    CHECK(objectFormShown(f.high->getEdit()));
     CHECK(f.level->isEnabled());
     CHECK(static_cast<FormItem*>(f.window->getEdit()->getWorkingCopy())->mode == 1);
 

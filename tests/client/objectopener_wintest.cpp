@@ -19,7 +19,7 @@ using namespace objectserver;
 
 namespace {
 
-struct Opened {
+struct OpenerOpened {
     std::string typeName;
     std::vector<uint32_t> ids;
     bool copies;
@@ -29,7 +29,7 @@ struct OpenerFixture : Fixture {
     OpenerFixture() {
         tracker = createWindowSettings();
         opener = new ObjectOpener(tracker, [this](const char* typeName, IBase* parent, AMirror*, ObjectArray* objects) {
-            Opened entry{typeName, {}, true};
+            OpenerOpened entry{typeName, {}, true};
             for (size_t index = 0; index < objects->size(); ++index) {
                 entry.ids.push_back(objects->at(index)->getId());
                 entry.copies = entry.copies && objects->at(index) != mirror->find(objects->at(index)->getId());
@@ -49,7 +49,7 @@ struct OpenerFixture : Fixture {
     GuiTestSession gui;
     RefPtr<WindowSettings> tracker;
     RefPtr<ObjectOpener> opener;
-    std::vector<Opened> opened;
+    std::vector<OpenerOpened> opened;
     std::vector<RefPtr<TopWindow>> editors;
 };
 

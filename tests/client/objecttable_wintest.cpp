@@ -33,8 +33,8 @@
 
 namespace {
 
-struct Fixture {
-    Fixture() {
+struct ObjectTableFixture {
+    ObjectTableFixture() {
         frame = new RecordingOwner;
         top = frame->createTopLevel(Rect(40, 40, 640, 440));
         rows = new MutableEnum;
@@ -49,7 +49,7 @@ struct Fixture {
         table = new ObjectTable(top, nullptr, rows.get(), "Devices");
         table->getBody()->getWindow()->setRect(nullptr, Rect(0, 0, 600, 400), 0);
     }
-    ~Fixture() {
+    ~ObjectTableFixture() {
         table = nullptr;
         top->destroy();
     }
@@ -78,7 +78,7 @@ struct Fixture {
     RefPtr<ObjectTable> table;
 };
 
-std::string readBytes(const string& path) {
+std::string objectTableReadBytes(const string& path) {
     ifstream file(filesystem::hostPath(path), ios::in | ios::binary);
     std::string text;
     char chunk[512];
@@ -91,7 +91,7 @@ std::string readBytes(const string& path) {
 }  // namespace
 
 TEST_CASE("ObjectTable: the column bar comes with the second column; without a session only Find") {
-    Fixture f;
+    ObjectTableFixture f;
     CHECK(f.table->getMainBar()->itemCount() == 1);
     CHECK(f.table->getMainBar()->itemIdAt(0) == ObjectTable::commandFind);
     f.table->addPrintButtons();
@@ -106,7 +106,7 @@ TEST_CASE("ObjectTable: the column bar comes with the second column; without a s
 }
 
 TEST_CASE("ObjectTable: filters narrow the rows and count what the base filter admits") {
-    Fixture f;
+    ObjectTableFixture f;
     f.addColumns();
     f.table->addMemberFilter("Type", keyOffset(), f.values.get(), false);
     ComboBox* box = f.table->getFilterBox(0);
@@ -145,7 +145,7 @@ TEST_CASE("ObjectTable: filters narrow the rows and count what the base filter a
 }
 
 TEST_CASE("ObjectTable: a filter picked changes the rows shown, not the whole table: the selection stays") {
-    Fixture f;
+    ObjectTableFixture f;
     f.addColumns();
     f.table->addMemberFilter("Type", keyOffset(), f.values.get(), false);
     Table* table = f.table->getTable();
@@ -167,7 +167,7 @@ TEST_CASE("ObjectTable: a filter picked changes the rows shown, not the whole ta
 }
 
 TEST_CASE("ObjectTable: find walks from the selection, wraps, and clears the selection without a match") {
-    Fixture f;
+    ObjectTableFixture f;
     f.addColumns();
     FindState state;
     struct Step {
@@ -207,7 +207,7 @@ TEST_CASE("ObjectTable: find walks from the selection, wraps, and clears the sel
 TEST_CASE("ObjectTable: the saved state keeps filters and visible columns; other lengths are ignored") {
     Message saved;
     {
-        Fixture f;
+        ObjectTableFixture f;
         f.addColumns();
         f.table->addMemberFilter("Type", keyOffset(), f.values.get(), false);
         int changes = 0;
@@ -222,7 +222,7 @@ TEST_CASE("ObjectTable: the saved state keeps filters and visible columns; other
     CHECK(saved.getU32Array("filterIDs") == vector<uint32_t>{20});
     CHECK(saved.getU32Array("columnVisibility") == vector<uint32_t>{0, 1});
 
-    Fixture same;
+    ObjectTableFixture same;
     same.addColumns();
     same.table->addMemberFilter("Type", keyOffset(), same.values.get(), false);
     same.table->loadState(saved);
@@ -230,7 +230,7 @@ TEST_CASE("ObjectTable: the saved state keeps filters and visible columns; other
     CHECK_FALSE(same.table->isColumnVisible(1));
     CHECK(same.table->isColumnVisible(2));
 
-    Fixture other;
+    ObjectTableFixture other;
     other.addColumns();
     other.table->addColumn(createTextCell(uint32_t(nameOffset())), "Again", ColumnArgs(60));
     other.table->loadState(saved);
@@ -239,7 +239,7 @@ TEST_CASE("ObjectTable: the saved state keeps filters and visible columns; other
 }
 
 TEST_CASE("ObjectTable: the export holds the rows shown with the visible columns") {
-    Fixture f;
+    ObjectTableFixture f;
     f.addColumns();
     f.table->addColumn(createTextCell(uint32_t(nameOffset())), "Name, again", ColumnArgs(60));
     f.table->addMemberFilter("Type", keyOffset(), f.values.get(), false);
@@ -248,12 +248,12 @@ TEST_CASE("ObjectTable: the export holds the rows shown with the visible columns
     string path = "objecttable-export.csv";
     deleteNode(path);
     CHECK(f.table->exportCsv(path));
-    CHECK(readBytes(path) == "Name,\"Name, again\"\r\ncore router,core router\r\nedge router,edge router\r\n");
+    CHECK(objectTableReadBytes(path) == "Name,\"Name, again\"\r\ncore router,core router\r\nedge router,edge router\r\n");
     CHECK_FALSE(f.table->exportCsv("objecttable-no-such-folder\\out.csv"));
 }
 
 TEST_CASE("ObjectTable: Find opens the bar under the table; its searches select rows; Close takes it away") {
-    Fixture f;
+    ObjectTableFixture f;
     f.addColumns();
     Rect before = f.table->getTable()->getWindow()->getRect();
     f.table->getMainBar()->click(ObjectTable::commandFind);

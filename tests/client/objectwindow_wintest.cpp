@@ -100,7 +100,7 @@ struct WindowFixture : Fixture {
 };
 
 // A name as titles show it, isolated from the text around it.
-std::string isolated(const char* name) { return isolatedName(name).c_str(); }
+std::string objectWindowIsolated(const char* name) { return isolatedName(name).c_str(); }
 
 }  // namespace
 
@@ -147,7 +147,7 @@ TEST_CASE("ObjectWindow: three objects edited at once; a row set to the default 
     WindowFixture f;
     RefPtr<ObjectWindow> window = f.open(f.copies({1, 2, 3}));
     CHECK(f.title(window) ==
-          isolated("item-1") + ", " + isolated("item-2") + ", " + isolated("item-3") + " - 3 List Test Items");
+          objectWindowIsolated("item-1") + ", " + objectWindowIsolated("item-2") + ", " + objectWindowIsolated("item-3") + " - 3 List Test Items");
     // Several objects: no Copy.
     CHECK(window->getButtons()->itemCount() == 5);
     CHECK(f.count->shown == 0);
@@ -161,7 +161,7 @@ TEST_CASE("ObjectWindow: three objects edited at once; a row set to the default 
 TEST_CASE("ObjectWindow: a push keeps what the user typed; a removal on the server closes the window") {
     WindowFixture f;
     RefPtr<ObjectWindow> window = f.open(f.copies({2}));
-    CHECK(f.title(window) == isolated("item-2") + " - List Test Item");
+    CHECK(f.title(window) == objectWindowIsolated("item-2") + " - List Test Item");
     f.count->type(5);
     // Another client renames the object.
     RefPtr<BaseObject> renamed = f.mirror->createObject();
@@ -170,7 +170,7 @@ TEST_CASE("ObjectWindow: a push keeps what the user typed; a removal on the serv
     f.confirmer->begin(nullptr, Confirmer::Callback());
     f.confirmer->add(f.mirror, Confirmer::commandChange, renamed.get(), BaseObject::noId);
     f.confirmer->commitNow();
-    REQUIRE(f.harness.runUntil([&] { return f.title(window) == isolated("renamed") + " - List Test Item"; }));
+    REQUIRE(f.harness.runUntil([&] { return f.title(window) == objectWindowIsolated("renamed") + " - List Test Item"; }));
     CHECK(f.count->shown == 5);
 
     // Copy opens an editor of a new object with the values last loaded.

@@ -62,10 +62,10 @@ std::string elementJson(uint32_t id, uint32_t panel, bool split, uint32_t first,
            ", \"objID\": " + std::to_string(objId) + "}";
 }
 
-const uint32_t none = BaseObject::noId;
+const uint32_t panelViewNone = BaseObject::noId;
 
 // Types: 3 "Panel", 4 "Panel Element", 5 "Device"; the login names panel 1.
-std::string scenario(const std::string& panels, const std::string& elements, int connections,
+std::string panelViewScenario(const std::string& panels, const std::string& elements, int connections,
                      const std::string& refuse = std::string()) {
     return "{\"plugins\": [\"sessionserver.py\", \"panelserver.py\"], \"connections\": " +
            std::to_string(connections) +
@@ -93,15 +93,15 @@ std::string panelJson(uint32_t id, uint32_t top, bool locked = false, const char
 
 // Panel 1 split side by side: the device list in cell 1, cell 2 empty.
 std::string twoCells(int connections) {
-    return scenario(panelJson(1, 3),
-                    elementJson(3, 1, true, 1, 2, none) + "," + elementJson(1, 1, false, none, none, deviceList) +
-                        "," + elementJson(2, 1, false, none, none, none),
+    return panelViewScenario(panelJson(1, 3),
+                    elementJson(3, 1, true, 1, 2, panelViewNone) + "," + elementJson(1, 1, false, panelViewNone, panelViewNone, deviceList) +
+                        "," + elementJson(2, 1, false, panelViewNone, panelViewNone, panelViewNone),
                     connections);
 }
 
 // One client: its session and a frame with the view of a panel.
-struct Client {
-    Client(LinkHarness& harness, uint16_t port, uint32_t panelId = 1) {
+struct PanelViewClient {
+    PanelViewClient(LinkHarness& harness, uint16_t port, uint32_t panelId = 1) {
         registerTypesOnce();
         getContentTypeRegistry()->registerType("Device", &makeCounting, true);
         session = new ClientSession;
@@ -124,7 +124,7 @@ struct Client {
         frame->getWindow()->show(true);
         REQUIRE(harness.runUntil([&] { return !view->isLoading() && view->rootCell(); }));
     }
-    ~Client() {
+    ~PanelViewClient() {
         if (frame && frame->getWindow()) frame->getWindow()->destroy();
         view = nullptr;
         if (session) session->disconnect();
@@ -135,14 +135,14 @@ struct Client {
     std::string tree() { return shape(view->rootCell()); }
     static std::string shape(PanelCell* cell) {
         if (!cell) return "?";
-        std::string id = cell->elementId() == none ? std::string("local") : std::to_string(cell->elementId());
+        std::string id = cell->elementId() == panelViewNone ? std::string("local") : std::to_string(cell->elementId());
         if (cell->isSplit()) {
             PanelSplit* split = static_cast<PanelSplit*>(cell);
             return id + "(" + shape(split->first()) + "," + shape(split->second()) + ")";
         }
         PanelLeaf* leaf = static_cast<PanelLeaf*>(cell);
         uint32_t objId = cell->element()->objID;
-        return id + ":" + (objId == none ? std::string("-") : std::to_string(objId)) + (leaf->content() ? "*" : "");
+        return id + ":" + (objId == panelViewNone ? std::string("-") : std::to_string(objId)) + (leaf->content() ? "*" : "");
     }
     PanelLeaf* leaf(uint32_t elementId) {
         PanelCell* cell = view->rootCell() ? view->rootCell()->findById(elementId) : nullptr;
@@ -173,9 +173,9 @@ struct Client {
 
 TEST_CASE("title-bar buttons send the layout edits; both clients follow the server's pushes") {
     LinkHarness harness;
-    TestServerProcess server(scenario(panelJson(1, 1), elementJson(1, 1, false, none, none, deviceList), 2));
-    Client first(harness, server.port);
-    Client second(harness, server.port);
+    TestServerProcess server(panelViewScenario(panelJson(1, 1), elementJson(1, 1, false, panelViewNone, panelViewNone, deviceList), 2));
+    PanelViewClient first(harness, server.port);
+    PanelViewClient second(harness, server.port);
     CHECK(first.tree() == "1:5*");
     CHECK(second.tree() == "1:5*");
     // The root offers neither the spacer nor Close; its content leaves out
@@ -227,8 +227,8 @@ TEST_CASE("title-bar buttons send the layout edits; both clients follow the serv
 TEST_CASE("a splitter drag stores the share; the other client takes it") {
     LinkHarness harness;
     TestServerProcess server(twoCells(2));
-    Client first(harness, server.port);
-    Client second(harness, server.port);
+    PanelViewClient first(harness, server.port);
+    PanelViewClient second(harness, server.port);
     REQUIRE(first.tree() == "3(1:5*,2:-)");
     IPaneContent* content = first.leaf(1)->content();
     PanelSplit* split = static_cast<PanelSplit*>(first.view->rootCell());
@@ -266,8 +266,8 @@ TEST_CASE("a splitter drag stores the share; the other client takes it") {
 TEST_CASE("an object dropped on a cell is shown there and stored; the other client shows it too") {
     LinkHarness harness;
     TestServerProcess server(twoCells(2));
-    Client first(harness, server.port);
-    Client second(harness, server.port);
+    PanelViewClient first(harness, server.port);
+    PanelViewClient second(harness, server.port);
     REQUIRE(first.tree() == "3(1:5*,2:-)");
     BaseObject* devices = first.session->registry()->rootView()->get(deviceList);
     REQUIRE(devices);
@@ -307,7 +307,7 @@ TEST_CASE("an object dropped on a cell is shown there and stored; the other clie
 TEST_CASE("the login's panel takes its contents' drags and opens, also of contents made after a push") {
     LinkHarness harness;
     TestServerProcess server(twoCells(1));
-    Client client(harness, server.port);
+    PanelViewClient client(harness, server.port);
     REQUIRE(client.tree() == "3(1:5*,2:-)");
     BaseObject* devices = client.session->registry()->rootView()->get(deviceList);
     REQUIRE(devices);
@@ -348,9 +348,9 @@ TEST_CASE("the login's panel takes its contents' drags and opens, also of conten
 
 TEST_CASE("a cell's state goes to the server once; the other client loads it without sending it back") {
     LinkHarness harness;
-    TestServerProcess server(scenario(panelJson(1, 1), elementJson(1, 1, false, none, none, deviceList), 2));
-    Client first(harness, server.port);
-    Client second(harness, server.port);
+    TestServerProcess server(panelViewScenario(panelJson(1, 1), elementJson(1, 1, false, panelViewNone, panelViewNone, deviceList), 2));
+    PanelViewClient first(harness, server.port);
+    PanelViewClient second(harness, server.port);
     CountingContent* mine = static_cast<CountingContent*>(first.leaf(1)->content());
     CountingContent* theirs = static_cast<CountingContent*>(second.leaf(1)->content());
     REQUIRE(mine);
@@ -372,8 +372,8 @@ TEST_CASE("a cell's state goes to the server once; the other client loads it wit
 TEST_CASE("an edit the server refuses is shown, and the tree stays") {
     LinkHarness harness;
     TestServerProcess server(
-        scenario(panelJson(1, 1), elementJson(1, 1, false, none, none, deviceList), 1, "the panel is being edited"));
-    Client client(harness, server.port);
+        panelViewScenario(panelJson(1, 1), elementJson(1, 1, false, panelViewNone, panelViewNone, deviceList), 1, "the panel is being edited"));
+    PanelViewClient client(harness, server.port);
     client.clickButton(1, panelInsertLeft);
     REQUIRE(harness.runUntil([&] { return !client.refusals.empty(); }));
     CHECK(client.refusals[0] == "the panel is being edited");
@@ -399,13 +399,13 @@ TEST_CASE("a locked panel or another admin's panel offers nothing but follows th
         LinkHarness harness;
         std::string panel = panelJson(c.panelId, 1, c.locked, c.admin);
         if (c.panelId != 1) panel = panelJson(1, 7) + "," + panel;
-        TestServerProcess server(scenario(panel, elementJson(1, c.panelId, false, none, none, deviceList), 1));
-        Client client(harness, server.port, c.panelId);
+        TestServerProcess server(panelViewScenario(panel, elementJson(1, c.panelId, false, panelViewNone, panelViewNone, deviceList), 1));
+        PanelViewClient client(harness, server.port, c.panelId);
         CHECK(client.view->isReadOnly() == c.readOnly);
         PanelLeaf* leaf = client.leaf(1);
         REQUIRE(leaf);
         CHECK((leaf->buttonMask() == 0) == c.readOnly);
-        client.view->editLayout(leaf, panelInsertAbove, none);
+        client.view->editLayout(leaf, panelInsertAbove, panelViewNone);
         harness.runFor(200);
         CHECK(server.records("panelEdit").size() == (c.readOnly ? 0u : 1u));
     }
@@ -416,15 +416,15 @@ TEST_CASE("elements that loop and panels that hold each other make a finite tree
     // Panel 1: split 1 whose first child is itself and whose second is a
     // leaf showing panel 2; panel 2's only cell shows panel 1 again.
     std::string panels = panelJson(1, 1) + "," + panelJson(2, 10);
-    std::string elements = elementJson(1, 1, true, 1, 2, none) + "," + elementJson(2, 1, false, none, none, 2) +
-                           "," + elementJson(10, 2, false, none, none, 1);
-    TestServerProcess server(scenario(panels, elements, 1));
-    Client client(harness, server.port);
+    std::string elements = elementJson(1, 1, true, 1, 2, panelViewNone) + "," + elementJson(2, 1, false, panelViewNone, panelViewNone, 2) +
+                           "," + elementJson(10, 2, false, panelViewNone, panelViewNone, 1);
+    TestServerProcess server(panelViewScenario(panels, elements, 1));
+    PanelViewClient client(harness, server.port);
     CHECK(client.tree() == "1(local:-,2:2*)");
     PanelView* nested = static_cast<PanelView*>(client.leaf(2)->content());
     REQUIRE(harness.runUntil([&] { return !nested->isLoading() && nested->rootCell(); }));
     // Panel 1 inside panel 2 inside panel 1 is refused: the cell is empty.
-    CHECK(Client::shape(nested->rootCell()) == "10:1");
+    CHECK(PanelViewClient::shape(nested->rootCell()) == "10:1");
     // A panel is never shown in itself.
     AMirror* mirror = getMirror<Panel>(client.session->registry());
     CHECK(client.view->createContentFor(mirror->find(1)) == nullptr);
@@ -434,11 +434,11 @@ TEST_CASE("an object opens in one window of its own, brought to the front when o
     LinkHarness harness;
     // Panel 101: an id that no entry of the root list (ids are type
     // numbers) has, since those are looked at first.
-    TestServerProcess server(scenario(panelJson(1, 1) + "," + panelJson(101, 20),
-                                      elementJson(1, 1, false, none, none, deviceList) + "," +
-                                          elementJson(20, 101, false, none, none, none),
+    TestServerProcess server(panelViewScenario(panelJson(1, 1) + "," + panelJson(101, 20),
+                                      elementJson(1, 1, false, panelViewNone, panelViewNone, deviceList) + "," +
+                                          elementJson(20, 101, false, panelViewNone, panelViewNone, panelViewNone),
                                       1));
-    Client client(harness, server.port);
+    PanelViewClient client(harness, server.port);
     RefPtr<WindowSettings> windows = createWindowSettings();
     unsigned before = openPanelWindowCount();
     // The "Device" entry of the root list, and a panel from the contents.
@@ -469,7 +469,7 @@ TEST_CASE("the main window's local layout: three cells, contents put in place, e
     CHECK(view->isLocalLayout());
     CHECK(!view->isLoading());
     CHECK(!view->isReadOnly());
-    CHECK(Client::shape(view->rootCell()) == "local(local(local:-,local:-),local:-)");
+    CHECK(PanelViewClient::shape(view->rootCell()) == "local(local(local:-,local:-),local:-)");
     PanelSplit* root = static_cast<PanelSplit*>(view->rootCell());
     CHECK(root->element()->splitShare == 20000);
     CHECK(root->geometry().first.width() == int(int64_t(root->rect().width()) * 20000 / 100000) - 1);
@@ -485,7 +485,7 @@ TEST_CASE("the main window's local layout: three cells, contents put in place, e
     REQUIRE(main);
     view->setContentsCell(contents);
     view->setMainCell(main);
-    CHECK(Client::shape(view->rootCell()) == "local(local(local:-*,local:-),local:-*)");
+    CHECK(PanelViewClient::shape(view->rootCell()) == "local(local(local:-*,local:-),local:-*)");
     // Without title bars a content fills its cell.
     PanelLeaf* mainLeaf = static_cast<PanelLeaf*>(root->second());
     CHECK(mainLeaf->titleBarHeight() == 0);
@@ -501,16 +501,16 @@ TEST_CASE("the main window's local layout: three cells, contents put in place, e
     view->showAside(aside);
     CHECK(static_cast<PanelSplit*>(root->first())->second() == asideCell);
     view->showAside(nullptr);
-    CHECK(Client::shape(view->rootCell()) == "local(local(local:-*,local:-),local:-*)");
+    CHECK(PanelViewClient::shape(view->rootCell()) == "local(local(local:-*,local:-),local:-*)");
 
     // Insert On Left of the main cell: a new empty cell first, the main
     // cell second; closing the new cell puts the main cell back.
-    view->editLayout(mainLeaf, panelInsertLeft, none);
-    CHECK(Client::shape(view->rootCell()) == "local(local(local:-*,local:-),local(local:-,local:-*))");
+    view->editLayout(mainLeaf, panelInsertLeft, panelViewNone);
+    CHECK(PanelViewClient::shape(view->rootCell()) == "local(local(local:-*,local:-),local(local:-,local:-*))");
     PanelSplit* inserted = static_cast<PanelSplit*>(root->second());
     CHECK(inserted->element()->splitType == 0);
-    view->editLayout(static_cast<PanelLeaf*>(inserted->first()), panelClose, none);
-    CHECK(Client::shape(view->rootCell()) == "local(local(local:-*,local:-),local:-*)");
+    view->editLayout(static_cast<PanelLeaf*>(inserted->first()), panelClose, panelViewNone);
+    CHECK(PanelViewClient::shape(view->rootCell()) == "local(local(local:-*,local:-),local:-*)");
     CHECK(root->second() == mainLeaf);
     frame->getWindow()->destroy();
 }
@@ -518,7 +518,7 @@ TEST_CASE("the main window's local layout: three cells, contents put in place, e
 TEST_CASE("a panel's cells as drawn: title bars with their buttons, a content and an empty cell") {
     LinkHarness harness;
     TestServerProcess server(twoCells(1));
-    Client client(harness, server.port);
+    PanelViewClient client(harness, server.port);
     REQUIRE(client.tree() == "3(1:5*,2:-)");
     IWindow* canvas = client.view->canvasWindow();
     // The pointer beside the window, wherever it was placed, so that no title is lit.

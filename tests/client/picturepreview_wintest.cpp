@@ -40,12 +40,12 @@ std::string writePicture(int width, int height) {
     return path;
 }
 
-std::string scenario(const std::string& large, const std::string& small) {
+std::string previewScenario(const std::string& large, const std::string& little) {
     return R"({"plugins": ["sessionserver.py", "mirrortable.py", "filestoreserver.py"], "connections": 1,
   "onConnect": [{"fileStore": {"type": 30, "files": [
       {"sys-id": 5, "sys-name": "large.png", "parentID": -1, "type": 1, "content": {"file": ")" +
            large + R"("}},
-      {"sys-id": 6, "sys-name": "small.png", "parentID": -1, "type": 1, "content": {"file": ")" + small +
+      {"sys-id": 6, "sys-name": "small.png", "parentID": -1, "type": 1, "content": {"file": ")" + little +
            R"("}},
       {"sys-id": 7, "sys-name": "broken.png", "parentID": -1, "type": 1, "content": {"text": "not a picture"}}]}}],
   "handlers": [)" +
@@ -93,10 +93,10 @@ Extent rowsDrawn(const TestImage& image, uint32_t background) {
 
 TEST_CASE("picture preview: scaled down by the smaller ratio and centred, small ones at their own size") {
     std::string large = writePicture(1000, 500);
-    std::string small = writePicture(100, 40);
+    std::string little = writePicture(100, 40);
     LinkHarness harness;
     GuiTestSession gui;
-    TestServerProcess server(scenario(large, small));
+    TestServerProcess server(previewScenario(large, little));
     registerTypesOnce();
     RefPtr<ClientSession> session = new ClientSession;
     RefPtr<ServerEntry> entry = new ServerEntry;
@@ -157,5 +157,5 @@ TEST_CASE("picture preview: scaled down by the smaller ratio and centred, small 
     window->destroy();
     session->disconnect();
     unlink(large.c_str());
-    unlink(small.c_str());
+    unlink(little.c_str());
 }

@@ -20,7 +20,7 @@ using namespace toolfixture;
 
 namespace {
 
-std::vector<PingRow*> rowsOf(PingWindow* window) {
+std::vector<PingRow*> pingWindowRowsOf(PingWindow* window) {
     std::vector<PingRow*> rows;
     TypedMap<PingRow>* map = window->getRows();
     for (BaseObject* row = map->next(nullptr); row; row = map->next(row))
@@ -49,7 +49,7 @@ TEST_CASE("Ping through the server: each reply a row, the statistics line byte f
     CHECK(window->getStatusText() ==
           "4 transmitted, 3 received, 25% packet loss, round trip min/avg/max = 1/2.3/5 ms");
     REQUIRE(pumpUntil([&] { return window->getStatistics().received == 4; }, 5000));
-    std::vector<PingRow*> rows = rowsOf(window);
+    std::vector<PingRow*> rows = pingWindowRowsOf(window);
     REQUIRE(rows.size() >= 5);
     CHECK(rows[0]->status == "timeout");
     CHECK(rows[0]->host == ip(10, 0, 0, 5));
@@ -101,10 +101,10 @@ TEST_CASE("Each probe waits for its own time-out, not the interval; the rows sta
     clickItem(window->getButtons(), ProbeWindow::buttonStop);
     REQUIRE(pumpUntil([&] { return !window->isRunning(); }));
     // Every answer counted, none taken for a time-out.
-    for (PingRow* row : rowsOf(window))
+    for (PingRow* row : pingWindowRowsOf(window))
         CHECK(row->status == "");
     CHECK(window->getRows()->size() == 20);
-    CHECK(rowsOf(window)[0]->id > 10);
+    CHECK(pingWindowRowsOf(window)[0]->id > 10);
     CHECK(window->getStatistics().transmitted > 30);
 }
 
@@ -150,7 +150,7 @@ TEST_CASE("Ping from this client: its own pinger answers on loopback") {
     GuiTestSession::settleWindows();
     clickItem(window->getButtons(), ProbeWindow::buttonStart);
     REQUIRE(pumpUntil([&] { return window->getStatistics().received >= 2; }, 5000));
-    for (PingRow* row : rowsOf(window)) {
+    for (PingRow* row : pingWindowRowsOf(window)) {
         CHECK(row->host == ip(127, 0, 0, 1));
         CHECK(row->status == "");
         CHECK(row->ttl > 0);

@@ -23,7 +23,7 @@ using namespace drawingtest;
 
 namespace {
 
-class Row : public BaseObject {
+class PrintRow : public BaseObject {
 public:
     const char* getTypeName() const override { return "Row"; }
 };
@@ -46,10 +46,10 @@ public:
     bool index;
 };
 
-RefPtr<TypedMap<Row>> makeRows(int count) {
-    RefPtr<TypedMap<Row>> rows = new TypedMap<Row>;
+RefPtr<TypedMap<PrintRow>> makeRows(int count) {
+    RefPtr<TypedMap<PrintRow>> rows = new TypedMap<PrintRow>;
     for (int i = 0; i < count; ++i) {
-        RefPtr<Row> row = new Row;
+        RefPtr<PrintRow> row = new PrintRow;
         row->name = string(("device-" + std::to_string(i + 1)).c_str());
         rows->add(row);
     }
@@ -69,7 +69,7 @@ Printed printTable(int count, int fontHeight, int columns = 2) {
     RefPtr<Config> config = new Config;
     config->reportFont = makeFontRecord(fontHeight, "Arial");
     RefPtr<PrintDocument> document = new PrintDocument(fonts, config, "Devices", false);
-    RefPtr<TypedMap<Row>> rows = makeRows(count);
+    RefPtr<TypedMap<PrintRow>> rows = makeRows(count);
     RefPtr<PrintTable> table = new PrintTable(rows->enumeration());
     table->addColumn(RefPtr<ICellPrinter>(new TextCell(false)), "Name", 200);
     if (columns > 1)
@@ -143,7 +143,7 @@ TEST_CASE("A font too large for even one row on a page ends the printing, and th
     RefPtr<Config> config = new Config;
     config->reportFont = makeFontRecord(300, "Arial");
     RefPtr<PrintDocument> huge = new PrintDocument(fonts, config, "Devices", false);
-    RefPtr<TypedMap<Row>> rows = makeRows(3);
+    RefPtr<TypedMap<PrintRow>> rows = makeRows(3);
     RefPtr<PrintTable> table = new PrintTable(rows->enumeration());
     table->addColumn(RefPtr<ICellPrinter>(new TextCell(false)), "Name", 200);
     huge->addElement(table);
@@ -203,9 +203,9 @@ TEST_CASE("Names in every script print as text that pdftotext reads back, and on
     RefPtr<FontManager> fonts = new FontManager;
     RefPtr<Config> config = new Config;
     config->reportFont = makeFontRecord(11, "Arial");
-    RefPtr<TypedMap<Row>> rows = new TypedMap<Row>;
+    RefPtr<TypedMap<PrintRow>> rows = new TypedMap<PrintRow>;
     for (int i = 0; i < count; ++i) {
-        RefPtr<Row> row = new Row;
+        RefPtr<PrintRow> row = new PrintRow;
         if (i < 5)
             row->name = scriptNames[i];
         else if (i == 7)
@@ -253,8 +253,8 @@ TEST_CASE("A printed cell is clipped to its column and a text too long for it en
     RefPtr<FontManager> fonts = new FontManager;
     RefPtr<Config> config = new Config;
     config->reportFont = makeFontRecord(11, "Arial");
-    RefPtr<TypedMap<Row>> rows = new TypedMap<Row>;
-    RefPtr<Row> row = new Row;
+    RefPtr<TypedMap<PrintRow>> rows = new TypedMap<PrintRow>;
+    RefPtr<PrintRow> row = new PrintRow;
     row->name = string(std::string(60, 'x').c_str()) + "-END";
     rows->add(row);
     RefPtr<PrintDocument> document = new PrintDocument(fonts, config, "Devices", false);

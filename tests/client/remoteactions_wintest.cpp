@@ -31,7 +31,7 @@ const uint32_t actionType = 19;
 
 // "Remote Action" is type 19, empty at first; a request "step" n makes the
 // server add the actions of push n.
-std::string scenario(bool tls) {
+std::string remoteActionsScenario(bool tls) {
     return std::string("{") + (tls ? "\"tls\": true, " : "") +
            R"("plugins": ["sessionserver.py", "mirrortable.py"], "connections": 1,
   "onConnect": [{"table": {"type": 19, "summary": {"sys-name": "str", "type": "u32"}, "objects": []}}],
@@ -81,8 +81,8 @@ public:
     std::vector<std::string> calls;
 };
 
-struct Fixture {
-    explicit Fixture(bool tls = false) : server(scenario(tls)) {
+struct RemoteActionsFixture {
+    explicit RemoteActionsFixture(bool tls = false) : server(remoteActionsScenario(tls)) {
         registerTypesOnce();
         session = new ClientSession;
         RefPtr<ServerEntry> entry = new ServerEntry;
@@ -98,7 +98,7 @@ struct Fixture {
         REQUIRE(actions);
         REQUIRE(harness.runUntil([&] { return actions->isLoaded(); }));
     }
-    ~Fixture() {
+    ~RemoteActionsFixture() {
         handler = nullptr;
         session->windowSettings()->closeAll();
         session->disconnect();
@@ -144,7 +144,7 @@ struct Fixture {
 }  // namespace
 
 TEST_CASE("remote actions: each new action reaches the desktop once; changes and removals do nothing") {
-    Fixture fixture;
+    RemoteActionsFixture fixture;
     fixture.step(1);
     // The sound file is not in the store: its fetch fails and plays nothing.
     CHECK(fixture.harness.runUntil([&] { return fixture.handler->pendingSounds() == 0; }));
@@ -160,7 +160,7 @@ TEST_CASE("remote actions: each new action reaches the desktop once; changes and
 }
 
 TEST_CASE("remote actions: a popup closed by the user takes no event; the next one opens a new window") {
-    Fixture fixture;
+    RemoteActionsFixture fixture;
     fixture.step(1);
     IWindow* first = fixture.popupWindow();
     REQUIRE(first);
@@ -183,7 +183,7 @@ TEST_CASE("remote actions: a popup closed by the user takes no event; the next o
 }
 
 TEST_CASE("remote actions: with the main window minimised a popup shows only the balloon") {
-    Fixture fixture;
+    RemoteActionsFixture fixture;
     fixture.desktop->minimised = true;
     fixture.step(2);
     REQUIRE(fixture.desktop->calls.size() == 1);
@@ -220,7 +220,7 @@ TEST_CASE("remote actions: a command runs only when allowed, listed and over an 
     };
     for (const Case& c : cases) {
         INFO(c.name);
-        Fixture fixture(c.tls);
+        RemoteActionsFixture fixture(c.tls);
         fixture.desktop->policy.enabled = c.enabled;
         for (const std::string& line : c.allowed)
             fixture.desktop->policy.allowed.push_back(line.c_str());
@@ -260,7 +260,7 @@ LRESULT CALLBACK countRaises(int code, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 TEST_CASE("remote actions: a burst of 2,000 popups shows in batches and raises the window once a batch") {
-    Fixture fixture;
+    RemoteActionsFixture fixture;
     // The window is open and shown before the burst.
     fixture.step(2);
     IWindow* window = fixture.popupWindow();

@@ -61,7 +61,7 @@ ZorvanixDevicePanel* routerTab(DeviceWindow* window) {
     return panel;
 }
 
-size_t countOf(SampleSession& f, uint32_t command) {
+size_t routerPanelCountOf(SampleSession& f, uint32_t command) {
     return f.requests(command).size();
 }
 
@@ -96,7 +96,7 @@ std::string fileBytes(const std::string& windowsPath) {
 }
 
 // A message window with that title shown now, or null.
-HWND shownBox(const wchar_t* title) {
+HWND routerPanelShownBox(const wchar_t* title) {
     HWND box = FindWindowW(nullptr, title);
     return box && IsWindowVisible(box) ? box : nullptr;
 }
@@ -150,9 +150,9 @@ struct RouterFiles {
 };
 
 // Drop targets register with OLE as the program's windows do.
-struct OleSession {
-    OleSession() { OleInitialize(nullptr); }
-    ~OleSession() { OleUninitialize(); }
+struct RouterPanelOleSession {
+    RouterPanelOleSession() { OleInitialize(nullptr); }
+    ~RouterPanelOleSession() { OleUninitialize(); }
 };
 
 }  // namespace
@@ -192,7 +192,7 @@ TEST_CASE("opening a router asks once for each of its tables and polls nothing w
     }
     // The "General" tab shows: the interface list is built but not shown.
     pumpFor(1500);
-    CHECK(countOf(f, pollCommand) == 0);
+    CHECK(routerPanelCountOf(f, pollCommand) == 0);
     CHECK_FALSE(panel->getList(0)->isPolling());
 }
 
@@ -226,7 +226,7 @@ TEST_CASE("the interface tab polls the router's traffic once a second while it s
     // showing or per list.
     f.skipRequests();
     pumpFor(3000);
-    size_t polls = countOf(f, pollCommand);
+    size_t polls = routerPanelCountOf(f, pollCommand);
     CHECK(polls >= 1);
     CHECK(polls <= 4);
 
@@ -235,7 +235,7 @@ TEST_CASE("the interface tab polls the router's traffic once a second while it s
     pumpFor(100);
     f.skipRequests();
     pumpFor(2500);
-    CHECK(countOf(f, pollCommand) == 0);
+    CHECK(routerPanelCountOf(f, pollCommand) == 0);
 
     // Shown again: one poll at once.
     clickTab(tabs, DeviceWindow::tabRouter);
@@ -246,7 +246,7 @@ TEST_CASE("the interface tab polls the router's traffic once a second while it s
     pumpFor(100);
     f.skipRequests();
     pumpFor(2500);
-    CHECK(countOf(f, pollCommand) == 0);
+    CHECK(routerPanelCountOf(f, pollCommand) == 0);
 }
 
 TEST_CASE("three packages selected and Disable sends one command for each, naming its oid") {
@@ -268,7 +268,7 @@ TEST_CASE("three packages selected and Disable sends one command for each, namin
     // Nothing selected: nothing sent.
     clickItem(bar, TypeListWindow::commandDisable);
     pumpFor(300);
-    CHECK(countOf(f, uint32_t(RouterCommand::packageDisable)) == 0);
+    CHECK(routerPanelCountOf(f, uint32_t(RouterCommand::packageDisable)) == 0);
 
     clickWindow(rows->getWindow(), centre(rows->rowRect(rows->rowAtIndex(0))));
     clickWithKeys(rows->getWindow()->clientToScreen(centre(rows->rowRect(rows->rowAtIndex(2)))), {VK_SHIFT}, false);
@@ -289,7 +289,7 @@ TEST_CASE("three packages selected and Disable sends one command for each, namin
     CHECK(oids == std::set<std::string>{u32Hex(0x101), u32Hex(0x102), u32Hex(0x103)});
     for (RouterCommand command :
          {RouterCommand::packageEnable, RouterCommand::packageUninstall, RouterCommand::packageUnschedule})
-        CHECK(countOf(f, uint32_t(command)) == 0);
+        CHECK(routerPanelCountOf(f, uint32_t(command)) == 0);
 }
 
 TEST_CASE("a changed router login fetches every table of the panel again") {
@@ -578,7 +578,7 @@ TEST_CASE("a router's interfaces show their 'D' flag even when a tool's interfac
 }
 
 TEST_CASE("a router file dragged onto a folder row of its list is copied into that folder on the router") {
-    OleSession ole;
+    RouterPanelOleSession ole;
     SampleSession f;
     Device* router = f.device("gw-office");
     RouterFiles tab(f, "gw-office");
@@ -637,7 +637,7 @@ TEST_CASE("a router copy that fails is named in a message, and only the files co
 
     // The message names the file and the router's reason.
     HWND box = nullptr;
-    REQUIRE(pumpUntil([&] { return (box = shownBox(L"Copy")) != nullptr; }, 15000));
+    REQUIRE(pumpUntil([&] { return (box = routerPanelShownBox(L"Copy")) != nullptr; }, 15000));
     GuiTestSession::settleWindows();
     IWindow* shown = windowFromHandle(box);
     REQUIRE(shown);
@@ -657,7 +657,7 @@ TEST_CASE("a router copy that fails is named in a message, and only the files co
 }
 
 TEST_CASE("files dropped from another program's window onto a router folder row are copied into that folder") {
-    OleSession ole;
+    RouterPanelOleSession ole;
     SampleSession f;
     Device* router = f.device("gw-office");
     RouterFiles tab(f, "gw-office");

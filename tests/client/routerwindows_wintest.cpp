@@ -46,11 +46,11 @@ using namespace sample;
 
 namespace {
 
-const uint32_t changeCommand = 4;
+const uint32_t routerWindowsChangeCommand = 4;
 
 // The object's window as the object opener shows it, in front.
 template <class Window>
-Window* openWindow(SampleSession& f, AMirror* mirror, uint32_t id) {
+Window* routerWindowsOpenWindow(SampleSession& f, AMirror* mirror, uint32_t id) {
     const char* type = mirror->find(id)->getTypeName();
     getObjectOpener(f.session.get())->openById(mirror, id, nullptr);
     WindowSettings* tracker = f.session->windowSettings();
@@ -86,7 +86,7 @@ void typeIntoField(View* view, const std::u16string& text) {
 // Clicks the button once the window's error poll (every 250 ms) has
 // enabled it, as a person waits for a greyed button; a button that stays
 // off is clicked anyway.
-void clickButton(ObjectWindow* window, int id) {
+void routerWindowsClickButton(ObjectWindow* window, int id) {
     pumpUntil([&] { return window->getButtons()->isItemEnabled(id); }, 1000);
     clickItem(window->getButtons(), id);
     GuiTestSession::settleWindows();
@@ -94,7 +94,7 @@ void clickButton(ObjectWindow* window, int id) {
 
 std::vector<std::string> changesOf(SampleSession& f, AMirror* mirror) {
     std::vector<std::string> found;
-    for (const std::string& line : f.requests(changeCommand))
+    for (const std::string& line : f.requests(routerWindowsChangeCommand))
         if (requestFields(line)["sys-type"] == u32Hex(mirror->id))
             found.push_back(line);
     return found;
@@ -132,7 +132,7 @@ ZorvanixInterface* interfaceNamed(AMirror* interfaces, uint32_t device, const ch
     return nullptr;
 }
 
-uint32_t dotted(const char* text) {
+uint32_t routerWindowsDotted(const char* text) {
     uint32_t address = 0;
     REQUIRE(parseDottedIpv4(text, strlen(text), address));
     return address;
@@ -193,11 +193,11 @@ TEST_CASE("the neighbour's Tools drop-down runs the chosen tool for the device o
         neighbor->ip = each.address;
         neighbor->identity = "peer";
         uint32_t id = addServerObject(f, neighbors, neighbor.get());
-        auto* window = openWindow<ZorvanixNeighborWindow>(f, neighbors, id);
+        auto* window = routerWindowsOpenWindow<ZorvanixNeighborWindow>(f, neighbors, id);
         actions->tools.clear();
         actions->toolAddresses.clear();
         RefPtr<MenuTyping> typing = typeInMenu({VK_DOWN, VK_DOWN, VK_RETURN}, 40);
-        clickButton(window, ZorvanixNeighborWindow::buttonTools);
+        routerWindowsClickButton(window, ZorvanixNeighborWindow::buttonTools);
         REQUIRE(pumpUntil([&] { return !actions->tools.empty(); }, 3000));
         CHECK(actions->tools == std::vector<std::string>{each.ran});
         CHECK(actions->toolAddresses == std::vector<uint32_t>{each.address});
@@ -214,7 +214,7 @@ TEST_CASE("an MTU outside 64 to 65535 is refused with a red caption and nothing 
     REQUIRE(interfaces);
     ZorvanixInterface* ether = nullptr;
     REQUIRE(pumpUntil([&] { return (ether = interfaceNamed(interfaces, router->id, "ether1")) != nullptr; }));
-    auto* window = openWindow<ObjectWindow>(f, interfaces, ether->getId());
+    auto* window = routerWindowsOpenWindow<ObjectWindow>(f, interfaces, ether->getId());
     View* mtu = window->memberView(memberOffset(&ZorvanixInterface::mtu));
     REQUIRE(mtu);
     const Color red = Color::fromRgb(255, 0, 0);
@@ -223,7 +223,7 @@ TEST_CASE("an MTU outside 64 to 65535 is refused with a red caption and nothing 
         CAPTURE(std::string(typed.begin(), typed.end()));
         f.skipRequests();
         typeIntoField(mtu, typed);
-        clickButton(window, ObjectWindow::buttonApply);
+        routerWindowsClickButton(window, ObjectWindow::buttonApply);
         pumpFor(300);
         CHECK(changesOf(f, interfaces).empty());
         CHECK_FALSE(mtu->isValid());
@@ -301,7 +301,7 @@ TEST_CASE("an address or ARP entry the router made opens read-only; a static one
             id = addServerObject(f, mirror, row.get());
             member = memberOffset(&ZorvanixArp::ip);
         }
-        auto* window = openWindow<ObjectWindow>(f, mirror, id);
+        auto* window = routerWindowsOpenWindow<ObjectWindow>(f, mirror, id);
         View* view = window->memberView(member);
         REQUIRE(view);
         if (each.dynamic) {
@@ -316,9 +316,9 @@ TEST_CASE("an address or ARP entry the router made opens read-only; a static one
             // nothing, and Ok only closes.
             CHECK_FALSE(window->getButtons()->isItemEnabled(ObjectWindow::buttonApply));
             f.skipRequests();
-            clickButton(window, ObjectWindow::buttonApply);
+            routerWindowsClickButton(window, ObjectWindow::buttonApply);
             window->apply();
-            clickButton(window, ObjectWindow::buttonOk);
+            routerWindowsClickButton(window, ObjectWindow::buttonOk);
             WindowSettings* tracker = f.session->windowSettings();
             const char* type = mirror->find(id)->getTypeName();
             CHECK(pumpUntil([&] { return tracker->findOwner(type, int(id)) == nullptr; }, 3000));
@@ -332,7 +332,7 @@ TEST_CASE("an address or ARP entry the router made opens read-only; a static one
             typeIntoField(field, ip ? u"10.0.2.1/24" : u"10.0.1.10");
             CHECK(window->getForm()->isChanged());
             INFO(std::string(window->getForm()->getErrorText().c_str()));
-            clickButton(window, ObjectWindow::buttonApply);
+            routerWindowsClickButton(window, ObjectWindow::buttonApply);
             std::vector<std::string> sent;
             REQUIRE(pumpUntil([&] {
                 for (const std::string& line : changesOf(f, mirror))
@@ -366,7 +366,7 @@ TEST_CASE("a simple queue's name, limit and direction typed and chosen go to the
     RefPtr<ZorvanixSimpleQueue> queue = routerQueue(router, 0x801, "guests");
     queue->direction = 0;
     uint32_t id = addServerObject(f, queues, queue.get());
-    auto* window = openWindow<ObjectWindow>(f, queues, id);
+    auto* window = routerWindowsOpenWindow<ObjectWindow>(f, queues, id);
     typeIntoField(window->memberView(memberOffset(&BaseObject::name)), u"visitors");
     View* limit = window->memberView(memberOffset(&ZorvanixSimpleQueue::limitOutMax));
     REQUIRE(limit);
@@ -385,7 +385,7 @@ TEST_CASE("a simple queue's name, limit and direction typed and chosen go to the
     pressKey(VK_RETURN);
     GuiTestSession::settleWindows();
     f.skipRequests();
-    clickButton(window, ObjectWindow::buttonOk);
+    routerWindowsClickButton(window, ObjectWindow::buttonOk);
     CHECK(pumpUntil([&] {
         auto* stored = static_cast<ZorvanixSimpleQueue*>(queues->find(id));
         return stored && stored->name == "visitors" && stored->limitOutMax == 2000000 && stored->direction == 2;
@@ -405,7 +405,7 @@ TEST_CASE("a route's Distance is inactive until its check is set; then the value
     route->dst.second = 0xFFFF0000;
     route->distanceSet = false;
     uint32_t id = addServerObject(f, routes, route.get());
-    auto* window = openWindow<ObjectWindow>(f, routes, id);
+    auto* window = routerWindowsOpenWindow<ObjectWindow>(f, routes, id);
     auto* distance = static_cast<OptView*>(window->memberView(memberOffset(&ZorvanixRoute::distanceSet)));
     REQUIRE(distance);
     CHECK(window->memberView(memberOffset(&ZorvanixRoute::distance)) == distance);
@@ -423,13 +423,13 @@ TEST_CASE("a route's Distance is inactive until its check is set; then the value
     CHECK(window->getForm()->isChanged());
     INFO(std::string(window->getForm()->getErrorText().c_str()));
     f.skipRequests();
-    clickButton(window, ObjectWindow::buttonApply);
+    routerWindowsClickButton(window, ObjectWindow::buttonApply);
     // The change carries the flag and the value (under their keys).
     // Every change of the route the server received, in order.
     auto routeChanges = [&] {
         std::vector<std::string> found;
         for (const std::string& line : f.server.records("request"))
-            if (recordValue(line, "cmd") == std::to_string(changeCommand) &&
+            if (recordValue(line, "cmd") == std::to_string(routerWindowsChangeCommand) &&
                 requestFields(line)["sys-id"] == u32Hex(id))
                 found.push_back(line);
         return found;
@@ -448,7 +448,7 @@ TEST_CASE("a route's Distance is inactive until its check is set; then the value
     clickWindow(windowOfObject(distance->getUnspecifyButton()), Point(4, 4));
     GuiTestSession::settleWindows();
     CHECK_FALSE(distance->isSpecified());
-    clickButton(window, ObjectWindow::buttonApply);
+    routerWindowsClickButton(window, ObjectWindow::buttonApply);
     REQUIRE(pumpUntil([&] { return (sent = routeChanges()).size() == 2; }, 5000));
     CHECK(requestFields(sent[1])[keyOf<ZorvanixRoute>("distanceSet")] == "00");
     closeWindow(window);
@@ -461,9 +461,9 @@ TEST_CASE("a simple queue's Target and Destination are networks: typed ones come
     AMirror* queues = getMirror<ClientZorvanixSimpleQueue>(f.registry);
     REQUIRE(queues);
     RefPtr<ZorvanixSimpleQueue> queue = routerQueue(router, 0x802, "office");
-    queue->srcs = {dotted("10.30.0.0"), dotted("255.255.255.0")};
-    queue->dst.first = dotted("10.40.0.0");
-    queue->dst.second = dotted("255.255.0.0");
+    queue->srcs = {routerWindowsDotted("10.30.0.0"), routerWindowsDotted("255.255.255.0")};
+    queue->dst.first = routerWindowsDotted("10.40.0.0");
+    queue->dst.second = routerWindowsDotted("255.255.0.0");
     uint32_t id = addServerObject(f, queues, queue.get());
 
     // The device's queue list shows both as networks.
@@ -477,7 +477,7 @@ TEST_CASE("a simple queue's Target and Destination are networks: typed ones come
     CHECK(cells["Target"] == "10.30.0.0/24");
     CHECK(cells["Destination"] == "10.40.0.0/16");
 
-    auto* window = openWindow<ObjectWindow>(f, queues, id);
+    auto* window = routerWindowsOpenWindow<ObjectWindow>(f, queues, id);
     auto* target = static_cast<MultiView*>(window->memberView(memberOffset(&ZorvanixSimpleQueue::srcs)));
     REQUIRE(target);
     REQUIRE(target->rowCount() == 1);
@@ -490,7 +490,7 @@ TEST_CASE("a simple queue's Target and Destination are networks: typed ones come
         CAPTURE(std::string(typed.begin(), typed.end()));
         f.skipRequests();
         typeIntoField(target->getElementView(0), typed);
-        clickButton(window, ObjectWindow::buttonApply);
+        routerWindowsClickButton(window, ObjectWindow::buttonApply);
         pumpFor(300);
         CHECK(changesOf(f, queues).empty());
         CHECK_FALSE(target->isValid());
@@ -513,13 +513,13 @@ TEST_CASE("a simple queue's Target and Destination are networks: typed ones come
     typeIntoField(destination, u"10.50.0.0/16");
     INFO(std::string(window->getForm()->getErrorText().c_str()));
     f.skipRequests();
-    clickButton(window, ObjectWindow::buttonApply);
-    const std::vector<uint32_t> sentTargets = {dotted("10.31.0.0"), dotted("255.255.0.0"), dotted("192.168.5.0"),
-                                               dotted("255.255.255.0")};
+    routerWindowsClickButton(window, ObjectWindow::buttonApply);
+    const std::vector<uint32_t> sentTargets = {routerWindowsDotted("10.31.0.0"), routerWindowsDotted("255.255.0.0"), routerWindowsDotted("192.168.5.0"),
+                                               routerWindowsDotted("255.255.255.0")};
     CHECK(pumpUntil([&] {
         auto* stored = static_cast<ZorvanixSimpleQueue*>(queues->find(id));
         return stored && std::vector<uint32_t>(stored->srcs.begin(), stored->srcs.end()) == sentTargets &&
-               stored->dst.first == dotted("10.50.0.0") && stored->dst.second == dotted("255.255.0.0");
+               stored->dst.first == routerWindowsDotted("10.50.0.0") && stored->dst.second == routerWindowsDotted("255.255.0.0");
     }, 5000));
     CHECK(changesOf(f, queues).size() == 1);
     CHECK(pumpUntil([&] { return shownCells(list.get(), id)["Target"] == "10.31.0.0/16, 192.168.5.0/24"; }));

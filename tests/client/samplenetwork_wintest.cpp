@@ -34,7 +34,7 @@
 
 namespace {
 
-std::string sampleScenario() {
+std::string sampleNetworkSampleScenario() {
     std::string here = __FILE__;
     std::string plugin = here.substr(0, here.rfind("/tests/")) + "/tests/server/samplenetwork.py";
     std::string command = VESK_PYTHON " " + plugin + " --write-scenario -";
@@ -66,7 +66,7 @@ RefPtr<ClientSession> connectSample(LinkHarness& harness, TestServerProcess& ser
 
 TEST_CASE("the sample network: a live network a client session connects to") {
     LinkHarness harness;
-    std::string scenario = sampleScenario();
+    std::string scenario = sampleNetworkSampleScenario();
     REQUIRE(scenario.find("sampleNetwork") != std::string::npos);
     TestServerProcess server(scenario);
     string shownPanel;
@@ -106,7 +106,7 @@ TEST_CASE("the sample network: a live network a client session connects to") {
 TEST_CASE("the sample network's devices offer their tools, which the sample server answers") {
     LinkHarness harness;
     GuiTestSession gui;
-    TestServerProcess server(sampleScenario());
+    TestServerProcess server(sampleNetworkSampleScenario());
     RefPtr<ShellSessionWindows> windows = new ShellSessionWindows();
     windows->setDeviceActions(RefPtr<DeviceActions>(createToolActions()));
     RefPtr<ClientSession> session = connectSample(harness, server, windows);
@@ -184,7 +184,7 @@ TEST_CASE("the sample network's devices offer their tools, which the sample serv
 TEST_CASE("the sample network's chart: a line for each router's ping times, three days read page by page, the newest "
           "values pushed every 10 seconds") {
     LinkHarness harness;
-    TestServerProcess server(sampleScenario());
+    TestServerProcess server(sampleNetworkSampleScenario());
     RefPtr<ShellSessionWindows> windows = new ShellSessionWindows();
     RefPtr<ClientSession> session = connectSample(harness, server, windows);
     AMirror* charts = getMirror<Chart>(session->registry());

@@ -49,12 +49,12 @@ std::string package() {
 }
 
 // Every file below the folder, by relative path ("/" separated).
-void collect(const string& folder, const std::string& prefix, std::map<std::string, std::string>& files) {
+void selfUpdateCollect(const string& folder, const std::string& prefix, std::map<std::string, std::string>& files) {
     RefPtr<DirectoryIterator> names = createDirectoryIterator(folder);
     for (string name = names->next(); !name.empty(); name = names->next()) {
         string path = folder + name;
         if (isDirectory(path))
-            collect(path + "\\", prefix + name.c_str() + "/", files);
+            selfUpdateCollect(path + "\\", prefix + name.c_str() + "/", files);
         else
             files[prefix + name.c_str()] = signing::readFile(filesystem::unixPath(path).c_str());
     }
@@ -84,7 +84,7 @@ public:
     int closes = 0;
 };
 
-struct Started {
+struct SelfUpdateStarted {
     std::string program;
     std::string argument;
     std::string folder;
@@ -123,7 +123,7 @@ struct UpdateRun {
         UpdateHooks hooks;
         hooks.start = [this](const string& program, const string& argument,
                              const string& where) -> RefPtr<StartedStep> {
-            started.push_back(Started{program.c_str(), argument.c_str(), where.c_str()});
+            started.push_back(SelfUpdateStarted{program.c_str(), argument.c_str(), where.c_str()});
             if (!startable)
                 return nullptr;
             step = new FakeStep(stepFate);
@@ -166,7 +166,7 @@ struct UpdateRun {
     std::map<std::string, std::string> newFolder() {
         std::map<std::string, std::string> files;
         if (isDirectory(folder + "new\\"))
-            collect(folder + "new\\", "", files);
+            selfUpdateCollect(folder + "new\\", "", files);
         return files;
     }
     bool newExists() { return fileExists(folder + "new"); }
@@ -174,7 +174,7 @@ struct UpdateRun {
     string folder;
     RecordingView view;
     RefPtr<SelfUpdate> update;
-    std::vector<Started> started;
+    std::vector<SelfUpdateStarted> started;
     // How the first update step fares.
     bool startable = true;
     StartedStep::State stepFate = StartedStep::running;
@@ -184,13 +184,13 @@ struct UpdateRun {
     int quits = 0;
 };
 
-struct Network {
-    Network() {
+struct SelfUpdateNetwork {
+    SelfUpdateNetwork() {
         registerCallTypes();
         NetState* state = createNetState();
         state->setHandler(CALL_DNS, createResolver());
     }
-    ~Network() { destroyNetState(); }
+    ~SelfUpdateNetwork() { destroyNetState(); }
 };
 
 // What every test starts with: the update host, the loop and the network
@@ -206,7 +206,7 @@ struct UpdateHostTest {
 
     UpdateHostNetwork host;
     LinkHarness harness;
-    Network network;
+    SelfUpdateNetwork network;
 };
 
 // The file store with the given files for the fallback; the server runs

@@ -14,7 +14,7 @@
 
 namespace {
 
-class RecordingView : public SessionControlView {
+class SessionControlRecordingView : public SessionControlView {
 public:
     void setTitle(const string& text) override { title = std::string(text.c_str(), text.size()); }
     void setStatusText(const string& text, StatusField field) override {
@@ -62,8 +62,8 @@ std::string handlers(const std::string& version, const std::string& panelActions
            "{\"match\": {\"sys-cmd\": 1}, \"actions\": [{\"reply\": {}}]}";
 }
 
-struct Fixture {
-    Fixture(uint16_t port, const UpdateState& update = UpdateState()) : settings(new ShellSettings) {
+struct SessionControlFixture {
+    SessionControlFixture(uint16_t port, const UpdateState& update = UpdateState()) : settings(new ShellSettings) {
         registerTypesOnce();
         settings->update = update;
         ServerEntry* entry = settings->servers->defaultEntry();
@@ -71,18 +71,18 @@ struct Fixture {
         entry->address = "127.0.0.1";
         entry->port = port;
         entry->password = "pw";
-        view = new RecordingView;
+        view = new SessionControlRecordingView;
         session = new ClientSession;
         session->setClientVersion("1.0");
         control = new SessionControl(view, session, settings, "1.0");
     }
-    ~Fixture() {
+    ~SessionControlFixture() {
         control = nullptr;
         session->disconnect();
         delete settings;
     }
     ShellSettings* settings;
-    RefPtr<RecordingView> view;
+    RefPtr<SessionControlRecordingView> view;
     RefPtr<ClientSession> session;
     RefPtr<SessionControl> control;
 };
@@ -94,7 +94,7 @@ TEST_CASE("connect at start, the title after login, the server list gone; a lost
     TestServerProcess server("{\"plugins\": [\"sessionserver.py\"], \"connections\": 2, \"handlers\": [" +
                              handlers("", "{\"reply\": {\"panelID\": 7}}, {\"close\": true, \"delayMs\": 500}") +
                              "]}");
-    Fixture f(server.port);
+    SessionControlFixture f(server.port);
     CHECK(f.view->title == "not connected - The Vesk 1.0");
     f.control->start();
     CHECK(f.view->title == "admin@127.0.0.1 - The Vesk 1.0");
@@ -140,12 +140,12 @@ TEST_CASE("a version mismatch opens the update for the server's version, or asks
     TestServerProcess server("{\"plugins\": [\"sessionserver.py\"], \"connections\": 2, \"handlers\": [" +
                              handlers("2.5", "{\"reply\": {\"panelID\": 7}}") + "]}");
     {
-        Fixture f(server.port);
+        SessionControlFixture f(server.port);
         f.control->start();
         REQUIRE(harness.runUntil([&] { return !f.view->update.empty(); }));
         CHECK(f.view->update == "2.5");
     }
-    Fixture f(server.port);
+    SessionControlFixture f(server.port);
     f.settings->preferences.autoUpdate = false;
     f.control->start();
     REQUIRE(harness.runUntil([&] { return !f.view->question.empty(); }));
@@ -162,7 +162,7 @@ TEST_CASE("a disconnect while a transfer runs asks first, and goes on when the t
     LinkHarness harness;
     TestServerProcess server("{\"plugins\": [\"sessionserver.py\"], \"connections\": 1, \"handlers\": [" +
                              handlers("", "{\"reply\": {\"panelID\": 7}}") + "]}");
-    Fixture f(server.port);
+    SessionControlFixture f(server.port);
     f.control->start();
     REQUIRE(harness.runUntil([&] { return f.view->status == "connected"; }));
     f.session->progressRegistry()->set(1, "File transfer in progress");
@@ -179,7 +179,7 @@ TEST_CASE("the server of the command line is connected to for this run; the file
     LinkHarness harness;
     TestServerProcess server("{\"plugins\": [\"sessionserver.py\"], \"connections\": 1, \"handlers\": [" +
                              handlers("", "{\"reply\": {\"panelID\": 7}}") + "]}");
-    Fixture f(server.port);
+    SessionControlFixture f(server.port);
     f.settings->preferences.autoConnect = false;
     RefPtr<ServerEntry> preferred = new ServerEntry;
     copyServerEntry(*f.settings->servers->defaultEntry(), *preferred);
@@ -203,7 +203,7 @@ TEST_CASE("a server that runs an older version is never updated to without askin
     const char* question = "The server runs version 0.9.8, older than this version 1.0. Install the older version 0.9.8?";
     {
         // Auto update on: asked all the same; Yes updates.
-        Fixture f(server.port);
+        SessionControlFixture f(server.port);
         f.control->start();
         REQUIRE(harness.runUntil([&] { return !f.view->question.empty(); }));
         CHECK(f.view->question == question);
@@ -212,7 +212,7 @@ TEST_CASE("a server that runs an older version is never updated to without askin
         CHECK(f.view->update == "0.9.8");
     }
     // No leaves the program as it is.
-    Fixture f(server.port);
+    SessionControlFixture f(server.port);
     f.control->start();
     REQUIRE(harness.runUntil([&] { return !f.view->question.empty(); }));
     CHECK(f.view->question == question);
@@ -233,7 +233,7 @@ TEST_CASE("an update that failed is fetched again only when the user says so, un
         // Started again after the update to 2.5 was put back: it failed.
         UpdateState installing;
         installing.installing = "2.5";
-        Fixture f(server.port, installing);
+        SessionControlFixture f(server.port, installing);
         CHECK(f.view->status == "The update to version 2.5 failed: " + reason);
         CHECK(f.settings->update.installing == "");
         CHECK(f.settings->update.failed == "2.5");
@@ -252,7 +252,7 @@ TEST_CASE("an update that failed is fetched again only when the user says so, un
     failed.failedReason = reason.c_str();
     {
         // Remembered: asked again; Yes fetches it.
-        Fixture f(server.port, failed);
+        SessionControlFixture f(server.port, failed);
         f.control->start();
         REQUIRE(harness.runUntil([&] { return !f.view->question.empty(); }));
         CHECK(f.view->question == question);
@@ -263,7 +263,7 @@ TEST_CASE("an update that failed is fetched again only when the user says so, un
     {
         // The server names another version than the one that failed.
         failed.failed = "2.4";
-        Fixture f(server.port, failed);
+        SessionControlFixture f(server.port, failed);
         f.control->start();
         REQUIRE(harness.runUntil([&] { return !f.view->update.empty(); }));
         CHECK(f.view->update == "2.5");
@@ -272,7 +272,7 @@ TEST_CASE("an update that failed is fetched again only when the user says so, un
     }
     // The update's first step never ran: this version goes on, says why,
     // and keeps the version that failed.
-    Fixture f(server.port);
+    SessionControlFixture f(server.port);
     f.control->start();
     REQUIRE(harness.runUntil([&] { return !f.view->update.empty(); }));
     f.control->updateInstalling("2.5");

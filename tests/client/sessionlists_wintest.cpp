@@ -65,7 +65,7 @@ public:
 
 // Types: 3 "Panel" (panel 7), 4 "Device" (router 1, switch 2), 5 "Note"
 // (note 30 of the router); changes are answered.
-std::string scenario() {
+std::string sessionListsScenario() {
     return "{\"plugins\": [\"sessionserver.py\"], \"handlers\": [" +
            loginHandlers("pw", ", [\"Panel\", 3], [\"Device\", 4], [\"Note\", 5]") +
            ",{\"match\": {\"sys-cmd\": 2, \"sys-type\": 3}, \"actions\": [{\"pages\": {\"objects\": "
@@ -127,7 +127,7 @@ HWND findEditField(HWND top) {
 
 // Shows the window in front at a fixed place, the pane filling it, with the
 // mouse parked, so that clicks land where the test means.
-void showInFront(TopWindow* top, IBase* center) {
+void sessionListsShowInFront(TopWindow* top, IBase* center) {
     top->setCenter(center);
     IWindow* window = top->getWindow();
     window->setRect(nullptr, Rect(60, 60, 660, 360), 0);
@@ -140,8 +140,8 @@ void showInFront(TopWindow* top, IBase* center) {
 }
 
 // A row between two addresses.
-struct LinkRow : TestItem {
-    LinkRow(uint32_t id, const char* from, const char* to) : TestItem(id, "link"), from(ip(from)), to(ip(to)) {}
+struct SessionListsLinkRow : TestItem {
+    SessionListsLinkRow(uint32_t id, const char* from, const char* to) : TestItem(id, "link"), from(ip(from)), to(ip(to)) {}
     static uint32_t ip(const char* text) {
         uint32_t value = 0;
         if (*text)
@@ -153,8 +153,8 @@ struct LinkRow : TestItem {
 };
 
 template <class Member>
-uint32_t linkOffset(Member LinkRow::*member) {
-    static LinkRow probe(0, "", "");
+uint32_t sessionListsLinkOffset(Member SessionListsLinkRow::*member) {
+    static SessionListsLinkRow probe(0, "", "");
     return uint32_t(reinterpret_cast<char*>(&(probe.*member)) - reinterpret_cast<char*>(&probe));
 }
 
@@ -173,7 +173,7 @@ IDataObject* fileDrop(const string& path) {
 }
 
 struct SessionFixture {
-    SessionFixture() : server(scenario()) {
+    SessionFixture() : server(sessionListsScenario()) {
         registerTypesOnce();
         windows = new OpenerWindows;
         session = new ClientSession(windows.get());
@@ -217,7 +217,7 @@ struct SessionFixture {
     AMirror* devices = nullptr;
 };
 
-Point centre(const Rect& rect) {
+Point sessionListsCentre(const Rect& rect) {
     return Point((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
 }
 
@@ -259,7 +259,7 @@ TEST_CASE("an editor's Notes shows the object's notes window once and brings it 
     ButtonBar* buttons = editor->getButtons();
     Rect notesButton = buttons->getItemRect(ObjectWindow::buttonNotes);
     REQUIRE(notesButton.width() > 0);
-    clickWindow(buttons->getWindow(), centre(notesButton));
+    clickWindow(buttons->getWindow(), sessionListsCentre(notesButton));
     REQUIRE(tracker->activate("notes", 1, false));
     CHECK(tracker->windowCount() == 2);
     HWND notesWindow = findTopWindow((isolatedName("router") + " Device Notes").c_str());
@@ -273,7 +273,7 @@ TEST_CASE("an editor's Notes shows the object's notes window once and brings it 
     SetWindowPos(notesWindow, nullptr, editorRect.right + 10, 0, 300, 200, SWP_NOZORDER | SWP_NOACTIVATE);
     clickWindow(editor->getStatusBar()->getWindow(), Point(5, 5));
     CHECK(GetActiveWindow() == editorWindow);
-    clickWindow(buttons->getWindow(), centre(notesButton));
+    clickWindow(buttons->getWindow(), sessionListsCentre(notesButton));
     CHECK(tracker->windowCount() == 2);
     CHECK(GetActiveWindow() == notesWindow);
 
@@ -310,10 +310,10 @@ TEST_CASE("the tab chosen in an editor is the tab shown when an editor of the ty
         REQUIRE(tabs);
         CHECK(tabs->getActive() == 0);
         const Rect& other = tabs->getStrip().rects[1];
-        clickWindow(tabs->getWindow(), centre(other));
+        clickWindow(tabs->getWindow(), sessionListsCentre(other));
         CHECK(tabs->getActive() == 1);
         clickWindow(editor->getButtons()->getWindow(),
-                    centre(editor->getButtons()->getItemRect(ObjectWindow::buttonCancel)));
+                    sessionListsCentre(editor->getButtons()->getItemRect(ObjectWindow::buttonCancel)));
         CHECK(editor->isClosed());
         CHECK(tracker->windowCount() == 0);
     }
@@ -461,7 +461,7 @@ TEST_CASE("Print and key P on the session's list ask for a PDF path and write th
     RefPtr<IPaneContent> content = createTypeListContent(f.session.get(), top->getWindow(), list.get());
     REQUIRE(content);
     ObjectTable* table = static_cast<TypeListWindow*>(content.get())->getTable();
-    showInFront(top.get(), static_cast<TypeListWindow*>(content.get())->body());
+    sessionListsShowInFront(top.get(), static_cast<TypeListWindow*>(content.get())->body());
     ButtonBar* bar = table->getMainBar();
     const wchar_t* title = L"Save Portable Document Format";
 
@@ -521,14 +521,14 @@ TEST_CASE("a table of address rows offers the settings of the device that has th
     SessionFixture f;
     RefPtr<TopWindow> top = createTopWindow(nullptr, "links", nullptr, 0, 0, true, Point(400, 300));
     RefPtr<MutableEnum> rows = new MutableEnum;
-    rows->add(new LinkRow(1, "10.0.0.1", "10.0.0.2"));
-    rows->add(new LinkRow(2, "10.0.0.9", ""));
+    rows->add(new SessionListsLinkRow(1, "10.0.0.1", "10.0.0.2"));
+    rows->add(new SessionListsLinkRow(2, "10.0.0.9", ""));
     RefPtr<ObjectTable> table = new ObjectTable(top.get(), f.session.get(), rows.get(), "Links");
     table->addColumn(createTextCell(uint32_t(nameOffset())), "Name", ColumnArgs(100));
-    table->addColumn(createIpAddressCell(linkOffset(&LinkRow::from)), "From", ColumnArgs(100));
-    table->addColumn(createIpAddressCell(linkOffset(&LinkRow::to)), "To", ColumnArgs(100));
-    table->addAddressMember(linkOffset(&LinkRow::from));
-    table->addAddressMember(linkOffset(&LinkRow::to));
+    table->addColumn(createIpAddressCell(sessionListsLinkOffset(&SessionListsLinkRow::from)), "From", ColumnArgs(100));
+    table->addColumn(createIpAddressCell(sessionListsLinkOffset(&SessionListsLinkRow::to)), "To", ColumnArgs(100));
+    table->addAddressMember(sessionListsLinkOffset(&SessionListsLinkRow::from));
+    table->addAddressMember(sessionListsLinkOffset(&SessionListsLinkRow::to));
     BaseObject* link = rows->get(1);
     BaseObject* stray = rows->get(2);
     // Each member's own column, and the nearest member's elsewhere.

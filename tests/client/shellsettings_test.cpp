@@ -16,7 +16,7 @@
 
 namespace {
 
-bool writeBytes(const string& path, const string& bytes) {
+bool shellSettingsWriteBytes(const string& path, const string& bytes) {
     platform::FileDescriptor file =
         platform::fileOpen(filesystem::hostPath(path).c_str(), platform::fileWriteAccess | platform::fileCreate |
                                                                     platform::fileTruncate | platform::fileBinary);
@@ -26,7 +26,7 @@ bool writeBytes(const string& path, const string& bytes) {
     return platform::fileClose(file) == 0 && good;
 }
 
-string readBytes(const string& path) {
+string shellSettingsReadBytes(const string& path) {
     Message ignored;
     string bytes;
     platform::FileDescriptor file =
@@ -151,7 +151,7 @@ TEST_CASE("missing, empty, truncated and corrupt settings files give the default
     for (size_t length = 0; length < whole.size(); length += 7) {
         CAPTURE(length);
         ++cuts;
-        REQUIRE(writeBytes(path, whole.substr(0, length)));
+        REQUIRE(shellSettingsWriteBytes(path, whole.substr(0, length)));
         SettingsReadResult result = readSettingsFile(path, read, problem);
         ShellSettings loaded;
         vector<string> problems;
@@ -172,7 +172,7 @@ TEST_CASE("missing, empty, truncated and corrupt settings files give the default
     string noise;
     for (int i = 0; i < 3000; ++i)
         noise += char((i * 7919) >> 3);
-    REQUIRE(writeBytes(path, noise));
+    REQUIRE(shellSettingsWriteBytes(path, noise));
     CHECK(readSettingsFile(path, read, problem) != settingsRead);
 }
 
@@ -224,14 +224,14 @@ TEST_CASE("a failed write keeps the old file and says so") {
     first.setBool("prefs-statusBar", false);
     string problem;
     REQUIRE(writeSettingsFile(path, first, problem));
-    string before = readBytes(path);
+    string before = shellSettingsReadBytes(path);
     // The temporary file's place is taken by a folder: the write fails.
     REQUIRE(filesystem::makeDirectory(path + ".new"));
     Message second;
     second.setBool("prefs-statusBar", true);
     CHECK(!writeSettingsFile(path, second, problem));
     CHECK(problem.find("kept") != string::npos);
-    CHECK(readBytes(path) == before);
+    CHECK(shellSettingsReadBytes(path) == before);
     filesystem::removeDirectory(path + ".new");
     // A path in a folder that does not exist fails the same way.
     CHECK(!writeSettingsFile(folder->getPath() + "missing\\vesk.viw", second, problem));

@@ -48,7 +48,7 @@ bool takeQuitMessage() {
 }
 
 // Replaces the text of a form field by typing.
-void typeInto(ITextControl* field, const std::u16string& typed) {
+void shellWindowsTypeInto(ITextControl* field, const std::u16string& typed) {
     clickWindow(queryInterface<IWindow>(field), Point(4, 4));
     REQUIRE(pumpUntil([&] { return queryInterface<IWindow>(field)->hasFocus(); }));
     field->setSelection(0, -1);
@@ -140,8 +140,8 @@ TEST_CASE("the server list: a saved server chosen fills the form; Save adds or r
         {u"10.0.0.1", u"admin", 2},     // the same address and user: replaced
     };
     for (const Step& step : steps) {
-        typeInto(pane->getAddressField(), step.address);
-        typeInto(pane->getUserField(), step.user);
+        shellWindowsTypeInto(pane->getAddressField(), step.address);
+        shellWindowsTypeInto(pane->getUserField(), step.user);
         clickItem(pane->getButtons(), ServerListPane::saveItem);
         REQUIRE(pumpUntil([&] { return saved->size() == step.savedAfter; }));
     }
@@ -158,7 +158,7 @@ TEST_CASE("the server list: a saved server chosen fills the form; Save adds or r
     REQUIRE(pumpUntil([&] { return saved->size() == 1; }));
     CHECK(saved->get(secondId) == nullptr);
     // A port that is no number stops Connect with a message.
-    typeInto(pane->getPortField(), u"80x");
+    shellWindowsTypeInto(pane->getPortField(), u"80x");
     clickItem(pane->getButtons(), ServerListPane::connectItem);
     HWND box = nullptr;
     REQUIRE(pumpUntil([&] { return (box = FindWindowW(nullptr, L"Error in Port")) != nullptr; }));
@@ -186,7 +186,7 @@ TEST_CASE("the server form's port: base 10 from 0 to 65535 (empty is 0), nothing
         std::u16string typed(c.text);
         CAPTURE(std::string(typed.begin(), typed.end()));
         entry->portSecure = 7;
-        typeInto(pane->getPortField(), c.text);
+        shellWindowsTypeInto(pane->getPortField(), c.text);
         // Saved as a person saves it: the focus leaves the field first.
         clickItem(pane->getButtons(), ServerListPane::saveItem);
         HWND box = nullptr;

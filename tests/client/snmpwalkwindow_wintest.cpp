@@ -161,10 +161,10 @@ ServerTools snmpServer(unsigned port, const char* community, const std::vector<N
     return server;
 }
 
-struct Fixture {
+struct WalkWindowFixture {
     LocalSnmpAgent agent;
     bool started = false;
-    Fixture() {
+    WalkWindowFixture() {
         for (int attempt = 0; attempt < 5 && !agent.running(); ++attempt)
             agent.start(freePort());
         started = agent.running();
@@ -241,7 +241,7 @@ RefPtr<SnmpProfile> hostileProfile(unsigned port, uint32_t tryTimeout) {
 }  // namespace
 
 TEST_CASE("The walk window from this client lists what snmpwalk reads, row for row") {
-    Fixture f;
+    WalkWindowFixture f;
     REQUIRE(f.started);
     ToolClient client({}, {}, snmpServer(f.agent.port(), "public"));
     AMirror* nodes = getMirror<MibNode>(client.session->registry());
@@ -293,7 +293,7 @@ TEST_CASE("The walk window from this client lists what snmpwalk reads, row for r
 }
 
 TEST_CASE("The walk window reads a whole view as snmpwalk does, and a hostile agent ends it cleanly") {
-    Fixture f;
+    WalkWindowFixture f;
     REQUIRE(f.started);
     SUBCASE("the agent's fixed view") {
         ToolClient client({}, {}, snmpServer(f.agent.port(), LocalSnmpAgent::fixedCommunity()));
@@ -339,7 +339,7 @@ TEST_CASE("The walk window reads a whole view as snmpwalk does, and a hostile ag
 }
 
 TEST_CASE("The table window shows a table's rows as snmpwalk reads its columns") {
-    Fixture f;
+    WalkWindowFixture f;
     REQUIRE(f.started);
     ToolClient client({}, {}, snmpServer(f.agent.port(), "public"));
     AMirror* nodes = getMirror<MibNode>(client.session->registry());

@@ -47,7 +47,7 @@ namespace {
 // Tabs of the Snmp panel, in its order.
 enum { tabInterface = 0, tabIp = 1, tabRoute = 2, tabStorage = 5, tabStation = 7, tabRegistration = 8, tabQueue = 9 };
 
-unsigned freePort() {
+unsigned snmpWindowsFreePort() {
     static unsigned attempt = 0;
     return 21000 + (unsigned(getpid()) * 7919u + 173u * attempt++) % 29000u;
 }
@@ -147,7 +147,7 @@ struct AgentNetwork {
 
     AgentNetwork() {
         for (int attempt = 0; attempt < 5 && !agent.running(); ++attempt)
-            agent.start(freePort());
+            agent.start(snmpWindowsFreePort());
         REQUIRE(agent.running());
         Config* config = f.session->getConfig();
         REQUIRE(config);

@@ -25,7 +25,7 @@ using namespace editortest;
 namespace {
 
 // Plays nothing: records what the player asks of it.
-class RecordingBackend : public SoundBackend {
+class SoundChoiceRecordingBackend : public SoundBackend {
 public:
     int32_t open(const string& path, const string&, string&) override {
         calls.push_back("open " + std::string(path.c_str()));
@@ -63,7 +63,7 @@ std::string officeWithSounds() {
     return network;
 }
 
-void clickButton(ButtonBar* bar, int id) {
+void soundChoiceClickButton(ButtonBar* bar, int id) {
     clickAt(bar->getWindow()->clientToScreen(Point((bar->getItemRect(id).left + bar->getItemRect(id).right) / 2,
                                                    (bar->getItemRect(id).top + bar->getItemRect(id).bottom) / 2)));
     parkMouse();
@@ -79,7 +79,7 @@ TEST_CASE("a sound notification offers the sound files, reads the chosen one and
     REQUIRE(notifications);
     REQUIRE(files);
     REQUIRE(pumpUntil([&] { return notifications->isLoaded() && files->isLoaded(); }, 5000));
-    RefPtr<RecordingBackend> backend = new RecordingBackend;
+    RefPtr<SoundChoiceRecordingBackend> backend = new SoundChoiceRecordingBackend;
     RefPtr<SoundPlayer> player = new SoundPlayer(backend.get());
     RefPtr<ObjectArray> objects = new ObjectArray(notifications->find(950));
     RefPtr<NotificationWindow> editor =
@@ -99,23 +99,23 @@ TEST_CASE("a sound notification offers the sound files, reads the chosen one and
     CHECK(buttons->isItemEnabled(SoundChoiceField::buttonPlay));
     CHECK_SCREENSHOT_WITHOUT_CARET(window, "notification-sound");
 
-    clickButton(buttons, SoundChoiceField::buttonPlay);
+    soundChoiceClickButton(buttons, SoundChoiceField::buttonPlay);
     REQUIRE(backend->calls.size() == 2);
     CHECK(backend->calls[0].rfind("open ", 0) == 0);
     CHECK(backend->calls[1] == "play 1");
     CHECK(sound->playingDevice() == 1);
-    clickButton(buttons, SoundChoiceField::buttonPlay);
+    soundChoiceClickButton(buttons, SoundChoiceField::buttonPlay);
     CHECK(sound->isPaused());
-    clickButton(buttons, SoundChoiceField::buttonPlay);
+    soundChoiceClickButton(buttons, SoundChoiceField::buttonPlay);
     CHECK_FALSE(sound->isPaused());
-    clickButton(buttons, SoundChoiceField::buttonStop);
+    soundChoiceClickButton(buttons, SoundChoiceField::buttonStop);
     CHECK(sound->playingDevice() == -1);
     std::vector<std::string> expected = {"pause 1", "resume 1", "stop 1", "close 1"};
     CHECK(std::vector<std::string>(backend->calls.begin() + 2, backend->calls.end()) == expected);
 
     // Playing again, then the other file chosen by keyboard: the sound stops
     // and the other file is read before Play comes on.
-    clickButton(buttons, SoundChoiceField::buttonPlay);
+    soundChoiceClickButton(buttons, SoundChoiceField::buttonPlay);
     REQUIRE(sound->playingDevice() == 2);
     size_t opens = office.server.records("fileOpen").size();
     IWindow* boxWindow = static_cast<IWindow*>(box->getIface(windowInterface));
@@ -136,7 +136,7 @@ TEST_CASE("a sound notification offers the sound files, reads the chosen one and
     CHECK(opened.back().find("\"id\":3002") != std::string::npos);
 
     // "Sounds" opens the window of the server's sound files.
-    clickButton(buttons, SoundChoiceField::buttonSounds);
+    soundChoiceClickButton(buttons, SoundChoiceField::buttonSounds);
     GuiTestSession::settleWindows();
     HWND kindWindow = FindWindowW(nullptr, L"Sounds");
     CHECK(kindWindow != nullptr);

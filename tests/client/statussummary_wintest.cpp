@@ -15,7 +15,7 @@ namespace {
 // Maps 1 (up) and 2 (acked); the configuration (type 2, id 1) answers its
 // first poll with 1000 s, its second with 2000 s and a push that takes map 2
 // down, and then stops answering.
-std::string scenario() {
+std::string statusSummaryScenario() {
     return "{\"plugins\": [\"sessionserver.py\"], \"connections\": 1, \"handlers\": ["
            "{\"match\": {\"sys-cmd\": 12}, \"actions\": [{\"login\": {\"username\": \"admin\", \"password\": \"pw\","
            " \"rootType\": 1}}]},"
@@ -44,7 +44,7 @@ struct Recorder {
 
 TEST_CASE("The status summary follows the network maps and polls the configuration") {
     LinkHarness harness;
-    TestServerProcess server(scenario());
+    TestServerProcess server(statusSummaryScenario());
     RefPtr<Session> session = connectSession(harness, server.port, "pw");
 
     RefPtr<StatusSummary> summary = new StatusSummary(session.get());

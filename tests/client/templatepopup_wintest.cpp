@@ -29,7 +29,7 @@ std::string quotedHex(const std::string& text) {
     return "\"" + hexOf(text) + "\"";
 }
 
-std::string u32Hex(uint32_t value) {
+std::string templatePopupU32Hex(uint32_t value) {
     std::string bytes;
     for (int i = 0; i < 4; ++i)
         bytes += char((value >> (8 * i)) & 0xFF);
@@ -39,7 +39,7 @@ std::string u32Hex(uint32_t value) {
 // "Function" is type 40. "uptime" answers 3d 4h, then 3d 5h for good; the
 // first "cpu" request is never answered, the later ones say 12%; "broken"
 // always answers with an error.
-std::string scenario() {
+std::string templatePopupScenario() {
     return "{\"plugins\": [\"sessionserver.py\"], \"connections\": 1, \"handlers\": [" +
            loginHandlers("", ", [\"Function\", 40]") +
            ","
@@ -68,7 +68,7 @@ std::vector<std::string> evaluations(const TestServerProcess& server) {
 TEST_CASE("label popup: rounds against the server, with an answer that never comes") {
     LinkHarness harness;
     GuiTestSession gui;
-    TestServerProcess server(scenario());
+    TestServerProcess server(templatePopupScenario());
     RefPtr<Session> session = connectSession(harness, server.port);
 
     RefPtr<TemplatePopup> popup = new TemplatePopup(session, nullptr, "[uptime] up, load [cpu]", 7, 9);
@@ -89,8 +89,8 @@ TEST_CASE("label popup: rounds against the server, with an answer that never com
     CHECK(recordValue(sent[1], "sys-name") == quotedHex("cpu"));
     for (const std::string& line : sent) {
         CHECK(recordValue(line, "type") == "40");
-        CHECK(recordValue(line, "deviceID") == u32Hex(7));
-        CHECK(recordValue(line, "linkID") == u32Hex(9));
+        CHECK(recordValue(line, "deviceID") == templatePopupU32Hex(7));
+        CHECK(recordValue(line, "linkID") == templatePopupU32Hex(9));
     }
 
     // The round is given up and the next one sent: now both answer.
@@ -118,7 +118,7 @@ TEST_CASE("label popup: rounds against the server, with an answer that never com
 TEST_CASE("label popup: an error answer keeps the value; literal text shows at once; no connection") {
     LinkHarness harness;
     GuiTestSession gui;
-    TestServerProcess server(scenario());
+    TestServerProcess server(templatePopupScenario());
     RefPtr<Session> session = connectSession(harness, server.port);
 
     RefPtr<TemplatePopup> failing = new TemplatePopup(session, nullptr, "value: [broken]!", 1, 2);

@@ -30,7 +30,7 @@ using namespace toolfixture;
 
 namespace {
 
-const std::vector<DeviceRow> devices = {
+const std::vector<DeviceRow> terminalSessionDevices = {
     {11, "core1", {ip(10, 0, 0, 1)}, true, 0xFFFFFFFFu, "operator", "pa55 word"},
     {12, "printer", {ip(10, 0, 0, 2)}, false},
 };
@@ -56,7 +56,7 @@ std::string openField(const std::string& record, unsigned key) {
     return bytes;
 }
 
-std::string readFile(const std::string& path) {
+std::string terminalSessionReadFile(const std::string& path) {
     FILE* file = fopen(path.c_str(), "rb");
     REQUIRE(file);
     std::string bytes;
@@ -68,7 +68,7 @@ std::string readFile(const std::string& path) {
     return bytes;
 }
 
-std::string hexOf(const std::string& bytes) {
+std::string terminalSessionHexOf(const std::string& bytes) {
     static const char digits[] = "0123456789abcdef";
     std::string hex;
     for (unsigned char byte : bytes) {
@@ -90,7 +90,7 @@ void clickInto(TerminalSession* terminal) {
 TEST_CASE("A terminal session: the device's user, the size once, typed keys echoed onto the screen") {
     ServerTools server;
     server.terminal = R"({"sessionID": 7, "banner": "core1 console\r\n> "})";
-    ToolClient client(devices, tools, server);
+    ToolClient client(terminalSessionDevices, tools, server);
     RefPtr<TerminalSession> terminal =
         openTerminalSession(client.session, client.device(11), terminalConsole, "", "", "");
     REQUIRE(terminal);
@@ -145,10 +145,10 @@ TEST_CASE("A terminal session: the device's user, the size once, typed keys echo
 
 TEST_CASE("A recorded full-screen program shows through the session as the emulator shows it") {
     std::string source = __FILE__;
-    std::string vim = readFile(source.substr(0, source.rfind("/tests/")) + "/tests/gui/recorded/vim.bin");
+    std::string vim = terminalSessionReadFile(source.substr(0, source.rfind("/tests/")) + "/tests/gui/recorded/vim.bin");
     ServerTools server;
-    server.terminal = "{\"bannerHex\": \"" + hexOf(vim) + "\"}";
-    ToolClient client(devices, tools, server);
+    server.terminal = "{\"bannerHex\": \"" + terminalSessionHexOf(vim) + "\"}";
+    ToolClient client(terminalSessionDevices, tools, server);
     RefPtr<TerminalSession> terminal =
         openTerminalSession(client.session, client.device(11), terminalTelnet, "10.0.0.9", "admin", "");
     TerminalEmulator* shown = terminal->getView()->getEmulator();
@@ -164,7 +164,7 @@ TEST_CASE("A recorded full-screen program shows through the session as the emula
 TEST_CASE("Polls answered at once without output wait a tenth of a second: no busy loop") {
     ServerTools server;
     server.terminal = R"({"emptyPolls": true})";
-    ToolClient client(devices, tools, server);
+    ToolClient client(terminalSessionDevices, tools, server);
     RefPtr<TerminalSession> terminal =
         openTerminalSession(client.session, client.device(11), terminalConsole, "", "", "");
     REQUIRE(pumpUntil([&] { return !client.records("terminalPoll").empty(); }));
@@ -179,7 +179,7 @@ TEST_CASE("Session errors show in the title; after one, typing sends nothing") {
     {
         ServerTools server;
         server.terminal = R"({"error": "device not connected"})";
-        ToolClient client(devices, tools, server);
+        ToolClient client(terminalSessionDevices, tools, server);
         RefPtr<TerminalSession> terminal =
             openTerminalSession(client.session, client.device(11), terminalConsole, "", "", "");
         REQUIRE(pumpUntil([&] { return terminal->getTitle() == isolatedName("core1") + " Terminal (device not connected)"; }));
@@ -187,7 +187,7 @@ TEST_CASE("Session errors show in the title; after one, typing sends nothing") {
     }
     ServerTools server;
     server.terminal = R"({"banner": "x", "closeAfterPolls": 1})";
-    ToolClient client(devices, tools, server);
+    ToolClient client(terminalSessionDevices, tools, server);
     LogCapture log(debugLog());
     RefPtr<TerminalSession> terminal =
         openTerminalSession(client.session, client.device(11), terminalConsole, "", "", "");
@@ -200,7 +200,7 @@ TEST_CASE("Session errors show in the title; after one, typing sends nothing") {
 }
 
 TEST_CASE("The remote connection dialog opens a Telnet or an SSH session from the router") {
-    ToolClient client(devices, tools);
+    ToolClient client(terminalSessionDevices, tools);
     RefPtr<RemoteConnectDialog> dialog = openRemoteConnectDialog(client.session, client.device(11));
     REQUIRE(dialog);
     HWND frame = dialog->getFrame()->getWindow()->getHandle();
@@ -240,7 +240,7 @@ TEST_CASE("The remote connection dialog opens a Telnet or an SSH session from th
 }
 
 TEST_CASE("The router tools refuse a device that is no router; the terminal tool opens the router's console") {
-    ToolClient client(devices, tools);
+    ToolClient client(terminalSessionDevices, tools);
     LogCapture log(debugLog());
     runTool(client.session, client.device(12), 201);
     REQUIRE(pumpUntil([&] { return shownBox(L"Error") != nullptr; }));

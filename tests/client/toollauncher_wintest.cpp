@@ -61,7 +61,7 @@ struct Recording {
     std::string path;
 };
 
-bool writeText(const std::string& path, const std::string& bytes) {
+bool toolLauncherWriteText(const std::string& path, const std::string& bytes) {
     FILE* file = fopen(path.c_str(), "wb");
     if (!file)
         return false;
@@ -103,7 +103,7 @@ TEST_CASE("An execute tool's command: the device's values reach the program whol
 
 namespace {
 
-std::string readText(const std::string& path) {
+std::string toolLauncherReadText(const std::string& path) {
     std::string bytes;
     if (FILE* file = fopen(path.c_str(), "rb")) {
         char block[1024];
@@ -132,7 +132,7 @@ TEST_CASE("An execute tool run by cmd or a batch file: a device's name never bec
     std::string output = stem + "-out.txt";
     std::string batch = stem + ".bat";
     // The batch file writes its first two arguments as cmd gives them.
-    REQUIRE(writeText(batch, "@echo %~1 %~2 > " + hostWindowsPath(output) + "\r\n"));
+    REQUIRE(toolLauncherWriteText(batch, "@echo %~1 %~2 > " + hostWindowsPath(output) + "\r\n"));
     const std::string templates[] = {
         "cmd /c echo [Device.Name] [Device.FirstAddress] > " + hostWindowsPath(output),
         "\"" + hostWindowsPath(batch) + "\" [Device.Name] [Device.FirstAddress]",
@@ -169,8 +169,8 @@ TEST_CASE("An execute tool run by cmd or a batch file: a device's name never bec
         // hostile name had started would have written its file.
         unlink(output.c_str());
         runTool(client.session, client.device(11), uint32_t(401 + tool));
-        REQUIRE(pumpUntil([&] { return access(output.c_str(), F_OK) == 0 && !readText(output).empty(); }, 20000));
-        CHECK(readText(output) == written[tool]);
+        REQUIRE(pumpUntil([&] { return access(output.c_str(), F_OK) == 0 && !toolLauncherReadText(output).empty(); }, 20000));
+        CHECK(toolLauncherReadText(output) == written[tool]);
         CHECK(GetFileAttributesA("C:\\pwned.txt") == INVALID_FILE_ATTRIBUTES);
     }
     pumpFor(1000);

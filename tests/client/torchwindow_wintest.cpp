@@ -26,7 +26,7 @@ using namespace toolfixture;
 
 namespace {
 
-const std::vector<DeviceRow> routers = {{11, "edge1", {ip(10, 0, 0, 1)}, true}};
+const std::vector<DeviceRow> torchRouters = {{11, "edge1", {ip(10, 0, 0, 1)}, true}};
 
 std::string torchKeys() {
     std::string keys;
@@ -50,7 +50,7 @@ const char* const twoFlows = R"("flows": [[
     {"key": "dns", "ethProto": 2048, "ipProto": 17, "src": "10.0.0.6", "dst": "10.0.0.9", "sport": 53,
      "dport": 40001, "txBytes": 100, "rxBytes": 50, "txPackets": 1, "rxPackets": 1}]])";
 
-RefPtr<TorchWindow> openWindow(ToolClient& client, uint32_t iface = BaseObject::noId) {
+RefPtr<TorchWindow> torchOpenWindow(ToolClient& client, uint32_t iface = BaseObject::noId) {
     RefPtr<TorchWindow> window = new TorchWindow(client.session, 11, iface);
     client.session->windowSettings()->addWindow(window.get(), "torch", 11, 0);
     return window;
@@ -59,8 +59,8 @@ RefPtr<TorchWindow> openWindow(ToolClient& client, uint32_t iface = BaseObject::
 }  // namespace
 
 TEST_CASE("A torch: the defaults sent, the flows fetched each second into the table and the charts, Stop") {
-    ToolClient client(routers, {}, torchServer(std::string("\"id\": 9, ") + twoFlows));
-    RefPtr<TorchWindow> window = openWindow(client);
+    ToolClient client(torchRouters, {}, torchServer(std::string("\"id\": 9, ") + twoFlows));
+    RefPtr<TorchWindow> window = torchOpenWindow(client);
     HWND frame = window->getFrame()->getWindow()->getHandle();
     std::vector<HWND> combos = childWindows(frame, L"ComboBox");
     REQUIRE(combos.size() >= 2);
@@ -129,10 +129,10 @@ TEST_CASE("The traffic monitor's table, pies and bars over five flows of the rou
          "dport": 0, "txBytes": 1500, "rxBytes": 1500, "txPackets": 3, "rxPackets": 3},
         {"key": "arp", "ethProto": 2054, "ipProto": 0, "src": "0.0.0.0", "dst": "0.0.0.0", "sport": 0,
          "dport": 0, "txBytes": 600, "rxBytes": 300, "txPackets": 10, "rxPackets": 5}]])";
-    ToolClient client(routers, {}, torchServer(std::string("\"id\": 9, ") + fiveFlows));
+    ToolClient client(torchRouters, {}, torchServer(std::string("\"id\": 9, ") + fiveFlows));
     // Each pie starts its colours at a random place: the same in every run.
     srand(47);
-    RefPtr<TorchWindow> window = openWindow(client, 2);
+    RefPtr<TorchWindow> window = torchOpenWindow(client, 2);
     SetWindowPos(window->getFrame()->getWindow()->getHandle(), nullptr, 0, 0, 900, 700, SWP_NOZORDER);
     REQUIRE(pumpUntil([&] { return window->getFlows()->size() == 5; }, 5000));
     REQUIRE(pumpUntil([&] { return client.records("torchRefresh").size() >= 2; }, 4000));
@@ -163,8 +163,8 @@ TEST_CASE("The traffic monitor's table, pies and bars over five flows of the rou
 
 TEST_CASE("A Stop before the start reply stops the torch once its id comes") {
     // The reply waits long enough for the click to come first on a loaded machine.
-    ToolClient client(routers, {}, torchServer("\"id\": 21, \"startDelayMs\": 3000"));
-    RefPtr<TorchWindow> window = openWindow(client, 2);
+    ToolClient client(torchRouters, {}, torchServer("\"id\": 21, \"startDelayMs\": 3000"));
+    RefPtr<TorchWindow> window = torchOpenWindow(client, 2);
     REQUIRE(pumpUntil([&] { return client.records("torchStart").size() == 1; }));
     clickItem(window->getButtons(), TorchWindow::buttonClose);
     CHECK(client.records("torchStop").empty());
@@ -175,8 +175,8 @@ TEST_CASE("A Stop before the start reply stops the torch once its id comes") {
 }
 
 TEST_CASE("Chart pages follow the ticked fields; a reply without an id binds to -1") {
-    ToolClient client(routers, {}, torchServer(""));
-    RefPtr<TorchWindow> window = openWindow(client);
+    ToolClient client(torchRouters, {}, torchServer(""));
+    RefPtr<TorchWindow> window = torchOpenWindow(client);
     TorchRequest* request = window->getRequest();
     request->hasEthProto = request->hasIpProto = request->hasSrcAddr = request->hasDstAddr = false;
     request->hasPort = false;
@@ -196,7 +196,7 @@ TEST_CASE("Chart pages follow the ticked fields; a reply without an id binds to 
 }
 
 TEST_CASE("Opening the traffic monitor again for the device brings the first window forward") {
-    ToolClient client(routers, {{402, "torch", 7}}, torchServer(""));
+    ToolClient client(torchRouters, {{402, "torch", 7}}, torchServer(""));
     runTool(client.session, client.device(11), 402);
     runTool(client.session, client.device(11), 402);
     CHECK(client.session->windowSettings()->windowCount() == 1);

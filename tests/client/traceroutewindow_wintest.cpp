@@ -50,7 +50,7 @@ RefPtr<TracerouteWindow> trace(ToolClient& client, const std::u16string& target)
     return window;
 }
 
-const std::vector<DeviceRow> devices = {{11, "core", {ip(10, 9, 0, 9)}, true}};
+const std::vector<DeviceRow> tracerouteDevices = {{11, "core", {ip(10, 9, 0, 9)}, true}};
 
 // Every column lies within the table's client area, no horizontal bar.
 void checkColumnsShown(TracerouteWindow* window) {
@@ -67,7 +67,7 @@ void checkColumnsShown(TracerouteWindow* window) {
 TEST_CASE("Traceroute: the window opens wide enough for every column, its rows filling it or not") {
     ServerTools server;
     server.agentCalls = R"({"route": [], "host": null})";
-    ToolClient client(devices, {}, server);
+    ToolClient client(tracerouteDevices, {}, server);
     RefPtr<TracerouteWindow> window = trace(client, u"10.9.0.9");
     GuiTestSession::settleWindows();
     checkColumnsShown(window);
@@ -82,7 +82,7 @@ TEST_CASE("Traceroute: the window opens wide enough for every column, its rows f
 TEST_CASE("Traceroute: a row a hop; a silent router times out and the trace goes on to the host") {
     ServerTools server;
     server.agentCalls = R"({"route": ["10.9.0.1", null, "10.9.0.3"], "host": "10.9.0.9"})";
-    ToolClient client(devices, {}, server);
+    ToolClient client(tracerouteDevices, {}, server);
     RefPtr<TracerouteWindow> window = trace(client, u"10.9.0.9");
     REQUIRE(pumpUntil([&] { return window->getStatusText() == "done"; }, 5000));
     std::vector<Hop> expected = {{1, ip(10, 9, 0, 1), "1 ms"},
@@ -110,7 +110,7 @@ TEST_CASE("Traceroute: an unreachable network or host, or a filtered probe, ends
         CAPTURE(c.text);
         ServerTools server;
         server.agentCalls = std::string(R"({"route": ["10.9.0.1", )") + c.hop + R"(], "host": "10.9.0.9"})";
-        ToolClient client(devices, {}, server);
+        ToolClient client(tracerouteDevices, {}, server);
         RefPtr<TracerouteWindow> window = trace(client, u"10.9.0.9");
         REQUIRE(pumpUntil([&] { return window->getStatusText() == "done"; }, 5000));
         std::vector<Hop> expected = {{1, ip(10, 9, 0, 1), "1 ms"}, {2, ip(10, 9, 0, 2), c.text}};
@@ -123,7 +123,7 @@ TEST_CASE("Traceroute: an unreachable network or host, or a filtered probe, ends
 TEST_CASE("Traceroute: a host never reached takes exactly 255 probes, then done") {
     ServerTools server;
     server.agentCalls = R"({"route": [], "host": null})";
-    ToolClient client(devices, {}, server);
+    ToolClient client(tracerouteDevices, {}, server);
     RefPtr<TracerouteWindow> window = trace(client, u"10.9.0.9");
     REQUIRE(pumpUntil([&] { return window->getStatusText() == "done"; }, 20000));
     client.harness.runFor(300);
@@ -138,7 +138,7 @@ TEST_CASE("Traceroute: Stop shows done at once and a late reply is never seen; o
     ServerTools server;
     server.agentCalls = R"({"route": [{"address": "10.9.0.1", "error": 4, "text": "ttl exceeded", "delayMs": 800}],
                             "host": "10.9.0.9"})";
-    ToolClient client(devices, {}, server);
+    ToolClient client(tracerouteDevices, {}, server);
     openTracerouteWindow(client.session, ip(10, 9, 0, 9));
     openTracerouteWindow(client.session, ip(10, 9, 0, 9));
     CHECK(client.session->windowSettings()->windowCount() == 1);

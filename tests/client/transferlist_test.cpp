@@ -50,7 +50,7 @@ std::string readText(const string& path) {
     return text;
 }
 
-string scratch(const char* tag) {
+string transferListScratch(const char* tag) {
     string folder = string("transferlist-") + tag;
     deleteNode(folder);
     REQUIRE(createDirectory(folder));
@@ -251,7 +251,7 @@ Message errorReply(const char* text) {
     return reply;
 }
 
-struct Fixture {
+struct TransferListFixture {
     timer_harness::Harness harness;
     RefPtr<ProgressRegistry> progress{new ProgressRegistry(&harness.manager)};
     RefPtr<FakeStore> store{new FakeStore};
@@ -319,8 +319,8 @@ TEST_CASE("transfers: names from the server stay one entry of the folder they ar
 }
 
 TEST_CASE("transfers: a folder download skips the entries whose names would leave the folder") {
-    Fixture f;
-    string root = scratch("unsafe");
+    TransferListFixture f;
+    string root = transferListScratch("unsafe");
     f.list->addStoreFile(3, "folder", 11);
     f.list->addStoreFile(4, "..", 1, 3);
     f.list->addStoreFile(5, "..\\escape.png", 1, 3);
@@ -364,7 +364,7 @@ TEST_CASE("transfers: emptied folders go only below the chosen folder's parent a
 }
 
 TEST_CASE("transfers: two downloads of one device run one after the other, another device's at the same time") {
-    Fixture f;
+    TransferListFixture f;
     f.list->addDeviceFile(1, 7, 100, "a.rsc", 0);
     f.list->addDeviceFile(2, 7, 101, "b.rsc", 0);
     f.list->addDeviceFile(3, 8, 100, "c.rsc", 0);
@@ -392,8 +392,8 @@ TEST_CASE("transfers: two downloads of one device run one after the other, anoth
 }
 
 TEST_CASE("transfers: a device download shows 0..50 while the server copies and 50..100 while the client loads") {
-    Fixture f;
-    string root = scratch("phases");
+    TransferListFixture f;
+    string root = transferListScratch("phases");
     writeHostFile(root + "cached", "router file contents");
     f.list->addDeviceFile(1, 7, 100, "log.txt", 0);
     f.list->addStoreFile(40, "log.txt", 5);
@@ -430,8 +430,8 @@ TEST_CASE("transfers: a device download shows 0..50 while the server copies and 
 }
 
 TEST_CASE("transfers: uploading a local folder to the store makes the folder, then one upload per known kind") {
-    Fixture f;
-    string root = scratch("folderup");
+    TransferListFixture f;
+    string root = transferListScratch("folderup");
     REQUIRE(createDirectory(root + "pictures"));
     writeHostFile(root + "pictures\\a.png", "png");
     writeHostFile(root + "pictures\\b.wav", "wav");
@@ -470,8 +470,8 @@ TEST_CASE("transfers: uploading a local folder to the store makes the folder, th
 }
 
 TEST_CASE("transfers: a moved folder's emptied folders go, the folder that held it stays") {
-    Fixture f;
-    string root = scratch("move");
+    TransferListFixture f;
+    string root = transferListScratch("move");
     REQUIRE(createDirectory(root + "chosen"));
     REQUIRE(createDirectory(root + "chosen\\sub"));
     writeHostFile(root + "chosen\\sub\\x.png", "png");
@@ -489,8 +489,8 @@ TEST_CASE("transfers: a moved folder's emptied folders go, the folder that held 
 }
 
 TEST_CASE("transfers: a failed or cancelled move keeps its source") {
-    Fixture f;
-    string root = scratch("keep");
+    TransferListFixture f;
+    string root = transferListScratch("keep");
     writeHostFile(root + "a.png", "a");
     writeHostFile(root + "b.png", "b");
     uint32_t failing = f.list->upload(store, false, root + "a.png", 5, true);
@@ -508,8 +508,8 @@ TEST_CASE("transfers: a failed or cancelled move keeps its source") {
 }
 
 TEST_CASE("transfers: a download answered from the cache ends done without an error") {
-    Fixture f;
-    string root = scratch("cache");
+    TransferListFixture f;
+    string root = transferListScratch("cache");
     writeHostFile(root + "cached-copy", "from the cache");
     f.list->addStoreFile(9, "picture.png", 1);
     f.store->cached[9] = (root + "cached-copy").c_str();
@@ -523,10 +523,10 @@ TEST_CASE("transfers: a download answered from the cache ends done without an er
 }
 
 TEST_CASE("transfers: the progress text lasts while anything is queued, the clipboard gets its files once") {
-    Fixture f;
+    TransferListFixture f;
     f.list->addStoreFile(1, "a.png", 1);
     f.list->addStoreFile(2, "b.png", 1);
-    string root = scratch("clipboard");
+    string root = transferListScratch("clipboard");
     writeHostFile(root + "copy", "x");
     vector<string> paths;
     paths.push_back(root + "a.png");
@@ -558,13 +558,13 @@ TEST_CASE("transfers: the progress text lasts while anything is queued, the clip
 }
 
 TEST_CASE("transfers: the clipboard gets only what came down; the rest is named with its reason") {
-    Fixture f;
+    TransferListFixture f;
     f.list->addStoreFile(1, "a.png", 1);
     f.list->addStoreFile(2, "b.png", 1);
     f.list->addStoreFile(3, "pics", 11);
     f.list->addStoreFile(4, "x.png", 1, 3);
     f.list->addStoreFile(5, "y.png", 1, 3);
-    string root = scratch("clipfail");
+    string root = transferListScratch("clipfail");
     writeHostFile(root + "copy", "x");
     vector<string> paths;
     for (const char* name : {"a.png", "b.png", "pics", "gone.png"})
@@ -612,7 +612,7 @@ TEST_CASE("transfers: the clipboard gets only what came down; the rest is named 
 }
 
 TEST_CASE("transfers: cancelling a device request tells the server and stops the polls") {
-    Fixture f;
+    TransferListFixture f;
     f.list->addDeviceFile(1, 7, 100, "a.rsc", 0);
     f.list->addDeviceFile(2, 7, 101, "b.rsc", 0);
     uint32_t first = f.list->download(7, false, 1, "a.rsc");
@@ -642,8 +642,8 @@ TEST_CASE("transfers: cancelling a device request tells the server and stops the
 }
 
 TEST_CASE("transfers: failures end the transfer with their text and the queue goes on") {
-    Fixture f;
-    string root = scratch("failures");
+    TransferListFixture f;
+    string root = transferListScratch("failures");
     f.list->addStoreFile(3, "folder", 11);
     writeHostFile(root + "blocker", "a file where the folder should go");
     f.list->addDeviceFile(5, 7, 200, "dir", 5);
@@ -702,8 +702,8 @@ TEST_CASE("transfers: failures end the transfer with their text and the queue go
 }
 
 TEST_CASE("transfers: a folder upload to a router makes the folder, then sends its entries below it") {
-    Fixture f;
-    string root = scratch("routerfolder");
+    TransferListFixture f;
+    string root = transferListScratch("routerfolder");
     REQUIRE(createDirectory(root + "conf"));
     writeHostFile(root + "conf\\a.rsc", "a");
     f.list->addDeviceFile(1, 7, 10, "flash", 5);

@@ -30,7 +30,7 @@
 
 namespace {
 
-const uint32_t fileType = 30;
+const uint32_t transferListFileType = 30;
 const uint32_t routerFileType = 31;
 
 // A row of the pages action from an object as the mirror reads it (the
@@ -63,7 +63,7 @@ std::string rowJson(BaseObject* object) {
     return json + "}";
 }
 
-std::string routerFile(uint32_t id, uint32_t device, uint32_t oid, const char* name, uint32_t type,
+std::string transferListRouterFile(uint32_t id, uint32_t device, uint32_t oid, const char* name, uint32_t type,
                        uint32_t container = BaseObject::noId) {
     RefPtr<ZorvanixFile> file = new ZorvanixFile;
     file->id = id;
@@ -76,7 +76,7 @@ std::string routerFile(uint32_t id, uint32_t device, uint32_t oid, const char* n
 }
 
 // The session's scenario around the handlers of one test.
-std::string scenario(const std::string& storeFiles, const std::string& routerFiles, const std::string& handlers) {
+std::string transferListScenario(const std::string& storeFiles, const std::string& routerFiles, const std::string& handlers) {
     return R"({"plugins": ["sessionserver.py", "mirrortable.py", "filestoreserver.py", "routerfileserver.py"],
   "connections": 1,
   "onConnect": [{"fileStore": {"type": 30, "files": [)" + storeFiles + R"(]}}],
@@ -164,7 +164,7 @@ struct TransferFixture {
     string folder;
 };
 
-std::string fileText(const string& path) {
+std::string transferListFileText(const string& path) {
     ifstream file(filesystem::hostPath(path), ios::in | ios::binary);
     if (file.fail())
         return "<missing>";
@@ -176,7 +176,7 @@ std::string fileText(const string& path) {
     return text;
 }
 
-void writeFile(const string& path, const std::string& text) {
+void transferListWriteFile(const string& path, const std::string& text) {
     ofstream file(filesystem::hostPath(path), ios::out | ios::binary);
     REQUIRE(!file.fail());
     file.write(text.data(), text.size());
@@ -186,8 +186,8 @@ void writeFile(const string& path, const std::string& text) {
 }  // namespace
 
 TEST_CASE("Device downloads: one device's run in turn, another's meanwhile, each 0..50 then 50..100") {
-    std::string routerFiles = routerFile(1, 7, 100, "big.rsc", 0) + ", " + routerFile(2, 7, 101, "small.rsc", 0) +
-                              ", " + routerFile(3, 8, 100, "other.rsc", 0);
+    std::string routerFiles = transferListRouterFile(1, 7, 100, "big.rsc", 0) + ", " + transferListRouterFile(2, 7, 101, "small.rsc", 0) +
+                              ", " + transferListRouterFile(3, 8, 100, "other.rsc", 0);
     std::string handlers = R"(
     {"match": {"sys-cmd": 65544, "devid": 7, "fileid": 100}, "actions": [{"deviceJob": {"steps": [0, 40, 100],
         "storeFile": {"sys-name": "big.rsc", "temporary": true, "content": {"pattern": 150000}}}}]},
@@ -195,24 +195,24 @@ TEST_CASE("Device downloads: one device's run in turn, another's meanwhile, each
         "storeFile": {"sys-name": "small.rsc", "temporary": true, "content": {"text": "small"}}}}]},
     {"match": {"sys-cmd": 65544, "devid": 8}, "actions": [{"deviceJob": {"steps": [30, 100],
         "storeFile": {"sys-name": "other.rsc", "temporary": true, "content": {"text": "other"}}}}]},)";
-    TransferFixture f(scenario("", routerFiles, handlers));
+    TransferFixture f(transferListScenario("", routerFiles, handlers));
     vector<string> clip;
     clip.push_back(f.folder + "big.rsc");
     f.list->setClipboardFiles(clip);
     uint32_t big = f.list->download(7, false, 1, f.folder + "big.rsc");
-    uint32_t small = f.list->download(7, false, 2, f.folder + "small.rsc");
+    uint32_t little = f.list->download(7, false, 2, f.folder + "small.rsc");
     uint32_t other = f.list->download(8, false, 3, f.folder + "other.rsc");
-    CHECK(f.transfer(small)->state == Transfer::queued);
+    CHECK(f.transfer(little)->state == Transfer::queued);
     REQUIRE(f.runUntilIdle());
-    for (uint32_t id : {big, small, other}) {
+    for (uint32_t id : {big, little, other}) {
         CAPTURE(id);
         CHECK(f.transfer(id)->state == Transfer::done);
         CHECK(f.transfer(id)->progress == 100);
         CHECK(std::string(f.list->getError(id).c_str()) == "");
     }
-    CHECK(fileText(f.folder + "big.rsc").size() == 150000);
-    CHECK(fileText(f.folder + "small.rsc") == "small");
-    CHECK(fileText(f.folder + "other.rsc") == "other");
+    CHECK(transferListFileText(f.folder + "big.rsc").size() == 150000);
+    CHECK(transferListFileText(f.folder + "small.rsc") == "small");
+    CHECK(transferListFileText(f.folder + "other.rsc") == "other");
 
     // Device 7's second copy was asked for only after its first had ended;
     // device 8's went out at once.
@@ -250,11 +250,11 @@ TEST_CASE("Device downloads: one device's run in turn, another's meanwhile, each
 }
 
 TEST_CASE("Uploading a local folder to the store makes the folder, then uploads the files of known kinds") {
-    TransferFixture f(scenario(R"({"sys-id": 5, "sys-name": "pictures", "type": 11})", "", ""));
+    TransferFixture f(transferListScenario(R"({"sys-id": 5, "sys-name": "pictures", "type": 11})", "", ""));
     REQUIRE(createDirectory(f.folder + "holiday"));
-    writeFile(f.folder + "holiday\\beach.png", "png bytes");
-    writeFile(f.folder + "holiday\\sea.wav", std::string(61440, 'w'));
-    writeFile(f.folder + "holiday\\notes.unknown", "not for the store");
+    transferListWriteFile(f.folder + "holiday\\beach.png", "png bytes");
+    transferListWriteFile(f.folder + "holiday\\sea.wav", std::string(61440, 'w'));
+    transferListWriteFile(f.folder + "holiday\\notes.unknown", "not for the store");
     uint32_t id = f.list->upload(TransferList::serverStore, false, f.folder + "holiday", 5, false);
     REQUIRE(f.runUntilIdle());
     CHECK(f.transfer(id)->state == Transfer::done);
@@ -275,11 +275,11 @@ TEST_CASE("Uploading a local folder to the store makes the folder, then uploads 
 }
 
 TEST_CASE("A store download answered from the cache ends done, and a router upload copies on after staging") {
-    std::string routerFiles = routerFile(1, 7, 10, "flash", 5);
+    std::string routerFiles = transferListRouterFile(1, 7, 10, "flash", 5);
     std::string handlers = R"(
     {"match": {"sys-cmd": 65543, "devid": 7}, "actions": [{"deviceJob": {"steps": [50, 100]}}]},
     {"match": {"sys-cmd": 65547, "devid": 9}, "actions": [{"deviceFolder": {"error": "disk full"}}]},)";
-    TransferFixture f(scenario(R"({"sys-id": 9, "sys-name": "logo.png", "type": 1, "content": {"text": "logo"}})",
+    TransferFixture f(transferListScenario(R"({"sys-id": 9, "sys-name": "logo.png", "type": 1, "content": {"text": "logo"}})",
                                routerFiles, handlers));
     uint32_t first = f.list->download(TransferList::serverStore, false, 9, f.folder + "first.png");
     REQUIRE(f.runUntilIdle());
@@ -287,12 +287,12 @@ TEST_CASE("A store download answered from the cache ends done, and a router uplo
     // Answered before download returned: nothing is left to wait for.
     CHECK(f.transfer(second)->state == Transfer::done);
     CHECK(std::string(f.list->getError(second).c_str()) == "");
-    CHECK(fileText(f.folder + "first.png") == "logo");
-    CHECK(fileText(f.folder + "second.png") == "logo");
+    CHECK(transferListFileText(f.folder + "first.png") == "logo");
+    CHECK(transferListFileText(f.folder + "second.png") == "logo");
     CHECK(f.events("fileOpen", "mode") == std::vector<std::string>{"\"download\""});
     CHECK(f.transfer(first)->state == Transfer::done);
 
-    writeFile(f.folder + "setup.rsc", "script");
+    transferListWriteFile(f.folder + "setup.rsc", "script");
     uint32_t up = f.list->upload(7, false, f.folder + "setup.rsc", 10, false);
     REQUIRE(f.runUntilIdle());
     CHECK(f.transfer(up)->state == Transfer::done);
@@ -306,8 +306,8 @@ TEST_CASE("A store download answered from the cache ends done, and a router uplo
     // A folder: made on the router first, then each entry staged and
     // copied below it; a folder the router refuses fails with its text.
     REQUIRE(createDirectory(f.folder + "conf"));
-    writeFile(f.folder + "conf\\a.rsc", "a");
-    writeFile(f.folder + "conf\\b.rsc", "b");
+    transferListWriteFile(f.folder + "conf\\a.rsc", "a");
+    transferListWriteFile(f.folder + "conf\\b.rsc", "b");
     uint32_t folder = f.list->upload(7, false, f.folder + "conf", 10, false);
     uint32_t refused = f.list->upload(9, false, f.folder + "conf", TransferList::serverStore, false);
     REQUIRE(f.runUntilIdle());
@@ -324,15 +324,15 @@ TEST_CASE("A store download answered from the cache ends done, and a router uplo
 }
 
 TEST_CASE("Cancelling a device download tells the server; a failed copy gives way to the next") {
-    std::string routerFiles = routerFile(1, 7, 100, "slow.rsc", 0) + ", " + routerFile(2, 7, 101, "gone.rsc", 0) +
-                              ", " + routerFile(3, 7, 102, "fine.rsc", 0) + ", " + routerFile(4, 7, 103, "dir", 5);
+    std::string routerFiles = transferListRouterFile(1, 7, 100, "slow.rsc", 0) + ", " + transferListRouterFile(2, 7, 101, "gone.rsc", 0) +
+                              ", " + transferListRouterFile(3, 7, 102, "fine.rsc", 0) + ", " + transferListRouterFile(4, 7, 103, "dir", 5);
     std::string handlers = R"(
     {"match": {"sys-cmd": 65544, "fileid": 100}, "actions": [{"deviceJob": {"steps": [0, 1, 2, 3, 4, 5, 6, 7, 8, 9,
         10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 100]}}]},
     {"match": {"sys-cmd": 65544, "fileid": 101}, "actions": [{"deviceJob": {"error": "no such file on router"}}]},
     {"match": {"sys-cmd": 65544, "fileid": 102}, "actions": [{"deviceJob": {"steps": [100],
         "storeFile": {"sys-name": "fine.rsc", "temporary": true, "content": {"text": "fine"}}}}]},)";
-    TransferFixture f(scenario("", routerFiles, handlers));
+    TransferFixture f(transferListScenario("", routerFiles, handlers));
     uint32_t slow = f.list->download(7, false, 1, f.folder + "slow.rsc");
     uint32_t gone = f.list->download(7, false, 2, f.folder + "gone.rsc");
     uint32_t fine = f.list->download(7, false, 3, f.folder + "fine.rsc");
@@ -349,7 +349,7 @@ TEST_CASE("Cancelling a device download tells the server; a failed copy gives wa
     CHECK(f.transfer(gone)->state == Transfer::failed);
     CHECK(std::string(f.list->getError(gone).c_str()) == "no such file on router");
     CHECK(f.transfer(fine)->state == Transfer::done);
-    CHECK(fileText(f.folder + "fine.rsc") == "fine");
+    CHECK(transferListFileText(f.folder + "fine.rsc") == "fine");
     CHECK(f.transfer(dir)->state == Transfer::done);
     CHECK(isDirectory(f.folder + "dir"));
     // No poll named the cancelled copy after the cancel.

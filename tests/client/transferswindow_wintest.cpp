@@ -31,7 +31,7 @@ namespace {
 
 // "File" is type 30: file 5 downloads at once, the open of file 6 is never
 // answered (it stays in process until cancelled).
-std::string scenario() {
+std::string transfersWindowScenario() {
     return R"({"plugins": ["sessionserver.py", "mirrortable.py", "filestoreserver.py"], "connections": 1,
   "onConnect": [{"fileStore": {"type": 30, "files": [
       {"sys-id": 5, "sys-name": "notes.txt", "parentID": -1, "type": 0, "content": {"text": "hello"}},
@@ -47,7 +47,7 @@ std::string scenario() {
 }
 
 // The texts of the menu that shows next, then the keys typed into it.
-std::vector<std::string>& menuTexts() {
+std::vector<std::string>& transfersWindowMenuTexts() {
     static std::vector<std::string> texts;
     return texts;
 }
@@ -62,7 +62,7 @@ void CALLBACK readMenuWhenShown(HWND, UINT, UINT_PTR timer, DWORD) {
         return;
     KillTimer(nullptr, timer);
     HMENU menu = HMENU(SendMessageW(menuWindow, 0x01E1 /* MN_GETHMENU */, 0, 0));
-    menuTexts().clear();
+    transfersWindowMenuTexts().clear();
     for (int index = 0; menu && index < GetMenuItemCount(menu); ++index) {
         char16_t text[128] = {};
         GetMenuStringW(menu, UINT(index), (LPWSTR)text, 128, MF_BYPOSITION);
@@ -70,7 +70,7 @@ void CALLBACK readMenuWhenShown(HWND, UINT, UINT_PTR timer, DWORD) {
         for (char16_t* c = text; *c; ++c)
             utf8 += char(*c);
         if (!utf8.empty())
-            menuTexts().push_back(utf8);
+            transfersWindowMenuTexts().push_back(utf8);
     }
     std::vector<INPUT> inputs;
     for (WORD key : menuKeys()) {
@@ -80,8 +80,8 @@ void CALLBACK readMenuWhenShown(HWND, UINT, UINT_PTR timer, DWORD) {
     SendInput(UINT(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
-struct Fixture {
-    Fixture() : server(scenario()) {
+struct TransfersWindowFixture {
+    TransfersWindowFixture() : server(transfersWindowScenario()) {
         registerTypesOnce();
         session = new ClientSession;
         RefPtr<ServerEntry> entry = new ServerEntry;
@@ -94,7 +94,7 @@ struct Fixture {
         deleteNode(folder);
         REQUIRE(createDirectory(folder));
     }
-    ~Fixture() {
+    ~TransfersWindowFixture() {
         session->windowSettings()->closeAll();
         session->disconnect();
         GuiTestSession::settleWindows();
@@ -116,12 +116,12 @@ struct Fixture {
         REQUIRE(row);
         Rect rect = table->rowRect(row);
         menuKeys() = keys;
-        menuTexts().clear();
+        transfersWindowMenuTexts().clear();
         SetTimer(nullptr, 0, 40, readMenuWhenShown);
         clickWindow(table->getWindow(), Point(rect.left + 20, (rect.top + rect.bottom) / 2), MouseButton::right);
-        pumpUntil([] { return !menuTexts().empty(); }, 10000);
+        pumpUntil([] { return !transfersWindowMenuTexts().empty(); }, 10000);
         GuiTestSession::settleWindows();
-        return menuTexts();
+        return transfersWindowMenuTexts();
     }
     void clickCleanup() {
         ButtonBar* bar = view()->getTable()->getMainBar();
@@ -148,7 +148,7 @@ bool contains(const std::vector<std::string>& texts, const char* text) {
 }  // namespace
 
 TEST_CASE("transfers window: Cancel only in process, Remove, Cleanup of the ended ones") {
-    Fixture f;
+    TransfersWindowFixture f;
     uint32_t done = f.list()->download(TransferList::serverStore, true, 5, f.folder + "notes.txt");
     uint32_t stalled = f.list()->download(TransferList::serverStore, true, 6, f.folder + "stalled.bin");
     REQUIRE(f.harness.runUntil([&] {
@@ -202,7 +202,7 @@ TEST_CASE("transfers window: Cancel only in process, Remove, Cleanup of the ende
 }
 
 TEST_CASE("transfers window: closes when all transfers finished only while the box is checked") {
-    Fixture f;
+    TransfersWindowFixture f;
     uint32_t stalled = f.list()->download(TransferList::serverStore, true, 6, f.folder + "stalled.bin");
     REQUIRE(f.harness.runUntil([&] { return f.list()->find(stalled)->state == Transfer::inProcess; }));
     openTransfersWindow(f.session);

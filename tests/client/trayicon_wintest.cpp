@@ -22,7 +22,7 @@ struct Call {
 };
 std::vector<Call> calls;
 
-int record(unsigned long message, void* data) {
+int recordCall(unsigned long message, void* data) {
     Call call;
     call.message = message;
     memcpy(&call.record, data, sizeof call.record);
@@ -30,7 +30,7 @@ int record(unsigned long message, void* data) {
     return 1;
 }
 
-std::u16string wide(const WCHAR* text) {
+std::u16string trayText(const WCHAR* text) {
     return std::u16string(reinterpret_cast<const char16_t*>(text));
 }
 
@@ -38,7 +38,7 @@ std::u16string wide(const WCHAR* text) {
 
 TEST_CASE("the tray icon: one notify call per operation, sized by the platform's record") {
     calls.clear();
-    NotifyIconCall old = setNotifyIconCall(&record);
+    NotifyIconCall old = setNotifyIconCall(&recordCall);
     HWND window = reinterpret_cast<HWND>(intptr_t(0x1234));
     {
         RefPtr<TrayIcon> icon = new TrayIcon(window, nullptr, 0);
@@ -63,10 +63,10 @@ TEST_CASE("the tray icon: one notify call per operation, sized by the platform's
     CHECK(calls[2].record.dwState == NIS_HIDDEN);
     CHECK(calls[2].record.dwStateMask == NIS_HIDDEN);
     CHECK(calls[3].record.dwState == 0);
-    CHECK(wide(calls[4].record.szTip).size() == TrayIcon::tooltipLimit);
+    CHECK(trayText(calls[4].record.szTip).size() == TrayIcon::tooltipLimit);
     CHECK(calls[5].record.uFlags == NIF_INFO);
-    CHECK(wide(calls[5].record.szInfo).size() == TrayIcon::balloonTextLimit);
-    CHECK(wide(calls[5].record.szInfoTitle).size() == TrayIcon::balloonTitleLimit);
+    CHECK(trayText(calls[5].record.szInfo).size() == TrayIcon::balloonTextLimit);
+    CHECK(trayText(calls[5].record.szInfoTitle).size() == TrayIcon::balloonTitleLimit);
     CHECK(calls[5].record.uTimeout == 10000u);
     CHECK(calls[5].record.dwInfoFlags == NIIF_INFO);
     CHECK(calls[6].message == NIM_SETFOCUS);

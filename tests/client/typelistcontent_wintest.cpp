@@ -22,11 +22,11 @@
 
 namespace {
 
-const uint32_t none = BaseObject::noId;
-const uint32_t deviceList = 5;
+const uint32_t typeListNone = BaseObject::noId;
+const uint32_t typeListDeviceList = 5;
 const uint32_t serviceList = 6;
 
-std::string elementJson(uint32_t id, bool split, uint32_t first, uint32_t second, uint32_t objId) {
+std::string typeListElementJson(uint32_t id, bool split, uint32_t first, uint32_t second, uint32_t objId) {
     return "{\"sys-id\": " + std::to_string(id) + ", \"sys-name\": \"\", \"panelID\": 1, \"split\": " +
            (split ? "true" : "false") + ", \"splitType\": 0, \"splitShare\": 50000, \"firstID\": " +
            std::to_string(first) + ", \"secondID\": " + std::to_string(second) + ", \"objID\": " +
@@ -35,9 +35,9 @@ std::string elementJson(uint32_t id, bool split, uint32_t first, uint32_t second
 
 // Panel 1: a split (element 3) of the device list (1) over the service
 // list (2). Types: 3 "Panel", 4 "Panel Element", 5 "Device", 6 "Service".
-std::string scenario() {
-    std::string elements = elementJson(3, true, 1, 2, none) + ", " + elementJson(1, false, none, none, deviceList) +
-                           ", " + elementJson(2, false, none, none, serviceList);
+std::string typeListScenario() {
+    std::string elements = typeListElementJson(3, true, 1, 2, typeListNone) + ", " + typeListElementJson(1, false, typeListNone, typeListNone, typeListDeviceList) +
+                           ", " + typeListElementJson(2, false, typeListNone, typeListNone, serviceList);
     return "{\"plugins\": [\"sessionserver.py\", \"panelserver.py\"], \"connections\": 2, \"onConnect\": "
            "[{\"panelStore\": {\"panelType\": 3, \"elementType\": 4, \"panels\": [{\"sys-id\": 1, \"sys-name\": "
            "\"Panel 1\", \"type\": \"Panel Element\", \"topElementID\": 3, \"titleBars\": true, \"locked\": false, "
@@ -57,8 +57,8 @@ std::string scenario() {
 }
 
 // One client with the device mirror loaded and the view of panel 1.
-struct Client {
-    Client(LinkHarness& harness, uint16_t port) {
+struct TypeListClient {
+    TypeListClient(LinkHarness& harness, uint16_t port) {
         registerTypesOnce();
         // Other tests of this program put their own content under "Device".
         getContentTypeRegistry()->registerType("Device", &createTypeListContent, true);
@@ -84,7 +84,7 @@ struct Client {
         frame->getWindow()->show(true);
         REQUIRE(harness.runUntil([&] { return !view->isLoading() && view->rootCell(); }));
     }
-    ~Client() {
+    ~TypeListClient() {
         if (frame && frame->getWindow()) frame->getWindow()->destroy();
         view = nullptr;
         if (session) session->disconnect();
@@ -109,9 +109,9 @@ struct Client {
 
 TEST_CASE("a panel cell shows the list of its type; a column hidden by one client is stored and the other hides it") {
     LinkHarness harness;
-    TestServerProcess server(scenario());
-    Client first(harness, server.port);
-    Client second(harness, server.port);
+    TestServerProcess server(typeListScenario());
+    TypeListClient first(harness, server.port);
+    TypeListClient second(harness, server.port);
 
     TypeListWindow* mine = first.deviceContent();
     TypeListWindow* theirs = second.deviceContent();

@@ -40,7 +40,7 @@
 
 namespace {
 
-std::string scenario(int behaviour) {
+std::string typePanelScenario(int behaviour) {
     std::string text = R"({"plugins": ["sessionserver.py", "mirrortable.py"], "connections": 1,
   "onConnect": [{"table": {"type": 4, "ordered": true, "summary": {"sys-name": "str", "status": "u32"}, "objects": [
       {"sys-id": 1, "sys-name": "edit one", "status": 0},
@@ -78,8 +78,8 @@ IPaneContent* noContent(ClientSession*, IWindow*, ObjectList*) {
     return nullptr;
 }
 
-struct Fixture {
-    explicit Fixture(int behaviour = 1) : server(scenario(behaviour)) {
+struct TypePanelFixture {
+    explicit TypePanelFixture(int behaviour = 1) : server(typePanelScenario(behaviour)) {
         registerTypesOnce();
         // The program's own registrations: the maps' contents are listed.
         registerMapContents();
@@ -105,7 +105,7 @@ struct Fixture {
             [this](ContentEvent* event) { dragged.push_back(event->object->name.c_str()); }));
         REQUIRE(pumpUntil([&] { return bar()->isItemEnabled(TypePanel::buttonSettings); }, 10000));
     }
-    ~Fixture() {
+    ~TypePanelFixture() {
         panel = nullptr;
         top->destroy();
         session->windowSettings()->closeAll();
@@ -186,7 +186,7 @@ std::vector<std::string> menuEntries(IMenu* menu) {
 }  // namespace
 
 TEST_CASE("contents panel: the listed tree follows pushes, Undo and Redo follow the history") {
-    Fixture f;
+    TypePanelFixture f;
     string title;
     f.panel->getTitle(title);
     CHECK(title == "Contents");
@@ -229,7 +229,7 @@ TEST_CASE("contents panel: the listed tree follows pushes, Undo and Redo follow 
 }
 
 TEST_CASE("contents panel: with contentsPaneBehavior 1 a double click opens, a single click does not") {
-    Fixture f;
+    TypePanelFixture f;
     GuiTestSession::settleWindows();
     clickAt(f.rowPoint("Device"));
     GuiTestSession::settleWindows();
@@ -243,7 +243,7 @@ TEST_CASE("contents panel: with contentsPaneBehavior 1 a double click opens, a s
 }
 
 TEST_CASE("contents panel: with contentsPaneBehavior 0 a single click or the space bar opens, Enter does not") {
-    Fixture f(0);
+    TypePanelFixture f(0);
     GuiTestSession::settleWindows();
     clickAt(f.rowPoint("Device"));
     REQUIRE(pumpUntil([&] { return !f.opened.empty(); }));
@@ -261,7 +261,7 @@ TEST_CASE("contents panel: with contentsPaneBehavior 0 a single click or the spa
 }
 
 TEST_CASE("contents panel: a drag goes to the drag callback and opens nothing") {
-    Fixture f;
+    TypePanelFixture f;
     GuiTestSession::settleWindows();
     Point from = f.rowPoint("Backbone");
     dragMouse(from, Point(from.x + 30, from.y + 60), 6);
@@ -271,7 +271,7 @@ TEST_CASE("contents panel: a drag goes to the drag callback and opens nothing") 
 }
 
 TEST_CASE("contents panel: Open Separately in the row menu opens the entry in a panel window of its own") {
-    Fixture f;
+    TypePanelFixture f;
     GuiTestSession::settleWindows();
     Table* table = f.panel->getTable()->getTable();
     RefPtr<IMenu> menu;

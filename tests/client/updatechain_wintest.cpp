@@ -203,7 +203,7 @@ void install(const std::string& folder, const std::string& program, uint16_t por
 }
 
 // The program as a person starts it, trusting the key.
-pid_t startProgram(const std::string& folder, const std::string& log, const std::string& publicKey) {
+pid_t updateChainStartProgram(const std::string& folder, const std::string& log, const std::string& publicKey) {
     pid_t old = fork();
     if (old == 0) {
         setenv("VESK_TEST_PACKAGE_KEY", publicKey.c_str(), 1);
@@ -303,7 +303,7 @@ TEST_CASE("self-update of the program: from the update host or the server's file
         leftovers.folder = folder;
         leftovers.paths = {folder, log};
         install(folder, oldProgram, server.port, host);
-        pid_t old = startProgram(folder, log, key.publicKey);
+        pid_t old = updateChainStartProgram(folder, log, key.publicKey);
         REQUIRE(old > 0);
         leftovers.old = old;
 
@@ -411,7 +411,7 @@ TEST_CASE("self-update of the program: a new version that fails brings the old o
         leftovers.folder = folder;
         leftovers.paths = {folder, log};
         install(folder, oldProgram, server.port, host);
-        pid_t old = startProgram(folder, log, key.publicKey);
+        pid_t old = updateChainStartProgram(folder, log, key.publicKey);
         REQUIRE(old > 0);
         leftovers.old = old;
 

@@ -88,7 +88,7 @@ std::string push(uint32_t command, int row, int subscription = -1) {
 // The session's server with an outage table of `rows` generated rows; the
 // handlers given go before the default subscribe, page and unsubscribe
 // handlers of table 18.
-std::string scenario(unsigned rows, const std::string& handlers) {
+std::string dbMirrorScenario(unsigned rows, const std::string& handlers) {
     return "{\"plugins\": [\"sessionserver.py\", \"databaseserver.py\"], \"connections\": 1,"
            " \"onConnect\": [{\"dbTable\": {\"type\": 18, \"recordSize\": 24, \"generate\": {\"kind\": \"outage\","
            " \"count\": " +
@@ -166,7 +166,7 @@ TEST_CASE("A full page of rows asks for the next page; a page one row short ends
     };
     for (const Case& c : cases) {
         CAPTURE(c.rows);
-        DBFixture f(scenario(c.rows, ""));
+        DBFixture f(dbMirrorScenario(c.rows, ""));
         RefPtr<OutageQueryStub> query = new OutageQueryStub(100);
         RefPtr<DBMirror> mirror = new DBMirror(f.session, outageType, query);
         CHECK(mirror->paging());
@@ -195,7 +195,7 @@ TEST_CASE("Pushes that come during paging wait for the last page, keep their ord
                             ", {\"flushHeld\": \"order\"}]},";
     std::string secondPage = "{\"match\": {\"sys-cmd\": 2, \"sys-type\": 18}, \"times\": 1, \"actions\": [" +
                              push(3, 9001) + ", {\"dbPage\": {}}]},";
-    DBFixture f(scenario(2570, firstPage + secondPage + step(1, push(4, 3))));
+    DBFixture f(dbMirrorScenario(2570, firstPage + secondPage + step(1, push(4, 3))));
     RefPtr<OutageQueryStub> query = new OutageQueryStub(100);
     RefPtr<DBMirror> mirror = new DBMirror(f.session, outageType, query);
     REQUIRE(f.harness.runUntil([&] { return query->done > 0; }));
@@ -218,7 +218,7 @@ TEST_CASE("A reset drops the queued pushes and the reply of the page asked for b
     // The old reply comes first, then the answer to the new request.
     std::string secondPage = "{\"match\": {\"sys-cmd\": 2, \"sys-type\": 18}, \"times\": 1, \"actions\": ["
                              "{\"flushHeld\": \"order\"}, {\"dbPage\": {}}]},";
-    DBFixture f(scenario(5, firstPage + secondPage));
+    DBFixture f(dbMirrorScenario(5, firstPage + secondPage));
     RefPtr<OutageQueryStub> query = new OutageQueryStub(100);
     RefPtr<DBMirror> mirror = new DBMirror(f.session, outageType, query);
     REQUIRE(f.harness.runUntil([&] { return query->done > 0; }));
@@ -229,7 +229,7 @@ TEST_CASE("A reset drops the queued pushes and the reply of the page asked for b
 }
 
 TEST_CASE("Two mirrors of one table share one registration and each hears only its own subscription") {
-    DBFixture f(scenario(3, step(1, push(3, 10, 2) + ", " + push(4, 11, 1) + ", " + push(5, 12, 9))));
+    DBFixture f(dbMirrorScenario(3, step(1, push(3, 10, 2) + ", " + push(4, 11, 1) + ", " + push(5, 12, 9))));
     size_t handlers = f.session->messageSwitch()->handlerCount();
     RefPtr<OutageQueryStub> one = new OutageQueryStub(100);
     RefPtr<OutageQueryStub> two = new OutageQueryStub(200);
@@ -263,7 +263,7 @@ TEST_CASE("Two mirrors of one table share one registration and each hears only i
 TEST_CASE("A mirror released before its subscribe reply came still ends the subscription") {
     std::string held = "{\"match\": {\"sys-cmd\": 8, \"sys-type\": 18}, \"actions\": [{\"defer\": {\"dbSubscribe\": "
                        "{}}}]},";
-    DBFixture f(scenario(3, held));
+    DBFixture f(dbMirrorScenario(3, held));
     RefPtr<OutageQueryStub> query = new OutageQueryStub(100);
     RefPtr<DBMirror> mirror = new DBMirror(f.session, outageType, query);
     mirror = nullptr;
@@ -279,7 +279,7 @@ TEST_CASE("A push that comes before the subscribe reply does not reach the mirro
     std::string early = "{\"match\": {\"sys-cmd\": 8, \"sys-type\": 18}, \"actions\": [{\"defer\": {\"dbSubscribe\": "
                         "{}}}, " +
                         push(3, 20) + ", {\"flushHeld\": \"order\"}]},";
-    DBFixture f(scenario(2, early + step(1, push(3, 21))));
+    DBFixture f(dbMirrorScenario(2, early + step(1, push(3, 21))));
     RefPtr<OutageQueryStub> query = new OutageQueryStub(100);
     RefPtr<DBMirror> mirror = new DBMirror(f.session, outageType, query);
     REQUIRE(f.harness.runUntil([&] { return query->done > 0 && mirror->subscription() == 1; }));
@@ -295,7 +295,7 @@ TEST_CASE("A refused page reaches the query as an error; paging ends and the wai
     std::string refused = "{\"match\": {\"sys-cmd\": 2, \"sys-type\": 18}, \"actions\": [{\"defer\": {\"dbPage\": "
                           "{\"error\": \"database busy\"}}}, " +
                           push(3, 40) + ", {\"flushHeld\": \"order\"}]},";
-    DBFixture f(scenario(3, refused));
+    DBFixture f(dbMirrorScenario(3, refused));
     RefPtr<OutageQueryStub> query = new OutageQueryStub(100);
     RefPtr<DBMirror> mirror = new DBMirror(f.session, outageType, query);
     REQUIRE(f.harness.runUntil([&] { return query->done > 0; }));
@@ -307,7 +307,7 @@ TEST_CASE("A refused page reaches the query as an error; paging ends and the wai
 TEST_CASE("A refused subscription reaches the query as an error and takes nobody's pushes") {
     std::string refused = "{\"match\": {\"sys-cmd\": 8, \"sys-type\": 18}, \"actions\": [{\"error\": \"no such "
                           "query\"}]},";
-    DBFixture f(scenario(2, refused + step(1, push(3, 5, 0))));
+    DBFixture f(dbMirrorScenario(2, refused + step(1, push(3, 5, 0))));
     RefPtr<OutageQueryStub> query = new OutageQueryStub(100);
     RefPtr<DBMirror> mirror = new DBMirror(f.session, outageType, query);
     REQUIRE(f.harness.runUntil([&] { return query->done > 0; }));
@@ -328,7 +328,7 @@ TEST_CASE("A refused subscription reaches the query as an error and takes nobody
 TEST_CASE("A push is logged as one short line, without its bytes") {
     std::string rows = "{\"match\": {\"sys-cmd\": 65537, \"step\": 1}, \"actions\": [{\"dbPush\": {\"cmd\": 4, "
                        "\"row\": \"deadbeefdeadbeefdeadbeefdeadbeefdeadbeefdeadbeef\"}}, {\"reply\": {}}]},";
-    DBFixture f(scenario(1, rows));
+    DBFixture f(dbMirrorScenario(1, rows));
     RefPtr<OutageQueryStub> query = new OutageQueryStub(100);
     RefPtr<DBMirror> mirror = new DBMirror(f.session, outageType, query);
     REQUIRE(f.harness.runUntil([&] { return query->done > 0 && mirror->subscription() == 1; }));
@@ -344,7 +344,7 @@ TEST_CASE("A push is logged as one short line, without its bytes") {
 }
 
 TEST_CASE("A query of 100,000 rows loads in full") {
-    DBFixture f(scenario(100000, ""));
+    DBFixture f(dbMirrorScenario(100000, ""));
     RefPtr<OutageQueryStub> query = new OutageQueryStub(100);
     DWORD start = GetTickCount();
     RefPtr<DBMirror> mirror = new DBMirror(f.session, outageType, query);

@@ -20,7 +20,7 @@ namespace {
 
 const uint32_t itemType = 40;
 const uint32_t orderedType = 41;
-const uint32_t scriptCommand = 0x10001;
+const uint32_t mirrorLinkScriptCommand = 0x10001;
 const size_t pageBytes = 61440;
 
 // Rows of 1,500 bytes of wire form, so that a page holds 40 of them.
@@ -59,7 +59,7 @@ struct MirrorLink {
     // announces.
     void runStep(LinkHarness& harness, uint32_t step, size_t pushes) {
         Message message;
-        message.setU32("sys-cmd", scriptCommand);
+        message.setU32("sys-cmd", mirrorLinkScriptCommand);
         message.setU32("step", step);
         bool replied = false;
         size_t before = codes.size();

@@ -19,8 +19,8 @@
 
 namespace {
 
-const uint32_t itemType = 40;
-const uint32_t orderedType = 41;
+const uint32_t mirrorRandomItemType = 40;
+const uint32_t mirrorRandomOrderedType = 41;
 const uint32_t batchCommand = 0x10001;
 const unsigned everyPage = ~0u;
 
@@ -44,26 +44,26 @@ struct RandomRun {
 // not hold), so that a 61,440-byte page holds about 40.
 const unsigned padBytes = 1400;
 
-std::string rowText(MirrorItem* item) {
+std::string mirrorRandomRowText(MirrorItem* item) {
     return std::to_string(item->id) + ":" + item->name.c_str() + ":" + std::to_string(item->count) + ":" +
            item->label.c_str();
 }
-std::string rowText(OrderedItem* item) {
+std::string mirrorRandomRowText(OrderedItem* item) {
     return std::to_string(item->id) + ":" + item->name.c_str() + ":" + std::to_string(item->rank) + ":" +
            item->label.c_str();
 }
 
 template <class T>
-std::string mirrorText(AMirror* mirror) {
+std::string mirrorRandomMirrorText(AMirror* mirror) {
     std::string text;
     for (BaseObject* object = mirror->next(nullptr); object; object = mirror->next(object))
-        text += (text.empty() ? "" : ";") + rowText(static_cast<T*>(object));
+        text += (text.empty() ? "" : ";") + mirrorRandomRowText(static_cast<T*>(object));
     return text;
 }
 
 // The table as the server's last "table" record shows it. The record
 // escapes nothing that the random texts use.
-std::string serverTable(const TestServerProcess& server) {
+std::string mirrorRandomServerTable(const TestServerProcess& server) {
     std::vector<std::string> tables = server.records("table");
     REQUIRE(!tables.empty());
     std::string rows = recordValue(tables.back(), "rows");
@@ -100,7 +100,7 @@ std::string scenarioFor(const RandomRun& run, uint32_t type, bool ordered) {
 
 template <class T>
 void runRandom(const RandomRun& run, bool ordered, unsigned batches, unsigned batchSize) {
-    uint32_t type = ordered ? orderedType : itemType;
+    uint32_t type = ordered ? mirrorRandomOrderedType : mirrorRandomItemType;
     // Moves for the unordered type are logged and ignored.
     LogCapture log(debugLog());
     LinkHarness harness;
@@ -133,7 +133,7 @@ void runRandom(const RandomRun& run, bool ordered, unsigned batches, unsigned ba
     for (unsigned round = 0; round <= batches; ++round) {
         CAPTURE(round);
         batch(round == 0 ? 0 : batchSize);
-        REQUIRE(mirrorText<T>(mirror) == serverTable(server));
+        REQUIRE(mirrorRandomMirrorText<T>(mirror) == mirrorRandomServerTable(server));
         if (ordered) {
             size_t backwards = 0;
             for (BaseObject* object = mirror->prev(nullptr); object; object = mirror->prev(object))

@@ -9,7 +9,7 @@
 
 namespace {
 
-std::string scenario(bool tls) {
+std::string sessionCyclesScenario(bool tls) {
     return std::string("{\"plugins\": [\"sessionserver.py\"], \"connections\": 0, \"tls\": ") +
            (tls ? "true" : "false") +
            ", \"handlers\": ["
@@ -32,7 +32,7 @@ TEST_CASE("Thirty connects and disconnects leave no descriptors, handles or mess
     for (bool tls : {false, true}) {
         CAPTURE(tls);
         LinkHarness harness;
-        TestServerProcess server(scenario(tls));
+        TestServerProcess server(sessionCyclesScenario(tls));
         RefPtr<ServerEntry> entry = new ServerEntry;
         entry->mode = tls ? ServerEntry::modeSecure : ServerEntry::modePlain;
         entry->address = "127.0.0.1";

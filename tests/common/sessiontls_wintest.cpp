@@ -16,7 +16,7 @@
 namespace {
 
 // Logs in as admin/secret and loads the root list and the configuration.
-std::string scenario(bool tls, const char* extraSettings = "") {
+std::string sessionTlsScenario(bool tls, const char* extraSettings = "") {
     return std::string("{\"plugins\": [\"sessionserver.py\"], \"connections\": 1, \"tls\": ") +
            (tls ? "true" : "false") + extraSettings +
            ", \"handlers\": ["
@@ -107,7 +107,7 @@ struct ResolvingFixture : TlsSessionFixture {
 
 TEST_CASE("A new server entry logs in over TLS on the secure port") {
     TlsSessionFixture f;
-    TestServerProcess server(scenario(true));
+    TestServerProcess server(sessionTlsScenario(true));
     RefPtr<ServerEntry> entry = f.entry("127.0.0.1", server.port);
     REQUIRE(entry->mode == ServerEntry::modeSecure);
     f.connect(entry);
@@ -134,7 +134,7 @@ TEST_CASE("A new server entry logs in over TLS on the secure port") {
 TEST_CASE("A TLS handshake the server refuses ends the session with the transport's text") {
     TlsSessionFixture f;
     // A suite the client never offers: no shared cipher.
-    TestServerProcess server(scenario(true, ", \"tlsCiphers\": \"AES128-SHA\""));
+    TestServerProcess server(sessionTlsScenario(true, ", \"tlsCiphers\": \"AES128-SHA\""));
     f.connect(f.entry("127.0.0.1", server.port));
     REQUIRE(f.harness.runUntil([&] { return f.settled(); }, 10000));
     CHECK(f.session->state() == SessionDisconnected);
@@ -166,7 +166,7 @@ TEST_CASE("A refused TLS connect reports the socket's reason, not \"disconnected
 
 TEST_CASE("A host name is resolved through the client's resolver before the connect") {
     ResolvingFixture f;
-    TestServerProcess server(scenario(true));
+    TestServerProcess server(sessionTlsScenario(true));
     uint32_t before = datagramsSent();
     f.connect(f.entry("vesk-server.test", server.port));
     CHECK(f.session->state() == SessionConnecting);
@@ -179,7 +179,7 @@ TEST_CASE("A host name is resolved through the client's resolver before the conn
 
 TEST_CASE("A dotted address is used as it stands: no DNS query goes out") {
     ResolvingFixture f;
-    TestServerProcess server(scenario(false));
+    TestServerProcess server(sessionTlsScenario(false));
     uint32_t before = datagramsSent();
     RefPtr<ServerEntry> entry = f.entry("127.0.0.1", 1);
     entry->mode = ServerEntry::modePlain;
@@ -192,7 +192,7 @@ TEST_CASE("A dotted address is used as it stands: no DNS query goes out") {
 
 TEST_CASE("A name that does not resolve leaves the session disconnected without a connect") {
     ResolvingFixture f;
-    TestServerProcess server(scenario(true));
+    TestServerProcess server(sessionTlsScenario(true));
     f.connect(f.entry("nowhere.test", server.port));
     REQUIRE(f.harness.runUntil([&] { return f.settled(); }, 10000));
     CHECK(f.session->state() == SessionDisconnected);
@@ -208,7 +208,7 @@ TEST_CASE("A name that does not resolve leaves the session disconnected without 
 
 TEST_CASE("Disconnecting while the name is being resolved drops the look-up") {
     ResolvingFixture f;
-    TestServerProcess server(scenario(true));
+    TestServerProcess server(sessionTlsScenario(true));
     f.connect(f.entry("vesk-server.test", server.port));
     f.session->disconnect();
     f.harness.runFor(300);
@@ -220,7 +220,7 @@ TEST_CASE("Disconnecting while the name is being resolved drops the look-up") {
 
 TEST_CASE("A link still held elsewhere after a disconnect no longer reports to the session") {
     TlsSessionFixture f;
-    TestServerProcess server(scenario(true));
+    TestServerProcess server(sessionTlsScenario(true));
     f.connect(f.entry("127.0.0.1", server.port));
     REQUIRE(f.harness.runUntil([&] { return f.session->state() == SessionConnected; }, 10000));
     // A service that outlives the disconnect keeps the old switch, and with

@@ -114,7 +114,7 @@ std::vector<std::string> namesIn(const string& folder) {
     return names;
 }
 
-string scratch(const char* tag) {
+string tarReaderScratch(const char* tag) {
     string folder = string("tar-") + tag;
     deleteNode(folder);
     REQUIRE(createDirectory(folder));
@@ -503,7 +503,7 @@ TEST_CASE("a file 2,100 folders deep is refused before any folder is made") {
     for (int i = 0; i < 2100; ++i)
         deep += "a/";
     deep += "file";
-    string root = scratch("deep");
+    string root = tarReaderScratch("deep");
     for (bool gnu : {false, true}) {
         CAPTURE(gnu);
         std::string tar = (gnu ? fixtures::gnuLongName(deep) : fixtures::pax("path", deep)) +
@@ -526,7 +526,7 @@ TEST_CASE("a hostile archive fails and writes nothing outside the target") {
     for (const char* name : hostile) {
         CAPTURE(name);
         for (bool folder : {false, true}) {
-            string root = scratch("hostile");
+            string root = tarReaderScratch("hostile");
             string target = root + "target\\";
             REQUIRE(createDirectory(target));
             string archive = root + "archive.tar";
@@ -548,7 +548,7 @@ TEST_CASE("a hostile archive fails and writes nothing outside the target") {
 }
 
 TEST_CASE("untar writes files and folders and replaces a file by a folder") {
-    string root = scratch("untar");
+    string root = tarReaderScratch("untar");
     string target = root + "target";  // no trailing separator
     REQUIRE(createDirectoryParents(target + "\\was-a-file"));
     REQUIRE(deleteNode(target + "\\was-a-file"));
@@ -585,7 +585,7 @@ TEST_CASE("untar writes files and folders and replaces a file by a folder") {
 }
 
 TEST_CASE("links left in the target are replaced, never written through") {
-    string root = scratch("leftlinks");
+    string root = tarReaderScratch("leftlinks");
     string target = root + "target\\";
     REQUIRE(createDirectoryParents(target));
     REQUIRE(createDirectory(root + "outside"));
@@ -632,7 +632,7 @@ TEST_CASE("a corrupt or truncated compressed archive fails") {
 
     // Data that is not gzip at all no longer passes as an empty archive.
     CHECK_FALSE(unpackTgz(tar).ok);
-    string root = scratch("notgzip");
+    string root = tarReaderScratch("notgzip");
     writeBytes(root + "plain.tar", tar);
     CHECK_FALSE(untar(root + "plain.tar", root + "target\\", true, UntarProgress()));
     CHECK(deleteNode(root));
@@ -721,7 +721,7 @@ TEST_CASE("a member boundary across two reads of the compressed data") {
 // Archives written by python's tarfile and by GNU tar, hostile ones included
 // (tests/common/make_tar_fixtures.py).
 TEST_CASE("archives made by python and GNU tar") {
-    string root = scratch("tools");
+    string root = tarReaderScratch("tools");
     std::string source = __FILE__;
     std::string command =
         VESK_PYTHON " " + source.substr(0, source.rfind('/') + 1) + "make_tar_fixtures.py tar-tools";
@@ -816,7 +816,7 @@ ToolListing listWithTools(const string& archive) {
 // The reader unpacks what both tools list where they agree and succeed, and
 // refuses only archives that one of them fails or that they list apart.
 TEST_CASE("the size and end layouts as GNU tar and python's tarfile read them") {
-    string root = scratch("layouts");
+    string root = tarReaderScratch("layouts");
     for (const Layout& layout : layouts()) {
         CAPTURE(layout.what);
         writeBytes(root + "layout.tar", layout.tar);
@@ -835,7 +835,7 @@ TEST_CASE("the size and end layouts as GNU tar and python's tarfile read them") 
 }
 
 TEST_CASE("after a gzip member: as gzip -t decides") {
-    string root = scratch("members");
+    string root = tarReaderScratch("members");
     std::string gz = fixtures::gzip(fixtures::file("a.txt", "a") + fixtures::endMarker());
     for (const Trailing& trailing : afterMember()) {
         CAPTURE(trailing.what);

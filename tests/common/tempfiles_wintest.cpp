@@ -21,7 +21,7 @@ string narrow(const WCHAR* text) {
     return bytes > 0 ? string(buffer) : string();
 }
 
-void touch(const string& path) {
+void tempFilesTouch(const string& path) {
     ofstream file(path, ios::out | ios::binary);
     file.write("x", 1);
     file.close();
@@ -36,7 +36,7 @@ int runHolderIfAsked() {
         return 0;
     string path = narrow(folder);
     cleanTempDirectory(path);
-    touch(path + "holder-ready");
+    tempFilesTouch(path + "holder-ready");
     for (int i = 0; i < 3000 && !fileExists(path + "holder-release"); ++i)
         Sleep(10);
     ExitProcess(0);
@@ -61,8 +61,8 @@ TEST_CASE("a second process finds the lock held and leaves the leftovers alone")
     string folder = "tempfiles-twoprocess\\";
     deleteNode(folder);
     REQUIRE(createDirectory(folder));
-    touch(folder + "vesk1a.0001e240.1.tmp");
-    touch(folder + "vesk-settings.tmp");
+    tempFilesTouch(folder + "vesk1a.0001e240.1.tmp");
+    tempFilesTouch(folder + "vesk-settings.tmp");
 
     WCHAR module[2048];
     DWORD length = GetModuleFileNameW(nullptr, module, 2000);
@@ -97,11 +97,11 @@ TEST_CASE("a second process finds the lock held and leaves the leftovers alone")
     CHECK(isFileLocked(folder + "vesk-tempdir.lock"));
 
     // Now this process is the second one.
-    touch(folder + "vesk1a.0001e240.2.tmp");
+    tempFilesTouch(folder + "vesk1a.0001e240.2.tmp");
     cleanTempDirectory(folder);
     CHECK(fileExists(folder + "vesk1a.0001e240.2.tmp"));
 
-    touch(folder + "holder-release");
+    tempFilesTouch(folder + "holder-release");
     CHECK(WaitForSingleObject(child.hProcess, 30000) == WAIT_OBJECT_0);
     DWORD exitCode = 1;
     GetExitCodeProcess(child.hProcess, &exitCode);
@@ -133,7 +133,7 @@ TEST_CASE("sanitised device names are plain files") {
     for (const char* name : {"CON", "nul.txt", "COM1", "aux .log", "name. "}) {
         CAPTURE(name);
         string path = folder + sanitizeFileName(name);
-        touch(path);
+        tempFilesTouch(path);
         CHECK(getFileSize(path) == 1);
         CHECK(getBaseName(path) == sanitizeFileName(name));
     }

@@ -25,8 +25,8 @@
 
 namespace {
 
-const Color blue = Color::fromRgb(0, 0, 255);
-const Color red = Color::fromRgb(255, 0, 0);
+const Color choiceViewsBlue = Color::fromRgb(0, 0, 255);
+const Color choiceViewsRed = Color::fromRgb(255, 0, 0);
 
 // Items in the order added; changes are announced as the mirrors do.
 class ChangingEnum : public IEnum {
@@ -130,7 +130,7 @@ TEST_CASE("Negation view: a \"Not\" box in front of a field shares its caption; 
     CHECK(negation->getValue());
     clickWindow(negation->getCheckBox()->getWindow(), Point(6, 8));
     REQUIRE(pumpUntil([&] { return !negation->getCheckBox()->isChecked(); }));
-    CHECK(ViewForm::captionColor(label) == blue);
+    CHECK(ViewForm::captionColor(label) == choiceViewsBlue);
     CHECK(negation->isChanged());
     CHECK(alone->isValid());
     form.group->store();
@@ -151,7 +151,7 @@ TEST_CASE("Combo view: a stored id missing from the list shows the first item in
     form.show();
     CHECK(view->getValue() == 3);
     CHECK(view->isPending());
-    CHECK(ViewForm::captionColor(label) == blue);
+    CHECK(ViewForm::captionColor(label) == choiceViewsBlue);
 
     devices->add(7, "late");
     REQUIRE(pumpUntil([&] { return !view->isPending(); }));
@@ -162,7 +162,7 @@ TEST_CASE("Combo view: a stored id missing from the list shows the first item in
     view->getComboBox()->getWindow()->setFocus();
     pressKey(VK_HOME);
     REQUIRE(pumpUntil([&] { return view->getValue() == 3; }));
-    CHECK(ViewForm::captionColor(label) == blue);
+    CHECK(ViewForm::captionColor(label) == choiceViewsBlue);
     CHECK(view->isChanged());
     form.group->store();
     CHECK(members->device == 3);
@@ -205,7 +205,7 @@ TEST_CASE("Combo view: over a list that is empty at load, the box's own choice o
     devices->add(3, "core");
     GuiTestSession::settleWindows();
     CHECK(view->isPending());
-    CHECK(ViewForm::captionColor(label) == blue);
+    CHECK(ViewForm::captionColor(label) == choiceViewsBlue);
     devices->add(7, "late");
     REQUIRE(pumpUntil([&] { return !view->isPending(); }));
     CHECK(view->getValue() == 7);
@@ -227,7 +227,7 @@ TEST_CASE("Radio view: one button per item, the click marks the row changed, non
     REQUIRE(pumpUntil([&] { return view->getButton(0)->isChecked(); }));
     // The plain caption was adopted by a ViewLabel of the view's own.
     REQUIRE(view->getLabel());
-    CHECK(view->getLabel()->captionColor() == blue);
+    CHECK(view->getLabel()->captionColor() == choiceViewsBlue);
     CHECK(view->isChanged());
     form.group->store();
     CHECK(members->schedule == 0);
@@ -254,7 +254,7 @@ TEST_CASE("Edit combo view: free text checked by the convertor, a pick from the 
     box->send(CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
     typeText(u"http");
     GuiTestSession::settleWindows();
-    CHECK(ViewForm::captionColor(label) == red);
+    CHECK(ViewForm::captionColor(label) == choiceViewsRed);
     CHECK(view->getValue() == 0);
     string title;
     string text;
@@ -265,7 +265,7 @@ TEST_CASE("Edit combo view: free text checked by the convertor, a pick from the 
     REQUIRE(pumpUntil([&] { return view->getComboBox()->isDroppedDown(); }));
     pressKey(VK_DOWN);
     pressKey(VK_RETURN);
-    REQUIRE(pumpUntil([&] { return !view->getComboBox()->isDroppedDown() && ViewForm::captionColor(label) == blue; }));
+    REQUIRE(pumpUntil([&] { return !view->getComboBox()->isDroppedDown() && ViewForm::captionColor(label) == choiceViewsBlue; }));
     CHECK(view->getValue() == 80);
     form.group->store();
     CHECK(members->port == 80);

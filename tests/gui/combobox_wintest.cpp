@@ -25,9 +25,9 @@
 namespace {
 
 // Items in the order added; changes are announced as the mirrors do.
-class ChangingEnum : public IEnum {
+class ComboBoxChangingEnum : public IEnum {
 public:
-    ChangingEnum() { CallbackList::create(callbacks); }
+    ComboBoxChangingEnum() { CallbackList::create(callbacks); }
     BaseObject* get(uint32_t id) override {
         for (const RefPtr<BaseObject>& item : items) {
             if (item->id == id)
@@ -78,7 +78,7 @@ public:
 };
 
 // With an icon and a text colour of its own for some items.
-class DecoratedEnum : public ChangingEnum {
+class DecoratedEnum : public ComboBoxChangingEnum {
 public:
     Icon* getIcon(BaseObject* item) override {
         for (const auto& entry : icons) {
@@ -116,7 +116,7 @@ std::string entryText(ComboBox* box, int index) {
 TEST_CASE("Combo box sorted: capitals first; a rename moves the chosen entry and keeps it chosen; a rename to the same text changes nothing") {
     GuiTestSession session;
     ControlBoard board("Combo sorted");
-    RefPtr<ChangingEnum> items = new ChangingEnum;
+    RefPtr<ComboBoxChangingEnum> items = new ComboBoxChangingEnum;
     items->add(1, "beta");
     items->add(2, "alpha");
     items->add(3, "Gamma");
@@ -152,7 +152,7 @@ TEST_CASE("Combo box sorted: capitals first; a rename moves the chosen entry and
 TEST_CASE("Combo box unsorted: the enumeration's order, also after a reset; a reset chooses the id -1 and fires the select event") {
     GuiTestSession session;
     ControlBoard board("Combo reset");
-    RefPtr<ChangingEnum> items = new ChangingEnum;
+    RefPtr<ComboBoxChangingEnum> items = new ComboBoxChangingEnum;
     items->add(5, "five");
     items->add(2, "two");
     RefPtr<ComboBox> box = createComboBox(board.board, ComboBoxArgs(items));
@@ -183,7 +183,7 @@ TEST_CASE("Combo box unsorted renames: the entry keeps its place and its text fo
           "for the chosen one, an open list keeps its scroll position") {
     GuiTestSession session;
     ControlBoard board("Combo renames");
-    RefPtr<ChangingEnum> items = new ChangingEnum;
+    RefPtr<ComboBoxChangingEnum> items = new ComboBoxChangingEnum;
     for (uint32_t id = 1; id <= 40; ++id)
         items->add(id, ("item " + std::to_string(id)).c_str());
     RefPtr<ComboBox> box = createComboBox(board.board, ComboBoxArgs(items));
@@ -249,7 +249,7 @@ std::string listText(ComboBox* box, int index) {
 TEST_CASE("Combo box closed renames: the list is rewritten once, when it opens by keyboard or by click or is read") {
     GuiTestSession session;
     ControlBoard board("Combo closed renames");
-    RefPtr<ChangingEnum> items = new ChangingEnum;
+    RefPtr<ComboBoxChangingEnum> items = new ComboBoxChangingEnum;
     for (uint32_t id = 1; id <= 5; ++id)
         items->add(id, ("item " + std::to_string(id)).c_str());
     RefPtr<ComboBox> box = createComboBox(board.board, ComboBoxArgs(items));
@@ -290,7 +290,7 @@ TEST_CASE("Combo box closed renames: the list is rewritten once, when it opens b
 TEST_CASE("Combo box editable: the text typed stays when the enumeration changes") {
     GuiTestSession session;
     ControlBoard board("Combo editable");
-    RefPtr<ChangingEnum> items = new ChangingEnum;
+    RefPtr<ComboBoxChangingEnum> items = new ComboBoxChangingEnum;
     items->add(1, "public");
     RefPtr<ComboBox> box = createComboBox(board.board, ComboBoxArgs(items).editableText());
     board.place(box, Rect(10, 10, 200, 34));
@@ -309,7 +309,7 @@ TEST_CASE("Combo box editable: the text typed stays when the enumeration changes
 TEST_CASE("Combo box size: the widest name or \"(unknown)\", at least 30, plus borders and the arrow; the field's height + 6") {
     GuiTestSession session;
     ControlBoard board("Combo size");
-    RefPtr<ChangingEnum> none = new ChangingEnum;
+    RefPtr<ComboBoxChangingEnum> none = new ComboBoxChangingEnum;
     RefPtr<ComboBox> empty = createComboBox(board.board, ComboBoxArgs(none));
     RefPtr<DC> dc = createWindowDC(board.surface());
     dc->selectFont(getDefaultGuiFont());
@@ -321,7 +321,7 @@ TEST_CASE("Combo box size: the widest name or \"(unknown)\", at least 30, plus b
     CHECK(emptySize.x == (unknown > 30 ? unknown : 30) + frame);
     CHECK(emptySize.y == empty->getWindow()->send(CB_GETITEMHEIGHT, WPARAM(-1), 0) + 6);
     CHECK(empty->getPreferredSize(400, 0).x == 400);
-    RefPtr<ChangingEnum> named = new ChangingEnum;
+    RefPtr<ComboBoxChangingEnum> named = new ComboBoxChangingEnum;
     named->add(1, "A rather long profile name");
     RefPtr<ComboBox> box = createComboBox(board.board, ComboBoxArgs(named).heights(20, -1));
     CHECK(box->getPreferredSize(0, 0).x == dc->getTextSize("A rather long profile name").x + frame);
@@ -334,7 +334,7 @@ TEST_CASE("Combo box size: the widest name or \"(unknown)\", at least 30, plus b
 TEST_CASE("Combo box keys: arrows choose, and the choice reaches the select event; Enter in an open list closes it") {
     GuiTestSession session;
     ControlBoard board("Combo keys");
-    RefPtr<ChangingEnum> items = new ChangingEnum;
+    RefPtr<ComboBoxChangingEnum> items = new ComboBoxChangingEnum;
     items->add(1, "one");
     items->add(2, "two");
     items->add(3, "three");
@@ -367,7 +367,7 @@ TEST_CASE("Combo box keys: arrows choose, and the choice reaches the select even
 TEST_CASE("Combo box pictures: a chosen item, a disabled box, an editable box, and an open list") {
     GuiTestSession session;
     ControlBoard board("Combo look");
-    RefPtr<ChangingEnum> items = new ChangingEnum;
+    RefPtr<ComboBoxChangingEnum> items = new ComboBoxChangingEnum;
     items->add(1, "Router");
     items->add(2, "Switch");
     items->add(3, "Printer");
@@ -403,7 +403,7 @@ TEST_CASE("Combo box automatic width: a wider item widens it by its width + 5, a
     int frame = 2 * (metrics.tmInternalLeading + GetSystemMetrics(SM_CXEDGE)) + GetSystemMetrics(SM_CXVSCROLL);
     auto widthOf = [&](const char* name) { return dc->getTextSize(name).x; };
 
-    RefPtr<ChangingEnum> items = new ChangingEnum;
+    RefPtr<ComboBoxChangingEnum> items = new ComboBoxChangingEnum;
     items->add(1, "A rather long profile name");
     RefPtr<ComboBox> box = createComboBox(board.board, ComboBoxArgs(items));
     box->setAutoWidth(true);
@@ -436,7 +436,7 @@ TEST_CASE("Combo box automatic width: a wider item widens it by its width + 5, a
     CHECK(box->getPreferredSize(0, 0).x == widthOf("Core profile") + frame);
 
     // Without the automatic width the first measure stays.
-    RefPtr<ChangingEnum> fixedItems = new ChangingEnum;
+    RefPtr<ComboBoxChangingEnum> fixedItems = new ComboBoxChangingEnum;
     fixedItems->add(1, "router");
     RefPtr<ComboBox> fixed = createComboBox(board.board, ComboBoxArgs(fixedItems));
     int before = fixed->getPreferredSize(0, 0).x;
@@ -496,7 +496,7 @@ TEST_CASE("Combo box by mouse: the arrow drops the list under the field, a click
           "leaves the mouse captured") {
     GuiTestSession session;
     ControlBoard board("Combo mouse");
-    RefPtr<ChangingEnum> items = new ChangingEnum;
+    RefPtr<ComboBoxChangingEnum> items = new ComboBoxChangingEnum;
     items->add(1, "plain");
     items->add(2, "secure");
     RefPtr<ComboBox> box = createComboBox(board.board, ComboBoxArgs(items));
@@ -566,7 +566,7 @@ TEST_CASE("Combo box with a name longer than the screen: the field stays narrow 
     std::string longName = "core-router";
     while (longName.size() < 300)
         longName += " of the second floor";
-    RefPtr<ChangingEnum> items = new ChangingEnum;
+    RefPtr<ComboBoxChangingEnum> items = new ComboBoxChangingEnum;
     items->add(1, "all");
     items->add(2, longName.c_str());
     RefPtr<ComboBox> box = createComboBox(board.board, ComboBoxArgs(items));
@@ -602,7 +602,7 @@ TEST_CASE("Combo box heights: the field is its height + 6, the entries theirs; a
           "400 pixels, also after a layout taller than the field") {
     GuiTestSession session;
     ControlBoard board("Combo heights");
-    RefPtr<ChangingEnum> items = new ChangingEnum;
+    RefPtr<ComboBoxChangingEnum> items = new ComboBoxChangingEnum;
     for (uint32_t id = 1; id <= 60; ++id)
         items->add(id, "entry");
     struct Case {

@@ -46,8 +46,8 @@ struct Offscreen {
     }
 };
 
-const Color red = Color::fromRgb(255, 0, 0);
-const Color blue = Color::fromRgb(0, 0, 255);
+const Color drawingRed = Color::fromRgb(255, 0, 0);
+const Color drawingBlue = Color::fromRgb(0, 0, 255);
 const Color paper = Color::fromRgb(250, 250, 240);
 
 // The demonstration canvas: cairo shapes and text, then GDI icons and text
@@ -77,11 +77,11 @@ void paintDemonstration(IWindow* window) {
     cairo_move_to(cr, 30, 47);
     cairo_show_text(cr, "vesk");
     // A solid block to check exactly.
-    setSourceColor(cr, red);
+    setSourceColor(cr, drawingRed);
     cairo_rectangle(cr, 150, 10, 20, 20);
     cairo_fill(cr);
     cairo_set_line_width(cr, 2);
-    setSourceColor(cr, blue);
+    setSourceColor(cr, drawingBlue);
     cairo_move_to(cr, 150, 70);
     cairo_line_to(cr, 230, 40);
     cairo_stroke(cr);
@@ -126,7 +126,7 @@ TEST_CASE("A custom-drawn window shows what cairo and GDI drew into its off-scre
     REQUIRE(shot.width == 240);
     REQUIRE(shot.height == 110);
     // Exact pixels first: cairo's solid block, the face, GDI's icon colours.
-    CHECK(capturedColor(shot, 160, 20) == red);
+    CHECK(capturedColor(shot, 160, 20) == drawingRed);
     CHECK(capturedColor(shot, 5, 100) == Color(COLOR_BTNFACE));
     CHECK(capturedColor(shot, 0, 0) == Color(COLOR_BTNSHADOW));
     // The check box face (window colour) and its transparent corner.
@@ -144,9 +144,9 @@ TEST_CASE("A canvas over part of a DC draws in the DC's coordinates and copies o
         CairoCanvas canvas(target.dc, Rect(10, 5, 30, 25));
         CHECK(canvas.isBuffered());
         cairo_t* cr = canvas.cairo();
-        setSourceColor(cr, red);
+        setSourceColor(cr, drawingRed);
         cairo_paint(cr);  // the whole canvas: (10, 5) to (30, 25)
-        setSourceColor(cr, blue);
+        setSourceColor(cr, drawingBlue);
         cairo_rectangle(cr, 20, 15, 2, 2);
         cairo_fill(cr);
         // GDI in the same coordinates, between two cairo turns.
@@ -161,10 +161,10 @@ TEST_CASE("A canvas over part of a DC draws in the DC's coordinates and copies o
     CHECK(pixelColor(target.section, 9, 5) == paper);
     CHECK(pixelColor(target.section, 30, 10) == paper);
     CHECK(pixelColor(target.section, 10, 25) == paper);
-    CHECK(pixelColor(target.section, 15, 20) == red);
-    CHECK(pixelColor(target.section, 20, 15) == blue);
+    CHECK(pixelColor(target.section, 15, 20) == drawingRed);
+    CHECK(pixelColor(target.section, 20, 15) == drawingBlue);
     CHECK(pixelColor(target.section, 11, 6) == Color::fromRgb(0, 128, 0));
-    CHECK(pixelColor(target.section, 29, 24) == blue);
+    CHECK(pixelColor(target.section, 29, 24) == drawingBlue);
 }
 
 TEST_CASE("The canvas bitmap is lent to one canvas at a time; a nested canvas gets its own") {
@@ -176,23 +176,23 @@ TEST_CASE("The canvas bitmap is lent to one canvas at a time; a nested canvas ge
             CairoCanvas inner(target.dc, Rect(0, 20, 40, 40));
             CHECK(inner.isBuffered());
             CHECK(lentCanvasBitmaps() == 2);
-            setSourceColor(inner.cairo(), blue);
+            setSourceColor(inner.cairo(), drawingBlue);
             cairo_paint(inner.cairo());
         }
-        setSourceColor(outer.cairo(), red);
+        setSourceColor(outer.cairo(), drawingRed);
         cairo_paint(outer.cairo());
     }
     CHECK(lentCanvasBitmaps() == 0);
-    CHECK(pixelColor(target.section, 5, 5) == red);
-    CHECK(pixelColor(target.section, 5, 35) == blue);
+    CHECK(pixelColor(target.section, 5, 5) == drawingRed);
+    CHECK(pixelColor(target.section, 5, 35) == drawingBlue);
     // An empty rectangle draws nowhere and does not fail.
     {
         CairoCanvas empty(target.dc, Rect(5, 5, 5, 30));
         CHECK_FALSE(empty.isBuffered());
-        setSourceColor(empty.cairo(), blue);
+        setSourceColor(empty.cairo(), drawingBlue);
         cairo_paint(empty.cairo());
     }
-    CHECK(pixelColor(target.section, 5, 5) == red);
+    CHECK(pixelColor(target.section, 5, 5) == drawingRed);
 }
 
 TEST_CASE("A canvas starts from a fresh DC's state, whatever the canvas before it left in the DC") {
@@ -206,7 +206,7 @@ TEST_CASE("A canvas starts from a fresh DC's state, whatever the canvas before i
     HGDIOBJ font = GetCurrentObject(fresh, OBJ_FONT);
     HGDIOBJ pen = GetCurrentObject(fresh, OBJ_PEN);
     DeleteDC(fresh);
-    RefPtr<Pen> redPen = createSolidPen(red);
+    RefPtr<Pen> redPen = createSolidPen(drawingRed);
     {
         CairoCanvas first(target.dc, Rect(0, 0, 60, 40));
         setSourceColor(first.cairo(), paper);
@@ -222,7 +222,7 @@ TEST_CASE("A canvas starts from a fresh DC's state, whatever the canvas before i
         dc->selectFont(getDefaultGuiFont());
         dc->selectPen(redPen);
     }
-    RefPtr<Brush> brush = createSolidBrush(blue);
+    RefPtr<Brush> brush = createSolidBrush(drawingBlue);
     {
         CairoCanvas second(target.dc, Rect(10, 10, 50, 30));
         DC* dc = second.gdi();
@@ -237,8 +237,8 @@ TEST_CASE("A canvas starts from a fresh DC's state, whatever the canvas before i
         dc->fillRect(Rect(0, 0, 60, 40), brush);
     }
     GdiFlush();
-    CHECK(pixelColor(target.section, 10, 10) == blue);
-    CHECK(pixelColor(target.section, 49, 29) == blue);
+    CHECK(pixelColor(target.section, 10, 10) == drawingBlue);
+    CHECK(pixelColor(target.section, 49, 29) == drawingBlue);
     CHECK(pixelColor(target.section, 9, 10) == paper);
     CHECK(pixelColor(target.section, 50, 29) == paper);
     CHECK(pixelColor(target.section, 10, 30) == paper);
@@ -247,14 +247,14 @@ TEST_CASE("A canvas starts from a fresh DC's state, whatever the canvas before i
     {
         CairoCanvas canvas(wide.dc, Rect(0, 0, 5000, 4));
         CHECK(canvas.isBuffered());
-        setSourceColor(canvas.cairo(), red);
+        setSourceColor(canvas.cairo(), drawingRed);
         cairo_paint(canvas.cairo());
         canvas.gdi()->fillRect(Rect(4990, 0, 5000, 4), brush);
     }
     GdiFlush();
-    CHECK(pixelColor(wide.section, 0, 0) == red);
-    CHECK(pixelColor(wide.section, 4989, 3) == red);
-    CHECK(pixelColor(wide.section, 4999, 3) == blue);
+    CHECK(pixelColor(wide.section, 0, 0) == drawingRed);
+    CHECK(pixelColor(wide.section, 4989, 3) == drawingRed);
+    CHECK(pixelColor(wide.section, 4999, 3) == drawingBlue);
     CHECK(lentCanvasBitmaps() == 0);
 }
 
@@ -277,8 +277,8 @@ TEST_CASE("A DC puts back what its first selection of each kind displaced") {
     HDC memory = CreateCompatibleDC(nullptr);
     HGDIOBJ originalBrush = GetCurrentObject(memory, OBJ_BRUSH);
     HGDIOBJ originalFont = GetCurrentObject(memory, OBJ_FONT);
-    RefPtr<Brush> first = createSolidBrush(red);
-    RefPtr<Brush> second = createSolidBrush(blue);
+    RefPtr<Brush> first = createSolidBrush(drawingRed);
+    RefPtr<Brush> second = createSolidBrush(drawingBlue);
     {
         RefPtr<DC> dc = wrapDC(nullptr, memory);
         CHECK(dc->selectBrush(first));
@@ -300,7 +300,7 @@ TEST_CASE("A DC puts back what its first selection of each kind displaced") {
 TEST_CASE("A BitmapDC copies its rectangle back when released; outside the clip box it covers nothing") {
     GuiTestSession session;
     Offscreen target(20, 20, paper);
-    RefPtr<Brush> brush = createSolidBrush(red);
+    RefPtr<Brush> brush = createSolidBrush(drawingRed);
     {
         RefPtr<DC> buffer = createBitmapDC(target.dc, Rect(5, 5, 15, 15));
         // Drawn in the target's coordinates; only the rectangle goes back.
@@ -309,19 +309,19 @@ TEST_CASE("A BitmapDC copies its rectangle back when released; outside the clip 
         CHECK(pixelColor(target.section, 6, 6) == paper);
     }
     GdiFlush();
-    CHECK(pixelColor(target.section, 6, 6) == red);
-    CHECK(pixelColor(target.section, 14, 14) == red);
+    CHECK(pixelColor(target.section, 6, 6) == drawingRed);
+    CHECK(pixelColor(target.section, 14, 14) == drawingRed);
     CHECK(pixelColor(target.section, 4, 4) == paper);
     CHECK(pixelColor(target.section, 15, 15) == paper);
     {
         RefPtr<DC> outside = createBitmapDC(target.dc, Rect(50, 50, 60, 60));
         CHECK(static_cast<BitmapDC*>(outside.get())->getRect().isEmpty());
-        RefPtr<Brush> other = createSolidBrush(blue);
+        RefPtr<Brush> other = createSolidBrush(drawingBlue);
         outside->fillRect(Rect(0, 0, 100, 100), other);
     }
     GdiFlush();
     CHECK(pixelColor(target.section, 1, 1) == paper);
-    CHECK(pixelColor(target.section, 10, 10) == red);
+    CHECK(pixelColor(target.section, 10, 10) == drawingRed);
 }
 
 TEST_CASE("ellipsize with the real font: whole, cut, dots alone, nothing") {

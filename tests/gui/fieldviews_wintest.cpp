@@ -23,14 +23,14 @@
 
 namespace {
 
-const Color blue = Color::fromRgb(0, 0, 255);
-const Color red = Color::fromRgb(255, 0, 0);
+const Color fieldViewsBlue = Color::fromRgb(0, 0, 255);
+const Color fieldViewsRed = Color::fromRgb(255, 0, 0);
 
 uint32_t ipValue(unsigned a, unsigned b, unsigned c, unsigned d) {
     return a | b << 8 | c << 16 | uint32_t(d) << 24;
 }
 
-class Members : public RefCounted {
+class FieldViewsMembers : public RefCounted {
 public:
     string text = "router";
     string password = "secret";
@@ -48,12 +48,12 @@ public:
 
 struct Contract {
     const char* factory;
-    std::function<View*(Members&)> make;
+    std::function<View*(FieldViewsMembers&)> make;
     const char* loaded;
     const char16_t* typed;
     // Null where every text is acceptable.
     const char16_t* invalid;
-    std::function<bool(Members&)> stored;
+    std::function<bool(FieldViewsMembers&)> stored;
     bool combo;
 };
 
@@ -82,43 +82,43 @@ void replaceText(IWindow* window, bool combo, const std::u16string& text) {
 TEST_CASE("Text-input views: load, typing by keys, caption colours, disabling and store, for every factory") {
     static const char* const presetNames[] = {"00:11:22:33:44:55", nullptr};
     const Contract contracts[] = {
-        {"createTextFieldView", [](Members& m) { return createTextFieldView("Name", &m.text, 1, 8); }, "router",
-         u"switch", u"much too long", [](Members& m) { return m.text == "switch"; }, false},
-        {"createPasswordFieldView", [](Members& m) { return createPasswordFieldView("Password", &m.password); },
-         "secret", u"hunter2", nullptr, [](Members& m) { return m.password == "hunter2"; }, false},
-        {"createNumberFieldView", [](Members& m) { return createNumberFieldView("Port", &m.number, 10, 1, 65535); },
-         "161", u"8080", u"80a", [](Members& m) { return m.number == 8080; }, false},
-        {"createU64FieldView", [](Members& m) { return createU64FieldView("Bytes", &m.big); }, "5000000000", u"42",
-         u"-1", [](Members& m) { return m.big == 42; }, false},
-        {"createIntegerFieldView", [](Members& m) { return createIntegerFieldView("Offset", &m.integer, -10, 10); },
-         "-3", u"7", u"x", [](Members& m) { return m.integer == 7; }, false},
-        {"createIpFieldView", [](Members& m) { return createIpFieldView("Address", &m.ip, false); }, "10.0.0.1",
-         u"192.168.1.20", u"300.1.1.1", [](Members& m) { return m.ip == ipValue(192, 168, 1, 20); }, false},
-        {"createTimeFieldView", [](Members& m) { return createTimeFieldView("Interval", &m.time, 1, 10, 3600); },
-         "00:01:00", u"00:05:00", u"00:00:05", [](Members& m) { return m.time == 300; }, false},
-        {"createMacFieldView", [](Members& m) { return createMacFieldView("MAC", &m.mac); }, "00:11:22:33:44:55",
+        {"createTextFieldView", [](FieldViewsMembers& m) { return createTextFieldView("Name", &m.text, 1, 8); }, "router",
+         u"switch", u"much too long", [](FieldViewsMembers& m) { return m.text == "switch"; }, false},
+        {"createPasswordFieldView", [](FieldViewsMembers& m) { return createPasswordFieldView("Password", &m.password); },
+         "secret", u"hunter2", nullptr, [](FieldViewsMembers& m) { return m.password == "hunter2"; }, false},
+        {"createNumberFieldView", [](FieldViewsMembers& m) { return createNumberFieldView("Port", &m.number, 10, 1, 65535); },
+         "161", u"8080", u"80a", [](FieldViewsMembers& m) { return m.number == 8080; }, false},
+        {"createU64FieldView", [](FieldViewsMembers& m) { return createU64FieldView("Bytes", &m.big); }, "5000000000", u"42",
+         u"-1", [](FieldViewsMembers& m) { return m.big == 42; }, false},
+        {"createIntegerFieldView", [](FieldViewsMembers& m) { return createIntegerFieldView("Offset", &m.integer, -10, 10); },
+         "-3", u"7", u"x", [](FieldViewsMembers& m) { return m.integer == 7; }, false},
+        {"createIpFieldView", [](FieldViewsMembers& m) { return createIpFieldView("Address", &m.ip, false); }, "10.0.0.1",
+         u"192.168.1.20", u"300.1.1.1", [](FieldViewsMembers& m) { return m.ip == ipValue(192, 168, 1, 20); }, false},
+        {"createTimeFieldView", [](FieldViewsMembers& m) { return createTimeFieldView("Interval", &m.time, 1, 10, 3600); },
+         "00:01:00", u"00:05:00", u"00:00:05", [](FieldViewsMembers& m) { return m.time == 300; }, false},
+        {"createMacFieldView", [](FieldViewsMembers& m) { return createMacFieldView("MAC", &m.mac); }, "00:11:22:33:44:55",
          u"AA:BB:CC:DD:EE:FF", u"zz",
-         [](Members& m) { return m.mac.size() == 6 && m.mac[0] == 0xAA && m.mac[5] == 0xFF; }, false},
-        {"createNetworkFieldView", [](Members& m) { return createNetworkFieldView("Network", m.network, false, true); },
+         [](FieldViewsMembers& m) { return m.mac.size() == 6 && m.mac[0] == 0xAA && m.mac[5] == 0xFF; }, false},
+        {"createNetworkFieldView", [](FieldViewsMembers& m) { return createNetworkFieldView("Network", m.network, false, true); },
          "192.168.1.0/24", u"10.0.0.0/8", u"10.0.0.1/8",
-         [](Members& m) { return m.network[0] == ipValue(10, 0, 0, 0) && m.network[1] == ipValue(255, 0, 0, 0); },
+         [](FieldViewsMembers& m) { return m.network[0] == ipValue(10, 0, 0, 0) && m.network[1] == ipValue(255, 0, 0, 0); },
          false},
-        {"createIpRangeFieldView", [](Members& m) { return createIpRangeFieldView("Range", m.range, false, false); },
+        {"createIpRangeFieldView", [](FieldViewsMembers& m) { return createIpRangeFieldView("Range", m.range, false, false); },
          "10.0.0.1-10.0.0.9", u"10.1.0.0/16", u"10.0.0.1-10.0.0.300",
-         [](Members& m) { return m.range[0] == ipValue(10, 1, 0, 0) && m.range[1] == ipValue(10, 1, 255, 255); },
+         [](FieldViewsMembers& m) { return m.range[0] == ipValue(10, 1, 0, 0) && m.range[1] == ipValue(10, 1, 255, 255); },
          false},
         {"createOptionalNumberFieldView",
-         [](Members& m) { return createOptionalNumberFieldView("Limit", &m.optionalNumber, 10, 0, 100); }, "50",
-         u"60", u"2x", [](Members& m) { return m.optionalNumber == 60; }, false},
-        {"createMacComboView", [](Members& m) { return createMacComboView("Gateway", &m.comboMac, getEnum(presetNames)); },
+         [](FieldViewsMembers& m) { return createOptionalNumberFieldView("Limit", &m.optionalNumber, 10, 0, 100); }, "50",
+         u"60", u"2x", [](FieldViewsMembers& m) { return m.optionalNumber == 60; }, false},
+        {"createMacComboView", [](FieldViewsMembers& m) { return createMacComboView("Gateway", &m.comboMac, getEnum(presetNames)); },
          "00:11:22:33:44:66", u"AA:BB:CC:DD:EE:01", u"not a mac",
-         [](Members& m) { return m.comboMac.size() == 6 && m.comboMac[0] == 0xAA && m.comboMac[5] == 0x01; }, true},
+         [](FieldViewsMembers& m) { return m.comboMac.size() == 6 && m.comboMac[0] == 0xAA && m.comboMac[5] == 0x01; }, true},
     };
     GuiTestSession session;
     for (const Contract& contract : contracts) {
         std::string factory = contract.factory;
         CAPTURE(factory);
-        RefPtr<Members> members = new Members;
+        RefPtr<FieldViewsMembers> members = new FieldViewsMembers;
         ViewForm form("Contract", members);
         RefPtr<View> view = contract.make(*members);
         IBase* widget = form.add(view);
@@ -133,7 +133,7 @@ TEST_CASE("Text-input views: load, typing by keys, caption colours, disabling an
 
         if (contract.invalid) {
             replaceText(typing, contract.combo, contract.invalid);
-            CHECK(ViewForm::captionColor(label) == red);
+            CHECK(ViewForm::captionColor(label) == fieldViewsRed);
             CHECK_FALSE(view->isValid());
             string title;
             string text;
@@ -141,7 +141,7 @@ TEST_CASE("Text-input views: load, typing by keys, caption colours, disabling an
             CHECK(std::string(title.c_str()).rfind("Error in ", 0) == 0);
         }
         replaceText(typing, contract.combo, contract.typed);
-        CHECK(ViewForm::captionColor(label) == blue);
+        CHECK(ViewForm::captionColor(label) == fieldViewsBlue);
         CHECK(view->isValid());
         CHECK(view->isChanged());
 
@@ -149,7 +149,7 @@ TEST_CASE("Text-input views: load, typing by keys, caption colours, disabling an
         CHECK(ViewForm::captionColor(label) == Color(COLOR_GRAYTEXT));
         CHECK_FALSE(typing->isEnabled());
         view->enable();
-        CHECK(ViewForm::captionColor(label) == blue);
+        CHECK(ViewForm::captionColor(label) == fieldViewsBlue);
         CHECK(typing->isEnabled());
 
         form.group->store();
@@ -161,7 +161,7 @@ TEST_CASE("Text-input views: load, typing by keys, caption colours, disabling an
 
 TEST_CASE("Number field: what is typed stays as typed; out of range is pulled in when the field loses the focus") {
     GuiTestSession session;
-    RefPtr<Members> members = new Members;
+    RefPtr<FieldViewsMembers> members = new FieldViewsMembers;
     members->number = 50;
     ViewForm form("Number field", members);
     RefPtr<FieldView> ranged = createNumberFieldView("Retries", &members->number, 10, 10, 100);
@@ -177,25 +177,25 @@ TEST_CASE("Number field: what is typed stays as typed; out of range is pulled in
     // "7" (below 10) is being typed: it is shown as typed, in red.
     replaceText(field, false, u"7");
     CHECK(field->getText() == "7");
-    CHECK(ViewForm::captionColor(label) == red);
+    CHECK(ViewForm::captionColor(label) == fieldViewsRed);
     // Going on typing reaches a number in range.
     typeText(u"5");
     GuiTestSession::settleWindows();
     CHECK(field->getText() == "75");
-    CHECK(ViewForm::captionColor(label) == blue);
+    CHECK(ViewForm::captionColor(label) == fieldViewsBlue);
 
     // Above the maximum: shown as typed until the focus leaves, then the
     // maximum, without a second change of its own.
     replaceText(field, false, u"250");
     CHECK(field->getText() == "250");
-    CHECK(ViewForm::captionColor(label) == red);
+    CHECK(ViewForm::captionColor(label) == fieldViewsRed);
     int changes = 0;
     RefPtr<Subscription> counting = subscribe(
         ranged->getEdit()->getChangeEvent(), new FunctionListener([&](IEvent*) { ++changes; }));
     REQUIRE(nextField->setFocus());
     GuiTestSession::settleWindows();
     CHECK(field->getText() == "100");
-    CHECK(ViewForm::captionColor(label) == blue);
+    CHECK(ViewForm::captionColor(label) == fieldViewsBlue);
     CHECK(ranged->isValid());
     CHECK(changes == 1);
 
@@ -204,7 +204,7 @@ TEST_CASE("Number field: what is typed stays as typed; out of range is pulled in
     REQUIRE(nextField->setFocus());
     GuiTestSession::settleWindows();
     CHECK(field->getText() == "ten");
-    CHECK(ViewForm::captionColor(label) == red);
+    CHECK(ViewForm::captionColor(label) == fieldViewsRed);
     string title;
     string text;
     CHECK_FALSE(form.group->validate(title, text, true));
@@ -225,7 +225,7 @@ TEST_CASE("Number field: clicked again soon after Tab pulled an out-of-range tex
     GuiTestSession session;
     // Both clicks of each case make one double click.
     LongDoubleClickTime pairs;
-    RefPtr<Members> members = new Members;
+    RefPtr<FieldViewsMembers> members = new FieldViewsMembers;
     members->number = 1500;
     ViewForm form("Number field", members);
     RefPtr<FieldView> mtu = createNumberFieldView("MTU", &members->number, 10, 64, 65535);
@@ -272,7 +272,7 @@ TEST_CASE("Number field: clicked again soon after Tab pulled an out-of-range tex
 
 TEST_CASE("Field views: spaces around a value are ignored; a password field shows stars and stores the clear text") {
     GuiTestSession session;
-    RefPtr<Members> members = new Members;
+    RefPtr<FieldViewsMembers> members = new FieldViewsMembers;
     ViewForm form("Fields", members);
     RefPtr<FieldView> port = createNumberFieldView("Port", &members->number, 10, 1, 65535);
     form.add(port);
@@ -291,7 +291,7 @@ TEST_CASE("Field views: spaces around a value are ignored; a password field show
 
 TEST_CASE("Optional number field: unset shows an empty read-only field and a clear box; a digit typed checks it") {
     GuiTestSession session;
-    RefPtr<Members> members = new Members;
+    RefPtr<FieldViewsMembers> members = new FieldViewsMembers;
     members->optionalNumber = 0;
     ViewForm form("Optional field", members);
     RefPtr<OptionalFieldView> view = createOptionalNumberFieldView("Limit", &members->optionalNumber, 10, 0, 100);
@@ -312,7 +312,7 @@ TEST_CASE("Optional number field: unset shows an empty read-only field and a cle
     CHECK(view->getCheckBox()->isChecked());
     CHECK(edit->isEditable());
     CHECK(field->getText() == "4");
-    CHECK(ViewForm::captionColor(label) == blue);
+    CHECK(ViewForm::captionColor(label) == fieldViewsBlue);
     form.group->store();
     CHECK(members->optionalNumber == 4);
 
@@ -323,7 +323,7 @@ TEST_CASE("Optional number field: unset shows an empty read-only field and a cle
     CHECK_FALSE(view->getCheckBox()->isChecked());
     CHECK_FALSE(edit->isEditable());
     CHECK(view->isValid());
-    CHECK(ViewForm::captionColor(label) == blue);
+    CHECK(ViewForm::captionColor(label) == fieldViewsBlue);
     form.group->store();
     CHECK(members->optionalNumber == 0);
 

@@ -20,14 +20,14 @@
 
 namespace {
 
-const Color blue = Color::fromRgb(0, 0, 255);
-const Color red = Color::fromRgb(255, 0, 0);
+const Color multiViewBlue = Color::fromRgb(0, 0, 255);
+const Color multiViewRed = Color::fromRgb(255, 0, 0);
 
-uint32_t ipValue(unsigned a, unsigned b, unsigned c, unsigned d) {
+uint32_t multiViewIpValue(unsigned a, unsigned b, unsigned c, unsigned d) {
     return a | b << 8 | c << 16 | uint32_t(d) << 24;
 }
 
-class Members : public RefCounted {
+class MultiViewMembers : public RefCounted {
 public:
     vector<uint32_t> addresses;
     vector<uint32_t> ports;
@@ -50,7 +50,7 @@ bool rowShown(IWindow* window) {
 
 TEST_CASE("List view: the caption goes from the header row to the first element and back") {
     GuiTestSession session;
-    RefPtr<Members> members = new Members;
+    RefPtr<MultiViewMembers> members = new MultiViewMembers;
     ViewForm form("List view", members);
     RefPtr<MultiView> view = createIpListView("Addresses", &members->addresses);
     form.add(view);
@@ -64,7 +64,7 @@ TEST_CASE("List view: the caption goes from the header row to the first element 
     REQUIRE(pumpUntil([&] { return view->rowCount() == 1; }));
     CHECK_FALSE(rowShown(view->getHeaderWindow()));
     CHECK(form.form->rowCount() == emptyRows + 1);
-    CHECK(ViewForm::captionColor(label) == blue);
+    CHECK(ViewForm::captionColor(label) == multiViewBlue);
     IWindow* field = windowOfObject(view->getElementView(0)->getIface(textControlInterface));
     REQUIRE(field);
     field->setFocus();
@@ -81,8 +81,8 @@ TEST_CASE("List view: the caption goes from the header row to the first element 
     GuiTestSession::settleWindows();
     form.group->store();
     REQUIRE(members->addresses.size() == 2);
-    CHECK(members->addresses[0] == ipValue(10, 1, 1, 1));
-    CHECK(members->addresses[1] == ipValue(10, 2, 2, 2));
+    CHECK(members->addresses[0] == multiViewIpValue(10, 1, 1, 1));
+    CHECK(members->addresses[1] == multiViewIpValue(10, 2, 2, 2));
     CHECK(ViewForm::captionColor(label) == Color(COLOR_WINDOWTEXT));
 
     clickCell(view->getRowButton(0), false);
@@ -97,7 +97,7 @@ TEST_CASE("List view: the caption goes from the header row to the first element 
 
 TEST_CASE("List view: the row buttons offer what the bounds allow; outside them the caption is red") {
     GuiTestSession session;
-    RefPtr<Members> members = new Members;
+    RefPtr<MultiViewMembers> members = new MultiViewMembers;
     members->ports = {80};
     ViewForm form("List bounds", members);
     RefPtr<ListAccessor> accessor = createU32ListAccessor();
@@ -134,7 +134,7 @@ TEST_CASE("List view: the row buttons offer what the bounds allow; outside them 
     members->ports = {1, 2, 3, 4};
     view->load();
     CHECK(view->rowCount() == 4);
-    CHECK(ViewForm::captionColor(label) == red);
+    CHECK(ViewForm::captionColor(label) == multiViewRed);
     string title;
     string text;
     CHECK_FALSE(form.group->validate(title, text, false));
@@ -144,7 +144,7 @@ TEST_CASE("List view: the row buttons offer what the bounds allow; outside them 
     clickCell(view->getRowButton(3), false);
     REQUIRE(pumpUntil([&] { return view->rowCount() == 3; }));
     CHECK(view->isValid());
-    CHECK(ViewForm::captionColor(label) == blue);
+    CHECK(ViewForm::captionColor(label) == multiViewBlue);
 
     members->ports.clear();
     view->load();
@@ -154,7 +154,7 @@ TEST_CASE("List view: the row buttons offer what the bounds allow; outside them 
 
 TEST_CASE("List view: a removed element that was in error leaves the caption; an element error is the view's") {
     GuiTestSession session;
-    RefPtr<Members> members = new Members;
+    RefPtr<MultiViewMembers> members = new MultiViewMembers;
     members->ports = {80, 443};
     ViewForm form("List errors", members);
     RefPtr<ListAccessor> accessor = createU32ListAccessor();
@@ -168,7 +168,7 @@ TEST_CASE("List view: a removed element that was in error leaves the caption; an
     second->send(EM_SETSEL, 0, -1);
     typeText(u"http");
     GuiTestSession::settleWindows();
-    CHECK(ViewForm::captionColor(label) == red);
+    CHECK(ViewForm::captionColor(label) == multiViewRed);
     string title;
     string text;
     CHECK_FALSE(form.group->validate(title, text, false));
@@ -176,14 +176,14 @@ TEST_CASE("List view: a removed element that was in error leaves the caption; an
     clickCell(view->getRowButton(1), false);
     REQUIRE(pumpUntil([&] { return view->rowCount() == 1; }));
     CHECK(view->isValid());
-    CHECK(ViewForm::captionColor(label) == blue);
+    CHECK(ViewForm::captionColor(label) == multiViewBlue);
     form.group->store();
     CHECK(members->ports.size() == 1);
 }
 
 TEST_CASE("Read-only list: one row per element, no buttons") {
     GuiTestSession session;
-    RefPtr<Members> members = new Members;
+    RefPtr<MultiViewMembers> members = new MultiViewMembers;
     members->interfaces = {"eth0", "eth1", "wlan0", "lo"};
     ViewForm form("Info list", members);
     RefPtr<ListAccessor> accessor = createStringListAccessor();
@@ -198,7 +198,7 @@ TEST_CASE("Read-only list: one row per element, no buttons") {
 
 TEST_CASE("Optional value: specify shows the field with its value and a blue caption; unspecify keeps the member") {
     GuiTestSession session;
-    RefPtr<Members> members = new Members;
+    RefPtr<MultiViewMembers> members = new MultiViewMembers;
     ViewForm form("Optional value", members);
     RefPtr<OptView> view = createOptView(&members->limited, "Limit",
                                          createNumberFieldView("Limit", &members->limit, 10, 1, 100), "per minute");
@@ -212,7 +212,7 @@ TEST_CASE("Optional value: specify shows the field with its value and a blue cap
 
     clickWindow(view->getSpecifyButton()->getWindow(), Point(7, 10));
     REQUIRE(pumpUntil([&] { return view->isSpecified(); }));
-    CHECK(ViewForm::captionColor(label) == blue);
+    CHECK(ViewForm::captionColor(label) == multiViewBlue);
     CHECK(view->isChanged());
     form.group->store();
     CHECK(members->limited);
@@ -237,7 +237,7 @@ TEST_CASE("Optional value: specify shows the field with its value and a blue cap
 
 TEST_CASE("Pair view: the first field's error, else the second's") {
     GuiTestSession session;
-    RefPtr<Members> members = new Members;
+    RefPtr<MultiViewMembers> members = new MultiViewMembers;
     ViewForm form("Pair view", members);
     RefPtr<FieldView> low = createNumberFieldView("From", &members->low, 10, 1, 100);
     RefPtr<FieldView> high = createNumberFieldView("To", &members->high, 10, 1, 100);

@@ -93,7 +93,7 @@ struct TerminalWindow {
 };
 
 // The clipboard's CF_UNICODETEXT as UTF-8.
-std::string clipboardText() {
+std::string terminalViewClipboardText() {
     std::string result;
     if (!OpenClipboard(nullptr))
         return "(clipboard not opened)";
@@ -123,7 +123,7 @@ void setClipboard(const std::u16string& value, bool terminated = true) {
     CloseClipboard();
 }
 
-void emptyClipboard() {
+void terminalViewEmptyClipboard() {
     REQUIRE(OpenClipboard(nullptr));
     EmptyClipboard();
     CloseClipboard();
@@ -302,7 +302,7 @@ TEST_CASE("The mouse selects either way; a click clears; Copy keeps every charac
     CHECK(terminal.view->getSelection().end() == Point(9, 1));
     CHECK(terminal.window()->hasFocus());
     terminal.view->runCommand(TerminalView::copyCommand);
-    CHECK(clipboardText() == "text line\r\n\u250c\u2500\u2500\u2510 box ");
+    CHECK(terminalViewClipboardText() == "text line\r\n\u250c\u2500\u2500\u2510 box ");
     // The same cells dragged from right to left.
     drag(terminal.cellPoint(9, 1), terminal.cellPoint(6, 0));
     CHECK(terminal.view->getSelection().start() == Point(6, 0));
@@ -311,7 +311,7 @@ TEST_CASE("The mouse selects either way; a click clears; Copy keeps every charac
     clickAt(terminal.cellPoint(3, 2));
     CHECK(terminal.view->getSelection().isEmpty());
     terminal.view->runCommand(TerminalView::copyCommand);
-    CHECK(clipboardText() == "");
+    CHECK(terminalViewClipboardText() == "");
     // Another program reading the clipboard as ANSI text gets it too.
     terminal.view->copy(Point(0, 0), Point(5, 0));
     REQUIRE(OpenClipboard(nullptr));
@@ -327,9 +327,9 @@ TEST_CASE("Copy Screen takes every column shown; Copy All ends every line with C
     terminal.write("first\r\nsecond\r\nthird\r\n0123456789");
     REQUIRE(terminal.view->getEmulator()->first() == 1);
     terminal.view->runCommand(TerminalView::copyScreenCommand);
-    CHECK(clipboardText() == "second\r\nthird\r\n0123456789");
+    CHECK(terminalViewClipboardText() == "second\r\nthird\r\n0123456789");
     terminal.view->runCommand(TerminalView::copyAllCommand);
-    CHECK(clipboardText() == "first\r\nsecond\r\nthird\r\n0123456789\r\n");
+    CHECK(terminalViewClipboardText() == "first\r\nsecond\r\nthird\r\n0123456789\r\n");
 }
 
 TEST_CASE("Paste sends the clipboard's text as UTF-8, never past the end of its block") {
@@ -345,7 +345,7 @@ TEST_CASE("Paste sends the clipboard's text as UTF-8, never past the end of its 
     CHECK(std::string("no end").compare(0, terminal.output.size(), terminal.output) == 0);
     CHECK(terminal.output.size() >= 5);
     terminal.output.clear();
-    emptyClipboard();
+    terminalViewEmptyClipboard();
     terminal.view->paste();
     CHECK(terminal.output.empty());
 }
@@ -354,7 +354,7 @@ TEST_CASE("The context menu copies and pastes; Paste is greyed without text") {
     TerminalWindow terminal(20, 4);
     terminal.write("menu line one\r\nline two");
     // Copy All, chosen with the keys.
-    emptyClipboard();
+    terminalViewEmptyClipboard();
     bool pasteGreyed = false;
     bool seen = false;
     duringModalLoop([&] {
@@ -368,9 +368,9 @@ TEST_CASE("The context menu copies and pastes; Paste is greyed without text") {
         return true;
     });
     clickAt(terminal.cellPoint(2, 1), MouseButton::right);
-    REQUIRE(pumpUntil([] { return clipboardText() != "(no text)"; }));
+    REQUIRE(pumpUntil([] { return terminalViewClipboardText() != "(no text)"; }));
     // Every line of the buffer, the empty screen rows too.
-    CHECK(clipboardText() == "menu line one\r\nline two\r\n\r\n\r\n");
+    CHECK(terminalViewClipboardText() == "menu line one\r\nline two\r\n\r\n\r\n");
     CHECK(seen);
     CHECK(pasteGreyed);
     // Paste, the last item, with text on the clipboard.

@@ -29,7 +29,7 @@ public:
     string text = "A tip";
 };
 
-bool tooltipShown() {
+bool tipShown() {
     return getShownTooltip() != nullptr;
 }
 
@@ -43,8 +43,8 @@ TEST_CASE("The mouse at rest for a second shows the window's tooltip below right
     moveMouse(Point(150, 160));
     uint32_t start = getTickMillis();
     pumpFor(600);
-    CHECK_FALSE(tooltipShown());
-    REQUIRE(pumpUntil(tooltipShown, 3000));
+    CHECK_FALSE(tipShown());
+    REQUIRE(pumpUntil(tipShown, 3000));
     CHECK(getTickMillis() - start >= 950);
     REQUIRE(owner->asked.size() == 1);
     CHECK(owner->asked[0] == Point(50, 60));
@@ -59,12 +59,12 @@ TEST_CASE("The mouse at rest for a second shows the window's tooltip below right
 
     // One pixel further: hidden, and a new wait begins.
     moveMouse(Point(151, 160));
-    CHECK_FALSE(tooltipShown());
-    REQUIRE(pumpUntil(tooltipShown, 3000));
+    CHECK_FALSE(tipShown());
+    REQUIRE(pumpUntil(tipShown, 3000));
     CHECK(owner->asked.size() == 2);
     // A key hides it too.
     pressKey(VK_SHIFT);
-    CHECK_FALSE(tooltipShown());
+    CHECK_FALSE(tipShown());
     window->destroy();
     parkMouse();
 }
@@ -74,7 +74,7 @@ TEST_CASE("A move over the tooltip itself is swallowed and starts no new wait") 
     RefPtr<TipOwner> owner = new TipOwner;
     RefPtr<IWindow> window = owner->createTopLevel(Rect(100, 100, 400, 300));
     moveMouse(Point(200, 150));
-    REQUIRE(pumpUntil(tooltipShown, 3000));
+    REQUIRE(pumpUntil(tipShown, 3000));
     size_t asked = owner->asked.size();
     IWindow* tooltip = getShownTooltip();
     MSG move = {};
@@ -82,9 +82,9 @@ TEST_CASE("A move over the tooltip itself is swallowed and starts no new wait") 
     move.message = WM_MOUSEMOVE;
     move.pt = {205, 170};
     CHECK(tooltipMessageFilter(&move));
-    CHECK_FALSE(tooltipShown());
+    CHECK_FALSE(tipShown());
     pumpFor(1300);
-    CHECK_FALSE(tooltipShown());
+    CHECK_FALSE(tipShown());
     CHECK(owner->asked.size() == asked);
     window->destroy();
     parkMouse();
@@ -101,7 +101,7 @@ TEST_CASE("No tooltip while a mouse button is held, none from a window without o
     // Over the child, which has none: its top-level parent answers, asked
     // at the point in its own client coordinates.
     moveMouse(Point(130, 130));
-    REQUIRE(pumpUntil(tooltipShown, 3000));
+    REQUIRE(pumpUntil(tipShown, 3000));
     CHECK(owner->asked.back() == Point(30, 30));
     size_t asked = owner->asked.size();
 
@@ -109,7 +109,7 @@ TEST_CASE("No tooltip while a mouse button is held, none from a window without o
     sendInputs(press);
     moveMouse(Point(260, 250));
     pumpFor(1300);
-    CHECK_FALSE(tooltipShown());
+    CHECK_FALSE(tipShown());
     CHECK(owner->asked.size() == asked);
     std::vector<INPUT> release = {mouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, Point(260, 250))};
     sendInputs(release);
@@ -117,7 +117,7 @@ TEST_CASE("No tooltip while a mouse button is held, none from a window without o
     owner->text = string();
     moveMouse(Point(270, 250));
     pumpFor(1300);
-    CHECK_FALSE(tooltipShown());
+    CHECK_FALSE(tipShown());
     CHECK(owner->asked.size() == asked + 1);
     window->destroy();
     parkMouse();
@@ -130,7 +130,7 @@ TEST_CASE("A tooltip near the right edge stays 5 pixels inside; long texts wrap 
     owner->text = "A tooltip with a text long enough to be moved left";
     RefPtr<IWindow> window = owner->createTopLevel(Rect(screenWidth - 100, 100, screenWidth, 300));
     moveMouse(Point(screenWidth - 20, 150));
-    REQUIRE(pumpUntil(tooltipShown, 3000));
+    REQUIRE(pumpUntil(tipShown, 3000));
     Rect rect = getShownTooltip()->getRect();
     CHECK(rect.right == screenWidth - 5);
     CHECK(rect.top == 166);
@@ -183,7 +183,7 @@ TEST_CASE("A name without blanks wraps within its word, and a text taller than t
         // where it was (the last case left it at the point this one uses).
         moveMouse(Point(140, 140));
         moveMouse(Point(150, 150));
-        REQUIRE(pumpUntil(tooltipShown, 3000));
+        REQUIRE(pumpUntil(tipShown, 3000));
         IWindow* shown = getShownTooltip();
         Rect rect = shown->getRect();
         Point border = shown->adjustRect(Point(0, 0));
@@ -206,25 +206,25 @@ TEST_CASE("A tooltip goes when the pointer leaves for no window of the program, 
     RefPtr<TipOwner> owner = new TipOwner;
     RefPtr<IWindow> window = owner->createTopLevel(Rect(100, 100, 400, 300));
     moveMouse(Point(150, 160));
-    REQUIRE(pumpUntil(tooltipShown, 3000));
+    REQUIRE(pumpUntil(tipShown, 3000));
     // Off every window: no move reaches the program, the tooltip goes all
     // the same.
     moveMouse(Point(900, 700));
-    CHECK(pumpUntil([] { return !tooltipShown(); }, 1000));
+    CHECK(pumpUntil([] { return !tipShown(); }, 1000));
 
     moveMouse(Point(160, 170));
-    REQUIRE(pumpUntil(tooltipShown, 3000));
+    REQUIRE(pumpUntil(tipShown, 3000));
     // A frame opens elsewhere while the pointer rests on the window.
     RefPtr<TopWindow> frame = createTopWindow(nullptr, "Opened", nullptr, 0, 0, true, Point(200, 150));
     REQUIRE(frame->getWindow());
     frame->getWindow()->setRect(nullptr, Rect(500, 400, 700, 550), 0);
     frame->getWindow()->show(true);
-    CHECK_FALSE(tooltipShown());
+    CHECK_FALSE(tipShown());
     pumpFor(1600);
-    CHECK_FALSE(tooltipShown());
+    CHECK_FALSE(tipShown());
     // Once the pointer moves, tooltips come again.
     moveMouse(Point(170, 175));
-    CHECK(pumpUntil(tooltipShown, 3000));
+    CHECK(pumpUntil(tipShown, 3000));
     frame->getWindow()->destroy();
     window->destroy();
     parkMouse();

@@ -23,7 +23,7 @@
 
 namespace {
 
-class Members : public RefCounted {
+class ViewEnablingMembers : public RefCounted {
 public:
     uint32_t port = 0;
     bool poll = true;
@@ -35,7 +35,7 @@ public:
 
 struct Kind {
     const char* name;
-    std::function<View*(Members&)> make;
+    std::function<View*(ViewEnablingMembers&)> make;
     // The window that is disabled with the view.
     std::function<IWindow*(View*, IBase* widget)> window;
 };
@@ -45,20 +45,20 @@ struct Kind {
 TEST_CASE("Nested enabling: disable twice and enable once leaves the view disabled, in every kind") {
     static const char* const kinds[] = {"Router", "Switch", nullptr};
     const Kind cases[] = {
-        {"FieldView", [](Members& m) { return createNumberFieldView("Port", &m.port, 10, 1, 65535); },
+        {"FieldView", [](ViewEnablingMembers& m) { return createNumberFieldView("Port", &m.port, 10, 1, 65535); },
          [](View* view, IBase*) { return windowOfObject(view->getIface(textControlInterface)); }},
-        {"CheckView", [](Members& m) { return createCheckView("Poll", &m.poll); },
+        {"CheckView", [](ViewEnablingMembers& m) { return createCheckView("Poll", &m.poll); },
          [](View*, IBase* widget) { return windowOfObject(widget); }},
-        {"ComboView", [](Members& m) { return createComboView("Type", &m.kind, getEnum(kinds), false); },
+        {"ComboView", [](ViewEnablingMembers& m) { return createComboView("Type", &m.kind, getEnum(kinds), false); },
          [](View*, IBase* widget) { return windowOfObject(widget); }},
         {"MultiView",
-         [](Members& m) {
+         [](ViewEnablingMembers& m) {
              RefPtr<ListAccessor> accessor = createU32ListAccessor();
              return createMultiTextView("Ports", &m.ports, accessor, createNumberConvertor(10, 1, 65535, 0), 1, 3);
          },
          [](View* view, IBase*) { return static_cast<MultiView*>(view)->getRowButton(0)->getWindow(); }},
         {"OptView",
-         [](Members& m) {
+         [](ViewEnablingMembers& m) {
              return createOptView(&m.specified, "Timeout", createNumberFieldView("Timeout", &m.timeout, 10, 1, 60), "");
          },
          [](View* view, IBase*) { return static_cast<OptView*>(view)->getUnspecifyButton()->getWindow(); }},
@@ -67,7 +67,7 @@ TEST_CASE("Nested enabling: disable twice and enable once leaves the view disabl
     for (const Kind& kind : cases) {
         std::string name = kind.name;
         CAPTURE(name);
-        RefPtr<Members> members = new Members;
+        RefPtr<ViewEnablingMembers> members = new ViewEnablingMembers;
         ViewForm form("Enabling", members);
         RefPtr<View> view = kind.make(*members);
         IBase* widget = form.add(view);

@@ -24,7 +24,7 @@
 
 namespace {
 
-const Rect testFrame(40, 40, 340, 240);
+const Rect windowTestFrame(40, 40, 340, 240);
 
 struct Fired {
     std::string where;
@@ -55,7 +55,7 @@ TEST_CASE("The owner sees every message first; what it handles goes no further")
         *result = 42;
         return true;
     };
-    RefPtr<IWindow> window = owner->createTopLevel(testFrame);
+    RefPtr<IWindow> window = owner->createTopLevel(windowTestFrame);
     REQUIRE(window);
     CHECK(owner->saw(WM_CREATE));
     CHECK(window->send(WM_USER + 1, 0, 0) == 42);
@@ -71,7 +71,7 @@ TEST_CASE("The owner sees every message first; what it handles goes no further")
 TEST_CASE("A system control made by createWindow is subclassed: its owner sees its messages, it keeps working") {
     GuiTestSession session;
     RefPtr<RecordingOwner> frame = new RecordingOwner;
-    RefPtr<IWindow> top = frame->createTopLevel(testFrame);
+    RefPtr<IWindow> top = frame->createTopLevel(windowTestFrame);
     RefPtr<RecordingOwner> editOwner = new RecordingOwner;
     RefPtr<IWindow> edit = editOwner->createChild(top, "EDIT", "hello", WS_CHILD | WS_VISIBLE | WS_BORDER);
     REQUIRE(edit);
@@ -105,7 +105,7 @@ TEST_CASE("Handles that are not the toolkit's windows have no window") {
 
     size_t before = liveWindowCount();
     RefPtr<RecordingOwner> owner = new RecordingOwner;
-    RefPtr<IWindow> window = owner->createTopLevel(testFrame);
+    RefPtr<IWindow> window = owner->createTopLevel(windowTestFrame);
     HWND handle = window->getHandle();
     CHECK(windowFromHandle(handle) == window.get());
     CHECK(liveWindowCount() == before + 1);
@@ -138,7 +138,7 @@ TEST_CASE("A failed creation is logged and gives no window") {
 TEST_CASE("A control's WM_COMMAND is fired on the control's own events, every kind, the kind, then the code") {
     GuiTestSession session;
     RefPtr<RecordingOwner> frame = new RecordingOwner;
-    RefPtr<IWindow> top = frame->createTopLevel(testFrame);
+    RefPtr<IWindow> top = frame->createTopLevel(windowTestFrame);
     RefPtr<RecordingOwner> buttonOwner = new RecordingOwner;
     RefPtr<IWindow> button = buttonOwner->createChild(top, "BUTTON", "Ok", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON);
     REQUIRE(button);
@@ -179,7 +179,7 @@ TEST_CASE("A control's WM_COMMAND is fired on the control's own events, every ki
 TEST_CASE("A WM_NOTIFY answer is final unless the subscriber asks to pass it on; a custom-draw 4 is an answer") {
     GuiTestSession session;
     RefPtr<RecordingOwner> frame = new RecordingOwner;
-    RefPtr<IWindow> top = frame->createTopLevel(testFrame);
+    RefPtr<IWindow> top = frame->createTopLevel(windowTestFrame);
     RefPtr<RecordingOwner> childOwner = new RecordingOwner;
     RefPtr<IWindow> child = childOwner->createChild(top, "STATIC", "", WS_CHILD | WS_VISIBLE);
     REQUIRE(child);
@@ -213,7 +213,7 @@ TEST_CASE("A WM_NOTIFY answer is final unless the subscriber asks to pass it on;
 TEST_CASE("WM_DRAWITEM reaches the item's window with the whole DRAWITEMSTRUCT address") {
     GuiTestSession session;
     RefPtr<RecordingOwner> frame = new RecordingOwner;
-    RefPtr<IWindow> top = frame->createTopLevel(testFrame);
+    RefPtr<IWindow> top = frame->createTopLevel(windowTestFrame);
     RefPtr<RecordingOwner> buttonOwner = new RecordingOwner;
     RefPtr<IWindow> button =
         buttonOwner->createChild(top, "BUTTON", "", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW);
@@ -237,7 +237,7 @@ TEST_CASE("WM_DRAWITEM reaches the item's window with the whole DRAWITEMSTRUCT a
 TEST_CASE("WM_DESTROY tells the subscribers and the owner, drops the window's events and leaves the parent") {
     GuiTestSession session;
     RefPtr<RecordingOwner> frame = new RecordingOwner;
-    RefPtr<IWindow> top = frame->createTopLevel(testFrame);
+    RefPtr<IWindow> top = frame->createTopLevel(windowTestFrame);
     RefPtr<RecordingOwner> childOwner = new RecordingOwner;
     RefPtr<IWindow> child = childOwner->createChild(top, "STATIC", "", WS_CHILD | WS_VISIBLE);
     WindowEventRegistry* registry = getWindowEventRegistry();
@@ -285,7 +285,7 @@ TEST_CASE("A handler that destroys its own window returns into live objects; bot
             handled = true;
             return true;
         };
-        owner->createTopLevel(testFrame);
+        owner->createTopLevel(windowTestFrame);
         // Only the window and its owner hold each other now.
         HWND handle = owner->getWindow()->getHandle();
         owner = nullptr;
@@ -300,7 +300,7 @@ TEST_CASE("A handler that destroys its own window returns into live objects; bot
 TEST_CASE("Tab stops: visible, enabled controls in z-order, depth first, without the containers") {
     GuiTestSession session;
     RefPtr<RecordingOwner> frame = new RecordingOwner;
-    RefPtr<IWindow> top = frame->createTopLevel(testFrame);
+    RefPtr<IWindow> top = frame->createTopLevel(windowTestFrame);
     std::vector<RefPtr<RecordingOwner>> owners;
     auto make = [&](IBase* parent, const char* className, uint32_t style, uint32_t exStyle = 0) {
         owners.push_back(new RecordingOwner);
@@ -328,8 +328,8 @@ TEST_CASE("Tab stops: visible, enabled controls in z-order, depth first, without
 TEST_CASE("Sizes: a move that keeps the size still lays out; window sizes stay within 16384") {
     GuiTestSession session;
     RefPtr<RecordingOwner> frame = new RecordingOwner;
-    RefPtr<IWindow> top = frame->createTopLevel(testFrame, WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_THICKFRAME);
-    CHECK(top->getRect() == testFrame);
+    RefPtr<IWindow> top = frame->createTopLevel(windowTestFrame, WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_THICKFRAME);
+    CHECK(top->getRect() == windowTestFrame);
     int layouts = frame->layouts;
     CHECK(top->setRect(nullptr, Rect(60, 70, 360, 270), SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE));
     CHECK(frame->layouts > layouts);
@@ -364,7 +364,7 @@ TEST_CASE("Sizes: a move that keeps the size still lays out; window sizes stay w
 TEST_CASE("Batched moves happen together when the batch goes") {
     GuiTestSession session;
     RefPtr<RecordingOwner> frame = new RecordingOwner;
-    RefPtr<IWindow> top = frame->createTopLevel(testFrame);
+    RefPtr<IWindow> top = frame->createTopLevel(windowTestFrame);
     RefPtr<RecordingOwner> a = new RecordingOwner;
     RefPtr<RecordingOwner> b = new RecordingOwner;
     RefPtr<IWindow> first = a->createChild(top, "STATIC", "", WS_CHILD | WS_VISIBLE);
@@ -384,7 +384,7 @@ TEST_CASE("Batched moves happen together when the batch goes") {
 TEST_CASE("Focus events, colour changes passed down, icons and fonts set on the window") {
     GuiTestSession session;
     RefPtr<RecordingOwner> frame = new RecordingOwner;
-    RefPtr<IWindow> top = frame->createTopLevel(testFrame, WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU);
+    RefPtr<IWindow> top = frame->createTopLevel(windowTestFrame, WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU);
     RefPtr<RecordingOwner> shown = new RecordingOwner;
     RefPtr<RecordingOwner> hidden = new RecordingOwner;
     RefPtr<IWindow> edit = shown->createChild(top, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP);
@@ -449,7 +449,7 @@ TEST_CASE("A subclassed control gets its own procedure back at WM_DESTROY, so it
     }
     REQUIRE(registered);
     RefPtr<RecordingOwner> frame = new RecordingOwner;
-    RefPtr<IWindow> top = frame->createTopLevel(testFrame);
+    RefPtr<IWindow> top = frame->createTopLevel(windowTestFrame);
     RefPtr<RecordingOwner> probeOwner = new RecordingOwner;
     RefPtr<IWindow> probe = probeOwner->createChild(top, "vesk_test_probe", "", WS_CHILD | WS_VISIBLE);
     REQUIRE(probe);
@@ -468,7 +468,7 @@ TEST_CASE("runGui makes the window it is given the main window for the length of
     IWindow* seenAsMain = nullptr;
     RefPtr<Timer> quit;
     int result = runGui([&]() -> IWindow* {
-        IWindow* window = owner->createTopLevel(testFrame);
+        IWindow* window = owner->createTopLevel(windowTestFrame);
         quit = new Timer(0, [&] {
             seenAsMain = getMainWindow();
             owner->getWindow()->destroy();

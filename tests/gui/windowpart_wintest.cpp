@@ -66,9 +66,9 @@ public:
     std::vector<std::string> calls;
 };
 
-class Control : public Counted<IBase>, public WindowInput {
+class WindowPartControl : public Counted<IBase>, public WindowInput {
 public:
-    Control() : WindowInput(false) {}
+    WindowPartControl() : WindowInput(false) {}
     bool onMouseDown(const MouseInput&) override {
         ++downs;
         return true;
@@ -111,8 +111,8 @@ TEST_CASE("A part that takes the input itself; a detached part answers nothing")
     CHECK(canvas->calls == std::vector<std::string>{"part down"});
     window->destroy();
 
-    RefPtr<Control> control = new Control;
-    RefPtr<DetachedWindowPart<Control>> part = new DetachedWindowPart<Control>(control);
+    RefPtr<WindowPartControl> control = new WindowPartControl;
+    RefPtr<DetachedWindowPart<WindowPartControl>> part = new DetachedWindowPart<WindowPartControl>(control);
     window = createCanvasWindow(nullptr, part, CanvasWindowArgs(WS_POPUP).arrowCursor());
     REQUIRE(window);
     window->send(WM_LBUTTONDOWN, 0, 0);

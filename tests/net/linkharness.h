@@ -161,7 +161,9 @@ public:
         fclose(out);
         std::string here = __FILE__;
         std::string server = here.substr(0, here.rfind("/tests/")) + "/tests/server/testserver.py";
-        std::string command = VESK_PYTHON " " + server + " --scenario " + scenarioPath + " --record " +
+        // -S: the server needs nothing beyond the standard library, and the
+        // site packages' look-up was a tenth of its start.
+        std::string command = VESK_PYTHON " -S " + server + " --scenario " + scenarioPath + " --record " +
                               recordPath + " --timeout " + std::to_string(seconds) +
                               (wantedPort ? " --port " + std::to_string(wantedPort) : std::string()) +
                               (host ? std::string(" --host ") + host : std::string());

@@ -36,7 +36,7 @@ struct Winsock {
     ~Winsock() { WSACleanup(); }
 };
 
-struct Fixture {
+struct SmtpFixture {
     Winsock winsock;
     ProcessGlobals globals;
     HandleManager loop;
@@ -44,13 +44,13 @@ struct Fixture {
     RefPtr<MailHandler> handler = createMailHandler();
     LocalSmtpServer server;
 
-    Fixture() {
+    SmtpFixture() {
         registerCallTypes();
         state->setHandler(CALL_MAIL, handler);
         REQUIRE_MESSAGE(server.start(), "the SMTP sink did not start (package python3-aiosmtpd, tools/setup)");
         handler->setPort(uint16_t(server.port()));
     }
-    ~Fixture() { destroyNetState(); }
+    ~SmtpFixture() { destroyNetState(); }
 
     bool runUntil(const function<bool()>& condition, uint32_t limit = 8000) {
         bool expired = false;
@@ -89,7 +89,7 @@ bool contains(const std::string& haystack, const std::string& needle) {
 }  // namespace
 
 TEST_CASE("aiosmtpd: a mail with two Cc entries arrives with its envelope, headers and body") {
-    Fixture f;
+    SmtpFixture f;
     RefPtr<MailCallRequest> mail = f.request();
     mail->cc.push_back("Ops <ops@example.org>");
     mail->cc.push_back("noc@example.org");
@@ -106,7 +106,7 @@ TEST_CASE("aiosmtpd: a mail with two Cc entries arrives with its envelope, heade
 }
 
 TEST_CASE("aiosmtpd: lines starting with a dot arrive as written, the first body line included") {
-    Fixture f;
+    SmtpFixture f;
     RefPtr<MailCallRequest> mail = f.request();
     mail->body = ".first\n.\n..two\r\nlast";
     Outcome outcome = f.send(mail);
@@ -115,7 +115,7 @@ TEST_CASE("aiosmtpd: lines starting with a dot arrive as written, the first body
 }
 
 TEST_CASE("aiosmtpd: multi-line and code-only replies are read; a refused recipient fails with 5") {
-    Fixture f;
+    SmtpFixture f;
     RefPtr<MailCallRequest> mail = f.request();
     mail->to = "multiline@example.org";
     mail->cc.push_back("bare@example.org");
@@ -132,7 +132,7 @@ TEST_CASE("aiosmtpd: multi-line and code-only replies are read; a refused recipi
 }
 
 TEST_CASE("aiosmtpd: a header value with a line break is refused and nothing arrives") {
-    Fixture f;
+    SmtpFixture f;
     RefPtr<MailCallRequest> mail = f.request();
     mail->subject = "hi\r\nBcc: evil@example.org";
     Outcome outcome = f.send(mail);
@@ -142,7 +142,7 @@ TEST_CASE("aiosmtpd: a header value with a line break is refused and nothing arr
 }
 
 TEST_CASE("A server port nobody listens on gives 1 connection problem") {
-    Fixture f;
+    SmtpFixture f;
     f.server.stop();
     Outcome outcome = f.send(f.request());
     CHECK(outcome.error == 1);

@@ -86,24 +86,24 @@ private:
     std::string directory;
 };
 
-struct Outcome {
+struct NetbiosOutcome {
     int calls = 0;
     uint32_t error = 0;
     std::string name;
     std::string group;
 };
 
-struct Fixture {
+struct NetbiosFixture {
     ProcessGlobals globals;
     HandleManager loop;
     NetState* state = createNetState();
     RefPtr<MyNetbios> netbios = createMyNetbios();
 
-    Fixture() {
+    NetbiosFixture() {
         registerCallTypes();
         state->setHandler(CALL_NETBIOS, netbios);
     }
-    ~Fixture() { destroyNetState(); }
+    ~NetbiosFixture() { destroyNetState(); }
 
     bool runUntil(const function<bool()>& condition, uint32_t limit) {
         bool expired = false;
@@ -113,8 +113,8 @@ struct Fixture {
     }
 
     // One node status call to the host, run to its end.
-    Outcome ask(uint32_t host, uint32_t timeout) {
-        Outcome outcome;
+    NetbiosOutcome ask(uint32_t host, uint32_t timeout) {
+        NetbiosOutcome outcome;
         RefPtr<NetbiosCallRequest> request = new NetbiosCallRequest;
         request->address = host;
         request->timeout = timeout;
@@ -138,9 +138,9 @@ TEST_CASE("netbios wine: node status of a name server in a namespace") {
         MESSAGE("skipped: could not start nmbd in a test namespace (needs root, iproute2 and samba)");
         return;
     }
-    Fixture fixture;
+    NetbiosFixture fixture;
     // The server registers its names a few seconds after it starts.
-    Outcome outcome;
+    NetbiosOutcome outcome;
     for (int attempt = 0; attempt < 15 && outcome.name.empty(); ++attempt)
         outcome = fixture.ask(network.at(2), 1000);
     CHECK(outcome.calls == 1);
@@ -149,7 +149,7 @@ TEST_CASE("netbios wine: node status of a name server in a namespace") {
     CHECK(outcome.group == "OFFICE");
 
     // Nobody at .3: the call times out.
-    Outcome silent = fixture.ask(network.at(3), 500);
+    NetbiosOutcome silent = fixture.ask(network.at(3), 500);
     CHECK(silent.calls == 1);
     CHECK(silent.error == 1000);
     CHECK(fixture.netbios->pendingCount() == 0);

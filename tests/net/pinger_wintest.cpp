@@ -26,7 +26,7 @@
 
 namespace {
 
-uint32_t address(uint8_t a, uint8_t b, uint8_t c, uint8_t d) {
+uint32_t pingerAddress(uint8_t a, uint8_t b, uint8_t c, uint8_t d) {
     uint8_t bytes[4] = {a, b, c, d};
     uint32_t result;
     memcpy(&result, bytes, 4);
@@ -86,7 +86,7 @@ public:
     }
 
     bool ready() const { return made; }
-    uint32_t at(uint8_t c, uint8_t d) const { return address(10, uint8_t(subnet), c, d); }
+    uint32_t at(uint8_t c, uint8_t d) const { return pingerAddress(10, uint8_t(subnet), c, d); }
 
 private:
     bool made;
@@ -94,7 +94,7 @@ private:
     std::string suffix;
 };
 
-struct Outcome {
+struct PingerOutcome {
     int calls = 0;
     uint32_t error = 0;
     std::string errorString;
@@ -104,18 +104,18 @@ struct Outcome {
     uint32_t duration = 0;
 };
 
-struct Fixture {
+struct PingerFixture {
     ProcessGlobals globals;
     HandleManager loop;
     NetState* state = createNetState();
     TrafficCounters before = getTrafficCounters();
     RefPtr<Pinger> pinger = createPinger();
 
-    Fixture() {
+    PingerFixture() {
         registerCallTypes();
         state->setHandler(CALL_PING, pinger);
     }
-    ~Fixture() { destroyNetState(); }
+    ~PingerFixture() { destroyNetState(); }
 
     uint64_t counted(TrafficCounters::Index index) const { return getTrafficCounters()[index] - before[index]; }
 
@@ -126,7 +126,7 @@ struct Fixture {
         return condition();
     }
 
-    RefPtr<CallReply> ping(uint32_t host, Outcome& into, uint32_t size = 32) {
+    RefPtr<CallReply> ping(uint32_t host, PingerOutcome& into, uint32_t size = 32) {
         RefPtr<PingCallRequest> request = new PingCallRequest;
         request->host = host;
         request->size = size;
@@ -147,17 +147,17 @@ struct Fixture {
 }  // namespace
 
 TEST_CASE("Pinger on loopback: replies of every size from the address pinged, counted as datagrams") {
-    Fixture f;
+    PingerFixture f;
     const uint32_t sizes[] = {28, 29, 100, 1500, 4096};
-    const uint32_t hosts[] = {address(127, 0, 0, 1), address(127, 0, 0, 2)};
-    std::vector<Outcome> outcomes(10);
+    const uint32_t hosts[] = {pingerAddress(127, 0, 0, 1), pingerAddress(127, 0, 0, 2)};
+    std::vector<PingerOutcome> outcomes(10);
     std::vector<RefPtr<CallReply>> replies;
     size_t index = 0;
     for (uint32_t host : hosts)
         for (uint32_t size : sizes)
             replies.push_back(f.ping(host, outcomes[index++], size));
     REQUIRE(f.runUntil([&] {
-        for (const Outcome& outcome : outcomes)
+        for (const PingerOutcome& outcome : outcomes)
             if (outcome.calls == 0)
                 return false;
         return true;
@@ -166,7 +166,7 @@ TEST_CASE("Pinger on loopback: replies of every size from the address pinged, co
     uint64_t bytes = 0;
     for (uint32_t host : hosts)
         for (uint32_t size : sizes) {
-            const Outcome& outcome = outcomes[index++];
+            const PingerOutcome& outcome = outcomes[index++];
             CAPTURE(size);
             CHECK(outcome.calls == 1);
             CHECK(outcome.error == 0);
@@ -189,14 +189,14 @@ TEST_CASE("Pinger on loopback: replies of every size from the address pinged, co
 }
 
 TEST_CASE("Pinger on loopback: a reply's time is its round trip, not the wait of the GUI thread that took it") {
-    Fixture f;
+    PingerFixture f;
     // Each answer comes within a fraction of a millisecond, and the GUI
     // thread is busy for 200 ms before it takes it: far longer than the I/O
     // thread can be kept from reading on a loaded machine.
     std::vector<uint32_t> durations;
     for (int round = 0; round < 10; ++round) {
-        Outcome outcome;
-        RefPtr<CallReply> reply = f.ping(address(127, 0, 0, 1), outcome);
+        PingerOutcome outcome;
+        RefPtr<CallReply> reply = f.ping(pingerAddress(127, 0, 0, 1), outcome);
         Sleep(200);
         REQUIRE(f.runUntil([&] { return outcome.calls == 1; }));
         CHECK(outcome.error == 0);
@@ -213,7 +213,7 @@ TEST_CASE("Pinger on loopback: a reply's time is its round trip, not the wait of
 }
 
 TEST_CASE("Pinger on loopback: hundreds of pings at once over 250 addresses each complete once, matched by sequence") {
-    Fixture f;
+    PingerFixture f;
     // The replies queue up until the loop reads them, up to the socket's
     // receive queue, which the system caps at net.core.rmem_max.
     long queueLimit = 0;
@@ -227,20 +227,20 @@ TEST_CASE("Pinger on loopback: hundreds of pings at once over 250 addresses each
         MESSAGE("net.core.rmem_max is " << queueLimit << ": 100 pings instead of 500");
         count = 100;
     }
-    std::vector<Outcome> outcomes(count);
+    std::vector<PingerOutcome> outcomes(count);
     std::vector<RefPtr<CallReply>> replies;
     for (int i = 0; i < count; ++i)
-        replies.push_back(f.ping(address(127, 0, 1, uint8_t(1 + i % 250)), outcomes[size_t(i)], 28 + uint32_t(i)));
+        replies.push_back(f.ping(pingerAddress(127, 0, 1, uint8_t(1 + i % 250)), outcomes[size_t(i)], 28 + uint32_t(i)));
     REQUIRE(f.runUntil([&] {
-        for (const Outcome& outcome : outcomes)
+        for (const PingerOutcome& outcome : outcomes)
             if (outcome.calls == 0)
                 return false;
         return true;
     }));
     int wrong = 0, timeouts = 0;
     for (int i = 0; i < count; ++i) {
-        const Outcome& outcome = outcomes[size_t(i)];
-        if (outcome.calls != 1 || outcome.error != 0 || outcome.address != address(127, 0, 1, uint8_t(1 + i % 250)) ||
+        const PingerOutcome& outcome = outcomes[size_t(i)];
+        if (outcome.calls != 1 || outcome.error != 0 || outcome.address != pingerAddress(127, 0, 1, uint8_t(1 + i % 250)) ||
             outcome.size != 28 + uint32_t(i))
             ++wrong;
         if (outcome.error == CALL_TIMEOUT)
@@ -256,7 +256,7 @@ TEST_CASE("Pinger through a router: ttl exceeded, filtered and unreachable name 
         MESSAGE("skipped: could not build the routed test network (ip netns needs root and iproute2)");
         return;
     }
-    Fixture f;
+    PingerFixture f;
     struct Case {
         uint32_t host;
         uint32_t ttl;
@@ -273,7 +273,7 @@ TEST_CASE("Pinger through a router: ttl exceeded, filtered and unreachable name 
     };
     for (const Case& c : cases) {
         CAPTURE(c.text);
-        Outcome outcome;
+        PingerOutcome outcome;
         RefPtr<PingCallRequest> request = new PingCallRequest;
         request->host = c.host;
         request->ttl = c.ttl;

@@ -28,9 +28,9 @@
 
 namespace {
 
-const uint32_t loopback = htonl(INADDR_LOOPBACK);
+const uint32_t resolverLoopback = htonl(INADDR_LOOPBACK);
 
-uint32_t address(uint8_t a, uint8_t b, uint8_t c, uint8_t d) {
+uint32_t resolverAddress(uint8_t a, uint8_t b, uint8_t c, uint8_t d) {
     uint8_t bytes[4] = {a, b, c, d};
     uint32_t result;
     memcpy(&result, bytes, 4);
@@ -38,13 +38,13 @@ uint32_t address(uint8_t a, uint8_t b, uint8_t c, uint8_t d) {
 }
 
 // A port no socket has: the system hands one out and it is given back.
-unsigned freePort() {
+unsigned resolverFreePort() {
     RefPtr<UDP> probe = createUdpSocket();
     probe->bind(0);
     return probe->localPort();
 }
 
-struct Outcome {
+struct ResolverOutcome {
     int calls = 0;
     uint32_t error = 0;
     std::string errorString;
@@ -52,18 +52,18 @@ struct Outcome {
     std::vector<std::string> names;
 };
 
-struct Fixture {
+struct LookupFixture {
     ProcessGlobals globals;
     HandleManager loop;
     NetState* state = createNetState();
     TrafficCounters before = getTrafficCounters();
     RefPtr<Resolver> resolver = createResolver();
 
-    Fixture() {
+    LookupFixture() {
         registerCallTypes();
         state->setHandler(CALL_DNS, resolver);
     }
-    ~Fixture() { destroyNetState(); }
+    ~LookupFixture() { destroyNetState(); }
 
     uint64_t counted(TrafficCounters::Index index) const { return getTrafficCounters()[index] - before[index]; }
 
@@ -74,7 +74,7 @@ struct Fixture {
         return condition();
     }
 
-    RefPtr<CallReply> resolve(const char* name, uint32_t host, uint32_t server, unsigned port, Outcome& into,
+    RefPtr<CallReply> resolve(const char* name, uint32_t host, uint32_t server, unsigned port, ResolverOutcome& into,
                               uint32_t timeout = 10000) {
         RefPtr<DnsCallRequest> request = new DnsCallRequest;
         request->name = name;
@@ -95,20 +95,20 @@ struct Fixture {
     }
 };
 
-struct DnsmasqFixture : Fixture {
+struct DnsmasqFixture : LookupFixture {
     LocalDnsServer server{{"10.1.2.3 alpha.test", "10.1.2.4 beta.test", "10.1.2.5 multi.test",
                               "10.1.2.6 multi.test", "10.1.2.7 gamma.test gamma-alias.test"},
         {{"www.test", "alpha.test"}, {"w2.test", "www.test"}}};
 
     DnsmasqFixture() {
         for (int attempt = 0; attempt < 5 && !server.running(); ++attempt)
-            server.start(freePort());
+            server.start(resolverFreePort());
         REQUIRE_MESSAGE(server.running(), "dnsmasq did not start (package dnsmasq-base, tools/setup)");
     }
 
-    Outcome lookUp(const char* name, uint32_t host = 0) {
-        Outcome outcome;
-        RefPtr<CallReply> reply = resolve(name, host, loopback, server.port(), outcome);
+    ResolverOutcome lookUp(const char* name, uint32_t host = 0) {
+        ResolverOutcome outcome;
+        RefPtr<CallReply> reply = resolve(name, host, resolverLoopback, server.port(), outcome);
         REQUIRE(reply);
         REQUIRE(runUntil([&] { return outcome.calls > 0; }));
         return outcome;
@@ -119,31 +119,31 @@ struct DnsmasqFixture : Fixture {
 
 TEST_CASE("dnsmasq: forward look-ups, CNAME chains, reverse look-ups, name errors and refusals") {
     DnsmasqFixture f;
-    Outcome alpha = f.lookUp("alpha.test");
+    ResolverOutcome alpha = f.lookUp("alpha.test");
     CHECK(alpha.error == 0);
     CHECK(alpha.errorString.empty());
-    CHECK(alpha.addresses == std::vector<uint32_t>{address(10, 1, 2, 3)});
+    CHECK(alpha.addresses == std::vector<uint32_t>{resolverAddress(10, 1, 2, 3)});
     CHECK(alpha.names == std::vector<std::string>{"alpha.test"});
 
-    Outcome chain = f.lookUp("W2.Test");
+    ResolverOutcome chain = f.lookUp("W2.Test");
     CHECK(chain.error == 0);
-    CHECK(chain.addresses == std::vector<uint32_t>{address(10, 1, 2, 3)});
+    CHECK(chain.addresses == std::vector<uint32_t>{resolverAddress(10, 1, 2, 3)});
     CHECK(chain.names == std::vector<std::string>{"W2.Test"});
 
-    Outcome multi = f.lookUp("multi.test");
+    ResolverOutcome multi = f.lookUp("multi.test");
     CHECK(multi.addresses.size() == 2);
 
-    Outcome reverse = f.lookUp("", address(10, 1, 2, 4));
+    ResolverOutcome reverse = f.lookUp("", resolverAddress(10, 1, 2, 4));
     CHECK(reverse.error == 0);
-    CHECK(reverse.addresses == std::vector<uint32_t>{address(10, 1, 2, 4)});
+    CHECK(reverse.addresses == std::vector<uint32_t>{resolverAddress(10, 1, 2, 4)});
     CHECK(reverse.names == std::vector<std::string>{"beta.test"});
 
-    Outcome missing = f.lookUp("nothing.test");
+    ResolverOutcome missing = f.lookUp("nothing.test");
     CHECK(missing.error == 3);
     CHECK(missing.errorString == "name error");
     CHECK(missing.addresses.empty());
 
-    Outcome refused = f.lookUp("example.com");
+    ResolverOutcome refused = f.lookUp("example.com");
     CHECK(refused.error == 5);
     CHECK(refused.errorString == "refused");
 
@@ -155,14 +155,14 @@ TEST_CASE("dnsmasq: forward look-ups, CNAME chains, reverse look-ups, name error
 TEST_CASE("dnsmasq: two hundred look-ups at once each complete once with their own answer") {
     DnsmasqFixture f;
     const char* names[] = {"alpha.test", "beta.test", "www.test", "w2.test", "gamma-alias.test", "nothing.test"};
-    const uint32_t expected[] = {address(10, 1, 2, 3), address(10, 1, 2, 4), address(10, 1, 2, 3),
-        address(10, 1, 2, 3), address(10, 1, 2, 7), 0};
-    std::vector<Outcome> outcomes(200);
+    const uint32_t expected[] = {resolverAddress(10, 1, 2, 3), resolverAddress(10, 1, 2, 4), resolverAddress(10, 1, 2, 3),
+        resolverAddress(10, 1, 2, 3), resolverAddress(10, 1, 2, 7), 0};
+    std::vector<ResolverOutcome> outcomes(200);
     std::vector<RefPtr<CallReply>> replies;
     for (size_t i = 0; i < outcomes.size(); ++i)
-        replies.push_back(f.resolve(names[i % 6], 0, loopback, f.server.port(), outcomes[i]));
+        replies.push_back(f.resolve(names[i % 6], 0, resolverLoopback, f.server.port(), outcomes[i]));
     REQUIRE(f.runUntil([&] {
-        for (const Outcome& outcome : outcomes)
+        for (const ResolverOutcome& outcome : outcomes)
             if (outcome.calls == 0)
                 return false;
         return true;
@@ -181,15 +181,15 @@ TEST_CASE("dnsmasq: two hundred look-ups at once each complete once with their o
 }
 
 TEST_CASE("A silent server ends the call with the time-out; the override sends every query elsewhere") {
-    Fixture f;
+    LookupFixture f;
     RefPtr<UDP> silent = createUdpSocket();
     REQUIRE(silent->bind(0));
     int queries = 0;
     silent->setReceiveCallback([&](const UdpPacket&) { ++queries; });
-    Outcome outcome;
+    ResolverOutcome outcome;
     // The request names a server that must not be asked.
-    f.resolver->setServerOverride(loopback, silent->localPort());
-    RefPtr<CallReply> reply = f.resolve("alpha.test", 0, address(127, 0, 0, 2), 9, outcome, 300);
+    f.resolver->setServerOverride(resolverLoopback, silent->localPort());
+    RefPtr<CallReply> reply = f.resolve("alpha.test", 0, resolverAddress(127, 0, 0, 2), 9, outcome, 300);
     REQUIRE(f.runUntil([&] { return outcome.calls > 0; }));
     CHECK(queries == 1);
     CHECK(outcome.error == CALL_TIMEOUT);
@@ -197,7 +197,7 @@ TEST_CASE("A silent server ends the call with the time-out; the override sends e
 }
 
 TEST_CASE("A scripted server: malformed, foreign and mismatching answers are passed over for the right one") {
-    Fixture f;
+    LookupFixture f;
     LogCapture log(debugLog());
     RefPtr<UDP> peer = createUdpSocket();
     REQUIRE(peer->bind(0));
@@ -209,8 +209,8 @@ TEST_CASE("A scripted server: malformed, foreign and mismatching answers are pas
         clientPort = packet.port;
         query.assign(packet.data, packet.data + packet.length);
     });
-    Outcome outcome;
-    RefPtr<CallReply> reply = f.resolve("host.test", 0, loopback, peer->localPort(), outcome);
+    ResolverOutcome outcome;
+    RefPtr<CallReply> reply = f.resolve("host.test", 0, resolverLoopback, peer->localPort(), outcome);
     REQUIRE(f.runUntil([&] { return !query.empty(); }));
 
     DnsMessage asked;
@@ -232,29 +232,29 @@ TEST_CASE("A scripted server: malformed, foreign and mismatching answers are pas
         return bytes;
     };
     const vector<string>& name = asked.questions[0].name;
-    std::vector<uint8_t> right = answer(name, asked.id(), address(10, 9, 9, 9));
+    std::vector<uint8_t> right = answer(name, asked.id(), resolverAddress(10, 9, 9, 9));
     // A pointer loop in the question's name.
     std::vector<uint8_t> looping = right;
     looping[12] = 0xC0;
     looping[13] = 12;
-    std::vector<uint8_t> otherId = answer(name, uint16_t(asked.id() ^ 0x8000), address(10, 6, 6, 6));
+    std::vector<uint8_t> otherId = answer(name, uint16_t(asked.id() ^ 0x8000), resolverAddress(10, 6, 6, 6));
     vector<string> otherName;
     otherName.push_back("other");
     otherName.push_back("test");
-    std::vector<uint8_t> otherQuestion = answer(otherName, asked.id(), address(10, 6, 6, 6));
-    REQUIRE(peer->sendTo(looping.data(), looping.size(), loopback, clientPort));
-    REQUIRE(peer->sendTo(otherId.data(), otherId.size(), loopback, clientPort));
-    REQUIRE(peer->sendTo(otherQuestion.data(), otherQuestion.size(), loopback, clientPort));
-    std::vector<uint8_t> spoofed = answer(name, asked.id(), address(10, 6, 6, 6));
-    REQUIRE(stranger->sendTo(spoofed.data(), spoofed.size(), loopback, clientPort));
+    std::vector<uint8_t> otherQuestion = answer(otherName, asked.id(), resolverAddress(10, 6, 6, 6));
+    REQUIRE(peer->sendTo(looping.data(), looping.size(), resolverLoopback, clientPort));
+    REQUIRE(peer->sendTo(otherId.data(), otherId.size(), resolverLoopback, clientPort));
+    REQUIRE(peer->sendTo(otherQuestion.data(), otherQuestion.size(), resolverLoopback, clientPort));
+    std::vector<uint8_t> spoofed = answer(name, asked.id(), resolverAddress(10, 6, 6, 6));
+    REQUIRE(stranger->sendTo(spoofed.data(), spoofed.size(), resolverLoopback, clientPort));
     REQUIRE(f.runUntil([&] { return f.counted(TrafficCounters::datagramsReceived) >= 4 + 1; }));
     CHECK(outcome.calls == 0);
-    REQUIRE(peer->sendTo(right.data(), right.size(), loopback, clientPort));
-    REQUIRE(peer->sendTo(right.data(), right.size(), loopback, clientPort));
+    REQUIRE(peer->sendTo(right.data(), right.size(), resolverLoopback, clientPort));
+    REQUIRE(peer->sendTo(right.data(), right.size(), resolverLoopback, clientPort));
     REQUIRE(f.runUntil([&] { return f.counted(TrafficCounters::datagramsReceived) >= 4 + 1 + 2; }));
     CHECK(outcome.calls == 1);
     CHECK(outcome.error == 0);
-    CHECK(outcome.addresses == std::vector<uint32_t>{address(10, 9, 9, 9)});
+    CHECK(outcome.addresses == std::vector<uint32_t>{resolverAddress(10, 9, 9, 9)});
     CHECK(log.text().find("Resolver: reply parse failed") != std::string::npos);
     CHECK(log.text().find("Resolver: reply not answer to asked question") != std::string::npos);
 }
@@ -270,7 +270,7 @@ TEST_CASE("getDnsServer answers the system's first DNS server") {
         while (fgets(line, sizeof line, file)) {
             unsigned a, b, c, d;
             if (sscanf(line, "nameserver %u.%u.%u.%u", &a, &b, &c, &d) == 4) {
-                expected = address(uint8_t(a), uint8_t(b), uint8_t(c), uint8_t(d));
+                expected = resolverAddress(uint8_t(a), uint8_t(b), uint8_t(c), uint8_t(d));
                 break;
             }
         }

@@ -23,7 +23,7 @@
 
 namespace {
 
-const uint32_t loopback = htonl(INADDR_LOOPBACK);
+const uint32_t serviceCheckLoopback = htonl(INADDR_LOOPBACK);
 
 unsigned freePort() {
     RefPtr<UDP> probe = createUdpSocket();
@@ -73,7 +73,7 @@ struct Fixture {
 
     RefPtr<TcpCallRequest> tcpRequest(unsigned port) {
         RefPtr<TcpCallRequest> request = static_cast<TcpCallRequest*>(state->handler(CALL_TCP)->newRequest());
-        request->address = loopback;
+        request->address = serviceCheckLoopback;
         request->port = port;
         return request;
     }
@@ -151,7 +151,7 @@ TEST_CASE("A UDP check is answered by an echo, and fails on a port that reports 
     Fixture f;
     unsigned port = freePort();
     RefPtr<UdpCallRequest> request = static_cast<UdpCallRequest*>(f.state->handler(CALL_UDP)->newRequest());
-    request->address = loopback;
+    request->address = serviceCheckLoopback;
     request->port = port;
     request->send1 = "ping 1";
     request->receive1 = "^ping 1$";
@@ -188,7 +188,7 @@ TEST_CASE("A syslog text arrives as one datagram and gives no reply") {
             received.push_back(std::string(reinterpret_cast<const char*>(packet.data), size_t(packet.length)));
     });
     RefPtr<SyslogCallRequest> request = static_cast<SyslogCallRequest*>(f.state->handler(CALL_SYSLOG)->newRequest());
-    request->address = loopback;
+    request->address = serviceCheckLoopback;
     request->port = listener->localPort();
     request->text = "<14>vesk: hello";
     CHECK(f.state->call(request, function<void(CallReply*)>()) == nullptr);
@@ -205,7 +205,7 @@ TEST_CASE("Syslog texts reach a syslog daemon unchanged, one message each") {
     for (const std::string& text : texts) {
         RefPtr<SyslogCallRequest> request =
             static_cast<SyslogCallRequest*>(f.state->handler(CALL_SYSLOG)->newRequest());
-        request->address = loopback;
+        request->address = serviceCheckLoopback;
         request->port = port;
         request->text = text.c_str();
         CHECK(f.state->call(request, function<void(CallReply*)>()) == nullptr);

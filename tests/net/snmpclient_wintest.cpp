@@ -28,17 +28,17 @@
 
 namespace {
 
-const uint32_t loopback = htonl(INADDR_LOOPBACK);
+const uint32_t snmpClientLoopback = htonl(INADDR_LOOPBACK);
 const vector<uint32_t> sysDescr = {1, 3, 6, 1, 2, 1, 1, 1, 0};
 const vector<uint32_t> systemGroup = {1, 3, 6, 1, 2, 1, 1};
 
-unsigned freePort() {
+unsigned snmpClientFreePort() {
     RefPtr<UDP> probe = createUdpSocket();
     probe->bind(0);
     return probe->localPort();
 }
 
-struct Outcome {
+struct SnmpClientOutcome {
     int calls = 0;
     uint32_t error = 0;
     std::string errorString;
@@ -77,7 +77,7 @@ struct AgentFixture {
         registerCallTypes();
         state->setHandler(CALL_SNMP, snmp);
         for (int attempt = 0; attempt < 5 && !agent.running(); ++attempt)
-            agent.start(freePort());
+            agent.start(snmpClientFreePort());
         REQUIRE_MESSAGE(agent.running(), "snmpd did not start (package snmpd, tools/setup)");
     }
     ~AgentFixture() { destroyNetState(); }
@@ -105,13 +105,13 @@ struct AgentFixture {
         return made;
     }
 
-    Outcome get(SnmpProfile* settings, const vector<uint32_t>& oid, bool next, uint32_t bulk = 0) {
+    SnmpClientOutcome get(SnmpProfile* settings, const vector<uint32_t>& oid, bool next, uint32_t bulk = 0) {
         return get(settings, std::vector<vector<uint32_t>>{oid}, next, bulk);
     }
 
-    Outcome get(SnmpProfile* settings, const std::vector<vector<uint32_t>>& oids, bool next, uint32_t bulk = 0) {
+    SnmpClientOutcome get(SnmpProfile* settings, const std::vector<vector<uint32_t>>& oids, bool next, uint32_t bulk = 0) {
         RefPtr<SnmpCallRequest> request(static_cast<SnmpCallRequest*>(snmp->newRequest()));
-        request->address = loopback;
+        request->address = snmpClientLoopback;
         request->profile = settings;
         request->getNext = next;
         request->bulkRepetitions = bulk;
@@ -121,7 +121,7 @@ struct AgentFixture {
             item->oid = oid;
             request->oids.push_back(item);
         }
-        Outcome outcome;
+        SnmpClientOutcome outcome;
         RefPtr<CallReply> reply = state->call(request.get(), [&outcome](CallReply* done) {
             ++outcome.calls;
             outcome.error = done->error;
@@ -191,14 +191,14 @@ TEST_CASE("snmpd: get, get-next, a walk of the system group and a bulk of it in 
     for (const Mode& mode : modes) {
         CAPTURE(mode.name);
         RefPtr<SnmpProfile> settings = f.profile(mode);
-        Outcome get = f.get(settings.get(), sysDescr, false);
+        SnmpClientOutcome get = f.get(settings.get(), sysDescr, false);
         CHECK(get.error == 0);
         CHECK(get.errorString == "unknown");
         REQUIRE(get.replies.size() == 1);
         CHECK(get.replies[0]->type == BER_OCTET_STRING);
         CHECK(get.replies[0]->valueString.size() > 0);
 
-        Outcome next = f.get(settings.get(), systemGroup, true);
+        SnmpClientOutcome next = f.get(settings.get(), systemGroup, true);
         CHECK(next.error == 0);
         REQUIRE(next.replies.size() == 1);
         CHECK(next.replies[0]->oid == sysDescr);
@@ -207,7 +207,7 @@ TEST_CASE("snmpd: get, get-next, a walk of the system group and a bulk of it in 
         std::vector<std::string> walked;
         int steps = 0;
         for (; steps < 40; ++steps) {
-            Outcome step = f.get(settings.get(), cursor, true);
+            SnmpClientOutcome step = f.get(settings.get(), cursor, true);
             REQUIRE(step.error == 0);
             REQUIRE(step.replies.size() == 1);
             if (!startsWith(step.replies[0]->oid, systemGroup))
@@ -221,7 +221,7 @@ TEST_CASE("snmpd: get, get-next, a walk of the system group and a bulk of it in 
 
         // A bulk of seven reads what seven get-nexts read; version 1 has
         // no bulk and asks by get-next.
-        Outcome bulk = f.get(settings.get(), systemGroup, true, 7);
+        SnmpClientOutcome bulk = f.get(settings.get(), systemGroup, true, 7);
         CHECK(bulk.error == 0);
         std::vector<std::string> bulked;
         for (const RefPtr<SnmpOidReply>& reply : bulk.replies)
@@ -235,13 +235,13 @@ TEST_CASE("snmpd: Reports of an unknown user and a wrong password end the call w
     AgentFixture f;
     Mode unknown = {"unknown", 3, "nobody", SNMP_LEVEL_NONE, 0, "", ""};
     RefPtr<SnmpProfile> nobody = f.profile(unknown);
-    Outcome first = f.get(nobody.get(), sysDescr, false);
+    SnmpClientOutcome first = f.get(nobody.get(), sysDescr, false);
     CHECK(first.error == CALL_FAILED);
     CHECK(first.errorString == "unknown user name");
 
     Mode wrong = {"wrong", 3, "shauser", SNMP_LEVEL_AUTHENTICATE, SNMP_DIGEST_SHA1, "not-the-password", ""};
     RefPtr<SnmpProfile> badPassword = f.profile(wrong);
-    Outcome second = f.get(badPassword.get(), sysDescr, false);
+    SnmpClientOutcome second = f.get(badPassword.get(), sysDescr, false);
     CHECK(second.error == CALL_FAILED);
     CHECK(second.errorString == "wrong digest");
 
@@ -249,7 +249,7 @@ TEST_CASE("snmpd: Reports of an unknown user and a wrong password end the call w
     RefPtr<SnmpProfile> badPrivacy = f.profile(badKey);
     // This agent counts the failed decryption but sends no Report for it:
     // the call ends by its time-out.
-    Outcome third = f.get(badPrivacy.get(), sysDescr, false);
+    SnmpClientOutcome third = f.get(badPrivacy.get(), sysDescr, false);
     CHECK(third.error == CALL_TIMEOUT);
     CHECK(third.replies.empty());
 }
@@ -261,7 +261,7 @@ TEST_CASE("snmpd: a request too large for a datagram or for its encoding ends at
     // this one, and the call ends with the socket's error, not its time-out.
     std::vector<vector<uint32_t>> tooLarge = oidsOfRequestSize(65520);
     CHECK(v2cRequestSize(tooLarge) > 65515);
-    Outcome refused = f.get(settings.get(), tooLarge, false);
+    SnmpClientOutcome refused = f.get(settings.get(), tooLarge, false);
     CHECK(refused.error == CALL_FAILED);
     CHECK(refused.errorString.find("send failed: 10040:") == 0);
 
@@ -269,12 +269,12 @@ TEST_CASE("snmpd: a request too large for a datagram or for its encoding ends at
     vector<uint32_t> longest(128, 0xFFFFFFFFu);
     longest[0] = 1;
     longest[1] = 3;
-    Outcome unencodable = f.get(settings.get(), std::vector<vector<uint32_t>>(103, longest), false);
+    SnmpClientOutcome unencodable = f.get(settings.get(), std::vector<vector<uint32_t>>(103, longest), false);
     CHECK(unencodable.error == CALL_FAILED);
     CHECK(unencodable.errorString == "could not create request packet");
 
     // The handler goes on as before.
-    Outcome answered = f.get(settings.get(), sysDescr, false);
+    SnmpClientOutcome answered = f.get(settings.get(), sysDescr, false);
     CHECK(answered.error == 0);
     CHECK(answered.replies.size() == 1);
 }

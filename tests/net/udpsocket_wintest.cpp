@@ -22,16 +22,16 @@
 
 namespace {
 
-const uint32_t loopback = htonl(INADDR_LOOPBACK);
+const uint32_t udpSocketLoopback = htonl(INADDR_LOOPBACK);
 
-struct Received {
+struct UdpSocketReceived {
     bool error;
     std::vector<uint8_t> bytes;
     uint32_t address;
     uint32_t port;
 };
 
-struct Fixture {
+struct UdpSocketFixture {
     ProcessGlobals globals;
     HandleManager loop;
     // The process's counters as they were at the start of the test.
@@ -48,12 +48,12 @@ struct Fixture {
     }
 };
 
-RefPtr<UDP> boundSocket(std::vector<Received>* into) {
+RefPtr<UDP> udpSocketBoundSocket(std::vector<UdpSocketReceived>* into) {
     RefPtr<UDP> socket = createUdpSocket();
     REQUIRE(socket->bind(0));
     if (into)
         socket->setReceiveCallback([into](const UdpPacket& packet) {
-            into->push_back(Received{packet.error,
+            into->push_back(UdpSocketReceived{packet.error,
                 std::vector<uint8_t>(packet.data, packet.data + (packet.data ? packet.length : 0)), packet.address,
                 packet.port});
         });
@@ -63,24 +63,24 @@ RefPtr<UDP> boundSocket(std::vector<Received>* into) {
 }  // namespace
 
 TEST_CASE("Datagrams go between two sockets on ephemeral ports and are counted both ways") {
-    Fixture f;
-    std::vector<Received> atA, atB;
-    RefPtr<UDP> a = boundSocket(&atA);
-    RefPtr<UDP> b = boundSocket(&atB);
+    UdpSocketFixture f;
+    std::vector<UdpSocketReceived> atA, atB;
+    RefPtr<UDP> a = udpSocketBoundSocket(&atA);
+    RefPtr<UDP> b = udpSocketBoundSocket(&atB);
     CHECK(a->localPort() != 0);
     CHECK(b->localPort() != 0);
     CHECK(a->localPort() != b->localPort());
 
     const char hello[] = "hello";
-    REQUIRE(a->sendTo(hello, 5, loopback, b->localPort()));
+    REQUIRE(a->sendTo(hello, 5, udpSocketLoopback, b->localPort()));
     REQUIRE(f.runUntil([&] { return !atB.empty(); }));
     CHECK_FALSE(atB[0].error);
     CHECK(atB[0].bytes == std::vector<uint8_t>(hello, hello + 5));
-    CHECK(atB[0].address == loopback);
+    CHECK(atB[0].address == udpSocketLoopback);
     CHECK(atB[0].port == a->localPort());
 
     // A connected socket sends to its peer.
-    REQUIRE(b->connect(loopback, a->localPort()));
+    REQUIRE(b->connect(udpSocketLoopback, a->localPort()));
     REQUIRE(b->send("reply", 5));
     REQUIRE(f.runUntil([&] { return !atA.empty(); }));
     CHECK(atA[0].port == b->localPort());
@@ -95,53 +95,53 @@ TEST_CASE("Datagrams go between two sockets on ephemeral ports and are counted b
 }
 
 TEST_CASE("A datagram larger than 4096 bytes arrives whole") {
-    Fixture f;
-    std::vector<Received> received;
-    RefPtr<UDP> sender = boundSocket(nullptr);
-    RefPtr<UDP> receiver = boundSocket(&received);
+    UdpSocketFixture f;
+    std::vector<UdpSocketReceived> received;
+    RefPtr<UDP> sender = udpSocketBoundSocket(nullptr);
+    RefPtr<UDP> receiver = udpSocketBoundSocket(&received);
     std::vector<uint8_t> large(65507);
     for (size_t i = 0; i < large.size(); ++i)
         large[i] = uint8_t(i * 7 + (i >> 8));
-    REQUIRE(sender->sendTo(large.data(), large.size(), loopback, receiver->localPort()));
+    REQUIRE(sender->sendTo(large.data(), large.size(), udpSocketLoopback, receiver->localPort()));
     REQUIRE(f.runUntil([&] { return !received.empty(); }));
     CHECK(received[0].bytes == large);
 }
 
 TEST_CASE("A datagram too large fails with the message-size error, also beyond what the socket is handed") {
-    Fixture f;
-    RefPtr<UDP> sender = boundSocket(nullptr);
-    RefPtr<UDP> receiver = boundSocket(nullptr);
+    UdpSocketFixture f;
+    RefPtr<UDP> sender = udpSocketBoundSocket(nullptr);
+    RefPtr<UDP> receiver = udpSocketBoundSocket(nullptr);
     std::vector<uint8_t> large(70000);
     for (size_t size : {size_t(65508), size_t(65536), size_t(65537), size_t(70000)}) {
         CAPTURE(size);
         WSASetLastError(0);
-        CHECK_FALSE(sender->sendTo(large.data(), size, loopback, receiver->localPort()));
+        CHECK_FALSE(sender->sendTo(large.data(), size, udpSocketLoopback, receiver->localPort()));
         CHECK(WSAGetLastError() == WSAEMSGSIZE);
     }
 }
 
 TEST_CASE("Without a receive callback datagrams are read, counted and dropped") {
-    Fixture f;
-    RefPtr<UDP> sender = boundSocket(nullptr);
-    RefPtr<UDP> receiver = boundSocket(nullptr);
-    REQUIRE(sender->sendTo("abc", 3, loopback, receiver->localPort()));
+    UdpSocketFixture f;
+    RefPtr<UDP> sender = udpSocketBoundSocket(nullptr);
+    RefPtr<UDP> receiver = udpSocketBoundSocket(nullptr);
+    REQUIRE(sender->sendTo("abc", 3, udpSocketLoopback, receiver->localPort()));
     REQUIRE(f.runUntil([&] { return f.counted(TrafficCounters::datagramsReceived) == 1; }));
     CHECK(f.counted(TrafficCounters::datagramBytesReceived) == 3);
     // Read, not left queued: a callback set now sees only what comes next.
-    std::vector<Received> later;
-    receiver->setReceiveCallback([&](const UdpPacket& packet) { later.push_back(Received{packet.error, {}, 0, 0}); });
-    REQUIRE(sender->sendTo("d", 1, loopback, receiver->localPort()));
+    std::vector<UdpSocketReceived> later;
+    receiver->setReceiveCallback([&](const UdpPacket& packet) { later.push_back(UdpSocketReceived{packet.error, {}, 0, 0}); });
+    REQUIRE(sender->sendTo("d", 1, udpSocketLoopback, receiver->localPort()));
     REQUIRE(f.runUntil([&] { return !later.empty(); }));
     CHECK(later.size() == 1);
     CHECK(f.counted(TrafficCounters::datagramsReceived) == 2);
 }
 
 TEST_CASE("An empty datagram reaches the callback as an error packet") {
-    Fixture f;
-    std::vector<Received> received;
-    RefPtr<UDP> sender = boundSocket(nullptr);
-    RefPtr<UDP> receiver = boundSocket(&received);
-    REQUIRE(sender->sendTo("", 0, loopback, receiver->localPort()));
+    UdpSocketFixture f;
+    std::vector<UdpSocketReceived> received;
+    RefPtr<UDP> sender = udpSocketBoundSocket(nullptr);
+    RefPtr<UDP> receiver = udpSocketBoundSocket(&received);
+    REQUIRE(sender->sendTo("", 0, udpSocketLoopback, receiver->localPort()));
     REQUIRE(f.runUntil([&] { return !received.empty(); }));
     CHECK(received[0].error);
     CHECK(received[0].bytes.empty());
@@ -150,22 +150,22 @@ TEST_CASE("An empty datagram reaches the callback as an error packet") {
 }
 
 TEST_CASE("A socket whose bind failed is closed: every later operation fails") {
-    Fixture f;
-    RefPtr<UDP> first = boundSocket(nullptr);
+    UdpSocketFixture f;
+    RefPtr<UDP> first = udpSocketBoundSocket(nullptr);
     RefPtr<UDP> second = createUdpSocket();
     LogCapture log(debugLog());
     CHECK_FALSE(second->bind(first->localPort()));
     CHECK(log.text().find("UDP: bind: ") != std::string::npos);
-    CHECK_FALSE(second->sendTo("x", 1, loopback, first->localPort()));
+    CHECK_FALSE(second->sendTo("x", 1, udpSocketLoopback, first->localPort()));
     CHECK(second->localPort() == 0);
     CHECK(f.counted(TrafficCounters::datagramsSent) == 0);
 }
 
 TEST_CASE("A socket released from its own callback is gone after it and its message number is free again") {
-    Fixture f;
+    UdpSocketFixture f;
     MessageWindow* window = getMessageWindow();
     uint64_t freeBefore = window->freeMessageCount();
-    RefPtr<UDP> sender = boundSocket(nullptr);
+    RefPtr<UDP> sender = udpSocketBoundSocket(nullptr);
     RefPtr<UDP> receiver = createUdpSocket();
     REQUIRE(receiver->bind(0));
     CHECK(window->freeMessageCount() == freeBefore - 2);
@@ -174,7 +174,7 @@ TEST_CASE("A socket released from its own callback is gone after it and its mess
         ++calls;
         receiver = nullptr;
     });
-    REQUIRE(sender->sendTo("x", 1, loopback, receiver->localPort()));
+    REQUIRE(sender->sendTo("x", 1, udpSocketLoopback, receiver->localPort()));
     REQUIRE(f.runUntil([&] { return calls == 1; }));
     CHECK(window->freeMessageCount() == freeBefore - 1);
 }

@@ -101,9 +101,9 @@ TEST_CASE("A message whose wire form exceeds 65,535 bytes is logged and not sent
         CHECK_FALSE(link.messenger->send(big));
         CHECK(log.text().find("VeskMessenger: send msg too long 4294967295 backtrace:[") != std::string::npos);
     }
-    Message small;
-    small.setU32("sys-cmd", 2);
-    CHECK(link.messenger->send(small));
+    Message little;
+    little.setU32("sys-cmd", 2);
+    CHECK(link.messenger->send(little));
     REQUIRE(harness.runUntil([&] { return replies == 1; }));
     harness.runFor(50);
     std::vector<std::string> requests = server.records("request");

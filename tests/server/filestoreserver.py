@@ -94,7 +94,9 @@ def content_of(shape):
         with open(value, "rb") as source:
             return source.read()
     if kind == "gzip":
-        return gzip.compress(content_of(value), mtime=0)
+        # The fastest level: the update test stores the whole program (59 MB),
+        # 12 processor-s at the default level, under a second at this one.
+        return gzip.compress(content_of(value), compresslevel=1, mtime=0)
     raise ValueError("unknown content %r" % (shape,))
 
 

@@ -67,9 +67,7 @@ Every event goes to the record, one JSON object a line, keys sorted:
 
 import os
 import socket
-import ssl
 import struct
-import tempfile
 import threading
 import time
 
@@ -104,6 +102,7 @@ ssbzSibBsu/6iGtCOGEoXJf//////////wIBAg==
 
 def dh_parameters_file():
     """A file of the parameters, for SSLContext.load_dh_params."""
+    import tempfile
     handle, path = tempfile.mkstemp(prefix="vesk-dh-", suffix=".pem")
     with os.fdopen(handle, "w") as out:
         out.write(DH_PARAMETERS)
@@ -528,7 +527,14 @@ def sleep_action(link, request, milliseconds):
     time.sleep(float(milliseconds) / 1000.0)
 
 
+# ssl comes in with the first TLS scenario: most servers speak plainly, and
+# its import was a sixth of every start (the tests start hundreds).
+ssl = None
+
+
 def make_tls_context(scenario):
+    global ssl
+    import ssl
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     context.maximum_version = ssl.TLSVersion.TLSv1_2
     context.set_ciphers(scenario.get("tlsCiphers", DEFAULT_CIPHERS) + ":@SECLEVEL=0")

@@ -4,7 +4,10 @@ frames, messages with their 2-byte lengths, replies matched by
 "sys-transID", pushes and paged reads, driven by a scenario (scenario.py)
 and recording every request it receives as JSON lines.
 
-  testserver.py --scenario FILE [--record FILE] [--port 0] [--timeout 600]
+  testserver.py --scenario FILE [--record FILE] [--host 127.0.0.1] [--port 0] [--timeout 600]
+
+The scenario FILE is JSON ('-' for standard input); --record writes every
+event as JSON lines.
 
 Listens on 127.0.0.1 (a free port with 0), then prints one line
 "port N pid P" on standard output. Ends by itself when the scenario's
@@ -13,7 +16,6 @@ the process that started it is gone (a test program that died), or on
 SIGTERM. Python 3 standard library only.
 """
 
-import argparse
 import importlib.util
 import json
 import os
@@ -23,8 +25,14 @@ import sys
 import threading
 import time
 
-# No bytecode caches in the source tree.
-sys.dont_write_bytecode = True
+# No bytecode caches in the source tree; the tests name a folder of their
+# own for them (VESK_PYCACHE, in the build tree): compiling the modules anew
+# was a sixth of every start, and the tests start hundreds.
+if os.environ.get("VESK_PYCACHE"):
+    sys.pycache_prefix = os.environ["VESK_PYCACHE"]
+    sys.dont_write_bytecode = False
+else:
+    sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import scenario as engine  # noqa: E402
@@ -40,14 +48,41 @@ def load_plugins(scenario, base):
         module_spec.loader.exec_module(module)
 
 
+class Options:
+    """The options of the usage above, read by hand: argparse and what it
+    brings in were a fifth of every start."""
+
+    def __init__(self, arguments):
+        values = {"scenario": None, "record": None, "host": "127.0.0.1", "port": "0", "timeout": "600"}
+        rest = list(arguments)
+        while rest:
+            name = rest.pop(0)
+            if name in ("-h", "--help"):
+                sys.stdout.write(__doc__)
+                sys.exit(0)
+            name, equals, value = name.partition("=")
+            if not name.startswith("--") or name[2:] not in values or not (equals or rest):
+                self.refuse("unknown option or missing value: %s" % name)
+            values[name[2:]] = value if equals else rest.pop(0)
+        if values["scenario"] is None:
+            self.refuse("--scenario is required")
+        try:
+            self.port = int(values["port"])
+            self.timeout = float(values["timeout"])
+        except ValueError:
+            self.refuse("--port takes a number, --timeout seconds")
+        self.scenario = values["scenario"]
+        self.record = values["record"]
+        self.host = values["host"]
+
+    @staticmethod
+    def refuse(text):
+        sys.stderr.write("testserver.py: %s (--help: the usage)\n" % text)
+        sys.exit(2)
+
+
 def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--scenario", required=True, help="scenario JSON file ('-' for standard input)")
-    parser.add_argument("--record", help="JSON lines file of everything received")
-    parser.add_argument("--host", default="127.0.0.1")
-    parser.add_argument("--port", type=int, default=0)
-    parser.add_argument("--timeout", type=float, default=600.0, help="seconds before the server ends by itself")
-    options = parser.parse_args()
+    options = Options(sys.argv[1:])
 
     if options.scenario == "-":
         scenario = json.load(sys.stdin)

@@ -6,6 +6,7 @@
 #include "client/framework/imagesurface.h"
 #include "client/session/routerrequests.h"
 #include "client/framework/picturecache.h"
+#include "client/framework/picturerendering.h"
 #include "client/framework/sessionservices.h"
 #include "client/maps/dependencyview.h"
 #include "client/maps/linkview.h"
@@ -643,6 +644,8 @@ void NetMapDrawer::onMapChanged(ListChange code, BaseObject* object) {
         cancelBackground();
         background = nullptr;
         backgroundRendering = nullptr;
+        backgroundRenderedFor = Point();
+        backgroundPending = nullptr;
         backgroundZoomless = Point();
         backgroundNote.clear();
         invalidateAll();

@@ -53,6 +53,7 @@ class NetworkMap;
 class NetworkMapElement;
 class NodeView;
 class PictureCache;
+class PictureRendering;
 class TemplateContext;
 
 // A node outline's shape, content size and zoom: the outline and its bounds
@@ -270,6 +271,8 @@ public:
     const string& pictureProblem() const { return pictureNote; }
     const Point& backgroundSize() const { return backgroundZoomless; }
     const Point& backgroundRenderSize() const { return backgroundRenderedFor; }
+    // A rendering of the background is under way off the GUI thread.
+    bool backgroundRenderPending() const { return backgroundPending != nullptr; }
 
 protected:
     // Loads the mirrors (made by make): loaded ones answer at once, and the
@@ -378,6 +381,9 @@ protected:
     // cairo to its zoomed size.
     RefPtr<ImageSurface> backgroundRendering;
     Point backgroundRenderedFor;
+    // The rendering of a new size on its way; meanwhile the one there is
+    // is scaled to the tile.
+    RefPtr<PictureRendering> backgroundPending;
     string backgroundNote;
     string pictureNote;
 

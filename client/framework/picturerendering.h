@@ -1,8 +1,8 @@
 #pragma once
 // A picture rendered at a size off the GUI thread. librsvg cannot be
 // stopped once it draws, and a document within the limits may still take
-// a second, so the map's background is rendered by a worker thread into an
-// image surface of its own and handed back to the GUI thread, which paints
+// a second, so the map's pictures are rendered by worker threads into image
+// surfaces of their own and handed back to the GUI thread, which paints
 // what it has meanwhile. The native build, without a GUI thread, renders
 // at once.
 
@@ -28,11 +28,13 @@ public:
 
     const Point& size() const { return wanted; }
 
-private:
     struct Job;
-    friend struct Job;
+
+private:
     PictureRendering(const Point& size, const Done& done) : wanted(size), done(done), job(nullptr) {}
     void finish(cairo_surface_t* surface);
+    static bool run(Job* job);
+    static void arrived(Job* job);
 
     Point wanted;
     Done done;

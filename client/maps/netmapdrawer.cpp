@@ -83,6 +83,7 @@ NetMapDrawer::NetMapDrawer(ClientSession* session, uint32_t mapId)
     pictureCache = getSessionPictures(session);
     if (!pictureCache)
         pictureCache = new PictureCache;
+    picturesRendered = subscribe(pictureCache->renderedEvent(), this, &NetMapDrawer::onPictureRendered);
     MirrorRegistry* registry = session ? session->registry() : nullptr;
     rootList = registry ? registry->rootList() : nullptr;
     configs = getMirror<Config>(registry);
@@ -132,6 +133,7 @@ void NetMapDrawer::setUp() {
 NetMapDrawer::~NetMapDrawer() {
     // No handler runs from here on.
     refresher = nullptr;
+    picturesRendered = nullptr;
     cancelBackground();
     removeAllViews();
 }

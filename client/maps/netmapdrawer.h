@@ -54,6 +54,7 @@ class NetworkMapElement;
 class NodeView;
 class PictureCache;
 class PictureRendering;
+class Subscription;
 class TemplateContext;
 
 // A node outline's shape, content size and zoom: the outline and its bounds
@@ -342,6 +343,7 @@ protected:
     void requestBackground();
     void cancelBackground();
     void onBackgroundLoaded(FileTransferEvent* result);
+    void onPictureRendered(IEvent*);
     void drawBackground(cairo_t* cr, const Point& size);
     void drawBackgroundProblem(cairo_t* cr, const Point& size);
     void rebuildGrid();
@@ -384,6 +386,8 @@ protected:
     // The rendering of a new size on its way; meanwhile the one there is
     // is scaled to the tile.
     RefPtr<PictureRendering> backgroundPending;
+    // The pictures' renderings come later than the paint that asked.
+    RefPtr<Subscription> picturesRendered;
     string backgroundNote;
     string pictureNote;
 

@@ -303,6 +303,10 @@ void NetMapDrawer::drawBackground(cairo_t* cr, const Point& size) {
     cairo_pattern_destroy(pattern);
 }
 
+void NetMapDrawer::onPictureRendered(IEvent*) {
+    invalidateAll();
+}
+
 void NetMapDrawer::requestBackground() {
     cancelBackground();
     FileStore* store = fileStore();

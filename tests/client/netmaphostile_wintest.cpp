@@ -71,7 +71,10 @@ TEST_CASE("a background picture is rendered off the GUI thread: the map is paint
                       "<rect width='400' height='300' fill='#00ff00'/></svg>";
     std::string network = "{\"files\": [" + fileRow(3005, "plan.svg", "{\"text\": \"" + svg + "\"}") +
                           "], \"objects\": {\"Network Map\": [{\"sys-id\": 500, \"sys-name\": \"Plan\", "
-                          "\"imageID\": 3005, \"imageScale\": 100}]}}";
+                          "\"imageID\": 3005, \"imageScale\": 100}], \"Network Map Element\": [{\"sys-id\": 711, "
+                          "\"sys-name\": \"\", \"mapID\": 500, \"type\": 0, \"itemType\": 3, \"itemX\": 500, "
+                          "\"itemY\": 500, \"itemUseImage\": true, \"itemImage\": 3005, \"itemUseImageScale\": true, "
+                          "\"itemImageScale\": 10}]}}";
     MapServer map(network, 500, Point(200, 100));
     RecordingDrawer* drawer = map.drawer;
     REQUIRE(map.harness.runUntil([&] { return drawer->hasBackground(); }, 10000));
@@ -80,6 +83,22 @@ TEST_CASE("a background picture is rendered off the GUI thread: the map is paint
     REQUIRE(map.harness.runUntil([&] { return frameOf(drawer, Point(200, 100)).at(100, 50) == 0x00FF00; }, 20000));
     // Drawn again from that rendering.
     CHECK(frameOf(drawer, Point(200, 100)).at(199, 99) == 0x00FF00);
+    // An element's picture (40 x 30 around 500, 500) comes the same way,
+    // through the picture cache, which asks the map to paint again.
+    REQUIRE(map.harness.runUntil([&] { return drawer->findNode(711)->hasPicture(); }, 10000));
+    drawer->setScroll(Point(400, 400));
+    auto showsPicture = [&] {
+        TestImage frame = frameOf(drawer, Point(200, 200));
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 200; ++x)
+                if (frame.at(x, y) == 0x00FF00)
+                    return true;
+        return false;
+    };
+    drawer->invalidated.clear();
+    CHECK_FALSE(showsPicture());
+    REQUIRE(map.harness.runUntil(showsPicture, 20000));
+    CHECK_FALSE(drawer->invalidated.empty());
 }
 
 TEST_CASE("a background picture tiles from left of the scroll position, through the picture cache") {

@@ -18,9 +18,23 @@ const SecretSchema* passwordSchema() {
 // A bus that does not answer holds a call this long at most.
 const int busTimeoutMilliseconds = 3000;
 
+// A session bus named, or at its usual place: without one GLib would start
+// a bus of its own (and the bus a keyring daemon) to ask.
+bool hasSessionBus() {
+    const gchar* address = g_getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (address && *address)
+        return true;
+    gchar* socket = g_build_filename(g_get_user_runtime_dir(), "bus", nullptr);
+    bool found = g_file_test(socket, G_FILE_TEST_EXISTS);
+    g_free(socket);
+    return found;
+}
+
 }  // namespace
 
 bool secretStoreAvailable() {
+    if (!hasSessionBus())
+        return false;
     GError* error = nullptr;
     SecretService* service = secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, &error);
     if (!service) {

@@ -2,6 +2,7 @@
 
 #include "base/log.h"
 #include "base/platform/dataprotection.h"
+#include "base/platform/secretstore.h"
 
 #include <string.h>
 
@@ -37,11 +38,27 @@ string unprotectPassword(const string& stored) {
     return password;
 }
 
+string fromSecretStore(const string& reference) {
+    char* secret = nullptr;
+    size_t size = 0;
+    if (!platform::lookupSecret(reference.c_str(), &secret, &size)) {
+        debugLog() << "ServerEntry: the secret store has no remembered password for this server" << endl;
+        return string();
+    }
+    string password(secret, size);
+    platform::freeSecret(secret);
+    return password;
+}
+
 }  // namespace
 
 ServerEntry::ServerEntry()
     : mode(modeSecure), address("localhost"), port(2210), portSecure(2211), username("admin"),
-      rememberPassword(true) {}
+      rememberPassword(true), passwordReadable(false) {}
+
+string ServerEntry::passwordReference() const {
+    return "vesk:" + username + "@" + address;
+}
 
 void ServerEntry::writeMessage(Message& message) const {
     message.setU32("mode", uint32_t(mode));
@@ -49,17 +66,30 @@ void ServerEntry::writeMessage(Message& message) const {
     message.setU32("port", uint32_t(port));
     message.setU32("portSecure", uint32_t(portSecure));
     message.setString("username", username);
-    // Never in clear text: without the platform's protection nothing is kept.
+    // In the desktop's secret store, the file keeping only its reference;
+    // without one, in the platform's protected form only when the user
+    // agreed to that (under Wine anyone who has the file can read it back),
+    // and never in clear text.
     if (rememberPassword) {
         string stored;
+        string reference = passwordReference();
         if (password.empty())
             message.setString("password", password);
+        else if (platform::secretStoreAvailable()) {
+            if (platform::storeSecret(reference.c_str(), ("vesk: " + reference.substr(5)).c_str(), password.c_str()))
+                message.setString("passwordRef", reference);
+            else
+                debugLog() << "ServerEntry: the secret store refused the password: it is not remembered" << endl;
+        } else if (!passwordReadable)
+            debugLog() << "ServerEntry: no secret store, and the password is not to be kept readable" << endl;
         else if (protectPassword(password, stored))
             message.setString("password", stored);
         else
             debugLog() << "ServerEntry: the password cannot be protected and is not remembered" << endl;
     }
     message.setBool("rememberPassword", rememberPassword);
+    if (passwordReadable)
+        message.setBool("passwordReadable", true);
     message.setString("comment", comment);
 }
 
@@ -69,8 +99,11 @@ void ServerEntry::readMessage(const Message& message) {
     port = int32_t(message.getU32("port", uint32_t(port)));
     portSecure = int32_t(message.getU32("portSecure", uint32_t(portSecure)));
     username = message.getString("username", username);
-    if (message.find("password"))
+    if (message.find("passwordRef"))
+        password = fromSecretStore(message.getString("passwordRef"));
+    else if (message.find("password"))
         password = unprotectPassword(message.getString("password"));
     rememberPassword = message.getBool("rememberPassword", rememberPassword);
+    passwordReadable = message.getBool("passwordReadable", passwordReadable);
     comment = message.getString("comment", comment);
 }

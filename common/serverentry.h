@@ -13,14 +13,18 @@ public:
 
     ServerEntry();
 
-    // "mode", "address", "port", "portSecure", "username", "password" (only
-    // when it is to be remembered, and then protected with the platform's
-    // per-user data protection, never in clear text), "rememberPassword",
-    // "comment".
+    // "mode", "address", "port", "portSecure", "username", the password
+    // only when it is to be remembered: "passwordRef", the reference of the
+    // password kept in the desktop's secret store (base/platform/
+    // secretstore.h), or where none runs and the user agreed
+    // ("passwordReadable"), "password" in the platform's protected form,
+    // never in clear text; "rememberPassword", "comment".
     void writeMessage(Message& message) const;
     // Each key with the current value as its default; a clear-text password
     // of an older settings file is taken as it is.
     void readMessage(const Message& message);
+    // The password's reference in the secret store: the user and server.
+    string passwordReference() const;
 
     int32_t mode;
     string address;
@@ -29,5 +33,8 @@ public:
     string username;
     string password;
     bool rememberPassword;
+    // Where no secret store runs, the user agreed to keep the password in
+    // the settings file, readable by whoever has that file.
+    bool passwordReadable;
     string comment;
 };

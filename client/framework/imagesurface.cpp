@@ -34,6 +34,10 @@ ImageSurface::ImageSurface(Picture* picture, const Point& requested)
     }
 }
 
+ImageSurface::ImageSurface(cairo_surface_t* adopted, const Point& size) : CairoSurface(size) {
+    surface = adopted;
+}
+
 ImageSurface::ImageSurface(ISurface* source, const Point& size) : CairoSurface(size) {
     if (cairo_t* cr = begin()) {
         if (source)

@@ -12,6 +12,8 @@ public:
     explicit ImageSurface(const Point& size);
     // Renders the picture at the size; 0 x 0 means the picture's own size.
     ImageSurface(Picture* picture, const Point& size);
+    // Takes over a cairo image surface of the size (null for none).
+    ImageSurface(cairo_surface_t* adopted, const Point& size);
     // Paints the other surface stretched over the size.
     ImageSurface(ISurface* source, const Point& size);
 

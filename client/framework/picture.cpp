@@ -300,7 +300,7 @@ void PixbufPicture::draw(cairo_t* cr, const Point& size) {
         return;
     }
     if (!isPictureSizeAllowed(size.x, size.y)) {
-        debugLog() << "PixbufPicture::draw: " << pictureSizeError(size.x, size.y) << endl;
+        guardedLog() << "PixbufPicture::draw: " << pictureSizeError(size.x, size.y) << endl;
         return;
     }
     GdkPixbuf* scaled = gdk_pixbuf_scale_simple(pixbuf, size.x, size.y, GDK_INTERP_HYPER);
@@ -330,8 +330,9 @@ void SvgPicture::draw(cairo_t* cr, const Point& size) {
     cairo_scale(cr, size.x / width, size.y / height);
     RsvgRectangle viewport = {0, 0, width, height};
     GError* error = nullptr;
+    MutexLock lock(drawing);
     if (!rsvg_handle_render_document(handle, cr, &viewport, &error)) {
-        debugLog() << "rsvg_handle_render_document: " << (error ? error->message : "") << endl;
+        guardedLog() << "rsvg_handle_render_document: " << (error ? error->message : "") << endl;
         g_clear_error(&error);
     }
 }

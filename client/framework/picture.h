@@ -12,6 +12,7 @@
 // fails with a clear error.
 
 #include "base/geometry.h"
+#include "base/mutex.h"
 #include "core/refcounted.h"
 #include "core/text.h"
 
@@ -26,7 +27,8 @@ public:
     // The natural size in pixels; 0 x 0 when nothing was loaded.
     virtual Point getSize() = 0;
     // Draws the picture at the context's origin, stretched to the size. The
-    // scale stays on the context: callers save and restore around it.
+    // scale stays on the context: callers save and restore around it. Any
+    // thread may draw (the GUI thread holds the reference).
     virtual void draw(cairo_t* cr, const Point& size) = 0;
     // True for raster pictures, false for SVG pictures.
     virtual bool isBitmap() = 0;
@@ -58,6 +60,9 @@ public:
 
 private:
     RsvgHandle* handle;
+    // A worker thread may render the picture while the GUI thread prints it:
+    // librsvg takes a handle on one thread at a time.
+    Mutex drawing;
     double width;
     double height;
 };

@@ -3,11 +3,14 @@
 #include "client/framework/drawingcounters.h"
 #include "client/framework/imagesurface.h"
 #include "client/framework/picture.h"
+#include "client/framework/picturerendering.h"
+#include "base/event.h"
 #include "common/basetypes.h"
 
 #include <cairo.h>
 
-CachedPicture::CachedPicture(const string& path) : localPath(path), loaded(loadPicture(path, &problem)) {}
+CachedPicture::CachedPicture(const string& path, Dependee* rendered)
+    : localPath(path), loaded(loadPicture(path, &problem)), rendered(rendered) {}
 
 CachedPicture::~CachedPicture() {}
 
@@ -37,27 +40,40 @@ void CachedPicture::draw(cairo_t* cr, const Rect& rect) {
         cairo_scale(cr, double(wanted.x) / natural.x, double(wanted.y) / natural.y);
         wanted = natural;
     }
+    if (!renderings.contains(wanted))
+        startRendering(wanted);
     auto found = renderings.find(wanted);
     ImageSurface* rendering = found != renderings.end() ? found->value.get() : nullptr;
-    if (!rendering) {
-        if (renderings.size() >= maxRenderings) {
-            auto largest = renderings.end();
-            --largest;
-            renderings.erase(largest);
-        }
-        RefPtr<ImageSurface> made = new ImageSurface(loaded, wanted);
-        ++drawingCounters().renderings;
-        renderings.insert(wanted, made);
-        rendering = made;
-    }
-    if (rendering->getCairoSurface()) {
+    if (rendering && rendering->getCairoSurface()) {
         cairo_set_source_surface(cr, rendering->getCairoSurface(), 0, 0);
         cairo_paint(cr);
     }
     cairo_restore(cr);
 }
 
-PictureCache::PictureCache() {}
+void CachedPicture::startRendering(const Point& size) {
+    if (pending.contains(size) || pending.size() >= maxPending)
+        return;
+    RefPtr<PictureRendering> started = PictureRendering::start(loaded, size, [this, size](ImageSurface* made) {
+        pending.erase(size);
+        if (renderings.size() >= maxRenderings) {
+            auto largest = renderings.end();
+            --largest;
+            renderings.erase(largest);
+        }
+        ++drawingCounters().renderings;
+        renderings.insert(size, made);
+        if (rendered) {
+            RefPtr<Dependee> source = rendered;
+            source->fire();
+        }
+    });
+    // Natively it came at once.
+    if (!renderings.contains(size))
+        pending.insert(size, started);
+}
+
+PictureCache::PictureCache() : rendered(new Dependee) {}
 
 PictureCache::~PictureCache() {}
 
@@ -69,7 +85,7 @@ CachedPicture* PictureCache::get(File* file) {
     auto found = entries.find(file->id);
     if (found != entries.end())
         return found->value;
-    RefPtr<CachedPicture> entry = createCachedPicture(file);
+    RefPtr<CachedPicture> entry = new CachedPicture(file->fileName, rendered);
     entries.insert(file->id, entry);
     return entry;
 }

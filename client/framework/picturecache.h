@@ -3,7 +3,9 @@
 // cache per session: for each picture file the loaded picture and its
 // renderings at the sizes asked for, so that repeated paints of maps and
 // icons only copy pixels. At most ten renderings are kept per picture; a
-// new size beyond that first drops the largest one.
+// new size beyond that first drops the largest one. Renderings are made off
+// the GUI thread (picturerendering.h): a paint that finds none draws
+// nothing of the picture, and the cache's rendered event asks for the next.
 
 #include "base/geometry.h"
 #include "core/map.h"
@@ -16,9 +18,11 @@
 
 typedef struct _cairo cairo_t;
 
+class Dependee;
 class File;
 class ImageSurface;
 class Picture;
+class PictureRendering;
 
 template <>
 struct KeyOrder<Point> {
@@ -30,16 +34,18 @@ class CachedPicture : public RefCounted {
 public:
     static const size_t maxRenderings = 10;
 
-    // Loads the picture from the local path.
-    explicit CachedPicture(const string& path);
+    // Loads the picture from the local path; `rendered` (may be null) fires
+    // when a rendering comes.
+    explicit CachedPicture(const string& path, Dependee* rendered = nullptr);
     ~CachedPicture() override;
 
     // The picture's natural size.
     Point getSize();
     // Draws the picture into the rectangle. On screen (image targets) from a
-    // rendering of the rectangle's size, made once; a raster picture smaller
-    // than the rectangle both ways is rendered at its own size and scaled
-    // by cairo. Documents (PDF, PostScript, SVG) get the picture itself.
+    // rendering of the rectangle's size, made once (until it comes, nothing);
+    // a raster picture smaller than the rectangle both ways is rendered at
+    // its own size and scaled by cairo. Documents (PDF, PostScript, SVG) get
+    // the picture itself.
     void draw(cairo_t* cr, const Rect& rect);
 
     const string& path() const { return localPath; }
@@ -48,12 +54,19 @@ public:
     const string& loadProblem() const { return problem; }
     size_t renderingCount() const { return renderings.size(); }
     bool hasRendering(const Point& size) const { return renderings.contains(size); }
+    size_t pendingCount() const { return pending.size(); }
 
 private:
+    // At most this many renderings of one picture are on their way.
+    static const size_t maxPending = 2;
+    void startRendering(const Point& size);
+
     string localPath;
     string problem;
     RefPtr<Picture> loaded;
     map<Point, RefPtr<ImageSurface>> renderings;
+    map<Point, RefPtr<PictureRendering>> pending;
+    RefPtr<Dependee> rendered;
 };
 
 class PictureCache : public RefCounted {
@@ -66,9 +79,12 @@ public:
     // record's local path (the name of its cached copy).
     CachedPicture* get(File* file);
     size_t size() const { return entries.size(); }
+    // Fires when a rendering of one of its pictures comes.
+    Dependee* renderedEvent() const { return rendered; }
 
 private:
     map<uint32_t, RefPtr<CachedPicture>> entries;
+    RefPtr<Dependee> rendered;
 };
 
 // A stand-alone entry for the file record (count 0), outside any cache.

@@ -1,7 +1,15 @@
+// Debian's expat is built with DTD support; its header shows the
+// amplification limits only when told so.
+#ifndef XML_DTD
+#define XML_DTD 1
+#endif
+
 #include "client/framework/svgdocument.h"
 
 #include "base/formatstring.h"
 #include "client/framework/picturesize.h"
+#include "core/map.h"
+#include "core/vector.h"
 
 #include <expat.h>
 #include <string.h>
@@ -167,16 +175,88 @@ bool base64Decoded(const string& text, string& bytes) {
     return true;
 }
 
+int64_t bounded(int64_t value, int64_t limit) {
+    return value > limit ? limit + 1 : value;
+}
+
+// The local name of an element or attribute as expat gives it (no
+// namespace processing): after the last colon.
+const char* localName(const char* name) {
+    const char* colon = strrchr(name, ':');
+    return colon ? colon + 1 : name;
+}
+
+bool isNameByte(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+           c == '.' || c == ':' || (c & 0x80);
+}
+
+// Elements whose content is drawn only where something refers to them.
+bool drawnByReference(const char* name) {
+    static const char* const names[] = {"defs",     "symbol", "pattern",        "marker",         "mask",
+                                        "clipPath", "filter", "linearGradient", "radialGradient", "style"};
+    const char* local = localName(name);
+    for (const char* candidate : names)
+        if (strcmp(local, candidate) == 0)
+            return true;
+    return false;
+}
+
+// How many numbers a path's "d" or a shape's "points" holds: a marker is
+// drawn at most once a vertex.
+int64_t numberCount(const char* value) {
+    int64_t count = 0;
+    bool inNumber = false;
+    for (const char* at = value; *at; ++at) {
+        bool digit = *at >= '0' && *at <= '9';
+        if (digit && !inNumber)
+            ++count;
+        inNumber = digit || *at == '.' || *at == 'e' || *at == 'E';
+    }
+    return count;
+}
+
+// The ids that "url(#id)" names in a value, CSS escapes read.
+void urlTargets(const string& value, vector<string>& ids) {
+    string lowered = lowerAscii(value);
+    for (size_t at = lowered.find("url("); at != string::npos; at = lowered.find("url(", at + 4)) {
+        size_t start = at + 4;
+        while (start < value.size() && isCssBlank(value[start]))
+            ++start;
+        if (start < value.size() && (value[start] == '"' || value[start] == '\''))
+            ++start;
+        if (start >= value.size() || value[start] != '#')
+            continue;
+        ++start;
+        size_t end = value.find_first_of("\"')", start);
+        if (end == string::npos)
+            end = value.size();
+        while (end > start && isCssBlank(value[end - 1]))
+            --end;
+        ids.push_back(value.substr(start, end - start));
+    }
+}
+
 class Reader {
 public:
     Reader(size_t limit, const EmbeddedPictureSize& sizeOf) : limit(limit), sizeOf(sizeOf) {}
 
     void parse(const char* data, size_t length, SvgDocument& result) {
+        input = data;
+        inputLength = length;
         parser = XML_ParserCreate(nullptr);
         XML_SetUserData(parser, this);
         XML_SetElementHandler(parser, &Reader::onStart, &Reader::onEnd);
         XML_SetCharacterDataHandler(parser, &Reader::onText);
         XML_SetExternalEntityRefHandler(parser, &Reader::onExternalEntity);
+        XML_SetEntityDeclHandler(parser, &Reader::onEntity);
+        XML_SetDoctypeDeclHandler(parser, nullptr, &Reader::onDoctypeEnd);
+        // Expat's own count as entities expand, for what the count at the
+        // end of the document type does not see (parameter entities,
+        // defaults of attributes): beyond the small total, never more
+        // expanded bytes than bytes read.
+        XML_SetBillionLaughsAttackProtectionActivationThreshold(parser, (unsigned long long)maxSvgEntityBytes);
+        XML_SetBillionLaughsAttackProtectionMaximumAmplification(parser, 2.0f);
         text.reserve(length + length / 8 + 64);
         text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
         // In blocks, so that a refusal stops the parse early.
@@ -192,10 +272,14 @@ public:
             XML_Error code = XML_GetErrorCode(parser);
             problem = code == XML_ERROR_EXTERNAL_ENTITY_HANDLING
                           ? string("SVG document refused: it refers to an entity in another file")
+                      : code == XML_ERROR_AMPLIFICATION_LIMIT_BREACH
+                          ? entityProblem()
                           : formatString("not a well-formed SVG document: %s at line %lu",
                                          XML_ErrorString(code), (unsigned long)XML_GetCurrentLineNumber(parser));
         }
         XML_ParserFree(parser);
+        if (problem.empty())
+            measureDrawing();
         result.problem = problem;
         if (problem.empty())
             result.text = text;
@@ -206,6 +290,16 @@ private:
         Reader* self = static_cast<Reader*>(data);
         if (!self->problem.empty())
             return;
+        if (int64_t(self->nodes.size()) >= maxSvgDrawnElements) {
+            self->fail(formatString("SVG document refused: more than %lld elements", (long long)maxSvgDrawnElements));
+            return;
+        }
+        int32_t index = int32_t(self->nodes.size());
+        self->nodes.push_back(Node());
+        self->open.push_back(index);
+        self->nodes[index].firstReference = int32_t(self->references.size());
+        self->nodes[index].byReference = drawnByReference(name);
+        int64_t pixelsBefore = self->pixels;
         add(self->text, '<');
         add(self->text, name);
         for (size_t i = 0; attributes[i]; i += 2) {
@@ -216,7 +310,10 @@ private:
             add(self->text, '"');
             if (!self->classify(attributes[i + 1]))
                 return;
+            self->noteReferences(index, attributes[i], attributes[i + 1]);
         }
+        self->nodes[index].pixels = self->pixels - pixelsBefore;
+        self->nodes[index].referenceCount = int32_t(self->references.size()) - self->nodes[index].firstReference;
         add(self->text, '>');
         if (isStyle(name) || self->styleDepth > 0)
             ++self->styleDepth;
@@ -230,12 +327,20 @@ private:
         add(self->text, "</");
         add(self->text, name);
         add(self->text, '>');
+        if (!self->open.empty()) {
+            self->nodes[self->open.back()].end = int32_t(self->nodes.size());
+            self->open.pop_back();
+        }
         if (self->styleDepth > 0 && --self->styleDepth == 0) {
             // A style sheet is checked whole: an address may span the
             // pieces expat gives its text in.
             string sheet = self->styleText;
             self->styleText.clear();
-            self->classify(sheet);
+            if (self->classify(sheet)) {
+                urlTargets(sheet, self->sheetTargets);
+                if (sheet.find('\\') != string::npos)
+                    urlTargets(cssUnescaped(sheet), self->sheetTargets);
+            }
         }
         self->checkSize();
     }
@@ -253,6 +358,138 @@ private:
     static int XMLCALL onExternalEntity(XML_Parser, const XML_Char*, const XML_Char*, const XML_Char*,
                                         const XML_Char*) {
         return XML_STATUS_ERROR;
+    }
+
+    static void XMLCALL onEntity(void* data, const XML_Char* name, int parameter, const XML_Char* value, int length,
+                                 const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*) {
+        Reader* self = static_cast<Reader*>(data);
+        if (value && !parameter && !self->entities.contains(name))
+            self->entities.insert(name, string(value, size_t(length)));
+    }
+
+    // Before the body is read: what its references to the declared
+    // entities would expand to, in all.
+    static void XMLCALL onDoctypeEnd(void* data) {
+        Reader* self = static_cast<Reader*>(data);
+        if (self->entities.empty() || !self->problem.empty())
+            return;
+        XML_Index at = XML_GetCurrentByteIndex(self->parser);
+        size_t from = at > 0 ? size_t(at) : 0;
+        if (self->bodyExpansion(from) > maxSvgEntityBytes)
+            self->fail(self->entityProblem());
+    }
+
+    string entityProblem() const {
+        return formatString("SVG document refused: its entities expand to more than %lld bytes",
+                            (long long)maxSvgEntityBytes);
+    }
+
+    // What one entity's reference expands to (its references to others
+    // expanded), at most the limit and one more.
+    int64_t entityBytes(const string& name, int depth) {
+        auto known = entitySizes.find(name);
+        if (known != entitySizes.end())
+            return known->value;
+        auto declared = entities.find(name);
+        if (declared == entities.end())
+            return int64_t(name.size()) + 2;
+        // A loop (which expat refuses as it expands) or a chain too deep
+        // counts as too much.
+        if (depth > 64)
+            return maxSvgEntityBytes + 1;
+        entitySizes.insert(name, maxSvgEntityBytes + 1);
+        int64_t size = referencedBytes(declared->value.data(), declared->value.size(), depth);
+        entitySizes[name] = size;
+        return size;
+    }
+
+    // The bytes of the text once its entity references are expanded.
+    int64_t referencedBytes(const char* text, size_t length, int depth) {
+        int64_t size = 0;
+        for (size_t at = 0; at < length && size <= maxSvgEntityBytes;) {
+            if (text[at] != '&') {
+                ++size;
+                ++at;
+                continue;
+            }
+            size_t end = at + 1;
+            while (end < length && end - at < 256 && isNameByte(text[end]))
+                ++end;
+            if (end < length && text[end] == ';' && end > at + 1 && text[at + 1] != '#') {
+                size = bounded(size + entityBytes(string(text + at + 1, end - at - 1), depth + 1), maxSvgEntityBytes);
+                at = end + 1;
+            } else {
+                ++size;
+                ++at;
+            }
+        }
+        return size;
+    }
+
+    // Only the expansion counts: the text between the references is read
+    // anyway. A UTF-16 document is counted by its ampersands, each taken
+    // for the largest entity.
+    int64_t bodyExpansion(size_t from) {
+        bool wide = inputLength >= 2 && (input[0] == 0 || input[1] == 0 ||
+                                         ((unsigned char)input[0] == 0xFF && (unsigned char)input[1] == 0xFE) ||
+                                         ((unsigned char)input[0] == 0xFE && (unsigned char)input[1] == 0xFF));
+        int64_t total = 0;
+        if (wide) {
+            int64_t largest = 0;
+            for (auto entry = entities.begin(); entry != entities.end(); ++entry) {
+                int64_t size = entityBytes(entry->key, 0);
+                largest = size > largest ? size : largest;
+            }
+            for (size_t at = from; at < inputLength && total <= maxSvgEntityBytes; ++at)
+                if (input[at] == '&')
+                    total = bounded(total + largest, maxSvgEntityBytes);
+            return total;
+        }
+        for (size_t at = from; at < inputLength && total <= maxSvgEntityBytes; ++at) {
+            if (input[at] != '&')
+                continue;
+            size_t end = at + 1;
+            while (end < inputLength && end - at < 256 && isNameByte(input[end]))
+                ++end;
+            if (end < inputLength && input[end] == ';' && end > at + 1) {
+                string name(input + at + 1, end - at - 1);
+                if (entities.contains(name))
+                    total = bounded(total + entityBytes(name, 0), maxSvgEntityBytes);
+            }
+        }
+        return total;
+    }
+
+    // The references an attribute makes: an href to "#id" and every
+    // "url(#id)". A marker is drawn at each vertex of its element.
+    void noteReferences(int32_t index, const char* name, const char* value) {
+        const char* local = localName(name);
+        if (strcmp(local, "href") == 0) {
+            const char* at = value;
+            while (isCssBlank(*at))
+                ++at;
+            if (*at == '#') {
+                string id(at + 1);
+                while (!id.empty() && isCssBlank(id[id.size() - 1]))
+                    id.resize(id.size() - 1);
+                references.push_back(Reference(id, false));
+            }
+        }
+        if (strcmp(local, "id") == 0)
+            elementIds.push_back(ElementId{string(value), index});
+        if (strcmp(local, "d") == 0 || strcmp(local, "points") == 0)
+            nodes[index].vertices = numberCount(value);
+        if (!strchr(value, '(') && !strchr(value, '\\'))
+            return;
+        string text(value);
+        vector<string> ids;
+        urlTargets(text, ids);
+        if (text.find('\\') != string::npos)
+            urlTargets(cssUnescaped(text), ids);
+        bool marker = strncmp(local, "marker", 6) == 0 ||
+                      (strcmp(local, "style") == 0 && lowerAscii(text).find("marker") != string::npos);
+        for (const string& id : ids)
+            references.push_back(Reference(id, marker));
     }
 
     // "style" in any namespace and any case.
@@ -365,6 +602,152 @@ private:
         return true;
     }
 
+    struct Node {
+        // The pixels of the pictures the element itself embeds.
+        int64_t pixels = 0;
+        // One past the last element of its content.
+        int32_t end = 0;
+        int32_t firstReference = 0;
+        int32_t referenceCount = 0;
+        // Another element of the same id, or -1.
+        int32_t sameId = -1;
+        // Numbers of "d" or "points": a marker's copies.
+        int64_t vertices = 0;
+        bool byReference = false;
+    };
+    struct Reference {
+        string id;
+        bool marker;
+        // The first element of the id, or -1.
+        int32_t target = -1;
+        Reference(const string& id, bool marker) : id(id), marker(marker) {}
+    };
+    struct ElementId {
+        string id;
+        int32_t element;
+    };
+    // What drawing an element (its content and what it refers to) draws.
+    struct Drawn {
+        int64_t pixels = 0;
+        int64_t elements = 0;
+        // The longest chain of references below.
+        int height = 0;
+        void add(const Drawn& other, int64_t times) {
+            pixels = bounded(pixels + bounded(other.pixels * times, maxSvgDrawnPixels), maxSvgDrawnPixels);
+            elements = bounded(elements + bounded(other.elements * times, maxSvgDrawnElements), maxSvgDrawnElements);
+        }
+    };
+
+    // Pixels and elements that drawing the whole document draws, each copy
+    // a reference makes counted; refused beyond the limits.
+    void measureDrawing() {
+        if (nodes.empty() || !open.empty())
+            return;
+        // Every element of an id counts (which one librsvg takes is its
+        // own business): they are chained from the first.
+        map<string, int32_t> ids;
+        for (size_t i = elementIds.size(); i-- > 0;) {
+            const ElementId& named = elementIds[i];
+            auto found = ids.find(named.id);
+            if (found != ids.end()) {
+                nodes[named.element].sameId = found->value;
+                found->value = named.element;
+            } else {
+                ids.insert(named.id, named.element);
+            }
+        }
+        for (Reference& reference : references) {
+            auto found = ids.find(reference.id);
+            reference.target = found == ids.end() ? -1 : found->value;
+        }
+        Drawn total;
+        if (!measure(0, 0, total))
+            return;
+        // A style sheet's reference may apply to any element.
+        for (const string& id : sheetTargets) {
+            auto found = ids.find(id);
+            Drawn target;
+            if (found != ids.end() && !measureTarget(found->value, 1, target))
+                return;
+            total.add(Drawn{target.pixels, 0}, int64_t(nodes.size()));
+        }
+        if (total.pixels > maxSvgDrawnPixels)
+            problem = formatString("SVG document refused: it would draw more than %lld pixels of pictures",
+                                   (long long)maxSvgDrawnPixels);
+        else if (total.elements > maxSvgDrawnElements)
+            problem = formatString("SVG document refused: it would draw more than %lld elements",
+                                   (long long)maxSvgDrawnElements);
+    }
+
+    // The content of the element (but that of elements drawn only by
+    // reference) and the targets of its references; false (having failed)
+    // beyond the depth, on a loop, or when measuring takes too long.
+    bool measure(int32_t first, int depth, Drawn& drawn) {
+        int32_t end = nodes[first].end;
+        for (int32_t at = first; at < end;) {
+            const Node& node = nodes[at];
+            if (at != first && node.byReference) {
+                at = node.end;
+                continue;
+            }
+            if (++measureSteps > measureStepLimit) {
+                problem = "SVG document refused: its references are too many to follow";
+                return false;
+            }
+            drawn.add(Drawn{node.pixels, 1}, 1);
+            // Beyond a limit the sum no longer matters.
+            if (drawn.pixels > maxSvgDrawnPixels || drawn.elements > maxSvgDrawnElements)
+                return true;
+            for (int32_t r = node.firstReference; r < node.firstReference + node.referenceCount; ++r) {
+                const Reference& reference = references[r];
+                if (reference.target < 0)
+                    continue;
+                Drawn target;
+                if (!measureTarget(reference.target, depth + 1, target))
+                    return false;
+                int64_t copies = reference.marker ? (node.vertices > 0 ? node.vertices : 1) : 1;
+                drawn.add(target, copies);
+                if (target.height + 1 > drawn.height)
+                    drawn.height = target.height + 1;
+            }
+            ++at;
+        }
+        return true;
+    }
+
+    // The largest of the elements of the id chained from `first`.
+    bool measureTarget(int32_t first, int depth, Drawn& drawn) {
+        if (depth > maxSvgReferenceDepth) {
+            problem = formatString("SVG document refused: references nested more than %d deep", maxSvgReferenceDepth);
+            return false;
+        }
+        for (int32_t element = first; element >= 0; element = nodes[element].sameId) {
+            auto known = measured.find(element);
+            Drawn one;
+            if (known != measured.end()) {
+                if (known->value.elements < 0) {
+                    problem = "SVG document refused: an element refers to itself";
+                    return false;
+                }
+                one = known->value;
+            } else {
+                measured.insert(element, Drawn{0, -1, 0});
+                if (!measure(element, depth, one))
+                    return false;
+                measured[element] = one;
+            }
+            // Measured once, reached at any depth.
+            if (depth + one.height > maxSvgReferenceDepth) {
+                problem = formatString("SVG document refused: references nested more than %d deep", maxSvgReferenceDepth);
+                return false;
+            }
+            drawn.height = one.height > drawn.height ? one.height : drawn.height;
+            drawn.pixels = one.pixels > drawn.pixels ? one.pixels : drawn.pixels;
+            drawn.elements = one.elements > drawn.elements ? one.elements : drawn.elements;
+        }
+        return true;
+    }
+
     XML_Parser parser = nullptr;
     size_t limit;
     const EmbeddedPictureSize& sizeOf;
@@ -373,6 +756,21 @@ private:
     int styleDepth = 0;
     int64_t pixels = 0;
     string problem;
+    const char* input = nullptr;
+    size_t inputLength = 0;
+    // The internal general entities declared, and what each expands to.
+    map<string, string> entities;
+    map<string, int64_t> entitySizes;
+    // The elements in document order, those still open, their references
+    // and ids, and the references of style sheets.
+    vector<Node> nodes;
+    vector<int32_t> open;
+    vector<Reference> references;
+    vector<ElementId> elementIds;
+    vector<string> sheetTargets;
+    map<int32_t, Drawn> measured;
+    int64_t measureSteps = 0;
+    static const int64_t measureStepLimit = 20000000;
 };
 
 // The document inflated from gzip, at most `limit` bytes.

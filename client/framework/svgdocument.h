@@ -15,6 +15,13 @@
 // picture's pixels; any other embedded data, an embedded SVG document, an
 // entity in another file or a document expat cannot read refuses the whole
 // document with the reason.
+//
+// What librsvg would draw is bounded too, counting every copy a reference
+// makes (`<use>`, a pattern, marker, mask, clip path or filter named by
+// "url(#id)", another element's href): the pixels of the embedded pictures
+// drawn, the elements drawn and how deep references nest. A document that
+// declares entities may expand them to a small total only, counted before
+// its body is read (and by expat as it expands them).
 
 #include "base/function.h"
 #include "core/text.h"
@@ -31,6 +38,16 @@ struct SvgDocument {
     // SVG document, not of a file of another kind.
     bool xml = false;
 };
+
+// The pixels of embedded pictures one document may draw, each copy counted.
+const int64_t maxSvgDrawnPixels = int64_t(128) << 20;
+// Elements drawn, each copy counted; librsvg itself loads at most a
+// million elements.
+const int64_t maxSvgDrawnElements = 1000000;
+// References within references.
+const int maxSvgReferenceDepth = 16;
+// The bytes a document's entity references may expand to.
+const int64_t maxSvgEntityBytes = int64_t(1) << 20;
 
 // The size embedded bytes declare as a raster picture; false when they
 // declare none.

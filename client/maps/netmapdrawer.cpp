@@ -6,6 +6,7 @@
 #include "client/framework/imagesurface.h"
 #include "client/session/routerrequests.h"
 #include "client/framework/picturecache.h"
+#include "client/framework/picturerendering.h"
 #include "client/framework/sessionservices.h"
 #include "client/maps/dependencyview.h"
 #include "client/maps/linkview.h"
@@ -82,6 +83,7 @@ NetMapDrawer::NetMapDrawer(ClientSession* session, uint32_t mapId)
     pictureCache = getSessionPictures(session);
     if (!pictureCache)
         pictureCache = new PictureCache;
+    picturesRendered = subscribe(pictureCache->renderedEvent(), this, &NetMapDrawer::onPictureRendered);
     MirrorRegistry* registry = session ? session->registry() : nullptr;
     rootList = registry ? registry->rootList() : nullptr;
     configs = getMirror<Config>(registry);
@@ -131,6 +133,7 @@ void NetMapDrawer::setUp() {
 NetMapDrawer::~NetMapDrawer() {
     // No handler runs from here on.
     refresher = nullptr;
+    picturesRendered = nullptr;
     cancelBackground();
     removeAllViews();
 }
@@ -643,6 +646,8 @@ void NetMapDrawer::onMapChanged(ListChange code, BaseObject* object) {
         cancelBackground();
         background = nullptr;
         backgroundRendering = nullptr;
+        backgroundRenderedFor = Point();
+        backgroundPending = nullptr;
         backgroundZoomless = Point();
         backgroundNote.clear();
         invalidateAll();

@@ -53,6 +53,8 @@ class NetworkMap;
 class NetworkMapElement;
 class NodeView;
 class PictureCache;
+class PictureRendering;
+class Subscription;
 class TemplateContext;
 
 // A node outline's shape, content size and zoom: the outline and its bounds
@@ -270,6 +272,8 @@ public:
     const string& pictureProblem() const { return pictureNote; }
     const Point& backgroundSize() const { return backgroundZoomless; }
     const Point& backgroundRenderSize() const { return backgroundRenderedFor; }
+    // A rendering of the background is under way off the GUI thread.
+    bool backgroundRenderPending() const { return backgroundPending != nullptr; }
 
 protected:
     // Loads the mirrors (made by make): loaded ones answer at once, and the
@@ -339,6 +343,7 @@ protected:
     void requestBackground();
     void cancelBackground();
     void onBackgroundLoaded(FileTransferEvent* result);
+    void onPictureRendered(IEvent*);
     void drawBackground(cairo_t* cr, const Point& size);
     void drawBackgroundProblem(cairo_t* cr, const Point& size);
     void rebuildGrid();
@@ -378,6 +383,11 @@ protected:
     // cairo to its zoomed size.
     RefPtr<ImageSurface> backgroundRendering;
     Point backgroundRenderedFor;
+    // The rendering of a new size on its way; meanwhile the one there is
+    // is scaled to the tile.
+    RefPtr<PictureRendering> backgroundPending;
+    // The pictures' renderings come later than the paint that asked.
+    RefPtr<Subscription> picturesRendered;
     string backgroundNote;
     string pictureNote;
 

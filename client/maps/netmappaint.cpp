@@ -9,6 +9,7 @@
 #include "client/framework/imagesurface.h"
 #include "client/framework/picture.h"
 #include "client/framework/picturecache.h"
+#include "client/framework/picturerendering.h"
 #include "client/framework/scaledfont.h"
 #include "client/framework/textlayout.h"
 #include "client/maps/dependencyview.h"
@@ -259,14 +260,26 @@ void NetMapDrawer::drawBackground(cairo_t* cr, const Point& size) {
     Point tile = zoomed(backgroundZoomless);
     if (tile.x <= 0 || tile.y <= 0)
         return;
-    Point rendered = boundedRendering(tile);
-    if (!backgroundRendering || backgroundRenderedFor != rendered) {
-        backgroundRendering = new ImageSurface(background->picture(), rendered);
-        backgroundRenderedFor = rendered;
+    Point wanted = boundedRendering(tile);
+    if (backgroundRenderedFor != wanted && (!backgroundPending || backgroundPending->size() != wanted)) {
+        // Off the GUI thread: a picture within the limits may still take
+        // a second to draw.
+        RefPtr<PictureRendering> started =
+            PictureRendering::start(background->picture(), wanted, [this, wanted](ImageSurface* made) {
+                backgroundRendering = made;
+                backgroundRenderedFor = wanted;
+                backgroundPending = nullptr;
+                invalidateAll();
+            });
+        if (backgroundRenderedFor != wanted)
+            backgroundPending = started;
     }
+    if (!backgroundRendering)
+        return;
     cairo_surface_t* surface = backgroundRendering->getCairoSurface();
     if (!surface)
         return;
+    Point rendered = backgroundRenderedFor;
     Point origin(-scroll.x, -scroll.y);
     Rect covered(origin, tile);
     if (netMap && netMap->imageTile) {
@@ -288,6 +301,10 @@ void NetMapDrawer::drawBackground(cairo_t* cr, const Point& size) {
     cairo_fill(cr);
     cairo_restore(cr);
     cairo_pattern_destroy(pattern);
+}
+
+void NetMapDrawer::onPictureRendered(IEvent*) {
+    invalidateAll();
 }
 
 void NetMapDrawer::requestBackground() {
@@ -315,6 +332,8 @@ void NetMapDrawer::onBackgroundLoaded(FileTransferEvent* result) {
     backgroundAnswered = true;
     background = nullptr;
     backgroundRendering = nullptr;
+    backgroundRenderedFor = Point();
+    backgroundPending = nullptr;
     backgroundZoomless = Point();
     backgroundNote.clear();
     if (result->state == FileTransferEvent::failed)

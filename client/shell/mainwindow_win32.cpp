@@ -292,6 +292,9 @@ void MainWindow::showServerList(bool shown) {
             if (control)
                 control->connectIfRequested();
         });
+        serverListPane->setAsker([raw](const string& title, const string& text, const function<void(bool)>& answer) {
+            return raw->askQuestion(title, text, answer);
+        });
         serverDock->add(serverListPane);
         layoutFrame();
         focusView(serverListPane->getWindow());

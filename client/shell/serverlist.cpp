@@ -8,6 +8,7 @@ void copyServerEntry(const ServerEntry& from, ServerEntry& to) {
     to.username = from.username;
     to.password = from.password;
     to.rememberPassword = from.rememberPassword;
+    to.passwordReadable = from.passwordReadable;
     to.comment = from.comment;
 }
 

@@ -35,7 +35,14 @@ public:
     // windowInterface: the pane's window.
     IBase* getIface(uint32_t number) override;
 
-    // The buttons' handlers.
+    // How the pane asks a Yes/No question: answers the question's handle
+    // (letting go of it closes the question), null when it cannot ask.
+    typedef function<RefCounted*(const string& title, const string& text, const function<void(bool)>& answer)> Asker;
+    void setAsker(const Asker& asker) { ask = asker; }
+
+    // The buttons' handlers. Where no secret store runs, Connect and Save
+    // with a password to remember first ask whether to keep it readable:
+    // No remembers nothing.
     void connect();
     void saveEntry();
     void removeEntries();
@@ -63,8 +70,12 @@ public:
     CheckBox* getRememberField() const;
 
 private:
+    void whenRememberDecided(const function<void()>& then);
+
     RefPtr<ServerList> servers;
     function<void()> onConnect;
+    Asker ask;
+    RefPtr<RefCounted> question;
     RefPtr<SubscriptionList> subscriptions;
     RefPtr<BorderPane> pane;
     RefPtr<ButtonBar> buttons;

@@ -6,6 +6,7 @@
 #include "base/enum.h"
 #include "base/functionlistener.h"
 #include "base/objectinterface.h"
+#include "base/platform/secretstore.h"
 #include "client/framework/objectform.h"
 #include "client/framework/switchview.h"
 #include "client/shell/shellsettings.h"
@@ -140,16 +141,48 @@ bool ServerListPane::storeForm() {
 void ServerListPane::connect() {
     if (!storeForm())
         return;
-    RefPtr<ServerListPane> hold = this;
-    servers->connectRequested = true;
-    if (onConnect)
-        onConnect();
+    whenRememberDecided([this] {
+        RefPtr<ServerListPane> hold = this;
+        servers->connectRequested = true;
+        if (onConnect)
+            onConnect();
+    });
 }
 
 void ServerListPane::saveEntry() {
     if (!storeForm())
         return;
-    servers->saveDefault();
+    whenRememberDecided([this] { servers->saveDefault(); });
+}
+
+void ServerListPane::whenRememberDecided(const function<void()>& then) {
+    ServerEntry* entry = servers->defaultEntry();
+    if (!entry->rememberPassword || entry->password.empty() || entry->passwordReadable ||
+        platform::secretStoreAvailable()) {
+        then();
+        return;
+    }
+    if (question)
+        return;
+    auto decided = [this, then](bool yes) {
+        RefPtr<ServerListPane> hold = this;
+        question = nullptr;
+        ServerEntry* entry = servers->defaultEntry();
+        if (yes) {
+            entry->passwordReadable = true;
+        } else {
+            entry->rememberPassword = false;
+            showEntry();
+        }
+        then();
+    };
+    question = ask ? ask("Remember Password",
+                         "No secret store of the desktop is running: the password would be kept in the settings "
+                         "file, where anyone who has a copy of that file can read it. Remember it anyway?",
+                         decided)
+                   : nullptr;
+    if (!question)
+        decided(false);
 }
 
 void ServerListPane::removeEntries() {

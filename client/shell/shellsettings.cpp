@@ -85,11 +85,15 @@ void readServerEntry(const Message& message, ServerEntry& entry, const string& w
     readText(message, "username", entry.username, where, problems);
     readText(message, "comment", entry.comment, where, problems);
     readFlag(message, "rememberPassword", entry.rememberPassword, problems);
-    if (message.find("password")) {
-        // The entry's own reader unprotects (or takes an older clear text).
+    readFlag(message, "passwordReadable", entry.passwordReadable, problems);
+    if (message.find("password") || message.find("passwordRef")) {
+        // The entry's own reader asks the secret store, unprotects (or
+        // takes an older clear text).
         ServerEntry passwordOnly;
         Message password;
-        password.set("password", *message.find("password"));
+        for (const char* key : {"password", "passwordRef"})
+            if (const string* value = message.find(key))
+                password.set(key, *value);
         passwordOnly.readMessage(password);
         entry.password = passwordOnly.password;
     }

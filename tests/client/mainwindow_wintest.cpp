@@ -106,6 +106,9 @@ ShellSettings* makeSettings(uint16_t port, bool autoConnect) {
         entry->port = port;
         entry->password = "pw";
     }
+    // The tests' prefix has no secret store: the user agreed before to keep
+    // a remembered password readable (the question has a test of its own).
+    entry->passwordReadable = true;
     RefPtr<ServerEntry> saved = new ServerEntry;
     saved->address = "10.0.0.1";
     saved->username = "operator";
@@ -325,6 +328,60 @@ TEST_CASE("Disconnect while a transfer runs asks first: No keeps the session, th
     CHECK(main->getSession()->state() == SessionDisconnected);
 }
 
+TEST_CASE("without a secret store, Save with a password to remember asks first: No keeps nothing, Yes the protected "
+          "form") {
+    // No session bus, so no secret store, whatever the test's environment has.
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/vesk-test-bus", 1);
+    GuiTestSession gui;
+    ShellSettings* settings = makeSettings(0, false);
+    settings->servers->defaultEntry()->passwordReadable = false;
+    OpenWindow open(settings);
+    MainWindow* main = open.main;
+    REQUIRE(pumpUntil([&] { return main->getServerListPane() != nullptr; }));
+    ServerListPane* pane = main->getServerListPane();
+    ServerEntry* entry = main->getSettings()->servers->defaultEntry();
+    auto written = [&] {
+        Message file;
+        main->getSettings()->save(file);
+        return file.getCompactMessage("info-def");
+    };
+    for (bool yes : {false, true}) {
+        CAPTURE(yes);
+        typeInto(pane->getPasswordField(), u"Pa55-word-kept");
+        if (!pane->getRememberField()->isChecked()) {
+            clickWindow(pane->getRememberField()->getWindow(), Point(6, 6));
+            REQUIRE(pumpUntil([&] { return pane->getRememberField()->isChecked(); }));
+        }
+        RefPtr<MessageBox> before = main->getLastBox();
+        clickItem(pane->getButtons(), ServerListPane::saveItem);
+        REQUIRE(pumpUntil([&] {
+            return main->getLastBox() != before && main->getLastBox()->getWindow()->isVisible();
+        }));
+        RefPtr<MessageBox> box = main->getLastBox();
+        CHECK(text(box->getWindow()->getText()) == "Remember Password");
+        CHECK(text(box->getLabel()->getText()).find("anyone who has a copy of that file can read it") !=
+              std::string::npos);
+        clickItem(box->getButtons(), yes ? messageBoxYes : messageBoxNo);
+        REQUIRE(pumpUntil([&] { return !box->getWindow()->getHandle(); }));
+        REQUIRE(pumpUntil([&] { return main->getSettings()->servers->findSaved("localhost", "admin") != nullptr; }));
+        Message saved = written();
+        CHECK(saved.find("passwordRef") == nullptr);
+        if (yes) {
+            CHECK(entry->rememberPassword);
+            CHECK(pane->getRememberField()->isChecked());
+            REQUIRE(saved.find("password"));
+            std::string stored(saved.find("password")->c_str(), saved.find("password")->size());
+            CHECK(stored.find("Pa55-word-kept") == std::string::npos);
+            CHECK(saved.getBool("passwordReadable", false));
+        } else {
+            CHECK_FALSE(entry->rememberPassword);
+            CHECK_FALSE(pane->getRememberField()->isChecked());
+            CHECK(saved.find("password") == nullptr);
+        }
+    }
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+}
+
 TEST_CASE("a server of the command line that is down: the form shows it while the client retries, and Connect there "
           "goes to it") {
     LinkHarness harness;
@@ -340,6 +397,7 @@ TEST_CASE("a server of the command line that is down: the form shows it while th
     preferred->port = port;
     preferred->username = "admin";
     preferred->password = "pw";
+    preferred->passwordReadable = true;
     OpenWindow open(settings, preferred);
     MainWindow* main = open.main;
     REQUIRE(pumpUntil([&] { return main->getControl()->reconnectPending(); }, 5000));

@@ -56,7 +56,50 @@ std::string fileRow(uint32_t id, const char* name, const std::string& content) {
            "\", \"parentID\": 4294967295, \"type\": 1, \"modificationTime\": 1000, \"content\": " + content + "}";
 }
 
+// A frame once the background's rendering for the zoom has come back from
+// its worker thread (the first frame starts it).
+TestImage renderedFrameOf(MapServer& map, RecordingDrawer* drawer, const Point& size) {
+    frameOf(drawer, size);
+    REQUIRE(map.harness.runUntil([&] { return !drawer->backgroundRenderPending(); }, 20000));
+    return frameOf(drawer, size);
+}
+
 }  // namespace
+
+TEST_CASE("a background picture is rendered off the GUI thread: the map is painted at once without it") {
+    std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='400' height='300'>"
+                      "<rect width='400' height='300' fill='#00ff00'/></svg>";
+    std::string network = "{\"files\": [" + fileRow(3005, "plan.svg", "{\"text\": \"" + svg + "\"}") +
+                          "], \"objects\": {\"Network Map\": [{\"sys-id\": 500, \"sys-name\": \"Plan\", "
+                          "\"imageID\": 3005, \"imageScale\": 100}], \"Network Map Element\": [{\"sys-id\": 711, "
+                          "\"sys-name\": \"\", \"mapID\": 500, \"type\": 0, \"itemType\": 3, \"itemX\": 500, "
+                          "\"itemY\": 500, \"itemUseImage\": true, \"itemImage\": 3005, \"itemUseImageScale\": true, "
+                          "\"itemImageScale\": 10}]}}";
+    MapServer map(network, 500, Point(200, 100));
+    RecordingDrawer* drawer = map.drawer;
+    REQUIRE(map.harness.runUntil([&] { return drawer->hasBackground(); }, 10000));
+    // The paint that asks for the rendering does not wait for it.
+    CHECK(frameOf(drawer, Point(200, 100)).at(100, 50) == 0xFFFFFF);
+    REQUIRE(map.harness.runUntil([&] { return frameOf(drawer, Point(200, 100)).at(100, 50) == 0x00FF00; }, 20000));
+    // Drawn again from that rendering.
+    CHECK(frameOf(drawer, Point(200, 100)).at(199, 99) == 0x00FF00);
+    // An element's picture (40 x 30 around 500, 500) comes the same way,
+    // through the picture cache, which asks the map to paint again.
+    REQUIRE(map.harness.runUntil([&] { return drawer->findNode(711)->hasPicture(); }, 10000));
+    drawer->setScroll(Point(400, 400));
+    auto showsPicture = [&] {
+        TestImage frame = frameOf(drawer, Point(200, 200));
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 200; ++x)
+                if (frame.at(x, y) == 0x00FF00)
+                    return true;
+        return false;
+    };
+    drawer->invalidated.clear();
+    CHECK_FALSE(showsPicture());
+    REQUIRE(map.harness.runUntil(showsPicture, 20000));
+    CHECK_FALSE(drawer->invalidated.empty());
+}
 
 TEST_CASE("a background picture tiles from left of the scroll position, through the picture cache") {
     std::string network = "{\"files\": [" + fileRow(3000, "tile.png", "{\"hex\": \"" + stripedPng(100, 50) + "\"}") +
@@ -68,7 +111,7 @@ TEST_CASE("a background picture tiles from left of the scroll position, through 
     CHECK(drawer->backgroundSize() == Point(100, 50));
     CHECK(map.windows->pictureCache()->contains(3000));
     drawer->setScroll(Point(30, 0));
-    TestImage frame = frameOf(drawer, Point(250, 120));
+    TestImage frame = renderedFrameOf(map, drawer, Point(250, 120));
     // Columns start at -30, 70 and 170: the stripes at 70 and 170.
     for (int y : {0, 49, 50, 119}) {
         CAPTURE(y);
@@ -83,7 +126,7 @@ TEST_CASE("a background picture tiles from left of the scroll position, through 
     // Once, not tiled: drawn at minus the scroll position, white beyond.
     map.change("Network Map", 500, [](Message& fields) { fields.setBool("imageTile", false); });
     REQUIRE(map.harness.runUntil([&] { return drawer->hasBackground(); }, 10000));
-    frame = frameOf(drawer, Point(250, 120));
+    frame = renderedFrameOf(map, drawer, Point(250, 120));
     CHECK(frame.at(0, 10) == 0xFF0000);
     CHECK(frame.at(69, 10) == 0xFF0000);
     CHECK(frame.at(70, 10) == 0xFFFFFF);
@@ -174,7 +217,7 @@ TEST_CASE("hostile map data draws bounded") {
     // by cairo.
     map.change("Network Map", 500, [](Message& fields) { fields.setU32("imageID", 3003); });
     REQUIRE(map.harness.runUntil([&] { return drawer->backgroundSize() == Point(30000, 2000); }, 10000));
-    frame = frameOf(drawer, Point(800, 600));
+    frame = renderedFrameOf(map, drawer, Point(800, 600));
     CHECK(drawer->backgroundRenderSize().x <= 4096);
     CHECK(drawer->backgroundRenderSize().y <= 4096);
     CHECK(frame.at(790, 590) == 0x00FF00);

@@ -304,6 +304,106 @@ TEST_CASE("An SVG picture cannot get past the size limit through the pictures it
     }
 }
 
+TEST_CASE("An SVG picture is refused when what it would draw, each copy counted, is beyond the limits") {
+    // 64 million pixels: allowed once, not three times.
+    std::string image = "<image width='8' height='8' xlink:href='data:image/png;base64," + base64(blackPng(8000, 8000)) +
+                        "'/>";
+    auto repeated = [](const std::string& text, int times) {
+        std::string out;
+        for (int i = 0; i < times; ++i)
+            out += text;
+        return out;
+    };
+    std::string nested20;
+    for (int level = 1; level <= 20; ++level)
+        nested20 += "<g id='g" + std::to_string(level) + "'><use xlink:href='#g" + std::to_string(level - 1) + "'/></g>";
+    // Four copies a level, 15 levels: a billion elements.
+    std::string fourfold = "<rect id='h0' width='1' height='1'/>";
+    for (int level = 1; level <= 15; ++level)
+        fourfold += "<g id='h" + std::to_string(level) + "'>" +
+                    repeated("<use xlink:href='#h" + std::to_string(level - 1) + "'/>", 4) + "</g>";
+    const char* const tooManyPixels = "SVG document refused: it would draw more than 134217728 pixels of pictures";
+    struct Case {
+        const char* what;
+        std::string body;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"a picture used 3,000 times", "<defs><g id='p'>" + image + "</g></defs>" +
+                                           repeated("<use xlink:href='#p'/>", 3000),
+         tooManyPixels},
+        {"a group of uses of its picture, used again", "<defs><g id='a'>" + image +
+                                                           "</g><g id='b'><use xlink:href='#a'/></g></defs>" +
+                                                           repeated("<use href=' #b '/>", 3),
+         tooManyPixels},
+        {"a pattern fill", "<defs><pattern id='f' width='8' height='8'>" + image + "</pattern></defs>" +
+                               repeated("<rect width='9' height='9' fill='url(#f)'/>", 3),
+         tooManyPixels},
+        {"a pattern named with CSS escapes", "<defs><pattern id='f' width='8' height='8'>" + image +
+                                                 "</pattern></defs>" +
+                                                 repeated("<rect width='9' height='9' style='fill: \\75rl( \"#f\")'/>", 3),
+         tooManyPixels},
+        {"a style sheet's pattern", "<style>rect { fill: url(#f) }</style><defs><pattern id='f' width='8' height='8'>" +
+                                        image + "</pattern></defs><rect width='9' height='9'/>",
+         tooManyPixels},
+        {"a marker at each vertex", "<defs><marker id='m'>" + image + "</marker></defs>" +
+                                        "<path d='M0 0 L1 1 L2 2' marker-mid='url(#m)'/>",
+         tooManyPixels},
+        {"uses nested 20 deep", nested20 + "<rect id='g0' width='1' height='1'/>",
+         "SVG document refused: references nested more than 16 deep"},
+        {"uses that copy each level four times", fourfold,
+         "SVG document refused: it would draw more than 1000000 elements"},
+        {"a use of its own group", "<g id='s'><use xlink:href='#s'/></g>",
+         "SVG document refused: an element refers to itself"},
+    };
+    for (const Case& c : cases) {
+        std::string what = c.what;
+        CAPTURE(what);
+        string error;
+        RefPtr<Picture> picture = fromMemory(std::string(svgOpen) + c.body + "</svg>", error);
+        CHECK(picture->getSize() == Point());
+        CHECK(error == c.error);
+    }
+}
+
+TEST_CASE("Entities that expand beyond a small total refuse the document before its body is read") {
+    // 4 MiB of padding once gave room for 400 MiB of expansion.
+    std::string padding = "<!--" + std::string(size_t(4) << 20, ' ') + "-->";
+    std::string declared = "<!DOCTYPE svg [<!ENTITY e '" + std::string(100 * 1024, 'x') + "'>]>";
+    std::string manyReferences;
+    for (int i = 0; i < 3000; ++i)
+        manyReferences += "&e;";
+    std::string inAttribute = declared + padding + svgOpen + "<rect class='" + manyReferences + "'/></svg>";
+    std::string wide("\xFF\xFE", 2);
+    for (char c : inAttribute) {
+        wide += c;
+        wide += '\0';
+    }
+    struct Case {
+        const char* what;
+        std::string document;
+    };
+    const Case cases[] = {
+        {"in one attribute, behind padding", inAttribute},
+        {"compressed", gzipped(inAttribute)},
+        {"in UTF-16", wide},
+        {"in text", declared + svgOpen + "<text>&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;</text></svg>"},
+        {"through another entity", "<!DOCTYPE svg [<!ENTITY e '" + std::string(100 * 1024, 'x') +
+                                       "'><!ENTITY f '&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;'>]>" + svgOpen +
+                                       "<rect class='&f;'/></svg>"},
+    };
+    for (const Case& c : cases) {
+        std::string what = c.what;
+        CAPTURE(what);
+        string error;
+        RefPtr<Picture> picture;
+        long growth = peakGrowthKiB([&] { picture = fromMemory(c.document, error); });
+        CHECK(picture->getSize() == Point());
+        CHECK(error == "SVG document refused: its entities expand to more than 1048576 bytes");
+        CHECK(growth < 64 * 1024);
+    }
+}
+
 TEST_CASE("An SVG picture with pictures within the limits loads and draws, however its addresses are written") {
     std::string black = base64(blackPng(32, 32));
     // Wrapped lines, as drawing programs write the base64 of a picture.
@@ -319,6 +419,9 @@ TEST_CASE("An SVG picture with pictures within the limits loads and draws, howev
         // A text that says "data:" is no address.
         std::string(svgOpen) + "<image width='64' height='64' xlink:href='data:image/png;base64," + black +
             "'/><text x='0' y='9'>data: 5 &amp; 6 &lt; 7</text></svg>",
+        // A picture drawn by reference, twice.
+        std::string(svgOpen) + "<defs><g id='p'><image width='64' height='64' xlink:href='data:image/png;base64," +
+            black + "'/></g></defs><use xlink:href='#p'/><use xlink:href='#p'/></svg>",
     };
     for (const std::string& document : documents) {
         std::string start = document.substr(0, 120);

@@ -1,0 +1,15 @@
+// Natively there is no GUI thread to spare: the picture is rendered at once.
+
+#include "client/framework/picturerendering.h"
+
+#include "client/framework/imagesurface.h"
+
+struct PictureRendering::Job {};
+
+RefPtr<PictureRendering> PictureRendering::start(Picture* picture, const Point& size, const Done& done) {
+    RefPtr<PictureRendering> rendering = new PictureRendering(size, done);
+    rendering->finish(renderPictureSurface(picture, size));
+    return rendering;
+}
+
+PictureRendering::~PictureRendering() {}

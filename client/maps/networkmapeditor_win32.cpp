@@ -48,8 +48,6 @@
 
 namespace {
 
-const MapEntry zoomNames[] = {{10, "10%"},   {25, "25%"},   {33, "33%"},   {50, "50%"}, {75, "75%"},
-                              {100, "100%"}, {200, "200%"}, {400, "400%"}, {-1, "Fit"}, {0, nullptr}};
 // Scroll bar arrows move by this much.
 const int lineStep = 10;
 // How often the scroll bars follow the extent while nodes are dragged (ms).
@@ -177,7 +175,7 @@ void NetworkMapEditor::buildToolbar() {
     layerBox = createComboBox(toolbarRow, ComboBoxArgs(getEnum(mapLayerChoices)));
     layerBox->setValue(uint32_t(MapLayer::links));
     zoomLabel = createLabel(toolbarRow, string("Zoom:"));
-    zoomBox = createComboBox(toolbarRow, ComboBoxArgs(getEnum(zoomNames)));
+    zoomBox = createComboBox(toolbarRow, ComboBoxArgs(getEnum(mapZoomChoices)));
     zoomBox->setValue(uint32_t(zoomValue));
     subscriptions->subscribe(layerBox->getSelectEvent(), this, &NetworkMapEditor::onLayerChosen);
     subscriptions->subscribe(zoomBox->getSelectEvent(), this, &NetworkMapEditor::onZoomChosen);
@@ -262,7 +260,7 @@ void NetworkMapEditor::onLoaded() {
     if (zoomFromMapPending && loaded) {
         zoomFromMapPending = false;
         int wanted = int(loaded->defaultZoom);
-        if (wanted == mapZoomFit || (wanted >= mapZoomPresets[0] && wanted <= maxMapZoom)) {
+        if (wanted == mapZoomFit || (wanted >= int(MapZoom::percent10) && wanted <= maxMapZoom)) {
             showZoomChoice(wanted);
             applyZoom(wanted);
         }

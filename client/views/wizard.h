@@ -38,6 +38,8 @@ class TopWindow;
 class Wizard : public RefCounted {
 public:
     enum : int { buttonBack = 0, buttonNext = 1, buttonSeparator = 2, buttonCancel = 3 };
+    // The position onStep sees once the window closed before the end.
+    static const int closedPosition = -1;
 
     Wizard(IBase* owner, const string& title);
     ~Wizard() override;

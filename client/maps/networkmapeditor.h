@@ -30,6 +30,7 @@
 #include "client/maps/discoverystatus.h"
 #include "client/maps/mapeditmath.h"
 #include "client/maps/mapeditorservices.h"
+#include "common/networktypes.h"
 #include "core/make.h"
 #include "gui/windowinput.h"
 #include "gui/windowpart.h"
@@ -162,7 +163,7 @@ public:
     ComboBox* layerChoice() const { return layerBox; }
     FindBar* findBar() const { return finder; }
     MapPreviewView* overview() const { return preview; }
-    uint32_t mode() const;
+    Mode mode() const;
     // The zoom choice's value: a percentage, or -1 for "Fit".
     int zoomChoiceValue() const { return zoomValue; }
     // What Lock shows (the map's "locked", or what was asked of the server
@@ -192,7 +193,7 @@ public:
     void centreAt(const Point& mapPoint);
     // The allowed move (zoomed pixels) of the selected nodes.
     Point clampMove(const Point& delta);
-    void setMode(uint32_t mode);
+    void setMode(Mode mode);
     // The element node with that id becomes the only selection and is
     // scrolled into view; waits while the map loads.
     void selectAndShow(uint32_t elementId);
@@ -335,7 +336,7 @@ private:
     void onClipboardChange(IEvent* event);
     void onFind(FindEvent* event);
     void updatePaste();
-    void showMode(uint32_t mode);
+    void showMode(Mode mode);
     void backToSelect();
 
     // Gestures (mapeditorgestures_win32.cpp); the modes reach the editor
@@ -348,7 +349,7 @@ private:
     void commitPositions();
     void startAutoScroll();
     void stopAutoScroll();
-    void addAt(const Point& view, uint32_t kind);
+    void addAt(const Point& view, MapItemType kind);
     void addLinkBetween(NodeView* from, NodeView* to);
     void openSelection();
 

@@ -61,7 +61,7 @@ IPaneContent* createMapEditor(ClientSession* session, IWindow* parent, ObjectLis
     return make<NetworkMapEditor>(session, parent, static_cast<NetworkMap*>(list), false);
 }
 
-bool modeHasItem(uint32_t mode) {
+bool modeHasItem(NetworkMapEditor::Mode mode) {
     return mode == NetworkMapEditor::modeGrab || mode == NetworkMapEditor::modeSelect ||
            mode == NetworkMapEditor::modeAlignInLine || mode == NetworkMapEditor::modeAlignInArc;
 }
@@ -636,7 +636,7 @@ Point NetworkMapEditor::clampMove(const Point& delta) {
 
 // ---- modes ----
 
-uint32_t NetworkMapEditor::mode() const {
+NetworkMapEditor::Mode NetworkMapEditor::mode() const {
     return currentMode->id();
 }
 
@@ -644,7 +644,7 @@ bool NetworkMapEditor::draggingNodes() const {
     return currentMode->dragsNodes();
 }
 
-void NetworkMapEditor::showMode(uint32_t mode) {
+void NetworkMapEditor::showMode(Mode mode) {
     if (buttons && modeHasItem(currentMode->id()))
         buttons->setItemDown(int(currentMode->id()), false);
     // The mode chosen again goes on with what it holds.
@@ -655,7 +655,7 @@ void NetworkMapEditor::showMode(uint32_t mode) {
     updateCursor();
 }
 
-void NetworkMapEditor::setMode(uint32_t mode) {
+void NetworkMapEditor::setMode(Mode mode) {
     if (isBusy())
         return;
     showMode(mode);

@@ -132,7 +132,7 @@ private:
     bool editable;
     RefPtr<Font> font;
     vector<uint32_t> ids;
-    RefPtr<RefCounted> drawSubscription;
+    RefPtr<Subscription> drawSubscription;
     uint32_t widthChars;
     bool selectFirst;
     bool autoWidth;

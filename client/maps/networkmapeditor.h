@@ -425,11 +425,11 @@ private:
 
     RefPtr<Dependee> selectionChange = new Dependee;
     RefPtr<FindBar> finder;
-    RefPtr<RefCounted> findSubscription;
+    RefPtr<Subscription> findSubscription;
     RefPtr<MapElementView> foundLast;
     RefPtr<TemplatePopup> tooltipPopup;
     RefPtr<MapPreviewView> preview;
-    RefPtr<RefCounted> previewSubscription;
+    RefPtr<Subscription> previewSubscription;
     RefPtr<IBase> opened;
     // Takes files dropped on the canvas (the services' handler), while it
     // is registered.

@@ -3,6 +3,7 @@
 #include "client/views/filelistpanel.h"
 
 #include "base/enum.h"
+#include "base/event.h"
 #include "base/log.h"
 #include "base/numberconvertors.h"
 #include "base/objectinterface.h"
@@ -290,7 +291,7 @@ struct KindWindow : RefCounted {
     string key;
     RefPtr<TopWindow> frame;
     RefPtr<FileListPanel> list;
-    RefPtr<RefCounted> destroySubscription;
+    RefPtr<Subscription> destroySubscription;
 };
 
 vector<RefPtr<KindWindow>>& kindWindows() {

@@ -153,8 +153,8 @@ void NetworkMapEditor::onWheel(int delta, const Point& client) {
 
 void NetworkMapEditor::pan(const Point& client) {
     Point wanted = minus(panReference, client);
-    int dx = scrollByAxis(wanted.x, false, false);
-    int dy = scrollByAxis(wanted.y, true, false);
+    int dx = scrollByAxis(wanted.x);
+    int dy = scrollByAxis(wanted.y, AxisScroll().vertical());
     // A scroll stopped at an edge keeps the rest for the way back.
     panReference = minus(panReference, Point(dx, dy));
 }
@@ -390,22 +390,22 @@ bool NetworkMapEditor::onKey(uint32_t virtualKey, bool ctrl, bool shift) {
         zoomStep(-1, Point());
         return true;
     case VK_LEFT:
-        scrollByAxis(-keyScrollStep, false, false);
+        scrollByAxis(-keyScrollStep);
         return true;
     case VK_RIGHT:
-        scrollByAxis(keyScrollStep, false, false);
+        scrollByAxis(keyScrollStep);
         return true;
     case VK_UP:
-        scrollByAxis(-keyScrollStep, true, false);
+        scrollByAxis(-keyScrollStep, AxisScroll().vertical());
         return true;
     case VK_DOWN:
-        scrollByAxis(keyScrollStep, true, false);
+        scrollByAxis(keyScrollStep, AxisScroll().vertical());
         return true;
     case VK_PRIOR:
-        scrollByAxis(-visibleSize.y, true, false);
+        scrollByAxis(-visibleSize.y, AxisScroll().vertical());
         return true;
     case VK_NEXT:
-        scrollByAxis(visibleSize.y, true, false);
+        scrollByAxis(visibleSize.y, AxisScroll().vertical());
         return true;
     case VK_HOME: {
         Point origin = mapDrawer->getExtentOrigin();

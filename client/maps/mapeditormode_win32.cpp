@@ -16,8 +16,8 @@ Point MapEditorMode::viewPoint(const Point& client) const {
 }
 
 void MapEditorMode::scrollView(const Point& scroll) {
-    editor->scrollByAxis(scroll.x, false, false);
-    editor->scrollByAxis(scroll.y, true, false);
+    editor->scrollByAxis(scroll.x);
+    editor->scrollByAxis(scroll.y, AxisScroll().vertical());
 }
 
 void MapEditorMode::fitScrollBars() {

@@ -77,6 +77,22 @@ struct MapPointer {
     bool middle = false;
 };
 
+// The axis a scroll moves (horizontal unless vertical), and whether
+// quietly: the drawer told, the window's pixels left as they are.
+struct AxisScroll {
+    AxisScroll& vertical(bool on = true) {
+        isVertical = on;
+        return *this;
+    }
+    AxisScroll& quiet(bool on = true) {
+        isQuiet = on;
+        return *this;
+    }
+
+    bool isVertical = false;
+    bool isQuiet = false;
+};
+
 class NetworkMapEditor : public PaneContent {
     MADE_BY_MAKE;
 
@@ -154,7 +170,6 @@ public:
 
     NetMapDrawer* drawer() const;
     bool isBusy() const;
-    bool isEmbedded() const { return embedded; }
     IWindow* canvasWindow() const { return canvas; }
     // What takes files dropped on the canvas (null: none is registered).
     IDropHandler* fileDropHandler() const { return fileDrops.get(); }
@@ -184,15 +199,10 @@ public:
     // The window core.
     void applyZoom(int choiceValue);
     void fitZoom(const Point& drawingSize, const Point& contentSize);
-    // Moves the scroll position by the delta on one axis within the extent;
-    // unless quiet the window's pixels move and the strip is repainted.
-    void scrollBy(int delta, bool vertical, bool quiet);
     void scrollTo(const Point& delta, bool quiet);
     void scrollToView(MapElementView* view);
     // Centres the view on the map point (map units): the overview's click.
     void centreAt(const Point& mapPoint);
-    // The allowed move (zoomed pixels) of the selected nodes.
-    Point clampMove(const Point& delta);
     void setMode(Mode mode);
     // The element node with that id becomes the only selection and is
     // scrolled into view; waits while the map loads.
@@ -308,15 +318,16 @@ private:
     void fitScrollBarsAfterPaint();
     void applyScrollBars();
     void onScrollBar(bool vertical, ScrollRequest request);
-    // scrollBy on one axis, answering the distance actually scrolled.
-    int scrollByAxis(int delta, bool vertical, bool quiet);
+    // Moves the scroll position by the delta on one axis within the extent,
+    // answering the distance actually scrolled; unless quiet the window's
+    // pixels move and the strip is repainted.
+    int scrollByAxis(int delta, const AxisScroll& axis = AxisScroll());
     void scrollPixels(int dx, int dy);
     void updateCursor();
     Icon* cursorFor(Cursor kind);
     void captureMouse();
     void releaseMouse();
     bool hasCapture();
-    MapPointer pointerNow();
 
     // Construction and the drawer's hooks.
     void buildToolbar();

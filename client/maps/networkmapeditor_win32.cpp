@@ -519,7 +519,9 @@ void NetworkMapEditor::applyScrollBars() {
     updatingBars = false;
 }
 
-int NetworkMapEditor::scrollByAxis(int delta, bool vertical, bool quiet) {
+int NetworkMapEditor::scrollByAxis(int delta, const AxisScroll& axis) {
+    bool vertical = axis.isVertical;
+    bool quiet = axis.isQuiet;
     if (!mapDrawer || !canvas)
         return 0;
     Point extent = mapDrawer->isLoading() ? Point() : mapDrawer->getExtent();
@@ -536,10 +538,6 @@ int NetworkMapEditor::scrollByAxis(int delta, bool vertical, bool quiet) {
     if (!quiet)
         scrollPixels(vertical ? 0 : moved, vertical ? moved : 0);
     return moved;
-}
-
-void NetworkMapEditor::scrollBy(int delta, bool vertical, bool quiet) {
-    scrollByAxis(delta, vertical, quiet);
 }
 
 void NetworkMapEditor::scrollPixels(int dx, int dy) {
@@ -561,9 +559,9 @@ void NetworkMapEditor::scrollTo(const Point& delta, bool quiet) {
     if (target.y > limit.y)
         target.y = limit.y;
     if (target.x != scroll.x)
-        scrollByAxis(target.x - scroll.x, false, quiet);
+        scrollByAxis(target.x - scroll.x, AxisScroll().quiet(quiet));
     if (target.y != scroll.y)
-        scrollByAxis(target.y - scroll.y, true, quiet);
+        scrollByAxis(target.y - scroll.y, AxisScroll().vertical().quiet(quiet));
 }
 
 void NetworkMapEditor::scrollToView(MapElementView* view) {
@@ -584,8 +582,8 @@ void NetworkMapEditor::centreAt(const Point& mapPoint) {
     Point half = mapDrawer->unzoomed(Point(visibleSize.x / 2, visibleSize.y / 2));
     Point wanted = mapDrawer->zoomed(Point(mapPoint.x - half.x, mapPoint.y - half.y));
     Point scroll = mapDrawer->getScroll();
-    scrollByAxis(wanted.x - scroll.x, false, false);
-    scrollByAxis(wanted.y - scroll.y, true, false);
+    scrollByAxis(wanted.x - scroll.x);
+    scrollByAxis(wanted.y - scroll.y, AxisScroll().vertical());
 }
 
 void NetworkMapEditor::onScrollBar(bool vertical, ScrollRequest request) {
@@ -621,17 +619,7 @@ void NetworkMapEditor::onScrollBar(bool vertical, ScrollRequest request) {
     default:
         break;
     }
-    scrollByAxis(delta, vertical, false);
-}
-
-Point NetworkMapEditor::clampMove(const Point& delta) {
-    vector<Point> positions;
-    if (!mapDrawer)
-        return Point();
-    for (const RefPtr<MapElementView>& view : mapDrawer->getSelection())
-        if (NodeView* node = view->asNode())
-            positions.push_back(node->getPosition());
-    return clampGroupMove(positions, delta, mapDrawer->zoomed(65535));
+    scrollByAxis(delta, AxisScroll().vertical(vertical));
 }
 
 // ---- modes ----
@@ -736,18 +724,6 @@ void NetworkMapEditor::releaseMouse() {
 
 bool NetworkMapEditor::hasCapture() {
     return canvas && canvas->hasCapture();
-}
-
-MapPointer NetworkMapEditor::pointerNow() {
-    MapPointer pointer;
-    POINT at;
-    if (canvas && GetCursorPos(&at))
-        pointer.client = canvas->screenToClient(Point(at.x, at.y));
-    pointer.ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
-    pointer.shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
-    pointer.left = (GetKeyState(VK_LBUTTON) & 0x8000) != 0;
-    pointer.middle = (GetKeyState(VK_MBUTTON) & 0x8000) != 0;
-    return pointer;
 }
 
 // ---- the canvas's messages ----

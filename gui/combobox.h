@@ -74,7 +74,6 @@ public:
     bool isDroppedDown();
     void getEditSelection(int* start, int* end);
     void setEditSelection(int start, int end);
-    void clearEditSelection();
     // An id not in the list changes nothing; fires nothing.
     void setValue(uint32_t id);
     void selectFirstItem();

@@ -72,7 +72,6 @@ public:
 
     const string& shownText() const { return text; }
     size_t variableCount() const { return variables; }
-    size_t answersThisRound() const { return answers; }
     // Rounds sent, rounds given up, and how often the label's text was set.
     unsigned roundCount() const { return rounds; }
     unsigned expiredRoundCount() const { return expiredRounds; }

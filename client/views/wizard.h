@@ -62,7 +62,6 @@ public:
     int getPosition() const { return position; }
     void setPosition(int value) { position = value; }
     int pageCount() const { return int(pages.size()); }
-    bool isClosing() const { return closing; }
     ObjectForm* getPage(int index) const { return pages[size_t(index)].get(); }
     TopWindow* getTopWindow() const { return top.get(); }
     ButtonBar* getButtons() const { return buttons.get(); }

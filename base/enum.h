@@ -107,8 +107,6 @@ public:
     bool isChecked(BaseObject* item) override;
     RefCounted* subscribe(const EnumCallback& callback) override;
 
-    IEnum* innerEnum() const { return inner; }
-
 protected:
     RefPtr<IEnum> inner;
 };

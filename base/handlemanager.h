@@ -60,7 +60,6 @@ public:
     int runModalLoop(const function<bool()>& finished);
 
     size_t handleCount() const { return newHandles.size(); }
-    size_t filterCount() const { return filters.size(); }
     // Idle work is started: the loop is not quiet yet.
     bool hasIdleWork() const { return !idle.empty(); }
 

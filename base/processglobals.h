@@ -43,8 +43,6 @@ public:
     // False when the thread is not registered.
     bool threadStackTop(uint32_t threadId, uintptr_t& stackTop);
     size_t threadCount();
-    // For a reader that must not wait (the crash report tries the lock).
-    Mutex& threadRegistryLock() { return threadLock; }
     const map<uint32_t, uintptr_t>& threadRegistry() const { return threads; }
 
     TimerManager* timerManager;

@@ -4,7 +4,26 @@
 #include "core/vector.h"
 
 bool isValueType(uint32_t type) {
-    return type >= PROP_BOOL && type <= PROP_IP_LIST && type != 1002;
+    switch (type) {
+    case PROP_BOOL:
+    case PROP_U32:
+    case PROP_U64:
+    case PROP_STRING:
+    case PROP_BYTES:
+    case PROP_U32_LIST:
+    case PROP_U64_LIST:
+    case PROP_STRING_LIST:
+    case PROP_OBJECT_ID:
+    case PROP_COLOR:
+    case PROP_TIME:
+    case PROP_NONE:
+    case PROP_IP:
+    case PROP_IP_RANGE:
+    case PROP_IP_LIST:
+        return true;
+    default:
+        return false;
+    }
 }
 
 MemberKind memberKindOf(uint32_t type) {

@@ -32,8 +32,6 @@ public:
 
     // Waiting for its time (neither fired nor cancelled).
     bool pending() const { return node.linked(); }
-    // On the manager's 64-bit clock.
-    uint64_t dueTime() const { return due; }
 
 private:
     friend class TimerManager;

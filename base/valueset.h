@@ -26,8 +26,9 @@
     constexpr bool operator==(Type value, uint32_t stored) { return stored == uint32_t(value); } \
     constexpr bool operator!=(Type value, uint32_t stored) { return stored != uint32_t(value); }
 
-// The text of the number in a choice table; "" when no row has it.
-inline const char* choiceName(const MapEntry* choices, uint32_t number) {
+// The text of the number in a choice table; "" when no row has it. Also
+// at compile time, where one table takes its texts from another.
+constexpr const char* choiceName(const MapEntry* choices, uint32_t number) {
     for (const MapEntry* row = choices; row->name; ++row)
         if (uint32_t(row->id) == number)
             return row->name;

@@ -144,11 +144,11 @@ struct TableSide {
         table->addColumn(createDeviceCell(uint32_t(memberOffset(&Device::typeID)), types), "Type", ColumnArgs(100));
         RefPtr<ListAccessor> ids = createU32ListAccessor();
         RefPtr<Convertor> mapNames = createListConvertor(ids.get(), createSelectionConvertor(maps));
-        table->addColumn(createMemberCell(uint32_t(memberOffset(&Device::netMapIDs)), mapNames.get(), nullptr, true),
+        table->addColumn(createMemberCell(uint32_t(memberOffset(&Device::netMapIDs)), mapNames.get()),
                          "Maps", ColumnArgs(100));
         RefPtr<Convertor> down = createServicesByStatusConvertor(devices, rowsOf<Service>(session),
                                                                  rowsOf<Probe>(session), 2);
-        table->addColumn(createMemberCell(uint32_t(memberOffset(&BaseObject::id)), down.get(), nullptr, true),
+        table->addColumn(createMemberCell(uint32_t(memberOffset(&BaseObject::id)), down.get()),
                          "Services Down", ColumnArgs(150));
         table->setSource(devices);
     }

@@ -91,7 +91,6 @@ public:
     // sending, or from the last reply while several wait) end the load with
     // "request timed out"; 0, the default, sets no limit.
     void setReplyTimeLimit(uint32_t milliseconds) { replyLimit = milliseconds; }
-    uint32_t replyTimeLimit() const { return replyLimit; }
     // Pages of one read that no table has: a server whose pages lead on
     // past it is answered with an error (tests lower it).
     static const unsigned defaultPageLimit = 1000000;

@@ -33,18 +33,6 @@ bool ClientContext::isPublished() const {
     return published == this;
 }
 
-const string& ClientContext::dataDirectory() {
-    if (dataFolder.empty())
-        dataFolder = getDataDirectory();
-    return dataFolder;
-}
-
-const string& ClientContext::filesDirectory() {
-    if (filesFolder.empty())
-        filesFolder = getFilesDirectory();
-    return filesFolder;
-}
-
 ClientContext* getClientContext() {
     return published;
 }

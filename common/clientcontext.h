@@ -32,9 +32,6 @@ public:
     // Id -1, no name, the type's defaults: what a profile look-up answers
     // when nothing else names an existing profile.
     SnmpProfile* defaultSnmpProfile() const { return snmpProfile.get(); }
-    // Both end with "\"; filled on first use.
-    const string& dataDirectory();
-    const string& filesDirectory();
 
 private:
     FilterCaches caches;

@@ -40,9 +40,6 @@ public:
     uint32_t subscription() const { return subscriptionId; }
     // A page request is outstanding.
     bool paging() const { return pageRequest.get() != nullptr; }
-    // The last read ended at a full page because the query wanted no more:
-    // the server may hold older rows.
-    bool hasMore() const { return more; }
     // Reads on from where the query's rows end, page by page, when the last
     // read ended early and no page is outstanding; answers whether it
     // started.

@@ -8,6 +8,7 @@
 #include "base/valueset.h"
 #include "common/addressrange.h"
 #include "common/basetypes.h"
+#include "net/ber.h"
 #include "net/snmpprofile.h"
 #include "core/text.h"
 #include "core/vector.h"
@@ -34,12 +35,16 @@ VALUE_SET(DeviceStatus, deviceStatusChoices, DEVICE_STATUS_VALUES)
 #define SERVICE_STATUS_VALUES(row) \
     row(unknown, 0, "unknown") row(up, 1, "up") row(down, 2, "down") row(acked, 3, "acked") row(unstable, 4, "unstable")
 VALUE_SET(ServiceStatus, serviceStatusChoices, SERVICE_STATUS_VALUES)
-// The SNMP value types a probe compares.
+// The SNMP value types a probe compares, numbered and shown as the tags
+// they are (net/ber.h).
+#define PROBE_SNMP_OID_TYPE_ROW(row, name) \
+    row(name, int32_t(SnmpValueType::name), choiceName(snmpValueTypeChoices, uint32_t(SnmpValueType::name)))
 #define PROBE_SNMP_OID_TYPE_VALUES(row)                                                                     \
-    row(integer, 2, "integer") row(octetString, 4, "octet string") row(objectId, 6, "object id")        \
-    row(ipAddress, 64, "ip address") row(counter, 65, "counter") row(gauge, 66, "gauge")                \
-    row(timeticks, 67, "timeticks") row(opaque, 68, "opaque") row(counter64, 70, "counter64")           \
-    row(unsignedInteger, 71, "unsigned integer")
+    PROBE_SNMP_OID_TYPE_ROW(row, integer) PROBE_SNMP_OID_TYPE_ROW(row, octetString)                          \
+    PROBE_SNMP_OID_TYPE_ROW(row, objectId) PROBE_SNMP_OID_TYPE_ROW(row, ipAddress)                           \
+    PROBE_SNMP_OID_TYPE_ROW(row, counter) PROBE_SNMP_OID_TYPE_ROW(row, gauge)                                \
+    PROBE_SNMP_OID_TYPE_ROW(row, timeticks) PROBE_SNMP_OID_TYPE_ROW(row, opaque)                             \
+    PROBE_SNMP_OID_TYPE_ROW(row, counter64) PROBE_SNMP_OID_TYPE_ROW(row, unsignedInteger)
 VALUE_SET(ProbeSnmpOidType, probeSnmpOidTypeChoices, PROBE_SNMP_OID_TYPE_VALUES)
 #define PROBE_SNMP_COMPARE_METHOD_VALUES(row)                                                               \
     row(equal, 1, "==") row(notEqual, 2, "!=") row(less, 3, "<") row(lessOrEqual, 4, "<=") row(greater, 5, ">") \

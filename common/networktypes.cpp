@@ -13,17 +13,6 @@
 
 #include <stddef.h>
 
-namespace {
-
-// Two values each share "hexagon" and "triangle"; the second of each pair
-// carries a trailing no-break space, which looks the same but keeps the text
-// unique, so that every value reads back from its text.
-const MapEntry networkMapElementItemShapeChoices[] = {{0, "rectangle"}, {1, "diamond"},          {2, "oval"},
-                                                      {3, "cloud"},     {4, "hexagon"},          {5, "hexagon\xC2\xA0"},
-                                                      {6, "triangle"},  {7, "triangle\xC2\xA0"}, {0, nullptr}};
-
-}  // namespace
-
 Network::Network() : netMapID(0xFFFFFFFFu), netMapElementID(0xFFFFFFFFu) {}
 
 void Network::describe(ObjectInterface* iface) {
@@ -162,7 +151,7 @@ void NetworkMapElement::describe(ObjectInterface* iface) {
     iface->addProperty("itemUnknownColor", &NetworkMapElement::itemUnknownColor, 24021, PROP_COLOR);
     iface->addProperty("itemAckedColor", &NetworkMapElement::itemAckedColor, 24022, PROP_COLOR);
     iface->addProperty("itemShape", &NetworkMapElement::itemShape, 24023, -1,
-                       createSelectionConvertor(getEnum(networkMapElementItemShapeChoices)));
+                       createSelectionConvertor(getEnum(nodeShapeChoices)));
     iface->addProperty("itemFont", &NetworkMapElement::itemFont, 24024);
     iface->addIdProperty("itemImage", &NetworkMapElement::itemImage, 24025);
     iface->addProperty("itemImageScale", &NetworkMapElement::itemImageScale, 24026);
@@ -326,18 +315,18 @@ void NetworkMap::describe(ObjectInterface* iface) {
     iface->addProperty("linkFullLabelColor", &NetworkMap::linkFullLabelColor, 25059, PROP_COLOR);
     iface->addProperty("deviceLabel", &NetworkMap::deviceLabel, 25060);
     iface->addProperty("deviceShape", &NetworkMap::deviceShape, 25061, -1,
-                       createSelectionConvertor(getEnum(networkMapElementItemShapeChoices)));
+                       createSelectionConvertor(getEnum(nodeShapeChoices)));
     iface->addProperty("deviceFont", &NetworkMap::deviceFont, 25062);
     iface->addProperty("networkLabel", &NetworkMap::networkLabel, 25063);
     iface->addProperty("networkShape", &NetworkMap::networkShape, 25064, -1,
-                       createSelectionConvertor(getEnum(networkMapElementItemShapeChoices)));
+                       createSelectionConvertor(getEnum(nodeShapeChoices)));
     iface->addProperty("networkFont", &NetworkMap::networkFont, 25065);
     iface->addProperty("submapLabel", &NetworkMap::submapLabel, 25066);
     iface->addProperty("submapShape", &NetworkMap::submapShape, 25067, -1,
-                       createSelectionConvertor(getEnum(networkMapElementItemShapeChoices)));
+                       createSelectionConvertor(getEnum(nodeShapeChoices)));
     iface->addProperty("submapFont", &NetworkMap::submapFont, 25068);
     iface->addProperty("staticShape", &NetworkMap::staticShape, 25069, -1,
-                       createSelectionConvertor(getEnum(networkMapElementItemShapeChoices)));
+                       createSelectionConvertor(getEnum(nodeShapeChoices)));
     iface->addProperty("staticFont", &NetworkMap::staticFont, 25070);
     iface->addProperty("linkLabel", &NetworkMap::linkLabel, 25071);
     iface->addProperty("linkFont", &NetworkMap::linkFont, 25072);

@@ -28,6 +28,14 @@ VALUE_SET(MapElementType, networkMapElementTypeChoices, NETWORK_MAP_ELEMENT_TYPE
 #define NETWORK_MAP_ELEMENT_ITEM_TYPE_VALUES(row) \
     row(device, 0, "device") row(network, 1, "network") row(submap, 2, "submap") row(staticItem, 3, "static")
 VALUE_SET(MapItemType, networkMapElementItemTypeChoices, NETWORK_MAP_ELEMENT_ITEM_TYPE_VALUES)
+// The outline drawn around a node: an item's "itemShape" and the map's
+// shapes of each kind of item. The two hexagons and the two triangles are
+// told apart by their texts, which read back to their numbers.
+#define NODE_SHAPE_VALUES(row)                                                                                 \
+    row(rectangle, 0, "rectangle") row(diamond, 1, "diamond") row(oval, 2, "oval") row(cloud, 3, "cloud")      \
+    row(hexagonSides, 4, "hexagon, flat top") row(hexagonPoints, 5, "hexagon, pointed top")                     \
+    row(triangleUp, 6, "triangle up") row(triangleDown, 7, "triangle down")
+VALUE_SET(NodeShape, nodeShapeChoices, NODE_SHAPE_VALUES)
 
 class Network : public ObjectType<Network, BaseObject> {
 public:

@@ -68,11 +68,11 @@ ZorvanixInterface::ZorvanixInterface()
 
 void ZorvanixInterface::fromNv(const nv::message& message) {
     BaseObject::fromNv(message);
-    switch (rate) {
-    case 1: speedBps = 10000000ull; break;
-    case 2: speedBps = 100000000ull; break;
-    case 3: speedBps = 1000000000ull; break;
-    case 5: speedBps = 10000000000ull; break;
+    switch (InterfaceRate(rate)) {
+    case InterfaceRate::mbps10: speedBps = 10000000ull; break;
+    case InterfaceRate::mbps100: speedBps = 100000000ull; break;
+    case InterfaceRate::gbps1: speedBps = 1000000000ull; break;
+    case InterfaceRate::gbps10: speedBps = 10000000000ull; break;
     default: break;
     }
 }

@@ -12,7 +12,7 @@
 #include <stdint.h>
 
 // The value sets of a router's objects: interface and file types, package
-// schedules, queue directions, lease states, wireless rates, framing modes
+// schedules, queue directions, lease states, wireless and wired rates, framing modes
 // and the kinds of gateway checks.
 #define ROUTER_INTERFACE_TYPE_VALUES(row)                                                                     \
     row(ethernet, 1, "ethernet") row(arlan, 2, "arlan") row(pc, 5, "pc") row(radiolan, 6, "radiolan")           \
@@ -44,6 +44,10 @@ VALUE_SET(LeaseState, leaseStateChoices, LEASE_STATE_VALUES)
     row(mbps6, 8, "6Mbps") row(mbps9, 9, "9Mbps") row(mbps12, 10, "12Mbps") row(mbps18, 11, "18Mbps")          \
     row(mbps24, 12, "24Mbps") row(mbps36, 13, "36Mbps") row(mbps48, 14, "48Mbps") row(mbps54, 15, "54Mbps")
 VALUE_SET(WirelessRate, wirelessRateChoices, WIRELESS_RATE_VALUES)
+// The wired rate an interface reports, from which its speed follows.
+#define INTERFACE_RATE_VALUES(row) \
+    row(mbps10, 1, "10Mbps") row(mbps100, 2, "100Mbps") row(gbps1, 3, "1Gbps") row(gbps10, 5, "10Gbps")
+VALUE_SET(InterfaceRate, interfaceRateChoices, INTERFACE_RATE_VALUES)
 #define FRAMING_MODE_VALUES(row) \
     row(none, 0, "none") row(bestFit, 2, "best fit") row(exactSize, 3, "exact size") row(dynamicSize, 4, "dynamic size")
 VALUE_SET(FramingMode, framingModeChoices, FRAMING_MODE_VALUES)

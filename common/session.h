@@ -80,8 +80,6 @@ public:
     NetCaller* netCaller() const { return caller; }
     // The router of database pushes; only while the services exist.
     DBHelper* dbHelper() const { return databaseHelper; }
-    // The server's agent record (-1) of the network caller.
-    NetCaller::Agent* serverAgentRecord() const { return serverAgent; }
     // The "Server Configuration" object; only while connected, after the
     // configuration has loaded.
     Config* getConfig();

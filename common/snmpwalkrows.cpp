@@ -2,11 +2,13 @@
 
 #include "base/ipaddress.h"
 #include "base/numbertext.h"
+#include "base/valueset.h"
 #include "common/amap.h"
 #include "common/basetypes.h"
 #include "common/mibview.h"
 #include "common/oidtext.h"
 #include "common/snmptabletypes.h"
+#include "net/ber.h"
 
 namespace {
 
@@ -30,25 +32,7 @@ MibNode* leafOrNull(MibNode* node) {
 }  // namespace
 
 const char* snmpValueTypeName(uint32_t tag) {
-    switch (tag) {
-    case 1: return "boolean";
-    case 2: return "integer";
-    case 3: return "bit string";
-    case 4: return "octet string";
-    case 5: return "null";
-    case 6: return "object id";
-    case 16: return "sequence";
-    case 17: return "set";
-    case 64: return "ip address";
-    case 65: return "counter";
-    case 66: return "gauge";
-    case 67: return "timeticks";
-    case 68: return "opaque";
-    case 69: return "nsap";
-    case 70: return "counter64";
-    case 71: return "unsigned integer";
-    default: return "";
-    }
+    return choiceName(snmpValueTypeChoices, tag);
 }
 
 string SnmpWalkRow::getName() {

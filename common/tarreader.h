@@ -56,7 +56,6 @@ public:
 
     // Entries skipped because of their type, and files and folders made.
     unsigned skippedEntries() const { return skipped; }
-    unsigned unpackedEntries() const { return unpacked; }
 
 private:
     // Reads up to count bytes; the count read.

@@ -66,7 +66,6 @@ public:
     void addItem(int id, const string& text, Icon* icon, Icon* disabledIcon, const string& tooltip);
     void addTrailingItem(int id, const string& text, Icon* icon, Icon* disabledIcon, const string& tooltip);
     void addIconItem(int id, const string& tooltip, Icon* icon, Icon* disabledIcon);
-    void addTrailingIconItem(int id, const string& tooltip, Icon* icon, Icon* disabledIcon);
     // 4 pixels of room that draw nothing.
     void addSpacer(int id);
     void addTrailingSpacer(int id);
@@ -77,7 +76,6 @@ public:
     // A small drop-down arrow before the text.
     void setItemDropDown(int id, bool dropDown);
     void setItemText(int id, const string& text);
-    void setItemIcons(int id, Icon* icon, Icon* disabledIcon);
     void setItemTooltip(int id, const string& tooltip);
     // A fixed height (0: automatic).
     void setItemHeight(int id, int height);

@@ -151,10 +151,6 @@ void ButtonBar::addIconItem(int id, const string& tooltip, Icon* icon, Icon* dis
     addItem(id, string(), icon, disabledIcon, tooltip);
 }
 
-void ButtonBar::addTrailingIconItem(int id, const string& tooltip, Icon* icon, Icon* disabledIcon) {
-    addTrailingItem(id, string(), icon, disabledIcon, tooltip);
-}
-
 void ButtonBar::addSpacer(int id) {
     addItem(id, string(), nullptr, nullptr, string());
 }
@@ -240,15 +236,6 @@ void ButtonBar::setItemText(int id, const string& text) {
     if (Item* item = find(id))
         setCaption(item, text);
     measured = false;
-    if (window)
-        window->invalidate(false);
-}
-
-void ButtonBar::setItemIcons(int id, Icon* icon, Icon* disabledIcon) {
-    if (Item* item = find(id)) {
-        item->icon = icon;
-        item->disabledIcon = disabledIcon;
-    }
     if (window)
         window->invalidate(false);
 }

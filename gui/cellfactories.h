@@ -20,9 +20,32 @@ class IEnum;
 // the member, a tooltip window or null (then the cell decides as usual).
 typedef function<IWindow*(IWindow* parent, const void* member)> CellTooltipCallback;
 
-// The member through `display` (and its tooltip through `tooltip`, the
-// display convertor when null); right-aligned unless leftAlign.
-ICellRenderer* createMemberCell(uint32_t offset, Convertor* display, Convertor* tooltip, bool leftAlign);
+// The options of a member cell, the defaults left out: its tooltip's own
+// convertor (the display convertor's text when none), right alignment (for
+// numbers), a callback asked first for the tooltip.
+//
+//     createMemberCell(offset, size.get(), MemberCellArgs().rightAligned())
+struct MemberCellArgs {
+    MemberCellArgs& tooltip(Convertor* convertor) {
+        tooltipConvertor = convertor;
+        return *this;
+    }
+    MemberCellArgs& rightAligned(bool right = true) {
+        leftAlign = !right;
+        return *this;
+    }
+    MemberCellArgs& tooltipCallback(const CellTooltipCallback& callback) {
+        callbackFirst = callback;
+        return *this;
+    }
+
+    Convertor* tooltipConvertor = nullptr;
+    bool leftAlign = true;
+    CellTooltipCallback callbackFirst;
+};
+
+// The member through `display`, left-aligned unless the arguments say.
+ICellRenderer* createMemberCell(uint32_t offset, Convertor* display, const MemberCellArgs& args = MemberCellArgs());
 // A string, left.
 ICellRenderer* createTextCell(uint32_t offset);
 // A vector<string> joined by ", ", left.
@@ -42,10 +65,7 @@ ICellRenderer* createIpRangeCell(uint32_t offset);
 
 // Optional cells draw and tell nothing while the display convertor says the
 // member is not set (Convertor::isSet); their tooltips are a member cell's.
-ICellRenderer* createOptionalCell(uint32_t offset, Convertor* display, Convertor* tooltip, bool leftAlign);
-// Left-aligned, with a tooltip callback (may be empty).
-ICellRenderer* createOptionalCellWithTip(uint32_t offset, Convertor* display, Convertor* tooltip,
-                                         const CellTooltipCallback& callback);
+ICellRenderer* createOptionalCell(uint32_t offset, Convertor* display, const MemberCellArgs& args = MemberCellArgs());
 ICellRenderer* createOptionalNumberCell(uint32_t offset, uint32_t base);
 
 // The flags of the row (the source's IEnum::getFlags), side by side; the

@@ -74,7 +74,6 @@ public:
     bool isDroppedDown();
     void getEditSelection(int* start, int* end);
     void setEditSelection(int start, int end);
-    void clearEditSelection();
     // An id not in the list changes nothing; fires nothing.
     void setValue(uint32_t id);
     void selectFirstItem();
@@ -132,7 +131,7 @@ private:
     bool editable;
     RefPtr<Font> font;
     vector<uint32_t> ids;
-    RefPtr<RefCounted> drawSubscription;
+    RefPtr<Subscription> drawSubscription;
     uint32_t widthChars;
     bool selectFirst;
     bool autoWidth;

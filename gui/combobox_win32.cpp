@@ -101,10 +101,6 @@ void ComboBox::setEditSelection(int start, int end) {
         window->send(CB_SETEDITSEL, 0, MAKELPARAM(WORD(start), WORD(end)));
 }
 
-void ComboBox::clearEditSelection() {
-    setEditSelection(-1, 0);
-}
-
 void ComboBox::setValue(uint32_t id) {
     int index = indexOf(id);
     if (index >= 0 && window)

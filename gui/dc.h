@@ -97,7 +97,6 @@ public:
     bool selectBitmap(Bitmap* bitmap);
     // The wrapper selected last (not retained for the caller).
     Brush* getBrush() const { return brush; }
-    Pen* getPen() const { return pen; }
     Font* getFont() const { return font; }
     Bitmap* getBitmap() const { return bitmap; }
 
@@ -107,7 +106,6 @@ public:
     bool setTextColor(Color color);
     bool ptVisible(int x, int y);
     bool ptVisible(const Point& point) { return ptVisible(point.x, point.y); }
-    bool rectVisible(const Rect& rect);
     Rect getClipBox();
     // Copies the destination rectangle's size from the source at
     // sourceOrigin; the source is held during the call.
@@ -167,7 +165,6 @@ private:
 class PaintDC : public DC {
 public:
     ~PaintDC() override;
-    const PAINTSTRUCT& getPaint() const { return paint; }
     // The rectangle to paint (client coordinates).
     Rect getPaintRect() const {
         return Rect(paint.rcPaint.left, paint.rcPaint.top, paint.rcPaint.right, paint.rcPaint.bottom);

@@ -201,11 +201,6 @@ bool DC::ptVisible(int x, int y) {
     return PtVisible(handle, x, y) > 0;
 }
 
-bool DC::rectVisible(const Rect& rect) {
-    RECT area = toRect(rect);
-    return RectVisible(handle, &area);
-}
-
 Rect DC::getClipBox() {
     RECT area = {};
     GetClipBox(handle, &area);

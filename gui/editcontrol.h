@@ -174,7 +174,7 @@ private:
     void* reverseTask;
     RefPtr<IBase> menuSubscription;
     RefPtr<IWindow> tooltipWindow;
-    RefPtr<RefCounted> tooltipSubscription;
+    RefPtr<Subscription> tooltipSubscription;
 };
 
 // A new field (count 0): an "EDIT" window, single-line with automatic

@@ -96,10 +96,27 @@ FieldView* createNumberFieldView(const string& name, uint32_t* value, uint32_t b
                                  uint32_t maximum);
 FieldView* createU64FieldView(const string& name, uint64_t* value);
 FieldView* createIntegerFieldView(const string& name, int32_t* value, int32_t minimum, int32_t maximum);
+// The options of the network and range fields, the defaults left out: the
+// address 0.0.0.0 taken, and an address with bits outside its mask refused.
+//
+//     createNetworkFieldView("Destination", &row->dst, AddressFieldArgs().zeroAllowed())
+struct AddressFieldArgs {
+    AddressFieldArgs& zeroAllowed() {
+        allowZero = true;
+        return *this;
+    }
+    AddressFieldArgs& exact() {
+        exactOnly = true;
+        return *this;
+    }
+
+    bool allowZero = false;
+    bool exactOnly = false;
+};
 // The member is what createNetworkAddressConvertor reads (address and mask).
-FieldView* createNetworkFieldView(const string& name, void* value, bool allowZero, bool exact);
+FieldView* createNetworkFieldView(const string& name, void* value, const AddressFieldArgs& args = AddressFieldArgs());
 // The member is what createIpRangeConvertor reads.
-FieldView* createIpRangeFieldView(const string& name, void* value, bool allowZero, bool exact);
+FieldView* createIpRangeFieldView(const string& name, void* value, const AddressFieldArgs& args = AddressFieldArgs());
 // The member is what createMacAddressConvertor reads.
 FieldView* createMacFieldView(const string& name, void* value);
 FieldView* createTimeFieldView(const string& name, uint32_t* value, uint32_t unitsPerSecond, uint32_t minimum,

@@ -190,12 +190,13 @@ FieldView* createIntegerFieldView(const string& name, int32_t* value, int32_t mi
     return new FieldView(name, value, createIntegerConvertor(minimum, maximum, 0x7FFFFFFF), 0, 1, false, nullptr);
 }
 
-FieldView* createNetworkFieldView(const string& name, void* value, bool allowZero, bool exact) {
-    return new FieldView(name, value, createNetworkAddressConvertor(allowZero, exact), 0, 1, false, nullptr);
+FieldView* createNetworkFieldView(const string& name, void* value, const AddressFieldArgs& args) {
+    return new FieldView(name, value, createNetworkAddressConvertor(args.allowZero, args.exactOnly), 0, 1, false,
+                         nullptr);
 }
 
-FieldView* createIpRangeFieldView(const string& name, void* value, bool allowZero, bool exact) {
-    return new FieldView(name, value, createIpRangeConvertor(allowZero, exact), 10, 1, false, nullptr);
+FieldView* createIpRangeFieldView(const string& name, void* value, const AddressFieldArgs& args) {
+    return new FieldView(name, value, createIpRangeConvertor(args.allowZero, args.exactOnly), 10, 1, false, nullptr);
 }
 
 FieldView* createMacFieldView(const string& name, void* value) {

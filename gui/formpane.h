@@ -30,15 +30,12 @@ public:
     void setLabelWidth(int width);
     // Rect of the left, top, right and bottom margins (12, 12, 11, 11).
     void setMargins(const Rect& margins);
-    // True at first: the form asks for at least the size it is offered.
-    void setFill(bool fill);
     // A labelled row (each part the object whose window is kept, or null),
     // or a full-width item row, after (before) the row that holds `after`
     // as its widget or extra control; at the end when there is none.
     void addRowAfter(IBase* label, IBase* widget, IBase* extra, IBase* after);
     void addItemAfter(IBase* item, IBase* after);
     void addRowBefore(IBase* label, IBase* widget, IBase* extra, IBase* before);
-    void addItemBefore(IBase* item, IBase* before);
     // The row of the widget gets the label (null clears it).
     void setRowLabel(IBase* widget, IBase* label);
 

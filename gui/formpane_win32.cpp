@@ -57,10 +57,6 @@ void FormPane::setMargins(const Rect& newMargins) {
     margins = newMargins;
 }
 
-void FormPane::setFill(bool newFill) {
-    fill = newFill;
-}
-
 size_t FormPane::findRow(IBase* object) const {
     IWindow* window = queryInterface<IWindow>(object);
     if (!window)
@@ -111,10 +107,6 @@ void FormPane::addRowBefore(IBase* label, IBase* widget, IBase* extra, IBase* be
     row.widget = queryInterface<IWindow>(widget);
     row.extra = queryInterface<IWindow>(extra);
     insertRow(row, findRow(before));
-}
-
-void FormPane::addItemBefore(IBase* item, IBase* before) {
-    addRowBefore(nullptr, nullptr, item, before);
 }
 
 void FormPane::setRowLabel(IBase* widget, IBase* label) {

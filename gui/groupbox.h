@@ -54,7 +54,6 @@ public:
     // Any object with a window; by default it is shown exactly while the
     // content has the visible style.
     void setTitleWidget(IBase* widget);
-    void setTitleWidgetFollowsContent(bool follows) { titleWidgetFollowsContent = follows; }
     // Any object with a window, or null; its ILayoutItem, when it has one,
     // takes part in the label alignment.
     void setContent(IBase* content);

@@ -19,7 +19,6 @@
 
 #include <stdint.h>
 
-
 class DC;
 class MenuChoice;
 
@@ -133,7 +132,6 @@ private:
 // with a caption.
 class Indicator : public WindowOwner {
 public:
-    void setOnIcon(Icon* icon);
     void setTooltip(const string& tooltip);
     bool isOn() const { return on; }
     void setOn(bool on);

@@ -456,12 +456,6 @@ PlaceholderBox* createPlaceholderBox(IBase* parent, Point size, EventListener* l
     return box;
 }
 
-void Indicator::setOnIcon(Icon* icon) {
-    onIcon = icon;
-    if (window)
-        window->invalidate(false);
-}
-
 void Indicator::setTooltip(const string& text) {
     tooltip = text;
 }

@@ -20,13 +20,12 @@ namespace {
 
 class MemberCell : public ICellRenderer {
 public:
-    MemberCell(uint32_t offset, Convertor* display, Convertor* tooltip, bool leftAlign,
-               const CellTooltipCallback& callback)
-        : leftAlign(leftAlign),
+    MemberCell(uint32_t offset, Convertor* display, const MemberCellArgs& args)
+        : leftAlign(args.leftAlign),
           memberOffset(offset),
           display(display),
-          tooltip(tooltip ? tooltip : display),
-          tooltipCallback(callback) {}
+          tooltip(args.tooltipConvertor ? args.tooltipConvertor : display),
+          tooltipCallback(args.callbackFirst) {}
 
     int draw(DC* dc, BaseObject* object, int, const Rect& cell) override {
         return drawCellText(dc, getText(object), cell, leftAlign);
@@ -81,52 +80,48 @@ public:
 
 }  // namespace
 
-ICellRenderer* createMemberCell(uint32_t offset, Convertor* display, Convertor* tooltip, bool leftAlign) {
-    return new MemberCell(offset, display, tooltip, leftAlign, CellTooltipCallback());
+ICellRenderer* createMemberCell(uint32_t offset, Convertor* display, const MemberCellArgs& args) {
+    return new MemberCell(offset, display, args);
 }
 
 ICellRenderer* createTextCell(uint32_t offset) {
-    return createMemberCell(offset, createTextConvertor(0, 0xFFFFFFFFu), nullptr, true);
+    return createMemberCell(offset, createTextConvertor(0, 0xFFFFFFFFu));
 }
 
 ICellRenderer* createStringListCell(uint32_t offset) {
-    return createMemberCell(offset, createTextListConvertor(), nullptr, true);
+    return createMemberCell(offset, createTextListConvertor());
 }
 
 ICellRenderer* createNumberCell(uint32_t offset, uint32_t base) {
-    return createMemberCell(offset, createNumberConvertor(base, 0, 0xFFFFFFFFu, 0xFFFFFFFFu), nullptr, false);
+    return createMemberCell(offset, createNumberConvertor(base, 0, 0xFFFFFFFFu, 0xFFFFFFFFu),
+                            MemberCellArgs().rightAligned());
 }
 
 ICellRenderer* createIntegerCell(uint32_t offset) {
-    return createMemberCell(offset, createIntegerConvertor(INT_MIN, INT_MAX, INT_MAX), nullptr, false);
+    return createMemberCell(offset, createIntegerConvertor(INT_MIN, INT_MAX, INT_MAX), MemberCellArgs().rightAligned());
 }
 
 ICellRenderer* createListCell(uint32_t offset, Convertor* element) {
-    return createMemberCell(offset, createListConvertor(createU32ListAccessor(), element, false, false, false),
-                            nullptr, true);
+    return createMemberCell(offset, createListConvertor(createU32ListAccessor(), element, false, false, false));
 }
 
 ICellRenderer* createYesNoCell(uint32_t offset) {
-    return createMemberCell(offset, createBooleanConvertor("yes", "no"), nullptr, true);
+    return createMemberCell(offset, createBooleanConvertor("yes", "no"));
 }
 
 ICellRenderer* createMarkCell(uint32_t offset) {
-    return createMemberCell(offset, createFlagConvertor(), nullptr, true);
+    return createMemberCell(offset, createFlagConvertor());
 }
 
 ICellRenderer* createIpRangeCell(uint32_t offset) {
-    return createMemberCell(offset, createIpRangeConvertor(true, true), nullptr, true);
+    return createMemberCell(offset, createIpRangeConvertor(true, true));
 }
 
-ICellRenderer* createOptionalCell(uint32_t offset, Convertor* display, Convertor* tooltip, bool leftAlign) {
-    return new OptionalMemberCell(offset, display, tooltip, leftAlign, CellTooltipCallback());
-}
-
-ICellRenderer* createOptionalCellWithTip(uint32_t offset, Convertor* display, Convertor* tooltip,
-                                         const CellTooltipCallback& callback) {
-    return new OptionalMemberCell(offset, display, tooltip, true, callback);
+ICellRenderer* createOptionalCell(uint32_t offset, Convertor* display, const MemberCellArgs& args) {
+    return new OptionalMemberCell(offset, display, args);
 }
 
 ICellRenderer* createOptionalNumberCell(uint32_t offset, uint32_t base) {
-    return createOptionalCell(offset, createNumberConvertor(base, 0, 0xFFFFFFFFu, 0xFFFFFFFFu), nullptr, false);
+    return createOptionalCell(offset, createNumberConvertor(base, 0, 0xFFFFFFFFu, 0xFFFFFFFFu),
+                              MemberCellArgs().rightAligned());
 }

@@ -57,7 +57,6 @@ public:
     size_t rowCount() const { return rows.size(); }
     View* getElementView(size_t index) const { return rows[index].view; }
     SpinButton* getRowButton(size_t index) const { return rows[index].button; }
-    IWindow* getRowWindow(size_t index) const;
     SpinButton* getHeaderButton() const { return headerButton; }
     // The bitmap id of the picture the row buttons show (0 before any).
     int getButtonIcon() const { return buttonIcon; }

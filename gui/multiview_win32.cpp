@@ -45,10 +45,6 @@ MultiView::~MultiView() {
     }
 }
 
-IWindow* MultiView::getRowWindow(size_t index) const {
-    return rows[index].pane->getWindow();
-}
-
 IWindow* MultiView::getHeaderWindow() const {
     return headerPane ? headerPane->getWindow() : nullptr;
 }

@@ -42,7 +42,6 @@ public:
 
     // Rect of the left, top, right and bottom margins.
     void setMargins(const Rect& margins);
-    void setGaps(int hgap, int vgap);
     // Each takes the child object (anything that answers windowInterface)
     // or null, and keeps its window.
     void setCenter(IBase* child);
@@ -60,10 +59,8 @@ public:
     // The width less the left margin goes to the centre child.
     virtual void setLabelWidth(int width);
 
-    IWindow* getCenter() const { return center; }
     IWindow* getTop() const { return top; }
     IWindow* getBottom() const { return bottom; }
-    IWindow* getLeft() const { return left; }
     IWindow* getRight() const { return right; }
 
 protected:

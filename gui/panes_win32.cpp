@@ -82,11 +82,6 @@ void BorderPane::setMargins(const Rect& newMargins) {
     margins = newMargins;
 }
 
-void BorderPane::setGaps(int newHgap, int newVgap) {
-    hgap = newHgap;
-    vgap = newVgap;
-}
-
 void BorderPane::setCenter(IBase* child) {
     center = queryInterface<IWindow>(child);
 }

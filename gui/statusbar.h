@@ -35,7 +35,6 @@ public:
     // Each does nothing for an id no field has.
     void setText(int id, const string& text);
     void setValue(int id, uint32_t value);
-    void setMaximum(int id, uint32_t maximum);
     void setTextColor(int id, const Color& color);
     void setWidth(int id, uint32_t chars);
     void setDoubleClickHandler(int id, EventListener* handler);

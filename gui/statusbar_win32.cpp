@@ -99,13 +99,6 @@ void StatusBar::setValue(int id, uint32_t value) {
     }
 }
 
-void StatusBar::setMaximum(int id, uint32_t maximum) {
-    if (Field* field = find(id)) {
-        field->maximum = maximum;
-        changed();
-    }
-}
-
 void StatusBar::setTextColor(int id, const Color& color) {
     if (Field* field = find(id)) {
         field->textColor = color;

@@ -242,7 +242,6 @@ public:
     // the context menu.
     TableRow* onRightButtonUp(const Point& point);
     bool isResizing() const { return resizeX != noPosition; }
-    bool isDividerUnderMouse() const { return dividerUnderMouse >= 0; }
 
     // Dropping on the table. The window asks the owner's drop handler (when
     // the point lies in the rows area) and passes its answer.

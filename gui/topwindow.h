@@ -46,7 +46,6 @@ public:
     bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     void onDestroy() override;
 
-    bool isResizable() const { return resizable; }
     bool isFullScreen() const { return fullScreen; }
     // F11 on a resizable frame: the whole monitor without the frame's
     // borders and caption, and back.

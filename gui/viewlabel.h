@@ -58,7 +58,6 @@ public:
     // (labelInvalid is not shown red; a change by the user is judged as
     // always).
     void setMixed(bool mixed);
-    bool isMixed() const { return mixed; }
 
     // The colour the caption shows now: grey while disabled, else red, blue
     // or the system text colour by the states.

@@ -9,26 +9,38 @@
 // the datagram and no value straddles the end of its sequence. A failed
 // read logs one line, returns false and consumes nothing.
 
+#include "base/valueset.h"
 #include "core/text.h"
 #include "core/vector.h"
 
 #include <stddef.h>
 #include <stdint.h>
 
+// The types of a variable's value by their tags (universal, then SNMP's
+// application tags), as a walk shows them and a probe compares them.
+#define SNMP_VALUE_TYPE_VALUES(row)                                                                           \
+    row(boolean, 0x01, "boolean") row(integer, 0x02, "integer") row(bitString, 0x03, "bit string")            \
+    row(octetString, 0x04, "octet string") row(null, 0x05, "null") row(objectId, 0x06, "object id")          \
+    row(sequence, 0x10, "sequence") row(set, 0x11, "set") row(ipAddress, 0x40, "ip address")                  \
+    row(counter, 0x41, "counter") row(gauge, 0x42, "gauge") row(timeticks, 0x43, "timeticks")                \
+    row(opaque, 0x44, "opaque") row(nsap, 0x45, "nsap") row(counter64, 0x46, "counter64")                     \
+    row(unsignedInteger, 0x47, "unsigned integer")
+VALUE_SET(SnmpValueType, snmpValueTypeChoices, SNMP_VALUE_TYPE_VALUES)
+
 // Tags (one byte each).
 enum BerTag : uint8_t {
-    BER_INTEGER = 0x02,
-    BER_OCTET_STRING = 0x04,
-    BER_NULL = 0x05,
-    BER_OID = 0x06,
+    BER_INTEGER = uint8_t(SnmpValueType::integer),
+    BER_OCTET_STRING = uint8_t(SnmpValueType::octetString),
+    BER_NULL = uint8_t(SnmpValueType::null),
+    BER_OID = uint8_t(SnmpValueType::objectId),
     BER_SEQUENCE = 0x30,
-    BER_IP_ADDRESS = 0x40,
-    BER_COUNTER32 = 0x41,
-    BER_GAUGE32 = 0x42,
-    BER_TIME_TICKS = 0x43,
-    BER_OPAQUE = 0x44,
-    BER_COUNTER64 = 0x46,
-    BER_UNSIGNED32 = 0x47,
+    BER_IP_ADDRESS = uint8_t(SnmpValueType::ipAddress),
+    BER_COUNTER32 = uint8_t(SnmpValueType::counter),
+    BER_GAUGE32 = uint8_t(SnmpValueType::gauge),
+    BER_TIME_TICKS = uint8_t(SnmpValueType::timeticks),
+    BER_OPAQUE = uint8_t(SnmpValueType::opaque),
+    BER_COUNTER64 = uint8_t(SnmpValueType::counter64),
+    BER_UNSIGNED32 = uint8_t(SnmpValueType::unsignedInteger),
     // The exception of a variable past the end of the agent's view.
     BER_END_OF_MIB_VIEW = 0x82,
     BER_GET_REQUEST = 0xA0,

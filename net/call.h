@@ -90,9 +90,6 @@ public:
     bool isCompleted() const { return state != State::open; }
 
     uint32_t requestType;
-    // The session's pending server request of a call carried to an agent;
-    // releasing it cancels that request. Null for local calls.
-    RefPtr<PendingReply> pendingRequest;
     // The place of the reply in the list of calls that one agent keeps.
     EmbeddedLink agentLink;
     function<void(CallReply*)> callback;
@@ -172,8 +169,6 @@ public:
 
     // Shared by every socket read of the session's transport.
     uint8_t receiveBuffer[receiveBufferSize];
-    // The outgoing message buffer: a 2-byte length and a message.
-    uint8_t sendBuffer[sendBufferSize];
     // The process's TLS context, made by the first TLS connection.
     void* tlsContext;
 };

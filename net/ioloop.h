@@ -150,7 +150,6 @@ public:
     uint64_t nextSerial() { return ++serials; }
     // Wake-ups of the GUI thread and events delivered so far.
     uint64_t wakeUps() const;
-    uint64_t eventsDelivered() const { return deliveredCount; }
 
 private:
     friend class IoLoopThread;

@@ -53,7 +53,6 @@ public:
     // was read and the medium is no longer held. The layer above holds
     // what it cannot take yet, and lets go once it has taken it.
     void holdReading(bool held);
-    bool readingHeld() const { return held; }
 
     // Plain bindings: the handlers hold no reference to their targets.
     void setDataHandler(const DataHandler& handler) { dataHandler = handler; }

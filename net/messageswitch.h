@@ -53,7 +53,6 @@ public:
     void onMessage(const Message& message);
 
     VeskMessenger* messenger() const { return link; }
-    uint32_t lastTransactionId() const { return lastId; }
     // Where the ids go on from (tests of the wrap).
     void setLastTransactionId(uint32_t id) { lastId = id; }
     size_t pendingCount() const { return requests.size(); }

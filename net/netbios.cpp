@@ -136,7 +136,7 @@ public:
     uint32_t port;
 };
 
-MyNetbios::MyNetbios(UDP* socket) : socket(socket), ids(0, lastNetbiosId), portOverride(0) {
+MyNetbios::MyNetbios(UDP* socket) : socket(socket), ids(0, lastNetbiosId) {
     if (this->socket)
         this->socket->setReceiveCallback([this](const UdpPacket& packet) { onPacket(packet); });
 }
@@ -176,7 +176,7 @@ CallReply* MyNetbios::call(CallRequest* request) {
     }
     reply->transactionId = ids.alloc();
     reply->address = netbiosRequest->address;
-    reply->port = portOverride ? portOverride : netbiosPort;
+    reply->port = netbiosPort;
 
     uint8_t buffer[nodeStatusRequestSize];
     writeNodeStatusRequest(buffer, uint16_t(reply->transactionId));

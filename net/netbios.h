@@ -58,10 +58,6 @@ public:
     // An empty NetbiosCallReply.
     CallReply* newReply() override;
 
-    // Requests go to this port instead of 137 (tests run a peer on another
-    // port); 0 ends the override.
-    void setPortOverride(uint32_t port) { portOverride = port; }
-
     // The socket's callback.
     void onPacket(const UdpPacket& packet);
 
@@ -78,7 +74,6 @@ private:
     map<uint32_t, NetbiosCall*> nbids;
     RefPtr<UDP> socket;
     IdAllocator ids;
-    uint32_t portOverride;
 };
 
 // A handler on a new socket bound to any local port.

@@ -20,7 +20,6 @@ public:
     // Leaves its tree when it is still in one.
     ~PendingReply() override;
 
-    uint32_t replyKey() const { return key; }
     // Still waiting (filed in the switch's tree).
     bool pending() const { return node.linked(); }
 

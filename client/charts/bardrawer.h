@@ -40,7 +40,6 @@ public:
     // The labels of the groups of the last drawing, in their order.
     const vector<string>& getDrawnGroups() const { return drawnGroups; }
     bool labelsStaggered() const { return staggered; }
-    int getColumnWidth() const { return columnWidth; }
 
 private:
     struct Series {

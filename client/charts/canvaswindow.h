@@ -15,14 +15,32 @@ class RepaintPacer;
 class Subscription;
 class TimeChartDrawer;
 
+// The options of a drawer's canvas, the defaults left out: a window asked
+// for a preferred size gets at least `minimum` on each side; a tab stop; a
+// time chart that learns the mouse position.
+//
+//     make<CanvasWindow>(parent, drawer, DrawerCanvasArgs(Point(200, 120)).tabStop().cursorTarget(chart))
+struct DrawerCanvasArgs {
+    explicit DrawerCanvasArgs(const Point& minimum) : minimum(minimum) {}
+    DrawerCanvasArgs& tabStop() {
+        tabbed = true;
+        return *this;
+    }
+    DrawerCanvasArgs& cursorTarget(TimeChartDrawer* chart) {
+        cursorChart = chart;
+        return *this;
+    }
+
+    Point minimum;
+    bool tabbed = false;
+    TimeChartDrawer* cursorChart = nullptr;
+};
+
 class CanvasWindow : public InputWindowOwner {
     MADE_BY_MAKE;
 
 public:
-    // make<CanvasWindow>(parent, drawer, minimum, tabStop[, cursorTarget]):
-    // visible at once. A window asked for a preferred size gets at least
-    // `minimum` on each side; a time chart given as `cursorTarget` learns
-    // the mouse position.
+    // make<CanvasWindow>(parent, drawer, args): visible at once.
     ~CanvasWindow() override;
 
     DrawContext* getDrawer() const { return drawer; }
@@ -39,8 +57,7 @@ public:
     bool onSize(Point size) override;
 
 private:
-    CanvasWindow(IBase* parent, DrawContext* drawer, const Point& minimum, bool tabStop,
-                 TimeChartDrawer* cursorTarget = nullptr);
+    CanvasWindow(IBase* parent, DrawContext* drawer, const DrawerCanvasArgs& args);
     // The window and the subscription to the drawer.
     void setUp();
 

@@ -9,10 +9,9 @@
 #include "gui/dc.h"
 #include "gui/window.h"
 
-CanvasWindow::CanvasWindow(IBase* parent, DrawContext* drawer, const Point& minimum, bool tabStop,
-                           TimeChartDrawer* cursorTarget)
-    : InputWindowOwner(true), drawer(drawer), cursorTarget(cursorTarget), minimum(minimum), paints(0),
-      parent(parent), tabStop(tabStop) {}
+CanvasWindow::CanvasWindow(IBase* parent, DrawContext* drawer, const DrawerCanvasArgs& args)
+    : InputWindowOwner(true), drawer(drawer), cursorTarget(args.cursorChart), minimum(args.minimum), paints(0),
+      parent(parent), tabStop(args.tabbed) {}
 
 void CanvasWindow::setUp() {
     window = createCanvasWindow(

@@ -10,6 +10,7 @@
 // Registered for the elements of a "Chart" ("Chart Line") by
 // registerChartContents.
 
+#include "base/event.h"
 #include "base/message.h"
 #include "client/charts/chartpane.h"
 #include "core/refptr.h"
@@ -45,7 +46,7 @@ private:
     RefPtr<ClientSession> session;
     RefPtr<DBLineChartDrawer> chart;
     RefPtr<ChartObjectBinder> lines;
-    RefPtr<RefCounted> destroySubscription;
+    RefPtr<Subscription> destroySubscription;
     RefPtr<Timer> stateTimer;
     Message savedState;
     uint32_t chartId;

@@ -102,7 +102,6 @@ public:
 
     // A range that every value range includes; both -DBL_MAX: none.
     void setPreset(double minimum, double maximum);
-    ChartRange getPreset() const { return ChartRange{presetMinimum, presetMaximum}; }
 
 protected:
     // Fires the change event: with no argument, or with a ChartChange when

@@ -27,8 +27,6 @@ public:
     uint32_t getFillOpacity() override;
     uint32_t getLegendColor() override;
 
-    ChartLine* chartLine() const { return line; }
-
 private:
     void onListChanged(ListChange code, BaseObject* object);
 

@@ -31,7 +31,6 @@ public:
     string getName() override;
     string getUnit() override;
 
-    DataSource* sourceObject() const { return sourceObj; }
     DBMirror* levelMirror(uint32_t level) const;
 
 protected:

@@ -20,8 +20,6 @@ public:
     DensityPanel(Session* session, FontManager* fonts, IWindow* parent);
 
     DensityWindow* density() const { return window; }
-    // {minimum, maximum, from, to, step}.
-    const vector<double>& getTimeWindow() const { return timeWindow; }
     uint32_t getTimeRepresentation() const { return timeRepresentation; }
 
     void loadState(const Message& state) override;

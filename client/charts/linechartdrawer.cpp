@@ -90,11 +90,6 @@ void LineChartDrawer::setTimeAxisLayout(AxisLabelLayout* layout) {
     fireChange();
 }
 
-void LineChartDrawer::setValueAxisLayout(AxisLabelLayout* layout) {
-    valueAxis = layout;
-    fireChange();
-}
-
 void LineChartDrawer::setLegendPosition(uint32_t position) {
     legendPosition = position;
     fireChange();

@@ -46,8 +46,6 @@ public:
     // case.
     void removeSeries(ChartData* data);
     void setTimeAxisLayout(AxisLabelLayout* layout);
-    void setValueAxisLayout(AxisLabelLayout* layout);
-    AxisLabelLayout* getTimeAxisLayout() const { return timeAxis; }
     AxisLabelLayout* getValueAxisLayout() const { return valueAxis; }
     size_t seriesCount() const { return series.size(); }
     ChartData* seriesData(size_t index) const { return series[index].data; }

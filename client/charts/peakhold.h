@@ -10,7 +10,6 @@
 class PeakHold {
 public:
     void setHoldTime(uint64_t microseconds) { holdTime = microseconds; }
-    uint64_t getHoldTime() const { return holdTime; }
     // A spectrum of another bin count starts the list anew.
     void add(const SpectrumLevels& levels);
     // Drops what is older than the hold time; -128 for a bin none measured.

@@ -10,7 +10,7 @@ static const Point smallestView(100, 70);
 PieView::PieView(Session* session, FontManager* fonts, IBase* parent) : PieDrawer(session, fonts), parent(parent) {}
 
 void PieView::setUp() {
-    window = make<CanvasWindow>(parent, this, smallestView, false);
+    window = make<CanvasWindow>(parent, this, DrawerCanvasArgs(smallestView));
     parent = nullptr;
 }
 
@@ -21,7 +21,7 @@ IWindow* PieView::getWindow() const { return window ? window->getWindow() : null
 BarView::BarView(Session* session, FontManager* fonts, IBase* parent) : BarDrawer(session, fonts), parent(parent) {}
 
 void BarView::setUp() {
-    window = make<CanvasWindow>(parent, this, smallestView, true);
+    window = make<CanvasWindow>(parent, this, DrawerCanvasArgs(smallestView).tabStop());
     parent = nullptr;
 }
 

@@ -63,8 +63,6 @@ protected:
     bool drawFrequencyAxis(cairo_t* cr, ScaledFont* font, const Point& size, int sideLabelWidth, double low,
                            double high, int& left, int& width);
 
-    Session* drawerSession() const { return session; }
-
     Session* session;
     RefPtr<FontManager> fonts;
     ColorScale colors;

@@ -37,7 +37,6 @@ public:
     void draw(cairo_t* cr, const Point& size) override;
     // Its changes repaint.
     void addBands(IntervalSource* source, LineStyle* style);
-    TimeChartDrawer* innerChart() const { return inner; }
 
     void setLegendPosition(uint32_t position) override { inner->setLegendPosition(position); }
     ChartRange getTimeSpan() override { return inner->getTimeSpan(); }

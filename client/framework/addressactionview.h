@@ -26,14 +26,30 @@ class IMenu;
 class IpFieldView;
 class MenuChoice;
 
+// The options of an address with its device menu, the defaults left out:
+// the address 0.0.0.0 taken, or the address only shown (its menu still acts
+// on it).
+struct AddressActionArgs {
+    AddressActionArgs& zeroAllowed() {
+        allowZero = true;
+        return *this;
+    }
+    AddressActionArgs& readOnly() {
+        shownOnly = true;
+        return *this;
+    }
+
+    bool allowZero = false;
+    bool shownOnly = false;
+};
+
 class AddressActionView : public Counted<View> {
 public:
     // Menu entries; a tool's entry has the tool's id.
     enum { addDeviceCommand = 100, deviceSettingsCommand = 101, showOnMapCommand = 102, toolsCommand = 103 };
     enum { actionItem = 1 };
 
-    AddressActionView(const string& caption, uint32_t* member, ClientSession* session, bool zeroAllowed,
-                      bool readOnly);
+    AddressActionView(const string& caption, uint32_t* member, ClientSession* session, const AddressActionArgs& args = AddressActionArgs());
     ~AddressActionView() override;
 
     bool isValid() override { return inner->isValid(); }

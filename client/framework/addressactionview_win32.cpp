@@ -14,12 +14,12 @@
 #include "gui/viewlabel.h"
 
 AddressActionView::AddressActionView(const string& caption, uint32_t* member, ClientSession* session,
-                                     bool zeroAllowed, bool readOnly)
-    : caption(caption), member(member), working(member ? *member : 0), session(session), readOnly(readOnly) {
+                                     const AddressActionArgs& args)
+    : caption(caption), member(member), working(member ? *member : 0), session(session), readOnly(args.shownOnly) {
     if (readOnly) {
         inner = createIpInfoView(caption, &working);
     } else {
-        field = createIpFieldView(caption, &working, zeroAllowed);
+        field = createIpFieldView(caption, &working, args.allowZero);
         inner = field.get();
     }
 }
@@ -123,9 +123,10 @@ void AddressActionView::run(const MenuChoice& choice) {
 }
 
 View* createAddressActionView(const string& caption, uint32_t* member, ClientSession* session, bool zeroAllowed) {
-    return new AddressActionView(caption, member, session, zeroAllowed, false);
+    return new AddressActionView(caption, member, session,
+                                 zeroAllowed ? AddressActionArgs().zeroAllowed() : AddressActionArgs());
 }
 
 View* createReadOnlyAddressActionView(const string& caption, uint32_t* member, ClientSession* session) {
-    return new AddressActionView(caption, member, session, true, true);
+    return new AddressActionView(caption, member, session, AddressActionArgs().zeroAllowed().readOnly());
 }

@@ -29,7 +29,6 @@ public:
     Table* getTable() const { return table; }
     bool isChecked(uint32_t id) const;
     bool isEnabled() const { return enabled; }
-    const vector<uint32_t>& getMarked() const { return marked; }
 
 private:
     class RowSource;

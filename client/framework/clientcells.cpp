@@ -16,7 +16,7 @@ namespace {
 // Left-aligned, showing nothing while unset.
 ICellRenderer* optionalLeft(uint32_t offset, Convertor* convertor) {
     RefPtr<Convertor> held(convertor);
-    return createOptionalCell(offset, convertor, convertor, true);
+    return createOptionalCell(offset, convertor);
 }
 
 // The address and its maker joined by " - ", for the tooltip.
@@ -30,18 +30,18 @@ Convertor* addressWithMaker(Convertor* address) {
 
 ICellRenderer* createOidCell(uint32_t offset, MibSource* mib) {
     RefPtr<Convertor> convertor = createSnmpOidConvertor(mib);
-    return createMemberCell(offset, convertor.get(), convertor.get(), true);
+    return createMemberCell(offset, convertor.get());
 }
 
 ICellRenderer* createRegexCell(uint32_t offset) {
     RefPtr<Convertor> convertor = createRegexConvertor();
-    return createMemberCell(offset, convertor.get(), convertor.get(), true);
+    return createMemberCell(offset, convertor.get());
 }
 
 ICellRenderer* createMacAddressCell(uint32_t offset, ConfigView* config) {
     RefPtr<Convertor> display = createMacManufacturerConvertor(config);
     RefPtr<Convertor> tooltip = addressWithMaker(createMacAddressConvertor());
-    return createOptionalCell(offset, display.get(), tooltip.get(), true);
+    return createOptionalCell(offset, display.get(), MemberCellArgs().tooltip(tooltip.get()));
 }
 
 ICellRenderer* createMacListCell(uint32_t offset, ConfigView* config) {
@@ -50,13 +50,13 @@ ICellRenderer* createMacListCell(uint32_t offset, ConfigView* config) {
     RefPtr<Convertor> withMaker = addressWithMaker(createMacAddressConvertor());
     RefPtr<Convertor> display = createListConvertor(accessor.get(), maker.get());
     RefPtr<Convertor> tooltip = createListConvertor(accessor.get(), withMaker.get(), true);
-    return createOptionalCell(offset, display.get(), tooltip.get(), true);
+    return createOptionalCell(offset, display.get(), MemberCellArgs().tooltip(tooltip.get()));
 }
 
 ICellRenderer* createPhysAddressCell(uint32_t offset, ConfigView* config) {
     RefPtr<Convertor> display = createPhysAddressManufacturerConvertor(config);
     RefPtr<Convertor> tooltip = addressWithMaker(createPhysAddressConvertor());
-    return createOptionalCell(offset, display.get(), tooltip.get(), true);
+    return createOptionalCell(offset, display.get(), MemberCellArgs().tooltip(tooltip.get()));
 }
 
 ICellRenderer* createIpAddressCell(uint32_t offset) {
@@ -85,17 +85,17 @@ ICellRenderer* createNetworkListCell(uint32_t offset) {
 
 ICellRenderer* createAgeCell(uint32_t offset, ConfigView* config) {
     RefPtr<Convertor> convertor = createAgeConvertor(config);
-    return createMemberCell(offset, convertor.get(), convertor.get(), false);
+    return createMemberCell(offset, convertor.get(), MemberCellArgs().rightAligned());
 }
 
 ICellRenderer* createOptionalAgeCell(uint32_t offset, ConfigView* config) {
     RefPtr<Convertor> convertor = createAgeConvertor(config);
-    return createOptionalCell(offset, convertor.get(), convertor.get(), false);
+    return createOptionalCell(offset, convertor.get(), MemberCellArgs().rightAligned());
 }
 
 ICellRenderer* createDateCell(uint32_t offset, ConfigView* config) {
     RefPtr<Convertor> convertor = createDateConvertor(config, false);
-    return createMemberCell(offset, convertor.get(), convertor.get(), false);
+    return createMemberCell(offset, convertor.get(), MemberCellArgs().rightAligned());
 }
 
 ICellRenderer* createDeviceCell(uint32_t offset, IEnum* devices) {

@@ -52,12 +52,13 @@ ICellRenderer* createStatusIconColumn(IEnum* objects) {
 ICellRenderer* createIpAddressCell(uint32_t offset, Session* session) {
     RefPtr<Session> held(session);
     RefPtr<Convertor> display = createIpAddressConvertor(true);
-    return createOptionalCellWithTip(offset, display.get(), nullptr, [held](IWindow*, const void* member) {
+    auto tooltip = [held](IWindow*, const void* member) -> IWindow* {
         uint32_t address = 0;
         memcpy(&address, member, sizeof address);
         string text = address ? describeAddressDevices(held.get(), address) : string();
         return text.empty() ? nullptr : createTextTooltip(text);
-    });
+    };
+    return createOptionalCell(offset, display.get(), MemberCellArgs().tooltipCallback(tooltip));
 }
 
 ICellRenderer* createIpListCell(uint32_t offset, Session* session) {
@@ -65,7 +66,7 @@ ICellRenderer* createIpListCell(uint32_t offset, Session* session) {
     RefPtr<ListAccessor> accessor = createU32ListAccessor();
     RefPtr<Convertor> address = createIpAddressConvertor(true);
     RefPtr<Convertor> display = createListConvertor(accessor.get(), address.get());
-    return createOptionalCellWithTip(offset, display.get(), nullptr, [held](IWindow*, const void* member) {
+    auto tooltip = [held](IWindow*, const void* member) -> IWindow* {
         const vector<uint32_t>& addresses = *static_cast<const vector<uint32_t>*>(member);
         string text;
         for (uint32_t each : addresses) {
@@ -77,5 +78,6 @@ ICellRenderer* createIpListCell(uint32_t offset, Session* session) {
             text += devices;
         }
         return text.empty() ? nullptr : createTextTooltip(text);
-    });
+    };
+    return createOptionalCell(offset, display.get(), MemberCellArgs().tooltipCallback(tooltip));
 }

@@ -209,10 +209,6 @@ FontFace* FontManager::matchFace(const string& family, bool bold, bool italic) {
     return new FontFace(face, shaping, matched, bold, italic);
 }
 
-FileTypeCache* FontManager::getFontFiles() {
-    return fontFiles;
-}
-
 FontFace* FontManager::getFace(const string& family, bool bold, bool italic) {
     FaceKey key{family, bold, italic};
     auto found = faces.find(key);
@@ -302,11 +298,4 @@ ScaledFont* FontManager::getIconFont() {
 
 IEnum* FontManager::getFamilies() {
     return families->enumeration();
-}
-
-size_t FontManager::scaledFontCount() const {
-    size_t count = 0;
-    for (auto& entry : scaledFonts)
-        count += entry.value.size();
-    return count;
 }

@@ -71,10 +71,6 @@ public:
     FontManager(FileTypeCache* fontFiles, FileStore* store);
     ~FontManager() override;
 
-    // The session's font files that the manager follows (null for the
-    // machine's fonts only); their ready event tells when the fonts of the
-    // server's files can be used.
-    virtual FileTypeCache* getFontFiles();
     // The best match of the family (any family when it is empty or
     // unknown), cached: the same face for the same question.
     virtual FontFace* getFace(const string& family, bool bold, bool italic);
@@ -102,9 +98,6 @@ public:
     // configuration is rebuilt from the files still held, and the caches
     // are emptied (faces held elsewhere stay valid).
     void resetFontFiles();
-
-    size_t faceCount() const { return faces.size(); }
-    size_t scaledFontCount() const;
 
 private:
     void makeConfig();

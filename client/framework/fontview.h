@@ -97,7 +97,6 @@ public:
     const LogicalFont& getWorkingFont() const { return working; }
     uint32_t getFaceId() const { return faceId; }
     uint32_t getSize() const { return size; }
-    uint32_t getAvailableStyles() const { return availableStyles; }
     ComboView* getFaceView() const { return faceView; }
     EditComboView* getSizeView() const { return sizeView; }
     ButtonBar* getStyleBar() const { return styleBar; }

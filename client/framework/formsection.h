@@ -29,7 +29,6 @@ public:
     void addView(View* view, const char* note);
     OptView* addOptionalView(bool* specified, View* view, const char* note);
     void addDependentView(View* view, ViewEnabler* enabler, const char* note);
-    OptView* addOptionalDependentView(bool* specified, View* view, ViewEnabler* enabler, const char* note);
     void addSeparator();
 
     // View: no caption or widget of its own; always enabled and valid.

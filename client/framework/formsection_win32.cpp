@@ -55,12 +55,6 @@ void FormSection::addDependentView(View* view, ViewEnabler* enabler, const char*
     enabler->addView(view);
 }
 
-OptView* FormSection::addOptionalDependentView(bool* specified, View* view, ViewEnabler* enabler, const char* note) {
-    OptView* optional = addOptionalView(specified, view, note);
-    enabler->addView(optional);
-    return optional;
-}
-
 void FormSection::addSeparator() {
     RefPtr<Separator> line = createSeparator(inner.get(), false);
     inner->addItemAfter(line.get(), nullptr);

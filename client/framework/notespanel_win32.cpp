@@ -49,13 +49,12 @@ NotesPanel::NotesPanel(ClientSession* session, IWindow* parent, uint32_t objectI
             break;
         case NoteColumn::timeAdded:
             cell = createMemberCell(uint32_t(memberOffset(&Note::timeAdded)),
-                                    times ? createDateConvertor(times, false) : createPlainDateConvertor(), nullptr,
-                                    true);
+                                    times ? createDateConvertor(times, false) : createPlainDateConvertor());
             break;
         case NoteColumn::text:
             // The whole text in the tooltip.
             cell = createMemberCell(uint32_t(memberOffset(&Note::name)), createOneLineConvertor(),
-                                    createTextConvertor(), true);
+                                    MemberCellArgs().tooltip(createTextConvertor()));
             break;
         }
         objects->addColumn(cell, column.title, ColumnArgs(column.width));

@@ -128,8 +128,6 @@ public:
     void nextColumn();
     void selectTab(int index);
 
-    IBase* getBoundObject() const { return object.get(); }
-
 private:
     friend ObjectForm* createObjectForm(IBase* parent, IBase* object, bool tabbed);
     ObjectForm(IBase* parent, IBase* object, bool tabbed);

@@ -184,7 +184,7 @@ void chooseOidFromMib(IBase* parent, ClientSession* session, const OidChooser::C
     RefPtr<IEnum> rows = createPictureEnum(RefPtr<IEnum>(createMibTreeEnum(tree.get())).get(), &nodePicture);
     // Siblings in the order of their arcs, as the MIB numbers them.
     RefPtr<ICellRenderer> column =
-        createOrderedCell(createMemberCell(0, new TreeNameConvertor(rows.get()), nullptr, true),
+        createOrderedCell(createMemberCell(0, new TreeNameConvertor(rows.get())),
                           createNumberCell(uint32_t(memberOffset(&MibNode::oid)), 10));
     RefPtr<OidChooser> chooser = new OidChooser(parent, rows.get(), callback, column.get());
     if (!chooser->isOpen())

@@ -90,7 +90,6 @@ protected:
     void callOpen(BaseObject* object);
     void callState();
     void callReplace(BaseObject* object, uint32_t elementId, IPaneContent* content);
-    void callAside();
 
     RefPtr<BorderPane> bodyPane;
     RefPtr<PersistentDependence> persistence;

@@ -63,10 +63,6 @@ void PaneContent::callReplace(BaseObject* object, uint32_t elementId, IPaneConte
     call(replaceCallback, object, elementId, content);
 }
 
-void PaneContent::callAside() {
-    call(asideCallback, nullptr, BaseObject::noId, this);
-}
-
 IWindow* contentWindow(IPaneContent* content) {
     return queryInterface<IWindow>(content);
 }

@@ -181,7 +181,7 @@ private:
     RefPtr<RefCounted> panelSubscription;
     RefPtr<RefCounted> elementSubscription;
     RefPtr<EventListener> loadListener;
-    RefPtr<RefCounted> destroySubscription;
+    RefPtr<Subscription> destroySubscription;
     RefPtr<Icon> arrowCursor;
     RefPtr<Icon> dropCursor;
     RefPtr<Icon> noCursor;

@@ -40,7 +40,7 @@ public:
     RefPtr<IPaneContent> content;
     RefPtr<IEnum> contents;
     RefPtr<RefCounted> contentsSubscription;
-    RefPtr<RefCounted> destroySubscription;
+    RefPtr<Subscription> destroySubscription;
 };
 
 vector<RefPtr<PanelWindow>>& openWindows() {

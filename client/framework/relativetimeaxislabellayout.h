@@ -17,8 +17,6 @@ public:
     bool layout(double minimum, double maximum, int before, int length, int after, ScaledFont* font,
                 bool measureWidths) override;
 
-    double getOrigin() const { return origin; }
-
 private:
     double origin;
 };

@@ -18,7 +18,6 @@ public:
     // A locked pane shows no size cursor and ignores drags.
     void setLocked(bool value) { locked = value; }
     void setSplit(bool sideBySide, double share);
-    bool isSideBySide() const { return sideBySide; }
     double getShare() const { return share; }
     IWindow* getFirst() const { return first; }
     IWindow* getSecond() const { return second; }

@@ -39,7 +39,7 @@ private:
 
     int visible;
     bool shown = true;
-    RefPtr<RefCounted> changeSubscription;
+    RefPtr<Subscription> changeSubscription;
     RefPtr<TabbedPane> pane;
     vector<RefPtr<IPaneContent>> contents;
     RefPtr<EventListener> changeListener;

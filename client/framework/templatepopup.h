@@ -12,6 +12,7 @@
 // still waiting keep their values and the next round is sent, so that one
 // silent variable does not freeze the popup.
 
+#include "base/event.h"
 #include "base/timer.h"
 #include "core/ibase.h"
 #include "net/pendingreply.h"
@@ -71,7 +72,6 @@ public:
 
     const string& shownText() const { return text; }
     size_t variableCount() const { return variables; }
-    size_t answersThisRound() const { return answers; }
     // Rounds sent, rounds given up, and how often the label's text was set.
     unsigned roundCount() const { return rounds; }
     unsigned expiredRoundCount() const { return expiredRounds; }
@@ -92,7 +92,7 @@ private:
     RefPtr<TextLabel> textLabel;
     RefPtr<Timer> refreshTimer;
     RefPtr<Timer> roundTimer;
-    RefPtr<RefCounted> destroySubscription;
+    RefPtr<Subscription> destroySubscription;
     uint32_t deviceId;
     uint32_t linkId;
     string text;

@@ -78,11 +78,6 @@ public:
     virtual void onSelectionChanged() {}
     virtual unsigned getFlags() { return 0xCE; }
 
-    // What the notes of the listed objects need of the session: the note
-    // index (the info flag and the Notes column) and the notes windows the
-    // Notes action opens, for a list made without one. Before addToolbar;
-    // without it the list has neither.
-    void setSession(ClientSession* session);
     // The flag column and the buttons the flags allow.
     void addToolbar();
     // "Notes": the texts of each object's notes, one line each, joined by
@@ -100,7 +95,6 @@ public:
 
     ObjectTable* getTable() const { return table.get(); }
     BorderPane* getBody() const { return bodyPane.get(); }
-    ObjectListActions* getActions() const { return actions.get(); }
     // The notes windows opened from the list (tests).
     WindowSettings* getNotesWindows() const { return notesWindows.get(); }
 
@@ -134,7 +128,6 @@ private:
     string title;
     RefPtr<ObjectTable> table;
     RefPtr<SubscriptionList> subscriptions;
-    RefPtr<RefCounted> clipboardSubscription;
     RefPtr<ClientSession> session;
     RefPtr<WindowSettings> notesWindows;
     vector<int> buttons;

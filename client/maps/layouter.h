@@ -69,7 +69,6 @@ public:
     // The natural edge length K of this level (map units, at least 1).
     void setEdgeLength(float length);
     float edgeLength() const { return length; }
-    void setRepulsion(Repulsion method) { repulsionMethod = method; }
     // The push falls with the distance (1) or with its square (2).
     void setRepulsionPower(uint32_t power) { repulsionPower = power == 1 ? 1 : 2; }
 
@@ -131,8 +130,6 @@ public:
     size_t nodeCount() const { return nodes.size(); }
     size_t edgeCount() const { return edges.size(); }
     size_t fixedCount() const;
-    // The nodes' pushes the last step summed (pairs and cells).
-    uint64_t lastTerms() const { return terms; }
     // The ids of the nodes merged into a coarse node of the last coarsen():
     // the coarse node's id for each node id (none when it was left out).
     uint32_t coarseIdOf(uint32_t id) const;

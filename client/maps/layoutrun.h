@@ -51,8 +51,6 @@ public:
     uint32_t progress() const;
     uint32_t levelCount() const { return levelTotal; }
     uint32_t stepsPerLevel() const { return perLevel; }
-    // The rounds of parting overlapping boxes so far.
-    uint32_t spacingRounds() const { return rounds; }
     Layouter* finest() const { return finestLevel.get(); }
 
 private:

@@ -14,15 +14,24 @@ namespace {
 
 class AddElementMode : public MapEditorMode {
 public:
-    AddElementMode(NetworkMapEditor* editor, uint32_t mode) : MapEditorMode(editor, mode) {}
+    AddElementMode(NetworkMapEditor* editor, NetworkMapEditor::Mode mode, MapItemType kind)
+        : MapEditorMode(editor, mode), kind(kind) {}
 
     bool onMouseUp(const MapPointer&, const Point& p) override {
-        addAt(p, id() - NetworkMapEditor::modeAddDevice);
+        addAt(p, kind);
         return false;
     }
     Cursor cursor(bool) const override {
-        return Cursor(int(Cursor::addDevice) + int(id() - NetworkMapEditor::modeAddDevice));
+        switch (kind) {
+        case MapItemType::network: return Cursor::addNetwork;
+        case MapItemType::submap: return Cursor::addSubmap;
+        case MapItemType::staticItem: return Cursor::addStatic;
+        default: return Cursor::addDevice;
+        }
     }
+
+private:
+    MapItemType kind;
 };
 
 // A line from the node under the press to the node under the pointer; the
@@ -113,8 +122,8 @@ protected:
 
 }  // namespace
 
-MapEditorMode* createAddElementMode(NetworkMapEditor* editor, uint32_t mode) {
-    return new AddElementMode(editor, mode);
+MapEditorMode* createAddElementMode(NetworkMapEditor* editor, NetworkMapEditor::Mode mode, MapItemType kind) {
+    return new AddElementMode(editor, mode, kind);
 }
 
 MapEditorMode* createAddLinkMode(NetworkMapEditor* editor) {

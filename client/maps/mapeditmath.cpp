@@ -4,8 +4,6 @@
 
 #include <math.h>
 
-const int mapZoomPresets[mapZoomPresetCount] = {10, 25, 33, 50, 75, 100, 200, 400};
-
 namespace {
 
 const double pi = 3.14159265358979323846;
@@ -36,11 +34,11 @@ Point minus(const Point& a, const Point& b) {
 int mapZoomStep(int current, int steps) {
     // The first preset at least as large; past 400 % the index of "Fit".
     int index = 0;
-    while (index < mapZoomPresetCount && mapZoomPresets[index] < current)
+    while (index < mapZoomPresetCount && mapZoomChoices[index].id < current)
         ++index;
     if (steps > 0) {
         index += steps;
-        if (index - steps >= mapZoomPresetCount || current < mapZoomPresets[index - steps])
+        if (index - steps >= mapZoomPresetCount || current < mapZoomChoices[index - steps].id)
             --index;
     } else if (steps < 0) {
         index += steps;
@@ -52,7 +50,7 @@ int mapZoomStep(int current, int steps) {
     }
     if (index > mapZoomPresetCount - 1)
         index = mapZoomPresetCount - 1;
-    return mapZoomPresets[index];
+    return mapZoomChoices[index].id;
 }
 
 int mapFitZoom(const Point& drawing, const Point& content) {

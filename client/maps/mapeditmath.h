@@ -10,16 +10,22 @@
 
 #include "base/function.h"
 #include "base/geometry.h"
+#include "base/valueset.h"
 #include "core/vector.h"
 
 #include <stddef.h>
 #include <stdint.h>
 
-// The zoom choice's presets in percent, in order; "Fit" follows them.
+// The zoom choice (the editor's box, a map's default zoom): its presets in
+// percent, in order, then "Fit".
+#define MAP_ZOOM_VALUES(row)                                                                                   \
+    row(percent10, 10, "10%") row(percent25, 25, "25%") row(percent33, 33, "33%") row(percent50, 50, "50%")    \
+    row(percent75, 75, "75%") row(percent100, 100, "100%") row(percent200, 200, "200%")                       \
+    row(percent400, 400, "400%") row(fit, -1, "Fit")
+VALUE_SET(MapZoom, mapZoomChoices, MAP_ZOOM_VALUES)
+// The presets are the rows before "Fit".
 const int mapZoomPresetCount = 8;
-extern const int mapZoomPresets[mapZoomPresetCount];
-// The zoom choice's value of "Fit".
-const int mapZoomFit = -1;
+const int mapZoomFit = int(MapZoom::fit);
 
 // The largest coordinate of a map on either axis (map units).
 const int mapCoordinateMax = 65535;

@@ -125,7 +125,7 @@ void NetworkMapEditor::runCommand(int item) {
     case modeSelect:
     case modeAlignInLine:
     case modeAlignInArc:
-        setMode(uint32_t(item));
+        setMode(Mode(item));
         break;
     default:
         break;
@@ -153,7 +153,7 @@ void NetworkMapEditor::showAddMenu(const Point& screen) {
 void NetworkMapEditor::onAddMenuChoice(MenuChoice* event) {
     int id = event->getId();
     if (id >= int(modeAddDevice) && id <= int(modeAddDependency))
-        setMode(uint32_t(id));
+        setMode(Mode(id));
 }
 
 void NetworkMapEditor::showToolsMenu(const Point& screen) {
@@ -659,10 +659,16 @@ void NetworkMapEditor::runMenuCommand(const MenuChoice& choice) {
         removeSelection();
         break;
     case menuAddDevice:
+        addAt(viewPoint(menuPoint), MapItemType::device);
+        break;
     case menuAddNetwork:
+        addAt(viewPoint(menuPoint), MapItemType::network);
+        break;
     case menuAddSubmap:
+        addAt(viewPoint(menuPoint), MapItemType::submap);
+        break;
     case menuAddStatic:
-        addAt(viewPoint(menuPoint), uint32_t(menuAddDevice - id));
+        addAt(viewPoint(menuPoint), MapItemType::staticItem);
         break;
     case menuAddLink:
         setMode(modeAddLink);
@@ -695,27 +701,40 @@ void NetworkMapEditor::openSettingsOf(bool appearance) {
     MirrorRegistry* registry = session ? session->registry() : nullptr;
     if (!opener || !registry)
         return;
-    // One editor per kind, with the ids in selection order.
-    vector<uint32_t> ids[5];
+    // One editor per kind, with the ids in selection order: an item's object
+    // (its element for the appearance, and always for a static item), a
+    // link's object or element.
+    struct Kind {
+        AMirror* mirror;
+        vector<uint32_t> ids;
+    };
+    AMirror* elements = mapDrawer->elementMirror();
+    Kind devices{appearance ? elements : getMirror<Device>(registry), {}};
+    Kind networks{appearance ? elements : getMirror<Network>(registry), {}};
+    Kind submaps{appearance ? elements : getMirror<NetworkMap>(registry), {}};
+    Kind statics{elements, {}};
+    Kind links{appearance ? elements : getMirror<Link>(registry), {}};
     for (const RefPtr<MapElementView>& view : mapDrawer->getSelection()) {
         NetworkMapElement* element = view->getElement();
+        uint32_t shown = appearance ? element->id : element->itemID;
         if (view->asLink()) {
             if (appearance)
-                ids[4].push_back(element->id);
+                links.ids.push_back(element->id);
             else if (element->linkID != BaseObject::noId)
-                ids[4].push_back(element->linkID);
-        } else if (view->asNode() && element->itemType <= uint32_t(MapItemType::staticItem)) {
-            ids[element->itemType].push_back(appearance || element->itemType == MapItemType::staticItem ? element->id
-                                                                                          : element->itemID);
+                links.ids.push_back(element->linkID);
+        } else if (view->asNode()) {
+            switch (MapItemType(element->itemType)) {
+            case MapItemType::device: devices.ids.push_back(shown); break;
+            case MapItemType::network: networks.ids.push_back(shown); break;
+            case MapItemType::submap: submaps.ids.push_back(shown); break;
+            case MapItemType::staticItem: statics.ids.push_back(element->id); break;
+            default: break;
+            }
         }
     }
-    AMirror* mirrors[5] = {getMirror<Device>(registry), getMirror<Network>(registry),
-                           getMirror<NetworkMap>(registry), mapDrawer->elementMirror(), getMirror<Link>(registry)};
-    for (int kind = 0; kind < 5; ++kind) {
-        AMirror* mirror = appearance ? mapDrawer->elementMirror() : mirrors[kind];
-        if (!ids[kind].empty() && mirror)
-            opener->openByIds(mirror, ids[kind], canvas);
-    }
+    for (Kind* kind : {&devices, &networks, &submaps, &statics, &links})
+        if (!kind->ids.empty() && kind->mirror)
+            opener->openByIds(kind->mirror, kind->ids, canvas);
 }
 
 void NetworkMapEditor::openNotes() {

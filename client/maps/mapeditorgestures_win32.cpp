@@ -153,8 +153,8 @@ void NetworkMapEditor::onWheel(int delta, const Point& client) {
 
 void NetworkMapEditor::pan(const Point& client) {
     Point wanted = minus(panReference, client);
-    int dx = scrollByAxis(wanted.x, false, false);
-    int dy = scrollByAxis(wanted.y, true, false);
+    int dx = scrollByAxis(wanted.x);
+    int dy = scrollByAxis(wanted.y, AxisScroll().vertical());
     // A scroll stopped at an edge keeps the rest for the way back.
     panReference = minus(panReference, Point(dx, dy));
 }
@@ -236,7 +236,7 @@ void NetworkMapEditor::autoScroll() {
 
 // ---- adding ----
 
-void NetworkMapEditor::addAt(const Point& view, uint32_t kind) {
+void NetworkMapEditor::addAt(const Point& view, MapItemType kind) {
     if (!mapDrawer || !session)
         return;
     Point at = boundedMapPoint(mapDrawer->unzoomed(view));
@@ -260,13 +260,19 @@ void NetworkMapEditor::addAt(const Point& view, uint32_t kind) {
         opener->openObject(elements, element, canvas);
         return;
     }
-    static const MapEditorServices::Service wizards[] = {MapEditorServices::addDevice, MapEditorServices::addNetwork,
-                                                         MapEditorServices::addSubmap};
-    static const char* const kinds[] = {"add device wizard", "add network wizard", "add submap wizard"};
-    if (kind > uint32_t(MapItemType::submap) || !mapEditorOffers(wizards[kind]) || !shown)
+    MapEditorServices::Service service = MapEditorServices::addDevice;
+    const char* name = "add device wizard";
+    if (kind == MapItemType::network) {
+        service = MapEditorServices::addNetwork;
+        name = "add network wizard";
+    } else if (kind == MapItemType::submap) {
+        service = MapEditorServices::addSubmap;
+        name = "add submap wizard";
+    }
+    if (!mapEditorOffers(service) || !shown)
         return;
-    IBase* wizard = getMapEditorServices()->openAddWizard(wizards[kind], session, canvas, shown, at);
-    trackOpened(wizard, kinds[kind], 0);
+    IBase* wizard = getMapEditorServices()->openAddWizard(service, session, canvas, shown, at);
+    trackOpened(wizard, name, 0);
 }
 
 void NetworkMapEditor::addLinkBetween(NodeView* from, NodeView* to) {
@@ -384,22 +390,22 @@ bool NetworkMapEditor::onKey(uint32_t virtualKey, bool ctrl, bool shift) {
         zoomStep(-1, Point());
         return true;
     case VK_LEFT:
-        scrollByAxis(-keyScrollStep, false, false);
+        scrollByAxis(-keyScrollStep);
         return true;
     case VK_RIGHT:
-        scrollByAxis(keyScrollStep, false, false);
+        scrollByAxis(keyScrollStep);
         return true;
     case VK_UP:
-        scrollByAxis(-keyScrollStep, true, false);
+        scrollByAxis(-keyScrollStep, AxisScroll().vertical());
         return true;
     case VK_DOWN:
-        scrollByAxis(keyScrollStep, true, false);
+        scrollByAxis(keyScrollStep, AxisScroll().vertical());
         return true;
     case VK_PRIOR:
-        scrollByAxis(-visibleSize.y, true, false);
+        scrollByAxis(-visibleSize.y, AxisScroll().vertical());
         return true;
     case VK_NEXT:
-        scrollByAxis(visibleSize.y, true, false);
+        scrollByAxis(visibleSize.y, AxisScroll().vertical());
         return true;
     case VK_HOME: {
         Point origin = mapDrawer->getExtentOrigin();

@@ -22,10 +22,9 @@ protected:
     using Drawer = NetworkMapEditor::EditorDrawer;
 
 public:
-    MapEditorMode(NetworkMapEditor* editor, uint32_t mode) : editor(editor), modeId(mode) {}
+    MapEditorMode(NetworkMapEditor* editor, NetworkMapEditor::Mode mode) : editor(editor), modeId(mode) {}
 
-    // The mode's NetworkMapEditor::Mode.
-    uint32_t id() const { return modeId; }
+    NetworkMapEditor::Mode id() const { return modeId; }
 
     // The left button; `view` is the pointer's view point (its client point
     // plus the scroll). A release answers true when the gesture goes on
@@ -56,24 +55,24 @@ protected:
     void pan(const Point& client);
     // The nodes' places the drawer holds go to the server.
     void commitPositions();
-    void addAt(const Point& view, uint32_t kind);
+    void addAt(const Point& view, MapItemType kind);
     void addLinkBetween(NodeView* from, NodeView* to);
     void showError(const string& title, const string& text);
 
     NetworkMapEditor* editor;
 
 private:
-    uint32_t modeId;
+    NetworkMapEditor::Mode modeId;
 };
 
-// The mode with that id (a NetworkMapEditor::Mode; Select for another).
-RefPtr<MapEditorMode> createMapEditorMode(NetworkMapEditor* editor, uint32_t mode);
+// The mode with that id (Select for another).
+RefPtr<MapEditorMode> createMapEditorMode(NetworkMapEditor* editor, NetworkMapEditor::Mode mode);
 
 // The modes, each in a file of its own.
 MapEditorMode* createSelectMode(NetworkMapEditor* editor);
 MapEditorMode* createGrabMode(NetworkMapEditor* editor);
-// Device, network, submap or static.
-MapEditorMode* createAddElementMode(NetworkMapEditor* editor, uint32_t mode);
+// Device, network, submap or static: the mode adds an item of that kind.
+MapEditorMode* createAddElementMode(NetworkMapEditor* editor, NetworkMapEditor::Mode mode, MapItemType kind);
 MapEditorMode* createAddLinkMode(NetworkMapEditor* editor);
 MapEditorMode* createAddDependencyMode(NetworkMapEditor* editor);
 MapEditorMode* createAlignInLineMode(NetworkMapEditor* editor);

@@ -16,8 +16,8 @@ Point MapEditorMode::viewPoint(const Point& client) const {
 }
 
 void MapEditorMode::scrollView(const Point& scroll) {
-    editor->scrollByAxis(scroll.x, false, false);
-    editor->scrollByAxis(scroll.y, true, false);
+    editor->scrollByAxis(scroll.x);
+    editor->scrollByAxis(scroll.y, AxisScroll().vertical());
 }
 
 void MapEditorMode::fitScrollBars() {
@@ -36,7 +36,7 @@ void MapEditorMode::commitPositions() {
     editor->commitPositions();
 }
 
-void MapEditorMode::addAt(const Point& view, uint32_t kind) {
+void MapEditorMode::addAt(const Point& view, MapItemType kind) {
     editor->addAt(view, kind);
 }
 
@@ -48,15 +48,18 @@ void MapEditorMode::showError(const string& title, const string& text) {
     editor->showError(title, text);
 }
 
-RefPtr<MapEditorMode> createMapEditorMode(NetworkMapEditor* editor, uint32_t mode) {
+RefPtr<MapEditorMode> createMapEditorMode(NetworkMapEditor* editor, NetworkMapEditor::Mode mode) {
     switch (mode) {
     case NetworkMapEditor::modeGrab:
         return createGrabMode(editor);
     case NetworkMapEditor::modeAddDevice:
+        return createAddElementMode(editor, mode, MapItemType::device);
     case NetworkMapEditor::modeAddNetwork:
+        return createAddElementMode(editor, mode, MapItemType::network);
     case NetworkMapEditor::modeAddSubmap:
+        return createAddElementMode(editor, mode, MapItemType::submap);
     case NetworkMapEditor::modeAddStatic:
-        return createAddElementMode(editor, mode);
+        return createAddElementMode(editor, mode, MapItemType::staticItem);
     case NetworkMapEditor::modeAddLink:
         return createAddLinkMode(editor);
     case NetworkMapEditor::modeAddDependency:

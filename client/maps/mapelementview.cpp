@@ -149,18 +149,6 @@ void MapElementView::prepare() {
     }
 }
 
-void MapElementView::drawShadow(cairo_t* cr, const Point& scroll) {
-    if (!outline || !drawer)
-        return;
-    int offset = drawer->zoomed(4);
-    cairo_save(cr);
-    cairo_translate(cr, position.x - scroll.x + offset, position.y - scroll.y + offset);
-    outline.appendTo(cr);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_fill(cr);
-    cairo_restore(cr);
-}
-
 void MapElementView::refresh() {
     font = nullptr;
     labelLines.clear();

@@ -73,8 +73,6 @@ public:
     virtual MapPath buildPath(Rect& bounds) { return MapPath(); }
     // The label, its size and the outline, where they are not cached.
     virtual void prepare();
-    // The outline moved by the shadow offset, in black.
-    virtual void drawShadow(cairo_t* cr, const Point& scroll);
     virtual void draw(cairo_t* cr, const Point& scroll, bool selected) {}
     // The point in zoomed map pixels.
     virtual bool hitTest(const Point& point) { return false; }

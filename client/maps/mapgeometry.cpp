@@ -155,34 +155,34 @@ Point unzoomed(const Point& point, int zoom) {
 }
 
 MapPath makeShapePath(uint32_t shape, const Point& content, int zoom) {
-    if (shape >= shapeCount)
+    if (!*choiceName(nodeShapeChoices, shape))
         return MapPath();
     Point bounded = boundedContent(content);
     int w = bounded.x;
     int h = bounded.y;
     Scratch scratch;
     cairo_t* cr = scratch.cr;
-    switch (shape) {
-    case shapeRectangle: {
+    switch (NodeShape(shape)) {
+    case NodeShape::rectangle: {
         int a = w / 2 + zoomed(7, zoom);
         int b = h / 2 + zoomed(5, zoom);
         roundedRectangle(cr, a, b, zoomed(5, zoom));
         break;
     }
-    case shapeDiamond: {
+    case NodeShape::diamond: {
         double a = w + zoomed(8, zoom);
         double b = h + zoomed(8, zoom);
         const double points[] = {-a, 0, 0, -b, a, 0, 0, b};
         polygon(cr, points, 4);
         break;
     }
-    case shapeOval: {
+    case NodeShape::oval: {
         unsigned larger = unsigned(w > h ? w : h);
         cairo_arc(cr, 0, 0, double(larger * 5 / 8), 0, 2 * M_PI);
         cairo_close_path(cr);
         break;
     }
-    case shapeCloud: {
+    case NodeShape::cloud: {
         double a = w / 2;
         double r = h / 2;
         if (r == 0)
@@ -203,7 +203,7 @@ MapPath makeShapePath(uint32_t shape, const Point& content, int zoom) {
         cairo_close_path(cr);
         break;
     }
-    case shapeHexagonSides: {
+    case NodeShape::hexagonSides: {
         int a = w / 2 + zoomed(4, zoom);
         int b = h / 2 + zoomed(8, zoom);
         const double points[] = {double(-a - a / 2), 0, double(-a), double(-b), double(a), double(-b),
@@ -211,7 +211,7 @@ MapPath makeShapePath(uint32_t shape, const Point& content, int zoom) {
         polygon(cr, points, 6);
         break;
     }
-    case shapeHexagonPoints: {
+    case NodeShape::hexagonPoints: {
         int a = w / 2 + zoomed(8, zoom);
         int b = h / 2 + zoomed(4, zoom);
         const double points[] = {double(-a), double(-b), 0, double(-b - b / 2), double(a), double(-b),
@@ -219,13 +219,13 @@ MapPath makeShapePath(uint32_t shape, const Point& content, int zoom) {
         polygon(cr, points, 6);
         break;
     }
-    case shapeTriangleUp:
-    case shapeTriangleDown: {
+    case NodeShape::triangleUp:
+    case NodeShape::triangleDown: {
         double k = zoomed(5, zoom);
         double tall = h + zoomed(10, zoom);
         double s = tall / 1.4;
         double c = w * 0.5;
-        if (shape == shapeTriangleUp) {
+        if (shape == NodeShape::triangleUp) {
             const double points[] = {-c - s, k + tall / 2, 0, k - tall / 2 - w, c + s, k + tall / 2};
             polygon(cr, points, 3);
         } else {

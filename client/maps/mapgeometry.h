@@ -10,6 +10,7 @@
 // (sizes and positions come from the server).
 
 #include "base/geometry.h"
+#include "common/networktypes.h"
 #include "core/refcounted.h"
 #include "core/refptr.h"
 
@@ -45,19 +46,6 @@ private:
         cairo_path_t* path;
     };
     RefPtr<Owner> owner;
-};
-
-// The node shapes ("itemShape" and the map's and configuration's shapes).
-enum MapShape : uint32_t {
-    shapeRectangle = 0,
-    shapeDiamond = 1,
-    shapeOval = 2,
-    shapeCloud = 3,
-    shapeHexagonSides = 4,
-    shapeHexagonPoints = 5,
-    shapeTriangleUp = 6,
-    shapeTriangleDown = 7,
-    shapeCount = 8,
 };
 
 // The largest zoom a map is drawn at (percent); smaller than 1 counts as 1.

@@ -25,7 +25,6 @@ public:
     void candidates(const Point& point, vector<MapElementView*>& out) const;
 
     int cellSize() const { return cell; }
-    size_t largeCount() const { return large.size(); }
 
 private:
     Rect area;

@@ -9,6 +9,7 @@
 // Made by the editor as its companion content (NetworkMapEditor::
 // createAside); the editor hands it its visible area after each paint.
 
+#include "base/event.h"
 #include "base/timer.h"
 #include "client/framework/panecontent.h"
 #include "core/make.h"
@@ -79,7 +80,7 @@ private:
     uint32_t mapId;
     CanvasPart canvasPart{this};
     RefPtr<IWindow> canvas;
-    RefPtr<RefCounted> destroySubscription;
+    RefPtr<Subscription> destroySubscription;
     RefPtr<Timer> refreshTimer;
     bool stale;
     uint64_t lastRender;

@@ -187,8 +187,6 @@ public:
     AMirror* linkMirror() const { return links; }
     AMirror* linkTypeMirror() const { return linkTypes; }
     AMirror* labelMirror() const { return labels; }
-    AMirror* snmpInterfaceMirror() const { return snmpInterfaces; }
-    AMirror* zorvanixInterfaceMirror() const { return zorvanixInterfaces; }
     AMirror* configMirror() const { return configs; }
     AMirror* discoverInfoMirror() const { return discoverInfos; }
     // The "Network Map Element" mirror, once the map was found.

@@ -30,6 +30,7 @@
 #include "client/maps/discoverystatus.h"
 #include "client/maps/mapeditmath.h"
 #include "client/maps/mapeditorservices.h"
+#include "common/networktypes.h"
 #include "core/make.h"
 #include "gui/windowinput.h"
 #include "gui/windowpart.h"
@@ -74,6 +75,22 @@ struct MapPointer {
     bool shift = false;
     bool left = false;
     bool middle = false;
+};
+
+// The axis a scroll moves (horizontal unless vertical), and whether
+// quietly: the drawer told, the window's pixels left as they are.
+struct AxisScroll {
+    AxisScroll& vertical(bool on = true) {
+        isVertical = on;
+        return *this;
+    }
+    AxisScroll& quiet(bool on = true) {
+        isQuiet = on;
+        return *this;
+    }
+
+    bool isVertical = false;
+    bool isQuiet = false;
 };
 
 class NetworkMapEditor : public PaneContent {
@@ -153,7 +170,6 @@ public:
 
     NetMapDrawer* drawer() const;
     bool isBusy() const;
-    bool isEmbedded() const { return embedded; }
     IWindow* canvasWindow() const { return canvas; }
     // What takes files dropped on the canvas (null: none is registered).
     IDropHandler* fileDropHandler() const { return fileDrops.get(); }
@@ -162,7 +178,7 @@ public:
     ComboBox* layerChoice() const { return layerBox; }
     FindBar* findBar() const { return finder; }
     MapPreviewView* overview() const { return preview; }
-    uint32_t mode() const;
+    Mode mode() const;
     // The zoom choice's value: a percentage, or -1 for "Fit".
     int zoomChoiceValue() const { return zoomValue; }
     // What Lock shows (the map's "locked", or what was asked of the server
@@ -183,16 +199,11 @@ public:
     // The window core.
     void applyZoom(int choiceValue);
     void fitZoom(const Point& drawingSize, const Point& contentSize);
-    // Moves the scroll position by the delta on one axis within the extent;
-    // unless quiet the window's pixels move and the strip is repainted.
-    void scrollBy(int delta, bool vertical, bool quiet);
     void scrollTo(const Point& delta, bool quiet);
     void scrollToView(MapElementView* view);
     // Centres the view on the map point (map units): the overview's click.
     void centreAt(const Point& mapPoint);
-    // The allowed move (zoomed pixels) of the selected nodes.
-    Point clampMove(const Point& delta);
-    void setMode(uint32_t mode);
+    void setMode(Mode mode);
     // The element node with that id becomes the only selection and is
     // scrolled into view; waits while the map loads.
     void selectAndShow(uint32_t elementId);
@@ -307,15 +318,16 @@ private:
     void fitScrollBarsAfterPaint();
     void applyScrollBars();
     void onScrollBar(bool vertical, ScrollRequest request);
-    // scrollBy on one axis, answering the distance actually scrolled.
-    int scrollByAxis(int delta, bool vertical, bool quiet);
+    // Moves the scroll position by the delta on one axis within the extent,
+    // answering the distance actually scrolled; unless quiet the window's
+    // pixels move and the strip is repainted.
+    int scrollByAxis(int delta, const AxisScroll& axis = AxisScroll());
     void scrollPixels(int dx, int dy);
     void updateCursor();
     Icon* cursorFor(Cursor kind);
     void captureMouse();
     void releaseMouse();
     bool hasCapture();
-    MapPointer pointerNow();
 
     // Construction and the drawer's hooks.
     void buildToolbar();
@@ -335,7 +347,7 @@ private:
     void onClipboardChange(IEvent* event);
     void onFind(FindEvent* event);
     void updatePaste();
-    void showMode(uint32_t mode);
+    void showMode(Mode mode);
     void backToSelect();
 
     // Gestures (mapeditorgestures_win32.cpp); the modes reach the editor
@@ -348,7 +360,7 @@ private:
     void commitPositions();
     void startAutoScroll();
     void stopAutoScroll();
-    void addAt(const Point& view, uint32_t kind);
+    void addAt(const Point& view, MapItemType kind);
     void addLinkBetween(NodeView* from, NodeView* to);
     void openSelection();
 
@@ -424,11 +436,11 @@ private:
 
     RefPtr<Dependee> selectionChange = new Dependee;
     RefPtr<FindBar> finder;
-    RefPtr<RefCounted> findSubscription;
+    RefPtr<Subscription> findSubscription;
     RefPtr<MapElementView> foundLast;
     RefPtr<TemplatePopup> tooltipPopup;
     RefPtr<MapPreviewView> preview;
-    RefPtr<RefCounted> previewSubscription;
+    RefPtr<Subscription> previewSubscription;
     RefPtr<IBase> opened;
     // Takes files dropped on the canvas (the services' handler), while it
     // is registered.

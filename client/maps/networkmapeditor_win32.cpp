@@ -48,8 +48,6 @@
 
 namespace {
 
-const MapEntry zoomNames[] = {{10, "10%"},   {25, "25%"},   {33, "33%"},   {50, "50%"}, {75, "75%"},
-                              {100, "100%"}, {200, "200%"}, {400, "400%"}, {-1, "Fit"}, {0, nullptr}};
 // Scroll bar arrows move by this much.
 const int lineStep = 10;
 // How often the scroll bars follow the extent while nodes are dragged (ms).
@@ -63,7 +61,7 @@ IPaneContent* createMapEditor(ClientSession* session, IWindow* parent, ObjectLis
     return make<NetworkMapEditor>(session, parent, static_cast<NetworkMap*>(list), false);
 }
 
-bool modeHasItem(uint32_t mode) {
+bool modeHasItem(NetworkMapEditor::Mode mode) {
     return mode == NetworkMapEditor::modeGrab || mode == NetworkMapEditor::modeSelect ||
            mode == NetworkMapEditor::modeAlignInLine || mode == NetworkMapEditor::modeAlignInArc;
 }
@@ -177,7 +175,7 @@ void NetworkMapEditor::buildToolbar() {
     layerBox = createComboBox(toolbarRow, ComboBoxArgs(getEnum(mapLayerChoices)));
     layerBox->setValue(uint32_t(MapLayer::links));
     zoomLabel = createLabel(toolbarRow, string("Zoom:"));
-    zoomBox = createComboBox(toolbarRow, ComboBoxArgs(getEnum(zoomNames)));
+    zoomBox = createComboBox(toolbarRow, ComboBoxArgs(getEnum(mapZoomChoices)));
     zoomBox->setValue(uint32_t(zoomValue));
     subscriptions->subscribe(layerBox->getSelectEvent(), this, &NetworkMapEditor::onLayerChosen);
     subscriptions->subscribe(zoomBox->getSelectEvent(), this, &NetworkMapEditor::onZoomChosen);
@@ -262,7 +260,7 @@ void NetworkMapEditor::onLoaded() {
     if (zoomFromMapPending && loaded) {
         zoomFromMapPending = false;
         int wanted = int(loaded->defaultZoom);
-        if (wanted == mapZoomFit || (wanted >= mapZoomPresets[0] && wanted <= maxMapZoom)) {
+        if (wanted == mapZoomFit || (wanted >= int(MapZoom::percent10) && wanted <= maxMapZoom)) {
             showZoomChoice(wanted);
             applyZoom(wanted);
         }
@@ -521,7 +519,9 @@ void NetworkMapEditor::applyScrollBars() {
     updatingBars = false;
 }
 
-int NetworkMapEditor::scrollByAxis(int delta, bool vertical, bool quiet) {
+int NetworkMapEditor::scrollByAxis(int delta, const AxisScroll& axis) {
+    bool vertical = axis.isVertical;
+    bool quiet = axis.isQuiet;
     if (!mapDrawer || !canvas)
         return 0;
     Point extent = mapDrawer->isLoading() ? Point() : mapDrawer->getExtent();
@@ -538,10 +538,6 @@ int NetworkMapEditor::scrollByAxis(int delta, bool vertical, bool quiet) {
     if (!quiet)
         scrollPixels(vertical ? 0 : moved, vertical ? moved : 0);
     return moved;
-}
-
-void NetworkMapEditor::scrollBy(int delta, bool vertical, bool quiet) {
-    scrollByAxis(delta, vertical, quiet);
 }
 
 void NetworkMapEditor::scrollPixels(int dx, int dy) {
@@ -563,9 +559,9 @@ void NetworkMapEditor::scrollTo(const Point& delta, bool quiet) {
     if (target.y > limit.y)
         target.y = limit.y;
     if (target.x != scroll.x)
-        scrollByAxis(target.x - scroll.x, false, quiet);
+        scrollByAxis(target.x - scroll.x, AxisScroll().quiet(quiet));
     if (target.y != scroll.y)
-        scrollByAxis(target.y - scroll.y, true, quiet);
+        scrollByAxis(target.y - scroll.y, AxisScroll().vertical().quiet(quiet));
 }
 
 void NetworkMapEditor::scrollToView(MapElementView* view) {
@@ -586,8 +582,8 @@ void NetworkMapEditor::centreAt(const Point& mapPoint) {
     Point half = mapDrawer->unzoomed(Point(visibleSize.x / 2, visibleSize.y / 2));
     Point wanted = mapDrawer->zoomed(Point(mapPoint.x - half.x, mapPoint.y - half.y));
     Point scroll = mapDrawer->getScroll();
-    scrollByAxis(wanted.x - scroll.x, false, false);
-    scrollByAxis(wanted.y - scroll.y, true, false);
+    scrollByAxis(wanted.x - scroll.x);
+    scrollByAxis(wanted.y - scroll.y, AxisScroll().vertical());
 }
 
 void NetworkMapEditor::onScrollBar(bool vertical, ScrollRequest request) {
@@ -623,22 +619,12 @@ void NetworkMapEditor::onScrollBar(bool vertical, ScrollRequest request) {
     default:
         break;
     }
-    scrollByAxis(delta, vertical, false);
-}
-
-Point NetworkMapEditor::clampMove(const Point& delta) {
-    vector<Point> positions;
-    if (!mapDrawer)
-        return Point();
-    for (const RefPtr<MapElementView>& view : mapDrawer->getSelection())
-        if (NodeView* node = view->asNode())
-            positions.push_back(node->getPosition());
-    return clampGroupMove(positions, delta, mapDrawer->zoomed(65535));
+    scrollByAxis(delta, AxisScroll().vertical(vertical));
 }
 
 // ---- modes ----
 
-uint32_t NetworkMapEditor::mode() const {
+NetworkMapEditor::Mode NetworkMapEditor::mode() const {
     return currentMode->id();
 }
 
@@ -646,7 +632,7 @@ bool NetworkMapEditor::draggingNodes() const {
     return currentMode->dragsNodes();
 }
 
-void NetworkMapEditor::showMode(uint32_t mode) {
+void NetworkMapEditor::showMode(Mode mode) {
     if (buttons && modeHasItem(currentMode->id()))
         buttons->setItemDown(int(currentMode->id()), false);
     // The mode chosen again goes on with what it holds.
@@ -657,7 +643,7 @@ void NetworkMapEditor::showMode(uint32_t mode) {
     updateCursor();
 }
 
-void NetworkMapEditor::setMode(uint32_t mode) {
+void NetworkMapEditor::setMode(Mode mode) {
     if (isBusy())
         return;
     showMode(mode);
@@ -738,18 +724,6 @@ void NetworkMapEditor::releaseMouse() {
 
 bool NetworkMapEditor::hasCapture() {
     return canvas && canvas->hasCapture();
-}
-
-MapPointer NetworkMapEditor::pointerNow() {
-    MapPointer pointer;
-    POINT at;
-    if (canvas && GetCursorPos(&at))
-        pointer.client = canvas->screenToClient(Point(at.x, at.y));
-    pointer.ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
-    pointer.shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
-    pointer.left = (GetKeyState(VK_LBUTTON) & 0x8000) != 0;
-    pointer.middle = (GetKeyState(VK_MBUTTON) & 0x8000) != 0;
-    return pointer;
 }
 
 // ---- the canvas's messages ----

@@ -90,8 +90,6 @@ public:
     RefCounted* objectOpener() const { return opener; }
     // The panel the server named at login (0 before the reply).
     uint32_t panelId() const { return panel; }
-    // Microseconds from the mirrors' load to the shown panel (0 before).
-    uint64_t connectMicros() const { return connectTime; }
     // The tables of this connection the server could not give whole, with
     // why ("the server sent 12 pages for 3 objects"); what was read of
     // them stays.
@@ -99,7 +97,6 @@ public:
         string name;
         string reason;
     };
-    const vector<UnreadTable>& unreadTables() const { return unread; }
     // The user's message about them; empty when every table was read.
     string describeUnreadTables() const;
 

@@ -40,17 +40,6 @@ Transfer::~Transfer() {
     stop();
 }
 
-const char* Transfer::stateName(uint32_t value) {
-    switch (value) {
-    case queued: return "queued";
-    case canceled: return "canceled";
-    case inProcess: return "in process";
-    case done: return "done";
-    case failed: return "failed";
-    }
-    return "";
-}
-
 const char* Transfer::directionName(bool isDownload) {
     return isDownload ? "download" : "upload";
 }

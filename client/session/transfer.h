@@ -42,9 +42,7 @@ public:
 
     const char* getTypeName() const override { return "Transfer"; }
 
-    // "queued", "canceled", "in process", "done", "failed"; "upload" and
-    // "download".
-    static const char* stateName(uint32_t state);
+    // "upload" and "download".
     static const char* directionName(bool download);
 
     bool isDeviceTransfer() const { return device != serverStore; }

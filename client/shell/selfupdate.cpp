@@ -58,7 +58,6 @@ SelfUpdate::SelfUpdate(Session* session, FileStore* store, const string& version
       archiveFailed(false),
       lastActivity(0),
       fromFileStore(false),
-      manifestTransfer(FileStore::noTransfer),
       stepStarted(0),
       installStarted(false),
       goOn(false),
@@ -343,13 +342,13 @@ void SelfUpdate::onFileMirrorLoaded() {
         else
             onDownloadEvent(transfer);
     });
-    manifestTransfer = fileStore->download(manifest->id, transferListener, nullptr, false);
+    manifestTransfer = fileStore->subscribeDownload(manifest->id, transferListener, nullptr, false);
 }
 
 void SelfUpdate::onManifestEvent(FileTransferEvent* event) {
     if (event->state == FileTransferEvent::progress)
         return;
-    manifestTransfer = FileStore::noTransfer;
+    manifestTransfer = nullptr;
     if (event->state == FileTransferEvent::failed || !event->file) {
         show(string(updateManifestName) + ": " + event->text, 0);
         return;
@@ -404,7 +403,6 @@ void SelfUpdate::startDownloads(const string& manifestPath) {
             return;
         }
         Download download;
-        download.transferId = FileStore::noTransfer;
         download.fileId = found->id;
         download.entry = entry;
         download.percent = 0;
@@ -415,10 +413,11 @@ void SelfUpdate::startDownloads(const string& manifestPath) {
     // A download the cache answers reports before download returns: the
     // list is complete by then and the events find their entry by number.
     for (size_t i = 0; i < transfers.size(); ++i) {
-        uint32_t id = fileStore->download(transfers[i].fileId, transferListener, (void*)(uintptr_t)(i + 1), true);
+        RefPtr<TransferSubscription> started =
+            fileStore->subscribeDownload(transfers[i].fileId, transferListener, (void*)(uintptr_t)(i + 1), true);
         if (!transfers[i].done)
-            transfers[i].transferId = id;
-        if (id == FileStore::noTransfer && !transfers[i].done) {
+            transfers[i].transfer = started;
+        if (!started && !transfers[i].done) {
             transfers[i].done = true;
             transfers[i].error = "cannot start the download";
         }
@@ -437,7 +436,7 @@ void SelfUpdate::onDownloadEvent(FileTransferEvent* event) {
     }
     download.done = true;
     download.percent = 100;
-    download.transferId = FileStore::noTransfer;
+    download.transfer = nullptr;
     if (event->state == FileTransferEvent::failed || !event->file)
         download.error = event->text.empty() ? string("failed") : event->text;
     else
@@ -512,8 +511,9 @@ void SelfUpdate::installFromFolder() {
 
 void SelfUpdate::dropTransfers() {
     tick = nullptr;
-    if (fileStore && transferListener)
-        fileStore->removeListenerFromAll(transferListener);
+    manifestTransfer = nullptr;
+    for (Download& download : transfers)
+        download.transfer = nullptr;
     transferListener = nullptr;
     refresher = nullptr;
     mirrorListener = nullptr;

@@ -41,6 +41,7 @@ class Medium;
 class MirrorRefresher;
 class Session;
 class Timer;
+class TransferSubscription;
 struct FileTransferEvent;
 
 // What the dialog shows: the note "Please wait while updating", the status
@@ -127,7 +128,8 @@ public:
 
 private:
     struct Download {
-        uint32_t transferId;
+        // Keeps the listener on the running download.
+        RefPtr<TransferSubscription> transfer;
         uint32_t fileId;
         UpdateManifestEntry entry;
         uint32_t percent;
@@ -188,7 +190,7 @@ private:
     RefPtr<EventListener> mirrorListener;
     RefPtr<EventListener> transferListener;
     bool fromFileStore;
-    uint32_t manifestTransfer;
+    RefPtr<TransferSubscription> manifestTransfer;
     vector<Download> transfers;
     RefPtr<Timer> tick;
     RefPtr<StartedStep> step;

@@ -86,8 +86,6 @@ public:
 
     ClientSession* session() const { return current; }
     bool reconnectPending() const { return reconnectTimer != nullptr; }
-    bool reconnectArmed() const { return armed; }
-    const string& requiredVersion() const { return versionRequired; }
 
     // The steps, public for the tests.
     void onStateChanged(SessionState state);

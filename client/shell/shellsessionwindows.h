@@ -49,7 +49,6 @@ public:
     // none) and the desktop their remote actions use.
     void setSessionViews(SessionViews* given) { views = given; }
     void setDesktop(RemoteDesktop* given) { desktop = given; }
-    RefCounted* viewServices() const { return services.get(); }
 
     FontManager* fontManager() const override { return fonts; }
     PictureCache* pictureCache() const override { return pictures; }

@@ -40,7 +40,6 @@ public:
 
     uint32_t startTime() const { return start; }
     uint32_t txCount() const { return transmitted; }
-    uint32_t rxCount() const { return receivedCount; }
 
 private:
     uint32_t start;

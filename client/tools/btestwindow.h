@@ -52,8 +52,6 @@ public:
     BtestRates* getRates() const { return rates.get(); }
     RateChart* getChart() const { return chart.get(); }
     const BtestRun& getRun() const { return run; }
-    ObjectForm* getFromForm() const { return fromForm.get(); }
-    ObjectForm* getToForm() const { return toForm.get(); }
 
 private:
     void onStartButton() override { start(); }

@@ -35,7 +35,7 @@ public:
 // The list of the pairs in their order, each named by its value's row in
 // the names table (the value -1 is "all"). Kept per names table.
 IEnum* getIconChoices(const MapEntry* names, const IconChoicePair* pairs);
-// The shapes of map elements (0 "rectangle" ... 7 "triangle").
+// The shapes of map elements (NodeShape), in their order.
 IEnum* getShapeChoices();
 // The service states (ServiceStatus), in the order unknown, up, unstable,
 // down, acked.

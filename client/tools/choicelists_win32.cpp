@@ -6,15 +6,13 @@
 #include "base/valueset.h"
 #include "client/tools/toolframe.h"
 #include "common/devicetypes.h"
+#include "common/networktypes.h"
 #include "gui/resourcecache.h"
 #include "core/map.h"
 #include "core/refptr.h"
 #include "core/vector.h"
 
 namespace {
-
-const MapEntry shapeNames[] = {{0, "rectangle"}, {1, "diamond"}, {2, "oval"},     {3, "cloud"},   {4, "hexagon"},
-                               {5, "hexagon"},   {6, "triangle"}, {7, "triangle"}, {0, nullptr}};
 
 // The items in the order of the pairs table.
 class IconChoiceList : public FixedItemsEnum {
@@ -31,8 +29,12 @@ map<const MapEntry*, RefPtr<IEnum>>* lists = nullptr;
 
 }  // namespace
 
-const IconChoicePair shapeChoicePairs[] = {{0, 2054}, {1, 2060}, {2, 2055}, {3, 2053}, {4, 2056},
-                                           {5, 2057}, {6, 2058}, {7, 2059}, {0, 0}};
+const IconChoicePair shapeChoicePairs[] = {
+    {int32_t(NodeShape::rectangle), 2054},    {int32_t(NodeShape::diamond), 2060},
+    {int32_t(NodeShape::oval), 2055},         {int32_t(NodeShape::cloud), 2053},
+    {int32_t(NodeShape::hexagonSides), 2056}, {int32_t(NodeShape::hexagonPoints), 2057},
+    {int32_t(NodeShape::triangleUp), 2058},   {int32_t(NodeShape::triangleDown), 2059},
+    {0, 0}};
 const IconChoicePair serviceStatusChoicePairs[] = {
     {int32_t(ServiceStatus::unknown), 2012}, {int32_t(ServiceStatus::up), 2010},
     {int32_t(ServiceStatus::unstable), 2013}, {int32_t(ServiceStatus::down), 2009},
@@ -65,7 +67,7 @@ IEnum* getIconChoices(const MapEntry* names, const IconChoicePair* pairs) {
 }
 
 IEnum* getShapeChoices() {
-    return getIconChoices(shapeNames, shapeChoicePairs);
+    return getIconChoices(nodeShapeChoices, shapeChoicePairs);
 }
 
 IEnum* getServiceStatusChoices() {

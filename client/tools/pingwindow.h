@@ -45,7 +45,6 @@ public:
     const PingStatistics& getStatistics() const { return statistics; }
     TypedMap<PingRow>* getRows() const { return rows.get(); }
     size_t outstandingCount() const { return outstanding.size(); }
-    uint32_t getRowLimit() const { return rowLimit; }
 
 private:
     void sendProbe();

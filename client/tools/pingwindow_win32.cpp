@@ -56,7 +56,7 @@ PingWindow::PingWindow(ClientSession* session, uint32_t address)
     ObjectTable* table = addTable(rows->enumeration(), "Ping", 5);
     table->addColumn(createIpAddressCell(uint32_t(memberOffset(&PingRow::host)), session), "Host", ColumnArgs(100));
     table->addColumn(createMemberCell(uint32_t(memberOffset(&PingRow::host)),
-                                      RefPtr<Convertor>(createHostNamesConvertor(session)), nullptr, true),
+                                      RefPtr<Convertor>(createHostNamesConvertor(session))),
                      "Name", ColumnArgs(200));
     table->addColumn(createTextCell(uint32_t(memberOffset(&PingRow::time))), "Time", ColumnArgs(50));
     table->addColumn(createOptionalNumberCell(uint32_t(memberOffset(&PingRow::size)), 10), "Reply Size",

@@ -139,8 +139,9 @@ SnmpTableWindow::SnmpTableWindow(ClientSession* session, AMap* nodes, SnmpProfil
                                  ColumnArgs(100));
                 table->addAddressMember(property->offset);
             } else {
+                bool text = column.node->type == MibNodeType::octetString;
                 table->addColumn(createMemberCell(uint32_t(property->offset), property->convertor.get(),
-                                                  property->convertor.get(), column.node->type == MibNodeType::octetString),
+                                                  MemberCellArgs().rightAligned(!text)),
                                  headers[i].c_str(), ColumnArgs(100));
             }
             if (RefPtr<IEnum> names = enumerationChoices(*column.node))

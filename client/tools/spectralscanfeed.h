@@ -82,7 +82,6 @@ public:
     NamedSpectrum* currentAverage() const { return averageLine; }
     NamedSpectrum* peak() const { return peakLine; }
     InterfererList* interferers() const { return bands; }
-    bool storeRunning() const { return running; }
     uint64_t memoryUsage() const { return usage; }
 
 private:

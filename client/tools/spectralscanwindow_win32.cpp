@@ -159,7 +159,8 @@ void SpectralScanWindow::buildViews(IBase* parent) {
         lines->addSeries(cursor, RefPtr<LineStyle>(new FixedLineStyle(0x2626BF, 100, 0x2626BF)));
         RefPtr<TimeBandDrawer> bands = new TimeBandDrawer(session, fonts, lines);
         bands->addBands(feed->interferers(), RefPtr<LineStyle>(new FixedLineStyle(0xC09B5C, 30, 0xFFFFFF)));
-        graphs[index] = make<CanvasWindow>(graphParent, bands, Point(200, 120), true, bands);
+        graphs[index] = make<CanvasWindow>(graphParent, bands,
+                                           DrawerCanvasArgs(Point(200, 120)).tabStop().cursorTarget(bands.get()));
         // Its lines change with every spectrum, as the waterfall does.
         graphs[index]->paceRepaints(spectrumRepaintInterval);
     };

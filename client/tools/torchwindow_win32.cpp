@@ -137,7 +137,7 @@ void TorchWindow::buildForms(IBase* parent) {
         if (!row.value) {
             AddressRange TorchRequest::*member = row.ticked == &TorchRequest::hasSrcAddr ? &TorchRequest::srcAddr
                                                                                             : &TorchRequest::dstAddr;
-            value = createNetworkFieldView(row.caption, &(request.get()->*member), true, false);
+            value = createNetworkFieldView(row.caption, &(request.get()->*member), AddressFieldArgs().zeroAllowed());
         } else {
             RefPtr<IEnum> names = row.names ? row.names() : getEmptyEnum();
             RefPtr<IEnum> choices = prependEnumItem(names, int32_t(row.any), "any");
@@ -157,7 +157,7 @@ void TorchWindow::buildTable() {
     RefPtr<Convertor> bitrate = createBitrateConvertor();
     RefPtr<Convertor> number = createNumberConvertor();
     auto column = [&](size_t offset, Convertor* convertor, const char* title, int width) {
-        table->addColumn(createMemberCell(uint32_t(offset), convertor, nullptr, true), title, ColumnArgs(width));
+        table->addColumn(createMemberCell(uint32_t(offset), convertor), title, ColumnArgs(width));
     };
     column(memberOffset(&ZorvanixTorch::ethProto), ethernet, "Eth Proto", 50);
     column(memberOffset(&ZorvanixTorch::ipProto), protocols, "IP Proto", 40);

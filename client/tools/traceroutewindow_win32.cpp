@@ -55,7 +55,7 @@ TracerouteWindow::TracerouteWindow(ClientSession* session, uint32_t address)
     table->addColumn(createNumberCell(uint32_t(memberOffset(&HopRow::hop)), 10), "Hop", ColumnArgs(40));
     table->addColumn(createIpAddressCell(uint32_t(memberOffset(&HopRow::host)), session), "Host", ColumnArgs(120));
     table->addColumn(createMemberCell(uint32_t(memberOffset(&HopRow::host)),
-                                      RefPtr<Convertor>(createHostNamesConvertor(session)), nullptr, true),
+                                      RefPtr<Convertor>(createHostNamesConvertor(session))),
                      "Name", ColumnArgs(200));
     table->addColumn(createTextCell(uint32_t(memberOffset(&HopRow::text))), "Time", ColumnArgs(70));
     table->addAddressMember(memberOffset(&HopRow::host));

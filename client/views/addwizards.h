@@ -161,7 +161,6 @@ private:
     uint32_t existingMap;
     bool mapCreated = false;
     uint32_t elementIds[2];
-    int elementReplies = 0;
     bool failed = false;
 };
 

@@ -105,7 +105,7 @@ DataSourceList::DataSourceList(ClientSession* session, IWindow* parent)
     addToolbar();
     objects->addColumn(nameCell(), "Name", ColumnArgs(250));
     RefPtr<Convertor> typeNames = createSelectionConvertor(getEnum(dataSourceTypeChoices));
-    objects->addColumn(createMemberCell(uint32_t(memberOffset(&DataSource::type)), typeNames.get(), nullptr, true),
+    objects->addColumn(createMemberCell(uint32_t(memberOffset(&DataSource::type)), typeNames.get()),
                        "Type", ColumnArgs(80));
     objects->addColumn(createTextCell(uint32_t(memberOffset(&DataSource::lastValue))), "Last Value", ColumnArgs(100));
     addNotesColumn();

@@ -106,10 +106,10 @@ DeviceList::DeviceList(ClientSession* session, IWindow* parent, bool tree)
     objects->addColumn(createDeviceCell(uint32_t(memberOffset(&Device::typeID)), types), "Type", ColumnArgs(100));
     RefPtr<ListAccessor> ids = createU32ListAccessor();
     RefPtr<Convertor> mapNames = createListConvertor(ids.get(), createSelectionConvertor(maps));
-    objects->addColumn(createMemberCell(uint32_t(memberOffset(&Device::netMapIDs)), mapNames.get(), nullptr, true),
+    objects->addColumn(createMemberCell(uint32_t(memberOffset(&Device::netMapIDs)), mapNames.get()),
                        "Maps", ColumnArgs(100));
     RefPtr<Convertor> down = createServicesByStatusConvertor(devices, services, probes, 2);
-    objects->addColumn(createMemberCell(uint32_t(memberOffset(&BaseObject::id)), down.get(), nullptr, true),
+    objects->addColumn(createMemberCell(uint32_t(memberOffset(&BaseObject::id)), down.get()),
                        "Services Down", ColumnArgs(150));
     addCustomFieldColumns(objects);
     addNotesColumn();
@@ -201,7 +201,7 @@ MacMappingList::MacMappingList(ClientSession* session, IWindow* parent)
     objects->addColumn(createDeviceCell(uint32_t(memberOffset(&MacMapping::sourceDeviceID)), devices), "Source Device",
                        ColumnArgs(100));
     objects->addColumn(createMemberCell(uint32_t(memberOffset(&MacMapping::sourceType)),
-                                        createSelectionConvertor(sourceTypes), nullptr, true),
+                                        createSelectionConvertor(sourceTypes)),
                        "Source Type", ColumnArgs(100));
     addNotesColumn();
     objects->addAddressMember(memberOffset(&MacMapping::address));

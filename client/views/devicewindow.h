@@ -97,7 +97,6 @@ public:
     bool runTool(uint32_t toolId);
 
     // What the window holds (tests).
-    ServiceList* getServices() const { return services.get(); }
     OutageList* getOutages() const { return outages.get(); }
     DeviceServerTab* getServerTab() const { return serverTab.get(); }
     IPaneContent* getRouterTab() const { return routerTab.get(); }
@@ -105,7 +104,6 @@ public:
     IPaneContent* getHistory() const { return history.get(); }
     FieldView* getPasswordView() const { return passwordView.get(); }
     FieldView* getUserView() const { return userView.get(); }
-    IMenu* getToolsMenu() const { return toolsMenu.get(); }
 
 protected:
     void objectChanged(BaseObject* object) override;

@@ -43,7 +43,6 @@ public:
     DiscoverInfo* request() const { return discovery; }
     bool layoutAfter() const { return layoutFlag; }
     ButtonBar* buttonBar() const { return buttons; }
-    ObjectForm* objectForm() const { return form; }
 
 private:
     DiscoverDialog();

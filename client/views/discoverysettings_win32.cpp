@@ -83,8 +83,7 @@ MapDiscoveryPanel::MapDiscoveryPanel(ClientSession* session, IBase* parent, AMir
     else
         form->addView(createInfoView("Map", &working->netMapID, createSelectionConvertor(mapChoices.get()), 0, 0),
                       nullptr);
-    addMemberView(createIpRangeFieldView("Network", &working->network, false, false),
-                  memberOffset(&DiscoverInfo::network));
+    addMemberView(createIpRangeFieldView("Network", &working->network), memberOffset(&DiscoverInfo::network));
     RefPtr<IEnum> agents = createAgentChoices(session);
     addMemberView(createComboView("Agent", &working->agentID, agents.get(), false),
                   memberOffset(&DiscoverInfo::agentID));
@@ -159,12 +158,13 @@ IPaneContent* createDiscoveryList(ClientSession* session, IWindow* parent, uint3
     table->addColumn(createBarCell(uint32_t(memberOffset(&DiscoverInfo::scanProgress)), 1, 0, 100), "Progress",
                      ColumnArgs(70));
     RefPtr<Convertor> interval = createTimeIntervalConvertor(0, noLimit, 1);
-    table->addColumn(createMemberCell(uint32_t(memberOffset(&DiscoverInfo::nextScan)), interval.get(), nullptr, false),
+    table->addColumn(createMemberCell(uint32_t(memberOffset(&DiscoverInfo::nextScan)), interval.get(),
+                                      MemberCellArgs().rightAligned()),
                      "Next Scan", ColumnArgs(60));
     if (mapId == BaseObject::noId) {
         AMirror* maps = getMirror<NetworkMap>(registry);
         RefPtr<Convertor> names = createSelectionConvertor(maps ? maps->enumeration() : getEmptyEnum());
-        table->addColumn(createMemberCell(uint32_t(memberOffset(&DiscoverInfo::netMapID)), names.get(), nullptr, true),
+        table->addColumn(createMemberCell(uint32_t(memberOffset(&DiscoverInfo::netMapID)), names.get()),
                          "Map", ColumnArgs(80));
     } else {
         table->setBaseFilter(fieldEqualsFilter(memberOffset(&DiscoverInfo::netMapID), mapId).get());

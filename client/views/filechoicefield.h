@@ -48,8 +48,6 @@ public:
     // Null for a fixed file.
     View* getChoice() const { return choice.get(); }
     ButtonBar* getButtons() const { return buttons.get(); }
-    // The file chosen or given (-1: none).
-    uint32_t currentFile() const { return shownFile; }
 
 protected:
     // The subclass's buttons (addButton), after the kind's (ids from 2).

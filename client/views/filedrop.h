@@ -71,7 +71,6 @@ public:
     unsigned paste(const vector<string>& paths, uint32_t targetFolder, bool move);
 
     const vector<RefPtr<TempDirectory>>& copyFolders() const { return copies; }
-    const vector<uint32_t>& lastDownloads() const { return downloads; }
     const vector<string>& pasteFolders() const { return pastes; }
 
 private:

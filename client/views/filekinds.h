@@ -26,7 +26,6 @@ public:
     explicit FileKindFilter(uint32_t kind) : kind(kind) {}
     bool matches(BaseObject* object) override;
     bool refresh(AMap* files);
-    const set<uint32_t>& foldersShown() const { return folders; }
 
 private:
     uint32_t kind;

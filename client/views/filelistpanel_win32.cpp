@@ -3,6 +3,7 @@
 #include "client/views/filelistpanel.h"
 
 #include "base/enum.h"
+#include "base/event.h"
 #include "base/log.h"
 #include "base/numberconvertors.h"
 #include "base/objectinterface.h"
@@ -91,11 +92,12 @@ FileListPanel::FileListPanel(ClientSession* session, IWindow* parent, ObjectFilt
     objects->addColumn(createTextCell(uint32_t(name)), "Name", ColumnArgs(150));
     if (kind == fileTypeAny) {
         RefPtr<Convertor> types = createSelectionConvertor(getEnum(fileTypeNames));
-        objects->addColumn(createMemberCell(uint32_t(memberOffset(&File::type)), types.get(), nullptr, true), "Type",
+        objects->addColumn(createMemberCell(uint32_t(memberOffset(&File::type)), types.get()), "Type",
                            ColumnArgs(80));
     }
     RefPtr<Convertor> size = new SizeConvertor;
-    objects->addColumn(createMemberCell(uint32_t(memberOffset(&File::size)), size.get(), nullptr, false), "Size",
+    objects->addColumn(createMemberCell(uint32_t(memberOffset(&File::size)), size.get(),
+                                        MemberCellArgs().rightAligned()), "Size",
                        ColumnArgs(80));
     addNotesColumn();
     addRowMenu(fileSubscriptions.get(), listenerOf(this, &FileListPanel::onRowMenu),
@@ -261,10 +263,10 @@ PackageListPanel::PackageListPanel(ClientSession* session, IWindow* parent)
     objects->addMemberFilter("Version", memberOffset(&File::packageVersion), versionRows, false);
     objects->addMemberFilter("Architecture", memberOffset(&File::packageArch), architectureRows, false);
     RefPtr<Convertor> version = createVersionConvertor();
-    objects->addColumn(createMemberCell(uint32_t(memberOffset(&File::packageVersion)), version.get(), nullptr, true),
+    objects->addColumn(createMemberCell(uint32_t(memberOffset(&File::packageVersion)), version.get()),
                        "Version", ColumnArgs(70));
     RefPtr<Convertor> architecture = createSelectionConvertor(architectureRows);
-    objects->addColumn(createMemberCell(uint32_t(memberOffset(&File::packageArch)), architecture.get(), nullptr, true),
+    objects->addColumn(createMemberCell(uint32_t(memberOffset(&File::packageArch)), architecture.get()),
                        "Architecture", ColumnArgs(70));
     objects->applyFilters();
 }
@@ -290,7 +292,7 @@ struct KindWindow : RefCounted {
     string key;
     RefPtr<TopWindow> frame;
     RefPtr<FileListPanel> list;
-    RefPtr<RefCounted> destroySubscription;
+    RefPtr<Subscription> destroySubscription;
 };
 
 vector<RefPtr<KindWindow>>& kindWindows() {

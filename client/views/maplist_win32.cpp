@@ -45,7 +45,7 @@ MapList::MapList(ClientSession* session, IWindow* parent)
     if (AMirror* devices = deviceMirror(session)) {
         index = new MapDownIndex(devices->enumeration());
         RefPtr<Convertor> down = createMapDownConvertor(index.get());
-        objects->addColumn(createMemberCell(uint32_t(memberOffset(&BaseObject::id)), down.get(), down.get(), true),
+        objects->addColumn(createMemberCell(uint32_t(memberOffset(&BaseObject::id)), down.get()),
                            "Down", ColumnArgs(250));
     }
     addNotesColumn();

@@ -14,6 +14,7 @@
 #include "client/framework/objectopener.h"
 #include "client/framework/panecontent.h"
 #include "client/framework/sessionopener.h"
+#include "client/maps/mapeditmath.h"
 #include "client/session/clientsession.h"
 #include "client/views/chartslots.h"
 #include "client/views/discoverysettings.h"
@@ -39,11 +40,6 @@
 
 namespace {
 
-const MapEntry zoomChoices[] = {{10, "10%"},   {25, "25%"},   {33, "33%"},   {50, "50%"},    {75, "75%"},
-                                {100, "100%"}, {200, "200%"}, {400, "400%"}, {-1, "Fit"}, {0, nullptr}};
-// The node shapes by value (0 .. 7).
-const MapEntry shapeChoices[] = {{0, "rectangle"}, {1, "diamond"}, {2, "oval"},     {3, "cloud"},   {4, "hexagon"},
-                                 {5, "hexagon"},   {6, "triangle"}, {7, "triangle"}, {0, nullptr}};
 const uint32_t dayOfSeconds = 86400;
 
 ObjectWindow::CopyOpener copyOpener(ClientSession* session) {
@@ -131,7 +127,7 @@ void MapSettingsWindow::buildGeneral(ClientSession* session, NetworkMap* working
     ObjectForm* form = getForm();
     form->addPage("General", 1);
     addMemberView(createTextFieldView("Name", &working->name, 1, 255), memberOffset(&BaseObject::name));
-    addMemberView(createComboView("Default Zoom", &working->defaultZoom, getEnum(zoomChoices), false),
+    addMemberView(createComboView("Default Zoom", &working->defaultZoom, getEnum(mapZoomChoices), false),
                   memberOffset(&NetworkMap::defaultZoom));
     if (single) {
         form->addView(createInfoView("Status", &working->status, createSelectionConvertor(deviceStatusFlagChoices()), 0, 0),
@@ -200,8 +196,8 @@ void MapSettingsWindow::buildAppearance(ClientSession* session, NetworkMap* w) {
                     memberOffset(value));
     };
     auto shape = [&](bool NetworkMap::*flag, uint32_t NetworkMap::*value) {
-        addOptional(&(w->*flag), memberOffset(flag), createComboView("Shape", &(w->*value), getEnum(shapeChoices), false),
-                    memberOffset(value));
+        addOptional(&(w->*flag), memberOffset(flag),
+                    createComboView("Shape", &(w->*value), getEnum(nodeShapeChoices), false), memberOffset(value));
     };
     auto font = [&](bool NetworkMap::*flag, vector<unsigned char> NetworkMap::*value) {
         addOptional(&(w->*flag), memberOffset(flag), createFontField("Font", &(w->*value), session), memberOffset(value));
@@ -328,7 +324,8 @@ MapElementAppearancePanel::MapElementAppearancePanel(ClientSession* session, IBa
             break;
         }
         addOptional(&w->itemUseShape, memberOffset(&E::itemUseShape),
-                    createComboView("Shape", &w->itemShape, getEnum(shapeChoices), false), memberOffset(&E::itemShape));
+                    createComboView("Shape", &w->itemShape, getEnum(nodeShapeChoices), false),
+                    memberOffset(&E::itemShape));
     } else if (w->type == MapElementType::link) {
         label();
         refresh();

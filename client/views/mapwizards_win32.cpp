@@ -6,6 +6,7 @@
 #include "base/listaccessor.h"
 #include "base/log.h"
 #include "base/objectinterface.h"
+#include "base/valueset.h"
 #include "client/framework/captionview.h"
 #include "client/framework/objectform.h"
 #include "client/framework/switchview.h"
@@ -31,6 +32,17 @@ string quoted(const string& name) {
     return "\"" + name + "\"";
 }
 
+// The submap wizard's positions: its three pages (the choice between a new
+// map and an existing one, the existing map, the new map) and the places
+// between them where Next and Back land first, from which onStep moves on.
+#define SUBMAP_WIZARD_STEP_VALUES(row)                                                                        \
+    row(choicePage, 0, "the choice") row(choiceNext, 1, "next from the choice")                             \
+    row(existingBack, 2, "back from the existing map") row(existingPage, 3, "the existing map")             \
+    row(existingFinish, 4, "finish with the existing map") row(newBack, 5, "back from the new map")         \
+    row(newPage, 6, "the new map") row(newFinish, 7, "finish with the new map")                             \
+    row(closed, Wizard::closedPosition, "closed")
+VALUE_SET(SubmapStep, submapStepChoices, SUBMAP_WIZARD_STEP_VALUES)
+
 // Maps named otherwise than the given name.
 class NameDiffers : public ObjectFilter {
 public:
@@ -54,13 +66,13 @@ ObjectElementWizard::ObjectElementWizard(const string& title, ClientSession* own
 
 void ObjectElementWizard::onStep() {
     RefPtr<ObjectElementWizard> hold(this);
-    if (getPosition() == 1) {
+    if (getPosition() == pageCount()) {
         prepareObject();
         RefPtr<ObjectElementWizard> self(this);
         if (!sendCommand(objects, AMirror::commandAdd, object.get(), false,
                          [self](const Message& reply) { self->onReply(reply); }))
             releaseSelf();
-    } else if (getPosition() == -1 && !isOutstanding()) {
+    } else if (getPosition() == closedPosition && !isOutstanding()) {
         releaseSelf();
     }
 }
@@ -257,19 +269,19 @@ SubmapWizard::SubmapWizard(ClientSession* owner, const Point& at, NetworkMap* sh
     target->probeInterval = 0;
     target->probeTimeout = 0;
     target->probeDownCount = 0;
-    for (int index = 0; index < 7; ++index) {
+    for (int index = 0; index <= int(SubmapStep::newPage); ++index) {
         ObjectForm* page = addPage(target.get(), string());
-        if (index == 0) {
+        if (index == int(SubmapStep::choicePage)) {
             page->addView(createNoteView("Create new network map or link to existing"));
             page->addView(createCheckView("New Map", &newMap));
-        } else if (index == 3) {
+        } else if (index == int(SubmapStep::existingPage)) {
             page->addView(createNoteView("Choose network map you are willing to link to"));
             RefPtr<ObjectFilter> others = new NameDiffers(current ? current->name : string());
             IEnum* all = maps ? maps->enumeration() : getEmptyEnum();
             RefPtr<IEnum> offered = filterEnum(all, others.get());
             mapChoices = offered.get();
             page->addView(createComboView("Map", &existingMap, offered.get(), false));
-        } else if (index == 6) {
+        } else if (index == int(SubmapStep::newPage)) {
             page->addView(createNoteView("Enter properties of new network map"));
             page->addView(createTextFieldView("Name", &target->name, 1, 0xFFFFFFFFu));
         }
@@ -279,22 +291,22 @@ SubmapWizard::SubmapWizard(ClientSession* owner, const Point& at, NetworkMap* sh
 
 void SubmapWizard::onStep() {
     RefPtr<SubmapWizard> hold(this);
-    switch (getPosition()) {
-    case 1: {
-        int page = newMap ? 6 : 3;
+    switch (SubmapStep(getPosition())) {
+    case SubmapStep::choiceNext: {
+        int page = int(newMap ? SubmapStep::newPage : SubmapStep::existingPage);
         setPosition(page);
         showPage(page, true);
         break;
     }
-    case 2:
-    case 5:
-        setPosition(0);
-        showPage(0, false);
+    case SubmapStep::existingBack:
+    case SubmapStep::newBack:
+        setPosition(int(SubmapStep::choicePage));
+        showPage(int(SubmapStep::choicePage), false);
         break;
-    case 4: {
+    case SubmapStep::existingFinish: {
         // The map page stays while its nodes are made.
-        setPosition(3);
-        showPage(3, true);
+        setPosition(int(SubmapStep::existingPage));
+        showPage(int(SubmapStep::existingPage), true);
         NetworkMap* chosen = maps ? static_cast<NetworkMap*>(maps->find(existingMap)) : nullptr;
         // Nothing to link to: the page stays.
         if (!chosen)
@@ -303,14 +315,14 @@ void SubmapWizard::onStep() {
         createElements();
         break;
     }
-    case 7: {
+    case SubmapStep::newFinish: {
         RefPtr<SubmapWizard> self(this);
         if (!sendCommand(maps, AMirror::commandAdd, target.get(), true,
                          [self](const Message& reply) { self->onMapReply(reply); }))
             releaseSelf();
         break;
     }
-    case -1:
+    case SubmapStep::closed:
         if (!isOutstanding())
             releaseSelf();
         break;
@@ -322,12 +334,13 @@ void SubmapWizard::onStep() {
 void SubmapWizard::onMapReply(const Message& reply) {
     RefPtr<SubmapWizard> hold(this);
     if (reply.hasError()) {
-        stepFailed(failureText("Adding the map " + quoted(target->name), reply.getError(), string()), 6, true);
+        stepFailed(failureText("Adding the map " + quoted(target->name), reply.getError(), string()),
+                   int(SubmapStep::newPage), true);
         return;
     }
     mapCreated = true;
     target->id = reply.getU32("sys-id", target->id);
-    if (getPosition() == -1) {
+    if (getPosition() == closedPosition) {
         removeObject(maps, target->id);
         mapCreated = false;
         releaseSelf();
@@ -398,7 +411,7 @@ void SubmapWizard::onElementReply(const Message& reply, bool first) {
             list[0] = 'T';
             text += " " + list + (removed.size() > 1 ? " were" : " was") + " removed again.";
         }
-        stepFailed(text, newMap ? 6 : 3, true);
+        stepFailed(text, int(newMap ? SubmapStep::newPage : SubmapStep::existingPage), true);
         return;
     }
     elementIds[first ? 0 : 1] = reply.getU32("sys-id", BaseObject::noId);

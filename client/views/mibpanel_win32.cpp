@@ -94,15 +94,15 @@ IPaneContent* createMibNodeList(ClientSession* session, IWindow* parent) {
     MibList* list = new MibList(session, parent, nodes, "Mib Nodes");
     ObjectTable* table = list->getTable();
     table->addColumn(createNumberCell(at(memberOffset(&MibNode::oid)), 10), "Oid", ColumnArgs(30).hidden());
-    table->addColumn(createMemberCell(0, new NodeNameConvertor, nullptr, true), "Node", ColumnArgs(350));
+    table->addColumn(createMemberCell(0, new NodeNameConvertor), "Node", ColumnArgs(350));
     table->addColumn(
-        createMemberCell(at(memberOffset(&MibNode::type)), createSelectionConvertor(getEnum(mibNodeTypeChoices)), nullptr, true),
+        createMemberCell(at(memberOffset(&MibNode::type)), createSelectionConvertor(getEnum(mibNodeTypeChoices))),
         "Type", ColumnArgs(80));
     table->addColumn(createMemberCell(at(memberOffset(&MibNode::access)),
-                                      createSelectionConvertor(getEnum(mibNodeAccessChoices)), nullptr, true),
+                                      createSelectionConvertor(getEnum(mibNodeAccessChoices))),
                      "Access", ColumnArgs(80));
     table->addColumn(createMemberCell(at(memberOffset(&MibNode::status)),
-                                      createSelectionConvertor(getEnum(mibNodeStatusChoices)), nullptr, true),
+                                      createSelectionConvertor(getEnum(mibNodeStatusChoices))),
                      "Status", ColumnArgs(80));
     table->addColumn(createTextCell(at(memberOffset(&MibNode::description))), "Description", ColumnArgs(300));
     if (AMirror* modules = getMirror<MibModule>(registry))
@@ -124,7 +124,7 @@ IPaneContent* createMibModuleList(ClientSession* session, IWindow* parent) {
     MibList* list = new MibList(session, parent, modules, "Mib Modules");
     ObjectTable* table = list->getTable();
     table->addColumn(createTextCell(at(memberOffset(&BaseObject::name))), "Name", ColumnArgs(150));
-    table->addColumn(createMemberCell(0, new ImportsConvertor(modules), nullptr, true), "Imports", ColumnArgs(300));
+    table->addColumn(createMemberCell(0, new ImportsConvertor(modules)), "Imports", ColumnArgs(300));
     table->addColumn(createTextCell(at(memberOffset(&MibModule::missingImports))), "Missing Imports", ColumnArgs(300));
     list->addToolbar();
     return list;

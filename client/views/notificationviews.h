@@ -35,7 +35,6 @@ public:
 
     // Validates the form and sends the working copy's settings as a test.
     void test();
-    bool isTesting() const { return testing != nullptr; }
     // The mail kind's "Body" row.
     View* mailBodyRow() const { return mailBody.get(); }
     SoundChoiceField* soundRow() const { return sound.get(); }

@@ -90,7 +90,6 @@ public:
     // ifIndex values, 2 router: the interface objects).
     vector<uint32_t> offeredInterfaces(uint32_t mastering);
     View* deviceRow() const { return deviceView.get(); }
-    View* interfaceRow(uint32_t mastering) const;
 
 private:
     void onDeviceChange(IEvent* event);
@@ -112,8 +111,6 @@ class AddressListWindow : public ObjectWindow {
 public:
     AddressListWindow(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects);
     ~AddressListWindow() override;
-    // The "Elements" list of an existing list; null for a new one.
-    AddressListEntryList* getEntries() const { return entries.get(); }
 
 private:
     RefPtr<AddressListEntryList> entries;

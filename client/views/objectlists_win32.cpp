@@ -127,8 +127,9 @@ IBase* addressListEntryEditor(ClientSession* session, IBase* parent, AMirror* mi
     PlainEditor* editor = new PlainEditor(
         session, parent, ObjectWindowArgs(mirror, session->confirmer(), objects).copies(sessionCopyOpener(session)));
     AddressListEntry* working = static_cast<AddressListEntry*>(editor->getEdit()->getWorkingCopy());
-    editor->addMemberView(createIpRangeFieldView("Address", &working->address, true, true),
-                          memberOffset(&AddressListEntry::address));
+    editor->addMemberView(
+        createIpRangeFieldView("Address", &working->address, AddressFieldArgs().zeroAllowed().exact()),
+        memberOffset(&AddressListEntry::address));
     editor->load();
     return editor;
 }
@@ -204,7 +205,7 @@ NetworkList::NetworkList(ClientSession* session, IWindow* parent)
     objects->addColumn(nameCell(), "Name", ColumnArgs(100));
     RefPtr<ListAccessor> ranges = createRangeListAccessor();
     RefPtr<Convertor> subnets = createListConvertor(ranges.get(), createNetworkAddressConvertor(true, true));
-    objects->addColumn(createMemberCell(uint32_t(memberOffset(&Network::subnets)), subnets.get(), nullptr, true),
+    objects->addColumn(createMemberCell(uint32_t(memberOffset(&Network::subnets)), subnets.get()),
                        "Subnets", ColumnArgs(220));
     objects->addColumn(createDeviceCell(uint32_t(memberOffset(&Network::netMapID)), maps), "Map", ColumnArgs(100));
     addNotesColumn();
@@ -223,7 +224,7 @@ LinkList::LinkList(ClientSession* session, IWindow* parent)
                        ColumnArgs(100));
     objects->addDeviceMember(memberOffset(&Link::masterDevice));
     RefPtr<Convertor> mastering = createSelectionConvertor(getEnum(linkMasteringTypeChoices));
-    objects->addColumn(createMemberCell(uint32_t(memberOffset(&Link::masteringType)), mastering.get(), nullptr, true),
+    objects->addColumn(createMemberCell(uint32_t(memberOffset(&Link::masteringType)), mastering.get()),
                        "Mastering Type", ColumnArgs(100));
     objects->addColumn(createDeviceCell(uint32_t(memberOffset(&Link::netMapID)), maps), "Map", ColumnArgs(100));
     addNotesColumn();
@@ -393,11 +394,6 @@ void LinkWindow::showInterfacesOf(uint32_t device) {
     RefPtr<ObjectFilter> ofDevice = fieldEqualsFilter(memberOffset(&ZorvanixObject::deviceID), device);
     RefPtr<IEnum> router = routerRows ? filterEnum(mirrorRows(routerRows), ofDevice.get()) : getEmptyEnum();
     interfaceLists[interfaceSlot(uint32_t(LinkMasteringType::zorvanix))]->setEnum(router.get());
-}
-
-View* LinkWindow::interfaceRow(uint32_t mastering) const {
-    int slot = interfaceSlot(mastering);
-    return slot < 0 ? nullptr : interfaceViews[slot].get();
 }
 
 vector<uint32_t> LinkWindow::offeredInterfaces(uint32_t mastering) {

@@ -91,14 +91,14 @@ OutageList::OutageList(ClientSession* session, IWindow* parent, uint32_t scope, 
 
     table->addColumn(createFlagsCell(rows.get()), "Flag", ColumnArgs(32).untitled());
     table->addColumn(createMemberCell(uint32_t(memberOffset(&OutageRecord::status)),
-                                      createSelectionConvertor(statusNames), nullptr, true),
+                                      createSelectionConvertor(statusNames)),
                      "Status", ColumnArgs(50));
     table->addColumn(createDateCell(uint32_t(memberOffset(&OutageRecord::time)), config.get()), "Time",
                      ColumnArgs(120));
     RefPtr<Convertor> age = createAgeConvertor(config.get());
     RefPtr<Convertor> duration = createOutageDurationConvertor(age.get());
     // The whole record: its duration or its age.
-    table->addColumn(createMemberCell(0, duration.get(), duration.get(), false), "Duration", ColumnArgs(70));
+    table->addColumn(createMemberCell(0, duration.get(), MemberCellArgs().rightAligned()), "Duration", ColumnArgs(70));
     if (scope == OutageQuery::byMap || scope == OutageQuery::all)
         table->addColumn(createDeviceCell(uint32_t(memberOffset(&OutageRecord::deviceID)), devices), "Device",
                          ColumnArgs(120));
@@ -106,7 +106,7 @@ OutageList::OutageList(ClientSession* session, IWindow* parent, uint32_t scope, 
         RefPtr<Convertor> probeName = createIndirectConvertor(services, memberOffset(&Service::probeID),
                                                               createSelectionConvertor(probes));
         table->addColumn(
-            createMemberCell(uint32_t(memberOffset(&OutageRecord::serviceID)), probeName.get(), nullptr, true),
+            createMemberCell(uint32_t(memberOffset(&OutageRecord::serviceID)), probeName.get()),
             "Service", ColumnArgs(70));
     }
     table->addDeviceMember(memberOffset(&OutageRecord::deviceID));

@@ -57,8 +57,6 @@ public:
     // raised without taking the focus after that, once a batch.
     void addEvent(uint32_t time, const string& text, uint32_t color, uint32_t deviceID);
     static const uint32_t batchMicros = 20000;
-    // Events queued and not yet shown.
-    size_t queuedEvents() const { return queued.size() - shownFrom; }
     // The user closed the window (or it was never made).
     bool isClosed() const { return closed; }
 

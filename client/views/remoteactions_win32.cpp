@@ -16,6 +16,7 @@
 #include "client/framework/objecttable.h"
 #include "client/framework/sessionconfig.h"
 #include "client/session/clientsession.h"
+#include "client/session/filestore.h"
 #include "common/amap.h"
 #include "common/devicetypes.h"
 #include "common/mirrorregistry.h"
@@ -164,8 +165,9 @@ public:
     }
     RemoteActionHandler* owner;
     uint32_t fileId;
-    uint32_t transfer = FileStore::noTransfer;
     RefPtr<EventListener> listener;
+    // Takes the listener off the transfer when the fetch goes.
+    RefPtr<TransferSubscription> transfer;
 };
 
 RemoteActionHandler::RemoteActionHandler(ClientSession* session, RemoteDesktop* desktop)
@@ -181,11 +183,9 @@ RemoteActionHandler::RemoteActionHandler(ClientSession* session, RemoteDesktop* 
 
 RemoteActionHandler::~RemoteActionHandler() {
     subscription = nullptr;
-    FileStore* store = session ? session->fileStore() : nullptr;
     for (const RefPtr<SoundFetch>& fetch : sounds) {
         fetch->owner = nullptr;
-        if (store)
-            store->removeListenerFromAll(fetch->listener.get());
+        fetch->transfer = nullptr;
     }
 }
 
@@ -256,9 +256,8 @@ void RemoteActionHandler::fetchSound(uint32_t fileId) {
     sounds.push_back(fetch);
     // A cached file answers before download returns; a file the store
     // does not know answers nothing at all.
-    uint32_t transfer = store->download(fileId, fetch->listener.get(), nullptr, false);
-    fetch->transfer = transfer;
-    if (transfer == FileStore::noTransfer && fetch->owner)
+    fetch->transfer = store->subscribeDownload(fileId, fetch->listener.get(), nullptr, false);
+    if (!fetch->transfer && fetch->owner)
         soundDone(fetch.get(), false, string());
 }
 

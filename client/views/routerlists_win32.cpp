@@ -221,7 +221,7 @@ ZorvanixDeviceList::ZorvanixDeviceList(ClientSession* session, IWindow* parent)
     objects->addColumn(createTextCell(uint32_t(memberOffset(&BaseObject::name))), "Name", ColumnArgs(100));
     objects->addColumn(createTextCell(uint32_t(memberOffset(&Device::zorStatus))), "Status", ColumnArgs(150));
     RefPtr<Convertor> version = createVersionConvertor();
-    objects->addColumn(createOptionalCell(uint32_t(memberOffset(&Device::zorVersion)), version.get(), nullptr, true),
+    objects->addColumn(createOptionalCell(uint32_t(memberOffset(&Device::zorVersion)), version.get()),
                        "Version", ColumnArgs(60));
     objects->addColumn(createDeviceCell(uint32_t(memberOffset(&Device::zorArch)), architectures), "Architecture",
                        ColumnArgs(70));
@@ -238,7 +238,7 @@ ZorvanixDeviceList::ZorvanixDeviceList(ClientSession* session, IWindow* parent)
         RefPtr<Convertor> packages = createFastMapperConvertor(
             nullptr, packageMirror->enumeration(), memberOffset(&ZorvanixObject::deviceID),
             memberOffset(&BaseObject::name), createTextConvertor(), false, false, standalone.get());
-        objects->addColumn(createMemberCell(uint32_t(memberOffset(&BaseObject::id)), packages.get(), nullptr, true),
+        objects->addColumn(createMemberCell(uint32_t(memberOffset(&BaseObject::id)), packages.get()),
                            "Packages", ColumnArgs(400));
         packageSubscription = packageMirror->enumeration()->subscribe([objects](ListChange, BaseObject*) {
             if (IWindow* window = objects->getTable()->getWindow())
@@ -295,7 +295,7 @@ DeviceGroupList::DeviceGroupList(ClientSession* session, IWindow* parent)
     RefPtr<ListAccessor> ids = createU32ListAccessor();
     RefPtr<Convertor> members =
         createListConvertor(ids.get(), createSelectionConvertor(rowsOf(mirrorOf<Device>(session))));
-    objects->addColumn(createMemberCell(uint32_t(memberOffset(&DeviceGroup::deviceIDs)), members.get(), nullptr, true),
+    objects->addColumn(createMemberCell(uint32_t(memberOffset(&DeviceGroup::deviceIDs)), members.get()),
                        "Devices", ColumnArgs(500));
     addNotesColumn();
     addRowMenu(rowSubscriptions.get(), listenerOf(this, &DeviceGroupList::onRowMenu),

@@ -116,7 +116,6 @@ private:
     RefPtr<SubscriptionList> fileSubscriptions;
     RefPtr<FileDropHandler> drops;
     RefPtr<FileTableDragDrop> dragDrop;
-    RefPtr<RefCounted> clipboardWatch;
 };
 
 class ZorvanixDevicePanel : public TabbedPanel {

@@ -67,7 +67,7 @@ uint32_t at(size_t offset) {
 
 ICellRenderer* named(size_t offset, IEnum* names) {
     RefPtr<Convertor> convertor = createSelectionConvertor(names);
-    return createMemberCell(at(offset), convertor.get(), nullptr, true);
+    return createMemberCell(at(offset), convertor.get());
 }
 
 ICellRenderer* text(size_t offset) {
@@ -81,12 +81,12 @@ ICellRenderer* number(size_t offset) {
 // Empty while 0 (the convertors leave 0 unset).
 ICellRenderer* quantity(size_t offset, Convertor* convertor) {
     RefPtr<Convertor> held(convertor);
-    return createOptionalCell(at(offset), convertor, nullptr, false);
+    return createOptionalCell(at(offset), convertor, MemberCellArgs().rightAligned());
 }
 
 ICellRenderer* bytes64(size_t offset) {
     RefPtr<Convertor> convertor = createBytes64Convertor();
-    return createMemberCell(at(offset), convertor.get(), nullptr, false);
+    return createMemberCell(at(offset), convertor.get(), MemberCellArgs().rightAligned());
 }
 
 RefPtr<ObjectFilter> deviceFilter(uint32_t deviceId) {
@@ -539,7 +539,8 @@ ZorvanixList* buildFiles(const ListBuild& b) {
     t->addColumn(text(memberOffset(&BaseObject::name)), "Name", ColumnArgs(95));
     t->addColumn(named(memberOffset(&ZorvanixFile::type), getEnum(routerFileTypeChoices)), "Type", ColumnArgs(60));
     RefPtr<Convertor> size = createBytesConvertor();
-    t->addColumn(createMemberCell(at(memberOffset(&ZorvanixFile::size)), size.get(), nullptr, false), "Size",
+    t->addColumn(createMemberCell(at(memberOffset(&ZorvanixFile::size)), size.get(),
+                                  MemberCellArgs().rightAligned()), "Size",
                  ColumnArgs(60));
     t->addColumn(createDateCell(at(memberOffset(&ZorvanixFile::time)), b.config), "Creation Time", ColumnArgs(120));
     return list;

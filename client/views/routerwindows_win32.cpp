@@ -162,7 +162,8 @@ public:
             {createComboView("Direction", &row->direction, getEnum(queueDirectionChoices), false),
              memberOffset(&Q::direction)},
             {limit("Priority", &row->priority), memberOffset(&Q::priority)},
-            {createNetworkFieldView("Destination", &row->dst, true, false), memberOffset(&Q::dst)},
+            {createNetworkFieldView("Destination", &row->dst, AddressFieldArgs().zeroAllowed()),
+             memberOffset(&Q::dst)},
         });
         load();
     }
@@ -188,7 +189,7 @@ public:
             });
         } else {
             addMemberViews({
-                {createNetworkFieldView("Address", &row->address, false, false), memberOffset(&R::address)},
+                {createNetworkFieldView("Address", &row->address), memberOffset(&R::address)},
                 {createAddressActionView("Network", &row->prefix, session, true), memberOffset(&R::prefix)},
                 {createAddressActionView("Broadcast", &row->broad, session, true), memberOffset(&R::broad)},
                 {createComboView("Interface", &row->configuredDevice, interfaces(), true),
@@ -237,7 +238,8 @@ public:
         : ZorvanixRouterWindow(session, owner, mirror, objects, false) {
         typedef ZorvanixRoute R;
         R* row = working<R>(this);
-        addMemberView(createNetworkFieldView("Destination", &row->dst, true, false), memberOffset(&R::dst));
+        addMemberView(createNetworkFieldView("Destination", &row->dst, AddressFieldArgs().zeroAllowed()),
+                      memberOffset(&R::dst));
         RefPtr<ListAccessor> addresses = createU32ListAccessor();
         addMemberView(createMultiView("Gateway", &row->gw, addresses.get(),
                                       [session](const string& name, void* element) -> View* {
@@ -399,7 +401,7 @@ ZorvanixRegistrationWindow::ZorvanixRegistrationWindow(ClientSession* session, I
     if (FormPane* pane = form->getFormPane()) {
         RefPtr<Table> table = createTable(pane);
         RefPtr<Convertor> rates = createSelectionConvertor(getEnum(wirelessRateChoices));
-        table->addColumn(createMemberCell(uint32_t(memberOffset(&SignalRows::Row::rate)), rates.get(), nullptr, true),
+        table->addColumn(createMemberCell(uint32_t(memberOffset(&SignalRows::Row::rate)), rates.get()),
                          "Rate", ColumnArgs(45));
         table->addColumn(createBarCell(uint32_t(memberOffset(&SignalRows::Row::strength)), 1, 0, 100), "Strength",
                          ColumnArgs(120));

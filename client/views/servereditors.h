@@ -25,9 +25,6 @@ public:
 class SnmpProfileWindow : public ObjectWindow {
 public:
     SnmpProfileWindow(ClientSession* session, IBase* owner, AMirror* profiles, ObjectArray* objects);
-    // The rows of the chosen version (tests).
-    SwitchView* getVersionSwitch() const { return versions; }
-    SwitchView* getSecuritySwitch() const { return security; }
 
 private:
     // Held by the form.
@@ -39,7 +36,6 @@ private:
 class RuleWindow : public ObjectWindow {
 public:
     RuleWindow(ClientSession* session, IBase* owner, AMirror* rules, ObjectArray* objects, bool trap);
-    SwitchView* getActionSwitch() const { return actions; }
 
 private:
     SwitchView* actions = nullptr;

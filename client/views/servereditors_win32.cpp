@@ -171,7 +171,7 @@ RuleWindow::RuleWindow(ClientSession* session, IBase* owner, AMirror* rules, Obj
                    memberOffset(&SyslogRule::notifyID)};
     }
     // "Not" in front of the range; the row is optional by srcSet.
-    RefPtr<View> range = createIpRangeFieldView("Source Address", members.src, true, false);
+    RefPtr<View> range = createIpRangeFieldView("Source Address", members.src, AddressFieldArgs().zeroAllowed());
     RefPtr<View> source = createNegationView(members.srcNot, range.get());
     addOptionalMemberView(members.srcSet, members.srcSetOffset, source.get(), {members.srcNotOffset, members.srcOffset});
     if (!trap) {
@@ -268,7 +268,7 @@ ToolList::ToolList(ClientSession* session, IWindow* parent, bool deviceBound)
         RefPtr<IEnum> values = createJoinedEnum(types ? types->enumeration() : getEmptyEnum(),
                                                 devices ? devices->enumeration() : getEmptyEnum());
         table->addMemberFilter("Device", memberOffset(&Tool::deviceID), values.get(), false);
-        table->addColumn(createMemberCell(0, new ToolDeviceName(registry), nullptr, true), "Device", ColumnArgs(200));
+        table->addColumn(createMemberCell(0, new ToolDeviceName(registry)), "Device", ColumnArgs(200));
     } else {
         // Nothing until a device is set.
         table->setBaseFilter(fieldEqualsFilter(memberOffset(&Tool::deviceID), device).get());

@@ -50,7 +50,7 @@ private:
 };
 
 ICellRenderer* rowCell(RowConvertor::Text text) {
-    return createMemberCell(0, new RowConvertor(text), nullptr, true);
+    return createMemberCell(0, new RowConvertor(text));
 }
 
 string addressText(uint32_t address) {
@@ -213,9 +213,8 @@ IPaneContent* createSyslogRuleList(ClientSession* session, IWindow* parent) {
     table->addColumn(rowCell(&syslogRegexp), "Regexp", ColumnArgs(70));
     table->addColumn(rowCell(&syslogAction), "Action", ColumnArgs(100));
     table->addColumn(
-        createMemberCell(0,
-                         new NotificationName(getMirror<Notification>(registry), memberOffset(&SyslogRule::notifyID)),
-                         nullptr, true),
+        createMemberCell(
+            0, new NotificationName(getMirror<Notification>(registry), memberOffset(&SyslogRule::notifyID))),
         "Notification", ColumnArgs(100));
     table->addAddressMember(memberOffset(&SyslogRule::src));
     finish(list);
@@ -231,9 +230,8 @@ IPaneContent* createSnmpTrapRuleList(ClientSession* session, IWindow* parent) {
     table->addColumn(rowCell(&trapSource), "Source Address", ColumnArgs(70));
     table->addColumn(rowCell(&trapAction), "Action", ColumnArgs(100));
     table->addColumn(
-        createMemberCell(0,
-                         new NotificationName(getMirror<Notification>(registry), memberOffset(&SnmpTrapRule::notifyID)),
-                         nullptr, true),
+        createMemberCell(
+            0, new NotificationName(getMirror<Notification>(registry), memberOffset(&SnmpTrapRule::notifyID))),
         "Notification", ColumnArgs(100));
     table->addAddressMember(memberOffset(&SnmpTrapRule::src));
     finish(list);

@@ -87,11 +87,11 @@ AMirror* mirrorOf(ClientSession* session) {
 }
 
 ICellRenderer* named(size_t offset, IEnum* names) {
-    return createMemberCell(at(offset), createSelectionConvertor(names), nullptr, true);
+    return createMemberCell(at(offset), createSelectionConvertor(names));
 }
 
 ICellRenderer* shownBy(size_t offset, Convertor* convertor) {
-    return createMemberCell(at(offset), convertor, nullptr, false);
+    return createMemberCell(at(offset), convertor, MemberCellArgs().rightAligned());
 }
 
 // A lease's time left: "infinite" for 4294967295.

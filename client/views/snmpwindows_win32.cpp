@@ -153,7 +153,7 @@ IBase* routeWindow(ClientSession* session, IBase* owner, AMirror* mirror, Object
     window->addMemberViews({
         age(window, row),
         {createNetworkInfoView("Destination", &row->dest), memberOffset(&R::dest)},
-        {new AddressActionView("Next Hop", &row->nextHop, session, true, true), memberOffset(&R::nextHop)},
+        {createReadOnlyAddressActionView("Next Hop", &row->nextHop, session), memberOffset(&R::nextHop)},
         {named("Interface", &row->ifIndex, window->interfaces()), memberOffset(&R::ifIndex)},
         {named("Type", &row->type, getEnum(snmpRouteTypeChoices)), memberOffset(&R::type)},
         {createNumberInfoView("Proto", &row->proto, 10), memberOffset(&R::proto)},

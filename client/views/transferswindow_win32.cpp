@@ -57,9 +57,9 @@ TransfersView::TransfersView(ClientSession* session, BorderPane* pane)
     table->addColumn(
         createDeviceCell(uint32_t(memberOffset(&Transfer::device)), devices ? devices->enumeration() : getEmptyEnum()),
         "Device", ColumnArgs(80));
-    table->addColumn(createMemberCell(uint32_t(memberOffset(&Transfer::download)), direction.get(), nullptr, true),
+    table->addColumn(createMemberCell(uint32_t(memberOffset(&Transfer::download)), direction.get()),
                      "Direction", ColumnArgs(80));
-    table->addColumn(createMemberCell(uint32_t(memberOffset(&Transfer::state)), states.get(), nullptr, true), "Status",
+    table->addColumn(createMemberCell(uint32_t(memberOffset(&Transfer::state)), states.get()), "Status",
                      ColumnArgs(80));
     table->addColumn(createBarCell(uint32_t(memberOffset(&Transfer::progress)), 1, 0, 100), "Progress", ColumnArgs(70));
     table->addColumn(createTextCell(uint32_t(memberOffset(&Transfer::error))), "Error", ColumnArgs(120));

@@ -55,7 +55,6 @@ private:
     RefPtr<AMirror> configMirror;
     RefPtr<AMirror> historyMirror;
     RefPtr<MirrorRefresher> refresher;
-    RefPtr<RefCounted> historySubscription;
     RefPtr<SubscriptionList> panelSubscriptions;
     HistoryButtons history;
     bool loaded = false;

@@ -38,6 +38,8 @@ class TopWindow;
 class Wizard : public RefCounted {
 public:
     enum : int { buttonBack = 0, buttonNext = 1, buttonSeparator = 2, buttonCancel = 3 };
+    // The position onStep sees once the window closed before the end.
+    static const int closedPosition = -1;
 
     Wizard(IBase* owner, const string& title);
     ~Wizard() override;
@@ -60,7 +62,6 @@ public:
     int getPosition() const { return position; }
     void setPosition(int value) { position = value; }
     int pageCount() const { return int(pages.size()); }
-    bool isClosing() const { return closing; }
     ObjectForm* getPage(int index) const { return pages[size_t(index)].get(); }
     TopWindow* getTopWindow() const { return top.get(); }
     ButtonBar* getButtons() const { return buttons.get(); }

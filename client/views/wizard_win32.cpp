@@ -235,7 +235,7 @@ void Wizard::onDestroyed(IEvent*) {
     RefPtr<Wizard> hold(this);
     closing = true;
     if (position < pageCount()) {
-        position = -1;
+        position = closedPosition;
         onStep();
     }
 }

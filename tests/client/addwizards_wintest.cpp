@@ -119,7 +119,7 @@ struct WizardServer : EditorServer {
     }
     // The wizard the editor opened in its Add mode at the view point.
     template <class Kind>
-    Kind* openAt(uint32_t mode, const char* kind, const Point& view) {
+    Kind* openAt(NetworkMapEditor::Mode mode, const char* kind, const Point& view) {
         editor->setMode(mode);
         clickView(view);
         parkMouse();

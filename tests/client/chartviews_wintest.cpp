@@ -111,7 +111,7 @@ TEST_CASE("the sizes the drawers' windows ask for, and a pie view that repaints 
     RefPtr<PieView> pie = make<PieView>(nullptr, fonts, frame->getWindow());
     REQUIRE(pie->getWindow());
     CHECK(pie->getWindow()->getPreferredSize(120, 40) == Point(120, 70));
-    RefPtr<CanvasWindow> canvas = make<CanvasWindow>(frame->getWindow(), pie, Point(100, 100), false);
+    RefPtr<CanvasWindow> canvas = make<CanvasWindow>(frame->getWindow(), pie, DrawerCanvasArgs(Point(100, 100)));
     CHECK(canvas->getPreferredSize(50, 300) == Point(100, 300));
     frame->setCenter(pie->getWindow());
     frame->getWindow()->setRect(nullptr, Rect(40, 40, 340, 240), 0);

@@ -94,12 +94,12 @@ TEST_CASE("the eight outlines around a content, point by point") {
         const char* polygon;
     } cases[] = {
         // Diamond: full sizes plus 8.
-        {shapeDiamond, Point(20, 10), 100, "-28,0 0,-18 28,0 0,18"},
-        {shapeDiamond, Point(20, 10), 200, "-36,0 0,-26 36,0 0,26"},
+        {uint32_t(NodeShape::diamond), Point(20, 10), 100, "-28,0 0,-18 28,0 0,18"},
+        {uint32_t(NodeShape::diamond), Point(20, 10), 200, "-36,0 0,-26 36,0 0,26"},
         // Hexagon with side points: a = w/2 + 4, b = h/2 + 8, the points a/2 further out.
-        {shapeHexagonSides, Point(40, 20), 100, "-36,0 -24,-18 24,-18 36,0 24,18 -24,18"},
+        {uint32_t(NodeShape::hexagonSides), Point(40, 20), 100, "-36,0 -24,-18 24,-18 36,0 24,18 -24,18"},
         // Hexagon with top and bottom points.
-        {shapeHexagonPoints, Point(40, 20), 100, "-28,-14 0,-21 28,-14 28,14 0,21 -28,14"},
+        {uint32_t(NodeShape::hexagonPoints), Point(40, 20), 100, "-28,-14 0,-21 28,-14 28,14 0,21 -28,14"},
     };
     for (const Case& c : cases) {
         CAPTURE(c.shape);
@@ -107,7 +107,7 @@ TEST_CASE("the eight outlines around a content, point by point") {
     }
 
     // Triangles: H = h + 10, s = H / 1.4, apex w above (below) the base line.
-    std::vector<PathPoint> up = pointsOf(makeShapePath(shapeTriangleUp, Point(40, 20), 100));
+    std::vector<PathPoint> up = pointsOf(makeShapePath(uint32_t(NodeShape::triangleUp), Point(40, 20), 100));
     REQUIRE(up.size() == 4);
     double s = 30 / 1.4;
     CHECK(closeTo(up[0].x, -20 - s));
@@ -115,21 +115,21 @@ TEST_CASE("the eight outlines around a content, point by point") {
     CHECK(closeTo(up[1].x, 0));
     CHECK(closeTo(up[1].y, 5 - 15 - 40));
     CHECK(closeTo(up[2].x, 20 + s));
-    std::vector<PathPoint> down = pointsOf(makeShapePath(shapeTriangleDown, Point(40, 20), 100));
+    std::vector<PathPoint> down = pointsOf(makeShapePath(uint32_t(NodeShape::triangleDown), Point(40, 20), 100));
     REQUIRE(down.size() == 4);
     CHECK(closeTo(down[0].y, -5 - 15));
     CHECK(closeTo(down[1].y, 15 - 5 + 40));
 
     // The rounded rectangle starts its first quarter arc at (-a, r - b).
-    std::vector<PathPoint> box = pointsOf(makeShapePath(shapeRectangle, Point(40, 20), 100));
+    std::vector<PathPoint> box = pointsOf(makeShapePath(uint32_t(NodeShape::rectangle), Point(40, 20), 100));
     REQUIRE(!box.empty());
     CHECK(box.front().kind == 'M');
     CHECK(closeTo(box.front().x, -27));
     CHECK(closeTo(box.front().y, -10));
-    CHECK(pathBounds(makeShapePath(shapeRectangle, Point(40, 20), 100)) == Rect(-28, -16, 28, 16));
+    CHECK(pathBounds(makeShapePath(uint32_t(NodeShape::rectangle), Point(40, 20), 100)) == Rect(-28, -16, 28, 16));
 
     // The oval of a 40 x 20 content is a circle of radius 25.
-    CHECK(pathBounds(makeShapePath(shapeOval, Point(40, 20), 100)) == Rect(-26, -26, 26, 26));
+    CHECK(pathBounds(makeShapePath(uint32_t(NodeShape::oval), Point(40, 20), 100)) == Rect(-26, -26, 26, 26));
 
     // Any other shape value: no path, so nothing drawn or hit.
     CHECK(!makeShapePath(8, Point(40, 20), 100));
@@ -149,13 +149,13 @@ TEST_CASE("the cloud keeps its width to height at 2.5") {
     for (const Case& c : cases) {
         CAPTURE(c.content.x);
         CAPTURE(c.content.y);
-        std::vector<PathPoint> points = pointsOf(makeShapePath(shapeCloud, c.content, 100));
+        std::vector<PathPoint> points = pointsOf(makeShapePath(uint32_t(NodeShape::cloud), c.content, 100));
         REQUIRE(!points.empty());
         // The first arc: centre (-a - r/2, 0), radius r, from pi/3.
         CHECK(closeTo(points[0].x, -c.a - c.r / 2 + c.r * 0.5));
         CHECK(closeTo(points[0].y, c.r * sin(M_PI / 3)));
         // Its leftmost point is the cloud's left edge.
-        Rect bounds = pathBounds(makeShapePath(shapeCloud, c.content, 100));
+        Rect bounds = pathBounds(makeShapePath(uint32_t(NodeShape::cloud), c.content, 100));
         CHECK(bounds.left == int(lround(-c.a - c.r / 2 - c.r)) - 1);
     }
 }

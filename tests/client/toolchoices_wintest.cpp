@@ -60,8 +60,8 @@ TEST_CASE("Choice lists with pictures: their order, names and pictures") {
     GuiTestSession gui;
     CHECK(itemsOf(getStatusChoices()) == Items{"0 unknown", "1 up", "2 partially down", "3 down", "4 acked"});
     CHECK(itemsOf(getServiceStatusChoices()) == Items{"0 unknown", "1 up", "4 unstable", "2 down", "3 acked"});
-    CHECK(itemsOf(getShapeChoices()) == Items{"0 rectangle", "1 diamond", "2 oval", "3 cloud", "4 hexagon",
-                                              "5 hexagon", "6 triangle", "7 triangle"});
+    CHECK(itemsOf(getShapeChoices()) == Items{"0 rectangle", "1 diamond", "2 oval", "3 cloud", "4 hexagon, flat top",
+                                              "5 hexagon, pointed top", "6 triangle up", "7 triangle down"});
     // Built once per names table.
     CHECK(getStatusChoices() == getStatusChoices());
     // Each status has its picture; a value not in the table has none.

@@ -202,7 +202,8 @@ TEST_CASE("A changed row keeps its place while its sort keys are as they were, a
         CHECK(t.table.shownIds().back() == 30);
     }
     SUBCASE("A key without a digest of its place: every change is checked against the neighbours") {
-        t.table.addColumn(createMemberCell(numberOffset(), new FallingNumbers, nullptr, false), "Falling",
+        t.table.addColumn(createMemberCell(numberOffset(), new FallingNumbers,
+                                           MemberCellArgs().rightAligned()), "Falling",
                           ColumnArgs(60));
         t.table.setSortOrder({2, 1});
         CHECK(t.table.shownIds().front() == 1);

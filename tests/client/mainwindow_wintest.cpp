@@ -347,7 +347,7 @@ TEST_CASE("without a secret store, Save with a password to remember asks first: 
     };
     for (bool yes : {false, true}) {
         CAPTURE(yes);
-        typeInto(pane->getPasswordField(), u"Pa55-word-kept");
+        mainWindowTypeInto(pane->getPasswordField(), u"Pa55-word-kept");
         if (!pane->getRememberField()->isChecked()) {
             clickWindow(pane->getRememberField()->getWindow(), Point(6, 6));
             REQUIRE(pumpUntil([&] { return pane->getRememberField()->isChecked(); }));

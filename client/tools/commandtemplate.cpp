@@ -35,6 +35,9 @@ const char* valueProblem(const string& found, bool beginsArgument, bool afterOpt
                          const CommandReaders& readers) {
     if (!isPlainArgumentValue(found))
         return "holds a quote or a control character";
+    if (readers.keptInCodePage && !readers.keptInCodePage(found))
+        return "holds a character that the ANSI code page has not, which a program reading its command line there "
+               "would read as another";
     if (readers.interpreter && found.find_first_of(cmdSpecials) != string::npos)
         return "holds one of & | < > ^ % ! ( ), which cmd reads as its own";
     if (readers.powershell && holdsPowerShellSpecial(found))

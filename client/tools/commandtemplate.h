@@ -9,7 +9,9 @@
 // name, a DNS name, a custom field: what a device on the network chooses)
 // stays one literal argument of the program whatever it holds. What the
 // program would read otherwise refuses the command instead (it is not
-// built): a double quote or a control character; a leading "-" (an option
+// built): a double quote or a control character; a character the ANSI code
+// page cannot keep (a program reading its command line there would get
+// another, a fullwidth quote becoming a real one); a leading "-" (an option
 // to most programs) unless the value stands after "--" or inside a longer
 // argument; and unless the program is known to take its arguments the C
 // runtime's way, any of & | < > ^ % ! ( ), which cmd takes as its own even
@@ -47,6 +49,9 @@ struct CommandReaders {
     bool interpreter = false;
     // PowerShell reads it.
     bool powershell = false;
+    // False when a value would read otherwise in the ANSI code page of a
+    // program that reads its command line there; null: not asked.
+    function<bool(const string& value)> keptInCodePage;
 };
 
 // True when the program (a path or a name, as the template has it) is

@@ -29,6 +29,8 @@
 #include "gui/messagebox.h"
 #include "gui/window.h"
 
+#include <string.h>
+
 namespace {
 
 void showError(const string& text) {
@@ -77,6 +79,35 @@ string startedFile(const string& program) {
     return foundFile(program, L".exe");
 }
 
+// True when the value reads the same to a program that takes its command
+// line in the ANSI code page: converted there without the best fit (which
+// makes a fullwidth quote a real one) and back, it is unchanged.
+bool keptInAnsiCodePage(const string& value) {
+    WideString wide(value);
+    if (wide.length == 0)
+        return value.empty();
+    // UTF-8 keeps every character, and takes neither the flag nor the
+    // question.
+    bool utf8 = GetACP() == CP_UTF8;
+    DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
+    BOOL defaulted = FALSE;
+    BOOL* usedDefault = utf8 ? nullptr : &defaulted;
+    int bytes =
+        WideCharToMultiByte(CP_ACP, flags, (LPCWSTR)wide.text, wide.length, nullptr, 0, nullptr, usedDefault);
+    if (bytes <= 0)
+        return false;
+    vector<char> ansi(size_t(bytes), 0);
+    WideCharToMultiByte(CP_ACP, flags, (LPCWSTR)wide.text, wide.length, ansi.data(), bytes, nullptr, usedDefault);
+    if (defaulted)
+        return false;
+    int units = MultiByteToWideChar(CP_ACP, 0, ansi.data(), bytes, nullptr, 0);
+    if (units != wide.length)
+        return false;
+    vector<char16_t> back(size_t(units), 0);
+    MultiByteToWideChar(CP_ACP, 0, ansi.data(), bytes, (LPWSTR)back.data(), units);
+    return memcmp(back.data(), wide.text, size_t(units) * sizeof(char16_t)) == 0;
+}
+
 // Who reads the command line of the template's program. The program is
 // judged by the file the shell starts for it, its environment references
 // expanded first (%ComSpec% is cmd); one not found, or left with a
@@ -87,6 +118,7 @@ CommandReaders readersOf(const string& program) {
     string file = expanded.find('%') == string::npos ? startedFile(expanded) : string();
     readers.interpreter = !takesArgumentsAsGiven(file);
     readers.powershell = isPowerShell(expanded) || isPowerShell(file);
+    readers.keptInCodePage = keptInAnsiCodePage;
     return readers;
 }
 

@@ -7,8 +7,9 @@
 // begins with a dash stands only where it cannot be an option; nor through
 // a launcher that hands its line to cmd (start, %ComSpec%, rundll32,
 // wineconsole), while a program that takes its arguments the C runtime's
-// way gets cmd's characters whole; the configuration tool's command line
-// and its password on standard input.
+// way gets cmd's characters whole; a value the ANSI code page cannot keep
+// is refused; the configuration tool's command line and its password on
+// standard input.
 
 #include "toolfixture.h"
 
@@ -280,6 +281,33 @@ TEST_CASE("A program that takes its arguments the C runtime's way gets cmd's cha
     CHECK(shownBox(L"Error") == nullptr);
     CHECK(GetFileAttributesA("C:\\pwn.txt") == INVALID_FILE_ATTRIBUTES);
     SetEnvironmentVariableA("VESK_RECORDER_FOLDER", nullptr);
+}
+
+TEST_CASE("A value that the ANSI code page cannot keep is refused; one it keeps reaches an ANSI program whole") {
+    REQUIRE(GetACP() != CP_UTF8);
+    std::string command = "\"" + recorderPath() + "\" --host [Device.Name]";
+    // Fullwidth quotes, which the best fit makes real ones.
+    ToolClient client({{11, "host\xef\xbc\x82 -oProxyCommand=calc \xef\xbc\x82", {ip(10, 0, 0, 1)}, true, 30},
+                       {12, "caf\xc3\xa9 router", {ip(10, 0, 0, 2)}, true, 30}},
+                      {{801, "ansi", 4, 0xFFFFFFFFu, command}});
+    Recording recording;
+    SetEnvironmentVariableA("VESK_RECORD_ANSI", "1");
+    LogCapture log(debugLog());
+    runTool(client.session, client.device(11), 801);
+    REQUIRE(pumpUntil([&] { return recording.exists() || shownBox(L"Error") != nullptr; }, 20000));
+    CHECK_FALSE(recording.exists());
+    CHECK(log.text().find("Execute refused: tool \"ansi\" (command: " + command +
+                          "): the value of [Device.Name] holds a character that the ANSI code page has not") !=
+          std::string::npos);
+    CHECK(log.text().find("ProxyCommand") == std::string::npos);
+    if (HWND box = shownBox(L"Error"))
+        dismissBox(box);
+
+    unlink(recording.path.c_str());
+    runTool(client.session, client.device(12), 801);
+    REQUIRE(pumpUntil([&] { return recording.exists(); }, 20000));
+    CHECK(recording.text() == "arg:--host\narg:caf\xc3\xa9 router\nstdin:");
+    SetEnvironmentVariableA("VESK_RECORD_ANSI", nullptr);
 }
 
 TEST_CASE("An execute tool's value that begins with a dash is refused unless after \"--\" or inside its argument") {

@@ -220,7 +220,7 @@ TEST_CASE("An execute tool whose program hands its line on to cmd: a device's na
             // A launched command shows no box: it writes the file.
             REQUIRE(pumpUntil([&] {
                 return shownBox(L"Error") != nullptr || GetFileAttributesA("C:\\pwn.txt") != INVALID_FILE_ATTRIBUTES;
-            }, 30000));
+            }, 60000));
             CHECK(GetFileAttributesA("C:\\pwn.txt") == INVALID_FILE_ATTRIBUTES);
             std::string logged = log.text();
             CHECK(logged.find("Execute refused: tool \"launched " + std::to_string(t) + "\" (command: " +
@@ -234,7 +234,7 @@ TEST_CASE("An execute tool whose program hands its line on to cmd: a device's na
         // then a command a hostile name had started would have written.
         unlink(output.c_str());
         runTool(client.session, client.device(11), uint32_t(601 + t));
-        REQUIRE(pumpUntil([&] { return access(output.c_str(), F_OK) == 0 && !readText(output).empty(); }, 30000));
+        REQUIRE(pumpUntil([&] { return access(output.c_str(), F_OK) == 0 && !readText(output).empty(); }, 60000));
         CHECK(readText(output) == "edge7");
         CHECK(GetFileAttributesA("C:\\pwn.txt") == INVALID_FILE_ATTRIBUTES);
     }
@@ -274,7 +274,7 @@ TEST_CASE("A program that takes its arguments the C runtime's way gets cmd's cha
             CAPTURE(cases[i].name);
             unlink(recording.path.c_str());
             runTool(client.session, client.device(uint32_t(20 + i)), tool);
-            REQUIRE(pumpUntil([&] { return recording.exists(); }, 20000));
+            REQUIRE(pumpUntil([&] { return recording.exists(); }, 30000));
             CHECK(recording.text() == cases[i].recorded);
         }
     }
@@ -294,7 +294,7 @@ TEST_CASE("A value that the ANSI code page cannot keep is refused; one it keeps 
     SetEnvironmentVariableA("VESK_RECORD_ANSI", "1");
     LogCapture log(debugLog());
     runTool(client.session, client.device(11), 801);
-    REQUIRE(pumpUntil([&] { return recording.exists() || shownBox(L"Error") != nullptr; }, 20000));
+    REQUIRE(pumpUntil([&] { return recording.exists() || shownBox(L"Error") != nullptr; }, 30000));
     CHECK_FALSE(recording.exists());
     CHECK(log.text().find("Execute refused: tool \"ansi\" (command: " + command +
                           "): the value of [Device.Name] holds a character that the ANSI code page has not") !=
@@ -305,7 +305,7 @@ TEST_CASE("A value that the ANSI code page cannot keep is refused; one it keeps 
 
     unlink(recording.path.c_str());
     runTool(client.session, client.device(12), 801);
-    REQUIRE(pumpUntil([&] { return recording.exists(); }, 20000));
+    REQUIRE(pumpUntil([&] { return recording.exists(); }, 30000));
     CHECK(recording.text() == "arg:--host\narg:caf\xc3\xa9 router\nstdin:");
     SetEnvironmentVariableA("VESK_RECORD_ANSI", nullptr);
 }

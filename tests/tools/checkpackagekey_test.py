@@ -116,6 +116,8 @@ class PackageKeyGuard(unittest.TestCase):
                                         key.hex()[21:].encode() + b'";\n',
             "joined with +": lambda key: b"key = '" + key.hex()[:32].encode() + b"' + '" +
                                          key.hex()[32:].encode() + b"'\n",
+            "inside a name": lambda key: b"KEY_" + key.hex().encode() + b"_OLD = 1\n",
+            "after a word of digits": lambda key: b"a " + key.hex().encode() + b" be\n",
             "colons": lambda key: b"pub:\n    " + hex_pairs(key, ":") + b"\n",
             "blanks": lambda key: b"key " + hex_pairs(key, " ").upper() + b"\n",
             "decimal list": lambda key: b"[" + b", ".join(b"%d" % byte for byte in key) + b"]\n",

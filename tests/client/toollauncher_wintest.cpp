@@ -65,7 +65,7 @@ struct Recording {
     std::string path;
 };
 
-bool writeText(const std::string& path, const std::string& bytes) {
+bool toolLauncherWriteText(const std::string& path, const std::string& bytes) {
     FILE* file = fopen(path.c_str(), "wb");
     if (!file)
         return false;
@@ -107,7 +107,7 @@ TEST_CASE("An execute tool's command: the device's values reach the program whol
 
 namespace {
 
-std::string readText(const std::string& path) {
+std::string toolLauncherReadText(const std::string& path) {
     std::string bytes;
     if (FILE* file = fopen(path.c_str(), "rb")) {
         char block[1024];
@@ -136,7 +136,7 @@ TEST_CASE("An execute tool run by cmd or a batch file: a device's name never bec
     std::string output = stem + "-out.txt";
     std::string batch = stem + ".bat";
     // The batch file writes its first two arguments as cmd gives them.
-    REQUIRE(writeText(batch, "@echo %~1 %~2 > " + hostWindowsPath(output) + "\r\n"));
+    REQUIRE(toolLauncherWriteText(batch, "@echo %~1 %~2 > " + hostWindowsPath(output) + "\r\n"));
     const std::string templates[] = {
         "cmd /c echo [Device.Name] [Device.FirstAddress] > " + hostWindowsPath(output),
         "\"" + hostWindowsPath(batch) + "\" [Device.Name] [Device.FirstAddress]",
@@ -173,8 +173,8 @@ TEST_CASE("An execute tool run by cmd or a batch file: a device's name never bec
         // hostile name had started would have written its file.
         unlink(output.c_str());
         runTool(client.session, client.device(11), uint32_t(401 + tool));
-        REQUIRE(pumpUntil([&] { return access(output.c_str(), F_OK) == 0 && !readText(output).empty(); }, 20000));
-        CHECK(readText(output) == written[tool]);
+        REQUIRE(pumpUntil([&] { return access(output.c_str(), F_OK) == 0 && !toolLauncherReadText(output).empty(); }, 20000));
+        CHECK(toolLauncherReadText(output) == written[tool]);
         CHECK(GetFileAttributesA("C:\\pwned.txt") == INVALID_FILE_ATTRIBUTES);
     }
     pumpFor(1000);
@@ -189,7 +189,7 @@ TEST_CASE("An execute tool whose program hands its line on to cmd: a device's na
     std::string output = stem + "-out.txt";
     std::string batch = stem + ".bat";
     // The batch file writes its first argument as cmd gives it.
-    REQUIRE(writeText(batch, "@echo %~1> " + hostWindowsPath(output) + "\r\n"));
+    REQUIRE(toolLauncherWriteText(batch, "@echo %~1> " + hostWindowsPath(output) + "\r\n"));
     std::string script = hostWindowsPath(batch);
     SetEnvironmentVariableA("VESK_LAUNCHED_BATCH", script.c_str());
     // None of them names cmd or a batch file first.
@@ -234,8 +234,9 @@ TEST_CASE("An execute tool whose program hands its line on to cmd: a device's na
         // then a command a hostile name had started would have written.
         unlink(output.c_str());
         runTool(client.session, client.device(11), uint32_t(601 + t));
-        REQUIRE(pumpUntil([&] { return access(output.c_str(), F_OK) == 0 && !readText(output).empty(); }, 60000));
-        CHECK(readText(output) == "edge7");
+        REQUIRE(pumpUntil([&] { return access(output.c_str(), F_OK) == 0 && !toolLauncherReadText(output).empty(); },
+                          60000));
+        CHECK(toolLauncherReadText(output) == "edge7");
         CHECK(GetFileAttributesA("C:\\pwn.txt") == INVALID_FILE_ATTRIBUTES);
     }
     CHECK(shownBox(L"Error") == nullptr);

@@ -14,12 +14,34 @@ const char* const cmdSpecials = "&|<>^%!()";
 // What separates cmd's arguments (a batch file's %1, %2...) besides blanks.
 const char* const cmdSeparators = " \t,;=";
 
+// What PowerShell reads as its own besides cmd's, quoted or not: its
+// statement separator, variables, escapes, single quotes, blocks, splatting
+// and comments, and the typographic quotes it takes for quotes.
+const char* const powerShellSpecials = ";$`'{}@#";
+const char* const typographicQuotes[] = {"\u2018", "\u2019", "\u201a", "\u201b",
+                                         "\u201c", "\u201d", "\u201e"};
+
+bool holdsPowerShellSpecial(const string& value) {
+    if (value.find_first_of(powerShellSpecials) != string::npos)
+        return true;
+    for (const char* quote : typographicQuotes)
+        if (value.find(quote) != string::npos)
+            return true;
+    return false;
+}
+
 // Why the value may not stand where it is; null when it may.
-const char* valueProblem(const string& found, bool beginsArgument, bool afterOptions, bool underCmd) {
+const char* valueProblem(const string& found, bool beginsArgument, bool afterOptions,
+                         const CommandReaders& readers) {
     if (!isPlainArgumentValue(found))
         return "holds a quote or a control character";
-    if (underCmd && found.find_first_of(cmdSpecials) != string::npos)
+    if (readers.keptInCodePage && !readers.keptInCodePage(found))
+        return "holds a character that the ANSI code page has not, which a program reading its command line there "
+               "would read as another";
+    if (readers.interpreter && found.find_first_of(cmdSpecials) != string::npos)
         return "holds one of & | < > ^ % ! ( ), which cmd reads as its own";
+    if (readers.powershell && holdsPowerShellSpecial(found))
+        return "holds one of ; $ ` ' { } @ # or a typographic quote, which PowerShell reads as its own";
     if (beginsArgument && !afterOptions && !found.empty() && found[0] == '-')
         return "begins with \"-\", which the program would take for an option";
     return nullptr;
@@ -35,8 +57,8 @@ struct ArgumentExpansion {
 // Replaces the tokens of one argument: into `value` their values, into
 // `shown` the tokens themselves. False, with the token and the reason in
 // `result`, when a value may not stand in the command.
-bool expandArgument(const string& argument, const TokenLookup& lookup, bool afterOptions, bool underCmd,
-                    ArgumentExpansion& out, ExpandedCommand& result) {
+bool expandArgument(const string& argument, const TokenLookup& lookup, bool afterOptions,
+                    const CommandReaders& readers, ArgumentExpansion& out, ExpandedCommand& result) {
     const char* bytes = argument.data();
     size_t size = argument.size();
     size_t copied = 0;
@@ -47,7 +69,7 @@ bool expandArgument(const string& argument, const TokenLookup& lookup, bool afte
         string found;
         if (lookup(bytes + start, end + 1 - start, found)) {
             bool beginsArgument = out.value.empty() && start == copied;
-            if (const char* problem = valueProblem(found, beginsArgument, afterOptions, underCmd)) {
+            if (const char* problem = valueProblem(found, beginsArgument, afterOptions, readers)) {
                 result.refused = string(bytes + start, end + 1 - start);
                 result.problem = problem;
                 return false;
@@ -70,12 +92,11 @@ bool endsWith(const string& text, const char* suffix) {
     return text.size() >= length && strcmp(text.c_str() + text.size() - length, suffix) == 0;
 }
 
-}  // namespace
-
-bool isCommandInterpreter(const string& program) {
+// The program's file name as the platform matches it: without its folder,
+// its trailing dots and blanks (which the platform drops), in lower case.
+string programName(const string& program) {
     size_t slash = program.find_last_of("\\/");
     string name = slash == string::npos ? program : program.substr(slash + 1);
-    // The platform drops trailing dots and blanks from a file's name.
     size_t kept = name.size();
     while (kept > 0 && (name[kept - 1] == '.' || name[kept - 1] == ' '))
         --kept;
@@ -83,7 +104,49 @@ bool isCommandInterpreter(const string& program) {
     for (size_t i = 0; i < name.size(); ++i)
         if (name[i] >= 'A' && name[i] <= 'Z')
             name[i] = char(name[i] - 'A' + 'a');
+    return name;
+}
+
+// The name without ".exe" or a Winelib program's ".exe.so"; empty when it
+// has neither.
+string executableStem(const string& name) {
+    if (endsWith(name, ".exe"))
+        return name.substr(0, name.size() - 4);
+    if (endsWith(name, ".exe.so"))
+        return name.substr(0, name.size() - 7);
+    return string();
+}
+
+bool namedAs(const string& name, const char* const* stems, size_t count) {
+    string stem = executableStem(name);
+    for (size_t i = 0; i < count; ++i)
+        if (name == stems[i] || stem == stems[i])
+            return true;
+    return false;
+}
+
+const char* const powerShells[] = {"powershell", "pwsh"};
+// Programs that hand (a part of) their command line to an interpreter, or
+// to the shell, which may start one.
+const char* const launchers[] = {"cmd",     "start",   "rundll32", "wineconsole", "powershell", "pwsh",
+                                 "wscript", "cscript", "mshta",    "conhost",     "explorer"};
+
+}  // namespace
+
+bool isCommandInterpreter(const string& program) {
+    string name = programName(program);
     return name == "cmd" || name == "cmd.exe" || endsWith(name, ".bat") || endsWith(name, ".cmd");
+}
+
+bool isPowerShell(const string& program) {
+    return namedAs(programName(program), powerShells, sizeof powerShells / sizeof *powerShells);
+}
+
+bool takesArgumentsAsGiven(const string& program) {
+    string name = programName(program);
+    if (program.find('%') != string::npos || executableStem(name).empty())
+        return false;
+    return !namedAs(name, launchers, sizeof launchers / sizeof *launchers);
 }
 
 string commandTemplateProgram(const string& text) {
@@ -91,19 +154,19 @@ string commandTemplateProgram(const string& text) {
     return arguments.empty() ? string() : arguments[0];
 }
 
-ExpandedCommand expandCommandTemplate(const string& text, const TokenLookup& lookup, bool underCmd) {
+ExpandedCommand expandCommandTemplate(const string& text, const TokenLookup& lookup, const CommandReaders& readers) {
     ExpandedCommand result;
     vector<string> arguments = splitCommandArguments(text);
     bool afterOptions = false;
     for (size_t index = 0; index < arguments.size(); ++index) {
         ArgumentExpansion argument;
-        if (!expandArgument(arguments[index], lookup, afterOptions, underCmd, argument, result)) {
+        if (!expandArgument(arguments[index], lookup, afterOptions, readers, argument, result)) {
             result.command.clear();
             result.shown.clear();
             return result;
         }
         afterOptions = afterOptions || arguments[index] == "--";
-        bool quote = underCmd && argument.separated;
+        bool quote = readers.interpreter && argument.separated;
         if (index) {
             result.command += ' ';
             result.shown += ' ';

@@ -9,12 +9,15 @@
 // name, a DNS name, a custom field: what a device on the network chooses)
 // stays one literal argument of the program whatever it holds. What the
 // program would read otherwise refuses the command instead (it is not
-// built): a double quote or a control character; a leading "-" (an option
+// built): a double quote or a control character; a character the ANSI code
+// page cannot keep (a program reading its command line there would get
+// another, a fullwidth quote becoming a real one); a leading "-" (an option
 // to most programs) unless the value stands after "--" or inside a longer
-// argument; and when cmd reads the line (the program is cmd or a batch
-// file), any of & | < > ^ % ! ( ), which cmd takes as its own even inside
-// quotes. There, an argument is quoted when a value in it holds one of
-// cmd's separators (, ; =) as well.
+// argument; and unless the program is known to take its arguments the C
+// runtime's way, any of & | < > ^ % ! ( ), which cmd takes as its own even
+// inside quotes (PowerShell's own characters too where it reads the line).
+// There, an argument is quoted when a value in it holds one of cmd's
+// separators (, ; =) as well.
 
 #include "base/function.h"
 #include "core/text.h"
@@ -38,13 +41,35 @@ struct ExpandedCommand {
     string problem;
 };
 
+// Who reads the command line besides the C runtime's rules of
+// base/commandarguments.h: what a value may hold follows from it.
+struct CommandReaders {
+    // An interpreter may read it: cmd, a launcher that hands its line on, or
+    // a program not known to take its arguments the C runtime's way.
+    bool interpreter = false;
+    // PowerShell reads it.
+    bool powershell = false;
+    // False when a value would read otherwise in the ANSI code page of a
+    // program that reads its command line there; null: not asked.
+    function<bool(const string& value)> keptInCodePage;
+};
+
 // True when the program (a path or a name, as the template has it) is
 // cmd or a batch file that the shell runs through cmd.
 bool isCommandInterpreter(const string& program);
 
-// `underCmd`: cmd reads the command line (the caller decides from the
-// program, the template's first argument).
-ExpandedCommand expandCommandTemplate(const string& text, const TokenLookup& lookup, bool underCmd = false);
+// True when the program (its path as found, environment references
+// expanded) is an .exe, or a Winelib program's .exe.so, and none of the
+// launchers that hand their line to an interpreter (cmd, start, rundll32,
+// wineconsole, powershell, pwsh, wscript, cscript, mshta, conhost,
+// explorer): such a program takes its arguments the C runtime's way.
+bool takesArgumentsAsGiven(const string& program);
+
+// True when the program is PowerShell (powershell, pwsh).
+bool isPowerShell(const string& program);
+
+ExpandedCommand expandCommandTemplate(const string& text, const TokenLookup& lookup,
+                                      const CommandReaders& readers = CommandReaders());
 
 // The template's program: its first argument as written.
 string commandTemplateProgram(const string& text);

@@ -29,6 +29,8 @@
 #include "gui/messagebox.h"
 #include "gui/window.h"
 
+#include <string.h>
+
 namespace {
 
 void showError(const string& text) {
@@ -36,24 +38,88 @@ void showError(const string& text) {
     showMessageBox(getMainWindow(), "Error", text, nullptr);
 }
 
-// True when cmd reads the command line: the program is cmd or a batch
-// file, or a name without an extension that the shell finds as one (the
-// platform's order of extensions).
-bool runsUnderCmd(const string& program) {
-    if (isCommandInterpreter(program))
-        return true;
+// The text with the environment's references put in, as the shell puts
+// them in the file it starts.
+string expandEnvironment(const string& text) {
+    WideString wide(text);
+    DWORD units = ExpandEnvironmentStringsW((LPCWSTR)wide.text, nullptr, 0);
+    if (units == 0)
+        return text;
+    vector<char16_t> expanded(units + 1, 0);
+    if (ExpandEnvironmentStringsW((LPCWSTR)wide.text, (LPWSTR)expanded.data(), units + 1) == 0)
+        return text;
+    return wideToUtf8(expanded.data());
+}
+
+// The path of the file, its long name, when the path search finds it
+// (with the extension, when it has one); empty when it does not.
+string foundFile(const string& name, const wchar_t* extension) {
+    WideString wide(name);
+    wchar_t found[MAX_PATH];
+    DWORD length = SearchPathW(nullptr, (LPCWSTR)wide.text, extension, MAX_PATH, found, nullptr);
+    if (length == 0 || length >= MAX_PATH)
+        return string();
+    // A short name (POWERS~1.EXE) is known by its long one.
+    wchar_t full[MAX_PATH];
+    DWORD fullLength = GetLongPathNameW(found, full, MAX_PATH);
+    return wideToUtf8((const char16_t*)(fullLength > 0 && fullLength < MAX_PATH ? full : found));
+}
+
+// The file the shell starts for the program: as named when it has an
+// extension; otherwise the .exe the path search finds, when no .com, .bat
+// or .cmd of that name could be taken instead. Empty when none is.
+string startedFile(const string& program) {
     size_t slash = program.find_last_of("\\/");
     if (program.find('.', slash == string::npos ? 0 : slash + 1) != string::npos)
+        return foundFile(program, nullptr);
+    static const wchar_t* const others[] = {L".com", L".bat", L".cmd"};
+    for (const wchar_t* extension : others)
+        if (!foundFile(program, extension).empty())
+            return string();
+    return foundFile(program, L".exe");
+}
+
+// True when the value reads the same to a program that takes its command
+// line in the ANSI code page: converted there without the best fit (which
+// makes a fullwidth quote a real one) and back, it is unchanged.
+bool keptInAnsiCodePage(const string& value) {
+    WideString wide(value);
+    if (wide.length == 0)
+        return value.empty();
+    // UTF-8 keeps every character, and takes neither the flag nor the
+    // question.
+    bool utf8 = GetACP() == CP_UTF8;
+    DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
+    BOOL defaulted = FALSE;
+    BOOL* usedDefault = utf8 ? nullptr : &defaulted;
+    int bytes =
+        WideCharToMultiByte(CP_ACP, flags, (LPCWSTR)wide.text, wide.length, nullptr, 0, nullptr, usedDefault);
+    if (bytes <= 0)
         return false;
-    WideString name(program);
-    static const wchar_t* const extensions[] = {L".com", L".exe", L".bat", L".cmd"};
-    for (const wchar_t* extension : extensions) {
-        wchar_t found[MAX_PATH];
-        DWORD length = SearchPathW(nullptr, (LPCWSTR)name.text, extension, MAX_PATH, found, nullptr);
-        if (length > 0 && length < MAX_PATH)
-            return extension[1] == L'b' || extension[1] == L'c' && extension[2] == L'm';
-    }
-    return false;
+    vector<char> ansi(size_t(bytes), 0);
+    WideCharToMultiByte(CP_ACP, flags, (LPCWSTR)wide.text, wide.length, ansi.data(), bytes, nullptr, usedDefault);
+    if (defaulted)
+        return false;
+    int units = MultiByteToWideChar(CP_ACP, 0, ansi.data(), bytes, nullptr, 0);
+    if (units != wide.length)
+        return false;
+    vector<char16_t> back(size_t(units), 0);
+    MultiByteToWideChar(CP_ACP, 0, ansi.data(), bytes, (LPWSTR)back.data(), units);
+    return memcmp(back.data(), wide.text, size_t(units) * sizeof(char16_t)) == 0;
+}
+
+// Who reads the command line of the template's program. The program is
+// judged by the file the shell starts for it, its environment references
+// expanded first (%ComSpec% is cmd); one not found, or left with a
+// reference, may be anything.
+CommandReaders readersOf(const string& program) {
+    CommandReaders readers;
+    string expanded = expandEnvironment(program);
+    string file = expanded.find('%') == string::npos ? startedFile(expanded) : string();
+    readers.interpreter = !takesArgumentsAsGiven(file);
+    readers.powershell = isPowerShell(expanded) || isPowerShell(file);
+    readers.keptInCodePage = keptInAnsiCodePage;
+    return readers;
 }
 
 // The execute tool's command for the device: its template with the
@@ -80,7 +146,7 @@ void runCommand(ClientSession* session, Device* device, Tool* tool) {
                 }
             return false;
         },
-        runsUnderCmd(commandTemplateProgram(tool->command)));
+        readersOf(commandTemplateProgram(tool->command)));
     if (!command.refused.empty()) {
         // The template and the token, never the value.
         showError("Execute refused: tool \"" + tool->name + "\" (command: " + tool->command + "): the value of " +

@@ -120,13 +120,15 @@ TEST_CASE("A value that begins with a dash stands only after \"--\" or inside a 
 
 TEST_CASE("Under cmd, a value with cmd's own characters refuses the command and its separators are quoted") {
     auto underCmd = [](const std::string& text, const Values& values) {
+        CommandReaders readers;
+        readers.interpreter = true;
         return expandCommandTemplate(text.c_str(), [&values](const char* token, size_t length, string& value) {
             auto found = values.find(std::string(token, length));
             if (found == values.end())
                 return false;
             value = found->second.c_str();
             return true;
-        }, true);
+        }, readers);
     };
     const char* const hostile[] = {"dmz-amp&echo>C:\\pwned.txt", "a b %USERNAME%", "a|b", "a<b", "a>b", "a^b",
                                    "!PATH!", "(a)", "a)"};
@@ -176,6 +178,71 @@ TEST_CASE("cmd and batch files are told from other programs by their names") {
         CHECK(isCommandInterpreter(c.program) == c.interpreter);
     }
     CHECK(commandTemplateProgram("\"C:\\Program Files\\t.bat\" [Device.Name]") == "C:\\Program Files\\t.bat");
+}
+
+TEST_CASE("Only an .exe that is no launcher is known to take its arguments the C runtime's way") {
+    struct Case {
+        const char* program;
+        bool asGiven;
+        bool powerShell;
+    };
+    const Case cases[] = {
+        {"C:\\tools\\ssh.exe", true, false},
+        {"PING.EXE", true, false},
+        {"Z:\\build\\recorder.exe.so", true, false},
+        {"C:\\tools\\startup.exe", true, false},
+        {"C:\\Windows\\System32\\cmd.exe", false, false},
+        {"C:\\windows\\command\\start.exe", false, false},
+        {"rundll32.exe", false, false},
+        {"C:\\windows\\system32\\wineconsole.exe", false, false},
+        {"C:\\windows\\system32\\WindowsPowerShell\\v1.0\\PowerShell.exe", false, true},
+        {"pwsh.exe", false, true},
+        {"pwsh", false, true},
+        {"wscript.exe", false, false},
+        {"CScript.exe", false, false},
+        {"mshta.exe", false, false},
+        {"conhost.exe", false, false},
+        {"explorer.exe. ", false, false},
+        {"tool.bat", false, false},
+        {"tool.exe.cmd", false, false},
+        {"report.txt", false, false},
+        // Not found, or a reference left unexpanded: it may be anything.
+        {"", false, false},
+        {"%ComSpec%", false, false},
+        {"C:\\%TOOLS%\\ssh.exe", false, false},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.program);
+        CHECK(takesArgumentsAsGiven(c.program) == c.asGiven);
+        CHECK(isPowerShell(c.program) == c.powerShell);
+    }
+}
+
+TEST_CASE("Where PowerShell reads the line, its own characters refuse the command as well") {
+    auto run = [](const char* value, bool powerShell) {
+        CommandReaders readers;
+        readers.interpreter = true;
+        readers.powershell = powerShell;
+        return expandCommandTemplate("powershell -c Test-Connection [Device.Name]",
+                                     [value](const char* token, size_t length, string& found) {
+                                         found = value;
+                                         return std::string(token, length) == "[Device.Name]";
+                                     },
+                                     readers);
+    };
+    const char* const hostile[] = {"x;calc", "$env:USERNAME", "x`ncalc", "x'+$y+'", "{calc}", "@args", "x#",
+                                   "x\u2019;calc", "\u201ccalc\u201d"};
+    for (const char* value : hostile) {
+        CAPTURE(value);
+        ExpandedCommand command = run(value, true);
+        CHECK(command.refused == "[Device.Name]");
+        CHECK(command.command == "");
+        // What cmd alone reads them as: text.
+        CHECK(run(value, false).refused == "");
+    }
+    CHECK(run("x;calc", true).problem ==
+          "holds one of ; $ ` ' { } @ # or a typographic quote, which PowerShell reads as its own");
+    CHECK(run("core-7.west", true).command == "powershell -c Test-Connection core-7.west");
 }
 
 TEST_CASE("A command splits into the file and its parameters as the shell takes them") {

@@ -307,14 +307,16 @@ inline HWND shownBox(const wchar_t* title = nullptr) {
     return box && IsWindowVisible(box) ? box : nullptr;
 }
 
-// Answers a message window with Enter, as a person does.
+// Answers a message window with Enter, as a person does; again when a
+// window that opened meanwhile (the console of a program a tool started)
+// took the key.
 inline void dismissBox(HWND box) {
-    if (!box)
-        return;
-    SetForegroundWindow(box);
-    GuiTestSession::settleWindows();
-    pressKey(VK_RETURN);
-    pumpUntil([box] { return !IsWindow(box); }, 3000);
+    for (int tries = 0; box && IsWindow(box) && tries < 5; ++tries) {
+        SetForegroundWindow(box);
+        GuiTestSession::settleWindows();
+        pressKey(VK_RETURN);
+        pumpUntil([box] { return !IsWindow(box); }, 3000);
+    }
 }
 
 }  // namespace toolfixture

@@ -4,8 +4,12 @@
 // a password kept whole), a device value with a quote refused, the
 // password never written to the log; under cmd (a template starting cmd, a
 // batch file) no device name runs a command of cmd's, and a value that
-// begins with a dash stands only where it cannot be an option; the
-// configuration tool's command line and its password on standard input.
+// begins with a dash stands only where it cannot be an option; nor through
+// a launcher that hands its line to cmd (start, %ComSpec%, rundll32,
+// wineconsole), while a program that takes its arguments the C runtime's
+// way gets cmd's characters whole; a value the ANSI code page cannot keep
+// is refused; the configuration tool's command line and its password on
+// standard input.
 
 #include "toolfixture.h"
 
@@ -178,6 +182,133 @@ TEST_CASE("An execute tool run by cmd or a batch file: a device's name never bec
     CHECK(shownBox(L"Error") == nullptr);
     unlink(output.c_str());
     unlink(batch.c_str());
+}
+
+TEST_CASE("An execute tool whose program hands its line on to cmd: a device's name never becomes a command") {
+    std::string stem = "/tmp/vesk-launched-" + std::to_string(getpid());
+    std::string output = stem + "-out.txt";
+    std::string batch = stem + ".bat";
+    // The batch file writes its first argument as cmd gives it.
+    REQUIRE(toolLauncherWriteText(batch, "@echo %~1> " + hostWindowsPath(output) + "\r\n"));
+    std::string script = hostWindowsPath(batch);
+    SetEnvironmentVariableA("VESK_LAUNCHED_BATCH", script.c_str());
+    // None of them names cmd or a batch file first.
+    const std::vector<std::string> templates = {
+        "start " + script + " [Device.Name]",
+        "start cmd /c " + script + " [Device.Name]",
+        "%ComSpec% /c " + script + " [Device.Name]",
+        "%VESK_LAUNCHED_BATCH% [Device.Name]",
+        "rundll32 shell32.dll,ShellExec_RunDLL cmd /c " + script + " [Device.Name]",
+        "wineconsole cmd /c " + script + " [Device.Name]",
+    };
+    const std::vector<std::string> hostile = {"x&echo.INJ>C:\\pwn.txt", "x|echo.INJ>C:\\pwn.txt",
+                                              "fe80::1%eth0&echo.INJ>C:\\pwn.txt"};
+    std::vector<DeviceRow> devices = {{11, "edge7", {ip(10, 0, 0, 1)}, true, 30}};
+    for (size_t i = 0; i < hostile.size(); ++i)
+        devices.push_back({uint32_t(20 + i), hostile[i], {ip(10, 0, 0, 2)}, true, 30});
+    std::vector<ToolRow> tools;
+    for (size_t t = 0; t < templates.size(); ++t)
+        tools.push_back({uint32_t(601 + t), "launched " + std::to_string(t), 4, 0xFFFFFFFFu, templates[t]});
+    ToolClient client(devices, tools);
+    for (size_t t = 0; t < templates.size(); ++t) {
+        CAPTURE(templates[t]);
+        for (size_t i = 0; i < hostile.size(); ++i) {
+            CAPTURE(hostile[i]);
+            DeleteFileA("C:\\pwn.txt");
+            LogCapture log(debugLog());
+            runTool(client.session, client.device(uint32_t(20 + i)), uint32_t(601 + t));
+            // A launched command shows no box: it writes the file.
+            REQUIRE(pumpUntil([&] {
+                return shownBox(L"Error") != nullptr || GetFileAttributesA("C:\\pwn.txt") != INVALID_FILE_ATTRIBUTES;
+            }, 60000));
+            CHECK(GetFileAttributesA("C:\\pwn.txt") == INVALID_FILE_ATTRIBUTES);
+            std::string logged = log.text();
+            CHECK(logged.find("Execute refused: tool \"launched " + std::to_string(t) + "\" (command: " +
+                              templates[t] + "): the value of [Device.Name] holds one of & | < > ^ % ! ( ), which "
+                                             "cmd reads as its own") != std::string::npos);
+            CHECK(logged.find("INJ") == std::string::npos);
+            if (HWND box = shownBox(L"Error"))
+                dismissBox(box);
+        }
+        // A plain name runs through the same launcher, as one argument: by
+        // then a command a hostile name had started would have written.
+        unlink(output.c_str());
+        runTool(client.session, client.device(11), uint32_t(601 + t));
+        REQUIRE(pumpUntil([&] { return access(output.c_str(), F_OK) == 0 && !toolLauncherReadText(output).empty(); },
+                          60000));
+        CHECK(toolLauncherReadText(output) == "edge7");
+        CHECK(GetFileAttributesA("C:\\pwn.txt") == INVALID_FILE_ATTRIBUTES);
+    }
+    CHECK(shownBox(L"Error") == nullptr);
+    SetEnvironmentVariableA("VESK_LAUNCHED_BATCH", nullptr);
+    unlink(output.c_str());
+    unlink(batch.c_str());
+}
+
+TEST_CASE("A program that takes its arguments the C runtime's way gets cmd's characters and a zone as they are") {
+    // The recorder named through the environment too: the reference is
+    // expanded before the program is judged.
+    std::string recorder = recorderPath();
+    std::string folder = recorder.substr(0, recorder.find_last_of('\\'));
+    SetEnvironmentVariableA("VESK_RECORDER_FOLDER", folder.c_str());
+    DeleteFileA("C:\\pwn.txt");
+    struct Case {
+        std::string name;
+        std::string recorded;
+    };
+    const std::vector<Case> cases = {
+        {"x&echo.INJ>C:\\pwn.txt", "arg:x&echo.INJ>C:\\pwn.txt\nstdin:"},
+        {"fe80::1%eth0", "arg:fe80::1%eth0\nstdin:"},
+        {"(a|b)^!c!", "arg:(a|b)^!c!\nstdin:"},
+        {"%VESK_RECORDER_FOLDER%x", "arg:%VESK_RECORDER_FOLDER%x\nstdin:"},
+    };
+    std::vector<DeviceRow> devices;
+    for (size_t i = 0; i < cases.size(); ++i)
+        devices.push_back({uint32_t(20 + i), cases[i].name, {ip(10, 0, 0, 2)}, true, 30});
+    ToolClient client(devices, {{701, "direct", 4, 0xFFFFFFFFu, "\"" + recorder + "\" [Device.Name]"},
+                                {702, "through the environment", 4, 0xFFFFFFFFu,
+                                 "%VESK_RECORDER_FOLDER%\\argumentrecorder.exe.so [Device.Name]"}});
+    Recording recording;
+    for (uint32_t tool : {701u, 702u}) {
+        for (size_t i = 0; i < cases.size(); ++i) {
+            CAPTURE(tool);
+            CAPTURE(cases[i].name);
+            unlink(recording.path.c_str());
+            runTool(client.session, client.device(uint32_t(20 + i)), tool);
+            REQUIRE(pumpUntil([&] { return recording.exists(); }, 30000));
+            CHECK(recording.text() == cases[i].recorded);
+        }
+    }
+    CHECK(shownBox(L"Error") == nullptr);
+    CHECK(GetFileAttributesA("C:\\pwn.txt") == INVALID_FILE_ATTRIBUTES);
+    SetEnvironmentVariableA("VESK_RECORDER_FOLDER", nullptr);
+}
+
+TEST_CASE("A value that the ANSI code page cannot keep is refused; one it keeps reaches an ANSI program whole") {
+    REQUIRE(GetACP() != CP_UTF8);
+    std::string command = "\"" + recorderPath() + "\" --host [Device.Name]";
+    // Fullwidth quotes, which the best fit makes real ones.
+    ToolClient client({{11, "host\xef\xbc\x82 -oProxyCommand=calc \xef\xbc\x82", {ip(10, 0, 0, 1)}, true, 30},
+                       {12, "caf\xc3\xa9 router", {ip(10, 0, 0, 2)}, true, 30}},
+                      {{801, "ansi", 4, 0xFFFFFFFFu, command}});
+    Recording recording;
+    SetEnvironmentVariableA("VESK_RECORD_ANSI", "1");
+    LogCapture log(debugLog());
+    runTool(client.session, client.device(11), 801);
+    REQUIRE(pumpUntil([&] { return recording.exists() || shownBox(L"Error") != nullptr; }, 30000));
+    CHECK_FALSE(recording.exists());
+    CHECK(log.text().find("Execute refused: tool \"ansi\" (command: " + command +
+                          "): the value of [Device.Name] holds a character that the ANSI code page has not") !=
+          std::string::npos);
+    CHECK(log.text().find("ProxyCommand") == std::string::npos);
+    if (HWND box = shownBox(L"Error"))
+        dismissBox(box);
+
+    unlink(recording.path.c_str());
+    runTool(client.session, client.device(12), 801);
+    REQUIRE(pumpUntil([&] { return recording.exists(); }, 30000));
+    CHECK(recording.text() == "arg:--host\narg:caf\xc3\xa9 router\nstdin:");
+    SetEnvironmentVariableA("VESK_RECORD_ANSI", nullptr);
 }
 
 TEST_CASE("An execute tool's value that begins with a dash is refused unless after \"--\" or inside its argument") {

@@ -102,6 +102,60 @@ class PackageKeyGuard(unittest.TestCase):
             self.assertEqual(check(elsewhere.public.hex(), root), (0, ""))
             self.assertEqual(check(KeyPair().public.hex(), root), (0, ""))
 
+    def test_every_spelling_of_a_key_is_read(self):
+        # Each spelling written once with a public key (refused as written)
+        # and once with a private key (refused as the public half of it).
+        def hex_pairs(key, separator):
+            return separator.join("%02x" % byte for byte in key).encode()
+
+        def base64url(key):
+            return base64.urlsafe_b64encode(key).rstrip(b"=")
+
+        spellings = {
+            "split string": lambda key: b'KEY = "' + key.hex()[:21].encode() + b'"\n      "' +
+                                        key.hex()[21:].encode() + b'";\n',
+            "joined with +": lambda key: b"key = '" + key.hex()[:32].encode() + b"' + '" +
+                                         key.hex()[32:].encode() + b"'\n",
+            "inside a name": lambda key: b"KEY_" + key.hex().encode() + b"_OLD = 1\n",
+            "after a word of digits": lambda key: b"a " + key.hex().encode() + b" be\n",
+            "colons": lambda key: b"pub:\n    " + hex_pairs(key, ":") + b"\n",
+            "blanks": lambda key: b"key " + hex_pairs(key, " ").upper() + b"\n",
+            "decimal list": lambda key: b"[" + b", ".join(b"%d" % byte for byte in key) + b"]\n",
+            "decimal blanks": lambda key: b"bytes: " + b" ".join(b"%d" % byte for byte in key) + b"\n",
+            "C bytes with suffixes": lambda key: b"{" + b", ".join(b"0x%02xu" % byte for byte in key) + b"}\n",
+            "upper-case bytes": lambda key: b"{" + b",".join(b"0X%02XUL" % byte for byte in key) + b"}\n",
+            "split escapes": lambda key: b'"' + b"".join(b"\\x%02x" % byte for byte in key[:16]) + b'"\n  "' +
+                                         b"".join(b"\\x%02x" % byte for byte in key[16:]) + b'"\n',
+            "JWK": lambda key: b'{"kty":"OKP","crv":"Ed25519","x":"' + base64url(key) + b'"}\n',
+            "base64 unpadded": lambda key: b"key: " + base64.b64encode(key).rstrip(b"=") + b"\n",
+            "base64url padded": lambda key: b"key=" + base64.urlsafe_b64encode(key) + b"\n",
+            "base64 split": lambda key: b'k = "' + base64.b64encode(key)[:20] + b'" +\n    "' +
+                                        base64.b64encode(key)[20:] + b'";\n',
+            "raw bytes": lambda key: key,
+            "DER": lambda key: bytes.fromhex("302a300506032b6570032100") + key,
+        }
+        pairs = {name: (KeyPair(), KeyPair()) for name in spellings}
+        with tempfile.TemporaryDirectory() as root:
+            for number, (name, spell) in enumerate(spellings.items()):
+                public, private = pairs[name]
+                for kind, value in (("public", public.public), ("private", private.private)):
+                    with open(os.path.join(root, "%s-%d.key" % (kind, number)), "wb") as out:
+                        out.write(spell(value))
+            for number, name in enumerate(spellings):
+                public, private = pairs[name]
+                with self.subTest(spelling=name):
+                    self.assertEqual(check(public.public.hex(), root),
+                                     (1, self.refused("written in public-%d.key" % number)))
+                    self.assertEqual(check(private.public.hex(), root),
+                                     (1, self.refused("the public half of a private key written in private-%d.key"
+                                                      % number)))
+            self.assertEqual(check(KeyPair().public.hex(), root), (0, ""))
+
+    @staticmethod
+    def refused(reason):
+        return ("the package key is %s: anyone can sign with it. Configure the program with a key of your own "
+                "(tools/sign-package keygen), or none.\n" % reason)
+
     def test_the_repository_keys_are_refused(self):
         with open(os.path.join(ROOT, "tests", "client", "keys", "test-package-signing.key.pub")) as source:
             test_key = source.read().strip()

@@ -2,7 +2,9 @@
    that start programs: its arguments as the platform splits its command
    line, one a line, then "stdin:" and what came on its standard input, into
    the file that VESK_RECORD_FILE names (written whole, then renamed into
-   place, so a test never reads half of it). */
+   place, so a test never reads half of it). With VESK_RECORD_ANSI set, the
+   arguments are those of the command line in the ANSI code page, as a
+   program reading it there gets them. */
 
 #include <windows.h>
 #include <shellapi.h>
@@ -23,7 +25,12 @@ int main(void) {
     if (!out)
         return 3;
     int count = 0;
-    LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    LPWSTR line = GetCommandLineW();
+    static WCHAR fromAnsi[32768];
+    if (GetEnvironmentVariableW(L"VESK_RECORD_ANSI", NULL, 0) > 0 &&
+        MultiByteToWideChar(CP_ACP, 0, GetCommandLineA(), -1, fromAnsi, 32768) > 0)
+        line = fromAnsi;
+    LPWSTR* arguments = CommandLineToArgvW(line, &count);
     for (int i = 1; arguments && i < count; ++i) {
         char line[8192];
         int length = WideCharToMultiByte(CP_UTF8, 0, arguments[i], -1, line, sizeof line, NULL, NULL);

@@ -35,9 +35,18 @@ const char* valueProblem(const string& found, bool beginsArgument, bool afterOpt
                          const CommandReaders& readers) {
     if (!isPlainArgumentValue(found))
         return "holds a quote or a control character";
-    if (readers.keptInCodePage && !readers.keptInCodePage(found))
-        return "holds a character that the ANSI code page has not, which a program reading its command line there "
-               "would read as another";
+    if (readers.ansiReading) {
+        // What a program reading its command line in the ANSI code page gets
+        // must pass the same rules: the best fit makes a fullwidth quote a
+        // real one. A character the page has not otherwise (a Cyrillic name
+        // under 1252) reads as "?" there and stays whole for the others.
+        string seen = readers.ansiReading(found);
+        CommandReaders plain = readers;
+        plain.ansiReading = nullptr;
+        if (seen != found && valueProblem(seen, beginsArgument, afterOptions, plain))
+            return "holds a character that the ANSI code page's best fit turns into a quote, a dash or one the "
+                   "program reads as its own";
+    }
     if (readers.interpreter && found.find_first_of(cmdSpecials) != string::npos)
         return "holds one of & | < > ^ % ! ( ), which cmd reads as its own";
     if (readers.powershell && holdsPowerShellSpecial(found))

@@ -49,9 +49,9 @@ struct CommandReaders {
     bool interpreter = false;
     // PowerShell reads it.
     bool powershell = false;
-    // False when a value would read otherwise in the ANSI code page of a
-    // program that reads its command line there; null: not asked.
-    function<bool(const string& value)> keptInCodePage;
+    // The value as a program that reads its command line in the ANSI code
+    // page gets it (the system's best fit included); null: not asked.
+    function<string(const string& value)> ansiReading;
 };
 
 // True when the program (a path or a name, as the template has it) is

@@ -79,33 +79,24 @@ string startedFile(const string& program) {
     return foundFile(program, L".exe");
 }
 
-// True when the value reads the same to a program that takes its command
-// line in the ANSI code page: converted there without the best fit (which
-// makes a fullwidth quote a real one) and back, it is unchanged.
-bool keptInAnsiCodePage(const string& value) {
+// The value as a program that reads its command line in the ANSI code page
+// gets it: the system makes that line with the code page's best fit, which
+// turns a fullwidth quote into a real one.
+string ansiReadingOf(const string& value) {
     WideString wide(value);
-    if (wide.length == 0)
-        return value.empty();
-    // UTF-8 keeps every character, and takes neither the flag nor the
-    // question.
-    bool utf8 = GetACP() == CP_UTF8;
-    DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
-    BOOL defaulted = FALSE;
-    BOOL* usedDefault = utf8 ? nullptr : &defaulted;
-    int bytes =
-        WideCharToMultiByte(CP_ACP, flags, (LPCWSTR)wide.text, wide.length, nullptr, 0, nullptr, usedDefault);
+    if (wide.length == 0 || GetACP() == CP_UTF8)
+        return value;
+    int bytes = WideCharToMultiByte(CP_ACP, 0, (LPCWSTR)wide.text, wide.length, nullptr, 0, nullptr, nullptr);
     if (bytes <= 0)
-        return false;
+        return string();
     vector<char> ansi(size_t(bytes), 0);
-    WideCharToMultiByte(CP_ACP, flags, (LPCWSTR)wide.text, wide.length, ansi.data(), bytes, nullptr, usedDefault);
-    if (defaulted)
-        return false;
+    WideCharToMultiByte(CP_ACP, 0, (LPCWSTR)wide.text, wide.length, ansi.data(), bytes, nullptr, nullptr);
     int units = MultiByteToWideChar(CP_ACP, 0, ansi.data(), bytes, nullptr, 0);
-    if (units != wide.length)
-        return false;
+    if (units <= 0)
+        return string();
     vector<char16_t> back(size_t(units), 0);
     MultiByteToWideChar(CP_ACP, 0, ansi.data(), bytes, (LPWSTR)back.data(), units);
-    return memcmp(back.data(), wide.text, size_t(units) * sizeof(char16_t)) == 0;
+    return wideToUtf8(back.data(), units);
 }
 
 // Who reads the command line of the template's program. The program is
@@ -118,7 +109,7 @@ CommandReaders readersOf(const string& program) {
     string file = expanded.find('%') == string::npos ? startedFile(expanded) : string();
     readers.interpreter = !takesArgumentsAsGiven(file);
     readers.powershell = isPowerShell(expanded) || isPowerShell(file);
-    readers.keptInCodePage = keptInAnsiCodePage;
+    readers.ansiReading = ansiReadingOf;
     return readers;
 }
 

@@ -245,6 +245,54 @@ TEST_CASE("Where PowerShell reads the line, its own characters refuse the comman
     CHECK(run("core-7.west", true).command == "powershell -c Test-Connection core-7.west");
 }
 
+TEST_CASE("What the ANSI code page makes of a value passes the same rules") {
+    // A stand-in for the code page's best fit: the fullwidth quote and
+    // hyphen-minus become real ones, a Cyrillic letter a question mark.
+    auto ansi = [](const string& value) {
+        std::string text = value.c_str();
+        const std::pair<std::string, std::string> fits[] = {
+            {"\uff02", "\""}, {"\uff0d", "-"}, {"\uff06", "&"}, {"\u0440", "?"}};
+        for (const auto& fit : fits)
+            for (size_t at; (at = text.find(fit.first)) != std::string::npos;)
+                text.replace(at, fit.first.size(), fit.second);
+        return string(text.c_str());
+    };
+    auto run = [&](const char* value, bool interpreter) {
+        CommandReaders readers;
+        readers.interpreter = interpreter;
+        readers.ansiReading = ansi;
+        return expandCommandTemplate("ssh.exe [Device.Name]",
+                                     [value](const char* token, size_t length, string& found) {
+                                         found = value;
+                                         return std::string(token, length) == "[Device.Name]";
+                                     },
+                                     readers);
+    };
+    struct Case {
+        const char* value;
+        bool interpreter;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"host\uff02 -oProxyCommand=calc \uff02", false, true},
+        {"\uff0doProxyCommand=calc", false, true},
+        {"a\uff06calc", true, true},
+        // Only cmd reads "&" as its own.
+        {"a\uff06calc", false, false},
+        {"\u0440outer", false, false},
+        {"plain-router", true, false},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.value);
+        CAPTURE(c.interpreter);
+        ExpandedCommand command = run(c.value, c.interpreter);
+        CHECK((command.refused == "[Device.Name]") == c.refused);
+    }
+    CHECK(run("host\uff02", false).problem ==
+          "holds a character that the ANSI code page's best fit turns into a quote, a dash or one the program reads "
+          "as its own");
+}
+
 TEST_CASE("A command splits into the file and its parameters as the shell takes them") {
     struct Case {
         const char* command;

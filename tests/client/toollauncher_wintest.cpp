@@ -284,12 +284,14 @@ TEST_CASE("A program that takes its arguments the C runtime's way gets cmd's cha
     SetEnvironmentVariableA("VESK_RECORDER_FOLDER", nullptr);
 }
 
-TEST_CASE("A value that the ANSI code page cannot keep is refused; one it keeps reaches an ANSI program whole") {
+TEST_CASE("A value that the ANSI code page's best fit turns into a quote is refused; others reach the program whole") {
     REQUIRE(GetACP() != CP_UTF8);
     std::string command = "\"" + recorderPath() + "\" --host [Device.Name]";
     // Fullwidth quotes, which the best fit makes real ones.
     ToolClient client({{11, "host\xef\xbc\x82 -oProxyCommand=calc \xef\xbc\x82", {ip(10, 0, 0, 1)}, true, 30},
-                       {12, "caf\xc3\xa9 router", {ip(10, 0, 0, 2)}, true, 30}},
+                       {12, "caf\xc3\xa9 router", {ip(10, 0, 0, 2)}, true, 30},
+                       // Cyrillic, which 1252 has not: "?" for a program that reads that page, whole for the others.
+                       {13, "\xd1\x80\xd0\xbe\xd1\x83\xd1\x82\xd0\xb5\xd1\x80", {ip(10, 0, 0, 3)}, true, 30}},
                       {{801, "ansi", 4, 0xFFFFFFFFu, command}});
     Recording recording;
     SetEnvironmentVariableA("VESK_RECORD_ANSI", "1");
@@ -298,7 +300,7 @@ TEST_CASE("A value that the ANSI code page cannot keep is refused; one it keeps 
     REQUIRE(pumpUntil([&] { return recording.exists() || shownBox(L"Error") != nullptr; }, 30000));
     CHECK_FALSE(recording.exists());
     CHECK(log.text().find("Execute refused: tool \"ansi\" (command: " + command +
-                          "): the value of [Device.Name] holds a character that the ANSI code page has not") !=
+                          "): the value of [Device.Name] holds a character that the ANSI code page's best fit turns into") !=
           std::string::npos);
     CHECK(log.text().find("ProxyCommand") == std::string::npos);
     if (HWND box = shownBox(L"Error"))
@@ -309,6 +311,11 @@ TEST_CASE("A value that the ANSI code page cannot keep is refused; one it keeps 
     REQUIRE(pumpUntil([&] { return recording.exists(); }, 30000));
     CHECK(recording.text() == "arg:--host\narg:caf\xc3\xa9 router\nstdin:");
     SetEnvironmentVariableA("VESK_RECORD_ANSI", nullptr);
+
+    unlink(recording.path.c_str());
+    runTool(client.session, client.device(13), 801);
+    REQUIRE(pumpUntil([&] { return recording.exists(); }, 30000));
+    CHECK(recording.text() == "arg:--host\narg:\xd1\x80\xd0\xbe\xd1\x83\xd1\x82\xd0\xb5\xd1\x80\nstdin:");
 }
 
 TEST_CASE("An execute tool's value that begins with a dash is refused unless after \"--\" or inside its argument") {

@@ -2,13 +2,16 @@
 // datagram socket over it, batches with one wake-up each, events of a
 // descriptor gone never delivered, a TCP stream against a listener of the
 // test's own, and an exchange on the loop's thread with its deadlines and
-// reports.
+// reports; an ICMP reply stamped by the system while the loop's thread
+// is kept busy.
 
 #include "net/ioloop.h"
 
 #include "base/platform/nativesockets.h"
 #include "base/processglobals.h"
 #include "ioharness.h"
+#include "net/icmppacket.h"
+#include "net/icmpsocket.h"
 #include "net/tcpstream.h"
 #include "net/trafficcounters.h"
 #include "net/udpsocket.h"
@@ -17,10 +20,12 @@
 
 #include <errno.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <string.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -400,4 +405,89 @@ TEST_CASE("Forgetting a descriptor ends its exchange: no report comes after") {
     endpoint.close();
     runIoUntil([] { return false; }, 200);
     CHECK(reports == 0);
+}
+
+namespace {
+
+// Keeps the loop's thread from polling until it is let go (or ten seconds
+// passed), as the scheduler of a busy machine may.
+class HoldingExchange : public IoExchange {
+public:
+    enum State { starting, held, released };
+
+    explicit HoldingExchange(std::atomic<int>* state) : state(state) {}
+
+    void start(IoExchangeContext& context) override {
+        state->store(held);
+        uint64_t limit = context.now() + 10000000u;
+        while (state->load() == held && context.now() < limit)
+            usleep(100);
+        context.finish();
+    }
+    void onDatagram(IoExchangeContext&, const IoEvent&) override {}
+    void onDeadline(IoExchangeContext&) override {}
+
+private:
+    std::atomic<int>* state;
+};
+
+}  // namespace
+
+TEST_CASE("An ICMP reply's arrival is the system's stamp of it, not when the busy loop's thread read it") {
+    ProcessGlobals globals;
+    // A raw socket of the test's own sees the reply while the loop's thread
+    // is kept from it.
+    int watcher = platform::native::socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_ICMP);
+    if (watcher < 0) {
+        MESSAGE("skipped: a raw ICMP socket needs root or CAP_NET_RAW");
+        return;
+    }
+    const uint16_t identifier = uint16_t(getpid() ^ 0x5a5a);
+    const uint32_t sequence = 77;
+    auto isOurReply = [&](const uint8_t* data, size_t length) {
+        IcmpAnswer answer;
+        return readIcmpAnswer(data, length, answer) && answer.type == ICMP_ECHO_REPLY &&
+               answer.identifier == identifier && answer.sequence == sequence;
+    };
+    RefPtr<IcmpSocket> socket = createIcmpSocket(identifier);
+    REQUIRE(socket->setupError().empty());
+    uint64_t received = 0;
+    socket->setReceiveCallback([&](const IcmpDatagram& datagram) {
+        if (isOurReply(datagram.data, datagram.length))
+            received = datagram.received;
+    });
+
+    std::atomic<int> state(HoldingExchange::starting);
+    IoEndpoint holder;
+    REQUIRE(holder.open([](IoEvent&) {}));
+    int fd = platform::native::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_UDP);
+    REQUIRE(fd >= 0);
+    holder.watch(fd, IoWatchKind::datagrams);
+    holder.loop()->startExchange(fd, new HoldingExchange(&state));
+    uint64_t limit = ioClockMicros() + 10000000u;
+    while (state.load() != HoldingExchange::held && ioClockMicros() < limit)
+        usleep(100);
+    REQUIRE(state.load() == HoldingExchange::held);
+
+    uint8_t request[64];
+    writeEchoRequest(request, sizeof request, identifier, sequence);
+    uint64_t sent = ioClockMicros();
+    REQUIRE(socket->sendTo(request, sizeof request, loopback));
+    uint64_t seen = 0;
+    while (!seen && ioClockMicros() < limit) {
+        pollfd wait = {watcher, POLLIN, 0};
+        if (poll(&wait, 1, 1000) <= 0)
+            continue;
+        uint8_t datagram[256];
+        ssize_t length = platform::native::recv(watcher, datagram, sizeof datagram, 0);
+        if (length > 0 && isOurReply(datagram, size_t(length)))
+            seen = ioClockMicros();
+    }
+    close(watcher);
+    state.store(HoldingExchange::released);
+    REQUIRE(seen != 0);
+    REQUIRE(runIoUntil([&] { return received != 0; }));
+    CHECK(received >= sent);
+    CHECK(received <= seen);
+    socket->setReceiveCallback(nullptr);
 }

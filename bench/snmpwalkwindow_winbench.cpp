@@ -126,6 +126,8 @@ Address loopbackAddress() {
 
 const int pairs = 7;
 const int keyRuns = 5;
+// Walks of one variable a pair that measure snmpbulkwalk's start.
+const int startWalks = 3;
 const uint32_t loopback = 0x0100007F;
 const uint32_t tableRows = 10000;
 const std::vector<uint32_t> ifEntry = {1, 3, 6, 1, 2, 1, 2, 2, 1};
@@ -445,8 +447,10 @@ int main() {
     window->setAgent(0);
     PairedComparison walk("full walk shown", "snmpbulkwalk -v2c printing it (a process)");
     // The reference's process start is in its time and vesk's is not: the
-    // same pairs against it less a walk of one variable in the same turn.
-    PairedComparison walkLessStart("full walk shown", "snmpbulkwalk -v2c printing it, less a walk of one variable");
+    // same pairs against it less the median of three walks of one variable
+    // in the same turn.
+    PairedComparison walkLessStart("full walk shown",
+        "snmpbulkwalk -v2c printing it, less its start (a walk of one variable)");
     std::vector<double> starts;
     InputMeter typing;
     std::vector<double> stalls, keyWaits, lastPaints, bareWalks;
@@ -472,14 +476,32 @@ int main() {
                     lastPaints.push_back(wallSeconds() - painting);
             } else {
                 theirs = runSnmpbulkwalk(LocalSnmpAgent::fixedCommunity(), agent.port(), ".1", printed);
-                started = runSnmpbulkwalk(LocalSnmpAgent::fixedCommunity(), agent.port(), ".1.3.6.1.2.1.1.1", one);
+                // The process's start, from the median of a few walks of
+                // one variable: on a busy machine a single one may take
+                // longer than the whole walk did (the median, not the
+                // fastest, since the whole walk pays a start as it comes).
+                std::vector<double> startTimes;
+                for (int attempt = 0; attempt < startWalks; ++attempt) {
+                    size_t variables = 0;
+                    double time = runSnmpbulkwalk(LocalSnmpAgent::fixedCommunity(), agent.port(), ".1.3.6.1.2.1.1.1",
+                        variables);
+                    if (variables == 1)
+                        startTimes.push_back(time);
+                }
+                one = startTimes.size() == size_t(startWalks) ? 1 : 0;
+                started = benchMedian(startTimes);
             }
         }
         // The first pair warms both sides up.
         if (pair >= 0) {
             bool whole = walked == printed && walked > 0;
             walk.add(whole ? ours : -1, theirs);
-            walkLessStart.add(whole && one == 1 ? ours : -1, theirs - started);
+            if (whole && one == 1 && started >= theirs)
+                walkLessStart.leaveOut(
+                    "snmpbulkwalk's walks of one variable took as long as its full walk: its start varied more than "
+                    "its work");
+            else
+                walkLessStart.add(whole && one == 1 ? ours : -1, theirs - started);
             if (one == 1)
                 starts.push_back(started);
         }

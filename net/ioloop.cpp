@@ -72,39 +72,37 @@ int64_t nanoseconds(const timespec& time) {
 }
 
 // The system stamps a datagram on the real-time clock; the loop's times are
-// monotonic. The offset between the two comes from a real-time reading
-// followed by a monotonic one, which at worst makes a stamp a little late.
+// monotonic. The offset between the two (constant but for a setting of the
+// clock) comes from a real-time reading between two monotonic ones, the
+// closest pair of a few, so that a preemption meanwhile does not skew it.
 class StampClock {
 public:
-    StampClock() : read(false), real(0), monotonic(0) {}
+    StampClock() : read(false), offset(0) {}
 
-    // ioClockMicros at the moment of the stamp, never after now.
+    // ioClockMicros at the moment of the stamp.
     uint64_t micros(const timespec& stamp) {
         if (!read) {
-            for (int attempt = 0; attempt < 3; ++attempt) {
+            int64_t closest = -1;
+            for (int attempt = 0; attempt < 5 && (closest < 0 || closest > clockPairSlack); ++attempt) {
                 timespec before, realNow, after;
                 clock_gettime(CLOCK_MONOTONIC, &before);
                 clock_gettime(CLOCK_REALTIME, &realNow);
                 clock_gettime(CLOCK_MONOTONIC, &after);
-                real = nanoseconds(realNow);
-                monotonic = nanoseconds(after);
-                if (monotonic - nanoseconds(before) <= clockPairSlack)
-                    break;
+                int64_t span = nanoseconds(after) - nanoseconds(before);
+                if (closest < 0 || span < closest) {
+                    closest = span;
+                    offset = nanoseconds(realNow) - (nanoseconds(before) + span / 2);
+                }
             }
             read = true;
         }
-        int64_t age = real - nanoseconds(stamp);
-        // A stamp from the future or from before the clock began: the
-        // real-time clock was set meanwhile.
-        if (age < 0 || age > monotonic)
-            age = 0;
-        return uint64_t(monotonic - age) / 1000u;
+        int64_t monotonic = nanoseconds(stamp) - offset;
+        return monotonic > 0 ? uint64_t(monotonic) / 1000u : 0;
     }
 
 private:
     bool read;
-    int64_t real;
-    int64_t monotonic;
+    int64_t offset;
 };
 
 }  // namespace
@@ -540,8 +538,10 @@ void IoLoopThread::readDatagrams(Watch* watch) {
                                control->cmsg_len >= CMSG_LEN(sizeof(timespec))) {
                         timespec stamp;
                         memcpy(&stamp, CMSG_DATA(control), sizeof stamp);
+                        // A stamp after the read is the clock's setting or
+                        // the offset's error: the read is nearer.
                         uint64_t stamped = stamps.micros(stamp);
-                        if (stamped <= readAt)
+                        if (stamped != 0 && stamped < readAt)
                             received = stamped;
                     }
                 }

@@ -433,6 +433,46 @@ private:
 
 }  // namespace
 
+// The watcher's next datagram that is our reply: when the test read it
+// (ioClockMicros), and whether the system stamped it on arrival rather than
+// when it was read (which it does once stamps are asked for, a moment after
+// the first socket asks).
+struct Sighting {
+    uint64_t seen = 0;
+    bool stampedOnArrival = false;
+};
+
+Sighting watchFor(int watcher, const function<bool(const uint8_t*, size_t)>& isOurs, uint64_t limit) {
+    Sighting sighting;
+    while (!sighting.seen && ioClockMicros() < limit) {
+        pollfd wait = {watcher, POLLIN, 0};
+        if (poll(&wait, 1, 1000) <= 0)
+            continue;
+        timespec before;
+        clock_gettime(CLOCK_REALTIME, &before);
+        uint8_t datagram[256];
+        uint8_t control[128];
+        iovec vector = {datagram, sizeof datagram};
+        mmsghdr message;
+        memset(&message, 0, sizeof message);
+        message.msg_hdr.msg_iov = &vector;
+        message.msg_hdr.msg_iovlen = 1;
+        message.msg_hdr.msg_control = control;
+        message.msg_hdr.msg_controllen = sizeof control;
+        if (recvmmsg(watcher, &message, 1, 0, nullptr) != 1 || !isOurs(datagram, message.msg_len))
+            continue;
+        sighting.seen = ioClockMicros();
+        for (cmsghdr* part = CMSG_FIRSTHDR(&message.msg_hdr); part; part = CMSG_NXTHDR(&message.msg_hdr, part))
+            if (part->cmsg_level == SOL_SOCKET && part->cmsg_type == SCM_TIMESTAMPNS) {
+                timespec stamp;
+                memcpy(&stamp, CMSG_DATA(part), sizeof stamp);
+                sighting.stampedOnArrival = stamp.tv_sec < before.tv_sec ||
+                                            (stamp.tv_sec == before.tv_sec && stamp.tv_nsec < before.tv_nsec);
+            }
+    }
+    return sighting;
+}
+
 TEST_CASE("An ICMP reply's arrival is the system's stamp of it, not when the busy loop's thread read it") {
     ProcessGlobals globals;
     // A raw socket of the test's own sees the reply while the loop's thread
@@ -442,8 +482,10 @@ TEST_CASE("An ICMP reply's arrival is the system's stamp of it, not when the bus
         MESSAGE("skipped: a raw ICMP socket needs root or CAP_NET_RAW");
         return;
     }
+    int on = 1;
+    platform::native::setsockopt(watcher, SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on);
     const uint16_t identifier = uint16_t(getpid() ^ 0x5a5a);
-    const uint32_t sequence = 77;
+    uint32_t sequence = 0;
     auto isOurReply = [&](const uint8_t* data, size_t length) {
         IcmpAnswer answer;
         return readIcmpAnswer(data, length, answer) && answer.type == ICMP_ECHO_REPLY &&
@@ -457,37 +499,40 @@ TEST_CASE("An ICMP reply's arrival is the system's stamp of it, not when the bus
             received = datagram.received;
     });
 
-    std::atomic<int> state(HoldingExchange::starting);
-    IoEndpoint holder;
-    REQUIRE(holder.open([](IoEvent&) {}));
-    int fd = platform::native::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_UDP);
-    REQUIRE(fd >= 0);
-    holder.watch(fd, IoWatchKind::datagrams);
-    holder.loop()->startExchange(fd, new HoldingExchange(&state));
-    uint64_t limit = ioClockMicros() + 10000000u;
-    while (state.load() != HoldingExchange::held && ioClockMicros() < limit)
-        usleep(100);
-    REQUIRE(state.load() == HoldingExchange::held);
+    // Rounds until the system stamps on arrival; each holds the loop's
+    // thread while the reply comes.
+    bool stamped = false;
+    uint64_t limit = ioClockMicros() + 20000000u;
+    for (int round = 0; round < 50 && !stamped && ioClockMicros() < limit; ++round) {
+        sequence = 77 + uint32_t(round);
+        received = 0;
+        std::atomic<int> state(HoldingExchange::starting);
+        IoEndpoint holder;
+        REQUIRE(holder.open([](IoEvent&) {}));
+        int fd = platform::native::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_UDP);
+        REQUIRE(fd >= 0);
+        holder.watch(fd, IoWatchKind::datagrams);
+        holder.loop()->startExchange(fd, new HoldingExchange(&state));
+        while (state.load() != HoldingExchange::held && ioClockMicros() < limit)
+            usleep(100);
+        REQUIRE(state.load() == HoldingExchange::held);
 
-    uint8_t request[64];
-    writeEchoRequest(request, sizeof request, identifier, sequence);
-    uint64_t sent = ioClockMicros();
-    REQUIRE(socket->sendTo(request, sizeof request, loopback));
-    uint64_t seen = 0;
-    while (!seen && ioClockMicros() < limit) {
-        pollfd wait = {watcher, POLLIN, 0};
-        if (poll(&wait, 1, 1000) <= 0)
-            continue;
-        uint8_t datagram[256];
-        ssize_t length = platform::native::recv(watcher, datagram, sizeof datagram, 0);
-        if (length > 0 && isOurReply(datagram, size_t(length)))
-            seen = ioClockMicros();
+        uint8_t request[64];
+        writeEchoRequest(request, sizeof request, identifier, sequence);
+        uint64_t sent = ioClockMicros();
+        REQUIRE(socket->sendTo(request, sizeof request, loopback));
+        Sighting sighting = watchFor(watcher, isOurReply, limit);
+        state.store(HoldingExchange::released);
+        REQUIRE(sighting.seen != 0);
+        REQUIRE(runIoUntil([&] { return received != 0; }));
+        stamped = sighting.stampedOnArrival;
+        if (stamped) {
+            CHECK(received >= sent);
+            CHECK(received <= sighting.seen);
+        }
+        holder.close();
     }
     close(watcher);
-    state.store(HoldingExchange::released);
-    REQUIRE(seen != 0);
-    REQUIRE(runIoUntil([&] { return received != 0; }));
-    CHECK(received >= sent);
-    CHECK(received <= seen);
+    CHECK(stamped);
     socket->setReceiveCallback(nullptr);
 }

@@ -19,6 +19,18 @@ inline double benchWallSeconds() {
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
+// The load average of the last minute, printed beside a figure; -1 when
+// unknown.
+inline double benchLoadAverage() {
+    double load = -1;
+    if (FILE* file = fopen("/proc/loadavg", "r")) {
+        if (fscanf(file, "%lf", &load) != 1)
+            load = -1;
+        fclose(file);
+    }
+    return load;
+}
+
 // The median (the mean of the middle two of an even count).
 inline double benchMedian(std::vector<double> values) {
     if (values.empty())

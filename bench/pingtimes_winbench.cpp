@@ -37,16 +37,6 @@ const int pings = 100;
 const uint32_t spacing = 10;
 const int pairs = 7;
 
-double loadAverage() {
-    double load = -1;
-    if (FILE* file = fopen("/proc/loadavg", "r")) {
-        if (fscanf(file, "%lf", &load) != 1)
-            load = -1;
-        fclose(file);
-    }
-    return load;
-}
-
 uint32_t localHost() {
     uint8_t bytes[4] = {127, 0, 0, 1};
     uint32_t address;
@@ -152,7 +142,7 @@ int main() {
             times = fpingRun();
             rows = vesksRun(loop, state);
         }
-        double load = loadAverage();
+        double load = benchLoadAverage();
         if (rows.empty() || times.empty()) {
             ++leftOut;
             printf("  pair %d (load %.1f): left out, a ping went unanswered\n", pair + 1, load);

@@ -515,9 +515,7 @@ int main() {
         meter.end();
         stalls.push_back(meter.longest);
         firings.push_back(meter.firings);
-        walkGaps += (walkGaps.empty() ? "" : ", ") + std::to_string(int(meter.longest * 1000)) + " at " +
-                    std::to_string(int(meter.longestEnd * 1000)) + " of " +
-                    std::to_string(int((meter.last - meter.first) * 1000));
+        walkGaps += (walkGaps.empty() ? "" : ", ") + meter.describe();
     }
     // The same walk with no window: its variables only counted.
     for (int run = 0; run < (walkPart ? pairs : 0); ++run) {
@@ -555,7 +553,9 @@ int main() {
                "most %.1f ms (goal under 50 ms); turns of the timer: %s\n",
             pairs, benchMedian(stalls) * 1000,
             stalls.empty() ? 0 : *std::max_element(stalls.begin(), stalls.end()) * 1000, countsText(firings).c_str());
-        printf("  each walk's longest gap, where it ended and the whole walk: %s ms\n", walkGaps.c_str());
+        printf("  each walk's longest gap (the GUI thread's run and its wait for a processor in it), where it ended "
+               "and the whole walk: %s ms\n",
+            walkGaps.c_str());
         printf("  longest wait of a key typed during the walk (%d more walks, %d keys): median %.1f ms, most %.1f "
                "ms; keys without an answer: %d\n",
             keyRuns, keysTaken, benchMedian(keyWaits) * 1000,
@@ -599,9 +599,7 @@ int main() {
                 if (pair >= 0) {
                     tableStalls.push_back(meter.longest);
                     tableFirings.push_back(meter.firings);
-                    tableGaps += (tableGaps.empty() ? "" : ", ") + std::to_string(int(meter.longest * 1000)) + " at " +
-                                 std::to_string(int(meter.longestEnd * 1000)) + " of " +
-                                 std::to_string(int((meter.last - meter.first) * 1000));
+                    tableGaps += (tableGaps.empty() ? "" : ", ") + meter.describe();
                     longestShown = std::max(longestShown, ours);
                 }
                 if (IWindow* frame = shown->getFrame()->getWindow())
@@ -654,7 +652,9 @@ int main() {
         longestShown, benchMedian(tableStalls) * 1000,
         tableStalls.empty() ? 0 : *std::max_element(tableStalls.begin(), tableStalls.end()) * 1000,
         countsText(tableFirings).c_str());
-    printf("  each fill's longest gap, where it ended and the whole fill: %s ms\n", tableGaps.c_str());
+    printf("  each fill's longest gap (the GUI thread's run and its wait for a processor in it), where it ended and "
+           "the whole fill: %s ms\n",
+        tableGaps.c_str());
     printf("  longest wait of a key typed while the table fills (%d more fills, %d keys): median %.1f ms, most %.1f "
            "ms; keys without an answer: %d\n",
         keyRuns, tableKeysTaken, benchMedian(tableKeyWaits) * 1000,

@@ -18,6 +18,9 @@ bool LoopTurnPiece::goOn() {
     if (!paced)
         return true;
     uint64_t now = getTickMicros();
+    // The tick wraps: a time that went back begins a turn too.
+    if (turnNumber != 0 && (now < turnStart || now - turnStart >= longestTurnMicros))
+        turnNumber = 0;
     if (turnNumber == 0) {
         turnNumber = ++turnsBegun;
         turnStart = now;
@@ -27,8 +30,7 @@ bool LoopTurnPiece::goOn() {
         begun = now;
         return true;
     }
-    // The tick wraps: a time that went back is a new start.
-    if (now < turnStart || now < begun)
+    if (now < begun)
         return true;
     return now - turnStart < budgetMicros || now - begun < shareMicros;
 }

@@ -10,8 +10,11 @@
 // of the pieces that came after it was spent.
 //
 // Only a loop that takes idle turns ends turns (the Win32 main loop, which
-// marks itself paced); without one a piece always goes on. Times come from
-// the tick (base/clock.h), which tests may drive.
+// marks itself paced); without one a piece always goes on. A turn that has
+// seen no idle turn for longestTurnMicros ends by itself, so that work
+// driven by timers goes on in a loop of the platform's own (an open menu, a
+// window being moved), which runs no idle work. Times come from the tick
+// (base/clock.h), which tests may drive.
 
 #include <stdint.h>
 
@@ -21,6 +24,7 @@ public:
     // turn already spent.
     static const uint64_t budgetMicros = 10000;
     static const uint64_t shareMicros = 2000;
+    static const uint64_t longestTurnMicros = 50000;
 
     // Whether the piece may take one more step now; its first step in a
     // turn always.

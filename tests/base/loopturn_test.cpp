@@ -78,6 +78,17 @@ TEST_CASE("Loop turn: a piece that begins late in a turn goes on to the budget o
     CHECK(stepsUntilStopped(second) == budget - 1);
 }
 
+TEST_CASE("Loop turn: a turn with no idle turn for the longest turn's time ends by itself") {
+    // A loop of the platform's own runs no idle work; timers still come.
+    PacedTurns turns;
+    LoopTurnPiece timerWork;
+    CHECK(stepsUntilStopped(timerWork) == budget);
+    fakeMillis += uint32_t(LoopTurnPiece::longestTurnMicros / 1000) - budget - 1;
+    CHECK_FALSE(timerWork.goOn());
+    fakeMillis += 1;
+    CHECK(stepsUntilStopped(timerWork) == budget);
+}
+
 TEST_CASE("Loop turn: without a loop that ends turns a piece never stops") {
     ClockSource oldSource = setTickSource(fakeTick);
     LoopTurnPiece::setPaced(false);

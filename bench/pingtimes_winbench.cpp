@@ -13,14 +13,9 @@
 #include <winsock2.h>
 #include <windows.h>
 
-#include "base/handlemanager.h"
-#include "base/processglobals.h"
 #include "base/timer.h"
 #include "benchcompare.h"
-#include "benchlog.h"
-#include "net/call.h"
-#include "net/calltypes.h"
-#include "net/pinger.h"
+#include "pingbench.h"
 
 #include <math.h>
 #include <stdio.h>
@@ -117,17 +112,11 @@ double percentile(std::vector<double> values, double part) {
 }  // namespace
 
 int main() {
-    ProcessGlobals globals;
-    HeldDebugLog quiet;
-    HandleManager loop;
-    NetState* state = createNetState();
-    registerCallTypes();
-    RefPtr<Pinger> pinger = createPinger();
-    state->setHandler(CALL_PING, pinger);
-    if (system("command -v fping >/dev/null 2>&1") != 0) {
-        printf("pingtimes_winbench: fping is missing (package fping, tools/setup)\n");
+    PingBench bench;
+    HandleManager& loop = bench.loop;
+    NetState* state = bench.state;
+    if (!PingBench::haveFping("pingtimes_winbench"))
         return 1;
-    }
     printf("%d pings to 127.0.0.1 one at a time, %u ms apart, %d pairs of runs against fping -C\n", pings, spacing,
         pairs);
     vesksRun(loop, state);
@@ -177,7 +166,5 @@ int main() {
             ours.size(), *std::min_element(loads.begin(), loads.end()), *std::max_element(loads.begin(), loads.end()),
             pooled, benchMedian(theirs), median >= 0.95 && pooled >= 0.95 ? "met" : "NOT met");
     }
-    pinger = nullptr;
-    destroyNetState();
     return 0;
 }

@@ -9,7 +9,8 @@
 // then the window procedure. The quit message ends the loop with its exit
 // code. Modal windows run the same step in a nested loop. While idle work
 // is started (base/idlework.h) a step that finds nothing to do runs one
-// slice of it instead of waiting.
+// slice of it instead of waiting; that idle turn also ends the turn of
+// work that paces itself (base/loopturn.h).
 //
 // Only the thread that owns the windows runs it; nothing here is locked.
 

@@ -8,12 +8,27 @@
 #include "base/handleevent.h"
 #include "base/idlework.h"
 #include "base/log.h"
+#include "base/loopturn.h"
 #include "base/platform/platform.h"
 #include "base/threadmessageregistry.h"
 
-HandleManager::HandleManager() : changed(false), stepDepth(0), modalDepth(0) {}
+namespace {
 
-HandleManager::~HandleManager() {}
+// Loops alive: while one is, turns of work that paces itself end at its
+// idle turns.
+int loops = 0;
+
+}  // namespace
+
+HandleManager::HandleManager() : changed(false), stepDepth(0), modalDepth(0) {
+    if (loops++ == 0)
+        LoopTurnPiece::setPaced(true);
+}
+
+HandleManager::~HandleManager() {
+    if (--loops == 0)
+        LoopTurnPiece::setPaced(false);
+}
 
 void HandleManager::add(void* handle, EventListener* listener) {
     if (newHandles.size() >= maximumHandles) {
@@ -47,10 +62,13 @@ int HandleManager::step() {
     } depth(stepDepth);
 
     DWORD count = DWORD(handles.size());
-    // With idle work, only a look: nothing there is the idle turn.
+    // With idle work, or a turn of paced work to end, only a look: nothing
+    // there is the idle turn.
+    bool look = !idle.empty() || LoopTurnPiece::turnUnderWay();
     DWORD result = MsgWaitForMultipleObjectsEx(count, count ? reinterpret_cast<HANDLE*>(handles.data()) : nullptr,
-                                               idle.empty() ? INFINITE : 0, 0xFF, MWMO_ALERTABLE | MWMO_INPUTAVAILABLE);
+                                               look ? 0 : INFINITE, 0xFF, MWMO_ALERTABLE | MWMO_INPUTAVAILABLE);
     if (result == WAIT_TIMEOUT) {
+        LoopTurnPiece::endTurn();
         runIdle();
     } else if (result == WAIT_OBJECT_0 + count) {
         // The first message of any kind, then every posted message queued

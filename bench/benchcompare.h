@@ -10,12 +10,25 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 inline double benchWallSeconds() {
     timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// The load average of the last minute, printed beside a figure; -1 when
+// unknown.
+inline double benchLoadAverage() {
+    double load = -1;
+    if (FILE* file = fopen("/proc/loadavg", "r")) {
+        if (fscanf(file, "%lf", &load) != 1)
+            load = -1;
+        fclose(file);
+    }
+    return load;
 }
 
 // The median (the mean of the middle two of an even count).
@@ -59,6 +72,17 @@ public:
         ratios.push_back(ours / theirs);
     }
 
+    // A pair left out for a reason of the benchmark's own, which the report
+    // gives with its count.
+    void leaveOut(const std::string& reason) {
+        for (std::pair<std::string, size_t>& known : otherReasons)
+            if (known.first == reason) {
+                ++known.second;
+                return;
+            }
+        otherReasons.push_back(std::make_pair(reason, size_t(1)));
+    }
+
     // Whether vesk goes first in pair `index`.
     static bool oursFirst(int index) { return index % 2 == 0; }
 
@@ -68,9 +92,14 @@ public:
         printf("  %s: vesk median %.2f %s (%.2f-%.2f), %s median %.2f %s (%.2f-%.2f)\n", name.c_str(),
             benchMedian(oursTimes) * scale, unit, low(oursTimes) * scale, high(oursTimes) * scale, reference.c_str(),
             benchMedian(referenceTimes) * scale, unit, low(referenceTimes) * scale, high(referenceTimes) * scale);
+        size_t all = leftOut + ratios.size();
+        for (const std::pair<std::string, size_t>& other : otherReasons)
+            all += other.second;
         if (leftOut)
             printf("  %s: %zu of %zu pairs left out (a run failed or did not do all the work)\n", name.c_str(),
-                leftOut, leftOut + ratios.size());
+                leftOut, all);
+        for (const std::pair<std::string, size_t>& other : otherReasons)
+            printf("  %s: %zu of %zu pairs left out (%s)\n", name.c_str(), other.second, all, other.first.c_str());
         printRatio(name, reference, ratios, goal);
     }
 
@@ -91,4 +120,5 @@ private:
     std::vector<double> referenceTimes;
     std::vector<double> ratios;
     size_t leftOut = 0;
+    std::vector<std::pair<std::string, size_t>> otherReasons;
 };

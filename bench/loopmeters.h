@@ -12,25 +12,58 @@
 #include "benchloop.h"
 #include "core/refptr.h"
 
+#include <stdio.h>
+#include <time.h>
+
 #include <atomic>
+#include <string>
 
 // The longest gap between two turns of the loop from begin to end (the
-// gap up to the end counts), and the turns.
+// gap up to the end counts), and the turns. Beside it the processor time
+// the GUI thread had in that gap: on a busy machine the rest of the gap is
+// the scheduler's, whatever the loop's work is bounded to.
 struct StallMeter {
     double first = 0;
     double last = 0;
+    double lastRun = 0;
     double longest = 0;
+    double longestRun = 0;
+    double lastQueued = 0;
+    double longestQueued = 0;
     // Where the longest gap ended, from begin.
     double longestEnd = 0;
     unsigned firings = 0;
     RefPtr<Timer> timer;
+    // Seconds the calling thread has waited in the run queue; 0 when the
+    // system does not say.
+    static double queuedSeconds() {
+        double seconds = 0;
+        if (FILE* file = fopen("/proc/thread-self/schedstat", "r")) {
+            unsigned long long ran = 0, waited = 0;
+            if (fscanf(file, "%llu %llu", &ran, &waited) == 2)
+                seconds = double(waited) / 1e9;
+            fclose(file);
+        }
+        return seconds;
+    }
+    static double threadSeconds() {
+        timespec now;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+    }
     void note() {
         double now = wallSeconds();
+        double run = threadSeconds();
+        double queued = queuedSeconds();
         if (now - last > longest) {
             longest = now - last;
+            longestRun = run - lastRun;
+            longestQueued = queued - lastQueued;
             longestEnd = now - first;
         }
         last = now;
+        lastRun = run;
+        lastQueued = queued;
     }
     void arm() {
         timer = new Timer(1, [this] {
@@ -41,7 +74,11 @@ struct StallMeter {
     }
     void begin() {
         first = last = wallSeconds();
+        lastRun = threadSeconds();
+        lastQueued = queuedSeconds();
         longest = 0;
+        longestRun = 0;
+        longestQueued = 0;
         firings = 0;
         arm();
     }
@@ -50,6 +87,13 @@ struct StallMeter {
             return;
         timer = nullptr;
         note();
+    }
+    // "GAP (ran R, queued Q) at END of WHOLE", in ms.
+    std::string describe() const {
+        char text[128];
+        snprintf(text, sizeof text, "%d (ran %d, queued %d) at %d of %d", int(longest * 1000), int(longestRun * 1000),
+            int(longestQueued * 1000), int(longestEnd * 1000), int((last - first) * 1000));
+        return text;
     }
 };
 

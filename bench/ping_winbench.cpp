@@ -11,14 +11,9 @@
 #include <winsock2.h>
 #include <windows.h>
 
-#include "base/handlemanager.h"
-#include "base/processglobals.h"
 #include "benchcompare.h"
-#include "benchlog.h"
-#include "net/call.h"
-#include "net/calltypes.h"
+#include "pingbench.h"
 #include "net/ioloop.h"
-#include "net/pinger.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -105,18 +100,11 @@ FpingRun fpingAll(const std::string& listFile) {
 }  // namespace
 
 int main() {
-    ProcessGlobals globals;
-    HeldDebugLog quiet;
-    HandleManager loop;
-    NetState* state = createNetState();
-    registerCallTypes();
-    RefPtr<Pinger> pinger = createPinger();
-    state->setHandler(CALL_PING, pinger);
-
-    if (system("command -v fping >/dev/null 2>&1") != 0) {
-        printf("ping_winbench: fping is missing (package fping, tools/setup)\n");
+    PingBench bench;
+    HandleManager& loop = bench.loop;
+    NetState* state = bench.state;
+    if (!PingBench::haveFping("ping_winbench"))
         return 1;
-    }
     char pattern[] = "/tmp/vesk-ping-XXXXXX";
     if (!mkdtemp(pattern))
         return 1;
@@ -162,7 +150,5 @@ int main() {
     comparison.report(1000, "ms", 1.5);
     std::string cleanup = std::string("rm -rf '") + pattern + "'";
     system(cleanup.c_str());
-    pinger = nullptr;
-    destroyNetState();
     return 0;
 }

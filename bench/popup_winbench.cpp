@@ -6,7 +6,9 @@
 //   the same pushes into its mirror alone (the transport and the mirror's
 //   part of the work), paired runs taking turns at going first;
 // - in the same runs, the longest gap between two turns of the GUI
-//   thread's loop meanwhile (goal under 100 ms);
+//   thread's loop meanwhile (goal under 100 ms), with the GUI thread's own
+//   processor time in it and its wait for a processor (the load average
+//   beside each pair);
 // - in runs of their own, the longest wait of a key typed into the window
 //   meanwhile.
 // A first burst of 100 popups, not measured, pays what the process pays
@@ -117,6 +119,10 @@ bool askBurst(Session* session, uint32_t count, RefPtr<PendingReply>& request) {
 struct PopupRun {
     double seconds = -1;
     double longestGap = 0;
+    // The GUI thread's processor time in that gap.
+    double longestGapRun = 0;
+    // Its wait in the run queue in that gap.
+    double longestGapQueued = 0;
     double longestKeyWait = 0;
     int keysLost = 0;
 };
@@ -163,6 +169,8 @@ PopupRun popupRun(uint16_t port, uint32_t count, bool typing) {
     if (done)
         run.seconds = seconds;
     run.longestGap = stalls.longest;
+    run.longestGapRun = stalls.longestRun;
+    run.longestGapQueued = stalls.longestQueued;
     run.longestKeyWait = keys.longestWait();
     run.keysLost = keys.lost();
     if (typed)
@@ -222,8 +230,10 @@ int main(int argc, char** argv) {
                 reference = referenceRun(server.port, count);
                 ours = popupRun(server.port, count, false);
             }
-            printf("  pair %d: popups shown %.3f s (loop's longest gap %.1f ms), mirror alone %.3f s\n", pair + 1,
-                   ours.seconds, ours.longestGap * 1000, reference);
+            printf("  pair %d (load %.1f): popups shown %.3f s (loop's longest gap %.1f ms: the GUI thread ran %.1f ms "
+                   "and waited %.1f ms for a processor), mirror alone %.3f s\n",
+                   pair + 1, benchLoadAverage(), ours.seconds, ours.longestGap * 1000, ours.longestGapRun * 1000,
+                   ours.longestGapQueued * 1000, reference);
             comparison.add(ours.seconds, reference);
             if (ours.seconds > 0)
                 gaps.push_back(ours.longestGap);

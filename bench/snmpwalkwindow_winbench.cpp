@@ -126,6 +126,8 @@ Address loopbackAddress() {
 
 const int pairs = 7;
 const int keyRuns = 5;
+// Walks of one variable a pair that measure snmpbulkwalk's start.
+const int startWalks = 3;
 const uint32_t loopback = 0x0100007F;
 const uint32_t tableRows = 10000;
 const std::vector<uint32_t> ifEntry = {1, 3, 6, 1, 2, 1, 2, 2, 1};
@@ -445,8 +447,10 @@ int main() {
     window->setAgent(0);
     PairedComparison walk("full walk shown", "snmpbulkwalk -v2c printing it (a process)");
     // The reference's process start is in its time and vesk's is not: the
-    // same pairs against it less a walk of one variable in the same turn.
-    PairedComparison walkLessStart("full walk shown", "snmpbulkwalk -v2c printing it, less a walk of one variable");
+    // same pairs against it less the median of three walks of one variable
+    // in the same turn.
+    PairedComparison walkLessStart("full walk shown",
+        "snmpbulkwalk -v2c printing it, less its start (a walk of one variable)");
     std::vector<double> starts;
     InputMeter typing;
     std::vector<double> stalls, keyWaits, lastPaints, bareWalks;
@@ -472,14 +476,32 @@ int main() {
                     lastPaints.push_back(wallSeconds() - painting);
             } else {
                 theirs = runSnmpbulkwalk(LocalSnmpAgent::fixedCommunity(), agent.port(), ".1", printed);
-                started = runSnmpbulkwalk(LocalSnmpAgent::fixedCommunity(), agent.port(), ".1.3.6.1.2.1.1.1", one);
+                // The process's start, from the median of a few walks of
+                // one variable: on a busy machine a single one may take
+                // longer than the whole walk did (the median, not the
+                // fastest, since the whole walk pays a start as it comes).
+                std::vector<double> startTimes;
+                for (int attempt = 0; attempt < startWalks; ++attempt) {
+                    size_t variables = 0;
+                    double time = runSnmpbulkwalk(LocalSnmpAgent::fixedCommunity(), agent.port(), ".1.3.6.1.2.1.1.1",
+                        variables);
+                    if (variables == 1)
+                        startTimes.push_back(time);
+                }
+                one = startTimes.size() == size_t(startWalks) ? 1 : 0;
+                started = benchMedian(startTimes);
             }
         }
         // The first pair warms both sides up.
         if (pair >= 0) {
             bool whole = walked == printed && walked > 0;
             walk.add(whole ? ours : -1, theirs);
-            walkLessStart.add(whole && one == 1 ? ours : -1, theirs - started);
+            if (whole && one == 1 && started >= theirs)
+                walkLessStart.leaveOut(
+                    "snmpbulkwalk's walks of one variable took as long as its full walk: its start varied more than "
+                    "its work");
+            else
+                walkLessStart.add(whole && one == 1 ? ours : -1, theirs - started);
             if (one == 1)
                 starts.push_back(started);
         }
@@ -493,9 +515,7 @@ int main() {
         meter.end();
         stalls.push_back(meter.longest);
         firings.push_back(meter.firings);
-        walkGaps += (walkGaps.empty() ? "" : ", ") + std::to_string(int(meter.longest * 1000)) + " at " +
-                    std::to_string(int(meter.longestEnd * 1000)) + " of " +
-                    std::to_string(int((meter.last - meter.first) * 1000));
+        walkGaps += (walkGaps.empty() ? "" : ", ") + meter.describe();
     }
     // The same walk with no window: its variables only counted.
     for (int run = 0; run < (walkPart ? pairs : 0); ++run) {
@@ -533,7 +553,9 @@ int main() {
                "most %.1f ms (goal under 50 ms); turns of the timer: %s\n",
             pairs, benchMedian(stalls) * 1000,
             stalls.empty() ? 0 : *std::max_element(stalls.begin(), stalls.end()) * 1000, countsText(firings).c_str());
-        printf("  each walk's longest gap, where it ended and the whole walk: %s ms\n", walkGaps.c_str());
+        printf("  each walk's longest gap (the GUI thread's run and its wait for a processor in it), where it ended "
+               "and the whole walk: %s ms\n",
+            walkGaps.c_str());
         printf("  longest wait of a key typed during the walk (%d more walks, %d keys): median %.1f ms, most %.1f "
                "ms; keys without an answer: %d\n",
             keyRuns, keysTaken, benchMedian(keyWaits) * 1000,
@@ -577,9 +599,7 @@ int main() {
                 if (pair >= 0) {
                     tableStalls.push_back(meter.longest);
                     tableFirings.push_back(meter.firings);
-                    tableGaps += (tableGaps.empty() ? "" : ", ") + std::to_string(int(meter.longest * 1000)) + " at " +
-                                 std::to_string(int(meter.longestEnd * 1000)) + " of " +
-                                 std::to_string(int((meter.last - meter.first) * 1000));
+                    tableGaps += (tableGaps.empty() ? "" : ", ") + meter.describe();
                     longestShown = std::max(longestShown, ours);
                 }
                 if (IWindow* frame = shown->getFrame()->getWindow())
@@ -632,7 +652,9 @@ int main() {
         longestShown, benchMedian(tableStalls) * 1000,
         tableStalls.empty() ? 0 : *std::max_element(tableStalls.begin(), tableStalls.end()) * 1000,
         countsText(tableFirings).c_str());
-    printf("  each fill's longest gap, where it ended and the whole fill: %s ms\n", tableGaps.c_str());
+    printf("  each fill's longest gap (the GUI thread's run and its wait for a processor in it), where it ended and "
+           "the whole fill: %s ms\n",
+        tableGaps.c_str());
     printf("  longest wait of a key typed while the table fills (%d more fills, %d keys): median %.1f ms, most %.1f "
            "ms; keys without an answer: %d\n",
         keyRuns, tableKeysTaken, benchMedian(tableKeyWaits) * 1000,

@@ -87,6 +87,11 @@ NativeIcmp::NativeIcmp(uint16_t identifier) : pingSocket(false), identifier(iden
         int on = 1;
         platform::native::setsockopt(fd, IPPROTO_IP, IP_RECVTTL, &on, sizeof on);
     }
+    // A reply's time is the system's receive stamp, so that a busy machine
+    // that wakes the loop's thread late adds nothing to it.
+    int stamp = 1;
+    if (platform::native::setsockopt(fd, SOL_SOCKET, SO_TIMESTAMPNS, &stamp, sizeof stamp) != 0)
+        debugLog() << "Pinger: " << "setsockopt SO_TIMESTAMPNS failed " << nativeSocketErrorText(errno) << endl;
     // The socket sees every ICMP datagram of the host, and a burst of pings
     // (an address scan) answers faster than it may be read: the default
     // queue of about 200 KB drops replies after some 130 pings. The system

@@ -18,8 +18,8 @@ struct IcmpDatagram {
     size_t length;
     // The sender, network order.
     uint32_t address;
-    // When it arrived (ioClockMicros, read on the I/O loop's thread); 0 when
-    // not known.
+    // When it arrived (ioClockMicros): the system's receive stamp, else when
+    // the I/O loop's thread read it; 0 when not known.
     uint64_t received;
 };
 

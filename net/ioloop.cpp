@@ -55,13 +55,55 @@ const size_t streamBacklogLimit = 8 << 20;
 // wParam, so that a stale event of either kind is never taken for the
 // other's.
 const uint64_t firstSerial = uint64_t(1) << 48;
-// Room for the time-to-live of a ping socket's datagram.
-const size_t controlSize = 64;
+// Room for an ICMP datagram's control messages: its receive stamp, and a
+// ping socket's time-to-live.
+const size_t controlSize = 128;
+// A pair of clock readings further apart than this was cut by the
+// scheduler: it is read again.
+const int64_t clockPairSlack = 20000;
 
 
 uint16_t swapBytes(uint16_t value) {
     return uint16_t((value >> 8) | (value << 8));
 }
+
+int64_t nanoseconds(const timespec& time) {
+    return int64_t(time.tv_sec) * 1000000000 + int64_t(time.tv_nsec);
+}
+
+// The system stamps a datagram on the real-time clock; the loop's times are
+// monotonic. The offset between the two (constant but for a setting of the
+// clock) comes from a real-time reading between two monotonic ones, the
+// closest pair of a few, so that a preemption meanwhile does not skew it.
+class StampClock {
+public:
+    StampClock() : read(false), offset(0) {}
+
+    // ioClockMicros at the moment of the stamp.
+    uint64_t micros(const timespec& stamp) {
+        if (!read) {
+            int64_t closest = -1;
+            for (int attempt = 0; attempt < 5 && (closest < 0 || closest > clockPairSlack); ++attempt) {
+                timespec before, realNow, after;
+                clock_gettime(CLOCK_MONOTONIC, &before);
+                clock_gettime(CLOCK_REALTIME, &realNow);
+                clock_gettime(CLOCK_MONOTONIC, &after);
+                int64_t span = nanoseconds(after) - nanoseconds(before);
+                if (closest < 0 || span < closest) {
+                    closest = span;
+                    offset = nanoseconds(realNow) - (nanoseconds(before) + span / 2);
+                }
+            }
+            read = true;
+        }
+        int64_t monotonic = nanoseconds(stamp) - offset;
+        return monotonic > 0 ? uint64_t(monotonic) / 1000u : 0;
+    }
+
+private:
+    bool read;
+    int64_t offset;
+};
 
 }  // namespace
 
@@ -437,6 +479,7 @@ void IoLoopThread::readDatagrams(Watch* watch) {
     if (slots > mostSlots)
         slots = mostSlots;
     bool wantTtl = watch->kind == IoWatchKind::pingIcmp;
+    bool wantControl = wantTtl || watch->kind == IoWatchKind::rawIcmp;
     for (int round = 0; round < readRounds; ++round) {
         memset(messages, 0, sizeof(mmsghdr) * slots);
         for (size_t i = 0; i < slots; ++i) {
@@ -446,7 +489,7 @@ void IoLoopThread::readDatagrams(Watch* watch) {
             messages[i].msg_hdr.msg_iovlen = 1;
             messages[i].msg_hdr.msg_name = &senders[i];
             messages[i].msg_hdr.msg_namelen = sizeof senders[i];
-            if (wantTtl) {
+            if (wantControl) {
                 messages[i].msg_hdr.msg_control = controls[i];
                 messages[i].msg_hdr.msg_controllen = controlSize;
             }
@@ -469,9 +512,11 @@ void IoLoopThread::readDatagrams(Watch* watch) {
             }
             return;
         }
-        // When they arrived, for whoever times an answer: read here, not
-        // when the GUI thread gets to them.
-        uint64_t received = ioClockMicros();
+        // When they arrived, for whoever times an answer: the system's
+        // receive stamp where the socket asked for one (ICMP), else read
+        // here; never when the GUI thread gets to them.
+        uint64_t readAt = ioClockMicros();
+        StampClock stamps;
         for (int i = 0; i < count; ++i) {
             msghdr& header = messages[i].msg_hdr;
             // Cut short: too large to be an answer (ICMP), or broken.
@@ -482,12 +527,22 @@ void IoLoopThread::readDatagrams(Watch* watch) {
             uint32_t address = senders[i].sin_addr.s_addr;
             uint32_t port = swapBytes(senders[i].sin_port);
             uint8_t ttl = 0;
-            if (wantTtl) {
+            uint64_t received = readAt;
+            if (wantControl) {
                 for (cmsghdr* control = CMSG_FIRSTHDR(&header); control; control = CMSG_NXTHDR(&header, control)) {
                     if (control->cmsg_level == IPPROTO_IP && control->cmsg_type == IP_TTL) {
                         int value = 0;
                         memcpy(&value, CMSG_DATA(control), sizeof value);
                         ttl = uint8_t(value);
+                    } else if (control->cmsg_level == SOL_SOCKET && control->cmsg_type == SCM_TIMESTAMPNS &&
+                               control->cmsg_len >= CMSG_LEN(sizeof(timespec))) {
+                        timespec stamp;
+                        memcpy(&stamp, CMSG_DATA(control), sizeof stamp);
+                        // A stamp after the read is the clock's setting or
+                        // the offset's error: the read is nearer.
+                        uint64_t stamped = stamps.micros(stamp);
+                        if (stamped != 0 && stamped < readAt)
+                            received = stamped;
                     }
                 }
             }

@@ -95,8 +95,9 @@ struct IoEvent {
     // (ICMP datagram sockets); else 0.
     uint8_t ttl;
     IoReport* report;
-    // When the loop's thread read a datagram (ioClockMicros); 0 for the
-    // other kinds.
+    // When a datagram arrived (ioClockMicros): the system's receive stamp
+    // where the socket gives one (ICMP), else when the loop's thread read
+    // it; 0 for the other kinds.
     uint64_t received;
 };
 

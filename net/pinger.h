@@ -6,8 +6,8 @@
 // (destination unreachable, time exceeded) by the echo request they quote,
 // which must have been going to the call's target, and they report the
 // router that sent them. A reply's duration runs from the send to the
-// answer's arrival on the I/O loop's thread, so that the GUI thread's delays
-// add nothing. The code is pure apart from the socket it is given.
+// system's receive stamp of the answer, so that neither the I/O loop's
+// thread nor the GUI thread adds its delays. The code is pure apart from the socket it is given.
 
 #include "base/idallocator.h"
 #include "core/map.h"

@@ -3,7 +3,6 @@
 #include "base/backtrace.h"
 #include "base/log.h"
 #include "net/connection.h"
-#include "net/ioloop.h"
 
 namespace {
 
@@ -37,17 +36,17 @@ void VeskMessenger::onData(const unsigned char* data, size_t length) {
 }
 
 bool VeskMessenger::deliver() {
+    bool spent = false;
     for (;;) {
-        uint64_t now = ioClockMicros();
-        if (spellStarted && now - spellStart >= deliveryMicros && splitter.pendingBytes() > 0)
+        if (splitter.pendingBytes() > 0 && !turn.goOn()) {
+            spent = true;
             break;
+        }
         Message message;
         size_t wireLength = 0;
         MessageSplitter::Result result = splitter.next(message, wireLength);
         if (result == MessageSplitter::incomplete)
             break;
-        if (!spellStarted)
-            beginSpell(now);
         ++received;
         if (result == MessageSplitter::unparsable) {
             debugLog() << "VeskMessenger: received msg parse failed " << unsigned(wireLength) << endl;
@@ -61,9 +60,8 @@ bool VeskMessenger::deliver() {
         if (referenceCount() == 1)
             return false;
     }
-    // Once the time is spent, what comes next waits for the idle turn,
+    // Once the turn is spent, what comes next waits for the idle turn,
     // and the socket's events with it.
-    hold(spellStarted && ioClockMicros() - spellStart >= deliveryMicros);
+    hold(spent);
     return true;
 }
-

@@ -4,15 +4,17 @@
 // bytes of it. The messenger owns its connection and is its data handler.
 //
 // A burst (a server's thousands of pushes) must not hold the GUI thread's
-// loop: the messenger hands messages on for at most deliveryMicros between
-// two idle turns of the loop. What is left waits, in order, for the next
-// idle turn (after every input, paint and due timer), and the connection
+// loop: the messenger hands messages on as one piece of the loop's turn
+// (base/loopturn.h), whose budget it shares with the work the messages
+// make. What is left waits, in order, for the next idle turn (after every
+// input, paint and due timer), and the connection
 // reads nothing more meanwhile, so the socket's own events cannot keep the
 // loop busy either. A slow timer goes on handing them on in loops that run
 // no idle work (an open menu, a window being moved). Natively, without that
 // loop, every message is handed on at once.
 
 #include "base/function.h"
+#include "base/loopturn.h"
 #include "base/message.h"
 #include "base/timer.h"
 #include "net/messagesplitter.h"
@@ -28,9 +30,6 @@ class VeskMessenger : public RefCounted {
 public:
     typedef function<void(const Message&)> MessageHandler;
 
-    // The longest the messenger hands messages on between two idle turns
-    // of the loop.
-    static const uint64_t deliveryMicros = 5000;
     // How often messages left over are handed on while no idle turn comes.
     static const uint32_t fallbackMillis = 50;
 
@@ -59,14 +58,10 @@ public:
     bool holding() const { return held; }
 
 private:
-    // Hands messages on until none is whole or the time since the last
-    // idle turn is spent; false when the layer above let go of the
-    // messenger.
+    // Hands messages on until none is whole or the loop's turn is spent;
+    // false when the layer above let go of the messenger.
     bool deliver();
-    // The first message handed on since the last idle turn.
-    void beginSpell(uint64_t now);
-    // The loop's idle turn (and the slow timer's): a new spell of time,
-    // and the messages left over.
+    // The loop's idle turn (and the slow timer's): the messages left over.
     bool onIdle();
     void onFallback();
     void hold(bool on);
@@ -77,9 +72,6 @@ private:
     size_t received;
     RefPtr<IdleWork> idle;
     RefPtr<Timer> fallback;
-    // When the messenger began handing messages on after the last idle
-    // turn (ioClockMicros).
-    uint64_t spellStart;
-    bool spellStarted;
+    LoopTurnPiece turn;
     bool held;
 };

@@ -7,15 +7,13 @@
 #include "net/connection.h"
 
 VeskMessenger::VeskMessenger(Connection* connection)
-    : link(connection), received(0), spellStart(0), spellStarted(false), held(false) {
+    : link(connection), received(0), held(false) {
     link->setDataHandler(Connection::DataHandler(this, &VeskMessenger::onData));
 }
 
 VeskMessenger::~VeskMessenger() {
     link->setDataHandler(nullptr);
 }
-
-void VeskMessenger::beginSpell(uint64_t) {}
 
 bool VeskMessenger::onIdle() {
     return false;

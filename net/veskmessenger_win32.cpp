@@ -8,7 +8,7 @@
 #include "net/medium.h"
 
 VeskMessenger::VeskMessenger(Connection* connection)
-    : link(connection), received(0), spellStart(0), spellStarted(false), held(false) {
+    : link(connection), received(0), held(false) {
     link->setDataHandler(Connection::DataHandler(this, &VeskMessenger::onData));
     idle = new IdleWork([this] { return onIdle(); });
 }
@@ -20,16 +20,8 @@ VeskMessenger::~VeskMessenger() {
         medium->holdReading(false);
 }
 
-void VeskMessenger::beginSpell(uint64_t now) {
-    // The loop's next idle turn ends it.
-    spellStarted = true;
-    spellStart = now;
-    idle->start();
-}
-
 bool VeskMessenger::onIdle() {
     RefPtr<VeskMessenger> self(this);
-    spellStarted = false;
     if (!held)
         return false;
     return deliver() && held;

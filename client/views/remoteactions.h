@@ -10,6 +10,7 @@
 
 #include "base/event.h"
 #include "base/listchange.h"
+#include "base/loopturn.h"
 #include "base/object.h"
 #include "client/framework/remotedesktop.h"
 #include "gui/persistent.h"
@@ -50,13 +51,15 @@ public:
     void saveState(Message& state) override;
 
     // Queues the event; its row shows with the next batch. A batch adds the
-    // rows queued (for at most batchMicros, the rest in the next one, so
-    // that a burst leaves the loop its turns) and shows the last: with the
-    // main window minimised only the notification area's balloon tells of
-    // it; otherwise the window is registered and shown the first time, and
-    // raised without taking the focus after that, once a batch.
+    // rows queued (as one piece of the loop's turn, base/loopturn.h, the
+    // rest in the next one, so that a burst leaves the loop its turns) and
+    // shows the last: with the main window minimised only the notification
+    // area's balloon tells of it; otherwise the window is registered and
+    // shown the first time, and raised without taking the focus after that,
+    // once a batch.
     void addEvent(uint32_t time, const string& text, uint32_t color, uint32_t deviceID);
-    static const uint32_t batchMicros = 20000;
+    // Events queued and not yet shown.
+    size_t queuedEvents() const { return queued.size() - shownFrom; }
     // The user closed the window (or it was never made).
     bool isClosed() const { return closed; }
 
@@ -79,6 +82,7 @@ private:
     vector<RefPtr<PopupEvent>> queued;
     size_t shownFrom = 0;
     RefPtr<Timer> batchTimer;
+    LoopTurnPiece turn;
     uint32_t nextId = 1;
     bool registered = false;
     bool closed = false;

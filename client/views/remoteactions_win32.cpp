@@ -2,7 +2,6 @@
 
 #include "client/views/remoteactions.h"
 
-#include "base/clock.h"
 #include "base/configview.h"
 #include "base/enum.h"
 #include "base/log.h"
@@ -109,13 +108,12 @@ void NotificationPopup::addEvent(uint32_t time, const string& text, uint32_t col
 void NotificationPopup::addBatch() {
     RefPtr<NotificationPopup> hold(this);
     batchTimer = nullptr;
-    uint64_t started = getTickMicros();
     size_t first = shownFrom;
     do {
         PopupEvent* event = queued[shownFrom++].get();
         events->insertObj(event);
         events->notify(ListChange::added, event);
-    } while (shownFrom < queued.size() && getTickMicros() - started < batchMicros);
+    } while (shownFrom < queued.size() && turn.goOn());
     RefPtr<PopupEvent> last = queued[shownFrom - 1];
     size_t added = shownFrom - first;
     if (shownFrom == queued.size()) {

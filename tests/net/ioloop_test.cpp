@@ -2,13 +2,16 @@
 // datagram socket over it, batches with one wake-up each, events of a
 // descriptor gone never delivered, a TCP stream against a listener of the
 // test's own, and an exchange on the loop's thread with its deadlines and
-// reports.
+// reports; an ICMP reply stamped by the system while the loop's thread
+// is kept busy.
 
 #include "net/ioloop.h"
 
 #include "base/platform/nativesockets.h"
 #include "base/processglobals.h"
 #include "ioharness.h"
+#include "net/icmppacket.h"
+#include "net/icmpsocket.h"
 #include "net/tcpstream.h"
 #include "net/trafficcounters.h"
 #include "net/udpsocket.h"
@@ -17,10 +20,12 @@
 
 #include <errno.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <string.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -400,4 +405,134 @@ TEST_CASE("Forgetting a descriptor ends its exchange: no report comes after") {
     endpoint.close();
     runIoUntil([] { return false; }, 200);
     CHECK(reports == 0);
+}
+
+namespace {
+
+// Keeps the loop's thread from polling until it is let go (or ten seconds
+// passed), as the scheduler of a busy machine may.
+class HoldingExchange : public IoExchange {
+public:
+    enum State { starting, held, released };
+
+    explicit HoldingExchange(std::atomic<int>* state) : state(state) {}
+
+    void start(IoExchangeContext& context) override {
+        state->store(held);
+        uint64_t limit = context.now() + 10000000u;
+        while (state->load() == held && context.now() < limit)
+            usleep(100);
+        context.finish();
+    }
+    void onDatagram(IoExchangeContext&, const IoEvent&) override {}
+    void onDeadline(IoExchangeContext&) override {}
+
+private:
+    std::atomic<int>* state;
+};
+
+}  // namespace
+
+// The watcher's next datagram that is our reply: when the test read it
+// (ioClockMicros), and whether the system stamped it on arrival rather than
+// when it was read (which it does once stamps are asked for, a moment after
+// the first socket asks).
+struct Sighting {
+    uint64_t seen = 0;
+    bool stampedOnArrival = false;
+};
+
+Sighting watchFor(int watcher, const function<bool(const uint8_t*, size_t)>& isOurs, uint64_t limit) {
+    Sighting sighting;
+    while (!sighting.seen && ioClockMicros() < limit) {
+        pollfd wait = {watcher, POLLIN, 0};
+        if (poll(&wait, 1, 1000) <= 0)
+            continue;
+        timespec before;
+        clock_gettime(CLOCK_REALTIME, &before);
+        uint8_t datagram[256];
+        uint8_t control[128];
+        iovec vector = {datagram, sizeof datagram};
+        mmsghdr message;
+        memset(&message, 0, sizeof message);
+        message.msg_hdr.msg_iov = &vector;
+        message.msg_hdr.msg_iovlen = 1;
+        message.msg_hdr.msg_control = control;
+        message.msg_hdr.msg_controllen = sizeof control;
+        if (recvmmsg(watcher, &message, 1, 0, nullptr) != 1 || !isOurs(datagram, message.msg_len))
+            continue;
+        sighting.seen = ioClockMicros();
+        for (cmsghdr* part = CMSG_FIRSTHDR(&message.msg_hdr); part; part = CMSG_NXTHDR(&message.msg_hdr, part))
+            if (part->cmsg_level == SOL_SOCKET && part->cmsg_type == SCM_TIMESTAMPNS) {
+                timespec stamp;
+                memcpy(&stamp, CMSG_DATA(part), sizeof stamp);
+                sighting.stampedOnArrival = stamp.tv_sec < before.tv_sec ||
+                                            (stamp.tv_sec == before.tv_sec && stamp.tv_nsec < before.tv_nsec);
+            }
+    }
+    return sighting;
+}
+
+TEST_CASE("An ICMP reply's arrival is the system's stamp of it, not when the busy loop's thread read it") {
+    ProcessGlobals globals;
+    // A raw socket of the test's own sees the reply while the loop's thread
+    // is kept from it.
+    int watcher = platform::native::socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_ICMP);
+    if (watcher < 0) {
+        MESSAGE("skipped: a raw ICMP socket needs root or CAP_NET_RAW");
+        return;
+    }
+    int on = 1;
+    platform::native::setsockopt(watcher, SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on);
+    const uint16_t identifier = uint16_t(getpid() ^ 0x5a5a);
+    uint32_t sequence = 0;
+    auto isOurReply = [&](const uint8_t* data, size_t length) {
+        IcmpAnswer answer;
+        return readIcmpAnswer(data, length, answer) && answer.type == ICMP_ECHO_REPLY &&
+               answer.identifier == identifier && answer.sequence == sequence;
+    };
+    RefPtr<IcmpSocket> socket = createIcmpSocket(identifier);
+    REQUIRE(socket->setupError().empty());
+    uint64_t received = 0;
+    socket->setReceiveCallback([&](const IcmpDatagram& datagram) {
+        if (isOurReply(datagram.data, datagram.length))
+            received = datagram.received;
+    });
+
+    // Rounds until the system stamps on arrival; each holds the loop's
+    // thread while the reply comes.
+    bool stamped = false;
+    uint64_t limit = ioClockMicros() + 20000000u;
+    for (int round = 0; round < 50 && !stamped && ioClockMicros() < limit; ++round) {
+        sequence = 77 + uint32_t(round);
+        received = 0;
+        std::atomic<int> state(HoldingExchange::starting);
+        IoEndpoint holder;
+        REQUIRE(holder.open([](IoEvent&) {}));
+        int fd = platform::native::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_UDP);
+        REQUIRE(fd >= 0);
+        holder.watch(fd, IoWatchKind::datagrams);
+        holder.loop()->startExchange(fd, new HoldingExchange(&state));
+        while (state.load() != HoldingExchange::held && ioClockMicros() < limit)
+            usleep(100);
+        REQUIRE(state.load() == HoldingExchange::held);
+
+        uint8_t request[64];
+        writeEchoRequest(request, sizeof request, identifier, sequence);
+        uint64_t sent = ioClockMicros();
+        REQUIRE(socket->sendTo(request, sizeof request, loopback));
+        Sighting sighting = watchFor(watcher, isOurReply, limit);
+        state.store(HoldingExchange::released);
+        REQUIRE(sighting.seen != 0);
+        REQUIRE(runIoUntil([&] { return received != 0; }));
+        stamped = sighting.stampedOnArrival;
+        if (stamped) {
+            CHECK(received >= sent);
+            CHECK(received <= sighting.seen);
+        }
+        holder.close();
+    }
+    close(watcher);
+    CHECK(stamped);
+    socket->setReceiveCallback(nullptr);
 }

@@ -195,3 +195,51 @@ TEST_CASE("A burst read at once leaves the loop its turns while it is handed on,
     CHECK(ticksDuring >= 5);
     CHECK_FALSE(link.messenger->holding());
 }
+
+TEST_CASE("A burst goes on being handed on while a loop of the platform's own runs, which takes no idle turn") {
+    // As while a menu is open or a window is moved: the platform's loop
+    // dispatches messages and timers but runs no idle work, so the slow
+    // timer alone hands the held messages on.
+    const uint32_t count = 600;
+    std::string actions;
+    for (uint32_t n = 1; n <= count; ++n)
+        actions += "{\"push\": {\"sys-type\": 9, \"n\": " + std::to_string(n) + "}}, ";
+    LinkHarness harness;
+    TestServerProcess server(R"({"framing": {"coalesce": true}, "handlers": [{"match": {"sys-cmd": 1}, "actions": [)" +
+                             actions + R"({"reply": {}}]}]})");
+    ClientLink link(server.port, false);
+    link.messageSwitch = nullptr;
+    std::vector<uint32_t> received;
+    link.messenger->setMessageHandler([&](const Message& message) {
+        if (message.getU32("sys-cmd") == 7)
+            return;
+        received.push_back(message.getU32("n"));
+        // Each costs its handler 0.1 ms: far more than one turn's budget in
+        // all.
+        uint64_t until = ioClockMicros() + 100;
+        while (ioClockMicros() < until) {
+        }
+    });
+    link.medium->holdReading(true);
+    Message ask;
+    ask.setU32("sys-cmd", 1);
+    link.messenger->send(ask);
+    REQUIRE(harness.runUntil([&] { return !server.records("request").empty(); }, 20000));
+    harness.runFor(300);
+    link.medium->holdReading(false);
+    bool expired = false;
+    RefPtr<Timer> guard = new Timer(30000, [&] { expired = true; });
+    while (received.size() < count && !expired) {
+        MSG message;
+        if (GetMessageW(&message, nullptr, 0, 0) <= 0)
+            break;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    guard = nullptr;
+    CHECK(received.size() == count);
+    bool inOrder = true;
+    for (size_t n = 0; n < received.size(); ++n)
+        inOrder = inOrder && received[n] == n + 1;
+    CHECK(inOrder);
+}

@@ -13,7 +13,7 @@
 // Made with `ip netns` (root); the peers and the namespace go with the
 // object. Nothing of Win32.
 
-#include "../base/daemonprocess.h"
+#include "../net/namespacepeers.h"
 
 #include <stdint.h>
 #include <stdio.h>
@@ -57,13 +57,7 @@ public:
         for (unsigned at = 0; at < answering; ++at)
             fprintf(hosts, "%s2.%u host%u.scan.test\n", net.c_str(), 10 + at, 10 + at);
         fclose(hosts);
-        std::string dnsmasq = access("/usr/sbin/dnsmasq", X_OK) == 0 ? "/usr/sbin/dnsmasq" : "dnsmasq";
-        std::string startDns = "ip netns exec " + space + " " + dnsmasq + " --no-hosts --addn-hosts=" + directory +
-                               "/hosts --local=/test/ --bogus-priv --port=53 --listen-address=" + net +
-                               "255.2 --bind-interfaces --no-resolv --no-negcache --log-queries --keep-in-foreground --pid-file=" +
-                               directory + "/dns.pid --user=$(id -un) --log-facility=" + directory +
-                               "/dns.log >/dev/null 2>&1 &";
-        if (system(startDns.c_str()) != 0 || (dnsPid = waitForPidFile(directory + "/dns.pid", 0)) == 0)
+        if ((dnsPid = startNamespaceDnsmasq(space, directory, net + "255.2", "--bogus-priv --log-queries")) == 0)
             return;
         if (nameServers && answering >= 3 && !(startSnmp(net + "2.11") && startNetbios(net + "2.12")))
             return;
@@ -113,24 +107,7 @@ private:
     }
 
     bool startNetbios(const std::string& address) {
-        std::string config = directory + "/smb.conf";
-        FILE* file = fopen(config.c_str(), "w");
-        if (!file)
-            return false;
-        std::string run = directory + "/run";
-        fprintf(file,
-                "[global]\nnetbios name = SCANFILES\nworkgroup = OFFICE\ninterfaces = %s/24\nbind interfaces only = yes\n"
-                "lock directory = %s\nstate directory = %s\ncache directory = %s\npid directory = %s\n"
-                "private dir = %s\nncalrpc dir = %s\nlog file = %s/nmbd.log\n",
-                address.c_str(), run.c_str(), run.c_str(), run.c_str(), run.c_str(), run.c_str(), run.c_str(),
-                directory.c_str());
-        fclose(file);
-        // `ip netns exec` becomes nmbd, so the id written is the server's.
-        std::string start = "ip netns exec " + space + " nmbd -F --debug-stdout --no-process-group -s " + config +
-                            " >" + directory + "/nmbd.out 2>&1 & echo $! >" + directory + "/nmbd.pid";
-        if (system(start.c_str()) != 0)
-            return false;
-        nmbdPid = waitForPidFile(directory + "/nmbd.pid", 0);
+        nmbdPid = startNamespaceNmbd(space, directory, "SCANFILES", address + "/24");
         // Up once its socket on port 137 is bound.
         for (int wait = 0; wait < 3000 && nmbdPid; ++wait) {
             std::string check = "ip netns exec " + space + " ss -lun 2>/dev/null | grep -q '" + address + ":137 '";

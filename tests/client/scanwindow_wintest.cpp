@@ -65,6 +65,17 @@ struct LocalScanCalls {
     RefPtr<MyNetbios> netbios = createMyNetbios();
 };
 
+// The namespace, a client session on the test server and this client's
+// handlers, for a test that scans from here.
+struct ScanPeers {
+    explicit ScanPeers(unsigned answering, bool nameServers = true)
+        : network(answering, nameServers), calls(network.nameServer()) {}
+
+    ScanNetwork network;
+    ToolClient client{{}, {}};
+    LocalScanCalls calls;
+};
+
 struct Form {
     std::u16string first;
     std::u16string last;
@@ -79,8 +90,8 @@ std::u16string utf16(const std::string& text) {
 }
 
 // A scan window filled in as a person does: "From", the range, the
-// time-out and the pings at once; then Start.
-RefPtr<ScanWindow> scan(ToolClient& client, const Form& form) {
+// time-out and the pings at once; then Start, unless not asked to.
+RefPtr<ScanWindow> scan(ToolClient& client, const Form& form, bool start = true) {
     RefPtr<ScanWindow> window = new ScanWindow(client.session, 0);
     client.session->windowSettings()->addWindow(window.get(), "scan", 0, 0);
     HWND frame = window->getFrame()->getWindow()->getHandle();
@@ -99,7 +110,8 @@ RefPtr<ScanWindow> scan(ToolClient& client, const Form& form) {
     replaceEditText(edits[1], form.last);
     replaceEditText(combos[1], form.timeout);
     replaceEditText(combos[3], form.atOnce);
-    clickItem(window->getButtons(), ProbeWindow::buttonStart);
+    if (start)
+        clickItem(window->getButtons(), ProbeWindow::buttonStart);
     return window;
 }
 
@@ -153,13 +165,14 @@ size_t residentKilobytes() {
 }  // namespace
 
 TEST_CASE("Scan from this client: a row an answering host, in order, with its time and names; counts exact") {
-    ScanNetwork network(5);
-    if (!network.ready()) {
+    ScanPeers peers(5);
+    if (!peers.network.ready()) {
         MESSAGE(scanNetworkMissing);
         return;
     }
-    ToolClient client({}, {});
-    LocalScanCalls calls(network.nameServer());
+    ScanNetwork& network = peers.network;
+    ToolClient& client = peers.client;
+    LocalScanCalls& calls = peers.calls;
     // 30 addresses, 8 pings at once: .10 to .14 answer, the rest are silent.
     RefPtr<ScanWindow> window = scan(client, {utf16(network.text(2, 1)), utf16(network.text(2, 30)), u"300", u"8"});
     REQUIRE(pumpUntil([&] { return window->isSwept(); }, 20000));
@@ -208,13 +221,14 @@ TEST_CASE("Scan from this client: a row an answering host, in order, with its ti
 }
 
 TEST_CASE("Scan: Stop halfway lets go of every ping and look-up; no row comes after it") {
-    ScanNetwork network(5);
-    if (!network.ready()) {
+    ScanPeers peers(5);
+    if (!peers.network.ready()) {
         MESSAGE(scanNetworkMissing);
         return;
     }
-    ToolClient client({}, {});
-    LocalScanCalls calls(network.nameServer());
+    ScanNetwork& network = peers.network;
+    ToolClient& client = peers.client;
+    LocalScanCalls& calls = peers.calls;
     // 16 at once with a long time-out: the silent ones hold the sweep while
     // the answering ones have their rows and their names asked.
     RefPtr<ScanWindow> window =
@@ -247,7 +261,7 @@ TEST_CASE("Scan through the server: the same ping calls, one at a time in addres
     ServerTools server;
     server.agentCalls = R"({"ping": [{"error": 0, "duration": 3}, {"error": 1000, "text": "timeout"},
                                      {"error": 1000, "text": "timeout"}], "cycle": true})";
-    ToolClient client({}, {}, server);
+    ToolClient client({{21, "printer", {ip(127, 0, 9, 4)}}}, {}, server);
     Form form{u"127.0.9.1", u"127.0.9.9", u"1000", u"1"};
     form.local = false;
     RefPtr<ScanWindow> window = scan(client, form);
@@ -266,16 +280,23 @@ TEST_CASE("Scan through the server: the same ping calls, one at a time in addres
         rows.push_back(static_cast<ScanRow*>(at)->address);
     }
     CHECK(rows == std::vector<uint32_t>{ip(127, 0, 9, 1), ip(127, 0, 9, 4), ip(127, 0, 9, 7)});
+    // A row's menu is the menu of the device with its address, if any.
+    ObjectTable* table = window->getTable();
+    for (int column = 0; column < 5; ++column) {
+        CHECK(table->findRowDevice(window->getRows()->next(nullptr), column) == BaseObject::noId);
+        CHECK(table->findRowDevice(window->getRows()->get(3), column) == 21);
+    }
 }
 
 TEST_CASE("Scan: a range that is not one is refused at Start with its reason, nothing sent") {
-    ScanNetwork network(1, false);
-    if (!network.ready()) {
+    ScanPeers peers(1, false);
+    if (!peers.network.ready()) {
         MESSAGE(scanNetworkMissing);
         return;
     }
-    ToolClient client({}, {});
-    LocalScanCalls calls(network.nameServer());
+    ScanNetwork& network = peers.network;
+    ToolClient& client = peers.client;
+    LocalScanCalls& calls = peers.calls;
     struct Case {
         std::string first;
         std::string last;
@@ -306,18 +327,20 @@ TEST_CASE("Scan: a range that is not one is refused at Start with its reason, no
 }
 
 TEST_CASE("Scan: a /16 is swept with the GUI loop's longest gap under 50 ms and little memory") {
-    ScanNetwork network(5, false);
-    if (!network.ready()) {
+    ScanPeers peers(5, false);
+    if (!peers.network.ready()) {
         MESSAGE(scanNetworkMissing);
         return;
     }
-    ToolClient client({}, {});
-    LocalScanCalls calls(network.nameServer());
+    ScanNetwork& network = peers.network;
+    ToolClient& client = peers.client;
+    LocalScanCalls& calls = peers.calls;
     size_t before = residentKilobytes();
     RefPtr<ScanWindow> window =
-        scan(client, {utf16(network.text(0, 0)), utf16(network.text(255, 255)), u"100", u"1024"});
+        scan(client, {utf16(network.text(0, 0)), utf16(network.text(255, 255)), u"100", u"1024"}, false);
     StallMeter meter;
     meter.begin();
+    clickItem(window->getButtons(), ProbeWindow::buttonStart);
     size_t mostPending = 0;
     REQUIRE(pumpUntil(
         [&] {

@@ -116,7 +116,9 @@ void ScanWindow::start() {
     CallRunner runner = [this](CallRequest* call, const function<void(CallReply*)>& callback) {
         return runLookup(call, callback);
     };
-    dnsNames = createDnsNameLookupConvertor(from, [] { return getDnsServer(); }, runner);
+    // Read once a scan: asking the system costs a millisecond or more a time.
+    uint32_t dnsServer = getDnsServer();
+    dnsNames = createDnsNameLookupConvertor(from, [dnsServer] { return dnsServer; }, runner);
     snmpNames = createSnmpNameLookupConvertor(from, sessionSnmpProfiles(session.get()), runner);
     netbiosNames = createNetbiosNameLookupConvertor(from, runner);
     startTick = getTickMillis();

@@ -19,6 +19,7 @@
 #include <set>
 
 class AddressNameLookup;
+class IdleWork;
 class PingCallRequest;
 class Timer;
 
@@ -62,7 +63,9 @@ private:
         string last;
     };
 
+    // Sends what the sweep lets go now, in idle slices of the loop.
     void sendPings();
+    bool sendSlice();
     void onPing(uint32_t offset, CallReply* reply);
     void addRow(uint32_t address, uint32_t time);
     void askNames();
@@ -78,6 +81,7 @@ private:
     RefPtr<Settings> settings;
     RefPtr<PingCallRequest> request;
     RefPtr<TypedMap<ScanRow>> rows;
+    RefPtr<IdleWork> sender;
     uint32_t from = uint32_t(-1);
     uint32_t timeout = 1000;
     uint32_t inFlight = scanDefaultInFlight;

@@ -4,6 +4,7 @@
 
 #include "base/clock.h"
 #include "base/convertor.h"
+#include "base/idlework.h"
 #include "base/ipaddress.h"
 #include "base/objectinterface.h"
 #include "base/timer.h"
@@ -30,6 +31,9 @@ const vector<uint32_t> scanTimeoutPresets = {100, 200, 500, 1000, 2000, 5000, 10
 const vector<uint32_t> scanInFlightPresets = {1, 8, 16, 32, 64, 128, 256, 512, 1024};
 // The status line is rewritten at most this often while pings stream in.
 const uint32_t scanStatusPause = 100;
+// Pings sent in one idle slice of the loop: a thousand at once would hold
+// it 20 ms and more.
+const unsigned scanSendsPerSlice = 32;
 
 // The address a name look-up asks about (network order).
 uint32_t lookupAddress(CallRequest* request) {
@@ -49,7 +53,7 @@ uint32_t lookupAddress(CallRequest* request) {
 
 ScanWindow::ScanWindow(ClientSession* session, uint32_t address)
     : ProbeWindow(session, "Scan", 2), settings(new Settings), request(new PingCallRequest),
-      rows(new TypedMap<ScanRow>) {
+      rows(new TypedMap<ScanRow>), sender(new IdleWork([this] { return sendSlice(); })) {
     request->requestType = CALL_PING;
     request->agentID = uint32_t(-1);
     request->timeout = timeout;
@@ -89,6 +93,7 @@ ScanWindow::ScanWindow(ClientSession* session, uint32_t address)
 }
 
 ScanWindow::~ScanWindow() {
+    sender->stop();
     statusTimer = nullptr;
     pings.clear();
 }
@@ -139,6 +144,7 @@ void ScanWindow::setScan(const string& first, const string& last, uint32_t agent
 }
 
 void ScanWindow::stop() {
+    sender->stop();
     statusTimer = nullptr;
     bool wasSweeping = running && !sweep.complete();
     // Letting go of the replies cancels their callbacks.
@@ -171,9 +177,17 @@ size_t ScanWindow::outstandingCount() const {
 }
 
 void ScanWindow::sendPings() {
+    if (sweep.canSend())
+        sender->start();
+}
+
+bool ScanWindow::sendSlice() {
+    RefPtr<ScanWindow> hold(this);
+    if (!running)
+        return false;
     request->agentID = from;
     request->timeout = timeout;
-    while (sweep.canSend()) {
+    for (unsigned sent = 0; sent < scanSendsPerSlice && sweep.canSend(); ++sent) {
         uint32_t address = sweep.sendNext();
         uint32_t offset = address - sweep.getRange().first;
         request->host = byteSwap32(address);
@@ -184,6 +198,10 @@ void ScanWindow::sendPings() {
         else
             sweep.finished(false);
     }
+    // Nothing to wait for when no call could start.
+    if (sweep.complete())
+        showProgress();
+    return sweep.canSend();
 }
 
 void ScanWindow::onPing(uint32_t offset, CallReply* reply) {

@@ -65,7 +65,8 @@ private:
 
     // Sends what the sweep lets go now, in idle slices of the loop.
     void sendPings();
-    bool sendSlice();
+    // Sends up to `most`; true while more may go now.
+    bool sendSlice(unsigned most);
     void onPing(uint32_t offset, CallReply* reply);
     void addRow(uint32_t address, uint32_t time);
     void askNames();

@@ -31,8 +31,10 @@ const vector<uint32_t> scanTimeoutPresets = {100, 200, 500, 1000, 2000, 5000, 10
 const vector<uint32_t> scanInFlightPresets = {1, 8, 16, 32, 64, 128, 256, 512, 1024};
 // The status line is rewritten at most this often while pings stream in.
 const uint32_t scanStatusPause = 100;
-// Pings sent in one idle slice of the loop: a thousand at once would hold
-// it 20 ms and more.
+// Pings sent in one turn of the loop: a thousand at once would hold it 20 ms
+// and more. The first go out in Start's own turn, the rest in idle slices
+// of fewer, between the answers' bursts.
+const unsigned scanFirstSends = 256;
 const unsigned scanSendsPerSlice = 32;
 
 // The address a name look-up asks about (network order).
@@ -53,7 +55,7 @@ uint32_t lookupAddress(CallRequest* request) {
 
 ScanWindow::ScanWindow(ClientSession* session, uint32_t address)
     : ProbeWindow(session, "Scan", 2), settings(new Settings), request(new PingCallRequest),
-      rows(new TypedMap<ScanRow>), sender(new IdleWork([this] { return sendSlice(); })) {
+      rows(new TypedMap<ScanRow>), sender(new IdleWork([this] { return sendSlice(scanSendsPerSlice); })) {
     request->requestType = CALL_PING;
     request->agentID = uint32_t(-1);
     request->timeout = timeout;
@@ -128,7 +130,9 @@ void ScanWindow::start() {
     netbiosNames = createNetbiosNameLookupConvertor(from, runner);
     startTick = getTickMillis();
     setStatus(sweep.progressLine());
-    sendPings();
+    // At once, not after the repaint that Start's changes ask for.
+    if (sendSlice(scanFirstSends))
+        sender->start();
     showProgress();
 }
 
@@ -181,13 +185,13 @@ void ScanWindow::sendPings() {
         sender->start();
 }
 
-bool ScanWindow::sendSlice() {
+bool ScanWindow::sendSlice(unsigned most) {
     RefPtr<ScanWindow> hold(this);
     if (!running)
         return false;
     request->agentID = from;
     request->timeout = timeout;
-    for (unsigned sent = 0; sent < scanSendsPerSlice && sweep.canSend(); ++sent) {
+    for (unsigned sent = 0; sent < most && sweep.canSend(); ++sent) {
         uint32_t address = sweep.sendNext();
         uint32_t offset = address - sweep.getRange().first;
         request->host = byteSwap32(address);

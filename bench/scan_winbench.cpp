@@ -9,7 +9,9 @@
 // the median of the pairs' ratios vesk/fping with its range (goal: at most
 // 1.0), and the GUI loop's longest gap while the scan runs. The scan at its
 // default of 64 pings at once is shown beside, without a goal: it waits
-// out the silent addresses' time-outs in turns. Needs root (ip netns).
+// out the silent addresses' time-outs in turns. Then the whole /16 of the
+// namespace, 512 at once with a 100 ms time-out, three times: the GUI
+// loop's longest gap (goal: under 50 ms). Needs root (ip netns).
 
 #include <winsock2.h>
 #include <windows.h>
@@ -54,10 +56,13 @@ struct ScanRun {
     uint64_t answered;
 };
 
-ScanRun scanOnce(const ScanNetwork& network, uint32_t atOnce) {
+ScanRun scanOnce(const ScanNetwork& network, uint32_t atOnce, bool whole = false) {
     ScanRun run = {-1, 0, 0, 0, 0};
     RefPtr<ScanWindow> window = new ScanWindow(nullptr, 0);
-    window->setScan(network.text(2, 1).c_str(), network.text(2, 254).c_str(), 0, timeout, atOnce);
+    if (whole)
+        window->setScan(network.text(0, 0).c_str(), network.text(255, 255).c_str(), 0, 100, atOnce);
+    else
+        window->setScan(network.text(2, 1).c_str(), network.text(2, 254).c_str(), 0, timeout, atOnce);
     // The new window's first paint is not the scan's.
     RedrawWindow(window->getFrame()->getWindow()->getHandle(), nullptr, nullptr,
                  RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
@@ -66,13 +71,13 @@ ScanRun scanOnce(const ScanNetwork& network, uint32_t atOnce) {
     double start = benchWallSeconds();
     window->start();
     run.startSeconds = benchWallSeconds() - start;
-    bool swept = runUntil([&] { return window->isSwept(); }, 30000);
+    bool swept = runUntil([&] { return window->isSwept(); }, 120000);
     double seconds = benchWallSeconds() - start;
     meter.end();
     run.answered = window->getSweep().answeredCount();
     run.longestGap = meter.longest;
     run.gapEnd = meter.longestEnd;
-    if (swept && run.answered == answering)
+    if (swept && (whole || run.answered == answering))
         run.seconds = seconds;
     window->close();
     runUntil([&] { return window->isDestroyed(); }, 5000);
@@ -173,6 +178,23 @@ int main() {
     }
     printf("  at the default of %u at once: median %.0f ms (the silent addresses' time-outs in turns)\n",
            unsigned(scanDefaultInFlight), benchMedian(defaults) * 1000);
+    // The whole /16 of the namespace (nearly all silent), 512 at once, 100 ms.
+    std::vector<double> wholeGaps;
+    std::vector<double> wholeTimes;
+    for (int run = 0; run < 3; ++run) {
+        ScanRun whole = scanOnce(network, 512, true);
+        if (whole.seconds > 0) {
+            wholeGaps.push_back(whole.longestGap);
+            wholeTimes.push_back(whole.seconds);
+        }
+    }
+    if (!wholeGaps.empty()) {
+        double worst = *std::max_element(wholeGaps.begin(), wholeGaps.end());
+        printf("  the /16 (65,536 addresses, 512 at once, 100 ms time-out): median %.1f s; the GUI loop's longest gap "
+               "median %.1f ms, worst %.1f ms (goal: under 50 ms%s)\n",
+               benchMedian(wholeTimes), benchMedian(wholeGaps) * 1000, worst * 1000,
+               benchMedian(wholeGaps) < 0.05 ? ", met" : ", NOT met");
+    }
     printLoad("after");
     for (uint32_t type : {CALL_PING, CALL_DNS, CALL_SNMP, CALL_NETBIOS})
         state->setHandler(type, nullptr);

@@ -15,6 +15,7 @@
 #include "base/processglobals.h"
 #include "benchcompare.h"
 #include "benchlog.h"
+#include "fpingrun.h"
 #include "net/call.h"
 #include "net/calltypes.h"
 #include "net/ioloop.h"
@@ -79,24 +80,11 @@ struct FpingRun {
 };
 
 FpingRun fpingAll(const std::string& listFile) {
-    std::string command = "fping -q -s -i 0 -f " + listFile + " 2>&1";
-    FpingRun run = {-1, -1};
     double start = benchWallSeconds();
-    FILE* output = popen(command.c_str(), "r");
-    if (!output)
-        return run;
-    double elapsed = -1;
-    int alive = 0;
-    char line[256];
-    while (fgets(line, sizeof line, output)) {
-        if (strstr(line, "sec (elapsed real time)"))
-            elapsed = atof(line);
-        else if (strstr(line, "alive"))
-            alive = atoi(line);
-    }
-    bool allAlive = pclose(output) == 0 && alive == addressCount;
-    run.process = benchWallSeconds() - start;
-    run.elapsed = allAlive ? elapsed : -1;
+    FpingSummary summary = runFping("-i 0 -f " + listFile);
+    FpingRun run = {-1, benchWallSeconds() - start};
+    bool allAlive = summary.allAlive && summary.alive == unsigned(addressCount);
+    run.elapsed = allAlive ? summary.elapsed : -1;
     if (!allAlive)
         run.process = -run.process;
     return run;

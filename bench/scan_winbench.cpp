@@ -21,6 +21,7 @@
 #include "base/processglobals.h"
 #include "benchcompare.h"
 #include "benchlog.h"
+#include "fpingrun.h"
 #include "client/tools/scanwindow.h"
 #include "gui/topwindow.h"
 #include "gui/window.h"
@@ -87,22 +88,9 @@ ScanRun scanOnce(const ScanNetwork& network, uint32_t atOnce, bool whole = false
 // fping's own elapsed time in seconds, negative when the answers were not
 // all there.
 double fpingOnce(const ScanNetwork& network) {
-    std::string command = "fping -q -s -r 0 -i 0 -t " + std::to_string(timeout) + " -g " + network.text(2, 1) +
-                          " " + network.text(2, 254) + " 2>&1";
-    FILE* output = popen(command.c_str(), "r");
-    if (!output)
-        return -1;
-    double elapsed = -1;
-    unsigned alive = 0;
-    char line[256];
-    while (fgets(line, sizeof line, output)) {
-        if (strstr(line, "sec (elapsed real time)"))
-            elapsed = atof(line);
-        else if (strstr(line, " alive"))
-            alive = unsigned(atoi(line));
-    }
-    pclose(output);
-    return alive == answering ? elapsed : -1;
+    FpingSummary summary = runFping("-r 0 -i 0 -t " + std::to_string(timeout) + " -g " + network.text(2, 1) + " " +
+                                    network.text(2, 254));
+    return summary.alive == answering ? summary.elapsed : -1;
 }
 
 void printLoad(const char* when) {

@@ -12,6 +12,7 @@
 #include <windows.h>
 
 #include "benchcompare.h"
+#include "fpingrun.h"
 #include "pingbench.h"
 #include "net/ioloop.h"
 
@@ -74,24 +75,11 @@ struct FpingRun {
 };
 
 FpingRun fpingAll(const std::string& listFile) {
-    std::string command = "fping -q -s -i 0 -f " + listFile + " 2>&1";
-    FpingRun run = {-1, -1};
     double start = benchWallSeconds();
-    FILE* output = popen(command.c_str(), "r");
-    if (!output)
-        return run;
-    double elapsed = -1;
-    int alive = 0;
-    char line[256];
-    while (fgets(line, sizeof line, output)) {
-        if (strstr(line, "sec (elapsed real time)"))
-            elapsed = atof(line);
-        else if (strstr(line, "alive"))
-            alive = atoi(line);
-    }
-    bool allAlive = pclose(output) == 0 && alive == addressCount;
-    run.process = benchWallSeconds() - start;
-    run.elapsed = allAlive ? elapsed : -1;
+    FpingSummary summary = runFping("-i 0 -f " + listFile);
+    FpingRun run = {-1, benchWallSeconds() - start};
+    bool allAlive = summary.allAlive && summary.alive == unsigned(addressCount);
+    run.elapsed = allAlive ? summary.elapsed : -1;
     if (!allAlive)
         run.process = -run.process;
     return run;

@@ -13,7 +13,7 @@ namespace {
 
 // The shared part of the three lookups: the cache, the calls on their way
 // and the event source.
-class NameLookupConvertor : public Convertor {
+class NameLookupConvertor : public AddressNameLookup {
 public:
     NameLookupConvertor(uint32_t agent, const CallRunner& runner)
         : agent(agent), run(runner ? runner : localCallRunner()), events(new Dependee) {}
@@ -41,6 +41,8 @@ public:
     void reset(void* value) override { *static_cast<uint32_t*>(value) = 0; }
     string describe() override { return "convertor"; }
     Dependee* getDependee() override { return events.get(); }
+    bool isAsking(uint32_t address) const override { return pending.count(address) != 0; }
+    size_t askingCount() const override { return pending.size(); }
 
 protected:
     // Starts the call for the address, or null when nothing was started.
@@ -177,16 +179,16 @@ private:
 
 }  // namespace
 
-Convertor* createDnsNameLookupConvertor(uint32_t agent, DnsServerSource dnsServer) {
-    return new DnsNameLookup(agent, dnsServer, CallRunner());
+AddressNameLookup* createDnsNameLookupConvertor(uint32_t agent, DnsServerSource dnsServer, const CallRunner& runner) {
+    return new DnsNameLookup(agent, dnsServer, runner);
 }
 
-Convertor* createNetbiosNameLookupConvertor(uint32_t agent) {
-    return new NetbiosNameLookup(agent, CallRunner());
+AddressNameLookup* createNetbiosNameLookupConvertor(uint32_t agent, const CallRunner& runner) {
+    return new NetbiosNameLookup(agent, runner);
 }
 
-Convertor* createSnmpNameLookupConvertor(uint32_t agent, SnmpProfileSource profiles) {
-    return new SnmpNameLookup(agent, profiles, CallRunner());
+AddressNameLookup* createSnmpNameLookupConvertor(uint32_t agent, SnmpProfileSource profiles, const CallRunner& runner) {
+    return new SnmpNameLookup(agent, profiles, runner);
 }
 
 Convertor* createAddressNamesConvertor(uint32_t agent, DnsServerSource dnsServer, SnmpProfileSource profiles,

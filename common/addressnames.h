@@ -24,12 +24,23 @@ typedef function<uint32_t()> DnsServerSource;
 // The SNMP profiles to ask with, read at each request.
 typedef function<vector<RefPtr<SnmpProfile>>()> SnmpProfileSource;
 
+// One of the three look-ups, which also tells what it still waits for.
+class AddressNameLookup : public Convertor {
+public:
+    // The address's question is out and not yet answered.
+    virtual bool isAsking(uint32_t address) const = 0;
+    // Questions out and not yet answered.
+    virtual size_t askingCount() const = 0;
+};
+
 // The reply's names joined by ", ".
-Convertor* createDnsNameLookupConvertor(uint32_t agent, DnsServerSource dnsServer);
+AddressNameLookup* createDnsNameLookupConvertor(uint32_t agent, DnsServerSource dnsServer,
+                                                const CallRunner& runner = CallRunner());
 // The reply's name.
-Convertor* createNetbiosNameLookupConvertor(uint32_t agent);
+AddressNameLookup* createNetbiosNameLookupConvertor(uint32_t agent, const CallRunner& runner = CallRunner());
 // The text of sysName.0 through the first profile that answers.
-Convertor* createSnmpNameLookupConvertor(uint32_t agent, SnmpProfileSource profiles);
+AddressNameLookup* createSnmpNameLookupConvertor(uint32_t agent, SnmpProfileSource profiles,
+                                                 const CallRunner& runner = CallRunner());
 // The non-empty texts of the three above, in that order, joined by ", ".
 Convertor* createAddressNamesConvertor(uint32_t agent, DnsServerSource dnsServer, SnmpProfileSource profiles,
                                        const CallRunner& runner = CallRunner());

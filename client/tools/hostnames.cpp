@@ -1,6 +1,5 @@
 #include "client/tools/hostnames.h"
 
-#include "common/addressnames.h"
 #include "common/amirror.h"
 #include "common/config.h"
 #include "common/mirrorregistry.h"
@@ -10,9 +9,9 @@
 #include "net/resolver.h"
 #include "net/snmpprofile.h"
 
-Convertor* createHostNamesConvertor(Session* session) {
+SnmpProfileSource sessionSnmpProfiles(Session* session) {
     RefPtr<Session> held(session);
-    SnmpProfileSource profiles = [held]() {
+    return [held]() {
         vector<RefPtr<SnmpProfile>> found;
         MirrorRegistry* mirrors = held ? held->registry() : nullptr;
         AMirror* configs = mirrors ? getMirror<Config>(mirrors) : nullptr;
@@ -22,13 +21,19 @@ Convertor* createHostNamesConvertor(Session* session) {
             found.push_back(profile);
         return found;
     };
-    CallRunner runner;
-    if (session) {
-        // Through whatever caller the session has at the time of asking.
-        runner = [held](CallRequest* request, const function<void(CallReply*)>& callback) -> CallReply* {
-            NetCaller* caller = held->netCaller();
-            return caller ? caller->call(request, callback) : nullptr;
-        };
-    }
-    return createAddressNamesConvertor(uint32_t(-1), [] { return getDnsServer(); }, profiles, runner);
+}
+
+CallRunner sessionCallRunner(Session* session) {
+    if (!session)
+        return CallRunner();
+    RefPtr<Session> held(session);
+    return [held](CallRequest* request, const function<void(CallReply*)>& callback) -> CallReply* {
+        NetCaller* caller = held->netCaller();
+        return caller ? caller->call(request, callback) : nullptr;
+    };
+}
+
+Convertor* createHostNamesConvertor(Session* session) {
+    return createAddressNamesConvertor(uint32_t(-1), [] { return getDnsServer(); }, sessionSnmpProfiles(session),
+                                       sessionCallRunner(session));
 }

@@ -1,9 +1,18 @@
 #pragma once
-// The "Name" column of the address tools: an address's DNS, NetBIOS and
-// SNMP names, asked through the session's server (agent -1), each once.
+// The names the address tools show for an address: its DNS, NetBIOS and
+// SNMP names, each asked once, through a session's network caller.
+
+#include "common/addressnames.h"
 
 class Convertor;
 class Session;
 
-// A new convertor (count 0); without a session the names are asked here.
+// The "Name" column of the ping and traceroute windows: the three names
+// asked through the session's server (agent -1). A new convertor (count
+// 0); without a session the names are asked here.
 Convertor* createHostNamesConvertor(Session* session);
+// The profile SNMP names are asked with: the session's default one.
+SnmpProfileSource sessionSnmpProfiles(Session* session);
+// Runs calls through whatever network caller the session has at the time
+// of asking; an empty runner (calls run here) without a session.
+CallRunner sessionCallRunner(Session* session);

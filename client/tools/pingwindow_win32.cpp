@@ -24,7 +24,6 @@
 
 namespace {
 
-const vector<uint32_t> sizePresets = {28, 32, 64, 128, 256, 512, 1024, 1500, 2500, 5000, 10000, 65535};
 const vector<uint32_t> ttlPresets = {0, 1, 2, 4, 32, 64, 128, 255};
 const vector<uint32_t> timeoutPresets = {1000, 2000, 5000, 10000, 30000, 60000};
 
@@ -49,8 +48,9 @@ PingWindow::PingWindow(ClientSession* session, uint32_t address)
     first->addView(createNumberSelectField("Timeout", &timeout, session, minimumTimeout, 60000, false, timeoutPresets),
                    "ms");
     ObjectForm* second = addForm(request.get());
-    second->addView(createNumberSelectField("Packet Size", &request->size, session, 28, 65535, false, sizePresets),
-                    "bytes");
+    second->addView(
+        createNumberSelectField("Packet Size", &request->size, session, 28, 65535, false, pingSizePresets()),
+        "bytes");
     second->addView(createNumberSelectField("TTL", &request->ttl, session, 0, 255, false, ttlPresets));
 
     ObjectTable* table = addTable(rows->enumeration(), "Ping", 5);

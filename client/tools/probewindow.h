@@ -28,6 +28,9 @@ class StatusBar;
 class SubscriptionList;
 class TopWindow;
 
+// The packet sizes the ping window and the address scan offer.
+const vector<uint32_t>& pingSizePresets();
+
 class ProbeWindow : public RefCounted, public IPersistent {
 public:
     enum : int { buttonStart = 0, buttonStop = 1, buttonClose = 2 };

@@ -16,6 +16,11 @@
 #include "gui/topwindow.h"
 #include "gui/window.h"
 
+const vector<uint32_t>& pingSizePresets() {
+    static const vector<uint32_t> presets = {28, 32, 64, 128, 256, 512, 1024, 1500, 2500, 5000, 10000, 65535};
+    return presets;
+}
+
 ProbeWindow::ProbeWindow(ClientSession* session, const char* title, int formColumns)
     : session(session), subscriptions(createSubscriptionList()) {
     frame = createTopWindow(nullptr, title, nullptr, 0, 0, true, Point());

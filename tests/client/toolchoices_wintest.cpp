@@ -146,7 +146,7 @@ TEST_CASE("Agent lists follow the Agent mirror and tell agents named like an ent
     CHECK(createDeviceTooltip(nullptr, 99, client.session) == nullptr);
 }
 
-TEST_CASE("The address scan window: one an address, Start leaves it empty") {
+TEST_CASE("The address scan window: one an address, its form holding the device's /24") {
     ToolClient client({{11, "core", {ip(10, 0, 0, 1)}, true}}, {{501, "scan", 9}});
     runTool(client.session, client.device(11), 501);
     runTool(client.session, client.device(11), 501);
@@ -154,10 +154,16 @@ TEST_CASE("The address scan window: one an address, Start leaves it empty") {
     RefPtr<ScanWindow> window = new ScanWindow(client.session, ip(10, 0, 0, 3));
     client.session->windowSettings()->addWindow(window.get(), "scan", int(ip(10, 0, 0, 3)), 0);
     CHECK(window->getTable()->columnCount() == 5);
-    clickItem(window->getButtons(), ProbeWindow::buttonStart);
-    GuiTestSession::settleWindows();
+    // Not started: the device's network is no host of this machine.
+    HWND frame = window->getFrame()->getWindow()->getHandle();
+    std::vector<HWND> edits = childWindows(frame, L"Edit");
+    REQUIRE(edits.size() >= 2);
+    wchar_t first[32] = {}, last[32] = {};
+    GetWindowTextW(edits[0], first, 32);
+    GetWindowTextW(edits[1], last, 32);
+    CHECK(std::u16string(reinterpret_cast<char16_t*>(first)) == u"10.0.0.1");
+    CHECK(std::u16string(reinterpret_cast<char16_t*>(last)) == u"10.0.0.254");
     CHECK(window->getRows()->size() == 0);
-    CHECK(window->getStatusText() == "");
     clickItem(window->getButtons(), ProbeWindow::buttonClose);
     REQUIRE(pumpUntil([&] { return window->isDestroyed(); }));
 }

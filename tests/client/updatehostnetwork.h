@@ -6,7 +6,7 @@
 // http.server (peers/updatehost.py) over a folder. Made with `ip netns`
 // (root); everything goes with the object. Nothing of Win32.
 
-#include "../base/daemonprocess.h"
+#include "../net/namespacepeers.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -14,15 +14,6 @@
 
 #include <string>
 #include <vector>
-
-// The pid of a peer once its pid file names it: up to 30 s, as Python
-// alone may take seconds to start on a loaded machine (0 if it never does).
-inline pid_t waitForPeer(const std::string& pidFile) {
-    pid_t pid = 0;
-    for (int i = 0; i < 6 && pid == 0; ++i)
-        pid = waitForPidFile(pidFile, 20000);
-    return pid;
-}
 
 // What a test that needs the host says when it could not start.
 const char* const updateHostMissing =
@@ -52,13 +43,7 @@ public:
             return;
         fprintf(hosts, "%s update.test\n", hostAddress.c_str());
         fclose(hosts);
-        std::string dnsmasq = access("/usr/sbin/dnsmasq", X_OK) == 0 ? "/usr/sbin/dnsmasq" : "dnsmasq";
-        std::string startDns = "ip netns exec " + space + " " + dnsmasq + " --no-hosts --addn-hosts=" + directory +
-                               "/hosts --local=/test/ --port=53 --listen-address=" + hostAddress +
-                               " --bind-interfaces --no-resolv --no-negcache --keep-in-foreground --pid-file=" +
-                               directory + "/dns.pid --user=$(id -un) --log-facility=" + directory +
-                               "/dns.log >/dev/null 2>&1 &";
-        if (system(startDns.c_str()) != 0 || (dnsPid = waitForPeer(directory + "/dns.pid")) == 0)
+        if ((dnsPid = startNamespaceDnsmasq(space, directory, hostAddress, "")) == 0)
             return;
         std::string here = __FILE__;
         std::string script2 = here.substr(0, here.rfind('/')) + "/peers/updatehost.py";

@@ -14,6 +14,8 @@
 #include "net/calltypes.h"
 #include "core/stdtext.h"
 
+#include "namespacepeers.h"
+
 #include <doctest/doctest.h>
 
 #include <stdio.h>
@@ -52,22 +54,7 @@ public:
             " link set " + inside + " up && ip -n " + space + " link set lo up && mkdir -p " + directory + "/run";
         if (system(("(" + script + ") >/dev/null 2>&1").c_str()) != 0)
             return;
-        std::string config = directory + "/smb.conf";
-        FILE* file = fopen(config.c_str(), "w");
-        if (!file)
-            return;
-        std::string run = directory + "/run";
-        fprintf(file,
-                "[global]\nnetbios name = FILESERVER\nworkgroup = OFFICE\ninterfaces = %s\nbind interfaces only = yes\n"
-                "lock directory = %s\nstate directory = %s\ncache directory = %s\npid directory = %s\n"
-                "private dir = %s\nncalrpc dir = %s\nlog file = %s/nmbd.log\n",
-                inside.c_str(), run.c_str(), run.c_str(), run.c_str(), run.c_str(), run.c_str(), run.c_str(),
-                directory.c_str());
-        fclose(file);
-        // `ip netns exec` becomes nmbd, so the id written is the server's.
-        std::string start = "ip netns exec " + space + " nmbd -F --debug-stdout --no-process-group -s " + config +
-                            " >" + directory + "/out 2>&1 & echo $! >" + directory + "/pid";
-        made = system(start.c_str()) == 0;
+        made = startNamespaceNmbd(space, directory, "FILESERVER", inside) != 0;
     }
     ~NameServerNetwork() {
         std::string command = "(test -s " + directory + "/pid && kill $(cat " + directory + "/pid); ip netns del " +

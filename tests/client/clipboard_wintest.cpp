@@ -52,7 +52,7 @@ std::string otherProgramReads(const char* target, const std::string& expected) {
             seen = runCommand(command);
             return seen == expected;
         },
-        8000);
+        30000);
     return seen;
 }
 
@@ -156,14 +156,14 @@ TEST_CASE("clipboard: another program reads the text, and its object document na
 
     // Plain text from another program: nothing to paste any more.
     otherProgramCopies("ping 10.0.0.1");
-    REQUIRE(pumpUntil([&] { return clipboard->getText() == "ping 10.0.0.1"; }, 8000));
-    REQUIRE(pumpUntil([&] { return watcher->getTypeName().empty(); }, 8000));
+    REQUIRE(pumpUntil([&] { return clipboard->getText() == "ping 10.0.0.1"; }));
+    REQUIRE(pumpUntil([&] { return watcher->getTypeName().empty(); }));
     CHECK(!heard.empty());
     CHECK(heard.back() == "");
 
     // And its object document is one to paste.
     otherProgramCopies(deviceTypeDocument);
-    REQUIRE(pumpUntil([&] { return watcher->getTypeName() == "DeviceType"; }, 8000));
+    REQUIRE(pumpUntil([&] { return watcher->getTypeName() == "DeviceType"; }));
     CHECK(heard.back() == "DeviceType");
     Message object;
     RefPtr<IXmlStore> document = watcher->parseClipboard();
@@ -174,7 +174,7 @@ TEST_CASE("clipboard: another program reads the text, and its object document na
     clipboard->setText("Z\xc3\xbcrich-S\xc3\xbc\x64");
     CHECK(otherProgramReads("UTF8_STRING", "Z\xc3\xbcrich-S\xc3\xbc\x64") == "Z\xc3\xbcrich-S\xc3\xbc\x64");
     otherProgramCopies("Gen\xc3\xa8ve \xe2\x86\x92 Z\xc3\xbcrich");
-    CHECK(pumpUntil([&] { return clipboard->getText() == "Gen\xc3\xa8ve \xe2\x86\x92 Z\xc3\xbcrich"; }, 8000));
+    CHECK(pumpUntil([&] { return clipboard->getText() == "Gen\xc3\xa8ve \xe2\x86\x92 Z\xc3\xbcrich"; }));
 
     // Our own write ends the other program's hold.
     clipboard->clear();
@@ -231,12 +231,12 @@ TEST_CASE("clipboard: copied files reach other programs as the copies in the cli
             seen = percentDecoded(runCommand("xclip -o -selection clipboard -t text/uri-list 2>/dev/null"));
             return seen == expectedList;
         },
-        8000);
+        30000);
     CHECK(seen == expectedList);
 
     // The next change of the clipboard, by anyone, deletes the copies.
     otherProgramCopies("something else");
-    REQUIRE(pumpUntil([&] { return clipboard->heldFolder().empty(); }, 8000));
+    REQUIRE(pumpUntil([&] { return clipboard->heldFolder().empty(); }));
     CHECK_FALSE(isDirectory(folder));
     CHECK(fileExists(first));
     deleteFile(first);

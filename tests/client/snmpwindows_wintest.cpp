@@ -151,9 +151,13 @@ struct AgentNetwork {
         REQUIRE(agent.running());
         Config* config = f.session->getConfig();
         REQUIRE(config);
+        // The server asks as long as it may: a loaded machine's agent took
+        // more than the profile's two tries of a second.
         f.serverChange("Snmp Profile", config->snmpProfileID, [&](Message& message) {
             message.setU32("port", agent.port());
             message.setString("community", "public");
+            message.setU32("tryCount", 5);
+            message.setU32("tryTimeout", 5000);
         });
         RefPtr<Device> device = new Device;
         device->name = "loopback";
@@ -178,6 +182,7 @@ TEST_CASE("the Snmp lists show the loopback agent's own rows, as snmpwalk reads 
         panel->tabs()->setActive(tab);
         GuiTestSession::settleWindows();
         SnmpTableList* list = panel->getList(size_t(tab));
+        CAPTURE(tab);
         REQUIRE(pumpUntil([&] { return list->getTable()->getTable()->getRowCount() > 0; }));
         return list;
     };

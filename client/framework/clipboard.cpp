@@ -7,6 +7,7 @@
 #include "base/platform/utf.h"
 #include "base/processglobals.h"
 #include "base/regex.h"
+#include "base/timer.h"
 #include "common/filetools.h"
 #include "common/tempfiles.h"
 #include "common/xmlstore.h"
@@ -150,6 +151,7 @@ Clipboard::Clipboard(ClipboardBackend* backend, MessageWindow* window)
 }
 
 Clipboard::~Clipboard() {
+    deferredChange = nullptr;
     if (joined)
         backend->leaveViewerChain(window->getHandle(), next);
     if (window) {
@@ -275,6 +277,14 @@ void Clipboard::onChangeChain(IMsgEvent* message) {
 void Clipboard::onDrawClipboard(IMsgEvent* message) {
     if (next)
         backend->passOn(next, messageDrawClipboard, message->wParam, message->lParam);
+    if (backend->isOpen()) {
+        if (!deferredChange)
+            deferredChange = new Timer(0, [this] {
+                deferredChange = nullptr;
+                changed();
+            });
+        return;
+    }
     changed();
 }
 

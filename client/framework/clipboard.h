@@ -8,7 +8,11 @@
 // Paste buttons of lists compare with their own type.
 //
 // Where the platform has no viewer chain (the native build) the clipboard
-// announces its own writes, which are then the only changes there are.
+// announces its own writes, which are then the only changes there are. A
+// change heard while a read of ours holds the clipboard open (waiting for
+// another program to render its data) is announced from the main loop once
+// that read is done: a listener reading inside it would close the
+// clipboard under it, and it would find nothing.
 
 #include "base/event.h"
 #include "core/refcounted.h"
@@ -24,6 +28,7 @@ class IMsgEvent;
 class IXmlStore;
 class MessageWindow;
 class TempDirectory;
+class Timer;
 
 // The platform's clipboard under the access object; every operation opens
 // the clipboard, works and closes it again before returning.
@@ -48,6 +53,10 @@ public:
     virtual bool clear() = 0;
     // Counts the clipboard's changes (any program's); 0 when unknown.
     virtual uint32_t sequenceNumber() = 0;
+    // Whether one of these operations holds the clipboard open just now:
+    // a read waits there for the owner to render its data, and the
+    // platform hands the messages sent to this thread over meanwhile.
+    virtual bool isOpen() { return false; }
 
     // The viewer chain, for the window's handle: joining answers the next
     // viewer; false when the platform has none.
@@ -118,6 +127,8 @@ private:
     RefPtr<EventListener> chainListener;
     RefPtr<EventListener> drawListener;
     RefPtr<TempDirectory> folder;
+    // A change heard inside a read, to be announced after it.
+    RefPtr<Timer> deferredChange;
     // The clipboard's change count right after the file-drop list was set:
     // the notification of that very write must not drop the folder.
     uint32_t folderSequence;

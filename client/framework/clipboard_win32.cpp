@@ -8,10 +8,10 @@ namespace {
 
 class Win32ClipboardBackend : public ClipboardBackend {
 public:
-    explicit Win32ClipboardBackend(HWND owner) : owner(owner) {}
+    explicit Win32ClipboardBackend(HWND owner) : owner(owner), opened(0) {}
 
     bool setEntries(const vector<ClipboardEntry>& entries) override {
-        if (!OpenClipboard(owner))
+        if (!open())
             return false;
         EmptyClipboard();
         for (const ClipboardEntry& entry : entries) {
@@ -31,20 +31,20 @@ public:
             if (!SetClipboardData(entry.format, memory))
                 GlobalFree(memory);
         }
-        CloseClipboard();
+        close();
         return true;
     }
 
     void* getData(uint32_t format) override {
-        if (!OpenClipboard(owner))
+        if (!open())
             return nullptr;
         HANDLE data = GetClipboardData(format);
-        CloseClipboard();
+        close();
         return data;
     }
 
     bool readData(uint32_t format, string& bytes) override {
-        if (!OpenClipboard(owner))
+        if (!open())
             return false;
         bool found = false;
         if (HANDLE data = GetClipboardData(format)) {
@@ -54,19 +54,20 @@ public:
                 found = true;
             }
         }
-        CloseClipboard();
+        close();
         return found;
     }
 
     bool clear() override {
-        if (!OpenClipboard(owner))
+        if (!open())
             return false;
         EmptyClipboard();
-        CloseClipboard();
+        close();
         return true;
     }
 
     uint32_t sequenceNumber() override { return GetClipboardSequenceNumber(); }
+    bool isOpen() override { return opened > 0; }
 
     bool joinViewerChain(void* window, void** next) override {
         // The answer is null both for an empty chain and for a failure.
@@ -85,7 +86,21 @@ public:
     }
 
 private:
+    bool open() {
+        if (!OpenClipboard(owner))
+            return false;
+        ++opened;
+        return true;
+    }
+    // Counted closed first: the notification of our own change comes
+    // inside CloseClipboard, and the clipboard is free for its listeners.
+    void close() {
+        --opened;
+        CloseClipboard();
+    }
+
     HWND owner;
+    int opened;
 };
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The process clipboard against the display's real one: text read by
 // another program (xclip) and an object document put there by it, files
-// offered to other programs as a URI list, and the viewer chain shared
-// with other viewers that join and leave.
+// offered to other programs as a URI list, the viewer chain shared with
+// other viewers that join and leave, and a change heard while a read
+// waits for another program's rendering.
 #include "gui/win32.h"
 
 #include <doctest/doctest.h>
@@ -18,6 +19,7 @@
 
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <unistd.h>
 
 #include <string>
@@ -50,7 +52,7 @@ std::string otherProgramReads(const char* target, const std::string& expected) {
             seen = runCommand(command);
             return seen == expected;
         },
-        8000);
+        30000);
     return seen;
 }
 
@@ -154,14 +156,14 @@ TEST_CASE("clipboard: another program reads the text, and its object document na
 
     // Plain text from another program: nothing to paste any more.
     otherProgramCopies("ping 10.0.0.1");
-    REQUIRE(pumpUntil([&] { return clipboard->getText() == "ping 10.0.0.1"; }, 8000));
-    REQUIRE(pumpUntil([&] { return watcher->getTypeName().empty(); }, 8000));
+    REQUIRE(pumpUntil([&] { return clipboard->getText() == "ping 10.0.0.1"; }));
+    REQUIRE(pumpUntil([&] { return watcher->getTypeName().empty(); }));
     CHECK(!heard.empty());
     CHECK(heard.back() == "");
 
     // And its object document is one to paste.
     otherProgramCopies(clipboardDeviceTypeDocument);
-    REQUIRE(pumpUntil([&] { return watcher->getTypeName() == "DeviceType"; }, 8000));
+    REQUIRE(pumpUntil([&] { return watcher->getTypeName() == "DeviceType"; }));
     CHECK(heard.back() == "DeviceType");
     Message object;
     RefPtr<IXmlStore> document = watcher->parseClipboard();
@@ -172,7 +174,7 @@ TEST_CASE("clipboard: another program reads the text, and its object document na
     clipboard->setText("Z\xc3\xbcrich-S\xc3\xbc\x64");
     CHECK(otherProgramReads("UTF8_STRING", "Z\xc3\xbcrich-S\xc3\xbc\x64") == "Z\xc3\xbcrich-S\xc3\xbc\x64");
     otherProgramCopies("Gen\xc3\xa8ve \xe2\x86\x92 Z\xc3\xbcrich");
-    CHECK(pumpUntil([&] { return clipboard->getText() == "Gen\xc3\xa8ve \xe2\x86\x92 Z\xc3\xbcrich"; }, 8000));
+    CHECK(pumpUntil([&] { return clipboard->getText() == "Gen\xc3\xa8ve \xe2\x86\x92 Z\xc3\xbcrich"; }));
 
     // Our own write ends the other program's hold.
     clipboard->clear();
@@ -229,12 +231,12 @@ TEST_CASE("clipboard: copied files reach other programs as the copies in the cli
             seen = percentDecoded(runCommand("xclip -o -selection clipboard -t text/uri-list 2>/dev/null"));
             return seen == expectedList;
         },
-        8000);
+        30000);
     CHECK(seen == expectedList);
 
     // The next change of the clipboard, by anyone, deletes the copies.
     otherProgramCopies("something else");
-    REQUIRE(pumpUntil([&] { return clipboard->heldFolder().empty(); }, 8000));
+    REQUIRE(pumpUntil([&] { return clipboard->heldFolder().empty(); }));
     CHECK_FALSE(isDirectory(folder));
     CHECK(fileExists(first));
     deleteFile(first);
@@ -283,4 +285,99 @@ TEST_CASE("clipboard: a viewer leaving next to ours is skipped and the viewers b
     }
     REQUIRE(pumpUntil([&] { return behind.draws > behindBefore; }));
     behind.leave();
+}
+
+namespace {
+
+// Another program's owner of the clipboard on a thread of its own: it
+// offers a file list that it renders only when asked, and changes the
+// clipboard twice in a row before anyone reads it (as the system's import
+// of another display client's selection does).
+struct RenderingOwner {
+    HANDLE thread = nullptr;
+    HANDLE changed = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    DWORD threadId = 0;
+    int renders = 0;
+
+    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        RenderingOwner* self = reinterpret_cast<RenderingOwner*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        if (self && message == WM_RENDERFORMAT && wParam == CF_HDROP) {
+            ++self->renders;
+            vector<string> paths;
+            paths.push_back("C:\\offered.txt");
+            vector<unsigned char> list = buildDropFiles(paths);
+            HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, list.size());
+            memcpy(GlobalLock(memory), list.data(), list.size());
+            GlobalUnlock(memory);
+            if (!SetClipboardData(CF_HDROP, memory))
+                GlobalFree(memory);
+            return 0;
+        }
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+
+    static DWORD WINAPI run(void* argument) {
+        RenderingOwner* self = static_cast<RenderingOwner*>(argument);
+        WNDCLASSW windowClass = {};
+        windowClass.lpfnWndProc = procedure;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.lpszClassName = L"vesk_test_rendering_owner";
+        RegisterClassW(&windowClass);
+        HWND window = CreateWindowExW(0, L"vesk_test_rendering_owner", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                      GetModuleHandleW(nullptr), nullptr);
+        SetWindowLongPtrW(window, GWLP_USERDATA, LONG_PTR(self));
+        for (int change = 0; change < 2; ++change) {
+            if (!OpenClipboard(window))
+                break;
+            EmptyClipboard();
+            SetClipboardData(CF_HDROP, nullptr);
+            CloseClipboard();
+        }
+        SetEvent(self->changed);
+        MSG message;
+        while (GetMessageW(&message, nullptr, 0, 0) > 0)
+            DispatchMessageW(&message);
+        DestroyWindow(window);
+        return 0;
+    }
+
+    void start() { thread = CreateThread(nullptr, 0, &run, this, 0, &threadId); }
+    ~RenderingOwner() {
+        if (thread) {
+            PostThreadMessageW(threadId, WM_QUIT, 0, 0);
+            WaitForSingleObject(thread, 10000);
+            CloseHandle(thread);
+        }
+        CloseHandle(changed);
+    }
+};
+
+}  // namespace
+
+TEST_CASE("clipboard: a change heard while a listener waits for another program's data is announced after") {
+    GuiTestSession session;
+    RefPtr<MessageWindow> window = createMessageWindow(nullptr, MessageWindow::anyMessage);
+    REQUIRE(window);
+    RefPtr<Clipboard> clipboard = new Clipboard(createPlatformClipboardBackend(window->getHandle()), window);
+    REQUIRE(clipboard->inViewerChain());
+    GuiTestSession::settleWindows();
+    // What a Paste button asks at each change: is there a file list? (y
+    // or n, a letter a change)
+    std::string found;
+    RefPtr<EventListener> reader = new FunctionListener(
+        [&](IEvent*) { found += clipboard->getData(Clipboard::formatFileDrop) ? 'y' : 'n'; });
+    RefPtr<Subscription> subscription = subscribe(clipboard->getChangeEvent(), reader);
+
+    // Both changes are made before this thread hears either: the second is
+    // heard while the read of the first waits for the owner's rendering.
+    RenderingOwner owner;
+    owner.start();
+    REQUIRE(WaitForSingleObject(owner.changed, 10000) == WAIT_OBJECT_0);
+    REQUIRE(pumpUntil([&] { return found.size() >= 2; }, 10000));
+    pumpFor(200);
+    CHECK(owner.renders >= 1);
+    CHECK(found == std::string(found.size(), 'y'));
+    CHECK(clipboard->getData(Clipboard::formatFileDrop) != nullptr);
+    subscription = nullptr;
+    clipboard = nullptr;
 }

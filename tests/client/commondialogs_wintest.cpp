@@ -112,7 +112,7 @@ HWND findQuestion(HWND dialog) {
 
 HWND waitForQuestion(HWND dialog) {
     HWND question = nullptr;
-    pumpUntil([&] { return (question = findQuestion(dialog)) != nullptr; }, 10000);
+    pumpUntil([&] { return (question = findQuestion(dialog)) != nullptr; });
     return question;
 }
 
@@ -126,8 +126,9 @@ std::string shownFolder(HWND dialog) {
     return folder;
 }
 
-// Runs the main loop a while and counts the ticks of a 10 ms timer.
-int timerTicksDuring(uint32_t milliseconds) {
+// Whether a 10 ms timer of this thread ticks that many times while the
+// main loop runs (a loaded machine may space the ticks out).
+bool timerTicks(int count) {
     int ticks = 0;
     RefPtr<Timer> timer;
     function<void()> tick;
@@ -136,9 +137,9 @@ int timerTicksDuring(uint32_t milliseconds) {
         timer = new Timer(10, tick);
     };
     timer = new Timer(10, tick);
-    pumpFor(milliseconds);
+    bool ticked = pumpUntil([&] { return ticks >= count; });
     timer = nullptr;
-    return ticks;
+    return ticked;
 }
 
 }  // namespace
@@ -165,7 +166,7 @@ TEST_CASE("A save dialog runs beside the main loop and reports the name typed, w
     CHECK(shownFolder(dialog) == folder);
 
     // While it is open, timers keep firing on this thread.
-    CHECK(timerTicksDuring(300) >= 10);
+    CHECK(timerTicks(10));
     CHECK(outcome.calls == 0);
 
     enterFileName(dialog, "x");
@@ -410,7 +411,7 @@ TEST_CASE("The colour dialog gives the colour and the custom colours back") {
     dialogs->chooseColor(0x0000FF, custom, listener);
     HWND dialog = waitForDialog(L"Color");
     REQUIRE(dialog);
-    CHECK(timerTicksDuring(200) >= 5);
+    CHECK(timerTicks(5));
     clickItem(dialog, IDOK);
     REQUIRE(pumpUntil([&] { return outcome.calls > 0; }));
     CHECK(outcome.ok);

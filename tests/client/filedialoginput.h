@@ -33,12 +33,12 @@ inline HWND findDialog(const wchar_t* title) {
 
 inline HWND waitForDialog(const wchar_t* title) {
     HWND dialog = nullptr;
-    pumpUntil([&] { return (dialog = findDialog(title)) != nullptr; }, 15000);
+    pumpUntil([&] { return (dialog = findDialog(title)) != nullptr; });
     return dialog;
 }
 
 inline bool waitUntilGone(HWND dialog) {
-    return pumpUntil([&] { return !IsWindow(dialog); }, 10000);
+    return pumpUntil([&] { return !IsWindow(dialog); });
 }
 
 inline void clickItem(HWND dialog, int id) {

@@ -40,6 +40,22 @@
 
 namespace {
 
+// What another program reads of the display's clipboard in that form
+// (empty when it holds none).
+std::string otherProgramReads(const char* target) {
+    std::string text;
+    FILE* pipe = popen(("timeout 5 xclip -o -selection clipboard -t " + std::string(target) + " 2>/dev/null").c_str(),
+                       "r");
+    if (!pipe)
+        return text;
+    char buffer[512];
+    size_t got;
+    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        text.append(buffer, got);
+    pclose(pipe);
+    return text;
+}
+
 // "File" is type 30. Folders docs (1), maps (2) > icons (3) > router.png
 // (4), empty (10); docs holds readme.txt (5); at the top a compressed (6),
 // an executable (7), a temporary file (8) and a sound (9). Step 1 turns
@@ -216,7 +232,7 @@ TEST_CASE("server files: Add imports the chosen file to the top; a second Add br
     GuiTestSession::settleWindows();
     CHECK(images->importRequest() == request);
     CHECK(filedialoginput::findDialog(L"Import Image") == dialog);
-    CHECK(pumpUntil([&] { return GetForegroundWindow() == dialog; }, 5000));
+    CHECK(pumpUntil([&] { return GetForegroundWindow() == dialog; }));
 
     filedialoginput::enterFileName(dialog, (f.local + "tiny.png").c_str());
     filedialoginput::clickItem(dialog, IDOK);
@@ -233,6 +249,9 @@ TEST_CASE("server files: Paste uploads another program's files into the selected
     FileListPanel* list = f.all();
     ButtonBar* bar = list->getTable()->getMainBar();
     CHECK(pumpUntil([&] { return !bar->isItemEnabled(FileListPanel::buttonPaste); }));
+    // The system takes the display's clipboard for our text a moment after
+    // ours closes (and would take it back from a program that came first).
+    CHECK(pumpUntil([&] { return otherProgramReads("UTF8_STRING") == "no files here"; }));
     f.writeLocal("report.pdf", "%PDF-1.4 report");
     f.writeLocal("unknown.xyz", "no kind");
     std::string folder = filesystem::unixPath(f.local).c_str();
@@ -272,21 +291,6 @@ TEST_CASE("server files: a file row dragged onto a folder row is uploaded into t
 
 namespace {
 
-// What another program reads of the display's clipboard as a file list
-// (empty when it holds none).
-std::string otherProgramsUris() {
-    std::string text;
-    FILE* pipe = popen("timeout 5 xclip -o -selection clipboard -t text/uri-list 2>/dev/null", "r");
-    if (!pipe)
-        return text;
-    char buffer[512];
-    size_t got;
-    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        text.append(buffer, got);
-    pclose(pipe);
-    return text;
-}
-
 // A URI's path with its escapes undone (Wine escapes every byte of it).
 std::string unescaped(const std::string& uri) {
     std::string path;
@@ -316,7 +320,7 @@ TEST_CASE("server files: Copy gives other programs the downloaded files") {
     std::string uris;
     REQUIRE(pumpUntil(
         [&] {
-            uris = unescaped(otherProgramsUris());
+            uris = unescaped(otherProgramReads("text/uri-list"));
             return uris.find("alert.wav") != std::string::npos;
         },
         20000));

@@ -129,11 +129,11 @@ Window* openFirstRow(SampleSession& f, SnmpPanel* panel, int tab, const char* ty
             if (!name || table->rowAtIndex(index)->object->name == name)
                 row = table->rowAtIndex(index);
         return row != nullptr;
-    }, 5000));
+    }));
     uint32_t id = row->id();
     clickAt(table->getWindow()->clientToScreen(centre(table->rowRect(row))), MouseButton::left, true);
     WindowSettings* tracker = f.session->windowSettings();
-    REQUIRE(pumpUntil([&] { return tracker->findOwner(typeName, int(id)) != nullptr; }, 3000));
+    REQUIRE(pumpUntil([&] { return tracker->findOwner(typeName, int(id)) != nullptr; }));
     return static_cast<Window*>(tracker->findOwner(typeName, int(id)));
 }
 
@@ -151,9 +151,13 @@ struct AgentNetwork {
         REQUIRE(agent.running());
         Config* config = f.session->getConfig();
         REQUIRE(config);
+        // The server asks as long as it may: a loaded machine's agent took
+        // more than the profile's two tries of a second.
         f.serverChange("Snmp Profile", config->snmpProfileID, [&](Message& message) {
             message.setU32("port", agent.port());
             message.setString("community", "public");
+            message.setU32("tryCount", 5);
+            message.setU32("tryTimeout", 5000);
         });
         RefPtr<Device> device = new Device;
         device->name = "loopback";
@@ -178,14 +182,18 @@ TEST_CASE("the Snmp lists show the loopback agent's own rows, as snmpwalk reads 
         panel->tabs()->setActive(tab);
         GuiTestSession::settleWindows();
         SnmpTableList* list = panel->getList(size_t(tab));
-        REQUIRE(pumpUntil([&] { return list->getTable()->getTable()->getRowCount() > 0; }, 10000));
+        CAPTURE(tab);
+        REQUIRE(pumpUntil([&] { return list->getTable()->getTable()->getRowCount() > 0; }));
         return list;
     };
+    // Interfaces, and the mounts of the test namespaces in the storage,
+    // come and go while the tests beside this one run: a row whose index
+    // both walks name alike, before the list's poll and after it, was there
+    // throughout, and the list shows it.
+    std::map<std::string, std::string> namesBefore = walkColumn(n.agent.port(), std::string(ifEntry) + ".2");
     SnmpTableList* interfaces = filled(tabInterface);
-    // The sizes of memory the agent lists (cached, shared) move with what
-    // else runs: read before and after the list's own walk, only those
-    // that held still are compared.
-    std::map<std::string, std::string> sizesBefore = walkColumn(n.agent.port(), std::string(storageEntry) + ".5");
+    std::map<std::string, std::string> descriptionsBefore =
+        walkColumn(n.agent.port(), std::string(storageEntry) + ".3");
     SnmpTableList* storage = filled(tabStorage);
     SnmpTableList* ips = filled(tabIp);
     // Every pushed row carries the configuration's agent, the device's own
@@ -194,8 +202,6 @@ TEST_CASE("the Snmp lists show the loopback agent's own rows, as snmpwalk reads 
     for (BaseObject* at = rows->next(nullptr); at; at = rows->next(at))
         CHECK(static_cast<SnmpInterface*>(at)->agentID == f.session->getConfig()->agentID);
 
-    // Interfaces come and go while the tests beside this one run: compare
-    // the ones both walks saw.
     std::map<std::string, std::string> names = walkColumn(n.agent.port(), std::string(ifEntry) + ".2");
     std::map<std::string, std::string> mtus = walkColumn(n.agent.port(), std::string(ifEntry) + ".4");
     REQUIRE(names.count("1"));
@@ -204,38 +210,45 @@ TEST_CASE("the Snmp lists show the loopback agent's own rows, as snmpwalk reads 
         byName[row.at("Name")] = row;
     size_t compared = 0;
     for (const auto& entry : names) {
-        auto row = byName.find(entry.second);
-        if (row == byName.end())
+        auto before = namesBefore.find(entry.first);
+        if (before == namesBefore.end() || before->second != entry.second)
             continue;
         CAPTURE(entry.second);
+        auto row = byName.find(entry.second);
+        REQUIRE(row != byName.end());
         CHECK(row->second.at("MTU") == mtus[entry.first]);
         ++compared;
     }
-    CHECK(compared * 2 > names.size());
+    CHECK(compared >= 1);
     CHECK(byName["lo"]["Type"] == "software loopback");
 
-    // Storage does not come and go: every row, its size in bytes.
+    // Storage: every row that was there throughout, its size in bytes. The
+    // memory of the kind "other" (buffers, cached, shared, available) moves
+    // with what else runs: those rows are only looked for.
     std::map<std::string, std::string> descriptions = walkColumn(n.agent.port(), std::string(storageEntry) + ".3");
+    std::map<std::string, std::string> kinds = walkColumn(n.agent.port(), std::string(storageEntry) + ".2");
     std::map<std::string, std::string> units = walkColumn(n.agent.port(), std::string(storageEntry) + ".4");
     std::map<std::string, std::string> sizes = walkColumn(n.agent.port(), std::string(storageEntry) + ".5");
-    std::vector<std::map<std::string, std::string>> shownStorage = shownRows(storage);
-    REQUIRE(shownStorage.size() == descriptions.size());
     std::map<std::string, std::string> shownSizes;
-    for (const auto& row : shownStorage)
+    for (const auto& row : shownRows(storage))
         shownSizes[row.at("Description")] = row.at("Size");
+    const std::string otherKind = ".1.3.6.1.2.1.25.2.1.1";
     size_t steady = 0;
     for (const auto& entry : descriptions) {
+        auto before = descriptionsBefore.find(entry.first);
+        if (before == descriptionsBefore.end() || before->second != entry.second)
+            continue;
         CAPTURE(entry.second);
         REQUIRE(shownSizes.count(entry.second) == 1);
-        if (sizesBefore[entry.first] != sizes[entry.first])
+        if (kinds[entry.first] == otherKind)
             continue;
         uint64_t bytes = std::stoull(units[entry.first]) * std::stoull(sizes[entry.first]);
         RefPtr<Convertor> convertor = createBytes64Convertor();
         CHECK(shownSizes[entry.second] == text(convertor->toString(&bytes)));
         ++steady;
     }
-    // Disks and the physical memory hold still.
-    CHECK(steady * 2 > descriptions.size());
+    // The physical and the virtual memory, the swap space, the disks.
+    CHECK(steady >= 3);
 
     // The loopback address with its mask, on the interface named "lo".
     bool loopback = false;
@@ -280,7 +293,7 @@ TEST_CASE("an interface's window opens from the list by a double click and follo
     SetForegroundWindow(panel->getList(tabInterface)->getTable()->getTable()->getWindow()->getHandle());
     table->getWindow()->setFocus();
     pressKey(VK_F5);
-    REQUIRE(pumpUntil([&] { return mirrored->updateTime > before; }, 5000));
+    REQUIRE(pumpUntil([&] { return mirrored->updateTime > before; }));
     pumpFor(100);
     CHECK(shown(window, memberOffset(&SnmpManagedObject::updateTime)).rfind("00:00:0", 0) == 0);
     auto* octets = static_cast<PairView*>(window->memberView(memberOffset(&SnmpInterface::outOctets)));

@@ -84,7 +84,7 @@ TEST_CASE("A scan from the forms: the request, polls back to back, the pictures 
     // The "Interface" combo box: the second of the form.
     pickFirstItem(combos[1]);
     clickItem(window->getButtons(), SpectralScanWindow::buttonStart);
-    REQUIRE(pumpUntil([&] { return client.records("spectralStart").size() == 1; }, 5000));
+    REQUIRE(pumpUntil([&] { return client.records("spectralStart").size() == 1; }));
     std::string start = client.records("spectralStart")[0];
     CHECK(recordValue(start, "dev") == "11");
     CHECK(recordValue(start, "iface") == "3");
@@ -95,7 +95,7 @@ TEST_CASE("A scan from the forms: the request, polls back to back, the pictures 
     CHECK(window->getFrame()->getWindow()->getText() == "Spectral Scan " + isolatedName("edge1"));
 
     SpectralScanFeed* feed = window->getFeed();
-    REQUIRE(pumpUntil([&] { return feed->store()->level(0)->size() == 12; }, 8000));
+    REQUIRE(pumpUntil([&] { return feed->store()->level(0)->size() == 12; }));
     CHECK(window->getWaterfall(0)->waterfall()->getSource() == feed->store());
     CHECK(window->getDensity(1)->density()->getSource() == feed->histogram());
     CHECK(feed->histogram()->getSize().columns == 64);
@@ -129,7 +129,7 @@ TEST_CASE("The mouse over the waterfall picks the spectrum of its row as \"max a
     RefPtr<SpectralScanWindow> window = openWindow(client, 11, 3);
     SetWindowPos(window->getFrame()->getWindow()->getHandle(), nullptr, 0, 0, 900, 720, SWP_NOZORDER);
     SpectralScanFeed* feed = window->getFeed();
-    REQUIRE(pumpUntil([&] { return feed->store()->level(0)->size() == 12; }, 8000));
+    REQUIRE(pumpUntil([&] { return feed->store()->level(0)->size() == 12; }));
     window->stop();
     GuiTestSession::settleWindows();
     client.harness.runFor(200);
@@ -168,7 +168,7 @@ TEST_CASE("The mouse over the waterfall picks the spectrum of its row as \"max a
     for (size_t n : {size_t(0), rows.size() / 2, rows.size() - 1}) {
         CAPTURE(n);
         moveMouse(shown->clientToScreen(rows[n].first));
-        REQUIRE(pumpUntil([&] { return waterfall->getCursorTime() == rows[n].second; }, 3000));
+        REQUIRE(pumpUntil([&] { return waterfall->getCursorTime() == rows[n].second; }));
         int index = indexOf(cursor->getTarget());
         CHECK(index >= 0);
         picked.push_back({rows[n].second, index});
@@ -181,7 +181,7 @@ TEST_CASE("The mouse over the waterfall picks the spectrum of its row as \"max a
 
     // Leaving the waterfall leaves the graph's cursor line empty.
     parkMouse();
-    REQUIRE(pumpUntil([&] { return waterfall->getCursorTime() == 0; }, 3000));
+    REQUIRE(pumpUntil([&] { return waterfall->getCursorTime() == 0; }));
     CHECK(cursor->getTarget() == empty);
 }
 
@@ -193,14 +193,14 @@ TEST_CASE("A Stop before the start reply stops the scan on the router once the r
     clickItem(window->getButtons(), SpectralScanWindow::buttonStop);
     CHECK_FALSE(window->isRunning());
     CHECK(client.records("spectralStop").empty());
-    REQUIRE(pumpUntil([&] { return client.records("spectralStop").size() == 1; }, 8000));
+    REQUIRE(pumpUntil([&] { return client.records("spectralStop").size() == 1; }));
     client.harness.runFor(300);
     CHECK(client.records("spectralPoll").empty());
 
     // Closing a running window stops the scan too.
     window->start(true);
     // After the start reply's 3 s.
-    REQUIRE(pumpUntil([&] { return client.records("spectralPoll").size() >= 1; }, 8000));
+    REQUIRE(pumpUntil([&] { return client.records("spectralPoll").size() >= 1; }));
     clickItem(window->getButtons(), SpectralScanWindow::buttonClose);
     REQUIRE(pumpUntil([&] { return client.records("spectralStop").size() == 2; }));
 }
@@ -220,7 +220,7 @@ TEST_CASE("Error replies to the start and to a poll stop the scan with the serve
         CAPTURE(c.text);
         ToolClient client(routers, {}, scanServer(c.script));
         RefPtr<SpectralScanWindow> window = openWindow(client, 11, 3);
-        REQUIRE(pumpUntil([&] { return window->getStatusText() == c.text; }, 5000));
+        REQUIRE(pumpUntil([&] { return window->getStatusText() == c.text; }));
         CHECK_FALSE(window->isRunning());
         client.harness.runFor(300);
         CHECK(client.records("spectralPoll").size() == c.polls);
@@ -245,7 +245,7 @@ TEST_CASE("A poll left unanswered past the time-out stops the scan with \"timeou
         window->setPollTimeout(600);
         window->getSettings()->iface = 3;
         window->start(true);
-        REQUIRE(pumpUntil([&] { return client.records("spectralPoll").size() >= 3; }, 5000));
+        REQUIRE(pumpUntil([&] { return client.records("spectralPoll").size() >= 3; }));
         // Neither stops before the limit.
         client.harness.runFor(300);
         CHECK(window->isRunning());

@@ -122,7 +122,13 @@ TEST_CASE("A server that sends one large message slowly is alive while its bytes
     TestServerProcess server(text);
     f.session->setKeepAliveInterval(200);
     f.connect(server.port, "secret");
-    REQUIRE(f.harness.runUntil([&] { return f.session->state() == SessionConnected; }, 10000));
+    // Every byte of the login's replies comes a millisecond apart too, and a
+    // loaded machine stretches each of those pauses: the bound is only for
+    // a session that never ends its login.
+    REQUIRE(f.harness.runUntil([&] { return f.session->state() != SessionConnecting; }, 120000));
+    std::string state = f.session->stateText().c_str();
+    CAPTURE(state);
+    REQUIRE(f.session->state() == SessionConnected);
     std::vector<std::string> sent;
     // Until the second keep-alive goes out, the big reply has arrived.
     REQUIRE(f.harness.runUntil(
@@ -131,7 +137,7 @@ TEST_CASE("A server that sends one large message slowly is alive while its bytes
             return std::count(sent.begin(), sent.end(), std::string("0/null")) >= 2 ||
                    f.session->state() != SessionConnected;
         },
-        15000));
+        120000));
     CHECK(f.session->state() == SessionConnected);
 }
 

@@ -69,8 +69,10 @@ private:
 
 // Runs the main loop until the condition holds or the time is up; answers
 // the condition. The condition is checked after every message and at least
-// every 10 ms.
-inline bool pumpUntil(const function<bool()>& condition, uint32_t milliseconds = 5000) {
+// every 10 ms. The bound is for an event that never comes: a loaded machine
+// took more than 5 s for windows, dialogs and servers that come in well
+// under one on a quiet one.
+inline bool pumpUntil(const function<bool()>& condition, uint32_t milliseconds = 30000) {
     if (condition())
         return true;
     bool expired = false;

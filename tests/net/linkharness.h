@@ -36,8 +36,9 @@ public:
     }
 
     // Runs the main loop until the condition holds or the time is up;
-    // answers the condition.
-    bool runUntil(const std::function<bool()>& condition, unsigned milliseconds = 5000) {
+    // answers the condition. The bound is for an event that never comes
+    // (a loaded machine stretches what takes a moment on a quiet one).
+    bool runUntil(const std::function<bool()>& condition, unsigned milliseconds = 30000) {
         DWORD start = GetTickCount();
         bool expired = false;
         RefPtr<Timer> poll;

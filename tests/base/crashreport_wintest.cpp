@@ -335,23 +335,14 @@ TEST_CASE("A failed assertion logs its line, writes the report with CR LF lines 
     REQUIRE(run.ended);
     CHECK(run.exitCode == 0xC0000005u);
 
-    // The assertion line, then the filter's first line. The file is named
-    // from the source folder as the compiler was given it (the build's own
-    // files relative to it; this test's, with a compiler cache, from the
-    // root).
+    // The assertion line, then the filter's first line.
     std::string bug = std::string("BUG in vesk version ") + programVersionText() +
                       ": ASSERT value == 0 && where failed in void {anonymous}::CrashChild::add(unsigned int, int*)"
-                      " at ";
-    const std::string file = "tests/base/crashreport_wintest:";
+                      " at tests/base/crashreport_wintest:";
     size_t line = run.output.find(bug);
     REQUIRE(line != std::string::npos);
     size_t lineEnd = run.output.find_first_of("\r\n", line);
-    size_t fileEnd = run.output.find(file, line + bug.size());
-    REQUIRE(fileEnd < lineEnd);
-    std::string named = run.output.substr(line + bug.size(), fileEnd - line - bug.size());
-    CHECK((named.empty() || named.back() == '/'));
-    size_t numberAt = fileEnd + file.size();
-    std::string number = run.output.substr(numberAt, lineEnd - numberAt);
+    std::string number = run.output.substr(line + bug.size(), lineEnd - line - bug.size());
     CHECK(number.find_first_not_of("0123456789") == std::string::npos);
     CHECK(run.output.find("*** EXCEPTION", lineEnd) != std::string::npos);
 

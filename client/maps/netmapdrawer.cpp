@@ -483,6 +483,21 @@ void NetMapDrawer::onDeviceChanged(ListChange code, BaseObject* object) {
         return;
     }
     Device* device = static_cast<Device*>(object);
+    if (code == ListChange::removed) {
+        // Every node of the device goes, whatever its row last listed: a
+        // server may drop the map from the row before it removes the device.
+        vector<RefPtr<NodeView>> shown;
+        for (const RefPtr<NodeView>& node : nodeList)
+            if (node->isDeviceItem() && (node->device == device || node->getElement()->itemID == device->id))
+                shown.push_back(node);
+        for (const RefPtr<NodeView>& view : shown) {
+            removeDependenciesOf(view);
+            view->markDeviceRemoved();
+            view->relabel();
+            repaintView(view, false);
+        }
+        return;
+    }
     size_t count = device->netMapIDs.size() < device->netMapElementIDs.size() ? device->netMapIDs.size()
                                                                                : device->netMapElementIDs.size();
     for (size_t at = 0; at < count; ++at) {
@@ -491,13 +506,6 @@ void NetMapDrawer::onDeviceChanged(ListChange code, BaseObject* object) {
         RefPtr<NodeView> view = findNode(device->netMapElementIDs[at]);
         if (!view || !view->isDeviceItem() || view->getElement()->itemID != device->id)
             continue;
-        if (code == ListChange::removed) {
-            removeDependenciesOf(view);
-            view->setDevice(nullptr);
-            view->relabel();
-            repaintView(view, false);
-            continue;
-        }
         view->setDevice(device);
         if (device->typeID != view->deviceTypeId) {
             view->deviceTypeId = device->typeID;

@@ -127,6 +127,35 @@ TEST_CASE("the label index follows the element's label id, and a late label push
     CHECK(drawer->nodeViews().size() == 2);
 }
 
+TEST_CASE("a device the server removes leaves its node at once, with a rename and an add pushed beside it") {
+    MapServer map(grid(3, 2), gridMap);
+    RecordingDrawer* drawer = map.drawer;
+    NodeView* gone = nodeOf(drawer, "dev-0-1");
+    NodeView* renamed = nodeOf(drawer, "dev-1-1");
+    REQUIRE(gone);
+    REQUIRE(renamed);
+    uint32_t goneElement = gone->getElement()->id;
+    uint32_t goneDevice = gone->device->id;
+    REQUIRE(gone->getColor() != 0xFFFFFFFFu);
+    map.change("Device", renamed->device->id, [](Message& fields) { fields.setString("sys-name", "renamed"); });
+    // A server that no longer lists the device's map elements in its row
+    // before it removes it: the node still follows.
+    map.change("Device", goneDevice, [](Message& fields) {
+        fields.setU32Array("netMapIDs", vector<uint32_t>());
+        fields.setU32Array("netMapElementIDs", vector<uint32_t>());
+    });
+    map.remove("Device", goneDevice);
+    map.add("Device", [](Message& fields) { fields.setString("sys-name", "newcomer"); });
+    CHECK(renamed->device->name == "renamed");
+    NodeView* node = drawer->findNode(goneElement);
+    REQUIRE(node);
+    CHECK(node->device == nullptr);
+    node->prepare();
+    CHECK(node->getLabelText() == "(removed)");
+    CHECK(node->getColor() == 0xFFFFFFFFu);
+    CHECK(drawer->hitTest(node->getPosition()) == node);
+}
+
 TEST_CASE("dependency arrows: a late parent gets its arrow, a removed view stops waiting, a cycle draws") {
     // The server device 600 is on the map only once its element comes; the
     // camera 601 depends on it.

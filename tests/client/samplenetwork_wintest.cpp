@@ -145,7 +145,7 @@ TEST_CASE("the sample network's devices offer their tools, which the sample serv
     CHECK(session->windowSettings()->windowCount() == 3);
     CHECK(pumpUntil([] { return FindWindowW(nullptr, L"Ping 10.1.0.4") != nullptr; }));
     CHECK(pumpUntil([] { return FindWindowW(nullptr, L"Traceroute 10.1.0.4") != nullptr; }));
-    WideString terminalCaption(isolatedName("gw-office") + " Terminal");
+    WideString terminalCaption("gw-office Terminal");
     CHECK(pumpUntil([&] { return FindWindowW(nullptr, (LPCWSTR)terminalCaption.text) != nullptr; }));
     // The sample server answers: a device in a few milliseconds through its
     // network's router, the router's console with its banner.

@@ -92,7 +92,7 @@ TEST_CASE("A scan from the forms: the request, polls back to back, the pictures 
     CHECK(recordValue(start, "freqFrom") == "2400");
     CHECK(recordValue(start, "freqTo") == "2500");
     CHECK(recordValue(start, "samples") == "2500");
-    CHECK(window->getFrame()->getWindow()->getText() == "Spectral Scan " + isolatedName("edge1"));
+    CHECK(window->getFrame()->getWindow()->getText() == "Spectral Scan edge1");
 
     SpectralScanFeed* feed = window->getFeed();
     REQUIRE(pumpUntil([&] { return feed->store()->level(0)->size() == 12; }, 8000));

@@ -29,7 +29,9 @@ class ServerListPane : public Counted<IBase> {
 public:
     enum : int { connectItem = 1, saveItem = 3, removeItem = 4 };
 
-    ServerListPane(IBase* parent, ServerList* servers, const function<void()>& onConnect);
+    // onSaved: the saved servers changed (Save, Remove).
+    ServerListPane(IBase* parent, ServerList* servers, const function<void()>& onConnect,
+                   const function<void()>& onSaved);
     ~ServerListPane() override;
 
     // windowInterface: the pane's window.
@@ -65,6 +67,7 @@ public:
 private:
     RefPtr<ServerList> servers;
     function<void()> onConnect;
+    function<void()> onSaved;
     RefPtr<SubscriptionList> subscriptions;
     RefPtr<BorderPane> pane;
     RefPtr<ButtonBar> buttons;

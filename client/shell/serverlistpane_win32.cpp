@@ -29,8 +29,9 @@ uint32_t* unsignedMember(int32_t* member) {
 
 }  // namespace
 
-ServerListPane::ServerListPane(IBase* parent, ServerList* servers, const function<void()>& onConnect)
-    : servers(servers), onConnect(onConnect), subscriptions(new SubscriptionList) {
+ServerListPane::ServerListPane(IBase* parent, ServerList* servers, const function<void()>& onConnect,
+                               const function<void()>& onSaved)
+    : servers(servers), onConnect(onConnect), onSaved(onSaved), subscriptions(new SubscriptionList) {
     pane = createBorderPane(parent, BorderPaneArgs().gaps(4, 4));
     pane->setMargins(Rect(200, 0, 200, 0));
 
@@ -149,7 +150,10 @@ void ServerListPane::connect() {
 void ServerListPane::saveEntry() {
     if (!storeForm())
         return;
+    RefPtr<ServerListPane> hold = this;
     servers->saveDefault();
+    if (onSaved)
+        onSaved();
 }
 
 void ServerListPane::removeEntries() {
@@ -159,6 +163,9 @@ void ServerListPane::removeEntries() {
     table->getSelection(ids);
     for (uint32_t id : ids)
         servers->savedEntries()->removeById(id);
+    RefPtr<ServerListPane> hold = this;
+    if (!ids.empty() && onSaved)
+        onSaved();
 }
 
 void ServerListPane::onSelect() {

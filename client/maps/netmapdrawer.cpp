@@ -2,6 +2,8 @@
 
 #include "base/log.h"
 #include "base/membercallback.h"
+#include "base/objectinterface.h"
+#include "base/objectproperty.h"
 #include "client/framework/fontmanager.h"
 #include "client/framework/imagesurface.h"
 #include "client/session/routerrequests.h"
@@ -41,10 +43,33 @@ void eraseView(vector<RefPtr<T>>& items, V* view) {
     }
 }
 
-bool sameCounters(const NetworkMap* a, const NetworkMap* b) {
-    return a->devicesCount == b->devicesCount && a->devicesUnknown == b->devicesUnknown &&
-           a->devicesUp == b->devicesUp && a->devicesPartiallyDown == b->devicesPartiallyDown &&
-           a->devicesDown == b->devicesDown && a->devicesAcked == b->devicesAcked;
+// Whether the map's row differs from the snapshot in anything the map
+// draws by: every property but its status and its device counters, which a
+// server pushes whenever a device's status changes.
+bool settingsDiffer(const NetworkMap* shown, const NetworkMap* snapshot) {
+    static const size_t live[] = {memberOffset(&NetworkMap::status),        memberOffset(&NetworkMap::devicesCount),
+                                  memberOffset(&NetworkMap::devicesUnknown), memberOffset(&NetworkMap::devicesUp),
+                                  memberOffset(&NetworkMap::devicesPartiallyDown),
+                                  memberOffset(&NetworkMap::devicesDown),   memberOffset(&NetworkMap::devicesAcked)};
+    ObjectInterface* iface = shown->getObjectInterface();
+    if (!iface)
+        return true;
+    string before, after;
+    for (size_t index = 0; index < iface->properties.size(); ++index) {
+        ObjectProperty* property = iface->properties[index].get();
+        bool counted = false;
+        for (size_t offset : live)
+            counted = counted || property->offset == offset;
+        if (counted)
+            continue;
+        before.clear();
+        after.clear();
+        property->encode(before, *snapshot);
+        property->encode(after, *shown);
+        if (before != after)
+            return true;
+    }
+    return false;
 }
 
 void copyCounters(NetworkMap* to, const NetworkMap* from) {
@@ -639,11 +664,15 @@ void NetMapDrawer::onMapChanged(ListChange code, BaseObject* object) {
     if (object->id != mapId || code == ListChange::removed || !snapshot)
         return;
     NetworkMap* shown = static_cast<NetworkMap*>(object);
-    bool countersOnly = !sameCounters(shown, snapshot);
-    copyCounters(snapshot, shown);
-    if (countersOnly)
+    if (!settingsDiffer(shown, snapshot)) {
+        // The counters of a status change, or the row pushed as it was:
+        // nothing the map draws.
+        copyCounters(snapshot, shown);
+        snapshot->status = shown->status;
         return;
-    // A change of the map's settings.
+    }
+    // A change of the map's settings: the views draw by them from now on.
+    *snapshot = *shown;
     refreshAllViews();
     furthestKnown = false;
     onMapSettingsChanged();

@@ -98,6 +98,34 @@ TEST_CASE("a status push repaints its node alone, a moved element its old and ne
     CHECK(drawer->settingsChanges == 1);
 }
 
+TEST_CASE("the map's own row pushed unchanged repaints nothing; a changed setting repaints all and shows") {
+    MapServer map(grid(4, 3), gridMap);
+    RecordingDrawer* drawer = map.drawer;
+    NodeView* node = nullptr;
+    for (const RefPtr<NodeView>& each : drawer->nodeViews())
+        if (!node && each->device && each->device->status == uint32_t(DeviceStatus::up))
+            node = each;
+    REQUIRE(node);
+    frameOf(drawer, Point(800, 600));
+    std::string name = static_cast<NetworkMap*>(getMirror<NetworkMap>(map.session->registry())->find(gridMap))->name.c_str();
+    // As a live server pushes it whenever a status changes: every field as
+    // it was.
+    drawer->invalidated.clear();
+    map.change("Network Map", gridMap, [&](Message& fields) { fields.setString("sys-name", name.c_str()); });
+    CHECK(drawer->invalidated.empty());
+    CHECK(drawer->settingsChanges == 0);
+
+    // A setting that changes is a change of the whole view, and the nodes
+    // take it.
+    map.change("Network Map", gridMap, [](Message& fields) {
+        fields.setBool("useUpColor", true);
+        fields.setU32("upColor", 0x00FF00);
+    });
+    CHECK(drawer->repaintedAll());
+    CHECK(drawer->settingsChanges == 1);
+    CHECK(node->getColor() == 0x00FF00u);
+}
+
 TEST_CASE("the label index follows the element's label id, and a late label push finds no view") {
     MapServer map(grid(3, 1), gridMap);
     RecordingDrawer* drawer = map.drawer;

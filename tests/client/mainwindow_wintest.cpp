@@ -289,6 +289,34 @@ TEST_CASE("the server killed: the server list comes back and the client connects
     REQUIRE(pumpUntil([&] { return main->getServerListPane() == nullptr; }));
 }
 
+TEST_CASE("a lost connection names the windows of the session it closed in its message") {
+    LinkHarness harness;
+    GuiTestSession gui;
+    std::unique_ptr<TestServerProcess> server(new TestServerProcess(scenario(1)));
+    OpenWindow open(makeSettings(server->port, true));
+    MainWindow* main = open.main;
+    REQUIRE(pumpUntil([&] { return main->getPanelView() != nullptr; }, 10000));
+    REQUIRE(pumpUntil([&] { return main->getServerListPane() == nullptr; }, 2000));
+    // Two windows of the session, as the tools and wizards open them.
+    WindowSettings* tracker = main->getSession()->windowSettings();
+    std::vector<RefPtr<TopWindow>> frames;
+    for (const char* title : {"Ping 10.0.0.5", "Add Device"}) {
+        RefPtr<TopWindow> frame = createTopWindow(nullptr, title, nullptr, 0, 0, true, Point(200, 100));
+        tracker->addWindow(frame, title, 0, 0);
+        frames.push_back(frame);
+    }
+    REQUIRE(tracker->windowCount() == 2);
+    server->stop();
+    REQUIRE(pumpUntil([&] { return main->getSession()->state() != SessionConnected; }));
+    REQUIRE(pumpUntil([&] { return tracker->windowCount() == 0; }));
+    std::string said = text(main->getStatusText(SessionControlView::sessionState));
+    CAPTURE(said);
+    CHECK(said.find("closed") != std::string::npos);
+    CHECK(said.find("Ping 10.0.0.5") != std::string::npos);
+    CHECK(said.find("Add Device") != std::string::npos);
+    CHECK(said.find("Trying again") != std::string::npos);
+}
+
 TEST_CASE("Disconnect while a transfer runs asks first: No keeps the session, the transfer's end goes on with it") {
     LinkHarness harness;
     GuiTestSession gui;

@@ -317,6 +317,13 @@ TEST_CASE("The launcher opens a new spectral scan window at every call") {
     CHECK(client.records("spectralStart").empty());
 }
 
+TEST_CASE("A spectral scan window is titled with its router before any scan starts") {
+    ToolClient client(routers, {}, scanServer("{}"));
+    RefPtr<SpectralScanWindow> window = openWindow(client, 11);
+    CHECK(window->getFrame()->getWindow()->getText() == "Spectral Scan edge1");
+    CHECK(client.records("spectralStart").empty());
+}
+
 TEST_CASE("A burst of changes repaints the density picture and the graph at most once per interval each") {
     ToolClient client(routers, {}, scanServer("{}"));
     RefPtr<SpectralScanWindow> window = openWindow(client, 11);

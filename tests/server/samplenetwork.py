@@ -102,7 +102,7 @@ TYPES = [
     ("Object List", 1), ("Server Configuration", 2), ("Panel", 3), ("Panel Element", 4), ("Device", 5),
     ("Service", 6), ("Network", 7), ("Network Map", 8), ("Network Map Element", 9), ("Device Type", 10),
     ("Probe", 11), ("Probe Type", 12), ("Link", 13), ("Link Type", 14), ("Agent", 15), ("Notification Type", 16),
-    ("Note", 17), ("Tool", 35), ("Version", 19), ("Architecture", 20), ("Mib Node", 21), ("Discover Info", 22),
+    ("Note", 17), ("Tool", 31), ("Version", 19), ("Architecture", 20), ("Mib Node", 21), ("Discover Info", 22),
     ("Mac Mapping", 23), ("File", 24), ("Zorvanix File", 25), ("Snmp Profile", 26), ("Data Source", 27),
     ("Label", 28), ("Chart", 29), ("Chart Line", 30), ("Device Group", 33), ("Zorvanix Package", 34),
     # The SNMP tables the server polls from devices (no rows until asked).

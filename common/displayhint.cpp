@@ -68,6 +68,47 @@ string formatOctetHint(const unsigned char* bytes, size_t count, const string& h
     return text;
 }
 
+string octetStringText(const unsigned char* bytes, size_t count) {
+    bool readable = true;
+    for (size_t at = 0; at < count && readable;) {
+        unsigned char lead = bytes[at];
+        if (lead < 0x80) {
+            readable = lead >= 0x20 ? lead != 0x7F : lead == '\t' || lead == '\r' || lead == '\n';
+            ++at;
+            continue;
+        }
+        // A UTF-8 sequence: its length by the lead byte, shortest forms
+        // only, no surrogates, nothing beyond U+10FFFF, no C1 controls.
+        size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+        if (length == 0 || at + length > count) {
+            readable = false;
+            break;
+        }
+        uint32_t code = lead & (0x7F >> length);
+        for (size_t i = 1; i < length; ++i) {
+            if ((bytes[at + i] & 0xC0) != 0x80)
+                readable = false;
+            code = code << 6 | (bytes[at + i] & 0x3F);
+        }
+        static const uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < smallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) || code < 0xA0)
+            readable = false;
+        at += length;
+    }
+    if (readable)
+        return string(reinterpret_cast<const char*>(bytes), count);
+    static const char digits[] = "0123456789ABCDEF";
+    string text;
+    text.reserve(count * 3);
+    for (size_t at = 0; at < count; ++at) {
+        if (at)
+            text += ' ';
+        char pair[2] = {digits[bytes[at] >> 4], digits[bytes[at] & 15]};
+        text.append(pair, 2);
+    }
+    return text;
+}
+
 string formatIntegerHint(uint32_t value, bool isSigned, const string& hint) {
     uint32_t base = 10;
     uint32_t places = 0;

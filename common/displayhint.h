@@ -14,6 +14,11 @@
 // applies to the rest. The empty hint shows the bytes as text.
 string formatOctetHint(const unsigned char* bytes, size_t count, const string& hint);
 
+// An octet string without a hint: as text when it reads as text (valid
+// UTF-8 without control characters but tabs and line ends), else its bytes
+// in hex as "BA 91 E1 F7" (an address, a key, a bit map).
+string octetStringText(const unsigned char* bytes, size_t count);
+
 // A number by an integer-format hint: "x", "o", "b" choose the base, "d-2"
 // two decimal places (any count: "d-12" on 5 is "0.000000000005"). Signed
 // values are read as i32, the others as u32.

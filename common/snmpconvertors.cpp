@@ -84,7 +84,9 @@ public:
         uint32_t type = node->getType();
         if (type == MibNodeType::octetString) {
             const string& bytes = *static_cast<const string*>(value);
-            return formatOctetHint(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), node->getHint());
+            const unsigned char* data = reinterpret_cast<const unsigned char*>(bytes.data());
+            string hint = node->getHint();
+            return hint.empty() ? octetStringText(data, bytes.size()) : formatOctetHint(data, bytes.size(), hint);
         }
         uint32_t number = *static_cast<const uint32_t*>(value);
         bool isSigned = type == MibNodeType::integer || type == MibNodeType::integer32;

@@ -11,6 +11,7 @@
 #include "common/amap.h"
 #include "common/basetypes.h"
 #include "common/devicetypes.h"
+#include "common/displayhint.h"
 #include "common/mibview.h"
 #include "common/oidtext.h"
 #include "common/snmpconvertors.h"
@@ -359,7 +360,10 @@ string snmpValueText(const SnmpOidReply& value, MibNode* node, MibSource* mib) {
         return signedDecimal(int32_t(value.valueNumber));
     case BER_OCTET_STRING:
     case BER_OPAQUE:
-        return value.valueString;
+        // Shown, not kept: bytes that are no text read as hex.
+        return plain ? value.valueString
+                     : octetStringText(reinterpret_cast<const unsigned char*>(value.valueString.data()),
+                                       value.valueString.size());
     case BER_OID:
         return formatOid(value.valueOid, mib);
     case BER_IP_ADDRESS:

@@ -1,5 +1,6 @@
 #include "gui/celltext.h"
 
+#include "gui/linefeeds.h"
 #include "gui/textshaping.h"
 
 #include <cairo.h>
@@ -10,7 +11,7 @@ void printCellText(cairo_t* cr, const string& text, const Rect& cell, bool leftA
         return;
     // Only what the cell can show is shaped: of a long text a prefix.
     double width = 0;
-    string shown = font->ellipsize(text, cell.width(), &width);
+    string shown = font->ellipsize(onOneLine(text), cell.width(), &width);
     if (shown.empty())
         return;
     RefPtr<ShapedLine> line = font->shape(shown);

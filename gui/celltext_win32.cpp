@@ -5,12 +5,14 @@
 #include "gui/cellfactories.h"
 #include "gui/dc.h"
 #include "gui/drawingobjects.h"
+#include "gui/linefeeds.h"
 #include "gui/tooltip.h"
 #include "core/refptr.h"
 
-int drawCellText(DC* dc, const string& text, const Rect& cell, bool leftAlign) {
-    if (text.empty())
+int drawCellText(DC* dc, const string& given, const Rect& cell, bool leftAlign) {
+    if (given.empty())
         return 0;
+    string text = onOneLine(given);
     if (!leftAlign) {
         int width = dc->getTextSize(text).x;
         if (width < cell.width()) {

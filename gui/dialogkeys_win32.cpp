@@ -202,6 +202,21 @@ bool cycleFocus(IWindow* root, bool forward, bool requireTabStop) {
     return false;
 }
 
+namespace {
+
+// The combo box the focus is in (the box, or its edit field) when its
+// drop-down list is open; else null.
+HWND droppedComboBox(HWND focus) {
+    for (HWND at = focus; at; at = (GetWindowLongW(at, GWL_STYLE) & WS_CHILD) ? GetParent(at) : nullptr) {
+        wchar_t name[16];
+        if (GetClassNameW(at, name, 16) && lstrcmpiW(name, L"ComboBox") == 0)
+            return SendMessageW(at, CB_GETDROPPEDSTATE, 0, 0) ? at : nullptr;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 bool moveToNextDialogControl(IWindow* container, WPARAM wParam, LPARAM lParam) {
     if (!container || !container->getHandle())
         return false;
@@ -224,6 +239,14 @@ bool dialogKeyFilter(MSG* message) {
         // the platform's).
         bool mnemonicKey = (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9');
         return mnemonicKey && keyHeld(VK_MENU) && !keyHeld(VK_CONTROL) && takeMnemonic(root, key);
+    }
+    if (key == VK_ESCAPE) {
+        // The first Escape folds an open list away, as in any dialog; only
+        // the next one cancels the window.
+        if (HWND box = droppedComboBox(message->hwnd)) {
+            SendMessageW(box, CB_SHOWDROPDOWN, FALSE, 0);
+            return true;
+        }
     }
     bool control = keyHeld(VK_CONTROL);
     bool shift = keyHeld(VK_SHIFT);

@@ -170,6 +170,27 @@ string isolatedName(const string& name) {
     return firstStrongIsolateText + displayText(name) + popIsolateText;
 }
 
+string platformText(const string& text) {
+    string shown = displayText(text);
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(shown.c_str());
+    // After displayText every isolate left is one of a pair: both go.
+    string bare;
+    size_t from = 0;
+    for (size_t position = 0; position < shown.size();) {
+        size_t step;
+        uint32_t code = decode(bytes + position, shown.size() - position, &step);
+        if (code == firstStrongIsolate || code == popDirectionalIsolate) {
+            bare += string(shown.c_str() + from, position - from);
+            from = position + step;
+        }
+        position += step;
+    }
+    if (from == 0)
+        return shown;
+    bare += string(shown.c_str() + from, shown.size() - from);
+    return bare;
+}
+
 size_t openIsolates(const string& text) {
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text.c_str());
     size_t open = 0;

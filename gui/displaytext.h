@@ -1,7 +1,7 @@
 #pragma once
 // The one path every text takes before it is drawn or measured: what the
-// text shaping layer (gui/textshaping.h) and the platform's own controls
-// (window titles) are given. Names, notes and cells come from anywhere, so:
+// text shaping layer (gui/textshaping.h) and, without the isolates
+// (platformText), the platform's own controls (window titles) are given. Names, notes and cells come from anywhere, so:
 // - bytes that are no valid UTF-8 become U+FFFD (cairo and Pango refuse
 //   such text, and cairo marks its context failed for good);
 // - the formatting controls of bidirectional text (U+202A-U+202E, the
@@ -34,6 +34,11 @@ void displayOffsets(const string& text, vector<uint32_t>& offsets);
 // right-to-left name keeps its direction inside and the text around it
 // stays in its own order.
 string isolatedName(const string& name);
+// A text the platform draws itself (a window's title): its display form
+// without the first-strong isolates and their pops, for which the
+// platform's fonts have no glyph (they showed as boxes around each name);
+// the other controls stay shown as displayText shows them.
+string platformText(const string& text);
 // How many first-strong isolates of the text no pop closes: a text cut
 // inside an isolated name (ellipsized, wrapped) closes them itself.
 size_t openIsolates(const string& text);

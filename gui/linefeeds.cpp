@@ -24,3 +24,18 @@ vector<string> splitLines(const string& text) {
         start = end + 1;
     }
 }
+
+string onOneLine(const string& text) {
+    if (text.find('\n') == string::npos && text.find('\r') == string::npos)
+        return text;
+    string shown;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue;
+        if (text[i] == '\n' || text[i] == '\r')
+            shown += "\xE2\x86\xB5";
+        else
+            shown += text[i];
+    }
+    return shown;
+}

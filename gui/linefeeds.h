@@ -12,3 +12,8 @@ string withCarriageReturns(const string& text);
 // and so does a carriage return and line feed pair. A lone carriage return
 // stays in its line.
 vector<string> splitLines(const string& text);
+// The text for a one-line row (a table's cell): each line end (a line feed,
+// a carriage return and line feed pair, a lone carriage return) becomes the
+// return mark U+21B5, so that the lines read apart and nothing shows as an
+// unknown character.
+string onOneLine(const string& text);

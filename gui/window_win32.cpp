@@ -214,10 +214,11 @@ public:
     void setText(const string& text) override {
         if (!handle)
             return;
-        // A top-level window's text is its title, only ever shown: the
-        // controls of bidirectional text in it are shown, not obeyed.
+        // A top-level window's text is its title, only ever shown and drawn
+        // by the platform: the controls of bidirectional text in it are
+        // shown, not obeyed, and the isolates around names left out.
         bool titled = !(GetWindowLongW(handle, GWL_STYLE) & WS_CHILD);
-        WideString title(titled ? displayText(text) : text);
+        WideString title(titled ? platformText(text) : text);
         SetWindowTextW(handle, wide(title));
     }
     Point clientToScreen(Point point) override {
@@ -641,7 +642,7 @@ IWindow* createWindow(IBase* parent, IWindowOwner* owner, const char* className,
     // ones to drop it.
     window->retain();
     WideString wideClass(className);
-    WideString wideTitle(title);
+    WideString wideTitle(style & WS_CHILD ? title : platformText(title));
     HWND parentHandle = parentWindow ? parentWindow->getHandle() : nullptr;
     StartingWindow starting{&start, parentHandle, startingWindow};
     startingWindow = &starting;

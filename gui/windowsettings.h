@@ -38,8 +38,8 @@ public:
     // asked, brings it to the front with the focus.
     bool activate(const char* name, int key, bool bringToFront);
     // Destroys every tracked window (each saves its place) and hides the
-    // tooltip.
-    void closeAll();
+    // tooltip; answers their titles (their names where they have none).
+    vector<string> closeAll();
     // The value given with the window of that name and key; 0 for none.
     int find(const char* name, int key);
     // The owner given with the window of that name and key; null for none.

@@ -140,14 +140,19 @@ bool WindowSettings::activate(const char* name, int key, bool bringToFront) {
     return false;
 }
 
-void WindowSettings::closeAll() {
+vector<string> WindowSettings::closeAll() {
     RefPtr<WindowSettings> keep = referenceCount() > 0 ? this : nullptr;
     vector<RefPtr<IWindow>> open;
-    for (const Record& record : windows)
+    vector<string> titles;
+    for (const Record& record : windows) {
         open.push_back(record.window);
+        string title = record.window->getText();
+        titles.push_back(title.empty() ? record.name : title);
+    }
     for (const RefPtr<IWindow>& window : open)
         window->destroy();
     hideTooltip();
+    return titles;
 }
 
 int WindowSettings::find(const char* name, int key) {

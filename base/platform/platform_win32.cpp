@@ -85,6 +85,49 @@ void setLastErrorFromErrno(int errnoValue) {
     SetLastError(code);
 }
 
+namespace {
+
+// The Winsock codes a connection or a datagram can end with, for a system
+// whose message table has no text for them (Wine's has few).
+const struct {
+    unsigned code;
+    const char* text;
+} socketErrorTexts[] = {
+    {10004, "The call was interrupted."},
+    {10013, "Access to the socket was refused."},
+    {10024, "Too many sockets are open."},
+    {10035, "The operation would block."},
+    {10036, "An operation is already in progress."},
+    {10037, "The operation is already under way."},
+    {10038, "This is not a socket."},
+    {10039, "A destination address is needed."},
+    {10040, "The message is too long."},
+    {10047, "The address family is not supported."},
+    {10048, "The address is already in use."},
+    {10049, "The address is not available on this host."},
+    {10050, "The network is down."},
+    {10051, "The network cannot be reached."},
+    {10052, "The connection was reset by the network."},
+    {10053, "The connection was aborted on this host."},
+    {10054, "The connection was reset by the other side."},
+    {10055, "No buffer space is available."},
+    {10056, "The socket is already connected."},
+    {10057, "The socket is not connected."},
+    {10058, "The socket was shut down."},
+    {10060, "The connection timed out."},
+    {10061, "The connection was refused."},
+    {10064, "The host is down."},
+    {10065, "The host cannot be reached."},
+    {10091, "The network subsystem is not ready."},
+    {10101, "The connection is being shut down."},
+    {11001, "The host is not known."},
+    {11002, "The host is not known, for now: the name server did not answer."},
+    {11003, "The name lookup failed for good."},
+    {11004, "The name has no address."},
+};
+
+}  // namespace
+
 size_t errorText(unsigned code, char* buffer, size_t bufferSize) {
     if (!bufferSize)
         return 0;
@@ -94,8 +137,17 @@ size_t errorText(unsigned code, char* buffer, size_t bufferSize) {
                                   wide, sizeof wide / sizeof wide[0], nullptr);
     while (length > 0 && (wide[length - 1] == '\n' || wide[length - 1] == '\r' || wide[length - 1] == ' '))
         --length;
-    if (length == 0)
+    if (length == 0) {
+        for (const auto& known : socketErrorTexts) {
+            if (known.code != code)
+                continue;
+            size_t bytes = strlen(known.text) < bufferSize - 1 ? strlen(known.text) : bufferSize - 1;
+            memcpy(buffer, known.text, bytes);
+            buffer[bytes] = 0;
+            return bytes;
+        }
         return 0;
+    }
     int bytes = WideCharToMultiByte(CP_UTF8, 0, wide, int(length), buffer, int(bufferSize - 1), nullptr, nullptr);
     if (bytes <= 0)
         bytes = 0;

@@ -2,6 +2,8 @@
 
 #include "client/charts/chartlook.h"
 #include "client/charts/chartpaint.h"
+#include "client/framework/fontmanager.h"
+#include "client/framework/scaledfont.h"
 #include "common/session.h"
 
 #include <cairo.h>
@@ -19,9 +21,15 @@ void ChartStack::onChartChanged(IEvent*) { fireChange(); }
 
 void ChartStack::draw(cairo_t* cr, const Point& size) {
     if (charts.empty()) {
-        setChartColor(cr, getChartLook(session, nullptr).background);
+        ChartLook look = getChartLook(session, fonts);
+        setChartColor(cr, look.background);
         cairo_rectangle(cr, 0, 0, size.x, size.y);
         cairo_fill(cr);
+        if (!emptyNote.empty() && look.font && look.font->getCairoFont()) {
+            int fh = chartFontHeight(look.font);
+            setChartColor(cr, look.text);
+            drawChartText(cr, look.font, emptyNote, fh, fh);
+        }
         return;
     }
     int share = size.y / int(charts.size());
@@ -31,6 +39,12 @@ void ChartStack::draw(cairo_t* cr, const Point& size) {
         cairo_restore(cr);
         cairo_translate(cr, 0, share);
     }
+}
+
+void ChartStack::setEmptyNote(const string& text, FontManager* manager) {
+    emptyNote = text;
+    fonts = manager;
+    fireChange();
 }
 
 void ChartStack::addChart(TimeChartDrawer* chart) {

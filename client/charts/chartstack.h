@@ -8,6 +8,7 @@
 #include "core/refptr.h"
 #include "core/vector.h"
 
+class FontManager;
 class Session;
 class Subscription;
 
@@ -18,8 +19,14 @@ public:
     ~ChartStack() override;
 
     // Each chart gets an equal share of the height (h / n, whole pixels),
-    // from the top; without charts the background is painted.
+    // from the top; without charts the background is painted, with the
+    // empty note.
     void draw(cairo_t* cr, const Point& size) override;
+
+    // What an empty stack says, in the charts' font and text colour (the
+    // fonts' manager gives the font): why nothing is drawn.
+    void setEmptyNote(const string& text, FontManager* fonts);
+    const string& getEmptyNote() const { return emptyNote; }
 
     // Appends; its changes repaint the stack.
     void addChart(TimeChartDrawer* chart);
@@ -49,6 +56,8 @@ private:
     void onChartChanged(IEvent* event);
 
     RefPtr<Session> session;
+    RefPtr<FontManager> fonts;
+    string emptyNote;
     RefPtr<EventListener> forwarder;
     vector<Entry> charts;
 };

@@ -2,6 +2,8 @@
 
 #include "base/log.h"
 #include "base/membercallback.h"
+#include "base/objectinterface.h"
+#include "base/objectproperty.h"
 #include "client/framework/fontmanager.h"
 #include "client/framework/imagesurface.h"
 #include "client/session/routerrequests.h"
@@ -42,10 +44,33 @@ void eraseView(vector<RefPtr<T>>& items, V* view) {
     }
 }
 
-bool sameCounters(const NetworkMap* a, const NetworkMap* b) {
-    return a->devicesCount == b->devicesCount && a->devicesUnknown == b->devicesUnknown &&
-           a->devicesUp == b->devicesUp && a->devicesPartiallyDown == b->devicesPartiallyDown &&
-           a->devicesDown == b->devicesDown && a->devicesAcked == b->devicesAcked;
+// Whether the map's row differs from the snapshot in anything the map
+// draws by: every property but its status and its device counters, which a
+// server pushes whenever a device's status changes.
+bool settingsDiffer(const NetworkMap* shown, const NetworkMap* snapshot) {
+    static const size_t live[] = {memberOffset(&NetworkMap::status),        memberOffset(&NetworkMap::devicesCount),
+                                  memberOffset(&NetworkMap::devicesUnknown), memberOffset(&NetworkMap::devicesUp),
+                                  memberOffset(&NetworkMap::devicesPartiallyDown),
+                                  memberOffset(&NetworkMap::devicesDown),   memberOffset(&NetworkMap::devicesAcked)};
+    ObjectInterface* iface = shown->getObjectInterface();
+    if (!iface)
+        return true;
+    string before, after;
+    for (size_t index = 0; index < iface->properties.size(); ++index) {
+        ObjectProperty* property = iface->properties[index].get();
+        bool counted = false;
+        for (size_t offset : live)
+            counted = counted || property->offset == offset;
+        if (counted)
+            continue;
+        before.clear();
+        after.clear();
+        property->encode(before, *snapshot);
+        property->encode(after, *shown);
+        if (before != after)
+            return true;
+    }
+    return false;
 }
 
 void copyCounters(NetworkMap* to, const NetworkMap* from) {
@@ -486,6 +511,21 @@ void NetMapDrawer::onDeviceChanged(ListChange code, BaseObject* object) {
         return;
     }
     Device* device = static_cast<Device*>(object);
+    if (code == ListChange::removed) {
+        // Every node of the device goes, whatever its row last listed: a
+        // server may drop the map from the row before it removes the device.
+        vector<RefPtr<NodeView>> shown;
+        for (const RefPtr<NodeView>& node : nodeList)
+            if (node->isDeviceItem() && (node->device == device || node->getElement()->itemID == device->id))
+                shown.push_back(node);
+        for (const RefPtr<NodeView>& view : shown) {
+            removeDependenciesOf(view);
+            view->markDeviceRemoved();
+            view->relabel();
+            repaintView(view, false);
+        }
+        return;
+    }
     size_t count = device->netMapIDs.size() < device->netMapElementIDs.size() ? device->netMapIDs.size()
                                                                                : device->netMapElementIDs.size();
     for (size_t at = 0; at < count; ++at) {
@@ -494,13 +534,6 @@ void NetMapDrawer::onDeviceChanged(ListChange code, BaseObject* object) {
         RefPtr<NodeView> view = findNode(device->netMapElementIDs[at]);
         if (!view || !view->isDeviceItem() || view->getElement()->itemID != device->id)
             continue;
-        if (code == ListChange::removed) {
-            removeDependenciesOf(view);
-            view->setDevice(nullptr);
-            view->relabel();
-            repaintView(view, false);
-            continue;
-        }
         view->setDevice(device);
         if (device->typeID != view->deviceTypeId) {
             view->deviceTypeId = device->typeID;
@@ -634,11 +667,15 @@ void NetMapDrawer::onMapChanged(ListChange code, BaseObject* object) {
     if (object->id != mapId || code == ListChange::removed || !snapshot)
         return;
     NetworkMap* shown = static_cast<NetworkMap*>(object);
-    bool countersOnly = !sameCounters(shown, snapshot);
-    copyCounters(snapshot, shown);
-    if (countersOnly)
+    if (!settingsDiffer(shown, snapshot)) {
+        // The counters of a status change, or the row pushed as it was:
+        // nothing the map draws.
+        copyCounters(snapshot, shown);
+        snapshot->status = shown->status;
         return;
-    // A change of the map's settings.
+    }
+    // A change of the map's settings: the views draw by them from now on.
+    *snapshot = *shown;
     refreshAllViews();
     furthestKnown = false;
     onMapSettingsChanged();

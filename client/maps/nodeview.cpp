@@ -14,6 +14,7 @@
 namespace {
 
 const char* const unknownLabel = "(unknown)";
+const char* const removedLabel = "(removed)";
 const uint32_t noColor = 0xFFFFFFFFu;
 const uint32_t mapCoordinateLimit = 65535;
 
@@ -102,6 +103,12 @@ bool NodeView::isDeviceItem() const {
 
 void NodeView::setDevice(Device* found) {
     device = found;
+    removed = false;
+}
+
+void NodeView::markDeviceRemoved() {
+    device = nullptr;
+    removed = true;
 }
 
 void NodeView::setDeviceType(DeviceType* type) {
@@ -142,7 +149,7 @@ string NodeView::getLabel() {
     switch (MapItemType(element->itemType)) {
     case MapItemType::device:
         if (!device)
-            return string(unknownLabel);
+            return string(removed ? removedLabel : unknownLabel);
         text = MapElementView::getLabel();
         if (templates)
             text = templates->devicesWithType()->substitute(text, TemplateSubject(device.get()));

@@ -46,6 +46,10 @@ public:
     bool isDeviceItem() const;
     // The device (or type, or submap) it shows, found again.
     void setDevice(Device* device);
+    // The server removed the device it shows: labelled so until one with
+    // its id comes back.
+    void markDeviceRemoved();
+    bool deviceRemoved() const { return removed; }
     void setDeviceType(DeviceType* type);
     void setSubmap(NetworkMap* map);
 
@@ -61,4 +65,7 @@ public:
     RefPtr<Device> device;
     RefPtr<DeviceType> deviceType;
     RefPtr<NetworkMap> submap;
+
+private:
+    bool removed = false;
 };

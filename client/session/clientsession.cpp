@@ -227,8 +227,9 @@ void ClientSession::onDisconnect() {
     transfersTimer = nullptr;
     panelQuery = nullptr;
     panelTimer = nullptr;
-    // The editors work on this connection's mirrors.
-    tracker->closeAll();
+    // The editors work on this connection's mirrors: they go, and the
+    // message of the disconnect names them.
+    closedTitles = tracker->closeAll();
     opener = nullptr;
     shown->closeAll(this);
     shown->dropServices(this);

@@ -85,6 +85,8 @@ public:
     // The tracker of the session's editor and tool windows; it lives as long
     // as the session and closes its windows at every disconnect.
     WindowSettings* windowSettings() const { return tracker; }
+    // The titles of the windows the last disconnect closed.
+    const vector<string>& windowsClosed() const { return closedTitles; }
     // What SessionWindows::createObjectOpener made (the framework's
     // getObjectOpener gives it its type); null while not loaded.
     RefCounted* objectOpener() const { return opener; }
@@ -122,6 +124,7 @@ private:
     RefPtr<TemplateContext> templates;
     RefPtr<ProgressRegistry> progress;
     RefPtr<WindowSettings> tracker;
+    vector<string> closedTitles;
     RefPtr<RefCounted> opener;
     RefPtr<RefCounted> panelQuery;
     RefPtr<Timer> panelTimer;

@@ -287,11 +287,15 @@ void MainWindow::showServerList(bool shown) {
         return;
     if (shown && !serverListPane) {
         MainWindow* raw = this;
-        serverListPane = new ServerListPane(serverDock->getPane(), settings->servers, [raw] {
-            RefPtr<SessionControl> control = raw->control;
-            if (control)
-                control->connectIfRequested();
-        });
+        serverListPane = new ServerListPane(
+            serverDock->getPane(), settings->servers,
+            [raw] {
+                RefPtr<SessionControl> control = raw->control;
+                if (control)
+                    control->connectIfRequested();
+            },
+            // A saved server reaches the disk now: a crash later keeps it.
+            [raw] { raw->writeSettings(); });
         serverListPane->setAsker([raw](const string& title, const string& text, const function<void(bool)>& answer) {
             return raw->askQuestion(title, text, answer);
         });
@@ -406,6 +410,7 @@ void MainWindow::openPreferences() {
     MainWindow* raw = this;
     RefPtr<TopWindow> dialog = createPreferencesDialog(frame, &settings->preferences, [raw] {
         raw->setStatusText(raw->statusTexts[sessionState], sessionState);
+        raw->writeSettings();
     });
     if (dialog->getWindow())
         windowSettings->addWindow(dialog, "preferences", 0, 0);
@@ -447,8 +452,13 @@ void MainWindow::writeSettings() {
     string problem;
     if (!writeSettingsFile(settingsPath, message, problem)) {
         debugLog() << "settings: " << problem << endl;
-        MessageBoxW(nullptr, reinterpret_cast<LPCWSTR>(WideString(problem).text), L"Settings not saved",
-                    MB_OK | MB_ICONWARNING);
+        // Told when it happens: while the window lives in its own box, which
+        // leaves the window working (the next save tries again).
+        if (!saved && frame && !frameGone && getWindow() && getWindow()->getHandle())
+            lastBox = showMessageBox(frame, "Settings not saved", problem, nullptr);
+        else
+            MessageBoxW(nullptr, reinterpret_cast<LPCWSTR>(WideString(problem).text), L"Settings not saved",
+                        MB_OK | MB_ICONWARNING);
     }
 }
 

@@ -29,7 +29,9 @@ class ServerListPane : public Counted<IBase> {
 public:
     enum : int { connectItem = 1, saveItem = 3, removeItem = 4 };
 
-    ServerListPane(IBase* parent, ServerList* servers, const function<void()>& onConnect);
+    // onSaved: the saved servers changed (Save, Remove).
+    ServerListPane(IBase* parent, ServerList* servers, const function<void()>& onConnect,
+                   const function<void()>& onSaved);
     ~ServerListPane() override;
 
     // windowInterface: the pane's window.
@@ -76,6 +78,7 @@ private:
     function<void()> onConnect;
     Asker ask;
     RefPtr<RefCounted> question;
+    function<void()> onSaved;
     RefPtr<SubscriptionList> subscriptions;
     RefPtr<BorderPane> pane;
     RefPtr<ButtonBar> buttons;

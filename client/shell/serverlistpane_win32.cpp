@@ -30,8 +30,9 @@ uint32_t* unsignedMember(int32_t* member) {
 
 }  // namespace
 
-ServerListPane::ServerListPane(IBase* parent, ServerList* servers, const function<void()>& onConnect)
-    : servers(servers), onConnect(onConnect), subscriptions(new SubscriptionList) {
+ServerListPane::ServerListPane(IBase* parent, ServerList* servers, const function<void()>& onConnect,
+                               const function<void()>& onSaved)
+    : servers(servers), onConnect(onConnect), onSaved(onSaved), subscriptions(new SubscriptionList) {
     pane = createBorderPane(parent, BorderPaneArgs().gaps(4, 4));
     pane->setMargins(Rect(200, 0, 200, 0));
 
@@ -152,7 +153,12 @@ void ServerListPane::connect() {
 void ServerListPane::saveEntry() {
     if (!storeForm())
         return;
-    whenRememberDecided([this] { servers->saveDefault(); });
+    whenRememberDecided([this] {
+        RefPtr<ServerListPane> hold = this;
+        servers->saveDefault();
+        if (onSaved)
+            onSaved();
+    });
 }
 
 void ServerListPane::whenRememberDecided(const function<void()>& then) {
@@ -192,6 +198,9 @@ void ServerListPane::removeEntries() {
     table->getSelection(ids);
     for (uint32_t id : ids)
         servers->savedEntries()->removeById(id);
+    RefPtr<ServerListPane> hold = this;
+    if (!ids.empty() && onSaved)
+        onSaved();
 }
 
 void ServerListPane::onSelect() {

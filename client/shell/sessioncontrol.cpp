@@ -8,6 +8,7 @@
 #include "common/config.h"
 #include "common/devicetypes.h"
 #include "common/quantitytext.h"
+#include "gui/displaytext.h"
 #include "net/call.h"
 
 string makeTitle(bool connected, const string& user, const string& address, const string& version) {
@@ -119,6 +120,22 @@ void SessionControl::connectIfRequested() {
     view->setTitle(makeTitle(true, entry->username, entry->address, version));
 }
 
+namespace {
+
+// " Closed: "Ping 10.0.0.5", "Add Device"." for the windows the session
+// closed as it ended (what they held went with them), else nothing.
+string closedWindowsText(ClientSession* session) {
+    const vector<string>& titles = session->windowsClosed();
+    if (titles.empty())
+        return string();
+    string text = " Closed: ";
+    for (size_t at = 0; at < titles.size(); ++at)
+        text += (at ? ", " : "") + isolatedName(titles[at]);
+    return text + ".";
+}
+
+}  // namespace
+
 void SessionControl::showDisconnected() {
     connectedHandled = false;
     armed = false;
@@ -155,7 +172,7 @@ void SessionControl::onStateChanged(SessionState state) {
         view->enableDisconnect(false);
         if (armed && settings->preferences.autoReconnect) {
             // showDisconnected clears the arming; the timer keeps it.
-            lostText = current->stateText();
+            lostText = current->stateText() + closedWindowsText(current);
             showDisconnected();
             armed = true;
             if (!reconnectTimer) {
@@ -165,7 +182,7 @@ void SessionControl::onStateChanged(SessionState state) {
             showReconnectCountdown();
         } else {
             // What ended the session on purpose stays until the next connect.
-            view->setStatusText(idleNotice.empty() ? current->stateText() : idleNotice,
+            view->setStatusText((idleNotice.empty() ? current->stateText() : idleNotice) + closedWindowsText(current),
                                 SessionControlView::sessionState);
             showDisconnected();
         }

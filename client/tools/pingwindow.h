@@ -24,6 +24,9 @@ class PingRow : public BaseObject {
 public:
     uint32_t host = 0;
     string time;
+    // The reply's time in ms, by which the Time column sorts; a failure
+    // sorts after every reply.
+    uint32_t duration = 0xFFFFFFFFu;
     uint32_t size = 0;
     uint32_t ttl = 0;
     string status;

@@ -58,7 +58,10 @@ PingWindow::PingWindow(ClientSession* session, uint32_t address)
     table->addColumn(createMemberCell(uint32_t(memberOffset(&PingRow::host)),
                                       RefPtr<Convertor>(createHostNamesConvertor(session))),
                      "Name", ColumnArgs(200));
-    table->addColumn(createTextCell(uint32_t(memberOffset(&PingRow::time))), "Time", ColumnArgs(50));
+    // Shown as text, sorted as the number it is.
+    table->addColumn(createOrderedCell(createTextCell(uint32_t(memberOffset(&PingRow::time))),
+                                       createNumberCell(uint32_t(memberOffset(&PingRow::duration)), 10)),
+                     "Time", ColumnArgs(50));
     table->addColumn(createOptionalNumberCell(uint32_t(memberOffset(&PingRow::size)), 10), "Reply Size",
                      ColumnArgs(60));
     table->addColumn(createOptionalNumberCell(uint32_t(memberOffset(&PingRow::ttl)), 10), "TTL", ColumnArgs(35));
@@ -143,6 +146,7 @@ void PingWindow::onReply(CallReply* reply) {
         row->status = reply->errorString;
     } else {
         row->time = pingTimeText(reply->duration);
+        row->duration = reply->duration;
         row->size = ping ? ping->size : 0;
         row->ttl = ping ? ping->ttl : 0;
         statistics.answered(reply->duration);

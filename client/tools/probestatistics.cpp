@@ -26,5 +26,6 @@ string pingTimeText(uint32_t duration) {
 }
 
 string traceTimeText(uint32_t duration) {
-    return duration ? formatString("%u ms", duration) : string("< 1ms");
+    // Written as the ping window writes it.
+    return pingTimeText(duration);
 }

@@ -29,5 +29,5 @@ struct PingStatistics {
 
 // "17 ms"; "<1 ms" for a reply faster than a millisecond.
 string pingTimeText(uint32_t duration);
-// The traceroute's spelling: "17 ms"; "< 1ms".
+// The traceroute's: the same as the ping window's.
 string traceTimeText(uint32_t duration);

@@ -90,6 +90,8 @@ public:
 private:
     void onDeviceChanged(IEvent* event);
     void onCursorMoved(IEvent* event);
+    // "Spectral Scan" and the router's name.
+    string titleText() const;
     void buildForms(IBase* parent);
     void buildViews(IBase* parent);
 

@@ -88,7 +88,9 @@ SpectralScanWindow::SpectralScanWindow(ClientSession* session, uint32_t deviceId
     settings->iface = interfaceId;
     interfaces = new RouterInterfaceChoices(session, uint32_t(RouterInterfaceType::wireless));
 
-    createFrame("SpectralScan");
+    // Titled for its router from the first, not only once a scan starts.
+    createFrame("Spectral Scan");
+    frame->getWindow()->setText(titleText());
     RefPtr<BorderPane> top = createBorderPane(frame.get());
     frame->setTop(top.get());
     top->setRight(createButtons(top.get()));
@@ -105,6 +107,10 @@ SpectralScanWindow::SpectralScanWindow(ClientSession* session, uint32_t deviceId
     showFrame();
     if (interfaceId != BaseObject::noId)
         start(true);
+}
+
+string SpectralScanWindow::titleText() const {
+    return string("Spectral Scan") + " " + isolatedName(deviceNameOf(session, request->dev));
 }
 
 void SpectralScanWindow::buildForms(IBase* parent) {
@@ -270,7 +276,7 @@ void SpectralScanWindow::start(bool forced) {
         request->band = uint32_t(SpectralScanRequestBand::currentChannel);
     }
     request->samples = settings->sampleTime * 250;
-    frame->getWindow()->setText(string("Spectral Scan") + " " + isolatedName(deviceNameOf(session, request->dev)));
+    frame->getWindow()->setText(titleText());
     sendStart(requestMessage(commandStart));
 }
 

@@ -171,7 +171,9 @@ void AddDeviceWizard::onStep() {
     case 0:
         if (deviceCreated) {
             // Back over the step that created the device: it goes again,
-            // and the page keeps what was typed for the next Next.
+            // and the page keeps what was typed for the next Next, the
+            // second page its services.
+            keepServices();
             removeCreated();
             forgetDevice();
         }
@@ -241,6 +243,49 @@ void AddDeviceWizard::forgetDevice() {
         services->setDevice(BaseObject::noId);
 }
 
+void AddDeviceWizard::keepServices() {
+    AMirror* all = getMirror<Service>(session ? session->registry() : nullptr);
+    if (!all || device->id == BaseObject::noId)
+        return;
+    keptServices.clear();
+    for (BaseObject* at = all->next(nullptr); at; at = all->next(at)) {
+        if (static_cast<Service*>(at)->deviceID != device->id)
+            continue;
+        RefPtr<BaseObject> copy = all->createObject();
+        all->copyObject(copy, at);
+        copy->id = BaseObject::noId;
+        keptServices.push_back(copy);
+    }
+}
+
+void AddDeviceWizard::addKeptServices() {
+    AMirror* all = getMirror<Service>(session ? session->registry() : nullptr);
+    if (!all)
+        return;
+    vector<RefPtr<BaseObject>> kept;
+    kept.swap(keptServices);
+    for (const RefPtr<BaseObject>& service : kept) {
+        static_cast<Service*>(service.get())->deviceID = device->id;
+        // The wizard holds the request: its end cancels the callback.
+        AddDeviceWizard* self = this;
+        RefPtr<BaseObject> sent = service;
+        RefCounted* request = all->request(AMirror::commandAdd, [self, sent](const Message& reply) {
+            // Not added: kept for the next device, and said.
+            if (!reply.hasError())
+                return;
+            RefPtr<AddDeviceWizard> hold(self);
+            self->keptServices.push_back(sent);
+            if (self->getPosition() != -1)
+                self->stepFailed(failureText("Adding the service \"" + sent->name + "\"", reply.getError(), string()), 1,
+                                 false);
+        }, service.get(), false);
+        if (request)
+            serviceRequests.push_back(request);
+        else
+            keptServices.push_back(service);
+    }
+}
+
 void AddDeviceWizard::removeCreated() {
     if (deviceCreated)
         removeObject(devices, device->id);
@@ -257,6 +302,8 @@ void AddDeviceWizard::onReply(const Message& reply) {
         // shows what was typed, and its Next makes the device anew.
         bool elementStep = deviceCreated;
         string removed = elementStep ? namedObject("device", device->name) : string();
+        if (elementStep)
+            keepServices();
         removeCreated();
         forgetDevice();
         stepFailed(failureText(elementStep ? "Adding the device's map element" : "Adding the device",
@@ -276,6 +323,7 @@ void AddDeviceWizard::onReply(const Message& reply) {
     if (getPosition() != -1) {
         if (services)
             services->setDevice(device->id);
+        addKeptServices();
         setButtonsEnabled(true);
         return;
     }

@@ -51,6 +51,10 @@ private:
     void removeCreated();
     // The device is no longer on the server: a new one is made next time.
     void forgetDevice();
+    // Copies of the services the second page added to the device, before
+    // the device goes; added again to the next one.
+    void keepServices();
+    void addKeptServices();
     void onReply(const Message& reply);
 
     RefPtr<ClientSession> session;
@@ -63,6 +67,8 @@ private:
     RefPtr<Device> device;
     RefPtr<NetworkMapElement> element;
     RefPtr<ServiceList> services;
+    vector<RefPtr<BaseObject>> keptServices;
+    vector<RefPtr<RefCounted>> serviceRequests;
     bool deviceCreated = false;
     bool elementCreated = false;
 };

@@ -86,6 +86,9 @@ class HistoryPane : public ChartPane {
 public:
     HistoryPane(ClientSession* session, IWindow* parent, uint32_t deviceId, ChartStack* stack)
         : ChartPane(parent, stack, nullptr) {
+        // Said, rather than a blank pane, while nothing is recorded.
+        stack->setEmptyNote("Nothing is recorded for this device: none of its services keeps a data source.",
+                            viewChartFonts());
         watcher = new ChartGroupWatcher(session, viewChartFonts(), stack);
         AMirror* services = session ? getMirror<Service>(session->registry()) : nullptr;
         if (!services)

@@ -24,3 +24,14 @@ TEST_CASE("system error texts under Win32") {
 
     CHECK(text(getLastErrorText(0x2345678u)) == "36984440:");
 }
+
+TEST_CASE("every Winsock code a connection can end with has its text, not the number alone") {
+    for (unsigned code : {WSAECONNREFUSED, WSAETIMEDOUT, WSAEHOSTUNREACH, WSAENETUNREACH, WSAEHOSTDOWN,
+                          WSAECONNRESET, WSAECONNABORTED, WSAENETDOWN, WSAEADDRNOTAVAIL, WSAENOBUFS}) {
+        CAPTURE(code);
+        std::string shown = text(getSocketErrorText(code));
+        std::string number = std::to_string(code) + ":";
+        CHECK(shown.rfind(number, 0) == 0);
+        CHECK(shown.size() > number.size() + 5);
+    }
+}

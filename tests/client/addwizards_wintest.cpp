@@ -64,7 +64,7 @@ struct WizardServer : EditorServer {
 
     uint32_t typeNumber(const char* name) { return session->registry()->findType(name)->id; }
     const char* typeName(uint32_t number) {
-        for (const char* name : {"Device", "Network", "Link", "Network Map", "Network Map Element"})
+        for (const char* name : {"Device", "Network", "Link", "Network Map", "Network Map Element", "Service"})
             if (typeNumber(name) == number)
                 return name;
         return "?";
@@ -270,6 +270,45 @@ TEST_CASE("Add Device: a host name names the device, Back removes it, Cancel rem
     CHECK(office.lastId("Device") == second);
     CHECK_FALSE(windowOpen(wizard));
     REQUIRE(pumpUntil([&] { return office.device(second) == nullptr; }));
+}
+
+TEST_CASE("Add Device: the services of the second page come back with the device after Back and Next") {
+    WizardServer office;
+    AddDeviceWizard* wizard = office.openAt<AddDeviceWizard>(NetworkMapEditor::modeAddDevice, "add device wizard",
+                                                             Point(500, 320));
+    RefPtr<AddDeviceWizard> hold(wizard);
+    typeInto(u"10.3.3.3");
+    press(wizard, Wizard::buttonNext);
+    CHECK(joined(office.awaitChain(1)) == joined(Chain({"add Device"})));
+    uint32_t first = office.lastId("Device");
+    // Two services the user added on the second page.
+    for (const char* name : {"http", "ssh"})
+        office.command(3, "Service", noId, [&](Message& fields) {
+            fields.setString("sys-name", name);
+            fields.setU32("deviceID", first);
+        });
+    office.awaitChain(2);
+    AMirror* services = getMirror<Service>(office.session->registry());
+    auto servicesOf = [&](uint32_t device) {
+        std::vector<std::string> names;
+        for (BaseObject* at = services->next(nullptr); at; at = services->next(at))
+            if (static_cast<Service*>(at)->deviceID == device)
+                names.push_back(at->name.c_str());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    REQUIRE(pumpUntil([&] { return servicesOf(first).size() == 2; }));
+
+    press(wizard, Wizard::buttonBack);
+    CHECK(joined(office.awaitChain(1)) == joined(Chain({"remove Device"})));
+    press(wizard, Wizard::buttonNext);
+    CHECK(joined(office.awaitChain(3)) == joined(Chain({"add Device", "add Service", "add Service"})));
+    uint32_t second = office.lastId("Device");
+    CHECK(second != first);
+    CHECK(pumpUntil([&] { return servicesOf(second) == std::vector<std::string>({"http", "ssh"}); }));
+    // The list of the second page shows them.
+    CHECK(wizard->getServiceList()->getDevice() == second);
+    press(wizard, Wizard::buttonCancel);
 }
 
 TEST_CASE("Add Device: a refused step names itself and what was removed again; the wizard keeps what was typed") {

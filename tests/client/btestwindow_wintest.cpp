@@ -135,8 +135,8 @@ TEST_CASE("Without a \"To\" router the test takes the other router; with none to
         window->start();
         REQUIRE(pumpUntil([&] { return client.records("btestStart").size() == 1; }, 5000));
         CHECK(recordValue(client.records("btestStart")[0], "devToID") == "12");
-        CHECK(window->getFrame()->getWindow()->getText() ==
-              "Bandwidth Test " + isolatedName("edge1") + " - " + isolatedName("edge2"));
+        // The platform draws the title: the names stand bare in it.
+        CHECK(window->getFrame()->getWindow()->getText() == "Bandwidth Test edge1 - edge2");
         window->stop();
     }
     {

@@ -432,6 +432,27 @@ TEST_CASE("Time bands shade their intervals over the inner chart and label them 
     CHECK(bands->getPlotRect() == upper->getPlotRect());
 }
 
+TEST_CASE("An empty stack says why it is empty in the charts' text colour, on their background") {
+    Charts charts;
+    RefPtr<ChartStack> stack = new ChartStack(nullptr);
+    auto textPixels = [](const TestImage& picture) {
+        int dark = 0;
+        for (int y = 0; y < picture.height; ++y)
+            for (int x = 0; x < picture.width; ++x)
+                dark += picture.at(x, y) != 0xFFFFFF;
+        return dark;
+    };
+    CHECK(textPixels(pictureOf(stack, Point(400, 80))) == 0);
+    CHECK(changesOf(stack, [&] { stack->setEmptyNote("Nothing is recorded for this device.", charts.fonts); }) == 1);
+    TestImage said = pictureOf(stack, Point(400, 80));
+    CHECK(textPixels(said) > 100);
+    // Only while it is empty.
+    RefPtr<LineChartDrawer> chart = charts.lineChart();
+    stack->addChart(chart);
+    CHECK(stack->getEmptyNote() == "Nothing is recorded for this device.");
+    CHECK(textPixels(pictureOf(stack, Point(400, 80))) == 0);
+}
+
 TEST_CASE("Values pushed at the newest end draw the lines again from the column before them only, into the same "
           "picture as a whole drawing") {
     Charts charts;

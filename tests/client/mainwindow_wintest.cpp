@@ -292,6 +292,34 @@ TEST_CASE("the server killed: the server list comes back and the client connects
     REQUIRE(pumpUntil([&] { return main->getServerListPane() == nullptr; }));
 }
 
+TEST_CASE("a lost connection names the windows of the session it closed in its message") {
+    LinkHarness harness;
+    GuiTestSession gui;
+    std::unique_ptr<TestServerProcess> server(new TestServerProcess(scenario(1)));
+    OpenWindow open(makeSettings(server->port, true));
+    MainWindow* main = open.main;
+    REQUIRE(pumpUntil([&] { return main->getPanelView() != nullptr; }, 10000));
+    REQUIRE(pumpUntil([&] { return main->getServerListPane() == nullptr; }, 2000));
+    // Two windows of the session, as the tools and wizards open them.
+    WindowSettings* tracker = main->getSession()->windowSettings();
+    std::vector<RefPtr<TopWindow>> frames;
+    for (const char* title : {"Ping 10.0.0.5", "Add Device"}) {
+        RefPtr<TopWindow> frame = createTopWindow(nullptr, title, nullptr, 0, 0, true, Point(200, 100));
+        tracker->addWindow(frame, title, 0, 0);
+        frames.push_back(frame);
+    }
+    REQUIRE(tracker->windowCount() == 2);
+    server->stop();
+    REQUIRE(pumpUntil([&] { return main->getSession()->state() != SessionConnected; }));
+    REQUIRE(pumpUntil([&] { return tracker->windowCount() == 0; }));
+    std::string said = text(main->getStatusText(SessionControlView::sessionState));
+    CAPTURE(said);
+    CHECK(said.find("closed") != std::string::npos);
+    CHECK(said.find("Ping 10.0.0.5") != std::string::npos);
+    CHECK(said.find("Add Device") != std::string::npos);
+    CHECK(said.find("Trying again") != std::string::npos);
+}
+
 TEST_CASE("Disconnect while a transfer runs asks first: No keeps the session, the transfer's end goes on with it") {
     LinkHarness harness;
     GuiTestSession gui;
@@ -499,6 +527,47 @@ TEST_CASE("fonts the server lists but never sends, or that are huge, hold no log
     REQUIRE(pumpUntil([&] { return !opens().empty(); }));
     pumpFor(300);
     CHECK(opens() == std::vector<std::string>{"\"14000000\""});
+}
+
+TEST_CASE("Save writes the settings file at once; a write that fails is said then, and the next Save writes it") {
+    GuiTestSession gui;
+    OpenWindow open(makeSettings(0, false));
+    REQUIRE(pumpUntil([&] { return open.main->getServerListPane() != nullptr; }));
+    ServerListPane* pane = open.main->getServerListPane();
+    auto savedAddresses = [&] {
+        ShellSettings read;
+        readShellSettings(open.path.c_str(), read);
+        std::vector<std::string> addresses;
+        TypedMap<ServerEntry>* entries = read.servers->savedEntries();
+        for (BaseObject* at = entries->next(nullptr); at; at = entries->next(at))
+            addresses.push_back(static_cast<ServerEntry*>(at)->address.c_str());
+        std::sort(addresses.begin(), addresses.end());
+        return addresses;
+    };
+    typeInto(pane->getAddressField(), u"10.7.7.7");
+    clickItem(pane->getButtons(), ServerListPane::saveItem);
+    // On disk before anything else happens: a crash now keeps it.
+    CHECK(savedAddresses() == std::vector<std::string>({"10.0.0.1", "10.7.7.7"}));
+
+    // The temporary file's place taken by a folder: the write fails, and
+    // the user hears of it now, not at exit.
+    std::string blocker = open.path + ".new";
+    REQUIRE(CreateDirectoryA(blocker.c_str(), nullptr));
+    // Gone before the window writes its settings at the end, whatever fails.
+    struct Unblock {
+        std::string path;
+        ~Unblock() { RemoveDirectoryA(path.c_str()); }
+    } unblock{blocker};
+    typeInto(pane->getAddressField(), u"10.8.8.8");
+    clickItem(pane->getButtons(), ServerListPane::saveItem);
+    REQUIRE(pumpUntil([&] { return open.main->getLastBox() && open.main->getLastBox()->getWindow(); }));
+    std::string told = open.main->getLastBox()->getLabel()->getText().c_str();
+    CHECK(told.find(open.path) != std::string::npos);
+    CHECK(savedAddresses() == std::vector<std::string>({"10.0.0.1", "10.7.7.7"}));
+    pressKey(VK_RETURN);
+    RemoveDirectoryA(blocker.c_str());
+    clickItem(pane->getButtons(), ServerListPane::saveItem);
+    CHECK(savedAddresses() == std::vector<std::string>({"10.0.0.1", "10.7.7.7", "10.8.8.8"}));
 }
 
 TEST_CASE("Help with an address that cannot be opened says so") {

@@ -98,6 +98,34 @@ TEST_CASE("a status push repaints its node alone, a moved element its old and ne
     CHECK(drawer->settingsChanges == 1);
 }
 
+TEST_CASE("the map's own row pushed unchanged repaints nothing; a changed setting repaints all and shows") {
+    MapServer map(grid(4, 3), gridMap);
+    RecordingDrawer* drawer = map.drawer;
+    NodeView* node = nullptr;
+    for (const RefPtr<NodeView>& each : drawer->nodeViews())
+        if (!node && each->device && each->device->status == uint32_t(DeviceStatus::up))
+            node = each;
+    REQUIRE(node);
+    frameOf(drawer, Point(800, 600));
+    std::string name = static_cast<NetworkMap*>(getMirror<NetworkMap>(map.session->registry())->find(gridMap))->name.c_str();
+    // As a live server pushes it whenever a status changes: every field as
+    // it was.
+    drawer->invalidated.clear();
+    map.change("Network Map", gridMap, [&](Message& fields) { fields.setString("sys-name", name.c_str()); });
+    CHECK(drawer->invalidated.empty());
+    CHECK(drawer->settingsChanges == 0);
+
+    // A setting that changes is a change of the whole view, and the nodes
+    // take it.
+    map.change("Network Map", gridMap, [](Message& fields) {
+        fields.setBool("useUpColor", true);
+        fields.setU32("upColor", 0x00FF00);
+    });
+    CHECK(drawer->repaintedAll());
+    CHECK(drawer->settingsChanges == 1);
+    CHECK(node->getColor() == 0x00FF00u);
+}
+
 TEST_CASE("the label index follows the element's label id, and a late label push finds no view") {
     MapServer map(grid(3, 1), gridMap);
     RecordingDrawer* drawer = map.drawer;
@@ -125,6 +153,35 @@ TEST_CASE("the label index follows the element's label id, and a late label push
     CHECK(drawer->findLabelView(second) == nullptr);
     map.change("Label", second, [](Message& fields) { fields.setString("\x01", "after"); });
     CHECK(drawer->nodeViews().size() == 2);
+}
+
+TEST_CASE("a device the server removes leaves its node at once, with a rename and an add pushed beside it") {
+    MapServer map(grid(3, 2), gridMap);
+    RecordingDrawer* drawer = map.drawer;
+    NodeView* gone = nodeOf(drawer, "dev-0-1");
+    NodeView* renamed = nodeOf(drawer, "dev-1-1");
+    REQUIRE(gone);
+    REQUIRE(renamed);
+    uint32_t goneElement = gone->getElement()->id;
+    uint32_t goneDevice = gone->device->id;
+    REQUIRE(gone->getColor() != 0xFFFFFFFFu);
+    map.change("Device", renamed->device->id, [](Message& fields) { fields.setString("sys-name", "renamed"); });
+    // A server that no longer lists the device's map elements in its row
+    // before it removes it: the node still follows.
+    map.change("Device", goneDevice, [](Message& fields) {
+        fields.setU32Array("netMapIDs", vector<uint32_t>());
+        fields.setU32Array("netMapElementIDs", vector<uint32_t>());
+    });
+    map.remove("Device", goneDevice);
+    map.add("Device", [](Message& fields) { fields.setString("sys-name", "newcomer"); });
+    CHECK(renamed->device->name == "renamed");
+    NodeView* node = drawer->findNode(goneElement);
+    REQUIRE(node);
+    CHECK(node->device == nullptr);
+    node->prepare();
+    CHECK(node->getLabelText() == "(removed)");
+    CHECK(node->getColor() == 0xFFFFFFFFu);
+    CHECK(drawer->hitTest(node->getPosition()) == node);
 }
 
 TEST_CASE("dependency arrows: a late parent gets its arrow, a removed view stops waiting, a cycle draws") {

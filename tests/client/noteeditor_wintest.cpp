@@ -4,7 +4,6 @@
 // character over the limit is refused before anything is sent.
 #include "gui/win32.h"
 
-#include "gui/displaytext.h"
 #include "objectserverfixture.h"
 
 #include "client/framework/noteeditor.h"
@@ -142,9 +141,6 @@ void paste(IWindow* field, const std::u16string& text) {
     GuiTestSession::settleWindows();
 }
 
-// A name as titles show it, isolated from the text around it.
-std::string isolated(const char* name) { return isolatedName(name).c_str(); }
-
 }  // namespace
 
 TEST_CASE("NoteEditor: a new note of a device is added with its owner and text, then changed by Ok") {
@@ -175,7 +171,7 @@ TEST_CASE("NoteEditor: a new note of a device is added with its owner and text, 
 TEST_CASE("NoteEditor: the time added is shown; 5001 characters are refused, 5000 are sent") {
     NoteFixture f;
     RefPtr<NoteEditor> editor = f.open(f.copyOf(1).get());
-    CHECK(NoteFixture::title(editor) == isolated("replaced the fan") + " - Note");
+    CHECK(NoteFixture::title(editor) == "replaced the fan - Note");
     // No configuration on this server: the time in UTC.
     CHECK(std::string(editor->getTimeView()->getShownText().c_str()) == "Nov/14/2023 22:13:20");
     CHECK(std::string(NoteFixture::textField(editor)->getText().c_str()) == "replaced the fan");

@@ -132,7 +132,7 @@ TEST_CASE("notes: a device's notes window lists its notes, follows pushes, opens
     RefPtr<NotesWindow> window = new NotesWindow(nullptr, session, gateway);
     IWindow* frame = window->getFrame()->getWindow();
     REQUIRE(frame);
-    CHECK(frame->getText() == isolatedName("gateway") + " Device Notes");
+    CHECK(frame->getText() == "gateway Device Notes");
     frame->setRect(nullptr, Rect(40, 40, 700, 360), 0);
     frame->show(true);
     NotesPanel* panel = window->getPanel();
@@ -168,7 +168,7 @@ TEST_CASE("notes: a device's notes window lists its notes, follows pushes, opens
     REQUIRE(harness.runUntil([&] { return panel->getEditors()->activate("Note", 3, false); }));
     RefPtr<NoteEditor> opened = panel->getNewestEditor();
     REQUIRE(opened);
-    CHECK(opened->getTopWindow()->getWindow()->getText() == isolatedName("firmware 7.1") + " - Note");
+    CHECK(opened->getTopWindow()->getWindow()->getText() == "firmware 7.1 - Note");
     CHECK(GetWindow(opened->getTopWindow()->getWindow()->getHandle(), GW_OWNER) == frame->getHandle());
     panel->run(TypeListWindow::commandSettings);
     CHECK(panel->getEditors()->windowCount() == 1);

@@ -4,7 +4,6 @@
 // the user types, a removal on the server and one from the window.
 #include "gui/win32.h"
 
-#include "gui/displaytext.h"
 #include "objectserverfixture.h"
 
 #include "base/objectproperty.h"
@@ -99,9 +98,6 @@ struct WindowFixture : Fixture {
     std::vector<RefPtr<BaseObject>> copied;
 };
 
-// A name as titles show it, isolated from the text around it.
-std::string objectWindowIsolated(const char* name) { return isolatedName(name).c_str(); }
-
 }  // namespace
 
 TEST_CASE("ObjectWindow: a new object is added by Apply, then changed by Ok, which closes the window") {
@@ -147,7 +143,7 @@ TEST_CASE("ObjectWindow: three objects edited at once; a row set to the default 
     WindowFixture f;
     RefPtr<ObjectWindow> window = f.open(f.copies({1, 2, 3}));
     CHECK(f.title(window) ==
-          objectWindowIsolated("item-1") + ", " + objectWindowIsolated("item-2") + ", " + objectWindowIsolated("item-3") + " - 3 List Test Items");
+          "item-1, item-2, item-3 - 3 List Test Items");
     // Several objects: no Copy.
     CHECK(window->getButtons()->itemCount() == 5);
     CHECK(f.count->shown == 0);
@@ -161,7 +157,7 @@ TEST_CASE("ObjectWindow: three objects edited at once; a row set to the default 
 TEST_CASE("ObjectWindow: a push keeps what the user typed; a removal on the server closes the window") {
     WindowFixture f;
     RefPtr<ObjectWindow> window = f.open(f.copies({2}));
-    CHECK(f.title(window) == objectWindowIsolated("item-2") + " - List Test Item");
+    CHECK(f.title(window) == "item-2 - List Test Item");
     f.count->type(5);
     // Another client renames the object.
     RefPtr<BaseObject> renamed = f.mirror->createObject();
@@ -170,7 +166,7 @@ TEST_CASE("ObjectWindow: a push keeps what the user typed; a removal on the serv
     f.confirmer->begin(nullptr, Confirmer::Callback());
     f.confirmer->add(f.mirror, Confirmer::commandChange, renamed.get(), BaseObject::noId);
     f.confirmer->commitNow();
-    REQUIRE(f.harness.runUntil([&] { return f.title(window) == objectWindowIsolated("renamed") + " - List Test Item"; }));
+    REQUIRE(f.harness.runUntil([&] { return f.title(window) == "renamed - List Test Item"; }));
     CHECK(f.count->shown == 5);
 
     // Copy opens an editor of a new object with the values last loaded.

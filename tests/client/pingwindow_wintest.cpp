@@ -80,6 +80,39 @@ TEST_CASE("Ping through the server: each reply a row, the statistics line byte f
     CHECK(line.find(std::to_string(window->getStatistics().transmitted) + " transmitted") == 0);
 }
 
+TEST_CASE("A click on the Time column's header sorts the replies by their time, not by its text") {
+    ServerTools server;
+    server.agentCalls = R"({"ping": [{"duration": 3, "ttl": 60}, {"duration": 23, "ttl": 60}, {"duration": 0, "ttl": 60},
+                                     {"duration": 8, "ttl": 60}, {"duration": 120, "ttl": 60}]})";
+    ToolClient client(devices, {}, server);
+    RefPtr<PingWindow> window = new PingWindow(client.session, ip(10, 0, 0, 5));
+    client.session->windowSettings()->addWindow(window.get(), "ping", int(ip(10, 0, 0, 5)), 0);
+    window->start();
+    REQUIRE(pumpUntil([&] { return window->getStatistics().received >= 5; }, 15000));
+    clickItem(window->getButtons(), ProbeWindow::buttonStop);
+    REQUIRE(pumpUntil([&] { return window->outstandingCount() == 0; }));
+    Table* table = window->getTable()->getTable();
+    TableHeader* header = table->getHeader();
+    int time = -1;
+    for (uint32_t at = 0; at < header->columnCount(); ++at)
+        if (header->column(at)->getTitle() == "Time")
+            time = int(at);
+    REQUIRE(time >= 0);
+    Point middle(header->offsetOf(uint32_t(time)) + header->column(uint32_t(time))->getWidth() / 2,
+                 table->getHeaderHeight() / 2);
+    clickWindow(table->getWindow(), middle);
+    REQUIRE(table->getRowCount() >= 5);
+    std::vector<std::string> shown;
+    for (uint32_t at = 0; at < table->getRowCount(); ++at)
+        shown.push_back(static_cast<PingRow*>(table->rowAtIndex(at)->object.get())->time.c_str());
+    CAPTURE(shown.size());
+    CHECK(shown[0] == "<1 ms");
+    CHECK(shown[1] == "3 ms");
+    CHECK(shown[2] == "8 ms");
+    CHECK(shown[3] == "23 ms");
+    CHECK(shown[4] == "120 ms");
+}
+
 TEST_CASE("Each probe waits for its own time-out, not the interval; the rows stay within their limit") {
     // Replies take 150 ms; probes go out every 10 ms.
     ServerTools server;

@@ -43,9 +43,9 @@ TEST_CASE("The ping statistics line") {
     CHECK(reset.line() == "0 transmitted, 0 received, 0% packet loss, round trip min/avg/max = 0/0.0/0 ms");
 }
 
-TEST_CASE("Time texts: the ping window's and the traceroute's spellings") {
+TEST_CASE("Time texts: the ping window and the traceroute write a reply's time alike") {
     CHECK(pingTimeText(0) == "<1 ms");
     CHECK(pingTimeText(17) == "17 ms");
-    CHECK(traceTimeText(0) == "< 1ms");
+    CHECK(traceTimeText(0) == "<1 ms");
     CHECK(traceTimeText(17) == "17 ms");
 }

@@ -103,6 +103,41 @@ TEST_CASE("the sample network: a live network a client session connects to") {
     CHECK(!windows->fontManager());
 }
 
+TEST_CASE("the sample server: a tool added in a batch appears as a tool, and undo and redo take it back and again") {
+    LinkHarness harness;
+    TestServerProcess server(sampleScenario());
+    RefPtr<ShellSessionWindows> windows = new ShellSessionWindows;
+    RefPtr<ClientSession> session = connectSample(harness, server, windows);
+    AMirror* tools = getMirror<Tool>(session->registry());
+    REQUIRE(tools);
+    auto named = [&](const char* name) {
+        for (BaseObject* at = tools->next(nullptr); at; at = tools->next(at))
+            if (at->name == name)
+                return true;
+        return false;
+    };
+    RefPtr<Tool> tool = static_cast<Tool*>(tools->createObject());
+    tool->name = "web console";
+    tool->type = 0;
+    tool->command = "http://[Device.FirstAddress]/";
+    Confirmer* confirmer = session->confirmer();
+    bool answered = false, taken = false;
+    confirmer->begin(nullptr, [&](const Message& reply) {
+        answered = true;
+        taken = !reply.hasError();
+    });
+    confirmer->add(tools, Confirmer::commandAdd, tool, BaseObject::noId);
+    confirmer->commitNow();
+    REQUIRE(harness.runUntil([&] { return answered; }, 10000));
+    REQUIRE(taken);
+    CHECK(harness.runUntil([&] { return named("web console"); }, 5000));
+    confirmer->undo();
+    CHECK(harness.runUntil([&] { return !named("web console"); }, 5000));
+    confirmer->redo();
+    CHECK(harness.runUntil([&] { return named("web console"); }, 5000));
+    session->disconnect();
+}
+
 TEST_CASE("the sample network's devices offer their tools, which the sample server answers") {
     LinkHarness harness;
     GuiTestSession gui;
@@ -145,7 +180,7 @@ TEST_CASE("the sample network's devices offer their tools, which the sample serv
     CHECK(session->windowSettings()->windowCount() == 3);
     CHECK(pumpUntil([] { return FindWindowW(nullptr, L"Ping 10.1.0.4") != nullptr; }));
     CHECK(pumpUntil([] { return FindWindowW(nullptr, L"Traceroute 10.1.0.4") != nullptr; }));
-    WideString terminalCaption(isolatedName("gw-office") + " Terminal");
+    WideString terminalCaption("gw-office Terminal");
     CHECK(pumpUntil([&] { return FindWindowW(nullptr, (LPCWSTR)terminalCaption.text) != nullptr; }));
     // The sample server answers: a device in a few milliseconds through its
     // network's router, the router's console with its banner.

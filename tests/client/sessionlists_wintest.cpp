@@ -262,7 +262,7 @@ TEST_CASE("an editor's Notes shows the object's notes window once and brings it 
     clickWindow(buttons->getWindow(), sessionListsCentre(notesButton));
     REQUIRE(tracker->activate("notes", 1, false));
     CHECK(tracker->windowCount() == 2);
-    HWND notesWindow = findTopWindow((isolatedName("router") + " Device Notes").c_str());
+    HWND notesWindow = findTopWindow("router Device Notes");
     REQUIRE(notesWindow);
     CHECK(GetWindow(notesWindow, GW_OWNER) == editorWindow);
     CHECK(GetActiveWindow() == notesWindow);

@@ -92,7 +92,7 @@ TEST_CASE("A scan from the forms: the request, polls back to back, the pictures 
     CHECK(recordValue(start, "freqFrom") == "2400");
     CHECK(recordValue(start, "freqTo") == "2500");
     CHECK(recordValue(start, "samples") == "2500");
-    CHECK(window->getFrame()->getWindow()->getText() == "Spectral Scan " + isolatedName("edge1"));
+    CHECK(window->getFrame()->getWindow()->getText() == "Spectral Scan edge1");
 
     SpectralScanFeed* feed = window->getFeed();
     REQUIRE(pumpUntil([&] { return feed->store()->level(0)->size() == 12; }));
@@ -314,6 +314,13 @@ TEST_CASE("The launcher opens a new spectral scan window at every call") {
     runTool(client.session, client.device(11), 501);
     CHECK(client.session->windowSettings()->windowCount() == 2);
     client.harness.runFor(200);
+    CHECK(client.records("spectralStart").empty());
+}
+
+TEST_CASE("A spectral scan window is titled with its router before any scan starts") {
+    ToolClient client(routers, {}, scanServer("{}"));
+    RefPtr<SpectralScanWindow> window = openWindow(client, 11);
+    CHECK(window->getFrame()->getWindow()->getText() == "Spectral Scan edge1");
     CHECK(client.records("spectralStart").empty());
 }
 

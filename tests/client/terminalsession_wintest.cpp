@@ -206,7 +206,7 @@ TEST_CASE("The remote connection dialog opens a Telnet or an SSH session from th
     HWND frame = dialog->getFrame()->getWindow()->getHandle();
     wchar_t title[128] = {};
     GetWindowTextW(frame, title, 128);
-    CHECK(std::u16string(reinterpret_cast<char16_t*>(title)) == u"Make Connection From \u2068core1\u2069");
+    CHECK(std::u16string(reinterpret_cast<char16_t*>(title)) == u"Make Connection From core1");
     // Telnet is chosen first, with "admin" and no password.
     replaceEditText(childWindows(frame, L"Edit")[0], u"10.0.0.9");
     clickItem(dialog->getButtons(), RemoteConnectDialog::buttonConnect);

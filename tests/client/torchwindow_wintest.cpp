@@ -88,7 +88,7 @@ TEST_CASE("A torch: the defaults sent, the flows fetched each second into the ta
         REQUIRE(at != std::string::npos);
         CHECK((start[at + text.size()] == ',' || start[at + text.size()] == '}'));
     }
-    CHECK(window->getFrame()->getWindow()->getText() == "Torch " + isolatedName("edge1"));
+    CHECK(window->getFrame()->getWindow()->getText() == "Torch edge1");
     CHECK(window->getPageTitles() == vector<string>{"Eth Protocol", "Ip Protocol", "Vlan ID", "Src Address",
                                                    "Src Port", "Dst Address", "Dst Port"});
     CHECK(window->getPies().size() == 42);

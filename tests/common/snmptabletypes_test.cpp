@@ -291,6 +291,37 @@ TEST_CASE("value texts by tag, through the node when it gives the kind") {
     CHECK(text(snmpValueText(number, mib.get(11), nullptr)) == "6");
 }
 
+TEST_CASE("octet strings as a user reads them: by the node's display hint, else as text or hex bytes") {
+    InterfaceMib mib;
+    MibNode* physical = mib.add(15, "ifPhysAddress", 3, 6, 2, 1);
+    physical->hint = "1x:";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        MibNode* node;
+        const char* shown;
+    };
+    const std::string address("\xBA\x91\xE1\xF7\x99\x87", 6);
+    const Case cases[] = {
+        {"an address by its hint", address, physical, "ba:91:e1:f7:99:87"},
+        {"an address on a node without a hint", address, mib.get(11), "BA 91 E1 F7 99 87"},
+        {"text on a node without a hint", "eth0 uplink", mib.get(11), "eth0 uplink"},
+        {"text with line ends and UTF-8", "Gr\xC3\xBC\xC3\x9F" "e\r\nline\tend", mib.get(11),
+         "Gr\xC3\xBC\xC3\x9F" "e\r\nline\tend"},
+        {"a NUL inside", std::string("ab\0c", 4), mib.get(11), "61 62 00 63"},
+        {"a cut UTF-8 sequence", "ok\xC3", mib.get(11), "6F 6B C3"},
+        {"an overlong form", "\xC0\xAF", mib.get(11), "C0 AF"},
+        {"the empty string", "", mib.get(11), ""},
+    };
+    for (const Case& each : cases) {
+        CAPTURE(each.name);
+        SnmpOidReply value;
+        value.type = 4;
+        value.valueString = string(each.bytes.data(), each.bytes.size());
+        CHECK(text(snmpValueText(value, each.node, nullptr)) == each.shown);
+    }
+}
+
 namespace {
 
 // Answers nothing by itself: the test completes the replies.

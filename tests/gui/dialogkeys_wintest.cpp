@@ -296,6 +296,37 @@ TEST_CASE("Enter and Escape press the default and cancel buttons of a button bar
     CHECK(dialog.owners[0]->saw(WM_KEYDOWN));
 }
 
+TEST_CASE("Escape with a drop-down list open folds the list; the next Escape cancels the window") {
+    GuiTestSession session;
+    struct Case {
+        const char* name;
+        uint32_t style;
+    } cases[] = {{"a list to choose from", CBS_DROPDOWNLIST}, {"a list beside an edit field", CBS_DROPDOWN}};
+    for (const Case& each : cases) {
+        CAPTURE(each.name);
+        Dialog dialog("Choose");
+        IWindow* box = dialog.add("COMBOBOX", "", WS_TABSTOP | WS_VSCROLL | each.style);
+        for (const wchar_t* item : {L"first", L"second", L"third"})
+            box->send(CB_ADDSTRING, 0, LPARAM(item));
+        box->send(CB_SETCURSEL, 1, 0);
+        KeyTarget* buttons = new KeyTarget;
+        buttons->isBar = true;
+        buttons->withCancel = true;
+        dialog.add("BUTTON", "bar", WS_TABSTOP, buttons);
+        dialog.show();
+        box->setFocus();
+        pressKey(VK_DOWN, {VK_MENU});
+        REQUIRE(pumpUntil([&] { return box->send(CB_GETDROPPEDSTATE, 0, 0) != 0; }));
+        pressKey(VK_ESCAPE);
+        CHECK(pumpUntil([&] { return box->send(CB_GETDROPPEDSTATE, 0, 0) == 0; }));
+        CHECK(buttons->cancels == 0);
+        CHECK_FALSE(dialog.sawAsked(WM_CLOSE));
+        CHECK(box->send(CB_GETCURSEL, 0, 0) == 1);
+        pressKey(VK_ESCAPE);
+        CHECK(buttons->cancels == 1);
+    }
+}
+
 TEST_CASE("Ctrl+Z reaches the edit field; elsewhere it is the window's undo when the window has one") {
     GuiTestSession session;
     Dialog dialog("Undo");

@@ -84,3 +84,25 @@ TEST_CASE("isolatedName encloses a name's display form in a first-strong isolate
         CHECK(displayText(joined).compare(joined) == 0);
     }
 }
+
+TEST_CASE("platformText: a title keeps the bare name, and what could disguise it stays shown") {
+    struct Case {
+        const char* text;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"\xE2\x81\xA8nas-office\xE2\x81\xA9 - Device", "nas-office - Device"},
+        {"Bandwidth Test \xE2\x81\xA8gw-a\xE2\x81\xA9 - \xE2\x81\xA8gw-b\xE2\x81\xA9", "Bandwidth Test gw-a - gw-b"},
+        {"\xE2\x81\xA8\xD7\xA0\xD7\xAA\xD7\x91 12\xE2\x81\xA9 Terminal", "\xD7\xA0\xD7\xAA\xD7\x91 12 Terminal"},
+        {"plain title", "plain title"},
+        // A name's own controls are still shown, not obeyed.
+        {"\xE2\x81\xA8" "evil\xE2\x80\xAEtxt\xE2\x81\xA9", "evil<U+202E>txt"},
+        {"x\xE2\x81\xA9 y", "x<U+2069> y"},
+        {"bad \xFF byte", "bad \xEF\xBF\xBD byte"},
+    };
+    for (const Case& c : cases) {
+        INFO(c.text);
+        CHECK(platformText(c.text).compare(c.shown) == 0);
+    }
+    CHECK(platformText(isolatedName("router") + " Terminal").compare("router Terminal") == 0);
+}

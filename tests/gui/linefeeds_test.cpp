@@ -1,7 +1,9 @@
 // Line feeds made into the pairs a multi-line edit breaks lines at, and the
-// lines of a text that breaks at either.
+// lines of a text that breaks at either, and a text put on one line.
 
 #include "gui/linefeeds.h"
+
+#include "gui/displaytext.h"
 
 #include <doctest/doctest.h>
 
@@ -50,5 +52,26 @@ TEST_CASE("splitLines: a line feed ends a line with or without a carriage return
         for (const string& line : splitLines(item.text))
             lines.push_back(std::string(line.c_str(), line.size()));
         CHECK(lines == item.lines);
+    }
+}
+
+TEST_CASE("onOneLine: a popup's lines in a one-line row, each line end a return mark") {
+    struct Case {
+        const char* text;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"link down", "link down"},
+        {"link down\r\non ether1", "link down\xE2\x86\xB5on ether1"},
+        {"link down\non ether1", "link down\xE2\x86\xB5on ether1"},
+        {"lone\rreturn", "lone\xE2\x86\xB5return"},
+        {"two\r\n\r\nbreaks\n", "two\xE2\x86\xB5\xE2\x86\xB5" "breaks\xE2\x86\xB5"},
+    };
+    for (const Case& item : cases) {
+        CAPTURE(item.text);
+        CHECK(std::string(onOneLine(item.text).c_str()) == item.shown);
+        // Nothing of it is shown as an unknown character.
+        CHECK(displayText(onOneLine(item.text)).compare(onOneLine(item.text)) == 0);
     }
 }

@@ -65,6 +65,8 @@ Actions:
                              "Snmp ..." types): answered, then the table
                              read from an agent on loopback and pushed
                              (tests/server/snmptables.py)
+  {"sampleUndo": {}}         undo (10) and redo (11) of the last commands and
+                             batches: the tables they touched put back, pushed
   {"sampleFault": {}}        (sys-cmd 0x7F000F01) arms a fault for the next
                              object command "failCmd" on its "sys-type":
                              with "error" it is refused with that text and
@@ -100,7 +102,7 @@ TYPES = [
     ("Object List", 1), ("Server Configuration", 2), ("Panel", 3), ("Panel Element", 4), ("Device", 5),
     ("Service", 6), ("Network", 7), ("Network Map", 8), ("Network Map Element", 9), ("Device Type", 10),
     ("Probe", 11), ("Probe Type", 12), ("Link", 13), ("Link Type", 14), ("Agent", 15), ("Notification Type", 16),
-    ("Note", 17), ("Tool", 18), ("Version", 19), ("Architecture", 20), ("Mib Node", 21), ("Discover Info", 22),
+    ("Note", 17), ("Tool", 31), ("Version", 19), ("Architecture", 20), ("Mib Node", 21), ("Discover Info", 22),
     ("Mac Mapping", 23), ("File", 24), ("Zorvanix File", 25), ("Snmp Profile", 26), ("Data Source", 27),
     ("Label", 28), ("Chart", 29), ("Chart Line", 30), ("Device Group", 33), ("Zorvanix Package", 34),
     # The SNMP tables the server polls from devices (no rows until asked).
@@ -911,11 +913,52 @@ def sample_command_action(link, request, argument):
         return
     if fault and fault["delayMs"]:
         time.sleep(fault["delayMs"] / 1000.0)
+    kinds = [wire.read_u32(request, b"sys-type")]
+    before = snapshot_tables(link, kinds)
     ident, error = apply_command(link, request)
     if error:
         reply_action(link, request, {"error": error})
         return
+    # Undoable unless the command says otherwise (the client's own
+    # housekeeping does; a user's edits and batches do not say).
+    if request.get(b"sys-undoable") != b"\x00":
+        remember_undo(link, before)
     reply_action(link, request, {"sys-id": ident} if command == 3 else {})
+
+
+# The last changes undo takes back, each the tables it touched as they were.
+UNDO_DEPTH = 20
+
+
+def history_of(link):
+    if not hasattr(link, "sample_history"):
+        link.sample_history = {"undo": [], "redo": []}
+    return link.sample_history
+
+
+def remember_undo(link, before):
+    history = history_of(link)
+    history["undo"] = (history["undo"] + [before])[-UNDO_DEPTH:]
+    history["redo"] = []
+
+
+@action("sampleUndo")
+def sample_undo_action(link, request, argument):
+    """Undo (10) or redo (11) of the last object command or batch: the
+    tables it touched put back as they were (or as it left them), every
+    difference pushed; "nothing to undo" (redo) when there is none.
+    Recorded as "undo" (cmd)."""
+    command = wire.read_u32(request, b"sys-cmd")
+    history = history_of(link)
+    take, give = ("undo", "redo") if command == 10 else ("redo", "undo")
+    link.log("undo", cmd=command)
+    if not history[take]:
+        reply_action(link, request, {"error": "nothing to " + take})
+        return
+    state = history[take].pop()
+    history[give].append(snapshot_tables(link, list(state)))
+    restore_tables(link, state)
+    reply_action(link, request, {})
 
 
 def batches_of(link):
@@ -951,8 +994,11 @@ def sample_batch_container_action(link, request, argument):
     reply_action(link, request, {})
 
 
-def snapshot_tables(link):
-    return {kind: {ident: dict(row) for ident, row in rows.items()} for kind, rows in sample_of(link).tables.items()}
+def snapshot_tables(link, kinds=None):
+    """The tables (those of the kinds given, else all) as they are now."""
+    tables = sample_of(link).tables
+    return {kind: {ident: dict(row) for ident, row in rows.items()} for kind, rows in tables.items()
+            if kinds is None or kind in kinds}
 
 
 def restore_tables(link, before):
@@ -1009,6 +1055,9 @@ def sample_batch_close_action(link, request, argument):
             restore_tables(link, before)
             reply_action(link, request, {"error": error})
             return
+    # Undo takes the whole batch back.
+    kinds = {wire.read_u32(command, b"sys-type") for command in batch["commands"]}
+    remember_undo(link, {kind: rows for kind, rows in before.items() if kind in kinds})
     reply_action(link, request, {})
 
 
@@ -1018,8 +1067,8 @@ def scenario(seed=1):
     charts += [{"match": {"sys-cmd": 2, "sys-type": number}, "actions": [{"dbPage": {}}]} for number in CHART_TABLES]
     charts += [{"match": {"sys-cmd": 9, "sys-type": number}, "actions": [{"dbUnsubscribe": {}}]}
                for number in CHART_TABLES]
-    # The outage table: its queries, "Remove Resolved". Table 18 shares its
-    # number with the object type "Tool": a table request names its query.
+    # The outage table (18, a number no object type has): its queries,
+    # "Remove Resolved".
     query = {"present": True}
     charts += [{"match": {"sys-cmd": 8, "sys-type": 18, "queryType": query}, "actions": [{"dbSubscribe": {}}]},
                {"match": {"sys-cmd": 2, "sys-type": 18, "queryType": query}, "actions": [{"dbPage": {}}]},
@@ -1087,6 +1136,8 @@ def scenario(seed=1):
             {"match": {"sys-cmd": 15}, "actions": [{"sampleBatchOpen": {}}]},
             {"match": {"sys-cmd": 14}, "actions": [{"sampleBatchContainer": {}}]},
             {"match": {"sys-cmd": 16}, "actions": [{"sampleBatchClose": {}}]},
+            {"match": {"sys-cmd": 10}, "actions": [{"sampleUndo": {}}]},
+            {"match": {"sys-cmd": 11}, "actions": [{"sampleUndo": {}}]},
         ] + commands,
     }
 

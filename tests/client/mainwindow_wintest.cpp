@@ -295,7 +295,7 @@ TEST_CASE("the server killed: the server list comes back and the client connects
 TEST_CASE("a lost connection names the windows of the session it closed in its message") {
     LinkHarness harness;
     GuiTestSession gui;
-    std::unique_ptr<TestServerProcess> server(new TestServerProcess(scenario(1)));
+    std::unique_ptr<TestServerProcess> server(new TestServerProcess(mainWindowScenario(1)));
     OpenWindow open(makeSettings(server->port, true));
     MainWindow* main = open.main;
     REQUIRE(pumpUntil([&] { return main->getPanelView() != nullptr; }, 10000));
@@ -544,7 +544,7 @@ TEST_CASE("Save writes the settings file at once; a write that fails is said the
         std::sort(addresses.begin(), addresses.end());
         return addresses;
     };
-    typeInto(pane->getAddressField(), u"10.7.7.7");
+    mainWindowTypeInto(pane->getAddressField(), u"10.7.7.7");
     clickItem(pane->getButtons(), ServerListPane::saveItem);
     // On disk before anything else happens: a crash now keeps it.
     CHECK(savedAddresses() == std::vector<std::string>({"10.0.0.1", "10.7.7.7"}));
@@ -558,7 +558,7 @@ TEST_CASE("Save writes the settings file at once; a write that fails is said the
         std::string path;
         ~Unblock() { RemoveDirectoryA(path.c_str()); }
     } unblock{blocker};
-    typeInto(pane->getAddressField(), u"10.8.8.8");
+    mainWindowTypeInto(pane->getAddressField(), u"10.8.8.8");
     clickItem(pane->getButtons(), ServerListPane::saveItem);
     REQUIRE(pumpUntil([&] { return open.main->getLastBox() && open.main->getLastBox()->getWindow(); }));
     std::string told = open.main->getLastBox()->getLabel()->getText().c_str();

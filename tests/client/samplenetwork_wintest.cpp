@@ -105,7 +105,7 @@ TEST_CASE("the sample network: a live network a client session connects to") {
 
 TEST_CASE("the sample server: a tool added in a batch appears as a tool, and undo and redo take it back and again") {
     LinkHarness harness;
-    TestServerProcess server(sampleScenario());
+    TestServerProcess server(sampleNetworkSampleScenario());
     RefPtr<ShellSessionWindows> windows = new ShellSessionWindows;
     RefPtr<ClientSession> session = connectSample(harness, server, windows);
     AMirror* tools = getMirror<Tool>(session->registry());

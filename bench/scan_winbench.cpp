@@ -94,14 +94,7 @@ double fpingOnce(const ScanNetwork& network) {
 }
 
 void printLoad(const char* when) {
-    FILE* file = fopen("/proc/loadavg", "r");
-    char text[64] = {};
-    if (file) {
-        if (!fgets(text, sizeof text, file))
-            text[0] = 0;
-        fclose(file);
-    }
-    printf("  load average %s: %s", when, text[0] ? text : "unknown\n");
+    printf("  load average %s: %.2f\n", when, benchLoadAverage());
 }
 
 }  // namespace

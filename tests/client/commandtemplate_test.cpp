@@ -16,14 +16,18 @@ namespace {
 
 typedef std::map<std::string, std::string> Values;
 
-ExpandedCommand expand(const std::string& text, const Values& values) {
-    return expandCommandTemplate(text.c_str(), [&values](const char* token, size_t length, string& value) {
-        auto found = values.find(std::string(token, length));
-        if (found == values.end())
-            return false;
-        value = found->second.c_str();
-        return true;
-    });
+ExpandedCommand expand(const std::string& text, const Values& values,
+                       const CommandReaders& readers = CommandReaders()) {
+    return expandCommandTemplate(
+        text.c_str(),
+        [&values](const char* token, size_t length, string& value) {
+            auto found = values.find(std::string(token, length));
+            if (found == values.end())
+                return false;
+            value = found->second.c_str();
+            return true;
+        },
+        readers);
 }
 
 std::vector<std::string> arguments(const string& line) {
@@ -122,13 +126,7 @@ TEST_CASE("Under cmd, a value with cmd's own characters refuses the command and 
     auto underCmd = [](const std::string& text, const Values& values) {
         CommandReaders readers;
         readers.interpreter = true;
-        return expandCommandTemplate(text.c_str(), [&values](const char* token, size_t length, string& value) {
-            auto found = values.find(std::string(token, length));
-            if (found == values.end())
-                return false;
-            value = found->second.c_str();
-            return true;
-        }, readers);
+        return expand(text, values, readers);
     };
     const char* const hostile[] = {"dmz-amp&echo>C:\\pwned.txt", "a b %USERNAME%", "a|b", "a<b", "a>b", "a^b",
                                    "!PATH!", "(a)", "a)"};
@@ -223,12 +221,7 @@ TEST_CASE("Where PowerShell reads the line, its own characters refuse the comman
         CommandReaders readers;
         readers.interpreter = true;
         readers.powershell = powerShell;
-        return expandCommandTemplate("powershell -c Test-Connection [Device.Name]",
-                                     [value](const char* token, size_t length, string& found) {
-                                         found = value;
-                                         return std::string(token, length) == "[Device.Name]";
-                                     },
-                                     readers);
+        return expand("powershell -c Test-Connection [Device.Name]", {{"[Device.Name]", value}}, readers);
     };
     const char* const hostile[] = {"x;calc", "$env:USERNAME", "x`ncalc", "x'+$y+'", "{calc}", "@args", "x#",
                                    "x\u2019;calc", "\u201ccalc\u201d"};
@@ -261,12 +254,7 @@ TEST_CASE("What the ANSI code page makes of a value passes the same rules") {
         CommandReaders readers;
         readers.interpreter = interpreter;
         readers.ansiReading = ansi;
-        return expandCommandTemplate("ssh.exe [Device.Name]",
-                                     [value](const char* token, size_t length, string& found) {
-                                         found = value;
-                                         return std::string(token, length) == "[Device.Name]";
-                                     },
-                                     readers);
+        return expand("ssh.exe [Device.Name]", {{"[Device.Name]", value}}, readers);
     };
     struct Case {
         const char* value;

@@ -8,7 +8,6 @@
 #include "common/config.h"
 #include "common/devicetypes.h"
 #include "common/quantitytext.h"
-#include "gui/displaytext.h"
 #include "net/call.h"
 
 string makeTitle(bool connected, const string& user, const string& address, const string& version) {
@@ -122,15 +121,16 @@ void SessionControl::connectIfRequested() {
 
 namespace {
 
-// " Closed: "Ping 10.0.0.5", "Add Device"." for the windows the session
-// closed as it ended (what they held went with them), else nothing.
+// " Closed: Ping 10.0.0.5, Add Device." for the windows the session closed
+// as it ended (what they held went with them), else nothing. The titles are
+// whole texts of their own, joined as they stand.
 string closedWindowsText(ClientSession* session) {
     const vector<string>& titles = session->windowsClosed();
     if (titles.empty())
         return string();
     string text = " Closed: ";
     for (size_t at = 0; at < titles.size(); ++at)
-        text += (at ? ", " : "") + isolatedName(titles[at]);
+        text += (at ? ", " : "") + titles[at];
     return text + ".";
 }
 

@@ -61,7 +61,7 @@ uint32_t findRoot(vector<uint32_t>& parent, uint32_t at) {
 Layouter::Layouter(uint32_t seed)
     : length(1), repulsionMethod(Repulsion::tree), random(seed), indexed(true), stepLength(0), tolerance(0),
       stepLimit(0), stepsDone(0), progressRun(0), energy(0), lastEnergy(DBL_MAX), stepNext(0), stepLargest(0),
-      terms(0), drawingScale(1) {}
+      terms(0), drawingScale(1), boxScale(1) {}
 
 void Layouter::addNode(uint32_t id, uint32_t x, uint32_t y, bool fixed) {
     Node node;
@@ -664,8 +664,8 @@ vector<SpacingBox> Layouter::boxes() const {
     for (const Node& node : nodes) {
         float halfWidth = node.width > 0 ? (node.width / 2 + margin) / drawingScale : 0;
         float halfHeight = node.height > 0 ? (node.height / 2 + margin) / drawingScale : 0;
-        all.push_back(SpacingBox{node.x, node.y, halfWidth > least ? halfWidth : least,
-                                 halfHeight > least ? halfHeight : least, node.fixed});
+        all.push_back(SpacingBox{node.x, node.y, (halfWidth > least ? halfWidth : least) * boxScale,
+                                 (halfHeight > least ? halfHeight : least) * boxScale, node.fixed});
     }
     return all;
 }
@@ -701,8 +701,11 @@ float Layouter::medianEdge() {
 
 void Layouter::startSpacing() {
     drawingScale = 1;
-    if (anyFixed())
+    boxScale = 1;
+    if (anyFixed()) {
+        boxScale = roomScale(boxes());
         return;
+    }
     // The drawing will be scaled so that its median edge is K long: the
     // boxes are kept apart at that scale.
     float median = medianEdge();

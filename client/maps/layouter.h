@@ -112,6 +112,9 @@ public:
     // drawing keeps its shape (expandOverlaps), answering the overlapping
     // pairs each found (0: none left); finish() moves what still overlaps
     // to free space, scales, puts the parts side by side, shifts and clamps.
+    // With fixed nodes the boxes are of the size at which the fixed ones
+    // stand apart (roomScale): a moved node needs no more room than the
+    // map's own nodes keep, so a selection that had room stays there.
     void startSpacing();
     size_t spacingRound(uint32_t sweeps);
     void finish();
@@ -212,4 +215,5 @@ private:
     float stepLargest;
     uint64_t terms;
     float drawingScale;  // what finish() scales the drawing by
+    float boxScale;  // the boxes' sizes kept apart among fixed nodes (roomScale)
 };

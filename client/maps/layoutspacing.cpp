@@ -197,6 +197,39 @@ size_t countOverlaps(const vector<SpacingBox>& boxes, float gap) {
     return pairs;
 }
 
+float roomScale(const vector<SpacingBox>& boxes) {
+    if (boxes.size() < 2 || boxes.size() > indexMask)
+        return 1;
+    // Boxes that overlap at scale 1 lie in neighbouring cells.
+    SortedGrid grid(boxes, 0);
+    vector<float> scales;
+    for (uint32_t at = 0; at < boxes.size(); ++at) {
+        const SpacingBox& box = boxes[at];
+        if (!box.fixed)
+            continue;
+        float scale = 1;
+        grid.forNear(box.x, box.y, [&](uint32_t other) {
+            const SpacingBox& near = boxes[other];
+            if (other == at || !near.fixed || !boxesOverlap(box, near, 0))
+                return;
+            // Apart on either axis is apart.
+            float width = box.halfWidth + near.halfWidth;
+            float height = box.halfHeight + near.halfHeight;
+            float alongX = width > 0 ? fabsf(box.x - near.x) / width : 1;
+            float alongY = height > 0 ? fabsf(box.y - near.y) / height : 1;
+            scale = fminf(scale, fmaxf(alongX, alongY));
+        });
+        scales.push_back(scale);
+    }
+    if (scales.empty())
+        return 1;
+    std::sort(scales.begin(), scales.end());
+    float median = scales[scales.size() / 2];
+    // Rounding must not make neighbours that just touch overlap.
+    const float slack = 0.995f;
+    return median < 1 ? median * slack : 1.0f;
+}
+
 size_t settleBoxes(vector<SpacingBox>& boxes, float gap, const SpacingArea* area) {
     if (boxes.empty() || (boxes.size() < 2 && !area) || boxes.size() > indexMask)
         return 0;

@@ -48,6 +48,14 @@ size_t settleBoxes(vector<SpacingBox>& boxes, float gap, const SpacingArea* area
 // The pairs closer than `gap`.
 size_t countOverlaps(const vector<SpacingBox>& boxes, float gap);
 
+// The scale of the boxes' sizes at which the fixed ones stand as far apart as
+// the map keeps its nodes: per fixed box that overlaps fixed ones, the
+// largest scale at which it overlaps none of them (a little less, so that
+// neighbours at that scale are clear), else 1; the median of those. A map
+// whose nodes stand closer than their boxes (labels wider than the grid's
+// step) leaves a moved node the same room as its own nodes have.
+float roomScale(const vector<SpacingBox>& boxes);
+
 // The groups (group[i] of box i; every box movable) moved whole into rows
 // from (0, 0), the largest first, `gap` between their extents, the rows about
 // as wide as the whole is tall or the largest group is wide.

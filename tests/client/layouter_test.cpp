@@ -416,6 +416,55 @@ TEST_CASE("layout run: fixed nodes stay; the moved ones land in free space, clea
     }
 }
 
+TEST_CASE("layout run: a block selected in a dense grid stays together in its own room") {
+    // A 45 x 45 grid 90 apart, linked along its rows and columns; the map
+    // draws each node with its two-line label 100 x 70, so that the boxes of
+    // neighbours in a row overlap before anything moves. The 12 nodes of a
+    // block of 3 rows x 4 columns in the middle move.
+    const uint32_t side = 45;
+    const float spacing = 90;
+    auto gridAt = [&](uint32_t id) {
+        return LayoutPoint{60 + float((id - 1) % side) * spacing, 40 + float((id - 1) / side) * spacing};
+    };
+    {
+        const uint32_t firstRow = 20;
+        std::vector<uint32_t> block;
+        for (uint32_t row = firstRow; row < firstRow + 3; ++row)
+            for (uint32_t column = 20; column < 24; ++column)
+                block.push_back(row * side + column + 1);
+        RefPtr<Layouter> layouter = new Layouter(5);
+        for (uint32_t id = 1; id <= side * side; ++id) {
+            bool moving = std::find(block.begin(), block.end(), id) != block.end();
+            layouter->addNode(id, uint32_t(gridAt(id).x), uint32_t(gridAt(id).y), !moving);
+            layouter->setNodeSize(id, 100, 70);
+        }
+        uint32_t edgeId = 10000;
+        for (const GraphEdge& edge : mesh(side))
+            layouter->addEdge(edgeId++, edge.from, edge.to);
+        runToEnd(layouter, 40, 20);
+        // The block's room: where its nodes were, and half a step around.
+        LayoutPoint low = gridAt(block.front()), high = gridAt(block.back());
+        for (uint32_t moved : block) {
+            CAPTURE(moved);
+            LayoutPoint p = layouter->exactPosition(moved);
+            CHECK(p.x >= low.x - spacing / 2);
+            CHECK(p.x <= high.x + spacing / 2);
+            CHECK(p.y >= low.y - spacing / 2);
+            CHECK(p.y <= high.y + spacing / 2);
+            // As far from every other node as the grid's nodes are from
+            // their neighbours, give or take a fifth.
+            for (uint32_t other = 1; other <= side * side; ++other) {
+                if (other == moved)
+                    continue;
+                LayoutPoint q = layouter->exactPosition(other);
+                bool apart = fabsf(p.x - q.x) >= 0.8f * spacing || fabsf(p.y - q.y) >= 0.8f * spacing;
+                if (!apart)
+                    CHECK(apart);
+            }
+        }
+    }
+}
+
 TEST_CASE("layout run: the drawing starts at (75, 50) unless a node is fixed; a drawing too large for the map "
           "is shrunk to fit") {
     RefPtr<Layouter> layouter = makeGraph(30, treeEdges(30, 2));

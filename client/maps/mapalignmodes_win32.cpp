@@ -1,4 +1,4 @@
-// The align modes: the selection lined up, in selection order, on a line
+// The align modes: the selected nodes lined up, in selection order, on a line
 // drawn by a drag, or on an arc: a drag draws its chord and the next press
 // and drag bend it. The places go to the server at the end.
 
@@ -16,13 +16,20 @@ public:
     using MapEditorMode::MapEditorMode;
 
 protected:
-    void placeNodes(const vector<Point>& places) {
-        // Links keep their slot in the order but have no place of their own.
-        vector<RefPtr<MapElementView>> selection = drawer()->getSelection();
+    // The selected nodes in selection order: the links a band takes with
+    // them have no place on the line, and take none of its slots.
+    vector<NodeView*> selectedNodes() const {
+        vector<NodeView*> nodes;
+        for (const RefPtr<MapElementView>& view : drawer()->getSelection())
+            if (NodeView* node = view->asNode())
+                nodes.push_back(node);
+        return nodes;
+    }
+
+    void placeNodes(const vector<NodeView*>& nodes, const vector<Point>& places) {
         drawer()->beginBatch();
-        for (size_t at = 0; at < selection.size() && at < places.size(); ++at)
-            if (NodeView* node = selection[at]->asNode())
-                drawer()->setLocalPosition(node, boundedMapPoint(drawer()->unzoomed(places[at])));
+        for (size_t at = 0; at < nodes.size() && at < places.size(); ++at)
+            drawer()->setLocalPosition(nodes[at], boundedMapPoint(drawer()->unzoomed(places[at])));
         drawer()->endBatch();
     }
 
@@ -52,7 +59,8 @@ private:
     void alignLine(bool constrain) {
         if (editor->isLocked())
             return;
-        placeNodes(alignInLine(drawer()->getSelection().size(), p1, p2, constrain));
+        vector<NodeView*> nodes = selectedNodes();
+        placeNodes(nodes, alignInLine(nodes.size(), p1, p2, constrain));
     }
 };
 
@@ -95,7 +103,8 @@ private:
     void alignArc() {
         if (editor->isLocked())
             return;
-        placeNodes(alignInArc(drawer()->getSelection().size(), p1, p2, p3));
+        vector<NodeView*> nodes = selectedNodes();
+        placeNodes(nodes, alignInArc(nodes.size(), p1, p2, p3));
     }
 
     bool secondStage = false;

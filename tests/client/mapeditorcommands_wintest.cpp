@@ -32,6 +32,7 @@
 #include <librsvg/rsvg.h>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace editortest;
 using namespace drawingtest;
@@ -66,6 +67,22 @@ void dragWithKeys(const Point& from, const Point& to, std::initializer_list<WORD
     for (auto modifier = modifiers.end(); modifier != modifiers.begin();)
         inputs.push_back(keyInput(*--modifier, true));
     sendInputs(inputs);
+}
+
+// A drag as a hand makes it: the press, then the pointer in steps of
+// `step` pixels, each taken by the loop `pause` ms before the next, and the
+// release where the last step ended.
+void mapEditorSlowDrag(const Point& from, const Point& to, int step, uint32_t pause) {
+    mouseAt(from);
+    mouseAt(from, MOUSEEVENTF_LEFTDOWN);
+    pumpFor(pause);
+    int length = int(std::lround(std::hypot(double(to.x - from.x), double(to.y - from.y))));
+    int steps = std::max(1, (length + step - 1) / step);
+    for (int at = 1; at <= steps; ++at) {
+        mouseAt(Point(from.x + (to.x - from.x) * at / steps, from.y + (to.y - from.y) * at / steps));
+        pumpFor(pause);
+    }
+    mouseAt(to, MOUSEEVENTF_LEFTUP);
 }
 
 // Chooses an entry of a drop-down list with the keyboard: the list
@@ -327,6 +344,75 @@ TEST_CASE("alignment: a line with Shift, one node at the press point, and the fu
         CHECK(std::abs(int(office.element(order[at])->itemY) - expected[at].y) <= 1);
     }
     CHECK(editor->mode() == NetworkMapEditor::modeSelect);
+}
+
+TEST_CASE("alignment of nodes chosen by a band: their places run evenly from the press to the release, the links "
+          "taking none; the selection stays for the next") {
+    EditorServer office(officeNetwork(), Point(900, 600));
+    NetworkMapEditor* editor = office.editor;
+    // A band round the four nodes takes the two links between them too.
+    dragMouse(office.screenOf(Point(40, 30)), office.screenOf(Point(380, 300)));
+    REQUIRE(office.drawer->getSelection().size() == 6);
+    uint32_t nodes[] = {routerNode, switchNode, serverNode, printerNode};
+    // Where the four nodes are now, by x then y.
+    auto placesNow = [&] {
+        std::vector<Point> places;
+        for (uint32_t node : nodes)
+            places.push_back(Point(int(office.element(node)->itemX), int(office.element(node)->itemY)));
+        std::sort(places.begin(), places.end(),
+                  [](const Point& a, const Point& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
+        return places;
+    };
+    auto near = [](const Point& a, const Point& b) { return std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1; };
+    // Lines drawn by a slow hand, the pointer taken step by step, and drawn
+    // again with the selection the first left.
+    struct Drag {
+        Point from;
+        Point to;
+        int step;
+        uint32_t pause;
+    } drags[] = {{Point(60, 400), Point(660, 400), 30, 60}, {Point(100, 60), Point(700, 360), 60, 150}};
+    size_t sent = 0;
+    for (const Drag& drag : drags) {
+        CAPTURE(drag.step);
+        REQUIRE(office.drawer->getSelection().size() == 6);
+        office.clickItem(NetworkMapEditor::modeAlignInLine);
+        REQUIRE(editor->mode() == NetworkMapEditor::modeAlignInLine);
+        mapEditorSlowDrag(office.screenOf(drag.from), office.screenOf(drag.to), drag.step, drag.pause);
+        sent += 4;
+        REQUIRE(office.waitApplied(sent));
+        std::vector<Point> places = placesNow();
+        for (int at = 0; at < 4; ++at) {
+            CAPTURE(at);
+            Point wanted(drag.from.x + (drag.to.x - drag.from.x) * at / 3,
+                         drag.from.y + (drag.to.y - drag.from.y) * at / 3);
+            CAPTURE(places[at].x);
+            CAPTURE(places[at].y);
+            CHECK(near(places[at], wanted));
+        }
+        CHECK(editor->mode() == NetworkMapEditor::modeSelect);
+    }
+
+    // The arc alike: the chord from A to B, bent through C; the nodes at
+    // its ends and two between, a quarter of a circle apart.
+    Point a(150, 300), b(550, 300), c(350, 100);
+    office.clickItem(NetworkMapEditor::modeAlignInArc);
+    mapEditorSlowDrag(office.screenOf(a), office.screenOf(b), 40, 60);
+    REQUIRE(editor->mode() == NetworkMapEditor::modeAlignInArc);
+    mapEditorSlowDrag(office.screenOf(b), office.screenOf(c), 40, 60);
+    sent += 4;
+    REQUIRE(office.waitApplied(sent));
+    std::vector<Point> places = placesNow();
+    CHECK(near(places[0], a));
+    CHECK(near(places[3], b));
+    // The circle through A, B and C has its centre at (350, 300), radius 200:
+    // the places between lie on it, 60 degrees apart from the ends.
+    for (int at = 1; at < 3; ++at) {
+        CAPTURE(at);
+        CHECK(std::abs(std::hypot(places[at].x - 350, places[at].y - 300) - 200) <= 2);
+        CHECK(std::abs(places[at].x - (at == 1 ? 250 : 450)) <= 2);
+    }
+    CHECK(office.drawer->getSelection().size() == 6);
 }
 
 TEST_CASE("Align In Arc chosen again after its chord was left for another mode begins with a new chord") {

@@ -6,7 +6,7 @@
 
 #include "client/maps/mapeditormode.h"
 
-#include "client/maps/mapeditordrawer.h"
+#include "client/maps/netmapdrawer.h"
 #include "client/maps/mapedits.h"
 #include "client/maps/nodeview.h"
 
@@ -14,11 +14,11 @@ namespace {
 
 class AddElementMode : public MapEditorMode {
 public:
-    AddElementMode(NetworkMapEditor* editor, NetworkMapEditor::Mode mode, MapItemType kind)
+    AddElementMode(MapEditorContext* editor, NetworkMapEditor::Mode mode, MapItemType kind)
         : MapEditorMode(editor, mode), kind(kind) {}
 
     bool onMouseUp(const MapPointer&, const Point& p) override {
-        addAt(p, kind);
+        editor->addAt(p, kind);
         return false;
     }
     Cursor cursor(bool) const override {
@@ -72,9 +72,9 @@ public:
     void scrollAtEdge(const Point& scroll, const Point& client) override {
         if (!drawer()->addLinkSource())
             return;
-        scrollView(scroll);
+        editor->scrollView(scroll);
         // The line's end follows the view.
-        rubberLineTo(viewPoint(client));
+        rubberLineTo(editor->viewPoint(client));
     }
 
 protected:
@@ -99,37 +99,37 @@ private:
 
 class AddLinkMode : public RubberLineMode {
 public:
-    explicit AddLinkMode(NetworkMapEditor* editor) : RubberLineMode(editor, NetworkMapEditor::modeAddLink) {}
+    explicit AddLinkMode(MapEditorContext* editor) : RubberLineMode(editor, NetworkMapEditor::modeAddLink) {}
     Cursor cursor(bool) const override { return Cursor::addLink; }
 
 protected:
-    void connect(NodeView* source, NodeView* target) override { addLinkBetween(source, target); }
+    void connect(NodeView* source, NodeView* target) override { editor->addLinkBetween(source, target); }
 };
 
 class AddDependencyMode : public RubberLineMode {
 public:
-    explicit AddDependencyMode(NetworkMapEditor* editor)
+    explicit AddDependencyMode(MapEditorContext* editor)
         : RubberLineMode(editor, NetworkMapEditor::modeAddDependency) {}
     Cursor cursor(bool) const override { return Cursor::addDependency; }
 
 protected:
     void connect(NodeView* source, NodeView* target) override {
-        string problem = mapedits::addDependency(drawer(), source, target, editor->window());
+        string problem = mapedits::addDependency(drawer(), source, target, editor->ownerWindow());
         if (!problem.empty())
-            showError("Add Dependency", problem);
+            editor->showError("Add Dependency", problem);
     }
 };
 
 }  // namespace
 
-MapEditorMode* createAddElementMode(NetworkMapEditor* editor, NetworkMapEditor::Mode mode, MapItemType kind) {
+MapEditorMode* createAddElementMode(MapEditorContext* editor, NetworkMapEditor::Mode mode, MapItemType kind) {
     return new AddElementMode(editor, mode, kind);
 }
 
-MapEditorMode* createAddLinkMode(NetworkMapEditor* editor) {
+MapEditorMode* createAddLinkMode(MapEditorContext* editor) {
     return new AddLinkMode(editor);
 }
 
-MapEditorMode* createAddDependencyMode(NetworkMapEditor* editor) {
+MapEditorMode* createAddDependencyMode(MapEditorContext* editor) {
     return new AddDependencyMode(editor);
 }

@@ -6,7 +6,7 @@
 
 #include "client/maps/mapeditormode.h"
 
-#include "client/maps/mapeditordrawer.h"
+#include "client/maps/netmapdrawer.h"
 #include "client/maps/nodeview.h"
 
 namespace {
@@ -27,10 +27,10 @@ protected:
     }
 
     void placeNodes(const vector<NodeView*>& nodes, const vector<Point>& places) {
-        drawer()->beginBatch();
+        editor->beginMoves();
         for (size_t at = 0; at < nodes.size() && at < places.size(); ++at)
             drawer()->setLocalPosition(nodes[at], boundedMapPoint(drawer()->unzoomed(places[at])));
-        drawer()->endBatch();
+        editor->endMoves();
     }
 
     // View points: the line's or the chord's ends, and where the arc bends.
@@ -39,7 +39,7 @@ protected:
 
 class AlignInLineMode : public AlignMode {
 public:
-    explicit AlignInLineMode(NetworkMapEditor* editor) : AlignMode(editor, NetworkMapEditor::modeAlignInLine) {}
+    explicit AlignInLineMode(MapEditorContext* editor) : AlignMode(editor, NetworkMapEditor::modeAlignInLine) {}
 
     void onMouseDown(const MapPointer& pointer, const Point& p) override {
         p1 = p2 = p;
@@ -51,7 +51,7 @@ public:
     }
     bool onMouseUp(const MapPointer&, const Point&) override {
         p1 = p2 = p3 = Point();
-        commitPositions();
+        editor->commitPositions();
         return false;
     }
 
@@ -66,7 +66,7 @@ private:
 
 class AlignInArcMode : public AlignMode {
 public:
-    explicit AlignInArcMode(NetworkMapEditor* editor) : AlignMode(editor, NetworkMapEditor::modeAlignInArc) {}
+    explicit AlignInArcMode(MapEditorContext* editor) : AlignMode(editor, NetworkMapEditor::modeAlignInArc) {}
 
     void onMouseDown(const MapPointer&, const Point& p) override {
         if (!secondStage) {
@@ -87,7 +87,7 @@ public:
         }
         secondStage = false;
         p1 = p2 = p3 = Point();
-        commitPositions();
+        editor->commitPositions();
         return false;
     }
     void cancel() override {
@@ -112,10 +112,10 @@ private:
 
 }  // namespace
 
-MapEditorMode* createAlignInLineMode(NetworkMapEditor* editor) {
+MapEditorMode* createAlignInLineMode(MapEditorContext* editor) {
     return new AlignInLineMode(editor);
 }
 
-MapEditorMode* createAlignInArcMode(NetworkMapEditor* editor) {
+MapEditorMode* createAlignInArcMode(MapEditorContext* editor) {
     return new AlignInArcMode(editor);
 }

@@ -38,9 +38,34 @@ const int edgeMargin = 5;
 
 }  // namespace
 
+// ---- the modes' context ----
+
+NetMapDrawer* NetworkMapEditor::canvasDrawer() const {
+    return mapDrawer;
+}
+
+void NetworkMapEditor::beginMoves() {
+    if (mapDrawer)
+        mapDrawer->beginBatch();
+}
+
+void NetworkMapEditor::endMoves() {
+    if (mapDrawer)
+        mapDrawer->endBatch();
+}
+
 Point NetworkMapEditor::viewPoint(const Point& client) const {
     Point scroll = mapDrawer ? mapDrawer->getScroll() : Point();
     return Point(client.x + scroll.x, client.y + scroll.y);
+}
+
+void NetworkMapEditor::scrollView(const Point& scroll) {
+    scrollByAxis(scroll.x);
+    scrollByAxis(scroll.y, AxisScroll().vertical());
+}
+
+void NetworkMapEditor::startPan(const Point& client) {
+    panReference = client;
 }
 
 // ---- press, move, release ----
@@ -110,7 +135,7 @@ void NetworkMapEditor::onMiddleDown(const MapPointer& pointer) {
     if (isBusy())
         return;
     captureMouse();
-    panReference = pointer.client;
+    startPan(pointer.client);
     updateCursor();
 }
 

@@ -8,9 +8,10 @@
 // and the keys are the editor's in every mode. A mode is made when it is
 // chosen, so its state begins anew each time.
 //
-// A mode reaches the editor through the protected calls below and the
-// editor's public ones.
+// A mode reaches the editor through its context alone
+// (client/maps/mapeditorcontext.h).
 
+#include "client/maps/mapeditorcontext.h"
 #include "client/maps/networkmapeditor.h"
 #include "core/refcounted.h"
 
@@ -18,11 +19,10 @@ class NodeView;
 
 class MapEditorMode : public RefCounted {
 protected:
-    using Cursor = NetworkMapEditor::Cursor;
-    using Drawer = NetworkMapEditor::EditorDrawer;
+    using Cursor = MapEditorCursor;
 
 public:
-    MapEditorMode(NetworkMapEditor* editor, NetworkMapEditor::Mode mode) : editor(editor), modeId(mode) {}
+    MapEditorMode(MapEditorContext* editor, NetworkMapEditor::Mode mode) : editor(editor), modeId(mode) {}
 
     NetworkMapEditor::Mode id() const { return modeId; }
 
@@ -46,34 +46,23 @@ public:
     virtual void scrollAtEdge(const Point& scroll, const Point& client) {}
 
 protected:
-    Drawer* drawer() const;
-    Point viewPoint(const Point& client) const;
-    // Scrolls by `scroll` (zoomed pixels) on both axes.
-    void scrollView(const Point& scroll);
-    void fitScrollBars();
-    void startPan(const Point& client);
-    void pan(const Point& client);
-    // The nodes' places the drawer holds go to the server.
-    void commitPositions();
-    void addAt(const Point& view, MapItemType kind);
-    void addLinkBetween(NodeView* from, NodeView* to);
-    void showError(const string& title, const string& text);
+    NetMapDrawer* drawer() const { return editor->canvasDrawer(); }
 
-    NetworkMapEditor* editor;
+    MapEditorContext* editor;
 
 private:
     NetworkMapEditor::Mode modeId;
 };
 
 // The mode with that id (Select for another).
-RefPtr<MapEditorMode> createMapEditorMode(NetworkMapEditor* editor, NetworkMapEditor::Mode mode);
+RefPtr<MapEditorMode> createMapEditorMode(MapEditorContext* editor, NetworkMapEditor::Mode mode);
 
 // The modes, each in a file of its own.
-MapEditorMode* createSelectMode(NetworkMapEditor* editor);
-MapEditorMode* createGrabMode(NetworkMapEditor* editor);
+MapEditorMode* createSelectMode(MapEditorContext* editor);
+MapEditorMode* createGrabMode(MapEditorContext* editor);
 // Device, network, submap or static: the mode adds an item of that kind.
-MapEditorMode* createAddElementMode(NetworkMapEditor* editor, NetworkMapEditor::Mode mode, MapItemType kind);
-MapEditorMode* createAddLinkMode(NetworkMapEditor* editor);
-MapEditorMode* createAddDependencyMode(NetworkMapEditor* editor);
-MapEditorMode* createAlignInLineMode(NetworkMapEditor* editor);
-MapEditorMode* createAlignInArcMode(NetworkMapEditor* editor);
+MapEditorMode* createAddElementMode(MapEditorContext* editor, NetworkMapEditor::Mode mode, MapItemType kind);
+MapEditorMode* createAddLinkMode(MapEditorContext* editor);
+MapEditorMode* createAddDependencyMode(MapEditorContext* editor);
+MapEditorMode* createAlignInLineMode(MapEditorContext* editor);
+MapEditorMode* createAlignInArcMode(MapEditorContext* editor);

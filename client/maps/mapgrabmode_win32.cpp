@@ -5,25 +5,25 @@
 
 #include "client/maps/mapeditormode.h"
 
-#include "client/maps/mapeditordrawer.h"
+#include "client/maps/netmapdrawer.h"
 
 namespace {
 
 class GrabMode : public MapEditorMode {
 public:
-    explicit GrabMode(NetworkMapEditor* editor) : MapEditorMode(editor, NetworkMapEditor::modeGrab) {}
+    explicit GrabMode(MapEditorContext* editor) : MapEditorMode(editor, NetworkMapEditor::modeGrab) {}
 
     void onMouseDown(const MapPointer& pointer, const Point& p) override {
-        startPan(pointer.client);
+        editor->startPan(pointer.client);
         drawer()->selectAt(p, pointer.ctrl, false);
     }
-    void onMouseMove(const MapPointer& pointer, const Point&) override { pan(pointer.client); }
+    void onMouseMove(const MapPointer& pointer, const Point&) override { editor->pan(pointer.client); }
     bool runsOnce() const override { return false; }
     Cursor cursor(bool held) const override { return held ? Cursor::grabbing : Cursor::grab; }
 };
 
 }  // namespace
 
-MapEditorMode* createGrabMode(NetworkMapEditor* editor) {
+MapEditorMode* createGrabMode(MapEditorContext* editor) {
     return new GrabMode(editor);
 }

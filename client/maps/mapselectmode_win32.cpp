@@ -7,7 +7,7 @@
 
 #include "client/maps/mapeditormode.h"
 
-#include "client/maps/mapeditordrawer.h"
+#include "client/maps/netmapdrawer.h"
 #include "client/maps/nodeview.h"
 #include "common/networktypes.h"
 
@@ -33,7 +33,7 @@ NodeView* firstSelectedNode(NetMapDrawer* drawer) {
 
 class SelectMode : public MapEditorMode {
 public:
-    explicit SelectMode(NetworkMapEditor* editor) : MapEditorMode(editor, NetworkMapEditor::modeSelect) {}
+    explicit SelectMode(MapEditorContext* editor) : MapEditorMode(editor, NetworkMapEditor::modeSelect) {}
 
     void onMouseDown(const MapPointer& pointer, const Point& p) override {
         drawer()->selectAt(p, pointer.ctrl, false);
@@ -71,7 +71,7 @@ public:
             drawer()->invalidateArea(band);
         }
         if (dragging && moved)
-            commitPositions();
+            editor->commitPositions();
         pressPoint = currentPoint = Point();
         moved = false;
         banding = false;
@@ -87,10 +87,10 @@ public:
             return;
         if (dragging)
             // The selection grows the map as far as it may go.
-            fitScrollBars();
-        scrollView(scroll);
+            editor->fitScrollBars();
+        editor->scrollView(scroll);
         // What hangs on the pointer follows the view.
-        Point p = viewPoint(client);
+        Point p = editor->viewPoint(client);
         if (dragging)
             dragTo(p);
         else
@@ -115,10 +115,10 @@ private:
         if (shift == Point())
             return;
         moved = true;
-        drawer()->beginBatch();
+        editor->beginMoves();
         for (size_t at = 0; at < nodes.size(); ++at)
             drawer()->setLocalPosition(nodes[at], places[at] + shift);
-        drawer()->endBatch();
+        editor->endMoves();
     }
 
     void bandTo(const Point& view) {
@@ -146,6 +146,6 @@ private:
 
 }  // namespace
 
-MapEditorMode* createSelectMode(NetworkMapEditor* editor) {
+MapEditorMode* createSelectMode(MapEditorContext* editor) {
     return new SelectMode(editor);
 }

@@ -28,6 +28,7 @@
 #include "client/framework/panecontent.h"
 #include "client/framework/versionchoices.h"
 #include "client/maps/discoverystatus.h"
+#include "client/maps/mapeditorcontext.h"
 #include "client/maps/mapeditmath.h"
 #include "client/maps/mapeditorservices.h"
 #include "common/networktypes.h"
@@ -93,7 +94,10 @@ struct AxisScroll {
     bool isQuiet = false;
 };
 
-class NetworkMapEditor : public PaneContent {
+// The cursors of the canvas: the modes' and the pan's.
+enum class MapEditorCursor { arrow, grab, grabbing, addDevice, addNetwork, addSubmap, addStatic, addLink, addDependency };
+
+class NetworkMapEditor : public PaneContent, private MapEditorContext {
     MADE_BY_MAKE;
 
 public:
@@ -183,7 +187,7 @@ public:
     int zoomChoiceValue() const { return zoomValue; }
     // What Lock shows (the map's "locked", or what was asked of the server
     // until it answers).
-    bool isLocked() const { return lockShown; }
+    bool isLocked() const override { return lockShown; }
     bool isPasteAllowed() const { return pasteAllowed; }
     // The wizard, dialog or window last opened from the editor (tests).
     IBase* lastOpened() const { return opened; }
@@ -302,7 +306,7 @@ private:
     private:
         NetworkMapEditor* editor;
     };
-    enum class Cursor { arrow, grab, grabbing, addDevice, addNetwork, addSubmap, addStatic, addLink, addDependency };
+    using Cursor = MapEditorCursor;
 
     // Win32: the canvas's painting, scroll bars and cursors.
     void paint(HDC given);
@@ -310,7 +314,7 @@ private:
     // The bars follow the extent; while nodes are dragged (the extent may
     // grow at every move) a few times a second, as setting a bar costs more
     // than a frame.
-    void fitScrollBars();
+    void fitScrollBars() override;
     // A zoom sets the bars once, after the paint of the new zoom: the
     // platform repaints a bar as it is set, which would hold the new picture
     // back, and steps of a turning wheel need the last one only. The scroll
@@ -350,18 +354,23 @@ private:
     void showMode(Mode mode);
     void backToSelect();
 
-    // Gestures (mapeditorgestures_win32.cpp); the modes reach the editor
-    // through their base.
-    friend class MapEditorMode;
-    Point viewPoint(const Point& client) const;
+    // The modes' context (client/maps/mapeditorcontext.h); the gestures
+    // are in mapeditorgestures_win32.cpp.
+    NetMapDrawer* canvasDrawer() const override;
+    void beginMoves() override;
+    void endMoves() override;
+    Point viewPoint(const Point& client) const override;
+    void scrollView(const Point& scroll) override;
+    void startPan(const Point& client) override;
+    void pan(const Point& client) override;
+    void commitPositions() override;
+    void addAt(const Point& view, MapItemType kind) override;
+    void addLinkBetween(NodeView* from, NodeView* to) override;
+    IWindow* ownerWindow() const override { return window(); }
     // Whether the current mode drags nodes.
     bool draggingNodes() const;
-    void pan(const Point& client);
-    void commitPositions();
     void startAutoScroll();
     void stopAutoScroll();
-    void addAt(const Point& view, MapItemType kind);
-    void addLinkBetween(NodeView* from, NodeView* to);
     void openSelection();
 
     // Commands (mapeditorcommands_win32.cpp).
@@ -381,7 +390,7 @@ private:
     void openSettingsOf(bool appearance);
     void openNotes();
     void trackOpened(IBase* window, const char* kind, int key);
-    void showError(const string& title, const string& text);
+    void showError(const string& title, const string& text) override;
     Device* selectedDevice();
 
     RefPtr<ClientSession> session;

@@ -95,6 +95,10 @@ void LineChartDrawer::setLegendPosition(uint32_t position) {
     fireChange();
 }
 
+AxisLabelLayout* LineChartDrawer::getValueAxisLayout() const {
+    return valueAxis;
+}
+
 ChartRange LineChartDrawer::getTimeSpan() {
     ChartRange span = {DBL_MAX, -DBL_MAX};
     for (Series& one : series)
@@ -165,7 +169,10 @@ void LineChartDrawer::draw(cairo_t* cr, const Point& size) {
         t1 = ceil(t1 / quantum) * quantum;
     }
     ChartRange values = requestedValue.isNone() ? getValueRange(t0, t1) : requestedValue;
-    if (values.isNone())
+    // No value in the window yet: 0 stands in, and the anchored value axis
+    // must not keep it (negative values coming later would reach up to 0).
+    bool standIn = values.isNone();
+    if (standIn)
         values = ChartRange{0, 0};
     double v0 = values.low, v1 = values.high;
     if (!(v0 <= v1))
@@ -176,7 +183,8 @@ void LineChartDrawer::draw(cairo_t* cr, const Point& size) {
     if (!valueAxis)
         valueAxis = new NumberAxisLabelLayout(series[0].data->getUnit(), true, false, true);
     int valueLength = chart.height() - 3 * fh;
-    if (!valueAxis->layout(v0, v1, fh, valueLength, fh, font, false))
+    if (!(standIn ? valueAxis->layoutStandIn(v0, v1, fh, valueLength, fh, font, false)
+                  : valueAxis->layout(v0, v1, fh, valueLength, fh, font, false)))
         return;
     int labelWidth = 0;
     for (uint32_t i = 0; i < valueAxis->getTickCount(); ++i) {

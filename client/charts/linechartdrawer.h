@@ -9,7 +9,8 @@
 // further back than the chart shows.
 //
 // Axis layouts made on the first drawing are kept (a value axis that
-// remembers its range keeps it), until new ones are set.
+// remembers its range keeps it), until new ones are set. A window without
+// values draws the value axis at 0, which the axis does not remember.
 //
 // The lines are drawn into a layer of the plot's size that is kept while
 // the axes stay: a value pushed at the newest end draws the layer again
@@ -29,6 +30,7 @@ class ChartChange;
 class Session;
 class FontManager;
 class LineStyle;
+class NumberAxisLabelLayout;
 class Subscription;
 
 class LineChartDrawer : public TimeChartDrawer {
@@ -46,7 +48,7 @@ public:
     // case.
     void removeSeries(ChartData* data);
     void setTimeAxisLayout(AxisLabelLayout* layout);
-    AxisLabelLayout* getValueAxisLayout() const { return valueAxis; }
+    AxisLabelLayout* getValueAxisLayout() const;
     size_t seriesCount() const { return series.size(); }
     ChartData* seriesData(size_t index) const { return series[index].data; }
     LineStyle* seriesStyle(size_t index) const { return series[index].style; }
@@ -123,7 +125,7 @@ private:
     vector<Series> series;
     uint32_t legendPosition;
     RefPtr<AxisLabelLayout> timeAxis;
-    RefPtr<AxisLabelLayout> valueAxis;
+    RefPtr<NumberAxisLabelLayout> valueAxis;
     ChartRange requestedTime;
     ChartRange requestedValue;
     ChartRange drawnTime;

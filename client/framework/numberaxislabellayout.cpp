@@ -52,6 +52,19 @@ bool NumberAxisLabelLayout::layout(double minimum, double maximum, int before, i
             rememberedMaximum = maximum;
         }
     }
+    return fit(minimum, maximum, before, length, after, font, measureWidths);
+}
+
+bool NumberAxisLabelLayout::layoutStandIn(double minimum, double maximum, int before, int length, int after,
+                                          ScaledFont* font, bool measureWidths) {
+    tickCount = 0;
+    if (!isfinite(minimum) || !isfinite(maximum))
+        return false;
+    return fit(minimum, maximum, before, length, after, font, measureWidths);
+}
+
+bool NumberAxisLabelLayout::fit(double minimum, double maximum, int before, int length, int after,
+                                ScaledFont* font, bool measureWidths) {
     if (minimum > maximum)
         return false;
     // A range so wide that its width overflows has no scale: the axis shows

@@ -20,6 +20,12 @@ public:
     string formatLabel(double value) override;
     bool layout(double minimum, double maximum, int before, int length, int after, ScaledFont* font,
                 bool measureWidths) override;
+    // As layout, for a range that stands in for values not known yet (a
+    // chart's window without data): the memories neither change it nor
+    // keep it, so the values that come later are laid out as they would be
+    // first.
+    bool layoutStandIn(double minimum, double maximum, int before, int length, int after, ScaledFont* font,
+                       bool measureWidths);
     uint32_t getTickCount() override;
     AxisTick getTick(uint32_t index) override;
 
@@ -27,6 +33,9 @@ public:
     double getStep() const { return step; }
 
 private:
+    bool fit(double minimum, double maximum, int before, int length, int after, ScaledFont* font,
+             bool measureWidths);
+
     string unit;
     bool snapToTicks;
     bool grow;

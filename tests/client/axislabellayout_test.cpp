@@ -166,6 +166,13 @@ TEST_CASE("A growing axis never shrinks, an anchored one keeps its low end, NaN 
     REQUIRE(below->layout(-8, -5, 12, 200, 12, font, false));
     CHECK(below->getMinimum() == -8);
     CHECK(below->getMaximum() == 0);
+    // A stand-in range (no values known yet) is laid out and forgotten.
+    RefPtr<NumberAxisLabelLayout> waiting = new NumberAxisLabelLayout("", false, true, true);
+    REQUIRE(waiting->layoutStandIn(0, 0, 12, 200, 12, font, false));
+    CHECK(waiting->getMaximum() == 0);
+    REQUIRE(waiting->layout(-8, -5, 12, 200, 12, font, false));
+    CHECK(waiting->getMinimum() == -8);
+    CHECK(waiting->getMaximum() == -5);
 
     RefPtr<NumberAxisLabelLayout> fresh = new NumberAxisLabelLayout("", true, true, true);
     CHECK_FALSE(fresh->layout(NAN, 5, 12, 200, 12, font, false));

@@ -11,6 +11,7 @@
 #include "client/charts/leveledchartdata.h"
 #include "client/charts/linechartdrawer.h"
 #include "client/charts/linestyle.h"
+#include "client/charts/spectrum.h"
 #include "client/charts/timebanddrawer.h"
 #include "client/framework/absolutetimeaxislabellayout.h"
 #include "client/framework/fontmanager.h"
@@ -187,6 +188,68 @@ TEST_CASE("With nothing requested the chart follows the data span and fits the v
     pictureOf(none, Point(400, 300));
     CHECK(none->getPlotRect() == Rect());
     CHECK(none->getTimeSpan() == ChartRange{DBL_MAX, -DBL_MAX});
+}
+
+TEST_CASE("A chart drawn while its window holds no value draws the values that come as a chart drawn only then") {
+    // A drawing in between takes 0 for the values; the anchored value axis
+    // kept that, and the values that came were drawn up to 0 (or from it).
+    Charts charts;
+    RefPtr<FixedLineStyle> style = new FixedLineStyle(blue, 50);
+    struct Case {
+        const char* name;
+        // The series as it stands before its values, and the chart's time
+        // window (none: following the data).
+        ChartData* (*empty)();
+        ChartRange window;
+        void (*fill)(ChartData* data);
+    };
+    const Case cases[] = {
+        {"a spectrum between a scan's start and its first spectrum (levels in dBm)",
+         [] {
+             Spectrum* line = new Spectrum("current max", "hz", "dbm");
+             line->setSpan(0, 0);
+             return static_cast<ChartData*>(line);
+         },
+         noChartRange,
+         [](ChartData* data) {
+             Spectrum* line = static_cast<Spectrum*>(data);
+             line->setSpan(2400e6, 2500e6);
+             line->setData(SpectrumLevels{-92, -71, -45, -60, -88});
+         }},
+        {"a time window asked for before its samples come (values far above 0)",
+         [] { return static_cast<ChartData*>(seriesOf("rate", "bit/s", {})); }, ChartRange{0, 1000},
+         [](ChartData* data) {
+             LocalChartData* rate = static_cast<LocalChartData*>(data);
+             rate->add(100, 150);
+             rate->add(500, 170);
+             rate->add(900, 160);
+         }},
+    };
+    const Point size(400, 300);
+    for (const Case& c : cases) {
+        INFO(c.name);
+        RefPtr<ChartData> data = c.empty();
+        RefPtr<LineChartDrawer> kept = charts.lineChart();
+        kept->addSeries(data, style);
+        if (!c.window.isNone())
+            kept->setTimeRange(c.window.low, c.window.high);
+        pictureOf(kept, size);
+        CHECK(kept->getDrawnValueRange() == ChartRange{0, 0});
+        c.fill(data);
+        TestImage after = pictureOf(kept, size);
+
+        RefPtr<LineChartDrawer> fresh = charts.lineChart();
+        fresh->addSeries(data, style);
+        if (!c.window.isNone())
+            fresh->setTimeRange(c.window.low, c.window.high);
+        TestImage expected = pictureOf(fresh, size);
+        ChartRange values = kept->getDrawnValueRange();
+        CAPTURE(values.low);
+        CAPTURE(values.high);
+        CHECK(values == fresh->getDrawnValueRange());
+        CHECK((values.high < 0 || values.low > 0));
+        CHECK(after.pixels == expected.pixels);
+    }
 }
 
 TEST_CASE("Values that are no numbers are gaps; extreme ones fit the value axis, whose labels stay apart") {

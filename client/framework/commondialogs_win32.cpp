@@ -393,12 +393,11 @@ private:
     // threads have not ended yet.
     Requests pending;
     Requests closing;
-    uint32_t lastId;
     string rememberedFolder;
     RefPtr<EventListener> resultListener;
 };
 
-PlatformCommonDialogs::PlatformCommonDialogs() : lastId(0) {
+PlatformCommonDialogs::PlatformCommonDialogs() {
     WCHAR desktop[MAX_PATH] = {};
     if (SHGetSpecialFolderPathW(nullptr, desktop, CSIDL_DESKTOPDIRECTORY, FALSE)) {
         rememberedFolder = wideToUtf8(reinterpret_cast<const char16_t*>(desktop));
@@ -543,6 +542,9 @@ uint32_t PlatformCommonDialogs::chooseFont(const vector<unsigned char>& stored, 
 }
 
 uint32_t PlatformCommonDialogs::start(DialogRequest* request) {
+    // Ids run on across the process: a dialog's end that earlier globals
+    // left in the thread's queue must not end the next globals' dialog.
+    static uint32_t lastId = 0;
     lastId = nextRequestId(lastId);
     request->id = lastId;
     request->guiThread = uint32_t(GetCurrentThreadId());

@@ -473,6 +473,35 @@ TEST_CASE("Open dialogs hide and show with the main window and come forward when
     CHECK(waitUntilGone(dialog));
 }
 
+TEST_CASE("A dialog's end that earlier process globals left queued does not end the next globals' dialog") {
+    Outcome first;
+    RefPtr<EventListener> firstListener = recorder(first);
+    {
+        GuiTestSession session;
+        CommonDialogs* dialogs = getCommonDialogs();
+        REQUIRE(dialogs);
+        uint32_t id = dialogs->chooseColor(0x0000FF, vector<uint32_t>(), firstListener);
+        REQUIRE(waitForDialog(L"Color"));
+        // Cancelled and left at once: the dialog's thread posts its end
+        // after the last pump of these globals.
+        dialogs->cancel(id);
+    }
+    Outcome outcome;
+    RefPtr<EventListener> listener = recorder(outcome);
+    GuiTestSession session;
+    CommonDialogs* dialogs = getCommonDialogs();
+    REQUIRE(dialogs);
+    uint32_t id = dialogs->save("Queued", "csv", "report", listener);
+    HWND dialog = waitForDialog(L"Save Queued");
+    REQUIRE(dialog);
+    session.settleWindows();
+    CHECK(IsWindow(dialog));
+    CHECK(outcome.calls == 0);
+    CHECK(first.calls == 0);
+    dialogs->cancel(id);
+    CHECK(waitUntilGone(dialog));
+}
+
 TEST_CASE("The end of the process globals closes the open dialog and ends its thread") {
     Outcome outcome;
     RefPtr<EventListener> listener = recorder(outcome);

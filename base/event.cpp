@@ -10,7 +10,7 @@
 
 #include "base/assert.h"
 
-#include "base/platform/platform.h"
+#include "core/platform/platform.h"
 
 Dependee::Dependee() : infire(0) {}
 

@@ -1,7 +1,7 @@
 #include "net/snmpwalk.h"
 
 #include "base/log.h"
-#include "base/platform/nativesockets.h"
+#include "core/platform/nativesockets.h"
 #include "net/ber.h"
 #include "net/randomid.h"
 #include "net/oid.h"

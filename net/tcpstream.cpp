@@ -1,6 +1,6 @@
 #include "net/tcpstream.h"
 
-#include "base/platform/nativesockets.h"
+#include "core/platform/nativesockets.h"
 #include "net/trafficcounters.h"
 
 #include <errno.h>

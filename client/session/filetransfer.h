@@ -6,7 +6,7 @@
 
 #include "base/event.h"
 #include "base/message.h"
-#include "base/platform/platform.h"
+#include "core/platform/platform.h"
 #include "common/basetypes.h"
 #include "client/session/filestore.h"
 #include "core/refcounted.h"

@@ -40,7 +40,7 @@ private:
     struct Entry : RefCounted {
         RefPtr<AMirror> mirror;
         EnumCallback onChange;
-        RefPtr<RefCounted> connection;
+        RefPtr<Subscription> connection;
     };
 
     list<RefPtr<Entry>> done;

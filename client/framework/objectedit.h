@@ -13,6 +13,7 @@
 #include "base/function.h"
 #include "base/listchange.h"
 #include "base/message.h"
+#include "base/subscriptionlist.h"
 #include "core/refcounted.h"
 #include "core/refptr.h"
 #include "core/set.h"

@@ -169,7 +169,7 @@ private:
     RefPtr<Panel> panel;
     uint32_t topElementId;
     RefPtr<IEnum> contents;
-    RefPtr<RefCounted> contentsSubscription;
+    RefPtr<Subscription> contentsSubscription;
     RefPtr<AMirror> panelMirror;
     RefPtr<AMirror> elementMirror;
     CanvasPart canvasPart{this};

@@ -127,9 +127,9 @@ private:
     vector<string> closedTitles;
     RefPtr<RefCounted> opener;
     RefPtr<RefCounted> panelQuery;
-    RefPtr<Timer> panelTimer;
-    RefPtr<RefCounted> transferSubscription;
-    RefPtr<Timer> transfersTimer;
+    TimerSlot panelTimer;
+    RefPtr<Subscription> transferSubscription;
+    TimerSlot transfersTimer;
     vector<UnreadTable> unread;
     uint32_t panel;
     uint64_t connectStart;

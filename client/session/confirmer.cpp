@@ -21,6 +21,11 @@ ConfirmBatch::ConfirmBatch(Confirmer* confirmer)
       batchId(-1),
       done(false) {}
 
+ConfirmBatch::~ConfirmBatch() {
+    if (subscription)
+        subscription->batch = nullptr;
+}
+
 Confirmer::Confirmer(MirrorChannel* channel, ConfirmDialogs* dialogs, ConfirmClipboard* clipboard,
                      const Setting& confirmRemove)
     : channel(channel), dialogs(dialogs), clipboard(clipboard), confirmRemove(confirmRemove), nextTicket(1) {}

@@ -74,7 +74,7 @@ private:
     uint32_t pollDelay = pollInterval;
     uint32_t replies = 0;
     RefPtr<IEnum> maps;
-    RefPtr<RefCounted> connection;
+    RefPtr<Subscription> connection;
     RefPtr<Dependee> changes;
     uint32_t overall;
 };

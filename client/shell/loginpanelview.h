@@ -9,6 +9,7 @@
 // its context menu is the object table's. A panel the server names but does
 // not have is said so in the heading.
 
+#include "base/subscription.h"
 #include "core/ibase.h"
 #include "core/refcounted.h"
 #include "core/refptr.h"

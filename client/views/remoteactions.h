@@ -111,7 +111,7 @@ private:
 
     RefPtr<ClientSession> session;
     RefPtr<RemoteDesktop> desktop;
-    RefPtr<RefCounted> subscription;
+    RefPtr<Subscription> subscription;
     RefPtr<NotificationPopup> popupWindow;
     vector<RefPtr<SoundFetch>> sounds;
 };

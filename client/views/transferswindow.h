@@ -65,7 +65,7 @@ private:
 
     RefPtr<ClientSession> session;
     RefPtr<TransferList> transfers;
-    RefPtr<RefCounted> transferSubscription;
+    RefPtr<Subscription> transferSubscription;
     RefPtr<TopWindow> frame;
     RefPtr<ObjectTable> table;
     RefPtr<CheckBox> check;

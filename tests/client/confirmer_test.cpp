@@ -6,6 +6,7 @@
 #include "base/formatstring.h"
 #include "base/programversion.h"
 #include "base/propertytype.h"
+#include "base/subscriptionlist.h"
 #include "core/indexedkey.h"
 #include "core/refcounted.h"
 

@@ -704,15 +704,11 @@ RefCounted* AMirror::request(uint32_t command, const ReplyCallback& callback, Ba
     return link->request(message, callback);
 }
 
-void AMirror::addRefreshListener(EventListener* listener) {
+Subscription* AMirror::subscribeRefresh(EventListener* listener) {
     if (loaded || failed) {
         RefPtr<EventListener> hold(listener);
         listener->onEvent(nullptr);
-        return;
+        return nullptr;
     }
-    refreshListeners->addListener(listener);
-}
-
-void AMirror::removeRefreshListener(EventListener* listener) {
-    refreshListeners->removeListener(listener);
+    return ::subscribe(refreshListeners, listener);
 }

@@ -82,10 +82,10 @@ public:
     RefCounted* request(uint32_t command, const ReplyCallback& callback, BaseObject* object, bool undoable,
                         uint32_t saveMask = MASK_CONFIG);
 
-    // Loaded or failed: the listener hears of it at once (null event) and
-    // is not kept. Otherwise it is called once when the load ends.
-    void addRefreshListener(EventListener* listener);
-    void removeRefreshListener(EventListener* listener);
+    // Loaded or failed: the listener hears of it at once (null event), is
+    // not kept and the answer is null. Otherwise it is called once when the
+    // load ends, while the answered handle (count 0) lives.
+    Subscription* subscribeRefresh(EventListener* listener);
 
     // Subscribe and page requests unanswered for this long (from their
     // sending, or from the last reply while several wait) end the load with

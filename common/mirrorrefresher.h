@@ -47,6 +47,8 @@ private:
     RefPtr<Entry> current;
     list<RefPtr<Entry>> queue;
     RefPtr<EventListener> ownListener;
+    // The wait for the current mirror's load.
+    RefPtr<Subscription> loadWait;
     RefPtr<EventListener> completion;
     size_t failed;
 };

@@ -113,7 +113,9 @@ private:
     RefPtr<Confirmer> confirmer;
     RefPtr<ObjectArray> objects;
     RefPtr<BaseObject> working;
-    RefPtr<RefCounted> mirrorSubscription;
+    RefPtr<Subscription> mirrorSubscription;
+    // The listeners and callbacks of the batches this editor began.
+    RefPtr<SubscriptionList> batches;
     RefPtr<RefCounted> pendingAdd;
     Listener changed;
     int key;

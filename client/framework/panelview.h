@@ -178,9 +178,10 @@ private:
     RefPtr<PanelCell> root;
     bool loading;
     int titleW;
-    RefPtr<RefCounted> panelSubscription;
-    RefPtr<RefCounted> elementSubscription;
+    RefPtr<Subscription> panelSubscription;
+    RefPtr<Subscription> elementSubscription;
     RefPtr<EventListener> loadListener;
+    RefPtr<Subscription> loadSubscription;
     RefPtr<Subscription> destroySubscription;
     RefPtr<Icon> arrowCursor;
     RefPtr<Icon> dropCursor;

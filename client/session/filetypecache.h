@@ -72,8 +72,11 @@ private:
     RefPtr<AMirror> mirror;
     RefPtr<FileStore> store;
     RefPtr<EventListener> downloadListener;
+    // The running downloads' handles; they go when a download starts with
+    // none running.
+    RefPtr<SubscriptionList> downloads;
     RefPtr<MirrorRefresher> refresher;
-    RefPtr<Timer> startTimer;
+    TimerSlot startTimer;
     bool readyFired;
     bool scanning;
     size_t running;

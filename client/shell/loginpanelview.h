@@ -61,6 +61,7 @@ private:
     RefPtr<Panel> panel;
     RefPtr<AMirror> elements;
     RefPtr<EventListener> loadListener;
+    RefPtr<Subscription> loadSubscription;
     RefPtr<BorderPane> pane;
     RefPtr<TextLabel> heading;
     RefPtr<ObjectTable> devices;

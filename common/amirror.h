@@ -32,6 +32,7 @@
 #include "base/message.h"
 #include "base/propertytype.h"
 #include "base/timer.h"
+#include "base/timerslot.h"
 #include "common/amap.h"
 #include "common/mirrorchannel.h"
 #include "core/map.h"
@@ -190,7 +191,7 @@ private:
     RefPtr<Dependee> refreshListeners;
 
     uint32_t replyLimit;
-    RefPtr<Timer> replyTimer;
+    TimerSlot replyTimer;
     unsigned pageLimit;
 
     // Load state: whether a page of this read came in (pushes before it

@@ -154,7 +154,7 @@ void ObjectWindow::setTracker(WindowSettings* windows) {
 }
 
 void ObjectWindow::schedulePoll() {
-    poll = new Timer(250, [this] {
+    poll.start(250, [this] {
         pollErrors();
         schedulePoll();
     });

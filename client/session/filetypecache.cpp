@@ -28,11 +28,11 @@ FileTypeCache::FileTypeCache(MirrorRegistry* registry, FileStore* store, uint32_
         refresher->add(mirror, EnumCallback(this, &FileTypeCache::onChange));
     // The first scan may be answered from the store's cache at once, which
     // calls out; that waits until the maker holds the new object.
-    startTimer = new Timer(0, [this] { start(); });
+    startTimer.start(0, [this] { start(); });
 }
 
 void FileTypeCache::start() {
-    startTimer = nullptr;
+    startTimer.stop();
     if (mirror)
         refresher->start(listenerOf(this, &FileTypeCache::onLoaded));
     else

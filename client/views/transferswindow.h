@@ -11,6 +11,7 @@
 #include "base/event.h"
 #include "base/listchange.h"
 #include "base/timer.h"
+#include "base/timerslot.h"
 #include "gui/persistent.h"
 #include "core/refcounted.h"
 #include "core/refptr.h"
@@ -71,7 +72,7 @@ private:
     RefPtr<CheckBox> check;
     RefPtr<SubscriptionList> subscriptions;
     RefPtr<PersistentDependence> persistence;
-    RefPtr<Timer> closeTimer;
+    TimerSlot closeTimer;
     bool closeWhenFinished = false;
     bool closed = false;
 };

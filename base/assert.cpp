@@ -1,8 +1,8 @@
 #include "base/assert.h"
 
 #include "base/log.h"
-#include "base/platform/fatalexit.h"
 #include "base/programversion.h"
+#include "core/platform/fatalexit.h"
 #include "core/stringstream.h"
 
 #include <string.h>

@@ -1,6 +1,6 @@
 #include "base/backtrace.h"
 
-#include "base/platform/stackcapture.h"
+#include "core/platform/stackcapture.h"
 
 #include <stdio.h>
 

@@ -9,7 +9,6 @@ CacheBase::CacheBase(uint32_t timeoutSeconds, TimerManager* timers)
     : timeoutSeconds(timeoutSeconds), timers(timers), tearingDown(false) {}
 
 CacheBase::~CacheBase() {
-    purgeTimer = nullptr;
     // The derived cache's operations are gone by now: it had to empty the
     // cache in its own destructor.
     ASSERT(entries.empty());
@@ -73,7 +72,7 @@ void CacheBase::unqueueEntry(CacheEntry* entry) {
     entry->expiry = 0;
     ExpiryQueue::unlink(entry);
     if (queue.empty())
-        purgeTimer = nullptr;
+        purgeTimer.stop();
 }
 
 void CacheBase::removeEntry(CacheEntry* entry) {
@@ -88,11 +87,11 @@ void CacheBase::startPurgeTimer() {
     if (delay > TimerManager::farDelay)
         delay = TimerManager::farDelay;
     TimerManager* manager = timers ? timers : getTimerManager();
-    purgeTimer = new Timer(manager, uint32_t(delay), [this] { purge(); });
+    purgeTimer.start(manager, uint32_t(delay), [this] { purge(); });
 }
 
 void CacheBase::purge() {
-    purgeTimer = nullptr;
+    purgeTimer.stop();
     uint32_t now = getCurrentTime();
     // Read again after every removal: deleting a value may release others
     // of this cache.
@@ -102,12 +101,12 @@ void CacheBase::purge() {
         removeEntry(head);
     }
     // The full timeout again, not the time left to the head's expiry.
-    if (!queue.empty() && !purgeTimer)
+    if (!queue.empty() && !purgeTimer.pending())
         startPurgeTimer();
 }
 
 void CacheBase::removeAllEntries() {
-    purgeTimer = nullptr;
+    purgeTimer.stop();
     tearingDown = true;
     while (CacheEntry* head = queue.first())
         removeEntry(head);

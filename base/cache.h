@@ -15,6 +15,7 @@
 // still exist. Interactive thread only.
 
 #include "base/timer.h"
+#include "base/timerslot.h"
 #include "core/embeddedlist.h"
 #include "core/refcounted.h"
 #include "core/refptr.h"
@@ -74,7 +75,7 @@ public:
     uint32_t timeout() const { return timeoutSeconds; }
     size_t entryCount() const { return entries.size(); }
     size_t queuedCount() const { return queue.size(); }
-    bool purgeScheduled() const { return purgeTimer && purgeTimer->pending(); }
+    bool purgeScheduled() const { return purgeTimer.pending(); }
 
 protected:
     // Removes every queued entry, then lets go of the values still in use
@@ -103,7 +104,7 @@ private:
     void purge();
 
     ExpiryQueue queue;
-    RefPtr<Timer> purgeTimer;
+    TimerSlot purgeTimer;
     TimerManager* timers;
     EntryTree entries;
     bool tearingDown;

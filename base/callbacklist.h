@@ -8,6 +8,7 @@
 
 #include "base/function.h"
 #include "base/listchange.h"
+#include "base/subscription.h"
 #include "core/embeddedlist.h"
 #include "core/refcounted.h"
 #include "core/refptr.h"
@@ -19,7 +20,7 @@ class BaseObject;
 // The change listener of maps and enumerations.
 typedef function<void(ListChange, BaseObject*)> EnumCallback;
 
-class CallbackConnection : public RefCounted {
+class CallbackConnection : public Subscription {
 public:
     explicit CallbackConnection(const EnumCallback& callback) : callback(callback) {}
     // Linked or not: the link leaves the list on its own.

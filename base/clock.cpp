@@ -1,6 +1,6 @@
 #include "base/clock.h"
 
-#include "base/platform/clock.h"
+#include "core/platform/clock.h"
 
 namespace {
 ClockSource tickSource = nullptr;

@@ -1,6 +1,6 @@
 #include "base/color.h"
 
-#include "base/platform/systemcolor.h"
+#include "core/platform/systemcolor.h"
 
 namespace {
 

@@ -4,19 +4,18 @@ DelayedForwarder::DelayedForwarder(Dependee* target, uint32_t delay, TimerManage
     : target(target), delay(delay), manager(manager ? manager : getTimerManager()) {}
 
 DelayedForwarder::~DelayedForwarder() {
-    pending = nullptr;
     target = nullptr;
 }
 
 void DelayedForwarder::onEvent(IEvent*) {
-    if (pending || !target || target->entryCount() == 0)
+    if (timer.pending() || !target || target->entryCount() == 0)
         return;
-    pending = new Timer(manager, delay, function<void()>(this, &DelayedForwarder::onTimer));
+    timer.start(manager, delay, function<void()>(this, &DelayedForwarder::onTimer));
 }
 
 void DelayedForwarder::onTimer() {
     // The firing pass keeps the timer alive until this returns.
-    pending = nullptr;
+    timer.stop();
     // Firing may let the last reference to this forwarder go.
     RefPtr<Dependee> source = target;
     source->fire(nullptr);

@@ -6,6 +6,7 @@
 
 #include "base/event.h"
 #include "base/timer.h"
+#include "base/timerslot.h"
 #include "core/refcounted.h"
 #include "core/refptr.h"
 
@@ -20,14 +21,14 @@ public:
 
     void onEvent(IEvent* event) override;
 
-    bool timerPending() const { return pending; }
+    bool timerPending() const { return timer.pending(); }
 
 private:
     void onTimer();
 
     RefPtr<Dependee> target;
     uint32_t delay;
-    RefPtr<Timer> pending;
+    TimerSlot timer;
     TimerManager* manager;
 };
 

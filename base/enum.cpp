@@ -107,7 +107,7 @@ BaseObject* ArrayEnum::next(BaseObject* item) {
     return item ? objs.after(item->getId(), false) : objs.after(0, true);
 }
 
-RefCounted* ArrayEnum::subscribe(const EnumCallback&) {
+Subscription* ArrayEnum::subscribe(const EnumCallback&) {
     return nullptr;
 }
 
@@ -161,7 +161,7 @@ bool ForwardingEnum::isChecked(BaseObject* item) {
     return inner->isChecked(item);
 }
 
-RefCounted* ForwardingEnum::subscribe(const EnumCallback& callback) {
+Subscription* ForwardingEnum::subscribe(const EnumCallback& callback) {
     return inner->subscribe(callback);
 }
 
@@ -170,7 +170,7 @@ namespace {
 class EmptyEnum : public IEnum {
 public:
     BaseObject* get(uint32_t) override { return nullptr; }
-    RefCounted* subscribe(const EnumCallback&) override { return nullptr; }
+    Subscription* subscribe(const EnumCallback&) override { return nullptr; }
 };
 
 // One extra item, then the inner enumeration's items.
@@ -202,7 +202,7 @@ public:
     }
     bool isEnabled(BaseObject* item) override { return isExtra(item) ? extra->isEnabled() : inner->isEnabled(item); }
     bool isChecked(BaseObject* item) override { return isExtra(item) ? extra->isChecked() : inner->isChecked(item); }
-    RefCounted* subscribe(const EnumCallback& callback) override { return inner->subscribe(callback); }
+    Subscription* subscribe(const EnumCallback& callback) override { return inner->subscribe(callback); }
 
 private:
     // The extra item answers for its id, unless the item is the inner
@@ -220,13 +220,13 @@ private:
 };
 
 // Holds the subscriptions to both parts of a joined enumeration.
-class JoinedSubscription : public RefCounted {
+class JoinedSubscription : public Subscription {
 public:
-    JoinedSubscription(RefCounted* first, RefCounted* second) : first(first), second(second) {}
+    JoinedSubscription(Subscription* first, Subscription* second) : first(first), second(second) {}
 
 private:
-    RefPtr<RefCounted> first;
-    RefPtr<RefCounted> second;
+    RefPtr<Subscription> first;
+    RefPtr<Subscription> second;
 };
 
 class JoinedEnum : public IEnum {
@@ -255,9 +255,9 @@ public:
     Color getTextColor(BaseObject* item) override { return part(item)->getTextColor(item); }
     bool isEnabled(BaseObject* item) override { return part(item)->isEnabled(item); }
     bool isChecked(BaseObject* item) override { return part(item)->isChecked(item); }
-    RefCounted* subscribe(const EnumCallback& callback) override {
-        RefPtr<RefCounted> a = first->subscribe(callback);
-        RefPtr<RefCounted> b = second->subscribe(callback);
+    Subscription* subscribe(const EnumCallback& callback) override {
+        RefPtr<Subscription> a = first->subscribe(callback);
+        RefPtr<Subscription> b = second->subscribe(callback);
         if (!a && !b)
             return nullptr;
         return new JoinedSubscription(a, b);

@@ -1,7 +1,7 @@
 #include "base/errortext.h"
 
-#include "base/platform/platform.h"
-#include "base/platform/socketerror.h"
+#include "core/platform/platform.h"
+#include "core/platform/socketerror.h"
 
 #include <stdio.h>
 

@@ -10,7 +10,7 @@
 
 #include "base/assert.h"
 
-#include "base/platform/platform.h"
+#include "core/platform/platform.h"
 
 Dependee::Dependee() : infire(0) {}
 
@@ -89,14 +89,14 @@ void Dependee::eraseRemoved() {
     }
 }
 
-Subscription::Subscription(Dependee* source, EventListener* listener)
+EventSubscription::EventSubscription(Dependee* source, EventListener* listener)
     : eventSource(source), eventListener(listener) {
     if (!source)
         platform::fatal("subscribe: no source");
     eventSource->addListener(listener);
 }
 
-Subscription::~Subscription() {
+EventSubscription::~EventSubscription() {
     if (eventSource) {
         eventSource->removeListener(eventListener);
         eventSource = nullptr;
@@ -104,4 +104,6 @@ Subscription::~Subscription() {
     eventListener = nullptr;
 }
 
-Subscription* subscribe(Dependee* source, EventListener* listener) { return new Subscription(source, listener); }
+EventSubscription* subscribe(Dependee* source, EventListener* listener) {
+    return new EventSubscription(source, listener);
+}

@@ -1,11 +1,12 @@
 #pragma once
 // Event sources and subscriptions. A Dependee calls its listeners, in the
-// order they were added, each time it fires; a Subscription keeps one
+// order they were added, each time it fires; an EventSubscription keeps one
 // listener on one source for exactly its own lifetime. Firing is safe
 // against listeners that fire the source again, add or remove listeners
 // (themselves included) or drop the last outside reference to the source.
 
 #include "base/membercallback.h"
+#include "base/subscription.h"
 #include "core/list.h"
 #include "core/refcounted.h"
 #include "core/refptr.h"
@@ -83,10 +84,10 @@ private:
 };
 
 // Keeps a listener on a source while it lives.
-class Subscription : public RefCounted {
+class EventSubscription : public Subscription {
 public:
-    Subscription(Dependee* source, EventListener* listener);
-    ~Subscription() override;
+    EventSubscription(Dependee* source, EventListener* listener);
+    ~EventSubscription() override;
 
     Dependee* source() const { return eventSource; }
     EventListener* listener() const { return eventListener; }
@@ -111,10 +112,10 @@ RefPtr<EventListener> listenerOf(Target* target, void (Owner::*member)(Event*)) 
 // A new subscription (count 0) that has added the listener to the source;
 // releasing its last reference removes the listener again. The source must
 // not be null.
-Subscription* subscribe(Dependee* source, EventListener* listener);
+EventSubscription* subscribe(Dependee* source, EventListener* listener);
 
 // Subscribes the target's member (see listenerOf).
 template <class Target, class Owner, class Event>
-Subscription* subscribe(Dependee* source, Target* target, void (Owner::*member)(Event*)) {
+EventSubscription* subscribe(Dependee* source, Target* target, void (Owner::*member)(Event*)) {
     return subscribe(source, listenerOf(target, member).get());
 }

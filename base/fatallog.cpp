@@ -1,7 +1,7 @@
 #include "base/fatallog.h"
 
 #include "base/log.h"
-#include "base/platform/fatalexit.h"
+#include "core/platform/fatalexit.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 // object nor a plain function. Nothing points into a value, so arrays may
 // move it bitwise.
 
-#include "base/platform/platform.h"
+#include "core/platform/platform.h"
 
 #include <stddef.h>
 #include <stdlib.h>

@@ -9,8 +9,8 @@
 #include "base/idlework.h"
 #include "base/log.h"
 #include "base/loopturn.h"
-#include "base/platform/platform.h"
 #include "base/threadmessageregistry.h"
+#include "core/platform/platform.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "base/idallocator.h"
 
 #include "base/log.h"
-#include "base/platform/platform.h"
 #include "core/ostream.h"
+#include "core/platform/platform.h"
 
 #include <new>
 

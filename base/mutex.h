@@ -3,7 +3,7 @@
 // unit, unlocking gives it back. A thread that locks a Mutex it already
 // holds waits forever.
 
-#include "base/platform/platform.h"
+#include "core/platform/platform.h"
 
 class Mutex {
 public:

@@ -658,11 +658,6 @@ uint64_t message::getU64(uint32_t key, uint64_t fallback) const {
     return found ? found->number : fallback;
 }
 
-address message::getAddress(uint32_t key, const address& fallback) const {
-    const ScalarField* found = body ? body->findScalar(keyOf(key, tagAddress)) : nullptr;
-    return found ? found->ip : fallback;
-}
-
 string message::getString(uint32_t key, const string& fallback) const {
     const ScalarField* found = body ? body->findScalar(keyOf(key, tagString)) : nullptr;
     return found ? found->text : fallback;
@@ -713,19 +708,9 @@ const vector<uint64_t>& message::getU64Array(uint32_t key) const {
     return found ? found->wideNumbers : emptyOf<vector<uint64_t>>();
 }
 
-const vector<address>& message::getAddressArray(uint32_t key) const {
-    const ArrayField* found = body ? body->findArray(keyOf(key, tagAddressArray)) : nullptr;
-    return found ? found->addresses : emptyOf<vector<address>>();
-}
-
 const vector<string>& message::getStringArray(uint32_t key) const {
     const ArrayField* found = body ? body->findArray(keyOf(key, tagStringArray)) : nullptr;
     return found ? found->texts : emptyOf<vector<string>>();
-}
-
-const vector<bytes>& message::getRawArray(uint32_t key) const {
-    const ArrayField* found = body ? body->findArray(keyOf(key, tagRawArray)) : nullptr;
-    return found ? found->blobs : emptyOf<vector<bytes>>();
 }
 
 const vector<bytes>& message::getMessageArrayBytes(uint32_t key) const {
@@ -816,48 +801,12 @@ uint32_t& message::u32Ref(uint32_t key) {
     return unshareableBody()->numbers.findOrInsert(keyOf(key, tagU32));
 }
 
-uint64_t& message::u64Ref(uint32_t key) {
-    return unshareableBody()->scalar(keyOf(key, tagU64)).number;
-}
-
-address& message::addressRef(uint32_t key) {
-    return unshareableBody()->scalar(keyOf(key, tagAddress)).ip;
-}
-
 string& message::stringRef(uint32_t key) {
     return unshareableBody()->scalar(keyOf(key, tagString)).text;
 }
 
-bytes& message::rawRef(uint32_t key) {
-    return unshareableBody()->scalar(keyOf(key, tagRaw)).data;
-}
-
-bytes& message::messageRef(uint32_t key) {
-    return unshareableBody()->scalar(keyOf(key, tagMessage)).data;
-}
-
-vector<bool>& message::boolArrayRef(uint32_t key) {
-    return unshareableBody()->array(keyOf(key, tagBoolArray)).truths;
-}
-
 vector<uint32_t>& message::u32ArrayRef(uint32_t key) {
     return unshareableBody()->array(keyOf(key, tagU32Array)).numbers;
-}
-
-vector<uint64_t>& message::u64ArrayRef(uint32_t key) {
-    return unshareableBody()->array(keyOf(key, tagU64Array)).wideNumbers;
-}
-
-vector<address>& message::addressArrayRef(uint32_t key) {
-    return unshareableBody()->array(keyOf(key, tagAddressArray)).addresses;
-}
-
-vector<string>& message::stringArrayRef(uint32_t key) {
-    return unshareableBody()->array(keyOf(key, tagStringArray)).texts;
-}
-
-vector<bytes>& message::rawArrayRef(uint32_t key) {
-    return unshareableBody()->array(keyOf(key, tagRawArray)).blobs;
 }
 
 vector<bytes>& message::messageArrayRef(uint32_t key) {
@@ -889,15 +838,6 @@ bool message::remove(uint32_t key) {
         return false;
     Body* own = mutableBody();
     own->scalars.erase(const_cast<ScalarField*>(own->findScalar(key)));
-    return true;
-}
-
-bool message::removeArray(uint32_t key) {
-    key = storedKey(key);
-    if (!hasArray(key))
-        return false;
-    Body* own = mutableBody();
-    own->arrays.erase(const_cast<ArrayField*>(own->findArray(key)));
     return true;
 }
 

@@ -206,9 +206,7 @@ public:
     // The stored value or the default.
     bool getBool(uint32_t key, bool fallback = false) const;
     uint32_t getU32(uint32_t key, uint32_t fallback = 0) const;
-    int32_t getI32(uint32_t key, int32_t fallback = 0) const { return int32_t(getU32(key, uint32_t(fallback))); }
     uint64_t getU64(uint32_t key, uint64_t fallback = 0) const;
-    address getAddress(uint32_t key, const address& fallback = address()) const;
     string getString(uint32_t key, const string& fallback = string()) const;
     bytes getRaw(uint32_t key, const bytes& fallback = bytes()) const;
     // A nested message in its byte form; read it by constructing a message.
@@ -220,16 +218,13 @@ public:
     const vector<bool>& getBoolArray(uint32_t key) const;
     const vector<uint32_t>& getU32Array(uint32_t key) const;
     const vector<uint64_t>& getU64Array(uint32_t key) const;
-    const vector<address>& getAddressArray(uint32_t key) const;
     const vector<string>& getStringArray(uint32_t key) const;
-    const vector<bytes>& getRawArray(uint32_t key) const;
     const vector<bytes>& getMessageArrayBytes(uint32_t key) const;
     // The nested messages, each read from its bytes (check `valid`).
     vector<message> getMessageArray(uint32_t key) const;
 
     void setBool(uint32_t key, bool value);
     void setU32(uint32_t key, uint32_t value);
-    void setI32(uint32_t key, int32_t value) { setU32(key, uint32_t(value)); }
     void setU64(uint32_t key, uint64_t value);
     void setAddress(uint32_t key, const address& value);
     void setString(uint32_t key, const string& value);
@@ -251,23 +246,13 @@ public:
     // until the next field is added or removed.
     bool& boolRef(uint32_t key);
     uint32_t& u32Ref(uint32_t key);
-    uint64_t& u64Ref(uint32_t key);
-    address& addressRef(uint32_t key);
     string& stringRef(uint32_t key);
-    bytes& rawRef(uint32_t key);
-    bytes& messageRef(uint32_t key);
-    vector<bool>& boolArrayRef(uint32_t key);
     vector<uint32_t>& u32ArrayRef(uint32_t key);
-    vector<uint64_t>& u64ArrayRef(uint32_t key);
-    vector<address>& addressArrayRef(uint32_t key);
-    vector<string>& stringArrayRef(uint32_t key);
-    vector<bytes>& rawArrayRef(uint32_t key);
     vector<bytes>& messageArrayRef(uint32_t key);
 
     bool removeBool(uint32_t key);
     bool removeU32(uint32_t key);
     bool remove(uint32_t key);
-    bool removeArray(uint32_t key);
     void clear();
 
     // Every key: truth values, 32-bit numbers, other scalars, arrays.

@@ -4,8 +4,8 @@
 #include "base/formatstring.h"
 #include "base/log.h"
 #include "base/object.h"
-#include "base/platform/platform.h"
 #include "base/typeregistry.h"
+#include "core/platform/platform.h"
 
 #include <algorithm>
 

@@ -8,7 +8,6 @@ PacedIdleWork::PacedIdleWork(uint32_t pauseMillis, const function<bool()>& slice
     : pause(pauseMillis), slice(slice), work(new IdleWork([this] { return runSlice(); })) {}
 
 PacedIdleWork::~PacedIdleWork() {
-    next = nullptr;
     work->stop();
 }
 
@@ -20,20 +19,19 @@ void PacedIdleWork::feed() {
         work->start();
         return;
     }
-    next = new Timer(pause - since, [this] {
-        next = nullptr;
+    next.start(pause - since, [this] {
         work->start();
     });
 }
 
 void PacedIdleWork::now() {
-    next = nullptr;
+    next.stop();
     work->start();
 }
 
 void PacedIdleWork::stop() {
     work->stop();
-    next = nullptr;
+    next.stop();
     begun = false;
     running = false;
 }
@@ -45,7 +43,7 @@ void PacedIdleWork::holdOff(uint32_t millis) {
 }
 
 bool PacedIdleWork::pending() const {
-    return work->started() || next;
+    return work->started() || next.pending();
 }
 
 bool PacedIdleWork::runSlice() {

@@ -10,13 +10,13 @@
 //   builds->feed();   // on every burst
 
 #include "base/function.h"
+#include "base/timerslot.h"
 #include "core/refcounted.h"
 #include "core/refptr.h"
 
 #include <stdint.h>
 
 class IdleWork;
-class Timer;
 
 class PacedIdleWork : public RefCounted {
 public:
@@ -43,7 +43,7 @@ private:
     uint32_t pause;
     function<bool()> slice;
     RefPtr<IdleWork> work;
-    RefPtr<Timer> next;
+    TimerSlot next;
     // When the last run began, if one began since the last stop.
     uint32_t lastStart = 0;
     bool begun = false;

@@ -1,9 +1,9 @@
 #include "base/processglobals.h"
 
 #include "base/messagewindow.h"
-#include "base/platform/heaptuning.h"
-#include "base/platform/platform.h"
 #include "base/timer.h"
+#include "core/platform/heaptuning.h"
+#include "core/platform/platform.h"
 
 namespace {
 ProcessGlobals* current = nullptr;

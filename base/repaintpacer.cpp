@@ -3,10 +3,10 @@
 RepaintPacer::RepaintPacer(uint32_t interval, function<void()> invalidate, TimerManager* manager)
     : interval(interval), invalidate(invalidate), manager(manager ? manager : getTimerManager()) {}
 
-RepaintPacer::~RepaintPacer() { pending = nullptr; }
+RepaintPacer::~RepaintPacer() {}
 
 void RepaintPacer::request() {
-    if (pending)
+    if (timer.pending())
         return;
     uint64_t now = manager ? manager->now() : 0;
     uint64_t due = lastPaint + interval + 1;
@@ -14,7 +14,7 @@ void RepaintPacer::request() {
         invalidate();
         return;
     }
-    pending = new Timer(manager, uint32_t(due - now), function<void()>(this, &RepaintPacer::onTimer));
+    timer.start(manager, uint32_t(due - now), function<void()>(this, &RepaintPacer::onTimer));
 }
 
 void RepaintPacer::painted() {
@@ -24,7 +24,7 @@ void RepaintPacer::painted() {
 
 void RepaintPacer::onTimer() {
     // The firing pass keeps the timer alive until this returns.
-    pending = nullptr;
+    timer.stop();
     // Invalidating may let the last reference to this pacer go.
     RefPtr<RepaintPacer> hold(this);
     // A paint meanwhile (the window was uncovered) starts the wait again.

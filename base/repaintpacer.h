@@ -10,6 +10,7 @@
 
 #include "base/function.h"
 #include "base/timer.h"
+#include "base/timerslot.h"
 #include "core/refcounted.h"
 #include "core/refptr.h"
 
@@ -27,7 +28,7 @@ public:
     // Called as each paint begins.
     void painted();
 
-    bool waiting() const { return pending; }
+    bool waiting() const { return timer.pending(); }
     uint32_t getInterval() const { return interval; }
 
 private:
@@ -36,7 +37,7 @@ private:
     uint32_t interval;
     function<void()> invalidate;
     TimerManager* manager;
-    RefPtr<Timer> pending;
+    TimerSlot timer;
     bool paintedOnce = false;
     uint64_t lastPaint = 0;
 };

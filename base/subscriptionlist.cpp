@@ -19,4 +19,9 @@ Subscription* SubscriptionList::subscribe(Dependee* source, EventListener* liste
     return subscription;
 }
 
+void SubscriptionList::keep(Subscription* subscription) {
+    if (subscription)
+        subscriptions.push_back(RefPtr<Subscription>(subscription));
+}
+
 SubscriptionList* createSubscriptionList() { return new SubscriptionList; }

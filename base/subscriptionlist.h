@@ -29,6 +29,10 @@ public:
         return subscribe(source, listenerOf(target, member).get());
     }
 
+    // Keeps a subscription made elsewhere (a confirm batch's, a file
+    // transfer's) at the end of the list; null is skipped.
+    void keep(Subscription* subscription);
+
     size_t size() const { return subscriptions.size(); }
 
 private:

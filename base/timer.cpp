@@ -7,8 +7,8 @@
 
 #include "base/clock.h"
 #include "base/log.h"
-#include "base/platform/platform.h"
 #include "base/processglobals.h"
+#include "core/platform/platform.h"
 
 Timer::Timer(uint32_t delay, function<void()> callback)
     : Timer(getTimerManager(), delay, static_cast<function<void()>&&>(callback)) {}

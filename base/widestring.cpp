@@ -2,7 +2,7 @@
 
 #include "base/errortext.h"
 #include "base/log.h"
-#include "base/platform/platform.h"
+#include "core/platform/platform.h"
 
 #include <limits.h>
 #include <stdio.h>

@@ -12,12 +12,12 @@
 // server (chart_winbench); this one shows where a repaint's time goes. Run
 // from an optimised build: tools/bench chartdraw_bench.
 
-#include "base/platform/heaptuning.h"
 #include "client/charts/chartvaluequery.h"
 #include "client/charts/leveledchartdata.h"
 #include "client/charts/linechartdrawer.h"
 #include "client/charts/linestyle.h"
 #include "client/framework/fontmanager.h"
+#include "core/platform/heaptuning.h"
 
 #include <cairo.h>
 #include <math.h>

@@ -72,7 +72,7 @@ namespace {
 
 // The C library's own sockets for the agent's thread: winebuild binds the
 // plain names to Winsock in a Winelib program, so they are looked up in
-// libc (as base/platform/nativesockets_win32.cpp does), with the Linux
+// libc (as core/platform/nativesockets_win32.cpp does), with the Linux
 // layouts of the two structures they take.
 namespace libc {
 struct Address {

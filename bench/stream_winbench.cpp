@@ -13,12 +13,12 @@
 // headers clash with Winsock's.
 
 #include "base/handlemanager.h"
-#include "base/platform/nativesockets.h"
 #include "base/processglobals.h"
 #include "base/thread.h"
 #include "base/timer.h"
 #include "benchcompare.h"
 #include "benchloop.h"
+#include "core/platform/nativesockets.h"
 #include "net/ioloop.h"
 #include "net/medium.h"
 #include "net/tcpstream.h"

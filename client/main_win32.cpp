@@ -15,7 +15,7 @@
 #include "base/log.h"
 #include "base/macvendornames.h"
 #include "base/messagewindow.h"
-#include "base/platform/platform.h"
+#include "core/platform/platform.h"
 #include "base/processglobals.h"
 #include "base/widestring.h"
 #include "client/views/mapviews.h"

@@ -32,7 +32,7 @@ public:
 
     BaseObject* get(uint32_t id) override;
     BaseObject* next(BaseObject* item) override;
-    RefCounted* subscribe(const EnumCallback& callback) override;
+    Subscription* subscribe(const EnumCallback& callback) override;
 
 private:
     friend class AMap;

@@ -33,7 +33,6 @@ AMirror::AMirror(bool ordered, bool orderObjects)
 
 AMirror::~AMirror() {
     refreshListeners = nullptr;
-    replyTimer = nullptr;
     settleRequests.clear();
     pageRequest = nullptr;
     pushHandler = nullptr;
@@ -287,7 +286,7 @@ void AMirror::settle() {
 
 void AMirror::finishLoad() {
     resetLoadState();
-    replyTimer = nullptr;
+    replyTimer.stop();
     loaded = true;
     notify(ListChange::reset, nullptr);
     endWaiting();
@@ -316,7 +315,7 @@ void AMirror::endWaiting() {
 }
 
 void AMirror::endRequests() {
-    replyTimer = nullptr;
+    replyTimer.stop();
     settleRequests.clear();
     settleWaiting = 0;
     pageRequest = nullptr;
@@ -326,10 +325,10 @@ void AMirror::endRequests() {
 void AMirror::watchReplies() {
     bool waiting = subscribeRequest || pageRequest || settleWaiting > 0;
     if (!replyLimit || !waiting || loaded) {
-        replyTimer = nullptr;
+        replyTimer.stop();
         return;
     }
-    replyTimer = new Timer(replyLimit, [this] { onReplyTimeout(); });
+    replyTimer.start(replyLimit, [this] { onReplyTimeout(); });
 }
 
 void AMirror::onReplyTimeout() {
@@ -704,15 +703,11 @@ RefCounted* AMirror::request(uint32_t command, const ReplyCallback& callback, Ba
     return link->request(message, callback);
 }
 
-void AMirror::addRefreshListener(EventListener* listener) {
+Subscription* AMirror::subscribeRefresh(EventListener* listener) {
     if (loaded || failed) {
         RefPtr<EventListener> hold(listener);
         listener->onEvent(nullptr);
-        return;
+        return nullptr;
     }
-    refreshListeners->addListener(listener);
-}
-
-void AMirror::removeRefreshListener(EventListener* listener) {
-    refreshListeners->removeListener(listener);
+    return ::subscribe(refreshListeners, listener);
 }

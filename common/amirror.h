@@ -32,6 +32,7 @@
 #include "base/message.h"
 #include "base/propertytype.h"
 #include "base/timer.h"
+#include "base/timerslot.h"
 #include "common/amap.h"
 #include "common/mirrorchannel.h"
 #include "core/map.h"
@@ -82,10 +83,10 @@ public:
     RefCounted* request(uint32_t command, const ReplyCallback& callback, BaseObject* object, bool undoable,
                         uint32_t saveMask = MASK_CONFIG);
 
-    // Loaded or failed: the listener hears of it at once (null event) and
-    // is not kept. Otherwise it is called once when the load ends.
-    void addRefreshListener(EventListener* listener);
-    void removeRefreshListener(EventListener* listener);
+    // Loaded or failed: the listener hears of it at once (null event), is
+    // not kept and the answer is null. Otherwise it is called once when the
+    // load ends, while the answered handle (count 0) lives.
+    Subscription* subscribeRefresh(EventListener* listener);
 
     // Subscribe and page requests unanswered for this long (from their
     // sending, or from the last reply while several wait) end the load with
@@ -190,7 +191,7 @@ private:
     RefPtr<Dependee> refreshListeners;
 
     uint32_t replyLimit;
-    RefPtr<Timer> replyTimer;
+    TimerSlot replyTimer;
     unsigned pageLimit;
 
     // Load state: whether a page of this read came in (pushes before it

@@ -59,7 +59,7 @@ private:
     }
 
     RefPtr<Dependee> changed;
-    RefPtr<RefCounted> subscription;
+    RefPtr<Subscription> subscription;
 };
 
 class SelectionConvertor : public ChoiceConvertor {

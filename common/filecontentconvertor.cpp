@@ -1,10 +1,10 @@
 #include "common/filecontentconvertor.h"
 
 #include "base/log.h"
-#include "base/platform/platform.h"
 #include "common/filepath.h"
 #include "common/filesystem.h"
 #include "common/filetools.h"
+#include "core/platform/platform.h"
 
 #include <stdint.h>
 

@@ -6,7 +6,7 @@
 // empty value) with the platform error set, for getLastErrorText; nothing is
 // logged here.
 
-#include "base/platform/platform.h"
+#include "core/platform/platform.h"
 #include "core/refcounted.h"
 #include "core/text.h"
 

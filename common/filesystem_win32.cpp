@@ -5,7 +5,7 @@
 
 #include "common/filesystem.h"
 
-#include "base/platform/platform.h"
+#include "core/platform/platform.h"
 
 #include <stdlib.h>
 

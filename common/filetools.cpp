@@ -2,9 +2,9 @@
 
 #include "base/errortext.h"
 #include "base/log.h"
-#include "base/platform/platform.h"
 #include "base/regex.h"
 #include "common/filesystem.h"
+#include "core/platform/platform.h"
 
 namespace {
 

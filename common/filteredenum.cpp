@@ -27,7 +27,7 @@ BaseObject* FilteredEnum::next(BaseObject* item) {
     return nullptr;
 }
 
-RefCounted* FilteredEnum::subscribe(const EnumCallback& callback) {
+Subscription* FilteredEnum::subscribe(const EnumCallback& callback) {
     return callbacks->connect(callback);
 }
 

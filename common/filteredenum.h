@@ -22,7 +22,7 @@ public:
     BaseObject* get(uint32_t id) override;
     // The next item of the source that matches now.
     BaseObject* next(BaseObject* item) override;
-    RefCounted* subscribe(const EnumCallback& callback) override;
+    Subscription* subscribe(const EnumCallback& callback) override;
 
     // Tests every item of the source with the new filter, then announces the
     // removed items and the added ones, each in the source's order.
@@ -41,7 +41,7 @@ private:
     IdMap<bool> matched;
     RefPtr<CallbackList> callbacks;
     // Last: the subscription goes first when the view dies.
-    RefPtr<RefCounted> subscription;
+    RefPtr<Subscription> subscription;
 };
 
 // The source itself for a null filter; otherwise a new view (count 0).

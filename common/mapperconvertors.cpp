@@ -119,7 +119,7 @@ private:
     RefPtr<ObjectFilter> only;
     map<uint32_t, vector<uint32_t>> idsByKey;
     bool indexed;
-    RefPtr<RefCounted> subscription;
+    RefPtr<Subscription> subscription;
 };
 
 class MultiMapperConvertor : public MapperConvertor {
@@ -243,8 +243,8 @@ private:
     // change takes an object off the keys it no longer has.
     map<uint32_t, vector<uint32_t>> idsByKey;
     map<uint32_t, vector<uint32_t>> keysById;
-    RefPtr<RefCounted> enumSubscription;
-    RefPtr<RefCounted> sourceSubscription;
+    RefPtr<Subscription> enumSubscription;
+    RefPtr<Subscription> sourceSubscription;
 };
 
 }  // namespace

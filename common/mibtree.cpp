@@ -175,7 +175,7 @@ public:
         return at;
     }
     uint32_t getParentId(BaseObject* item) override { return tree->parent(item->getId()); }
-    RefCounted* subscribe(const EnumCallback& callback) override {
+    Subscription* subscribe(const EnumCallback& callback) override {
         RefPtr<MibTree> held = tree;
         return nodes->enumeration()->subscribe([held, callback](ListChange code, BaseObject* object) {
             held->invalidate();
@@ -236,7 +236,7 @@ private:
 
     RefPtr<MibTree> tree;
     RefPtr<Dependee> changed;
-    RefPtr<RefCounted> subscription;
+    RefPtr<Subscription> subscription;
 };
 
 }  // namespace

@@ -8,8 +8,7 @@ MirrorRefresher::MirrorRefresher() : failed(0) {
 }
 
 MirrorRefresher::~MirrorRefresher() {
-    if (current)
-        current->mirror->removeRefreshListener(ownListener);
+    loadWait = nullptr;
     completion = nullptr;
     ownListener = nullptr;
     queue.clear();
@@ -55,7 +54,9 @@ void MirrorRefresher::step(IEvent*) {
     }
     current = queue.front();
     queue.pop_front();
-    // A loaded mirror calls back at once: one nested step per mirror.
+    // A loaded mirror calls back at once: one nested step per mirror, which
+    // answers no handle (and may have kept a later mirror's).
     RefPtr<AMirror> mirror = current->mirror;
-    mirror->addRefreshListener(ownListener);
+    if (Subscription* wait = mirror->subscribeRefresh(ownListener))
+        loadWait = wait;
 }

@@ -40,13 +40,15 @@ private:
     struct Entry : RefCounted {
         RefPtr<AMirror> mirror;
         EnumCallback onChange;
-        RefPtr<RefCounted> connection;
+        RefPtr<Subscription> connection;
     };
 
     list<RefPtr<Entry>> done;
     RefPtr<Entry> current;
     list<RefPtr<Entry>> queue;
     RefPtr<EventListener> ownListener;
+    // The wait for the current mirror's load.
+    RefPtr<Subscription> loadWait;
     RefPtr<EventListener> completion;
     size_t failed;
 };

@@ -60,7 +60,7 @@ private:
     map<uint32_t, RefPtr<AMirror>> mirrors;
     RefPtr<AMirror> root;
     RefPtr<IEnum> view;
-    RefPtr<RefCounted> rootSubscription;
+    RefPtr<Subscription> rootSubscription;
     const RootEntryAccess* access;
     uint32_t replyLimit;
 };

@@ -22,14 +22,14 @@ public:
 
     BaseObject* get(uint32_t id) override;
     BaseObject* next(BaseObject* item) override;
-    RefCounted* subscribe(const EnumCallback& callback) override;
+    Subscription* subscribe(const EnumCallback& callback) override;
 
 private:
     void build();
 
     RefPtr<IEnum> rows;
     KeyOf keyOf;
-    RefPtr<RefCounted> subscription;
+    RefPtr<Subscription> subscription;
     RefPtr<CallbackList> listeners;
     vector<RefPtr<BaseObject>> items;
     map<uint32_t, size_t> byKey;

@@ -91,7 +91,7 @@ uint32_t OtherIdEnum::getParentId(BaseObject*) {
     return BaseObject::noId;
 }
 
-RefCounted* OtherIdEnum::subscribe(const EnumCallback& callback) {
+Subscription* OtherIdEnum::subscribe(const EnumCallback& callback) {
     return listeners->connect(callback);
 }
 

@@ -27,7 +27,7 @@ public:
     // Ascending id.
     BaseObject* next(BaseObject* item) override;
     uint32_t getParentId(BaseObject* item) override;
-    RefCounted* subscribe(const EnumCallback& callback) override;
+    Subscription* subscribe(const EnumCallback& callback) override;
 
     // The number of source objects that carry the id; 0 when there is none.
     int useCount(uint32_t id);
@@ -58,6 +58,6 @@ private:
     uint32_t idOffset;
     uint32_t nameOffset;
     RefPtr<CallbackList> listeners;
-    RefPtr<RefCounted> sourceSubscription;
+    RefPtr<Subscription> sourceSubscription;
     map<uint32_t, RefPtr<Item>> items;
 };

@@ -1,8 +1,8 @@
 #include "common/serverentry.h"
 
 #include "base/log.h"
-#include "base/platform/dataprotection.h"
-#include "base/platform/secretstore.h"
+#include "core/platform/dataprotection.h"
+#include "core/platform/secretstore.h"
 
 #include <string.h>
 

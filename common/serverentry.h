@@ -15,7 +15,7 @@ public:
 
     // "mode", "address", "port", "portSecure", "username", the password
     // only when it is to be remembered: "passwordRef", the reference of the
-    // password kept in the desktop's secret store (base/platform/
+    // password kept in the desktop's secret store (core/platform/
     // secretstore.h), or where none runs and the user agreed
     // ("passwordReadable"), "password" in the platform's protected form,
     // never in clear text; "rememberPassword", "comment".

@@ -4,12 +4,12 @@
 #include "base/ipaddress.h"
 #include "base/log.h"
 #include "base/membercallback.h"
-#include "base/platform/platform.h"
 #include "base/programversion.h"
 #include "common/basetypes.h"
 #include "common/config.h"
 #include "common/switchchannel.h"
 #include "common/typedmirror.h"
+#include "core/platform/platform.h"
 #include "net/calltypes.h"
 #include "net/hostsfile.h"
 #include "net/medium.h"
@@ -44,7 +44,6 @@ Session::Session()
 Session::~Session() {
     log() << "destr" << endl;
     disconnect();
-    stateTimer = nullptr;
 }
 
 ostream& Session::log() const {
@@ -131,13 +130,13 @@ void Session::connectAndLogin() {
     log() << "login " << entry->username << endl;
     controlRequest = request(login, [this](const Message& reply) { onLoginReply(reply); });
     if (requestLimit)
-        loginTimer = new Timer(requestLimit, [this] { onLoginTimeout(); });
+        loginTimer.start(requestLimit, [this] { onLoginTimeout(); });
     // A server that takes the connection and then says nothing is noticed
     // as one that stops answering later.
     silentIntervals = 0;
     messagesSeen = 0;
     loggedIn = false;
-    keepAliveTimer = new Timer(keepAliveDelay, [this] { watchLink(); });
+    keepAliveTimer.start(keepAliveDelay, [this] { watchLink(); });
 }
 
 void Session::onLoginTimeout() {
@@ -148,7 +147,7 @@ void Session::onLoginTimeout() {
 }
 
 void Session::onLoginReply(const Message& reply) {
-    loginTimer = nullptr;
+    loginTimer.stop();
     if (reply.hasError()) {
         RefPtr<Session> hold = this;
         string text = "login failed: ";
@@ -274,7 +273,7 @@ void Session::watchLink() {
         noop.setU32("sys-cmd", commandNoop);
         controlRequest = request(noop, ReplyCallback());
     }
-    keepAliveTimer = new Timer(keepAliveDelay, [this] { watchLink(); });
+    keepAliveTimer.start(keepAliveDelay, [this] { watchLink(); });
 }
 
 PendingReply* Session::request(Message& message, const ReplyCallback& callback) {
@@ -286,8 +285,8 @@ PendingReply* Session::request(Message& message, const ReplyCallback& callback) 
 void Session::disconnect() {
     onDisconnect();
     controlRequest = nullptr;
-    keepAliveTimer = nullptr;
-    loginTimer = nullptr;
+    keepAliveTimer.stop();
+    loginTimer.stop();
     resolverCall = nullptr;
     refresher = nullptr;
     // Dropping the record ends the calls still waiting on it ("agent down").
@@ -325,11 +324,11 @@ void Session::onConnectionClosed(const string& text) {
 void Session::deferState(SessionState state, const string& text) {
     currentState = state;
     currentText = text;
-    stateTimer = new Timer(0, [this, state, text] { setState(state, text); });
+    stateTimer.start(0, [this, state, text] { setState(state, text); });
 }
 
 void Session::setState(SessionState state, const string& text) {
-    stateTimer = nullptr;
+    stateTimer.stop();
     currentState = state;
     currentText = text;
     if (stateCallback)

@@ -20,6 +20,7 @@
 #include "base/function.h"
 #include "base/message.h"
 #include "base/timer.h"
+#include "base/timerslot.h"
 #include "common/amirror.h"
 #include "common/dbhelper.h"
 #include "common/mirrorchannel.h"
@@ -123,9 +124,9 @@ private:
     RefPtr<NetCaller> caller;
     RefPtr<NetCaller::Agent> serverAgent;
     RefPtr<DBHelper> databaseHelper;
-    RefPtr<Timer> keepAliveTimer;
-    RefPtr<Timer> loginTimer;
-    RefPtr<Timer> stateTimer;
+    TimerSlot keepAliveTimer;
+    TimerSlot loginTimer;
+    TimerSlot stateTimer;
     RefPtr<ServerEntry> entry;
     uint32_t address;
     string version;

@@ -6,6 +6,7 @@
 // the rest when the walk ends, so that a fast walk costs the lists one
 // notification burst per batch rather than one per variable.
 
+#include "base/subscription.h"
 #include "common/basetypes.h"
 #include "common/mibtree.h"
 #include "common/mibview.h"
@@ -70,7 +71,7 @@ public:
     BaseObject* get(uint32_t id) override { return rows->enumeration()->get(id); }
     BaseObject* next(BaseObject* item) override { return rows->enumeration()->next(item); }
     uint32_t getParentId(BaseObject* item) override;
-    RefCounted* subscribe(const EnumCallback& callback) override { return rows->enumeration()->subscribe(callback); }
+    Subscription* subscribe(const EnumCallback& callback) override { return rows->enumeration()->subscribe(callback); }
 
 private:
     RefPtr<TypedMap<SnmpWalkRow>> rows;

@@ -5,7 +5,7 @@
 
 #include "core/streambuf.h"
 
-#include "base/platform/platform.h"
+#include "core/platform/platform.h"
 
 class console_outbuf : public streambuf {
 public:

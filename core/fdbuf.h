@@ -4,7 +4,7 @@
 
 #include "core/streambuf.h"
 
-#include "base/platform/platform.h"
+#include "core/platform/platform.h"
 
 // Reads in blocks of 240 bytes and keeps the byte before the block, so that
 // the last byte taken can always be put back. Reads of 128 bytes or more go

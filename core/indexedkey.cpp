@@ -1,6 +1,6 @@
 #include "core/indexedkey.h"
 
-#include "base/platform/platform.h"
+#include "core/platform/platform.h"
 
 #include <stdint.h>
 #include <stdio.h>

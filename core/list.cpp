@@ -2,7 +2,7 @@
 
 #include "core/list.h"
 
-#include "base/platform/platform.h"
+#include "core/platform/platform.h"
 
 #include <stdlib.h>
 

@@ -14,7 +14,7 @@
 #include "core/ibase.h"
 
 #ifdef VESK_CHECKED
-#include "base/platform/platform.h"
+#include "core/platform/platform.h"
 #endif
 
 template <class... Interfaces>

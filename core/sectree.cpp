@@ -2,7 +2,7 @@
 
 #include "core/sectree.h"
 
-#include "base/platform/platform.h"
+#include "core/platform/platform.h"
 
 namespace {
 

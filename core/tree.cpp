@@ -4,7 +4,7 @@
 
 #include "core/tree.h"
 
-#include "base/platform/platform.h"
+#include "core/platform/platform.h"
 
 #include <stdlib.h>
 

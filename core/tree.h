@@ -207,7 +207,6 @@ public:
     tree_node* rightmost() const { return header.right; }
     const void* keyOf(const tree_node* node) const { return reinterpret_cast<const char*>(node) + keyOffset; }
     LessFunction lessFunction() const { return less; }
-    size_t keyOffsetOf() const { return keyOffset; }
     uintptr_t userValue() const { return user; }
 
     tree_insert_result insertUnique(const void* key, NodeFactory factory, void* context = nullptr);
@@ -249,11 +248,6 @@ public:
     void link(const Place& place, tree_node* node) {
         tree_links::insertAndRebalance(place.left, node, place.parent, header);
         ++count;
-    }
-    // Unlinks a node without handing it anywhere.
-    void unlinkNode(tree_node* node) {
-        tree_links::eraseAndRebalance(node, header);
-        --count;
     }
 
 private:

@@ -5,7 +5,7 @@
 // overlapping moves), so every element type must stay valid when its bytes
 // move to another address.
 
-#include "base/platform/platform.h"
+#include "core/platform/platform.h"
 
 #include <stddef.h>
 #include <stdint.h>

@@ -85,7 +85,7 @@ private:
     bool pending;
     RefPtr<Subscription> selectSubscription;
     RefPtr<Subscription> editSubscription;
-    RefPtr<RefCounted> itemsSubscription;
+    RefPtr<Subscription> itemsSubscription;
     RefPtr<Timer> retryTimer;
     bool loading;
     EnableCount enabling;

@@ -126,7 +126,7 @@ private:
     void closeList();
 
     RefPtr<IEnum> items;
-    RefPtr<RefCounted> enumSubscription;
+    RefPtr<Subscription> enumSubscription;
     bool sorted;
     bool editable;
     RefPtr<Font> font;

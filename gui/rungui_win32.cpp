@@ -5,7 +5,7 @@
 #include "base/errortext.h"
 #include "base/handlemanager.h"
 #include "base/log.h"
-#include "base/platform/platform.h"
+#include "core/platform/platform.h"
 #include "gui/dialogkeys.h"
 #include "gui/mainwindow.h"
 #include "gui/menu.h"

@@ -364,7 +364,7 @@ private:
         RefPtr<Dependee> event;
     };
     map<uint32_t, KeyBinding> keyBindings;
-    RefPtr<RefCounted> sourceSubscription;
+    RefPtr<Subscription> sourceSubscription;
     RefPtr<EventListener> columnListener;
     vector<RefPtr<Subscription>> columnSubscriptions;
     RefPtr<Dependee> activateEvent;

@@ -2,7 +2,7 @@
 
 #include "net/medium.h"
 
-#include "base/platform/platform.h"
+#include "core/platform/platform.h"
 
 #include <stdlib.h>
 

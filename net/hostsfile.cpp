@@ -1,7 +1,7 @@
 #include "net/hostsfile.h"
 
 #include "base/ipaddress.h"
-#include "base/platform/platform.h"
+#include "core/platform/platform.h"
 
 const char* const hostsFilePath = "/etc/hosts";
 

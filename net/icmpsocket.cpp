@@ -11,8 +11,8 @@
 #include "net/icmpsocket.h"
 
 #include "base/log.h"
-#include "base/platform/nativesockets.h"
-#include "base/platform/socketerror.h"
+#include "core/platform/nativesockets.h"
+#include "core/platform/socketerror.h"
 #include "net/icmppacket.h"
 #include "net/ioloop.h"
 #include "net/trafficcounters.h"

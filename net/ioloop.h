@@ -2,7 +2,7 @@
 // `IoLoop`: the native I/O layer under the network clients. Their sockets
 // (the datagram sockets of DNS, SNMP, NetBIOS, syslog and the UDP checks,
 // the ICMP socket of the pinger, the TCP streams of the service checks and
-// mail) are the C library's own (base/platform/nativesockets.h), polled by
+// mail) are the C library's own (core/platform/nativesockets.h), polled by
 // a thread of the loop's own. That thread reads what arrives (many
 // datagrams per call with recvmmsg), connects and writes the streams, and
 // hands what it found to the GUI thread in batches: one wake-up of the GUI
@@ -262,5 +262,5 @@ uint64_t ioClockMicros();
 // order, as the clients use them.
 void fillSocketAddress(void* sockaddrIn, uint32_t address, uint32_t port);
 // errno of a failed native socket call as the last socket error of the
-// platform (base/platform/socketerror.h) and its text ("%u:%s").
+// platform (core/platform/socketerror.h) and its text ("%u:%s").
 string nativeSocketErrorText(int errnoValue);

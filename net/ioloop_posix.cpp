@@ -4,7 +4,7 @@
 
 #include "net/ioloop.h"
 
-#include "base/platform/platform.h"
+#include "core/platform/platform.h"
 
 bool IoLoop::openWakeUp() {
     wakeHandle = platform::semaphoreCreate(0, 1);

@@ -13,6 +13,7 @@
 #include "base/event.h"
 #include "base/function.h"
 #include "base/timer.h"
+#include "base/timerslot.h"
 #include "net/bytequeue.h"
 #include "core/refcounted.h"
 #include "core/refptr.h"
@@ -97,10 +98,10 @@ private:
 
     int32_t message;
     uintptr_t socket;
-    RefPtr<Timer> connectTimer;
-    RefPtr<Timer> closeTimer;
+    TimerSlot connectTimer;
+    TimerSlot closeTimer;
     // Hands on the event held back when posting it failed.
-    RefPtr<Timer> resumeTimer;
+    TimerSlot resumeTimer;
     string closeText;
     bool isConnected;
     uint32_t eventMask;

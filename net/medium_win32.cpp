@@ -77,7 +77,7 @@ void Medium::connect(uint32_t address, uint16_t port) {
         fail("too many connections");
         return;
     }
-    connectTimer = new Timer(connectTimeout, [this] { onConnectTimeout(); });
+    connectTimer.start(connectTimeout, [this] { onConnectTimeout(); });
     SOCKET created = ::socket(AF_INET, SOCK_STREAM, 0);
     if (created == INVALID_SOCKET) {
         fail("socket failed: " + getSocketErrorText(0));
@@ -174,7 +174,7 @@ void Medium::onConnectTimeout() {
 
 void Medium::onConnected() {
     getTrafficCounters().add(TrafficCounters::tcpConnects, 1);
-    connectTimer = nullptr;
+    connectTimer.stop();
     isConnected = true;
     select(FD_READ | FD_CLOSE | (sendQueue.empty() ? 0 : FD_WRITE));
     if (dataHandler) {
@@ -250,9 +250,8 @@ void Medium::holdReading(bool hold) {
     if (PostMessageW(messageWindowHandle(), UINT(message), WPARAM(socket), WSAMAKESELECTREPLY(event, 0)))
         return;
     // A full queue: a timer comes later, but it comes.
-    resumeTimer = new Timer(0, [this, event] {
+    resumeTimer.start(0, [this, event] {
         RefPtr<Medium> self(this);
-        resumeTimer = nullptr;
         if (socket != noSocket)
             onEvent(event);
     });
@@ -307,7 +306,7 @@ void Medium::deselectAll() {
 }
 
 void Medium::fail(const string& text) {
-    connectTimer = nullptr;
+    connectTimer.stop();
     if (socket != noSocket) {
         WSAAsyncSelect(SOCKET(socket), messageWindowHandle(), 0, 0);
         closesocket(SOCKET(socket));
@@ -317,7 +316,7 @@ void Medium::fail(const string& text) {
     if (!closeText.empty())
         return;
     closeText = text;
-    closeTimer = new Timer(0, [this] { reportClose(); });
+    closeTimer.start(0, [this] { reportClose(); });
 }
 
 void Medium::reportClose() {

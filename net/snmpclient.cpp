@@ -282,7 +282,7 @@ Snmp::~Snmp() {
     }
     peers.clear();
     ASSERT(requests.empty());
-    housekeeping = nullptr;
+    housekeeping.stop();
     if (socket)
         socket->setReceiveCallback(nullptr);
 }
@@ -296,7 +296,7 @@ CallReply* Snmp::newReply() {
 }
 
 void Snmp::scheduleHousekeeping() {
-    housekeeping = new Timer(housekeepingInterval, [this]() {
+    housekeeping.start(housekeepingInterval, [this]() {
         removeIdlePeers();
         scheduleHousekeeping();
     });

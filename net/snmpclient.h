@@ -21,6 +21,7 @@
 #include "base/function.h"
 #include "base/idallocator.h"
 #include "base/timer.h"
+#include "base/timerslot.h"
 #include "core/map.h"
 #include "net/call.h"
 #include "net/snmpusm.h"
@@ -108,7 +109,7 @@ private:
     map<string, vector<uint8_t>> keyCache[2];
     map<uint32_t, SnmpCall*> requests;
     map<uint64_t, RefPtr<SnmpV3Peer>> peers;
-    RefPtr<Timer> housekeeping;
+    TimerSlot housekeeping;
     IdAllocator ids;
     // Inside `call`, whose caller gets no callback before it returns.
     bool starting;

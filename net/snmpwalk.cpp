@@ -1,7 +1,7 @@
 #include "net/snmpwalk.h"
 
 #include "base/log.h"
-#include "base/platform/nativesockets.h"
+#include "core/platform/nativesockets.h"
 #include "net/ber.h"
 #include "net/randomid.h"
 #include "net/oid.h"
@@ -369,7 +369,7 @@ void SnmpWalk::setCaller(const Caller& call) {
 void SnmpWalk::stop() {
     isWalking = false;
     outstanding = nullptr;
-    endTimer = nullptr;
+    endTimer.stop();
     endpoint.close();
 }
 
@@ -522,7 +522,7 @@ void SnmpWalk::end(uint32_t error, const string& status) {
 void SnmpWalk::endLater(uint32_t error, const string& status) {
     outstanding = nullptr;
     endpoint.close();
-    endTimer = new Timer(0, [this, error, status] {
+    endTimer.start(0, [this, error, status] {
         RefPtr<SnmpWalk> self(this);
         end(error, status);
     });

@@ -27,6 +27,7 @@
 
 #include "base/function.h"
 #include "base/timer.h"
+#include "base/timerslot.h"
 #include "net/call.h"
 #include "net/calltypes.h"
 #include "net/ioloop.h"
@@ -143,6 +144,6 @@ private:
     SnmpWalkRules rules;
     RefPtr<SnmpCallRequest> request;
     RefPtr<CallReply> outstanding;
-    RefPtr<Timer> endTimer;
+    TimerSlot endTimer;
     IoEndpoint endpoint;
 };

@@ -1,6 +1,6 @@
 #include "net/tcpstream.h"
 
-#include "base/platform/nativesockets.h"
+#include "core/platform/nativesockets.h"
 #include "net/trafficcounters.h"
 
 #include <errno.h>
@@ -18,7 +18,7 @@ void TcpStream::connect(uint32_t address, uint16_t port) {
         fail("too many connections");
         return;
     }
-    connectTimer = new Timer(connectTimeout, [this] { fail("connection timeout"); });
+    connectTimer.start(connectTimeout, [this] { fail("connection timeout"); });
     int fd = platform::native::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) {
         fail("socket failed: " + nativeSocketErrorText(errno));
@@ -55,7 +55,7 @@ void TcpStream::onEvent(IoEvent& event) {
     switch (event.kind) {
     case IoEvent::connected: {
         getTrafficCounters().add(TrafficCounters::tcpConnects, 1);
-        connectTimer = nullptr;
+        connectTimer.stop();
         isConnected = true;
         if (dataHandler) {
             DataHandler handler = dataHandler;
@@ -91,12 +91,12 @@ void TcpStream::onEvent(IoEvent& event) {
 }
 
 void TcpStream::fail(const string& text) {
-    connectTimer = nullptr;
+    connectTimer.stop();
     endpoint.close();
     if (!closeText.empty())
         return;
     closeText = text;
-    closeTimer = new Timer(0, [this] { reportClose(); });
+    closeTimer.start(0, [this] { reportClose(); });
 }
 
 void TcpStream::reportClose() {

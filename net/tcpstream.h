@@ -11,6 +11,7 @@
 
 #include "base/function.h"
 #include "base/timer.h"
+#include "base/timerslot.h"
 #include "net/ioloop.h"
 #include "core/refcounted.h"
 #include "core/refptr.h"
@@ -57,8 +58,8 @@ private:
     void reportClose();
 
     IoEndpoint endpoint;
-    RefPtr<Timer> connectTimer;
-    RefPtr<Timer> closeTimer;
+    TimerSlot connectTimer;
+    TimerSlot closeTimer;
     string closeText;
     bool isConnected;
     DataHandler dataHandler;

@@ -9,8 +9,8 @@
 #include "net/udpsocket.h"
 
 #include "base/log.h"
-#include "base/platform/nativesockets.h"
-#include "base/platform/socketerror.h"
+#include "core/platform/nativesockets.h"
+#include "core/platform/socketerror.h"
 #include "net/ioloop.h"
 #include "net/trafficcounters.h"
 

@@ -2,7 +2,6 @@
 
 #include "base/convertor.h"
 #include "base/enum.h"
-#include "base/platform/systemcolor.h"
 #include "client/charts/chartlook.h"
 #include "client/charts/chartpaint.h"
 #include "client/charts/legend.h"
@@ -10,6 +9,7 @@
 #include "client/charts/valuescale.h"
 #include "client/framework/fontmanager.h"
 #include "client/framework/scaledfont.h"
+#include "core/platform/systemcolor.h"
 
 #include <cairo.h>
 #include <math.h>

@@ -7,6 +7,7 @@
 // bars. Labels that do not fit side by side go to two staggered rows, for
 // good, so that a live chart does not flip between the two.
 
+#include "base/subscription.h"
 #include "client/framework/drawcontext.h"
 #include "core/refptr.h"
 #include "core/text.h"
@@ -51,7 +52,7 @@ private:
     Session* session;
     RefPtr<FontManager> fonts;
     RefPtr<IEnum> objects;
-    RefPtr<RefCounted> objectsConnection;
+    RefPtr<Subscription> objectsConnection;
     vector<Series> series;
     size_t labelOffset;
     RefPtr<Convertor> labelConvertor;

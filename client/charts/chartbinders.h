@@ -49,7 +49,7 @@ private:
 
     RefPtr<Dependee> combined;
     RefPtr<EventListener> forwarder;
-    vector<RefPtr<Subscription>> followed;
+    vector<RefPtr<EventSubscription>> followed;
 };
 
 class SourceChartBinder : public RefCounted {
@@ -105,7 +105,7 @@ private:
     RefPtr<Session> session;
     RefPtr<LineChartDrawer> drawer;
     RefPtr<IEnum> list;
-    RefPtr<RefCounted> subscription;
+    RefPtr<Subscription> subscription;
     size_t member;
     map<uint32_t, Series> series;
     CombinedEvent combined;

@@ -12,6 +12,7 @@
 
 #include "base/event.h"
 #include "base/message.h"
+#include "base/timerslot.h"
 #include "client/charts/chartpane.h"
 #include "core/refptr.h"
 
@@ -47,7 +48,7 @@ private:
     RefPtr<DBLineChartDrawer> chart;
     RefPtr<ChartObjectBinder> lines;
     RefPtr<Subscription> destroySubscription;
-    RefPtr<Timer> stateTimer;
+    TimerSlot stateTimer;
     Message savedState;
     uint32_t chartId;
     string title;

@@ -48,13 +48,13 @@ ChartContent::ChartContent(ClientSession* session, IWindow* parent, BaseObject* 
     if (IWindow* body = window())
         destroySubscription = subscribe(body->getDestroyEvent(), listenerOf(this, &ChartContent::onBodyGone));
     saveState(savedState);
-    stateTimer = new Timer(stateCheckDelay, [this] { checkState(); });
+    stateTimer.start(stateCheckDelay, [this] { checkState(); });
 }
 
 ChartContent::~ChartContent() { releaseAll(); }
 
 void ChartContent::releaseAll() {
-    stateTimer = nullptr;
+    stateTimer.stop();
     destroySubscription = nullptr;
     lines = nullptr;
     chart = nullptr;
@@ -82,7 +82,7 @@ void ChartContent::checkState() {
         savedState = state;
         callState();
     }
-    stateTimer = new Timer(stateCheckDelay, [this] { checkState(); });
+    stateTimer.start(stateCheckDelay, [this] { checkState(); });
 }
 
 IWindow* ChartContent::canvasWindow() const { return canvas() ? canvas()->getWindow() : nullptr; }

@@ -55,7 +55,7 @@ private:
     RefPtr<MirrorRefresher> refresher;
     RefPtr<EventListener> loadListener;
     RefPtr<IEnum> list;
-    RefPtr<RefCounted> subscription;
+    RefPtr<Subscription> subscription;
     size_t member;
     map<string, Group> groups;
 };

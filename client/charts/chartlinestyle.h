@@ -33,5 +33,5 @@ private:
     RefPtr<Dependee> event;
     RefPtr<ChartLine> line;
     RefPtr<IEnum> lines;
-    RefPtr<RefCounted> subscription;
+    RefPtr<Subscription> subscription;
 };

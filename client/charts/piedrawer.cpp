@@ -3,13 +3,13 @@
 #include "base/convertor.h"
 #include "base/enum.h"
 #include "base/numbertext.h"
-#include "base/platform/systemcolor.h"
 #include "client/charts/chartlook.h"
 #include "client/charts/chartpaint.h"
 #include "client/charts/legend.h"
 #include "client/charts/objectgroups.h"
 #include "client/framework/fontmanager.h"
 #include "client/framework/scaledfont.h"
+#include "core/platform/systemcolor.h"
 #include "gui/displaytext.h"
 
 #include <cairo.h>

@@ -76,7 +76,7 @@ private:
     Session* session;
     RefPtr<FontManager> fonts;
     RefPtr<IEnum> objects;
-    RefPtr<RefCounted> objectsConnection;
+    RefPtr<Subscription> objectsConnection;
     size_t valueOffset;
     size_t labelOffset;
     RefPtr<Convertor> labelConvertor;

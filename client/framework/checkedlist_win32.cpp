@@ -38,12 +38,12 @@ public:
             return Color::fromValue(0x808080);
         return ForwardingEnum::getTextColor(item);
     }
-    RefCounted* subscribe(const EnumCallback& callback) override { return notifier->connect(callback); }
+    Subscription* subscribe(const EnumCallback& callback) override { return notifier->connect(callback); }
 
 private:
     CheckedList* list;
     RefPtr<CallbackList> notifier;
-    RefPtr<RefCounted> innerConnection;
+    RefPtr<Subscription> innerConnection;
 };
 
 CheckedList::CheckedList(IBase* parent, IEnum* candidates, bool inverted, int rows)

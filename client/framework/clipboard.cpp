@@ -4,13 +4,13 @@
 #include "base/membercallback.h"
 #include "base/messagewindow.h"
 #include "base/msgevent.h"
-#include "base/platform/utf.h"
 #include "base/processglobals.h"
 #include "base/regex.h"
 #include "base/timer.h"
 #include "common/filetools.h"
 #include "common/tempfiles.h"
 #include "common/xmlstore.h"
+#include "core/platform/utf.h"
 
 #include <string.h>
 

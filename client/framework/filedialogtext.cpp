@@ -1,7 +1,7 @@
 #include "client/framework/filedialogtext.h"
 
-#include "base/platform/platform.h"
 #include "base/widestring.h"
+#include "core/platform/platform.h"
 
 #include <limits.h>
 #include <string.h>

@@ -40,7 +40,7 @@ bool ObjectArray::unlink(BaseObject* object) {
 }
 
 ObjectEdit::ObjectEdit(AMirror* mirror, Confirmer* confirmer, ObjectArray* objects)
-    : mirror(mirror), confirmer(confirmer), objects(objects) {
+    : mirror(mirror), confirmer(confirmer), objects(objects), batches(createSubscriptionList()) {
     working = mirror->createObject();
     fill();
     if (!objects->isMultiple() && working->name.empty()) {
@@ -172,7 +172,8 @@ void ObjectEdit::send(const set<size_t>* touched, const Done& done) {
         }, objects->at(0), true);
         return;
     }
-    confirmer->begin(nullptr, [self, done](const Message& reply) { self->onBatchReply(reply, done); }, this);
+    confirmer->begin(nullptr, [self, done](const Message& reply) { self->onBatchReply(reply, done); });
+    batches->keep(confirmer->subscribeBatch());
     for (size_t index = 0; index < objects->size(); ++index)
         confirmer->add(mirror.get(), Confirmer::commandChange, objects->at(index), BaseObject::noId,
                        onlyChanges ? MASK_CONFIG | SAVE_CHANGED : MASK_CONFIG);
@@ -203,7 +204,8 @@ void ObjectEdit::onBatchReply(const Message& reply, Done done) {
 void ObjectEdit::remove(EventListener* listener, IBase* parent) {
     if (isNew())
         return;
-    confirmer->begin(listener, Confirmer::Callback(), this);
+    confirmer->begin(listener, Confirmer::Callback());
+    batches->keep(confirmer->subscribeBatch());
     for (size_t index = 0; index < objects->size(); ++index)
         confirmer->add(mirror.get(), Confirmer::commandRemove, objects->at(index), BaseObject::noId);
     confirmer->commitConfirmed(parent);
@@ -222,8 +224,7 @@ void ObjectEdit::close() {
     closed = true;
     mirrorSubscription = nullptr;
     pendingAdd = nullptr;
-    if (confirmer)
-        confirmer->removeCallback(this);
+    batches->clear();
     changed = Listener();
 }
 

@@ -13,6 +13,7 @@
 #include "base/function.h"
 #include "base/listchange.h"
 #include "base/message.h"
+#include "base/subscriptionlist.h"
 #include "core/refcounted.h"
 #include "core/refptr.h"
 #include "core/set.h"
@@ -112,7 +113,9 @@ private:
     RefPtr<Confirmer> confirmer;
     RefPtr<ObjectArray> objects;
     RefPtr<BaseObject> working;
-    RefPtr<RefCounted> mirrorSubscription;
+    RefPtr<Subscription> mirrorSubscription;
+    // The listeners and callbacks of the batches this editor began.
+    RefPtr<SubscriptionList> batches;
     RefPtr<RefCounted> pendingAdd;
     Listener changed;
     int key;

@@ -29,6 +29,8 @@ public:
     RefPtr<AMirror> current;
     RefPtr<IBase> parent;
     RefPtr<EventListener> listener;
+    // The wait for the current mirror's load.
+    RefPtr<Subscription> waiting;
 };
 
 namespace {
@@ -53,10 +55,10 @@ ObjectOpener::ObjectOpener(WindowSettings* tracker, const Factory& factory, IBas
     : tracker(tracker), factory(factory), mainWindow(mainWindow) {}
 
 ObjectOpener::~ObjectOpener() {
-    for (RefPtr<Request>& request : pending) {
-        if (request->current)
-            request->current->removeRefreshListener(request->listener.get());
-    }
+    // The requests' waits end with them; a request held on meanwhile must
+    // not call back.
+    for (RefPtr<Request>& request : pending)
+        request->waiting = nullptr;
 }
 
 int ObjectOpener::keyOf(ObjectArray* objects) {
@@ -95,8 +97,10 @@ void ObjectOpener::step(Request* request) {
     }
     request->current = request->waitFor;
     request->waitFor = nullptr;
-    // A loaded mirror calls at once, otherwise when its load completes.
-    request->current->addRefreshListener(request->listener.get());
+    // A loaded mirror calls at once (and answers no handle: the nested step
+    // may have kept the next mirror's), otherwise when its load completes.
+    if (Subscription* wait = request->current->subscribeRefresh(request->listener.get()))
+        request->waiting = wait;
 }
 
 void ObjectOpener::finish(Request* request) {

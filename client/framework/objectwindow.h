@@ -12,6 +12,7 @@
 
 #include "base/event.h"
 #include "base/function.h"
+#include "base/timerslot.h"
 #include "client/framework/objectedit.h"
 #include "gui/persistent.h"
 #include "gui/view.h"
@@ -189,7 +190,7 @@ private:
     RefPtr<StatusBar> status;
     RefPtr<SubscriptionList> subscriptions;
     RefPtr<EventListener> removalListener;
-    RefPtr<Timer> poll;
+    TimerSlot poll;
     RefPtr<WindowSettings> tracker;
     // Not retained: the session's tracker closes its editors at the
     // disconnect, before the session goes.

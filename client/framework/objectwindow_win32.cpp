@@ -154,7 +154,7 @@ void ObjectWindow::setTracker(WindowSettings* windows) {
 }
 
 void ObjectWindow::schedulePoll() {
-    poll = new Timer(250, [this] {
+    poll.start(250, [this] {
         pollErrors();
         schedulePoll();
     });
@@ -360,11 +360,10 @@ void ObjectWindow::tearDown() {
     if (tornDown)
         return;
     tornDown = true;
-    poll = nullptr;
+    poll.stop();
+    // The editor's close detaches the removal's listener from its batch.
     if (edit)
         edit->close();
-    if (confirmer)
-        confirmer->removeListener(removalListener.get());
 }
 
 void ObjectWindow::close() {

@@ -169,7 +169,7 @@ private:
     RefPtr<Panel> panel;
     uint32_t topElementId;
     RefPtr<IEnum> contents;
-    RefPtr<RefCounted> contentsSubscription;
+    RefPtr<Subscription> contentsSubscription;
     RefPtr<AMirror> panelMirror;
     RefPtr<AMirror> elementMirror;
     CanvasPart canvasPart{this};
@@ -178,9 +178,10 @@ private:
     RefPtr<PanelCell> root;
     bool loading;
     int titleW;
-    RefPtr<RefCounted> panelSubscription;
-    RefPtr<RefCounted> elementSubscription;
+    RefPtr<Subscription> panelSubscription;
+    RefPtr<Subscription> elementSubscription;
     RefPtr<EventListener> loadListener;
+    RefPtr<Subscription> loadSubscription;
     RefPtr<Subscription> destroySubscription;
     RefPtr<Icon> arrowCursor;
     RefPtr<Icon> dropCursor;

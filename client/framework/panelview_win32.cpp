@@ -139,12 +139,12 @@ void PanelView::subscribeServer() {
         elementSubscription = elementMirror->enumeration()->subscribe(
             [this](ListChange code, BaseObject* object) { onElementChanged(code, object); });
         loadListener = listenerOf(this, &PanelView::onElementsLoaded);
-        elementMirror->addRefreshListener(loadListener);
+        loadSubscription = elementMirror->subscribeRefresh(loadListener);
     }
 }
 
 void PanelView::releaseAll() {
-    if (elementMirror && loadListener) elementMirror->removeRefreshListener(loadListener);
+    loadSubscription = nullptr;
     loadListener = nullptr;
     contentsSubscription = nullptr;
     panelSubscription = nullptr;

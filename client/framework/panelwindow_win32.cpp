@@ -39,7 +39,7 @@ public:
     RefPtr<TopWindow> frame;
     RefPtr<IPaneContent> content;
     RefPtr<IEnum> contents;
-    RefPtr<RefCounted> contentsSubscription;
+    RefPtr<Subscription> contentsSubscription;
     RefPtr<Subscription> destroySubscription;
 };
 

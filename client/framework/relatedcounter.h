@@ -58,7 +58,7 @@ public:
     string getName(BaseObject* item) override;
     // Light grey for a value no object carries.
     Color getTextColor(BaseObject* item) override;
-    RefCounted* subscribe(const EnumCallback& callback) override;
+    Subscription* subscribe(const EnumCallback& callback) override;
 
     // Makes both matchers look through the member at the offset into the
     // resolver's objects. Meant right after construction, before objects are
@@ -101,8 +101,8 @@ private:
     IdMap<uint32_t> valueOrder;
     RefPtr<CallbackList> notifier;
     // Last: they go first when the counter dies.
-    RefPtr<RefCounted> valuesSubscription;
-    RefPtr<RefCounted> objectsSubscription;
+    RefPtr<Subscription> valuesSubscription;
+    RefPtr<Subscription> objectsSubscription;
 };
 
 // New counters (count 0). The first makes both matchers from the offset

@@ -2,9 +2,9 @@
 
 #include "base/errortext.h"
 #include "base/formatstring.h"
-#include "base/platform/platform.h"
 #include "common/filesystem.h"
 #include "common/tempfiles.h"
+#include "core/platform/platform.h"
 
 namespace {
 

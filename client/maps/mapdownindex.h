@@ -55,7 +55,7 @@ private:
     void touch(uint32_t mapId);
 
     RefPtr<IEnum> devices;
-    RefPtr<RefCounted> connection;
+    RefPtr<Subscription> connection;
     map<uint32_t, DeviceEntry> byDevice;
     map<uint32_t, MapEntry> byMap;
     function<void(uint32_t)> changed;

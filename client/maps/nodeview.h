@@ -49,7 +49,6 @@ public:
     // The server removed the device it shows: labelled so until one with
     // its id comes back.
     void markDeviceRemoved();
-    bool deviceRemoved() const { return removed; }
     void setDeviceType(DeviceType* type);
     void setSubmap(NetworkMap* map);
 

@@ -168,7 +168,7 @@ void ClientSession::askPanel() {
                                  true);
     // Like every step of the login: a lost reply ends it, never holds it.
     if (uint32_t limit = requestTimeLimitSetting())
-        panelTimer = new Timer(limit, [this] {
+        panelTimer.start(limit, [this] {
             RefPtr<Session> hold = this;
             debugLog() << "no reply to the panel query" << endl;
             disconnect();
@@ -178,7 +178,7 @@ void ClientSession::askPanel() {
 
 void ClientSession::onPanelReply(const Message& reply) {
     panelQuery = nullptr;
-    panelTimer = nullptr;
+    panelTimer.stop();
     if (reply.hasError()) {
         RefPtr<Session> hold = this;
         string reason = reply.getError();
@@ -214,8 +214,7 @@ void ClientSession::onTransfersChanged(ListChange code, BaseObject*) {
     if (code != ListChange::added || !transfers || transfers->isIdle())
         return;
     // Not from inside the notification: the window opens from the loop.
-    transfersTimer = new Timer(0, [this] {
-        transfersTimer = nullptr;
+    transfersTimer.start(0, [this] {
         shown->openTransfersWindow(this);
     });
 }
@@ -224,9 +223,9 @@ void ClientSession::onDisconnect() {
     ++generation;
     unread.clear();
     transferSubscription = nullptr;
-    transfersTimer = nullptr;
+    transfersTimer.stop();
     panelQuery = nullptr;
-    panelTimer = nullptr;
+    panelTimer.stop();
     // The editors work on this connection's mirrors: they go, and the
     // message of the disconnect names them.
     closedTitles = tracker->closeAll();

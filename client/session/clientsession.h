@@ -12,7 +12,9 @@
 
 #include "base/function.h"
 #include "base/listchange.h"
+#include "base/subscription.h"
 #include "base/timer.h"
+#include "base/timerslot.h"
 #include "client/session/confirmer.h"
 #include "client/session/filestore.h"
 #include "client/session/noteindex.h"
@@ -127,9 +129,9 @@ private:
     vector<string> closedTitles;
     RefPtr<RefCounted> opener;
     RefPtr<RefCounted> panelQuery;
-    RefPtr<Timer> panelTimer;
-    RefPtr<RefCounted> transferSubscription;
-    RefPtr<Timer> transfersTimer;
+    TimerSlot panelTimer;
+    RefPtr<Subscription> transferSubscription;
+    TimerSlot transfersTimer;
     vector<UnreadTable> unread;
     uint32_t panel;
     uint64_t connectStart;

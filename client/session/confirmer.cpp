@@ -10,9 +10,25 @@
 #include "common/amirror.h"
 #include "core/indexedkey.h"
 
+// Detaches the batch's listener and callback when released; the batch
+// forgets it when it goes first.
+class BatchSubscription : public Subscription {
+public:
+    explicit BatchSubscription(ConfirmBatch* batch) : batch(batch) { batch->subscription = this; }
+    ~BatchSubscription() override {
+        if (!batch)
+            return;
+        batch->subscription = nullptr;
+        batch->listener = nullptr;
+        batch->callback = nullptr;
+    }
+
+    ConfirmBatch* batch;
+};
+
 ConfirmBatch::ConfirmBatch(Confirmer* confirmer)
     : confirmer(confirmer),
-      owner(nullptr),
+      subscription(nullptr),
       quiet(true),
       copy(false),
       paste(false),
@@ -20,6 +36,11 @@ ConfirmBatch::ConfirmBatch(Confirmer* confirmer)
       operation(0),
       batchId(-1),
       done(false) {}
+
+ConfirmBatch::~ConfirmBatch() {
+    if (subscription)
+        subscription->batch = nullptr;
+}
 
 Confirmer::Confirmer(MirrorChannel* channel, ConfirmDialogs* dialogs, ConfirmClipboard* clipboard,
                      const Setting& confirmRemove)
@@ -34,11 +55,10 @@ Confirmer::~Confirmer() {
     }
 }
 
-void Confirmer::begin(EventListener* listener, const Callback& callback, const void* owner) {
+void Confirmer::begin(EventListener* listener, const Callback& callback) {
     current = new ConfirmBatch(this);
     current->listener = listener;
     current->callback = callback;
-    current->owner = owner;
 }
 
 void Confirmer::add(AMirror* mirror, uint32_t code, BaseObject* object, uint32_t next, uint32_t saveMask) {
@@ -342,20 +362,8 @@ void Confirmer::forget(ConfirmBatch* batch) {
         }
 }
 
-void Confirmer::removeListener(EventListener* listener) {
-    for (RefPtr<ConfirmBatch>& batch : open)
-        if (batch->listener.get() == listener)
-            batch->listener = nullptr;
-    if (current && current->listener.get() == listener)
-        current->listener = nullptr;
-}
-
-void Confirmer::removeCallback(const void* owner) {
-    for (RefPtr<ConfirmBatch>& batch : open)
-        if (batch->owner == owner)
-            batch->callback = nullptr;
-    if (current && current->owner == owner)
-        current->callback = nullptr;
+Subscription* Confirmer::subscribeBatch() {
+    return current ? new BatchSubscription(current) : nullptr;
 }
 
 void Confirmer::undo() {

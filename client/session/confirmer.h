@@ -58,11 +58,14 @@ private:
     bool sent;
 };
 
+class BatchSubscription;
+
 class ConfirmBatch : public RefCounted {
 public:
     typedef function<void(const Message&)> Callback;
 
     explicit ConfirmBatch(Confirmer* confirmer);
+    ~ConfirmBatch() override;
 
     Confirmer* confirmer;
     vector<Message> commands;
@@ -71,8 +74,8 @@ public:
     vector<Message> copies;
     RefPtr<EventListener> listener;
     Callback callback;
-    // Whoever began the batch, so that it can detach its callback.
-    const void* owner;
+    // The handle that detaches the listener and callback, while both live.
+    BatchSubscription* subscription;
     bool quiet;
     bool copy;
     bool paste;
@@ -121,8 +124,13 @@ public:
     ~Confirmer() override;
 
     // Opens the current batch (a batch begun and never committed is let
-    // go). owner identifies the caller for removeCallback.
-    void begin(EventListener* listener, const Callback& callback, const void* owner = nullptr);
+    // go). The batch keeps its listener and callback until it ends, unless
+    // the caller lets go of subscribeBatch's handle first.
+    void begin(EventListener* listener, const Callback& callback);
+    // A new handle (count 0) on the current batch's listener and callback:
+    // releasing it detaches both, so an owner that may go before the batch
+    // ends keeps it with its subscriptions. Null without a current batch.
+    Subscription* subscribeBatch();
     // Queues one command for the object of the mirror's type. next is the
     // id of the object to move before (moves only). A change carries the
     // properties the mask selects (SAVE_CHANGED: those changed since the
@@ -143,9 +151,6 @@ public:
     // page; after the last one they go to the clipboard as an object
     // document, each written by writeElement (CR LF lines).
     void copy(const function<string(const Message&)>& writeElement);
-    void removeListener(EventListener* listener);
-    // Clears the callback of every batch begun by the owner.
-    void removeCallback(const void* owner);
     void undo();
     void redo();
 

@@ -338,14 +338,13 @@ bool FileStore::sendNext(FileTransfer* transfer, Message& message) {
 
 void FileStore::watch(FileTransfer* transfer) {
     if (!replyLimit) {
-        transfer->deadline = nullptr;
+        transfer->deadline.stop();
         return;
     }
     FileTransfer* raw = transfer;
-    transfer->deadline = new Timer(replyLimit, [this, raw] {
+    transfer->deadline.start(replyLimit, [this, raw] {
         RefPtr<FileStore> holdStore(this);
         RefPtr<FileTransfer> hold(raw);
-        raw->deadline = nullptr;
         debugLog() << "file store: no reply within " << replyLimit << " ms for " << raw->object->name << endl;
         failOwnSide(raw, "request timed out");
     });
@@ -355,7 +354,7 @@ void FileStore::onReply(FileTransfer* transfer, const Message& reply) {
     RefPtr<FileStore> holdStore(this);
     RefPtr<FileTransfer> hold(transfer);
     transfer->pending = nullptr;
-    transfer->deadline = nullptr;
+    transfer->deadline.stop();
     if (reply.hasError()) {
         finishTransfer(transfer, FileTransferEvent::failed, reply.getError());
         return;

@@ -176,7 +176,7 @@ private:
 // of it removes the listener (FileStore::removeListener, which gives the
 // transfer up when it was the last one); once the transfer ended there is
 // nothing left to remove.
-class TransferSubscription : public RefCounted {
+class TransferSubscription : public Subscription {
 public:
     TransferSubscription(FileStore* store, uint32_t transferId, EventListener* listener);
     ~TransferSubscription() override;

@@ -57,7 +57,7 @@ void FileTransfer::fire(FileTransferEvent& event) {
 
 void FileTransfer::releaseResources() {
     pending = nullptr;
-    deadline = nullptr;
+    deadline.stop();
     delete inflater;
     inflater = nullptr;
     if (output != platform::invalidFile)

@@ -6,7 +6,8 @@
 
 #include "base/event.h"
 #include "base/message.h"
-#include "base/platform/platform.h"
+#include "base/timerslot.h"
+#include "core/platform/platform.h"
 #include "common/basetypes.h"
 #include "client/session/filestore.h"
 #include "core/refcounted.h"
@@ -61,7 +62,7 @@ private:
     vector<RefPtr<EventListener>> listeners;
     RefPtr<RefCounted> pending;
     // The time limit of the pending request.
-    RefPtr<Timer> deadline;
+    TimerSlot deadline;
     // Bytes moved so far (compressed bytes for a compressed download) and,
     // for a download, the size the open reply announced.
     uint32_t moved;

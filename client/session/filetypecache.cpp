@@ -21,17 +21,18 @@ FileTypeCache::FileTypeCache(MirrorRegistry* registry, FileStore* store, uint32_
     : fileType(fileType), sizeLimit(0), ready(new OneShotEvent), store(store), readyFired(false), scanning(false), running(0) {
     CallbackList::create(changes);
     downloadListener = listenerOf(this, &FileTypeCache::onDownload);
+    downloads = createSubscriptionList();
     mirror = getMirror<File>(registry);
     refresher = createMirrorRefresher();
     if (mirror)
         refresher->add(mirror, EnumCallback(this, &FileTypeCache::onChange));
     // The first scan may be answered from the store's cache at once, which
     // calls out; that waits until the maker holds the new object.
-    startTimer = new Timer(0, [this] { start(); });
+    startTimer.start(0, [this] { start(); });
 }
 
 void FileTypeCache::start() {
-    startTimer = nullptr;
+    startTimer.stop();
     if (mirror)
         refresher->start(listenerOf(this, &FileTypeCache::onLoaded));
     else
@@ -39,10 +40,7 @@ void FileTypeCache::start() {
 }
 
 FileTypeCache::~FileTypeCache() {
-    startTimer = nullptr;
     refresher = nullptr;
-    if (store)
-        store->removeListenerFromAll(downloadListener);
 }
 
 CallbackConnection* FileTypeCache::connect(const EnumCallback& callback) {
@@ -91,8 +89,12 @@ void FileTypeCache::scan() {
 void FileTypeCache::download(BaseObject* file) {
     if (!store)
         return;
-    if (store->download(file->id, downloadListener, nullptr, false) != FileStore::noTransfer)
+    if (!running)
+        downloads->clear();
+    if (TransferSubscription* started = store->subscribeDownload(file->id, downloadListener, nullptr, false)) {
+        downloads->keep(started);
         ++running;
+    }
 }
 
 void FileTypeCache::onDownload(FileTransferEvent* transfer) {

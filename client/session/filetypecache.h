@@ -12,6 +12,8 @@
 #include "base/callbacklist.h"
 #include "base/event.h"
 #include "base/oneshotevent.h"
+#include "base/subscriptionlist.h"
+#include "base/timerslot.h"
 #include "common/basetypes.h"
 #include "core/refcounted.h"
 #include "core/refptr.h"
@@ -26,7 +28,6 @@ struct FileTransferEvent;
 class MirrorRefresher;
 class MirrorRegistry;
 class Session;
-class Timer;
 
 class FileTypeCache : public RefCounted {
 public:
@@ -72,8 +73,11 @@ private:
     RefPtr<AMirror> mirror;
     RefPtr<FileStore> store;
     RefPtr<EventListener> downloadListener;
+    // The running downloads' handles; they go when a download starts with
+    // none running.
+    RefPtr<SubscriptionList> downloads;
     RefPtr<MirrorRefresher> refresher;
-    RefPtr<Timer> startTimer;
+    TimerSlot startTimer;
     bool readyFired;
     bool scanning;
     size_t running;

@@ -79,7 +79,7 @@ private:
     static void fireGroup(NoteGroup* group);
 
     RefPtr<IEnum> notes;
-    RefPtr<RefCounted> connection;
+    RefPtr<Subscription> connection;
     map<uint32_t, Entry*> byId;
     // objID in the high half, an insertion number in the low half: entries
     // of one object stay in the order they came.

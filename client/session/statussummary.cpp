@@ -28,18 +28,17 @@ StatusSummary::StatusSummary(IEnum* networkMaps)
 
 StatusSummary::StatusSummary(Session* owner)
     : session(owner), changes(new Dependee), overall(uint32_t(DeviceStatus::unknown)) {
-    timer = new Timer(0, [this] { onFirstTick(); });
+    timer.start(0, [this] { onFirstTick(); });
 }
 
 StatusSummary::~StatusSummary() {
-    timer = nullptr;
     configRequest = nullptr;
     refresher = nullptr;
     connection = nullptr;
 }
 
 void StatusSummary::onFirstTick() {
-    timer = nullptr;
+    timer.stop();
     MirrorRegistry* registry = session->registry();
     configMirror = getMirror<Config>(registry);
     mapMirror = getMirror<NetworkMap>(registry);
@@ -55,7 +54,7 @@ void StatusSummary::onFirstTick() {
 }
 
 void StatusSummary::pollConfig() {
-    timer = nullptr;
+    timer.stop();
     MessageSwitch* link = session->messageSwitch();
     BaseObject* config = configMirror ? configMirror->next(nullptr) : nullptr;
     if (!link || !config)
@@ -76,7 +75,7 @@ void StatusSummary::onConfigReply(const Message& reply) {
     if (config && !reply.hasError())
         config->load(reply, MASK_STATE);
     fireState();
-    timer = new Timer(pollDelay, [this] { pollConfig(); });
+    timer.start(pollDelay, [this] { pollConfig(); });
 }
 
 uint32_t StatusSummary::reduce(const uint32_t* states, size_t count) {

@@ -12,6 +12,7 @@
 #include "base/event.h"
 #include "base/enum.h"
 #include "base/message.h"
+#include "base/timerslot.h"
 #include "core/refcounted.h"
 #include "core/refptr.h"
 
@@ -21,7 +22,6 @@ class AMirror;
 class MirrorRefresher;
 class PendingReply;
 class Session;
-class Timer;
 
 // The event the summary fires.
 class StatusEvent : public IEvent {
@@ -68,13 +68,13 @@ private:
     RefPtr<Session> session;
     RefPtr<AMirror> configMirror;
     RefPtr<AMirror> mapMirror;
-    RefPtr<Timer> timer;
+    TimerSlot timer;
     RefPtr<MirrorRefresher> refresher;
     RefPtr<PendingReply> configRequest;
     uint32_t pollDelay = pollInterval;
     uint32_t replies = 0;
     RefPtr<IEnum> maps;
-    RefPtr<RefCounted> connection;
+    RefPtr<Subscription> connection;
     RefPtr<Dependee> changes;
     uint32_t overall;
 };

@@ -5,14 +5,14 @@
 #include "client/shell/configtoollaunchermode.h"
 
 #include "base/formatstring.h"
-#include "base/platform/clock.h"
-#include "base/platform/platform.h"
 #include "base/widestring.h"
 #include "client/shell/configtoollauncher.h"
 #include "client/shell/settingsfile.h"
 #include "client/shell/shellsettings.h"
 #include "client/shell/transferprogress.h"
 #include "common/filetools.h"
+#include "core/platform/clock.h"
+#include "core/platform/platform.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 // its context menu is the object table's. A panel the server names but does
 // not have is said so in the heading.
 
+#include "base/subscription.h"
 #include "core/ibase.h"
 #include "core/refcounted.h"
 #include "core/refptr.h"
@@ -60,6 +61,7 @@ private:
     RefPtr<Panel> panel;
     RefPtr<AMirror> elements;
     RefPtr<EventListener> loadListener;
+    RefPtr<Subscription> loadSubscription;
     RefPtr<BorderPane> pane;
     RefPtr<TextLabel> heading;
     RefPtr<ObjectTable> devices;

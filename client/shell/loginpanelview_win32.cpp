@@ -72,14 +72,13 @@ LoginPanelView::LoginPanelView(IBase* parent, ClientSession* shownSession, BaseO
                    : nullptr;
     if (elements) {
         loadListener = listenerOf(this, &LoginPanelView::onElementsLoaded);
-        elements->addRefreshListener(loadListener);
+        loadSubscription = elements->subscribeRefresh(loadListener);
     }
 }
 
 LoginPanelView::~LoginPanelView() {
     subscriptions = nullptr;
-    if (elements && loadListener)
-        elements->removeRefreshListener(loadListener);
+    loadSubscription = nullptr;
 }
 
 bool LoginPanelView::holdsMap() const {

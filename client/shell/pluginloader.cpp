@@ -1,11 +1,11 @@
 #include "client/shell/pluginloader.h"
 
 #include "base/formatstring.h"
-#include "base/platform/platform.h"
 #include "common/filesystem.h"
 #include "common/filetools.h"
 #include "common/gzipchunkinflater.h"
 #include "common/tempfiles.h"
+#include "core/platform/platform.h"
 #include "core/refptr.h"
 
 #include <stdio.h>

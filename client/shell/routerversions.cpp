@@ -1,9 +1,9 @@
 #include "client/shell/routerversions.h"
 
-#include "base/platform/platform.h"
 #include "client/shell/pluginindex.h"
 #include "common/filesystem.h"
 #include "common/filetools.h"
+#include "core/platform/platform.h"
 
 namespace {
 

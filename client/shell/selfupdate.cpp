@@ -5,7 +5,6 @@
 #include "base/formatstring.h"
 #include "base/functionlistener.h"
 #include "base/log.h"
-#include "base/platform/platform.h"
 #include "base/timer.h"
 #include "client/session/filestore.h"
 #include "common/amirror.h"
@@ -16,6 +15,7 @@
 #include "common/mirrorrefresher.h"
 #include "common/mirrorregistry.h"
 #include "common/session.h"
+#include "core/platform/platform.h"
 #include "net/call.h"
 #include "net/calltypes.h"
 #include "net/medium.h"
@@ -125,12 +125,12 @@ void SelfUpdate::onResolved(CallReply* done) {
 }
 
 void SelfUpdate::checkStall() {
-    stallTimer = nullptr;
+    stallTimer.stop();
     if (!connection)
         return;
     uint64_t quiet = nowMillis() - lastActivity;
     if (quiet < settings.stallMillis) {
-        stallTimer = new Timer(uint32_t(settings.stallMillis - quiet), [this] { checkStall(); });
+        stallTimer.start(uint32_t(settings.stallMillis - quiet), [this] { checkStall(); });
         return;
     }
     RefPtr<SelfUpdate> hold(this);
@@ -144,7 +144,7 @@ void SelfUpdate::checkStall() {
 
 void SelfUpdate::dropDownload() {
     connection = nullptr;
-    stallTimer = nullptr;
+    stallTimer.stop();
     if (archive != platform::invalidFile) {
         platform::fileClose(archive);
         archive = platform::invalidFile;
@@ -197,7 +197,7 @@ void SelfUpdate::onData(const unsigned char* bytes, size_t size) {
     show(formatString("downloading %u%% complete", reply.percent()), reply.percent());
     if (state == UpdateReply::complete) {
         connection = nullptr;
-        stallTimer = nullptr;
+        stallTimer.stop();
         installArchive();
     }
 }
@@ -263,7 +263,7 @@ void SelfUpdate::startInstalled() {
 
 void SelfUpdate::watchStep() {
     RefPtr<SelfUpdate> hold(this);
-    stepTimer = nullptr;
+    stepTimer.stop();
     if (!step)
         return;
     StartedStep::State state = step->state();
@@ -273,7 +273,7 @@ void SelfUpdate::watchStep() {
         return;
     }
     if (state == StartedStep::starting && nowMillis() - stepStarted < settings.stepMillis) {
-        stepTimer = new Timer(tickInterval, [this] { watchStep(); });
+        stepTimer.start(tickInterval, [this] { watchStep(); });
         return;
     }
     // It runs, or works without saying so: it may be moving the files.
@@ -422,7 +422,7 @@ void SelfUpdate::startDownloads(const string& manifestPath) {
             transfers[i].error = "cannot start the download";
         }
     }
-    tick = new Timer(tickInterval, [this] { onTransferTick(); });
+    tick.start(tickInterval, [this] { onTransferTick(); });
 }
 
 void SelfUpdate::onDownloadEvent(FileTransferEvent* event) {
@@ -445,7 +445,7 @@ void SelfUpdate::onDownloadEvent(FileTransferEvent* event) {
 
 void SelfUpdate::onTransferTick() {
     RefPtr<SelfUpdate> hold(this);
-    tick = nullptr;
+    tick.stop();
     // The update window opens in the version-mismatch state, in which the
     // session and its file store serve the fallback as when connected.
     SessionState state = session ? session->state() : SessionDisconnected;
@@ -468,7 +468,7 @@ void SelfUpdate::onTransferTick() {
         show(formatString("downloading %u of %u files, %u%% complete", unsigned(finished + 1),
                           unsigned(transfers.size()), average),
              average);
-        tick = new Timer(tickInterval, [this] { onTransferTick(); });
+        tick.start(tickInterval, [this] { onTransferTick(); });
         return;
     }
     for (const Download& download : transfers)
@@ -510,7 +510,7 @@ void SelfUpdate::installFromFolder() {
 }
 
 void SelfUpdate::dropTransfers() {
-    tick = nullptr;
+    tick.stop();
     manifestTransfer = nullptr;
     for (Download& download : transfers)
         download.transfer = nullptr;
@@ -539,7 +539,7 @@ void SelfUpdate::onWindowDestroyed() {
     dnsCall = nullptr;
     dropDownload();
     dropTransfers();
-    stepTimer = nullptr;
+    stepTimer.stop();
     step = nullptr;
     if (!installStarted)
         deleteNode(updateFolderOf(settings.programFolder));

@@ -22,6 +22,7 @@
 // updatewindow_win32.cpp, a recording one in the tests).
 
 #include "base/event.h"
+#include "base/timerslot.h"
 #include "client/shell/packagesignature.h"
 #include "client/shell/updatedownload.h"
 #include "client/shell/updateinstaller.h"
@@ -184,7 +185,7 @@ private:
     // The open "new\vesk.tgz", or -1.
     intptr_t archive;
     bool archiveFailed;
-    RefPtr<Timer> stallTimer;
+    TimerSlot stallTimer;
     uint64_t lastActivity;
     RefPtr<MirrorRefresher> refresher;
     RefPtr<EventListener> mirrorListener;
@@ -192,9 +193,9 @@ private:
     bool fromFileStore;
     RefPtr<TransferSubscription> manifestTransfer;
     vector<Download> transfers;
-    RefPtr<Timer> tick;
+    TimerSlot tick;
     RefPtr<StartedStep> step;
-    RefPtr<Timer> stepTimer;
+    TimerSlot stepTimer;
     uint64_t stepStarted;
     bool installStarted;
     // The program goes on when the window closes (the update failed).

@@ -81,9 +81,9 @@ void SessionControl::start() {
 void SessionControl::stop() {
     following = false;
     link->control = nullptr;
-    trafficTimer = nullptr;
+    trafficTimer.stop();
     reconnectTimer = nullptr;
-    countdownTimer = nullptr;
+    countdownTimer.stop();
 }
 
 void SessionControl::connectRequested() {
@@ -218,7 +218,7 @@ void SessionControl::onStateChanged(SessionState state) {
             versionRequired = current->stateText();
             following = false;
             reconnectTimer = nullptr;
-            countdownTimer = nullptr;
+            countdownTimer.stop();
             view->openUpdate(versionRequired);
         } else if (!versionQuestion) {
             versionRequired = current->stateText();
@@ -237,19 +237,19 @@ void SessionControl::onStateChanged(SessionState state) {
                                                         settings->update.failedReason.clear();
                                                         following = false;
                                                         reconnectTimer = nullptr;
-                                                        countdownTimer = nullptr;
+                                                        countdownTimer.stop();
                                                         view->openUpdate(versionRequired);
                                                         return;
                                                     }
                                                     reconnectTimer = nullptr;
-                                                    countdownTimer = nullptr;
+                                                    countdownTimer.stop();
                                                     showIdleNotice("Mismatch in client and server versions");
                                                     showDisconnected();
                                                 });
             if (!versionQuestion) {
                 // A view that cannot ask: as the answer No.
                 reconnectTimer = nullptr;
-                countdownTimer = nullptr;
+                countdownTimer.stop();
                 showIdleNotice("Mismatch in client and server versions");
                 showDisconnected();
             }
@@ -264,7 +264,7 @@ void SessionControl::onStateChanged(SessionState state) {
 
 void SessionControl::showReconnectCountdown() {
     if (!reconnectTimer) {
-        countdownTimer = nullptr;
+        countdownTimer.stop();
         return;
     }
     uint64_t now = getTickMicros();
@@ -278,12 +278,12 @@ void SessionControl::showReconnectCountdown() {
     // Again at the next whole second left.
     uint64_t untilNext = left % 1000000;
     uint32_t delay = uint32_t((untilNext ? untilNext : 1000000) / 1000) + 1;
-    countdownTimer = new Timer(delay, [this] { showReconnectCountdown(); });
+    countdownTimer.start(delay, [this] { showReconnectCountdown(); });
 }
 
 void SessionControl::showClientTraffic() {
     if (following)
-        trafficTimer = new Timer(trafficInterval, [this] { showClientTraffic(); });
+        trafficTimer.start(trafficInterval, [this] { showClientTraffic(); });
     NetState* network = getNetState();
     if (!network)
         return;
@@ -295,7 +295,7 @@ void SessionControl::showClientTraffic() {
 
 void SessionControl::onReconnectTimer() {
     reconnectTimer = nullptr;
-    countdownTimer = nullptr;
+    countdownTimer.stop();
     settings->servers->connectRequested = true;
     connectIfRequested();
 }
@@ -346,7 +346,7 @@ void SessionControl::onClose() {
 
 void SessionControl::finishDisconnect() {
     reconnectTimer = nullptr;
-    countdownTimer = nullptr;
+    countdownTimer.stop();
     if (closing) {
         showDisconnected();
         stop();

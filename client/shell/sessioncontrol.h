@@ -15,6 +15,7 @@
 // server names another one.
 
 #include "base/timer.h"
+#include "base/timerslot.h"
 #include "client/session/clientsession.h"
 #include "client/shell/serverlist.h"
 #include "client/shell/shellsettings.h"
@@ -121,9 +122,9 @@ private:
     string version;
     RefPtr<ServerEntry> preferred;
     RefPtr<StateLink> link;
-    RefPtr<Timer> trafficTimer;
+    TimerSlot trafficTimer;
     RefPtr<Timer> reconnectTimer;
-    RefPtr<Timer> countdownTimer;
+    TimerSlot countdownTimer;
     uint64_t reconnectDue;
     string lostText;
     RefPtr<RefCounted> versionQuestion;

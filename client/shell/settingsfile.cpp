@@ -1,10 +1,10 @@
 #include "client/shell/settingsfile.h"
 
 #include "base/errortext.h"
-#include "base/platform/platform.h"
 #include "client/shell/shellsettings.h"
 #include "common/filesystem.h"
 #include "common/filetools.h"
+#include "core/platform/platform.h"
 
 string settingsFilePath() {
     return getDataDirectory() + "vesk.viw";

@@ -2,7 +2,7 @@
 
 #include "client/shell/packagesignature.h"
 #include "common/archivepath.h"
-#include "base/platform/platform.h"
+#include "core/platform/platform.h"
 #include "common/filesystem.h"
 
 #include <openssl/evp.h>

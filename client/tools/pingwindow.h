@@ -9,6 +9,7 @@
 // table keeps the newest rows up to its limit (10,000 unless the window's
 // remembered "rowLimit" says otherwise), so a day of pings stays bounded.
 
+#include "base/timerslot.h"
 #include "client/tools/probestatistics.h"
 #include "client/tools/probewindow.h"
 #include "common/typedmap.h"
@@ -57,7 +58,7 @@ private:
 
     RefPtr<PingCallRequest> request;
     RefPtr<TypedMap<PingRow>> rows;
-    RefPtr<Timer> intervalTimer;
+    TimerSlot intervalTimer;
     vector<RefPtr<CallReply>> outstanding;
     PingStatistics statistics;
     bool running = false;

@@ -71,7 +71,6 @@ PingWindow::PingWindow(ClientSession* session, uint32_t address)
 }
 
 PingWindow::~PingWindow() {
-    intervalTimer = nullptr;
     outstanding.clear();
 }
 
@@ -101,7 +100,7 @@ void PingWindow::start() {
 }
 
 void PingWindow::stop() {
-    intervalTimer = nullptr;
+    intervalTimer.stop();
     running = false;
     if (!isDestroyed())
         setRunningButtons(false);
@@ -120,7 +119,7 @@ void PingWindow::sendProbe() {
     }
     if (reply)
         outstanding.push_back(reply);
-    intervalTimer = new Timer(interval, [this] {
+    intervalTimer.start(interval, [this] {
         RefPtr<PingWindow> hold(this);
         if (running)
             sendProbe();

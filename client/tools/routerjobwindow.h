@@ -14,6 +14,7 @@
 // each poll's reply.
 
 #include "base/message.h"
+#include "base/timerslot.h"
 #include "client/tools/toolframe.h"
 #include "gui/persistent.h"
 #include "core/refcounted.h"
@@ -31,7 +32,6 @@ class PendingReply;
 class PersistentDependence;
 class StatusBar;
 class SubscriptionList;
-class Timer;
 class TopWindow;
 
 class RouterJobWindow : public RefCounted, public IPersistent {
@@ -124,8 +124,8 @@ private:
     uint32_t pollPause = 0;
     uint32_t pollLimit = 0;
     RefPtr<PendingReply> pendingPoll;
-    RefPtr<Timer> pollTimer;
-    RefPtr<Timer> pollDeadline;
+    TimerSlot pollTimer;
+    TimerSlot pollDeadline;
     // Counts the starts, so that a start reply knows whether it is the
     // current run's.
     uint32_t runs = 0;

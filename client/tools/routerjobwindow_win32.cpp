@@ -19,8 +19,6 @@ RouterJobWindow::RouterJobWindow(ClientSession* session, uint32_t stopCommand)
 
 RouterJobWindow::~RouterJobWindow() {
     pendingStart = nullptr;
-    pollTimer = nullptr;
-    pollDeadline = nullptr;
     pendingPoll = nullptr;
 }
 
@@ -88,9 +86,8 @@ void RouterJobWindow::poll() {
     RefPtr<RouterJobWindow> self(this);
     pendingPoll = session->request(message, [self](const Message& reply) { self->onPollReply(reply); });
     if (pollLimit)
-        pollDeadline = new Timer(pollLimit, [this] {
+        pollDeadline.start(pollLimit, [this] {
             RefPtr<RouterJobWindow> hold(this);
-            pollDeadline = nullptr;
             setStatus("timeout");
             stop();
         });
@@ -98,7 +95,7 @@ void RouterJobWindow::poll() {
 
 void RouterJobWindow::onPollReply(const Message& reply) {
     RefPtr<RouterJobWindow> hold(this);
-    pollDeadline = nullptr;
+    pollDeadline.stop();
     pendingPoll = nullptr;
     if (!running)
         return;
@@ -114,9 +111,8 @@ void RouterJobWindow::onPollReply(const Message& reply) {
         poll();
         return;
     }
-    pollTimer = new Timer(pollPause, [this] {
+    pollTimer.start(pollPause, [this] {
         RefPtr<RouterJobWindow> hold(this);
-        pollTimer = nullptr;
         poll();
     });
 }
@@ -176,8 +172,8 @@ void RouterJobWindow::stop() {
         pendingStop = session->request(message, PendingReply::Callback());
     }
     pendingPoll = nullptr;
-    pollTimer = nullptr;
-    pollDeadline = nullptr;
+    pollTimer.stop();
+    pollDeadline.stop();
     onStopped();
 }
 

@@ -31,6 +31,6 @@ BaseObject* RouterInterfaceChoices::next(BaseObject* item) {
     return names->next(item);
 }
 
-RefCounted* RouterInterfaceChoices::subscribe(const EnumCallback& callback) {
+Subscription* RouterInterfaceChoices::subscribe(const EnumCallback& callback) {
     return listeners->connect(callback);
 }

@@ -24,13 +24,13 @@ public:
 
     BaseObject* get(uint32_t id) override;
     BaseObject* next(BaseObject* item) override;
-    RefCounted* subscribe(const EnumCallback& callback) override;
+    Subscription* subscribe(const EnumCallback& callback) override;
 
 private:
     Session* session;
     uint32_t typeFilter;
     uint32_t device;
     RefPtr<IEnum> names;
-    RefPtr<RefCounted> namesConnection;
+    RefPtr<Subscription> namesConnection;
     RefPtr<CallbackList> listeners;
 };

@@ -14,6 +14,7 @@
 // the platform and costing more than the rows. The session's window
 // tracker keeps one window an address.
 
+#include "base/timerslot.h"
 #include "client/tools/probewindow.h"
 #include "net/call.h"
 #include "core/text.h"
@@ -92,7 +93,7 @@ private:
     // The last walk's rows are still shown; the timer drops them when the
     // new walk brings no rows in time.
     bool lastRowsShown = false;
-    RefPtr<Timer> lastRowsTimer;
+    TimerSlot lastRowsTimer;
     // The walk has ended with this status, shown once the rows are built.
     bool ended = false;
     string endStatus;

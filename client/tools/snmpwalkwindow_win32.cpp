@@ -186,7 +186,6 @@ SnmpWalkWindow::SnmpWalkWindow(ClientSession* session, uint32_t address, uint32_
 }
 
 SnmpWalkWindow::~SnmpWalkWindow() {
-    lastRowsTimer = nullptr;
     builder->stop();
     walk->stop();
     walk->setHandlers(SnmpWalk::VariablesHandler(), SnmpWalk::EndHandler());
@@ -239,7 +238,7 @@ void SnmpWalkWindow::start() {
     received.clear();
     receivedAt = 0;
     ended = false;
-    lastRowsTimer = nullptr;
+    lastRowsTimer.stop();
     lastRowsShown = false;
     if (!getForm(0)->apply(false) || !getForm(1)->apply(false)) {
         rows->clear();
@@ -271,7 +270,7 @@ void SnmpWalkWindow::start() {
     setStatus("walking...");
     setRunningButtons(true);
     lastRowsShown = true;
-    lastRowsTimer = new Timer(firstRowsMillis, [this] { dropLastRows(); });
+    lastRowsTimer.start(firstRowsMillis, [this] { dropLastRows(); });
     builder->holdOff(firstRowsMillis);
     walk->start(request.get(), type, oid);
 }
@@ -293,7 +292,7 @@ void SnmpWalkWindow::stop() {
 
 void SnmpWalkWindow::onVariables(const vector<RefPtr<SnmpOidReply>>& variables) {
     // Rows have come: the last ones go with the first build.
-    lastRowsTimer = nullptr;
+    lastRowsTimer.stop();
     received.insert(received.end(), variables.begin(), variables.end());
     builder->feed();
 }
@@ -341,7 +340,7 @@ void SnmpWalkWindow::buildAll() {
 }
 
 void SnmpWalkWindow::dropLastRows() {
-    lastRowsTimer = nullptr;
+    lastRowsTimer.stop();
     if (!lastRowsShown)
         return;
     lastRowsShown = false;

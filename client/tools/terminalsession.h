@@ -14,6 +14,7 @@
 
 #include "base/event.h"
 #include "base/message.h"
+#include "base/timerslot.h"
 #include "core/refcounted.h"
 #include "core/refptr.h"
 #include "core/text.h"
@@ -26,7 +27,6 @@ class PendingReply;
 class SubscriptionList;
 class TerminalOutputEvent;
 class TerminalView;
-class Timer;
 class TopWindow;
 
 // The kinds, the "type" of the open request.
@@ -96,7 +96,7 @@ private:
     uint32_t sentHeight = 0;
     RefPtr<PendingReply> pendingOpen;
     RefPtr<PendingReply> pendingPoll;
-    RefPtr<Timer> pollTimer;
+    TimerSlot pollTimer;
     uint32_t pollSent = 0;
     string title;
     bool destroyed = false;

@@ -83,7 +83,6 @@ TerminalSession::TerminalSession(ClientSession* session, Device* device, uint32_
 TerminalSession::~TerminalSession() {
     pendingOpen = nullptr;
     pendingPoll = nullptr;
-    pollTimer = nullptr;
 }
 
 IBase* TerminalSession::getIface(uint32_t number) {
@@ -175,9 +174,8 @@ void TerminalSession::onPolled(const Message& reply) {
         poll();
         return;
     }
-    pollTimer = new Timer(emptyPollPause - elapsed, [this] {
+    pollTimer.start(emptyPollPause - elapsed, [this] {
         RefPtr<TerminalSession> hold(this);
-        pollTimer = nullptr;
         poll();
     });
 }
@@ -226,7 +224,7 @@ void TerminalSession::onDestroyed(IEvent*) {
     destroyed = true;
     pendingOpen = nullptr;
     pendingPoll = nullptr;
-    pollTimer = nullptr;
+    pollTimer.stop();
     if (view) {
         view->setOutputListener(nullptr);
         view->setResizeListener(nullptr);

@@ -46,7 +46,7 @@ public:
 
     BaseObject* get(uint32_t id) override;
     BaseObject* next(BaseObject* item) override;
-    RefCounted* subscribe(const EnumCallback&) override { return nullptr; }
+    Subscription* subscribe(const EnumCallback&) override { return nullptr; }
 
 private:
     vector<RefPtr<BaseObject>> items;

@@ -123,6 +123,6 @@ BaseObject* TorchFlows::next(BaseObject* item) {
     return nullptr;
 }
 
-RefCounted* TorchFlows::subscribe(const EnumCallback& callback) {
+Subscription* TorchFlows::subscribe(const EnumCallback& callback) {
     return listeners->connect(callback);
 }

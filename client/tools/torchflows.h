@@ -46,7 +46,7 @@ public:
 
     BaseObject* get(uint32_t id) override;
     BaseObject* next(BaseObject* item) override;
-    RefCounted* subscribe(const EnumCallback& callback) override;
+    Subscription* subscribe(const EnumCallback& callback) override;
 
 private:
     bool matches(BaseObject* object) const;
@@ -61,7 +61,7 @@ private:
     uint32_t device;
     uint32_t torch;
     bool bound;
-    RefPtr<RefCounted> mirrorConnection;
+    RefPtr<Subscription> mirrorConnection;
     RefPtr<CallbackList> listeners;
     vector<RefPtr<TorchFlow>> rows;
 };

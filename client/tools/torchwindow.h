@@ -13,6 +13,7 @@
 
 #include "base/event.h"
 #include "base/message.h"
+#include "base/timerslot.h"
 #include "client/tools/routerjobwindow.h"
 #include "core/refptr.h"
 #include "core/text.h"
@@ -90,7 +91,7 @@ private:
     vector<RefPtr<PieView>> pies;
     vector<RefPtr<BarView>> bars;
     vector<string> pageTitles;
-    RefPtr<Timer> refreshTimer;
+    TimerSlot refreshTimer;
 };
 
 // Brings the device's traffic monitor forward, or opens one.

@@ -263,7 +263,6 @@ void TorchWindow::addGrouping(const string& title, size_t labelOffset, Convertor
 }
 
 TorchWindow::~TorchWindow() {
-    refreshTimer = nullptr;
 }
 
 void TorchWindow::loadState(const Message& state) {
@@ -310,15 +309,14 @@ void TorchWindow::refresh() {
     AMirror* torches = session ? getMirror<ZorvanixTorch>(session->registry()) : nullptr;
     requestZorvanixObjects(session, torches, request->dev, 5, 0, request->id);
     flows->prune();
-    refreshTimer = new Timer(refreshDelay, [this] {
+    refreshTimer.start(refreshDelay, [this] {
         RefPtr<TorchWindow> hold(this);
-        refreshTimer = nullptr;
         refresh();
     });
 }
 
 void TorchWindow::onStopped() {
-    refreshTimer = nullptr;
+    refreshTimer.stop();
 }
 
 IBase* TorchWindow::firstForm() {

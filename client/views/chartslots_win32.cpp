@@ -82,8 +82,8 @@ private:
     uint32_t deviceId;
     RefPtr<IEnum> services;
     RefPtr<IEnum> sources;
-    RefPtr<RefCounted> serviceSubscription;
-    RefPtr<RefCounted> sourceSubscription;
+    RefPtr<Subscription> serviceSubscription;
+    RefPtr<Subscription> sourceSubscription;
 };
 
 class PlaceholderCharts : public ViewCharts {

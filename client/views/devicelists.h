@@ -9,6 +9,7 @@
 // mappings' refresh) name their objects by id alone and await no reply.
 
 #include "base/geometry.h"
+#include "base/subscription.h"
 #include "client/framework/tabbedpanel.h"
 #include "client/framework/typelistwindow.h"
 #include "client/framework/versionchoices.h"
@@ -153,7 +154,7 @@ private:
 
     // The packages column follows the packages' table, which may load
     // after the list's first paint.
-    RefPtr<RefCounted> packageSubscription;
+    RefPtr<Subscription> packageSubscription;
 };
 
 // The groups of routers upgraded together, with their member devices.

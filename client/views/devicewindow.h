@@ -19,6 +19,7 @@
 // client (DeviceTabMakers); stand-ins show until they are registered.
 
 #include "base/geometry.h"
+#include "base/timerslot.h"
 #include "client/framework/objectwindow.h"
 #include "common/devicetypes.h"
 #include "core/refptr.h"
@@ -145,7 +146,7 @@ private:
     bool following;
     RefPtr<IMenu> toolsMenu;
     RefPtr<IBase> shownMenu;
-    RefPtr<Timer> passwordReset;
+    TimerSlot passwordReset;
     RefPtr<SubscriptionList> commandSubscriptions;
 };
 

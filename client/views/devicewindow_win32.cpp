@@ -154,7 +154,6 @@ DeviceWindow::~DeviceWindow() {
     if (serverTab)
         serverTab->disconnect();
     commandSubscriptions = nullptr;
-    passwordReset = nullptr;
     shownMenu = nullptr;
     userView = nullptr;
     toolsMenu = nullptr;
@@ -403,9 +402,8 @@ void DeviceWindow::beforeSend() {
     passwordTyped = false;
     // Once the changes went out, the field shows the placeholder again
     // (unless the user typed anew meanwhile).
-    passwordReset = new Timer(0, [this] {
+    passwordReset.start(0, [this] {
         RefPtr<DeviceWindow> self(this);
-        passwordReset = nullptr;
         if (isClosed() || !passwordView || passwordView->isChanged())
             return;
         static_cast<Device*>(getEdit()->getWorkingCopy())->passwordCopy = ClientDevice::passwordPlaceholder;

@@ -7,6 +7,7 @@
 // the tabs "All", "Packages" and "Transfers". One window per kind
 // ("Images", "Sounds"...) serves the choice fields of other editors.
 
+#include "base/subscription.h"
 #include "client/framework/tabbedpanel.h"
 #include "client/framework/typelistwindow.h"
 #include "core/refptr.h"
@@ -78,7 +79,7 @@ private:
     RefPtr<FileDropHandler> handler;
     RefPtr<FileTableDragDrop> dragDrop;
     RefPtr<SubscriptionList> fileSubscriptions;
-    RefPtr<RefCounted> mirrorSubscription;
+    RefPtr<Subscription> mirrorSubscription;
     RefPtr<EventListener> importListener;
     uint32_t importDialog = 0xFFFFFFFF;
     bool pasteEnabled = false;

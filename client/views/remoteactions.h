@@ -58,8 +58,6 @@ public:
     // shown the first time, and raised without taking the focus after that,
     // once a batch.
     void addEvent(uint32_t time, const string& text, uint32_t color, uint32_t deviceID);
-    // Events queued and not yet shown.
-    size_t queuedEvents() const { return queued.size() - shownFrom; }
     // The user closed the window (or it was never made).
     bool isClosed() const { return closed; }
 
@@ -113,7 +111,7 @@ private:
 
     RefPtr<ClientSession> session;
     RefPtr<RemoteDesktop> desktop;
-    RefPtr<RefCounted> subscription;
+    RefPtr<Subscription> subscription;
     RefPtr<NotificationPopup> popupWindow;
     vector<RefPtr<SoundFetch>> sounds;
 };

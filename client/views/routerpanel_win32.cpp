@@ -138,7 +138,7 @@ private:
         }
     }
 
-    RefPtr<RefCounted> subscription;
+    RefPtr<Subscription> subscription;
     map<uint64_t, uint32_t> byKey;
     bool stale = true;
 };

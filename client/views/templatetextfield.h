@@ -46,12 +46,12 @@ public:
     uint32_t getParentId(BaseObject* item) override { return inner->getParentId(item); }
     Icon* getIcon(BaseObject* item) override { return inner->getIcon(item); }
     Bitmap* getBitmap(BaseObject* item) override { return inner->getBitmap(item); }
-    RefCounted* subscribe(const EnumCallback& callback) override;
+    Subscription* subscribe(const EnumCallback& callback) override;
 
 private:
     void forward(ListChange code, BaseObject* object);
 
     RefPtr<IEnum> inner;
-    RefPtr<RefCounted> innerSubscription;
+    RefPtr<Subscription> innerSubscription;
     RefPtr<CallbackList> listeners;
 };

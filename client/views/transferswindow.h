@@ -11,6 +11,7 @@
 #include "base/event.h"
 #include "base/listchange.h"
 #include "base/timer.h"
+#include "base/timerslot.h"
 #include "gui/persistent.h"
 #include "core/refcounted.h"
 #include "core/refptr.h"
@@ -65,13 +66,13 @@ private:
 
     RefPtr<ClientSession> session;
     RefPtr<TransferList> transfers;
-    RefPtr<RefCounted> transferSubscription;
+    RefPtr<Subscription> transferSubscription;
     RefPtr<TopWindow> frame;
     RefPtr<ObjectTable> table;
     RefPtr<CheckBox> check;
     RefPtr<SubscriptionList> subscriptions;
     RefPtr<PersistentDependence> persistence;
-    RefPtr<Timer> closeTimer;
+    TimerSlot closeTimer;
     bool closeWhenFinished = false;
     bool closed = false;
 };

@@ -95,7 +95,6 @@ TransfersView::TransfersView(ClientSession* session, BorderPane* pane)
 
 TransfersView::~TransfersView() {
     transferSubscription = nullptr;
-    closeTimer = nullptr;
     subscriptions = nullptr;
     if (frame && !closed)
         if (IWindow* window = frame->getWindow())
@@ -190,16 +189,16 @@ void TransfersView::onCheck(IEvent*) {
 
 void TransfersView::onDestroyed(IEvent*) {
     closed = true;
-    closeTimer = nullptr;
+    closeTimer.stop();
 }
 
 void TransfersView::startCloseCheck() {
-    closeTimer = new Timer(closeDelay, [this] { closeCheck(); });
+    closeTimer.start(closeDelay, [this] { closeCheck(); });
 }
 
 void TransfersView::closeCheck() {
     RefPtr<TransfersView> hold(this);
-    closeTimer = nullptr;
+    closeTimer.stop();
     if (closed || !closeWhenFinished || (transfers && !transfers->isIdle()))
         return;
     if (IWindow* window = frame ? frame->getWindow() : nullptr)

@@ -109,7 +109,7 @@ public:
         int picture = static_cast<ContentsRow*>(item)->picture;
         return picture ? getResourceCache()->getMenuBitmap(picture) : nullptr;
     }
-    RefCounted* subscribe(const EnumCallback& callback) override { return listeners->connect(callback); }
+    Subscription* subscribe(const EnumCallback& callback) override { return listeners->connect(callback); }
 
 private:
     string typeOf(BaseObject* object, bool rootEntry) {

@@ -14,12 +14,12 @@
 #include "base/assert.h"
 #include "base/crashreport.h"
 #include "base/logdebug.h"
-#include "base/platform/fatalexit.h"
 #include "base/processglobals.h"
 #include "base/programversion.h"
 #include "base/thread.h"
 #include "base/widestring.h"
 #include "core/filestream.h"
+#include "core/platform/fatalexit.h"
 #include "core/stringstream.h"
 
 #include <doctest/doctest.h>

@@ -76,7 +76,7 @@ public:
     }
     string getName(BaseObject* item) override { return string("list:") + item->getName(); }
     uint32_t getParentId(BaseObject* item) override { return item->getId() + 1000; }
-    RefCounted* subscribe(const EnumCallback& callback) override { return changes->connect(callback); }
+    Subscription* subscribe(const EnumCallback& callback) override { return changes->connect(callback); }
     IBase* getIface(uint32_t number) override { return number == 99 ? this : IEnum::getIface(number); }
 
     size_t listeners() const { return changes->size(); }
@@ -239,7 +239,7 @@ TEST_CASE("An item put in front: walked first, answered by itself, the rest by t
 
     // Changes are the inner enumeration's.
     int calls = 0;
-    RefPtr<RefCounted> subscription(enumeration->subscribe([&calls](ListChange, BaseObject*) { ++calls; }));
+    RefPtr<Subscription> subscription(enumeration->subscribe([&calls](ListChange, BaseObject*) { ++calls; }));
     inner->changed(inner->get(1));
     CHECK(calls == 1);
     subscription = nullptr;
@@ -288,7 +288,7 @@ TEST_CASE("Subscribing to a joined enumeration subscribes to both parts and lets
     RefPtr<ListEnum> second = listOf({2});
     RefPtr<IEnum> joined(createJoinedEnum(first, second));
     std::vector<uint32_t> changed;
-    RefPtr<RefCounted> subscription(
+    RefPtr<Subscription> subscription(
         joined->subscribe([&changed](ListChange, BaseObject* object) { changed.push_back(object->getId()); }));
     REQUIRE(subscription);
     first->changed(first->get(1));
@@ -320,7 +320,7 @@ TEST_CASE("A forwarding enumeration passes every operation and other interfaces 
     CHECK(wrapper->getTextColor(item) == Color(Color::grayText));
     CHECK(wrapper->getIface(IEnum::interfaceNumber) == static_cast<IEnum*>(wrapper.get()));
     CHECK(wrapper->getIface(99) == static_cast<IEnum*>(inner.get()));
-    RefPtr<RefCounted> subscription(wrapper->subscribe([](ListChange, BaseObject*) {}));
+    RefPtr<Subscription> subscription(wrapper->subscribe([](ListChange, BaseObject*) {}));
     CHECK(inner->listeners() == 1);
 }
 

@@ -12,8 +12,8 @@
 #include "base/nulldependee.h"
 #include "base/oneshotevent.h"
 #include "base/pairlistener.h"
-#include "base/platform/platform.h"
 #include "base/subscriptionlist.h"
+#include "core/platform/platform.h"
 #include "fatalrecord.h"
 
 #include <doctest/doctest.h>

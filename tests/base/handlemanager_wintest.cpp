@@ -15,7 +15,7 @@
 #include "base/pacedidlework.h"
 #include "base/messagewindow.h"
 #include "base/msgevent.h"
-#include "base/platform/platform.h"
+#include "core/platform/platform.h"
 #include "base/processglobals.h"
 #include "base/threadmessageevent.h"
 #include "base/threadmessageregistry.h"

@@ -5,7 +5,7 @@
 #include "base/idallocator.h"
 
 #include "base/log.h"
-#include "base/platform/platform.h"
+#include "core/platform/platform.h"
 #include "log_capture.h"
 
 #include <doctest/doctest.h>

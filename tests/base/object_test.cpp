@@ -11,7 +11,7 @@
 #include "base/objectdump.h"
 #include "base/objectinterface.h"
 #include "base/objectproperty.h"
-#include "base/platform/platform.h"
+#include "core/platform/platform.h"
 #include "base/typeregistry.h"
 #include "base/log_capture.h"
 #include "objectfixtures.h"

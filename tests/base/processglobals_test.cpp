@@ -4,8 +4,8 @@
 #include "base/processglobals.h"
 
 #include "base/messagewindow.h"
-#include "base/platform/platform.h"
 #include "base/timer.h"
+#include "core/platform/platform.h"
 #include "fatalrecord.h"
 
 #include <doctest/doctest.h>

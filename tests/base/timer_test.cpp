@@ -9,7 +9,7 @@
 
 #include "base/clock.h"
 #include "base/log.h"
-#include "base/platform/platform.h"
+#include "core/platform/platform.h"
 #include "core/text.h"
 
 #include "base/log_capture.h"

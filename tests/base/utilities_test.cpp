@@ -9,7 +9,7 @@
 #include "base/formatstring.h"
 #include "base/hexbytes.h"
 #include "base/log.h"
-#include "base/platform/platform.h"
+#include "core/platform/platform.h"
 #include "base/rounding.h"
 #include "base/valueor.h"
 #include "log_capture.h"

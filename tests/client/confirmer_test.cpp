@@ -6,6 +6,7 @@
 #include "base/formatstring.h"
 #include "base/programversion.h"
 #include "base/propertytype.h"
+#include "base/subscriptionlist.h"
 #include "core/indexedkey.h"
 #include "core/refcounted.h"
 
@@ -102,7 +103,8 @@ struct Fixture {
         }
     }
     void begin() {
-        confirmer->begin(listener.get(), [this](const Message& reply) { replies.push_back(reply); }, this);
+        confirmer->begin(listener.get(), [this](const Message& reply) { replies.push_back(reply); });
+        batches->keep(confirmer->subscribeBatch());
     }
     uint32_t command(size_t index) const { return server->sent.at(index).getU32("sys-cmd", 0); }
 
@@ -113,6 +115,8 @@ struct Fixture {
     RefPtr<Confirmer> confirmer;
     RefPtr<TypedMirror<MirrorItem>> mirror;
     RefPtr<SentListener> listener;
+    // What a window keeps: letting go of it is the window going away.
+    RefPtr<SubscriptionList> batches = createSubscriptionList();
     std::vector<RefPtr<MirrorItem>> items;
     std::vector<Message> replies;
 };
@@ -505,8 +509,7 @@ TEST_CASE("a window that goes away hears nothing more") {
     f.confirmer->add(f.mirror.get(), 4, f.items[0].get(), 0);
     f.confirmer->commitNow();
     f.begin();
-    f.confirmer->removeListener(f.listener.get());
-    f.confirmer->removeCallback(&f);
+    f.batches->clear();
     f.confirmer->commitNow();
     f.server->answerOk();
     CHECK(f.replies.empty());

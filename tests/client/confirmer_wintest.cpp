@@ -51,7 +51,7 @@ using confirmtest::SentListener;
 struct ConfirmerFixture : objectserver::ConfirmerSession<MirrorItem> {
     explicit ConfirmerFixture(size_t rows = 3) : ConfirmerSession<MirrorItem>(confirmerScenario(rows)) { listener = new SentListener; }
     void begin() {
-        confirmer->begin(listener, [this](const Message& reply) { replies.push_back(reply); }, this);
+        confirmer->begin(listener, [this](const Message& reply) { replies.push_back(reply); });
     }
     // A changed copy of the mirror's object.
     RefPtr<MirrorItem> changed(uint32_t id, uint32_t count) {

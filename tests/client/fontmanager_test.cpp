@@ -130,7 +130,7 @@ TEST_CASE("Stored Windows font descriptions resolve to faces and sizes") {
 TEST_CASE("Application font files make families; oblique counts as italic and black as bold") {
     RefPtr<FontManager> fonts = new FontManager;
     std::vector<std::pair<unsigned, std::string>> changes;
-    RefPtr<RefCounted> subscription = fonts->getFamilies()->subscribe([&](ListChange code, BaseObject* object) {
+    RefPtr<Subscription> subscription = fonts->getFamilies()->subscribe([&](ListChange code, BaseObject* object) {
         changes.push_back({unsigned(code), object ? std::string(object->name.c_str()) : std::string()});
     });
     fonts->addFontFile(21, machineFile("/usr/share/fonts/truetype/lato/Lato-Black.ttf"));

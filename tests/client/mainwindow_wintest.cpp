@@ -1037,7 +1037,7 @@ TEST_CASE("the sample network in the main window: its panel shows the overview m
     map<uint32_t, uint32_t> statuses;
     for (BaseObject* at = devices->next(nullptr); at; at = devices->next(at))
         statuses[at->id] = static_cast<Device*>(at)->status;
-    RefPtr<RefCounted> subscription = devices->enumeration()->subscribe([&](ListChange code, BaseObject* object) {
+    RefPtr<Subscription> subscription = devices->enumeration()->subscribe([&](ListChange code, BaseObject* object) {
         Device* device = static_cast<Device*>(object);
         if (code != ListChange::changed || changed || statuses[device->id] == device->status)
             return;

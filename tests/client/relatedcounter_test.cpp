@@ -66,7 +66,7 @@ TEST_CASE("RelatedCounter: object changes notify the values whose counts moved")
     objects->add(new TestItem(2, "b", 10));
     RefPtr<RelatedCounter> counter = createRelatedCounter(objects.get(), keyOffset(), values.get(), false);
     Recorder recorder;
-    RefPtr<RefCounted> subscription = counter->subscribe(EnumCallback(&recorder, &Recorder::onChange));
+    RefPtr<Subscription> subscription = counter->subscribe(EnumCallback(&recorder, &Recorder::onChange));
     CHECK(counter->subscribe(EnumCallback()) == nullptr);
 
     struct Step {
@@ -97,7 +97,7 @@ TEST_CASE("RelatedCounter: value changes are passed on only while there are obje
     RefPtr<CountingEnum> values = makeValues();
     RefPtr<RelatedCounter> counter = createRelatedCounter(nullptr, keyOffset(), values.get(), false);
     Recorder recorder;
-    RefPtr<RefCounted> subscription = counter->subscribe(EnumCallback(&recorder, &Recorder::onChange));
+    RefPtr<Subscription> subscription = counter->subscribe(EnumCallback(&recorder, &Recorder::onChange));
     values->add(new TestItem(40, "Camera"));
     CHECK(recorder.calls.empty());
 
@@ -210,8 +210,8 @@ TEST_CASE("RelatedCounter: the counters of one table count their objects in one 
     RefPtr<RelatedCounter> listed = createRelatedCounter(nullptr, keysOffset(), values.get(), true);
     Recorder plainCalls;
     Recorder listedCalls;
-    RefPtr<RefCounted> plainSubscription = plain->subscribe(EnumCallback(&plainCalls, &Recorder::onChange));
-    RefPtr<RefCounted> listedSubscription = listed->subscribe(EnumCallback(&listedCalls, &Recorder::onChange));
+    RefPtr<Subscription> plainSubscription = plain->subscribe(EnumCallback(&plainCalls, &Recorder::onChange));
+    RefPtr<Subscription> listedSubscription = listed->subscribe(EnumCallback(&listedCalls, &Recorder::onChange));
     vector<RefPtr<RelatedCounter>> both;
     both.push_back(plain);
     both.push_back(listed);

@@ -95,7 +95,7 @@ TEST_CASE("the sample network: a live network a client session connects to") {
     CHECK(getMirror<Network>(session->registry())->size() == 4);
     // Statuses change every few seconds and come as pushes.
     uint32_t changes = 0;
-    RefPtr<RefCounted> subscription =
+    RefPtr<Subscription> subscription =
         services->enumeration()->subscribe([&](ListChange code, BaseObject*) { changes += code == ListChange::changed; });
     REQUIRE(harness.runUntil([&] { return changes >= 1; }, 10000));
     subscription = nullptr;

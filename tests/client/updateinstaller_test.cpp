@@ -10,10 +10,10 @@
 
 #include "../common/archivefixtures.h"
 #include "base/message.h"
-#include "base/platform/platform.h"
 #include "client/shell/settingsfile.h"
 #include "common/filesystem.h"
 #include "common/filetools.h"
+#include "core/platform/platform.h"
 
 #include <doctest/doctest.h>
 

@@ -104,7 +104,7 @@ TEST_CASE("a mirror subscribes, reads every page and then tells its listeners on
     for (int i = 0; i < 5; ++i)
         m.server->add("item" + std::to_string(i), i * 10);
     RefPtr<CountingListener> refresh = new CountingListener;
-    m.mirror->addRefreshListener(refresh);
+    RefPtr<Subscription> refreshWait = m.mirror->subscribeRefresh(refresh);
     m.attach();
     REQUIRE(m.server->waiting() == 1);
     CHECK(m.server->nextRequest().getU32("sys-cmd") == 8);
@@ -125,7 +125,7 @@ TEST_CASE("a mirror subscribes, reads every page and then tells its listeners on
 
     // Loaded: a new listener is called at once and not kept.
     RefPtr<CountingListener> late = new CountingListener;
-    m.mirror->addRefreshListener(late);
+    RefPtr<Subscription> lateWait = m.mirror->subscribeRefresh(late);
     CHECK(late->calls == 1);
     CHECK(late->referenceCount() == 1);
 }
@@ -471,7 +471,7 @@ TEST_CASE("a refused subscribe ends the load and tells the waiting listeners") {
     m.server->add("one", 1);
     m.server->subscribeError = "no such type";
     RefPtr<CountingListener> refresh = new CountingListener;
-    m.mirror->addRefreshListener(refresh);
+    RefPtr<Subscription> refreshWait = m.mirror->subscribeRefresh(refresh);
     m.attach();
     m.server->change(1, "pushed", 2);
     m.server->deliverAll();
@@ -483,7 +483,7 @@ TEST_CASE("a refused subscribe ends the load and tells the waiting listeners") {
     m.server->change(1, "pushed again", 3);
     CHECK(m.mirror->empty());
     RefPtr<CountingListener> late = new CountingListener;
-    m.mirror->addRefreshListener(late);
+    RefPtr<Subscription> lateWait = m.mirror->subscribeRefresh(late);
     CHECK(late->calls == 1);
 
     // Attaching again subscribes again.
@@ -500,7 +500,7 @@ TEST_CASE("a refused page ends the load with the error, keeps the pages before a
     for (int i = 1; i <= 5; ++i)
         m.server->add("n" + std::to_string(i), i);
     RefPtr<CountingListener> refresh = new CountingListener;
-    m.mirror->addRefreshListener(refresh);
+    RefPtr<Subscription> refreshWait = m.mirror->subscribeRefresh(refresh);
     m.attach();
     m.server->deliver();
     m.server->deliver();
@@ -593,7 +593,7 @@ TEST_CASE("pages that cannot end, going round or on past what a table holds, end
             if (c.pageLimit)
                 mirror->setPageLimit(c.pageLimit);
             RefPtr<CountingListener> refresh = new CountingListener;
-            mirror->addRefreshListener(refresh);
+            RefPtr<Subscription> refreshWait = mirror->subscribeRefresh(refresh);
             mirror->attach(server);
             LogCapture log(debugLog());
             // A bounded number of answers: a mirror that asks on would not
@@ -779,7 +779,7 @@ TEST_CASE("a mirror detached during its load lets its waiters go and can attach 
     m.server->add("one", 1);
     m.server->add("two", 2);
     RefPtr<CountingListener> refresh = new CountingListener;
-    m.mirror->addRefreshListener(refresh);
+    RefPtr<Subscription> refreshWait = m.mirror->subscribeRefresh(refresh);
     m.attach();
     m.server->deliver();
     m.server->deliver();

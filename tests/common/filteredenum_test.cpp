@@ -32,7 +32,7 @@ struct Fixture {
     RefPtr<MutableEnum> source = new MutableEnum;
     RefPtr<IEnum> view;
     Recorder recorder;
-    RefPtr<RefCounted> subscription;
+    RefPtr<Subscription> subscription;
 
     Fixture() {
         source->add(new TestItem(1, "a", 7));
@@ -129,7 +129,7 @@ TEST_CASE("a null filter gives the very source, and a view may be dropped from i
     source->add(new TestItem(1, "a", 7));
     RefPtr<IEnum> view = filterEnum(source.get(), fieldEqualsFilter(keyOffset(), 7).get());
     int calls = 0;
-    RefPtr<RefCounted> subscription = view->subscribe([&](ListChange, BaseObject*) {
+    RefPtr<Subscription> subscription = view->subscribe([&](ListChange, BaseObject*) {
         ++calls;
         view = nullptr;
     });

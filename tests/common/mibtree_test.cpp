@@ -131,7 +131,7 @@ TEST_CASE("the tree's enumeration nests the rows by the tree and follows a chang
     CHECK(text(rows->getName(rows->get(17))) == "interfaces - 2");
 
     int heard = 0;
-    RefPtr<RefCounted> subscription = rows->subscribe([&](ListChange, BaseObject*) { ++heard; });
+    RefPtr<Subscription> subscription = rows->subscribe([&](ListChange, BaseObject*) { ++heard; });
     MibNode* added = mib.add(18, "ip", 15, 4, "ip", 15);
     mib.nodes->notify(ListChange::added, added);
     CHECK(heard == 1);

@@ -329,7 +329,7 @@ TEST_CASE("A subscribe or page reply that never comes ends the load in time, and
         MirrorLink<MirrorItem> m(server.port, itemType, false);
         m.mirror->setReplyTimeLimit(500);
         RefPtr<EndListener> listener = new EndListener;
-        m.mirror->addRefreshListener(listener);
+        RefPtr<Subscription> listening = m.mirror->subscribeRefresh(listener);
         int& ended = listener->calls;
         m.mirror->attach(m.channel);
         REQUIRE(harness.runUntil([&] { return ended > 0; }, 5000));

@@ -37,7 +37,7 @@ struct ReferrerFixture {
     RefPtr<AMap> source = new AMap;
     vector<Heard> heard;
     RefPtr<OtherIdEnum> enumeration;
-    RefPtr<RefCounted> subscription;
+    RefPtr<Subscription> subscription;
 
     void open() {
         enumeration = OtherIdEnum::get(source->enumeration(), referrerIdOffset, referrerNameOffset);

@@ -5,7 +5,7 @@
 
 #include "common/serverentry.h"
 
-#include "base/platform/secretstore.h"
+#include "core/platform/secretstore.h"
 
 #include <doctest/doctest.h>
 

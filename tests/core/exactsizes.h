@@ -3,7 +3,7 @@
 // sanitizer's does). Only then are the exact block sizes observable; other
 // allocators report at least the asked size.
 
-#include "base/platform/platform.h"
+#include "core/platform/platform.h"
 
 #include <stdlib.h>
 

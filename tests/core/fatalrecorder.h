@@ -1,7 +1,7 @@
 #pragma once
 // A fatal stop's reason recorded instead of the stop, while the recorder lives.
 
-#include "base/platform/platform.h"
+#include "core/platform/platform.h"
 
 inline const char* lastFatal = nullptr;
 inline void recordFatal(const char* reason) { lastFatal = reason; }

@@ -1,7 +1,7 @@
 #include <doctest/doctest.h>
 
-#include "base/platform/platform.h"
 #include "core/make.h"
+#include "core/platform/platform.h"
 #include "core/refcounted.h"
 #include "core/refptr.h"
 #include "fatalrecorder.h"

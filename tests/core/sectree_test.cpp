@@ -5,7 +5,7 @@
 
 #include "core/sectree.h"
 
-#include "base/platform/platform.h"
+#include "core/platform/platform.h"
 #include "core/tree_invariants.h"
 #include "fatalrecorder.h"
 

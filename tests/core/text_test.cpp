@@ -1,7 +1,7 @@
 #include <doctest/doctest.h>
 
-#include "base/platform/platform.h"
 #include "core/indexedkey.h"
+#include "core/platform/platform.h"
 #include "core/text.h"
 #include "exactsizes.h"
 

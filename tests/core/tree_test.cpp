@@ -6,7 +6,7 @@
 #include "core/set.h"
 #include "core/tree.h"
 
-#include "base/platform/platform.h"
+#include "core/platform/platform.h"
 #include "core/tree_invariants.h"
 #include "fatalrecorder.h"
 

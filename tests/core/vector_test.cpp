@@ -1,6 +1,6 @@
 #include <doctest/doctest.h>
 
-#include "base/platform/platform.h"
+#include "core/platform/platform.h"
 #include "core/shellsort.h"
 #include "core/text.h"
 #include "core/vector.h"

@@ -7,8 +7,8 @@
 
 #include "net/ioloop.h"
 
-#include "base/platform/nativesockets.h"
 #include "base/processglobals.h"
+#include "core/platform/nativesockets.h"
 #include "ioharness.h"
 #include "net/icmppacket.h"
 #include "net/icmpsocket.h"

@@ -1,8 +1,8 @@
 // The platform seam over POSIX, for the native sanitizer and fuzzer build.
 
-#include "base/platform/platform.h"
-#include "base/platform/rawfile.h"
-#include "base/platform/utf.h"
+#include "core/platform/platform.h"
+#include "core/platform/rawfile.h"
+#include "core/platform/utf.h"
 
 #include <errno.h>
 #include <fcntl.h>

@@ -4,7 +4,7 @@
 #include <winsock2.h>
 #include <windows.h>
 
-#include "base/platform/socketerror.h"
+#include "core/platform/socketerror.h"
 
 #include <errno.h>
 

@@ -2,8 +2,8 @@
 // for files whose Unix path is known: no wineserver call per read or
 // write).
 
-#include "base/platform/platform.h"
-#include "base/platform/rawfile.h"
+#include "core/platform/platform.h"
+#include "core/platform/rawfile.h"
 
 #include <errno.h>
 #include <fcntl.h>

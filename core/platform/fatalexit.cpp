@@ -1,6 +1,6 @@
-#include "base/platform/fatalexit.h"
+#include "core/platform/fatalexit.h"
 
-#include "base/platform/platform.h"
+#include "core/platform/platform.h"
 
 #include <string.h>
 

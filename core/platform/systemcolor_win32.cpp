@@ -1,7 +1,7 @@
 #include <winsock2.h>
 #include <windows.h>
 
-#include "base/platform/systemcolor.h"
+#include "core/platform/systemcolor.h"
 
 namespace platform {
 

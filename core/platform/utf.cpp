@@ -1,4 +1,4 @@
-#include "base/platform/utf.h"
+#include "core/platform/utf.h"
 
 #include <string.h>
 

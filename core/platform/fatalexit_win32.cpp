@@ -1,7 +1,7 @@
 #include <winsock2.h>
 #include <windows.h>
 
-#include "base/platform/fatalexit.h"
+#include "core/platform/fatalexit.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 // The native build calls the C library's socket functions directly.
 
-#include "base/platform/nativesockets.h"
+#include "core/platform/nativesockets.h"
 
 namespace platform {
 namespace native {

@@ -5,7 +5,7 @@
 // repaint spent more time in page faults than in drawing. Blocks below 16 MiB
 // now come from the heap, and up to 32 MiB of free heap stays for the next.
 
-#include "base/platform/heaptuning.h"
+#include "core/platform/heaptuning.h"
 
 #include <malloc.h>
 

@@ -1,6 +1,6 @@
 // The clocks over POSIX.
 
-#include "base/platform/clock.h"
+#include "core/platform/clock.h"
 
 #include <time.h>
 

@@ -4,8 +4,8 @@
 #include <winsock2.h>
 #include <windows.h>
 
-#include "base/platform/platform.h"
-#include "base/platform/rawfile.h"
+#include "core/platform/platform.h"
+#include "core/platform/rawfile.h"
 
 #include <errno.h>
 #include <malloc.h>

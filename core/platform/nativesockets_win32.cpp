@@ -3,7 +3,7 @@
 // ws2_32. This file includes no Win32 header, and names the functions only
 // as texts.
 
-#include "base/platform/nativesockets.h"
+#include "core/platform/nativesockets.h"
 
 #include <dlfcn.h>
 #include <errno.h>

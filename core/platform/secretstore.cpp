@@ -1,4 +1,4 @@
-#include "base/platform/secretstore.h"
+#include "core/platform/secretstore.h"
 
 #include <libsecret/secret.h>
 #include <string.h>

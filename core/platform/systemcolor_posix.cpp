@@ -1,7 +1,7 @@
 // Natively there is no desktop: the classic defaults of the Win32 colour
 // scheme stand in, so that pure code and its tests see the usual values.
 
-#include "base/platform/systemcolor.h"
+#include "core/platform/systemcolor.h"
 
 namespace platform {
 

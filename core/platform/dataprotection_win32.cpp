@@ -4,7 +4,7 @@
 #include <windows.h>
 #include <wincrypt.h>
 
-#include "base/platform/dataprotection.h"
+#include "core/platform/dataprotection.h"
 
 #include <stdlib.h>
 #include <string.h>

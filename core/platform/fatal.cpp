@@ -1,7 +1,7 @@
 // The process-wide record of the reason of a fatal stop.
 
-#include "base/platform/platform.h"
-#include "base/platform/fatalexit.h"
+#include "core/platform/platform.h"
+#include "core/platform/fatalexit.h"
 
 namespace platform {
 

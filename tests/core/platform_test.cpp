@@ -1,7 +1,7 @@
 // The platform seam as both builds provide it: heap block sizes, UTF
 // conversion with the Win32 code-page rules, and files with text mode.
 
-#include "base/platform/platform.h"
+#include "core/platform/platform.h"
 
 #include <doctest/doctest.h>
 

@@ -1,4 +1,4 @@
-#include "base/platform/fatalexit.h"
+#include "core/platform/fatalexit.h"
 
 #include <unistd.h>
 

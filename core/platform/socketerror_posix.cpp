@@ -1,6 +1,6 @@
 // Socket calls report through errno here.
 
-#include "base/platform/socketerror.h"
+#include "core/platform/socketerror.h"
 
 #include <errno.h>
 

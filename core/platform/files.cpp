@@ -3,8 +3,8 @@
 // A file opened by its host path (fileHostPath) goes through the host's
 // own calls, every other through the platform's raw ones.
 
-#include "base/platform/platform.h"
-#include "base/platform/rawfile.h"
+#include "core/platform/platform.h"
+#include "core/platform/rawfile.h"
 
 #include <mutex>
 #include <vector>

@@ -1,6 +1,6 @@
 // No per-user data protection natively.
 
-#include "base/platform/dataprotection.h"
+#include "core/platform/dataprotection.h"
 
 #include <stdlib.h>
 

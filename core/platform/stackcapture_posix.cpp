@@ -1,7 +1,7 @@
 // Stack capture with the unwinder of the C++ runtime (glibc's backtrace()
 // is wrapped by the sanitizers, which add frames of their own).
 
-#include "base/platform/stackcapture.h"
+#include "core/platform/stackcapture.h"
 
 #include <stdint.h>
 #include <unwind.h>

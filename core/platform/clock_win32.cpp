@@ -3,7 +3,7 @@
 #include <winsock2.h>
 #include <windows.h>
 
-#include "base/platform/clock.h"
+#include "core/platform/clock.h"
 
 namespace platform {
 

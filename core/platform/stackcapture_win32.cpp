@@ -4,7 +4,7 @@
 #include <winsock2.h>
 #include <windows.h>
 
-#include "base/platform/stackcapture.h"
+#include "core/platform/stackcapture.h"
 
 namespace platform {
 

@@ -55,7 +55,7 @@ void ChartCanvas::setUp() {
     if (drawer)
         changeSubscription = subscribe(drawer->changeEvent(), listenerOf(this, &ChartCanvas::onDrawerChanged));
     if (window) {
-        window->setHScrollRange(0, 0, false);
+        window->setScrollBar(ScrollBar::horizontal, ScrollFigures());
         window->show(true);
     }
 }
@@ -104,14 +104,7 @@ void ChartCanvas::updateScroll() {
     // Asked only when it changes: every request repaints.
     if (!(drawer->getRequestedTimeRange() == shown))
         drawer->setTimeRange(shown.low, shown.high);
-    const ChartScrollBar& bar = scroll.bar();
-    if (!bar.shown) {
-        window->setHScrollRange(0, 0, false);
-        return;
-    }
-    window->setHScrollRange(0, bar.maximum, false);
-    window->setHScrollPage(bar.page);
-    window->setHScrollPos(bar.position);
+    window->setScrollBar(ScrollBar::horizontal, scroll.bar().figures());
 }
 
 void ChartCanvas::onPaint(HDC given) {

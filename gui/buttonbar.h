@@ -20,6 +20,7 @@
 #include "base/event.h"
 #include "base/geometry.h"
 #include "gui/buttonbarlayout.h"
+#include "gui/interfacepart.h"
 #include "gui/keyboardtargets.h"
 #include "gui/windowowner.h"
 #include "core/refptr.h"
@@ -149,42 +150,24 @@ private:
     int cancelId;
     bool measured;
 
-    class ButtonBarPart : public IButtonBar {
+    class ButtonBarPart : public InterfacePart<IButtonBar, ButtonBar> {
     public:
-        explicit ButtonBarPart(ButtonBar* bar) : bar(bar) {}
-        void retain() override { bar->retain(); }
-        void release() override { bar->release(); }
-        IBase* getIface(uint32_t number) override { return bar->getIface(number); }
-        bool hasDefault() override { return bar->hasDefault(); }
-        bool hasCancel() override { return bar->hasCancel(); }
-        void pressDefault() override { bar->pressDefault(); }
-        void pressCancel() override { bar->pressCancel(); }
-
-    private:
-        ButtonBar* bar;
+        using InterfacePart::InterfacePart;
+        bool hasDefault() override { return owner->hasDefault(); }
+        bool hasCancel() override { return owner->hasCancel(); }
+        void pressDefault() override { owner->pressDefault(); }
+        void pressCancel() override { owner->pressCancel(); }
     };
-    class ItemsPart : public IButtonBarItems {
+    class ItemsPart : public InterfacePart<IButtonBarItems, ButtonBar> {
     public:
-        explicit ItemsPart(ButtonBar* bar) : bar(bar) {}
-        void retain() override { bar->retain(); }
-        void release() override { bar->release(); }
-        IBase* getIface(uint32_t number) override { return bar->getIface(number); }
-        bool moveFocus(bool forward) override { return bar->moveFocus(forward); }
-        bool enterFocus(bool forward) override { return bar->enterFocus(forward); }
-
-    private:
-        ButtonBar* bar;
+        using InterfacePart::InterfacePart;
+        bool moveFocus(bool forward) override { return owner->moveFocus(forward); }
+        bool enterFocus(bool forward) override { return owner->enterFocus(forward); }
     };
-    class MnemonicPart : public IMnemonicTarget {
+    class MnemonicPart : public InterfacePart<IMnemonicTarget, ButtonBar> {
     public:
-        explicit MnemonicPart(ButtonBar* bar) : bar(bar) {}
-        void retain() override { bar->retain(); }
-        void release() override { bar->release(); }
-        IBase* getIface(uint32_t number) override { return bar->getIface(number); }
-        bool takeMnemonic(uint32_t key) override { return bar->takeMnemonic(key); }
-
-    private:
-        ButtonBar* bar;
+        using InterfacePart::InterfacePart;
+        bool takeMnemonic(uint32_t key) override { return owner->takeMnemonic(key); }
     };
     ButtonBarPart buttonBarPart{this};
     ItemsPart itemsPart{this};

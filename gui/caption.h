@@ -4,6 +4,7 @@
 
 #include "base/color.h"
 #include "gui/interfacenumbers.h"
+#include "gui/interfacepart.h"
 #include "core/ibase.h"
 #include "core/text.h"
 
@@ -25,19 +26,11 @@ inline ICaption* getCaption(IBase* object) {
 // The ICaption part of a counted control: it counts with the control and
 // passes the calls and getIface to it.
 template <class Owner>
-class CaptionPart : public ICaption {
+class CaptionPart : public InterfacePart<ICaption, Owner> {
 public:
-    explicit CaptionPart(Owner* owner) : owner(owner) {}
-    CaptionPart(const CaptionPart&) = delete;
-    CaptionPart& operator=(const CaptionPart&) = delete;
+    using InterfacePart<ICaption, Owner>::InterfacePart;
 
-    void retain() override { owner->retain(); }
-    void release() override { owner->release(); }
-    IBase* getIface(uint32_t number) override { return owner->getIface(number); }
-    void setText(const string& text) override { owner->setText(text); }
-    void setTextColor(Color color) override { owner->setTextColor(color); }
-    void setBackgroundColor(Color color) override { owner->setBackgroundColor(color); }
-
-private:
-    Owner* owner;
+    void setText(const string& text) override { this->owner->setText(text); }
+    void setTextColor(Color color) override { this->owner->setTextColor(color); }
+    void setBackgroundColor(Color color) override { this->owner->setBackgroundColor(color); }
 };

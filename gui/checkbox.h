@@ -12,8 +12,11 @@
 #include "gui/caption.h"
 #include "gui/drawingobjects.h"
 #include "gui/interfacenumbers.h"
+#include "gui/interfacepart.h"
 #include "gui/keyboardtargets.h"
+#include "gui/windowinput.h"
 #include "gui/windowowner.h"
+#include "gui/windowpart.h"
 #include "core/refptr.h"
 #include "core/text.h"
 
@@ -37,7 +40,7 @@ public:
     virtual void setText(const string& caption) = 0;
 };
 
-class CheckBox : public Counted<ICheckControl> {
+class CheckBox : public Counted<ICheckControl>, public WindowInput {
 public:
     IBase* getIface(uint32_t number) override;
 
@@ -65,10 +68,16 @@ private:
     CheckBox();
     Point getPreferredSize(int maxWidth, int maxHeight);
     IWindow* createTooltip(Point point);
-    bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    bool onMouseDown(const MouseInput& mouse) override;
+    bool onMouseMove(const MouseInput& mouse) override;
+    bool onMouseUp(const MouseInput& mouse) override;
+    bool onKeyDown(const KeyInput& key) override;
+    bool onKeyUp(const KeyInput& key) override;
+    bool onFocusChanged(bool focused) override;
+    void onPaint(HDC) override { paint(); }
     void paint();
     void fireChange();
-    bool mouseInside(LPARAM lParam);
+    bool mouseInside(const Point& point);
 
     Color textColor;
     string caption;
@@ -84,35 +93,20 @@ private:
     size_t marked = string::npos;
     uint32_t mnemonicKey = 0;
 
-    class MnemonicPart : public IMnemonicTarget {
+    class MnemonicPart : public InterfacePart<IMnemonicTarget, CheckBox> {
     public:
-        explicit MnemonicPart(CheckBox* box) : box(box) {}
-        void retain() override { box->retain(); }
-        void release() override { box->release(); }
-        IBase* getIface(uint32_t number) override { return box->getIface(number); }
-        bool takeMnemonic(uint32_t key) override { return box->takeMnemonic(key); }
-
-    private:
-        CheckBox* box;
+        using InterfacePart::InterfacePart;
+        bool takeMnemonic(uint32_t key) override { return owner->takeMnemonic(key); }
     };
     MnemonicPart mnemonicPart{this};
 
-    class OwnerPart : public IWindowOwner {
+    class OwnerPart : public WindowPart<CheckBox> {
     public:
-        explicit OwnerPart(CheckBox* box) : box(box) {}
-        void retain() override { box->retain(); }
-        void release() override { box->release(); }
-        IBase* getIface(uint32_t number) override { return box->getIface(number); }
-        bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override {
-            return box->onMessage(message, wParam, lParam, result);
-        }
+        explicit OwnerPart(CheckBox* box) : WindowPart(box) {}
         Point getPreferredSize(int maxWidth, int maxHeight) override {
-            return box->getPreferredSize(maxWidth, maxHeight);
+            return owner->getPreferredSize(maxWidth, maxHeight);
         }
-        IWindow* createTooltip(Point point) override { return box->createTooltip(point); }
-
-    private:
-        CheckBox* box;
+        IWindow* createTooltip(Point point) override { return owner->createTooltip(point); }
     };
     OwnerPart ownerPart{this};
     CaptionPart<CheckBox> captionPart{this};

@@ -36,14 +36,20 @@ CheckIcons& checkIcons() {
 // OBM_CHECKBOXES, which the headers declare only with OEMRESOURCE.
 const uintptr_t systemCheckBoxes = 32759;
 
-bool isToggleKey(WPARAM key) {
+bool isToggleKey(uint32_t key) {
     return key == VK_SPACE || key == VK_ADD || key == VK_SUBTRACT || key == VK_OEM_PLUS || key == VK_OEM_MINUS;
 }
 
 }  // namespace
 
 CheckBox::CheckBox()
-    : textColor(COLOR_BTNTEXT), checked(false), pressed(false), hot(false), keysDown(0), changeEvent(new Dependee) {}
+    : WindowInput(Painting::onPaintOnly),
+      textColor(COLOR_BTNTEXT),
+      checked(false),
+      pressed(false),
+      hot(false),
+      keysDown(0),
+      changeEvent(new Dependee) {}
 
 IBase* CheckBox::getIface(uint32_t number) {
     switch (number) {
@@ -179,75 +185,70 @@ void CheckBox::fireChange() {
     event->fire(&widgetEvent);
 }
 
-bool CheckBox::mouseInside(LPARAM lParam) {
-    return window->getClientRect().contains(Point(lParam));
+bool CheckBox::mouseInside(const Point& point) {
+    return window->getClientRect().contains(point);
 }
 
-bool CheckBox::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-    *result = 0;
-    switch (message) {
-    case WM_PAINT:
-        paint();
-        return true;
-    case WM_ERASEBKGND:
-        *result = 1;
-        return true;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-        window->invalidate(false);
-        return true;
-    case WM_LBUTTONDOWN:
-        pressed = hot = true;
-        window->setFocus();
-        window->setCapture();
-        window->invalidate(false);
-        return true;
-    case WM_MOUSEMOVE:
-        if (pressed && (wParam & MK_LBUTTON)) {
-            bool inside = mouseInside(lParam);
-            if (inside != hot) {
-                hot = inside;
-                window->invalidate(false);
-            }
+bool CheckBox::onFocusChanged(bool) {
+    window->invalidate(false);
+    return true;
+}
+
+bool CheckBox::onMouseDown(const MouseInput&) {
+    pressed = hot = true;
+    window->setFocus();
+    window->setCapture();
+    window->invalidate(false);
+    return true;
+}
+
+bool CheckBox::onMouseMove(const MouseInput& mouse) {
+    if (pressed && mouse.leftButton) {
+        bool inside = mouseInside(mouse.point);
+        if (inside != hot) {
+            hot = inside;
+            window->invalidate(false);
         }
-        return true;
-    case WM_LBUTTONUP: {
-        window->releaseCapture();
-        window->invalidate(false);
-        hot = false;
-        bool toggle = pressed && mouseInside(lParam);
-        pressed = false;
-        if (toggle) {
-            checked = !checked;
-            fireChange();
-        }
-        return true;
     }
-    case WM_KEYDOWN:
-        if (!isToggleKey(wParam))
-            return false;
-        if (!(lParam & (1 << 30))) {
-            if (keysDown++ == 0)
-                window->invalidate(false);
-        }
-        return true;
-    case WM_KEYUP:
-        if (!isToggleKey(wParam))
-            return false;
-        // A key-up without its key-down (the focus arrived while the key
-        // was held) does nothing: the box never stays drawn pressed.
-        if (keysDown == 0)
-            return true;
-        if (wParam == VK_SPACE)
-            checked = !checked;
-        else
-            checked = wParam == VK_ADD || wParam == VK_OEM_PLUS;
-        --keysDown;
-        window->invalidate(false);
+    return true;
+}
+
+bool CheckBox::onMouseUp(const MouseInput& mouse) {
+    window->releaseCapture();
+    window->invalidate(false);
+    hot = false;
+    bool toggle = pressed && mouseInside(mouse.point);
+    pressed = false;
+    if (toggle) {
+        checked = !checked;
         fireChange();
-        return true;
     }
-    return false;
+    return true;
+}
+
+bool CheckBox::onKeyDown(const KeyInput& key) {
+    if (!isToggleKey(key.key))
+        return false;
+    if (!key.repeated && keysDown++ == 0)
+        window->invalidate(false);
+    return true;
+}
+
+bool CheckBox::onKeyUp(const KeyInput& key) {
+    if (!isToggleKey(key.key))
+        return false;
+    // A key-up without its key-down (the focus arrived while the key was
+    // held) does nothing: the box never stays drawn pressed.
+    if (keysDown == 0)
+        return true;
+    if (key.key == VK_SPACE)
+        checked = !checked;
+    else
+        checked = key.key == VK_ADD || key.key == VK_OEM_PLUS;
+    --keysDown;
+    window->invalidate(false);
+    fireChange();
+    return true;
 }
 
 CheckBox* createCheckBox(IBase* parent, const string& caption) {

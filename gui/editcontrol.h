@@ -13,6 +13,7 @@
 #include "base/color.h"
 #include "base/event.h"
 #include "gui/interfacenumbers.h"
+#include "gui/interfacepart.h"
 #include "gui/windowowner.h"
 #include "core/refptr.h"
 #include "core/text.h"
@@ -100,36 +101,30 @@ protected:
     Color backgroundColor;
 
 private:
-    class TextControlPart : public ITextControl {
+    class TextControlPart : public InterfacePart<ITextControl, EditControl> {
     public:
-        explicit TextControlPart(EditControl* edit) : edit(edit) {}
-        void retain() override { edit->retain(); }
-        void release() override { edit->release(); }
-        IBase* getIface(uint32_t number) override { return edit->getIface(number); }
-        void setText(const string& text) override { edit->setText(text); }
-        void setBackgroundColor(Color color) override { edit->setBackgroundColor(color); }
-        void setTextColor(Color color) override { edit->setTextColor(color); }
-        void setWidthChars(uint32_t chars) override { edit->setWidthChars(chars); }
-        void setHeightLines(uint32_t lines) override { edit->setHeightLines(lines); }
-        string getText() override { return edit->getText(); }
-        string getTrimmedText() override { return edit->getTrimmedText(); }
-        void setEnabled(bool enabled) override { edit->setEnabled(enabled); }
-        bool isEnabled() override { return edit->isEnabled(); }
-        void setEditable(bool editable) override { edit->setEditable(editable); }
-        bool isEditable() override { return edit->isEditable(); }
-        void setPasswordChar(char character) override { edit->setPasswordChar(character); }
-        Dependee* getChangeEvent() override { return edit->getChangeEvent(); }
-        Dependee* getCharEvent() override { return edit->getCharEvent(); }
-        void setSelection(int start, int end) override { edit->setSelection(start, end); }
-        void getSelection(int* start, int* end) override { edit->getSelection(start, end); }
-        void undo() override { edit->undo(); }
-        void cut() override { edit->cut(); }
-        void copy() override { edit->copy(); }
-        void paste() override { edit->paste(); }
-        void clear() override { edit->clear(); }
-
-    private:
-        EditControl* edit;
+        using InterfacePart::InterfacePart;
+        void setText(const string& text) override { owner->setText(text); }
+        void setBackgroundColor(Color color) override { owner->setBackgroundColor(color); }
+        void setTextColor(Color color) override { owner->setTextColor(color); }
+        void setWidthChars(uint32_t chars) override { owner->setWidthChars(chars); }
+        void setHeightLines(uint32_t lines) override { owner->setHeightLines(lines); }
+        string getText() override { return owner->getText(); }
+        string getTrimmedText() override { return owner->getTrimmedText(); }
+        void setEnabled(bool enabled) override { owner->setEnabled(enabled); }
+        bool isEnabled() override { return owner->isEnabled(); }
+        void setEditable(bool editable) override { owner->setEditable(editable); }
+        bool isEditable() override { return owner->isEditable(); }
+        void setPasswordChar(char character) override { owner->setPasswordChar(character); }
+        Dependee* getChangeEvent() override { return owner->getChangeEvent(); }
+        Dependee* getCharEvent() override { return owner->getCharEvent(); }
+        void setSelection(int start, int end) override { owner->setSelection(start, end); }
+        void getSelection(int* start, int* end) override { owner->getSelection(start, end); }
+        void undo() override { owner->undo(); }
+        void cut() override { owner->cut(); }
+        void copy() override { owner->copy(); }
+        void paste() override { owner->paste(); }
+        void clear() override { owner->clear(); }
     };
     TextControlPart textControlPart{this};
 };

@@ -11,6 +11,7 @@
 #include "base/event.h"
 #include "gui/caption.h"
 #include "gui/drawingobjects.h"
+#include "gui/interfacepart.h"
 #include "gui/keyboardtargets.h"
 #include "gui/windowowner.h"
 #include "core/refptr.h"
@@ -68,16 +69,10 @@ private:
     void onMenuChoice(MenuChoice* choice);
     void underlineMnemonic(DC* dc, int x, int y, const vector<int32_t>& widths);
 
-    class MnemonicPart : public IMnemonicTarget {
+    class MnemonicPart : public InterfacePart<IMnemonicTarget, TextLabel> {
     public:
-        explicit MnemonicPart(TextLabel* label) : label(label) {}
-        void retain() override { label->retain(); }
-        void release() override { label->release(); }
-        IBase* getIface(uint32_t number) override { return label->getIface(number); }
+        using InterfacePart::InterfacePart;
         bool takeMnemonic(uint32_t key) override;
-
-    private:
-        TextLabel* label;
     };
 
     Color textColor;

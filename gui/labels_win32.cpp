@@ -83,9 +83,9 @@ IBase* TextLabel::getIface(uint32_t number) {
 }
 
 bool TextLabel::MnemonicPart::takeMnemonic(uint32_t key) {
-    if (!label->mnemonicKey || key != label->mnemonicKey || !label->window)
+    if (!owner->mnemonicKey || key != owner->mnemonicKey || !owner->window)
         return false;
-    return focusControlAfter(label->window);
+    return focusControlAfter(owner->window);
 }
 
 void TextLabel::setMnemonicCaption(bool captionText) {

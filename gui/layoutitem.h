@@ -6,6 +6,7 @@
 // (layoutItemInterface).
 
 #include "gui/interfacenumbers.h"
+#include "gui/interfacepart.h"
 #include "core/ibase.h"
 
 class ILayoutItem : public IBase {
@@ -31,20 +32,12 @@ public:
 //     };
 //     // getIface(layoutItemInterface) answers &layoutItem.
 template <class Owner>
-class LayoutItemPart : public ILayoutItem {
+class LayoutItemPart : public InterfacePart<ILayoutItem, Owner> {
 public:
-    explicit LayoutItemPart(Owner* owner) : owner(owner) {}
-    LayoutItemPart(const LayoutItemPart&) = delete;
-    LayoutItemPart& operator=(const LayoutItemPart&) = delete;
+    using InterfacePart<ILayoutItem, Owner>::InterfacePart;
 
-    void retain() override { owner->retain(); }
-    void release() override { owner->release(); }
-    IBase* getIface(uint32_t number) override { return owner->getIface(number); }
-    int getLabelWidth() override { return owner->getLabelWidth(); }
-    void setLabelWidth(int width) override { owner->setLabelWidth(width); }
-
-private:
-    Owner* owner;
+    int getLabelWidth() override { return this->owner->getLabelWidth(); }
+    void setLabelWidth(int width) override { this->owner->setLabelWidth(width); }
 };
 
 // The object's ILayoutItem, or null (not retained for the caller).

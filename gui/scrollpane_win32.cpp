@@ -74,16 +74,8 @@ void ScrollPane::layout() {
         ShowScrollBar(handle, SB_VERT, places.bar);
         return;
     }
-    if (places.bar) {
-        SCROLLINFO info = {};
-        info.cbSize = sizeof info;
-        info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-        info.nMin = 0;
-        info.nMax = range - 1;
-        info.nPage = UINT(page);
-        info.nPos = position;
-        SetScrollInfo(handle, SB_VERT, &info, TRUE);
-    }
+    if (places.bar)
+        window->setScrollBar(ScrollBar::vertical, ScrollFigures().range(0, range - 1).page(page).at(position));
     child->setRect(nullptr, places.child, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

@@ -16,6 +16,7 @@
 
 #include "base/event.h"
 #include "base/geometry.h"
+#include "gui/interfacepart.h"
 #include "gui/keyboardtargets.h"
 #include "gui/persistent.h"
 #include "gui/tabstriplayout.h"
@@ -89,16 +90,10 @@ private:
         bool visible = true;
         bool enabled = true;
     };
-    class StripPart : public ITabStrip {
+    class StripPart : public InterfacePart<ITabStrip, TabbedPane> {
     public:
-        explicit StripPart(TabbedPane* pane) : pane(pane) {}
-        void retain() override { pane->retain(); }
-        void release() override { pane->release(); }
-        IBase* getIface(uint32_t number) override { return pane->getIface(number); }
-        void selectNext(bool forward) override { pane->selectNext(forward); }
-
-    private:
-        TabbedPane* pane;
+        using InterfacePart::InterfacePart;
+        void selectNext(bool forward) override { owner->selectNext(forward); }
     };
 
     TabStripLayout computeStrip(int clientWidth);

@@ -134,23 +134,6 @@ private:
     bool applyingScrollBars;
     bool scrollBarsChanged;
     bool verticalBarKept = false;
-    // What a bar was last given (its range's end, page and position, and
-    // whether it stays when nothing scrolls), in the window it was given
-    // to: figures that hold are not given again, since the platform draws
-    // a bar that is disabled or enabled at once, and the frame would be
-    // painted again for nothing.
-    struct BarFigures {
-        int end = -1;
-        int page = -1;
-        int position = -1;
-        bool kept = false;
-        bool operator==(const BarFigures& other) const {
-            return end == other.end && page == other.page && position == other.position && kept == other.kept;
-        }
-    };
-    BarFigures verticalFigures;
-    BarFigures horizontalFigures;
-    const void* figuresWindow = nullptr;
     bool widthFitsColumns;
     // The whole client area, or the frame with the scroll bars, is waiting
     // for the next paint.

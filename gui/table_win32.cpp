@@ -170,44 +170,29 @@ void Table::applyScrollBars() {
         return;
     }
     applyingScrollBars = true;
-    HWND handle = window->getHandle();
-    if (figuresWindow != handle) {
-        figuresWindow = handle;
-        verticalFigures = BarFigures();
-        horizontalFigures = BarFigures();
-    }
     bool given = false;
     // The bars are drawn with the frame at the next paint, not at each of a
-    // burst of changes.
-    auto give = [&](int bar, BarFigures& last, const BarFigures& now) {
-        if (now == last)
-            return;
-        last = now;
-        given = true;
-        SCROLLINFO info = {sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, 0, now.end, UINT(now.page), now.position, 0};
-        if (now.kept)
-            info.fMask |= SIF_DISABLENOSCROLL;
-        SetScrollInfo(handle, bar, &info, FALSE);
-    };
+    // burst of changes; figures that hold are not given again (the platform
+    // draws a bar it disables or enables at once).
     for (int round = 0; round < 4; ++round) {
         scrollBarsChanged = false;
         int rows = int(getRowCount());
         int page = getRowsPerPage();
-        BarFigures vertical = {0, 0, 0, verticalBarKept};
+        ScrollFigures vertical = ScrollFigures().keptDisabled(verticalBarKept).drawnLater();
         if (rows > page)
-            vertical = {rows - 1, page, getVerticalPosition(), verticalBarKept};
-        give(SB_VERT, verticalFigures, vertical);
+            vertical.range(0, rows - 1).page(page).at(getVerticalPosition());
+        given |= window->setScrollBar(ScrollBar::vertical, vertical);
         int clientWidth = window->getClientRect().width();
-        BarFigures horizontal = {0, 0, 0, false};
+        ScrollFigures horizontal = ScrollFigures().drawnLater();
         if (getHeader()->visibleWidth() > clientWidth)
-            horizontal = {getContentWidth() - 1, clientWidth, getHorizontalPosition(), false};
-        give(SB_HORZ, horizontalFigures, horizontal);
+            horizontal.range(0, getContentWidth() - 1).page(clientWidth).at(getHorizontalPosition());
+        given |= window->setScrollBar(ScrollBar::horizontal, horizontal);
         if (!scrollBarsChanged)
             break;
     }
     applyingScrollBars = false;
     if (given && !frameInvalid)
-        frameInvalid = invalidateFrame(handle);
+        frameInvalid = invalidateFrame(window->getHandle());
 }
 
 void Table::keepVerticalBar() {
@@ -216,8 +201,8 @@ void Table::keepVerticalBar() {
 }
 
 void Table::movePixels(int dx) {
-    if (window && window->getHandle())
-        ScrollWindowEx(window->getHandle(), dx, 0, nullptr, nullptr, nullptr, nullptr, SW_INVALIDATE);
+    if (window)
+        window->scrollContent(dx, 0);
 }
 
 void Table::updateWindow() {
@@ -313,15 +298,11 @@ bool Table::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* resul
     case WM_KEYDOWN:
         return onKeyDown(uint32_t(wParam), keyHeld(VK_CONTROL), keyHeld(VK_SHIFT));
     case WM_VSCROLL: {
-        SCROLLINFO info = {sizeof info, SIF_TRACKPOS, 0, 0, 0, 0, 0};
-        GetScrollInfo(window->getHandle(), SB_VERT, &info);
-        onVerticalScroll(LOWORD(wParam), info.nTrackPos);
+        onVerticalScroll(LOWORD(wParam), window->getVTrackPos());
         return true;
     }
     case WM_HSCROLL: {
-        SCROLLINFO info = {sizeof info, SIF_TRACKPOS, 0, 0, 0, 0, 0};
-        GetScrollInfo(window->getHandle(), SB_HORZ, &info);
-        onHorizontalScroll(LOWORD(wParam), info.nTrackPos);
+        onHorizontalScroll(LOWORD(wParam), window->getHTrackPos());
         return true;
     }
     case WM_MOUSEMOVE:

@@ -112,13 +112,7 @@ private:
     RefPtr<BellPlayer> bell;
     // The context menu about to be shown; dropping it cancels the menu.
     RefPtr<Timer> pendingMenu;
-    // What the scroll bar was last given, and the pending redraw of it.
-    struct ScrollBarState {
-        int32_t maximum;
-        int32_t page;
-        int32_t position;
-    };
-    ScrollBarState shownBar;
+    // The pending redraw of the scroll bar.
     RefPtr<Timer> scrollBarRedraw;
 };
 

@@ -89,10 +89,7 @@ TerminalView::TerminalView()
       following(true),
       position(0),
       wheel(0),
-      pendingSurrogate(0) {
-    // Nothing given to the scroll bar yet.
-    shownBar = {-1, -1, -1};
-}
+      pendingSurrogate(0) {}
 
 TerminalView::~TerminalView() {
     emulator->setChangeListener(nullptr);
@@ -191,19 +188,13 @@ void TerminalView::updateScrollBar() {
     // without scroll-back an empty range, the bar shown disabled.
     int32_t first = emulator->first();
     int32_t rows = emulator->getRows();
-    ScrollBarState state = {0, 0, 0};
+    ScrollFigures figures = ScrollFigures().keptDisabled().drawnLater();
     if (first > 0 && rows > 0)
-        state = {first + rows - 1, rows, position};
-    if (shownBar.maximum == state.maximum && shownBar.page == state.page && shownBar.position == state.position)
-        return;
-    shownBar = state;
-    SCROLLINFO info = {sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL};
-    info.nMax = state.maximum;
-    info.nPage = UINT(state.page);
-    info.nPos = state.position;
+        figures.range(0, first + rows - 1).page(rows).at(position);
     // Drawing a scroll bar is slow (tens of milliseconds under Wine): the
     // values change at once, the bar is drawn at most every so often.
-    SetScrollInfo(window->getHandle(), SB_VERT, &info, FALSE);
+    if (!window->setScrollBar(ScrollBar::vertical, figures))
+        return;
     if (!scrollBarRedraw) {
         scrollBarRedraw = new Timer(scrollBarDelay, [this] {
             scrollBarRedraw = nullptr;
@@ -241,7 +232,7 @@ void TerminalView::scrollLines(int32_t lines) {
     int32_t height = painter.cellSize().y;
     int32_t distance = lines < 0 ? -lines : lines;
     if (distance < emulator->getRows() / 2)
-        window->scroll(-lines * height, nullptr, SW_INVALIDATE);
+        window->scrollContent(0, -lines * height);
     else
         window->invalidate(false);
     updateScrollBar();

@@ -15,6 +15,7 @@
 
 #include "base/geometry.h"
 #include "gui/interfacenumbers.h"
+#include "gui/scrollbar.h"
 #include "gui/win32.h"
 #include "gui/windowowner.h"
 #include "core/ibase.h"
@@ -122,19 +123,14 @@ public:
     virtual void setTabStop(bool tabStop) = 0;
     virtual int getVScrollPos() = 0;
     virtual int getVTrackPos() = 0;
-    virtual void setVScrollPos(int position) = 0;
-    virtual bool setVTrackPos(int position) = 0;
-    // With `keep` false and both bounds -1 the bar stays, disabled.
-    virtual bool setVScrollRange(int minimum, int maximum, bool keep) = 0;
-    virtual bool setVScrollPage(int page) = 0;
     virtual int getHScrollPos() = 0;
     virtual int getHTrackPos() = 0;
-    virtual void setHScrollPos(int position) = 0;
-    virtual bool setHTrackPos(int position) = 0;
-    virtual bool setHScrollRange(int minimum, int maximum, bool keep) = 0;
-    virtual bool setHScrollPage(int page) = 0;
-    // Vertical scrolling of the client area (ScrollWindowEx).
-    virtual bool scroll(int dy, const Rect* clip, uint32_t flags) = 0;
+    // Range, page and position of a bar in one step (gui/scrollbar.h); a bar
+    // already showing these figures is left alone. True when it changed.
+    virtual bool setScrollBar(ScrollBar bar, const ScrollFigures& figures) = 0;
+    // Moves what the client area shows by (dx, dy) and invalidates the strip
+    // it uncovers.
+    virtual bool scrollContent(int dx, int dy) = 0;
 };
 
 // What a window starts with beyond its class and styles: its first

@@ -243,27 +243,30 @@ public:
     }
     int getVScrollPos() override { return scrollPos(SB_VERT); }
     int getVTrackPos() override { return trackPos(SB_VERT); }
-    void setVScrollPos(int position) override { setScrollPos(SB_VERT, position); }
-    bool setVTrackPos(int position) override { return setTrackPos(SB_VERT, position); }
-    bool setVScrollRange(int minimum, int maximum, bool keep) override {
-        return setScrollRange(SB_VERT, minimum, maximum, keep);
-    }
-    bool setVScrollPage(int page) override { return setScrollPage(SB_VERT, page); }
     int getHScrollPos() override { return scrollPos(SB_HORZ); }
     int getHTrackPos() override { return trackPos(SB_HORZ); }
-    void setHScrollPos(int position) override { setScrollPos(SB_HORZ, position); }
-    bool setHTrackPos(int position) override { return setTrackPos(SB_HORZ, position); }
-    bool setHScrollRange(int minimum, int maximum, bool keep) override {
-        return setScrollRange(SB_HORZ, minimum, maximum, keep);
-    }
-    bool setHScrollPage(int page) override { return setScrollPage(SB_HORZ, page); }
-    bool scroll(int dy, const Rect* clip, uint32_t flags) override {
+    bool setScrollBar(ScrollBar bar, const ScrollFigures& figures) override {
         if (!handle)
             return false;
-        RECT area;
-        if (clip)
-            area = {clip->left, clip->top, clip->right, clip->bottom};
-        return ScrollWindowEx(handle, 0, dy, clip ? &area : nullptr, nullptr, nullptr, nullptr, flags) != ERROR;
+        ShownBar& shown = bar == ScrollBar::vertical ? shownVertical : shownHorizontal;
+        if (shown.given && shown.figures == figures)
+            return false;
+        // Noted first: showing or hiding the bar resizes the client area,
+        // whose layout may come back here.
+        shown.given = true;
+        shown.figures = figures;
+        SCROLLINFO info = {sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS};
+        if (figures.isKept)
+            info.fMask |= SIF_DISABLENOSCROLL;
+        info.nMin = figures.minimum;
+        info.nMax = figures.maximum;
+        info.nPage = UINT(figures.pageSize);
+        info.nPos = figures.position;
+        SetScrollInfo(handle, bar == ScrollBar::vertical ? SB_VERT : SB_HORZ, &info, !figures.isDrawnLater);
+        return true;
+    }
+    bool scrollContent(int dx, int dy) override {
+        return handle && ScrollWindowEx(handle, dx, dy, nullptr, nullptr, nullptr, nullptr, SW_INVALIDATE) != ERROR;
     }
 
 private:
@@ -282,43 +285,20 @@ private:
         SCROLLINFO info = {sizeof info, SIF_TRACKPOS};
         return handle && GetScrollInfo(handle, bar, &info) ? info.nTrackPos : 0;
     }
-    void setScrollPos(int bar, int position) {
-        if (handle)
-            SetScrollPos(handle, bar, position, TRUE);
-    }
-    bool setTrackPos(int bar, int position) {
-        if (!handle)
-            return false;
-        SCROLLINFO info = {sizeof info, SIF_TRACKPOS};
-        info.nTrackPos = position;
-        SetScrollInfo(handle, bar, &info, TRUE);
-        return true;
-    }
-    bool setScrollRange(int bar, int minimum, int maximum, bool keep) {
-        if (!handle)
-            return false;
-        SCROLLINFO info = {sizeof info, SIF_RANGE};
-        if (!keep && minimum == -1 && maximum == -1)
-            info.fMask |= SIF_DISABLENOSCROLL;
-        info.nMin = minimum;
-        info.nMax = maximum;
-        SetScrollInfo(handle, bar, &info, TRUE);
-        return true;
-    }
-    bool setScrollPage(int bar, int page) {
-        if (!handle)
-            return false;
-        SCROLLINFO info = {sizeof info, SIF_PAGE | SIF_DISABLENOSCROLL};
-        info.nPage = UINT(page);
-        SetScrollInfo(handle, bar, &info, TRUE);
-        return true;
-    }
+    // The figures last given to each bar (a new window's bars show the
+    // platform's own until then).
+    struct ShownBar {
+        bool given = false;
+        ScrollFigures figures;
+    };
 
     RefPtr<IWindowOwner> owner;
     IWindowOwner* creatingOwner;
     HWND handle;
     WNDPROC defProc;
     RefPtr<IWindow> parent;
+    ShownBar shownHorizontal;
+    ShownBar shownVertical;
 };
 
 // The window being made (the GUI thread's), for the messages a system

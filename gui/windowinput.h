@@ -28,6 +28,8 @@ struct KeyInput {
     uint32_t key = 0;
     bool ctrl = false;
     bool shift = false;
+    // A key press that repeats while the key is held.
+    bool repeated = false;
 };
 
 // What a control takes of the keys a dialog would use for its navigation.
@@ -79,6 +81,7 @@ public:
     // Another window took the mouse (or none has it now).
     virtual bool onCaptureLost() { return false; }
     virtual bool onKeyDown(const KeyInput&) { return false; }
+    virtual bool onKeyUp(const KeyInput&) { return false; }
     virtual bool onChar(uint32_t /*character*/) { return false; }
     // The context menu asked for: `fromKeyboard` by the menu key or
     // Shift+F10; otherwise by a right click, which came as onRightButtonUp

@@ -89,8 +89,13 @@ bool WindowInput::dispatchInput(UINT message, WPARAM wParam, LPARAM lParam, LRES
         return handled(onMouseWheel(mouse), result);
     case WM_CAPTURECHANGED:
         return handled(onCaptureLost(), result);
-    case WM_KEYDOWN:
-        return handled(onKeyDown(keyOf(wParam)), result);
+    case WM_KEYDOWN: {
+        KeyInput key = keyOf(wParam);
+        key.repeated = (lParam & (LPARAM(1) << 30)) != 0;
+        return handled(onKeyDown(key), result);
+    }
+    case WM_KEYUP:
+        return handled(onKeyUp(keyOf(wParam)), result);
     case WM_CHAR:
         return handled(onChar(uint32_t(wParam)), result);
     case WM_CONTEXTMENU:

@@ -16,28 +16,24 @@
 // window must not keep the object, takes a part with a count of its own
 // (DetachedWindowPart) and detaches it as it goes.
 
+#include "gui/interfacepart.h"
 #include "gui/windowinput.h"
 #include "gui/windowowner.h"
 #include "core/refcounted.h"
 #include "core/refptr.h"
 
 template <class Owner>
-class WindowPart : public IWindowOwner {
+class WindowPart : public InterfacePart<IWindowOwner, Owner> {
 public:
     // The messages go to the owner's typed handlers.
-    explicit WindowPart(Owner* owner) : owner(owner), input(owner) {}
+    explicit WindowPart(Owner* owner) : InterfacePart<IWindowOwner, Owner>(owner), input(owner) {}
     // Or to those of `input` (the part itself, when it takes them).
-    WindowPart(Owner* owner, WindowInput* input) : owner(owner), input(input) {}
-    WindowPart(const WindowPart&) = delete;
-    WindowPart& operator=(const WindowPart&) = delete;
+    WindowPart(Owner* owner, WindowInput* input) : InterfacePart<IWindowOwner, Owner>(owner), input(input) {}
 
-    void retain() override { owner->retain(); }
-    void release() override { owner->release(); }
-    IBase* getIface(uint32_t number) override { return owner->getIface(number); }
     WindowInput* typedInput(RefPtr<IBase>*) override { return input; }
 
 protected:
-    Owner* const owner;
+    using InterfacePart<IWindowOwner, Owner>::owner;
 
 private:
     WindowInput* const input;

@@ -28,7 +28,7 @@ class MenuChoice;
 class Subscription;
 class TextLabel;
 class TimeChartDrawer;
-class TrackbarControl;
+class Trackbar;
 
 class ChartCanvas : public InputWindowOwner {
     MADE_BY_MAKE;
@@ -109,7 +109,7 @@ public:
     ChartCanvas* canvas() const { return chartCanvas; }
     TimeChartDrawer* drawer() const { return chartDrawer; }
     ButtonBar* toolbarButtons() const { return buttons; }
-    TrackbarControl* zoomSlider() const { return slider; }
+    Trackbar* zoomSlider() const { return slider; }
     ComboBox* intervalBox() const { return box; }
 
     // The ids of the context menu and the toolbar.
@@ -144,7 +144,7 @@ private:
     RefPtr<FlowPane> toolbarRow;
     RefPtr<ButtonBar> buttons;
     RefPtr<TextLabel> zoomLabel;
-    RefPtr<TrackbarControl> slider;
+    RefPtr<Trackbar> slider;
     RefPtr<ComboBox> box;
     RefPtr<Convertor> intervalConvertor;
     RefPtr<SubscriptionList> subscriptions = createSubscriptionList();

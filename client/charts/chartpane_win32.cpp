@@ -11,13 +11,13 @@
 #include "client/charts/legend.h"
 #include "client/charts/timechartdrawer.h"
 #include "client/framework/exportformat.h"
-#include "client/framework/trackbar.h"
 #include "gui/buttonbar.h"
 #include "gui/combobox.h"
 #include "gui/dc.h"
 #include "gui/labels.h"
 #include "gui/menu.h"
 #include "gui/panes.h"
+#include "gui/trackbar.h"
 #include "gui/window.h"
 
 #include <float.h>
@@ -55,7 +55,7 @@ void ChartCanvas::setUp() {
     if (drawer)
         changeSubscription = subscribe(drawer->changeEvent(), listenerOf(this, &ChartCanvas::onDrawerChanged));
     if (window) {
-        window->setHScrollRange(0, 0, false);
+        window->setScrollBar(ScrollBar::horizontal, ScrollFigures());
         window->show(true);
     }
 }
@@ -104,14 +104,7 @@ void ChartCanvas::updateScroll() {
     // Asked only when it changes: every request repaints.
     if (!(drawer->getRequestedTimeRange() == shown))
         drawer->setTimeRange(shown.low, shown.high);
-    const ChartScrollBar& bar = scroll.bar();
-    if (!bar.shown) {
-        window->setHScrollRange(0, 0, false);
-        return;
-    }
-    window->setHScrollRange(0, bar.maximum, false);
-    window->setHScrollPage(bar.page);
-    window->setHScrollPos(bar.position);
+    window->setScrollBar(ScrollBar::horizontal, scroll.bar().figures());
 }
 
 void ChartCanvas::onPaint(HDC given) {
@@ -256,7 +249,7 @@ void ChartPane::buildToolbar() {
     buttons->setItemDropDown(exportId, true);
     subscriptions->subscribe(buttons->getClickEvent(exportId), onClick);
     zoomLabel = createLabel(toolbarRow, string("Zoom:"));
-    slider = createTrackbar(toolbarRow, 0, zoomSliderEnd);
+    slider = createTrackbar(toolbarRow, TrackbarArgs().range(0, zoomSliderEnd));
     box = createComboBox(toolbarRow, ComboBoxArgs(intervalChoices()).editableText());
     box->setSelectFirst(false);
     box->setWidthChars(12);
@@ -290,10 +283,8 @@ void ChartPane::showToolbar(bool shown) {
 void ChartPane::showIntervalText(double seconds) {
     if (!toolbarShown)
         return;
-    if (slider) {
-        int position = zoomOfInterval(seconds);
-        slider->load(&position);
-    }
+    if (slider)
+        slider->setPosition(zoomOfInterval(seconds));
     if (box && !typing)
         box->setText(chartIntervalText(seconds));
 }
@@ -331,7 +322,7 @@ void ChartPane::onExportChoice(MenuChoice* event) {
 void ChartPane::onSliderMoved(IEvent*) {
     if (!slider || !chartCanvas)
         return;
-    chartCanvas->setInterval(intervalOfZoom(slider->getValue()));
+    chartCanvas->setInterval(intervalOfZoom(slider->getPosition()));
     if (box)
         box->setText(chartIntervalText(chartCanvas->getInterval()));
 }

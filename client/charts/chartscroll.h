@@ -5,6 +5,7 @@
 // shows and where, and whether the window follows the newest data.
 
 #include "client/charts/chartdata.h"
+#include "gui/scrollbar.h"
 #include "core/text.h"
 
 #include <stddef.h>
@@ -42,6 +43,11 @@ struct ChartScrollBar {
     int maximum;
     int page;
     int position;
+
+    // As the window's bar shows it: hidden, or 0 .. maximum.
+    ScrollFigures figures() const {
+        return shown ? ScrollFigures().range(0, maximum).page(page).at(position) : ScrollFigures();
+    }
 };
 
 class ChartScroll {

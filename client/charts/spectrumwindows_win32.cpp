@@ -35,13 +35,7 @@ void WaterfallWindow::updateScrollBar() {
         return;
     int height = window->getClientRect().height();
     ChartScrollBar bar = scroll.update(*this, height);
-    if (!bar.shown) {
-        window->setVScrollRange(0, 0, false);
-        return;
-    }
-    window->setVScrollRange(0, bar.maximum, false);
-    window->setVScrollPage(bar.page);
-    window->setVScrollPos(bar.position);
+    window->setScrollBar(ScrollBar::vertical, bar.figures());
 }
 
 void WaterfallWindow::onPaint(HDC given) {

@@ -66,6 +66,14 @@ bool modeHasItem(NetworkMapEditor::Mode mode) {
            mode == NetworkMapEditor::modeAlignInLine || mode == NetworkMapEditor::modeAlignInArc;
 }
 
+// A bar of the canvas: the map's extent, a page of what is visible, at the
+// scroll position.
+ScrollFigures mapCanvasBarFigures(ScrollBar bar, Point origin, Point extent, Point visible, Point scroll) {
+    if (bar == ScrollBar::vertical)
+        return ScrollFigures().range(origin.y, extent.y - 1).page(visible.y).at(scroll.y);
+    return ScrollFigures().range(origin.x, extent.x - 1).page(visible.x).at(scroll.x);
+}
+
 }  // namespace
 
 Point NetworkMapEditor::CanvasPart::getPreferredSize(int width, int height) {
@@ -494,24 +502,10 @@ void NetworkMapEditor::applyScrollBars() {
     updatingBars = true;
     Point extent = mapDrawer->isLoading() ? Point() : mapDrawer->getExtent();
     Point origin = mapDrawer->isLoading() ? Point() : mapDrawer->getExtentOrigin();
-    for (int bar : {SB_HORZ, SB_VERT}) {
-        Rect client = canvas->getClientRect();
-        SCROLLINFO info = {};
-        info.cbSize = sizeof info;
-        info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-        info.nMin = bar == SB_HORZ ? origin.x : origin.y;
-        info.nMax = (bar == SB_HORZ ? extent.x : extent.y) - 1;
-        info.nPage = UINT(bar == SB_HORZ ? client.width() : client.height());
-        info.nPos = bar == SB_HORZ ? mapDrawer->getScroll().x : mapDrawer->getScroll().y;
-        // Setting a bar repaints it: only one that changed.
-        SCROLLINFO shown = {};
-        shown.cbSize = sizeof shown;
-        shown.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-        if (GetScrollInfo(canvas->getHandle(), bar, &shown) && shown.nMin == info.nMin && shown.nMax == info.nMax &&
-            shown.nPage == info.nPage && shown.nPos == info.nPos)
-            continue;
-        SetScrollInfo(canvas->getHandle(), bar, &info, TRUE);
-    }
+    // Setting a bar repaints it: the window sets only one that changed.
+    for (ScrollBar bar : {ScrollBar::horizontal, ScrollBar::vertical})
+        canvas->setScrollBar(bar, mapCanvasBarFigures(bar, origin, extent, canvas->getClientRect().size(),
+                                                      mapDrawer->getScroll()));
     visibleSize = canvas->getClientRect().size();
     mapDrawer->setWindowSize(visibleSize);
     // The position within the new extent.
@@ -534,7 +528,8 @@ int NetworkMapEditor::scrollByAxis(int delta, const AxisScroll& axis) {
         return 0;
     Point next = vertical ? Point(scroll.x, scroll.y + moved) : Point(scroll.x + moved, scroll.y);
     mapDrawer->setScroll(next, quiet);
-    SetScrollPos(canvas->getHandle(), vertical ? SB_VERT : SB_HORZ, vertical ? next.y : next.x, TRUE);
+    ScrollBar bar = vertical ? ScrollBar::vertical : ScrollBar::horizontal;
+    canvas->setScrollBar(bar, mapCanvasBarFigures(bar, origin, extent, visibleSize, next));
     if (!quiet)
         scrollPixels(vertical ? 0 : moved, vertical ? moved : 0);
     return moved;
@@ -542,7 +537,7 @@ int NetworkMapEditor::scrollByAxis(int delta, const AxisScroll& axis) {
 
 void NetworkMapEditor::scrollPixels(int dx, int dy) {
     // The window moves what it shows; only the uncovered strip is painted.
-    ScrollWindowEx(canvas->getHandle(), -dx, -dy, nullptr, nullptr, nullptr, nullptr, SW_INVALIDATE);
+    canvas->scrollContent(-dx, -dy);
 }
 
 void NetworkMapEditor::scrollTo(const Point& delta, bool quiet) {
@@ -709,7 +704,7 @@ void NetworkMapEditor::updateCursor() {
     // next WM_SETCURSOR.
     POINT at;
     if (canvas && GetCursorPos(&at) && WindowFromPoint(at) == canvas->getHandle())
-        SetCursor(wanted->getHandle());
+        canvas->setCursor(wanted);
 }
 
 void NetworkMapEditor::captureMouse() {
@@ -811,9 +806,9 @@ bool NetworkMapEditor::CanvasPart::onContextMenu(bool fromKeyboard) {
 }
 
 bool NetworkMapEditor::CanvasPart::onSetCursor(bool overClient) {
-    if (!overClient || !editor->currentCursor)
+    if (!overClient || !editor->currentCursor || !editor->canvas)
         return false;
-    SetCursor(editor->currentCursor->getHandle());
+    editor->canvas->setCursor(editor->currentCursor);
     return true;
 }
 

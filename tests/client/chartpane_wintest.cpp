@@ -19,7 +19,7 @@
 #include "client/charts/linestyle.h"
 #include "client/charts/localchartdata.h"
 #include "client/framework/fontmanager.h"
-#include "client/framework/trackbar.h"
+#include "gui/trackbar.h"
 #include "common/filetools.h"
 #include "gui/buttonbar.h"
 #include "gui/combobox.h"
@@ -99,7 +99,7 @@ TEST_CASE("the chart pane: a typed interval, the wheel, the scroll bar's keys an
     // All the data at first: the chart follows it, no scroll bar.
     CHECK(pane->canvas()->getInterval() == 0);
     CHECK(pane->intervalBox()->getText() == "all");
-    CHECK(pane->zoomSlider()->getValue() == zoomSliderEnd);
+    CHECK(pane->zoomSlider()->getPosition() == zoomSliderEnd);
     REQUIRE(pumpUntil([&] { return pane->canvas()->paintCount() > 0; }));
     CHECK(fixture.shown().isNone());
     CHECK_FALSE(fixture.scroll().bar().shown);
@@ -111,7 +111,7 @@ TEST_CASE("the chart pane: a typed interval, the wheel, the scroll bar's keys an
     pressKey(VK_HOME, {VK_SHIFT});
     typeText(u"24:00:00");
     REQUIRE(pumpUntil([&] { return pane->canvas()->getInterval() == 86400; }));
-    CHECK(pane->zoomSlider()->getValue() == zoomOfInterval(86400));
+    CHECK(pane->zoomSlider()->getPosition() == zoomOfInterval(86400));
     REQUIRE(pumpUntil([&] { return fixture.scroll().bar().shown; }));
     CHECK(fixture.scroll().bar().maximum == 259199);
     CHECK(fixture.scroll().bar().page == 86400);

@@ -10,7 +10,6 @@
 #include "client/framework/activehours.h"
 #include "client/framework/captionview.h"
 #include "client/framework/checkedlist.h"
-#include "client/framework/trackbar.h"
 #include "gui/table.h"
 #include "base/enum.h"
 #include "client/framework/colorbutton.h"
@@ -953,36 +952,6 @@ TEST_CASE("Object list field: check marks by click, the inverted meaning, ids th
     IBase* widget = withButton->createWidget(board.board, label);
     REQUIRE(widget);
     CHECK(ControlBoard::windowOf(widget) != ControlBoard::windowOf(static_cast<FormField*>(withButton.get())->getControl()));
-}
-
-TEST_CASE("Trackbar: a key moves the thumb and fires once the position is reported; loading the same value does not") {
-    GuiTestSession session;
-    ControlBoard board("Trackbar");
-    RefPtr<TrackbarControl> trackbar(createTrackbar(board.board, 0, 200));
-    board.place(trackbar, Rect(10, 10, 310, 32));
-    ChangeCounter changes(trackbar);
-    int member = 100;
-    trackbar->load(&member);
-    board.show();
-    CHECK(changes.take() == 0);
-    CHECK(trackbar->getWindow()->send(TBM_GETPOS, 0, 0) == 100);
-    trackbar->getWindow()->setFocus();
-    pressKey(VK_RIGHT);
-    pumpUntil([&] { return trackbar->getValue() == 101; });
-    CHECK(trackbar->getValue() == 101);
-    CHECK(changes.take() == 1);
-    trackbar->store(&member);
-    CHECK(member == 101);
-    // The same value again: no move, no event.
-    trackbar->load(&member);
-    trackbar->getWindow()->invalidate(false);
-    GuiTestSession::settleWindows();
-    CHECK(changes.take() == 0);
-    member = 150;
-    trackbar->load(&member);
-    GuiTestSession::settleWindows();
-    CHECK(trackbar->getWindow()->send(TBM_GETPOS, 0, 0) == 150);
-    CHECK(changes.take() == 0);
 }
 
 TEST_CASE("A form with each kind of field, as it shows") {

@@ -361,6 +361,74 @@ TEST_CASE("Sizes: a move that keeps the size still lays out; window sizes stay w
     top->destroy();
 }
 
+TEST_CASE("A scroll bar takes range, page and position in one step, and is left alone while they hold") {
+    GuiTestSession session;
+    RefPtr<RecordingOwner> frame = new RecordingOwner;
+    RefPtr<IWindow> top = frame->createTopLevel(windowTestFrame);
+    REQUIRE(top);
+    auto shown = [&](int bar) {
+        SCROLLINFO info = {sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS};
+        GetScrollInfo(top->getHandle(), bar, &info);
+        return std::vector<int>{info.nMin, info.nMax, int(info.nPage), info.nPos};
+    };
+    auto hasBar = [&](uint32_t style) { return (top->getStyle() & style) != 0; };
+
+    ScrollFigures rows = ScrollFigures().range(0, 99).page(10).at(40);
+    CHECK(top->setScrollBar(ScrollBar::vertical, rows));
+    CHECK(shown(SB_VERT) == std::vector<int>{0, 99, 10, 40});
+    CHECK(hasBar(WS_VSCROLL));
+    CHECK_FALSE(hasBar(WS_HSCROLL));
+    CHECK_FALSE(top->setScrollBar(ScrollBar::vertical, rows));
+    CHECK_FALSE(top->setScrollBar(ScrollBar::vertical, ScrollFigures(rows).drawnLater()));
+    CHECK(top->setScrollBar(ScrollBar::vertical, ScrollFigures(rows).at(41)));
+    CHECK(top->getVScrollPos() == 41);
+
+    CHECK(top->setScrollBar(ScrollBar::horizontal, ScrollFigures().range(-50, 449).page(300).at(-20)));
+    CHECK(shown(SB_HORZ) == std::vector<int>{-50, 449, 300, -20});
+    CHECK(top->getHScrollPos() == -20);
+    CHECK(shown(SB_VERT) == std::vector<int>{0, 99, 10, 41});
+
+    // Nothing to scroll: hidden, or kept and disabled.
+    CHECK(top->setScrollBar(ScrollBar::horizontal, ScrollFigures()));
+    CHECK_FALSE(hasBar(WS_HSCROLL));
+    CHECK(top->setScrollBar(ScrollBar::vertical, ScrollFigures().keptDisabled()));
+    CHECK(hasBar(WS_VSCROLL));
+    top->destroy();
+    CHECK_FALSE(top->setScrollBar(ScrollBar::vertical, rows));
+}
+
+TEST_CASE("Scrolled content moves its pixels and leaves only the uncovered strip to paint") {
+    GuiTestSession session;
+    RefPtr<RecordingOwner> frame = new RecordingOwner;
+    RefPtr<IWindow> top = frame->createTopLevel(windowTestFrame);
+    REQUIRE(top);
+    Rect client = top->getClientRect();
+    struct Move {
+        int dx, dy;
+        RECT strip;
+    };
+    const Move moves[] = {
+        {0, -10, {0, client.bottom - 10, client.right, client.bottom}},
+        {0, 7, {0, 0, client.right, 7}},
+        {-12, 0, {client.right - 12, 0, client.right, client.bottom}},
+        {5, 0, {0, 0, 5, client.bottom}},
+    };
+    for (const Move& move : moves) {
+        CAPTURE(move.dx);
+        CAPTURE(move.dy);
+        ValidateRect(top->getHandle(), nullptr);
+        CHECK(top->scrollContent(move.dx, move.dy));
+        RECT update = {};
+        REQUIRE(GetUpdateRect(top->getHandle(), &update, FALSE));
+        CHECK(update.left == move.strip.left);
+        CHECK(update.top == move.strip.top);
+        CHECK(update.right == move.strip.right);
+        CHECK(update.bottom == move.strip.bottom);
+    }
+    top->destroy();
+    CHECK_FALSE(top->scrollContent(0, 5));
+}
+
 TEST_CASE("Batched moves happen together when the batch goes") {
     GuiTestSession session;
     RefPtr<RecordingOwner> frame = new RecordingOwner;

@@ -296,10 +296,13 @@ TEST_CASE("One huge value is clipped at the plot's edge and marked; the axis fit
     // The ordinary lines fill most of the plot's height.
     Rect plot = chart->getPlotRect();
     REQUIRE(plot.height() > 100);
+    // A pixel of the line's hue (blended with the background at its
+    // edges): its channel well above the other two.
     auto isColor = [](uint32_t pixel, uint32_t color) {
-        // The chart's 0x00BBGGRR against the picture's 0xRRGGBB.
-        uint32_t rgb = (color & 0xFF) << 16 | (color & 0xFF00) | (color >> 16 & 0xFF);
-        return pixel == rgb;
+        int r = int(pixel >> 16 & 0xFF), g = int(pixel >> 8 & 0xFF), b = int(pixel & 0xFF);
+        if (color == blue)
+            return b - std::max(r, g) > 40;
+        return r - std::max(g, b) > 40;
     };
     int highest = plot.bottom, lowest = plot.top;
     for (int y = plot.top; y <= plot.bottom; ++y)

@@ -5,6 +5,7 @@
 #include "client/charts/legend.h"
 #include "client/charts/linepathbuilder.h"
 #include "client/charts/linestyle.h"
+#include "client/charts/valuefit.h"
 #include "client/framework/axislabellayout.h"
 #include "client/framework/fontmanager.h"
 #include "client/framework/numberaxislabellayout.h"
@@ -13,6 +14,35 @@
 
 #include <cairo.h>
 #include <math.h>
+
+namespace {
+
+// The samples of a series read in batches.
+class SampleReader {
+public:
+    explicit SampleReader(ChartData* data) : data(data), held(0), at(0) {}
+    ChartSample next() {
+        if (at == held) {
+            held = data->getSamples(buffer, sizeof buffer / sizeof buffer[0]);
+            at = 0;
+            if (held == 0)
+                return chartEnd;
+        }
+        return buffer[at++];
+    }
+
+private:
+    ChartData* data;
+    ChartSample buffer[256];
+    size_t held;
+    size_t at;
+};
+
+// The values read for the fit of the value axis: enough for any window
+// drawn with a few points a pixel column, bounded for series that are not.
+const size_t fittedValueLimit = size_t(1) << 17;
+
+}  // namespace
 
 LineChartDrawer::LineChartDrawer(Session* session, FontManager* fonts)
     : session(session),
@@ -174,6 +204,15 @@ void LineChartDrawer::draw(cairo_t* cr, const Point& size) {
     bool standIn = values.isNone();
     if (standIn)
         values = ChartRange{0, 0};
+    // Outliers do not stretch the axis; they are clipped and marked.
+    ValueFit fit = {0, 0, -INFINITY, INFINITY, 0, 0};
+    if (requestedValue.isNone() && values.low < values.high) {
+        fit = fitWindow(t0, t1);
+        if (values.low < fit.lowFence)
+            values.low = fit.low;
+        if (values.high > fit.highFence)
+            values.high = fit.high;
+    }
     double v0 = values.low, v1 = values.high;
     if (!(v0 <= v1))
         return;
@@ -274,6 +313,64 @@ void LineChartDrawer::draw(cairo_t* cr, const Point& size) {
         cairo_paint(cr);
         cairo_restore(cr);
     }
+    if (fit.lowOutliers || fit.highOutliers)
+        markOutliers(cr, fit, fh);
+}
+
+ValueFit LineChartDrawer::fitWindow(double t0, double t1) {
+    vector<double> values;
+    size_t each = fittedValueLimit / series.size();
+    for (Series& one : series) {
+        one.data->find(t0);
+        SampleReader samples(one.data);
+        size_t read = 0;
+        for (ChartSample sample = samples.next(); !sample.isEnd() && sample.time <= t1 && read < each;
+             sample = samples.next()) {
+            if (sample.isValue() && sample.time >= t0) {
+                values.push_back(sample.value);
+                ++read;
+            }
+        }
+    }
+    return fitValues(values);
+}
+
+void LineChartDrawer::markOutliers(cairo_t* cr, const ValueFit& fit, int fh) {
+    // A small triangle at the plot's edge, pointing out of it, in the
+    // series' colour: at most one a pixel column and edge for each series.
+    double size = fh / 4 > 3 ? fh / 4 : 3;
+    double tmin = drawnTime.low, tmax = drawnTime.high;
+    double tScale = timeAxis->getScale();
+    size_t columns = size_t(plot.width() + 1);
+    cairo_save(cr);
+    cairo_rectangle(cr, plot.left - size, plot.top - size, plot.width() + 2 * size + 1, plot.height() + 2 * size + 1);
+    cairo_clip(cr);
+    for (Series& one : series) {
+        vector<char> marked;
+        marked.resize(2 * columns, 0);
+        setChartColor(cr, one.style->getLegendColor());
+        one.data->find(tmin);
+        SampleReader samples(one.data);
+        for (ChartSample sample = samples.next(); !sample.isEnd() && sample.time <= tmax; sample = samples.next()) {
+            if (!sample.isValue() || sample.time < tmin || !fit.isOutlier(sample.value))
+                continue;
+            double x = floor((sample.time - tmin) * tScale) + plot.left;
+            size_t column = size_t(x - plot.left);
+            bool high = sample.value > fit.highFence;
+            if (column >= columns || marked[2 * column + high])
+                continue;
+            marked[2 * column + high] = 1;
+            // Its tip out of the plot, its base inside.
+            double edge = high ? plot.top : plot.bottom + 1;
+            double inward = high ? size / 2 : -size / 2;
+            cairo_move_to(cr, x + 0.5, edge - 2 * inward);
+            cairo_line_to(cr, x + 0.5 + size, edge + inward);
+            cairo_line_to(cr, x + 0.5 - size, edge + inward);
+            cairo_close_path(cr);
+        }
+        cairo_fill(cr);
+    }
+    cairo_restore(cr);
 }
 
 void LineChartDrawer::drawLayer(bool whole) {
@@ -355,30 +452,6 @@ void LineChartDrawer::drawLayer(bool whole) {
     cairo_destroy(cr);
 }
 
-namespace {
-
-// The samples of a series read in batches.
-class SampleReader {
-public:
-    explicit SampleReader(ChartData* data) : data(data), held(0), at(0) {}
-    ChartSample next() {
-        if (at == held) {
-            held = data->getSamples(buffer, sizeof buffer / sizeof buffer[0]);
-            at = 0;
-            if (held == 0)
-                return chartEnd;
-        }
-        return buffer[at++];
-    }
-
-private:
-    ChartData* data;
-    ChartSample buffer[256];
-    size_t held;
-    size_t at;
-};
-
-}  // namespace
 
 void LineChartDrawer::drawSeries(cairo_t* cr, cairo_t* mask, size_t index, double from) {
     Series& one = series[index];

@@ -18,6 +18,10 @@
 // from the data's first to its last time widened to whole steps of a power
 // of two seconds, at least a 1,024th of the span, so that new values land
 // in a drawn window most of the time.
+//
+// The value axis fits the values but for outliers orders of magnitude
+// beyond the others (valuefit.h): their lines run off the plot's edge,
+// which has a small mark where each lies beyond it.
 
 #include "client/charts/timechartdrawer.h"
 #include "core/refptr.h"
@@ -25,6 +29,7 @@
 
 #include <stdint.h>
 
+struct ValueFit;
 class AxisLabelLayout;
 class ChartChange;
 class Session;
@@ -117,6 +122,10 @@ private:
     // One series from `from` (its first point there, or the window's left
     // edge for -DBL_MAX) to the right edge, noting each column's first time.
     void drawSeries(cairo_t* cr, cairo_t* mask, size_t index, double from);
+    // The fit of the series' values over the window (valuefit.h).
+    ValueFit fitWindow(double t0, double t1);
+    // A mark at the plot's edge over each outlier of the drawn window.
+    void markOutliers(cairo_t* cr, const ValueFit& fit, int fh);
 
     RefPtr<Session> session;
     RefPtr<FontManager> fonts;

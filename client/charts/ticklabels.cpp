@@ -55,3 +55,18 @@ void TickLabels::take(AxisLabelLayout* axis, ScaledFont* font) {
     }
     earlier.clear();
 }
+
+void TickLabels::dropAfter(double limit) {
+    size_t kept = 0;
+    widestWidth = 0;
+    for (size_t i = 0; i < ticks.size(); ++i) {
+        if (!(ticks[i].value <= limit))
+            continue;
+        if (ticks[i].width > widestWidth)
+            widestWidth = ticks[i].width;
+        if (kept != i)
+            ticks[kept] = std::move(ticks[i]);
+        ++kept;
+    }
+    ticks.erase(ticks.begin() + kept, ticks.end());
+}

@@ -39,6 +39,9 @@ public:
     // The ticks of the axis's last layout, measured with the font.
     void take(AxisLabelLayout* axis, ScaledFont* font);
 
+    // Leaves out the ticks past the value (those of times not yet come).
+    void dropAfter(double limit);
+
     const vector<Tick>& getTicks() const { return ticks; }
     // The widest label's width (0 without ticks).
     int widest() const { return widestWidth; }

@@ -336,6 +336,9 @@ void WaterfallDrawer::draw(cairo_t* cr, const Point& size) {
     double end = length * scale + start;
     AxisLabelLayout* timeAxis = nullptr;
     double t0 = start, t1 = end;
+    // The newest spectrum's time on the axis: the rows after it are still
+    // to come, and no label names a time that has not come yet.
+    double newest = span.high;
     switch (timeRepresentation) {
     case TimeRepresentation::absolute:
         if (!absoluteTime) {
@@ -350,6 +353,7 @@ void WaterfallDrawer::draw(cairo_t* cr, const Point& size) {
         timeAxis = relativeTime;
         t0 = start - span.low;
         t1 = end - span.low;
+        newest = span.high - span.low;
         break;
     case TimeRepresentation::relativeToEnd: {
         if (!relativeTime)
@@ -358,6 +362,7 @@ void WaterfallDrawer::draw(cairo_t* cr, const Point& size) {
         double rowSeconds = scale * detail;
         t0 = start - span.high;
         t1 = end - span.high;
+        newest = 0;
         if (-rowSeconds < end - span.high && end - span.high < rowSeconds) {
             t0 = start - end;
             t1 = 0;
@@ -370,6 +375,7 @@ void WaterfallDrawer::draw(cairo_t* cr, const Point& size) {
     if (!timeAxis->layout(t0, t1, 0, length, fh, font, false))
         return;
     timeLabels.take(timeAxis, font);
+    timeLabels.dropAfter(newest);
     drawSideLabels(cr, font, look, timeLabels, timeLabelWidth, &timeRow, fh);
 
     // Frequency axis.

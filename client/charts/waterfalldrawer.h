@@ -70,6 +70,9 @@ public:
     RowImage* getPicture() const { return picture; }
     Point getPictureOrigin() const { return Point(pictureX, pictureY); }
     ChartRange getFrequencyRange() const { return ChartRange{frequencyMinimum, frequencyMaximum}; }
+    // The time axis's ticks of the last drawing (never past the newest
+    // spectrum).
+    const TickLabels& getTimeLabels() const { return timeLabels; }
     // Rows computed from the source since the drawer was made.
     uint64_t rowsFilled() const { return rowsComputed; }
 

@@ -42,3 +42,37 @@ bool DiscoveryLayoutWatch::update(size_t runningScans) {
     seenRunning = false;
     return true;
 }
+
+void DiscoveryNotice::sent(size_t devices) {
+    phase = Phase::sent;
+    devicesAtSend = devices;
+    shown = "Discovery sent to the server; waiting for its scan to start";
+}
+
+bool DiscoveryNotice::update(const DiscoveryStatus& scans, size_t devices) {
+    string before = shown;
+    if (scans.running > 0 && phase != Phase::none) {
+        phase = Phase::running;
+        shown = "Discovery running: " + scans.whole;
+    } else if (phase == Phase::running) {
+        phase = Phase::finished;
+        size_t gained = devices > devicesAtSend ? devices - devicesAtSend : 0;
+        char count[80];
+        snprintf(count, sizeof count, "%zu new device%s on the map", gained, gained == 1 ? "" : "s");
+        shown = string("Discovery finished: ") + count;
+    }
+    return shown != before;
+}
+
+bool DiscoveryNotice::waitEnded() {
+    if (phase != Phase::sent)
+        return false;
+    phase = Phase::unseen;
+    shown = "Discovery sent, but the server started no scan of this map";
+    return true;
+}
+
+void DiscoveryNotice::clear() {
+    phase = Phase::none;
+    shown.clear();
+}

@@ -42,3 +42,31 @@ private:
     bool pending = false;
     bool seenRunning = false;
 };
+
+// What the map says of a discovery the user sent, beside the bar of the
+// running scans (which the map shows only when it reports scanning): that
+// it was sent, until a scan of the map is seen running; the scans' own
+// texts while they run; once none runs any more, that the discovery
+// finished and how many devices the map gained since it was sent; and,
+// when no scan began within the wait, that none did.
+class DiscoveryNotice {
+public:
+    // A discovery was sent; the map's device nodes now.
+    void sent(size_t devices);
+    // The map's scans and device nodes now. True when the text changed.
+    bool update(const DiscoveryStatus& scans, size_t devices);
+    // The wait for a scan to begin ended; true when none had.
+    bool waitEnded();
+    // Nothing more to say (the finished text was read long enough).
+    void clear();
+    bool isWaiting() const { return phase == Phase::sent; }
+    bool isRunning() const { return phase == Phase::running; }
+    // The text the map shows; empty for none.
+    const string& text() const { return shown; }
+
+private:
+    enum class Phase { none, sent, running, finished, unseen };
+    Phase phase = Phase::none;
+    size_t devicesAtSend = 0;
+    string shown;
+};

@@ -8,6 +8,7 @@
 #include "client/framework/dockarea.h"
 #include "client/maps/discoverystatus.h"
 #include "client/maps/mapeditordrawer.h"
+#include "client/maps/nodeview.h"
 #include "client/session/clientsession.h"
 #include "common/amirror.h"
 #include "common/networktypes.h"
@@ -21,11 +22,37 @@ namespace {
 const int progressBase = 10;
 // A scan's progress bar, in characters.
 const uint32_t progressChars = 8;
+// How long a sent discovery waits for the server's scan to begin, and how
+// long its end is told, in milliseconds.
+const uint32_t scanStartWait = 60000;
+const uint32_t finishedShown = 30000;
 
 }  // namespace
 
 void NetworkMapEditor::discoveryRequested(bool layoutAfter) {
     discoveryWatch.requested(layoutAfter);
+    discoveryNotice.sent(deviceNodeCount());
+    showDiscoveryNotice();
+    noticeTimer = new Timer(scanStartWait, [this] {
+        if (discoveryNotice.waitEnded())
+            showDiscoveryNotice();
+    });
+}
+
+size_t NetworkMapEditor::deviceNodeCount() const {
+    size_t count = 0;
+    if (mapDrawer)
+        for (const RefPtr<NodeView>& node : mapDrawer->nodeViews())
+            if (node->isDeviceItem())
+                ++count;
+    return count;
+}
+
+void NetworkMapEditor::showDiscoveryNotice() {
+    // The bar, where the map has one, tells of the running scans itself.
+    bool barTells = discoveryNotice.isRunning() && scanBar;
+    if (mapDrawer)
+        mapDrawer->setActivityNote(barTells ? string() : discoveryNotice.text());
 }
 
 void NetworkMapEditor::onDiscoverInfoChanged(ListChange code, BaseObject* object) {
@@ -69,6 +96,17 @@ void NetworkMapEditor::onDiscoverInfoChanged(ListChange code, BaseObject* object
             scanBar->setWidth(progress, progressChars);
         }
     }
+
+    if (discoveryNotice.update(status, deviceNodeCount())) {
+        if (!discoveryNotice.isRunning() && !discoveryNotice.isWaiting())
+            noticeTimer = new Timer(finishedShown, [this] {
+                discoveryNotice.clear();
+                showDiscoveryNotice();
+            });
+        else
+            noticeTimer = nullptr;
+    }
+    showDiscoveryNotice();
 
     if (discoveryWatch.update(status.running)) {
         WindowSettings* windows = session ? session->windowSettings() : nullptr;

@@ -268,6 +268,10 @@ public:
     // background's problem, which comes first).
     void notePictureProblem(const string& fileName, const string& reason);
     const string& pictureProblem() const { return pictureNote; }
+    // A line of what the map's editor is doing (a discovery), in the same
+    // corner when no picture problem is told there; empty for none.
+    void setActivityNote(const string& note);
+    const string& activityNote() const { return activityLine; }
     const Point& backgroundSize() const { return backgroundZoomless; }
     const Point& backgroundRenderSize() const { return backgroundRenderedFor; }
     // A rendering of the background is under way off the GUI thread.
@@ -388,6 +392,7 @@ protected:
     RefPtr<Subscription> picturesRendered;
     string backgroundNote;
     string pictureNote;
+    string activityLine;
 
     bool loading;
     int zoom;

@@ -214,8 +214,16 @@ void NetMapDrawer::notePictureProblem(const string& fileName, const string& reas
     invalidateAll();
 }
 
+void NetMapDrawer::setActivityNote(const string& note) {
+    if (note == activityLine)
+        return;
+    activityLine = note;
+    invalidateAll();
+}
+
 void NetMapDrawer::drawBackgroundProblem(cairo_t* cr, const Point& size) {
-    const string& note = backgroundNote.empty() ? pictureNote : backgroundNote;
+    const string& problem = backgroundNote.empty() ? pictureNote : backgroundNote;
+    const string& note = problem.empty() ? activityLine : problem;
     if (note.empty())
         return;
     FontFace* face = fontManager ? fontManager->getFace(string(), false, false) : nullptr;

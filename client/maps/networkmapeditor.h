@@ -217,6 +217,9 @@ public:
     // The bar of the map's running scans (null while none runs or the map
     // does not report scanning).
     StatusBar* discoveryBar() const { return scanBar; }
+    // What the map's corner says of the discovery sent from here (empty
+    // for nothing).
+    const string& discoveryNoticeText() const { return discoveryNotice.text(); }
     // Fires after the selection changed (the layout window says what it
     // will lay out).
     Dependee* getSelectionEvent() const { return selectionChange.get(); }
@@ -338,6 +341,9 @@ private:
     void onLoaded();
     void onSelectionChanged();
     void onDiscoverInfoChanged(ListChange code, BaseObject* object);
+    // The map's device nodes now; the discovery notice shown on the map.
+    size_t deviceNodeCount() const;
+    void showDiscoveryNotice();
     void onMapSettingsChanged();
     void onExtentChanged();
     void onContentSize(const Point& drawingSize, const Point& contentSize);
@@ -457,6 +463,10 @@ private:
     // The running scans' bar and the layout a discovery asked for.
     RefPtr<StatusBar> scanBar;
     DiscoveryLayoutWatch discoveryWatch;
+    // What a sent discovery did, in the map's corner, and the wait for its
+    // scan to begin or the time its end is shown.
+    DiscoveryNotice discoveryNotice;
+    RefPtr<Timer> noticeTimer;
     // The windows opened from the editor that close with it (wizards and
     // the layout and discovery dialogs).
     vector<RefPtr<IBase>> companions;

@@ -193,6 +193,7 @@ void NetworkMapEditor::buildToolbar() {
 void NetworkMapEditor::releaseAll() {
     subscriptions->clear();
     stateTimer = nullptr;
+    noticeTimer = nullptr;
     autoScrollTimer = nullptr;
     barsTimer = nullptr;
     popupHandle = nullptr;

@@ -27,6 +27,10 @@ class Network;
 class NetworkMap;
 class NetworkMapElement;
 class ServiceList;
+class Subscription;
+class SwitchableEnum;
+class View;
+struct IEvent;
 
 class AddDeviceWizard : public Wizard {
 public:
@@ -119,13 +123,19 @@ private:
     Point point;
 };
 
+// "Interface" is a drop-down of the chosen device's SNMP interfaces (by
+// ifIndex) or router interfaces, as in the link's editor: the link's
+// "none" (4294967295) shows as no choice, and is kept unless one is made.
 class AddLinkWizard : public ObjectElementWizard {
 public:
     AddLinkWizard(ClientSession* session, NetworkMap* map, NetworkMapElement* from, NetworkMapElement* to);
+    ~AddLinkWizard() override;
 
     Link* getLink() const;
     // The devices "Device" offers (ids, in mirror order).
     vector<uint32_t> offeredDevices();
+    // The "Interface" row of the mastering type (1 snmp, 2 router).
+    View* interfaceRow(uint32_t mastering) const;
 
 protected:
     void prepareObject() override;
@@ -134,9 +144,17 @@ protected:
     string objectKind() const override;
 
 private:
+    void onDeviceChange(IEvent* event);
+
     RefPtr<NetworkMapElement> from;
     RefPtr<NetworkMapElement> to;
     RefPtr<IBase> deviceChoices;
+    RefPtr<View> deviceView;
+    // The SNMP interfaces' row and list, then the router's.
+    RefPtr<View> interfaceViews[2];
+    RefPtr<SwitchableEnum> interfaceLists[2];
+    RefPtr<Subscription> deviceSubscription;
+    uint32_t shownDevice = 0xFFFFFFFFu;
 };
 
 class SubmapWizard : public Wizard {

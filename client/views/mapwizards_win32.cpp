@@ -173,19 +173,50 @@ AddLinkWizard::AddLinkWizard(ClientSession* owner, NetworkMap* shown, NetworkMap
                                  "interface, here you can set how link should be managed"));
     // "none" first: a static link needs no device.
     RefPtr<IEnum> choices = prependEnumItem(offered.get(), -1, "none");
-    page->addView(createComboView("Device", &link->masterDevice, choices.get(), false));
+    deviceView = createComboView("Device", &link->masterDevice, choices.get(), false);
+    page->addView(deviceView.get());
     RefPtr<View> mastering =
         createComboView("Mastering Type", &link->masteringType, getEnum(linkMasteringTypeChoices), false);
     page->addView(mastering.get());
     SwitchView* interfaces = page->addChoiceSwitch(mastering.get());
-    interfaces->addPage(uint32_t(LinkMasteringType::snmp));
-    interfaces->addView(createNumberFieldView("Interface", &link->masterInterface, 10, 0, 0xFFFFFFFFu));
-    interfaces->addPage(uint32_t(LinkMasteringType::zorvanix));
-    interfaces->addView(createNumberFieldView("Interface", &link->masterInterface, 10, 0, 0xFFFFFFFFu));
+    for (RefPtr<SwitchableEnum>& list : interfaceLists)
+        list = new SwitchableEnum;
+    shownDevice = link->masterDevice;
+    showLinkInterfaces(session, shownDevice, interfaceLists[0].get(), interfaceLists[1].get());
+    const LinkMasteringType kinds[2] = {LinkMasteringType::snmp, LinkMasteringType::zorvanix};
+    for (int slot = 0; slot < 2; ++slot) {
+        interfaceViews[slot] = createComboView("Interface", &link->masterInterface, interfaceLists[slot].get(), false);
+        interfaces->addPage(uint32_t(kinds[slot]));
+        interfaces->addView(interfaceViews[slot].get());
+    }
     page->addView(createU64FieldView("Speed", &link->speed));
     RefPtr<IEnum> types = createMirrorChoices(getMirror<LinkType>(registry), "unknown");
     page->addView(createComboView("Type", &link->typeID, types.get(), false));
+    if (IChoiceView* choice = queryInterface<IChoiceView>(deviceView.get()))
+        deviceSubscription = subscribe(choice->getChangeEvent(), this, &AddLinkWizard::onDeviceChange);
     start();
+}
+
+AddLinkWizard::~AddLinkWizard() {
+    deviceSubscription = nullptr;
+    for (RefPtr<SwitchableEnum>& list : interfaceLists)
+        if (list)
+            list->setEnum(nullptr);
+}
+
+void AddLinkWizard::onDeviceChange(IEvent*) {
+    IChoiceView* choice = queryInterface<IChoiceView>(deviceView.get());
+    uint32_t device = choice ? choice->getValue() : BaseObject::noId;
+    if (device == shownDevice)
+        return;
+    shownDevice = device;
+    showLinkInterfaces(session, device, interfaceLists[0].get(), interfaceLists[1].get());
+}
+
+View* AddLinkWizard::interfaceRow(uint32_t mastering) const {
+    if (mastering == LinkMasteringType::snmp)
+        return interfaceViews[0].get();
+    return mastering == LinkMasteringType::zorvanix ? interfaceViews[1].get() : nullptr;
 }
 
 string AddLinkWizard::objectKind() const {

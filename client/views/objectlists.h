@@ -75,6 +75,11 @@ public:
     LogEntryList(ClientSession* session, IWindow* parent);
 };
 
+// Fills the lists with the interfaces a link mastered by the device may
+// take: its SNMP interfaces (by ifIndex) and its router interfaces; both
+// empty for no device.
+void showLinkInterfaces(ClientSession* session, uint32_t device, SwitchableEnum* snmp, SwitchableEnum* router);
+
 // "Interface" offers the SNMP interfaces (by ifIndex) or the router
 // interfaces of the device chosen now; choosing another device changes both
 // lists, and asks the server for that device's interface table once.

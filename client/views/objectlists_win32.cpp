@@ -383,17 +383,22 @@ void LinkWindow::showInterfacesOf(uint32_t device) {
     if (device == shownDevice)
         return;
     shownDevice = device;
+    showLinkInterfaces(session, device, interfaceLists[interfaceSlot(uint32_t(LinkMasteringType::snmp))].get(),
+                       interfaceLists[interfaceSlot(uint32_t(LinkMasteringType::zorvanix))].get());
+}
+
+void showLinkInterfaces(ClientSession* session, uint32_t device, SwitchableEnum* snmp, SwitchableEnum* router) {
     if (device == BaseObject::noId) {
-        for (RefPtr<SwitchableEnum>& list : interfaceLists)
-            list->setEnum(nullptr);
+        snmp->setEnum(nullptr);
+        router->setEnum(nullptr);
         return;
     }
-    RefPtr<IEnum> snmp = getSnmpInterfaceEnum(session, device);
-    interfaceLists[interfaceSlot(uint32_t(LinkMasteringType::snmp))]->setEnum(snmp.get());
+    RefPtr<IEnum> snmpRows = getSnmpInterfaceEnum(session, device);
+    snmp->setEnum(snmpRows.get());
     AMirror* routerRows = sessionMirror<ZorvanixInterface>(session);
     RefPtr<ObjectFilter> ofDevice = fieldEqualsFilter(memberOffset(&ZorvanixObject::deviceID), device);
-    RefPtr<IEnum> router = routerRows ? filterEnum(mirrorRows(routerRows), ofDevice.get()) : getEmptyEnum();
-    interfaceLists[interfaceSlot(uint32_t(LinkMasteringType::zorvanix))]->setEnum(router.get());
+    RefPtr<IEnum> routerList = routerRows ? filterEnum(mirrorRows(routerRows), ofDevice.get()) : getEmptyEnum();
+    router->setEnum(routerList.get());
 }
 
 vector<uint32_t> LinkWindow::offeredInterfaces(uint32_t mastering) {

@@ -510,6 +510,81 @@ TEST_CASE("Add Link: the devices of the two ends, the chain, and a node error re
     }
 }
 
+namespace {
+
+// The visible child windows of a window, with their classes and texts.
+struct AddwizardChild {
+    HWND window;
+    std::u16string className;
+    std::u16string text;
+};
+
+BOOL CALLBACK addwizardCollect(HWND child, LPARAM data) {
+    if (!IsWindowVisible(child))
+        return TRUE;
+    WCHAR name[64] = {};
+    GetClassNameW(child, name, 64);
+    WCHAR text[256] = {};
+    GetWindowTextW(child, text, 256);
+    reinterpret_cast<std::vector<AddwizardChild>*>(data)->push_back(
+        {child, reinterpret_cast<const char16_t*>(name), reinterpret_cast<const char16_t*>(text)});
+    return TRUE;
+}
+
+std::vector<AddwizardChild> addwizardChildren(HWND parent) {
+    std::vector<AddwizardChild> found;
+    EnumChildWindows(parent, addwizardCollect, LPARAM(&found));
+    return found;
+}
+
+std::string addwizardNarrow(const std::u16string& text) {
+    return std::string(text.begin(), text.end());
+}
+
+}  // namespace
+
+TEST_CASE("Add Link: \"snmp\" shows the link's \"none\" interface as no choice, and Finish keeps it") {
+    WizardServer office;
+    AddLinkWizard* wizard = office.openLink<AddLinkWizard>(printerNode, serverNode);
+    RefPtr<AddLinkWizard> hold(wizard);
+    HWND top = wizard->getTopWindow()->getWindow()->getHandle();
+    REQUIRE(wizard->getLink()->masterInterface == 0xFFFFFFFFu);
+    // "Mastering Type" from "simple" to "snmp" by keys, as a person does.
+    HWND mastering = nullptr;
+    for (const AddwizardChild& child : addwizardChildren(top))
+        if (child.text == u"simple")
+            mastering = child.className == u"Edit" ? GetParent(child.window) : child.window;
+    REQUIRE(mastering);
+    RECT box;
+    GetWindowRect(mastering, &box);
+    clickAt(Point(box.left + 6, (box.top + box.bottom) / 2));
+    GuiTestSession::settleWindows();
+    pressKey(VK_DOWN);
+    pressKey(VK_RETURN);
+    GuiTestSession::settleWindows();
+    parkMouse();
+    REQUIRE(pumpUntil([&] {
+        WCHAR text[64] = {};
+        GetWindowTextW(mastering, text, 64);
+        return std::u16string(reinterpret_cast<const char16_t*>(text)) == u"snmp";
+    }));
+    // Nothing shows the number that stands for none.
+    for (const AddwizardChild& child : addwizardChildren(top)) {
+        CAPTURE(addwizardNarrow(child.text));
+        CHECK(child.text.find(u"4294967295") == std::u16string::npos);
+    }
+    press(wizard, Wizard::buttonNext);
+    CHECK(joined(office.awaitChain(3)) == joined(Chain({"add Link", "add Network Map Element", "change Link"})));
+    uint32_t linkId = wizard->getLink()->id;
+    Link* stored = nullptr;
+    REQUIRE(pumpUntil([&] {
+        stored = static_cast<Link*>(getMirror<Link>(office.session->registry())->find(linkId));
+        return stored != nullptr;
+    }));
+    CHECK(stored->masteringType == 1);
+    CHECK(stored->masterInterface == 0xFFFFFFFFu);
+}
+
 TEST_CASE("Add Submap: an existing map, never one named like this map; a new map; a node error is undone") {
     WizardServer office;
     uint32_t branch = office.command(3, "Network Map", noId, [](Message& fields) {

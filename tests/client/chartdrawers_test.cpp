@@ -29,6 +29,7 @@
 #include <math.h>
 #include <string.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <string>
@@ -272,16 +273,20 @@ TEST_CASE("Values that are no numbers are gaps; extreme ones fit the value axis,
         const char* name;
         std::vector<double> values;
         // The axis reaches these (or, past what an axis can span, the
-        // quarter of the largest double).
+        // quarter of the largest double), and goes no further than
+        // `within` (outliers are left off it).
         double low;
         double high;
+        double within;
     };
     const Case cases[] = {
         {"the largest and the smallest beside ordinary values", {10, 1e308, 5e-324, NAN, INFINITY, -INFINITY, 20}, 0,
-         1e308},
-        {"the most negative beside ordinary values", {-1e308, 5, 7}, -1e308, 7},
-        {"a span wider than the largest double", {-1.5e308, 0, 1.5e308}, -DBL_MAX / 4, DBL_MAX / 4},
-        {"below the smallest normal double", {5e-324, 1e-310, 0}, 0, 1e-310},
+         20, 100},
+        {"the most negative beside ordinary values", {-1e308, 5, 7}, 3, 7, 100},
+        {"the largest doubles filling the range", {1e308, 1.2e308, 1.5e308}, 3, 1.5e308, DBL_MAX},
+        {"a span wider than the largest double", {-1.5e308, -1e308, -5e307, 0, 5e307, 1e308, 1.5e308}, -DBL_MAX / 4,
+         DBL_MAX / 4, DBL_MAX},
+        {"below the smallest normal double", {5e-324, 1e-310, 0}, 0, 1e-310, DBL_MAX},
     };
     for (const Case& c : cases) {
         INFO(c.name);
@@ -301,6 +306,8 @@ TEST_CASE("Values that are no numbers are gaps; extreme ones fit the value axis,
         CHECK(isfinite(values.high - values.low));
         CHECK(values.low <= c.low);
         CHECK(values.high >= c.high);
+        CHECK(values.low >= -c.within);
+        CHECK(values.high <= c.within);
         // Every label on a row of its own, a font height at least apart,
         // and short.
         AxisLabelLayout* axis = chart->getValueAxisLayout();
@@ -316,6 +323,77 @@ TEST_CASE("Values that are no numbers are gaps; extreme ones fit the value axis,
                 CHECK((tick.value - axis->getTick(i - 1).value) * scale >= 10);
         }
     }
+}
+
+TEST_CASE("One huge value is clipped at the plot's edge and marked; the axis fits the ordinary sources") {
+    Charts charts;
+    // Four sources of ping times and one with 1e308 beside NaN and the
+    // infinities.
+    RefPtr<LineChartDrawer> chart = charts.lineChart();
+    RefPtr<FixedLineStyle> ordinaryStyle = new FixedLineStyle(blue, 1, 100, blue, 0, blue);
+    for (int source = 0; source < 4; ++source) {
+        std::vector<std::pair<double, double>> times;
+        for (int at = 0; at <= 800; at += 50)
+            times.push_back({double(at), double(2 + (at / 50 * 7 + source * 11) % 45)});
+        chart->addSeries(seriesOf("router", "ms", times), ordinaryStyle);
+    }
+    RefPtr<LocalChartData> odd = seriesOf("odd", "ms", {{0, 10}, {100, 20}, {300, 30}, {400, 1e308}, {500, 15}});
+    odd->add(600, NAN);
+    odd->add(650, INFINITY);
+    odd->add(700, 25);
+    RefPtr<FixedLineStyle> oddStyle = new FixedLineStyle(red, 1, 100, red, 0, red);
+    chart->addSeries(odd, oddStyle);
+    TestImage picture = pictureOf(chart, Point(480, 320));
+
+    ChartRange values = chart->getDrawnValueRange();
+    CHECK(values.low <= 2);
+    CHECK(values.high >= 46);
+    CHECK(values.high <= 100);
+    AxisLabelLayout* axis = chart->getValueAxisLayout();
+    REQUIRE(axis);
+    for (uint32_t i = 0; i < axis->getTickCount(); ++i) {
+        CAPTURE(axis->getTick(i).label.c_str());
+        CHECK(axis->getTick(i).label.size() <= 6);
+    }
+
+    // The ordinary lines fill most of the plot's height.
+    Rect plot = chart->getPlotRect();
+    REQUIRE(plot.height() > 100);
+    // A pixel of the line's hue (blended with the background at its
+    // edges): its channel well above the other two.
+    auto isColor = [](uint32_t pixel, uint32_t color) {
+        int r = int(pixel >> 16 & 0xFF), g = int(pixel >> 8 & 0xFF), b = int(pixel & 0xFF);
+        if (color == blue)
+            return b - std::max(r, g) > 40;
+        return r - std::max(g, b) > 40;
+    };
+    int highest = plot.bottom, lowest = plot.top;
+    for (int y = plot.top; y <= plot.bottom; ++y)
+        for (int x = plot.left; x <= plot.right; ++x)
+            if (isColor(picture.at(x, y), blue)) {
+                highest = std::min(highest, y);
+                lowest = std::max(lowest, y);
+            }
+    CHECK(lowest - highest > plot.height() * 3 / 4);
+
+    // A mark of the odd source's colour just above the plot, over the huge
+    // value's time and nowhere else.
+    ChartRange times = chart->getDrawnTimeRange();
+    double x400 = plot.left + (400 - times.low) * plot.width() / (times.high - times.low);
+    std::vector<int> marked;
+    for (int x = plot.left - 8; x <= plot.right + 8; ++x)
+        for (int y = plot.top - 3; y < plot.top; ++y)
+            if (isColor(picture.at(x, y), red)) {
+                marked.push_back(x);
+                break;
+            }
+    REQUIRE(!marked.empty());
+    CHECK(marked.front() >= x400 - 8);
+    CHECK(marked.back() <= x400 + 8);
+    // And nothing under the plot: no value lies below it.
+    for (int x = plot.left; x <= plot.right; ++x)
+        for (int y = plot.bottom + 2; y < plot.bottom + 4; ++y)
+            CHECK_FALSE(isColor(picture.at(x, y), red));
 }
 
 TEST_CASE("Changes of a series, of its style and of the chart's settings ask for a repaint") {

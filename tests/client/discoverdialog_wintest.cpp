@@ -202,3 +202,50 @@ TEST_CASE("Discovery: the first connection proposes its networks; the scans show
     pumpFor(300);
     CHECK(office.records("batchClose") == 1);
 }
+
+TEST_CASE("Discovery: the map says that the discovery was sent, that its scan runs and that it finished") {
+    MapViewsRegistration views;
+    EditorServer office(officeWithConfiguration(false));
+    Message quiet = office.command(4, "Network Map", officeMap, [](Message& fields) { fields.setBool("reportScanning", false); });
+    REQUIRE_FALSE(quiet.hasError());
+    CHECK(office.editor->discoveryNoticeText().empty());
+    DiscoverDialog* dialog = openFromToolbar(office);
+    REQUIRE(dialog);
+    RefPtr<DiscoverDialog> held(dialog);
+    discoverDialogClickButton(dialog->buttonBar(), 1);
+    REQUIRE(pumpUntil([&] { return windowOf(dialog) == nullptr; }, 5000));
+    NetMapDrawer* map = office.editor->drawer();
+    REQUIRE(map);
+    // The map does not report its scans: its corner says it all.
+    CHECK(map->activityNote() == "Discovery sent to the server; waiting for its scan to start");
+    pushScan(office, 3, 0, officeMap, true, "192.168.1.0/24", 10);
+    REQUIRE(pumpUntil([&] { return map->activityNote() == "Discovery running: 192.168.1.0/24 (10%)"; }));
+    CHECK(office.editor->discoveryBar() == nullptr);
+    uint32_t job = BaseObject::noId;
+    for (BaseObject* info = getMirror<DiscoverInfo>(office.session->registry())->next(nullptr); info;
+         info = getMirror<DiscoverInfo>(office.session->registry())->next(info))
+        if (static_cast<DiscoverInfo*>(info)->netMapID == officeMap)
+            job = info->id;
+    REQUIRE(job != BaseObject::noId);
+    pushScan(office, 4, job, officeMap, false, "192.168.1.0/24", 100);
+    REQUIRE(pumpUntil([&] { return map->activityNote() == "Discovery finished: 0 new devices on the map"; }));
+    CHECK(office.editor->discoveryNoticeText() == map->activityNote());
+
+    // With the bar of the running scans, the bar tells of them; the end
+    // is told in the corner again.
+    Message reply = office.command(4, "Network Map", officeMap, [](Message& fields) { fields.setBool("reportScanning", true); });
+    REQUIRE_FALSE(reply.hasError());
+    office.clickItem(NetworkMapEditor::itemDiscover);
+    REQUIRE(pumpUntil([&] { return office.editor->lastOpened() != dialog; }, 5000));
+    GuiTestSession::settleWindows();
+    DiscoverDialog* again = static_cast<DiscoverDialog*>(office.editor->lastOpened());
+    RefPtr<DiscoverDialog> heldAgain(again);
+    discoverDialogClickButton(again->buttonBar(), 1);
+    REQUIRE(pumpUntil([&] { return windowOf(again) == nullptr; }, 5000));
+    CHECK(map->activityNote() == "Discovery sent to the server; waiting for its scan to start");
+    pushScan(office, 4, job, officeMap, true, "192.168.1.0/24", 50);
+    REQUIRE(pumpUntil([&] { return office.editor->discoveryBar() != nullptr; }));
+    CHECK(map->activityNote().empty());
+    pushScan(office, 4, job, officeMap, false, "192.168.1.0/24", 100);
+    REQUIRE(pumpUntil([&] { return map->activityNote() == "Discovery finished: 0 new devices on the map"; }));
+}

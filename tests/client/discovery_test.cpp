@@ -169,3 +169,52 @@ TEST_CASE("discovery layout: starts once when this map's scan ends, not on other
         CHECK_FALSE(watch.update(0));
     }
 }
+
+TEST_CASE("discovery notice: sent, the scans' own texts while they run, then finished with the devices gained") {
+    DiscoveryNotice notice;
+    std::vector<RefPtr<DiscoverInfo>> none;
+    std::vector<RefPtr<DiscoverInfo>> running = {scan(7, "192.168.1.0/24", 40)};
+    DiscoveryStatus idle = discoveryStatus(pointers(none), 7);
+    DiscoveryStatus busy = discoveryStatus(pointers(running), 7);
+    // Scans that nobody here asked for say nothing.
+    CHECK_FALSE(notice.update(busy, 3));
+    CHECK_FALSE(notice.update(idle, 3));
+    CHECK(notice.text().empty());
+
+    notice.sent(3);
+    CHECK(notice.isWaiting());
+    CHECK(notice.text() == "Discovery sent to the server; waiting for its scan to start");
+    // Nothing ran yet: still waiting.
+    CHECK_FALSE(notice.update(idle, 3));
+    CHECK(notice.isWaiting());
+    CHECK(notice.update(busy, 4));
+    CHECK(notice.text() == "Discovery running: 192.168.1.0/24 (40%)");
+    CHECK_FALSE(notice.waitEnded());
+    CHECK(notice.update(idle, 6));
+    CHECK(notice.text() == "Discovery finished: 3 new devices on the map");
+    // Later changes keep it until it is cleared.
+    CHECK_FALSE(notice.update(idle, 9));
+    notice.clear();
+    CHECK(notice.text().empty());
+
+    struct Case {
+        size_t before, after;
+        const char* text;
+    };
+    const Case cases[] = {{3, 4, "Discovery finished: 1 new device on the map"},
+                          {5, 2, "Discovery finished: 0 new devices on the map"}};
+    for (const Case& c : cases) {
+        notice.sent(c.before);
+        notice.update(busy, c.before);
+        notice.update(idle, c.after);
+        CHECK(notice.text() == c.text);
+    }
+
+    // No scan within the wait: said so; one that starts later still shows.
+    notice.sent(3);
+    CHECK(notice.waitEnded());
+    CHECK(notice.text() == "Discovery sent, but the server started no scan of this map");
+    CHECK_FALSE(notice.waitEnded());
+    CHECK(notice.update(busy, 3));
+    CHECK(notice.isRunning());
+}

@@ -336,6 +336,40 @@ TEST_CASE("The waterfall picture: legend, time and frequency labels, rows stretc
     CHECK_PICTURE(pictureOf(drawer, Point(420, 260)), "waterfall");
 }
 
+TEST_CASE("A waterfall's time labels name no time after the newest spectrum, however much room is below it") {
+    // The first seconds of a scan: four spectra a second apart, a picture
+    // of minutes at a second a pixel row.
+    RefPtr<SpectrumList> list = new SpectrumList;
+    for (int step = 0; step < 4; ++step)
+        list->add(1000 + step, std::vector<double>(20, -60 + step));
+    struct Case {
+        TimeRepresentation mode;
+        // The newest spectrum as the axis reads it.
+        double newest;
+        bool labelled;
+    };
+    const Case cases[] = {{TimeRepresentation::absolute, 1003, false},
+                          {TimeRepresentation::relativeToStart, 3, true},
+                          {TimeRepresentation::relativeToEnd, 0, true}};
+    for (const Case& c : cases) {
+        CAPTURE(int(c.mode));
+        RefPtr<WaterfallDrawer> drawer = new WaterfallDrawer(nullptr, nullptr);
+        drawer->setColorScale(levels());
+        drawer->setSource(list);
+        drawer->setTimeRepresentation(c.mode);
+        drawer->scrollTo(1000);
+        pictureOf(drawer, Point(420, 300));
+        REQUIRE(drawer->getVisibleTimeRange(300).high > 1100);
+        const TickLabels& labels = drawer->getTimeLabels();
+        for (const TickLabels::Tick& tick : labels.getTicks()) {
+            CAPTURE(tick.label.c_str());
+            CHECK(tick.value <= c.newest);
+        }
+        if (c.labelled)
+            CHECK_FALSE(labels.getTicks().empty());
+    }
+}
+
 TEST_CASE("A waterfall drawn before a change draws what a fresh one draws after it: no stale labels") {
     auto spectraOf = [](const char* unit, double binWidth) {
         RefPtr<SpectrumList> list = new SpectrumList;

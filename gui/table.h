@@ -30,6 +30,7 @@
 class CairoCanvas;
 class IMenu;
 class IWindow;
+class Timer;
 
 // The payload of contextMenuEvent: the popup menu to fill, the object of the
 // row under the click (null for none) and the user column (-1 for none).
@@ -58,6 +59,14 @@ public:
     // a table filling while it is shown never changes its frame: the
     // platform takes tens of ms to add a bar to a shown window.
     void keepVerticalBar();
+    // Rows that come fast (a walk) give the vertical bar a longer range at
+    // every change, and each new range has the platform paint the frame
+    // again: its themed bar costs it 10-20 ms of processor time and some 60
+    // requests of the server. Paced, a range that only grew is given at
+    // most once every `millis` (0: at once, the default), the last by a
+    // timer; giveScrollBars gives a waiting one now (the rows are all in).
+    void paceScrollRange(uint32_t millis);
+    void giveScrollBars();
     // Null: the table's own part, whose drags carry only the mark of the
     // window they come from.
     void setDragSource(IDragSource* source) { dragSource = source; }
@@ -150,6 +159,11 @@ private:
     };
     BarFigures verticalFigures;
     BarFigures horizontalFigures;
+    // Pacing of the vertical range: the pause, when a range was last given
+    // (the tick), and the timer that gives a range kept waiting.
+    uint32_t rangePause = 0;
+    uint32_t rangeGivenAt = 0;
+    RefPtr<Timer> rangeTimer;
     const void* figuresWindow = nullptr;
     bool widthFitsColumns;
     // The whole client area, or the frame with the scroll bars, is waiting

@@ -2,11 +2,13 @@
 
 #include "gui/table.h"
 
+#include "base/clock.h"
 #include "base/delayedforwarder.h"
 #include "base/enum.h"
 #include "base/log.h"
 #include "base/membercallback.h"
 #include "base/object.h"
+#include "base/timer.h"
 #include "gui/cairocanvas.h"
 #include "gui/celltext.h"
 #include "gui/dc.h"
@@ -109,6 +111,7 @@ Table* createTable(IBase* parent) {
 }
 
 void Table::onDestroy() {
+    rangeTimer = nullptr;
     setStateForwarder(nullptr);
     detachFromSources();
     getHeader()->clear();
@@ -182,6 +185,23 @@ void Table::applyScrollBars() {
     auto give = [&](int bar, BarFigures& last, const BarFigures& now) {
         if (now == last)
             return;
+        if (bar == SB_VERT) {
+            uint32_t tick = getTickMillis();
+            uint32_t since = tick - rangeGivenAt;
+            // Only more rows, the view where it was: the range waits.
+            bool grew = now.end > last.end && now.position == last.position && now.kept == last.kept && last.end >= 0;
+            if (rangePause && grew && since < rangePause) {
+                // The timer goes with the table.
+                if (!rangeTimer)
+                    rangeTimer = new Timer(rangePause - since, [this] {
+                        rangeTimer = nullptr;
+                        applyScrollBars();
+                    });
+                return;
+            }
+            rangeGivenAt = tick;
+            rangeTimer = nullptr;
+        }
         last = now;
         given = true;
         SCROLLINFO info = {sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, 0, now.end, UINT(now.page), now.position, 0};
@@ -208,6 +228,21 @@ void Table::applyScrollBars() {
     applyingScrollBars = false;
     if (given && !frameInvalid)
         frameInvalid = invalidateFrame(handle);
+}
+
+void Table::paceScrollRange(uint32_t millis) {
+    rangePause = millis;
+    if (!millis)
+        giveScrollBars();
+}
+
+void Table::giveScrollBars() {
+    if (!rangeTimer)
+        return;
+    rangeTimer = nullptr;
+    // A range older than any pause.
+    rangeGivenAt = getTickMillis() - rangePause;
+    applyScrollBars();
 }
 
 void Table::keepVerticalBar() {

@@ -459,12 +459,12 @@ TEST_CASE("A paced table gives a range that only grew once a pause: rows coming 
     TableWindow t(Rect(40, 40, 460, 300));
     putThirtyRows(t.rows);
     t.table->keepVerticalBar();
-    // Longer than the test: only giveScrollBars gives the range.
-    t.table->paceScrollRange(600000);
     t.show();
     HWND handle = t.window()->getHandle();
     UpdateWindow(handle);
     REQUIRE(tableScrollEnd(handle) == 29);
+    // Longer than the test: only giveScrollBars gives the range.
+    t.table->paceScrollRange(600000);
     FramePaints frames(handle);
     REQUIRE(frames.hook);
     for (uint32_t burst = 0; burst < 3; ++burst) {

@@ -65,6 +65,8 @@ public:
     // requests of the server. Paced, a range that only grew is given at
     // most once every `millis` (0: at once, the default), the last by a
     // timer; giveScrollBars gives a waiting one now (the rows are all in).
+    // Paced before it is shown, a table with rows already in shows their
+    // range a pause late (the first layout looks like rows that grew).
     void paceScrollRange(uint32_t millis);
     void giveScrollBars();
     // Null: the table's own part, whose drags carry only the mark of the

@@ -57,8 +57,9 @@ private:
     void onEnd(const string& text);
     // Builds rows from the queued variables while the loop's turn allows
     // (base/loopturn.h), then lets the loop turn (an idle slice: input,
-    // paints and timers go first); true while some are left. While a walk streams in, builds
-    // begin at most every batchMillis; its end builds the rest at once.
+    // paints and timers go first); true while some are left. While a walk
+    // streams in, builds begin at most every batchMillis; its end builds
+    // the rest at once.
     bool buildSlice();
     void place(const vector<RefPtr<SnmpOidReply>>& variables, size_t from, size_t to);
     void onRefresh(IEvent* event);

@@ -494,14 +494,26 @@ int main() {
         }
         // The first pair warms both sides up.
         if (pair >= 0) {
-            bool whole = walked == printed && walked > 0;
-            walk.add(whole ? ours : -1, theirs);
-            if (whole && one == 1 && started >= theirs)
+            // Each pair left out says why, for both comparisons.
+            const char* unlike = nullptr;
+            if (theirs <= 0)
+                unlike = "snmpbulkwalk's full walk failed";
+            else if (walked != printed || walked == 0)
+                unlike = "the window and snmpbulkwalk walked unequal numbers of variables";
+            if (unlike)
+                walk.leaveOut(unlike);
+            else
+                walk.add(ours, theirs);
+            if (unlike)
+                walkLessStart.leaveOut(unlike);
+            else if (one != 1)
+                walkLessStart.leaveOut("a walk of one variable failed or printed other than one: no start to take off");
+            else if (started >= theirs)
                 walkLessStart.leaveOut(
                     "snmpbulkwalk's walks of one variable took as long as its full walk: its start varied more than "
                     "its work");
             else
-                walkLessStart.add(whole && one == 1 ? ours : -1, theirs - started);
+                walkLessStart.add(ours, theirs - started);
             if (one == 1)
                 starts.push_back(started);
         }

@@ -18,8 +18,10 @@
 // tableInterface with the table (getTable) and windowInterface with its
 // window, from every part.
 
+#include "base/timerslot.h"
 #include "gui/dragdrop.h"
 #include "gui/interfacenumbers.h"
+#include "gui/scrollbar.h"
 #include "gui/tablemodel.h"
 #include "gui/windowowner.h"
 #include "core/refcounted.h"
@@ -30,6 +32,7 @@
 class CairoCanvas;
 class IMenu;
 class IWindow;
+class Timer;
 
 // The payload of contextMenuEvent: the popup menu to fill, the object of the
 // row under the click (null for none) and the user column (-1 for none).
@@ -58,6 +61,16 @@ public:
     // a table filling while it is shown never changes its frame: the
     // platform takes tens of ms to add a bar to a shown window.
     void keepVerticalBar();
+    // Rows that come fast (a walk) give the vertical bar a longer range at
+    // every change, and each new range has the platform paint the frame
+    // again: its themed bar costs it 10-20 ms of processor time and some 60
+    // requests of the server. Paced, a range that only grew is given at
+    // most once every `millis` (0: at once, the default), the last by a
+    // timer; giveScrollBars gives a waiting one now (the rows are all in).
+    // Paced before it is shown, a table with rows already in shows their
+    // range a pause late (the first layout looks like rows that grew).
+    void paceScrollRange(uint32_t millis);
+    void giveScrollBars();
     // Null: the table's own part, whose drags carry only the mark of the
     // window they come from.
     void setDragSource(IDragSource* source) { dragSource = source; }
@@ -94,6 +107,8 @@ protected:
     void invalidateAll() override;
     void invalidateRect(const Rect& rect) override;
     void applyScrollBars() override;
+    // Whether a vertical range that only grew waits for its pause.
+    bool rangeWaits(const ScrollFigures& vertical);
     void movePixels(int dx) override;
     void updateWindow() override;
     void takeFocus() override;
@@ -134,6 +149,13 @@ private:
     bool applyingScrollBars;
     bool scrollBarsChanged;
     bool verticalBarKept = false;
+    // Pacing of the vertical range: the pause, when a range was last given
+    // (the tick), and the timer that gives a range kept waiting.
+    uint32_t rangePause = 0;
+    uint32_t rangeGivenAt = 0;
+    TimerSlot rangeTimer;
+    ScrollFigures givenVertical;
+    bool verticalGiven = false;
     bool widthFitsColumns;
     // The whole client area, or the frame with the scroll bars, is waiting
     // for the next paint.

@@ -2,11 +2,13 @@
 
 #include "gui/table.h"
 
+#include "base/clock.h"
 #include "base/delayedforwarder.h"
 #include "base/enum.h"
 #include "base/log.h"
 #include "base/membercallback.h"
 #include "base/object.h"
+#include "base/timer.h"
 #include "gui/cairocanvas.h"
 #include "gui/celltext.h"
 #include "gui/dc.h"
@@ -109,6 +111,7 @@ Table* createTable(IBase* parent) {
 }
 
 void Table::onDestroy() {
+    rangeTimer.stop();
     setStateForwarder(nullptr);
     detachFromSources();
     getHeader()->clear();
@@ -181,7 +184,8 @@ void Table::applyScrollBars() {
         ScrollFigures vertical = ScrollFigures().keptDisabled(verticalBarKept).drawnLater();
         if (rows > page)
             vertical.range(0, rows - 1).page(page).at(getVerticalPosition());
-        given |= window->setScrollBar(ScrollBar::vertical, vertical);
+        if (!rangeWaits(vertical))
+            given |= window->setScrollBar(ScrollBar::vertical, vertical);
         int clientWidth = window->getClientRect().width();
         ScrollFigures horizontal = ScrollFigures().drawnLater();
         if (getHeader()->visibleWidth() > clientWidth)
@@ -193,6 +197,42 @@ void Table::applyScrollBars() {
     applyingScrollBars = false;
     if (given && !frameInvalid)
         frameInvalid = invalidateFrame(window->getHandle());
+}
+
+bool Table::rangeWaits(const ScrollFigures& vertical) {
+    if (verticalGiven && vertical == givenVertical)
+        return false;
+    uint32_t tick = getTickMillis();
+    uint32_t since = tick - rangeGivenAt;
+    // Only more rows, the view where it was: the range waits.
+    bool grew = verticalGiven && vertical.maximum > givenVertical.maximum &&
+                vertical.position == givenVertical.position && vertical.isKept == givenVertical.isKept;
+    if (rangePause && grew && since < rangePause) {
+        // The timer goes with the table.
+        if (!rangeTimer.pending())
+            rangeTimer.start(rangePause - since, [this] { applyScrollBars(); });
+        return true;
+    }
+    rangeGivenAt = tick;
+    rangeTimer.stop();
+    givenVertical = vertical;
+    verticalGiven = true;
+    return false;
+}
+
+void Table::paceScrollRange(uint32_t millis) {
+    rangePause = millis;
+    if (!millis)
+        giveScrollBars();
+}
+
+void Table::giveScrollBars() {
+    if (!rangeTimer.pending())
+        return;
+    rangeTimer.stop();
+    // A range older than any pause.
+    rangeGivenAt = getTickMillis() - rangePause;
+    applyScrollBars();
 }
 
 void Table::keepVerticalBar() {

@@ -5,6 +5,7 @@
 // session) and puts each variable into the cell of its column in the row
 // of its index; "Refresh" (F5, R) walks it again from nothing.
 
+#include "base/loopturn.h"
 #include "common/amap.h"
 #include "gui/persistent.h"
 #include "core/refcounted.h"
@@ -54,10 +55,11 @@ public:
 private:
     void onVariables(const vector<RefPtr<SnmpOidReply>>& variables);
     void onEnd(const string& text);
-    // Builds rows from the queued variables for at most sliceMillis, then
-    // lets the loop turn (an idle slice: input, paints and timers go
-    // first); true while some are left. While a walk streams in, builds
-    // begin at most every batchMillis; its end builds the rest at once.
+    // Builds rows from the queued variables while the loop's turn allows
+    // (base/loopturn.h), then lets the loop turn (an idle slice: input,
+    // paints and timers go first); true while some are left. While a walk
+    // streams in, builds begin at most every batchMillis; its end builds
+    // the rest at once.
     bool buildSlice();
     void place(const vector<RefPtr<SnmpOidReply>>& variables, size_t from, size_t to);
     void onRefresh(IEvent* event);
@@ -79,6 +81,7 @@ private:
     vector<RefPtr<SnmpOidReply>> queued;
     size_t queuedAt = 0;
     RefPtr<PacedIdleWork> builder;
+    LoopTurnPiece turn;
     bool ended = false;
     string endText;
     uint32_t nextRowId = 1;

@@ -3,7 +3,6 @@
 #include "client/tools/snmptablewindow.h"
 
 #include "base/convertor.h"
-#include "base/clock.h"
 #include "base/ipaddress.h"
 #include "base/membercallback.h"
 #include "base/objectproperty.h"
@@ -49,11 +48,13 @@ const Config* configOf(ClientSession* session) {
     return configs ? static_cast<const Config*>(configs->next(nullptr)) : nullptr;
 }
 
-// The longest stretch of row building between two turns of the loop; the
-// walk hands over variables faster than a large table takes them.
-const uint32_t sliceMillis = 15;
-// Variables placed between two looks at the clock.
+// Variables placed between two looks at the loop turn's budget
+// (base/loopturn.h); the walk hands over variables faster than a large
+// table takes them.
 const size_t sliceStep = 64;
+// While rows stream in, the scroll bar's range grows at most this often:
+// each new range has the platform paint the frame again.
+const uint32_t rangePauseMillis = 500;
 // The least time between two builds while a walk streams in: the walk
 // hands over a batch every 10 ms or so, and each build ends in a paint of
 // the table (its scroll bar at least) that costs more than the rows and,
@@ -111,6 +112,7 @@ SnmpTableWindow::SnmpTableWindow(ClientSession* session, AMap* nodes, SnmpProfil
     table->getTable()->setPreferredWidth(700);
     // Rows come while the window is shown.
     table->getTable()->keepVerticalBar();
+    table->getTable()->paceScrollRange(rangePauseMillis);
     frame->setCenter(table->getBody());
     ButtonBar* bar = table->getMainBar();
     bar->addIconItem(buttonRefresh, "Refresh", getResourceCache()->getIcon(2017), getResourceCache()->getIcon(2016));
@@ -215,6 +217,8 @@ void SnmpTableWindow::onEnd(const string& text) {
     endText = text;
     if (queuedAt >= queued.size() && !builder->pending()) {
         status = text;
+        if (!destroyed)
+            table->getTable()->giveScrollBars();
         return;
     }
     // The rest at once: nothing more comes to wait for.
@@ -224,21 +228,22 @@ void SnmpTableWindow::onEnd(const string& text) {
 
 bool SnmpTableWindow::buildSlice() {
     RefPtr<SnmpTableWindow> hold(this);
-    uint32_t began = getTickMillis();
-    while (queuedAt < queued.size() && !destroyed) {
+    while (queuedAt < queued.size() && !destroyed && turn.goOn()) {
         size_t to = std::min(queued.size(), queuedAt + sliceStep);
         size_t from = queuedAt;
         queuedAt = to;
         place(queued, from, to);
-        if (getTickMillis() - began >= sliceMillis)
-            break;
     }
     if (queuedAt < queued.size() && !destroyed)
         return true;
     queued.clear();
     queuedAt = 0;
-    if (ended)
+    if (ended) {
         status = endText;
+        // Every row is in: the bar shows them now.
+        if (!destroyed)
+            table->getTable()->giveScrollBars();
+    }
     return false;
 }
 

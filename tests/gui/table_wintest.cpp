@@ -447,6 +447,47 @@ TEST_CASE("A kept scroll bar is drawn again only when its figures change: disabl
     CHECK(FramePaints::count > painted);
 }
 
+// The range of the table's vertical bar (its last row's index).
+static int tableScrollEnd(HWND window) {
+    SCROLLINFO info = {sizeof info, SIF_RANGE};
+    return GetScrollInfo(window, SB_VERT, &info) ? info.nMax : -1;
+}
+
+TEST_CASE("A paced table gives a range that only grew once a pause: rows coming in bursts leave the frame alone "
+          "until the rows are all in or the pause has passed") {
+    GuiTestSession session;
+    TableWindow t(Rect(40, 40, 460, 300));
+    putThirtyRows(t.rows);
+    t.table->keepVerticalBar();
+    t.show();
+    HWND handle = t.window()->getHandle();
+    UpdateWindow(handle);
+    REQUIRE(tableScrollEnd(handle) == 29);
+    // Longer than the test: only giveScrollBars gives the range.
+    t.table->paceScrollRange(600000);
+    FramePaints frames(handle);
+    REQUIRE(frames.hook);
+    for (uint32_t burst = 0; burst < 3; ++burst) {
+        for (uint32_t id = 31 + burst * 10; id <= 40 + burst * 10; ++id)
+            t.rows->add(id, "row", id);
+        UpdateWindow(handle);
+    }
+    CHECK(t.table->getRowCount() == 60);
+    CHECK(tableScrollEnd(handle) == 29);
+    CHECK(FramePaints::count == 0);
+
+    t.table->giveScrollBars();
+    UpdateWindow(handle);
+    CHECK(tableScrollEnd(handle) == 59);
+    CHECK(FramePaints::count >= 1);
+
+    // A short pause: the timer gives the range that waited.
+    t.table->paceScrollRange(50);
+    for (uint32_t id = 61; id <= 70; ++id)
+        t.rows->add(id, "row", id);
+    CHECK(pumpUntil([&] { return tableScrollEnd(handle) == 69; }));
+}
+
 TEST_CASE("Rows changed far apart are painted in one paint as a whole repaint paints them") {
     GuiTestSession session;
     OleSession ole;

@@ -888,11 +888,12 @@ TEST_CASE("a panel the server names but does not have is said so; a name of 60,0
 }
 
 TEST_CASE("a table the server cannot give whole (a device too large for a page) is named in the status line and a "
-          "message; what was read works") {
+          "message; the devices after it are read, and what was read works") {
     LinkHarness harness;
     GuiTestSession gui;
     // Six devices; the fourth, with a name of 65,000 characters, fits no
-    // page of the server's, which then leads on to it for good.
+    // page of the server's, which then leads on to it for good: the read
+    // goes on from the next id.
     std::string devices;
     for (int id = 1; id <= 6; ++id)
         devices += std::string(devices.empty() ? "" : ", ") + "{\"sys-id\": " + std::to_string(id) +
@@ -920,14 +921,15 @@ TEST_CASE("a table the server cannot give whole (a device too large for a page) 
     REQUIRE(main->getLastBox());
     std::string told = text(main->getLastBox()->getLabel()->getText());
     INFO(told);
-    CHECK(told.rfind("The table \"Device\" could not be read whole (the server sent 12 pages for 3 objects).", 0) ==
-          0);
+    CHECK(told.rfind("The table \"Device\" could not be read whole (object 4 fits no page of the server's).", 0) == 0);
     CHECK(told.find("What was read is shown") != std::string::npos);
-    // The three devices before it are there and listed.
+    // The three devices before it and the two after it are there and
+    // listed; it is known as not read.
     AMirror* mirror = getMirror<Device>(main->getSession()->registry());
     REQUIRE(mirror);
-    CHECK(mirror->size() == 3);
-    REQUIRE(pumpUntil([&] { return main->getPanelView()->getTable()->getRowCount() == 3; }));
+    CHECK(mirror->size() == 5);
+    CHECK(mirror->wasNotRead(4));
+    REQUIRE(pumpUntil([&] { return main->getPanelView()->getTable()->getRowCount() == 5; }));
     main->getLastBox()->close();
 
     // Later changes of the table reach the mirror and the list.
@@ -936,11 +938,11 @@ TEST_CASE("a table the server cannot give whole (a device too large for a page) 
     bool replied = false;
     RefPtr<PendingReply> request = main->getSession()->request(message, [&](const Message&) { replied = true; });
     REQUIRE(pumpUntil([&] { return replied; }, 10000));
-    CHECK(pumpUntil([&] { return main->getPanelView()->getTable()->getRowCount() == 4; }));
+    CHECK(pumpUntil([&] { return main->getPanelView()->getTable()->getRowCount() == 6; }));
     std::vector<std::string> names;
     for (BaseObject* at = mirror->next(nullptr); at; at = mirror->next(at))
         names.push_back(at->name.c_str());
-    CHECK(names == std::vector<std::string>{"renamed", "device-3", "device-8", "device-9"});
+    CHECK(names == std::vector<std::string>{"renamed", "device-3", "device-5", "device-6", "device-8", "device-9"});
 }
 
 namespace {

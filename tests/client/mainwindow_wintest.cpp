@@ -9,6 +9,7 @@
 
 #include "../common/sessionharness.h"
 #include "../gui/menuinput.h"
+#include "../net/resourcecounts.h"
 
 #include "base/clock.h"
 #include "base/programversion.h"
@@ -29,6 +30,7 @@
 #include "client/shell/loginpanelview.h"
 #include "client/shell/mainwindow.h"
 #include "client/shell/serverlistpane.h"
+#include "client/shell/sessioncontrol.h"
 #include "client/shell/settingsfile.h"
 #include "gui/buttonbar.h"
 #include "client/framework/objecttable.h"
@@ -1161,4 +1163,40 @@ TEST_CASE("Ctrl+Z and Ctrl+Y reach the server's undo and redo from every pane of
     pressKey('Y', {VK_CONTROL});
     CHECK(sent(11));
     parkMouse();
+}
+
+TEST_CASE("fifty reconnects to the sample network keep the process's memory flat") {
+    SampleMainWindow sample;
+    MainWindow* main = sample.open.main;
+    SessionControl* control = main->getControl();
+    auto connected = [&] {
+        return main->getSession()->state() == SessionConnected && main->getPanelView() &&
+               !main->getServerListPane();
+    };
+    // Disconnect and Connect, as the toolbar and the server list do; the
+    // panel's map and chart load what they show before the next round.
+    auto reconnect = [&] {
+        control->onDisconnectCommand();
+        REQUIRE(pumpUntil(
+            [&] { return main->getSession()->state() == SessionDisconnected && main->getServerListPane(); }, 10000));
+        control->connectRequested();
+        REQUIRE(pumpUntil(connected, 20000));
+        pumpFor(100);
+    };
+    REQUIRE(pumpUntil(connected, 20000));
+    // The first rounds make what lives for the process (caches, the
+    // platform's own state).
+    for (int round = 1; round <= 10; ++round)
+        reconnect();
+    ResourceCounts before = ResourceCounts::now();
+    for (int round = 11; round <= 50; ++round)
+        reconnect();
+    ResourceCounts growth = ResourceCounts::now() - before;
+    INFO("heap growth " << growth.heapBytes << " bytes, resident " << growth.residentBytes << ", handles "
+                        << growth.handles);
+    // A session's worth kept by each reconnect was about 250 KB: 10 MB over
+    // these forty. What the allocator keeps is far less.
+    CHECK(growth.heapBytes < 2 * 1024 * 1024);
+    CHECK(growth.handles <= 2);
+    CHECK(growth.descriptors <= 2);
 }

@@ -24,7 +24,7 @@ const char* const AMirror::timedOut = "request timed out";
 AMirror::AMirror(bool ordered, bool orderObjects)
     : subscribed(false), loaded(false), failed(false), following(false), replyLimit(0), pageLimit(defaultPageLimit), paged(false),
       reads(0), pages(0),
-      readPages(0), stalledPages(0), loadPushes(0), settlePages(0), settleWaiting(0), tracking(false) {
+      readPages(0), pageFirst(noId), stalledPages(0), loadPushes(0), settlePages(0), settleWaiting(0), tracking(false) {
     if (ordered && !orderObjects)
         debugLog() << "AMirror: ordered type without order links, kept unordered" << endl;
     setOrdered(ordered && orderObjects);
@@ -138,6 +138,7 @@ void AMirror::startRead() {
     if (reads == 0)
         pages = 0;
     resetLoadState();
+    unpaged.clear();
     ++reads;
     getAll(noId);
 }
@@ -151,6 +152,7 @@ void AMirror::getAll(uint32_t first) {
     message.setU32("sys-type", id);
     ++pages;
     ++readPages;
+    pageFirst = first;
     pageRequest = link->request(message, [this](const Message& reply) { gotReply(reply); });
     watchReplies();
 }
@@ -165,18 +167,30 @@ void AMirror::gotReply(const Message& reply) {
     paged = true;
     size_t fresh = readRows(reply);
     uint32_t nextId = reply.getU32("sys-nextID", noId);
+    if (nextId != noId && nextId == pageFirst && !isOrdered() && reply.getMessage(indexedKey("message", 0)).empty()) {
+        // The object there fits no page: the next page starts past it.
+        debugLog() << "AMirror(" << id << "): object " << nextId << " fits no page, read on past it" << endl;
+        unpaged.insert(nextId);
+        nextId = nextId + 1 == noId ? noId : nextId + 1;
+        if (nextId == noId) {
+            pageRequest = nullptr;
+            settle();
+            return;
+        }
+    }
     if (nextId != noId) {
         // Only a read that cannot end is refused: pages that go round bring
         // nothing new for longer than a round of the objects read, and
         // pages of a table that ends are few beside its objects but for
         // those that meet moved objects again.
         stalledPages = fresh ? 0 : stalledPages + 1;
+        // Objects passed over cost a page each, but bring nothing.
         size_t objects = pagedIds.size();
         string problem;
         if (stalledPages > objects + pageSlack)
             problem = "the server's pages brought no new object in " + formatNumber(stalledPages, 10) +
                       " pages in a row (the last led to object " + formatNumber(nextId, 10) + ")";
-        else if (readPages > (objects + pageSlack) * (uint64_t(loadPushes) + 1))
+        else if (readPages > (objects + unpaged.size() + pageSlack) * (uint64_t(loadPushes) + 1))
             problem = "the server sent " + formatNumber(readPages, 10) + " pages for " +
                       formatNumber(uint32_t(objects), 10) + " objects";
         else if (readPages >= pageLimit)
@@ -355,7 +369,11 @@ void AMirror::onPush(const Message& push) {
 }
 
 void AMirror::apply(const Message& push) {
-    switch (push.getU32("sys-cmd", 0)) {
+    uint32_t command = push.getU32("sys-cmd", 0);
+    // An object passed over comes with its add or change, or goes.
+    if (!unpaged.empty() && (command == commandAdd || command == commandChange || command == commandRemove))
+        unpaged.erase(push.getU32("sys-id", noId));
+    switch (command) {
     case commandAdd:
         addObj(push);
         break;
@@ -371,6 +389,26 @@ void AMirror::apply(const Message& push) {
     default:
         break;
     }
+}
+
+bool AMirror::wasNotRead(uint32_t objectId) const {
+    if (objectId == noId || find(objectId))
+        return false;
+    return failed || unpaged.contains(objectId);
+}
+
+string AMirror::describeUnpaged() const {
+    if (unpaged.empty())
+        return string();
+    // A few ids name them; a table of many says how many more.
+    const size_t named = 5;
+    string text = unpaged.size() == 1 ? "object " : "objects ";
+    size_t at = 0;
+    for (set<uint32_t>::iterator it = unpaged.begin(); it != unpaged.end() && at < named; ++it, ++at)
+        text += (at ? ", " : "") + formatNumber(*it, 10);
+    if (unpaged.size() > named)
+        text += " and " + formatNumber(uint32_t(unpaged.size() - named), 10) + " more";
+    return text + (unpaged.size() == 1 ? " fits" : " fit") + " no page of the server's";
 }
 
 void AMirror::notifyLoaded(ListChange code, BaseObject* object) {

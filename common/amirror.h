@@ -26,6 +26,12 @@
 // A refused subscribe or page, or a request left unanswered longer than the
 // reply time limit, ends the load: the mirror reports the error to its
 // refresh listeners instead of leaving them waiting.
+//
+// An object too large for any page of the server's leads its page on to
+// itself without coming. An unordered type's pages run by id, so the read
+// goes on from the next id and the object is kept as not read; an ordered
+// type's pages follow its list, which has no place after an object not
+// read, so its load ends there as failed.
 
 #include "base/event.h"
 #include "base/function.h"
@@ -113,6 +119,15 @@ public:
     // listeners as a loaded table does, until it is read again.
     bool followsPushes() const { return following; }
     const string& loadError() const { return errorText; }
+    // The objects this read passed over, each too large for a page, less
+    // those a push brought or removed since.
+    const set<uint32_t>& unpagedObjects() const { return unpaged; }
+    // An object the mirror does not hold because it was not read: passed
+    // over as too large for a page, or anywhere after a failed load (which
+    // cannot tell what it did not reach). False for held objects.
+    bool wasNotRead(uint32_t objectId) const;
+    // The text of unpagedObjects for a message ("" when there are none).
+    string describeUnpaged() const;
     // How many times the pages were read from the start for this load (an
     // ordered type reads again only when its links cannot form a list).
     unsigned readCount() const { return reads; }
@@ -206,6 +221,9 @@ private:
     // brought none of them new, and the pushes taken meanwhile: see
     // pageSlack.
     set<uint32_t> pagedIds;
+    // The first id of the page asked for last (noId: the table's start).
+    uint32_t pageFirst;
+    set<uint32_t> unpaged;
     unsigned stalledPages;
     unsigned loadPushes;
     unsigned settlePages;

@@ -3,7 +3,8 @@
 // windows). While a window is open it knows it by name and key; when the
 // window closes it remembers, per name, where the window was (its
 // placement) and its own persisted state. A window opened through it goes
-// where one of its name was last, at the size it wants there, inside the
+// where one of its name was last, at the size it wants there but never
+// smaller than its content's natural size (its title whole), inside the
 // desktop, moved down and right past windows of the same name that sit at
 // that place; it gets its state back and is activated. Closing a tracked
 // window activates the last focused remaining window under the same

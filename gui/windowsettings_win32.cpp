@@ -79,11 +79,19 @@ void WindowSettings::addWindow(IBase* owner, const char* givenName, int key, int
         if (const string* stored = placements.find(name))
             readWindowPlacement(*stored, placement);
     }
+    // What the content needs: its natural size, the title whole.
+    Point needed = window->getPreferredSize(-1, -1);
     Rect rect = placement.normal;
-    if (rect.width() == 0 && rect.height() == 0)
-        rect = centredWindowRect(window->getPreferredSize(-1, -1), work);
-    else
-        rect = Rect(rect.origin(), window->getPreferredSize(rect.width(), rect.height()));
+    if (rect.width() == 0 && rect.height() == 0) {
+        rect = centredWindowRect(needed, work);
+    } else {
+        // The size it wants within the one it was left at, but never less
+        // than it needs: a place kept from a smaller window of the name (an
+        // earlier version's, a shorter title, other fields) cuts nothing.
+        Point wanted = window->getPreferredSize(rect.width(), rect.height());
+        rect = Rect(rect.origin(), Point(wanted.x > needed.x ? wanted.x : needed.x,
+                                         wanted.y > needed.y ? wanted.y : needed.y));
+    }
     fitRect(rect, window->getPreferredSize(0, 0), work);
     vector<Point> sameName;
     for (const Record& record : windows) {

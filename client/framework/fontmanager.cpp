@@ -57,6 +57,27 @@ double numberOf(FcPattern* pattern, const char* object, double fallback) {
     }
 }
 
+// The machine's configuration (FONTCONFIG_FILE when set) with its fonts,
+// loaded once for the process, and the shaping over it: managers without
+// fonts of the server's share them. A configuration loaded for each session
+// was not all given back when it went (about 250 KB a reconnect).
+struct MachineFonts {
+    FcConfig* config = nullptr;
+    RefPtr<ShapingContext> shaping;
+};
+
+MachineFonts& machineFonts() {
+    static MachineFonts* fonts = [] {
+        MachineFonts* made = new MachineFonts;
+        made->config = FcInitLoadConfigAndFonts();
+        if (!made->config)
+            debugLog() << "FcInitLoadConfigAndFonts failed" << endl;
+        made->shaping = new ShapingContext(made->config, ShapingContext::exactPlacement);
+        return made;
+    }();
+    return *fonts;
+}
+
 }  // namespace
 
 FontFamily::FontFamily() : fileId(noId), styleMask(0) {}
@@ -88,11 +109,34 @@ FontManager::~FontManager() {
 }
 
 void FontManager::makeConfig() {
-    // The machine's configuration (FONTCONFIG_FILE when set) with its fonts;
-    // the application fonts are added to this copy only.
-    config = FcInitLoadConfigAndFonts();
-    if (!config)
+    // Until a font file of the server's comes, the machine's, shared.
+    MachineFonts& machine = machineFonts();
+    config = machine.config;
+    if (config)
+        FcConfigReference(config);
+    shaping = machine.shaping;
+    ownConfig = false;
+}
+
+void FontManager::makeOwnConfig() {
+    if (ownConfig)
+        return;
+    // The application fonts are added to a copy of the machine's
+    // configuration of this manager's own.
+    FcConfig* own = FcInitLoadConfigAndFonts();
+    if (!own) {
         debugLog() << "FcInitLoadConfigAndFonts failed" << endl;
+        return;
+    }
+    if (config)
+        FcConfigDestroy(config);
+    config = own;
+    ownConfig = true;
+    // Faces matched against the shared configuration go; those held
+    // elsewhere stay valid.
+    scaledFonts.clear();
+    faces.clear();
+    fallback = nullptr;
     // Text is shaped over the same configuration, so the server's fonts
     // draw text too; the font map keeps its own reference to it. Glyphs
     // go where the font puts them: the same drawing goes to the screen,
@@ -109,7 +153,10 @@ void FontManager::onFontFile(ListChange code, BaseObject* object) {
 
 void FontManager::addToConfig(const string& localPath) {
     string file = filesystem::unixPath(localPath);
-    if (!config || file.empty())
+    if (file.empty())
+        return;
+    makeOwnConfig();
+    if (!config)
         return;
     if (!FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(file.c_str())))
         debugLog() << "FcConfigAppFontAddFile failed for " << localPath << endl;

@@ -101,6 +101,9 @@ public:
 
 private:
     void makeConfig();
+    // A configuration of its own in place of the shared one, for the
+    // server's fonts.
+    void makeOwnConfig();
     void addToConfig(const string& localPath);
     void rescan();
     uint32_t fileIdOf(const string& unixFile) const;
@@ -114,6 +117,8 @@ private:
     map<uint32_t, string> files;
     RefPtr<TypedMap<FontFamily>> families;
     FcConfig* config;
+    // Whether config is this manager's own (else the machine's, shared).
+    bool ownConfig = false;
     // The shaping of the faces' text, over the configuration.
     RefPtr<ShapingContext> shaping;
     RefPtr<FontFace> fallback;

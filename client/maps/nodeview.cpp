@@ -15,6 +15,8 @@ namespace {
 
 const char* const unknownLabel = "(unknown)";
 const char* const removedLabel = "(removed)";
+// Its object exists on the server, but the table's read did not bring it.
+const char* const notReadLabel = "(not read)";
 const uint32_t noColor = 0xFFFFFFFFu;
 const uint32_t mapCoordinateLimit = 65535;
 
@@ -139,6 +141,10 @@ void NodeView::moveTo(const Point& point) {
         drawer->geometryChanged();
 }
 
+bool NodeView::notRead(AMirror* mirror) const {
+    return mirror && mirror->wasNotRead(element->itemID);
+}
+
 string NodeView::getLabel() {
     if (!drawer)
         return string();
@@ -149,7 +155,7 @@ string NodeView::getLabel() {
     switch (MapItemType(element->itemType)) {
     case MapItemType::device:
         if (!device)
-            return string(removed ? removedLabel : unknownLabel);
+            return string(removed ? removedLabel : notRead(drawer->deviceMirror()) ? notReadLabel : unknownLabel);
         text = MapElementView::getLabel();
         if (templates)
             text = templates->devicesWithType()->substitute(text, TemplateSubject(device.get()));
@@ -160,7 +166,7 @@ string NodeView::getLabel() {
                                                         : config->mapNetworkLabel;
         BaseObject* network = findIn<BaseObject>(drawer->networkMirror(), element->itemID);
         if (!network)
-            return string(unknownLabel);
+            return string(notRead(drawer->networkMirror()) ? notReadLabel : unknownLabel);
         text = templates ? templates->networks()->substitute(pattern, TemplateSubject(network)) : pattern;
         break;
     }
@@ -169,7 +175,7 @@ string NodeView::getLabel() {
                          : map && map->useSubmapLabel ? map->submapLabel
                                                        : config->mapSubmapLabel;
         if (!submap)
-            return string(unknownLabel);
+            return string(notRead(drawer->mapMirror()) ? notReadLabel : unknownLabel);
         text = templates ? templates->netMaps()->substitute(pattern, TemplateSubject(submap.get())) : pattern;
         break;
     }

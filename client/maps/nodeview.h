@@ -10,6 +10,7 @@
 
 #include <stdint.h>
 
+class AMirror;
 class BaseObject;
 class Device;
 class DeviceType;
@@ -66,5 +67,8 @@ public:
     RefPtr<NetworkMap> submap;
 
 private:
+    // The mirror did not read the object the element shows.
+    bool notRead(AMirror* mirror) const;
+
     bool removed = false;
 };

@@ -129,6 +129,9 @@ void ClientSession::onMirrorsLoaded(IEvent*) {
         if (mirror && mirror->loadFailed()) {
             debugLog() << "mirror " << table.name << " not loaded: " << mirror->loadError() << endl;
             unread.push_back({table.name, mirror->loadError()});
+        } else if (mirror && !mirror->unpagedObjects().empty()) {
+            debugLog() << "mirror " << table.name << " read without " << mirror->describeUnpaged() << endl;
+            unread.push_back({table.name, mirror->describeUnpaged()});
         }
     }
     createServices();

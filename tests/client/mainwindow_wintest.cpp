@@ -9,6 +9,7 @@
 
 #include "../common/sessionharness.h"
 #include "../gui/menuinput.h"
+#include "../net/resourcecounts.h"
 
 #include "base/clock.h"
 #include "base/programversion.h"
@@ -29,6 +30,7 @@
 #include "client/shell/loginpanelview.h"
 #include "client/shell/mainwindow.h"
 #include "client/shell/serverlistpane.h"
+#include "client/shell/sessioncontrol.h"
 #include "client/shell/settingsfile.h"
 #include "gui/buttonbar.h"
 #include "client/framework/objecttable.h"
@@ -888,11 +890,12 @@ TEST_CASE("a panel the server names but does not have is said so; a name of 60,0
 }
 
 TEST_CASE("a table the server cannot give whole (a device too large for a page) is named in the status line and a "
-          "message; what was read works") {
+          "message; the devices after it are read, and what was read works") {
     LinkHarness harness;
     GuiTestSession gui;
     // Six devices; the fourth, with a name of 65,000 characters, fits no
-    // page of the server's, which then leads on to it for good.
+    // page of the server's, which then leads on to it for good: the read
+    // goes on from the next id.
     std::string devices;
     for (int id = 1; id <= 6; ++id)
         devices += std::string(devices.empty() ? "" : ", ") + "{\"sys-id\": " + std::to_string(id) +
@@ -920,14 +923,15 @@ TEST_CASE("a table the server cannot give whole (a device too large for a page) 
     REQUIRE(main->getLastBox());
     std::string told = text(main->getLastBox()->getLabel()->getText());
     INFO(told);
-    CHECK(told.rfind("The table \"Device\" could not be read whole (the server sent 12 pages for 3 objects).", 0) ==
-          0);
+    CHECK(told.rfind("The table \"Device\" could not be read whole (object 4 fits no page of the server's).", 0) == 0);
     CHECK(told.find("What was read is shown") != std::string::npos);
-    // The three devices before it are there and listed.
+    // The three devices before it and the two after it are there and
+    // listed; it is known as not read.
     AMirror* mirror = getMirror<Device>(main->getSession()->registry());
     REQUIRE(mirror);
-    CHECK(mirror->size() == 3);
-    REQUIRE(pumpUntil([&] { return main->getPanelView()->getTable()->getRowCount() == 3; }));
+    CHECK(mirror->size() == 5);
+    CHECK(mirror->wasNotRead(4));
+    REQUIRE(pumpUntil([&] { return main->getPanelView()->getTable()->getRowCount() == 5; }));
     main->getLastBox()->close();
 
     // Later changes of the table reach the mirror and the list.
@@ -936,11 +940,11 @@ TEST_CASE("a table the server cannot give whole (a device too large for a page) 
     bool replied = false;
     RefPtr<PendingReply> request = main->getSession()->request(message, [&](const Message&) { replied = true; });
     REQUIRE(pumpUntil([&] { return replied; }, 10000));
-    CHECK(pumpUntil([&] { return main->getPanelView()->getTable()->getRowCount() == 4; }));
+    CHECK(pumpUntil([&] { return main->getPanelView()->getTable()->getRowCount() == 6; }));
     std::vector<std::string> names;
     for (BaseObject* at = mirror->next(nullptr); at; at = mirror->next(at))
         names.push_back(at->name.c_str());
-    CHECK(names == std::vector<std::string>{"renamed", "device-3", "device-8", "device-9"});
+    CHECK(names == std::vector<std::string>{"renamed", "device-3", "device-5", "device-6", "device-8", "device-9"});
 }
 
 namespace {
@@ -1159,4 +1163,40 @@ TEST_CASE("Ctrl+Z and Ctrl+Y reach the server's undo and redo from every pane of
     pressKey('Y', {VK_CONTROL});
     CHECK(sent(11));
     parkMouse();
+}
+
+TEST_CASE("fifty reconnects to the sample network keep the process's memory flat") {
+    SampleMainWindow sample;
+    MainWindow* main = sample.open.main;
+    SessionControl* control = main->getControl();
+    auto connected = [&] {
+        return main->getSession()->state() == SessionConnected && main->getPanelView() &&
+               !main->getServerListPane();
+    };
+    // Disconnect and Connect, as the toolbar and the server list do; the
+    // panel's map and chart load what they show before the next round.
+    auto reconnect = [&] {
+        control->onDisconnectCommand();
+        REQUIRE(pumpUntil(
+            [&] { return main->getSession()->state() == SessionDisconnected && main->getServerListPane(); }, 10000));
+        control->connectRequested();
+        REQUIRE(pumpUntil(connected, 20000));
+        pumpFor(100);
+    };
+    REQUIRE(pumpUntil(connected, 20000));
+    // The first rounds make what lives for the process (caches, the
+    // platform's own state).
+    for (int round = 1; round <= 10; ++round)
+        reconnect();
+    ResourceCounts before = ResourceCounts::now();
+    for (int round = 11; round <= 50; ++round)
+        reconnect();
+    ResourceCounts growth = ResourceCounts::now() - before;
+    INFO("heap growth " << growth.heapBytes << " bytes, resident " << growth.residentBytes << ", handles "
+                        << growth.handles);
+    // A session's worth kept by each reconnect was about 250 KB: 10 MB over
+    // these forty. What the allocator keeps is far less.
+    CHECK(growth.heapBytes < 2 * 1024 * 1024);
+    CHECK(growth.handles <= 2);
+    CHECK(growth.descriptors <= 2);
 }

@@ -184,6 +184,60 @@ TEST_CASE("a device the server removes leaves its node at once, with a rename an
     CHECK(drawer->hitTest(node->getPosition()) == node);
 }
 
+TEST_CASE("the devices after one too large for a page are read; its node says that it was not read") {
+    // Device 611's name of 65,000 characters fits no page of the server's.
+    const char* network = R"({"objects": {
+  "Network Map": [{"sys-id": 500, "sys-name": "Paged", "status": 1}],
+  "Device": [
+    {"sys-id": 610, "sys-name": "before", "status": 1, "netMapIDs": {"u32s": [500]}, "netMapElementIDs": {"u32s": [710]}},
+    {"sys-id": 611, "sys-name": {"repeat": ["x", 65000]}, "status": 1,
+     "netMapIDs": {"u32s": [500]}, "netMapElementIDs": {"u32s": [711]}},
+    {"sys-id": 612, "sys-name": "after", "status": 1, "netMapIDs": {"u32s": [500]}, "netMapElementIDs": {"u32s": [712]}},
+    {"sys-id": 613, "sys-name": "last", "status": 1, "netMapIDs": {"u32s": [500]}, "netMapElementIDs": {"u32s": [713]}}],
+  "Network Map Element": [
+    {"sys-id": 710, "sys-name": "", "mapID": 500, "type": 0, "itemType": 0, "itemID": 610, "itemX": 100, "itemY": 100},
+    {"sys-id": 711, "sys-name": "", "mapID": 500, "type": 0, "itemType": 0, "itemID": 611, "itemX": 300, "itemY": 100},
+    {"sys-id": 712, "sys-name": "", "mapID": 500, "type": 0, "itemType": 0, "itemID": 612, "itemX": 500, "itemY": 100},
+    {"sys-id": 713, "sys-name": "", "mapID": 500, "type": 0, "itemType": 0, "itemID": 613, "itemX": 700, "itemY": 100},
+    {"sys-id": 714, "sys-name": "", "mapID": 500, "type": 0, "itemType": 0, "itemID": 650, "itemX": 100, "itemY": 300}]
+}})";
+    MapServer map(network, gridMap);
+    RecordingDrawer* drawer = map.drawer;
+    AMirror* devices = getMirror<Device>(map.session->registry());
+    REQUIRE(devices);
+    CHECK(devices->size() == 3);
+    CHECK(devices->describeUnpaged() == "object 611 fits no page of the server's");
+    struct Shown {
+        uint32_t element;
+        // The device it shows, or its label without one.
+        const char* device;
+        const char* label;
+    };
+    // 650 is on the map without a device on the server.
+    const Shown shown[] = {{710, "before", nullptr},
+                           {711, nullptr, "(not read)"},
+                           {712, "after", nullptr},
+                           {713, "last", nullptr},
+                           {714, nullptr, "(unknown)"}};
+    for (const Shown& one : shown) {
+        INFO(one.element);
+        NodeView* node = drawer->findNode(one.element);
+        REQUIRE(node);
+        node->prepare();
+        std::string label = node->getLabelText().c_str();
+        INFO(label);
+        if (one.device) {
+            REQUIRE(node->device);
+            CHECK(node->device->name == one.device);
+            CHECK(label != "(not read)");
+            CHECK(label != "(unknown)");
+        } else {
+            CHECK(node->device == nullptr);
+            CHECK(label == one.label);
+        }
+    }
+}
+
 TEST_CASE("dependency arrows: a late parent gets its arrow, a removed view stops waiting, a cycle draws") {
     // The server device 600 is on the map only once its element comes; the
     // camera 601 depends on it.

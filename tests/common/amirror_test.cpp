@@ -8,6 +8,7 @@
 
 #include <doctest/doctest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <string>
@@ -606,6 +607,125 @@ TEST_CASE("pages that cannot end, going round or on past what a table holds, end
             CHECK(refresh->calls == 1);
         }
     }
+}
+
+TEST_CASE("objects too large for a page: an unordered read goes on past them by id, an ordered one ends there") {
+    struct Case {
+        const char* name;
+        std::vector<uint32_t> tooLarge;
+        // What an unordered read holds, and says of what it passed over.
+        std::vector<uint32_t> held;
+        const char* unpaged;
+    };
+    // Ids 1 to 8 without 5: past 4 the next page starts at 6.
+    const Case cases[] = {
+        {"one in the middle", {3}, {1, 2, 4, 6, 7, 8}, "object 3 fits no page of the server's"},
+        {"the first", {1}, {2, 3, 4, 6, 7, 8}, "object 1 fits no page of the server's"},
+        {"the last", {8}, {1, 2, 3, 4, 6, 7}, "object 8 fits no page of the server's"},
+        {"two in a row", {3, 4}, {1, 2, 6, 7, 8}, "objects 3, 4 fit no page of the server's"},
+        {"one before a gap in the ids", {4}, {1, 2, 3, 6, 7, 8}, "object 4 fits no page of the server's"},
+    };
+    for (const Case& c : cases) {
+        INFO(c.name);
+        for (bool ordered : {false, true}) {
+            INFO("ordered: " << ordered);
+            RefPtr<FakeServer> server = new FakeServer(ordered ? orderedType : itemType, ordered, 2);
+            for (int i = 1; i <= 8; ++i)
+                server->add("n" + std::to_string(i), i);
+            server->remove(5);
+            // As a server whose page cannot hold an object: the page ends
+            // before it and leads on to it, and a page from it is empty.
+            std::vector<uint32_t> tooLarge = c.tooLarge;
+            server->pageHook = [tooLarge](uint32_t, Message& reply) {
+                Message cut;
+                cut.setU32("sys-cmd", 7);
+                cut.setU32("sys-transID", reply.getU32("sys-transID", 0));
+                cut.setU32("sys-nextID", reply.getU32("sys-nextID", FakeServer::noId));
+                for (unsigned n = 0;; ++n) {
+                    Message row = reply.getMessage(indexedKey("message", n));
+                    if (row.empty())
+                        break;
+                    uint32_t rowId = row.getU32("sys-id", FakeServer::noId);
+                    if (std::find(tooLarge.begin(), tooLarge.end(), rowId) != tooLarge.end()) {
+                        cut.setU32("sys-nextID", rowId);
+                        break;
+                    }
+                    cut.setMessage(indexedKey("message", n), row);
+                }
+                reply = cut;
+            };
+            RefPtr<AMirror> mirror;
+            if (ordered)
+                mirror = new TypedMirror<OrderedItem>(true);
+            else
+                mirror = new TypedMirror<MirrorItem>(false);
+            mirror->id = server->type;
+            RefPtr<CountingListener> refresh = new CountingListener;
+            mirror->addRefreshListener(refresh);
+            mirror->attach(server);
+            LogCapture log(debugLog());
+            for (int answers = 0; answers < 40 && server->waiting(); ++answers)
+                server->deliver();
+            CHECK(server->waiting() == 0);
+            CHECK(refresh->calls == 1);
+            for (uint32_t skipped : c.tooLarge)
+                CHECK(mirror->wasNotRead(skipped));
+            CHECK_FALSE(mirror->wasNotRead(FakeServer::noId));
+            if (ordered) {
+                // Its list has no place after an object not read: what
+                // follows is not read either.
+                CHECK(mirror->loadFailed());
+                CHECK(mirror->unpagedObjects().empty());
+                CHECK(mirror->wasNotRead(8));
+                continue;
+            }
+            REQUIRE(mirror->isLoaded());
+            CHECK_FALSE(mirror->loadFailed());
+            CHECK(idsOf(mirror) == c.held);
+            CHECK(std::string(mirror->describeUnpaged().c_str()) == c.unpaged);
+            for (uint32_t one : c.held)
+                CHECK_FALSE(mirror->wasNotRead(one));
+            // An id the server does not have was not passed over.
+            CHECK_FALSE(mirror->wasNotRead(5));
+            CHECK_FALSE(mirror->wasNotRead(9));
+            // A push that brings an object passed over holds it; one that
+            // removes it leaves nothing to read.
+            server->change(c.tooLarge.front(), "small now", 1);
+            CHECK(mirror->find(c.tooLarge.front()));
+            CHECK_FALSE(mirror->wasNotRead(c.tooLarge.front()));
+            server->remove(c.tooLarge.back());
+            CHECK_FALSE(mirror->wasNotRead(c.tooLarge.back()));
+            CHECK(mirror->unpagedObjects().empty());
+        }
+    }
+}
+
+TEST_CASE("a server whose every page from an object is empty and leads to itself cannot keep a read going") {
+    RefPtr<FakeServer> server = new FakeServer(itemType, false, 2);
+    for (int i = 1; i <= 3; ++i)
+        server->add("n" + std::to_string(i), i);
+    // Past the table's last object, every id is "too large" for ever.
+    server->pageHook = [](uint32_t first, Message& reply) {
+        if (first != FakeServer::noId && first > 3) {
+            Message empty;
+            empty.setU32("sys-cmd", 7);
+            empty.setU32("sys-transID", reply.getU32("sys-transID", 0));
+            empty.setU32("sys-nextID", first);
+            reply = empty;
+        } else if (first == 3) {
+            reply.setU32("sys-nextID", 4);
+        }
+    };
+    RefPtr<TypedMirror<MirrorItem>> mirror = new TypedMirror<MirrorItem>(false);
+    mirror->id = server->type;
+    mirror->attach(server);
+    LogCapture log(debugLog());
+    for (int answers = 0; answers < 200 && server->waiting(); ++answers)
+        server->deliver();
+    CHECK(server->waiting() == 0);
+    CHECK(mirror->loadFailed());
+    CHECK(mirror->size() == 3);
+    CHECK(std::string(mirror->loadError().c_str()).find("brought no new object") != std::string::npos);
 }
 
 TEST_CASE("pages that meet objects already read, as moved objects on a busy server are, still load the table") {

@@ -127,7 +127,8 @@ TEST_CASE("A closed window's place and state come back, also through the saved s
     restored->closeAll();
 }
 
-TEST_CASE("Stored placements: old 44-byte ones load, other lengths are ignored, oversized ones are fitted") {
+TEST_CASE("Stored placements: old 44-byte ones load, other lengths are ignored, oversized ones are fitted, smaller "
+          "ones grown to the window's size") {
     GuiTestSession session;
     Point screen(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
     struct Case {
@@ -141,7 +142,10 @@ TEST_CASE("Stored placements: old 44-byte ones load, other lengths are ignored, 
         {"43 bytes", placementBytes(Rect(50, 60, 650, 560)).substr(0, 43), centred},
         {"45 bytes", placementBytes(Rect(50, 60, 650, 560)) + "x", centred},
         {"larger than the desktop", placementBytes(Rect(-100, -100, 3000, 2500)), Rect(Point(), screen)},
-        {"smaller than the minimum", placementBytes(Rect(30, 40, 80, 90)), Rect(Point(30, 40), leastSize)},
+        // Never cut: a window left smaller opens at what its content needs.
+        {"smaller than the minimum", placementBytes(Rect(30, 40, 80, 90)), Rect(Point(30, 40), wantedSize)},
+        {"smaller than its size", placementBytes(Rect(30, 40, 330, 240)), Rect(Point(30, 40), wantedSize)},
+        {"wider, but lower than its size", placementBytes(Rect(30, 40, 630, 240)), Rect(30, 40, 630, 340)},
     };
     for (const Case& item : cases) {
         INFO(std::string(item.name));

@@ -104,4 +104,4 @@ Subscription::~Subscription() {
     eventListener = nullptr;
 }
 
-Subscription* subscribe(Dependee* source, EventListener* listener) { return new Subscription(source, listener); }
+Subscription* subscribe(Dependee* source, const RefPtr<EventListener>& listener) { return new Subscription(source, listener); }

@@ -111,7 +111,7 @@ RefPtr<EventListener> listenerOf(Target* target, void (Owner::*member)(Event*)) 
 // A new subscription (count 0) that has added the listener to the source;
 // releasing its last reference removes the listener again. The source must
 // not be null.
-Subscription* subscribe(Dependee* source, EventListener* listener);
+Subscription* subscribe(Dependee* source, const RefPtr<EventListener>& listener);
 
 // Subscribes the target's member (see listenerOf).
 template <class Target, class Owner, class Event>

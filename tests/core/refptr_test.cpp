@@ -6,6 +6,8 @@
 #include "core/refptr.h"
 #include "fatalrecorder.h"
 
+#include <type_traits>
+
 namespace {
 
 // Counts its own destructions in a counter the test owns.
@@ -241,7 +243,7 @@ TEST_CASE("a correct lifetime does not trip the checks") {
     CHECK(lastFatal == nullptr);
 }
 
-TEST_CASE("make adopts before the set-up, which may take and drop references, and answers as new does") {
+TEST_CASE("make adopts before the set-up, which may take and drop references, and answers its own RefPtr") {
     int destroyed = 0;
     {
         RefPtr<Widget> widget = make<Widget>(&destroyed, nullptr);
@@ -253,38 +255,30 @@ TEST_CASE("make adopts before the set-up, which may take and drop references, an
     }
     CHECK(destroyed == 1);
 
-    // What the set-up handed out keeps its references; the maker's goes.
+    // What the set-up handed out keeps its references beside the caller's.
     Holder holder;
-    Widget* held = make<Widget>(&destroyed, &holder);
-    CHECK(held->referenceCount() == 1);
+    RefPtr<Widget> held = make<Widget>(&destroyed, &holder);
+    CHECK(held->referenceCount() == 2);
+    held = nullptr;
+    CHECK(destroyed == 1);
     holder.held = nullptr;
     CHECK(destroyed == 2);
+
+    // What nobody keeps goes at the end of its statement.
+    make<Widget>(&destroyed, nullptr);
+    CHECK(destroyed == 3);
 }
 
-TEST_CASE("handOver gives a reference up without deleting; on a count of 0 a checked build stops") {
+TEST_CASE("a raw pointer comes only from a RefPtr that stays, not from a passing one") {
+    static_assert(std::is_convertible<RefPtr<Tracked>&, Tracked*>::value, "a kept RefPtr lends its pointee");
+    static_assert(std::is_convertible<const RefPtr<Tracked>&, Tracked*>::value, "a kept RefPtr lends its pointee");
+    static_assert(!std::is_convertible<RefPtr<Tracked>, Tracked*>::value, "a passing RefPtr lends nothing");
+    static_assert(!std::is_convertible<RefPtr<DerivedTracked>&&, Tracked*>::value, "a passing RefPtr lends nothing");
+    static_assert(!std::is_convertible<decltype(make<Widget>(nullptr, nullptr)), Widget*>::value,
+                  "what make answers is kept in a RefPtr");
     int destroyed = 0;
-    Holder holder;
-    RefPtr<Widget> widget = make<Widget>(&destroyed, &holder);
-    widget->retain();
-    widget->handOver();
-    CHECK(widget->referenceCount() == 2);
-    holder.held = nullptr;
-    widget = nullptr;
+    // A passing RefPtr still answers whether it holds anything.
+    CHECK(bool(RefPtr<Tracked>(new Tracked(&destroyed))));
+    CHECK_FALSE(RefPtr<Tracked>());
     CHECK(destroyed == 1);
-
-#ifdef VESK_CHECKED
-    FatalRecorder recorder;
-    RefPtr<Widget> last = make<Widget>(&destroyed, nullptr);
-    last->handOver();
-    CHECK(lastFatal == nullptr);
-    CHECK(last->referenceCount() == 0);
-    // Nothing is left to give up.
-    last->handOver();
-    CHECK(lastFatal != nullptr);
-    CHECK(last->referenceCount() == 0);
-    // The reference the RefPtr lets go of.
-    last->retain();
-    last = nullptr;
-    CHECK(destroyed == 2);
-#endif
 }

@@ -71,4 +71,4 @@ public:
 // The charts registered (the placeholders until then); never null.
 ViewCharts* getViewCharts();
 // Registers the chart subsystem's charts (null: the placeholders again).
-void setViewCharts(ViewCharts* charts);
+void setViewCharts(const RefPtr<ViewCharts>& charts);

@@ -51,7 +51,15 @@ public:
     }
 
     T* get() const { return pointer; }
-    operator T*() const { return pointer; }
+    // Only a RefPtr that stays holds the pointee for a raw pointer taken from
+    // it: `T* p = make<T>();` would keep an object whose one owner is gone.
+    operator T*() const& { return pointer; }
+    operator T*() const&& = delete;
+    explicit operator bool() const { return pointer != nullptr; }
+    friend bool operator==(const RefPtr& held, decltype(nullptr)) { return held.pointer == nullptr; }
+    friend bool operator!=(const RefPtr& held, decltype(nullptr)) { return held.pointer != nullptr; }
+    friend bool operator==(decltype(nullptr), const RefPtr& held) { return held.pointer == nullptr; }
+    friend bool operator!=(decltype(nullptr), const RefPtr& held) { return held.pointer != nullptr; }
     T* operator->() const { return pointer; }
     T& operator*() const { return *pointer; }
 

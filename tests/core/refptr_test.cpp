@@ -282,3 +282,31 @@ TEST_CASE("a raw pointer comes only from a RefPtr that stays, not from a passing
     CHECK_FALSE(RefPtr<Tracked>());
     CHECK(destroyed == 1);
 }
+
+TEST_CASE("handOver gives a reference up without deleting; on a count of 0 a checked build stops") {
+    int destroyed = 0;
+    Holder holder;
+    RefPtr<Widget> widget = make<Widget>(&destroyed, &holder);
+    widget->retain();
+    widget->handOver();
+    CHECK(widget->referenceCount() == 2);
+    holder.held = nullptr;
+    widget = nullptr;
+    CHECK(destroyed == 1);
+
+#ifdef VESK_CHECKED
+    FatalRecorder recorder;
+    RefPtr<Widget> last = make<Widget>(&destroyed, nullptr);
+    last->handOver();
+    CHECK(lastFatal == nullptr);
+    CHECK(last->referenceCount() == 0);
+    // Nothing is left to give up.
+    last->handOver();
+    CHECK(lastFatal != nullptr);
+    CHECK(last->referenceCount() == 0);
+    // The reference the RefPtr lets go of.
+    last->retain();
+    last = nullptr;
+    CHECK(destroyed == 2);
+#endif
+}

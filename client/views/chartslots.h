@@ -8,6 +8,7 @@
 // groups) are worked out here, so that both show the same.
 
 #include "core/refcounted.h"
+#include "core/refptr.h"
 #include "core/text.h"
 #include "core/vector.h"
 

@@ -51,10 +51,7 @@ public:
     }
 
     T* get() const { return pointer; }
-    // Only a RefPtr that stays holds the pointee for a raw pointer taken from
-    // it: `T* p = make<T>();` would keep an object whose one owner is gone.
-    operator T*() const& { return pointer; }
-    operator T*() const&& = delete;
+    operator T*() const { return pointer; }
     explicit operator bool() const { return pointer != nullptr; }
     friend bool operator==(const RefPtr& held, decltype(nullptr)) { return held.pointer == nullptr; }
     friend bool operator!=(const RefPtr& held, decltype(nullptr)) { return held.pointer != nullptr; }

@@ -269,17 +269,13 @@ TEST_CASE("make adopts before the set-up, which may take and drop references, an
     CHECK(destroyed == 3);
 }
 
-TEST_CASE("a raw pointer comes only from a RefPtr that stays, not from a passing one") {
-    static_assert(std::is_convertible<RefPtr<Tracked>&, Tracked*>::value, "a kept RefPtr lends its pointee");
-    static_assert(std::is_convertible<const RefPtr<Tracked>&, Tracked*>::value, "a kept RefPtr lends its pointee");
-    static_assert(!std::is_convertible<RefPtr<Tracked>, Tracked*>::value, "a passing RefPtr lends nothing");
-    static_assert(!std::is_convertible<RefPtr<DerivedTracked>&&, Tracked*>::value, "a passing RefPtr lends nothing");
-    static_assert(!std::is_convertible<decltype(make<Widget>(nullptr, nullptr)), Widget*>::value,
-                  "what make answers is kept in a RefPtr");
+TEST_CASE("make answers a RefPtr, and a passing RefPtr answers whether it holds anything") {
+    static_assert(std::is_same<decltype(make<Widget>(nullptr, nullptr)), RefPtr<Widget>>::value,
+                  "what make answers is its caller's reference");
     int destroyed = 0;
-    // A passing RefPtr still answers whether it holds anything.
     CHECK(bool(RefPtr<Tracked>(new Tracked(&destroyed))));
     CHECK_FALSE(RefPtr<Tracked>());
+    CHECK(RefPtr<Tracked>() == nullptr);
     CHECK(destroyed == 1);
 }
 

@@ -112,7 +112,7 @@ RefPtr<EventListener> listenerOf(Target* target, void (Owner::*member)(Event*)) 
 // A new subscription (count 0) that has added the listener to the source;
 // releasing its last reference removes the listener again. The source must
 // not be null.
-EventSubscription* subscribe(Dependee* source, EventListener* listener);
+EventSubscription* subscribe(Dependee* source, const RefPtr<EventListener>& listener);
 
 // Subscribes the target's member (see listenerOf).
 template <class Target, class Owner, class Event>

@@ -28,7 +28,7 @@ MessageWindow::~MessageWindow() {
     owner = nullptr;
 }
 
-MessageWindow* createMessageWindow(EventListener* owner, int32_t fixedMessage) {
+MessageWindow* createMessageWindow(const RefPtr<EventListener>& owner, int32_t fixedMessage) {
     MessageWindow* window = new MessageWindow(owner, fixedMessage);
     if (!window->openPlatformWindow()) {
         delete window;
@@ -37,7 +37,7 @@ MessageWindow* createMessageWindow(EventListener* owner, int32_t fixedMessage) {
     return window;
 }
 
-int32_t MessageWindow::allocMessage(EventListener* listener) {
+int32_t MessageWindow::allocMessage(const RefPtr<EventListener>& listener) {
     if (allocator.freeCount() == 0)
         return -1;
     uint32_t message = allocator.alloc();

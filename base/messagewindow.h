@@ -29,7 +29,7 @@ public:
 
     // Lends the next free number and routes it to the listener (taking a
     // reference); -1 when every number is lent.
-    virtual int32_t allocMessage(EventListener* listener);
+    virtual int32_t allocMessage(const RefPtr<EventListener>& listener);
     // Routes a fixed number to the listener, replacing the one that had it.
     // A number of the lending range that is free is taken out of it, so it
     // cannot be lent while routed this way.
@@ -54,7 +54,7 @@ public:
     uint64_t freeMessageCount() const { return allocator.freeCount(); }
 
 private:
-    friend MessageWindow* createMessageWindow(EventListener* owner, int32_t fixedMessage);
+    friend MessageWindow* createMessageWindow(const RefPtr<EventListener>& owner, int32_t fixedMessage);
 
     MessageWindow(EventListener* owner, int32_t fixedMessage);
     // Detaches from the window, destroys it, then drops the routes and the
@@ -75,7 +75,7 @@ private:
 // A new window (count 0) with the owner listener (may be null) and the fixed
 // message (anyMessage for all); null when the platform window cannot be made
 // (logged).
-MessageWindow* createMessageWindow(EventListener* owner, int32_t fixedMessage);
+MessageWindow* createMessageWindow(const RefPtr<EventListener>& owner, int32_t fixedMessage);
 
 // The process-wide window (no owner, every message), made by the process
 // globals; null before and after them.

@@ -13,7 +13,7 @@ void SubscriptionList::clear() {
         subscription = nullptr;
 }
 
-Subscription* SubscriptionList::subscribe(Dependee* source, EventListener* listener) {
+Subscription* SubscriptionList::subscribe(Dependee* source, const RefPtr<EventListener>& listener) {
     RefPtr<Subscription> subscription(::subscribe(source, listener));
     subscriptions.push_back(subscription);
     return subscription;

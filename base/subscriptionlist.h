@@ -20,7 +20,7 @@ public:
 
     // Subscribes the listener to the source and keeps the subscription at
     // the end of the list; answers it (borrowed).
-    Subscription* subscribe(Dependee* source, EventListener* listener);
+    Subscription* subscribe(Dependee* source, const RefPtr<EventListener>& listener);
 
     // Subscribes the target's member, which names the event it takes
     // (listenerOf): the way an owner listens.

@@ -10,11 +10,11 @@ ThreadMessageRegistry::~ThreadMessageRegistry() {
     registrations.clear();
 }
 
-void ThreadMessageRegistry::listen(EventListener* listener, int32_t message) {
+void ThreadMessageRegistry::listen(const RefPtr<EventListener>& listener, int32_t message) {
     listenOnThread(currentThreadId(), listener, message);
 }
 
-void ThreadMessageRegistry::listenOnThread(uint32_t threadId, EventListener* listener, int32_t message) {
+void ThreadMessageRegistry::listenOnThread(uint32_t threadId, const RefPtr<EventListener>& listener, int32_t message) {
     if (!listener)
         return;
     MutexLock guard(lock);

@@ -33,7 +33,7 @@ public:
 
     // Registers the listener (retained) for the calling thread and the
     // number (or anyMessage).
-    void listen(EventListener* listener, int32_t message);
+    void listen(const RefPtr<EventListener>& listener, int32_t message);
     // Drops every registration of the listener; one that a dispatch in
     // progress has not reached yet is no longer called. Registrations
     // otherwise stay until the process ends.
@@ -43,7 +43,7 @@ public:
     void dispatch(uint32_t message, uintptr_t wParam, intptr_t lParam);
 
     // The same for a given thread id (tests).
-    void listenOnThread(uint32_t threadId, EventListener* listener, int32_t message);
+    void listenOnThread(uint32_t threadId, const RefPtr<EventListener>& listener, int32_t message);
     void dispatchOnThread(uint32_t threadId, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
     size_t registrationCount();

@@ -28,7 +28,7 @@ void MirrorRefresher::add(AMirror* mirror, const EnumCallback& onChange) {
     queue.push_back(entry);
 }
 
-void MirrorRefresher::start(EventListener* listener) {
+void MirrorRefresher::start(const RefPtr<EventListener>& listener) {
     completion = listener;
     step(nullptr);
 }

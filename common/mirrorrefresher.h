@@ -27,7 +27,7 @@ public:
     virtual void add(AMirror* mirror, const EnumCallback& onChange);
     // Stores the completion listener (may be null) and steps. Only while no
     // mirror is being waited for.
-    virtual void start(EventListener* completion);
+    virtual void start(const RefPtr<EventListener>& completion);
 
     // The progress step: the current mirror has loaded (or failed).
     void step(IEvent* event);

@@ -2,10 +2,9 @@
 // The one way to make an object whose set-up hands it to code that takes
 // and drops references: a window whose first messages come while it is
 // created, handlers that run at once and hold the object while they do. Its
-// constructor only sets its members; `make` adopts the new object (count
-// 1), calls its `setUp`, and then gives that reference up without deleting
-// (Counted::handOver), so that, like `new`, it answers the object with the
-// references the set-up left (count 0 when none), for its caller to take:
+// constructor only sets its members; `make` holds the new object in a RefPtr
+// (count 1), calls its `setUp`, and answers that RefPtr: its caller owns one
+// reference beside those the set-up left, and what it does not keep goes.
 //
 //   class CanvasWindow : public InputWindowOwner {
 //       MADE_BY_MAKE;
@@ -16,12 +15,12 @@
 
 #include <utility>
 
+#include "core/refptr.h"
+
 template <class T, class... Args>
-T* make(Args&&... args) {
-    T* object = new T(std::forward<Args>(args)...);
-    object->retain();
+RefPtr<T> make(Args&&... args) {
+    RefPtr<T> object = new T(std::forward<Args>(args)...);
     object->setUp();
-    object->handOver();
     return object;
 }
 
@@ -29,4 +28,4 @@ T* make(Args&&... args) {
 // (Qualified: a class in a namespace befriends the global make.)
 #define MADE_BY_MAKE                    \
     template <class T_, class... Args_> \
-    friend T_* ::make(Args_&&...)
+    friend RefPtr<T_>(::make)(Args_&&...)

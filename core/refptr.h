@@ -52,6 +52,11 @@ public:
 
     T* get() const { return pointer; }
     operator T*() const { return pointer; }
+    explicit operator bool() const { return pointer != nullptr; }
+    friend bool operator==(const RefPtr& held, decltype(nullptr)) { return held.pointer == nullptr; }
+    friend bool operator!=(const RefPtr& held, decltype(nullptr)) { return held.pointer != nullptr; }
+    friend bool operator==(decltype(nullptr), const RefPtr& held) { return held.pointer == nullptr; }
+    friend bool operator!=(decltype(nullptr), const RefPtr& held) { return held.pointer != nullptr; }
     T* operator->() const { return pointer; }
     T& operator*() const { return *pointer; }
 

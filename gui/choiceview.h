@@ -184,7 +184,7 @@ private:
 
 // Each answers a new view (count 0) bound to the member. The generic edit
 // combo's member is of any kind: its getValue answers 0.
-ComboView* createComboView(const string& name, uint32_t* value, IEnum* items, bool sorted);
+ComboView* createComboView(const string& name, uint32_t* value, const RefPtr<IEnum>& items, bool sorted);
 ComboView* createSortedComboView(const string& name, uint32_t* value, IEnum* items);
 EditComboView* createEditComboView(const string& name, void* value, Convertor* convertor, IEnum* presets);
 // The member is what createMacAddressConvertor reads.

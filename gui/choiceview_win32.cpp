@@ -344,7 +344,7 @@ void RadioView::onClick(IEvent*) {
     fireEvent(changeEvent);
 }
 
-ComboView* createComboView(const string& name, uint32_t* value, IEnum* items, bool sorted) {
+ComboView* createComboView(const string& name, uint32_t* value, const RefPtr<IEnum>& items, bool sorted) {
     return new ComboView(name, value, items, sorted);
 }
 

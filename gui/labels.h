@@ -117,7 +117,7 @@ public:
     bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
 private:
-    friend PlaceholderBox* createPlaceholderBox(IBase* parent, Point size, EventListener* listener);
+    friend PlaceholderBox* createPlaceholderBox(IBase* parent, Point size, const RefPtr<EventListener>& listener);
     PlaceholderBox(Point size, EventListener* listener) : size(size), listener(listener) {}
     Point size;
     RefPtr<EventListener> listener;
@@ -160,5 +160,5 @@ TextLabel* createLabel(IBase* parent, const string& text, const LabelArgs& args 
 // text can be selected and copied; it takes double clicks.
 TextLabel* createValueLabel(IBase* parent, const string& text, uint32_t widthChars);
 Separator* createSeparator(IBase* parent, bool vertical);
-PlaceholderBox* createPlaceholderBox(IBase* parent, Point size, EventListener* listener);
+PlaceholderBox* createPlaceholderBox(IBase* parent, Point size, const RefPtr<EventListener>& listener);
 Indicator* createIndicator(IBase* parent, const string& caption);

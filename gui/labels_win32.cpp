@@ -449,7 +449,7 @@ bool PlaceholderBox::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
     return false;
 }
 
-PlaceholderBox* createPlaceholderBox(IBase* parent, Point size, EventListener* listener) {
+PlaceholderBox* createPlaceholderBox(IBase* parent, Point size, const RefPtr<EventListener>& listener) {
     PlaceholderBox* box = new PlaceholderBox(size, listener);
     box->window =
         createCanvasWindow(parent, box, CanvasWindowArgs(WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN).arrowCursor());

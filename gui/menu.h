@@ -89,6 +89,6 @@ private:
 // never called. The handle (count 0) holds the listener; releasing it before
 // the menu opens cancels the popup. Writes the debug notes "sm:" (shown)
 // and "cm:" (cancelled) with a backtrace.
-IBase* showPopupMenu(IMenu* menu, EventListener* listener, Point screen, int value);
+IBase* showPopupMenu(IMenu* menu, const RefPtr<EventListener>& listener, Point screen, int value);
 // Forgets a popup that waits (runGui at its end; tests).
 void cancelPendingPopupMenu();

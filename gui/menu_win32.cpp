@@ -265,7 +265,7 @@ IMenu* createPopupMenu() {
     return new Menu;
 }
 
-IBase* showPopupMenu(IMenu* menu, EventListener* listener, Point screen, int value) {
+IBase* showPopupMenu(IMenu* menu, const RefPtr<EventListener>& listener, Point screen, int value) {
     logDebug("sm:" + getBacktraceText(100));
     if (screen == Point()) {
         POINT cursor = {};

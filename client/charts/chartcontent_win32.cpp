@@ -20,7 +20,7 @@
 
 namespace {
 
-IPaneContent* createChartContent(ClientSession* session, IWindow* parent, ObjectList* list) {
+RefPtr<IPaneContent> createChartContent(ClientSession* session, IWindow* parent, ObjectList* list) {
     if (!list || strcmp(list->getTypeName(), "Chart") != 0)
         return nullptr;
     return new ChartContent(session, parent, list);

@@ -93,7 +93,7 @@ class ChartPane : public PaneContent {
 public:
     // `settings` runs on the "Settings" button; without it the button is
     // left out.
-    ChartPane(IWindow* parent, TimeChartDrawer* drawer, EventListener* settings);
+    ChartPane(IWindow* parent, TimeChartDrawer* drawer, const RefPtr<EventListener>& settings);
     ~ChartPane() override;
 
     // Sets the canvas's interval, the box's text and the slider.

@@ -208,7 +208,7 @@ Point ChartCanvas::getPreferredSize(int maxWidth, int maxHeight) {
 
 // ---- the pane ----
 
-ChartPane::ChartPane(IWindow* parent, TimeChartDrawer* drawer, EventListener* settings)
+ChartPane::ChartPane(IWindow* parent, TimeChartDrawer* drawer, const RefPtr<EventListener>& settings)
     : PaneContent(parent), settingsAction(settings), chartDrawer(drawer), toolbarShown(false), typing(false) {
     intervalConvertor = createTimeIntervalConvertor(1, 0xFFFFFFFFu, 1);
     if (!bodyPane)

@@ -91,7 +91,7 @@ void LineChartDrawer::onStyleChange(IEvent*) {
 
 void LineChartDrawer::dropLayer() { dirtyFrom = -DBL_MAX; }
 
-void LineChartDrawer::addSeries(ChartData* data, LineStyle* style) {
+void LineChartDrawer::addSeries(ChartData* data, const RefPtr<LineStyle>& style) {
     if (!data || !style)
         return;
     Series one;

@@ -48,7 +48,7 @@ public:
     void draw(cairo_t* cr, const Point& size) override;
 
     // Appends the series; its data's and style's changes repaint.
-    void addSeries(ChartData* data, LineStyle* style);
+    void addSeries(ChartData* data, const RefPtr<LineStyle>& style);
     // The first series of that data goes; fires the change event in any
     // case.
     void removeSeries(ChartData* data);

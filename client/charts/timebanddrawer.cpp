@@ -25,7 +25,7 @@ TimeBandDrawer::~TimeBandDrawer() {
 
 void TimeBandDrawer::onWatchedChange(IEvent*) { fireChange(); }
 
-void TimeBandDrawer::addBands(IntervalSource* source, LineStyle* style) {
+void TimeBandDrawer::addBands(IntervalSource* source, const RefPtr<LineStyle>& style) {
     if (!source || !style)
         return;
     Band band;

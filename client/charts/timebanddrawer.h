@@ -36,7 +36,7 @@ public:
 
     void draw(cairo_t* cr, const Point& size) override;
     // Its changes repaint.
-    void addBands(IntervalSource* source, LineStyle* style);
+    void addBands(IntervalSource* source, const RefPtr<LineStyle>& style);
 
     void setLegendPosition(uint32_t position) override { inner->setLegendPosition(position); }
     ChartRange getTimeSpan() override { return inner->getTimeSpan(); }

@@ -24,7 +24,7 @@ bool ContentTypeRegistry::isRegistered(const string& name) const {
     return factories.contains(name);
 }
 
-IPaneContent* ContentTypeRegistry::create(ClientSession* session, IWindow* parent, ObjectList* list) const {
+RefPtr<IPaneContent> ContentTypeRegistry::create(ClientSession* session, IWindow* parent, ObjectList* list) const {
     if (!list) return nullptr;
     auto found = factories.find(list->type);
     if (found == factories.end() || !found->value) return nullptr;

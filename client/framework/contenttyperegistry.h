@@ -7,8 +7,10 @@
 // "Listed" types are the ones the contents tree of the client offers.
 // GUI thread only; filled before any other thread exists.
 
+#include "client/framework/ipanecontent.h"
 #include "core/map.h"
 #include "core/refcounted.h"
+#include "core/refptr.h"
 #include "core/set.h"
 #include "core/text.h"
 
@@ -18,8 +20,8 @@ class IPaneContent;
 class IWindow;
 class ObjectList;
 
-// A new content (count 0) for the list in the parent window, or null.
-typedef IPaneContent* (*ContentFactory)(ClientSession* session, IWindow* parent, ObjectList* list);
+// A new content for the list in the parent window, or null.
+typedef RefPtr<IPaneContent> (*ContentFactory)(ClientSession* session, IWindow* parent, ObjectList* list);
 
 class ContentTypeRegistry : public RefCounted {
 public:
@@ -32,7 +34,7 @@ public:
     bool isRegistered(const string& name) const;
     // Null for a null object, or when no factory is registered under the
     // list's element type ("type"); else the factory's answer.
-    IPaneContent* create(ClientSession* session, IWindow* parent, ObjectList* list) const;
+    RefPtr<IPaneContent> create(ClientSession* session, IWindow* parent, ObjectList* list) const;
 
 private:
     map<string, ContentFactory> factories;

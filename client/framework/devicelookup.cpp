@@ -45,7 +45,8 @@ IEnum* getToolsForDevice(Session* session, Device* device) {
     AMirror* tools = session ? getMirror<Tool>(session->registry()) : nullptr;
     if (!tools)
         return nullptr;
-    return filterEnum(tools->enumeration(), toolsForDeviceFilter(device));
+    RefPtr<ObjectFilter> filter = toolsForDeviceFilter(device);
+    return filterEnum(tools->enumeration(), filter);
 }
 
 RefPtr<ObjectFilter> toolsForDeviceFilter(Device* device) {
@@ -54,8 +55,10 @@ RefPtr<ObjectFilter> toolsForDeviceFilter(Device* device) {
     RefPtr<ObjectFilter> anyDevice = fieldEqualsFilter(deviceField, BaseObject::noId);
     if (!device)
         return anyDevice;
-    return orFilter(fieldEqualsFilter(deviceField, device->id),
-                    orFilter(fieldEqualsFilter(deviceField, device->typeID), anyDevice));
+    RefPtr<ObjectFilter> ofType = fieldEqualsFilter(deviceField, device->typeID);
+    RefPtr<ObjectFilter> typeOrAny = orFilter(ofType, anyDevice);
+    RefPtr<ObjectFilter> itself = fieldEqualsFilter(deviceField, device->id);
+    return orFilter(itself, typeOrAny);
 }
 
 string describeAddressDevices(Session* session, uint32_t address) {

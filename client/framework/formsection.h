@@ -26,7 +26,7 @@ public:
     FormSection(FormPane* parent, ViewGroup* group, const string& title, bool* expanded);
     ~FormSection() override;
 
-    void addView(View* view, const char* note);
+    void addView(const RefPtr<View>& view, const char* note);
     OptView* addOptionalView(bool* specified, View* view, const char* note);
     void addDependentView(View* view, ViewEnabler* enabler, const char* note);
     void addSeparator();

@@ -35,7 +35,7 @@ FormSection::FormSection(FormPane* parent, ViewGroup* group, const string& title
 
 FormSection::~FormSection() {}
 
-void FormSection::addView(View* view, const char* note) {
+void FormSection::addView(const RefPtr<View>& view, const char* note) {
     addFormRow(inner.get(), group, view, note);
     views.push_back(RefPtr<View>(view));
     if (!isExpanded())

@@ -84,4 +84,4 @@ void openNotesWindow(WindowSettings* windows, IBase* parent, ClientSession* sess
 class ObjectList;
 
 // The content factory of "Note": the list of all notes.
-IPaneContent* createNotesContent(ClientSession* session, IWindow* parent, ObjectList* list);
+RefPtr<IPaneContent> createNotesContent(ClientSession* session, IWindow* parent, ObjectList* list);

@@ -138,7 +138,7 @@ void NotesWindow::onClosed(IEvent*) {
     panel = nullptr;
 }
 
-IPaneContent* createNotesContent(ClientSession* session, IWindow* parent, ObjectList*) {
+RefPtr<IPaneContent> createNotesContent(ClientSession* session, IWindow* parent, ObjectList*) {
     if (!noteMirror(session))
         return nullptr;
     // Count 0, as factories answer.

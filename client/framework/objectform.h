@@ -55,7 +55,7 @@ public:
     // Holds while the row's check view is enabled and shows `expected`; the
     // row must answer checkViewInterface.
     void addCheckCondition(IBase* row, bool expected);
-    void addView(View* view);
+    void addView(const RefPtr<View>& view);
     // Evaluates the conditions; views follow a change of the outcome.
     void evaluate();
     bool isOn() const { return state; }
@@ -75,10 +75,10 @@ public:
     IBase* getIface(uint32_t number) override;
 
     void setMargins(const int margins[4]);
-    void addView(View* view);
+    void addView(const RefPtr<View>& view);
     // A row of the view's caption and widget, with the note right of the
     // widget (not shown for a view without a caption).
-    void addView(View* view, const char* note);
+    void addView(const RefPtr<View>& view, const char* note);
     // The view's caption beside a ready-made widget.
     void addViewWithWidget(View* view, IBase* widget);
     void addDependentView(View* view, ViewEnabler* enabler, const char* note);

@@ -45,7 +45,7 @@ void ViewEnabler::addCheckCondition(IBase* row, bool expected) {
                  check->getChangeEvent());
 }
 
-void ViewEnabler::addView(View* view) {
+void ViewEnabler::addView(const RefPtr<View>& view) {
     views.push_back(RefPtr<View>(view));
     if (!state)
         view->disable();
@@ -146,11 +146,11 @@ void ObjectForm::setMargins(const int margins[4]) {
         formPane->setMargins(Rect(margins[0], margins[1], margins[2], margins[3]));
 }
 
-void ObjectForm::addView(View* view) {
+void ObjectForm::addView(const RefPtr<View>& view) {
     addView(view, "");
 }
 
-void ObjectForm::addView(View* view, const char* note) {
+void ObjectForm::addView(const RefPtr<View>& view, const char* note) {
     if (!group || !formPane)
         return;
     RefPtr<IBase> label = addFormRow(formPane.get(), group.get(), view, note);

@@ -13,6 +13,7 @@
 #include "base/event.h"
 #include "base/message.h"
 #include "base/object.h"
+#include "client/framework/ipanecontent.h"
 #include "gui/panes.h"
 #include "gui/persistent.h"
 #include "gui/window.h"
@@ -22,41 +23,6 @@
 
 #include <stdint.h>
 
-class IPaneContent;
-
-// The argument of every content callback. The object concerned, the id of
-// the panel element whose cell is meant (-1 when the caller does not know
-// it) and the content that asks (null when unknown); a replacement names
-// its cell by the element id or by the content.
-class ContentEvent : public IEvent {
-public:
-    ContentEvent(BaseObject* object, uint32_t elementId, IPaneContent* content)
-        : object(object), elementId(elementId), content(content) {}
-
-    RefPtr<BaseObject> object;
-    uint32_t elementId;
-    IPaneContent* content;
-};
-
-class IPaneContent : public IBase {
-public:
-    // "(unknown)" by default.
-    virtual void getTitle(string& out) = 0;
-    // The title-bar buttons (bits of the panel's button mask) that a cell
-    // holding this content must not offer; the two split buttons by default.
-    virtual uint32_t getOptions() = 0;
-    // The content became visible or hidden (its tab was selected or left).
-    virtual void setVisible(bool visible) = 0;
-    // The owner's callbacks, each called with a ContentEvent; null: nobody
-    // listens. Setting one releases the one before.
-    virtual void setDragCallback(EventListener* callback) = 0;
-    virtual void setOpenCallback(EventListener* callback) = 0;
-    virtual void setStateCallback(EventListener* callback) = 0;
-    virtual void setReplaceCallback(EventListener* callback) = 0;
-    virtual void setAsideCallback(EventListener* callback) = 0;
-    // The companion content (a side panel) made in the parent, or null.
-    virtual IPaneContent* createAside(IWindow* parent) = 0;
-};
 
 class PaneContent : public Counted<IPaneContent>, public IPersistent {
 public:
@@ -72,7 +38,7 @@ public:
     void setVisible(bool visible) override {}
     void setDragCallback(EventListener* callback) override { dragCallback = callback; }
     void setOpenCallback(EventListener* callback) override { openCallback = callback; }
-    void setStateCallback(EventListener* callback) override { stateCallback = callback; }
+    void setStateCallback(const RefPtr<EventListener>& callback) override { stateCallback = callback; }
     void setReplaceCallback(EventListener* callback) override { replaceCallback = callback; }
     void setAsideCallback(EventListener* callback) override { asideCallback = callback; }
     IPaneContent* createAside(IWindow* parent) override { return nullptr; }

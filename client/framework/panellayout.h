@@ -96,8 +96,8 @@ public:
     bool isSplit() const override { return true; }
     PanelCell* first() const { return firstChild; }
     PanelCell* second() const { return secondChild; }
-    void setFirst(PanelCell* cell) { firstChild = cell; }
-    void setSecond(PanelCell* cell) { secondChild = cell; }
+    void setFirst(const RefPtr<PanelCell>& cell) { firstChild = cell; }
+    void setSecond(const RefPtr<PanelCell>& cell) { secondChild = cell; }
     // The child in that place replaced by `cell`; false when `child` is
     // neither.
     bool replaceChild(PanelCell* child, PanelCell* cell);

@@ -63,7 +63,7 @@ public:
     // A content for the object in the canvas (null for the panel itself, a
     // panel that shows this one, and objects without a registered content),
     // with the view's drag, open, replace and aside callbacks.
-    IPaneContent* createContentFor(BaseObject* object);
+    RefPtr<IPaneContent> createContentFor(BaseObject* object);
     // The main layout's cells.
     void setContentsCell(IPaneContent* content);
     void setMainCell(IPaneContent* content);

@@ -42,7 +42,7 @@ bool isPanel(BaseObject* object) {
     return object && strcmp(object->getTypeName(), "Panel") == 0;
 }
 
-IPaneContent* createPanelContent(ClientSession* session, IWindow* parent, ObjectList* list) {
+RefPtr<IPaneContent> createPanelContent(ClientSession* session, IWindow* parent, ObjectList* list) {
     if (!isPanel(list)) return nullptr;
     return new PanelView(session, parent, static_cast<Panel*>(list));
 }
@@ -298,7 +298,7 @@ bool PanelView::showsPanel(uint32_t panelId) {
     return false;
 }
 
-IPaneContent* PanelView::createContentFor(BaseObject* object) {
+RefPtr<IPaneContent> PanelView::createContentFor(BaseObject* object) {
     if (!object || !canvas) return nullptr;
     if (isPanel(object) && panel && !isLocalLayout() && object->id == panel->id) return nullptr;
     ObjectList* list = asObjectList(object);
@@ -307,7 +307,7 @@ IPaneContent* PanelView::createContentFor(BaseObject* object) {
         debugLog() << "panel " << list->id << " is not shown inside itself" << endl;
         return nullptr;
     }
-    IPaneContent* content = getContentTypeRegistry()->create(session, canvas, list);
+    RefPtr<IPaneContent> content = getContentTypeRegistry()->create(session, canvas, list);
     if (!content) return nullptr;
     content->setDragCallback(dragCallback);
     content->setOpenCallback(openCallback);

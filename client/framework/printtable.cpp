@@ -18,7 +18,7 @@ void PrintTable::restart() {
     rowIndex = 0;
 }
 
-void PrintTable::addColumn(ICellPrinter* printer, const string& title, int width) {
+void PrintTable::addColumn(const RefPtr<ICellPrinter>& printer, const string& title, int width) {
     columns.push_back(Column{printer, title, width});
 }
 

@@ -20,7 +20,7 @@ public:
     ~PrintTable() override;
 
     // Width in points.
-    void addColumn(ICellPrinter* printer, const string& title, int width);
+    void addColumn(const RefPtr<ICellPrinter>& printer, const string& title, int width);
 
     bool layout(ScaledFont* font, cairo_t* cr, Rect& remaining) override;
     uint64_t progress() override { return rowIndex; }

@@ -4,7 +4,7 @@
 #include "base/log.h"
 #include "base/processglobals.h"
 
-SoundPlayer::SoundPlayer(SoundBackend* backend) : backend(backend), aliases(0) {
+SoundPlayer::SoundPlayer(const RefPtr<SoundBackend>& backend) : backend(backend), aliases(0) {
     if (backend)
         backend->setPlayer(this);
 }

@@ -50,7 +50,7 @@ public:
 class SoundPlayer : public RefCounted {
 public:
     // Without a back end every play fails.
-    explicit SoundPlayer(SoundBackend* backend);
+    explicit SoundPlayer(const RefPtr<SoundBackend>& backend);
     ~SoundPlayer() override;
 
     // Starts playing the file: the device id, or -1 (logged) on failure.

@@ -2,7 +2,7 @@
 
 #include "base/processglobals.h"
 
-SpeechVoice::SpeechVoice(SpeechEngine* engine) : engine(engine) {}
+SpeechVoice::SpeechVoice(const RefPtr<SpeechEngine>& engine) : engine(engine) {}
 
 SpeechVoice::~SpeechVoice() {}
 

@@ -23,7 +23,7 @@ public:
 class SpeechVoice : public RefCounted {
 public:
     // Without an engine nothing is ever spoken.
-    explicit SpeechVoice(SpeechEngine* engine);
+    explicit SpeechVoice(const RefPtr<SpeechEngine>& engine);
     ~SpeechVoice() override;
 
     virtual void speak(const string& text, int rate, int volume);

@@ -44,8 +44,8 @@ public:
 
     // The adds act on the last page added.
     void addPage(uint32_t value);
-    void addView(View* view);
-    void addView(View* view, const char* note);
+    void addView(const RefPtr<View>& view);
+    void addView(const RefPtr<View>& view, const char* note);
     void addViewWithWidget(View* view, IBase* widget);
     void addDependentView(View* view, ViewEnabler* enabler, const char* note);
     void addSeparator();

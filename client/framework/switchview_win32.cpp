@@ -82,11 +82,11 @@ void SwitchView::addPage(uint32_t value) {
     }
 }
 
-void SwitchView::addView(View* view) {
+void SwitchView::addView(const RefPtr<View>& view) {
     addView(view, "");
 }
 
-void SwitchView::addView(View* view, const char* note) {
+void SwitchView::addView(const RefPtr<View>& view, const char* note) {
     if (!pages.empty())
         addFormRow(pages.back()->pane.get(), pages.back()->group.get(), view, note);
 }

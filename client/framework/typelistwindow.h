@@ -140,4 +140,4 @@ class ObjectList;
 // the list of every object of the list's element type ("type") over the
 // session's mirror of it, titled by the list's name. Null when the session
 // has no mirror of that type yet (the cell stays empty).
-IPaneContent* createTypeListContent(ClientSession* session, IWindow* parent, ObjectList* list);
+RefPtr<IPaneContent> createTypeListContent(ClientSession* session, IWindow* parent, ObjectList* list);

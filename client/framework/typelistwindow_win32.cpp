@@ -313,7 +313,7 @@ void TypeListWindow::saveState(Message& state) {
     table->saveState(state);
 }
 
-IPaneContent* createTypeListContent(ClientSession* session, IWindow* parent, ObjectList* list) {
+RefPtr<IPaneContent> createTypeListContent(ClientSession* session, IWindow* parent, ObjectList* list) {
     if (!session || !list)
         return nullptr;
     MirrorRegistry* registry = session->registry();

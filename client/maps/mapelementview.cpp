@@ -32,7 +32,7 @@ void addColorStop(cairo_pattern_t* pattern, double offset, uint32_t color) {
 
 }  // namespace
 
-MapElementView::MapElementView(NetMapDrawer* drawer, NetworkMapElement* element)
+MapElementView::MapElementView(NetMapDrawer* drawer, const RefPtr<NetworkMapElement>& element)
     : drawOrder(0),
       indexedLabel(noId),
       selected(false),

@@ -51,7 +51,7 @@ public:
     // The largest scale the editors offer.
     static constexpr uint32_t maxImageScale = 1000;
 
-    MapElementView(NetMapDrawer* drawer, NetworkMapElement* element);
+    MapElementView(NetMapDrawer* drawer, const RefPtr<NetworkMapElement>& element);
     // Cancels a pending picture download.
     ~MapElementView() override;
 

@@ -55,7 +55,7 @@ const uint32_t dragBarsDelay = 100;
 const int minimumWidth = 400;
 const int minimumHeight = 300;
 
-IPaneContent* createMapEditor(ClientSession* session, IWindow* parent, ObjectList* list) {
+RefPtr<IPaneContent> createMapEditor(ClientSession* session, IWindow* parent, ObjectList* list) {
     if (!list || strcmp(list->getTypeName(), "Network Map") != 0)
         return nullptr;
     return make<NetworkMapEditor>(session, parent, static_cast<NetworkMap*>(list), false);

@@ -28,7 +28,7 @@ FileTransfer::~FileTransfer() {
         owner->uploadEnded();
 }
 
-void FileTransfer::addListener(EventListener* listener) {
+void FileTransfer::addListener(const RefPtr<EventListener>& listener) {
     if (listener)
         listeners.push_back(RefPtr<EventListener>(listener));
 }

@@ -30,7 +30,7 @@ public:
     FileTransfer& operator=(const FileTransfer&) = delete;
 
     // Null listeners are not kept; a listener added twice hears twice.
-    void addListener(EventListener* listener);
+    void addListener(const RefPtr<EventListener>& listener);
     // Every entry of the listener goes; answers whether any listener is left.
     bool removeListener(EventListener* listener);
     bool hasListener(EventListener* listener) const;

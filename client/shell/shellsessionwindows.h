@@ -44,11 +44,11 @@ public:
     TransferClipboard* transferClipboard() override;
     // The network tools' actions the program entry gave (null: none).
     DeviceActions* deviceActions() override { return actions.get(); }
-    void setDeviceActions(DeviceActions* given) { actions = given; }
+    void setDeviceActions(const RefPtr<DeviceActions>& given) { actions = given; }
     // The views' services and windows (the program entry gives them; null:
     // none) and the desktop their remote actions use.
     void setSessionViews(SessionViews* given) { views = given; }
-    void setDesktop(RemoteDesktop* given) { desktop = given; }
+    void setDesktop(const RefPtr<RemoteDesktop>& given) { desktop = given; }
 
     FontManager* fontManager() const override { return fonts; }
     PictureCache* pictureCache() const override { return pictures; }

@@ -77,7 +77,10 @@ public:
 
 IEnum* routerDevices(ClientSession* session) {
     AMirror* devices = session ? getMirror<Device>(session->registry()) : nullptr;
-    return devices ? filterEnum(devices->enumeration(), RefPtr<ObjectFilter>(new RouterFilter)) : getEmptyEnum();
+    if (!devices)
+        return getEmptyEnum();
+    RefPtr<ObjectFilter> routers = new RouterFilter;
+    return filterEnum(devices->enumeration(), routers);
 }
 
 string deviceNameOf(ClientSession* session, uint32_t id) {

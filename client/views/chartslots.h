@@ -8,6 +8,7 @@
 // groups) are worked out here, so that both show the same.
 
 #include "core/refcounted.h"
+#include "core/refptr.h"
 #include "core/text.h"
 #include "core/vector.h"
 
@@ -71,4 +72,4 @@ public:
 // The charts registered (the placeholders until then); never null.
 ViewCharts* getViewCharts();
 // Registers the chart subsystem's charts (null: the placeholders again).
-void setViewCharts(ViewCharts* charts);
+void setViewCharts(const RefPtr<ViewCharts>& charts);

@@ -138,6 +138,6 @@ ViewCharts* getViewCharts() {
     return charts.get();
 }
 
-void setViewCharts(ViewCharts* charts) {
+void setViewCharts(const RefPtr<ViewCharts>& charts) {
     registered() = charts;
 }

@@ -50,11 +50,11 @@ bool isSingleStored(ObjectArray* objects) {
     return objects && !objects->isMultiple() && objects->at(0)->getId() != BaseObject::noId;
 }
 
-IPaneContent* chartsContent(ClientSession* session, IWindow* parent, ObjectList*) {
+RefPtr<IPaneContent> chartsContent(ClientSession* session, IWindow* parent, ObjectList*) {
     return session ? new ChartsPanel(session, parent) : nullptr;
 }
 
-IPaneContent* dataSourcesContent(ClientSession* session, IWindow* parent, ObjectList*) {
+RefPtr<IPaneContent> dataSourcesContent(ClientSession* session, IWindow* parent, ObjectList*) {
     return sessionMirror<DataSource>(session) ? new DataSourceList(session, parent) : nullptr;
 }
 

@@ -233,13 +233,13 @@ DevicesPanel::DevicesPanel(ClientSession* session, IWindow* parent) : TabbedPane
     addTab("Mac Mappings", new MacMappingList(session, page));
 }
 
-IPaneContent* createDevicesContent(ClientSession* session, IWindow* parent, ObjectList*) {
+RefPtr<IPaneContent> createDevicesContent(ClientSession* session, IWindow* parent, ObjectList*) {
     if (!deviceMirror(session))
         return nullptr;
     return new DevicesPanel(session, parent);
 }
 
-IPaneContent* createDeviceTypesContent(ClientSession* session, IWindow* parent, ObjectList*) {
+RefPtr<IPaneContent> createDeviceTypesContent(ClientSession* session, IWindow* parent, ObjectList*) {
     if (!mirrorOf<DeviceType>(session))
         return nullptr;
     return new DeviceTypeList(session, parent);

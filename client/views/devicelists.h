@@ -217,6 +217,6 @@ class IPaneContent;
 class ObjectList;
 
 // The contents registered for "Device", "Device Group" and "Device Type".
-IPaneContent* createDevicesContent(ClientSession* session, IWindow* parent, ObjectList* list);
-IPaneContent* createDeviceGroupsContent(ClientSession* session, IWindow* parent, ObjectList* list);
-IPaneContent* createDeviceTypesContent(ClientSession* session, IWindow* parent, ObjectList* list);
+RefPtr<IPaneContent> createDevicesContent(ClientSession* session, IWindow* parent, ObjectList* list);
+RefPtr<IPaneContent> createDeviceGroupsContent(ClientSession* session, IWindow* parent, ObjectList* list);
+RefPtr<IPaneContent> createDeviceTypesContent(ClientSession* session, IWindow* parent, ObjectList* list);

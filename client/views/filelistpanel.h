@@ -100,7 +100,7 @@ public:
 };
 
 // The factory registered for "File".
-IPaneContent* createFilePanel(ClientSession* session, IWindow* parent, ObjectList* list);
+RefPtr<IPaneContent> createFilePanel(ClientSession* session, IWindow* parent, ObjectList* list);
 // The window of one kind's files under the session's window registry kind
 // ("images", "sounds", "fonts"...): brought forward when open. Answers its
 // list.

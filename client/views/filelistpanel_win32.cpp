@@ -328,7 +328,7 @@ void FilePanel::getTitle(string& out) {
     out = fileKindTitle(0);
 }
 
-IPaneContent* createFilePanel(ClientSession* session, IWindow* parent, ObjectList*) {
+RefPtr<IPaneContent> createFilePanel(ClientSession* session, IWindow* parent, ObjectList*) {
     if (!fileMirror(session))
         return nullptr;
     return new FilePanel(session, parent);

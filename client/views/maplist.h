@@ -25,4 +25,4 @@ private:
 };
 
 // The content of "Network Map" lists; null without the mirrors.
-IPaneContent* createMapListContent(ClientSession* session, IWindow* parent, ObjectList* list);
+RefPtr<IPaneContent> createMapListContent(ClientSession* session, IWindow* parent, ObjectList* list);

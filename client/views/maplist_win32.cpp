@@ -53,7 +53,7 @@ MapList::MapList(ClientSession* session, IWindow* parent)
 
 MapList::~MapList() = default;
 
-IPaneContent* createMapListContent(ClientSession* session, IWindow* parent, ObjectList*) {
+RefPtr<IPaneContent> createMapListContent(ClientSession* session, IWindow* parent, ObjectList*) {
     if (!mapMirror(session) || !deviceMirror(session))
         return nullptr;
     return new MapList(session, parent);

@@ -1,10 +1,11 @@
 #pragma once
 // The MIB browser: a tabbed panel ("Mibs") of the node tree ("Tree", every
 // "Mib Node" under its parent), the modules ("Module") and the server's MIB
-// files ("File"). A pane content (count 0); null without the session's
+// files ("File"). A pane content; null without the session's
 // "Mib Node" mirror.
 
 #include "client/framework/tabbedpanel.h"
+#include "core/refptr.h"
 
 class ClientSession;
 class IPaneContent;
@@ -15,7 +16,7 @@ IPaneContent* createMibNodeList(ClientSession* session, IWindow* parent);
 IPaneContent* createMibModuleList(ClientSession* session, IWindow* parent);
 IPaneContent* createMibPanel(ClientSession* session, IWindow* parent);
 // The contents registry's form, for "Mib Node".
-IPaneContent* createMibPanelContent(ClientSession* session, IWindow* parent, ObjectList* list);
+RefPtr<IPaneContent> createMibPanelContent(ClientSession* session, IWindow* parent, ObjectList* list);
 
 // The names of a node's "type", "access" and "status" values; empty for
 // values without one.

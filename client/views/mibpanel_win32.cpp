@@ -171,6 +171,6 @@ IPaneContent* createMibPanel(ClientSession* session, IWindow* parent) {
     return new MibPanel(session, parent);
 }
 
-IPaneContent* createMibPanelContent(ClientSession* session, IWindow* parent, ObjectList*) {
+RefPtr<IPaneContent> createMibPanelContent(ClientSession* session, IWindow* parent, ObjectList*) {
     return createMibPanel(session, parent);
 }

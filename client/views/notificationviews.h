@@ -51,5 +51,5 @@ private:
     RefPtr<SoundChoiceField> sound;
 };
 
-IPaneContent* createNotificationsContent(ClientSession* session, IWindow* parent, ObjectList* list);
+RefPtr<IPaneContent> createNotificationsContent(ClientSession* session, IWindow* parent, ObjectList* list);
 IBase* createNotificationEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects);

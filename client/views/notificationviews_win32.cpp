@@ -194,7 +194,7 @@ void NotificationWindow::onTestReply(const Message& reply) {
         setStatus("Ok", false);
 }
 
-IPaneContent* createNotificationsContent(ClientSession* session, IWindow* parent, ObjectList*) {
+RefPtr<IPaneContent> createNotificationsContent(ClientSession* session, IWindow* parent, ObjectList*) {
     if (!sessionMirror<Notification>(session))
         return nullptr;
     return new NotificationList(session, parent);

@@ -68,11 +68,11 @@ RefPtr<ObjectFilter> endFilter(NetworkMapElement* end) {
 }
 
 template <class List>
-IPaneContent* listContent(ClientSession* session, IWindow* parent, ObjectList*) {
+RefPtr<IPaneContent> listContent(ClientSession* session, IWindow* parent, ObjectList*) {
     return session ? new List(session, parent) : nullptr;
 }
 
-IPaneContent* linksContent(ClientSession* session, IWindow* parent, ObjectList*) {
+RefPtr<IPaneContent> linksContent(ClientSession* session, IWindow* parent, ObjectList*) {
     return session ? new LinksPanel(session, parent) : nullptr;
 }
 

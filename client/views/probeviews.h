@@ -41,5 +41,5 @@ private:
 // text).
 bool isNumericSnmpType(uint32_t type);
 
-IPaneContent* createProbesContent(ClientSession* session, IWindow* parent, ObjectList* list);
+RefPtr<IPaneContent> createProbesContent(ClientSession* session, IWindow* parent, ObjectList* list);
 IBase* createProbeEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects);

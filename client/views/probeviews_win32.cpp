@@ -207,7 +207,7 @@ ProbeEditor::ProbeEditor(ClientSession* session, IBase* parent, AMirror* mirror,
     load();
 }
 
-IPaneContent* createProbesContent(ClientSession* session, IWindow* parent, ObjectList*) {
+RefPtr<IPaneContent> createProbesContent(ClientSession* session, IWindow* parent, ObjectList*) {
     if (!sessionMirror<Probe>(session))
         return nullptr;
     return new ProbeList(session, parent);

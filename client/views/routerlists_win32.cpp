@@ -324,7 +324,7 @@ ZorvanixPanel::ZorvanixPanel(ClientSession* session, IWindow* parent) : TabbedPa
     addTab("Simple Queue", routerTableList(session, page, "Simple Queue", "Simple Queue"));
 }
 
-IPaneContent* createDeviceGroupsContent(ClientSession* session, IWindow* parent, ObjectList*) {
+RefPtr<IPaneContent> createDeviceGroupsContent(ClientSession* session, IWindow* parent, ObjectList*) {
     if (!mirrorOf<DeviceGroup>(session))
         return nullptr;
     return new DeviceGroupList(session, parent);

@@ -74,4 +74,4 @@ IBase* createSyslogRuleEditor(ClientSession* session, IBase* parent, AMirror* mi
 IBase* createSnmpTrapRuleEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects);
 IBase* createToolEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects);
 // The "Tool" list content (not device-bound).
-IPaneContent* createToolListContent(ClientSession* session, IWindow* parent, ObjectList* list);
+RefPtr<IPaneContent> createToolListContent(ClientSession* session, IWindow* parent, ObjectList* list);

@@ -317,7 +317,7 @@ IBase* createToolEditor(ClientSession* session, IBase* parent, AMirror* mirror, 
     return new ToolWindow(session, parent, mirror, objects);
 }
 
-IPaneContent* createToolListContent(ClientSession* session, IWindow* parent, ObjectList*) {
+RefPtr<IPaneContent> createToolListContent(ClientSession* session, IWindow* parent, ObjectList*) {
     if (!session || !getMirror<Tool>(session->registry()))
         return nullptr;
     return new ToolList(session, parent, false);

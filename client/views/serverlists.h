@@ -1,9 +1,11 @@
 #pragma once
 // The lists of the objects of the server's own operation: agents, SNMP
 // profiles, syslog and trap rules, and the history of actions. Each is a
-// pane content (count 0) of the session's mirror of its type, with the
+// pane content of the session's mirror of its type, with the
 // standard list toolbar, the actions its type allows and a Notes column;
 // null without the mirror. The settings window embeds the first three.
+
+#include "core/refptr.h"
 
 #include <stdint.h>
 
@@ -22,7 +24,7 @@ IPaneContent* createServerObjectList(ClientSession* session, IWindow* parent, co
 
 // The pane contents registered for the types (the contents registry's
 // factory form).
-IPaneContent* createServerListContent(ClientSession* session, IWindow* parent, ObjectList* list);
+RefPtr<IPaneContent> createServerListContent(ClientSession* session, IWindow* parent, ObjectList* list);
 
 // The names the lists and editors show for the values of these members.
 const char* snmpVersionName(uint32_t version);

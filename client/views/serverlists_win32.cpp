@@ -271,7 +271,7 @@ IPaneContent* createServerObjectList(ClientSession* session, IWindow* parent, co
     return nullptr;
 }
 
-IPaneContent* createServerListContent(ClientSession* session, IWindow* parent, ObjectList* list) {
+RefPtr<IPaneContent> createServerListContent(ClientSession* session, IWindow* parent, ObjectList* list) {
     if (!session || !list)
         return nullptr;
     return createServerObjectList(session, parent, list->type.c_str());

@@ -74,4 +74,4 @@ class ObjectList;
 class IPaneContent;
 
 // The content of "Service" lists: the Services panel.
-IPaneContent* createServicesContent(ClientSession* session, IWindow* parent, ObjectList* list);
+RefPtr<IPaneContent> createServicesContent(ClientSession* session, IWindow* parent, ObjectList* list);

@@ -197,7 +197,7 @@ ServicesPanel::ServicesPanel(ClientSession* session, IWindow* parent) : TabbedPa
     addTab("Outages", new OutageList(session, page, OutageQuery::all, BaseObject::noId));
 }
 
-IPaneContent* createServicesContent(ClientSession* session, IWindow* parent, ObjectList*) {
+RefPtr<IPaneContent> createServicesContent(ClientSession* session, IWindow* parent, ObjectList*) {
     if (!session || !serviceMirror(session))
         return nullptr;
     return new ServicesPanel(session, parent);

@@ -63,4 +63,4 @@ private:
 // The object a row of the contents stands for (null for another object).
 BaseObject* contentsSource(BaseObject* row);
 // The factory registered for "Object List".
-IPaneContent* createTypePanel(ClientSession* session, IWindow* parent, ObjectList* list);
+RefPtr<IPaneContent> createTypePanel(ClientSession* session, IWindow* parent, ObjectList* list);

@@ -337,7 +337,7 @@ void TypePanel::onRowCommand(MenuChoice* choice) {
         openPanelWindow(session.get(), session->windowSettings(), window(), source->id);
 }
 
-IPaneContent* createTypePanel(ClientSession* session, IWindow* parent, ObjectList* list) {
+RefPtr<IPaneContent> createTypePanel(ClientSession* session, IWindow* parent, ObjectList* list) {
     if (!session || !list)
         return nullptr;
     return new TypePanel(session, parent);

@@ -268,7 +268,9 @@ TEST_CASE("A joined enumeration walks the first one's items, then the second's")
         {{1, 2}, {2, 3}, {1, 2, 2, 3}},
     };
     for (const Case& c : cases) {
-        RefPtr<IEnum> joined(createJoinedEnum(listOf(c.first), listOf(c.second)));
+        RefPtr<ListEnum> first = listOf(c.first);
+        RefPtr<ListEnum> second = listOf(c.second);
+        RefPtr<IEnum> joined(createJoinedEnum(first, second));
         CHECK(walk(joined) == c.walked);
     }
 

@@ -2,11 +2,13 @@
 // removing factories, the listed set, and what create hands a factory.
 
 #include "client/framework/contenttyperegistry.h"
+#include "client/framework/ipanecontent.h"
 
 #include "common/basetypes.h"
 #include "common/devicetypes.h"
 #include "common/networktypes.h"
 #include "common/registertypes.h"
+#include "core/refcounted.h"
 #include "core/refptr.h"
 
 #include <doctest/doctest.h>
@@ -23,17 +25,37 @@ Call lastCall;
 char firstMark;
 char secondMark;
 
-IPaneContent* firstFactory(ClientSession* session, IWindow* parent, ObjectList* list) {
+// A content that only tells which factory made it.
+class RegistryMarkContent : public Counted<IPaneContent> {
+public:
+    explicit RegistryMarkContent(int factory) : factory(factory) {}
+    void getTitle(string&) override {}
+    uint32_t getOptions() override { return 0; }
+    void setVisible(bool) override {}
+    void setDragCallback(EventListener*) override {}
+    void setOpenCallback(EventListener*) override {}
+    void setStateCallback(const RefPtr<EventListener>& ) override {}
+    void setReplaceCallback(EventListener*) override {}
+    void setAsideCallback(EventListener*) override {}
+    IPaneContent* createAside(IWindow*) override { return nullptr; }
+    int factory;
+};
+
+int registryMarkOf(const RefPtr<IPaneContent>& content) {
+    return content ? static_cast<RegistryMarkContent*>(content.get())->factory : 0;
+}
+
+RefPtr<IPaneContent> firstFactory(ClientSession* session, IWindow* parent, ObjectList* list) {
     lastCall = Call{1, session, parent, list};
-    return reinterpret_cast<IPaneContent*>(&firstMark);
+    return new RegistryMarkContent(1);
 }
 
-IPaneContent* secondFactory(ClientSession* session, IWindow* parent, ObjectList* list) {
+RefPtr<IPaneContent> secondFactory(ClientSession* session, IWindow* parent, ObjectList* list) {
     lastCall = Call{2, session, parent, list};
-    return reinterpret_cast<IPaneContent*>(&secondMark);
+    return new RegistryMarkContent(2);
 }
 
-IPaneContent* refusingFactory(ClientSession*, IWindow*, ObjectList*) {
+RefPtr<IPaneContent> refusingFactory(ClientSession*, IWindow*, ObjectList*) {
     return nullptr;
 }
 
@@ -51,14 +73,14 @@ TEST_CASE("the content registry creates through the factory of the list's elemen
 
     registry->registerType("Device", &firstFactory, true);
     lastCall = Call();
-    CHECK(registry->create(session, parent, devices) == reinterpret_cast<IPaneContent*>(&firstMark));
+    CHECK(registryMarkOf(registry->create(session, parent, devices)) == 1);
     CHECK(lastCall.factory == 1);
     CHECK(lastCall.session == session);
     CHECK(lastCall.parent == parent);
     CHECK(lastCall.list == devices.get());
 
     registry->registerType("Device", &secondFactory, false);
-    CHECK(registry->create(session, parent, devices) == reinterpret_cast<IPaneContent*>(&secondMark));
+    CHECK(registryMarkOf(registry->create(session, parent, devices)) == 2);
     CHECK(registry->isListed("Device"));
 
     // Names are compared byte for byte.

@@ -522,7 +522,8 @@ TEST_CASE("file store: the type cache downloads every file of its type and is re
         changes.push_back({unsigned(code), object ? object->id : BaseObject::noId});
     });
     int readies = 0;
-    fonts->readyEvent()->addListener(RefPtr<EventListener>(new FunctionListener([&](IEvent*) { ++readies; })));
+    RefPtr<EventListener> counting = new FunctionListener([&](IEvent*) { ++readies; });
+    fonts->readyEvent()->addListener(counting);
     REQUIRE(f.harness.runUntil([&] { return fonts->isReady(); }));
     CHECK(readies == 1);
     CHECK(fonts->holds(5));

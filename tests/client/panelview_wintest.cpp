@@ -49,7 +49,7 @@ public:
     int loads = 0;
 };
 
-IPaneContent* makeCounting(ClientSession*, IWindow* parent, ObjectList* list) {
+RefPtr<IPaneContent> makeCounting(ClientSession*, IWindow* parent, ObjectList* list) {
     return new CountingContent(parent, list->getName());
 }
 

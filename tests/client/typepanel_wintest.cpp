@@ -74,7 +74,7 @@ std::string typePanelScenario(int behaviour) {
 }
 
 // The log has no list window yet: listed here so that its entry shows.
-IPaneContent* noContent(ClientSession*, IWindow*, ObjectList*) {
+RefPtr<IPaneContent> noContent(ClientSession*, IWindow*, ObjectList*) {
     return nullptr;
 }
 

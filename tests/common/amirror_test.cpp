@@ -661,7 +661,7 @@ TEST_CASE("objects too large for a page: an unordered read goes on past them by 
                 mirror = new TypedMirror<MirrorItem>(false);
             mirror->id = server->type;
             RefPtr<CountingListener> refresh = new CountingListener;
-            mirror->addRefreshListener(refresh);
+            RefPtr<Subscription> refreshWait = mirror->subscribeRefresh(refresh);
             mirror->attach(server);
             LogCapture log(debugLog());
             for (int answers = 0; answers < 40 && server->waiting(); ++answers)

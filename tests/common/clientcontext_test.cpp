@@ -44,13 +44,13 @@ TEST_CASE("ClientContext: equal filters are shared through its caches") {
     size_t offset = offsetof(SnmpProfile, port);
 #pragma GCC diagnostic pop
     RefPtr<ObjectFilter> five = fieldEqualsFilter(offset, 5);
-    CHECK(fieldEqualsFilter(offset, 5) == five);
-    CHECK(fieldEqualsFilter(offset, 6) != five);
+    CHECK(fieldEqualsFilter(offset, 5).get() == five.get());
+    CHECK(fieldEqualsFilter(offset, 6).get() != five.get());
 
     RefPtr<ObjectFilter> six = fieldEqualsFilter(offset, 6);
     RefPtr<ObjectFilter> both = andFilter(five, six);
-    CHECK(andFilter(five, six) == both);
-    CHECK(andFilter(six, five) != both);
+    CHECK(andFilter(five, six).get() == both.get());
+    CHECK(andFilter(six, five).get() != both.get());
 }
 
 TEST_CASE("ClientContext: the default SNMP profile has the type's defaults and no id") {

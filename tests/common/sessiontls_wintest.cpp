@@ -63,7 +63,7 @@ struct TlsSessionFixture {
         made->password = "secret";
         return made;
     }
-    void connect(ServerEntry* given) {
+    void connect(const RefPtr<ServerEntry>& given) {
         session->connect(given, [this](SessionState state) {
             reports.push_back(state);
             texts.push_back(session->stateText().c_str());

@@ -6,6 +6,8 @@
 #include "core/refptr.h"
 #include "fatalrecorder.h"
 
+#include <type_traits>
+
 namespace {
 
 // Counts its own destructions in a counter the test owns.
@@ -241,7 +243,7 @@ TEST_CASE("a correct lifetime does not trip the checks") {
     CHECK(lastFatal == nullptr);
 }
 
-TEST_CASE("make adopts before the set-up, which may take and drop references, and answers as new does") {
+TEST_CASE("make adopts before the set-up, which may take and drop references, and answers its own RefPtr") {
     int destroyed = 0;
     {
         RefPtr<Widget> widget = make<Widget>(&destroyed, nullptr);
@@ -253,12 +255,28 @@ TEST_CASE("make adopts before the set-up, which may take and drop references, an
     }
     CHECK(destroyed == 1);
 
-    // What the set-up handed out keeps its references; the maker's goes.
+    // What the set-up handed out keeps its references beside the caller's.
     Holder holder;
-    Widget* held = make<Widget>(&destroyed, &holder);
-    CHECK(held->referenceCount() == 1);
+    RefPtr<Widget> held = make<Widget>(&destroyed, &holder);
+    CHECK(held->referenceCount() == 2);
+    held = nullptr;
+    CHECK(destroyed == 1);
     holder.held = nullptr;
     CHECK(destroyed == 2);
+
+    // What nobody keeps goes at the end of its statement.
+    make<Widget>(&destroyed, nullptr);
+    CHECK(destroyed == 3);
+}
+
+TEST_CASE("make answers a RefPtr, and a passing RefPtr answers whether it holds anything") {
+    static_assert(std::is_same<decltype(make<Widget>(nullptr, nullptr)), RefPtr<Widget>>::value,
+                  "what make answers is its caller's reference");
+    int destroyed = 0;
+    CHECK(bool(RefPtr<Tracked>(new Tracked(&destroyed))));
+    CHECK_FALSE(RefPtr<Tracked>());
+    CHECK(RefPtr<Tracked>() == nullptr);
+    CHECK(destroyed == 1);
 }
 
 TEST_CASE("handOver gives a reference up without deleting; on a count of 0 a checked build stops") {

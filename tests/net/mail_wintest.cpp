@@ -69,7 +69,7 @@ struct SmtpFixture {
         return mail;
     }
 
-    Outcome send(MailCallRequest* mail) {
+    Outcome send(const RefPtr<MailCallRequest>& mail) {
         Outcome outcome;
         RefPtr<CallReply> reply = state->call(mail, [&outcome](CallReply* done) {
             ++outcome.calls;

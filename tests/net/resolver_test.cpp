@@ -93,7 +93,7 @@ struct ResolverFixture : CallFixture {
         result->port = serverPort;
         return result;
     }
-    RefPtr<CallReply> start(DnsCallRequest* dnsRequest, ResolveOutcome& into) {
+    RefPtr<CallReply> start(const RefPtr<DnsCallRequest>& dnsRequest, ResolveOutcome& into) {
         return state->call(dnsRequest, [&into](CallReply* reply) {
             DnsCallReply* dns = static_cast<DnsCallReply*>(reply);
             ++into.calls;
@@ -381,7 +381,8 @@ TEST_CASE("With every id in use a call fails with too many requests") {
     ResolverFixture f;
     std::vector<RefPtr<CallReply>> replies;
     for (int i = 0; i < 65536; ++i) {
-        replies.push_back(f.state->call(f.request("many.test"), function<void(CallReply*)>()));
+        RefPtr<DnsCallRequest> request = f.request("many.test");
+        replies.push_back(f.state->call(request, function<void(CallReply*)>()));
     }
     CHECK(f.resolver->freeIdCount() == 0);
     RefPtr<CallReply> refused = f.start("one-more.test");

@@ -93,7 +93,7 @@ struct CheckFixture : CallFixture {
         return request;
     }
 
-    void start(UdpCallRequest* request) {
+    void start(const RefPtr<UdpCallRequest>& request) {
         reply = state->call(request, [this](CallReply* done) {
             ++calls;
             error = done->error;

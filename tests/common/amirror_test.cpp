@@ -91,6 +91,23 @@ struct CountingListener : Counted<EventListener> {
     int calls = 0;
 };
 
+// A mirror of the server's table, ordered as the table is, not yet attached.
+RefPtr<AMirror> mirrorOfServer(FakeServer* server, bool ordered) {
+    RefPtr<AMirror> mirror;
+    if (ordered)
+        mirror = new TypedMirror<OrderedItem>(true);
+    else
+        mirror = new TypedMirror<MirrorItem>(false);
+    mirror->id = server->type;
+    return mirror;
+}
+
+// A bounded number of answers: a mirror that asks on is not done by then.
+void deliverAnswers(FakeServer* server) {
+    for (int answers = 0; answers < 40 && server->waiting(); ++answers)
+        server->deliver();
+}
+
 std::vector<uint32_t> idsOf(AMap* map) {
     std::vector<uint32_t> ids;
     for (BaseObject* object = map->next(nullptr); object; object = map->next(object))
@@ -186,12 +203,7 @@ TEST_CASE("pushes that come before the first page reply are dropped: the pages a
         RefPtr<FakeServer> server = new FakeServer(ordered ? orderedType : itemType, ordered, 2);
         for (int i = 1; i <= 5; ++i)
             server->add("n" + std::to_string(i), i);
-        RefPtr<AMirror> mirror;
-        if (ordered)
-            mirror = new TypedMirror<OrderedItem>(true);
-        else
-            mirror = new TypedMirror<MirrorItem>(false);
-        mirror->id = server->type;
+        RefPtr<AMirror> mirror = mirrorOfServer(server, ordered);
         mirror->attach(server);
         auto pushed = [&](uint32_t command, uint32_t id) {
             Message push = server->rowMessage({id, "ghost", 9});
@@ -585,22 +597,14 @@ TEST_CASE("pages that cannot end, going round or on past what a table holds, end
                             return invented;
                         }());
                 };
-            RefPtr<AMirror> mirror;
-            if (ordered)
-                mirror = new TypedMirror<OrderedItem>(true);
-            else
-                mirror = new TypedMirror<MirrorItem>(false);
-            mirror->id = server->type;
+            RefPtr<AMirror> mirror = mirrorOfServer(server, ordered);
             if (c.pageLimit)
                 mirror->setPageLimit(c.pageLimit);
             RefPtr<CountingListener> refresh = new CountingListener;
             RefPtr<Subscription> refreshWait = mirror->subscribeRefresh(refresh);
             mirror->attach(server);
             LogCapture log(debugLog());
-            // A bounded number of answers: a mirror that asks on would not
-            // be done by then.
-            for (int answers = 0; answers < 40 && server->waiting(); ++answers)
-                server->deliver();
+            deliverAnswers(server);
             CHECK(server->waiting() == 0);
             CHECK(mirror->loadFailed());
             CHECK(std::string(mirror->loadError().c_str()) == c.error);
@@ -654,18 +658,12 @@ TEST_CASE("objects too large for a page: an unordered read goes on past them by 
                 }
                 reply = cut;
             };
-            RefPtr<AMirror> mirror;
-            if (ordered)
-                mirror = new TypedMirror<OrderedItem>(true);
-            else
-                mirror = new TypedMirror<MirrorItem>(false);
-            mirror->id = server->type;
+            RefPtr<AMirror> mirror = mirrorOfServer(server, ordered);
             RefPtr<CountingListener> refresh = new CountingListener;
             RefPtr<Subscription> refreshWait = mirror->subscribeRefresh(refresh);
             mirror->attach(server);
             LogCapture log(debugLog());
-            for (int answers = 0; answers < 40 && server->waiting(); ++answers)
-                server->deliver();
+            deliverAnswers(server);
             CHECK(server->waiting() == 0);
             CHECK(refresh->calls == 1);
             for (uint32_t skipped : c.tooLarge)
@@ -758,16 +756,14 @@ TEST_CASE("pages that meet objects already read, as moved objects on a busy serv
                 RefPtr<TypedMirror<OrderedItem>> mirror = new TypedMirror<OrderedItem>(true);
                 mirror->id = server->type;
                 mirror->attach(server);
-                for (int answers = 0; answers < 40 && server->waiting(); ++answers)
-                    server->deliver();
+                deliverAnswers(server);
                 REQUIRE(mirror->isLoaded());
                 checkSame(mirror.get(), *server);
             } else {
                 RefPtr<TypedMirror<MirrorItem>> mirror = new TypedMirror<MirrorItem>(false);
                 mirror->id = server->type;
                 mirror->attach(server);
-                for (int answers = 0; answers < 40 && server->waiting(); ++answers)
-                    server->deliver();
+                deliverAnswers(server);
                 REQUIRE(mirror->isLoaded());
                 checkSame(mirror.get(), *server);
             }

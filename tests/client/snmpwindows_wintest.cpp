@@ -101,6 +101,15 @@ std::vector<std::map<std::string, std::string>> shownRows(SnmpTableList* list) {
     return rows;
 }
 
+// An age shown as "HH:MM:SS" in seconds, or -1 when it reads otherwise.
+int snmpWindowsAgeSeconds(const std::string& age) {
+    int hours = 0, minutes = 0, seconds = 0;
+    char end = 0;
+    if (sscanf(age.c_str(), "%d:%d:%d%c", &hours, &minutes, &seconds, &end) != 3)
+        return -1;
+    return (hours * 60 + minutes) * 60 + seconds;
+}
+
 std::string shown(ObjectWindow* window, size_t offset) {
     // Every row of these windows but the pairs is an info view.
     View* view = window->memberView(offset);
@@ -261,6 +270,9 @@ TEST_CASE("the Snmp lists show the loopback agent's own rows, as snmpwalk reads 
 }
 
 TEST_CASE("an interface's window opens from the list by a double click and follows the next poll") {
+    // Ages are checked against the time the case took: a loaded machine
+    // takes seconds where a quiet one takes none.
+    DWORD caseStarted = GetTickCount();
     AgentNetwork n;
     SampleSession& f = n.f;
     SnmpPanel* panel = showSnmpTab(openDeviceWindow(f, n.deviceId));
@@ -274,8 +286,10 @@ TEST_CASE("an interface's window opens from the list by a double click and follo
           walkColumn(n.agent.port(), std::string(ifEntry) + ".2")[index]);
     CHECK(shown(window, memberOffset(&SnmpInterface::mtu)) ==
           walkColumn(n.agent.port(), std::string(ifEntry) + ".4")[index]);
-    // Read just now.
-    CHECK(shown(window, memberOffset(&SnmpManagedObject::updateTime)).rfind("00:00:0", 0) == 0);
+    // Read since the case started.
+    int age = snmpWindowsAgeSeconds(shown(window, memberOffset(&SnmpManagedObject::updateTime)));
+    CHECK(age >= 0);
+    CHECK(age <= int((GetTickCount() - caseStarted) / 1000) + 1);
     ButtonBar* buttons = window->getButtons();
     for (int absent : {ObjectWindow::buttonCopy, ObjectWindow::buttonRemove, ObjectWindow::buttonNotes})
         for (size_t i = 0; i < buttons->itemCount(); ++i)
@@ -292,10 +306,13 @@ TEST_CASE("an interface's window opens from the list by a double click and follo
     Table* table = panel->getList(tabInterface)->getTable()->getTable();
     SetForegroundWindow(panel->getList(tabInterface)->getTable()->getTable()->getWindow()->getHandle());
     table->getWindow()->setFocus();
+    DWORD polled = GetTickCount();
     pressKey(VK_F5);
     REQUIRE(pumpUntil([&] { return mirrored->updateTime > before; }));
     pumpFor(100);
-    CHECK(shown(window, memberOffset(&SnmpManagedObject::updateTime)).rfind("00:00:0", 0) == 0);
+    age = snmpWindowsAgeSeconds(shown(window, memberOffset(&SnmpManagedObject::updateTime)));
+    CHECK(age >= 0);
+    CHECK(age <= int((GetTickCount() - polled) / 1000) + 1);
     auto* octets = static_cast<PairView*>(window->memberView(memberOffset(&SnmpInterface::outOctets)));
     REQUIRE(octets);
     RefPtr<Convertor> bytes = createBytesConvertor();

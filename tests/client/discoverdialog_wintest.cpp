@@ -50,7 +50,7 @@ std::string hexU32(uint32_t value) {
 
 DiscoverDialog* openFromToolbar(EditorServer& server) {
     server.clickItem(NetworkMapEditor::itemDiscover);
-    REQUIRE(pumpUntil([&] { return server.editor->lastOpened() != nullptr; }, 5000));
+    REQUIRE(pumpUntil([&] { return server.editor->lastOpened() != nullptr; }));
     GuiTestSession::settleWindows();
     return static_cast<DiscoverDialog*>(server.editor->lastOpened());
 }
@@ -121,7 +121,7 @@ TEST_CASE("Discover dialog: prefilled from the configuration, once per map; Disc
     CHECK(sent.find("\"hops\":\"" + hexU32(4) + "\"") != std::string::npos);
     CHECK(sent.find("\"mode\":\"" + hexU32(1) + "\"") != std::string::npos);
     CHECK(sent.find("\"maxSimultaneous\":\"" + hexU32(20) + "\"") != std::string::npos);
-    CHECK(pumpUntil([&] { return windowOf(dialog) == nullptr; }, 5000));
+    CHECK(pumpUntil([&] { return windowOf(dialog) == nullptr; }));
 }
 
 TEST_CASE("Discover dialog: a range that does not parse keeps the window open and sends nothing") {
@@ -147,7 +147,7 @@ TEST_CASE("Discovery: the first connection proposes its networks; the scans show
     MapViewsRegistration views;
     EditorServer office(officeWithConfiguration(true));
     // The first connection opened the dialog by itself.
-    REQUIRE(pumpUntil([&] { return office.editor->lastOpened() != nullptr; }, 5000));
+    REQUIRE(pumpUntil([&] { return office.editor->lastOpened() != nullptr; }));
     DiscoverDialog* dialog = static_cast<DiscoverDialog*>(office.editor->lastOpened());
     RefPtr<DiscoverDialog> held(dialog);
     CHECK(dialog->request()->scanNetworks ==
@@ -157,7 +157,7 @@ TEST_CASE("Discovery: the first connection proposes its networks; the scans show
     GuiTestSession::settleWindows();
     discoverDialogClickButton(dialog->buttonBar(), 1);
     REQUIRE(pumpUntil([&] { return office.records("discover") == 1; }, 10000));
-    REQUIRE(pumpUntil([&] { return windowOf(dialog) == nullptr; }, 5000));
+    REQUIRE(pumpUntil([&] { return windowOf(dialog) == nullptr; }));
 
     // The map reports its scans.
     Message reply = office.command(4, "Network Map", officeMap, [](Message& fields) { fields.setBool("reportScanning", true); });
@@ -191,7 +191,7 @@ TEST_CASE("Discovery: the first connection proposes its networks; the scans show
     CHECK(office.editor->lastOpened() == dialog);
     pushScan(office, 4, jobs[1], officeMap, false, "10.9.0.0/16", 100);
     CHECK(office.editor->discoveryBar() == nullptr);
-    REQUIRE(pumpUntil([&] { return office.editor->lastOpened() != dialog; }, 5000));
+    REQUIRE(pumpUntil([&] { return office.editor->lastOpened() != dialog; }));
     REQUIRE(pumpUntil([&] { return office.records("batchClose") == 1; }, 20000));
     pumpFor(200);
     CHECK(elementChanges(office.applied()) ==
@@ -213,7 +213,7 @@ TEST_CASE("Discovery: the map says that the discovery was sent, that its scan ru
     REQUIRE(dialog);
     RefPtr<DiscoverDialog> held(dialog);
     discoverDialogClickButton(dialog->buttonBar(), 1);
-    REQUIRE(pumpUntil([&] { return windowOf(dialog) == nullptr; }, 5000));
+    REQUIRE(pumpUntil([&] { return windowOf(dialog) == nullptr; }));
     NetMapDrawer* map = office.editor->drawer();
     REQUIRE(map);
     // The map does not report its scans: its corner says it all.
@@ -236,12 +236,12 @@ TEST_CASE("Discovery: the map says that the discovery was sent, that its scan ru
     Message reply = office.command(4, "Network Map", officeMap, [](Message& fields) { fields.setBool("reportScanning", true); });
     REQUIRE_FALSE(reply.hasError());
     office.clickItem(NetworkMapEditor::itemDiscover);
-    REQUIRE(pumpUntil([&] { return office.editor->lastOpened() != dialog; }, 5000));
+    REQUIRE(pumpUntil([&] { return office.editor->lastOpened() != dialog; }));
     GuiTestSession::settleWindows();
     DiscoverDialog* again = static_cast<DiscoverDialog*>(office.editor->lastOpened());
     RefPtr<DiscoverDialog> heldAgain(again);
     discoverDialogClickButton(again->buttonBar(), 1);
-    REQUIRE(pumpUntil([&] { return windowOf(again) == nullptr; }, 5000));
+    REQUIRE(pumpUntil([&] { return windowOf(again) == nullptr; }));
     CHECK(map->activityNote() == "Discovery sent to the server; waiting for its scan to start");
     pushScan(office, 4, job, officeMap, true, "192.168.1.0/24", 50);
     REQUIRE(pumpUntil([&] { return office.editor->discoveryBar() != nullptr; }));

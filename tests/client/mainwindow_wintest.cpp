@@ -1178,12 +1178,12 @@ TEST_CASE("fifty reconnects to the sample network keep the process's memory flat
     auto reconnect = [&] {
         control->onDisconnectCommand();
         REQUIRE(pumpUntil(
-            [&] { return main->getSession()->state() == SessionDisconnected && main->getServerListPane(); }, 10000));
+            [&] { return main->getSession()->state() == SessionDisconnected && main->getServerListPane(); }));
         control->connectRequested();
-        REQUIRE(pumpUntil(connected, 20000));
+        REQUIRE(pumpUntil(connected));
         pumpFor(100);
     };
-    REQUIRE(pumpUntil(connected, 20000));
+    REQUIRE(pumpUntil(connected));
     // The first rounds make what lives for the process (caches, the
     // platform's own state).
     for (int round = 1; round <= 10; ++round)

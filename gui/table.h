@@ -154,8 +154,6 @@ private:
     uint32_t rangePause = 0;
     uint32_t rangeGivenAt = 0;
     TimerSlot rangeTimer;
-    ScrollFigures givenVertical;
-    bool verticalGiven = false;
     bool widthFitsColumns;
     // The whole client area, or the frame with the scroll bars, is waiting
     // for the next paint.

@@ -200,13 +200,15 @@ void Table::applyScrollBars() {
 }
 
 bool Table::rangeWaits(const ScrollFigures& vertical) {
-    if (verticalGiven && vertical == givenVertical)
+    ScrollFigures shown;
+    bool given = window->shownScrollBar(ScrollBar::vertical, shown);
+    if (given && vertical == shown)
         return false;
     uint32_t tick = getTickMillis();
     uint32_t since = tick - rangeGivenAt;
     // Only more rows, the view where it was: the range waits.
-    bool grew = verticalGiven && vertical.maximum > givenVertical.maximum &&
-                vertical.position == givenVertical.position && vertical.isKept == givenVertical.isKept;
+    bool grew = given && vertical.maximum > shown.maximum && vertical.position == shown.position &&
+                vertical.isKept == shown.isKept;
     if (rangePause && grew && since < rangePause) {
         // The timer goes with the table.
         if (!rangeTimer.pending())
@@ -215,8 +217,6 @@ bool Table::rangeWaits(const ScrollFigures& vertical) {
     }
     rangeGivenAt = tick;
     rangeTimer.stop();
-    givenVertical = vertical;
-    verticalGiven = true;
     return false;
 }
 

@@ -128,6 +128,8 @@ public:
     // Range, page and position of a bar in one step (gui/scrollbar.h); a bar
     // already showing these figures is left alone. True when it changed.
     virtual bool setScrollBar(ScrollBar bar, const ScrollFigures& figures) = 0;
+    // The figures last given to a bar; false before any were.
+    virtual bool shownScrollBar(ScrollBar bar, ScrollFigures& figures) = 0;
     // Moves what the client area shows by (dx, dy) and invalidates the strip
     // it uncovers.
     virtual bool scrollContent(int dx, int dy) = 0;

@@ -265,6 +265,12 @@ public:
         SetScrollInfo(handle, bar == ScrollBar::vertical ? SB_VERT : SB_HORZ, &info, !figures.isDrawnLater);
         return true;
     }
+    bool shownScrollBar(ScrollBar bar, ScrollFigures& figures) override {
+        const ShownBar& shown = bar == ScrollBar::vertical ? shownVertical : shownHorizontal;
+        if (shown.given)
+            figures = shown.figures;
+        return shown.given;
+    }
     bool scrollContent(int dx, int dy) override {
         return handle && ScrollWindowEx(handle, dx, dy, nullptr, nullptr, nullptr, nullptr, SW_INVALIDATE) != ERROR;
     }

@@ -123,7 +123,7 @@ IEnum* getEmptyEnum();
 
 // A new enumeration (count 0) with one extra item in front of the inner
 // one's items, such as "none" (-1) or "server" (0) before a list.
-IEnum* prependEnumItem(IEnum* inner, int32_t id, const string& name);
+IEnum* prependEnumItem(const RefPtr<IEnum>& inner, int32_t id, const string& name);
 // A new enumeration (count 0) of the first one's items, then the second's.
 IEnum* createJoinedEnum(IEnum* first, IEnum* second);
 // A new enumeration (count 0) over the inner one whose parent ids are read

@@ -189,7 +189,7 @@ Convertor* createSelectionByIdConvertor(IEnum* enumeration) {
     return new SelectionConvertor(enumeration, true);
 }
 
-Convertor* createEnumNumberConvertor(IEnum* enumeration, uint32_t base, uint32_t minimum, uint32_t maximum) {
+Convertor* createEnumNumberConvertor(const RefPtr<IEnum>& enumeration, uint32_t base, uint32_t minimum, uint32_t maximum) {
     return new EnumNumberConvertor(enumeration, base, minimum, maximum, false);
 }
 

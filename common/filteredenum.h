@@ -45,4 +45,4 @@ private:
 };
 
 // The source itself for a null filter; otherwise a new view (count 0).
-IEnum* filterEnum(IEnum* source, ObjectFilter* filter);
+IEnum* filterEnum(const RefPtr<IEnum>& source, const RefPtr<ObjectFilter>& filter);

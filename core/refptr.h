@@ -4,6 +4,18 @@
 
 #include <stddef.h>
 
+// How a RefPtr counts: by the pointee's own retain and release. A type that
+// pure files hold while it is only declared gives its own pair beside its
+// declaration (gui/windowref.h), found when the RefPtr is used.
+template <class T>
+inline void retainReference(T* object) {
+    object->retain();
+}
+template <class T>
+inline void releaseReference(T* object) {
+    object->release();
+}
+
 template <class T>
 class RefPtr {
 public:
@@ -11,7 +23,7 @@ public:
     RefPtr(decltype(nullptr)) : pointer(nullptr) {}
     RefPtr(T* object) : pointer(object) {
         if (pointer)
-            pointer->retain();
+            retainReference(pointer);
     }
     RefPtr(const RefPtr& other) : RefPtr(other.pointer) {}
     template <class U>
@@ -19,7 +31,7 @@ public:
     RefPtr(RefPtr&& other) noexcept : pointer(other.pointer) { other.pointer = nullptr; }
     ~RefPtr() {
         if (pointer)
-            pointer->release();
+            releaseReference(pointer);
     }
 
     // The new pointee is retained before the old one is released, so
@@ -27,11 +39,11 @@ public:
     // keeps alive, is safe.
     RefPtr& operator=(T* object) {
         if (object)
-            object->retain();
+            retainReference(object);
         T* old = pointer;
         pointer = object;
         if (old)
-            old->release();
+            releaseReference(old);
         return *this;
     }
     RefPtr& operator=(const RefPtr& other) { return *this = other.pointer; }
@@ -45,13 +57,16 @@ public:
             pointer = other.pointer;
             other.pointer = nullptr;
             if (old)
-                old->release();
+                releaseReference(old);
         }
         return *this;
     }
 
     T* get() const { return pointer; }
-    operator T*() const { return pointer; }
+    // Only a RefPtr that stays lends its pointee as a raw pointer:
+    // `T* p = createX();` would keep an object whose one owner is gone.
+    operator T*() const& { return pointer; }
+    operator T*() const&& = delete;
     explicit operator bool() const { return pointer != nullptr; }
     friend bool operator==(const RefPtr& held, decltype(nullptr)) { return held.pointer == nullptr; }
     friend bool operator!=(const RefPtr& held, decltype(nullptr)) { return held.pointer != nullptr; }

@@ -26,7 +26,7 @@ public:
         return drawCellBar(dc, getText(object), cell, value, maximum);
     }
     void print(cairo_t*, BaseObject*, int, const Rect&) override {}
-    IWindow* createCellTooltip(IWindow*, DC*, BaseObject* object, const Point&, const Rect&) override {
+    RefPtr<IWindow> createCellTooltip(IWindow*, DC*, BaseObject* object, const Point&, const Rect&) override {
         return createTextTooltip(getText(object));
     }
     string getText(BaseObject* object) override {
@@ -53,7 +53,7 @@ private:
 
 }  // namespace
 
-ICellRenderer* createBarCell(uint32_t offset, uint32_t base, uint32_t addend, uint32_t maximum) {
+RefPtr<ICellRenderer> createBarCell(uint32_t offset, uint32_t base, uint32_t addend, uint32_t maximum) {
     return new BarCell(offset, base, addend, maximum);
 }
 

@@ -98,7 +98,7 @@ public:
     // presses the item. Answers whether an enabled item has the key.
     bool takeMnemonic(uint32_t key);
 
-    IWindow* createTooltip(Point point) override;
+    RefPtr<IWindow> createTooltip(Point point) override;
     void onSysColorChange() override;
     // A negative width or height is not offered; barAnySize in the answer
     // stands for any size.
@@ -122,7 +122,7 @@ public:
     struct Item;
 
 private:
-    friend ButtonBar* createButtonBar(IBase* parent, const ButtonBarArgs& args);
+    friend RefPtr<ButtonBar> createButtonBar(IBase* parent, const ButtonBarArgs& args);
     class ButtonBarPart;
     class ItemsPart;
 
@@ -174,7 +174,7 @@ private:
     MnemonicPart mnemonicPart{this};
 };
 
-// A new bar (count 0) with its canvas window (WS_CHILD, WS_VISIBLE,
+// A new bar with its canvas window (WS_CHILD, WS_VISIBLE,
 // WS_TABSTOP) under the parent; items lie left to right, or top to bottom
 // when `vertical`.
 //   createButtonBar(parent, ButtonBarArgs().vertical())
@@ -186,4 +186,4 @@ struct ButtonBarArgs {
 
     bool isVertical = false;
 };
-ButtonBar* createButtonBar(IBase* parent, const ButtonBarArgs& args = ButtonBarArgs());
+RefPtr<ButtonBar> createButtonBar(IBase* parent, const ButtonBarArgs& args = ButtonBarArgs());

@@ -401,7 +401,7 @@ int ButtonBar::getFocusIndex() const {
     return focusItem ? indexOf(focusItem) : -1;
 }
 
-IWindow* ButtonBar::createTooltip(Point point) {
+RefPtr<IWindow> ButtonBar::createTooltip(Point point) {
     int index = hitTest(point);
     if (index < 0 || items[size_t(index)]->tooltip.empty())
         return nullptr;
@@ -563,7 +563,7 @@ bool ButtonBar::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* r
     return false;
 }
 
-ButtonBar* createButtonBar(IBase* parent, const ButtonBarArgs& args) {
+RefPtr<ButtonBar> createButtonBar(IBase* parent, const ButtonBarArgs& args) {
     ButtonBar* bar = new ButtonBar(args.isVertical);
     if (!resources().made)
         makeResources();

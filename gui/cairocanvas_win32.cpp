@@ -19,7 +19,7 @@ RefPtr<DibSection> borrowBitmap(const Point& size) {
     if (!sharedLent) {
         Point have = sharedBitmap ? sharedBitmap->getPixelSize() : Point();
         if (have.x < size.x || have.y < size.y) {
-            DibSection* grown = createDibSection(have.max(size));
+            RefPtr<DibSection> grown = createDibSection(have.max(size));
             if (!grown)
                 return nullptr;
             grown->retain();
@@ -60,7 +60,7 @@ CairoCanvas::CairoCanvas(DC* target, const Rect& area)
     if (!area.isEmpty())
         bitmap = borrowBitmap(area.size());
     if (bitmap) {
-        BitmapDC* over = bitmap == sharedBitmap && sharedDC ? createBitmapDCOverKept(target, sharedDC, bitmap, area)
+        RefPtr<BitmapDC> over = bitmap == sharedBitmap && sharedDC ? createBitmapDCOverKept(target, sharedDC, bitmap, area)
                                                             : createBitmapDCOver(target, bitmap, area);
         dc = over;
         buffered = over->isBuffered();

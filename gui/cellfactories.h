@@ -3,13 +3,14 @@
 // object at a fixed byte offset and show it through a Convertor; the rest
 // draw the row's flags, a bar, the row number of the order column, or
 // another renderer's value under a condition or joined with a second one.
-// Every factory answers a new renderer with count 0.
+// Every factory answers a new renderer, owned by the caller.
 //
 // Renderers of the data model's choice and rate convertors live above the
 // toolkit (client/framework/modelcells.h).
 
 #include "base/function.h"
 #include "gui/cellrenderer.h"
+#include "core/refptr.h"
 
 #include <stdint.h>
 
@@ -18,7 +19,7 @@ class IEnum;
 
 // The tooltip a member cell asks for first: given the table's window and
 // the member, a tooltip window or null (then the cell decides as usual).
-typedef function<IWindow*(IWindow* parent, const void* member)> CellTooltipCallback;
+typedef function<RefPtr<IWindow>(IWindow* parent, const void* member)> CellTooltipCallback;
 
 // The options of a member cell, the defaults left out: its tooltip's own
 // convertor (the display convertor's text when none), right alignment (for
@@ -45,47 +46,47 @@ struct MemberCellArgs {
 };
 
 // The member through `display`, left-aligned unless the arguments say.
-ICellRenderer* createMemberCell(uint32_t offset, Convertor* display, const MemberCellArgs& args = MemberCellArgs());
+RefPtr<ICellRenderer> createMemberCell(uint32_t offset, const RefPtr<Convertor>& display, const MemberCellArgs& args = MemberCellArgs());
 // A string, left.
-ICellRenderer* createTextCell(uint32_t offset);
+RefPtr<ICellRenderer> createTextCell(uint32_t offset);
 // A vector<string> joined by ", ", left.
-ICellRenderer* createStringListCell(uint32_t offset);
+RefPtr<ICellRenderer> createStringListCell(uint32_t offset);
 // A u32 in the base, right.
-ICellRenderer* createNumberCell(uint32_t offset, uint32_t base);
+RefPtr<ICellRenderer> createNumberCell(uint32_t offset, uint32_t base);
 // An i32, right.
-ICellRenderer* createIntegerCell(uint32_t offset);
+RefPtr<ICellRenderer> createIntegerCell(uint32_t offset);
 // A vector<uint32_t>, each element through the convertor, left.
-ICellRenderer* createListCell(uint32_t offset, Convertor* element);
+RefPtr<ICellRenderer> createListCell(uint32_t offset, const RefPtr<Convertor>& element);
 // A bool as "yes" or "no", left.
-ICellRenderer* createYesNoCell(uint32_t offset);
+RefPtr<ICellRenderer> createYesNoCell(uint32_t offset);
 // A bool as "!" or nothing, left.
-ICellRenderer* createMarkCell(uint32_t offset);
+RefPtr<ICellRenderer> createMarkCell(uint32_t offset);
 // An address range (base/addressconvertors.h), left.
-ICellRenderer* createIpRangeCell(uint32_t offset);
+RefPtr<ICellRenderer> createIpRangeCell(uint32_t offset);
 
 // Optional cells draw and tell nothing while the display convertor says the
 // member is not set (Convertor::isSet); their tooltips are a member cell's.
-ICellRenderer* createOptionalCell(uint32_t offset, Convertor* display, const MemberCellArgs& args = MemberCellArgs());
-ICellRenderer* createOptionalNumberCell(uint32_t offset, uint32_t base);
+RefPtr<ICellRenderer> createOptionalCell(uint32_t offset, const RefPtr<Convertor>& display, const MemberCellArgs& args = MemberCellArgs());
+RefPtr<ICellRenderer> createOptionalNumberCell(uint32_t offset, uint32_t base);
 
 // The flags of the row (the source's IEnum::getFlags), side by side; the
 // source is retained.
-ICellRenderer* createFlagsCell(IEnum* source);
+RefPtr<ICellRenderer> createFlagsCell(const RefPtr<IEnum>& source);
 // A u32 member shown as a number and a bar of (member + addend) out of
 // `maximum`; `base` 1 shows an integer, others a fixed-point number with
 // that divisor.
-ICellRenderer* createBarCell(uint32_t offset, uint32_t base, uint32_t addend, uint32_t maximum);
+RefPtr<ICellRenderer> createBarCell(uint32_t offset, uint32_t base, uint32_t addend, uint32_t maximum);
 // The row number while the table is in strict ordering mode (the flag the
 // pointer reads), "..." otherwise: the order column "#".
-ICellRenderer* createOrderCell(const bool* strictOrder);
+RefPtr<ICellRenderer> createOrderCell(const bool* strictOrder);
 // The inner renderer where the row object's bool at boolOffset is true;
 // nothing elsewhere.
-ICellRenderer* createConditionalCell(uint32_t boolOffset, ICellRenderer* inner);
+RefPtr<ICellRenderer> createConditionalCell(uint32_t boolOffset, const RefPtr<ICellRenderer>& inner);
 // The first renderer's text, the second's when that is empty, or both
 // joined by the separator; ordered by the first, then the second.
-ICellRenderer* createPairCell(ICellRenderer* first, ICellRenderer* second, const string& separator);
+RefPtr<ICellRenderer> createPairCell(const RefPtr<ICellRenderer>& first, const RefPtr<ICellRenderer>& second, const string& separator);
 // The first renderer's value, in the second one's order.
-ICellRenderer* createOrderedCell(ICellRenderer* shown, ICellRenderer* order);
+RefPtr<ICellRenderer> createOrderedCell(const RefPtr<ICellRenderer>& shown, const RefPtr<ICellRenderer>& order);
 
 // The bar of a bar cell: areaWidth x value / maximum pixels, at least 2 for
 // a value that is not 0; 0 for an empty value or a maximum of 0.

@@ -10,7 +10,9 @@
 
 #include "base/geometry.h"
 #include "core/refcounted.h"
+#include "core/refptr.h"
 #include "core/text.h"
+#include "gui/windowref.h"
 
 #include <stdint.h>
 
@@ -31,7 +33,7 @@ public:
     virtual void print(cairo_t* cr, BaseObject* object, int rowIndex, const Rect& cell) = 0;
     // A tooltip window for the point in the cell, or null (not retained for
     // the caller). The DC has the table's font.
-    virtual IWindow* createCellTooltip(IWindow* parent, DC* dc, BaseObject* object, const Point& point,
+    virtual RefPtr<IWindow> createCellTooltip(IWindow* parent, DC* dc, BaseObject* object, const Point& point,
                                        const Rect& cell) = 0;
     // The display text.
     virtual string getText(BaseObject* object) = 0;

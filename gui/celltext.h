@@ -6,6 +6,8 @@
 
 #include "base/geometry.h"
 #include "core/text.h"
+#include "core/refptr.h"
+#include "gui/windowref.h"
 
 #include <stdint.h>
 
@@ -27,9 +29,9 @@ int drawCellText(DC* dc, const string& text, const Rect& cell, bool leftAlign);
 int drawCellBar(DC* dc, const string& text, const Rect& cell, uint32_t value, uint32_t maximum);
 // The tooltip of a cell's text: one showing `tip` when the cell is
 // narrower than the text or the two texts differ; otherwise null.
-IWindow* createCellTextTooltip(DC* dc, const string& text, const string& tip, const Rect& cell);
+RefPtr<IWindow> createCellTextTooltip(DC* dc, const string& text, const string& tip, const Rect& cell);
 // A tooltip with the text; null for an empty text.
-IWindow* createTextTooltip(const string& text);
+RefPtr<IWindow> createTextTooltip(const string& text);
 
 // The text with cairo as the member cells print it, in the context's text
 // font (contextFont): from the cell's left, or ending at its right edge, on

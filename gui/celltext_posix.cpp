@@ -10,10 +10,14 @@ int drawCellBar(DC*, const string&, const Rect&, uint32_t, uint32_t) {
     return 0;
 }
 
-IWindow* createCellTextTooltip(DC*, const string&, const string&, const Rect&) {
+RefPtr<IWindow> createCellTextTooltip(DC*, const string&, const string&, const Rect&) {
     return nullptr;
 }
 
-IWindow* createTextTooltip(const string&) {
+RefPtr<IWindow> createTextTooltip(const string&) {
     return nullptr;
 }
+
+// Never called: no window is made here.
+void retainReference(IWindow*) {}
+void releaseReference(IWindow*) {}

@@ -39,7 +39,7 @@ int drawCellBar(DC* dc, const string& text, const Rect& cell, uint32_t value, ui
     return cell.width();
 }
 
-IWindow* createCellTextTooltip(DC* dc, const string& text, const string& tip, const Rect& cell) {
+RefPtr<IWindow> createCellTextTooltip(DC* dc, const string& text, const string& tip, const Rect& cell) {
     if (tip.empty())
         return nullptr;
     if (cell.width() < dc->getTextSize(text).x || text.compare(tip) != 0)
@@ -47,7 +47,7 @@ IWindow* createCellTextTooltip(DC* dc, const string& text, const string& tip, co
     return nullptr;
 }
 
-IWindow* createTextTooltip(const string& text) {
+RefPtr<IWindow> createTextTooltip(const string& text) {
     if (text.empty())
         return nullptr;
     return createTooltip(text);

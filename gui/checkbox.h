@@ -63,11 +63,11 @@ public:
     bool looksPressed() const { return (pressed && hot) || keysDown != 0; }
 
 private:
-    friend CheckBox* createCheckBox(IBase* parent, const string& caption);
+    friend RefPtr<CheckBox> createCheckBox(IBase* parent, const string& caption);
     class OwnerPart;
     CheckBox();
     Point getPreferredSize(int maxWidth, int maxHeight);
-    IWindow* createTooltip(Point point);
+    RefPtr<IWindow> createTooltip(Point point);
     bool onMouseDown(const MouseInput& mouse) override;
     bool onMouseMove(const MouseInput& mouse) override;
     bool onMouseUp(const MouseInput& mouse) override;
@@ -106,7 +106,7 @@ private:
         Point getPreferredSize(int maxWidth, int maxHeight) override {
             return owner->getPreferredSize(maxWidth, maxHeight);
         }
-        IWindow* createTooltip(Point point) override { return owner->createTooltip(point); }
+        RefPtr<IWindow> createTooltip(Point point) override { return owner->createTooltip(point); }
     };
     OwnerPart ownerPart{this};
     CaptionPart<CheckBox> captionPart{this};
@@ -124,15 +124,15 @@ public:
     Point getPreferredSize(int maxWidth, int maxHeight) override;
 
 private:
-    friend RadioButton* createRadioButton(IBase* parent, const string& caption, bool firstOfGroup);
+    friend RefPtr<RadioButton> createRadioButton(IBase* parent, const string& caption, bool firstOfGroup);
     RadioButton() {}
     Point preferred;
 };
 
-// A new check box (count 0) with its canvas window (WS_CHILD, WS_VISIBLE,
+// A new check box with its canvas window (WS_CHILD, WS_VISIBLE,
 // WS_TABSTOP).
-CheckBox* createCheckBox(IBase* parent, const string& caption);
-RadioButton* createRadioButton(IBase* parent, const string& caption, bool firstOfGroup);
+RefPtr<CheckBox> createCheckBox(IBase* parent, const string& caption);
+RefPtr<RadioButton> createRadioButton(IBase* parent, const string& caption, bool firstOfGroup);
 // The size of one image of the system's check-box bitmap (OBM_CHECKBOXES),
 // or 13 x 13 where the platform has none.
 Point getCheckImageSize();

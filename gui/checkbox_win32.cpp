@@ -132,7 +132,7 @@ Point CheckBox::getPreferredSize(int maxWidth, int maxHeight) {
     return Point(size.x + 20, size.y < 13 ? 13 : size.y);
 }
 
-IWindow* CheckBox::createTooltip(Point point) {
+RefPtr<IWindow> CheckBox::createTooltip(Point point) {
     return tooltip.empty() ? nullptr : ::createTooltip(tooltip);
 }
 
@@ -251,7 +251,7 @@ bool CheckBox::onKeyUp(const KeyInput& key) {
     return true;
 }
 
-CheckBox* createCheckBox(IBase* parent, const string& caption) {
+RefPtr<CheckBox> createCheckBox(IBase* parent, const string& caption) {
     CheckBox* box = new CheckBox;
     box->setText(caption);
     CheckIcons& icons = checkIcons();
@@ -309,7 +309,7 @@ Point RadioButton::getPreferredSize(int maxWidth, int maxHeight) {
     return preferred;
 }
 
-RadioButton* createRadioButton(IBase* parent, const string& caption, bool firstOfGroup) {
+RefPtr<RadioButton> createRadioButton(IBase* parent, const string& caption, bool firstOfGroup) {
     RadioButton* button = new RadioButton;
     uint32_t style = WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON | (firstOfGroup ? WS_GROUP | WS_TABSTOP : 0);
     button->window = createWindow(parent, button, "BUTTON", caption, style, 0);

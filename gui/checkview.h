@@ -34,8 +34,8 @@ public:
     ~CheckView() override;
 
     bool isValid() override { return true; }
-    IBase* createLabel(IBase*) override { return nullptr; }
-    IBase* createWidget(IBase* parent, IBase* label) override;
+    RefPtr<IBase> createLabel(IBase*) override { return nullptr; }
+    RefPtr<IBase> createWidget(IBase* parent, IBase* label) override;
     void load() override;
     void store() override;
     bool isChanged() override { return changed; }
@@ -69,8 +69,8 @@ public:
 
     bool isValid() override { return !inner || inner->isValid(); }
     void getError(string& title, string& text, bool focus) override;
-    IBase* createLabel(IBase* parent) override;
-    IBase* createWidget(IBase* parent, IBase* label) override;
+    RefPtr<IBase> createLabel(IBase* parent) override;
+    RefPtr<IBase> createWidget(IBase* parent, IBase* label) override;
     void load() override;
     void store() override;
     bool isChanged() override;
@@ -106,8 +106,8 @@ public:
     FlagView(const string& name, const bool* value) : name(name), value(value) {}
 
     bool isValid() override { return true; }
-    IBase* createLabel(IBase*) override { return nullptr; }
-    IBase* createWidget(IBase* parent, IBase* label) override;
+    RefPtr<IBase> createLabel(IBase*) override { return nullptr; }
+    RefPtr<IBase> createWidget(IBase* parent, IBase* label) override;
     void load() override;
     void store() override {}
     bool isChanged() override { return false; }
@@ -123,7 +123,7 @@ private:
     RefPtr<Indicator> indicator;
 };
 
-// Each answers a new view (count 0) bound to the member.
-CheckView* createCheckView(const string& name, bool* value);
-NegationView* createNegationView(bool* negated, View* inner);
-FlagView* createFlagView(const string& name, const bool* value);
+// Each answers a new view bound to the member.
+RefPtr<CheckView> createCheckView(const string& name, bool* value);
+RefPtr<NegationView> createNegationView(bool* negated, const RefPtr<View>& inner);
+RefPtr<FlagView> createFlagView(const string& name, const bool* value);

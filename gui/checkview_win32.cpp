@@ -18,7 +18,7 @@ CheckView::CheckView(const string& name, bool* value)
 
 CheckView::~CheckView() {}
 
-IBase* CheckView::createWidget(IBase* parent, IBase*) {
+RefPtr<IBase> CheckView::createWidget(IBase* parent, IBase*) {
     box = createCheckBox(parent, name);
     boxSubscription = subscribe(box->getChangeEvent(), this, &CheckView::onToggle);
     if (!enabling.isEnabled())
@@ -95,11 +95,11 @@ void NegationView::getError(string& title, string& text, bool focus) {
         inner->getError(title, text, focus);
 }
 
-IBase* NegationView::createLabel(IBase* parent) {
+RefPtr<IBase> NegationView::createLabel(IBase* parent) {
     return inner ? inner->createLabel(parent) : nullptr;
 }
 
-IBase* NegationView::createWidget(IBase* parent, IBase* caption) {
+RefPtr<IBase> NegationView::createWidget(IBase* parent, IBase* caption) {
     pane = createFlowPane(parent, FlowPaneArgs().spacing(2).noStretch());
     box = createCheckBox(pane, this->caption);
     if (inner)
@@ -179,7 +179,7 @@ void NegationView::onToggle(IEvent*) {
     event->fire();
 }
 
-IBase* FlagView::createWidget(IBase* parent, IBase*) {
+RefPtr<IBase> FlagView::createWidget(IBase* parent, IBase*) {
     indicator = createIndicator(parent, name);
     return indicator;
 }
@@ -189,14 +189,14 @@ void FlagView::load() {
         indicator->setOn(*value);
 }
 
-CheckView* createCheckView(const string& name, bool* value) {
+RefPtr<CheckView> createCheckView(const string& name, bool* value) {
     return new CheckView(name, value);
 }
 
-NegationView* createNegationView(bool* negated, View* inner) {
+RefPtr<NegationView> createNegationView(bool* negated, const RefPtr<View>& inner) {
     return new NegationView(negated, inner, "");
 }
 
-FlagView* createFlagView(const string& name, const bool* value) {
+RefPtr<FlagView> createFlagView(const string& name, const bool* value) {
     return new FlagView(name, value);
 }

@@ -49,8 +49,8 @@ public:
     ~ComboView() override;
 
     bool isValid() override { return true; }
-    IBase* createLabel(IBase* parent) override;
-    IBase* createWidget(IBase* parent, IBase* label) override;
+    RefPtr<IBase> createLabel(IBase* parent) override;
+    RefPtr<IBase> createWidget(IBase* parent, IBase* label) override;
     void load() override;
     void store() override;
     void refresh() override;
@@ -95,14 +95,14 @@ class EditComboView : public Counted<IChoiceView> {
 public:
     // `numberMember`: the member is a u32, which getValue can parse the text
     // into (else getValue answers 0).
-    EditComboView(const string& name, void* value, Convertor* convertor, IEnum* presets, bool sorted,
+    EditComboView(const string& name, void* value, const RefPtr<Convertor>& convertor, IEnum* presets, bool sorted,
                   bool numberMember);
     ~EditComboView() override;
 
     bool isValid() override { return !error; }
     void getError(string& title, string& text, bool focus) override;
-    IBase* createLabel(IBase* parent) override;
-    IBase* createWidget(IBase* parent, IBase* label) override;
+    RefPtr<IBase> createLabel(IBase* parent) override;
+    RefPtr<IBase> createWidget(IBase* parent, IBase* label) override;
     void load() override;
     void store() override;
     bool isChanged() override { return label && label->isChanged(stateId); }
@@ -146,8 +146,8 @@ public:
     ~RadioView() override;
 
     bool isValid() override { return true; }
-    IBase* createLabel(IBase* parent) override;
-    IBase* createWidget(IBase* parent, IBase* label) override;
+    RefPtr<IBase> createLabel(IBase* parent) override;
+    RefPtr<IBase> createWidget(IBase* parent, IBase* label) override;
     void load() override;
     void store() override;
     bool isChanged() override { return label && label->isChanged(stateId); }
@@ -182,11 +182,11 @@ private:
     RefPtr<IBase> pane;
 };
 
-// Each answers a new view (count 0) bound to the member. The generic edit
+// Each answers a new view bound to the member. The generic edit
 // combo's member is of any kind: its getValue answers 0.
-ComboView* createComboView(const string& name, uint32_t* value, const RefPtr<IEnum>& items, bool sorted);
-ComboView* createSortedComboView(const string& name, uint32_t* value, IEnum* items);
-EditComboView* createEditComboView(const string& name, void* value, Convertor* convertor, IEnum* presets);
+RefPtr<ComboView> createComboView(const string& name, uint32_t* value, const RefPtr<IEnum>& items, bool sorted);
+RefPtr<ComboView> createSortedComboView(const string& name, uint32_t* value, const RefPtr<IEnum>& items);
+RefPtr<EditComboView> createEditComboView(const string& name, void* value, const RefPtr<Convertor>& convertor, const RefPtr<IEnum>& presets);
 // The member is what createMacAddressConvertor reads.
-EditComboView* createMacComboView(const string& name, void* value, IEnum* presets);
-RadioView* createRadioView(const string& name, uint32_t* value, IEnum* items, bool horizontal);
+RefPtr<EditComboView> createMacComboView(const string& name, void* value, const RefPtr<IEnum>& presets);
+RefPtr<RadioView> createRadioView(const string& name, uint32_t* value, const RefPtr<IEnum>& items, bool horizontal);

@@ -64,11 +64,11 @@ ComboView::ComboView(const string& name, uint32_t* value, IEnum* items, bool sor
 
 ComboView::~ComboView() {}
 
-IBase* ComboView::createLabel(IBase* parent) {
+RefPtr<IBase> ComboView::createLabel(IBase* parent) {
     return createViewLabel(parent, name + ":");
 }
 
-IBase* ComboView::createWidget(IBase* parent, IBase* caption) {
+RefPtr<IBase> ComboView::createWidget(IBase* parent, IBase* caption) {
     label = getViewLabel(caption);
     if (label)
         stateId = label->addState();
@@ -186,7 +186,7 @@ void ComboView::onRetry() {
         load();
 }
 
-EditComboView::EditComboView(const string& name, void* value, Convertor* convertor, IEnum* presets, bool sorted,
+EditComboView::EditComboView(const string& name, void* value, const RefPtr<Convertor>& convertor, IEnum* presets, bool sorted,
                              bool numberMember)
     : name(name), value(value), convertor(convertor), presets(presets), sorted(sorted), numberMember(numberMember),
       stateId(0),
@@ -202,11 +202,11 @@ void EditComboView::getError(string& title, string& text, bool focus) {
     text = "Error in " + withoutMnemonic(name) + " - " + convertor->describe() + " expected";
 }
 
-IBase* EditComboView::createLabel(IBase* parent) {
+RefPtr<IBase> EditComboView::createLabel(IBase* parent) {
     return createViewLabel(parent, name + ":");
 }
 
-IBase* EditComboView::createWidget(IBase* parent, IBase* caption) {
+RefPtr<IBase> EditComboView::createWidget(IBase* parent, IBase* caption) {
     label = getViewLabel(caption);
     if (label)
         stateId = label->addState();
@@ -292,18 +292,18 @@ RadioView::RadioView(const string& name, uint32_t* value, IEnum* items, bool hor
 
 RadioView::~RadioView() {}
 
-IBase* RadioView::createLabel(IBase* parent) {
+RefPtr<IBase> RadioView::createLabel(IBase* parent) {
     return ::createLabel(parent, name + ":");
 }
 
-IBase* RadioView::createWidget(IBase* parent, IBase* caption) {
+RefPtr<IBase> RadioView::createWidget(IBase* parent, IBase* caption) {
     label = getViewLabel(caption);
     if (label)
         stateId = label->addState();
     if (horizontal)
-        pane = static_cast<IBase*>(createFlowPane(parent, FlowPaneArgs().spacing(10).noStretch()));
+        pane = createFlowPane(parent, FlowPaneArgs().spacing(10).noStretch());
     else
-        pane = static_cast<IBase*>(createGridPane(parent, GridPaneArgs().gaps(6, 6)));
+        pane = createGridPane(parent, GridPaneArgs().gaps(6, 6));
     bool first = true;
     for (BaseObject* item = items->next(nullptr); item; item = items->next(item)) {
         string itemName = items->getName(item);
@@ -344,22 +344,22 @@ void RadioView::onClick(IEvent*) {
     fireEvent(changeEvent);
 }
 
-ComboView* createComboView(const string& name, uint32_t* value, const RefPtr<IEnum>& items, bool sorted) {
+RefPtr<ComboView> createComboView(const string& name, uint32_t* value, const RefPtr<IEnum>& items, bool sorted) {
     return new ComboView(name, value, items, sorted);
 }
 
-ComboView* createSortedComboView(const string& name, uint32_t* value, IEnum* items) {
+RefPtr<ComboView> createSortedComboView(const string& name, uint32_t* value, const RefPtr<IEnum>& items) {
     return new ComboView(name, value, items, true);
 }
 
-EditComboView* createEditComboView(const string& name, void* value, Convertor* convertor, IEnum* presets) {
+RefPtr<EditComboView> createEditComboView(const string& name, void* value, const RefPtr<Convertor>& convertor, const RefPtr<IEnum>& presets) {
     return new EditComboView(name, value, convertor, presets, false, false);
 }
 
-EditComboView* createMacComboView(const string& name, void* value, IEnum* presets) {
+RefPtr<EditComboView> createMacComboView(const string& name, void* value, const RefPtr<IEnum>& presets) {
     return new EditComboView(name, value, createMacAddressConvertor(), presets, false, false);
 }
 
-RadioView* createRadioView(const string& name, uint32_t* value, IEnum* items, bool horizontal) {
+RefPtr<RadioView> createRadioView(const string& name, uint32_t* value, const RefPtr<IEnum>& items, bool horizontal) {
     return new RadioView(name, value, items, horizontal);
 }

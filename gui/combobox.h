@@ -97,13 +97,13 @@ public:
     Point getPreferredSize(int maxWidth, int maxHeight) override;
     bool onSetRect(WindowPosBatch* batch, const Rect& rect, uint32_t flags) override;
     // The chosen name whole, when the field cuts it.
-    IWindow* createTooltip(Point point) override;
+    RefPtr<IWindow> createTooltip(Point point) override;
     Color getBackgroundColor() override;
     Color getTextColor() override;
     bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
 private:
-    friend ComboBox* createComboBox(IBase* parent, const ComboBoxArgs& args);
+    friend RefPtr<ComboBox> createComboBox(IBase* parent, const ComboBoxArgs& args);
     ComboBox(IEnum* items, bool editable, bool sorted, Font* font);
     void onListChange(ListChange code, BaseObject* item);
     // Rewrites a renamed item of an unsorted list in place, or notes its new
@@ -151,5 +151,5 @@ private:
     bool ownTexts = false;
 };
 
-// A new box (count 0) as the arguments say.
-ComboBox* createComboBox(IBase* parent, const ComboBoxArgs& args);
+// A new box as the arguments say.
+RefPtr<ComboBox> createComboBox(IBase* parent, const ComboBoxArgs& args);

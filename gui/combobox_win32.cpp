@@ -203,7 +203,7 @@ int ComboBox::fieldTextWidth() {
     return window->getClientRect().width() - GetSystemMetrics(SM_CXVSCROLL) - 8;
 }
 
-IWindow* ComboBox::createTooltip(Point) {
+RefPtr<IWindow> ComboBox::createTooltip(Point) {
     uint32_t id = 0;
     if (editable || !getValue(&id))
         return nullptr;
@@ -574,7 +574,7 @@ bool ComboBox::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* re
     return true;
 }
 
-ComboBox* createComboBox(IBase* parent, const ComboBoxArgs& args) {
+RefPtr<ComboBox> createComboBox(IBase* parent, const ComboBoxArgs& args) {
     IEnum* items = args.items;
     bool editable = args.editable;
     int fieldHeight = args.itemHeight == -1 ? 15 : args.itemHeight;

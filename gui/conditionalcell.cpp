@@ -16,7 +16,7 @@ public:
         if (holds(object))
             inner->print(cr, object, rowIndex, cell);
     }
-    IWindow* createCellTooltip(IWindow* parent, DC* dc, BaseObject* object, const Point& point,
+    RefPtr<IWindow> createCellTooltip(IWindow* parent, DC* dc, BaseObject* object, const Point& point,
                                const Rect& cell) override {
         return holds(object) ? inner->createCellTooltip(parent, dc, object, point, cell) : nullptr;
     }
@@ -48,6 +48,6 @@ private:
 
 }  // namespace
 
-ICellRenderer* createConditionalCell(uint32_t boolOffset, ICellRenderer* inner) {
+RefPtr<ICellRenderer> createConditionalCell(uint32_t boolOffset, const RefPtr<ICellRenderer>& inner) {
     return new ConditionalCell(boolOffset, inner);
 }

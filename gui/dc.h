@@ -171,7 +171,7 @@ public:
     }
 
 private:
-    friend DC* createPaintDC(IWindow* window);
+    friend RefPtr<DC> createPaintDC(IWindow* window);
     PaintDC(HWND window);
     PAINTSTRUCT paint;
 };
@@ -190,10 +190,10 @@ public:
     bool isBuffered() const { return buffered; }
 
 private:
-    friend DC* createBitmapDC(DC* target, const Rect& rect);
-    friend DC* createBitmapDCFor(DC* target, Bitmap* bitmap);
-    friend BitmapDC* createBitmapDCOver(DC* target, Bitmap* bitmap, const Rect& rect);
-    friend BitmapDC* createBitmapDCOverKept(DC* target, HDC kept, Bitmap* bitmap, const Rect& rect);
+    friend RefPtr<DC> createBitmapDC(DC* target, const Rect& rect);
+    friend RefPtr<DC> createBitmapDCFor(DC* target, Bitmap* bitmap);
+    friend RefPtr<BitmapDC> createBitmapDCOver(DC* target, Bitmap* bitmap, const Rect& rect);
+    friend RefPtr<BitmapDC> createBitmapDCOverKept(DC* target, HDC kept, Bitmap* bitmap, const Rect& rect);
     BitmapDC(DC* target, HDC handle, const Rect& rect, bool buffered);
 
     RefPtr<DC> target;
@@ -209,29 +209,29 @@ private:
 DC* wrapDC(IWindow* window, HDC handle);
 // GetDC / GetDCEx of the window, GetDC of the screen; null (logged) on
 // failure.
-DC* createWindowDC(IWindow* window);
-DC* createWindowDCEx(IWindow* window, HRGN clip, uint32_t flags);
-DC* createScreenDC();
+RefPtr<DC> createWindowDC(IWindow* window);
+RefPtr<DC> createWindowDCEx(IWindow* window, HRGN clip, uint32_t flags);
+RefPtr<DC> createScreenDC();
 // BeginPaint; EndPaint on release. Null when BeginPaint fails. The result
 // is a PaintDC.
-DC* createPaintDC(IWindow* window);
+RefPtr<DC> createPaintDC(IWindow* window);
 // The DC a window paints into: the one WM_PRINTCLIENT hands in, or, when
 // none is given, that of BeginPaint for WM_PAINT.
-DC* createPaintOrPrintDC(IWindow* window, HDC given);
+RefPtr<DC> createPaintOrPrintDC(IWindow* window, HDC given);
 // A memory DC compatible with the source (the screen when null).
-DC* createCompatibleDC(DC* source);
+RefPtr<DC> createCompatibleDC(DC* source);
 // The off-screen buffer of `rect` (cut to the target's clip box): drawing
 // happens in the target's coordinates and is copied back on release. The
 // result is a BitmapDC.
-DC* createBitmapDC(DC* target, const Rect& rect);
+RefPtr<DC> createBitmapDC(DC* target, const Rect& rect);
 // The same over a bitmap of the caller's, covering the bitmap's extent.
-DC* createBitmapDCFor(DC* target, Bitmap* bitmap);
+RefPtr<DC> createBitmapDCFor(DC* target, Bitmap* bitmap);
 // The same over a bitmap of the caller's that is at least as large as
 // `rect`: its top-left part covers `rect` (in the target's coordinates), and
 // only that part is copied back. CairoCanvas draws this way.
-BitmapDC* createBitmapDCOver(DC* target, Bitmap* bitmap, const Rect& rect);
+RefPtr<BitmapDC> createBitmapDCOver(DC* target, Bitmap* bitmap, const Rect& rect);
 // The same over a memory DC of the caller's that keeps `bitmap` selected
 // from one use to the next: making a memory DC and selecting a bitmap into
 // it, and back out, cost more than the drawing of a few rows. Whatever the
 // drawing changes of the DC's state is put back when it ends.
-BitmapDC* createBitmapDCOverKept(DC* target, HDC kept, Bitmap* bitmap, const Rect& rect);
+RefPtr<BitmapDC> createBitmapDCOverKept(DC* target, HDC kept, Bitmap* bitmap, const Rect& rect);

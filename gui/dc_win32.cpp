@@ -265,7 +265,7 @@ DC* wrapDC(IWindow* window, HDC handle) {
     return new ForeignDC(handleOf(window), handle);
 }
 
-DC* createWindowDC(IWindow* window) {
+RefPtr<DC> createWindowDC(IWindow* window) {
     HWND hwnd = handleOf(window);
     HDC dc = GetDC(hwnd);
     if (!dc) {
@@ -275,7 +275,7 @@ DC* createWindowDC(IWindow* window) {
     return new WindowDC(hwnd, dc);
 }
 
-DC* createWindowDCEx(IWindow* window, HRGN clip, uint32_t flags) {
+RefPtr<DC> createWindowDCEx(IWindow* window, HRGN clip, uint32_t flags) {
     HWND hwnd = handleOf(window);
     HDC dc = GetDCEx(hwnd, clip, flags);
     if (!dc) {
@@ -285,7 +285,7 @@ DC* createWindowDCEx(IWindow* window, HRGN clip, uint32_t flags) {
     return new WindowDC(hwnd, dc);
 }
 
-DC* createScreenDC() {
+RefPtr<DC> createScreenDC() {
     HDC dc = GetDC(nullptr);
     if (!dc) {
         debugLog() << "createScreenDC failed error=" << getLastErrorText() << endl;
@@ -294,7 +294,7 @@ DC* createScreenDC() {
     return new WindowDC(nullptr, dc);
 }
 
-DC* createPaintDC(IWindow* window) {
+RefPtr<DC> createPaintDC(IWindow* window) {
     HWND hwnd = handleOf(window);
     if (!hwnd)
         return nullptr;
@@ -306,11 +306,11 @@ DC* createPaintDC(IWindow* window) {
     return dc;
 }
 
-DC* createPaintOrPrintDC(IWindow* window, HDC given) {
-    return given ? wrapDC(window, given) : createPaintDC(window);
+RefPtr<DC> createPaintOrPrintDC(IWindow* window, HDC given) {
+    return given ? RefPtr<DC>(wrapDC(window, given)) : createPaintDC(window);
 }
 
-DC* createCompatibleDC(DC* source) {
+RefPtr<DC> createCompatibleDC(DC* source) {
     HDC dc = CreateCompatibleDC(source ? source->getHandle() : nullptr);
     if (!dc) {
         debugLog() << "createCompatibleDC failed error=" << getLastErrorText() << endl;
@@ -319,7 +319,7 @@ DC* createCompatibleDC(DC* source) {
     return new CompatibleDC(source ? source->getWindow() : nullptr, dc);
 }
 
-DC* createBitmapDC(DC* target, const Rect& rect) {
+RefPtr<DC> createBitmapDC(DC* target, const Rect& rect) {
     RefPtr<DC> held(target);
     Rect area = rect.intersection(target->getClipBox());
     HDC memory = CreateCompatibleDC(target->getHandle());
@@ -340,7 +340,7 @@ DC* createBitmapDC(DC* target, const Rect& rect) {
     return dc;
 }
 
-DC* createBitmapDCFor(DC* target, Bitmap* bitmap) {
+RefPtr<DC> createBitmapDCFor(DC* target, Bitmap* bitmap) {
     RefPtr<DC> held(target);
     RefPtr<Bitmap> heldBitmap(bitmap);
     HDC memory = CreateCompatibleDC(target->getHandle());
@@ -355,7 +355,7 @@ DC* createBitmapDCFor(DC* target, Bitmap* bitmap) {
     return dc;
 }
 
-BitmapDC* createBitmapDCOver(DC* target, Bitmap* bitmap, const Rect& rect) {
+RefPtr<BitmapDC> createBitmapDCOver(DC* target, Bitmap* bitmap, const Rect& rect) {
     RefPtr<DC> held(target);
     RefPtr<Bitmap> heldBitmap(bitmap);
     HDC memory = CreateCompatibleDC(target->getHandle());
@@ -376,7 +376,7 @@ BitmapDC* createBitmapDCOver(DC* target, Bitmap* bitmap, const Rect& rect) {
     return dc;
 }
 
-BitmapDC* createBitmapDCOverKept(DC* target, HDC kept, Bitmap* bitmap, const Rect& rect) {
+RefPtr<BitmapDC> createBitmapDCOverKept(DC* target, HDC kept, Bitmap* bitmap, const Rect& rect) {
     RefPtr<DC> held(target);
     int level = SaveDC(kept);
     if (!level) {

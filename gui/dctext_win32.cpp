@@ -187,7 +187,7 @@ bool drawOutput(HDC dc, const DibSection* section, const TextOutput& output) {
         return false;
     Point have = scratch ? scratch->getPixelSize() : Point();
     if (have.x < box.width() || have.y < box.height()) {
-        DibSection* grown = createDibSection(have.max(box.size()));
+        RefPtr<DibSection> grown = createDibSection(have.max(box.size()));
         if (!grown)
             return false;
         grown->retain();

@@ -6,6 +6,7 @@
 
 #include "base/geometry.h"
 #include "gui/drawingobjects.h"
+#include "core/refptr.h"
 
 #include <cairo.h>
 #include <stdint.h>
@@ -31,13 +32,13 @@ public:
     cairo_surface_t* createSurface(const Point& part) const;
 
 private:
-    friend DibSection* createDibSection(const Point& size);
+    friend RefPtr<DibSection> createDibSection(const Point& size);
     DibSection(HBITMAP handle, uint8_t* bits, const Point& size);
 
     uint8_t* bits;
     Point size;
 };
 
-// A new section (count 0) of at least 1 x 1 pixels; null (logged) when the
+// A new section of at least 1 x 1 pixels; null (logged) when the
 // platform refuses.
-DibSection* createDibSection(const Point& size);
+RefPtr<DibSection> createDibSection(const Point& size);

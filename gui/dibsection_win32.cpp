@@ -15,7 +15,7 @@ cairo_surface_t* DibSection::createSurface(const Point& part) const {
     return cairo_image_surface_create_for_data(bits, CAIRO_FORMAT_RGB24, width, height, getStride());
 }
 
-DibSection* createDibSection(const Point& size) {
+RefPtr<DibSection> createDibSection(const Point& size) {
     Point pixels(size.x > 0 ? size.x : 1, size.y > 0 ? size.y : 1);
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof info.bmiHeader;

@@ -149,8 +149,8 @@ public:
     unsigned count() const { return files; }
 
 private:
-    friend DroppedFileIterator* createDroppedFileIterator(IDataObject* data);
-    friend DroppedFileIterator* createDroppedFileIterator(HDROP drop);
+    friend RefPtr<DroppedFileIterator> createDroppedFileIterator(IDataObject* data);
+    friend RefPtr<DroppedFileIterator> createDroppedFileIterator(HDROP drop);
     DroppedFileIterator();
 
     STGMEDIUM medium;
@@ -163,8 +163,8 @@ private:
 
 // Over the data's CF_HDROP (empty when it has none), or over an HDROP of
 // the caller's (which stays the caller's). Count 0.
-DroppedFileIterator* createDroppedFileIterator(IDataObject* data);
-DroppedFileIterator* createDroppedFileIterator(HDROP drop);
+RefPtr<DroppedFileIterator> createDroppedFileIterator(IDataObject* data);
+RefPtr<DroppedFileIterator> createDroppedFileIterator(HDROP drop);
 
 // What an owner's onDrag gets: the image the shell shows under the pointer
 // while dragging, drawn by the owner into a DC.

@@ -652,7 +652,7 @@ string DroppedFileIterator::next() {
     return wideToUtf8(reinterpret_cast<const char16_t*>(path.data()), int(length));
 }
 
-DroppedFileIterator* createDroppedFileIterator(IDataObject* data) {
+RefPtr<DroppedFileIterator> createDroppedFileIterator(IDataObject* data) {
     DroppedFileIterator* iterator = new DroppedFileIterator;
     if (!getFormatData(data, CF_HDROP, &iterator->medium))
         return iterator;
@@ -667,7 +667,7 @@ DroppedFileIterator* createDroppedFileIterator(IDataObject* data) {
     return iterator;
 }
 
-DroppedFileIterator* createDroppedFileIterator(HDROP drop) {
+RefPtr<DroppedFileIterator> createDroppedFileIterator(HDROP drop) {
     DroppedFileIterator* iterator = new DroppedFileIterator;
     iterator->drop = drop;
     iterator->files = drop ? DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) : 0;

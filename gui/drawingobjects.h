@@ -9,6 +9,7 @@
 #include "base/geometry.h"
 #include "gui/win32.h"
 #include "core/refcounted.h"
+#include "core/refptr.h"
 
 #include <stdint.h>
 
@@ -101,17 +102,17 @@ Bitmap* loadBitmap(HINSTANCE instance, int id);
 // COLOR_MENU as it is now (callers cache it).
 Bitmap* loadMenuBitmap(HINSTANCE instance, int id);
 
-Brush* createSolidBrush(Color color);
+RefPtr<Brush> createSolidBrush(Color color);
 Brush* loadPatternBrush(HINSTANCE instance, int id);
 // A system colour brush (GetSysColorBrush), not owned.
 Brush* getSystemColorBrush(int index);
 
-Pen* createPen(int style, int width, Color color);
-Pen* createSolidPen(Color color);
+RefPtr<Pen> createPen(int style, int width, Color color);
+RefPtr<Pen> createSolidPen(Color color);
 
 // No face name: the swiss (or, fixed pitch, the modern) family at a
 // character height of `height` pixels.
-Font* createFont(int height, bool bold, bool fixedPitch, int charset);
+RefPtr<Font> createFont(int height, bool bold, bool fixedPitch, int charset);
 Font* wrapFont(HFONT handle);
 // A stock font (not owned).
 Font* getStockFont(int index);

@@ -226,7 +226,7 @@ Bitmap* loadMenuBitmap(HINSTANCE instance, int id) {
     return result ? new Bitmap(result) : nullptr;
 }
 
-Brush* createSolidBrush(Color color) {
+RefPtr<Brush> createSolidBrush(Color color) {
     HBRUSH brush = CreateSolidBrush(color.rgbValue());
     if (!brush) {
         debugLog() << "CreateSolidBrush failed error=" << getLastErrorText() << endl;
@@ -253,7 +253,7 @@ Brush* getSystemColorBrush(int index) {
     return brush ? new Brush(brush, false) : nullptr;
 }
 
-Pen* createPen(int style, int width, Color color) {
+RefPtr<Pen> createPen(int style, int width, Color color) {
     HPEN pen = CreatePen(style, width, color.rgbValue());
     if (!pen) {
         debugLog() << "CreatePen failed error=" << getLastErrorText() << endl;
@@ -262,11 +262,11 @@ Pen* createPen(int style, int width, Color color) {
     return new Pen(pen);
 }
 
-Pen* createSolidPen(Color color) {
+RefPtr<Pen> createSolidPen(Color color) {
     return createPen(PS_SOLID, 1, color);
 }
 
-Font* createFont(int height, bool bold, bool fixedPitch, int charset) {
+RefPtr<Font> createFont(int height, bool bold, bool fixedPitch, int charset) {
     HFONT font = CreateFontW(-height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, DWORD(charset),
                              OUT_STROKE_PRECIS, CLIP_DEFAULT_PRECIS, DRAFT_QUALITY,
                              fixedPitch ? FF_MODERN | FIXED_PITCH : FF_SWISS | VARIABLE_PITCH, nullptr);

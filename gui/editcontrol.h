@@ -90,7 +90,7 @@ public:
     bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
 protected:
-    friend EditControl* createEdit(IBase* parent, const EditArgs& args);
+    friend RefPtr<EditControl> createEdit(IBase* parent, const EditArgs& args);
     EditControl();
     bool makeWindow(IBase* parent, bool multiLine, bool enterToDialog, bool password, bool clientEdge,
                     Font* font);
@@ -146,12 +146,12 @@ public:
     // The message number of the look-up replies, -1 before the first.
     int32_t getLookupMessage() const { return lookupMessage; }
 
-    IWindow* createTooltip(Point point) override;
+    RefPtr<IWindow> createTooltip(Point point) override;
     void onDestroy() override;
     bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
 private:
-    friend AddressEdit* createAddressEdit(IBase* parent);
+    friend RefPtr<AddressEdit> createAddressEdit(IBase* parent);
     AddressEdit();
     bool allocateMessage();
     void cancelLookups();
@@ -172,7 +172,7 @@ private:
     RefPtr<Subscription> tooltipSubscription;
 };
 
-// A new field (count 0): an "EDIT" window, single-line with automatic
+// A new field: an "EDIT" window, single-line with automatic
 // horizontal scrolling, or multi-line (with a line break on Enter unless
 // `enterToDialog`), in the font given or the default GUI font.
 //   createEdit(parent, EditArgs().multiLine().clientEdge())
@@ -194,7 +194,7 @@ struct EditArgs {
         hasClientEdge = edge;
         return *this;
     }
-    EditArgs& font(Font* given) {
+    EditArgs& font(const RefPtr<Font>& given) {
         textFont = given;
         return *this;
     }
@@ -203,8 +203,9 @@ struct EditArgs {
     bool isEnterToDialog = false;
     bool isPassword = false;
     bool hasClientEdge = false;
+    // Lent for the createEdit call, whose control keeps it.
     Font* textFont = nullptr;
 };
-EditControl* createEdit(IBase* parent, const EditArgs& args = EditArgs());
+RefPtr<EditControl> createEdit(IBase* parent, const EditArgs& args = EditArgs());
 // A single-line field with a client edge, 8 "W" wide.
-AddressEdit* createAddressEdit(IBase* parent);
+RefPtr<AddressEdit> createAddressEdit(IBase* parent);

@@ -219,7 +219,7 @@ bool EditControl::makeWindow(IBase* parent, bool multiLine, bool enterToDialog, 
     return true;
 }
 
-EditControl* createEdit(IBase* parent, const EditArgs& args) {
+RefPtr<EditControl> createEdit(IBase* parent, const EditArgs& args) {
     EditControl* edit = new EditControl;
     edit->makeWindow(parent, args.isMultiLine, args.isEnterToDialog, args.isPassword, args.hasClientEdge,
                      args.textFont);
@@ -377,7 +377,7 @@ void AddressEdit::onTooltipDestroyed(IEvent* event) {
     tooltipSubscription = nullptr;
 }
 
-IWindow* AddressEdit::createTooltip(Point point) {
+RefPtr<IWindow> AddressEdit::createTooltip(Point point) {
     string text = getText();
     unsigned long address = inet_addr(text.c_str());
     if (address == INADDR_NONE && text != "255.255.255.255")
@@ -427,7 +427,7 @@ bool AddressEdit::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
     return true;
 }
 
-AddressEdit* createAddressEdit(IBase* parent) {
+RefPtr<AddressEdit> createAddressEdit(IBase* parent) {
     AddressEdit* edit = new AddressEdit;
     edit->makeWindow(parent, false, false, false, true, nullptr);
     return edit;

@@ -1,4 +1,6 @@
 #pragma once
+
+#include "core/refptr.h"
 // Popup menus of an enumeration's items (the tools for a device, the
 // choices of a setting, the panels of a tree): the command id of each entry
 // is its item's id. An item with a bitmap becomes a bitmap item, one without
@@ -9,8 +11,8 @@
 class IEnum;
 class IMenu;
 
-// A new popup menu (count 0) with one entry per item, in order.
-IMenu* createEnumMenu(IEnum* items);
-// A new popup menu tree (count 0); with replaceParents a parent's submenu
+// A new popup menu with one entry per item, in order.
+RefPtr<IMenu> createEnumMenu(const RefPtr<IEnum>& items);
+// A new popup menu tree; with replaceParents a parent's submenu
 // takes the place of its plain entry.
-IMenu* createTreeEnumMenu(IEnum* items, bool replaceParents);
+RefPtr<IMenu> createTreeEnumMenu(const RefPtr<IEnum>& items, bool replaceParents);

@@ -22,7 +22,7 @@ void addEntry(IMenu* menu, const EnumMenuEntry& entry, const vector<IMenu*>& men
 // The root is answered with count 0; the submenus live on in the menus
 // that hold them.
 IMenu* buildMenus(const EnumMenuLayout& layout) {
-    IMenu* root = createPopupMenu();
+    RefPtr<IMenu> root = createPopupMenu();
     root->clear();
     vector<RefPtr<IMenu>> submenus;
     vector<IMenu*> menus;
@@ -41,12 +41,12 @@ IMenu* buildMenus(const EnumMenuLayout& layout) {
 
 } // namespace
 
-IMenu* createEnumMenu(IEnum* items) {
+RefPtr<IMenu> createEnumMenu(const RefPtr<IEnum>& items) {
     RefPtr<IEnum> held(items);
     return buildMenus(layoutEnumMenu(items));
 }
 
-IMenu* createTreeEnumMenu(IEnum* items, bool replaceParents) {
+RefPtr<IMenu> createTreeEnumMenu(const RefPtr<IEnum>& items, bool replaceParents) {
     RefPtr<IEnum> held(items);
     return buildMenus(layoutTreeEnumMenu(items, replaceParents));
 }

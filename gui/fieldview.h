@@ -25,14 +25,14 @@ class Font;
 
 class FieldView : public Counted<View> {
 public:
-    FieldView(const string& name, void* value, Convertor* convertor, uint32_t width, uint32_t lines,
+    FieldView(const string& name, void* value, const RefPtr<Convertor>& convertor, uint32_t width, uint32_t lines,
               bool enterToDialog, Font* font);
     ~FieldView() override;
 
     bool isValid() override { return !error; }
     void getError(string& title, string& text, bool focus) override;
-    IBase* createLabel(IBase* parent) override;
-    IBase* createWidget(IBase* parent, IBase* label) override;
+    RefPtr<IBase> createLabel(IBase* parent) override;
+    RefPtr<IBase> createWidget(IBase* parent, IBase* label) override;
     void load() override;
     void store() override;
     bool isChanged() override;
@@ -43,7 +43,7 @@ public:
     IBase* getIface(uint32_t number) override;
 
     // Makes the edit control (the address field in IpFieldView).
-    virtual ITextControl* createEdit(IBase* parent, bool multiLine);
+    virtual RefPtr<ITextControl> createEdit(IBase* parent, bool multiLine);
 
     void setPasswordChar(char character) { passwordChar = character; }
     ITextControl* getEdit() const { return edit; }
@@ -84,18 +84,18 @@ protected:
 class IpFieldView : public FieldView {
 public:
     IpFieldView(const string& name, uint32_t* value, bool allowZero);
-    ITextControl* createEdit(IBase* parent, bool multiLine) override;
+    RefPtr<ITextControl> createEdit(IBase* parent, bool multiLine) override;
 };
 
-// Each answers a new view (count 0) bound to the member.
-FieldView* createFieldView(const string& name, void* value, Convertor* convertor, uint32_t width, uint32_t lines,
+// Each answers a new view bound to the member.
+RefPtr<FieldView> createFieldView(const string& name, void* value, const RefPtr<Convertor>& convertor, uint32_t width, uint32_t lines,
                            bool enterToDialog, Font* font);
-FieldView* createTextFieldView(const string& name, string* value, uint32_t minimumLength, uint32_t maximumLength);
-FieldView* createPasswordFieldView(const string& name, string* value);
-FieldView* createNumberFieldView(const string& name, uint32_t* value, uint32_t base, uint32_t minimum,
+RefPtr<FieldView> createTextFieldView(const string& name, string* value, uint32_t minimumLength, uint32_t maximumLength);
+RefPtr<FieldView> createPasswordFieldView(const string& name, string* value);
+RefPtr<FieldView> createNumberFieldView(const string& name, uint32_t* value, uint32_t base, uint32_t minimum,
                                  uint32_t maximum);
-FieldView* createU64FieldView(const string& name, uint64_t* value);
-FieldView* createIntegerFieldView(const string& name, int32_t* value, int32_t minimum, int32_t maximum);
+RefPtr<FieldView> createU64FieldView(const string& name, uint64_t* value);
+RefPtr<FieldView> createIntegerFieldView(const string& name, int32_t* value, int32_t minimum, int32_t maximum);
 // The options of the network and range fields, the defaults left out: the
 // address 0.0.0.0 taken, and an address with bits outside its mask refused.
 //
@@ -114,11 +114,11 @@ struct AddressFieldArgs {
     bool exactOnly = false;
 };
 // The member is what createNetworkAddressConvertor reads (address and mask).
-FieldView* createNetworkFieldView(const string& name, void* value, const AddressFieldArgs& args = AddressFieldArgs());
+RefPtr<FieldView> createNetworkFieldView(const string& name, void* value, const AddressFieldArgs& args = AddressFieldArgs());
 // The member is what createIpRangeConvertor reads.
-FieldView* createIpRangeFieldView(const string& name, void* value, const AddressFieldArgs& args = AddressFieldArgs());
+RefPtr<FieldView> createIpRangeFieldView(const string& name, void* value, const AddressFieldArgs& args = AddressFieldArgs());
 // The member is what createMacAddressConvertor reads.
-FieldView* createMacFieldView(const string& name, void* value);
-FieldView* createTimeFieldView(const string& name, uint32_t* value, uint32_t unitsPerSecond, uint32_t minimum,
+RefPtr<FieldView> createMacFieldView(const string& name, void* value);
+RefPtr<FieldView> createTimeFieldView(const string& name, uint32_t* value, uint32_t unitsPerSecond, uint32_t minimum,
                                uint32_t maximum);
-IpFieldView* createIpFieldView(const string& name, uint32_t* value, bool allowZero);
+RefPtr<IpFieldView> createIpFieldView(const string& name, uint32_t* value, bool allowZero);

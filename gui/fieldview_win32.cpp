@@ -12,7 +12,7 @@
 #include "gui/interfacenumbers.h"
 #include "gui/window.h"
 
-FieldView::FieldView(const string& name, void* value, Convertor* convertor, uint32_t width, uint32_t lines,
+FieldView::FieldView(const string& name, void* value, const RefPtr<Convertor>& convertor, uint32_t width, uint32_t lines,
                      bool enterToDialog, Font* font)
     : name(name), value(value), error(false), convertor(convertor), stateId(0), loading(false), width(width),
       lines(lines), passwordChar(0), enterToDialog(enterToDialog), font(font) {}
@@ -27,11 +27,11 @@ void FieldView::getError(string& title, string& text, bool focus) {
     text = "Error in " + withoutMnemonic(name) + " - " + convertor->describe() + " expected";
 }
 
-IBase* FieldView::createLabel(IBase* parent) {
+RefPtr<IBase> FieldView::createLabel(IBase* parent) {
     return createViewLabel(parent, name + ":");
 }
 
-IBase* FieldView::createWidget(IBase* parent, IBase* caption) {
+RefPtr<IBase> FieldView::createWidget(IBase* parent, IBase* caption) {
     label = getViewLabel(caption);
     if (label)
         stateId = label->addState();
@@ -55,9 +55,8 @@ IBase* FieldView::createWidget(IBase* parent, IBase* caption) {
     return edit;
 }
 
-ITextControl* FieldView::createEdit(IBase* parent, bool multiLine) {
-    EditControl* control =
-        ::createEdit(parent, EditArgs().multiLine(multiLine).enterToDialog(enterToDialog).clientEdge().font(font));
+RefPtr<ITextControl> FieldView::createEdit(IBase* parent, bool multiLine) {
+    RefPtr<EditControl> control = ::createEdit(parent, EditArgs().multiLine(multiLine).enterToDialog(enterToDialog).clientEdge().font(font));
     return queryInterface<ITextControl>(control);
 }
 
@@ -156,59 +155,59 @@ void FieldView::onKillFocus(IEvent*) {
 IpFieldView::IpFieldView(const string& name, uint32_t* value, bool allowZero)
     : FieldView(name, value, createIpAddressConvertor(allowZero), 0, 1, false, nullptr) {}
 
-ITextControl* IpFieldView::createEdit(IBase* parent, bool) {
-    AddressEdit* control = createAddressEdit(parent);
+RefPtr<ITextControl> IpFieldView::createEdit(IBase* parent, bool) {
+    RefPtr<AddressEdit> control = createAddressEdit(parent);
     return queryInterface<ITextControl>(control);
 }
 
-FieldView* createFieldView(const string& name, void* value, Convertor* convertor, uint32_t width, uint32_t lines,
+RefPtr<FieldView> createFieldView(const string& name, void* value, const RefPtr<Convertor>& convertor, uint32_t width, uint32_t lines,
                            bool enterToDialog, Font* font) {
     return new FieldView(name, value, convertor, width, lines, enterToDialog, font);
 }
 
-FieldView* createTextFieldView(const string& name, string* value, uint32_t minimumLength, uint32_t maximumLength) {
+RefPtr<FieldView> createTextFieldView(const string& name, string* value, uint32_t minimumLength, uint32_t maximumLength) {
     return new FieldView(name, value, createTextConvertor(minimumLength, maximumLength), 0, 1, false, nullptr);
 }
 
-FieldView* createPasswordFieldView(const string& name, string* value) {
+RefPtr<FieldView> createPasswordFieldView(const string& name, string* value) {
     FieldView* view = new FieldView(name, value, createTextConvertor(), 0, 1, false, nullptr);
     view->setPasswordChar('*');
     return view;
 }
 
-FieldView* createNumberFieldView(const string& name, uint32_t* value, uint32_t base, uint32_t minimum,
+RefPtr<FieldView> createNumberFieldView(const string& name, uint32_t* value, uint32_t base, uint32_t minimum,
                                  uint32_t maximum) {
     return new FieldView(name, value, createNumberConvertor(base, minimum, maximum, 0xFFFFFFFFu), 0, 1, false,
                          nullptr);
 }
 
-FieldView* createU64FieldView(const string& name, uint64_t* value) {
+RefPtr<FieldView> createU64FieldView(const string& name, uint64_t* value) {
     return new FieldView(name, value, createU64Convertor(), 0, 1, false, nullptr);
 }
 
-FieldView* createIntegerFieldView(const string& name, int32_t* value, int32_t minimum, int32_t maximum) {
+RefPtr<FieldView> createIntegerFieldView(const string& name, int32_t* value, int32_t minimum, int32_t maximum) {
     return new FieldView(name, value, createIntegerConvertor(minimum, maximum, 0x7FFFFFFF), 0, 1, false, nullptr);
 }
 
-FieldView* createNetworkFieldView(const string& name, void* value, const AddressFieldArgs& args) {
+RefPtr<FieldView> createNetworkFieldView(const string& name, void* value, const AddressFieldArgs& args) {
     return new FieldView(name, value, createNetworkAddressConvertor(args.allowZero, args.exactOnly), 0, 1, false,
                          nullptr);
 }
 
-FieldView* createIpRangeFieldView(const string& name, void* value, const AddressFieldArgs& args) {
+RefPtr<FieldView> createIpRangeFieldView(const string& name, void* value, const AddressFieldArgs& args) {
     return new FieldView(name, value, createIpRangeConvertor(args.allowZero, args.exactOnly), 10, 1, false, nullptr);
 }
 
-FieldView* createMacFieldView(const string& name, void* value) {
+RefPtr<FieldView> createMacFieldView(const string& name, void* value) {
     return new FieldView(name, value, createMacAddressConvertor(), 8, 1, false, nullptr);
 }
 
-FieldView* createTimeFieldView(const string& name, uint32_t* value, uint32_t unitsPerSecond, uint32_t minimum,
+RefPtr<FieldView> createTimeFieldView(const string& name, uint32_t* value, uint32_t unitsPerSecond, uint32_t minimum,
                                uint32_t maximum) {
     return new FieldView(name, value, createTimeIntervalConvertor(minimum, maximum, unitsPerSecond), 0, 1, false,
                          nullptr);
 }
 
-IpFieldView* createIpFieldView(const string& name, uint32_t* value, bool allowZero) {
+RefPtr<IpFieldView> createIpFieldView(const string& name, uint32_t* value, bool allowZero) {
     return new IpFieldView(name, value, allowZero);
 }

@@ -20,7 +20,7 @@ public:
         return drawRowFlags(dc, flags, cell);
     }
     void print(cairo_t*, BaseObject*, int, const Rect&) override {}
-    IWindow* createCellTooltip(IWindow*, DC*, BaseObject* object, const Point&, const Rect&) override {
+    RefPtr<IWindow> createCellTooltip(IWindow*, DC*, BaseObject* object, const Point&, const Rect&) override {
         return createTextTooltip(describe(object));
     }
     string getText(BaseObject*) override { return string(); }
@@ -48,6 +48,6 @@ private:
 
 }  // namespace
 
-ICellRenderer* createFlagsCell(IEnum* source) {
+RefPtr<ICellRenderer> createFlagsCell(const RefPtr<IEnum>& source) {
     return new FlagsCell(source);
 }

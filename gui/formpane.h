@@ -33,8 +33,8 @@ public:
     // A labelled row (each part the object whose window is kept, or null),
     // or a full-width item row, after (before) the row that holds `after`
     // as its widget or extra control; at the end when there is none.
-    void addRowAfter(IBase* label, IBase* widget, IBase* extra, IBase* after);
-    void addItemAfter(IBase* item, IBase* after);
+    void addRowAfter(const RefPtr<IBase>& label, const RefPtr<IBase>& widget, const RefPtr<IBase>& extra, IBase* after);
+    void addItemAfter(const RefPtr<IBase>& item, IBase* after);
     void addRowBefore(IBase* label, IBase* widget, IBase* extra, IBase* before);
     // The row of the widget gets the label (null clears it).
     void setRowLabel(IBase* widget, IBase* label);
@@ -51,7 +51,7 @@ public:
     size_t rowCount() const { return rows.size(); }
 
 private:
-    friend FormPane* createFormPane(IBase* parent);
+    friend RefPtr<FormPane> createFormPane(IBase* parent);
     struct Row {
         RefPtr<IWindow> label;
         RefPtr<IWindow> widget;
@@ -72,6 +72,6 @@ private:
     LayoutItemPart<FormPane> layoutItem{this};
 };
 
-// A new form (count 0) with its pane window made and shown; it registers
+// A new form with its pane window made and shown; it registers
 // its saved state for its window while it lives.
-FormPane* createFormPane(IBase* parent);
+RefPtr<FormPane> createFormPane(IBase* parent);

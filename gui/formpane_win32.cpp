@@ -88,7 +88,7 @@ void FormPane::insertRow(const Row& row, size_t at) {
         row.extra->placeAfter(row.widget);
 }
 
-void FormPane::addRowAfter(IBase* label, IBase* widget, IBase* extra, IBase* after) {
+void FormPane::addRowAfter(const RefPtr<IBase>& label, const RefPtr<IBase>& widget, const RefPtr<IBase>& extra, IBase* after) {
     Row row;
     row.label = queryInterface<IWindow>(label);
     row.widget = queryInterface<IWindow>(widget);
@@ -97,7 +97,7 @@ void FormPane::addRowAfter(IBase* label, IBase* widget, IBase* extra, IBase* aft
     insertRow(row, at < rows.size() ? at + 1 : rows.size());
 }
 
-void FormPane::addItemAfter(IBase* item, IBase* after) {
+void FormPane::addItemAfter(const RefPtr<IBase>& item, IBase* after) {
     addRowAfter(nullptr, nullptr, item, after);
 }
 
@@ -279,7 +279,7 @@ bool FormPane::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* re
     return false;
 }
 
-FormPane* createFormPane(IBase* parent) {
+RefPtr<FormPane> createFormPane(IBase* parent) {
     FormPane* form = new FormPane;
     form->window = createPaneWindow(parent, form);
     if (form->window) {

@@ -77,7 +77,7 @@ public:
     bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
 private:
-    friend GroupBox* createGroupBox(IBase* parent, const string& title);
+    friend RefPtr<GroupBox> createGroupBox(IBase* parent, const string& title);
     GroupBox();
 
     struct TitleButton {
@@ -133,7 +133,7 @@ public:
     bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
 private:
-    friend TitledPane* createTitledPane(IBase* parent, const string& title);
+    friend RefPtr<TitledPane> createTitledPane(IBase* parent, const string& title);
     TitledPane();
 
     Point measureTitle();
@@ -149,8 +149,8 @@ private:
     LayoutItemPart<TitledPane> layoutItem{this};
 };
 
-// New containers (count 0) in child canvas windows of the parent, shown,
+// New containers in child canvas windows of the parent, shown,
 // with WS_CLIPCHILDREN and WS_EX_CONTROLPARENT (the keyboard reaches the
 // content).
-GroupBox* createGroupBox(IBase* parent, const string& title);
-TitledPane* createTitledPane(IBase* parent, const string& title);
+RefPtr<GroupBox> createGroupBox(IBase* parent, const string& title);
+RefPtr<TitledPane> createTitledPane(IBase* parent, const string& title);

@@ -253,7 +253,7 @@ void GroupBox::paint(HDC given) {
     });
 }
 
-GroupBox* createGroupBox(IBase* parent, const string& title) {
+RefPtr<GroupBox> createGroupBox(IBase* parent, const string& title) {
     GroupBox* box = new GroupBox;
     box->title = title;
     box->window = createCanvasWindow(
@@ -423,7 +423,7 @@ void TitledPane::paint(HDC given) {
     });
 }
 
-TitledPane* createTitledPane(IBase* parent, const string& title) {
+RefPtr<TitledPane> createTitledPane(IBase* parent, const string& title) {
     TitledPane* pane = new TitledPane;
     pane->title = title;
     pane->window = createCanvasWindow(

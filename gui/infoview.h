@@ -20,13 +20,13 @@ class IEnum;
 
 class InfoView : public Counted<View> {
 public:
-    InfoView(const string& name, const void* value, Convertor* convertor, uint32_t width, uint32_t lines,
+    InfoView(const string& name, const void* value, const RefPtr<Convertor>& convertor, uint32_t width, uint32_t lines,
              bool optional);
     ~InfoView() override;
 
     bool isValid() override { return true; }
-    IBase* createLabel(IBase* parent) override;
-    IBase* createWidget(IBase* parent, IBase* label) override;
+    RefPtr<IBase> createLabel(IBase* parent) override;
+    RefPtr<IBase> createWidget(IBase* parent, IBase* label) override;
     void load() override;
     void store() override {}
     bool isChanged() override { return false; }
@@ -55,19 +55,19 @@ private:
     RefPtr<Subscription> convertorSubscription;
 };
 
-// Each answers a new view (count 0) bound to the member.
-InfoView* createInfoView(const string& name, const void* value, Convertor* convertor, uint32_t width,
+// Each answers a new view bound to the member.
+RefPtr<InfoView> createInfoView(const string& name, const void* value, const RefPtr<Convertor>& convertor, uint32_t width,
                          uint32_t lines);
-InfoView* createTextInfoView(const string& name, const string* value);
-InfoView* createNumberInfoView(const string& name, const uint32_t* value, uint32_t base);
-InfoView* createU64InfoView(const string& name, const uint64_t* value);
-InfoView* createIntegerInfoView(const string& name, const int32_t* value);
-InfoView* createFixedPointInfoView(const string& name, const int32_t* value, uint32_t divisor);
-InfoView* createMacInfoView(const string& name, const void* value);
-InfoView* createIpInfoView(const string& name, const uint32_t* value);
-InfoView* createNetworkInfoView(const string& name, const void* value);
-InfoView* createTimeInfoView(const string& name, const uint32_t* value, uint32_t unitsPerSecond);
-InfoView* createOptionalNumberInfoView(const string& name, const uint32_t* value, uint32_t base);
-InfoView* createOptionalIpInfoView(const string& name, const uint32_t* value);
-InfoView* createOptionalMacInfoView(const string& name, const void* value);
-InfoView* createOptionalInfoView(const string& name, const void* value, Convertor* convertor);
+RefPtr<InfoView> createTextInfoView(const string& name, const string* value);
+RefPtr<InfoView> createNumberInfoView(const string& name, const uint32_t* value, uint32_t base);
+RefPtr<InfoView> createU64InfoView(const string& name, const uint64_t* value);
+RefPtr<InfoView> createIntegerInfoView(const string& name, const int32_t* value);
+RefPtr<InfoView> createFixedPointInfoView(const string& name, const int32_t* value, uint32_t divisor);
+RefPtr<InfoView> createMacInfoView(const string& name, const void* value);
+RefPtr<InfoView> createIpInfoView(const string& name, const uint32_t* value);
+RefPtr<InfoView> createNetworkInfoView(const string& name, const void* value);
+RefPtr<InfoView> createTimeInfoView(const string& name, const uint32_t* value, uint32_t unitsPerSecond);
+RefPtr<InfoView> createOptionalNumberInfoView(const string& name, const uint32_t* value, uint32_t base);
+RefPtr<InfoView> createOptionalIpInfoView(const string& name, const uint32_t* value);
+RefPtr<InfoView> createOptionalMacInfoView(const string& name, const void* value);
+RefPtr<InfoView> createOptionalInfoView(const string& name, const void* value, const RefPtr<Convertor>& convertor);

@@ -13,7 +13,7 @@
 #include "gui/linefeeds.h"
 #include "gui/window.h"
 
-InfoView::InfoView(const string& name, const void* value, Convertor* convertor, uint32_t width, uint32_t lines,
+InfoView::InfoView(const string& name, const void* value, const RefPtr<Convertor>& convertor, uint32_t width, uint32_t lines,
                    bool optional)
     : name(name), value(value), convertor(convertor), width(width), lines(lines), optional(optional) {
     if (Dependee* source = this->convertor->getDependee())
@@ -23,11 +23,11 @@ InfoView::InfoView(const string& name, const void* value, Convertor* convertor, 
 
 InfoView::~InfoView() {}
 
-IBase* InfoView::createLabel(IBase* parent) {
+RefPtr<IBase> InfoView::createLabel(IBase* parent) {
     return createViewLabel(parent, name + ":");
 }
 
-IBase* InfoView::createWidget(IBase* parent, IBase* caption) {
+RefPtr<IBase> InfoView::createWidget(IBase* parent, IBase* caption) {
     label = getViewLabel(caption);
     if (lines < 2) {
         widget = createValueLabel(parent, "", width);
@@ -81,59 +81,59 @@ void InfoView::onConvertorChange(IEvent*) {
     load();
 }
 
-InfoView* createInfoView(const string& name, const void* value, Convertor* convertor, uint32_t width,
+RefPtr<InfoView> createInfoView(const string& name, const void* value, const RefPtr<Convertor>& convertor, uint32_t width,
                          uint32_t lines) {
     return new InfoView(name, value, convertor, width, lines, false);
 }
 
-InfoView* createTextInfoView(const string& name, const string* value) {
+RefPtr<InfoView> createTextInfoView(const string& name, const string* value) {
     return new InfoView(name, value, createTextConvertor(0, 0xFFFFFFFFu), 0, 1, false);
 }
 
-InfoView* createNumberInfoView(const string& name, const uint32_t* value, uint32_t base) {
+RefPtr<InfoView> createNumberInfoView(const string& name, const uint32_t* value, uint32_t base) {
     return new InfoView(name, value, createNumberConvertor(base, 0, 0xFFFFFFFFu, 0xFFFFFFFFu), 0, 1, false);
 }
 
-InfoView* createU64InfoView(const string& name, const uint64_t* value) {
+RefPtr<InfoView> createU64InfoView(const string& name, const uint64_t* value) {
     return new InfoView(name, value, createU64Convertor(), 0, 1, false);
 }
 
-InfoView* createIntegerInfoView(const string& name, const int32_t* value) {
+RefPtr<InfoView> createIntegerInfoView(const string& name, const int32_t* value) {
     return new InfoView(name, value, createIntegerConvertor(-2147483647 - 1, 2147483647, 2147483647), 0, 1, false);
 }
 
-InfoView* createFixedPointInfoView(const string& name, const int32_t* value, uint32_t divisor) {
+RefPtr<InfoView> createFixedPointInfoView(const string& name, const int32_t* value, uint32_t divisor) {
     return new InfoView(name, value, createFixedPointConvertor(divisor), 0, 1, false);
 }
 
-InfoView* createMacInfoView(const string& name, const void* value) {
+RefPtr<InfoView> createMacInfoView(const string& name, const void* value) {
     return new InfoView(name, value, createMacAddressConvertor(), 0, 1, false);
 }
 
-InfoView* createIpInfoView(const string& name, const uint32_t* value) {
+RefPtr<InfoView> createIpInfoView(const string& name, const uint32_t* value) {
     return new InfoView(name, value, createIpAddressConvertor(true), 8, 1, false);
 }
 
-InfoView* createNetworkInfoView(const string& name, const void* value) {
+RefPtr<InfoView> createNetworkInfoView(const string& name, const void* value) {
     return new InfoView(name, value, createNetworkAddressConvertor(true, true), 0, 1, false);
 }
 
-InfoView* createTimeInfoView(const string& name, const uint32_t* value, uint32_t unitsPerSecond) {
+RefPtr<InfoView> createTimeInfoView(const string& name, const uint32_t* value, uint32_t unitsPerSecond) {
     return new InfoView(name, value, createTimeIntervalConvertor(0, 0xFFFFFFFFu, unitsPerSecond), 11, 1, false);
 }
 
-InfoView* createOptionalNumberInfoView(const string& name, const uint32_t* value, uint32_t base) {
+RefPtr<InfoView> createOptionalNumberInfoView(const string& name, const uint32_t* value, uint32_t base) {
     return new InfoView(name, value, createNumberConvertor(base, 0, 0xFFFFFFFFu, 0xFFFFFFFFu), 0, 1, true);
 }
 
-InfoView* createOptionalIpInfoView(const string& name, const uint32_t* value) {
+RefPtr<InfoView> createOptionalIpInfoView(const string& name, const uint32_t* value) {
     return new InfoView(name, value, createIpAddressConvertor(true), 0, 1, true);
 }
 
-InfoView* createOptionalMacInfoView(const string& name, const void* value) {
+RefPtr<InfoView> createOptionalMacInfoView(const string& name, const void* value) {
     return new InfoView(name, value, createMacAddressConvertor(), 0, 1, true);
 }
 
-InfoView* createOptionalInfoView(const string& name, const void* value, Convertor* convertor) {
+RefPtr<InfoView> createOptionalInfoView(const string& name, const void* value, const RefPtr<Convertor>& convertor) {
     return new InfoView(name, value, convertor, 0, 1, true);
 }

@@ -54,12 +54,12 @@ public:
 
     Point getPreferredSize(int maxWidth, int maxHeight) override;
     void layout() override;
-    IWindow* createTooltip(Point point) override;
+    RefPtr<IWindow> createTooltip(Point point) override;
     bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
 private:
-    friend TextLabel* createLabel(IBase* parent, const string& text, const LabelArgs& args);
-    friend TextLabel* createValueLabel(IBase* parent, const string& text, uint32_t widthChars);
+    friend RefPtr<TextLabel> createLabel(IBase* parent, const string& text, const LabelArgs& args);
+    friend RefPtr<TextLabel> createValueLabel(IBase* parent, const string& text, uint32_t widthChars);
     TextLabel();
     // The text and the window, once the kind of label is set.
     void createWindow(IBase* parent, const string& text);
@@ -104,7 +104,7 @@ public:
     bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
 private:
-    friend Separator* createSeparator(IBase* parent, bool vertical);
+    friend RefPtr<Separator> createSeparator(IBase* parent, bool vertical);
     explicit Separator(bool vertical) : vertical(vertical) {}
     bool vertical;
 };
@@ -117,7 +117,7 @@ public:
     bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
 private:
-    friend PlaceholderBox* createPlaceholderBox(IBase* parent, Point size, const RefPtr<EventListener>& listener);
+    friend RefPtr<PlaceholderBox> createPlaceholderBox(IBase* parent, Point size, const RefPtr<EventListener>& listener);
     PlaceholderBox(Point size, EventListener* listener) : size(size), listener(listener) {}
     Point size;
     RefPtr<EventListener> listener;
@@ -131,12 +131,12 @@ public:
     bool isOn() const { return on; }
     void setOn(bool on);
 
-    IWindow* createTooltip(Point point) override;
+    RefPtr<IWindow> createTooltip(Point point) override;
     Point getPreferredSize(int maxWidth, int maxHeight) override;
     bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
 private:
-    friend Indicator* createIndicator(IBase* parent, const string& caption);
+    friend RefPtr<Indicator> createIndicator(IBase* parent, const string& caption);
     explicit Indicator(const string& caption) : caption(caption), on(false) {}
     void paint();
     string caption;
@@ -155,10 +155,10 @@ struct LabelArgs {
 
     bool wrap = false;
 };
-TextLabel* createLabel(IBase* parent, const string& text, const LabelArgs& args = LabelArgs());
+RefPtr<TextLabel> createLabel(IBase* parent, const string& text, const LabelArgs& args = LabelArgs());
 // A sunken value field `widthChars` "W" wide (0: as wide as its text) whose
 // text can be selected and copied; it takes double clicks.
-TextLabel* createValueLabel(IBase* parent, const string& text, uint32_t widthChars);
-Separator* createSeparator(IBase* parent, bool vertical);
-PlaceholderBox* createPlaceholderBox(IBase* parent, Point size, const RefPtr<EventListener>& listener);
-Indicator* createIndicator(IBase* parent, const string& caption);
+RefPtr<TextLabel> createValueLabel(IBase* parent, const string& text, uint32_t widthChars);
+RefPtr<Separator> createSeparator(IBase* parent, bool vertical);
+RefPtr<PlaceholderBox> createPlaceholderBox(IBase* parent, Point size, const RefPtr<EventListener>& listener);
+RefPtr<Indicator> createIndicator(IBase* parent, const string& caption);

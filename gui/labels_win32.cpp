@@ -225,7 +225,7 @@ bool TextLabel::copySelection() {
     return put;
 }
 
-IWindow* TextLabel::createTooltip(Point point) {
+RefPtr<IWindow> TextLabel::createTooltip(Point point) {
     if (shown == text)
         return nullptr;
     return ::createTooltip(text);
@@ -360,14 +360,14 @@ void TextLabel::createWindow(IBase* parent, const string& text) {
         CanvasWindowArgs(WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN).doubleClicks(valueField).arrowCursor());
 }
 
-TextLabel* createLabel(IBase* parent, const string& text, const LabelArgs& args) {
+RefPtr<TextLabel> createLabel(IBase* parent, const string& text, const LabelArgs& args) {
     TextLabel* label = new TextLabel;
     label->wrap = args.wrap;
     label->createWindow(parent, text);
     return label;
 }
 
-TextLabel* createValueLabel(IBase* parent, const string& text, uint32_t widthChars) {
+RefPtr<TextLabel> createValueLabel(IBase* parent, const string& text, uint32_t widthChars) {
     TextLabel* label = new TextLabel;
     label->valueField = true;
     label->widthChars = widthChars;
@@ -411,7 +411,7 @@ bool Separator::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* r
     return true;
 }
 
-Separator* createSeparator(IBase* parent, bool vertical) {
+RefPtr<Separator> createSeparator(IBase* parent, bool vertical) {
     Separator* separator = new Separator(vertical);
     separator->window = createCanvasWindow(parent, separator, CanvasWindowArgs(WS_CHILD | WS_VISIBLE).arrowCursor());
     return separator;
@@ -449,7 +449,7 @@ bool PlaceholderBox::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
     return false;
 }
 
-PlaceholderBox* createPlaceholderBox(IBase* parent, Point size, const RefPtr<EventListener>& listener) {
+RefPtr<PlaceholderBox> createPlaceholderBox(IBase* parent, Point size, const RefPtr<EventListener>& listener) {
     PlaceholderBox* box = new PlaceholderBox(size, listener);
     box->window =
         createCanvasWindow(parent, box, CanvasWindowArgs(WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN).arrowCursor());
@@ -466,7 +466,7 @@ void Indicator::setOn(bool newOn) {
         window->invalidate(false);
 }
 
-IWindow* Indicator::createTooltip(Point point) {
+RefPtr<IWindow> Indicator::createTooltip(Point point) {
     return tooltip.empty() ? nullptr : ::createTooltip(tooltip);
 }
 
@@ -517,7 +517,7 @@ bool Indicator::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* r
     return false;
 }
 
-Indicator* createIndicator(IBase* parent, const string& caption) {
+RefPtr<Indicator> createIndicator(IBase* parent, const string& caption) {
     Indicator* indicator = new Indicator(caption);
     indicator->window = createCanvasWindow(parent, indicator, CanvasWindowArgs(WS_CHILD | WS_VISIBLE).arrowCursor());
     return indicator;

@@ -33,9 +33,9 @@ public:
     void print(cairo_t* cr, BaseObject* object, int, const Rect& cell) override {
         printCellText(cr, getText(object), cell, leftAlign);
     }
-    IWindow* createCellTooltip(IWindow* parent, DC* dc, BaseObject* object, const Point&, const Rect& cell) override {
+    RefPtr<IWindow> createCellTooltip(IWindow* parent, DC* dc, BaseObject* object, const Point&, const Rect& cell) override {
         if (tooltipCallback) {
-            if (IWindow* own = tooltipCallback(parent, member(object)))
+            if (RefPtr<IWindow> own = tooltipCallback(parent, member(object)))
                 return own;
         }
         return createCellTextTooltip(dc, getText(object), getTooltipText(object), cell);
@@ -80,48 +80,48 @@ public:
 
 }  // namespace
 
-ICellRenderer* createMemberCell(uint32_t offset, Convertor* display, const MemberCellArgs& args) {
+RefPtr<ICellRenderer> createMemberCell(uint32_t offset, const RefPtr<Convertor>& display, const MemberCellArgs& args) {
     return new MemberCell(offset, display, args);
 }
 
-ICellRenderer* createTextCell(uint32_t offset) {
+RefPtr<ICellRenderer> createTextCell(uint32_t offset) {
     return createMemberCell(offset, createTextConvertor(0, 0xFFFFFFFFu));
 }
 
-ICellRenderer* createStringListCell(uint32_t offset) {
+RefPtr<ICellRenderer> createStringListCell(uint32_t offset) {
     return createMemberCell(offset, createTextListConvertor());
 }
 
-ICellRenderer* createNumberCell(uint32_t offset, uint32_t base) {
+RefPtr<ICellRenderer> createNumberCell(uint32_t offset, uint32_t base) {
     return createMemberCell(offset, createNumberConvertor(base, 0, 0xFFFFFFFFu, 0xFFFFFFFFu),
                             MemberCellArgs().rightAligned());
 }
 
-ICellRenderer* createIntegerCell(uint32_t offset) {
+RefPtr<ICellRenderer> createIntegerCell(uint32_t offset) {
     return createMemberCell(offset, createIntegerConvertor(INT_MIN, INT_MAX, INT_MAX), MemberCellArgs().rightAligned());
 }
 
-ICellRenderer* createListCell(uint32_t offset, Convertor* element) {
+RefPtr<ICellRenderer> createListCell(uint32_t offset, const RefPtr<Convertor>& element) {
     return createMemberCell(offset, createListConvertor(createU32ListAccessor(), element, false, false, false));
 }
 
-ICellRenderer* createYesNoCell(uint32_t offset) {
+RefPtr<ICellRenderer> createYesNoCell(uint32_t offset) {
     return createMemberCell(offset, createBooleanConvertor("yes", "no"));
 }
 
-ICellRenderer* createMarkCell(uint32_t offset) {
+RefPtr<ICellRenderer> createMarkCell(uint32_t offset) {
     return createMemberCell(offset, createFlagConvertor());
 }
 
-ICellRenderer* createIpRangeCell(uint32_t offset) {
+RefPtr<ICellRenderer> createIpRangeCell(uint32_t offset) {
     return createMemberCell(offset, createIpRangeConvertor(true, true));
 }
 
-ICellRenderer* createOptionalCell(uint32_t offset, Convertor* display, const MemberCellArgs& args) {
+RefPtr<ICellRenderer> createOptionalCell(uint32_t offset, const RefPtr<Convertor>& display, const MemberCellArgs& args) {
     return new OptionalMemberCell(offset, display, args);
 }
 
-ICellRenderer* createOptionalNumberCell(uint32_t offset, uint32_t base) {
+RefPtr<ICellRenderer> createOptionalNumberCell(uint32_t offset, uint32_t base) {
     return createOptionalCell(offset, createNumberConvertor(base, 0, 0xFFFFFFFFu, 0xFFFFFFFFu),
                               MemberCellArgs().rightAligned());
 }

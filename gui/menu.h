@@ -61,9 +61,9 @@ public:
     virtual int track(Point screen, int* command) = 0;
 };
 
-// A new popup menu (count 0; the caller takes the first reference). Check
+// A new popup menu, owned by the caller. Check
 // marks and bitmaps share one column.
-IMenu* createPopupMenu();
+RefPtr<IMenu> createPopupMenu();
 
 // The event of a popup shown by showPopupMenu.
 class MenuChoice : public IEvent {
@@ -86,9 +86,9 @@ private:
 // Opens the menu at the screen point ((0, 0): where the cursor is now) from
 // a zero-delay timer and gives the listener a MenuChoice. One popup waits at
 // a time: another call replaces it, and the listener of the replaced one is
-// never called. The handle (count 0) holds the listener; releasing it before
+// never called. The handle holds the listener; releasing it before
 // the menu opens cancels the popup. Writes the debug notes "sm:" (shown)
 // and "cm:" (cancelled) with a backtrace.
-IBase* showPopupMenu(IMenu* menu, const RefPtr<EventListener>& listener, Point screen, int value);
+RefPtr<IBase> showPopupMenu(IMenu* menu, const RefPtr<EventListener>& listener, Point screen, int value);
 // Forgets a popup that waits (runGui at its end; tests).
 void cancelPendingPopupMenu();

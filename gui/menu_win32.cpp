@@ -261,11 +261,11 @@ private:
 
 }  // namespace
 
-IMenu* createPopupMenu() {
+RefPtr<IMenu> createPopupMenu() {
     return new Menu;
 }
 
-IBase* showPopupMenu(IMenu* menu, const RefPtr<EventListener>& listener, Point screen, int value) {
+RefPtr<IBase> showPopupMenu(IMenu* menu, const RefPtr<EventListener>& listener, Point screen, int value) {
     logDebug("sm:" + getBacktraceText(100));
     if (screen == Point()) {
         POINT cursor = {};

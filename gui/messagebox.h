@@ -70,7 +70,7 @@ public:
     ButtonBar* getButtons() const { return buttons; }
 
 private:
-    friend MessageBox* createMessageBox(IBase* parent, const string& title, const string& text,
+    friend RefPtr<MessageBox> createMessageBox(IBase* parent, const string& title, const string& text,
                                         uint32_t buttonMask);
     MessageBox();
     void onClick(ButtonBarClick* click);
@@ -93,7 +93,7 @@ private:
 // the mask (MessageBoxButton bits) are shown, and Enter presses the last of
 // "Ok", "Cancel", "Yes" that is among them. The box holds itself: the count
 // is 1, and the last reference goes after its window is destroyed.
-MessageBox* createMessageBox(IBase* parent, const string& title, const string& text, uint32_t buttonMask);
+RefPtr<MessageBox> createMessageBox(IBase* parent, const string& title, const string& text, uint32_t buttonMask);
 // An "Ok" box, shown; the listener (may be null) is told 1 when answered.
 MessageBox* showMessageBox(IBase* parent, const string& title, const string& text, EventListener* listener);
 // A "Yes" / "No" box, shown; 1 for "Yes", 0 for "No" or no answer.

@@ -159,7 +159,7 @@ void MessageBox::onWindowDestroyed(IEvent*) {
     release();
 }
 
-MessageBox* createMessageBox(IBase* parent, const string& title, const string& text, uint32_t buttonMask) {
+RefPtr<MessageBox> createMessageBox(IBase* parent, const string& title, const string& text, uint32_t buttonMask) {
     static bool registered;
     if (!registered)
         registered = registerWindowClass(boxClass, 0, true, HBRUSH(COLOR_BTNFACE + 1), nullptr, 0, 0);
@@ -194,14 +194,14 @@ MessageBox* createMessageBox(IBase* parent, const string& title, const string& t
 }
 
 MessageBox* showMessageBox(IBase* parent, const string& title, const string& text, EventListener* listener) {
-    MessageBox* box = createMessageBox(parent, title, text, messageBoxOk);
+    RefPtr<MessageBox> box = createMessageBox(parent, title, text, messageBoxOk);
     box->setResultListener(listener);
     box->show();
     return box;
 }
 
 MessageBox* showQuestionBox(IBase* parent, const string& title, const string& text, EventListener* listener) {
-    MessageBox* box = createMessageBox(parent, title, text, messageBoxYes | messageBoxNo);
+    RefPtr<MessageBox> box = createMessageBox(parent, title, text, messageBoxYes | messageBoxNo);
     box->setResultListener(listener);
     box->show();
     return box;

@@ -31,7 +31,7 @@
 
 // Makes the view of one element: the name of the list and the element's
 // storage, which the view is bound to.
-typedef function<View*(const string& name, void* element)> ElementViewFactory;
+typedef function<RefPtr<View>(const string& name, void* element)> ElementViewFactory;
 
 class MultiView : public Counted<View> {
 public:
@@ -44,8 +44,8 @@ public:
 
     bool isValid() override;
     void getError(string& title, string& text, bool focus) override;
-    IBase* createLabel(IBase* parent) override;
-    IBase* createWidget(IBase* parent, IBase* label) override;
+    RefPtr<IBase> createLabel(IBase* parent) override;
+    RefPtr<IBase> createWidget(IBase* parent, IBase* label) override;
     void load() override;
     void store() override;
     bool isChanged() override;
@@ -106,22 +106,22 @@ private:
     int buttonIcon;
 };
 
-// Each answers a new view (count 0) bound to the list member. minCount
+// Each answers a new view bound to the list member. minCount
 // MultiView::noMinimum and maxCount MultiView::noMaximum leave the count
 // open (no maximum: no buttons).
-MultiView* createMultiView(const string& name, void* list, ListAccessor* accessor, const ElementViewFactory& factory,
+RefPtr<MultiView> createMultiView(const string& name, void* list, const RefPtr<ListAccessor>& accessor, const ElementViewFactory& factory,
                            uint32_t minCount, uint32_t maxCount);
 // Elements in text fields with the convertor.
-MultiView* createMultiTextView(const string& name, void* list, ListAccessor* accessor, Convertor* convertor,
+RefPtr<MultiView> createMultiTextView(const string& name, void* list, const RefPtr<ListAccessor>& accessor, const RefPtr<Convertor>& convertor,
                                uint32_t minCount, uint32_t maxCount);
 // A vector<uint32_t> of ip addresses (zero allowed), 0 to 30 of them.
-MultiView* createIpListView(const string& name, vector<uint32_t>* list);
+RefPtr<MultiView> createIpListView(const string& name, vector<uint32_t>* list);
 // A vector<uint32_t> of networks, each its address and netmask one after
 // the other, typed as "address/prefix" (zero allowed, host bits kept), 0 to
 // 30 of them.
-MultiView* createNetworkListView(const string& name, vector<uint32_t>* list);
+RefPtr<MultiView> createNetworkListView(const string& name, vector<uint32_t>* list);
 // Read only: info views, no bounds, no buttons.
-MultiView* createInfoListView(const string& name, void* list, ListAccessor* accessor, Convertor* convertor);
+RefPtr<MultiView> createInfoListView(const string& name, void* list, const RefPtr<ListAccessor>& accessor, const RefPtr<Convertor>& convertor);
 // Element views that are sorted combo views over the items.
-MultiView* createComboListView(const string& name, vector<uint32_t>* list, IEnum* items, uint32_t minCount,
+RefPtr<MultiView> createComboListView(const string& name, vector<uint32_t>* list, const RefPtr<IEnum>& items, uint32_t minCount,
                                uint32_t maxCount);

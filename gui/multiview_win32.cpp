@@ -79,11 +79,11 @@ void MultiView::getError(string& title, string& text, bool focus) {
         }
 }
 
-IBase* MultiView::createLabel(IBase* parent) {
+RefPtr<IBase> MultiView::createLabel(IBase* parent) {
     return createViewLabel(parent, name + ":");
 }
 
-IBase* MultiView::createWidget(IBase* parent, IBase* caption) {
+RefPtr<IBase> MultiView::createWidget(IBase* parent, IBase* caption) {
     label = getViewLabel(caption);
     if (label)
         stateId = label->addState();
@@ -299,42 +299,42 @@ void MultiView::disable() {
         headerButton->setEnabled(false);
 }
 
-MultiView* createMultiView(const string& name, void* list, ListAccessor* accessor, const ElementViewFactory& factory,
+RefPtr<MultiView> createMultiView(const string& name, void* list, const RefPtr<ListAccessor>& accessor, const ElementViewFactory& factory,
                            uint32_t minCount, uint32_t maxCount) {
     return new MultiView(name, list, accessor, factory, minCount, maxCount);
 }
 
-MultiView* createMultiTextView(const string& name, void* list, ListAccessor* accessor, Convertor* convertor,
+RefPtr<MultiView> createMultiTextView(const string& name, void* list, const RefPtr<ListAccessor>& accessor, const RefPtr<Convertor>& convertor,
                                uint32_t minCount, uint32_t maxCount) {
     RefPtr<Convertor> held = convertor;
-    ElementViewFactory factory = [held](const string& elementName, void* element) -> View* {
+    ElementViewFactory factory = [held](const string& elementName, void* element) -> RefPtr<View> {
         return createFieldView(elementName, element, held, 0, 1, false, nullptr);
     };
     return new MultiView(name, list, accessor, factory, minCount, maxCount);
 }
 
-MultiView* createIpListView(const string& name, vector<uint32_t>* list) {
+RefPtr<MultiView> createIpListView(const string& name, vector<uint32_t>* list) {
     RefPtr<ListAccessor> accessor = createU32ListAccessor();
     return createMultiTextView(name, list, accessor, createIpAddressConvertor(true), MultiView::noMinimum, 30);
 }
 
-MultiView* createNetworkListView(const string& name, vector<uint32_t>* list) {
+RefPtr<MultiView> createNetworkListView(const string& name, vector<uint32_t>* list) {
     RefPtr<ListAccessor> accessor = createRangeListAccessor();
     return createMultiTextView(name, list, accessor, createNetworkAddressConvertor(true, false), 0, 30);
 }
 
-MultiView* createInfoListView(const string& name, void* list, ListAccessor* accessor, Convertor* convertor) {
+RefPtr<MultiView> createInfoListView(const string& name, void* list, const RefPtr<ListAccessor>& accessor, const RefPtr<Convertor>& convertor) {
     RefPtr<Convertor> held = convertor;
-    ElementViewFactory factory = [held](const string& elementName, void* element) -> View* {
+    ElementViewFactory factory = [held](const string& elementName, void* element) -> RefPtr<View> {
         return createInfoView(elementName, element, held, 0, 0);
     };
     return new MultiView(name, list, accessor, factory, MultiView::noMinimum, MultiView::noMaximum);
 }
 
-MultiView* createComboListView(const string& name, vector<uint32_t>* list, IEnum* items, uint32_t minCount,
+RefPtr<MultiView> createComboListView(const string& name, vector<uint32_t>* list, const RefPtr<IEnum>& items, uint32_t minCount,
                                uint32_t maxCount) {
     RefPtr<IEnum> held = items;
-    ElementViewFactory factory = [held](const string& elementName, void* element) -> View* {
+    ElementViewFactory factory = [held](const string& elementName, void* element) -> RefPtr<View> {
         return createSortedComboView(elementName, static_cast<uint32_t*>(element), held);
     };
     RefPtr<ListAccessor> accessor = createU32ListAccessor();

@@ -21,8 +21,8 @@ public:
 
     bool isValid() override;
     void getError(string& title, string& text, bool focus) override { inner->getError(title, text, focus); }
-    IBase* createLabel(IBase* parent) override;
-    IBase* createWidget(IBase* parent, IBase* label) override;
+    RefPtr<IBase> createLabel(IBase* parent) override;
+    RefPtr<IBase> createWidget(IBase* parent, IBase* label) override;
     void load() override;
     void store() override;
     bool isChanged() override;
@@ -55,8 +55,8 @@ private:
     bool syncing;
 };
 
-// Each answers a new view (count 0) bound to the member.
-OptionalFieldView* createOptionalNumberFieldView(const string& name, uint32_t* value, uint32_t base,
+// Each answers a new view bound to the member.
+RefPtr<OptionalFieldView> createOptionalNumberFieldView(const string& name, uint32_t* value, uint32_t base,
                                                  uint32_t minimum, uint32_t maximum);
-OptionalFieldView* createOptionalU64FieldView(const string& name, uint64_t* value);
-OptionalFieldView* createOptionalIpFieldView(const string& name, uint32_t* value, bool allowZero);
+RefPtr<OptionalFieldView> createOptionalU64FieldView(const string& name, uint64_t* value);
+RefPtr<OptionalFieldView> createOptionalIpFieldView(const string& name, uint32_t* value, bool allowZero);

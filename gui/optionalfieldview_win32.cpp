@@ -16,11 +16,11 @@ bool OptionalFieldView::isValid() {
     return !box || !box->isChecked() || inner->isValid();
 }
 
-IBase* OptionalFieldView::createLabel(IBase* parent) {
+RefPtr<IBase> OptionalFieldView::createLabel(IBase* parent) {
     return createViewLabel(parent, name + ":");
 }
 
-IBase* OptionalFieldView::createWidget(IBase* parent, IBase* caption) {
+RefPtr<IBase> OptionalFieldView::createWidget(IBase* parent, IBase* caption) {
     label = getViewLabel(caption);
     if (label)
         stateId = label->addState();
@@ -28,7 +28,8 @@ IBase* OptionalFieldView::createWidget(IBase* parent, IBase* caption) {
     box = createCheckBox(pane, "");
     if (IWindow* boxWindow = box->getWindow())
         boxWindow->setTabStop(false);
-    ITextControl* edit = static_cast<ITextControl*>(inner->createWidget(pane, label));
+    RefPtr<IBase> widget = inner->createWidget(pane, label);
+    ITextControl* edit = static_cast<ITextControl*>(widget.get());
     if (edit)
         edit->setWidthChars(width ? width : 8);
     boxSubscription =
@@ -143,15 +144,15 @@ void OptionalFieldView::onChar(IEvent*) {
     setState(labelChanged);
 }
 
-OptionalFieldView* createOptionalNumberFieldView(const string& name, uint32_t* value, uint32_t base,
+RefPtr<OptionalFieldView> createOptionalNumberFieldView(const string& name, uint32_t* value, uint32_t base,
                                                  uint32_t minimum, uint32_t maximum) {
     return new OptionalFieldView(name, value, createNumberConvertor(base, minimum, maximum, 0xFFFFFFFFu), 0);
 }
 
-OptionalFieldView* createOptionalU64FieldView(const string& name, uint64_t* value) {
+RefPtr<OptionalFieldView> createOptionalU64FieldView(const string& name, uint64_t* value) {
     return new OptionalFieldView(name, value, createU64Convertor(), 0);
 }
 
-OptionalFieldView* createOptionalIpFieldView(const string& name, uint32_t* value, bool allowZero) {
+RefPtr<OptionalFieldView> createOptionalIpFieldView(const string& name, uint32_t* value, bool allowZero) {
     return new OptionalFieldView(name, value, createIpAddressConvertor(allowZero), 0);
 }

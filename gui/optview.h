@@ -28,8 +28,8 @@ public:
 
     bool isValid() override;
     void getError(string& title, string& text, bool focus) override { inner->getError(title, text, focus); }
-    IBase* createLabel(IBase* parent) override;
-    IBase* createWidget(IBase* parent, IBase* label) override;
+    RefPtr<IBase> createLabel(IBase* parent) override;
+    RefPtr<IBase> createWidget(IBase* parent, IBase* label) override;
     void load() override;
     void store() override;
     bool isChanged() override;
@@ -81,8 +81,8 @@ public:
 
     bool isValid() override { return first->isValid() && second->isValid(); }
     void getError(string& title, string& text, bool focus) override;
-    IBase* createLabel(IBase* parent) override { return first->createLabel(parent); }
-    IBase* createWidget(IBase* parent, IBase* label) override;
+    RefPtr<IBase> createLabel(IBase* parent) override { return first->createLabel(parent); }
+    RefPtr<IBase> createWidget(IBase* parent, IBase* label) override;
     void load() override;
     void store() override;
     bool isChanged() override { return first->isChanged() || second->isChanged(); }
@@ -101,8 +101,8 @@ private:
     RefPtr<TextLabel> middle;
 };
 
-// Each answers a new view (count 0); the wrapped views are held.
-OptView* createOptView(bool* specified, const string& name, View* inner, const string& note);
-PairView* createPairView(View* first, View* second, const string& text);
+// Each answers a new view; the wrapped views are held.
+RefPtr<OptView> createOptView(bool* specified, const string& name, const RefPtr<View>& inner, const string& note);
+RefPtr<PairView> createPairView(const RefPtr<View>& first, const RefPtr<View>& second, const string& text);
 // The same in a flow row.
-PairView* createFlowPairView(View* first, View* second, const string& text);
+RefPtr<PairView> createFlowPairView(const RefPtr<View>& first, const RefPtr<View>& second, const string& text);

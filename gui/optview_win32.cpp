@@ -17,13 +17,13 @@ bool OptView::isValid() {
     return !isSpecified() || inner->isValid();
 }
 
-IBase* OptView::createLabel(IBase* parent) {
+RefPtr<IBase> OptView::createLabel(IBase* parent) {
     if (name.empty())
         return inner->createLabel(parent);
     return createViewLabel(parent, name + ":");
 }
 
-IBase* OptView::createWidget(IBase* parent, IBase* caption) {
+RefPtr<IBase> OptView::createWidget(IBase* parent, IBase* caption) {
     label = getViewLabel(caption);
     if (label)
         stateId = label->addState();
@@ -35,7 +35,8 @@ IBase* OptView::createWidget(IBase* parent, IBase* caption) {
     unspecifiedPane = createFlowPane(form, FlowPaneArgs().spacing(1).noStretch());
     form->addRowAfter(nullptr, unspecifiedPane, nullptr, nullptr);
     specifiedPane = createFlowPane(form, FlowPaneArgs().spacing(1).noStretch());
-    innerWindow = queryInterface<IWindow>(inner->createWidget(specifiedPane, caption));
+    RefPtr<IBase> innerWidget = inner->createWidget(specifiedPane, caption);
+    innerWindow = queryInterface<IWindow>(innerWidget);
     if (!note.empty())
         noteLabel = ::createLabel(specifiedPane, " " + note);
     if (innerWindow)
@@ -171,11 +172,11 @@ void PairView::getError(string& title, string& text, bool focus) {
         second->getError(title, text, focus);
 }
 
-IBase* PairView::createWidget(IBase* parent, IBase* label) {
+RefPtr<IBase> PairView::createWidget(IBase* parent, IBase* label) {
     if (flow)
-        pane = static_cast<IBase*>(createFlowPane(parent, FlowPaneArgs().spacing(2).noStretch()));
+        pane = createFlowPane(parent, FlowPaneArgs().spacing(2).noStretch());
     else
-        pane = static_cast<IBase*>(createPairPane(parent, 2));
+        pane = createPairPane(parent, 2);
     first->createWidget(pane, label);
     middle = ::createLabel(pane, text);
     second->createWidget(pane, label);
@@ -202,14 +203,14 @@ void PairView::disable() {
     second->disable();
 }
 
-OptView* createOptView(bool* specified, const string& name, View* inner, const string& note) {
+RefPtr<OptView> createOptView(bool* specified, const string& name, const RefPtr<View>& inner, const string& note) {
     return new OptView(specified, name, inner, note);
 }
 
-PairView* createPairView(View* first, View* second, const string& text) {
+RefPtr<PairView> createPairView(const RefPtr<View>& first, const RefPtr<View>& second, const string& text) {
     return new PairView(first, second, text, false);
 }
 
-PairView* createFlowPairView(View* first, View* second, const string& text) {
+RefPtr<PairView> createFlowPairView(const RefPtr<View>& first, const RefPtr<View>& second, const string& text) {
     return new PairView(first, second, text, true);
 }

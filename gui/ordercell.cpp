@@ -16,7 +16,7 @@ public:
         return drawCellText(dc, *strictOrder ? formatString("%u", unsigned(rowIndex) + 1) : string("..."), cell, false);
     }
     void print(cairo_t*, BaseObject*, int, const Rect&) override {}
-    IWindow* createCellTooltip(IWindow*, DC*, BaseObject*, const Point&, const Rect&) override {
+    RefPtr<IWindow> createCellTooltip(IWindow*, DC*, BaseObject*, const Point&, const Rect&) override {
         return createTextTooltip(*strictOrder ? "strict ordering mode" : "sorting mode");
     }
     string getText(BaseObject*) override { return string(); }
@@ -31,6 +31,6 @@ private:
 
 }  // namespace
 
-ICellRenderer* createOrderCell(const bool* strictOrder) {
+RefPtr<ICellRenderer> createOrderCell(const bool* strictOrder) {
     return new OrderCell(strictOrder);
 }

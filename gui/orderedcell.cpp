@@ -17,7 +17,7 @@ public:
     void print(cairo_t* cr, BaseObject* object, int rowIndex, const Rect& cell) override {
         shown->print(cr, object, rowIndex, cell);
     }
-    IWindow* createCellTooltip(IWindow* parent, DC* dc, BaseObject* object, const Point& point,
+    RefPtr<IWindow> createCellTooltip(IWindow* parent, DC* dc, BaseObject* object, const Point& point,
                                const Rect& cell) override {
         return shown->createCellTooltip(parent, dc, object, point, cell);
     }
@@ -40,6 +40,6 @@ private:
 
 }  // namespace
 
-ICellRenderer* createOrderedCell(ICellRenderer* shown, ICellRenderer* order) {
+RefPtr<ICellRenderer> createOrderedCell(const RefPtr<ICellRenderer>& shown, const RefPtr<ICellRenderer>& order) {
     return new OrderedCell(shown, order);
 }

@@ -18,7 +18,7 @@ public:
     void print(cairo_t* cr, BaseObject* object, int, const Rect& cell) override {
         printCellText(cr, getText(object), cell, true);
     }
-    IWindow* createCellTooltip(IWindow*, DC* dc, BaseObject* object, const Point&, const Rect& cell) override {
+    RefPtr<IWindow> createCellTooltip(IWindow*, DC* dc, BaseObject* object, const Point&, const Rect& cell) override {
         string text = getText(object);
         return createCellTextTooltip(dc, text, text, cell);
     }
@@ -57,6 +57,6 @@ private:
 
 }  // namespace
 
-ICellRenderer* createPairCell(ICellRenderer* first, ICellRenderer* second, const string& separator) {
+RefPtr<ICellRenderer> createPairCell(const RefPtr<ICellRenderer>& first, const RefPtr<ICellRenderer>& second, const string& separator) {
     return new PairCell(first, second, separator);
 }

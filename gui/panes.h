@@ -77,7 +77,7 @@ protected:
     LayoutItemPart<BorderPane> layoutItem{this};
 
 private:
-    friend BorderPane* createBorderPane(IBase* parent, const BorderPaneArgs& args);
+    friend RefPtr<BorderPane> createBorderPane(IBase* parent, const BorderPaneArgs& args);
 };
 
 // One row: every child window created under the pane joins it, in order.
@@ -93,7 +93,7 @@ public:
     size_t childCount() const { return children.size(); }
 
 private:
-    friend FlowPane* createFlowPane(IBase* parent, const FlowPaneArgs& args);
+    friend RefPtr<FlowPane> createFlowPane(IBase* parent, const FlowPaneArgs& args);
     FlowPane(int spacing, bool noStretch);
 
     int spacing;
@@ -122,7 +122,7 @@ public:
     IWindow* getChild(size_t index) const { return children[index]; }
 
 private:
-    friend GridPane* createGridPane(IBase* parent, const GridPaneArgs& args);
+    friend RefPtr<GridPane> createGridPane(IBase* parent, const GridPaneArgs& args);
     GridPane(int hgap, int vgap);
 
     int hgap;
@@ -154,7 +154,7 @@ public:
     Point getPreferredSize(int maxWidth, int maxHeight) override;
 
 private:
-    friend CardPane* createCardPane(IBase* parent);
+    friend RefPtr<CardPane> createCardPane(IBase* parent);
     CardPane();
 
     vector<RefPtr<IWindow>> pages;
@@ -173,7 +173,7 @@ public:
     bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
 private:
-    friend PairPane* createPairPane(IBase* parent, int gap);
+    friend RefPtr<PairPane> createPairPane(IBase* parent, int gap);
     explicit PairPane(int gap);
 
     RefPtr<IWindow> first;
@@ -194,11 +194,11 @@ public:
     bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
 private:
-    friend PopupWindow* createPopupWindow(IBase* parent, bool bordered);
+    friend RefPtr<PopupWindow> createPopupWindow(IBase* parent, bool bordered);
     PopupWindow();
 };
 
-// The factories: a new pane (count 0) with its window made and shown (the
+// The factories: a new pane with its window made and shown (the
 // popup's window made hidden), or with no window when the platform refused
 // (logged; the pane then does nothing). `parent` is any object that answers
 // windowInterface.
@@ -214,7 +214,7 @@ struct BorderPaneArgs {
     int hgap = 0;
     int vgap = 0;
 };
-BorderPane* createBorderPane(IBase* parent, const BorderPaneArgs& args = BorderPaneArgs());
+RefPtr<BorderPane> createBorderPane(IBase* parent, const BorderPaneArgs& args = BorderPaneArgs());
 //   createFlowPane(parent, FlowPaneArgs().spacing(6).noStretch())
 struct FlowPaneArgs {
     FlowPaneArgs& spacing(int between) {
@@ -230,7 +230,7 @@ struct FlowPaneArgs {
     int gap = 0;
     bool keepWidths = false;
 };
-FlowPane* createFlowPane(IBase* parent, const FlowPaneArgs& args = FlowPaneArgs());
+RefPtr<FlowPane> createFlowPane(IBase* parent, const FlowPaneArgs& args = FlowPaneArgs());
 //   createGridPane(parent, GridPaneArgs().gaps(6, 6).staticEdge())
 struct GridPaneArgs {
     // Between the cells, across and down.
@@ -248,7 +248,7 @@ struct GridPaneArgs {
     int vgap = 0;
     bool hasStaticEdge = false;
 };
-GridPane* createGridPane(IBase* parent, const GridPaneArgs& args = GridPaneArgs());
-CardPane* createCardPane(IBase* parent);
-PairPane* createPairPane(IBase* parent, int gap);
-PopupWindow* createPopupWindow(IBase* parent, bool bordered);
+RefPtr<GridPane> createGridPane(IBase* parent, const GridPaneArgs& args = GridPaneArgs());
+RefPtr<CardPane> createCardPane(IBase* parent);
+RefPtr<PairPane> createPairPane(IBase* parent, int gap);
+RefPtr<PopupWindow> createPopupWindow(IBase* parent, bool bordered);

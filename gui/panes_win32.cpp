@@ -164,7 +164,7 @@ void BorderPane::setLabelWidth(int width) {
         item->setLabelWidth(width > margins.left ? width - margins.left : 0);
 }
 
-BorderPane* createBorderPane(IBase* parent, const BorderPaneArgs& args) {
+RefPtr<BorderPane> createBorderPane(IBase* parent, const BorderPaneArgs& args) {
     BorderPane* pane = new BorderPane(args.hgap, args.vgap);
     pane->window = createPaneWindow(parent, pane);
     if (pane->window)
@@ -202,7 +202,7 @@ bool FlowPane::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* re
     return passFocusOn(window, message, wParam, lParam, result);
 }
 
-FlowPane* createFlowPane(IBase* parent, const FlowPaneArgs& args) {
+RefPtr<FlowPane> createFlowPane(IBase* parent, const FlowPaneArgs& args) {
     FlowPane* pane = new FlowPane(args.gap, args.keepWidths);
     pane->window = createPaneWindow(parent, pane);
     if (pane->window)
@@ -263,7 +263,7 @@ bool GridPane::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* re
     return passFocusOn(window, message, wParam, lParam, result);
 }
 
-GridPane* createGridPane(IBase* parent, const GridPaneArgs& args) {
+RefPtr<GridPane> createGridPane(IBase* parent, const GridPaneArgs& args) {
     GridPane* pane = new GridPane(args.hgap, args.vgap);
     pane->window = createPaneWindow(parent, pane, PaneWindowArgs().staticEdge(args.hasStaticEdge));
     if (pane->window)
@@ -339,7 +339,7 @@ Point CardPane::getPreferredSize(int maxWidth, int maxHeight) {
     return largestPreferredSize(maxWidth, maxHeight, live.children);
 }
 
-CardPane* createCardPane(IBase* parent) {
+RefPtr<CardPane> createCardPane(IBase* parent) {
     CardPane* pane = new CardPane;
     pane->window = createPaneWindow(parent, pane);
     if (pane->window)
@@ -390,7 +390,7 @@ bool PairPane::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* re
     return passFocusOn(window, message, wParam, lParam, result);
 }
 
-PairPane* createPairPane(IBase* parent, int gap) {
+RefPtr<PairPane> createPairPane(IBase* parent, int gap) {
     PairPane* pane = new PairPane(gap);
     pane->window = createPaneWindow(parent, pane);
     if (pane->window)
@@ -411,7 +411,7 @@ bool PopupWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
     return true;
 }
 
-PopupWindow* createPopupWindow(IBase* parent, bool bordered) {
+RefPtr<PopupWindow> createPopupWindow(IBase* parent, bool bordered) {
     PopupWindow* pane = new PopupWindow;
     pane->window = createCanvasWindow(parent, pane,
                                       CanvasWindowArgs(WS_POPUP | WS_CLIPSIBLINGS | (bordered ? WS_BORDER : 0))

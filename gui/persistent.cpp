@@ -47,7 +47,7 @@ PersistentDependence::~PersistentDependence() {
     registry().erase(found);
 }
 
-PersistentDependence* createPersistentDependence(IBase* owner, IPersistent* persistent) {
+RefPtr<PersistentDependence> createPersistentDependence(IBase* owner, IPersistent* persistent) {
     return new PersistentDependence(windowOf(owner), persistent);
 }
 

@@ -16,6 +16,7 @@
 #include "base/message.h"
 #include "core/ibase.h"
 #include "core/refcounted.h"
+#include "core/refptr.h"
 
 #include <stddef.h>
 
@@ -43,7 +44,7 @@ public:
     IPersistent* getPersistent() const { return persistent; }
 
 private:
-    friend PersistentDependence* createPersistentDependence(IBase* owner, IPersistent* persistent);
+    friend RefPtr<PersistentDependence> createPersistentDependence(IBase* owner, IPersistent* persistent);
     PersistentDependence(IBase* window, IPersistent* persistent);
 
     IBase* window;
@@ -54,11 +55,11 @@ private:
 };
 
 // Registers the persistent for the owner's window (getIface(windowInterface)).
-// A new dependence with count 0; the owner keeps it in a RefPtr for its own
+// A new dependence; the owner keeps it in a RefPtr for its own
 // lifetime. An owner without a window, or a window that already has an
 // entry, is a programming error (an assertion; the dependence then
 // registers nothing).
-PersistentDependence* createPersistentDependence(IBase* owner, IPersistent* persistent);
+RefPtr<PersistentDependence> createPersistentDependence(IBase* owner, IPersistent* persistent);
 // The entry of the object's window, or null.
 IPersistent* getPersistent(IBase* object);
 // Entries now (tests).

@@ -42,4 +42,4 @@ ResourceCache* getResourceCache();
 
 // The rows of `rows` (retained) with the icon and menu bitmap of the
 // resource that `picture` names for each (0: none), in place of their own.
-IEnum* createPictureEnum(const RefPtr<IEnum>& rows, uint32_t (*picture)(BaseObject* row));
+RefPtr<IEnum> createPictureEnum(const RefPtr<IEnum>& rows, uint32_t (*picture)(BaseObject* row));

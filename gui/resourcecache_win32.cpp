@@ -62,6 +62,6 @@ private:
 
 }  // namespace
 
-IEnum* createPictureEnum(const RefPtr<IEnum>& rows, uint32_t (*picture)(BaseObject* row)) {
+RefPtr<IEnum> createPictureEnum(const RefPtr<IEnum>& rows, uint32_t (*picture)(BaseObject* row)) {
     return new PictureEnum(rows, picture);
 }

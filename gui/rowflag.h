@@ -9,6 +9,7 @@
 #include "core/refcounted.h"
 #include "core/text.h"
 #include "core/vector.h"
+#include "core/refptr.h"
 
 #include <stdint.h>
 
@@ -29,10 +30,10 @@ public:
 
 // A letter (0: none) in the DC's font. Its description is the letter, " - "
 // and the name; the bare letter without a name; empty without a letter.
-RowFlag* createLetterFlag(char letter, const char* name, const uint32_t& value);
+RefPtr<RowFlag> createLetterFlag(char letter, const char* name, const uint32_t& value);
 // An icon drawn at its own size when the cell is at least `width` wide
 // (callers pass 12); never drawn in part. Its value is 0.
-RowFlag* createIconFlag(Icon* icon, int width, const char* name);
+RefPtr<RowFlag> createIconFlag(Icon* icon, int width, const char* name);
 
 // Draws the flags from the cell's left, each after the one before, until the
 // cell is full; answers the width used.

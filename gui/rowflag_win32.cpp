@@ -61,10 +61,10 @@ private:
 
 }  // namespace
 
-RowFlag* createLetterFlag(char letter, const char* name, const uint32_t& value) {
+RefPtr<RowFlag> createLetterFlag(char letter, const char* name, const uint32_t& value) {
     return new LetterFlag(letter, name, value);
 }
 
-RowFlag* createIconFlag(Icon* icon, int width, const char* name) {
+RefPtr<RowFlag> createIconFlag(Icon* icon, int width, const char* name) {
     return new IconFlag(icon, width, name);
 }

@@ -46,7 +46,7 @@ public:
     bool onFocusChanged(bool focused) override;
 
 private:
-    friend ScrollPane* createScrollPane(IBase* parent);
+    friend RefPtr<ScrollPane> createScrollPane(IBase* parent);
     ScrollPane() : InputWindowOwner(false) {}
     void scrollTo(int wanted);
 
@@ -57,8 +57,8 @@ private:
     int page = 0;
 };
 
-// A new pane (count 0) with its window made and shown.
-ScrollPane* createScrollPane(IBase* parent);
+// A new pane with its window made and shown.
+RefPtr<ScrollPane> createScrollPane(IBase* parent);
 // Brings the window into view in every scroll pane that holds it (the
 // dialog keys call it for the control the keyboard focused).
 void revealInScrollPanes(IWindow* window);

@@ -139,7 +139,7 @@ bool ScrollPane::onFocusChanged(bool focused) {
     return false;
 }
 
-ScrollPane* createScrollPane(IBase* parent) {
+RefPtr<ScrollPane> createScrollPane(IBase* parent) {
     ScrollPane* pane = new ScrollPane;
     pane->window = createPaneWindow(parent, pane);
     if (pane->window) {

@@ -36,11 +36,11 @@ public:
     void onDestroy() override;
     // Always the size given at creation.
     Point getPreferredSize(int maxWidth, int maxHeight) override { return size; }
-    IWindow* createTooltip(Point point) override;
+    RefPtr<IWindow> createTooltip(Point point) override;
     bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
 private:
-    friend SpinButton* createSpinButton(IBase* parent, Icon* icon, Icon* disabledIcon, uint32_t cellCount,
+    friend RefPtr<SpinButton> createSpinButton(IBase* parent, Icon* icon, Icon* disabledIcon, uint32_t cellCount,
                                         int width, int height);
     SpinButton() {}
 
@@ -60,7 +60,7 @@ private:
     int hotCell = -1;
 };
 
-// A new spin button (count 0) of `cellCount` cells in a child canvas window
+// A new spin button of `cellCount` cells in a child canvas window
 // of that size, shown. Without a disabled icon the icon serves for both.
-SpinButton* createSpinButton(IBase* parent, Icon* icon, Icon* disabledIcon, uint32_t cellCount, int width,
+RefPtr<SpinButton> createSpinButton(IBase* parent, Icon* icon, Icon* disabledIcon, uint32_t cellCount, int width,
                              int height);

@@ -51,7 +51,7 @@ int SpinButton::cellAt(const Point& point) const {
     return spinCellAt(size, enabled, point);
 }
 
-IWindow* SpinButton::createTooltip(Point point) {
+RefPtr<IWindow> SpinButton::createTooltip(Point point) {
     int cell = cellAt(point);
     if (cell < 0 || cells[cell].tooltip.empty())
         return nullptr;
@@ -137,7 +137,7 @@ void SpinButton::paint(HDC given) {
     });
 }
 
-SpinButton* createSpinButton(IBase* parent, Icon* icon, Icon* disabledIcon, uint32_t cellCount, int width,
+RefPtr<SpinButton> createSpinButton(IBase* parent, Icon* icon, Icon* disabledIcon, uint32_t cellCount, int width,
                              int height) {
     SpinButton* button = new SpinButton;
     button->icon = icon;

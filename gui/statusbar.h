@@ -47,11 +47,11 @@ public:
 
     // As wide as offered, one line of text plus 6 high.
     Point getPreferredSize(int maxWidth, int maxHeight) override;
-    IWindow* createTooltip(Point point) override;
+    RefPtr<IWindow> createTooltip(Point point) override;
     bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
 private:
-    friend StatusBar* createStatusBar(IBase* parent);
+    friend RefPtr<StatusBar> createStatusBar(IBase* parent);
     StatusBar() {}
 
     struct Field {
@@ -74,6 +74,6 @@ private:
     vector<Field> fields;
 };
 
-// A new bar (count 0) in a child canvas window of the parent, shown. Its
+// A new bar in a child canvas window of the parent, shown. Its
 // window takes double clicks: the double-click listeners need them.
-StatusBar* createStatusBar(IBase* parent);
+RefPtr<StatusBar> createStatusBar(IBase* parent);

@@ -148,7 +148,7 @@ Point StatusBar::getPreferredSize(int maxWidth, int maxHeight) {
     return Point(maxWidth, dc->getTextSize("W").y + 6);
 }
 
-IWindow* StatusBar::createTooltip(Point point) {
+RefPtr<IWindow> StatusBar::createTooltip(Point point) {
     if (!window || !window->getHandle())
         return nullptr;
     int unit = getUnit();
@@ -211,7 +211,7 @@ void StatusBar::paint(HDC given) {
     });
 }
 
-StatusBar* createStatusBar(IBase* parent) {
+RefPtr<StatusBar> createStatusBar(IBase* parent) {
     StatusBar* bar = new StatusBar;
     bar->window = createCanvasWindow(parent, bar, CanvasWindowArgs(WS_CHILD | WS_VISIBLE).doubleClicks().arrowCursor());
     return bar;

@@ -81,7 +81,7 @@ public:
     void onDestroy() override;
 
 private:
-    friend TabbedPane* createTabbedPane(IBase* parent, bool vertical);
+    friend RefPtr<TabbedPane> createTabbedPane(IBase* parent, bool vertical);
     explicit TabbedPane(bool vertical);
 
     struct Tab {
@@ -137,7 +137,7 @@ public:
     bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
 private:
-    friend PageStack* createPageStack(IBase* parent);
+    friend RefPtr<PageStack> createPageStack(IBase* parent);
     PageStack() {}
 
     struct Page {
@@ -153,8 +153,8 @@ private:
     Point bandSize;
 };
 
-// A new pane (count 0) in a child canvas window of the parent, shown; its
+// A new pane in a child canvas window of the parent, shown; its
 // state registered for its window.
-TabbedPane* createTabbedPane(IBase* parent, bool vertical);
-// A new stack (count 0) in a pane window of the parent, shown.
-PageStack* createPageStack(IBase* parent);
+RefPtr<TabbedPane> createTabbedPane(IBase* parent, bool vertical);
+// A new stack in a pane window of the parent, shown.
+RefPtr<PageStack> createPageStack(IBase* parent);

@@ -342,7 +342,7 @@ void TabbedPane::paint(HDC given) {
     });
 }
 
-TabbedPane* createTabbedPane(IBase* parent, bool vertical) {
+RefPtr<TabbedPane> createTabbedPane(IBase* parent, bool vertical) {
     TabbedPane* pane = new TabbedPane(vertical);
     pane->window =
         createCanvasWindow(parent, pane, CanvasWindowArgs(WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN).arrowCursor());
@@ -474,7 +474,7 @@ void PageStack::paint(HDC given) {
     });
 }
 
-PageStack* createPageStack(IBase* parent) {
+RefPtr<PageStack> createPageStack(IBase* parent) {
     PageStack* stack = new PageStack;
     stack->window = createPaneWindow(parent, stack);
     if (stack->window)

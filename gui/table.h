@@ -86,7 +86,7 @@ public:
     bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     void layout() override;
     Point getPreferredSize(int maxWidth, int maxHeight) override;
-    IWindow* createTooltip(Point point) override;
+    RefPtr<IWindow> createTooltip(Point point) override;
     // The drag image: the selected rows the view shows, as painted, on the
     // key colour (dragImageKey), the pointer where the drag began.
     bool onDrag(IBase* dragImage, const Point& point) override;
@@ -121,7 +121,7 @@ protected:
     Point dragThreshold() override;
 
 private:
-    friend Table* createTable(IBase* parent);
+    friend RefPtr<Table> createTable(IBase* parent);
     explicit Table(int orderColumnWidth);
     ~Table() override;
     bool create(IBase* parent);
@@ -133,7 +133,7 @@ private:
     // its columns.
     void paintGrid(DC* dc, const Rect& rect);
     void paintOutline();
-    IWindow* createHeaderTooltip(const Point& point);
+    RefPtr<IWindow> createHeaderTooltip(const Point& point);
     // A released right button: the model's selection step, then the
     // context menu.
     void openContextMenu(const Point& point);
@@ -164,9 +164,8 @@ private:
 // The transparent colour of a table's drag image.
 const uint32_t dragImageKey = 0xFF00FF;
 
-// A new table in the parent window (count 0; the caller takes the first
-// reference), or null (logged) when its window could not be made.
-Table* createTable(IBase* parent);
+// A new table in the parent window, owned by the caller, or null (logged) when its window could not be made.
+RefPtr<Table> createTable(IBase* parent);
 // The table of an object that answers tableInterface (a table's window, a
 // part of it), or null. Not retained.
 Table* getTable(IBase* object);

@@ -102,7 +102,7 @@ bool Table::create(IBase* parent) {
     return true;
 }
 
-Table* createTable(IBase* parent) {
+RefPtr<Table> createTable(IBase* parent) {
     RefPtr<Table> table = new Table(orderColumnWidth());
     if (!table->create(parent))
         return nullptr;
@@ -639,7 +639,7 @@ bool Table::onDrag(IBase* dragImage, const Point& point) {
 
 // Tooltips
 
-IWindow* Table::createHeaderTooltip(const Point& point) {
+RefPtr<IWindow> Table::createHeaderTooltip(const Point& point) {
     TableHeader* header = getHeader();
     Point content(point.x + getHorizontalPosition(), point.y);
     int index = header->columnAt(content);
@@ -663,7 +663,7 @@ IWindow* Table::createHeaderTooltip(const Point& point) {
     return createTextTooltip(column->getTitle());
 }
 
-IWindow* Table::createTooltip(Point point) {
+RefPtr<IWindow> Table::createTooltip(Point point) {
     if (!window)
         return nullptr;
     if (point.y < getHeaderHeight())

@@ -1,6 +1,6 @@
 #include "gui/tablecolumn.h"
 
-TableColumn::TableColumn(ICellRenderer* renderer, const string& title, int width)
+TableColumn::TableColumn(const RefPtr<ICellRenderer>& renderer, const string& title, int width)
     : changeEvent(new Dependee), renderer(renderer), title(title), width(width), visible(true) {
     subscription = subscribe(renderer->getChangeEvent(), this, &TableColumn::onRendererChange);
 }

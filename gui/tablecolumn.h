@@ -28,7 +28,7 @@ private:
 class TableColumn : public RefCounted {
 public:
     // Visible.
-    TableColumn(ICellRenderer* renderer, const string& title, int width);
+    TableColumn(const RefPtr<ICellRenderer>& renderer, const string& title, int width);
     ~TableColumn() override;
 
     ICellRenderer* getRenderer() const { return renderer; }

@@ -117,7 +117,7 @@ public:
     bool isStrictOrder() const { return strictOrder; }
     void setPreferredWidth(uint32_t width) { preferredWidth = width; }
     void setPreferredRows(int rows) { preferredRows = rows; }
-    void addColumn(ICellRenderer* renderer, const char* title, const ColumnArgs& args);
+    void addColumn(const RefPtr<ICellRenderer>& renderer, const char* title, const ColumnArgs& args);
     void setColumnVisible(int userIndex, bool visible);
     void setColumnWidths(const vector<uint32_t>& widths);
     void getColumnWidths(vector<uint32_t>& widths) const { header->getWidths(widths); }

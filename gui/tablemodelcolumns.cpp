@@ -21,7 +21,7 @@ const char* const horizontalKey = "table-hscroll-pos";
 
 // Columns and keys
 
-void TableModel::addColumn(ICellRenderer* renderer, const char* title, const ColumnArgs& args) {
+void TableModel::addColumn(const RefPtr<ICellRenderer>& renderer, const char* title, const ColumnArgs& args) {
     if (!args.titled)
         title = "";
     RefPtr<TableColumn> column = new TableColumn(renderer, title, args.width);

@@ -36,9 +36,9 @@ public:
 
     // Becomes the emulator's output listener: every byte for the host comes
     // to it as a TerminalOutputEvent.
-    void setOutputListener(EventListener* listener);
+    void setOutputListener(const RefPtr<EventListener>& listener);
     // Called with no event after the grid's size changed.
-    void setResizeListener(EventListener* listener);
+    void setResizeListener(const RefPtr<EventListener>& listener);
     // Feeds device output to the emulator and repaints the rows it changed
     // at once.
     void write(const string& bytes);
@@ -75,7 +75,7 @@ public:
     void onDestroy() override;
 
 private:
-    friend TerminalView* createTerminalView(IBase* parent);
+    friend RefPtr<TerminalView> createTerminalView(IBase* parent);
     TerminalView();
     bool create(IBase* parent);
 
@@ -116,7 +116,7 @@ private:
     RefPtr<Timer> scrollBarRedraw;
 };
 
-// A new view (count 0) with a new 80 x 24 emulator, in a child window of
+// A new view with a new 80 x 24 emulator, in a child window of
 // the parent (WS_CHILD, WS_VISIBLE, WS_VSCROLL), its scroll bar disabled;
 // null when the window could not be made.
-TerminalView* createTerminalView(IBase* parent);
+RefPtr<TerminalView> createTerminalView(IBase* parent);

@@ -109,7 +109,7 @@ bool TerminalView::create(IBase* parent) {
     return true;
 }
 
-TerminalView* createTerminalView(IBase* parent) {
+RefPtr<TerminalView> createTerminalView(IBase* parent) {
     RefPtr<TerminalView> view = new TerminalView;
     if (!view->create(parent))
         return nullptr;
@@ -117,11 +117,11 @@ TerminalView* createTerminalView(IBase* parent) {
     return view.get();
 }
 
-void TerminalView::setOutputListener(EventListener* listener) {
+void TerminalView::setOutputListener(const RefPtr<EventListener>& listener) {
     emulator->setOutputListener(listener);
 }
 
-void TerminalView::setResizeListener(EventListener* listener) {
+void TerminalView::setResizeListener(const RefPtr<EventListener>& listener) {
     resizeListener = listener;
 }
 

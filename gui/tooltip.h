@@ -17,6 +17,7 @@
 #include "gui/windowowner.h"
 #include "core/text.h"
 #include "core/vector.h"
+#include "core/refptr.h"
 
 #include <stdint.h>
 
@@ -45,7 +46,7 @@ public:
     bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
 private:
-    friend Tooltip* createTooltipWidget(const string& text);
+    friend RefPtr<Tooltip> createTooltipWidget(const string& text);
     void paint(IWindow* target, HDC given);
     // The text in the lines it shows (gui/tooltipplacement.h), and the
     // height of one.
@@ -54,15 +55,15 @@ private:
     string text;
 };
 
-// A Tooltip with its window made, hidden (count 0; its window holds it): for
+// A Tooltip with its window made, hidden (its window holds it too): for
 // an owner that changes the text while the tooltip shows. Without a window
 // (logged) the Tooltip does nothing.
-Tooltip* createTooltipWidget(const string& text);
+RefPtr<Tooltip> createTooltipWidget(const string& text);
 // A tooltip window for the text, hidden, as owners answer createTooltip:
 // not retained for the caller (the Tooltip and its window hold each other
 // until the window is destroyed). Null (logged) when the window could not
 // be made.
-IWindow* createTooltip(const string& text);
+RefPtr<IWindow> createTooltip(const string& text);
 
 // The main-loop filter (runGui installs it after the dialog keys). It calls
 // TranslateMessage for every message it sees; it consumes only a mouse move

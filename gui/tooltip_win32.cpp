@@ -213,7 +213,7 @@ void Tooltip::paint(IWindow* target, HDC given) {
     });
 }
 
-Tooltip* createTooltipWidget(const string& text) {
+RefPtr<Tooltip> createTooltipWidget(const string& text) {
     Tooltip* tooltip = new Tooltip;
     tooltip->text = text;
     tooltip->window = createCanvasWindow(
@@ -224,7 +224,7 @@ Tooltip* createTooltipWidget(const string& text) {
     return tooltip;
 }
 
-IWindow* createTooltip(const string& text) {
+RefPtr<IWindow> createTooltip(const string& text) {
     RefPtr<Tooltip> tooltip = createTooltipWidget(text);
     // The window holds its owner from here on; without one the Tooltip goes.
     return tooltip->getWindow();

@@ -52,7 +52,7 @@ public:
     void toggleFullScreen();
 
 private:
-    friend TopWindow* createTopWindow(IBase* parent, const string& title, Icon* icon, int hgap, int vgap,
+    friend RefPtr<TopWindow> createTopWindow(IBase* parent, const string& title, Icon* icon, int hgap, int vgap,
                                       bool resizable, const Point& initialSize);
     TopWindow(int hgap, int vgap, bool resizable, const Point& initialSize);
     // A frame opens whole within its monitor's work area, however it was
@@ -73,13 +73,13 @@ private:
     RefPtr<IBase> held;
 };
 
-// A new frame (count 0), hidden: the caller places and shows it. Style: a
+// A new frame, hidden: the caller places and shows it. Style: a
 // caption and a system menu; resizable adds the sizing border and the
 // maximise box, and the minimise box when there is no parent. The first
 // frame made with an icon makes it the default icon, which later frames made
 // without one show. Without a window (the platform refused, logged) the
 // frame does nothing.
-TopWindow* createTopWindow(IBase* parent, const string& title, Icon* icon, int hgap, int vgap, bool resizable,
+RefPtr<TopWindow> createTopWindow(IBase* parent, const string& title, Icon* icon, int hgap, int vgap, bool resizable,
                            const Point& initialSize);
 
 // The icon of frames made without one (not retained for the caller), and

@@ -188,7 +188,7 @@ void TopWindow::toggleFullScreen() {
     window->invalidate(false);
 }
 
-TopWindow* createTopWindow(IBase* parent, const string& title, Icon* icon, int hgap, int vgap, bool resizable,
+RefPtr<TopWindow> createTopWindow(IBase* parent, const string& title, Icon* icon, int hgap, int vgap, bool resizable,
                            const Point& initialSize) {
     TopWindow* frame = new TopWindow(hgap, vgap, resizable, initialSize);
     uint32_t style = WS_POPUP | WS_CLIPCHILDREN | WS_CAPTION | WS_SYSMENU;

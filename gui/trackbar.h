@@ -29,7 +29,7 @@ public:
     Point getPreferredSize(int maxWidth, int maxHeight) override;
 
 private:
-    friend Trackbar* createTrackbar(IBase* parent, const struct TrackbarArgs& args);
+    friend RefPtr<Trackbar> createTrackbar(IBase* parent, const struct TrackbarArgs& args);
     explicit Trackbar(int minimum);
     void onNotify(IEvent* event);
 
@@ -52,6 +52,6 @@ struct TrackbarArgs {
     int maximum = 100;
 };
 
-// A new trackbar (count 0) in a child window (WS_CHILD, WS_VISIBLE,
+// A new trackbar in a child window (WS_CHILD, WS_VISIBLE,
 // WS_TABSTOP) of the parent.
-Trackbar* createTrackbar(IBase* parent, const TrackbarArgs& args);
+RefPtr<Trackbar> createTrackbar(IBase* parent, const TrackbarArgs& args);

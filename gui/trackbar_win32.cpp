@@ -48,7 +48,7 @@ void Trackbar::onNotify(IEvent*) {
     event->fire(&widgetEvent);
 }
 
-Trackbar* createTrackbar(IBase* parent, const TrackbarArgs& args) {
+RefPtr<Trackbar> createTrackbar(IBase* parent, const TrackbarArgs& args) {
     Trackbar* trackbar = new Trackbar(args.minimum);
     trackbar->window =
         createWindow(parent, trackbar, "msctls_trackbar32", string(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | TBS_FIXEDLENGTH, 0);

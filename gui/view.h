@@ -20,6 +20,7 @@
 
 #include "gui/interfacenumbers.h"
 #include "core/ibase.h"
+#include "core/refptr.h"
 #include "core/text.h"
 
 // The part of a view that validation needs: ViewGroup's extra checks are
@@ -35,13 +36,13 @@ public:
 
 class View : public ViewCheck {
 public:
-    // The row caption (a new object, count 0, that the caller keeps), or
+    // The row caption (a new object that the caller keeps), or
     // null for views whose widget carries its own caption.
-    virtual IBase* createLabel(IBase* parent) = 0;
+    virtual RefPtr<IBase> createLabel(IBase* parent) = 0;
     // Creates the editing widget in the parent; `label` is what createLabel
     // gave (or any caption object), from which the view takes its
     // ViewLabel. The widget answered is kept by the view (borrowed).
-    virtual IBase* createWidget(IBase* parent, IBase* label) = 0;
+    virtual RefPtr<IBase> createWidget(IBase* parent, IBase* label) = 0;
     // Member -> widget.
     virtual void load() = 0;
     // Widget -> member.

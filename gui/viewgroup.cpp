@@ -1,6 +1,6 @@
 #include "gui/viewgroup.h"
 
-void ViewGroup::add(View* view) {
+void ViewGroup::add(const RefPtr<View>& view) {
     views.push_back(RefPtr<View>(view));
 }
 
@@ -51,6 +51,6 @@ void ViewGroup::refresh() {
         view->refresh();
 }
 
-ViewGroup* createViewGroup(IBase* object) {
+RefPtr<ViewGroup> createViewGroup(IBase* object) {
     return new ViewGroup(object);
 }

@@ -14,7 +14,7 @@ class ViewGroup : public RefCounted {
 public:
     explicit ViewGroup(IBase* object) : object(object) {}
 
-    void add(View* view);
+    void add(const RefPtr<View>& view);
     void addCheck(ViewCheck* check);
     // False with the error of the first enabled view that is not valid, else
     // of the first extra check that is not valid; true with the texts left
@@ -36,5 +36,5 @@ private:
     vector<RefPtr<ViewCheck>> checks;
 };
 
-// A new group (count 0) over the bound object, which it retains.
-ViewGroup* createViewGroup(IBase* object);
+// A new group over the bound object, which it retains.
+RefPtr<ViewGroup> createViewGroup(IBase* object);

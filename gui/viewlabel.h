@@ -86,8 +86,8 @@ public:
 // The one source of LabelChangeEvent, made on first use.
 Dependee* getLabelChangeEvent();
 
-// A plain label with the text, wrapped in a new ViewLabel (count 0).
-ViewLabel* createViewLabel(IBase* parent, const string& text);
+// A plain label with the text, wrapped in a new ViewLabel.
+RefPtr<ViewLabel> createViewLabel(IBase* parent, const string& text);
 // The label's ViewLabel (not retained for the caller) or a new one over
 // it (count 0; the caller keeps it): null for null; the object's
 // viewLabelInterface when it has one; a new ViewLabel over an object that

@@ -5,7 +5,7 @@
 #include "gui/labels.h"
 #include "gui/window.h"
 
-ViewLabel* createViewLabel(IBase* parent, const string& text) {
+RefPtr<ViewLabel> createViewLabel(IBase* parent, const string& text) {
     // A view's caption is the program's own: its mark makes a mnemonic.
     RefPtr<TextLabel> label = createLabel(parent, string());
     label->setMnemonicCaption(true);

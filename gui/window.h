@@ -18,6 +18,7 @@
 #include "gui/scrollbar.h"
 #include "gui/win32.h"
 #include "gui/windowowner.h"
+#include "gui/windowref.h"
 #include "core/ibase.h"
 #include "core/refptr.h"
 #include "core/text.h"
@@ -66,7 +67,7 @@ public:
     virtual void addChild(IWindow* child) = 0;
     virtual void removeChild(IWindow* child) = 0;
     virtual bool isTopLevel() = 0;
-    virtual IWindow* createTooltip(Point point) = 0;
+    virtual RefPtr<IWindow> createTooltip(Point point) = 0;
     virtual bool onDrag(IBase* dragImage, const Point& point) = 0;
     virtual void layout() = 0;
     virtual Point getPreferredSize(int maxWidth, int maxHeight) = 0;
@@ -160,9 +161,8 @@ struct WindowStart {
 // Creates a window of any registered class, the toolkit's or the system's,
 // for the owner; a system control is subclassed so that its messages pass
 // the owner too. `parent` is any object that answers windowInterface (or
-// null). Returns the window with count 0 (the caller takes the first
-// reference) or null (logged).
-IWindow* createWindow(IBase* parent, IWindowOwner* owner, const char* className, const string& title,
+// null). Returns the new window, owned by the caller, or null (logged).
+RefPtr<IWindow> createWindow(IBase* parent, IWindowOwner* owner, const char* className, const string& title,
                       uint32_t style, uint32_t exStyle, const WindowStart& start = WindowStart());
 // The child window of a custom-drawn widget: the class
 // "zorvanix_[dbl_][cur_]canvas", with double clicks and with the arrow
@@ -188,7 +188,7 @@ struct CanvasWindowArgs {
     bool takesDoubleClicks = false;
     bool hasArrowCursor = false;
 };
-IWindow* createCanvasWindow(IBase* parent, IWindowOwner* owner, const CanvasWindowArgs& args);
+RefPtr<IWindow> createCanvasWindow(IBase* parent, IWindowOwner* owner, const CanvasWindowArgs& args);
 // The window of a pane: "zorvanix_pane", WS_CHILD and WS_CLIPCHILDREN, with
 // WS_EX_STATICEDGE when asked.
 //   createPaneWindow(parent, owner, PaneWindowArgs().staticEdge())
@@ -200,7 +200,7 @@ struct PaneWindowArgs {
 
     bool hasStaticEdge = false;
 };
-IWindow* createPaneWindow(IBase* parent, IWindowOwner* owner, const PaneWindowArgs& args = PaneWindowArgs());
+RefPtr<IWindow> createPaneWindow(IBase* parent, IWindowOwner* owner, const PaneWindowArgs& args = PaneWindowArgs());
 // A class with the toolkit's window procedure and the module instance.
 bool registerWindowClass(const char* name, uint32_t classStyle, bool arrowCursor, HBRUSH background, Icon* icon,
                          int classExtra, int windowExtra);

@@ -128,7 +128,7 @@ public:
         IWindowOwner* owned = currentOwner();
         return owned && owned->isTopLevel();
     }
-    IWindow* createTooltip(Point point) override {
+    RefPtr<IWindow> createTooltip(Point point) override {
         IWindowOwner* owned = currentOwner();
         return owned ? owned->createTooltip(point) : nullptr;
     }
@@ -613,7 +613,7 @@ IBase* WindowOwner::getIface(uint32_t number) {
     return number == windowInterface ? window.get() : nullptr;
 }
 
-IWindow* createWindow(IBase* parent, IWindowOwner* owner, const char* className, const string& title,
+RefPtr<IWindow> createWindow(IBase* parent, IWindowOwner* owner, const char* className, const string& title,
                       uint32_t style, uint32_t exStyle, const WindowStart& start) {
     IWindow* parentWindow = nullptr;
     if (parent) {
@@ -623,10 +623,9 @@ IWindow* createWindow(IBase* parent, IWindowOwner* owner, const char* className,
             return nullptr;
         }
     }
-    Window* window = new Window(parentWindow, owner);
     // Held during creation: its messages hold it too, and must not be the
     // ones to drop it.
-    window->retain();
+    RefPtr<Window> window = new Window(parentWindow, owner);
     WideString wideClass(className);
     WideString wideTitle(style & WS_CHILD ? title : platformText(title));
     HWND parentHandle = parentWindow ? parentWindow->getHandle() : nullptr;
@@ -645,7 +644,6 @@ IWindow* createWindow(IBase* parent, IWindowOwner* owner, const char* className,
             logDebug(formatString("cw:%d %s", int(error), getBacktraceText(100).c_str()));
         }
         window->detach();
-        window->release();
         return nullptr;
     }
     window->attach(handle);
@@ -653,8 +651,6 @@ IWindow* createWindow(IBase* parent, IWindowOwner* owner, const char* className,
     window->subclass();
     if (parentWindow && !window->isTopLevel())
         parentWindow->addChild(window);
-    // The new window goes to its caller with count 0.
-    window->handOver();
     return window;
 }
 
@@ -674,7 +670,7 @@ bool registerWindowClass(const char* name, uint32_t classStyle, bool arrowCursor
     return RegisterClassW(&windowClass) != 0;
 }
 
-IWindow* createCanvasWindow(IBase* parent, IWindowOwner* owner, const CanvasWindowArgs& args) {
+RefPtr<IWindow> createCanvasWindow(IBase* parent, IWindowOwner* owner, const CanvasWindowArgs& args) {
     bool doubleClicks = args.takesDoubleClicks, arrowCursor = args.hasArrowCursor;
     static bool registered[4];
     string name = formatString("zorvanix_%s%scanvas", doubleClicks ? "dbl_" : "", arrowCursor ? "cur_" : "");
@@ -684,7 +680,7 @@ IWindow* createCanvasWindow(IBase* parent, IWindowOwner* owner, const CanvasWind
     return createWindow(parent, owner, name.c_str(), string(), args.style, args.extendedStyle);
 }
 
-IWindow* createPaneWindow(IBase* parent, IWindowOwner* owner, const PaneWindowArgs& args) {
+RefPtr<IWindow> createPaneWindow(IBase* parent, IWindowOwner* owner, const PaneWindowArgs& args) {
     static bool registered;
     registerOnce(registered, "zorvanix_pane", CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS, true,
                  HBRUSH(COLOR_BTNFACE + 1));
@@ -728,4 +724,12 @@ HINSTANCE getModuleInstance() {
 
 size_t liveWindowCount() {
     return liveWindows().size();
+}
+
+void retainReference(IWindow* window) {
+    window->retain();
+}
+
+void releaseReference(IWindow* window) {
+    window->release();
 }

@@ -12,6 +12,7 @@
 #include "core/ibase.h"
 #include "core/refcounted.h"
 #include "core/refptr.h"
+#include "gui/windowref.h"
 
 #include <stdint.h>
 
@@ -44,7 +45,7 @@ public:
     virtual bool onSetRect(WindowPosBatch* batch, const Rect& rect, uint32_t flags) { return false; }
     // A tooltip window for the client point, or null (not retained for the
     // caller).
-    virtual IWindow* createTooltip(Point point) { return nullptr; }
+    virtual RefPtr<IWindow> createTooltip(Point point) { return nullptr; }
     // Before a drag starts from the client point; true = the owner has drawn
     // the drag image.
     virtual bool onDrag(IBase* dragImage, const Point& point) { return false; }

@@ -4,6 +4,7 @@
 
 #include "gui/win32.h"
 #include "core/refcounted.h"
+#include "core/refptr.h"
 
 class WindowPosBatch : public RefCounted {
 public:
@@ -18,11 +19,11 @@ public:
     void flush();
 
 private:
-    friend WindowPosBatch* createWindowPosBatch();
+    friend RefPtr<WindowPosBatch> createWindowPosBatch();
     WindowPosBatch();
 
     HDWP handle;
 };
 
-// A new batch (count 0) for 10 windows.
-WindowPosBatch* createWindowPosBatch();
+// A new batch for 10 windows.
+RefPtr<WindowPosBatch> createWindowPosBatch();

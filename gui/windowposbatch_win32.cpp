@@ -34,6 +34,6 @@ void WindowPosBatch::flush() {
     handle = beginBatch();
 }
 
-WindowPosBatch* createWindowPosBatch() {
+RefPtr<WindowPosBatch> createWindowPosBatch() {
     return new WindowPosBatch;
 }

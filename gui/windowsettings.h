@@ -57,7 +57,7 @@ public:
     void saveState(Message& state) override;
 
 private:
-    friend WindowSettings* createWindowSettings();
+    friend RefPtr<WindowSettings> createWindowSettings();
     WindowSettings();
 
     struct Record {
@@ -80,5 +80,5 @@ private:
     Message settings;
 };
 
-// A new tracker (count 0).
-WindowSettings* createWindowSettings();
+// A new tracker.
+RefPtr<WindowSettings> createWindowSettings();

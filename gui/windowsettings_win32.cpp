@@ -231,6 +231,6 @@ void WindowSettings::saveState(Message& state) {
     state.setCompactMessage("window-settings", settings);
 }
 
-WindowSettings* createWindowSettings() {
+RefPtr<WindowSettings> createWindowSettings() {
     return new WindowSettings;
 }

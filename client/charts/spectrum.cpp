@@ -128,7 +128,7 @@ CursorSpectrum::CursorSpectrum(ChartData* target) : target(target) {}
 
 CursorSpectrum::~CursorSpectrum() {}
 
-void CursorSpectrum::setTarget(ChartData* spectrum) {
+void CursorSpectrum::setTarget(const RefPtr<ChartData>& spectrum) {
     target = spectrum;
     fireChanged();
 }

@@ -102,7 +102,7 @@ public:
     double getRange(double f0, double f1) override { return target->getRange(f0, f1); }
 
     // Fires the change event at once.
-    void setTarget(ChartData* spectrum);
+    void setTarget(const RefPtr<ChartData>& spectrum);
     ChartData* getTarget() const { return target; }
 
 private:

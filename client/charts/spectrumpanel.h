@@ -30,9 +30,9 @@ protected:
 
     // The controls in a row at the top of the body, then the picture's
     // window in its centre; only with a body.
-    void addControls(std::initializer_list<View*> controls);
+    void addControls(std::initializer_list<RefPtr<View>> controls);
     // "Time Representation", stored as a TimeRepresentation.
-    static View* createTimeRepresentationView(uint32_t* representation);
+    static RefPtr<View> createTimeRepresentationView(uint32_t* representation);
     void setPicture(IWindow* picture);
     void loadForms();
     // Synchronises every 100 ms from now on.

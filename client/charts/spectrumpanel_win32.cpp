@@ -23,10 +23,10 @@ SpectrumPanel::SpectrumPanel(Session* session, IWindow* parent) : PaneContent(pa
 
 SpectrumPanel::~SpectrumPanel() { timer = nullptr; }
 
-void SpectrumPanel::addControls(std::initializer_list<View*> controls) {
+void SpectrumPanel::addControls(std::initializer_list<RefPtr<View>> controls) {
     row = createFlowPane(bodyPane, FlowPaneArgs().spacing(6).noStretch());
-    for (View* view : controls) {
-        views.push_back(RefPtr<View>(view));
+    for (const RefPtr<View>& view : controls) {
+        views.push_back(view);
         forms.push_back(createObjectForm(row, nullptr, false));
         forms.back()->addView(view);
     }
@@ -34,7 +34,7 @@ void SpectrumPanel::addControls(std::initializer_list<View*> controls) {
         bodyPane->setTop(top);
 }
 
-View* SpectrumPanel::createTimeRepresentationView(uint32_t* representation) {
+RefPtr<View> SpectrumPanel::createTimeRepresentationView(uint32_t* representation) {
     return createRadioView("Time Representation", representation, getEnum(timeRepresentationChoices), true);
 }
 

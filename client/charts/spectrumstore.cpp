@@ -30,7 +30,7 @@ TimedSpectrum SpectrumLevelSeries::getNext() {
     return next;
 }
 
-void SpectrumLevelSeries::insert(double time, Spectrum* spectrum) {
+void SpectrumLevelSeries::insert(double time, const RefPtr<Spectrum>& spectrum) {
     cursor = spectra.insert(time, RefPtr<Spectrum>(spectrum)).position;
     forwarder->onEvent(nullptr);
 }

@@ -44,7 +44,7 @@ public:
 
     // Inserts unless a spectrum of that time is there (then the new one is
     // dropped); the cursor goes to the entry of the time.
-    void insert(double time, Spectrum* spectrum);
+    void insert(double time, const RefPtr<Spectrum>& spectrum);
     // Drops the oldest spectrum when more than one is held.
     void dropOldest();
     size_t size() const { return spectra.size(); }

@@ -54,8 +54,8 @@ public:
 
     bool isValid() override { return inner->isValid(); }
     void getError(string& title, string& text, bool focus) override { inner->getError(title, text, focus); }
-    IBase* createLabel(IBase* parent) override;
-    IBase* createWidget(IBase* parent, IBase* label) override;
+    RefPtr<IBase> createLabel(IBase* parent) override;
+    RefPtr<IBase> createWidget(IBase* parent, IBase* label) override;
     void load() override;
     void store() override;
     void refresh() override;

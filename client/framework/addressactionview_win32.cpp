@@ -29,11 +29,11 @@ AddressActionView::~AddressActionView() {
     shownMenu = nullptr;
 }
 
-IBase* AddressActionView::createLabel(IBase* parent) {
+RefPtr<IBase> AddressActionView::createLabel(IBase* parent) {
     return createViewLabel(parent, caption + ":");
 }
 
-IBase* AddressActionView::createWidget(IBase* parent, IBase* label) {
+RefPtr<IBase> AddressActionView::createWidget(IBase* parent, IBase* label) {
     pane = createBorderPane(parent);
     flow = createFlowPane(pane, FlowPaneArgs().noStretch());
     pane->setCenter(flow);

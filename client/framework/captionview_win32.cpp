@@ -21,11 +21,11 @@ public:
     CaptionView(const string& caption, IBase* attached) : caption(caption), attached(attached), enabling(1) {}
 
     bool isValid() override { return true; }
-    IBase* createLabel(IBase* parent) override {
+    RefPtr<IBase> createLabel(IBase* parent) override {
         label = createViewLabel(parent, caption.empty() ? caption : caption + ":");
         return label;
     }
-    IBase* createWidget(IBase*, IBase*) override { return nullptr; }
+    RefPtr<IBase> createWidget(IBase*, IBase*) override { return nullptr; }
     void load() override { repaintAttached(); }
     void refresh() override { repaintAttached(); }
     void store() override {}
@@ -92,7 +92,7 @@ class NoteView : public CaptionView {
 public:
     explicit NoteView(const string& note) : CaptionView(string(), nullptr), note(note) {}
 
-    IBase* createWidget(IBase* parent, IBase*) override {
+    RefPtr<IBase> createWidget(IBase* parent, IBase*) override {
         control = new NoteControl(parent, note);
         return control;
     }

@@ -145,7 +145,7 @@ public:
         return list;
     }
     // The form places the pane when there is one.
-    IBase* createWidget(IBase* parent, IBase* label) override {
+    RefPtr<IBase> createWidget(IBase* parent, IBase* label) override {
         IBase* list = makeControl(parent, label);
         return pane ? static_cast<IBase*>(pane.get()) : list;
     }

@@ -14,7 +14,7 @@
 namespace {
 
 // Left-aligned, showing nothing while unset.
-ICellRenderer* optionalLeft(uint32_t offset, Convertor* convertor) {
+RefPtr<ICellRenderer> optionalLeft(uint32_t offset, Convertor* convertor) {
     RefPtr<Convertor> held(convertor);
     return createOptionalCell(offset, convertor);
 }
@@ -28,23 +28,23 @@ Convertor* addressWithMaker(Convertor* address) {
 
 }  // namespace
 
-ICellRenderer* createOidCell(uint32_t offset, MibSource* mib) {
+RefPtr<ICellRenderer> createOidCell(uint32_t offset, MibSource* mib) {
     RefPtr<Convertor> convertor = createSnmpOidConvertor(mib);
     return createMemberCell(offset, convertor.get());
 }
 
-ICellRenderer* createRegexCell(uint32_t offset) {
+RefPtr<ICellRenderer> createRegexCell(uint32_t offset) {
     RefPtr<Convertor> convertor = createRegexConvertor();
     return createMemberCell(offset, convertor.get());
 }
 
-ICellRenderer* createMacAddressCell(uint32_t offset, ConfigView* config) {
+RefPtr<ICellRenderer> createMacAddressCell(uint32_t offset, ConfigView* config) {
     RefPtr<Convertor> display = createMacManufacturerConvertor(config);
     RefPtr<Convertor> tooltip = addressWithMaker(createMacAddressConvertor());
     return createOptionalCell(offset, display.get(), MemberCellArgs().tooltip(tooltip.get()));
 }
 
-ICellRenderer* createMacListCell(uint32_t offset, ConfigView* config) {
+RefPtr<ICellRenderer> createMacListCell(uint32_t offset, ConfigView* config) {
     RefPtr<ListAccessor> accessor = createChunkListAccessor(6);
     RefPtr<Convertor> maker = createMacManufacturerConvertor(config);
     RefPtr<Convertor> withMaker = addressWithMaker(createMacAddressConvertor());
@@ -53,51 +53,51 @@ ICellRenderer* createMacListCell(uint32_t offset, ConfigView* config) {
     return createOptionalCell(offset, display.get(), MemberCellArgs().tooltip(tooltip.get()));
 }
 
-ICellRenderer* createPhysAddressCell(uint32_t offset, ConfigView* config) {
+RefPtr<ICellRenderer> createPhysAddressCell(uint32_t offset, ConfigView* config) {
     RefPtr<Convertor> display = createPhysAddressManufacturerConvertor(config);
     RefPtr<Convertor> tooltip = addressWithMaker(createPhysAddressConvertor());
     return createOptionalCell(offset, display.get(), MemberCellArgs().tooltip(tooltip.get()));
 }
 
-ICellRenderer* createIpAddressCell(uint32_t offset) {
+RefPtr<ICellRenderer> createIpAddressCell(uint32_t offset) {
     return optionalLeft(offset, createIpAddressConvertor(true));
 }
 
-ICellRenderer* createIpListCell(uint32_t offset) {
+RefPtr<ICellRenderer> createIpListCell(uint32_t offset) {
     RefPtr<ListAccessor> accessor = createU32ListAccessor();
     RefPtr<Convertor> address = createIpAddressConvertor(true);
     return optionalLeft(offset, createListConvertor(accessor.get(), address.get()));
 }
 
-ICellRenderer* createIpRangeMemberCell(uint32_t offset) {
+RefPtr<ICellRenderer> createIpRangeMemberCell(uint32_t offset) {
     return optionalLeft(offset, createIpRangeConvertor(true, true));
 }
 
-ICellRenderer* createNetworkAddressCell(uint32_t offset) {
+RefPtr<ICellRenderer> createNetworkAddressCell(uint32_t offset) {
     return optionalLeft(offset, createNetworkAddressConvertor(true, true));
 }
 
-ICellRenderer* createNetworkListCell(uint32_t offset) {
+RefPtr<ICellRenderer> createNetworkListCell(uint32_t offset) {
     RefPtr<ListAccessor> accessor = createRangeListAccessor();
     RefPtr<Convertor> network = createNetworkAddressConvertor(true, true);
     return optionalLeft(offset, createListConvertor(accessor.get(), network.get()));
 }
 
-ICellRenderer* createAgeCell(uint32_t offset, ConfigView* config) {
+RefPtr<ICellRenderer> createAgeCell(uint32_t offset, ConfigView* config) {
     RefPtr<Convertor> convertor = createAgeConvertor(config);
     return createMemberCell(offset, convertor.get(), MemberCellArgs().rightAligned());
 }
 
-ICellRenderer* createOptionalAgeCell(uint32_t offset, ConfigView* config) {
+RefPtr<ICellRenderer> createOptionalAgeCell(uint32_t offset, ConfigView* config) {
     RefPtr<Convertor> convertor = createAgeConvertor(config);
     return createOptionalCell(offset, convertor.get(), MemberCellArgs().rightAligned());
 }
 
-ICellRenderer* createDateCell(uint32_t offset, ConfigView* config) {
+RefPtr<ICellRenderer> createDateCell(uint32_t offset, ConfigView* config) {
     RefPtr<Convertor> convertor = createDateConvertor(config, false);
     return createMemberCell(offset, convertor.get(), MemberCellArgs().rightAligned());
 }
 
-ICellRenderer* createDeviceCell(uint32_t offset, IEnum* devices) {
+RefPtr<ICellRenderer> createDeviceCell(uint32_t offset, IEnum* devices) {
     return optionalLeft(offset, createSelectionConvertor(devices));
 }

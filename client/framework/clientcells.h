@@ -4,7 +4,7 @@
 // convertors (addresses, MAC addresses with their maker, times in the
 // server's local time, device ids as device names). Each factory binds the
 // member at a byte offset of the listed objects and answers a new renderer
-// (count 0). Optional members show nothing while unset.
+// that the caller owns. Optional members show nothing while unset.
 
 #include "gui/cellrenderer.h"
 
@@ -18,38 +18,38 @@ class Session;
 // The icon the enumeration gives a row object, at the cell's top-left when
 // the cell is at least 16 pixels wide; rows order by the enumeration's
 // text colour (so by state). No text, no tooltip.
-ICellRenderer* createStatusIconColumn(IEnum* objects);
+RefPtr<ICellRenderer> createStatusIconColumn(IEnum* objects);
 
-ICellRenderer* createOidCell(uint32_t offset, MibSource* mib);
+RefPtr<ICellRenderer> createOidCell(uint32_t offset, MibSource* mib);
 // A regular expression's text.
-ICellRenderer* createRegexCell(uint32_t offset);
+RefPtr<ICellRenderer> createRegexCell(uint32_t offset);
 // A six-byte MAC address with its maker when the configuration asks for it;
 // the tooltip joins the address and the maker with " - ".
-ICellRenderer* createMacAddressCell(uint32_t offset, ConfigView* config);
+RefPtr<ICellRenderer> createMacAddressCell(uint32_t offset, ConfigView* config);
 // A physical address of any length (a byte vector), with the maker's name
 // in front of a six-byte one when the configuration asks for it; the
 // tooltip joins the address and the maker with " - ".
-ICellRenderer* createPhysAddressCell(uint32_t offset, ConfigView* config);
-ICellRenderer* createIpAddressCell(uint32_t offset);
+RefPtr<ICellRenderer> createPhysAddressCell(uint32_t offset, ConfigView* config);
+RefPtr<ICellRenderer> createIpAddressCell(uint32_t offset);
 // The same, with the devices that have the address and their MAC addresses
 // as its tooltip (nothing for an address no device has).
-ICellRenderer* createIpAddressCell(uint32_t offset, Session* session);
+RefPtr<ICellRenderer> createIpAddressCell(uint32_t offset, Session* session);
 // A list of addresses (vector<uint32_t>) joined by ", ".
-ICellRenderer* createIpListCell(uint32_t offset);
+RefPtr<ICellRenderer> createIpListCell(uint32_t offset);
 // The same, with the devices that have each address as its tooltip.
-ICellRenderer* createIpListCell(uint32_t offset, Session* session);
+RefPtr<ICellRenderer> createIpListCell(uint32_t offset, Session* session);
 // A list of six-byte MAC addresses (their bytes one after another) joined
 // by ", ", each with its maker when the configuration asks for it; the
 // tooltip has a line per address, its maker after " - ".
-ICellRenderer* createMacListCell(uint32_t offset, ConfigView* config);
-ICellRenderer* createIpRangeMemberCell(uint32_t offset);
-ICellRenderer* createNetworkAddressCell(uint32_t offset);
+RefPtr<ICellRenderer> createMacListCell(uint32_t offset, ConfigView* config);
+RefPtr<ICellRenderer> createIpRangeMemberCell(uint32_t offset);
+RefPtr<ICellRenderer> createNetworkAddressCell(uint32_t offset);
 // A list of networks (vector<uint32_t> of address and netmask pairs), each
 // as "address/prefix", joined by ", ".
-ICellRenderer* createNetworkListCell(uint32_t offset);
+RefPtr<ICellRenderer> createNetworkListCell(uint32_t offset);
 // Times: an age relative to the server's clock, or a date in its local time.
-ICellRenderer* createAgeCell(uint32_t offset, ConfigView* config);
-ICellRenderer* createOptionalAgeCell(uint32_t offset, ConfigView* config);
-ICellRenderer* createDateCell(uint32_t offset, ConfigView* config);
+RefPtr<ICellRenderer> createAgeCell(uint32_t offset, ConfigView* config);
+RefPtr<ICellRenderer> createOptionalAgeCell(uint32_t offset, ConfigView* config);
+RefPtr<ICellRenderer> createDateCell(uint32_t offset, ConfigView* config);
 // A device id shown as the device's name from the Device mirror's objects.
-ICellRenderer* createDeviceCell(uint32_t offset, IEnum* devices);
+RefPtr<ICellRenderer> createDeviceCell(uint32_t offset, IEnum* devices);

@@ -30,7 +30,7 @@ public:
         return 16;
     }
     void print(cairo_t*, BaseObject*, int, const Rect&) override {}
-    IWindow* createCellTooltip(IWindow*, DC*, BaseObject*, const Point&, const Rect&) override { return nullptr; }
+    RefPtr<IWindow> createCellTooltip(IWindow*, DC*, BaseObject*, const Point&, const Rect&) override { return nullptr; }
     string getText(BaseObject*) override { return string(); }
     string getTooltipText(BaseObject*) override { return string(); }
     bool less(BaseObject* first, BaseObject* second) override {
@@ -45,14 +45,14 @@ private:
 
 }  // namespace
 
-ICellRenderer* createStatusIconColumn(IEnum* objects) {
+RefPtr<ICellRenderer> createStatusIconColumn(IEnum* objects) {
     return new StatusIconColumn(objects);
 }
 
-ICellRenderer* createIpAddressCell(uint32_t offset, Session* session) {
+RefPtr<ICellRenderer> createIpAddressCell(uint32_t offset, Session* session) {
     RefPtr<Session> held(session);
     RefPtr<Convertor> display = createIpAddressConvertor(true);
-    auto tooltip = [held](IWindow*, const void* member) -> IWindow* {
+    auto tooltip = [held](IWindow*, const void* member) -> RefPtr<IWindow> {
         uint32_t address = 0;
         memcpy(&address, member, sizeof address);
         string text = address ? describeAddressDevices(held.get(), address) : string();
@@ -61,12 +61,12 @@ ICellRenderer* createIpAddressCell(uint32_t offset, Session* session) {
     return createOptionalCell(offset, display.get(), MemberCellArgs().tooltipCallback(tooltip));
 }
 
-ICellRenderer* createIpListCell(uint32_t offset, Session* session) {
+RefPtr<ICellRenderer> createIpListCell(uint32_t offset, Session* session) {
     RefPtr<Session> held(session);
     RefPtr<ListAccessor> accessor = createU32ListAccessor();
     RefPtr<Convertor> address = createIpAddressConvertor(true);
     RefPtr<Convertor> display = createListConvertor(accessor.get(), address.get());
-    auto tooltip = [held](IWindow*, const void* member) -> IWindow* {
+    auto tooltip = [held](IWindow*, const void* member) -> RefPtr<IWindow> {
         const vector<uint32_t>& addresses = *static_cast<const vector<uint32_t>*>(member);
         string text;
         for (uint32_t each : addresses) {

@@ -14,7 +14,7 @@ namespace {
 // Width of the age and date boxes, in the info view's units.
 const uint32_t timeWidth = 11;
 
-FieldView* textField(const string& caption, string* member, Convertor* convertor) {
+RefPtr<FieldView> textField(const string& caption, string* member, Convertor* convertor) {
     return createFieldView(caption, member, convertor, 0, 1, false, nullptr);
 }
 
@@ -30,42 +30,42 @@ Convertor* dateConvertor(Session* session) {
 
 }  // namespace
 
-FieldView* createRegexFieldView(const string& caption, string* member) {
+RefPtr<FieldView> createRegexFieldView(const string& caption, string* member) {
     return textField(caption, member, createRegexConvertor());
 }
 
-FieldView* createEmailFieldView(const string& caption, string* member) {
+RefPtr<FieldView> createEmailFieldView(const string& caption, string* member) {
     return textField(caption, member, createEmailConvertor());
 }
 
-FieldView* createDnsNameFieldView(const string& caption, string* member) {
+RefPtr<FieldView> createDnsNameFieldView(const string& caption, string* member) {
     return textField(caption, member, createDnsNameConvertor());
 }
 
-FieldView* createEscapedTextFieldView(const string& caption, string* member) {
+RefPtr<FieldView> createEscapedTextFieldView(const string& caption, string* member) {
     return textField(caption, member, createEscapedTextConvertor());
 }
 
-InfoView* createTimeticksInfoView(const string& caption, const uint32_t* member) {
+RefPtr<InfoView> createTimeticksInfoView(const string& caption, const uint32_t* member) {
     return createInfoView(caption, member, createTimeticksConvertor(), 0, 0);
 }
 
-InfoView* createPhysAddressInfoView(const string& caption, const vector<unsigned char>* member) {
+RefPtr<InfoView> createPhysAddressInfoView(const string& caption, const vector<unsigned char>* member) {
     return createInfoView(caption, member, createPhysAddressConvertor(), 0, 0);
 }
 
-InfoView* createAgeInfoView(const string& caption, const uint32_t* member, Session* session) {
+RefPtr<InfoView> createAgeInfoView(const string& caption, const uint32_t* member, Session* session) {
     return createInfoView(caption, member, ageConvertor(session), timeWidth, 0);
 }
 
-InfoView* createOptionalAgeInfoView(const string& caption, const uint32_t* member, Session* session) {
+RefPtr<InfoView> createOptionalAgeInfoView(const string& caption, const uint32_t* member, Session* session) {
     return createOptionalInfoView(caption, member, ageConvertor(session));
 }
 
-InfoView* createDateInfoView(const string& caption, const uint32_t* member, Session* session) {
+RefPtr<InfoView> createDateInfoView(const string& caption, const uint32_t* member, Session* session) {
     return createInfoView(caption, member, dateConvertor(session), timeWidth, 0);
 }
 
-InfoView* createOptionalDateInfoView(const string& caption, const uint32_t* member, Session* session) {
+RefPtr<InfoView> createOptionalDateInfoView(const string& caption, const uint32_t* member, Session* session) {
     return createOptionalInfoView(caption, member, dateConvertor(session));
 }

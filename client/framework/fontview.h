@@ -82,8 +82,8 @@ public:
     bool isValid() override;
     // The size's error, when it has one.
     void getError(string& title, string& text, bool focus) override;
-    IBase* createLabel(IBase* parent) override;
-    IBase* createWidget(IBase* parent, IBase* label) override;
+    RefPtr<IBase> createLabel(IBase* parent) override;
+    RefPtr<IBase> createWidget(IBase* parent, IBase* label) override;
     void load() override;
     void store() override;
     bool isChanged() override;

@@ -110,11 +110,11 @@ void FontView::getError(string& title, string& text, bool focus) {
         sizeView->getError(title, text, focus);
 }
 
-IBase* FontView::createLabel(IBase* parent) {
+RefPtr<IBase> FontView::createLabel(IBase* parent) {
     return createViewLabel(parent, caption + ":");
 }
 
-IBase* FontView::createWidget(IBase* parent, IBase* labelObject) {
+RefPtr<IBase> FontView::createWidget(IBase* parent, IBase* labelObject) {
     label = getViewLabel(labelObject);
     stateId = label ? label->addState() : 0;
     pane = createBorderPane(parent);

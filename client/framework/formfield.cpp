@@ -20,11 +20,11 @@ void FormField::getError(string& title, string& text, bool) {
     text = control ? control->getErrorText() : string();
 }
 
-IBase* FormField::createLabel(IBase* parent) {
+RefPtr<IBase> FormField::createLabel(IBase* parent) {
     return createViewLabel(parent, caption + ":");
 }
 
-IBase* FormField::createWidget(IBase* parent, IBase* labelObject) {
+RefPtr<IBase> FormField::createWidget(IBase* parent, IBase* labelObject) {
     return makeControl(parent, labelObject);
 }
 

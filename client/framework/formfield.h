@@ -32,10 +32,10 @@ public:
     // The caption and the control's error text; the focus flag is not used.
     void getError(string& title, string& text, bool focus) override;
     // A label with the caption and a colon.
-    IBase* createLabel(IBase* parent) override;
+    RefPtr<IBase> createLabel(IBase* parent) override;
     // Takes the label's ViewLabel and a state of it, creates the control and
     // listens to it; answers the control.
-    IBase* createWidget(IBase* parent, IBase* label) override;
+    RefPtr<IBase> createWidget(IBase* parent, IBase* label) override;
     void load() override;
     void store() override;
     bool isChanged() override;

@@ -3,6 +3,7 @@
 // control. Each answers a new view (count 0) that the caller adds to a
 // form; the member is a pointer into the bound object, of the type named.
 
+#include "core/refptr.h"
 #include "core/text.h"
 #include "core/vector.h"
 
@@ -28,7 +29,7 @@ View* createColorListField(const string& caption, vector<uint32_t>* member, Sess
 View* createActiveHoursField(const string& caption, vector<uint32_t>* member);
 // A sub-range of an axis: vector<double> {minimum, maximum, low, high,
 // step}, on the layout's scale.
-View* createRangeTrackField(const string& caption, vector<double>* member, AxisLabelLayout* layout,
+View* createRangeTrackField(const string& caption, vector<double>* member, const RefPtr<AxisLabelLayout>& layout,
                             Session* session);
 // A whole number from minimum to maximum between two named ends ("dense"
 // .. "sparse").

@@ -62,7 +62,7 @@ public:
 
 class RangeTrackField : public FormField {
 public:
-    RangeTrackField(const string& caption, vector<double>* member, AxisLabelLayout* layout, Session* session)
+    RangeTrackField(const string& caption, vector<double>* member, const RefPtr<AxisLabelLayout>& layout, Session* session)
         : FormField(caption, member), layout(layout), session(session) {}
     FieldControl* createControl(IBase* parent) override {
         return new RangeTrack(parent, layout, session, nullptr);
@@ -162,7 +162,7 @@ View* createActiveHoursField(const string& caption, vector<uint32_t>* member) {
     return new ActiveHoursField(caption, member);
 }
 
-View* createRangeTrackField(const string& caption, vector<double>* member, AxisLabelLayout* layout,
+View* createRangeTrackField(const string& caption, vector<double>* member, const RefPtr<AxisLabelLayout>& layout,
                             Session* session) {
     return new RangeTrackField(caption, member, layout, session);
 }

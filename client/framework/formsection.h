@@ -33,8 +33,8 @@ public:
 
     // View: no caption or widget of its own; always enabled and valid.
     bool isValid() override { return true; }
-    IBase* createLabel(IBase*) override { return nullptr; }
-    IBase* createWidget(IBase*, IBase*) override { return nullptr; }
+    RefPtr<IBase> createLabel(IBase*) override { return nullptr; }
+    RefPtr<IBase> createWidget(IBase*, IBase*) override { return nullptr; }
     void load() override;
     void store() override;
     // The user opened or closed the section since the last load or store:

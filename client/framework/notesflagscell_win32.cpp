@@ -24,8 +24,10 @@ const int infoWidth = 12;
 RowFlag* infoFlag() {
     static RowFlag* flag = nullptr;
     if (!flag) {
-        flag = createIconFlag(getResourceCache()->getIcon(infoIcon), infoWidth, "info");
-        flag->retain();
+        RefPtr<RowFlag> kept = createIconFlag(getResourceCache()->getIcon(infoIcon), infoWidth, "info");
+        // Never released: kept for the life of the process.
+        kept->retain();
+        flag = kept;
     }
     return flag;
 }
@@ -44,7 +46,7 @@ public:
         return drawRowFlags(dc, flags, cell);
     }
     void print(cairo_t*, BaseObject*, int, const Rect&) override {}
-    IWindow* createCellTooltip(IWindow*, DC*, BaseObject* object, const Point&, const Rect&) override {
+    RefPtr<IWindow> createCellTooltip(IWindow*, DC*, BaseObject* object, const Point&, const Rect&) override {
         string text = tooltipOf(object);
         return text.empty() ? nullptr : createTextTooltip(text);
     }

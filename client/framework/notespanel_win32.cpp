@@ -42,7 +42,7 @@ NotesPanel::NotesPanel(ClientSession* session, IWindow* parent, uint32_t objectI
     ObjectTable* objects = getTable();
     addToolbar();
     for (const NoteColumn& column : noteColumns(objectId)) {
-        ICellRenderer* cell = nullptr;
+        RefPtr<ICellRenderer> cell;
         switch (column.kind) {
         case NoteColumn::objectId:
             cell = createNumberCell(uint32_t(memberOffset(&Note::objID)), 10);

@@ -35,10 +35,10 @@ public:
 
     bool isValid() override { return inner->isValid(); }
     void getError(string& title, string& text, bool focus) override { inner->getError(title, text, focus); }
-    IBase* createLabel(IBase* parent) override;
+    RefPtr<IBase> createLabel(IBase* parent) override;
     // The border pane: the inner view's widget in a flow pane at its
     // centre, the button bar on its right.
-    IBase* createWidget(IBase* parent, IBase* label) override;
+    RefPtr<IBase> createWidget(IBase* parent, IBase* label) override;
     void load() override;
     void store() override;
     void refresh() override;
@@ -83,6 +83,6 @@ private:
 
 // Each answers a new view (count 0) bound to the member.
 View* createObjectChoiceView(const string& caption, uint32_t* member, ClientSession* session, AMirror* mirror,
-                             IEnum* items);
+                             const RefPtr<IEnum>& items);
 View* createReadOnlyObjectChoiceView(const string& caption, uint32_t* member, ClientSession* session,
                                      AMirror* mirror, IEnum* items);

@@ -23,7 +23,7 @@ ObjectChoiceView::ObjectChoiceView(const string& caption, uint32_t* member, Clie
     if (readOnly) {
         inner = createEnumInfoView(caption, &working, items);
     } else {
-        ComboView* combo = createSortedComboView(caption, &working, items);
+        RefPtr<ComboView> combo = createSortedComboView(caption, &working, items);
         inner = combo;
         choice = combo;
     }
@@ -35,11 +35,11 @@ ObjectChoiceView::~ObjectChoiceView() {
     editListSubscription = nullptr;
 }
 
-IBase* ObjectChoiceView::createLabel(IBase* parent) {
+RefPtr<IBase> ObjectChoiceView::createLabel(IBase* parent) {
     return createViewLabel(parent, caption + ":");
 }
 
-IBase* ObjectChoiceView::createWidget(IBase* parent, IBase* label) {
+RefPtr<IBase> ObjectChoiceView::createWidget(IBase* parent, IBase* label) {
     pane = createBorderPane(parent);
     flow = createFlowPane(pane, FlowPaneArgs().noStretch());
     pane->setCenter(flow);
@@ -122,7 +122,7 @@ void ObjectChoiceView::onEditList(IEvent*) {
 }
 
 View* createObjectChoiceView(const string& caption, uint32_t* member, ClientSession* session, AMirror* mirror,
-                             IEnum* items) {
+                             const RefPtr<IEnum>& items) {
     return new ObjectChoiceView(caption, member, session, mirror, items, false);
 }
 

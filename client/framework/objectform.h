@@ -86,7 +86,7 @@ public:
     // specified); answers the OptView.
     OptView* addOptionalView(bool* specified, View* view, const char* note);
     void addSeparator();
-    void addWidget(IBase* widget);
+    void addWidget(const RefPtr<IBase>& widget);
     ViewEnabler* createEnabler();
     // A group of pages below, one shown: the page of the choice row's value,
     // following the user's picks (the row must answer choiceViewInterface).

@@ -78,7 +78,7 @@ void ViewEnabler::onChange(IEvent*) {
 RefPtr<IBase> addFormRow(FormPane* pane, ViewGroup* group, View* view, const char* note) {
     group->add(view);
     RefPtr<IBase> label = view->createLabel(pane);
-    IBase* widget = view->createWidget(pane, label.get());
+    RefPtr<IBase> widget = view->createWidget(pane, label.get());
     if (widget) {
         if (label) {
             RefPtr<IBase> noteLabel;
@@ -223,7 +223,7 @@ void ObjectForm::addSeparator() {
     formPane->addItemAfter(line.get(), nullptr);
 }
 
-void ObjectForm::addWidget(IBase* widget) {
+void ObjectForm::addWidget(const RefPtr<IBase>& widget) {
     if (formPane)
         formPane->addItemAfter(widget, nullptr);
 }

@@ -72,7 +72,7 @@ public:
     // Answers 1 with the body's window, 5 with the Table.
     IBase* getIface(uint32_t number) override;
 
-    void addColumn(ICellRenderer* renderer, const char* title, const ColumnArgs& args);
+    void addColumn(const RefPtr<ICellRenderer>& renderer, const char* title, const ColumnArgs& args);
     void addFilter(const char* caption, RelatedCounter* values);
     // A filter over a member of the listed objects that the base filter
     // admits: a u32 equal to a value's id, or a list holding it.
@@ -105,7 +105,7 @@ public:
     // The owner's own entries of the row menu: `addItems` hears the menu
     // open, `run` every choice that is not one of the device entries. The
     // subscriptions go to the owner's `subscriptions`.
-    void addRowMenu(SubscriptionList* subscriptions, EventListener* addItems, EventListener* run);
+    void addRowMenu(SubscriptionList* subscriptions, const RefPtr<EventListener>& addItems, const RefPtr<EventListener>& run);
     // Files dropped on a row whose device is known are uploaded to that
     // device's top folder (uploadDroppedFiles). Answers the number of
     // uploads queued.

@@ -109,7 +109,7 @@ void ObjectTable::addButton(ButtonBar* bar, int id, const char* tooltip, int ico
         bar->addItem(id, tooltip, nullptr, nullptr, tooltip);
 }
 
-void ObjectTable::addColumn(ICellRenderer* renderer, const char* title, const ColumnArgs& args) {
+void ObjectTable::addColumn(const RefPtr<ICellRenderer>& renderer, const char* title, const ColumnArgs& args) {
     Column column;
     column.id = uint32_t(columns.size() + 1);
     column.title = title ? title : "";

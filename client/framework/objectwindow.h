@@ -102,7 +102,7 @@ public:
     // A row whose view edits the member at that byte offset of the working
     // copy: a multi-object edit sends the member to every object when the
     // user changed the row, whatever the value.
-    void addMemberView(View* view, size_t memberOffset, const char* note = "");
+    void addMemberView(const RefPtr<View>& view, size_t memberOffset, const char* note = "");
     // One row of a window's table of rows: what addMemberView takes.
     struct MemberViewRow {
         RefPtr<View> view;
@@ -118,7 +118,7 @@ public:
     // An optional row: the view, active while the check box of the flag is
     // set; a change of the row sends the flag and the members the view
     // writes. Answers the row.
-    View* addOptionalMemberView(bool* flag, size_t flagOffset, View* view,
+    View* addOptionalMemberView(bool* flag, size_t flagOffset, const RefPtr<View>& view,
                                 std::initializer_list<size_t> valueOffsets, const char* note = "");
     // A window that only shows its object: Apply is off and Ok closes
     // without sending anything.

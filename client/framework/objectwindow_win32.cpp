@@ -84,7 +84,7 @@ IBase* ObjectWindow::getIface(uint32_t number) {
     return top ? top->getIface(number) : nullptr;
 }
 
-void ObjectWindow::addMemberView(View* view, size_t memberOffset, const char* note) {
+void ObjectWindow::addMemberView(const RefPtr<View>& view, size_t memberOffset, const char* note) {
     form->addView(view, note);
     memberRows.push_back(MemberRow{RefPtr<View>(view), memberOffset});
 }
@@ -98,7 +98,7 @@ void ObjectWindow::addMemberOffset(View* view, size_t memberOffset) {
     memberRows.push_back(MemberRow{RefPtr<View>(view), memberOffset});
 }
 
-View* ObjectWindow::addOptionalMemberView(bool* flag, size_t flagOffset, View* view,
+View* ObjectWindow::addOptionalMemberView(bool* flag, size_t flagOffset, const RefPtr<View>& view,
                                           std::initializer_list<size_t> valueOffsets, const char* note) {
     RefPtr<View> held(view);
     View* row = form->addOptionalView(flag, view, note);

@@ -78,7 +78,7 @@ public:
     virtual bool onMouseUp(const Point& point) { return false; }
     virtual bool onMouseTrack(const Point& point) { return false; }
     virtual bool onMouseMove(const Point& point) { return false; }
-    virtual IWindow* createTooltip(const Point& point) { return nullptr; }
+    virtual RefPtr<IWindow> createTooltip(const Point& point) { return nullptr; }
     // The element ids of the subtree (for a rebuild that must not repeat
     // one).
     virtual void collectElementIds(set<uint32_t>& out);
@@ -115,7 +115,7 @@ public:
     bool onMouseUp(const Point& point) override;
     bool onMouseTrack(const Point& point) override;
     bool onMouseMove(const Point& point) override;
-    IWindow* createTooltip(const Point& point) override;
+    RefPtr<IWindow> createTooltip(const Point& point) override;
     void collectElementIds(set<uint32_t>& out) override;
 
     const SplitCellGeometry& geometry() const { return parts; }
@@ -162,7 +162,7 @@ public:
     bool onMouseUp(const Point& point) override;
     bool onMouseTrack(const Point& point) override;
     bool onMouseMove(const Point& point) override;
-    IWindow* createTooltip(const Point& point) override;
+    RefPtr<IWindow> createTooltip(const Point& point) override;
 
 private:
     void onContentState(ContentEvent* event);

@@ -252,7 +252,7 @@ bool PanelSplit::onMouseMove(const Point& point) {
     return taken;
 }
 
-IWindow* PanelSplit::createTooltip(const Point& point) {
+RefPtr<IWindow> PanelSplit::createTooltip(const Point& point) {
     if (firstChild && parts.first.contains(point)) return firstChild->createTooltip(point);
     if (secondChild && parts.second.contains(point)) return secondChild->createTooltip(point);
     return nullptr;
@@ -493,7 +493,7 @@ bool PanelLeaf::onMouseMove(const Point& point) {
     return overTitle;
 }
 
-IWindow* PanelLeaf::createTooltip(const Point& point) {
+RefPtr<IWindow> PanelLeaf::createTooltip(const Point& point) {
     int button = titleBarButtonAt(bar, point);
     if (button >= 0 && buttonTooltips[button][0]) return ::createTooltip(buttonTooltips[button]);
     if (bar.title.contains(point)) {

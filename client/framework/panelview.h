@@ -120,7 +120,7 @@ private:
         explicit CanvasPart(PanelView* view) : WindowPart(view) {}
         void layout() override { owner->layoutRoot(); }
         Point getPreferredSize(int width, int height) override;
-        IWindow* createTooltip(Point point) override {
+        RefPtr<IWindow> createTooltip(Point point) override {
             return owner->root ? owner->root->createTooltip(point) : nullptr;
         }
     };

@@ -32,8 +32,8 @@ public:
     bool isValid() override;
     void getError(string& title, string& text, bool focus) override;
     // The card pane of the pages, made in the parent.
-    IBase* createLabel(IBase* parent) override;
-    IBase* createWidget(IBase*, IBase*) override { return nullptr; }
+    RefPtr<IBase> createLabel(IBase* parent) override;
+    RefPtr<IBase> createWidget(IBase*, IBase*) override { return nullptr; }
     void load() override;
     void store() override;
     void refresh() override { load(); }

@@ -43,7 +43,7 @@ void SwitchView::getError(string& title, string& text, bool focus) {
         current->group->validate(title, text, focus);
 }
 
-IBase* SwitchView::createLabel(IBase* parent) {
+RefPtr<IBase> SwitchView::createLabel(IBase* parent) {
     card = createCardPane(parent);
     return card.get();
 }

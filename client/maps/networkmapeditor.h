@@ -284,7 +284,7 @@ private:
         explicit CanvasPart(NetworkMapEditor* editor) : WindowPart(editor, this), WindowInput(true), editor(editor) {}
         void layout() override { editor->onResize(); }
         Point getPreferredSize(int width, int height) override;
-        IWindow* createTooltip(Point point) override { return editor->createTooltipAt(point); }
+        RefPtr<IWindow> createTooltip(Point point) override { return editor->createTooltipAt(point); }
 
         void onPaint(HDC given) override { editor->paint(given); }
         // Until the map's drawer exists (and once it is let go) the canvas

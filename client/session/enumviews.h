@@ -12,8 +12,8 @@
 #include <stdint.h>
 
 // The name of the item with the member's id (createSelectionConvertor).
-InfoView* createEnumInfoView(const string& name, const uint32_t* value, IEnum* items);
+RefPtr<InfoView> createEnumInfoView(const string& name, const uint32_t* value, IEnum* items);
 // An editable combo box of the items: an item's name or a number in the
 // base within [minimum, maximum] (createEnumNumberConvertor).
-EditComboView* createEnumNumberComboView(const string& name, uint32_t* value, IEnum* items, uint32_t base,
+RefPtr<EditComboView> createEnumNumberComboView(const string& name, uint32_t* value, IEnum* items, uint32_t base,
                                          uint32_t minimum, uint32_t maximum, bool sorted);

@@ -34,7 +34,7 @@ struct PreferencesState : RefCounted {
 }  // namespace
 
 TopWindow* createPreferencesDialog(IBase* owner, ClientPreferences* preferences, const function<void()>& stored) {
-    TopWindow* frame = createTopWindow(owner, "Preferences", nullptr, 0, 0, false, Point());
+    RefPtr<TopWindow> frame = createTopWindow(owner, "Preferences", nullptr, 0, 0, false, Point());
     if (!frame->getWindow())
         return frame;
     RefPtr<PreferencesState> state = new PreferencesState;

@@ -90,7 +90,7 @@ private:
     RefPtr<Drawing> drawing;
 };
 
-IEnum* routerChoices(ClientSession* session) {
+RefPtr<IEnum> routerChoices(ClientSession* session) {
     return prependEnumItem(RefPtr<IEnum>(routerDevices(session)), -1, "none");
 }
 

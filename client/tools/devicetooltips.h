@@ -7,6 +7,7 @@
 // Each answers a hidden tooltip window (not retained for the caller), or
 // null.
 
+#include "core/refptr.h"
 #include "core/text.h"
 #include "core/vector.h"
 
@@ -17,12 +18,12 @@ class IBase;
 class IWindow;
 
 // Null for an unknown device or an empty text.
-IWindow* createDeviceTooltip(IBase* owner, uint32_t deviceId, ClientSession* session);
-IWindow* createAddressTooltip(IBase* owner, uint32_t address, ClientSession* session);
+RefPtr<IWindow> createDeviceTooltip(IBase* owner, uint32_t deviceId, ClientSession* session);
+RefPtr<IWindow> createAddressTooltip(IBase* owner, uint32_t address, ClientSession* session);
 // Null when the text is no dotted address.
-IWindow* createAddressTextTooltip(IBase* owner, const string& text, ClientSession* session);
+RefPtr<IWindow> createAddressTextTooltip(IBase* owner, const string& text, ClientSession* session);
 // Of the first address; null for an empty list.
-IWindow* createAddressListTooltip(IBase* owner, const vector<uint32_t>& addresses, ClientSession* session);
-IWindow* createMacTooltip(IBase* owner, const vector<unsigned char>& mac, ClientSession* session);
+RefPtr<IWindow> createAddressListTooltip(IBase* owner, const vector<uint32_t>& addresses, ClientSession* session);
+RefPtr<IWindow> createMacTooltip(IBase* owner, const vector<unsigned char>& mac, ClientSession* session);
 // Null when the text is no MAC address.
-IWindow* createMacTextTooltip(IBase* owner, const string& text, ClientSession* session);
+RefPtr<IWindow> createMacTextTooltip(IBase* owner, const string& text, ClientSession* session);

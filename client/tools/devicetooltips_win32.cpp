@@ -38,7 +38,7 @@ public:
     RefPtr<Timer> releaser;
 };
 
-IWindow* deviceTooltip(IBase* owner, Device* device, ClientSession* session) {
+RefPtr<IWindow> deviceTooltip(IBase* owner, Device* device, ClientSession* session) {
     AMirror* configs = getMirror<Config>(session->registry());
     Config* config = configs ? static_cast<Config*>(configs->next(nullptr)) : nullptr;
     RefPtr<TemplateContext> templates = session->templateContext();
@@ -63,36 +63,36 @@ IWindow* deviceTooltip(IBase* owner, Device* device, ClientSession* session) {
 
 }  // namespace
 
-IWindow* createDeviceTooltip(IBase* owner, uint32_t deviceId, ClientSession* session) {
+RefPtr<IWindow> createDeviceTooltip(IBase* owner, uint32_t deviceId, ClientSession* session) {
     AMirror* devices = session ? getMirror<Device>(session->registry()) : nullptr;
     Device* device = devices ? static_cast<Device*>(devices->find(deviceId)) : nullptr;
     return device ? deviceTooltip(owner, device, session) : nullptr;
 }
 
-IWindow* createAddressTooltip(IBase* owner, uint32_t address, ClientSession* session) {
+RefPtr<IWindow> createAddressTooltip(IBase* owner, uint32_t address, ClientSession* session) {
     if (RefPtr<Device> device = findDeviceByAddress(session, address))
         return deviceTooltip(owner, device, session);
     return createTooltip(describeUnknownAddress(session, address));
 }
 
-IWindow* createAddressTextTooltip(IBase* owner, const string& text, ClientSession* session) {
+RefPtr<IWindow> createAddressTextTooltip(IBase* owner, const string& text, ClientSession* session) {
     uint32_t address = 0;
     if (!parseIpAddress(text, address))
         return nullptr;
     return createAddressTooltip(owner, address, session);
 }
 
-IWindow* createAddressListTooltip(IBase* owner, const vector<uint32_t>& addresses, ClientSession* session) {
+RefPtr<IWindow> createAddressListTooltip(IBase* owner, const vector<uint32_t>& addresses, ClientSession* session) {
     return addresses.empty() ? nullptr : createAddressTooltip(owner, addresses[0], session);
 }
 
-IWindow* createMacTooltip(IBase* owner, const vector<unsigned char>& mac, ClientSession* session) {
+RefPtr<IWindow> createMacTooltip(IBase* owner, const vector<unsigned char>& mac, ClientSession* session) {
     if (RefPtr<Device> device = findDeviceByMac(session, mac))
         return deviceTooltip(owner, device, session);
     return createTooltip(describeUnknownMac(session, mac));
 }
 
-IWindow* createMacTextTooltip(IBase* owner, const string& text, ClientSession* session) {
+RefPtr<IWindow> createMacTextTooltip(IBase* owner, const string& text, ClientSession* session) {
     vector<unsigned char> mac;
     if (!parseMacAddress(text, mac))
         return nullptr;

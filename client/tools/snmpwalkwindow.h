@@ -58,7 +58,7 @@ public:
     bool setWalk(uint32_t walkType, const string& oid);
     // A profile of the caller's own in place of the session's (a window
     // without a session).
-    void setProfile(SnmpProfile* profile);
+    void setProfile(const RefPtr<SnmpProfile>& profile);
     SnmpWalkRows* getRows() const { return rows.get(); }
     // 0 "List", 1 "Tree", 2 "Table".
     ObjectTable* getTab(size_t index) const { return index < tables.size() ? tables[index].get() : nullptr; }

@@ -134,7 +134,7 @@ SnmpWalkWindow::SnmpWalkWindow(ClientSession* session, uint32_t address, uint32_
     tabs = createTabbedPane(getFrame(), false);
     RefPtr<IEnum> heldTree(new SnmpWalkTreeEnum(rows->tree()));
     // Rows without a value show their MIB node's kind.
-    IEnum* tree = createPictureEnum(heldTree.get(), &walkRowPicture);
+    RefPtr<IEnum> tree = createPictureEnum(heldTree.get(), &walkRowPicture);
     RefPtr<IEnum> heldPictures(tree);
     AMirror* modules = mirrorOf<MibModule>(session);
     // The names of the modules that define a row's node.
@@ -223,7 +223,7 @@ bool SnmpWalkWindow::setWalk(uint32_t walkType, const string& oid) {
     return known;
 }
 
-void SnmpWalkWindow::setProfile(SnmpProfile* profile) {
+void SnmpWalkWindow::setProfile(const RefPtr<SnmpProfile>& profile) {
     givenProfile = profile;
 }
 

@@ -24,8 +24,8 @@ void showAtPreferredSize(TopWindow* frame) {
     window->show(true);
 }
 
-ButtonBar* createRunButtons(IBase* parent, bool vertical, EventListener* clicks, SubscriptionList* subscriptions) {
-    ButtonBar* buttons = createButtonBar(parent, ButtonBarArgs().vertical(vertical));
+RefPtr<ButtonBar> createRunButtons(IBase* parent, bool vertical, const RefPtr<EventListener>& clicks, SubscriptionList* subscriptions) {
+    RefPtr<ButtonBar> buttons = createButtonBar(parent, ButtonBarArgs().vertical(vertical));
     buttons->setMargins(Rect(5, 4, 3, 3));
     buttons->addItem(toolStartButton, "Start", nullptr, nullptr, "");
     buttons->addItem(toolStopButton, "Stop", nullptr, nullptr, "");

@@ -51,7 +51,7 @@ namespace {
 // Numbers of no name shown empty when 0.
 const MapEntry zeroEmpty[] = {{0, ""}, {0, nullptr}};
 
-Convertor* plainNumbers(uint32_t maximum) {
+RefPtr<Convertor> plainNumbers(uint32_t maximum) {
     return createEnumNumberConvertor(RefPtr<IEnum>(getEnum(zeroEmpty)), 10, 0, maximum);
 }
 
@@ -156,7 +156,7 @@ void TorchWindow::buildTable() {
     RefPtr<Convertor> ports = createEnumNumberConvertor(RefPtr<IEnum>(portNames()), 10, 0, 0xFFFF);
     RefPtr<Convertor> bitrate = createBitrateConvertor();
     RefPtr<Convertor> number = createNumberConvertor();
-    auto column = [&](size_t offset, Convertor* convertor, const char* title, int width) {
+    auto column = [&](size_t offset, const RefPtr<Convertor>& convertor, const char* title, int width) {
         table->addColumn(createMemberCell(uint32_t(offset), convertor), title, ColumnArgs(width));
     };
     column(memberOffset(&ZorvanixTorch::ethProto), ethernet, "Eth Proto", 50);

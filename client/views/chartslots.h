@@ -53,11 +53,11 @@ vector<HistoryGroup> deviceHistoryGroups(IEnum* services, IEnum* dataSources, ui
 
 class ViewCharts : public RefCounted {
 public:
-    // A form row (count 0) showing the pie of the working device's service
+    // A form row showing the pie of the working device's service
     // states; it follows the device as the form loads again.
-    virtual View* createServicePie(const string& caption, Device* working, ClientSession* session) = 0;
+    virtual RefPtr<View> createServicePie(const string& caption, Device* working, ClientSession* session) = 0;
     // The same of the working map's device states.
-    virtual View* createMapDevicePie(const string& caption, NetworkMap* working, ClientSession* session) = 0;
+    virtual RefPtr<View> createMapDevicePie(const string& caption, NetworkMap* working, ClientSession* session) = 0;
     // The device's history (count 0): the charts of deviceHistoryGroups,
     // following the service mirror.
     virtual IPaneContent* createDeviceHistory(ClientSession* session, IWindow* parent, uint32_t deviceId) = 0;

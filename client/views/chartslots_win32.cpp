@@ -88,10 +88,10 @@ private:
 
 class PlaceholderCharts : public ViewCharts {
 public:
-    View* createServicePie(const string& caption, Device* working, ClientSession* session) override {
+    RefPtr<View> createServicePie(const string& caption, Device* working, ClientSession* session) override {
         return createInfoView(caption, working, new PieText(session, &deviceSlices), 0, 0);
     }
-    View* createMapDevicePie(const string& caption, NetworkMap* working, ClientSession* session) override {
+    RefPtr<View> createMapDevicePie(const string& caption, NetworkMap* working, ClientSession* session) override {
         return createInfoView(caption, working, new PieText(session, &mapSlices), 0, 0);
     }
     IPaneContent* createDeviceHistory(ClientSession* session, IWindow* parent, uint32_t deviceId) override {

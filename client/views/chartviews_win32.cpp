@@ -37,7 +37,7 @@
 
 namespace {
 
-ICellRenderer* nameCell() {
+RefPtr<ICellRenderer> nameCell() {
     return createTextCell(uint32_t(memberOffset(&BaseObject::name)));
 }
 

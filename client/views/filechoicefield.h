@@ -34,8 +34,8 @@ public:
 
     bool isValid() override;
     void getError(string& title, string& text, bool focus) override;
-    IBase* createLabel(IBase* parent) override;
-    IBase* createWidget(IBase* parent, IBase* label) override;
+    RefPtr<IBase> createLabel(IBase* parent) override;
+    RefPtr<IBase> createWidget(IBase* parent, IBase* label) override;
     void load() override;
     void store() override;
     void refresh() override;

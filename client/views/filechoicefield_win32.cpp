@@ -51,14 +51,14 @@ void FileChoiceField::getError(string& title, string& text, bool focus) {
         choice->getError(title, text, focus);
 }
 
-IBase* FileChoiceField::createLabel(IBase* parent) {
+RefPtr<IBase> FileChoiceField::createLabel(IBase* parent) {
     if (choice)
         return choice->createLabel(parent);
     label = createViewLabel(parent, caption + ":");
     return label.get();
 }
 
-IBase* FileChoiceField::createWidget(IBase* parent, IBase* caption) {
+RefPtr<IBase> FileChoiceField::createWidget(IBase* parent, IBase* caption) {
     pane = createBorderPane(parent);
     if (choice) {
         RefPtr<FlowPane> flow = createFlowPane(pane.get(), FlowPaneArgs().noStretch());

@@ -119,7 +119,7 @@ MapSettingsWindow::~MapSettingsWindow() {
     outages = nullptr;
 }
 
-void MapSettingsWindow::addOptional(bool* flag, size_t flagOffset, View* view, size_t valueOffset, const char* note) {
+void MapSettingsWindow::addOptional(bool* flag, size_t flagOffset, const RefPtr<View>& view, size_t valueOffset, const char* note) {
     addOptionalMemberView(flag, flagOffset, view, {valueOffset}, note);
 }
 
@@ -348,7 +348,7 @@ MapElementAppearancePanel::MapElementAppearancePanel(ClientSession* session, IBa
     load();
 }
 
-void MapElementAppearancePanel::addOptional(bool* flag, size_t flagOffset, View* view, size_t valueOffset,
+void MapElementAppearancePanel::addOptional(bool* flag, size_t flagOffset, const RefPtr<View>& view, size_t valueOffset,
                                             const char* note) {
     addOptionalMemberView(flag, flagOffset, view, {valueOffset}, note);
 }

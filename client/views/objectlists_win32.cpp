@@ -53,7 +53,7 @@ int interfaceSlot(uint32_t mastering) {
     return mastering == LinkMasteringType::zorvanix ? 1 : -1;
 }
 
-ICellRenderer* nameCell() {
+RefPtr<ICellRenderer> nameCell() {
     return createTextCell(uint32_t(memberOffset(&BaseObject::name)));
 }
 

@@ -109,7 +109,7 @@ IMenu* VersionMenu::build(IEnum* versions, uint32_t architecture, int first) {
     firstId = first;
     if (choices.empty())
         return nullptr;
-    IMenu* menu = createPopupMenu();
+    RefPtr<IMenu> menu = createPopupMenu();
     for (size_t index = 0; index < choices.size(); ++index)
         menu->addItem(first + int(index), choices[index].name.c_str(), false);
     return menu;

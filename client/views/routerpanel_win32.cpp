@@ -65,26 +65,26 @@ uint32_t at(size_t offset) {
     return uint32_t(offset);
 }
 
-ICellRenderer* named(size_t offset, IEnum* names) {
+RefPtr<ICellRenderer> named(size_t offset, IEnum* names) {
     RefPtr<Convertor> convertor = createSelectionConvertor(names);
     return createMemberCell(at(offset), convertor.get());
 }
 
-ICellRenderer* text(size_t offset) {
+RefPtr<ICellRenderer> text(size_t offset) {
     return createTextCell(at(offset));
 }
 
-ICellRenderer* number(size_t offset) {
+RefPtr<ICellRenderer> number(size_t offset) {
     return createNumberCell(at(offset), 10);
 }
 
 // Empty while 0 (the convertors leave 0 unset).
-ICellRenderer* quantity(size_t offset, Convertor* convertor) {
+RefPtr<ICellRenderer> quantity(size_t offset, Convertor* convertor) {
     RefPtr<Convertor> held(convertor);
     return createOptionalCell(at(offset), convertor, MemberCellArgs().rightAligned());
 }
 
-ICellRenderer* bytes64(size_t offset) {
+RefPtr<ICellRenderer> bytes64(size_t offset) {
     RefPtr<Convertor> convertor = createBytes64Convertor();
     return createMemberCell(at(offset), convertor.get(), MemberCellArgs().rightAligned());
 }

@@ -77,29 +77,29 @@ namespace {
 const uint32_t noId = 0xFFFFFFFFu;
 const uint32_t unbounded = 0xFFFFFFFFu;
 
-View* nameInfo(const char* caption, const uint32_t* member, IEnum* names) {
+RefPtr<View> nameInfo(const char* caption, const uint32_t* member, IEnum* names) {
     RefPtr<Convertor> convertor = createSelectionConvertor(names);
     return createInfoView(caption, member, convertor.get(), 100, 1);
 }
 
-View* signedInfo(const char* caption, const uint32_t* member) {
+RefPtr<View> signedInfo(const char* caption, const uint32_t* member) {
     return createIntegerInfoView(caption, reinterpret_cast<const int32_t*>(member));
 }
 
-View* pairInfo(const char* caption, const uint32_t* transmit, const uint32_t* receive, const char* between) {
+RefPtr<View> pairInfo(const char* caption, const uint32_t* transmit, const uint32_t* receive, const char* between) {
     RefPtr<View> first = createNumberInfoView(caption, transmit, 10);
     RefPtr<View> second = createNumberInfoView("", receive, 10);
     return createPairView(first.get(), second.get(), between);
 }
 
-View* textPairInfo(const char* caption, const string* transmit, const string* receive) {
+RefPtr<View> textPairInfo(const char* caption, const string* transmit, const string* receive) {
     RefPtr<View> first = createTextInfoView(caption, transmit);
     RefPtr<View> second = createTextInfoView("", receive);
     return createPairView(first.get(), second.get(), "/");
 }
 
 // A queue's limit or priority: any number.
-View* limit(const char* caption, uint32_t* member) {
+RefPtr<View> limit(const char* caption, uint32_t* member) {
     return createNumberFieldView(caption, member, 10, 0, unbounded);
 }
 

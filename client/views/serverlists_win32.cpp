@@ -49,7 +49,7 @@ private:
     Text text;
 };
 
-ICellRenderer* rowCell(RowConvertor::Text text) {
+RefPtr<ICellRenderer> rowCell(RowConvertor::Text text) {
     return createMemberCell(0, new RowConvertor(text));
 }
 

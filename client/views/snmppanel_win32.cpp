@@ -86,11 +86,11 @@ AMirror* mirrorOf(ClientSession* session) {
     return getMirror<Row>(session->registry());
 }
 
-ICellRenderer* named(size_t offset, IEnum* names) {
+RefPtr<ICellRenderer> named(size_t offset, IEnum* names) {
     return createMemberCell(at(offset), createSelectionConvertor(names));
 }
 
-ICellRenderer* shownBy(size_t offset, Convertor* convertor) {
+RefPtr<ICellRenderer> shownBy(size_t offset, Convertor* convertor) {
     return createMemberCell(at(offset), convertor, MemberCellArgs().rightAligned());
 }
 

@@ -26,30 +26,29 @@ namespace {
 // Between the transmit and the receive value of a pair row.
 const char* const receiveText = " rx:";
 
-View* info(const char* caption, const void* member, Convertor* convertor) {
+RefPtr<View> info(const char* caption, const void* member, Convertor* convertor) {
     RefPtr<Convertor> held(convertor);
     return createInfoView(caption, member, convertor, 0, 1);
 }
 
-View* named(const char* caption, const uint32_t* member, IEnum* names) {
+RefPtr<View> named(const char* caption, const uint32_t* member, IEnum* names) {
     return info(caption, member, createSelectionConvertor(names));
 }
 
-View* signedInfo(const char* caption, const uint32_t* member) {
+RefPtr<View> signedInfo(const char* caption, const uint32_t* member) {
     return createIntegerInfoView(caption, reinterpret_cast<const int32_t*>(member));
 }
 
-View* pair(View* transmit, View* receive) {
-    RefPtr<View> first(transmit), second(receive);
-    return createPairView(first.get(), second.get(), receiveText);
+RefPtr<View> pair(const RefPtr<View>& transmit, const RefPtr<View>& receive) {
+    return createPairView(transmit, receive, receiveText);
 }
 
 template <class Value>
-View* pairOf(const char* caption, const Value* transmit, const Value* receive, Convertor* (*make)()) {
+RefPtr<View> pairOf(const char* caption, const Value* transmit, const Value* receive, Convertor* (*make)()) {
     return pair(info(caption, transmit, make()), info("", receive, make()));
 }
 
-View* numbers(const char* caption, const uint32_t* transmit, const uint32_t* receive) {
+RefPtr<View> numbers(const char* caption, const uint32_t* transmit, const uint32_t* receive) {
     return pair(createNumberInfoView(caption, transmit, 10), createNumberInfoView("", receive, 10));
 }
 

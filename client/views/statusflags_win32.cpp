@@ -25,8 +25,10 @@ RowFlag* flags[flagCount];
 
 RowFlag* flag(Flag which) {
     if (!flags[which]) {
-        flags[which] = createIconFlag(getResourceCache()->getIcon(flagTable[which].icon), 12, flagTable[which].name);
-        flags[which]->retain();
+        RefPtr<RowFlag> kept = createIconFlag(getResourceCache()->getIcon(flagTable[which].icon), 12, flagTable[which].name);
+        // Never released: kept for the life of the process.
+        kept->retain();
+        flags[which] = kept;
     }
     return flags[which];
 }
@@ -59,8 +61,10 @@ RowFlag* deviceStatusFlag(uint32_t status) {
 static RowFlag* keptLetter(RowFlag*& slot, char letter, const char* name) {
     static const uint32_t value = 0;
     if (!slot) {
-        slot = createLetterFlag(letter, name, value);
-        slot->retain();
+        RefPtr<RowFlag> kept = createLetterFlag(letter, name, value);
+        // Never released: kept for the life of the process.
+        kept->retain();
+        slot = kept;
     }
     return slot;
 }
@@ -77,8 +81,10 @@ RowFlag* routerLetterFlag(char letter) {
         if (letters[index].letter != letter)
             continue;
         if (!made[index]) {
-            made[index] = createLetterFlag(letter, letters[index].name, value);
-            made[index]->retain();
+            RefPtr<RowFlag> kept = createLetterFlag(letter, letters[index].name, value);
+            // Never released: kept for the life of the process.
+            kept->retain();
+            made[index] = kept;
         }
         return made[index];
     }
@@ -93,8 +99,10 @@ RowFlag* builtinFlag() {
 RowFlag* scanningFlag() {
     static RowFlag* picture = nullptr;
     if (!picture) {
-        picture = createIconFlag(getResourceCache()->getIcon(2400), 12, "scanning");
-        picture->retain();
+        RefPtr<RowFlag> kept = createIconFlag(getResourceCache()->getIcon(2400), 12, "scanning");
+        // Never released: kept for the life of the process.
+        kept->retain();
+        picture = kept;
     }
     return picture;
 }

@@ -48,8 +48,8 @@ public:
         return Counted<View>::getIface(number);
     }
     bool isValid() override { return true; }
-    IBase* createLabel(IBase* parent) override { return createViewLabel(parent, caption + ":"); }
-    IBase* createWidget(IBase* parent, IBase*) override {
+    RefPtr<IBase> createLabel(IBase* parent) override { return createViewLabel(parent, caption + ":"); }
+    RefPtr<IBase> createWidget(IBase* parent, IBase*) override {
         pie = make<PieView>(session, viewChartFonts(), parent);
         vector<ServicePieSlice> slices = figures();
         for (size_t i = 0; i < slices.size() && i < 5; ++i)
@@ -120,14 +120,14 @@ private:
 
 class DrawnViewCharts : public ViewCharts {
 public:
-    View* createServicePie(const string& caption, Device* working, ClientSession* session) override {
+    RefPtr<View> createServicePie(const string& caption, Device* working, ClientSession* session) override {
         return new StatePieRow(caption, [working, session] {
             if (!working)
                 return vector<ServicePieSlice>();
             return servicePieSlices(*working, session ? session->getConfig() : nullptr);
         }, session);
     }
-    View* createMapDevicePie(const string& caption, NetworkMap* working, ClientSession* session) override {
+    RefPtr<View> createMapDevicePie(const string& caption, NetworkMap* working, ClientSession* session) override {
         return new StatePieRow(caption, [working, session] {
             if (!working)
                 return vector<ServicePieSlice>();

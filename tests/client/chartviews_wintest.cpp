@@ -138,7 +138,7 @@ TEST_CASE("the device window's service pie: one slice per state with services, f
     device->servicesDown = 2;
     RefPtr<View> row = charts->createServicePie("Services", device, nullptr);
     RefPtr<IBase> label = row->createLabel(frame->getWindow());
-    IBase* widget = row->createWidget(frame->getWindow(), label);
+    RefPtr<IBase> widget = row->createWidget(frame->getWindow(), label);
     REQUIRE(widget);
     IWindow* window = queryInterface<IWindow>(widget);
     REQUIRE(window);
@@ -146,7 +146,7 @@ TEST_CASE("the device window's service pie: one slice per state with services, f
     frame->getWindow()->setRect(nullptr, Rect(40, 40, 340, 240), 0);
     frame->getWindow()->show(true);
     GuiTestSession::settleWindows();
-    PieView* pie = static_cast<PieView*>(static_cast<CanvasWindow*>(widget)->getDrawer());
+    PieView* pie = static_cast<PieView*>(static_cast<CanvasWindow*>(widget.get())->getDrawer());
     REQUIRE(pumpUntil([&] { return pie->canvas()->paintCount() > 0; }));
     REQUIRE(pie->getSlices().size() == 2);
     CHECK(pie->getSlices().find("Up")->value.value == 5);

@@ -85,7 +85,7 @@ TEST_CASE("Colour button: only the dialog's custom colours reach the server, not
     uint32_t member = 0x0000FF;
     RefPtr<View> view = createColorField("Colour", &member, session);
     RefPtr<IBase> label = view->createLabel(board.board);
-    IBase* widget = view->createWidget(board.board, label);
+    RefPtr<IBase> widget = view->createWidget(board.board, label);
     REQUIRE(widget);
     board.place(widget, Rect(80, 8, 300, 28));
     view->load();

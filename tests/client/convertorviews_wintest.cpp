@@ -57,7 +57,7 @@ std::string aheadServer() {
 TEST_CASE("Convertor-bound text fields: shown text, invalid typing in red, what is stored") {
     struct Case {
         const char* factory;
-        std::function<FieldView*(Members&)> make;
+        std::function<RefPtr<FieldView>(Members&)> make;
         const char* loaded;
         const char16_t* invalid;
         const char16_t* typed;
@@ -107,7 +107,7 @@ TEST_CASE("Convertor-bound text fields: shown text, invalid typing in red, what 
 TEST_CASE("Convertor-bound info views: shown text, nothing for an unset optional value, never changed") {
     struct Case {
         const char* factory;
-        std::function<InfoView*(Members&)> make;
+        std::function<RefPtr<InfoView>(Members&)> make;
         const char* shown;
     };
     // No session: the date is UTC, the age against the local clock.

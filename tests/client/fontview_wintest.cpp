@@ -385,7 +385,7 @@ TEST_CASE("Font field: the Fonts button opens the font files' window once, then 
     services.windows = windows;
     services.openFontFiles = [&]() -> IBase* {
         ++made;
-        TopWindow* frame = createTopWindow(nullptr, "Font files", nullptr, 0, 0, true, Point());
+        RefPtr<TopWindow> frame = createTopWindow(nullptr, "Font files", nullptr, 0, 0, true, Point());
         frame->getWindow()->setRect(nullptr, Rect(700, 60, 900, 200), 0);
         fontFiles = frame->getWindow()->getHandle();
         return frame;

@@ -97,7 +97,7 @@ FieldRow addRow(ControlBoard& board, View* view, const Rect& widget) {
     row.view = view;
     row.label = view->createLabel(board.board);
     ControlBoard::windowOf(row.label)->setRect(nullptr, Rect(4, widget.top, widget.left - 4, widget.top + 20), 0);
-    IBase* made = view->createWidget(board.board, row.label);
+    RefPtr<IBase> made = view->createWidget(board.board, row.label);
     REQUIRE(made);
     board.place(made, widget);
     return row;
@@ -170,7 +170,7 @@ TEST_CASE("Form field: row states from load, user changes and store; nested enab
     RefPtr<IBase> label = field->createLabel(board.board);
     REQUIRE(label);
     CHECK(captionText(label) == "Name:");
-    IBase* widget = field->createWidget(board.board, label);
+    RefPtr<IBase> widget = field->createWidget(board.board, label);
     REQUIRE(widget == static_cast<IBase*>(field->made));
     NumberControl* control = field->made;
 
@@ -865,7 +865,7 @@ TEST_CASE("Caption and note rows: captions, the note's box around its wrapped te
     RefPtr<View> note(createNoteView(text));
     RefPtr<IBase> noteLabel = note->createLabel(board.board);
     CHECK(captionText(noteLabel) == "");
-    IBase* box = note->createWidget(board.board, noteLabel);
+    RefPtr<IBase> box = note->createWidget(board.board, noteLabel);
     REQUIRE(box);
     IWindow* window = ControlBoard::windowOf(box);
     RefPtr<DC> dc = createWindowDC(window);
@@ -949,7 +949,7 @@ TEST_CASE("Object list field: check marks by click, the inverted meaning, ids th
     vector<uint32_t> member;
     RefPtr<View> withButton(createObjectListField("Devices", &member, candidates, 5, nullptr, 12));
     RefPtr<IBase> label = withButton->createLabel(board.board);
-    IBase* widget = withButton->createWidget(board.board, label);
+    RefPtr<IBase> widget = withButton->createWidget(board.board, label);
     REQUIRE(widget);
     CHECK(ControlBoard::windowOf(widget) != ControlBoard::windowOf(static_cast<FormField*>(withButton.get())->getControl()));
 }

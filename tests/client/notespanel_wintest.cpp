@@ -261,7 +261,7 @@ TEST_CASE("notes: a list window shows each object's notes and the info flag, and
     // The tooltip of the info flag lists the notes; none without flags or notes.
     RefPtr<ConfigView> config = createSessionConfigView(session);
     RefPtr<ICellRenderer> flags = createNotesFlagsCell(devices, session->noteIndex(), config);
-    IWindow* tip = flags->createCellTooltip(nullptr, nullptr, devices->find(11), Point(), Rect());
+    RefPtr<IWindow> tip = flags->createCellTooltip(nullptr, nullptr, devices->find(11), Point(), Rect());
     CHECK(tip != nullptr);
     if (tip)
         tip->destroy();

@@ -199,7 +199,7 @@ struct Client {
         REQUIRE(harness.runUntil([&] { return devices->isLoaded() && tools->isLoaded(); }));
         REQUIRE(devices->size() == 2);
         // The session makes its opener once every mirror loaded.
-        REQUIRE(harness.runUntil([&] { return windows->opener; }));
+        REQUIRE(harness.runUntil([&] { return windows->opener != nullptr; }));
     }
     ~Client() {
         setMainWindow(nullptr);
@@ -614,7 +614,7 @@ TEST_CASE("Object table: right clicks on address and device cells offer and run 
 
     // No address: no menu at all.
     clicker.click(2, 2, {});
-    REQUIRE(pumpUntil([&] { return clicker.menu; }));
+    REQUIRE(pumpUntil([&] { return clicker.menu != nullptr; }));
     pumpUntil([] { return false; }, 300);
     CHECK(clicker.menu->getCount() == 0);
     CHECK(actions->runs.size() == 2);

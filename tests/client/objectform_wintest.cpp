@@ -72,8 +72,8 @@ public:
         if (focus)
             ++focusMoves;
     }
-    IBase* createLabel(IBase* parent) override { return caption[0] ? createLabel_(parent) : nullptr; }
-    IBase* createWidget(IBase* parent, IBase*) override {
+    RefPtr<IBase> createLabel(IBase* parent) override { return caption[0] ? createLabel_(parent) : nullptr; }
+    RefPtr<IBase> createWidget(IBase* parent, IBase*) override {
         if (!widget)
             return nullptr;
         widgetObject = ::createLabel(parent, "widget");
@@ -109,7 +109,7 @@ public:
     RefPtr<IBase> widgetObject;
 
 private:
-    IBase* createLabel_(IBase* parent) { return ::createLabel(parent, caption); }
+    RefPtr<IBase> createLabel_(IBase* parent) { return ::createLabel(parent, caption); }
     int references = 0;
 };
 

@@ -35,8 +35,8 @@ public:
         title = "Invalid";
         text = string(caption) + " is not a number";
     }
-    IBase* createLabel(IBase* parent) override { return ::createLabel(parent, caption); }
-    IBase* createWidget(IBase* parent, IBase*) override {
+    RefPtr<IBase> createLabel(IBase* parent) override { return ::createLabel(parent, caption); }
+    RefPtr<IBase> createWidget(IBase* parent, IBase*) override {
         widget = ::createLabel(parent, "value");
         return widget.get();
     }
@@ -77,7 +77,7 @@ struct WindowFixture : Fixture {
         }
         return objects;
     }
-    RefPtr<ObjectWindow> open(ObjectArray* objects) {
+    RefPtr<ObjectWindow> open(const RefPtr<ObjectArray>& objects) {
         RefPtr<ObjectWindow> window = new ObjectWindow(
             nullptr, ObjectWindowArgs(mirror, confirmer, objects)
                          .copies([this](AMirror*, BaseObject* object, IBase*) { copied.push_back(object); })

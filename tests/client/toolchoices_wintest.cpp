@@ -132,7 +132,7 @@ TEST_CASE("Agent lists follow the Agent mirror and tell agents named like an ent
 
     // Tooltips: plain ones for what no device has, the configuration's
     // template for a device, none for what is not there.
-    for (IWindow* tooltip : {createAddressTooltip(nullptr, ip(10, 0, 0, 77), client.session),
+    for (const RefPtr<IWindow>& tooltip : {createAddressTooltip(nullptr, ip(10, 0, 0, 77), client.session),
                              createMacTextTooltip(nullptr, "00:0C:29:AA:BB:CD", client.session),
                              createAddressTooltip(nullptr, ip(10, 0, 0, 2), client.session),
                              createDeviceTooltip(nullptr, 11, client.session)}) {

@@ -89,18 +89,18 @@ TEST_CASE("equal filters are one object while in use, and new after their last r
     RefPtr<ObjectFilter> first = fieldEqualsFilter(keyOffset(), 5);
     RefPtr<ObjectFilter> second = fieldEqualsFilter(keyOffset(), 5);
     CHECK(first == second);
-    CHECK(fieldEqualsFilter(keyOffset(), 6) != first);
-    CHECK(fieldEqualsFilter(keysOffset(), 5) != first);
+    CHECK(fieldEqualsFilter(keyOffset(), 6).get() != first.get());
+    CHECK(fieldEqualsFilter(keysOffset(), 5).get() != first.get());
     // Another kind with the same words is another filter.
-    CHECK(listContainsFilter(keyOffset(), 5) != first);
+    CHECK(listContainsFilter(keyOffset(), 5).get() != first.get());
     CHECK(installed.caches.fieldEqualsFilters.entryCount() == 1);
 
     RefPtr<ObjectFilter> text = textMatchesFilter(nameOffset(), "a");
-    CHECK(textMatchesFilter(nameOffset(), "a") == text);
-    CHECK(textMatchesFilter(nameOffset(), "b") != text);
+    CHECK(textMatchesFilter(nameOffset(), "a").get() == text.get());
+    CHECK(textMatchesFilter(nameOffset(), "b").get() != text.get());
 
     RefPtr<ObjectFilter> negated = notFilter(first.get());
-    CHECK(notFilter(second.get()) == negated);
+    CHECK(notFilter(second.get()).get() == negated.get());
 
     first = nullptr;
     second = nullptr;

@@ -51,7 +51,7 @@ public:
     Point getPreferredSize(int maxWidth, int maxHeight) override {
         return maxWidth == 0 ? Point(96, 60) : Point(96, 16384);
     }
-    IWindow* createTooltip(Point point) override {
+    RefPtr<IWindow> createTooltip(Point point) override {
         return firstLamp().contains(point) ? ::createTooltip("Router: up since 08:00") : nullptr;
     }
     bool onMessage(UINT message, WPARAM, LPARAM, LRESULT* result) override {

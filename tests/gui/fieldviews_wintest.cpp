@@ -48,7 +48,7 @@ public:
 
 struct Contract {
     const char* factory;
-    std::function<View*(FieldViewsMembers&)> make;
+    std::function<RefPtr<View>(FieldViewsMembers&)> make;
     const char* loaded;
     const char16_t* typed;
     // Null where every text is acceptable.

@@ -139,7 +139,7 @@ bool tooltipShown() {
 
 // The size a tooltip of the text takes.
 Point tooltipSize(const char* text) {
-    IWindow* tip = createTooltip(text);
+    RefPtr<IWindow> tip = createTooltip(text);
     REQUIRE(tip);
     Point size = tip->getPreferredSize(-1, -1);
     tip->destroy();

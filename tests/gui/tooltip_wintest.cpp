@@ -21,7 +21,7 @@ namespace {
 // asked.
 class TipOwner : public RecordingOwner {
 public:
-    IWindow* createTooltip(Point point) override {
+    RefPtr<IWindow> createTooltip(Point point) override {
         asked.push_back(point);
         return text.empty() ? nullptr : ::createTooltip(text);
     }

@@ -35,7 +35,7 @@ public:
 
 struct Kind {
     const char* name;
-    std::function<View*(ViewEnablingMembers&)> make;
+    std::function<RefPtr<View>(ViewEnablingMembers&)> make;
     // The window that is disabled with the view.
     std::function<IWindow*(View*, IBase* widget)> window;
 };

@@ -43,7 +43,7 @@ struct ViewForm {
         group->add(view);
         RefPtr<IBase> label = view->createLabel(form);
         labels.push_back(label);
-        IBase* widget = view->createWidget(form, label);
+        RefPtr<IBase> widget = view->createWidget(form, label);
         form->addRowAfter(label, widget, nullptr, nullptr);
         return widget;
     }

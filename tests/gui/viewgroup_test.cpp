@@ -27,8 +27,8 @@ public:
         title = string("Error in ") + name;
         text = focus ? "focused" : "not focused";
     }
-    IBase* createLabel(IBase*) override { return nullptr; }
-    IBase* createWidget(IBase*, IBase* caption) override {
+    RefPtr<IBase> createLabel(IBase*) override { return nullptr; }
+    RefPtr<IBase> createWidget(IBase*, IBase* caption) override {
         label = getViewLabel(caption);
         state = label->addState();
         return nullptr;

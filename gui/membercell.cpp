@@ -102,7 +102,7 @@ ICellRenderer* createIntegerCell(uint32_t offset) {
 }
 
 ICellRenderer* createListCell(uint32_t offset, Convertor* element) {
-    return createMemberCell(offset, createListConvertor(createU32ListAccessor(), element, false, false, false));
+    return createMemberCell(offset, createListConvertor(createU32ListAccessor(), element));
 }
 
 ICellRenderer* createYesNoCell(uint32_t offset) {
@@ -114,7 +114,7 @@ ICellRenderer* createMarkCell(uint32_t offset) {
 }
 
 ICellRenderer* createIpRangeCell(uint32_t offset) {
-    return createMemberCell(offset, createIpRangeConvertor(true, true));
+    return createMemberCell(offset, createIpRangeConvertor(AddressArgs().zeroAllowed().exact()));
 }
 
 ICellRenderer* createOptionalCell(uint32_t offset, Convertor* display, const MemberCellArgs& args) {

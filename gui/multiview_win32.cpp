@@ -320,7 +320,7 @@ MultiView* createIpListView(const string& name, vector<uint32_t>* list) {
 
 MultiView* createNetworkListView(const string& name, vector<uint32_t>* list) {
     RefPtr<ListAccessor> accessor = createRangeListAccessor();
-    return createMultiTextView(name, list, accessor, createNetworkAddressConvertor(true, false), 0, 30);
+    return createMultiTextView(name, list, accessor, createNetworkAddressConvertor(AddressArgs().zeroAllowed()), 0, 30);
 }
 
 MultiView* createInfoListView(const string& name, void* list, ListAccessor* accessor, Convertor* convertor) {

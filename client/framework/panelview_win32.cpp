@@ -214,7 +214,7 @@ bool PanelView::showsTitleBars() {
 int PanelView::titleHeight() {
     if (titleW == 0 && canvas) {
         RefPtr<DC> dc = createWindowDC(canvas);
-        RefPtr<Font> font = createFont(10, false, false, DEFAULT_CHARSET);
+        RefPtr<Font> font = createFont(FontArgs(10));
         if (dc && font) {
             dc->selectFont(font);
             titleW = dc->getTextSize("W").y;
@@ -697,7 +697,7 @@ void PanelView::onPaint(HDC given) {
         if (!loading)
             return;
         DC* gdi = buffer.gdi();
-        RefPtr<Font> font = createFont(10, false, false, DEFAULT_CHARSET);
+        RefPtr<Font> font = createFont(FontArgs(10));
         gdi->selectFont(font);
         gdi->setBkMode(TRANSPARENT);
         gdi->setTextColor(Color(COLOR_WINDOW));

@@ -274,12 +274,12 @@ Convertor* createNetmaskConvertor(bool allowZero) {
     return new NetmaskConvertor(allowZero);
 }
 
-Convertor* createNetworkAddressConvertor(bool allowZero, bool exact) {
-    return new NetworkAddressConvertor(allowZero, exact);
+Convertor* createNetworkAddressConvertor(const AddressArgs& args) {
+    return new NetworkAddressConvertor(args.allowZero, args.exactOnly);
 }
 
-Convertor* createIpRangeConvertor(bool allowZero, bool exact) {
-    return new IpRangeConvertor(allowZero, exact);
+Convertor* createIpRangeConvertor(const AddressArgs& args) {
+    return new IpRangeConvertor(args.allowZero, args.exactOnly);
 }
 
 Convertor* createIpPortConvertor() {

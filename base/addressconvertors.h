@@ -14,15 +14,29 @@ Convertor* createIpAddressConvertor(bool allowZero);
 // A netmask written as its prefix length; 0.0.0.0 is rejected unless
 // allowZero. Unset 0.0.0.0.
 Convertor* createNetmaskConvertor(bool allowZero);
+// What a network or range text may be: AddressArgs().zeroAllowed().exact().
+struct AddressArgs {
+    AddressArgs& zeroAllowed() {
+        allowZero = true;
+        return *this;
+    }
+    AddressArgs& exact() {
+        exactOnly = true;
+        return *this;
+    }
+
+    bool allowZero = false;
+    bool exactOnly = false;
+};
 // A pair {address, netmask}: "192.168.1.0/24". With exact, an address with
 // bits outside the mask is rejected; address 0.0.0.0 is rejected unless
-// allowZero. Unset: both 0.0.0.0.
-Convertor* createNetworkAddressConvertor(bool allowZero, bool exact);
+// zero is allowed. Unset: both 0.0.0.0.
+Convertor* createNetworkAddressConvertor(const AddressArgs& args = AddressArgs());
 // A pair {first, last}: one address, a network or "first-last". With exact,
 // a network text with host bits set is rejected; a range starting at
-// 0.0.0.0 is rejected unless allowZero. Unset: both 0.0.0.0 (and always
-// set with allowZero).
-Convertor* createIpRangeConvertor(bool allowZero, bool exact);
+// 0.0.0.0 is rejected unless zero is allowed. Unset: both 0.0.0.0 (and
+// always set when zero is allowed).
+Convertor* createIpRangeConvertor(const AddressArgs& args = AddressArgs());
 // A pair {address, port}: "10.0.0.1:80", the address alone for port 0;
 // display only.
 Convertor* createIpPortConvertor();

@@ -42,7 +42,7 @@ Convertor* makeConvertor(uint32_t type) {
     case PROP_IP:
         return createIpAddressConvertor(true);
     case PROP_IP_RANGE:
-        return createIpRangeConvertor(true, true);
+        return createIpRangeConvertor(AddressArgs().zeroAllowed().exact());
     case PROP_IP_LIST:
         return createListConvertor(createU32ListAccessor(), createDefaultConvertor(PROP_IP));
     default:

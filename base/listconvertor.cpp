@@ -142,7 +142,6 @@ private:
 
 }  // namespace
 
-Convertor* createListConvertor(ListAccessor* accessor, Convertor* element, bool multiline, bool firstOnly,
-                               bool sorted) {
-    return new ListConvertor(accessor, element, multiline, firstOnly, sorted);
+Convertor* createListConvertor(ListAccessor* accessor, Convertor* element, const ListArgs& args) {
+    return new ListConvertor(accessor, element, args.isMultiline, args.isFirstOnly, args.isSorted);
 }

@@ -10,5 +10,24 @@
 
 class ListAccessor;
 
-Convertor* createListConvertor(ListAccessor* accessor, Convertor* element, bool multiline = false,
-                               bool firstOnly = false, bool sorted = false);
+// How the list shows: ListArgs().multiline(), ListArgs().firstOnly().
+struct ListArgs {
+    ListArgs& multiline(bool lines = true) {
+        isMultiline = lines;
+        return *this;
+    }
+    ListArgs& firstOnly(bool first = true) {
+        isFirstOnly = first;
+        return *this;
+    }
+    ListArgs& sorted(bool sort = true) {
+        isSorted = sort;
+        return *this;
+    }
+
+    bool isMultiline = false;
+    bool isFirstOnly = false;
+    bool isSorted = false;
+};
+
+Convertor* createListConvertor(ListAccessor* accessor, Convertor* element, const ListArgs& args = ListArgs());

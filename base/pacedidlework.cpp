@@ -2,7 +2,6 @@
 
 #include "base/clock.h"
 #include "base/idlework.h"
-#include "base/timer.h"
 
 PacedIdleWork::PacedIdleWork(uint32_t pauseMillis, const function<bool()>& slice)
     : pause(pauseMillis), slice(slice), work(new IdleWork([this] { return runSlice(); })) {}

@@ -4,7 +4,7 @@
 #include "base/configview.h"
 #include "base/event.h"
 #include "base/formatstring.h"
-#include "base/timer.h"
+#include "base/timerslot.h"
 #include "base/timetext.h"
 #include "core/refptr.h"
 
@@ -110,7 +110,7 @@ public:
     bool less(const void* first, const void* second) override { return readU32(first) < readU32(second); }
 
     Dependee* getDependee() override {
-        if (!ticker)
+        if (!ticker.pending())
             startTicker(0);
         return event;
     }
@@ -119,23 +119,22 @@ private:
     void startTicker(uint32_t delay) {
         TimerManager* owner = manager ? manager : getTimerManager();
         if (owner)
-            ticker = new Timer(owner, delay, [this] { onTick(); });
+            ticker.start(owner, delay, [this] { onTick(); });
     }
 
     void onTick() {
         // A listener may drop the last reference to this convertor.
         RefPtr<AgeConvertor> keep(this);
-        ticker = nullptr;
         RefPtr<Dependee> source = event;
         source->fire();
-        if (source->entryCount() && !ticker)
+        if (source->entryCount() && !ticker.pending())
             startTicker(1000);
     }
 
     RefPtr<ConfigView> config;
     TimerManager* manager;
     RefPtr<Dependee> event;
-    RefPtr<Timer> ticker;
+    TimerSlot ticker;
 };
 
 class TimeticksConvertor : public Convertor {

@@ -104,8 +104,12 @@ void TimerManager::onTimer() {
         Timer* following = timers.first();
         if (following && (!armed || following->due < armedTarget))
             arm(following);
-        if (timer->callback)
-            timer->callback();
+        // A fired timer lets go of its callback, and of what that holds
+        // (often its owner, which may keep the timer), once it has run.
+        if (timer->callback) {
+            function<void()> callback(static_cast<function<void()>&&>(timer->callback));
+            callback();
+        }
     }
     Timer* earliest = timers.first();
     if (!earliest) {

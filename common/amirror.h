@@ -37,7 +37,6 @@
 #include "base/function.h"
 #include "base/message.h"
 #include "base/propertytype.h"
-#include "base/timer.h"
 #include "base/timerslot.h"
 #include "common/amap.h"
 #include "common/mirrorchannel.h"

@@ -18,7 +18,8 @@ Network::Network() : netMapID(0xFFFFFFFFu), netMapElementID(0xFFFFFFFFu) {}
 void Network::describe(ObjectInterface* iface) {
     iface->addAddressListProperty(
             "subnets", &Network::subnets, 11000,
-            createListConvertor(createRangeListAccessor(), createNetworkAddressConvertor(true, true)));
+            createListConvertor(createRangeListAccessor(),
+                                createNetworkAddressConvertor(AddressArgs().zeroAllowed().exact())));
     iface->addIdProperty("netMapID", &Network::netMapID, 11001);
     iface->addIdProperty("netMapElementID", &Network::netMapElementID, 11002);
 }
@@ -378,7 +379,8 @@ DiscoverInfo::DiscoverInfo()
 
 void DiscoverInfo::describe(ObjectInterface* iface) {
     iface->addAddressListProperty("scanNetworks", &DiscoverInfo::scanNetworks, 26000,
-                                  createListConvertor(createRangeListAccessor(), createIpRangeConvertor(true, true)));
+                                  createListConvertor(createRangeListAccessor(),
+                                                      createIpRangeConvertor(AddressArgs().zeroAllowed().exact())));
     iface->addIdProperty("agentID", &DiscoverInfo::agentID, 26001);
     iface->addProperty("addToAuto", &DiscoverInfo::addToAuto, 26002);
     iface->addProperty("hops", &DiscoverInfo::hops, 26003);

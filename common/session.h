@@ -19,7 +19,6 @@
 // call; reports made from network callbacks are immediate.
 #include "base/function.h"
 #include "base/message.h"
-#include "base/timer.h"
 #include "base/timerslot.h"
 #include "common/amirror.h"
 #include "common/dbhelper.h"

@@ -52,13 +52,13 @@ Convertor* selection(const MapEntry* table) {
     return createSelectionConvertor(new ArrayEnum(table));
 }
 Convertor* firstOf(ListAccessor* accessor, Convertor* element) {
-    return createListConvertor(accessor, element, false, true);
+    return createListConvertor(accessor, element, ListArgs().firstOnly());
 }
 Convertor* commaList(ListAccessor* accessor, Convertor* element) {
-    return createListConvertor(accessor, element, false, false);
+    return createListConvertor(accessor, element);
 }
 Convertor* column(ListAccessor* accessor, Convertor* element) {
-    return createListConvertor(accessor, element, true, false);
+    return createListConvertor(accessor, element, ListArgs().multiline());
 }
 
 void addNotes(TemplateVariableSet& set, const TemplateSources& sources) {
@@ -158,9 +158,10 @@ void addProbeTypeVariables(TemplateVariableSet& set) {
 void addNetworkVariables(TemplateVariableSet& set, const TemplateSources& sources) {
     set.setPrefix("Network", Network::descriptor());
     set.add("Name", text(), "sys-name");
-    set.add("SubnetsCommaList", commaList(createRangeListAccessor(), createNetworkAddressConvertor(true, true)),
-        "subnets");
-    set.add("SubnetsColumn", column(createRangeListAccessor(), createNetworkAddressConvertor(true, true)), "subnets");
+    AddressArgs subnets = AddressArgs().zeroAllowed().exact();
+    set.add("SubnetsCommaList", commaList(createRangeListAccessor(), createNetworkAddressConvertor(subnets)),
+            "subnets");
+    set.add("SubnetsColumn", column(createRangeListAccessor(), createNetworkAddressConvertor(subnets)), "subnets");
     set.add("NetMap", createSelectionConvertor(orEmpty(sources.netMaps)), "netMapID");
     addNotes(set, sources);
 }

@@ -25,12 +25,6 @@ unsigned ios::setf(unsigned value, unsigned mask) {
     return old;
 }
 
-unsigned ios::unsetf(unsigned mask) {
-    unsigned old = flagBits;
-    flagBits &= ~mask;
-    return old;
-}
-
 unsigned ios::base() const {
     if (flagBits & oct)
         return 8;

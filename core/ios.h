@@ -53,7 +53,6 @@ public:
     unsigned flags(unsigned value);
     unsigned setf(unsigned value);
     unsigned setf(unsigned value, unsigned mask);
-    unsigned unsetf(unsigned mask);
     // 8, 16 or 10 after the base group of the flags.
     unsigned base() const;
 

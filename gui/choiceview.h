@@ -13,7 +13,7 @@
 #include "base/convertor.h"
 #include "base/enum.h"
 #include "base/event.h"
-#include "base/timer.h"
+#include "base/timerslot.h"
 #include "gui/checkbox.h"
 #include "gui/combobox.h"
 #include "gui/enablecount.h"
@@ -86,7 +86,7 @@ private:
     RefPtr<Subscription> selectSubscription;
     RefPtr<Subscription> editSubscription;
     RefPtr<Subscription> itemsSubscription;
-    RefPtr<Timer> retryTimer;
+    TimerSlot retryTimer;
     bool loading;
     EnableCount enabling;
 };
@@ -137,7 +137,7 @@ private:
     RefPtr<Subscription> selectSubscription;
     RefPtr<Subscription> editSubscription;
     bool loading;
-    RefPtr<Timer> recheckTimer;
+    TimerSlot recheckTimer;
 };
 
 class RadioView : public Counted<IChoiceView> {

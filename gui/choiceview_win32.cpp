@@ -176,9 +176,9 @@ void ComboView::onUserChange(IEvent*) {
 void ComboView::onItemsChange(ListChange, BaseObject*) {
     if (!pending || !items->get(*value))
         return;
-    if (retryTimer && retryTimer->pending())
+    if (retryTimer.pending())
         return;
-    retryTimer = new Timer(0, [this] { onRetry(); });
+    retryTimer.start(0, [this] { onRetry(); });
 }
 
 void ComboView::onRetry() {
@@ -270,8 +270,8 @@ void EditComboView::onUserChange(IEvent*) {
     checkText();
     // A pick from the list reports its event before the box's text follows:
     // look again once it has.
-    if (box->getText() == loadedText && !(recheckTimer && recheckTimer->pending()))
-        recheckTimer = new Timer(0, [this] { onRecheck(); });
+    if (box->getText() == loadedText && !recheckTimer.pending())
+        recheckTimer.start(0, [this] { onRecheck(); });
 }
 
 void EditComboView::onRecheck() {

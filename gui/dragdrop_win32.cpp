@@ -1,7 +1,7 @@
 #include "gui/dragdrop.h"
 
 #include "base/log.h"
-#include "base/timer.h"
+#include "base/timerslot.h"
 #include "base/widestring.h"
 #include "gui/dc.h"
 #include "gui/drawingobjects.h"
@@ -217,7 +217,7 @@ public:
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE DragLeave() override {
-        heartbeat = nullptr;
+        heartbeat.stop();
         if (data) {
             handler->dragLeave(target, data);
             if (fromSystem)
@@ -229,7 +229,7 @@ public:
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE Drop(IDataObject* dropped, DWORD, POINTL point, DWORD* effect) override {
-        heartbeat = nullptr;
+        heartbeat.stop();
         remember(nullptr);
         if (helper) {
             POINT screen = {point.x, point.y};
@@ -285,8 +285,7 @@ private:
     // point to the window that has the capture (OLE's) brings one, so that
     // automatic scrolling goes on.
     void startHeartbeat() {
-        heartbeat = new Timer(100, [this] {
-            heartbeat = nullptr;
+        heartbeat.start(100, [this] {
             HWND captured = GetCapture();
             if (!captured)
                 return;
@@ -304,7 +303,7 @@ private:
     IDataObject* data;
     POINTL lastPoint;
     DWORD lastOffer;
-    RefPtr<Timer> heartbeat;
+    TimerSlot heartbeat;
     bool fromSystem;
 };
 

@@ -110,9 +110,29 @@ Brush* getSystemColorBrush(int index);
 RefPtr<Pen> createPen(int style, int width, Color color);
 RefPtr<Pen> createSolidPen(Color color);
 
-// No face name: the swiss (or, fixed pitch, the modern) family at a
-// character height of `height` pixels.
-RefPtr<Font> createFont(int height, bool bold, bool fixedPitch, int charset);
+// A font of no face name: the swiss (or, fixed pitch, the modern) family at
+// a character height of `height` pixels: FontArgs(10).bold().
+struct FontArgs {
+    explicit FontArgs(int height) : height(height) {}
+    FontArgs& bold() {
+        boldWeight = true;
+        return *this;
+    }
+    FontArgs& fixedPitch() {
+        fixed = true;
+        return *this;
+    }
+    FontArgs& charset(int set) {
+        characterSet = set;
+        return *this;
+    }
+
+    int height;
+    bool boldWeight = false;
+    bool fixed = false;
+    int characterSet = DEFAULT_CHARSET;
+};
+RefPtr<Font> createFont(const FontArgs& args);
 Font* wrapFont(HFONT handle);
 // A stock font (not owned).
 Font* getStockFont(int index);

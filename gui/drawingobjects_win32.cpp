@@ -266,10 +266,10 @@ RefPtr<Pen> createSolidPen(Color color) {
     return createPen(PS_SOLID, 1, color);
 }
 
-RefPtr<Font> createFont(int height, bool bold, bool fixedPitch, int charset) {
-    HFONT font = CreateFontW(-height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, DWORD(charset),
-                             OUT_STROKE_PRECIS, CLIP_DEFAULT_PRECIS, DRAFT_QUALITY,
-                             fixedPitch ? FF_MODERN | FIXED_PITCH : FF_SWISS | VARIABLE_PITCH, nullptr);
+RefPtr<Font> createFont(const FontArgs& args) {
+    HFONT font = CreateFontW(-args.height, 0, 0, 0, args.boldWeight ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+                             DWORD(args.characterSet), OUT_STROKE_PRECIS, CLIP_DEFAULT_PRECIS, DRAFT_QUALITY,
+                             args.fixed ? FF_MODERN | FIXED_PITCH : FF_SWISS | VARIABLE_PITCH, nullptr);
     if (!font) {
         debugLog() << "CreateFont failed error=" << getLastErrorText() << endl;
         return nullptr;

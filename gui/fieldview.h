@@ -9,6 +9,7 @@
 // turns the caption red, and a number out of range is pulled into it
 // (Convertor::normalize) only when the field loses the focus or is stored.
 
+#include "base/addressconvertors.h"
 #include "base/convertor.h"
 #include "base/event.h"
 #include "gui/editcontrol.h"
@@ -99,24 +100,11 @@ RefPtr<FieldView> createIntegerFieldView(const string& name, int32_t* value, int
 // The options of the network and range fields, the defaults left out: the
 // address 0.0.0.0 taken, and an address with bits outside its mask refused.
 //
-//     createNetworkFieldView("Destination", &row->dst, AddressFieldArgs().zeroAllowed())
-struct AddressFieldArgs {
-    AddressFieldArgs& zeroAllowed() {
-        allowZero = true;
-        return *this;
-    }
-    AddressFieldArgs& exact() {
-        exactOnly = true;
-        return *this;
-    }
-
-    bool allowZero = false;
-    bool exactOnly = false;
-};
+//     createNetworkFieldView("Destination", &row->dst, AddressArgs().zeroAllowed())
 // The member is what createNetworkAddressConvertor reads (address and mask).
-RefPtr<FieldView> createNetworkFieldView(const string& name, void* value, const AddressFieldArgs& args = AddressFieldArgs());
+RefPtr<FieldView> createNetworkFieldView(const string& name, void* value, const AddressArgs& args = AddressArgs());
 // The member is what createIpRangeConvertor reads.
-RefPtr<FieldView> createIpRangeFieldView(const string& name, void* value, const AddressFieldArgs& args = AddressFieldArgs());
+RefPtr<FieldView> createIpRangeFieldView(const string& name, void* value, const AddressArgs& args = AddressArgs());
 // The member is what createMacAddressConvertor reads.
 RefPtr<FieldView> createMacFieldView(const string& name, void* value);
 RefPtr<FieldView> createTimeFieldView(const string& name, uint32_t* value, uint32_t unitsPerSecond, uint32_t minimum,

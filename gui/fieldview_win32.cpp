@@ -189,13 +189,13 @@ RefPtr<FieldView> createIntegerFieldView(const string& name, int32_t* value, int
     return new FieldView(name, value, createIntegerConvertor(minimum, maximum, 0x7FFFFFFF), 0, 1, false, nullptr);
 }
 
-RefPtr<FieldView> createNetworkFieldView(const string& name, void* value, const AddressFieldArgs& args) {
-    return new FieldView(name, value, createNetworkAddressConvertor(args.allowZero, args.exactOnly), 0, 1, false,
+RefPtr<FieldView> createNetworkFieldView(const string& name, void* value, const AddressArgs& args) {
+    return new FieldView(name, value, createNetworkAddressConvertor(args), 0, 1, false,
                          nullptr);
 }
 
-RefPtr<FieldView> createIpRangeFieldView(const string& name, void* value, const AddressFieldArgs& args) {
-    return new FieldView(name, value, createIpRangeConvertor(args.allowZero, args.exactOnly), 10, 1, false, nullptr);
+RefPtr<FieldView> createIpRangeFieldView(const string& name, void* value, const AddressArgs& args) {
+    return new FieldView(name, value, createIpRangeConvertor(args), 10, 1, false, nullptr);
 }
 
 RefPtr<FieldView> createMacFieldView(const string& name, void* value) {

@@ -115,7 +115,7 @@ RefPtr<InfoView> createIpInfoView(const string& name, const uint32_t* value) {
 }
 
 RefPtr<InfoView> createNetworkInfoView(const string& name, const void* value) {
-    return new InfoView(name, value, createNetworkAddressConvertor(true, true), 0, 1, false);
+    return new InfoView(name, value, createNetworkAddressConvertor(AddressArgs().zeroAllowed().exact()), 0, 1, false);
 }
 
 RefPtr<InfoView> createTimeInfoView(const string& name, const uint32_t* value, uint32_t unitsPerSecond) {

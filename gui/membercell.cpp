@@ -102,7 +102,7 @@ RefPtr<ICellRenderer> createIntegerCell(uint32_t offset) {
 }
 
 RefPtr<ICellRenderer> createListCell(uint32_t offset, const RefPtr<Convertor>& element) {
-    return createMemberCell(offset, createListConvertor(createU32ListAccessor(), element, false, false, false));
+    return createMemberCell(offset, createListConvertor(createU32ListAccessor(), element));
 }
 
 RefPtr<ICellRenderer> createYesNoCell(uint32_t offset) {
@@ -114,7 +114,7 @@ RefPtr<ICellRenderer> createMarkCell(uint32_t offset) {
 }
 
 RefPtr<ICellRenderer> createIpRangeCell(uint32_t offset) {
-    return createMemberCell(offset, createIpRangeConvertor(true, true));
+    return createMemberCell(offset, createIpRangeConvertor(AddressArgs().zeroAllowed().exact()));
 }
 
 RefPtr<ICellRenderer> createOptionalCell(uint32_t offset, const RefPtr<Convertor>& display, const MemberCellArgs& args) {

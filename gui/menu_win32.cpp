@@ -6,7 +6,7 @@
 #include "base/errortext.h"
 #include "base/log.h"
 #include "base/logdebug.h"
-#include "base/timer.h"
+#include "base/timerslot.h"
 #include "base/widestring.h"
 #include "gui/drawingobjects.h"
 #include "gui/mainwindow.h"
@@ -205,13 +205,13 @@ struct PendingPopup {
     Point screen;
     RefPtr<EventListener> listener;
     int value = 0;
-    RefPtr<Timer> timer;
+    TimerSlot timer;
     uint64_t serial = 0;
 
     void clear() {
         menu = nullptr;
         listener = nullptr;
-        timer = nullptr;
+        timer.stop();
     }
 };
 
@@ -223,7 +223,6 @@ PendingPopup& pending() {
 
 void openPendingPopup() {
     PendingPopup& popup = pending();
-    popup.timer = nullptr;
     if (!popup.menu || !popup.listener)
         return;
     RefPtr<IMenu> menu = popup.menu;
@@ -277,7 +276,7 @@ RefPtr<IBase> showPopupMenu(IMenu* menu, const RefPtr<EventListener>& listener, 
     popup.screen = screen;
     popup.listener = listener;
     popup.value = value;
-    popup.timer = new Timer(0, openPendingPopup);
+    popup.timer.start(0, openPendingPopup);
     ++popup.serial;
     return new PopupHandle(listener, popup.serial);
 }

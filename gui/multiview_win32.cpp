@@ -320,7 +320,7 @@ RefPtr<MultiView> createIpListView(const string& name, vector<uint32_t>* list) {
 
 RefPtr<MultiView> createNetworkListView(const string& name, vector<uint32_t>* list) {
     RefPtr<ListAccessor> accessor = createRangeListAccessor();
-    return createMultiTextView(name, list, accessor, createNetworkAddressConvertor(true, false), 0, 30);
+    return createMultiTextView(name, list, accessor, createNetworkAddressConvertor(AddressArgs().zeroAllowed()), 0, 30);
 }
 
 RefPtr<MultiView> createInfoListView(const string& name, void* list, const RefPtr<ListAccessor>& accessor, const RefPtr<Convertor>& convertor) {

@@ -32,7 +32,6 @@
 class CairoCanvas;
 class IMenu;
 class IWindow;
-class Timer;
 
 // The payload of contextMenuEvent: the popup menu to fill, the object of the
 // row under the click (null for none) and the user column (-1 for none).

@@ -8,7 +8,6 @@
 #include "base/log.h"
 #include "base/membercallback.h"
 #include "base/object.h"
-#include "base/timer.h"
 #include "gui/cairocanvas.h"
 #include "gui/celltext.h"
 #include "gui/dc.h"

@@ -15,6 +15,7 @@
 
 #include "base/event.h"
 #include "base/geometry.h"
+#include "base/timerslot.h"
 #include "gui/terminalpainter.h"
 #include "gui/terminalselection.h"
 #include "gui/windowowner.h"
@@ -24,7 +25,6 @@
 #include <stdint.h>
 
 class BellPlayer;
-class Timer;
 class TerminalEmulator;
 
 class TerminalView : public WindowOwner {
@@ -111,9 +111,9 @@ private:
     RefPtr<EventListener> bellListener;
     RefPtr<BellPlayer> bell;
     // The context menu about to be shown; dropping it cancels the menu.
-    RefPtr<Timer> pendingMenu;
+    TimerSlot pendingMenu;
     // The pending redraw of the scroll bar.
-    RefPtr<Timer> scrollBarRedraw;
+    TimerSlot scrollBarRedraw;
 };
 
 // A new view with a new 80 x 24 emulator, in a child window of

@@ -2,7 +2,6 @@
 
 #include "gui/terminalview.h"
 
-#include "base/timer.h"
 #include "base/widestring.h"
 #include "gui/bellplayer.h"
 #include "gui/cairocanvas.h"
@@ -195,9 +194,8 @@ void TerminalView::updateScrollBar() {
     // values change at once, the bar is drawn at most every so often.
     if (!window->setScrollBar(ScrollBar::vertical, figures))
         return;
-    if (!scrollBarRedraw) {
-        scrollBarRedraw = new Timer(scrollBarDelay, [this] {
-            scrollBarRedraw = nullptr;
+    if (!scrollBarRedraw.pending()) {
+        scrollBarRedraw.start(scrollBarDelay, [this] {
             if (window && window->getHandle())
                 RedrawWindow(window->getHandle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN);
         });
@@ -326,8 +324,8 @@ Point TerminalView::getPreferredSize(int maxWidth, int maxHeight) {
 }
 
 void TerminalView::onDestroy() {
-    pendingMenu = nullptr;
-    scrollBarRedraw = nullptr;
+    pendingMenu.stop();
+    scrollBarRedraw.stop();
 }
 
 void TerminalView::paint() {
@@ -580,7 +578,7 @@ bool TerminalView::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
         // Shown from the main loop, out of this message: the menu runs a
         // loop of its own. A newer click replaces a menu not yet shown.
         Point client = Point(intptr_t(lParam));
-        pendingMenu = new Timer(0, [this, client] { showContextMenu(client); });
+        pendingMenu.start(0, [this, client] { showContextMenu(client); });
         *result = 0;
         return true;
     }

@@ -3,7 +3,7 @@
 #include "gui/tooltip.h"
 
 #include "base/log.h"
-#include "base/timer.h"
+#include "base/timerslot.h"
 #include "base/widestring.h"
 #include "gui/cairocanvas.h"
 #include "gui/dc.h"
@@ -24,10 +24,10 @@ struct TooltipState {
     Point shownAt;
     bool shownAtText = false;
     // The wait for the mouse to rest.
-    RefPtr<Timer> timer;
+    TimerSlot timer;
     // While a tooltip shows: the look whether the pointer left its window
     // (a move outside the program's windows reaches none of them).
-    RefPtr<Timer> leaveWatch;
+    TimerSlot leaveWatch;
     // After a window opened: no tooltip until the pointer leaves this point
     // (the platform reports a move to the same point when a window shows).
     bool waitForMove = false;
@@ -87,19 +87,17 @@ bool pointerStillOver() {
 
 void watchLeave() {
     TooltipState& tooltips = state();
-    tooltips.leaveWatch = nullptr;
     if (!tooltips.shown)
         return;
     if (!pointerStillOver()) {
         resetTooltipState();
         return;
     }
-    tooltips.leaveWatch = new Timer(leaveWatchInterval, watchLeave);
+    tooltips.leaveWatch.start(leaveWatchInterval, watchLeave);
 }
 
 void showTooltip() {
     TooltipState& tooltips = state();
-    tooltips.timer = nullptr;
     if (GetCapture())
         return;
     POINT cursor;
@@ -126,7 +124,7 @@ void showTooltip() {
     Rect rect = tooltipRect(tooltips.shownAt, size, tooltips.shownAtText, workAreaAt(tooltips.shownAt));
     SetWindowPos(tooltip->getHandle(), nullptr, rect.left, rect.top, rect.width(), rect.height(),
                  SWP_SHOWWINDOW | SWP_NOACTIVATE);
-    tooltips.leaveWatch = new Timer(leaveWatchInterval, watchLeave);
+    tooltips.leaveWatch.start(leaveWatchInterval, watchLeave);
 }
 
 }  // namespace
@@ -235,7 +233,7 @@ bool tooltipMessageFilter(MSG* message) {
     if (!isInputMessage(message->message))
         return false;
     TooltipState& tooltips = state();
-    tooltips.timer = nullptr;
+    tooltips.timer.stop();
     bool consumed = false;
     if (message->message == WM_MOUSEMOVE) {
         Point at(message->pt.x, message->pt.y);
@@ -256,7 +254,7 @@ bool tooltipMessageFilter(MSG* message) {
                 tooltips.hover = message->hwnd;
             }
             if (tooltips.hover)
-                tooltips.timer = new Timer(tooltipDelay, showTooltip);
+                tooltips.timer.start(tooltipDelay, showTooltip);
         }
     }
     hideTooltip();
@@ -267,7 +265,7 @@ void hideTooltip() {
     TooltipState& tooltips = state();
     RefPtr<IWindow> shown = tooltips.shown;
     tooltips.shown = nullptr;
-    tooltips.leaveWatch = nullptr;
+    tooltips.leaveWatch.stop();
     if (shown)
         shown->destroy();
 }
@@ -276,8 +274,8 @@ void resetTooltipState() {
     hideTooltip();
     TooltipState& tooltips = state();
     tooltips.hover = nullptr;
-    tooltips.timer = nullptr;
-    tooltips.leaveWatch = nullptr;
+    tooltips.timer.stop();
+    tooltips.leaveWatch.stop();
     tooltips.waitForMove = false;
 }
 

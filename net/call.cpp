@@ -30,11 +30,7 @@ CallRequest::CallRequest(uint32_t requestType)
 CallReply::CallReply()
     : requestType(REMOTE_MAX), start(0), error(CALL_SUCCESS), duration(0), state(State::open) {}
 
-CallReply::~CallReply() {
-    // Cancels a pending time-out or deferred failure, whose callback would
-    // otherwise reach a reply that is gone.
-    timer = nullptr;
-}
+CallReply::~CallReply() {}
 
 void CallReply::deliver() {
     // The callback usually drops the caller's reference, the last one.
@@ -55,7 +51,7 @@ void CallReply::complete() {
         return;
     state = State::done;
     // Cancels the time-out.
-    timer = nullptr;
+    timer.stop();
     deliver();
 }
 
@@ -65,7 +61,7 @@ void CallReply::failLater(const string& text, uint32_t code) {
     state = State::failing;
     errorString = text;
     error = code;
-    timer = new Timer(0, [this] {
+    timer.start(0, [this] {
         state = State::done;
         deliver();
     });
@@ -74,7 +70,7 @@ void CallReply::failLater(const string& text, uint32_t code) {
 void CallReply::startTimeout(uint32_t timeout) {
     if (state != State::open)
         return;
-    timer = new Timer(timeout, [this] { onTimeout(); });
+    timer.start(timeout, [this] { onTimeout(); });
 }
 
 void CallReply::onTimeout() {
@@ -127,7 +123,7 @@ CallReply* NetState::call(CallRequest* obj, function<void(CallReply*)> callback)
     reply->requestType = obj->requestType;
     reply->start = getTickMillis();
     // A failure found while starting has its 0 ms timer already.
-    if (!reply->timer)
+    if (!reply->timer.pending())
         reply->startTimeout(obj->timeout);
     return reply;
 }

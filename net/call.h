@@ -13,7 +13,7 @@
 
 #include "base/function.h"
 #include "base/objecttype.h"
-#include "base/timer.h"
+#include "base/timerslot.h"
 #include "core/embeddedlist.h"
 #include "net/pendingreply.h"
 #include "net/trafficcounters.h"
@@ -94,7 +94,7 @@ public:
     EmbeddedLink agentLink;
     function<void(CallReply*)> callback;
     // The pending time-out or deferred failure.
-    RefPtr<Timer> timer;
+    TimerSlot timer;
     // Tick count when the call was started.
     uint32_t start;
     uint32_t error;

@@ -61,9 +61,9 @@ void Connection::fail(const string& text) {
 }
 
 void Connection::failLater(const string& text) {
-    // Only the first failure counts.
-    if (failureTimer)
+    if (failed)
         return;
+    failed = true;
     string copy = text;
-    failureTimer = new Timer(0, [this, copy] { onClose(copy); });
+    failureTimer.start(0, [this, copy] { onClose(copy); });
 }

@@ -10,7 +10,7 @@
 // called at most once, never from inside a call into the connection.
 
 #include "base/function.h"
-#include "base/timer.h"
+#include "base/timerslot.h"
 #include "core/refcounted.h"
 #include "core/refptr.h"
 #include "core/text.h"
@@ -64,7 +64,9 @@ protected:
     void deliver(const unsigned char* data, size_t length);
 
 private:
-    RefPtr<Timer> failureTimer;
+    TimerSlot failureTimer;
+    // A failure was reported (or is on its way): only the first counts.
+    bool failed = false;
     DataHandler dataHandler;
     CloseHandler closeHandler;
     unsigned char protocolByte;

@@ -12,7 +12,6 @@
 
 #include "base/event.h"
 #include "base/function.h"
-#include "base/timer.h"
 #include "base/timerslot.h"
 #include "net/bytequeue.h"
 #include "core/refcounted.h"

@@ -245,7 +245,7 @@ public:
     bool resynchronised;
     RefPtr<SnmpCallRequest> request;
     OutStream message;
-    RefPtr<Timer> retransmission;
+    TimerSlot retransmission;
     RefPtr<SnmpV3Peer> peer;
 
     SnmpProfile* profile() const { return profileOf(request.get()); }
@@ -510,11 +510,11 @@ void Snmp::startDiscovery(SnmpV3Peer* peer) {
 void Snmp::transmit(SnmpCall* call) {
     SnmpCallRequest* request = call->request.get();
     if (!call->discovery && call->isCompleted()) {
-        call->retransmission = nullptr;
+        call->retransmission.stop();
         return;
     }
     if (request->tries == 0) {
-        call->retransmission = nullptr;
+        call->retransmission.stop();
         if (call->discovery)
             discoveryFailed(call, string());
         return;
@@ -523,12 +523,12 @@ void Snmp::transmit(SnmpCall* call) {
     if (!send(call))
         return;  // the call has ended
     if (request->tryTimeout == 0) {
-        call->retransmission = nullptr;
+        call->retransmission.stop();
         if (call->discovery && request->tries == 0)
             discoveryFailed(call, string());
         return;
     }
-    call->retransmission = new Timer(request->tryTimeout, [this, call]() { transmit(call); });
+    call->retransmission.start(request->tryTimeout, [this, call]() { transmit(call); });
 }
 
 bool Snmp::send(SnmpCall* call) {
@@ -550,7 +550,7 @@ bool Snmp::send(SnmpCall* call) {
 void Snmp::discoveryFailed(SnmpCall* call, const string& text) {
     if (text.empty())
         call->log() << "no answer to the engine discovery" << endl;
-    call->retransmission = nullptr;
+    call->retransmission.stop();
     if (call->inRequests) {
         requests.erase(call->id);
         call->inRequests = false;
@@ -592,7 +592,7 @@ void Snmp::abandon(SnmpCall* call, const string& text) {
         requests.erase(call->id);
         call->inRequests = false;
     }
-    call->retransmission = nullptr;
+    call->retransmission.stop();
     call->failLater(text, CALL_FAILED);
 }
 
@@ -601,7 +601,7 @@ void Snmp::end(SnmpCall* call, uint32_t error, const string& text) {
         requests.erase(call->id);
         call->inRequests = false;
     }
-    call->retransmission = nullptr;
+    call->retransmission.stop();
     call->error = error;
     call->errorString = text;
     call->finish();
@@ -771,7 +771,7 @@ void Snmp::handleReport(SnmpCall* call, InStream& in, int securityState, const S
             requests.erase(call->id);
             call->inRequests = false;
         }
-        call->retransmission = nullptr;
+        call->retransmission.stop();
         peer->discovery = nullptr;
         peerReady(peer, received);
         return;

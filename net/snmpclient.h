@@ -20,7 +20,6 @@
 
 #include "base/function.h"
 #include "base/idallocator.h"
-#include "base/timer.h"
 #include "base/timerslot.h"
 #include "core/map.h"
 #include "net/call.h"

@@ -26,7 +26,6 @@
 // stop; the end handler runs once per started walk.
 
 #include "base/function.h"
-#include "base/timer.h"
 #include "base/timerslot.h"
 #include "net/call.h"
 #include "net/calltypes.h"

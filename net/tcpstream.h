@@ -10,7 +10,6 @@
 // caused them.
 
 #include "base/function.h"
-#include "base/timer.h"
 #include "base/timerslot.h"
 #include "net/ioloop.h"
 #include "core/refcounted.h"

@@ -16,7 +16,7 @@
 #include "base/function.h"
 #include "base/loopturn.h"
 #include "base/message.h"
-#include "base/timer.h"
+#include "base/timerslot.h"
 #include "net/messagesplitter.h"
 #include "core/refcounted.h"
 #include "core/refptr.h"
@@ -71,7 +71,7 @@ private:
     MessageHandler messageHandler;
     size_t received;
     RefPtr<IdleWork> idle;
-    RefPtr<Timer> fallback;
+    TimerSlot fallback;
     LoopTurnPiece turn;
     bool held;
 };

@@ -28,9 +28,8 @@ bool VeskMessenger::onIdle() {
 }
 
 void VeskMessenger::onFallback() {
-    fallback = nullptr;
-    if (onIdle() && !fallback)
-        fallback = new Timer(fallbackMillis, [this] { onFallback(); });
+    if (onIdle() && !fallback.pending())
+        fallback.start(fallbackMillis, [this] { onFallback(); });
 }
 
 void VeskMessenger::hold(bool on) {
@@ -39,9 +38,9 @@ void VeskMessenger::hold(bool on) {
     held = on;
     if (held) {
         idle->start();
-        fallback = new Timer(fallbackMillis, [this] { onFallback(); });
+        fallback.start(fallbackMillis, [this] { onFallback(); });
     } else {
-        fallback = nullptr;
+        fallback.stop();
     }
     if (Medium* medium = link->medium())
         medium->holdReading(held);

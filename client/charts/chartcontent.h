@@ -21,7 +21,6 @@
 class ChartObjectBinder;
 class ClientSession;
 class DBLineChartDrawer;
-class Timer;
 
 class ChartContent : public ChartPane {
 public:

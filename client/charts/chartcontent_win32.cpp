@@ -4,7 +4,6 @@
 
 #include "base/functionlistener.h"
 #include "base/membercallback.h"
-#include "base/timer.h"
 #include "client/charts/chartbinders.h"
 #include "client/charts/dblinechartdrawer.h"
 #include "client/framework/contenttyperegistry.h"

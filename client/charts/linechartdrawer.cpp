@@ -218,9 +218,9 @@ void LineChartDrawer::draw(cairo_t* cr, const Point& size) {
         return;
 
     if (!timeAxis)
-        timeAxis = new NumberAxisLabelLayout(series[0].data->getTimeUnit(), false, false, false);
+        timeAxis = new NumberAxisLabelLayout(series[0].data->getTimeUnit());
     if (!valueAxis)
-        valueAxis = new NumberAxisLabelLayout(series[0].data->getUnit(), true, false, true);
+        valueAxis = new NumberAxisLabelLayout(series[0].data->getUnit(), NumberAxisArgs().snapToTicks().anchored());
     int valueLength = chart.height() - 3 * fh;
     if (!(standIn ? valueAxis->layoutStandIn(v0, v1, fh, valueLength, fh, font, false)
                   : valueAxis->layout(v0, v1, fh, valueLength, fh, font, false)))

@@ -3,6 +3,7 @@
 // picture's window, each control in a form of its own, and a
 // synchronisation of controls, source and drawer every 100 ms.
 
+#include "base/timerslot.h"
 #include "client/framework/panecontent.h"
 #include "core/refptr.h"
 #include "core/vector.h"
@@ -15,7 +16,6 @@
 class FlowPane;
 class ObjectForm;
 class Session;
-class Timer;
 class View;
 
 class SpectrumPanel : public PaneContent {
@@ -47,5 +47,5 @@ private:
     RefPtr<FlowPane> row;
     vector<RefPtr<View>> views;
     vector<RefPtr<ObjectForm>> forms;
-    RefPtr<Timer> timer;
+    TimerSlot timer;
 };

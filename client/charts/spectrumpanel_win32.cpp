@@ -3,7 +3,6 @@
 #include "client/charts/spectrumpanel.h"
 
 #include "base/enum.h"
-#include "base/timer.h"
 #include "client/charts/timerepresentation.h"
 #include "client/framework/objectform.h"
 #include "common/session.h"
@@ -21,7 +20,7 @@ const uint32_t synchroniseDelay = 100;
 
 SpectrumPanel::SpectrumPanel(Session* session, IWindow* parent) : PaneContent(parent), session(session) {}
 
-SpectrumPanel::~SpectrumPanel() { timer = nullptr; }
+SpectrumPanel::~SpectrumPanel() {}
 
 void SpectrumPanel::addControls(std::initializer_list<RefPtr<View>> controls) {
     row = createFlowPane(bodyPane, FlowPaneArgs().spacing(6).noStretch());
@@ -50,7 +49,7 @@ void SpectrumPanel::loadForms() {
 }
 
 void SpectrumPanel::startSynchronising() {
-    timer = new Timer(synchroniseDelay, [this] {
+    timer.start(synchroniseDelay, [this] {
         synchronise();
         startSynchronising();
     });

@@ -22,7 +22,7 @@ bool TickLabels::layoutNumbers(const string& wanted, double low, double high, in
     if (numbers && wanted == unit && font == measuredWith.get() && sameArguments(asked, last))
         return fits;
     if (!numbers || wanted != unit) {
-        numbers = new NumberAxisLabelLayout(wanted, false, false, false);
+        numbers = new NumberAxisLabelLayout(wanted);
         unit = wanted;
     }
     ++layouts;

@@ -49,7 +49,7 @@ RefPtr<ICellRenderer> createMacListCell(uint32_t offset, ConfigView* config) {
     RefPtr<Convertor> maker = createMacManufacturerConvertor(config);
     RefPtr<Convertor> withMaker = addressWithMaker(createMacAddressConvertor());
     RefPtr<Convertor> display = createListConvertor(accessor.get(), maker.get());
-    RefPtr<Convertor> tooltip = createListConvertor(accessor.get(), withMaker.get(), true);
+    RefPtr<Convertor> tooltip = createListConvertor(accessor.get(), withMaker.get(), ListArgs().multiline());
     return createOptionalCell(offset, display.get(), MemberCellArgs().tooltip(tooltip.get()));
 }
 
@@ -70,16 +70,16 @@ RefPtr<ICellRenderer> createIpListCell(uint32_t offset) {
 }
 
 RefPtr<ICellRenderer> createIpRangeMemberCell(uint32_t offset) {
-    return optionalLeft(offset, createIpRangeConvertor(true, true));
+    return optionalLeft(offset, createIpRangeConvertor(AddressArgs().zeroAllowed().exact()));
 }
 
 RefPtr<ICellRenderer> createNetworkAddressCell(uint32_t offset) {
-    return optionalLeft(offset, createNetworkAddressConvertor(true, true));
+    return optionalLeft(offset, createNetworkAddressConvertor(AddressArgs().zeroAllowed().exact()));
 }
 
 RefPtr<ICellRenderer> createNetworkListCell(uint32_t offset) {
     RefPtr<ListAccessor> accessor = createRangeListAccessor();
-    RefPtr<Convertor> network = createNetworkAddressConvertor(true, true);
+    RefPtr<Convertor> network = createNetworkAddressConvertor(AddressArgs().zeroAllowed().exact());
     return optionalLeft(offset, createListConvertor(accessor.get(), network.get()));
 }
 

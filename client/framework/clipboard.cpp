@@ -6,7 +6,6 @@
 #include "base/msgevent.h"
 #include "base/processglobals.h"
 #include "base/regex.h"
-#include "base/timer.h"
 #include "common/filetools.h"
 #include "common/tempfiles.h"
 #include "common/xmlstore.h"
@@ -151,7 +150,6 @@ Clipboard::Clipboard(ClipboardBackend* backend, MessageWindow* window)
 }
 
 Clipboard::~Clipboard() {
-    deferredChange = nullptr;
     if (joined)
         backend->leaveViewerChain(window->getHandle(), next);
     if (window) {
@@ -278,9 +276,8 @@ void Clipboard::onDrawClipboard(IMsgEvent* message) {
     if (next)
         backend->passOn(next, messageDrawClipboard, message->wParam, message->lParam);
     if (backend->isOpen()) {
-        if (!deferredChange)
-            deferredChange = new Timer(0, [this] {
-                deferredChange = nullptr;
+        if (!deferredChange.pending())
+            deferredChange.start(0, [this] {
                 changed();
             });
         return;

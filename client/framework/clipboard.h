@@ -15,6 +15,7 @@
 // clipboard under it, and it would find nothing.
 
 #include "base/event.h"
+#include "base/timerslot.h"
 #include "core/refcounted.h"
 #include "core/refptr.h"
 #include "core/text.h"
@@ -28,7 +29,6 @@ class IMsgEvent;
 class IXmlStore;
 class MessageWindow;
 class TempDirectory;
-class Timer;
 
 // The platform's clipboard under the access object; every operation opens
 // the clipboard, works and closes it again before returning.
@@ -128,7 +128,7 @@ private:
     RefPtr<EventListener> drawListener;
     RefPtr<TempDirectory> folder;
     // A change heard inside a read, to be announced after it.
-    RefPtr<Timer> deferredChange;
+    TimerSlot deferredChange;
     // The clipboard's change count right after the file-drop list was set:
     // the notification of that very write must not drop the folder.
     uint32_t folderSequence;

@@ -1,6 +1,6 @@
-#include "client/framework/clipboard.h"
-
 #include "gui/win32.h"
+
+#include "client/framework/clipboard.h"
 
 #include <string.h>
 

@@ -29,9 +29,6 @@ protected:
     // Makes the window in the parent; false (logged by the toolkit) when it
     // could not be made.
     bool createCanvas(IBase* parent, bool arrowCursor);
-    // A window of a system control class instead, subclassed so that its
-    // messages pass the control first.
-    bool createSystemWindow(IBase* parent, const char* className, uint32_t style);
 
     virtual Point getPreferredSize(int maxWidth, int maxHeight) = 0;
     // The window is gone (WM_DESTROY).

@@ -42,9 +42,3 @@ bool FieldCanvasControl::createCanvas(IBase* parent, bool arrowCursor) {
                                 CanvasWindowArgs(WS_CHILD | WS_VISIBLE | WS_TABSTOP).arrowCursor(arrowCursor));
     return window != nullptr;
 }
-
-bool FieldCanvasControl::createSystemWindow(IBase* parent, const char* className, uint32_t style) {
-    owner = new Owner(this);
-    window = createWindow(parent, owner, className, string(), style, 0);
-    return window != nullptr;
-}

@@ -14,11 +14,11 @@ const double multiples[] = {1, 2, 2.5, 5};
 
 }  // namespace
 
-NumberAxisLabelLayout::NumberAxisLabelLayout(const string& unit, bool snapToTicks, bool grow, bool anchor)
+NumberAxisLabelLayout::NumberAxisLabelLayout(const string& unit, const NumberAxisArgs& args)
     : unit(unit),
-      snapToTicks(snapToTicks),
-      grow(grow),
-      anchor(anchor),
+      snapToTicks(args.snapping),
+      grow(args.isGrowing),
+      anchor(args.isAnchored),
       rememberedMinimum(DBL_MAX),
       rememberedMaximum(-DBL_MAX),
       firstIndex(0),

@@ -11,11 +11,30 @@
 
 #include "client/framework/axislabellayout.h"
 
+// NumberAxisArgs().snapToTicks(): the axis ends on the first and last tick,
+// else on the range asked for; grow and anchored: the two memories above.
+struct NumberAxisArgs {
+    NumberAxisArgs& snapToTicks(bool snap = true) {
+        snapping = snap;
+        return *this;
+    }
+    NumberAxisArgs& growing(bool grow = true) {
+        isGrowing = grow;
+        return *this;
+    }
+    NumberAxisArgs& anchored(bool anchor = true) {
+        isAnchored = anchor;
+        return *this;
+    }
+
+    bool snapping = false;
+    bool isGrowing = false;
+    bool isAnchored = false;
+};
+
 class NumberAxisLabelLayout : public AxisLabelLayout {
 public:
-    // With snapToTicks the axis ends on the first and last tick, else on the
-    // range asked for.
-    NumberAxisLabelLayout(const string& unit, bool snapToTicks, bool grow, bool anchor);
+    explicit NumberAxisLabelLayout(const string& unit, const NumberAxisArgs& args = NumberAxisArgs());
 
     string formatLabel(double value) override;
     bool layout(double minimum, double maximum, int before, int length, int after, ScaledFont* font,

@@ -19,7 +19,7 @@ NumberSlider::NumberSlider(IBase* parent, Session* session, uint32_t minimum, ui
     pane->setLeft(row);
     field = createNumberFieldView(string(), &number, 10, minimum, maximum);
     field->createWidget(row, nullptr);
-    layout = new NumberAxisLabelLayout(string(), false, false, false);
+    layout = new NumberAxisLabelLayout(string());
     slider = new TrackSelect(pane, layout, session, nullptr, true);
     pane->setCenter(slider);
     showOnSlider();

@@ -35,7 +35,6 @@ class LabelChangeEvent;
 class ObjectForm;
 class StatusBar;
 class SubscriptionList;
-class Timer;
 class TopWindow;
 class WindowSettings;
 

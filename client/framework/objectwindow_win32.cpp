@@ -8,7 +8,6 @@
 #include "base/membercallback.h"
 #include "base/object.h"
 #include "base/subscriptionlist.h"
-#include "base/timer.h"
 #include "client/framework/notespanel.h"
 #include "client/framework/objectform.h"
 #include "client/session/clientsession.h"

@@ -7,6 +7,7 @@
 
 #include "base/event.h"
 #include "base/function.h"
+#include "base/timerslot.h"
 #include "core/refcounted.h"
 #include "core/refptr.h"
 #include "core/text.h"
@@ -22,7 +23,6 @@ class MibTree;
 class PopupWindow;
 class RowEvent;
 class Table;
-class Timer;
 class View;
 
 class OidChooser : public RefCounted {
@@ -57,7 +57,7 @@ private:
     Callback callback;
     RefPtr<Subscription> activateSubscription;
     RefPtr<Subscription> focusSubscription;
-    RefPtr<Timer> closer;
+    TimerSlot closer;
     RefPtr<OidChooser> self;
     bool open = true;
 };

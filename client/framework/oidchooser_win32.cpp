@@ -7,7 +7,6 @@
 #include "base/log.h"
 #include "base/membercallback.h"
 #include "base/objectinterface.h"
-#include "base/timer.h"
 #include "client/session/clientsession.h"
 #include "common/basetypes.h"
 #include "common/mibtree.h"
@@ -146,8 +145,8 @@ void OidChooser::onKillFocus(IEvent*) {
 
 void OidChooser::closeSoon() {
     // Not inside the table's own handler.
-    if (!closer)
-        closer = new Timer(0, [this] { close(); });
+    if (!closer.pending())
+        closer.start(0, [this] { close(); });
 }
 
 void OidChooser::close() {
@@ -159,7 +158,7 @@ void OidChooser::close() {
         openChooser() = nullptr;
     RefPtr<OidChooser> keep = self;
     self = nullptr;
-    closer = nullptr;
+    closer.stop();
     activateSubscription = nullptr;
     focusSubscription = nullptr;
     if (table && table->getRowSource()) {

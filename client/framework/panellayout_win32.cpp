@@ -46,8 +46,8 @@ PanelResources* panelResources() {
         resources->titleIcon = loadIconFromBitmap(instance, 2037);
         resources->sizeWestEast = loadSystemCursor(IDC_SIZEWE);
         resources->sizeNorthSouth = loadSystemCursor(IDC_SIZENS);
-        resources->titleFont = createFont(10, false, false, DEFAULT_CHARSET);
-        resources->placeholderFont = createFont(20, true, false, DEFAULT_CHARSET);
+        resources->titleFont = createFont(FontArgs(10));
+        resources->placeholderFont = createFont(FontArgs(20).bold());
         atexit(releaseResources);
     }
     return resources;

@@ -24,6 +24,7 @@
 
 #include "base/event.h"
 #include "base/listchange.h"
+#include "base/timerslot.h"
 #include "client/framework/panecontent.h"
 #include "client/framework/panellayout.h"
 #include "client/framework/paneltreeplan.h"
@@ -40,7 +41,6 @@ class ClientSession;
 class IEnum;
 class WindowSettings;
 
-class Timer;
 
 class PanelView : public PaneContent, public PanelCellOwner, public WindowInput {
 public:
@@ -192,7 +192,7 @@ private:
     bool applyingPush;
     vector<RefPtr<RefCounted>> pendingEdits;
     // Checks the titles once a change of a shown object has gone round.
-    RefPtr<Timer> titleCheck;
+    TimerSlot titleCheck;
     vector<string> refusedEdits;
     function<void(const string&)> refusalHook;
 };

@@ -3,7 +3,6 @@
 #include "client/framework/panelview.h"
 
 #include "base/log.h"
-#include "base/timer.h"
 #include "client/framework/contenttyperegistry.h"
 #include "client/session/clientsession.h"
 #include "common/config.h"
@@ -151,7 +150,7 @@ void PanelView::releaseAll() {
     elementSubscription = nullptr;
     destroySubscription = nullptr;
     pendingEdits.clear();
-    titleCheck = nullptr;
+    titleCheck.stop();
     dropTarget = nullptr;
     dragged = nullptr;
     root = nullptr;
@@ -215,7 +214,7 @@ bool PanelView::showsTitleBars() {
 int PanelView::titleHeight() {
     if (titleW == 0 && canvas) {
         RefPtr<DC> dc = createWindowDC(canvas);
-        RefPtr<Font> font = createFont(10, false, false, DEFAULT_CHARSET);
+        RefPtr<Font> font = createFont(FontArgs(10));
         if (dc && font) {
             dc->selectFont(font);
             titleW = dc->getTextSize("W").y;
@@ -426,10 +425,9 @@ void PanelView::onContentsChanged(ListChange code, BaseObject* object) {
         // push): the cells stay as they are, and only a title that reads
         // otherwise is laid out and painted again, once the change has
         // reached the contents too (a content may keep its own title).
-        if (!leaves.empty() && !titleCheck)
-            titleCheck = new Timer(0, [this] {
+        if (!leaves.empty() && !titleCheck.pending())
+            titleCheck.start(0, [this] {
                 RefPtr<PanelView> self(this);
-                titleCheck = nullptr;
                 refreshTitles();
             });
         return;
@@ -699,7 +697,7 @@ void PanelView::onPaint(HDC given) {
         if (!loading)
             return;
         DC* gdi = buffer.gdi();
-        RefPtr<Font> font = createFont(10, false, false, DEFAULT_CHARSET);
+        RefPtr<Font> font = createFont(FontArgs(10));
         gdi->selectFont(font);
         gdi->setBkMode(TRANSPARENT);
         gdi->setTextColor(Color(COLOR_WINDOW));

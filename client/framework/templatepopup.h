@@ -13,7 +13,7 @@
 // silent variable does not freeze the popup.
 
 #include "base/event.h"
-#include "base/timer.h"
+#include "base/timerslot.h"
 #include "core/ibase.h"
 #include "net/pendingreply.h"
 #include "core/refcounted.h"
@@ -76,7 +76,7 @@ public:
     unsigned roundCount() const { return rounds; }
     unsigned expiredRoundCount() const { return expiredRounds; }
     unsigned labelUpdateCount() const { return labelUpdates; }
-    bool refreshPending() const { return refreshTimer && refreshTimer->pending(); }
+    bool refreshPending() const { return refreshTimer.pending(); }
     TextLabel* label() const { return textLabel; }
 
 private:
@@ -90,8 +90,8 @@ private:
     RefPtr<Session> session;
     RefPtr<PopupWindow> popup;
     RefPtr<TextLabel> textLabel;
-    RefPtr<Timer> refreshTimer;
-    RefPtr<Timer> roundTimer;
+    TimerSlot refreshTimer;
+    TimerSlot roundTimer;
     RefPtr<Subscription> destroySubscription;
     uint32_t deviceId;
     uint32_t linkId;

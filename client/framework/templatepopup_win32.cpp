@@ -56,13 +56,13 @@ void TemplatePopup::setBody(IBase* pane) {
 
 void TemplatePopup::setRoundTimeLimit(uint32_t milliseconds) {
     roundLimit = milliseconds;
-    if (roundTimer)
-        roundTimer = new Timer(roundLimit, [this] { onRoundExpired(); });
+    if (roundTimer.pending())
+        roundTimer.start(roundLimit, [this] { onRoundExpired(); });
 }
 
 void TemplatePopup::sendRound() {
-    refreshTimer = nullptr;
-    roundTimer = nullptr;
+    refreshTimer.stop();
+    roundTimer.stop();
     answers = 0;
     if (stopped)
         return;
@@ -86,8 +86,8 @@ void TemplatePopup::sendRound() {
     }
     // Without variables only the literal text is shown, once.
     compose();
-    if (variables > 0 && !refreshTimer)
-        roundTimer = new Timer(roundLimit, [this] { onRoundExpired(); });
+    if (variables > 0 && !refreshTimer.pending())
+        roundTimer.start(roundLimit, [this] { onRoundExpired(); });
 }
 
 void TemplatePopup::onAnswer(TemplatePart* part, const Message& reply) {
@@ -114,15 +114,14 @@ void TemplatePopup::compose() {
             popup->layout();
         }
     }
-    if (answers == variables && !refreshTimer && !stopped) {
-        roundTimer = nullptr;
-        refreshTimer = new Timer(refreshWait, [this] { sendRound(); });
+    if (answers == variables && !refreshTimer.pending() && !stopped) {
+        roundTimer.stop();
+        refreshTimer.start(refreshWait, [this] { sendRound(); });
     }
 }
 
 void TemplatePopup::onRoundExpired() {
     RefPtr<TemplatePopup> hold = this;
-    roundTimer = nullptr;
     ++expiredRounds;
     // The parts still waiting keep their values; their late answers are
     // no longer wanted.
@@ -137,8 +136,8 @@ void TemplatePopup::onWindowDestroyed(IEvent*) {
 
 void TemplatePopup::stop() {
     stopped = true;
-    refreshTimer = nullptr;
-    roundTimer = nullptr;
+    refreshTimer.stop();
+    roundTimer.stop();
     for (TemplatePart* part : parts)
         part->pending = nullptr;
 }

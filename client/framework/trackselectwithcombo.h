@@ -7,6 +7,7 @@
 // handle writes its preset into the combo box.
 
 #include "base/event.h"
+#include "base/timerslot.h"
 #include "client/framework/fieldcontrol.h"
 #include "core/refptr.h"
 #include "core/text.h"
@@ -22,7 +23,6 @@ class Convertor;
 class EditComboView;
 class FlowPane;
 class Session;
-class Timer;
 class TrackSelect;
 
 class TrackSelectWithCombo : public FieldControlBase {
@@ -73,7 +73,7 @@ private:
     double sliderValue;
     uint32_t comboValue;
     bool updating;
-    RefPtr<Timer> recheckTimer;
+    TimerSlot recheckTimer;
     // The combo box's text when it last counted: a pick from the list is
     // reported before the box shows it and again once it does.
     string seenText;

@@ -6,7 +6,6 @@
 #include "base/enum.h"
 #include "common/amap.h"
 #include "base/membercallback.h"
-#include "base/timer.h"
 #include "client/framework/axislabellayout.h"
 #include "client/framework/trackselect.h"
 #include "common/session.h"
@@ -39,7 +38,6 @@ TrackSelectWithCombo::TrackSelectWithCombo(IBase* parent, Session* session, Axis
 }
 
 TrackSelectWithCombo::~TrackSelectWithCombo() {
-    recheckTimer = nullptr;
     comboSubscription = nullptr;
     sliderSubscription = nullptr;
 }
@@ -113,8 +111,8 @@ void TrackSelectWithCombo::onComboChanged(IEvent*) {
     }
     // A pick from the list is reported before the box shows it; the combo
     // view looks again only when the box still held its loaded text.
-    if (!(recheckTimer && recheckTimer->pending()))
-        recheckTimer = new Timer(0, [this] { onRecheck(); });
+    if (!recheckTimer.pending())
+        recheckTimer.start(0, [this] { onRecheck(); });
 }
 
 void TrackSelectWithCombo::onRecheck() {

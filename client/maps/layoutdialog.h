@@ -9,7 +9,7 @@
 //
 // getIface answers windowInterface with the frame's window while it lives.
 
-#include "base/timer.h"
+#include "base/timerslot.h"
 #include "core/refcounted.h"
 #include "core/refptr.h"
 #include "core/text.h"
@@ -49,7 +49,7 @@ public:
     // Stops without sending anything and closes the window.
     void cancel();
 
-    bool isRunning() const { return timer != nullptr; }
+    bool isRunning() const { return timer.pending(); }
     uint32_t progress() const { return percent; }
     // Of the run started (0 before a start).
     uint32_t levelCount() const { return levels; }
@@ -83,7 +83,7 @@ private:
     RefPtr<SubscriptionList> subscriptions;
     RefPtr<RefCounted> saveRequest;
     RefPtr<LayoutRun> run;
-    RefPtr<Timer> timer;
+    TimerSlot timer;
     uint32_t percent = 0;
     uint32_t longest = 0;
     uint32_t levels = 0;

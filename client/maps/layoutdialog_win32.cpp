@@ -183,7 +183,6 @@ void LayoutDialog::start(bool onlySelected) {
 }
 
 void LayoutDialog::tick() {
-    timer = nullptr;
     if (!run || !frame)
         return;
     uint32_t began = getTickMillis();
@@ -200,7 +199,7 @@ void LayoutDialog::tick() {
     }
     // Re-armed at 0 ms: the messages waiting are served between ticks.
     LayoutDialog* self = this;
-    timer = new Timer(0, [self] { self->tick(); });
+    timer.start(0, [self] { self->tick(); });
 }
 
 void LayoutDialog::apply() {
@@ -222,13 +221,13 @@ void LayoutDialog::apply() {
 }
 
 void LayoutDialog::cancel() {
-    timer = nullptr;
+    timer.stop();
     if (frame && frame->getWindow())
         frame->getWindow()->close();
 }
 
 void LayoutDialog::onDestroyed(IEvent*) {
-    timer = nullptr;
+    timer.stop();
     run = nullptr;
     editor = nullptr;
     subscriptions = nullptr;

@@ -33,7 +33,7 @@ void NetworkMapEditor::discoveryRequested(bool layoutAfter) {
     discoveryWatch.requested(layoutAfter);
     discoveryNotice.sent(deviceNodeCount());
     showDiscoveryNotice();
-    noticeTimer = new Timer(scanStartWait, [this] {
+    noticeTimer.start(scanStartWait, [this] {
         if (discoveryNotice.waitEnded())
             showDiscoveryNotice();
     });
@@ -99,12 +99,12 @@ void NetworkMapEditor::onDiscoverInfoChanged(ListChange code, BaseObject* object
 
     if (discoveryNotice.update(status, deviceNodeCount())) {
         if (!discoveryNotice.isRunning() && !discoveryNotice.isWaiting())
-            noticeTimer = new Timer(finishedShown, [this] {
+            noticeTimer.start(finishedShown, [this] {
                 discoveryNotice.clear();
                 showDiscoveryNotice();
             });
         else
-            noticeTimer = nullptr;
+            noticeTimer.stop();
     }
     showDiscoveryNotice();
 

@@ -92,7 +92,7 @@ void NetworkMapEditor::onMove(const MapPointer& pointer) {
     lastClient = pointer.client;
     if (buttonDown && canvas) {
         edge = edgeDistance(canvas->getClientRect(), pointer.client, edgeMargin);
-        if (edge != Point() && !autoScrollTimer)
+        if (edge != Point() && !autoScrollTimer.pending())
             startAutoScroll();
     }
     if (pointer.middle) {
@@ -232,19 +232,18 @@ void NetworkMapEditor::commitPositions() {
 
 void NetworkMapEditor::startAutoScroll() {
     edgeScroller.reset();
-    autoScrollTimer = new Timer(autoScrollTick, [this] {
+    autoScrollTimer.start(autoScrollTick, [this] {
         RefPtr<NetworkMapEditor> hold(this);
         autoScroll();
     });
 }
 
 void NetworkMapEditor::stopAutoScroll() {
-    autoScrollTimer = nullptr;
+    autoScrollTimer.stop();
     edge = Point();
 }
 
 void NetworkMapEditor::autoScroll() {
-    autoScrollTimer = nullptr;
     if (isBusy() || !buttonDown || edge == Point())
         return;
     Point scroll = edgeScroller.tick(edge);
@@ -253,7 +252,7 @@ void NetworkMapEditor::autoScroll() {
         mode->scrollAtEdge(scroll, lastClient);
     }
     if (edge != Point())
-        autoScrollTimer = new Timer(autoScrollTick, [this] {
+        autoScrollTimer.start(autoScrollTick, [this] {
             RefPtr<NetworkMapEditor> hold(this);
             autoScroll();
         });

@@ -10,7 +10,7 @@
 // createAside); the editor hands it its visible area after each paint.
 
 #include "base/event.h"
-#include "base/timer.h"
+#include "base/timerslot.h"
 #include "client/framework/panecontent.h"
 #include "core/make.h"
 #include "gui/windowinput.h"
@@ -81,7 +81,7 @@ private:
     CanvasPart canvasPart{this};
     RefPtr<IWindow> canvas;
     RefPtr<Subscription> destroySubscription;
-    RefPtr<Timer> refreshTimer;
+    TimerSlot refreshTimer;
     bool stale;
     uint64_t lastRender;
     unsigned renders;

@@ -72,14 +72,13 @@ void MapPreviewView::setUp() {
 }
 
 MapPreviewView::~MapPreviewView() {
-    refreshTimer = nullptr;
     if (mapDrawer)
         mapDrawer->owner = nullptr;
 }
 
 void MapPreviewView::onBodyDestroyed(IEvent*) {
     RefPtr<MapPreviewView> hold(this);
-    refreshTimer = nullptr;
+    refreshTimer.stop();
     destroySubscription = nullptr;
     if (mapDrawer)
         mapDrawer->owner = nullptr;
@@ -130,13 +129,13 @@ void MapPreviewView::onResize() {
 
 void MapPreviewView::mapChanged() {
     stale = true;
-    if (!canvas || (refreshTimer && refreshTimer->pending()))
+    if (!canvas || refreshTimer.pending())
         return;
     // At most one picture a second however often the map changes.
     uint64_t now = getTickMicros() / 1000;
     uint64_t since = now - lastRender;
     uint32_t wait = since >= refreshDelay ? 0 : uint32_t(refreshDelay - since);
-    refreshTimer = new Timer(wait, [this] {
+    refreshTimer.start(wait, [this] {
         if (canvas)
             canvas->invalidate(false);
     });

@@ -24,7 +24,7 @@
 #include "base/listchange.h"
 #include "base/event.h"
 #include "base/subscriptionlist.h"
-#include "base/timer.h"
+#include "base/timerslot.h"
 #include "client/framework/panecontent.h"
 #include "client/framework/versionchoices.h"
 #include "client/maps/discoverystatus.h"
@@ -196,7 +196,7 @@ public:
     unsigned paintCount() const { return paints; }
     const Rect& lastPaintArea() const { return lastPainted; }
     // Whether the scroll bars wait to be set (tests, benchmarks).
-    bool scrollBarsPending() const { return barsTimer != nullptr; }
+    bool scrollBarsPending() const { return barsTimer.pending(); }
     // The visible part of the map (zoomed pixels).
     Rect visibleArea() const;
 
@@ -428,7 +428,7 @@ private:
     unsigned paints;
     Rect lastPainted;
     uint32_t pendingSelect;
-    RefPtr<Timer> stateTimer;
+    TimerSlot stateTimer;
 
     // Gesture state: the left button is down in the mode's gesture, the
     // pointer's last client point, the client point a pan started from and
@@ -438,8 +438,8 @@ private:
     Point panReference;
     Point edge;
     EdgeScroller edgeScroller;
-    RefPtr<Timer> autoScrollTimer;
-    RefPtr<Timer> barsTimer;
+    TimerSlot autoScrollTimer;
+    TimerSlot barsTimer;
     Point menuPoint;
     RefPtr<IMenu> forceUpgradeMenu;
     RefPtr<IMenu> upgradeMenu;
@@ -466,7 +466,7 @@ private:
     // What a sent discovery did, in the map's corner, and the wait for its
     // scan to begin or the time its end is shown.
     DiscoveryNotice discoveryNotice;
-    RefPtr<Timer> noticeTimer;
+    TimerSlot noticeTimer;
     // The windows opened from the editor that close with it (wizards and
     // the layout and discovery dialogs).
     vector<RefPtr<IBase>> companions;

@@ -192,10 +192,10 @@ void NetworkMapEditor::buildToolbar() {
 
 void NetworkMapEditor::releaseAll() {
     subscriptions->clear();
-    stateTimer = nullptr;
-    noticeTimer = nullptr;
-    autoScrollTimer = nullptr;
-    barsTimer = nullptr;
+    stateTimer.stop();
+    noticeTimer.stop();
+    autoScrollTimer.stop();
+    barsTimer.stop();
     popupHandle = nullptr;
     lockRequest = nullptr;
     findSubscription = nullptr;
@@ -403,9 +403,9 @@ void NetworkMapEditor::onLayerChosen(IEvent*) {
 }
 
 void NetworkMapEditor::armStateTimer() {
-    if (stateTimer && stateTimer->pending())
+    if (stateTimer.pending())
         return;
-    stateTimer = new Timer(stateDelay, [this] {
+    stateTimer.start(stateDelay, [this] {
         RefPtr<NetworkMapEditor> hold(this);
         callState();
     });
@@ -461,12 +461,11 @@ void NetworkMapEditor::fitScrollBars() {
     if (!canvas || !mapDrawer || updatingBars)
         return;
     // Set when the waiting bars are.
-    if (barsTimer)
+    if (barsTimer.pending())
         return;
     if (draggingNodes() && buttonDown) {
-        if (!barsTimer)
-            barsTimer = new Timer(dragBarsDelay, [this] {
-                barsTimer = nullptr;
+        if (!barsTimer.pending())
+            barsTimer.start(dragBarsDelay, [this] {
                 applyScrollBars();
             });
         return;
@@ -488,9 +487,8 @@ void NetworkMapEditor::fitScrollBarsAfterPaint() {
                scroll.y == shownOrigin.y ? origin.y : scroll.y < limit.y ? scroll.y : limit.y);
     if (kept != scroll)
         mapDrawer->setScroll(kept, true);
-    if (!barsTimer)
-        barsTimer = new Timer(0, [this] {
-            barsTimer = nullptr;
+    if (!barsTimer.pending())
+        barsTimer.start(0, [this] {
             applyScrollBars();
         });
 }

@@ -13,7 +13,6 @@
 #include "base/function.h"
 #include "base/listchange.h"
 #include "base/subscription.h"
-#include "base/timer.h"
 #include "base/timerslot.h"
 #include "client/session/confirmer.h"
 #include "client/session/filestore.h"

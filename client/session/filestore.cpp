@@ -1,7 +1,6 @@
 #include "client/session/filestore.h"
 
 #include "base/log.h"
-#include "base/timer.h"
 #include "base/propertytype.h"
 #include "common/amirror.h"
 #include "common/filepath.h"

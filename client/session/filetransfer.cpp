@@ -1,6 +1,5 @@
 #include "client/session/filetransfer.h"
 
-#include "base/timer.h"
 
 #include "common/filesystem.h"
 #include "common/filetools.h"

@@ -18,7 +18,6 @@
 #include <stdint.h>
 
 class GzipChunkInflater;
-class Timer;
 
 class FileTransfer : public RefCounted {
 public:

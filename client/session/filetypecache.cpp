@@ -2,7 +2,6 @@
 
 #include "base/functionlistener.h"
 #include "base/log.h"
-#include "base/timer.h"
 #include "common/amirror.h"
 #include "client/session/filestore.h"
 #include "common/mirrorrefresher.h"

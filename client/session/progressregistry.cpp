@@ -24,15 +24,9 @@ string ProgressRegistry::firstText() const {
 }
 
 void ProgressRegistry::scheduleChange() {
-    // The timer holds no reference: dropping the registry drops the timer
-    // and with it the pending callback.
-    function<void()> fire = [this]() {
+    // The timer holds no reference: dropping the registry cancels it.
+    timer.start(timers ? timers : getTimerManager(), 0, [this]() {
         RefPtr<Dependee> source(changes);
-        timer = nullptr;
         source->fire();
-    };
-    if (timers)
-        timer = new Timer(timers, 0, static_cast<function<void()>&&>(fire));
-    else
-        timer = new Timer(0, static_cast<function<void()>&&>(fire));
+    });
 }

@@ -6,6 +6,7 @@
 
 #include "base/event.h"
 #include "base/timer.h"
+#include "base/timerslot.h"
 #include "core/map.h"
 #include "core/refcounted.h"
 #include "core/refptr.h"
@@ -34,6 +35,6 @@ private:
 
     map<uint32_t, string> texts;
     RefPtr<Dependee> changes;
-    RefPtr<Timer> timer;
+    TimerSlot timer;
     TimerManager* timers;
 };

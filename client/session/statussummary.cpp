@@ -2,7 +2,6 @@
 
 #include "base/functionlistener.h"
 #include "base/propertytype.h"
-#include "base/timer.h"
 #include "common/config.h"
 #include "common/devicetypes.h"
 #include "common/mirrorrefresher.h"

@@ -63,7 +63,7 @@ void Transfer::stop() {
 
 void Transfer::stopPolling() {
     pollRequest = nullptr;
-    pollTimer = nullptr;
+    pollTimer.stop();
 }
 
 void Transfer::fail(const string& text) {
@@ -289,7 +289,6 @@ void Transfer::onDeviceReply(const Message& reply) {
 }
 
 void Transfer::sendPoll() {
-    pollTimer = nullptr;
     if (!list || state != inProcess)
         return;
     Message message;
@@ -305,5 +304,5 @@ void Transfer::onPollReply(const Message& reply) {
     RefPtr<Transfer> hold = this;
     setProgress(overallPercent(reply.getU32("progress", 0)));
     if (state == inProcess && deviceRequest)
-        pollTimer = list->makeTimer(pollInterval, [this] { sendPoll(); });
+        pollTimer.start(list->timerManager(), pollInterval, [this] { sendPoll(); });
 }

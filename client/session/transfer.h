@@ -11,7 +11,7 @@
 
 #include "base/event.h"
 #include "base/object.h"
-#include "base/timer.h"
+#include "base/timerslot.h"
 #include "client/session/filestore.h"
 #include "core/refptr.h"
 #include "core/text.h"
@@ -69,7 +69,7 @@ public:
     // Not counted: the list owns the transfer; null once the list is gone.
     TransferList* list;
     RefPtr<EventListener> storeListener;
-    RefPtr<Timer> pollTimer;
+    TimerSlot pollTimer;
     uint32_t localType;
     uint32_t storeFolder;
     uint32_t fileId;

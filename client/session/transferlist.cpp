@@ -122,7 +122,6 @@ TransferList::TransferList(Session* session, FileStore* store, ProgressRegistry*
 }
 
 TransferList::~TransferList() {
-    clipboardTimer = nullptr;
     for (BaseObject* object = items->next(nullptr); object; object = items->next(object)) {
         Transfer* transfer = static_cast<Transfer*>(object);
         transfer->stop();
@@ -154,12 +153,6 @@ RefCounted* TransferList::request(Message& message, const function<void(const Me
         return nullptr;
     message.setU32("sys-type", files->id);
     return registry->channel()->request(message, callback);
-}
-
-Timer* TransferList::makeTimer(uint32_t delay, function<void()> callback) const {
-    if (timers)
-        return new Timer(timers, delay, static_cast<function<void()>&&>(callback));
-    return new Timer(delay, static_cast<function<void()>&&>(callback));
 }
 
 uint32_t TransferList::serverSeconds() const {
@@ -477,11 +470,10 @@ void TransferList::checkIdle() {
     counted = 0;
     if (progress)
         progress->remove(ProgressRegistry::fileTransfer);
-    clipboardTimer = makeTimer(0, [this] { putClipboard(); });
+    clipboardTimer.start(timerManager(), 0, [this] { putClipboard(); });
 }
 
 void TransferList::putClipboard() {
-    clipboardTimer = nullptr;
     if (clipboardFiles.empty())
         return;
     vector<string> paths = clipboardFiles;

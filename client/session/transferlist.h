@@ -14,6 +14,7 @@
 
 #include "base/event.h"
 #include "base/timer.h"
+#include "base/timerslot.h"
 #include "common/amap.h"
 #include "core/list.h"
 #include "core/map.h"
@@ -107,8 +108,8 @@ public:
     // stamped into the message). Answers the handle that keeps the callback
     // (count 0), or null when it could not be sent.
     virtual RefCounted* request(Message& message, const function<void(const Message&)>& callback);
-    // A timer on the list's manager.
-    Timer* makeTimer(uint32_t delay, function<void()> callback) const;
+    // The manager the list's timers and its transfers' run on.
+    TimerManager* timerManager() const { return timers ? timers : getTimerManager(); }
     // Called by the transfer as it stores a new state, before anyone hears
     // of it: keeps the counts of the queue.
     void countState(Transfer* transfer, uint32_t oldState, uint32_t newState);
@@ -145,7 +146,7 @@ private:
     RefPtr<TransferClipboard> clipboard;
     RefPtr<AMap> items;
     TimerManager* timers;
-    RefPtr<Timer> clipboardTimer;
+    TimerSlot clipboardTimer;
     // Transfers counted for the progress text since the queue was last
     // empty.
     uint32_t counted;

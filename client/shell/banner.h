@@ -4,7 +4,7 @@
 // and a click that opens the maker's web page (a setting) through the
 // shell.
 
-#include "base/timer.h"
+#include "base/timerslot.h"
 #include "gui/inputwindowowner.h"
 #include "core/refptr.h"
 #include "core/text.h"
@@ -42,7 +42,7 @@ private:
     RefPtr<Icon> hand;
     Point pictureSize;
     int index;
-    RefPtr<Timer> timer;
+    TimerSlot timer;
     string webPage;
 };
 

@@ -26,7 +26,7 @@ Banner* createBanner(IBase* parent) {
     if (banner->pictures[0])
         banner->pictureSize = banner->pictures[0]->getSize();
     banner->window = createCanvasWindow(parent, banner, CanvasWindowArgs(WS_CHILD | WS_VISIBLE).arrowCursor());
-    banner->timer = new Timer(Banner::rotationInterval, [banner] { banner->rotate(); });
+    banner->timer.start(Banner::rotationInterval, [banner] { banner->rotate(); });
     return banner;
 }
 
@@ -34,11 +34,11 @@ void Banner::rotate() {
     index = (index + 1) % pictureCount;
     if (window)
         window->invalidate(false);
-    timer = new Timer(rotationInterval, [this] { rotate(); });
+    timer.start(rotationInterval, [this] { rotate(); });
 }
 
 void Banner::onDestroy() {
-    timer = nullptr;
+    timer.stop();
 }
 
 Point Banner::getPreferredSize(int maxWidth, int maxHeight) {

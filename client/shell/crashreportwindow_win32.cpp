@@ -74,8 +74,8 @@ TopWindow* openCrashReportWindow(const CrashReportStart& start) {
                                    "Halvenor, to help making it better",
                                    LabelArgs().wrapping()),
                        nullptr);
-    RefPtr<EditControl> text =
-        createEdit(form, EditArgs().multiLine().clientEdge().font(createFont(11, false, true, 0)));
+    RefPtr<EditControl> text = createEdit(
+        form, EditArgs().multiLine().clientEdge().font(createFont(FontArgs(11).fixedPitch().charset(ANSI_CHARSET))));
     text->setWidthChars(40);
     text->setHeightLines(20);
     text->setText(start.text);

@@ -5,7 +5,6 @@
 #include "base/formatstring.h"
 #include "base/functionlistener.h"
 #include "base/log.h"
-#include "base/timer.h"
 #include "client/session/filestore.h"
 #include "common/amirror.h"
 #include "common/basetypes.h"

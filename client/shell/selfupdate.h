@@ -41,7 +41,6 @@ class FileStore;
 class Medium;
 class MirrorRefresher;
 class Session;
-class Timer;
 class TransferSubscription;
 struct FileTransferEvent;
 

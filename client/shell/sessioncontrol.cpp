@@ -82,7 +82,7 @@ void SessionControl::stop() {
     following = false;
     link->control = nullptr;
     trafficTimer.stop();
-    reconnectTimer = nullptr;
+    reconnectTimer.stop();
     countdownTimer.stop();
 }
 
@@ -175,9 +175,9 @@ void SessionControl::onStateChanged(SessionState state) {
             lostText = current->stateText() + closedWindowsText(current);
             showDisconnected();
             armed = true;
-            if (!reconnectTimer) {
+            if (!reconnectTimer.pending()) {
                 reconnectDue = getTickMicros() + uint64_t(reconnectDelay) * 1000;
-                reconnectTimer = new Timer(reconnectDelay, [this] { onReconnectTimer(); });
+                reconnectTimer.start(reconnectDelay, [this] { onReconnectTimer(); });
             }
             showReconnectCountdown();
         } else {
@@ -217,7 +217,7 @@ void SessionControl::onStateChanged(SessionState state) {
             // The update has the session from here on.
             versionRequired = current->stateText();
             following = false;
-            reconnectTimer = nullptr;
+            reconnectTimer.stop();
             countdownTimer.stop();
             view->openUpdate(versionRequired);
         } else if (!versionQuestion) {
@@ -236,19 +236,19 @@ void SessionControl::onStateChanged(SessionState state) {
                                                         settings->update.failed.clear();
                                                         settings->update.failedReason.clear();
                                                         following = false;
-                                                        reconnectTimer = nullptr;
+                                                        reconnectTimer.stop();
                                                         countdownTimer.stop();
                                                         view->openUpdate(versionRequired);
                                                         return;
                                                     }
-                                                    reconnectTimer = nullptr;
+                                                    reconnectTimer.stop();
                                                     countdownTimer.stop();
                                                     showIdleNotice("Mismatch in client and server versions");
                                                     showDisconnected();
                                                 });
             if (!versionQuestion) {
                 // A view that cannot ask: as the answer No.
-                reconnectTimer = nullptr;
+                reconnectTimer.stop();
                 countdownTimer.stop();
                 showIdleNotice("Mismatch in client and server versions");
                 showDisconnected();
@@ -263,7 +263,7 @@ void SessionControl::onStateChanged(SessionState state) {
 }
 
 void SessionControl::showReconnectCountdown() {
-    if (!reconnectTimer) {
+    if (!reconnectTimer.pending()) {
         countdownTimer.stop();
         return;
     }
@@ -294,7 +294,6 @@ void SessionControl::showClientTraffic() {
 }
 
 void SessionControl::onReconnectTimer() {
-    reconnectTimer = nullptr;
     countdownTimer.stop();
     settings->servers->connectRequested = true;
     connectIfRequested();
@@ -345,7 +344,7 @@ void SessionControl::onClose() {
 }
 
 void SessionControl::finishDisconnect() {
-    reconnectTimer = nullptr;
+    reconnectTimer.stop();
     countdownTimer.stop();
     if (closing) {
         showDisconnected();

@@ -14,7 +14,6 @@
 // version is then fetched again only when the user says so, until the
 // server names another one.
 
-#include "base/timer.h"
 #include "base/timerslot.h"
 #include "client/session/clientsession.h"
 #include "client/shell/serverlist.h"
@@ -86,7 +85,7 @@ public:
     void stop();
 
     ClientSession* session() const { return current; }
-    bool reconnectPending() const { return reconnectTimer != nullptr; }
+    bool reconnectPending() const { return reconnectTimer.pending(); }
 
     // The steps, public for the tests.
     void onStateChanged(SessionState state);
@@ -123,7 +122,7 @@ private:
     RefPtr<ServerEntry> preferred;
     RefPtr<StateLink> link;
     TimerSlot trafficTimer;
-    RefPtr<Timer> reconnectTimer;
+    TimerSlot reconnectTimer;
     TimerSlot countdownTimer;
     uint64_t reconnectDue;
     string lostText;

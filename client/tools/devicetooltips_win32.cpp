@@ -4,7 +4,7 @@
 
 #include "base/addresstext.h"
 #include "base/event.h"
-#include "base/timer.h"
+#include "base/timerslot.h"
 #include "client/framework/devicelookup.h"
 #include "client/framework/templatepopup.h"
 #include "client/session/clientsession.h"
@@ -26,16 +26,16 @@ class KeptPopup : public Counted<EventListener> {
 public:
     void onEvent(IEvent*) override {
         RefPtr<KeptPopup> self(this);
-        releaser = new Timer(0, [self] {
+        // The timer holds the popup's keeper until it has fired.
+        releaser.start(0, [self] {
             self->popup = nullptr;
             self->subscription = nullptr;
-            self->releaser = nullptr;
         });
     }
 
     RefPtr<TemplatePopup> popup;
     RefPtr<Subscription> subscription;
-    RefPtr<Timer> releaser;
+    TimerSlot releaser;
 };
 
 RefPtr<IWindow> deviceTooltip(IBase* owner, Device* device, ClientSession* session) {

@@ -18,7 +18,6 @@
 #include <stdint.h>
 
 class PingCallRequest;
-class Timer;
 
 // One answer (or failure) of a probe.
 class PingRow : public BaseObject {

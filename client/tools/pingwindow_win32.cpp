@@ -4,7 +4,6 @@
 
 #include "base/ipaddress.h"
 #include "base/objectinterface.h"
-#include "base/timer.h"
 #include "client/framework/addressactionview.h"
 #include "client/framework/clientcells.h"
 #include "client/framework/formfields.h"

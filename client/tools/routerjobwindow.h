@@ -14,7 +14,7 @@
 // each poll's reply.
 
 #include "base/message.h"
-#include "base/timerslot.h"
+#include "client/tools/pollloop.h"
 #include "client/tools/toolframe.h"
 #include "gui/persistent.h"
 #include "core/refcounted.h"
@@ -46,8 +46,8 @@ public:
 
     // How long a poll may go unanswered before the run stops with
     // "timeout"; 0 for no limit.
-    void setPollTimeout(uint32_t milliseconds) { pollLimit = milliseconds; }
-    uint32_t getPollTimeout() const { return pollLimit; }
+    void setPollTimeout(uint32_t milliseconds) { polls.setTimeLimit(milliseconds); }
+    uint32_t getPollTimeout() const { return polls.getTimeLimit(); }
 
     bool isRunning() const { return running; }
     const string& getStatusText() const { return statusText; }
@@ -107,7 +107,7 @@ protected:
 
 private:
     void onStartReply(const Message& reply, uint32_t started);
-    void onPollReply(const Message& reply);
+    PollLoop::Next onPollReply(const Message& reply);
     void onButton(ButtonBarClick* click);
     void onDestroyed(IEvent* event);
     void onFocus(IEvent* event);
@@ -121,11 +121,7 @@ private:
     RefPtr<PendingReply> pendingStart;
     RefPtr<PendingReply> pendingStop;
     uint32_t pollCommand = 0;
-    uint32_t pollPause = 0;
-    uint32_t pollLimit = 0;
-    RefPtr<PendingReply> pendingPoll;
-    TimerSlot pollTimer;
-    TimerSlot pollDeadline;
+    PollLoop polls{this};
     // Counts the starts, so that a start reply knows whether it is the
     // current run's.
     uint32_t runs = 0;

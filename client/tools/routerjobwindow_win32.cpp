@@ -4,7 +4,6 @@
 
 #include "base/object.h"
 #include "base/subscriptionlist.h"
-#include "base/timer.h"
 #include "client/session/clientsession.h"
 #include "gui/buttonbar.h"
 #include "gui/dialogkeys.h"
@@ -19,7 +18,6 @@ RouterJobWindow::RouterJobWindow(ClientSession* session, uint32_t stopCommand)
 
 RouterJobWindow::~RouterJobWindow() {
     pendingStart = nullptr;
-    pendingPoll = nullptr;
 }
 
 IBase* RouterJobWindow::getIface(uint32_t number) {
@@ -76,45 +74,31 @@ Message RouterJobWindow::requestMessageWithId(uint32_t command, uint32_t id) {
 
 void RouterJobWindow::setPolls(uint32_t command, uint32_t pause) {
     pollCommand = command;
-    pollPause = pause;
+    polls.setPause(pause);
 }
 
 void RouterJobWindow::poll() {
     if (!running || !session)
         return;
-    Message message = requestMessage(pollCommand);
-    RefPtr<RouterJobWindow> self(this);
-    pendingPoll = session->request(message, [self](const Message& reply) { self->onPollReply(reply); });
-    if (pollLimit)
-        pollDeadline.start(pollLimit, [this] {
-            RefPtr<RouterJobWindow> hold(this);
+    polls.start(
+        session.get(), [this] { return requestMessage(pollCommand); },
+        [this](const Message& reply) { return onPollReply(reply); },
+        [this] {
             setStatus("timeout");
             stop();
         });
 }
 
-void RouterJobWindow::onPollReply(const Message& reply) {
-    RefPtr<RouterJobWindow> hold(this);
-    pollDeadline.stop();
-    pendingPoll = nullptr;
+PollLoop::Next RouterJobWindow::onPollReply(const Message& reply) {
     if (!running)
-        return;
+        return PollLoop::Next::end;
     if (reply.hasError()) {
         setStatus(reply.getError());
         stop();
-        return;
+        return PollLoop::Next::end;
     }
     onPolled(reply);
-    if (!running)
-        return;
-    if (!pollPause) {
-        poll();
-        return;
-    }
-    pollTimer.start(pollPause, [this] {
-        RefPtr<RouterJobWindow> hold(this);
-        poll();
-    });
+    return running ? PollLoop::Next::afterPause : PollLoop::Next::end;
 }
 
 void RouterJobWindow::setStatus(const string& text) {
@@ -171,9 +155,7 @@ void RouterJobWindow::stop() {
         Message message = requestMessage(stopCommand);
         pendingStop = session->request(message, PendingReply::Callback());
     }
-    pendingPoll = nullptr;
-    pollTimer.stop();
-    pollDeadline.stop();
+    polls.stop();
     onStopped();
 }
 

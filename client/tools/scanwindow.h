@@ -8,6 +8,7 @@
 // row. Stop (and closing the window) lets go of every ping and look-up not
 // yet answered; Start clears the table and scans again.
 
+#include "base/timerslot.h"
 #include "client/tools/addressscan.h"
 #include "client/tools/probewindow.h"
 #include "common/typedmap.h"
@@ -21,7 +22,6 @@
 class AddressNameLookup;
 class IdleWork;
 class PingCallRequest;
-class Timer;
 
 class ScanRow : public BaseObject {
 public:
@@ -102,7 +102,7 @@ private:
     LookupQueue lookups;
     // The addresses whose names are being asked.
     std::set<uint32_t> namesAsked;
-    RefPtr<Timer> statusTimer;
+    TimerSlot statusTimer;
     string refusal;
 };
 

@@ -7,7 +7,6 @@
 #include "base/idlework.h"
 #include "base/ipaddress.h"
 #include "base/objectinterface.h"
-#include "base/timer.h"
 #include "client/framework/clientcells.h"
 #include "client/framework/formfields.h"
 #include "client/framework/objectform.h"
@@ -96,7 +95,6 @@ ScanWindow::ScanWindow(ClientSession* session, uint32_t address)
 
 ScanWindow::~ScanWindow() {
     sender->stop();
-    statusTimer = nullptr;
     pings.clear();
 }
 
@@ -149,7 +147,7 @@ void ScanWindow::setScan(const string& first, const string& last, uint32_t agent
 
 void ScanWindow::stop() {
     sender->stop();
-    statusTimer = nullptr;
+    statusTimer.stop();
     bool wasSweeping = running && !sweep.complete();
     // Letting go of the replies cancels their callbacks.
     pings.clear();
@@ -288,16 +286,15 @@ void ScanWindow::showNames(uint32_t address) {
 
 void ScanWindow::showProgress() {
     if (sweep.complete()) {
-        statusTimer = nullptr;
+        statusTimer.stop();
         setStatus(sweep.doneLine(getTickMillis() - startTick));
         endWhenIdle();
         return;
     }
-    if (statusTimer)
+    if (statusTimer.pending())
         return;
-    statusTimer = new Timer(scanStatusPause, [this] {
+    statusTimer.start(scanStatusPause, [this] {
         RefPtr<ScanWindow> hold(this);
-        statusTimer = nullptr;
         if (running && !sweep.complete() && !isDestroyed())
             setStatus(sweep.progressLine());
     });

@@ -35,7 +35,6 @@ class SnmpWalk;
 class SnmpWalkRow;
 class SnmpWalkRows;
 class TabbedPane;
-class Timer;
 
 class SnmpWalkWindow : public ProbeWindow {
 public:

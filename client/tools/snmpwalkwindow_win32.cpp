@@ -9,7 +9,6 @@
 #include "base/objectinterface.h"
 #include "base/pacedidlework.h"
 #include "base/subscriptionlist.h"
-#include "base/timer.h"
 #include "client/framework/addressactionview.h"
 #include "client/framework/clientcells.h"
 #include "client/framework/clipboard.h"

@@ -129,11 +129,11 @@ void SpectralScanWindow::buildForms(IBase* parent) {
     SwitchView* ranges = scanForm->addChoiceSwitch(band.get());
     ranges->addPage(uint32_t(SpectralScanBand::ghz2_4));
     ranges->addView(createRangeTrackField("Range", &settings->range24,
-                                          RefPtr<AxisLabelLayout>(new NumberAxisLabelLayout("hz", false, false, false)),
+                                          RefPtr<AxisLabelLayout>(new NumberAxisLabelLayout("hz")),
                                           session));
     ranges->addPage(uint32_t(SpectralScanBand::ghz5));
     ranges->addView(createRangeTrackField("Range", &settings->range5,
-                                          RefPtr<AxisLabelLayout>(new NumberAxisLabelLayout("hz", false, false, false)),
+                                          RefPtr<AxisLabelLayout>(new NumberAxisLabelLayout("hz")),
                                           session));
     ranges->addPage(uint32_t(SpectralScanBand::currentChannel));
     deviceChoice = queryInterface<IChoiceView>(device);

@@ -14,7 +14,7 @@
 
 #include "base/event.h"
 #include "base/message.h"
-#include "base/timerslot.h"
+#include "client/tools/pollloop.h"
 #include "core/refcounted.h"
 #include "core/refptr.h"
 #include "core/text.h"
@@ -74,8 +74,7 @@ public:
 private:
     void open(const string& address, const string& user, const string& password);
     void onOpened(const Message& reply);
-    void poll();
-    void onPolled(const Message& reply);
+    PollLoop::Next onPolled(const Message& reply);
     void sendSize();
     void onOutput(TerminalOutputEvent* event);
     void onResize(IEvent* event);
@@ -95,9 +94,7 @@ private:
     uint32_t sentWidth = 0;
     uint32_t sentHeight = 0;
     RefPtr<PendingReply> pendingOpen;
-    RefPtr<PendingReply> pendingPoll;
-    TimerSlot pollTimer;
-    uint32_t pollSent = 0;
+    PollLoop polls{this};
     string title;
     bool destroyed = false;
 };

@@ -2,12 +2,10 @@
 
 #include "client/tools/terminalsession.h"
 
-#include "base/clock.h"
 #include "base/functionlistener.h"
 #include "base/log.h"
 #include "base/membercallback.h"
 #include "base/subscriptionlist.h"
-#include "base/timer.h"
 #include "client/session/clientsession.h"
 #include "client/tools/toolframe.h"
 #include "common/amirror.h"
@@ -82,7 +80,6 @@ TerminalSession::TerminalSession(ClientSession* session, Device* device, uint32_
 
 TerminalSession::~TerminalSession() {
     pendingOpen = nullptr;
-    pendingPoll = nullptr;
 }
 
 IBase* TerminalSession::getIface(uint32_t number) {
@@ -135,49 +132,33 @@ void TerminalSession::onOpened(const Message& reply) {
     }
     serverSession = int32_t(reply.getU32("sessionID", uint32_t(-1)));
     sendSize();
-    poll();
+    // A server that answers at once without output would make this a busy
+    // loop: the next poll waits until the pause since the last one is over.
+    polls.setPause(emptyPollPause, PollLoop::PauseFrom::send);
+    if (serverSession != -1 && session)
+        polls.start(
+            session.get(), [this] { return request(commandPoll); },
+            [this](const Message& reply) { return onPolled(reply); });
     if (kind == terminalConsole && view)
         view->write("\n\n");
 }
 
-void TerminalSession::poll() {
-    if (serverSession == -1 || destroyed || !session)
-        return;
-    Message message = request(commandPoll);
-    RefPtr<TerminalSession> self(this);
-    pollSent = getTickMillis();
-    pendingPoll = session->request(message, [self](const Message& reply) { self->onPolled(reply); });
-}
-
-void TerminalSession::onPolled(const Message& reply) {
-    RefPtr<TerminalSession> hold(this);
-    pendingPoll = nullptr;
+PollLoop::Next TerminalSession::onPolled(const Message& reply) {
     if (destroyed || serverSession == -1)
-        return;
+        return PollLoop::Next::end;
     if (reply.hasError()) {
         debugLog() << "error: " << reply.getError() << endl;
         serverSession = -1;
         setTitle(title + " (" + "Disconnected" + ")");
-        return;
+        return PollLoop::Next::end;
     }
     const string* data = reply.find("data");
     if (data && !data->empty()) {
         if (view)
             view->write(*data);
-        poll();
-        return;
+        return PollLoop::Next::atOnce;
     }
-    // A server that answers at once without output would make this a busy
-    // loop: the next poll waits until the pause since the last one is over.
-    uint32_t elapsed = getTickMillis() - pollSent;
-    if (elapsed >= emptyPollPause) {
-        poll();
-        return;
-    }
-    pollTimer.start(emptyPollPause - elapsed, [this] {
-        RefPtr<TerminalSession> hold(this);
-        poll();
-    });
+    return PollLoop::Next::afterPause;
 }
 
 void TerminalSession::sendSize() {
@@ -216,6 +197,7 @@ void TerminalSession::close() {
     Message message = request(commandClose);
     RefPtr<PendingReply> dropped = session->request(message, PendingReply::Callback());
     serverSession = -1;
+    polls.stop();
 }
 
 void TerminalSession::onDestroyed(IEvent*) {
@@ -223,8 +205,7 @@ void TerminalSession::onDestroyed(IEvent*) {
     close();
     destroyed = true;
     pendingOpen = nullptr;
-    pendingPoll = nullptr;
-    pollTimer.stop();
+    polls.stop();
     if (view) {
         view->setOutputListener(nullptr);
         view->setResizeListener(nullptr);

@@ -33,7 +33,6 @@ class ObjectTable;
 class PieView;
 class RouterInterfaceChoices;
 class TabbedPane;
-class Timer;
 class TorchFlows;
 class TorchRequest;
 

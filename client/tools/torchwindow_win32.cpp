@@ -7,7 +7,6 @@
 #include "base/numberconvertors.h"
 #include "base/objectinterface.h"
 #include "base/subscriptionlist.h"
-#include "base/timer.h"
 #include "client/charts/pieview.h"
 #include "client/framework/clientcells.h"
 #include "client/framework/formfields.h"
@@ -137,7 +136,7 @@ void TorchWindow::buildForms(IBase* parent) {
         if (!row.value) {
             AddressRange TorchRequest::*member = row.ticked == &TorchRequest::hasSrcAddr ? &TorchRequest::srcAddr
                                                                                             : &TorchRequest::dstAddr;
-            value = createNetworkFieldView(row.caption, &(request.get()->*member), AddressFieldArgs().zeroAllowed());
+            value = createNetworkFieldView(row.caption, &(request.get()->*member), AddressArgs().zeroAllowed());
         } else {
             RefPtr<IEnum> names = row.names ? row.names() : getEmptyEnum();
             RefPtr<IEnum> choices = prependEnumItem(names, int32_t(row.any), "any");

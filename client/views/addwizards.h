@@ -134,8 +134,6 @@ public:
     Link* getLink() const;
     // The devices "Device" offers (ids, in mirror order).
     vector<uint32_t> offeredDevices();
-    // The "Interface" row of the mastering type (1 snmp, 2 router).
-    View* interfaceRow(uint32_t mastering) const;
 
 protected:
     void prepareObject() override;

@@ -38,7 +38,6 @@ class MenuChoice;
 class ObjectArray;
 class OutageList;
 class ServiceList;
-class Timer;
 
 // What makes the tabs of other parts of the client; a null member leaves
 // its stand-in.

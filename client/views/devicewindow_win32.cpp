@@ -9,7 +9,6 @@
 #include "base/membercallback.h"
 #include "base/objectinterface.h"
 #include "base/subscriptionlist.h"
-#include "base/timer.h"
 #include "base/textconvertors.h"
 #include "client/framework/addressactionview.h"
 #include "client/framework/checkedlist.h"

@@ -65,7 +65,7 @@ DiscoverDialog* DiscoverDialog::open(ClientSession* session, NetworkMapEditor* e
         RefPtr<TextLabel>(createLabel(form->getFormPane(), "Enter subnet number you want to scan for devices")));
     RefPtr<ListAccessor> ranges = createRangeListAccessor();
     form->addView(createMultiTextView("Scan Networks", &request->scanNetworks, ranges.get(),
-                                      createIpRangeConvertor(true, false), 1, maxScanNetworks),
+                                      createIpRangeConvertor(AddressArgs().zeroAllowed()), 1, maxScanNetworks),
                   nullptr);
     RefPtr<IEnum> agents = createAgentChoices(session);
     form->addView(createComboView("Agent", &request->agentID, agents.get(), false), nullptr);

@@ -3,7 +3,7 @@
 #include "base/handlemanager.h"
 #include "base/log.h"
 #include "base/numbertext.h"
-#include "base/timer.h"
+#include "base/timerslot.h"
 #include "client/session/clientsession.h"
 #include "client/session/transfer.h"
 #include "client/session/transferlist.h"
@@ -161,12 +161,12 @@ bool FileDropHandler::waitForDownloads(uint32_t milliseconds, const function<boo
     };
     if (!finished()) {
         bool expired = false;
-        RefPtr<Timer> deadline = new Timer(milliseconds, [&] { expired = true; });
-        RefPtr<Timer> poll;
-        function<void()> tick = [&] { poll = new Timer(20, tick); };
+        TimerSlot deadline;
+        deadline.start(milliseconds, [&] { expired = true; });
+        TimerSlot poll;
+        function<void()> tick = [&] { poll.start(20, tick); };
         tick();
         getHandleManager().runModalLoop([&] { return expired || finished() || (cancelled && cancelled()); });
-        poll = nullptr;
     }
     for (uint32_t id : waited) {
         Transfer* transfer = transfers ? transfers->find(id) : nullptr;

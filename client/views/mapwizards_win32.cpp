@@ -123,7 +123,7 @@ AddNetworkWizard::AddNetworkWizard(ClientSession* owner, const Point& at, Networ
                        "discovering"));
     page->addView(createTextFieldView("Name", &network->name, 0, 0xFFFFFFFFu));
     RefPtr<ListAccessor> ranges = createRangeListAccessor();
-    RefPtr<Convertor> subnet = createNetworkAddressConvertor(true, true);
+    RefPtr<Convertor> subnet = createNetworkAddressConvertor(AddressArgs().zeroAllowed().exact());
     page->addView(createMultiTextView("Subnets", &network->subnets, ranges.get(), subnet.get(), 0, 30));
     start();
 }
@@ -211,12 +211,6 @@ void AddLinkWizard::onDeviceChange(IEvent*) {
         return;
     shownDevice = device;
     showLinkInterfaces(session, device, interfaceLists[0].get(), interfaceLists[1].get());
-}
-
-View* AddLinkWizard::interfaceRow(uint32_t mastering) const {
-    if (mastering == LinkMasteringType::snmp)
-        return interfaceViews[0].get();
-    return mastering == LinkMasteringType::zorvanix ? interfaceViews[1].get() : nullptr;
 }
 
 string AddLinkWizard::objectKind() const {

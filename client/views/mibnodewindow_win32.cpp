@@ -72,8 +72,9 @@ MibNodeWindow::MibNodeWindow(ClientSession* session, IBase* parent, AMirror* nod
     addMemberView(createInfoView("Ranges", &node->ranges,
                                  createListConvertor(createU32ListAccessor(), createNumberConvertor(10)), 0, 1),
                   memberOffset(&MibNode::ranges));
-    addMemberView(createInfoView("Enums", &node->enumStrings,
-                                 createListConvertor(createStringListAccessor(), createTextConvertor(), true), 30, 4),
+    RefPtr<Convertor> enumLines =
+        createListConvertor(createStringListAccessor(), createTextConvertor(), ListArgs().multiline());
+    addMemberView(createInfoView("Enums", &node->enumStrings, enumLines.get(), 30, 4),
                   memberOffset(&MibNode::enumStrings));
     load();
 }

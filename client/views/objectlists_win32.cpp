@@ -90,7 +90,7 @@ IBase* networkEditor(ClientSession* session, IBase* parent, AMirror* mirror, Obj
     Network* working = static_cast<Network*>(editor->getEdit()->getWorkingCopy());
     editor->addMemberView(createTextFieldView("Name", &working->name, 0, 255), memberOffset(&BaseObject::name));
     RefPtr<ListAccessor> ranges = createRangeListAccessor();
-    RefPtr<Convertor> subnet = createNetworkAddressConvertor(true, true);
+    RefPtr<Convertor> subnet = createNetworkAddressConvertor(AddressArgs().zeroAllowed().exact());
     editor->addMemberView(createMultiTextView("Subnets", &working->subnets, ranges.get(), subnet.get(), 0, 10),
                           memberOffset(&Network::subnets));
     editor->load();
@@ -128,7 +128,7 @@ IBase* addressListEntryEditor(ClientSession* session, IBase* parent, AMirror* mi
         session, parent, ObjectWindowArgs(mirror, session->confirmer(), objects).copies(sessionCopyOpener(session)));
     AddressListEntry* working = static_cast<AddressListEntry*>(editor->getEdit()->getWorkingCopy());
     editor->addMemberView(
-        createIpRangeFieldView("Address", &working->address, AddressFieldArgs().zeroAllowed().exact()),
+        createIpRangeFieldView("Address", &working->address, AddressArgs().zeroAllowed().exact()),
         memberOffset(&AddressListEntry::address));
     editor->load();
     return editor;
@@ -204,7 +204,8 @@ NetworkList::NetworkList(ClientSession* session, IWindow* parent)
     addToolbar();
     objects->addColumn(nameCell(), "Name", ColumnArgs(100));
     RefPtr<ListAccessor> ranges = createRangeListAccessor();
-    RefPtr<Convertor> subnets = createListConvertor(ranges.get(), createNetworkAddressConvertor(true, true));
+    RefPtr<Convertor> subnets =
+        createListConvertor(ranges.get(), createNetworkAddressConvertor(AddressArgs().zeroAllowed().exact()));
     objects->addColumn(createMemberCell(uint32_t(memberOffset(&Network::subnets)), subnets.get()),
                        "Subnets", ColumnArgs(220));
     objects->addColumn(createDeviceCell(uint32_t(memberOffset(&Network::netMapID)), maps), "Map", ColumnArgs(100));

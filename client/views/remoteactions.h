@@ -12,6 +12,7 @@
 #include "base/listchange.h"
 #include "base/loopturn.h"
 #include "base/object.h"
+#include "base/timerslot.h"
 #include "client/framework/remotedesktop.h"
 #include "gui/persistent.h"
 #include "core/refcounted.h"
@@ -27,7 +28,6 @@ class ClientSession;
 class ObjectTable;
 class PersistentDependence;
 class SubscriptionList;
-class Timer;
 class TopWindow;
 
 // One line of the popup.
@@ -79,7 +79,7 @@ private:
     RefPtr<PersistentDependence> persistence;
     vector<RefPtr<PopupEvent>> queued;
     size_t shownFrom = 0;
-    RefPtr<Timer> batchTimer;
+    TimerSlot batchTimer;
     LoopTurnPiece turn;
     uint32_t nextId = 1;
     bool registered = false;

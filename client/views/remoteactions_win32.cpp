@@ -10,7 +10,6 @@
 #include "base/objectinterface.h"
 #include "base/subscriptionlist.h"
 #include "base/timeconvertors.h"
-#include "base/timer.h"
 #include "client/framework/clientcells.h"
 #include "client/framework/objecttable.h"
 #include "client/framework/sessionconfig.h"
@@ -101,13 +100,12 @@ void NotificationPopup::addEvent(uint32_t time, const string& text, uint32_t col
     queued.push_back(event);
     // A burst of pushes only queues; the rows come when the loop has taken
     // what arrived.
-    if (!batchTimer)
-        batchTimer = new Timer(0, [this] { addBatch(); });
+    if (!batchTimer.pending())
+        batchTimer.start(0, [this] { addBatch(); });
 }
 
 void NotificationPopup::addBatch() {
     RefPtr<NotificationPopup> hold(this);
-    batchTimer = nullptr;
     size_t first = shownFrom;
     do {
         PopupEvent* event = queued[shownFrom++].get();
@@ -120,7 +118,7 @@ void NotificationPopup::addBatch() {
         queued.clear();
         shownFrom = 0;
     } else {
-        batchTimer = new Timer(0, [this] { addBatch(); });
+        batchTimer.start(0, [this] { addBatch(); });
     }
     if (closed)
         return;

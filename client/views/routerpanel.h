@@ -11,6 +11,7 @@
 // runs from the moment the tab is shown until it is hidden. The panel
 // starts hidden: its owner says when it shows (setVisible).
 
+#include "base/timerslot.h"
 #include "client/framework/tabbedpanel.h"
 #include "client/framework/typelistwindow.h"
 #include "client/session/routerrequests.h"
@@ -32,7 +33,6 @@ class ClientSession;
 class IEnum;
 class IPaneContent;
 class IWindow;
-class Timer;
 
 class ZorvanixList : public TypeListWindow {
 public:
@@ -43,7 +43,6 @@ public:
     // with its first fetch sent; the caller adds the toolbar and columns.
     ZorvanixList(ClientSession* session, IWindow* parent, AMirror* mirror, const char* title, unsigned options,
                  uint32_t deviceId, Polling polling);
-    ~ZorvanixList() override;
 
     unsigned getFlags() override { return options; }
     // The IP, ARP, route and queue lists of a device give new and opened
@@ -57,7 +56,7 @@ public:
     uint32_t getDevice() const { return device; }
     ClientSession* getSession() const { return session.get(); }
     AMirror* getMirror() const { return table.get(); }
-    bool isPolling() const { return timer != nullptr; }
+    bool isPolling() const { return timer.pending(); }
 
 private:
     void poll();
@@ -69,7 +68,7 @@ private:
     uint32_t device;
     Polling polling;
     bool givesDevice = false;
-    RefPtr<Timer> timer;
+    TimerSlot timer;
 };
 
 // The package list: Enable, Disable, Uninstall and Unschedule, each sent

@@ -10,7 +10,6 @@
 #include "base/log.h"
 #include "base/objectinterface.h"
 #include "base/subscriptionlist.h"
-#include "base/timer.h"
 #include "client/framework/clientcells.h"
 #include "client/framework/clipboard.h"
 #include "client/framework/objectopener.h"
@@ -191,10 +190,6 @@ ZorvanixList::ZorvanixList(ClientSession* session, IWindow* parent, AMirror* mir
     fetch();
 }
 
-ZorvanixList::~ZorvanixList() {
-    timer = nullptr;
-}
-
 void ZorvanixList::fetch() {
     requestZorvanixObjects(session.get(), table.get(), device, firstFetch.filter, firstFetch.acceptableAge,
                            firstFetch.stdid);
@@ -212,11 +207,11 @@ void ZorvanixList::setVisible(bool visible) {
     if (polling == Polling::none)
         return;
     if (!visible) {
-        timer = nullptr;
+        timer.stop();
         return;
     }
     // Shown again while already shown: the running timer keeps the pace.
-    if (timer)
+    if (timer.pending())
         return;
     poll();
 }
@@ -232,9 +227,8 @@ void ZorvanixList::poll() {
 
 void ZorvanixList::schedule() {
     uint32_t delay = polling == Polling::traffic ? trafficInterval : refreshInterval;
-    timer = new Timer(delay, [this] {
+    timer.start(delay, [this] {
         RefPtr<ZorvanixList> self(this);
-        timer = nullptr;
         poll();
     });
 }

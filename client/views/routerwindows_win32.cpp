@@ -162,7 +162,7 @@ public:
             {createComboView("Direction", &row->direction, getEnum(queueDirectionChoices), false),
              memberOffset(&Q::direction)},
             {limit("Priority", &row->priority), memberOffset(&Q::priority)},
-            {createNetworkFieldView("Destination", &row->dst, AddressFieldArgs().zeroAllowed()),
+            {createNetworkFieldView("Destination", &row->dst, AddressArgs().zeroAllowed()),
              memberOffset(&Q::dst)},
         });
         load();
@@ -238,7 +238,7 @@ public:
         : ZorvanixRouterWindow(session, owner, mirror, objects, false) {
         typedef ZorvanixRoute R;
         R* row = working<R>(this);
-        addMemberView(createNetworkFieldView("Destination", &row->dst, AddressFieldArgs().zeroAllowed()),
+        addMemberView(createNetworkFieldView("Destination", &row->dst, AddressArgs().zeroAllowed()),
                       memberOffset(&R::dst));
         RefPtr<ListAccessor> addresses = createU32ListAccessor();
         addMemberView(createMultiView("Gateway", &row->gw, addresses.get(),

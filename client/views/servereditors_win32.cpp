@@ -171,7 +171,7 @@ RuleWindow::RuleWindow(ClientSession* session, IBase* owner, AMirror* rules, Obj
                    memberOffset(&SyslogRule::notifyID)};
     }
     // "Not" in front of the range; the row is optional by srcSet.
-    RefPtr<View> range = createIpRangeFieldView("Source Address", members.src, AddressFieldArgs().zeroAllowed());
+    RefPtr<View> range = createIpRangeFieldView("Source Address", members.src, AddressArgs().zeroAllowed());
     RefPtr<View> source = createNegationView(members.srcNot, range.get());
     addOptionalMemberView(members.srcSet, members.srcSetOffset, source.get(), {members.srcNotOffset, members.srcOffset});
     if (!trap) {

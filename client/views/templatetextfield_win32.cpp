@@ -34,7 +34,7 @@ public:
     TemplateTextField(const string& caption, string* member, IBase* variables, ClientSession* session,
                       uint32_t deviceId)
         : variables(variables), session(session), deviceId(deviceId) {
-        RefPtr<Font> font = createFont(11, false, true, DEFAULT_CHARSET);
+        RefPtr<Font> font = createFont(FontArgs(11).fixedPitch());
         field = createFieldView(caption, member, createTextConvertor(), 30, 5, false, font.get());
     }
     ~TemplateTextField() override {

@@ -10,7 +10,6 @@
 
 #include "base/event.h"
 #include "base/listchange.h"
-#include "base/timer.h"
 #include "base/timerslot.h"
 #include "gui/persistent.h"
 #include "core/refcounted.h"

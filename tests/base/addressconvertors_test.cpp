@@ -132,7 +132,7 @@ TEST_CASE("netmasks") {
 }
 
 TEST_CASE("networks") {
-    RefPtr<Convertor> convertor = createNetworkAddressConvertor(false, true);
+    RefPtr<Convertor> convertor = createNetworkAddressConvertor(AddressArgs().exact());
     CHECK(convertor->isValid("192.168.1.0/24"));
     CHECK(convertor->isValid("192.168.1.0/255.255.255.0"));
     CHECK_FALSE(convertor->isValid("192.168.1.0/"));
@@ -140,7 +140,7 @@ TEST_CASE("networks") {
     CHECK_FALSE(convertor->isValid("/24"));
     CHECK_FALSE(convertor->isValid("192.168.1.5/24"));  // host bits with exact
     CHECK_FALSE(convertor->isValid("0.0.0.0/0"));       // zero without allowZero
-    RefPtr<Convertor> loose = createNetworkAddressConvertor(true, false);
+    RefPtr<Convertor> loose = createNetworkAddressConvertor(AddressArgs().zeroAllowed());
     CHECK(loose->isValid("192.168.1.5/24"));
     CHECK(loose->isValid("0.0.0.0/0"));
     uint32_t network[2] = {0, 0};
@@ -177,13 +177,13 @@ TEST_CASE("address ranges") {
     CHECK_FALSE(parseIpRange("-10.0.0.9", true, first, last));
     CHECK_FALSE(parseIpRange("10.0.0.1-10.0.0.2-10.0.0.3", true, first, last));
 
-    RefPtr<Convertor> nonZero = createIpRangeConvertor(false, true);
+    RefPtr<Convertor> nonZero = createIpRangeConvertor(AddressArgs().exact());
     CHECK_FALSE(nonZero->isValid("0.0.0.0/0"));
     CHECK_FALSE(nonZero->isValid("0.0.0.0-10.0.0.1"));
     CHECK(nonZero->isValid("0.0.0.1-10.0.0.1"));
     uint32_t range[2] = {0, 0};
     CHECK_FALSE(nonZero->isSet(range));
-    RefPtr<Convertor> withZero = createIpRangeConvertor(true, true);
+    RefPtr<Convertor> withZero = createIpRangeConvertor(AddressArgs().zeroAllowed().exact());
     CHECK(withZero->isSet(range));
     CHECK(withZero->describe() == "ip address range");
     uint32_t a[2] = {ip(10, 0, 0, 1), ip(10, 0, 0, 9)};

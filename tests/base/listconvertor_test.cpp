@@ -73,16 +73,19 @@ TEST_CASE("sorted and first-only lists show the texts as the options say") {
     };
     for (const Case& item : cases) {
         CAPTURE(item.shown);
-        RefPtr<Convertor> list = createListConvertor(createStringListAccessor(), createTextConvertor(),
-                                                     item.multiline, item.firstOnly, item.sorted);
+        RefPtr<Convertor> list =
+            createListConvertor(createStringListAccessor(), createTextConvertor(),
+                                ListArgs().multiline(item.multiline).firstOnly(item.firstOnly).sorted(item.sorted));
         CHECK(text(list->toString(&item.items)) == item.shown);
     }
 
-    RefPtr<Convertor> first = createListConvertor(createStringListAccessor(), createTextConvertor(), false, true);
+    RefPtr<Convertor> first =
+        createListConvertor(createStringListAccessor(), createTextConvertor(), ListArgs().firstOnly());
     vector<string> parsed;
     first->fromString(&parsed, "p, q");
     CHECK(parsed == vector<string>{"p"});
-    RefPtr<Convertor> lines = createListConvertor(createStringListAccessor(), createTextConvertor(), true);
+    RefPtr<Convertor> lines =
+        createListConvertor(createStringListAccessor(), createTextConvertor(), ListArgs().multiline());
     lines->fromString(&parsed, "p, q\r\nr");
     CHECK(parsed == vector<string>{"p, q", "r"});
 }

@@ -8,6 +8,7 @@
 #include "base/timer.h"
 
 #include "base/clock.h"
+#include "base/timerslot.h"
 #include "base/log.h"
 #include "core/platform/platform.h"
 #include "core/text.h"
@@ -96,6 +97,26 @@ TEST_CASE("A callback that drops the last reference to its own timer completes f
     CHECK(calls == 1);
     CHECK(seen == "still here");
     CHECK(self.get() == nullptr);
+}
+
+TEST_CASE("A fired timer lets go of its callback: an owner its own slot's callback holds goes once it fired") {
+    struct KeptByItsTimer : RefCounted {
+        explicit KeptByItsTimer(bool* gone) : gone(gone) {}
+        ~KeptByItsTimer() override { *gone = true; }
+        TimerSlot slot;
+        bool* gone;
+    };
+    Harness h;
+    bool gone = false;
+    int calls = 0;
+    {
+        RefPtr<KeptByItsTimer> owner = new KeptByItsTimer(&gone);
+        owner->slot.start(&h.manager, 5, [owner, &calls] { ++calls; });
+    }
+    CHECK_FALSE(gone);
+    h.advance(10);
+    CHECK(calls == 1);
+    CHECK(gone);
 }
 
 TEST_CASE("A zero-delay timer made in a callback fires in the next pass, after the callback returns") {

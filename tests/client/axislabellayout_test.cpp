@@ -115,7 +115,7 @@ TEST_CASE("The number axis picks the first step of 1, 2, 2.5 and 5 times a power
     };
     for (const Case& c : cases) {
         INFO(c.name);
-        RefPtr<NumberAxisLabelLayout> layout = new NumberAxisLabelLayout("", c.snap, false, false);
+        RefPtr<NumberAxisLabelLayout> layout = new NumberAxisLabelLayout("", NumberAxisArgs().snapToTicks(c.snap));
         REQUIRE(layout->layout(c.minimum, c.maximum, c.before, c.length, c.after, font, false) == c.laidOut);
         Ticks ticks = ticksOf(layout);
         CHECK(ticks.values == c.values);
@@ -131,7 +131,7 @@ TEST_CASE("The number axis picks the first step of 1, 2, 2.5 and 5 times a power
 
 TEST_CASE("Number labels carry the unit; measured widths make fewer ticks fit") {
     RefPtr<EvenFont> font = new EvenFont(12, 7);
-    RefPtr<NumberAxisLabelLayout> layout = new NumberAxisLabelLayout(" bps", true, false, false);
+    RefPtr<NumberAxisLabelLayout> layout = new NumberAxisLabelLayout(" bps", NumberAxisArgs().snapToTicks());
     CHECK(layout->formatLabel(1500) == "1.5 K bps");
     CHECK(layout->formatLabel(0) == "0 bps");
     REQUIRE(layout->layout(0, 97, 12, 200, 12, font, false));
@@ -146,7 +146,7 @@ TEST_CASE("Number labels carry the unit; measured widths make fewer ticks fit") 
 
 TEST_CASE("A growing axis never shrinks, an anchored one keeps its low end, NaN leaves both alone") {
     RefPtr<EvenFont> font = new EvenFont(12, 7);
-    RefPtr<NumberAxisLabelLayout> growing = new NumberAxisLabelLayout("", true, true, false);
+    RefPtr<NumberAxisLabelLayout> growing = new NumberAxisLabelLayout("", NumberAxisArgs().snapToTicks().growing());
     REQUIRE(growing->layout(0, 10, 12, 200, 12, font, false));
     REQUIRE(growing->layout(5, 8, 12, 200, 12, font, false));
     CHECK(growing->getMinimum() == 0);
@@ -155,26 +155,27 @@ TEST_CASE("A growing axis never shrinks, an anchored one keeps its low end, NaN 
     CHECK(growing->layout(8, 5, 12, 200, 12, font, false));
     CHECK(growing->getMaximum() == 10);
 
-    RefPtr<NumberAxisLabelLayout> anchored = new NumberAxisLabelLayout("", false, false, true);
+    RefPtr<NumberAxisLabelLayout> anchored = new NumberAxisLabelLayout("", NumberAxisArgs().anchored());
     REQUIRE(anchored->layout(0, 10, 12, 200, 12, font, false));
     REQUIRE(anchored->layout(5, 8, 12, 200, 12, font, false));
     CHECK(anchored->getMinimum() == 0);
     CHECK(anchored->getMaximum() == 8);
     // The same for a non-positive maximum.
-    RefPtr<NumberAxisLabelLayout> below = new NumberAxisLabelLayout("", false, false, true);
+    RefPtr<NumberAxisLabelLayout> below = new NumberAxisLabelLayout("", NumberAxisArgs().anchored());
     REQUIRE(below->layout(-10, 0, 12, 200, 12, font, false));
     REQUIRE(below->layout(-8, -5, 12, 200, 12, font, false));
     CHECK(below->getMinimum() == -8);
     CHECK(below->getMaximum() == 0);
     // A stand-in range (no values known yet) is laid out and forgotten.
-    RefPtr<NumberAxisLabelLayout> waiting = new NumberAxisLabelLayout("", false, true, true);
+    RefPtr<NumberAxisLabelLayout> waiting = new NumberAxisLabelLayout("", NumberAxisArgs().growing().anchored());
     REQUIRE(waiting->layoutStandIn(0, 0, 12, 200, 12, font, false));
     CHECK(waiting->getMaximum() == 0);
     REQUIRE(waiting->layout(-8, -5, 12, 200, 12, font, false));
     CHECK(waiting->getMinimum() == -8);
     CHECK(waiting->getMaximum() == -5);
 
-    RefPtr<NumberAxisLabelLayout> fresh = new NumberAxisLabelLayout("", true, true, true);
+    RefPtr<NumberAxisLabelLayout> fresh =
+        new NumberAxisLabelLayout("", NumberAxisArgs().snapToTicks().growing().anchored());
     CHECK_FALSE(fresh->layout(NAN, 5, 12, 200, 12, font, false));
     CHECK_FALSE(fresh->layout(0, INFINITY, 12, 200, 12, font, false));
     CHECK(fresh->getTickCount() == 0);
@@ -398,7 +399,7 @@ TEST_CASE("A proxy lends its inner layout and has nothing without one") {
     CHECK(proxy->getTick(0).label.empty());
     CHECK(proxy->formatLabel(5).empty());
 
-    RefPtr<NumberAxisLabelLayout> numbers = new NumberAxisLabelLayout(" V", true, false, false);
+    RefPtr<NumberAxisLabelLayout> numbers = new NumberAxisLabelLayout(" V", NumberAxisArgs().snapToTicks());
     proxy->setInner(numbers);
     REQUIRE(proxy->layout(0, 97, 12, 200, 12, font, false));
     CHECK(proxy->getMaximum() == 100);
@@ -419,7 +420,7 @@ TEST_CASE("Layouts of a real font") {
     RefPtr<FontManager> fonts = new FontManager;
     ScaledFont* font = fonts->getScaledFont(fonts->getFace("DejaVu Sans", false, false), 12);
     REQUIRE(font);
-    RefPtr<NumberAxisLabelLayout> numbers = new NumberAxisLabelLayout("", true, false, false);
+    RefPtr<NumberAxisLabelLayout> numbers = new NumberAxisLabelLayout("", NumberAxisArgs().snapToTicks());
     REQUIRE(numbers->layout(0, 97, 12, 200, 12, font, false));
     CHECK(numbers->getTickCount() >= 3);
     REQUIRE(numbers->layout(0, 1e6, 30, 400, 30, font, true));
@@ -456,8 +457,11 @@ TEST_CASE("Extreme ranges, lengths and fonts never hang and give bounded, finite
         CAPTURE(maximum);
         CAPTURE(length);
 
-        RefPtr<NumberAxisLabelLayout> number = new NumberAxisLabelLayout("x", random() % 2, random() % 2,
-                                                                        random() % 2);
+        bool snap = random() % 2;
+        bool grow = random() % 2;
+        bool anchor = random() % 2;
+        RefPtr<NumberAxisLabelLayout> number =
+            new NumberAxisLabelLayout("x", NumberAxisArgs().snapToTicks(snap).growing(grow).anchored(anchor));
         RefPtr<AbsoluteTimeAxisLabelLayout> absolute = new AbsoluteTimeAxisLabelLayout(config);
         RefPtr<RelativeTimeAxisLabelLayout> relative = new RelativeTimeAxisLabelLayout(pick(values));
         RefPtr<EnumAxisLabelLayout> named = new EnumAxisLabelLayout;

@@ -296,7 +296,7 @@ TEST_CASE("Range slider field: handles, the bar, pages and the wheel by real inp
     GuiTestSession session;
     ControlBoard board("Range", Rect(40, 40, 640, 300));
     vector<double> member = {0, 100, 20, 30, 0};
-    RefPtr<NumberAxisLabelLayout> layout(new NumberAxisLabelLayout("", false, false, false));
+    RefPtr<NumberAxisLabelLayout> layout(new NumberAxisLabelLayout(""));
     FieldRow row = addRow(board, createRangeTrackField("Range", &member, layout, nullptr), Rect(80, 8, 560, 120));
     RangeTrack* track = static_cast<RangeTrack*>(row.field()->getControl());
     ChangeCounter changes(track);
@@ -963,7 +963,7 @@ TEST_CASE("A form with each kind of field, as it shows") {
     vector<double> range = {0, 100, 20, 45, 5};
     vector<uint32_t> required = {5, 9};
     vector<uint32_t> week = {0, 0xFF00, 0xFF00, 0xFF00, 0xFF00, 0x0F00, 0};
-    RefPtr<NumberAxisLabelLayout> layout(new NumberAxisLabelLayout("%", false, false, false));
+    RefPtr<NumberAxisLabelLayout> layout(new NumberAxisLabelLayout("%"));
     std::vector<FieldRow> rows;
     rows.push_back(addRow(board, createNoteView("Each field of a form with its own control."), Rect(120, 8, 620, 40)));
     rows.push_back(addRow(board, createProgressField("Progress", &progress, 100), Rect(120, 48, 620, 68)));

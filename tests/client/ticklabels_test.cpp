@@ -33,7 +33,7 @@ struct Layout {
 // What a fresh number axis answers for the layout: each tick as
 // "value label width".
 std::vector<std::string> freshTicks(const Layout& asked, ScaledFont* font, bool* fits) {
-    RefPtr<NumberAxisLabelLayout> axis = new NumberAxisLabelLayout(asked.unit, false, false, false);
+    RefPtr<NumberAxisLabelLayout> axis = new NumberAxisLabelLayout(asked.unit);
     *fits = axis->layout(asked.minimum, asked.maximum, 4, asked.length, asked.after, font, asked.measureWidths);
     std::vector<std::string> ticks;
     for (uint32_t i = 0; i < axis->getTickCount(); ++i) {

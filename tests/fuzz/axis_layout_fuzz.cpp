@@ -104,7 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     config->offset = offset;
     double pixels = length > 0 ? double(length) : 0;
 
-    RefPtr<NumberAxisLabelLayout> number = new NumberAxisLabelLayout(" u", flags & 1, flags & 2, flags & 4);
+    RefPtr<NumberAxisLabelLayout> number =
+        new NumberAxisLabelLayout(" u", NumberAxisArgs().snapToTicks(flags & 1).growing(flags & 2).anchored(flags & 4));
     // Twice: the remembered range of the first call takes part in the second.
     check(number, number->layout(minimum, maximum, before, length, after, used, measureWidths), 16);
     check(number, number->layout(maximum, minimum, after, length, before, used, measureWidths), 16);

@@ -102,10 +102,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         roundTrip<uint32_t>(createNetmaskConvertor(true), text);
         break;
     case 17:
-        roundTrip<Pair>(createNetworkAddressConvertor(true, false), text);
+        roundTrip<Pair>(createNetworkAddressConvertor(AddressArgs().zeroAllowed()), text);
         break;
     case 18:
-        roundTrip<Pair>(createIpRangeConvertor(true, false), text);
+        roundTrip<Pair>(createIpRangeConvertor(AddressArgs().zeroAllowed()), text);
         break;
     case 19:
         roundTrip<vector<unsigned char>>(createMacAddressConvertor(), text);

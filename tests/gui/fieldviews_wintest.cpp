@@ -100,7 +100,7 @@ TEST_CASE("Text-input views: load, typing by keys, caption colours, disabling an
          u"AA:BB:CC:DD:EE:FF", u"zz",
          [](FieldViewsMembers& m) { return m.mac.size() == 6 && m.mac[0] == 0xAA && m.mac[5] == 0xFF; }, false},
         {"createNetworkFieldView",
-         [](FieldViewsMembers& m) { return createNetworkFieldView("Network", m.network, AddressFieldArgs().exact()); },
+         [](FieldViewsMembers& m) { return createNetworkFieldView("Network", m.network, AddressArgs().exact()); },
          "192.168.1.0/24", u"10.0.0.0/8", u"10.0.0.1/8",
          [](FieldViewsMembers& m) { return m.network[0] == ipValue(10, 0, 0, 0) && m.network[1] == ipValue(255, 0, 0, 0); },
          false},

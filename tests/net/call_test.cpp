@@ -213,7 +213,7 @@ TEST_CASE("Requests and replies start with their defaults; the base handler make
     RefPtr<CallReply> reply = handler->newReply();
     CHECK(reply->requestType == REMOTE_MAX);
     CHECK_FALSE(reply->callback);
-    CHECK_FALSE(reply->timer);
+    CHECK_FALSE(reply->timer.pending());
     CHECK(reply->error == 0);
     CHECK_FALSE(reply->isCompleted());
 }

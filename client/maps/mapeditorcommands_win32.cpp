@@ -7,7 +7,6 @@
 
 #include "client/maps/networkmapeditor.h"
 
-#include "client/maps/mapeditordrawer.h"
 
 #include "base/enum.h"
 #include "base/functionlistener.h"

@@ -7,7 +7,8 @@
 
 #include "client/framework/dockarea.h"
 #include "client/maps/discoverystatus.h"
-#include "client/maps/mapeditordrawer.h"
+#include "client/maps/netmapdrawer.h"
+#include "client/maps/networkmapeditor.h"
 #include "client/maps/nodeview.h"
 #include "client/session/clientsession.h"
 #include "common/amirror.h"

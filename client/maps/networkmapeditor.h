@@ -277,7 +277,6 @@ private:
     // The drawer, the toolbar, the canvas and its drop target.
     void setUp();
 
-    class EditorDrawer;
     // The canvas takes its input itself and hands it to the editor.
     class CanvasPart : public WindowPart<NetworkMapEditor>, public WindowInput {
     public:
@@ -336,8 +335,9 @@ private:
     void releaseMouse();
     bool hasCapture();
 
-    // Construction and the drawer's hooks.
+    // Construction and the drawer's news.
     void buildToolbar();
+    void invalidateCanvas(const Rect& rect);
     void onLoaded();
     void onSelectionChanged();
     void onDiscoverInfoChanged(ListChange code, BaseObject* object);
@@ -401,7 +401,9 @@ private:
 
     RefPtr<ClientSession> session;
     RefPtr<NetworkMap> shownMap;
-    RefPtr<EditorDrawer> mapDrawer;
+    RefPtr<NetMapDrawer> mapDrawer;
+    // The repaints of a move of many nodes, told to the canvas at its end.
+    RepaintBatch moveRepaints;
     CanvasPart canvasPart{this};
     RefPtr<IWindow> canvas;
     RefPtr<FlowPane> toolbarRow;

@@ -6,7 +6,6 @@
 
 #include "client/maps/networkmapeditor.h"
 
-#include "client/maps/mapeditordrawer.h"
 #include "client/maps/mapeditormode.h"
 
 #include "base/clock.h"
@@ -104,7 +103,17 @@ NetworkMapEditor::NetworkMapEditor(ClientSession* session, IWindow* parent, Netw
 }
 
 void NetworkMapEditor::setUp() {
-    mapDrawer = make<EditorDrawer>(this, session, shownMap ? shownMap->id : BaseObject::noId);
+    MapDrawerNews news;
+    news.onInvalidate = function<void(const Rect&)>(this, &NetworkMapEditor::invalidateCanvas);
+    news.onLoaded = function<void()>(this, &NetworkMapEditor::onLoaded);
+    news.onMapSettingsChanged = function<void()>(this, &NetworkMapEditor::onMapSettingsChanged);
+    news.onExtentChanged = function<void()>(this, &NetworkMapEditor::onExtentChanged);
+    news.keepExtent = [this] { return draggingNodes() && mapDrawer && !mapDrawer->getSelection().empty(); };
+    news.onContentSize = function<void(const Point&, const Point&)>(this, &NetworkMapEditor::onContentSize);
+    news.onSelectionChanged = function<void()>(this, &NetworkMapEditor::onSelectionChanged);
+    news.onDiscoverInfoChanged =
+        function<void(ListChange, BaseObject*)>(this, &NetworkMapEditor::onDiscoverInfoChanged);
+    mapDrawer = make<NetMapDrawer>(session, shownMap ? shownMap->id : BaseObject::noId, news);
     if (!embedded)
         buildToolbar();
     canvas = createCanvasWindow(bodyPane, &canvasPart,
@@ -213,7 +222,7 @@ void NetworkMapEditor::releaseAll() {
             open->destroy();
     opened = nullptr;
     if (mapDrawer)
-        mapDrawer->owner = nullptr;
+        mapDrawer->news = MapDrawerNews();
     mapDrawer = nullptr;
     session = nullptr;
 }
@@ -256,7 +265,16 @@ IPaneContent* NetworkMapEditor::createAside(IWindow* parent) {
     return preview;
 }
 
-// ---- the drawer's hooks ----
+// ---- the drawer's news ----
+
+void NetworkMapEditor::invalidateCanvas(const Rect& rect) {
+    if (!canvas || moveRepaints.take(rect))
+        return;
+    if (rect == Rect())
+        canvas->invalidate(false);
+    else
+        canvas->invalidateRect(&rect, false);
+}
 
 void NetworkMapEditor::onLoaded() {
     RefPtr<NetworkMapEditor> hold(this);

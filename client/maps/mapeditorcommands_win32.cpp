@@ -1,5 +1,5 @@
-// The map editor's commands: the toolbar and its Add and Tools menus,
-// Remove, Copy, Paste, Lock, Settings, Discover, Find, the exports, the
+// The map editor's commands: the toolbar's items and its Add and Tools
+// menus, Remove, Copy, Paste, Lock, Settings, Discover, Find, the exports, the
 // context menu with its device, link and note entries, select-and-show and
 // the element tooltips.
 
@@ -36,7 +36,6 @@
 #include "common/mirrorregistry.h"
 #include "common/networktypes.h"
 #include "common/templatecontext.h"
-#include "gui/buttonbar.h"
 #include "gui/displaytext.h"
 #include "gui/drawingobjects.h"
 #include "gui/enummenu.h"

@@ -1,6 +1,6 @@
-// The map editor's window: construction, the toolbar and choices, the
-// drawer's hooks, scrolling and zoom, painting, cursors, the saved state,
-// and the one place where the canvas's platform messages are read.
+// The map editor's window: construction, the drawer's news, the toolbar's
+// choices, scrolling and zoom, painting, cursors, the saved state, and the
+// one place where the canvas's platform messages are read.
 
 #include "gui/win32.h"
 
@@ -20,7 +20,6 @@
 #include "client/framework/clipboard.h"
 #include "client/framework/contenttyperegistry.h"
 #include "client/framework/dockarea.h"
-#include "client/framework/findbar.h"
 #include "client/maps/linkview.h"
 #include "client/maps/mappreview.h"
 #include "client/maps/mapedits.h"
@@ -29,17 +28,13 @@
 #include "client/session/clientsession.h"
 #include "common/config.h"
 #include "common/networktypes.h"
-#include "gui/buttonbar.h"
-#include "gui/combobox.h"
 #include "gui/dragdrop.h"
 #include "gui/dc.h"
 #include "gui/drawingobjects.h"
 #include "gui/interfacenumbers.h"
-#include "gui/labels.h"
 #include "gui/panes.h"
 #include "gui/resourcecache.h"
 #include "gui/selfpainting.h"
-#include "gui/statusbar.h"
 #include "gui/tooltip.h"
 #include "gui/window.h"
 #include "gui/windowsettings.h"

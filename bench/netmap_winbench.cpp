@@ -65,8 +65,10 @@ const int pairs = 5;
 // The drawer with the window's size set, reporting into a list.
 class BenchDrawer : public NetMapDrawer {
 public:
-    explicit BenchDrawer(ClientSession* session) : NetMapDrawer(session, shownMap) { setWindowSize(frameSize); }
-    void invalidateRect(const Rect& rect) override { reported.push_back(rect); }
+    explicit BenchDrawer(ClientSession* session) : NetMapDrawer(session, shownMap) {
+        setWindowSize(frameSize);
+        news.onInvalidate = [this](const Rect& rect) { reported.push_back(rect); };
+    }
     std::vector<Rect> reported;
 };
 

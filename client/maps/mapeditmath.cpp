@@ -212,6 +212,30 @@ Point EdgeScroller::tick(const Point& distance) {
     return scroll;
 }
 
+void RepaintBatch::begin() {
+    open = true;
+    whole = false;
+    pending = Rect();
+}
+
+bool RepaintBatch::take(const Rect& rect) {
+    if (!open)
+        return false;
+    if (rect == Rect())
+        whole = true;
+    else
+        pending.unite(rect);
+    return true;
+}
+
+void RepaintBatch::end(const function<void(const Rect&)>& tell) {
+    open = false;
+    if (whole)
+        tell(Rect());
+    else if (!pending.isEmpty())
+        tell(pending);
+}
+
 bool dependencyMakesCycle(uint32_t child, uint32_t parent, const function<vector<uint32_t>(uint32_t)>& parentsOf) {
     if (child == parent)
         return true;

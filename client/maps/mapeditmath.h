@@ -2,8 +2,9 @@
 // The arithmetic of the map editor, free of windows and of the server: the
 // zoom presets and their steps, fitting a map into a window, scroll limits,
 // group moves kept inside the map's coordinates, lining the selection up on
-// a line or an arc, the auto-scroll at the window's edges and the check that
-// a new dependency closes no cycle. Pure: natively tested.
+// a line or an arc, the auto-scroll at the window's edges, the repaints of a
+// group move told at once and the check that a new dependency closes no
+// cycle. Pure: natively tested.
 //
 // Points are pixels of the zoomed map ("view" points: window pixels plus the
 // scroll position) unless a function says otherwise.
@@ -90,6 +91,24 @@ public:
 
 private:
     Point accumulated;
+};
+
+// The repaints a move of many nodes asks for, told to the window once: a
+// move reports hundreds of rectangles, and a paint draws the bounding box
+// of what is invalid anyway, so their union stands for them (all-zero:
+// the whole window).
+class RepaintBatch {
+public:
+    void begin();
+    // Keeps the rectangle while the batch is open; false when it is not.
+    bool take(const Rect& rect);
+    // Closes the batch and tells what it kept, if anything.
+    void end(const function<void(const Rect&)>& tell);
+
+private:
+    bool open = false;
+    bool whole = false;
+    Rect pending;
 };
 
 // Whether `child` depending on `parent` would make a device depend on

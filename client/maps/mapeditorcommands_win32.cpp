@@ -1,5 +1,5 @@
-// The map editor's commands: the toolbar and its Add and Tools menus,
-// Remove, Copy, Paste, Lock, Settings, Discover, Find, the exports, the
+// The map editor's commands: the toolbar's items and its Add and Tools
+// menus, Remove, Copy, Paste, Lock, Settings, Discover, Find, the exports, the
 // context menu with its device, link and note entries, select-and-show and
 // the element tooltips.
 
@@ -7,7 +7,6 @@
 
 #include "client/maps/networkmapeditor.h"
 
-#include "client/maps/mapeditordrawer.h"
 
 #include "base/enum.h"
 #include "base/functionlistener.h"
@@ -17,7 +16,8 @@
 #include "client/framework/deviceactions.h"
 #include "client/framework/devicelookup.h"
 #include "client/framework/dockarea.h"
-#include "client/framework/findbar.h"
+#include "client/maps/mapeditorfind.h"
+#include "client/maps/mapeditortoolbar.h"
 #include "client/framework/notespanel.h"
 #include "client/framework/objectopener.h"
 #include "client/framework/panelwindow.h"
@@ -36,7 +36,6 @@
 #include "common/mirrorregistry.h"
 #include "common/networktypes.h"
 #include "common/templatecontext.h"
-#include "gui/buttonbar.h"
 #include "gui/displaytext.h"
 #include "gui/drawingobjects.h"
 #include "gui/enummenu.h"
@@ -70,26 +69,21 @@ void addEntry(IMenu* menu, int id, const char* text, int bitmap, bool enabled) {
 
 // ---- the toolbar ----
 
-void NetworkMapEditor::onToolbarClick(ButtonBarClick* click) {
+void NetworkMapEditor::clickItem(int item, const Point& screen) {
     RefPtr<NetworkMapEditor> hold(this);
-    if (click->getId() == itemAdd)
-        showAddMenu(click->getPoint());
-    else if (click->getId() == itemTools)
-        showToolsMenu(click->getPoint());
+    if (item == itemAdd)
+        showAddMenu(screen);
+    else if (item == itemTools)
+        showToolsMenu(screen);
     else
-        runCommand(click->getId());
+        runCommand(item);
 }
 
 void NetworkMapEditor::runCommand(int item) {
     if (isBusy())
         return;
     RefPtr<NetworkMapEditor> hold(this);
-    auto below = [this](int id) {
-        if (!buttons || !buttons->getWindow())
-            return Point();
-        Rect rect = buttons->getItemRect(id);
-        return buttons->getWindow()->clientToScreen(Point(rect.left, rect.bottom));
-    };
+    auto below = [this](int id) { return tools ? tools->below(id) : Point(); };
     switch (item) {
     case itemAdd:
         showAddMenu(below(itemAdd));
@@ -116,10 +110,10 @@ void NetworkMapEditor::runCommand(int item) {
         showToolsMenu(below(itemTools));
         break;
     case itemLayout:
-        openLayout();
+        openLayout(false);
         break;
     case itemFind:
-        toggleFind();
+        finding->toggle();
         break;
     case modeGrab:
     case modeSelect:
@@ -173,7 +167,7 @@ void NetworkMapEditor::showToolsMenu(const Point& screen) {
 void NetworkMapEditor::onToolsMenuChoice(MenuChoice* event) {
     int id = event->getId();
     if (id == itemLayout)
-        openLayout();
+        openLayout(false);
     else if (id > menuExportBase && id <= menuExportBase + 6)
         exportMapAs(id - menuExportBase);
 }
@@ -205,8 +199,8 @@ void NetworkMapEditor::onClipboardChange(IEvent*) {
 
 void NetworkMapEditor::updatePaste() {
     pasteAllowed = !isBusy() && mapedits::canPaste(getClipboardTypeWatcher()->getTypeName());
-    if (buttons)
-        buttons->setItemEnabled(itemPaste, pasteAllowed);
+    if (tools)
+        tools->showPaste(pasteAllowed);
 }
 
 void NetworkMapEditor::toggleLock() {
@@ -215,8 +209,7 @@ void NetworkMapEditor::toggleLock() {
     // From what the button shows: a second press before the server's
     // answer undoes the first.
     lockShown = !lockShown;
-    if (buttons)
-        buttons->setItemDown(itemLock, lockShown);
+    showLocked();
     NetworkMapEditor* self = this;
     lockRequest = mapedits::sendLock(mapDrawer, lockShown, [self](bool taken, const string& error) {
         RefPtr<NetworkMapEditor> hold(self);
@@ -225,8 +218,7 @@ void NetworkMapEditor::toggleLock() {
         if (taken || !shown)
             return;
         self->lockShown = shown->locked;
-        if (self->buttons)
-            self->buttons->setItemDown(itemLock, self->lockShown);
+        self->showLocked();
         if (!error.empty())
             self->showError("Error", error);
     });
@@ -257,15 +249,15 @@ void NetworkMapEditor::openDiscovery(bool firstConnection) {
     trackOpened(dialog, "discover dialog", int(shown->id));
 }
 
-void NetworkMapEditor::openLayout() {
+void NetworkMapEditor::openLayout(bool startNow) {
     NetworkMap* shown = mapDrawer ? mapDrawer->getMap() : nullptr;
     if (isBusy() || !shown || !mapEditorOffers(MapEditorServices::layout))
         return;
     WindowSettings* windows = session ? session->windowSettings() : nullptr;
     // One dialog per map.
-    if (windows && windows->activate("layout dialog", int(shown->id), true))
+    if (windows && windows->activate("layout dialog", int(shown->id), !startNow))
         return;
-    IBase* dialog = getMapEditorServices()->openLayoutDialog(session, this, shown, false);
+    IBase* dialog = getMapEditorServices()->openLayoutDialog(session, this, shown, startNow);
     trackOpened(dialog, "layout dialog", int(shown->id));
 }
 
@@ -302,68 +294,6 @@ bool NetworkMapEditor::exportMap(int format, const string& path) {
         return false;
     Point size = mapDrawer->contentSize();
     return mapDrawer->exportTo(format, path, Point(size.x > 0 ? size.x : 1, size.y > 0 ? size.y : 1));
-}
-
-// ---- Find ----
-
-void NetworkMapEditor::toggleFind() {
-    RefPtr<NetworkMapEditor> hold(this);
-    if (finder) {
-        RefPtr<FindBar> bar = finder;
-        finder = nullptr;
-        findSubscription = nullptr;
-        if (dock)
-            dock->remove(bar.get());
-        if (canvas)
-            canvas->setFocus();
-        return;
-    }
-    if (!dock)
-        return;
-    finder = createFindBar(dock->getPane(), true);
-    findSubscription = subscribe(finder.get(), this, &NetworkMapEditor::onFind);
-    dock->add(finder.get());
-}
-
-void NetworkMapEditor::onFind(FindEvent* event) {
-    RefPtr<NetworkMapEditor> hold(this);
-    FindState* state = event->getState();
-    if (state->closed) {
-        if (finder)
-            toggleFind();
-        return;
-    }
-    find(*state);
-}
-
-void NetworkMapEditor::find(FindState& state) {
-    if (isBusy() || (!state.findInLabels && !state.findInTooltips)) {
-        foundLast = nullptr;
-        state.status = FindState::statusNotFound;
-        return;
-    }
-    // The last find is found again only when it is still on the map.
-    vector<MapElementView*> order;
-    mapDrawer->elementOrder(order);
-    MapElementView* start = nullptr;
-    for (MapElementView* view : order)
-        if (view == foundLast)
-            start = view;
-    for (MapElementView* at = nextElementView(start, state.backwards); at;
-         at = nextElementView(at, state.backwards)) {
-        at->prepare();
-        bool found = (state.findInLabels && matches(state, at->getLabelText())) ||
-                     (state.findInTooltips && matches(state, tooltipText(at)));
-        if (!found)
-            continue;
-        foundLast = at;
-        mapDrawer->setSelection(vector<MapElementView*>({at}));
-        scrollToView(at);
-        state.status = FindState::statusNone;
-        return;
-    }
-    foundLast = nullptr;
-    state.status = FindState::statusNotFound;
 }
 
 // ---- select and show ----

@@ -1,20 +1,20 @@
 // The map editor's view of its map's discoveries: the bar of the running
-// scans at the foot of the editor, and the automatic layout a discovery
-// asked for, started once that discovery's scan has ended.
+// scans at the foot of the editor, the notice on the map, and the automatic
+// layout a discovery asked for, due once that discovery's scan has ended.
 
 #include <winsock2.h>
 #include <windows.h>
 
+#include "client/maps/mapeditordiscovery.h"
+
 #include "client/framework/dockarea.h"
-#include "client/maps/discoverystatus.h"
-#include "client/maps/mapeditordrawer.h"
+#include "client/maps/netmapdrawer.h"
+#include "client/maps/networkmapeditor.h"
 #include "client/maps/nodeview.h"
-#include "client/session/clientsession.h"
 #include "common/amirror.h"
 #include "common/networktypes.h"
 #include "gui/panes.h"
 #include "gui/statusbar.h"
-#include "gui/windowsettings.h"
 
 namespace {
 
@@ -29,36 +29,45 @@ const uint32_t finishedShown = 30000;
 
 }  // namespace
 
-void NetworkMapEditor::discoveryRequested(bool layoutAfter) {
-    discoveryWatch.requested(layoutAfter);
-    discoveryNotice.sent(deviceNodeCount());
-    showDiscoveryNotice();
+MapEditorDiscovery::MapEditorDiscovery(NetworkMapEditor* editor, DockArea* dock) : editor(editor), dock(dock) {}
+
+void MapEditorDiscovery::forgetEditor() {
+    noticeTimer.stop();
+    onLayoutDue = nullptr;
+    editor = nullptr;
+}
+
+void MapEditorDiscovery::requested(bool layoutAfter) {
+    layoutWatch.requested(layoutAfter);
+    notice.sent(deviceNodeCount());
+    showNotice();
     noticeTimer.start(scanStartWait, [this] {
-        if (discoveryNotice.waitEnded())
-            showDiscoveryNotice();
+        if (notice.waitEnded())
+            showNotice();
     });
 }
 
-size_t NetworkMapEditor::deviceNodeCount() const {
+size_t MapEditorDiscovery::deviceNodeCount() const {
     size_t count = 0;
-    if (mapDrawer)
-        for (const RefPtr<NodeView>& node : mapDrawer->nodeViews())
+    if (NetMapDrawer* drawer = editor ? editor->drawer() : nullptr)
+        for (const RefPtr<NodeView>& node : drawer->nodeViews())
             if (node->isDeviceItem())
                 ++count;
     return count;
 }
 
-void NetworkMapEditor::showDiscoveryNotice() {
+void MapEditorDiscovery::showNotice() {
     // The bar, where the map has one, tells of the running scans itself.
-    bool barTells = discoveryNotice.isRunning() && scanBar;
-    if (mapDrawer)
-        mapDrawer->setActivityNote(barTells ? string() : discoveryNotice.text());
+    bool barTells = notice.isRunning() && scanBar;
+    if (NetMapDrawer* drawer = editor ? editor->drawer() : nullptr)
+        drawer->setActivityNote(barTells ? string() : notice.text());
 }
 
-void NetworkMapEditor::onDiscoverInfoChanged(ListChange code, BaseObject* object) {
-    AMirror* infos = mapDrawer ? mapDrawer->discoverInfoMirror() : nullptr;
-    NetworkMap* shown = mapDrawer ? mapDrawer->getMap() : nullptr;
-    if (isBusy() || !infos || !shown)
+void MapEditorDiscovery::onDiscoverInfoChanged(ListChange code, BaseObject* object) {
+    NetMapDrawer* drawer = editor ? editor->drawer() : nullptr;
+    AMirror* infos = drawer ? drawer->discoverInfoMirror() : nullptr;
+    NetworkMap* shown = drawer ? drawer->getMap() : nullptr;
+    if (!editor || editor->isBusy() || !infos || !shown)
         return;
     vector<DiscoverInfo*> all;
     for (BaseObject* info = infos->next(nullptr); info; info = infos->next(info))
@@ -97,24 +106,17 @@ void NetworkMapEditor::onDiscoverInfoChanged(ListChange code, BaseObject* object
         }
     }
 
-    if (discoveryNotice.update(status, deviceNodeCount())) {
-        if (!discoveryNotice.isRunning() && !discoveryNotice.isWaiting())
+    if (notice.update(status, deviceNodeCount())) {
+        if (!notice.isRunning() && !notice.isWaiting())
             noticeTimer.start(finishedShown, [this] {
-                discoveryNotice.clear();
-                showDiscoveryNotice();
+                notice.clear();
+                showNotice();
             });
         else
             noticeTimer.stop();
     }
-    showDiscoveryNotice();
+    showNotice();
 
-    if (discoveryWatch.update(status.running)) {
-        WindowSettings* windows = session ? session->windowSettings() : nullptr;
-        if (windows && windows->activate("layout dialog", int(shown->id), false))
-            return;
-        if (!mapEditorOffers(MapEditorServices::layout))
-            return;
-        IBase* dialog = getMapEditorServices()->openLayoutDialog(session, this, shown, true);
-        trackOpened(dialog, "layout dialog", int(shown->id));
-    }
+    if (layoutWatch.update(status.running) && onLayoutDue)
+        onLayoutDue();
 }

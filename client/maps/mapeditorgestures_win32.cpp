@@ -10,7 +10,6 @@
 
 #include "client/maps/networkmapeditor.h"
 
-#include "client/maps/mapeditordrawer.h"
 #include "client/maps/mapeditormode.h"
 
 #include "base/log.h"
@@ -45,13 +44,11 @@ NetMapDrawer* NetworkMapEditor::canvasDrawer() const {
 }
 
 void NetworkMapEditor::beginMoves() {
-    if (mapDrawer)
-        mapDrawer->beginBatch();
+    moveRepaints.begin();
 }
 
 void NetworkMapEditor::endMoves() {
-    if (mapDrawer)
-        mapDrawer->endBatch();
+    moveRepaints.end(function<void(const Rect&)>(this, &NetworkMapEditor::invalidateCanvas));
 }
 
 Point NetworkMapEditor::viewPoint(const Point& client) const {
@@ -187,11 +184,11 @@ void NetworkMapEditor::pan(const Point& client) {
 void NetworkMapEditor::moveNodes(const map<uint32_t, Point>& places) {
     if (!mapDrawer)
         return;
-    mapDrawer->beginBatch();
+    beginMoves();
     for (auto& entry : places)
         if (NodeView* node = mapDrawer->findNode(entry.key))
             mapDrawer->setLocalPosition(node, boundedMapPoint(entry.value));
-    mapDrawer->endBatch();
+    endMoves();
     commitPositions();
 }
 

@@ -54,7 +54,6 @@ private:
     // The drawer and the canvas.
     void setUp();
 
-    class PreviewDrawer;
     class CanvasPart : public WindowPart<MapPreviewView> {
     public:
         explicit CanvasPart(MapPreviewView* view) : WindowPart(view) {}
@@ -68,13 +67,15 @@ private:
     bool onMouseUp(const MouseInput& mouse) override;
     void onPaint(HDC given) override;
     void onResize();
-    void fitZoom();
+    // The drawer's news: its zoom fits the content into the drawing size;
+    // the map changed.
+    void fitZoom(const Point& drawingSize, const Point& contentSize);
     void mapChanged();
     void centreEditorAt(const Point& client);
     void onBodyDestroyed(IEvent* event);
 
     RefPtr<ClientSession> session;
-    RefPtr<PreviewDrawer> mapDrawer;
+    RefPtr<NetMapDrawer> mapDrawer;
     NetworkMapEditor* editor;
     string title;
     uint32_t mapId;
@@ -83,6 +84,9 @@ private:
     RefPtr<Subscription> destroySubscription;
     TimerSlot refreshTimer;
     bool stale;
+    // The cached picture is being drawn: what the drawer reports then is
+    // that drawing's own.
+    bool rendering;
     uint64_t lastRender;
     unsigned renders;
     Point visibleOrigin;

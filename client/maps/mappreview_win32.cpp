@@ -14,37 +14,6 @@
 #include "gui/selfpainting.h"
 #include "gui/window.h"
 
-// The preview's drawer: every change it reports makes the cached picture
-// stale; its zoom fits the whole map into the window.
-class MapPreviewView::PreviewDrawer : public NetMapDrawer {
-public:
-    PreviewDrawer(MapPreviewView* owner, ClientSession* session, uint32_t mapId)
-        : NetMapDrawer(session, mapId), owner(owner), rendering(false) {}
-
-    void invalidateRect(const Rect&) override {
-        if (owner && !rendering)
-            owner->mapChanged();
-    }
-    void onLoaded() override {
-        if (owner)
-            owner->mapChanged();
-    }
-    void onContentSize(const Point& drawingSize, const Point& contentSize) override {
-        int64_t width = contentSize.x > 0 ? contentSize.x : 1;
-        int64_t height = contentSize.y > 0 ? contentSize.y : 1;
-        int64_t byWidth = int64_t(drawingSize.x) * 100 / width;
-        int64_t byHeight = int64_t(drawingSize.y) * 100 / height;
-        int64_t zoom = byWidth < byHeight ? byWidth : byHeight;
-        setZoom(int(zoom < 1 ? 1 : zoom > maxMapZoom ? maxMapZoom : zoom), Point());
-        // The whole content from its beginning, left of 0 included.
-        getExtent();
-        setScroll(getExtentOrigin(), false);
-    }
-
-    MapPreviewView* owner;
-    bool rendering;
-};
-
 Point MapPreviewView::CanvasPart::getPreferredSize(int width, int height) {
     if (width == -1 && height == -1)
         return Point(200, 150);
@@ -52,13 +21,29 @@ Point MapPreviewView::CanvasPart::getPreferredSize(int width, int height) {
 }
 
 MapPreviewView::MapPreviewView(ClientSession* session, IWindow* parent, NetworkMap* map, NetworkMapEditor* editor)
-    : PaneContent(parent), WindowInput(true), session(session), editor(editor), stale(true), lastRender(0), renders(0) {
+    : PaneContent(parent),
+      WindowInput(true),
+      session(session),
+      editor(editor),
+      stale(true),
+      rendering(false),
+      lastRender(0),
+      renders(0) {
     title = (map ? isolatedName(map->name) : string("Network Map")) + " Overview";
     mapId = map ? map->id : BaseObject::noId;
 }
 
 void MapPreviewView::setUp() {
-    mapDrawer = make<PreviewDrawer>(this, session, mapId);
+    // Every change the drawer reports makes the cached picture stale (but
+    // the picture's own drawing); its zoom fits the whole map into the window.
+    MapDrawerNews news;
+    news.onInvalidate = [this](const Rect&) {
+        if (!rendering)
+            mapChanged();
+    };
+    news.onLoaded = function<void()>(this, &MapPreviewView::mapChanged);
+    news.onContentSize = function<void(const Point&, const Point&)>(this, &MapPreviewView::fitZoom);
+    mapDrawer = make<NetMapDrawer>(session, mapId, news);
     canvas = createCanvasWindow(bodyPane, &canvasPart,
                                 CanvasWindowArgs(WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN)
                                     .exStyle(WS_EX_STATICEDGE)
@@ -73,7 +58,7 @@ void MapPreviewView::setUp() {
 
 MapPreviewView::~MapPreviewView() {
     if (mapDrawer)
-        mapDrawer->owner = nullptr;
+        mapDrawer->news = MapDrawerNews();
 }
 
 void MapPreviewView::onBodyDestroyed(IEvent*) {
@@ -81,7 +66,7 @@ void MapPreviewView::onBodyDestroyed(IEvent*) {
     refreshTimer.stop();
     destroySubscription = nullptr;
     if (mapDrawer)
-        mapDrawer->owner = nullptr;
+        mapDrawer->news = MapDrawerNews();
     mapDrawer = nullptr;
     canvas = nullptr;
     editor = nullptr;
@@ -127,6 +112,20 @@ void MapPreviewView::onResize() {
     canvas->invalidate(false);
 }
 
+void MapPreviewView::fitZoom(const Point& drawingSize, const Point& contentSize) {
+    if (!mapDrawer)
+        return;
+    int64_t width = contentSize.x > 0 ? contentSize.x : 1;
+    int64_t height = contentSize.y > 0 ? contentSize.y : 1;
+    int64_t byWidth = int64_t(drawingSize.x) * 100 / width;
+    int64_t byHeight = int64_t(drawingSize.y) * 100 / height;
+    int64_t zoom = byWidth < byHeight ? byWidth : byHeight;
+    mapDrawer->setZoom(int(zoom < 1 ? 1 : zoom > maxMapZoom ? maxMapZoom : zoom), Point());
+    // The whole content from its beginning, left of 0 included.
+    mapDrawer->getExtent();
+    mapDrawer->setScroll(mapDrawer->getExtentOrigin(), false);
+}
+
 void MapPreviewView::mapChanged() {
     stale = true;
     if (!canvas || refreshTimer.pending())
@@ -154,9 +153,9 @@ void MapPreviewView::onPaint(HDC given) {
     bool sameSize = picture && cairo_image_surface_get_width(picture) == client.width() &&
                     cairo_image_surface_get_height(picture) == client.height();
     if (stale || !sameSize) {
-        mapDrawer->rendering = true;
+        rendering = true;
         picture = mapDrawer->renderOffscreen(client.size());
-        mapDrawer->rendering = false;
+        rendering = false;
         stale = false;
         lastRender = getTickMicros() / 1000;
         ++renders;

@@ -139,8 +139,8 @@ void NetMapDrawer::removeDependency(DependencyView* arrow) {
             break;
         }
     }
-    if (dropFromSelection(arrow))
-        onSelectionChanged();
+    if (dropFromSelection(arrow) && news.onSelectionChanged)
+        news.onSelectionChanged();
     if (!loading && layer == MapLayer::dependencies)
         invalidateView(arrow, false);
     arrow->detach();

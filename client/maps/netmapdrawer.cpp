@@ -84,8 +84,9 @@ void copyCounters(NetworkMap* to, const NetworkMap* from) {
 
 }  // namespace
 
-NetMapDrawer::NetMapDrawer(ClientSession* session, uint32_t mapId)
-    : addedByCtrl(false),
+NetMapDrawer::NetMapDrawer(ClientSession* session, uint32_t mapId, const MapDrawerNews& news)
+    : news(news),
+      addedByCtrl(false),
       pressHitView(false),
       session(session),
       mapId(mapId),
@@ -156,7 +157,8 @@ void NetMapDrawer::setUp() {
 }
 
 NetMapDrawer::~NetMapDrawer() {
-    // No handler runs from here on.
+    // No handler runs from here on, and no window hears of the views going.
+    news = MapDrawerNews();
     refresher = nullptr;
     picturesRendered = nullptr;
     cancelBackground();
@@ -246,7 +248,8 @@ void NetMapDrawer::onElementsLoaded(IEvent*) {
         requestBackground();
     loading = false;
     invalidateAll();
-    onLoaded();
+    if (news.onLoaded)
+        news.onLoaded();
 }
 
 // ---- views ----
@@ -324,7 +327,8 @@ void NetMapDrawer::removeElementViews(uint32_t elementId) {
         return;
     movedTo.erase(elementId);
     dropFromSelection(gone);
-    onSelectionChanged();
+    if (news.onSelectionChanged)
+        news.onSelectionChanged();
     forgetLabel(gone);
     gone->detach();
     geometryChanged();
@@ -645,7 +649,8 @@ void NetMapDrawer::onLabelChanged(ListChange, BaseObject* object) {
 }
 
 void NetMapDrawer::onDiscoverInfo(ListChange code, BaseObject* object) {
-    onDiscoverInfoChanged(code, object);
+    if (news.onDiscoverInfoChanged)
+        news.onDiscoverInfoChanged(code, object);
 }
 
 void NetMapDrawer::onMapChanged(ListChange code, BaseObject* object) {
@@ -678,7 +683,8 @@ void NetMapDrawer::onMapChanged(ListChange code, BaseObject* object) {
     *snapshot = *shown;
     refreshAllViews();
     furthestKnown = false;
-    onMapSettingsChanged();
+    if (news.onMapSettingsChanged)
+        news.onMapSettingsChanged();
     if (netMap->imageID == MapElementView::noId) {
         cancelBackground();
         background = nullptr;

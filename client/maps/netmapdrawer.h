@@ -9,14 +9,15 @@
 // scroll position, layer (MapLayer),
 // selection, rubber band and the add-link line.
 //
-// The hooks (invalidateRect and the rest) do nothing here: the window that
-// shows the drawer fills them in. The drawer never paints outside draw.
+// Its news (MapDrawerNews: onInvalidate and the rest) are functions that the
+// window showing the drawer sets. The drawer never paints outside draw.
 //
 // Hit tests look only at the views near the point (a grid over the views'
 // bounds, rebuilt after their geometry changed); the curved dependency
 // arrows find their next hops by one breadth-first search each.
 
 #include "base/callbacklist.h"
+#include "base/function.h"
 #include "base/geometry.h"
 #include "base/valueset.h"
 #include "client/framework/drawcontext.h"
@@ -96,13 +97,33 @@ struct KeyOrder<MapInterfaceKey> {
     }
 };
 
+// What a drawer tells the window that shows it: each is a function the
+// window sets (`news.onLoaded = [this] { onLoaded(); };`), and one left
+// empty is not told. The window empties them when it goes.
+struct MapDrawerNews {
+    // The map's elements are on screen.
+    function<void()> onLoaded;
+    // The rectangle (window pixels) must be painted again; an all-zero one
+    // means everything.
+    function<void(const Rect&)> onInvalidate;
+    function<void()> onMapSettingsChanged;
+    function<void()> onExtentChanged;
+    // Answers true to keep the extent from shrinking (unset: it shrinks).
+    function<bool()> keepExtent;
+    // The drawing size and the content size (unzoomed extent + (5, 5)).
+    function<void(const Point& drawingSize, const Point& contentSize)> onContentSize;
+    function<void()> onSelectionChanged;
+    function<void(ListChange code, BaseObject* object)> onDiscoverInfoChanged;
+};
+
 class NetMapDrawer : public DrawContext {
     MADE_BY_MAKE;
 
 public:
-    // A drawer (each subclass too) is made by make<...>(session, mapId),
-    // whose setUp loads the mirrors.
-    NetMapDrawer(ClientSession* session, uint32_t mapId);
+    // A drawer is made by make<NetMapDrawer>(session, mapId, news), whose
+    // setUp loads the mirrors: loaded ones answer at once, so the news are
+    // given before.
+    NetMapDrawer(ClientSession* session, uint32_t mapId, const MapDrawerNews& news = MapDrawerNews());
     // Cancels the background download; releases views, mirrors and the
     // refresher.
     ~NetMapDrawer() override;
@@ -113,22 +134,8 @@ public:
     void beginExport() override;
     void endExport() override;
 
-    // Hooks, for the window that shows the map.
-    // The map's elements are on screen.
-    virtual void onLoaded() {}
-    // The rectangle (window pixels) must be painted again; an all-zero one
-    // means everything.
-    virtual void invalidateRect(const Rect& rect) {}
-    virtual void onMapSettingsChanged() {}
-    virtual void onExtentChanged() {}
-    // True keeps the extent from shrinking.
-    virtual bool keepExtent() { return false; }
-    // The drawing size and the content size (unzoomed extent + (5, 5)).
-    virtual void onContentSize(const Point& drawingSize, const Point& contentSize) {}
-    // Whether the rectangle (window pixels) is to be drawn.
-    virtual bool isVisible(const Rect& rect) { return true; }
-    virtual void onSelectionChanged() {}
-    virtual void onDiscoverInfoChanged(ListChange code, BaseObject* object) {}
+    // What the drawer tells its window; set again (or emptied) at will.
+    MapDrawerNews news;
 
     // The topmost view under the point (zoomed map pixels), or null: nodes
     // before links or dependency arrows, as the layer shows.
@@ -159,6 +166,11 @@ public:
     void bringToFront(MapElementView* view);
     bool isSelected(MapElementView* view) const;
     void drawView(cairo_t* cr, MapElementView* view);
+    // Tells onInvalidate of the rectangle (window pixels; all-zero: all).
+    void invalidateRect(const Rect& rect) {
+        if (news.onInvalidate)
+            news.onInvalidate(rect);
+    }
     void invalidateAll() { invalidateRect(Rect()); }
 
     int zoomed(int64_t v) const { return ::zoomed(v, zoom); }

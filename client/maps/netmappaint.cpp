@@ -89,7 +89,7 @@ Point NetMapDrawer::getExtent() {
     int limit = zoomed(mapCoordinateLimit);
     extent = Point(extent.x + shadow > limit ? limit : extent.x + shadow,
                    extent.y + shadow > limit ? limit : extent.y + shadow);
-    if (keepExtent()) {
+    if (news.keepExtent && news.keepExtent()) {
         extent = extent.max(lastExtent);
         origin = Point(extentOrigin.x < origin.x ? extentOrigin.x : origin.x,
                        extentOrigin.y < origin.y ? extentOrigin.y : origin.y);
@@ -129,7 +129,8 @@ void NetMapDrawer::draw(cairo_t* cr, const Point& size) {
         lastFurthest = currentFurthest;
         furthestKnown = true;
         int before = zoom;
-        onContentSize(size, unzoomed(Point(extent.x - extentOrigin.x, extent.y - extentOrigin.y)) + Point(5, 5));
+        if (news.onContentSize)
+            news.onContentSize(size, unzoomed(Point(extent.x - extentOrigin.x, extent.y - extentOrigin.y)) + Point(5, 5));
         if (zoom != before)
             extent = getExtent();
     }
@@ -137,7 +138,8 @@ void NetMapDrawer::draw(cairo_t* cr, const Point& size) {
         reportedExtent = extent;
         reportedOrigin = extentOrigin;
         reportedSize = size;
-        onExtentChanged();
+        if (news.onExtentChanged)
+            news.onExtentChanged();
     }
     double x1, y1, x2, y2;
     cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
@@ -256,8 +258,6 @@ void NetMapDrawer::drawView(cairo_t* cr, MapElementView* view) {
     shown.offset(-scroll.x, -scroll.y);
     // Outside the area being painted there is nothing to draw.
     if (!clipArea.isEmpty() && !intersects(shown, clipArea))
-        return;
-    if (!isVisible(shown))
         return;
     view->draw(cr, scroll, view->selected);
 }
@@ -629,7 +629,8 @@ void NetMapDrawer::selectAt(const Point& point, bool ctrl, bool release) {
     }
     if (view)
         pressHitView = true;
-    onSelectionChanged();
+    if (news.onSelectionChanged)
+        news.onSelectionChanged();
 }
 
 void NetMapDrawer::setSelection(const vector<MapElementView*>& views) {
@@ -646,7 +647,8 @@ void NetMapDrawer::setSelection(const vector<MapElementView*>& views) {
         invalidateView(view, false);
     }
     selectionSnapshot = selection;
-    onSelectionChanged();
+    if (news.onSelectionChanged)
+        news.onSelectionChanged();
 }
 
 void NetMapDrawer::selectInBand(const Rect& band) {
@@ -693,7 +695,8 @@ void NetMapDrawer::selectInBand(const Rect& band) {
     for (const RefPtr<MapElementView>& view : before)
         if (!view->selected)
             invalidateView(view, false);
-    onSelectionChanged();
+    if (news.onSelectionChanged)
+        news.onSelectionChanged();
 }
 
 void NetMapDrawer::bringToFront(MapElementView* view) {
@@ -760,7 +763,8 @@ void NetMapDrawer::setLayer(MapLayer value) {
         for (const RefPtr<DependencyView>& arrow : dependencyList)
             arrow->refresh();
     clearSelection(false);
-    onSelectionChanged();
+    if (news.onSelectionChanged)
+        news.onSelectionChanged();
     linkSource = nullptr;
     linkTarget = nullptr;
     geometryChanged();

@@ -11,7 +11,10 @@
 // networkmapeditor_win32.cpp) and turned into the typed calls below: the
 // gestures (mapeditorgestures_win32.cpp) and commands
 // (mapeditorcommands_win32.cpp) see pointers, keys and menu choices, never a
-// message.
+// message. The toolbar (mapeditortoolbar.h), the find bar (mapeditorfind.h)
+// and the discoveries' bar and notice (mapeditordiscovery.h) are classes of
+// their own that hold the editor and take their own events; the drawer tells
+// the editor its news through the functions it was given (MapDrawerNews).
 //
 // Modes: 502 Grab, 503 Select (the default), the one-shot add modes 504
 // device, 505 network, 506 submap, 507 static, 508 link, 509 dependency, and
@@ -27,7 +30,6 @@
 #include "base/timerslot.h"
 #include "client/framework/panecontent.h"
 #include "client/framework/versionchoices.h"
-#include "client/maps/discoverystatus.h"
 #include "client/maps/mapeditorcontext.h"
 #include "client/maps/mapeditmath.h"
 #include "client/maps/mapeditorservices.h"
@@ -45,20 +47,21 @@
 class AMirror;
 class BaseObject;
 class ButtonBar;
-class ButtonBarClick;
 class ClientSession;
 class ComboBox;
 class Device;
 class DockArea;
 class FindBar;
-class FindEvent;
 class FindState;
-class FlowPane;
 class Icon;
 class IDropHandler;
 class IMenu;
+class MapEditorDiscovery;
+class MapEditorFind;
 class MapEditorMode;
+class MapEditorToolbar;
 class MapElementView;
+enum class MapLayer : int32_t;
 class MapPreviewView;
 class StatusBar;
 class MenuChoice;
@@ -66,7 +69,6 @@ class NetMapDrawer;
 class NetworkMap;
 class NodeView;
 class TemplatePopup;
-class TextLabel;
 
 // A pointer event as the gestures see it: the client point and the keys
 // and buttons held.
@@ -177,10 +179,10 @@ public:
     IWindow* canvasWindow() const { return canvas; }
     // What takes files dropped on the canvas (null: none is registered).
     IDropHandler* fileDropHandler() const { return fileDrops.get(); }
-    ButtonBar* toolbar() const { return buttons; }
-    ComboBox* zoomChoice() const { return zoomBox; }
-    ComboBox* layerChoice() const { return layerBox; }
-    FindBar* findBar() const { return finder; }
+    ButtonBar* toolbar() const;
+    ComboBox* zoomChoice() const;
+    ComboBox* layerChoice() const;
+    FindBar* findBar() const;
     MapPreviewView* overview() const { return preview; }
     Mode mode() const;
     // The zoom choice's value: a percentage, or -1 for "Fit".
@@ -216,10 +218,10 @@ public:
     void discoveryRequested(bool layoutAfter);
     // The bar of the map's running scans (null while none runs or the map
     // does not report scanning).
-    StatusBar* discoveryBar() const { return scanBar; }
+    StatusBar* discoveryBar() const;
     // What the map's corner says of the discovery sent from here (empty
     // for nothing).
-    const string& discoveryNoticeText() const { return discoveryNotice.text(); }
+    const string& discoveryNoticeText() const;
     // Fires after the selection changed (the layout window says what it
     // will lay out).
     Dependee* getSelectionEvent() const { return selectionChange.get(); }
@@ -231,14 +233,20 @@ public:
     // A zoom step around the point (client pixels; (0, 0): the origin).
     void zoomStep(int steps, const Point& anchor);
 
-    // The commands: a toolbar item (also the keyboard's and the menus').
+    // The commands: a toolbar item (also the keyboard's and the menus');
+    // the Add and Tools menus open below their buttons.
     void runCommand(int item);
+    // A click on a toolbar item; the Add and Tools menus open at the screen
+    // point.
+    void clickItem(int item, const Point& screen);
+    // The toolbar's choices: a zoom choice's value, a layer.
+    void chooseZoom(int value);
+    void chooseLayer(MapLayer layer);
     // The Tools menu's Export: the save dialog, then the file.
     void exportMapAs(int format);
     // The whole map in the format to the path now; false (logged) when it
     // could not be written. Bounded by the drawing context's limits.
     bool exportMap(int format, const string& path);
-    void toggleFind();
     // The find bar's search: the next element whose label or tooltip holds
     // the text.
     void find(FindState& state);
@@ -277,7 +285,6 @@ private:
     // The drawer, the toolbar, the canvas and its drop target.
     void setUp();
 
-    class EditorDrawer;
     // The canvas takes its input itself and hands it to the editor.
     class CanvasPart : public WindowPart<NetworkMapEditor>, public WindowInput {
     public:
@@ -336,14 +343,10 @@ private:
     void releaseMouse();
     bool hasCapture();
 
-    // Construction and the drawer's hooks.
-    void buildToolbar();
+    // The drawer's news.
+    void invalidateCanvas(const Rect& rect);
     void onLoaded();
     void onSelectionChanged();
-    void onDiscoverInfoChanged(ListChange code, BaseObject* object);
-    // The map's device nodes now; the discovery notice shown on the map.
-    size_t deviceNodeCount() const;
-    void showDiscoveryNotice();
     void onMapSettingsChanged();
     void onExtentChanged();
     void onContentSize(const Point& drawingSize, const Point& contentSize);
@@ -351,11 +354,8 @@ private:
     void releaseAll();
     void armStateTimer();
     void showZoomChoice(int value);
-    void onZoomChosen(IEvent* event);
-    void onLayerChosen(IEvent* event);
-    void onToolbarClick(ButtonBarClick* click);
+    void showLocked();
     void onClipboardChange(IEvent* event);
-    void onFind(FindEvent* event);
     void updatePaste();
     void showMode(Mode mode);
     void backToSelect();
@@ -386,7 +386,9 @@ private:
     void toggleLock();
     void openMapSettings();
     void openDiscovery(bool firstConnection);
-    void openLayout();
+    // The layout dialog, once per map; `startNow`: the layout a discovery
+    // asked for, started at once (an open dialog is not raised).
+    void openLayout(bool startNow);
     void showAddMenu(const Point& screen);
     void showToolsMenu(const Point& screen);
     void onAddMenuChoice(MenuChoice* event);
@@ -401,16 +403,17 @@ private:
 
     RefPtr<ClientSession> session;
     RefPtr<NetworkMap> shownMap;
-    RefPtr<EditorDrawer> mapDrawer;
+    RefPtr<NetMapDrawer> mapDrawer;
+    // The repaints of a move of many nodes, told to the canvas at its end.
+    RepaintBatch moveRepaints;
     CanvasPart canvasPart{this};
     RefPtr<IWindow> canvas;
-    RefPtr<FlowPane> toolbarRow;
-    RefPtr<ButtonBar> buttons;
-    RefPtr<TextLabel> layerLabel;
-    RefPtr<ComboBox> layerBox;
-    RefPtr<TextLabel> zoomLabel;
-    RefPtr<ComboBox> zoomBox;
+    // The toolbar (none when embedded), the find bar and the discoveries'
+    // bar and notice.
+    RefPtr<MapEditorToolbar> tools;
     RefPtr<DockArea> dock;
+    RefPtr<MapEditorFind> finding;
+    RefPtr<MapEditorDiscovery> discovery;
     RefPtr<SubscriptionList> subscriptions = createSubscriptionList();
     string title;
     bool embedded;
@@ -450,9 +453,6 @@ private:
     RefPtr<Icon> currentCursor;
 
     RefPtr<Dependee> selectionChange = new Dependee;
-    RefPtr<FindBar> finder;
-    RefPtr<Subscription> findSubscription;
-    RefPtr<MapElementView> foundLast;
     RefPtr<TemplatePopup> tooltipPopup;
     RefPtr<MapPreviewView> preview;
     RefPtr<Subscription> previewSubscription;
@@ -460,13 +460,6 @@ private:
     // Takes files dropped on the canvas (the services' handler), while it
     // is registered.
     RefPtr<IDropHandler> fileDrops;
-    // The running scans' bar and the layout a discovery asked for.
-    RefPtr<StatusBar> scanBar;
-    DiscoveryLayoutWatch discoveryWatch;
-    // What a sent discovery did, in the map's corner, and the wait for its
-    // scan to begin or the time its end is shown.
-    DiscoveryNotice discoveryNotice;
-    TimerSlot noticeTimer;
     // The windows opened from the editor that close with it (wizards and
     // the layout and discovery dialogs).
     vector<RefPtr<IBase>> companions;

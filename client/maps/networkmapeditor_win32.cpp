@@ -1,13 +1,15 @@
-// The map editor's window: construction, the toolbar and choices, the
-// drawer's hooks, scrolling and zoom, painting, cursors, the saved state,
-// and the one place where the canvas's platform messages are read.
+// The map editor's window: construction, the drawer's news, the toolbar's
+// choices, scrolling and zoom, painting, cursors, the saved state, and the
+// one place where the canvas's platform messages are read.
 
 #include "gui/win32.h"
 
 #include "client/maps/networkmapeditor.h"
 
-#include "client/maps/mapeditordrawer.h"
+#include "client/maps/mapeditordiscovery.h"
+#include "client/maps/mapeditorfind.h"
 #include "client/maps/mapeditormode.h"
+#include "client/maps/mapeditortoolbar.h"
 
 #include "base/clock.h"
 #include "base/enum.h"
@@ -18,7 +20,6 @@
 #include "client/framework/clipboard.h"
 #include "client/framework/contenttyperegistry.h"
 #include "client/framework/dockarea.h"
-#include "client/framework/findbar.h"
 #include "client/maps/linkview.h"
 #include "client/maps/mappreview.h"
 #include "client/maps/mapedits.h"
@@ -27,17 +28,13 @@
 #include "client/session/clientsession.h"
 #include "common/config.h"
 #include "common/networktypes.h"
-#include "gui/buttonbar.h"
-#include "gui/combobox.h"
 #include "gui/dragdrop.h"
 #include "gui/dc.h"
 #include "gui/drawingobjects.h"
 #include "gui/interfacenumbers.h"
-#include "gui/labels.h"
 #include "gui/panes.h"
 #include "gui/resourcecache.h"
 #include "gui/selfpainting.h"
-#include "gui/statusbar.h"
 #include "gui/tooltip.h"
 #include "gui/window.h"
 #include "gui/windowsettings.h"
@@ -59,11 +56,6 @@ RefPtr<IPaneContent> createMapEditor(ClientSession* session, IWindow* parent, Ob
     if (!list || strcmp(list->getTypeName(), "Network Map") != 0)
         return nullptr;
     return make<NetworkMapEditor>(session, parent, static_cast<NetworkMap*>(list), false);
-}
-
-bool modeHasItem(NetworkMapEditor::Mode mode) {
-    return mode == NetworkMapEditor::modeGrab || mode == NetworkMapEditor::modeSelect ||
-           mode == NetworkMapEditor::modeAlignInLine || mode == NetworkMapEditor::modeAlignInArc;
 }
 
 // A bar of the canvas: the map's extent, a page of what is visible, at the
@@ -104,9 +96,21 @@ NetworkMapEditor::NetworkMapEditor(ClientSession* session, IWindow* parent, Netw
 }
 
 void NetworkMapEditor::setUp() {
-    mapDrawer = make<EditorDrawer>(this, session, shownMap ? shownMap->id : BaseObject::noId);
+    MapDrawerNews news;
+    news.onInvalidate = function<void(const Rect&)>(this, &NetworkMapEditor::invalidateCanvas);
+    news.onLoaded = function<void()>(this, &NetworkMapEditor::onLoaded);
+    news.onMapSettingsChanged = function<void()>(this, &NetworkMapEditor::onMapSettingsChanged);
+    news.onExtentChanged = function<void()>(this, &NetworkMapEditor::onExtentChanged);
+    news.keepExtent = [this] { return draggingNodes() && mapDrawer && !mapDrawer->getSelection().empty(); };
+    news.onContentSize = function<void(const Point&, const Point&)>(this, &NetworkMapEditor::onContentSize);
+    news.onSelectionChanged = function<void()>(this, &NetworkMapEditor::onSelectionChanged);
+    news.onDiscoverInfoChanged = [this](ListChange code, BaseObject* object) {
+        if (discovery)
+            discovery->onDiscoverInfoChanged(code, object);
+    };
+    mapDrawer = make<NetMapDrawer>(session, shownMap ? shownMap->id : BaseObject::noId, news);
     if (!embedded)
-        buildToolbar();
+        tools = make<MapEditorToolbar>(this, bodyPane, zoomValue, lockShown);
     canvas = createCanvasWindow(bodyPane, &canvasPart,
                                 CanvasWindowArgs(WS_CHILD | WS_TABSTOP | WS_HSCROLL | WS_VSCROLL)
                                     .exStyle(embedded ? 0 : WS_EX_STATICEDGE)
@@ -118,6 +122,9 @@ void NetworkMapEditor::setUp() {
         if (IWindow* body = window())
             subscriptions->subscribe(body->getDestroyEvent(), this, &NetworkMapEditor::onBodyDestroyed);
     }
+    finding = new MapEditorFind(this, dock);
+    discovery = new MapEditorDiscovery(this, dock);
+    discovery->onLayoutDue = [this] { openLayout(true); };
     if (!canvas)
         return;
     if (MapEditorServices* services = getMapEditorServices()) {
@@ -136,70 +143,19 @@ NetworkMapEditor::~NetworkMapEditor() {
     releaseAll();
 }
 
-void NetworkMapEditor::buildToolbar() {
-    toolbarRow = createFlowPane(bodyPane, FlowPaneArgs().spacing(6).noStretch());
-    buttons = createButtonBar(toolbarRow);
-    buttons->setMargins(Rect(2, 2, 2, 2));
-    ResourceCache* pictures = getResourceCache();
-    struct Item {
-        int id;
-        const char* text;
-        int icon;
-        bool iconOnly;
-    };
-    const Item items[] = {
-        {itemAdd, "Add", 2003, true},         {itemRemove, "Remove", 2004, true},
-        {itemCopy, "Copy", 2121, true},       {itemPaste, "Paste", 2122, true},
-        {500, nullptr, 0, false},             {itemLock, "Lock", 2109, true},
-        {modeGrab, "Grab", 2082, true},       {modeSelect, "Select", 2050, true},
-        {510, nullptr, 0, false},             {itemSettings, "Settings", 0, false},
-        {512, nullptr, 0, false},             {itemDiscover, "Discover", 0, false},
-        {itemTools, "Tools", 0, false},       {517, nullptr, 0, false},
-        {itemFind, "Find", 2110, true},       {519, nullptr, 0, false},
-        {modeAlignInLine, "Align In Line", 2080, true}, {modeAlignInArc, "Align In Arc", 2081, true},
-    };
-    RefPtr<EventListener> onClick = listenerOf(this, &NetworkMapEditor::onToolbarClick);
-    for (const Item& item : items) {
-        if (!item.text) {
-            buttons->addSpacer(item.id);
-            continue;
-        }
-        if (item.iconOnly)
-            buttons->addIconItem(item.id, item.text, pictures->getIcon(item.icon), nullptr);
-        else
-            buttons->addItem(item.id, item.text, nullptr, nullptr, string());
-        subscriptions->subscribe(buttons->getClickEvent(item.id), onClick);
-    }
-    buttons->setItemDropDown(itemAdd, true);
-    buttons->setItemDropDown(itemTools, true);
-    buttons->setItemEnabled(itemRemove, false);
-    buttons->setItemEnabled(itemCopy, false);
-    buttons->setItemEnabled(itemPaste, false);
-    buttons->setItemEnabled(itemDiscover, mapEditorOffers(MapEditorServices::discover));
-    buttons->setItemDown(itemLock, lockShown);
-    buttons->setItemDown(modeSelect, true);
-
-    layerLabel = createLabel(toolbarRow, string("Layer:"));
-    layerBox = createComboBox(toolbarRow, ComboBoxArgs(getEnum(mapLayerChoices)));
-    layerBox->setValue(uint32_t(MapLayer::links));
-    zoomLabel = createLabel(toolbarRow, string("Zoom:"));
-    zoomBox = createComboBox(toolbarRow, ComboBoxArgs(getEnum(mapZoomChoices)));
-    zoomBox->setValue(uint32_t(zoomValue));
-    subscriptions->subscribe(layerBox->getSelectEvent(), this, &NetworkMapEditor::onLayerChosen);
-    subscriptions->subscribe(zoomBox->getSelectEvent(), this, &NetworkMapEditor::onZoomChosen);
-    bodyPane->setTop(toolbarRow);
-}
-
 void NetworkMapEditor::releaseAll() {
     subscriptions->clear();
     stateTimer.stop();
-    noticeTimer.stop();
     autoScrollTimer.stop();
     barsTimer.stop();
     popupHandle = nullptr;
     lockRequest = nullptr;
-    findSubscription = nullptr;
-    finder = nullptr;
+    if (tools)
+        tools->forgetEditor();
+    if (finding)
+        finding->forgetEditor();
+    if (discovery)
+        discovery->forgetEditor();
     tooltipPopup = nullptr;
     previewSubscription = nullptr;
     if (preview)
@@ -213,7 +169,7 @@ void NetworkMapEditor::releaseAll() {
             open->destroy();
     opened = nullptr;
     if (mapDrawer)
-        mapDrawer->owner = nullptr;
+        mapDrawer->news = MapDrawerNews();
     mapDrawer = nullptr;
     session = nullptr;
 }
@@ -231,6 +187,39 @@ void NetworkMapEditor::onBodyDestroyed(IEvent*) {
 
 NetMapDrawer* NetworkMapEditor::drawer() const {
     return mapDrawer;
+}
+
+ButtonBar* NetworkMapEditor::toolbar() const {
+    return tools ? tools->buttons() : nullptr;
+}
+
+ComboBox* NetworkMapEditor::zoomChoice() const {
+    return tools ? tools->zoomChoice() : nullptr;
+}
+
+ComboBox* NetworkMapEditor::layerChoice() const {
+    return tools ? tools->layerChoice() : nullptr;
+}
+
+FindBar* NetworkMapEditor::findBar() const {
+    return finding ? finding->bar() : nullptr;
+}
+
+void NetworkMapEditor::find(FindState& state) {
+    finding->find(state);
+}
+
+StatusBar* NetworkMapEditor::discoveryBar() const {
+    return discovery ? discovery->bar() : nullptr;
+}
+
+const string& NetworkMapEditor::discoveryNoticeText() const {
+    return discovery->noticeText();
+}
+
+void NetworkMapEditor::discoveryRequested(bool layoutAfter) {
+    if (discovery)
+        discovery->requested(layoutAfter);
 }
 
 bool NetworkMapEditor::isBusy() const {
@@ -256,15 +245,23 @@ IPaneContent* NetworkMapEditor::createAside(IWindow* parent) {
     return preview;
 }
 
-// ---- the drawer's hooks ----
+// ---- the drawer's news ----
+
+void NetworkMapEditor::invalidateCanvas(const Rect& rect) {
+    if (!canvas || moveRepaints.take(rect))
+        return;
+    if (rect == Rect())
+        canvas->invalidate(false);
+    else
+        canvas->invalidateRect(&rect, false);
+}
 
 void NetworkMapEditor::onLoaded() {
     RefPtr<NetworkMapEditor> hold(this);
     NetworkMap* loaded = mapDrawer ? mapDrawer->getMap() : nullptr;
     if (loaded && !lockRequest) {
         lockShown = loaded->locked;
-        if (buttons)
-            buttons->setItemDown(itemLock, lockShown);
+        showLocked();
     }
     if (zoomFromMapPending && loaded) {
         zoomFromMapPending = false;
@@ -297,10 +294,8 @@ void NetworkMapEditor::onLoaded() {
 
 void NetworkMapEditor::onSelectionChanged() {
     bool any = mapDrawer && !mapDrawer->getSelection().empty();
-    if (buttons) {
-        buttons->setItemEnabled(itemRemove, any);
-        buttons->setItemEnabled(itemCopy, any);
-    }
+    if (tools)
+        tools->showSelection(any);
     selectionChange->fire();
 }
 
@@ -310,8 +305,7 @@ void NetworkMapEditor::onMapSettingsChanged() {
         return;
     if (!lockRequest) {
         lockShown = shown->locked;
-        if (buttons)
-            buttons->setItemDown(itemLock, lockShown);
+        showLocked();
     }
     title = shown->name;
 }
@@ -340,8 +334,13 @@ void NetworkMapEditor::onContentSize(const Point& drawingSize, const Point& cont
 
 void NetworkMapEditor::showZoomChoice(int value) {
     zoomValue = value;
-    if (zoomBox)
-        zoomBox->setValue(uint32_t(value));
+    if (tools)
+        tools->showZoom(value);
+}
+
+void NetworkMapEditor::showLocked() {
+    if (tools)
+        tools->showLocked(lockShown);
 }
 
 void NetworkMapEditor::applyZoom(int value) {
@@ -383,22 +382,20 @@ void NetworkMapEditor::zoomStep(int steps, const Point& anchor) {
     armStateTimer();
 }
 
-void NetworkMapEditor::onZoomChosen(IEvent*) {
-    uint32_t value = 0;
-    if (!zoomBox || !zoomBox->getValue(&value) || int(value) == zoomValue)
+void NetworkMapEditor::chooseZoom(int value) {
+    if (value == zoomValue)
         return;
     RefPtr<NetworkMapEditor> hold(this);
-    zoomValue = int(value);
+    zoomValue = value;
     applyZoom(zoomValue);
     armStateTimer();
 }
 
-void NetworkMapEditor::onLayerChosen(IEvent*) {
-    uint32_t value = 0;
-    if (!layerBox || !layerBox->getValue(&value) || !mapDrawer || value == mapDrawer->getLayer())
+void NetworkMapEditor::chooseLayer(MapLayer layer) {
+    if (!mapDrawer || layer == mapDrawer->getLayer())
         return;
     RefPtr<NetworkMapEditor> hold(this);
-    mapDrawer->setLayer(MapLayer(value));
+    mapDrawer->setLayer(layer);
     armStateTimer();
 }
 
@@ -430,8 +427,8 @@ void NetworkMapEditor::loadState(const Message& state) {
     MapLayer layer = state.getU32("layer", 0) == MapLayer::dependencies ? MapLayer::dependencies : MapLayer::links;
     if (layer != mapDrawer->getLayer()) {
         mapDrawer->setLayer(layer);
-        if (layerBox)
-            layerBox->setValue(uint32_t(layer));
+        if (tools)
+            tools->showLayer(layer);
     }
 }
 
@@ -627,13 +624,13 @@ bool NetworkMapEditor::draggingNodes() const {
 }
 
 void NetworkMapEditor::showMode(Mode mode) {
-    if (buttons && modeHasItem(currentMode->id()))
-        buttons->setItemDown(int(currentMode->id()), false);
+    if (tools)
+        tools->showMode(currentMode->id(), false);
     // The mode chosen again goes on with what it holds.
     if (currentMode->id() != mode)
         currentMode = createMapEditorMode(this, mode);
-    if (buttons && modeHasItem(currentMode->id()))
-        buttons->setItemDown(int(currentMode->id()), true);
+    if (tools)
+        tools->showMode(currentMode->id(), true);
     updateCursor();
 }
 

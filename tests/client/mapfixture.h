@@ -66,14 +66,15 @@ inline Message objectCommand(ClientSession* session, uint32_t code, uint32_t typ
     return reply;
 }
 
+// A drawer whose news are counted and kept, set before its set-up runs.
 class RecordingDrawer : public NetMapDrawer {
 public:
-    RecordingDrawer(ClientSession* session, uint32_t mapId) : NetMapDrawer(session, mapId) {}
-
-    void onLoaded() override { ++loads; }
-    void invalidateRect(const Rect& rect) override { invalidated.push_back(rect); }
-    void onSelectionChanged() override { ++selectionChanges; }
-    void onMapSettingsChanged() override { ++settingsChanges; }
+    RecordingDrawer(ClientSession* session, uint32_t mapId) : NetMapDrawer(session, mapId) {
+        news.onLoaded = [this] { ++loads; };
+        news.onInvalidate = [this](const Rect& rect) { invalidated.push_back(rect); };
+        news.onSelectionChanged = [this] { ++selectionChanges; };
+        news.onMapSettingsChanged = [this] { ++settingsChanges; };
+    }
 
     // Whether a whole repaint was asked for since the last clear.
     bool repaintedAll() const {

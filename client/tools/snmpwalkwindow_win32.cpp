@@ -300,8 +300,12 @@ void SnmpWalkWindow::onVariables(const vector<RefPtr<SnmpOidReply>>& variables) 
 void SnmpWalkWindow::onEnd(uint32_t, const string& status) {
     ended = true;
     endStatus = status;
-    // The rest at once: nothing more comes to wait for.
-    builder->now();
+    // The rest at once, nothing more comes to wait for: its first slice in
+    // this turn, as an idle turn comes only after everything queued
+    // (paints, timers, other windows' messages) and a busy loop has none; the
+    // rest of a large walk in idle slices.
+    if (buildSlice())
+        builder->now();
 }
 
 bool SnmpWalkWindow::buildSlice() {

@@ -576,6 +576,85 @@ TEST_CASE("A new walk shows the last walk's rows until its own come, so its list
 
 namespace {
 
+// Keeps the loop from ever being idle, as a flood of pushes would: a posted
+// message that posts itself again each time the loop takes it, until the
+// condition holds at one of its turns or 20 s have passed. The loop keeps
+// its filter beyond the test, so the state is shared and let go of here.
+class WalkWindowBusyLoop {
+public:
+    WalkWindowBusyLoop() : state(std::make_shared<State>()) {
+        state->number = RegisterWindowMessageW(L"vesk snmp walk window test: busy");
+        std::shared_ptr<State> busy = state;
+        getHandleManager().addFilter([busy](MSG* message) {
+            if (message->hwnd || message->message != busy->number)
+                return false;
+            if (!busy->running)
+                return true;
+            if (busy->condition && busy->condition()) {
+                busy->metWhileBusy = true;
+                busy->running = false;
+            } else if (GetTickCount() - busy->began > 20000) {
+                busy->running = false;
+            } else {
+                PostThreadMessageW(GetCurrentThreadId(), busy->number, 0, 0);
+            }
+            return true;
+        });
+    }
+    ~WalkWindowBusyLoop() {
+        state->running = false;
+        state->condition = nullptr;
+    }
+    void start(const std::function<bool()>& condition) {
+        state->condition = condition;
+        state->running = true;
+        state->began = GetTickCount();
+        PostThreadMessageW(GetCurrentThreadId(), state->number, 0, 0);
+    }
+    bool running() const { return state->running; }
+    // The condition held while the loop had no idle turn.
+    bool metWhileBusy() const { return state->metWhileBusy; }
+
+private:
+    struct State {
+        UINT number = 0;
+        bool running = false;
+        bool metWhileBusy = false;
+        DWORD began = 0;
+        std::function<bool()> condition;
+    };
+    std::shared_ptr<State> state;
+};
+
+}  // namespace
+
+TEST_CASE("A walk's end shows its rows in the turn that brings it, not after the loop's next idle turn") {
+    WalkWindowFixture f;
+    REQUIRE(f.started);
+    ToolClient client({}, {}, snmpServer(f.agent.port(), "public"));
+    RefPtr<SnmpWalkWindow> window = new SnmpWalkWindow(client.session, loopback, profileId);
+    client.session->windowSettings()->addWindow(window.get(), "snmpwalk", int(loopback), 0);
+    window->setProfile(hostileProfile(f.agent.port(), 1000));
+    window->setAgent(0);
+    REQUIRE(window->setWalk(SnmpWalkWindow::walkSubtree, "1.3.6.1.2.1.1"));
+    std::vector<std::pair<std::string, std::string>> reference = snmpwalk("-v2c -c public", f.agent.port(),
+        ".1.3.6.1.2.1.1");
+    REQUIRE(reference.size() > 10);
+
+    // Other work keeps the loop busy from Start on: no turn of it is idle.
+    WalkWindowBusyLoop busy;
+    window->start();
+    busy.start([&] { return !window->isWalking(); });
+    REQUIRE(pumpUntil([&] { return !busy.running(); }, 30000));
+    CHECK(busy.metWhileBusy());
+    REQUIRE(pumpUntil([&] { return !window->isWalking(); }, 15000));
+    CHECK(text(window->getStatusText()) == "done");
+    CHECK(window->getRows()->list()->size() == reference.size());
+    window->getFrame()->getWindow()->destroy();
+}
+
+namespace {
+
 // What the test server answers for the system subtree, and one variable
 // past it.
 const char* scriptedSystem =

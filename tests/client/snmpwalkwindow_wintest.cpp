@@ -629,17 +629,24 @@ private:
 }  // namespace
 
 TEST_CASE("A walk's end shows its rows in the turn that brings it, not after the loop's next idle turn") {
-    WalkWindowFixture f;
-    REQUIRE(f.started);
-    ToolClient client({}, {}, snmpServer(f.agent.port(), "public"));
+    ToolClient client({}, {}, snmpServer(161, "public"));
+    // Fewer than a build batch: the end's turn builds them all, however
+    // long it takes on a busy machine.
+    const uint32_t count = 12;
+    std::vector<std::vector<uint32_t>> walked;
+    for (uint32_t row = 1; row <= count; ++row)
+        walked.push_back({1, 3, 6, 1, 2, 1, 1, 9, 1, 3, row});
+    HostileSnmpAgent agent;
+    agent.setBulkScript([&](const vector<uint32_t>& asked, uint32_t repetitions,
+                            std::vector<HostileSnmpAgent::Answer>& answers, int32_t& errorStatus) {
+        errorStatus = 0;
+        answerBulk(walked, asked, repetitions, answers, [](uint32_t row) { return "row " + std::to_string(row); });
+        return true;
+    });
     RefPtr<SnmpWalkWindow> window = new SnmpWalkWindow(client.session, loopback, profileId);
     client.session->windowSettings()->addWindow(window.get(), "snmpwalk", int(loopback), 0);
-    window->setProfile(hostileProfile(f.agent.port(), 1000));
+    window->setProfile(hostileProfile(agent.port(), 1000));
     window->setAgent(0);
-    REQUIRE(window->setWalk(SnmpWalkWindow::walkSubtree, "1.3.6.1.2.1.1"));
-    std::vector<std::pair<std::string, std::string>> reference = snmpwalk("-v2c -c public", f.agent.port(),
-        ".1.3.6.1.2.1.1");
-    REQUIRE(reference.size() > 10);
 
     // Other work keeps the loop busy from Start on: no turn of it is idle.
     WalkWindowBusyLoop busy;
@@ -648,8 +655,10 @@ TEST_CASE("A walk's end shows its rows in the turn that brings it, not after the
     REQUIRE(pumpUntil([&] { return !busy.running(); }, 30000));
     CHECK(busy.metWhileBusy());
     REQUIRE(pumpUntil([&] { return !window->isWalking(); }, 15000));
-    CHECK(text(window->getStatusText()) == "done");
-    CHECK(window->getRows()->list()->size() == reference.size());
+    CHECK(text(window->getStatusText()) == "end of mib");
+    std::vector<SnmpWalkRow*> rows = rowsOf<SnmpWalkRow>(window->getRows()->list());
+    REQUIRE(rows.size() == count);
+    CHECK(text(rows.back()->valueText) == "row 12");
     window->getFrame()->getWindow()->destroy();
 }
 

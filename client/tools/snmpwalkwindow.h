@@ -81,6 +81,7 @@ private:
     void buildAll();
     // The last walk's rows go, if they have not gone since Start.
     void dropLastRows();
+    void showTitle();
 
     RefPtr<SnmpCallRequest> request;
     RefPtr<SnmpWalk> walk;

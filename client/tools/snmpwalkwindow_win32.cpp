@@ -244,12 +244,12 @@ void SnmpWalkWindow::start() {
         return;
     }
     vector<uint32_t> oid = walkOid;
-    getFrame()->getWindow()->setText(string("Snmp Walk") + " " + ipToString(request->address));
     SnmpProfile* profile = givenProfile ? givenProfile.get()
                                         : getSnmpProfile(configOf(session.get()), mirrorOf<SnmpProfile>(session.get()),
                                                          profileId);
     if (!profile) {
         rows->clear();
+        showTitle();
         setStatus("no profile");
         return;
     }
@@ -266,12 +266,24 @@ void SnmpWalkWindow::start() {
             NetCaller* caller = held ? held->netCaller() : nullptr;
             return caller ? caller->call(call, done) : nullptr;
         });
-    setStatus("walking...");
-    setRunningButtons(true);
     lastRowsShown = true;
     lastRowsTimer.start(firstRowsMillis, [this] { dropLastRows(); });
     builder->holdOff(firstRowsMillis);
+    // The walk first: the window's own calls of the platform below (each of
+    // which may draw at once) go on while its first requests are answered.
     walk->start(request.get(), type, oid);
+    showTitle();
+    setStatus("walking...");
+    setRunningButtons(true);
+}
+
+void SnmpWalkWindow::showTitle() {
+    // Set again only when it says something else: the platform draws the
+    // caption at once, which costs more than a fast walk's rows.
+    IWindow* frame = getFrame()->getWindow();
+    string title = string("Snmp Walk") + " " + ipToString(request->address);
+    if (frame && frame->getText() != title)
+        frame->setText(title);
 }
 
 void SnmpWalkWindow::stop() {
@@ -299,8 +311,12 @@ void SnmpWalkWindow::onVariables(const vector<RefPtr<SnmpOidReply>>& variables) 
 void SnmpWalkWindow::onEnd(uint32_t, const string& status) {
     ended = true;
     endStatus = status;
-    // The rest at once: nothing more comes to wait for.
-    builder->now();
+    // The rest at once, nothing more comes to wait for: its first slice in
+    // this turn, as an idle turn comes only after everything queued
+    // (paints, timers, other windows' messages) and a busy loop has none; the
+    // rest of a large walk in idle slices.
+    if (buildSlice())
+        builder->now();
 }
 
 bool SnmpWalkWindow::buildSlice() {

@@ -576,6 +576,94 @@ TEST_CASE("A new walk shows the last walk's rows until its own come, so its list
 
 namespace {
 
+// Keeps the loop from ever being idle, as a flood of pushes would: a posted
+// message that posts itself again each time the loop takes it, until the
+// condition holds at one of its turns or 20 s have passed. The loop keeps
+// its filter beyond the test, so the state is shared and let go of here.
+class WalkWindowBusyLoop {
+public:
+    WalkWindowBusyLoop() : state(std::make_shared<State>()) {
+        state->number = RegisterWindowMessageW(L"vesk snmp walk window test: busy");
+        std::shared_ptr<State> busy = state;
+        getHandleManager().addFilter([busy](MSG* message) {
+            if (message->hwnd || message->message != busy->number)
+                return false;
+            if (!busy->running)
+                return true;
+            if (busy->condition && busy->condition()) {
+                busy->metWhileBusy = true;
+                busy->running = false;
+            } else if (GetTickCount() - busy->began > 20000) {
+                busy->running = false;
+            } else {
+                PostThreadMessageW(GetCurrentThreadId(), busy->number, 0, 0);
+            }
+            return true;
+        });
+    }
+    ~WalkWindowBusyLoop() {
+        state->running = false;
+        state->condition = nullptr;
+    }
+    void start(const std::function<bool()>& condition) {
+        state->condition = condition;
+        state->running = true;
+        state->began = GetTickCount();
+        PostThreadMessageW(GetCurrentThreadId(), state->number, 0, 0);
+    }
+    bool running() const { return state->running; }
+    // The condition held while the loop had no idle turn.
+    bool metWhileBusy() const { return state->metWhileBusy; }
+
+private:
+    struct State {
+        UINT number = 0;
+        bool running = false;
+        bool metWhileBusy = false;
+        DWORD began = 0;
+        std::function<bool()> condition;
+    };
+    std::shared_ptr<State> state;
+};
+
+}  // namespace
+
+TEST_CASE("A walk's end shows its rows in the turn that brings it, not after the loop's next idle turn") {
+    ToolClient client({}, {}, snmpServer(161, "public"));
+    // Fewer than a build batch: the end's turn builds them all, however
+    // long it takes on a busy machine.
+    const uint32_t count = 12;
+    std::vector<std::vector<uint32_t>> walked;
+    for (uint32_t row = 1; row <= count; ++row)
+        walked.push_back({1, 3, 6, 1, 2, 1, 1, 9, 1, 3, row});
+    HostileSnmpAgent agent;
+    agent.setBulkScript([&](const vector<uint32_t>& asked, uint32_t repetitions,
+                            std::vector<HostileSnmpAgent::Answer>& answers, int32_t& errorStatus) {
+        errorStatus = 0;
+        answerBulk(walked, asked, repetitions, answers, [](uint32_t row) { return "row " + std::to_string(row); });
+        return true;
+    });
+    RefPtr<SnmpWalkWindow> window = new SnmpWalkWindow(client.session, loopback, profileId);
+    client.session->windowSettings()->addWindow(window.get(), "snmpwalk", int(loopback), 0);
+    window->setProfile(hostileProfile(agent.port(), 1000));
+    window->setAgent(0);
+
+    // Other work keeps the loop busy from Start on: no turn of it is idle.
+    WalkWindowBusyLoop busy;
+    window->start();
+    busy.start([&] { return !window->isWalking(); });
+    REQUIRE(pumpUntil([&] { return !busy.running(); }, 30000));
+    CHECK(busy.metWhileBusy());
+    REQUIRE(pumpUntil([&] { return !window->isWalking(); }, 15000));
+    CHECK(text(window->getStatusText()) == "end of mib");
+    std::vector<SnmpWalkRow*> rows = rowsOf<SnmpWalkRow>(window->getRows()->list());
+    REQUIRE(rows.size() == count);
+    CHECK(text(rows.back()->valueText) == "row 12");
+    window->getFrame()->getWindow()->destroy();
+}
+
+namespace {
+
 // What the test server answers for the system subtree, and one variable
 // past it.
 const char* scriptedSystem =

@@ -76,7 +76,12 @@ protected:
     CallReply* send(uint32_t address, function<void(CallReply*)> callback) override {
         RefPtr<DnsCallRequest> request(new DnsCallRequest);
         request->agentID = agent;
-        request->server = dnsServer ? dnsServer() : 0;
+        // The system is asked once a lookup, not once an address.
+        if (!serverKnown) {
+            server = dnsServer ? dnsServer() : 0;
+            serverKnown = true;
+        }
+        request->server = server;
         request->host = address;
         request->port = 53;
         return run(request.get(), callback);
@@ -99,6 +104,8 @@ protected:
 
 private:
     DnsServerSource dnsServer;
+    bool serverKnown = false;
+    uint32_t server = 0;
 };
 
 class NetbiosNameLookup : public NameLookupConvertor {

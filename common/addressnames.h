@@ -19,7 +19,9 @@
 
 class SnmpProfile;
 
-// The DNS server to ask (network order), read at each request.
+// The DNS server to ask (network order), read at a lookup's first request
+// and kept for its life (a window's): a change of the system's setting
+// reaches the next window.
 typedef function<uint32_t()> DnsServerSource;
 // The SNMP profiles to ask with, read at each request.
 typedef function<vector<RefPtr<SnmpProfile>>()> SnmpProfileSource;

@@ -54,10 +54,29 @@ string fromSecretStore(const string& reference) {
 
 ServerEntry::ServerEntry()
     : mode(modeSecure), address("localhost"), port(2210), portSecure(2211), username("admin"),
-      rememberPassword(true), passwordReadable(false) {}
+      rememberPassword(true), passwordReadable(false), passwordInStore(false) {}
 
 string ServerEntry::passwordReference() const {
     return "vesk:" + username + "@" + address;
+}
+
+bool ServerEntry::forgetStoredPassword(string& problem) const {
+    string reference = passwordReference();
+    if (!platform::secretStoreAvailable()) {
+        // Where no store runs and none was used, nothing was kept there.
+        if (!passwordInStore)
+            return true;
+        problem = "The desktop's secret store does not answer: the password remembered for " +
+                  reference.substr(5) + " is still kept there.";
+    } else if (!platform::removeSecret(reference.c_str())) {
+        problem = "The desktop's secret store did not delete the password remembered for " + reference.substr(5) +
+                  ": it is still kept there.";
+    } else {
+        passwordInStore = false;
+        return true;
+    }
+    debugLog() << "ServerEntry: " << problem << endl;
+    return false;
 }
 
 void ServerEntry::writeMessage(Message& message) const {
@@ -76,9 +95,10 @@ void ServerEntry::writeMessage(Message& message) const {
         if (password.empty())
             message.setString("password", password);
         else if (platform::secretStoreAvailable()) {
-            if (platform::storeSecret(reference.c_str(), ("vesk: " + reference.substr(5)).c_str(), password.c_str()))
+            if (platform::storeSecret(reference.c_str(), ("vesk: " + reference.substr(5)).c_str(), password.c_str())) {
                 message.setString("passwordRef", reference);
-            else
+                passwordInStore = true;
+            } else
                 debugLog() << "ServerEntry: the secret store refused the password: it is not remembered" << endl;
         } else if (!passwordReadable)
             debugLog() << "ServerEntry: no secret store, and the password is not to be kept readable" << endl;
@@ -99,8 +119,10 @@ void ServerEntry::readMessage(const Message& message) {
     port = int32_t(message.getU32("port", uint32_t(port)));
     portSecure = int32_t(message.getU32("portSecure", uint32_t(portSecure)));
     username = message.getString("username", username);
-    if (message.find("passwordRef"))
+    if (message.find("passwordRef")) {
         password = fromSecretStore(message.getString("passwordRef"));
+        passwordInStore = true;
+    }
     else if (message.find("password"))
         password = unprotectPassword(message.getString("password"));
     rememberPassword = message.getBool("rememberPassword", rememberPassword);

@@ -25,6 +25,10 @@ public:
     void readMessage(const Message& message);
     // The password's reference in the secret store: the user and server.
     string passwordReference() const;
+    // Deletes the password kept under this entry's reference in the
+    // desktop's secret store. True when none is left there (or none could
+    // have been put there); else false, with the reason in `problem`.
+    bool forgetStoredPassword(string& problem) const;
 
     int32_t mode;
     string address;
@@ -37,4 +41,7 @@ public:
     // the settings file, readable by whoever has that file.
     bool passwordReadable;
     string comment;
+    // The password came from the secret store or went into it (in memory
+    // only, not in the message form).
+    mutable bool passwordInStore;
 };

@@ -299,6 +299,10 @@ void MainWindow::showServerList(bool shown) {
         serverListPane->setAsker([raw](const string& title, const string& text, const function<void(bool)>& answer) {
             return raw->askQuestion(title, text, answer);
         });
+        serverListPane->setTeller([raw](const string& title, const string& text) {
+            if (!raw->frameGone)
+                raw->lastBox = showMessageBox(raw->frame, title, text, nullptr);
+        });
         serverDock->add(serverListPane);
         layoutFrame();
         focusView(serverListPane->getWindow());

@@ -10,6 +10,7 @@ void copyServerEntry(const ServerEntry& from, ServerEntry& to) {
     to.rememberPassword = from.rememberPassword;
     to.passwordReadable = from.passwordReadable;
     to.comment = from.comment;
+    to.passwordInStore = from.passwordInStore;
 }
 
 ServerList::ServerList() : connectRequested(false), entry(new ServerEntry), saved(new TypedMap<ServerEntry>) {}
@@ -45,4 +46,27 @@ string ServerList::rememberedPassword(const string& address, const string& usern
     if (found && found->rememberPassword)
         return found->password;
     return string();
+}
+
+bool ServerList::forgetPassword(const ServerEntry& server, string& problem) {
+    // They share one entry of the store: one that still remembered would
+    // put the password back at the next save.
+    ServerEntry forgotten;
+    copyServerEntry(server, forgotten);
+    for (BaseObject* object = saved->next(nullptr); object; object = saved->next(object)) {
+        ServerEntry* candidate = static_cast<ServerEntry*>(object);
+        if (candidate->address != server.address || candidate->username != server.username)
+            continue;
+        forgotten.passwordInStore = forgotten.passwordInStore || candidate->passwordInStore;
+        candidate->rememberPassword = false;
+        candidate->password.clear();
+        candidate->passwordInStore = false;
+        saved->changed(candidate);
+    }
+    if (entry->address == server.address && entry->username == server.username) {
+        forgotten.passwordInStore = forgotten.passwordInStore || entry->passwordInStore;
+        entry->rememberPassword = false;
+        entry->passwordInStore = false;
+    }
+    return forgotten.forgetStoredPassword(problem);
 }

@@ -28,6 +28,12 @@ public:
     // The remembered password of the saved entry for this address and user,
     // or empty.
     string rememberedPassword(const string& address, const string& username) const;
+    // Forgets the password remembered for the server's address and user:
+    // the saved entries with them remember none, the default entry keeps
+    // its password for this run without remembering it, and the copy in the
+    // desktop's secret store is deleted. False, with the reason, when the
+    // store may still keep it.
+    bool forgetPassword(const ServerEntry& server, string& problem);
 
 private:
     RefPtr<ServerEntry> entry;

@@ -41,10 +41,15 @@ public:
     // (letting go of it closes the question), null when it cannot ask.
     typedef function<RefCounted*(const string& title, const string& text, const function<void(bool)>& answer)> Asker;
     void setAsker(const Asker& asker) { ask = asker; }
+    // How the pane tells what went wrong (a box of the main window); without
+    // one, a box over the pane.
+    typedef function<void(const string& title, const string& text)> Teller;
+    void setTeller(const Teller& teller) { tell = teller; }
 
     // The buttons' handlers. Where no secret store runs, Connect and Save
     // with a password to remember first ask whether to keep it readable:
-    // No remembers nothing.
+    // No remembers nothing. Connect and Save without remembering, and
+    // Remove, delete the server's password from the desktop's secret store.
     void connect();
     void saveEntry();
     void removeEntries();
@@ -73,10 +78,15 @@ public:
 
 private:
     void whenRememberDecided(const function<void()>& then);
+    // The default entry does not remember its password: forgets the one
+    // remembered for its server. True when a saved entry changed.
+    bool forgetUnremembered();
+    void forgetPassword(const ServerEntry& server);
 
     RefPtr<ServerList> servers;
     function<void()> onConnect;
     Asker ask;
+    Teller tell;
     RefPtr<RefCounted> question;
     function<void()> onSaved;
     RefPtr<SubscriptionList> subscriptions;

@@ -15,6 +15,7 @@
 #include "gui/checkview.h"
 #include "gui/choiceview.h"
 #include "gui/fieldview.h"
+#include "gui/messagebox.h"
 #include "gui/panes.h"
 #include "gui/table.h"
 
@@ -144,6 +145,9 @@ void ServerListPane::connect() {
         return;
     whenRememberDecided([this] {
         RefPtr<ServerListPane> hold = this;
+        // The file stops naming a forgotten password at once.
+        if (forgetUnremembered() && onSaved)
+            onSaved();
         servers->connectRequested = true;
         if (onConnect)
             onConnect();
@@ -155,6 +159,7 @@ void ServerListPane::saveEntry() {
         return;
     whenRememberDecided([this] {
         RefPtr<ServerListPane> hold = this;
+        forgetUnremembered();
         servers->saveDefault();
         if (onSaved)
             onSaved();
@@ -191,14 +196,42 @@ void ServerListPane::whenRememberDecided(const function<void()>& then) {
         decided(false);
 }
 
+bool ServerListPane::forgetUnremembered() {
+    ServerEntry* entry = servers->defaultEntry();
+    if (entry->rememberPassword)
+        return false;
+    ServerEntry* saved = servers->findSaved(entry->address, entry->username);
+    bool savedChanged = saved && saved->rememberPassword;
+    forgetPassword(*entry);
+    return savedChanged;
+}
+
+void ServerListPane::forgetPassword(const ServerEntry& server) {
+    string problem;
+    if (servers->forgetPassword(server, problem))
+        return;
+    if (tell)
+        tell("Password not forgotten", problem);
+    else
+        showMessageBox(getWindow(), "Password not forgotten", problem, nullptr);
+}
+
 void ServerListPane::removeEntries() {
     if (!table)
         return;
     vector<uint32_t> ids;
     table->getSelection(ids);
-    for (uint32_t id : ids)
-        servers->savedEntries()->removeById(id);
     RefPtr<ServerListPane> hold = this;
+    ServerEntry* entry = servers->defaultEntry();
+    bool defaultRemembered = entry->rememberPassword;
+    for (uint32_t id : ids) {
+        RefPtr<ServerEntry> removed = servers->savedEntries()->get(id);
+        servers->savedEntries()->removeById(id);
+        if (removed && (removed->rememberPassword || removed->passwordInStore))
+            forgetPassword(*removed);
+    }
+    if (entry->rememberPassword != defaultRemembered)
+        showEntry();
     if (!ids.empty() && onSaved)
         onSaved();
 }

@@ -96,6 +96,7 @@ void readServerEntry(const Message& message, ServerEntry& entry, const string& w
                 password.set(key, *value);
         passwordOnly.readMessage(password);
         entry.password = passwordOnly.password;
+        entry.passwordInStore = passwordOnly.passwordInStore;
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "gui/win32.h"
 
+#include "../common/privatesecretservice.h"
 #include "../common/sessionharness.h"
 #include "../gui/menuinput.h"
 #include "../net/resourcecounts.h"
@@ -410,6 +411,84 @@ TEST_CASE("without a secret store, Save with a password to remember asks first: 
         }
     }
     unsetenv("DBUS_SESSION_BUS_ADDRESS");
+}
+
+TEST_CASE("a password no longer to be remembered leaves the secret store: Connect without Remember, Remove; a "
+          "store that does not answer is said") {
+    PrivateSecretService service;
+    LinkHarness harness;
+    GuiTestSession gui;
+    TestServerProcess server(mainWindowScenario(1));
+    OpenWindow open(makeSettings(server.port, false));
+    MainWindow* main = open.main;
+    ServerList* servers = main->getSettings()->servers;
+    const char* reference = "vesk:admin@127.0.0.1";
+    auto remember = [&](bool ticked) {
+        ServerListPane* pane = main->getServerListPane();
+        if (pane->getRememberField()->isChecked() != ticked) {
+            clickWindow(pane->getRememberField()->getWindow(), Point(6, 6));
+            REQUIRE(pumpUntil([&] { return pane->getRememberField()->isChecked() == ticked; }));
+        }
+    };
+    // Saved with Remember: in the store.
+    auto saveRemembered = [&] {
+        REQUIRE(pumpUntil([&] { return main->getServerListPane() != nullptr; }));
+        remember(true);
+        clickItem(main->getServerListPane()->getButtons(), ServerListPane::saveItem);
+        REQUIRE(pumpUntil([&] { return PrivateSecretService::holds(reference); }));
+    };
+    auto removeSaved = [&] {
+        ServerListPane* pane = main->getServerListPane();
+        ServerEntry* saved = servers->findSaved("127.0.0.1", "admin");
+        REQUIRE(saved);
+        pane->getTable()->selectItem(saved->id);
+        clickItem(pane->getButtons(), ServerListPane::removeItem);
+        REQUIRE(pumpUntil([&] { return servers->findSaved("127.0.0.1", "admin") == nullptr; }));
+    };
+    auto written = [&](const char* key) {
+        Message file;
+        string problem;
+        REQUIRE(readSettingsFile(open.path.c_str(), file, problem) == settingsRead);
+        vector<Message> entries;
+        if (std::string(key) == "info-def")
+            entries.push_back(file.getCompactMessage(key));
+        else
+            entries = file.getCompactMessageArray(key);
+        return entries;
+    };
+
+    // Connect with Remember unticked: gone from the store, and the saved
+    // server no longer names it in the file.
+    saveRemembered();
+    remember(false);
+    clickItem(main->getServerListPane()->getButtons(), ServerListPane::connectItem);
+    REQUIRE(pumpUntil([&] { return main->getPanelView() != nullptr; }, 10000));
+    CHECK_FALSE(PrivateSecretService::holds(reference));
+    CHECK_FALSE(servers->findSaved("127.0.0.1", "admin")->rememberPassword);
+    for (const Message& entry : written("info-servers"))
+        CHECK(entry.find("passwordRef") == nullptr);
+    clickItem(main->getToolbar(), MainWindow::disconnectItem);
+
+    // Remove of the saved server: gone, and the form remembers it no more.
+    saveRemembered();
+    removeSaved();
+    CHECK_FALSE(PrivateSecretService::holds(reference));
+    CHECK_FALSE(main->getServerListPane()->getRememberField()->isChecked());
+    for (const Message& entry : written("info-def"))
+        CHECK(entry.find("passwordRef") == nullptr);
+
+    // A store that no longer answers keeps what it held: said, not taken
+    // for done.
+    saveRemembered();
+    service.stop();
+    RefPtr<MessageBox> before = main->getLastBox();
+    removeSaved();
+    REQUIRE(pumpUntil([&] { return main->getLastBox() != before && main->getLastBox()->getWindow()->isVisible(); }));
+    RefPtr<MessageBox> box = main->getLastBox();
+    CHECK(text(box->getWindow()->getText()) == "Password not forgotten");
+    CHECK(text(box->getLabel()->getText()).find("admin@127.0.0.1 is still kept there") != std::string::npos);
+    clickItem(box->getButtons(), messageBoxOk);
+    REQUIRE(pumpUntil([&] { return !box->getWindow()->getHandle(); }));
 }
 
 TEST_CASE("a server of the command line that is down: the form shows it while the client retries, and Connect there "

@@ -101,6 +101,31 @@ TEST_CASE("a DNS lookup asks once per address and shows the names when they come
     CHECK(fixture.dns->requests.size() == 1);
 }
 
+TEST_CASE("the names of a window's addresses ask the system for its DNS server once; the next window asks again") {
+    Fixture fixture;
+    uint32_t system = 0x0100007f;  // 127.0.0.1
+    int asked = 0;
+    DnsServerSource counted = [&system, &asked]() {
+        ++asked;
+        return system;
+    };
+    // The Name column of a ping or traceroute window, over many addresses.
+    RefPtr<Convertor> names = createAddressNamesConvertor(uint32_t(-1), counted, fixture.profileSource());
+    for (uint32_t address = host; address < host + 20; ++address)
+        names->toString(&address);
+    REQUIRE(fixture.dns->requests.size() == 20);
+    CHECK(asked == 1);
+    for (const RefPtr<CallRequest>& request : fixture.dns->requests)
+        CHECK(static_cast<DnsCallRequest*>(request.get())->server == system);
+    // The system's setting changed: the next window takes the new server.
+    system = 0x0200007f;
+    RefPtr<Convertor> next = createAddressNamesConvertor(uint32_t(-1), counted, fixture.profileSource());
+    next->toString(&host);
+    REQUIRE(fixture.dns->requests.size() == 21);
+    CHECK(asked == 2);
+    CHECK(static_cast<DnsCallRequest*>(fixture.dns->requests.back().get())->server == system);
+}
+
 TEST_CASE("a lookup without an answer keeps the empty text and does not ask again") {
     Fixture fixture;
     RefPtr<Convertor> names = createNetbiosNameLookupConvertor(0);

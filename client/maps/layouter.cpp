@@ -23,6 +23,12 @@ const uint32_t progressSteps = 5;
 // A part without fixed nodes in a graph with fixed ones: the pull back to
 // where it started, per unit of distance.
 const float anchorPull = 0.02f;
+// Fixed nodes push the moving ones within this share of K only: from
+// afar, the many nodes of a dense fixed map on one side of a moving one (at
+// its edge) would add up to a push out of the map that nothing balances.
+const float fixedReachShare = 2.0f;
+// The links of a mesh laid out rest at about this share of K.
+const float restShare = 0.9f;
 // A node moved down from a coarse node shared with another: this share of
 // K towards its own neighbours.
 const float spreadShare = 0.3f;
@@ -54,6 +60,17 @@ uint32_t findRoot(vector<uint32_t>& parent, uint32_t at) {
         at = parent[at];
     }
     return at;
+}
+
+// The middle one of the values (the upper of two), 0 of none.
+float median(const vector<float>& values) {
+    if (values.empty())
+        return 0;
+    vector<uint32_t> byValue;
+    for (uint32_t at = 0; at < values.size(); ++at)
+        byValue.push_back(at);
+    shellSortBy(byValue.begin(), byValue.end(), [&](uint32_t a, uint32_t b) { return values[a] < values[b]; });
+    return values[byValue[values.size() / 2]];
 }
 
 }  // namespace
@@ -108,6 +125,12 @@ void Layouter::setNodeSize(uint32_t id, uint32_t width, uint32_t height) {
 
 void Layouter::setEdgeLength(float value) {
     length = value >= 1 ? value : 1.0f;
+}
+
+void Layouter::fitLengthToFixed() {
+    float fitted = medianLink(true) / restShare;
+    if (fitted > 0 && fitted < length)
+        setEdgeLength(fitted);
 }
 
 bool Layouter::anyFixed() const {
@@ -217,11 +240,14 @@ void Layouter::index() {
     groupOf.resize(count, none);
     anchorX.clear();
     anchorY.clear();
+    fixedGroup = none;
     if (fixedAny) {
-        // Every node pushes every other; a part without fixed nodes is
-        // pulled back towards where it started.
+        // Every moving node pushes every other, and the fixed nodes push
+        // those near them; a part without fixed nodes is pulled back
+        // towards where it started.
+        fixedGroup = 1;
         for (uint32_t slot = 0; slot < count; ++slot)
-            groupOf[slot] = 0;
+            groupOf[slot] = nodes[slot].fixed ? fixedGroup : 0;
         vector<double> sumX(parts, 0.0), sumY(parts, 0.0);
         vector<uint32_t> members(parts, 0);
         vector<bool> holdsFixed(parts, false);
@@ -558,6 +584,7 @@ bool Layouter::stepSome(size_t nodeLimit) {
     const float push = repulsionStrength * length * length * (power == 2 ? length : 1.0f);
     const float nearest = nearestShare * length;
     const float accuracy = repulsionMethod == Repulsion::tree ? theta : 0.0f;
+    const float fixedReach = fixedReachShare * length;
     size_t end = movable.size() - stepNext > nodeLimit ? stepNext + nodeLimit : movable.size();
     for (; stepNext < end; ++stepNext) {
         uint32_t slot = movable[stepNext];
@@ -566,6 +593,13 @@ bool Layouter::stepSome(size_t nodeLimit) {
         uint32_t group = groupOf[slot];
         if (group != none) {
             LayoutQuadtree::Push repulsion = tree.repel(groupRoot[group], x, y, slot, accuracy, nearest, power);
+            fx += push * repulsion.x;
+            fy += push * repulsion.y;
+            terms += repulsion.terms;
+        }
+        if (fixedGroup != none && fixedGroup < groupRoot.size()) {
+            LayoutQuadtree::Push repulsion =
+                tree.repel(groupRoot[fixedGroup], x, y, slot, accuracy, nearest, power, fixedReach);
             fx += push * repulsion.x;
             fy += push * repulsion.y;
             terms += repulsion.terms;
@@ -680,23 +714,21 @@ void Layouter::takeBoxes(const vector<SpacingBox>& placed) {
 }
 
 float Layouter::medianEdge() {
+    return medianLink(false);
+}
+
+float Layouter::medianLink(bool fixedOnly) {
     index();
     vector<float> lengths;
     for (uint32_t slot = 0; slot < nodes.size(); ++slot)
         for (uint32_t at = adjacencyStart[slot]; at < adjacencyStart[slot + 1]; ++at) {
             uint32_t other = adjacency[at];
-            if (other < slot)
+            if (other < slot || (fixedOnly && !(nodes[slot].fixed && nodes[other].fixed)))
                 continue;
             float dx = nodes[other].x - nodes[slot].x, dy = nodes[other].y - nodes[slot].y;
             lengths.push_back(sqrtf(dx * dx + dy * dy));
         }
-    if (lengths.empty())
-        return 0;
-    vector<uint32_t> byLength;
-    for (uint32_t at = 0; at < lengths.size(); ++at)
-        byLength.push_back(at);
-    shellSortBy(byLength.begin(), byLength.end(), [&](uint32_t a, uint32_t b) { return lengths[a] < lengths[b]; });
-    return lengths[byLength[lengths.size() / 2]];
+    return median(lengths);
 }
 
 void Layouter::startSpacing() {

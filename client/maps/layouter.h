@@ -69,6 +69,10 @@ public:
     // The natural edge length K of this level (map units, at least 1).
     void setEdgeLength(float length);
     float edgeLength() const { return length; }
+    // A map whose fixed nodes stand closer than this length lays its linked
+    // nodes apart: the length shrunk so that moved nodes take the spacing of
+    // the fixed ones (the median of the links between two of them).
+    void fitLengthToFixed();
     // The push falls with the distance (1) or with its square (2).
     void setRepulsionPower(uint32_t power) { repulsionPower = power == 1 ? 1 : 2; }
 
@@ -122,6 +126,8 @@ public:
     size_t overlaps() const;
     // The median length of the edges now (0 without edges).
     float medianEdge();
+    // The median length of the links, or of those between two fixed nodes.
+    float medianLink(bool fixedOnly);
 
     // The position truncated; (0, 0) for an unknown id.
     LayoutPosition getPosition(uint32_t id) const;
@@ -180,12 +186,16 @@ private:
     vector<uint32_t> adjacencyStart;  // per slot, into adjacency (one more)
     vector<uint32_t> adjacency;  // the other end's slot, per edge of a node
     vector<float> adjacencyWeight;  // the weight of the edges to it
-    // Nodes repel the nodes of their group: the whole graph when a node is
-    // fixed, else each connected part; a node without links is in none.
+    // Nodes repel the nodes of their group: when a node is fixed, the
+    // moving nodes are one group and the fixed ones another, which pushes
+    // them only nearby; else each connected part, and a node without links
+    // is in none.
     vector<uint32_t> groupOf;  // per slot
     vector<uint32_t> groupStart;  // per group, into groupItems (one more)
     vector<uint32_t> groupItems;  // slots by group
     vector<uint32_t> groupRoot;  // per group, its tree
+    // With fixed nodes, theirs (none: no node is fixed).
+    uint32_t fixedGroup = uint32_t(-1);
     // A part without fixed nodes in a graph with fixed ones is pulled back
     // towards where it started, so that it does not drift away.
     vector<float> anchorX;  // per group; NaN: no pull

@@ -134,13 +134,14 @@ uint32_t LayoutQuadtree::add(const float* xs, const float* ys, const uint32_t* g
 }
 
 LayoutQuadtree::Push LayoutQuadtree::repel(uint32_t root, float x, float y, uint32_t self, float theta,
-                                           float nearest, uint32_t power) const {
-    return power == 2 ? sum<2>(root, x, y, self, theta, nearest) : sum<1>(root, x, y, self, theta, nearest);
+                                           float nearest, uint32_t power, float reach) const {
+    return power == 2 ? sum<2>(root, x, y, self, theta, nearest, reach)
+                      : sum<1>(root, x, y, self, theta, nearest, reach);
 }
 
 template <uint32_t power>
 LayoutQuadtree::Push LayoutQuadtree::sum(uint32_t root, float x, float y, uint32_t self, float theta,
-                                         float nearest) const {
+                                         float nearest, float reach) const {
     Push push{0, 0, 0};
     if (root >= cells.size())
         return push;
@@ -149,6 +150,7 @@ LayoutQuadtree::Push LayoutQuadtree::sum(uint32_t root, float x, float y, uint32
     const float theta2 = theta * theta;
     const float nearest2 = nearest * nearest;
     const float nearScale = kernel(nearest2) * nearest;
+    const float reach2 = reach > 0 ? reach * reach : INFINITY;
     float sumX = 0, sumY = 0;
     uint32_t terms = 0;
     uint32_t stack[stackSize];
@@ -164,6 +166,8 @@ LayoutQuadtree::Push LayoutQuadtree::sum(uint32_t root, float x, float y, uint32
                 float dx = x - itemX[at];
                 float dy = y - itemY[at];
                 float d2 = dx * dx + dy * dy;
+                if (d2 > reach2)
+                    continue;
                 if (d2 >= nearest2) {
                     float scale = kernel(d2);
                     sumX += dx * scale;
@@ -184,11 +188,23 @@ LayoutQuadtree::Push LayoutQuadtree::sum(uint32_t root, float x, float y, uint32
             }
             continue;
         }
+        // Within reach: a cell wholly beyond it adds nothing, one that
+        // straddles it is opened.
+        bool straddles = false;
+        if (reach > 0) {
+            float nearX = fmaxf(fmaxf(cell.left - x, x - (cell.left + cell.side)), 0.0f);
+            float nearY = fmaxf(fmaxf(cell.top - y, y - (cell.top + cell.side)), 0.0f);
+            if (nearX * nearX + nearY * nearY > reach2)
+                continue;
+            float farX = fmaxf(fabsf(cell.left - x), fabsf(x - (cell.left + cell.side)));
+            float farY = fmaxf(fabsf(cell.top - y), fabsf(y - (cell.top + cell.side)));
+            straddles = farX * farX + farY * farY > reach2;
+        }
         float dx = x - cell.massX;
         float dy = y - cell.massY;
         float d2 = dx * dx + dy * dy;
         bool inside = x >= cell.left && x < cell.left + cell.side && y >= cell.top && y < cell.top + cell.side;
-        if (cell.side * cell.side < theta2 * d2 && !inside) {
+        if (cell.side * cell.side < theta2 * d2 && !inside && !straddles) {
             float scale = float(cell.count) * kernel(d2);
             sumX += dx * scale;
             sumY += dy * scale;

@@ -31,13 +31,15 @@ public:
         uint32_t terms;  // items and cells summed
     };
     // `power` 1 or 2: the push falls with the distance or its square.
-    Push repel(uint32_t root, float x, float y, uint32_t self, float theta, float nearest, uint32_t power = 1) const;
+    // `reach` above 0: only the items within that distance push.
+    Push repel(uint32_t root, float x, float y, uint32_t self, float theta, float nearest, uint32_t power = 1,
+               float reach = 0) const;
 
     size_t cellCount() const { return cells.size(); }
 
 private:
     template <uint32_t power>
-    Push sum(uint32_t root, float x, float y, uint32_t self, float theta, float nearest) const;
+    Push sum(uint32_t root, float x, float y, uint32_t self, float theta, float nearest, float reach) const;
 
     struct Cell {
         float massX;

@@ -50,6 +50,9 @@ LayoutRun::LayoutRun(const RefPtr<Layouter>& finest, uint32_t quality)
     : finestLevel(finest), perLevel(stepsFor(quality)), settledShare(settledShareFor(quality)),
       anchored(finest->fixedCount() > 0), phase(Phase::forces),
       current(0), workDone(0), workAll(0), rounds(0) {
+    // Moved nodes take the spacing of a denser map's fixed ones.
+    if (anchored)
+        finest->fitLengthToFixed();
     levels.push_back(finest);
     for (;;) {
         RefPtr<Layouter> coarser = levels.back()->coarsen();

@@ -225,8 +225,10 @@ float roomScale(const vector<SpacingBox>& boxes) {
         return 1;
     std::sort(scales.begin(), scales.end());
     float median = scales[scales.size() / 2];
-    // Rounding must not make neighbours that just touch overlap.
-    const float slack = 0.995f;
+    // Neither rounding nor what the spacing leaves of a pixel may make
+    // neighbours that just touch overlap: a moved node that overlaps goes
+    // to the nearest free place, which in a full map is far.
+    const float slack = 0.98f;
     return median < 1 ? median * slack : 1.0f;
 }
 

@@ -416,21 +416,32 @@ TEST_CASE("layout run: fixed nodes stay; the moved ones land in free space, clea
     }
 }
 
-TEST_CASE("layout run: a block selected in a dense grid stays together in its own room") {
+TEST_CASE("layout run: a block selected in a dense grid stays together in its own room, in the middle, at an "
+          "edge or in a corner") {
     // A 45 x 45 grid 90 apart, linked along its rows and columns; the map
     // draws each node with its two-line label 100 x 70, so that the boxes of
     // neighbours in a row overlap before anything moves. The 12 nodes of a
-    // block of 3 rows x 4 columns in the middle move.
+    // block of 3 rows x 4 columns move.
     const uint32_t side = 45;
     const float spacing = 90;
     auto gridAt = [&](uint32_t id) {
         return LayoutPoint{60 + float((id - 1) % side) * spacing, 40 + float((id - 1) / side) * spacing};
     };
-    {
-        const uint32_t firstRow = 20;
+    struct Case {
+        const char* where;
+        uint32_t firstRow;
+        uint32_t firstColumn;
+    };
+    const Case cases[] = {
+        {"middle", 20, 20},   {"top edge", 0, 20},        {"bottom edge", 42, 20},         {"left edge", 20, 0},
+        {"right edge", 20, 41}, {"top left corner", 0, 0}, {"bottom right corner", 42, 41},
+    };
+    for (const Case& test : cases) {
+        std::string where = test.where;
+        CAPTURE(where);
         std::vector<uint32_t> block;
-        for (uint32_t row = firstRow; row < firstRow + 3; ++row)
-            for (uint32_t column = 20; column < 24; ++column)
+        for (uint32_t row = test.firstRow; row < test.firstRow + 3; ++row)
+            for (uint32_t column = test.firstColumn; column < test.firstColumn + 4; ++column)
                 block.push_back(row * side + column + 1);
         RefPtr<Layouter> layouter = new Layouter(5);
         for (uint32_t id = 1; id <= side * side; ++id) {

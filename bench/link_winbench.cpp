@@ -42,8 +42,8 @@ double secondsSince(LARGE_INTEGER start) {
 struct Stack {
     Stack(uint16_t port, bool secure) {
         medium = new Medium;
-        connection = secure ? static_cast<Connection*>(createSecureConnection(medium))
-                            : static_cast<Connection*>(createPlainConnection(medium));
+        connection = secure ? RefPtr<Connection>(createSecureConnection(medium))
+                            : RefPtr<Connection>(createPlainConnection(medium));
         connection->setCloseHandler([this](const string& text) {
             failure = text.c_str();
         });

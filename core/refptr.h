@@ -6,13 +6,14 @@
 
 // How a RefPtr counts: by the pointee's own retain and release. A type that
 // pure files hold while it is only declared gives its own pair beside its
-// declaration (gui/windowref.h), found when the RefPtr is used.
+// declaration (gui/windowref.h), found when the RefPtr is used. Inlined
+// even unoptimised: backtraces taken in a release keep their depth.
 template <class T>
-inline void retainReference(T* object) {
+inline __attribute__((always_inline)) void retainReference(T* object) {
     object->retain();
 }
 template <class T>
-inline void releaseReference(T* object) {
+inline __attribute__((always_inline)) void releaseReference(T* object) {
     object->release();
 }
 

@@ -19,9 +19,8 @@ void addEntry(IMenu* menu, const EnumMenuEntry& entry, const vector<IMenu*>& men
         menu->addItem(id, entry.name.c_str(), entry.checked);
 }
 
-// The root is answered with count 0; the submenus live on in the menus
-// that hold them.
-IMenu* buildMenus(const EnumMenuLayout& layout) {
+// The submenus live on in the menus that hold them.
+RefPtr<IMenu> buildMenus(const EnumMenuLayout& layout) {
     RefPtr<IMenu> root = createPopupMenu();
     root->clear();
     vector<RefPtr<IMenu>> submenus;

@@ -139,7 +139,7 @@ CallHandler* NetState::handler(uint32_t requestType) const {
     return requestType < REMOTE_MAX ? handlers[requestType].get() : nullptr;
 }
 
-void NetState::setHandler(uint32_t requestType, CallHandler* handler) {
+void NetState::setHandler(uint32_t requestType, const RefPtr<CallHandler>& handler) {
     ASSERT(requestType < REMOTE_MAX);
     if (requestType < REMOTE_MAX)
         handlers[requestType] = handler;

@@ -154,7 +154,7 @@ public:
     CallReply* call(CallRequest* obj, function<void(CallReply*)> callback);
 
     CallHandler* handler(uint32_t requestType) const;
-    void setHandler(uint32_t requestType, CallHandler* handler);
+    void setHandler(uint32_t requestType, const RefPtr<CallHandler>& handler);
 
     // Bits per second of each counter since the last computation, at the
     // time given (tick count times 1000); nothing when no millisecond has

@@ -184,6 +184,6 @@ void NativeIcmp::onEvent(IoEvent& event) {
 
 }  // namespace
 
-IcmpSocket* createIcmpSocket(uint32_t identifier) {
+RefPtr<IcmpSocket> createIcmpSocket(uint32_t identifier) {
     return new NativeIcmp(uint16_t(identifier));
 }

@@ -7,6 +7,7 @@
 
 #include "base/function.h"
 #include "core/refcounted.h"
+#include "core/refptr.h"
 #include "core/text.h"
 
 #include <stddef.h>
@@ -39,4 +40,4 @@ public:
 // The process's ICMP socket on the native I/O loop, for echo requests with
 // the identifier given (net/icmpsocket.cpp tells how it is made). Always
 // made; setupError says when it cannot be used.
-IcmpSocket* createIcmpSocket(uint32_t identifier);
+RefPtr<IcmpSocket> createIcmpSocket(uint32_t identifier);

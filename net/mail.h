@@ -138,4 +138,4 @@ private:
 
 // A handler over TCP media, with the system's host name and local time
 // (Win32 only).
-MailHandler* createMailHandler();
+RefPtr<MailHandler> createMailHandler();

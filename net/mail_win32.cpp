@@ -84,7 +84,7 @@ MailStream* newNativeMailStream() {
 
 }  // namespace
 
-MailHandler* createMailHandler() {
+RefPtr<MailHandler> createMailHandler() {
     MailHandler* handler = new MailHandler(&newNativeMailStream);
     handler->setHostNameSource(&localHostName);
     handler->setDateSource(&localDate);

@@ -220,9 +220,8 @@ void MyNetbios::onPacket(const UdpPacket& packet) {
     call->finish();
 }
 
-MyNetbios* createMyNetbios() {
-    UDP* socket = createUdpSocket();
-    RefPtr<UDP> held(socket);
+RefPtr<MyNetbios> createMyNetbios() {
+    RefPtr<UDP> socket = createUdpSocket();
     socket->bind(0);
     return new MyNetbios(socket);
 }

@@ -77,4 +77,4 @@ private:
 };
 
 // A handler on a new socket bound to any local port.
-MyNetbios* createMyNetbios();
+RefPtr<MyNetbios> createMyNetbios();

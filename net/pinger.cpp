@@ -157,7 +157,7 @@ void Pinger::onDatagram(const IcmpDatagram& datagram) {
     call->finish();
 }
 
-Pinger* createPinger() {
+RefPtr<Pinger> createPinger() {
     RefPtr<IcmpSocket> socket = createIcmpSocket(uint32_t(getpid()));
     return new Pinger(socket, uint32_t(getpid()));
 }

@@ -57,4 +57,4 @@ private:
 
 // The pinger on the process's ICMP socket, with the process id as its
 // identifier.
-Pinger* createPinger();
+RefPtr<Pinger> createPinger();

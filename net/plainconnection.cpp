@@ -5,7 +5,7 @@
 
 PlainConnection::PlainConnection(Medium* medium) : Connection(medium, frameformat::plainProtocol) {}
 
-PlainConnection* createPlainConnection(Medium* medium) {
+RefPtr<PlainConnection> createPlainConnection(Medium* medium) {
     return new PlainConnection(medium);
 }
 

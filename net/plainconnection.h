@@ -2,6 +2,7 @@
 // The connection without TLS: message bytes travel as the payload of frames
 // with protocol byte 1, unchanged.
 
+#include "core/refptr.h"
 #include "net/connection.h"
 
 class PlainConnection : public Connection {
@@ -10,9 +11,9 @@ public:
     void onFrame(const unsigned char* payload, size_t length) override;
 
 private:
-    friend PlainConnection* createPlainConnection(Medium* medium);
+    friend RefPtr<PlainConnection> createPlainConnection(Medium* medium);
     explicit PlainConnection(Medium* medium);
 };
 
-// A new connection (count 0) over the medium.
-PlainConnection* createPlainConnection(Medium* medium);
+// A new connection over the medium.
+RefPtr<PlainConnection> createPlainConnection(Medium* medium);

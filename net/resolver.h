@@ -70,7 +70,7 @@ private:
 
 // A resolver on a new socket bound to any local port, asking the system's
 // first DNS server for requests that name none (Win32 only).
-Resolver* createResolver();
+RefPtr<Resolver> createResolver();
 // The system's first DNS server (network order), 0 when the system has
 // none (logged) (Win32 only).
 uint32_t getDnsServer();

@@ -31,9 +31,8 @@ uint32_t getDnsServer() {
     return address == INADDR_NONE ? 0 : address;
 }
 
-Resolver* createResolver() {
-    UDP* socket = createUdpSocket();
-    RefPtr<UDP> held(socket);
+RefPtr<Resolver> createResolver() {
+    RefPtr<UDP> socket = createUdpSocket();
     socket->bind(0);
     Resolver* resolver = new Resolver(socket);
     resolver->setSystemServerLookup(&getDnsServer);

@@ -63,7 +63,7 @@ SecureConnection::SecureConnection(Medium* medium, bool accepting)
     flushNetwork(moved);
 }
 
-SecureConnection* createSecureConnection(Medium* medium, bool accepting) {
+RefPtr<SecureConnection> createSecureConnection(Medium* medium, bool accepting) {
     return new SecureConnection(medium, accepting);
 }
 

@@ -5,6 +5,7 @@
 // send and every received frame and cannot block.
 
 #include "net/bytequeue.h"
+#include "core/refptr.h"
 #include "net/connection.h"
 
 struct ssl_st;
@@ -27,7 +28,7 @@ public:
     const char* cipherName() const;
 
 private:
-    friend SecureConnection* createSecureConnection(Medium* medium, bool accepting);
+    friend RefPtr<SecureConnection> createSecureConnection(Medium* medium, bool accepting);
     SecureConnection(Medium* medium, bool accepting);
     // Shuts the TLS object down and frees it with its BIOs.
     ~SecureConnection() override;
@@ -53,6 +54,6 @@ private:
     unsigned char piece[pieceSize];
 };
 
-// A new connection (count 0) over the medium: the connecting role (TLS
+// A new connection over the medium: the connecting role (TLS
 // client), or with `accepting` the server role.
-SecureConnection* createSecureConnection(Medium* medium, bool accepting = false);
+RefPtr<SecureConnection> createSecureConnection(Medium* medium, bool accepting = false);

@@ -191,7 +191,7 @@ CallReply* TcpServiceCheck::newReply() {
     return new TcpCallReply;
 }
 
-UdpServiceCheck::UdpServiceCheck(const function<UDP*()>& socketFactory) : makeSocket(socketFactory) {}
+UdpServiceCheck::UdpServiceCheck(const function<RefPtr<UDP>()>& socketFactory) : makeSocket(socketFactory) {}
 
 CallReply* UdpServiceCheck::call(CallRequest* base) {
     UdpCallRequest* request = static_cast<UdpCallRequest*>(base);
@@ -224,6 +224,6 @@ CallReply* UdpServiceCheck::newReply() {
     return new CallReply;
 }
 
-UdpServiceCheck* createUdpServiceCheck() {
+RefPtr<UdpServiceCheck> createUdpServiceCheck() {
     return new UdpServiceCheck([] { return createUdpSocket(); });
 }

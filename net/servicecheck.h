@@ -63,18 +63,18 @@ public:
 // on a socket of its own, made by the factory.
 class UdpServiceCheck : public CallHandler {
 public:
-    explicit UdpServiceCheck(const function<UDP*()>& socketFactory);
+    explicit UdpServiceCheck(const function<RefPtr<UDP>()>& socketFactory);
 
     CallReply* call(CallRequest* request) override;
     CallRequest* newRequest() override;
     CallReply* newReply() override;
 
 private:
-    function<UDP*()> makeSocket;
+    function<RefPtr<UDP>()> makeSocket;
 };
 
 // A UDP check on the process's real sockets.
-UdpServiceCheck* createUdpServiceCheck();
+RefPtr<UdpServiceCheck> createUdpServiceCheck();
 
 // The error text of a UDP check whose peer reported the port closed.
 extern const char* const portUnreachableText;

@@ -797,9 +797,8 @@ void Snmp::handleReport(SnmpCall* call, InStream& in, int securityState, const S
     end(call, CALL_FAILED, text);
 }
 
-Snmp* createSnmp() {
-    UDP* socket = createUdpSocket();
-    RefPtr<UDP> held(socket);
+RefPtr<Snmp> createSnmp() {
+    RefPtr<UDP> socket = createUdpSocket();
     socket->bind(0);
     return new Snmp(socket);
 }

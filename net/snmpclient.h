@@ -115,4 +115,4 @@ private:
 };
 
 // The handler on a new socket bound to any local port.
-Snmp* createSnmp();
+RefPtr<Snmp> createSnmp();

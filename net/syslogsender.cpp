@@ -5,7 +5,7 @@
 #include "base/errortext.h"
 #include "net/calltypes.h"
 
-SyslogSender::SyslogSender(UDP* socket) : socket(socket) {}
+SyslogSender::SyslogSender(const RefPtr<UDP>& socket) : socket(socket) {}
 
 CallReply* SyslogSender::call(CallRequest* base) {
     SyslogCallRequest* request = static_cast<SyslogCallRequest*>(base);
@@ -24,6 +24,6 @@ CallReply* SyslogSender::newReply() {
     return new CallReply;
 }
 
-SyslogSender* createSyslogSender() {
+RefPtr<SyslogSender> createSyslogSender() {
     return new SyslogSender(createUdpSocket());
 }

@@ -10,7 +10,7 @@ class SyslogSender : public CallHandler {
 public:
     // Keeps the socket for its life; the socket is never bound and gets
     // no receive callback.
-    explicit SyslogSender(UDP* socket);
+    explicit SyslogSender(const RefPtr<UDP>& socket);
 
     // Null when the text went; otherwise a reply that fails with -1 and
     // "send failed: " and the socket error.
@@ -23,4 +23,4 @@ private:
 };
 
 // A sender on a new socket of the process.
-SyslogSender* createSyslogSender();
+RefPtr<SyslogSender> createSyslogSender();

@@ -185,6 +185,6 @@ void NativeUdp::onEvent(IoEvent& event) {
 
 }  // namespace
 
-UDP* createUdpSocket() {
+RefPtr<UDP> createUdpSocket() {
     return new NativeUdp;
 }

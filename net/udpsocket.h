@@ -10,6 +10,7 @@
 
 #include "base/function.h"
 #include "core/refcounted.h"
+#include "core/refptr.h"
 
 #include <stddef.h>
 #include <stdint.h>
@@ -45,6 +46,6 @@ public:
 // Datagrams are read whole up to this size, the largest UDP payload.
 const size_t udpReceiveLimit = 65536;
 
-// A new socket (count 0). Without a free message number or a socket it is
+// A new socket. Without a free message number or a socket it is
 // still made, and every later operation fails.
-UDP* createUdpSocket();
+RefPtr<UDP> createUdpSocket();

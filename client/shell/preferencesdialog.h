@@ -10,9 +10,9 @@
 class IBase;
 class TopWindow;
 
-// A new dialog (hidden, count 0) owned by `owner` on the record, which must
+// A new dialog (hidden) owned by `owner` on the record, which must
 // outlive the dialog's window; the caller places and shows it (the main
 // window through its window settings, under "preferences"). `stored` (may
 // be empty) is called after Ok has stored the flags.
-TopWindow* createPreferencesDialog(IBase* owner, ClientPreferences* preferences,
+RefPtr<TopWindow> createPreferencesDialog(IBase* owner, ClientPreferences* preferences,
                                    const function<void()>& stored = function<void()>());

@@ -40,7 +40,7 @@ ObjectFilter* createRouterFilter();
 class VersionMenu {
 public:
     // The items from `firstId` on; the menu made, or null without versions.
-    IMenu* build(IEnum* versions, uint32_t architecture, int firstId);
+    RefPtr<IMenu> build(IEnum* versions, uint32_t architecture, int firstId);
     // The verID of a chosen item id of the menu built last; false for an id
     // that is not one of them.
     bool chosen(int id, uint32_t& verID) const;

@@ -104,7 +104,7 @@ ObjectFilter* createRouterFilter() {
     return new RouterFilter;
 }
 
-IMenu* VersionMenu::build(IEnum* versions, uint32_t architecture, int first) {
+RefPtr<IMenu> VersionMenu::build(IEnum* versions, uint32_t architecture, int first) {
     choices = versionChoices(versions, architecture);
     firstId = first;
     if (choices.empty())

@@ -238,8 +238,8 @@ inline std::string recordValue(const std::string& line, const std::string& key) 
 struct ClientLink {
     ClientLink(uint16_t port, bool secure) {
         medium = new Medium;
-        connection = secure ? static_cast<Connection*>(createSecureConnection(medium))
-                            : static_cast<Connection*>(createPlainConnection(medium));
+        connection = secure ? RefPtr<Connection>(createSecureConnection(medium))
+                            : RefPtr<Connection>(createPlainConnection(medium));
         connection->setCloseHandler([this](const string& text) { closes.push_back(text.c_str()); });
         messenger = new VeskMessenger(connection);
         messageSwitch = new MessageSwitch(messenger);

@@ -384,7 +384,7 @@ int main() {
                 for (int turn = 0; turn < 2; ++turn) {
                     if ((turn == 0) == PairedComparison::oursFirst(pair)) {
                         double drawing = 0, writing = 0;
-                        if (repaintToPng(freshChart(shown.shown, true), "chart_winbench.png", drawing, writing)) {
+                        if (repaintToPng(freshChart(shown.shown, true).get(), "chart_winbench.png", drawing, writing)) {
                             ours = drawing + writing;
                             drawings.push_back(drawing);
                             writings.push_back(writing);
@@ -413,9 +413,9 @@ int main() {
         double ours = 0, theirs = 0;
         for (int turn = 0; turn < 2; ++turn) {
             if ((turn == 0) == PairedComparison::oursFirst(pair))
-                ours = repaint(freshChart({1}, true));
+                ours = repaint(freshChart({1}, true).get());
             else
-                theirs = repaint(freshChart({1}, false));
+                theirs = repaint(freshChart({1}, false).get());
         }
         toEvery.add(ours, theirs);
     }

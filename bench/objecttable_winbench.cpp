@@ -147,7 +147,7 @@ struct ObjectSide {
         frame = new Frame;
         frame->open();
         table = new ObjectTable(frame->getWindow(), nullptr, rows, "Devices");
-        addColumns([this](ICellRenderer* cell, const char* title, int width) {
+        addColumns([this](const RefPtr<ICellRenderer>& cell, const char* title, int width) {
             table->addColumn(cell, title, ColumnArgs(width));
         });
         table->addMemberFilter("Type", memberOffset(&Device::type), types, false);
@@ -169,7 +169,7 @@ struct TableSide {
         frame->open();
         table = createTable(frame->getWindow());
         table->getWindow()->setRect(nullptr, Rect(0, 0, windowWidth, windowHeight), 0);
-        addColumns([this](ICellRenderer* cell, const char* title, int width) {
+        addColumns([this](const RefPtr<ICellRenderer>& cell, const char* title, int width) {
             table->addColumn(cell, title, ColumnArgs(width));
         });
         table->setSource(rows);
@@ -189,7 +189,7 @@ struct FloorSide {
         frame->open();
         table = createTable(frame->getWindow());
         table->getWindow()->setRect(nullptr, places.table, 0);
-        addColumns([this](ICellRenderer* cell, const char* title, int width) {
+        addColumns([this](const RefPtr<ICellRenderer>& cell, const char* title, int width) {
             table->addColumn(cell, title, ColumnArgs(width));
         });
         table->setSource(rows);

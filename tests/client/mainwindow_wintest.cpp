@@ -1267,15 +1267,24 @@ TEST_CASE("fifty reconnects to the sample network keep the process's memory flat
     // platform's own state).
     for (int round = 1; round <= 10; ++round)
         reconnect();
-    ResourceCounts before = ResourceCounts::now();
-    for (int round = 11; round <= 50; ++round)
+    // Two halves of twenty rounds: a leak grows in both, while a table that
+    // doubles once, or what a busy machine leaves unfinished at a half's
+    // end, lands in one of them.
+    ResourceCounts start = ResourceCounts::now();
+    for (int round = 11; round <= 30; ++round)
         reconnect();
-    ResourceCounts growth = ResourceCounts::now() - before;
-    INFO("heap growth " << growth.heapBytes << " bytes, resident " << growth.residentBytes << ", handles "
-                        << growth.handles);
-    // A session's worth kept by each reconnect was about 250 KB: 10 MB over
-    // these forty. What the allocator keeps is far less.
-    CHECK(growth.heapBytes < 2 * 1024 * 1024);
+    ResourceCounts middle = ResourceCounts::now();
+    for (int round = 31; round <= 50; ++round)
+        reconnect();
+    ResourceCounts end = ResourceCounts::now();
+    ResourceCounts first = middle - start;
+    ResourceCounts second = end - middle;
+    ResourceCounts growth = end - start;
+    INFO("heap growth " << first.heapBytes << " + " << second.heapBytes << " bytes, resident "
+                        << growth.residentBytes << ", handles " << growth.handles);
+    // A session's worth kept by each reconnect was about 250 KB: 5 MB a
+    // half. What the allocator keeps is far less.
+    CHECK(std::min(first.heapBytes, second.heapBytes) < 1024 * 1024);
     CHECK(growth.handles <= 2);
     CHECK(growth.descriptors <= 2);
 }

@@ -238,6 +238,23 @@ RefPtr<SnmpProfile> hostileProfile(unsigned port, uint32_t tryTimeout) {
     return profile;
 }
 
+// The OIDs of a table column of `count` rows, in walk order.
+std::vector<std::vector<uint32_t>> walkWindowTableOids(uint32_t count) {
+    std::vector<std::vector<uint32_t>> walked;
+    for (uint32_t row = 1; row <= count; ++row)
+        walked.push_back({1, 3, 6, 1, 2, 1, 1, 9, 1, 3, row});
+    return walked;
+}
+
+// A walk window on loopback that walks the given agent of the test's own.
+RefPtr<SnmpWalkWindow> walkWindowOnAgent(ToolClient& client, HostileSnmpAgent& agent) {
+    RefPtr<SnmpWalkWindow> window = new SnmpWalkWindow(client.session, loopback, profileId);
+    client.session->windowSettings()->addWindow(window.get(), "snmpwalk", int(loopback), 0);
+    window->setProfile(hostileProfile(agent.port(), 1000));
+    window->setAgent(0);
+    return window;
+}
+
 }  // namespace
 
 TEST_CASE("The walk window from this client lists what snmpwalk reads, row for row") {
@@ -460,9 +477,7 @@ TEST_CASE("The walk window shows rows while a slow walk goes on, paints its list
     ToolClient client({}, {}, snmpServer(161, "public"));
     // 400 variables, each bulk answered a few ms after its request.
     const uint32_t count = 400;
-    std::vector<std::vector<uint32_t>> walked;
-    for (uint32_t row = 1; row <= count; ++row)
-        walked.push_back({1, 3, 6, 1, 2, 1, 1, 9, 1, 3, row});
+    std::vector<std::vector<uint32_t>> walked = walkWindowTableOids(count);
     HostileSnmpAgent agent;
     agent.setDelay(4);
     agent.setBulkScript([&](const vector<uint32_t>& asked, uint32_t repetitions,
@@ -473,10 +488,7 @@ TEST_CASE("The walk window shows rows while a slow walk goes on, paints its list
     });
     // The list's paints.
     PaintCounter paints;
-    RefPtr<SnmpWalkWindow> window = new SnmpWalkWindow(client.session, loopback, profileId);
-    client.session->windowSettings()->addWindow(window.get(), "snmpwalk", int(loopback), 0);
-    window->setProfile(hostileProfile(agent.port(), 1000));
-    window->setAgent(0);
+    RefPtr<SnmpWalkWindow> window = walkWindowOnAgent(client, agent);
     paints.watch(window->getTab(0)->getTable()->getWindow()->getHandle());
     DWORD began = GetTickCount();
     window->start();
@@ -512,9 +524,7 @@ TEST_CASE("A new walk shows the last walk's rows until its own come, so its list
     ToolClient client({}, {}, snmpServer(161, "public"));
     // Four pages of rows, each walk's values its own.
     const uint32_t count = 40;
-    std::vector<std::vector<uint32_t>> walked;
-    for (uint32_t row = 1; row <= count; ++row)
-        walked.push_back({1, 3, 6, 1, 2, 1, 1, 9, 1, 3, row});
+    std::vector<std::vector<uint32_t>> walked = walkWindowTableOids(count);
     int walkNumber = 1;
     bool silent = false;
     HostileSnmpAgent agent;
@@ -528,10 +538,7 @@ TEST_CASE("A new walk shows the last walk's rows until its own come, so its list
         });
         return true;
     });
-    RefPtr<SnmpWalkWindow> window = new SnmpWalkWindow(client.session, loopback, profileId);
-    client.session->windowSettings()->addWindow(window.get(), "snmpwalk", int(loopback), 0);
-    window->setProfile(hostileProfile(agent.port(), 1000));
-    window->setAgent(0);
+    RefPtr<SnmpWalkWindow> window = walkWindowOnAgent(client, agent);
     TypedMap<SnmpWalkRow>* list = window->getRows()->list();
     window->start();
     REQUIRE(pumpUntil([&] { return !window->isWalking(); }, 15000));
@@ -633,9 +640,7 @@ TEST_CASE("A walk's end shows its rows in the turn that brings it, not after the
     // Fewer than a build batch: the end's turn builds them all, however
     // long it takes on a busy machine.
     const uint32_t count = 12;
-    std::vector<std::vector<uint32_t>> walked;
-    for (uint32_t row = 1; row <= count; ++row)
-        walked.push_back({1, 3, 6, 1, 2, 1, 1, 9, 1, 3, row});
+    std::vector<std::vector<uint32_t>> walked = walkWindowTableOids(count);
     HostileSnmpAgent agent;
     agent.setBulkScript([&](const vector<uint32_t>& asked, uint32_t repetitions,
                             std::vector<HostileSnmpAgent::Answer>& answers, int32_t& errorStatus) {
@@ -643,10 +648,7 @@ TEST_CASE("A walk's end shows its rows in the turn that brings it, not after the
         answerBulk(walked, asked, repetitions, answers, [](uint32_t row) { return "row " + std::to_string(row); });
         return true;
     });
-    RefPtr<SnmpWalkWindow> window = new SnmpWalkWindow(client.session, loopback, profileId);
-    client.session->windowSettings()->addWindow(window.get(), "snmpwalk", int(loopback), 0);
-    window->setProfile(hostileProfile(agent.port(), 1000));
-    window->setAgent(0);
+    RefPtr<SnmpWalkWindow> window = walkWindowOnAgent(client, agent);
 
     // Other work keeps the loop busy from Start on: no turn of it is idle.
     WalkWindowBusyLoop busy;

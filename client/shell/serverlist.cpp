@@ -53,6 +53,7 @@ bool ServerList::forgetPassword(const ServerEntry& server, string& problem) {
     // put the password back at the next save.
     ServerEntry forgotten;
     copyServerEntry(server, forgotten);
+    vector<ServerEntry*> sharing;
     for (BaseObject* object = saved->next(nullptr); object; object = saved->next(object)) {
         ServerEntry* candidate = static_cast<ServerEntry*>(object);
         if (candidate->address != server.address || candidate->username != server.username)
@@ -62,11 +63,18 @@ bool ServerList::forgetPassword(const ServerEntry& server, string& problem) {
         candidate->password.clear();
         candidate->passwordInStore = false;
         saved->changed(candidate);
+        sharing.push_back(candidate);
     }
     if (entry->address == server.address && entry->username == server.username) {
         forgotten.passwordInStore = forgotten.passwordInStore || entry->passwordInStore;
         entry->rememberPassword = false;
         entry->passwordInStore = false;
+        sharing.push_back(entry.get());
     }
-    return forgotten.forgetStoredPassword(problem);
+    if (forgotten.forgetStoredPassword(problem))
+        return true;
+    // Still kept there: the next attempt must try, and say so, again.
+    for (ServerEntry* still : sharing)
+        still->passwordInStore = true;
+    return false;
 }

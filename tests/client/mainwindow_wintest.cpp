@@ -489,6 +489,16 @@ TEST_CASE("a password no longer to be remembered leaves the secret store: Connec
     CHECK(text(box->getLabel()->getText()).find("admin@127.0.0.1 is still kept there") != std::string::npos);
     clickItem(box->getButtons(), messageBoxOk);
     REQUIRE(pumpUntil([&] { return !box->getWindow()->getHandle(); }));
+
+    // What failed is not taken for done by the next attempt: Connect
+    // without Remember says it again.
+    REQUIRE_FALSE(main->getServerListPane()->getRememberField()->isChecked());
+    clickItem(main->getServerListPane()->getButtons(), ServerListPane::connectItem);
+    REQUIRE(pumpUntil([&] { return main->getLastBox() != box && main->getLastBox()->getWindow()->isVisible(); }));
+    RefPtr<MessageBox> again = main->getLastBox();
+    CHECK(text(again->getWindow()->getText()) == "Password not forgotten");
+    clickItem(again->getButtons(), messageBoxOk);
+    REQUIRE(pumpUntil([&] { return !again->getWindow()->getHandle(); }));
 }
 
 TEST_CASE("a server of the command line that is down: the form shows it while the client retries, and Connect there "

@@ -134,7 +134,6 @@ SnmpWalkWindow::SnmpWalkWindow(ClientSession* session, uint32_t address, uint32_
     RefPtr<IEnum> heldTree(new SnmpWalkTreeEnum(rows->tree()));
     // Rows without a value show their MIB node's kind.
     RefPtr<IEnum> tree = createPictureEnum(heldTree.get(), &walkRowPicture);
-    RefPtr<IEnum> heldPictures(tree);
     AMirror* modules = mirrorOf<MibModule>(session);
     // The names of the modules that define a row's node.
     auto addModules = [modules](ObjectTable* table, size_t offset, bool visible) {

@@ -106,6 +106,10 @@ void ServerEntry::writeMessage(Message& message) const {
             message.setString("password", stored);
         else
             debugLog() << "ServerEntry: the password cannot be protected and is not remembered" << endl;
+    } else if (passwordInStore) {
+        // Forgetting it there failed: the reference stays, so a later
+        // attempt still knows what to remove.
+        message.setString("passwordRef", passwordReference());
     }
     message.setBool("rememberPassword", rememberPassword);
     if (passwordReadable)
@@ -119,13 +123,15 @@ void ServerEntry::readMessage(const Message& message) {
     port = int32_t(message.getU32("port", uint32_t(port)));
     portSecure = int32_t(message.getU32("portSecure", uint32_t(portSecure)));
     username = message.getString("username", username);
+    rememberPassword = message.getBool("rememberPassword", rememberPassword);
     if (message.find("passwordRef")) {
-        password = fromSecretStore(message.getString("passwordRef"));
+        // One not remembered is there only to be forgotten.
+        if (rememberPassword)
+            password = fromSecretStore(message.getString("passwordRef"));
         passwordInStore = true;
     }
     else if (message.find("password"))
         password = unprotectPassword(message.getString("password"));
-    rememberPassword = message.getBool("rememberPassword", rememberPassword);
     passwordReadable = message.getBool("passwordReadable", passwordReadable);
     comment = message.getString("comment", comment);
 }

@@ -90,6 +90,7 @@ void readServerEntry(const Message& message, ServerEntry& entry, const string& w
         // The entry's own reader asks the secret store, unprotects (or
         // takes an older clear text).
         ServerEntry passwordOnly;
+        passwordOnly.rememberPassword = entry.rememberPassword;
         Message password;
         for (const char* key : {"password", "passwordRef"})
             if (const string* value = message.find(key))

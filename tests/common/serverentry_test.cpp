@@ -122,3 +122,42 @@ TEST_CASE("with the desktop's secret store, the settings keep only a reference t
     elsewhere.readMessage(message);
     CHECK(elsewhere.password.empty());
 }
+
+TEST_CASE("a password the store could not forget keeps its reference in the file, so a later start forgets it") {
+    // The settings of a remembered password in the store.
+    Message remembered;
+    remembered.setString("address", "127.0.0.1");
+    remembered.setString("username", "operator");
+    remembered.setString("passwordRef", "vesk:operator@127.0.0.1");
+    remembered.setBool("rememberPassword", true);
+
+    // Read, unticked and saved while no store answers: still kept there.
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/vesk-test-bus", 1);
+    ServerEntry entry;
+    entry.readMessage(remembered);
+    CHECK(entry.passwordInStore);
+    entry.rememberPassword = false;
+    string problem;
+    CHECK_FALSE(entry.forgetStoredPassword(problem));
+    CHECK(problem.find("still kept there") != string::npos);
+    Message unticked;
+    entry.writeMessage(unticked);
+    CHECK(unticked.find("password") == nullptr);
+    REQUIRE(unticked.find("passwordRef"));
+    CHECK_FALSE(unticked.getBool("rememberPassword", true));
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+
+    // The next start, with the store: not read back, forgotten there.
+    PrivateSecretService service;
+    const char* reference = "vesk:operator@127.0.0.1";
+    REQUIRE(platform::storeSecret(reference, "vesk: operator@127.0.0.1", "Pa55-word-left-behind"));
+    ServerEntry later;
+    later.readMessage(unticked);
+    CHECK(later.password.empty());
+    CHECK(later.passwordInStore);
+    CHECK(later.forgetStoredPassword(problem));
+    CHECK_FALSE(PrivateSecretService::holds(reference));
+    Message done;
+    later.writeMessage(done);
+    CHECK(done.find("passwordRef") == nullptr);
+}

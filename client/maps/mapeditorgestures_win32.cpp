@@ -10,6 +10,8 @@
 
 #include "client/maps/networkmapeditor.h"
 
+#include "client/maps/mapeditorcontextmenu.h"
+
 #include "client/maps/mapeditormode.h"
 
 #include "base/log.h"
@@ -162,7 +164,7 @@ void NetworkMapEditor::onRightClick(const MapPointer& pointer) {
         return;
     }
     mapDrawer->selectAt(viewPoint(pointer.client), false, false);
-    openContextMenu(pointer.client);
+    menu->open(pointer.client);
 }
 
 void NetworkMapEditor::onWheel(int delta, const Point& client) {
@@ -448,7 +450,7 @@ bool NetworkMapEditor::onKey(uint32_t virtualKey, bool ctrl, bool shift) {
         openSelection();
         return true;
     case VK_APPS:
-        postContextMenu();
+        menu->openAtSelection();
         return true;
     default:
         return false;

@@ -11,9 +11,10 @@
 // networkmapeditor_win32.cpp) and turned into the typed calls below: the
 // gestures (mapeditorgestures_win32.cpp) and commands
 // (mapeditorcommands_win32.cpp) see pointers, keys and menu choices, never a
-// message. The toolbar (mapeditortoolbar.h), the find bar (mapeditorfind.h)
-// and the discoveries' bar and notice (mapeditordiscovery.h) are classes of
-// their own that hold the editor and take their own events; the drawer tells
+// message. The toolbar (mapeditortoolbar.h), the find bar (mapeditorfind.h),
+// the discoveries' bar and notice (mapeditordiscovery.h) and the context
+// menu (mapeditorcontextmenu.h) are classes of their own that hold the
+// editor and take their own events; the drawer tells
 // the editor its news through the functions it was given (MapDrawerNews).
 //
 // Modes: 502 Grab, 503 Select (the default), the one-shot add modes 504
@@ -29,7 +30,6 @@
 #include "base/subscriptionlist.h"
 #include "base/timerslot.h"
 #include "client/framework/panecontent.h"
-#include "client/framework/versionchoices.h"
 #include "client/maps/mapeditorcontext.h"
 #include "client/maps/mapeditmath.h"
 #include "client/maps/mapeditorservices.h"
@@ -49,13 +49,13 @@ class BaseObject;
 class ButtonBar;
 class ClientSession;
 class ComboBox;
-class Device;
 class DockArea;
 class FindBar;
 class FindState;
 class Icon;
 class IDropHandler;
 class IMenu;
+class MapEditorContextMenu;
 class MapEditorDiscovery;
 class MapEditorFind;
 class MapEditorMode;
@@ -127,30 +127,6 @@ public:
         itemTools = 514,
         itemLayout = 515,
         itemFind = 518,
-    };
-    // The context menu's commands; its Tools entries are the ids of tools,
-    // its Upgrade and Force Upgrade entries the positions (from 1) of the
-    // versions they offer.
-    enum : int {
-        menuUpgrade = -1,
-        menuAppearance = -2,
-        menuTools = -3,
-        menuRemove = -4,
-        menuAddDevice = -5,
-        menuAddNetwork = -6,
-        menuAddSubmap = -7,
-        menuAddStatic = -8,
-        menuAddLink = -9,
-        menuAddDependency = -10,
-        menuSelectAdjacent = -12,
-        menuTorch = -13,
-        menuForceUpgrade = -14,
-        menuNotes = -20,
-        menuSettings = -21,
-        menuReprobe = -22,
-        menuAck = -23,
-        menuUnack = -24,
-        menuOpenSeparately = -25,
     };
     // The Tools menu's Export entries: 1000 + the export format.
     enum : int { menuExportBase = 1000 };
@@ -254,13 +230,8 @@ public:
     string tooltipText(MapElementView* view);
     // The tooltip for the client point, as the toolkit asks for one.
     IWindow* createTooltipAt(const Point& client);
-    // The context menu's entries for the selection, then the choice.
-    RefPtr<IMenu> buildContextMenu();
-    void runMenuCommand(const MenuChoice& choice);
-    // Opens the context menu at the client point; from the keyboard at the
-    // first selected element (or the window's middle).
-    void openContextMenu(const Point& client);
-    void postContextMenu();
+    // The context menu (client/maps/mapeditorcontextmenu.h).
+    MapEditorContextMenu* contextMenu() const { return menu; }
 
     // The gestures.
     void onPress(const MapPointer& pointer);
@@ -393,13 +364,8 @@ private:
     void showToolsMenu(const Point& screen);
     void onAddMenuChoice(MenuChoice* event);
     void onToolsMenuChoice(MenuChoice* event);
-    void onContextMenuChoice(MenuChoice* event);
-    void selectAdjacent();
-    void openSettingsOf(bool appearance);
-    void openNotes();
     void trackOpened(IBase* window, const char* kind, int key);
     void showError(const string& title, const string& text) override;
-    Device* selectedDevice();
 
     RefPtr<ClientSession> session;
     RefPtr<NetworkMap> shownMap;
@@ -443,12 +409,8 @@ private:
     EdgeScroller edgeScroller;
     TimerSlot autoScrollTimer;
     TimerSlot barsTimer;
-    Point menuPoint;
-    RefPtr<IMenu> forceUpgradeMenu;
-    RefPtr<IMenu> upgradeMenu;
-    // The versions the two upgrade submenus offer, each verID once.
-    vector<VersionChoice> upgradeChoices;
-    RefPtr<IMenu> toolsMenu;
+    RefPtr<MapEditorContextMenu> menu;
+    // The Add or Tools menu while it is open.
     RefPtr<IBase> popupHandle;
     RefPtr<Icon> currentCursor;
 

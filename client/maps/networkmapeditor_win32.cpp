@@ -6,6 +6,7 @@
 
 #include "client/maps/networkmapeditor.h"
 
+#include "client/maps/mapeditorcontextmenu.h"
 #include "client/maps/mapeditordiscovery.h"
 #include "client/maps/mapeditorfind.h"
 #include "client/maps/mapeditormode.h"
@@ -125,6 +126,7 @@ void NetworkMapEditor::setUp() {
     finding = new MapEditorFind(this, dock);
     discovery = new MapEditorDiscovery(this, dock);
     discovery->onLayoutDue = [this] { openLayout(true); };
+    menu = new MapEditorContextMenu(this, this, session);
     if (!canvas)
         return;
     if (MapEditorServices* services = getMapEditorServices()) {
@@ -154,6 +156,8 @@ void NetworkMapEditor::releaseAll() {
         tools->forgetEditor();
     if (finding)
         finding->forgetEditor();
+    if (menu)
+        menu->forgetEditor();
     if (discovery)
         discovery->forgetEditor();
     tooltipPopup = nullptr;
@@ -797,7 +801,7 @@ bool NetworkMapEditor::CanvasPart::onChar(uint32_t) {
 bool NetworkMapEditor::CanvasPart::onContextMenu(bool fromKeyboard) {
     if (!fromKeyboard)
         return false;
-    editor->postContextMenu();
+    editor->contextMenu()->openAtSelection();
     return true;
 }
 

@@ -503,12 +503,32 @@ TEST_CASE("the context menu tells a tool from a version of the same id, and Upgr
     CHECK(services->upgrades[1].version == 8);
     CHECK(services->upgrades[1].force);
     CHECK(actions->tools.size() == 1);
-    // Reprobe: the device command reaches the server.
-    choose({VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN});
-    REQUIRE(pumpUntil([&] { return office.records("deviceCommand") == 1; }));
-    CHECK(office.server.records("deviceCommand")[0].find("\"cmd\":2147483651") != std::string::npos);
+    // Reprobe, Ack and Unack: each its own device command reaches the
+    // server.
+    const struct {
+        int downs;
+        const char* command;
+    } commands[] = {{4, "\"cmd\":2147483651"}, {5, "\"cmd\":2147483652"}, {6, "\"cmd\":2147483653"}};
+    size_t sent = 0;
+    for (const auto& command : commands) {
+        CAPTURE(command.command);
+        std::vector<WORD> keys(size_t(command.downs), WORD(VK_DOWN));
+        keys.push_back(VK_RETURN);
+        choose(keys);
+        REQUIRE(pumpUntil([&] { return office.records("deviceCommand") == sent + 1; }));
+        CHECK(office.server.records("deviceCommand")[sent].find(command.command) != std::string::npos);
+        ++sent;
+    }
     CHECK(actions->tools.size() == 1);
     CHECK(services->upgrades.size() == 2);
+    // Notes: the router's own notes window.
+    WindowSettings* windows = office.session->windowSettings();
+    CHECK(windows->findOwner("notes", int(routerDevice)) == nullptr);
+    std::vector<WORD> toNotes(9, WORD(VK_DOWN));
+    toNotes.push_back(VK_RETURN);
+    choose(toNotes);
+    REQUIRE(pumpUntil([&] { return windows->findOwner("notes", int(routerDevice)) != nullptr; }, 5000));
+    windows->closeAll();
 }
 
 TEST_CASE("a link the router masters: \"Torch\" waits for the tools, then opens the traffic monitor of its interface") {

@@ -91,7 +91,7 @@ int main() {
     AMirror* devices = getMirror<Device>(session->registry());
     runUntil([&] { return devices && devices->isLoaded() && devices->size() == 1; }, 10000);
     RefPtr<TerminalSession> terminal = openTerminalSession(
-        session, static_cast<Device*>(devices->find(11)), terminalConsole, "", "", "");
+        session, static_cast<Device*>(devices->find(11)), TerminalKind::console, "", "", "");
     TerminalEmulator* screen = terminal->getView()->getEmulator();
     if (!runUntil([&] { return screen->cursorColumn() == 2; }, 10000)) {
         printf("no console\n");

@@ -22,12 +22,6 @@ const int32_t discoveryMaximumSize = 4000;
 
 const char cannotBuild[] = "could not create request packet";
 
-const char* const statusTexts[] = {
-    "unknown", "too big", "no such oid", "bad value", "read only", "generic error", "no access", "wrong type",
-    "wrong length", "wrong encoding", "wrong value", "no creation", "inconsistent value", "resource unavailable",
-    "commit failed", "undo failed", "authorization error", "not writeable", "inconsistent name",
-};
-
 // usmStats (1.3.6.1.6.3.15.1.1.N.0) and what each means for a call.
 const uint32_t usmStatsPrefix[] = {1, 3, 6, 1, 6, 3, 15, 1, 1};
 const uint32_t usmNotInTimeWindows = 2;
@@ -175,7 +169,8 @@ void readSnmpBindings(InStream& in, vector<RefPtr<SnmpOidReply>>& replies, const
 }
 
 const char* snmpErrorStatusText(uint32_t status) {
-    return status < sizeof statusTexts / sizeof statusTexts[0] ? statusTexts[status] : statusTexts[0];
+    const char* text = choiceName(snmpErrorStatusChoices, status);
+    return *text ? text : choiceName(snmpErrorStatusChoices, uint32_t(SnmpErrorStatus::unknown));
 }
 
 // One agent and profile of version 3: the engine found by the discovery,

@@ -21,6 +21,7 @@
 #include "base/function.h"
 #include "base/idallocator.h"
 #include "base/timerslot.h"
+#include "base/valueset.h"
 #include "core/map.h"
 #include "net/call.h"
 #include "net/snmpusm.h"
@@ -39,6 +40,18 @@ class SnmpV3Peer;
 class OutStream;
 class SnmpOidReply;
 class SnmpOidRequest;
+
+// The error status of a Response, as the texts say it.
+#define SNMP_ERROR_STATUS_VALUES(row)                                                                         \
+    row(unknown, 0, "unknown") row(tooBig, 1, "too big") row(noSuchName, 2, "no such oid")                   \
+    row(badValue, 3, "bad value") row(readOnly, 4, "read only") row(genErr, 5, "generic error")              \
+    row(noAccess, 6, "no access") row(wrongType, 7, "wrong type") row(wrongLength, 8, "wrong length")        \
+    row(wrongEncoding, 9, "wrong encoding") row(wrongValue, 10, "wrong value")                               \
+    row(noCreation, 11, "no creation") row(inconsistentValue, 12, "inconsistent value")                      \
+    row(resourceUnavailable, 13, "resource unavailable") row(commitFailed, 14, "commit failed")              \
+    row(undoFailed, 15, "undo failed") row(authorizationError, 16, "authorization error")                    \
+    row(notWritable, 17, "not writeable") row(inconsistentName, 18, "inconsistent name")
+VALUE_SET(SnmpErrorStatus, snmpErrorStatusChoices, SNMP_ERROR_STATUS_VALUES)
 
 // The text of an error status of a Response ("unknown" outside 1 to 18).
 const char* snmpErrorStatusText(uint32_t status);

@@ -5,9 +5,8 @@
 #include <float.h>
 
 const char* interfererClassName(uint32_t kind) {
-    static const char* const names[] = {"Bluetooth headset", "Bluetooth stereo", "Cordless phone", "Microwave oven",
-                                        "CWA",               "Video bridge",     "WiFi"};
-    return kind < sizeof(names) / sizeof(names[0]) ? names[kind] : "none";
+    const char* name = choiceName(interfererClassChoices, kind);
+    return *name ? name : "none";
 }
 
 InterfererList::InterfererList() : quiet(new Dependee), cursor(0) {}

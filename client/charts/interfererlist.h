@@ -3,6 +3,7 @@
 // labelled frequency bands for the graph ("WiFi (3)" over 2.41 to 2.42 GHz).
 
 #include "base/event.h"
+#include "base/valueset.h"
 #include "client/charts/timebanddrawer.h"
 #include "core/refcounted.h"
 #include "core/refptr.h"
@@ -17,6 +18,13 @@ struct Interferer {
     uint32_t from;
     uint32_t to;
 };
+
+// The classes of source a router tells apart, by its numbers.
+#define INTERFERER_CLASS_VALUES(row)                                                                          \
+    row(bluetoothHeadset, 0, "Bluetooth headset") row(bluetoothStereo, 1, "Bluetooth stereo")                  \
+    row(cordlessPhone, 2, "Cordless phone") row(microwaveOven, 3, "Microwave oven") row(cwa, 4, "CWA")       \
+    row(videoBridge, 5, "Video bridge") row(wifi, 6, "WiFi")
+VALUE_SET(InterfererClass, interfererClassChoices, INTERFERER_CLASS_VALUES)
 
 // The class's name ("none" for an unknown one).
 const char* interfererClassName(uint32_t kind);

@@ -20,32 +20,49 @@ const char* const notReadLabel = "(not read)";
 const uint32_t noColor = 0xFFFFFFFFu;
 const uint32_t mapCoordinateLimit = 65535;
 
-// By DeviceStatus, from unknown to acked.
-const MapColorLevels deviceColors[] = {
-    {&NetworkMapElement::itemUseUnknownColor, &NetworkMapElement::itemUnknownColor, &NetworkMap::useUnknownColor,
-     &NetworkMap::unknownColor, &Config::mapUnknownColor},
-    {&NetworkMapElement::itemUseUpColor, &NetworkMapElement::itemUpColor, &NetworkMap::useUpColor,
-     &NetworkMap::upColor, &Config::mapUpColor},
-    {&NetworkMapElement::itemUseDownPartialColor, &NetworkMapElement::itemDownPartialColor,
-     &NetworkMap::useDownPartialColor, &NetworkMap::downPartialColor, &Config::mapDownPartialColor},
-    {&NetworkMapElement::itemUseDownCompleteColor, &NetworkMapElement::itemDownCompleteColor,
-     &NetworkMap::useDownCompleteColor, &NetworkMap::downCompleteColor, &Config::mapDownCompleteColor},
-    {&NetworkMapElement::itemUseAckedColor, &NetworkMapElement::itemAckedColor, &NetworkMap::useAckedColor,
-     &NetworkMap::ackedColor, &Config::mapAckedColor},
+// A device's and a submap's colour levels of each status.
+struct StatusColors {
+    DeviceStatus status;
+    MapColorLevels device;
+    MapColorLevels submap;
 };
-const MapColorLevels submapColors[] = {
-    {&NetworkMapElement::itemUseUnknownColor, &NetworkMapElement::itemUnknownColor, &NetworkMap::useSubmapColor,
-     &NetworkMap::submapColor, &Config::mapSubmapColor},
-    {&NetworkMapElement::itemUseUpColor, &NetworkMapElement::itemUpColor, &NetworkMap::useSubmapUpColor,
-     &NetworkMap::submapUpColor, &Config::mapSubmapUpColor},
-    {&NetworkMapElement::itemUseDownPartialColor, &NetworkMapElement::itemDownPartialColor,
-     &NetworkMap::useSubmapDownPartialColor, &NetworkMap::submapDownPartialColor, &Config::mapSubmapDownPartialColor},
-    {&NetworkMapElement::itemUseDownCompleteColor, &NetworkMapElement::itemDownCompleteColor,
-     &NetworkMap::useSubmapDownCompleteColor, &NetworkMap::submapDownCompleteColor,
-     &Config::mapSubmapDownCompleteColor},
-    {&NetworkMapElement::itemUseAckedColor, &NetworkMapElement::itemAckedColor, &NetworkMap::useSubmapAckedColor,
-     &NetworkMap::submapAckedColor, &Config::mapSubmapAckedColor},
+const StatusColors statusColors[] = {
+    {DeviceStatus::unknown,
+     {&NetworkMapElement::itemUseUnknownColor, &NetworkMapElement::itemUnknownColor, &NetworkMap::useUnknownColor,
+      &NetworkMap::unknownColor, &Config::mapUnknownColor},
+     {&NetworkMapElement::itemUseUnknownColor, &NetworkMapElement::itemUnknownColor, &NetworkMap::useSubmapColor,
+      &NetworkMap::submapColor, &Config::mapSubmapColor}},
+    {DeviceStatus::up,
+     {&NetworkMapElement::itemUseUpColor, &NetworkMapElement::itemUpColor, &NetworkMap::useUpColor,
+      &NetworkMap::upColor, &Config::mapUpColor},
+     {&NetworkMapElement::itemUseUpColor, &NetworkMapElement::itemUpColor, &NetworkMap::useSubmapUpColor,
+      &NetworkMap::submapUpColor, &Config::mapSubmapUpColor}},
+    {DeviceStatus::partiallyDown,
+     {&NetworkMapElement::itemUseDownPartialColor, &NetworkMapElement::itemDownPartialColor,
+      &NetworkMap::useDownPartialColor, &NetworkMap::downPartialColor, &Config::mapDownPartialColor},
+     {&NetworkMapElement::itemUseDownPartialColor, &NetworkMapElement::itemDownPartialColor,
+      &NetworkMap::useSubmapDownPartialColor, &NetworkMap::submapDownPartialColor,
+      &Config::mapSubmapDownPartialColor}},
+    {DeviceStatus::down,
+     {&NetworkMapElement::itemUseDownCompleteColor, &NetworkMapElement::itemDownCompleteColor,
+      &NetworkMap::useDownCompleteColor, &NetworkMap::downCompleteColor, &Config::mapDownCompleteColor},
+     {&NetworkMapElement::itemUseDownCompleteColor, &NetworkMapElement::itemDownCompleteColor,
+      &NetworkMap::useSubmapDownCompleteColor, &NetworkMap::submapDownCompleteColor,
+      &Config::mapSubmapDownCompleteColor}},
+    {DeviceStatus::acked,
+     {&NetworkMapElement::itemUseAckedColor, &NetworkMapElement::itemAckedColor, &NetworkMap::useAckedColor,
+      &NetworkMap::ackedColor, &Config::mapAckedColor},
+     {&NetworkMapElement::itemUseAckedColor, &NetworkMapElement::itemAckedColor, &NetworkMap::useSubmapAckedColor,
+      &NetworkMap::submapAckedColor, &Config::mapSubmapAckedColor}},
 };
+
+const StatusColors* colorsOf(uint32_t status) {
+    for (const StatusColors& colors : statusColors)
+        if (uint32_t(colors.status) == status)
+            return &colors;
+    return nullptr;
+}
+
 // A network's and a static item's one colour.
 const MapColorLevels networkColor = {&NetworkMapElement::itemUseUpColor, &NetworkMapElement::itemUpColor,
                                   &NetworkMap::useNetworkColor, &NetworkMap::networkColor, &Config::mapNetworkColor};
@@ -55,6 +72,7 @@ const MapColorLevels staticColor = {&NetworkMapElement::itemUseUpColor, &Network
 // The shape, font and label of one item type at the map's and the
 // configuration's level.
 struct ItemLook {
+    MapItemType type;
     bool NetworkMap::*useShape;
     uint32_t NetworkMap::*shape;
     uint32_t Config::*configShape;
@@ -63,15 +81,22 @@ struct ItemLook {
     vector<unsigned char> Config::*configFont;
 };
 const ItemLook itemLooks[] = {
-    {&NetworkMap::useDeviceShape, &NetworkMap::deviceShape, &Config::mapDeviceShape, &NetworkMap::useDeviceFont,
+    {MapItemType::device, &NetworkMap::useDeviceShape, &NetworkMap::deviceShape, &Config::mapDeviceShape, &NetworkMap::useDeviceFont,
      &NetworkMap::deviceFont, &Config::mapDeviceFont},
-    {&NetworkMap::useNetworkShape, &NetworkMap::networkShape, &Config::mapNetworkShape, &NetworkMap::useNetworkFont,
+    {MapItemType::network, &NetworkMap::useNetworkShape, &NetworkMap::networkShape, &Config::mapNetworkShape, &NetworkMap::useNetworkFont,
      &NetworkMap::networkFont, &Config::mapNetworkFont},
-    {&NetworkMap::useSubmapShape, &NetworkMap::submapShape, &Config::mapSubmapShape, &NetworkMap::useSubmapFont,
+    {MapItemType::submap, &NetworkMap::useSubmapShape, &NetworkMap::submapShape, &Config::mapSubmapShape, &NetworkMap::useSubmapFont,
      &NetworkMap::submapFont, &Config::mapSubmapFont},
-    {&NetworkMap::useStaticShape, &NetworkMap::staticShape, &Config::mapStaticShape, &NetworkMap::useStaticFont,
+    {MapItemType::staticItem, &NetworkMap::useStaticShape, &NetworkMap::staticShape, &Config::mapStaticShape, &NetworkMap::useStaticFont,
      &NetworkMap::staticFont, &Config::mapStaticFont},
 };
+
+const ItemLook* lookOf(uint32_t itemType) {
+    for (const ItemLook& look : itemLooks)
+        if (uint32_t(look.type) == itemType)
+            return &look;
+    return nullptr;
+}
 
 template <class T>
 T* findIn(AMirror* mirror, uint32_t id) {
@@ -192,21 +217,21 @@ string NodeView::getLabel() {
 uint32_t NodeView::getShape() {
     if (element->itemUseShape)
         return element->itemShape;
-    if (element->itemType > uint32_t(MapItemType::staticItem) || !drawer)
+    const ItemLook* look = lookOf(element->itemType);
+    if (!look || !drawer)
         return 0;
-    const ItemLook& look = itemLooks[element->itemType];
     NetworkMap* map = drawer->settings();
-    return map && map->*look.useShape ? map->*look.shape : drawer->config()->*look.configShape;
+    return map && map->*look->useShape ? map->*look->shape : drawer->config()->*look->configShape;
 }
 
 RefPtr<ScaledFont> NodeView::getFont() {
     if (element->itemUseFont)
         return fontOf(element->itemFont);
-    if (element->itemType > uint32_t(MapItemType::staticItem) || !drawer)
+    const ItemLook* look = lookOf(element->itemType);
+    if (!look || !drawer)
         return nullptr;
-    const ItemLook& look = itemLooks[element->itemType];
     NetworkMap* map = drawer->settings();
-    return fontOf(map && map->*look.useFont ? map->*look.font : drawer->config()->*look.configFont);
+    return fontOf(map && map->*look->useFont ? map->*look->font : drawer->config()->*look->configFont);
 }
 
 uint32_t NodeView::getColor() {
@@ -216,13 +241,13 @@ uint32_t NodeView::getColor() {
     Config* config = drawer->config();
     switch (MapItemType(element->itemType)) {
     case MapItemType::device:
-        if (!device || device->status > uint32_t(DeviceStatus::acked))
-            return noColor;
-        return cascadeColor(deviceColors[device->status], element, map, config);
+        if (const StatusColors* colors = device ? colorsOf(device->status) : nullptr)
+            return cascadeColor(colors->device, element, map, config);
+        return noColor;
     case MapItemType::submap:
-        if (!submap || submap->status > uint32_t(DeviceStatus::acked))
-            return noColor;
-        return cascadeColor(submapColors[submap->status], element, map, config);
+        if (const StatusColors* colors = submap ? colorsOf(submap->status) : nullptr)
+            return cascadeColor(colors->submap, element, map, config);
+        return noColor;
     case MapItemType::network:
         return cascadeColor(networkColor, element, map, config);
     case MapItemType::staticItem:

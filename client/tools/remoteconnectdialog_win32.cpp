@@ -23,30 +23,23 @@
 #include "gui/window.h"
 #include "gui/windowsettings.h"
 
-namespace {
-
-const MapEntry connectionKinds[] = {
-    {terminalTelnet, "Telnet"}, {terminalSsh, "SSH"}, {terminalMacTelnet, "MAC Telnet"}, {0, nullptr}};
-
-}  // namespace
-
 RemoteConnectDialog::RemoteConnectDialog(ClientSession* session, Device* device)
     : session(session), device(device), target(new Target), subscriptions(createSubscriptionList()) {
     target->mac.resize(6, 0);
     string name = device ? device->name : string();
     frame = createTopWindow(nullptr, string("Make Connection From") + " " + isolatedName(name), nullptr, 0, 0, false, Point());
     form = createObjectForm(frame.get(), target.get(), false);
-    RefPtr<View> type = createRadioView("Type", &target->type, getEnum(connectionKinds), true);
+    RefPtr<View> type = createRadioView("Type", &target->type, getEnum(terminalConnectionChoices), true);
     form->addView(type);
     SwitchView* pages = form->addChoiceSwitch(type.get());
-    pages->addPage(terminalTelnet);
+    pages->addPage(uint32_t(TerminalKind::telnet));
     pages->addView(createAddressActionView("Address", &target->address, session, false));
-    pages->addPage(terminalSsh);
+    pages->addPage(uint32_t(TerminalKind::ssh));
     pages->addView(createAddressActionView("Address", &target->address, session, false));
     pages->addView(createTextFieldView("User Name", &target->user, 0, 255));
     // The router's neighbours are not fetched here: the MAC address is
     // typed.
-    pages->addPage(terminalMacTelnet);
+    pages->addPage(uint32_t(TerminalKind::macTelnet));
     pages->addView(createMacFieldView("MAC", &target->mac));
     frame->setCenter(form->getIface(windowInterface));
     buttons = createButtonBar(frame.get());
@@ -75,8 +68,8 @@ void RemoteConnectDialog::connect() {
     RefPtr<RemoteConnectDialog> hold(this);
     if (!form->apply(false))
         return;
-    string text = target->type == terminalMacTelnet ? formatPhysAddress(target->mac) : ipToString(target->address);
-    openTerminalSession(session, device, target->type, text, target->user, target->password);
+    string text = target->type == TerminalKind::macTelnet ? formatPhysAddress(target->mac) : ipToString(target->address);
+    openTerminalSession(session, device, TerminalKind(target->type), text, target->user, target->password);
     cancel();
 }
 

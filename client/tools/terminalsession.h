@@ -14,6 +14,7 @@
 
 #include "base/event.h"
 #include "base/message.h"
+#include "base/valueset.h"
 #include "client/tools/pollloop.h"
 #include "core/refcounted.h"
 #include "core/refptr.h"
@@ -29,19 +30,19 @@ class TerminalOutputEvent;
 class TerminalView;
 class TopWindow;
 
-// The kinds, the "type" of the open request.
-enum TerminalKind : uint32_t {
-    terminalConsole = 0,
-    terminalTelnet = 1,
-    terminalSsh = 2,
-    terminalMacTelnet = 3,
-};
+// The kinds, the "type" of the open request: the router's own console, or
+// a connection from the router to a target.
+#define TERMINAL_CONNECTION_KIND_VALUES(row) row(telnet, 1, "Telnet") row(ssh, 2, "SSH") row(macTelnet, 3, "MAC Telnet")
+#define TERMINAL_KIND_VALUES(row) row(console, 0, "Terminal") TERMINAL_CONNECTION_KIND_VALUES(row)
+VALUE_SET(TerminalKind, terminalKindChoices, TERMINAL_KIND_VALUES)
+// The connections alone (the remote-connect dialog's choice).
+inline constexpr MapEntry terminalConnectionChoices[] = {TERMINAL_CONNECTION_KIND_VALUES(VALUE_SET_CHOICE){0, nullptr}};
 
 // "Terminal", "Telnet", "SSH", "MAC Telnet".
-const char* terminalKindName(uint32_t kind);
+const char* terminalKindName(TerminalKind kind);
 // "<device> <kind>", and for a connection " to <target>" ("<user>@<target>"
 // for SSH).
-string terminalTitle(const string& device, uint32_t kind, const string& user, const string& target);
+string terminalTitle(const string& device, TerminalKind kind, const string& user, const string& target);
 
 class TerminalSession : public RefCounted {
 public:
@@ -55,7 +56,7 @@ public:
     // The least time between two polls when a poll brings no output.
     enum : uint32_t { emptyPollPause = 100 };
 
-    TerminalSession(ClientSession* session, Device* device, uint32_t kind, const string& address,
+    TerminalSession(ClientSession* session, Device* device, TerminalKind kind, const string& address,
                     const string& user, const string& password);
     ~TerminalSession() override;
 
@@ -86,7 +87,7 @@ private:
     RefPtr<ClientSession> session;
     uint32_t toolType;
     RefPtr<Device> device;
-    uint32_t kind;
+    TerminalKind kind;
     RefPtr<TopWindow> frame;
     RefPtr<TerminalView> view;
     RefPtr<SubscriptionList> subscriptions;
@@ -102,5 +103,5 @@ private:
 // Opens a new session window (there is no look-up: each call opens one),
 // tracked under "terminal". An empty user name takes the device's user
 // name and password instead.
-TerminalSession* openTerminalSession(ClientSession* session, Device* device, uint32_t kind, const string& address,
+TerminalSession* openTerminalSession(ClientSession* session, Device* device, TerminalKind kind, const string& address,
                                      const string& user, const string& password);

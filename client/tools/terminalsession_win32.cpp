@@ -23,8 +23,6 @@
 
 namespace {
 
-const char* const kindNames[] = {"Terminal", "Telnet", "SSH", "MAC Telnet"};
-
 // Escape belongs to the device: the dialog keys leave every key press to
 // the view.
 class EveryKeyToView : public WindowInput {
@@ -40,20 +38,20 @@ EveryKeyToView everyKeyToView;
 
 }  // namespace
 
-const char* terminalKindName(uint32_t kind) {
-    return kind <= terminalMacTelnet ? kindNames[kind] : "Terminal";
+const char* terminalKindName(TerminalKind kind) {
+    return choiceName(terminalKindChoices, uint32_t(kind));
 }
 
-string terminalTitle(const string& device, uint32_t kind, const string& user, const string& target) {
+string terminalTitle(const string& device, TerminalKind kind, const string& user, const string& target) {
     string text = isolatedName(device) + " " + terminalKindName(kind);
-    if (kind == terminalTelnet || kind == terminalMacTelnet)
+    if (kind == TerminalKind::telnet || kind == TerminalKind::macTelnet)
         text += string(" ") + "to" + " " + target;
-    else if (kind == terminalSsh)
+    else if (kind == TerminalKind::ssh)
         text += string(" ") + "to" + " " + isolatedName(user) + "@" + target;
     return text;
 }
 
-TerminalSession::TerminalSession(ClientSession* session, Device* device, uint32_t kind, const string& address,
+TerminalSession::TerminalSession(ClientSession* session, Device* device, TerminalKind kind, const string& address,
                                  const string& user, const string& password)
     : session(session), toolType(0), device(device), kind(kind), subscriptions(createSubscriptionList()) {
     AMirror* tools = session ? getMirror<Tool>(session->registry()) : nullptr;
@@ -72,7 +70,7 @@ TerminalSession::TerminalSession(ClientSession* session, Device* device, uint32_
         view->setResizeListener(listenerOf(this, &TerminalSession::onResize));
     }
     string name = device ? device->name : string();
-    string target = kind == terminalConsole ? string() : address;
+    string target = kind == TerminalKind::console ? string() : address;
     setTitle(terminalTitle(name, kind, user, target));
     showAtPreferredSize(frame.get());
     open(address, user, password);
@@ -111,7 +109,7 @@ void TerminalSession::open(const string& address, const string& user, const stri
     settings->term = "vt102";
     settings->width = 0;
     settings->height = 0;
-    settings->type = kind;
+    settings->type = uint32_t(kind);
     Message message;
     message.setU32("sys-cmd", commandOpen);
     message.setU32("sys-type", toolType);
@@ -139,7 +137,7 @@ void TerminalSession::onOpened(const Message& reply) {
         polls.start(
             session.get(), [this] { return request(commandPoll); },
             [this](const Message& reply) { return onPolled(reply); });
-    if (kind == terminalConsole && view)
+    if (kind == TerminalKind::console && view)
         view->write("\n\n");
 }
 
@@ -217,7 +215,7 @@ void TerminalSession::onFocus(IEvent*) {
         view->getWindow()->setFocus();
 }
 
-TerminalSession* openTerminalSession(ClientSession* session, Device* device, uint32_t kind, const string& address,
+TerminalSession* openTerminalSession(ClientSession* session, Device* device, TerminalKind kind, const string& address,
                                      const string& user, const string& password) {
     WindowSettings* windows = session ? session->windowSettings() : nullptr;
     if (!windows)

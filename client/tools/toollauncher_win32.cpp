@@ -184,7 +184,7 @@ void runTool(ClientSession* session, Device* device, uint32_t toolId) {
         runCommand(session, device, tool);
         break;
     case ToolType::terminal:
-        openTerminalSession(session, device, terminalConsole, string(), string(), string());
+        openTerminalSession(session, device, TerminalKind::console, string(), string(), string());
         break;
     case ToolType::remote:
         openRemoteConnectDialog(session, device);

@@ -69,19 +69,25 @@ public:
     int picture = 0;
 };
 
+// One kind of object listed: its mirror and the type of its root entry.
+struct ContentsKind {
+    RefPtr<AMirror> mirror;
+    const char* type;
+};
+
 // The root list's entries, then the panels, maps, address lists and charts,
 // seen through the listed filter as one tree. Rows of the root list keep
 // their type number as id; the others get ids from 0x40000000 on, kept per
 // object, so that no two rows share one.
 class ContentsList : public IEnum {
 public:
-    ContentsList(MirrorRegistry* registry, const vector<RefPtr<AMirror>>& kinds) : registry(registry), kinds(kinds) {
+    ContentsList(MirrorRegistry* registry, const vector<ContentsKind>& kinds) : registry(registry), kinds(kinds) {
         CallbackList::create(listeners);
         if (AMirror* root = registry->rootList())
             watch.push_back(root->enumeration()->subscribe([this](ListChange, BaseObject*) { rebuild(); }));
-        for (const RefPtr<AMirror>& kind : kinds)
-            if (kind)
-                watch.push_back(kind->enumeration()->subscribe([this](ListChange, BaseObject*) { rebuild(); }));
+        for (const ContentsKind& kind : kinds)
+            if (kind.mirror)
+                watch.push_back(kind.mirror->enumeration()->subscribe([this](ListChange, BaseObject*) { rebuild(); }));
         rebuild();
     }
 
@@ -147,7 +153,7 @@ private:
                 add(entry, entry->id, BaseObject::noId, entryPicture(type));
             }
         for (size_t kind = 0; kind < kinds.size(); ++kind) {
-            AMirror* mirror = kinds[kind].get();
+            AMirror* mirror = kinds[kind].mirror.get();
             if (!mirror)
                 continue;
             for (BaseObject* object = mirror->next(nullptr); object; object = mirror->next(object)) {
@@ -158,7 +164,7 @@ private:
                 auto known = ids.find(key);
                 uint32_t id = known != ids.end() ? known->value : nextId++;
                 ids[key] = id;
-                add(object, id, kindParent(kind, entryOf), 0);
+                add(object, id, kindParent(kinds[kind], entryOf), 0);
             }
         }
         rows.swap(fresh);
@@ -168,16 +174,13 @@ private:
     }
 
     // The root entry of the kind's own type ("Panel" for a panel...).
-    uint32_t kindParent(size_t kind, const map<string, uint32_t>& entryOf) {
-        static const char* const kindTypes[] = {"Panel", "Network Map", "Address List", "Chart"};
-        if (kind >= 4)
-            return BaseObject::noId;
-        auto parent = entryOf.find(string(kindTypes[kind]));
+    uint32_t kindParent(const ContentsKind& kind, const map<string, uint32_t>& entryOf) {
+        auto parent = entryOf.find(string(kind.type));
         return parent != entryOf.end() ? parent->value : BaseObject::noId;
     }
 
     RefPtr<MirrorRegistry> registry;
-    vector<RefPtr<AMirror>> kinds;
+    vector<ContentsKind> kinds;
     vector<RefPtr<RefCounted>> watch;
     RefPtr<CallbackList> listeners;
     map<uint32_t, RefPtr<ContentsRow>> rows;
@@ -204,11 +207,11 @@ TypePanel::TypePanel(ClientSession* session, IWindow* parent)
     MirrorRegistry* registry = session ? session->registry() : nullptr;
     addToolbar();
     if (registry) {
-        vector<RefPtr<AMirror>> kinds;
-        kinds.push_back(getMirror<Panel>(registry));
-        kinds.push_back(getMirror<NetworkMap>(registry));
-        kinds.push_back(getMirror<AddressList>(registry));
-        kinds.push_back(getMirror<Chart>(registry));
+        vector<ContentsKind> kinds;
+        kinds.push_back({getMirror<Panel>(registry), "Panel"});
+        kinds.push_back({getMirror<NetworkMap>(registry), "Network Map"});
+        kinds.push_back({getMirror<AddressList>(registry), "Address List"});
+        kinds.push_back({getMirror<Chart>(registry), "Chart"});
         contentsList = new ContentsList(registry, kinds);
         getTable()->setSource(contentsList.get());
         getTable()->applyFilters();

@@ -207,7 +207,7 @@ TEST_CASE("the sample network's devices offer their tools, which the sample serv
     REQUIRE(values.size() == 13);
     CHECK(values[4] == "pc-anna");
     CHECK(values[8] == "eth0");
-    RefPtr<TerminalSession> console = openTerminalSession(session, router, terminalConsole, "", "", "");
+    RefPtr<TerminalSession> console = openTerminalSession(session, router, TerminalKind::console, "", "", "");
     REQUIRE(pumpUntil([&] {
         return terminal_test::screenText(*console->getView()->getEmulator()).find("Sample router console") !=
                std::string::npos;

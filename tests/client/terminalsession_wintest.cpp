@@ -92,7 +92,7 @@ TEST_CASE("A terminal session: the device's user, the size once, typed keys echo
     server.terminal = R"({"sessionID": 7, "banner": "core1 console\r\n> "})";
     ToolClient client(terminalSessionDevices, tools, server);
     RefPtr<TerminalSession> terminal =
-        openTerminalSession(client.session, client.device(11), terminalConsole, "", "", "");
+        openTerminalSession(client.session, client.device(11), TerminalKind::console, "", "", "");
     REQUIRE(terminal);
     REQUIRE(pumpUntil([&] { return screenOf(terminal).find("core1 console\n>") != std::string::npos; }));
     CHECK(terminal->sessionId() == 7);
@@ -150,7 +150,7 @@ TEST_CASE("A recorded full-screen program shows through the session as the emula
     server.terminal = "{\"bannerHex\": \"" + terminalSessionHexOf(vim) + "\"}";
     ToolClient client(terminalSessionDevices, tools, server);
     RefPtr<TerminalSession> terminal =
-        openTerminalSession(client.session, client.device(11), terminalTelnet, "10.0.0.9", "admin", "");
+        openTerminalSession(client.session, client.device(11), TerminalKind::telnet, "10.0.0.9", "admin", "");
     TerminalEmulator* shown = terminal->getView()->getEmulator();
     terminal_test::Terminal expected(shown->getColumns(), shown->getRows());
     expected.feed(vim);
@@ -166,7 +166,7 @@ TEST_CASE("Polls answered at once without output wait a tenth of a second: no bu
     server.terminal = R"({"emptyPolls": true})";
     ToolClient client(terminalSessionDevices, tools, server);
     RefPtr<TerminalSession> terminal =
-        openTerminalSession(client.session, client.device(11), terminalConsole, "", "", "");
+        openTerminalSession(client.session, client.device(11), TerminalKind::console, "", "", "");
     REQUIRE(pumpUntil([&] { return !client.records("terminalPoll").empty(); }));
     size_t first = client.records("terminalPoll").size();
     client.harness.runFor(1000);
@@ -181,7 +181,7 @@ TEST_CASE("Session errors show in the title; after one, typing sends nothing") {
         server.terminal = R"({"error": "device not connected"})";
         ToolClient client(terminalSessionDevices, tools, server);
         RefPtr<TerminalSession> terminal =
-            openTerminalSession(client.session, client.device(11), terminalConsole, "", "", "");
+            openTerminalSession(client.session, client.device(11), TerminalKind::console, "", "", "");
         REQUIRE(pumpUntil([&] { return terminal->getTitle() == isolatedName("core1") + " Terminal (device not connected)"; }));
         CHECK(terminal->sessionId() == -1);
     }
@@ -190,7 +190,7 @@ TEST_CASE("Session errors show in the title; after one, typing sends nothing") {
     ToolClient client(terminalSessionDevices, tools, server);
     LogCapture log(debugLog());
     RefPtr<TerminalSession> terminal =
-        openTerminalSession(client.session, client.device(11), terminalConsole, "", "", "");
+        openTerminalSession(client.session, client.device(11), TerminalKind::console, "", "", "");
     REQUIRE(pumpUntil([&] { return terminal->getTitle() == isolatedName("core1") + " Terminal (Disconnected)"; }));
     CHECK(log.text().find("error: session closed") != std::string::npos);
     clickInto(terminal);
@@ -221,7 +221,7 @@ TEST_CASE("The remote connection dialog opens a Telnet or an SSH session from th
     // SSH with a user name, to the same target: a second session window.
     dialog = openRemoteConnectDialog(client.session, client.device(11));
     frame = dialog->getFrame()->getWindow()->getHandle();
-    dialog->getTarget()->type = terminalSsh;
+    dialog->getTarget()->type = uint32_t(TerminalKind::ssh);
     dialog->getForm()->load();
     std::vector<HWND> edits = childWindows(frame, L"Edit");
     std::vector<HWND> shown;

@@ -160,7 +160,7 @@ TEST_CASE("a terminal window opens with its 80 x 24 cells whole, whatever size i
         SampleSession f;
         windowSizesRemember(f.session->windowSettings(), "terminal", c.size);
         RefPtr<TerminalSession> terminal =
-            openTerminalSession(f.session.get(), f.device("gw-office"), terminalConsole, "", "", "");
+            openTerminalSession(f.session.get(), f.device("gw-office"), TerminalKind::console, "", "", "");
         REQUIRE(terminal);
         GuiTestSession::settleWindows();
         IWindow* view = terminal->getView()->getWindow();

@@ -230,7 +230,7 @@ void NetworkMapEditor::getTitle(string& out) {
     out = title;
 }
 
-IPaneContent* NetworkMapEditor::createAside(IWindow* parent) {
+RefPtr<IPaneContent> NetworkMapEditor::createAside(IWindow* parent) {
     if (embedded || !session || !shownMap)
         return nullptr;
     if (!preview) {

@@ -19,7 +19,7 @@ Subscription* SubscriptionList::subscribe(Dependee* source, const RefPtr<EventLi
     return subscription;
 }
 
-void SubscriptionList::keep(Subscription* subscription) {
+void SubscriptionList::keep(const RefPtr<Subscription>& subscription) {
     if (subscription)
         subscriptions.push_back(RefPtr<Subscription>(subscription));
 }

@@ -31,7 +31,7 @@ public:
 
     // Keeps a subscription made elsewhere (a confirm batch's, a file
     // transfer's) at the end of the list; null is skipped.
-    void keep(Subscription* subscription);
+    void keep(const RefPtr<Subscription>& subscription);
 
     size_t size() const { return subscriptions.size(); }
 

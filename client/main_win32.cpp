@@ -90,7 +90,7 @@ int runCrashReport() {
     readShellSettings(settingsFilePath(), settings);
     start.recipient = settings.addresses.crashRecipient;
     int result = runGui([&start]() -> IWindow* {
-        TopWindow* window = openCrashReportWindow(start);
+        RefPtr<TopWindow> window = openCrashReportWindow(start);
         return window ? window->getWindow() : nullptr;
     });
     if (mutex)

@@ -99,6 +99,8 @@ protected:
     uint32_t heightLines;
     Point preferred;
     Color backgroundColor;
+    // The font the field was made with: WM_SETFONT lends only its handle.
+    RefPtr<Font> textFont;
 
 private:
     class TextControlPart : public InterfacePart<ITextControl, EditControl> {

@@ -215,6 +215,7 @@ bool EditControl::makeWindow(IBase* parent, bool multiLine, bool enterToDialog, 
     window = createWindow(parent, this, "EDIT", string(), style, clientEdge ? WS_EX_CLIENTEDGE : 0);
     if (!window)
         return false;
+    textFont = font;
     window->setFont(font ? font : getDefaultGuiFont());
     return true;
 }

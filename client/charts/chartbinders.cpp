@@ -18,7 +18,7 @@
 
 namespace {
 
-LineStyle* generatedStyle(Session* session, size_t k) {
+RefPtr<LineStyle> generatedStyle(Session* session, size_t k) {
     ChartLook look = getChartLook(session, nullptr);
     return createChartColorStyle(chartLineColor(look.lineColors, k));
 }
@@ -84,7 +84,7 @@ uint32_t LineSetBinder::sourceOf(uint32_t objectId) const {
     return found == series.end() ? BaseObject::noId : found->value.sourceId;
 }
 
-LineStyle* LineSetBinder::makeStyle(uint32_t) { return generatedStyle(session, series.size()); }
+RefPtr<LineStyle> LineSetBinder::makeStyle(uint32_t) { return generatedStyle(session, series.size()); }
 
 void LineSetBinder::setList(IEnum* given, size_t offset) {
     subscription = nullptr;
@@ -196,7 +196,7 @@ void ChartObjectBinder::onLinesLoaded(IEvent*) {
     setList(chartLines, memberOffset(&ChartLine::sourceID));
 }
 
-LineStyle* ChartObjectBinder::makeStyle(uint32_t sourceId) {
+RefPtr<LineStyle> ChartObjectBinder::makeStyle(uint32_t sourceId) {
     // This chart's line of the source first; another chart's only when this
     // one has none (a line being replaced).
     ChartLine* line = nullptr;

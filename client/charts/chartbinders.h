@@ -86,7 +86,7 @@ public:
 protected:
     // The style of a new series: a generated one, coloured by the number of
     // series so far.
-    virtual LineStyle* makeStyle(uint32_t sourceId);
+    virtual RefPtr<LineStyle> makeStyle(uint32_t sourceId);
     Session* chartSession() const { return session; }
 
 private:
@@ -126,7 +126,7 @@ protected:
     // The first "Chart Line" of this chart that draws the source, else the
     // first of any chart, else a new default one; watching this chart's
     // lines.
-    LineStyle* makeStyle(uint32_t sourceId) override;
+    RefPtr<LineStyle> makeStyle(uint32_t sourceId) override;
 
 private:
     void onChartsLoaded(IEvent* event);

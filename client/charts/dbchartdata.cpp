@@ -11,7 +11,7 @@
 // Nothing here calls out to a listener of the new series before it is held:
 // the mirrors answer later, and a "Data Source" mirror that has loaded
 // already only fires the series' own event, which nobody follows yet.
-DBChartData* DBChartData::create(Session* session, uint32_t sourceId) {
+RefPtr<DBChartData> DBChartData::create(Session* session, uint32_t sourceId) {
     DBChartData* data = new DBChartData(session, sourceId);
     data->start();
     MirrorRegistry* registry = session ? session->registry() : nullptr;

@@ -23,7 +23,7 @@ class DBChartData : public LeveledChartData {
 public:
     // A new series (count 0) that starts reading: the factory, so that the
     // series is held before anything can call out of it.
-    static DBChartData* create(Session* session, uint32_t sourceId);
+    static RefPtr<DBChartData> create(Session* session, uint32_t sourceId);
     ~DBChartData() override;
 
     // The source object's "sys-name" and "unit" (empty until the "Data

@@ -24,4 +24,4 @@ Dependee* FixedLineStyle::getDependee() {
     return never;
 }
 
-FixedLineStyle* createChartColorStyle(uint32_t color) { return new FixedLineStyle(color, 1, 50, color, 20, color); }
+RefPtr<FixedLineStyle> createChartColorStyle(uint32_t color) { return new FixedLineStyle(color, 1, 50, color, 20, color); }

@@ -7,6 +7,7 @@
 #include "core/refcounted.h"
 #include "base/event.h"
 #include "core/ibase.h"
+#include "core/refptr.h"
 
 #include <stdint.h>
 
@@ -51,4 +52,4 @@ private:
 
 // The style of a generated line: the colour at line opacity 50 and fill
 // opacity 20, one pixel wide (count 0).
-FixedLineStyle* createChartColorStyle(uint32_t color);
+RefPtr<FixedLineStyle> createChartColorStyle(uint32_t color);

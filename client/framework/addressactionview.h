@@ -103,5 +103,5 @@ private:
 
 // Each answers a new view (count 0) bound to the member (an IPv4 address,
 // network byte order). The field takes 0.0.0.0 only when zero is allowed.
-View* createAddressActionView(const string& caption, uint32_t* member, ClientSession* session, bool zeroAllowed);
-View* createReadOnlyAddressActionView(const string& caption, uint32_t* member, ClientSession* session);
+RefPtr<View> createAddressActionView(const string& caption, uint32_t* member, ClientSession* session, bool zeroAllowed);
+RefPtr<View> createReadOnlyAddressActionView(const string& caption, uint32_t* member, ClientSession* session);

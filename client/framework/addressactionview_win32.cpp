@@ -122,11 +122,11 @@ void AddressActionView::run(const MenuChoice& choice) {
     deviceMenu()->run(choice, target, pane);
 }
 
-View* createAddressActionView(const string& caption, uint32_t* member, ClientSession* session, bool zeroAllowed) {
+RefPtr<View> createAddressActionView(const string& caption, uint32_t* member, ClientSession* session, bool zeroAllowed) {
     return new AddressActionView(caption, member, session,
                                  zeroAllowed ? AddressActionArgs().zeroAllowed() : AddressActionArgs());
 }
 
-View* createReadOnlyAddressActionView(const string& caption, uint32_t* member, ClientSession* session) {
+RefPtr<View> createReadOnlyAddressActionView(const string& caption, uint32_t* member, ClientSession* session) {
     return new AddressActionView(caption, member, session, AddressActionArgs().zeroAllowed().readOnly());
 }

@@ -2,10 +2,10 @@
 #include "client/framework/speechvoice.h"
 
 // The native build plays and speaks nothing.
-SoundBackend* createPlatformSoundBackend() {
+RefPtr<SoundBackend> createPlatformSoundBackend() {
     return nullptr;
 }
 
-SpeechEngine* createPlatformSpeechEngine() {
+RefPtr<SpeechEngine> createPlatformSpeechEngine() {
     return nullptr;
 }

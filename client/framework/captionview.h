@@ -6,9 +6,10 @@
 // than enabled.
 
 #include "core/text.h"
+#include "core/refptr.h"
 
 class IBase;
 class View;
 
-View* createCaptionView(const string& caption, IBase* attached);
-View* createNoteView(const string& note);
+RefPtr<View> createCaptionView(const string& caption, IBase* attached);
+RefPtr<View> createNoteView(const string& note);

@@ -104,10 +104,10 @@ private:
 
 } // namespace
 
-View* createCaptionView(const string& caption, IBase* attached) {
+RefPtr<View> createCaptionView(const string& caption, IBase* attached) {
     return new CaptionView(caption, attached);
 }
 
-View* createNoteView(const string& note) {
+RefPtr<View> createNoteView(const string& note) {
     return new NoteView(note);
 }

@@ -7,6 +7,7 @@
 
 #include "base/enum.h"
 #include "client/framework/fieldcontrol.h"
+#include "core/refptr.h"
 
 class RowEvent;
 class RowFlag;
@@ -51,7 +52,7 @@ private:
 // candidates.
 class View;
 class ClientSession;
-View* createObjectListField(const string& caption, vector<uint32_t>* member, IEnum* candidates, int rows,
+RefPtr<View> createObjectListField(const string& caption, vector<uint32_t>* member, IEnum* candidates, int rows,
                             ClientSession* session, uint32_t listPanelId);
-View* createObjectSetField(const string& caption, vector<uint32_t>* member, IEnum* candidates, int rows,
+RefPtr<View> createObjectSetField(const string& caption, vector<uint32_t>* member, IEnum* candidates, int rows,
                            ClientSession* session, uint32_t listPanelId);

@@ -132,7 +132,7 @@ public:
           listPanelId(listPanelId) {}
     ~ObjectListField() override { buttonSubscription = nullptr; }
 
-    FieldControl* createControl(IBase* parent) override {
+    RefPtr<FieldControl> createControl(IBase* parent) override {
         if (listPanelId == 0xFFFFFFFFu)
             return new CheckedList(parent, candidates, inverted, rows);
         pane = createBorderPane(parent);
@@ -146,8 +146,8 @@ public:
     }
     // The form places the pane when there is one.
     RefPtr<IBase> createWidget(IBase* parent, IBase* label) override {
-        IBase* list = makeControl(parent, label);
-        return pane ? static_cast<IBase*>(pane.get()) : list;
+        RefPtr<FieldControl> list = makeControl(parent, label);
+        return pane ? RefPtr<IBase>(pane) : RefPtr<IBase>(list);
     }
 
 private:
@@ -168,12 +168,12 @@ private:
 
 } // namespace
 
-View* createObjectListField(const string& caption, vector<uint32_t>* member, IEnum* candidates, int rows,
+RefPtr<View> createObjectListField(const string& caption, vector<uint32_t>* member, IEnum* candidates, int rows,
                             ClientSession* session, uint32_t listPanelId) {
     return new ObjectListField(caption, member, candidates, rows, session, listPanelId, false);
 }
 
-View* createObjectSetField(const string& caption, vector<uint32_t>* member, IEnum* candidates, int rows,
+RefPtr<View> createObjectSetField(const string& caption, vector<uint32_t>* member, IEnum* candidates, int rows,
                            ClientSession* session, uint32_t listPanelId) {
     return new ObjectListField(caption, member, candidates, rows, session, listPanelId, true);
 }

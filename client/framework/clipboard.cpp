@@ -136,7 +136,7 @@ bool isOwnTemporary(const string& path, const string& tempFolder) {
     return pattern->match(first);
 }
 
-Clipboard::Clipboard(ClipboardBackend* backend, MessageWindow* window)
+Clipboard::Clipboard(const RefPtr<ClipboardBackend>& backend, MessageWindow* window)
     : backend(backend), window(window), changeEvent(new Dependee), folderSequence(0), next(nullptr),
       joined(false) {
     if (!window || !backend)
@@ -330,7 +330,7 @@ string ClipboardTypeWatcher::getTypeName() {
     return typeName;
 }
 
-IXmlStore* ClipboardTypeWatcher::parseClipboard() {
+RefPtr<IXmlStore> ClipboardTypeWatcher::parseClipboard() {
     return new XmlStore(clipboard->getText());
 }
 

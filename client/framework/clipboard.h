@@ -69,7 +69,7 @@ public:
 // The platform's backend (clipboard_win32.cpp; natively an in-process
 // clipboard, clipboard_posix.cpp), opening the clipboard for the window
 // (the clipboard's owner; may be null). Count 0.
-ClipboardBackend* createPlatformClipboardBackend(void* owner);
+RefPtr<ClipboardBackend> createPlatformClipboardBackend(void* owner);
 
 class Clipboard : public RefCounted {
 public:
@@ -83,7 +83,7 @@ public:
 
     // Joins the viewer chain through the message window (may be null: no
     // chain, the clipboard announces its own writes).
-    Clipboard(ClipboardBackend* backend, MessageWindow* window);
+    Clipboard(const RefPtr<ClipboardBackend>& backend, MessageWindow* window);
     // Leaves the chain, drops the routes and the temporary folder.
     ~Clipboard() override;
 
@@ -161,7 +161,7 @@ public:
     virtual Dependee* getChangeEvent();
     virtual string getTypeName();
     // The clipboard text as an XML object document (count 0).
-    virtual IXmlStore* parseClipboard();
+    virtual RefPtr<IXmlStore> parseClipboard();
 
     void onClipboardChange(IEvent* event);
 

@@ -59,6 +59,6 @@ public:
 
 }  // namespace
 
-ClipboardBackend* createPlatformClipboardBackend(void*) {
+RefPtr<ClipboardBackend> createPlatformClipboardBackend(void*) {
     return new ProcessClipboardBackend;
 }

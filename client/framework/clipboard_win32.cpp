@@ -105,6 +105,6 @@ private:
 
 }  // namespace
 
-ClipboardBackend* createPlatformClipboardBackend(void* owner) {
+RefPtr<ClipboardBackend> createPlatformClipboardBackend(void* owner) {
     return new Win32ClipboardBackend(static_cast<HWND>(owner));
 }

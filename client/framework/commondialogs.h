@@ -16,6 +16,7 @@
 #include "core/refcounted.h"
 #include "core/text.h"
 #include "core/vector.h"
+#include "core/refptr.h"
 
 #include <stdint.h>
 
@@ -87,4 +88,4 @@ CommonDialogs* getCommonDialogs();
 void setCommonDialogs(CommonDialogs* dialogs);
 
 // The platform's service, a new one (count 0); null where there is none.
-CommonDialogs* createPlatformCommonDialogs();
+RefPtr<CommonDialogs> createPlatformCommonDialogs();

@@ -1,6 +1,6 @@
 #include "client/framework/commondialogs.h"
 
 // Natively there are no platform dialogs: callers see no service.
-CommonDialogs* createPlatformCommonDialogs() {
+RefPtr<CommonDialogs> createPlatformCommonDialogs() {
     return nullptr;
 }

@@ -683,6 +683,6 @@ void PlatformCommonDialogs::onThreadMessage(ThreadMessageEvent* message) {
 
 }  // namespace
 
-CommonDialogs* createPlatformCommonDialogs() {
+RefPtr<CommonDialogs> createPlatformCommonDialogs() {
     return new PlatformCommonDialogs;
 }

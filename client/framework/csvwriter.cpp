@@ -143,6 +143,6 @@ void setCsvFormulaGuard(bool on) {
     guardSetting = on;
 }
 
-CsvWriter* createCsvWriter(const string& path, IEnum* rows) {
+RefPtr<CsvWriter> createCsvWriter(const string& path, IEnum* rows) {
     return new CsvWriter(path, rows);
 }

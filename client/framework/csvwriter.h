@@ -59,7 +59,7 @@ private:
 };
 
 // A new writer (count 0).
-CsvWriter* createCsvWriter(const string& path, IEnum* rows);
+RefPtr<CsvWriter> createCsvWriter(const string& path, IEnum* rows);
 
 // The setting every new writer starts with: on unless the user turned it
 // off (the preferences set it).

@@ -41,4 +41,4 @@ private:
 };
 
 // A new area (count 0) over the border pane.
-DockArea* createDockArea(BorderPane* pane, int side);
+RefPtr<DockArea> createDockArea(BorderPane* pane, int side);

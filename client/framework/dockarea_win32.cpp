@@ -57,6 +57,6 @@ void DockArea::layout() {
     own->layout();
 }
 
-DockArea* createDockArea(BorderPane* pane, int side) {
+RefPtr<DockArea> createDockArea(BorderPane* pane, int side) {
     return new DockArea(pane, side);
 }

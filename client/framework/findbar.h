@@ -52,7 +52,7 @@ public:
     string getStatusText();
 
 private:
-    friend FindBar* createFindBar(IBase* parent, bool showLabelOptions);
+    friend RefPtr<FindBar> createFindBar(IBase* parent, bool showLabelOptions);
     FindBar();
     void search();
     void onButton(ButtonBarClick* click);
@@ -70,4 +70,4 @@ private:
 
 // A new bar (count 0) in the parent window, with the keyboard focus in
 // "What".
-FindBar* createFindBar(IBase* parent, bool showLabelOptions);
+RefPtr<FindBar> createFindBar(IBase* parent, bool showLabelOptions);

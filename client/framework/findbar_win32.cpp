@@ -72,7 +72,7 @@ void FindBar::onButton(ButtonBarClick* event) {
     }
 }
 
-FindBar* createFindBar(IBase* parent, bool showLabelOptions) {
+RefPtr<FindBar> createFindBar(IBase* parent, bool showLabelOptions) {
     // Handed out with count 0: the caller takes the first reference.
     FindBar* bar = new FindBar;
     bar->state = new FindState;

@@ -286,7 +286,7 @@ FontFace* FontManager::getFaceFor(const unsigned char* description) {
     return getFace(family, readInt32(description + 16) >= 700, description[20] != 0);
 }
 
-FontFace* FontManager::getFaceForFile(uint32_t fileId) {
+RefPtr<FontFace> FontManager::getFaceForFile(uint32_t fileId) {
     auto known = files.find(fileId);
     string path = known != files.end() ? known->value : string();
     if (store) {

@@ -80,7 +80,7 @@ public:
     virtual FontFace* getFaceFor(const unsigned char* description);
     // A new face (count 0) of the first application font whose file is the
     // local copy of that "File" object; null when none is.
-    virtual FontFace* getFaceForFile(uint32_t fileId);
+    virtual RefPtr<FontFace> getFaceForFile(uint32_t fileId);
     // Null for a null face.
     virtual ScaledFont* getScaledFont(FontFace* face, unsigned size);
     // The description padded with zero bytes or cut to 60 bytes; the size

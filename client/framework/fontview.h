@@ -136,7 +136,7 @@ private:
 };
 
 // A new view (count 0); the member is resized to fontRecordSize bytes here.
-View* createFontField(const string& caption, vector<unsigned char>* member, Session* session,
+RefPtr<View> createFontField(const string& caption, vector<unsigned char>* member, Session* session,
                       const FontFieldServices& services = FontFieldServices());
 // A new sample (count 0) in the parent.
-FontSample* createFontSample(IBase* parent, Session* session, FontManager* fonts = nullptr);
+RefPtr<FontSample> createFontSample(IBase* parent, Session* session, FontManager* fonts = nullptr);

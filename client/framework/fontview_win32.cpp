@@ -310,12 +310,12 @@ void FontView::onFontsClicked() {
         services.windows->addWindow(window, "fonts", 0, 0);
 }
 
-View* createFontField(const string& caption, vector<unsigned char>* member, Session* session,
+RefPtr<View> createFontField(const string& caption, vector<unsigned char>* member, Session* session,
                       const FontFieldServices& services) {
     member->resize(fontRecordSize, 0);
     return new FontView(caption, member, session, services);
 }
 
-FontSample* createFontSample(IBase* parent, Session* session, FontManager* fonts) {
+RefPtr<FontSample> createFontSample(IBase* parent, Session* session, FontManager* fonts) {
     return new FontSample(parent, session, fonts);
 }

@@ -28,7 +28,7 @@ RefPtr<IBase> FormField::createWidget(IBase* parent, IBase* labelObject) {
     return makeControl(parent, labelObject);
 }
 
-FieldControl* FormField::makeControl(IBase* parent, IBase* labelObject) {
+RefPtr<FieldControl> FormField::makeControl(IBase* parent, IBase* labelObject) {
     label = getViewLabel(labelObject);
     stateId = label ? label->addState() : 0;
     control = createControl(parent);

@@ -43,7 +43,7 @@ public:
     void disable() override;
     bool isEnabled() override;
 
-    virtual FieldControl* createControl(IBase* parent) = 0;
+    virtual RefPtr<FieldControl> createControl(IBase* parent) = 0;
 
     FieldControl* getControl() const { return control; }
     ViewLabel* getLabel() const { return label; }
@@ -53,7 +53,7 @@ public:
 protected:
     // Takes the label and a state, creates the control and listens to it
     // (what createWidget does before it answers).
-    FieldControl* makeControl(IBase* parent, IBase* labelObject);
+    RefPtr<FieldControl> makeControl(IBase* parent, IBase* labelObject);
     void setState(LabelState state);
 
     string caption;

@@ -24,7 +24,7 @@ class ProgressField : public FormField {
 public:
     ProgressField(const string& caption, uint32_t* member, uint32_t maximum)
         : FormField(caption, member), maximum(maximum) {}
-    FieldControl* createControl(IBase* parent) override { return new ProgressControl(parent, maximum); }
+    RefPtr<FieldControl> createControl(IBase* parent) override { return new ProgressControl(parent, maximum); }
 
 private:
     uint32_t maximum;
@@ -34,7 +34,7 @@ class ColorField : public FormField {
 public:
     ColorField(const string& caption, uint32_t* member, Session* session)
         : FormField(caption, member), session(session) {}
-    FieldControl* createControl(IBase* parent) override { return new ColorButton(parent, session); }
+    RefPtr<FieldControl> createControl(IBase* parent) override { return new ColorButton(parent, session); }
 
 private:
     RefPtr<Session> session;
@@ -44,7 +44,7 @@ class ColorListField : public FormField {
 public:
     ColorListField(const string& caption, vector<uint32_t>* member, Session* session, size_t minimum, size_t maximum)
         : FormField(caption, member), session(session), minimum(minimum), maximum(maximum) {}
-    FieldControl* createControl(IBase* parent) override {
+    RefPtr<FieldControl> createControl(IBase* parent) override {
         return new ColorListControl(parent, session, minimum, maximum);
     }
 
@@ -57,14 +57,14 @@ private:
 class ActiveHoursField : public FormField {
 public:
     ActiveHoursField(const string& caption, vector<uint32_t>* member) : FormField(caption, member) {}
-    FieldControl* createControl(IBase* parent) override { return new ActiveHoursEditor(parent); }
+    RefPtr<FieldControl> createControl(IBase* parent) override { return new ActiveHoursEditor(parent); }
 };
 
 class RangeTrackField : public FormField {
 public:
     RangeTrackField(const string& caption, vector<double>* member, const RefPtr<AxisLabelLayout>& layout, Session* session)
         : FormField(caption, member), layout(layout), session(session) {}
-    FieldControl* createControl(IBase* parent) override {
+    RefPtr<FieldControl> createControl(IBase* parent) override {
         return new RangeTrack(parent, layout, session, nullptr);
     }
 
@@ -79,7 +79,7 @@ public:
                      const string& leftText, const string& rightText)
         : FormField(caption, member), session(session), minimum(minimum), maximum(maximum), leftText(leftText),
           rightText(rightText) {}
-    FieldControl* createControl(IBase* parent) override {
+    RefPtr<FieldControl> createControl(IBase* parent) override {
         RefPtr<EnumAxisLabelLayout> layout(new EnumAxisLabelLayout());
         layout->addLabel(minimum, leftText);
         layout->addLabel(maximum, rightText);
@@ -98,7 +98,7 @@ class NumberSliderField : public FormField {
 public:
     NumberSliderField(const string& caption, uint32_t* member, Session* session, uint32_t minimum, uint32_t maximum)
         : FormField(caption, member), session(session), minimum(minimum), maximum(maximum) {}
-    FieldControl* createControl(IBase* parent) override {
+    RefPtr<FieldControl> createControl(IBase* parent) override {
         return new NumberSlider(parent, session, minimum, maximum);
     }
 
@@ -118,7 +118,7 @@ public:
         if (names)
             this->names = *names;
     }
-    FieldControl* createControl(IBase* parent) override {
+    RefPtr<FieldControl> createControl(IBase* parent) override {
         SliderPresets positions = buildSliderPresets(presets, names.empty() ? nullptr : &names, convertor, minimum,
                                                      maximum, withDefault);
         RefPtr<EnumAxisLabelLayout> layout(new EnumAxisLabelLayout());
@@ -145,53 +145,53 @@ private:
 
 } // namespace
 
-View* createProgressField(const string& caption, uint32_t* member, uint32_t maximum) {
+RefPtr<View> createProgressField(const string& caption, uint32_t* member, uint32_t maximum) {
     return new ProgressField(caption, member, maximum);
 }
 
-View* createColorField(const string& caption, uint32_t* member, Session* session) {
+RefPtr<View> createColorField(const string& caption, uint32_t* member, Session* session) {
     return new ColorField(caption, member, session);
 }
 
-View* createColorListField(const string& caption, vector<uint32_t>* member, Session* session, size_t minimum,
+RefPtr<View> createColorListField(const string& caption, vector<uint32_t>* member, Session* session, size_t minimum,
                            size_t maximum) {
     return new ColorListField(caption, member, session, minimum, maximum);
 }
 
-View* createActiveHoursField(const string& caption, vector<uint32_t>* member) {
+RefPtr<View> createActiveHoursField(const string& caption, vector<uint32_t>* member) {
     return new ActiveHoursField(caption, member);
 }
 
-View* createRangeTrackField(const string& caption, vector<double>* member, const RefPtr<AxisLabelLayout>& layout,
+RefPtr<View> createRangeTrackField(const string& caption, vector<double>* member, const RefPtr<AxisLabelLayout>& layout,
                             Session* session) {
     return new RangeTrackField(caption, member, layout, session);
 }
 
-View* createTrackSelectField(const string& caption, uint32_t* member, Session* session, int minimum, int maximum,
+RefPtr<View> createTrackSelectField(const string& caption, uint32_t* member, Session* session, int minimum, int maximum,
                              const string& leftText, const string& rightText) {
     return new TrackSelectField(caption, member, session, minimum, maximum, leftText, rightText);
 }
 
-View* createNumberSliderField(const string& caption, uint32_t* member, Session* session, uint32_t minimum,
+RefPtr<View> createNumberSliderField(const string& caption, uint32_t* member, Session* session, uint32_t minimum,
                               uint32_t maximum) {
     return new NumberSliderField(caption, member, session, minimum, maximum);
 }
 
-View* createIntervalSelectField(const string& caption, uint32_t* member, Session* session, uint32_t minimum,
+RefPtr<View> createIntervalSelectField(const string& caption, uint32_t* member, Session* session, uint32_t minimum,
                                 uint32_t maximum, bool withDefault) {
     RefPtr<Convertor> convertor(createTimeIntervalConvertor(minimum, maximum, 1));
     return new PresetSelectField(caption, member, session, intervalPresets(), &intervalPresetNames(), convertor,
                                  minimum, maximum, withDefault);
 }
 
-View* createNumberSelectField(const string& caption, uint32_t* member, Session* session, uint32_t minimum,
+RefPtr<View> createNumberSelectField(const string& caption, uint32_t* member, Session* session, uint32_t minimum,
                               uint32_t maximum, bool withDefault, const vector<uint32_t>& presets) {
     RefPtr<Convertor> convertor(createNumberConvertor(10, minimum, maximum));
     return new PresetSelectField(caption, member, session, presets.empty() ? defaultNumberPresets() : presets,
                                  nullptr, convertor, minimum, maximum, withDefault);
 }
 
-View* createConvertorSelectField(const string& caption, uint32_t* member, Session* session, Convertor* convertor,
+RefPtr<View> createConvertorSelectField(const string& caption, uint32_t* member, Session* session, Convertor* convertor,
                                  bool withDefault, const vector<uint32_t>& presets) {
     return new PresetSelectField(caption, member, session, presets.empty() ? defaultNumberPresets() : presets,
                                  nullptr, convertor, 0, 0xFFFFFFFFu, withDefault);

@@ -28,7 +28,7 @@ public:
 
     void addView(const RefPtr<View>& view, const char* note);
     OptView* addOptionalView(bool* specified, View* view, const char* note);
-    void addDependentView(View* view, ViewEnabler* enabler, const char* note);
+    void addDependentView(const RefPtr<View>& view, ViewEnabler* enabler, const char* note);
     void addSeparator();
 
     // View: no caption or widget of its own; always enabled and valid.
@@ -68,4 +68,4 @@ private:
 };
 
 // A new section (count 0) as a full-width row of the parent, collapsed.
-FormSection* createFormSection(FormPane* parent, ViewGroup* group, const string& title, bool* expanded);
+RefPtr<FormSection> createFormSection(FormPane* parent, ViewGroup* group, const string& title, bool* expanded);

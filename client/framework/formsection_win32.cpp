@@ -50,7 +50,7 @@ OptView* FormSection::addOptionalView(bool* specified, View* view, const char* n
     return optional.get();
 }
 
-void FormSection::addDependentView(View* view, ViewEnabler* enabler, const char* note) {
+void FormSection::addDependentView(const RefPtr<View>& view, ViewEnabler* enabler, const char* note) {
     addView(view, note);
     enabler->addView(view);
 }
@@ -126,6 +126,6 @@ void FormSection::store() {
     }
 }
 
-FormSection* createFormSection(FormPane* parent, ViewGroup* group, const string& title, bool* expanded) {
+RefPtr<FormSection> createFormSection(FormPane* parent, ViewGroup* group, const string& title, bool* expanded) {
     return new FormSection(parent, group, title, expanded);
 }

@@ -46,5 +46,5 @@ public:
     virtual void setReplaceCallback(EventListener* callback) = 0;
     virtual void setAsideCallback(EventListener* callback) = 0;
     // The companion content (a side panel) made in the parent, or null.
-    virtual IPaneContent* createAside(IWindow* parent) = 0;
+    virtual RefPtr<IPaneContent> createAside(IWindow* parent) = 0;
 };

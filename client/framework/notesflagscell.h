@@ -8,6 +8,7 @@
 // change.
 
 #include "gui/cellrenderer.h"
+#include "core/refptr.h"
 
 class AMirror;
 class ConfigView;
@@ -15,4 +16,4 @@ class ObjectIndex;
 
 // A new renderer (count 0) of the mirror's objects with the session's note
 // index; the configuration view gives the server's time zone (null: UTC).
-ICellRenderer* createNotesFlagsCell(AMirror* mirror, ObjectIndex* notes, ConfigView* config);
+RefPtr<ICellRenderer> createNotesFlagsCell(AMirror* mirror, ObjectIndex* notes, ConfigView* config);

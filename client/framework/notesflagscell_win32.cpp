@@ -112,6 +112,6 @@ private:
 
 }  // namespace
 
-ICellRenderer* createNotesFlagsCell(AMirror* mirror, ObjectIndex* notes, ConfigView* config) {
+RefPtr<ICellRenderer> createNotesFlagsCell(AMirror* mirror, ObjectIndex* notes, ConfigView* config) {
     return new NotesFlagsCell(mirror, notes, config);
 }

@@ -40,7 +40,7 @@ public:
     unsigned getFlags() override { return notesListOptions(objectId); }
     // The note editor of the objects: a new note first gets the panel's
     // object as its owner.
-    IBase* createEditor(ObjectArray* objects) override;
+    RefPtr<IBase> createEditor(ObjectArray* objects) override;
 
     uint32_t getObjectId() const { return objectId; }
     // The notes the list shows now (tests).
@@ -50,7 +50,7 @@ public:
     NoteEditor* getNewestEditor() const { return newest.get(); }
 
 private:
-    NoteEditor* openEditor(ObjectArray* objects, IBase* owner);
+    RefPtr<NoteEditor> openEditor(ObjectArray* objects, IBase* owner);
 
     RefPtr<ClientSession> session;
     uint32_t objectId;

@@ -38,7 +38,7 @@ NotesPanel::NotesPanel(ClientSession* session, IWindow* parent, uint32_t objectI
       session(session),
       objectId(objectId),
       editors(createWindowSettings()) {
-    RefPtr<ConfigView> times = config ? config : createSessionConfigView(session);
+    RefPtr<ConfigView> times = config ? RefPtr<ConfigView>(config) : createSessionConfigView(session);
     ObjectTable* objects = getTable();
     addToolbar();
     for (const NoteColumn& column : noteColumns(objectId)) {
@@ -73,7 +73,7 @@ IEnum* NotesPanel::getNotes() const {
     return getTable()->getShownRows();
 }
 
-IBase* NotesPanel::createEditor(ObjectArray* objects) {
+RefPtr<IBase> NotesPanel::createEditor(ObjectArray* objects) {
     if (!objects || objects->size() == 0 || !noteMirror(session))
         return nullptr;
     BaseObject* first = objects->at(0);
@@ -86,7 +86,7 @@ IBase* NotesPanel::createEditor(ObjectArray* objects) {
     return openEditor(objects, getParentWindow(bodyPane.get()));
 }
 
-NoteEditor* NotesPanel::openEditor(ObjectArray* objects, IBase* owner) {
+RefPtr<NoteEditor> NotesPanel::openEditor(ObjectArray* objects, IBase* owner) {
     RefPtr<ObjectArray> held(objects);
     RefPtr<NoteEditor> editor = new NoteEditor(
         owner, noteMirror(session), session->confirmer(), objects, session,

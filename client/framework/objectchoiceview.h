@@ -82,7 +82,7 @@ private:
 };
 
 // Each answers a new view (count 0) bound to the member.
-View* createObjectChoiceView(const string& caption, uint32_t* member, ClientSession* session, AMirror* mirror,
+RefPtr<View> createObjectChoiceView(const string& caption, uint32_t* member, ClientSession* session, AMirror* mirror,
                              const RefPtr<IEnum>& items);
-View* createReadOnlyObjectChoiceView(const string& caption, uint32_t* member, ClientSession* session,
+RefPtr<View> createReadOnlyObjectChoiceView(const string& caption, uint32_t* member, ClientSession* session,
                                      AMirror* mirror, IEnum* items);

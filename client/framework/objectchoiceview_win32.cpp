@@ -121,12 +121,12 @@ void ObjectChoiceView::onEditList(IEvent*) {
     openPanelWindow(session, session->windowSettings(), getMainWindow(), mirror->getId());
 }
 
-View* createObjectChoiceView(const string& caption, uint32_t* member, ClientSession* session, AMirror* mirror,
+RefPtr<View> createObjectChoiceView(const string& caption, uint32_t* member, ClientSession* session, AMirror* mirror,
                              const RefPtr<IEnum>& items) {
     return new ObjectChoiceView(caption, member, session, mirror, items, false);
 }
 
-View* createReadOnlyObjectChoiceView(const string& caption, uint32_t* member, ClientSession* session,
+RefPtr<View> createReadOnlyObjectChoiceView(const string& caption, uint32_t* member, ClientSession* session,
                                      AMirror* mirror, IEnum* items) {
     return new ObjectChoiceView(caption, member, session, mirror, items, true);
 }

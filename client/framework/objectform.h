@@ -81,7 +81,7 @@ public:
     void addView(const RefPtr<View>& view, const char* note);
     // The view's caption beside a ready-made widget.
     void addViewWithWidget(View* view, IBase* widget);
-    void addDependentView(View* view, ViewEnabler* enabler, const char* note);
+    void addDependentView(const RefPtr<View>& view, ViewEnabler* enabler, const char* note);
     // The view wrapped in an OptView over the flag (set while the value is
     // specified); answers the OptView.
     OptView* addOptionalView(bool* specified, View* view, const char* note);
@@ -129,7 +129,7 @@ public:
     void selectTab(int index);
 
 private:
-    friend ObjectForm* createObjectForm(IBase* parent, IBase* object, bool tabbed);
+    friend RefPtr<ObjectForm> createObjectForm(IBase* parent, IBase* object, bool tabbed);
     ObjectForm(IBase* parent, IBase* object, bool tabbed);
     void onWindowDestroyed(IEvent* event);
     RefPtr<FormPane> newFormPane(IBase* parent, int margin);
@@ -155,4 +155,4 @@ private:
 };
 
 // A new form (count 0) in the parent window over the object.
-ObjectForm* createObjectForm(IBase* parent, IBase* object, bool tabbed);
+RefPtr<ObjectForm> createObjectForm(IBase* parent, IBase* object, bool tabbed);

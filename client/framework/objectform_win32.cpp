@@ -179,7 +179,7 @@ void ObjectForm::addViewWithWidget(View* view, IBase* widget) {
     formPane->addRowAfter(label.get(), widget, nullptr, nullptr);
 }
 
-void ObjectForm::addDependentView(View* view, ViewEnabler* enabler, const char* note) {
+void ObjectForm::addDependentView(const RefPtr<View>& view, ViewEnabler* enabler, const char* note) {
     addView(view, note);
     enabler->addView(view);
 }
@@ -337,6 +337,6 @@ void ObjectForm::selectTab(int index) {
         tabbedPane->setActive(index);
 }
 
-ObjectForm* createObjectForm(IBase* parent, IBase* object, bool tabbed) {
+RefPtr<ObjectForm> createObjectForm(IBase* parent, IBase* object, bool tabbed) {
     return new ObjectForm(parent, object, tabbed);
 }

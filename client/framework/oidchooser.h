@@ -77,4 +77,4 @@ vector<uint32_t> mibNodeOid(ClientSession* session, uint32_t node);
 // "snmp oid" convertor with the MIB's names, and "Select Oid", which puts
 // the chosen node's OID (with an instance 0 appended when appendZero) into
 // the field as if typed.
-View* createOidField(const string& caption, vector<uint32_t>* member, ClientSession* session, bool appendZero);
+RefPtr<View> createOidField(const string& caption, vector<uint32_t>* member, ClientSession* session, bool appendZero);

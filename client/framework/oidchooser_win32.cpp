@@ -285,6 +285,6 @@ private:
 
 }  // namespace
 
-View* createOidField(const string& caption, vector<uint32_t>* member, ClientSession* session, bool appendZero) {
+RefPtr<View> createOidField(const string& caption, vector<uint32_t>* member, ClientSession* session, bool appendZero) {
     return new OidField(caption, member, session, appendZero);
 }

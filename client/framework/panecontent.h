@@ -41,7 +41,7 @@ public:
     void setStateCallback(const RefPtr<EventListener>& callback) override { stateCallback = callback; }
     void setReplaceCallback(EventListener* callback) override { replaceCallback = callback; }
     void setAsideCallback(EventListener* callback) override { asideCallback = callback; }
-    IPaneContent* createAside(IWindow* parent) override { return nullptr; }
+    RefPtr<IPaneContent> createAside(IWindow* parent) override { return nullptr; }
 
     // Empty here; what the content keeps between runs.
     void loadState(const Message& state) override {}

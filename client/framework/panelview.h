@@ -52,7 +52,7 @@ public:
     // The main window's local layout: a side-by-side split (share 20000)
     // whose first child is a stacked split (share 70000) of the contents
     // cell and the aside cell, and whose second child is the main cell.
-    static PanelView* createMainLayout(ClientSession* session, IWindow* parent);
+    static RefPtr<PanelView> createMainLayout(ClientSession* session, IWindow* parent);
 
     void getTitle(string& out) override;
     // Also handed to every content the view shows now.
@@ -200,4 +200,4 @@ private:
 // The contents a cell can show: the panels, the network maps, the charts and
 // the entries of the root list (the lists of every type), in that order. For
 // a RefPtr.
-IEnum* createContentsList(ClientSession* session);
+RefPtr<IEnum> createContentsList(ClientSession* session);

@@ -85,7 +85,7 @@ PanelView::PanelView(ClientSession* session, IWindow* parent, Panel* shownPanel)
     subscribeServer();
 }
 
-PanelView* PanelView::createMainLayout(ClientSession* session, IWindow* parent) {
+RefPtr<PanelView> PanelView::createMainLayout(ClientSession* session, IWindow* parent) {
     PanelView* view = new PanelView(session, parent);
     view->panel = new Panel;
     view->panel->titleBars = false;
@@ -764,7 +764,7 @@ bool PanelView::onMouseUp(const MouseInput& mouse) {
 
 // ---- the contents list ----
 
-IEnum* createContentsList(ClientSession* session) {
+RefPtr<IEnum> createContentsList(ClientSession* session) {
     MirrorRegistry* registry = session ? session->registry() : nullptr;
     if (!registry || !registry->rootView()) return getEmptyEnum();
     AMirror* panels = getMirror<Panel>(registry);

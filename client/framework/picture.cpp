@@ -363,11 +363,11 @@ Picture* loadFrom(const unsigned char* data, size_t length, const string& where,
 
 }  // namespace
 
-Picture* loadPictureFromMemory(const unsigned char* data, size_t length, string* error) {
+RefPtr<Picture> loadPictureFromMemory(const unsigned char* data, size_t length, string* error) {
     return loadFrom(data, length, "(memory)", error);
 }
 
-Picture* loadPicture(const string& path, string* error) {
+RefPtr<Picture> loadPicture(const string& path, string* error) {
     vector<unsigned char> bytes;
     string reason;
     if (!readFile(path, bytes, reason))

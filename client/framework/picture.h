@@ -15,6 +15,7 @@
 #include "base/mutex.h"
 #include "core/refcounted.h"
 #include "core/text.h"
+#include "core/refptr.h"
 
 #include <stddef.h>
 
@@ -73,5 +74,5 @@ const size_t maxPictureFileBytes = size_t(64) << 20;
 // Always a picture (count 0): an XML (or gzip-compressed) file as an SVG
 // picture, any other as a raster picture when gdk-pixbuf reads it, else
 // 0 x 0. Why it failed is logged and, when error is given, stored there.
-Picture* loadPicture(const string& path, string* error = nullptr);
-Picture* loadPictureFromMemory(const unsigned char* data, size_t length, string* error = nullptr);
+RefPtr<Picture> loadPicture(const string& path, string* error = nullptr);
+RefPtr<Picture> loadPictureFromMemory(const unsigned char* data, size_t length, string* error = nullptr);

@@ -90,6 +90,6 @@ CachedPicture* PictureCache::get(File* file) {
     return entry;
 }
 
-CachedPicture* createCachedPicture(File* file) {
+RefPtr<CachedPicture> createCachedPicture(File* file) {
     return new CachedPicture(file->fileName);
 }

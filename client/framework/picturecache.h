@@ -88,4 +88,4 @@ private:
 };
 
 // A stand-alone entry for the file record (count 0), outside any cache.
-CachedPicture* createCachedPicture(File* file);
+RefPtr<CachedPicture> createCachedPicture(File* file);

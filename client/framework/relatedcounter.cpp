@@ -50,7 +50,7 @@ private:
 
 class IndirectMatcher : public ValueMatcher {
 public:
-    IndirectMatcher(size_t offset, IEnum* resolver, ValueMatcher* inner)
+    IndirectMatcher(size_t offset, IEnum* resolver, const RefPtr<ValueMatcher>& inner)
         : offset(offset), resolver(resolver), inner(inner) {}
     RefPtr<ObjectFilter> makeFilter(uint32_t value) override {
         RefPtr<ObjectFilter> innerFilter = inner->makeFilter(value);
@@ -81,15 +81,15 @@ bool ValueMatcher::candidates(const BaseObject*, ValueSpan&) {
     return false;
 }
 
-ValueMatcher* createMemberMatcher(size_t memberOffset) {
+RefPtr<ValueMatcher> createMemberMatcher(size_t memberOffset) {
     return new MemberMatcher(memberOffset);
 }
 
-ValueMatcher* createListMemberMatcher(size_t memberOffset) {
+RefPtr<ValueMatcher> createListMemberMatcher(size_t memberOffset) {
     return new ListMemberMatcher(memberOffset);
 }
 
-ValueMatcher* createIndirectMatcher(size_t memberOffset, IEnum* resolver, ValueMatcher* inner) {
+RefPtr<ValueMatcher> createIndirectMatcher(size_t memberOffset, IEnum* resolver, const RefPtr<ValueMatcher>& inner) {
     return new IndirectMatcher(memberOffset, resolver, inner);
 }
 
@@ -374,7 +374,7 @@ void RelatedCounter::onValueChange(ListChange code, BaseObject* item) {
     }
 }
 
-RelatedCounter* createRelatedCounter(IEnum* objects, size_t memberOffset, IEnum* values, bool listMember) {
+RefPtr<RelatedCounter> createRelatedCounter(IEnum* objects, size_t memberOffset, IEnum* values, bool listMember) {
     RefPtr<ValueMatcher> filterMatcher =
         listMember ? createListMemberMatcher(memberOffset) : createMemberMatcher(memberOffset);
     RefPtr<ValueMatcher> countMatcher =
@@ -382,7 +382,7 @@ RelatedCounter* createRelatedCounter(IEnum* objects, size_t memberOffset, IEnum*
     return new RelatedCounter(objects, values, filterMatcher.get(), countMatcher.get());
 }
 
-RelatedCounter* createRelatedCounter(IEnum* objects, IEnum* values, ValueMatcher* filterMatcher,
+RefPtr<RelatedCounter> createRelatedCounter(IEnum* objects, IEnum* values, ValueMatcher* filterMatcher,
                                      ValueMatcher* countMatcher) {
     return new RelatedCounter(objects, values, filterMatcher, countMatcher);
 }

@@ -42,12 +42,12 @@ public:
 };
 
 // The u32 member at the byte offset equals the value.
-ValueMatcher* createMemberMatcher(size_t memberOffset);
+RefPtr<ValueMatcher> createMemberMatcher(size_t memberOffset);
 // The vector<uint32_t> member at the byte offset holds the value.
-ValueMatcher* createListMemberMatcher(size_t memberOffset);
+RefPtr<ValueMatcher> createListMemberMatcher(size_t memberOffset);
 // The u32 member at the offset is the id of an object of the resolver that
 // the inner matcher accepts.
-ValueMatcher* createIndirectMatcher(size_t memberOffset, IEnum* resolver, ValueMatcher* inner);
+RefPtr<ValueMatcher> createIndirectMatcher(size_t memberOffset, IEnum* resolver, const RefPtr<ValueMatcher>& inner);
 
 class RelatedCounter : public ForwardingEnum {
 public:
@@ -107,6 +107,6 @@ private:
 
 // New counters (count 0). The first makes both matchers from the offset
 // (list member matchers when `listMember`).
-RelatedCounter* createRelatedCounter(IEnum* objects, size_t memberOffset, IEnum* values, bool listMember);
-RelatedCounter* createRelatedCounter(IEnum* objects, IEnum* values, ValueMatcher* filterMatcher,
+RefPtr<RelatedCounter> createRelatedCounter(IEnum* objects, size_t memberOffset, IEnum* values, bool listMember);
+RefPtr<RelatedCounter> createRelatedCounter(IEnum* objects, IEnum* values, ValueMatcher* filterMatcher,
                                      ValueMatcher* countMatcher);

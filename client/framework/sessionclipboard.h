@@ -6,6 +6,7 @@
 #include "client/session/confirmer.h"
 #include "client/session/transfer.h"
 #include "client/session/transferlist.h"
+#include "core/refptr.h"
 
-ConfirmClipboard* createConfirmClipboard();
-TransferClipboard* createTransferClipboard();
+RefPtr<ConfirmClipboard> createConfirmClipboard();
+RefPtr<TransferClipboard> createTransferClipboard();

@@ -20,10 +20,10 @@ public:
 
 }  // namespace
 
-ConfirmClipboard* createConfirmClipboard() {
+RefPtr<ConfirmClipboard> createConfirmClipboard() {
     return new ConfirmToClipboard;
 }
 
-TransferClipboard* createTransferClipboard() {
+RefPtr<TransferClipboard> createTransferClipboard() {
     return new TransferToClipboard;
 }

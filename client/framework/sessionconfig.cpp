@@ -50,6 +50,6 @@ Config* findSessionConfig(Session* session) {
     return mirror ? static_cast<Config*>(mirror->next(nullptr)) : nullptr;
 }
 
-ConfigView* createSessionConfigView(Session* session) {
+RefPtr<ConfigView> createSessionConfigView(Session* session) {
     return session ? new SessionConfigView(session) : nullptr;
 }

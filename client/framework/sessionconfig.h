@@ -3,6 +3,8 @@
 // no session and while the configuration is not loaded (no assertion, so
 // that a control made before the login works with its defaults).
 
+#include "core/refptr.h"
+
 class Config;
 class ConfigView;
 class Session;
@@ -14,4 +16,4 @@ Config* findSessionConfig(Session* session);
 // made before the configuration has loaded shows server times once it has;
 // until then it answers the local clock, UTC as the local time and the
 // default of "resolveMACAddressManufacturer".
-ConfigView* createSessionConfigView(Session* session);
+RefPtr<ConfigView> createSessionConfigView(Session* session);

@@ -9,6 +9,8 @@
 // opens the standard editor: the name of the objects with Ok, Cancel,
 // Apply, Notes, Copy and Remove.
 
+#include "core/refptr.h"
+
 class AMirror;
 class ClientSession;
 class IBase;
@@ -17,11 +19,11 @@ class ObjectOpener;
 
 // A new opener for the session (the parent of editors whose caller gave
 // none is the program's main window).
-ObjectOpener* createSessionObjectOpener(ClientSession* session);
+RefPtr<ObjectOpener> createSessionObjectOpener(ClientSession* session);
 // The session's opener; null while the session has none (not loaded).
 ObjectOpener* getObjectOpener(ClientSession* session);
 // The standard editor of the objects under the parent window.
-IBase* createStandardEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects);
+RefPtr<IBase> createStandardEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects);
 
 // Makes the editor window of the objects (count 0, tracked by the opener),
 // or null when none opens.

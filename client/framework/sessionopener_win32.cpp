@@ -22,7 +22,7 @@ ObjectOpener* getObjectOpener(ClientSession* session) {
     return session ? static_cast<ObjectOpener*>(session->objectOpener()) : nullptr;
 }
 
-IBase* createStandardEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
+RefPtr<IBase> createStandardEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
     // Handed over with a count of 0: the opener's tracker takes it. It lives
     // no longer than the session, whose tracker closes it at the disconnect.
     ObjectWindow* editor =
@@ -83,11 +83,11 @@ IBase* createSessionNoteEditor(ClientSession* session, IBase* parent, AMirror* m
 
 }  // namespace
 
-ObjectOpener* createSessionObjectOpener(ClientSession* session) {
+RefPtr<ObjectOpener> createSessionObjectOpener(ClientSession* session) {
     return new ObjectOpener(session->windowSettings(),
-                            [session](const char* typeName, IBase* parent, AMirror* mirror, ObjectArray* objects) {
+                            [session](const char* typeName, IBase* parent, AMirror* mirror, ObjectArray* objects) -> RefPtr<IBase> {
                                 if (!hasObjectEditor(typeName))
-                                    return static_cast<IBase*>(nullptr);
+                                    return nullptr;
                                 if (EditorFactory editor = findObjectEditor(typeName))
                                     return editor(session, parent, mirror, objects);
                                 if (strcmp(typeName, "Note") == 0)

@@ -4,6 +4,7 @@
 // the views) makes them without knowing them.
 
 #include "core/refcounted.h"
+#include "core/refptr.h"
 
 class ClientSession;
 class RemoteDesktop;
@@ -13,7 +14,7 @@ public:
     // The views' services of a session whose mirrors have loaded (the
     // handler of the server's remote actions); dropped at the disconnect.
     // Count 0; null for none.
-    virtual RefCounted* createSessionServices(ClientSession* session, RemoteDesktop* desktop) = 0;
+    virtual RefPtr<RefCounted> createSessionServices(ClientSession* session, RemoteDesktop* desktop) = 0;
     // Opens the session's transfers window, or brings it forward.
     virtual void openTransfersWindow(ClientSession* session) = 0;
 };

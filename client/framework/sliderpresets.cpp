@@ -122,6 +122,6 @@ SliderPresets buildSliderPresets(const vector<uint32_t>& presets, const vector<s
     return result;
 }
 
-Convertor* createPresetConvertor(Convertor* inner, const SliderPresets& presets, bool withDefault) {
+RefPtr<Convertor> createPresetConvertor(Convertor* inner, const SliderPresets& presets, bool withDefault) {
     return new PresetConvertor(inner, presets, withDefault);
 }

@@ -6,6 +6,7 @@
 
 #include "core/text.h"
 #include "core/vector.h"
+#include "core/refptr.h"
 
 #include <stddef.h>
 #include <stdint.h>
@@ -39,4 +40,4 @@ SliderPresets buildSliderPresets(const vector<uint32_t>& presets, const vector<s
 // convertor's texts, and every label of the presets (such as "2h" or
 // "default") for its value, so that an entry picked from the combo's list is
 // accepted. With `withDefault`, 0 is written "default".
-Convertor* createPresetConvertor(Convertor* inner, const SliderPresets& presets, bool withDefault);
+RefPtr<Convertor> createPresetConvertor(Convertor* inner, const SliderPresets& presets, bool withDefault);

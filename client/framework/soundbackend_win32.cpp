@@ -75,6 +75,6 @@ private:
 
 }  // namespace
 
-SoundBackend* createPlatformSoundBackend() {
+RefPtr<SoundBackend> createPlatformSoundBackend() {
     return new MciSoundBackend;
 }

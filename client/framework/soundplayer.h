@@ -80,4 +80,4 @@ private:
 // and released at process exit.
 SoundPlayer* getSoundPlayer();
 // A new back end of the platform (count 0); null where there is none.
-SoundBackend* createPlatformSoundBackend();
+RefPtr<SoundBackend> createPlatformSoundBackend();

@@ -48,7 +48,7 @@ private:
 
 }  // namespace
 
-SpeechEngine* createPlatformSpeechEngine() {
+RefPtr<SpeechEngine> createPlatformSpeechEngine() {
     ISpVoice* voice = nullptr;
     HRESULT result = CoCreateInstance(voiceClass, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER,
                                       voiceInterface, reinterpret_cast<void**>(&voice));

@@ -39,4 +39,4 @@ private:
 SpeechVoice* getSpeechVoice();
 // A new engine of the platform (count 0); null (logged) where there is
 // none.
-SpeechEngine* createPlatformSpeechEngine();
+RefPtr<SpeechEngine> createPlatformSpeechEngine();

@@ -37,7 +37,7 @@ public:
     void saveState(Message& state) override;
 
 private:
-    friend SplitPane* createSplitPane(IBase* parent);
+    friend RefPtr<SplitPane> createSplitPane(IBase* parent);
     SplitPane();
     void setSizeCursor();
 
@@ -52,4 +52,4 @@ private:
 };
 
 // A new pane (count 0) in a pane window of the parent, shown.
-SplitPane* createSplitPane(IBase* parent);
+RefPtr<SplitPane> createSplitPane(IBase* parent);

@@ -121,7 +121,7 @@ void SplitPane::saveState(Message& state) {
     if (second) saveChildState(second, state, "child2-settings");
 }
 
-SplitPane* createSplitPane(IBase* parent) {
+RefPtr<SplitPane> createSplitPane(IBase* parent) {
     SplitPane* pane = new SplitPane;
     pane->window = createPaneWindow(parent, pane);
     if (pane->window) {

@@ -47,7 +47,7 @@ public:
     void addView(const RefPtr<View>& view);
     void addView(const RefPtr<View>& view, const char* note);
     void addViewWithWidget(View* view, IBase* widget);
-    void addDependentView(View* view, ViewEnabler* enabler, const char* note);
+    void addDependentView(const RefPtr<View>& view, ViewEnabler* enabler, const char* note);
     void addSeparator();
     FormPane* getFormPane() const;
     SwitchView* addChoiceSwitch(IBase* choiceRow);

@@ -100,7 +100,7 @@ void SwitchView::addViewWithWidget(View* view, IBase* widget) {
     page->pane->addRowAfter(label.get(), widget, nullptr, nullptr);
 }
 
-void SwitchView::addDependentView(View* view, ViewEnabler* enabler, const char* note) {
+void SwitchView::addDependentView(const RefPtr<View>& view, ViewEnabler* enabler, const char* note) {
     addView(view, note);
     enabler->addView(view);
 }

@@ -74,7 +74,7 @@ public:
     virtual void addObject();
     // The per-type editor of the objects; null lets the opener open the
     // standard one.
-    virtual IBase* createEditor(ObjectArray* objects) { return nullptr; }
+    virtual RefPtr<IBase> createEditor(ObjectArray* objects) { return nullptr; }
     virtual void onSelectionChanged() {}
     virtual unsigned getFlags() { return 0xCE; }
 

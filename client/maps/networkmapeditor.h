@@ -148,7 +148,7 @@ public:
     void loadState(const Message& state) override;
     void saveState(Message& state) override;
     // The overview, made once (none when embedded).
-    IPaneContent* createAside(IWindow* parent) override;
+    RefPtr<IPaneContent> createAside(IWindow* parent) override;
 
     NetMapDrawer* drawer() const;
     bool isBusy() const;

@@ -234,7 +234,7 @@ void NetworkMapEditor::getTitle(string& out) {
     out = title;
 }
 
-IPaneContent* NetworkMapEditor::createAside(IWindow* parent) {
+RefPtr<IPaneContent> NetworkMapEditor::createAside(IWindow* parent) {
     if (embedded || !session || !shownMap)
         return nullptr;
     if (!preview) {

@@ -48,12 +48,12 @@ public:
     virtual void openTransfersWindow(ClientSession*) {}
     // The opener of editor windows by object type (an ObjectOpener of the
     // framework), made once the mirrors loaded; null: nothing opens.
-    virtual RefCounted* createObjectOpener(ClientSession*) { return nullptr; }
+    virtual RefPtr<RefCounted> createObjectOpener(ClientSession*) { return nullptr; }
     // The boxes and the clipboard of the confirmer and the transfers (null:
     // none shown, nothing copied).
     virtual ConfirmDialogs* confirmDialogs() { return nullptr; }
-    virtual ConfirmClipboard* confirmClipboard() { return nullptr; }
-    virtual TransferClipboard* transferClipboard() { return nullptr; }
+    virtual RefPtr<ConfirmClipboard> confirmClipboard() { return nullptr; }
+    virtual RefPtr<TransferClipboard> transferClipboard() { return nullptr; }
     // The network tools' actions on a device that editor rows offer; null:
     // the entries are shown and do nothing.
     virtual DeviceActions* deviceActions() { return nullptr; }

@@ -42,7 +42,7 @@ ConfirmBatch::~ConfirmBatch() {
         subscription->batch = nullptr;
 }
 
-Confirmer::Confirmer(MirrorChannel* channel, ConfirmDialogs* dialogs, ConfirmClipboard* clipboard,
+Confirmer::Confirmer(MirrorChannel* channel, ConfirmDialogs* dialogs, const RefPtr<ConfirmClipboard>& clipboard,
                      const Setting& confirmRemove)
     : channel(channel), dialogs(dialogs), clipboard(clipboard), confirmRemove(confirmRemove), nextTicket(1) {}
 
@@ -362,7 +362,7 @@ void Confirmer::forget(ConfirmBatch* batch) {
         }
 }
 
-Subscription* Confirmer::subscribeBatch() {
+RefPtr<Subscription> Confirmer::subscribeBatch() {
     return current ? new BatchSubscription(current) : nullptr;
 }
 

@@ -37,7 +37,7 @@ public:
     // A Yes/No box; the answer gets true for "Yes", false for "No" or a box
     // closed without an answer. Answers a handle (count 0): letting go of
     // it before the answer closes the box and cancels the answer.
-    virtual RefCounted* showQuestionBox(IBase* parent, const string& title, const string& text,
+    virtual RefPtr<RefCounted> showQuestionBox(IBase* parent, const string& title, const string& text,
                                         const Answer& answer) = 0;
 };
 
@@ -119,7 +119,7 @@ public:
 
     // confirmRemove tells whether the server's configuration wants removals
     // confirmed; an empty one never asks.
-    Confirmer(MirrorChannel* channel, ConfirmDialogs* dialogs, ConfirmClipboard* clipboard,
+    Confirmer(MirrorChannel* channel, ConfirmDialogs* dialogs, const RefPtr<ConfirmClipboard>& clipboard,
               const Setting& confirmRemove);
     ~Confirmer() override;
 
@@ -130,7 +130,7 @@ public:
     // A new handle (count 0) on the current batch's listener and callback:
     // releasing it detaches both, so an owner that may go before the batch
     // ends keeps it with its subscriptions. Null without a current batch.
-    Subscription* subscribeBatch();
+    RefPtr<Subscription> subscribeBatch();
     // Queues one command for the object of the mirror's type. next is the
     // id of the object to move before (moves only). A change carries the
     // properties the mask selects (SAVE_CHANGED: those changed since the

@@ -66,7 +66,7 @@ bool sameContent(const File* first, const File* second) {
 FileStore::FileStore(Session* session, ProgressRegistry* progress)
     : FileStore(session ? session->registry() : nullptr, progress, OverMirrors()) {}
 
-FileStore* FileStore::createOverMirrors(MirrorRegistry* registry, ProgressRegistry* progress) {
+RefPtr<FileStore> FileStore::createOverMirrors(MirrorRegistry* registry, ProgressRegistry* progress) {
     return new FileStore(registry, progress, OverMirrors());
 }
 
@@ -212,13 +212,13 @@ uint32_t FileStore::upload(File* file, EventListener* listener, void* userData, 
     return transfer->id();
 }
 
-TransferSubscription* FileStore::subscribeDownload(uint32_t fileId, EventListener* listener, void* userData,
+RefPtr<TransferSubscription> FileStore::subscribeDownload(uint32_t fileId, EventListener* listener, void* userData,
                                                   bool progress) {
     uint32_t started = download(fileId, listener, userData, progress);
     return started == noTransfer ? nullptr : new TransferSubscription(this, started, listener);
 }
 
-TransferSubscription* FileStore::subscribeUpload(File* file, EventListener* listener, void* userData, bool progress) {
+RefPtr<TransferSubscription> FileStore::subscribeUpload(File* file, EventListener* listener, void* userData, bool progress) {
     uint32_t started = upload(file, listener, userData, progress);
     return started == noTransfer ? nullptr : new TransferSubscription(this, started, listener);
 }

@@ -80,7 +80,7 @@ public:
     FileStore(Session* session, ProgressRegistry* progress);
     // The same over the mirrors of a session (its registry's channel
     // carries the requests); count 0.
-    static FileStore* createOverMirrors(MirrorRegistry* registry, ProgressRegistry* progress);
+    static RefPtr<FileStore> createOverMirrors(MirrorRegistry* registry, ProgressRegistry* progress);
     // Drops every transfer without close requests and without events; the
     // cached copies go with the temporary folder.
     ~FileStore() override;
@@ -98,8 +98,8 @@ public:
     // download and upload with the listener kept on the transfer while the
     // subscription answered lives (count 0); null when no transfer runs (the
     // cached copy answered before this returned, or none was started).
-    TransferSubscription* subscribeDownload(uint32_t fileId, EventListener* listener, void* userData, bool progress);
-    TransferSubscription* subscribeUpload(File* file, EventListener* listener, void* userData, bool progress);
+    RefPtr<TransferSubscription> subscribeDownload(uint32_t fileId, EventListener* listener, void* userData, bool progress);
+    RefPtr<TransferSubscription> subscribeUpload(File* file, EventListener* listener, void* userData, bool progress);
     // Once the last listener is gone the transfer is given up: close sent,
     // later replies ignored, no event.
     virtual void removeListener(uint32_t transferId, EventListener* listener);

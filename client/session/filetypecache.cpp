@@ -12,7 +12,7 @@
 FileTypeCache::FileTypeCache(Session* session, FileStore* store, uint32_t fileType)
     : FileTypeCache(session ? session->registry() : nullptr, store, fileType, OverMirrors()) {}
 
-FileTypeCache* FileTypeCache::createOverMirrors(MirrorRegistry* registry, FileStore* store, uint32_t fileType) {
+RefPtr<FileTypeCache> FileTypeCache::createOverMirrors(MirrorRegistry* registry, FileStore* store, uint32_t fileType) {
     return new FileTypeCache(registry, store, fileType, OverMirrors());
 }
 
@@ -42,7 +42,7 @@ FileTypeCache::~FileTypeCache() {
     refresher = nullptr;
 }
 
-CallbackConnection* FileTypeCache::connect(const EnumCallback& callback) {
+RefPtr<CallbackConnection> FileTypeCache::connect(const EnumCallback& callback) {
     return changes->connect(callback);
 }
 
@@ -90,7 +90,7 @@ void FileTypeCache::download(BaseObject* file) {
         return;
     if (!running)
         downloads->clear();
-    if (TransferSubscription* started = store->subscribeDownload(file->id, downloadListener, nullptr, false)) {
+    if (RefPtr<TransferSubscription> started = store->subscribeDownload(file->id, downloadListener, nullptr, false)) {
         downloads->keep(started);
         ++running;
     }

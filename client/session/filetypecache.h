@@ -33,12 +33,12 @@ class FileTypeCache : public RefCounted {
 public:
     FileTypeCache(Session* session, FileStore* store, uint32_t fileType);
     // Count 0.
-    static FileTypeCache* createOverMirrors(MirrorRegistry* registry, FileStore* store, uint32_t fileType);
+    static RefPtr<FileTypeCache> createOverMirrors(MirrorRegistry* registry, FileStore* store, uint32_t fileType);
     ~FileTypeCache() override;
 
     // A new connection (count 0) to the change list; releasing it
     // disconnects.
-    virtual CallbackConnection* connect(const EnumCallback& callback);
+    virtual RefPtr<CallbackConnection> connect(const EnumCallback& callback);
     virtual OneShotEvent* readyEvent();
 
     // Files larger than this are left on the server (0: no limit), so that

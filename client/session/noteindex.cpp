@@ -30,7 +30,7 @@ vector<Note*> ObjectIndex::getNotes(uint32_t objectId) const {
     return result;
 }
 
-NoteGroup* ObjectIndex::getGroup(AMap* mirror) {
+RefPtr<NoteGroup> ObjectIndex::getGroup(AMap* mirror) {
     for (NoteGroup* group : groups)
         if (group->objects.get() == mirror)
             return group;

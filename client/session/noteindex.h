@@ -52,7 +52,7 @@ public:
     vector<Note*> getNotes(uint32_t objectId) const;
     // The group of the map, made and filled on first use (count 0 when
     // new: the caller keeps it in a RefPtr).
-    NoteGroup* getGroup(AMap* mirror);
+    RefPtr<NoteGroup> getGroup(AMap* mirror);
 
     size_t size() const { return byId.size(); }
     // Notes that belong to no group.

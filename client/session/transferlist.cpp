@@ -108,7 +108,7 @@ bool mayRemoveEmptiedFolder(const string& folder, const string& boundary, const 
 }
 
 TransferList::TransferList(Session* session, FileStore* store, ProgressRegistry* progress,
-                           TransferClipboard* clipboard, TimerManager* timers)
+                           const RefPtr<TransferClipboard>& clipboard, TimerManager* timers)
     : registry(session ? session->registry() : nullptr),
       store(store),
       progress(progress),
@@ -147,7 +147,7 @@ AMap* TransferList::deviceFiles() const {
     return getMirror<ZorvanixFile>(registry);
 }
 
-RefCounted* TransferList::request(Message& message, const function<void(const Message&)>& callback) {
+RefPtr<RefCounted> TransferList::request(Message& message, const function<void(const Message&)>& callback) {
     AMirror* files = getMirror<File>(registry);
     if (!files || !registry->channel())
         return nullptr;

@@ -65,7 +65,7 @@ public:
     // The store moves the contents; progress (may be null) shows the text;
     // clipboard (may be null) takes the files once the queue is empty;
     // timers null: the process's timer manager.
-    TransferList(Session* session, FileStore* store, ProgressRegistry* progress, TransferClipboard* clipboard,
+    TransferList(Session* session, FileStore* store, ProgressRegistry* progress, const RefPtr<TransferClipboard>& clipboard,
                  TimerManager* timers = nullptr);
     // Every transfer gives up what it still runs.
     ~TransferList() override;
@@ -107,7 +107,7 @@ public:
     // Sends a "File" command ("sys-type" is added; "sys-transID" is
     // stamped into the message). Answers the handle that keeps the callback
     // (count 0), or null when it could not be sent.
-    virtual RefCounted* request(Message& message, const function<void(const Message&)>& callback);
+    virtual RefPtr<RefCounted> request(Message& message, const function<void(const Message&)>& callback);
     // The manager the list's timers and its transfers' run on.
     TimerManager* timerManager() const { return timers ? timers : getTimerManager(); }
     // Called by the transfer as it stores a new state, before anyone hears

@@ -35,7 +35,7 @@ public:
     bool onMouseUp(const MouseInput& input) override;
 
 private:
-    friend Banner* createBanner(IBase* parent);
+    friend RefPtr<Banner> createBanner(IBase* parent);
     Banner();
 
     RefPtr<Bitmap> pictures[pictureCount];
@@ -47,4 +47,4 @@ private:
 };
 
 // A new banner (count 0) in a canvas window of the parent.
-Banner* createBanner(IBase* parent);
+RefPtr<Banner> createBanner(IBase* parent);

@@ -18,7 +18,7 @@ const COLORREF gradientEnd = RGB(212, 208, 200);
 
 Banner::Banner() : InputWindowOwner(Painting::onPaintOnly), index(0) {}
 
-Banner* createBanner(IBase* parent) {
+RefPtr<Banner> createBanner(IBase* parent) {
     Banner* banner = new Banner;
     for (int i = 0; i < Banner::pictureCount; ++i)
         banner->pictures[i] = loadBitmap(getModuleInstance(), Banner::firstPicture + i);

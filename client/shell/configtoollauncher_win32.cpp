@@ -459,7 +459,7 @@ int runConfigToolLauncherMode(void* instance, const string& commandLine, const P
     return runConfigToolLauncher(request, badPort, portValid, password, window, system, key, limits);
 }
 
-LauncherSystem* createWin32LauncherSystem(void* instance) {
+std::unique_ptr<LauncherSystem> createWin32LauncherSystem(void* instance) {
     moduleInstance = static_cast<HINSTANCE>(instance);
-    return new Win32LauncherSystem;
+    return std::unique_ptr<LauncherSystem>(new Win32LauncherSystem);
 }

@@ -7,6 +7,8 @@
 #include "client/shell/packagesignature.h"
 #include "core/text.h"
 
+#include <memory>
+
 // The instance handle (HINSTANCE), the command-line tail and the key the
 // plug-ins are checked against; answers the exit code.
 int runConfigToolLauncherMode(void* instance, const string& commandLine, const PackageKey& key);
@@ -14,4 +16,4 @@ int runConfigToolLauncherMode(void* instance, const string& commandLine, const P
 class LauncherSystem;
 // The Win32 platform of the launcher (name look-up, blocking sockets with
 // the message pump, the cache base, plug-in loading, standard output).
-LauncherSystem* createWin32LauncherSystem(void* instance);
+std::unique_ptr<LauncherSystem> createWin32LauncherSystem(void* instance);

@@ -7,6 +7,7 @@
 
 #include "base/function.h"
 #include "core/text.h"
+#include "core/refptr.h"
 
 class TopWindow;
 
@@ -20,4 +21,4 @@ struct CrashReportStart {
 };
 
 // The window, shown and topmost; null when it cannot be made.
-TopWindow* openCrashReportWindow(const CrashReportStart& start);
+RefPtr<TopWindow> openCrashReportWindow(const CrashReportStart& start);

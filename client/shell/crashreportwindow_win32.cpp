@@ -51,7 +51,7 @@ void copyToClipboard(HWND owner, const string& text) {
 
 }  // namespace
 
-TopWindow* openCrashReportWindow(const CrashReportStart& start) {
+RefPtr<TopWindow> openCrashReportWindow(const CrashReportStart& start) {
     RefPtr<TopWindow> frame =
         createTopWindow(nullptr, "The Vesk " + start.version + " Crash Report", nullptr, 0, 0, true, Point());
     IWindow* window = frame->getWindow();
@@ -116,5 +116,5 @@ TopWindow* openCrashReportWindow(const CrashReportStart& start) {
     window->setRect(nullptr, rect, 0);
     window->show(true);
     SetWindowPos(window->getHandle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    return frame.get();
+    return frame;
 }

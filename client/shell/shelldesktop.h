@@ -6,8 +6,9 @@
 // run comes from the preferences, read at each action.
 
 #include "client/framework/remotedesktop.h"
+#include "core/refptr.h"
 
 class MainWindow;
 
 // Count 0; the main window must outlive the desktop's use.
-RemoteDesktop* createShellDesktop(MainWindow* main);
+RefPtr<RemoteDesktop> createShellDesktop(MainWindow* main);

@@ -55,6 +55,6 @@ private:
 
 }  // namespace
 
-RemoteDesktop* createShellDesktop(MainWindow* main) {
+RefPtr<RemoteDesktop> createShellDesktop(MainWindow* main) {
     return new ShellDesktop(main);
 }

@@ -43,14 +43,14 @@ void ShellSessionWindows::openTransfersWindow(ClientSession* session) {
         views->openTransfersWindow(session);
 }
 
-ConfirmClipboard* ShellSessionWindows::confirmClipboard() {
+RefPtr<ConfirmClipboard> ShellSessionWindows::confirmClipboard() {
     return createConfirmClipboard();
 }
 
-TransferClipboard* ShellSessionWindows::transferClipboard() {
+RefPtr<TransferClipboard> ShellSessionWindows::transferClipboard() {
     return createTransferClipboard();
 }
 
-RefCounted* ShellSessionWindows::createObjectOpener(ClientSession* session) {
+RefPtr<RefCounted> ShellSessionWindows::createObjectOpener(ClientSession* session) {
     return createSessionObjectOpener(session);
 }

@@ -38,10 +38,10 @@ public:
     // The views' transfers window (nothing without views).
     void openTransfersWindow(ClientSession* session) override;
     // The framework's session opener.
-    RefCounted* createObjectOpener(ClientSession* session) override;
+    RefPtr<RefCounted> createObjectOpener(ClientSession* session) override;
     // The process clipboard.
-    ConfirmClipboard* confirmClipboard() override;
-    TransferClipboard* transferClipboard() override;
+    RefPtr<ConfirmClipboard> confirmClipboard() override;
+    RefPtr<TransferClipboard> transferClipboard() override;
     // The network tools' actions the program entry gave (null: none).
     DeviceActions* deviceActions() override { return actions.get(); }
     void setDeviceActions(const RefPtr<DeviceActions>& given) { actions = given; }

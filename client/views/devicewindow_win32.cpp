@@ -175,7 +175,7 @@ void DeviceWindow::buildGeneral(Device* working, bool single) {
     addMemberView(createTextFieldView("Name", &working->name, 1, 255), memberOffset(&BaseObject::name));
     RefPtr<ListAccessor> addressAccessor = createU32ListAccessor();
     addMemberView(createMultiView("Addresses", &working->addresses, addressAccessor.get(),
-                                  [owner](const string& name, void* element) -> View* {
+                                  [owner](const string& name, void* element) -> RefPtr<View> {
                                       return createAddressActionView(name, static_cast<uint32_t*>(element), owner,
                                                                      false);
                                   },

@@ -26,7 +26,7 @@ class PreviewField : public FormField {
 public:
     PreviewField(uint32_t* fileId, ClientSession* session, bool font)
         : FormField("Preview", fileId), session(session), font(font) {}
-    FieldControl* createControl(IBase* parent) override {
+    RefPtr<FieldControl> createControl(IBase* parent) override {
         if (font)
             return new FontPreview(parent, session);
         return new PicturePreview(parent, session);

@@ -53,7 +53,7 @@ const struct {
 
 class ObjectSessionViews : public SessionViews {
 public:
-    RefCounted* createSessionServices(ClientSession* session, RemoteDesktop* desktop) override {
+    RefPtr<RefCounted> createSessionServices(ClientSession* session, RemoteDesktop* desktop) override {
         return new RemoteActionHandler(session, desktop);
     }
     void openTransfersWindow(ClientSession* session) override { ::openTransfersWindow(session); }

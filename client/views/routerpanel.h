@@ -47,7 +47,7 @@ public:
     unsigned getFlags() override { return options; }
     // The IP, ARP, route and queue lists of a device give new and opened
     // objects the device before their window is built.
-    IBase* createEditor(ObjectArray* objects) override;
+    RefPtr<IBase> createEditor(ObjectArray* objects) override;
     void setVisible(bool visible) override;
 
     // The first fetch again (5, -1, -1).

@@ -195,7 +195,7 @@ void ZorvanixList::fetch() {
                            firstFetch.stdid);
 }
 
-IBase* ZorvanixList::createEditor(ObjectArray* objects) {
+RefPtr<IBase> ZorvanixList::createEditor(ObjectArray* objects) {
     if (givesDevice && device != noId && objects) {
         for (size_t index = 0; index < objects->size(); ++index)
             static_cast<ZorvanixObject*>(objects->at(index))->deviceID = device;

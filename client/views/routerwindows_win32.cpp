@@ -242,7 +242,7 @@ public:
                       memberOffset(&R::dst));
         RefPtr<ListAccessor> addresses = createU32ListAccessor();
         addMemberView(createMultiView("Gateway", &row->gw, addresses.get(),
-                                      [session](const string& name, void* element) -> View* {
+                                      [session](const string& name, void* element) -> RefPtr<View> {
                                           return createAddressActionView(name, static_cast<uint32_t*>(element),
                                                                          session, true);
                                       },

@@ -21,7 +21,7 @@ public:
     void showMessageBox(IBase*, const string& title, const string& text) override {
         boxes.push_back(std::string(title.c_str()) + ": " + text.c_str());
     }
-    RefCounted* showQuestionBox(IBase*, const string& title, const string& text, const Answer& answer) override {
+    RefPtr<RefCounted> showQuestionBox(IBase*, const string& title, const string& text, const Answer& answer) override {
         questions.push_back(std::string(title.c_str()) + " | " + text.c_str());
         pendingAnswer = answer;
         return new QuestionBox(this);

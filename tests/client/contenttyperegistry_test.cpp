@@ -37,7 +37,7 @@ public:
     void setStateCallback(const RefPtr<EventListener>& ) override {}
     void setReplaceCallback(EventListener*) override {}
     void setAsideCallback(EventListener*) override {}
-    IPaneContent* createAside(IWindow*) override { return nullptr; }
+    RefPtr<IPaneContent> createAside(IWindow*) override { return nullptr; }
     int factory;
 };
 

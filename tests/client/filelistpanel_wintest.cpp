@@ -90,7 +90,7 @@ std::string scenario() {
 // The program's way of handing downloaded files to the clipboard.
 class ClipboardWindows : public SessionWindows {
 public:
-    TransferClipboard* transferClipboard() override { return createTransferClipboard(); }
+    RefPtr<TransferClipboard> transferClipboard() override { return createTransferClipboard(); }
 };
 
 struct FileListFixture {

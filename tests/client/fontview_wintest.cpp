@@ -143,7 +143,7 @@ struct FontForm {
         members->font = stored;
         FontFieldServices services;
         services.fonts = fonts;
-        view = static_cast<FontView*>(createFontField("Font", &members->font, nullptr, services));
+        view = static_cast<FontView*>(createFontField("Font", &members->font, nullptr, services).get());
         form.add(view);
         label = form.labels.back();
         form.show();
@@ -391,7 +391,7 @@ TEST_CASE("Font field: the Fonts button opens the font files' window once, then 
         return frame;
     };
     ViewForm form("Fonts button", members, Rect(60, 60, 620, 260));
-    RefPtr<FontView> view = static_cast<FontView*>(createFontField("Font", &members->font, nullptr, services));
+    RefPtr<FontView> view = static_cast<FontView*>(createFontField("Font", &members->font, nullptr, services).get());
     form.add(view);
     form.show();
     clickItem(view, FontView::itemFonts);
@@ -424,7 +424,7 @@ TEST_CASE("Font field: disabled twice before its widgets exist, it takes two ena
     FontFieldServices services;
     services.fonts = new TestFonts;
     ViewForm form("Disabled font row", members, Rect(60, 60, 620, 260));
-    RefPtr<FontView> view = static_cast<FontView*>(createFontField("Font", &members->font, nullptr, services));
+    RefPtr<FontView> view = static_cast<FontView*>(createFontField("Font", &members->font, nullptr, services).get());
     view->disable();
     view->disable();
     form.add(view);

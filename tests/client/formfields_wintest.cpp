@@ -66,7 +66,7 @@ public:
 class NumberField : public FormField {
 public:
     NumberField(const string& caption, int* member) : FormField(caption, member) {}
-    FieldControl* createControl(IBase*) override { return made = new NumberControl(); }
+    RefPtr<FieldControl> createControl(IBase*) override { return made = new NumberControl(); }
     NumberControl* made = nullptr;
 };
 
@@ -92,7 +92,7 @@ struct FieldRow {
 };
 
 // The field's label and widget on the board, the widget at the rectangle.
-FieldRow addRow(ControlBoard& board, View* view, const Rect& widget) {
+FieldRow addRow(ControlBoard& board, const RefPtr<View>& view, const Rect& widget) {
     FieldRow row;
     row.view = view;
     row.label = view->createLabel(board.board);
@@ -453,7 +453,7 @@ struct PresetRow {
     }
 };
 
-PresetRow addPresetRow(ControlBoard& board, View* view) {
+PresetRow addPresetRow(ControlBoard& board, const RefPtr<View>& view) {
     PresetRow preset;
     preset.row = addRow(board, view, Rect(80, 8, 680, 120));
     preset.control = static_cast<TrackSelectWithCombo*>(preset.row.field()->getControl());

@@ -327,7 +327,7 @@ TEST_CASE("the overview shows the editor's part of the map, and a click or drag 
     RefPtr<TopWindow> side = createTopWindow(nullptr, "overview", nullptr, 0, 0, true, Point(200, 150));
     RefPtr<IPaneContent> aside = editor->createAside(side->getWindow());
     REQUIRE(aside);
-    CHECK(editor->createAside(side->getWindow()) == aside.get());
+    CHECK(editor->createAside(side->getWindow()).get() == aside.get());
     MapPreviewView* preview = editor->overview();
     REQUIRE(preview);
     side->setCenter(aside);

@@ -66,7 +66,7 @@ TEST_CASE("notes: a group takes over its notes, fires for them and hands them ba
     f.addNote(20);
     RefPtr<ObjectIndex> index(new ObjectIndex(f.notes->enumeration()));
     RefPtr<NoteGroup> group(index->getGroup(f.devices.get()));
-    CHECK(index->getGroup(f.devices.get()) == group.get());
+    CHECK(index->getGroup(f.devices.get()).get() == group.get());
     CHECK(group->size() == 1);
     CHECK(index->ungroupedCount() == 1);
 

@@ -125,7 +125,7 @@ class TestWindows : public SessionWindows {
 public:
     TestWindows() : actions(new ChoiceRecordingActions) {}
     // The session's opener, with a factory that records what it was asked to open.
-    RefCounted* createObjectOpener(ClientSession* session) override {
+    RefPtr<RefCounted> createObjectOpener(ClientSession* session) override {
         opener = new ObjectOpener(session->windowSettings(),
                                   [this](const char* typeName, IBase*, AMirror*, ObjectArray* objects) {
                                       Opened entry{typeName, {}};

@@ -60,7 +60,7 @@ namespace {
 
 class OpenerWindows : public SessionWindows {
 public:
-    RefCounted* createObjectOpener(ClientSession* session) override { return createSessionObjectOpener(session); }
+    RefPtr<RefCounted> createObjectOpener(ClientSession* session) override { return createSessionObjectOpener(session); }
 };
 
 // Types: 3 "Panel" (panel 7), 4 "Device" (router 1, switch 2), 5 "Note"
@@ -252,7 +252,7 @@ TEST_CASE("an editor's Notes shows the object's notes window once and brings it 
     REQUIRE(f.harness.runUntil([&] { return f.devices->find(1) != nullptr; }));
     RefPtr<ObjectArray> objects = new ObjectArray(copyOf(f.devices, 1));
     RefPtr<ObjectWindow> editor =
-        static_cast<ObjectWindow*>(createStandardEditor(f.session.get(), nullptr, f.devices, objects.get()));
+        static_cast<ObjectWindow*>(createStandardEditor(f.session.get(), nullptr, f.devices, objects.get()).get());
     tracker->addWindow(editor.get(), "Device", 1, 0);
     HWND editorWindow = editor->getTopWindow()->getWindow()->getHandle();
     SetWindowPos(editorWindow, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE);
@@ -290,7 +290,7 @@ TEST_CASE("an editor of several objects, or of a new one, has no Notes") {
     RefPtr<ObjectArray> fresh = new ObjectArray(f.devices->createObject());
     for (ObjectArray* objects : {both.get(), fresh.get()}) {
         RefPtr<ObjectWindow> editor =
-            static_cast<ObjectWindow*>(createStandardEditor(f.session.get(), nullptr, f.devices, objects));
+            static_cast<ObjectWindow*>(createStandardEditor(f.session.get(), nullptr, f.devices, objects).get());
         CHECK(editor->getButtons()->getItemRect(ObjectWindow::buttonNotes).width() == 0);
         CHECK(editor->getButtons()->getItemRect(ObjectWindow::buttonRemove).width() > 0);
         editor->openNotes();

@@ -85,6 +85,25 @@ struct IdleWindow {
     RefPtr<MainWindow> main;
 };
 
+// The frame's read-only report field: the edit whose text starts with the
+// report's first word.
+BOOL CALLBACK crashReportFindText(HWND child, LPARAM data) {
+    wchar_t kind[16] = {};
+    wchar_t start[10] = {};
+    GetClassNameW(child, kind, 16);
+    GetWindowTextW(child, start, 10);
+    if (lstrcmpiW(kind, L"EDIT") != 0 || lstrcmpW(start, L"exception") != 0)
+        return TRUE;
+    *reinterpret_cast<HWND*>(data) = child;
+    return FALSE;
+}
+
+HFONT crashReportTextFont(HWND frame) {
+    HWND found = nullptr;
+    EnumChildWindows(frame, crashReportFindText, LPARAM(&found));
+    return found ? HFONT(SendMessageW(found, WM_GETFONT, 0, 0)) : nullptr;
+}
+
 }  // namespace
 
 TEST_CASE("preferences: opened once; Ok stores the flags and the status line goes, Cancel keeps them") {
@@ -224,6 +243,13 @@ TEST_CASE("the crash report: the head on the clipboard; Send mails the report wi
         IWindow* window = frame->getWindow();
         CHECK(text(window->getText()) == "The Vesk 1.0 Crash Report");
         CHECK((GetWindowLongW(window->getHandle(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0);
+        // The report's fixed-pitch font lives as long as its field.
+        HFONT font = crashReportTextFont(window->getHandle());
+        REQUIRE(font);
+        REQUIRE(GetObjectType(font) == OBJ_FONT);
+        LOGFONTW described = {};
+        GetObjectW(font, sizeof described, &described);
+        CHECK((described.lfPitchAndFamily & 3) == FIXED_PITCH);
         REQUIRE(OpenClipboard(nullptr));
         HANDLE data = GetClipboardData(CF_UNICODETEXT);
         REQUIRE(data);

@@ -181,7 +181,7 @@ struct TestList : TransferList {
 
     AMap* storeFiles() const override { return storeMap; }
     AMap* deviceFiles() const override { return deviceMap; }
-    RefCounted* request(Message& message, const function<void(const Message&)>& callback) override {
+    RefPtr<RefCounted> request(Message& message, const function<void(const Message&)>& callback) override {
         if (refuse)
             return nullptr;
         RefCounted* record = new RefCounted;

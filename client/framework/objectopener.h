@@ -23,7 +23,7 @@ class ObjectOpener : public RefCounted {
 public:
     // Makes the editor window of the objects under the parent window, or
     // null for a type it has no editor for (nothing opens then).
-    typedef function<IBase*(const char* typeName, IBase* parent, AMirror* mirror, ObjectArray* objects)> Factory;
+    typedef function<RefPtr<IBase>(const char* typeName, IBase* parent, AMirror* mirror, ObjectArray* objects)> Factory;
 
     // The tracker places the editors and finds the open ones; the parent of
     // editors whose caller gave none is `mainWindow` (null: the program's

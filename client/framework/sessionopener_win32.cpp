@@ -85,9 +85,10 @@ IBase* createSessionNoteEditor(ClientSession* session, IBase* parent, AMirror* m
 
 ObjectOpener* createSessionObjectOpener(ClientSession* session) {
     return new ObjectOpener(session->windowSettings(),
-                            [session](const char* typeName, IBase* parent, AMirror* mirror, ObjectArray* objects) {
+                            [session](const char* typeName, IBase* parent, AMirror* mirror,
+                                      ObjectArray* objects) -> RefPtr<IBase> {
                                 if (!hasObjectEditor(typeName))
-                                    return static_cast<IBase*>(nullptr);
+                                    return nullptr;
                                 if (EditorFactory editor = findObjectEditor(typeName))
                                     return editor(session, parent, mirror, objects);
                                 if (strcmp(typeName, "Note") == 0)

@@ -37,5 +37,5 @@ public:
 IPaneContent* createToolList(ClientSession* session, IWindow* parent, ObjectFilter* filter);
 
 // The session opener's editors of "Device Type" and "Device Group".
-IBase* createDeviceTypeEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects);
-IBase* createDeviceGroupEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects);
+RefPtr<IBase> createDeviceTypeEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects);
+RefPtr<IBase> createDeviceGroupEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects);

@@ -155,4 +155,4 @@ private:
 RefPtr<IMenu> createDeviceToolsMenu(ClientSession* session, Device* device);
 
 // The session opener's editor of "Device".
-IBase* createDeviceEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects);
+RefPtr<IBase> createDeviceEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects);

@@ -432,7 +432,7 @@ void DeviceWindow::followDevice() {
     following = true;
 }
 
-IBase* createDeviceEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
+RefPtr<IBase> createDeviceEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
     // Count 0: the opener's tracker takes it.
     return new DeviceWindow(session, parent, mirror, objects);
 }

@@ -18,8 +18,8 @@ public:
     MapDiscoveryPanel(ClientSession* session, IBase* parent, AMirror* jobs, ObjectArray* objects);
 };
 
-// The object editor of "Discover Info" (count 0).
-IBase* createDiscoveryEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects);
+// The object editor of "Discover Info".
+RefPtr<IBase> createDiscoveryEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects);
 
 // The jobs of the map, or of every map (BaseObject::noId, with a "Map"
 // column); null without the mirror.

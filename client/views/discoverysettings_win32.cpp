@@ -139,7 +139,7 @@ MapDiscoveryPanel::MapDiscoveryPanel(ClientSession* session, IBase* parent, AMir
     load();
 }
 
-IBase* createDiscoveryEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
+RefPtr<IBase> createDiscoveryEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
     // Count 0: the opener's tracker takes it.
     return new MapDiscoveryPanel(session, parent, mirror, objects);
 }

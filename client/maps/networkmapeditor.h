@@ -253,7 +253,7 @@ public:
     // The text of the element's tooltip; empty for none.
     string tooltipText(MapElementView* view);
     // The tooltip for the client point, as the toolkit asks for one.
-    IWindow* createTooltipAt(const Point& client);
+    RefPtr<IWindow> createTooltipAt(const Point& client);
     // The context menu's entries for the selection, then the choice.
     RefPtr<IMenu> buildContextMenu();
     void runMenuCommand(const MenuChoice& choice);

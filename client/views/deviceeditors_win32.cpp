@@ -38,7 +38,7 @@ ObjectWindow::CopyOpener copyOpener(ClientSession* session) {
 
 }  // namespace
 
-IPaneContent* createToolList(ClientSession* session, IWindow* parent, ObjectFilter* filter) {
+RefPtr<IPaneContent> createToolList(ClientSession* session, IWindow* parent, ObjectFilter* filter) {
     RefPtr<ObjectFilter> held(filter);
     MirrorRegistry* registry = session ? session->registry() : nullptr;
     AMirror* tools = getMirror<Tool>(registry);

@@ -144,7 +144,7 @@ RefPtr<IBase> createDiscoveryEditor(ClientSession* session, IBase* parent, AMirr
     return new MapDiscoveryPanel(session, parent, mirror, objects);
 }
 
-IPaneContent* createDiscoveryList(ClientSession* session, IWindow* parent, uint32_t mapId) {
+RefPtr<IPaneContent> createDiscoveryList(ClientSession* session, IWindow* parent, uint32_t mapId) {
     MirrorRegistry* registry = session ? session->registry() : nullptr;
     AMirror* jobs = getMirror<DiscoverInfo>(registry);
     if (!jobs)

@@ -17,6 +17,7 @@
 
 #include "base/color.h"
 #include "base/geometry.h"
+#include "gui/dropref.h"
 #include "gui/win32.h"
 #include "core/ibase.h"
 #include "core/refcounted.h"

@@ -731,3 +731,11 @@ void DragImage::discard() {
     hasImage = false;
     shell = SHDRAGIMAGE();
 }
+
+void retainReference(IDropHandler* handler) {
+    handler->retain();
+}
+
+void releaseReference(IDropHandler* handler) {
+    handler->release();
+}

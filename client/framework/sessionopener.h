@@ -25,9 +25,9 @@ ObjectOpener* getObjectOpener(ClientSession* session);
 // The standard editor of the objects under the parent window.
 RefPtr<IBase> createStandardEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects);
 
-// Makes the editor window of the objects (count 0, tracked by the opener),
-// or null when none opens.
-typedef IBase* (*EditorFactory)(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects);
+// Makes the editor window of the objects (tracked by the opener), or null
+// when none opens.
+typedef RefPtr<IBase> (*EditorFactory)(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects);
 // The editor of a type name of the opener's table from now on, in place of
 // the standard one (a later registration replaces an earlier one; null
 // takes it back). GUI thread only.

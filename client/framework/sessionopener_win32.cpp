@@ -85,7 +85,8 @@ IBase* createSessionNoteEditor(ClientSession* session, IBase* parent, AMirror* m
 
 RefPtr<ObjectOpener> createSessionObjectOpener(ClientSession* session) {
     return new ObjectOpener(session->windowSettings(),
-                            [session](const char* typeName, IBase* parent, AMirror* mirror, ObjectArray* objects) -> RefPtr<IBase> {
+                            [session](const char* typeName, IBase* parent, AMirror* mirror,
+                                      ObjectArray* objects) -> RefPtr<IBase> {
                                 if (!hasObjectEditor(typeName))
                                     return nullptr;
                                 if (EditorFactory editor = findObjectEditor(typeName))

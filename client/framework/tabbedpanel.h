@@ -20,7 +20,7 @@ public:
     ~TabbedPanel() override;
 
     // The content must be made in tabs() (its window the pane's child).
-    void addTab(const string& title, IPaneContent* content);
+    void addTab(const string& title, const RefPtr<IPaneContent>& content);
     TabbedPane* tabs() const { return pane; }
     size_t tabCount() const { return contents.size(); }
     IPaneContent* tab(size_t index) const { return contents[index]; }

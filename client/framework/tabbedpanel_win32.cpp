@@ -20,7 +20,7 @@ TabbedPanel::~TabbedPanel() {
     pane = nullptr;
 }
 
-void TabbedPanel::addTab(const string& title, IPaneContent* content) {
+void TabbedPanel::addTab(const string& title, const RefPtr<IPaneContent>& content) {
     if (!content || !pane) return;
     content->setVisible(shown && int(contents.size()) == visible);
     contents.push_back(RefPtr<IPaneContent>(content));

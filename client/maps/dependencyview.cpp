@@ -14,7 +14,7 @@ namespace {
 // What the settings offer (1 to 10 pixels, unzoomed).
 const uint32_t maxThickness = 10;
 
-NetworkMapElement* makeDependencyElement() {
+RefPtr<NetworkMapElement> makeDependencyElement() {
     NetworkMapElement* element = new NetworkMapElement;
     element->type = uint32_t(MapElementType::dependency);
     return element;
@@ -79,7 +79,7 @@ NodeView* firstHopToward(NetMapDrawer* drawer, NodeView* node, NodeView* target)
     return found;
 }
 
-DependencyView::DependencyView(NetMapDrawer* drawer) : MapElementView(drawer, RefPtr<NetworkMapElement>(makeDependencyElement())) {}
+DependencyView::DependencyView(NetMapDrawer* drawer) : MapElementView(drawer, makeDependencyElement()) {}
 
 DependencyView::~DependencyView() {}
 

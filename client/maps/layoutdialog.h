@@ -35,7 +35,7 @@ public:
     // The longest a tick runs before the window's messages are served.
     static const uint32_t tickMillis = 20;
 
-    // A new dialog (shown, count 0) for the map the editor shows; with
+    // A new dialog (shown, its frame holds it) for the map the editor shows; with
     // `startAtOnce` the whole map is laid out at once (after a discovery).
     // Null without a drawer or map or when the frame could not be made.
     static LayoutDialog* open(ClientSession* session, NetworkMapEditor* editor, NetworkMap* map, bool startAtOnce);

@@ -122,14 +122,14 @@ protected:
 
 }  // namespace
 
-MapEditorMode* createAddElementMode(MapEditorContext* editor, NetworkMapEditor::Mode mode, MapItemType kind) {
+RefPtr<MapEditorMode> createAddElementMode(MapEditorContext* editor, NetworkMapEditor::Mode mode, MapItemType kind) {
     return new AddElementMode(editor, mode, kind);
 }
 
-MapEditorMode* createAddLinkMode(MapEditorContext* editor) {
+RefPtr<MapEditorMode> createAddLinkMode(MapEditorContext* editor) {
     return new AddLinkMode(editor);
 }
 
-MapEditorMode* createAddDependencyMode(MapEditorContext* editor) {
+RefPtr<MapEditorMode> createAddDependencyMode(MapEditorContext* editor) {
     return new AddDependencyMode(editor);
 }

@@ -112,10 +112,10 @@ private:
 
 }  // namespace
 
-MapEditorMode* createAlignInLineMode(MapEditorContext* editor) {
+RefPtr<MapEditorMode> createAlignInLineMode(MapEditorContext* editor) {
     return new AlignInLineMode(editor);
 }
 
-MapEditorMode* createAlignInArcMode(MapEditorContext* editor) {
+RefPtr<MapEditorMode> createAlignInArcMode(MapEditorContext* editor) {
     return new AlignInArcMode(editor);
 }

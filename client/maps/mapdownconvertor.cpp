@@ -30,6 +30,6 @@ private:
 
 }  // namespace
 
-Convertor* createMapDownConvertor(MapDownIndex* index) {
+RefPtr<Convertor> createMapDownConvertor(MapDownIndex* index) {
     return new MapDownConvertor(index);
 }

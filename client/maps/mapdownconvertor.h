@@ -4,8 +4,10 @@
 // when the index reports that a map's down devices changed, so that the
 // table repaints without joining any other map's text.
 
+#include "core/refptr.h"
+
 class Convertor;
 class MapDownIndex;
 
-// A new display-only convertor (count 0) over the index.
-Convertor* createMapDownConvertor(MapDownIndex* index);
+// A new display-only convertor over the index.
+RefPtr<Convertor> createMapDownConvertor(MapDownIndex* index);

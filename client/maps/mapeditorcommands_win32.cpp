@@ -356,7 +356,7 @@ string NetworkMapEditor::tooltipText(MapElementView* view) {
     }
 }
 
-IWindow* NetworkMapEditor::createTooltipAt(const Point& client) {
+RefPtr<IWindow> NetworkMapEditor::createTooltipAt(const Point& client) {
     if (isBusy() || !session || !canvas || client.x < 0 || client.y < 0)
         return nullptr;
     Point at = viewPoint(client);
@@ -385,12 +385,12 @@ IWindow* NetworkMapEditor::createTooltipAt(const Point& client) {
     MapEditorServices* services = getMapEditorServices();
     if (LinkView* link = view->asLink()) {
         if (link->link && link->link->history && mapEditorOffers(MapEditorServices::historyCharts))
-            if (IBase* chart = services->createLinkChart(session, popupWindow, link->link))
+            if (RefPtr<IBase> chart = services->createLinkChart(session, popupWindow, link->link))
                 tooltipPopup->setBody(chart);
     } else if (NodeView* node = view->asNode()) {
         bool device = element->itemType == MapItemType::device && node->device;
         if (device && mapEditorOffers(MapEditorServices::historyCharts)) {
-            if (IBase* chart = services->createDeviceChart(session, popupWindow, node->device))
+            if (RefPtr<IBase> chart = services->createDeviceChart(session, popupWindow, node->device))
                 tooltipPopup->setBody(chart);
         } else if (element->itemType == MapItemType::submap && node->submap && popupWindow) {
             // The submap itself, fitted into the tooltip.

@@ -294,7 +294,7 @@ void NetworkMapEditor::addAt(const Point& view, MapItemType kind) {
     }
     if (!mapEditorOffers(service) || !shown)
         return;
-    IBase* wizard = getMapEditorServices()->openAddWizard(service, session, canvas, shown, at);
+    RefPtr<IBase> wizard = getMapEditorServices()->openAddWizard(service, session, canvas, shown, at);
     trackOpened(wizard, name, 0);
 }
 
@@ -302,7 +302,7 @@ void NetworkMapEditor::addLinkBetween(NodeView* from, NodeView* to) {
     NetworkMap* shown = mapDrawer ? mapDrawer->getMap() : nullptr;
     if (!shown || !mapEditorOffers(MapEditorServices::addLink))
         return;
-    IBase* wizard =
+    RefPtr<IBase> wizard =
         getMapEditorServices()->openAddLinkWizard(session, canvas, shown, from->getElement(), to->getElement());
     trackOpened(wizard, "add link wizard", 0);
 }

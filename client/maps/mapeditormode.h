@@ -14,6 +14,7 @@
 #include "client/maps/mapeditorcontext.h"
 #include "client/maps/networkmapeditor.h"
 #include "core/refcounted.h"
+#include "core/refptr.h"
 
 class NodeView;
 
@@ -58,11 +59,11 @@ private:
 RefPtr<MapEditorMode> createMapEditorMode(MapEditorContext* editor, NetworkMapEditor::Mode mode);
 
 // The modes, each in a file of its own.
-MapEditorMode* createSelectMode(MapEditorContext* editor);
-MapEditorMode* createGrabMode(MapEditorContext* editor);
+RefPtr<MapEditorMode> createSelectMode(MapEditorContext* editor);
+RefPtr<MapEditorMode> createGrabMode(MapEditorContext* editor);
 // Device, network, submap or static: the mode adds an item of that kind.
-MapEditorMode* createAddElementMode(MapEditorContext* editor, NetworkMapEditor::Mode mode, MapItemType kind);
-MapEditorMode* createAddLinkMode(MapEditorContext* editor);
-MapEditorMode* createAddDependencyMode(MapEditorContext* editor);
-MapEditorMode* createAlignInLineMode(MapEditorContext* editor);
-MapEditorMode* createAlignInArcMode(MapEditorContext* editor);
+RefPtr<MapEditorMode> createAddElementMode(MapEditorContext* editor, NetworkMapEditor::Mode mode, MapItemType kind);
+RefPtr<MapEditorMode> createAddLinkMode(MapEditorContext* editor);
+RefPtr<MapEditorMode> createAddDependencyMode(MapEditorContext* editor);
+RefPtr<MapEditorMode> createAlignInLineMode(MapEditorContext* editor);
+RefPtr<MapEditorMode> createAlignInArcMode(MapEditorContext* editor);

@@ -30,13 +30,13 @@ bool StackedMapEditorServices::offers(Service service) {
     return earlier && earlier->offers(service);
 }
 
-IBase* StackedMapEditorServices::openAddWizard(Service kind, ClientSession* session, IBase* parent, NetworkMap* map,
-                                               const Point& at) {
+RefPtr<IBase> StackedMapEditorServices::openAddWizard(Service kind, ClientSession* session, IBase* parent,
+                                                      NetworkMap* map, const Point& at) {
     return earlier ? earlier->openAddWizard(kind, session, parent, map, at) : nullptr;
 }
 
-IBase* StackedMapEditorServices::openAddLinkWizard(ClientSession* session, IBase* parent, NetworkMap* map,
-                                                   NetworkMapElement* from, NetworkMapElement* to) {
+RefPtr<IBase> StackedMapEditorServices::openAddLinkWizard(ClientSession* session, IBase* parent, NetworkMap* map,
+                                                          NetworkMapElement* from, NetworkMapElement* to) {
     return earlier ? earlier->openAddLinkWizard(session, parent, map, from, to) : nullptr;
 }
 
@@ -60,15 +60,15 @@ void StackedMapEditorServices::upgradeDevice(ClientSession* session, Device* dev
         earlier->upgradeDevice(session, device, verID, force);
 }
 
-IBase* StackedMapEditorServices::createLinkChart(ClientSession* session, IBase* parent, Link* link) {
+RefPtr<IBase> StackedMapEditorServices::createLinkChart(ClientSession* session, IBase* parent, Link* link) {
     return earlier ? earlier->createLinkChart(session, parent, link) : nullptr;
 }
 
-IBase* StackedMapEditorServices::createDeviceChart(ClientSession* session, IBase* parent, Device* device) {
+RefPtr<IBase> StackedMapEditorServices::createDeviceChart(ClientSession* session, IBase* parent, Device* device) {
     return earlier ? earlier->createDeviceChart(session, parent, device) : nullptr;
 }
 
-IDropHandler* StackedMapEditorServices::createFileDropHandler(ClientSession* session, IBase* editor) {
+RefPtr<IDropHandler> StackedMapEditorServices::createFileDropHandler(ClientSession* session, IBase* editor) {
     return earlier ? earlier->createFileDropHandler(session, editor) : nullptr;
 }
 

@@ -9,6 +9,7 @@
 // window.
 
 #include "base/geometry.h"
+#include "gui/dropref.h"
 #include "core/refcounted.h"
 #include "core/refptr.h"
 
@@ -18,7 +19,6 @@ class BaseObject;
 class ClientSession;
 class Device;
 class IBase;
-class IDropHandler;
 class Link;
 class NetworkMap;
 class NetworkMapElement;
@@ -42,13 +42,13 @@ public:
     // The add wizard of a device, network or submap (addDevice, addNetwork,
     // addSubmap) for a node at the point (map units) of the map; answers the
     // wizard (its window is tracked by the caller), or null.
-    virtual IBase* openAddWizard(Service kind, ClientSession* session, IBase* parent, NetworkMap* map,
-                                 const Point& at) {
+    virtual RefPtr<IBase> openAddWizard(Service kind, ClientSession* session, IBase* parent, NetworkMap* map,
+                                        const Point& at) {
         return nullptr;
     }
     // The add-link wizard between the two node elements of the map.
-    virtual IBase* openAddLinkWizard(ClientSession* session, IBase* parent, NetworkMap* map,
-                                     NetworkMapElement* from, NetworkMapElement* to) {
+    virtual RefPtr<IBase> openAddLinkWizard(ClientSession* session, IBase* parent, NetworkMap* map,
+                                            NetworkMapElement* from, NetworkMapElement* to) {
         return nullptr;
     }
     // The layout dialog of the map shown by `editor` (a NetworkMapEditor),
@@ -68,11 +68,11 @@ public:
     // The chart of the last hour under a tooltip: a link's two rates, or a
     // device's service poll times. A pane (anything answering the window
     // interface) made in `parent`, or null.
-    virtual IBase* createLinkChart(ClientSession* session, IBase* parent, Link* link) { return nullptr; }
-    virtual IBase* createDeviceChart(ClientSession* session, IBase* parent, Device* device) { return nullptr; }
+    virtual RefPtr<IBase> createLinkChart(ClientSession* session, IBase* parent, Link* link) { return nullptr; }
+    virtual RefPtr<IBase> createDeviceChart(ClientSession* session, IBase* parent, Device* device) { return nullptr; }
     // What takes files dropped on the map shown by `editor` (a
-    // NetworkMapEditor): a new handler (count 0), or null for none.
-    virtual IDropHandler* createFileDropHandler(ClientSession* session, IBase* editor) { return nullptr; }
+    // NetworkMapEditor): a new handler, or null for none.
+    virtual RefPtr<IDropHandler> createFileDropHandler(ClientSession* session, IBase* editor) { return nullptr; }
     // The stacked layer this is, when it is one.
     virtual class StackedMapEditorServices* asStacked() { return nullptr; }
 };
@@ -85,17 +85,17 @@ public:
     ~StackedMapEditorServices() override;
 
     bool offers(Service service) override;
-    IBase* openAddWizard(Service kind, ClientSession* session, IBase* parent, NetworkMap* map,
-                         const Point& at) override;
-    IBase* openAddLinkWizard(ClientSession* session, IBase* parent, NetworkMap* map, NetworkMapElement* from,
-                             NetworkMapElement* to) override;
+    RefPtr<IBase> openAddWizard(Service kind, ClientSession* session, IBase* parent, NetworkMap* map,
+                                const Point& at) override;
+    RefPtr<IBase> openAddLinkWizard(ClientSession* session, IBase* parent, NetworkMap* map, NetworkMapElement* from,
+                                    NetworkMapElement* to) override;
     IBase* openLayoutDialog(ClientSession* session, IBase* editor, NetworkMap* map, bool startAtOnce) override;
     IBase* openDiscoverDialog(ClientSession* session, IBase* editor, NetworkMap* map, bool firstConnection) override;
     void openTrafficMonitor(ClientSession* session, Device* device, uint32_t interfaceId) override;
     void upgradeDevice(ClientSession* session, Device* device, uint32_t verID, bool force) override;
-    IBase* createLinkChart(ClientSession* session, IBase* parent, Link* link) override;
-    IBase* createDeviceChart(ClientSession* session, IBase* parent, Device* device) override;
-    IDropHandler* createFileDropHandler(ClientSession* session, IBase* editor) override;
+    RefPtr<IBase> createLinkChart(ClientSession* session, IBase* parent, Link* link) override;
+    RefPtr<IBase> createDeviceChart(ClientSession* session, IBase* parent, Device* device) override;
+    RefPtr<IDropHandler> createFileDropHandler(ClientSession* session, IBase* editor) override;
 
     StackedMapEditorServices* asStacked() override { return this; }
     MapEditorServices* getEarlier() const { return earlier; }

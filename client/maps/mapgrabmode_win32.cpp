@@ -24,6 +24,6 @@ public:
 
 }  // namespace
 
-MapEditorMode* createGrabMode(MapEditorContext* editor) {
+RefPtr<MapEditorMode> createGrabMode(MapEditorContext* editor) {
     return new GrabMode(editor);
 }

@@ -146,6 +146,6 @@ private:
 
 }  // namespace
 
-MapEditorMode* createSelectMode(MapEditorContext* editor) {
+RefPtr<MapEditorMode> createSelectMode(MapEditorContext* editor) {
     return new SelectMode(editor);
 }

@@ -229,7 +229,7 @@ public:
     // The text of the element's tooltip; empty for none.
     string tooltipText(MapElementView* view);
     // The tooltip for the client point, as the toolkit asks for one.
-    IWindow* createTooltipAt(const Point& client);
+    RefPtr<IWindow> createTooltipAt(const Point& client);
     // The context menu (client/maps/mapeditorcontextmenu.h).
     MapEditorContextMenu* contextMenu() const { return menu; }
 

@@ -40,7 +40,7 @@ PingWindow::PingWindow(ClientSession* session, uint32_t address)
 
     ObjectForm* first = addForm(request.get());
     if (session)
-        first->addView(createComboView("From", &from, RefPtr<IEnum>(createToolAgentChoiceList(session)), false));
+        first->addView(createComboView("From", &from, createToolAgentChoiceList(session), false));
     first->addView(createAddressActionView("To", &request->host, session, false));
     first->addView(createNumberSelectField("Interval", &interval, session, 10, 10000, false, vector<uint32_t>()),
                    "ms");
@@ -55,7 +55,7 @@ PingWindow::PingWindow(ClientSession* session, uint32_t address)
     ObjectTable* table = addTable(rows->enumeration(), "Ping", 5);
     table->addColumn(createIpAddressCell(uint32_t(memberOffset(&PingRow::host)), session), "Host", ColumnArgs(100));
     table->addColumn(createMemberCell(uint32_t(memberOffset(&PingRow::host)),
-                                      RefPtr<Convertor>(createHostNamesConvertor(session))),
+                                      createHostNamesConvertor(session)),
                      "Name", ColumnArgs(200));
     // Shown as text, sorted as the number it is.
     table->addColumn(createOrderedCell(createTextCell(uint32_t(memberOffset(&PingRow::time))),

@@ -69,7 +69,7 @@ ScanWindow::ScanWindow(ClientSession* session, uint32_t address)
 
     ObjectForm* first = addForm(settings.get());
     if (session)
-        first->addView(createComboView("From", &from, RefPtr<IEnum>(createToolAgentChoiceList(session)), false));
+        first->addView(createComboView("From", &from, createToolAgentChoiceList(session), false));
     first->addView(createTextFieldView("First", &settings->first, 0, 64));
     first->addView(createTextFieldView("Last", &settings->last, 0, 64));
     ObjectForm* second = addForm(request.get());

@@ -121,7 +121,7 @@ SnmpWalkWindow::SnmpWalkWindow(ClientSession* session, uint32_t address, uint32_
 
     ObjectForm* first = addForm(request.get());
     if (session)
-        first->addView(createComboView("From", &from, RefPtr<IEnum>(createToolAgentChoiceList(session)), false));
+        first->addView(createComboView("From", &from, createToolAgentChoiceList(session), false));
     first->addView(createAddressActionView("To", &request->address, session, false));
     first->addView(createComboView("Profile", &profileId, RefPtr<IEnum>(profileChoices(session)), false));
     first->addView(createRadioView("Type", &type, RefPtr<IEnum>(typeChoices()), true));

@@ -34,6 +34,6 @@ private:
 
 }  // namespace
 
-Convertor* createSpeedConvertor() {
+RefPtr<Convertor> createSpeedConvertor() {
     return new SpeedConvertor;
 }

@@ -4,13 +4,15 @@
 // show a device on its map. The program entry hands them to the main
 // window's session.
 
+#include "core/refptr.h"
+
 #include <stdint.h>
 
 class ClientSession;
 class DeviceActions;
 
-// A new object (count 0).
-DeviceActions* createToolActions();
+// A new object.
+RefPtr<DeviceActions> createToolActions();
 
 // Opens the panel window of the first map the device is on; nothing for a
 // device on no map.

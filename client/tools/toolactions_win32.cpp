@@ -31,7 +31,7 @@ public:
 
 }  // namespace
 
-DeviceActions* createToolActions() {
+RefPtr<DeviceActions> createToolActions() {
     return new ToolActions;
 }
 

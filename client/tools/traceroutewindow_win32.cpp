@@ -46,7 +46,7 @@ TracerouteWindow::TracerouteWindow(ClientSession* session, uint32_t address)
 
     ObjectForm* form = addForm(request.get());
     if (session)
-        form->addView(createComboView("From", &from, RefPtr<IEnum>(createToolAgentChoiceList(session)), false));
+        form->addView(createComboView("From", &from, createToolAgentChoiceList(session), false));
     form->addView(createAddressActionView("To", &request->host, session, false));
     form->addView(createNumberSelectField("Packet Size", &request->size, session, 28, 1500, false, sizePresets));
     form->addView(createNumberSelectField("Timeout", &timeout, session, 10, 10000, false, vector<uint32_t>()), "ms");
@@ -55,7 +55,7 @@ TracerouteWindow::TracerouteWindow(ClientSession* session, uint32_t address)
     table->addColumn(createNumberCell(uint32_t(memberOffset(&HopRow::hop)), 10), "Hop", ColumnArgs(40));
     table->addColumn(createIpAddressCell(uint32_t(memberOffset(&HopRow::host)), session), "Host", ColumnArgs(120));
     table->addColumn(createMemberCell(uint32_t(memberOffset(&HopRow::host)),
-                                      RefPtr<Convertor>(createHostNamesConvertor(session))),
+                                      createHostNamesConvertor(session)),
                      "Name", ColumnArgs(200));
     table->addColumn(createTextCell(uint32_t(memberOffset(&HopRow::text))), "Time", ColumnArgs(70));
     table->addAddressMember(memberOffset(&HopRow::host));

@@ -58,15 +58,15 @@ public:
     virtual RefPtr<View> createServicePie(const string& caption, Device* working, ClientSession* session) = 0;
     // The same of the working map's device states.
     virtual RefPtr<View> createMapDevicePie(const string& caption, NetworkMap* working, ClientSession* session) = 0;
-    // The device's history (count 0): the charts of deviceHistoryGroups,
+    // The device's history: the charts of deviceHistoryGroups,
     // following the service mirror.
-    virtual IPaneContent* createDeviceHistory(ClientSession* session, IWindow* parent, uint32_t deviceId) = 0;
-    // The chart of one data source (count 0), without a settings button.
-    virtual IPaneContent* createSourceChart(ClientSession* session, IWindow* parent, uint32_t dataSourceId) = 0;
-    // The chart of several data sources (count 0), one line each in the
+    virtual RefPtr<IPaneContent> createDeviceHistory(ClientSession* session, IWindow* parent, uint32_t deviceId) = 0;
+    // The chart of one data source, without a settings button.
+    virtual RefPtr<IPaneContent> createSourceChart(ClientSession* session, IWindow* parent, uint32_t dataSourceId) = 0;
+    // The chart of several data sources, one line each in the
     // generated colours, without a settings button (a link's traffic).
-    virtual IPaneContent* createSourcesChart(ClientSession* session, IWindow* parent,
-                                             const vector<uint32_t>& dataSourceIds) = 0;
+    virtual RefPtr<IPaneContent> createSourcesChart(ClientSession* session, IWindow* parent,
+                                                    const vector<uint32_t>& dataSourceIds) = 0;
 };
 
 // The charts registered (the placeholders until then); never null.

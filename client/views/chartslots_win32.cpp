@@ -94,10 +94,10 @@ public:
     RefPtr<View> createMapDevicePie(const string& caption, NetworkMap* working, ClientSession* session) override {
         return createInfoView(caption, working, new PieText(session, &mapSlices), 0, 0);
     }
-    IPaneContent* createDeviceHistory(ClientSession* session, IWindow* parent, uint32_t deviceId) override {
+    RefPtr<IPaneContent> createDeviceHistory(ClientSession* session, IWindow* parent, uint32_t deviceId) override {
         return new HistoryText(session, parent, deviceId);
     }
-    IPaneContent* createSourceChart(ClientSession* session, IWindow* parent, uint32_t dataSourceId) override {
+    RefPtr<IPaneContent> createSourceChart(ClientSession* session, IWindow* parent, uint32_t dataSourceId) override {
         TextContent* content = new TextContent(parent, "History", string());
         DataSource* source = findSource(session, dataSourceId);
         content->show(source ? "The chart of the data source \"" + source->name + "\"" +
@@ -105,8 +105,8 @@ public:
                              : string("This service keeps no data source."));
         return content;
     }
-    IPaneContent* createSourcesChart(ClientSession* session, IWindow* parent,
-                                     const vector<uint32_t>& dataSourceIds) override {
+    RefPtr<IPaneContent> createSourcesChart(ClientSession* session, IWindow* parent,
+                                            const vector<uint32_t>& dataSourceIds) override {
         TextContent* content = new TextContent(parent, "History", string());
         string text;
         for (uint32_t id : dataSourceIds) {

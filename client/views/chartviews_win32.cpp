@@ -58,15 +58,15 @@ RefPtr<IPaneContent> dataSourcesContent(ClientSession* session, IWindow* parent,
     return sessionMirror<DataSource>(session) ? new DataSourceList(session, parent) : nullptr;
 }
 
-IBase* chartEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
+RefPtr<IBase> chartEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
     return new ChartEditor(session, parent, mirror, objects);
 }
 
-IBase* chartLineEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
+RefPtr<IBase> chartLineEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
     return new ChartLineEditor(session, parent, mirror, objects);
 }
 
-IBase* dataSourceEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
+RefPtr<IBase> dataSourceEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
     return new DataSourceEditor(session, parent, mirror, objects);
 }
 

@@ -32,10 +32,10 @@ public:
     DeviceGroupWindow(ClientSession* session, IBase* parent, AMirror* groups, ObjectArray* objects);
 };
 
-// The session's tools that the filter admits, as a list (count 0), or null
+// The session's tools that the filter admits, as a list, or null
 // without a Tool mirror.
-IPaneContent* createToolList(ClientSession* session, IWindow* parent, ObjectFilter* filter);
+RefPtr<IPaneContent> createToolList(ClientSession* session, IWindow* parent, ObjectFilter* filter);
 
 // The session opener's editors of "Device Type" and "Device Group".
-IBase* createDeviceTypeEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects);
-IBase* createDeviceGroupEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects);
+RefPtr<IBase> createDeviceTypeEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects);
+RefPtr<IBase> createDeviceGroupEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects);

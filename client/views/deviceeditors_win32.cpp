@@ -38,7 +38,7 @@ ObjectWindow::CopyOpener copyOpener(ClientSession* session) {
 
 }  // namespace
 
-IPaneContent* createToolList(ClientSession* session, IWindow* parent, ObjectFilter* filter) {
+RefPtr<IPaneContent> createToolList(ClientSession* session, IWindow* parent, ObjectFilter* filter) {
     RefPtr<ObjectFilter> held(filter);
     MirrorRegistry* registry = session ? session->registry() : nullptr;
     AMirror* tools = getMirror<Tool>(registry);
@@ -116,10 +116,10 @@ DeviceGroupWindow::DeviceGroupWindow(ClientSession* session, IBase* parent, AMir
     load();
 }
 
-IBase* createDeviceTypeEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
+RefPtr<IBase> createDeviceTypeEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
     return new DeviceTypeWindow(session, parent, mirror, objects);
 }
 
-IBase* createDeviceGroupEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
+RefPtr<IBase> createDeviceGroupEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
     return new DeviceGroupWindow(session, parent, mirror, objects);
 }

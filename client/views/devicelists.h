@@ -31,8 +31,8 @@ class SubscriptionList;
 // The device's three free texts as columns, hidden at first.
 void addCustomFieldColumns(ObjectTable* table);
 
-// The managed routers among the devices (a new filter, count 0).
-ObjectFilter* createRouterFilter();
+// The managed routers among the devices (a new filter).
+RefPtr<ObjectFilter> createRouterFilter();
 
 // The submenu of versions to upgrade to (each distinct verID once, of one
 // architecture or of all): its items carry ids from a base, and a chosen

@@ -11,7 +11,7 @@ EmbeddedServer embeddedServerOf(const Device& device) {
     return server;
 }
 
-ServerEntry* createEmbeddedServerEntry(const EmbeddedServer& server) {
+RefPtr<ServerEntry> createEmbeddedServerEntry(const EmbeddedServer& server) {
     ServerEntry* entry = new ServerEntry;
     entry->mode = ServerEntry::modeSecure;
     entry->address = ipToString(server.address);

@@ -5,6 +5,7 @@
 // router objects again. A status push changes neither: the tab connects
 // again, and the lists fetch again, only when what they depend on changed.
 
+#include "core/refptr.h"
 #include "core/text.h"
 
 #include <stdint.h>
@@ -34,9 +35,9 @@ const uint16_t embeddedServerPort = 2210;
 const uint16_t embeddedServerSecurePort = 2211;
 
 EmbeddedServer embeddedServerOf(const Device& device);
-// The entry of the session (count 0): secure mode, the dotted address, the
+// The entry of the session: secure mode, the dotted address, the
 // two ports, the device's user and password.
-ServerEntry* createEmbeddedServerEntry(const EmbeddedServer& server);
+RefPtr<ServerEntry> createEmbeddedServerEntry(const EmbeddedServer& server);
 
 // Whether the router lists fetch the device's router objects again: the
 // device became a router, its management connection came up, or the

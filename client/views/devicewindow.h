@@ -43,20 +43,20 @@ class ServiceList;
 // its stand-in.
 struct DeviceTabMakers {
     // The per-device SNMP tables.
-    IPaneContent* (*snmp)(ClientSession* session, IWindow* parent, uint32_t deviceId);
+    RefPtr<IPaneContent> (*snmp)(ClientSession* session, IWindow* parent, uint32_t deviceId);
     // The router's objects, and how its lists are asked to fetch the
     // device's router objects again.
-    IPaneContent* (*router)(ClientSession* session, IWindow* parent, uint32_t deviceId);
+    RefPtr<IPaneContent> (*router)(ClientSession* session, IWindow* parent, uint32_t deviceId);
     void (*fetchRouterObjects)(IPaneContent* routerTab);
     // The tools of the device.
-    IPaneContent* (*tools)(ClientSession* session, IWindow* parent, uint32_t deviceId);
+    RefPtr<IPaneContent> (*tools)(ClientSession* session, IWindow* parent, uint32_t deviceId);
 };
 void setDeviceTabMakers(const DeviceTabMakers& makers);
 // The router tab's makers alone (null: the stand-ins); the others stay.
-void setDeviceRouterTabMaker(IPaneContent* (*router)(ClientSession* session, IWindow* parent, uint32_t deviceId),
+void setDeviceRouterTabMaker(RefPtr<IPaneContent> (*router)(ClientSession* session, IWindow* parent, uint32_t deviceId),
                              void (*fetchRouterObjects)(IPaneContent* routerTab));
 // The SNMP tab's maker alone (null: the stand-in); the others stay.
-void setDeviceSnmpTabMaker(IPaneContent* (*snmp)(ClientSession* session, IWindow* parent, uint32_t deviceId));
+void setDeviceSnmpTabMaker(RefPtr<IPaneContent> (*snmp)(ClientSession* session, IWindow* parent, uint32_t deviceId));
 
 class DeviceWindow : public ObjectWindow {
 public:
@@ -155,4 +155,4 @@ private:
 RefPtr<IMenu> createDeviceToolsMenu(ClientSession* session, Device* device);
 
 // The session opener's editor of "Device".
-IBase* createDeviceEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects);
+RefPtr<IBase> createDeviceEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects);

@@ -56,11 +56,11 @@ const char* const lookupNames[] = {"none", "address to name", "name to address",
 const char* const macLookupNames[] = {"none", "ip to mac", "mac to ip", nullptr};
 
 // The stand-ins of the tabs that other parts of the client bring.
-IPaneContent* snmpStandIn(ClientSession*, IWindow* parent, uint32_t) {
+RefPtr<IPaneContent> snmpStandIn(ClientSession*, IWindow* parent, uint32_t) {
     return new TextContent(parent, "Snmp", "This version of vesk does not show the device's SNMP tables yet.");
 }
 
-IPaneContent* routerStandIn(ClientSession*, IWindow* parent, uint32_t) {
+RefPtr<IPaneContent> routerStandIn(ClientSession*, IWindow* parent, uint32_t) {
     return new TextContent(parent, "Zorvanix", "This version of vesk does not show the router's objects yet.");
 }
 
@@ -68,7 +68,7 @@ void fetchNothing(IPaneContent*) {}
 
 // The tools of the device: the session's tools for any device, for its
 // type or for itself.
-IPaneContent* toolsStandIn(ClientSession* session, IWindow* parent, uint32_t deviceId) {
+RefPtr<IPaneContent> toolsStandIn(ClientSession* session, IWindow* parent, uint32_t deviceId) {
     AMirror* devices = getMirror<Device>(session->registry());
     Device* device = devices ? static_cast<Device*>(devices->find(deviceId)) : nullptr;
     return createToolList(session, parent, toolsForDeviceFilter(device).get());
@@ -89,13 +89,13 @@ void setDeviceTabMakers(const DeviceTabMakers& given) {
     makers.tools = given.tools ? given.tools : &toolsStandIn;
 }
 
-void setDeviceRouterTabMaker(IPaneContent* (*router)(ClientSession* session, IWindow* parent, uint32_t deviceId),
+void setDeviceRouterTabMaker(RefPtr<IPaneContent> (*router)(ClientSession* session, IWindow* parent, uint32_t deviceId),
                              void (*fetchRouterObjects)(IPaneContent* routerTab)) {
     tabMakers().router = router ? router : &routerStandIn;
     tabMakers().fetchRouterObjects = fetchRouterObjects ? fetchRouterObjects : &fetchNothing;
 }
 
-void setDeviceSnmpTabMaker(IPaneContent* (*snmp)(ClientSession* session, IWindow* parent, uint32_t deviceId)) {
+void setDeviceSnmpTabMaker(RefPtr<IPaneContent> (*snmp)(ClientSession* session, IWindow* parent, uint32_t deviceId)) {
     tabMakers().snmp = snmp ? snmp : &snmpStandIn;
 }
 
@@ -432,7 +432,7 @@ void DeviceWindow::followDevice() {
     following = true;
 }
 
-IBase* createDeviceEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
+RefPtr<IBase> createDeviceEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
     // Count 0: the opener's tracker takes it.
     return new DeviceWindow(session, parent, mirror, objects);
 }

@@ -3,6 +3,7 @@
 // of one or more jobs, and the list of jobs, of every map or of one.
 
 #include "client/framework/objectwindow.h"
+#include "core/refptr.h"
 
 #include <stdint.h>
 
@@ -18,9 +19,9 @@ public:
     MapDiscoveryPanel(ClientSession* session, IBase* parent, AMirror* jobs, ObjectArray* objects);
 };
 
-// The object editor of "Discover Info" (count 0).
-IBase* createDiscoveryEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects);
+// The object editor of "Discover Info".
+RefPtr<IBase> createDiscoveryEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects);
 
 // The jobs of the map, or of every map (BaseObject::noId, with a "Map"
 // column); null without the mirror.
-IPaneContent* createDiscoveryList(ClientSession* session, IWindow* parent, uint32_t mapId);
+RefPtr<IPaneContent> createDiscoveryList(ClientSession* session, IWindow* parent, uint32_t mapId);

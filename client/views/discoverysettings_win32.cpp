@@ -139,12 +139,12 @@ MapDiscoveryPanel::MapDiscoveryPanel(ClientSession* session, IBase* parent, AMir
     load();
 }
 
-IBase* createDiscoveryEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
+RefPtr<IBase> createDiscoveryEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
     // Count 0: the opener's tracker takes it.
     return new MapDiscoveryPanel(session, parent, mirror, objects);
 }
 
-IPaneContent* createDiscoveryList(ClientSession* session, IWindow* parent, uint32_t mapId) {
+RefPtr<IPaneContent> createDiscoveryList(ClientSession* session, IWindow* parent, uint32_t mapId) {
     MirrorRegistry* registry = session ? session->registry() : nullptr;
     AMirror* jobs = getMirror<DiscoverInfo>(registry);
     if (!jobs)

@@ -81,5 +81,5 @@ private:
 };
 
 // The field of a picture property: "none" and the store's pictures, and
-// "Images" (count 0).
-View* createImageChoiceField(const string& caption, uint32_t* member, ClientSession* session);
+// "Images".
+RefPtr<View> createImageChoiceField(const string& caption, uint32_t* member, ClientSession* session);

@@ -163,6 +163,6 @@ void FileChoiceField::onClick(ButtonBarClick* click) {
     openFileKindWindow(session, kind, key.c_str());
 }
 
-View* createImageChoiceField(const string& caption, uint32_t* member, ClientSession* session) {
+RefPtr<View> createImageChoiceField(const string& caption, uint32_t* member, ClientSession* session) {
     return new FileChoiceField(caption, member, session, fileTypeImage);
 }

@@ -93,6 +93,6 @@ private:
 // What takes files dropped on the map of the editor: a drop onto a device
 // element whose device runs the router system goes to the top folder of
 // that router; anywhere else (another device, a network, a submap, empty
-// space) is refused. A new handler (count 0); it does not keep the editor,
+// space) is refused. A new handler; it does not keep the editor,
 // whose canvas revokes it before the editor goes.
-IDropHandler* createMapFileDropHandler(ClientSession* session, NetworkMapEditor* editor);
+RefPtr<IDropHandler> createMapFileDropHandler(ClientSession* session, NetworkMapEditor* editor);

@@ -33,4 +33,4 @@ private:
 };
 
 // The editor factory of "File".
-IBase* createFileEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects);
+RefPtr<IBase> createFileEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects);

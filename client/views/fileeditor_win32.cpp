@@ -76,6 +76,6 @@ FontPreview* FileWindow::fontPreview() const {
     return static_cast<FontPreview*>(static_cast<FormField*>(preview.get())->getControl());
 }
 
-IBase* createFileEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
+RefPtr<IBase> createFileEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
     return new FileWindow(session, parent, mirror, objects);
 }

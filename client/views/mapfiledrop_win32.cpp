@@ -73,6 +73,6 @@ private:
 
 }  // namespace
 
-IDropHandler* createMapFileDropHandler(ClientSession* session, NetworkMapEditor* editor) {
+RefPtr<IDropHandler> createMapFileDropHandler(ClientSession* session, NetworkMapEditor* editor) {
     return new MapFileDrops(session, editor);
 }

@@ -42,6 +42,6 @@ private:
     void addOptional(bool* flag, size_t flagOffset, const RefPtr<View>& view, size_t valueOffset, const char* note = "");
 };
 
-// The object editors (count 0).
-IBase* createMapSettingsEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects);
-IBase* createMapElementEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects);
+// The object editors.
+RefPtr<IBase> createMapSettingsEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects);
+RefPtr<IBase> createMapElementEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects);

@@ -353,10 +353,10 @@ void MapElementAppearancePanel::addOptional(bool* flag, size_t flagOffset, const
     addOptionalMemberView(flag, flagOffset, view, {valueOffset}, note);
 }
 
-IBase* createMapSettingsEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
+RefPtr<IBase> createMapSettingsEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
     return new MapSettingsWindow(session, parent, mirror, objects);
 }
 
-IBase* createMapElementEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
+RefPtr<IBase> createMapElementEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
     return new MapElementAppearancePanel(session, parent, mirror, objects);
 }

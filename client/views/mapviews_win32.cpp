@@ -30,7 +30,7 @@ public:
     IBase* openDiscoverDialog(ClientSession* session, IBase* editor, NetworkMap* map, bool firstConnection) override {
         return DiscoverDialog::open(session, static_cast<NetworkMapEditor*>(editor), map, firstConnection);
     }
-    IDropHandler* createFileDropHandler(ClientSession* session, IBase* editor) override {
+    RefPtr<IDropHandler> createFileDropHandler(ClientSession* session, IBase* editor) override {
         return createMapFileDropHandler(session, static_cast<NetworkMapEditor*>(editor));
     }
 };

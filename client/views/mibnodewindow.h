@@ -14,4 +14,4 @@ public:
 };
 
 // The editor factory of "Mib Node".
-IBase* createMibNodeEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects);
+RefPtr<IBase> createMibNodeEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects);

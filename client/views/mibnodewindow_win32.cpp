@@ -79,6 +79,6 @@ MibNodeWindow::MibNodeWindow(ClientSession* session, IBase* parent, AMirror* nod
     load();
 }
 
-IBase* createMibNodeEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
+RefPtr<IBase> createMibNodeEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
     return new MibNodeWindow(session, parent, mirror, objects);
 }

@@ -12,9 +12,9 @@ class IPaneContent;
 class IWindow;
 class ObjectList;
 
-IPaneContent* createMibNodeList(ClientSession* session, IWindow* parent);
-IPaneContent* createMibModuleList(ClientSession* session, IWindow* parent);
-IPaneContent* createMibPanel(ClientSession* session, IWindow* parent);
+RefPtr<IPaneContent> createMibNodeList(ClientSession* session, IWindow* parent);
+RefPtr<IPaneContent> createMibModuleList(ClientSession* session, IWindow* parent);
+RefPtr<IPaneContent> createMibPanel(ClientSession* session, IWindow* parent);
 // The contents registry's form, for "Mib Node".
 RefPtr<IPaneContent> createMibPanelContent(ClientSession* session, IWindow* parent, ObjectList* list);
 

@@ -86,7 +86,7 @@ const char* mibStatusName(uint32_t status) {
     return choiceName(mibNodeStatusChoices, status);
 }
 
-IPaneContent* createMibNodeList(ClientSession* session, IWindow* parent) {
+RefPtr<IPaneContent> createMibNodeList(ClientSession* session, IWindow* parent) {
     MirrorRegistry* registry = session ? session->registry() : nullptr;
     AMirror* nodes = getMirror<MibNode>(registry);
     if (!nodes)
@@ -117,7 +117,7 @@ IPaneContent* createMibNodeList(ClientSession* session, IWindow* parent) {
     return list;
 }
 
-IPaneContent* createMibModuleList(ClientSession* session, IWindow* parent) {
+RefPtr<IPaneContent> createMibModuleList(ClientSession* session, IWindow* parent) {
     AMirror* modules = session ? getMirror<MibModule>(session->registry()) : nullptr;
     if (!modules)
         return nullptr;
@@ -133,7 +133,7 @@ IPaneContent* createMibModuleList(ClientSession* session, IWindow* parent) {
 namespace {
 
 // The server's files of the kind "mib" (9).
-IPaneContent* createMibFileList(ClientSession* session, IWindow* parent) {
+RefPtr<IPaneContent> createMibFileList(ClientSession* session, IWindow* parent) {
     AMirror* files = getMirror<File>(session->registry());
     if (!files)
         return nullptr;
@@ -152,7 +152,7 @@ public:
         IWindow* inside = tabs()->getWindow();
         const struct {
             const char* title;
-            IPaneContent* (*create)(ClientSession*, IWindow*);
+            RefPtr<IPaneContent> (*create)(ClientSession*, IWindow*);
         } parts[] = {{"Tree", &createMibNodeList}, {"Module", &createMibModuleList}, {"File", &createMibFileList}};
         for (const auto& part : parts) {
             RefPtr<IPaneContent> content = part.create(session, inside);
@@ -165,7 +165,7 @@ public:
 
 }  // namespace
 
-IPaneContent* createMibPanel(ClientSession* session, IWindow* parent) {
+RefPtr<IPaneContent> createMibPanel(ClientSession* session, IWindow* parent) {
     if (!session || !getMirror<MibNode>(session->registry()))
         return nullptr;
     return new MibPanel(session, parent);

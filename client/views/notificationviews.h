@@ -52,4 +52,4 @@ private:
 };
 
 RefPtr<IPaneContent> createNotificationsContent(ClientSession* session, IWindow* parent, ObjectList* list);
-IBase* createNotificationEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects);
+RefPtr<IBase> createNotificationEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects);

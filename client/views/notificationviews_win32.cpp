@@ -200,6 +200,6 @@ RefPtr<IPaneContent> createNotificationsContent(ClientSession* session, IWindow*
     return new NotificationList(session, parent);
 }
 
-IBase* createNotificationEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
+RefPtr<IBase> createNotificationEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
     return new NotificationWindow(session, parent, mirror, objects);
 }

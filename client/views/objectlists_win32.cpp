@@ -85,7 +85,7 @@ public:
     }
 };
 
-IBase* networkEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
+RefPtr<IBase> networkEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
     PlainEditor* editor = new PlainEditor(session, parent, ObjectWindowArgs(mirror, session->confirmer(), objects));
     Network* working = static_cast<Network*>(editor->getEdit()->getWorkingCopy());
     editor->addMemberView(createTextFieldView("Name", &working->name, 0, 255), memberOffset(&BaseObject::name));
@@ -97,11 +97,11 @@ IBase* networkEditor(ClientSession* session, IBase* parent, AMirror* mirror, Obj
     return editor;
 }
 
-IBase* linkEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
+RefPtr<IBase> linkEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
     return new LinkWindow(session, parent, mirror, objects);
 }
 
-IBase* linkTypeEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
+RefPtr<IBase> linkTypeEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
     PlainEditor* editor = new PlainEditor(
         session, parent, ObjectWindowArgs(mirror, session->confirmer(), objects).copies(sessionCopyOpener(session)));
     LinkType* working = static_cast<LinkType*>(editor->getEdit()->getWorkingCopy());
@@ -119,11 +119,11 @@ IBase* linkTypeEditor(ClientSession* session, IBase* parent, AMirror* mirror, Ob
     return editor;
 }
 
-IBase* addressListEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
+RefPtr<IBase> addressListEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
     return new AddressListWindow(session, parent, mirror, objects);
 }
 
-IBase* addressListEntryEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
+RefPtr<IBase> addressListEntryEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
     PlainEditor* editor = new PlainEditor(
         session, parent, ObjectWindowArgs(mirror, session->confirmer(), objects).copies(sessionCopyOpener(session)));
     AddressListEntry* working = static_cast<AddressListEntry*>(editor->getEdit()->getWorkingCopy());
@@ -134,7 +134,7 @@ IBase* addressListEntryEditor(ClientSession* session, IBase* parent, AMirror* mi
     return editor;
 }
 
-IBase* functionEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
+RefPtr<IBase> functionEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
     PlainEditor* editor = new PlainEditor(
         session, parent, ObjectWindowArgs(mirror, session->confirmer(), objects).copies(sessionCopyOpener(session)));
     Function* working = static_cast<Function*>(editor->getEdit()->getWorkingCopy());
@@ -154,7 +154,7 @@ IBase* functionEditor(ClientSession* session, IBase* parent, AMirror* mirror, Ob
     return editor;
 }
 
-IBase* panelEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
+RefPtr<IBase> panelEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
     return new PanelEditor(session, parent, mirror, objects);
 }
 

@@ -8,6 +8,8 @@
 // wizards the map editor offers. The program entry calls it once before
 // the first connect; calling it again changes nothing.
 
+#include "core/refptr.h"
+
 void registerObjectViews();
 // Takes all of it back (tests): the standard lists and editors again, and
 // the model classes for the login's mirrors.
@@ -15,5 +17,5 @@ void unregisterObjectViews();
 
 class SessionViews;
 // What the shell's session gets of the views: the remote actions' handler
-// and the transfers window (count 0).
-SessionViews* createObjectSessionViews();
+// and the transfers window.
+RefPtr<SessionViews> createObjectSessionViews();

@@ -61,7 +61,7 @@ public:
 
 }  // namespace
 
-SessionViews* createObjectSessionViews() {
+RefPtr<SessionViews> createObjectSessionViews() {
     return new ObjectSessionViews;
 }
 

@@ -63,10 +63,10 @@ private:
 
 }  // namespace
 
-Convertor* createOutageDurationConvertor(Convertor* age) {
+RefPtr<Convertor> createOutageDurationConvertor(const RefPtr<Convertor>& age) {
     return new OutageDurationConvertor(age);
 }
 
-Convertor* createIndirectConvertor(IEnum* objects, size_t memberOffset, Convertor* inner) {
+RefPtr<Convertor> createIndirectConvertor(IEnum* objects, size_t memberOffset, const RefPtr<Convertor>& inner) {
     return new IndirectConvertor(objects, memberOffset, inner);
 }

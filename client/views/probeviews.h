@@ -42,4 +42,4 @@ private:
 bool isNumericSnmpType(uint32_t type);
 
 RefPtr<IPaneContent> createProbesContent(ClientSession* session, IWindow* parent, ObjectList* list);
-IBase* createProbeEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects);
+RefPtr<IBase> createProbeEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects);

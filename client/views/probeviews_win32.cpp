@@ -213,6 +213,6 @@ RefPtr<IPaneContent> createProbesContent(ClientSession* session, IWindow* parent
     return new ProbeList(session, parent);
 }
 
-IBase* createProbeEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
+RefPtr<IBase> createProbeEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
     return new ProbeEditor(session, parent, mirror, objects);
 }

@@ -83,8 +83,8 @@ private:
 
 // A router list over every device, or a note that the server keeps no
 // table of the kind.
-IPaneContent* routerTableList(ClientSession* session, IWindow* parent, const char* tab, const char* title) {
-    if (ZorvanixList* list = createZorvanixList(session, parent, tab, BaseObject::noId))
+RefPtr<IPaneContent> routerTableList(ClientSession* session, IWindow* parent, const char* tab, const char* title) {
+    if (RefPtr<ZorvanixList> list = createZorvanixList(session, parent, tab, BaseObject::noId))
         return list;
     return new TextContent(parent, title, "The server keeps no table of this kind.");
 }
@@ -100,7 +100,7 @@ public:
 
 }  // namespace
 
-ObjectFilter* createRouterFilter() {
+RefPtr<ObjectFilter> createRouterFilter() {
     return new RouterFilter;
 }
 

@@ -135,9 +135,9 @@ private:
     RefPtr<ConfigView> config;
 };
 
-// The device window's "Zorvanix" tab, and its refetch (count 0).
-IPaneContent* createZorvanixPanel(ClientSession* session, IWindow* parent, uint32_t deviceId);
+// The device window's "Zorvanix" tab, and its refetch.
+RefPtr<IPaneContent> createZorvanixPanel(ClientSession* session, IWindow* parent, uint32_t deviceId);
 void refetchZorvanixPanel(IPaneContent* panel);
 // A router list over every device (tab: one of the panel's tab titles), or
 // null for another title.
-ZorvanixList* createZorvanixList(ClientSession* session, IWindow* parent, const char* tab, uint32_t deviceId);
+RefPtr<ZorvanixList> createZorvanixList(ClientSession* session, IWindow* parent, const char* tab, uint32_t deviceId);

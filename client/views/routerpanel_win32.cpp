@@ -713,7 +713,7 @@ void ZorvanixDevicePanel::refetchAll() {
         list->fetch();
 }
 
-IPaneContent* createZorvanixPanel(ClientSession* session, IWindow* parent, uint32_t deviceId) {
+RefPtr<IPaneContent> createZorvanixPanel(ClientSession* session, IWindow* parent, uint32_t deviceId) {
     return new ZorvanixDevicePanel(session, parent, deviceId);
 }
 
@@ -722,7 +722,7 @@ void refetchZorvanixPanel(IPaneContent* panel) {
         static_cast<ZorvanixDevicePanel*>(panel)->refetchAll();
 }
 
-ZorvanixList* createZorvanixList(ClientSession* session, IWindow* parent, const char* tab, uint32_t deviceId) {
+RefPtr<ZorvanixList> createZorvanixList(ClientSession* session, IWindow* parent, const char* tab, uint32_t deviceId) {
     RefPtr<ConfigView> config = createSessionConfigView(session);
     RefPtr<IEnum> interfaces = routerObjectNames(routerInterfaceMirror(session->registry()), deviceId, noId);
     ListBuild build = {session, parent, deviceId, interfaces.get(), config.get(), deviceRows(session)};

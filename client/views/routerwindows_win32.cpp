@@ -108,7 +108,7 @@ T* working(ObjectWindow* window) {
     return static_cast<T*>(window->getEdit()->getWorkingCopy());
 }
 
-IBase* fileWindow(ClientSession* session, IBase* owner, AMirror* mirror, ObjectArray* objects) {
+RefPtr<IBase> fileWindow(ClientSession* session, IBase* owner, AMirror* mirror, ObjectArray* objects) {
     ZorvanixRouterWindow* window = new ZorvanixRouterWindow(session, owner, mirror, objects, false);
     window->setReadOnly();
     ZorvanixFile* file = working<ZorvanixFile>(window);
@@ -122,7 +122,7 @@ IBase* fileWindow(ClientSession* session, IBase* owner, AMirror* mirror, ObjectA
     return window;
 }
 
-IBase* interfaceWindow(ClientSession* session, IBase* owner, AMirror* mirror, ObjectArray* objects) {
+RefPtr<IBase> interfaceWindow(ClientSession* session, IBase* owner, AMirror* mirror, ObjectArray* objects) {
     ZorvanixRouterWindow* window = new ZorvanixRouterWindow(session, owner, mirror, objects, false);
     typedef ZorvanixInterface R;
     R* row = working<R>(window);
@@ -169,7 +169,7 @@ public:
     }
 };
 
-IBase* queueWindow(ClientSession* session, IBase* owner, AMirror* mirror, ObjectArray* objects) {
+RefPtr<IBase> queueWindow(ClientSession* session, IBase* owner, AMirror* mirror, ObjectArray* objects) {
     return new QueueWindow(session, owner, mirror, objects);
 }
 
@@ -200,7 +200,7 @@ public:
     }
 };
 
-IBase* ipWindow(ClientSession* session, IBase* owner, AMirror* mirror, ObjectArray* objects) {
+RefPtr<IBase> ipWindow(ClientSession* session, IBase* owner, AMirror* mirror, ObjectArray* objects) {
     return new IpWindow(session, owner, mirror, objects);
 }
 
@@ -228,7 +228,7 @@ public:
     }
 };
 
-IBase* arpWindow(ClientSession* session, IBase* owner, AMirror* mirror, ObjectArray* objects) {
+RefPtr<IBase> arpWindow(ClientSession* session, IBase* owner, AMirror* mirror, ObjectArray* objects) {
     return new ArpWindow(session, owner, mirror, objects);
 }
 
@@ -269,15 +269,15 @@ public:
     }
 };
 
-IBase* routeWindow(ClientSession* session, IBase* owner, AMirror* mirror, ObjectArray* objects) {
+RefPtr<IBase> routeWindow(ClientSession* session, IBase* owner, AMirror* mirror, ObjectArray* objects) {
     return new RouteWindow(session, owner, mirror, objects);
 }
 
-IBase* neighborWindow(ClientSession* session, IBase* owner, AMirror* mirror, ObjectArray* objects) {
+RefPtr<IBase> neighborWindow(ClientSession* session, IBase* owner, AMirror* mirror, ObjectArray* objects) {
     return new ZorvanixNeighborWindow(session, owner, mirror, objects);
 }
 
-IBase* registrationWindow(ClientSession* session, IBase* owner, AMirror* mirror, ObjectArray* objects) {
+RefPtr<IBase> registrationWindow(ClientSession* session, IBase* owner, AMirror* mirror, ObjectArray* objects) {
     return new ZorvanixRegistrationWindow(session, owner, mirror, objects);
 }
 

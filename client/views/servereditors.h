@@ -68,10 +68,10 @@ private:
 };
 
 // The session opener's editors.
-IBase* createAgentEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects);
-IBase* createSnmpProfileEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects);
-IBase* createSyslogRuleEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects);
-IBase* createSnmpTrapRuleEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects);
-IBase* createToolEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects);
+RefPtr<IBase> createAgentEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects);
+RefPtr<IBase> createSnmpProfileEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects);
+RefPtr<IBase> createSyslogRuleEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects);
+RefPtr<IBase> createSnmpTrapRuleEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects);
+RefPtr<IBase> createToolEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects);
 // The "Tool" list content (not device-bound).
 RefPtr<IPaneContent> createToolListContent(ClientSession* session, IWindow* parent, ObjectList* list);

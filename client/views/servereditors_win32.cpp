@@ -297,23 +297,23 @@ void ToolList::addObject() {
     openObjects(objects.get());
 }
 
-IBase* createAgentEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
+RefPtr<IBase> createAgentEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
     return new AgentWindow(session, parent, mirror, objects);
 }
 
-IBase* createSnmpProfileEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
+RefPtr<IBase> createSnmpProfileEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
     return new SnmpProfileWindow(session, parent, mirror, objects);
 }
 
-IBase* createSyslogRuleEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
+RefPtr<IBase> createSyslogRuleEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
     return new RuleWindow(session, parent, mirror, objects, false);
 }
 
-IBase* createSnmpTrapRuleEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
+RefPtr<IBase> createSnmpTrapRuleEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
     return new RuleWindow(session, parent, mirror, objects, true);
 }
 
-IBase* createToolEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
+RefPtr<IBase> createToolEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
     return new ToolWindow(session, parent, mirror, objects);
 }
 

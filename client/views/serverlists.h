@@ -14,13 +14,13 @@ class IPaneContent;
 class IWindow;
 class ObjectList;
 
-IPaneContent* createAgentList(ClientSession* session, IWindow* parent);
-IPaneContent* createSnmpProfileList(ClientSession* session, IWindow* parent);
-IPaneContent* createSyslogRuleList(ClientSession* session, IWindow* parent);
-IPaneContent* createSnmpTrapRuleList(ClientSession* session, IWindow* parent);
-IPaneContent* createHistoryActionList(ClientSession* session, IWindow* parent);
+RefPtr<IPaneContent> createAgentList(ClientSession* session, IWindow* parent);
+RefPtr<IPaneContent> createSnmpProfileList(ClientSession* session, IWindow* parent);
+RefPtr<IPaneContent> createSyslogRuleList(ClientSession* session, IWindow* parent);
+RefPtr<IPaneContent> createSnmpTrapRuleList(ClientSession* session, IWindow* parent);
+RefPtr<IPaneContent> createHistoryActionList(ClientSession* session, IWindow* parent);
 // The list of a type by name, for the lists above; null for another type.
-IPaneContent* createServerObjectList(ClientSession* session, IWindow* parent, const char* typeName);
+RefPtr<IPaneContent> createServerObjectList(ClientSession* session, IWindow* parent, const char* typeName);
 
 // The pane contents registered for the types (the contents registry's
 // factory form).

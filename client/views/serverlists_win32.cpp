@@ -130,8 +130,8 @@ uint32_t offsetOf(size_t offset) {
     return uint32_t(offset);
 }
 
-TypeListWindow* makeList(ClientSession* session, IWindow* parent, AMirror* mirror, const char* title,
-                         unsigned flags) {
+RefPtr<TypeListWindow> makeList(ClientSession* session, IWindow* parent, AMirror* mirror, const char* title,
+                                unsigned flags) {
     if (!session || !mirror)
         return nullptr;
     return new ServerList(session, parent, mirror, title, flags);
@@ -174,8 +174,8 @@ const char* ruleActionName(uint32_t action) {
     return choiceName(syslogRuleActionChoices, action);
 }
 
-IPaneContent* createAgentList(ClientSession* session, IWindow* parent) {
-    TypeListWindow* list = makeList(session, parent, getMirror<Agent>(session->registry()), "Agents", 254);
+RefPtr<IPaneContent> createAgentList(ClientSession* session, IWindow* parent) {
+    RefPtr<TypeListWindow> list = makeList(session, parent, getMirror<Agent>(session->registry()), "Agents", 254);
     if (!list)
         return nullptr;
     ObjectTable* table = list->getTable();
@@ -189,8 +189,8 @@ IPaneContent* createAgentList(ClientSession* session, IWindow* parent) {
     return list;
 }
 
-IPaneContent* createSnmpProfileList(ClientSession* session, IWindow* parent) {
-    TypeListWindow* list =
+RefPtr<IPaneContent> createSnmpProfileList(ClientSession* session, IWindow* parent) {
+    RefPtr<TypeListWindow> list =
         makeList(session, parent, getMirror<SnmpProfile>(session->registry()), "Snmp Profiles", 206);
     if (!list)
         return nullptr;
@@ -203,9 +203,9 @@ IPaneContent* createSnmpProfileList(ClientSession* session, IWindow* parent) {
     return list;
 }
 
-IPaneContent* createSyslogRuleList(ClientSession* session, IWindow* parent) {
+RefPtr<IPaneContent> createSyslogRuleList(ClientSession* session, IWindow* parent) {
     MirrorRegistry* registry = session->registry();
-    TypeListWindow* list = makeList(session, parent, getMirror<SyslogRule>(registry), "Syslog Rules", 255);
+    RefPtr<TypeListWindow> list = makeList(session, parent, getMirror<SyslogRule>(registry), "Syslog Rules", 255);
     if (!list)
         return nullptr;
     ObjectTable* table = list->getTable();
@@ -221,9 +221,9 @@ IPaneContent* createSyslogRuleList(ClientSession* session, IWindow* parent) {
     return list;
 }
 
-IPaneContent* createSnmpTrapRuleList(ClientSession* session, IWindow* parent) {
+RefPtr<IPaneContent> createSnmpTrapRuleList(ClientSession* session, IWindow* parent) {
     MirrorRegistry* registry = session->registry();
-    TypeListWindow* list = makeList(session, parent, getMirror<SnmpTrapRule>(registry), "Snmp Trap Rules", 255);
+    RefPtr<TypeListWindow> list = makeList(session, parent, getMirror<SnmpTrapRule>(registry), "Snmp Trap Rules", 255);
     if (!list)
         return nullptr;
     ObjectTable* table = list->getTable();
@@ -238,8 +238,8 @@ IPaneContent* createSnmpTrapRuleList(ClientSession* session, IWindow* parent) {
     return list;
 }
 
-IPaneContent* createHistoryActionList(ClientSession* session, IWindow* parent) {
-    TypeListWindow* list =
+RefPtr<IPaneContent> createHistoryActionList(ClientSession* session, IWindow* parent) {
+    RefPtr<TypeListWindow> list =
         makeList(session, parent, getMirror<HistoryAction>(session->registry()), "History Actions", 1);
     if (!list)
         return nullptr;
@@ -256,10 +256,10 @@ IPaneContent* createHistoryActionList(ClientSession* session, IWindow* parent) {
     return list;
 }
 
-IPaneContent* createServerObjectList(ClientSession* session, IWindow* parent, const char* typeName) {
+RefPtr<IPaneContent> createServerObjectList(ClientSession* session, IWindow* parent, const char* typeName) {
     const struct {
         const char* type;
-        IPaneContent* (*create)(ClientSession*, IWindow*);
+        RefPtr<IPaneContent> (*create)(ClientSession*, IWindow*);
     } lists[] = {{"Agent", &createAgentList},
                  {"Snmp Profile", &createSnmpProfileList},
                  {"Syslog Rule", &createSyslogRuleList},

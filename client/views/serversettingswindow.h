@@ -53,4 +53,4 @@ private:
 // open one to the front.
 void openServerSettings(ClientSession* session, IBase* parent);
 // The session opener's editor of "Server Configuration".
-IBase* createServerSettingsEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects);
+RefPtr<IBase> createServerSettingsEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects);

@@ -317,6 +317,6 @@ void openServerSettings(ClientSession* session, IBase* parent) {
     tracker->addWindow(window.get(), typeName, key, 0);
 }
 
-IBase* createServerSettingsEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
+RefPtr<IBase> createServerSettingsEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
     return new ServerSettingsWindow(session, parent, mirror, objects);
 }

@@ -46,6 +46,6 @@ ServiceTime serviceTimeDown(uint32_t status) {
     return ServiceTime{&Service::timePrevDown, false};
 }
 
-Convertor* createServiceTimeConvertor(bool up, Convertor* age, Convertor* date) {
+RefPtr<Convertor> createServiceTimeConvertor(bool up, const RefPtr<Convertor>& age, const RefPtr<Convertor>& date) {
     return new ServiceTimeConvertor(up, age, date);
 }

@@ -6,6 +6,7 @@
 // last changes as dates.
 
 #include "base/convertor.h"
+#include "core/refptr.h"
 
 #include <stdint.h>
 
@@ -24,4 +25,4 @@ ServiceTime serviceTimeDown(uint32_t status);
 // Display only, over a whole Service: its "Time Up" (up) or "Time Down"
 // row through `age` or `date`; forwards the age's event source, so that
 // the age is redrawn as it grows.
-Convertor* createServiceTimeConvertor(bool up, Convertor* age, Convertor* date);
+RefPtr<Convertor> createServiceTimeConvertor(bool up, const RefPtr<Convertor>& age, const RefPtr<Convertor>& date);

@@ -49,4 +49,4 @@ private:
 };
 
 // The session opener's editor of "Service".
-IBase* createServiceEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects);
+RefPtr<IBase> createServiceEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects);

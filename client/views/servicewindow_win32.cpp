@@ -176,7 +176,7 @@ void ServiceWindow::runCommand(int button) {
     sendObjectCommands(session.get(), getEdit()->getMirror()->id, code, ids);
 }
 
-IBase* createServiceEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
+RefPtr<IBase> createServiceEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
     // Count 0: the opener's tracker takes it.
     return new ServiceWindow(session, parent, mirror, objects);
 }

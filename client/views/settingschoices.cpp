@@ -8,11 +8,11 @@
 #include "common/session.h"
 #include "core/refptr.h"
 
-IEnum* createAgentChoices(Session* session) {
+RefPtr<IEnum> createAgentChoices(Session* session) {
     return createAgentChoiceEnum(session, -1, "default", 0, "server");
 }
 
-IEnum* createMirrorChoices(AMirror* mirror, const char* firstName) {
+RefPtr<IEnum> createMirrorChoices(AMirror* mirror, const char* firstName) {
     return prependEnumItem(mirror ? mirror->enumeration() : getEmptyEnum(), -1, firstName);
 }
 

@@ -33,10 +33,10 @@ bool isDeviceSnmpObject(Device* device, Config* config, BaseObject* row);
 // Asks the server to poll the mirror's table from the device; false when
 // the device is unknown or has no address (nothing sent).
 bool requestSnmpTable(ClientSession* session, AMirror* mirror, uint32_t deviceId);
-// The names of the device's interfaces by "ifIndex" (count 0); builds over
+// The names of the device's interfaces by "ifIndex"; builds over
 // the "Snmp Interface" rows of the device, or of the (agent, address).
-IEnum* getSnmpInterfaceEnum(ClientSession* session, uint32_t deviceId);
-IEnum* getSnmpInterfaceEnum(ClientSession* session, uint32_t agentId, uint32_t address);
+RefPtr<IEnum> getSnmpInterfaceEnum(ClientSession* session, uint32_t deviceId);
+RefPtr<IEnum> getSnmpInterfaceEnum(ClientSession* session, uint32_t agentId, uint32_t address);
 
 class SnmpTableList : public TypeListWindow {
 public:
@@ -74,5 +74,5 @@ private:
     RefPtr<MibSource> mib;
 };
 
-// The device window's "Snmp" tab (count 0).
-IPaneContent* createSnmpPanel(ClientSession* session, IWindow* parent, uint32_t deviceId);
+// The device window's "Snmp" tab.
+RefPtr<IPaneContent> createSnmpPanel(ClientSession* session, IWindow* parent, uint32_t deviceId);

@@ -68,7 +68,7 @@ uint32_t ifIndexOf(BaseObject* row) {
     return static_cast<SnmpInterface*>(row)->ifIndex;
 }
 
-IEnum* interfaceNames(ClientSession* session, ObjectFilter* filter) {
+RefPtr<IEnum> interfaceNames(ClientSession* session, ObjectFilter* filter) {
     RefPtr<ObjectFilter> held(filter);
     AMirror* interfaces = getMirror<SnmpInterface>(session->registry());
     if (!interfaces)
@@ -133,13 +133,13 @@ bool requestSnmpTable(ClientSession* session, AMirror* mirror, uint32_t deviceId
     return true;
 }
 
-IEnum* getSnmpInterfaceEnum(ClientSession* session, uint32_t deviceId) {
+RefPtr<IEnum> getSnmpInterfaceEnum(ClientSession* session, uint32_t deviceId) {
     requestSnmpTable(session, getMirror<SnmpInterface>(session->registry()), deviceId);
     RefPtr<ObjectFilter> filter = new DeviceSnmpFilter(session, deviceId);
     return interfaceNames(session, filter.get());
 }
 
-IEnum* getSnmpInterfaceEnum(ClientSession* session, uint32_t agentId, uint32_t address) {
+RefPtr<IEnum> getSnmpInterfaceEnum(ClientSession* session, uint32_t agentId, uint32_t address) {
     RefPtr<ObjectFilter> filter = new PairFilter(agentId, address);
     return interfaceNames(session, filter.get());
 }
@@ -190,7 +190,7 @@ SnmpPanel::SnmpPanel(ClientSession* session, IWindow* parent, uint32_t deviceId)
     // One name list for every tab: the Interface tab's own refresh brings
     // its rows.
     RefPtr<ObjectFilter> filter = new DeviceSnmpFilter(session, deviceId);
-    interfaces = deviceId == BaseObject::noId ? getEmptyEnum() : interfaceNames(session, filter.get());
+    interfaces = deviceId == BaseObject::noId ? RefPtr<IEnum>(getEmptyEnum()) : interfaceNames(session, filter.get());
     IEnum* names = interfaces.get();
     auto add = [&](const char* tab, AMirror* mirror, const char* title) -> ObjectTable* {
         if (!mirror)
@@ -301,6 +301,6 @@ SnmpPanel::~SnmpPanel() {
     mib = nullptr;
 }
 
-IPaneContent* createSnmpPanel(ClientSession* session, IWindow* parent, uint32_t deviceId) {
+RefPtr<IPaneContent> createSnmpPanel(ClientSession* session, IWindow* parent, uint32_t deviceId) {
     return new SnmpPanel(session, parent, deviceId);
 }

@@ -76,7 +76,7 @@ ObjectWindow::MemberViewRow age(SnmpRowWindow* window, SnmpManagedObject* row) {
             memberOffset(&SnmpManagedObject::updateTime)};
 }
 
-IBase* interfaceWindow(ClientSession* session, IBase* owner, AMirror* mirror, ObjectArray* objects) {
+RefPtr<IBase> interfaceWindow(ClientSession* session, IBase* owner, AMirror* mirror, ObjectArray* objects) {
     typedef SnmpInterface R;
     SnmpRowWindow* window = new SnmpRowWindow(session, owner, mirror, objects, true);
     R* row = working<R>(window);
@@ -126,7 +126,7 @@ IBase* interfaceWindow(ClientSession* session, IBase* owner, AMirror* mirror, Ob
     return window;
 }
 
-IBase* storageWindow(ClientSession* session, IBase* owner, AMirror* mirror, ObjectArray* objects) {
+RefPtr<IBase> storageWindow(ClientSession* session, IBase* owner, AMirror* mirror, ObjectArray* objects) {
     typedef SnmpStorage R;
     SnmpRowWindow* window = new SnmpRowWindow(session, owner, mirror, objects, false);
     R* row = working<R>(window);
@@ -145,7 +145,7 @@ IBase* storageWindow(ClientSession* session, IBase* owner, AMirror* mirror, Obje
     return window;
 }
 
-IBase* routeWindow(ClientSession* session, IBase* owner, AMirror* mirror, ObjectArray* objects) {
+RefPtr<IBase> routeWindow(ClientSession* session, IBase* owner, AMirror* mirror, ObjectArray* objects) {
     typedef SnmpRoute R;
     SnmpRowWindow* window = new SnmpRowWindow(session, owner, mirror, objects, false);
     R* row = working<R>(window);
@@ -168,7 +168,7 @@ IBase* routeWindow(ClientSession* session, IBase* owner, AMirror* mirror, Object
     return window;
 }
 
-IBase* stationWindow(ClientSession* session, IBase* owner, AMirror* mirror, ObjectArray* objects) {
+RefPtr<IBase> stationWindow(ClientSession* session, IBase* owner, AMirror* mirror, ObjectArray* objects) {
     typedef SnmpWirelessStation R;
     SnmpRowWindow* window = new SnmpRowWindow(session, owner, mirror, objects, false);
     R* row = working<R>(window);
@@ -185,7 +185,7 @@ IBase* stationWindow(ClientSession* session, IBase* owner, AMirror* mirror, Obje
     return window;
 }
 
-IBase* registrationWindow(ClientSession* session, IBase* owner, AMirror* mirror, ObjectArray* objects) {
+RefPtr<IBase> registrationWindow(ClientSession* session, IBase* owner, AMirror* mirror, ObjectArray* objects) {
     typedef SnmpRegistrationTableEntry R;
     SnmpRowWindow* window = new SnmpRowWindow(session, owner, mirror, objects, false);
     R* row = working<R>(window);
@@ -202,7 +202,7 @@ IBase* registrationWindow(ClientSession* session, IBase* owner, AMirror* mirror,
     return window;
 }
 
-IBase* queueWindow(ClientSession* session, IBase* owner, AMirror* mirror, ObjectArray* objects) {
+RefPtr<IBase> queueWindow(ClientSession* session, IBase* owner, AMirror* mirror, ObjectArray* objects) {
     typedef SnmpQueue R;
     SnmpRowWindow* window = new SnmpRowWindow(session, owner, mirror, objects, false);
     R* row = working<R>(window);

@@ -20,9 +20,9 @@ class View;
 
 // The variable source answers the enumeration interface (a template
 // variable set); each item's name is the variable's text.
-View* createTemplateTextField(const string& caption, string* member, IBase* variables);
-View* createTemplateTextFieldWithOid(const string& caption, string* member, IBase* variables,
-                                     ClientSession* session, uint32_t deviceId);
+RefPtr<View> createTemplateTextField(const string& caption, string* member, IBase* variables);
+RefPtr<View> createTemplateTextFieldWithOid(const string& caption, string* member, IBase* variables,
+                                            ClientSession* session, uint32_t deviceId);
 // The buttons under a field made above ("Insert Variable" is item 1), or
 // null before its widget exists.
 class ButtonBar;

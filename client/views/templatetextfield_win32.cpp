@@ -204,12 +204,12 @@ string oidFunctionText(const string& dottedNames, bool instanceZero) {
     return "[oid(\"" + dottedNames + (instanceZero ? ".0" : "") + "\")]";
 }
 
-View* createTemplateTextField(const string& caption, string* member, IBase* variables) {
+RefPtr<View> createTemplateTextField(const string& caption, string* member, IBase* variables) {
     return new TemplateTextField(caption, member, variables, nullptr, BaseObject::noId);
 }
 
-View* createTemplateTextFieldWithOid(const string& caption, string* member, IBase* variables,
-                                     ClientSession* session, uint32_t deviceId) {
+RefPtr<View> createTemplateTextFieldWithOid(const string& caption, string* member, IBase* variables,
+                                            ClientSession* session, uint32_t deviceId) {
     return new TemplateTextField(caption, member, variables, session, deviceId);
 }
 

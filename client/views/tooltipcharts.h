@@ -5,6 +5,8 @@
 // service poll times (one chart per unit). The program registers them at
 // start.
 
+#include "core/refptr.h"
+
 #include <stdint.h>
 
 class ChartCanvas;
@@ -20,8 +22,8 @@ enum : uint32_t { tooltipChartSeconds = 3600 };
 
 // The charts themselves, made in `parent` (null when the parent has no
 // window); the canvas holds what feeds it for as long as its window lives.
-ChartCanvas* createLinkTooltipChart(ClientSession* session, IBase* parent, Link* link);
-ChartCanvas* createDeviceTooltipChart(ClientSession* session, IBase* parent, Device* device);
+RefPtr<ChartCanvas> createLinkTooltipChart(ClientSession* session, IBase* parent, Link* link);
+RefPtr<ChartCanvas> createDeviceTooltipChart(ClientSession* session, IBase* parent, Device* device);
 
 // Stacks the services on the registered ones (once); takes them away
 // again when they are still on top.

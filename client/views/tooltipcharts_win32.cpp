@@ -106,10 +106,10 @@ public:
     bool offers(Service service) override {
         return service == historyCharts || StackedMapEditorServices::offers(service);
     }
-    IBase* createLinkChart(ClientSession* session, IBase* parent, Link* link) override {
+    RefPtr<IBase> createLinkChart(ClientSession* session, IBase* parent, Link* link) override {
         return createLinkTooltipChart(session, parent, link);
     }
-    IBase* createDeviceChart(ClientSession* session, IBase* parent, Device* device) override {
+    RefPtr<IBase> createDeviceChart(ClientSession* session, IBase* parent, Device* device) override {
         return createDeviceTooltipChart(session, parent, device);
     }
 };
@@ -118,7 +118,7 @@ MapEditorServicesRegistrar<TooltipChartServices> registeredHere;
 
 }  // namespace
 
-ChartCanvas* createLinkTooltipChart(ClientSession* session, IBase* parent, Link* link) {
+RefPtr<ChartCanvas> createLinkTooltipChart(ClientSession* session, IBase* parent, Link* link) {
     if (!session || !link || !queryInterface<IWindow>(parent))
         return nullptr;
     RefPtr<DBLineChartDrawer> drawer = new DBLineChartDrawer(session, tooltipChartFonts());
@@ -130,7 +130,7 @@ ChartCanvas* createLinkTooltipChart(ClientSession* session, IBase* parent, Link*
     return heldByWindow(chart.get());
 }
 
-ChartCanvas* createDeviceTooltipChart(ClientSession* session, IBase* parent, Device* device) {
+RefPtr<ChartCanvas> createDeviceTooltipChart(ClientSession* session, IBase* parent, Device* device) {
     AMirror* services = session ? getMirror<Service>(session->registry()) : nullptr;
     if (!services || !device || !queryInterface<IWindow>(parent))
         return nullptr;

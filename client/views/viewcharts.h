@@ -5,9 +5,11 @@
 // pane) and the chart of one data source in a chart pane. The program
 // registers them at start in place of the placeholders (chartslots.h).
 
+#include "core/refptr.h"
+
 class ViewCharts;
 
-// A new set of the charts (count 0).
-ViewCharts* createDrawnViewCharts();
+// A new set of the charts.
+RefPtr<ViewCharts> createDrawnViewCharts();
 // Registers them (once; later calls do nothing).
 void registerViewCharts();

@@ -134,27 +134,27 @@ public:
             return mapDevicePieSlices(*working, session ? session->getConfig() : nullptr);
         }, session);
     }
-    IPaneContent* createDeviceHistory(ClientSession* session, IWindow* parent, uint32_t deviceId) override {
+    RefPtr<IPaneContent> createDeviceHistory(ClientSession* session, IWindow* parent, uint32_t deviceId) override {
         return new HistoryPane(session, parent, deviceId, new ChartStack(session));
     }
-    IPaneContent* createSourceChart(ClientSession* session, IWindow* parent, uint32_t dataSourceId) override {
+    RefPtr<IPaneContent> createSourceChart(ClientSession* session, IWindow* parent, uint32_t dataSourceId) override {
         return new SourcePane(session, parent, vector<uint32_t>{dataSourceId},
                               new DBLineChartDrawer(session, viewChartFonts()));
     }
-    IPaneContent* createSourcesChart(ClientSession* session, IWindow* parent,
-                                     const vector<uint32_t>& dataSourceIds) override {
+    RefPtr<IPaneContent> createSourcesChart(ClientSession* session, IWindow* parent,
+                                            const vector<uint32_t>& dataSourceIds) override {
         return new SourcePane(session, parent, dataSourceIds, new DBLineChartDrawer(session, viewChartFonts()));
     }
 };
 
 }  // namespace
 
-ViewCharts* createDrawnViewCharts() { return new DrawnViewCharts; }
+RefPtr<ViewCharts> createDrawnViewCharts() { return new DrawnViewCharts; }
 
 void registerViewCharts() {
     static bool registered = false;
     if (registered)
         return;
     registered = true;
-    setViewCharts(RefPtr<ViewCharts>(createDrawnViewCharts()));
+    setViewCharts(createDrawnViewCharts());
 }

@@ -5,6 +5,8 @@
 // device lists' and device menus' "Add Device" (through the session's
 // DeviceActions, which the program entry wraps here).
 
+#include "core/refptr.h"
+
 class DeviceActions;
 
 // Offers the add-device, network, link and submap wizards to the map
@@ -14,5 +16,5 @@ void registerWizardServices();
 void unregisterWizardServices();
 
 // Device actions that open the add-device wizard and leave the rest to
-// `tools` (which may be null). A new object (count 0).
-DeviceActions* createWizardDeviceActions(DeviceActions* tools);
+// `tools` (which may be null). A new object.
+RefPtr<DeviceActions> createWizardDeviceActions(const RefPtr<DeviceActions>& tools);

@@ -24,8 +24,8 @@ public:
             return StackedMapEditorServices::offers(service);
         }
     }
-    IBase* openAddWizard(Service kind, ClientSession* session, IBase* parent, NetworkMap* map,
-                         const Point& at) override {
+    RefPtr<IBase> openAddWizard(Service kind, ClientSession* session, IBase* parent, NetworkMap* map,
+                                const Point& at) override {
         switch (kind) {
         case addDevice:
             return new AddDeviceWizard(session, at, map);
@@ -37,8 +37,8 @@ public:
             return StackedMapEditorServices::openAddWizard(kind, session, parent, map, at);
         }
     }
-    IBase* openAddLinkWizard(ClientSession* session, IBase*, NetworkMap* map, NetworkMapElement* from,
-                             NetworkMapElement* to) override {
+    RefPtr<IBase> openAddLinkWizard(ClientSession* session, IBase*, NetworkMap* map, NetworkMapElement* from,
+                                    NetworkMapElement* to) override {
         return new AddLinkWizard(session, map, from, to);
     }
 };
@@ -78,6 +78,6 @@ void unregisterWizardServices() {
     registeredHere.remove();
 }
 
-DeviceActions* createWizardDeviceActions(DeviceActions* tools) {
+RefPtr<DeviceActions> createWizardDeviceActions(const RefPtr<DeviceActions>& tools) {
     return new WizardDeviceActions(tools);
 }

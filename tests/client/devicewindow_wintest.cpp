@@ -83,7 +83,7 @@ int& routerFetches() {
     return count;
 }
 
-IPaneContent* plainRouterTab(ClientSession*, IWindow* parent, uint32_t) {
+RefPtr<IPaneContent> plainRouterTab(ClientSession*, IWindow* parent, uint32_t) {
     return new TextContent(parent, "Zorvanix", string());
 }
 

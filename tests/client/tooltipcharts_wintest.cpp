@@ -62,7 +62,7 @@ RefPtr<TemplatePopup> deviceTooltip(SampleSession& f, IWindow* owner, Device* de
         new TemplatePopup(f.session.get(), owner, "Name: device\nType: router\nStatus: up\nUptime: 3 days", device->id, 0);
     IWindow* window = queryInterface<IWindow>(popup.get());
     REQUIRE(window);
-    IBase* chart = getMapEditorServices()->createDeviceChart(f.session.get(), window, device);
+    RefPtr<IBase> chart = getMapEditorServices()->createDeviceChart(f.session.get(), window, device);
     REQUIRE(chart);
     popup->setBody(chart);
     Point size = window->getPreferredSize(-1, -1);
@@ -99,7 +99,8 @@ TEST_CASE("tooltip charts: a link's sent then received rates, a device's poll ti
     link->history = true;
     link->txDataSourceID = sent;
     link->rxDataSourceID = received;
-    auto* linkChart = static_cast<ChartCanvas*>(services->createLinkChart(f.session.get(), parent, link.get()));
+    RefPtr<IBase> linkHeld = services->createLinkChart(f.session.get(), parent, link.get());
+    auto* linkChart = static_cast<ChartCanvas*>(linkHeld.get());
     REQUIRE(linkChart);
     checkLastHour(linkChart);
     auto* lines = static_cast<LineChartDrawer*>(linkChart->getDrawer());
@@ -115,7 +116,8 @@ TEST_CASE("tooltip charts: a link's sent then received rates, a device's poll ti
             ping = at;
     REQUIRE(ping);
     f.serverChange("Service", ping->getId(), [&](Message& m) { m.setU32("dataSourceID", sent); });
-    auto* deviceChart = static_cast<ChartCanvas*>(services->createDeviceChart(f.session.get(), parent, router));
+    RefPtr<IBase> deviceHeld = services->createDeviceChart(f.session.get(), parent, router);
+    auto* deviceChart = static_cast<ChartCanvas*>(deviceHeld.get());
     REQUIRE(deviceChart);
     auto* stack = static_cast<ChartStack*>(deviceChart->getDrawer());
     REQUIRE(pumpUntil([&] { return stack->chartCount() == 1; }, 5000));
@@ -125,7 +127,8 @@ TEST_CASE("tooltip charts: a link's sent then received rates, a device's poll ti
     CHECK(pumpUntil([&] { return seriesNames(unitChart)[0] == "gw-office ping"; }, 5000));
     // A device whose services graph nothing has no chart in its stack.
     Device* other = f.device("gw-servers");
-    auto* emptyChart = static_cast<ChartCanvas*>(services->createDeviceChart(f.session.get(), parent, other));
+    RefPtr<IBase> emptyHeld = services->createDeviceChart(f.session.get(), parent, other);
+    auto* emptyChart = static_cast<ChartCanvas*>(emptyHeld.get());
     REQUIRE(emptyChart);
     pumpFor(300);
     CHECK(static_cast<ChartStack*>(emptyChart->getDrawer())->chartCount() == 0);

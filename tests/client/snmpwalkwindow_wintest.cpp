@@ -519,6 +519,40 @@ TEST_CASE("The walk window shows rows while a slow walk goes on, paints its list
     window->getFrame()->getWindow()->destroy();
 }
 
+TEST_CASE("A walk stopped while its rows are being made shows every row it read, in order, and no more come") {
+    ToolClient client({}, {}, snmpServer(161, "public"));
+    const uint32_t count = 400;
+    std::vector<std::vector<uint32_t>> walked = walkWindowTableOids(count);
+    HostileSnmpAgent agent;
+    agent.setDelay(4);
+    agent.setBulkScript([&](const vector<uint32_t>& asked, uint32_t repetitions,
+                            std::vector<HostileSnmpAgent::Answer>& answers, int32_t& errorStatus) {
+        errorStatus = 0;
+        answerBulk(walked, asked, repetitions, answers, [](uint32_t row) { return "row " + std::to_string(row); });
+        return true;
+    });
+    RefPtr<SnmpWalkWindow> window = walkWindowOnAgent(client, agent);
+    SnmpWalkRows* rows = window->getRows();
+    window->start();
+    // Stopped once the first answer has come, made into rows or shown.
+    REQUIRE(pumpUntil([&] { return rows->madeCount() > 0 || rows->list()->size() > 0; }, 15000));
+    window->stop();
+    CHECK_FALSE(window->isWalking());
+    CHECK(text(window->getStatusText()) == "stopped");
+    CHECK(rows->madeCount() == 0);
+    std::vector<SnmpWalkRow*> shown = rowsOf<SnmpWalkRow>(rows->list());
+    REQUIRE(shown.size() > 0);
+    CHECK(shown.size() < count);
+    for (size_t i = 0; i < shown.size(); ++i) {
+        CAPTURE(i);
+        CHECK(text(shown[i]->valueText) == "row " + std::to_string(i + 1));
+    }
+    size_t stoppedAt = shown.size();
+    pumpFor(100);
+    CHECK(rows->list()->size() == stoppedAt);
+    window->getFrame()->getWindow()->destroy();
+}
+
 TEST_CASE("A new walk shows the last walk's rows until its own come, so its list is never painted empty between, "
           "and the last rows go when the new walk brings none") {
     ToolClient client({}, {}, snmpServer(161, "public"));

@@ -246,21 +246,12 @@ TEST_CASE("A new walk's rows are made while the last walk's stay shown, then rep
     CHECK(list.front()->id == 1);
     CHECK(text(list.front()->getName()) == "sysDescr.0 = box");
     CHECK(text(list.back()->getName()) == "ifDescr.3 = second 3");
-    CHECK(treeText(rows->tree()) == "iso - 1\n"
-                                    " org - 3\n"
-                                    "  dod - 6\n"
-                                    "   internet - 1\n"
-                                    "    mgmt - 2\n"
-                                    "     mib-2 - 1\n"
-                                    "      system - 1\n"
-                                    "       sysDescr - 1 = box\n"
-                                    "      interfaces - 2\n"
-                                    "       ifTable - 2\n"
-                                    "        ifEntry - 1\n"
-                                    "         ifDescr - 2\n"
-                                    "          1 = second 1\n"
-                                    "          2 = second 2\n"
-                                    "          3 = second 3\n");
+    // The first walk's tree along the MIB, with the new leaves under it.
+    const std::string alongMib = firstTree.substr(0, firstTree.find("          1 = first 1\n"));
+    CHECK(alongMib.size() < firstTree.size());
+    CHECK(treeText(rows->tree()) == alongMib + "          1 = second 1\n"
+                                               "          2 = second 2\n"
+                                               "          3 = second 3\n");
     CHECK(rows->tables()->size() == 1);
 
     // The last walk's rows are let go of, not freed, until released.

@@ -68,19 +68,49 @@ void SnmpWalkRows::flush() {
     vector<RefPtr<SnmpOidReply>> batch;
     batch.swap(pending);
     for (const RefPtr<SnmpOidReply>& variable : batch)
-        build(variable.get());
+        make(variable.get());
+    show();
 }
 
 void SnmpWalkRows::clear() {
+    restart();
+    show();
+    releaseRetired();
+}
+
+void SnmpWalkRows::restart() {
     pending.clear();
+    madeList.clear();
+    madeTree.clear();
+    madeTables.clear();
+    nextListId = nextTreeId = nextTableId = 1;
+    emptyOnShow = true;
     path.clear();
     tablesSeen.clear();
-    walkRows->reset();
-    treeRows->reset();
-    tableRows->reset();
     // The MIB may have changed between two walks.
     roots.clear();
     rootsKnown = false;
+}
+
+void SnmpWalkRows::show() {
+    if (emptyOnShow) {
+        emptyOnShow = false;
+        // Kept, not freed here: the new rows are painted first.
+        retired.clear();
+        walkRows->resetInto(retired);
+        treeRows->resetInto(retired);
+        tableRows->resetInto(retired);
+    }
+    // Parents before their children, as made.
+    for (const RefPtr<SnmpWalkRow>& row : madeTree)
+        treeRows->add(row.get());
+    for (const RefPtr<SnmpWalkTableRow>& row : madeTables)
+        tableRows->add(row.get());
+    for (const RefPtr<SnmpWalkRow>& row : madeList)
+        walkRows->add(row.get());
+    madeTree.clear();
+    madeTables.clear();
+    madeList.clear();
 }
 
 MibNode* SnmpWalkRows::child(MibNode* parent, uint32_t arc) {
@@ -127,7 +157,8 @@ void SnmpWalkRows::noteTable(MibNode* entry) {
         }
     row->entryNodeId = entry->id;
     row->moduleIDs = entry->moduleIDs;
-    tableRows->add(row.get());
+    row->id = nextTableId++;
+    madeTables.push_back(row);
 }
 
 void SnmpWalkRows::takeValue(SnmpWalkRow* row, SnmpOidReply* variable, MibNode* node,
@@ -147,7 +178,7 @@ void SnmpWalkRows::takeValue(SnmpWalkRow* row, SnmpOidReply* variable, MibNode* 
     row->valueType = variable->type;
 }
 
-void SnmpWalkRows::build(SnmpOidReply* variable) {
+void SnmpWalkRows::make(SnmpOidReply* variable) {
     const vector<uint32_t>& oid = variable->oid;
     RefPtr<SnmpWalkRow> walked(new SnmpWalkRow);
     walked->oid = oid;
@@ -166,6 +197,7 @@ void SnmpWalkRows::build(SnmpOidReply* variable) {
         if (path.size() > i)
             path.resize(i);
         RefPtr<SnmpWalkRow> row(new SnmpWalkRow);
+        row->id = nextTreeId++;
         row->oid = vector<uint32_t>(oid.begin(), oid.begin() + i + 1);
         row->parentRow = path.empty() ? BaseObject::noId : path.back()->id;
         MibNode* node = child(path.empty() ? nullptr : path.back()->node.get(), oid[i]);
@@ -176,7 +208,7 @@ void SnmpWalkRows::build(SnmpOidReply* variable) {
             if (!path.empty())
                 row->moduleIDs = path.back()->moduleIDs;
             takeValue(row.get(), variable, leafOrNull(deepest));
-            treeRows->add(row.get());
+            madeTree.push_back(row);
             leaf = row.get();
             break;
         }
@@ -191,11 +223,11 @@ void SnmpWalkRows::build(SnmpOidReply* variable) {
         size_t rest = oid.size() - i - 1;
         if (rest == 0 || (rest == 1 && oid[i + 1] == 0)) {
             takeValue(row.get(), variable, leafOrNull(node));
-            treeRows->add(row.get());
+            madeTree.push_back(row);
             leaf = row.get();
             break;
         }
-        treeRows->add(row.get());
+        madeTree.push_back(row);
     }
 
     // The deepest node's name and the arcs under it ("sysDescr.0").
@@ -213,5 +245,6 @@ void SnmpWalkRows::build(SnmpOidReply* variable) {
     }
     // The tree's row, if any, formatted the value for the same node.
     takeValue(walked.get(), variable, leafOrNull(deepest), leaf);
-    walkRows->add(walked.get());
+    walked->id = nextListId++;
+    madeList.push_back(walked);
 }

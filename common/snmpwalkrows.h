@@ -5,6 +5,10 @@
 // variables are gathered and turned into rows 20 or more at a time, and
 // the rest when the walk ends, so that a fast walk costs the lists one
 // notification burst per batch rather than one per variable.
+//
+// Making a variable's rows and showing them are apart: a walk's rows can be
+// made as its answers come, while the lists still show the last walk's, and
+// shown at once when the window is ready to paint them.
 
 #include "base/subscription.h"
 #include "common/basetypes.h"
@@ -93,13 +97,26 @@ public:
     // Empties the lists, the tree path and what is gathered.
     void clear();
 
+    // A new walk: what is gathered or made and not yet shown goes, and the
+    // lists keep the last walk's rows until the next show.
+    void restart();
+    // Makes the variable's rows now, to be shown by the next show.
+    void make(SnmpOidReply* variable);
+    // Shows the rows made since the last show, in the order made; the first
+    // show after restart empties the lists before (one reset each).
+    void show();
+    size_t madeCount() const { return madeList.size(); }
+    // The rows the lists let go of: kept until this is called (or the next
+    // emptying), so that freeing them need not delay the paint of the new.
+    void releaseRetired() { retired.clear(); }
+    size_t retiredCount() const { return retired.size(); }
+
     TypedMap<SnmpWalkRow>* list() const { return walkRows.get(); }
     TypedMap<SnmpWalkRow>* tree() const { return treeRows.get(); }
     TypedMap<SnmpWalkTableRow>* tables() const { return tableRows.get(); }
     size_t pendingCount() const { return pending.size(); }
 
 private:
-    void build(SnmpOidReply* variable);
     // The variable's value into the row: its texts formatted for the node,
     // or taken from `formatted`, a row of the same variable and node.
     void takeValue(SnmpWalkRow* row, SnmpOidReply* variable, MibNode* node,
@@ -110,6 +127,17 @@ private:
     RefPtr<AMap> nodes;
     RefPtr<MibSource> names;
     vector<RefPtr<SnmpOidReply>> pending;
+    // Made, not yet shown; numbered for the lists as they will be after
+    // the next show.
+    vector<RefPtr<SnmpWalkRow>> madeList;
+    vector<RefPtr<SnmpWalkRow>> madeTree;
+    vector<RefPtr<SnmpWalkTableRow>> madeTables;
+    uint32_t nextListId = 1;
+    uint32_t nextTreeId = 1;
+    uint32_t nextTableId = 1;
+    // The next show empties the lists first.
+    bool emptyOnShow = false;
+    vector<RefPtr<BaseObject>> retired;
     RefPtr<TypedMap<SnmpWalkRow>> walkRows;
     RefPtr<TypedMap<SnmpWalkRow>> treeRows;
     RefPtr<TypedMap<SnmpWalkTableRow>> tableRows;

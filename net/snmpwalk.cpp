@@ -20,9 +20,9 @@ const char cannotBuild[] = "could not create request packet";
 // Request ids stay positive 32-bit integers.
 const uint32_t lastRequestId = 0x7FFFFFFE;
 // Variables wait on the loop's thread at most this long (microseconds)
-// before they go to the GUI thread: a fast walk hands them on in batches,
-// each a wake-up of the GUI thread.
-const uint64_t reportDelay = 10000;
+// before they go to the GUI thread, unless the walk says otherwise: a fast
+// walk hands them on in batches, each a wake-up of the GUI thread.
+const uint32_t defaultReportDelay = 10000;
 
 // Arc by arc; a prefix comes before the OIDs under it.
 bool isBefore(const vector<uint32_t>& first, const vector<uint32_t>& second) {
@@ -67,7 +67,7 @@ public:
 class WalkExchange : public IoExchange {
 public:
     WalkExchange(const SnmpWalkRules& rules, uint32_t address, const SnmpProfile& profile, uint32_t tries,
-        uint32_t tryTimeout)
+        uint32_t tryTimeout, uint32_t reportDelay)
         : rules(rules),
           address(address),
           port(profile.port),
@@ -75,6 +75,7 @@ public:
           community(profile.community),
           tries(tries),
           tryTimeout(tryTimeout),
+          reportDelay(reportDelay),
           triesLeft(0),
           requestId(randomId16() + 1),
           pending(nullptr),
@@ -109,6 +110,7 @@ private:
     string community;
     uint32_t tries;
     uint32_t tryTimeout;
+    uint64_t reportDelay;
     uint32_t triesLeft;
     uint32_t requestId;
     // The request out is a bulk.
@@ -343,6 +345,7 @@ bool SnmpWalkRules::onBulkReply(uint32_t error, const vector<RefPtr<SnmpOidReply
 SnmpWalk::SnmpWalk()
     : isWalking(false),
       inLoop(false),
+      batchMicros(defaultReportDelay),
       variables(0),
       tries(0),
       tryTimeout(0),
@@ -426,7 +429,8 @@ void SnmpWalk::startInLoop(SnmpProfile* profile) {
     }
     endpoint.watch(fd, IoWatchKind::datagrams);
     inLoop = true;
-    endpoint.loop()->startExchange(fd, new WalkExchange(rules, request->address, *profile, tries, tryTimeout));
+    endpoint.loop()->startExchange(
+        fd, new WalkExchange(rules, request->address, *profile, tries, tryTimeout, batchMicros));
 }
 
 void SnmpWalk::sendStep() {

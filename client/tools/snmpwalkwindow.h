@@ -22,6 +22,7 @@
 
 #include <stdint.h>
 
+class IdleWork;
 class PacedIdleWork;
 class MenuChoice;
 class MenuEvent;
@@ -74,13 +75,18 @@ private:
     // end builds the rest at once.
     void onVariables(const vector<RefPtr<SnmpOidReply>>& variables);
     void onEnd(uint32_t error, const string& status);
-    // Rows from the variables received, for at most sliceMillis; true
-    // while some are left. The walk's end shows once all are rows.
+    // Rows made from the variables received, for at most sliceMillis, and
+    // shown every batch when `showing`; true while some are left.
+    bool makeRows(bool showing);
+    // The rows made so far shown, then more made and shown for at most
+    // sliceMillis; true while some are left. The walk's end shows once all
+    // are rows.
     bool buildSlice();
     // Every variable received into rows now, and the end shown.
     void buildAll();
-    // The last walk's rows go, if they have not gone since Start.
-    void dropLastRows();
+    // The rows made so far shown; the first time since Start, in place of
+    // the last walk's, which are freed in an idle turn after.
+    void showRows();
     void showTitle();
 
     RefPtr<SnmpCallRequest> request;
@@ -90,6 +96,7 @@ private:
     vector<RefPtr<SnmpOidReply>> received;
     size_t receivedAt = 0;
     RefPtr<PacedIdleWork> builder;
+    RefPtr<IdleWork> releaser;
     // The last walk's rows are still shown; the timer drops them when the
     // new walk brings no rows in time.
     bool lastRowsShown = false;

@@ -3,6 +3,7 @@
 #include "client/tools/snmpwalkwindow.h"
 
 #include "base/clock.h"
+#include "base/idlework.h"
 #include "base/ipaddress.h"
 #include "base/log.h"
 #include "base/membercallback.h"
@@ -64,6 +65,8 @@ const uint32_t batchMillis = 100;
 // built no sooner unless the walk ends: a fast walk's bursts make one build
 // and one paint.
 const uint32_t firstRowsMillis = 50;
+// How long the loop's thread gathers a walk's answers for the window.
+const uint32_t walkBatchMicros = 2000;
 
 template <class T>
 AMirror* mirrorOf(ClientSession* session) {
@@ -102,6 +105,11 @@ IEnum* typeChoices() {
 SnmpWalkWindow::SnmpWalkWindow(ClientSession* session, uint32_t address, uint32_t profile)
     : ProbeWindow(session, "Snmp Walk", 2), request(new SnmpCallRequest), walk(new SnmpWalk), profileId(profile) {
     builder = new PacedIdleWork(batchMillis, [this] { return buildSlice(); });
+    // After the paint that showed the new rows.
+    releaser = new IdleWork([this] {
+        rows->releaseRetired();
+        return false;
+    });
     request->address = address;
     AMirror* nodes = mirrorOf<MibNode>(session);
     if (nodes) {
@@ -177,6 +185,10 @@ SnmpWalkWindow::SnmpWalkWindow(ClientSession* session, uint32_t address, uint32_
                              listenerOf(this, &SnmpWalkWindow::onTableActivated));
     getFrame()->setCenter(tabs.get());
 
+    // Answers every 2 ms: their rows are made while the next are on the
+    // wire, and what is left for the end is a few bulks. Each answer at once
+    // woke the GUI thread for each, which the loop's thread pays for too.
+    walk->setBatchMicros(walkBatchMicros);
     walk->setHandlers(
         [this](const vector<RefPtr<SnmpOidReply>>& variables) { onVariables(variables); },
         [this](uint32_t error, const string& status) { onEnd(error, status); });
@@ -185,6 +197,7 @@ SnmpWalkWindow::SnmpWalkWindow(ClientSession* session, uint32_t address, uint32_
 
 SnmpWalkWindow::~SnmpWalkWindow() {
     builder->stop();
+    releaser->stop();
     walk->stop();
     walk->setHandlers(SnmpWalk::VariablesHandler(), SnmpWalk::EndHandler());
 }
@@ -235,6 +248,8 @@ void SnmpWalkWindow::start() {
     builder->stop();
     received.clear();
     receivedAt = 0;
+    // The last walk's rows stay shown until the new ones are.
+    rows->restart();
     ended = false;
     lastRowsTimer.stop();
     lastRowsShown = false;
@@ -266,11 +281,14 @@ void SnmpWalkWindow::start() {
             return caller ? caller->call(call, done) : nullptr;
         });
     lastRowsShown = true;
-    lastRowsTimer.start(firstRowsMillis, [this] { dropLastRows(); });
+    lastRowsTimer.start(firstRowsMillis, [this] { showRows(); });
     builder->holdOff(firstRowsMillis);
     // The walk first: the window's own calls of the platform below (each of
     // which may draw at once) go on while its first requests are answered.
     walk->start(request.get(), type, oid);
+    // Rows two walks old, if no idle turn freed them yet: while the first
+    // answer is on its way.
+    rows->releaseRetired();
     showTitle();
     setStatus("walking...");
     setRunningButtons(true);
@@ -304,6 +322,10 @@ void SnmpWalkWindow::onVariables(const vector<RefPtr<SnmpOidReply>>& variables) 
     // Rows have come: the last ones go with the first build.
     lastRowsTimer.stop();
     received.insert(received.end(), variables.begin(), variables.end());
+    // Until the first build, rows are made as the answers come, while the
+    // loop would wait for the next; they are shown all at once by it.
+    if (lastRowsShown)
+        makeRows(false);
     builder->feed();
 }
 
@@ -318,21 +340,30 @@ void SnmpWalkWindow::onEnd(uint32_t, const string& status) {
         builder->now();
 }
 
-bool SnmpWalkWindow::buildSlice() {
-    RefPtr<SnmpWalkWindow> hold(this);
-    // In the same turn as the first rows: no paint of an empty list between.
-    dropLastRows();
+bool SnmpWalkWindow::makeRows(bool showing) {
     uint32_t began = getTickMillis();
     while (receivedAt < received.size() && getTickMillis() - began < sliceMillis) {
         size_t to = receivedAt + SnmpWalkRows::batchSize < received.size() ? receivedAt + SnmpWalkRows::batchSize
                                                                             : received.size();
         for (; receivedAt < to; ++receivedAt)
-            rows->add(received[receivedAt].get());
+            rows->make(received[receivedAt].get());
+        if (showing)
+            rows->show();
     }
     if (receivedAt < received.size())
         return true;
     received.clear();
     receivedAt = 0;
+    return false;
+}
+
+bool SnmpWalkWindow::buildSlice() {
+    RefPtr<SnmpWalkWindow> hold(this);
+    // What was made so far, in place of the last walk's rows: in the same
+    // turn, so no paint of an empty list comes between.
+    showRows();
+    if (makeRows(true))
+        return true;
     if (ended)
         buildAll();
     return false;
@@ -340,12 +371,11 @@ bool SnmpWalkWindow::buildSlice() {
 
 void SnmpWalkWindow::buildAll() {
     builder->stop();
-    dropLastRows();
     for (; receivedAt < received.size(); ++receivedAt)
-        rows->add(received[receivedAt].get());
+        rows->make(received[receivedAt].get());
     received.clear();
     receivedAt = 0;
-    rows->flush();
+    showRows();
     if (!ended || isDestroyed())
         return;
     ended = false;
@@ -353,12 +383,12 @@ void SnmpWalkWindow::buildAll() {
     setRunningButtons(false);
 }
 
-void SnmpWalkWindow::dropLastRows() {
+void SnmpWalkWindow::showRows() {
     lastRowsTimer.stop();
-    if (!lastRowsShown)
-        return;
     lastRowsShown = false;
-    rows->clear();
+    rows->show();
+    if (rows->retiredCount())
+        releaser->start();
 }
 
 void SnmpWalkWindow::onRowMenu(MenuEvent* menuEvent) {

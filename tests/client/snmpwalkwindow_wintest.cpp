@@ -472,6 +472,23 @@ TEST_CASE("The table window shows rows while a slow walk goes on, paints about t
     window->getFrame()->getWindow()->destroy();
 }
 
+namespace {
+
+// Answers each bulk of the rows 4 ms after its request, each value the
+// prefix and the row's number.
+void walkWindowSlowAgent(HostileSnmpAgent& agent, const std::vector<std::vector<uint32_t>>& walked,
+                         const std::string& prefix) {
+    agent.setDelay(4);
+    agent.setBulkScript([&walked, prefix](const vector<uint32_t>& asked, uint32_t repetitions,
+                                          std::vector<HostileSnmpAgent::Answer>& answers, int32_t& errorStatus) {
+        errorStatus = 0;
+        answerBulk(walked, asked, repetitions, answers, [&](uint32_t row) { return prefix + std::to_string(row); });
+        return true;
+    });
+}
+
+}  // namespace
+
 TEST_CASE("The walk window shows rows while a slow walk goes on, paints its list about ten times a second, and has "
           "every row once it ends") {
     ToolClient client({}, {}, snmpServer(161, "public"));
@@ -479,13 +496,7 @@ TEST_CASE("The walk window shows rows while a slow walk goes on, paints its list
     const uint32_t count = 400;
     std::vector<std::vector<uint32_t>> walked = walkWindowTableOids(count);
     HostileSnmpAgent agent;
-    agent.setDelay(4);
-    agent.setBulkScript([&](const vector<uint32_t>& asked, uint32_t repetitions,
-                            std::vector<HostileSnmpAgent::Answer>& answers, int32_t& errorStatus) {
-        errorStatus = 0;
-        answerBulk(walked, asked, repetitions, answers, [](uint32_t row) { return "module " + std::to_string(row); });
-        return true;
-    });
+    walkWindowSlowAgent(agent, walked, "module ");
     // The list's paints.
     PaintCounter paints;
     RefPtr<SnmpWalkWindow> window = walkWindowOnAgent(client, agent);
@@ -516,6 +527,34 @@ TEST_CASE("The walk window shows rows while a slow walk goes on, paints its list
         CAPTURE(i);
         CHECK(text(rows[i]->valueText) == "module " + std::to_string(i + 1));
     }
+    window->getFrame()->getWindow()->destroy();
+}
+
+TEST_CASE("A walk stopped while its rows are being made shows every row it read, in order, and no more come") {
+    ToolClient client({}, {}, snmpServer(161, "public"));
+    const uint32_t count = 400;
+    std::vector<std::vector<uint32_t>> walked = walkWindowTableOids(count);
+    HostileSnmpAgent agent;
+    walkWindowSlowAgent(agent, walked, "row ");
+    RefPtr<SnmpWalkWindow> window = walkWindowOnAgent(client, agent);
+    SnmpWalkRows* rows = window->getRows();
+    window->start();
+    // Stopped once the first answer has come, made into rows or shown.
+    REQUIRE(pumpUntil([&] { return rows->madeCount() > 0 || rows->list()->size() > 0; }, 15000));
+    window->stop();
+    CHECK_FALSE(window->isWalking());
+    CHECK(text(window->getStatusText()) == "stopped");
+    CHECK(rows->madeCount() == 0);
+    std::vector<SnmpWalkRow*> shown = rowsOf<SnmpWalkRow>(rows->list());
+    REQUIRE(shown.size() > 0);
+    CHECK(shown.size() < count);
+    for (size_t i = 0; i < shown.size(); ++i) {
+        CAPTURE(i);
+        CHECK(text(shown[i]->valueText) == "row " + std::to_string(i + 1));
+    }
+    size_t stoppedAt = shown.size();
+    pumpFor(100);
+    CHECK(rows->list()->size() == stoppedAt);
     window->getFrame()->getWindow()->destroy();
 }
 

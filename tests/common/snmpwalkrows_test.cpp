@@ -191,6 +191,89 @@ TEST_CASE("Walked variables become list rows, a tree along the MIB and the table
     CHECK(rows->tables()->size() == 1);
 }
 
+TEST_CASE("A new walk's rows are made while the last walk's stay shown, then replace them in one show each") {
+    WalkMib mib;
+    RefPtr<SnmpWalkRows> rows = new SnmpWalkRows(mib.nodes, nullptr);
+    const vector<uint32_t> ifDescr{1, 3, 6, 1, 2, 1, 2, 2, 1, 2};
+    auto walkOf = [&](const char* prefix, uint32_t count) {
+        vector<RefPtr<SnmpOidReply>> walk;
+        walk.push_back(octetsReply({1, 3, 6, 1, 2, 1, 1, 1, 0}, "box"));
+        for (uint32_t i = 1; i <= count; ++i) {
+            vector<uint32_t> oid = ifDescr;
+            oid.push_back(i);
+            walk.push_back(octetsReply(oid, (std::string(prefix) + std::to_string(i)).c_str()));
+        }
+        return walk;
+    };
+    for (const RefPtr<SnmpOidReply>& variable : walkOf("first ", 30))
+        rows->add(variable.get());
+    rows->flush();
+    REQUIRE(rows->list()->size() == 31);
+    const std::string firstTree = treeText(rows->tree());
+
+    // What the lists' watchers hear.
+    std::vector<std::string> heard;
+    auto listen = [&](TypedMap<SnmpWalkRow>* map, const char* name) {
+        return RefPtr<Subscription>(map->enumeration()->subscribe([&heard, name](ListChange code, BaseObject*) {
+            if (code == ListChange::reset)
+                heard.push_back(std::string(name) + " reset");
+            else if (code == ListChange::added && (heard.empty() || heard.back() != std::string(name) + " added"))
+                heard.push_back(std::string(name) + " added");
+        }));
+    };
+    RefPtr<Subscription> listHeard = listen(rows->list(), "list");
+    RefPtr<Subscription> treeHeard = listen(rows->tree(), "tree");
+
+    // The second walk, smaller: made, not shown; the first stays whole.
+    rows->restart();
+    vector<RefPtr<SnmpOidReply>> second = walkOf("second ", 3);
+    for (const RefPtr<SnmpOidReply>& variable : second)
+        rows->make(variable.get());
+    CHECK(rows->madeCount() == 4);
+    CHECK(heard.empty());
+    CHECK(rows->list()->size() == 31);
+    CHECK(treeText(rows->tree()) == firstTree);
+    RefPtr<SnmpWalkRow> lastShown = rowsOf(rows->list()).back();
+    CHECK(text(lastShown->valueText) == "first 30");
+
+    // One show: each list is emptied once, then holds the new rows only,
+    // numbered from 1 with the tree's parents in place.
+    rows->show();
+    CHECK(rows->madeCount() == 0);
+    CHECK(heard == std::vector<std::string>{"list reset", "tree reset", "tree added", "list added"});
+    std::vector<SnmpWalkRow*> list = rowsOf(rows->list());
+    REQUIRE(list.size() == 4);
+    CHECK(list.front()->id == 1);
+    CHECK(text(list.front()->getName()) == "sysDescr.0 = box");
+    CHECK(text(list.back()->getName()) == "ifDescr.3 = second 3");
+    // The first walk's tree along the MIB, with the new leaves under it.
+    const std::string alongMib = firstTree.substr(0, firstTree.find("          1 = first 1\n"));
+    CHECK(alongMib.size() < firstTree.size());
+    CHECK(treeText(rows->tree()) == alongMib + "          1 = second 1\n"
+                                               "          2 = second 2\n"
+                                               "          3 = second 3\n");
+    CHECK(rows->tables()->size() == 1);
+
+    // The last walk's rows are let go of, not freed, until released.
+    CHECK(lastShown->id == BaseObject::noId);
+    // 31 list rows, 42 of the tree (12 along the MIB, 30 leaves), 1 table.
+    CHECK(rows->retiredCount() == 31 + 42 + 1);
+    rows->releaseRetired();
+    CHECK(rows->retiredCount() == 0);
+    CHECK(text(lastShown->valueText) == "first 30");
+
+    // More made in the same walk join the shown rows, with no reset.
+    heard.clear();
+    vector<uint32_t> fourth = ifDescr;
+    fourth.push_back(4);
+    rows->make(octetsReply(fourth, "second 4").get());
+    rows->show();
+    CHECK(heard == std::vector<std::string>{"tree added", "list added"});
+    REQUIRE(rows->list()->size() == 5);
+    CHECK(text(rowsOf(rows->list()).back()->valueText) == "second 4");
+    CHECK(rows->list()->get(5) == rowsOf(rows->list()).back());
+}
+
 TEST_CASE("A tree row without a value shows its node as a branch, a table or a leaf") {
     WalkMib mib;
     mib.get(21)->access = 21;

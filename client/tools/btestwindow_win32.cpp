@@ -42,19 +42,6 @@
 
 namespace {
 
-const MapEntry protocols[] = {{0, "udp"}, {1, "tcp"}, {0, nullptr}};
-// Offered in this order.
-const char* const directionNames[] = {"send -->", "both <-->", "receive <--", nullptr};
-const uint32_t directionValues[] = {0x200, 0x300, 0x100};
-
-// The directions in their order, by the values the request holds.
-IEnum* directionChoices() {
-    FixedItemsEnum* choices = new FixedItemsEnum;
-    for (size_t at = 0; directionNames[at]; ++at)
-        choices->add(new BaseObject(directionValues[at], directionNames[at]));
-    return choices;
-}
-
 const char* const sizePresets[] = {"64", "256", "512", "1024", "1500", "64-512", "64-1500", "1024-1500", nullptr};
 
 // The chart in a window of its own, painted whole.
@@ -131,8 +118,8 @@ BtestWindow::BtestWindow(ClientSession* session, uint32_t fromId, uint32_t toId)
     vector<uint32_t> speeds = {0, 64000, 128000, 256000, 512000, 1000000, 2000000, 5000000, 10000000,
                                20000000, 50000000, 100000000};
     RefPtr<Convertor> speed = createSpeedConvertor();
-    RefPtr<IEnum> protocolChoices = getEnum(protocols);
-    RefPtr<IEnum> directions = directionChoices();
+    RefPtr<IEnum> protocolChoices = getEnum(btestProtocolChoices);
+    RefPtr<IEnum> directions = getEnum(btestDirectionChoices);
 
     fromForm = createObjectForm(top.get(), request.get(), false);
     fromForm->addView(createCaptionView("From", nullptr));

@@ -14,7 +14,8 @@ const ExportFormat formats[] = {
 }  // namespace
 
 const ExportFormat* findExportFormat(int code) {
-    if (code < exportBmp || code > exportSvg)
-        return nullptr;
-    return &formats[code - 1];
+    for (const ExportFormat& format : formats)
+        if (format.code == code)
+            return &format;
+    return nullptr;
 }

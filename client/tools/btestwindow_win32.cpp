@@ -42,6 +42,15 @@
 
 namespace {
 
+// The directions in the order of their rows (a shared choice list would
+// sort them by number).
+IEnum* directionChoices() {
+    FixedItemsEnum* choices = new FixedItemsEnum;
+    for (const MapEntry* row = btestDirectionChoices; row->name; ++row)
+        choices->add(new BaseObject(uint32_t(row->id), row->name));
+    return choices;
+}
+
 const char* const sizePresets[] = {"64", "256", "512", "1024", "1500", "64-512", "64-1500", "1024-1500", nullptr};
 
 // The chart in a window of its own, painted whole.
@@ -119,7 +128,7 @@ BtestWindow::BtestWindow(ClientSession* session, uint32_t fromId, uint32_t toId)
                                20000000, 50000000, 100000000};
     RefPtr<Convertor> speed = createSpeedConvertor();
     RefPtr<IEnum> protocolChoices = getEnum(btestProtocolChoices);
-    RefPtr<IEnum> directions = getEnum(btestDirectionChoices);
+    RefPtr<IEnum> directions = directionChoices();
 
     fromForm = createObjectForm(top.get(), request.get(), false);
     fromForm->addView(createCaptionView("From", nullptr));

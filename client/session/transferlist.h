@@ -32,6 +32,7 @@ class MirrorRegistry;
 class ProgressRegistry;
 class Session;
 class Transfer;
+enum class TransferState : int32_t;
 
 // Where the list puts the files it was asked to put on the clipboard; the
 // program's clipboard implements it, tests count the calls.

@@ -262,7 +262,7 @@ bool repaintToPng(DrawContext* chart, const char* path, double& drawing, double&
     cairo_destroy(cr);
     cairo_surface_flush(image->getCairoSurface());
     double drawn = wallSeconds();
-    ok = ok && image->saveToFile(path, imageFormatPng);
+    ok = ok && image->saveToFile(path, ImageFormat::png);
     double end = wallSeconds();
     drawing = drawn - start;
     writing = end - drawn;

@@ -57,7 +57,7 @@ void File::describe(ObjectInterface* iface) {
     iface->addProperty("fileName", &File::fileName, 27000);
     iface->addProperty("fullName", &File::fullName, 27001);
     iface->addIdProperty("parentID", &File::parentID, 27002);
-    iface->addProperty("type", &File::type, 27003, -1, createSelectionConvertor(getEnum(fileTypeNames)));
+    iface->addProperty("type", &File::type, 27003, -1, createSelectionConvertor(getEnum(fileTypeChoices)));
     iface->addProperty("size", &File::size, 27004, -1, nullptr, nullptr, MASK_STATE);
     iface->addProperty("creationTime", &File::creationTime, 27005, PROP_TIME, nullptr, nullptr, MASK_STATE);
     iface->addProperty("modificationTime", &File::modificationTime, 27006, PROP_TIME, nullptr, nullptr, MASK_STATE);

@@ -47,6 +47,13 @@ VALUE_SET(MibNodeAccess, mibNodeAccessChoices, MIB_NODE_ACCESS_VALUES)
     row(mandatory, 23, "mandatory") row(optional, 24, "optional") row(obsolete, 25, "obsolete")             \
     row(deprecated, 39, "deprecated") row(current, 57, "current")
 VALUE_SET(MibNodeStatus, mibNodeStatusChoices, MIB_NODE_STATUS_VALUES)
+// Where a MAC mapping was learnt.
+#define MAC_MAPPING_SOURCE_TYPE_VALUES(row)                                                                     \
+    row(none, 0, "none") row(localArp, 1, "local arp") row(snmpInterface, 2, "snmp interface")                   \
+    row(snmpArp, 3, "snmp arp") row(snmpDhcpLease, 4, "snmp dhcp lease") row(zorInterface, 5, "zor interface")   \
+    row(zorArp, 6, "zor arp") row(zorDhcpLease, 7, "zor dhcp lease") row(zorNeighbor, 8, "zor neighbor")          \
+    row(zorWirelessRegistration, 9, "zor wireless registration")
+VALUE_SET(MacMappingSourceType, macMappingSourceTypeChoices, MAC_MAPPING_SOURCE_TYPE_VALUES)
 
 // An object of a type kept in a user-defined order: the id of the object
 // that follows it (-1 for the last) and its link in the order list of the

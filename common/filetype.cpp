@@ -3,11 +3,6 @@
 #include "common/filepath.h"
 #include "common/filetools.h"
 
-const char* const fileTypeNames[] = {
-    "unknown", "image", "sound", "certificate", "backup", "log",  "package",
-    "compressed", "executable", "mib", "pdf", "directory", "font", "ps", nullptr,
-};
-
 namespace {
 
 struct ExtensionRow {

@@ -271,8 +271,8 @@ void TorchRequest::describe(ObjectInterface* iface) {
 BtestRequest::BtestRequest()
     : devFromID(0xFFFFFFFFu),
       devToID(0xFFFFFFFFu),
-      type(0),
-      direction(256u),
+      type(uint32_t(BtestProtocol::udp)),
+      direction(uint32_t(BtestDirection::receive)),
       randomData(false),
       txSpeed(0),
       rxSpeed(0),

@@ -53,6 +53,13 @@ VALUE_SET(InterfaceRate, interfaceRateChoices, INTERFACE_RATE_VALUES)
 VALUE_SET(FramingMode, framingModeChoices, FRAMING_MODE_VALUES)
 #define CHECK_GATEWAY_KIND_VALUES(row) row(arp, 1, "arp") row(ping, 2, "ping")
 VALUE_SET(CheckGatewayKind, checkGatewayKindChoices, CHECK_GATEWAY_KIND_VALUES)
+// A bandwidth test's protocol and direction, the directions in the order
+// they are offered.
+#define BTEST_PROTOCOL_VALUES(row) row(udp, 0, "udp") row(tcp, 1, "tcp")
+VALUE_SET(BtestProtocol, btestProtocolChoices, BTEST_PROTOCOL_VALUES)
+#define BTEST_DIRECTION_VALUES(row) \
+    row(send, 0x200, "send -->") row(both, 0x300, "both <-->") row(receive, 0x100, "receive <--")
+VALUE_SET(BtestDirection, btestDirectionChoices, BTEST_DIRECTION_VALUES)
 
 class ZorvanixObject : public ObjectType<ZorvanixObject, BaseObject> {
 public:

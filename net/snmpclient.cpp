@@ -24,16 +24,11 @@ const char cannotBuild[] = "could not create request packet";
 
 // usmStats (1.3.6.1.6.3.15.1.1.N.0) and what each means for a call.
 const uint32_t usmStatsPrefix[] = {1, 3, 6, 1, 6, 3, 15, 1, 1};
-const uint32_t usmNotInTimeWindows = 2;
-const char* const usmStatsTexts[] = {
-    nullptr,
-    "unsupported security level",
-    "not in time window",
-    "unknown user name",
-    "unknown engine id",
-    "wrong digest",
-    "decryption error",
-};
+#define USM_STATISTIC_VALUES(row)                                                                          \
+    row(unsupportedSecurityLevels, 1, "unsupported security level") row(notInTimeWindows, 2, "not in time window") \
+    row(unknownUserNames, 3, "unknown user name") row(unknownEngineIds, 4, "unknown engine id")                \
+    row(wrongDigests, 5, "wrong digest") row(decryptionErrors, 6, "decryption error")
+VALUE_SET(UsmStatistic, usmStatisticChoices, USM_STATISTIC_VALUES)
 
 // The statistic of a Report's first binding: 1 to 6, or 0 for another OID.
 uint32_t usmStatistic(const vector<uint32_t>& oid) {
@@ -44,7 +39,7 @@ uint32_t usmStatistic(const vector<uint32_t>& oid) {
         if (oid[i] != usmStatsPrefix[i])
             return 0;
     uint32_t statistic = oid[prefixLength];
-    return statistic >= 1 && statistic <= 6 ? statistic : 0;
+    return *choiceName(usmStatisticChoices, statistic) ? statistic : 0;
 }
 
 uint32_t nowSeconds() {
@@ -775,8 +770,8 @@ void Snmp::handleReport(SnmpCall* call, InStream& in, int securityState, const S
         return;
     // An authenticated Report of a clock gone out of step: take the
     // agent's boots and time and send once more.
-    if (statistic == usmNotInTimeWindows && securityState >= SNMP_STATE_AUTHENTICATED && !call->resynchronised &&
-        received.engineId == peer->header.engineId) {
+    if (statistic == UsmStatistic::notInTimeWindows && securityState >= SNMP_STATE_AUTHENTICATED &&
+        !call->resynchronised && received.engineId == peer->header.engineId) {
         call->resynchronised = true;
         peer->header.engineBoots = received.engineBoots;
         peer->timeOffset = int32_t(uint32_t(received.engineTime) - nowSeconds());
@@ -787,7 +782,7 @@ void Snmp::handleReport(SnmpCall* call, InStream& in, int securityState, const S
     }
     // Anything else ends the call; an unauthenticated Report can do no
     // more than that (it changes nothing of the peer).
-    string text = statistic ? string(usmStatsTexts[statistic]) : "report " + oidToString(oid);
+    string text = statistic ? string(choiceName(usmStatisticChoices, statistic)) : "report " + oidToString(oid);
     call->log() << text << endl;
     end(call, CALL_FAILED, text);
 }

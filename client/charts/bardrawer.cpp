@@ -74,7 +74,7 @@ void BarDrawer::draw(cairo_t* cr, const Point& size) {
         columnWidth = 5 * fh;
 
     Legend legend(font, 0);
-    legend.setPosition(legendRight);
+    legend.setPosition(LegendPosition::right);
     for (const Series& one : series)
         legend.addItem(one.label, one.color);
     Rect before = rect;

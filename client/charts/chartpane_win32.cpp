@@ -39,7 +39,6 @@ IEnum* intervalChoices() {
     return choices;
 }
 
-const char* const legendNames[] = {"Hidden", "Top", "Bottom", "Left", "Right"};
 
 }  // namespace
 
@@ -357,9 +356,9 @@ void ChartPane::onContextMenu(IEvent*) {
         return;
     RefPtr<IMenu> menu = createPopupMenu();
     RefPtr<IMenu> legend = createPopupMenu();
-    uint32_t position = chartDrawer->getLegendPosition();
-    for (int i = 0; i < 5; ++i)
-        legend->addItem(legendHiddenId - i, legendNames[i], uint32_t(i) == position);
+    LegendPosition position = chartDrawer->getLegendPosition();
+    for (const MapEntry* row = legendPositionChoices; row->name; ++row)
+        legend->addItem(legendHiddenId - int(row->id), row->name, uint32_t(row->id) == position);
     menu->addSubmenu(1, "Legend", legend, nullptr);
     RefPtr<IMenu> scale = createPopupMenu();
     double interval = chartCanvas->getInterval();
@@ -379,7 +378,7 @@ void ChartPane::onMenuChoice(MenuChoice* event) {
     if (id == 0 || !chartCanvas || !chartDrawer)
         return;
     if (id <= legendHiddenId && id >= legendRightId) {
-        chartDrawer->setLegendPosition(uint32_t(legendHiddenId - id));
+        chartDrawer->setLegendPosition(LegendPosition(legendHiddenId - id));
     } else if (id == toolbarId) {
         showToolbar(!toolbarShown);
     } else if (id == scrollbarId) {
@@ -400,9 +399,9 @@ void ChartPane::loadState(const Message& state) {
     showToolbar(state.getBool("toolbar", toolbarShown));
     double current = chartCanvas->getInterval();
     setInterval(clampChartInterval(state.getDouble("interval", current == DBL_MAX ? 0 : current)));
-    uint32_t legend = state.getU32("legend", chartDrawer->getLegendPosition());
-    if (legend <= legendRight && legend != chartDrawer->getLegendPosition())
-        chartDrawer->setLegendPosition(legend);
+    uint32_t legend = state.getU32("legend", uint32_t(chartDrawer->getLegendPosition()));
+    if (*choiceName(legendPositionChoices, legend) && legend != chartDrawer->getLegendPosition())
+        chartDrawer->setLegendPosition(LegendPosition(legend));
 }
 
 void ChartPane::saveState(Message& state) {
@@ -412,5 +411,5 @@ void ChartPane::saveState(Message& state) {
     state.setDouble("interval", interval == DBL_MAX ? 0 : interval);
     state.setBool("toolbar", toolbarShown);
     state.setBool("scrollbar", chartCanvas->isScrollbarOn());
-    state.setU32("legend", chartDrawer->getLegendPosition());
+    state.setU32("legend", uint32_t(chartDrawer->getLegendPosition()));
 }

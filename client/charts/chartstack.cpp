@@ -66,7 +66,7 @@ void ChartStack::removeChart(TimeChartDrawer* chart) {
     }
 }
 
-void ChartStack::setLegendPosition(uint32_t position) {
+void ChartStack::setLegendPosition(LegendPosition position) {
     for (size_t i = 0; i < charts.size(); ++i)
         charts[i].chart->setLegendPosition(position);
 }
@@ -95,7 +95,9 @@ void ChartStack::setValueRange(double v0, double v1) {
         charts[i].chart->setValueRange(v0, v1);
 }
 
-uint32_t ChartStack::getLegendPosition() { return charts.empty() ? 0 : charts[0].chart->getLegendPosition(); }
+LegendPosition ChartStack::getLegendPosition() {
+    return charts.empty() ? LegendPosition::hidden : charts[0].chart->getLegendPosition();
+}
 
 ChartRange ChartStack::getRequestedTimeRange() {
     return charts.empty() ? noChartRange : charts[0].chart->getRequestedTimeRange();

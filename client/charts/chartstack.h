@@ -35,12 +35,12 @@ public:
     size_t chartCount() const { return charts.size(); }
     TimeChartDrawer* chart(size_t index) const { return charts[index].chart; }
 
-    void setLegendPosition(uint32_t position) override;
+    void setLegendPosition(LegendPosition position) override;
     ChartRange getTimeSpan() override;
     ChartRange getValueRange(double t0, double t1) override;
     void setTimeRange(double t0, double t1) override;
     void setValueRange(double v0, double v1) override;
-    uint32_t getLegendPosition() override;
+    LegendPosition getLegendPosition() override;
     ChartRange getRequestedTimeRange() override;
     ChartRange getRequestedValueRange() override;
     ChartRange getDrawnTimeRange() override;

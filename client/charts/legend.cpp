@@ -39,7 +39,7 @@ void drawSwatch(cairo_t* cr, int x, int y, int fh, uint32_t color, uint32_t text
 
 LegendLayout::LegendLayout() : columns(0), rows(0) {}
 
-bool LegendLayout::claim(ScaledFont* font, uint32_t position, Rect& rectangle, const Point& minimumSize,
+bool LegendLayout::claim(ScaledFont* font, LegendPosition position, Rect& rectangle, const Point& minimumSize,
                          int padding, int swatchWidth, int lineHeight) {
     columns = rows = 0;
     box = Rect();
@@ -57,7 +57,7 @@ bool LegendLayout::claim(ScaledFont* font, uint32_t position, Rect& rectangle, c
     if (cell < 1)
         cell = 1;
     int count = int(items.size());
-    if (position == legendTop || position == legendBottom) {
+    if (position == LegendPosition::top || position == LegendPosition::bottom) {
         columns = width / cell;
         if (columns > count)
             columns = count;
@@ -98,21 +98,21 @@ bool LegendLayout::claim(ScaledFont* font, uint32_t position, Rect& rectangle, c
     // least size) does not fit gives up.
     int claimedWidth = legendWidth > minimumSize.x ? legendWidth : minimumSize.x;
     int claimedHeight = legendHeight > minimumSize.y ? legendHeight : minimumSize.y;
-    bool side = position != legendTop && position != legendBottom;
+    bool side = position != LegendPosition::top && position != LegendPosition::bottom;
     if (side ? claimedWidth > width : claimedHeight > height) {
         columns = rows = 0;
         return false;
     }
     switch (position) {
-        case legendBottom:
+        case LegendPosition::bottom:
             rectangle.bottom -= claimedHeight;
             box = Rect(rectangle.left, rectangle.bottom, rectangle.right, rectangle.bottom + claimedHeight);
             break;
-        case legendTop:
+        case LegendPosition::top:
             box = Rect(rectangle.left, rectangle.top, rectangle.right, rectangle.top + claimedHeight);
             rectangle.top += claimedHeight;
             break;
-        case legendLeft: {
+        case LegendPosition::left: {
             int top = rectangle.top + (height - legendHeight) / 2;
             box = Rect(rectangle.left, top, rectangle.left + claimedWidth, top + legendHeight);
             rectangle.left += claimedWidth;
@@ -159,7 +159,7 @@ void LegendLayout::draw(cairo_t* cr, ScaledFont* font, uint32_t textColor, int p
     }
 }
 
-Legend::Legend(ScaledFont* font, int minimumWidth) : font(font), minimumWidth(minimumWidth), place(legendRight) {}
+Legend::Legend(ScaledFont* font, int minimumWidth) : font(font), minimumWidth(minimumWidth), place(LegendPosition::right) {}
 
 Legend::~Legend() {}
 
@@ -180,7 +180,7 @@ void Legend::clear() {
 }
 
 bool Legend::layout(Rect& rectangle) {
-    if (place == legendHidden) {
+    if (place == LegendPosition::hidden) {
         shared.columns = shared.rows = 0;
         return false;
     }
@@ -204,11 +204,11 @@ LineLegend::~LineLegend() {}
 
 void LineLegend::addItem(const string& text, uint32_t color) { shared.items.push_back(LegendItem{text, color}); }
 
-Rect LineLegend::layout(ScaledFont* scaledFont, uint32_t position, const Rect& rectangle, const Point& minimumSize,
+Rect LineLegend::layout(ScaledFont* scaledFont, LegendPosition position, const Rect& rectangle, const Point& minimumSize,
                         uint32_t color) {
     font = scaledFont;
     textColor = color;
-    if (position == legendHidden) {
+    if (position == LegendPosition::hidden) {
         shared.columns = shared.rows = 0;
         return rectangle;
     }

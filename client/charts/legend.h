@@ -10,6 +10,7 @@
 // (line charts, made anew for every drawing) by half of it.
 
 #include "base/geometry.h"
+#include "base/valueset.h"
 #include "core/list.h"
 #include "core/refptr.h"
 #include "core/text.h"
@@ -25,8 +26,10 @@ struct LegendItem {
     uint32_t color;
 };
 
-// Where a legend goes.
-enum LegendPosition : uint32_t { legendHidden = 0, legendTop = 1, legendBottom = 2, legendLeft = 3, legendRight = 4 };
+// Where a legend goes, with the texts of the chart pane's menu.
+#define LEGEND_POSITION_VALUES(row) \
+    row(hidden, 0, "Hidden") row(top, 1, "Top") row(bottom, 2, "Bottom") row(left, 3, "Left") row(right, 4, "Right")
+VALUE_SET(LegendPosition, legendPositionChoices, LEGEND_POSITION_VALUES)
 
 // The arithmetic both kinds share, and their drawing.
 class LegendLayout {
@@ -36,7 +39,7 @@ public:
     // Claims the strip of the rectangle (changed in place) for the items;
     // false when there is no room. `padding` and `swatchWidth` are the
     // kind's, `lineHeight` what one row of several columns takes.
-    bool claim(ScaledFont* font, uint32_t position, Rect& rectangle, const Point& minimumSize, int padding,
+    bool claim(ScaledFont* font, LegendPosition position, Rect& rectangle, const Point& minimumSize, int padding,
                int swatchWidth, int lineHeight);
     void draw(cairo_t* cr, ScaledFont* font, uint32_t textColor, int padding, int swatchWidth);
 
@@ -52,8 +55,8 @@ public:
     Legend(ScaledFont* font, int minimumWidth);
     ~Legend();
 
-    void setPosition(uint32_t position) { place = position; }
-    uint32_t getPosition() const { return place; }
+    void setPosition(LegendPosition position) { place = position; }
+    LegendPosition getPosition() const { return place; }
     void addItem(const string& text, uint32_t color);
     // The first item with exactly that text goes.
     void removeItem(const string& text);
@@ -72,7 +75,7 @@ public:
 private:
     RefPtr<ScaledFont> font;
     int minimumWidth;
-    uint32_t place;
+    LegendPosition place;
     LegendLayout shared;
 };
 
@@ -85,7 +88,7 @@ public:
     // The rectangle left for the chart: the rectangle itself when hidden,
     // all zero when there is no room. A left or right legend is at least
     // minimumSize.x wide, a top or bottom one minimumSize.y high.
-    Rect layout(ScaledFont* font, uint32_t position, const Rect& rectangle, const Point& minimumSize,
+    Rect layout(ScaledFont* font, LegendPosition position, const Rect& rectangle, const Point& minimumSize,
                 uint32_t textColor);
     void draw(cairo_t* cr);
 

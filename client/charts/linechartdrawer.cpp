@@ -47,7 +47,7 @@ const size_t fittedValueLimit = size_t(1) << 17;
 LineChartDrawer::LineChartDrawer(Session* session, FontManager* fonts)
     : session(session),
       fonts(fonts),
-      legendPosition(legendBottom),
+      legendPosition(LegendPosition::bottom),
       requestedTime(noChartRange),
       requestedValue(noChartRange),
       drawnTime(noChartRange),
@@ -120,7 +120,7 @@ void LineChartDrawer::setTimeAxisLayout(AxisLabelLayout* layout) {
     fireChange();
 }
 
-void LineChartDrawer::setLegendPosition(uint32_t position) {
+void LineChartDrawer::setLegendPosition(LegendPosition position) {
     legendPosition = position;
     fireChange();
 }

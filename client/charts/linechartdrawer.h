@@ -66,12 +66,12 @@ public:
     size_t lastPointCount() const { return pointsDrawn; }
     const Point& cursorPoint() const { return cursor; }
 
-    void setLegendPosition(uint32_t position) override;
+    void setLegendPosition(LegendPosition position) override;
     ChartRange getTimeSpan() override;
     ChartRange getValueRange(double t0, double t1) override;
     void setTimeRange(double t0, double t1) override;
     void setValueRange(double v0, double v1) override;
-    uint32_t getLegendPosition() override { return legendPosition; }
+    LegendPosition getLegendPosition() override { return legendPosition; }
     ChartRange getRequestedTimeRange() override { return requestedTime; }
     ChartRange getRequestedValueRange() override { return requestedValue; }
     ChartRange getDrawnTimeRange() override { return drawnTime; }
@@ -132,7 +132,7 @@ private:
     RefPtr<EventListener> dataForwarder;
     RefPtr<EventListener> styleForwarder;
     vector<Series> series;
-    uint32_t legendPosition;
+    LegendPosition legendPosition;
     RefPtr<AxisLabelLayout> timeAxis;
     RefPtr<NumberAxisLabelLayout> valueAxis;
     ChartRange requestedTime;

@@ -147,7 +147,7 @@ void PieDrawer::draw(cairo_t* cr, const Point& size) {
     updateSlices();
 
     Legend legend(font, legendWidth);
-    legend.setPosition(legendRight);
+    legend.setPosition(LegendPosition::right);
     for (auto position = slices.begin(); position != slices.end(); ++position)
         legend.addItem(isolatedName(position->value.label) + " - " + formatSiValue(double(position->value.value), 3),
                        colorOf(position->value));

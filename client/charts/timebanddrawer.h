@@ -38,12 +38,12 @@ public:
     // Its changes repaint.
     void addBands(IntervalSource* source, const RefPtr<LineStyle>& style);
 
-    void setLegendPosition(uint32_t position) override { inner->setLegendPosition(position); }
+    void setLegendPosition(LegendPosition position) override { inner->setLegendPosition(position); }
     ChartRange getTimeSpan() override { return inner->getTimeSpan(); }
     ChartRange getValueRange(double t0, double t1) override { return inner->getValueRange(t0, t1); }
     void setTimeRange(double t0, double t1) override { inner->setTimeRange(t0, t1); }
     void setValueRange(double v0, double v1) override { inner->setValueRange(v0, v1); }
-    uint32_t getLegendPosition() override { return inner->getLegendPosition(); }
+    LegendPosition getLegendPosition() override { return inner->getLegendPosition(); }
     ChartRange getRequestedTimeRange() override { return inner->getRequestedTimeRange(); }
     ChartRange getRequestedValueRange() override { return inner->getRequestedValueRange(); }
     ChartRange getDrawnTimeRange() override { return inner->getDrawnTimeRange(); }

@@ -8,15 +8,15 @@
 
 #include "base/geometry.h"
 #include "client/charts/chartdata.h"
+#include "client/charts/legend.h"
 #include "client/framework/drawcontext.h"
 
 #include <stdint.h>
 
 class TimeChartDrawer : public DrawContext {
 public:
-    // 0 hidden, 1 top, 2 bottom, 3 left, 4 right (legend.h); fires the
-    // change event.
-    virtual void setLegendPosition(uint32_t position) = 0;
+    // Fires the change event.
+    virtual void setLegendPosition(LegendPosition position) = 0;
     // The union of the series' time spans; {DBL_MAX, -DBL_MAX} when none
     // has one.
     virtual ChartRange getTimeSpan() = 0;
@@ -26,7 +26,7 @@ public:
     // Fire the change event.
     virtual void setTimeRange(double t0, double t1) = 0;
     virtual void setValueRange(double v0, double v1) = 0;
-    virtual uint32_t getLegendPosition() = 0;
+    virtual LegendPosition getLegendPosition() = 0;
     virtual ChartRange getRequestedTimeRange() = 0;
     virtual ChartRange getRequestedValueRange() = 0;
     // None, and an empty plot rectangle, when the last drawing showed no

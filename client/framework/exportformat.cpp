@@ -3,18 +3,19 @@
 namespace {
 
 const ExportFormat formats[] = {
-    {exportBmp, "bmp", "Bitmap", imageFormatBmp},
-    {exportJpeg, "jpeg", "JPEG", imageFormatJpeg},
-    {exportPng, "png", "Portable Network Graphics", imageFormatPng},
-    {exportPdf, "pdf", "Portable Document Format", imageFormatNone},
-    {exportPs, "ps", "Postscript", imageFormatNone},
-    {exportSvg, "svg", "Scalable Vector Graphics", imageFormatNone},
+    {exportBmp, "bmp", "Bitmap", ImageFormat::bmp},
+    {exportJpeg, "jpeg", "JPEG", ImageFormat::jpeg},
+    {exportPng, "png", "Portable Network Graphics", ImageFormat::png},
+    {exportPdf, "pdf", "Portable Document Format", ImageFormat::none},
+    {exportPs, "ps", "Postscript", ImageFormat::none},
+    {exportSvg, "svg", "Scalable Vector Graphics", ImageFormat::none},
 };
 
 }  // namespace
 
 const ExportFormat* findExportFormat(int code) {
-    if (code < exportBmp || code > exportSvg)
-        return nullptr;
-    return &formats[code - 1];
+    for (const ExportFormat& format : formats)
+        if (format.code == code)
+            return &format;
+    return nullptr;
 }

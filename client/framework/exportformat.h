@@ -11,7 +11,7 @@ struct ExportFormat {
     const char* extension;
     // The filter name of the save dialog.
     const char* name;
-    // The image format of the three image codes; imageFormatNone for the
+    // The image format of the three image codes; ImageFormat::none for the
     // documents.
     ImageFormat image;
 };

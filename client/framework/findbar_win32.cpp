@@ -45,7 +45,7 @@ void FindBar::search() {
     RefPtr<FindBar> self(this);
     if (!whatForm->apply(false) || !optionsForm->apply(false) || !statusForm->apply(false))
         return;
-    state->status = FindState::statusSearching;
+    state->status = uint32_t(FindStatus::searching);
     statusForm->load();
     FindEvent event(state.get());
     fire(&event);

@@ -6,8 +6,6 @@
 
 namespace {
 
-const char* const statusNames[] = {"               ", "searching...", "not found", nullptr};
-
 char lowerAscii(char character) {
     return character >= 'A' && character <= 'Z' ? char(character - 'A' + 'a') : character;
 }
@@ -15,7 +13,7 @@ char lowerAscii(char character) {
 }  // namespace
 
 IEnum* findStatusNames() {
-    return getEnum(statusNames);
+    return getEnum(findStatusChoices);
 }
 
 bool matches(const FindState& state, const string& text) {

@@ -4,16 +4,21 @@
 // with `matches` and writes the outcome into `status`.
 
 #include "base/object.h"
+#include "base/valueset.h"
 #include "core/text.h"
 
 #include <stdint.h>
 
 class IEnum;
 
+// What the search came to: nothing to say (fifteen blanks, so that the
+// status keeps its width while empty), under way, or nothing found.
+#define FIND_STATUS_VALUES(row) \
+    row(none, 0, "               ") row(searching, 1, "searching...") row(notFound, 2, "not found")
+VALUE_SET(FindStatus, findStatusChoices, FIND_STATUS_VALUES)
+
 class FindState : public BaseObject {
 public:
-    enum : uint32_t { statusNone = 0, statusSearching = 1, statusNotFound = 2 };
-
     bool backwards = false;
     string what;
     bool caseSensitive = false;
@@ -21,13 +26,12 @@ public:
     // tooltips of map elements); tables ignore them.
     bool findInLabels = true;
     bool findInTooltips = false;
-    uint32_t status = statusNone;
+    uint32_t status = uint32_t(FindStatus::none);
     // Set when the user closed the bar; never cleared.
     bool closed = false;
 };
 
-// The names of the status values: fifteen blanks (so the status keeps its
-// width while empty), "searching...", "not found".
+// The shared choice list of the status values.
 IEnum* findStatusNames();
 
 // Whether the search text occurs in the text: as bytes with caseSensitive,

@@ -63,7 +63,7 @@ void ObjectTable::find(FindState& state) {
             if (matches(state, column.renderer->getText(object))) {
                 table->selectItem(candidate);
                 table->showItem(candidate);
-                state.status = FindState::statusNone;
+                state.status = uint32_t(FindStatus::none);
                 return;
             }
         }
@@ -74,5 +74,5 @@ void ObjectTable::find(FindState& state) {
             break;
     }
     table->selectItem(BaseObject::noId);
-    state.status = FindState::statusNotFound;
+    state.status = uint32_t(FindStatus::notFound);
 }

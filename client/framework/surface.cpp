@@ -14,8 +14,6 @@
 
 namespace {
 
-const char* const formatNames[] = {"", "bmp", "gif", "ico", "jpeg", "png", "svg", "svgz"};
-
 // The pixbuf of the surface's pixels; a surface that is not an image (a
 // file surface) is painted into an image of its size first.
 GdkPixbuf* pixbufOf(ISurface* surface) {
@@ -54,10 +52,8 @@ bool pngOf(ISurface* surface, vector<unsigned char>& out) {
 
 }  // namespace
 
-const char* imageFormatName(int format) {
-    if (format < 0 || format > imageFormatSvgz)
-        return "";
-    return formatNames[format];
+const char* imageFormatName(ImageFormat format) {
+    return choiceName(imageFormatChoices, uint32_t(format));
 }
 
 CairoSurface::~CairoSurface() {
@@ -82,7 +78,7 @@ void CairoSurface::paint(cairo_t* cr, const Rect& rect) {
 bool CairoSurface::saveToBuffer(char** data, size_t* length, ImageFormat format) {
     *data = nullptr;
     *length = 0;
-    if (format == imageFormatPng) {
+    if (format == ImageFormat::png) {
         vector<unsigned char> png;
         if (!pngOf(this, png)) {
             debugLog() << "ImageSurface PNG: not encoded" << endl;
@@ -115,7 +111,7 @@ bool CairoSurface::saveToBuffer(char** data, size_t* length, ImageFormat format)
 bool CairoSurface::saveToFile(const string& path, ImageFormat format) {
     // Encoded in memory, then written beside the path and renamed over it:
     // a failure leaves the file that was there as it was.
-    if (format == imageFormatPng) {
+    if (format == ImageFormat::png) {
         vector<unsigned char> png;
         if (!pngOf(this, png)) {
             debugLog() << "ImageSurface PNG " << path << ": not encoded" << endl;

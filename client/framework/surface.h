@@ -6,6 +6,7 @@
 // gdk-pixbuf).
 
 #include "base/geometry.h"
+#include "base/valueset.h"
 #include "core/refcounted.h"
 #include "core/text.h"
 
@@ -14,20 +15,13 @@
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
 
-// The image formats of gdk-pixbuf by their names; 0 has none.
-enum ImageFormat {
-    imageFormatNone = 0,
-    imageFormatBmp = 1,
-    imageFormatGif = 2,
-    imageFormatIco = 3,
-    imageFormatJpeg = 4,
-    imageFormatPng = 5,
-    imageFormatSvg = 6,
-    imageFormatSvgz = 7,
-};
-// "bmp", "gif", "ico", "jpeg", "png", "svg", "svgz"; empty for none or
-// any other value.
-const char* imageFormatName(int format);
+// The image formats of gdk-pixbuf by their names; none has none.
+#define IMAGE_FORMAT_VALUES(row)                                                                          \
+    row(none, 0, "") row(bmp, 1, "bmp") row(gif, 2, "gif") row(ico, 3, "ico") row(jpeg, 4, "jpeg") row(png, 5, "png") \
+    row(svg, 6, "svg") row(svgz, 7, "svgz")
+VALUE_SET(ImageFormat, imageFormatChoices, IMAGE_FORMAT_VALUES)
+// gdk-pixbuf's name of the format; empty for none.
+const char* imageFormatName(ImageFormat format);
 
 class ISurface : public RefCounted {
 public:

@@ -15,6 +15,7 @@
 #include "client/framework/deviceactions.h"
 #include "client/framework/devicelookup.h"
 #include "client/framework/dockarea.h"
+#include "client/framework/exportformat.h"
 #include "client/maps/mapeditorcontextmenu.h"
 #include "client/maps/mapeditorfind.h"
 #include "client/maps/mapeditortoolbar.h"
@@ -49,8 +50,6 @@
 #include "gui/windowsettings.h"
 
 namespace {
-
-const char* const exportNames[] = {"bmp", "jpeg", "png", "pdf", "ps", "svg"};
 
 // The context menu's form of an entry.
 const auto addEntry = MapEditorContextMenu::addEntry;
@@ -146,8 +145,9 @@ void NetworkMapEditor::showToolsMenu(const Point& screen) {
     RefPtr<IMenu> menu = createPopupMenu();
     addEntry(menu, itemLayout, "Layout", 0, mapEditorOffers(MapEditorServices::layout));
     RefPtr<IMenu> formats = createPopupMenu();
-    for (int format = 1; format <= 6; ++format)
-        formats->addItem(menuExportBase + format, exportNames[format - 1], false);
+    for (int code = exportBmp; code <= exportSvg; ++code)
+        if (const ExportFormat* format = findExportFormat(code))
+            formats->addItem(menuExportBase + code, format->extension, false);
     menu->addSubmenu(menuExportBase, "Export", formats, nullptr);
     popupHandle = showPopupMenu(
         menu, listenerOf(this, &NetworkMapEditor::onToolsMenuChoice),
@@ -158,7 +158,7 @@ void NetworkMapEditor::onToolsMenuChoice(MenuChoice* event) {
     int id = event->getId();
     if (id == itemLayout)
         openLayout(false);
-    else if (id > menuExportBase && id <= menuExportBase + 6)
+    else if (findExportFormat(id - menuExportBase))
         exportMapAs(id - menuExportBase);
 }
 

@@ -61,7 +61,7 @@ void MapEditorFind::onFind(FindEvent* event) {
 void MapEditorFind::find(FindState& state) {
     if (!editor || editor->isBusy() || (!state.findInLabels && !state.findInTooltips)) {
         foundLast = nullptr;
-        state.status = FindState::statusNotFound;
+        state.status = uint32_t(FindStatus::notFound);
         return;
     }
     NetMapDrawer* drawer = editor->drawer();
@@ -82,9 +82,9 @@ void MapEditorFind::find(FindState& state) {
         foundLast = at;
         drawer->setSelection(vector<MapElementView*>({at}));
         editor->scrollToView(at);
-        state.status = FindState::statusNone;
+        state.status = uint32_t(FindStatus::none);
         return;
     }
     foundLast = nullptr;
-    state.status = FindState::statusNotFound;
+    state.status = uint32_t(FindStatus::notFound);
 }

@@ -22,7 +22,7 @@ Transfer::Transfer(TransferList* owner)
     : userValue(noValue),
       device(serverStore),
       download(false),
-      state(queued),
+      state(uint32_t(TransferState::queued)),
       progress(0),
       startTime(0),
       list(owner),
@@ -68,13 +68,13 @@ void Transfer::stopPolling() {
 
 void Transfer::fail(const string& text) {
     error = text;
-    setState(failed);
+    setState(TransferState::failed);
 }
 
-void Transfer::setState(uint32_t newState) {
+void Transfer::setState(TransferState newState) {
     RefPtr<Transfer> hold = this;
-    uint32_t oldState = state;
-    state = newState;
+    TransferState oldState = TransferState(state);
+    state = uint32_t(newState);
     if (list)
         list->countState(this, oldState, newState);
     if (!isActive())
@@ -109,11 +109,11 @@ uint32_t Transfer::overallPercent(uint32_t phasePercent) const {
 }
 
 void Transfer::start() {
-    if (!list || state != queued)
+    if (!list || state != TransferState::queued)
         return;
     RefPtr<Transfer> hold = this;
-    setState(inProcess);
-    if (state != inProcess)
+    setState(TransferState::inProcess);
+    if (state != TransferState::inProcess)
         return;
     if (download)
         startDownload();
@@ -146,7 +146,7 @@ void Transfer::startUpload() {
     RefPtr<TransferSubscription> started =
         list->getStore() ? list->getStore()->subscribeUpload(file, storeListener, nullptr, true) : nullptr;
     if (!started) {
-        if (state == inProcess)
+        if (state == TransferState::inProcess)
             fail("cannot start upload");
         return;
     }
@@ -195,7 +195,7 @@ void Transfer::downloadFromStore(uint32_t storeFileId) {
     }
     // The store may have answered from its cache before returning, and the
     // transfer has then ended already.
-    if (state == inProcess)
+    if (state == TransferState::inProcess)
         fail("cannot download file");
 }
 
@@ -205,7 +205,7 @@ void Transfer::makeLocalFolder() {
         return;
     }
     progress = 100;
-    setState(done);
+    setState(TransferState::done);
 }
 
 void Transfer::sendDeviceRequest(Message& message) {
@@ -222,7 +222,7 @@ void Transfer::sendDeviceRequest(Message& message) {
 
 void Transfer::onStoreEvent(IEvent* event) {
     const FileTransferEvent* e = static_cast<const FileTransferEvent*>(event);
-    if (!e || state != inProcess)
+    if (!e || state != TransferState::inProcess)
         return;
     RefPtr<Transfer> hold = this;
     switch (e->state) {
@@ -246,14 +246,14 @@ void Transfer::onStoreEvent(IEvent* event) {
             return;
         }
         progress = 100;
-        setState(done);
+        setState(TransferState::done);
         return;
     }
     uint32_t newId = e->file ? e->file->id : noValue;
     if (!isDeviceTransfer()) {
         progress = 100;
         fileId = newId;
-        setState(done);
+        setState(TransferState::done);
         return;
     }
     // The staging copy is in the store: the server takes it to the router.
@@ -272,7 +272,7 @@ void Transfer::onDeviceReply(const Message& reply) {
     // The request is over: a status poll now would only tell of a request
     // the server no longer knows, or of the finished phase.
     stopPolling();
-    if (state != inProcess)
+    if (state != TransferState::inProcess)
         return;
     if (reply.hasError()) {
         fail(reply.getError());
@@ -285,11 +285,11 @@ void Transfer::onDeviceReply(const Message& reply) {
         return;
     }
     progress = 100;
-    setState(done);
+    setState(TransferState::done);
 }
 
 void Transfer::sendPoll() {
-    if (!list || state != inProcess)
+    if (!list || state != TransferState::inProcess)
         return;
     Message message;
     message.setU32("sys-cmd", commandDeviceStatus);
@@ -299,10 +299,10 @@ void Transfer::sendPoll() {
 
 void Transfer::onPollReply(const Message& reply) {
     pollRequest = nullptr;
-    if (reply.hasError() || !deviceRequest || state != inProcess)
+    if (reply.hasError() || !deviceRequest || state != TransferState::inProcess)
         return;
     RefPtr<Transfer> hold = this;
     setProgress(overallPercent(reply.getU32("progress", 0)));
-    if (state == inProcess && deviceRequest)
+    if (state == TransferState::inProcess && deviceRequest)
         pollTimer.start(list->timerManager(), pollInterval, [this] { sendPoll(); });
 }

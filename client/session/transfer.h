@@ -11,6 +11,7 @@
 
 #include "base/event.h"
 #include "base/object.h"
+#include "base/valueset.h"
 #include "base/timerslot.h"
 #include "client/session/filestore.h"
 #include "core/refptr.h"
@@ -21,9 +22,13 @@
 class Message;
 class TransferList;
 
+#define TRANSFER_STATE_VALUES(row)                                                                       \
+    row(queued, 0, "queued") row(canceled, 1, "canceled") row(inProcess, 2, "in process") row(done, 3, "done") \
+    row(failed, 4, "failed")
+VALUE_SET(TransferState, transferStateChoices, TRANSFER_STATE_VALUES)
+
 class Transfer : public BaseObject {
 public:
-    enum : uint32_t { queued = 0, canceled = 1, inProcess = 2, done = 3, failed = 4 };
     enum : uint32_t { serverStore = 0xFFFFFFFF, noTransfer = 0xFFFFFFFF, noValue = 0xFFFFFFFF };
     // The server's commands for the device side, all of the "File" type.
     enum : uint32_t {
@@ -46,7 +51,7 @@ public:
     static const char* directionName(bool download);
 
     bool isDeviceTransfer() const { return device != serverStore; }
-    bool isActive() const { return state == queued || state == inProcess; }
+    bool isActive() const { return state == TransferState::queued || state == TransferState::inProcess; }
 
     // Starts the transfer (state "in process") and its first step.
     void start();
@@ -55,7 +60,7 @@ public:
     // Stores the state, tells the list's listeners, and lets the list do
     // what follows (folder contents, removal of the local source, the next
     // transfer of the device).
-    void setState(uint32_t newState);
+    void setState(TransferState newState);
     void fail(const string& text);
 
     uint32_t userValue;

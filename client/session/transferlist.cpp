@@ -244,7 +244,7 @@ void TransferList::cancel(uint32_t transferId) {
     Transfer* transfer = find(transferId);
     if (!transfer || !transfer->isActive())
         return;
-    transfer->setState(Transfer::canceled);
+    transfer->setState(TransferState::canceled);
 }
 
 void TransferList::remove(uint32_t transferId) {
@@ -277,7 +277,7 @@ uint32_t TransferList::getProgress(uint32_t transferId) {
 string TransferList::getStatusText() {
     for (BaseObject* object = items->next(nullptr); object; object = items->next(object)) {
         Transfer* transfer = static_cast<Transfer*>(object);
-        if (transfer->state == Transfer::inProcess)
+        if (transfer->state == TransferState::inProcess)
             return string(Transfer::directionName(transfer->download)) + " " + isolatedName(transfer->name);
     }
     return string();
@@ -286,7 +286,7 @@ string TransferList::getStatusText() {
 uint32_t TransferList::getStatusProgress() {
     for (BaseObject* object = items->next(nullptr); object; object = items->next(object)) {
         Transfer* transfer = static_cast<Transfer*>(object);
-        if (transfer->state == Transfer::inProcess)
+        if (transfer->state == TransferState::inProcess)
             return transfer->progress;
     }
     return 100;
@@ -326,35 +326,35 @@ Transfer* TransferList::nextQueued(uint32_t device) {
     list<RefPtr<Transfer>>& waiting = found->value.waiting;
     while (!waiting.empty()) {
         Transfer* transfer = waiting.front();
-        if (transfer->state == Transfer::queued && transfer->list == this && find(transfer->id) == transfer)
+        if (transfer->state == TransferState::queued && transfer->list == this && find(transfer->id) == transfer)
             return transfer;
         waiting.pop_front();
     }
     return nullptr;
 }
 
-void TransferList::countState(Transfer* transfer, uint32_t oldState, uint32_t newState) {
-    bool wasActive = oldState == Transfer::queued || oldState == Transfer::inProcess;
-    bool isActive = newState == Transfer::queued || newState == Transfer::inProcess;
+void TransferList::countState(Transfer* transfer, TransferState oldState, TransferState newState) {
+    bool wasActive = oldState == TransferState::queued || oldState == TransferState::inProcess;
+    bool isActive = newState == TransferState::queued || newState == TransferState::inProcess;
     if (wasActive && !isActive)
         --active;
     else if (!wasActive && isActive)
         ++active;
-    if (oldState == Transfer::inProcess && newState != Transfer::inProcess)
+    if (oldState == TransferState::inProcess && newState != TransferState::inProcess)
         --devices[transfer->device].running;
-    else if (oldState != Transfer::inProcess && newState == Transfer::inProcess)
+    else if (oldState != TransferState::inProcess && newState == TransferState::inProcess)
         ++devices[transfer->device].running;
 }
 
 void TransferList::onStateChanged(Transfer* transfer) {
     RefPtr<TransferList> hold = this;
-    if (transfer->state == Transfer::inProcess || transfer->state == Transfer::queued)
+    if (transfer->state == TransferState::inProcess || transfer->state == TransferState::queued)
         return;
-    if (transfer->state == Transfer::done && transfer->localType == fileTypeDirectory)
+    if (transfer->state == TransferState::done && transfer->localType == fileTypeDirectory)
         queueContents(transfer);
     // A move gives up its source only once the copy is made: a failed or
     // cancelled transfer keeps it.
-    if (transfer->removeLocal && transfer->state == Transfer::done)
+    if (transfer->removeLocal && transfer->state == TransferState::done)
         removeLocalSource(transfer);
     if (find(transfer->id) == transfer)
         startNext(transfer->device);
@@ -489,7 +489,7 @@ void TransferList::putClipboard() {
         Transfer* transfer = static_cast<Transfer*>(object);
         if (!transfer->download)
             continue;
-        bool lost = transfer->state == Transfer::failed || transfer->state == Transfer::canceled;
+        bool lost = transfer->state == TransferState::failed || transfer->state == TransferState::canceled;
         for (size_t index = 0; index < paths.size(); ++index) {
             const string& path = paths[index];
             if (transfer->localPath.size() == path.size() && startsWithPath(transfer->localPath, path)) {
@@ -514,7 +514,7 @@ void TransferList::putClipboard() {
         }
         if (!error.empty())
             return error;
-        return transfer->state == Transfer::canceled ? "cancelled" : "not downloaded";
+        return transfer->state == TransferState::canceled ? "cancelled" : "not downloaded";
     };
     const size_t shownLines = 10;
     vector<string> placed;
@@ -530,7 +530,7 @@ void TransferList::putClipboard() {
         const string& path = paths[index];
         Transfer* transfer = outcome[index];
         // A path no download of this list fetched counts when it is there.
-        bool done = transfer ? transfer->state == Transfer::done : fileExists(path) || isDirectory(path);
+        bool done = transfer ? transfer->state == TransferState::done : fileExists(path) || isDirectory(path);
         string name = lastComponent(path);
         if (!done) {
             report(name, reason(transfer));

@@ -32,6 +32,7 @@ class MirrorRegistry;
 class ProgressRegistry;
 class Session;
 class Transfer;
+enum class TransferState : int32_t;
 
 // Where the list puts the files it was asked to put on the clipboard; the
 // program's clipboard implements it, tests count the calls.
@@ -112,7 +113,7 @@ public:
     TimerManager* timerManager() const { return timers ? timers : getTimerManager(); }
     // Called by the transfer as it stores a new state, before anyone hears
     // of it: keeps the counts of the queue.
-    void countState(Transfer* transfer, uint32_t oldState, uint32_t newState);
+    void countState(Transfer* transfer, TransferState oldState, TransferState newState);
     // What follows a state change of the transfer.
     void onStateChanged(Transfer* transfer);
     void notifyChanged(Transfer* transfer);

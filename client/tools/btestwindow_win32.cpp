@@ -42,16 +42,12 @@
 
 namespace {
 
-const MapEntry protocols[] = {{0, "udp"}, {1, "tcp"}, {0, nullptr}};
-// Offered in this order.
-const char* const directionNames[] = {"send -->", "both <-->", "receive <--", nullptr};
-const uint32_t directionValues[] = {0x200, 0x300, 0x100};
-
-// The directions in their order, by the values the request holds.
+// The directions in the order of their rows (a shared choice list would
+// sort them by number).
 IEnum* directionChoices() {
     FixedItemsEnum* choices = new FixedItemsEnum;
-    for (size_t at = 0; directionNames[at]; ++at)
-        choices->add(new BaseObject(directionValues[at], directionNames[at]));
+    for (const MapEntry* row = btestDirectionChoices; row->name; ++row)
+        choices->add(new BaseObject(uint32_t(row->id), row->name));
     return choices;
 }
 
@@ -131,7 +127,7 @@ BtestWindow::BtestWindow(ClientSession* session, uint32_t fromId, uint32_t toId)
     vector<uint32_t> speeds = {0, 64000, 128000, 256000, 512000, 1000000, 2000000, 5000000, 10000000,
                                20000000, 50000000, 100000000};
     RefPtr<Convertor> speed = createSpeedConvertor();
-    RefPtr<IEnum> protocolChoices = getEnum(protocols);
+    RefPtr<IEnum> protocolChoices = getEnum(btestProtocolChoices);
     RefPtr<IEnum> directions = directionChoices();
 
     fromForm = createObjectForm(top.get(), request.get(), false);

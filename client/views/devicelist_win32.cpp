@@ -33,10 +33,6 @@
 
 namespace {
 
-const char* const sourceTypeNames[] = {"none",          "local arp",      "snmp interface", "snmp arp",
-                                       "snmp dhcp lease", "zor interface", "zor arp",        "zor dhcp lease",
-                                       "zor neighbor",  "zor wireless registration", nullptr};
-
 template <class T>
 AMirror* mirrorOf(ClientSession* session) {
     return session ? getMirror<T>(session->registry()) : nullptr;
@@ -182,7 +178,7 @@ MacMappingList::MacMappingList(ClientSession* session, IWindow* parent)
       session(session),
       refreshSubscriptions(createSubscriptionList()) {
     ObjectTable* objects = getTable();
-    IEnum* sourceTypes = getEnum(sourceTypeNames);
+    IEnum* sourceTypes = getEnum(macMappingSourceTypeChoices);
     objects->addMemberFilter("Type", memberOffset(&MacMapping::sourceType), sourceTypes, false);
     addToolbar();
     ButtonBar* bar = objects->getMainBar();

@@ -37,6 +37,7 @@
 #include "client/views/textcontent.h"
 #include "common/basetypes.h"
 #include "common/choiceconvertors.h"
+#include "common/devicetypes.h"
 #include "common/mirrorregistry.h"
 #include "common/serverentry.h"
 #include "gui/buttonbar.h"
@@ -51,9 +52,6 @@
 #include "gui/window.h"
 
 namespace {
-
-const char* const lookupNames[] = {"none", "address to name", "name to address", nullptr};
-const char* const macLookupNames[] = {"none", "ip to mac", "mac to ip", nullptr};
 
 // The stand-ins of the tabs that other parts of the client bring.
 RefPtr<IPaneContent> snmpStandIn(ClientSession*, IWindow* parent, uint32_t) {
@@ -184,14 +182,14 @@ void DeviceWindow::buildGeneral(Device* working, bool single) {
     RefPtr<ListAccessor> names = createStringListAccessor();
     addMemberView(createMultiTextView("DNS Names", &working->dnsNames, names.get(), createTextConvertor(1, 255), 0, 30),
                   memberOffset(&Device::dnsNames));
-    addMemberView(createRadioView("DNS Lookup", &working->lookup, getEnum(lookupNames), true),
+    addMemberView(createRadioView("DNS Lookup", &working->lookup, getEnum(deviceLookupChoices), true),
                   memberOffset(&Device::lookup));
     addMemberView(createNumberFieldView("DNS Lookup Interval", &working->lookupInterval, 10, 1, 1440),
                   memberOffset(&Device::lookupInterval), "min");
     RefPtr<ListAccessor> macs = createChunkListAccessor(6);
     addMemberView(createMultiTextView("MAC Addresses", &working->macs, macs.get(), createMacAddressConvertor(), 0, 30),
                   memberOffset(&Device::macs));
-    addMemberView(createRadioView("MAC Lookup", &working->macLookup, getEnum(macLookupNames), true),
+    addMemberView(createRadioView("MAC Lookup", &working->macLookup, getEnum(deviceMacLookupChoices), true),
                   memberOffset(&Device::macLookup));
     AMirror* types = getMirror<DeviceType>(registry);
     RefPtr<IEnum> typeChoices = createMirrorChoices(types, "unknown");

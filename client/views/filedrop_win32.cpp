@@ -170,7 +170,7 @@ bool FileDropHandler::waitForDownloads(uint32_t milliseconds, const function<boo
     }
     for (uint32_t id : waited) {
         Transfer* transfer = transfers ? transfers->find(id) : nullptr;
-        if (!transfer || transfer->state != Transfer::done)
+        if (!transfer || transfer->state != TransferState::done)
             return false;
     }
     return true;

@@ -46,7 +46,7 @@ FileWindow::FileWindow(ClientSession* session, IBase* parent, AMirror* files, Ob
     File* file = static_cast<File*>(getEdit()->getWorkingCopy());
     ObjectForm* form = getForm();
     addMemberView(createTextFieldView("Name", &file->name, 1, 255), memberOffset(&BaseObject::name));
-    addMemberView(createInfoView("Type", &file->type, createSelectionConvertor(getEnum(fileTypeNames)), 0, 1),
+    addMemberView(createInfoView("Type", &file->type, createSelectionConvertor(getEnum(fileTypeChoices)), 0, 1),
                   memberOffset(&File::type));
     addMemberView(createNumberInfoView("Size", &file->size, 10), memberOffset(&File::size), "b");
     // Several files at once have no one thing to preview.

@@ -81,7 +81,7 @@ FileListPanel::FileListPanel(ClientSession* session, IWindow* parent, ObjectFilt
         RefPtr<ObjectFilter> shown = extra ? andFilter(kindFilter.get(), extra) : RefPtr<ObjectFilter>(kindFilter.get());
         objects->setBaseFilter(shown.get());
         if (kind == fileTypeAny)
-            objects->addMemberFilter("Type", memberOffset(&File::type), getEnum(fileTypeNames), false);
+            objects->addMemberFilter("Type", memberOffset(&File::type), getEnum(fileTypeChoices), false);
         mirrorSubscription = files->enumeration()->subscribe([this](ListChange, BaseObject*) { onFilesChanged(); });
     }
     addToolbar();
@@ -91,7 +91,7 @@ FileListPanel::FileListPanel(ClientSession* session, IWindow* parent, ObjectFilt
     size_t name = kind == fileTypePackage ? memberOffset(&File::packageName) : memberOffset(&BaseObject::name);
     objects->addColumn(createTextCell(uint32_t(name)), "Name", ColumnArgs(150));
     if (kind == fileTypeAny) {
-        RefPtr<Convertor> types = createSelectionConvertor(getEnum(fileTypeNames));
+        RefPtr<Convertor> types = createSelectionConvertor(getEnum(fileTypeChoices));
         objects->addColumn(createMemberCell(uint32_t(memberOffset(&File::type)), types.get()), "Type",
                            ColumnArgs(80));
     }

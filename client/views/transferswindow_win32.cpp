@@ -26,8 +26,6 @@
 
 namespace {
 
-const char* const stateNames[] = {"queued", "canceled", "in process", "done", "failed", nullptr};
-
 // The direction member is a bool: "download" when set.
 class DirectionConvertor : public Convertor {
 public:
@@ -48,7 +46,7 @@ TransfersView::TransfersView(ClientSession* session, BorderPane* pane)
     table = new ObjectTable(parent, session, rows, "Transfers");
     RefPtr<ConfigView> config = createSessionConfigView(session);
     AMirror* devices = session ? getMirror<Device>(session->registry()) : nullptr;
-    RefPtr<Convertor> states = createSelectionConvertor(getEnum(stateNames));
+    RefPtr<Convertor> states = createSelectionConvertor(getEnum(transferStateChoices));
     RefPtr<Convertor> direction = new DirectionConvertor;
     table->addColumn(createNumberCell(uint32_t(memberOffset(&BaseObject::id)), 10), "#", ColumnArgs(50));
     table->addColumn(createTextCell(uint32_t(memberOffset(&BaseObject::name))), "File", ColumnArgs(120));
@@ -132,7 +130,7 @@ void TransfersView::run(int command, BaseObject* transfer) {
         transfers->removeFinished();
         break;
     case commandCancel:
-        if (transfer && static_cast<Transfer*>(transfer)->state == Transfer::inProcess)
+        if (transfer && static_cast<Transfer*>(transfer)->state == TransferState::inProcess)
             transfers->cancel(transfer->id);
         break;
     case commandRemove:
@@ -164,7 +162,7 @@ void TransfersView::onContextMenu(MenuEvent* menuEvent) {
     Transfer* transfer = static_cast<Transfer*>(menuEvent->getObject());
     if (!transfer)
         return;
-    if (transfer->state == Transfer::inProcess)
+    if (transfer->state == TransferState::inProcess)
         menuEvent->getMenu()->addItem(commandCancel, "Cancel", false);
     menuEvent->getMenu()->addItem(commandRemove, "Remove", false);
 }

@@ -41,6 +41,20 @@ TEST_CASE("A bandwidth test: polls a second apart, the rates, samples at start +
     ToolClient client(btestWindowRouters, {}, server);
     RefPtr<BtestWindow> window = new BtestWindow(client.session, 11, 12);
     client.session->windowSettings()->addWindow(window.get(), "btest", 11, 0);
+    // The protocols, then the directions in their order; the request's
+    // udp and receive (256) checked.
+    std::vector<std::string> radios, checked;
+    for (HWND button : childWindows(window->getFrame()->getWindow()->getHandle(), L"Button")) {
+        if ((GetWindowLongW(button, GWL_STYLE) & BS_TYPEMASK) != BS_AUTORADIOBUTTON)
+            continue;
+        char shown[64] = {};
+        GetWindowTextA(button, shown, sizeof shown);
+        radios.push_back(shown);
+        if (SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED)
+            checked.push_back(shown);
+    }
+    CHECK(radios == std::vector<std::string>{"udp", "tcp", "send -->", "both <-->", "receive <--"});
+    CHECK(checked == std::vector<std::string>{"udp", "receive <--"});
     window->start();
     CHECK(window->isRunning());
     REQUIRE(pumpUntil([&] { return window->getStatusText() == "running..."; }, 5000));

@@ -405,7 +405,7 @@ TEST_CASE("Changes of a series, of its style and of the chart's settings ask for
     CHECK(changesOf(chart, [&] { data->add(2, 2); }) == 1);
     // addGap fires nothing of its own.
     CHECK(changesOf(chart, [&] { data->addGap(); }) == 0);
-    CHECK(changesOf(chart, [&] { chart->setLegendPosition(legendTop); }) == 1);
+    CHECK(changesOf(chart, [&] { chart->setLegendPosition(LegendPosition::top); }) == 1);
     CHECK(changesOf(chart, [&] { chart->setTimeRange(0, 10); }) == 1);
     CHECK(changesOf(chart, [&] { chart->setValueRange(0, 10); }) == 1);
     CHECK(changesOf(chart, [&] { chart->setCursorPoint(Point(3, 4)); }) == 0);
@@ -515,7 +515,7 @@ TEST_CASE("A stack gives each chart an equal share of the height and shares one 
     CHECK(stack->getValueRange(0, 1).isNone());
     CHECK(stack->getDrawnTimeRange().isNone());
     CHECK(stack->getPlotRect() == Rect());
-    CHECK(stack->getLegendPosition() == 0);
+    CHECK(stack->getLegendPosition() == LegendPosition::hidden);
     RefPtr<Recorder> charts[3] = {new Recorder, new Recorder, new Recorder};
     RefPtr<LocalChartData> a = seriesOf("a", "", {{10, 1}, {20, 2}});
     RefPtr<LocalChartData> b = seriesOf("b", "", {{5, -4}, {15, 3}});
@@ -534,10 +534,10 @@ TEST_CASE("A stack gives each chart an equal share of the height and shares one 
     CHECK(stack->getTimeSpan() == ChartRange{5, 20});
     CHECK(stack->getValueRange(0, 100) == ChartRange{-4, 3});
     stack->setTimeRange(7, 9);
-    stack->setLegendPosition(legendLeft);
+    stack->setLegendPosition(LegendPosition::left);
     for (RefPtr<Recorder>& chart : charts) {
         CHECK(chart->getRequestedTimeRange() == ChartRange{7, 9});
-        CHECK(chart->getLegendPosition() == legendLeft);
+        CHECK(chart->getLegendPosition() == LegendPosition::left);
     }
     CHECK(stack->getRequestedTimeRange() == ChartRange{7, 9});
     // A chart's change repaints the stack; taking one out does not.
@@ -557,7 +557,7 @@ TEST_CASE("Time bands shade their intervals over the inner chart and label them 
     RefPtr<FixedLineStyle> greenStyle = new FixedLineStyle(green, 50);
     upper->addSeries(load, blueStyle);
     lower->addSeries(rate, greenStyle);
-    upper->setLegendPosition(legendRight);
+    upper->setLegendPosition(LegendPosition::right);
     RefPtr<IntervalList> outages = new IntervalList({{250, 330, "down"}, {520, 800, "test"}, {-50, -10, "gone"}});
     RefPtr<TimeBandDrawer> bands = new TimeBandDrawer(nullptr, charts.fonts, upper);
     RefPtr<FixedLineStyle> bandStyle = new FixedLineStyle(red, 25);

@@ -102,7 +102,7 @@ TEST_CASE("A legend at the top or bottom takes as many columns as fit, at a side
     RefPtr<FixedFont> font = new FixedFont(12, 10);
     struct Case {
         const char* what;
-        uint32_t position;
+        LegendPosition position;
         int items;
         Rect expectedRest;
         int columns;
@@ -110,11 +110,11 @@ TEST_CASE("A legend at the top or bottom takes as many columns as fit, at a side
     };
     const Case cases[] = {
         // 400 / 98: 4 columns, 7 items in 2 rows: 8 + 2 x 12 + 4 = 36 high.
-        {"seven at the bottom", legendBottom, 7, Rect(0, 0, 400, 264), 4, 2},
-        {"two at the top", legendTop, 2, Rect(0, 20, 400, 300), 2, 1},
+        {"seven at the bottom", LegendPosition::bottom, 7, Rect(0, 0, 400, 264), 4, 2},
+        {"two at the top", LegendPosition::top, 2, Rect(0, 20, 400, 300), 2, 1},
         // One column: each item a row of its own.
-        {"three at the right", legendRight, 3, Rect(0, 0, 302, 300), 1, 3},
-        {"three at the left", legendLeft, 3, Rect(98, 0, 400, 300), 1, 3},
+        {"three at the right", LegendPosition::right, 3, Rect(0, 0, 302, 300), 1, 3},
+        {"three at the left", LegendPosition::left, 3, Rect(98, 0, 400, 300), 1, 3},
     };
     for (const Case& c : cases) {
         CAPTURE(c.what);
@@ -132,7 +132,7 @@ TEST_CASE("A legend at the top or bottom takes as many columns as fit, at a side
     // 120-pixel cells across 400 pixels: 3 columns, and 7 items make 3 rows.
     RefPtr<FixedFont> wider = new FixedFont(12, 10);
     Legend seven(wider, 0);
-    seven.setPosition(legendBottom);
+    seven.setPosition(LegendPosition::bottom);
     for (int i = 0; i < 7; ++i)
         seven.addItem(("text of it" + std::to_string(i)).substr(0, 8).c_str(), 0);
     Rect rest(0, 0, 400, 300);
@@ -144,7 +144,7 @@ TEST_CASE("A legend at the top or bottom takes as many columns as fit, at a side
 TEST_CASE("A legend at a side is at least its minimum width and centred in the height") {
     RefPtr<FixedFont> font = new FixedFont(12, 10);
     Legend legend(font, 150);
-    legend.setPosition(legendLeft);
+    legend.setPosition(LegendPosition::left);
     legend.addItem("one", 0);
     legend.addItem("two", 0);
     Rect rest(0, 0, 400, 300);
@@ -159,7 +159,7 @@ TEST_CASE("A legend at a side is at least its minimum width and centred in the h
     // A line chart's legend: padding 6, swatch 30, and no minimum.
     LineLegend lines;
     lines.addItem("one", 0);
-    Rect left = lines.layout(font, legendRight, Rect(0, 0, 400, 300), Point(), 0);
+    Rect left = lines.layout(font, LegendPosition::right, Rect(0, 0, 400, 300), Point(), 0);
     CHECK(left == Rect(0, 0, 400 - (30 + 30 + 12), 300));
     CHECK(lines.getBox().top == (300 - 24) / 2);
 }
@@ -170,20 +170,20 @@ TEST_CASE("A legend that does not fit gives up: the pie and bar legend with fals
     const char* wide = "an item of fifty characters, wider than the chart";
     struct Case {
         const char* what;
-        uint32_t position;
+        LegendPosition position;
         const char* text;
         Rect area;
         Point minimum;
     };
     const Case cases[] = {
-        {"a text too long for one column", legendRight, "a very long legend text that wraps into many lines", Rect(0, 0, 100, 40)},
-        {"narrower than a swatch", legendBottom, "x", Rect(0, 0, 20, 300)},
-        {"lower than the padding", legendBottom, "x", Rect(0, 0, 400, 6)},
+        {"a text too long for one column", LegendPosition::right, "a very long legend text that wraps into many lines", Rect(0, 0, 100, 40)},
+        {"narrower than a swatch", LegendPosition::bottom, "x", Rect(0, 0, 20, 300)},
+        {"lower than the padding", LegendPosition::bottom, "x", Rect(0, 0, 400, 6)},
         // It would wrap into the height, but not into the width at a side.
-        {"a 500-pixel item at the right of 400 x 300", legendRight, wide, Rect(0, 0, 400, 300)},
-        {"a 500-pixel item at the left of 400 x 300", legendLeft, wide, Rect(0, 0, 400, 300)},
-        {"a least width wider than the chart", legendRight, "x", Rect(0, 0, 400, 300), Point(401, 0)},
-        {"a least height higher than the chart", legendBottom, "x", Rect(0, 0, 400, 300), Point(0, 301)},
+        {"a 500-pixel item at the right of 400 x 300", LegendPosition::right, wide, Rect(0, 0, 400, 300)},
+        {"a 500-pixel item at the left of 400 x 300", LegendPosition::left, wide, Rect(0, 0, 400, 300)},
+        {"a least width wider than the chart", LegendPosition::right, "x", Rect(0, 0, 400, 300), Point(401, 0)},
+        {"a least height higher than the chart", LegendPosition::bottom, "x", Rect(0, 0, 400, 300), Point(0, 301)},
     };
     for (const Case& c : cases) {
         CAPTURE(c.what);
@@ -202,7 +202,7 @@ TEST_CASE("A legend that does not fit gives up: the pie and bar legend with fals
 
     // Whatever the size, a legend that takes its strip takes it from the
     // rectangle: the rest stays inside it and never turns negative.
-    for (uint32_t position : {legendTop, legendBottom, legendLeft, legendRight}) {
+    for (LegendPosition position : {LegendPosition::top, LegendPosition::bottom, LegendPosition::left, LegendPosition::right}) {
         for (int width = 10; width <= 610; width += 50) {
             for (size_t length : {size_t(1), size_t(12), size_t(30), size_t(50)}) {
                 CAPTURE(position);
@@ -239,13 +239,13 @@ TEST_CASE("A legend that does not fit gives up: the pie and bar legend with fals
         }
     }
     Legend hidden(font, 0);
-    hidden.setPosition(legendHidden);
+    hidden.setPosition(LegendPosition::hidden);
     hidden.addItem("x", 0);
     Rect rest(0, 0, 400, 300);
     CHECK_FALSE(hidden.layout(rest));
     LineLegend lines;
     lines.addItem("x", 0);
-    CHECK(lines.layout(font, legendHidden, Rect(0, 0, 400, 300), Point(), 0) == Rect(0, 0, 400, 300));
+    CHECK(lines.layout(font, LegendPosition::hidden, Rect(0, 0, 400, 300), Point(), 0) == Rect(0, 0, 400, 300));
 
     // Items go by text, the first of equal ones.
     Legend items(font, 0);

@@ -163,13 +163,13 @@ TEST_CASE("the chart pane's state: saved, loaded, and values out of range loaded
     PaneFixture fixture;
     ChartPane* pane = fixture.pane;
     pane->setInterval(3600);
-    fixture.chart->setLegendPosition(legendLeft);
+    fixture.chart->setLegendPosition(LegendPosition::left);
     Message state;
     pane->saveState(state);
     CHECK(state.getDouble("interval") == 3600);
     CHECK(state.getBool("toolbar"));
     CHECK(state.getBool("scrollbar"));
-    CHECK(state.getU32("legend") == legendLeft);
+    CHECK(state.getU32("legend") == LegendPosition::left);
 
     Message odd;
     odd.setDouble("interval", 1e300);
@@ -178,7 +178,7 @@ TEST_CASE("the chart pane's state: saved, loaded, and values out of range loaded
     odd.setBool("scrollbar", false);
     pane->loadState(odd);
     CHECK(pane->canvas()->getInterval() == longestChartInterval);
-    CHECK(fixture.chart->getLegendPosition() == legendLeft);
+    CHECK(fixture.chart->getLegendPosition() == LegendPosition::left);
     CHECK_FALSE(pane->isToolbarShown());
     CHECK_FALSE(pane->canvas()->isScrollbarOn());
     Message negative;
@@ -193,7 +193,7 @@ TEST_CASE("the chart pane's state: saved, loaded, and values out of range loaded
     pane->loadState(empty);
     CHECK(pane->canvas()->getInterval() == 3600);
     CHECK(pane->isToolbarShown());
-    CHECK(fixture.chart->getLegendPosition() == legendLeft);
+    CHECK(fixture.chart->getLegendPosition() == LegendPosition::left);
 }
 
 TEST_CASE("a chart cell tells its panel of a changed state within a second, and only when it changed") {
@@ -254,5 +254,11 @@ TEST_CASE("the chart pane's menus: Export writes the chart a real reader reads b
     keys = keysInMenu({VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN});
     clickAt(fixture.canvasMiddle(), MouseButton::right);
     REQUIRE(pumpUntil([&] { return !pane->isToolbarShown(); }));
+    keys = nullptr;
+    // Legend's fourth entry (Hidden, Top, Bottom, Left, Right).
+    CHECK(fixture.chart->getLegendPosition() == LegendPosition::bottom);
+    keys = keysInMenu({VK_DOWN, VK_RIGHT, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN});
+    clickAt(fixture.canvasMiddle(), MouseButton::right);
+    REQUIRE(pumpUntil([&] { return fixture.chart->getLegendPosition() == LegendPosition::left; }));
     keys = nullptr;
 }

@@ -164,6 +164,17 @@ TEST_CASE("F5 in the MAC mapping list asks the server to refresh the mappings") 
     std::vector<std::string> sent = f.awaitRequests(0x10001, 1);
     REQUIRE(sent.size() == 1);
     CHECK(recordValue(sent[0], "type") == std::to_string(f.typeNumber("Mac Mapping")));
+    // The Type filter shows each stored source type by its text, with the
+    // count of the mappings of the type (the sample's are all of none).
+    ComboBox* types = hosted.list->getTable()->getFilterBox(0);
+    REQUIRE(types);
+    const char* const sourceTexts[] = {"none -- 36", "local arp", "snmp interface", "snmp arp", "snmp dhcp lease",
+                                       "zor interface", "zor arp", "zor dhcp lease", "zor neighbor",
+                                       "zor wireless registration"};
+    for (uint32_t stored = 0; stored < 10; ++stored) {
+        types->setValue(stored);
+        CHECK(std::string(types->getText().c_str()) == sourceTexts[stored]);
+    }
 }
 
 TEST_CASE("the device list: in tree form each device sits under its parent; the Status filter by keyboard") {

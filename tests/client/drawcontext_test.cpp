@@ -187,14 +187,14 @@ TEST_CASE("Transparent parts of an exported picture come out white, not black") 
     RefPtr<Picture> picture = loadPicture(png);
     RefPtr<ImageSurface> surface = new ImageSurface(picture.get(), Point());
     string saved = scratchPath("alpha-saved.bmp");
-    REQUIRE(surface->saveToFile(saved, imageFormatBmp));
+    REQUIRE(surface->saveToFile(saved, ImageFormat::bmp));
     GdkPixbuf* image = readImage(saved);
     REQUIRE(image);
     CHECK(pixbufPixel(image, 5, 5) == 0xFFFFFFu);
     g_object_unref(image);
     char* buffer = nullptr;
     size_t length = 0;
-    REQUIRE(surface->saveToBuffer(&buffer, &length, imageFormatPng));
+    REQUIRE(surface->saveToBuffer(&buffer, &length, ImageFormat::png));
     CHECK(length > 8);
     CHECK(memcmp(buffer, "\x89PNG", 4) == 0);
     g_free(buffer);
@@ -210,7 +210,7 @@ TEST_CASE("A document surface writes its file only when finished, and a PDF save
     cairo_paint(cr);
     cairo_destroy(cr);
     string png = scratchPath("finished.png");
-    REQUIRE(surface->saveToFile(png, imageFormatPng));
+    REQUIRE(surface->saveToFile(png, ImageFormat::png));
     GdkPixbuf* image = readImage(png);
     REQUIRE(image);
     CHECK(gdk_pixbuf_get_width(image) == 50);

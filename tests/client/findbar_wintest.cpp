@@ -29,7 +29,7 @@ TEST_CASE("FindBar: Next, Prev and Close tell the listeners; the status shows wh
         FindState* state = event->getState();
         heard.push_back(std::string(state->what.c_str()) + (state->backwards ? " back" : " forward") +
                         (state->closed ? " closed" : "") + " during " + bar->getStatusText().c_str());
-        state->status = state->what == "hit" ? FindState::statusNone : FindState::statusNotFound;
+        state->status = uint32_t(state->what == "hit" ? FindStatus::none : FindStatus::notFound);
     });
     RefPtr<Subscription> subscription = subscribe(bar.get(), listener.get());
 

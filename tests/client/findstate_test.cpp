@@ -41,9 +41,9 @@ TEST_CASE("Find: search texts match inside longer texts, with and without case")
 
 TEST_CASE("Find: the status names keep their width while empty") {
     IEnum* names = findStatusNames();
-    CHECK(names->nameOf(FindState::statusNone) == "               ");
-    CHECK(names->nameOf(FindState::statusSearching) == "searching...");
-    CHECK(names->nameOf(FindState::statusNotFound) == "not found");
+    CHECK(names->nameOf(uint32_t(FindStatus::none)) == "               ");
+    CHECK(names->nameOf(uint32_t(FindStatus::searching)) == "searching...");
+    CHECK(names->nameOf(uint32_t(FindStatus::notFound)) == "not found");
     FindState state;
     CHECK(state.findInLabels);
     CHECK_FALSE(state.findInTooltips);

@@ -634,7 +634,7 @@ TEST_CASE("the keyboard reaches every command: elements by Tab, Find, the menu k
     REQUIRE(drawer->getSelection().size() == 1);
     CHECK(drawer->getSelection()[0]->getElement()->id == printerNode);
     pressKey(VK_RETURN);
-    CHECK(finder->getState()->status == FindState::statusNotFound);
+    CHECK(finder->getState()->status == FindStatus::notFound);
     CHECK(drawer->getSelection()[0]->getElement()->id == printerNode);
     // After "not found" the next search starts at the first element again.
     pressKey(VK_RETURN);
@@ -643,7 +643,7 @@ TEST_CASE("the keyboard reaches every command: elements by Tab, Find, the menu k
     finder->getState()->findInTooltips = false;
     RefPtr<FindState> state = finder->getState();
     editor->find(*state);
-    CHECK(state->status == FindState::statusNotFound);
+    CHECK(state->status == FindStatus::notFound);
     state->findInTooltips = true;
     state->what = "Static Wiring";
     editor->find(*state);

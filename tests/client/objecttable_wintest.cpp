@@ -174,19 +174,19 @@ TEST_CASE("ObjectTable: find walks from the selection, wraps, and clears the sel
         const char* what;
         bool backwards;
         uint32_t selected;
-        uint32_t status;
+        FindStatus status;
     } steps[] = {
-        {"ROUTER", false, 1, FindState::statusNone},
-        {"ROUTER", false, 4, FindState::statusNone},
+        {"ROUTER", false, 1, FindStatus::none},
+        {"ROUTER", false, 4, FindStatus::none},
         // From the last match forwards: round to the first.
-        {"ROUTER", false, 1, FindState::statusNone},
-        {"ROUTER", true, 4, FindState::statusNone},
+        {"ROUTER", false, 1, FindStatus::none},
+        {"ROUTER", true, 4, FindStatus::none},
         // A match in a column's text other than the name.
-        {"30", false, 3, FindState::statusNone},
-        {"nowhere", false, BaseObject::noId, FindState::statusNotFound},
-        {"spare", true, 5, FindState::statusNone},
+        {"30", false, 3, FindStatus::none},
+        {"nowhere", false, BaseObject::noId, FindStatus::notFound},
+        {"spare", true, 5, FindStatus::none},
         // The only match is the selected row: found again, tried last.
-        {"spare", false, 5, FindState::statusNone},
+        {"spare", false, 5, FindStatus::none},
     };
     for (const Step& step : steps) {
         CAPTURE(step.what);
@@ -265,7 +265,7 @@ TEST_CASE("ObjectTable: Find opens the bar under the table; its searches select 
     // The rows are shown sorted by name: edge router (4), then edge switch (2).
     bar->getButtons()->click(FindBar::buttonNext);
     CHECK(f.selected() == 4);
-    CHECK(bar->getState()->status == FindState::statusNone);
+    CHECK(bar->getState()->status == FindStatus::none);
     bar->getButtons()->click(FindBar::buttonNext);
     CHECK(f.selected() == 2);
     bar->getButtons()->click(FindBar::buttonPrev);

@@ -330,8 +330,8 @@ TEST_CASE("transfers: a folder download skips the entries whose names would leav
     f.list->addDeviceFile(12, 7, 202, "ok.rsc", 0, 200);
     uint32_t storeFolder = f.list->download(store, false, 3, root + "store");
     uint32_t routerFolder = f.list->download(7, false, 10, root + "router");
-    CHECK(f.state(storeFolder) == Transfer::done);
-    CHECK(f.state(routerFolder) == Transfer::done);
+    CHECK(f.state(storeFolder) == TransferState::done);
+    CHECK(f.state(routerFolder) == TransferState::done);
     std::vector<std::string> paths;
     for (BaseObject* object = f.list->transfers()->next(nullptr); object; object = f.list->transfers()->next(object))
         paths.push_back(static_cast<Transfer*>(object)->localPath.c_str());
@@ -379,16 +379,16 @@ TEST_CASE("transfers: two downloads of one device run one after the other, anoth
     CHECK(copies[0]->message.getU32("devid") == 7);
     CHECK(copies[0]->message.getU32("fileid") == 100);
     CHECK(copies[1]->message.getU32("devid") == 8);
-    CHECK(f.state(second) == Transfer::queued);
+    CHECK(f.state(second) == TransferState::queued);
     CHECK(f.list->getStatusText() == "download " + isolatedName("a.rsc"));
 
     // The first one fails on the server: the next of its device starts.
     f.list->reply(copies[0], errorReply("router not reachable"));
-    CHECK(f.state(first) == Transfer::failed);
+    CHECK(f.state(first) == TransferState::failed);
     CHECK(f.list->getError(first) == "router not reachable");
-    CHECK(f.state(second) == Transfer::inProcess);
+    CHECK(f.state(second) == TransferState::inProcess);
     CHECK(f.list->lastWith(Transfer::commandCopyFromDevice)->message.getU32("fileid") == 101);
-    CHECK(f.state(other) == Transfer::inProcess);
+    CHECK(f.state(other) == TransferState::inProcess);
 }
 
 TEST_CASE("transfers: a device download shows 0..50 while the server copies and 50..100 while the client loads") {
@@ -423,7 +423,7 @@ TEST_CASE("transfers: a device download shows 0..50 while the server copies and 
     f.store->progress(f.store->jobs[0].id, 40);
     f.store->progress(f.store->jobs[0].id, 100);
     f.store->finish(f.store->jobs[0].id, 40, root + "cached");
-    CHECK(f.state(id) == Transfer::done);
+    CHECK(f.state(id) == TransferState::done);
     CHECK(f.progressSeen[id] == std::vector<uint32_t>{0, 10, 30, 50, 70, 100, 100});
     CHECK(readText(root + "log.txt") == "router file contents");
     CHECK(deleteNode(root));
@@ -441,7 +441,7 @@ TEST_CASE("transfers: uploading a local folder to the store makes the folder, th
     CHECK(f.store->jobs[0].file->fileName == root + "pictures");
     CHECK(f.store->jobs[0].file->parentID == 5);
     f.store->finish(f.store->jobs[0].id, 60);
-    CHECK(f.state(id) == Transfer::done);
+    CHECK(f.state(id) == TransferState::done);
     CHECK(f.transfer(id)->fileId == 60);
     // The folder itself still holds its entries and stays.
     CHECK(isDirectory(root + "pictures"));
@@ -496,11 +496,11 @@ TEST_CASE("transfers: a failed or cancelled move keeps its source") {
     uint32_t failing = f.list->upload(store, false, root + "a.png", 5, true);
     uint32_t cancelled = f.list->upload(store, false, root + "b.png", 5, true);
     f.store->fail(f.store->jobs[0].id, "disk full");
-    CHECK(f.state(failing) == Transfer::failed);
+    CHECK(f.state(failing) == TransferState::failed);
     CHECK(f.list->getError(failing) == "disk full");
     REQUIRE(f.store->jobs.size() == 1);
     f.list->cancel(cancelled);
-    CHECK(f.state(cancelled) == Transfer::canceled);
+    CHECK(f.state(cancelled) == TransferState::canceled);
     CHECK(f.store->removed.size() == 1);
     CHECK(readText(root + "a.png") == "a");
     CHECK(readText(root + "b.png") == "b");
@@ -514,7 +514,7 @@ TEST_CASE("transfers: a download answered from the cache ends done without an er
     f.list->addStoreFile(9, "picture.png", 1);
     f.store->cached[9] = (root + "cached-copy").c_str();
     uint32_t id = f.list->download(store, false, 9, root + "picture.png");
-    CHECK(f.state(id) == Transfer::done);
+    CHECK(f.state(id) == TransferState::done);
     CHECK(f.list->getError(id) == "");
     CHECK(f.list->getProgress(id) == 100);
     CHECK(readText(root + "picture.png") == "from the cache");
@@ -620,7 +620,7 @@ TEST_CASE("transfers: cancelling a device request tells the server and stops the
     TestList::Sent* copy = f.list->lastWith(Transfer::commandCopyFromDevice);
     uint32_t transId = copy->message.getU32("sys-transID");
     f.list->cancel(first);
-    CHECK(f.state(first) == Transfer::canceled);
+    CHECK(f.state(first) == TransferState::canceled);
     TestList::Sent* cancel = f.list->lastWith(Transfer::commandCancelDevice);
     REQUIRE(cancel);
     CHECK(cancel->message.getU32("transID") == transId);
@@ -629,10 +629,10 @@ TEST_CASE("transfers: cancelling a device request tells the server and stops the
     Message late;
     late.setU32("fileid", 40);
     CHECK_FALSE(f.list->reply(copy, late));
-    CHECK(f.state(second) == Transfer::inProcess);
+    CHECK(f.state(second) == TransferState::inProcess);
     // Cancelling a finished transfer leaves it as it ended.
     f.list->cancel(first);
-    CHECK(f.state(first) == Transfer::canceled);
+    CHECK(f.state(first) == TransferState::canceled);
     // Removing the running one cancels it first.
     f.list->remove(second);
     CHECK(f.list->find(second) == nullptr);
@@ -691,7 +691,7 @@ TEST_CASE("transfers: failures end the transfer with their text and the queue go
     for (const Case& c : cases) {
         CAPTURE(c.what);
         uint32_t id = c.queue();
-        CHECK(f.state(id) == Transfer::failed);
+        CHECK(f.state(id) == TransferState::failed);
         CHECK(f.list->getError(id) == c.error);
     }
     CHECK(f.list->isIdle());
@@ -713,7 +713,7 @@ TEST_CASE("transfers: a folder upload to a router makes the folder, then sends i
     CHECK(folder->message.getString("dirname") == "flash/conf");
     CHECK(folder->message.getU32("devid") == 7);
     f.list->reply(folder, Message());
-    CHECK(f.state(id) == Transfer::done);
+    CHECK(f.state(id) == TransferState::done);
     // The entry goes into the store as a staging copy named by its router
     // path, then the server copies it over.
     REQUIRE(f.store->jobs.size() == 1);
@@ -727,7 +727,7 @@ TEST_CASE("transfers: a folder upload to a router makes the folder, then sends i
     CHECK(copy->message.getU32("fileid") == 300);
     CHECK(f.list->getProgress(2) == 50);
     f.list->reply(copy, Message());
-    CHECK(f.state(2) == Transfer::done);
+    CHECK(f.state(2) == TransferState::done);
     CHECK(f.list->getProgress(2) == 100);
     CHECK(deleteNode(root));
 }

@@ -202,11 +202,11 @@ TEST_CASE("Device downloads: one device's run in turn, another's meanwhile, each
     uint32_t big = f.list->download(7, false, 1, f.folder + "big.rsc");
     uint32_t little = f.list->download(7, false, 2, f.folder + "small.rsc");
     uint32_t other = f.list->download(8, false, 3, f.folder + "other.rsc");
-    CHECK(f.transfer(little)->state == Transfer::queued);
+    CHECK(f.transfer(little)->state == TransferState::queued);
     REQUIRE(f.runUntilIdle());
     for (uint32_t id : {big, little, other}) {
         CAPTURE(id);
-        CHECK(f.transfer(id)->state == Transfer::done);
+        CHECK(f.transfer(id)->state == TransferState::done);
         CHECK(f.transfer(id)->progress == 100);
         CHECK(std::string(f.list->getError(id).c_str()) == "");
     }
@@ -257,7 +257,7 @@ TEST_CASE("Uploading a local folder to the store makes the folder, then uploads 
     transferListWriteFile(f.folder + "holiday\\notes.unknown", "not for the store");
     uint32_t id = f.list->upload(TransferList::serverStore, false, f.folder + "holiday", 5, false);
     REQUIRE(f.runUntilIdle());
-    CHECK(f.transfer(id)->state == Transfer::done);
+    CHECK(f.transfer(id)->state == TransferState::done);
     uint32_t made = f.transfer(id)->fileId;
     AMirror* files = getMirror<File>(f.session->registry());
     File* folder = static_cast<File*>(files->find(made));
@@ -285,17 +285,17 @@ TEST_CASE("A store download answered from the cache ends done, and a router uplo
     REQUIRE(f.runUntilIdle());
     uint32_t second = f.list->download(TransferList::serverStore, false, 9, f.folder + "second.png");
     // Answered before download returned: nothing is left to wait for.
-    CHECK(f.transfer(second)->state == Transfer::done);
+    CHECK(f.transfer(second)->state == TransferState::done);
     CHECK(std::string(f.list->getError(second).c_str()) == "");
     CHECK(transferListFileText(f.folder + "first.png") == "logo");
     CHECK(transferListFileText(f.folder + "second.png") == "logo");
     CHECK(f.events("fileOpen", "mode") == std::vector<std::string>{"\"download\""});
-    CHECK(f.transfer(first)->state == Transfer::done);
+    CHECK(f.transfer(first)->state == TransferState::done);
 
     transferListWriteFile(f.folder + "setup.rsc", "script");
     uint32_t up = f.list->upload(7, false, f.folder + "setup.rsc", 10, false);
     REQUIRE(f.runUntilIdle());
-    CHECK(f.transfer(up)->state == Transfer::done);
+    CHECK(f.transfer(up)->state == TransferState::done);
     CHECK(f.events("fileStored", "name") == std::vector<std::string>{"\"flash/setup.rsc\""});
     std::vector<std::string> jobs = f.events("deviceJob", "fileid");
     REQUIRE(jobs.size() == 1);
@@ -311,8 +311,8 @@ TEST_CASE("A store download answered from the cache ends done, and a router uplo
     uint32_t folder = f.list->upload(7, false, f.folder + "conf", 10, false);
     uint32_t refused = f.list->upload(9, false, f.folder + "conf", TransferList::serverStore, false);
     REQUIRE(f.runUntilIdle());
-    CHECK(f.transfer(folder)->state == Transfer::done);
-    CHECK(f.transfer(refused)->state == Transfer::failed);
+    CHECK(f.transfer(folder)->state == TransferState::done);
+    CHECK(f.transfer(refused)->state == TransferState::failed);
     CHECK(std::string(f.list->getError(refused).c_str()) == "disk full");
     CHECK(f.events("deviceFolder", "dirname") == std::vector<std::string>{"\"flash/conf\"", "\"conf\""});
     std::vector<std::string> stored = f.events("fileStored", "name");
@@ -340,17 +340,17 @@ TEST_CASE("Cancelling a device download tells the server; a failed copy gives wa
     uint32_t dir = f.list->download(7, false, 4, f.folder + "dir");
     REQUIRE(f.harness.runUntil([&] { return f.events("deviceStatus", "progress").size() >= 2; }));
     f.list->cancel(slow);
-    CHECK(f.transfer(slow)->state == Transfer::canceled);
+    CHECK(f.transfer(slow)->state == TransferState::canceled);
     REQUIRE(f.runUntilIdle());
     std::vector<std::string> cancels = f.events("deviceCancel", "known");
     REQUIRE(cancels.size() == 1);
     CHECK(cancels[0] == "true");
     CHECK(f.events("deviceCancel", "transID") == std::vector<std::string>{f.events("deviceJob", "transID")[0]});
-    CHECK(f.transfer(gone)->state == Transfer::failed);
+    CHECK(f.transfer(gone)->state == TransferState::failed);
     CHECK(std::string(f.list->getError(gone).c_str()) == "no such file on router");
-    CHECK(f.transfer(fine)->state == Transfer::done);
+    CHECK(f.transfer(fine)->state == TransferState::done);
     CHECK(transferListFileText(f.folder + "fine.rsc") == "fine");
-    CHECK(f.transfer(dir)->state == Transfer::done);
+    CHECK(f.transfer(dir)->state == TransferState::done);
     CHECK(isDirectory(f.folder + "dir"));
     // No poll named the cancelled copy after the cancel.
     size_t polls = f.events("deviceStatus", "transID").size();

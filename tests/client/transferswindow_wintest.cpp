@@ -17,9 +17,13 @@
 #include "common/filetools.h"
 #include "common/mirrorregistry.h"
 #include "gui/buttonbar.h"
+#include "gui/cellrenderer.h"
 #include "gui/checkbox.h"
 #include "gui/interfacenumbers.h"
 #include "gui/table.h"
+#include "gui/tablecolumn.h"
+#include "gui/tableheader.h"
+#include "gui/tablerow.h"
 #include "gui/topwindow.h"
 #include "gui/window.h"
 #include "gui/windowsettings.h"
@@ -152,7 +156,8 @@ TEST_CASE("transfers window: Cancel only in process, Remove, Cleanup of the ende
     uint32_t done = f.list()->download(TransferList::serverStore, true, 5, f.folder + "notes.txt");
     uint32_t stalled = f.list()->download(TransferList::serverStore, true, 6, f.folder + "stalled.bin");
     REQUIRE(f.harness.runUntil([&] {
-        return f.list()->find(done)->state == Transfer::done && f.list()->find(stalled)->state == Transfer::inProcess;
+        return f.list()->find(done)->state == TransferState::done &&
+               f.list()->find(stalled)->state == TransferState::inProcess;
     }));
     openTransfersWindow(f.session);
     REQUIRE(f.view());
@@ -161,6 +166,19 @@ TEST_CASE("transfers window: Cancel only in process, Remove, Cleanup of the ende
     IWindow* window = f.view()->getFrame()->getWindow();
     CHECK(std::string(window->getText().c_str()) == "Transfers");
     CHECK(f.view()->getTable()->getTable()->getRowCount() == 2);
+    // The Status column shows each state's text.
+    Table* rows = f.view()->getTable()->getTable();
+    auto statusOf = [rows](uint32_t id) {
+        rows->reloadIfNeeded();
+        TableRow* row = rows->findRow(id);
+        TableHeader* header = rows->getHeader();
+        for (uint32_t column = 0; row && column < header->columnCount(); ++column)
+            if (header->column(column)->getTitle() == "Status")
+                return std::string(header->column(column)->getRenderer()->getText(row->object.get()).c_str());
+        return std::string();
+    };
+    CHECK(statusOf(done) == "done");
+    CHECK(statusOf(stalled) == "in process");
     // A second open only brings it forward.
     TransfersView* first = f.view();
     openTransfersWindow(f.session);
@@ -175,16 +193,18 @@ TEST_CASE("transfers window: Cancel only in process, Remove, Cleanup of the ende
     REQUIRE(!stalledMenu.empty());
     CHECK(stalledMenu[0] == "Cancel");
     CHECK(contains(stalledMenu, "Remove"));
-    REQUIRE(pumpUntil([&] { return f.list()->find(stalled)->state == Transfer::canceled; }));
+    REQUIRE(pumpUntil([&] { return f.list()->find(stalled)->state == TransferState::canceled; }));
     CHECK_FALSE(contains(f.rowMenu(stalled, {VK_ESCAPE}), "Cancel"));
+    CHECK(statusOf(stalled) == "canceled");
 
     // One in process and one queued behind it stay through Cleanup; the
     // done and the canceled go, from the list and from the table.
     uint32_t running = f.list()->download(TransferList::serverStore, false, 6, f.folder + "again.bin");
     uint32_t queued = f.list()->download(TransferList::serverStore, false, 6, f.folder + "later.bin");
     f.harness.runFor(100);
-    REQUIRE(f.list()->find(running)->state == Transfer::inProcess);
-    REQUIRE(f.list()->find(queued)->state == Transfer::queued);
+    REQUIRE(f.list()->find(running)->state == TransferState::inProcess);
+    REQUIRE(f.list()->find(queued)->state == TransferState::queued);
+    CHECK(statusOf(queued) == "queued");
     f.clickCleanup();
     CHECK(f.list()->find(done) == nullptr);
     CHECK(f.list()->find(stalled) == nullptr);
@@ -204,7 +224,7 @@ TEST_CASE("transfers window: Cancel only in process, Remove, Cleanup of the ende
 TEST_CASE("transfers window: closes when all transfers finished only while the box is checked") {
     TransfersWindowFixture f;
     uint32_t stalled = f.list()->download(TransferList::serverStore, true, 6, f.folder + "stalled.bin");
-    REQUIRE(f.harness.runUntil([&] { return f.list()->find(stalled)->state == Transfer::inProcess; }));
+    REQUIRE(f.harness.runUntil([&] { return f.list()->find(stalled)->state == TransferState::inProcess; }));
     openTransfersWindow(f.session);
     REQUIRE(f.view());
     RefPtr<TransfersView> view = f.view();
@@ -217,7 +237,7 @@ TEST_CASE("transfers window: closes when all transfers finished only while the b
 
     // A transfer that ends while another runs leaves it open.
     uint32_t done = f.list()->download(TransferList::serverStore, true, 5, f.folder + "notes.txt");
-    REQUIRE(f.harness.runUntil([&] { return f.list()->find(done)->state == Transfer::done; }));
+    REQUIRE(f.harness.runUntil([&] { return f.list()->find(done)->state == TransferState::done; }));
     pumpFor(300);
     CHECK_FALSE(view->isClosed());
     // The last one ends: it closes about 100 ms later.

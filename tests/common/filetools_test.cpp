@@ -202,9 +202,9 @@ TEST_CASE("file kinds by extension, case-sensitive, and folders first") {
     REQUIRE(createDirectory(root + "folder.png"));
     CHECK(getFileType(root + "folder.png") == fileTypeDirectory);
     CHECK(getFileTypeFull(root + "folder.xml") == fileTypeBackup);  // missing: by name
-    CHECK(fileTypeNames[fileTypeDirectory] == string("directory"));
-    CHECK(fileTypeNames[fileTypePs] == string("ps"));
-    CHECK(fileTypeNames[14] == nullptr);
+    CHECK(choiceName(fileTypeChoices, fileTypeDirectory) == string("directory"));
+    CHECK(choiceName(fileTypeChoices, fileTypePs) == string("ps"));
+    CHECK(choiceName(fileTypeChoices, fileTypeTgz) == string());
     CHECK(deleteNode(root));
 }
 

@@ -360,9 +360,10 @@ TEST_CASE("a file's kind is named from the shared file-kind table") {
     REQUIRE(iface != nullptr);
     ObjectProperty* property = iface->findProperty("type");
     REQUIRE(property != nullptr);
-    for (uint32_t kind = 0; fileTypeNames[kind]; ++kind) {
+    for (const MapEntry* row = fileTypeChoices; row->name; ++row) {
+        uint32_t kind = uint32_t(row->id);
         CAPTURE(kind);
-        CHECK(property->convertor->toString(&kind) == fileTypeNames[kind]);
+        CHECK(property->convertor->toString(&kind) == row->name);
     }
     uint32_t parsed = 0;
     property->convertor->fromString(&parsed, "mib");

@@ -115,6 +115,23 @@ TEST_CASE("with the desktop's secret store, the settings keep only a reference t
     back.readMessage(message);
     CHECK(strcmp(back.password.c_str(), "Pa55-word-in-the-keyring") == 0);
 
+    // A later start of settings that still name a password no longer to
+    // be remembered (the store could not forget it then): not read back,
+    // and forgotten there now.
+    Message unticked = message;
+    unticked.setBool("rememberPassword", false);
+    ServerEntry later;
+    later.readMessage(unticked);
+    CHECK(later.password.empty());
+    CHECK(later.passwordInStore);
+    string problem;
+    CHECK(later.forgetStoredPassword(problem));
+    CHECK_FALSE(PrivateSecretService::holds(reference.c_str()));
+    Message forgotten;
+    later.writeMessage(forgotten);
+    CHECK(forgotten.find("passwordRef") == nullptr);
+    CHECK(platform::storeSecret(reference.c_str(), "vesk: operator@127.0.0.1", "Pa55-word-in-the-keyring"));
+
     // The settings file where the store does not have it (another
     // install): no password.
     REQUIRE(platform::removeSecret(reference.c_str()));
@@ -123,15 +140,14 @@ TEST_CASE("with the desktop's secret store, the settings keep only a reference t
     CHECK(elsewhere.password.empty());
 }
 
-TEST_CASE("a password the store could not forget keeps its reference in the file, so a later start forgets it") {
-    // The settings of a remembered password in the store.
+TEST_CASE("a password the store could not forget keeps its reference in the file") {
+    // The settings of a remembered password in the store, read, unticked
+    // and saved while no store answers: still kept there.
     Message remembered;
     remembered.setString("address", "127.0.0.1");
     remembered.setString("username", "operator");
     remembered.setString("passwordRef", "vesk:operator@127.0.0.1");
     remembered.setBool("rememberPassword", true);
-
-    // Read, unticked and saved while no store answers: still kept there.
     setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/vesk-test-bus", 1);
     ServerEntry entry;
     entry.readMessage(remembered);
@@ -144,20 +160,7 @@ TEST_CASE("a password the store could not forget keeps its reference in the file
     entry.writeMessage(unticked);
     CHECK(unticked.find("password") == nullptr);
     REQUIRE(unticked.find("passwordRef"));
+    CHECK(strcmp(unticked.find("passwordRef")->c_str(), "vesk:operator@127.0.0.1") == 0);
     CHECK_FALSE(unticked.getBool("rememberPassword", true));
     unsetenv("DBUS_SESSION_BUS_ADDRESS");
-
-    // The next start, with the store: not read back, forgotten there.
-    PrivateSecretService service;
-    const char* reference = "vesk:operator@127.0.0.1";
-    REQUIRE(platform::storeSecret(reference, "vesk: operator@127.0.0.1", "Pa55-word-left-behind"));
-    ServerEntry later;
-    later.readMessage(unticked);
-    CHECK(later.password.empty());
-    CHECK(later.passwordInStore);
-    CHECK(later.forgetStoredPassword(problem));
-    CHECK_FALSE(PrivateSecretService::holds(reference));
-    Message done;
-    later.writeMessage(done);
-    CHECK(done.find("passwordRef") == nullptr);
 }

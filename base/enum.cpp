@@ -363,10 +363,10 @@ IEnum* prependEnumItem(const RefPtr<IEnum>& inner, int32_t id, const string& nam
     return new PrependedEnum(inner, id, name);
 }
 
-IEnum* createJoinedEnum(IEnum* first, IEnum* second) {
+RefPtr<IEnum> createJoinedEnum(IEnum* first, IEnum* second) {
     return new JoinedEnum(first, second);
 }
 
-IEnum* createTreeEnum(IEnum* inner, size_t parentIdOffset) {
+RefPtr<IEnum> createTreeEnum(IEnum* inner, size_t parentIdOffset) {
     return new TreeEnum(inner, parentIdOffset);
 }

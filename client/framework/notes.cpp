@@ -52,6 +52,6 @@ void prepareNewNote(Note* note, uint32_t objectId) {
         note->objID = objectId;
 }
 
-Convertor* createNoteTextConvertor() {
+RefPtr<Convertor> createNoteTextConvertor() {
     return createTextConvertor(0, noteTextLimit);
 }

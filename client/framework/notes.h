@@ -51,4 +51,4 @@ void prepareNewNote(Note* note, uint32_t objectId);
 
 // The editor's convertor of the text: 0 to noteTextLimit characters (count
 // 0).
-Convertor* createNoteTextConvertor();
+RefPtr<Convertor> createNoteTextConvertor();

@@ -200,4 +200,4 @@ private:
 // The contents a cell can show: the panels, the network maps, the charts and
 // the entries of the root list (the lists of every type), in that order. For
 // a RefPtr.
-IEnum* createContentsList(ClientSession* session);
+RefPtr<IEnum> createContentsList(ClientSession* session);

@@ -764,13 +764,13 @@ bool PanelView::onMouseUp(const MouseInput& mouse) {
 
 // ---- the contents list ----
 
-IEnum* createContentsList(ClientSession* session) {
+RefPtr<IEnum> createContentsList(ClientSession* session) {
     MirrorRegistry* registry = session ? session->registry() : nullptr;
     if (!registry || !registry->rootView()) return getEmptyEnum();
     AMirror* panels = getMirror<Panel>(registry);
     AMirror* maps = getMirror<NetworkMap>(registry);
     AMirror* charts = getMirror<Chart>(registry);
-    IEnum* lists = registry->rootView();
+    RefPtr<IEnum> lists = registry->rootView();
     if (charts) lists = createJoinedEnum(charts->enumeration(), lists);
     if (maps) lists = createJoinedEnum(maps->enumeration(), lists);
     if (panels) lists = createJoinedEnum(panels->enumeration(), lists);

@@ -95,6 +95,6 @@ string describeUnknownMac(Session* session, const vector<unsigned char>& mac) {
     return text;
 }
 
-IEnum* createToolAgentChoiceList(Session* session) {
+RefPtr<IEnum> createToolAgentChoiceList(Session* session) {
     return createAgentChoiceEnum(session, -1, "server", 0, "local");
 }

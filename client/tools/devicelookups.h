@@ -32,4 +32,4 @@ string describeUnknownMac(Session* session, const vector<unsigned char>& mac);
 // For tools: "server" (-1), "local" (0), then the agents
 // (common/agentchoices.h); the value is the "agentID" of the tool's network
 // calls. A new list (count 0).
-IEnum* createToolAgentChoiceList(Session* session);
+RefPtr<IEnum> createToolAgentChoiceList(Session* session);

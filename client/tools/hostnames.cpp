@@ -33,7 +33,7 @@ CallRunner sessionCallRunner(Session* session) {
     };
 }
 
-Convertor* createHostNamesConvertor(Session* session) {
+RefPtr<Convertor> createHostNamesConvertor(Session* session) {
     return createAddressNamesConvertor(uint32_t(-1), [] { return getDnsServer(); }, sessionSnmpProfiles(session),
                                        sessionCallRunner(session));
 }

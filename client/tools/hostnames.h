@@ -3,6 +3,7 @@
 // SNMP names, each asked once, through a session's network caller.
 
 #include "common/addressnames.h"
+#include "core/refptr.h"
 
 class Convertor;
 class Session;
@@ -10,7 +11,7 @@ class Session;
 // The "Name" column of the ping and traceroute windows: the three names
 // asked through the session's server (agent -1). A new convertor (count
 // 0); without a session the names are asked here.
-Convertor* createHostNamesConvertor(Session* session);
+RefPtr<Convertor> createHostNamesConvertor(Session* session);
 // The profile SNMP names are asked with: the session's default one.
 SnmpProfileSource sessionSnmpProfiles(Session* session);
 // Runs calls through whatever network caller the session has at the time

@@ -274,7 +274,7 @@ void AddressListEntryList::addObject() {
     ObjectOpener* opener = getObjectOpener(session.get());
     if (!mirror || !opener)
         return;
-    RefPtr<AddressListEntry> made = static_cast<AddressListEntry*>(mirror->createObject());
+    RefPtr<AddressListEntry> made = static_cast<AddressListEntry*>(mirror->createObject().get());
     made->listID = listId;
     opener->openObject(mirror, made.get(), getBody());
 }

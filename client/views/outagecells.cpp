@@ -67,6 +67,6 @@ Convertor* createOutageDurationConvertor(Convertor* age) {
     return new OutageDurationConvertor(age);
 }
 
-Convertor* createIndirectConvertor(IEnum* objects, size_t memberOffset, Convertor* inner) {
+Convertor* createIndirectConvertor(IEnum* objects, size_t memberOffset, const RefPtr<Convertor>& inner) {
     return new IndirectConvertor(objects, memberOffset, inner);
 }

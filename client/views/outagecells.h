@@ -5,6 +5,7 @@
 // outage's service to its probe's name).
 
 #include "base/convertor.h"
+#include "core/refptr.h"
 
 #include <stddef.h>
 
@@ -17,4 +18,4 @@ Convertor* createOutageDurationConvertor(Convertor* age);
 // Display only, over a u32 id: the object of `objects` with that id, its
 // u32 member at the offset shown through `inner` (empty for an unknown id).
 // Fires when either enumeration's names may have changed (inner's event).
-Convertor* createIndirectConvertor(IEnum* objects, size_t memberOffset, Convertor* inner);
+Convertor* createIndirectConvertor(IEnum* objects, size_t memberOffset, const RefPtr<Convertor>& inner);

@@ -8,7 +8,7 @@
 #include "common/session.h"
 #include "core/refptr.h"
 
-IEnum* createAgentChoices(Session* session) {
+RefPtr<IEnum> createAgentChoices(Session* session) {
     return createAgentChoiceEnum(session, -1, "default", 0, "server");
 }
 

@@ -5,6 +5,8 @@
 // the id of a type's entry in the root list (what the "Edit List" buttons
 // open).
 
+#include "core/refptr.h"
+
 #include <stdint.h>
 
 class AMirror;
@@ -12,7 +14,7 @@ class IEnum;
 class Session;
 
 // New enumerations (count 0) that follow their mirrors.
-IEnum* createAgentChoices(Session* session);
+RefPtr<IEnum> createAgentChoices(Session* session);
 IEnum* createMirrorChoices(AMirror* mirror, const char* firstName);
 // The id of the type's root list entry, -1 when the server lists none.
 uint32_t typeListId(Session* session, const char* typeName);

@@ -359,7 +359,7 @@ IEnum* getEmptyEnum() {
     return empty;
 }
 
-IEnum* prependEnumItem(const RefPtr<IEnum>& inner, int32_t id, const string& name) {
+RefPtr<IEnum> prependEnumItem(const RefPtr<IEnum>& inner, int32_t id, const string& name) {
     return new PrependedEnum(inner, id, name);
 }
 

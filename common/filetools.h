@@ -61,7 +61,7 @@ bool moveNode(const string& source, const string& target);
 // The names in a folder ("." and ".." left out), then the empty text.
 class DirectoryIterator : public RefCounted {
 public:
-    DirectoryIterator(filesystem::Listing* listing, const RefPtr<Regex>& filter);
+    DirectoryIterator(const RefPtr<filesystem::Listing>& listing, const RefPtr<Regex>& filter);
     ~DirectoryIterator() override;
     virtual string next();
 

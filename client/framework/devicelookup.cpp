@@ -41,7 +41,7 @@ RefPtr<Device> findOrMakeDeviceByAddress(Session* session, uint32_t address) {
     return device;
 }
 
-IEnum* getToolsForDevice(Session* session, Device* device) {
+RefPtr<IEnum> getToolsForDevice(Session* session, Device* device) {
     AMirror* tools = session ? getMirror<Tool>(session->registry()) : nullptr;
     if (!tools)
         return nullptr;

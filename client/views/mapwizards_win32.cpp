@@ -165,7 +165,7 @@ AddLinkWizard::AddLinkWizard(ClientSession* owner, NetworkMap* shown, NetworkMap
     AMirror* devices = getMirror<Device>(registry);
     RefPtr<ObjectFilter> either = linkEndsFilter(from.get(), to.get());
     IEnum* all = devices ? devices->enumeration() : getEmptyEnum();
-    RefPtr<IEnum> offered = either ? filterEnum(all, either.get()) : all;
+    RefPtr<IEnum> offered = either ? filterEnum(all, either.get()) : RefPtr<IEnum>(all);
     deviceChoices = offered.get();
 
     ObjectForm* page = addPage(link, string());

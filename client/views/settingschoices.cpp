@@ -12,7 +12,7 @@ RefPtr<IEnum> createAgentChoices(Session* session) {
     return createAgentChoiceEnum(session, -1, "default", 0, "server");
 }
 
-IEnum* createMirrorChoices(AMirror* mirror, const char* firstName) {
+RefPtr<IEnum> createMirrorChoices(AMirror* mirror, const char* firstName) {
     return prependEnumItem(mirror ? mirror->enumeration() : getEmptyEnum(), -1, firstName);
 }
 

@@ -15,6 +15,6 @@ class Session;
 
 // New enumerations (count 0) that follow their mirrors.
 RefPtr<IEnum> createAgentChoices(Session* session);
-IEnum* createMirrorChoices(AMirror* mirror, const char* firstName);
+RefPtr<IEnum> createMirrorChoices(AMirror* mirror, const char* firstName);
 // The id of the type's root list entry, -1 when the server lists none.
 uint32_t typeListId(Session* session, const char* typeName);

@@ -266,46 +266,46 @@ private:
 
 }  // namespace
 
-Convertor* createIpAddressConvertor(bool allowZero) {
+RefPtr<Convertor> createIpAddressConvertor(bool allowZero) {
     return new IpAddressConvertor(allowZero);
 }
 
-Convertor* createNetmaskConvertor(bool allowZero) {
+RefPtr<Convertor> createNetmaskConvertor(bool allowZero) {
     return new NetmaskConvertor(allowZero);
 }
 
-Convertor* createNetworkAddressConvertor(const AddressArgs& args) {
+RefPtr<Convertor> createNetworkAddressConvertor(const AddressArgs& args) {
     return new NetworkAddressConvertor(args.allowZero, args.exactOnly);
 }
 
-Convertor* createIpRangeConvertor(const AddressArgs& args) {
+RefPtr<Convertor> createIpRangeConvertor(const AddressArgs& args) {
     return new IpRangeConvertor(args.allowZero, args.exactOnly);
 }
 
-Convertor* createIpPortConvertor() {
+RefPtr<Convertor> createIpPortConvertor() {
     return new IpPortConvertor;
 }
 
-Convertor* createMacAddressConvertor() {
+RefPtr<Convertor> createMacAddressConvertor() {
     return new MacAddressConvertor;
 }
 
-Convertor* createPhysAddressConvertor() {
+RefPtr<Convertor> createPhysAddressConvertor() {
     return new PhysAddressConvertor;
 }
 
-Convertor* createPhysAddressManufacturerConvertor(ConfigView* config) {
+RefPtr<Convertor> createPhysAddressManufacturerConvertor(ConfigView* config) {
     return new PhysAddressConvertor(config, true);
 }
 
-Convertor* createMacManufacturerConvertor(ConfigView* config) {
+RefPtr<Convertor> createMacManufacturerConvertor(ConfigView* config) {
     return new MacManufacturerConvertor(config);
 }
 
-Convertor* createManufacturerConvertor() {
+RefPtr<Convertor> createManufacturerConvertor() {
     return new ManufacturerConvertor("");
 }
 
-Convertor* createManufacturerNameConvertor() {
+RefPtr<Convertor> createManufacturerNameConvertor() {
     return new ManufacturerConvertor("unknown");
 }

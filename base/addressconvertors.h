@@ -4,16 +4,17 @@
 // number. A text that isValid rejects leaves the value unchanged.
 
 #include "base/convertor.h"
+#include "core/refptr.h"
 
 #include <stdint.h>
 
 class ConfigView;
 
 // An address; 0.0.0.0 is rejected unless allowZero. Unset 0.0.0.0.
-Convertor* createIpAddressConvertor(bool allowZero);
+RefPtr<Convertor> createIpAddressConvertor(bool allowZero);
 // A netmask written as its prefix length; 0.0.0.0 is rejected unless
 // allowZero. Unset 0.0.0.0.
-Convertor* createNetmaskConvertor(bool allowZero);
+RefPtr<Convertor> createNetmaskConvertor(bool allowZero);
 // What a network or range text may be: AddressArgs().zeroAllowed().exact().
 struct AddressArgs {
     AddressArgs& zeroAllowed() {
@@ -31,30 +32,30 @@ struct AddressArgs {
 // A pair {address, netmask}: "192.168.1.0/24". With exact, an address with
 // bits outside the mask is rejected; address 0.0.0.0 is rejected unless
 // zero is allowed. Unset: both 0.0.0.0.
-Convertor* createNetworkAddressConvertor(const AddressArgs& args = AddressArgs());
+RefPtr<Convertor> createNetworkAddressConvertor(const AddressArgs& args = AddressArgs());
 // A pair {first, last}: one address, a network or "first-last". With exact,
 // a network text with host bits set is rejected; a range starting at
 // 0.0.0.0 is rejected unless zero is allowed. Unset: both 0.0.0.0 (and
 // always set when zero is allowed).
-Convertor* createIpRangeConvertor(const AddressArgs& args = AddressArgs());
+RefPtr<Convertor> createIpRangeConvertor(const AddressArgs& args = AddressArgs());
 // A pair {address, port}: "10.0.0.1:80", the address alone for port 0;
 // display only.
-Convertor* createIpPortConvertor();
+RefPtr<Convertor> createIpPortConvertor();
 
 // A vector<unsigned char> of six bytes. Unset: six zero bytes.
-Convertor* createMacAddressConvertor();
+RefPtr<Convertor> createMacAddressConvertor();
 // A vector<unsigned char> of any length: "00:0C:29". Unset: no bytes.
-Convertor* createPhysAddressConvertor();
+RefPtr<Convertor> createPhysAddressConvertor();
 // As createPhysAddressConvertor, but a six-byte address of a known vendor
 // shows the vendor ("XEROXCORPO:AA:BB:CC") when the configuration asks for
 // it (null: never).
-Convertor* createPhysAddressManufacturerConvertor(ConfigView* config);
+RefPtr<Convertor> createPhysAddressManufacturerConvertor(ConfigView* config);
 // A six-byte MAC: formatMacWithManufacturer when the configuration asks for
 // it (null: never), else the plain address; display only.
-Convertor* createMacManufacturerConvertor(ConfigView* config);
+RefPtr<Convertor> createMacManufacturerConvertor(ConfigView* config);
 // A six-byte MAC: the vendor name, empty for an unknown vendor or a value
 // that is not six bytes; display only.
-Convertor* createManufacturerConvertor();
+RefPtr<Convertor> createManufacturerConvertor();
 // As createManufacturerConvertor, but "unknown" for a value that is not six
 // bytes.
-Convertor* createManufacturerNameConvertor();
+RefPtr<Convertor> createManufacturerNameConvertor();

@@ -9,7 +9,7 @@ ObjectInterface* descriptor = nullptr;
 
 }  // namespace
 
-BaseObject* createBaseObject() {
+RefPtr<BaseObject> createBaseObject() {
     return new BaseObject(BaseObject::noId, string());
 }
 

@@ -3,6 +3,8 @@
 // properties "sys-id" (id 1000) and "sys-name" (id 0xFE0010, the standard
 // name of the typed-field message) come first in every type's list.
 
+#include "core/refptr.h"
+
 class BaseObject;
 class ObjectInterface;
 
@@ -12,4 +14,4 @@ ObjectInterface* registerBaseObjectType();
 // The descriptor, or null before registration.
 ObjectInterface* baseObjectInterface();
 // The factory of "Base Object": id -1, empty name.
-BaseObject* createBaseObject();
+RefPtr<BaseObject> createBaseObject();

@@ -25,14 +25,14 @@ private:
 
 }  // namespace
 
-Convertor* createBooleanConvertor(const string& trueText, const string& falseText) {
+RefPtr<Convertor> createBooleanConvertor(const string& trueText, const string& falseText) {
     return new BooleanConvertor(trueText, falseText);
 }
 
-Convertor* createNegatedBooleanConvertor() {
+RefPtr<Convertor> createNegatedBooleanConvertor() {
     return new BooleanConvertor("no", "yes");
 }
 
-Convertor* createFlagConvertor() {
+RefPtr<Convertor> createFlagConvertor() {
     return new BooleanConvertor("!", "");
 }

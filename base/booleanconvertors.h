@@ -3,11 +3,12 @@
 // the value alone; false orders before true.
 
 #include "base/convertor.h"
+#include "core/refptr.h"
 
 // The true text for true, the false text for false. A text equal to the
 // true text reads as true, any other as false; only the two texts are valid.
-Convertor* createBooleanConvertor(const string& trueText, const string& falseText);
+RefPtr<Convertor> createBooleanConvertor(const string& trueText, const string& falseText);
 // "no" for true and "yes" for false.
-Convertor* createNegatedBooleanConvertor();
+RefPtr<Convertor> createNegatedBooleanConvertor();
 // "!" for true and the empty text for false.
-Convertor* createFlagConvertor();
+RefPtr<Convertor> createFlagConvertor();

@@ -1,6 +1,6 @@
 #include "base/combineddependee.h"
 
-void CombinedDependee::addListener(EventListener* listener) {
+void CombinedDependee::addListener(const RefPtr<EventListener>& listener) {
     first->addListener(listener);
     second->addListener(listener);
 }
@@ -10,7 +10,7 @@ void CombinedDependee::removeListener(EventListener* listener) {
     second->removeListener(listener);
 }
 
-Dependee* combineDependees(Dependee* first, Dependee* second) {
+RefPtr<Dependee> combineDependees(const RefPtr<Dependee>& first, const RefPtr<Dependee>& second) {
     if (!first)
         return second;
     if (!second)

@@ -8,7 +8,7 @@
 class CombinedDependee : public Dependee {
 public:
     CombinedDependee(Dependee* first, Dependee* second) : first(first), second(second) {}
-    void addListener(EventListener* listener) override;
+    void addListener(const RefPtr<EventListener>& listener) override;
     void removeListener(EventListener* listener) override;
 
 private:
@@ -17,5 +17,5 @@ private:
 };
 
 // One of them when the other is null (possibly null), otherwise a new
-// combination with count 0.
-Dependee* combineDependees(Dependee* first, Dependee* second);
+// combination.
+RefPtr<Dependee> combineDependees(const RefPtr<Dependee>& first, const RefPtr<Dependee>& second);

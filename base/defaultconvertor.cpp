@@ -13,7 +13,7 @@
 
 namespace {
 
-Convertor* makeConvertor(uint32_t type) {
+RefPtr<Convertor> makeConvertor(uint32_t type) {
     switch (type) {
     case PROP_BOOL:
         return createBooleanConvertor("yes", "no");
@@ -52,25 +52,20 @@ Convertor* makeConvertor(uint32_t type) {
 
 }  // namespace
 
-Convertor* createDefaultConvertor(uint32_t type) {
+RefPtr<Convertor> createDefaultConvertor(uint32_t type) {
     if (isObjectType(type)) {
         // One for single objects, one for lists.
-        static Convertor* objects[2];
-        Convertor*& shared = objects[(type & PROP_LIST_FLAG) ? 1 : 0];
-        if (!shared) {
+        static RefPtr<Convertor>* objects = new RefPtr<Convertor>[2];
+        RefPtr<Convertor>& shared = objects[(type & PROP_LIST_FLAG) ? 1 : 0];
+        if (!shared)
             shared = createObjectDumpConvertor((type & PROP_LIST_FLAG) != 0);
-            shared->retain();
-        }
         return shared;
     }
     // Kept for the whole run (never released): every descriptor may hold
     // one until the end, static destructors included.
-    static Convertor* byCode[PROP_IP_LIST - PROP_BOOL + 1];
-    Convertor*& shared = byCode[type - PROP_BOOL];
-    if (!shared) {
+    static RefPtr<Convertor>* byCode = new RefPtr<Convertor>[PROP_IP_LIST - PROP_BOOL + 1];
+    RefPtr<Convertor>& shared = byCode[type - PROP_BOOL];
+    if (!shared)
         shared = makeConvertor(type);
-        if (shared)
-            shared->retain();
-    }
     return shared;
 }

@@ -5,8 +5,10 @@
 // the display-only dump of held objects. PROP_NONE has none (null): its
 // registration supplies one. One shared instance per code.
 
+#include "core/refptr.h"
+
 #include <stdint.h>
 
 class Convertor;
 
-Convertor* createDefaultConvertor(uint32_t type);
+RefPtr<Convertor> createDefaultConvertor(uint32_t type);

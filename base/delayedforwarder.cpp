@@ -21,6 +21,6 @@ void DelayedForwarder::onTimer() {
     source->fire(nullptr);
 }
 
-DelayedForwarder* createDelayedForwarder(Dependee* target, uint32_t delay) {
+RefPtr<DelayedForwarder> createDelayedForwarder(Dependee* target, uint32_t delay) {
     return new DelayedForwarder(target, delay);
 }

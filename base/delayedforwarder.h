@@ -32,6 +32,6 @@ private:
     TimerManager* manager;
 };
 
-// A new forwarder with count 0; the caller subscribes it to the source whose
+// A new forwarder; the caller subscribes it to the source whose
 // events are to be forwarded.
-DelayedForwarder* createDelayedForwarder(Dependee* target, uint32_t delay);
+RefPtr<DelayedForwarder> createDelayedForwarder(Dependee* target, uint32_t delay);

@@ -359,14 +359,14 @@ IEnum* getEmptyEnum() {
     return empty;
 }
 
-IEnum* prependEnumItem(const RefPtr<IEnum>& inner, int32_t id, const string& name) {
+RefPtr<IEnum> prependEnumItem(const RefPtr<IEnum>& inner, int32_t id, const string& name) {
     return new PrependedEnum(inner, id, name);
 }
 
-IEnum* createJoinedEnum(IEnum* first, IEnum* second) {
+RefPtr<IEnum> createJoinedEnum(IEnum* first, IEnum* second) {
     return new JoinedEnum(first, second);
 }
 
-IEnum* createTreeEnum(IEnum* inner, size_t parentIdOffset) {
+RefPtr<IEnum> createTreeEnum(IEnum* inner, size_t parentIdOffset) {
     return new TreeEnum(inner, parentIdOffset);
 }

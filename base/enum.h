@@ -121,11 +121,11 @@ IEnum* getSingleItemEnum(const char* name, int32_t id);
 // The one enumeration without items.
 IEnum* getEmptyEnum();
 
-// A new enumeration (count 0) with one extra item in front of the inner
+// A new enumeration with one extra item in front of the inner
 // one's items, such as "none" (-1) or "server" (0) before a list.
-IEnum* prependEnumItem(const RefPtr<IEnum>& inner, int32_t id, const string& name);
-// A new enumeration (count 0) of the first one's items, then the second's.
-IEnum* createJoinedEnum(IEnum* first, IEnum* second);
-// A new enumeration (count 0) over the inner one whose parent ids are read
+RefPtr<IEnum> prependEnumItem(const RefPtr<IEnum>& inner, int32_t id, const string& name);
+// A new enumeration of the first one's items, then the second's.
+RefPtr<IEnum> createJoinedEnum(IEnum* first, IEnum* second);
+// A new enumeration over the inner one whose parent ids are read
 // from the items: an unsigned 32-bit value at the byte offset in the item.
-IEnum* createTreeEnum(IEnum* inner, size_t parentIdOffset);
+RefPtr<IEnum> createTreeEnum(IEnum* inner, size_t parentIdOffset);

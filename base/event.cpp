@@ -16,13 +16,13 @@ Dependee::Dependee() : infire(0) {}
 
 Dependee::~Dependee() { listeners.clear(); }
 
-void Dependee::addListener(EventListener* listener) {
+void Dependee::addListener(const RefPtr<EventListener>& listener) {
     if (!listener)
         return;
     listeners.push_back(Entry{RefPtr<EventListener>(listener), false});
 }
 
-void Dependee::addListenerOnce(EventListener* listener) {
+void Dependee::addListenerOnce(const RefPtr<EventListener>& listener) {
     if (!listener)
         return;
     // An entry removed during the current firing does not count: it is

@@ -49,7 +49,7 @@ public:
 
     // Appends the listener (taking a reference); a listener added twice is
     // called twice. Added during a firing, it is called in that firing.
-    virtual void addListener(EventListener* listener);
+    virtual void addListener(const RefPtr<EventListener>& listener);
     // Every entry of the listener goes. During a firing of this source the
     // entries are only marked, are no longer called, and are erased once no
     // firing of this source is in progress.
@@ -57,7 +57,7 @@ public:
 
     // Like addListener, unless the listener is already in the list and not
     // removed.
-    void addListenerOnce(EventListener* listener);
+    void addListenerOnce(const RefPtr<EventListener>& listener);
     // Calls every listener with the event (which may be null). The source
     // must be held by a RefPtr: firing takes and drops a reference.
     void fire(IEvent* event = nullptr);

@@ -53,4 +53,4 @@ void EventJoin::check() {
     fire(nullptr);
 }
 
-EventJoin* createEventJoin() { return new EventJoin; }
+RefPtr<EventJoin> createEventJoin() { return new EventJoin; }

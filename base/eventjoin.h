@@ -39,5 +39,5 @@ private:
     bool armed;
 };
 
-// A new join with count 0.
-EventJoin* createEventJoin();
+// A new join.
+RefPtr<EventJoin> createEventJoin();

@@ -104,34 +104,34 @@ public:
 
 }  // namespace
 
-FieldAccessor* createBoolFieldAccessor(uint32_t id) {
+RefPtr<FieldAccessor> createBoolFieldAccessor(uint32_t id) {
     return new BoolFieldAccessor(id);
 }
 
-FieldAccessor* createU32FieldAccessor(uint32_t id) {
+RefPtr<FieldAccessor> createU32FieldAccessor(uint32_t id) {
     return new U32FieldAccessor(id);
 }
 
-FieldAccessor* createU64FieldAccessor(uint32_t id) {
+RefPtr<FieldAccessor> createU64FieldAccessor(uint32_t id) {
     return new U64FieldAccessor(id);
 }
 
-FieldAccessor* createStringFieldAccessor(uint32_t id) {
+RefPtr<FieldAccessor> createStringFieldAccessor(uint32_t id) {
     return new StringFieldAccessor(id);
 }
 
-FieldAccessor* createBytesFieldAccessor(uint32_t id) {
+RefPtr<FieldAccessor> createBytesFieldAccessor(uint32_t id) {
     return new BytesFieldAccessor(id);
 }
 
-FieldAccessor* createU32ListFieldAccessor(uint32_t id) {
+RefPtr<FieldAccessor> createU32ListFieldAccessor(uint32_t id) {
     return new U32ListFieldAccessor(id);
 }
 
-FieldAccessor* createU64ListFieldAccessor(uint32_t id) {
+RefPtr<FieldAccessor> createU64ListFieldAccessor(uint32_t id) {
     return new U64ListFieldAccessor(id);
 }
 
-FieldAccessor* createStringListFieldAccessor(uint32_t id) {
+RefPtr<FieldAccessor> createStringListFieldAccessor(uint32_t id) {
     return new StringListFieldAccessor(id);
 }

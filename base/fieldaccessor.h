@@ -5,6 +5,7 @@
 // bits of its kind: (id AND 0x07FFFFFF) OR tag.
 
 #include "core/refcounted.h"
+#include "core/refptr.h"
 
 #include <stdint.h>
 
@@ -31,11 +32,11 @@ private:
 
 // The kinds, by member type. The u32 kind also serves object ids, colours,
 // times and IPv4 addresses; the u32 list kind also serves address lists.
-FieldAccessor* createBoolFieldAccessor(uint32_t id);
-FieldAccessor* createU32FieldAccessor(uint32_t id);
-FieldAccessor* createU64FieldAccessor(uint32_t id);
-FieldAccessor* createStringFieldAccessor(uint32_t id);
-FieldAccessor* createBytesFieldAccessor(uint32_t id);
-FieldAccessor* createU32ListFieldAccessor(uint32_t id);
-FieldAccessor* createU64ListFieldAccessor(uint32_t id);
-FieldAccessor* createStringListFieldAccessor(uint32_t id);
+RefPtr<FieldAccessor> createBoolFieldAccessor(uint32_t id);
+RefPtr<FieldAccessor> createU32FieldAccessor(uint32_t id);
+RefPtr<FieldAccessor> createU64FieldAccessor(uint32_t id);
+RefPtr<FieldAccessor> createStringFieldAccessor(uint32_t id);
+RefPtr<FieldAccessor> createBytesFieldAccessor(uint32_t id);
+RefPtr<FieldAccessor> createU32ListFieldAccessor(uint32_t id);
+RefPtr<FieldAccessor> createU64ListFieldAccessor(uint32_t id);
+RefPtr<FieldAccessor> createStringListFieldAccessor(uint32_t id);

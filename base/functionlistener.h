@@ -5,6 +5,7 @@
 #include "base/event.h"
 #include "base/function.h"
 #include "core/refcounted.h"
+#include "core/refptr.h"
 
 #include <type_traits>
 
@@ -23,11 +24,11 @@ private:
     function<void(IEvent*)> callback;
 };
 
-// A new listener (count 0) of a function that names the event it takes:
+// A new listener of a function that names the event it takes:
 // like listenerOf, the event is cast back here and nowhere else.
 //   eventFunction<ValueEvent>([](ValueEvent* event) { ... })
 template <class Event, class Function>
-FunctionListener* eventFunction(Function callback) {
+RefPtr<FunctionListener> eventFunction(Function callback) {
     static_assert(std::is_base_of<IEvent, Event>::value, "a listener takes IEvent or a class derived from it");
     return new FunctionListener([callback](IEvent* event) { callback(static_cast<Event*>(event)); });
 }

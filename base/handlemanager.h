@@ -43,7 +43,7 @@ public:
     // Registers the handle (a HANDLE) with its listener (retained); the
     // same handle may be added twice. More than maximumHandles is a
     // programming error. Takes effect at the end of the current step.
-    void add(void* handle, EventListener* listener);
+    void add(void* handle, const RefPtr<EventListener>& listener);
     // Every entry of the handle goes, at the end of the current step.
     void remove(void* handle);
     // Filters stay for the life of the loop.

@@ -30,7 +30,7 @@ HandleManager::~HandleManager() {
         LoopTurnPiece::setPaced(false);
 }
 
-void HandleManager::add(void* handle, EventListener* listener) {
+void HandleManager::add(void* handle, const RefPtr<EventListener>& listener) {
     if (newHandles.size() >= maximumHandles) {
         reportAssert("newHandles.size() < MAXIMUM_WAIT_OBJECTS - 1", __PRETTY_FUNCTION__, __FILE__, __LINE__);
         return;

@@ -93,23 +93,23 @@ private:
 
 }  // namespace
 
-ListAccessor* createU32ListAccessor() {
+RefPtr<ListAccessor> createU32ListAccessor() {
     return new VectorListAccessor<uint32_t>;
 }
 
-ListAccessor* createU64ListAccessor() {
+RefPtr<ListAccessor> createU64ListAccessor() {
     return new VectorListAccessor<uint64_t>;
 }
 
-ListAccessor* createRangeListAccessor() {
+RefPtr<ListAccessor> createRangeListAccessor() {
     return new RangeListAccessor;
 }
 
-ListAccessor* createStringListAccessor() {
+RefPtr<ListAccessor> createStringListAccessor() {
     return new VectorListAccessor<string>;
 }
 
-ListAccessor* createChunkListAccessor(size_t size) {
+RefPtr<ListAccessor> createChunkListAccessor(size_t size) {
     return new ChunkListAccessor(size);
 }
 

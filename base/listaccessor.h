@@ -8,6 +8,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "core/refptr.h"
 #include "core/vector.h"
 
 class ListAccessor : public RefCounted {
@@ -24,17 +25,17 @@ public:
 };
 
 // vector<uint32_t> of u32 elements.
-ListAccessor* createU32ListAccessor();
+RefPtr<ListAccessor> createU32ListAccessor();
 // vector<uint64_t> of u64 elements.
-ListAccessor* createU64ListAccessor();
+RefPtr<ListAccessor> createU64ListAccessor();
 // vector<uint32_t> holding pairs {low, high}; the element is two u32.
-ListAccessor* createRangeListAccessor();
+RefPtr<ListAccessor> createRangeListAccessor();
 // vector<string> of texts.
-ListAccessor* createStringListAccessor();
+RefPtr<ListAccessor> createStringListAccessor();
 // One byte string cut into elements of `size` bytes (count = length / size);
 // the element is a byte vector of that size, appended as exactly `size`
 // bytes (cut or padded with zeroes).
-ListAccessor* createChunkListAccessor(size_t size);
+RefPtr<ListAccessor> createChunkListAccessor(size_t size);
 
 // A vector of u32 from an argument list that ends with 4294967295.
 vector<uint32_t> makeU32Vector(uint32_t first, ...);

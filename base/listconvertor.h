@@ -7,6 +7,7 @@
 // The empty text is the empty list.
 
 #include "base/convertor.h"
+#include "core/refptr.h"
 
 class ListAccessor;
 
@@ -30,4 +31,4 @@ struct ListArgs {
     bool isSorted = false;
 };
 
-Convertor* createListConvertor(ListAccessor* accessor, Convertor* element, const ListArgs& args = ListArgs());
+RefPtr<Convertor> createListConvertor(const RefPtr<ListAccessor>& accessor, const RefPtr<Convertor>& element, const ListArgs& args = ListArgs());

@@ -22,6 +22,7 @@
 // with static_cast.
 
 #include "core/refcounted.h"
+#include "core/refptr.h"
 
 #include <utility>
 
@@ -72,9 +73,9 @@ private:
     Member callMember;
 };
 
-// A new callback with count 0: the caller takes the first reference.
+// A new callback, held by the caller.
 //   RefPtr<EventListener> listener = createMemberCallback<EventListener>(this, &Window::onChange);
 template <class Interface, class Target, class Member>
-MemberCallback<Interface, Target, Member>* createMemberCallback(Target* target, Member member) {
+RefPtr<MemberCallback<Interface, Target, Member>> createMemberCallback(Target* target, Member member) {
     return new MemberCallback<Interface, Target, Member>(target, member);
 }

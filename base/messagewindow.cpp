@@ -28,7 +28,7 @@ MessageWindow::~MessageWindow() {
     owner = nullptr;
 }
 
-MessageWindow* createMessageWindow(const RefPtr<EventListener>& owner, int32_t fixedMessage) {
+RefPtr<MessageWindow> createMessageWindow(const RefPtr<EventListener>& owner, int32_t fixedMessage) {
     MessageWindow* window = new MessageWindow(owner, fixedMessage);
     if (!window->openPlatformWindow()) {
         delete window;
@@ -91,7 +91,8 @@ MessageWindow* getMessageWindow() {
 void createProcessMessageWindow() {
     if (processWindow)
         return;
-    processWindow = createMessageWindow(nullptr, MessageWindow::anyMessage);
+    RefPtr<MessageWindow> made = createMessageWindow(nullptr, MessageWindow::anyMessage);
+    processWindow = made.get();
     if (processWindow)
         processWindow->retain();
 }

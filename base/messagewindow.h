@@ -54,7 +54,7 @@ public:
     uint64_t freeMessageCount() const { return allocator.freeCount(); }
 
 private:
-    friend MessageWindow* createMessageWindow(const RefPtr<EventListener>& owner, int32_t fixedMessage);
+    friend RefPtr<MessageWindow> createMessageWindow(const RefPtr<EventListener>& owner, int32_t fixedMessage);
 
     MessageWindow(EventListener* owner, int32_t fixedMessage);
     // Detaches from the window, destroys it, then drops the routes and the
@@ -72,10 +72,10 @@ private:
     map<uint32_t, RefPtr<EventListener>> routes;
 };
 
-// A new window (count 0) with the owner listener (may be null) and the fixed
+// A new window with the owner listener (may be null) and the fixed
 // message (anyMessage for all); null when the platform window cannot be made
 // (logged).
-MessageWindow* createMessageWindow(const RefPtr<EventListener>& owner, int32_t fixedMessage);
+RefPtr<MessageWindow> createMessageWindow(const RefPtr<EventListener>& owner, int32_t fixedMessage);
 
 // The process-wide window (no owner, every message), made by the process
 // globals; null before and after them.

@@ -6,7 +6,7 @@
 
 class NullDependee : public Dependee {
 public:
-    void addListener(EventListener*) override {}
+    void addListener(const RefPtr<EventListener>&) override {}
     void removeListener(EventListener*) override {}
 };
 

@@ -485,15 +485,15 @@ private:
 
 }  // namespace
 
-Convertor* createNumberConvertor(uint32_t base, uint32_t minimum, uint32_t maximum, uint32_t unset) {
+RefPtr<Convertor> createNumberConvertor(uint32_t base, uint32_t minimum, uint32_t maximum, uint32_t unset) {
     return new NumberConvertor(base, minimum, maximum, unset);
 }
 
-Convertor* createIntegerConvertor(int32_t minimum, int32_t maximum, int32_t unset) {
+RefPtr<Convertor> createIntegerConvertor(int32_t minimum, int32_t maximum, int32_t unset) {
     return new IntegerConvertor(minimum, maximum, unset);
 }
 
-Convertor* createU64Convertor() {
+RefPtr<Convertor> createU64Convertor() {
     return new U64Convertor;
 }
 
@@ -580,36 +580,36 @@ string SuffixNumberConvertor::getScaleLabel(uint32_t value) {
     return "10G";
 }
 
-SuffixNumberConvertor* createSuffixNumberConvertor(uint32_t minimum, uint32_t maximum) {
+RefPtr<SuffixNumberConvertor> createSuffixNumberConvertor(uint32_t minimum, uint32_t maximum) {
     return new SuffixNumberConvertor(minimum, maximum);
 }
 
-Convertor* createFixedPointConvertor(uint32_t divisor) {
+RefPtr<Convertor> createFixedPointConvertor(uint32_t divisor) {
     return new FixedPointConvertor(divisor);
 }
 
-Convertor* createRangeConvertor(uint32_t base, uint32_t minimum, uint32_t maximum) {
+RefPtr<Convertor> createRangeConvertor(uint32_t base, uint32_t minimum, uint32_t maximum) {
     return new RangeConvertor(base, minimum, maximum);
 }
 
-Convertor* createNumberListConvertor(uint32_t minimumCount, uint32_t maximumCount, uint32_t base, uint32_t minimum,
+RefPtr<Convertor> createNumberListConvertor(uint32_t minimumCount, uint32_t maximumCount, uint32_t base, uint32_t minimum,
                                      uint32_t maximum) {
     return new NumberListConvertor(minimumCount, maximumCount, base, minimum, maximum);
 }
 
-Convertor* createIntegerListConvertor(uint32_t minimumCount, uint32_t maximumCount, uint32_t, int32_t minimum,
+RefPtr<Convertor> createIntegerListConvertor(uint32_t minimumCount, uint32_t maximumCount, uint32_t, int32_t minimum,
                                       int32_t maximum) {
     return new IntegerListConvertor(minimumCount, maximumCount, minimum, maximum);
 }
 
-Convertor* createRangeListConvertor(uint32_t base) {
+RefPtr<Convertor> createRangeListConvertor(uint32_t base) {
     return new RangeListConvertor(base);
 }
 
-Convertor* createIdConvertor() {
+RefPtr<Convertor> createIdConvertor() {
     return new IdConvertor;
 }
 
-Convertor* createVersionConvertor() {
+RefPtr<Convertor> createVersionConvertor() {
     return new VersionConvertor;
 }

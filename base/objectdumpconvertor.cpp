@@ -34,6 +34,6 @@ private:
 
 }  // namespace
 
-Convertor* createObjectDumpConvertor(bool list) {
+RefPtr<Convertor> createObjectDumpConvertor(bool list) {
     return new ObjectDumpConvertor(list);
 }

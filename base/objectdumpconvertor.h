@@ -4,6 +4,8 @@
 // dump (objectdump.h), a null one as "NULL"; a list as a line end and then,
 // per element, its text dump (or "NULL") and a line end.
 
+#include "core/refptr.h"
+
 class Convertor;
 
-Convertor* createObjectDumpConvertor(bool list);
+RefPtr<Convertor> createObjectDumpConvertor(bool list);

@@ -35,7 +35,7 @@ bool keyLess(const string& first, const string& second) {
     return first.compare(second) < 0;
 }
 
-FieldAccessor* accessorOf(MemberKind kind, uint32_t id) {
+RefPtr<FieldAccessor> accessorOf(MemberKind kind, uint32_t id) {
     switch (kind) {
     case MemberKind::boolean:
         return createBoolFieldAccessor(id);
@@ -114,7 +114,7 @@ uint32_t ObjectInterface::defaultTypeOf(MemberKind kind) {
 }
 
 ObjectProperty* ObjectInterface::addMember(const char* name, size_t offset, MemberKind kind, uint32_t id,
-    uint32_t type, Convertor* convertor, Convertor* displayConvertor, uint32_t mask) {
+    uint32_t type, const RefPtr<Convertor>& convertor, const RefPtr<Convertor>& displayConvertor, uint32_t mask) {
     // A code that reads the member as another type would write past it.
     if (!isValueType(type) || memberKindOf(type) != kind) {
         string text = formatString("%sproperty %s: type %u does not hold its member", logPrefix().c_str(), name,
@@ -138,7 +138,7 @@ void ObjectInterface::addRangeEnds(const char* name, size_t firstOffset, size_t 
 }
 
 ObjectProperty* ObjectInterface::addObjectMember(const char* name, size_t offset, uint32_t id, bool list,
-    ObjectFactory elementFactory, Convertor* convertor, Convertor* displayConvertor, uint32_t mask) {
+    ObjectFactory elementFactory, const RefPtr<Convertor>& convertor, const RefPtr<Convertor>& displayConvertor, uint32_t mask) {
     uint32_t type = list ? PROP_OBJECT | PROP_LIST_FLAG : PROP_OBJECT;
     ObjectProperty* property =
         new ObjectProperty(this, name, offset, nullptr, type, convertor, displayConvertor, mask, elementFactory);

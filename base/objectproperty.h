@@ -22,8 +22,8 @@ class Convertor;
 class FieldAccessor;
 class ObjectInterface;
 
-// Makes a new object of one type (count 0), or null for types without one.
-typedef BaseObject* (*ObjectFactory)();
+// Makes a new object of one type, or null for types without one.
+typedef RefPtr<BaseObject> (*ObjectFactory)();
 
 // The raw form of a member: the encoder replaces `raw` by it; the decoder
 // writes the member from it and tells whether it did (fixed-size kinds read
@@ -39,8 +39,8 @@ public:
     // 1015) the element factory is kept here and PROP_LIST_FLAG in the code
     // says that the member is a list. The numeric id is the accessor's, or
     // -1 without one (the registration helpers set it for those).
-    ObjectProperty(ObjectInterface* owner, const char* name, size_t offset, FieldAccessor* accessor, uint32_t type,
-        Convertor* convertor, Convertor* displayConvertor, uint32_t mask, ObjectFactory elementFactory = nullptr);
+    ObjectProperty(ObjectInterface* owner, const char* name, size_t offset, const RefPtr<FieldAccessor>& accessor, uint32_t type,
+        const RefPtr<Convertor>& convertor, const RefPtr<Convertor>& displayConvertor, uint32_t mask, ObjectFactory elementFactory = nullptr);
     ~ObjectProperty() override;
     ObjectProperty(const ObjectProperty&) = delete;
     ObjectProperty& operator=(const ObjectProperty&) = delete;

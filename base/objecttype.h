@@ -47,8 +47,8 @@ public:
 
     // The type's descriptor; null until the type is registered.
     static ObjectInterface* descriptor() { return slot; }
-    // The factory: a new object with the type's defaults (count 0).
-    static BaseObject* create() { return new Type; }
+    // The factory: a new object with the type's defaults.
+    static RefPtr<BaseObject> create() { return new Type; }
 
 private:
     template <class>

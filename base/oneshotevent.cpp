@@ -2,7 +2,7 @@
 
 #include "core/refptr.h"
 
-void OneShotEvent::addListener(EventListener* listener) {
+void OneShotEvent::addListener(const RefPtr<EventListener>& listener) {
     if (!listener)
         return;
     if (hasFired) {

@@ -10,7 +10,7 @@ public:
 
     // Before the trigger: added to the list. After it: called at once with
     // a null event and not kept.
-    void addListener(EventListener* listener) override;
+    void addListener(const RefPtr<EventListener>& listener) override;
     void removeListener(EventListener* listener) override;
 
     // The first call fires every listener with a null event and lets go of

@@ -16,11 +16,11 @@ public:
     // Drops both subscriptions.
     ~PairListener() override;
 
-    // A new pair (count 0) that calls owner->onFirst for the event that
+    // A new pair that calls owner->onFirst for the event that
     // (source->*firstEvent)() answers and owner->onSecond for the one of
     // (source->*secondEvent)().
     template <class Owner, class FirstMember, class SecondMember, class Source, class FirstEvent, class SecondEvent>
-    static PairListener* create(Owner* owner, FirstMember onFirst, SecondMember onSecond, Source* source,
+    static RefPtr<PairListener> create(Owner* owner, FirstMember onFirst, SecondMember onSecond, Source* source,
                                 FirstEvent firstEvent, SecondEvent secondEvent) {
         RefPtr<EventListener> firstListener = createMemberCallback<EventListener>(owner, onFirst);
         RefPtr<EventListener> secondListener = createMemberCallback<EventListener>(owner, onSecond);

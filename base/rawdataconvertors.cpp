@@ -55,10 +55,10 @@ private:
 
 }  // namespace
 
-Convertor* createRawDataConvertor() {
+RefPtr<Convertor> createRawDataConvertor() {
     return new RawDataConvertor;
 }
 
-Convertor* createColorConvertor() {
+RefPtr<Convertor> createColorConvertor() {
     return new ColorConvertor;
 }

@@ -69,6 +69,6 @@ bool Regex::match(const string& subject) {
     return result >= 0;
 }
 
-Regex* createRegex(const string& pattern) {
+RefPtr<Regex> createRegex(const string& pattern) {
     return new Regex(pattern);
 }

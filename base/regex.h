@@ -9,6 +9,7 @@
 // stack, gives up and answers "no match".
 
 #include "core/refcounted.h"
+#include "core/refptr.h"
 #include "core/text.h"
 #include "core/vector.h"
 
@@ -23,7 +24,7 @@ public:
     virtual bool match(const string& subject);
 
 private:
-    friend Regex* createRegex(const string& pattern);
+    friend RefPtr<Regex> createRegex(const string& pattern);
     explicit Regex(const string& pattern);
     Regex(const Regex&) = delete;
     Regex& operator=(const Regex&) = delete;
@@ -37,4 +38,4 @@ private:
 // Compiles with ^ and $ matching at every line start and end, and any line
 // break (CR, LF, CR LF, the Unicode ones) ending a line. A pattern that does
 // not compile gives an object whose isValid is false.
-Regex* createRegex(const string& pattern);
+RefPtr<Regex> createRegex(const string& pattern);

@@ -24,4 +24,4 @@ void SubscriptionList::keep(const RefPtr<Subscription>& subscription) {
         subscriptions.push_back(RefPtr<Subscription>(subscription));
 }
 
-SubscriptionList* createSubscriptionList() { return new SubscriptionList; }
+RefPtr<SubscriptionList> createSubscriptionList() { return new SubscriptionList; }

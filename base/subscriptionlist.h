@@ -39,5 +39,5 @@ private:
     vector<RefPtr<Subscription>> subscriptions;
 };
 
-// A new, empty list with count 0.
-SubscriptionList* createSubscriptionList();
+// A new, empty list.
+RefPtr<SubscriptionList> createSubscriptionList();

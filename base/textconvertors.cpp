@@ -145,30 +145,30 @@ private:
 
 }  // namespace
 
-Convertor* createTextConvertor(uint32_t minimumLength, uint32_t maximumLength) {
+RefPtr<Convertor> createTextConvertor(uint32_t minimumLength, uint32_t maximumLength) {
     return new TextConvertor(minimumLength, maximumLength);
 }
 
-Convertor* createOneLineConvertor() {
+RefPtr<Convertor> createOneLineConvertor() {
     return new OneLineConvertor;
 }
 
-Convertor* createTextListConvertor() {
+RefPtr<Convertor> createTextListConvertor() {
     return new TextListConvertor;
 }
 
-Convertor* createEscapedTextConvertor() {
+RefPtr<Convertor> createEscapedTextConvertor() {
     return new EscapedTextConvertor;
 }
 
-Convertor* createRegexConvertor() {
+RefPtr<Convertor> createRegexConvertor() {
     return new RegexConvertor;
 }
 
-Convertor* createEmailConvertor() {
+RefPtr<Convertor> createEmailConvertor() {
     return new NameConvertor(&emailToLabels, "email address");
 }
 
-Convertor* createDnsNameConvertor() {
+RefPtr<Convertor> createDnsNameConvertor() {
     return new NameConvertor(&dnsNameToLabels, "dns name");
 }

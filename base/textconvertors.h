@@ -4,22 +4,23 @@
 // e-mail addresses and DNS names. Lengths count bytes.
 
 #include "base/convertor.h"
+#include "core/refptr.h"
 
 #include <stdint.h>
 
 // A string whose length lies in [minimumLength, maximumLength]
 // (4294967295: unlimited). Unset: the empty text.
-Convertor* createTextConvertor(uint32_t minimumLength = 0, uint32_t maximumLength = 0xFFFFFFFFu);
+RefPtr<Convertor> createTextConvertor(uint32_t minimumLength = 0, uint32_t maximumLength = 0xFFFFFFFFu);
 // A string with every CR and LF shown as a blank; display only.
-Convertor* createOneLineConvertor();
+RefPtr<Convertor> createOneLineConvertor();
 // A vector<string> joined by ", "; display only.
-Convertor* createTextListConvertor();
+RefPtr<Convertor> createTextListConvertor();
 // A string of raw bytes written with escapes (common/escapedtext.h).
-Convertor* createEscapedTextConvertor();
+RefPtr<Convertor> createEscapedTextConvertor();
 // As the escaped text, valid only when the bytes compile as a regular
 // expression.
-Convertor* createRegexConvertor();
+RefPtr<Convertor> createRegexConvertor();
 // A string holding an e-mail address or, unset, nothing.
-Convertor* createEmailConvertor();
+RefPtr<Convertor> createEmailConvertor();
 // A string holding a DNS name or, unset, nothing.
-Convertor* createDnsNameConvertor();
+RefPtr<Convertor> createDnsNameConvertor();

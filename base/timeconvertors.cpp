@@ -156,26 +156,26 @@ public:
 
 }  // namespace
 
-Convertor* createTimeIntervalConvertor(uint32_t minimum, uint32_t maximum, uint32_t unitsPerSecond) {
+RefPtr<Convertor> createTimeIntervalConvertor(uint32_t minimum, uint32_t maximum, uint32_t unitsPerSecond) {
     return new TimeIntervalConvertor(minimum, maximum, unitsPerSecond, false);
 }
 
-Convertor* createZeroOrTimeIntervalConvertor(uint32_t minimum, uint32_t maximum, uint32_t unitsPerSecond) {
+RefPtr<Convertor> createZeroOrTimeIntervalConvertor(uint32_t minimum, uint32_t maximum, uint32_t unitsPerSecond) {
     return new TimeIntervalConvertor(minimum, maximum, unitsPerSecond, true);
 }
 
-Convertor* createPlainDateConvertor() {
+RefPtr<Convertor> createPlainDateConvertor() {
     return new PlainDateConvertor;
 }
 
-Convertor* createDateConvertor(ConfigView* config, bool full) {
+RefPtr<Convertor> createDateConvertor(ConfigView* config, bool full) {
     return new DateConvertor(config, full);
 }
 
-Convertor* createAgeConvertor(ConfigView* config, TimerManager* manager) {
+RefPtr<Convertor> createAgeConvertor(ConfigView* config, TimerManager* manager) {
     return new AgeConvertor(config, manager);
 }
 
-Convertor* createTimeticksConvertor() {
+RefPtr<Convertor> createTimeticksConvertor() {
     return new TimeticksConvertor;
 }

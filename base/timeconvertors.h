@@ -4,6 +4,7 @@
 // age, where it is 4294967295.
 
 #include "base/convertor.h"
+#include "core/refptr.h"
 
 #include <stdint.h>
 
@@ -12,21 +13,21 @@ class TimerManager;
 
 // A duration of units within [minimum, maximum] (in units); unset 0.
 // Described as "time interval in range [00:00:10;01:00:00]".
-Convertor* createTimeIntervalConvertor(uint32_t minimum, uint32_t maximum, uint32_t unitsPerSecond);
+RefPtr<Convertor> createTimeIntervalConvertor(uint32_t minimum, uint32_t maximum, uint32_t unitsPerSecond);
 // The same that also accepts 0 (a setting where 0 means none); described
 // as "0 or time interval in range [...]".
-Convertor* createZeroOrTimeIntervalConvertor(uint32_t minimum, uint32_t maximum, uint32_t unitsPerSecond);
+RefPtr<Convertor> createZeroOrTimeIntervalConvertor(uint32_t minimum, uint32_t maximum, uint32_t unitsPerSecond);
 // A point in time, always in the full form "Jan/05/2009 10:00:00", as UTC.
-Convertor* createPlainDateConvertor();
+RefPtr<Convertor> createPlainDateConvertor();
 // A UTC time shown in the server's local time, against the server's local
 // day unless full is set. Accepts no text (the edit forms use their own
 // date fields); fromString stores the UTC time of a server-local text.
-Convertor* createDateConvertor(ConfigView* config, bool full);
+RefPtr<Convertor> createDateConvertor(ConfigView* config, bool full);
 // The distance between a time and now in either direction, "now" being
 // the server's clock (the local clock without a configuration); empty for
 // 4294967295. Display only. While anyone listens to its event source, it
 // fires once a second, so that views redraw the ages. Ticks on the given
 // timer manager (null: the process's).
-Convertor* createAgeConvertor(ConfigView* config, TimerManager* manager = nullptr);
+RefPtr<Convertor> createAgeConvertor(ConfigView* config, TimerManager* manager = nullptr);
 // SNMP time ticks (hundredths): "1d 00:20:34.56". Unset 0, always set.
-Convertor* createTimeticksConvertor();
+RefPtr<Convertor> createTimeticksConvertor();

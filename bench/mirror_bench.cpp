@@ -50,7 +50,7 @@ public:
     string note;
 };
 
-BaseObject* createBenchItem() {
+RefPtr<BaseObject> createBenchItem() {
     return new BenchItem;
 }
 

@@ -74,7 +74,7 @@ public:
     string label;
 };
 
-BaseObject* createBenchRow() {
+RefPtr<BaseObject> createBenchRow() {
     return new BenchRow;
 }
 
@@ -165,7 +165,7 @@ public:
     string label;
 };
 
-BaseObject* createBenchOrderedRow() {
+RefPtr<BaseObject> createBenchOrderedRow() {
     return new BenchOrderedRow;
 }
 

@@ -186,19 +186,19 @@ private:
 
 }  // namespace
 
-AddressNameLookup* createDnsNameLookupConvertor(uint32_t agent, DnsServerSource dnsServer, const CallRunner& runner) {
+RefPtr<AddressNameLookup> createDnsNameLookupConvertor(uint32_t agent, DnsServerSource dnsServer, const CallRunner& runner) {
     return new DnsNameLookup(agent, dnsServer, runner);
 }
 
-AddressNameLookup* createNetbiosNameLookupConvertor(uint32_t agent, const CallRunner& runner) {
+RefPtr<AddressNameLookup> createNetbiosNameLookupConvertor(uint32_t agent, const CallRunner& runner) {
     return new NetbiosNameLookup(agent, runner);
 }
 
-AddressNameLookup* createSnmpNameLookupConvertor(uint32_t agent, SnmpProfileSource profiles, const CallRunner& runner) {
+RefPtr<AddressNameLookup> createSnmpNameLookupConvertor(uint32_t agent, SnmpProfileSource profiles, const CallRunner& runner) {
     return new SnmpNameLookup(agent, profiles, runner);
 }
 
-Convertor* createAddressNamesConvertor(uint32_t agent, DnsServerSource dnsServer, SnmpProfileSource profiles,
+RefPtr<Convertor> createAddressNamesConvertor(uint32_t agent, DnsServerSource dnsServer, SnmpProfileSource profiles,
                                        const CallRunner& runner) {
     return new AddressNamesConvertor(new DnsNameLookup(agent, dnsServer, runner), new NetbiosNameLookup(agent, runner),
                                      new SnmpNameLookup(agent, profiles, runner));

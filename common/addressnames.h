@@ -36,13 +36,13 @@ public:
 };
 
 // The reply's names joined by ", ".
-AddressNameLookup* createDnsNameLookupConvertor(uint32_t agent, DnsServerSource dnsServer,
+RefPtr<AddressNameLookup> createDnsNameLookupConvertor(uint32_t agent, DnsServerSource dnsServer,
                                                 const CallRunner& runner = CallRunner());
 // The reply's name.
-AddressNameLookup* createNetbiosNameLookupConvertor(uint32_t agent, const CallRunner& runner = CallRunner());
+RefPtr<AddressNameLookup> createNetbiosNameLookupConvertor(uint32_t agent, const CallRunner& runner = CallRunner());
 // The text of sysName.0 through the first profile that answers.
-AddressNameLookup* createSnmpNameLookupConvertor(uint32_t agent, SnmpProfileSource profiles,
+RefPtr<AddressNameLookup> createSnmpNameLookupConvertor(uint32_t agent, SnmpProfileSource profiles,
                                                  const CallRunner& runner = CallRunner());
 // The non-empty texts of the three above, in that order, joined by ", ".
-Convertor* createAddressNamesConvertor(uint32_t agent, DnsServerSource dnsServer, SnmpProfileSource profiles,
+RefPtr<Convertor> createAddressNamesConvertor(uint32_t agent, DnsServerSource dnsServer, SnmpProfileSource profiles,
                                        const CallRunner& runner = CallRunner());

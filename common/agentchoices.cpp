@@ -49,7 +49,7 @@ private:
 
 }  // namespace
 
-IEnum* createAgentChoiceEnum(Session* session, int32_t firstId, const char* first, int32_t secondId,
+RefPtr<IEnum> createAgentChoiceEnum(Session* session, int32_t firstId, const char* first, int32_t secondId,
                              const char* second) {
     AMirror* agents = session ? getMirror<Agent>(session->registry()) : nullptr;
     RefPtr<IEnum> named = agents ? RefPtr<IEnum>(new AgentNames(agents->enumeration(), first, second))

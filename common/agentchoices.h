@@ -5,11 +5,13 @@
 // entry or of another agent shows its address too ("server (agent
 // 10.0.0.9)"), so that no two entries of a list read alike.
 
+#include "core/refptr.h"
+
 #include <stdint.h>
 
 class IEnum;
 class Session;
 
-// A new enumeration (count 0).
-IEnum* createAgentChoiceEnum(Session* session, int32_t firstId, const char* first, int32_t secondId,
+// A new enumeration.
+RefPtr<IEnum> createAgentChoiceEnum(Session* session, int32_t firstId, const char* first, int32_t secondId,
                              const char* second);

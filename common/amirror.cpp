@@ -44,7 +44,7 @@ AMirror::~AMirror() {
             unlinkOrder(object);
 }
 
-BaseObject* AMirror::createObject() {
+RefPtr<BaseObject> AMirror::createObject() {
     return nullptr;
 }
 

@@ -66,8 +66,8 @@ public:
     AMirror(bool ordered, bool orderObjects);
     ~AMirror() override;
 
-    // A new object of the mirrored type with its defaults (count 0).
-    virtual BaseObject* createObject();
+    // A new object of the mirrored type with its defaults.
+    virtual RefPtr<BaseObject> createObject();
     // Copies every member of the source into the target except its count,
     // change snapshot and links.
     virtual void copyObject(BaseObject* target, BaseObject* source);

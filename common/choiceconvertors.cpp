@@ -181,22 +181,22 @@ public:
 
 }  // namespace
 
-Convertor* createSelectionConvertor(IEnum* enumeration) {
+RefPtr<Convertor> createSelectionConvertor(IEnum* enumeration) {
     return new SelectionConvertor(enumeration, false);
 }
 
-Convertor* createSelectionByIdConvertor(IEnum* enumeration) {
+RefPtr<Convertor> createSelectionByIdConvertor(IEnum* enumeration) {
     return new SelectionConvertor(enumeration, true);
 }
 
-Convertor* createEnumNumberConvertor(const RefPtr<IEnum>& enumeration, uint32_t base, uint32_t minimum, uint32_t maximum) {
+RefPtr<Convertor> createEnumNumberConvertor(const RefPtr<IEnum>& enumeration, uint32_t base, uint32_t minimum, uint32_t maximum) {
     return new EnumNumberConvertor(enumeration, base, minimum, maximum, false);
 }
 
-Convertor* createNumberNameConvertor(IEnum* enumeration) {
+RefPtr<Convertor> createNumberNameConvertor(IEnum* enumeration) {
     return new EnumNumberConvertor(enumeration, 10, 0, 0xFFFFFFFFu, true);
 }
 
-Convertor* createSetConvertor(IEnum* enumeration) {
+RefPtr<Convertor> createSetConvertor(IEnum* enumeration) {
     return new SetConvertor(enumeration);
 }

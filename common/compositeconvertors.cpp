@@ -46,7 +46,7 @@ bool cutAtSeparator(const string& text, const string& separator, string& first, 
 
 class TwoMembers : public Convertor {
 public:
-    TwoMembers(size_t offset1, Convertor* convertor1, size_t offset2, Convertor* convertor2) {
+    TwoMembers(size_t offset1, const RefPtr<Convertor>& convertor1, size_t offset2, const RefPtr<Convertor>& convertor2) {
         members.push_back(Member{offset1, convertor1});
         members.push_back(Member{offset2, convertor2});
         events = combineMembers(members);
@@ -67,7 +67,7 @@ protected:
 
 class DoubleFieldConvertor : public TwoMembers {
 public:
-    DoubleFieldConvertor(size_t offset1, Convertor* convertor1, size_t offset2, Convertor* convertor2,
+    DoubleFieldConvertor(size_t offset1, const RefPtr<Convertor>& convertor1, size_t offset2, const RefPtr<Convertor>& convertor2,
                          const string& separator)
         : TwoMembers(offset1, convertor1, offset2, convertor2), separator(separator) {}
 
@@ -103,7 +103,7 @@ private:
 
 class PairFieldConvertor : public TwoMembers {
 public:
-    PairFieldConvertor(size_t offset1, Convertor* convertor1, size_t offset2, Convertor* convertor2,
+    PairFieldConvertor(size_t offset1, const RefPtr<Convertor>& convertor1, size_t offset2, const RefPtr<Convertor>& convertor2,
                        const string& separator)
         : TwoMembers(offset1, convertor1, offset2, convertor2), separator(separator) {}
 
@@ -142,7 +142,7 @@ private:
 
 class OrConvertor : public TwoMembers {
 public:
-    OrConvertor(size_t offset1, Convertor* convertor1, size_t offset2, Convertor* convertor2)
+    OrConvertor(size_t offset1, const RefPtr<Convertor>& convertor1, size_t offset2, const RefPtr<Convertor>& convertor2)
         : TwoMembers(offset1, convertor1, offset2, convertor2) {}
 
     string toString(const void* value) override {
@@ -186,7 +186,7 @@ public:
 
 class AlternativesConvertor : public Convertor {
 public:
-    AlternativesConvertor(const vector<size_t>& offsets, const vector<Convertor*>& convertors) {
+    AlternativesConvertor(const vector<size_t>& offsets, const vector<RefPtr<Convertor>>& convertors) {
         for (size_t i = 0; i < offsets.size() && i < convertors.size(); ++i)
             members.push_back(Member{offsets[i], convertors[i]});
         events = combineMembers(members);
@@ -236,7 +236,7 @@ private:
 
 class SpecialValueConvertor : public Convertor {
 public:
-    SpecialValueConvertor(Convertor* inner, uint32_t special, const string& text)
+    SpecialValueConvertor(const RefPtr<Convertor>& inner, uint32_t special, const string& text)
         : inner(inner), special(special), text(text) {}
 
     string toString(const void* value) override {
@@ -271,36 +271,36 @@ private:
 
 }  // namespace
 
-Convertor* createDoubleFieldConvertor(size_t offset1, Convertor* convertor1, size_t offset2, Convertor* convertor2,
+RefPtr<Convertor> createDoubleFieldConvertor(size_t offset1, const RefPtr<Convertor>& convertor1, size_t offset2, const RefPtr<Convertor>& convertor2,
                                       const string& separator) {
     return new DoubleFieldConvertor(offset1, convertor1, offset2, convertor2, separator);
 }
 
-Convertor* createTripleFieldConvertor(size_t offset1, Convertor* convertor1, size_t offset2, Convertor* convertor2,
-                                      size_t offset3, Convertor* convertor3, const string& separator) {
+RefPtr<Convertor> createTripleFieldConvertor(size_t offset1, const RefPtr<Convertor>& convertor1, size_t offset2, const RefPtr<Convertor>& convertor2,
+                                      size_t offset3, const RefPtr<Convertor>& convertor3, const string& separator) {
     // The inner pair sits at the value pointer itself: its offsets are the
     // members' own.
     Convertor* rest = new DoubleFieldConvertor(offset2, convertor2, offset3, convertor3, separator);
     return new DoubleFieldConvertor(offset1, convertor1, 0, rest, separator);
 }
 
-Convertor* createPairFieldConvertor(size_t offset1, Convertor* convertor1, size_t offset2, Convertor* convertor2,
+RefPtr<Convertor> createPairFieldConvertor(size_t offset1, const RefPtr<Convertor>& convertor1, size_t offset2, const RefPtr<Convertor>& convertor2,
                                     const string& separator) {
     return new PairFieldConvertor(offset1, convertor1, offset2, convertor2, separator);
 }
 
-Convertor* createOrConvertor(size_t offset1, Convertor* convertor1, size_t offset2, Convertor* convertor2) {
+RefPtr<Convertor> createOrConvertor(size_t offset1, const RefPtr<Convertor>& convertor1, size_t offset2, const RefPtr<Convertor>& convertor2) {
     return new OrConvertor(offset1, convertor1, offset2, convertor2);
 }
 
-Convertor* createAlternativesConvertor(const vector<size_t>& offsets, const vector<Convertor*>& convertors) {
+RefPtr<Convertor> createAlternativesConvertor(const vector<size_t>& offsets, const vector<RefPtr<Convertor>>& convertors) {
     return new AlternativesConvertor(offsets, convertors);
 }
 
-Convertor* createSpecialValueConvertor(Convertor* inner, uint32_t special, const string& text) {
+RefPtr<Convertor> createSpecialValueConvertor(const RefPtr<Convertor>& inner, uint32_t special, const string& text) {
     return new SpecialValueConvertor(inner, special, text);
 }
 
-Convertor* createFunctionConvertor(const ValueTextFunction& text, const ValueOrderFunction& order) {
+RefPtr<Convertor> createFunctionConvertor(const ValueTextFunction& text, const ValueOrderFunction& order) {
     return new FunctionConvertor(text, order);
 }

@@ -124,7 +124,7 @@ private:
 
 }  // namespace
 
-Convertor* createFileContentConvertor(size_t fullNameOffset, size_t fileNameOffset, size_t typeOffset,
+RefPtr<Convertor> createFileContentConvertor(size_t fullNameOffset, size_t fileNameOffset, size_t typeOffset,
                                       const string& folder) {
     return new FileContentConvertor(fullNameOffset, fileNameOffset, typeOffset, folder);
 }

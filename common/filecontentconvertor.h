@@ -10,6 +10,7 @@
 // refused, and the file is then neither read nor written.
 
 #include "base/convertor.h"
+#include "core/refptr.h"
 #include "core/text.h"
 
 #include <stddef.h>
@@ -18,7 +19,7 @@
 // and "fileName" (string) and "type" (u32; 11 is a folder) members. The
 // folder ends with "\"; empty means getFilesDirectory(). Every text is
 // valid; always set; ordered by object identity.
-Convertor* createFileContentConvertor(size_t fullNameOffset, size_t fileNameOffset, size_t typeOffset,
+RefPtr<Convertor> createFileContentConvertor(size_t fullNameOffset, size_t fileNameOffset, size_t typeOffset,
                                       const string& folder = string());
 
 // The name with "/" turned into "\" when it is a relative path that stays

@@ -8,6 +8,7 @@
 
 #include "core/platform/platform.h"
 #include "core/refcounted.h"
+#include "core/refptr.h"
 #include "core/text.h"
 
 #include <stdint.h>
@@ -88,6 +89,6 @@ class Listing : public RefCounted {
 public:
     virtual string next() = 0;
 };
-Listing* listDirectory(const string& folder);
+RefPtr<Listing> listDirectory(const string& folder);
 
 }  // namespace filesystem

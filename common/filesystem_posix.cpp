@@ -235,7 +235,7 @@ private:
 
 }  // namespace
 
-Listing* listDirectory(const string& folder) {
+RefPtr<Listing> listDirectory(const string& folder) {
     return new DirListing(folder);
 }
 

@@ -324,7 +324,7 @@ private:
 
 }  // namespace
 
-Listing* listDirectory(const string& folder) {
+RefPtr<Listing> listDirectory(const string& folder) {
     return new FindListing(folder);
 }
 

@@ -241,7 +241,7 @@ bool moveNode(const string& source, const string& target) {
     return copyNode(source, target) && deleteNode(source);
 }
 
-DirectoryIterator::DirectoryIterator(filesystem::Listing* listing, Regex* filter) : listing(listing), filter(filter) {}
+DirectoryIterator::DirectoryIterator(const RefPtr<filesystem::Listing>& listing, const RefPtr<Regex>& filter) : listing(listing), filter(filter) {}
 
 DirectoryIterator::~DirectoryIterator() = default;
 
@@ -253,10 +253,10 @@ string DirectoryIterator::next() {
     }
 }
 
-DirectoryIterator* createDirectoryIterator(const string& folder) {
+RefPtr<DirectoryIterator> createDirectoryIterator(const string& folder) {
     return new DirectoryIterator(filesystem::listDirectory(folder), nullptr);
 }
 
-DirectoryIterator* createFilteredDirectoryIterator(const string& folder, const string& pattern) {
+RefPtr<DirectoryIterator> createFilteredDirectoryIterator(const string& folder, const string& pattern) {
     return new DirectoryIterator(filesystem::listDirectory(folder), createRegex(pattern));
 }

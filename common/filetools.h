@@ -61,7 +61,7 @@ bool moveNode(const string& source, const string& target);
 // The names in a folder ("." and ".." left out), then the empty text.
 class DirectoryIterator : public RefCounted {
 public:
-    DirectoryIterator(filesystem::Listing* listing, Regex* filter);
+    DirectoryIterator(const RefPtr<filesystem::Listing>& listing, const RefPtr<Regex>& filter);
     ~DirectoryIterator() override;
     virtual string next();
 
@@ -70,6 +70,6 @@ private:
     RefPtr<Regex> filter;
 };
 
-DirectoryIterator* createDirectoryIterator(const string& folder);
+RefPtr<DirectoryIterator> createDirectoryIterator(const string& folder);
 // Lists only the names in which the pattern occurs.
-DirectoryIterator* createFilteredDirectoryIterator(const string& folder, const string& pattern);
+RefPtr<DirectoryIterator> createFilteredDirectoryIterator(const string& folder, const string& pattern);

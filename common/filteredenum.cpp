@@ -109,7 +109,7 @@ void FilteredEnum::onSourceChange(ListChange code, BaseObject* object) {
     }
 }
 
-IEnum* filterEnum(const RefPtr<IEnum>& source, const RefPtr<ObjectFilter>& filter) {
+RefPtr<IEnum> filterEnum(const RefPtr<IEnum>& source, const RefPtr<ObjectFilter>& filter) {
     if (!filter)
         return source;
     return new FilteredEnum(source, filter);

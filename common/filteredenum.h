@@ -44,5 +44,5 @@ private:
     RefPtr<Subscription> subscription;
 };
 
-// The source itself for a null filter; otherwise a new view (count 0).
-IEnum* filterEnum(const RefPtr<IEnum>& source, const RefPtr<ObjectFilter>& filter);
+// The source itself for a null filter; otherwise a new view.
+RefPtr<IEnum> filterEnum(const RefPtr<IEnum>& source, const RefPtr<ObjectFilter>& filter);

@@ -64,7 +64,7 @@ protected:
 class FastMapperConvertor : public MapperConvertor {
 public:
     FastMapperConvertor(RefCounted* holder, IEnum* enumeration, size_t keyOffset, size_t valueOffset,
-                        Convertor* element, bool multiline, bool keyIsList, ObjectFilter* only)
+                        const RefPtr<Convertor>& element, bool multiline, bool keyIsList, ObjectFilter* only)
         : MapperConvertor(enumeration, keyOffset, valueOffset, element, multiline, keyIsList),
           holder(holder),
           only(only),
@@ -125,7 +125,7 @@ private:
 class MultiMapperConvertor : public MapperConvertor {
 public:
     MultiMapperConvertor(IEnum* source, IEnum* enumeration, size_t keyOffset, size_t valueOffset,
-                         Convertor* element, bool multiline, bool keyIsList)
+                         const RefPtr<Convertor>& element, bool multiline, bool keyIsList)
         : MapperConvertor(enumeration, keyOffset, valueOffset, element, multiline, keyIsList),
           source(source),
           changed(new Dependee) {
@@ -249,12 +249,12 @@ private:
 
 }  // namespace
 
-Convertor* createFastMapperConvertor(RefCounted* holder, IEnum* enumeration, size_t keyOffset, size_t valueOffset,
-                                     Convertor* element, bool multiline, bool keyIsList, ObjectFilter* only) {
+RefPtr<Convertor> createFastMapperConvertor(RefCounted* holder, IEnum* enumeration, size_t keyOffset, size_t valueOffset,
+                                     const RefPtr<Convertor>& element, bool multiline, bool keyIsList, ObjectFilter* only) {
     return new FastMapperConvertor(holder, enumeration, keyOffset, valueOffset, element, multiline, keyIsList, only);
 }
 
-Convertor* createMultiMapperConvertor(IEnum* source, IEnum* enumeration, size_t keyOffset, size_t valueOffset,
-                                      Convertor* element, bool multiline, bool keyIsList) {
+RefPtr<Convertor> createMultiMapperConvertor(IEnum* source, IEnum* enumeration, size_t keyOffset, size_t valueOffset,
+                                      const RefPtr<Convertor>& element, bool multiline, bool keyIsList) {
     return new MultiMapperConvertor(source, enumeration, keyOffset, valueOffset, element, multiline, keyIsList);
 }

@@ -8,6 +8,7 @@
 
 #include "base/convertor.h"
 #include "core/refcounted.h"
+#include "core/refptr.h"
 
 #include <stddef.h>
 #include <stdint.h>
@@ -21,12 +22,12 @@ class ObjectFilter;
 // its own. The holder (may be null) is kept alive with the convertor, for
 // enumerations that live in something else. With `only`, objects that it
 // rejects are not shown.
-Convertor* createFastMapperConvertor(RefCounted* holder, IEnum* enumeration, size_t keyOffset, size_t valueOffset,
-                                     Convertor* element, bool multiline, bool keyIsList,
+RefPtr<Convertor> createFastMapperConvertor(RefCounted* holder, IEnum* enumeration, size_t keyOffset, size_t valueOffset,
+                                     const RefPtr<Convertor>& element, bool multiline, bool keyIsList,
                                      ObjectFilter* only = nullptr);
 // Keeps a table from key to the ascending ids of the objects with that key,
 // kept current by the enumeration's notifications, and fires its event
 // source whenever the table changed or the source (may be null: an
 // enumeration the element texts depend on) announced a change.
-Convertor* createMultiMapperConvertor(IEnum* source, IEnum* enumeration, size_t keyOffset, size_t valueOffset,
-                                      Convertor* element, bool multiline, bool keyIsList);
+RefPtr<Convertor> createMultiMapperConvertor(IEnum* source, IEnum* enumeration, size_t keyOffset, size_t valueOffset,
+                                      const RefPtr<Convertor>& element, bool multiline, bool keyIsList);

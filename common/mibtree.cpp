@@ -190,7 +190,7 @@ private:
 
 }  // namespace
 
-IEnum* createMibTreeEnum(MibTree* tree) {
+RefPtr<IEnum> createMibTreeEnum(MibTree* tree) {
     return new MibTreeEnum(tree, tree->getNodes());
 }
 
@@ -241,7 +241,7 @@ private:
 
 }  // namespace
 
-MibSource* createMibTreeSource(MibTree* tree) {
+RefPtr<MibSource> createMibTreeSource(MibTree* tree) {
     return new MibTreeSource(tree);
 }
 

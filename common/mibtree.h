@@ -76,12 +76,12 @@ enum : uint32_t { mibPictureBranch = 2600, mibPictureTable = 2601, mibPictureLea
 // trap or notification type, else a leaf without children, else a branch.
 uint32_t mibNodePicture(const MibNode& node);
 
-// The tree's nodes as an enumeration for tables (count 0): each node under
+// The tree's nodes as an enumeration for tables: each node under
 // its parent in the tree, named by itemName. A change of the nodes
 // invalidates the tree and is passed on to the listeners.
-IEnum* createMibTreeEnum(MibTree* tree);
+RefPtr<IEnum> createMibTreeEnum(MibTree* tree);
 
-// The names and arcs of a full tree for the OID convertors (count 0): it
+// The names and arcs of a full tree for the OID convertors: it
 // follows the nodes, invalidating the tree and firing its dependee on a
 // change.
-MibSource* createMibTreeSource(MibTree* tree);
+RefPtr<MibSource> createMibTreeSource(MibTree* tree);

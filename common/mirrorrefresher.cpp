@@ -16,7 +16,7 @@ MirrorRefresher::~MirrorRefresher() {
     done.clear();
 }
 
-MirrorRefresher* createMirrorRefresher() {
+RefPtr<MirrorRefresher> createMirrorRefresher() {
     return new MirrorRefresher;
 }
 

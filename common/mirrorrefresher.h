@@ -53,5 +53,5 @@ private:
     size_t failed;
 };
 
-// A new, empty refresher (count 0).
-MirrorRefresher* createMirrorRefresher();
+// A new, empty refresher.
+RefPtr<MirrorRefresher> createMirrorRefresher();

@@ -9,19 +9,19 @@
 #include "common/mapperconvertors.h"
 #include "common/objectfilter.h"
 
-Convertor* createNotesConvertor(IEnum* notes, bool multiline) {
+RefPtr<Convertor> createNotesConvertor(IEnum* notes, bool multiline) {
     return createFastMapperConvertor(nullptr, notes, memberOffset(&Note::objID), memberOffset(&Note::name),
                                      createOneLineConvertor(), multiline, false);
 }
 
-Convertor* createServicesByStatusConvertor(IEnum* devices, IEnum* services, IEnum* probes, uint32_t status) {
+RefPtr<Convertor> createServicesByStatusConvertor(IEnum* devices, IEnum* services, IEnum* probes, uint32_t status) {
     RefPtr<ObjectFilter> inStatus = fieldEqualsFilter(memberOffset(&Service::status), status);
     return createFastMapperConvertor(devices, services, memberOffset(&Service::deviceID),
                                      memberOffset(&Service::probeID), createSelectionConvertor(probes), false, false,
                                      inStatus.get());
 }
 
-Convertor* createDevicesByStatusConvertor(IEnum* maps, IEnum* devices, uint32_t status) {
+RefPtr<Convertor> createDevicesByStatusConvertor(IEnum* maps, IEnum* devices, uint32_t status) {
     RefPtr<ObjectFilter> inStatus = fieldEqualsFilter(memberOffset(&Device::status), status);
     return createFastMapperConvertor(maps, devices, memberOffset(&Device::netMapIDs), memberOffset(&Device::name),
                                      createTextConvertor(), false, true, inStatus.get());

@@ -35,18 +35,18 @@ private:
 
 }  // namespace
 
-Convertor* createBitrateConvertor() {
+RefPtr<Convertor> createBitrateConvertor() {
     return new BitrateConvertor<uint32_t>;
 }
 
-Convertor* createBitrate64Convertor() {
+RefPtr<Convertor> createBitrate64Convertor() {
     return new BitrateConvertor<uint64_t>;
 }
 
-Convertor* createBytesConvertor() {
+RefPtr<Convertor> createBytesConvertor() {
     return new BytesConvertor<uint32_t>("bytes");
 }
 
-Convertor* createBytes64Convertor() {
+RefPtr<Convertor> createBytes64Convertor() {
     return new BytesConvertor<uint64_t>("convertor");
 }

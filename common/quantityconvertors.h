@@ -4,10 +4,11 @@
 // not 0, and reset leaves it alone.
 
 #include "base/convertor.h"
+#include "core/refptr.h"
 
 // u32 and u64 bits per second: "1.5 kbps".
-Convertor* createBitrateConvertor();
-Convertor* createBitrate64Convertor();
+RefPtr<Convertor> createBitrateConvertor();
+RefPtr<Convertor> createBitrate64Convertor();
 // u32 and u64 byte counts: "4.9 kB".
-Convertor* createBytesConvertor();
-Convertor* createBytes64Convertor();
+RefPtr<Convertor> createBytesConvertor();
+RefPtr<Convertor> createBytes64Convertor();

@@ -213,7 +213,7 @@ void Session::checkVersion(IEvent*) {
     setState(SessionVersionMismatch, version);
 }
 
-AMirror* Session::createRootMirror() {
+RefPtr<AMirror> Session::createRootMirror() {
     AMirror* root = new TypedMirror<ObjectList>(false);
     root->name = "Object List";
     root->type = "Object List";

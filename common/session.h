@@ -94,7 +94,7 @@ public:
     void setClientVersion(const string& text) { clientVersion = text; }
 
 protected:
-    virtual AMirror* createRootMirror();
+    virtual RefPtr<AMirror> createRootMirror();
     virtual void onDisconnect();
     virtual void onConnected();
     virtual void createServices();

@@ -122,10 +122,10 @@ private:
 
 }  // namespace
 
-Convertor* createSnmpOidConvertor(MibSource* mib) {
+RefPtr<Convertor> createSnmpOidConvertor(MibSource* mib) {
     return new SnmpOidConvertor(mib);
 }
 
-Convertor* createMibValueConvertor(MibNodeView* node) {
+RefPtr<Convertor> createMibValueConvertor(MibNodeView* node) {
     return new MibValueConvertor(node);
 }

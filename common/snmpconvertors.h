@@ -3,6 +3,7 @@
 // when one is given, and received values formatted by their MIB node.
 
 #include "base/convertor.h"
+#include "core/refptr.h"
 
 class MibNodeView;
 class MibSource;
@@ -10,8 +11,8 @@ class MibSource;
 // A vector<uint32_t> object identifier (common/oidtext.h), named through
 // the MIB when one is given (null: numbers only). Unset: no arcs. Ordered
 // arc by arc, then the shorter first.
-Convertor* createSnmpOidConvertor(MibSource* mib);
+RefPtr<Convertor> createSnmpOidConvertor(MibSource* mib);
 // A value received for the node: a string for a node of type 2, else a
 // u32 (i32 for types 3 and 16), written by the node's display hint or as
 // its enumeration name ("up (5)"). Display only; always set.
-Convertor* createMibValueConvertor(MibNodeView* node);
+RefPtr<Convertor> createMibValueConvertor(MibNodeView* node);

@@ -143,7 +143,7 @@ size_t SnmpTableType::firstValueOffset() {
     return alignUp(sizeof(SnmpTableObject), 8);
 }
 
-SnmpTableObject* SnmpTableType::createRow() {
+RefPtr<SnmpTableObject> SnmpTableType::createRow() {
     SnmpTableObject* row = new (size) SnmpTableObject(this);
     for (const SnmpTableColumn& column : columns) {
         ObjectProperty* property = column.property.get();
@@ -251,7 +251,7 @@ SnmpTableType* SnmpTableRegistry::getTableType(uint32_t entryNodeId) {
     for (SnmpTableColumn& record : columns) {
         MibNode* node = record.node.get();
         uint32_t code;
-        Convertor* convertor;
+        RefPtr<Convertor> convertor;
         switch (MibNodeType(node->type)) {
         case MibNodeType::objectIdentifier:
             code = PROP_U32_LIST;

@@ -70,8 +70,8 @@ class SnmpTableType : public RefCounted {
 public:
     SnmpTableType();
 
-    // A new row (count 0): every value empty or zero.
-    SnmpTableObject* createRow();
+    // A new row: every value empty or zero.
+    RefPtr<SnmpTableObject> createRow();
 
     // The offset of the first column value in a row.
     static size_t firstValueOffset();

@@ -23,7 +23,7 @@ string quotedFunctionArgument(const string& text) {
     return quoted;
 }
 
-Probe* createSnmpProbe(const SnmpOidReply& variable, uint32_t profileId) {
+RefPtr<Probe> createSnmpProbe(const SnmpOidReply& variable, uint32_t profileId) {
     Probe* probe = new Probe;
     probe->typeID = snmpProbeType;
     probe->snmpProfileID = profileId;
@@ -38,7 +38,7 @@ Probe* createSnmpProbe(const SnmpOidReply& variable, uint32_t profileId) {
     return probe;
 }
 
-DataSource* createSnmpDataSource(const SnmpOidReply& variable, uint32_t address, const string& profileName) {
+RefPtr<DataSource> createSnmpDataSource(const SnmpOidReply& variable, uint32_t address, const string& profileName) {
     DataSource* source = new DataSource;
     string oid = oidToDotted(variable.oid);
     string host = ipToString(address);

@@ -3,6 +3,7 @@
 // variable with its value, and a data source that reads it through the
 // server's function oid_raw (as a rate for counters).
 
+#include "core/refptr.h"
 #include "net/calltypes.h"
 #include "core/text.h"
 #include "core/vector.h"
@@ -17,9 +18,9 @@ class Probe;
 string quotedFunctionArgument(const string& text);
 
 // A probe of type 5 (SNMP) for the variable, compared by equality.
-Probe* createSnmpProbe(const SnmpOidReply& variable, uint32_t profileId);
+RefPtr<Probe> createSnmpProbe(const SnmpOidReply& variable, uint32_t profileId);
 
 // A data source named "oid OID on ADDRESS" whose function reads the
 // variable from the address with the named profile; counters as a rate
 // ("x/s").
-DataSource* createSnmpDataSource(const SnmpOidReply& variable, uint32_t address, const string& profileName);
+RefPtr<DataSource> createSnmpDataSource(const SnmpOidReply& variable, uint32_t address, const string& profileName);

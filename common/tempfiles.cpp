@@ -58,7 +58,7 @@ string TempDirectory::getPath() {
     return path;
 }
 
-TempDirectory* createTempDirectory(const string& extension) {
+RefPtr<TempDirectory> createTempDirectory(const string& extension) {
     return new TempDirectory(makeTempDirectory(extension));
 }
 

@@ -5,6 +5,7 @@
 // extension after it; the clean-up deletes only names of exactly that form.
 
 #include "core/refcounted.h"
+#include "core/refptr.h"
 #include "core/text.h"
 
 // The pattern of the system's own temporary names, anchored at both ends.
@@ -29,7 +30,7 @@ private:
     string path;
 };
 
-TempDirectory* createTempDirectory(const string& extension);
+RefPtr<TempDirectory> createTempDirectory(const string& extension);
 
 // Run each time a session's file store is made: holds the folder's lock file
 // "vesk-tempdir.lock" open for the life of the process and, when no other

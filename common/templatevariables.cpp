@@ -36,28 +36,28 @@ IEnum* orEmpty(IEnum* enumeration) {
     return enumeration ? enumeration : new ArrayEnum(none);
 }
 
-Convertor* decimal() {
+RefPtr<Convertor> decimal() {
     return createNumberConvertor(10, 0, 0xFFFFFFFFu);
 }
-Convertor* text() {
+RefPtr<Convertor> text() {
     return createTextConvertor();
 }
-Convertor* age() {
+RefPtr<Convertor> age() {
     return createAgeConvertor(nullptr);
 }
-Convertor* interval() {
+RefPtr<Convertor> interval() {
     return createTimeIntervalConvertor(0, 0xFFFFFFFFu, 1);
 }
-Convertor* selection(const MapEntry* table) {
+RefPtr<Convertor> selection(const MapEntry* table) {
     return createSelectionConvertor(new ArrayEnum(table));
 }
-Convertor* firstOf(ListAccessor* accessor, Convertor* element) {
+RefPtr<Convertor> firstOf(const RefPtr<ListAccessor>& accessor, const RefPtr<Convertor>& element) {
     return createListConvertor(accessor, element, ListArgs().firstOnly());
 }
-Convertor* commaList(ListAccessor* accessor, Convertor* element) {
+RefPtr<Convertor> commaList(const RefPtr<ListAccessor>& accessor, const RefPtr<Convertor>& element) {
     return createListConvertor(accessor, element);
 }
-Convertor* column(ListAccessor* accessor, Convertor* element) {
+RefPtr<Convertor> column(const RefPtr<ListAccessor>& accessor, const RefPtr<Convertor>& element) {
     return createListConvertor(accessor, element, ListArgs().multiline());
 }
 

@@ -60,8 +60,7 @@ void TemplateVariableSet::setPrefix(const string& newPrefix, ObjectInterface* ne
     type = newType;
 }
 
-TemplateVariable* TemplateVariableSet::add(const string& variableName, Convertor* convertor, const char* member) {
-    RefPtr<Convertor> held(convertor);
+TemplateVariable* TemplateVariableSet::add(const string& variableName, const RefPtr<Convertor>& convertor, const char* member) {
     ObjectProperty* property = type ? type->findProperty(member) : nullptr;
     ASSERT(property != nullptr);
     if (!property)
@@ -69,7 +68,7 @@ TemplateVariable* TemplateVariableSet::add(const string& variableName, Convertor
     return append(new TemplateVariable(prefix, variableName, convertor, type, property->offset));
 }
 
-TemplateVariable* TemplateVariableSet::addRowMember(const string& variableName, Convertor* convertor,
+TemplateVariable* TemplateVariableSet::addRowMember(const string& variableName, const RefPtr<Convertor>& convertor,
     uint32_t ServiceRow::*member) {
     return append(new TemplateVariable(prefix, variableName, convertor, member));
 }

@@ -3,6 +3,7 @@
 // ordered type derives from OrderObject.
 
 #include "common/amirror.h"
+#include "core/refptr.h"
 
 #include <stdint.h>
 
@@ -14,7 +15,7 @@ public:
     explicit TypedMirror(bool ordered) : AMirror(ordered, std::is_base_of<OrderObject, T>::value) {}
     ~TypedMirror() override {}
 
-    BaseObject* createObject() override { return new T; }
+    RefPtr<BaseObject> createObject() override { return new T; }
     void copyObject(BaseObject* target, BaseObject* source) override {
         *static_cast<T*>(target) = *static_cast<T*>(source);
     }

@@ -8,13 +8,13 @@
 // Renderers of the data model's choice and rate convertors live above the
 // toolkit (client/framework/modelcells.h).
 
+#include "base/convertor.h"
 #include "base/function.h"
 #include "gui/cellrenderer.h"
 #include "core/refptr.h"
 
 #include <stdint.h>
 
-class Convertor;
 class IEnum;
 
 // The tooltip a member cell asks for first: given the table's window and
@@ -27,7 +27,7 @@ typedef function<RefPtr<IWindow>(IWindow* parent, const void* member)> CellToolt
 //
 //     createMemberCell(offset, size.get(), MemberCellArgs().rightAligned())
 struct MemberCellArgs {
-    MemberCellArgs& tooltip(Convertor* convertor) {
+    MemberCellArgs& tooltip(const RefPtr<Convertor>& convertor) {
         tooltipConvertor = convertor;
         return *this;
     }
@@ -40,7 +40,7 @@ struct MemberCellArgs {
         return *this;
     }
 
-    Convertor* tooltipConvertor = nullptr;
+    RefPtr<Convertor> tooltipConvertor;
     bool leftAlign = true;
     CellTooltipCallback callbackFirst;
 };

@@ -24,7 +24,7 @@ public:
         : leftAlign(args.leftAlign),
           memberOffset(offset),
           display(display),
-          tooltip(args.tooltipConvertor ? args.tooltipConvertor : display),
+          tooltip(args.tooltipConvertor ? args.tooltipConvertor.get() : display),
           tooltipCallback(args.callbackFirst) {}
 
     int draw(DC* dc, BaseObject* object, int, const Rect& cell) override {

@@ -17,7 +17,7 @@
 
 class OptionalFieldView : public Counted<View> {
 public:
-    OptionalFieldView(const string& name, void* value, Convertor* convertor, uint32_t width);
+    OptionalFieldView(const string& name, void* value, const RefPtr<Convertor>& convertor, uint32_t width);
 
     bool isValid() override;
     void getError(string& title, string& text, bool focus) override { inner->getError(title, text, focus); }

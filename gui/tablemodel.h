@@ -289,7 +289,7 @@ protected:
 
     // The state-changed forwarder (a delayed forwarder onto the
     // state-changed event in the window).
-    void setStateForwarder(EventListener* forwarder) { stateForwarder = forwarder; }
+    void setStateForwarder(const RefPtr<EventListener>& forwarder) { stateForwarder = forwarder; }
     void notifyStateChanged();
     // Drops the source subscription and the listeners of the columns (the
     // window's destruction).

@@ -12,7 +12,7 @@ const char* const profileTypeName = "Snmp Profile";
 
 // The profile of a loaded SNMP request: an object of the data model's type,
 // made through its registered factory.
-BaseObject* createSnmpProfile() {
+RefPtr<BaseObject> createSnmpProfile() {
     ObjectInterface* profileType = findTypeByName(profileTypeName);
     return profileType && profileType->factory ? profileType->factory() : nullptr;
 }

@@ -14,14 +14,12 @@
 namespace {
 
 // Left-aligned, showing nothing while unset.
-RefPtr<ICellRenderer> optionalLeft(uint32_t offset, Convertor* convertor) {
-    RefPtr<Convertor> held(convertor);
+RefPtr<ICellRenderer> optionalLeft(uint32_t offset, const RefPtr<Convertor>& convertor) {
     return createOptionalCell(offset, convertor);
 }
 
 // The address and its maker joined by " - ", for the tooltip.
-Convertor* addressWithMaker(Convertor* address) {
-    RefPtr<Convertor> held(address);
+RefPtr<Convertor> addressWithMaker(const RefPtr<Convertor>& address) {
     RefPtr<Convertor> maker = createManufacturerConvertor();
     return createDoubleFieldConvertor(0, address, 0, maker.get(), " - ");
 }

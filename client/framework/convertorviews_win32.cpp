@@ -14,16 +14,16 @@ namespace {
 // Width of the age and date boxes, in the info view's units.
 const uint32_t timeWidth = 11;
 
-RefPtr<FieldView> textField(const string& caption, string* member, Convertor* convertor) {
+RefPtr<FieldView> textField(const string& caption, string* member, const RefPtr<Convertor>& convertor) {
     return createFieldView(caption, member, convertor, 0, 1, false, nullptr);
 }
 
-Convertor* ageConvertor(Session* session) {
+RefPtr<Convertor> ageConvertor(Session* session) {
     RefPtr<ConfigView> config = createSessionConfigView(session);
     return createAgeConvertor(config);
 }
 
-Convertor* dateConvertor(Session* session) {
+RefPtr<Convertor> dateConvertor(Session* session) {
     RefPtr<ConfigView> config = createSessionConfigView(session);
     return createDateConvertor(config, false);
 }

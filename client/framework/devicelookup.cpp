@@ -22,7 +22,7 @@ RefPtr<Device> findDeviceByAddress(Session* session, uint32_t address) {
                 continue;
             if (at == 0)
                 return device;
-            RefPtr<Device> copy = static_cast<Device*>(devices->createObject());
+            RefPtr<Device> copy = static_cast<Device*>(devices->createObject().get());
             devices->copyObject(copy, device);
             copy->addresses.clear();
             copy->addresses.push_back(address);

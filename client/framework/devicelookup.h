@@ -22,7 +22,7 @@ RefPtr<Device> findDeviceByAddress(Session* session, uint32_t address);
 RefPtr<Device> findOrMakeDeviceByAddress(Session* session, uint32_t address);
 // The tools that apply to any device (null), or to the device: those whose
 // device id is -1, the device's id or its type's id. A live view of the
-// Tool mirror (count 0), null while there is no Tool mirror.
+// Tool mirror, null while there is no Tool mirror.
 RefPtr<IEnum> getToolsForDevice(Session* session, Device* device);
 // The filter of those tools among the Tool mirror's objects.
 RefPtr<ObjectFilter> toolsForDeviceFilter(Device* device);

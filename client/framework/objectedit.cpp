@@ -21,11 +21,11 @@ int nextNewObjectKey() {
     return --newObjectKeys;
 }
 
-ObjectArray::ObjectArray(BaseObject* object) {
+ObjectArray::ObjectArray(const RefPtr<BaseObject>& object) {
     add(object);
 }
 
-void ObjectArray::add(BaseObject* object) {
+void ObjectArray::add(const RefPtr<BaseObject>& object) {
     objects.push_back(RefPtr<BaseObject>(object));
 }
 

@@ -31,10 +31,10 @@ class ObjectInterface;
 
 class ObjectArray : public RefCounted {
 public:
-    explicit ObjectArray(BaseObject* object);
+    explicit ObjectArray(const RefPtr<BaseObject>& object);
     ObjectArray() {}
 
-    void add(BaseObject* object);
+    void add(const RefPtr<BaseObject>& object);
     size_t size() const { return objects.size(); }
     bool isMultiple() const { return objects.size() > 1; }
     BaseObject* at(size_t index) const { return objects[index].get(); }

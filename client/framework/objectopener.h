@@ -36,7 +36,7 @@ public:
     // holds with these ids, in this order (ids it lacks are skipped).
     void openByIds(AMirror* mirror, const vector<uint32_t>& ids, IBase* parent);
     // The object itself (a new one or the caller's copy).
-    void openObject(AMirror* mirror, BaseObject* object, IBase* parent);
+    void openObject(AMirror* mirror, const RefPtr<BaseObject>& object, IBase* parent);
     void open(AMirror* mirror, ObjectArray* objects, IBase* parent);
 
     size_t pendingCount() const { return pending.size(); }

@@ -128,7 +128,7 @@ void ObjectOpener::finish(Request* request) {
     open(mirror, objects.get(), request->parent.get());
 }
 
-void ObjectOpener::openObject(AMirror* mirror, BaseObject* object, IBase* parent) {
+void ObjectOpener::openObject(AMirror* mirror, const RefPtr<BaseObject>& object, IBase* parent) {
     RefPtr<ObjectArray> objects = new ObjectArray(object);
     open(mirror, objects.get(), parent);
 }

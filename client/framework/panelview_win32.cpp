@@ -770,7 +770,7 @@ RefPtr<IEnum> createContentsList(ClientSession* session) {
     AMirror* panels = getMirror<Panel>(registry);
     AMirror* maps = getMirror<NetworkMap>(registry);
     AMirror* charts = getMirror<Chart>(registry);
-    IEnum* lists = registry->rootView();
+    RefPtr<IEnum> lists = registry->rootView();
     if (charts) lists = createJoinedEnum(charts->enumeration(), lists);
     if (maps) lists = createJoinedEnum(maps->enumeration(), lists);
     if (panels) lists = createJoinedEnum(panels->enumeration(), lists);

@@ -147,7 +147,7 @@ void TypeListWindow::addNotesColumn() {
     AMirror* notes = session ? getMirror<Note>(session->registry()) : nullptr;
     if (!(getFlags() & flagNotes) || !mirror || !notes)
         return;
-    Convertor* texts = createMultiMapperConvertor(nullptr, notes->enumeration(), memberOffset(&Note::objID),
+    RefPtr<Convertor> texts = createMultiMapperConvertor(nullptr, notes->enumeration(), memberOffset(&Note::objID),
                                                   memberOffset(&Note::name), createOneLineConvertor(), false, false);
     table->addColumn(createMemberCell(uint32_t(memberOffset(&BaseObject::id)), texts), "Notes",
                      ColumnArgs(250));

@@ -52,7 +52,7 @@ LayoutDialog* LayoutDialog::open(ClientSession* session, NetworkMapEditor* edito
     dialog->maps = maps;
     dialog->frame = frame;
     dialog->subscriptions = new SubscriptionList;
-    dialog->copy = static_cast<NetworkMap*>(maps->createObject());
+    dialog->copy = static_cast<NetworkMap*>(maps->createObject().get());
     maps->copyObject(dialog->copy, map);
     // A map holding a setting outside the sliders' range shows the nearer end.
     dialog->copy->layoutDensity = LayoutRun::clampSetting(dialog->copy->layoutDensity);

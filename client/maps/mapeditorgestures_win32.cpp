@@ -271,7 +271,7 @@ void NetworkMapEditor::addAt(const Point& view, MapItemType kind) {
         ObjectOpener* opener = getObjectOpener(session);
         if (!elements || !opener || !shown)
             return;
-        RefPtr<NetworkMapElement> element = static_cast<NetworkMapElement*>(elements->createObject());
+        RefPtr<NetworkMapElement> element = static_cast<NetworkMapElement*>(elements->createObject().get());
         element->type = uint32_t(MapElementType::item);
         element->itemType = uint32_t(MapItemType::staticItem);
         element->mapID = shown->id;

@@ -46,7 +46,7 @@ RefPtr<Device> deviceCopy(AMirror* devices, uint32_t id) {
     BaseObject* held = devices ? devices->find(id) : nullptr;
     if (!held)
         return nullptr;
-    RefPtr<Device> copy = static_cast<Device*>(devices->createObject());
+    RefPtr<Device> copy = static_cast<Device*>(devices->createObject().get());
     devices->copyObject(copy, held);
     return copy;
 }
@@ -133,7 +133,7 @@ void commitPositions(NetMapDrawer* drawer, const vector<uint32_t>& elementIds, I
         BaseObject* held = elements ? elements->find(id) : nullptr;
         if (!held || !drawer->getLocalPosition(id, at))
             continue;
-        RefPtr<NetworkMapElement> copy = static_cast<NetworkMapElement*>(elements->createObject());
+        RefPtr<NetworkMapElement> copy = static_cast<NetworkMapElement*>(elements->createObject().get());
         elements->copyObject(copy, held);
         copy->itemX = uint32_t(at.x < 0 ? 0 : at.x > int(mapCoordinateLimit) ? mapCoordinateLimit : at.x);
         copy->itemY = uint32_t(at.y < 0 ? 0 : at.y > int(mapCoordinateLimit) ? mapCoordinateLimit : at.y);
@@ -181,7 +181,7 @@ RefPtr<RefCounted> sendLock(NetMapDrawer* drawer, bool locked, const Done& done)
             done(false, string());
         return nullptr;
     }
-    RefPtr<NetworkMap> copy = static_cast<NetworkMap*>(maps->createObject());
+    RefPtr<NetworkMap> copy = static_cast<NetworkMap*>(maps->createObject().get());
     maps->copyObject(copy, shown);
     copy->locked = locked;
     Done told = done;

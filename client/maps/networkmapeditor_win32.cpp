@@ -280,7 +280,7 @@ void NetworkMapEditor::onLoaded() {
     AMirror* configs = mapDrawer ? mapDrawer->configMirror() : nullptr;
     if (!embedded && settings && configs && configs->find(settings->id) && settings->firstConnection &&
         mapEditorOffers(MapEditorServices::discover)) {
-        RefPtr<Config> changed = static_cast<Config*>(configs->createObject());
+        RefPtr<Config> changed = static_cast<Config*>(configs->createObject().get());
         configs->copyObject(changed, settings);
         changed->firstConnection = false;
         configs->request(AMirror::commandChange, AMirror::ReplyCallback(), changed, false);

@@ -30,7 +30,7 @@ RefPtr<ButtonBar> createRunButtons(IBase* parent, bool vertical, const RefPtr<Ev
 
 // The session's managed routers (live), for the router tools' device
 // choices; empty without a session.
-IEnum* routerDevices(ClientSession* session);
+RefPtr<IEnum> routerDevices(ClientSession* session);
 // The name of the session's device with the id; empty when there is none.
 string deviceNameOf(ClientSession* session, uint32_t id);
 

@@ -75,7 +75,7 @@ public:
 
 }  // namespace
 
-IEnum* routerDevices(ClientSession* session) {
+RefPtr<IEnum> routerDevices(ClientSession* session) {
     AMirror* devices = session ? getMirror<Device>(session->registry()) : nullptr;
     if (!devices)
         return getEmptyEnum();

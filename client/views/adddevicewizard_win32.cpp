@@ -128,8 +128,8 @@ void AddDeviceWizard::build(ClientSession* owner) {
     devices = getMirror<Device>(registry);
     elements = getMirror<NetworkMapElement>(registry);
     AMirror* maps = getMirror<NetworkMap>(registry);
-    device = devices ? static_cast<Device*>(devices->createObject()) : new Device;
-    element = elements ? static_cast<NetworkMapElement*>(elements->createObject()) : new NetworkMapElement;
+    device = devices ? static_cast<Device*>(devices->createObject().get()) : new Device;
+    element = elements ? static_cast<NetworkMapElement*>(elements->createObject().get()) : new NetworkMapElement;
     if (ServerEntry* entry = session ? session->serverEntry() : nullptr)
         device->user = entry->username;
 

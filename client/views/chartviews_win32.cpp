@@ -136,7 +136,7 @@ void ChartLineList::addObject() {
     ObjectOpener* opener = getObjectOpener(session.get());
     if (!mirror || !opener)
         return;
-    RefPtr<ChartLine> made = static_cast<ChartLine*>(mirror->createObject());
+    RefPtr<ChartLine> made = static_cast<ChartLine*>(mirror->createObject().get());
     made->chartID = chartId;
     opener->openObject(mirror, made.get(), getBody());
 }

@@ -61,7 +61,7 @@ ObjectElementWizard::ObjectElementWizard(const string& title, ClientSession* own
     : Wizard(getMainWindow(), title), session(owner), map(shown) {
     holdSelf();
     elements = getMirror<NetworkMapElement>(session ? session->registry() : nullptr);
-    element = elements ? static_cast<NetworkMapElement*>(elements->createObject()) : new NetworkMapElement;
+    element = elements ? static_cast<NetworkMapElement*>(elements->createObject().get()) : new NetworkMapElement;
 }
 
 void ObjectElementWizard::onStep() {
@@ -165,7 +165,7 @@ AddLinkWizard::AddLinkWizard(ClientSession* owner, NetworkMap* shown, NetworkMap
     AMirror* devices = getMirror<Device>(registry);
     RefPtr<ObjectFilter> either = linkEndsFilter(from.get(), to.get());
     IEnum* all = devices ? devices->enumeration() : getEmptyEnum();
-    RefPtr<IEnum> offered = either ? filterEnum(all, either.get()) : all;
+    RefPtr<IEnum> offered = either ? filterEnum(all, either.get()) : RefPtr<IEnum>(all);
     deviceChoices = offered.get();
 
     ObjectForm* page = addPage(link, string());
@@ -254,7 +254,7 @@ SubmapWizard::SubmapWizard(ClientSession* owner, const Point& at, NetworkMap* sh
     MirrorRegistry* registry = session ? session->registry() : nullptr;
     maps = getMirror<NetworkMap>(registry);
     elements = getMirror<NetworkMapElement>(registry);
-    target = maps ? static_cast<NetworkMap*>(maps->createObject()) : new NetworkMap;
+    target = maps ? static_cast<NetworkMap*>(maps->createObject().get()) : new NetworkMap;
     edited = target;
     // The new map looks as the server's defaults say.
     if (Config* config = session ? session->getConfig() : nullptr) {
@@ -393,7 +393,7 @@ void SubmapWizard::createElements() {
     }
     // The node on this map for the target map; the node back follows its
     // reply.
-    RefPtr<NetworkMapElement> node = static_cast<NetworkMapElement*>(elements->createObject());
+    RefPtr<NetworkMapElement> node = static_cast<NetworkMapElement*>(elements->createObject().get());
     node->type = uint32_t(MapElementType::item);
     node->itemType = uint32_t(MapItemType::submap);
     fillElementLook(node.get(), current.get());
@@ -445,7 +445,7 @@ void SubmapWizard::onElementReply(const Message& reply, bool first) {
         releaseSelf();
         return;
     }
-    RefPtr<NetworkMapElement> back = static_cast<NetworkMapElement*>(elements->createObject());
+    RefPtr<NetworkMapElement> back = static_cast<NetworkMapElement*>(elements->createObject().get());
     back->type = uint32_t(MapElementType::item);
     back->itemType = uint32_t(MapItemType::submap);
     fillElementLook(back.get(), target.get());

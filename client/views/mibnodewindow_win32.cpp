@@ -31,7 +31,7 @@ private:
 };
 
 // Ids shown as the names of the objects that have them.
-Convertor* namesOf(AMirror* mirror) {
+RefPtr<Convertor> namesOf(AMirror* mirror) {
     return createListConvertor(createU32ListAccessor(), createSelectionConvertor(mirror->enumeration()));
 }
 

@@ -274,7 +274,7 @@ void AddressListEntryList::addObject() {
     ObjectOpener* opener = getObjectOpener(session.get());
     if (!mirror || !opener)
         return;
-    RefPtr<AddressListEntry> made = static_cast<AddressListEntry*>(mirror->createObject());
+    RefPtr<AddressListEntry> made = static_cast<AddressListEntry*>(mirror->createObject().get());
     made->listID = listId;
     opener->openObject(mirror, made.get(), getBody());
 }
@@ -317,7 +317,7 @@ LinkWindow::LinkWindow(ClientSession* owner, IBase* parent, AMirror* mirror, Obj
     ObjectForm* form = getForm();
     RefPtr<ObjectFilter> admitted = linkDeviceFilter(session, working->netMapElementID);
     IEnum* all = mirrorRows(sessionMirror<Device>(session));
-    RefPtr<IEnum> offered = admitted ? filterEnum(all, admitted.get()) : all;
+    RefPtr<IEnum> offered = admitted ? filterEnum(all, admitted.get()) : RefPtr<IEnum>(all);
     devices = offered.get();
     form->addPage("General", 1);
     RefPtr<IEnum> choices = prependEnumItem(offered.get(), -1, "none");
@@ -398,7 +398,7 @@ void showLinkInterfaces(ClientSession* session, uint32_t device, SwitchableEnum*
     snmp->setEnum(snmpRows.get());
     AMirror* routerRows = sessionMirror<ZorvanixInterface>(session);
     RefPtr<ObjectFilter> ofDevice = fieldEqualsFilter(memberOffset(&ZorvanixObject::deviceID), device);
-    RefPtr<IEnum> routerList = routerRows ? filterEnum(mirrorRows(routerRows), ofDevice.get()) : getEmptyEnum();
+    RefPtr<IEnum> routerList = routerRows ? filterEnum(mirrorRows(routerRows), ofDevice.get()) : RefPtr<IEnum>(getEmptyEnum());
     router->setEnum(routerList.get());
 }
 

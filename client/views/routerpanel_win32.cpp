@@ -78,8 +78,7 @@ RefPtr<ICellRenderer> number(size_t offset) {
 }
 
 // Empty while 0 (the convertors leave 0 unset).
-RefPtr<ICellRenderer> quantity(size_t offset, Convertor* convertor) {
-    RefPtr<Convertor> held(convertor);
+RefPtr<ICellRenderer> quantity(size_t offset, const RefPtr<Convertor>& convertor) {
     return createOptionalCell(at(offset), convertor, MemberCellArgs().rightAligned());
 }
 

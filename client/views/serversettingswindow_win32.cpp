@@ -59,7 +59,7 @@ AMirror* mirrorByName(MirrorRegistry* registry, const char* typeName) {
 // when the field loses the focus and send a value nobody typed.
 class StrictRangeConvertor : public Convertor {
 public:
-    explicit StrictRangeConvertor(Convertor* inner) : inner(inner) {}
+    explicit StrictRangeConvertor(const RefPtr<Convertor>& inner) : inner(inner) {}
     string toString(const void* value) override { return inner->toString(value); }
     void fromString(void* value, const string& text) override { inner->fromString(value, text); }
     bool isValid(const string& text) override { return inner->isValid(text); }

@@ -90,7 +90,7 @@ RefPtr<ICellRenderer> named(size_t offset, IEnum* names) {
     return createMemberCell(at(offset), createSelectionConvertor(names));
 }
 
-RefPtr<ICellRenderer> shownBy(size_t offset, Convertor* convertor) {
+RefPtr<ICellRenderer> shownBy(size_t offset, const RefPtr<Convertor>& convertor) {
     return createMemberCell(at(offset), convertor, MemberCellArgs().rightAligned());
 }
 

@@ -26,8 +26,7 @@ namespace {
 // Between the transmit and the receive value of a pair row.
 const char* const receiveText = " rx:";
 
-RefPtr<View> info(const char* caption, const void* member, Convertor* convertor) {
-    RefPtr<Convertor> held(convertor);
+RefPtr<View> info(const char* caption, const void* member, const RefPtr<Convertor>& convertor) {
     return createInfoView(caption, member, convertor, 0, 1);
 }
 
@@ -44,7 +43,7 @@ RefPtr<View> pair(const RefPtr<View>& transmit, const RefPtr<View>& receive) {
 }
 
 template <class Value>
-RefPtr<View> pairOf(const char* caption, const Value* transmit, const Value* receive, Convertor* (*make)()) {
+RefPtr<View> pairOf(const char* caption, const Value* transmit, const Value* receive, RefPtr<Convertor> (*make)()) {
     return pair(info(caption, transmit, make()), info("", receive, make()));
 }
 

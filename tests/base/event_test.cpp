@@ -463,9 +463,9 @@ TEST_CASE("the null source keeps nothing and is one instance") {
 TEST_CASE("combined sources: one of them when the other is null, otherwise both") {
     RefPtr<Dependee> a = new Dependee;
     RefPtr<Dependee> b = new Dependee;
-    CHECK(combineDependees(a, nullptr) == a.get());
-    CHECK(combineDependees(nullptr, b) == b.get());
-    CHECK(combineDependees(nullptr, nullptr) == nullptr);
+    CHECK(combineDependees(a, nullptr).get() == a.get());
+    CHECK(combineDependees(nullptr, b).get() == b.get());
+    CHECK(combineDependees(nullptr, nullptr).get() == nullptr);
 
     RefPtr<Dependee> both = combineDependees(a, b);
     Calls calls;

@@ -149,8 +149,8 @@ TEST_CASE("A listener that frees its own route while it is called stays alive fo
 }
 
 TEST_CASE("A listener that drops the last reference to its window finishes its call") {
-    MessageWindow* raw = createMessageWindow(nullptr, MessageWindow::anyMessage);
-    RefPtr<MessageWindow> window = raw;
+    RefPtr<MessageWindow> window = createMessageWindow(nullptr, MessageWindow::anyMessage);
+    MessageWindow* raw = window;
     bool finished = false;
     int32_t message = window->allocMessage(eventFunction<IMsgEvent>([&](IMsgEvent* event) {
         window = nullptr;

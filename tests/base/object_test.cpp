@@ -46,11 +46,11 @@ private:
     const char* typeName;
 };
 
-BaseObject* createWidgetImpostor() {
+RefPtr<BaseObject> createWidgetImpostor() {
     return new Impostor("Test Widget");
 }
 
-BaseObject* createStrippedImpostor() {
+RefPtr<BaseObject> createStrippedImpostor() {
     return new Impostor("TestWidget");
 }
 

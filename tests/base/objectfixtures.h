@@ -81,15 +81,15 @@ public:
     uint32_t extra;
 };
 
-inline BaseObject* createTestWidget() {
+inline RefPtr<BaseObject> createTestWidget() {
     return new TestWidget;
 }
 
-inline BaseObject* createTestRow() {
+inline RefPtr<BaseObject> createTestRow() {
     return new TestRow;
 }
 
-inline BaseObject* createTestRowDetail() {
+inline RefPtr<BaseObject> createTestRowDetail() {
     return new TestRowDetail;
 }
 

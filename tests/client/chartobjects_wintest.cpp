@@ -151,7 +151,7 @@ TEST_CASE("a new function source: its rows take what is typed and Ok adds it; th
     DrawnCharts drawn;
     SampleSession f;
     AMirror* sources = loadedMirror(f, getMirror<DataSource>(f.registry));
-    RefPtr<DataSource> made = static_cast<DataSource*>(sources->createObject());
+    RefPtr<DataSource> made = static_cast<DataSource*>(sources->createObject().get());
     RefPtr<ObjectArray> objects = new ObjectArray(made.get());
     RefPtr<DataSourceEditor> editor = openEditor<DataSourceEditor>(f, sources, objects.get());
     // Nothing stored yet: no chart.

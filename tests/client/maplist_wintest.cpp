@@ -112,7 +112,7 @@ TEST_CASE("the discovery list flags a running scan with its picture and a one-ti
     uint32_t overview = named(maps, "Overview")->id;
     vector<uint32_t> ids;
     for (const Case& one : cases) {
-        RefPtr<DiscoverInfo> job = static_cast<DiscoverInfo*>(jobs->createObject());
+        RefPtr<DiscoverInfo> job = static_cast<DiscoverInfo*>(jobs->createObject().get());
         job->netMapID = overview;
         job->network.first = one.first;
         job->network.second = one.last;

@@ -93,7 +93,7 @@ TEST_CASE("Map settings: a new map takes the configuration's colours, labels and
     MapViewsRegistration views;
     EditorServer office(mapSettingsOffice());
     AMirror* maps = getMirror<NetworkMap>(office.session->registry());
-    RefPtr<NetworkMap> fresh = static_cast<NetworkMap*>(maps->createObject());
+    RefPtr<NetworkMap> fresh = static_cast<NetworkMap*>(maps->createObject().get());
     RefPtr<ObjectArray> objects = new ObjectArray;
     objects->add(fresh.get());
     RefPtr<MapSettingsWindow> window = new MapSettingsWindow(office.session, nullptr, maps, objects);
@@ -113,7 +113,7 @@ TEST_CASE("Discovery job: a new one takes the configuration's discovery defaults
     MapViewsRegistration views;
     EditorServer office(mapSettingsOffice());
     AMirror* jobs = getMirror<DiscoverInfo>(office.session->registry());
-    RefPtr<DiscoverInfo> fresh = static_cast<DiscoverInfo*>(jobs->createObject());
+    RefPtr<DiscoverInfo> fresh = static_cast<DiscoverInfo*>(jobs->createObject().get());
     RefPtr<ObjectArray> objects = new ObjectArray;
     objects->add(fresh.get());
     RefPtr<MapDiscoveryPanel> window = new MapDiscoveryPanel(office.session, nullptr, jobs, objects);

@@ -145,7 +145,7 @@ void paste(IWindow* field, const std::u16string& text) {
 
 TEST_CASE("NoteEditor: a new note of a device is added with its owner and text, then changed by Ok") {
     NoteFixture f;
-    RefPtr<Note> note = static_cast<Note*>(f.notes->createObject());
+    RefPtr<Note> note = static_cast<Note*>(f.notes->createObject().get());
     prepareNewNote(note.get(), 10);
     RefPtr<NoteEditor> editor = f.open(note.get());
     CHECK(NoteFixture::title(editor) == "New Note");

@@ -80,7 +80,7 @@ NetworkMapElement* deviceLinkElement(AMirror* elements) {
 void addInterface(SampleSession& f, Device* device, uint32_t ifIndex, const char* name) {
     AMirror* interfaces = getMirror<SnmpInterface>(f.registry);
     REQUIRE(interfaces);
-    RefPtr<SnmpInterface> row = static_cast<SnmpInterface*>(interfaces->createObject());
+    RefPtr<SnmpInterface> row = static_cast<SnmpInterface*>(interfaces->createObject().get());
     row->name = name;
     row->agentID = device->agentID == BaseObject::noId ? f.session->getConfig()->agentID : device->agentID;
     row->addr = device->addresses[0];
@@ -154,7 +154,7 @@ TEST_CASE("a notification shows its kind's rows: a group offers no groups, kinds
     const Case cases[] = {{9, "notification-group"}, {4, "notification-beep"}, {3, "notification-popup"}};
     for (const Case& one : cases) {
         CAPTURE(one.kind);
-        RefPtr<Notification> made = static_cast<Notification*>(notifications->createObject());
+        RefPtr<Notification> made = static_cast<Notification*>(notifications->createObject().get());
         made->typeID = one.kind;
         RefPtr<NotificationWindow> editor = openEditor<NotificationWindow>(f, notifications, made.get());
         CHECK_SCREENSHOT_WITHOUT_CARET(editor->getTopWindow()->getWindow(), one.golden);
@@ -166,7 +166,7 @@ TEST_CASE("a TCP probe's exchange rows follow Connect Only and First Receive, Th
     SampleSession f;
     AMirror* probes = getMirror<Probe>(f.registry);
     REQUIRE(probes);
-    RefPtr<Probe> made = static_cast<Probe*>(probes->createObject());
+    RefPtr<Probe> made = static_cast<Probe*>(probes->createObject().get());
     made->typeID = 3;
     RefPtr<ProbeEditor> editor = openEditor<ProbeEditor>(f, probes, made.get());
     CHECK_SCREENSHOT_WITHOUT_CARET(editor->getTopWindow()->getWindow(), "probe-tcp");
@@ -210,7 +210,7 @@ TEST_CASE("a TCP probe's exchange rows follow Connect Only and First Receive, Th
 TEST_CASE("a new probe starts from its defaults") {
     SampleSession f;
     AMirror* probes = getMirror<Probe>(f.registry);
-    RefPtr<Probe> made = static_cast<Probe*>(probes->createObject());
+    RefPtr<Probe> made = static_cast<Probe*>(probes->createObject().get());
     made->typeID = 1;
     RefPtr<ProbeEditor> editor = openEditor<ProbeEditor>(f, probes, made.get());
     CHECK_SCREENSHOT_WITHOUT_CARET(editor->getTopWindow()->getWindow(), "probe-icmp");
@@ -225,7 +225,7 @@ TEST_CASE("a panel with an admin shows no Locked box") {
     SampleSession f;
     AMirror* panels = getMirror<Panel>(f.registry);
     REQUIRE(panels);
-    RefPtr<Panel> owned = static_cast<Panel*>(panels->createObject());
+    RefPtr<Panel> owned = static_cast<Panel*>(panels->createObject().get());
     owned->name = "mine";
     owned->admin = "anna";
     RefPtr<PanelEditor> editor = openEditor<PanelEditor>(f, panels, owned.get());
@@ -246,7 +246,7 @@ TEST_CASE("a link's editor offers the devices of its two ends") {
     REQUIRE(f.harness.runUntil([&] { return links->isLoaded() && elements->isLoaded(); }));
     NetworkMapElement* line = deviceLinkElement(elements);
     REQUIRE(line);
-    RefPtr<Link> made = static_cast<Link*>(links->createObject());
+    RefPtr<Link> made = static_cast<Link*>(links->createObject().get());
     made->netMapElementID = line->id;
     RefPtr<LinkWindow> editor = openEditor<LinkWindow>(f, links, made.get());
     vector<uint32_t> ids = editor->offeredDevices();
@@ -260,7 +260,7 @@ TEST_CASE("a link's editor offers the devices of its two ends") {
     CHECK(editor->getHistory() == nullptr);
     closeEditor(editor.get());
     // Without an element: every device.
-    RefPtr<Link> loose = static_cast<Link*>(links->createObject());
+    RefPtr<Link> loose = static_cast<Link*>(links->createObject().get());
     editor = openEditor<LinkWindow>(f, links, loose.get());
     CHECK(editor->offeredDevices().size() == f.devices->size());
     closeEditor(editor.get());
@@ -305,7 +305,7 @@ TEST_CASE("a link's Interface offers the chosen device's SNMP interfaces, and fo
     addInterface(f, first, 2, "ether2-uplink");
     addInterface(f, second, 7, "wlan1");
 
-    RefPtr<Link> made = static_cast<Link*>(links->createObject());
+    RefPtr<Link> made = static_cast<Link*>(links->createObject().get());
     made->netMapElementID = line->id;
     made->masterDevice = first->id;
     made->masteringType = 1;
@@ -345,7 +345,7 @@ TEST_CASE("an SNMP probe names its OIDs through the MIB") {
     AMirror* nodes = getMirror<MibNode>(f.registry);
     REQUIRE(nodes);
     REQUIRE(f.harness.runUntil([&] { return nodes->isLoaded(); }));
-    RefPtr<Probe> made = static_cast<Probe*>(probes->createObject());
+    RefPtr<Probe> made = static_cast<Probe*>(probes->createObject().get());
     made->name = "description";
     made->typeID = 5;
     // sysDescr.0, and a value of object-id type naming the interfaces.
@@ -408,7 +408,7 @@ TEST_CASE("a stored panel's editor shows the panel below its rows; a new one doe
     CHECK(area.bottom - area.top >= 260);
     closeEditor(editor.get());
 
-    RefPtr<Panel> fresh = static_cast<Panel*>(panels->createObject());
+    RefPtr<Panel> fresh = static_cast<Panel*>(panels->createObject().get());
     editor = openEditor<PanelEditor>(f, panels, fresh.get());
     CHECK_FALSE(editor->getPreview());
     closeEditor(editor.get());

@@ -386,7 +386,7 @@ public:
     uint32_t limit = 0;
 };
 
-BaseObject* createFormItem() {
+RefPtr<BaseObject> createFormItem() {
     return new FormItem;
 }
 

@@ -39,7 +39,7 @@ public:
     bool enabled;
 };
 
-inline BaseObject* createListItem() {
+inline RefPtr<BaseObject> createListItem() {
     return new ListItem;
 }
 

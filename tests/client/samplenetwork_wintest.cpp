@@ -116,7 +116,7 @@ TEST_CASE("the sample server: a tool added in a batch appears as a tool, and und
                 return true;
         return false;
     };
-    RefPtr<Tool> tool = static_cast<Tool*>(tools->createObject());
+    RefPtr<Tool> tool = static_cast<Tool*>(tools->createObject().get());
     tool->name = "web console";
     tool->type = 0;
     tool->command = "http://[Device.FirstAddress]/";

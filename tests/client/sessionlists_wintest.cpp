@@ -222,8 +222,8 @@ Point sessionListsCentre(const Rect& rect) {
 }
 
 // An editor's own copy of the mirror's object.
-BaseObject* copyOf(AMirror* mirror, uint32_t id) {
-    BaseObject* copy = mirror->createObject();
+RefPtr<BaseObject> copyOf(AMirror* mirror, uint32_t id) {
+    RefPtr<BaseObject> copy = mirror->createObject();
     mirror->copyObject(copy, mirror->find(id));
     return copy;
 }

@@ -99,10 +99,12 @@ struct TypePanelFixture {
         top = owner->createTopLevel(Rect(40, 40, 340, 340));
         panel = new TypePanel(session, top);
         panel->body()->getWindow()->setRect(nullptr, Rect(0, 0, 300, 300), 0);
-        panel->setOpenCallback(eventFunction<ContentEvent>(
-            [this](ContentEvent* event) { opened.push_back(event->object->name.c_str()); }));
-        panel->setDragCallback(eventFunction<ContentEvent>(
-            [this](ContentEvent* event) { dragged.push_back(event->object->name.c_str()); }));
+        RefPtr<EventListener> onOpen = eventFunction<ContentEvent>(
+            [this](ContentEvent* event) { opened.push_back(event->object->name.c_str()); });
+        RefPtr<EventListener> onDrag = eventFunction<ContentEvent>(
+            [this](ContentEvent* event) { dragged.push_back(event->object->name.c_str()); });
+        panel->setOpenCallback(onOpen);
+        panel->setDragCallback(onDrag);
         REQUIRE(pumpUntil([&] { return bar()->isItemEnabled(TypePanel::buttonSettings); }, 10000));
     }
     ~TypePanelFixture() {

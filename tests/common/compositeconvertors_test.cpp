@@ -112,7 +112,7 @@ TEST_CASE("an or convertor puts a text into the member that accepts it and clear
 
 TEST_CASE("alternatives show the first member that is set") {
     vector<size_t> offsets{offsetIn(&NumberOrText::number), offsetIn(&NumberOrText::text)};
-    vector<Convertor*> convertors{createNumberConvertor(), createTextConvertor()};
+    vector<RefPtr<Convertor>> convertors{createNumberConvertor(), createTextConvertor()};
     RefPtr<Convertor> alternatives = createAlternativesConvertor(offsets, convertors);
     NumberOrText value;
     CHECK(text(alternatives->toString(&value)).empty());

@@ -80,7 +80,7 @@ enum Mode {
 template <class T>
 struct Kind {
     const char* name;
-    std::function<Convertor*()> make;
+    std::function<RefPtr<Convertor>()> make;
     Mode mode;
     std::vector<T> samples;
     // reset stores a value that isSet denies, and (for parse kinds) its text
@@ -372,7 +372,7 @@ TEST_CASE("composite kinds") {
         {"alternatives",
          [=] {
              vector<size_t> offsets{number, text};
-             vector<Convertor*> convertors{createNumberConvertor(), createTextConvertor()};
+             vector<RefPtr<Convertor>> convertors{createNumberConvertor(), createTextConvertor()};
              return createAlternativesConvertor(offsets, convertors);
          },
          parses, {fields(42, 0, ""), fields(0, 0, "host"), fields(0, 0, "")}, true},

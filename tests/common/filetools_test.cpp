@@ -39,10 +39,9 @@ std::string readText(const string& path) {
     return text;
 }
 
-std::vector<std::string> listing(DirectoryIterator* iterator) {
-    RefPtr<DirectoryIterator> held = iterator;
+std::vector<std::string> listing(const RefPtr<DirectoryIterator>& iterator) {
     std::vector<std::string> names;
-    for (string name = held->next(); !name.empty(); name = held->next())
+    for (string name = iterator->next(); !name.empty(); name = iterator->next())
         names.push_back(name.c_str());
     std::sort(names.begin(), names.end());
     return names;

@@ -124,7 +124,7 @@ TEST_CASE("a new filter lets items in and out one by one, in the source's order,
 
 TEST_CASE("a null filter gives the very source, and a view may be dropped from its own callback") {
     RefPtr<MutableEnum> source = new MutableEnum;
-    CHECK(filterEnum(source.get(), nullptr) == source.get());
+    CHECK(filterEnum(source.get(), nullptr).get() == source.get());
 
     source->add(new TestItem(1, "a", 7));
     RefPtr<IEnum> view = filterEnum(source.get(), fieldEqualsFilter(keyOffset(), 7).get());

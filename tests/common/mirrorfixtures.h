@@ -48,10 +48,10 @@ public:
     string label;
 };
 
-inline BaseObject* createMirrorItem() {
+inline RefPtr<BaseObject> createMirrorItem() {
     return new MirrorItem;
 }
-inline BaseObject* createOrderedItem() {
+inline RefPtr<BaseObject> createOrderedItem() {
     return new OrderedItem;
 }
 

@@ -22,7 +22,7 @@ public:
     bool ordered;
 };
 
-BaseObject* createRootEntry() {
+RefPtr<BaseObject> createRootEntry() {
     return new RootEntry;
 }
 

@@ -22,8 +22,7 @@
 namespace {
 
 template <class T>
-void roundTrip(Convertor* made, const string& text) {
-    RefPtr<Convertor> convertor = made;
+void roundTrip(const RefPtr<Convertor>& convertor, const string& text) {
     if (!convertor->isValid(text))
         return;
     T value{};

@@ -119,15 +119,9 @@ void NetworkMapEditor::showAddMenu(const Point& screen) {
     if (isBusy())
         return;
     RefPtr<IMenu> menu = createPopupMenu();
-    addEntry(menu, modeAddDevice, "Device", 2054, mapEditorOffers(MapEditorServices::addDevice));
-    if (mapDrawer->getLayer() == MapLayer::links) {
-        addEntry(menu, modeAddNetwork, "Network", 2053, mapEditorOffers(MapEditorServices::addNetwork));
-        addEntry(menu, modeAddSubmap, "Submap", 2055, mapEditorOffers(MapEditorServices::addSubmap));
-        addEntry(menu, modeAddStatic, "Static", 2060, true);
-        addEntry(menu, modeAddLink, "Link", 2051, mapEditorOffers(MapEditorServices::addLink));
-    } else {
-        addEntry(menu, modeAddDependency, "Dependency", 2052, true);
-    }
+    for (const MapAddition& addition : mapAdditions)
+        if (addition.offeredOn(mapDrawer->getLayer()))
+            addEntry(menu, addition.mode, addition.name, addition.picture, addition.offered());
     popupHandle = showPopupMenu(
         menu, listenerOf(this, &NetworkMapEditor::onAddMenuChoice),
         screen, 0);

@@ -8,6 +8,8 @@
 
 #include "base/geometry.h"
 #include "client/framework/versionchoices.h"
+#include "client/maps/mapeditorservices.h"
+#include "client/maps/networkmapeditor.h"
 #include "core/refcounted.h"
 #include "core/refptr.h"
 #include "core/vector.h"
@@ -23,6 +25,28 @@ class MapEditorContext;
 class MenuChoice;
 class NetMapDrawer;
 class NetworkMapEditor;
+
+// What the Add menu and the context menu's Add entries offer, in their
+// order: the item placed where the context menu opened (none: a link or
+// dependency, drawn in its mode), the mode that adds it, the context
+// menu's command, the name ("Add <name>" there), the Add menu's picture,
+// the layer it is offered on and the service it needs (none: always there).
+struct MapAddition {
+    enum class Layer { both, links, dependencies };
+    bool placed;
+    MapItemType item;
+    NetworkMapEditor::Mode mode;
+    int command;
+    const char* name;
+    int picture;
+    Layer layer;
+    bool needsService;
+    MapEditorServices::Service service;
+
+    bool offeredOn(MapLayer shown) const;
+    bool offered() const { return !needsService || mapEditorOffers(service); }
+};
+extern const MapAddition mapAdditions[6];
 
 class MapEditorContextMenu : public RefCounted {
 public:
@@ -70,6 +94,8 @@ public:
 
 private:
     void onChoice(MenuChoice* event);
+    // The submenus of the last menu and the versions they offered.
+    void dropSubmenus();
     // The editor's drawer while it is there.
     NetMapDrawer* drawer() const;
     Device* selectedDevice();
@@ -77,6 +103,7 @@ private:
     void openSettingsOf(bool appearance);
     void openNotes();
     void selectAdjacent();
+    void add(const MapAddition& addition);
 
     NetworkMapEditor* editor;
     MapEditorContext* context;

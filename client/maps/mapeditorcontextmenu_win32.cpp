@@ -30,16 +30,50 @@
 #include "gui/resourcecache.h"
 #include "gui/window.h"
 
+namespace {
+
+using Editor = NetworkMapEditor;
+using Menu = MapEditorContextMenu;
+using Layer = MapAddition::Layer;
+using Services = MapEditorServices;
+
+}  // namespace
+
+const MapAddition mapAdditions[6] = {
+    {true, MapItemType::device, Editor::modeAddDevice, Menu::menuAddDevice, "Device", 2054, Layer::both, true,
+     Services::addDevice},
+    {true, MapItemType::network, Editor::modeAddNetwork, Menu::menuAddNetwork, "Network", 2053, Layer::links, true,
+     Services::addNetwork},
+    {true, MapItemType::submap, Editor::modeAddSubmap, Menu::menuAddSubmap, "Submap", 2055, Layer::links, true,
+     Services::addSubmap},
+    {true, MapItemType::staticItem, Editor::modeAddStatic, Menu::menuAddStatic, "Static", 2060, Layer::links, false,
+     Services::addDevice},
+    {false, MapItemType::device, Editor::modeAddLink, Menu::menuAddLink, "Link", 2051, Layer::links, true,
+     Services::addLink},
+    {false, MapItemType::device, Editor::modeAddDependency, Menu::menuAddDependency, "Dependency", 2052,
+     Layer::dependencies, false, Services::addDevice},
+};
+
+bool MapAddition::offeredOn(MapLayer shown) const {
+    if (layer == Layer::both)
+        return true;
+    return (layer == Layer::links) == (shown == MapLayer::links);
+}
+
 MapEditorContextMenu::MapEditorContextMenu(NetworkMapEditor* editor, MapEditorContext* context,
                                            ClientSession* session)
     : editor(editor), context(context), session(session) {}
 
-void MapEditorContextMenu::forgetEditor() {
-    popupHandle = nullptr;
+void MapEditorContextMenu::dropSubmenus() {
     toolsMenu = nullptr;
     upgradeMenu = nullptr;
     forceUpgradeMenu = nullptr;
     upgradeChoices.clear();
+}
+
+void MapEditorContextMenu::forgetEditor() {
+    popupHandle = nullptr;
+    dropSubmenus();
     session = nullptr;
     context = nullptr;
     editor = nullptr;
@@ -81,22 +115,13 @@ RefPtr<IMenu> MapEditorContextMenu::build() {
     RefPtr<IMenu> menu = createPopupMenu();
     if (!drawer())
         return menu;
-    toolsMenu = nullptr;
-    upgradeMenu = nullptr;
-    forceUpgradeMenu = nullptr;
-    upgradeChoices.clear();
+    dropSubmenus();
     const vector<RefPtr<MapElementView>>& selection = drawer()->getSelection();
     MapLayer layer = drawer()->getLayer();
     if (selection.empty()) {
-        addEntry(menu, menuAddDevice, "Add Device", 2003, mapEditorOffers(MapEditorServices::addDevice));
-        if (layer == MapLayer::links) {
-            addEntry(menu, menuAddNetwork, "Add Network", 2003, mapEditorOffers(MapEditorServices::addNetwork));
-            addEntry(menu, menuAddSubmap, "Add Submap", 2003, mapEditorOffers(MapEditorServices::addSubmap));
-            addEntry(menu, menuAddStatic, "Add Static", 2003, true);
-            addEntry(menu, menuAddLink, "Add Link", 2003, mapEditorOffers(MapEditorServices::addLink));
-        } else {
-            addEntry(menu, menuAddDependency, "Add Dependency", 2003, true);
-        }
+        for (const MapAddition& addition : mapAdditions)
+            if (addition.offeredOn(layer))
+                addEntry(menu, addition.command, (string("Add ") + addition.name).c_str(), 2003, addition.offered());
         return menu;
     }
     MapElementView* only = selection.size() == 1 ? selection[0].get() : nullptr;
@@ -188,10 +213,7 @@ void MapEditorContextMenu::openAtSelection() {
 void MapEditorContextMenu::onChoice(MenuChoice* event) {
     RefPtr<MapEditorContextMenu> hold(this);
     run(*event);
-    toolsMenu = nullptr;
-    upgradeMenu = nullptr;
-    forceUpgradeMenu = nullptr;
-    upgradeChoices.clear();
+    dropSubmenus();
 }
 
 void MapEditorContextMenu::run(const MenuChoice& choice) {
@@ -220,6 +242,11 @@ void MapEditorContextMenu::run(const MenuChoice& choice) {
             getMapEditorServices()->upgradeDevice(session, device, upgradeChoices[index].verID, force);
         return;
     }
+    for (const MapAddition& addition : mapAdditions)
+        if (addition.command == id) {
+            add(addition);
+            return;
+        }
     switch (id) {
     case menuSettings:
         openSettingsOf(false);
@@ -248,24 +275,6 @@ void MapEditorContextMenu::run(const MenuChoice& choice) {
     case menuRemove:
         editor->runCommand(NetworkMapEditor::itemRemove);
         break;
-    case menuAddDevice:
-        context->addAt(context->viewPoint(menuPoint), MapItemType::device);
-        break;
-    case menuAddNetwork:
-        context->addAt(context->viewPoint(menuPoint), MapItemType::network);
-        break;
-    case menuAddSubmap:
-        context->addAt(context->viewPoint(menuPoint), MapItemType::submap);
-        break;
-    case menuAddStatic:
-        context->addAt(context->viewPoint(menuPoint), MapItemType::staticItem);
-        break;
-    case menuAddLink:
-        editor->setMode(NetworkMapEditor::modeAddLink);
-        break;
-    case menuAddDependency:
-        editor->setMode(NetworkMapEditor::modeAddDependency);
-        break;
     case menuSelectAdjacent:
         selectAdjacent();
         break;
@@ -284,6 +293,13 @@ void MapEditorContextMenu::run(const MenuChoice& choice) {
     default:
         break;
     }
+}
+
+void MapEditorContextMenu::add(const MapAddition& addition) {
+    if (addition.placed)
+        context->addAt(context->viewPoint(menuPoint), addition.item);
+    else
+        editor->setMode(addition.mode);
 }
 
 void MapEditorContextMenu::openSettingsOf(bool appearance) {

@@ -65,8 +65,10 @@ const uint32_t batchMillis = 100;
 // built no sooner unless the walk ends: a fast walk's bursts make one build
 // and one paint.
 const uint32_t firstRowsMillis = 50;
-// How long the loop's thread gathers a walk's answers for the window.
-const uint32_t walkBatchMicros = 2000;
+// How long the loop's thread gathers a walk's answers for the window: each
+// hand-over wakes both threads, which on a busy machine costs more than
+// making the rows a little later (2 ms read slower at a load of 10-11).
+const uint32_t walkBatchMicros = 10000;
 
 template <class T>
 AMirror* mirrorOf(ClientSession* session) {

@@ -531,6 +531,31 @@ TEST_CASE("the context menu tells a tool from a version of the same id, and Upgr
     windows->closeAll();
 }
 
+TEST_CASE("the Add menu and the context menu on an empty spot offer the same kinds, each as its service allows") {
+    EditorServer office(officeNetwork(), Point(640, 480), true);
+    RefPtr<RecordingServices> services = new RecordingServices;
+    setMapEditorServices(services);
+    auto texts = [](const RefPtr<MenuTyping>& typing) {
+        std::vector<std::string> shown;
+        for (const MenuTyping::Entry& entry : typing->entries())
+            shown.push_back(entry.text + (entry.enabled ? "" : " (off)"));
+        return shown;
+    };
+    // Only Static asks for no service; these services add nothing.
+    RefPtr<MenuTyping> onMap = typeInMenu({VK_ESCAPE}, 300);
+    clickAt(office.screenOf(Point(540, 320)), MouseButton::right);
+    REQUIRE(pumpUntil([&] { return onMap->typed(); }, 5000));
+    CHECK(texts(onMap) == std::vector<std::string>({"Add Device (off)", "Add Network (off)", "Add Submap (off)",
+                                                    "Add Static", "Add Link (off)"}));
+    pumpFor(300);
+    RefPtr<MenuTyping> onButton = typeInMenu({VK_ESCAPE}, 300);
+    clickItem(office.editor->toolbar(), NetworkMapEditor::itemAdd);
+    REQUIRE(pumpUntil([&] { return onButton->typed(); }, 5000));
+    CHECK(texts(onButton) ==
+          std::vector<std::string>({"Device (off)", "Network (off)", "Submap (off)", "Static", "Link (off)"}));
+    parkMouse();
+}
+
 TEST_CASE("a link the router masters: \"Torch\" waits for the tools, then opens the traffic monitor of its interface") {
     // Router to printer over the router's interface 3; the server runs torches.
     EditorServer office(

@@ -122,7 +122,7 @@ struct Bench {
             });
         RefPtr<SnmpCallRequest> asked = request(settings);
         double start = benchWallSeconds();
-        walker->start(asked, SNMP_WALK_ALL, vector<uint32_t>());
+        walker->start(asked, SnmpWalkType::all, vector<uint32_t>());
         if (!runUntil([&] { return finished; }, 600000))
             result.failed = true;
         result.seconds = benchWallSeconds() - start;
@@ -133,7 +133,7 @@ struct Bench {
     Walk stepWalk(SnmpProfile* settings) {
         Walk result;
         bool finished = false;
-        SnmpWalkRules rules(SNMP_WALK_ALL, vector<uint32_t>());
+        SnmpWalkRules rules(SnmpWalkType::all, vector<uint32_t>());
         RefPtr<CallReply> current;
         function<void()> step;
         step = [&] {

@@ -537,7 +537,7 @@ int main() {
         request->address = loopback;
         request->profile = fixed;
         double start = wallSeconds();
-        bare->start(request.get(), SNMP_WALK_ALL, vector<uint32_t>());
+        bare->start(request.get(), SnmpWalkType::all, vector<uint32_t>());
         runUntil([&] { return !bare->walking(); }, 60000);
         if (bare->variableCount() == walked)
             bareWalks.push_back(wallSeconds() - start);
@@ -637,7 +637,7 @@ int main() {
         request->address = loopback;
         request->profile = tableProfile;
         double start = wallSeconds();
-        bare->start(request.get(), SNMP_WALK_SUBTREE, vector<uint32_t>{1, 3, 6, 1, 2, 1, 2, 2});
+        bare->start(request.get(), SnmpWalkType::subtree, vector<uint32_t>{1, 3, 6, 1, 2, 1, 2, 2});
         runUntil([&] { return !bare->walking(); }, 60000);
         if (bare->variableCount() == tableRows * 4)
             bareTables.push_back(wallSeconds() - start);

@@ -250,9 +250,9 @@ void WalkExchange::onDatagram(IoExchangeContext& context, const IoEvent& datagra
 
 // Rules ----------------------------------------------------------------------
 
-SnmpWalkRules::SnmpWalkRules(uint32_t type, const vector<uint32_t>& oid, uint32_t repetitions)
-    : walkType(type), bulkRepetitions(type == SNMP_WALK_SPECIFIC ? 0 : repetitions) {
-    if (type != SNMP_WALK_ALL) {
+SnmpWalkRules::SnmpWalkRules(SnmpWalkType type, const vector<uint32_t>& oid, uint32_t repetitions)
+    : walkType(type), bulkRepetitions(type == SnmpWalkType::specific ? 0 : repetitions) {
+    if (type != SnmpWalkType::all) {
         startOid = oid;
         currentOid = oid;
     }
@@ -277,7 +277,7 @@ bool SnmpWalkRules::onReply(uint32_t error, const string& errorText, const vecto
     SnmpOidReply* variable = replies[0].get();
     // An OID that does not advance would walk forever: the same one is how
     // agents say the end, an earlier one is an agent that loops.
-    if (walkType != SNMP_WALK_SPECIFIC) {
+    if (walkType != SnmpWalkType::specific) {
         if (variable->oid == currentOid) {
             status = "end of mib";
             return false;
@@ -289,12 +289,12 @@ bool SnmpWalkRules::onReply(uint32_t error, const string& errorText, const vecto
         }
     }
     currentOid = variable->oid;
-    if (walkType == SNMP_WALK_SUBTREE && !isPrefix(startOid, currentOid)) {
+    if (walkType == SnmpWalkType::subtree && !isPrefix(startOid, currentOid)) {
         status = "done";
         return false;
     }
     deliver = variable;
-    if (walkType == SNMP_WALK_SPECIFIC) {
+    if (walkType == SnmpWalkType::specific) {
         status = "done";
         return false;
     }
@@ -327,7 +327,7 @@ bool SnmpWalkRules::onBulkReply(uint32_t error, const vector<RefPtr<SnmpOidReply
     }
     for (size_t i = 0; i < usable; ++i) {
         currentOid = replies[i]->oid;
-        if (walkType == SNMP_WALK_SUBTREE && !isPrefix(startOid, currentOid)) {
+        if (walkType == SnmpWalkType::subtree && !isPrefix(startOid, currentOid)) {
             status = "done";
             return false;
         }
@@ -349,7 +349,7 @@ SnmpWalk::SnmpWalk()
       variables(0),
       tries(0),
       tryTimeout(0),
-      rules(SNMP_WALK_ALL, vector<uint32_t>()) {
+      rules(SnmpWalkType::all, vector<uint32_t>()) {
     caller = [](CallRequest* call, function<void(CallReply*)> done) -> CallReply* {
         NetState* state = getNetState();
         return state ? state->call(call, static_cast<function<void(CallReply*)>&&>(done)) : nullptr;
@@ -376,7 +376,7 @@ void SnmpWalk::stop() {
     endpoint.close();
 }
 
-void SnmpWalk::start(SnmpCallRequest* given, uint32_t type, const vector<uint32_t>& oid) {
+void SnmpWalk::start(SnmpCallRequest* given, SnmpWalkType type, const vector<uint32_t>& oid) {
     stop();
     isWalking = true;
     inLoop = false;

@@ -25,6 +25,7 @@
 // The handlers run on the GUI thread, never inside start, and not after
 // stop; the end handler runs once per started walk.
 
+#include "base/valueset.h"
 #include "base/function.h"
 #include "base/timerslot.h"
 #include "net/call.h"
@@ -40,11 +41,8 @@
 class SnmpProfile;
 
 // The walk types of the tool.
-enum SnmpWalkType : uint32_t {
-    SNMP_WALK_ALL = 0,
-    SNMP_WALK_SUBTREE = 1,
-    SNMP_WALK_SPECIFIC = 2,
-};
+#define SNMP_WALK_TYPE_VALUES(row) row(all, 0, "all") row(subtree, 1, "subtree") row(specific, 2, "specific oid")
+VALUE_SET(SnmpWalkType, snmpWalkTypeChoices, SNMP_WALK_TYPE_VALUES)
 
 // The variables a bulk request of a walk asks for: about 1 KB of answer
 // for the usual variables, within any datagram.
@@ -57,12 +55,12 @@ public:
     // also the subtree's root. The OID asked for is padded with 0
     // components to at least two. With repetitions (not for a specific
     // OID) the requests are bulks of that many.
-    SnmpWalkRules(uint32_t type, const vector<uint32_t>& oid, uint32_t bulkRepetitions = 0);
+    SnmpWalkRules(SnmpWalkType type, const vector<uint32_t>& oid, uint32_t bulkRepetitions = 0);
 
-    uint32_t type() const { return walkType; }
+    SnmpWalkType type() const { return walkType; }
     // The OID the next request asks for.
     const vector<uint32_t>& current() const { return currentOid; }
-    bool getNext() const { return walkType != SNMP_WALK_SPECIFIC; }
+    bool getNext() const { return walkType != SnmpWalkType::specific; }
     // The repetitions of the next request: 0 for a get-next (or a get).
     uint32_t repetitions() const { return bulkRepetitions; }
 
@@ -83,7 +81,7 @@ public:
         vector<RefPtr<SnmpOidReply>>& delivered, string& status);
 
 private:
-    uint32_t walkType;
+    SnmpWalkType walkType;
     uint32_t bulkRepetitions;
     vector<uint32_t> startOid;
     vector<uint32_t> currentOid;
@@ -118,7 +116,7 @@ public:
     // profile's) from the OID by the type's rules. A request the SNMP
     // handler would refuse ends the walk with its text ("no profile",
     // "bad profile version", "bad oid in request").
-    void start(SnmpCallRequest* request, uint32_t type, const vector<uint32_t>& oid);
+    void start(SnmpCallRequest* request, SnmpWalkType type, const vector<uint32_t>& oid);
     // Ends the walk without a word: no handler runs any more.
     void stop();
 

@@ -203,7 +203,7 @@ void SnmpTableWindow::refresh() {
         return;
     fill->clear();
     status = "walking...";
-    walk->start(request.get(), 1, tableOid);
+    walk->start(request.get(), SnmpWalkType::subtree, tableOid);
 }
 
 void SnmpTableWindow::onVariables(const vector<RefPtr<SnmpOidReply>>& variables) {

@@ -17,6 +17,7 @@
 #include "base/timerslot.h"
 #include "client/tools/probewindow.h"
 #include "net/call.h"
+#include "net/snmpwalk.h"
 #include "core/text.h"
 #include "core/vector.h"
 
@@ -40,7 +41,6 @@ class TabbedPane;
 class SnmpWalkWindow : public ProbeWindow {
 public:
     enum : int { commandCopyOid = 1, commandCopyValue = 2, commandCreateProbe = 3, commandCreateDataSource = 4 };
-    enum : uint32_t { walkAll = 0, walkSubtree = 1, walkSpecific = 2 };
 
     SnmpWalkWindow(ClientSession* session, uint32_t address, uint32_t profileId);
     ~SnmpWalkWindow() override;
@@ -55,7 +55,7 @@ public:
     // and the "Type" with its "Oid" (numbers or MIB names; false when the
     // text names no OID, which leaves the field empty).
     void setAgent(uint32_t agent);
-    bool setWalk(uint32_t walkType, const string& oid);
+    bool setWalk(SnmpWalkType walkType, const string& oid);
     // A profile of the caller's own in place of the session's (a window
     // without a session).
     void setProfile(const RefPtr<SnmpProfile>& profile);
@@ -111,7 +111,7 @@ private:
     RefPtr<BaseObject> menuRow;
     uint32_t from = uint32_t(-1);
     uint32_t profileId = uint32_t(-1);
-    uint32_t type = walkAll;
+    uint32_t type = uint32_t(SnmpWalkType::all);
     vector<uint32_t> walkOid;
     uint32_t timeout = 3000;
     uint32_t tries = 3;

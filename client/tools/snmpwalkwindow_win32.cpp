@@ -94,14 +94,6 @@ uint32_t walkRowPicture(BaseObject* row) {
     return static_cast<SnmpWalkRow*>(row)->pictureId();
 }
 
-IEnum* typeChoices() {
-    FixedItemsEnum* choices = new FixedItemsEnum;
-    choices->add(new BaseObject(SnmpWalkWindow::walkAll, "all"));
-    choices->add(new BaseObject(SnmpWalkWindow::walkSubtree, "subtree"));
-    choices->add(new BaseObject(SnmpWalkWindow::walkSpecific, "specific oid"));
-    return choices;
-}
-
 }  // namespace
 
 SnmpWalkWindow::SnmpWalkWindow(ClientSession* session, uint32_t address, uint32_t profile)
@@ -134,7 +126,7 @@ SnmpWalkWindow::SnmpWalkWindow(ClientSession* session, uint32_t address, uint32_
         first->addView(createComboView("From", &from, createToolAgentChoiceList(session), false));
     first->addView(createAddressActionView("To", &request->address, session, false));
     first->addView(createComboView("Profile", &profileId, RefPtr<IEnum>(profileChoices(session)), false));
-    first->addView(createRadioView("Type", &type, RefPtr<IEnum>(typeChoices()), true));
+    first->addView(createRadioView("Type", &type, getEnum(snmpWalkTypeChoices), true));
     first->addView(createOidField("Oid", &walkOid, session, false));
     ObjectForm* second = addForm(request.get());
     second->addView(createNumberSelectField("Timeout", &timeout, session, 10, 10000, false, timeoutPresets), "ms");
@@ -227,8 +219,8 @@ void SnmpWalkWindow::setAgent(uint32_t agent) {
     getForm(0)->load();
 }
 
-bool SnmpWalkWindow::setWalk(uint32_t walkType, const string& oid) {
-    type = walkType;
+bool SnmpWalkWindow::setWalk(SnmpWalkType walkType, const string& oid) {
+    type = uint32_t(walkType);
     vector<uint32_t> arcs;
     bool known = oid.empty() || parseOid(oid, mib.get(), arcs);
     walkOid = arcs;
@@ -287,7 +279,7 @@ void SnmpWalkWindow::start() {
     builder->holdOff(firstRowsMillis);
     // The walk first: the window's own calls of the platform below (each of
     // which may draw at once) go on while its first requests are answered.
-    walk->start(request.get(), type, oid);
+    walk->start(request.get(), SnmpWalkType(type), oid);
     // Rows two walks old, if no idle turn freed them yet: while the first
     // answer is on its way.
     rows->releaseRetired();

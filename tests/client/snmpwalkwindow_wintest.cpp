@@ -271,7 +271,7 @@ TEST_CASE("The walk window from this client lists what snmpwalk reads, row for r
     RefPtr<SnmpWalkWindow> window = new SnmpWalkWindow(client.session, loopback, profileId);
     client.session->windowSettings()->addWindow(window.get(), "snmpwalk", int(loopback), 0);
     window->setAgent(0);
-    REQUIRE(window->setWalk(SnmpWalkWindow::walkSubtree, "iso.org.dod.internet.mgmt.mib-2.system"));
+    REQUIRE(window->setWalk(SnmpWalkType::subtree, "iso.org.dod.internet.mgmt.mib-2.system"));
     window->start();
     REQUIRE(pumpUntil([&] { return !window->isWalking(); }, 15000));
     CHECK(text(window->getStatusText()) == "done");
@@ -740,7 +740,7 @@ TEST_CASE("A walk through the server or an agent sends one call a step and lists
         RefPtr<SnmpWalkWindow> window = new SnmpWalkWindow(client.session, host, profileId);
         client.session->windowSettings()->addWindow(window.get(), "snmpwalk", int(host), 0);
         window->setAgent(step.from);
-        REQUIRE(window->setWalk(SnmpWalkWindow::walkSubtree, "1.3.6.1.2.1.1"));
+        REQUIRE(window->setWalk(SnmpWalkType::subtree, "1.3.6.1.2.1.1"));
         window->start();
         REQUIRE(pumpUntil([&] { return !window->isWalking(); }, 15000));
         CHECK(text(window->getStatusText()) == "done");
@@ -786,7 +786,7 @@ TEST_CASE("A walk through the server or an agent sends one call a step and lists
         }
 
         // One get for a specific OID; the server's error ends the walk with its text.
-        REQUIRE(window->setWalk(SnmpWalkWindow::walkSpecific, "iso.org.dod.internet.mgmt.mib-2.system.sysUpTime.0"));
+        REQUIRE(window->setWalk(SnmpWalkType::specific, "iso.org.dod.internet.mgmt.mib-2.system.sysUpTime.0"));
         window->start();
         REQUIRE(pumpUntil([&] { return !window->isWalking(); }, 15000));
         CHECK(text(window->getStatusText()) == "done");
@@ -797,7 +797,7 @@ TEST_CASE("A walk through the server or an agent sends one call a step and lists
         REQUIRE(window->getRows()->list()->size() == 1);
         CHECK(text(rowsOf<SnmpWalkRow>(window->getRows()->list())[0]->valueText) != "");
 
-        REQUIRE(window->setWalk(SnmpWalkWindow::walkSpecific, "1.3.6.1.2.1.1.4.0"));
+        REQUIRE(window->setWalk(SnmpWalkType::specific, "1.3.6.1.2.1.1.4.0"));
         window->start();
         REQUIRE(pumpUntil([&] { return !window->isWalking(); }, 15000));
         CHECK(text(window->getStatusText()) == "agent unreachable");

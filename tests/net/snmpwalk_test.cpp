@@ -155,7 +155,7 @@ uint64_t datagramsSent() {
 TEST_CASE("The walk rules: what each reply means") {
     struct Case {
         const char* name;
-        uint32_t type;
+        SnmpWalkType type;
         vector<uint32_t> start;
         uint32_t error;
         vector<vector<uint32_t>> replies;
@@ -166,29 +166,29 @@ TEST_CASE("The walk rules: what each reply means") {
         vector<uint32_t> current;
     };
     const Case cases[] = {
-        {"next in a walk of all", SNMP_WALK_ALL, {}, 0, {{1, 3, 6}}, true, true, 0, "", {1, 3, 6}},
-        {"no such oid goes on", SNMP_WALK_ALL, {}, 2, {{1, 3, 6}}, true, true, 0, "", {1, 3, 6}},
-        {"bad value goes on", SNMP_WALK_ALL, {}, 3, {{1, 3, 6}}, true, true, 0, "", {1, 3, 6}},
-        {"another error ends with its text", SNMP_WALK_ALL, {}, 5, {{1, 3, 6}}, false, false, 5, "failure", {0, 0}},
-        {"no variable", SNMP_WALK_ALL, {}, 0, {}, false, false, 0, "no response", {0, 0}},
-        {"an OID that does not advance", SNMP_WALK_SUBTREE, {1, 3}, 0, {{1, 3}}, false, false, 0, "end of mib",
+        {"next in a walk of all", SnmpWalkType::all, {}, 0, {{1, 3, 6}}, true, true, 0, "", {1, 3, 6}},
+        {"no such oid goes on", SnmpWalkType::all, {}, 2, {{1, 3, 6}}, true, true, 0, "", {1, 3, 6}},
+        {"bad value goes on", SnmpWalkType::all, {}, 3, {{1, 3, 6}}, true, true, 0, "", {1, 3, 6}},
+        {"another error ends with its text", SnmpWalkType::all, {}, 5, {{1, 3, 6}}, false, false, 5, "failure", {0, 0}},
+        {"no variable", SnmpWalkType::all, {}, 0, {}, false, false, 0, "no response", {0, 0}},
+        {"an OID that does not advance", SnmpWalkType::subtree, {1, 3}, 0, {{1, 3}}, false, false, 0, "end of mib",
             {1, 3}},
-        {"an earlier OID: an agent that goes back", SNMP_WALK_SUBTREE, {1, 3, 6, 5}, 0, {{1, 3, 6, 4, 9}}, false,
+        {"an earlier OID: an agent that goes back", SnmpWalkType::subtree, {1, 3, 6, 5}, 0, {{1, 3, 6, 4, 9}}, false,
             false, CALL_FAILED, "oid not increasing: .1.3.6.4.9 after .1.3.6.5", {1, 3, 6, 5}},
-        {"a prefix of the OID asked comes before it", SNMP_WALK_SUBTREE, {1, 3, 6, 5}, 0, {{1, 3, 6}}, false, false,
+        {"a prefix of the OID asked comes before it", SnmpWalkType::subtree, {1, 3, 6, 5}, 0, {{1, 3, 6}}, false, false,
             CALL_FAILED, "oid not increasing: .1.3.6 after .1.3.6.5", {1, 3, 6, 5}},
-        {"a longer OID under the one asked advances", SNMP_WALK_SUBTREE, {1, 3, 6}, 0, {{1, 3, 6, 0}}, true, true, 0,
+        {"a longer OID under the one asked advances", SnmpWalkType::subtree, {1, 3, 6}, 0, {{1, 3, 6, 0}}, true, true, 0,
             "", {1, 3, 6, 0}},
-        {"inside the subtree", SNMP_WALK_SUBTREE, {1, 3, 6}, 0, {{1, 3, 6, 1}}, true, true, 0, "", {1, 3, 6, 1}},
-        {"out of the subtree", SNMP_WALK_SUBTREE, {1, 3, 6}, 0, {{1, 3, 7}}, false, false, 0, "done", {1, 3, 7}},
-        {"a short start is padded", SNMP_WALK_SUBTREE, {1}, 0, {{1, 0, 5}}, true, true, 0, "", {1, 0, 5}},
-        {"a specific OID is one get", SNMP_WALK_SPECIFIC, {1, 3, 6, 1, 2, 1, 1, 1, 0}, 0,
+        {"inside the subtree", SnmpWalkType::subtree, {1, 3, 6}, 0, {{1, 3, 6, 1}}, true, true, 0, "", {1, 3, 6, 1}},
+        {"out of the subtree", SnmpWalkType::subtree, {1, 3, 6}, 0, {{1, 3, 7}}, false, false, 0, "done", {1, 3, 7}},
+        {"a short start is padded", SnmpWalkType::subtree, {1}, 0, {{1, 0, 5}}, true, true, 0, "", {1, 0, 5}},
+        {"a specific OID is one get", SnmpWalkType::specific, {1, 3, 6, 1, 2, 1, 1, 1, 0}, 0,
             {{1, 3, 6, 1, 2, 1, 1, 1, 0}}, false, true, 0, "done", {1, 3, 6, 1, 2, 1, 1, 1, 0}},
     };
     for (const Case& c : cases) {
         INFO(c.name);
         SnmpWalkRules rules(c.type, c.start);
-        CHECK(rules.getNext() == (c.type != SNMP_WALK_SPECIFIC));
+        CHECK(rules.getNext() == (c.type != SnmpWalkType::specific));
         vector<RefPtr<SnmpOidReply>> replies;
         for (const vector<uint32_t>& oid : c.replies)
             replies.push_back(variable(oid));
@@ -203,8 +203,8 @@ TEST_CASE("The walk rules: what each reply means") {
             CHECK(text(rules.current()) == text(c.current));
     }
     // The start: a walk of all asks from .0.0, a subtree from its root.
-    CHECK(text(SnmpWalkRules(SNMP_WALK_ALL, {1, 3, 6}).current()) == ".0.0");
-    CHECK(text(SnmpWalkRules(SNMP_WALK_SUBTREE, {1}).current()) == ".1.0");
+    CHECK(text(SnmpWalkRules(SnmpWalkType::all, {1, 3, 6}).current()) == ".0.0");
+    CHECK(text(SnmpWalkRules(SnmpWalkType::subtree, {1}).current()) == ".1.0");
 }
 
 TEST_CASE("The walk rules of bulk answers: used as get-next's would be, else asked again by get-next") {
@@ -215,7 +215,7 @@ TEST_CASE("The walk rules of bulk answers: used as get-next's would be, else ask
     };
     struct Case {
         const char* name;
-        uint32_t type;
+        SnmpWalkType type;
         vector<uint32_t> start;
         uint32_t error;
         std::vector<Variable> replies;
@@ -228,22 +228,22 @@ TEST_CASE("The walk rules of bulk answers: used as get-next's would be, else ask
     };
     // Three repetitions asked.
     const Case cases[] = {
-        {"as many as asked", SNMP_WALK_ALL, {}, 0, {{{1, 3, 6, 1}, 2}, {{1, 3, 6, 2}, 2}, {{1, 3, 6, 2, 1}, 2}}, true, 3,
+        {"as many as asked", SnmpWalkType::all, {}, 0, {{{1, 3, 6, 1}, 2}, {{1, 3, 6, 2}, 2}, {{1, 3, 6, 2, 1}, 2}}, true, 3,
             "", 3, {1, 3, 6, 2, 1}},
-        {"fewer than asked", SNMP_WALK_ALL, {}, 0, {{{1, 3, 6, 1}, 2}}, true, 1, "", 3, {1, 3, 6, 1}},
-        {"an endOfMibView ends the walk after the variables before it", SNMP_WALK_ALL, {}, 0,
+        {"fewer than asked", SnmpWalkType::all, {}, 0, {{{1, 3, 6, 1}, 2}}, true, 1, "", 3, {1, 3, 6, 1}},
+        {"an endOfMibView ends the walk after the variables before it", SnmpWalkType::all, {}, 0,
             {{{1, 3, 6, 1}, 2}, {{1, 3, 6, 1}, end}, {{1, 3, 6, 1}, end}}, false, 1, "end of mib", 3, {1, 3, 6, 1}},
-        {"an endOfMibView first", SNMP_WALK_SUBTREE, {1, 3, 6}, 0, {{{1, 3, 6}, end}}, false, 0, "end of mib", 3,
+        {"an endOfMibView first", SnmpWalkType::subtree, {1, 3, 6}, 0, {{{1, 3, 6}, end}}, false, 0, "end of mib", 3,
             {1, 3, 6}},
-        {"the walk leaves the subtree", SNMP_WALK_SUBTREE, {1, 3, 6}, 0, {{{1, 3, 6, 1}, 2}, {{1, 3, 7}, 2}}, false,
+        {"the walk leaves the subtree", SnmpWalkType::subtree, {1, 3, 6}, 0, {{{1, 3, 6, 1}, 2}, {{1, 3, 7}, 2}}, false,
             1, "done", 3, {1, 3, 7}},
-        {"more variables than asked", SNMP_WALK_ALL, {}, 0,
+        {"more variables than asked", SnmpWalkType::all, {}, 0,
             {{{1, 3, 6, 1}, 2}, {{1, 3, 6, 2}, 2}, {{1, 3, 6, 3}, 2}, {{1, 3, 6, 4}, 2}}, true, 0, "", 0, {0, 0}},
-        {"out of order", SNMP_WALK_ALL, {}, 0, {{{1, 3, 6, 2}, 2}, {{1, 3, 6, 1}, 2}}, true, 0, "", 0, {0, 0}},
-        {"the same OID twice", SNMP_WALK_ALL, {}, 0, {{{1, 3, 6, 1}, 2}, {{1, 3, 6, 1}, 2}}, true, 0, "", 0, {0, 0}},
-        {"the OID asked", SNMP_WALK_SUBTREE, {1, 3, 6}, 0, {{{1, 3, 6}, 2}}, true, 0, "", 0, {1, 3, 6}},
-        {"an error status", SNMP_WALK_ALL, {}, 5, {{{1, 3, 6, 1}, 2}}, true, 0, "", 0, {0, 0}},
-        {"no such oid", SNMP_WALK_ALL, {}, 2, {{{1, 3, 6, 1}, 2}}, true, 0, "", 0, {0, 0}},
+        {"out of order", SnmpWalkType::all, {}, 0, {{{1, 3, 6, 2}, 2}, {{1, 3, 6, 1}, 2}}, true, 0, "", 0, {0, 0}},
+        {"the same OID twice", SnmpWalkType::all, {}, 0, {{{1, 3, 6, 1}, 2}, {{1, 3, 6, 1}, 2}}, true, 0, "", 0, {0, 0}},
+        {"the OID asked", SnmpWalkType::subtree, {1, 3, 6}, 0, {{{1, 3, 6}, 2}}, true, 0, "", 0, {1, 3, 6}},
+        {"an error status", SnmpWalkType::all, {}, 5, {{{1, 3, 6, 1}, 2}}, true, 0, "", 0, {0, 0}},
+        {"no such oid", SnmpWalkType::all, {}, 2, {{{1, 3, 6, 1}, 2}}, true, 0, "", 0, {0, 0}},
     };
     for (const Case& c : cases) {
         INFO(c.name);
@@ -265,7 +265,7 @@ TEST_CASE("The walk rules of bulk answers: used as get-next's would be, else ask
         CHECK(text(rules.current()) == text(c.current));
     }
     // A get of one variable is never a bulk.
-    CHECK(SnmpWalkRules(SNMP_WALK_SPECIFIC, {1, 3, 6, 1, 0}, 3).repetitions() == 0);
+    CHECK(SnmpWalkRules(SnmpWalkType::specific, {1, 3, 6, 1, 0}, 3).repetitions() == 0);
 }
 
 TEST_CASE("A walk of version 2c runs on the loop's thread, asks by bulk and reads what snmpwalk reads, in batches") {
@@ -274,7 +274,7 @@ TEST_CASE("A walk of version 2c runs on the loop's thread, asks by bulk and read
     uint64_t sentBefore = datagramsSent();
     SUBCASE("the fixed view, to the end of the MIB") {
         RefPtr<SnmpCallRequest> request = f.request(1, LocalSnmpAgent::fixedCommunity(), f.agent.port());
-        f.walk->start(request, SNMP_WALK_ALL, vector<uint32_t>());
+        f.walk->start(request, SnmpWalkType::all, vector<uint32_t>());
         CHECK(f.walk->onLoopThread());
         REQUIRE(f.run());
         CHECK(f.endError == 0);
@@ -289,7 +289,7 @@ TEST_CASE("A walk of version 2c runs on the loop's thread, asks by bulk and read
     }
     SUBCASE("the system group, which ends where the subtree does") {
         RefPtr<SnmpCallRequest> request = f.request(1, "public", f.agent.port());
-        f.walk->start(request, SNMP_WALK_SUBTREE, systemGroup);
+        f.walk->start(request, SnmpWalkType::subtree, systemGroup);
         REQUIRE(f.run());
         CHECK(f.status == "done");
         CHECK(f.walked == snmpwalk("-v2c -c public", f.agent.port(), ".1.3.6.1.2.1.1"));
@@ -297,7 +297,7 @@ TEST_CASE("A walk of version 2c runs on the loop's thread, asks by bulk and read
     }
     SUBCASE("one specific variable by a get") {
         RefPtr<SnmpCallRequest> request = f.request(1, "public", f.agent.port());
-        f.walk->start(request, SNMP_WALK_SPECIFIC, vector<uint32_t>{1, 3, 6, 1, 2, 1, 1, 5, 0});
+        f.walk->start(request, SnmpWalkType::specific, vector<uint32_t>{1, 3, 6, 1, 2, 1, 1, 5, 0});
         REQUIRE(f.run());
         CHECK(f.status == "done");
         CHECK(f.walked == std::vector<std::string>{".1.3.6.1.2.1.1.5.0"});
@@ -309,7 +309,7 @@ TEST_CASE("A walk of version 1 asks by get-next and ends at the agent's noSuchNa
     REQUIRE(f.agent.running());
     uint64_t sentBefore = datagramsSent();
     RefPtr<SnmpCallRequest> request = f.request(0, LocalSnmpAgent::fixedCommunity(), f.agent.port());
-    f.walk->start(request, SNMP_WALK_ALL, vector<uint32_t>());
+    f.walk->start(request, SnmpWalkType::all, vector<uint32_t>());
     REQUIRE(f.run());
     CHECK(f.status == "end of mib");
     std::vector<std::string> reference = snmpwalk("-v1 -c fixed", f.agent.port(), ".1");
@@ -324,7 +324,7 @@ TEST_CASE("A walk of version 3 steps through the SNMP handler by bulk and reads 
     REQUIRE(f.agent.running());
     uint64_t sentBefore = datagramsSent();
     RefPtr<SnmpCallRequest> request = f.request(3, "shadesuser", f.agent.port());
-    f.walk->start(request, SNMP_WALK_SUBTREE, systemGroup);
+    f.walk->start(request, SnmpWalkType::subtree, systemGroup);
     CHECK_FALSE(f.walk->onLoopThread());
     REQUIRE(f.run());
     CHECK(f.status == "done");
@@ -344,7 +344,7 @@ TEST_CASE("A walk nobody answers ends with the time-out after its tries") {
     RefPtr<SnmpCallRequest> request = f.request(1, "public", silent->localPort());
     request->tries = 3;
     request->tryTimeout = 100;
-    f.walk->start(request, SNMP_WALK_ALL, vector<uint32_t>());
+    f.walk->start(request, SnmpWalkType::all, vector<uint32_t>());
     REQUIRE(f.run(3000));
     CHECK(f.endError == CALL_TIMEOUT);
     CHECK(f.status == "timeout");
@@ -358,7 +358,7 @@ TEST_CASE("A walk that cannot start ends after start returns; a stopped walk say
     SUBCASE("no profile") {
         RefPtr<SnmpCallRequest> request(new SnmpCallRequest);
         request->address = loopback;
-        f.walk->start(request, SNMP_WALK_ALL, vector<uint32_t>());
+        f.walk->start(request, SnmpWalkType::all, vector<uint32_t>());
         CHECK_FALSE(f.ended);
         REQUIRE(f.run(1000));
         CHECK(f.endError == CALL_FAILED);
@@ -369,7 +369,7 @@ TEST_CASE("A walk that cannot start ends after start returns; a stopped walk say
         RefPtr<SnmpCallRequest> request = f.request(1, "public", f.agent.port());
         f.walk->setHandlers([&](const vector<RefPtr<SnmpOidReply>>&) { f.walk->stop(); },
             [&](uint32_t, const string&) { f.ended = true; });
-        f.walk->start(request, SNMP_WALK_ALL, vector<uint32_t>());
+        f.walk->start(request, SnmpWalkType::all, vector<uint32_t>());
         runIoUntil([&] { return !f.walk->walking(); }, 5000);
         CHECK_FALSE(f.walk->walking());
         runIoUntil([] { return false; }, 100);
@@ -425,7 +425,7 @@ TEST_CASE("A hostile agent ends the walk cleanly") {
         RefPtr<SnmpCallRequest> request = f.request(1, "public", hostile.port());
         request->tries = 3;
         request->tryTimeout = c.tryTimeout;
-        f.walk->start(request, SNMP_WALK_ALL, vector<uint32_t>());
+        f.walk->start(request, SnmpWalkType::all, vector<uint32_t>());
         REQUIRE(f.run(6000));
         CHECK(f.endError == c.endError);
         CHECK(f.status == c.status);
@@ -532,7 +532,7 @@ TEST_CASE("An agent that answers bulks badly is walked by get-next, and reads as
         unsigned requestsBefore = hostile.requestCount();
         unsigned bulksBefore = hostile.bulkRequestCount();
         RefPtr<SnmpCallRequest> request = f.request(1, "public", hostile.port());
-        f.walk->start(request, SNMP_WALK_ALL, vector<uint32_t>());
+        f.walk->start(request, SnmpWalkType::all, vector<uint32_t>());
         REQUIRE(f.run(5000));
         CHECK(f.endError == 0);
         CHECK(f.status == "end of mib");

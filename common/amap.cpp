@@ -91,8 +91,16 @@ void AMap::removeObj(BaseObject* object) {
 }
 
 void AMap::clear() {
-    while (BaseObject* object = index.first())
-        removeObj(object);
+    // Unlinked all at once, not one rebalancing erase each.
+    vector<BaseObject*> held;
+    held.reserve(index.size());
+    for (BaseObject& object : index)
+        held.push_back(&object);
+    index.clear();
+    for (BaseObject* object : held) {
+        object->id = noId;
+        object->release();
+    }
 }
 
 void AMap::notify(ListChange code, BaseObject* object) {

@@ -43,16 +43,9 @@ public:
     // As reset, but the objects' references go to `retired` (ascending id):
     // the caller chooses when they are freed.
     void resetInto(vector<RefPtr<BaseObject>>& retired) {
-        size_t from = retired.size();
-        retired.reserve(from + index.size());
+        retired.reserve(retired.size() + index.size());
         for (BaseObject& object : index)
             retired.push_back(&object);
-        // Unlinked all at once, not one rebalancing erase each.
-        index.clear();
-        for (size_t i = from; i < retired.size(); ++i) {
-            retired[i]->id = noId;
-            retired[i]->release();
-        }
-        notify(ListChange::reset, nullptr);
+        reset();
     }
 };

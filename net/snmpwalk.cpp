@@ -20,9 +20,10 @@ const char cannotBuild[] = "could not create request packet";
 // Request ids stay positive 32-bit integers.
 const uint32_t lastRequestId = 0x7FFFFFFE;
 // Variables wait on the loop's thread at most this long (microseconds)
-// before they go to the GUI thread, unless the walk says otherwise: a fast
-// walk hands them on in batches, each a wake-up of the GUI thread.
-const uint32_t defaultReportDelay = 10000;
+// before they go to the GUI thread: a fast walk hands them on in batches,
+// each a wake-up of both threads (shorter batches read slower beside other
+// load).
+const uint32_t walkReportDelay = 10000;
 
 // Arc by arc; a prefix comes before the OIDs under it.
 bool isBefore(const vector<uint32_t>& first, const vector<uint32_t>& second) {
@@ -345,7 +346,6 @@ bool SnmpWalkRules::onBulkReply(uint32_t error, const vector<RefPtr<SnmpOidReply
 SnmpWalk::SnmpWalk()
     : isWalking(false),
       inLoop(false),
-      batchMicros(defaultReportDelay),
       variables(0),
       tries(0),
       tryTimeout(0),
@@ -430,7 +430,7 @@ void SnmpWalk::startInLoop(SnmpProfile* profile) {
     endpoint.watch(fd, IoWatchKind::datagrams);
     inLoop = true;
     endpoint.loop()->startExchange(
-        fd, new WalkExchange(rules, request->address, *profile, tries, tryTimeout, batchMicros));
+        fd, new WalkExchange(rules, request->address, *profile, tries, tryTimeout, walkReportDelay));
 }
 
 void SnmpWalk::sendStep() {

@@ -65,10 +65,6 @@ const uint32_t batchMillis = 100;
 // built no sooner unless the walk ends: a fast walk's bursts make one build
 // and one paint.
 const uint32_t firstRowsMillis = 50;
-// How long the loop's thread gathers a walk's answers for the window: each
-// hand-over wakes both threads, which on a busy machine costs more than
-// making the rows a little later (2 ms read slower at a load of 10-11).
-const uint32_t walkBatchMicros = 10000;
 
 template <class T>
 AMirror* mirrorOf(ClientSession* session) {
@@ -179,10 +175,6 @@ SnmpWalkWindow::SnmpWalkWindow(ClientSession* session, uint32_t address, uint32_
                              listenerOf(this, &SnmpWalkWindow::onTableActivated));
     getFrame()->setCenter(tabs.get());
 
-    // Answers every 2 ms: their rows are made while the next are on the
-    // wire, and what is left for the end is a few bulks. Each answer at once
-    // woke the GUI thread for each, which the loop's thread pays for too.
-    walk->setBatchMicros(walkBatchMicros);
     walk->setHandlers(
         [this](const vector<RefPtr<SnmpOidReply>>& variables) { onVariables(variables); },
         [this](uint32_t error, const string& status) { onEnd(error, status); });

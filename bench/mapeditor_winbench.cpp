@@ -16,6 +16,7 @@
 #include <windows.h>
 
 #include "base/processglobals.h"
+#include "client/maps/mapeditorgestures.h"
 #include "client/maps/netmapdrawer.h"
 #include "client/maps/networkmapeditor.h"
 #include "client/maps/nodeview.h"
@@ -107,13 +108,13 @@ int measure(uint16_t port) {
     MapPointer pointer;
     pointer.client = start;
     pointer.left = true;
-    editor->onPress(pointer);
+    editor->gestures()->onPress(pointer);
     paintNow(editor);
     std::vector<double> moves;
     for (int step = 1; step <= dragMoves; ++step) {
         pointer.client = Point(start.x + 3 * step, start.y + 2 * step);
         double begin = wallSeconds();
-        editor->onMove(pointer);
+        editor->gestures()->onMove(pointer);
         paintNow(editor);
         moves.push_back(wallSeconds() - begin);
     }
@@ -121,7 +122,7 @@ int measure(uint16_t port) {
     Point moved(chosen[0]->getPosition().x - scroll.x, chosen[0]->getPosition().y - scroll.y);
     bool followed = moved == pointer.client;
     pointer.left = false;
-    editor->onRelease(pointer);
+    editor->gestures()->onRelease(pointer);
     runUntil([&] { return !drawer->hasLocalPositions(); }, 30000);
     printTimes("one pointer move of 200 dragged nodes to its repaint", moves);
     if (!followed)

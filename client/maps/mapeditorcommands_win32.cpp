@@ -1,6 +1,6 @@
-// The map editor's commands: the toolbar's items and its Add and Tools
-// menus, Remove, Copy, Paste, Lock, Settings, Discover, Find, the exports,
-// select-and-show and the element tooltips.
+// The map editor's commands: the toolbar's items (its Add and Tools menus
+// are in mapeditorcontextmenu.h), Remove, Copy, Paste, Lock, Settings,
+// Discover, Find, the exports, select-and-show and the element tooltips.
 
 #include "gui/win32.h"
 
@@ -49,21 +49,14 @@
 #include "gui/window.h"
 #include "gui/windowsettings.h"
 
-namespace {
-
-// The context menu's form of an entry.
-const auto addEntry = MapEditorContextMenu::addEntry;
-
-}  // namespace
-
 // ---- the toolbar ----
 
 void NetworkMapEditor::clickItem(int item, const Point& screen) {
     RefPtr<NetworkMapEditor> hold(this);
     if (item == itemAdd)
-        showAddMenu(screen);
+        menu->openAddMenu(screen);
     else if (item == itemTools)
-        showToolsMenu(screen);
+        menu->openToolsMenu(screen);
     else
         runCommand(item);
 }
@@ -75,7 +68,7 @@ void NetworkMapEditor::runCommand(int item) {
     auto below = [this](int id) { return tools ? tools->below(id) : Point(); };
     switch (item) {
     case itemAdd:
-        showAddMenu(below(itemAdd));
+        menu->openAddMenu(below(itemAdd));
         break;
     case itemRemove:
         removeSelection();
@@ -96,7 +89,7 @@ void NetworkMapEditor::runCommand(int item) {
         openDiscovery(false);
         break;
     case itemTools:
-        showToolsMenu(below(itemTools));
+        menu->openToolsMenu(below(itemTools));
         break;
     case itemLayout:
         openLayout(false);
@@ -113,47 +106,6 @@ void NetworkMapEditor::runCommand(int item) {
     default:
         break;
     }
-}
-
-void NetworkMapEditor::showAddMenu(const Point& screen) {
-    if (isBusy())
-        return;
-    RefPtr<IMenu> menu = createPopupMenu();
-    for (const MapAddition& addition : mapAdditions)
-        if (addition.offeredOn(mapDrawer->getLayer()))
-            addEntry(menu, addition.mode, addition.name, addition.picture, addition.offered());
-    popupHandle = showPopupMenu(
-        menu, listenerOf(this, &NetworkMapEditor::onAddMenuChoice),
-        screen, 0);
-}
-
-void NetworkMapEditor::onAddMenuChoice(MenuChoice* event) {
-    int id = event->getId();
-    if (id >= int(modeAddDevice) && id <= int(modeAddDependency))
-        setMode(Mode(id));
-}
-
-void NetworkMapEditor::showToolsMenu(const Point& screen) {
-    if (isBusy())
-        return;
-    RefPtr<IMenu> menu = createPopupMenu();
-    addEntry(menu, itemLayout, "Layout", 0, mapEditorOffers(MapEditorServices::layout));
-    RefPtr<IMenu> formats = createPopupMenu();
-    for (int code = exportBmp; code <= exportSvg; ++code)
-        if (const ExportFormat* format = findExportFormat(code))
-            formats->addItem(menuExportBase + code, format->extension, false);
-    menu->addSubmenu(menuExportBase, "Export", formats, nullptr);
-    popupHandle = showPopupMenu(
-        menu, listenerOf(this, &NetworkMapEditor::onToolsMenuChoice),
-        screen, 0);
-}
-
-void NetworkMapEditor::onToolsMenuChoice(MenuChoice* event) {
-    int id = event->getId();
-    if (id == itemLayout)
-        openLayout(false);
-    else if (findExportFormat(id - menuExportBase))
-        exportMapAs(id - menuExportBase);
 }
 
 // ---- Remove, Copy, Paste, Lock ----

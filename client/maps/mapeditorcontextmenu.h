@@ -1,10 +1,12 @@
 #pragma once
-// The map editor's context menu: built for the selection when it opens
-// (adding at the point on an empty spot; Settings, Appearance, the device's
-// Tools, Reprobe, Ack, Unack, Upgrade and Force Upgrade, Open Separately,
-// Notes, Remove, Select Adjacent and Torch for what is selected), then the
-// choice run. It reaches the editor through its public face and the modes'
-// context (adding at the menu's point).
+// The map editor's menus. The context menu: built for the selection when it
+// opens (adding at the point on an empty spot; Settings, Appearance, the
+// device's Tools, Reprobe, Ack, Unack, Upgrade and Force Upgrade, Open
+// Separately, Notes, Remove, Select Adjacent and Torch for what is
+// selected), then the choice run. The Add menu (the add modes) and the Tools
+// menu (Layout, Export), which open below their toolbar buttons. It reaches
+// the editor through its public face and the modes' context (adding at the
+// menu's point).
 
 #include "base/geometry.h"
 #include "client/framework/versionchoices.h"
@@ -84,6 +86,9 @@ public:
     // element (or the view's middle).
     void open(const Point& client);
     void openAtSelection();
+    // The Add and Tools menus at the screen point.
+    void openAddMenu(const Point& screen);
+    void openToolsMenu(const Point& screen);
     // The editor goes: the menu reaches nothing.
     void forgetEditor();
 
@@ -94,6 +99,8 @@ public:
 
 private:
     void onChoice(MenuChoice* event);
+    void onAddChoice(MenuChoice* event);
+    void onToolsChoice(MenuChoice* event);
     // The submenus of the last menu and the versions they offered.
     void dropSubmenus();
     // The editor's drawer while it is there.
@@ -115,4 +122,6 @@ private:
     // The versions the two upgrade submenus offer, each verID once.
     vector<VersionChoice> upgradeChoices;
     RefPtr<IBase> popupHandle;
+    // The Add or Tools menu while it is open.
+    RefPtr<IBase> barMenuHandle;
 };

@@ -8,6 +8,7 @@
 #include "base/functionlistener.h"
 #include "client/framework/deviceactions.h"
 #include "client/framework/devicelookup.h"
+#include "client/framework/exportformat.h"
 #include "client/framework/notespanel.h"
 #include "client/framework/objectopener.h"
 #include "client/framework/panelwindow.h"
@@ -73,6 +74,7 @@ void MapEditorContextMenu::dropSubmenus() {
 
 void MapEditorContextMenu::forgetEditor() {
     popupHandle = nullptr;
+    barMenuHandle = nullptr;
     dropSubmenus();
     session = nullptr;
     context = nullptr;
@@ -392,4 +394,45 @@ void MapEditorContextMenu::selectAdjacent() {
     }
     drawer()->setSelection(chosen);
     drawer()->invalidateAll();
+}
+
+// ---- the Add and Tools menus ----
+
+void MapEditorContextMenu::openAddMenu(const Point& screen) {
+    if (!editor || editor->isBusy())
+        return;
+    RefPtr<IMenu> menu = createPopupMenu();
+    for (const MapAddition& addition : mapAdditions)
+        if (addition.offeredOn(editor->drawer()->getLayer()))
+            addEntry(menu, addition.mode, addition.name, addition.picture, addition.offered());
+    barMenuHandle = showPopupMenu(menu, listenerOf(this, &MapEditorContextMenu::onAddChoice), screen, 0);
+}
+
+void MapEditorContextMenu::onAddChoice(MenuChoice* event) {
+    int id = event->getId();
+    if (editor && id >= int(NetworkMapEditor::modeAddDevice) && id <= int(NetworkMapEditor::modeAddDependency))
+        editor->setMode(NetworkMapEditor::Mode(id));
+}
+
+void MapEditorContextMenu::openToolsMenu(const Point& screen) {
+    if (!editor || editor->isBusy())
+        return;
+    RefPtr<IMenu> menu = createPopupMenu();
+    addEntry(menu, NetworkMapEditor::itemLayout, "Layout", 0, mapEditorOffers(MapEditorServices::layout));
+    RefPtr<IMenu> formats = createPopupMenu();
+    for (int code = exportBmp; code <= exportSvg; ++code)
+        if (const ExportFormat* format = findExportFormat(code))
+            formats->addItem(NetworkMapEditor::menuExportBase + code, format->extension, false);
+    menu->addSubmenu(NetworkMapEditor::menuExportBase, "Export", formats, nullptr);
+    barMenuHandle = showPopupMenu(menu, listenerOf(this, &MapEditorContextMenu::onToolsChoice), screen, 0);
+}
+
+void MapEditorContextMenu::onToolsChoice(MenuChoice* event) {
+    if (!editor)
+        return;
+    int id = event->getId();
+    if (id == NetworkMapEditor::itemLayout)
+        editor->openLayout(false);
+    else if (findExportFormat(id - NetworkMapEditor::menuExportBase))
+        editor->exportMapAs(id - NetworkMapEditor::menuExportBase);
 }

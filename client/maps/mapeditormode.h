@@ -2,16 +2,18 @@
 // A mode of the map editor's canvas: what a press, a move and a release of
 // the left button do, the cursor it shows, what follows the pointer while
 // the view scrolls by itself at the canvas's edge, and what a right click
-// drops. The editor holds one mode at a time (the toolbar's and the Add
-// menu's choice, a NetworkMapEditor::Mode) and forwards its gestures to it;
-// the middle button's pan, the wheel, the double click, the context menu
-// and the keys are the editor's in every mode. A mode is made when it is
+// drops. The editor's gestures (client/maps/mapeditorgestures.h) hold one
+// mode at a time (the toolbar's and the Add menu's choice, a
+// NetworkMapEditor::Mode) and forward the left button to it; the middle
+// button's pan, the wheel, the double click, the context menu and the keys
+// are the gestures' in every mode. A mode is made when it is
 // chosen, so its state begins anew each time.
 //
 // A mode reaches the editor through its context alone
 // (client/maps/mapeditorcontext.h).
 
 #include "client/maps/mapeditorcontext.h"
+#include "client/maps/mapeditorpointer.h"
 #include "client/maps/networkmapeditor.h"
 #include "core/refcounted.h"
 #include "core/refptr.h"

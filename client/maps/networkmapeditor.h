@@ -7,21 +7,23 @@
 // Map Element" lists, so a map opens from lists, panels and the contents,
 // and, embedded (no toolbar, fitted), the preview of a submap's tooltip.
 //
-// The canvas's platform messages are decoded by the toolkit (CanvasPart,
-// networkmapeditor_win32.cpp) and turned into the typed calls below: the
-// gestures (mapeditorgestures_win32.cpp) and commands
-// (mapeditorcommands_win32.cpp) see pointers, keys and menu choices, never a
-// message. The toolbar (mapeditortoolbar.h), the find bar (mapeditorfind.h),
-// the discoveries' bar and notice (mapeditordiscovery.h) and the context
-// menu (mapeditorcontextmenu.h) are classes of their own that hold the
-// editor and take their own events; the drawer tells
-// the editor its news through the functions it was given (MapDrawerNews).
+// The canvas's platform messages are read in one place
+// (MapEditorCanvasPart, mapeditorcanvas.h), which hands pointers, the wheel
+// and keys to the gestures (MapEditorGestures, mapeditorgestures.h) and
+// scroll bar requests to the scrolling (MapEditorViewport, mapeditorviewport.h);
+// the gestures and the commands (mapeditorcommands_win32.cpp) see pointers,
+// keys and menu choices, never a message. The toolbar (mapeditortoolbar.h),
+// the find bar (mapeditorfind.h), the discoveries' bar and notice
+// (mapeditordiscovery.h) and the context menu (mapeditorcontextmenu.h) are
+// classes of their own that hold the editor and take their own events; the
+// drawer tells the editor its news through the functions it was given
+// (MapDrawerNews).
 //
 // Modes: 502 Grab, 503 Select (the default), the one-shot add modes 504
 // device, 505 network, 506 submap, 507 static, 508 link, 509 dependency, and
 // 520 Align In Line, 521 Align In Arc. Each is a class of its own
 // (client/maps/mapeditormode.h) that owns what the left button does and the
-// cursor; the editor holds the current one and forwards. While the map is
+// cursor; the gestures hold the current one and forward. While the map is
 // loading the editor is busy: gestures, toolbar clicks, Paste and the menus
 // do nothing.
 
@@ -30,13 +32,14 @@
 #include "base/subscriptionlist.h"
 #include "base/timerslot.h"
 #include "client/framework/panecontent.h"
+#include "client/maps/mapeditorcanvas.h"
 #include "client/maps/mapeditorcontext.h"
 #include "client/maps/mapeditmath.h"
+#include "client/maps/mapeditorpointer.h"
+#include "client/maps/mapeditorviewport.h"
 #include "client/maps/mapeditorservices.h"
 #include "common/networktypes.h"
 #include "core/make.h"
-#include "gui/windowinput.h"
-#include "gui/windowpart.h"
 #include "core/map.h"
 #include "core/refptr.h"
 #include "core/text.h"
@@ -44,60 +47,26 @@
 
 #include <stdint.h>
 
-class AMirror;
-class BaseObject;
 class ButtonBar;
 class ClientSession;
 class ComboBox;
 class DockArea;
 class FindBar;
 class FindState;
-class Icon;
 class IDropHandler;
-class IMenu;
 class MapEditorContextMenu;
 class MapEditorDiscovery;
 class MapEditorFind;
-class MapEditorMode;
+class MapEditorGestures;
 class MapEditorToolbar;
 class MapElementView;
 enum class MapLayer : int32_t;
 class MapPreviewView;
 class StatusBar;
-class MenuChoice;
 class NetMapDrawer;
 class NetworkMap;
 class NodeView;
 class TemplatePopup;
-
-// A pointer event as the gestures see it: the client point and the keys
-// and buttons held.
-struct MapPointer {
-    Point client;
-    bool ctrl = false;
-    bool shift = false;
-    bool left = false;
-    bool middle = false;
-};
-
-// The axis a scroll moves (horizontal unless vertical), and whether
-// quietly: the drawer told, the window's pixels left as they are.
-struct AxisScroll {
-    AxisScroll& vertical(bool on = true) {
-        isVertical = on;
-        return *this;
-    }
-    AxisScroll& quiet(bool on = true) {
-        isQuiet = on;
-        return *this;
-    }
-
-    bool isVertical = false;
-    bool isQuiet = false;
-};
-
-// The cursors of the canvas: the modes' and the pan's.
-enum class MapEditorCursor { arrow, grab, grabbing, addDevice, addNetwork, addSubmap, addStatic, addLink, addDependency };
 
 class NetworkMapEditor : public PaneContent, private MapEditorContext {
     MADE_BY_MAKE;
@@ -130,12 +99,6 @@ public:
     };
     // The Tools menu's Export entries: 1000 + the export format.
     enum : int { menuExportBase = 1000 };
-    // The delay of the state callback after a zoom or layer change.
-    static const uint32_t stateDelay = 1000;
-    // The auto-scroll tick.
-    static const uint32_t autoScrollTick = 20;
-    // The arrow keys scroll by this much.
-    static const int keyScrollStep = 40;
 
     // make<NetworkMapEditor>(session, parent, map, embedded): the editor of
     // the map for the session in the parent window; embedded: no toolbar,
@@ -162,7 +125,7 @@ public:
     MapPreviewView* overview() const { return preview; }
     Mode mode() const;
     // The zoom choice's value: a percentage, or -1 for "Fit".
-    int zoomChoiceValue() const { return zoomValue; }
+    int zoomChoiceValue() const { return viewport.zoomChoice(); }
     // What Lock shows (the map's "locked", or what was asked of the server
     // until it answers).
     bool isLocked() const override { return lockShown; }
@@ -174,17 +137,17 @@ public:
     unsigned paintCount() const { return paints; }
     const Rect& lastPaintArea() const { return lastPainted; }
     // Whether the scroll bars wait to be set (tests, benchmarks).
-    bool scrollBarsPending() const { return barsTimer.pending(); }
+    bool scrollBarsPending() const { return viewport.barsPending(); }
     // The visible part of the map (zoomed pixels).
-    Rect visibleArea() const;
+    Rect visibleArea() const { return viewport.visibleArea(); }
+    // The canvas's pointers, wheel and keys (client/maps/mapeditorgestures.h).
+    MapEditorGestures* gestures() const { return canvasGestures.get(); }
 
-    // The window core.
-    void applyZoom(int choiceValue);
-    void fitZoom(const Point& drawingSize, const Point& contentSize);
-    void scrollTo(const Point& delta, bool quiet);
-    void scrollToView(MapElementView* view);
-    // Centres the view on the map point (map units): the overview's click.
-    void centreAt(const Point& mapPoint);
+    // Scrolls by the delta within the extent, to an element, or centred on
+    // a map point (map units: the overview's click).
+    void scrollTo(const Point& delta, bool quiet) { viewport.scrollTo(delta, quiet); }
+    void scrollToView(MapElementView* view) { viewport.scrollToView(view); }
+    void centreAt(const Point& mapPoint) { viewport.centreAt(mapPoint); }
     void setMode(Mode mode);
     // The element node with that id becomes the only selection and is
     // scrolled into view; waits while the map loads.
@@ -207,7 +170,7 @@ public:
     // The next or previous element view: nodes by element id, then links.
     MapElementView* nextElementView(MapElementView* view, bool backward);
     // A zoom step around the point (client pixels; (0, 0): the origin).
-    void zoomStep(int steps, const Point& anchor);
+    void zoomStep(int steps, const Point& anchor) { viewport.zoomStep(steps, anchor); }
 
     // The commands: a toolbar item (also the keyboard's and the menus');
     // the Add and Tools menus open below their buttons.
@@ -216,8 +179,11 @@ public:
     // point.
     void clickItem(int item, const Point& screen);
     // The toolbar's choices: a zoom choice's value, a layer.
-    void chooseZoom(int value);
+    void chooseZoom(int value) { viewport.chooseZoom(value); }
     void chooseLayer(MapLayer layer);
+    // The layout dialog, once per map; `startNow`: the layout a discovery
+    // asked for, started at once (an open dialog is not raised).
+    void openLayout(bool startNow);
     // The Tools menu's Export: the save dialog, then the file.
     void exportMapAs(int format);
     // The whole map in the format to the path now; false (logged) when it
@@ -232,87 +198,15 @@ public:
     RefPtr<IWindow> createTooltipAt(const Point& client);
     // The context menu (client/maps/mapeditorcontextmenu.h).
     MapEditorContextMenu* contextMenu() const { return menu; }
-
-    // The gestures.
-    void onPress(const MapPointer& pointer);
-    void onMove(const MapPointer& pointer);
-    void onRelease(const MapPointer& pointer);
-    void onDoubleClick(const MapPointer& pointer);
-    void onRightClick(const MapPointer& pointer);
-    void onMiddleDown(const MapPointer& pointer);
-    void onMiddleUp(const MapPointer& pointer);
-    // Steps of the wheel (its delta / 120) around the client point.
-    void onWheel(int delta, const Point& client);
-    // A key of the canvas; false when the key is not the editor's.
-    bool onKey(uint32_t virtualKey, bool ctrl, bool shift);
-    // Whether the canvas takes the key for itself (Tab while an element
-    // lies in that direction, Enter with a selection).
-    bool wantsKey(uint32_t virtualKey, bool shift);
-    // One auto-scroll tick (the timer's).
-    void autoScroll();
+    // Opens the selected elements (the double click, Enter).
+    void openSelection();
 
 private:
     NetworkMapEditor(ClientSession* session, IWindow* parent, NetworkMap* map, bool embedded);
     // The drawer, the toolbar, the canvas and its drop target.
     void setUp();
 
-    // The canvas takes its input itself and hands it to the editor.
-    class CanvasPart : public WindowPart<NetworkMapEditor>, public WindowInput {
-    public:
-        explicit CanvasPart(NetworkMapEditor* editor) : WindowPart(editor, this), WindowInput(true), editor(editor) {}
-        void layout() override { editor->onResize(); }
-        Point getPreferredSize(int width, int height) override;
-        RefPtr<IWindow> createTooltip(Point point) override { return editor->createTooltipAt(point); }
-
-        void onPaint(HDC given) override { editor->paint(given); }
-        // Until the map's drawer exists (and once it is let go) the canvas
-        // only paints.
-        bool acceptsInput() override;
-        bool onMouseDown(const MouseInput& input) override;
-        bool onMouseMove(const MouseInput& input) override;
-        bool onMouseUp(const MouseInput& input) override;
-        bool onMouseDoubleClick(const MouseInput& input) override;
-        bool onRightButtonUp(const MouseInput& input) override;
-        bool onMiddleButtonDown(const MouseInput& input) override;
-        bool onMiddleButtonUp(const MouseInput& input) override;
-        bool onMouseWheel(const MouseInput& input) override;
-        bool onCaptureLost() override;
-        bool onKeyDown(const KeyInput& input) override;
-        bool onChar(uint32_t character) override;
-        bool onContextMenu(bool fromKeyboard) override;
-        bool onSetCursor(bool overClient) override;
-        bool onWantKeys(const KeyInput* pending, DialogKeys* wants) override;
-        bool onScroll(bool vertical, ScrollRequest request) override;
-
-    private:
-        NetworkMapEditor* editor;
-    };
-    using Cursor = MapEditorCursor;
-
-    // Win32: the canvas's painting, scroll bars and cursors.
     void paint(HDC given);
-    void onResize();
-    // The bars follow the extent; while nodes are dragged (the extent may
-    // grow at every move) a few times a second, as setting a bar costs more
-    // than a frame.
-    void fitScrollBars() override;
-    // A zoom sets the bars once, after the paint of the new zoom: the
-    // platform repaints a bar as it is set, which would hold the new picture
-    // back, and steps of a turning wheel need the last one only. The scroll
-    // position is kept within the new extent meanwhile.
-    void fitScrollBarsAfterPaint();
-    void applyScrollBars();
-    void onScrollBar(bool vertical, ScrollRequest request);
-    // Moves the scroll position by the delta on one axis within the extent,
-    // answering the distance actually scrolled; unless quiet the window's
-    // pixels move and the strip is repainted.
-    int scrollByAxis(int delta, const AxisScroll& axis = AxisScroll());
-    void scrollPixels(int dx, int dy);
-    void updateCursor();
-    Icon* cursorFor(Cursor kind);
-    void captureMouse();
-    void releaseMouse();
-    bool hasCapture();
 
     // The drawer's news.
     void invalidateCanvas(const Rect& rect);
@@ -320,19 +214,16 @@ private:
     void onSelectionChanged();
     void onMapSettingsChanged();
     void onExtentChanged();
-    void onContentSize(const Point& drawingSize, const Point& contentSize);
     void onBodyDestroyed(IEvent* event);
     void releaseAll();
     void armStateTimer();
-    void showZoomChoice(int value);
     void showLocked();
     void onClipboardChange(IEvent* event);
     void updatePaste();
     void showMode(Mode mode);
-    void backToSelect();
 
-    // The modes' context (client/maps/mapeditorcontext.h); the gestures
-    // are in mapeditorgestures_win32.cpp.
+    // The modes' context (client/maps/mapeditorcontext.h,
+    // mapeditorcontext_win32.cpp).
     NetMapDrawer* canvasDrawer() const override;
     void beginMoves() override;
     void endMoves() override;
@@ -344,11 +235,7 @@ private:
     void addAt(const Point& view, MapItemType kind) override;
     void addLinkBetween(NodeView* from, NodeView* to) override;
     IWindow* ownerWindow() const override { return window(); }
-    // Whether the current mode drags nodes.
-    bool draggingNodes() const;
-    void startAutoScroll();
-    void stopAutoScroll();
-    void openSelection();
+    void fitScrollBars() override;
 
     // Commands (mapeditorcommands_win32.cpp).
     void removeSelection();
@@ -357,13 +244,6 @@ private:
     void toggleLock();
     void openMapSettings();
     void openDiscovery(bool firstConnection);
-    // The layout dialog, once per map; `startNow`: the layout a discovery
-    // asked for, started at once (an open dialog is not raised).
-    void openLayout(bool startNow);
-    void showAddMenu(const Point& screen);
-    void showToolsMenu(const Point& screen);
-    void onAddMenuChoice(MenuChoice* event);
-    void onToolsMenuChoice(MenuChoice* event);
     void trackOpened(IBase* window, const char* kind, int key);
     void showError(const string& title, const string& text) override;
 
@@ -372,48 +252,27 @@ private:
     RefPtr<NetMapDrawer> mapDrawer;
     // The repaints of a move of many nodes, told to the canvas at its end.
     RepaintBatch moveRepaints;
-    CanvasPart canvasPart{this};
     RefPtr<IWindow> canvas;
-    // The toolbar (none when embedded), the find bar and the discoveries'
-    // bar and notice.
+    MapEditorViewport viewport{this, canvas, mapDrawer};
+    RefPtr<MapEditorGestures> canvasGestures;
+    MapEditorCanvasPart canvasPart;
+    // The toolbar (none when embedded), the find bar, the discoveries' bar
+    // and notice, and the context menu.
     RefPtr<MapEditorToolbar> tools;
     RefPtr<DockArea> dock;
     RefPtr<MapEditorFind> finding;
     RefPtr<MapEditorDiscovery> discovery;
+    RefPtr<MapEditorContextMenu> menu;
     RefPtr<SubscriptionList> subscriptions = createSubscriptionList();
     string title;
     bool embedded;
-    bool zoomFromMapPending;
-    int zoomValue;
-    RefPtr<MapEditorMode> currentMode;
     bool lockShown;
     RefPtr<RefCounted> lockRequest;
     bool pasteAllowed;
-    bool updatingBars;
-    Point visibleSize;
-    // Where the content began when the extent was last reported: a view
-    // scrolled there follows it.
-    Point shownOrigin;
     unsigned paints;
     Rect lastPainted;
     uint32_t pendingSelect;
     TimerSlot stateTimer;
-
-    // Gesture state: the left button is down in the mode's gesture, the
-    // pointer's last client point, the client point a pan started from and
-    // the pointer's distance beyond the edge.
-    bool buttonDown;
-    Point lastClient;
-    Point panReference;
-    Point edge;
-    EdgeScroller edgeScroller;
-    TimerSlot autoScrollTimer;
-    TimerSlot barsTimer;
-    RefPtr<MapEditorContextMenu> menu;
-    // The Add or Tools menu while it is open.
-    RefPtr<IBase> popupHandle;
-    RefPtr<Icon> currentCursor;
-
     RefPtr<Dependee> selectionChange = new Dependee;
     RefPtr<TemplatePopup> tooltipPopup;
     RefPtr<MapPreviewView> preview;

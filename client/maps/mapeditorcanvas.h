@@ -3,10 +3,11 @@
 // platform messages are read (decoded by the toolkit into WindowInput's
 // typed handlers). It counts with the editor, hands pointers, the wheel and
 // keys to the editor's gestures (client/maps/mapeditorgestures.h), scroll
-// bar requests and sizes to its scrolling (client/maps/mapeditorviewport.h),
-// and paints through the function it is given.
+// bar requests and sizes to its viewport (client/maps/mapeditorviewport.h),
+// and paints the editor's drawer, telling the editor through `painted`.
 
 #include "base/function.h"
+#include "base/geometry.h"
 #include "gui/windowinput.h"
 #include "gui/windowpart.h"
 
@@ -19,8 +20,12 @@ public:
     MapEditorCanvasPart(NetworkMapEditor* editor, MapEditorViewport& viewport, bool embedded)
         : WindowPart(editor, this), WindowInput(true), editor(editor), viewport(viewport), embedded(embedded) {}
 
-    // Paints the canvas (on the given context, or the window's own).
-    function<void(HDC)> paint;
+    // After each paint.
+    function<void()> painted;
+
+    // How often the canvas painted and the area of the last paint.
+    unsigned paintCount() const { return paints; }
+    const Rect& lastPaintArea() const { return lastPainted; }
 
     void layout() override;
     Point getPreferredSize(int width, int height) override;
@@ -50,4 +55,6 @@ private:
     NetworkMapEditor* editor;
     MapEditorViewport& viewport;
     bool embedded;
+    unsigned paints = 0;
+    Rect lastPainted;
 };

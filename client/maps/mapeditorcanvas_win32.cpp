@@ -1,4 +1,5 @@
-// The map editor's canvas's messages, as the toolkit decodes them.
+// The map editor's canvas's messages, as the toolkit decodes them, and its
+// painting.
 
 #include "gui/win32.h"
 
@@ -7,7 +8,9 @@
 #include "client/maps/mapeditorcontextmenu.h"
 #include "client/maps/mapeditorgestures.h"
 #include "client/maps/mapeditorviewport.h"
+#include "client/maps/netmapdrawer.h"
 #include "client/maps/networkmapeditor.h"
+#include "gui/dc.h"
 #include "gui/drawingobjects.h"
 #include "gui/window.h"
 
@@ -45,8 +48,29 @@ RefPtr<IWindow> MapEditorCanvasPart::createTooltip(Point point) {
 }
 
 void MapEditorCanvasPart::onPaint(HDC given) {
-    if (paint)
-        paint(given);
+    RefPtr<IWindow> target = editor->canvasWindow();
+    NetMapDrawer* drawer = editor->drawer();
+    if (!target || !drawer)
+        return;
+    RefPtr<NetworkMapEditor> hold(editor);
+    Rect client = target->getClientRect();
+    RECT update;
+    bool partial = !given && GetUpdateRect(target->getHandle(), &update, FALSE);
+    {
+        RefPtr<DC> dc = createPaintOrPrintDC(target, given);
+        if (!dc)
+            return;
+        ++paints;
+        if (partial) {
+            lastPainted = Rect(update.left, update.top, update.right, update.bottom);
+            drawer->paintAreaTo(*dc, client.size(), lastPainted);
+        } else {
+            lastPainted = client;
+            drawer->paintTo(*dc, client.size());
+        }
+    }
+    if (painted)
+        painted();
 }
 
 bool MapEditorCanvasPart::acceptsInput() {

@@ -182,7 +182,7 @@ void NetworkMapEditor::openDiscovery(bool firstConnection) {
     if (windows && windows->activate("discover dialog", int(shown->id), true))
         return;
     IBase* dialog = getMapEditorServices()->openDiscoverDialog(session, this, shown, firstConnection);
-    trackOpened(dialog, "discover dialog", int(shown->id));
+    companions.track(session, dialog, "discover dialog", int(shown->id));
 }
 
 void NetworkMapEditor::openLayout(bool startNow) {
@@ -194,22 +194,7 @@ void NetworkMapEditor::openLayout(bool startNow) {
     if (windows && windows->activate("layout dialog", int(shown->id), !startNow))
         return;
     IBase* dialog = getMapEditorServices()->openLayoutDialog(session, this, shown, startNow);
-    trackOpened(dialog, "layout dialog", int(shown->id));
-}
-
-void NetworkMapEditor::trackOpened(IBase* opening, const char* kind, int key) {
-    if (!opening)
-        return;
-    RefPtr<IBase> window(opening);
-    if (WindowSettings* windows = session ? session->windowSettings() : nullptr)
-        windows->addWindow(opening, kind, key, 0);
-    opened = window;
-    for (size_t at = companions.size(); at-- > 0;) {
-        IWindow* open = queryInterface<IWindow>(companions[at]);
-        if (!open || !open->getHandle())
-            companions.erase(companions.begin() + at);
-    }
-    companions.push_back(window);
+    companions.track(session, dialog, "layout dialog", int(shown->id));
 }
 
 void NetworkMapEditor::showError(const string& caption, const string& text) {

@@ -148,7 +148,7 @@ void NetworkMapEditor::addAt(const Point& view, MapItemType kind) {
     if (!mapEditorOffers(service) || !shown)
         return;
     RefPtr<IBase> wizard = getMapEditorServices()->openAddWizard(service, session, canvas, shown, at);
-    trackOpened(wizard, name, 0);
+    companions.track(session, wizard, name, 0);
 }
 
 void NetworkMapEditor::addLinkBetween(NodeView* from, NodeView* to) {
@@ -157,7 +157,7 @@ void NetworkMapEditor::addLinkBetween(NodeView* from, NodeView* to) {
         return;
     RefPtr<IBase> wizard =
         getMapEditorServices()->openAddLinkWizard(session, canvas, shown, from->getElement(), to->getElement());
-    trackOpened(wizard, "add link wizard", 0);
+    companions.track(session, wizard, "add link wizard", 0);
 }
 
 // ---- opening ----

@@ -10,20 +10,17 @@
 // The canvas's platform messages are read in one place
 // (MapEditorCanvasPart, mapeditorcanvas.h), which hands pointers, the wheel
 // and keys to the gestures (MapEditorGestures, mapeditorgestures.h) and
-// scroll bar requests to the scrolling (MapEditorViewport, mapeditorviewport.h);
-// the gestures and the commands (mapeditorcommands_win32.cpp) see pointers,
-// keys and menu choices, never a message. The toolbar (mapeditortoolbar.h),
-// the find bar (mapeditorfind.h), the discoveries' bar and notice
-// (mapeditordiscovery.h) and the context menu (mapeditorcontextmenu.h) are
-// classes of their own that hold the editor and take their own events; the
-// drawer tells the editor its news through the functions it was given
-// (MapDrawerNews).
+// scroll bar requests to the viewport (MapEditorViewport,
+// mapeditorviewport.h: zoom and scrolling); the gestures and the commands
+// (mapeditorcommands_win32.cpp) see pointers, keys and menu choices, never
+// a message. The toolbar (mapeditortoolbar.h), the find bar
+// (mapeditorfind.h), the discoveries' bar and notice (mapeditordiscovery.h),
+// the menus (mapeditorcontextmenu.h) and the windows opened from the editor
+// (mapeditorcompanions.h) are classes of their own; the drawer tells the
+// editor its news through the functions it was given (MapDrawerNews).
 //
-// Modes: 502 Grab, 503 Select (the default), the one-shot add modes 504
-// device, 505 network, 506 submap, 507 static, 508 link, 509 dependency, and
-// 520 Align In Line, 521 Align In Arc. Each is a class of its own
-// (client/maps/mapeditormode.h) that owns what the left button does and the
-// cursor; the gestures hold the current one and forward. While the map is
+// The modes (Mode: Grab, Select, the one-shot add and align modes) are
+// classes of their own (client/maps/mapeditormode.h). While the map is
 // loading the editor is busy: gestures, toolbar clicks, Paste and the menus
 // do nothing.
 
@@ -33,9 +30,9 @@
 #include "base/timerslot.h"
 #include "client/framework/panecontent.h"
 #include "client/maps/mapeditorcanvas.h"
+#include "client/maps/mapeditorcompanions.h"
 #include "client/maps/mapeditorcontext.h"
 #include "client/maps/mapeditmath.h"
-#include "client/maps/mapeditorpointer.h"
 #include "client/maps/mapeditorviewport.h"
 #include "client/maps/mapeditorservices.h"
 #include "common/networktypes.h"
@@ -131,11 +128,11 @@ public:
     bool isLocked() const override { return lockShown; }
     bool isPasteAllowed() const { return pasteAllowed; }
     // The wizard, dialog or window last opened from the editor (tests).
-    IBase* lastOpened() const { return opened; }
+    IBase* lastOpened() const { return companions.last(); }
     // How often the canvas painted and the area of the last paint (tests,
     // benchmarks).
-    unsigned paintCount() const { return paints; }
-    const Rect& lastPaintArea() const { return lastPainted; }
+    unsigned paintCount() const { return canvasPart.paintCount(); }
+    const Rect& lastPaintArea() const { return canvasPart.lastPaintArea(); }
     // Whether the scroll bars wait to be set (tests, benchmarks).
     bool scrollBarsPending() const { return viewport.barsPending(); }
     // The visible part of the map (zoomed pixels).
@@ -206,14 +203,11 @@ private:
     // The drawer, the toolbar, the canvas and its drop target.
     void setUp();
 
-    void paint(HDC given);
-
     // The drawer's news.
     void invalidateCanvas(const Rect& rect);
     void onLoaded();
     void onSelectionChanged();
     void onMapSettingsChanged();
-    void onExtentChanged();
     void onBodyDestroyed(IEvent* event);
     void releaseAll();
     void armStateTimer();
@@ -244,7 +238,6 @@ private:
     void toggleLock();
     void openMapSettings();
     void openDiscovery(bool firstConnection);
-    void trackOpened(IBase* window, const char* kind, int key);
     void showError(const string& title, const string& text) override;
 
     RefPtr<ClientSession> session;
@@ -269,21 +262,16 @@ private:
     bool lockShown;
     RefPtr<RefCounted> lockRequest;
     bool pasteAllowed;
-    unsigned paints;
-    Rect lastPainted;
     uint32_t pendingSelect;
     TimerSlot stateTimer;
     RefPtr<Dependee> selectionChange = new Dependee;
     RefPtr<TemplatePopup> tooltipPopup;
     RefPtr<MapPreviewView> preview;
     RefPtr<Subscription> previewSubscription;
-    RefPtr<IBase> opened;
     // Takes files dropped on the canvas (the services' handler), while it
     // is registered.
     RefPtr<IDropHandler> fileDrops;
-    // The windows opened from the editor that close with it (wizards and
-    // the layout and discovery dialogs).
-    vector<RefPtr<IBase>> companions;
+    MapEditorCompanions companions;
 };
 
 // Registers the map editor for the elements of a "Network Map" ("Network

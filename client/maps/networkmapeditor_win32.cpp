@@ -1,5 +1,5 @@
 // The map editor's window: construction, the drawer's news, the toolbar's
-// choices, zoom, painting and the saved state.
+// choices, the modes and the saved state.
 
 #include "gui/win32.h"
 
@@ -68,7 +68,6 @@ NetworkMapEditor::NetworkMapEditor(ClientSession* session, IWindow* parent, Netw
       embedded(embedded),
       lockShown(shown && shown->locked),
       pasteAllowed(false),
-      paints(0),
       pendingSelect(BaseObject::noId) {
     title = shown ? shown->name : string("Network Map");
     viewport.startZoom(embedded ? mapZoomFit : 100, !embedded);
@@ -79,7 +78,19 @@ NetworkMapEditor::NetworkMapEditor(ClientSession* session, IWindow* parent, Netw
     };
     viewport.onZoomChosen = [this] { armStateTimer(); };
     canvasGestures->onBackToSelect = [this] { showMode(modeSelect); };
-    canvasPart.paint = [this](HDC given) { paint(given); };
+    canvasPart.painted = [this] {
+        if (!mapDrawer)
+            return;
+        // The overview's rectangle follows what the editor shows.
+        if (preview)
+            preview->showVisibleArea(mapDrawer->unzoomed(visibleArea().origin()),
+                                     mapDrawer->unzoomed(viewport.visibleSize()));
+        if (pendingSelect != BaseObject::noId && !mapDrawer->isLoading()) {
+            uint32_t wanted = pendingSelect;
+            pendingSelect = BaseObject::noId;
+            selectAndShow(wanted);
+        }
+    };
 }
 
 void NetworkMapEditor::setUp() {
@@ -87,7 +98,7 @@ void NetworkMapEditor::setUp() {
     news.onInvalidate = function<void(const Rect&)>(this, &NetworkMapEditor::invalidateCanvas);
     news.onLoaded = function<void()>(this, &NetworkMapEditor::onLoaded);
     news.onMapSettingsChanged = function<void()>(this, &NetworkMapEditor::onMapSettingsChanged);
-    news.onExtentChanged = function<void()>(this, &NetworkMapEditor::onExtentChanged);
+    news.onExtentChanged = [this] { viewport.extentChanged(); };
     news.keepExtent = [this] { return canvasGestures->draggingNodes() && mapDrawer && !mapDrawer->getSelection().empty(); };
     news.onContentSize = [this](const Point& drawing, const Point& content) { viewport.contentSized(drawing, content); };
     news.onSelectionChanged = function<void()>(this, &NetworkMapEditor::onSelectionChanged);
@@ -151,12 +162,7 @@ void NetworkMapEditor::releaseAll() {
         preview->forgetEditor();
     preview = nullptr;
     // The wizards and dialogs opened from the editor close with it.
-    vector<RefPtr<IBase>> closing;
-    closing.swap(companions);
-    for (const RefPtr<IBase>& companion : closing)
-        if (IWindow* open = queryInterface<IWindow>(companion))
-            open->destroy();
-    opened = nullptr;
+    companions.closeAll();
     if (mapDrawer)
         mapDrawer->news = MapDrawerNews();
     mapDrawer = nullptr;
@@ -293,10 +299,6 @@ void NetworkMapEditor::onMapSettingsChanged() {
     title = shown->name;
 }
 
-void NetworkMapEditor::onExtentChanged() {
-    viewport.extentChanged();
-}
-
 // ---- Lock, layer and state ----
 
 void NetworkMapEditor::showLocked() {
@@ -362,39 +364,6 @@ void NetworkMapEditor::setMode(Mode mode) {
     if (isBusy())
         return;
     showMode(mode);
-}
-
-// ---- painting ----
-
-void NetworkMapEditor::paint(HDC given) {
-    RefPtr<IWindow> target = canvas;
-    if (!target || !mapDrawer)
-        return;
-    RefPtr<NetworkMapEditor> hold(this);
-    Rect client = target->getClientRect();
-    RECT update;
-    bool partial = !given && GetUpdateRect(target->getHandle(), &update, FALSE);
-    {
-        RefPtr<DC> dc = createPaintOrPrintDC(target, given);
-        if (!dc)
-            return;
-        ++paints;
-        if (partial) {
-            lastPainted = Rect(update.left, update.top, update.right, update.bottom);
-            mapDrawer->paintAreaTo(*dc, client.size(), lastPainted);
-        } else {
-            lastPainted = client;
-            mapDrawer->paintTo(*dc, client.size());
-        }
-    }
-    // The overview's rectangle follows what the editor shows.
-    if (preview)
-        preview->showVisibleArea(mapDrawer->unzoomed(visibleArea().origin()), mapDrawer->unzoomed(viewport.visibleSize()));
-    if (pendingSelect != BaseObject::noId && !mapDrawer->isLoading()) {
-        uint32_t wanted = pendingSelect;
-        pendingSelect = BaseObject::noId;
-        selectAndShow(wanted);
-    }
 }
 
 void registerMapContents() {

@@ -27,7 +27,7 @@ public:
     explicit Windows(DeviceServerTab* tab) : tab(tab) {}
 
     void createServices(ClientSession* session) override {
-        fontFiles = new FileTypeCache(session, session->fileStore(), fileTypeFont);
+        fontFiles = new FileTypeCache(session, session->fileStore(), FileType::font);
         fonts = new FontManager(fontFiles, session->fileStore());
         pictures = new PictureCache;
     }

@@ -195,9 +195,9 @@ TEST_CASE("server files: All and Images show the tree they may, and follow a cha
     parkMouse();
     CHECK_SCREENSHOT(f.all()->getTable()->getBody()->getWindow(), "filelist-all");
 
-    FileListPanel* images = openFileKindWindow(f.session, 1, "images");
+    FileListPanel* images = openFileKindWindow(f.session, FileType::image, "images");
     REQUIRE(images);
-    CHECK(openFileKindWindow(f.session, 1, "images") == images);
+    CHECK(openFileKindWindow(f.session, FileType::image, "images") == images);
     string title;
     images->getTitle(title);
     CHECK(title == "Images");
@@ -217,7 +217,7 @@ TEST_CASE("server files: All and Images show the tree they may, and follow a cha
 TEST_CASE("server files: Add imports the chosen file to the top; a second Add brings its dialog forward") {
     FileListFixture f;
     f.writeLocal("tiny.png", "not really a picture");
-    FileListPanel* images = openFileKindWindow(f.session, 1, "images");
+    FileListPanel* images = openFileKindWindow(f.session, FileType::image, "images");
     REQUIRE(images);
     GuiTestSession::settleWindows();
     ButtonBar* bar = images->getTable()->getMainBar();

@@ -494,7 +494,7 @@ TEST_CASE("file store: the type cache leaves files over its size limit on the se
     StoreFixture f(fileStoreScenario(fileStoreFile(5, "a.ttf", 12, "{\"pattern\": 100}") + "," +
                             fileStoreFile(6, "huge.ttf", 12, "{\"pattern\": 100}", ", \"size\": 314572800") + "," +
                             fileStoreFile(7, "b.ttf", 12, "{\"pattern\": 70000}")));
-    RefPtr<FileTypeCache> fonts = new FileTypeCache(f.session, f.store, 12);
+    RefPtr<FileTypeCache> fonts = new FileTypeCache(f.session, f.store, FileType::font);
     fonts->setSizeLimit(70000);
     REQUIRE(f.harness.runUntil([&] { return fonts->isReady(); }));
     CHECK(fonts->holds(5));
@@ -516,7 +516,7 @@ TEST_CASE("file store: the type cache downloads every file of its type and is re
     REQUIRE(f.store->download(5, early.listener, nullptr, false) != noTransfer);
     f.finish(early);
 
-    RefPtr<FileTypeCache> fonts = new FileTypeCache(f.session, f.store, 12);
+    RefPtr<FileTypeCache> fonts = new FileTypeCache(f.session, f.store, FileType::font);
     std::vector<std::pair<unsigned, uint32_t>> changes;
     RefPtr<CallbackConnection> connection = fonts->connect([&](ListChange code, BaseObject* object) {
         changes.push_back({unsigned(code), object ? object->id : BaseObject::noId});

@@ -23,8 +23,11 @@ public:
     // Each key with the current value as its default; a clear-text password
     // of an older settings file is taken as it is.
     void readMessage(const Message& message);
-    // The password's reference in the secret store: the user and server.
+    // The password's reference in the secret store: "vesk:" and the account.
     string passwordReference() const;
+    // "user@server": the account as the secret store's label and the
+    // messages about it name it.
+    string accountName() const;
     // Deletes the password kept under this entry's reference in the
     // desktop's secret store. True when none is left there (or none could
     // have been put there); else false, with the reason in `problem`.

@@ -82,7 +82,7 @@ private:
 
 RefPtr<ServerEntry> entryFor(uint16_t port, bool secure) {
     RefPtr<ServerEntry> entry = new ServerEntry;
-    entry->mode = secure ? ServerEntry::modeSecure : ServerEntry::modePlain;
+    entry->mode = int32_t(secure ? ServerMode::secure : ServerMode::plain);
     entry->address = "127.0.0.1";
     entry->port = port;
     entry->portSecure = port;

@@ -53,7 +53,7 @@ string fromSecretStore(const string& reference) {
 }  // namespace
 
 ServerEntry::ServerEntry()
-    : mode(modeSecure), address("localhost"), port(2210), portSecure(2211), username("admin"),
+    : mode(int32_t(ServerMode::secure)), address("localhost"), port(2210), portSecure(2211), username("admin"),
       rememberPassword(true), passwordReadable(false), passwordInStore(false) {}
 
 string ServerEntry::passwordReference() const {

@@ -92,7 +92,7 @@ TEST_CASE("the Vesk tab connects only to a device marked as a server that has an
     CHECK(server.wanted);
     RefPtr<ServerEntry> entry = createEmbeddedServerEntry(server);
     CHECK(entry->address == "127.0.0.2");
-    CHECK(entry->mode == ServerEntry::modeSecure);
+    CHECK(entry->mode == ServerMode::secure);
     CHECK(entry->port == 2210);
     CHECK(entry->portSecure == 2211);
     CHECK(entry->username == "ops");

@@ -98,7 +98,7 @@ struct FileListFixture {
         registerTypesOnce();
         session = new ClientSession(new ClipboardWindows);
         RefPtr<ServerEntry> entry = new ServerEntry;
-        entry->mode = ServerEntry::modePlain;
+        entry->mode = int32_t(ServerMode::plain);
         entry->address = "127.0.0.1";
         entry->port = server.port;
         session->connect(entry, [](SessionState) {});

@@ -186,7 +186,7 @@ struct Client {
         windows = new TestWindows;
         session = new ClientSession(windows);
         RefPtr<ServerEntry> entry = new ServerEntry;
-        entry->mode = ServerEntry::modePlain;
+        entry->mode = int32_t(ServerMode::plain);
         entry->address = "127.0.0.1";
         entry->port = server.port;
         entry->password = "";

@@ -106,7 +106,7 @@ struct PanelViewClient {
         getContentTypeRegistry()->registerType("Device", &makeCounting, true);
         session = new ClientSession;
         RefPtr<ServerEntry> entry = new ServerEntry;
-        entry->mode = ServerEntry::modePlain;
+        entry->mode = int32_t(ServerMode::plain);
         entry->address = "127.0.0.1";
         entry->port = port;
         entry->password = "";

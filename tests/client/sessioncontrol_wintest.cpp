@@ -67,7 +67,7 @@ struct SessionControlFixture {
         registerTypesOnce();
         settings->update = update;
         ServerEntry* entry = settings->servers->defaultEntry();
-        entry->mode = ServerEntry::modePlain;
+        entry->mode = int32_t(ServerMode::plain);
         entry->address = "127.0.0.1";
         entry->port = port;
         entry->password = "pw";

@@ -178,7 +178,7 @@ struct SessionFixture {
         windows = new OpenerWindows;
         session = new ClientSession(windows.get());
         RefPtr<ServerEntry> entry = new ServerEntry;
-        entry->mode = ServerEntry::modePlain;
+        entry->mode = int32_t(ServerMode::plain);
         entry->address = "127.0.0.1";
         entry->port = server.port;
         entry->password = "pw";

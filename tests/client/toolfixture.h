@@ -183,7 +183,7 @@ struct ToolClient {
         windows = new ToolWindows;
         session = new ClientSession(windows);
         RefPtr<ServerEntry> entry = new ServerEntry;
-        entry->mode = ServerEntry::modePlain;
+        entry->mode = int32_t(ServerMode::plain);
         entry->address = "127.0.0.1";
         entry->port = this->server.port;
         entry->password = "";

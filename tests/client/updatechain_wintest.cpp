@@ -189,7 +189,7 @@ void install(const std::string& folder, const std::string& program, uint16_t por
     REQUIRE(signing::writeFile(folder + "mine.txt", "the user's own file\n"));
     ShellSettings settings;
     ServerEntry* entry = settings.servers->defaultEntry();
-    entry->mode = ServerEntry::modePlain;
+    entry->mode = int32_t(ServerMode::plain);
     entry->address = "127.0.0.1";
     entry->port = port;
     entry->username = "admin";

@@ -106,7 +106,7 @@ RefPtr<Table> createTable(IBase* parent) {
     if (!table->create(parent))
         return nullptr;
     // The window holds the table now.
-    return table.get();
+    return table;
 }
 
 void Table::onDestroy() {

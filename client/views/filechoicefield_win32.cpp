@@ -55,7 +55,7 @@ RefPtr<IBase> FileChoiceField::createLabel(IBase* parent) {
     if (choice)
         return choice->createLabel(parent);
     label = createViewLabel(parent, caption + ":");
-    return label.get();
+    return label;
 }
 
 RefPtr<IBase> FileChoiceField::createWidget(IBase* parent, IBase* caption) {
@@ -79,7 +79,7 @@ RefPtr<IBase> FileChoiceField::createWidget(IBase* parent, IBase* caption) {
         pane->setLeft(buttons.get());
     if (IChoiceView* chooser = queryInterface<IChoiceView>(choice.get()))
         choiceSubscription = subscribe(chooser->getChangeEvent(), this, &FileChoiceField::onChoice);
-    return pane.get();
+    return pane;
 }
 
 void FileChoiceField::load() {

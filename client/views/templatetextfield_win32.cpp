@@ -62,7 +62,7 @@ public:
         RefPtr<EventListener> pressed = listenerOf(this, &TemplateTextField::onButton);
         for (int id : {int(insertVariable), int(insertOid), int(functions)})
             subscriptions.push_back(subscribe(buttons->getClickEvent(id), pressed.get()));
-        return pane.get();
+        return pane;
     }
     void load() override { field->load(); }
     void store() override { field->store(); }

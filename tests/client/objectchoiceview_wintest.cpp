@@ -135,7 +135,7 @@ public:
                                       return static_cast<IBase*>(nullptr);
                                   },
                                   nullptr);
-        return opener.get();
+        return opener;
     }
     DeviceActions* deviceActions() override { return actions; }
 

@@ -38,7 +38,7 @@ public:
     RefPtr<IBase> createLabel(IBase* parent) override { return ::createLabel(parent, caption); }
     RefPtr<IBase> createWidget(IBase* parent, IBase*) override {
         widget = ::createLabel(parent, "value");
-        return widget.get();
+        return widget;
     }
     void load() override {
         shown = *member;

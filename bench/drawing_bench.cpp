@@ -239,7 +239,7 @@ void benchIcons() {
     cairo_t* cr = cairo_create(frame);
     auto place = [](int i) { return Rect(20 + (i % 25) * 76, 20 + (i / 25) * 52, 20 + (i % 25) * 76 + 32, 20 + (i / 25) * 52 + 32); };
     auto label = [&](int i, const Rect& at) {
-        ScaledFont* font = fonts->getScaledFont(fonts->getFace("Arial", false, false), 9);
+        ScaledFont* font = fonts->getScaledFont(fonts->getFace("Arial"), 9);
         TextBlock text;
         text.wrap(font, "device " + string(std::to_string(i).c_str()), 70, -1);
         cairo_set_source_rgb(cr, 0, 0, 0);

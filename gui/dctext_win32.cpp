@@ -60,8 +60,8 @@ const DCFont& fontOf(HDC dc) {
     string family = wideToUtf8(reinterpret_cast<const char16_t*>(face));
     int size = metrics.tmHeight - metrics.tmInternalLeading;
     DCFont made;
-    made.font = defaultShaping()->font(FontRequest(family, size > 0 ? size : 11, metrics.tmWeight >= FW_BOLD,
-                                                metrics.tmItalic != 0));
+    FontStyle style = FontStyle().bold(metrics.tmWeight >= FW_BOLD).italic(metrics.tmItalic != 0);
+    made.font = defaultShaping()->font(FontRequest(family, size > 0 ? size : 11, style));
     made.ascent = metrics.tmAscent;
     made.height = metrics.tmHeight;
     return *(last = &fonts->insert(key, made).position->value);

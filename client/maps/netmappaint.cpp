@@ -196,7 +196,7 @@ void NetMapDrawer::draw(cairo_t* cr, const Point& size) {
 }
 
 void NetMapDrawer::drawLoading(cairo_t* cr) {
-    FontFace* face = fontManager ? fontManager->getFace(string(), false, false) : nullptr;
+    FontFace* face = fontManager ? fontManager->getFace(string()) : nullptr;
     RefPtr<ScaledFont> font = face ? fontManager->getScaledFont(face, loadingFontSize) : nullptr;
     if (!font || !font->getCairoFont())
         return;
@@ -228,7 +228,7 @@ void NetMapDrawer::drawBackgroundProblem(cairo_t* cr, const Point& size) {
     const string& note = problem.empty() ? activityLine : problem;
     if (note.empty())
         return;
-    FontFace* face = fontManager ? fontManager->getFace(string(), false, false) : nullptr;
+    FontFace* face = fontManager ? fontManager->getFace(string()) : nullptr;
     RefPtr<ScaledFont> font = face ? fontManager->getScaledFont(face, loadingFontSize) : nullptr;
     if (!font || !font->getCairoFont())
         return;

@@ -33,7 +33,7 @@ void drawTestPicture(cairo_t* cr, const Point& size) {
     cairo_rectangle(cr, size.x / 2, 0, size.x - size.x / 2, size.y);
     cairo_fill(cr);
     static RefPtr<FontManager> fonts = new FontManager;
-    fonts->getFace("DejaVu Sans", false, false)->applyTo(cr, 12);
+    fonts->getFace("DejaVu Sans")->applyTo(cr, 12);
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_move_to(cr, 4, 14);
     cairo_show_text(cr, "exported");

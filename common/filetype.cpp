@@ -18,8 +18,9 @@ const ExtensionRow commonExtensions[] = {
 };
 
 const ExtensionRow fullExtensions[] = {
-    {"xml", FileType::backup},      {"tgz", FileType::tgz},        {"log", FileType::log},        {"gz", FileType::compressed},
-    {"exe", FileType::executable}, {"dll", FileType::executable}, {"bat", FileType::executable},
+    {"xml", FileType::backup},     {"tgz", FileType::tgz},        {"log", FileType::log},
+    {"gz", FileType::compressed},  {"exe", FileType::executable}, {"dll", FileType::executable},
+    {"bat", FileType::executable},
 };
 
 template <size_t count>

@@ -249,8 +249,9 @@ private:
 
 }  // namespace
 
-RefPtr<Convertor> createFastMapperConvertor(RefCounted* holder, IEnum* enumeration, size_t keyOffset, size_t valueOffset,
-                                            const RefPtr<Convertor>& element, const MapperArgs& args) {
+RefPtr<Convertor> createFastMapperConvertor(RefCounted* holder, IEnum* enumeration, size_t keyOffset,
+                                            size_t valueOffset, const RefPtr<Convertor>& element,
+                                            const MapperArgs& args) {
     return new FastMapperConvertor(holder, enumeration, keyOffset, valueOffset, element, args.isMultiline,
                                    args.isKeyList, args.onlyFilter);
 }

@@ -43,8 +43,9 @@ struct MapperArgs {
 // any change notification of the enumeration drops, and fires no event of
 // its own. The holder (may be null) is kept alive with the convertor, for
 // enumerations that live in something else.
-RefPtr<Convertor> createFastMapperConvertor(RefCounted* holder, IEnum* enumeration, size_t keyOffset, size_t valueOffset,
-                                            const RefPtr<Convertor>& element, const MapperArgs& args = MapperArgs());
+RefPtr<Convertor> createFastMapperConvertor(RefCounted* holder, IEnum* enumeration, size_t keyOffset,
+                                            size_t valueOffset, const RefPtr<Convertor>& element,
+                                            const MapperArgs& args = MapperArgs());
 // Keeps a table from key to the ascending ids of the objects with that key,
 // kept current by the enumeration's notifications, and fires its event
 // source whenever the table changed or the source (may be null: an

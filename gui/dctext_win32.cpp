@@ -276,7 +276,11 @@ Point DC::getTextExtents(const string& text, vector<int32_t>& widths) {
     size_t unit = 0;
     for (size_t position = 0; position < text.size() && unit < widths.size();) {
         uint8_t first = uint8_t(text[position]);
-        size_t step = first < 0x80 ? 1 : (first & 0xE0) == 0xC0 ? 2 : (first & 0xF0) == 0xE0 ? 3 : (first & 0xF8) == 0xF0 ? 4 : 1;
+        size_t step = first < 0x80             ? 1
+                      : (first & 0xE0) == 0xC0 ? 2
+                      : (first & 0xF0) == 0xE0 ? 3
+                      : (first & 0xF8) == 0xF0 ? 4
+                                               : 1;
         if (position + step > text.size())
             step = 1;
         for (size_t i = 1; i < step; ++i)

@@ -7,7 +7,8 @@ FontFace::FontFace(cairo_font_face_t* face, ShapingContext* shaping, const strin
     // Text drawn with this face set on a context (cairo_set_scaled_font)
     // is shaped in the same font.
     if (face && cairo_font_face_status(face) == CAIRO_STATUS_SUCCESS)
-        setFaceShaping(face, shaping ? shaping : defaultShaping(), FontRequest(family, 0, FontStyle().bold(bold).italic(italic)));
+        setFaceShaping(face, shaping ? shaping : defaultShaping(),
+                       FontRequest(family, 0, FontStyle().bold(bold).italic(italic)));
 }
 
 FontFace::~FontFace() {

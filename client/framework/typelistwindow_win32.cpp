@@ -293,7 +293,8 @@ void TypeListWindow::onContextMenu(MenuEvent* menuEvent) {
     }
 }
 
-void TypeListWindow::addRowMenu(SubscriptionList* subscriptions, const RefPtr<EventListener>& addItems, const RefPtr<EventListener>& run) {
+void TypeListWindow::addRowMenu(SubscriptionList* subscriptions, const RefPtr<EventListener>& addItems,
+                                const RefPtr<EventListener>& run) {
     table->addRowMenu(subscriptions, addItems, run);
 }
 

@@ -218,7 +218,8 @@ RefPtr<TransferSubscription> FileStore::subscribeDownload(uint32_t fileId, Event
     return started == noTransfer ? nullptr : new TransferSubscription(this, started, listener);
 }
 
-RefPtr<TransferSubscription> FileStore::subscribeUpload(File* file, EventListener* listener, void* userData, bool progress) {
+RefPtr<TransferSubscription> FileStore::subscribeUpload(File* file, EventListener* listener, void* userData,
+                                                        bool progress) {
     uint32_t started = upload(file, listener, userData, progress);
     return started == noTransfer ? nullptr : new TransferSubscription(this, started, listener);
 }

@@ -17,7 +17,13 @@ RefPtr<FileTypeCache> FileTypeCache::createOverMirrors(MirrorRegistry* registry,
 }
 
 FileTypeCache::FileTypeCache(MirrorRegistry* registry, FileStore* store, FileType fileType, OverMirrors)
-    : fileType(fileType), sizeLimit(0), ready(new OneShotEvent), store(store), readyFired(false), scanning(false), running(0) {
+    : fileType(fileType),
+      sizeLimit(0),
+      ready(new OneShotEvent),
+      store(store),
+      readyFired(false),
+      scanning(false),
+      running(0) {
     CallbackList::create(changes);
     downloadListener = listenerOf(this, &FileTypeCache::onDownload);
     downloads = createSubscriptionList();

@@ -67,8 +67,8 @@ public:
     // The store moves the contents; progress (may be null) shows the text;
     // clipboard (may be null) takes the files once the queue is empty;
     // timers null: the process's timer manager.
-    TransferList(Session* session, FileStore* store, ProgressRegistry* progress, const RefPtr<TransferClipboard>& clipboard,
-                 TimerManager* timers = nullptr);
+    TransferList(Session* session, FileStore* store, ProgressRegistry* progress,
+                 const RefPtr<TransferClipboard>& clipboard, TimerManager* timers = nullptr);
     // Every transfer gives up what it still runs.
     ~TransferList() override;
 

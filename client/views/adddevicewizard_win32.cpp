@@ -216,7 +216,8 @@ void AddDeviceWizard::sendDevice() {
         device->passwordTyped = true;
     }
     RefPtr<AddDeviceWizard> self(this);
-    sendCommand(devices, AMirror::commandAdd, device.get(), false, [self](const Message& reply) { self->onReply(reply); });
+    sendCommand(devices, AMirror::commandAdd, device.get(), false,
+                [self](const Message& reply) { self->onReply(reply); });
 }
 
 void AddDeviceWizard::sendElement() {

@@ -44,7 +44,9 @@ public:
         if (tab)
             tab->closePanel();
     }
-    RefPtr<RefCounted> createObjectOpener(ClientSession* session) override { return createSessionObjectOpener(session); }
+    RefPtr<RefCounted> createObjectOpener(ClientSession* session) override {
+        return createSessionObjectOpener(session);
+    }
     RefCounted* fontManager() const override { return fonts.get(); }
     RefCounted* pictureCache() const override { return pictures.get(); }
 

@@ -78,7 +78,8 @@ FileListPanel::FileListPanel(ClientSession* session, IWindow* parent, ObjectFilt
         kindFilter->refresh(files.get());
         RefPtr<IEnum> tree = createTreeEnum(files->enumeration(), memberOffset(&File::parentID));
         objects->setSource(tree.get());
-        RefPtr<ObjectFilter> shown = extra ? andFilter(kindFilter.get(), extra) : RefPtr<ObjectFilter>(kindFilter.get());
+        RefPtr<ObjectFilter> shown =
+            extra ? andFilter(kindFilter.get(), extra) : RefPtr<ObjectFilter>(kindFilter.get());
         objects->setBaseFilter(shown.get());
         if (kind == fileTypeAny)
             objects->addMemberFilter("Type", memberOffset(&File::type), getEnum(fileTypeChoices), false);

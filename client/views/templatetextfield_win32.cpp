@@ -44,7 +44,9 @@ public:
 
     bool isValid() override { return field->isValid(); }
     void getError(string& title, string& text, bool focus) override { field->getError(title, text, focus); }
-    RefPtr<IBase> createLabel(IBase* parent) override { return field->getName().empty() ? nullptr : field->createLabel(parent); }
+    RefPtr<IBase> createLabel(IBase* parent) override {
+        return field->getName().empty() ? nullptr : field->createLabel(parent);
+    }
     RefPtr<IBase> createWidget(IBase* parent, IBase* label) override {
         pane = createBorderPane(parent, BorderPaneArgs().gaps(0, 2));
         RefPtr<FlowPane> flow = createFlowPane(pane.get(), FlowPaneArgs().noStretch());

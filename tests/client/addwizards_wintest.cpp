@@ -391,7 +391,8 @@ TEST_CASE("Add Network: the network, its node, then the network naming its node;
     SUBCASE("finished") {
         typeInto(u"Lab");
         press(wizard, Wizard::buttonNext);
-        CHECK(joined(office.awaitChain(3)) == joined(Chain({"add Network", "add Network Map Element", "change Network"})));
+        CHECK(joined(office.awaitChain(3)) ==
+              joined(Chain({"add Network", "add Network Map Element", "change Network"})));
         CHECK_FALSE(windowOpen(wizard));
         uint32_t elementId = office.lastId("Network Map Element");
         REQUIRE(pumpUntil([&] { return office.element(elementId) != nullptr; }));
@@ -414,10 +415,12 @@ TEST_CASE("Add Network: the network, its node, then the network naming its node;
         CHECK(errorText(wizard) ==
               "Adding the network's map element failed: map is locked. The network \"Lab\" was removed again.");
         closeErrorBox();
-        CHECK(joined(office.awaitChain(3)) == joined(Chain({"add Network", "refused Network Map Element", "remove Network"})));
+        CHECK(joined(office.awaitChain(3)) ==
+              joined(Chain({"add Network", "refused Network Map Element", "remove Network"})));
         REQUIRE(windowOpen(wizard));
         press(wizard, Wizard::buttonNext);
-        CHECK(joined(office.awaitChain(3)) == joined(Chain({"add Network", "add Network Map Element", "change Network"})));
+        CHECK(joined(office.awaitChain(3)) ==
+              joined(Chain({"add Network", "add Network Map Element", "change Network"})));
         REQUIRE(pumpUntil([&] { return !windowOpen(wizard); }));
         AMirror* networks = getMirror<Network>(office.session->registry());
         REQUIRE(pumpUntil([&] {
@@ -505,7 +508,8 @@ TEST_CASE("Add Link: the devices of the two ends, the chain, and a node error re
         press(wizard, Wizard::buttonNext);
         CHECK(errorText(wizard).rfind("Adding the link's map element failed: map is locked. The link", 0) == 0);
         closeErrorBox();
-        CHECK(joined(office.awaitChain(3)) == joined(Chain({"add Link", "refused Network Map Element", "remove Link"})));
+        CHECK(joined(office.awaitChain(3)) ==
+              joined(Chain({"add Link", "refused Network Map Element", "remove Link"})));
         CHECK(windowOpen(wizard));
     }
 }
@@ -647,8 +651,9 @@ TEST_CASE("Add Submap: an existing map, never one named like this map; a new map
         CHECK(errorText(wizard) == "Adding the node back on the map \"Annex\" failed: map is locked. The node for the "
                                    "map \"Annex\" and the map \"Annex\" were removed again.");
         closeErrorBox();
-        CHECK(joined(office.awaitChain(5)) == joined(Chain({"add Network Map", "add Network Map Element", "refused Network Map Element",
-                                             "remove Network Map Element", "remove Network Map"})));
+        CHECK(joined(office.awaitChain(5)) ==
+              joined(Chain({"add Network Map", "add Network Map Element", "refused Network Map Element",
+                            "remove Network Map Element", "remove Network Map"})));
         // The map's page with its name stays; Finish makes all of it anew.
         REQUIRE(windowOpen(wizard));
         CHECK(wizard->getPosition() == 6);

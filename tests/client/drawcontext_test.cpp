@@ -124,8 +124,8 @@ TEST_CASE("A drawing exported as PDF and PostScript opens in poppler and ghostsc
 
     string ps = scratchPath("drawing.ps");
     REQUIRE(drawer->exportTo(exportPs, ps, Point(300, 200)));
-    std::string text = runTool("gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=txtwrite -sOutputFile=- '" + hostName(ps) + "'",
-                               &status);
+    std::string text =
+        runTool("gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=txtwrite -sOutputFile=- '" + hostName(ps) + "'", &status);
     CHECK(status == 0);
     CHECK(text.find("exported") != std::string::npos);
 }

@@ -342,9 +342,10 @@ TEST_CASE("file store: a second download of a running one joins it; a given-up d
 }
 
 TEST_CASE("file store: data that ends short of or beyond the announced size fails the download") {
-    StoreFixture f(fileStoreScenario(fileStoreFile(5, "short.png", 1, "{\"pattern\": 100000}", ", \"serve\": {\"pattern\": 70000}") +
-                            "," + fileStoreFile(6, "long.png", 1, "{\"pattern\": 1000}", ", \"serve\": {\"pattern\": 1500}") +
-                            "," + fileStoreFile(7, "cut.png", 1, "{\"pattern\": 61440}", ", \"serve\": {\"pattern\": 0}")));
+    StoreFixture f(fileStoreScenario(
+        fileStoreFile(5, "short.png", 1, "{\"pattern\": 100000}", ", \"serve\": {\"pattern\": 70000}") + "," +
+        fileStoreFile(6, "long.png", 1, "{\"pattern\": 1000}", ", \"serve\": {\"pattern\": 1500}") + "," +
+        fileStoreFile(7, "cut.png", 1, "{\"pattern\": 61440}", ", \"serve\": {\"pattern\": 0}")));
     struct Case {
         uint32_t id;
         const char* text;
@@ -368,11 +369,12 @@ TEST_CASE("file store: data that ends short of or beyond the announced size fail
 }
 
 TEST_CASE("file store: compressed files are inflated and their gzip trailer is checked") {
-    StoreFixture f(fileStoreScenario(fileStoreFile(5, "good.gz", 7, "{\"gzip\": {\"pattern\": 300000}}") + "," +
-                            fileStoreFile(6, "crc.gz", 7, "{\"gzip\": {\"pattern\": 5000}}", ", \"corruptTrailer\": true") +
-                            "," + fileStoreFile(7, "plain.gz", 7, "{\"text\": \"not gzip at all\"}") + "," +
-                            fileStoreFile(8, "cut.gz", 7, "{\"gzip\": {\"pattern\": 5000}}",
-                                 ", \"size\": 100, \"serve\": {\"hex\": \"1f8b0800000000000003\"}")));
+    StoreFixture f(fileStoreScenario(
+        fileStoreFile(5, "good.gz", 7, "{\"gzip\": {\"pattern\": 300000}}") + "," +
+        fileStoreFile(6, "crc.gz", 7, "{\"gzip\": {\"pattern\": 5000}}", ", \"corruptTrailer\": true") + "," +
+        fileStoreFile(7, "plain.gz", 7, "{\"text\": \"not gzip at all\"}") + "," +
+        fileStoreFile(8, "cut.gz", 7, "{\"gzip\": {\"pattern\": 5000}}",
+                      ", \"size\": 100, \"serve\": {\"hex\": \"1f8b0800000000000003\"}")));
     FileStoreListener good;
     REQUIRE(f.store->download(5, good.listener, nullptr, false) != noTransfer);
     f.finish(good);
@@ -399,9 +401,10 @@ TEST_CASE("file store: compressed files are inflated and their gzip trailer is c
 }
 
 TEST_CASE("file store: names from the server never make local paths outside the cache") {
-    StoreFixture f(fileStoreScenario(fileStoreFile(5, "..\\\\..\\\\x", 1, "{\"text\": \"a\"}") + "," +
-                            fileStoreFile(6, "CON", 1, "{\"text\": \"a\"}") + "," + fileStoreFile(7, "../x", 1, "{\"text\": \"a\"}") +
-                            "," + fileStoreFile(8, "C:x", 1, "{\"text\": \"a\"}") + "," + fileStoreFile(9, "", 1, "{\"text\": \"a\"}")));
+    StoreFixture f(fileStoreScenario(
+        fileStoreFile(5, "..\\\\..\\\\x", 1, "{\"text\": \"a\"}") + "," +
+        fileStoreFile(6, "CON", 1, "{\"text\": \"a\"}") + "," + fileStoreFile(7, "../x", 1, "{\"text\": \"a\"}") + "," +
+        fileStoreFile(8, "C:x", 1, "{\"text\": \"a\"}") + "," + fileStoreFile(9, "", 1, "{\"text\": \"a\"}")));
     for (uint32_t id = 5; id <= 9; ++id) {
         CAPTURE(id);
         FileStoreListener listener;

@@ -775,7 +775,9 @@ TEST_CASE("by keyboard: a connect by Enter and a reconnect give the focus to the
     // panel again.
     server->stop();
     REQUIRE(pumpUntil([&] { return main->getServerListPane() != nullptr; }, 5000));
-    REQUIRE(pumpUntil([&] { return GetFocus() == queryInterface<IWindow>(main->getServerListPane()->getAddressField())->getHandle(); }));
+    REQUIRE(pumpUntil([&] {
+        return GetFocus() == queryInterface<IWindow>(main->getServerListPane()->getAddressField())->getHandle();
+    }));
     server.reset(new TestServerProcess(mainWindowScenario(1), port));
     REQUIRE(pumpUntil([&] { return main->getPanelView() && !main->getServerListPane(); }, 15000));
     REQUIRE(pumpUntil([&] { return GetFocus() == main->getPanelView()->getTable()->getWindow()->getHandle(); }));
@@ -929,7 +931,8 @@ TEST_CASE("the login panel: a double click or Enter opens the device's editor, a
     REQUIRE(pumpUntil([&] { return again->getRowCount() == 2; }));
     vector<uint32_t> orderAgain;
     again->getSortOrder(orderAgain);
-    CHECK(std::vector<uint32_t>(orderAgain.begin(), orderAgain.end()) == std::vector<uint32_t>(order.begin(), order.end()));
+    CHECK(std::vector<uint32_t>(orderAgain.begin(), orderAgain.end()) ==
+          std::vector<uint32_t>(order.begin(), order.end()));
     vector<uint32_t> widthsAgain;
     again->getColumnWidths(widthsAgain);
     CHECK(std::vector<uint32_t>(widthsAgain.begin(), widthsAgain.end()) ==

@@ -107,7 +107,8 @@ TEST_CASE("the map's own row pushed unchanged repaints nothing; a changed settin
             node = each;
     REQUIRE(node);
     frameOf(drawer, Point(800, 600));
-    std::string name = static_cast<NetworkMap*>(getMirror<NetworkMap>(map.session->registry())->find(gridMap))->name.c_str();
+    std::string name =
+        static_cast<NetworkMap*>(getMirror<NetworkMap>(map.session->registry())->find(gridMap))->name.c_str();
     // As a live server pushes it whenever a status changes: every field as
     // it was.
     drawer->invalidated.clear();

@@ -385,7 +385,8 @@ TEST_CASE("the fetch limit: the default unwritten, a value of the file kept, one
         uint32_t taken;
         size_t problems;
     };
-    const Case cases[] = {{1000000, 1000000, 0}, {0, defaultFetchFileLimit, 1}, {0x80000000u, defaultFetchFileLimit, 1}};
+    const Case cases[] = {
+        {1000000, 1000000, 0}, {0, defaultFetchFileLimit, 1}, {0x80000000u, defaultFetchFileLimit, 1}};
     for (const Case& c : cases) {
         CAPTURE(c.stored);
         Message stored;

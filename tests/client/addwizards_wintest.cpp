@@ -14,6 +14,7 @@
 #include "client/views/devicelists.h"
 #include "client/views/servicelist.h"
 #include "client/views/wizardservices.h"
+#include "common/networktypes.h"
 #include "gui/labels.h"
 #include "gui/messagebox.h"
 #include "gui/panes.h"
@@ -222,8 +223,8 @@ TEST_CASE("Add Device in the map editor: the device, then its node with the map'
     REQUIRE(pumpUntil([&] { return office.element(elementId) != nullptr; }));
     NetworkMapElement* node = office.element(elementId);
     CHECK(node->mapID == officeMap);
-    CHECK(node->type == 0);
-    CHECK(node->itemType == 0);
+    CHECK(node->type == MapElementType::item);
+    CHECK(node->itemType == MapItemType::device);
     CHECK(node->itemID == deviceId);
     Point expected = office.drawer->unzoomed(Point(520, 330));
     CHECK(std::abs(int(node->itemX) - expected.x) <= 1);
@@ -397,7 +398,7 @@ TEST_CASE("Add Network: the network, its node, then the network naming its node;
         uint32_t elementId = office.lastId("Network Map Element");
         REQUIRE(pumpUntil([&] { return office.element(elementId) != nullptr; }));
         NetworkMapElement* node = office.element(elementId);
-        CHECK(node->itemType == 1);
+        CHECK(node->itemType == MapItemType::network);
         CHECK(node->itemID == wizard->getNetwork()->id);
         CHECK(node->name == "[Network.Name]");
         CHECK(node->itemUpColor == 0xAA5500);
@@ -495,7 +496,7 @@ TEST_CASE("Add Link: the devices of the two ends, the chain, and a node error re
         uint32_t elementId = office.lastId("Network Map Element");
         REQUIRE(pumpUntil([&] { return office.element(elementId) != nullptr; }));
         NetworkMapElement* line = office.element(elementId);
-        CHECK(line->type == 1);
+        CHECK(line->type == MapElementType::link);
         CHECK(line->linkFrom == printerNode);
         CHECK(line->linkTo == serverNode);
         CHECK(line->linkID == wizard->getLink()->id);
@@ -628,7 +629,7 @@ TEST_CASE("Add Submap: an existing map, never one named like this map; a new map
             return here && there;
         }));
         CHECK(here->mapID == officeMap);
-        CHECK(here->itemType == 2);
+        CHECK(here->itemType == MapItemType::submap);
         CHECK(here->itemID == branch);
         CHECK(here->name == "[Map.Name]");
         CHECK(here->itemShape == 4);

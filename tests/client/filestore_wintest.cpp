@@ -12,6 +12,7 @@
 #include "common/amirror.h"
 #include "common/filesystem.h"
 #include "common/filetools.h"
+#include "common/filetype.h"
 #include "common/mirrorregistry.h"
 #include "common/registertypes.h"
 #include "common/session.h"
@@ -203,7 +204,7 @@ TEST_CASE("file store: uploads go in chunks of 61,440 bytes and end with a short
         File* stored = mirrored(f, end.fileId);
         CHECK(stored->name == "filestore-upload.png");
         CHECK(stored->parentID == 7);
-        CHECK(stored->type == 1);  // taken from the extension
+        CHECK(stored->type == FileType::image);  // taken from the extension
         CHECK(stored->size == c.size);
         CHECK(f.store->runningUploads() == 0);
         CHECK(f.store->transferCount() == 0);
@@ -452,7 +453,7 @@ TEST_CASE("file store: a folder is made with one request") {
     f.finish(listener);
     CHECK(listener.last().state == FileTransferEvent::done);
     REQUIRE(f.harness.runUntil([&] { return mirrored(f, listener.last().fileId) != nullptr; }));
-    CHECK(mirrored(f, listener.last().fileId)->type == 11);
+    CHECK(mirrored(f, listener.last().fileId)->type == FileType::directory);
     CHECK(mirrored(f, listener.last().fileId)->name == "filestore-folder");
     CHECK(f.chunks().empty());
     deleteDirectory("filestore-folder");

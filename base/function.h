@@ -63,8 +63,8 @@ struct FitsStorage : std::integral_constant<bool, IsBytes<F>::value && sizeof(F)
                                                       alignof(F) <= alignof(Storage)> {};
 
 template <class F>
-struct FitsBlock
-    : std::integral_constant<bool, IsBytes<F>::value && !FitsStorage<F>::value && alignof(F) <= alignof(max_align_t)> {};
+struct FitsBlock : std::integral_constant<bool, IsBytes<F>::value && !FitsStorage<F>::value &&
+                                                 alignof(F) <= alignof(max_align_t)> {};
 
 template <class F>
 struct IsFunction : std::false_type {};
@@ -126,7 +126,8 @@ public:
               class = typename std::enable_if<std::is_member_function_pointer<Member>::value>::type>
     function(Target* object, Member member) : function() {
         if (member != nullptr)
-            store<function_detail::BoundMember<Target, Member>>(function_detail::BoundMember<Target, Member>{object, member});
+            store<function_detail::BoundMember<Target, Member>>(
+                function_detail::BoundMember<Target, Member>{object, member});
     }
 
     // Takes over a holder made with new.

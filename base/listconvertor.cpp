@@ -142,6 +142,7 @@ private:
 
 }  // namespace
 
-RefPtr<Convertor> createListConvertor(const RefPtr<ListAccessor>& accessor, const RefPtr<Convertor>& element, const ListArgs& args) {
+RefPtr<Convertor> createListConvertor(const RefPtr<ListAccessor>& accessor, const RefPtr<Convertor>& element,
+                                      const ListArgs& args) {
     return new ListConvertor(accessor, element, args.isMultiline, args.isFirstOnly, args.isSorted);
 }

@@ -31,4 +31,5 @@ struct ListArgs {
     bool isSorted = false;
 };
 
-RefPtr<Convertor> createListConvertor(const RefPtr<ListAccessor>& accessor, const RefPtr<Convertor>& element, const ListArgs& args = ListArgs());
+RefPtr<Convertor> createListConvertor(const RefPtr<ListAccessor>& accessor, const RefPtr<Convertor>& element,
+                                      const ListArgs& args = ListArgs());

@@ -33,7 +33,10 @@ uint32_t readU32(const void* value) {
 class NumberConvertor : public Convertor {
 public:
     NumberConvertor(uint32_t base, uint32_t minimum, uint32_t maximum, uint32_t unset)
-        : base(effectiveBase(base)), minimum(minimum), maximum(maximum), unset(unset == 0xFFFFFFFFu ? minimum : unset) {}
+        : base(effectiveBase(base)),
+          minimum(minimum),
+          maximum(maximum),
+          unset(unset == 0xFFFFFFFFu ? minimum : unset) {}
 
     string toString(const void* value) override {
         uint32_t number = readU32(value);
@@ -592,8 +595,8 @@ RefPtr<Convertor> createRangeConvertor(uint32_t base, uint32_t minimum, uint32_t
     return new RangeConvertor(base, minimum, maximum);
 }
 
-RefPtr<Convertor> createNumberListConvertor(uint32_t minimumCount, uint32_t maximumCount, uint32_t base, uint32_t minimum,
-                                     uint32_t maximum) {
+RefPtr<Convertor> createNumberListConvertor(uint32_t minimumCount, uint32_t maximumCount, uint32_t base,
+                                            uint32_t minimum, uint32_t maximum) {
     return new NumberListConvertor(minimumCount, maximumCount, base, minimum, maximum);
 }
 

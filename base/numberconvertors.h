@@ -64,11 +64,11 @@ RefPtr<Convertor> createRangeConvertor(uint32_t base, uint32_t minimum, uint32_t
 // blanks after each number and each comma. Every number in [minimum,
 // maximum], the count in [minimumCount, maximumCount]. The empty text is the
 // empty list. Unset: the empty list.
-RefPtr<Convertor> createNumberListConvertor(uint32_t minimumCount, uint32_t maximumCount, uint32_t base, uint32_t minimum,
-                                     uint32_t maximum);
+RefPtr<Convertor> createNumberListConvertor(uint32_t minimumCount, uint32_t maximumCount, uint32_t base,
+                                            uint32_t minimum, uint32_t maximum);
 // A vector<int32_t> in decimal (whatever the base), with signed limits.
-RefPtr<Convertor> createIntegerListConvertor(uint32_t minimumCount, uint32_t maximumCount, uint32_t base, int32_t minimum,
-                                      int32_t maximum);
+RefPtr<Convertor> createIntegerListConvertor(uint32_t minimumCount, uint32_t maximumCount, uint32_t base,
+                                             int32_t minimum, int32_t maximum);
 // A vector<uint32_t> of pairs {low, high}: "1-5,7"; display only.
 RefPtr<Convertor> createRangeListConvertor(uint32_t base);
 

@@ -138,7 +138,8 @@ void ObjectInterface::addRangeEnds(const char* name, size_t firstOffset, size_t 
 }
 
 ObjectProperty* ObjectInterface::addObjectMember(const char* name, size_t offset, uint32_t id, bool list,
-    ObjectFactory elementFactory, const RefPtr<Convertor>& convertor, const RefPtr<Convertor>& displayConvertor, uint32_t mask) {
+                                                 ObjectFactory elementFactory, const RefPtr<Convertor>& convertor,
+                                                 const RefPtr<Convertor>& displayConvertor, uint32_t mask) {
     uint32_t type = list ? PROP_OBJECT | PROP_LIST_FLAG : PROP_OBJECT;
     ObjectProperty* property =
         new ObjectProperty(this, name, offset, nullptr, type, convertor, displayConvertor, mask, elementFactory);

@@ -95,7 +95,8 @@ public:
     // mismatch is a programming error and stops the process).
     template <class Object, class Member>
     ObjectProperty* addProperty(const char* name, Member Object::*member, uint32_t id, int32_t type = -1,
-        const RefPtr<Convertor>& convertor = nullptr, const RefPtr<Convertor>& displayConvertor = nullptr, uint32_t mask = MASK_CONFIG) {
+                                const RefPtr<Convertor>& convertor = nullptr,
+                                const RefPtr<Convertor>& displayConvertor = nullptr, uint32_t mask = MASK_CONFIG) {
         return addMember(name, memberOffset(member), MemberKindOf<Member>::value, id,
             type == -1 ? defaultTypeOf(MemberKindOf<Member>::value) : uint32_t(type), convertor, displayConvertor,
             mask);
@@ -104,18 +105,23 @@ public:
     // an IPv4 address (1013); and a list of addresses (1015).
     template <class Object>
     ObjectProperty* addIdProperty(const char* name, uint32_t Object::*member, uint32_t id,
-        const RefPtr<Convertor>& convertor = nullptr, const RefPtr<Convertor>& displayConvertor = nullptr, uint32_t mask = MASK_CONFIG) {
+                                  const RefPtr<Convertor>& convertor = nullptr,
+                                  const RefPtr<Convertor>& displayConvertor = nullptr, uint32_t mask = MASK_CONFIG) {
         return addMember(name, memberOffset(member), MemberKind::u32, id, PROP_OBJECT_ID, convertor,
             displayConvertor, mask);
     }
     template <class Object>
     ObjectProperty* addAddressProperty(const char* name, uint32_t Object::*member, uint32_t id,
-        const RefPtr<Convertor>& convertor = nullptr, const RefPtr<Convertor>& displayConvertor = nullptr, uint32_t mask = MASK_CONFIG) {
+                                       const RefPtr<Convertor>& convertor = nullptr,
+                                       const RefPtr<Convertor>& displayConvertor = nullptr,
+                                       uint32_t mask = MASK_CONFIG) {
         return addMember(name, memberOffset(member), MemberKind::u32, id, PROP_IP, convertor, displayConvertor, mask);
     }
     template <class Object>
     ObjectProperty* addAddressListProperty(const char* name, vector<uint32_t> Object::*member, uint32_t id,
-        const RefPtr<Convertor>& convertor = nullptr, const RefPtr<Convertor>& displayConvertor = nullptr, uint32_t mask = MASK_CONFIG) {
+                                           const RefPtr<Convertor>& convertor = nullptr,
+                                           const RefPtr<Convertor>& displayConvertor = nullptr,
+                                           uint32_t mask = MASK_CONFIG) {
         return addMember(name, memberOffset(member), MemberKind::u32List, id, PROP_IP_LIST, convertor,
             displayConvertor, mask);
     }
@@ -123,7 +129,9 @@ public:
     // a member of two consecutive u32 addresses {first, second}.
     template <class Object, class Member>
     ObjectProperty* addAddressRangeProperty(const char* name, Member Object::*member, uint32_t id,
-        const RefPtr<Convertor>& convertor = nullptr, const RefPtr<Convertor>& displayConvertor = nullptr, uint32_t mask = MASK_CONFIG) {
+                                            const RefPtr<Convertor>& convertor = nullptr,
+                                            const RefPtr<Convertor>& displayConvertor = nullptr,
+                                            uint32_t mask = MASK_CONFIG) {
         static_assert(sizeof(Member) == 8 && std::is_trivially_copyable<Member>::value, "two u32 addresses");
         return addMember(name, memberOffset(member), MemberKind::addressRange, id, PROP_IP_RANGE, convertor,
             displayConvertor, mask);
@@ -133,14 +141,16 @@ public:
     template <class Object, class Member>
     void addAddressRangeEnds(const char* name, Member Object::*member, uint32_t firstId, uint32_t secondId) {
         static_assert(sizeof(Member) == 8 && std::is_trivially_copyable<Member>::value, "two u32 addresses");
-        addRangeEnds(name, memberOffset(member) + offsetof(Member, first), memberOffset(member) + offsetof(Member, second),
-            firstId, secondId);
+        addRangeEnds(name, memberOffset(member) + offsetof(Member, first),
+                     memberOffset(member) + offsetof(Member, second), firstId, secondId);
     }
     // A member of any type reached only through the given convertors (1012):
     // written empty, never read from a message.
     template <class Object, class Member>
-    ObjectProperty* addConvertedProperty(const char* name, Member Object::*member, uint32_t id, const RefPtr<Convertor>& convertor,
-        const RefPtr<Convertor>& displayConvertor = nullptr, uint32_t mask = MASK_CONFIG) {
+    ObjectProperty* addConvertedProperty(const char* name, Member Object::*member, uint32_t id,
+                                         const RefPtr<Convertor>& convertor,
+                                         const RefPtr<Convertor>& displayConvertor = nullptr,
+                                         uint32_t mask = MASK_CONFIG) {
         return addMember(name, memberOffset(member), MemberKind::none, id, PROP_NONE, convertor, displayConvertor,
             mask);
     }
@@ -148,16 +158,18 @@ public:
     // never read back. The element factory is kept for the editors.
     template <class Object, class Element>
     ObjectProperty* addObjectProperty(const char* name, RefPtr<Element> Object::*member, uint32_t id,
-        ObjectFactory elementFactory, const RefPtr<Convertor>& convertor = nullptr, const RefPtr<Convertor>& displayConvertor = nullptr,
-        uint32_t mask = MASK_CONFIG) {
+                                      ObjectFactory elementFactory, const RefPtr<Convertor>& convertor = nullptr,
+                                      const RefPtr<Convertor>& displayConvertor = nullptr,
+                                      uint32_t mask = MASK_CONFIG) {
         static_assert(std::is_base_of<BaseObject, Element>::value, "elements are objects");
         return addObjectMember(name, memberOffset(member), id, false, elementFactory, convertor, displayConvertor,
             mask);
     }
     template <class Object, class Element>
     ObjectProperty* addObjectListProperty(const char* name, vector<RefPtr<Element>> Object::*member, uint32_t id,
-        ObjectFactory elementFactory, const RefPtr<Convertor>& convertor = nullptr, const RefPtr<Convertor>& displayConvertor = nullptr,
-        uint32_t mask = MASK_CONFIG) {
+                                          ObjectFactory elementFactory, const RefPtr<Convertor>& convertor = nullptr,
+                                          const RefPtr<Convertor>& displayConvertor = nullptr,
+                                          uint32_t mask = MASK_CONFIG) {
         static_assert(std::is_base_of<BaseObject, Element>::value, "elements are objects");
         return addObjectMember(name, memberOffset(member), id, true, elementFactory, convertor, displayConvertor,
             mask);
@@ -168,7 +180,8 @@ public:
     ObjectProperty* addMember(const char* name, size_t offset, MemberKind kind, uint32_t id, uint32_t type,
         const RefPtr<Convertor>& convertor, const RefPtr<Convertor>& displayConvertor, uint32_t mask);
     ObjectProperty* addObjectMember(const char* name, size_t offset, uint32_t id, bool list,
-        ObjectFactory elementFactory, const RefPtr<Convertor>& convertor, const RefPtr<Convertor>& displayConvertor, uint32_t mask);
+                                    ObjectFactory elementFactory, const RefPtr<Convertor>& convertor,
+                                    const RefPtr<Convertor>& displayConvertor, uint32_t mask);
     void addRangeEnds(const char* name, size_t firstOffset, size_t secondOffset, uint32_t firstId, uint32_t secondId);
 
     // Replaces the message keys by one byte each: the properties in list

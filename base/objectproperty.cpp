@@ -47,8 +47,9 @@ void encodeObjectList(string& raw, const void* member) {
 
 }  // namespace
 
-ObjectProperty::ObjectProperty(ObjectInterface* owner, const char* name, size_t offset, const RefPtr<FieldAccessor>& accessor,
-    uint32_t type, const RefPtr<Convertor>& convertor, const RefPtr<Convertor>& displayConvertor, uint32_t mask, ObjectFactory elementFactory)
+ObjectProperty::ObjectProperty(ObjectInterface* owner, const char* name, size_t offset,
+                               const RefPtr<FieldAccessor>& accessor, uint32_t type, const RefPtr<Convertor>& convertor,
+                               const RefPtr<Convertor>& displayConvertor, uint32_t mask, ObjectFactory elementFactory)
     : owner(owner),
       type(type),
       kind(memberKindOf(type)),

@@ -39,8 +39,9 @@ public:
     // 1015) the element factory is kept here and PROP_LIST_FLAG in the code
     // says that the member is a list. The numeric id is the accessor's, or
     // -1 without one (the registration helpers set it for those).
-    ObjectProperty(ObjectInterface* owner, const char* name, size_t offset, const RefPtr<FieldAccessor>& accessor, uint32_t type,
-        const RefPtr<Convertor>& convertor, const RefPtr<Convertor>& displayConvertor, uint32_t mask, ObjectFactory elementFactory = nullptr);
+    ObjectProperty(ObjectInterface* owner, const char* name, size_t offset, const RefPtr<FieldAccessor>& accessor,
+                   uint32_t type, const RefPtr<Convertor>& convertor, const RefPtr<Convertor>& displayConvertor,
+                   uint32_t mask, ObjectFactory elementFactory = nullptr);
     ~ObjectProperty() override;
     ObjectProperty(const ObjectProperty&) = delete;
     ObjectProperty& operator=(const ObjectProperty&) = delete;

@@ -72,7 +72,7 @@ struct BenchServer {
 // port; the caller waits for the state it needs.
 inline void connectPlain(Session* session, uint16_t port) {
     RefPtr<ServerEntry> entry = new ServerEntry;
-    entry->mode = ServerEntry::modePlain;
+    entry->mode = int32_t(ServerMode::plain);
     entry->address = "127.0.0.1";
     entry->port = port;
     session->connect(entry, [](SessionState) {});

@@ -114,9 +114,13 @@ std::string serverScenario() {
     std::string handlers;
     for (int type = 69; type <= 72; ++type) {
         std::string kind = std::to_string(type);
-        handlers += "{\"match\": {\"sys-cmd\": 8, \"sys-type\": " + kind + "}, \"actions\": [{\"dbSubscribe\": {}}]},"
-                    "{\"match\": {\"sys-cmd\": 2, \"sys-type\": " + kind + "}, \"actions\": [{\"dbPage\": {}}]},"
-                    "{\"match\": {\"sys-cmd\": 9, \"sys-type\": " + kind + "}, \"actions\": [{\"dbUnsubscribe\": {}}]},";
+        handlers += "{\"match\": {\"sys-cmd\": 8, \"sys-type\": " + kind +
+                    "}, \"actions\": [{\"dbSubscribe\": {}}]},"
+                    "{\"match\": {\"sys-cmd\": 2, \"sys-type\": " +
+                    kind +
+                    "}, \"actions\": [{\"dbPage\": {}}]},"
+                    "{\"match\": {\"sys-cmd\": 9, \"sys-type\": " +
+                    kind + "}, \"actions\": [{\"dbUnsubscribe\": {}}]},";
     }
     return "{\"plugins\": [\"sessionserver.py\", \"databaseserver.py\"], \"connections\": 1, \"onConnect\": [" +
            tables + "], \"handlers\": [" + handlers +
@@ -242,8 +246,8 @@ std::string rrdGraph(const Case& shown) {
     for (size_t i = 0; i < shown.shown.size(); ++i) {
         std::string name = "v" + std::to_string(i);
         std::string color = rrdColor(lineColors[i % 4]);
-        graph += " DEF:" + name + "=" + rrdPath(shown.shown[i]) + ":v:AVERAGE AREA:" + name + "#" + color + "33 LINE1:" +
-                 name + "#" + color + "80:s" + std::to_string(shown.shown[i]);
+        graph += " DEF:" + name + "=" + rrdPath(shown.shown[i]) + ":v:AVERAGE AREA:" + name + "#" + color +
+                 "33 LINE1:" + name + "#" + color + "80:s" + std::to_string(shown.shown[i]);
     }
     return graph;
 }

@@ -78,7 +78,7 @@ public:
 // session), or a negative value on failure.
 double connectOnce(Session* session, uint16_t port, const function<bool()>& done) {
     RefPtr<ServerEntry> entry = new ServerEntry;
-    entry->mode = ServerEntry::modePlain;
+    entry->mode = int32_t(ServerMode::plain);
     entry->address = "127.0.0.1";
     entry->port = port;
     double start = wallSeconds();

@@ -237,9 +237,11 @@ void benchIcons() {
     RefPtr<FontManager> fonts = new FontManager;
     cairo_surface_t* frame = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1920, 1080);
     cairo_t* cr = cairo_create(frame);
-    auto place = [](int i) { return Rect(20 + (i % 25) * 76, 20 + (i / 25) * 52, 20 + (i % 25) * 76 + 32, 20 + (i / 25) * 52 + 32); };
+    auto place = [](int i) {
+        return Rect(20 + (i % 25) * 76, 20 + (i / 25) * 52, 20 + (i % 25) * 76 + 32, 20 + (i / 25) * 52 + 32);
+    };
     auto label = [&](int i, const Rect& at) {
-        ScaledFont* font = fonts->getScaledFont(fonts->getFace("Arial", false, false), 9);
+        ScaledFont* font = fonts->getScaledFont(fonts->getFace("Arial"), 9);
         TextBlock text;
         text.wrap(font, "device " + string(std::to_string(i).c_str()), 70, -1);
         cairo_set_source_rgb(cr, 0, 0, 0);

@@ -438,8 +438,9 @@ int main(int argc, char** argv) {
         fflush(stdout);
         rows.push_back(row);
     }
-    printf("\n| graph | vesk | sfdp (layout) | vesk/sfdp | crossings vesk / sfdp / neato | overlaps vesk / sfdp / neato "
-           "| spread (cv) vesk / sfdp / neato | longest tick (wall, cpu) |\n|---|---|---|---|---|---|---|---|\n");
+    printf(
+        "\n| graph | vesk | sfdp (layout) | vesk/sfdp | crossings vesk / sfdp / neato | overlaps vesk / sfdp / neato "
+        "| spread (cv) vesk / sfdp / neato | longest tick (wall, cpu) |\n|---|---|---|---|---|---|---|---|\n");
     for (const Row& row : rows) {
         char neatoCross[32] = "-", neatoOver[32] = "-", neatoSpread[32] = "-";
         if (row.neatoRan) {

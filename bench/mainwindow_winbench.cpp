@@ -128,7 +128,7 @@ private:
 double baseConnect(uint16_t port) {
     RefPtr<DeviceSession> session = new DeviceSession;
     RefPtr<ServerEntry> entry = new ServerEntry;
-    entry->mode = ServerEntry::modePlain;
+    entry->mode = int32_t(ServerMode::plain);
     entry->address = "127.0.0.1";
     entry->port = port;
     double start = wallSeconds();
@@ -145,7 +145,7 @@ double windowConnect(uint16_t port) {
     ShellSettings* settings = new ShellSettings;
     settings->preferences.hideTrayIcon = true;
     ServerEntry* entry = settings->servers->defaultEntry();
-    entry->mode = ServerEntry::modePlain;
+    entry->mode = int32_t(ServerMode::plain);
     entry->address = "127.0.0.1";
     entry->port = port;
     entry->password = "";

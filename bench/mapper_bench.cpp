@@ -114,7 +114,7 @@ int main() {
     for (int keyIsList = 0; keyIsList < 2; ++keyIsList) {
         RefPtr<Convertor> fast =
             createFastMapperConvertor(nullptr, services.get(), keyIsList ? offsetOfMaps() : offsetOfDevice(),
-                                      offsetOfName(), createTextConvertor(), false, keyIsList != 0);
+                                      offsetOfName(), createTextConvertor(), MapperArgs().keyIsList(keyIsList != 0));
         double first = perCell(fast.get(), 1);
         double cell = perCell(fast.get(), 20000);
         services->change(services->items[0].get());
@@ -127,7 +127,7 @@ int main() {
 
     auto start = std::chrono::steady_clock::now();
     RefPtr<Convertor> multi = createMultiMapperConvertor(nullptr, services.get(), offsetOfMaps(), offsetOfName(),
-                                                         createTextConvertor(), false, true);
+                                                         createTextConvertor(), MapperArgs().keyIsList());
     double build = seconds(start);
     double cell = perCell(multi.get(), 20000);
     start = std::chrono::steady_clock::now();

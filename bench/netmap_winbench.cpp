@@ -420,9 +420,10 @@ int main() {
     }
     if (!getenv("VESK_BENCH_ONLY")) {
         HeldDebugLog quiet;
-        BenchServer mesh(mapScenario("{\"grid\": {\"columns\": 20, \"rows\": 20, \"parents\": \"left\", \"spacing\": 60, "
-                                     "\"mapId\": 500}}"),
-                         "netmap-mesh", 300);
+        BenchServer mesh(
+            mapScenario("{\"grid\": {\"columns\": 20, \"rows\": 20, \"parents\": \"left\", \"spacing\": 60, "
+                        "\"mapId\": 500}}"),
+            "netmap-mesh", 300);
         if (mesh.port)
             measureMesh(mesh.port);
     }

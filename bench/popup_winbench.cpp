@@ -216,7 +216,8 @@ int main(int argc, char** argv) {
     }
     printf("%u popups pushed at once, shown in the \"Attention\" window\n", count);
     std::vector<double> gaps, waits;
-    PairedComparison comparison("burst of popups to the last row shown", "the same pushes into the base session's mirror");
+    PairedComparison comparison("burst of popups to the last row shown",
+                                "the same pushes into the base session's mirror");
     {
         HeldDebugLog quiet;
         popupRun(server.port, 100, false);

@@ -82,7 +82,7 @@ private:
 
 RefPtr<ServerEntry> entryFor(uint16_t port, bool secure) {
     RefPtr<ServerEntry> entry = new ServerEntry;
-    entry->mode = secure ? ServerEntry::modeSecure : ServerEntry::modePlain;
+    entry->mode = int32_t(secure ? ServerMode::secure : ServerMode::plain);
     entry->address = "127.0.0.1";
     entry->port = port;
     entry->portSecure = port;
@@ -90,13 +90,13 @@ RefPtr<ServerEntry> entryFor(uint16_t port, bool secure) {
 }
 
 bool connectToLoaded(bool secure) {
-    std::string scenario = std::string("{\"plugins\": [\"sessionserver.py\", \"bulkserver.py\"], \"connections\": 1, ") +
-                           "\"tls\": " + (secure ? "true" : "false") +
-                           ", \"onConnect\": [{\"bulkTable\": {\"type\": 10, \"count\": " + std::to_string(deviceCount) +
-                           ", \"form\": \"device\"}}, {\"bulkTable\": {\"type\": 11, \"count\": " +
-                           std::to_string(serviceCount) + ", \"form\": \"service\"}}], \"handlers\": [" +
-                           sessionHandlers() +
-                           ", {\"match\": {\"sys-cmd\": 2}, \"actions\": [{\"bulkPage\": {\"maxBytes\": 61440}}]}]}";
+    std::string scenario =
+        std::string("{\"plugins\": [\"sessionserver.py\", \"bulkserver.py\"], \"connections\": 1, ") +
+        "\"tls\": " + (secure ? "true" : "false") +
+        ", \"onConnect\": [{\"bulkTable\": {\"type\": 10, \"count\": " + std::to_string(deviceCount) +
+        ", \"form\": \"device\"}}, {\"bulkTable\": {\"type\": 11, \"count\": " + std::to_string(serviceCount) +
+        ", \"form\": \"service\"}}], \"handlers\": [" + sessionHandlers() +
+        ", {\"match\": {\"sys-cmd\": 2}, \"actions\": [{\"bulkPage\": {\"maxBytes\": 61440}}]}]}";
     ServerProcess server(scenario, "session_winbench-load");
     if (!server.port) {
         printf("  the test server did not start\n");
@@ -108,8 +108,8 @@ bool connectToLoaded(bool secure) {
     QueryPerformanceCounter(&start);
     double cpuStart = cpuSeconds();
     session->connect(entry, [](SessionState) {});
-    bool loaded = runUntil([&] { return session->state() != SessionConnecting && session->state() != SessionDisconnected; },
-                           600000);
+    bool loaded = runUntil(
+        [&] { return session->state() != SessionConnecting && session->state() != SessionDisconnected; }, 600000);
     double cpu = cpuSeconds() - cpuStart;
     double wall = secondsSince(start);
     if (!loaded || session->state() != SessionConnected) {

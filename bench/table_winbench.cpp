@@ -350,8 +350,8 @@ int main() {
                 GdiFlush();
             }));
         }
-        printf("  %s: 1,000 row changes and repaint, median of 300: %.3f ms, of which applying the changes %.3f ms\n", only,
-               benchMedian(times) * 1e3, benchMedian(applying) * 1e3);
+        printf("  %s: 1,000 row changes and repaint, median of 300: %.3f ms, of which applying the changes %.3f ms\n",
+               only, benchMedian(times) * 1e3, benchMedian(applying) * 1e3);
         OleUninitialize();
         delete globals;
         return 0;
@@ -487,7 +487,8 @@ int main() {
         int alike = 0;
         for (size_t i = 0; i < veskInView.size(); ++i)
             alike += veskInView[i] == listInView[i];
-        printf("  the same rows in view among the changes on both sides in %d of %zu pairs\n", alike, veskInView.size());
+        printf("  the same rows in view among the changes on both sides in %d of %zu pairs\n", alike,
+               veskInView.size());
         changes.report(1e3, "ms", 1.0);
         changesShown.report(1e3, "ms", 0);
         changesHidden.report(1e3, "ms", 0);

@@ -166,7 +166,8 @@ int main() {
            sorted.back() * 1e3);
     std::vector<double> cpuSorted = repaintCpuTimes;
     std::sort(cpuSorted.begin(), cpuSorted.end());
-    size_t costliest = size_t(std::max_element(repaintCpuTimes.begin(), repaintCpuTimes.end()) - repaintCpuTimes.begin());
+    size_t costliest =
+        size_t(std::max_element(repaintCpuTimes.begin(), repaintCpuTimes.end()) - repaintCpuTimes.begin());
     printf("  the same repaints in processor time of the thread: median %.3f ms, 99th percentile %.3f ms, "
            "largest %.3f ms (repaint %zu, the first fills the whole picture)\n",
            benchMedian(repaintCpuTimes) * 1e3, cpuSorted[cpuSorted.size() * 99 / 100] * 1e3, cpuSorted.back() * 1e3,

@@ -159,7 +159,7 @@ int runClient(int showMode, const StartCommandLine& start) {
             debugLog() << "prefer: " << request.user << "@" << request.address << ":" << unsigned(request.port)
                        << endl;
             RefPtr<ServerEntry> entry = new ServerEntry;
-            entry->mode = request.secure ? ServerEntry::modeSecure : ServerEntry::modePlain;
+            entry->mode = int32_t(request.secure ? ServerMode::secure : ServerMode::plain);
             entry->address = request.address;
             // The port given serves whichever mode the entry has.
             entry->port = request.port;

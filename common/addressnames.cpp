@@ -186,7 +186,8 @@ private:
 
 }  // namespace
 
-RefPtr<AddressNameLookup> createDnsNameLookupConvertor(uint32_t agent, DnsServerSource dnsServer, const CallRunner& runner) {
+RefPtr<AddressNameLookup> createDnsNameLookupConvertor(uint32_t agent, DnsServerSource dnsServer,
+                                                       const CallRunner& runner) {
     return new DnsNameLookup(agent, dnsServer, runner);
 }
 
@@ -194,7 +195,8 @@ RefPtr<AddressNameLookup> createNetbiosNameLookupConvertor(uint32_t agent, const
     return new NetbiosNameLookup(agent, runner);
 }
 
-RefPtr<AddressNameLookup> createSnmpNameLookupConvertor(uint32_t agent, SnmpProfileSource profiles, const CallRunner& runner) {
+RefPtr<AddressNameLookup> createSnmpNameLookupConvertor(uint32_t agent, SnmpProfileSource profiles,
+                                                        const CallRunner& runner) {
     return new SnmpNameLookup(agent, profiles, runner);
 }
 

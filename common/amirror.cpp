@@ -22,9 +22,22 @@ const size_t settleBatch = 64;
 const char* const AMirror::timedOut = "request timed out";
 
 AMirror::AMirror(bool ordered, bool orderObjects)
-    : subscribed(false), loaded(false), failed(false), following(false), replyLimit(0), pageLimit(defaultPageLimit), paged(false),
-      reads(0), pages(0),
-      readPages(0), pageFirst(noId), stalledPages(0), loadPushes(0), settlePages(0), settleWaiting(0), tracking(false) {
+    : subscribed(false),
+      loaded(false),
+      failed(false),
+      following(false),
+      replyLimit(0),
+      pageLimit(defaultPageLimit),
+      paged(false),
+      reads(0),
+      pages(0),
+      readPages(0),
+      pageFirst(noId),
+      stalledPages(0),
+      loadPushes(0),
+      settlePages(0),
+      settleWaiting(0),
+      tracking(false) {
     if (ordered && !orderObjects)
         debugLog() << "AMirror: ordered type without order links, kept unordered" << endl;
     setOrdered(ordered && orderObjects);

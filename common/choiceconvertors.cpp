@@ -189,7 +189,8 @@ RefPtr<Convertor> createSelectionByIdConvertor(IEnum* enumeration) {
     return new SelectionConvertor(enumeration, true);
 }
 
-RefPtr<Convertor> createEnumNumberConvertor(const RefPtr<IEnum>& enumeration, uint32_t base, uint32_t minimum, uint32_t maximum) {
+RefPtr<Convertor> createEnumNumberConvertor(const RefPtr<IEnum>& enumeration, uint32_t base, uint32_t minimum,
+                                            uint32_t maximum) {
     return new EnumNumberConvertor(enumeration, base, minimum, maximum, false);
 }
 

@@ -27,7 +27,8 @@ RefPtr<Convertor> createSelectionByIdConvertor(IEnum* enumeration);
 // u32 shown as the name of the item with that id, else as a number in the
 // base (2, 8, 16, else 10). A text naming an item gives its id; any other is
 // read as a number in the base, valid within [minimum, maximum]. Unset 0.
-RefPtr<Convertor> createEnumNumberConvertor(const RefPtr<IEnum>& enumeration, uint32_t base, uint32_t minimum, uint32_t maximum);
+RefPtr<Convertor> createEnumNumberConvertor(const RefPtr<IEnum>& enumeration, uint32_t base, uint32_t minimum,
+                                            uint32_t maximum);
 // u32 shown as "6 (name)" when an item has the value as id, else as the
 // decimal number. Reads that form back, an item's name, or a decimal number.
 // Unset 0.

@@ -46,7 +46,8 @@ bool cutAtSeparator(const string& text, const string& separator, string& first, 
 
 class TwoMembers : public Convertor {
 public:
-    TwoMembers(size_t offset1, const RefPtr<Convertor>& convertor1, size_t offset2, const RefPtr<Convertor>& convertor2) {
+    TwoMembers(size_t offset1, const RefPtr<Convertor>& convertor1, size_t offset2,
+               const RefPtr<Convertor>& convertor2) {
         members.push_back(Member{offset1, convertor1});
         members.push_back(Member{offset2, convertor2});
         events = combineMembers(members);
@@ -67,8 +68,8 @@ protected:
 
 class DoubleFieldConvertor : public TwoMembers {
 public:
-    DoubleFieldConvertor(size_t offset1, const RefPtr<Convertor>& convertor1, size_t offset2, const RefPtr<Convertor>& convertor2,
-                         const string& separator)
+    DoubleFieldConvertor(size_t offset1, const RefPtr<Convertor>& convertor1, size_t offset2,
+                         const RefPtr<Convertor>& convertor2, const string& separator)
         : TwoMembers(offset1, convertor1, offset2, convertor2), separator(separator) {}
 
     string toString(const void* value) override {
@@ -103,8 +104,8 @@ private:
 
 class PairFieldConvertor : public TwoMembers {
 public:
-    PairFieldConvertor(size_t offset1, const RefPtr<Convertor>& convertor1, size_t offset2, const RefPtr<Convertor>& convertor2,
-                       const string& separator)
+    PairFieldConvertor(size_t offset1, const RefPtr<Convertor>& convertor1, size_t offset2,
+                       const RefPtr<Convertor>& convertor2, const string& separator)
         : TwoMembers(offset1, convertor1, offset2, convertor2), separator(separator) {}
 
     string toString(const void* value) override {
@@ -142,7 +143,8 @@ private:
 
 class OrConvertor : public TwoMembers {
 public:
-    OrConvertor(size_t offset1, const RefPtr<Convertor>& convertor1, size_t offset2, const RefPtr<Convertor>& convertor2)
+    OrConvertor(size_t offset1, const RefPtr<Convertor>& convertor1, size_t offset2,
+                const RefPtr<Convertor>& convertor2)
         : TwoMembers(offset1, convertor1, offset2, convertor2) {}
 
     string toString(const void* value) override {
@@ -271,29 +273,32 @@ private:
 
 }  // namespace
 
-RefPtr<Convertor> createDoubleFieldConvertor(size_t offset1, const RefPtr<Convertor>& convertor1, size_t offset2, const RefPtr<Convertor>& convertor2,
-                                      const string& separator) {
+RefPtr<Convertor> createDoubleFieldConvertor(size_t offset1, const RefPtr<Convertor>& convertor1, size_t offset2,
+                                             const RefPtr<Convertor>& convertor2, const string& separator) {
     return new DoubleFieldConvertor(offset1, convertor1, offset2, convertor2, separator);
 }
 
-RefPtr<Convertor> createTripleFieldConvertor(size_t offset1, const RefPtr<Convertor>& convertor1, size_t offset2, const RefPtr<Convertor>& convertor2,
-                                      size_t offset3, const RefPtr<Convertor>& convertor3, const string& separator) {
+RefPtr<Convertor> createTripleFieldConvertor(size_t offset1, const RefPtr<Convertor>& convertor1, size_t offset2,
+                                             const RefPtr<Convertor>& convertor2, size_t offset3,
+                                             const RefPtr<Convertor>& convertor3, const string& separator) {
     // The inner pair sits at the value pointer itself: its offsets are the
     // members' own.
     Convertor* rest = new DoubleFieldConvertor(offset2, convertor2, offset3, convertor3, separator);
     return new DoubleFieldConvertor(offset1, convertor1, 0, rest, separator);
 }
 
-RefPtr<Convertor> createPairFieldConvertor(size_t offset1, const RefPtr<Convertor>& convertor1, size_t offset2, const RefPtr<Convertor>& convertor2,
-                                    const string& separator) {
+RefPtr<Convertor> createPairFieldConvertor(size_t offset1, const RefPtr<Convertor>& convertor1, size_t offset2,
+                                           const RefPtr<Convertor>& convertor2, const string& separator) {
     return new PairFieldConvertor(offset1, convertor1, offset2, convertor2, separator);
 }
 
-RefPtr<Convertor> createOrConvertor(size_t offset1, const RefPtr<Convertor>& convertor1, size_t offset2, const RefPtr<Convertor>& convertor2) {
+RefPtr<Convertor> createOrConvertor(size_t offset1, const RefPtr<Convertor>& convertor1, size_t offset2,
+                                    const RefPtr<Convertor>& convertor2) {
     return new OrConvertor(offset1, convertor1, offset2, convertor2);
 }
 
-RefPtr<Convertor> createAlternativesConvertor(const vector<size_t>& offsets, const vector<RefPtr<Convertor>>& convertors) {
+RefPtr<Convertor> createAlternativesConvertor(const vector<size_t>& offsets,
+                                              const vector<RefPtr<Convertor>>& convertors) {
     return new AlternativesConvertor(offsets, convertors);
 }
 

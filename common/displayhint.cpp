@@ -79,7 +79,10 @@ string octetStringText(const unsigned char* bytes, size_t count) {
         }
         // A UTF-8 sequence: its length by the lead byte, shortest forms
         // only, no surrogates, nothing beyond U+10FFFF, no C1 controls.
-        size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+        size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                        : lead >= 0xE0 && lead <= 0xEF ? 3
+                        : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                       : 0;
         if (length == 0 || at + length > count) {
             readable = false;
             break;

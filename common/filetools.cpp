@@ -241,7 +241,8 @@ bool moveNode(const string& source, const string& target) {
     return copyNode(source, target) && deleteNode(source);
 }
 
-DirectoryIterator::DirectoryIterator(const RefPtr<filesystem::Listing>& listing, const RefPtr<Regex>& filter) : listing(listing), filter(filter) {}
+DirectoryIterator::DirectoryIterator(const RefPtr<filesystem::Listing>& listing, const RefPtr<Regex>& filter)
+    : listing(listing), filter(filter) {}
 
 DirectoryIterator::~DirectoryIterator() = default;
 

@@ -11,15 +11,16 @@ struct ExtensionRow {
 };
 
 const ExtensionRow commonExtensions[] = {
-    {"bmp", fileTypeImage}, {"jpe", fileTypeImage},   {"jpg", fileTypeImage},       {"jpeg", fileTypeImage},
-    {"gif", fileTypeImage}, {"ico", fileTypeImage},   {"png", fileTypeImage},       {"svg", fileTypeImage},
-    {"svgz", fileTypeImage}, {"wav", fileTypeSound},  {"pem", fileTypeCertificate}, {"qzv", fileTypePackage},
-    {"mib", fileTypeMib},   {"txt", fileTypeMib},     {"pdf", fileTypePdf},         {"ttf", fileTypeFont},
+    {"bmp", FileType::image}, {"jpe", FileType::image},   {"jpg", FileType::image},       {"jpeg", FileType::image},
+    {"gif", FileType::image}, {"ico", FileType::image},   {"png", FileType::image},       {"svg", FileType::image},
+    {"svgz", FileType::image}, {"wav", FileType::sound},  {"pem", FileType::certificate}, {"qzv", FileType::package},
+    {"mib", FileType::mib},   {"txt", FileType::mib},     {"pdf", FileType::pdf},         {"ttf", FileType::font},
 };
 
 const ExtensionRow fullExtensions[] = {
-    {"xml", fileTypeBackup},      {"tgz", fileTypeTgz},        {"log", fileTypeLog},        {"gz", fileTypeCompressed},
-    {"exe", fileTypeExecutable}, {"dll", fileTypeExecutable}, {"bat", fileTypeExecutable},
+    {"xml", FileType::backup},     {"tgz", FileType::tgz},        {"log", FileType::log},
+    {"gz", FileType::compressed},  {"exe", FileType::executable}, {"dll", FileType::executable},
+    {"bat", FileType::executable},
 };
 
 template <size_t count>
@@ -27,20 +28,20 @@ FileType lookUp(const ExtensionRow (&rows)[count], const string& extension) {
     for (const ExtensionRow& row : rows)
         if (extension == row.extension)
             return row.type;
-    return fileTypeUnknown;
+    return FileType::unknown;
 }
 
 }  // namespace
 
 FileType getFileType(const string& path) {
     if (isDirectory(path))
-        return fileTypeDirectory;
+        return FileType::directory;
     return lookUp(commonExtensions, getExtension(path));
 }
 
 FileType getFileTypeFull(const string& path) {
     FileType type = getFileType(path);
-    if (type != fileTypeUnknown)
+    if (type != FileType::unknown)
         return type;
     return lookUp(fullExtensions, getExtension(path));
 }

@@ -6,23 +6,22 @@
 #include "base/valueset.h"
 #include "core/text.h"
 
-// The kinds the choices name, a row each.
-#define FILE_TYPE_VALUES(row)                                                                                  \
-    row(fileTypeUnknown, 0, "unknown") row(fileTypeImage, 1, "image") row(fileTypeSound, 2, "sound")            \
-    row(fileTypeCertificate, 3, "certificate") row(fileTypeBackup, 4, "backup") row(fileTypeLog, 5, "log")      \
-    row(fileTypePackage, 6, "package") row(fileTypeCompressed, 7, "compressed")                                \
-    row(fileTypeExecutable, 8, "executable") row(fileTypeMib, 9, "mib") row(fileTypePdf, 10, "pdf")            \
-    row(fileTypeDirectory, 11, "directory") row(fileTypeFont, 12, "font") row(fileTypePs, 13, "ps")
-
-typedef unsigned FileType;
-// .tgz has no name in the choices.
-enum : FileType { FILE_TYPE_VALUES(VALUE_SET_ENUMERATOR) fileTypeTgz = 14 };
+// The kinds the "File" object's choices name, a row each.
+#define FILE_TYPE_CHOICE_VALUES(row)                                                                         \
+    row(unknown, 0, "unknown") row(image, 1, "image") row(sound, 2, "sound") row(certificate, 3, "certificate") \
+    row(backup, 4, "backup") row(log, 5, "log") row(package, 6, "package") row(compressed, 7, "compressed")    \
+    row(executable, 8, "executable") row(mib, 9, "mib") row(pdf, 10, "pdf") row(directory, 11, "directory")   \
+    row(font, 12, "font") row(ps, 13, "ps")
+// A .tgz archive is told apart by the full test only, and the server's
+// choices have no name for it: it is a kind of the set, not a choice.
+#define FILE_TYPE_VALUES(row) FILE_TYPE_CHOICE_VALUES(row) row(tgz, 14, "tgz")
+VALUE_SET(FileType, fileTypeNames, FILE_TYPE_VALUES)
 
 // The kind of a list, window or drop target that takes every kind.
-const FileType fileTypeAny = fileTypeUnknown;
+constexpr FileType fileTypeAny = FileType::unknown;
 
 // The choices of the kinds, codes 0 to 13.
-inline constexpr MapEntry fileTypeChoices[] = {FILE_TYPE_VALUES(VALUE_SET_CHOICE){0, nullptr}};
+inline constexpr MapEntry fileTypeChoices[] = {FILE_TYPE_CHOICE_VALUES(VALUE_SET_CHOICE){0, nullptr}};
 
 // Images, sounds, certificates, packages, MIBs, PDFs and fonts, or a folder.
 FileType getFileType(const string& path);

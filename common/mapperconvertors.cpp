@@ -249,12 +249,15 @@ private:
 
 }  // namespace
 
-RefPtr<Convertor> createFastMapperConvertor(RefCounted* holder, IEnum* enumeration, size_t keyOffset, size_t valueOffset,
-                                     const RefPtr<Convertor>& element, bool multiline, bool keyIsList, ObjectFilter* only) {
-    return new FastMapperConvertor(holder, enumeration, keyOffset, valueOffset, element, multiline, keyIsList, only);
+RefPtr<Convertor> createFastMapperConvertor(RefCounted* holder, IEnum* enumeration, size_t keyOffset,
+                                            size_t valueOffset, const RefPtr<Convertor>& element,
+                                            const MapperArgs& args) {
+    return new FastMapperConvertor(holder, enumeration, keyOffset, valueOffset, element, args.isMultiline,
+                                   args.isKeyList, args.onlyFilter);
 }
 
 RefPtr<Convertor> createMultiMapperConvertor(IEnum* source, IEnum* enumeration, size_t keyOffset, size_t valueOffset,
-                                      const RefPtr<Convertor>& element, bool multiline, bool keyIsList) {
-    return new MultiMapperConvertor(source, enumeration, keyOffset, valueOffset, element, multiline, keyIsList);
+                                             const RefPtr<Convertor>& element, const MapperArgs& args) {
+    return new MultiMapperConvertor(source, enumeration, keyOffset, valueOffset, element, args.isMultiline,
+                                    args.isKeyList);
 }

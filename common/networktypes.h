@@ -16,7 +16,8 @@
 // The value sets of these types' properties.
 #define LINK_MASTERING_TYPE_VALUES(row) row(simple, 0, "simple") row(snmp, 1, "snmp") row(zorvanix, 2, "zorvanix")
 VALUE_SET(LinkMasteringType, linkMasteringTypeChoices, LINK_MASTERING_TYPE_VALUES)
-#define LINK_TYPE_STYLE_VALUES(row) row(solid, 0, "solid") row(dashed, 1, "dashed") row(dotted, 2, "dotted") row(zigzag, 3, "zigzag")
+#define LINK_TYPE_STYLE_VALUES(row) \
+    row(solid, 0, "solid") row(dashed, 1, "dashed") row(dotted, 2, "dotted") row(zigzag, 3, "zigzag")
 VALUE_SET(LinkTypeStyle, linkTypeStyleChoices, LINK_TYPE_STYLE_VALUES)
 // A panel cell split side by side (horizontal) or one above the other.
 #define PANEL_SPLIT_TYPE_VALUES(row) row(horizontal, 0, "horizontal") row(vertical, 1, "vertical")

@@ -17,7 +17,8 @@ string formatRoundedQuotient(uint64_t numerator, uint64_t denominator, unsigned 
     unsigned __int128 power = 1;
     for (unsigned i = 0; i < places; ++i)
         power *= 10;
-    unsigned __int128 scaled = ((unsigned __int128)numerator * power * 2 + denominator) / ((unsigned __int128)denominator * 2);
+    unsigned __int128 scaled =
+        ((unsigned __int128)numerator * power * 2 + denominator) / ((unsigned __int128)denominator * 2);
     string text = formatDecimalPlaces(int64_t(uint64_t(scaled)), places);
     if (places) {
         while (text.back() == '0')

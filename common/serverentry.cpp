@@ -53,11 +53,15 @@ string fromSecretStore(const string& reference) {
 }  // namespace
 
 ServerEntry::ServerEntry()
-    : mode(modeSecure), address("localhost"), port(2210), portSecure(2211), username("admin"),
+    : mode(int32_t(ServerMode::secure)), address("localhost"), port(2210), portSecure(2211), username("admin"),
       rememberPassword(true), passwordReadable(false), passwordInStore(false) {}
 
 string ServerEntry::passwordReference() const {
-    return "vesk:" + username + "@" + address;
+    return "vesk:" + accountName();
+}
+
+string ServerEntry::accountName() const {
+    return username + "@" + address;
 }
 
 bool ServerEntry::forgetStoredPassword(string& problem) const {
@@ -66,10 +70,10 @@ bool ServerEntry::forgetStoredPassword(string& problem) const {
         // Where no store runs and none was used, nothing was kept there.
         if (!passwordInStore)
             return true;
-        problem = "The desktop's secret store does not answer: the password remembered for " +
-                  reference.substr(5) + " is still kept there.";
+        problem = "The desktop's secret store does not answer: the password remembered for " + accountName() +
+                  " is still kept there.";
     } else if (!platform::removeSecret(reference.c_str())) {
-        problem = "The desktop's secret store did not delete the password remembered for " + reference.substr(5) +
+        problem = "The desktop's secret store did not delete the password remembered for " + accountName() +
                   ": it is still kept there.";
     } else {
         passwordInStore = false;
@@ -95,7 +99,7 @@ void ServerEntry::writeMessage(Message& message) const {
         if (password.empty())
             message.setString("password", password);
         else if (platform::secretStoreAvailable()) {
-            if (platform::storeSecret(reference.c_str(), ("vesk: " + reference.substr(5)).c_str(), password.c_str())) {
+            if (platform::storeSecret(reference.c_str(), ("vesk: " + accountName()).c_str(), password.c_str())) {
                 message.setString("passwordRef", reference);
                 passwordInStore = true;
             } else

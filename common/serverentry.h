@@ -4,12 +4,19 @@
 // server list and the settings file).
 #include "base/message.h"
 #include "base/object.h"
+#include "base/valueset.h"
 #include "core/text.h"
 #include <stdint.h>
 
+// How a session reaches its server, the choices of an entry's "Mode"; a
+// session made without an entry has none, which no choice offers.
+#define SERVER_MODE_CHOICE_VALUES(row) row(plain, 1, "plain") row(secure, 2, "secure")
+#define SERVER_MODE_VALUES(row) row(none, -1, "none") SERVER_MODE_CHOICE_VALUES(row)
+VALUE_SET(ServerMode, serverModeNames, SERVER_MODE_VALUES)
+inline constexpr MapEntry serverModeChoices[] = {SERVER_MODE_CHOICE_VALUES(VALUE_SET_CHOICE){0, nullptr}};
+
 class ServerEntry : public BaseObject {
 public:
-    enum : int32_t { modeNone = -1, modePlain = 1, modeSecure = 2 };
 
     ServerEntry();
 
@@ -23,8 +30,11 @@ public:
     // Each key with the current value as its default; a clear-text password
     // of an older settings file is taken as it is.
     void readMessage(const Message& message);
-    // The password's reference in the secret store: the user and server.
+    // The password's reference in the secret store: "vesk:" and the account.
     string passwordReference() const;
+    // "user@server": the account as the secret store's label and the
+    // messages about it name it.
+    string accountName() const;
     // Deletes the password kept under this entry's reference in the
     // desktop's secret store. True when none is left there (or none could
     // have been put there); else false, with the reason in `problem`.

@@ -36,7 +36,7 @@ Session::Session()
     : address(0), currentState(SessionDisconnected), silentIntervals(0), messagesSeen(0), loggedIn(false),
       keepAliveDelay(keepAliveInterval), requestLimit(requestTimeLimit), clientVersion(programVersionText()) {
     entry = new ServerEntry;
-    entry->mode = ServerEntry::modeNone;
+    entry->mode = int32_t(ServerMode::none);
     mirrors = new MirrorRegistry(nullptr);
     log() << "new" << endl;
 }
@@ -107,10 +107,10 @@ void Session::onResolved(CallReply* reply) {
 void Session::connectAndLogin() {
     RefPtr<Medium> medium = new Medium;
     RefPtr<Connection> connection;
-    if (entry->mode == ServerEntry::modePlain) {
+    if (entry->mode == ServerMode::plain) {
         medium->connect(address, uint16_t(entry->port));
         connection = createPlainConnection(medium);
-    } else if (entry->mode == ServerEntry::modeSecure) {
+    } else if (entry->mode == ServerMode::secure) {
         medium->connect(address, uint16_t(entry->portSecure));
         connection = createSecureConnection(medium);
     } else {

@@ -133,7 +133,7 @@ void addDeviceVariables(TemplateVariableSet& set, const TemplateSources& sources
     RefPtr<ObjectFilter> standalone = fieldEqualsFilter(memberOffset(&ZorvanixPackage::bundle), 0xFFFFFFFFu);
     set.add("ZorPackagesCommaList",
         createFastMapperConvertor(nullptr, orEmpty(sources.packages), memberOffset(&ZorvanixPackage::deviceID),
-            memberOffset(&ZorvanixPackage::name), text(), false, false, standalone.get()),
+            memberOffset(&ZorvanixPackage::name), text(), MapperArgs().only(standalone.get())),
         "sys-id");
 }
 

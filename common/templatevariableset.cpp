@@ -60,7 +60,8 @@ void TemplateVariableSet::setPrefix(const string& newPrefix, ObjectInterface* ne
     type = newType;
 }
 
-TemplateVariable* TemplateVariableSet::add(const string& variableName, const RefPtr<Convertor>& convertor, const char* member) {
+TemplateVariable* TemplateVariableSet::add(const string& variableName, const RefPtr<Convertor>& convertor,
+                                           const char* member) {
     ObjectProperty* property = type ? type->findProperty(member) : nullptr;
     ASSERT(property != nullptr);
     if (!property)

@@ -55,7 +55,8 @@ public:
     // property is a programming error and stops the process.
     TemplateVariable* add(const string& variableName, const RefPtr<Convertor>& convertor, const char* member);
     // Adds a variable of the current prefix reading a u32 of the service row.
-    TemplateVariable* addRowMember(const string& variableName, const RefPtr<Convertor>& convertor, uint32_t ServiceRow::*member);
+    TemplateVariable* addRowMember(const string& variableName, const RefPtr<Convertor>& convertor,
+                                   uint32_t ServiceRow::*member);
 
     // The text with every token of the set replaced by its value for the
     // subject; without an object the text as it is.

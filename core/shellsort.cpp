@@ -32,5 +32,6 @@ void shellSort(uint32_t* first, uint32_t* last) {
 }
 
 void shellSortBy(uint32_t* first, uint32_t* last, const SortComparator& comparator) {
-    sortWithGaps(first, size_t(last - first), [&comparator](uint32_t a, uint32_t b) { return comparator.before(a, b); });
+    sortWithGaps(first, size_t(last - first),
+                 [&comparator](uint32_t a, uint32_t b) { return comparator.before(a, b); });
 }

@@ -363,7 +363,8 @@ vector<string> string::split(char separator) const {
     const char* piece = beginPointer;
     const char* end = endPointer;
     for (;;) {
-        const char* found = piece != end ? static_cast<const char*>(memchr(piece, separator, size_t(end - piece))) : nullptr;
+        const char* found =
+            piece != end ? static_cast<const char*>(memchr(piece, separator, size_t(end - piece))) : nullptr;
         if (!found) {
             pieces.push_back(string(piece, end));
             return pieces;

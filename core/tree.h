@@ -296,8 +296,12 @@ public:
         node = tree::prev(node);
         return old;
     }
-    friend bool operator==(const tree_iterator& first, const tree_iterator& second) { return first.node == second.node; }
-    friend bool operator!=(const tree_iterator& first, const tree_iterator& second) { return first.node != second.node; }
+    friend bool operator==(const tree_iterator& first, const tree_iterator& second) {
+        return first.node == second.node;
+    }
+    friend bool operator!=(const tree_iterator& first, const tree_iterator& second) {
+        return first.node != second.node;
+    }
 
 private:
     tree_node* node;

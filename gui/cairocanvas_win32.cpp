@@ -60,8 +60,9 @@ CairoCanvas::CairoCanvas(DC* target, const Rect& area)
     if (!area.isEmpty())
         bitmap = borrowBitmap(area.size());
     if (bitmap) {
-        RefPtr<BitmapDC> over = bitmap == sharedBitmap && sharedDC ? createBitmapDCOverKept(target, sharedDC, bitmap, area)
-                                                            : createBitmapDCOver(target, bitmap, area);
+        RefPtr<BitmapDC> over = bitmap == sharedBitmap && sharedDC
+                                    ? createBitmapDCOverKept(target, sharedDC, bitmap, area)
+                                    : createBitmapDCOver(target, bitmap, area);
         dc = over;
         buffered = over->isBuffered();
     } else if (area.isEmpty()) {

@@ -46,7 +46,8 @@ struct MemberCellArgs {
 };
 
 // The member through `display`, left-aligned unless the arguments say.
-RefPtr<ICellRenderer> createMemberCell(uint32_t offset, const RefPtr<Convertor>& display, const MemberCellArgs& args = MemberCellArgs());
+RefPtr<ICellRenderer> createMemberCell(uint32_t offset, const RefPtr<Convertor>& display,
+                                       const MemberCellArgs& args = MemberCellArgs());
 // A string, left.
 RefPtr<ICellRenderer> createTextCell(uint32_t offset);
 // A vector<string> joined by ", ", left.
@@ -66,7 +67,8 @@ RefPtr<ICellRenderer> createIpRangeCell(uint32_t offset);
 
 // Optional cells draw and tell nothing while the display convertor says the
 // member is not set (Convertor::isSet); their tooltips are a member cell's.
-RefPtr<ICellRenderer> createOptionalCell(uint32_t offset, const RefPtr<Convertor>& display, const MemberCellArgs& args = MemberCellArgs());
+RefPtr<ICellRenderer> createOptionalCell(uint32_t offset, const RefPtr<Convertor>& display,
+                                         const MemberCellArgs& args = MemberCellArgs());
 RefPtr<ICellRenderer> createOptionalNumberCell(uint32_t offset, uint32_t base);
 
 // The flags of the row (the source's IEnum::getFlags), side by side; the
@@ -84,7 +86,8 @@ RefPtr<ICellRenderer> createOrderCell(const bool* strictOrder);
 RefPtr<ICellRenderer> createConditionalCell(uint32_t boolOffset, const RefPtr<ICellRenderer>& inner);
 // The first renderer's text, the second's when that is empty, or both
 // joined by the separator; ordered by the first, then the second.
-RefPtr<ICellRenderer> createPairCell(const RefPtr<ICellRenderer>& first, const RefPtr<ICellRenderer>& second, const string& separator);
+RefPtr<ICellRenderer> createPairCell(const RefPtr<ICellRenderer>& first, const RefPtr<ICellRenderer>& second,
+                                     const string& separator);
 // The first renderer's value, in the second one's order.
 RefPtr<ICellRenderer> createOrderedCell(const RefPtr<ICellRenderer>& shown, const RefPtr<ICellRenderer>& order);
 

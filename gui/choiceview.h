@@ -186,7 +186,8 @@ private:
 // combo's member is of any kind: its getValue answers 0.
 RefPtr<ComboView> createComboView(const string& name, uint32_t* value, const RefPtr<IEnum>& items, bool sorted);
 RefPtr<ComboView> createSortedComboView(const string& name, uint32_t* value, const RefPtr<IEnum>& items);
-RefPtr<EditComboView> createEditComboView(const string& name, void* value, const RefPtr<Convertor>& convertor, const RefPtr<IEnum>& presets);
+RefPtr<EditComboView> createEditComboView(const string& name, void* value, const RefPtr<Convertor>& convertor,
+                                          const RefPtr<IEnum>& presets);
 // The member is what createMacAddressConvertor reads.
 RefPtr<EditComboView> createMacComboView(const string& name, void* value, const RefPtr<IEnum>& presets);
 RefPtr<RadioView> createRadioView(const string& name, uint32_t* value, const RefPtr<IEnum>& items, bool horizontal);

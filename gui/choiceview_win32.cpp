@@ -186,11 +186,18 @@ void ComboView::onRetry() {
         load();
 }
 
-EditComboView::EditComboView(const string& name, void* value, const RefPtr<Convertor>& convertor, IEnum* presets, bool sorted,
-                             bool numberMember)
-    : name(name), value(value), convertor(convertor), presets(presets), sorted(sorted), numberMember(numberMember),
+EditComboView::EditComboView(const string& name, void* value, const RefPtr<Convertor>& convertor, IEnum* presets,
+                             bool sorted, bool numberMember)
+    : name(name),
+      value(value),
+      convertor(convertor),
+      presets(presets),
+      sorted(sorted),
+      numberMember(numberMember),
       stateId(0),
-      changeEvent(new Dependee), error(false), loading(false) {}
+      changeEvent(new Dependee),
+      error(false),
+      loading(false) {}
 
 EditComboView::~EditComboView() {}
 
@@ -352,7 +359,8 @@ RefPtr<ComboView> createSortedComboView(const string& name, uint32_t* value, con
     return new ComboView(name, value, items, true);
 }
 
-RefPtr<EditComboView> createEditComboView(const string& name, void* value, const RefPtr<Convertor>& convertor, const RefPtr<IEnum>& presets) {
+RefPtr<EditComboView> createEditComboView(const string& name, void* value, const RefPtr<Convertor>& convertor,
+                                          const RefPtr<IEnum>& presets) {
     return new EditComboView(name, value, convertor, presets, false, false);
 }
 

@@ -221,7 +221,8 @@ bool DC::offsetViewportOrg(int dx, int dy) {
     return OffsetViewportOrgEx(handle, dx, dy, nullptr);
 }
 
-ClipScope::ClipScope(DC* dc, const Rect& rect) : handle(dc->getHandle()), saved(CreateRectRgn(0, 0, 0, 0)), hadClip(false) {
+ClipScope::ClipScope(DC* dc, const Rect& rect)
+    : handle(dc->getHandle()), saved(CreateRectRgn(0, 0, 0, 0)), hadClip(false) {
     if (saved)
         hadClip = GetClipRgn(handle, saved) == 1;
     IntersectClipRect(handle, rect.left, rect.top, rect.right, rect.bottom);

@@ -60,8 +60,8 @@ const DCFont& fontOf(HDC dc) {
     string family = wideToUtf8(reinterpret_cast<const char16_t*>(face));
     int size = metrics.tmHeight - metrics.tmInternalLeading;
     DCFont made;
-    made.font = defaultShaping()->font(FontRequest(family, size > 0 ? size : 11, metrics.tmWeight >= FW_BOLD,
-                                                metrics.tmItalic != 0));
+    FontStyle style = FontStyle().bold(metrics.tmWeight >= FW_BOLD).italic(metrics.tmItalic != 0);
+    made.font = defaultShaping()->font(FontRequest(family, size > 0 ? size : 11, style));
     made.ascent = metrics.tmAscent;
     made.height = metrics.tmHeight;
     return *(last = &fonts->insert(key, made).position->value);
@@ -276,7 +276,11 @@ Point DC::getTextExtents(const string& text, vector<int32_t>& widths) {
     size_t unit = 0;
     for (size_t position = 0; position < text.size() && unit < widths.size();) {
         uint8_t first = uint8_t(text[position]);
-        size_t step = first < 0x80 ? 1 : (first & 0xE0) == 0xC0 ? 2 : (first & 0xF0) == 0xE0 ? 3 : (first & 0xF8) == 0xF0 ? 4 : 1;
+        size_t step = first < 0x80             ? 1
+                      : (first & 0xE0) == 0xC0 ? 2
+                      : (first & 0xF0) == 0xE0 ? 3
+                      : (first & 0xF8) == 0xF0 ? 4
+                                               : 1;
         if (position + step > text.size())
             step = 1;
         for (size_t i = 1; i < step; ++i)

@@ -21,16 +21,34 @@
 
 class IWindow;
 
+// Which way the focus moves (a button bar enters at its first or last
+// item) and which controls take it: by default forward, tab stops only (as
+// Tab); `anyControl` for every control that is not static (as the arrows).
+struct FocusArgs {
+    FocusArgs& backward(bool on = true) {
+        isBackward = on;
+        return *this;
+    }
+    FocusArgs& anyControl(bool on = true) {
+        isAnyControl = on;
+        return *this;
+    }
+
+    bool isBackward = false;
+    bool isAnyControl = false;
+};
+
 // The main-loop filter; true = the key is consumed, neither translated nor
 // dispatched. Only WM_KEYDOWN is looked at, and only for windows of the
 // toolkit.
 bool dialogKeyFilter(MSG* message);
 
-// Gives the focus to the control if it accepts it: with `requireTabStop`
-// only a control with WS_TABSTOP, else any control whose WM_GETDLGCODE lacks
-// DLGC_STATIC. A button bar moves its focus mark instead; an edit field
-// gets its whole text selected. False when the control did not take it.
-bool focusControl(IWindow* control, bool forward, bool requireTabStop);
+// Gives the focus to the control if it accepts it: by default only a
+// control with WS_TABSTOP, with `anyControl` any control whose
+// WM_GETDLGCODE lacks DLGC_STATIC. A button bar moves its focus mark
+// instead; an edit field gets its whole text selected. False when the
+// control did not take it.
+bool focusControl(IWindow* control, const FocusArgs& args = FocusArgs());
 // The focus to the first tab stop of the window that takes it (panes and
 // frames call it on WM_SETFOCUS).
 bool focusFirst(IWindow* window);
@@ -42,7 +60,7 @@ bool focusControlAfter(IWindow* window);
 bool takeMnemonic(IWindow* root, uint32_t key);
 // The focus from the focused control to the next (previous) one within
 // `root` that takes it, wrapping at the ends; false when it did not move.
-bool cycleFocus(IWindow* root, bool forward, bool requireTabStop);
+bool cycleFocus(IWindow* root, const FocusArgs& args = FocusArgs());
 // WM_NEXTDLGCTL received by a container (panes and frames answer it): a
 // control that moves on by itself, as a multi-line edit does on Tab, asks
 // its parent for the next or previous tab stop of the top-level window, or

@@ -78,15 +78,15 @@ bool undoOrRedo(IWindow* root, UINT command, uint32_t focusCode) {
 
 }  // namespace
 
-bool focusControl(IWindow* control, bool forward, bool requireTabStop) {
+bool focusControl(IWindow* control, const FocusArgs& args) {
     if (!control || !control->getHandle())
         return false;
     uint32_t code = dialogCode(control->getHandle(), nullptr);
-    bool accepts = requireTabStop ? (control->getStyle() & WS_TABSTOP) != 0 : !(code & DLGC_STATIC);
+    bool accepts = args.isAnyControl ? !(code & DLGC_STATIC) : (control->getStyle() & WS_TABSTOP) != 0;
     if (!accepts)
         return false;
     if (IButtonBarItems* items = queryInterface<IButtonBarItems>(control))
-        return items->enterFocus(forward);
+        return items->enterFocus(!args.isBackward);
     if (!control->setFocus())
         return false;
     revealInScrollPanes(control);
@@ -101,7 +101,7 @@ bool focusFirst(IWindow* window) {
     for (IWindow* stop : stops) {
         // Held: taking the focus runs handlers that may close windows.
         RefPtr<IWindow> held(stop);
-        if (focusControl(stop, true, true))
+        if (focusControl(stop))
             return true;
     }
     return false;
@@ -135,7 +135,7 @@ bool focusControlAfter(IWindow* window) {
         held.push_back(one);
     bool after = false;
     for (IWindow* one : all) {
-        if (after && !(one->getExStyle() & WS_EX_CONTROLPARENT) && focusControl(one, true, true))
+        if (after && !(one->getExStyle() & WS_EX_CONTROLPARENT) && focusControl(one))
             return true;
         if (one == window)
             after = true;
@@ -157,7 +157,8 @@ bool takeMnemonic(IWindow* root, uint32_t key) {
     return false;
 }
 
-bool cycleFocus(IWindow* root, bool forward, bool requireTabStop) {
+bool cycleFocus(IWindow* root, const FocusArgs& args) {
+    bool forward = !args.isBackward;
     HWND focused = GetFocus();
     if (!focused)
         return false;
@@ -190,13 +191,13 @@ bool cycleFocus(IWindow* root, bool forward, bool requireTabStop) {
     if (start == count) {
         // Not a tab stop itself (a container, a disabled control): from the
         // first one on.
-        if (focusControl(stops[0], forward, requireTabStop))
+        if (focusControl(stops[0], args))
             return true;
         start = 0;
     }
     for (size_t step = 1; step < count; ++step) {
         size_t i = forward ? (start + step) % count : (start + count - step) % count;
-        if (focusControl(stops[i], forward, requireTabStop))
+        if (focusControl(stops[i], args))
             return true;
     }
     return false;
@@ -221,9 +222,9 @@ bool moveToNextDialogControl(IWindow* container, WPARAM wParam, LPARAM lParam) {
     if (!container || !container->getHandle())
         return false;
     if (LOWORD(lParam))
-        return focusControl(windowFromHandle(HWND(wParam)), true, false);
+        return focusControl(windowFromHandle(HWND(wParam)), FocusArgs().anyControl());
     RefPtr<IWindow> root = windowFromHandle(rootOf(container->getHandle()));
-    return root && cycleFocus(root, wParam == 0, true);
+    return root && cycleFocus(root, FocusArgs().backward(wParam != 0));
 }
 
 bool dialogKeyFilter(MSG* message) {
@@ -257,7 +258,7 @@ bool dialogKeyFilter(MSG* message) {
         return false;
     case DialogKeyAction::nextControl:
     case DialogKeyAction::previousControl:
-        return cycleFocus(root, !shift, true);
+        return cycleFocus(root, FocusArgs().backward(shift));
     case DialogKeyAction::nextTab:
     case DialogKeyAction::previousTab: {
         ITabStrip* strip = findTabStop<ITabStrip>(root, [](ITabStrip*) { return true; });
@@ -288,7 +289,7 @@ bool dialogKeyFilter(MSG* message) {
     }
     case DialogKeyAction::previousControlByArrow:
     case DialogKeyAction::nextControlByArrow:
-        cycleFocus(root, key == VK_RIGHT || key == VK_DOWN, false);
+        cycleFocus(root, FocusArgs().backward(key != VK_RIGHT && key != VK_DOWN).anyControl());
         return false;
     case DialogKeyAction::undo:
         return undoOrRedo(root, EM_UNDO, focusCode);

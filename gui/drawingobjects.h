@@ -13,10 +13,27 @@
 
 #include <stdint.h>
 
+// What an Icon's handle is (an icon unless `cursor`) and whether the Icon
+// destroys it (unless `shared`, as the system's cursors are).
+struct IconArgs {
+    IconArgs& cursor(bool on = true) {
+        isCursor = on;
+        return *this;
+    }
+    IconArgs& shared(bool on = true) {
+        isShared = on;
+        return *this;
+    }
+
+    bool isCursor = false;
+    bool isShared = false;
+};
+
 // An icon or a cursor.
 class Icon : public RefCounted {
 public:
-    Icon(HICON handle, bool cursor, bool owned) : handle(handle), cursor(cursor), owned(owned) {}
+    explicit Icon(HICON handle, const IconArgs& args = IconArgs())
+        : handle(handle), cursor(args.isCursor), owned(!args.isShared) {}
     // DestroyCursor or DestroyIcon when owned.
     ~Icon() override;
 

@@ -143,7 +143,7 @@ Icon* loadIcon(HINSTANCE instance, int id) {
                    << endl;
         return nullptr;
     }
-    return new Icon(HICON(icon), false, true);
+    return new Icon(HICON(icon));
 }
 
 Icon* loadCursor(HINSTANCE instance, int id) {
@@ -153,12 +153,12 @@ Icon* loadCursor(HINSTANCE instance, int id) {
                    << dec << endl;
         return nullptr;
     }
-    return new Icon(HICON(cursor), true, true);
+    return new Icon(HICON(cursor), IconArgs().cursor());
 }
 
 Icon* loadSystemCursor(const void* id) {
     HCURSOR cursor = LoadCursorW(nullptr, static_cast<const wchar_t*>(id));
-    return cursor ? new Icon(cursor, true, false) : nullptr;
+    return cursor ? new Icon(cursor, IconArgs().cursor().shared()) : nullptr;
 }
 
 Icon* loadIconFromBitmap(HINSTANCE instance, int id) {
@@ -192,7 +192,7 @@ Icon* loadIconFromBitmap(HINSTANCE instance, int id) {
         debugLog() << "ERROR: CreateIconIndirect failed error=" << getLastErrorText() << endl;
     DeleteObject(mask);
     DeleteObject(color);
-    return icon ? new Icon(icon, false, true) : nullptr;
+    return icon ? new Icon(icon) : nullptr;
 }
 
 Bitmap* wrapBitmap(HBITMAP handle) {

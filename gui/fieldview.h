@@ -89,9 +89,10 @@ public:
 };
 
 // Each answers a new view bound to the member.
-RefPtr<FieldView> createFieldView(const string& name, void* value, const RefPtr<Convertor>& convertor, uint32_t width, uint32_t lines,
-                           bool enterToDialog, Font* font);
-RefPtr<FieldView> createTextFieldView(const string& name, string* value, uint32_t minimumLength, uint32_t maximumLength);
+RefPtr<FieldView> createFieldView(const string& name, void* value, const RefPtr<Convertor>& convertor, uint32_t width,
+                                  uint32_t lines, bool enterToDialog, Font* font);
+RefPtr<FieldView> createTextFieldView(const string& name, string* value, uint32_t minimumLength,
+                                      uint32_t maximumLength);
 RefPtr<FieldView> createPasswordFieldView(const string& name, string* value);
 RefPtr<FieldView> createNumberFieldView(const string& name, uint32_t* value, uint32_t base, uint32_t minimum,
                                  uint32_t maximum);

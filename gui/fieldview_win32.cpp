@@ -12,10 +12,19 @@
 #include "gui/interfacenumbers.h"
 #include "gui/window.h"
 
-FieldView::FieldView(const string& name, void* value, const RefPtr<Convertor>& convertor, uint32_t width, uint32_t lines,
-                     bool enterToDialog, Font* font)
-    : name(name), value(value), error(false), convertor(convertor), stateId(0), loading(false), width(width),
-      lines(lines), passwordChar(0), enterToDialog(enterToDialog), font(font) {}
+FieldView::FieldView(const string& name, void* value, const RefPtr<Convertor>& convertor, uint32_t width,
+                     uint32_t lines, bool enterToDialog, Font* font)
+    : name(name),
+      value(value),
+      error(false),
+      convertor(convertor),
+      stateId(0),
+      loading(false),
+      width(width),
+      lines(lines),
+      passwordChar(0),
+      enterToDialog(enterToDialog),
+      font(font) {}
 
 FieldView::~FieldView() {}
 
@@ -56,7 +65,8 @@ RefPtr<IBase> FieldView::createWidget(IBase* parent, IBase* caption) {
 }
 
 RefPtr<ITextControl> FieldView::createEdit(IBase* parent, bool multiLine) {
-    RefPtr<EditControl> control = ::createEdit(parent, EditArgs().multiLine(multiLine).enterToDialog(enterToDialog).clientEdge().font(font));
+    RefPtr<EditControl> control =
+        ::createEdit(parent, EditArgs().multiLine(multiLine).enterToDialog(enterToDialog).clientEdge().font(font));
     return queryInterface<ITextControl>(control);
 }
 
@@ -160,12 +170,13 @@ RefPtr<ITextControl> IpFieldView::createEdit(IBase* parent, bool) {
     return queryInterface<ITextControl>(control);
 }
 
-RefPtr<FieldView> createFieldView(const string& name, void* value, const RefPtr<Convertor>& convertor, uint32_t width, uint32_t lines,
-                           bool enterToDialog, Font* font) {
+RefPtr<FieldView> createFieldView(const string& name, void* value, const RefPtr<Convertor>& convertor, uint32_t width,
+                                  uint32_t lines, bool enterToDialog, Font* font) {
     return new FieldView(name, value, convertor, width, lines, enterToDialog, font);
 }
 
-RefPtr<FieldView> createTextFieldView(const string& name, string* value, uint32_t minimumLength, uint32_t maximumLength) {
+RefPtr<FieldView> createTextFieldView(const string& name, string* value, uint32_t minimumLength,
+                                      uint32_t maximumLength) {
     return new FieldView(name, value, createTextConvertor(minimumLength, maximumLength), 0, 1, false, nullptr);
 }
 

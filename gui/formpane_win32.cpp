@@ -88,7 +88,8 @@ void FormPane::insertRow(const Row& row, size_t at) {
         row.extra->placeAfter(row.widget);
 }
 
-void FormPane::addRowAfter(const RefPtr<IBase>& label, const RefPtr<IBase>& widget, const RefPtr<IBase>& extra, IBase* after) {
+void FormPane::addRowAfter(const RefPtr<IBase>& label, const RefPtr<IBase>& widget, const RefPtr<IBase>& extra,
+                           IBase* after) {
     Row row;
     row.label = queryInterface<IWindow>(label);
     row.widget = queryInterface<IWindow>(widget);

@@ -56,8 +56,8 @@ private:
 };
 
 // Each answers a new view bound to the member.
-RefPtr<InfoView> createInfoView(const string& name, const void* value, const RefPtr<Convertor>& convertor, uint32_t width,
-                         uint32_t lines);
+RefPtr<InfoView> createInfoView(const string& name, const void* value, const RefPtr<Convertor>& convertor,
+                                uint32_t width, uint32_t lines);
 RefPtr<InfoView> createTextInfoView(const string& name, const string* value);
 RefPtr<InfoView> createNumberInfoView(const string& name, const uint32_t* value, uint32_t base);
 RefPtr<InfoView> createU64InfoView(const string& name, const uint64_t* value);

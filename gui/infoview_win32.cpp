@@ -13,8 +13,8 @@
 #include "gui/linefeeds.h"
 #include "gui/window.h"
 
-InfoView::InfoView(const string& name, const void* value, const RefPtr<Convertor>& convertor, uint32_t width, uint32_t lines,
-                   bool optional)
+InfoView::InfoView(const string& name, const void* value, const RefPtr<Convertor>& convertor, uint32_t width,
+                   uint32_t lines, bool optional)
     : name(name), value(value), convertor(convertor), width(width), lines(lines), optional(optional) {
     if (Dependee* source = this->convertor->getDependee())
         convertorSubscription =
@@ -81,8 +81,8 @@ void InfoView::onConvertorChange(IEvent*) {
     load();
 }
 
-RefPtr<InfoView> createInfoView(const string& name, const void* value, const RefPtr<Convertor>& convertor, uint32_t width,
-                         uint32_t lines) {
+RefPtr<InfoView> createInfoView(const string& name, const void* value, const RefPtr<Convertor>& convertor,
+                                uint32_t width, uint32_t lines) {
     return new InfoView(name, value, convertor, width, lines, false);
 }
 

@@ -117,7 +117,8 @@ public:
     bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
 private:
-    friend RefPtr<PlaceholderBox> createPlaceholderBox(IBase* parent, Point size, const RefPtr<EventListener>& listener);
+    friend RefPtr<PlaceholderBox> createPlaceholderBox(IBase* parent, Point size,
+                                                       const RefPtr<EventListener>& listener);
     PlaceholderBox(Point size, EventListener* listener) : size(size), listener(listener) {}
     Point size;
     RefPtr<EventListener> listener;

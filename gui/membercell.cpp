@@ -33,7 +33,8 @@ public:
     void print(cairo_t* cr, BaseObject* object, int, const Rect& cell) override {
         printCellText(cr, getText(object), cell, leftAlign);
     }
-    RefPtr<IWindow> createCellTooltip(IWindow* parent, DC* dc, BaseObject* object, const Point&, const Rect& cell) override {
+    RefPtr<IWindow> createCellTooltip(IWindow* parent, DC* dc, BaseObject* object, const Point&,
+                                      const Rect& cell) override {
         if (tooltipCallback) {
             if (RefPtr<IWindow> own = tooltipCallback(parent, member(object)))
                 return own;
@@ -117,7 +118,8 @@ RefPtr<ICellRenderer> createIpRangeCell(uint32_t offset) {
     return createMemberCell(offset, createIpRangeConvertor(AddressArgs().zeroAllowed().exact()));
 }
 
-RefPtr<ICellRenderer> createOptionalCell(uint32_t offset, const RefPtr<Convertor>& display, const MemberCellArgs& args) {
+RefPtr<ICellRenderer> createOptionalCell(uint32_t offset, const RefPtr<Convertor>& display,
+                                         const MemberCellArgs& args) {
     return new OptionalMemberCell(offset, display, args);
 }
 

@@ -95,6 +95,8 @@ private:
 // is 1, and the last reference goes after its window is destroyed.
 RefPtr<MessageBox> createMessageBox(IBase* parent, const string& title, const string& text, uint32_t buttonMask);
 // An "Ok" box, shown; the listener (may be null) is told 1 when answered.
-MessageBox* showMessageBox(IBase* parent, const string& title, const string& text, const RefPtr<EventListener>& listener);
+MessageBox* showMessageBox(IBase* parent, const string& title, const string& text,
+                           const RefPtr<EventListener>& listener);
 // A "Yes" / "No" box, shown; 1 for "Yes", 0 for "No" or no answer.
-MessageBox* showQuestionBox(IBase* parent, const string& title, const string& text, const RefPtr<EventListener>& listener);
+MessageBox* showQuestionBox(IBase* parent, const string& title, const string& text,
+                            const RefPtr<EventListener>& listener);

@@ -193,14 +193,16 @@ RefPtr<MessageBox> createMessageBox(IBase* parent, const string& title, const st
     return box;
 }
 
-MessageBox* showMessageBox(IBase* parent, const string& title, const string& text, const RefPtr<EventListener>& listener) {
+MessageBox* showMessageBox(IBase* parent, const string& title, const string& text,
+                           const RefPtr<EventListener>& listener) {
     RefPtr<MessageBox> box = createMessageBox(parent, title, text, messageBoxOk);
     box->setResultListener(listener);
     box->show();
     return box;
 }
 
-MessageBox* showQuestionBox(IBase* parent, const string& title, const string& text, const RefPtr<EventListener>& listener) {
+MessageBox* showQuestionBox(IBase* parent, const string& title, const string& text,
+                            const RefPtr<EventListener>& listener) {
     RefPtr<MessageBox> box = createMessageBox(parent, title, text, messageBoxYes | messageBoxNo);
     box->setResultListener(listener);
     box->show();

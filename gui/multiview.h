@@ -109,11 +109,11 @@ private:
 // Each answers a new view bound to the list member. minCount
 // MultiView::noMinimum and maxCount MultiView::noMaximum leave the count
 // open (no maximum: no buttons).
-RefPtr<MultiView> createMultiView(const string& name, void* list, const RefPtr<ListAccessor>& accessor, const ElementViewFactory& factory,
-                           uint32_t minCount, uint32_t maxCount);
+RefPtr<MultiView> createMultiView(const string& name, void* list, const RefPtr<ListAccessor>& accessor,
+                                  const ElementViewFactory& factory, uint32_t minCount, uint32_t maxCount);
 // Elements in text fields with the convertor.
-RefPtr<MultiView> createMultiTextView(const string& name, void* list, const RefPtr<ListAccessor>& accessor, const RefPtr<Convertor>& convertor,
-                               uint32_t minCount, uint32_t maxCount);
+RefPtr<MultiView> createMultiTextView(const string& name, void* list, const RefPtr<ListAccessor>& accessor,
+                                      const RefPtr<Convertor>& convertor, uint32_t minCount, uint32_t maxCount);
 // A vector<uint32_t> of ip addresses (zero allowed), 0 to 30 of them.
 RefPtr<MultiView> createIpListView(const string& name, vector<uint32_t>* list);
 // A vector<uint32_t> of networks, each its address and netmask one after
@@ -121,7 +121,8 @@ RefPtr<MultiView> createIpListView(const string& name, vector<uint32_t>* list);
 // 30 of them.
 RefPtr<MultiView> createNetworkListView(const string& name, vector<uint32_t>* list);
 // Read only: info views, no bounds, no buttons.
-RefPtr<MultiView> createInfoListView(const string& name, void* list, const RefPtr<ListAccessor>& accessor, const RefPtr<Convertor>& convertor);
+RefPtr<MultiView> createInfoListView(const string& name, void* list, const RefPtr<ListAccessor>& accessor,
+                                     const RefPtr<Convertor>& convertor);
 // Element views that are sorted combo views over the items.
-RefPtr<MultiView> createComboListView(const string& name, vector<uint32_t>* list, const RefPtr<IEnum>& items, uint32_t minCount,
-                               uint32_t maxCount);
+RefPtr<MultiView> createComboListView(const string& name, vector<uint32_t>* list, const RefPtr<IEnum>& items,
+                                      uint32_t minCount, uint32_t maxCount);

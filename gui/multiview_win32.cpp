@@ -299,13 +299,13 @@ void MultiView::disable() {
         headerButton->setEnabled(false);
 }
 
-RefPtr<MultiView> createMultiView(const string& name, void* list, const RefPtr<ListAccessor>& accessor, const ElementViewFactory& factory,
-                           uint32_t minCount, uint32_t maxCount) {
+RefPtr<MultiView> createMultiView(const string& name, void* list, const RefPtr<ListAccessor>& accessor,
+                                  const ElementViewFactory& factory, uint32_t minCount, uint32_t maxCount) {
     return new MultiView(name, list, accessor, factory, minCount, maxCount);
 }
 
-RefPtr<MultiView> createMultiTextView(const string& name, void* list, const RefPtr<ListAccessor>& accessor, const RefPtr<Convertor>& convertor,
-                               uint32_t minCount, uint32_t maxCount) {
+RefPtr<MultiView> createMultiTextView(const string& name, void* list, const RefPtr<ListAccessor>& accessor,
+                                      const RefPtr<Convertor>& convertor, uint32_t minCount, uint32_t maxCount) {
     RefPtr<Convertor> held = convertor;
     ElementViewFactory factory = [held](const string& elementName, void* element) -> RefPtr<View> {
         return createFieldView(elementName, element, held, 0, 1, false, nullptr);
@@ -323,7 +323,8 @@ RefPtr<MultiView> createNetworkListView(const string& name, vector<uint32_t>* li
     return createMultiTextView(name, list, accessor, createNetworkAddressConvertor(AddressArgs().zeroAllowed()), 0, 30);
 }
 
-RefPtr<MultiView> createInfoListView(const string& name, void* list, const RefPtr<ListAccessor>& accessor, const RefPtr<Convertor>& convertor) {
+RefPtr<MultiView> createInfoListView(const string& name, void* list, const RefPtr<ListAccessor>& accessor,
+                                     const RefPtr<Convertor>& convertor) {
     RefPtr<Convertor> held = convertor;
     ElementViewFactory factory = [held](const string& elementName, void* element) -> RefPtr<View> {
         return createInfoView(elementName, element, held, 0, 0);
@@ -331,8 +332,8 @@ RefPtr<MultiView> createInfoListView(const string& name, void* list, const RefPt
     return new MultiView(name, list, accessor, factory, MultiView::noMinimum, MultiView::noMaximum);
 }
 
-RefPtr<MultiView> createComboListView(const string& name, vector<uint32_t>* list, const RefPtr<IEnum>& items, uint32_t minCount,
-                               uint32_t maxCount) {
+RefPtr<MultiView> createComboListView(const string& name, vector<uint32_t>* list, const RefPtr<IEnum>& items,
+                                      uint32_t minCount, uint32_t maxCount) {
     RefPtr<IEnum> held = items;
     ElementViewFactory factory = [held](const string& elementName, void* element) -> RefPtr<View> {
         return createSortedComboView(elementName, static_cast<uint32_t*>(element), held);

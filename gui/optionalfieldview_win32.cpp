@@ -8,9 +8,15 @@
 #include "gui/interfacenumbers.h"
 #include "gui/window.h"
 
-OptionalFieldView::OptionalFieldView(const string& name, void* value, const RefPtr<Convertor>& convertor, uint32_t width)
-    : name(name), value(value), convertor(convertor), stateId(0),
-      inner(createFieldView(name, value, convertor, 0, 1, false, nullptr)), width(width), syncing(false) {}
+OptionalFieldView::OptionalFieldView(const string& name, void* value, const RefPtr<Convertor>& convertor,
+                                     uint32_t width)
+    : name(name),
+      value(value),
+      convertor(convertor),
+      stateId(0),
+      inner(createFieldView(name, value, convertor, 0, 1, false, nullptr)),
+      width(width),
+      syncing(false) {}
 
 bool OptionalFieldView::isValid() {
     return !box || !box->isChecked() || inner->isValid();

@@ -57,6 +57,7 @@ private:
 
 }  // namespace
 
-RefPtr<ICellRenderer> createPairCell(const RefPtr<ICellRenderer>& first, const RefPtr<ICellRenderer>& second, const string& separator) {
+RefPtr<ICellRenderer> createPairCell(const RefPtr<ICellRenderer>& first, const RefPtr<ICellRenderer>& second,
+                                     const string& separator) {
     return new PairCell(first, second, separator);
 }

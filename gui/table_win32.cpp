@@ -106,7 +106,7 @@ RefPtr<Table> createTable(IBase* parent) {
     if (!table->create(parent))
         return nullptr;
     // The window holds the table now.
-    return table.get();
+    return table;
 }
 
 void Table::onDestroy() {
@@ -616,7 +616,8 @@ bool Table::onDrag(IBase* dragImage, const Point& point) {
     // last; rows between them that are not selected stay transparent.
     Rect area(0, top, client.right, bottom);
     Color key = Color::fromValue(dragImageKey);
-    DC* target = static_cast<DragImage*>(dragImage)->createDC(area, Point(point.x - area.left, point.y - area.top), key);
+    DC* target =
+        static_cast<DragImage*>(dragImage)->createDC(area, Point(point.x - area.left, point.y - area.top), key);
     if (!target)
         return false;
     CairoCanvas canvas(target, area);

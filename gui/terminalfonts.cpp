@@ -167,8 +167,8 @@ cairo_scaled_font_t* TerminalFonts::fallbackFont(bool bold, char32_t character) 
     FcChar8* file = nullptr;
     int index = 0;
     cairo_scaled_font_t* result = nullptr;
-    if (FcPatternGetCharSet(match, FC_CHARSET, 0, &has) == FcResultMatch && FcCharSetHasChar(has, FcChar32(character)) &&
-        FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+    if (FcPatternGetCharSet(match, FC_CHARSET, 0, &has) == FcResultMatch &&
+        FcCharSetHasChar(has, FcChar32(character)) && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
         FcPatternGetInteger(match, FC_INDEX, 0, &index);
         string path(reinterpret_cast<const char*>(file));
         for (const Fallback& fallback : fallbacks)

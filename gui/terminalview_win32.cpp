@@ -113,7 +113,7 @@ RefPtr<TerminalView> createTerminalView(IBase* parent) {
     if (!view->create(parent))
         return nullptr;
     // The window holds the view now.
-    return view.get();
+    return view;
 }
 
 void TerminalView::setOutputListener(const RefPtr<EventListener>& listener) {

@@ -6,7 +6,7 @@
 // drawn from whichever pinned font has them. Pango over cairo and
 // fontconfig does the work; texts pass displayText first.
 //
-//     ShapingFont* font = defaultShaping()->font(FontRequest("Tahoma", 11, false, false));
+//     ShapingFont* font = defaultShaping()->font(FontRequest("Tahoma", 11));
 //     font->draw(cr, x, baseline, name);          // the current point is not used
 //     double width = font->width(name);           // the advance, in pixels
 //
@@ -25,6 +25,7 @@
 #include "core/map.h"
 #include "core/text.h"
 #include "core/vector.h"
+#include "gui/fontstyle.h"
 
 #include <stddef.h>
 #include <stdint.h>
@@ -40,11 +41,11 @@ typedef struct _PangoFontMap PangoFontMap;
 class ShapingContext;
 
 // A font asked for: a family (fontconfig resolves aliases and falls back
-// for what it lacks), a size in pixels (the em height), bold, italic.
+// for what it lacks), a size in pixels (the em height), its style.
 struct FontRequest {
     FontRequest() : size(0), bold(false), italic(false) {}
-    FontRequest(const string& family, double size, bool bold, bool italic)
-        : family(family), size(size), bold(bold), italic(italic) {}
+    FontRequest(const string& family, double size, const FontStyle& style = FontStyle())
+        : family(family), size(size), bold(style.isBold), italic(style.isItalic) {}
     string family;
     double size;
     bool bold;

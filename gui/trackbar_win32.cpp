@@ -50,8 +50,8 @@ void Trackbar::onNotify(IEvent*) {
 
 RefPtr<Trackbar> createTrackbar(IBase* parent, const TrackbarArgs& args) {
     Trackbar* trackbar = new Trackbar(args.minimum);
-    trackbar->window =
-        createWindow(parent, trackbar, "msctls_trackbar32", string(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | TBS_FIXEDLENGTH, 0);
+    trackbar->window = createWindow(parent, trackbar, "msctls_trackbar32", string(),
+                                    WS_CHILD | WS_VISIBLE | WS_TABSTOP | TBS_FIXEDLENGTH, 0);
     IWindow* window = trackbar->window;
     if (!window)
         return trackbar;

@@ -14,7 +14,8 @@
 // The value sets of the profile's properties.
 #define SNMP_PROFILE_VERSION_VALUES(row) row(none, -1, "none") row(v1, 0, "1") row(v2c, 1, "2c") row(v3, 3, "3")
 VALUE_SET(SnmpProfileVersion, snmpProfileVersionChoices, SNMP_PROFILE_VERSION_VALUES)
-#define SNMP_PROFILE_V3_SECURITY_VALUES(row) row(none, 0, "none") row(authorize, 1, "authorize") row(privacy, 2, "private")
+#define SNMP_PROFILE_V3_SECURITY_VALUES(row) \
+    row(none, 0, "none") row(authorize, 1, "authorize") row(privacy, 2, "private")
 VALUE_SET(SnmpProfileV3Security, snmpProfileV3SecurityChoices, SNMP_PROFILE_V3_SECURITY_VALUES)
 #define SNMP_PROFILE_V3_AUTH_METHOD_VALUES(row) row(md5, 0, "md5") row(sha1, 1, "sha1")
 VALUE_SET(SnmpProfileV3AuthMethod, snmpProfileV3AuthMethodChoices, SNMP_PROFILE_V3_AUTH_METHOD_VALUES)

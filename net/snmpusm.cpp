@@ -88,10 +88,12 @@ bool des(const SnmpUserKeys& keys, const vector<uint8_t>& salt, const vector<uin
     vector<uint8_t> result(input.size() + desBlock);
     int written = 0;
     int last = 0;
-    bool good = context && EVP_CipherInit_ex(context, cipher, nullptr, keys.privacyKey.data(), initialisationVector, encrypt ? 1 : 0) &&
-                EVP_CIPHER_CTX_set_padding(context, 0) &&
-                EVP_CipherUpdate(context, result.data(), &written, input.data(), int(input.size())) &&
-                EVP_CipherFinal_ex(context, result.data() + written, &last);
+    bool good =
+        context &&
+        EVP_CipherInit_ex(context, cipher, nullptr, keys.privacyKey.data(), initialisationVector, encrypt ? 1 : 0) &&
+        EVP_CIPHER_CTX_set_padding(context, 0) &&
+        EVP_CipherUpdate(context, result.data(), &written, input.data(), int(input.size())) &&
+        EVP_CipherFinal_ex(context, result.data() + written, &last);
     EVP_CIPHER_CTX_free(context);
     if (!good || size_t(written + last) != input.size())
         return false;

@@ -224,7 +224,8 @@ void ChartRows::insertAt(size_t index, uint32_t slot, const ChartRecord& row) {
         --block->first;
         block->rows[slot - 1] = row;
     } else {
-        memmove(static_cast<void*>(block->rows + slot + 1), block->rows + slot, (block->last - slot) * sizeof(ChartRecord));
+        memmove(static_cast<void*>(block->rows + slot + 1), block->rows + slot,
+                (block->last - slot) * sizeof(ChartRecord));
         ++block->last;
         block->rows[slot] = row;
     }

@@ -107,7 +107,9 @@ ChartRange ChartStack::getRequestedValueRange() {
     return charts.empty() ? noChartRange : charts[0].chart->getRequestedValueRange();
 }
 
-ChartRange ChartStack::getDrawnTimeRange() { return charts.empty() ? noChartRange : charts[0].chart->getDrawnTimeRange(); }
+ChartRange ChartStack::getDrawnTimeRange() {
+    return charts.empty() ? noChartRange : charts[0].chart->getDrawnTimeRange();
+}
 
 ChartRange ChartStack::getDrawnValueRange() {
     return charts.empty() ? noChartRange : charts[0].chart->getDrawnValueRange();

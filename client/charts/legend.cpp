@@ -159,7 +159,8 @@ void LegendLayout::draw(cairo_t* cr, ScaledFont* font, uint32_t textColor, int p
     }
 }
 
-Legend::Legend(ScaledFont* font, int minimumWidth) : font(font), minimumWidth(minimumWidth), place(LegendPosition::right) {}
+Legend::Legend(ScaledFont* font, int minimumWidth)
+    : font(font), minimumWidth(minimumWidth), place(LegendPosition::right) {}
 
 Legend::~Legend() {}
 
@@ -204,8 +205,8 @@ LineLegend::~LineLegend() {}
 
 void LineLegend::addItem(const string& text, uint32_t color) { shared.items.push_back(LegendItem{text, color}); }
 
-Rect LineLegend::layout(ScaledFont* scaledFont, LegendPosition position, const Rect& rectangle, const Point& minimumSize,
-                        uint32_t color) {
+Rect LineLegend::layout(ScaledFont* scaledFont, LegendPosition position, const Rect& rectangle,
+                        const Point& minimumSize, uint32_t color) {
     font = scaledFont;
     textColor = color;
     if (position == LegendPosition::hidden) {

@@ -80,7 +80,8 @@ void LeveledChartData::openLevel(uint32_t index) {
         return;
     level.query = new ChartValueQuery(source);
     level.query->setWantedTime(wantedTimeFor(index));
-    RefPtr<EventListener> listener = new FunctionListener([this, index](IEvent* event) { onLevelChanged(index, event); });
+    RefPtr<EventListener> listener =
+        new FunctionListener([this, index](IEvent* event) { onLevelChanged(index, event); });
     level.subscription = subscribe(level.query->changeEvent(), listener);
     readLevel(index, level.query);
 }

@@ -22,8 +22,8 @@ double within(double value) {
 
 }  // namespace
 
-LinePathBuilder::LinePathBuilder(cairo_t* cr, cairo_t* mask, double x0, double y0, double xScale, double yScale, double tmin,
-                                 double vmin, LineStyle* style, bool reduced)
+LinePathBuilder::LinePathBuilder(cairo_t* cr, cairo_t* mask, double x0, double y0, double xScale, double yScale,
+                                 double tmin, double vmin, LineStyle* style, bool reduced)
     : cr(cr),
       mask(mask),
       x0(x0),

@@ -42,8 +42,8 @@ public:
     // (v - vmin) * yScale, y0 being the plot's bottom edge. `mask` draws
     // into a clear A8 image of the size of cr's, with the same translation,
     // and is left clear.
-    LinePathBuilder(cairo_t* cr, cairo_t* mask, double x0, double y0, double xScale, double yScale, double tmin, double vmin,
-                    LineStyle* style, bool reduced);
+    LinePathBuilder(cairo_t* cr, cairo_t* mask, double x0, double y0, double xScale, double yScale, double tmin,
+                    double vmin, LineStyle* style, bool reduced);
     ~LinePathBuilder();
 
     // Notes the time of each pixel column's first point in the times,

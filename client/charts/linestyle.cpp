@@ -24,4 +24,6 @@ Dependee* FixedLineStyle::getDependee() {
     return never;
 }
 
-RefPtr<FixedLineStyle> createChartColorStyle(uint32_t color) { return new FixedLineStyle(color, 1, 50, color, 20, color); }
+RefPtr<FixedLineStyle> createChartColorStyle(uint32_t color) {
+    return new FixedLineStyle(color, 1, 50, color, 20, color);
+}

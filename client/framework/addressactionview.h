@@ -49,7 +49,8 @@ public:
     enum { addDeviceCommand = 100, deviceSettingsCommand = 101, showOnMapCommand = 102, toolsCommand = 103 };
     enum { actionItem = 1 };
 
-    AddressActionView(const string& caption, uint32_t* member, ClientSession* session, const AddressActionArgs& args = AddressActionArgs());
+    AddressActionView(const string& caption, uint32_t* member, ClientSession* session,
+                      const AddressActionArgs& args = AddressActionArgs());
     ~AddressActionView() override;
 
     bool isValid() override { return inner->isValid(); }

@@ -122,7 +122,8 @@ void AddressActionView::run(const MenuChoice& choice) {
     deviceMenu()->run(choice, target, pane);
 }
 
-RefPtr<View> createAddressActionView(const string& caption, uint32_t* member, ClientSession* session, bool zeroAllowed) {
+RefPtr<View> createAddressActionView(const string& caption, uint32_t* member, ClientSession* session,
+                                     bool zeroAllowed) {
     return new AddressActionView(caption, member, session,
                                  zeroAllowed ? AddressActionArgs().zeroAllowed() : AddressActionArgs());
 }

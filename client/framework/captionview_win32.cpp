@@ -79,8 +79,9 @@ private:
             dc->selectFont(getDefaultGuiFont());
             dc->setBkMode(TRANSPARENT);
             dc->setTextColor(Color::fromValue(0xFFFFFF));
-            dc->drawText(Rect(client.left + 5, client.top + 3, client.left + 5 + textSize.x, client.top + 3 + textSize.y),
-                         note, DT_WORDBREAK | DT_NOPREFIX);
+            dc->drawText(
+                Rect(client.left + 5, client.top + 3, client.left + 5 + textSize.x, client.top + 3 + textSize.y), note,
+                DT_WORDBREAK | DT_NOPREFIX);
         });
     }
 

@@ -126,9 +126,13 @@ namespace {
 
 class ObjectListField : public FormField {
 public:
-    ObjectListField(const string& caption, vector<uint32_t>* member, IEnum* candidates, int rows, ClientSession* session,
-                    uint32_t listPanelId, bool inverted)
-        : FormField(caption, member), candidates(candidates), inverted(inverted), rows(rows), session(session),
+    ObjectListField(const string& caption, vector<uint32_t>* member, IEnum* candidates, int rows,
+                    ClientSession* session, uint32_t listPanelId, bool inverted)
+        : FormField(caption, member),
+          candidates(candidates),
+          inverted(inverted),
+          rows(rows),
+          session(session),
           listPanelId(listPanelId) {}
     ~ObjectListField() override { buttonSubscription = nullptr; }
 

@@ -30,7 +30,9 @@ public:
         return 16;
     }
     void print(cairo_t*, BaseObject*, int, const Rect&) override {}
-    RefPtr<IWindow> createCellTooltip(IWindow*, DC*, BaseObject*, const Point&, const Rect&) override { return nullptr; }
+    RefPtr<IWindow> createCellTooltip(IWindow*, DC*, BaseObject*, const Point&, const Rect&) override {
+        return nullptr;
+    }
     string getText(BaseObject*) override { return string(); }
     string getTooltipText(BaseObject*) override { return string(); }
     bool less(BaseObject* first, BaseObject* second) override {

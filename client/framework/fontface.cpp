@@ -7,7 +7,8 @@ FontFace::FontFace(cairo_font_face_t* face, ShapingContext* shaping, const strin
     // Text drawn with this face set on a context (cairo_set_scaled_font)
     // is shaped in the same font.
     if (face && cairo_font_face_status(face) == CAIRO_STATUS_SUCCESS)
-        setFaceShaping(face, shaping ? shaping : defaultShaping(), FontRequest(family, 0, bold, italic));
+        setFaceShaping(face, shaping ? shaping : defaultShaping(),
+                       FontRequest(family, 0, FontStyle().bold(bold).italic(italic)));
 }
 
 FontFace::~FontFace() {
@@ -21,7 +22,7 @@ cairo_font_face_t* FontFace::getCairoFace() {
 
 ShapingFont* FontFace::shapingFont(double size) {
     ShapingContext* context = shaping ? shaping.get() : defaultShaping();
-    return context->font(FontRequest(family, size, bold, italic));
+    return context->font(FontRequest(family, size, FontStyle().bold(bold).italic(italic)));
 }
 
 int FontFace::applyTo(cairo_t* cr, unsigned size) {

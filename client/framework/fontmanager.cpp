@@ -256,7 +256,8 @@ FontFace* FontManager::matchFace(const string& family, bool bold, bool italic) {
     return new FontFace(face, shaping, matched, bold, italic);
 }
 
-FontFace* FontManager::getFace(const string& family, bool bold, bool italic) {
+FontFace* FontManager::getFace(const string& family, const FontStyle& style) {
+    bool bold = style.isBold, italic = style.isItalic;
     FaceKey key{family, bold, italic};
     auto found = faces.find(key);
     if (found != faces.end())
@@ -283,7 +284,7 @@ FontFace* FontManager::getFaceFor(const unsigned char* description) {
     string family(name);
     if (family.empty())
         family = defaultFamily;
-    return getFace(family, readInt32(description + 16) >= 700, description[20] != 0);
+    return getFace(family, FontStyle().bold(readInt32(description + 16) >= 700).italic(description[20] != 0));
 }
 
 RefPtr<FontFace> FontManager::getFaceForFile(uint32_t fileId) {
@@ -340,7 +341,7 @@ ScaledFont* FontManager::getScaledFontFor(const vector<unsigned char>& descripti
 }
 
 ScaledFont* FontManager::getIconFont() {
-    return getScaledFont(getFace("Arial Black", false, false), 20);
+    return getScaledFont(getFace("Arial Black"), 20);
 }
 
 IEnum* FontManager::getFamilies() {

@@ -15,6 +15,7 @@
 #include "core/refptr.h"
 #include "core/text.h"
 #include "core/vector.h"
+#include "gui/fontstyle.h"
 
 #include <stdint.h>
 
@@ -73,7 +74,7 @@ public:
 
     // The best match of the family (any family when it is empty or
     // unknown), cached: the same face for the same question.
-    virtual FontFace* getFace(const string& family, bool bold, bool italic);
+    virtual FontFace* getFace(const string& family, const FontStyle& style = FontStyle());
     // The face of a stored Windows font description (60 bytes): its face
     // name (defaultFamily when empty), bold at weight 700 or more, italic
     // from its italic byte.

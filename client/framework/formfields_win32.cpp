@@ -62,7 +62,8 @@ public:
 
 class RangeTrackField : public FormField {
 public:
-    RangeTrackField(const string& caption, vector<double>* member, const RefPtr<AxisLabelLayout>& layout, Session* session)
+    RangeTrackField(const string& caption, vector<double>* member, const RefPtr<AxisLabelLayout>& layout,
+                    Session* session)
         : FormField(caption, member), layout(layout), session(session) {}
     RefPtr<FieldControl> createControl(IBase* parent) override {
         return new RangeTrack(parent, layout, session, nullptr);

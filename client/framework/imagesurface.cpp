@@ -52,8 +52,8 @@ cairo_t* ImageSurface::begin() {
     if (size.x == 0 && size.y == 0)
         return nullptr;
     if (!isPictureSizeAllowed(size.x, size.y)) {
-        debugLog() << "cairo_image_surface_create(" << size.x << ", " << size.y << "): " << pictureSizeError(size.x, size.y)
-                   << endl;
+        debugLog() << "cairo_image_surface_create(" << size.x << ", " << size.y
+                   << "): " << pictureSizeError(size.x, size.y) << endl;
         return nullptr;
     }
     surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.x, size.y);

@@ -35,7 +35,9 @@ RowFlag* infoFlag() {
 class NotesFlagsCell : public ICellRenderer {
 public:
     NotesFlagsCell(AMirror* mirror, ObjectIndex* notes, ConfigView* config)
-        : mirror(mirror), notes(notes), times(config ? createDateConvertor(config, false) : createPlainDateConvertor()) {
+        : mirror(mirror),
+          notes(notes),
+          times(config ? createDateConvertor(config, false) : createPlainDateConvertor()) {
         if (notes && mirror)
             group = notes->getGroup(mirror);
     }

@@ -97,7 +97,7 @@ RefPtr<NoteEditor> NotesPanel::openEditor(ObjectArray* objects, IBase* owner) {
     editor->setTracker(editors.get());
     editors->addWindow(editor.get(), "Note", editor->getEdit()->getKey(), 0);
     newest = editor;
-    return editor.get();
+    return editor;
 }
 
 NotesWindow::NotesWindow(IBase* parent, ClientSession* session, BaseObject* object, ConfigView* config) {

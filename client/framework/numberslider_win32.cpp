@@ -12,7 +12,13 @@
 #include "gui/window.h"
 
 NumberSlider::NumberSlider(IBase* parent, Session* session, uint32_t minimum, uint32_t maximum)
-    : session(session), enabled(true), minimum(minimum), maximum(maximum), number(minimum), sliderValue(minimum), updating(false) {
+    : session(session),
+      enabled(true),
+      minimum(minimum),
+      maximum(maximum),
+      number(minimum),
+      sliderValue(minimum),
+      updating(false) {
     pane = createBorderPane(parent);
     row = createFlowPane(pane, FlowPaneArgs().spacing(6).noStretch());
     row->setMargins(Rect(0, 24, 0, 0));

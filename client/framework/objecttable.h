@@ -105,7 +105,8 @@ public:
     // The owner's own entries of the row menu: `addItems` hears the menu
     // open, `run` every choice that is not one of the device entries. The
     // subscriptions go to the owner's `subscriptions`.
-    void addRowMenu(SubscriptionList* subscriptions, const RefPtr<EventListener>& addItems, const RefPtr<EventListener>& run);
+    void addRowMenu(SubscriptionList* subscriptions, const RefPtr<EventListener>& addItems,
+                    const RefPtr<EventListener>& run);
     // Files dropped on a row whose device is known are uploaded to that
     // device's top folder (uploadDroppedFiles). Answers the number of
     // uploads queued.

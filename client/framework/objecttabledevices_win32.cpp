@@ -94,7 +94,8 @@ bool ObjectTable::isDeviceCommand(const MenuChoice& choice) const {
            id == commandShowOnMap;
 }
 
-void ObjectTable::addRowMenu(SubscriptionList* subscriptions, const RefPtr<EventListener>& addItems, const RefPtr<EventListener>& run) {
+void ObjectTable::addRowMenu(SubscriptionList* subscriptions, const RefPtr<EventListener>& addItems,
+                             const RefPtr<EventListener>& run) {
     subscriptions->subscribe(table->getContextMenuEvent(), addItems);
     RefPtr<EventListener> ownChoices(run);
     RefPtr<EventListener> choices = eventFunction<MenuChoice>([this, ownChoices](MenuChoice* choice) {

@@ -51,8 +51,8 @@ void ObjectTable::addMemberFilter(const char* caption, size_t memberOffset, IEnu
 void ObjectTable::addMemberFilters(std::initializer_list<MemberFilter> added) {
     vector<RefPtr<RelatedCounter>> counters;
     for (const MemberFilter& filter : added)
-        counters.push_back(
-            RefPtr<RelatedCounter>(createRelatedCounter(nullptr, filter.memberOffset, filter.values, filter.listMember)));
+        counters.push_back(RefPtr<RelatedCounter>(
+            createRelatedCounter(nullptr, filter.memberOffset, filter.values, filter.listMember)));
     // Counted before their boxes are filled, so each box is filled once.
     RefPtr<IEnum> rows = baseRows();
     RelatedCounter::setObjectsOfAll(counters, rows.get());

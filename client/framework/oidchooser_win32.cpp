@@ -243,7 +243,7 @@ public:
         pane->setRight(buttons.get());
         clickSubscription = subscribe(buttons->getClickEvent(selectItem),
                                       listenerOf(this, &OidField::onSelect));
-        return pane.get();
+        return pane;
     }
     void load() override { field->load(); }
     void store() override { field->store(); }

@@ -25,11 +25,29 @@ struct PanelResources {
 
 PanelResources* resources = nullptr;
 
-const int buttonBitmaps[panelButtonCount] = {2030, 2031, 2032, 2033, 2034, 2035, 0, 2036};
-const char* const buttonTooltips[panelButtonCount] = {
-    "Insert On Left", "Insert On Right", "Insert Above", "Insert Below", "Split Horizontaly", "Split Vertically",
-    "", "Close",
+// A title-bar button's picture and tooltip, a row a button; the spacer has
+// neither.
+struct ButtonLook {
+    PanelButton button;
+    int bitmap;
+    const char* tooltip;
 };
+const ButtonLook buttonLooks[] = {
+    {panelInsertLeft, 2030, "Insert On Left"},
+    {panelInsertRight, 2031, "Insert On Right"},
+    {panelInsertAbove, 2032, "Insert Above"},
+    {panelInsertBelow, 2033, "Insert Below"},
+    {panelSplitHorizontally, 2034, "Split Horizontaly"},
+    {panelSplitVertically, 2035, "Split Vertically"},
+    {panelClose, 2036, "Close"},
+};
+
+const ButtonLook* lookOf(int button) {
+    for (const ButtonLook& look : buttonLooks)
+        if (look.button == button)
+            return &look;
+    return nullptr;
+}
 
 void releaseResources() {
     delete resources;
@@ -40,9 +58,8 @@ PanelResources* panelResources() {
     if (!resources) {
         resources = new PanelResources;
         HINSTANCE instance = getModuleInstance();
-        for (int bit = 0; bit < panelButtonCount; ++bit) {
-            if (buttonBitmaps[bit]) resources->buttons[bit] = loadIconFromBitmap(instance, buttonBitmaps[bit]);
-        }
+        for (const ButtonLook& look : buttonLooks)
+            resources->buttons[look.button] = loadIconFromBitmap(instance, look.bitmap);
         resources->titleIcon = loadIconFromBitmap(instance, 2037);
         resources->sizeWestEast = loadSystemCursor(IDC_SIZEWE);
         resources->sizeNorthSouth = loadSystemCursor(IDC_SIZENS);
@@ -494,8 +511,7 @@ bool PanelLeaf::onMouseMove(const Point& point) {
 }
 
 RefPtr<IWindow> PanelLeaf::createTooltip(const Point& point) {
-    int button = titleBarButtonAt(bar, point);
-    if (button >= 0 && buttonTooltips[button][0]) return ::createTooltip(buttonTooltips[button]);
+    if (const ButtonLook* look = lookOf(titleBarButtonAt(bar, point))) return ::createTooltip(look->tooltip);
     if (bar.title.contains(point)) {
         string text = titleText();
         Point size = measureTitle(text);

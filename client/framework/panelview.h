@@ -78,10 +78,10 @@ public:
     // "contentsPaneBehavior" says whether the object goes into a new cell
     // at the top or replaces the last cell.
     void openObject(BaseObject* object);
-    // A layout edit (the button's bit number) on the leaf: sent to the
-    // server, or applied at once on the local layout. `objectId` fills the
+    // A layout edit (its title-bar button; the spacer edits nothing) on the
+    // leaf: sent to the server, or applied at once on the local layout. `objectId` fills the
     // new cell (-1: none).
-    void editLayout(PanelLeaf* leaf, int editType, uint32_t objectId);
+    void editLayout(PanelLeaf* leaf, PanelButton editType, uint32_t objectId);
 
     // PanelCellOwner.
     bool isReadOnly() override;
@@ -158,8 +158,8 @@ private:
     void onEditReply(const Message& reply);
     void showRefusal(const string& text);
 
-    void sendEdit(uint32_t elementId, int editType, uint32_t objectId);
-    void applyLocalEdit(PanelLeaf* leaf, int editType, uint32_t objectId);
+    void sendEdit(uint32_t elementId, PanelButton editType, uint32_t objectId);
+    void applyLocalEdit(PanelLeaf* leaf, PanelButton editType, uint32_t objectId);
     // Whether the panel of that id is this view's or one of the views that
     // hold it.
     bool showsPanel(uint32_t panelId);

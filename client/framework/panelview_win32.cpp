@@ -26,16 +26,28 @@ vector<PanelView*>& liveViews() {
 
 const size_t cellStateLimit = 8192;
 
-// The split type and whether the existing cell stays first, by edit type.
+// What a layout button asks of the server: the split's type and whether
+// the existing cell stays first, a row an edit (Close sends them too). The
+// spacer has none: it edits nothing.
 struct EditShape {
+    PanelButton edit;
     PanelSplitType splitType;
     bool first;
 };
 const PanelSplitType sideBySide = PanelSplitType::horizontal, stacked = PanelSplitType::vertical;
-const EditShape editShapes[8] = {
-    {sideBySide, false}, {sideBySide, true}, {stacked, false},    {stacked, true},
-    {sideBySide, true},  {stacked, true},    {sideBySide, false}, {sideBySide, false},
+const EditShape editShapes[] = {
+    {panelInsertLeft, sideBySide, false},       {panelInsertRight, sideBySide, true},
+    {panelInsertAbove, stacked, false},         {panelInsertBelow, stacked, true},
+    {panelSplitHorizontally, sideBySide, true}, {panelSplitVertically, stacked, true},
+    {panelClose, sideBySide, false},
 };
+
+const EditShape* shapeOf(PanelButton edit) {
+    for (const EditShape& shape : editShapes)
+        if (shape.edit == edit)
+            return &shape;
+    return nullptr;
+}
 
 bool isPanel(BaseObject* object) {
     return object && strcmp(object->getTypeName(), "Panel") == 0;
@@ -470,11 +482,11 @@ void PanelView::storeElement(IPaneContent* content, PanelElement* element) {
 // ---- layout edits ----
 
 void PanelView::onLayoutButton(PanelLeaf* leaf, int button) {
-    editLayout(leaf, button, BaseObject::noId);
+    editLayout(leaf, PanelButton(button), BaseObject::noId);
 }
 
-void PanelView::editLayout(PanelLeaf* leaf, int editType, uint32_t objectId) {
-    if (!leaf || isReadOnly() || editType < 0 || editType > panelClose || editType == panelButtonSpacer) return;
+void PanelView::editLayout(PanelLeaf* leaf, PanelButton editType, uint32_t objectId) {
+    if (!leaf || isReadOnly() || !shapeOf(editType)) return;
     // The root is never closed: a panel keeps one cell.
     if (editType == panelClose && leaf == root) return;
     if (elementMirror)
@@ -483,15 +495,16 @@ void PanelView::editLayout(PanelLeaf* leaf, int editType, uint32_t objectId) {
         applyLocalEdit(leaf, editType, objectId);
 }
 
-void PanelView::sendEdit(uint32_t elementId, int editType, uint32_t objectId) {
-    if (!session || !elementMirror || !panel) return;
+void PanelView::sendEdit(uint32_t elementId, PanelButton editType, uint32_t objectId) {
+    const EditShape* shape = shapeOf(editType);
+    if (!session || !elementMirror || !panel || !shape) return;
     Message edit;
     edit.setU32("sys-type", elementMirror->id);
     edit.setU32("sys-cmd", editType == panelClose ? commandCloseCell : commandEditLayout);
     edit.setU32("sys-id", panel->id);
     edit.setU32("elementID", elementId);
-    edit.setU32("type", uint32_t(editShapes[editType].splitType));
-    edit.setBool("first", editShapes[editType].first);
+    edit.setU32("type", uint32_t(shape->splitType));
+    edit.setBool("first", shape->first);
     edit.setU32("typeID", objectId);
     for (size_t at = pendingEdits.size(); at-- > 0;) {
         if (!static_cast<PendingReply*>(pendingEdits[at].get())->pending())
@@ -515,7 +528,7 @@ void PanelView::showRefusal(const string& text) {
     RefPtr<MessageBox> box = showMessageBox(canvas, "Panel", text, nullptr);
 }
 
-void PanelView::applyLocalEdit(PanelLeaf* leaf, int editType, uint32_t objectId) {
+void PanelView::applyLocalEdit(PanelLeaf* leaf, PanelButton editType, uint32_t objectId) {
     RefPtr<PanelCell> keep(leaf);
     PanelCell* parent = root ? root->findParent(leaf) : nullptr;
     if (editType == panelClose) {
@@ -539,8 +552,9 @@ void PanelView::applyLocalEdit(PanelLeaf* leaf, int editType, uint32_t objectId)
         fresh->element()->objID = objectId;
     }
     RefPtr<PanelSplit> split = new PanelSplit(this);
-    split->element()->splitType = uint32_t(editShapes[editType].splitType);
-    if (editShapes[editType].first) {
+    const EditShape* shape = shapeOf(editType);
+    split->element()->splitType = uint32_t(shape->splitType);
+    if (shape->first) {
         split->setFirst(keep);
         split->setSecond(fresh);
     } else {

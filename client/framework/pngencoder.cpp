@@ -21,7 +21,8 @@ void putU32(vector<unsigned char>& out, uint32_t value) {
 void putChunk(vector<unsigned char>& out, const char* type, const unsigned char* data, size_t length) {
     putU32(out, uint32_t(length));
     size_t typeAt = out.size();
-    out.insert(out.end(), reinterpret_cast<const unsigned char*>(type), reinterpret_cast<const unsigned char*>(type) + 4);
+    out.insert(out.end(), reinterpret_cast<const unsigned char*>(type),
+               reinterpret_cast<const unsigned char*>(type) + 4);
     if (length)
         out.insert(out.end(), data, data + length);
     uLong crc = crc32(0L, Z_NULL, 0);

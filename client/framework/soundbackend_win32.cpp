@@ -50,7 +50,8 @@ public:
             return false;
         MCI_PLAY_PARMS parameters = {};
         parameters.dwCallback = reinterpret_cast<DWORD_PTR>(window->getHandle());
-        return mciSendCommandW(MCIDEVICEID(device), MCI_PLAY, MCI_NOTIFY, reinterpret_cast<DWORD_PTR>(&parameters)) == 0;
+        return mciSendCommandW(MCIDEVICEID(device), MCI_PLAY, MCI_NOTIFY, reinterpret_cast<DWORD_PTR>(&parameters)) ==
+               0;
     }
     void pause(int32_t device) override { command(device, MCI_PAUSE); }
     void resume(int32_t device) override { command(device, MCI_RESUME); }

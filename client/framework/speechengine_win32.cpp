@@ -50,8 +50,9 @@ private:
 
 RefPtr<SpeechEngine> createPlatformSpeechEngine() {
     ISpVoice* voice = nullptr;
-    HRESULT result = CoCreateInstance(voiceClass, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER,
-                                      voiceInterface, reinterpret_cast<void**>(&voice));
+    HRESULT result =
+        CoCreateInstance(voiceClass, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER,
+                         voiceInterface, reinterpret_cast<void**>(&voice));
     if (FAILED(result) || !voice) {
         debugLog() << "cci: " << formatString("0x%08X", unsigned(result)) << endl;
         return nullptr;

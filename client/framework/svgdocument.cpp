@@ -738,7 +738,8 @@ private:
             }
             // Measured once, reached at any depth.
             if (depth + one.height > maxSvgReferenceDepth) {
-                problem = formatString("SVG document refused: references nested more than %d deep", maxSvgReferenceDepth);
+                problem =
+                    formatString("SVG document refused: references nested more than %d deep", maxSvgReferenceDepth);
                 return false;
             }
             drawn.height = one.height > drawn.height ? one.height : drawn.height;

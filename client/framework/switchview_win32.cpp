@@ -45,7 +45,7 @@ void SwitchView::getError(string& title, string& text, bool focus) {
 
 RefPtr<IBase> SwitchView::createLabel(IBase* parent) {
     card = createCardPane(parent);
-    return card.get();
+    return card;
 }
 
 void SwitchView::load() {

@@ -66,7 +66,8 @@ void TabbedPanel::loadState(const Message& state) {
         if (saved.empty()) continue;
         if (IPersistent* persistent = getPersistent(contents[index])) persistent->loadState(saved);
     }
-    for (size_t index = 0; index < contents.size(); ++index) contents[index]->setVisible(shown && int(index) == visible);
+    for (size_t index = 0; index < contents.size(); ++index)
+        contents[index]->setVisible(shown && int(index) == visible);
 }
 
 void TabbedPanel::saveState(Message& state) {

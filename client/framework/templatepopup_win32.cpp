@@ -20,8 +20,17 @@ const int wrapWidth = tooltipWrapWidth;
 
 TemplatePopup::TemplatePopup(Session* session, IBase* owner, const string& templateText, uint32_t deviceId,
                              uint32_t linkId)
-    : session(session), deviceId(deviceId), linkId(linkId), parts(splitTemplate(templateText)), variables(0),
-      answers(0), roundLimit(defaultRoundTimeLimit), refreshWait(refreshDelay), rounds(0), expiredRounds(0), labelUpdates(0),
+    : session(session),
+      deviceId(deviceId),
+      linkId(linkId),
+      parts(splitTemplate(templateText)),
+      variables(0),
+      answers(0),
+      roundLimit(defaultRoundTimeLimit),
+      refreshWait(refreshDelay),
+      rounds(0),
+      expiredRounds(0),
+      labelUpdates(0),
       stopped(false) {
     for (TemplatePart* part : parts)
         if (part->variable)

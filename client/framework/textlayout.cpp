@@ -26,7 +26,7 @@ ShapingFont* fontOf(cairo_t* cr) {
         return font;
     cairo_matrix_t matrix;
     cairo_get_font_matrix(cr, &matrix);
-    return defaultShaping()->font(FontRequest("sans-serif", matrix.yy, false, false));
+    return defaultShaping()->font(FontRequest("sans-serif", matrix.yy));
 }
 
 }  // namespace

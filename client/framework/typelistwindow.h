@@ -105,7 +105,8 @@ protected:
     // The list's own entries of the row menu: `addItems` hears the menu
     // open, `run` every choice that is not one of the table's device
     // entries. The subscriptions go to the list's own `subscriptions`.
-    void addRowMenu(SubscriptionList* subscriptions, const RefPtr<EventListener>& addItems, const RefPtr<EventListener>& run);
+    void addRowMenu(SubscriptionList* subscriptions, const RefPtr<EventListener>& addItems,
+                    const RefPtr<EventListener>& run);
 
 private:
     void addAction(int id, const char* tooltip, uint32_t key1, uint32_t key2);

@@ -148,7 +148,7 @@ void TypeListWindow::addNotesColumn() {
     if (!(getFlags() & flagNotes) || !mirror || !notes)
         return;
     RefPtr<Convertor> texts = createMultiMapperConvertor(nullptr, notes->enumeration(), memberOffset(&Note::objID),
-                                                  memberOffset(&Note::name), createOneLineConvertor(), false, false);
+                                                         memberOffset(&Note::name), createOneLineConvertor());
     table->addColumn(createMemberCell(uint32_t(memberOffset(&BaseObject::id)), texts), "Notes",
                      ColumnArgs(250));
 }
@@ -293,7 +293,8 @@ void TypeListWindow::onContextMenu(MenuEvent* menuEvent) {
     }
 }
 
-void TypeListWindow::addRowMenu(SubscriptionList* subscriptions, const RefPtr<EventListener>& addItems, const RefPtr<EventListener>& run) {
+void TypeListWindow::addRowMenu(SubscriptionList* subscriptions, const RefPtr<EventListener>& addItems,
+                                const RefPtr<EventListener>& run) {
     table->addRowMenu(subscriptions, addItems, run);
 }
 

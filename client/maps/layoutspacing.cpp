@@ -129,7 +129,8 @@ size_t expandOverlaps(vector<SpacingBox>& boxes, const vector<SpacingLink>& link
                 ++overlapping;
                 // A little beyond, or the pair only comes ever closer to
                 // parting.
-                double growth = 1.05 * fmin(fabs(dx) > 0 ? needX / fabs(dx) : 1e30, fabs(dy) > 0 ? needY / fabs(dy) : 1e30);
+                double growth =
+                    1.05 * fmin(fabs(dx) > 0 ? needX / fabs(dx) : 1e30, fabs(dy) > 0 ? needY / fabs(dy) : 1e30);
                 if (distance < 1e-3)
                     distance = fmin(needX, needY) / mostGrowth;
                 distance *= fmin(growth, mostGrowth);

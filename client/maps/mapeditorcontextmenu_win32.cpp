@@ -193,7 +193,8 @@ void MapEditorContextMenu::open(const Point& client) {
         return;
     menuPoint = client;
     RefPtr<IMenu> menu = build();
-    popupHandle = showPopupMenu(menu, listenerOf(this, &MapEditorContextMenu::onChoice), canvas->clientToScreen(client), 0);
+    popupHandle =
+        showPopupMenu(menu, listenerOf(this, &MapEditorContextMenu::onChoice), canvas->clientToScreen(client), 0);
 }
 
 void MapEditorContextMenu::openAtSelection() {

@@ -130,7 +130,8 @@ void NetMapDrawer::draw(cairo_t* cr, const Point& size) {
         furthestKnown = true;
         int before = zoom;
         if (news.onContentSize)
-            news.onContentSize(size, unzoomed(Point(extent.x - extentOrigin.x, extent.y - extentOrigin.y)) + Point(5, 5));
+            news.onContentSize(size,
+                               unzoomed(Point(extent.x - extentOrigin.x, extent.y - extentOrigin.y)) + Point(5, 5));
         if (zoom != before)
             extent = getExtent();
     }
@@ -187,7 +188,8 @@ void NetMapDrawer::draw(cairo_t* cr, const Point& size) {
         cairo_set_line_width(cr, 1);
         cairo_set_source_rgb(cr, 0, 0, 0);
         Point low(bandStart.x < bandEnd.x ? bandStart.x : bandEnd.x, bandStart.y < bandEnd.y ? bandStart.y : bandEnd.y);
-        Point high(bandStart.x < bandEnd.x ? bandEnd.x : bandStart.x, bandStart.y < bandEnd.y ? bandEnd.y : bandStart.y);
+        Point high(bandStart.x < bandEnd.x ? bandEnd.x : bandStart.x,
+                   bandStart.y < bandEnd.y ? bandEnd.y : bandStart.y);
         cairo_rectangle(cr, low.x - scroll.x + 0.5, low.y - scroll.y + 0.5, high.x - low.x - 1, high.y - low.y - 1);
         cairo_stroke(cr);
         cairo_restore(cr);
@@ -196,7 +198,7 @@ void NetMapDrawer::draw(cairo_t* cr, const Point& size) {
 }
 
 void NetMapDrawer::drawLoading(cairo_t* cr) {
-    FontFace* face = fontManager ? fontManager->getFace(string(), false, false) : nullptr;
+    FontFace* face = fontManager ? fontManager->getFace(string()) : nullptr;
     RefPtr<ScaledFont> font = face ? fontManager->getScaledFont(face, loadingFontSize) : nullptr;
     if (!font || !font->getCairoFont())
         return;
@@ -228,7 +230,7 @@ void NetMapDrawer::drawBackgroundProblem(cairo_t* cr, const Point& size) {
     const string& note = problem.empty() ? activityLine : problem;
     if (note.empty())
         return;
-    FontFace* face = fontManager ? fontManager->getFace(string(), false, false) : nullptr;
+    FontFace* face = fontManager ? fontManager->getFace(string()) : nullptr;
     RefPtr<ScaledFont> font = face ? fontManager->getScaledFont(face, loadingFontSize) : nullptr;
     if (!font || !font->getCairoFont())
         return;

@@ -81,14 +81,14 @@ struct ItemLook {
     vector<unsigned char> Config::*configFont;
 };
 const ItemLook itemLooks[] = {
-    {MapItemType::device, &NetworkMap::useDeviceShape, &NetworkMap::deviceShape, &Config::mapDeviceShape, &NetworkMap::useDeviceFont,
-     &NetworkMap::deviceFont, &Config::mapDeviceFont},
-    {MapItemType::network, &NetworkMap::useNetworkShape, &NetworkMap::networkShape, &Config::mapNetworkShape, &NetworkMap::useNetworkFont,
-     &NetworkMap::networkFont, &Config::mapNetworkFont},
-    {MapItemType::submap, &NetworkMap::useSubmapShape, &NetworkMap::submapShape, &Config::mapSubmapShape, &NetworkMap::useSubmapFont,
-     &NetworkMap::submapFont, &Config::mapSubmapFont},
-    {MapItemType::staticItem, &NetworkMap::useStaticShape, &NetworkMap::staticShape, &Config::mapStaticShape, &NetworkMap::useStaticFont,
-     &NetworkMap::staticFont, &Config::mapStaticFont},
+    {MapItemType::device, &NetworkMap::useDeviceShape, &NetworkMap::deviceShape, &Config::mapDeviceShape,
+     &NetworkMap::useDeviceFont, &NetworkMap::deviceFont, &Config::mapDeviceFont},
+    {MapItemType::network, &NetworkMap::useNetworkShape, &NetworkMap::networkShape, &Config::mapNetworkShape,
+     &NetworkMap::useNetworkFont, &NetworkMap::networkFont, &Config::mapNetworkFont},
+    {MapItemType::submap, &NetworkMap::useSubmapShape, &NetworkMap::submapShape, &Config::mapSubmapShape,
+     &NetworkMap::useSubmapFont, &NetworkMap::submapFont, &Config::mapSubmapFont},
+    {MapItemType::staticItem, &NetworkMap::useStaticShape, &NetworkMap::staticShape, &Config::mapStaticShape,
+     &NetworkMap::useStaticFont, &NetworkMap::staticFont, &Config::mapStaticFont},
 };
 
 const ItemLook* lookOf(uint32_t itemType) {

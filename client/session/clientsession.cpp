@@ -153,8 +153,9 @@ string ClientSession::describeUnreadTables() const {
         text += "The table \"" + table.name + "\" could not be read whole (" + table.reason + ").";
     }
     if (!text.empty())
-        text += "\r\nWhat was read is shown, follows the server's changes and can be used; the rest is missing until the "
-                "next connect.";
+        text +=
+            "\r\nWhat was read is shown, follows the server's changes and can be used; the rest is missing until the "
+            "next connect.";
     return text;
 }
 

@@ -176,10 +176,10 @@ uint32_t FileStore::upload(File* file, EventListener* listener, void* userData, 
         size_t separator = object->fileName.rfind('\\');
         object->name = separator == string::npos ? object->fileName : object->fileName.substr(separator + 1);
     }
-    object->type = getFileType(object->fileName);
+    object->type = uint32_t(getFileType(object->fileName));
     uint32_t command = commandCreateFolder;
     platform::FileDescriptor input = platform::invalidFile;
-    if (object->type != fileTypeDirectory) {
+    if (object->type != FileType::directory) {
         input = filesystem::openFileNatively(object->fileName, platform::fileReadAccess | platform::fileBinary);
         if (input == platform::invalidFile) {
             debugLog() << "could not open file for reading " << object->fileName << endl;
@@ -218,7 +218,8 @@ RefPtr<TransferSubscription> FileStore::subscribeDownload(uint32_t fileId, Event
     return started == noTransfer ? nullptr : new TransferSubscription(this, started, listener);
 }
 
-RefPtr<TransferSubscription> FileStore::subscribeUpload(File* file, EventListener* listener, void* userData, bool progress) {
+RefPtr<TransferSubscription> FileStore::subscribeUpload(File* file, EventListener* listener, void* userData,
+                                                        bool progress) {
     uint32_t started = upload(file, listener, userData, progress);
     return started == noTransfer ? nullptr : new TransferSubscription(this, started, listener);
 }
@@ -408,7 +409,7 @@ bool FileStore::openDownload(FileTransfer* transfer, const Message& reply) {
         return failOwnSide(transfer, "cannot create temporary file");
     }
     object->fileName = transfer->localPath;
-    if (object->type == fileTypeCompressed)
+    if (object->type == FileType::compressed)
         transfer->inflater = new GzipChunkInflater;
     return requestChunk(transfer);
 }
@@ -473,7 +474,7 @@ bool FileStore::receiveChunk(FileTransfer* transfer, const Message& reply) {
 
 bool FileStore::sendChunk(FileTransfer* transfer, const Message& reply) {
     File* object = transfer->object;
-    if (object->type == fileTypeDirectory || transfer->lastChunkSent) {
+    if (object->type == FileType::directory || transfer->lastChunkSent) {
         object->id = reply.getU32("sys-id", BaseObject::noId);
         finishTransfer(transfer, FileTransferEvent::done, string());
         return false;

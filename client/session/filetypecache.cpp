@@ -9,15 +9,21 @@
 #include "common/session.h"
 #include "core/vector.h"
 
-FileTypeCache::FileTypeCache(Session* session, FileStore* store, uint32_t fileType)
+FileTypeCache::FileTypeCache(Session* session, FileStore* store, FileType fileType)
     : FileTypeCache(session ? session->registry() : nullptr, store, fileType, OverMirrors()) {}
 
-RefPtr<FileTypeCache> FileTypeCache::createOverMirrors(MirrorRegistry* registry, FileStore* store, uint32_t fileType) {
+RefPtr<FileTypeCache> FileTypeCache::createOverMirrors(MirrorRegistry* registry, FileStore* store, FileType fileType) {
     return new FileTypeCache(registry, store, fileType, OverMirrors());
 }
 
-FileTypeCache::FileTypeCache(MirrorRegistry* registry, FileStore* store, uint32_t fileType, OverMirrors)
-    : fileType(fileType), sizeLimit(0), ready(new OneShotEvent), store(store), readyFired(false), scanning(false), running(0) {
+FileTypeCache::FileTypeCache(MirrorRegistry* registry, FileStore* store, FileType fileType, OverMirrors)
+    : fileType(fileType),
+      sizeLimit(0),
+      ready(new OneShotEvent),
+      store(store),
+      readyFired(false),
+      scanning(false),
+      running(0) {
     CallbackList::create(changes);
     downloadListener = listenerOf(this, &FileTypeCache::onDownload);
     downloads = createSubscriptionList();

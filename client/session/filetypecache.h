@@ -15,6 +15,7 @@
 #include "base/subscriptionlist.h"
 #include "base/timerslot.h"
 #include "common/basetypes.h"
+#include "common/filetype.h"
 #include "core/refcounted.h"
 #include "core/refptr.h"
 #include "core/map.h"
@@ -31,9 +32,9 @@ class Session;
 
 class FileTypeCache : public RefCounted {
 public:
-    FileTypeCache(Session* session, FileStore* store, uint32_t fileType);
+    FileTypeCache(Session* session, FileStore* store, FileType fileType);
     // Count 0.
-    static RefPtr<FileTypeCache> createOverMirrors(MirrorRegistry* registry, FileStore* store, uint32_t fileType);
+    static RefPtr<FileTypeCache> createOverMirrors(MirrorRegistry* registry, FileStore* store, FileType fileType);
     ~FileTypeCache() override;
 
     // A new connection (count 0) to the change list; releasing it
@@ -52,7 +53,7 @@ public:
 
 private:
     struct OverMirrors {};
-    FileTypeCache(MirrorRegistry* registry, FileStore* store, uint32_t fileType, OverMirrors);
+    FileTypeCache(MirrorRegistry* registry, FileStore* store, FileType fileType, OverMirrors);
 
     bool matches(BaseObject* object) const;
     void scan();
@@ -66,7 +67,7 @@ private:
     void onDownload(FileTransferEvent* transfer);
     void onChange(ListChange code, BaseObject* object);
 
-    uint32_t fileType;
+    FileType fileType;
     uint32_t sizeLimit;
     RefPtr<CallbackList> changes;
     RefPtr<OneShotEvent> ready;

@@ -24,8 +24,8 @@ bool ObjectIndex::hasNotes(uint32_t objectId) const {
 
 vector<Note*> ObjectIndex::getNotes(uint32_t objectId) const {
     vector<Note*> result;
-    for (auto at = byObject.lowerBound(uint64_t(objectId) << 32); at != byObject.end() && at->value->objectId == objectId;
-         ++at)
+    for (auto at = byObject.lowerBound(uint64_t(objectId) << 32);
+         at != byObject.end() && at->value->objectId == objectId; ++at)
         result.push_back(at->value->note.get());
     return result;
 }

@@ -11,13 +11,6 @@
 #include "client/session/transferlist.h"
 #include "core/ostream.h"
 
-namespace {
-
-const uint32_t storeFolderType = fileTypeDirectory;
-const uint32_t deviceFolderType = 5;
-
-}  // namespace
-
 Transfer::Transfer(TransferList* owner)
     : userValue(noValue),
       device(serverStore),
@@ -26,7 +19,7 @@ Transfer::Transfer(TransferList* owner)
       progress(0),
       startTime(0),
       list(owner),
-      localType(fileTypeUnknown),
+      localType(FileType::unknown),
       storeFolder(noValue),
       fileId(noValue),
       removeLocal(false),
@@ -126,7 +119,7 @@ void Transfer::startUpload() {
         fail("no such file");
         return;
     }
-    if (isDeviceTransfer() && localType == fileTypeDirectory) {
+    if (isDeviceTransfer() && localType == FileType::directory) {
         Message message;
         message.setU32("sys-cmd", commandCreateDeviceFolder);
         message.setU32("devid", device);
@@ -164,7 +157,7 @@ void Transfer::startDownload() {
         fail("no such file");
         return;
     }
-    if (file->type == deviceFolderType) {
+    if (file->type == RouterFileType::folder) {
         makeLocalFolder();
         return;
     }
@@ -182,7 +175,7 @@ void Transfer::downloadFromStore(uint32_t storeFileId) {
         fail("no such file");
         return;
     }
-    if (file->type == storeFolderType) {
+    if (file->type == FileType::directory) {
         makeLocalFolder();
         return;
     }

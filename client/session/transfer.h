@@ -14,6 +14,7 @@
 #include "base/valueset.h"
 #include "base/timerslot.h"
 #include "client/session/filestore.h"
+#include "common/filetype.h"
 #include "core/refptr.h"
 #include "core/text.h"
 
@@ -75,7 +76,7 @@ public:
     TransferList* list;
     RefPtr<EventListener> storeListener;
     TimerSlot pollTimer;
-    uint32_t localType;
+    FileType localType;
     uint32_t storeFolder;
     uint32_t fileId;
     bool removeLocal;

@@ -171,7 +171,8 @@ uint32_t TransferList::upload(uint32_t device, bool startNow, const string& loca
     string boundary = getParentDirectory(withoutTrailingSeparator(localPath));
     if (device == serverStore) {
         debugLog() << "upload " << -1 << " " << localPath << endl;
-        return queueUpload(device, startNow, localPath, target, string(), false, removeLocal, userValue, boundary);
+        return queueUpload(device, startNow, localPath, target, string(), false, removeLocal, userValue, boundary,
+                           getFileType(localPath));
     }
     string folder;
     bool missing = false;
@@ -182,7 +183,7 @@ uint32_t TransferList::upload(uint32_t device, bool startNow, const string& loca
     debugLog() << "upload zor " << device << " " << localPath << " " << folder << endl;
     string remote = folder.empty() ? lastComponent(localPath) : folder + "/" + lastComponent(localPath);
     return queueUpload(device, startNow, localPath, Transfer::noValue, remote, missing, removeLocal, userValue,
-                       boundary);
+                       boundary, getFileType(localPath));
 }
 
 uint32_t TransferList::download(uint32_t device, bool startNow, uint32_t fileId, const string& localPath,
@@ -194,7 +195,7 @@ uint32_t TransferList::download(uint32_t device, bool startNow, uint32_t fileId,
 
 uint32_t TransferList::queueUpload(uint32_t device, bool startNow, const string& localPath, uint32_t storeFolder,
                                    const string& remotePath, bool remoteMissing, bool removeLocal,
-                                   uint32_t userValue, const string& boundary, uint32_t localType) {
+                                   uint32_t userValue, const string& boundary, FileType localType) {
     RefPtr<Transfer> transfer = new Transfer(this);
     transfer->userValue = userValue;
     transfer->localPath = localPath;
@@ -219,13 +220,13 @@ uint32_t TransferList::queueDownload(uint32_t device, bool startNow, uint32_t fi
     transfer->device = device;
     transfer->fileId = fileId;
     transfer->boundary = boundary;
-    return add(transfer, startNow);
+    return add(transfer, startNow, getFileType(localPath));
 }
 
-uint32_t TransferList::add(Transfer* transfer, bool startNow, uint32_t localType) {
+uint32_t TransferList::add(Transfer* transfer, bool startNow, FileType localType) {
     RefPtr<Transfer> hold = transfer;
     transfer->startTime = serverSeconds();
-    transfer->localType = localType != unknownLocalType ? localType : uint32_t(getFileType(transfer->localPath));
+    transfer->localType = localType;
     BaseObject* last = static_cast<TransferMap*>(items.get())->last();
     transfer->id = last ? last->id + 1 : 1;
     items->insertObj(transfer);
@@ -350,7 +351,7 @@ void TransferList::onStateChanged(Transfer* transfer) {
     RefPtr<TransferList> hold = this;
     if (transfer->state == TransferState::inProcess || transfer->state == TransferState::queued)
         return;
-    if (transfer->state == TransferState::done && transfer->localType == fileTypeDirectory)
+    if (transfer->state == TransferState::done && transfer->localType == FileType::directory)
         queueContents(transfer);
     // A move gives up its source only once the copy is made: a failed or
     // cancelled transfer keeps it.
@@ -414,13 +415,13 @@ void TransferList::queueContents(Transfer* folder) {
             // The store takes only the kinds of file it knows; the others
             // stay where they are, also after a move.
             FileType type = getFileType(path);
-            if (type == fileTypeUnknown)
+            if (type == FileType::unknown)
                 continue;
             queueUpload(folder->device, false, path, folder->fileId, string(), false, folder->removeLocal, parent,
                         folder->boundary, type);
         } else {
             queueUpload(folder->device, false, path, Transfer::noValue, folder->remotePath + "/" + name, false,
-                        folder->removeLocal, parent, folder->boundary);
+                        folder->removeLocal, parent, folder->boundary, getFileType(path));
         }
     }
 }

@@ -16,6 +16,7 @@
 #include "base/timer.h"
 #include "base/timerslot.h"
 #include "common/amap.h"
+#include "common/filetype.h"
 #include "core/list.h"
 #include "core/map.h"
 #include "core/refcounted.h"
@@ -66,8 +67,8 @@ public:
     // The store moves the contents; progress (may be null) shows the text;
     // clipboard (may be null) takes the files once the queue is empty;
     // timers null: the process's timer manager.
-    TransferList(Session* session, FileStore* store, ProgressRegistry* progress, const RefPtr<TransferClipboard>& clipboard,
-                 TimerManager* timers = nullptr);
+    TransferList(Session* session, FileStore* store, ProgressRegistry* progress,
+                 const RefPtr<TransferClipboard>& clipboard, TimerManager* timers = nullptr);
     // Every transfer gives up what it still runs.
     ~TransferList() override;
 
@@ -119,17 +120,15 @@ public:
     void notifyChanged(Transfer* transfer);
 
 private:
-    // For add: the local path's file type is not known yet.
-    static const uint32_t unknownLocalType = ~uint32_t(0);
     uint32_t queueUpload(uint32_t device, bool startNow, const string& localPath, uint32_t storeFolder,
                          const string& remotePath, bool remoteMissing, bool removeLocal, uint32_t userValue,
-                         const string& boundary, uint32_t localType = unknownLocalType);
+                         const string& boundary, FileType localType);
     uint32_t queueDownload(uint32_t device, bool startNow, uint32_t fileId, const string& localPath,
                            uint32_t userValue, const string& boundary);
     // Adds to the map, counts for the progress text and starts it when
-    // asked or when its device is free. The local path's file type is
-    // looked up unless the caller knows it.
-    uint32_t add(Transfer* transfer, bool startNow, uint32_t localType = unknownLocalType);
+    // asked or when its device is free; localType is the local path's
+    // file type as it is now.
+    uint32_t add(Transfer* transfer, bool startNow, FileType localType);
     void queueContents(Transfer* folder);
     void removeLocalSource(Transfer* transfer);
     bool deviceBusy(uint32_t device) const;

@@ -58,8 +58,9 @@ void Banner::onPaint(HDC) {
     for (int x = 0; x < pictureLeft; x += 2) {
         int weight = pictureLeft > 1 ? x * 256 / (pictureLeft - 1) : 256;
         auto mix = [weight](int from, int to) { return from + (to - from) * weight / 256; };
-        COLORREF colour = RGB(mix(GetRValue(face), GetRValue(gradientEnd)), mix(GetGValue(face), GetGValue(gradientEnd)),
-                              mix(GetBValue(face), GetBValue(gradientEnd)));
+        COLORREF colour =
+            RGB(mix(GetRValue(face), GetRValue(gradientEnd)), mix(GetGValue(face), GetGValue(gradientEnd)),
+                mix(GetBValue(face), GetBValue(gradientEnd)));
         HBRUSH brush = CreateSolidBrush(colour);
         RECT band = {x, 0, std::min(x + 2, pictureLeft), height};
         FillRect(dc, &band, brush);

@@ -91,7 +91,8 @@ int runConfigToolLauncher(const ConfigToolRequest& request, const string& badPor
         base = system.cacheBase();
         if (!loader.entries().empty()) {
             if (base.empty() || !loader.openVersionFolder(base)) {
-                system.print(formatString("couldn't make directory %s\n", (base + loader.entries()[0].version).c_str()));
+                system.print(
+                    formatString("couldn't make directory %s\n", (base + loader.entries()[0].version).c_str()));
                 window.showError("Could not make the plugin cache folder");
                 fetched = false;
             } else {

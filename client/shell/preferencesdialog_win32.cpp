@@ -33,7 +33,8 @@ struct PreferencesState : RefCounted {
 
 }  // namespace
 
-RefPtr<TopWindow> createPreferencesDialog(IBase* owner, ClientPreferences* preferences, const function<void()>& stored) {
+RefPtr<TopWindow> createPreferencesDialog(IBase* owner, ClientPreferences* preferences,
+                                          const function<void()>& stored) {
     RefPtr<TopWindow> frame = createTopWindow(owner, "Preferences", nullptr, 0, 0, false, Point());
     if (!frame->getWindow())
         return frame;

@@ -325,7 +325,7 @@ void SelfUpdate::onFileMirrorLoaded() {
     BaseObject* manifest = nullptr;
     for (BaseObject* object = mirror->next(nullptr); object; object = mirror->next(object)) {
         File* file = static_cast<File*>(object);
-        if (object->name == updateManifestName && file->type != fileTypeDirectory) {
+        if (object->name == updateManifestName && file->type != FileType::directory) {
             manifest = object;
             break;
         }
@@ -391,7 +391,7 @@ void SelfUpdate::startDownloads(const string& manifestPath) {
         File* found = nullptr;
         for (BaseObject* object = mirror ? mirror->next(nullptr) : nullptr; object; object = mirror->next(object)) {
             File* file = static_cast<File*>(object);
-            if ((file->type == fileTypeCompressed || file->type == fileTypeExecutable) &&
+            if ((file->type == FileType::compressed || file->type == FileType::executable) &&
                 localNameOf(object->name) == entry.name) {
                 found = file;
                 break;

@@ -21,8 +21,6 @@
 
 namespace {
 
-const MapEntry modeChoices[] = {{ServerEntry::modePlain, "plain"}, {ServerEntry::modeSecure, "secure"}, {0, nullptr}};
-
 // The members of the mode and the ports are 32-bit numbers the views read
 // as unsigned.
 uint32_t* unsignedMember(int32_t* member) {
@@ -44,15 +42,15 @@ ServerListPane::ServerListPane(IBase* parent, ServerList* servers, const functio
     form->setMargins(margins);
     address = createTextFieldView("&Server", &entry->address, 1, serverTextLimit);
     form->addView(address, nullptr);
-    mode = createComboView("&Mode", unsignedMember(&entry->mode), getEnum(modeChoices), false);
+    mode = createComboView("&Mode", unsignedMember(&entry->mode), getEnum(serverModeChoices), false);
     form->addView(mode, nullptr);
     // The port row edits the port of the mode chosen, each kept as it was
     // typed while the other shows.
     ports = form->addChoiceSwitch(mode.get());
-    ports->addPage(uint32_t(ServerEntry::modePlain));
+    ports->addPage(uint32_t(ServerMode::plain));
     plainPort = createNumberFieldView("&Port", unsignedMember(&entry->port), 10, 0, 65535);
     ports->addView(plainPort, nullptr);
-    ports->addPage(uint32_t(ServerEntry::modeSecure));
+    ports->addPage(uint32_t(ServerMode::secure));
     securePort = createNumberFieldView("&Port", unsignedMember(&entry->portSecure), 10, 0, 65535);
     ports->addView(securePort, nullptr);
     user = createTextFieldView("&User Name", &entry->username, 0, serverTextLimit);
@@ -113,7 +111,7 @@ ITextControl* ServerListPane::getAddressField() const {
 }
 
 ITextControl* ServerListPane::getPortField() const {
-    return (mode->getValue() == uint32_t(ServerEntry::modePlain) ? plainPort : securePort)->getEdit();
+    return (mode->getValue() == uint32_t(ServerMode::plain) ? plainPort : securePort)->getEdit();
 }
 
 ComboBox* ServerListPane::getModeField() const {

@@ -9,7 +9,7 @@ ShellSessionWindows::ShellSessionWindows(const PanelCallback& onPanel, uint32_t 
     : panelCallback(onPanel), fetchLimit(fetchLimit) {}
 
 void ShellSessionWindows::createServices(ClientSession* session) {
-    fontCache = new FileTypeCache(session, session->fileStore(), fileTypeFont);
+    fontCache = new FileTypeCache(session, session->fileStore(), FileType::font);
     fontCache->setSizeLimit(fetchLimit);
     fonts = new FontManager(fontCache, session->fileStore());
     pictures = new PictureCache;

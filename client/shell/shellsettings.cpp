@@ -78,7 +78,7 @@ void readFlag(const Message& message, const char* key, bool& value, vector<strin
 }  // namespace
 
 void readServerEntry(const Message& message, ServerEntry& entry, const string& where, vector<string>& problems) {
-    readNumber(message, "mode", ServerEntry::modePlain, ServerEntry::modeSecure, entry.mode, where, problems);
+    readNumber(message, "mode", uint32_t(ServerMode::plain), uint32_t(ServerMode::secure), entry.mode, where, problems);
     readNumber(message, "port", 1, 65535, entry.port, where, problems);
     readNumber(message, "portSecure", 1, 65535, entry.portSecure, where, problems);
     readText(message, "address", entry.address, where, problems);

@@ -203,8 +203,9 @@ void BtestWindow::start() {
     if (Config* config = configs ? static_cast<Config*>(configs->next(nullptr)) : nullptr)
         config->getServerTime(seconds, milliseconds);
     run.begin(seconds);
-    frame->getWindow()->setText(string("Bandwidth Test") + " " + isolatedName(deviceNameOf(session, request->devFromID)) +
-                                " - " + isolatedName(deviceNameOf(session, request->devToID)));
+    frame->getWindow()->setText(string("Bandwidth Test") + " " +
+                                isolatedName(deviceNameOf(session, request->devFromID)) + " - " +
+                                isolatedName(deviceNameOf(session, request->devToID)));
     request->id = BaseObject::noId;
     sendStart(requestMessage(commandStart));
     chart->addGap();

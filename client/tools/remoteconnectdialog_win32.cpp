@@ -27,7 +27,8 @@ RemoteConnectDialog::RemoteConnectDialog(ClientSession* session, Device* device)
     : session(session), device(device), target(new Target), subscriptions(createSubscriptionList()) {
     target->mac.resize(6, 0);
     string name = device ? device->name : string();
-    frame = createTopWindow(nullptr, string("Make Connection From") + " " + isolatedName(name), nullptr, 0, 0, false, Point());
+    frame = createTopWindow(nullptr, string("Make Connection From") + " " + isolatedName(name), nullptr, 0, 0, false,
+                            Point());
     form = createObjectForm(frame.get(), target.get(), false);
     RefPtr<View> type = createRadioView("Type", &target->type, getEnum(terminalConnectionChoices), true);
     form->addView(type);
@@ -68,7 +69,8 @@ void RemoteConnectDialog::connect() {
     RefPtr<RemoteConnectDialog> hold(this);
     if (!form->apply(false))
         return;
-    string text = target->type == TerminalKind::macTelnet ? formatPhysAddress(target->mac) : ipToString(target->address);
+    string text =
+        target->type == TerminalKind::macTelnet ? formatPhysAddress(target->mac) : ipToString(target->address);
     openTerminalSession(session, device, TerminalKind(target->type), text, target->user, target->password);
     cancel();
 }

@@ -26,7 +26,8 @@ void showAtPreferredSize(TopWindow* frame);
 
 // "Start", "Stop" and "Close" in a bar of the parent (a column when
 // vertical), each click going to the listener through the subscriptions.
-RefPtr<ButtonBar> createRunButtons(IBase* parent, bool vertical, const RefPtr<EventListener>& clicks, SubscriptionList* subscriptions);
+RefPtr<ButtonBar> createRunButtons(IBase* parent, bool vertical, const RefPtr<EventListener>& clicks,
+                                   SubscriptionList* subscriptions);
 
 // The session's managed routers (live), for the router tools' device
 // choices; empty without a session.

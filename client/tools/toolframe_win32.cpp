@@ -24,7 +24,8 @@ void showAtPreferredSize(TopWindow* frame) {
     window->show(true);
 }
 
-RefPtr<ButtonBar> createRunButtons(IBase* parent, bool vertical, const RefPtr<EventListener>& clicks, SubscriptionList* subscriptions) {
+RefPtr<ButtonBar> createRunButtons(IBase* parent, bool vertical, const RefPtr<EventListener>& clicks,
+                                   SubscriptionList* subscriptions) {
     RefPtr<ButtonBar> buttons = createButtonBar(parent, ButtonBarArgs().vertical(vertical));
     buttons->setMargins(Rect(5, 4, 3, 3));
     buttons->addItem(toolStartButton, "Start", nullptr, nullptr, "");

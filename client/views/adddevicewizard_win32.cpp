@@ -25,6 +25,14 @@
 
 namespace {
 
+// The add-device wizard's positions as onStep sees them: its two pages (the
+// device, its services; Next from the first sends the device) and the
+// finish after the second (which sends the map element), or closed.
+#define ADD_DEVICE_STEP_VALUES(row)                                                                          \
+    row(devicePage, 0, "the device") row(servicesPage, 1, "the services") row(finish, 2, "finish")          \
+    row(closed, Wizard::closedPosition, "closed")
+VALUE_SET(AddDeviceStep, addDeviceStepChoices, ADD_DEVICE_STEP_VALUES)
+
 // "Address" of a device: an IP address goes to "addresses", anything else
 // that is a DNS name to "dnsNames"; the other list is emptied.
 class DeviceAddressConvertor : public Convertor {
@@ -161,14 +169,14 @@ void AddDeviceWizard::build(ClientSession* owner) {
 
 void AddDeviceWizard::onStep() {
     RefPtr<AddDeviceWizard> hold(this);
-    switch (getPosition()) {
-    case 1:
+    switch (AddDeviceStep(getPosition())) {
+    case AddDeviceStep::servicesPage:
         sendDevice();
         break;
-    case 2:
+    case AddDeviceStep::finish:
         sendElement();
         break;
-    case 0:
+    case AddDeviceStep::devicePage:
         if (deviceCreated) {
             // Back over the step that created the device: it goes again,
             // and the page keeps what was typed for the next Next, the
@@ -178,7 +186,7 @@ void AddDeviceWizard::onStep() {
             forgetDevice();
         }
         break;
-    case -1:
+    case AddDeviceStep::closed:
         removeCreated();
         if (!isOutstanding())
             releaseSelf();
@@ -208,7 +216,8 @@ void AddDeviceWizard::sendDevice() {
         device->passwordTyped = true;
     }
     RefPtr<AddDeviceWizard> self(this);
-    sendCommand(devices, AMirror::commandAdd, device.get(), false, [self](const Message& reply) { self->onReply(reply); });
+    sendCommand(devices, AMirror::commandAdd, device.get(), false,
+                [self](const Message& reply) { self->onReply(reply); });
 }
 
 void AddDeviceWizard::sendElement() {
@@ -275,9 +284,9 @@ void AddDeviceWizard::addKeptServices() {
                 return;
             RefPtr<AddDeviceWizard> hold(self);
             self->keptServices.push_back(sent);
-            if (self->getPosition() != -1)
-                self->stepFailed(failureText("Adding the service \"" + sent->name + "\"", reply.getError(), string()), 1,
-                                 false);
+            if (self->getPosition() != closedPosition)
+                self->stepFailed(failureText("Adding the service \"" + sent->name + "\"", reply.getError(), string()),
+                                 int(AddDeviceStep::servicesPage), false);
         }, service.get(), false);
         if (request)
             serviceRequests.push_back(request);
@@ -308,7 +317,7 @@ void AddDeviceWizard::onReply(const Message& reply) {
         forgetDevice();
         stepFailed(failureText(elementStep ? "Adding the device's map element" : "Adding the device",
                                reply.getError(), removed),
-                   0, false);
+                   int(AddDeviceStep::devicePage), false);
         return;
     }
     if (deviceCreated) {
@@ -320,7 +329,7 @@ void AddDeviceWizard::onReply(const Message& reply) {
     }
     device->id = reply.getU32("sys-id", device->id);
     deviceCreated = true;
-    if (getPosition() != -1) {
+    if (getPosition() != closedPosition) {
         if (services)
             services->setDevice(device->id);
         addKeptServices();

@@ -27,7 +27,8 @@ static_assert(sizeof(ClientZorvanixPackage) == sizeof(ZorvanixPackage), "no memb
 static_assert(sizeof(ClientZorvanixNeighbor) == sizeof(ZorvanixNeighbor), "no members of its own");
 static_assert(sizeof(ClientSnmpRoute) == sizeof(SnmpRoute), "no members of its own");
 static_assert(sizeof(ClientSnmpArp) == sizeof(SnmpArp), "no members of its own");
-static_assert(sizeof(ClientZorvanixWirelessRegistration) == sizeof(ZorvanixWirelessRegistration), "no members of its own");
+static_assert(sizeof(ClientZorvanixWirelessRegistration) == sizeof(ZorvanixWirelessRegistration),
+              "no members of its own");
 
 const char* const ClientDevice::passwordPlaceholder = "hidden-entry-x";
 

@@ -27,7 +27,7 @@ public:
     explicit Windows(DeviceServerTab* tab) : tab(tab) {}
 
     void createServices(ClientSession* session) override {
-        fontFiles = new FileTypeCache(session, session->fileStore(), fileTypeFont);
+        fontFiles = new FileTypeCache(session, session->fileStore(), FileType::font);
         fonts = new FontManager(fontFiles, session->fileStore());
         pictures = new PictureCache;
     }
@@ -44,7 +44,9 @@ public:
         if (tab)
             tab->closePanel();
     }
-    RefPtr<RefCounted> createObjectOpener(ClientSession* session) override { return createSessionObjectOpener(session); }
+    RefPtr<RefCounted> createObjectOpener(ClientSession* session) override {
+        return createSessionObjectOpener(session);
+    }
     RefCounted* fontManager() const override { return fonts.get(); }
     RefCounted* pictureCache() const override { return pictures.get(); }
 

@@ -13,7 +13,7 @@ EmbeddedServer embeddedServerOf(const Device& device) {
 
 RefPtr<ServerEntry> createEmbeddedServerEntry(const EmbeddedServer& server) {
     ServerEntry* entry = new ServerEntry;
-    entry->mode = ServerEntry::modeSecure;
+    entry->mode = int32_t(ServerMode::secure);
     entry->address = ipToString(server.address);
     entry->port = embeddedServerPort;
     entry->portSecure = embeddedServerSecurePort;

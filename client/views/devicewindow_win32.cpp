@@ -223,7 +223,8 @@ void DeviceWindow::buildGeneral(Device* working, bool single) {
     form->addSeparator();
     if (single)
         form->addView(getViewCharts()->createServicePie("Services", working, owner));
-    form->addView(createInfoView("Status", &working->status, createSelectionConvertor(deviceStatusFlagChoices()), 0, 0));
+    form->addView(
+        createInfoView("Status", &working->status, createSelectionConvertor(deviceStatusFlagChoices()), 0, 0));
 }
 
 void DeviceWindow::buildPolling(Device* working) {

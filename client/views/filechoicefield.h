@@ -7,6 +7,7 @@
 // a sound).
 
 #include "base/event.h"
+#include "common/filetype.h"
 #include "gui/view.h"
 #include "core/refcounted.h"
 #include "core/refptr.h"
@@ -27,9 +28,9 @@ public:
 
     // A choice of the files of the kind (a FileType), the button titled
     // with the kind's window title.
-    FileChoiceField(const string& caption, uint32_t* member, ClientSession* session, uint32_t kind);
+    FileChoiceField(const string& caption, uint32_t* member, ClientSession* session, FileType kind);
     // One fixed file, no choice.
-    FileChoiceField(const string& caption, ClientSession* session, uint32_t kind, uint32_t fileId);
+    FileChoiceField(const string& caption, ClientSession* session, FileType kind, uint32_t fileId);
     ~FileChoiceField() override;
 
     bool isValid() override;
@@ -67,7 +68,7 @@ private:
     void onClick(ButtonBarClick* click);
     void chooseFile(uint32_t fileId);
 
-    uint32_t kind;
+    FileType kind;
     string caption;
     uint32_t fixedFile;
     uint32_t shownFile = 0xFFFFFFFFu;

@@ -22,15 +22,15 @@
 
 #include <ctype.h>
 
-FileChoiceField::FileChoiceField(const string& caption, uint32_t* member, ClientSession* session, uint32_t kind)
+FileChoiceField::FileChoiceField(const string& caption, uint32_t* member, ClientSession* session, FileType kind)
     : session(session), kind(kind), caption(caption), fixedFile(BaseObject::noId) {
-    RefPtr<ObjectFilter> ofKind = fieldEqualsFilter(memberOffset(&File::type), kind);
+    RefPtr<ObjectFilter> ofKind = fieldEqualsFilter(memberOffset(&File::type), uint32_t(kind));
     RefPtr<IEnum> files = filterEnum(mirrorRows(sessionMirror<File>(session)), ofKind.get());
     RefPtr<IEnum> choices = prependEnumItem(files.get(), -1, "none");
     choice = createComboView(caption, member, choices.get(), false);
 }
 
-FileChoiceField::FileChoiceField(const string& caption, ClientSession* session, uint32_t kind, uint32_t fileId)
+FileChoiceField::FileChoiceField(const string& caption, ClientSession* session, FileType kind, uint32_t fileId)
     : session(session), kind(kind), caption(caption), fixedFile(fileId) {}
 
 FileChoiceField::~FileChoiceField() {
@@ -55,7 +55,7 @@ RefPtr<IBase> FileChoiceField::createLabel(IBase* parent) {
     if (choice)
         return choice->createLabel(parent);
     label = createViewLabel(parent, caption + ":");
-    return label.get();
+    return label;
 }
 
 RefPtr<IBase> FileChoiceField::createWidget(IBase* parent, IBase* caption) {
@@ -79,7 +79,7 @@ RefPtr<IBase> FileChoiceField::createWidget(IBase* parent, IBase* caption) {
         pane->setLeft(buttons.get());
     if (IChoiceView* chooser = queryInterface<IChoiceView>(choice.get()))
         choiceSubscription = subscribe(chooser->getChangeEvent(), this, &FileChoiceField::onChoice);
-    return pane.get();
+    return pane;
 }
 
 void FileChoiceField::load() {
@@ -164,5 +164,5 @@ void FileChoiceField::onClick(ButtonBarClick* click) {
 }
 
 RefPtr<View> createImageChoiceField(const string& caption, uint32_t* member, ClientSession* session) {
-    return new FileChoiceField(caption, member, session, fileTypeImage);
+    return new FileChoiceField(caption, member, session, FileType::image);
 }

@@ -12,6 +12,7 @@
 // flags ask; everything else is copied and left alone.
 
 #include "base/function.h"
+#include "common/filetype.h"
 #include "common/tempfiles.h"
 #include "core/refcounted.h"
 #include "core/refptr.h"
@@ -44,7 +45,7 @@ class FileDropHandler : public RefCounted {
 public:
     // kind: the FileType the target takes (fileTypeAny: every known kind); device:
     // TransferList::serverStore or the router's id.
-    FileDropHandler(ClientSession* session, uint32_t kind, uint32_t device);
+    FileDropHandler(ClientSession* session, FileType kind, uint32_t device);
     ~FileDropHandler() override;
 
     // The name of a file of the target (empty: unknown).
@@ -82,7 +83,7 @@ private:
 
     RefPtr<ClientSession> session;
     RefPtr<TransferList> transfers;
-    uint32_t kind;
+    FileType kind;
     uint32_t device;
     NameOf nameOf;
     vector<RefPtr<TempDirectory>> copies;

@@ -114,7 +114,7 @@ bool isInsideFolderAnyCase(const string& path, const string& folder) {
     return lower.size() > prefix.size() && lower.substr(0, prefix.size()) == prefix;
 }
 
-FileDropHandler::FileDropHandler(ClientSession* session, uint32_t kind, uint32_t device)
+FileDropHandler::FileDropHandler(ClientSession* session, FileType kind, uint32_t device)
     : session(session), transfers(session ? session->transferList() : nullptr), kind(kind), device(device) {}
 
 FileDropHandler::~FileDropHandler() {
@@ -187,10 +187,10 @@ bool FileDropHandler::accepts(const string& localPath) const {
         return true;
     FileType type = getFileType(localPath);
     if (isDirectory(localPath))
-        type = fileTypeDirectory;
+        type = FileType::directory;
     if (kind == fileTypeAny)
-        return type != fileTypeUnknown;
-    return type == fileTypeDirectory || uint32_t(type) == kind;
+        return type != FileType::unknown;
+    return type == FileType::directory || type == kind;
 }
 
 bool FileDropHandler::acceptsAll(const vector<string>& paths) const {

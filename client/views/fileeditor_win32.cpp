@@ -54,9 +54,9 @@ FileWindow::FileWindow(ClientSession* session, IBase* parent, AMirror* files, Ob
         // The working copy has no id of its own.
         previewFile = objects->at(0)->getId();
         previewType = file->type;
-        if (previewType == fileTypeImage || previewType == fileTypeFont)
-            preview = new PreviewField(&previewFile, session, previewType == fileTypeFont);
-        else if (previewType == fileTypeSound)
+        if (previewType == FileType::image || previewType == FileType::font)
+            preview = new PreviewField(&previewFile, session, previewType == FileType::font);
+        else if (previewType == FileType::sound)
             preview = sound = new SoundChoiceField("Preview", session, previewFile, player);
         if (preview)
             form->addView(preview.get(), "");
@@ -65,13 +65,13 @@ FileWindow::FileWindow(ClientSession* session, IBase* parent, AMirror* files, Ob
 }
 
 PicturePreview* FileWindow::picturePreview() const {
-    if (!preview || previewType != fileTypeImage)
+    if (!preview || previewType != FileType::image)
         return nullptr;
     return static_cast<PicturePreview*>(static_cast<FormField*>(preview.get())->getControl());
 }
 
 FontPreview* FileWindow::fontPreview() const {
-    if (!preview || previewType != fileTypeFont)
+    if (!preview || previewType != FileType::font)
         return nullptr;
     return static_cast<FontPreview*>(static_cast<FormField*>(preview.get())->getControl());
 }

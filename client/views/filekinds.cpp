@@ -25,10 +25,10 @@ bool FileKindFilter::matches(BaseObject* object) {
     if (!file || file->temporary)
         return false;
     if (kind == fileTypeAny)
-        return file->type != fileTypeCompressed && file->type != fileTypeExecutable;
+        return file->type != FileType::compressed && file->type != FileType::executable;
     if (file->type == kind)
         return true;
-    return file->type == fileTypeDirectory && folders.contains(file->id);
+    return file->type == FileType::directory && folders.contains(file->id);
 }
 
 bool FileKindFilter::refresh(AMap* files) {
@@ -57,19 +57,19 @@ bool FileKindFilter::refresh(AMap* files) {
     return true;
 }
 
-ImportKind importKindOf(uint32_t kind) {
+ImportKind importKindOf(FileType kind) {
     switch (kind) {
-    case fileTypeImage:
+    case FileType::image:
         return {"Import Image", "Image", "bmp;*.gif;*.ico;*.jpg;*.jpe;*.jpeg;*.png;*.svg;*.svgz"};
-    case fileTypeSound:
+    case FileType::sound:
         return {"Import Sound", "Sound", "wav"};
-    case fileTypeCertificate:
+    case FileType::certificate:
         return {"Import Certificate", "Certificate", "pem"};
-    case fileTypePackage:
+    case FileType::package:
         return {"Import Package", "Package", "qzv"};
-    case fileTypeMib:
+    case FileType::mib:
         return {"Import Mib", "Management Information Base", "txt;*.mib"};
-    case fileTypeFont:
+    case FileType::font:
         return {"Import Font", "Font", "ttf"};
     default:
         return {"Import File", "All Supported Files",
@@ -77,17 +77,17 @@ ImportKind importKindOf(uint32_t kind) {
     }
 }
 
-const char* fileKindTitle(uint32_t kind) {
+const char* fileKindTitle(FileType kind) {
     switch (kind) {
-    case fileTypeImage:
+    case FileType::image:
         return "Images";
-    case fileTypeSound:
+    case FileType::sound:
         return "Sounds";
-    case fileTypeCertificate:
+    case FileType::certificate:
         return "Certificates";
-    case fileTypePackage:
+    case FileType::package:
         return "Packages";
-    case fileTypeFont:
+    case FileType::font:
         return "Fonts";
     default:
         return "Files";

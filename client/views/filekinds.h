@@ -3,6 +3,7 @@
 // list of one kind admits, the size as a short text, and the import
 // dialog's title and filter per kind.
 
+#include "common/filetype.h"
 #include "common/objectfilter.h"
 #include "core/refptr.h"
 #include "core/set.h"
@@ -23,12 +24,12 @@ string fileSizeText(uint32_t bytes);
 // on files elsewhere), which answers whether that set changed.
 class FileKindFilter : public ObjectFilter {
 public:
-    explicit FileKindFilter(uint32_t kind) : kind(kind) {}
+    explicit FileKindFilter(FileType kind) : kind(kind) {}
     bool matches(BaseObject* object) override;
     bool refresh(AMap* files);
 
 private:
-    uint32_t kind;
+    FileType kind;
     set<uint32_t> folders;
 };
 
@@ -39,6 +40,6 @@ struct ImportKind {
     const char* filterName;
     const char* extensions;
 };
-ImportKind importKindOf(uint32_t kind);
+ImportKind importKindOf(FileType kind);
 // The title of the window of one kind ("Images", "Sounds"...; "Files").
-const char* fileKindTitle(uint32_t kind);
+const char* fileKindTitle(FileType kind);

@@ -10,6 +10,7 @@
 #include "base/subscription.h"
 #include "client/framework/tabbedpanel.h"
 #include "client/framework/typelistwindow.h"
+#include "common/filetype.h"
 #include "core/refptr.h"
 
 #include <stdint.h>
@@ -33,7 +34,7 @@ public:
 
     // extra: and-ed to the kind's filter (may be null); kind: a FileType,
     // 0 for every kind.
-    FileListPanel(ClientSession* session, IWindow* parent, ObjectFilter* extra, uint32_t kind,
+    FileListPanel(ClientSession* session, IWindow* parent, ObjectFilter* extra, FileType kind,
                   const char* title = "Files");
     ~FileListPanel() override;
 
@@ -52,7 +53,7 @@ public:
     // it is a folder, else its folder; -1 (the top) without a row.
     uint32_t targetFolderOf(uint32_t rowId);
 
-    uint32_t kind() const { return fileKind; }
+    FileType kind() const { return fileKind; }
     FileDropHandler* dropHandler() const { return handler.get(); }
     uint32_t importRequest() const { return importDialog; }
     // Whether the clipboard holds a file list (Paste's state).
@@ -74,7 +75,7 @@ private:
 
     RefPtr<ClientSession> session;
     RefPtr<AMirror> files;
-    uint32_t fileKind;
+    FileType fileKind;
     RefPtr<FileKindFilter> kindFilter;
     RefPtr<FileDropHandler> handler;
     RefPtr<FileTableDragDrop> dragDrop;
@@ -104,4 +105,4 @@ RefPtr<IPaneContent> createFilePanel(ClientSession* session, IWindow* parent, Ob
 // The window of one kind's files under the session's window registry kind
 // ("images", "sounds", "fonts"...): brought forward when open. Answers its
 // list.
-FileListPanel* openFileKindWindow(ClientSession* session, uint32_t kind, const char* key);
+FileListPanel* openFileKindWindow(ClientSession* session, FileType kind, const char* key);

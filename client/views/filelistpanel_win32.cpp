@@ -57,7 +57,7 @@ public:
 
 }  // namespace
 
-FileListPanel::FileListPanel(ClientSession* session, IWindow* parent, ObjectFilter* extra, uint32_t kind,
+FileListPanel::FileListPanel(ClientSession* session, IWindow* parent, ObjectFilter* extra, FileType kind,
                              const char* title)
     : TypeListWindow(parent, fileMirror(session), session ? session->confirmer() : nullptr, rootView(session),
                      getObjectOpener(session), title, TypeListWindow::ClipboardReader(), session),
@@ -78,7 +78,8 @@ FileListPanel::FileListPanel(ClientSession* session, IWindow* parent, ObjectFilt
         kindFilter->refresh(files.get());
         RefPtr<IEnum> tree = createTreeEnum(files->enumeration(), memberOffset(&File::parentID));
         objects->setSource(tree.get());
-        RefPtr<ObjectFilter> shown = extra ? andFilter(kindFilter.get(), extra) : RefPtr<ObjectFilter>(kindFilter.get());
+        RefPtr<ObjectFilter> shown =
+            extra ? andFilter(kindFilter.get(), extra) : RefPtr<ObjectFilter>(kindFilter.get());
         objects->setBaseFilter(shown.get());
         if (kind == fileTypeAny)
             objects->addMemberFilter("Type", memberOffset(&File::type), getEnum(fileTypeChoices), false);
@@ -88,7 +89,7 @@ FileListPanel::FileListPanel(ClientSession* session, IWindow* parent, ObjectFilt
     addButton(buttonAdd, "Add", 2003, VK_INSERT, 'A');
     addButton(buttonCopy, "Copy", 2121, 'C', 0);
     addButton(buttonPaste, "Paste", 2122, 'V', 0);
-    size_t name = kind == fileTypePackage ? memberOffset(&File::packageName) : memberOffset(&BaseObject::name);
+    size_t name = kind == FileType::package ? memberOffset(&File::packageName) : memberOffset(&BaseObject::name);
     objects->addColumn(createTextCell(uint32_t(name)), "Name", ColumnArgs(150));
     if (kind == fileTypeAny) {
         RefPtr<Convertor> types = createSelectionConvertor(getEnum(fileTypeChoices));
@@ -216,7 +217,7 @@ uint32_t FileListPanel::targetFolderOf(uint32_t rowId) {
     File* file = files && rowId != BaseObject::noId ? static_cast<File*>(files->find(rowId)) : nullptr;
     if (!file)
         return BaseObject::noId;
-    return file->type == fileTypeDirectory ? file->id : file->parentID;
+    return file->type == FileType::directory ? file->id : file->parentID;
 }
 
 void FileListPanel::onSelectionChanged() {
@@ -254,7 +255,7 @@ void FileListPanel::onRowCommand(MenuChoice* choice) {
 }
 
 PackageListPanel::PackageListPanel(ClientSession* session, IWindow* parent)
-    : FileListPanel(session, parent, nullptr, fileTypePackage, "Packages") {
+    : FileListPanel(session, parent, nullptr, FileType::package, "Packages") {
     ObjectTable* objects = getTable();
     AMirror* versions = session ? getMirror<Version>(session->registry()) : nullptr;
     AMirror* architectures = session ? getMirror<Architecture>(session->registry()) : nullptr;
@@ -325,7 +326,7 @@ FilePanel::FilePanel(ClientSession* session, IWindow* parent) : TabbedPanel(pare
 }
 
 void FilePanel::getTitle(string& out) {
-    out = fileKindTitle(0);
+    out = fileKindTitle(fileTypeAny);
 }
 
 RefPtr<IPaneContent> createFilePanel(ClientSession* session, IWindow* parent, ObjectList*) {
@@ -334,7 +335,7 @@ RefPtr<IPaneContent> createFilePanel(ClientSession* session, IWindow* parent, Ob
     return new FilePanel(session, parent);
 }
 
-FileListPanel* openFileKindWindow(ClientSession* session, uint32_t kind, const char* key) {
+FileListPanel* openFileKindWindow(ClientSession* session, FileType kind, const char* key) {
     WindowSettings* windows = session ? session->windowSettings() : nullptr;
     if (!windows || !fileMirror(session))
         return nullptr;

@@ -27,7 +27,8 @@ private:
     void buildAppearance(ClientSession* session, NetworkMap* working);
     void buildBackground(ClientSession* session, NetworkMap* working);
     // A row of a value used only when its flag is set.
-    void addOptional(bool* flag, size_t flagOffset, const RefPtr<View>& view, size_t valueOffset, const char* note = "");
+    void addOptional(bool* flag, size_t flagOffset, const RefPtr<View>& view, size_t valueOffset,
+                     const char* note = "");
 
     RefPtr<IPaneContent> scans;
     RefPtr<IPaneContent> outages;
@@ -39,7 +40,8 @@ public:
     MapElementAppearancePanel(ClientSession* session, IBase* parent, AMirror* elements, ObjectArray* objects);
 
 private:
-    void addOptional(bool* flag, size_t flagOffset, const RefPtr<View>& view, size_t valueOffset, const char* note = "");
+    void addOptional(bool* flag, size_t flagOffset, const RefPtr<View>& view, size_t valueOffset,
+                     const char* note = "");
 };
 
 // The object editors.

@@ -119,7 +119,8 @@ MapSettingsWindow::~MapSettingsWindow() {
     outages = nullptr;
 }
 
-void MapSettingsWindow::addOptional(bool* flag, size_t flagOffset, const RefPtr<View>& view, size_t valueOffset, const char* note) {
+void MapSettingsWindow::addOptional(bool* flag, size_t flagOffset, const RefPtr<View>& view, size_t valueOffset,
+                                    const char* note) {
     addOptionalMemberView(flag, flagOffset, view, {valueOffset}, note);
 }
 
@@ -130,8 +131,9 @@ void MapSettingsWindow::buildGeneral(ClientSession* session, NetworkMap* working
     addMemberView(createComboView("Default Zoom", &working->defaultZoom, getEnum(mapZoomChoices), false),
                   memberOffset(&NetworkMap::defaultZoom));
     if (single) {
-        form->addView(createInfoView("Status", &working->status, createSelectionConvertor(deviceStatusFlagChoices()), 0, 0),
-                      nullptr);
+        form->addView(
+            createInfoView("Status", &working->status, createSelectionConvertor(deviceStatusFlagChoices()), 0, 0),
+            nullptr);
         devicePie = getViewCharts()->createMapDevicePie("Devices", working, session);
         form->addView(devicePie.get());
     }
@@ -188,8 +190,8 @@ void MapSettingsWindow::buildAppearance(ClientSession* session, NetworkMap* w) {
     };
     auto colors = [&](std::initializer_list<ColorRow> rows) {
         for (const ColorRow& row : rows)
-            addOptional(&(w->*row.flag), memberOffset(row.flag), createColorField(row.caption, &(w->*row.value), session),
-                        memberOffset(row.value));
+            addOptional(&(w->*row.flag), memberOffset(row.flag),
+                        createColorField(row.caption, &(w->*row.value), session), memberOffset(row.value));
     };
     auto label = [&](bool NetworkMap::*flag, string NetworkMap::*value) {
         addOptional(&(w->*flag), memberOffset(flag), createTextFieldView("Label", &(w->*value), 0, 1024),
@@ -200,7 +202,8 @@ void MapSettingsWindow::buildAppearance(ClientSession* session, NetworkMap* w) {
                     createComboView("Shape", &(w->*value), getEnum(nodeShapeChoices), false), memberOffset(value));
     };
     auto font = [&](bool NetworkMap::*flag, vector<unsigned char> NetworkMap::*value) {
-        addOptional(&(w->*flag), memberOffset(flag), createFontField("Font", &(w->*value), session), memberOffset(value));
+        addOptional(&(w->*flag), memberOffset(flag), createFontField("Font", &(w->*value), session),
+                    memberOffset(value));
     };
     auto group = [&](const char* caption, bool NetworkMap::*visible) {
         form->addSeparator();
@@ -242,7 +245,8 @@ void MapSettingsWindow::buildAppearance(ClientSession* session, NetworkMap* w) {
     label(&NetworkMap::useLinkLabel, &NetworkMap::linkLabel);
     font(&NetworkMap::useLinkFont, &NetworkMap::linkFont);
     addOptional(&w->useLinkThickness, memberOffset(&NetworkMap::useLinkThickness),
-                createNumberFieldView("Thickness", &w->linkThickness, 10, 1, 10), memberOffset(&NetworkMap::linkThickness));
+                createNumberFieldView("Thickness", &w->linkThickness, 10, 1, 10),
+                memberOffset(&NetworkMap::linkThickness));
 }
 
 void MapSettingsWindow::buildBackground(ClientSession* session, NetworkMap* working) {
@@ -262,7 +266,9 @@ MapElementAppearancePanel::MapElementAppearancePanel(ClientSession* session, IBa
     NetworkMapElement* w = static_cast<NetworkMapElement*>(getEdit()->getWorkingCopy());
     ObjectForm* form = getForm();
     form->addPage("General", 1);
-    form->addView(createInfoView("Type", &w->type, createSelectionConvertor(getEnum(networkMapElementTypeChoices)), 0, 0), nullptr);
+    form->addView(
+        createInfoView("Type", &w->type, createSelectionConvertor(getEnum(networkMapElementTypeChoices)), 0, 0),
+        nullptr);
     typedef NetworkMapElement E;
     struct ColorRow {
         const char* caption;
@@ -271,8 +277,8 @@ MapElementAppearancePanel::MapElementAppearancePanel(ClientSession* session, IBa
     };
     auto colors = [&](std::initializer_list<ColorRow> rows) {
         for (const ColorRow& row : rows)
-            addOptional(&(w->*row.flag), memberOffset(row.flag), createColorField(row.caption, &(w->*row.value), session),
-                        memberOffset(row.value));
+            addOptional(&(w->*row.flag), memberOffset(row.flag),
+                        createColorField(row.caption, &(w->*row.value), session), memberOffset(row.value));
     };
     // 0 ("default"): the map's interval.
     auto refresh = [&] {
@@ -285,7 +291,8 @@ MapElementAppearancePanel::MapElementAppearancePanel(ClientSession* session, IBa
                     createTextFieldView("Label", &w->name, 0, 1024), memberOffset(&BaseObject::name));
     };
     if (w->type == MapElementType::item) {
-        form->addView(createInfoView("Item Type", &w->itemType, createSelectionConvertor(getEnum(networkMapElementItemTypeChoices)), 0, 0),
+        form->addView(createInfoView("Item Type", &w->itemType,
+                                     createSelectionConvertor(getEnum(networkMapElementItemTypeChoices)), 0, 0),
                       nullptr);
         form->addWidget(RefPtr<TextLabel>(
             createLabel(form->getFormPane(),
@@ -340,11 +347,11 @@ MapElementAppearancePanel::MapElementAppearancePanel(ClientSession* session, IBa
     addOptional(&w->itemUseFont, memberOffset(&E::itemUseFont), createFontField("Font", &w->itemFont, session),
                 memberOffset(&E::itemFont));
     form->addPage("Image", 1);
-    addOptional(&w->itemUseImage, memberOffset(&E::itemUseImage), createImageChoiceField("Image", &w->itemImage, session),
-                memberOffset(&E::itemImage));
+    addOptional(&w->itemUseImage, memberOffset(&E::itemUseImage),
+                createImageChoiceField("Image", &w->itemImage, session), memberOffset(&E::itemImage));
     addOptional(&w->itemUseImageScale, memberOffset(&E::itemUseImageScale),
-                createNumberSliderField("Scale", &w->itemImageScale, session, 1, 1000), memberOffset(&E::itemImageScale),
-                "%");
+                createNumberSliderField("Scale", &w->itemImageScale, session, 1, 1000),
+                memberOffset(&E::itemImageScale), "%");
     load();
 }
 

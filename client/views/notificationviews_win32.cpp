@@ -141,8 +141,9 @@ NotificationWindow::NotificationWindow(ClientSession* owner, IBase* parent, AMir
     form->addPage("Advanced", 1);
     addMemberView(createIntervalSelectField("Delay", &working->delayInterval, session.get(), 0, 86400, false),
                   memberOffset(&Notification::delayInterval));
-    addMemberView(createIntervalSelectField("Repeat Interval", &working->repeatInterval, session.get(), 0, 86400, false),
-                  memberOffset(&Notification::repeatInterval));
+    addMemberView(
+        createIntervalSelectField("Repeat Interval", &working->repeatInterval, session.get(), 0, 86400, false),
+        memberOffset(&Notification::repeatInterval));
     addMemberView(createNumberFieldView("Repeat Count", &working->repeatCount, 10, 0, 100),
                   memberOffset(&Notification::repeatCount));
     addMemberView(createObjectListField("On Status", &working->statusList, getEnum(notificationStatusChanges()), 10,

@@ -398,7 +398,8 @@ void showLinkInterfaces(ClientSession* session, uint32_t device, SwitchableEnum*
     snmp->setEnum(snmpRows.get());
     AMirror* routerRows = sessionMirror<ZorvanixInterface>(session);
     RefPtr<ObjectFilter> ofDevice = fieldEqualsFilter(memberOffset(&ZorvanixObject::deviceID), device);
-    RefPtr<IEnum> routerList = routerRows ? filterEnum(mirrorRows(routerRows), ofDevice.get()) : RefPtr<IEnum>(getEmptyEnum());
+    RefPtr<IEnum> routerList =
+        routerRows ? filterEnum(mirrorRows(routerRows), ofDevice.get()) : RefPtr<IEnum>(getEmptyEnum());
     router->setEnum(routerList.get());
 }
 

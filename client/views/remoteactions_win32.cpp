@@ -38,7 +38,7 @@ public:
 
 bool isEncrypted(ClientSession* session) {
     ServerEntry* entry = session ? session->serverEntry() : nullptr;
-    return entry && entry->mode == ServerEntry::modeSecure;
+    return entry && entry->mode == ServerMode::secure;
 }
 
 uint32_t serverNow(ClientSession* session) {

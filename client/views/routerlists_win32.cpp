@@ -237,7 +237,7 @@ ZorvanixDeviceList::ZorvanixDeviceList(ClientSession* session, IWindow* parent)
             orFilter(fieldEqualsFilter(bundle, 0).get(), fieldEqualsFilter(bundle, 0xFFFFFFFFu).get());
         RefPtr<Convertor> packages = createFastMapperConvertor(
             nullptr, packageMirror->enumeration(), memberOffset(&ZorvanixObject::deviceID),
-            memberOffset(&BaseObject::name), createTextConvertor(), false, false, standalone.get());
+            memberOffset(&BaseObject::name), createTextConvertor(), MapperArgs().only(standalone.get()));
         objects->addColumn(createMemberCell(uint32_t(memberOffset(&BaseObject::id)), packages.get()),
                            "Packages", ColumnArgs(400));
         packageSubscription = packageMirror->enumeration()->subscribe([objects](ListChange, BaseObject*) {

@@ -444,7 +444,8 @@ ZorvanixList* buildInterfaces(const ListBuild& b) {
                                           ZorvanixList::Polling::traffic);
     ObjectTable* t = started(list);
     t->addColumn(text(memberOffset(&BaseObject::name)), "Name", ColumnArgs(95));
-    t->addColumn(named(memberOffset(&ZorvanixInterface::type), getEnum(routerInterfaceTypeChoices)), "Type", ColumnArgs(95));
+    t->addColumn(named(memberOffset(&ZorvanixInterface::type), getEnum(routerInterfaceTypeChoices)), "Type",
+                 ColumnArgs(95));
     t->addColumn(number(memberOffset(&ZorvanixInterface::mtu)), "MTU", ColumnArgs(95));
     t->addColumn(quantity(memberOffset(&ZorvanixInterface::answTxB), createBitrate64Convertor()), "Tx Bps",
                  ColumnArgs(60));
@@ -593,7 +594,8 @@ ZorvanixList* buildQueues(const ListBuild& b) {
     t->addColumn(text(memberOffset(&BaseObject::name)), "Name", ColumnArgs(60));
     t->addColumn(text(memberOffset(&Q::comment)), "Comment", ColumnArgs(100));
     t->addColumn(createStringListCell(at(memberOffset(&Q::flows))), "Packet Marks", ColumnArgs(100).hidden());
-    t->addColumn(named(memberOffset(&Q::direction), getEnum(queueDirectionChoices)), "Direction", ColumnArgs(100).hidden());
+    t->addColumn(named(memberOffset(&Q::direction), getEnum(queueDirectionChoices)), "Direction",
+                 ColumnArgs(100).hidden());
     t->addColumn(number(memberOffset(&Q::priority)), "Priority", ColumnArgs(100).hidden());
     t->addColumn(createNetworkAddressCell(at(memberOffset(&Q::dst))), "Destination", ColumnArgs(100));
     t->addColumn(createNetworkListCell(at(memberOffset(&Q::srcs))), "Target", ColumnArgs(100));

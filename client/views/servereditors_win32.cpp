@@ -90,7 +90,8 @@ SnmpProfileWindow::SnmpProfileWindow(ClientSession* session, IBase* owner, AMirr
     RefPtr<View> user = createTextFieldView("User Name", &working->community, 1, 255);
     versions->addView(user.get(), "");
     addMemberOffset(user.get(), memberOffset(&SnmpProfile::community));
-    RefPtr<View> securityRow = createRadioView("Security", &working->v3Security, getEnum(snmpProfileV3SecurityChoices), true);
+    RefPtr<View> securityRow =
+        createRadioView("Security", &working->v3Security, getEnum(snmpProfileV3SecurityChoices), true);
     versions->addView(securityRow.get(), "");
     addMemberOffset(securityRow.get(), memberOffset(&SnmpProfile::v3Security));
     security = versions->addChoiceSwitch(securityRow.get());
@@ -105,8 +106,8 @@ SnmpProfileWindow::SnmpProfileWindow(ClientSession* session, IBase* owner, AMirr
         security->addView(password.get(), "");
         addMemberOffset(password.get(), memberOffset(&SnmpProfile::v3AuthPassword));
         if (page == SnmpProfileV3Security::privacy) {
-            RefPtr<View> crypt =
-                createRadioView("Crypt Method", &working->v3CryptMethod, getEnum(snmpProfileV3CryptMethodChoices), true);
+            RefPtr<View> crypt = createRadioView("Crypt Method", &working->v3CryptMethod,
+                                                 getEnum(snmpProfileV3CryptMethodChoices), true);
             security->addView(crypt.get(), "");
             addMemberOffset(crypt.get(), memberOffset(&SnmpProfile::v3CryptMethod));
             RefPtr<View> cryptPassword = createPasswordFieldView("Crypt Password", &working->v3CryptPassword);
@@ -173,7 +174,8 @@ RuleWindow::RuleWindow(ClientSession* session, IBase* owner, AMirror* rules, Obj
     // "Not" in front of the range; the row is optional by srcSet.
     RefPtr<View> range = createIpRangeFieldView("Source Address", members.src, AddressArgs().zeroAllowed());
     RefPtr<View> source = createNegationView(members.srcNot, range.get());
-    addOptionalMemberView(members.srcSet, members.srcSetOffset, source.get(), {members.srcNotOffset, members.srcOffset});
+    addOptionalMemberView(members.srcSet, members.srcSetOffset, source.get(),
+                          {members.srcNotOffset, members.srcOffset});
     if (!trap) {
         SyslogRule* rule = static_cast<SyslogRule*>(object);
         RefPtr<View> pattern = createRegexFieldView("Regexp", &rule->regexp);
@@ -208,7 +210,8 @@ ToolWindow::ToolWindow(ClientSession* session, IBase* owner, AMirror* tools, Obj
     bool editable = getEdit()->isNew() || working->type == ToolType::execute;
     if (editable)
         working->type = uint32_t(ToolType::execute);
-    getForm()->addView(createInfoView("Type", &working->type, createSelectionConvertor(getEnum(toolTypeChoices)), 0, 0));
+    getForm()->addView(
+        createInfoView("Type", &working->type, createSelectionConvertor(getEnum(toolTypeChoices)), 0, 0));
     if (editable) {
         addMemberView(createTextFieldView("Name", &working->name, 1, 255), memberOffset(&BaseObject::name));
         TemplateContext* context = session->templateContext();

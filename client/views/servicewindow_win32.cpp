@@ -96,8 +96,8 @@ ServiceWindow::ServiceWindow(ClientSession* session, IBase* parent, AMirror* ser
         RefPtr<ConfigView> config = createSessionConfigView(session);
         RefPtr<Convertor> age = createAgeConvertor(config.get());
         RefPtr<Convertor> date = createDateConvertor(config.get(), false);
-        form->addView(createInfoView("Status", &working->status, createSelectionConvertor(serviceStatusFlagChoices()), 0,
-                                     0));
+        form->addView(
+            createInfoView("Status", &working->status, createSelectionConvertor(serviceStatusFlagChoices()), 0, 0));
         form->addView(createTextInfoView("Problem", &working->problemDescription));
         form->addView(createNumberInfoView("Probes Down", &working->probesDown, 10));
         form->addView(createOptionalDateInfoView("Time Last Up", &working->timeLastUp, session));
@@ -113,8 +113,8 @@ ServiceWindow::ServiceWindow(ClientSession* session, IBase* parent, AMirror* ser
     addMemberView(use.get(), memberOffset(&Service::notifyUse));
     AMirror* notifications = getMirror<Notification>(registry);
     RefPtr<View> list = createObjectListField("Notifications", &working->notifyIDs,
-                                              notifications ? notifications->enumeration() : getEmptyEnum(), 10, session,
-                                              typeListId(session, "Notification"));
+                                              notifications ? notifications->enumeration() : getEmptyEnum(), 10,
+                                              session, typeListId(session, "Notification"));
     ViewEnabler* enabler = form->createEnabler();
     enabler->addCheckCondition(use.get(), true);
     form->addDependentView(list.get(), enabler, "");

@@ -202,7 +202,8 @@ SnmpPanel::SnmpPanel(ClientSession* session, IWindow* parent, uint32_t deviceId)
     };
     if (ObjectTable* t = add("Interface", mirrorOf<SnmpInterface>(session), "Snmp Interfaces")) {
         t->addColumn(createTextCell(at(memberOffset(&BaseObject::name))), "Name", ColumnArgs(95));
-        t->addColumn(named(memberOffset(&SnmpInterface::type), getEnum(snmpInterfaceTypeChoices)), "Type", ColumnArgs(85));
+        t->addColumn(named(memberOffset(&SnmpInterface::type), getEnum(snmpInterfaceTypeChoices)), "Type",
+                     ColumnArgs(85));
         t->addColumn(createNumberCell(at(memberOffset(&SnmpInterface::mtu)), 10), "MTU", ColumnArgs(50));
         t->addColumn(shownBy(memberOffset(&SnmpInterface::outOctetsRate), createBitrate64Convertor()), "Tx Rate",
                      ColumnArgs(70));
@@ -283,8 +284,8 @@ SnmpPanel::SnmpPanel(ClientSession* session, IWindow* parent, uint32_t deviceId)
                      ColumnArgs(80));
         t->addColumn(named(memberOffset(&SnmpDhcpLease::allowedProtocol), getEnum(snmpDhcpProtocolChoices)),
                      "Allowed Protocol", ColumnArgs(60).hidden());
-        t->addColumn(named(memberOffset(&SnmpDhcpLease::servedProtocol), getEnum(snmpDhcpProtocolChoices)), "Served Protocol",
-                     ColumnArgs(60));
+        t->addColumn(named(memberOffset(&SnmpDhcpLease::servedProtocol), getEnum(snmpDhcpProtocolChoices)),
+                     "Served Protocol", ColumnArgs(60));
         t->addColumn(createTextCell(at(memberOffset(&SnmpDhcpLease::physicalAddress))), "MAC", ColumnArgs(100));
         t->addColumn(createTextCell(at(memberOffset(&SnmpDhcpLease::clientID))), "Client", ColumnArgs(95));
         t->addColumn(createTextCell(at(memberOffset(&SnmpDhcpLease::hostName))), "Host Name", ColumnArgs(95));

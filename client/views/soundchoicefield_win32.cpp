@@ -12,7 +12,7 @@
 
 SoundChoiceField::SoundChoiceField(const string& caption, uint32_t* member, ClientSession* session,
                                    SoundPlayer* chosenPlayer)
-    : FileChoiceField(caption, member, session, fileTypeSound),
+    : FileChoiceField(caption, member, session, FileType::sound),
       player(chosenPlayer ? chosenPlayer : getSoundPlayer()) {
     transferListener = listenerOf(this, &SoundChoiceField::onTransfer);
     endListener = listenerOf(this, &SoundChoiceField::onEnded);
@@ -20,7 +20,7 @@ SoundChoiceField::SoundChoiceField(const string& caption, uint32_t* member, Clie
 
 SoundChoiceField::SoundChoiceField(const string& caption, ClientSession* session, uint32_t fileId,
                                    SoundPlayer* chosenPlayer)
-    : FileChoiceField(caption, session, fileTypeSound, fileId),
+    : FileChoiceField(caption, session, FileType::sound, fileId),
       player(chosenPlayer ? chosenPlayer : getSoundPlayer()) {
     transferListener = listenerOf(this, &SoundChoiceField::onTransfer);
     endListener = listenerOf(this, &SoundChoiceField::onEnded);

@@ -25,7 +25,8 @@ RowFlag* flags[flagCount];
 
 RowFlag* flag(Flag which) {
     if (!flags[which]) {
-        RefPtr<RowFlag> kept = createIconFlag(getResourceCache()->getIcon(flagTable[which].icon), 12, flagTable[which].name);
+        RefPtr<RowFlag> kept =
+            createIconFlag(getResourceCache()->getIcon(flagTable[which].icon), 12, flagTable[which].name);
         // Never released: kept for the life of the process.
         kept->retain();
         flags[which] = kept;

@@ -44,7 +44,9 @@ public:
 
     bool isValid() override { return field->isValid(); }
     void getError(string& title, string& text, bool focus) override { field->getError(title, text, focus); }
-    RefPtr<IBase> createLabel(IBase* parent) override { return field->getName().empty() ? nullptr : field->createLabel(parent); }
+    RefPtr<IBase> createLabel(IBase* parent) override {
+        return field->getName().empty() ? nullptr : field->createLabel(parent);
+    }
     RefPtr<IBase> createWidget(IBase* parent, IBase* label) override {
         pane = createBorderPane(parent, BorderPaneArgs().gaps(0, 2));
         RefPtr<FlowPane> flow = createFlowPane(pane.get(), FlowPaneArgs().noStretch());
@@ -62,7 +64,7 @@ public:
         RefPtr<EventListener> pressed = listenerOf(this, &TemplateTextField::onButton);
         for (int id : {int(insertVariable), int(insertOid), int(functions)})
             subscriptions.push_back(subscribe(buttons->getClickEvent(id), pressed.get()));
-        return pane.get();
+        return pane;
     }
     void load() override { field->load(); }
     void store() override { field->store(); }

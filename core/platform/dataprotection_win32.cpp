@@ -32,7 +32,8 @@ bool copyOut(DATA_BLOB& blob, unsigned char** output, size_t* outputSize) {
 bool protectData(const void* data, size_t size, unsigned char** output, size_t* outputSize) {
     DATA_BLOB in = {DWORD(size), static_cast<BYTE*>(const_cast<void*>(data))};
     DATA_BLOB out = {};
-    if (size > 0xFFFFFFFFu || !CryptProtectData(&in, L"vesk", nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out))
+    if (size > 0xFFFFFFFFu ||
+        !CryptProtectData(&in, L"vesk", nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out))
         return false;
     return copyOut(out, output, outputSize);
 }

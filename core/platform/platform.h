@@ -65,7 +65,7 @@ enum FileOpenFlags {
 FileDescriptor fileOpen(const char* utf8Path, unsigned flags);
 long fileRead(FileDescriptor fd, void* buffer, size_t count);        // bytes read, 0 at end, -1 on error
 long fileWrite(FileDescriptor fd, const void* bytes, size_t count);  // bytes written, -1 on error
-int64_t fileSeek(FileDescriptor fd, int64_t offset, int whence);     // new position or -1; whence 0 set, 1 current, 2 end
+int64_t fileSeek(FileDescriptor fd, int64_t offset, int whence);  // new position or -1; whence 0 set, 1 current, 2 end
 int fileClose(FileDescriptor fd);                                    // 0 or -1
 // Renames a file over another on the host (Unix paths in one folder: the
 // target is replaced whole or not at all). False (last error set) on failure.

@@ -83,7 +83,8 @@ TEST_CASE("The source path is relative to the tree and has no extension") {
 }
 
 TEST_CASE("The function text has no blank before pointer and reference marks") {
-    CHECK(text(assertFunctionText("ArrayEnum::ArrayEnum(const MapEntry *)")) == "ArrayEnum::ArrayEnum(const MapEntry*)");
+    CHECK(text(assertFunctionText("ArrayEnum::ArrayEnum(const MapEntry *)")) ==
+          "ArrayEnum::ArrayEnum(const MapEntry*)");
     CHECK(text(assertFunctionText("void f(const string &, int *const *)")) == "void f(const string&, int*const*)");
     CHECK(text(assertFunctionText("void TimerManager::add(unsigned int, Timer*)")) ==
           "void TimerManager::add(unsigned int, Timer*)");

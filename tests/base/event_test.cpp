@@ -68,7 +68,8 @@ Dependee* countedSource(int* destroyed) {
 
 // Fatal stops and failed assertions recorded while it lives.
 struct FatalAndAssertRecorder {
-    FatalAndAssertRecorder() : previous(platform::setFatalHook(recordFatal)), previousAssert(setAssertHook(recordFatal)) {
+    FatalAndAssertRecorder()
+        : previous(platform::setFatalHook(recordFatal)), previousAssert(setAssertHook(recordFatal)) {
         fatalReasons.clear();
     }
     ~FatalAndAssertRecorder() {

@@ -21,7 +21,8 @@
 class LocalDnsServer {
 public:
     // Hosts lines ("10.1.2.3 alpha.test") and CNAME pairs (alias, target).
-    LocalDnsServer(const std::vector<std::string>& hosts, const std::vector<std::pair<std::string, std::string>>& cnames)
+    LocalDnsServer(const std::vector<std::string>& hosts,
+                   const std::vector<std::pair<std::string, std::string>>& cnames)
         : serverPort(0), pid(0) {
         char pattern[] = "/tmp/vesk-dnsmasq-XXXXXX";
         if (!mkdtemp(pattern))

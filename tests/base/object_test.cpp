@@ -212,7 +212,8 @@ TEST_CASE("a second type of the same display name or stripped name stops the pro
     ObjectInterface* twin = new ObjectInterface(createWidgetImpostor, nullptr);
     REQUIRE(fatalReasons.size() == 2);
     CHECK(fatalReasons[0] == "ASSERT !base->typeToIface.count(t) failed in " + signature + " at base/object:203");
-    CHECK(fatalReasons[1] == "ASSERT !base->strippedTypeToIface.count(t) failed in " + signature + " at base/object:206");
+    CHECK(fatalReasons[1] ==
+          "ASSERT !base->strippedTypeToIface.count(t) failed in " + signature + " at base/object:206");
     CHECK(log.text().find(fatalReasons[0] + "\n") != std::string::npos);
     // The first registration stands.
     CHECK(findTypeByName("Test Widget") == widget);
@@ -221,7 +222,8 @@ TEST_CASE("a second type of the same display name or stripped name stops the pro
     fatalReasons.clear();
     ObjectInterface* lookalike = new ObjectInterface(createStrippedImpostor, nullptr);
     REQUIRE(fatalReasons.size() == 1);
-    CHECK(fatalReasons[0] == "ASSERT !base->strippedTypeToIface.count(t) failed in " + signature + " at base/object:206");
+    CHECK(fatalReasons[0] ==
+          "ASSERT !base->strippedTypeToIface.count(t) failed in " + signature + " at base/object:206");
     CHECK(findTypeByStrippedName("TestWidget") == widget);
     // Registered under its display name only; taken out again so that the
     // descriptor can go.

@@ -63,7 +63,8 @@ TEST_CASE("texts that are no version give 0") {
 }
 
 TEST_CASE("packed versions order the stages of one release") {
-    const char* ascending[] = {"1.9.9", "2.7alpha1", "2.7alpha2", "2.7beta1", "2.7rc1", "2.7rc2", "2.7", "2.7.1", "2.8", "10.0"};
+    const char* ascending[] = {"1.9.9",  "2.7alpha1", "2.7alpha2", "2.7beta1", "2.7rc1",
+                               "2.7rc2", "2.7",       "2.7.1",     "2.8",      "10.0"};
     for (size_t i = 1; i < sizeof ascending / sizeof ascending[0]; ++i) {
         CAPTURE(ascending[i]);
         CHECK(parseVersion(ascending[i - 1]) < parseVersion(ascending[i]));

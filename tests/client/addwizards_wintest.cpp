@@ -14,6 +14,7 @@
 #include "client/views/devicelists.h"
 #include "client/views/servicelist.h"
 #include "client/views/wizardservices.h"
+#include "common/networktypes.h"
 #include "gui/labels.h"
 #include "gui/messagebox.h"
 #include "gui/panes.h"
@@ -222,8 +223,8 @@ TEST_CASE("Add Device in the map editor: the device, then its node with the map'
     REQUIRE(pumpUntil([&] { return office.element(elementId) != nullptr; }));
     NetworkMapElement* node = office.element(elementId);
     CHECK(node->mapID == officeMap);
-    CHECK(node->type == 0);
-    CHECK(node->itemType == 0);
+    CHECK(node->type == MapElementType::item);
+    CHECK(node->itemType == MapItemType::device);
     CHECK(node->itemID == deviceId);
     Point expected = office.drawer->unzoomed(Point(520, 330));
     CHECK(std::abs(int(node->itemX) - expected.x) <= 1);
@@ -391,12 +392,13 @@ TEST_CASE("Add Network: the network, its node, then the network naming its node;
     SUBCASE("finished") {
         typeInto(u"Lab");
         press(wizard, Wizard::buttonNext);
-        CHECK(joined(office.awaitChain(3)) == joined(Chain({"add Network", "add Network Map Element", "change Network"})));
+        CHECK(joined(office.awaitChain(3)) ==
+              joined(Chain({"add Network", "add Network Map Element", "change Network"})));
         CHECK_FALSE(windowOpen(wizard));
         uint32_t elementId = office.lastId("Network Map Element");
         REQUIRE(pumpUntil([&] { return office.element(elementId) != nullptr; }));
         NetworkMapElement* node = office.element(elementId);
-        CHECK(node->itemType == 1);
+        CHECK(node->itemType == MapItemType::network);
         CHECK(node->itemID == wizard->getNetwork()->id);
         CHECK(node->name == "[Network.Name]");
         CHECK(node->itemUpColor == 0xAA5500);
@@ -414,10 +416,12 @@ TEST_CASE("Add Network: the network, its node, then the network naming its node;
         CHECK(errorText(wizard) ==
               "Adding the network's map element failed: map is locked. The network \"Lab\" was removed again.");
         closeErrorBox();
-        CHECK(joined(office.awaitChain(3)) == joined(Chain({"add Network", "refused Network Map Element", "remove Network"})));
+        CHECK(joined(office.awaitChain(3)) ==
+              joined(Chain({"add Network", "refused Network Map Element", "remove Network"})));
         REQUIRE(windowOpen(wizard));
         press(wizard, Wizard::buttonNext);
-        CHECK(joined(office.awaitChain(3)) == joined(Chain({"add Network", "add Network Map Element", "change Network"})));
+        CHECK(joined(office.awaitChain(3)) ==
+              joined(Chain({"add Network", "add Network Map Element", "change Network"})));
         REQUIRE(pumpUntil([&] { return !windowOpen(wizard); }));
         AMirror* networks = getMirror<Network>(office.session->registry());
         REQUIRE(pumpUntil([&] {
@@ -492,7 +496,7 @@ TEST_CASE("Add Link: the devices of the two ends, the chain, and a node error re
         uint32_t elementId = office.lastId("Network Map Element");
         REQUIRE(pumpUntil([&] { return office.element(elementId) != nullptr; }));
         NetworkMapElement* line = office.element(elementId);
-        CHECK(line->type == 1);
+        CHECK(line->type == MapElementType::link);
         CHECK(line->linkFrom == printerNode);
         CHECK(line->linkTo == serverNode);
         CHECK(line->linkID == wizard->getLink()->id);
@@ -505,7 +509,8 @@ TEST_CASE("Add Link: the devices of the two ends, the chain, and a node error re
         press(wizard, Wizard::buttonNext);
         CHECK(errorText(wizard).rfind("Adding the link's map element failed: map is locked. The link", 0) == 0);
         closeErrorBox();
-        CHECK(joined(office.awaitChain(3)) == joined(Chain({"add Link", "refused Network Map Element", "remove Link"})));
+        CHECK(joined(office.awaitChain(3)) ==
+              joined(Chain({"add Link", "refused Network Map Element", "remove Link"})));
         CHECK(windowOpen(wizard));
     }
 }
@@ -624,7 +629,7 @@ TEST_CASE("Add Submap: an existing map, never one named like this map; a new map
             return here && there;
         }));
         CHECK(here->mapID == officeMap);
-        CHECK(here->itemType == 2);
+        CHECK(here->itemType == MapItemType::submap);
         CHECK(here->itemID == branch);
         CHECK(here->name == "[Map.Name]");
         CHECK(here->itemShape == 4);
@@ -647,8 +652,9 @@ TEST_CASE("Add Submap: an existing map, never one named like this map; a new map
         CHECK(errorText(wizard) == "Adding the node back on the map \"Annex\" failed: map is locked. The node for the "
                                    "map \"Annex\" and the map \"Annex\" were removed again.");
         closeErrorBox();
-        CHECK(joined(office.awaitChain(5)) == joined(Chain({"add Network Map", "add Network Map Element", "refused Network Map Element",
-                                             "remove Network Map Element", "remove Network Map"})));
+        CHECK(joined(office.awaitChain(5)) ==
+              joined(Chain({"add Network Map", "add Network Map Element", "refused Network Map Element",
+                            "remove Network Map Element", "remove Network Map"})));
         // The map's page with its name stays; Finish makes all of it anew.
         REQUIRE(windowOpen(wizard));
         CHECK(wizard->getPosition() == 6);

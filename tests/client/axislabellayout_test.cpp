@@ -418,7 +418,7 @@ TEST_CASE("A proxy lends its inner layout and has nothing without one") {
 
 TEST_CASE("Layouts of a real font") {
     RefPtr<FontManager> fonts = new FontManager;
-    ScaledFont* font = fonts->getScaledFont(fonts->getFace("DejaVu Sans", false, false), 12);
+    ScaledFont* font = fonts->getScaledFont(fonts->getFace("DejaVu Sans"), 12);
     REQUIRE(font);
     RefPtr<NumberAxisLabelLayout> numbers = new NumberAxisLabelLayout("", NumberAxisArgs().snapToTicks());
     REQUIRE(numbers->layout(0, 97, 12, 200, 12, font, false));

@@ -20,7 +20,8 @@ using namespace toolfixture;
 
 namespace {
 
-const std::vector<DeviceRow> btestWindowRouters = {{11, "edge1", {ip(10, 0, 0, 1)}, true}, {12, "edge2", {ip(10, 0, 0, 2)}, true}};
+const std::vector<DeviceRow> btestWindowRouters = {{11, "edge1", {ip(10, 0, 0, 1)}, true},
+                                                   {12, "edge2", {ip(10, 0, 0, 2)}, true}};
 
 typedef std::vector<std::pair<double, double>> Samples;
 

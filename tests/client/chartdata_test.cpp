@@ -179,8 +179,9 @@ TEST_CASE("Level starts: a coarser level is used only one of its own steps befor
     data->start();
         // Open every level: nothing covers an unbounded window.
         for (uint32_t level = 0; level < 4; ++level) {
-            feed(*data, level, c.oldest[level] ? std::vector<std::pair<uint32_t, double>>{{c.oldest[level], 1.0}, {2000000, 1.0}}
-                                               : std::vector<std::pair<uint32_t, double>>{});
+            feed(*data, level,
+                 c.oldest[level] ? std::vector<std::pair<uint32_t, double>>{{c.oldest[level], 1.0}, {2000000, 1.0}}
+                                 : std::vector<std::pair<uint32_t, double>>{});
         }
         REQUIRE(data->levelsRead() == 4);
         for (uint32_t level = 0; level < 4; ++level) {

@@ -64,9 +64,13 @@ std::string valueTables() {
 std::string valueHandlers() {
     std::string text;
     for (uint32_t type = 69; type <= 72; ++type) {
-        text += "{\"match\": {\"sys-cmd\": 8, \"sys-type\": " + number(type) + "}, \"actions\": [{\"dbSubscribe\": {}}]},"
-                "{\"match\": {\"sys-cmd\": 2, \"sys-type\": " + number(type) + "}, \"actions\": [{\"dbPage\": {}}]},"
-                "{\"match\": {\"sys-cmd\": 9, \"sys-type\": " + number(type) + "}, \"actions\": [{\"dbUnsubscribe\": {}}]},";
+        text += "{\"match\": {\"sys-cmd\": 8, \"sys-type\": " + number(type) +
+                "}, \"actions\": [{\"dbSubscribe\": {}}]},"
+                "{\"match\": {\"sys-cmd\": 2, \"sys-type\": " +
+                number(type) +
+                "}, \"actions\": [{\"dbPage\": {}}]},"
+                "{\"match\": {\"sys-cmd\": 9, \"sys-type\": " +
+                number(type) + "}, \"actions\": [{\"dbUnsubscribe\": {}}]},";
     }
     return text;
 }

@@ -604,8 +604,9 @@ TEST_CASE("Values pushed at the newest end draw the lines again from the column 
         bool following;
         bool database;
     };
-    for (Case c : {Case{"a fixed window, a local series", false, false}, Case{"following the data, a local series", true, false},
-                   Case{"following the data, a data source", true, true}}) {
+    for (Case c :
+         {Case{"a fixed window, a local series", false, false}, Case{"following the data, a local series", true, false},
+          Case{"following the data, a data source", true, true}}) {
         CAPTURE(c.what);
         RefPtr<LocalChartData> local = new LocalChartData("v", "ms", -DBL_MAX, -DBL_MAX);
         RefPtr<NamedLevels> levels = new NamedLevels("v");

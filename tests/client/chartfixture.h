@@ -54,7 +54,8 @@ public:
 };
 
 // A series of (time, value) pairs; a value of DBL_MAX adds a gap.
-inline LocalChartData* seriesOf(const char* name, const char* unit, const std::vector<std::pair<double, double>>& samples) {
+inline LocalChartData* seriesOf(const char* name, const char* unit,
+                                const std::vector<std::pair<double, double>>& samples) {
     LocalChartData* data = new LocalChartData(name, unit, -DBL_MAX, -DBL_MAX);
     for (const auto& sample : samples) {
         if (sample.second == DBL_MAX)

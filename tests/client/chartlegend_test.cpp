@@ -176,7 +176,8 @@ TEST_CASE("A legend that does not fit gives up: the pie and bar legend with fals
         Point minimum;
     };
     const Case cases[] = {
-        {"a text too long for one column", LegendPosition::right, "a very long legend text that wraps into many lines", Rect(0, 0, 100, 40)},
+        {"a text too long for one column", LegendPosition::right, "a very long legend text that wraps into many lines",
+         Rect(0, 0, 100, 40)},
         {"narrower than a swatch", LegendPosition::bottom, "x", Rect(0, 0, 20, 300)},
         {"lower than the padding", LegendPosition::bottom, "x", Rect(0, 0, 400, 6)},
         // It would wrap into the height, but not into the width at a side.
@@ -202,7 +203,8 @@ TEST_CASE("A legend that does not fit gives up: the pie and bar legend with fals
 
     // Whatever the size, a legend that takes its strip takes it from the
     // rectangle: the rest stays inside it and never turns negative.
-    for (LegendPosition position : {LegendPosition::top, LegendPosition::bottom, LegendPosition::left, LegendPosition::right}) {
+    for (LegendPosition position :
+         {LegendPosition::top, LegendPosition::bottom, LegendPosition::left, LegendPosition::right}) {
         for (int width = 10; width <= 610; width += 50) {
             for (size_t length : {size_t(1), size_t(12), size_t(30), size_t(50)}) {
                 CAPTURE(position);

@@ -127,7 +127,9 @@ TEST_CASE("the chart pane: a typed interval, the wheel, the scroll bar's keys an
     turnWheel(fixture.canvasMiddle(), 120);
     REQUIRE(pumpUntil([&] { return fixture.scroll().getPosition() == 259200 - 86400 - 21600; }));
     CHECK_FALSE(fixture.scroll().isFollowing());
-    REQUIRE(pumpUntil([&] { return fixture.shown() == ChartRange{chartPaneLastTime - 86400 - 21600, chartPaneLastTime - 21600}; }));
+    REQUIRE(pumpUntil([&] {
+        return fixture.shown() == ChartRange{chartPaneLastTime - 86400 - 21600, chartPaneLastTime - 21600};
+    }));
     // New values do not move a window scrolled back.
     fixture.data->add(chartPaneLastTime + 600, 12);
     GuiTestSession::settleWindows();

@@ -51,7 +51,9 @@ std::string descending(uint32_t source, uint32_t newest, uint32_t count) {
 
 const unsigned char* at(const std::string& bytes) { return reinterpret_cast<const unsigned char*>(bytes.data()); }
 
-std::vector<uint64_t> plain(const vector<uint64_t>& values) { return std::vector<uint64_t>(values.begin(), values.end()); }
+std::vector<uint64_t> plain(const vector<uint64_t>& values) {
+    return std::vector<uint64_t>(values.begin(), values.end());
+}
 
 // "time=value" of the rows, oldest first.
 std::vector<std::string> rowsOf(const ChartRows& rows) {
@@ -138,8 +140,9 @@ TEST_CASE("The row store keeps any order of puts and erases sorted, finds by key
         while (rows.previous(p))
             backwards.push_back(rows.at(p).time);
         CHECK(backwards.size() == model.size());
-        CHECK(std::equal(backwards.begin(), backwards.end(), model.rbegin(),
-                         [](uint32_t time, const std::pair<const uint32_t, double>& entry) { return time == entry.first; }));
+        CHECK(std::equal(
+            backwards.begin(), backwards.end(), model.rbegin(),
+            [](uint32_t time, const std::pair<const uint32_t, double>& entry) { return time == entry.first; }));
         for (int probe = 0; probe < 2000; ++probe) {
             uint32_t time = 20000 + random() % 60000;
             ChartRows::Position found = rows.atOrBelow(uint64_t(7) << 32 | time);
@@ -246,26 +249,57 @@ TEST_CASE("After paging a push changes only the row with its key, keeps the orde
         std::vector<std::string> told;
     };
     const Step steps[] = {
-        {"add between", bytesOf({{7, 800, 8}}), &ChartValueQuery::onAdd, {"500=5", "700=7", "800=8", "900=9"}, {"3:800"}},
-        {"add newest", bytesOf({{7, 1000, 10}}), &ChartValueQuery::onAdd,
-         {"500=5", "700=7", "800=8", "900=9", "1000=10"}, {"3:1000"}},
-        {"add oldest", bytesOf({{7, 100, 1}}), &ChartValueQuery::onAdd,
-         {"100=1", "500=5", "700=7", "800=8", "900=9", "1000=10"}, {"3:100"}},
-        {"add a held key", bytesOf({{7, 700, 70}}), &ChartValueQuery::onAdd,
-         {"100=1", "500=5", "700=70", "800=8", "900=9", "1000=10"}, {"4:700"}},
-        {"change", bytesOf({{7, 500, 50}}), &ChartValueQuery::onChange,
-         {"100=1", "500=50", "700=70", "800=8", "900=9", "1000=10"}, {"4:500"}},
+        {"add between",
+         bytesOf({{7, 800, 8}}),
+         &ChartValueQuery::onAdd,
+         {"500=5", "700=7", "800=8", "900=9"},
+         {"3:800"}},
+        {"add newest",
+         bytesOf({{7, 1000, 10}}),
+         &ChartValueQuery::onAdd,
+         {"500=5", "700=7", "800=8", "900=9", "1000=10"},
+         {"3:1000"}},
+        {"add oldest",
+         bytesOf({{7, 100, 1}}),
+         &ChartValueQuery::onAdd,
+         {"100=1", "500=5", "700=7", "800=8", "900=9", "1000=10"},
+         {"3:100"}},
+        {"add a held key",
+         bytesOf({{7, 700, 70}}),
+         &ChartValueQuery::onAdd,
+         {"100=1", "500=5", "700=70", "800=8", "900=9", "1000=10"},
+         {"4:700"}},
+        {"change",
+         bytesOf({{7, 500, 50}}),
+         &ChartValueQuery::onChange,
+         {"100=1", "500=50", "700=70", "800=8", "900=9", "1000=10"},
+         {"4:500"}},
         // Keys not held: their place is a neighbour's, which stays.
-        {"change unknown", bytesOf({{7, 600, 0}}), &ChartValueQuery::onChange,
-         {"100=1", "500=50", "700=70", "800=8", "900=9", "1000=10"}, {}},
-        {"remove unknown", bytesOf({{7, 850, 0}}), &ChartValueQuery::onRemove,
-         {"100=1", "500=50", "700=70", "800=8", "900=9", "1000=10"}, {}},
-        {"remove unknown below all", bytesOf({{7, 50, 0}}), &ChartValueQuery::onRemove,
-         {"100=1", "500=50", "700=70", "800=8", "900=9", "1000=10"}, {}},
-        {"remove", bytesOf({{7, 900, 0}}), &ChartValueQuery::onRemove,
-         {"100=1", "500=50", "700=70", "800=8", "1000=10"}, {"5:900"}},
-        {"short", bytesOf({{7, 800, 0}}).substr(0, 15), &ChartValueQuery::onRemove,
-         {"100=1", "500=50", "700=70", "800=8", "1000=10"}, {}},
+        {"change unknown",
+         bytesOf({{7, 600, 0}}),
+         &ChartValueQuery::onChange,
+         {"100=1", "500=50", "700=70", "800=8", "900=9", "1000=10"},
+         {}},
+        {"remove unknown",
+         bytesOf({{7, 850, 0}}),
+         &ChartValueQuery::onRemove,
+         {"100=1", "500=50", "700=70", "800=8", "900=9", "1000=10"},
+         {}},
+        {"remove unknown below all",
+         bytesOf({{7, 50, 0}}),
+         &ChartValueQuery::onRemove,
+         {"100=1", "500=50", "700=70", "800=8", "900=9", "1000=10"},
+         {}},
+        {"remove",
+         bytesOf({{7, 900, 0}}),
+         &ChartValueQuery::onRemove,
+         {"100=1", "500=50", "700=70", "800=8", "1000=10"},
+         {"5:900"}},
+        {"short",
+         bytesOf({{7, 800, 0}}).substr(0, 15),
+         &ChartValueQuery::onRemove,
+         {"100=1", "500=50", "700=70", "800=8", "1000=10"},
+         {}},
     };
     for (const Step& step : steps) {
         CAPTURE(step.what);

@@ -1,5 +1,6 @@
 #include "client/views/clientobjects.h"
 #include "common/amap.h"
+#include "common/devicetypes.h"
 #include "common/mirrorregistry.h"
 #include "common/registertypes.h"
 #include "common/typedmirror.h"
@@ -229,13 +230,13 @@ TEST_CASE("a typed mirror of client devices makes and copies client devices") {
     ClientDevice source;
     source.addresses.push_back(0x0A000001);
     source.user = "operator";
-    source.status = 3;
+    source.status = uint32_t(DeviceStatus::down);
     mirror->copyObject(target, &source);
     ClientDevice* copied = static_cast<ClientDevice*>(target.get());
     CHECK(copied->referenceCount() == 1);
     CHECK(copied->addresses == source.addresses);
     CHECK(copied->user == "operator");
-    CHECK(copied->status == 3);
+    CHECK(copied->status == DeviceStatus::down);
 }
 
 TEST_CASE("after the login mirrors are asked with client classes, model-class callers get them") {

@@ -76,7 +76,7 @@ RefPtr<ClientSession> startSession(RecordingWindows* windows, uint16_t port,
     RefPtr<ClientSession> session = new ClientSession(windows);
     session->setRequestTimeLimit(requestLimit);
     RefPtr<ServerEntry> entry = new ServerEntry;
-    entry->mode = ServerEntry::modePlain;
+    entry->mode = int32_t(ServerMode::plain);
     entry->address = "127.0.0.1";
     entry->port = port;
     entry->password = "pw";

@@ -252,8 +252,8 @@ TEST_CASE("clipboard: text goes as UTF-8 and as UTF-16, each with its zero, and 
     RefPtr<RecordingBackend> backend = new RecordingBackend;
     RefPtr<Clipboard> clipboard = new Clipboard(backend, nullptr);
     clipboard->setText("Z\xc3\xbcrich");
-    CHECK(std::string(backend->formats[Clipboard::formatText].c_str(), backend->formats[Clipboard::formatText].size()) ==
-          std::string("Z\xc3\xbcrich\0", 8));
+    CHECK(std::string(backend->formats[Clipboard::formatText].c_str(),
+                      backend->formats[Clipboard::formatText].size()) == std::string("Z\xc3\xbcrich\0", 8));
     const string& wide = backend->formats[Clipboard::formatUnicodeText];
     CHECK(std::string(wide.c_str(), wide.size()) == std::string("Z\0\xfc\0r\0i\0c\0h\0\0\0", 14));
     CHECK(clipboard->getText() == "Z\xc3\xbcrich");

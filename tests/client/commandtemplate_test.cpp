@@ -318,8 +318,8 @@ TEST_CASE("The configuration tool's command line quotes the user and refuses wha
     // Much longer than the old 339-character line: no buffer to overflow,
     // the whole path is kept.
     std::string folder(600, 'd');
-    REQUIRE(makeConfigToolCommandLine(("C:\\" + folder + "\\vesk.exe").c_str(), false, address, std::string(127, 'u').c_str(),
-                                      line, problem));
+    REQUIRE(makeConfigToolCommandLine(("C:\\" + folder + "\\vesk.exe").c_str(), false, address,
+                                      std::string(127, 'u').c_str(), line, problem));
     CHECK(arguments(line)[0] == "C:\\" + folder + "\\vesk.exe");
     CHECK(arguments(line)[4] == std::string(127, 'u'));
 

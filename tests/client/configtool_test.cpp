@@ -250,7 +250,8 @@ TEST_CASE("configuration tool: the file channel") {
             std::string data = pattern(size);
             std::vector<std::string> replies;
             for (size_t offset = 0;; offset += 65517) {
-                replies.push_back(okReply("a.dll.gz", uint32_t(offset), data.substr(std::min(offset, data.size()), 65517)));
+                replies.push_back(
+                    okReply("a.dll.gz", uint32_t(offset), data.substr(std::min(offset, data.size()), 65517)));
                 if (data.size() - std::min(offset, data.size()) < 65517)
                     break;
             }
@@ -271,8 +272,10 @@ TEST_CASE("configuration tool: the file channel") {
     SUBCASE("broken and refused replies") {
         std::string header = std::string("\x0a\x02", 2) + std::string(10, '\0');  // length 10: no status byte
         std::string shortOk = std::string("\x0c\x02", 2) + std::string(11, '\0') + "\x01";  // OK, length 12
-        std::string missing = std::string("\x13\x02", 2) + std::string(11, '\0') + std::string("\x02\0\0\0\0\0\0\x02", 8);
-        std::string damaged = std::string("\x13\x02", 2) + std::string(11, '\0') + std::string("\x02\0\0\0\0\0\0\x03", 8);
+        std::string missing =
+            std::string("\x13\x02", 2) + std::string(11, '\0') + std::string("\x02\0\0\0\0\0\0\x02", 8);
+        std::string damaged =
+            std::string("\x13\x02", 2) + std::string(11, '\0') + std::string("\x02\0\0\0\0\0\0\x03", 8);
         std::string overlong = okReply("a", 0, "abc");
         overlong[14] = 0;
         overlong[15] = 2;  // says 2 data bytes, carries 3
@@ -347,7 +350,8 @@ TEST_CASE("configuration tool: HTTP replies") {
     Collector collector;
     CHECK_FALSE(refused.get("index", collector, collector, FetchLimits()));
     REQUIRE(collector.errors.size() == 1);
-    CHECK(collector.errors[0] == "Could not connect to 10.0.0.1 (port 8080) - connection refused (web server is not running)!");
+    CHECK(collector.errors[0] ==
+          "Could not connect to 10.0.0.1 (port 8080) - connection refused (web server is not running)!");
 }
 
 TEST_CASE("configuration tool: a router that falls silent, or sends too slowly, ends the fetch") {

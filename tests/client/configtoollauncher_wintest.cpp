@@ -546,14 +546,16 @@ TEST_CASE("configuration-tool launcher: older plug-ins than a router gave before
     offerPlugin(router, older);
     std::string question = "The router " + router.address + " offers the Quorbe plugins of version " + older +
                            ", older than the version " + newer + " it gave before. Use the older plugins?";
-    std::unique_ptr<LauncherOutcome> refused = launch("--quorbe n " + router.address + " admin", "pw", LauncherLimits(), false);
+    std::unique_ptr<LauncherOutcome> refused =
+        launch("--quorbe n " + router.address + " admin", "pw", LauncherLimits(), false);
     CHECK(refused->window.questions == std::vector<std::string>{question});
     CHECK(refused->calls.empty());
     CHECK(refused->exitCode == 0);
     CHECK(refused->window.errors.empty());
     CHECK_FALSE(fileExists((cacheBase() + older + "\\pa.dll").c_str()));
     // Yes takes them.
-    std::unique_ptr<LauncherOutcome> taken = launch("--quorbe n " + router.address + " admin", "pw", LauncherLimits(), true);
+    std::unique_ptr<LauncherOutcome> taken =
+        launch("--quorbe n " + router.address + " admin", "pw", LauncherLimits(), true);
     CHECK(taken->window.questions == std::vector<std::string>{question});
     CHECK(taken->calls == std::vector<std::string>{"runex_a"});
     // Newer ones than any before need no question.
@@ -649,8 +651,9 @@ TEST_CASE("configuration-tool launcher: the password reaches the plug-in through
     CHECK(log.find(password) == std::string::npos);
     // Nor does any file of the cache hold it.
     std::string folder = filesystem::unixPath((cacheBase() + version).c_str()).c_str();
-    std::string found = folder.empty() ? "no folder"
-                                        : std::to_string(system(("grep -rqF -- '" + password + "' '" + folder + "'").c_str()));
+    std::string found = folder.empty()
+                            ? "no folder"
+                            : std::to_string(system(("grep -rqF -- '" + password + "' '" + folder + "'").c_str()));
     CHECK(found != "0");
     CHECK(fileExists((cacheBase() + version + "\\pa.dll").c_str()));
     unlink(record.c_str());

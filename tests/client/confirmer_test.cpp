@@ -200,7 +200,8 @@ TEST_CASE("commands carry the fields their code needs") {
         uint32_t code;
         bool id, properties, next;
     };
-    const Case cases[] = {{3, false, true, false}, {4, true, true, false}, {5, true, false, false}, {6, true, false, true}};
+    const Case cases[] = {
+        {3, false, true, false}, {4, true, true, false}, {5, true, false, false}, {6, true, false, true}};
     for (const Case& one : cases) {
         CAPTURE(one.code);
         f.begin();
@@ -465,7 +466,8 @@ TEST_CASE("a copy reads its pages and puts the copies on the clipboard") {
     Fixture f;
     f.begin();
     f.confirmer->add(f.mirror.get(), 4, f.items[0].get(), 0);
-    f.confirmer->copy([](const Message& copied) { return formatString(" <Item>%u</Item>\r\n", copied.getU32("sys-id")); });
+    f.confirmer->copy(
+        [](const Message& copied) { return formatString(" <Item>%u</Item>\r\n", copied.getU32("sys-id")); });
     f.server->answerBatch(6);
     f.server->answerOk();
     for (uint32_t page = 0; page < 2; ++page) {

@@ -49,7 +49,9 @@ using confirmtest::SentListener;
 // A connected session with the test type's mirror loaded and a confirmer
 // on the session's channel.
 struct ConfirmerFixture : objectserver::ConfirmerSession<MirrorItem> {
-    explicit ConfirmerFixture(size_t rows = 3) : ConfirmerSession<MirrorItem>(confirmerScenario(rows)) { listener = new SentListener; }
+    explicit ConfirmerFixture(size_t rows = 3) : ConfirmerSession<MirrorItem>(confirmerScenario(rows)) {
+        listener = new SentListener;
+    }
     void begin() {
         confirmer->begin(listener, [this](const Message& reply) { replies.push_back(reply); });
     }

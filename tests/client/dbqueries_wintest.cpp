@@ -179,7 +179,8 @@ TEST_CASE("A page holds 2560 outages: one more takes exactly one more fetch") {
     } cases[] = {{1, 1}, {2559, 1}, {2561, 2}, {5121, 3}};
     for (const auto& each : cases) {
         CAPTURE(each.rows);
-        QueryFixture f(dbQueriesScenario(18, "{\"kind\": \"outage\", \"count\": " + std::to_string(each.rows) + "}", ""));
+        QueryFixture f(
+            dbQueriesScenario(18, "{\"kind\": \"outage\", \"count\": " + std::to_string(each.rows) + "}", ""));
         RefPtr<OutageQuery> query = new OutageQuery(OutageQuery::all, 0xFFFFFFFF);
         RefPtr<DBMirror> mirror = new DBMirror(f.session, OutageQuery::tableType, query);
         REQUIRE(f.harness.runUntil([&] { return !query->loading(); }, 20000));
@@ -210,10 +211,11 @@ TEST_CASE("Chart values are read page after page below the oldest row, shown onc
           "and read again after a reset") {
     // 4000 values of source 7, row i: time 1000000 + i, value i + 0.5.
     std::string newer = dbQueriesHex({7, 1005000, 0x40000000, 0});  // 2.0
-    std::string pushes = push(dbQueriesChartType, 3, newer) + ", " + push(dbQueriesChartType, 5, std::string(), 3999) + ", " +
-                         push(dbQueriesChartType, 4, dbQueriesHex({7, 1003000, 0x3FF00000, 0}));  // 1.0
-    std::string script = dbQueriesStep(1, push(dbQueriesChartType, 4, dbQueriesHex({7, 1000000, 0xC0000000, 0}))) +  // -2.0
-                         dbQueriesStep(2, push(dbQueriesChartType, 19));
+    std::string pushes = push(dbQueriesChartType, 3, newer) + ", " + push(dbQueriesChartType, 5, std::string(), 3999) +
+                         ", " + push(dbQueriesChartType, 4, dbQueriesHex({7, 1003000, 0x3FF00000, 0}));  // 1.0
+    std::string script =
+        dbQueriesStep(1, push(dbQueriesChartType, 4, dbQueriesHex({7, 1000000, 0xC0000000, 0}))) +  // -2.0
+        dbQueriesStep(2, push(dbQueriesChartType, 19));
     QueryFixture f(dbQueriesScenario(dbQueriesChartType, "{\"kind\": \"chart\", \"count\": 4000, \"source\": 7}",
                             pushesDuringFirstPage(dbQueriesChartType, pushes) + script));
     RefPtr<ChartValueQuery> query = new ChartValueQuery(7);

@@ -92,7 +92,7 @@ TEST_CASE("the Vesk tab connects only to a device marked as a server that has an
     CHECK(server.wanted);
     RefPtr<ServerEntry> entry = createEmbeddedServerEntry(server);
     CHECK(entry->address == "127.0.0.2");
-    CHECK(entry->mode == ServerEntry::modeSecure);
+    CHECK(entry->mode == ServerMode::secure);
     CHECK(entry->port == 2210);
     CHECK(entry->portSecure == 2211);
     CHECK(entry->username == "ops");
@@ -155,7 +155,9 @@ TEST_CASE("the upgrade menus list each verID once and name it by its first versi
         uint32_t verID;
         uint32_t arch;
     };
-    const Row rows[] = {{1, "6.48.6", 0x06300600, 10}, {2, "7.11.2", 0x070B0200, 10}, {3, "7.11.2 (mips)", 0x070B0200, 11},
+    const Row rows[] = {{1, "6.48.6", 0x06300600, 10},
+                        {2, "7.11.2", 0x070B0200, 10},
+                        {3, "7.11.2 (mips)", 0x070B0200, 11},
                         {4, "7.12", 0x070C0000, 11}};
     for (const Row& row : rows) {
         RefPtr<Version> version = new Version;

@@ -25,6 +25,7 @@
 #include "client/views/outagequery.h"
 #include "client/views/devicewindow.h"
 #include "client/views/textcontent.h"
+#include "common/devicetypes.h"
 #include "gui/buttonbar.h"
 #include "gui/editcontrol.h"
 #include "gui/fieldview.h"
@@ -256,7 +257,7 @@ TEST_CASE("the Vesk tab connects securely to the device as a server, and a statu
         pumpFor(200);
     }
     CHECK(f.devices->find(id) != nullptr);
-    CHECK(static_cast<Device*>(f.devices->find(id))->status == 1);
+    CHECK(static_cast<Device*>(f.devices->find(id))->status == DeviceStatus::up);
     CHECK(tab->connectCount() == 1);
     CHECK(second.records("connect").size() == secondConnects);
     CHECK(routerFetches() == fetchesBefore);

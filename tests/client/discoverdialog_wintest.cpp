@@ -89,7 +89,8 @@ std::vector<uint32_t> elementChanges(const std::vector<Applied>& sent) {
 
 }  // namespace
 
-TEST_CASE("Discover dialog: prefilled from the configuration, once per map; Discover sends the map's discover command") {
+TEST_CASE(
+    "Discover dialog: prefilled from the configuration, once per map; Discover sends the map's discover command") {
     MapViewsRegistration views;
     EditorServer office(officeWithConfiguration(false));
     DiscoverDialog* dialog = openFromToolbar(office);
@@ -160,7 +161,8 @@ TEST_CASE("Discovery: the first connection proposes its networks; the scans show
     REQUIRE(pumpUntil([&] { return windowOf(dialog) == nullptr; }));
 
     // The map reports its scans.
-    Message reply = office.command(4, "Network Map", officeMap, [](Message& fields) { fields.setBool("reportScanning", true); });
+    Message reply =
+        office.command(4, "Network Map", officeMap, [](Message& fields) { fields.setBool("reportScanning", true); });
     REQUIRE_FALSE(reply.hasError());
     // Another map's scans changing before this one began (twice: the second
     // change once started the layout): no bar, no layout.
@@ -206,7 +208,8 @@ TEST_CASE("Discovery: the first connection proposes its networks; the scans show
 TEST_CASE("Discovery: the map says that the discovery was sent, that its scan runs and that it finished") {
     MapViewsRegistration views;
     EditorServer office(officeWithConfiguration(false));
-    Message quiet = office.command(4, "Network Map", officeMap, [](Message& fields) { fields.setBool("reportScanning", false); });
+    Message quiet =
+        office.command(4, "Network Map", officeMap, [](Message& fields) { fields.setBool("reportScanning", false); });
     REQUIRE_FALSE(quiet.hasError());
     CHECK(office.editor->discoveryNoticeText().empty());
     DiscoverDialog* dialog = openFromToolbar(office);
@@ -233,7 +236,8 @@ TEST_CASE("Discovery: the map says that the discovery was sent, that its scan ru
 
     // With the bar of the running scans, the bar tells of them; the end
     // is told in the corner again.
-    Message reply = office.command(4, "Network Map", officeMap, [](Message& fields) { fields.setBool("reportScanning", true); });
+    Message reply =
+        office.command(4, "Network Map", officeMap, [](Message& fields) { fields.setBool("reportScanning", true); });
     REQUIRE_FALSE(reply.hasError());
     office.clickItem(NetworkMapEditor::itemDiscover);
     REQUIRE(pumpUntil([&] { return office.editor->lastOpened() != dialog; }));

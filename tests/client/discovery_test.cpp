@@ -31,8 +31,8 @@ RefPtr<Config> configWithNetworks(uint32_t count) {
     config->discoverHops = 7;
     config->discoverSimultaneous = 12;
     config->discoverBlackList = 44;
-    config->discoverNamePreference = 3;
-    config->discoverMode = 1;
+    config->discoverNamePreference = uint32_t(DiscoverNamePreference::snmpIp);
+    config->discoverMode = uint32_t(DiscoverMode::reliable);
     config->discoverLinks = true;
     config->discoverServiceLess = true;
     config->discoverSkipProbes = vector<uint32_t>{5, 6};
@@ -96,8 +96,8 @@ TEST_CASE("discovery request: networks and defaults by mode") {
         }
         CHECK(request->maxSimultaneous == 12);
         CHECK(request->blackListID == 44);
-        CHECK(request->namePreference == 3);
-        CHECK(request->mode == 1);
+        CHECK(request->namePreference == DiscoverNamePreference::snmpIp);
+        CHECK(request->mode == DiscoverMode::reliable);
         CHECK(request->addLinks);
         CHECK(request->addServiceLess);
         CHECK(request->probeIDs == vector<uint32_t>{5, 6});

@@ -33,7 +33,7 @@ void drawTestPicture(cairo_t* cr, const Point& size) {
     cairo_rectangle(cr, size.x / 2, 0, size.x - size.x / 2, size.y);
     cairo_fill(cr);
     static RefPtr<FontManager> fonts = new FontManager;
-    fonts->getFace("DejaVu Sans", false, false)->applyTo(cr, 12);
+    fonts->getFace("DejaVu Sans")->applyTo(cr, 12);
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_move_to(cr, 4, 14);
     cairo_show_text(cr, "exported");
@@ -124,8 +124,8 @@ TEST_CASE("A drawing exported as PDF and PostScript opens in poppler and ghostsc
 
     string ps = scratchPath("drawing.ps");
     REQUIRE(drawer->exportTo(exportPs, ps, Point(300, 200)));
-    std::string text = runTool("gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=txtwrite -sOutputFile=- '" + hostName(ps) + "'",
-                               &status);
+    std::string text =
+        runTool("gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=txtwrite -sOutputFile=- '" + hostName(ps) + "'", &status);
     CHECK(status == 0);
     CHECK(text.find("exported") != std::string::npos);
 }

@@ -52,7 +52,7 @@ void drawChart(cairo_t* cr, const Point& size) {
     cairo_curve_to(cr, size.x / 3.0, 15, size.x * 2 / 3.0, size.y - 20, size.x - 12, 20);
     cairo_stroke(cr);
     static RefPtr<FontManager> fonts = new FontManager;
-    fonts->getFace("DejaVu Sans", false, false)->applyTo(cr, 12);
+    fonts->getFace("DejaVu Sans")->applyTo(cr, 12);
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_move_to(cr, 22, size.y - 12);
     cairo_show_text(cr, "drawing context in a window");

@@ -236,7 +236,8 @@ inline std::string pngClaiming(uint32_t width, uint32_t height) {
     std::string raw(1 + 4 * 16, '\0');
     uLongf size = compressBound(uLong(raw.size()));
     std::string compressed(size, '\0');
-    compress(reinterpret_cast<Bytef*>(&compressed[0]), &size, reinterpret_cast<const Bytef*>(raw.data()), uLong(raw.size()));
+    compress(reinterpret_cast<Bytef*>(&compressed[0]), &size, reinterpret_cast<const Bytef*>(raw.data()),
+             uLong(raw.size()));
     compressed.resize(size);
     appendChunk(png, "IDAT", compressed);
     appendChunk(png, "IEND", "");

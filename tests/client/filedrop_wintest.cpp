@@ -80,7 +80,7 @@ struct FileDropFixture {
         registerTypesOnce();
         session = new ClientSession;
         RefPtr<ServerEntry> entry = new ServerEntry;
-        entry->mode = ServerEntry::modePlain;
+        entry->mode = int32_t(ServerMode::plain);
         entry->address = "127.0.0.1";
         entry->port = server.port;
         session->connect(entry, [](SessionState) {});
@@ -160,7 +160,7 @@ TEST_CASE("file drop: hostile names of a copy land as distinct files inside the 
     // The server's names as a hostile server or router gives them.
     std::map<uint32_t, std::string> names = {
         {5, "..\\..\\escaped.txt"}, {6, "C:\\Windows\\escaped.txt"}, {7, "ESCAPED.TXT"}};
-    RefPtr<FileDropHandler> handler = new FileDropHandler(f.session, 0, TransferList::serverStore);
+    RefPtr<FileDropHandler> handler = new FileDropHandler(f.session, fileTypeAny, TransferList::serverStore);
     handler->setNameOf([&](uint32_t id) { return string(names[id].c_str()); });
     std::vector<std::string> before = namesIn(getTempDirectory());
     vector<string> paths = handler->copyFiles(vector<uint32_t>{5, 6, 7});
@@ -188,7 +188,7 @@ TEST_CASE("file drop: hostile names of a copy land as distinct files inside the 
 
 TEST_CASE("file drop: the wait for a copy's downloads ends at its deadline or when cancelled") {
     FileDropFixture f;
-    RefPtr<FileDropHandler> handler = new FileDropHandler(f.session, 0, TransferList::serverStore);
+    RefPtr<FileDropHandler> handler = new FileDropHandler(f.session, fileTypeAny, TransferList::serverStore);
     handler->setNameOf([](uint32_t) { return string("stalled.bin"); });
     REQUIRE(handler->copyFiles(vector<uint32_t>{9}).size() == 1);
     DWORD start = GetTickCount();
@@ -211,7 +211,7 @@ TEST_CASE("file drop: a paste prunes by kind, uploads the rest and moves only th
     fileDropWriteFile(source + "\\readme.txt", "text");
     fileDropWriteFile(f.local + "lone.txt", "lone");
 
-    RefPtr<FileDropHandler> images = new FileDropHandler(f.session, 1, TransferList::serverStore);
+    RefPtr<FileDropHandler> images = new FileDropHandler(f.session, FileType::image, TransferList::serverStore);
     CHECK_FALSE(images->acceptsAll(vector<string>{f.local + "lone.txt"}));
     CHECK(images->acceptsAll(vector<string>{source}));
     CHECK(images->acceptsAll(vector<string>{source + "\\deep\\pic.png"}));
@@ -227,7 +227,7 @@ TEST_CASE("file drop: a paste prunes by kind, uploads the rest and moves only th
     CHECK(fileText(f.local + "lone.txt") == "lone");
 
     // A copy's own file is moved: it leaves the copy folder.
-    RefPtr<FileDropHandler> all = new FileDropHandler(f.session, 0, TransferList::serverStore);
+    RefPtr<FileDropHandler> all = new FileDropHandler(f.session, fileTypeAny, TransferList::serverStore);
     all->setNameOf([](uint32_t) { return string("copied.txt"); });
     vector<string> copied = all->copyFiles(vector<uint32_t>{5});
     REQUIRE(copied.size() == 1);

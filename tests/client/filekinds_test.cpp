@@ -18,7 +18,7 @@ namespace {
 struct Row {
     uint32_t id;
     uint32_t parent;
-    uint32_t type;
+    FileType type;
     bool temporary;
 };
 
@@ -28,14 +28,14 @@ RefPtr<AMap> files(const std::vector<Row>& rows) {
         RefPtr<File> file = new File;
         file->id = row.id;
         file->parentID = row.parent;
-        file->type = row.type;
+        file->type = uint32_t(row.type);
         file->temporary = row.temporary;
         map->insertObj(file.get());
     }
     return map;
 }
 
-std::vector<uint32_t> shown(AMap* map, uint32_t kind) {
+std::vector<uint32_t> shown(AMap* map, FileType kind) {
     RefPtr<FileKindFilter> filter = new FileKindFilter(kind);
     filter->refresh(map);
     std::vector<uint32_t> ids;
@@ -46,7 +46,7 @@ std::vector<uint32_t> shown(AMap* map, uint32_t kind) {
 }
 
 const uint32_t top = BaseObject::noId;
-const uint32_t folder = fileTypeDirectory;
+const FileType folder = FileType::directory;
 
 }  // namespace
 
@@ -56,37 +56,37 @@ TEST_CASE("server files: the files and folders a list of one kind shows") {
     // unknown at the top.
     RefPtr<AMap> map = files({{1, top, folder, false},
                               {2, 1, folder, false},
-                              {3, 2, fileTypeImage, false},
+                              {3, 2, FileType::image, false},
                               {4, top, folder, false},
                               {5, top, folder, false},
-                              {6, 5, fileTypeSound, false},
-                              {7, top, fileTypeCompressed, false},
-                              {8, top, fileTypeExecutable, false},
-                              {9, 10, fileTypeImage, true},
+                              {6, 5, FileType::sound, false},
+                              {7, top, FileType::compressed, false},
+                              {8, top, FileType::executable, false},
+                              {9, 10, FileType::image, true},
                               {10, top, folder, false},
-                              {11, top, fileTypeUnknown, false}});
-    CHECK(shown(map.get(), 0) == std::vector<uint32_t>{1, 2, 3, 4, 5, 6, 10, 11});
+                              {11, top, FileType::unknown, false}});
+    CHECK(shown(map.get(), fileTypeAny) == std::vector<uint32_t>{1, 2, 3, 4, 5, 6, 10, 11});
     // The picture deep inside brings both its folders; the empty folder and
     // the folder of a temporary picture stay out.
-    CHECK(shown(map.get(), fileTypeImage) == std::vector<uint32_t>{1, 2, 3});
-    CHECK(shown(map.get(), fileTypeSound) == std::vector<uint32_t>{5, 6});
-    CHECK(shown(map.get(), fileTypeFont).empty());
+    CHECK(shown(map.get(), FileType::image) == std::vector<uint32_t>{1, 2, 3});
+    CHECK(shown(map.get(), FileType::sound) == std::vector<uint32_t>{5, 6});
+    CHECK(shown(map.get(), FileType::font).empty());
 }
 
 TEST_CASE("server files: a loop of parents or a missing folder neither hangs nor brings strangers") {
-    RefPtr<AMap> map = files({{1, 2, folder, false}, {2, 1, folder, false}, {3, 1, fileTypeImage, false},
-                              {4, 99, fileTypeImage, false}, {5, top, folder, false}});
-    CHECK(shown(map.get(), fileTypeImage) == std::vector<uint32_t>{1, 2, 3, 4});
+    RefPtr<AMap> map = files({{1, 2, folder, false}, {2, 1, folder, false}, {3, 1, FileType::image, false},
+                              {4, 99, FileType::image, false}, {5, top, folder, false}});
+    CHECK(shown(map.get(), FileType::image) == std::vector<uint32_t>{1, 2, 3, 4});
 }
 
 TEST_CASE("server files: refresh tells whether the shown folders changed") {
-    RefPtr<AMap> map = files({{1, top, folder, false}, {2, 1, fileTypeSound, false}});
-    RefPtr<FileKindFilter> filter = new FileKindFilter(fileTypeImage);
+    RefPtr<AMap> map = files({{1, top, folder, false}, {2, 1, FileType::sound, false}});
+    RefPtr<FileKindFilter> filter = new FileKindFilter(FileType::image);
     CHECK_FALSE(filter->refresh(map.get()));
     RefPtr<File> picture = new File;
     picture->id = 3;
     picture->parentID = 1;
-    picture->type = fileTypeImage;
+    picture->type = uint32_t(FileType::image);
     map->insertObj(picture.get());
     CHECK(filter->refresh(map.get()));
     CHECK(filter->matches(map->find(1)));

@@ -98,7 +98,7 @@ struct FileListFixture {
         registerTypesOnce();
         session = new ClientSession(new ClipboardWindows);
         RefPtr<ServerEntry> entry = new ServerEntry;
-        entry->mode = ServerEntry::modePlain;
+        entry->mode = int32_t(ServerMode::plain);
         entry->address = "127.0.0.1";
         entry->port = server.port;
         session->connect(entry, [](SessionState) {});
@@ -195,9 +195,9 @@ TEST_CASE("server files: All and Images show the tree they may, and follow a cha
     parkMouse();
     CHECK_SCREENSHOT(f.all()->getTable()->getBody()->getWindow(), "filelist-all");
 
-    FileListPanel* images = openFileKindWindow(f.session, 1, "images");
+    FileListPanel* images = openFileKindWindow(f.session, FileType::image, "images");
     REQUIRE(images);
-    CHECK(openFileKindWindow(f.session, 1, "images") == images);
+    CHECK(openFileKindWindow(f.session, FileType::image, "images") == images);
     string title;
     images->getTitle(title);
     CHECK(title == "Images");
@@ -217,7 +217,7 @@ TEST_CASE("server files: All and Images show the tree they may, and follow a cha
 TEST_CASE("server files: Add imports the chosen file to the top; a second Add brings its dialog forward") {
     FileListFixture f;
     f.writeLocal("tiny.png", "not really a picture");
-    FileListPanel* images = openFileKindWindow(f.session, 1, "images");
+    FileListPanel* images = openFileKindWindow(f.session, FileType::image, "images");
     REQUIRE(images);
     GuiTestSession::settleWindows();
     ButtonBar* bar = images->getTable()->getMainBar();

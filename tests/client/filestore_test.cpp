@@ -349,7 +349,8 @@ TEST_CASE("A transfer given up by its last listener sends close and ignores what
     CHECK(third.states == std::vector<uint32_t>{0});
 }
 
-TEST_CASE("A transfer's subscription: letting go gives up the transfer it last listened to, and nothing once it ended") {
+TEST_CASE(
+    "A transfer's subscription: letting go gives up the transfer it last listened to, and nothing once it ended") {
     Fixture f;
     Listener reader, late;
     RefPtr<TransferSubscription> reading = f.store->subscribeDownload(6, reader.listener, nullptr, false);

@@ -12,6 +12,7 @@
 #include "common/amirror.h"
 #include "common/filesystem.h"
 #include "common/filetools.h"
+#include "common/filetype.h"
 #include "common/mirrorregistry.h"
 #include "common/registertypes.h"
 #include "common/session.h"
@@ -203,7 +204,7 @@ TEST_CASE("file store: uploads go in chunks of 61,440 bytes and end with a short
         File* stored = mirrored(f, end.fileId);
         CHECK(stored->name == "filestore-upload.png");
         CHECK(stored->parentID == 7);
-        CHECK(stored->type == 1);  // taken from the extension
+        CHECK(stored->type == FileType::image);  // taken from the extension
         CHECK(stored->size == c.size);
         CHECK(f.store->runningUploads() == 0);
         CHECK(f.store->transferCount() == 0);
@@ -342,9 +343,10 @@ TEST_CASE("file store: a second download of a running one joins it; a given-up d
 }
 
 TEST_CASE("file store: data that ends short of or beyond the announced size fails the download") {
-    StoreFixture f(fileStoreScenario(fileStoreFile(5, "short.png", 1, "{\"pattern\": 100000}", ", \"serve\": {\"pattern\": 70000}") +
-                            "," + fileStoreFile(6, "long.png", 1, "{\"pattern\": 1000}", ", \"serve\": {\"pattern\": 1500}") +
-                            "," + fileStoreFile(7, "cut.png", 1, "{\"pattern\": 61440}", ", \"serve\": {\"pattern\": 0}")));
+    StoreFixture f(fileStoreScenario(
+        fileStoreFile(5, "short.png", 1, "{\"pattern\": 100000}", ", \"serve\": {\"pattern\": 70000}") + "," +
+        fileStoreFile(6, "long.png", 1, "{\"pattern\": 1000}", ", \"serve\": {\"pattern\": 1500}") + "," +
+        fileStoreFile(7, "cut.png", 1, "{\"pattern\": 61440}", ", \"serve\": {\"pattern\": 0}")));
     struct Case {
         uint32_t id;
         const char* text;
@@ -368,11 +370,12 @@ TEST_CASE("file store: data that ends short of or beyond the announced size fail
 }
 
 TEST_CASE("file store: compressed files are inflated and their gzip trailer is checked") {
-    StoreFixture f(fileStoreScenario(fileStoreFile(5, "good.gz", 7, "{\"gzip\": {\"pattern\": 300000}}") + "," +
-                            fileStoreFile(6, "crc.gz", 7, "{\"gzip\": {\"pattern\": 5000}}", ", \"corruptTrailer\": true") +
-                            "," + fileStoreFile(7, "plain.gz", 7, "{\"text\": \"not gzip at all\"}") + "," +
-                            fileStoreFile(8, "cut.gz", 7, "{\"gzip\": {\"pattern\": 5000}}",
-                                 ", \"size\": 100, \"serve\": {\"hex\": \"1f8b0800000000000003\"}")));
+    StoreFixture f(fileStoreScenario(
+        fileStoreFile(5, "good.gz", 7, "{\"gzip\": {\"pattern\": 300000}}") + "," +
+        fileStoreFile(6, "crc.gz", 7, "{\"gzip\": {\"pattern\": 5000}}", ", \"corruptTrailer\": true") + "," +
+        fileStoreFile(7, "plain.gz", 7, "{\"text\": \"not gzip at all\"}") + "," +
+        fileStoreFile(8, "cut.gz", 7, "{\"gzip\": {\"pattern\": 5000}}",
+                      ", \"size\": 100, \"serve\": {\"hex\": \"1f8b0800000000000003\"}")));
     FileStoreListener good;
     REQUIRE(f.store->download(5, good.listener, nullptr, false) != noTransfer);
     f.finish(good);
@@ -399,9 +402,10 @@ TEST_CASE("file store: compressed files are inflated and their gzip trailer is c
 }
 
 TEST_CASE("file store: names from the server never make local paths outside the cache") {
-    StoreFixture f(fileStoreScenario(fileStoreFile(5, "..\\\\..\\\\x", 1, "{\"text\": \"a\"}") + "," +
-                            fileStoreFile(6, "CON", 1, "{\"text\": \"a\"}") + "," + fileStoreFile(7, "../x", 1, "{\"text\": \"a\"}") +
-                            "," + fileStoreFile(8, "C:x", 1, "{\"text\": \"a\"}") + "," + fileStoreFile(9, "", 1, "{\"text\": \"a\"}")));
+    StoreFixture f(fileStoreScenario(
+        fileStoreFile(5, "..\\\\..\\\\x", 1, "{\"text\": \"a\"}") + "," +
+        fileStoreFile(6, "CON", 1, "{\"text\": \"a\"}") + "," + fileStoreFile(7, "../x", 1, "{\"text\": \"a\"}") + "," +
+        fileStoreFile(8, "C:x", 1, "{\"text\": \"a\"}") + "," + fileStoreFile(9, "", 1, "{\"text\": \"a\"}")));
     for (uint32_t id = 5; id <= 9; ++id) {
         CAPTURE(id);
         FileStoreListener listener;
@@ -449,7 +453,7 @@ TEST_CASE("file store: a folder is made with one request") {
     f.finish(listener);
     CHECK(listener.last().state == FileTransferEvent::done);
     REQUIRE(f.harness.runUntil([&] { return mirrored(f, listener.last().fileId) != nullptr; }));
-    CHECK(mirrored(f, listener.last().fileId)->type == 11);
+    CHECK(mirrored(f, listener.last().fileId)->type == FileType::directory);
     CHECK(mirrored(f, listener.last().fileId)->name == "filestore-folder");
     CHECK(f.chunks().empty());
     deleteDirectory("filestore-folder");
@@ -494,7 +498,7 @@ TEST_CASE("file store: the type cache leaves files over its size limit on the se
     StoreFixture f(fileStoreScenario(fileStoreFile(5, "a.ttf", 12, "{\"pattern\": 100}") + "," +
                             fileStoreFile(6, "huge.ttf", 12, "{\"pattern\": 100}", ", \"size\": 314572800") + "," +
                             fileStoreFile(7, "b.ttf", 12, "{\"pattern\": 70000}")));
-    RefPtr<FileTypeCache> fonts = new FileTypeCache(f.session, f.store, 12);
+    RefPtr<FileTypeCache> fonts = new FileTypeCache(f.session, f.store, FileType::font);
     fonts->setSizeLimit(70000);
     REQUIRE(f.harness.runUntil([&] { return fonts->isReady(); }));
     CHECK(fonts->holds(5));
@@ -516,7 +520,7 @@ TEST_CASE("file store: the type cache downloads every file of its type and is re
     REQUIRE(f.store->download(5, early.listener, nullptr, false) != noTransfer);
     f.finish(early);
 
-    RefPtr<FileTypeCache> fonts = new FileTypeCache(f.session, f.store, 12);
+    RefPtr<FileTypeCache> fonts = new FileTypeCache(f.session, f.store, FileType::font);
     std::vector<std::pair<unsigned, uint32_t>> changes;
     RefPtr<CallbackConnection> connection = fonts->connect([&](ListChange code, BaseObject* object) {
         changes.push_back({unsigned(code), object ? object->id : BaseObject::noId});

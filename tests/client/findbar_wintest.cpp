@@ -42,7 +42,8 @@ TEST_CASE("FindBar: Next, Prev and Close tell the listeners; the status shows wh
     bar->getButtons()->click(FindBar::buttonNext);
     bar->getButtons()->click(FindBar::buttonClose);
     CHECK(heard == std::vector<std::string>{"miss forward during searching...", "hit back during searching...",
-                                            "hit forward during searching...", "hit forward closed during " + std::string(15, ' ')});
+                                            "hit forward during searching...",
+                                            "hit forward closed during " + std::string(15, ' ')});
     CHECK(bar->getState()->closed);
     top->destroy();
 }

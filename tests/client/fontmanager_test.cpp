@@ -33,7 +33,7 @@ std::string fileFace(ScaledFont* font) {
 }
 
 std::string faceOf(FontManager* fonts, const char* family, bool bold, bool italic) {
-    return fileFace(fonts->getScaledFont(fonts->getFace(family, bold, italic), 12));
+    return fileFace(fonts->getScaledFont(fonts->getFace(family, FontStyle().bold(bold).italic(italic)), 12));
 }
 
 // Our path of a file of the machine.
@@ -80,9 +80,9 @@ TEST_CASE("The default face names map to the pinned fonts") {
 TEST_CASE("Faces and scaled fonts are made once per question") {
     RefPtr<FontManager> fonts = new FontManager;
     uint64_t faces = drawingCounters().faces;
-    FontFace* unknown = fonts->getFace("no such family", false, false);
-    CHECK(fonts->getFace("no such family", false, false) == unknown);
-    CHECK(fonts->getFace("no such family", true, false) != unknown);
+    FontFace* unknown = fonts->getFace("no such family");
+    CHECK(fonts->getFace("no such family") == unknown);
+    CHECK(fonts->getFace("no such family", FontStyle().bold()) != unknown);
     CHECK(drawingCounters().faces == faces + 2);
     uint64_t scaled = drawingCounters().scaledFonts;
     ScaledFont* twelve = fonts->getScaledFont(unknown, 12);
@@ -110,7 +110,7 @@ TEST_CASE("Stored Windows font descriptions resolve to faces and sizes") {
     ScaledFont* font = fonts->getScaledFontFor(arial);
     REQUIRE(font);
     CHECK(fileFace(font) == "Liberation Sans Regular");
-    CHECK(font == fonts->getScaledFont(fonts->getFace("Arial", false, false), 15));
+    CHECK(font == fonts->getScaledFont(fonts->getFace("Arial"), 15));
     // Bold from a weight of 700 or more, italic from its byte.
     vector<unsigned char> heavy = makeFontRecord(11, "Arial");
     heavy[16] = 0x84;  // 900
@@ -120,10 +120,10 @@ TEST_CASE("Stored Windows font descriptions resolve to faces and sizes") {
     // An empty face name is the default family; a short description is
     // padded with zero bytes (no face name, size 9).
     vector<unsigned char> nameless = makeFontRecord(9, "");
-    CHECK(fonts->getFaceFor(nameless.data()) == fonts->getFace(FontManager::defaultFamily, false, false));
+    CHECK(fonts->getFaceFor(nameless.data()) == fonts->getFace(FontManager::defaultFamily));
     vector<unsigned char> shortRecord = {9, 0, 0, 0};
     CHECK(fonts->getScaledFontFor(shortRecord) ==
-          fonts->getScaledFont(fonts->getFace(FontManager::defaultFamily, false, false), 9));
+          fonts->getScaledFont(fonts->getFace(FontManager::defaultFamily), 9));
     CHECK(fonts->getScaledFontFor(FONT_SANS_11) != nullptr);
 }
 

@@ -39,7 +39,8 @@ const char* const longName = "Zeta Condensed Extra Long Family Name";
 class TestFonts : public FontManager {
 public:
     TestFonts() : list(new TypedMap<FontFamily>) {
-        add(1, "Liberation Serif", FontFamily::regular | FontFamily::bold | FontFamily::italic | FontFamily::boldItalic);
+        add(1, "Liberation Serif",
+            FontFamily::regular | FontFamily::bold | FontFamily::italic | FontFamily::boldItalic);
         add(2, "DejaVu Sans Mono", FontFamily::bold);
         add(3, "Liberation Sans", FontFamily::regular | FontFamily::italic);
         add(4, longName, FontFamily::regular | FontFamily::italic);

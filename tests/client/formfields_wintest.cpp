@@ -243,8 +243,8 @@ TEST_CASE("Active hours field: clicks and drags on the grid, labels and headings
     int cellHeight = grid->getGrid().cellSize().y;
     REQUIRE(cellWidth > 0);
     auto cell = [&](int day, int hour) {
-        return window->clientToScreen(
-            Point(inside.left + (day + 1) * cellWidth + cellWidth / 2, inside.top + (hour + 1) * cellHeight + cellHeight / 2));
+        return window->clientToScreen(Point(inside.left + (day + 1) * cellWidth + cellWidth / 2,
+                                            inside.top + (hour + 1) * cellHeight + cellHeight / 2));
     };
     ChangeCounter changes(grid);
 
@@ -914,10 +914,11 @@ TEST_CASE("Object list field: check marks by click, the inverted meaning, ids th
     for (const Case& c : cases) {
         INFO(c.name);
         vector<uint32_t> member = c.loaded;
-        FieldRow row = addRow(board,
-                              c.inverted ? createObjectSetField("Ignored", &member, candidates, 5, nullptr, 0xFFFFFFFFu)
-                                         : createObjectListField("Required", &member, candidates, 5, nullptr, 0xFFFFFFFFu),
-                              Rect(80, 8, 440, 300));
+        FieldRow row =
+            addRow(board,
+                   c.inverted ? createObjectSetField("Ignored", &member, candidates, 5, nullptr, 0xFFFFFFFFu)
+                              : createObjectListField("Required", &member, candidates, 5, nullptr, 0xFFFFFFFFu),
+                   Rect(80, 8, 440, 300));
         CheckedList* list = static_cast<CheckedList*>(row.field()->getControl());
         // Without a list button the list itself is the row's widget.
         CHECK(ControlBoard::windowOf(list) == list->getTable()->getWindow());
@@ -951,7 +952,8 @@ TEST_CASE("Object list field: check marks by click, the inverted meaning, ids th
     RefPtr<IBase> label = withButton->createLabel(board.board);
     RefPtr<IBase> widget = withButton->createWidget(board.board, label);
     REQUIRE(widget);
-    CHECK(ControlBoard::windowOf(widget) != ControlBoard::windowOf(static_cast<FormField*>(withButton.get())->getControl()));
+    CHECK(ControlBoard::windowOf(widget) !=
+          ControlBoard::windowOf(static_cast<FormField*>(withButton.get())->getControl()));
 }
 
 TEST_CASE("A form with each kind of field, as it shows") {
@@ -968,11 +970,12 @@ TEST_CASE("A form with each kind of field, as it shows") {
     rows.push_back(addRow(board, createNoteView("Each field of a form with its own control."), Rect(120, 8, 620, 40)));
     rows.push_back(addRow(board, createProgressField("Progress", &progress, 100), Rect(120, 48, 620, 68)));
     rows.push_back(addRow(board, createColorField("Colour", &color, nullptr), Rect(120, 76, 320, 96)));
-    rows.push_back(
-        addRow(board, createTrackSelectField("Density", &density, nullptr, 0, 100, "dense", "sparse"), Rect(120, 104, 620, 150)));
+    rows.push_back(addRow(board, createTrackSelectField("Density", &density, nullptr, 0, 100, "dense", "sparse"),
+                          Rect(120, 104, 620, 150)));
     rows.push_back(addRow(board, createRangeTrackField("Range", &range, layout, nullptr), Rect(120, 158, 620, 236)));
-    rows.push_back(addRow(board, createObjectListField("Required", &required, getEnum(candidateTable), 3, nullptr, 0xFFFFFFFFu),
-                          Rect(120, 244, 620, 330)));
+    rows.push_back(
+        addRow(board, createObjectListField("Required", &required, getEnum(candidateTable), 3, nullptr, 0xFFFFFFFFu),
+               Rect(120, 244, 620, 330)));
     rows.push_back(addRow(board, createActiveHoursField("Active", &week), Rect(120, 338, 620, 840)));
     for (FieldRow& row : rows)
         row.view->load();

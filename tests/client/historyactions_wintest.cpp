@@ -17,11 +17,13 @@ using namespace toolfixture;
 TEST_CASE("the history list keeps the server's order and flags what can be undone or redone") {
     ServerTools server;
     // Linked 4, 2, 9 by the server; ids and names sort otherwise.
-    server.extras.push_back({"History Action", 30,
-                             {R"({"sys-id": 2, "sys-name": "b removed", "sys-nextID": 9, "status": 0, "time": 1700000100})",
-                              R"({"sys-id": 4, "sys-name": "c added", "sys-nextID": 2, "status": 0, "time": 1700000000})",
-                              R"({"sys-id": 9, "sys-name": "a renamed", "sys-nextID": 4294967295, "status": 1, "time": 1700000200})"},
-                             true});
+    server.extras.push_back(
+        {"History Action",
+         30,
+         {R"({"sys-id": 2, "sys-name": "b removed", "sys-nextID": 9, "status": 0, "time": 1700000100})",
+          R"({"sys-id": 4, "sys-name": "c added", "sys-nextID": 2, "status": 0, "time": 1700000000})",
+          R"({"sys-id": 9, "sys-name": "a renamed", "sys-nextID": 4294967295, "status": 1, "time": 1700000200})"},
+         true});
     ToolClient client({}, {}, server);
     AMirror* history = getMirror<HistoryAction>(client.session->registry());
     REQUIRE(history);

@@ -38,7 +38,8 @@ std::string bigGrid() {
 
 // The best quality: levels of up to 2,025 nodes that settle far.
 void slowLayout(EditorServer& server) {
-    Message reply = server.command(4, "Network Map", officeMap, [](Message& fields) { fields.setU32("layoutQuality", 100); });
+    Message reply =
+        server.command(4, "Network Map", officeMap, [](Message& fields) { fields.setU32("layoutQuality", 100); });
     REQUIRE_FALSE(reply.hasError());
 }
 
@@ -62,8 +63,10 @@ void layoutDialogClickButton(LayoutDialog* dialog, int item) {
 void clickButtonNow(LayoutDialog* dialog, int item) {
     ButtonBar* buttons = dialog->buttonBar();
     Rect rect = buttons->getItemRect(item);
-    Point screen = buttons->getWindow()->clientToScreen(Point((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
-    std::vector<INPUT> inputs = {mouseInput(MOUSEEVENTF_MOVE, screen), mouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, screen),
+    Point screen =
+        buttons->getWindow()->clientToScreen(Point((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
+    std::vector<INPUT> inputs = {mouseInput(MOUSEEVENTF_MOVE, screen),
+                                 mouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, screen),
                                  mouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, screen)};
     SendInput(UINT(inputs.size()), inputs.data(), sizeof(INPUT));
 }
@@ -83,7 +86,8 @@ std::vector<uint32_t> layoutDialogElementChanges(const std::vector<Applied>& sen
 
 }  // namespace
 
-TEST_CASE("Layout dialog: from the Tools menu once per map; Layout saves the settings and sends every node in one batch") {
+TEST_CASE(
+    "Layout dialog: from the Tools menu once per map; Layout saves the settings and sends every node in one batch") {
     MapViewsRegistration views;
     EditorServer office(officeWithSettings(40, 1));
     LayoutDialog* dialog = openFromToolsMenu(office);
@@ -110,7 +114,8 @@ TEST_CASE("Layout dialog: from the Tools menu once per map; Layout saves the set
     std::vector<Applied> sent = office.applied();
     REQUIRE(sent.size() == 6);
     CHECK((sent[0].cmd == 4 && sent[0].type == layoutDialogMapType && sent[0].id == officeMap));
-    CHECK(layoutDialogElementChanges(sent) == std::vector<uint32_t>{routerNode, switchNode, serverNode, printerNode, staticNode});
+    CHECK(layoutDialogElementChanges(sent) ==
+          std::vector<uint32_t>{routerNode, switchNode, serverNode, printerNode, staticNode});
     CHECK(dialog->levelCount() >= 1);
     CHECK(dialog->stepsPerLevel() == LayoutRun::stepsFor(1));
     CHECK(pumpUntil([&] { return layoutDialogWindowOf(dialog) == nullptr; }, 5000));

@@ -132,7 +132,8 @@ inline uint32_t crowdedPairs(const Layouter& layouter, uint32_t count, float gap
     uint32_t pairs = 0;
     for (uint32_t a = 1; a <= count; ++a)
         for (uint32_t b = a + 1; b <= count; ++b)
-            if (fabsf(at(layouter, a).x - at(layouter, b).x) < gap && fabsf(at(layouter, a).y - at(layouter, b).y) < gap)
+            if (fabsf(at(layouter, a).x - at(layouter, b).x) < gap &&
+                fabsf(at(layouter, a).y - at(layouter, b).y) < gap)
                 ++pairs;
     return pairs;
 }

@@ -104,7 +104,7 @@ ShellSettings* makeSettings(uint16_t port, bool autoConnect) {
     settings->preferences.hideTrayIcon = true;
     ServerEntry* entry = settings->servers->defaultEntry();
     if (port) {
-        entry->mode = ServerEntry::modePlain;
+        entry->mode = int32_t(ServerMode::plain);
         entry->address = "127.0.0.1";
         entry->port = port;
         entry->password = "pw";
@@ -245,7 +245,7 @@ TEST_CASE("the server list while not connected; a server typed in and Connect cl
     CHECK(text(main->getStatusText(SessionControlView::clientTraffic)).rfind("Client: rx ", 0) == 0);
     CHECK(main->getSession()->state() == SessionConnected);
     ServerEntry* entry = main->getSettings()->servers->defaultEntry();
-    CHECK(entry->mode == ServerEntry::modePlain);
+    CHECK(entry->mode == ServerMode::plain);
     CHECK(entry->port == server.port);
     CHECK(entry->portSecure == 2211);
     CHECK_PICTURE(captureSteady(main), "mainwindow-connected");
@@ -511,7 +511,7 @@ TEST_CASE("a server of the command line that is down: the form shows it while th
     // The settings file names another server.
     ShellSettings* settings = makeSettings(0, false);
     RefPtr<ServerEntry> preferred = new ServerEntry;
-    preferred->mode = ServerEntry::modePlain;
+    preferred->mode = int32_t(ServerMode::plain);
     preferred->address = "127.0.0.1";
     preferred->port = port;
     preferred->username = "admin";
@@ -541,7 +541,7 @@ TEST_CASE("by mouse while the client retries: the Mode arrow drops its list unde
     uint16_t port = server->port;
     server->stop();
     ShellSettings* settings = makeSettings(port, true);
-    settings->servers->defaultEntry()->mode = ServerEntry::modeSecure;
+    settings->servers->defaultEntry()->mode = int32_t(ServerMode::secure);
     OpenWindow open(settings);
     MainWindow* main = open.main;
     REQUIRE(pumpUntil([&] { return main->getControl()->reconnectPending(); }, 5000));
@@ -568,7 +568,7 @@ TEST_CASE("by mouse while the client retries: the Mode arrow drops its list unde
     clickAt(Point(list.left + 10, list.top + 8));
     REQUIRE(pumpUntil([&] { return !mode->isDroppedDown(); }));
     uint32_t value = 0;
-    CHECK((mode->getValue(&value) && value == uint32_t(ServerEntry::modePlain)));
+    CHECK((mode->getValue(&value) && value == uint32_t(ServerMode::plain)));
     CHECK(GetCapture() == nullptr);
     // The toolbar takes the next click.
     clickItem(main->getToolbar(), MainWindow::preferencesItem);
@@ -775,7 +775,9 @@ TEST_CASE("by keyboard: a connect by Enter and a reconnect give the focus to the
     // panel again.
     server->stop();
     REQUIRE(pumpUntil([&] { return main->getServerListPane() != nullptr; }, 5000));
-    REQUIRE(pumpUntil([&] { return GetFocus() == queryInterface<IWindow>(main->getServerListPane()->getAddressField())->getHandle(); }));
+    REQUIRE(pumpUntil([&] {
+        return GetFocus() == queryInterface<IWindow>(main->getServerListPane()->getAddressField())->getHandle();
+    }));
     server.reset(new TestServerProcess(mainWindowScenario(1), port));
     REQUIRE(pumpUntil([&] { return main->getPanelView() && !main->getServerListPane(); }, 15000));
     REQUIRE(pumpUntil([&] { return GetFocus() == main->getPanelView()->getTable()->getWindow()->getHandle(); }));
@@ -827,7 +829,7 @@ TEST_CASE("by keyboard: Alt with a caption's letter reaches its field, with a bu
         return std::u16string(digits.begin(), digits.end());
     }());
     ComboBox* mode = pane->getModeField();
-    mode->setValue(uint32_t(ServerEntry::modePlain));
+    mode->setValue(uint32_t(ServerMode::plain));
     WindowMessageEvent chosen(mode->getWindow(), WM_COMMAND, CBN_SELENDOK);
     getWindowEventRegistry()->fire(mode->getWindow(), WM_COMMAND, CBN_SELENDOK, &chosen);
     mainWindowTypeInto(pane->getPortField(), std::u16string(u"") + [&] {
@@ -929,7 +931,8 @@ TEST_CASE("the login panel: a double click or Enter opens the device's editor, a
     REQUIRE(pumpUntil([&] { return again->getRowCount() == 2; }));
     vector<uint32_t> orderAgain;
     again->getSortOrder(orderAgain);
-    CHECK(std::vector<uint32_t>(orderAgain.begin(), orderAgain.end()) == std::vector<uint32_t>(order.begin(), order.end()));
+    CHECK(std::vector<uint32_t>(orderAgain.begin(), orderAgain.end()) ==
+          std::vector<uint32_t>(order.begin(), order.end()));
     vector<uint32_t> widthsAgain;
     again->getColumnWidths(widthsAgain);
     CHECK(std::vector<uint32_t>(widthsAgain.begin(), widthsAgain.end()) ==

@@ -722,7 +722,9 @@ TEST_CASE("exports of the whole map open in real readers; a map 65535 units wide
     Point extent = drawer->getExtent();
     for (int format : {exportBmp, exportJpeg, exportPng}) {
         CAPTURE(format);
-        string path = scratchPath("map-export." + std::string(format == exportBmp ? "bmp" : format == exportJpeg ? "jpg" : "png"));
+        string path = scratchPath("map-export." + std::string(format == exportBmp    ? "bmp"
+                                                              : format == exportJpeg ? "jpg"
+                                                                                     : "png"));
         REQUIRE(editor->exportMap(format, path));
         GdkPixbuf* image = gdk_pixbuf_new_from_file(hostName(path).c_str(), nullptr);
         REQUIRE(image);
@@ -762,7 +764,9 @@ TEST_CASE("exports of the whole map open in real readers; a map 65535 units wide
     REQUIRE(huge.x > 200000);
     for (int format : {exportPng, exportPdf, exportPs}) {
         CAPTURE(format);
-        string big = scratchPath("map-huge." + std::string(format == exportPng ? "png" : format == exportPdf ? "pdf" : "ps"));
+        string big = scratchPath("map-huge." + std::string(format == exportPng   ? "png"
+                                                           : format == exportPdf ? "pdf"
+                                                                                 : "ps"));
         CHECK_FALSE(editor->exportMap(format, big));
         CHECK(std::string(drawer->exportError().c_str()).find("too large") != std::string::npos);
         CHECK(runTool("ls '" + hostName(big) + "'").empty());

@@ -169,7 +169,7 @@ struct EditorServer {
             windows->actions = new RecordingActions;
         session = new ClientSession(windows);
         RefPtr<ServerEntry> entry = new ServerEntry;
-        entry->mode = ServerEntry::modePlain;
+        entry->mode = int32_t(ServerMode::plain);
         entry->address = "127.0.0.1";
         entry->port = server.port;
         session->connect(entry, [](SessionState) {});
@@ -222,8 +222,9 @@ struct EditorServer {
         std::vector<Applied> all;
         for (const std::string& line : server.records("applied")) {
             size_t fields = line.find("\"fields\":");
-            all.push_back({numberAfter(line, "cmd"), numberAfter(line, "type"), numberAfter(line, "id"),
-                           fields == std::string::npos ? std::string() : line.substr(fields, line.find(']', fields) - fields)});
+            all.push_back(
+                {numberAfter(line, "cmd"), numberAfter(line, "type"), numberAfter(line, "id"),
+                 fields == std::string::npos ? std::string() : line.substr(fields, line.find(']', fields) - fields)});
         }
         return all;
     }

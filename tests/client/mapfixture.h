@@ -127,7 +127,7 @@ struct MapClient {
         windows = new ShellSessionWindows;
         session = new ClientSession(windows);
         RefPtr<ServerEntry> entry = new ServerEntry;
-        entry->mode = ServerEntry::modePlain;
+        entry->mode = int32_t(ServerMode::plain);
         entry->address = "127.0.0.1";
         entry->port = port;
         session->connect(entry, [](SessionState) {});

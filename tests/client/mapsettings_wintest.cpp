@@ -119,7 +119,7 @@ TEST_CASE("Discovery job: a new one takes the configuration's discovery defaults
     RefPtr<MapDiscoveryPanel> window = new MapDiscoveryPanel(office.session, nullptr, jobs, objects);
     DiscoverInfo* working = static_cast<DiscoverInfo*>(window->getEdit()->getWorkingCopy());
     CHECK(working->interval == 7200);
-    CHECK(working->mode == 1);
+    CHECK(working->mode == DiscoverMode::reliable);
     CHECK(working->probeIDs == vector<uint32_t>{5, 6});
     // General, Services, Device Types, Advanced.
     CHECK(window->getForm()->getTabbedPane()->getTabCount() == 4);

@@ -53,8 +53,9 @@ TEST_CASE("a status push repaints its node alone, a moved element its old and ne
     Rect before = node->getBounds();
 
     drawer->invalidated.clear();
-    map.change("Device", node->device->id, [](Message& fields) { fields.setU32("status", 3); });
-    REQUIRE(node->device->status == 3);
+    map.change("Device", node->device->id,
+               [](Message& fields) { fields.setU32("status", uint32_t(DeviceStatus::down)); });
+    REQUIRE(node->device->status == DeviceStatus::down);
     CHECK(node->getColor() == drawer->config()->mapDownCompleteColor);
     CHECK(!drawer->invalidated.empty());
     CHECK(!drawer->repaintedAll());
@@ -107,7 +108,8 @@ TEST_CASE("the map's own row pushed unchanged repaints nothing; a changed settin
             node = each;
     REQUIRE(node);
     frameOf(drawer, Point(800, 600));
-    std::string name = static_cast<NetworkMap*>(getMirror<NetworkMap>(map.session->registry())->find(gridMap))->name.c_str();
+    std::string name =
+        static_cast<NetworkMap*>(getMirror<NetworkMap>(map.session->registry())->find(gridMap))->name.c_str();
     // As a live server pushes it whenever a status changes: every field as
     // it was.
     drawer->invalidated.clear();

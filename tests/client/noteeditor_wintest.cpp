@@ -156,7 +156,8 @@ TEST_CASE("NoteEditor: a new note of a device is added with its owner and text, 
     typeInto(NoteFixture::textField(editor), u"rack 4 door sticks");
     buttons->click(ObjectWindow::buttonApply);
     REQUIRE(f.harness.runUntil([&] { return f.notes->size() == 3; }));
-    CHECK(f.requests() == Lines{"request 3 objID " + noteEditorU32Hex(10) + " sys-name " + noteEditorTextHex("rack 4 door sticks")});
+    CHECK(f.requests() ==
+          Lines{"request 3 objID " + noteEditorU32Hex(10) + " sys-name " + noteEditorTextHex("rack 4 door sticks")});
     CHECK(f.serverTable() == "1:replaced the fan:10:1700000000;2:other:11:1700000100;3:rack 4 door sticks:10:0");
 
     typeInto(NoteFixture::textField(editor), u"rack 4 door fixed");
@@ -165,7 +166,8 @@ TEST_CASE("NoteEditor: a new note of a device is added with its owner and text, 
     REQUIRE(f.harness.runUntil([&] {
         return f.serverTable() == "1:replaced the fan:10:1700000000;2:other:11:1700000100;3:rack 4 door fixed:10:0";
     }));
-    CHECK(f.requests() == Lines{"request 4 objID " + noteEditorU32Hex(10) + " sys-name " + noteEditorTextHex("rack 4 door fixed")});
+    CHECK(f.requests() ==
+          Lines{"request 4 objID " + noteEditorU32Hex(10) + " sys-name " + noteEditorTextHex("rack 4 door fixed")});
 }
 
 TEST_CASE("NoteEditor: the time added is shown; 5001 characters are refused, 5000 are sent") {
@@ -191,6 +193,7 @@ TEST_CASE("NoteEditor: the time added is shown; 5001 characters are refused, 500
     CHECK(editor->getStatusText().empty());
     editor->getButtons()->click(ObjectWindow::buttonApply);
     REQUIRE(f.harness.runUntil([&] { return f.notes->find(1)->name.size() == noteTextLimit; }));
-    CHECK(f.requests() == Lines{"request 4 objID " + noteEditorU32Hex(10) + " sys-name " + noteEditorTextHex(std::string(noteTextLimit, 'y'))});
+    CHECK(f.requests() == Lines{"request 4 objID " + noteEditorU32Hex(10) + " sys-name " +
+                                noteEditorTextHex(std::string(noteTextLimit, 'y'))});
     editor->getTopWindow()->getWindow()->destroy();
 }

@@ -69,7 +69,7 @@ RefPtr<ClientSession> connectClient(LinkHarness& harness, uint16_t port) {
     registerTypesOnce();
     RefPtr<ClientSession> session = new ClientSession;
     RefPtr<ServerEntry> entry = new ServerEntry;
-    entry->mode = ServerEntry::modePlain;
+    entry->mode = int32_t(ServerMode::plain);
     entry->address = "127.0.0.1";
     entry->port = port;
     entry->password = "";

@@ -65,7 +65,7 @@ void arm(SampleSession& f, uint32_t cmd, const char* type, const char* error) {
 NetworkMapElement* deviceLinkElement(AMirror* elements) {
     for (BaseObject* at = elements->next(nullptr); at; at = elements->next(at)) {
         NetworkMapElement* element = static_cast<NetworkMapElement*>(at);
-        if (element->type != 1)
+        if (element->type != MapElementType::link)
             continue;
         NetworkMapElement* from = static_cast<NetworkMapElement*>(elements->find(element->linkFrom));
         NetworkMapElement* to = static_cast<NetworkMapElement*>(elements->find(element->linkTo));

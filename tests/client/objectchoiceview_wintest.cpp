@@ -77,8 +77,8 @@ std::string tool(uint32_t id, const char* name, uint32_t deviceId) {
 // type 30, with two MAC addresses); tools 201 "Ping" and 203 "Web" for any device, 202 "Telnet" for
 // alpha only, 204 "Reboot" for the devices of type 30.
 std::string objectChoiceScenario() {
-    std::string devices = device(11, "alpha", {objectChoiceIp(10, 0, 0, 1), objectChoiceIp(10, 0, 0, 2)}, 0xFFFFFFFFu) + "," +
-                          device(12, "beta", {objectChoiceIp(10, 0, 0, 3)}, 30, "000c29aabbcc000c29aabbcd");
+    std::string devices = device(11, "alpha", {objectChoiceIp(10, 0, 0, 1), objectChoiceIp(10, 0, 0, 2)}, 0xFFFFFFFFu) +
+                          "," + device(12, "beta", {objectChoiceIp(10, 0, 0, 3)}, 30, "000c29aabbcc000c29aabbcd");
     std::string tools = tool(201, "Ping", 0xFFFFFFFFu) + "," + tool(202, "Telnet", 11) + "," +
                         tool(203, "Web", 0xFFFFFFFFu) + "," + tool(204, "Reboot", 30);
     return "{\"plugins\": [\"sessionserver.py\"], \"connections\": 1, \"handlers\": [" +
@@ -135,7 +135,7 @@ public:
                                       return static_cast<IBase*>(nullptr);
                                   },
                                   nullptr);
-        return opener.get();
+        return opener;
     }
     DeviceActions* deviceActions() override { return actions; }
 
@@ -186,7 +186,7 @@ struct Client {
         windows = new TestWindows;
         session = new ClientSession(windows);
         RefPtr<ServerEntry> entry = new ServerEntry;
-        entry->mode = ServerEntry::modePlain;
+        entry->mode = int32_t(ServerMode::plain);
         entry->address = "127.0.0.1";
         entry->port = server.port;
         entry->password = "";
@@ -572,11 +572,13 @@ TEST_CASE("Object table: right clicks on address and device cells offer and run 
 
     // The address cells' tooltip: the devices that have the address, with
     // their MAC addresses.
-    CHECK(describeAddressDevices(client.session, objectChoiceIp(10, 0, 0, 3)) == "beta - 00:0C:29:AA:BB:CC, 00:0C:29:AA:BB:CD");
+    CHECK(describeAddressDevices(client.session, objectChoiceIp(10, 0, 0, 3)) ==
+          "beta - 00:0C:29:AA:BB:CC, 00:0C:29:AA:BB:CD");
     CHECK(describeAddressDevices(client.session, objectChoiceIp(10, 0, 0, 2)) == "alpha");
     CHECK(describeAddressDevices(client.session, objectChoiceIp(10, 9, 9, 9)).empty());
     RefPtr<ICellRenderer> toCell = createIpAddressCell(linkOffset(&LinkRow::to), client.session);
-    RefPtr<IWindow> tip = toCell->createCellTooltip(top->getWindow(), nullptr, rows->get(1), Point(), Rect(0, 0, 100, 16));
+    RefPtr<IWindow> tip =
+        toCell->createCellTooltip(top->getWindow(), nullptr, rows->get(1), Point(), Rect(0, 0, 100, 16));
     CHECK(tip);
     if (tip)
         tip->destroy();

@@ -112,8 +112,9 @@ TEST_CASE("ObjectEdit: several objects share the values they agree on; touched r
     touched.insert(offsetOf("enabled"));
     touched.insert(offsetOf("count"));
     CHECK_FALSE(f.sendAndWait(edit, &touched).hasError());
-    CHECK(f.events() == Lines{"request 15", "request 14", "container \"4:42:1,4:42:2,4:42:3\"", "request 16",
-                              "close \"3 objects of type List Test Item changed\" copy false paste false context null"});
+    CHECK(f.events() ==
+          Lines{"request 15", "request 14", "container \"4:42:1,4:42:2,4:42:3\"", "request 16",
+                "close \"3 objects of type List Test Item changed\" copy false paste false context null"});
     REQUIRE(f.settlesAt("1:item-1:0:0;2:item-2:0:0;3:item-3:0:0;4:item-4:40:1"));
 }
 

@@ -77,7 +77,7 @@ public:
         if (!widget)
             return nullptr;
         widgetObject = ::createLabel(parent, "widget");
-        return widgetObject.get();
+        return widgetObject;
     }
     void load() override {
         shown = *member;

@@ -34,16 +34,18 @@ TEST_CASE("List actions: remove asks when configured and sends one batch of the 
           "Confirm More Than One List Test Item Remove | Are you sure you want to remove these 2 List Test Items");
     f.dialogs->answer(true);
     REQUIRE(f.settlesAt("2:item-2:20:1;4:item-4:40:1"));
-    CHECK(f.events() == Lines{"request 15", "request 14", "container \"5:42:3,5:42:1\"", "request 16",
-                              "close \"2 objects of type List Test Item removed\" copy false paste false context null"});
+    CHECK(f.events() ==
+          Lines{"request 15", "request 14", "container \"5:42:3,5:42:1\"", "request 16",
+                "close \"2 objects of type List Test Item removed\" copy false paste false context null"});
 }
 
 TEST_CASE("List actions: enable and disable send changed copies from the last selected to the first") {
     ActionsFixture f;
     f.actions->setEnabled(vector<uint32_t>{2, 4}, false, nullptr);
     REQUIRE(f.settlesAt("1:item-1:10:1;2:item-2:20:0;3:item-3:30:1;4:item-4:40:0"));
-    CHECK(f.events() == Lines{"request 15", "request 14", "container \"4:42:4,4:42:2\"", "request 16",
-                              "close \"2 objects of type List Test Item changed\" copy false paste false context null"});
+    CHECK(f.events() ==
+          Lines{"request 15", "request 14", "container \"4:42:4,4:42:2\"", "request 16",
+                "close \"2 objects of type List Test Item changed\" copy false paste false context null"});
     f.actions->setEnabled(vector<uint32_t>{4}, true, nullptr);
     REQUIRE(f.settlesAt("1:item-1:10:1;2:item-2:20:0;3:item-3:30:1;4:item-4:40:1"));
     CHECK(f.events() == Lines{"request 4"});

@@ -248,7 +248,8 @@ TEST_CASE("ObjectTable: the export holds the rows shown with the visible columns
     string path = "objecttable-export.csv";
     deleteNode(path);
     CHECK(f.table->exportCsv(path));
-    CHECK(objectTableReadBytes(path) == "Name,\"Name, again\"\r\ncore router,core router\r\nedge router,edge router\r\n");
+    CHECK(objectTableReadBytes(path) ==
+          "Name,\"Name, again\"\r\ncore router,core router\r\nedge router,edge router\r\n");
     CHECK_FALSE(f.table->exportCsv("objecttable-no-such-folder\\out.csv"));
 }
 

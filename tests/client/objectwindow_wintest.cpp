@@ -38,7 +38,7 @@ public:
     RefPtr<IBase> createLabel(IBase* parent) override { return ::createLabel(parent, caption); }
     RefPtr<IBase> createWidget(IBase* parent, IBase*) override {
         widget = ::createLabel(parent, "value");
-        return widget.get();
+        return widget;
     }
     void load() override {
         shown = *member;
@@ -150,8 +150,9 @@ TEST_CASE("ObjectWindow: three objects edited at once; a row set to the default 
     f.count->type(0);
     window->getButtons()->click(ObjectWindow::buttonApply);
     REQUIRE(f.settlesAt("1:item-1:0:1;2:item-2:0:1;3:item-3:0:1;4:item-4:40:1"));
-    CHECK(f.events() == Lines{"request 15", "request 14", "container \"4:42:1,4:42:2,4:42:3\"", "request 16",
-                              "close \"3 objects of type List Test Item changed\" copy false paste false context null"});
+    CHECK(f.events() ==
+          Lines{"request 15", "request 14", "container \"4:42:1,4:42:2,4:42:3\"", "request 16",
+                "close \"3 objects of type List Test Item changed\" copy false paste false context null"});
 }
 
 TEST_CASE("ObjectWindow: a push keeps what the user typed; a removal on the server closes the window") {

@@ -45,14 +45,17 @@ std::vector<std::string> rowsOf(const OutageQuery& query) {
 struct Notes {
     explicit Notes(OutageQuery& query) {
         connection = query.enumeration()->subscribe([this](ListChange code, BaseObject* object) {
-            seen.push_back(std::to_string(unsigned(code)) + ":" + (object ? std::to_string(object->id) : std::string("-")));
+            seen.push_back(std::to_string(unsigned(code)) + ":" +
+                           (object ? std::to_string(object->id) : std::string("-")));
         });
     }
     RefPtr<RefCounted> connection;
     std::vector<std::string> seen;
 };
 
-std::vector<uint64_t> plain(const vector<uint64_t>& values) { return std::vector<uint64_t>(values.begin(), values.end()); }
+std::vector<uint64_t> plain(const vector<uint64_t>& values) {
+    return std::vector<uint64_t>(values.begin(), values.end());
+}
 
 const uint64_t all64 = 0x7FFFFFFFFFFFFFFFull;
 

@@ -94,9 +94,10 @@ std::string panelJson(uint32_t id, uint32_t top, bool locked = false, const char
 // Panel 1 split side by side: the device list in cell 1, cell 2 empty.
 std::string twoCells(int connections) {
     return panelViewScenario(panelJson(1, 3),
-                    elementJson(3, 1, true, 1, 2, panelViewNone) + "," + elementJson(1, 1, false, panelViewNone, panelViewNone, deviceList) +
-                        "," + elementJson(2, 1, false, panelViewNone, panelViewNone, panelViewNone),
-                    connections);
+                             elementJson(3, 1, true, 1, 2, panelViewNone) + "," +
+                                 elementJson(1, 1, false, panelViewNone, panelViewNone, deviceList) + "," +
+                                 elementJson(2, 1, false, panelViewNone, panelViewNone, panelViewNone),
+                             connections);
 }
 
 // One client: its session and a frame with the view of a panel.
@@ -106,7 +107,7 @@ struct PanelViewClient {
         getContentTypeRegistry()->registerType("Device", &makeCounting, true);
         session = new ClientSession;
         RefPtr<ServerEntry> entry = new ServerEntry;
-        entry->mode = ServerEntry::modePlain;
+        entry->mode = int32_t(ServerMode::plain);
         entry->address = "127.0.0.1";
         entry->port = port;
         entry->password = "";
@@ -142,7 +143,8 @@ struct PanelViewClient {
         }
         PanelLeaf* leaf = static_cast<PanelLeaf*>(cell);
         uint32_t objId = cell->element()->objID;
-        return id + ":" + (objId == panelViewNone ? std::string("-") : std::to_string(objId)) + (leaf->content() ? "*" : "");
+        return id + ":" + (objId == panelViewNone ? std::string("-") : std::to_string(objId)) +
+               (leaf->content() ? "*" : "");
     }
     PanelLeaf* leaf(uint32_t elementId) {
         PanelCell* cell = view->rootCell() ? view->rootCell()->findById(elementId) : nullptr;
@@ -173,7 +175,8 @@ struct PanelViewClient {
 
 TEST_CASE("title-bar buttons send the layout edits; both clients follow the server's pushes") {
     LinkHarness harness;
-    TestServerProcess server(panelViewScenario(panelJson(1, 1), elementJson(1, 1, false, panelViewNone, panelViewNone, deviceList), 2));
+    TestServerProcess server(
+        panelViewScenario(panelJson(1, 1), elementJson(1, 1, false, panelViewNone, panelViewNone, deviceList), 2));
     PanelViewClient first(harness, server.port);
     PanelViewClient second(harness, server.port);
     CHECK(first.tree() == "1:5*");
@@ -348,7 +351,8 @@ TEST_CASE("the login's panel takes its contents' drags and opens, also of conten
 
 TEST_CASE("a cell's state goes to the server once; the other client loads it without sending it back") {
     LinkHarness harness;
-    TestServerProcess server(panelViewScenario(panelJson(1, 1), elementJson(1, 1, false, panelViewNone, panelViewNone, deviceList), 2));
+    TestServerProcess server(
+        panelViewScenario(panelJson(1, 1), elementJson(1, 1, false, panelViewNone, panelViewNone, deviceList), 2));
     PanelViewClient first(harness, server.port);
     PanelViewClient second(harness, server.port);
     CountingContent* mine = static_cast<CountingContent*>(first.leaf(1)->content());
@@ -371,8 +375,9 @@ TEST_CASE("a cell's state goes to the server once; the other client loads it wit
 
 TEST_CASE("an edit the server refuses is shown, and the tree stays") {
     LinkHarness harness;
-    TestServerProcess server(
-        panelViewScenario(panelJson(1, 1), elementJson(1, 1, false, panelViewNone, panelViewNone, deviceList), 1, "the panel is being edited"));
+    TestServerProcess server(panelViewScenario(panelJson(1, 1),
+                                               elementJson(1, 1, false, panelViewNone, panelViewNone, deviceList), 1,
+                                               "the panel is being edited"));
     PanelViewClient client(harness, server.port);
     client.clickButton(1, panelInsertLeft);
     REQUIRE(harness.runUntil([&] { return !client.refusals.empty(); }));
@@ -399,7 +404,8 @@ TEST_CASE("a locked panel or another admin's panel offers nothing but follows th
         LinkHarness harness;
         std::string panel = panelJson(c.panelId, 1, c.locked, c.admin);
         if (c.panelId != 1) panel = panelJson(1, 7) + "," + panel;
-        TestServerProcess server(panelViewScenario(panel, elementJson(1, c.panelId, false, panelViewNone, panelViewNone, deviceList), 1));
+        TestServerProcess server(
+            panelViewScenario(panel, elementJson(1, c.panelId, false, panelViewNone, panelViewNone, deviceList), 1));
         PanelViewClient client(harness, server.port, c.panelId);
         CHECK(client.view->isReadOnly() == c.readOnly);
         PanelLeaf* leaf = client.leaf(1);
@@ -416,8 +422,9 @@ TEST_CASE("elements that loop and panels that hold each other make a finite tree
     // Panel 1: split 1 whose first child is itself and whose second is a
     // leaf showing panel 2; panel 2's only cell shows panel 1 again.
     std::string panels = panelJson(1, 1) + "," + panelJson(2, 10);
-    std::string elements = elementJson(1, 1, true, 1, 2, panelViewNone) + "," + elementJson(2, 1, false, panelViewNone, panelViewNone, 2) +
-                           "," + elementJson(10, 2, false, panelViewNone, panelViewNone, 1);
+    std::string elements = elementJson(1, 1, true, 1, 2, panelViewNone) + "," +
+                           elementJson(2, 1, false, panelViewNone, panelViewNone, 2) + "," +
+                           elementJson(10, 2, false, panelViewNone, panelViewNone, 1);
     TestServerProcess server(panelViewScenario(panels, elements, 1));
     PanelViewClient client(harness, server.port);
     CHECK(client.tree() == "1(local:-,2:2*)");

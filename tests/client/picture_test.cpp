@@ -306,8 +306,8 @@ TEST_CASE("An SVG picture cannot get past the size limit through the pictures it
 
 TEST_CASE("An SVG picture is refused when what it would draw, each copy counted, is beyond the limits") {
     // 64 million pixels: allowed once, not three times.
-    std::string image = "<image width='8' height='8' xlink:href='data:image/png;base64," + base64(blackPng(8000, 8000)) +
-                        "'/>";
+    std::string image =
+        "<image width='8' height='8' xlink:href='data:image/png;base64," + base64(blackPng(8000, 8000)) + "'/>";
     auto repeated = [](const std::string& text, int times) {
         std::string out;
         for (int i = 0; i < times; ++i)
@@ -316,7 +316,8 @@ TEST_CASE("An SVG picture is refused when what it would draw, each copy counted,
     };
     std::string nested20;
     for (int level = 1; level <= 20; ++level)
-        nested20 += "<g id='g" + std::to_string(level) + "'><use xlink:href='#g" + std::to_string(level - 1) + "'/></g>";
+        nested20 +=
+            "<g id='g" + std::to_string(level) + "'><use xlink:href='#g" + std::to_string(level - 1) + "'/></g>";
     // Four copies a level, 15 levels: a billion elements.
     std::string fourfold = "<rect id='h0' width='1' height='1'/>";
     for (int level = 1; level <= 15; ++level)
@@ -329,25 +330,26 @@ TEST_CASE("An SVG picture is refused when what it would draw, each copy counted,
         const char* error;
     };
     const Case cases[] = {
-        {"a picture used 3,000 times", "<defs><g id='p'>" + image + "</g></defs>" +
-                                           repeated("<use xlink:href='#p'/>", 3000),
+        {"a picture used 3,000 times",
+         "<defs><g id='p'>" + image + "</g></defs>" + repeated("<use xlink:href='#p'/>", 3000), tooManyPixels},
+        {"a group of uses of its picture, used again",
+         "<defs><g id='a'>" + image + "</g><g id='b'><use xlink:href='#a'/></g></defs>" +
+             repeated("<use href=' #b '/>", 3),
          tooManyPixels},
-        {"a group of uses of its picture, used again", "<defs><g id='a'>" + image +
-                                                           "</g><g id='b'><use xlink:href='#a'/></g></defs>" +
-                                                           repeated("<use href=' #b '/>", 3),
+        {"a pattern fill",
+         "<defs><pattern id='f' width='8' height='8'>" + image + "</pattern></defs>" +
+             repeated("<rect width='9' height='9' fill='url(#f)'/>", 3),
          tooManyPixels},
-        {"a pattern fill", "<defs><pattern id='f' width='8' height='8'>" + image + "</pattern></defs>" +
-                               repeated("<rect width='9' height='9' fill='url(#f)'/>", 3),
+        {"a pattern named with CSS escapes",
+         "<defs><pattern id='f' width='8' height='8'>" + image + "</pattern></defs>" +
+             repeated("<rect width='9' height='9' style='fill: \\75rl( \"#f\")'/>", 3),
          tooManyPixels},
-        {"a pattern named with CSS escapes", "<defs><pattern id='f' width='8' height='8'>" + image +
-                                                 "</pattern></defs>" +
-                                                 repeated("<rect width='9' height='9' style='fill: \\75rl( \"#f\")'/>", 3),
+        {"a style sheet's pattern",
+         "<style>rect { fill: url(#f) }</style><defs><pattern id='f' width='8' height='8'>" + image +
+             "</pattern></defs><rect width='9' height='9'/>",
          tooManyPixels},
-        {"a style sheet's pattern", "<style>rect { fill: url(#f) }</style><defs><pattern id='f' width='8' height='8'>" +
-                                        image + "</pattern></defs><rect width='9' height='9'/>",
-         tooManyPixels},
-        {"a marker at each vertex", "<defs><marker id='m'>" + image + "</marker></defs>" +
-                                        "<path d='M0 0 L1 1 L2 2' marker-mid='url(#m)'/>",
+        {"a marker at each vertex",
+         "<defs><marker id='m'>" + image + "</marker></defs>" + "<path d='M0 0 L1 1 L2 2' marker-mid='url(#m)'/>",
          tooManyPixels},
         {"uses nested 20 deep", nested20 + "<rect id='g0' width='1' height='1'/>",
          "SVG document refused: references nested more than 16 deep"},

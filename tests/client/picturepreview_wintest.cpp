@@ -100,7 +100,7 @@ TEST_CASE("picture preview: scaled down by the smaller ratio and centred, small 
     registerTypesOnce();
     RefPtr<ClientSession> session = new ClientSession;
     RefPtr<ServerEntry> entry = new ServerEntry;
-    entry->mode = ServerEntry::modePlain;
+    entry->mode = int32_t(ServerMode::plain);
     entry->address = "127.0.0.1";
     entry->port = server.port;
     session->connect(entry, [](SessionState) {});

@@ -82,7 +82,8 @@ TEST_CASE("Ping through the server: each reply a row, the statistics line byte f
 
 TEST_CASE("A click on the Time column's header sorts the replies by their time, not by its text") {
     ServerTools server;
-    server.agentCalls = R"({"ping": [{"duration": 3, "ttl": 60}, {"duration": 23, "ttl": 60}, {"duration": 0, "ttl": 60},
+    server.agentCalls =
+        R"({"ping": [{"duration": 3, "ttl": 60}, {"duration": 23, "ttl": 60}, {"duration": 0, "ttl": 60},
                                      {"duration": 8, "ttl": 60}, {"duration": 120, "ttl": 60}]})";
     ToolClient client(devices, {}, server);
     RefPtr<PingWindow> window = new PingWindow(client.session, ip(10, 0, 0, 5));

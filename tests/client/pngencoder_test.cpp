@@ -66,7 +66,8 @@ GdkPixbuf* decode(const vector<unsigned char>& png) {
 size_t chunkCount(const vector<unsigned char>& png, const char* type) {
     size_t count = 0;
     for (size_t at = 8; at + 12 <= png.size();) {
-        uint32_t length = uint32_t(png[at]) << 24 | uint32_t(png[at + 1]) << 16 | uint32_t(png[at + 2]) << 8 | png[at + 3];
+        uint32_t length =
+            uint32_t(png[at]) << 24 | uint32_t(png[at + 1]) << 16 | uint32_t(png[at + 2]) << 8 | png[at + 3];
         count += memcmp(&png[at + 4], type, 4) == 0;
         at += 12 + length;
     }
@@ -91,7 +92,8 @@ TEST_CASE("Pictures written as PNG read back pixel for pixel, composited on whit
         CAPTURE(one.width);
         CAPTURE(one.height);
         CAPTURE(one.alpha);
-        DecodedPicture picture = makePicture(one.width, one.height, one.padding, one.alpha, unsigned(one.width * 31 + one.height));
+        DecodedPicture picture =
+            makePicture(one.width, one.height, one.padding, one.alpha, unsigned(one.width * 31 + one.height));
         vector<unsigned char> png;
         // The output is appended to what the buffer held.
         png.push_back(0x42);

@@ -214,7 +214,8 @@ TEST_CASE("Names in every script print as text that pdftotext reads back, and on
             row->name = string(("device-" + std::to_string(i + 1)).c_str());
         rows->add(row);
     }
-    RefPtr<PrintDocument> document = new PrintDocument(fonts, config, "\xD7\xAA\xD7\x97\xD7\xA0\xD7\x95\xD7\xAA", false);
+    RefPtr<PrintDocument> document =
+        new PrintDocument(fonts, config, "\xD7\xAA\xD7\x97\xD7\xA0\xD7\x95\xD7\xAA", false);
     RefPtr<PrintTable> table = new PrintTable(rows->enumeration());
     table->addColumn(RefPtr<ICellPrinter>(new NameCell), "Name", 200);
     table->addColumn(RefPtr<ICellPrinter>(new TextCell(true)), "Number", 100);

@@ -223,8 +223,8 @@ TEST_CASE("RelatedCounter: the counters of one table count their objects in one 
     CHECK(plainCalls.calls == reset);
     CHECK(listedCalls.calls == reset);
     for (RelatedCounter* counter : {plain.get(), listed.get()}) {
-        RefPtr<RelatedCounter> alone = createRelatedCounter(objects.get(), counter == plain.get() ? keyOffset() : keysOffset(),
-                                                            values.get(), counter == listed.get());
+        RefPtr<RelatedCounter> alone = createRelatedCounter(
+            objects.get(), counter == plain.get() ? keyOffset() : keysOffset(), values.get(), counter == listed.get());
         for (uint32_t value : {10u, 20u, 30u, BaseObject::noId})
             CHECK(counter->countOf(value) == alone->countOf(value));
     }

@@ -86,7 +86,7 @@ struct RemoteActionsFixture {
         registerTypesOnce();
         session = new ClientSession;
         RefPtr<ServerEntry> entry = new ServerEntry;
-        entry->mode = tls ? ServerEntry::modeSecure : ServerEntry::modePlain;
+        entry->mode = int32_t(tls ? ServerMode::secure : ServerMode::plain);
         entry->address = "127.0.0.1";
         entry->port = server.port;
         entry->portSecure = server.port;

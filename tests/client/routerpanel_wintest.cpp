@@ -552,7 +552,7 @@ TEST_CASE("a router file copied goes through the store onto the clipboard as a f
     REQUIRE(store);
     auto* copy = static_cast<File*>(store->findByName("notes.txt"));
     REQUIRE(copy);
-    CHECK(copy->type == fileTypeMib);
+    CHECK(copy->type == FileType::mib);
     getClipboard()->clear();
 }
 

@@ -514,12 +514,14 @@ TEST_CASE("a simple queue's Target and Destination are networks: typed ones come
     INFO(std::string(window->getForm()->getErrorText().c_str()));
     f.skipRequests();
     routerWindowsClickButton(window, ObjectWindow::buttonApply);
-    const std::vector<uint32_t> sentTargets = {routerWindowsDotted("10.31.0.0"), routerWindowsDotted("255.255.0.0"), routerWindowsDotted("192.168.5.0"),
+    const std::vector<uint32_t> sentTargets = {routerWindowsDotted("10.31.0.0"), routerWindowsDotted("255.255.0.0"),
+                                               routerWindowsDotted("192.168.5.0"),
                                                routerWindowsDotted("255.255.255.0")};
     CHECK(pumpUntil([&] {
         auto* stored = static_cast<ZorvanixSimpleQueue*>(queues->find(id));
         return stored && std::vector<uint32_t>(stored->srcs.begin(), stored->srcs.end()) == sentTargets &&
-               stored->dst.first == routerWindowsDotted("10.50.0.0") && stored->dst.second == routerWindowsDotted("255.255.0.0");
+               stored->dst.first == routerWindowsDotted("10.50.0.0") &&
+               stored->dst.second == routerWindowsDotted("255.255.0.0");
     }, 5000));
     CHECK(changesOf(f, queues).size() == 1);
     CHECK(pumpUntil([&] { return shownCells(list.get(), id)["Target"] == "10.31.0.0/16, 192.168.5.0/24"; }));

@@ -54,7 +54,7 @@ RefPtr<ClientSession> connectSample(LinkHarness& harness, TestServerProcess& ser
     registerTypesOnce();
     RefPtr<ClientSession> session = new ClientSession(windows);
     RefPtr<ServerEntry> entry = new ServerEntry;
-    entry->mode = ServerEntry::modePlain;
+    entry->mode = int32_t(ServerMode::plain);
     entry->address = "127.0.0.1";
     entry->port = server.port;
     session->connect(entry, [](SessionState) {});

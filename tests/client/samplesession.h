@@ -146,7 +146,7 @@ struct SampleSession {
             windows->actions = new RecordingActions;
         session = new ClientSession(windows.get());
         RefPtr<ServerEntry> entry = new ServerEntry;
-        entry->mode = ServerEntry::modePlain;
+        entry->mode = int32_t(ServerMode::plain);
         entry->address = "127.0.0.1";
         entry->port = server.port;
         entry->username = "admin";

@@ -101,8 +101,9 @@ private:
         fclose(file);
         std::string program = access("/usr/sbin/snmpd", X_OK) == 0 ? "/usr/sbin/snmpd" : "snmpd";
         std::string start = "ip netns exec " + space + " env SNMP_PERSISTENT_DIR=" + directory +
-                            "/run MIBDIRS=/nonexistent MIBS= " + program + " -f -Lf " + directory + "/snmpd.log -C -c " +
-                            config + " -p " + directory + "/snmpd.pid udp:" + address + ":161 >/dev/null 2>&1 &";
+                            "/run MIBDIRS=/nonexistent MIBS= " + program + " -f -Lf " + directory +
+                            "/snmpd.log -C -c " + config + " -p " + directory + "/snmpd.pid udp:" + address +
+                            ":161 >/dev/null 2>&1 &";
         return system(start.c_str()) == 0 && (snmpPid = waitForPidFile(directory + "/snmpd.pid", 100000)) != 0;
     }
 

@@ -146,7 +146,8 @@ std::vector<Row> shownRows(ScanWindow* window) {
 unsigned ptrQueries(const ScanNetwork& network, unsigned d) {
     std::ifstream log(network.folder() + "/dns.log");
     std::string line;
-    std::string asked = "query[PTR] " + std::to_string(d) + ".2." + std::to_string(network.second()) + ".10.in-addr.arpa";
+    std::string asked =
+        "query[PTR] " + std::to_string(d) + ".2." + std::to_string(network.second()) + ".10.in-addr.arpa";
     unsigned count = 0;
     while (std::getline(log, line))
         count += line.find(asked) != std::string::npos;

@@ -67,7 +67,7 @@ struct SessionControlFixture {
         registerTypesOnce();
         settings->update = update;
         ServerEntry* entry = settings->servers->defaultEntry();
-        entry->mode = ServerEntry::modePlain;
+        entry->mode = int32_t(ServerMode::plain);
         entry->address = "127.0.0.1";
         entry->port = port;
         entry->password = "pw";
@@ -200,7 +200,8 @@ TEST_CASE("a server that runs an older version is never updated to without askin
     LinkHarness harness;
     TestServerProcess server("{\"plugins\": [\"sessionserver.py\"], \"connections\": 2, \"handlers\": [" +
                              handlers("0.9.8", "{\"reply\": {\"panelID\": 7}}") + "]}");
-    const char* question = "The server runs version 0.9.8, older than this version 1.0. Install the older version 0.9.8?";
+    const char* question =
+        "The server runs version 0.9.8, older than this version 1.0. Install the older version 0.9.8?";
     {
         // Auto update on: asked all the same; Yes updates.
         SessionControlFixture f(server.port);

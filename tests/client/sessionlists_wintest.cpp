@@ -60,7 +60,9 @@ namespace {
 
 class OpenerWindows : public SessionWindows {
 public:
-    RefPtr<RefCounted> createObjectOpener(ClientSession* session) override { return createSessionObjectOpener(session); }
+    RefPtr<RefCounted> createObjectOpener(ClientSession* session) override {
+        return createSessionObjectOpener(session);
+    }
 };
 
 // Types: 3 "Panel" (panel 7), 4 "Device" (router 1, switch 2), 5 "Note"
@@ -141,7 +143,8 @@ void sessionListsShowInFront(TopWindow* top, IBase* center) {
 
 // A row between two addresses.
 struct SessionListsLinkRow : TestItem {
-    SessionListsLinkRow(uint32_t id, const char* from, const char* to) : TestItem(id, "link"), from(ip(from)), to(ip(to)) {}
+    SessionListsLinkRow(uint32_t id, const char* from, const char* to)
+        : TestItem(id, "link"), from(ip(from)), to(ip(to)) {}
     static uint32_t ip(const char* text) {
         uint32_t value = 0;
         if (*text)
@@ -178,7 +181,7 @@ struct SessionFixture {
         windows = new OpenerWindows;
         session = new ClientSession(windows.get());
         RefPtr<ServerEntry> entry = new ServerEntry;
-        entry->mode = ServerEntry::modePlain;
+        entry->mode = int32_t(ServerMode::plain);
         entry->address = "127.0.0.1";
         entry->port = server.port;
         entry->password = "pw";
@@ -450,7 +453,8 @@ TEST_CASE("the session's list window prints the rows it shows with its visible c
     top->getWindow()->destroy();
 }
 
-TEST_CASE("Print and key P on the session's list ask for a PDF path and write the rows there; a cancel writes nothing") {
+TEST_CASE(
+    "Print and key P on the session's list ask for a PDF path and write the rows there; a cancel writes nothing") {
     SessionFixture f;
     Config* config = f.session->getConfig();
     REQUIRE(config);

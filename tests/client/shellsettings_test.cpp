@@ -44,7 +44,7 @@ string shellSettingsReadBytes(const string& path) {
 ShellSettings sampleSettings() {
     ShellSettings settings;
     ServerEntry* entry = settings.servers->defaultEntry();
-    entry->mode = ServerEntry::modePlain;
+    entry->mode = int32_t(ServerMode::plain);
     entry->address = "10.1.2.3";
     entry->port = 2300;
     entry->portSecure = 2301;
@@ -185,7 +185,7 @@ TEST_CASE("a file without the server keys gives the default entry and no saved s
     CHECK(problems.empty());
     ServerEntry* entry = loaded.servers->defaultEntry();
     CHECK(entry->address == "localhost");
-    CHECK(entry->mode == ServerEntry::modeSecure);
+    CHECK(entry->mode == ServerMode::secure);
     CHECK(entry->username == "admin");
     CHECK(loaded.servers->savedEntries()->size() == 0);
     CHECK(!loaded.preferences.statusBar);
@@ -207,7 +207,7 @@ TEST_CASE("stored values out of range give the defaults and a message") {
     vector<string> problems;
     loaded.load(settings, problems);
     ServerEntry* read = loaded.servers->defaultEntry();
-    CHECK(read->mode == ServerEntry::modeSecure);
+    CHECK(read->mode == ServerMode::secure);
     CHECK(read->port == 2210);
     CHECK(read->portSecure == 2211);
     CHECK(read->address == "localhost");
@@ -385,7 +385,8 @@ TEST_CASE("the fetch limit: the default unwritten, a value of the file kept, one
         uint32_t taken;
         size_t problems;
     };
-    const Case cases[] = {{1000000, 1000000, 0}, {0, defaultFetchFileLimit, 1}, {0x80000000u, defaultFetchFileLimit, 1}};
+    const Case cases[] = {
+        {1000000, 1000000, 0}, {0, defaultFetchFileLimit, 1}, {0x80000000u, defaultFetchFileLimit, 1}};
     for (const Case& c : cases) {
         CAPTURE(c.stored);
         Message stored;

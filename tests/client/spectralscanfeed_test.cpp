@@ -72,7 +72,8 @@ TEST_CASE("Records without two maximum levels or without a span are skipped") {
     CHECK(feed.memoryUsage() == spectrumMemoryEstimate(2));
 }
 
-TEST_CASE("Interferer bands: narrow ones widened to 5 MHz about their middle, never past 0; the shortest array counts") {
+TEST_CASE(
+    "Interferer bands: narrow ones widened to 5 MHz about their middle, never past 0; the shortest array counts") {
     struct Case {
         uint32_t from;
         uint32_t to;

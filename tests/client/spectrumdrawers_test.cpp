@@ -322,7 +322,8 @@ TEST_CASE("The waterfall picture: legend, time and frequency labels, rows stretc
         std::vector<double> spectrum;
         for (int bin = 0; bin < 81; ++bin) {
             double carrier = 25 + 30 * sin(step / 9.0);
-            double level = -90 + 50 * exp(-(bin - carrier) * (bin - carrier) / 20.0) + ((bin * 7 + step * 3) % 11) / 2.0;
+            double level =
+                -90 + 50 * exp(-(bin - carrier) * (bin - carrier) / 20.0) + ((bin * 7 + step * 3) % 11) / 2.0;
             spectrum.push_back(level);
         }
         list->add(1000 + step * 2, spectrum);
@@ -395,12 +396,14 @@ TEST_CASE("A waterfall drawn before a change draws what a fresh one draws after 
     const Case cases[] = {
         {"a larger window", [](WaterfallDrawer*, SpectrumList*, const ColorScale&) {}, Point(520, 300)},
         {"a wider colour scale",
-         [](WaterfallDrawer* drawer, SpectrumList*, const ColorScale& colors) { drawer->setColorScale(colors); },
-         base},
+         [](WaterfallDrawer* drawer, SpectrumList*, const ColorScale& colors) { drawer->setColorScale(colors); }, base},
         {"scrolled later", [](WaterfallDrawer* drawer, SpectrumList*, const ColorScale&) { drawer->scrollTo(1050); },
          base},
         {"time relative to the newest",
-         [](WaterfallDrawer* drawer, SpectrumList*, const ColorScale&) { drawer->setTimeRepresentation(TimeRepresentation::relativeToEnd); }, base},
+         [](WaterfallDrawer* drawer, SpectrumList*, const ColorScale&) {
+             drawer->setTimeRepresentation(TimeRepresentation::relativeToEnd);
+         },
+         base},
         {"another scale", [](WaterfallDrawer* drawer, SpectrumList*, const ColorScale&) { drawer->setScale(0.5); },
          base},
         {"a source in other units",

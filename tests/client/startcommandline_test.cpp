@@ -125,7 +125,8 @@ TEST_CASE("what the user is told of a --connect that is not taken as given") {
     const Case cases[] = {
         {"", ""},
         {"--connect 10.0.0.1 alice", ""},
-        {"--connect 10.0.0.1:80x", "The server after --connect is not used (invalid port: 80x); the saved settings are."},
+        {"--connect 10.0.0.1:80x",
+         "The server after --connect is not used (invalid port: 80x); the saved settings are."},
         {"--connect bad_name alice",
          "The server after --connect is not used (invalid address: bad_name); the saved settings are."},
         {"--connect 10.0.0.1 alice secret", "A password on the command line is ignored: give it on standard input."},

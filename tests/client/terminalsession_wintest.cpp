@@ -145,7 +145,8 @@ TEST_CASE("A terminal session: the device's user, the size once, typed keys echo
 
 TEST_CASE("A recorded full-screen program shows through the session as the emulator shows it") {
     std::string source = __FILE__;
-    std::string vim = terminalSessionReadFile(source.substr(0, source.rfind("/tests/")) + "/tests/gui/recorded/vim.bin");
+    std::string vim =
+        terminalSessionReadFile(source.substr(0, source.rfind("/tests/")) + "/tests/gui/recorded/vim.bin");
     ServerTools server;
     server.terminal = "{\"bannerHex\": \"" + terminalSessionHexOf(vim) + "\"}";
     ToolClient client(terminalSessionDevices, tools, server);
@@ -182,7 +183,8 @@ TEST_CASE("Session errors show in the title; after one, typing sends nothing") {
         ToolClient client(terminalSessionDevices, tools, server);
         RefPtr<TerminalSession> terminal =
             openTerminalSession(client.session, client.device(11), TerminalKind::console, "", "", "");
-        REQUIRE(pumpUntil([&] { return terminal->getTitle() == isolatedName("core1") + " Terminal (device not connected)"; }));
+        REQUIRE(pumpUntil(
+            [&] { return terminal->getTitle() == isolatedName("core1") + " Terminal (device not connected)"; }));
         CHECK(terminal->sessionId() == -1);
     }
     ServerTools server;

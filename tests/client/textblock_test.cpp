@@ -38,7 +38,7 @@ int widthOf(ScaledFont* font, const char* text) {
 
 TEST_CASE("Wrapping breaks at the last fitting blank, or inside a word longer than the width") {
     RefPtr<FontManager> fonts = new FontManager;
-    ScaledFont* font = fonts->getScaledFont(fonts->getFace("DejaVu Sans", false, false), 12);
+    ScaledFont* font = fonts->getScaledFont(fonts->getFace("DejaVu Sans"), 12);
     int twoWords = widthOf(font, "alpha beta");
     CHECK(wrapped(font, "alpha beta gamma", twoWords, -1) == std::vector<std::string>{"alpha beta", "gamma"});
     CHECK(wrapped(font, "alpha beta gamma", -1, -1) == std::vector<std::string>{"alpha beta gamma"});
@@ -63,7 +63,7 @@ TEST_CASE("Wrapping breaks at the last fitting blank, or inside a word longer th
 
 TEST_CASE("Wrapping always ends, one whole character per line at the least, never inside UTF-8") {
     RefPtr<FontManager> fonts = new FontManager;
-    ScaledFont* font = fonts->getScaledFont(fonts->getFace("DejaVu Sans", false, false), 12);
+    ScaledFont* font = fonts->getScaledFont(fonts->getFace("DejaVu Sans"), 12);
     struct Case {
         const char* text;
         int width;
@@ -106,7 +106,7 @@ TEST_CASE("Wrapping always ends, one whole character per line at the least, neve
 
 TEST_CASE("Blocks measure their lines, and right alignment of an unset width uses the measured one") {
     RefPtr<FontManager> fonts = new FontManager;
-    ScaledFont* font = fonts->getScaledFont(fonts->getFace("DejaVu Sans", false, false), 20);
+    ScaledFont* font = fonts->getScaledFont(fonts->getFace("DejaVu Sans"), 20);
     TextBlock block;
     REQUIRE(block.wrap(font, "WW\r\nW", -1, -1));
     CHECK(block.width() == -1);
@@ -137,7 +137,7 @@ TEST_CASE("Multiline helpers split at CR LF and trim line ends") {
     RefPtr<FontManager> fonts = new FontManager;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 100, 100);
     cairo_t* cr = cairo_create(surface);
-    int height = fonts->getFace("DejaVu Sans", false, false)->applyTo(cr, 10);
+    int height = fonts->getFace("DejaVu Sans")->applyTo(cr, 10);
     CHECK(height > 10);
     Point one = measureMultilineText(cr, "Sample Text");
     Point two = measureMultilineText(cr, "Sample Text\r\nab");
@@ -159,10 +159,10 @@ TEST_CASE("Multiline helpers split at CR LF and trim line ends") {
 
 TEST_CASE("A line feed alone breaks a line as CR LF does: in blocks, measured lines and the multiline helpers") {
     RefPtr<FontManager> fonts = new FontManager;
-    ScaledFont* font = fonts->getScaledFont(fonts->getFace("DejaVu Sans", false, false), 12);
+    ScaledFont* font = fonts->getScaledFont(fonts->getFace("DejaVu Sans"), 12);
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 100, 100);
     cairo_t* cr = cairo_create(surface);
-    fonts->getFace("DejaVu Sans", false, false)->applyTo(cr, 12);
+    fonts->getFace("DejaVu Sans")->applyTo(cr, 12);
     struct Case {
         const char* bare;
         const char* paired;

@@ -154,13 +154,16 @@ inline std::string scenario(const std::vector<DeviceRow>& devices, const std::ve
     // Other router object fetches: the objects came with the lists.
     toolHandlers += "{\"match\": {\"sys-cmd\": 65537}, \"actions\": []},";
     return "{\"plugins\": [\"sessionserver.py\", \"toolserver.py\", \"routermonitors.py\"], \"connections\": 1, \"handlers\": [" +
-           loginHandlers("", ", [\"Device\", 5], [\"Tool\", 6], [\"Agent\", 7], [\"Mac Mapping\", 8], "
-                             "[\"Device Type\", 9]" + extraTypes) +
+           loginHandlers("",
+                         ", [\"Device\", 5], [\"Tool\", 6], [\"Agent\", 7], [\"Mac Mapping\", 8], "
+                         "[\"Device Type\", 9]" +
+                             extraTypes) +
            "," + page(deviceType, join(deviceObjects)) + page(toolType, join(toolObjects)) +
            page(macMappingType, join(server.macMappings)) + page(deviceTypeType, join(server.deviceTypes)) +
            page(agentType, join(server.agents)) + extraPages +
            "{\"match\": {\"sys-cmd\": 2}, \"actions\": [{\"pages\": {\"objects\": []}}]}," + toolHandlers +
-           "{\"match\": {\"sys-cmd\": 65547}, \"actions\": [{\"agentCalls\": " + server.agentCalls + "}]},"
+           "{\"match\": {\"sys-cmd\": 65547}, \"actions\": [{\"agentCalls\": " + server.agentCalls +
+           "}]},"
            "{\"match\": {\"sys-cmd\": 65539}, \"actions\": [{\"reply\": {\"panelID\": 4294967295}}]},"
            "{\"match\": {\"sys-cmd\": 1}, \"actions\": [{\"reply\": {\"currentSeconds\": 1000000}}]},"
            "{\"match\": {\"sys-cmd\": 0}, \"actions\": [{\"reply\": {}}]}"
@@ -183,7 +186,7 @@ struct ToolClient {
         windows = new ToolWindows;
         session = new ClientSession(windows);
         RefPtr<ServerEntry> entry = new ServerEntry;
-        entry->mode = ServerEntry::modePlain;
+        entry->mode = int32_t(ServerMode::plain);
         entry->address = "127.0.0.1";
         entry->port = this->server.port;
         entry->password = "";

@@ -173,7 +173,8 @@ TEST_CASE("An execute tool run by cmd or a batch file: a device's name never bec
         // hostile name had started would have written its file.
         unlink(output.c_str());
         runTool(client.session, client.device(11), uint32_t(401 + tool));
-        REQUIRE(pumpUntil([&] { return access(output.c_str(), F_OK) == 0 && !toolLauncherReadText(output).empty(); }, 20000));
+        REQUIRE(pumpUntil([&] { return access(output.c_str(), F_OK) == 0 && !toolLauncherReadText(output).empty(); },
+                          20000));
         CHECK(toolLauncherReadText(output) == written[tool]);
         CHECK(GetFileAttributesA("C:\\pwned.txt") == INVALID_FILE_ATTRIBUTES);
     }
@@ -299,8 +300,9 @@ TEST_CASE("A value that the ANSI code page's best fit turns into a quote is refu
     runTool(client.session, client.device(11), 801);
     REQUIRE(pumpUntil([&] { return recording.exists() || shownBox(L"Error") != nullptr; }, 30000));
     CHECK_FALSE(recording.exists());
-    CHECK(log.text().find("Execute refused: tool \"ansi\" (command: " + command +
-                          "): the value of [Device.Name] holds a character that the ANSI code page's best fit turns into") !=
+    CHECK(log.text().find(
+              "Execute refused: tool \"ansi\" (command: " + command +
+              "): the value of [Device.Name] holds a character that the ANSI code page's best fit turns into") !=
           std::string::npos);
     CHECK(log.text().find("ProxyCommand") == std::string::npos);
     if (HWND box = shownBox(L"Error"))

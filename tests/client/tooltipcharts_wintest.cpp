@@ -58,8 +58,8 @@ void checkLastHour(ChartCanvas* chart) {
 // A device's tooltip as the map editor makes it: four lines of text with
 // the device's chart under them, shown at its preferred size.
 RefPtr<TemplatePopup> deviceTooltip(SampleSession& f, IWindow* owner, Device* device) {
-    RefPtr<TemplatePopup> popup =
-        new TemplatePopup(f.session.get(), owner, "Name: device\nType: router\nStatus: up\nUptime: 3 days", device->id, 0);
+    RefPtr<TemplatePopup> popup = new TemplatePopup(
+        f.session.get(), owner, "Name: device\nType: router\nStatus: up\nUptime: 3 days", device->id, 0);
     IWindow* window = queryInterface<IWindow>(popup.get());
     REQUIRE(window);
     RefPtr<IBase> chart = getMapEditorServices()->createDeviceChart(f.session.get(), window, device);

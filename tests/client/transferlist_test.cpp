@@ -213,22 +213,22 @@ struct TestList : TransferList {
         return true;
     }
 
-    void addStoreFile(uint32_t id, const char* name, uint32_t type, uint32_t parent = BaseObject::noId) {
+    void addStoreFile(uint32_t id, const char* name, FileType type, uint32_t parent = BaseObject::noId) {
         RefPtr<File> file = new File;
         file->id = id;
         file->name = name;
-        file->type = type;
+        file->type = uint32_t(type);
         file->parentID = parent;
         storeMap->insertObj(file);
     }
-    void addDeviceFile(uint32_t id, uint32_t device, uint32_t oid, const char* name, uint32_t type,
+    void addDeviceFile(uint32_t id, uint32_t device, uint32_t oid, const char* name, RouterFileType type,
                        uint32_t container = BaseObject::noId) {
         RefPtr<ZorvanixFile> file = new ZorvanixFile;
         file->id = id;
         file->deviceID = device;
         file->oid = oid;
         file->name = name;
-        file->type = type;
+        file->type = uint32_t(type);
         file->container = container;
         deviceMap->insertObj(file);
     }
@@ -321,13 +321,13 @@ TEST_CASE("transfers: names from the server stay one entry of the folder they ar
 TEST_CASE("transfers: a folder download skips the entries whose names would leave the folder") {
     TransferListFixture f;
     string root = transferListScratch("unsafe");
-    f.list->addStoreFile(3, "folder", 11);
-    f.list->addStoreFile(4, "..", 1, 3);
-    f.list->addStoreFile(5, "..\\escape.png", 1, 3);
-    f.list->addStoreFile(6, "good.png", 1, 3);
-    f.list->addDeviceFile(10, 7, 200, "dir", 5);
-    f.list->addDeviceFile(11, 7, 201, "CON", 0, 200);
-    f.list->addDeviceFile(12, 7, 202, "ok.rsc", 0, 200);
+    f.list->addStoreFile(3, "folder", FileType::directory);
+    f.list->addStoreFile(4, "..", FileType::image, 3);
+    f.list->addStoreFile(5, "..\\escape.png", FileType::image, 3);
+    f.list->addStoreFile(6, "good.png", FileType::image, 3);
+    f.list->addDeviceFile(10, 7, 200, "dir", RouterFileType::folder);
+    f.list->addDeviceFile(11, 7, 201, "CON", RouterFileType::none, 200);
+    f.list->addDeviceFile(12, 7, 202, "ok.rsc", RouterFileType::none, 200);
     uint32_t storeFolder = f.list->download(store, false, 3, root + "store");
     uint32_t routerFolder = f.list->download(7, false, 10, root + "router");
     CHECK(f.state(storeFolder) == TransferState::done);
@@ -365,9 +365,9 @@ TEST_CASE("transfers: emptied folders go only below the chosen folder's parent a
 
 TEST_CASE("transfers: two downloads of one device run one after the other, another device's at the same time") {
     TransferListFixture f;
-    f.list->addDeviceFile(1, 7, 100, "a.rsc", 0);
-    f.list->addDeviceFile(2, 7, 101, "b.rsc", 0);
-    f.list->addDeviceFile(3, 8, 100, "c.rsc", 0);
+    f.list->addDeviceFile(1, 7, 100, "a.rsc", RouterFileType::none);
+    f.list->addDeviceFile(2, 7, 101, "b.rsc", RouterFileType::none);
+    f.list->addDeviceFile(3, 8, 100, "c.rsc", RouterFileType::none);
     uint32_t first = f.list->download(7, false, 1, "a.rsc");
     uint32_t second = f.list->download(7, false, 2, "b.rsc");
     uint32_t other = f.list->download(8, false, 3, "c.rsc");
@@ -395,8 +395,8 @@ TEST_CASE("transfers: a device download shows 0..50 while the server copies and 
     TransferListFixture f;
     string root = transferListScratch("phases");
     writeHostFile(root + "cached", "router file contents");
-    f.list->addDeviceFile(1, 7, 100, "log.txt", 0);
-    f.list->addStoreFile(40, "log.txt", 5);
+    f.list->addDeviceFile(1, 7, 100, "log.txt", RouterFileType::none);
+    f.list->addStoreFile(40, "log.txt", FileType::log);
     uint32_t id = f.list->download(7, false, 1, root + "log.txt");
     TestList::Sent* copy = f.list->lastWith(Transfer::commandCopyFromDevice);
     REQUIRE(copy);
@@ -511,7 +511,7 @@ TEST_CASE("transfers: a download answered from the cache ends done without an er
     TransferListFixture f;
     string root = transferListScratch("cache");
     writeHostFile(root + "cached-copy", "from the cache");
-    f.list->addStoreFile(9, "picture.png", 1);
+    f.list->addStoreFile(9, "picture.png", FileType::image);
     f.store->cached[9] = (root + "cached-copy").c_str();
     uint32_t id = f.list->download(store, false, 9, root + "picture.png");
     CHECK(f.state(id) == TransferState::done);
@@ -524,8 +524,8 @@ TEST_CASE("transfers: a download answered from the cache ends done without an er
 
 TEST_CASE("transfers: the progress text lasts while anything is queued, the clipboard gets its files once") {
     TransferListFixture f;
-    f.list->addStoreFile(1, "a.png", 1);
-    f.list->addStoreFile(2, "b.png", 1);
+    f.list->addStoreFile(1, "a.png", FileType::image);
+    f.list->addStoreFile(2, "b.png", FileType::image);
     string root = transferListScratch("clipboard");
     writeHostFile(root + "copy", "x");
     vector<string> paths;
@@ -559,11 +559,11 @@ TEST_CASE("transfers: the progress text lasts while anything is queued, the clip
 
 TEST_CASE("transfers: the clipboard gets only what came down; the rest is named with its reason") {
     TransferListFixture f;
-    f.list->addStoreFile(1, "a.png", 1);
-    f.list->addStoreFile(2, "b.png", 1);
-    f.list->addStoreFile(3, "pics", 11);
-    f.list->addStoreFile(4, "x.png", 1, 3);
-    f.list->addStoreFile(5, "y.png", 1, 3);
+    f.list->addStoreFile(1, "a.png", FileType::image);
+    f.list->addStoreFile(2, "b.png", FileType::image);
+    f.list->addStoreFile(3, "pics", FileType::directory);
+    f.list->addStoreFile(4, "x.png", FileType::image, 3);
+    f.list->addStoreFile(5, "y.png", FileType::image, 3);
     string root = transferListScratch("clipfail");
     writeHostFile(root + "copy", "x");
     vector<string> paths;
@@ -613,8 +613,8 @@ TEST_CASE("transfers: the clipboard gets only what came down; the rest is named 
 
 TEST_CASE("transfers: cancelling a device request tells the server and stops the polls") {
     TransferListFixture f;
-    f.list->addDeviceFile(1, 7, 100, "a.rsc", 0);
-    f.list->addDeviceFile(2, 7, 101, "b.rsc", 0);
+    f.list->addDeviceFile(1, 7, 100, "a.rsc", RouterFileType::none);
+    f.list->addDeviceFile(2, 7, 101, "b.rsc", RouterFileType::none);
     uint32_t first = f.list->download(7, false, 1, "a.rsc");
     uint32_t second = f.list->download(7, false, 2, "b.rsc");
     TestList::Sent* copy = f.list->lastWith(Transfer::commandCopyFromDevice);
@@ -644,9 +644,9 @@ TEST_CASE("transfers: cancelling a device request tells the server and stops the
 TEST_CASE("transfers: failures end the transfer with their text and the queue goes on") {
     TransferListFixture f;
     string root = transferListScratch("failures");
-    f.list->addStoreFile(3, "folder", 11);
+    f.list->addStoreFile(3, "folder", FileType::directory);
     writeHostFile(root + "blocker", "a file where the folder should go");
-    f.list->addDeviceFile(5, 7, 200, "dir", 5);
+    f.list->addDeviceFile(5, 7, 200, "dir", RouterFileType::folder);
     struct Case {
         const char* what;
         std::function<uint32_t()> queue;
@@ -670,7 +670,7 @@ TEST_CASE("transfers: failures end the transfer with their text and the queue go
         {"store refuses the download",
          [&] {
              f.store->refuse = true;
-             f.list->addStoreFile(4, "p.png", 1);
+             f.list->addStoreFile(4, "p.png", FileType::image);
              uint32_t id = f.list->download(store, false, 4, root + "p.png");
              f.store->refuse = false;
              return id;
@@ -679,7 +679,7 @@ TEST_CASE("transfers: failures end the transfer with their text and the queue go
         {"request cannot be sent",
          [&] {
              f.list->refuse = true;
-             f.list->addDeviceFile(6, 7, 201, "f", 0);
+             f.list->addDeviceFile(6, 7, 201, "f", RouterFileType::none);
              uint32_t id = f.list->download(7, false, 6, root + "f");
              f.list->refuse = false;
              return id;
@@ -706,7 +706,7 @@ TEST_CASE("transfers: a folder upload to a router makes the folder, then sends i
     string root = transferListScratch("routerfolder");
     REQUIRE(createDirectory(root + "conf"));
     writeHostFile(root + "conf\\a.rsc", "a");
-    f.list->addDeviceFile(1, 7, 10, "flash", 5);
+    f.list->addDeviceFile(1, 7, 10, "flash", RouterFileType::folder);
     uint32_t id = f.list->upload(7, false, root + "conf", 10, false);
     TestList::Sent* folder = f.list->lastWith(Transfer::commandCreateDeviceFolder);
     REQUIRE(folder);

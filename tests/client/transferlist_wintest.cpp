@@ -76,7 +76,8 @@ std::string transferListRouterFile(uint32_t id, uint32_t device, uint32_t oid, c
 }
 
 // The session's scenario around the handlers of one test.
-std::string transferListScenario(const std::string& storeFiles, const std::string& routerFiles, const std::string& handlers) {
+std::string transferListScenario(const std::string& storeFiles, const std::string& routerFiles,
+                                 const std::string& handlers) {
     return R"({"plugins": ["sessionserver.py", "mirrortable.py", "filestoreserver.py", "routerfileserver.py"],
   "connections": 1,
   "onConnect": [{"fileStore": {"type": 30, "files": [)" + storeFiles + R"(]}}],
@@ -186,8 +187,9 @@ void transferListWriteFile(const string& path, const std::string& text) {
 }  // namespace
 
 TEST_CASE("Device downloads: one device's run in turn, another's meanwhile, each 0..50 then 50..100") {
-    std::string routerFiles = transferListRouterFile(1, 7, 100, "big.rsc", 0) + ", " + transferListRouterFile(2, 7, 101, "small.rsc", 0) +
-                              ", " + transferListRouterFile(3, 8, 100, "other.rsc", 0);
+    std::string routerFiles = transferListRouterFile(1, 7, 100, "big.rsc", 0) + ", " +
+                              transferListRouterFile(2, 7, 101, "small.rsc", 0) + ", " +
+                              transferListRouterFile(3, 8, 100, "other.rsc", 0);
     std::string handlers = R"(
     {"match": {"sys-cmd": 65544, "devid": 7, "fileid": 100}, "actions": [{"deviceJob": {"steps": [0, 40, 100],
         "storeFile": {"sys-name": "big.rsc", "temporary": true, "content": {"pattern": 150000}}}}]},
@@ -279,8 +281,8 @@ TEST_CASE("A store download answered from the cache ends done, and a router uplo
     std::string handlers = R"(
     {"match": {"sys-cmd": 65543, "devid": 7}, "actions": [{"deviceJob": {"steps": [50, 100]}}]},
     {"match": {"sys-cmd": 65547, "devid": 9}, "actions": [{"deviceFolder": {"error": "disk full"}}]},)";
-    TransferFixture f(transferListScenario(R"({"sys-id": 9, "sys-name": "logo.png", "type": 1, "content": {"text": "logo"}})",
-                               routerFiles, handlers));
+    TransferFixture f(transferListScenario(
+        R"({"sys-id": 9, "sys-name": "logo.png", "type": 1, "content": {"text": "logo"}})", routerFiles, handlers));
     uint32_t first = f.list->download(TransferList::serverStore, false, 9, f.folder + "first.png");
     REQUIRE(f.runUntilIdle());
     uint32_t second = f.list->download(TransferList::serverStore, false, 9, f.folder + "second.png");
@@ -324,8 +326,9 @@ TEST_CASE("A store download answered from the cache ends done, and a router uplo
 }
 
 TEST_CASE("Cancelling a device download tells the server; a failed copy gives way to the next") {
-    std::string routerFiles = transferListRouterFile(1, 7, 100, "slow.rsc", 0) + ", " + transferListRouterFile(2, 7, 101, "gone.rsc", 0) +
-                              ", " + transferListRouterFile(3, 7, 102, "fine.rsc", 0) + ", " + transferListRouterFile(4, 7, 103, "dir", 5);
+    std::string routerFiles =
+        transferListRouterFile(1, 7, 100, "slow.rsc", 0) + ", " + transferListRouterFile(2, 7, 101, "gone.rsc", 0) +
+        ", " + transferListRouterFile(3, 7, 102, "fine.rsc", 0) + ", " + transferListRouterFile(4, 7, 103, "dir", 5);
     std::string handlers = R"(
     {"match": {"sys-cmd": 65544, "fileid": 100}, "actions": [{"deviceJob": {"steps": [0, 1, 2, 3, 4, 5, 6, 7, 8, 9,
         10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 100]}}]},

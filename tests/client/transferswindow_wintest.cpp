@@ -89,7 +89,7 @@ struct TransfersWindowFixture {
         registerTypesOnce();
         session = new ClientSession;
         RefPtr<ServerEntry> entry = new ServerEntry;
-        entry->mode = ServerEntry::modePlain;
+        entry->mode = int32_t(ServerMode::plain);
         entry->address = "127.0.0.1";
         entry->port = server.port;
         session->connect(entry, [](SessionState) {});

@@ -36,8 +36,9 @@ std::string typeListElementJson(uint32_t id, bool split, uint32_t first, uint32_
 // Panel 1: a split (element 3) of the device list (1) over the service
 // list (2). Types: 3 "Panel", 4 "Panel Element", 5 "Device", 6 "Service".
 std::string typeListScenario() {
-    std::string elements = typeListElementJson(3, true, 1, 2, typeListNone) + ", " + typeListElementJson(1, false, typeListNone, typeListNone, typeListDeviceList) +
-                           ", " + typeListElementJson(2, false, typeListNone, typeListNone, serviceList);
+    std::string elements = typeListElementJson(3, true, 1, 2, typeListNone) + ", " +
+                           typeListElementJson(1, false, typeListNone, typeListNone, typeListDeviceList) + ", " +
+                           typeListElementJson(2, false, typeListNone, typeListNone, serviceList);
     return "{\"plugins\": [\"sessionserver.py\", \"panelserver.py\"], \"connections\": 2, \"onConnect\": "
            "[{\"panelStore\": {\"panelType\": 3, \"elementType\": 4, \"panels\": [{\"sys-id\": 1, \"sys-name\": "
            "\"Panel 1\", \"type\": \"Panel Element\", \"topElementID\": 3, \"titleBars\": true, \"locked\": false, "
@@ -64,7 +65,7 @@ struct TypeListClient {
         getContentTypeRegistry()->registerType("Device", &createTypeListContent, true);
         session = new ClientSession;
         RefPtr<ServerEntry> entry = new ServerEntry;
-        entry->mode = ServerEntry::modePlain;
+        entry->mode = int32_t(ServerMode::plain);
         entry->address = "127.0.0.1";
         entry->port = port;
         entry->password = "";

@@ -87,7 +87,7 @@ struct TypePanelFixture {
         getContentTypeRegistry()->registerType("Log Entry", &noContent, true);
         session = new ClientSession;
         RefPtr<ServerEntry> entry = new ServerEntry;
-        entry->mode = ServerEntry::modePlain;
+        entry->mode = int32_t(ServerMode::plain);
         entry->address = "127.0.0.1";
         entry->port = server.port;
         session->connect(entry, [](SessionState) {});

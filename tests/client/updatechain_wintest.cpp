@@ -189,7 +189,7 @@ void install(const std::string& folder, const std::string& program, uint16_t por
     REQUIRE(signing::writeFile(folder + "mine.txt", "the user's own file\n"));
     ShellSettings settings;
     ServerEntry* entry = settings.servers->defaultEntry();
-    entry->mode = ServerEntry::modePlain;
+    entry->mode = int32_t(ServerMode::plain);
     entry->address = "127.0.0.1";
     entry->port = port;
     entry->username = "admin";
@@ -442,8 +442,9 @@ TEST_CASE("self-update of the program: a new version that fails brings the old o
             question = FindWindowW(L"zorvanix_mbox", L"Version mismatch");
             window = FindWindowW(nullptr, (LPCWSTR)(way.program == newProgram ? askingTitle : idleTitle).text);
             settled = !exists(folder + "new") && !exists(folder + "old");
-            bool failed = way.program == newProgram ? killed && question
-                                                    : signing::readFile(log).find("update failed: ") != std::string::npos;
+            bool failed = way.program == newProgram
+                              ? killed && question
+                              : signing::readFile(log).find("update failed: ") != std::string::npos;
             if (settled && window && failed) {
                 oldRuns = signing::readFile(folder + "vesk.exe") == oldProgram;
                 if (oldRuns)

@@ -234,11 +234,13 @@ TEST_CASE("update installer: a package that unpacks to more than its limits is r
     };
     const Case cases[] = {
         {"more bytes", bomb, "cannot unpack the package: more than 524288 bytes unpacked"},
-        {"more entries", fixtures::gzip(many + fixtures::endMarker()), "cannot unpack the package: more than 10 entries"},
-        {"more folders", fixtures::gzip(program + fixtures::folder("a/") + fixtures::folder("b/") +
-                                        fixtures::folder("c/") + fixtures::folder("d/") + fixtures::folder("e/") +
-                                        fixtures::folder("f/") + fixtures::folder("g/") + fixtures::folder("h/") +
-                                        fixtures::folder("i/") + fixtures::folder("j/") + fixtures::endMarker()),
+        {"more entries", fixtures::gzip(many + fixtures::endMarker()),
+         "cannot unpack the package: more than 10 entries"},
+        {"more folders",
+         fixtures::gzip(program + fixtures::folder("a/") + fixtures::folder("b/") + fixtures::folder("c/") +
+                        fixtures::folder("d/") + fixtures::folder("e/") + fixtures::folder("f/") +
+                        fixtures::folder("g/") + fixtures::folder("h/") + fixtures::folder("i/") +
+                        fixtures::folder("j/") + fixtures::endMarker()),
          "cannot unpack the package: more than 10 entries"},
     };
     for (const Case& c : cases) {

@@ -144,9 +144,11 @@ TEST_CASE("a special value has its own text, and a function convertor orders by 
     uint32_t one = 1, two = 2;
     CHECK(text(byText->toString(&one)) == "b");
     CHECK(byText->less(&two, &one));
-    RefPtr<Convertor> byNumber = createFunctionConvertor(
-        [](const void*) { return string("same"); },
-        [](const void* a, const void* b) { return *static_cast<const uint32_t*>(a) < *static_cast<const uint32_t*>(b); });
+    RefPtr<Convertor> byNumber =
+        createFunctionConvertor([](const void*) { return string("same"); },
+                                [](const void* a, const void* b) {
+                                    return *static_cast<const uint32_t*>(a) < *static_cast<const uint32_t*>(b);
+                                });
     CHECK(byNumber->less(&one, &two));
     CHECK(text(byNumber->describe()) == "convertor");
 }

@@ -173,24 +173,24 @@ TEST_CASE("file kinds by extension, case-sensitive, and folders first") {
         FileType type;
         FileType full;
     } cases[] = {
-        {"picture.png", fileTypeImage, fileTypeImage},
-        {"picture.PNG", fileTypeUnknown, fileTypeUnknown},
-        {"a.jpeg", fileTypeImage, fileTypeImage},
-        {"ring.wav", fileTypeSound, fileTypeSound},
-        {"server.pem", fileTypeCertificate, fileTypeCertificate},
-        {"backup.xml", fileTypeUnknown, fileTypeBackup},
-        {"events.log", fileTypeUnknown, fileTypeLog},
-        {"plugin.qzv", fileTypePackage, fileTypePackage},
-        {"archive.tar.gz", fileTypeUnknown, fileTypeCompressed},
-        {"update.tgz", fileTypeUnknown, fileTypeTgz},
-        {"setup.exe", fileTypeUnknown, fileTypeExecutable},
-        {"run.bat", fileTypeUnknown, fileTypeExecutable},
-        {"IF-MIB.mib", fileTypeMib, fileTypeMib},
-        {"readme.txt", fileTypeMib, fileTypeMib},
-        {"manual.pdf", fileTypePdf, fileTypePdf},
-        {"face.ttf", fileTypeFont, fileTypeFont},
-        {"noextension", fileTypeUnknown, fileTypeUnknown},
-        {"png", fileTypeImage, fileTypeImage},  // no dot: the whole path is the extension
+        {"picture.png", FileType::image, FileType::image},
+        {"picture.PNG", FileType::unknown, FileType::unknown},
+        {"a.jpeg", FileType::image, FileType::image},
+        {"ring.wav", FileType::sound, FileType::sound},
+        {"server.pem", FileType::certificate, FileType::certificate},
+        {"backup.xml", FileType::unknown, FileType::backup},
+        {"events.log", FileType::unknown, FileType::log},
+        {"plugin.qzv", FileType::package, FileType::package},
+        {"archive.tar.gz", FileType::unknown, FileType::compressed},
+        {"update.tgz", FileType::unknown, FileType::tgz},
+        {"setup.exe", FileType::unknown, FileType::executable},
+        {"run.bat", FileType::unknown, FileType::executable},
+        {"IF-MIB.mib", FileType::mib, FileType::mib},
+        {"readme.txt", FileType::mib, FileType::mib},
+        {"manual.pdf", FileType::pdf, FileType::pdf},
+        {"face.ttf", FileType::font, FileType::font},
+        {"noextension", FileType::unknown, FileType::unknown},
+        {"png", FileType::image, FileType::image},  // no dot: the whole path is the extension
     };
     for (const Case& c : cases) {
         CAPTURE(c.path);
@@ -199,11 +199,11 @@ TEST_CASE("file kinds by extension, case-sensitive, and folders first") {
     }
     string root = scratch("kinds");
     REQUIRE(createDirectory(root + "folder.png"));
-    CHECK(getFileType(root + "folder.png") == fileTypeDirectory);
-    CHECK(getFileTypeFull(root + "folder.xml") == fileTypeBackup);  // missing: by name
-    CHECK(choiceName(fileTypeChoices, fileTypeDirectory) == string("directory"));
-    CHECK(choiceName(fileTypeChoices, fileTypePs) == string("ps"));
-    CHECK(choiceName(fileTypeChoices, fileTypeTgz) == string());
+    CHECK(getFileType(root + "folder.png") == FileType::directory);
+    CHECK(getFileTypeFull(root + "folder.xml") == FileType::backup);  // missing: by name
+    CHECK(choiceName(fileTypeChoices, uint32_t(FileType::directory)) == string("directory"));
+    CHECK(choiceName(fileTypeChoices, uint32_t(FileType::ps)) == string("ps"));
+    CHECK(choiceName(fileTypeChoices, uint32_t(FileType::tgz)) == string());
     CHECK(deleteNode(root));
 }
 

@@ -31,9 +31,9 @@ TEST_CASE("mappers show the objects that refer to an id") {
         CAPTURE(multi);
         RefPtr<Convertor> mapper =
             multi ? createMultiMapperConvertor(nullptr, maps.get(), keysOffset(), nameOffset(), createTextConvertor(),
-                                               false, true)
+                                               MapperArgs().keyIsList())
                   : createFastMapperConvertor(nullptr, maps.get(), keysOffset(), nameOffset(), createTextConvertor(),
-                                              false, true);
+                                              MapperArgs().keyIsList());
         uint32_t device = 10;
         CHECK(text(mapper->toString(&device)) == "m1, m3");
         device = 20;
@@ -49,7 +49,7 @@ TEST_CASE("mappers show the objects that refer to an id") {
     }
 
     RefPtr<Convertor> lines = createFastMapperConvertor(nullptr, maps.get(), keysOffset(), nameOffset(),
-                                                        createTextConvertor(), true, true);
+                                                        createTextConvertor(), MapperArgs().multiline().keyIsList());
     uint32_t device = 20;
     CHECK(text(lines->toString(&device)) == "m2\r\nm3");
 
@@ -59,7 +59,7 @@ TEST_CASE("mappers show the objects that refer to an id") {
     services->add(new TestItem(2, "dns", 11));
     services->add(new TestItem(3, "http", 10));
     RefPtr<Convertor> byKey = createMultiMapperConvertor(nullptr, services.get(), keyOffset(), nameOffset(),
-                                                         createTextConvertor(), false, false);
+                                                         createTextConvertor());
     device = 10;
     CHECK(text(byKey->toString(&device)) == "ping, http");
 }
@@ -67,7 +67,7 @@ TEST_CASE("mappers show the objects that refer to an id") {
 TEST_CASE("a multi mapper follows additions, changes, removals and resets, and fires") {
     RefPtr<MutableEnum> maps = makeMaps();
     RefPtr<Convertor> mapper = createMultiMapperConvertor(nullptr, maps.get(), keysOffset(), nameOffset(),
-                                                          createTextConvertor(), false, true);
+                                                          createTextConvertor(), MapperArgs().keyIsList());
     int fired = 0;
     RefPtr<EventListener> listener = new FunctionListener([&](IEvent*) { ++fired; });
     mapper->getDependee()->addListener(listener.get());
@@ -107,7 +107,7 @@ TEST_CASE("a multi mapper follows additions, changes, removals and resets, and f
 TEST_CASE("a multi mapper writes a separator for an object its enumeration no longer finds") {
     RefPtr<MutableEnum> maps = makeMaps();
     RefPtr<Convertor> mapper = createMultiMapperConvertor(nullptr, maps.get(), keysOffset(), nameOffset(),
-                                                          createTextConvertor(), false, true);
+                                                          createTextConvertor(), MapperArgs().keyIsList());
     // Gone without a notification.
     maps->items.erase(1);
     uint32_t ten = 10;
@@ -124,7 +124,7 @@ TEST_CASE("a multi mapper fires on every change of its source") {
     RefPtr<MutableEnum> maps = makeMaps();
     RefPtr<MutableEnum> names = new MutableEnum;
     RefPtr<Convertor> mapper = createMultiMapperConvertor(names.get(), maps.get(), keysOffset(), nameOffset(),
-                                                          createTextConvertor(), false, true);
+                                                          createTextConvertor(), MapperArgs().keyIsList());
     int fired = 0;
     RefPtr<EventListener> listener = new FunctionListener([&](IEvent*) { ++fired; });
     mapper->getDependee()->addListener(listener.get());
@@ -140,7 +140,7 @@ TEST_CASE("a multi mapper fires on every change of its source") {
 TEST_CASE("a fast mapper follows every change its enumeration announces") {
     RefPtr<MutableEnum> maps = makeMaps();
     RefPtr<Convertor> mapper = createFastMapperConvertor(maps.get(), maps.get(), keysOffset(), nameOffset(),
-                                                         createTextConvertor(), false, true);
+                                                         createTextConvertor(), MapperArgs().keyIsList());
     uint32_t ten = 10, thirty = 30;
     CHECK(text(mapper->toString(&ten)) == "m1, m3");
     maps->change(2, [](TestItem& item) { item.keys = vector<uint32_t>{10, 10}; });

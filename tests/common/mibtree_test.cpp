@@ -142,7 +142,8 @@ TEST_CASE("the tree names the arcs of an identifier and reads names back") {
     SmallMib mib;
     RefPtr<MibTree> tree = new MibTree(mib.nodes.get(), MibTree::Shape::full);
     RefPtr<MibSource> source = createMibTreeSource(tree.get());
-    CHECK(text(formatOid(vector<uint32_t>{1, 3, 6, 1, 2, 1, 2, 7}, source.get())) == "iso.org.dod.internet.mgmt.mib-2.interfaces.7");
+    CHECK(text(formatOid(vector<uint32_t>{1, 3, 6, 1, 2, 1, 2, 7}, source.get())) ==
+          "iso.org.dod.internet.mgmt.mib-2.interfaces.7");
     vector<uint32_t> arcs;
     REQUIRE(parseOid("iso.org.dod.internet.mgmt.mib-2.system.5", source.get(), arcs));
     CHECK(ids(arcs) == std::vector<uint32_t>{1, 3, 6, 1, 2, 1, 1, 5});

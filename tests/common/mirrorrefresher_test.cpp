@@ -14,7 +14,8 @@ struct CountingListener : Counted<EventListener> {
 };
 
 struct Served {
-    explicit Served(uint32_t type) : server(new FakeServer(type, false, 10)), mirror(new TypedMirror<MirrorItem>(false)) {
+    explicit Served(uint32_t type)
+        : server(new FakeServer(type, false, 10)), mirror(new TypedMirror<MirrorItem>(false)) {
         mirror->id = type;
         server->add("one", 1);
         mirror->attach(server);

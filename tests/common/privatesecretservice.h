@@ -41,7 +41,8 @@ struct PrivateSecretService {
         REQUIRE(address.rfind("unix:", 0) == 0);
         REQUIRE(busPid > 0);
         std::string source(__FILE__);
-        FILE* passwordFile = fopen((source.substr(0, source.rfind('/') + 1) + "fixtures/keyring-password.txt").c_str(), "r");
+        FILE* passwordFile =
+            fopen((source.substr(0, source.rfind('/') + 1) + "fixtures/keyring-password.txt").c_str(), "r");
         REQUIRE(passwordFile);
         std::string password = privateSecretServiceLine(passwordFile);
         fclose(passwordFile);

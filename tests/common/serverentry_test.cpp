@@ -17,7 +17,7 @@
 
 TEST_CASE("a new entry is secure with the usual ports and user") {
     ServerEntry entry;
-    CHECK(entry.mode == ServerEntry::modeSecure);
+    CHECK(entry.mode == ServerMode::secure);
     CHECK(entry.port == 2210);
     CHECK(entry.portSecure == 2211);
     CHECK(strcmp(entry.username.c_str(), "admin") == 0);
@@ -27,7 +27,7 @@ TEST_CASE("a new entry is secure with the usual ports and user") {
 
 TEST_CASE("the message form round-trips, and a forgotten password writes no key") {
     ServerEntry entry;
-    entry.mode = ServerEntry::modePlain;
+    entry.mode = int32_t(ServerMode::plain);
     entry.address = "10.1.2.3";
     entry.port = 3000;
     entry.username = "operator";
@@ -39,7 +39,7 @@ TEST_CASE("the message form round-trips, and a forgotten password writes no key"
     CHECK(message.find("password") == nullptr);
     ServerEntry back;
     back.readMessage(message);
-    CHECK(back.mode == ServerEntry::modePlain);
+    CHECK(back.mode == ServerMode::plain);
     CHECK(strcmp(back.address.c_str(), "10.1.2.3") == 0);
     CHECK(back.port == 3000);
     CHECK(strcmp(back.username.c_str(), "operator") == 0);

@@ -39,7 +39,7 @@ struct SessionFixture {
     }
     void connect(uint16_t port, const char* password, const char* address = "127.0.0.1") {
         RefPtr<ServerEntry> entry = new ServerEntry;
-        entry->mode = ServerEntry::modePlain;
+        entry->mode = int32_t(ServerMode::plain);
         entry->address = address;
         entry->port = port;
         entry->password = password;
@@ -290,16 +290,16 @@ TEST_CASE("A server that takes the connection and then says nothing ends the ses
     // server drops. Nothing comes back either way.
     struct Case {
         const char* what;
-        uint8_t mode;
+        ServerMode mode;
     };
-    const Case cases[] = {{"no login reply", ServerEntry::modePlain}, {"TLS to a plain port", ServerEntry::modeSecure}};
+    const Case cases[] = {{"no login reply", ServerMode::plain}, {"TLS to a plain port", ServerMode::secure}};
     for (const Case& c : cases) {
         CAPTURE(c.what);
         SessionFixture f;
         TestServerProcess server(R"({"connections": 1, "handlers": [{"match": {"sys-cmd": 12}, "actions": []}]})");
         f.session->setKeepAliveInterval(200);
         RefPtr<ServerEntry> entry = new ServerEntry;
-        entry->mode = c.mode;
+        entry->mode = int32_t(c.mode);
         entry->address = "127.0.0.1";
         entry->port = server.port;
         entry->portSecure = server.port;

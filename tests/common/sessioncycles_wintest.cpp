@@ -34,7 +34,7 @@ TEST_CASE("Thirty connects and disconnects leave no descriptors, handles or mess
         LinkHarness harness;
         TestServerProcess server(sessionCyclesScenario(tls));
         RefPtr<ServerEntry> entry = new ServerEntry;
-        entry->mode = tls ? ServerEntry::modeSecure : ServerEntry::modePlain;
+        entry->mode = int32_t(tls ? ServerMode::secure : ServerMode::plain);
         entry->address = "127.0.0.1";
         entry->port = server.port;
         entry->portSecure = server.port;

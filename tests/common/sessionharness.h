@@ -44,7 +44,7 @@ inline RefPtr<Session> connectSession(LinkHarness& harness, uint16_t port, const
     registerTypesOnce();
     RefPtr<Session> session = new Session;
     RefPtr<ServerEntry> entry = new ServerEntry;
-    entry->mode = ServerEntry::modePlain;
+    entry->mode = int32_t(ServerMode::plain);
     entry->address = "127.0.0.1";
     entry->port = port;
     entry->password = password;

@@ -109,7 +109,7 @@ TEST_CASE("A new server entry logs in over TLS on the secure port") {
     TlsSessionFixture f;
     TestServerProcess server(sessionTlsScenario(true));
     RefPtr<ServerEntry> entry = f.entry("127.0.0.1", server.port);
-    REQUIRE(entry->mode == ServerEntry::modeSecure);
+    REQUIRE(entry->mode == ServerMode::secure);
     f.connect(entry);
     REQUIRE(f.harness.runUntil([&] { return f.session->state() == SessionConnected; }, 10000));
     // The deferred "connecting" report may be overtaken by the login reply
@@ -182,7 +182,7 @@ TEST_CASE("A dotted address is used as it stands: no DNS query goes out") {
     TestServerProcess server(sessionTlsScenario(false));
     uint32_t before = datagramsSent();
     RefPtr<ServerEntry> entry = f.entry("127.0.0.1", 1);
-    entry->mode = ServerEntry::modePlain;
+    entry->mode = int32_t(ServerMode::plain);
     entry->port = server.port;
     f.connect(entry);
     REQUIRE(f.harness.runUntil([&] { return f.session->state() == SessionConnected; }, 10000));

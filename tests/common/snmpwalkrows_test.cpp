@@ -100,8 +100,8 @@ std::string treeText(TypedMap<SnmpWalkRow>* tree) {
         int depth = 0;
         for (uint32_t parent = row->parentRow; parent != noNode; ++depth)
             parent = tree->get(parent)->parentRow;
-        out += std::string(size_t(depth), ' ') + text(row->label) + (row->hasValue ? " = " + text(row->valueText) : "") +
-               "\n";
+        out += std::string(size_t(depth), ' ') + text(row->label) +
+               (row->hasValue ? " = " + text(row->valueText) : "") + "\n";
     }
     return out;
 }

@@ -292,7 +292,8 @@ TEST_CASE_FIXTURE(Fixture, "the clock variables are in every set and use the ser
 }
 
 TEST_CASE_FIXTURE(Fixture, "no object leaves the text as it is") {
-    CHECK(expand(context->devices(), "[Device.Name] at [Time]", static_cast<BaseObject*>(nullptr)) == "[Device.Name] at [Time]");
+    CHECK(expand(context->devices(), "[Device.Name] at [Time]", static_cast<BaseObject*>(nullptr)) ==
+          "[Device.Name] at [Time]");
 }
 
 TEST_CASE_FIXTURE(Fixture, "a set lists its variables in order as an enumeration") {

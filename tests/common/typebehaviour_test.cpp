@@ -367,5 +367,5 @@ TEST_CASE("a file's kind is named from the shared file-kind table") {
     }
     uint32_t parsed = 0;
     property->convertor->fromString(&parsed, "mib");
-    CHECK(parsed == fileTypeMib);
+    CHECK(parsed == FileType::mib);
 }

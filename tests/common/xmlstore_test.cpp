@@ -247,12 +247,13 @@ TEST_CASE("documents without objects, whitespace and repeated properties") {
         {"root only", "<?xml version=\"1.0\" ?>\r\n<vesk version=\"1\">\r\n</vesk>\r\n", 0, nullptr, nullptr},
         {"empty root", "<vesk/>", 0, nullptr, nullptr},
         {"whitespace kept inside a property", "<vesk>\r\n <A>\r\n  <p>  a b \t</p>\r\n </A>\r\n</vesk>", 1, "p",
-            "  a b \t"},
+         "  a b \t"},
         {"text outside properties ignored", "<vesk>junk<A>more<p>v</p>tail</A>end</vesk>", 1, "p", "v"},
         {"empty property", "<vesk><A><p></p><q/></A></vesk>", 1, "q", ""},
         {"repeated property keeps the last", "<vesk><A><p>one</p><p>two</p></A></vesk>", 1, "p", "two"},
-        {"attributes ignored", "<vesk version=\"&lt;x&gt; &amp; &quot;y&quot;\"><A a=\"&amp;\"><p k=\"v\">a &amp; b</p></A></vesk>",
-            1, "p", "a & b"},
+        {"attributes ignored",
+         "<vesk version=\"&lt;x&gt; &amp; &quot;y&quot;\"><A a=\"&amp;\"><p k=\"v\">a &amp; b</p></A></vesk>", 1, "p",
+         "a & b"},
     };
     for (const Case& test : cases) {
         std::string caseName = test.name;

@@ -139,7 +139,9 @@ TEST_CASE("id map: a long random mix of insertions, replacements, erasures and l
         uint64_t r = random();
         // Mostly a small range (many collisions and reuses), some anywhere,
         // some at the ends of the range.
-        uint32_t id = r % 5 == 0 ? uint32_t(r >> 32) : r % 97 == 0 ? 0xFFFFFFFFu - uint32_t(r % 3) : uint32_t(r >> 40) % 3000;
+        uint32_t id = r % 5 == 0    ? uint32_t(r >> 32)
+                      : r % 97 == 0 ? 0xFFFFFFFFu - uint32_t(r % 3)
+                                    : uint32_t(r >> 40) % 3000;
         switch ((r >> 8) % 4) {
         case 0:
         case 1:

@@ -69,8 +69,18 @@ TEST_CASE("integers are formatted alike in every build") {
         {"hex", [](ostream& o) { o << hex << 255u; }, "ff"},
         {"hex with showbase", [](ostream& o) { o << hex << showbase << 255u; }, "0xff"},
         {"zero with showbase", [](ostream& o) { o << hex << showbase << 0u; }, "0x0"},
-        {"octal", [](ostream& o) { o.setf(ios::oct, ios::basefield); o << 8u; }, "10"},
-        {"octal with showbase", [](ostream& o) { o.setf(ios::oct | ios::showbase, ios::basefield | ios::showbase); o << 8u; }, "010"},
+        {"octal",
+         [](ostream& o) {
+             o.setf(ios::oct, ios::basefield);
+             o << 8u;
+         },
+         "10"},
+        {"octal with showbase",
+         [](ostream& o) {
+             o.setf(ios::oct | ios::showbase, ios::basefield | ios::showbase);
+             o << 8u;
+         },
+         "010"},
         {"signed decimal", [](ostream& o) { o << -5; }, "-5"},
         {"signed minimum", [](ostream& o) { o << INT_MIN; }, "-2147483648"},
         {"signed in hex is two's complement", [](ostream& o) { o << hex << -1; }, "ffffffff"},
@@ -84,7 +94,12 @@ TEST_CASE("integers are formatted alike in every build") {
         {"long long", [](ostream& o) { o << -1234567890123LL; }, "-1234567890123"},
         {"short promotes", [](ostream& o) { o << short(-7); }, "-7"},
         {"bools", [](ostream& o) { o << true << false; }, "10"},
-        {"bools with boolalpha", [](ostream& o) { o.setf(ios::boolalpha); o << true << false; }, "truefalse"},
+        {"bools with boolalpha",
+         [](ostream& o) {
+             o.setf(ios::boolalpha);
+             o << true << false;
+         },
+         "truefalse"},
         {"character", [](ostream& o) { o << 'x'; }, "x"},
         {"text", [](ostream& o) { o << "abc" << static_cast<const char*>(nullptr) << "d"; }, "abcd"},
     };
@@ -156,19 +171,92 @@ TEST_CASE("the padded write applies width, fill and adjustment to one write") {
         std::function<void(ostream&)> write;
         const char* expected;
     } cases[] = {
-        {"pads before", [](ostream& o) { o.width(5); o << "ab"; }, "   ab"},
-        {"pads after with left", [](ostream& o) { o.width(5); o.setf(ios::left, ios::adjustfield); o << "ab"; }, "ab   "},
-        {"only the next write", [](ostream& o) { o.width(5); o << "ab" << "cd"; }, "   abcd"},
-        {"left only once", [](ostream& o) { o.setf(ios::left, ios::adjustfield); o.width(4); o << "a"; o.width(4); o << "b"; }, "a      b"},
-        {"fill", [](ostream& o) { o.fill('*'); o.width(6); o << 42; }, "****42"},
-        {"longer text unchanged", [](ostream& o) { o.width(2); o << "abcdef"; }, "abcdef"},
-        {"exact width", [](ostream& o) { o.width(3); o << "abc"; }, "abc"},
-        {"numbers", [](ostream& o) { o.width(6); o << hex << showbase << 255u; }, "  0xff"},
-        {"character", [](ostream& o) { o.width(3); o << 'x'; }, "  x"},
-        {"bool", [](ostream& o) { o.width(2); o << true; }, " 1"},
-        {"pointer", [](ostream& o) { o.width(5); o << static_cast<const void*>(nullptr); }, "  0x0"},
-        {"double", [](ostream& o) { o.width(10); o.setf(ios::left, ios::adjustfield); o << 1.5; }, "1.500000  "},
-        {"write is not padded", [](ostream& o) { o.width(5); o.write("ab", 2); o << "c"; }, "ab    c"},
+        {"pads before",
+         [](ostream& o) {
+             o.width(5);
+             o << "ab";
+         },
+         "   ab"},
+        {"pads after with left",
+         [](ostream& o) {
+             o.width(5);
+             o.setf(ios::left, ios::adjustfield);
+             o << "ab";
+         },
+         "ab   "},
+        {"only the next write",
+         [](ostream& o) {
+             o.width(5);
+             o << "ab"
+               << "cd";
+         },
+         "   abcd"},
+        {"left only once",
+         [](ostream& o) {
+             o.setf(ios::left, ios::adjustfield);
+             o.width(4);
+             o << "a";
+             o.width(4);
+             o << "b";
+         },
+         "a      b"},
+        {"fill",
+         [](ostream& o) {
+             o.fill('*');
+             o.width(6);
+             o << 42;
+         },
+         "****42"},
+        {"longer text unchanged",
+         [](ostream& o) {
+             o.width(2);
+             o << "abcdef";
+         },
+         "abcdef"},
+        {"exact width",
+         [](ostream& o) {
+             o.width(3);
+             o << "abc";
+         },
+         "abc"},
+        {"numbers",
+         [](ostream& o) {
+             o.width(6);
+             o << hex << showbase << 255u;
+         },
+         "  0xff"},
+        {"character",
+         [](ostream& o) {
+             o.width(3);
+             o << 'x';
+         },
+         "  x"},
+        {"bool",
+         [](ostream& o) {
+             o.width(2);
+             o << true;
+         },
+         " 1"},
+        {"pointer",
+         [](ostream& o) {
+             o.width(5);
+             o << static_cast<const void*>(nullptr);
+         },
+         "  0x0"},
+        {"double",
+         [](ostream& o) {
+             o.width(10);
+             o.setf(ios::left, ios::adjustfield);
+             o << 1.5;
+         },
+         "1.500000  "},
+        {"write is not padded",
+         [](ostream& o) {
+             o.width(5);
+             o.write("ab", 2);
+             o << "c";
+         },
+         "ab    c"},
     };
     for (const Case& c : cases) {
         INFO(c.name);

@@ -44,11 +44,12 @@ bool isClear(const Item& item) {
 }
 
 std::vector<const Item*> checked(const ItemTree& t) {
-    auto before = [](const tree_node* a, const tree_node* b) { return ItemTree::elementOf(a)->key < ItemTree::elementOf(b)->key; };
+    auto before = [](const tree_node* a, const tree_node* b) {
+        return ItemTree::elementOf(a)->key < ItemTree::elementOf(b)->key;
+    };
     std::vector<const Item*> items;
-    for (const tree_node* node : tree_invariants::check(*t.sectree_base::end(), t.size(), before, false, [](const tree_node* node) {
-             return !node->flag();
-         }))
+    for (const tree_node* node : tree_invariants::check(*t.sectree_base::end(), t.size(), before, false,
+                                                        [](const tree_node* node) { return !node->flag(); }))
         items.push_back(ItemTree::elementOf(node));
     return items;
 }

@@ -68,7 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         abort();
     for (size_t i = 0; i < back.questions.size(); ++i)
         if (!(back.questions[i].name == message.questions[i].name) ||
-            back.questions[i].type != message.questions[i].type || back.questions[i].qclass != message.questions[i].qclass)
+            back.questions[i].type != message.questions[i].type ||
+            back.questions[i].qclass != message.questions[i].qclass)
             abort();
     if (!sameRecords(back.answers, message.answers) || !sameRecords(back.authority, message.authority) ||
         !sameRecords(back.additional, message.additional))

@@ -117,8 +117,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
     }
     case 4: {
-        HttpPluginFetcher fetcher([copy, size](uint16_t, string&) -> PluginConnection* { return new Replay(copy, size); },
-                                  "10.0.0.1", 80, ignore);
+        HttpPluginFetcher fetcher(
+            [copy, size](uint16_t, string&) -> PluginConnection* { return new Replay(copy, size); }, "10.0.0.1", 80,
+            ignore);
         Counter counter;
         bool good = fetcher.get("index", counter, counter, FetchLimits());
         if (counter.written > size || (good && counter.errors != 0) || (!good && counter.errors != 1))

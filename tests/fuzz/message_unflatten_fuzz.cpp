@@ -14,7 +14,8 @@ void roundTrip(const Message& message, bool compact) {
     if (!(compact ? message.flattenCompact(bytes) : message.flatten(bytes)))
         abort();  // everything read from a wire form fits both forms
     Message back;
-    bool whole = compact ? back.unflattenCompact(bytes.begin(), bytes.size()) : back.unflatten(bytes.begin(), bytes.size());
+    bool whole =
+        compact ? back.unflattenCompact(bytes.begin(), bytes.size()) : back.unflatten(bytes.begin(), bytes.size());
     if (whole != !message.empty() || back != message)
         abort();
 }

@@ -149,7 +149,8 @@ TEST_CASE("Button bar: Enter presses the default item and Escape the cancel item
     CHECK(clicks.ids[1] == 2);
 }
 
-TEST_CASE("Button bar: Tab moves the focus mark from item to item and leaves at the end; space clicks the marked item") {
+TEST_CASE(
+    "Button bar: Tab moves the focus mark from item to item and leaves at the end; space clicks the marked item") {
     GuiTestSession session;
     ControlBoard board("Bar tabs");
     RefPtr<ButtonBar> bar = createButtonBar(board.board);

@@ -68,7 +68,8 @@ TEST_CASE("Check box: a press held while the mouse leaves does not toggle; comin
     CHECK(changes.count == 2);
 }
 
-TEST_CASE("Check box keys: space toggles on release, plus sets, minus clears, each firing; a lone key-up does nothing") {
+TEST_CASE(
+    "Check box keys: space toggles on release, plus sets, minus clears, each firing; a lone key-up does nothing") {
     GuiTestSession session;
     ControlBoard board("Check keys");
     RefPtr<CheckBox> box = createCheckBox(board.board, "Option");

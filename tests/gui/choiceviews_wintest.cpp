@@ -265,7 +265,8 @@ TEST_CASE("Edit combo view: free text checked by the convertor, a pick from the 
     REQUIRE(pumpUntil([&] { return view->getComboBox()->isDroppedDown(); }));
     pressKey(VK_DOWN);
     pressKey(VK_RETURN);
-    REQUIRE(pumpUntil([&] { return !view->getComboBox()->isDroppedDown() && ViewForm::captionColor(label) == choiceViewsBlue; }));
+    REQUIRE(pumpUntil(
+        [&] { return !view->getComboBox()->isDroppedDown() && ViewForm::captionColor(label) == choiceViewsBlue; }));
     CHECK(view->getValue() == 80);
     form.group->store();
     CHECK(members->port == 80);

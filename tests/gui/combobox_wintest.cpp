@@ -113,7 +113,8 @@ std::string entryText(ComboBox* box, int index) {
 
 }  // namespace
 
-TEST_CASE("Combo box sorted: capitals first; a rename moves the chosen entry and keeps it chosen; a rename to the same text changes nothing") {
+TEST_CASE(
+    "Combo box sorted: capitals first; a rename moves the chosen entry and keeps it chosen; a rename to the same text changes nothing") {
     GuiTestSession session;
     ControlBoard board("Combo sorted");
     RefPtr<ComboBoxChangingEnum> items = new ComboBoxChangingEnum;
@@ -149,7 +150,8 @@ TEST_CASE("Combo box sorted: capitals first; a rename moves the chosen entry and
     CHECK(value == 2);
 }
 
-TEST_CASE("Combo box unsorted: the enumeration's order, also after a reset; a reset chooses the id -1 and fires the select event") {
+TEST_CASE(
+    "Combo box unsorted: the enumeration's order, also after a reset; a reset chooses the id -1 and fires the select event") {
     GuiTestSession session;
     ControlBoard board("Combo reset");
     RefPtr<ComboBoxChangingEnum> items = new ComboBoxChangingEnum;
@@ -179,8 +181,9 @@ TEST_CASE("Combo box unsorted: the enumeration's order, also after a reset; a re
     CHECK_FALSE(quiet->getValue(&value));
 }
 
-TEST_CASE("Combo box unsorted renames: the entry keeps its place and its text follows, the choice stays, the field repaints "
-          "for the chosen one, an open list keeps its scroll position") {
+TEST_CASE(
+    "Combo box unsorted renames: the entry keeps its place and its text follows, the choice stays, the field repaints "
+    "for the chosen one, an open list keeps its scroll position") {
     GuiTestSession session;
     ControlBoard board("Combo renames");
     RefPtr<ComboBoxChangingEnum> items = new ComboBoxChangingEnum;
@@ -306,7 +309,8 @@ TEST_CASE("Combo box editable: the text typed stays when the enumeration changes
     CHECK(idsOf(box) == std::vector<uint32_t>{1, 2});
 }
 
-TEST_CASE("Combo box size: the widest name or \"(unknown)\", at least 30, plus borders and the arrow; the field's height + 6") {
+TEST_CASE(
+    "Combo box size: the widest name or \"(unknown)\", at least 30, plus borders and the arrow; the field's height + 6") {
     GuiTestSession session;
     ControlBoard board("Combo size");
     RefPtr<ComboBoxChangingEnum> none = new ComboBoxChangingEnum;
@@ -393,7 +397,8 @@ TEST_CASE("Combo box pictures: a chosen item, a disabled box, an editable box, a
     pressKey(VK_ESCAPE);
 }
 
-TEST_CASE("Combo box automatic width: a wider item widens it by its width + 5, a narrower one does not; a reset measures anew") {
+TEST_CASE(
+    "Combo box automatic width: a wider item widens it by its width + 5, a narrower one does not; a reset measures anew") {
     GuiTestSession session;
     ControlBoard board("Combo width");
     RefPtr<DC> dc = createWindowDC(board.surface());
@@ -430,7 +435,8 @@ TEST_CASE("Combo box automatic width: a wider item widens it by its width + 5, a
     }
     // A rename is measured as an addition.
     items->rename(2, "A renamed profile whose name is the widest of all now");
-    CHECK(box->getPreferredSize(0, 0).x == widthOf("A renamed profile whose name is the widest of all now") + 5 + frame);
+    CHECK(box->getPreferredSize(0, 0).x ==
+          widthOf("A renamed profile whose name is the widest of all now") + 5 + frame);
     // A reset forgets the measure: the names are measured anew, without the 5.
     items->replace({{7, "lab"}, {8, "Core profile"}});
     CHECK(box->getPreferredSize(0, 0).x == widthOf("Core profile") + frame);
@@ -444,7 +450,8 @@ TEST_CASE("Combo box automatic width: a wider item widens it by its width + 5, a
     CHECK(fixed->getPreferredSize(0, 0).x == before);
 }
 
-TEST_CASE("Combo box icons and colours: every name after the icon column once an item has an icon; each name in its item's colour") {
+TEST_CASE(
+    "Combo box icons and colours: every name after the icon column once an item has an icon; each name in its item's colour") {
     GuiTestSession session;
     ControlBoard board("Combo icons");
     RefPtr<DecoratedEnum> items = new DecoratedEnum;
@@ -492,8 +499,9 @@ Rect listRect(ComboBox* box, bool* shown) {
 
 }  // namespace
 
-TEST_CASE("Combo box by mouse: the arrow drops the list under the field, a click chooses; a layout while it is open never "
-          "leaves the mouse captured") {
+TEST_CASE(
+    "Combo box by mouse: the arrow drops the list under the field, a click chooses; a layout while it is open never "
+    "leaves the mouse captured") {
     GuiTestSession session;
     ControlBoard board("Combo mouse");
     RefPtr<ComboBoxChangingEnum> items = new ComboBoxChangingEnum;
@@ -598,8 +606,9 @@ TEST_CASE("Combo box with a name longer than the screen: the field stays narrow 
     parkMouse();
 }
 
-TEST_CASE("Combo box heights: the field is its height + 6, the entries theirs; a long list opens in whole entries within "
-          "400 pixels, also after a layout taller than the field") {
+TEST_CASE(
+    "Combo box heights: the field is its height + 6, the entries theirs; a long list opens in whole entries within "
+    "400 pixels, also after a layout taller than the field") {
     GuiTestSession session;
     ControlBoard board("Combo heights");
     RefPtr<ComboBoxChangingEnum> items = new ComboBoxChangingEnum;

@@ -1,7 +1,8 @@
 #pragma once
 // A shown, active frame with a plain board in it on which a test places
 // controls where it wants them (the board is a pane window that takes the
-// whole frame and leaves its children where they are put). The frame takes the dialog keys like every frame of the program.
+// whole frame and leaves its children where they are put). The frame takes
+// the dialog keys like every frame of the program.
 
 #include "gui/win32.h"
 

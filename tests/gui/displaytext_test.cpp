@@ -18,9 +18,13 @@ TEST_CASE("displayText keeps every script and shows, not obeys, what could disgu
         {"Hebrew", "\xD7\xA9\xD7\xA8\xD7\xAA", "\xD7\xA9\xD7\xA8\xD7\xAA"},
         {"Arabic", "\xD8\xAE\xD8\xA7\xD8\xAF\xD9\x85", "\xD8\xAE\xD8\xA7\xD8\xAF\xD9\x85"},
         {"CJK", "\xE6\x9C\x8D\xE5\x8A\xA1\xE5\x99\xA8", "\xE6\x9C\x8D\xE5\x8A\xA1\xE5\x99\xA8"},
-        {"emoji with a joiner", "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB", "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB"},
+        {"emoji with a joiner", "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB",
+         "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB"},
         {"right-to-left override", "evil\xE2\x80\xAEtxt.exe", "evil<U+202E>txt.exe"},
-        {"left-to-right embedding and pop", "a\xE2\x80\xAA" "b\xE2\x80\xAC", "a<U+202A>b<U+202C>"},
+        {"left-to-right embedding and pop",
+         "a\xE2\x80\xAA"
+         "b\xE2\x80\xAC",
+         "a<U+202A>b<U+202C>"},
         {"isolates", "\xE2\x81\xA7x\xE2\x81\xA9", "<U+2067>x<U+2069>"},
         {"a first-strong isolate with its pop", "a\xE2\x81\xA8x\xE2\x81\xA9", "a\xE2\x81\xA8x\xE2\x81\xA9"},
         {"nested first-strong isolates", "\xE2\x81\xA8\xE2\x81\xA8x\xE2\x81\xA9y\xE2\x81\xA9",
@@ -28,14 +32,28 @@ TEST_CASE("displayText keeps every script and shows, not obeys, what could disgu
         {"a first-strong isolate left open", "\xE2\x81\xA8\xE2\x81\xA8x\xE2\x81\xA9",
          "<U+2068>\xE2\x81\xA8x\xE2\x81\xA9"},
         {"a pop with no isolate open", "x\xE2\x81\xA9\xE2\x81\xA8y\xE2\x81\xA9", "x<U+2069>\xE2\x81\xA8y\xE2\x81\xA9"},
-        {"marks", "\xE2\x80\x8F" "1\xE2\x80\x8E" "2\xD8\x9C", "<U+200F>1<U+200E>2<U+061C>"},
+        {"marks",
+         "\xE2\x80\x8F"
+         "1\xE2\x80\x8E"
+         "2\xD8\x9C",
+         "<U+200F>1<U+200E>2<U+061C>"},
         {"Latin-1 byte", "caf\xE9 bar", "caf\xEF\xBF\xBD bar"},
         {"cut sequence at the end", "ab\xE6\x9C", "ab\xEF\xBF\xBD\xEF\xBF\xBD"},
         {"overlong slash", "a\xC0\xAF", "a\xEF\xBF\xBD\xEF\xBF\xBD"},
         {"surrogate half", "\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
-        {"tab and line break", "a\tb\r\nc", "a b\xEF\xBF\xBD\xEF\xBF\xBD" "c"},
-        {"paragraph separator", "a\xE2\x80\xA9" "b", "a\xEF\xBF\xBD" "b"},
-        {"C1 control", "a\xC2\x85" "b", "a\xEF\xBF\xBD" "b"},
+        {"tab and line break", "a\tb\r\nc",
+         "a b\xEF\xBF\xBD\xEF\xBF\xBD"
+         "c"},
+        {"paragraph separator",
+         "a\xE2\x80\xA9"
+         "b",
+         "a\xEF\xBF\xBD"
+         "b"},
+        {"C1 control",
+         "a\xC2\x85"
+         "b",
+         "a\xEF\xBF\xBD"
+         "b"},
     };
     for (const DisplayCase& item : cases) {
         CAPTURE(item.name);

@@ -31,7 +31,8 @@
 
 #include <string>
 
-TEST_CASE("Edit field size: characters of \"W\" and lines of text, plus the frame; a multi-line field takes the height offered") {
+TEST_CASE(
+    "Edit field size: characters of \"W\" and lines of text, plus the frame; a multi-line field takes the height offered") {
     GuiTestSession session;
     ControlBoard board("Edit sizes");
     RefPtr<EditControl> line = createEdit(board.board, EditArgs().clientEdge());
@@ -93,7 +94,8 @@ TEST_CASE("Edit field: setText on a scrolled multi-line field keeps the first vi
     CHECK(changes == 1);
 }
 
-TEST_CASE("Edit field keys: Enter in a single-line field presses the default button; a multi-line field takes it; characters are reported") {
+TEST_CASE(
+    "Edit field keys: Enter in a single-line field presses the default button; a multi-line field takes it; characters are reported") {
     GuiTestSession session;
     ControlBoard board("Edit keys");
     RefPtr<EditControl> line = createEdit(board.board, EditArgs().clientEdge());
@@ -157,7 +159,8 @@ std::string clipboardText() {
 
 }  // namespace
 
-TEST_CASE("Edit field and another program share the clipboard: Ctrl+C is what xclip reads, Ctrl+V pastes what xclip holds") {
+TEST_CASE(
+    "Edit field and another program share the clipboard: Ctrl+C is what xclip reads, Ctrl+V pastes what xclip holds") {
     REQUIRE_MESSAGE(haveXclip(), "xclip is missing (tools/setup installs it)");
     GuiTestSession session;
     ControlBoard board("Edit clipboard");
@@ -188,7 +191,8 @@ TEST_CASE("Edit field and another program share the clipboard: Ctrl+C is what xc
     CHECK(std::string(field->getText().c_str()) == std::string("[") + offered + "]");
 }
 
-TEST_CASE("Address field menu: Select All disabled with all selected; Cut, Copy and Delete disabled with nothing selected") {
+TEST_CASE(
+    "Address field menu: Select All disabled with all selected; Cut, Copy and Delete disabled with nothing selected") {
     GuiTestSession session;
     ControlBoard board("Address menu");
     RefPtr<AddressEdit> address = createAddressEdit(board.board);

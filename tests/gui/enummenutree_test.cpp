@@ -88,7 +88,8 @@ std::string render(const EnumMenuLayout& layout, int menu) {
 } // namespace
 
 TEST_CASE("Enumeration menus: a flat menu holds every item in order, with bitmaps and check marks") {
-    RefPtr<TreeItems> items(new TreeItems({{3, "c", top, false, true}, {1, "a", 3, true, true}, {2, "b", 1, false, false}}));
+    RefPtr<TreeItems> items(
+        new TreeItems({{3, "c", top, false, true}, {1, "a", 3, true, true}, {2, "b", 1, false, false}}));
     EnumMenuLayout layout = layoutEnumMenu(items);
     REQUIRE(layout.menus.size() == 1);
     // A bitmap item shows no check mark; the parent ids do not matter here.

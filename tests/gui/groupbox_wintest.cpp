@@ -106,9 +106,11 @@ TEST_CASE("Title buttons: 14 pixels apart from the right end, fire on release in
     // Pressed, dragged off and released: nothing.
     std::vector<INPUT> drag = {
         mouseInput(MOUSEEVENTF_MOVE, window->clientToScreen(Point(first.left + 5, first.top + 5))),
-        mouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, window->clientToScreen(Point(first.left + 5, first.top + 5))),
+        mouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN,
+                   window->clientToScreen(Point(first.left + 5, first.top + 5))),
         mouseInput(MOUSEEVENTF_MOVE, window->clientToScreen(Point(first.left - 40, first.top + 30))),
-        mouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, window->clientToScreen(Point(first.left - 40, first.top + 30))),
+        mouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP,
+                   window->clientToScreen(Point(first.left - 40, first.top + 30))),
     };
     sendInputs(drag);
     CHECK(events.size() == 1);

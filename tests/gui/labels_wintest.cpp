@@ -119,7 +119,8 @@ TEST_CASE("Value label: shortened with \"...\", the full text as tooltip, a doub
     CHECK(readWithXclip() == full);
 }
 
-TEST_CASE("Value label: a selection dragged beyond the \"...\" copies the rest of the full text; non-ASCII copies intact") {
+TEST_CASE(
+    "Value label: a selection dragged beyond the \"...\" copies the rest of the full text; non-ASCII copies intact") {
     GuiTestSession session;
     ControlBoard board("Selection");
     // "Zürich-Süd-Übergang-Verteiler": UTF-16 indexes differ from byte indexes.
@@ -236,7 +237,8 @@ TEST_CASE("Row flags: letters and icons draw only when they fit, and describe th
     CHECK(up->draw(dc, Rect(0, 0, 11, 16)) == 0);
 }
 
-TEST_CASE("Label pictures: plain, coloured, value field shortened and selected, wrapped, separators, placeholder, lamps") {
+TEST_CASE(
+    "Label pictures: plain, coloured, value field shortened and selected, wrapped, separators, placeholder, lamps") {
     GuiTestSession session;
     ControlBoard board("Label look");
     RefPtr<TextLabel> plain = createLabel(board.board, "Plain label");

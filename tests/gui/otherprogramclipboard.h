@@ -43,8 +43,8 @@ public:
             return;
         fwrite(text.data(), 1, text.size(), file);
         fclose(file);
-        std::string command = "xclip -i -quiet -selection clipboard " + directory + "/text >/dev/null 2>&1 & echo $! >" +
-                              directory + "/pid";
+        std::string command = "xclip -i -quiet -selection clipboard " + directory +
+                              "/text >/dev/null 2>&1 & echo $! >" + directory + "/pid";
         if (system(command.c_str()) == 0)
             pid = waitForPidFile(directory + "/pid", 2000);
     }

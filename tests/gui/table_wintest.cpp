@@ -57,7 +57,9 @@ struct TableWindow {
     }
     IWindow* window() const { return table->getWindow(); }
     // The middle of view row k, in the Name column.
-    Point rowPoint(int k, int x = 40) const { return Point(x, table->getHeaderHeight() + k * TableModel::rowHeight + 7); }
+    Point rowPoint(int k, int x = 40) const {
+        return Point(x, table->getHeaderHeight() + k * TableModel::rowHeight + 7);
+    }
     Point screen(const Point& client) const { return window()->clientToScreen(client); }
     void click(int k, std::initializer_list<WORD> modifiers = {}) { clickWithKeys(screen(rowPoint(k)), modifiers); }
     std::vector<uint32_t> selected() const {
@@ -662,7 +664,8 @@ TEST_CASE("Rows dragged from one table's window to another's arrive through the 
     CHECK(from.table->getDropTargetRow() == nullptr);
 }
 
-TEST_CASE("The drag image shows the selected rows of the view as painted, on the key colour, the pointer where it began") {
+TEST_CASE(
+    "The drag image shows the selected rows of the view as painted, on the key colour, the pointer where it began") {
     GuiTestSession session;
     OleSession ole;
     TableWindow t(Rect(40, 40, 340, 200));

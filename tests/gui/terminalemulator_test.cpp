@@ -624,18 +624,49 @@ TEST_CASE("UTF-8 characters take their cells; bytes of no valid sequence print a
         int32_t column;
     };
     const Case cases[] = {
-        {"two, three and four bytes", {"caf\xc3\xa9 \xe2\x94\x80x\xf0\x9f\x98\x80y"}, "caf\u00e9 \u2500x\U0001F600y", 9},
-        {"a character split between feeds", {"a\xe2", "\x94", "\x82" "b"}, "a\u2502b", 3},
-        {"lone bytes", {"a\x80\xc3\xa9\xff" "b"}, "a \u00e9 b", 5},
+        {"two, three and four bytes",
+         {"caf\xc3\xa9 \xe2\x94\x80x\xf0\x9f\x98\x80y"},
+         "caf\u00e9 \u2500x\U0001F600y",
+         9},
+        {"a character split between feeds",
+         {"a\xe2", "\x94",
+          "\x82"
+          "b"},
+         "a\u2502b",
+         3},
+        {"lone bytes",
+         {"a\x80\xc3\xa9\xff"
+          "b"},
+         "a \u00e9 b",
+         5},
         {"a lead byte without its continuation", {"a\xc3(b"}, "a (b", 4},
         {"an unfinished character before a control", {"a\xe2\x94\rX"}, "X", 1},
-        {"an unfinished character before DEL, NUL, BEL or CAN", {std::string("a\xe2\x94\x7f" "b\xc3\0c\xc3\a" "d\xe2\x18" "e", 15)},
-         "a  b c d e", 9},
-        {"an unfinished character before DEL in the next feed", {"a\xe2", "\x94\x7f" "b"}, "a  b", 4},
-        {"an unfinished character before ASCII", {"a\xe2\x94" "b"}, "a  b", 4},
+        {"an unfinished character before DEL, NUL, BEL or CAN",
+         {std::string("a\xe2\x94\x7f"
+                      "b\xc3\0c\xc3\a"
+                      "d\xe2\x18"
+                      "e",
+                      15)},
+         "a  b c d e",
+         9},
+        {"an unfinished character before DEL in the next feed",
+         {"a\xe2",
+          "\x94\x7f"
+          "b"},
+         "a  b",
+         4},
+        {"an unfinished character before ASCII",
+         {"a\xe2\x94"
+          "b"},
+         "a  b",
+         4},
         {"overlong forms and surrogates", {"\xc0\xaf\xe0\x80\xaf\xed\xa0\x80!"}, "        !", 9},
         {"past U+10FFFF", {"\xf4\x90\x80\x80!"}, "    !", 5},
-        {"C1 controls are not executed", {"a\xc2\x9b" "2Jb"}, "a 2Jb", 5},
+        {"C1 controls are not executed",
+         {"a\xc2\x9b"
+          "2Jb"},
+         "a 2Jb",
+         5},
         {"special graphics leave other characters alone", {"\x1b(0\xc3\xa9q\x80"}, "\u00e9\u2500", 3},
         {"a wrapped character", {"123456789\xc3\xa9\xc3\xa9"}, "123456789\u00e9", 1},
     };

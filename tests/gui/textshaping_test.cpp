@@ -29,7 +29,7 @@ const char* const thai = "\xE0\xB9\x80\xE0\xB8\x8B\xE0\xB8\xB4\xE0\xB8\xA3\xE0\x
                          "\xE0\xB9\x80\xE0\xB8\xA7\xE0\xB8\xAD\xE0\xB8\xA3\xE0\xB9\x8C";  // "เซิร์ฟเวอร์"
 
 ShapingFont* sans(double size = 14) {
-    return defaultShaping()->font(FontRequest("DejaVu Sans", size, false, false));
+    return defaultShaping()->font(FontRequest("DejaVu Sans", size));
 }
 
 // The line drawn black on white, as grey levels (0 = black), 400 x 40, its

@@ -163,7 +163,8 @@ TEST_CASE("A tooltip near the right edge stays 5 pixels inside; long texts wrap 
     changingWindow->destroy();
 }
 
-TEST_CASE("A name without blanks wraps within its word, and a text taller than the screen is cut: the tooltip stays on it") {
+TEST_CASE(
+    "A name without blanks wraps within its word, and a text taller than the screen is cut: the tooltip stays on it") {
     GuiTestSession session;
     Rect screen(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
     RefPtr<IWindow> oneLine = createTooltip("x");

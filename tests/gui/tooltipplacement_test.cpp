@@ -42,8 +42,8 @@ namespace {
 // The lines as texts, each unit one pixel wide in a width of `width`.
 std::vector<std::u16string> wrapped(const std::u16string& text, size_t width, size_t maxLines, bool& cut) {
     vector<TooltipLine> lines = wrapTooltipLines(
-        text.data(), text.size(), [width](size_t begin, size_t end) { return end - begin < width ? end - begin : width; },
-        maxLines, cut);
+        text.data(), text.size(),
+        [width](size_t begin, size_t end) { return end - begin < width ? end - begin : width; }, maxLines, cut);
     std::vector<std::u16string> out;
     for (const TooltipLine& line : lines)
         out.push_back(text.substr(line.begin, line.end - line.begin));

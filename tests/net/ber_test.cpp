@@ -172,7 +172,8 @@ TEST_CASE("ber strings and null") {
     string big(300, 'x');
     out.putString(big);
     Bytes bytes = bytesOf(out);
-    CHECK(Bytes(bytes.begin(), bytes.begin() + 12) == Bytes{0x04, 0x06, 'p', 'u', 'b', 'l', 'i', 'c', 0x05, 0x00, 0x44, 0x00});
+    CHECK(Bytes(bytes.begin(), bytes.begin() + 12) ==
+          Bytes{0x04, 0x06, 'p', 'u', 'b', 'l', 'i', 'c', 0x05, 0x00, 0x44, 0x00});
     CHECK(Bytes(bytes.begin() + 12, bytes.begin() + 16) == Bytes{0x04, 0x82, 0x01, 0x2C});
 
     InStream in = reader(bytes);

@@ -222,7 +222,8 @@ TEST_CASE("errorText of the shared codes") {
     struct Case {
         uint32_t code;
         const char* text;
-    } cases[] = {{0, ""}, {1000, "timeout"}, {0xFFFFFFFFu, "failed"}, {5, "error code 5"}, {0xFFFFFFFEu, "error code -2"}};
+    } cases[] = {
+        {0, ""}, {1000, "timeout"}, {0xFFFFFFFFu, "failed"}, {5, "error code 5"}, {0xFFFFFFFEu, "error code -2"}};
     for (const Case& c : cases) {
         CAPTURE(c.code);
         CHECK(text(errorText(c.code)) == c.text);

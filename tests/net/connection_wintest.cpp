@@ -81,7 +81,8 @@ TEST_CASE("A frame of another protocol is logged with its protocol and length an
     CHECK(payloads == std::vector<std::string>{"w"});
     char prefix[64];
     snprintf(prefix, sizeof prefix, "Connection(%p): ", static_cast<void*>(connection.get()));
-    CHECK(log.text() == std::string(prefix) + "ignore frame proto:255, len:1\n" + prefix + "ignore frame proto:3, len:2\n");
+    CHECK(log.text() ==
+          std::string(prefix) + "ignore frame proto:255, len:1\n" + prefix + "ignore frame proto:3, len:2\n");
 }
 
 TEST_CASE("Frames still buffered are not delivered once the owner lets go of the connection in a handler") {

@@ -84,7 +84,8 @@ TEST_CASE("Replies find their requests in any order; a cancelled request's reply
     CHECK(server.records("request").size() == 4);
 }
 
-TEST_CASE("A record nobody keeps still gets its reply and goes afterwards; one whose callback drops its handle goes after the call") {
+TEST_CASE(
+    "A record nobody keeps still gets its reply and goes afterwards; one whose callback drops its handle goes after the call") {
     LinkHarness harness;
     TestServerProcess server(scenario);
     ClientLink link(server.port, false);

@@ -114,8 +114,8 @@ struct PingerFixture : CallFixture {
         state->setHandler(CALL_PING, pinger);
     }
 
-    RefPtr<CallReply> ping(uint32_t host, PingOutcome& into, uint32_t size = 32, uint32_t ttl = 64, bool acceptAll = false,
-                           RefPtr<PingCallRequest>* keep = nullptr) {
+    RefPtr<CallReply> ping(uint32_t host, PingOutcome& into, uint32_t size = 32, uint32_t ttl = 64,
+                           bool acceptAll = false, RefPtr<PingCallRequest>* keep = nullptr) {
         RefPtr<PingCallRequest> request = new PingCallRequest;
         request->host = host;
         request->size = size;

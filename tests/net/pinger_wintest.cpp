@@ -230,7 +230,8 @@ TEST_CASE("Pinger on loopback: hundreds of pings at once over 250 addresses each
     std::vector<PingerOutcome> outcomes(count);
     std::vector<RefPtr<CallReply>> replies;
     for (int i = 0; i < count; ++i)
-        replies.push_back(f.ping(pingerAddress(127, 0, 1, uint8_t(1 + i % 250)), outcomes[size_t(i)], 28 + uint32_t(i)));
+        replies.push_back(
+            f.ping(pingerAddress(127, 0, 1, uint8_t(1 + i % 250)), outcomes[size_t(i)], 28 + uint32_t(i)));
     REQUIRE(f.runUntil([&] {
         for (const PingerOutcome& outcome : outcomes)
             if (outcome.calls == 0)
@@ -240,8 +241,8 @@ TEST_CASE("Pinger on loopback: hundreds of pings at once over 250 addresses each
     int wrong = 0, timeouts = 0;
     for (int i = 0; i < count; ++i) {
         const PingerOutcome& outcome = outcomes[size_t(i)];
-        if (outcome.calls != 1 || outcome.error != 0 || outcome.address != pingerAddress(127, 0, 1, uint8_t(1 + i % 250)) ||
-            outcome.size != 28 + uint32_t(i))
+        if (outcome.calls != 1 || outcome.error != 0 ||
+            outcome.address != pingerAddress(127, 0, 1, uint8_t(1 + i % 250)) || outcome.size != 28 + uint32_t(i))
             ++wrong;
         if (outcome.error == CALL_TIMEOUT)
             ++timeouts;

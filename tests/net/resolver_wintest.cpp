@@ -155,8 +155,9 @@ TEST_CASE("dnsmasq: forward look-ups, CNAME chains, reverse look-ups, name error
 TEST_CASE("dnsmasq: two hundred look-ups at once each complete once with their own answer") {
     DnsmasqFixture f;
     const char* names[] = {"alpha.test", "beta.test", "www.test", "w2.test", "gamma-alias.test", "nothing.test"};
-    const uint32_t expected[] = {resolverAddress(10, 1, 2, 3), resolverAddress(10, 1, 2, 4), resolverAddress(10, 1, 2, 3),
-        resolverAddress(10, 1, 2, 3), resolverAddress(10, 1, 2, 7), 0};
+    const uint32_t expected[] = {resolverAddress(10, 1, 2, 3), resolverAddress(10, 1, 2, 4),
+                                 resolverAddress(10, 1, 2, 3), resolverAddress(10, 1, 2, 3),
+                                 resolverAddress(10, 1, 2, 7), 0};
     std::vector<ResolverOutcome> outcomes(200);
     std::vector<RefPtr<CallReply>> replies;
     for (size_t i = 0; i < outcomes.size(); ++i)

@@ -209,7 +209,8 @@ TEST_CASE("The syslog sender returns nothing for a sent text and a failing reply
     registerCallTypes();
     RefPtr<CheckSocket> socket = new CheckSocket;
     fixture.state->setHandler(CALL_SYSLOG, new SyslogSender(socket));
-    RefPtr<SyslogCallRequest> request = static_cast<SyslogCallRequest*>(fixture.state->handler(CALL_SYSLOG)->newRequest());
+    RefPtr<SyslogCallRequest> request =
+        static_cast<SyslogCallRequest*>(fixture.state->handler(CALL_SYSLOG)->newRequest());
     CHECK(request->requestType == CALL_SYSLOG);
     request->address = peerAddress;
     request->port = 514;

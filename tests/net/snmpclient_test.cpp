@@ -142,7 +142,8 @@ Bindings binding(const vector<uint32_t>& oid, const std::function<void(OutStream
 }
 
 Bindings usmStat(uint32_t statistic) {
-    return binding({1, 3, 6, 1, 6, 3, 15, 1, 1, statistic, 0}, [](OutStream& out) { out.putUnsigned(1, BER_COUNTER32); });
+    return binding({1, 3, 6, 1, 6, 3, 15, 1, 1, statistic, 0},
+                   [](OutStream& out) { out.putUnsigned(1, BER_COUNTER32); });
 }
 
 struct SnmpFixture : CallFixture {

@@ -109,7 +109,8 @@ struct AgentFixture {
         return get(settings, std::vector<vector<uint32_t>>{oid}, next, bulk);
     }
 
-    SnmpClientOutcome get(SnmpProfile* settings, const std::vector<vector<uint32_t>>& oids, bool next, uint32_t bulk = 0) {
+    SnmpClientOutcome get(SnmpProfile* settings, const std::vector<vector<uint32_t>>& oids, bool next,
+                          uint32_t bulk = 0) {
         RefPtr<SnmpCallRequest> request(static_cast<SnmpCallRequest*>(snmp->newRequest()));
         request->address = snmpClientLoopback;
         request->profile = settings;
@@ -231,7 +232,8 @@ TEST_CASE("snmpd: get, get-next, a walk of the system group and a bulk of it in 
     }
 }
 
-TEST_CASE("snmpd: Reports of an unknown user and a wrong password end the call with their name; a wrong privacy password gets no answer") {
+TEST_CASE(
+    "snmpd: Reports of an unknown user and a wrong password end the call with their name; a wrong privacy password gets no answer") {
     AgentFixture f;
     Mode unknown = {"unknown", 3, "nobody", SNMP_LEVEL_NONE, 0, "", ""};
     RefPtr<SnmpProfile> nobody = f.profile(unknown);

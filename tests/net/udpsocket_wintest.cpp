@@ -129,7 +129,9 @@ TEST_CASE("Without a receive callback datagrams are read, counted and dropped") 
     CHECK(f.counted(TrafficCounters::datagramBytesReceived) == 3);
     // Read, not left queued: a callback set now sees only what comes next.
     std::vector<UdpSocketReceived> later;
-    receiver->setReceiveCallback([&](const UdpPacket& packet) { later.push_back(UdpSocketReceived{packet.error, {}, 0, 0}); });
+    receiver->setReceiveCallback([&](const UdpPacket& packet) {
+        later.push_back(UdpSocketReceived{packet.error, {}, 0, 0});
+    });
     REQUIRE(sender->sendTo("d", 1, udpSocketLoopback, receiver->localPort()));
     REQUIRE(f.runUntil([&] { return !later.empty(); }));
     CHECK(later.size() == 1);

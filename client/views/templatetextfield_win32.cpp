@@ -225,7 +225,7 @@ SwitchableEnum::~SwitchableEnum() {
     innerSubscription = nullptr;
 }
 
-Subscription* SwitchableEnum::subscribe(const EnumCallback& callback) {
+RefPtr<Subscription> SwitchableEnum::subscribe(const EnumCallback& callback) {
     if (!innerSubscription)
         innerSubscription = inner->subscribe([this](ListChange code, BaseObject* object) { forward(code, object); });
     return listeners->connect(callback);

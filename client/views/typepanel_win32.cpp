@@ -115,7 +115,7 @@ public:
         int picture = static_cast<ContentsRow*>(item)->picture;
         return picture ? getResourceCache()->getMenuBitmap(picture) : nullptr;
     }
-    Subscription* subscribe(const EnumCallback& callback) override { return listeners->connect(callback); }
+    RefPtr<Subscription> subscribe(const EnumCallback& callback) override { return listeners->connect(callback); }
 
 private:
     string typeOf(BaseObject* object, bool rootEntry) {

@@ -167,7 +167,7 @@ public:
                 return items[i + 1];
         return nullptr;
     }
-    Subscription* subscribe(const EnumCallback& callback) override { return callbacks->connect(callback); }
+    RefPtr<Subscription> subscribe(const EnumCallback& callback) override { return callbacks->connect(callback); }
 
     vector<RefPtr<BaseObject>> items;
     RefPtr<CallbackList> callbacks;

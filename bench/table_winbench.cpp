@@ -257,7 +257,7 @@ struct ListSide {
     HWND list;
     HIMAGELIST rowImages;
     RefPtr<CallbackList> announcements;
-    RefPtr<RefCounted> listening;
+    RefPtr<Subscription> listening;
     int pageTop = 0;
     int pageLast = 0;
     int redrawn = 0;

@@ -181,7 +181,7 @@ private:
 
     RefPtr<MirrorRegistry> registry;
     vector<ContentsKind> kinds;
-    vector<RefPtr<RefCounted>> watch;
+    vector<RefPtr<Subscription>> watch;
     RefPtr<CallbackList> listeners;
     map<uint32_t, RefPtr<ContentsRow>> rows;
     vector<uint32_t> order;

@@ -48,7 +48,7 @@ struct Notes {
             seen.push_back(std::to_string(unsigned(code)) + ":" + (object ? std::to_string(object->id) : std::string("-")));
         });
     }
-    RefPtr<RefCounted> connection;
+    RefPtr<Subscription> connection;
     std::vector<std::string> seen;
 };
 

@@ -61,7 +61,7 @@ public:
         enableButtons();
         RefPtr<EventListener> pressed = listenerOf(this, &TemplateTextField::onButton);
         for (int id : {int(insertVariable), int(insertOid), int(functions)})
-            subscriptions.push_back(subscribe(buttons->getClickEvent(id), pressed.get()));
+            subscriptions.push_back(subscribe(buttons->getClickEvent(id), pressed));
         return pane.get();
     }
     void load() override { field->load(); }

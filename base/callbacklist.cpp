@@ -6,10 +6,10 @@
 
 void CallbackList::create(RefPtr<CallbackList>& holder) { holder = new CallbackList; }
 
-CallbackConnection* CallbackList::connect(const EnumCallback& callback) {
+RefPtr<CallbackConnection> CallbackList::connect(const EnumCallback& callback) {
     if (!callback)
         return nullptr;
-    CallbackConnection* connection = new CallbackConnection(callback);
+    RefPtr<CallbackConnection> connection = new CallbackConnection(callback);
     connections.pushBack(connection);
     return connection;
 }

@@ -44,10 +44,10 @@ public:
     // Connections still linked are detached and live on with their owners.
     ~CallbackList() override {}
 
-    // A new connection (count 0) with a copy of the callback, linked at the
-    // end; the caller keeps it in a RefPtr. An empty callback connects
-    // nothing and answers null.
-    CallbackConnection* connect(const EnumCallback& callback);
+    // A new connection with a copy of the callback, linked at the end; it
+    // lasts while the caller holds it. An empty callback connects nothing
+    // and answers null.
+    [[nodiscard]] RefPtr<CallbackConnection> connect(const EnumCallback& callback);
     // Calls every connected function with (code, object) in connection
     // order. A connection added meanwhile at the end is called in the same
     // walk; one released before the walk reaches it is not; one released

@@ -107,7 +107,7 @@ BaseObject* ArrayEnum::next(BaseObject* item) {
     return item ? objs.after(item->getId(), false) : objs.after(0, true);
 }
 
-Subscription* ArrayEnum::subscribe(const EnumCallback&) {
+RefPtr<Subscription> ArrayEnum::subscribe(const EnumCallback&) {
     return nullptr;
 }
 
@@ -161,7 +161,7 @@ bool ForwardingEnum::isChecked(BaseObject* item) {
     return inner->isChecked(item);
 }
 
-Subscription* ForwardingEnum::subscribe(const EnumCallback& callback) {
+RefPtr<Subscription> ForwardingEnum::subscribe(const EnumCallback& callback) {
     return inner->subscribe(callback);
 }
 
@@ -170,7 +170,7 @@ namespace {
 class EmptyEnum : public IEnum {
 public:
     BaseObject* get(uint32_t) override { return nullptr; }
-    Subscription* subscribe(const EnumCallback&) override { return nullptr; }
+    RefPtr<Subscription> subscribe(const EnumCallback&) override { return nullptr; }
 };
 
 // One extra item, then the inner enumeration's items.
@@ -202,7 +202,7 @@ public:
     }
     bool isEnabled(BaseObject* item) override { return isExtra(item) ? extra->isEnabled() : inner->isEnabled(item); }
     bool isChecked(BaseObject* item) override { return isExtra(item) ? extra->isChecked() : inner->isChecked(item); }
-    Subscription* subscribe(const EnumCallback& callback) override { return inner->subscribe(callback); }
+    RefPtr<Subscription> subscribe(const EnumCallback& callback) override { return inner->subscribe(callback); }
 
 private:
     // The extra item answers for its id, unless the item is the inner
@@ -255,7 +255,7 @@ public:
     Color getTextColor(BaseObject* item) override { return part(item)->getTextColor(item); }
     bool isEnabled(BaseObject* item) override { return part(item)->isEnabled(item); }
     bool isChecked(BaseObject* item) override { return part(item)->isChecked(item); }
-    Subscription* subscribe(const EnumCallback& callback) override {
+    RefPtr<Subscription> subscribe(const EnumCallback& callback) override {
         RefPtr<Subscription> a = first->subscribe(callback);
         RefPtr<Subscription> b = second->subscribe(callback);
         if (!a && !b)

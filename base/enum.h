@@ -47,9 +47,9 @@ public:
     virtual bool isEnabled(BaseObject* item);
     virtual bool isChecked(BaseObject* item);
     // Calls the callback with (code, object) whenever the enumeration
-    // changes, until the answered object (count 0: the caller keeps it in a
-    // RefPtr) is released. Null when the enumeration never changes.
-    virtual Subscription* subscribe(const EnumCallback& callback) = 0;
+    // changes, for as long as the answered subscription is held. Null when
+    // the enumeration never changes.
+    [[nodiscard]] virtual RefPtr<Subscription> subscribe(const EnumCallback& callback) = 0;
 
     // The name of the item with that id; empty when there is none.
     string nameOf(uint32_t id);
@@ -68,7 +68,7 @@ public:
 
     BaseObject* get(uint32_t id) override;
     BaseObject* next(BaseObject* item) override;
-    Subscription* subscribe(const EnumCallback& callback) override;
+    RefPtr<Subscription> subscribe(const EnumCallback& callback) override;
 
     size_t size() const { return objs.size(); }
 
@@ -105,7 +105,7 @@ public:
     Color getTextColor(BaseObject* item) override;
     bool isEnabled(BaseObject* item) override;
     bool isChecked(BaseObject* item) override;
-    Subscription* subscribe(const EnumCallback& callback) override;
+    RefPtr<Subscription> subscribe(const EnumCallback& callback) override;
 
 protected:
     RefPtr<IEnum> inner;

@@ -104,6 +104,6 @@ EventSubscription::~EventSubscription() {
     eventListener = nullptr;
 }
 
-EventSubscription* subscribe(Dependee* source, const RefPtr<EventListener>& listener) {
+RefPtr<EventSubscription> subscribe(Dependee* source, const RefPtr<EventListener>& listener) {
     return new EventSubscription(source, listener);
 }

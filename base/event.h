@@ -109,13 +109,13 @@ RefPtr<EventListener> listenerOf(Target* target, void (Owner::*member)(Event*)) 
     return RefPtr<EventListener>(createMemberCallback<EventListener>(target, member));
 }
 
-// A new subscription (count 0) that has added the listener to the source;
-// releasing its last reference removes the listener again. The source must
-// not be null.
-EventSubscription* subscribe(Dependee* source, const RefPtr<EventListener>& listener);
+// A new subscription that has added the listener to the source; releasing
+// its last reference removes the listener again. The source must not be
+// null.
+[[nodiscard]] RefPtr<EventSubscription> subscribe(Dependee* source, const RefPtr<EventListener>& listener);
 
 // Subscribes the target's member (see listenerOf).
 template <class Target, class Owner, class Event>
-EventSubscription* subscribe(Dependee* source, Target* target, void (Owner::*member)(Event*)) {
-    return subscribe(source, listenerOf(target, member).get());
+[[nodiscard]] RefPtr<EventSubscription> subscribe(Dependee* source, Target* target, void (Owner::*member)(Event*)) {
+    return subscribe(source, listenerOf(target, member));
 }

@@ -13,8 +13,8 @@ void SubscriptionList::clear() {
         subscription = nullptr;
 }
 
-Subscription* SubscriptionList::subscribe(Dependee* source, const RefPtr<EventListener>& listener) {
-    RefPtr<Subscription> subscription(::subscribe(source, listener));
+RefPtr<Subscription> SubscriptionList::subscribe(Dependee* source, const RefPtr<EventListener>& listener) {
+    RefPtr<Subscription> subscription = ::subscribe(source, listener);
     subscriptions.push_back(subscription);
     return subscription;
 }

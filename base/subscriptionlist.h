@@ -19,14 +19,14 @@ public:
     void clear();
 
     // Subscribes the listener to the source and keeps the subscription at
-    // the end of the list; answers it (borrowed).
-    Subscription* subscribe(Dependee* source, const RefPtr<EventListener>& listener);
+    // the end of the list; answers it too, for a caller that ends it sooner.
+    RefPtr<Subscription> subscribe(Dependee* source, const RefPtr<EventListener>& listener);
 
     // Subscribes the target's member, which names the event it takes
     // (listenerOf): the way an owner listens.
     template <class Target, class Owner, class Event>
-    Subscription* subscribe(Dependee* source, Target* target, void (Owner::*member)(Event*)) {
-        return subscribe(source, listenerOf(target, member).get());
+    RefPtr<Subscription> subscribe(Dependee* source, Target* target, void (Owner::*member)(Event*)) {
+        return subscribe(source, listenerOf(target, member));
     }
 
     // Keeps a subscription made elsewhere (a confirm batch's, a file

@@ -46,7 +46,7 @@ public:
         size_t at = item ? static_cast<Service*>(item)->index + 1 : 0;
         return at < items.size() ? items[at].get() : nullptr;
     }
-    Subscription* subscribe(const EnumCallback& callback) override { return callbacks->connect(callback); }
+    RefPtr<Subscription> subscribe(const EnumCallback& callback) override { return callbacks->connect(callback); }
     void change(Service* item) { callbacks->emit(ListChange::changed, item); }
 
     vector<RefPtr<Service>> items;

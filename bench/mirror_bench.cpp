@@ -233,7 +233,7 @@ int main() {
         pushes.push_back(received);
     }
     size_t heard = 0;
-    RefPtr<RefCounted> connection = mirror->enumeration()->subscribe([&heard](ListChange, BaseObject*) { ++heard; });
+    RefPtr<Subscription> connection = mirror->enumeration()->subscribe([&heard](ListChange, BaseObject*) { ++heard; });
     auto start = std::chrono::steady_clock::now();
     for (const Message& push : pushes)
         mirror->onPush(push);

@@ -303,7 +303,7 @@ int main() {
     // The burst: one request, answered after the pushes. This process
     // sleeps while it waits for the server, so its CPU time is its own work.
     size_t heard = 0;
-    RefPtr<RefCounted> listening =
+    RefPtr<Subscription> listening =
         mirror->enumeration()->subscribe([&heard](ListChange, BaseObject*) { ++heard; });
     int replies = 0;
     Message burst;
@@ -374,7 +374,7 @@ int main() {
             return 1;
         }
         size_t changes = 0;
-        RefPtr<RefCounted> counting =
+        RefPtr<Subscription> counting =
             fresh->enumeration()->subscribe([&changes](ListChange, BaseObject*) { ++changes; });
         start = cpuSeconds();
         for (const Message& push : channel->pushes)

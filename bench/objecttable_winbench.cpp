@@ -87,7 +87,7 @@ public:
         uint32_t index = item ? item->id : 0;
         return index < rows.size() ? rows[index] : nullptr;
     }
-    Subscription* subscribe(const EnumCallback& callback) override { return callbacks->connect(callback); }
+    RefPtr<Subscription> subscribe(const EnumCallback& callback) override { return callbacks->connect(callback); }
     void changed(Device* row) { callbacks->emit(ListChange::changed, row); }
 
     std::vector<Device*> rows;
@@ -109,7 +109,7 @@ public:
         uint32_t index = item ? item->id : 0;
         return index < items.size() ? items[index].get() : nullptr;
     }
-    Subscription* subscribe(const EnumCallback&) override { return nullptr; }
+    RefPtr<Subscription> subscribe(const EnumCallback&) override { return nullptr; }
     std::vector<RefPtr<BaseObject>> items;
 };
 

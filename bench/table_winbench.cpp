@@ -82,7 +82,7 @@ public:
         uint32_t index = item ? item->id : 0;
         return index < rows.size() ? rows[index] : nullptr;
     }
-    Subscription* subscribe(const EnumCallback& callback) override { return callbacks->connect(callback); }
+    RefPtr<Subscription> subscribe(const EnumCallback& callback) override { return callbacks->connect(callback); }
     void changed(BenchRow* row) { callbacks->emit(ListChange::changed, row); }
 
     std::vector<BenchRow*> rows;
@@ -257,7 +257,7 @@ struct ListSide {
     HWND list;
     HIMAGELIST rowImages;
     RefPtr<CallbackList> announcements;
-    RefPtr<RefCounted> listening;
+    RefPtr<Subscription> listening;
     int pageTop = 0;
     int pageLast = 0;
     int redrawn = 0;

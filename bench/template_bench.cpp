@@ -36,7 +36,7 @@ public:
         size_t at = item ? size_t(item->getId()) : 0;
         return at < items.size() ? items[at].get() : nullptr;
     }
-    Subscription* subscribe(const EnumCallback& callback) override { return callbacks->connect(callback); }
+    RefPtr<Subscription> subscribe(const EnumCallback& callback) override { return callbacks->connect(callback); }
     template <class T>
     T* add(const string& name) {
         T* object = new T;

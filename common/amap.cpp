@@ -10,7 +10,7 @@ BaseObject* AMapEnum::next(BaseObject* item) {
     return owner ? owner->next(item) : nullptr;
 }
 
-Subscription* AMapEnum::subscribe(const EnumCallback& callback) {
+RefPtr<Subscription> AMapEnum::subscribe(const EnumCallback& callback) {
     return listeners->connect(callback);
 }
 

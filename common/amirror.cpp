@@ -754,7 +754,7 @@ RefCounted* AMirror::request(uint32_t command, const ReplyCallback& callback, Ba
     return link->request(message, callback);
 }
 
-Subscription* AMirror::subscribeRefresh(EventListener* listener) {
+RefPtr<Subscription> AMirror::subscribeRefresh(EventListener* listener) {
     if (loaded || failed) {
         RefPtr<EventListener> hold(listener);
         listener->onEvent(nullptr);

@@ -90,8 +90,8 @@ public:
 
     // Loaded or failed: the listener hears of it at once (null event), is
     // not kept and the answer is null. Otherwise it is called once when the
-    // load ends, while the answered handle (count 0) lives.
-    Subscription* subscribeRefresh(EventListener* listener);
+    // load ends, while the answered handle is held.
+    [[nodiscard]] RefPtr<Subscription> subscribeRefresh(EventListener* listener);
 
     // Subscribe and page requests unanswered for this long (from their
     // sending, or from the last reply while several wait) end the load with

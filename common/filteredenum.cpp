@@ -27,7 +27,7 @@ BaseObject* FilteredEnum::next(BaseObject* item) {
     return nullptr;
 }
 
-Subscription* FilteredEnum::subscribe(const EnumCallback& callback) {
+RefPtr<Subscription> FilteredEnum::subscribe(const EnumCallback& callback) {
     return callbacks->connect(callback);
 }
 

@@ -22,7 +22,7 @@ public:
     BaseObject* get(uint32_t id) override;
     // The next item of the source that matches now.
     BaseObject* next(BaseObject* item) override;
-    Subscription* subscribe(const EnumCallback& callback) override;
+    RefPtr<Subscription> subscribe(const EnumCallback& callback) override;
 
     // Tests every item of the source with the new filter, then announces the
     // removed items and the added ones, each in the source's order.

@@ -175,7 +175,7 @@ public:
         return at;
     }
     uint32_t getParentId(BaseObject* item) override { return tree->parent(item->getId()); }
-    Subscription* subscribe(const EnumCallback& callback) override {
+    RefPtr<Subscription> subscribe(const EnumCallback& callback) override {
         RefPtr<MibTree> held = tree;
         return nodes->enumeration()->subscribe([held, callback](ListChange code, BaseObject* object) {
             held->invalidate();

@@ -57,6 +57,6 @@ void MirrorRefresher::step(IEvent*) {
     // A loaded mirror calls back at once: one nested step per mirror, which
     // answers no handle (and may have kept a later mirror's).
     RefPtr<AMirror> mirror = current->mirror;
-    if (Subscription* wait = mirror->subscribeRefresh(ownListener))
+    if (RefPtr<Subscription> wait = mirror->subscribeRefresh(ownListener))
         loadWait = wait;
 }

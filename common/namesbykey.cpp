@@ -32,7 +32,7 @@ BaseObject* NamesByKey::next(BaseObject* item) {
     return items[found->value + 1].get();
 }
 
-Subscription* NamesByKey::subscribe(const EnumCallback& callback) {
+RefPtr<Subscription> NamesByKey::subscribe(const EnumCallback& callback) {
     return listeners->connect(callback);
 }
 

@@ -91,7 +91,7 @@ uint32_t OtherIdEnum::getParentId(BaseObject*) {
     return BaseObject::noId;
 }
 
-Subscription* OtherIdEnum::subscribe(const EnumCallback& callback) {
+RefPtr<Subscription> OtherIdEnum::subscribe(const EnumCallback& callback) {
     return listeners->connect(callback);
 }
 

@@ -27,7 +27,7 @@ public:
     // Ascending id.
     BaseObject* next(BaseObject* item) override;
     uint32_t getParentId(BaseObject* item) override;
-    Subscription* subscribe(const EnumCallback& callback) override;
+    RefPtr<Subscription> subscribe(const EnumCallback& callback) override;
 
     // The number of source objects that carry the id; 0 when there is none.
     int useCount(uint32_t id);

@@ -75,7 +75,7 @@ public:
     BaseObject* get(uint32_t id) override { return rows->enumeration()->get(id); }
     BaseObject* next(BaseObject* item) override { return rows->enumeration()->next(item); }
     uint32_t getParentId(BaseObject* item) override;
-    Subscription* subscribe(const EnumCallback& callback) override { return rows->enumeration()->subscribe(callback); }
+    RefPtr<Subscription> subscribe(const EnumCallback& callback) override { return rows->enumeration()->subscribe(callback); }
 
 private:
     RefPtr<TypedMap<SnmpWalkRow>> rows;

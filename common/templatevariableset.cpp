@@ -33,7 +33,7 @@ public:
         size_t index = item ? size_t(item->getId()) + 1 : 0;
         return index < set.size() ? set.at(index) : nullptr;
     }
-    Subscription* subscribe(const EnumCallback&) override { return nullptr; }
+    RefPtr<Subscription> subscribe(const EnumCallback&) override { return nullptr; }
 
 private:
     const TemplateVariableSet& set;

@@ -36,7 +36,7 @@ CombinedEvent::~CombinedEvent() {
 
 void CombinedEvent::follow(Dependee* source) {
     if (source)
-        followed.push_back(RefPtr<EventSubscription>(subscribe(source, forwarder)));
+        followed.push_back(subscribe(source, forwarder));
 }
 
 void CombinedEvent::drop(Dependee* source) {

@@ -38,7 +38,7 @@ public:
             return Color::fromValue(0x808080);
         return ForwardingEnum::getTextColor(item);
     }
-    Subscription* subscribe(const EnumCallback& callback) override { return notifier->connect(callback); }
+    RefPtr<Subscription> subscribe(const EnumCallback& callback) override { return notifier->connect(callback); }
 
 private:
     CheckedList* list;

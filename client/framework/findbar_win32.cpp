@@ -99,7 +99,7 @@ RefPtr<FindBar> createFindBar(IBase* parent, bool showLabelOptions) {
     bar->buttons->addItem(FindBar::buttonClose, "Close", nullptr, nullptr, "");
     bar->buttons->setCancelId(FindBar::buttonClose);
     for (int id : {int(FindBar::buttonPrev), int(FindBar::buttonNext), int(FindBar::buttonClose)})
-        bar->subscriptions->subscribe(bar->buttons->getClickEvent(id), clicks.get());
+        bar->subscriptions->subscribe(bar->buttons->getClickEvent(id), clicks);
 
     bar->whatView = createTextFieldView("What", &state->what, 1, uint32_t(-1));
     bar->whatForm->addView(bar->whatView.get());

@@ -24,7 +24,7 @@ void ViewEnabler::addCondition(const Condition& condition, Dependee* source) {
     if (source) {
         if (!listener)
             listener = listenerOf(this, &ViewEnabler::onChange);
-        subscriptions.push_back(RefPtr<Subscription>(subscribe(source, listener.get())));
+        subscriptions.push_back(subscribe(source, listener));
     }
     evaluate();
 }

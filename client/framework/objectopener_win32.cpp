@@ -99,7 +99,7 @@ void ObjectOpener::step(Request* request) {
     request->waitFor = nullptr;
     // A loaded mirror calls at once (and answers no handle: the nested step
     // may have kept the next mirror's), otherwise when its load completes.
-    if (Subscription* wait = request->current->subscribeRefresh(request->listener.get()))
+    if (RefPtr<Subscription> wait = request->current->subscribeRefresh(request->listener.get()))
         request->waiting = wait;
 }
 

@@ -80,8 +80,8 @@ ObjectTable::ObjectTable(IBase* parent, ClientSession* session, IEnum* source, c
     dock = createDockArea(body.get(), 1);
     addButton(mainBar.get(), commandFind, "Find", iconFind);
     RefPtr<EventListener> find = listenerOf(this, &ObjectTable::onFindButton);
-    subscriptions->subscribe(mainBar->getClickEvent(commandFind), find.get());
-    subscriptions->subscribe(table->getKeyEvent('F', commandFind), find.get());
+    subscriptions->subscribe(mainBar->getClickEvent(commandFind), find);
+    subscriptions->subscribe(table->getKeyEvent('F', commandFind), find);
     applyFilters();
 }
 
@@ -141,8 +141,8 @@ void ObjectTable::addPrintButtons() {
         return;
     addButton(mainBar.get(), commandPrint, "Print", iconPrint);
     RefPtr<EventListener> printAction = listenerOf(this, &ObjectTable::onPrint);
-    subscriptions->subscribe(mainBar->getClickEvent(commandPrint), printAction.get());
-    subscriptions->subscribe(table->getKeyEvent('P', commandPrint), printAction.get());
+    subscriptions->subscribe(mainBar->getClickEvent(commandPrint), printAction);
+    subscriptions->subscribe(table->getKeyEvent('P', commandPrint), printAction);
     addButton(mainBar.get(), commandExportCsv, "Export CSV", iconExportCsv);
     subscriptions->subscribe(mainBar->getClickEvent(commandExportCsv), this, &ObjectTable::onExportCsv);
     layoutToolRow();

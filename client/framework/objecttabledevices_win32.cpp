@@ -102,7 +102,7 @@ void ObjectTable::addRowMenu(SubscriptionList* subscriptions, const RefPtr<Event
         if (!isDeviceCommand(*choice))
             ownChoices->onEvent(choice);
     });
-    subscriptions->subscribe(table->getMenuCommandEvent(), choices.get());
+    subscriptions->subscribe(table->getMenuCommandEvent(), choices);
 }
 
 void ObjectTable::onDeviceCommand(MenuChoice* choice) {

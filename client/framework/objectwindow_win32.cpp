@@ -60,7 +60,7 @@ ObjectWindow::ObjectWindow(IBase* owner, const ObjectWindowArgs& args)
     RefPtr<EventListener> clicks = listenerOf(this, &ObjectWindow::onButton);
     for (int id :
          {int(buttonOk), int(buttonCancel), int(buttonApply), int(buttonNotes), int(buttonCopy), int(buttonRemove)})
-        subscriptions->subscribe(buttons->getClickEvent(id), clicks.get());
+        subscriptions->subscribe(buttons->getClickEvent(id), clicks);
     buttons->setDefaultId(buttonOk);
     status = createStatusBar(top.get());
     status->addTextField(0);

@@ -133,7 +133,7 @@ Color RelatedCounter::getTextColor(BaseObject* item) {
     return inner->getTextColor(item);
 }
 
-Subscription* RelatedCounter::subscribe(const EnumCallback& callback) {
+RefPtr<Subscription> RelatedCounter::subscribe(const EnumCallback& callback) {
     return callback ? notifier->connect(callback) : nullptr;
 }
 

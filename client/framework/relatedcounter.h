@@ -58,7 +58,7 @@ public:
     string getName(BaseObject* item) override;
     // Light grey for a value no object carries.
     Color getTextColor(BaseObject* item) override;
-    Subscription* subscribe(const EnumCallback& callback) override;
+    RefPtr<Subscription> subscribe(const EnumCallback& callback) override;
 
     // Makes both matchers look through the member at the offset into the
     // resolver's objects. Meant right after construction, before objects are

@@ -101,12 +101,12 @@ void TypeListWindow::addAction(int id, const char* tooltip, uint32_t key1, uint3
         bar->addItem(id, tooltip, nullptr, nullptr, tooltip);
     buttons.push_back(id);
     RefPtr<EventListener> press = listenerOf(this, &TypeListWindow::onButton);
-    subscriptions->subscribe(bar->getClickEvent(id), press.get());
+    subscriptions->subscribe(bar->getClickEvent(id), press);
     RefPtr<EventListener> key = listenerOf(this, &TypeListWindow::onKey);
     Table* rows = table->getTable();
     for (uint32_t each : {key1, key2}) {
         if (each)
-            subscriptions->subscribe(rows->getKeyEvent(each, id), key.get());
+            subscriptions->subscribe(rows->getKeyEvent(each, id), key);
     }
 }
 

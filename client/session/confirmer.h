@@ -127,10 +127,10 @@ public:
     // go). The batch keeps its listener and callback until it ends, unless
     // the caller lets go of subscribeBatch's handle first.
     void begin(EventListener* listener, const Callback& callback);
-    // A new handle (count 0) on the current batch's listener and callback:
-    // releasing it detaches both, so an owner that may go before the batch
-    // ends keeps it with its subscriptions. Null without a current batch.
-    RefPtr<Subscription> subscribeBatch();
+    // A new handle on the current batch's listener and callback: releasing
+    // it detaches both, so an owner that may go before the batch ends keeps
+    // it with its subscriptions. Null without a current batch.
+    [[nodiscard]] RefPtr<Subscription> subscribeBatch();
     // Queues one command for the object of the mirror's type. next is the
     // id of the object to move before (moves only). A change carries the
     // properties the mask selects (SAVE_CHANGED: those changed since the

@@ -96,11 +96,12 @@ public:
     // when the file cannot be opened or measured.
     virtual uint32_t upload(File* file, EventListener* listener, void* userData, bool progress);
     // download and upload with the listener kept on the transfer while the
-    // subscription answered lives (count 0); null when no transfer runs (the
-    // cached copy answered before this returned, or none was started).
-    RefPtr<TransferSubscription> subscribeDownload(uint32_t fileId, EventListener* listener, void* userData,
-                                                   bool progress);
-    RefPtr<TransferSubscription> subscribeUpload(File* file, EventListener* listener, void* userData, bool progress);
+    // subscription answered is held; null when no transfer runs (the cached
+    // copy answered before this returned, or none was started).
+    [[nodiscard]] RefPtr<TransferSubscription> subscribeDownload(uint32_t fileId, EventListener* listener,
+                                                                 void* userData, bool progress);
+    [[nodiscard]] RefPtr<TransferSubscription> subscribeUpload(File* file, EventListener* listener, void* userData,
+                                                               bool progress);
     // Once the last listener is gone the transfer is given up: close sent,
     // later replies ignored, no event.
     virtual void removeListener(uint32_t transferId, EventListener* listener);

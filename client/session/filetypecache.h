@@ -37,9 +37,8 @@ public:
     static RefPtr<FileTypeCache> createOverMirrors(MirrorRegistry* registry, FileStore* store, FileType fileType);
     ~FileTypeCache() override;
 
-    // A new connection (count 0) to the change list; releasing it
-    // disconnects.
-    virtual RefPtr<CallbackConnection> connect(const EnumCallback& callback);
+    // A new connection to the change list; releasing it disconnects.
+    [[nodiscard]] virtual RefPtr<CallbackConnection> connect(const EnumCallback& callback);
     virtual OneShotEvent* readyEvent();
 
     // Files larger than this are left on the server (0: no limit), so that

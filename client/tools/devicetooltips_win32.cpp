@@ -57,7 +57,7 @@ RefPtr<IWindow> deviceTooltip(IBase* owner, Device* device, ClientSession* sessi
     // destroy the window again).
     RefPtr<KeptPopup> kept = new KeptPopup;
     kept->popup = popup;
-    kept->subscription = subscribe(window->getDestroyEvent(), kept.get());
+    kept->subscription = subscribe(window->getDestroyEvent(), kept);
     return window;
 }
 

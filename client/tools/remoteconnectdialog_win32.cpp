@@ -51,8 +51,8 @@ RemoteConnectDialog::RemoteConnectDialog(ClientSession* session, Device* device)
     buttons->setCancelId(buttonCancel);
     frame->setBottom(buttons.get());
     RefPtr<EventListener> clicks = listenerOf(this, &RemoteConnectDialog::onButton);
-    subscriptions->subscribe(buttons->getClickEvent(buttonConnect), clicks.get());
-    subscriptions->subscribe(buttons->getClickEvent(buttonCancel), clicks.get());
+    subscriptions->subscribe(buttons->getClickEvent(buttonConnect), clicks);
+    subscriptions->subscribe(buttons->getClickEvent(buttonCancel), clicks);
     if (IWindow* window = frame->getWindow())
         subscriptions->subscribe(window->getFocusEvent(), this, &RemoteConnectDialog::onFocus);
     form->load();

@@ -31,6 +31,6 @@ BaseObject* RouterInterfaceChoices::next(BaseObject* item) {
     return names->next(item);
 }
 
-Subscription* RouterInterfaceChoices::subscribe(const EnumCallback& callback) {
+RefPtr<Subscription> RouterInterfaceChoices::subscribe(const EnumCallback& callback) {
     return listeners->connect(callback);
 }

@@ -24,7 +24,7 @@ public:
 
     BaseObject* get(uint32_t id) override;
     BaseObject* next(BaseObject* item) override;
-    Subscription* subscribe(const EnumCallback& callback) override;
+    RefPtr<Subscription> subscribe(const EnumCallback& callback) override;
 
 private:
     Session* session;

@@ -118,9 +118,9 @@ SnmpTableWindow::SnmpTableWindow(ClientSession* session, AMap* nodes, SnmpProfil
     bar->addIconItem(buttonRefresh, "Refresh", getResourceCache()->getIcon(2017), getResourceCache()->getIcon(2016));
     bar->setDefaultId(buttonRefresh);
     RefPtr<EventListener> refreshing = listenerOf(this, &SnmpTableWindow::onRefresh);
-    subscriptions->subscribe(bar->getClickEvent(buttonRefresh), refreshing.get());
+    subscriptions->subscribe(bar->getClickEvent(buttonRefresh), refreshing);
     for (uint32_t key : {uint32_t(VK_F5), uint32_t('R')})
-        subscriptions->subscribe(table->getTable()->getKeyEvent(key, buttonRefresh), refreshing.get());
+        subscriptions->subscribe(table->getTable()->getKeyEvent(key, buttonRefresh), refreshing);
     if (IWindow* window = frame->getWindow()) {
         subscriptions->subscribe(window->getDestroyEvent(),
                                  listenerOf(this, &SnmpTableWindow::onDestroyed));

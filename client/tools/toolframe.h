@@ -47,7 +47,7 @@ public:
 
     BaseObject* get(uint32_t id) override;
     BaseObject* next(BaseObject* item) override;
-    Subscription* subscribe(const EnumCallback&) override { return nullptr; }
+    RefPtr<Subscription> subscribe(const EnumCallback&) override { return nullptr; }
 
 private:
     vector<RefPtr<BaseObject>> items;

@@ -123,6 +123,6 @@ BaseObject* TorchFlows::next(BaseObject* item) {
     return nullptr;
 }
 
-Subscription* TorchFlows::subscribe(const EnumCallback& callback) {
+RefPtr<Subscription> TorchFlows::subscribe(const EnumCallback& callback) {
     return listeners->connect(callback);
 }

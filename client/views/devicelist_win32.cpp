@@ -185,9 +185,9 @@ MacMappingList::MacMappingList(ClientSession* session, IWindow* parent)
     bar->addSpacer(separatorRefresh);
     bar->addIconItem(buttonRefresh, "Refresh", getResourceCache()->getIcon(2017), getResourceCache()->getIcon(2016));
     RefPtr<EventListener> refreshing = listenerOf(this, &MacMappingList::onRefresh);
-    refreshSubscriptions->subscribe(bar->getClickEvent(buttonRefresh), refreshing.get());
+    refreshSubscriptions->subscribe(bar->getClickEvent(buttonRefresh), refreshing);
     for (uint32_t key : {uint32_t(VK_F5), uint32_t('R')})
-        refreshSubscriptions->subscribe(objects->getTable()->getKeyEvent(key, buttonRefresh), refreshing.get());
+        refreshSubscriptions->subscribe(objects->getTable()->getKeyEvent(key, buttonRefresh), refreshing);
     RefPtr<ConfigView> config = createSessionConfigView(session);
     IEnum* devices = rowsOf(deviceMirror(session));
     objects->addColumn(createIpAddressCell(uint32_t(memberOffset(&MacMapping::address)), session), "Address",

@@ -288,7 +288,7 @@ void DeviceWindow::addButtons(bool commands) {
     bar->addSpacer(separatorTools);
     bar->addItem(buttonTools, "Tools", nullptr, nullptr, "");
     bar->setItemDropDown(buttonTools, true);
-    commandSubscriptions->subscribe(bar->getClickEvent(buttonTools), pressed.get());
+    commandSubscriptions->subscribe(bar->getClickEvent(buttonTools), pressed);
     bar->addSpacer(separatorCommands);
     const struct {
         int id;
@@ -301,7 +301,7 @@ void DeviceWindow::addButtons(bool commands) {
         bar->addItem(button.id, button.text, nullptr, nullptr, "");
         // A device the server does not know yet has nothing to command.
         bar->setItemEnabled(button.id, commands);
-        commandSubscriptions->subscribe(bar->getClickEvent(button.id), pressed.get());
+        commandSubscriptions->subscribe(bar->getClickEvent(button.id), pressed);
     }
 }
 

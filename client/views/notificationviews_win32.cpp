@@ -155,7 +155,7 @@ NotificationWindow::NotificationWindow(ClientSession* owner, IBase* parent, AMir
         bar->addSpacer(buttonTestSeparator);
         bar->addItem(buttonTest, "Test", nullptr, nullptr, "");
         testListener = listenerOf(this, &NotificationWindow::onTest);
-        testSubscription = subscribe(bar->getClickEvent(buttonTest), testListener.get());
+        testSubscription = subscribe(bar->getClickEvent(buttonTest), testListener);
     }
     load();
 }

@@ -308,7 +308,7 @@ ZorvanixFileList::ZorvanixFileList(ClientSession* session, IWindow* parent, uint
     addRowMenu(fileSubscriptions.get(), listenerOf(this, &ZorvanixFileList::onMenu).get(),
                listenerOf(this, &ZorvanixFileList::onMenuChoice).get());
     RefPtr<EventListener> clipboardChanged = eventFunction<IEvent>([this](IEvent*) { updateButtons(); });
-    fileSubscriptions->subscribe(getClipboard()->getChangeEvent(), clipboardChanged.get());
+    fileSubscriptions->subscribe(getClipboard()->getChangeEvent(), clipboardChanged);
     updateButtons();
     // Files dropped on a row upload into its folder; rows dragged out come
     // down as files.

@@ -65,7 +65,7 @@ public:
         uint32_t following = item->getId() + 1;
         return following < rows.size() ? rows[following].get() : nullptr;
     }
-    Subscription* subscribe(const EnumCallback& callback) override { return listeners->connect(callback); }
+    RefPtr<Subscription> subscribe(const EnumCallback& callback) override { return listeners->connect(callback); }
 
 private:
     vector<RefPtr<Row>> rows;

@@ -145,7 +145,7 @@ ServiceWindow::ServiceWindow(ClientSession* session, IBase* parent, AMirror* ser
         } commands[] = {{buttonReprobe, "Reprobe"}, {buttonAck, "Ack"}, {buttonUnack, "Unack"}};
         for (const auto& command : commands) {
             bar->addItem(command.id, command.text, nullptr, nullptr, "");
-            commandSubscriptions->subscribe(bar->getClickEvent(command.id), pressed.get());
+            commandSubscriptions->subscribe(bar->getClickEvent(command.id), pressed);
         }
     }
     load();

@@ -158,11 +158,11 @@ SnmpTableList::SnmpTableList(ClientSession* session, IWindow* parent, AMirror* m
     if (bar) {
         bar->addSpacer(commandSeparator);
         bar->addItem(commandRefresh, "Refresh", nullptr, nullptr, "Refresh (F5)");
-        subscriptions.push_back(subscribe(bar->getClickEvent(commandRefresh), pressed.get()));
+        subscriptions.push_back(subscribe(bar->getClickEvent(commandRefresh), pressed));
     }
     if (Table* rows = objects->getTable()) {
-        subscriptions.push_back(subscribe(rows->getKeyEvent(VK_F5, commandRefresh), pressed.get()));
-        subscriptions.push_back(subscribe(rows->getKeyEvent('R', commandRefresh), pressed.get()));
+        subscriptions.push_back(subscribe(rows->getKeyEvent(VK_F5, commandRefresh), pressed));
+        subscriptions.push_back(subscribe(rows->getKeyEvent('R', commandRefresh), pressed));
     }
     if (deviceId != BaseObject::noId) {
         RefPtr<ObjectFilter> filter = new DeviceSnmpFilter(session, deviceId);

@@ -46,7 +46,7 @@ public:
     uint32_t getParentId(BaseObject* item) override { return inner->getParentId(item); }
     Icon* getIcon(BaseObject* item) override { return inner->getIcon(item); }
     Bitmap* getBitmap(BaseObject* item) override { return inner->getBitmap(item); }
-    Subscription* subscribe(const EnumCallback& callback) override;
+    RefPtr<Subscription> subscribe(const EnumCallback& callback) override;
 
 private:
     void forward(ListChange code, BaseObject* object);

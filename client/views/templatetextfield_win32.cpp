@@ -63,7 +63,7 @@ public:
         enableButtons();
         RefPtr<EventListener> pressed = listenerOf(this, &TemplateTextField::onButton);
         for (int id : {int(insertVariable), int(insertOid), int(functions)})
-            subscriptions.push_back(subscribe(buttons->getClickEvent(id), pressed.get()));
+            subscriptions.push_back(subscribe(buttons->getClickEvent(id), pressed));
         return pane;
     }
     void load() override { field->load(); }
@@ -227,7 +227,7 @@ SwitchableEnum::~SwitchableEnum() {
     innerSubscription = nullptr;
 }
 
-Subscription* SwitchableEnum::subscribe(const EnumCallback& callback) {
+RefPtr<Subscription> SwitchableEnum::subscribe(const EnumCallback& callback) {
     if (!innerSubscription)
         innerSubscription = inner->subscribe([this](ListChange code, BaseObject* object) { forward(code, object); });
     return listeners->connect(callback);

@@ -115,7 +115,7 @@ public:
         int picture = static_cast<ContentsRow*>(item)->picture;
         return picture ? getResourceCache()->getMenuBitmap(picture) : nullptr;
     }
-    Subscription* subscribe(const EnumCallback& callback) override { return listeners->connect(callback); }
+    RefPtr<Subscription> subscribe(const EnumCallback& callback) override { return listeners->connect(callback); }
 
 private:
     string typeOf(BaseObject* object, bool rootEntry) {
@@ -181,7 +181,7 @@ private:
 
     RefPtr<MirrorRegistry> registry;
     vector<ContentsKind> kinds;
-    vector<RefPtr<RefCounted>> watch;
+    vector<RefPtr<Subscription>> watch;
     RefPtr<CallbackList> listeners;
     map<uint32_t, RefPtr<ContentsRow>> rows;
     vector<uint32_t> order;

@@ -32,7 +32,7 @@ Wizard::Wizard(IBase* owner, const string& title) : subscriptions(createSubscrip
     buttons->addItem(buttonCancel, "Cancel", nullptr, nullptr, "");
     RefPtr<EventListener> clicks = listenerOf(this, &Wizard::onButton);
     for (int id : {int(buttonBack), int(buttonNext), int(buttonCancel)})
-        subscriptions->subscribe(buttons->getClickEvent(id), clicks.get());
+        subscriptions->subscribe(buttons->getClickEvent(id), clicks);
     buttons->setDefaultId(buttonNext);
     buttons->setCancelId(buttonCancel);
     body->setBottom(buttons.get());

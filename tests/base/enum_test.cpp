@@ -76,7 +76,7 @@ public:
     }
     string getName(BaseObject* item) override { return string("list:") + item->getName(); }
     uint32_t getParentId(BaseObject* item) override { return item->getId() + 1000; }
-    Subscription* subscribe(const EnumCallback& callback) override { return changes->connect(callback); }
+    RefPtr<Subscription> subscribe(const EnumCallback& callback) override { return changes->connect(callback); }
     IBase* getIface(uint32_t number) override { return number == 99 ? this : IEnum::getIface(number); }
 
     size_t listeners() const { return changes->size(); }

@@ -33,7 +33,7 @@ public:
             return items[0];
         return item == items[0].get() ? items[1].get() : nullptr;
     }
-    Subscription* subscribe(const EnumCallback& callback) override { return callbacks->connect(callback); }
+    RefPtr<Subscription> subscribe(const EnumCallback& callback) override { return callbacks->connect(callback); }
     void rename(uint32_t id, const char* name) {
         BaseObject* item = get(id);
         item->name = name;

@@ -31,7 +31,7 @@ TEST_CASE("FindBar: Next, Prev and Close tell the listeners; the status shows wh
                         (state->closed ? " closed" : "") + " during " + bar->getStatusText().c_str());
         state->status = uint32_t(state->what == "hit" ? FindStatus::none : FindStatus::notFound);
     });
-    RefPtr<Subscription> subscription = subscribe(bar.get(), listener.get());
+    RefPtr<Subscription> subscription = subscribe(bar.get(), listener);
 
     bar->getWhatView()->getEdit()->setText("miss");
     bar->getButtons()->click(FindBar::buttonNext);

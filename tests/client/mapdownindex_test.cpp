@@ -36,7 +36,7 @@ public:
         }
         return at == items.end() ? nullptr : at->value.get();
     }
-    Subscription* subscribe(const EnumCallback& callback) override { return callbacks->connect(callback); }
+    RefPtr<Subscription> subscribe(const EnumCallback& callback) override { return callbacks->connect(callback); }
 
     void put(uint32_t id, const char* name, uint32_t status, vector<uint32_t> maps, bool announce = true) {
         RefPtr<Device> device = items.contains(id) ? items[id] : RefPtr<Device>(new Device());

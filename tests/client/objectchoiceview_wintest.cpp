@@ -167,7 +167,7 @@ public:
                 return items[i + 1];
         return nullptr;
     }
-    Subscription* subscribe(const EnumCallback& callback) override { return callbacks->connect(callback); }
+    RefPtr<Subscription> subscribe(const EnumCallback& callback) override { return callbacks->connect(callback); }
 
     vector<RefPtr<BaseObject>> items;
     RefPtr<CallbackList> callbacks;
@@ -525,7 +525,7 @@ void showInFront(TopWindow* top, IBase* center) {
 struct TableClicker {
     explicit TableClicker(ObjectTable* table) : table(table) {
         listener = eventFunction<MenuEvent>([this](MenuEvent* event) { menu = event->getMenu(); });
-        subscription = subscribe(table->getTable()->getContextMenuEvent(), listener.get());
+        subscription = subscribe(table->getTable()->getContextMenuEvent(), listener);
     }
     void click(uint32_t rowId, int column, std::vector<WORD> keys) {
         Table* rows = table->getTable();

@@ -49,7 +49,7 @@ struct Notes {
                            (object ? std::to_string(object->id) : std::string("-")));
         });
     }
-    RefPtr<RefCounted> connection;
+    RefPtr<Subscription> connection;
     std::vector<std::string> seen;
 };
 

@@ -61,7 +61,7 @@ public:
                 return flows[i + 1];
         return nullptr;
     }
-    Subscription* subscribe(const EnumCallback& callback) override { return callbacks->connect(callback); }
+    RefPtr<Subscription> subscribe(const EnumCallback& callback) override { return callbacks->connect(callback); }
     void add(const char* host, uint32_t bytes, uint32_t packets = 0) {
         flows.push_back(new Flow(uint32_t(flows.size() + 1), host, bytes, packets));
         callbacks->emit(ListChange::added, flows.back());

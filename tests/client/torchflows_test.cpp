@@ -53,7 +53,7 @@ TEST_CASE("Flows of the bound device and torch, with totals held at 32 bits for 
     mirror.report(2, 11, 4, 100, 200);
     RefPtr<TorchFlows> flows = new TorchFlows(mirror.torches);
     std::vector<ListChange> changes;
-    RefPtr<RefCounted> watch = flows->subscribe([&](ListChange code, BaseObject*) { changes.push_back(code); });
+    RefPtr<Subscription> watch = flows->subscribe([&](ListChange code, BaseObject*) { changes.push_back(code); });
     flows->bind(11, 5);
     CHECK(ids(flows) == std::vector<uint32_t>{1});
     mirror.report(3, 12, 5, 1, 1);

@@ -258,7 +258,7 @@ struct TransferListFixture {
     RefPtr<FakeClipboard> clipboard{new FakeClipboard};
     RefPtr<TestList> list{new TestList(store, progress, clipboard, &harness.manager)};
     std::vector<uint32_t> changes;
-    RefPtr<RefCounted> listening{list->getNotifier()->subscribe([this](ListChange code, BaseObject* object) {
+    RefPtr<Subscription> listening{list->getNotifier()->subscribe([this](ListChange code, BaseObject* object) {
         if (code == ListChange::changed)
             progressSeen[object->id].push_back(static_cast<Transfer*>(object)->progress);
         changes.push_back(unsigned(code));

@@ -160,7 +160,7 @@ struct TransferFixture {
     RefPtr<FileStore> store;
     RefPtr<CountingClipboard> clipboard;
     RefPtr<TransferList> list;
-    RefPtr<RefCounted> listening;
+    RefPtr<Subscription> listening;
     std::map<uint32_t, std::vector<uint32_t>> progressSeen;
     string folder;
 };

@@ -81,7 +81,7 @@ TEST_CASE("an ordered map walks its order list both ways") {
 TEST_CASE("listeners hear the codes the caller notifies, until their connection goes") {
     AMap map;
     std::vector<Heard> heard;
-    RefPtr<RefCounted> connection = map.enumeration()->subscribe([&](ListChange code, BaseObject* object) {
+    RefPtr<Subscription> connection = map.enumeration()->subscribe([&](ListChange code, BaseObject* object) {
         heard.push_back({code, object, object && map.find(object->id) == object});
     });
     CHECK(map.enumeration()->subscribe(EnumCallback()) == nullptr);
@@ -120,7 +120,7 @@ TEST_CASE("a typed map numbers its objects after the largest id it holds") {
     TypedMap<MirrorItem> map;
     CHECK(map.type == "Mirror Test Item");
     std::vector<unsigned> codes;
-    RefPtr<RefCounted> connection =
+    RefPtr<Subscription> connection =
         map.enumeration()->subscribe([&](ListChange code, BaseObject*) { codes.push_back(unsigned(code)); });
     RefPtr<MirrorItem> a = new MirrorItem, b = new MirrorItem, c = new MirrorItem;
     map.add(a);

@@ -48,7 +48,7 @@ struct Mirrored {
 
     RefPtr<FakeServer> server;
     RefPtr<TypedMirror<T>> mirror;
-    RefPtr<RefCounted> connection;
+    RefPtr<Subscription> connection;
     std::vector<MirrorHeard> heard;
 };
 

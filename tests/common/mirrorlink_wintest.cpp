@@ -70,7 +70,7 @@ struct MirrorLink {
     ClientLink link;
     RefPtr<SwitchChannel> channel;
     RefPtr<TypedMirror<T>> mirror;
-    RefPtr<RefCounted> listening;
+    RefPtr<Subscription> listening;
     std::vector<unsigned> codes;
 };
 

@@ -111,7 +111,7 @@ void runRandom(const RandomRun& run, bool ordered, unsigned batches, unsigned ba
     mirror->id = type;
     REQUIRE(mirror->isOrdered() == ordered);
     size_t heard = 0;
-    RefPtr<RefCounted> listening = mirror->enumeration()->subscribe([&heard](ListChange, BaseObject*) { ++heard; });
+    RefPtr<Subscription> listening = mirror->enumeration()->subscribe([&heard](ListChange, BaseObject*) { ++heard; });
     mirror->attach(channel);
     REQUIRE(harness.runUntil([&] { return mirror->isLoaded() || mirror->loadFailed(); }, 20000));
     INFO("load error: " << std::string(mirror->loadError().c_str()));

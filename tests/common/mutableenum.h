@@ -61,7 +61,7 @@ public:
         }
         return at == items.end() ? nullptr : at->value.get();
     }
-    Subscription* subscribe(const EnumCallback& callback) override { return callbacks->connect(callback); }
+    RefPtr<Subscription> subscribe(const EnumCallback& callback) override { return callbacks->connect(callback); }
 
     TestItem* add(TestItem* item) {
         items[item->id] = item;

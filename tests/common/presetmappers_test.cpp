@@ -27,7 +27,7 @@ public:
             ++at;
         return at == items.end() ? nullptr : at->value.get();
     }
-    Subscription* subscribe(const EnumCallback&) override { return nullptr; }
+    RefPtr<Subscription> subscribe(const EnumCallback&) override { return nullptr; }
 
     template <class T>
     T* add(uint32_t id, const char* name) {

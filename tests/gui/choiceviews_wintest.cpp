@@ -46,7 +46,7 @@ public:
                 return items[i + 1];
         return nullptr;
     }
-    Subscription* subscribe(const EnumCallback& callback) override { return callbacks->connect(callback); }
+    RefPtr<Subscription> subscribe(const EnumCallback& callback) override { return callbacks->connect(callback); }
 
     void add(uint32_t id, const char* name) {
         items.push_back(new BaseObject(id, name));

@@ -44,7 +44,7 @@ public:
         }
         return nullptr;
     }
-    Subscription* subscribe(const EnumCallback& callback) override { return callbacks->connect(callback); }
+    RefPtr<Subscription> subscribe(const EnumCallback& callback) override { return callbacks->connect(callback); }
 
     void add(uint32_t id, const char* name) {
         items.push_back(new BaseObject(id, name));

@@ -49,7 +49,7 @@ public:
         return rowOf(item).bitmap ? reinterpret_cast<Bitmap*>(&bitmapStandIn) : nullptr;
     }
     bool isChecked(BaseObject* item) override { return rowOf(item).checked; }
-    Subscription* subscribe(const EnumCallback&) override { return nullptr; }
+    RefPtr<Subscription> subscribe(const EnumCallback&) override { return nullptr; }
 
 private:
     const Row& rowOf(BaseObject* item) {

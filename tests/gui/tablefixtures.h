@@ -57,7 +57,7 @@ public:
         return items[found->second + 1];
     }
     uint32_t getParentId(BaseObject* item) override { return static_cast<TestRow*>(item)->parentId; }
-    Subscription* subscribe(const EnumCallback& callback) override { return callbacks->connect(callback); }
+    RefPtr<Subscription> subscribe(const EnumCallback& callback) override { return callbacks->connect(callback); }
 
     // Changes without announcing them (loading before the table reads).
     TestRow* put(uint32_t id, const char* text, uint32_t number, uint32_t parentId = BaseObject::noId) {

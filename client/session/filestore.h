@@ -152,7 +152,7 @@ private:
     // Sends the message for the transfer's handle with its reply callback.
     bool sendNext(FileTransfer* transfer, Message& message);
     // Null when there is no channel (not connected).
-    RefCounted* request(Message& message, const function<void(const Message&)>& callback);
+    [[nodiscard]] RefPtr<RefCounted> request(Message& message, const function<void(const Message&)>& callback);
     // Gives the server's handle back (no reply expected).
     void sendClose(FileTransfer* transfer);
     // A failure found here: close, then end as failed.

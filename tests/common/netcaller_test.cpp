@@ -40,7 +40,7 @@ public:
         for (Handle* handle : pending)
             handle->server = nullptr;
     }
-    RefCounted* request(Message& message, const Callback& callback) override {
+    RefPtr<RefCounted> request(Message& message, const Callback& callback) override {
         ++requestCount;
         if (refuse)
             return nullptr;
@@ -49,7 +49,7 @@ public:
         pending.push_back(handle);
         return handle;
     }
-    RefCounted* addTypeHandler(uint32_t, const Callback&) override { return nullptr; }
+    RefPtr<RefCounted> addTypeHandler(uint32_t, const Callback&) override { return nullptr; }
 
     // Answers the oldest request.
     void answer(const Message& reply, size_t at = 0) {

@@ -79,7 +79,7 @@ public:
     // shows "File upload in progress" while uploads run.
     FileStore(Session* session, ProgressRegistry* progress);
     // The same over the mirrors of a session (its registry's channel
-    // carries the requests); count 0.
+    // carries the requests).
     static RefPtr<FileStore> createOverMirrors(MirrorRegistry* registry, ProgressRegistry* progress);
     // Drops every transfer without close requests and without events; the
     // cached copies go with the temporary folder.

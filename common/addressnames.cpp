@@ -30,7 +30,7 @@ public:
             return found->second;
         // Asked once: a lookup without an answer keeps the empty text.
         cache[address] = string();
-        CallReply* reply = send(address, [this, address](CallReply* done) { onReply(address, done); });
+        RefPtr<CallReply> reply = send(address, [this, address](CallReply* done) { onReply(address, done); });
         if (reply)
             pending[address] = reply;
         return string();
@@ -46,7 +46,7 @@ public:
 
 protected:
     // Starts the call for the address, or null when nothing was started.
-    virtual CallReply* send(uint32_t address, function<void(CallReply*)> callback) = 0;
+    virtual RefPtr<CallReply> send(uint32_t address, function<void(CallReply*)> callback) = 0;
     // Stores the texts of a successful reply.
     virtual void store(uint32_t address, CallReply* reply) = 0;
 
@@ -73,7 +73,7 @@ public:
         : NameLookupConvertor(agent, runner), dnsServer(dnsServer) {}
 
 protected:
-    CallReply* send(uint32_t address, function<void(CallReply*)> callback) override {
+    RefPtr<CallReply> send(uint32_t address, function<void(CallReply*)> callback) override {
         RefPtr<DnsCallRequest> request(new DnsCallRequest);
         request->agentID = agent;
         // The system is asked once a lookup, not once an address.
@@ -113,7 +113,7 @@ public:
     NetbiosNameLookup(uint32_t agent, const CallRunner& runner) : NameLookupConvertor(agent, runner) {}
 
 protected:
-    CallReply* send(uint32_t address, function<void(CallReply*)> callback) override {
+    RefPtr<CallReply> send(uint32_t address, function<void(CallReply*)> callback) override {
         RefPtr<NetbiosCallRequest> request(new NetbiosCallRequest);
         request->agentID = agent;
         request->address = address;
@@ -128,7 +128,7 @@ public:
         : NameLookupConvertor(agent, runner), profiles(profiles) {}
 
 protected:
-    CallReply* send(uint32_t address, function<void(CallReply*)> callback) override {
+    RefPtr<CallReply> send(uint32_t address, function<void(CallReply*)> callback) override {
         if (!profiles)
             return nullptr;
         static const uint32_t sysName[] = {1, 3, 6, 1, 2, 1, 1, 5, 0};
@@ -139,7 +139,7 @@ protected:
         oids.push_back(oid);
         // Kept in the reply's own callback, which the lookup clears when it
         // goes before the answer.
-        SnmpFetchReply* fetch = fetchThroughProfiles(profiles(), oids, address, agent, [](SnmpCallReply* reply) {
+        RefPtr<SnmpFetchReply> fetch = fetchThroughProfiles(profiles(), oids, address, agent, [](SnmpCallReply* reply) {
             if (reply->callback)
                 reply->callback(reply);
         }, run);

@@ -741,8 +741,8 @@ void AMirror::loadPush(const Message& push) {
     placeBefore(objectId, object, nextId);
 }
 
-RefCounted* AMirror::request(uint32_t command, const ReplyCallback& callback, BaseObject* object, bool undoable,
-                             uint32_t saveMask) {
+RefPtr<RefCounted> AMirror::request(uint32_t command, const ReplyCallback& callback, BaseObject* object,
+                                    bool undoable, uint32_t saveMask) {
     if (!link)
         return nullptr;
     Message message;

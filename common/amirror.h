@@ -85,8 +85,8 @@ public:
     // with SAVE_CHANGED only what changed since the object's snapshot).
     // Null (nothing sent) without a channel. Releasing the handle before the
     // reply cancels the callback.
-    RefCounted* request(uint32_t command, const ReplyCallback& callback, BaseObject* object, bool undoable,
-                        uint32_t saveMask = MASK_CONFIG);
+    [[nodiscard]] RefPtr<RefCounted> request(uint32_t command, const ReplyCallback& callback, BaseObject* object,
+                                             bool undoable, uint32_t saveMask = MASK_CONFIG);
 
     // Loaded or failed: the listener hears of it at once (null event), is
     // not kept and the answer is null. Otherwise it is called once when the

@@ -3,13 +3,14 @@
 // and hear the pushes of one type. The session's message switch implements
 // it; tests put an in-process server behind it.
 //
-// Both operations answer a handle with count 0 that the caller keeps in a
-// RefPtr: the callback runs only while the handle is held, so releasing it
-// cancels. Neither callback holds the caller.
+// Both operations answer a handle that the caller keeps: the callback runs
+// only while the handle is held, so releasing it (or dropping the answer at
+// once) cancels. Neither callback holds the caller.
 
 #include "base/function.h"
 #include "base/message.h"
 #include "core/refcounted.h"
+#include "core/refptr.h"
 
 #include <stdint.h>
 
@@ -19,8 +20,8 @@ public:
 
     // Sends the message (the channel stamps its own transaction id); the
     // reply, error replies included, goes to the callback.
-    virtual RefCounted* request(Message& message, const Callback& callback) = 0;
+    [[nodiscard]] virtual RefPtr<RefCounted> request(Message& message, const Callback& callback) = 0;
     // Every push whose "sys-type" is the type goes to the callback; a later
     // registration for the same type replaces this one.
-    virtual RefCounted* addTypeHandler(uint32_t type, const Callback& callback) = 0;
+    [[nodiscard]] virtual RefPtr<RefCounted> addTypeHandler(uint32_t type, const Callback& callback) = 0;
 };

@@ -49,7 +49,7 @@ ostream& NetCaller::log() const {
     return debugLog() << formatString("NetCaller(%p): ", static_cast<const void*>(this));
 }
 
-CallReply* NetCaller::call(CallRequest* request, const Callback& callback) {
+RefPtr<CallReply> NetCaller::call(CallRequest* request, const Callback& callback) {
     NetState* state = getNetState();
     if (request->agentID == 0)
         return state ? state->call(request, callback) : nullptr;
@@ -57,7 +57,7 @@ CallReply* NetCaller::call(CallRequest* request, const Callback& callback) {
     CallHandler* handler = state ? state->handler(request->requestType) : nullptr;
     // The answer loads into a reply of the request's kind even when this
     // client has no handler of its own for it.
-    CallReply* reply = handler ? handler->newReply() : createCallReply(request->requestType);
+    RefPtr<CallReply> reply = handler ? handler->newReply() : createCallReply(request->requestType);
     RefPtr<RemoteCall> remote = new RemoteCall;
     remote->callback = callback;
     reply->callback = [remote](CallReply* completed) {
@@ -92,7 +92,10 @@ CallReply* NetCaller::call(CallRequest* request, const Callback& callback) {
     request->save(message, 1);
     request->agentID = ownId;
 
-    remote->handle = target->channel->request(message, [reply](const Message& answer) { onAnswer(reply, answer); });
+    // Raw: the reply holds the request through its callback.
+    CallReply* answered = reply;
+    remote->handle =
+        target->channel->request(message, [answered](const Message& answer) { onAnswer(answered, answer); });
     if (!remote->handle) {
         reply->failLater("agent down", CALL_FAILED);
         return reply;

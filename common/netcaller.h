@@ -58,12 +58,11 @@ public:
     // Removes every agent record (their calls fail with "agent down").
     ~NetCaller() override;
 
-    // The new reply (count 0; the caller keeps it for as long as it wants
-    // the result, and abandons the call by releasing it), or null when
-    // there is nothing to wait for (a local call without a handler). The
-    // callback runs at most once, never inside call. The request is left
-    // as it was.
-    CallReply* call(CallRequest* request, const Callback& callback);
+    // The new reply (the caller keeps it for as long as it wants the
+    // result, and abandons the call by releasing it), or null when there is
+    // nothing to wait for (a local call without a handler). The callback
+    // runs at most once, never inside call. The request is left as it was.
+    [[nodiscard]] RefPtr<CallReply> call(CallRequest* request, const Callback& callback);
 
     // Files a record (replacing one with the same id) and answers it.
     Agent* addAgent(int32_t id, uint32_t remoteId, MirrorChannel* channel, uint32_t agentType);

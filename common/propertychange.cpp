@@ -21,8 +21,8 @@ bool changesSettings(const BaseObject& before, const BaseObject& after) {
 
 } // namespace
 
-RefCounted* requestPropertyChange(AMirror* mirror, BaseObject* current, const function<void(BaseObject*)>& edit,
-                                  const AMirror::ReplyCallback& callback, bool undoable) {
+RefPtr<RefCounted> requestPropertyChange(AMirror* mirror, BaseObject* current, const function<void(BaseObject*)>& edit,
+                                         const AMirror::ReplyCallback& callback, bool undoable) {
     if (!mirror || !current)
         return nullptr;
     RefPtr<BaseObject> copy(mirror->createObject());

@@ -13,5 +13,6 @@ class BaseObject;
 // A change (command 4) of the object in the mirror. Null when nothing
 // changed, or without a channel; else the request's handle (releasing it
 // cancels the callback).
-RefCounted* requestPropertyChange(AMirror* mirror, BaseObject* current, const function<void(BaseObject*)>& edit,
-                                  const AMirror::ReplyCallback& callback, bool undoable);
+[[nodiscard]] RefPtr<RefCounted> requestPropertyChange(AMirror* mirror, BaseObject* current,
+                                                     const function<void(BaseObject*)>& edit,
+                                                     const AMirror::ReplyCallback& callback, bool undoable);

@@ -276,7 +276,7 @@ void Session::watchLink() {
     keepAliveTimer.start(keepAliveDelay, [this] { watchLink(); });
 }
 
-PendingReply* Session::request(Message& message, const ReplyCallback& callback) {
+RefPtr<PendingReply> Session::request(Message& message, const ReplyCallback& callback) {
     if (!link)
         return nullptr;
     return link->request(message, callback);

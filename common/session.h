@@ -68,7 +68,7 @@ public:
     void connect(ServerEntry* entry, const StateCallback& callback);
     void disconnect();
     // Null (and the callback is never called) without a link.
-    PendingReply* request(Message& message, const ReplyCallback& callback);
+    [[nodiscard]] RefPtr<PendingReply> request(Message& message, const ReplyCallback& callback);
 
     SessionState state() const { return currentState; }
     const string& stateText() const { return currentText; }

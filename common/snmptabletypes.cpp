@@ -426,12 +426,12 @@ void SnmpFetchReply::onReply(CallReply* reply) {
     }
 }
 
-SnmpFetchReply* fetchThroughProfiles(const vector<RefPtr<SnmpProfile>>& profiles,
+RefPtr<SnmpFetchReply> fetchThroughProfiles(const vector<RefPtr<SnmpProfile>>& profiles,
     const vector<vector<uint32_t>>& oids, uint32_t address, uint32_t agent,
     function<void(SnmpCallReply*)> callback, const CallRunner& runner) {
     CallRunner run = runner ? runner : localCallRunner();
-    // Count 0 until the caller keeps it; nothing else holds it.
-    SnmpFetchReply* result = new SnmpFetchReply;
+    // Nothing else holds it: the calls' callbacks reach it raw.
+    RefPtr<SnmpFetchReply> result = new SnmpFetchReply;
     result->done = callback;
     for (const RefPtr<SnmpProfile>& profile : profiles) {
         if (!profile || profile->version == SnmpProfileVersion::none)
@@ -449,13 +449,11 @@ SnmpFetchReply* fetchThroughProfiles(const vector<RefPtr<SnmpProfile>>& profiles
         request->tryTimeout = profile->tryTimeout;
         request->timeout = profile->tryCount * profile->tryTimeout;
         SnmpFetchReply* owner = result;
-        CallReply* reply = run(request.get(), [owner](CallReply* done) { owner->onReply(done); });
+        RefPtr<CallReply> reply = run(request.get(), [owner](CallReply* done) { owner->onReply(done); });
         if (reply)
             result->pending[reply] = reply;
     }
-    if (result->pending.empty()) {
-        delete result;
+    if (result->pending.empty())
         return nullptr;
-    }
     return result;
 }

@@ -129,6 +129,6 @@ public:
 // first success (the other calls are cancelled) or the last failure. Null
 // (and no callback) when no profile is usable. The calls run through the
 // runner (this client's network state when it is empty).
-SnmpFetchReply* fetchThroughProfiles(const vector<RefPtr<SnmpProfile>>& profiles,
+RefPtr<SnmpFetchReply> fetchThroughProfiles(const vector<RefPtr<SnmpProfile>>& profiles,
     const vector<vector<uint32_t>>& oids, uint32_t address, uint32_t agent,
     function<void(SnmpCallReply*)> callback, const CallRunner& runner = CallRunner());

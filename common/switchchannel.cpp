@@ -2,13 +2,13 @@
 
 SwitchChannel::SwitchChannel(MessageSwitch* messageSwitch) : link(messageSwitch) {}
 
-RefCounted* SwitchChannel::request(Message& message, const Callback& callback) {
+RefPtr<RefCounted> SwitchChannel::request(Message& message, const Callback& callback) {
     if (!link)
         return nullptr;
     return link->request(message, callback);
 }
 
-RefCounted* SwitchChannel::addTypeHandler(uint32_t type, const Callback& callback) {
+RefPtr<RefCounted> SwitchChannel::addTypeHandler(uint32_t type, const Callback& callback) {
     if (!link)
         return nullptr;
     return link->addTypeHandler(type, callback);

@@ -89,7 +89,7 @@ CallRequest* CallHandler::newRequest() {
     return new CallRequest(REMOTE_MAX);
 }
 
-CallReply* CallHandler::newReply() {
+RefPtr<CallReply> CallHandler::newReply() {
     return new CallReply;
 }
 
@@ -109,14 +109,14 @@ NetState::NetState() : counters(getTrafficCounters()), lastRateTime(getTickMicro
 
 NetState::~NetState() {}
 
-CallReply* NetState::call(CallRequest* obj, function<void(CallReply*)> callback) {
+RefPtr<CallReply> NetState::call(CallRequest* obj, function<void(CallReply*)> callback) {
     ASSERT(obj->requestType < REMOTE_MAX);
     if (obj->requestType >= REMOTE_MAX)
         return nullptr;
     CallHandler* target = handlers[obj->requestType];
     if (!target)
         return nullptr;
-    CallReply* reply = target->call(obj);
+    RefPtr<CallReply> reply = target->call(obj);
     if (!reply)
         return nullptr;
     reply->callback = static_cast<function<void(CallReply*)>&&>(callback);
@@ -129,7 +129,7 @@ CallReply* NetState::call(CallRequest* obj, function<void(CallReply*)> callback)
 }
 
 CallRunner localCallRunner() {
-    return [](CallRequest* request, const function<void(CallReply*)>& callback) -> CallReply* {
+    return [](CallRequest* request, const function<void(CallReply*)>& callback) -> RefPtr<CallReply> {
         NetState* state = getNetState();
         return state ? state->call(request, callback) : nullptr;
     };

@@ -113,21 +113,21 @@ private:
 // Runs a call somewhere and answers its reply (null when nothing was
 // started), as NetState::call does here and a session's network caller does
 // where the request's agent says.
-typedef function<CallReply*(CallRequest* request, const function<void(CallReply*)>& callback)> CallRunner;
+typedef function<RefPtr<CallReply>(CallRequest* request, const function<void(CallReply*)>& callback)> CallRunner;
 // The runner of NetState::call in this client.
 CallRunner localCallRunner();
 
 // Turns requests of one type into replies.
 class CallHandler : public RefCounted {
 public:
-    // Starts the call: a new reply (count 0), or null when there is nothing
-    // to wait for. Never calls back before it returns.
-    virtual CallReply* call(CallRequest* request) = 0;
+    // Starts the call: a new reply, or null when there is nothing to wait
+    // for. Never calls back before it returns.
+    virtual RefPtr<CallReply> call(CallRequest* request) = 0;
     // A new request of the handler's type with its defaults (the base: a
     // bare request of type 8).
     virtual CallRequest* newRequest();
     // A new reply, not started (the base: a bare reply).
-    virtual CallReply* newReply();
+    virtual RefPtr<CallReply> newReply();
 };
 
 // The process's network state: the handlers of the request types, the
@@ -151,7 +151,7 @@ public:
     // request type, the start tick and (unless a failure is already on its
     // way) the time-out. The caller keeps the reply for as long as it wants
     // the result; null means there is nothing to wait for.
-    CallReply* call(CallRequest* obj, function<void(CallReply*)> callback);
+    [[nodiscard]] RefPtr<CallReply> call(CallRequest* obj, function<void(CallReply*)> callback);
 
     CallHandler* handler(uint32_t requestType) const;
     void setHandler(uint32_t requestType, const RefPtr<CallHandler>& handler);

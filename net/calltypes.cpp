@@ -283,7 +283,7 @@ void registerCallTypes() {
     registerType<SyslogCallRequest>();
 }
 
-CallReply* createCallReply(uint32_t requestType) {
+RefPtr<CallReply> createCallReply(uint32_t requestType) {
     switch (requestType) {
     case CALL_PING:
         return new PingCallReply;

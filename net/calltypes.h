@@ -208,7 +208,7 @@ public:
 // factory makes the profile of a loaded SNMP request); a second call does
 // nothing.
 void registerCallTypes();
-// A new reply (count 0) of the class that answers the request type (a bare
-// CallReply for the types whose replies carry nothing more): what a call
-// run elsewhere loads its answer into, whatever handlers this client has.
-CallReply* createCallReply(uint32_t requestType);
+// A new reply of the class that answers the request type (a bare CallReply
+// for the types whose replies carry nothing more): what a call run
+// elsewhere loads its answer into, whatever handlers this client has.
+RefPtr<CallReply> createCallReply(uint32_t requestType);

@@ -292,7 +292,7 @@ string Mail::messageText() const {
 
 MailHandler::MailHandler(const StreamFactory& streams) : streams(streams), serverPort(25) {}
 
-CallReply* MailHandler::call(CallRequest* request) {
+RefPtr<CallReply> MailHandler::call(CallRequest* request) {
     if (!request || request->requestType != CALL_MAIL)
         return nullptr;
     return new Mail(this, static_cast<MailCallRequest*>(request));

@@ -115,7 +115,7 @@ public:
 
     explicit MailHandler(const StreamFactory& streams);
 
-    CallReply* call(CallRequest* request) override;
+    RefPtr<CallReply> call(CallRequest* request) override;
     // A MailCallRequest with its defaults.
     CallRequest* newRequest() override;
 

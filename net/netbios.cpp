@@ -152,7 +152,7 @@ CallRequest* MyNetbios::newRequest() {
     return new NetbiosCallRequest;
 }
 
-CallReply* MyNetbios::newReply() {
+RefPtr<CallReply> MyNetbios::newReply() {
     return new NetbiosCallReply;
 }
 
@@ -167,9 +167,9 @@ void MyNetbios::forget(NetbiosCall* call) {
     }
 }
 
-CallReply* MyNetbios::call(CallRequest* request) {
+RefPtr<CallReply> MyNetbios::call(CallRequest* request) {
     NetbiosCallRequest* netbiosRequest = static_cast<NetbiosCallRequest*>(request);
-    NetbiosCall* reply = new NetbiosCall(this);
+    RefPtr<NetbiosCall> reply = new NetbiosCall(this);
     if (ids.freeCount() == 0) {
         reply->failLater("too many requests", CALL_FAILED);
         return reply;

@@ -52,11 +52,11 @@ public:
     explicit MyNetbios(UDP* socket);
     ~MyNetbios() override;
 
-    CallReply* call(CallRequest* request) override;
+    RefPtr<CallReply> call(CallRequest* request) override;
     // A NetbiosCallRequest with its defaults.
     CallRequest* newRequest() override;
     // An empty NetbiosCallReply.
-    CallReply* newReply() override;
+    RefPtr<CallReply> newReply() override;
 
     // The socket's callback.
     void onPacket(const UdpPacket& packet);

@@ -73,7 +73,7 @@ CallRequest* Pinger::newRequest() {
     return new PingCallRequest;
 }
 
-CallReply* Pinger::newReply() {
+RefPtr<CallReply> Pinger::newReply() {
     return new PingCallReply;
 }
 
@@ -88,8 +88,8 @@ void Pinger::forget(PingCall* call) {
     }
 }
 
-CallReply* Pinger::call(CallRequest* request) {
-    PingCall* reply = new PingCall(this);
+RefPtr<CallReply> Pinger::call(CallRequest* request) {
+    RefPtr<PingCall> reply = new PingCall(this);
     if (!setupError.empty()) {
         reply->failLater(setupError, CALL_FAILED);
         return reply;

@@ -27,11 +27,11 @@ public:
     Pinger(IcmpSocket* socket, uint32_t identifier);
     ~Pinger() override;
 
-    CallReply* call(CallRequest* request) override;
+    RefPtr<CallReply> call(CallRequest* request) override;
     // A PingCallRequest with its defaults (size 32, ttl 64).
     CallRequest* newRequest() override;
     // An empty PingCallReply.
-    CallReply* newReply() override;
+    RefPtr<CallReply> newReply() override;
 
     // The socket's callback.
     void onDatagram(const IcmpDatagram& datagram);

@@ -69,7 +69,7 @@ CallRequest* Resolver::newRequest() {
     return new DnsCallRequest;
 }
 
-CallReply* Resolver::newReply() {
+RefPtr<CallReply> Resolver::newReply() {
     return new DnsCallReply;
 }
 
@@ -111,9 +111,9 @@ void Resolver::forget(ResolverCall* call) {
     }
 }
 
-CallReply* Resolver::call(CallRequest* request) {
+RefPtr<CallReply> Resolver::call(CallRequest* request) {
     DnsCallRequest* dnsRequest = static_cast<DnsCallRequest*>(request);
-    ResolverCall* reply = new ResolverCall(this, dnsRequest);
+    RefPtr<ResolverCall> reply = new ResolverCall(this, dnsRequest);
 
     if (ids.freeCount() == 0) {
         reply->failLater("too many requests", CALL_FAILED);

@@ -29,11 +29,11 @@ public:
     explicit Resolver(UDP* socket);
     ~Resolver() override;
 
-    CallReply* call(CallRequest* request) override;
+    RefPtr<CallReply> call(CallRequest* request) override;
     // A DnsCallRequest with its defaults (port 53).
     CallRequest* newRequest() override;
     // An empty DnsCallReply.
-    CallReply* newReply() override;
+    RefPtr<CallReply> newReply() override;
 
     // Every query goes to this server instead of the request's (tests point
     // the resolver at a local server); an address of 0 ends the override.

@@ -157,9 +157,11 @@ public:
 
 }  // namespace
 
-CallReply* TcpServiceCheck::call(CallRequest* base) {
+RefPtr<CallReply> TcpServiceCheck::call(CallRequest* base) {
     TcpCallRequest* request = static_cast<TcpCallRequest*>(base);
-    TcpCheckCall* call = new TcpCheckCall;
+    RefPtr<TcpCheckCall> call = new TcpCheckCall;
+    // The connection's handlers reach the call raw: the call holds them.
+    TcpCheckCall* raw = call;
     call->request = request;
     if (!request->onlyConnect) {
         string failure;
@@ -174,8 +176,8 @@ CallReply* TcpServiceCheck::call(CallRequest* base) {
     }
     call->connection = new TcpStream;
     call->connection->setDataHandler(
-        [call](const unsigned char* bytes, size_t count) { call->onData(bytes, count); });
-    call->connection->setCloseHandler([call](const string& text) { call->onClose(text); });
+        [raw](const unsigned char* bytes, size_t count) { raw->onData(bytes, count); });
+    call->connection->setCloseHandler([raw](const string& text) { raw->onClose(text); });
     call->connection->connect(request->address, uint16_t(request->port));
     // With firstReceive the peer speaks first and send1 is never sent.
     if (!request->firstReceive && !request->send1.empty())
@@ -187,15 +189,17 @@ CallRequest* TcpServiceCheck::newRequest() {
     return new TcpCallRequest;
 }
 
-CallReply* TcpServiceCheck::newReply() {
+RefPtr<CallReply> TcpServiceCheck::newReply() {
     return new TcpCallReply;
 }
 
 UdpServiceCheck::UdpServiceCheck(const function<RefPtr<UDP>()>& socketFactory) : makeSocket(socketFactory) {}
 
-CallReply* UdpServiceCheck::call(CallRequest* base) {
+RefPtr<CallReply> UdpServiceCheck::call(CallRequest* base) {
     UdpCallRequest* request = static_cast<UdpCallRequest*>(base);
-    UdpCheckCall* call = new UdpCheckCall;
+    RefPtr<UdpCheckCall> call = new UdpCheckCall;
+    // The socket's handler reaches the call raw: the call holds the socket.
+    UdpCheckCall* raw = call;
     call->request = request;
     string failure;
     if (!call->steps.prepare(request->receive1, request->send2, request->receive2, request->send3, request->receive3,
@@ -209,7 +213,7 @@ CallReply* UdpServiceCheck::call(CallRequest* base) {
         return call;
     }
     call->socket = socket;
-    socket->setReceiveCallback([call](const UdpPacket& packet) { call->onPacket(packet); });
+    socket->setReceiveCallback([raw](const UdpPacket& packet) { raw->onPacket(packet); });
     // A failed send ends nothing: the time-out does.
     if (!request->send1.empty())
         socket->send(request->send1.data(), request->send1.size());
@@ -220,7 +224,7 @@ CallRequest* UdpServiceCheck::newRequest() {
     return new UdpCallRequest;
 }
 
-CallReply* UdpServiceCheck::newReply() {
+RefPtr<CallReply> UdpServiceCheck::newReply() {
     return new CallReply;
 }
 

@@ -54,9 +54,9 @@ private:
 // a stream of the native I/O loop (net/tcpstream.h).
 class TcpServiceCheck : public CallHandler {
 public:
-    CallReply* call(CallRequest* request) override;
+    RefPtr<CallReply> call(CallRequest* request) override;
     CallRequest* newRequest() override;
-    CallReply* newReply() override;
+    RefPtr<CallReply> newReply() override;
 };
 
 // Request type 3: a UdpCallRequest gives a plain CallReply. Each call runs
@@ -65,9 +65,9 @@ class UdpServiceCheck : public CallHandler {
 public:
     explicit UdpServiceCheck(const function<RefPtr<UDP>()>& socketFactory);
 
-    CallReply* call(CallRequest* request) override;
+    RefPtr<CallReply> call(CallRequest* request) override;
     CallRequest* newRequest() override;
-    CallReply* newReply() override;
+    RefPtr<CallReply> newReply() override;
 
 private:
     function<RefPtr<UDP>()> makeSocket;

@@ -281,7 +281,7 @@ CallRequest* Snmp::newRequest() {
     return new SnmpCallRequest;
 }
 
-CallReply* Snmp::newReply() {
+RefPtr<CallReply> Snmp::newReply() {
     return new SnmpCallReply;
 }
 
@@ -330,7 +330,7 @@ void Snmp::forget(SnmpCall* call) {
     }
 }
 
-CallReply* Snmp::call(CallRequest* base) {
+RefPtr<CallReply> Snmp::call(CallRequest* base) {
     // Failures found from here on come after the call returns.
     struct Starting {
         bool& flag;
@@ -338,7 +338,7 @@ CallReply* Snmp::call(CallRequest* base) {
         ~Starting() { flag = false; }
     } starting(this->starting);
     SnmpCallRequest* request = static_cast<SnmpCallRequest*>(base);
-    SnmpCall* call = new SnmpCall(this, request, false);
+    RefPtr<SnmpCall> call = new SnmpCall(this, request, false);
     if (ids.freeCount() == 0) {
         call->failLater("too many requests", CALL_FAILED);
         return call;

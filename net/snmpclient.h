@@ -74,11 +74,11 @@ public:
     explicit Snmp(UDP* socket);
     ~Snmp() override;
 
-    CallReply* call(CallRequest* request) override;
+    RefPtr<CallReply> call(CallRequest* request) override;
     // An SnmpCallRequest with its defaults.
     CallRequest* newRequest() override;
     // An empty SnmpCallReply.
-    CallReply* newReply() override;
+    RefPtr<CallReply> newReply() override;
 
     // The socket's callback.
     void onPacket(const UdpPacket& packet);

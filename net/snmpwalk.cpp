@@ -350,7 +350,7 @@ SnmpWalk::SnmpWalk()
       tries(0),
       tryTimeout(0),
       rules(SnmpWalkType::all, vector<uint32_t>()) {
-    caller = [](CallRequest* call, function<void(CallReply*)> done) -> CallReply* {
+    caller = [](CallRequest* call, function<void(CallReply*)> done) -> RefPtr<CallReply> {
         NetState* state = getNetState();
         return state ? state->call(call, static_cast<function<void(CallReply*)>&&>(done)) : nullptr;
     };
@@ -443,9 +443,8 @@ void SnmpWalk::sendStep() {
     oid->oid = rules.current();
     request->oids.push_back(oid);
     request->bulkRepetitions = rules.repetitions();
-    CallReply* reply = caller(request.get(), [this](CallReply* done) { onStepReply(done); });
-    outstanding = reply;
-    if (!reply)
+    outstanding = caller(request.get(), [this](CallReply* done) { onStepReply(done); });
+    if (!outstanding)
         endLater(CALL_FAILED, errorText(CALL_FAILED));
 }
 

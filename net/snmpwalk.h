@@ -95,7 +95,7 @@ public:
     // and a stop) and the status text.
     typedef function<void(uint32_t, const string&)> EndHandler;
     // How a version 3 walk runs one request: NetState::call by default.
-    typedef function<CallReply*(CallRequest*, function<void(CallReply*)>)> Caller;
+    typedef function<RefPtr<CallReply>(CallRequest*, function<void(CallReply*)>)> Caller;
 
     SnmpWalk();
     ~SnmpWalk() override;

@@ -7,11 +7,11 @@
 
 SyslogSender::SyslogSender(const RefPtr<UDP>& socket) : socket(socket) {}
 
-CallReply* SyslogSender::call(CallRequest* base) {
+RefPtr<CallReply> SyslogSender::call(CallRequest* base) {
     SyslogCallRequest* request = static_cast<SyslogCallRequest*>(base);
     if (socket && socket->sendTo(request->text.data(), request->text.size(), request->address, request->port))
         return nullptr;
-    CallReply* reply = new CallReply;
+    RefPtr<CallReply> reply = new CallReply;
     reply->failLater(string("send failed: ") + getSocketErrorText(), CALL_FAILED);
     return reply;
 }
@@ -20,7 +20,7 @@ CallRequest* SyslogSender::newRequest() {
     return new SyslogCallRequest;
 }
 
-CallReply* SyslogSender::newReply() {
+RefPtr<CallReply> SyslogSender::newReply() {
     return new CallReply;
 }
 

@@ -14,9 +14,9 @@ public:
 
     // Null when the text went; otherwise a reply that fails with -1 and
     // "send failed: " and the socket error.
-    CallReply* call(CallRequest* request) override;
+    RefPtr<CallReply> call(CallRequest* request) override;
     CallRequest* newRequest() override;
-    CallReply* newReply() override;
+    RefPtr<CallReply> newReply() override;
 
 private:
     RefPtr<UDP> socket;

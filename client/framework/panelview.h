@@ -32,6 +32,7 @@
 #include "common/networktypes.h"
 #include "gui/windowinput.h"
 #include "gui/windowpart.h"
+#include "net/pendingreply.h"
 #include "core/refptr.h"
 #include "core/vector.h"
 
@@ -190,7 +191,7 @@ private:
     RefPtr<PanelLeaf> dropTarget;
     // Set while a pushed element is applied: nothing is stored back.
     bool applyingPush;
-    vector<RefPtr<RefCounted>> pendingEdits;
+    vector<RefPtr<PendingReply>> pendingEdits;
     // Checks the titles once a change of a shown object has gone round.
     TimerSlot titleCheck;
     vector<string> refusedEdits;

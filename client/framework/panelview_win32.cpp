@@ -475,8 +475,11 @@ void PanelView::storeElement(IPaneContent* content, PanelElement* element) {
                                         reinterpret_cast<const unsigned char*>(bytes.data()) + bytes.size());
         }
     }
-    if (elementMirror && element->id != BaseObject::noId)
-        elementMirror->request(AMirror::commandChange, AMirror::ReplyCallback(), element, false);
+    if (elementMirror && element->id != BaseObject::noId) {
+        // Nothing waits for the answer: the change comes back as a push.
+        RefPtr<RefCounted> unanswered =
+            elementMirror->request(AMirror::commandChange, AMirror::ReplyCallback(), element, false);
+    }
 }
 
 // ---- layout edits ----
@@ -507,11 +510,12 @@ void PanelView::sendEdit(uint32_t elementId, PanelButton editType, uint32_t obje
     edit.setBool("first", shape->first);
     edit.setU32("typeID", objectId);
     for (size_t at = pendingEdits.size(); at-- > 0;) {
-        if (!static_cast<PendingReply*>(pendingEdits[at].get())->pending())
+        if (!pendingEdits[at]->pending())
             pendingEdits.erase(pendingEdits.begin() + at);
     }
-    PendingReply* reply = session->request(edit, [this](const Message& answer) { onEditReply(answer); });
-    if (reply) pendingEdits.push_back(RefPtr<RefCounted>(reply));
+    RefPtr<PendingReply> reply = session->request(edit, [this](const Message& answer) { onEditReply(answer); });
+    if (reply)
+        pendingEdits.push_back(reply);
 }
 
 void PanelView::onEditReply(const Message& reply) {

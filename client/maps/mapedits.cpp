@@ -185,7 +185,7 @@ RefPtr<RefCounted> sendLock(NetMapDrawer* drawer, bool locked, const Done& done)
     maps->copyObject(copy, shown);
     copy->locked = locked;
     Done told = done;
-    RefCounted* request = maps->request(
+    RefPtr<RefCounted> request = maps->request(
         AMirror::commandChange,
         [told](const Message& reply) {
             if (told)

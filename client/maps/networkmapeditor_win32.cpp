@@ -268,7 +268,8 @@ void NetworkMapEditor::onLoaded() {
         RefPtr<Config> changed = static_cast<Config*>(configs->createObject().get());
         configs->copyObject(changed, settings);
         changed->firstConnection = false;
-        configs->request(AMirror::commandChange, AMirror::ReplyCallback(), changed, false);
+        RefPtr<RefCounted> unanswered =
+            configs->request(AMirror::commandChange, AMirror::ReplyCallback(), changed, false);
         WindowSettings* windows = session ? session->windowSettings() : nullptr;
         if (!windows || !windows->activate("discover dialog", int(mapDrawer->getMapId()), false))
             openDiscovery(true);

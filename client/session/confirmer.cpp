@@ -380,7 +380,7 @@ void Confirmer::sendOne(uint32_t command) {
     Message message;
     message.setU32("sys-cmd", command);
     uint32_t number = nextTicket++;
-    RefCounted* handle = channel->request(message, [this, number](const Message& reply) { onOneReply(number, reply); });
+    RefPtr<RefCounted> handle = channel->request(message, [this, number](const Message& reply) { onOneReply(number, reply); });
     tickets.push_back(Ticket{number, handle});
 }
 

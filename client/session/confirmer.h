@@ -35,8 +35,8 @@ public:
 
     virtual void showMessageBox(IBase* parent, const string& title, const string& text) = 0;
     // A Yes/No box; the answer gets true for "Yes", false for "No" or a box
-    // closed without an answer. Answers a handle (count 0): letting go of
-    // it before the answer closes the box and cancels the answer.
+    // closed without an answer. Answers a handle: letting go of it before
+    // the answer closes the box and cancels the answer.
     virtual RefPtr<RefCounted> showQuestionBox(IBase* parent, const string& title, const string& text,
                                         const Answer& answer) = 0;
 };

@@ -310,7 +310,7 @@ void FileStore::uploadEnded() {
         progressRegistry->remove(ProgressRegistry::fileUpload);
 }
 
-RefCounted* FileStore::request(Message& message, const PendingReply::Callback& callback) {
+RefPtr<RefCounted> FileStore::request(Message& message, const PendingReply::Callback& callback) {
     return channel ? channel->request(message, callback) : nullptr;
 }
 

@@ -79,7 +79,7 @@ public:
     // shows "File upload in progress" while uploads run.
     FileStore(Session* session, ProgressRegistry* progress);
     // The same over the mirrors of a session (its registry's channel
-    // carries the requests); count 0.
+    // carries the requests).
     static RefPtr<FileStore> createOverMirrors(MirrorRegistry* registry, ProgressRegistry* progress);
     // Drops every transfer without close requests and without events; the
     // cached copies go with the temporary folder.
@@ -154,7 +154,7 @@ private:
     // Sends the message for the transfer's handle with its reply callback.
     bool sendNext(FileTransfer* transfer, Message& message);
     // Null when there is no channel (not connected).
-    RefCounted* request(Message& message, const function<void(const Message&)>& callback);
+    [[nodiscard]] RefPtr<RefCounted> request(Message& message, const function<void(const Message&)>& callback);
     // Gives the server's handle back (no reply expected).
     void sendClose(FileTransfer* transfer);
     // A failure found here: close, then end as failed.

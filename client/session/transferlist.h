@@ -107,9 +107,9 @@ public:
     virtual AMap* storeFiles() const;
     virtual AMap* deviceFiles() const;
     // Sends a "File" command ("sys-type" is added; "sys-transID" is
-    // stamped into the message). Answers the handle that keeps the callback
-    // (count 0), or null when it could not be sent.
-    virtual RefPtr<RefCounted> request(Message& message, const function<void(const Message&)>& callback);
+    // stamped into the message). Answers the handle that keeps the callback,
+    // or null when it could not be sent.
+    [[nodiscard]] virtual RefPtr<RefCounted> request(Message& message, const function<void(const Message&)>& callback);
     // The manager the list's timers and its transfers' run on.
     TimerManager* timerManager() const { return timers ? timers : getTimerManager(); }
     // Called by the transfer as it stores a new state, before anyone hears

@@ -27,7 +27,7 @@ CallRunner sessionCallRunner(Session* session) {
     if (!session)
         return CallRunner();
     RefPtr<Session> held(session);
-    return [held](CallRequest* request, const function<void(CallReply*)>& callback) -> CallReply* {
+    return [held](CallRequest* request, const function<void(CallReply*)>& callback) -> RefPtr<CallReply> {
         NetCaller* caller = held->netCaller();
         return caller ? caller->call(request, callback) : nullptr;
     };

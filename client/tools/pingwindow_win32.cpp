@@ -111,7 +111,7 @@ void PingWindow::sendProbe() {
     request->timeout = timeout < minimumTimeout ? minimumTimeout : timeout;
     statistics.sent();
     NetCaller* caller = session ? session->netCaller() : nullptr;
-    CallReply* reply = nullptr;
+    RefPtr<CallReply> reply;
     if (caller) {
         RefPtr<PingWindow> self(this);
         reply = caller->call(request.get(), [self](CallReply* done) { self->onReply(done); });

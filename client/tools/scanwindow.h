@@ -72,7 +72,7 @@ private:
     void askNames();
     // True when the address's names were being asked and now all came.
     bool namesCame(uint32_t address);
-    CallReply* runLookup(CallRequest* request, const function<void(CallReply*)>& callback);
+    RefPtr<CallReply> runLookup(CallRequest* request, const function<void(CallReply*)>& callback);
     void onLookup(uint32_t address, CallReply* reply, const function<void(CallReply*)>& callback);
     void showNames(uint32_t address);
     void dropLookups();

@@ -194,7 +194,7 @@ bool ScanWindow::sendSlice(unsigned most) {
         uint32_t offset = address - sweep.getRange().first;
         request->host = byteSwap32(address);
         RefPtr<ScanWindow> self(this);
-        CallReply* reply = run(request.get(), [self, offset](CallReply* done) { self->onPing(offset, done); });
+        RefPtr<CallReply> reply = run(request.get(), [self, offset](CallReply* done) { self->onPing(offset, done); });
         if (reply)
             pings[offset] = reply;
         else
@@ -251,7 +251,7 @@ bool ScanWindow::namesCame(uint32_t address) {
     return true;
 }
 
-CallReply* ScanWindow::runLookup(CallRequest* call, const function<void(CallReply*)>& callback) {
+RefPtr<CallReply> ScanWindow::runLookup(CallRequest* call, const function<void(CallReply*)>& callback) {
     uint32_t address = lookupAddress(call);
     RefPtr<ScanWindow> self(this);
     return run(call, [self, address, callback](CallReply* done) { self->onLookup(address, done, callback); });

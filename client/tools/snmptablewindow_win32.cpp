@@ -157,7 +157,7 @@ SnmpTableWindow::SnmpTableWindow(ClientSession* session, AMap* nodes, SnmpProfil
         if (agentId != 0) {
             RefPtr<ClientSession> held(session);
             walk->setStepping(true);
-            walk->setCaller([held](CallRequest* call, function<void(CallReply*)> done) -> CallReply* {
+            walk->setCaller([held](CallRequest* call, function<void(CallReply*)> done) -> RefPtr<CallReply> {
                 NetCaller* caller = held ? held->netCaller() : nullptr;
                 return caller ? caller->call(call, done) : nullptr;
             });

@@ -262,7 +262,7 @@ void SnmpWalkWindow::start() {
     walk->setStepping(from != 0);
     RefPtr<ClientSession> held = session;
     if (from != 0)
-        walk->setCaller([held](CallRequest* call, function<void(CallReply*)> done) -> CallReply* {
+        walk->setCaller([held](CallRequest* call, function<void(CallReply*)> done) -> RefPtr<CallReply> {
             NetCaller* caller = held ? held->netCaller() : nullptr;
             return caller ? caller->call(call, done) : nullptr;
         });

@@ -160,7 +160,7 @@ bool Wizard::sendCommand(AMirror* mirror, uint32_t command, BaseObject* object, 
     if (!mirror)
         return false;
     RefPtr<Wizard> hold(this);
-    RefCounted* handle = mirror->request(
+    RefPtr<RefCounted> handle = mirror->request(
         command,
         [hold, reply](const Message& answer) {
             hold->outstanding = false;
@@ -170,7 +170,7 @@ bool Wizard::sendCommand(AMirror* mirror, uint32_t command, BaseObject* object, 
     if (!handle)
         return false;
     // The replies of the wizard's requests live as long as it does.
-    requests.push_back(RefPtr<RefCounted>(handle));
+    requests.push_back(handle);
     outstanding = true;
     setButtonsEnabled(false);
     return true;

@@ -38,13 +38,13 @@ public:
         for (Handle* handle : pending)
             handle->server = nullptr;
     }
-    RefCounted* request(Message& message, const Callback& callback) override {
+    RefPtr<RefCounted> request(Message& message, const Callback& callback) override {
         sent.push_back(message);
         Handle* handle = new Handle(this, callback);
         pending.push_back(handle);
         return handle;
     }
-    RefCounted* addTypeHandler(uint32_t, const Callback&) override { return nullptr; }
+    RefPtr<RefCounted> addTypeHandler(uint32_t, const Callback&) override { return nullptr; }
 
     // Answers the oldest waiting request.
     void answer(Message reply) {

@@ -66,13 +66,13 @@ public:
             entry.second->server = nullptr;
     }
 
-    RefCounted* request(Message& message, const Callback& callback) override {
+    RefPtr<RefCounted> request(Message& message, const Callback& callback) override {
         sent.push_back(message);
         Handle* handle = new Handle(this, callback, message);
         pending.push_back(handle);
         return handle;
     }
-    RefCounted* addTypeHandler(uint32_t type, const Callback& callback) override {
+    RefPtr<RefCounted> addTypeHandler(uint32_t type, const Callback& callback) override {
         Handle* handle = new Handle(this, callback, Message());
         handlers[type] = handle;
         return handle;

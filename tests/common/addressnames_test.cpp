@@ -21,7 +21,7 @@ namespace {
 class ScriptedHandler : public CallHandler {
 public:
     explicit ScriptedHandler(uint32_t type) : type(type) {}
-    CallReply* call(CallRequest* request) override {
+    RefPtr<CallReply> call(CallRequest* request) override {
         requests.push_back(request);
         CallReply* reply = type == CALL_DNS       ? static_cast<CallReply*>(new DnsCallReply)
                            : type == CALL_NETBIOS ? static_cast<CallReply*>(new NetbiosCallReply)

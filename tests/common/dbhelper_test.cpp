@@ -35,8 +35,8 @@ public:
         Callback callback;
     };
 
-    RefCounted* request(Message&, const Callback&) override { return nullptr; }
-    RefCounted* addTypeHandler(uint32_t type, const Callback& callback) override {
+    RefPtr<RefCounted> request(Message&, const Callback&) override { return nullptr; }
+    RefPtr<RefCounted> addTypeHandler(uint32_t type, const Callback& callback) override {
         ++registrations;
         Registration* registration = new Registration(this, type, callback);
         handlers[type] = registration;

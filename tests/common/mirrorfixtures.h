@@ -110,14 +110,14 @@ public:
             handler->server = nullptr;
     }
 
-    RefCounted* request(Message& message, const Callback& callback) override {
+    RefPtr<RefCounted> request(Message& message, const Callback& callback) override {
         Handle* handle = new Handle(this, callback);
         handle->request = message;
         pending.push_back(handle);
         ++requestCount;
         return handle;
     }
-    RefCounted* addTypeHandler(uint32_t pushType, const Callback& callback) override {
+    RefPtr<RefCounted> addTypeHandler(uint32_t pushType, const Callback& callback) override {
         if (handler)
             handler->server = nullptr;
         handler = new Handle(this, callback);

@@ -40,7 +40,7 @@ public:
         for (Handle* handle : pending)
             handle->server = nullptr;
     }
-    RefCounted* request(Message& message, const Callback& callback) override {
+    RefPtr<RefCounted> request(Message& message, const Callback& callback) override {
         ++requestCount;
         if (refuse)
             return nullptr;
@@ -49,7 +49,7 @@ public:
         pending.push_back(handle);
         return handle;
     }
-    RefCounted* addTypeHandler(uint32_t, const Callback&) override { return nullptr; }
+    RefPtr<RefCounted> addTypeHandler(uint32_t, const Callback&) override { return nullptr; }
 
     // Answers the oldest request.
     void answer(const Message& reply, size_t at = 0) {
@@ -71,12 +71,12 @@ public:
 // The local handler: its replies finish when the test says.
 class ScriptedHandler : public CallHandler {
 public:
-    CallReply* call(CallRequest* request) override {
+    RefPtr<CallReply> call(CallRequest* request) override {
         ++calls;
         lastTimeout = request->timeout;
         return newReply();
     }
-    CallReply* newReply() override { return new TcpCallReply; }
+    RefPtr<CallReply> newReply() override { return new TcpCallReply; }
     int calls = 0;
     uint32_t lastTimeout = 0;
 };
@@ -102,7 +102,7 @@ struct CallerFixture : CallFixture {
         caller->addAgent(NetCaller::serverAgent, 0, server, agentType);
         request->port = 80;
     }
-    CallReply* start(uint32_t agentID) {
+    RefPtr<CallReply> start(uint32_t agentID) {
         request->agentID = agentID;
         return caller->call(request, [this](CallReply* reply) {
             ++outcome.calls;

@@ -327,7 +327,7 @@ namespace {
 // Answers nothing by itself: the test completes the replies.
 class ScriptedSnmp : public CallHandler {
 public:
-    CallReply* call(CallRequest* request) override {
+    RefPtr<CallReply> call(CallRequest* request) override {
         requests.push_back(static_cast<SnmpCallRequest*>(request));
         SnmpCallReply* reply = new SnmpCallReply;
         replies.push_back(reply);
@@ -360,7 +360,7 @@ struct FetchFixture : CallFixture {
         profiles.push_back(profile);
         return profile;
     }
-    SnmpFetchReply* fetch() {
+    RefPtr<SnmpFetchReply> fetch() {
         return fetchThroughProfiles(profiles, oids, 0x0100007f, 5, [this](SnmpCallReply* reply) {
             ++calls;
             error = reply->error;

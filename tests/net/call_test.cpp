@@ -22,10 +22,10 @@ public:
     enum Mode { wait, failAtOnce, nothingToWaitFor };
     Mode mode = wait;
 
-    CallReply* call(CallRequest*) override {
+    RefPtr<CallReply> call(CallRequest*) override {
         if (mode == nothingToWaitFor)
             return nullptr;
-        CallReply* reply = new CallReply;
+        RefPtr<CallReply> reply = new CallReply;
         if (mode == failAtOnce)
             reply->failLater("no route", 7);
         return reply;
@@ -56,7 +56,7 @@ struct RequestFixture : CallFixture {
     CallOutcome outcome;
 
     RequestFixture() { state->setHandler(CALL_TCP, handler); }
-    CallReply* start() { return state->call(request, recordInto(outcome)); }
+    RefPtr<CallReply> start() { return state->call(request, recordInto(outcome)); }
 };
 
 std::vector<std::string> assertLines;

@@ -21,9 +21,10 @@ const char cannotBuild[] = "could not create request packet";
 const uint32_t lastRequestId = 0x7FFFFFFE;
 // Variables wait on the loop's thread at most this long (microseconds)
 // before they go to the GUI thread: a fast walk hands them on in batches,
-// each a wake-up of both threads (shorter batches read slower beside other
-// load).
-const uint32_t walkReportDelay = 10000;
+// each a wake-up of both threads (2 ms batches read slower beside other
+// load), and what the last batch brings is still to be made into rows
+// when the walk has ended (10 ms left most of a fast walk to its end).
+const uint32_t walkReportDelay = 5000;
 
 // Arc by arc; a prefix comes before the OIDs under it.
 bool isBefore(const vector<uint32_t>& first, const vector<uint32_t>& second) {

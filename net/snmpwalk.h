@@ -7,7 +7,7 @@
 // (net/ioloop.h): each answer is read, matched and checked there and the
 // next request goes out at once, so that no step waits for the GUI thread;
 // the variables reach the GUI thread in batches, gathered there for up to
-// 10 ms each. A walk of version 3 steps
+// 5 ms each. A walk of version 3 steps
 // through calls of the process's SNMP handler, which keeps the agent's
 // engine, keys and clock. Both follow the same rules (`SnmpWalkRules`) and
 // send the same requests: one binding, the current OID, `tries` times

@@ -21,10 +21,9 @@ const char cannotBuild[] = "could not create request packet";
 const uint32_t lastRequestId = 0x7FFFFFFE;
 // Variables wait on the loop's thread at most this long (microseconds)
 // before they go to the GUI thread: a fast walk hands them on in batches,
-// each a wake-up of both threads (2 ms batches read slower beside other
-// load), and what the last batch brings is still to be made into rows
-// when the walk has ended (10 ms left most of a fast walk to its end).
-const uint32_t walkReportDelay = 5000;
+// each a wake-up of both threads (shorter batches read slower beside other
+// load).
+const uint32_t walkReportDelay = 10000;
 
 // Arc by arc; a prefix comes before the OIDs under it.
 bool isBefore(const vector<uint32_t>& first, const vector<uint32_t>& second) {
@@ -347,6 +346,7 @@ bool SnmpWalkRules::onBulkReply(uint32_t error, const vector<RefPtr<SnmpOidReply
 SnmpWalk::SnmpWalk()
     : isWalking(false),
       inLoop(false),
+      batchMicros(walkReportDelay),
       variables(0),
       tries(0),
       tryTimeout(0),
@@ -431,7 +431,7 @@ void SnmpWalk::startInLoop(SnmpProfile* profile) {
     endpoint.watch(fd, IoWatchKind::datagrams);
     inLoop = true;
     endpoint.loop()->startExchange(
-        fd, new WalkExchange(rules, request->address, *profile, tries, tryTimeout, walkReportDelay));
+        fd, new WalkExchange(rules, request->address, *profile, tries, tryTimeout, batchMicros));
 }
 
 void SnmpWalk::sendStep() {

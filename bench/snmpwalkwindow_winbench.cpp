@@ -403,6 +403,48 @@ RefPtr<AMap> interfaceMib() {
     return nodes;
 }
 
+// The window's walks and the same walk with no window taking turns, many
+// times and no process between (a profile's run, and the window's own time
+// measured finer than against snmpbulkwalk): the medians of each and of the
+// pairs' differences.
+void windowWalksAlone(SnmpWalkWindow* window, SnmpProfile* profile) {
+    const int rounds = 150;
+    std::vector<double> shown, painted, bare, over;
+    for (int round = -1; round < rounds; ++round) {
+        double start = wallSeconds();
+        window->start();
+        runUntil([&] { return !window->isWalking(); }, 60000);
+        double painting = wallSeconds();
+        paint(window->getTab(0)->getTable()->getWindow());
+        double ours = wallSeconds() - start;
+        double paintTime = wallSeconds() - painting;
+        RefPtr<SnmpWalk> alone = new SnmpWalk;
+        alone->setHandlers([](const vector<RefPtr<SnmpOidReply>>&) {}, [](uint32_t, const string&) {});
+        RefPtr<SnmpCallRequest> request = new SnmpCallRequest;
+        request->address = loopback;
+        request->profile = profile;
+        start = wallSeconds();
+        alone->start(request.get(), SnmpWalkType::all, vector<uint32_t>());
+        runUntil([&] { return !alone->walking(); }, 60000);
+        double theirs = wallSeconds() - start;
+        // The first round warms both up.
+        if (round < 0 || alone->variableCount() != window->getRows()->list()->size())
+            continue;
+        shown.push_back(ours);
+        painted.push_back(paintTime);
+        bare.push_back(theirs);
+        over.push_back(ours - theirs);
+    }
+    printf("the window's walk alone, %zu of %d rounds taking turns with the same walk with no window: the full walk "
+           "shown median %.2f ms, its last paint %.2f ms; no window %.2f ms; the window's own time (pair "
+           "differences) median %.2f ms\n",
+        shown.size(), rounds, benchMedian(shown) * 1000, benchMedian(painted) * 1000, benchMedian(bare) * 1000,
+        benchMedian(over) * 1000);
+    printf("load average at the end: ");
+    fflush(stdout);
+    system("cut -d' ' -f1-3 /proc/loadavg");
+}
+
 // The counts, in the order of the runs.
 std::string countsText(const std::vector<unsigned>& counts) {
     std::string text;
@@ -435,7 +477,8 @@ int main() {
     fflush(stdout);
     system("cut -d' ' -f1-3 /proc/loadavg");
 
-    // One part alone: VESK_BENCH_ONLY=walk or table.
+    // One part alone: VESK_BENCH_ONLY=walk or table; walk-window for a
+    // profile of the window's own time.
     const char* only = getenv("VESK_BENCH_ONLY");
     bool walkPart = !only || strcmp(only, "walk") == 0;
     bool tablePart = !only || strcmp(only, "table") == 0;
@@ -445,6 +488,12 @@ int main() {
     RefPtr<SnmpWalkWindow> window = new SnmpWalkWindow(nullptr, loopback, uint32_t(-1));
     window->setProfile(fixed);
     window->setAgent(0);
+    if (only && strcmp(only, "walk-window") == 0) {
+        windowWalksAlone(window.get(), fixed.get());
+        window->close();
+        destroyNetState();
+        return 0;
+    }
     PairedComparison walk("full walk shown", "snmpbulkwalk -v2c printing it (a process)");
     // The reference's process start is in its time and vesk's is not: the
     // same pairs against it less the median of three walks of one variable

@@ -7,6 +7,8 @@
 #include "base/enum.h"
 #include "gui/cellfactories.h"
 
+#include <new>
+
 TableModel::TableModel(int orderColumnWidth)
     : contextMenuEvent(new Dependee),
       menuCommandEvent(new Dependee),
@@ -92,11 +94,16 @@ void TableModel::setSource(IEnum* newSource) {
 void TableModel::reset() {
     needsReload = true;
     invalidateAll();
-    removeAllRows();
+    takeAllRows(true);
     sourceSubscription = nullptr;
 }
 
 void TableModel::removeAllRows() {
+    takeAllRows(false);
+    freeSpareRows();
+}
+
+void TableModel::takeAllRows(bool keep) {
     visibleRows.clear();
     roots.clear();
     orphans.clear();
@@ -108,9 +115,33 @@ void TableModel::removeAllRows() {
     anchorRow = nullptr;
     insertLineShown = false;
     rowsById.forEach([](uint32_t, TableRow* row) { row->children.clear(); });
-    rowsById.forEach([](uint32_t, TableRow* row) { delete row; });
+    if (keep) {
+        spareRows.reserve(spareRows.size() + rowsById.size());
+        rowsById.forEach([this](uint32_t, TableRow* row) {
+            // The object goes now; its owner decides when it is freed.
+            row->object = nullptr;
+            spareRows.push_back(row);
+        });
+    } else {
+        rowsById.forEach([](uint32_t, TableRow* row) { delete row; });
+    }
     rowsById.clear();
     positionsValid = false;
+}
+
+TableRow* TableModel::makeRow() {
+    if (spareRows.empty())
+        return new TableRow;
+    TableRow* row = spareRows.back();
+    spareRows.pop_back();
+    row->~TableRow();
+    return new (row) TableRow;
+}
+
+void TableModel::freeSpareRows() {
+    for (TableRow* row : spareRows)
+        delete row;
+    spareRows.clear();
 }
 
 void TableModel::reloadIfNeeded() {
@@ -128,6 +159,8 @@ void TableModel::reloadIfNeeded() {
             row->sourcePosition = position++;
     }
     loading = false;
+    // What the source no longer fills.
+    freeSpareRows();
     positionsValid = true;
     rebuildVisibleRows();
     sourceSubscription = source->subscribe([this](ListChange code, BaseObject* object) { onSourceChange(code, object); });
@@ -304,7 +337,7 @@ TableRow* TableModel::placeObject(BaseObject* object, bool* changed) {
             hideRow(row);
         row->siblingLink.unlink();
     } else {
-        row = new TableRow;
+        row = makeRow();
         rowsById[id] = row;
     }
     row->object = object;

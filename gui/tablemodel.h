@@ -11,7 +11,9 @@
 // Rows are made lazily: a new source (or its reset) only marks the rows to
 // be reloaded, and the first paint loads them (reloadIfNeeded), so a burst
 // of changes costs one load. After that the model follows the source's
-// change notifications one object at a time.
+// change notifications one object at a time. A reset keeps the rows it
+// takes away for the load that follows, which fills them anew: a list
+// reset to as many rows allocates and frees none.
 //
 // Points are client points of the table's window: the header strip is at
 // the top, rows 15 pixels high below it, scrolled by whole rows vertically
@@ -308,6 +310,12 @@ private:
     void invalidateShiftedRows(const vector<TableRow*>& shownBefore, int topBefore, bool wholeView);
     void reset();
     void removeAllRows();
+    // Takes every row away as removeAllRows does; `keep` keeps them for the
+    // next load instead of freeing them.
+    void takeAllRows(bool keep);
+    // A row to fill: a kept one, made as new, or a new one.
+    TableRow* makeRow();
+    void freeSpareRows();
     TableRow* placeObject(BaseObject* object, bool* changed);
     bool removeRow(uint32_t id);
     void showRow(TableRow* row);
@@ -375,6 +383,8 @@ private:
     uint32_t preferredWidth;
     int32_t preferredRows;
     IdMap<TableRow*> rowsById;
+    // Rows a reset took away, for the next load.
+    vector<TableRow*> spareRows;
     RankedSet visibleRows;
     TableRowList roots;
     TableRowList orphans;

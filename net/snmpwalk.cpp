@@ -346,6 +346,7 @@ bool SnmpWalkRules::onBulkReply(uint32_t error, const vector<RefPtr<SnmpOidReply
 SnmpWalk::SnmpWalk()
     : isWalking(false),
       inLoop(false),
+      batchMicros(walkReportDelay),
       variables(0),
       tries(0),
       tryTimeout(0),
@@ -430,7 +431,7 @@ void SnmpWalk::startInLoop(SnmpProfile* profile) {
     endpoint.watch(fd, IoWatchKind::datagrams);
     inLoop = true;
     endpoint.loop()->startExchange(
-        fd, new WalkExchange(rules, request->address, *profile, tries, tryTimeout, walkReportDelay));
+        fd, new WalkExchange(rules, request->address, *profile, tries, tryTimeout, batchMicros));
 }
 
 void SnmpWalk::sendStep() {

@@ -7,7 +7,7 @@
 // (net/ioloop.h): each answer is read, matched and checked there and the
 // next request goes out at once, so that no step waits for the GUI thread;
 // the variables reach the GUI thread in batches, gathered there for up to
-// 10 ms each. A walk of version 3 steps
+// 10 ms each (or as set by setBatchMicros). A walk of version 3 steps
 // through calls of the process's SNMP handler, which keeps the agent's
 // engine, keys and clock. Both follow the same rules (`SnmpWalkRules`) and
 // send the same requests: one binding, the current OID, `tries` times
@@ -105,6 +105,9 @@ public:
     // Every step through the caller, whatever the version: a walk that the
     // server or an agent runs, one request at a time.
     void setStepping(bool value) { stepping = value; }
+    // How long the loop's thread gathers variables before it hands them on
+    // (microseconds, from the next start). 10 ms unless set.
+    void setBatchMicros(uint32_t micros) { batchMicros = micros; }
     // Stops a walk under way, then walks the agent of the request (its
     // address and profile; its tries and try time-out, 0 for the
     // profile's) from the OID by the type's rules. A request the SNMP
@@ -134,6 +137,7 @@ private:
     bool isWalking;
     bool inLoop;
     bool stepping = false;
+    uint32_t batchMicros;
     uint32_t variables;
     uint32_t tries;
     uint32_t tryTimeout;

@@ -61,6 +61,11 @@ const uint32_t sliceMillis = 10;
 // every few ms, and each build ends in a paint of the list (its scroll bar
 // at least) that costs more than its rows.
 const uint32_t batchMillis = 100;
+// The walk's hand-overs (microseconds): the rows of each are made as it
+// comes, and what the last one brings is left to the walk's end (the
+// walk's 10 ms left most of a fast walk to its end; 2 ms read slower
+// beside other load).
+const uint32_t walkBatchMicros = 5000;
 // After Start, the last walk's rows stay this long, and the first rows are
 // built no sooner unless the walk ends: a fast walk's bursts make one build
 // and one paint.
@@ -175,6 +180,7 @@ SnmpWalkWindow::SnmpWalkWindow(ClientSession* session, uint32_t address, uint32_
                              listenerOf(this, &SnmpWalkWindow::onTableActivated));
     getFrame()->setCenter(tabs.get());
 
+    walk->setBatchMicros(walkBatchMicros);
     walk->setHandlers(
         [this](const vector<RefPtr<SnmpOidReply>>& variables) { onVariables(variables); },
         [this](uint32_t error, const string& status) { onEnd(error, status); });

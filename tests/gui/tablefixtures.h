@@ -106,6 +106,13 @@ public:
         callbacks->emit(ListChange::moved, moved);
     }
     void resetAll() { callbacks->emit(ListChange::reset, nullptr); }
+    // Every item gone, without announcing it (a reset follows).
+    void clear() {
+        for (TestRow* row : items)
+            row->release();
+        items.clear();
+        reindex();
+    }
 
     ~TestRowEnum() override {
         for (TestRow* row : items)

@@ -136,6 +136,66 @@ TEST_CASE("The change codes add, change, remove, move and reset rows one at a ti
     CHECK(t.table.shownIds() == ids({1, 3, 4}));
 }
 
+// The rows a reset leaves to the source: each case fills the source anew
+// (new objects), announces one reset and loads; ids and numbers by row.
+struct ResetCase {
+    const char* name;
+    std::vector<uint32_t> ids;
+    std::vector<uint32_t> numbers;
+    std::vector<uint32_t> parents;
+    std::vector<uint32_t> shown;
+};
+
+TEST_CASE("A reset shows exactly the source's new rows at the next load, in order, the selection gone as before") {
+    const uint32_t n = none;
+    const ResetCase cases[] = {
+        {"the same ids in the same order", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14},
+         {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 130, 140}, {},
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
+        {"the same ids, other keys", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14},
+         {140, 130, 120, 110, 100, 90, 80, 70, 60, 50, 40, 30, 20, 10}, {},
+         {14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}},
+        {"fewer rows", {2, 4}, {20, 40}, {}, {2, 4}},
+        {"more rows, some new", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 20, 21},
+         {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 130, 140, 5, 145}, {},
+         {20, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 21}},
+        {"other ids only", {30, 31, 32}, {3, 1, 2}, {}, {31, 32, 30}},
+        {"nested under new parents", {1, 2, 3, 4}, {40, 30, 20, 10}, {n, 1, 1, 2}, {1, 3, 2, 4}},
+        {"none", {}, {}, {}, {}},
+    };
+    for (const ResetCase& c : cases) {
+        CAPTURE(c.name);
+        Loaded t;
+        for (uint32_t id = 1; id <= 14; ++id)
+            t.rows->put(id, "row", id * 10);
+        t.load();
+        t.table.setSortOrder({1, 1});
+        t.table.scrollRows(3);
+        t.table.selectItem(5);
+        REQUIRE(t.table.selectedIds() == ids({5}));
+        int position = t.table.getVerticalPosition();
+
+        t.rows->clear();
+        for (size_t i = 0; i < c.ids.size(); ++i)
+            t.rows->put(c.ids[i], "new", c.numbers[i], c.parents.empty() ? n : c.parents[i]);
+        t.rows->resetAll();
+        CHECK(t.table.isReloadPending());
+        CHECK(t.table.getRowCount() == 0);
+        CHECK(t.table.selectedIds().empty());
+        t.table.reloadIfNeeded();
+        CHECK(t.table.shownIds() == c.shown);
+        for (uint32_t id : c.ids)
+            CHECK(t.table.findRow(id)->object.get() == t.rows->row(id));
+        CHECK(t.table.selectedIds().empty());
+        CHECK(t.table.focusId() == none);
+        int kept = int(c.shown.size()) > 10 ? std::min(position, int(c.shown.size()) - 10) : 0;
+        CHECK(t.table.getVerticalPosition() == kept);
+        // The rows follow the source's changes again.
+        t.rows->add(99, "late", 0);
+        CHECK(t.table.shownIds().front() == 99);
+    }
+}
+
 // Numbers in falling order, with no digest of their place: a table checks a
 // changed row against its neighbours every time.
 class FallingNumbers : public Convertor {

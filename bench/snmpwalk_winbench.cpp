@@ -93,7 +93,7 @@ struct Bench {
     }
 
     RefPtr<SnmpCallRequest> request(SnmpProfile* settings) {
-        RefPtr<SnmpCallRequest> made(static_cast<SnmpCallRequest*>(snmp->newRequest()));
+        RefPtr<SnmpCallRequest> made(static_cast<SnmpCallRequest*>(snmp->newRequest().get()));
         made->address = loopback;
         made->profile = settings;
         made->tryTimeout = 1000;

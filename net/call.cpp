@@ -85,7 +85,7 @@ void CallReply::onTimeout() {
 
 // Handlers -------------------------------------------------------------------
 
-CallRequest* CallHandler::newRequest() {
+RefPtr<CallRequest> CallHandler::newRequest() {
     return new CallRequest(REMOTE_MAX);
 }
 

@@ -125,7 +125,7 @@ public:
     virtual RefPtr<CallReply> call(CallRequest* request) = 0;
     // A new request of the handler's type with its defaults (the base: a
     // bare request of type 8).
-    virtual CallRequest* newRequest();
+    virtual RefPtr<CallRequest> newRequest();
     // A new reply, not started (the base: a bare reply).
     virtual RefPtr<CallReply> newReply();
 };

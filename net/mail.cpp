@@ -298,6 +298,6 @@ RefPtr<CallReply> MailHandler::call(CallRequest* request) {
     return new Mail(this, static_cast<MailCallRequest*>(request));
 }
 
-CallRequest* MailHandler::newRequest() {
+RefPtr<CallRequest> MailHandler::newRequest() {
     return new MailCallRequest;
 }

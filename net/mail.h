@@ -117,7 +117,7 @@ public:
 
     RefPtr<CallReply> call(CallRequest* request) override;
     // A MailCallRequest with its defaults.
-    CallRequest* newRequest() override;
+    RefPtr<CallRequest> newRequest() override;
 
     // The server port, 25 unless set (tests run a server elsewhere).
     void setPort(uint16_t value) { serverPort = value; }

@@ -148,7 +148,7 @@ MyNetbios::~MyNetbios() {
         socket->setReceiveCallback(nullptr);
 }
 
-CallRequest* MyNetbios::newRequest() {
+RefPtr<CallRequest> MyNetbios::newRequest() {
     return new NetbiosCallRequest;
 }
 

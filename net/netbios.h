@@ -54,7 +54,7 @@ public:
 
     RefPtr<CallReply> call(CallRequest* request) override;
     // A NetbiosCallRequest with its defaults.
-    CallRequest* newRequest() override;
+    RefPtr<CallRequest> newRequest() override;
     // An empty NetbiosCallReply.
     RefPtr<CallReply> newReply() override;
 

@@ -69,7 +69,7 @@ Pinger::~Pinger() {
         socket->setReceiveCallback(nullptr);
 }
 
-CallRequest* Pinger::newRequest() {
+RefPtr<CallRequest> Pinger::newRequest() {
     return new PingCallRequest;
 }
 

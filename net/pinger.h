@@ -29,7 +29,7 @@ public:
 
     RefPtr<CallReply> call(CallRequest* request) override;
     // A PingCallRequest with its defaults (size 32, ttl 64).
-    CallRequest* newRequest() override;
+    RefPtr<CallRequest> newRequest() override;
     // An empty PingCallReply.
     RefPtr<CallReply> newReply() override;
 

@@ -65,7 +65,7 @@ Resolver::~Resolver() {
         socket->setReceiveCallback(nullptr);
 }
 
-CallRequest* Resolver::newRequest() {
+RefPtr<CallRequest> Resolver::newRequest() {
     return new DnsCallRequest;
 }
 

@@ -31,7 +31,7 @@ public:
 
     RefPtr<CallReply> call(CallRequest* request) override;
     // A DnsCallRequest with its defaults (port 53).
-    CallRequest* newRequest() override;
+    RefPtr<CallRequest> newRequest() override;
     // An empty DnsCallReply.
     RefPtr<CallReply> newReply() override;
 

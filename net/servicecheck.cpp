@@ -185,7 +185,7 @@ RefPtr<CallReply> TcpServiceCheck::call(CallRequest* base) {
     return call;
 }
 
-CallRequest* TcpServiceCheck::newRequest() {
+RefPtr<CallRequest> TcpServiceCheck::newRequest() {
     return new TcpCallRequest;
 }
 
@@ -220,7 +220,7 @@ RefPtr<CallReply> UdpServiceCheck::call(CallRequest* base) {
     return call;
 }
 
-CallRequest* UdpServiceCheck::newRequest() {
+RefPtr<CallRequest> UdpServiceCheck::newRequest() {
     return new UdpCallRequest;
 }
 

@@ -55,7 +55,7 @@ private:
 class TcpServiceCheck : public CallHandler {
 public:
     RefPtr<CallReply> call(CallRequest* request) override;
-    CallRequest* newRequest() override;
+    RefPtr<CallRequest> newRequest() override;
     RefPtr<CallReply> newReply() override;
 };
 
@@ -66,7 +66,7 @@ public:
     explicit UdpServiceCheck(const function<RefPtr<UDP>()>& socketFactory);
 
     RefPtr<CallReply> call(CallRequest* request) override;
-    CallRequest* newRequest() override;
+    RefPtr<CallRequest> newRequest() override;
     RefPtr<CallReply> newReply() override;
 
 private:

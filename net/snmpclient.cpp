@@ -277,7 +277,7 @@ Snmp::~Snmp() {
         socket->setReceiveCallback(nullptr);
 }
 
-CallRequest* Snmp::newRequest() {
+RefPtr<CallRequest> Snmp::newRequest() {
     return new SnmpCallRequest;
 }
 

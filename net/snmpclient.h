@@ -76,7 +76,7 @@ public:
 
     RefPtr<CallReply> call(CallRequest* request) override;
     // An SnmpCallRequest with its defaults.
-    CallRequest* newRequest() override;
+    RefPtr<CallRequest> newRequest() override;
     // An empty SnmpCallReply.
     RefPtr<CallReply> newReply() override;
 

@@ -16,7 +16,7 @@ RefPtr<CallReply> SyslogSender::call(CallRequest* base) {
     return reply;
 }
 
-CallRequest* SyslogSender::newRequest() {
+RefPtr<CallRequest> SyslogSender::newRequest() {
     return new SyslogCallRequest;
 }
 

@@ -15,7 +15,7 @@ public:
     // Null when the text went; otherwise a reply that fails with -1 and
     // "send failed: " and the socket error.
     RefPtr<CallReply> call(CallRequest* request) override;
-    CallRequest* newRequest() override;
+    RefPtr<CallRequest> newRequest() override;
     RefPtr<CallReply> newReply() override;
 
 private:

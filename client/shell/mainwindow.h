@@ -71,7 +71,7 @@ public:
     void setTrayStatus(uint32_t status) override;
     void openUpdate(const string& version) override;
     void sessionConnected() override;
-    RefCounted* askQuestion(const string& title, const string& text, const function<void(bool)>& answer) override;
+    RefPtr<RefCounted> askQuestion(const string& title, const string& text, const function<void(bool)>& answer) override;
     void closeProgram() override;
     void writeSettings() override;
 

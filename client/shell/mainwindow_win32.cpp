@@ -389,14 +389,12 @@ void MainWindow::sessionConnected() {
     confirmUpdateConnected();
 }
 
-RefCounted* MainWindow::askQuestion(const string& title, const string& text, const function<void(bool)>& answer) {
+RefPtr<RefCounted> MainWindow::askQuestion(const string& title, const string& text, const function<void(bool)>& answer) {
     if (frameGone)
         return nullptr;
-    Question* question = new Question(frame, title, text, answer);
-    if (!question->getBox()) {
-        delete question;
+    RefPtr<Question> question = new Question(frame, title, text, answer);
+    if (!question->getBox())
         return nullptr;
-    }
     lastBox = question->getBox();
     return question;
 }

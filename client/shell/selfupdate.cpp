@@ -94,7 +94,7 @@ void SelfUpdate::begin() {
         show("cannot resolve address, check your internet connection", 0);
         return;
     }
-    RefPtr<DnsCallRequest> request = static_cast<DnsCallRequest*>(handler->newRequest());
+    RefPtr<DnsCallRequest> request = static_cast<DnsCallRequest*>(handler->newRequest().get());
     request->name = settings.host;
     uint32_t server = 0;
     request->server = parseIpAddress(settings.resolver, server) ? server : 0;

@@ -39,7 +39,7 @@ public:
 
     // How the pane asks a Yes/No question: answers the question's handle
     // (letting go of it closes the question), null when it cannot ask.
-    typedef function<RefCounted*(const string& title, const string& text, const function<void(bool)>& answer)> Asker;
+    typedef function<RefPtr<RefCounted>(const string& title, const string& text, const function<void(bool)>& answer)> Asker;
     void setAsker(const Asker& asker) { ask = asker; }
     // How the pane tells what went wrong (a box of the main window); without
     // one, a box over the pane.

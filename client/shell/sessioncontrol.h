@@ -38,7 +38,7 @@ public:
     virtual void sessionConnected() {}
     // A Yes/No question; the answer comes later through `answer` (true for
     // Yes). Answers a handle: letting go of it closes the question.
-    virtual RefCounted* askQuestion(const string& title, const string& text, const function<void(bool)>& answer) {
+    [[nodiscard]] virtual RefPtr<RefCounted> askQuestion(const string& title, const string& text, const function<void(bool)>& answer) {
         return nullptr;
     }
     // The frame is closing: write the settings and end the loop.

@@ -24,7 +24,7 @@ public:
     void showServerList(bool shown) override { serverList = shown; }
     void enableDisconnect(bool enabled) override { disconnectEnabled = enabled; }
     void openUpdate(const string& version) override { update = std::string(version.c_str(), version.size()); }
-    RefCounted* askQuestion(const string& title, const string& text, const function<void(bool)>& answer) override {
+    RefPtr<RefCounted> askQuestion(const string& title, const string& text, const function<void(bool)>& answer) override {
         question = std::string(text.c_str(), text.size());
         pendingAnswer = answer;
         return new RefCounted;

@@ -83,7 +83,7 @@ struct CheckFixture : CallFixture {
 
     RefPtr<UdpCallRequest> request(const char* send1, const char* receive1, const char* send2 = "",
         const char* receive2 = "") {
-        RefPtr<UdpCallRequest> request = static_cast<UdpCallRequest*>(udp->newRequest());
+        RefPtr<UdpCallRequest> request = static_cast<UdpCallRequest*>(udp->newRequest().get());
         request->address = peerAddress;
         request->port = peerPort;
         request->send1 = send1;
@@ -210,7 +210,7 @@ TEST_CASE("The syslog sender returns nothing for a sent text and a failing reply
     RefPtr<CheckSocket> socket = new CheckSocket;
     fixture.state->setHandler(CALL_SYSLOG, new SyslogSender(socket));
     RefPtr<SyslogCallRequest> request =
-        static_cast<SyslogCallRequest*>(fixture.state->handler(CALL_SYSLOG)->newRequest());
+        static_cast<SyslogCallRequest*>(fixture.state->handler(CALL_SYSLOG)->newRequest().get());
     CHECK(request->requestType == CALL_SYSLOG);
     request->address = peerAddress;
     request->port = 514;

@@ -72,7 +72,7 @@ struct Fixture {
     }
 
     RefPtr<TcpCallRequest> tcpRequest(unsigned port) {
-        RefPtr<TcpCallRequest> request = static_cast<TcpCallRequest*>(state->handler(CALL_TCP)->newRequest());
+        RefPtr<TcpCallRequest> request = static_cast<TcpCallRequest*>(state->handler(CALL_TCP)->newRequest().get());
         request->address = serviceCheckLoopback;
         request->port = port;
         return request;
@@ -150,7 +150,7 @@ TEST_CASE("A TCP check keeps only the newest 64 KiB of a long answer") {
 TEST_CASE("A UDP check is answered by an echo, and fails on a port that reports itself closed") {
     Fixture f;
     unsigned port = freePort();
-    RefPtr<UdpCallRequest> request = static_cast<UdpCallRequest*>(f.state->handler(CALL_UDP)->newRequest());
+    RefPtr<UdpCallRequest> request = static_cast<UdpCallRequest*>(f.state->handler(CALL_UDP)->newRequest().get());
     request->address = serviceCheckLoopback;
     request->port = port;
     request->send1 = "ping 1";
@@ -187,7 +187,7 @@ TEST_CASE("A syslog text arrives as one datagram and gives no reply") {
         if (!packet.error)
             received.push_back(std::string(reinterpret_cast<const char*>(packet.data), size_t(packet.length)));
     });
-    RefPtr<SyslogCallRequest> request = static_cast<SyslogCallRequest*>(f.state->handler(CALL_SYSLOG)->newRequest());
+    RefPtr<SyslogCallRequest> request = static_cast<SyslogCallRequest*>(f.state->handler(CALL_SYSLOG)->newRequest().get());
     request->address = serviceCheckLoopback;
     request->port = listener->localPort();
     request->text = "<14>vesk: hello";
@@ -204,7 +204,7 @@ TEST_CASE("Syslog texts reach a syslog daemon unchanged, one message each") {
     const std::vector<std::string> texts = {"<14>vesk: hello", "<11>vesk: service down: port unreachable"};
     for (const std::string& text : texts) {
         RefPtr<SyslogCallRequest> request =
-            static_cast<SyslogCallRequest*>(f.state->handler(CALL_SYSLOG)->newRequest());
+            static_cast<SyslogCallRequest*>(f.state->handler(CALL_SYSLOG)->newRequest().get());
         request->address = serviceCheckLoopback;
         request->port = port;
         request->text = text.c_str();

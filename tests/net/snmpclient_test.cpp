@@ -165,7 +165,7 @@ struct SnmpFixture : CallFixture {
 
     RefPtr<CallReply> start(SnmpProfile* settings, SnmpOutcome& outcome, const vector<uint32_t>& oid = sysDescr,
         size_t copies = 1) {
-        RefPtr<SnmpCallRequest> request(static_cast<SnmpCallRequest*>(snmp->newRequest()));
+        RefPtr<SnmpCallRequest> request(static_cast<SnmpCallRequest*>(snmp->newRequest().get()));
         request->address = agentAddress;
         request->profile = settings;
         for (size_t i = 0; i < copies; ++i) {

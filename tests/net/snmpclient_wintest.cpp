@@ -111,7 +111,7 @@ struct AgentFixture {
 
     SnmpClientOutcome get(SnmpProfile* settings, const std::vector<vector<uint32_t>>& oids, bool next,
                           uint32_t bulk = 0) {
-        RefPtr<SnmpCallRequest> request(static_cast<SnmpCallRequest*>(snmp->newRequest()));
+        RefPtr<SnmpCallRequest> request(static_cast<SnmpCallRequest*>(snmp->newRequest().get()));
         request->address = snmpClientLoopback;
         request->profile = settings;
         request->getNext = next;

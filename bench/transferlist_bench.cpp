@@ -83,7 +83,7 @@ double runOnce(const string& folder, unsigned count) {
     RefPtr<TransferList> list = new TransferList(nullptr, store, nullptr, nullptr, &timers);
     typedef std::chrono::steady_clock Clock;
     Clock::time_point start = Clock::now();
-    list->upload(TransferList::serverStore, false, folder, 5, false);
+    list->upload(TransferList::serverStore, folder, 5);
     while (store->finishOne()) {
     }
     double seconds = std::chrono::duration<double>(Clock::now() - start).count();

@@ -524,17 +524,17 @@ void AMirror::moveObj(const Message& message) {
 bool AMirror::rebuildOrder() {
     // The objects in id order, each with the index of its successor and
     // whether some other object already names it as its successor.
+    static constexpr size_t none = size_t(-1);
     struct Entry {
         BaseObject* object;
-        size_t successor;
-        bool hasPredecessor;
-        bool placed;
+        size_t successor = none;
+        bool hasPredecessor = false;
+        bool placed = false;
     };
-    static constexpr size_t none = size_t(-1);
     vector<Entry> entries;
     entries.reserve(size());
     for (IdIndex::iterator it = index.begin(); it != index.end(); ++it)
-        entries.push_back(Entry{&*it, none, false, false});
+        entries.push_back(Entry{&*it});
     auto position = [&entries](uint32_t objectId) -> size_t {
         size_t low = 0, high = entries.size();
         while (low < high) {

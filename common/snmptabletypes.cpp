@@ -183,12 +183,13 @@ SnmpTableType* SnmpTableRegistry::getTableType(uint32_t entryNodeId) {
     vector<SnmpTableColumn>& columns = type->columns;
     bool complete = true;
 
-    auto append = [&](MibNode* node, bool external, bool index, bool column) {
+    // An index column; external when it is not one of the entry's own.
+    auto appendIndex = [&](MibNode* node, bool external) {
         SnmpTableColumn record;
         record.node = node;
         record.external = external;
-        record.index = index;
-        record.column = column;
+        record.index = true;
+        record.column = false;
         columns.push_back(record);
     };
 
@@ -201,7 +202,7 @@ SnmpTableType* SnmpTableRegistry::getTableType(uint32_t entryNodeId) {
                     complete = false;
                     break;
                 }
-                append(node, true, true, false);
+                appendIndex(node, true);
             }
         } else {
             complete = false;
@@ -214,7 +215,7 @@ SnmpTableType* SnmpTableRegistry::getTableType(uint32_t entryNodeId) {
                 complete = false;
                 break;
             }
-            append(node, !contains(entry->childrenIDs, id), true, false);
+            appendIndex(node, !contains(entry->childrenIDs, id));
         }
     }
     if (complete) {

@@ -91,12 +91,27 @@ private:
     EnableCount enabling;
 };
 
+// How an edit combo shows its presets (as given unless `sorted`) and what its
+// member is: with `numberMember` a u32, which getValue can parse the text
+// into (else getValue answers 0).
+struct EditComboArgs {
+    EditComboArgs& sorted(bool on = true) {
+        isSorted = on;
+        return *this;
+    }
+    EditComboArgs& numberMember(bool on = true) {
+        isNumberMember = on;
+        return *this;
+    }
+
+    bool isSorted = false;
+    bool isNumberMember = false;
+};
+
 class EditComboView : public Counted<IChoiceView> {
 public:
-    // `numberMember`: the member is a u32, which getValue can parse the text
-    // into (else getValue answers 0).
-    EditComboView(const string& name, void* value, const RefPtr<Convertor>& convertor, IEnum* presets, bool sorted,
-                  bool numberMember);
+    EditComboView(const string& name, void* value, const RefPtr<Convertor>& convertor, IEnum* presets,
+                  const EditComboArgs& args = EditComboArgs());
     ~EditComboView() override;
 
     bool isValid() override { return !error; }

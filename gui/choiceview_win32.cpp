@@ -187,13 +187,13 @@ void ComboView::onRetry() {
 }
 
 EditComboView::EditComboView(const string& name, void* value, const RefPtr<Convertor>& convertor, IEnum* presets,
-                             bool sorted, bool numberMember)
+                             const EditComboArgs& args)
     : name(name),
       value(value),
       convertor(convertor),
       presets(presets),
-      sorted(sorted),
-      numberMember(numberMember),
+      sorted(args.isSorted),
+      numberMember(args.isNumberMember),
       stateId(0),
       changeEvent(new Dependee),
       error(false),
@@ -361,11 +361,11 @@ RefPtr<ComboView> createSortedComboView(const string& name, uint32_t* value, con
 
 RefPtr<EditComboView> createEditComboView(const string& name, void* value, const RefPtr<Convertor>& convertor,
                                           const RefPtr<IEnum>& presets) {
-    return new EditComboView(name, value, convertor, presets, false, false);
+    return new EditComboView(name, value, convertor, presets);
 }
 
 RefPtr<EditComboView> createMacComboView(const string& name, void* value, const RefPtr<IEnum>& presets) {
-    return new EditComboView(name, value, createMacAddressConvertor(), presets, false, false);
+    return new EditComboView(name, value, createMacAddressConvertor(), presets);
 }
 
 RefPtr<RadioView> createRadioView(const string& name, uint32_t* value, const RefPtr<IEnum>& items, bool horizontal) {

@@ -92,8 +92,7 @@ public:
 protected:
     friend RefPtr<EditControl> createEdit(IBase* parent, const EditArgs& args);
     EditControl();
-    bool makeWindow(IBase* parent, bool multiLine, bool enterToDialog, bool password, bool clientEdge,
-                    Font* font);
+    bool makeWindow(IBase* parent, const EditArgs& args);
 
     uint32_t widthChars;
     uint32_t heightLines;

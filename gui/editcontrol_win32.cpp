@@ -200,21 +200,21 @@ bool EditControl::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
     return false;
 }
 
-bool EditControl::makeWindow(IBase* parent, bool multiLine, bool enterToDialog, bool password, bool clientEdge,
-                             Font* font) {
+bool EditControl::makeWindow(IBase* parent, const EditArgs& args) {
     uint32_t style = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
-    if (multiLine) {
+    if (args.isMultiLine) {
         style |= ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL;
-        if (!enterToDialog)
+        if (!args.isEnterToDialog)
             style |= ES_WANTRETURN;
     } else {
         style |= ES_AUTOHSCROLL;
     }
-    if (password)
+    if (args.isPassword)
         style |= ES_PASSWORD;
-    window = createWindow(parent, this, "EDIT", string(), style, clientEdge ? WS_EX_CLIENTEDGE : 0);
+    window = createWindow(parent, this, "EDIT", string(), style, args.hasClientEdge ? WS_EX_CLIENTEDGE : 0);
     if (!window)
         return false;
+    Font* font = args.textFont;
     textFont = font;
     window->setFont(font ? font : getDefaultGuiFont());
     return true;
@@ -222,8 +222,7 @@ bool EditControl::makeWindow(IBase* parent, bool multiLine, bool enterToDialog, 
 
 RefPtr<EditControl> createEdit(IBase* parent, const EditArgs& args) {
     EditControl* edit = new EditControl;
-    edit->makeWindow(parent, args.isMultiLine, args.isEnterToDialog, args.isPassword, args.hasClientEdge,
-                     args.textFont);
+    edit->makeWindow(parent, args);
     return edit;
 }
 
@@ -430,6 +429,6 @@ bool AddressEdit::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
 
 RefPtr<AddressEdit> createAddressEdit(IBase* parent) {
     AddressEdit* edit = new AddressEdit;
-    edit->makeWindow(parent, false, false, false, true, nullptr);
+    edit->makeWindow(parent, EditArgs().clientEdge());
     return edit;
 }

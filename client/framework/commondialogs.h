@@ -43,6 +43,22 @@ public:
     vector<unsigned char> font;
 };
 
+// How showAll leaves the open dialogs: shown unless `hidden`, each brought
+// to the front when `front`.
+struct DialogShow {
+    DialogShow& front(bool on = true) {
+        isFront = on;
+        return *this;
+    }
+    DialogShow& hidden(bool on = true) {
+        isHidden = on;
+        return *this;
+    }
+
+    bool isFront = false;
+    bool isHidden = false;
+};
+
 class CommonDialogs : public RefCounted {
 public:
     static constexpr uint32_t noRequest = 0xFFFFFFFF;
@@ -73,10 +89,10 @@ public:
     virtual void cancelFor(EventListener* listener) = 0;
     // Shows that dialog and brings it to the front.
     virtual void raise(uint32_t requestId) = 0;
-    // Shows (hide false) or hides (hide true) every open dialog, bringing
-    // each to the front when asked: the main window takes its dialogs along
-    // when it goes to the notification area and comes back.
-    virtual void showAll(bool bringToFront, bool hide) = 0;
+    // Shows or hides every open dialog as `how` says: the main window takes
+    // its dialogs along when it goes to the notification area and comes
+    // back.
+    virtual void showAll(const DialogShow& how) = 0;
 };
 
 // The process's service: the installed one, else the platform's, made on

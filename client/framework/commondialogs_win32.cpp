@@ -105,7 +105,7 @@ public:
     // The GUI thread's wishes, delivered now when the dialog is open, else
     // by the hook when it opens.
     void askClose();
-    void askShow(bool front, bool visible);
+    void askShow(const DialogShow& how);
 
     // Dialog thread: the dialog is open (hook window, dialog window) or
     // gone (both null).
@@ -255,8 +255,9 @@ void DialogRequest::askClose() {
         PostMessageW(hook, closeMessage, 0, 0);
 }
 
-void DialogRequest::askShow(bool front, bool visible) {
+void DialogRequest::askShow(const DialogShow& how) {
     HWND hook;
+    bool front = how.isFront, visible = !how.isHidden;
     {
         MutexLock held(lock);
         showAsked = true;
@@ -375,7 +376,7 @@ public:
     void cancel(uint32_t requestId) override;
     void cancelFor(EventListener* listener) override;
     void raise(uint32_t requestId) override;
-    void showAll(bool bringToFront, bool hide) override;
+    void showAll(const DialogShow& how) override;
 
 private:
     typedef map<uint32_t, RefPtr<DialogRequest>> Requests;
@@ -600,12 +601,12 @@ void PlatformCommonDialogs::cancelFor(EventListener* listener) {
 void PlatformCommonDialogs::raise(uint32_t requestId) {
     Requests::iterator found = pending.find(requestId);
     if (found != pending.end())
-        found->value->askShow(true, true);
+        found->value->askShow(DialogShow().front());
 }
 
-void PlatformCommonDialogs::showAll(bool bringToFront, bool hide) {
+void PlatformCommonDialogs::showAll(const DialogShow& how) {
     for (Requests::iterator at = pending.begin(); at != pending.end(); ++at)
-        at->value->askShow(bringToFront, !hide);
+        at->value->askShow(how);
 }
 
 void PlatformCommonDialogs::onThreadMessage(ThreadMessageEvent* message) {

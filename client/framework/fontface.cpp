@@ -2,13 +2,12 @@
 
 #include <cairo.h>
 
-FontFace::FontFace(cairo_font_face_t* face, ShapingContext* shaping, const string& family, bool bold, bool italic)
-    : face(face), shaping(shaping), family(family), bold(bold), italic(italic) {
+FontFace::FontFace(cairo_font_face_t* face, ShapingContext* shaping, const string& family, const FontStyle& style)
+    : face(face), shaping(shaping), family(family), style(style) {
     // Text drawn with this face set on a context (cairo_set_scaled_font)
     // is shaped in the same font.
     if (face && cairo_font_face_status(face) == CAIRO_STATUS_SUCCESS)
-        setFaceShaping(face, shaping ? shaping : defaultShaping(),
-                       FontRequest(family, 0, FontStyle().bold(bold).italic(italic)));
+        setFaceShaping(face, shaping ? shaping : defaultShaping(), FontRequest(family, 0, style));
 }
 
 FontFace::~FontFace() {
@@ -22,7 +21,7 @@ cairo_font_face_t* FontFace::getCairoFace() {
 
 ShapingFont* FontFace::shapingFont(double size) {
     ShapingContext* context = shaping ? shaping.get() : defaultShaping();
-    return context->font(FontRequest(family, size, FontStyle().bold(bold).italic(italic)));
+    return context->font(FontRequest(family, size, style));
 }
 
 int FontFace::applyTo(cairo_t* cr, unsigned size) {

@@ -17,7 +17,7 @@ public:
     // Takes over the reference to the face (which may be null). The
     // shaping context null means the process's (defaultShaping).
     explicit FontFace(cairo_font_face_t* face, ShapingContext* shaping = nullptr, const string& family = string(),
-                      bool bold = false, bool italic = false);
+                      const FontStyle& style = FontStyle());
     ~FontFace() override;
 
     virtual cairo_font_face_t* getCairoFace();
@@ -32,6 +32,5 @@ private:
     cairo_font_face_t* face;
     RefPtr<ShapingContext> shaping;
     string family;
-    bool bold;
-    bool italic;
+    FontStyle style;
 };

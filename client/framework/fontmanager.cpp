@@ -232,7 +232,8 @@ void FontManager::rescan() {
     }
 }
 
-FontFace* FontManager::matchFace(const string& family, bool bold, bool italic) {
+FontFace* FontManager::matchFace(const string& family, const FontStyle& style) {
+    bool bold = style.isBold, italic = style.isItalic;
     FcPattern* pattern = FcPatternCreate();
     if (!pattern) {
         debugLog() << "FcPatternCreate failed" << endl;
@@ -253,7 +254,7 @@ FontFace* FontManager::matchFace(const string& family, bool bold, bool italic) {
     string matched = familyOf(match);
     FcPatternDestroy(match);
     ++drawingCounters().faces;
-    return new FontFace(face, shaping, matched, bold, italic);
+    return new FontFace(face, shaping, matched, style);
 }
 
 FontFace* FontManager::getFace(const string& family, const FontStyle& style) {
@@ -262,13 +263,13 @@ FontFace* FontManager::getFace(const string& family, const FontStyle& style) {
     auto found = faces.find(key);
     if (found != faces.end())
         return found->value;
-    RefPtr<FontFace> face = matchFace(family, bold, italic);
+    RefPtr<FontFace> face = matchFace(family, style);
     if (!face && !family.empty())
-        face = matchFace(string(), bold, italic);
+        face = matchFace(string(), style);
     if (!face) {
         if (!fallback) {
             fallback = new FontFace(cairo_toy_font_face_create("", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL),
-                                    shaping, string(), false, false);
+                                    shaping);
             ++drawingCounters().faces;
         }
         return fallback;
@@ -306,8 +307,9 @@ RefPtr<FontFace> FontManager::getFaceForFile(uint32_t fileId) {
             ++drawingCounters().faces;
             FcPattern* font = fonts->fonts[i];
             return new FontFace(cairo_ft_font_face_create_for_pattern(font), shaping, familyOf(font),
-                                numberOf(font, FC_WEIGHT, FC_WEIGHT_REGULAR) >= FC_WEIGHT_BOLD,
-                                numberOf(font, FC_SLANT, FC_SLANT_ROMAN) != FC_SLANT_ROMAN);
+                                FontStyle()
+                                    .bold(numberOf(font, FC_WEIGHT, FC_WEIGHT_REGULAR) >= FC_WEIGHT_BOLD)
+                                    .italic(numberOf(font, FC_SLANT, FC_SLANT_ROMAN) != FC_SLANT_ROMAN));
         }
     }
     return nullptr;

@@ -108,7 +108,7 @@ private:
     void addToConfig(const string& localPath);
     void rescan();
     uint32_t fileIdOf(const string& unixFile) const;
-    FontFace* matchFace(const string& family, bool bold, bool italic);
+    FontFace* matchFace(const string& family, const FontStyle& style);
     void onFontFile(ListChange code, BaseObject* object);
 
     RefPtr<FileStore> store;

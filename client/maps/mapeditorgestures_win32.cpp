@@ -173,7 +173,7 @@ void MapEditorGestures::onRightClick(const MapPointer& pointer) {
             onBackToSelect();
         return;
     }
-    editor->drawer()->selectAt(viewPoint(pointer.client), false, false);
+    editor->drawer()->selectAt(viewPoint(pointer.client));
     editor->contextMenu()->open(pointer.client);
 }
 

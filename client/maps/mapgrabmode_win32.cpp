@@ -15,7 +15,7 @@ public:
 
     void onMouseDown(const MapPointer& pointer, const Point& p) override {
         editor->startPan(pointer.client);
-        drawer()->selectAt(p, pointer.ctrl, false);
+        drawer()->selectAt(p, SelectClick().ctrl(pointer.ctrl));
     }
     void onMouseMove(const MapPointer& pointer, const Point&) override { editor->pan(pointer.client); }
     bool runsOnce() const override { return false; }

@@ -36,7 +36,7 @@ public:
     explicit SelectMode(MapEditorContext* editor) : MapEditorMode(editor, NetworkMapEditor::modeSelect) {}
 
     void onMouseDown(const MapPointer& pointer, const Point& p) override {
-        drawer()->selectAt(p, pointer.ctrl, false);
+        drawer()->selectAt(p, SelectClick().ctrl(pointer.ctrl));
         const vector<RefPtr<MapElementView>>& selection = drawer()->getSelection();
         banding = false;
         dragging = false;
@@ -63,7 +63,7 @@ public:
 
     bool onMouseUp(const MapPointer& pointer, const Point& p) override {
         if (dragging && !pointerMoved && p == pressPoint)
-            drawer()->selectAt(p, pointer.ctrl, true);
+            drawer()->selectAt(p, SelectClick().ctrl(pointer.ctrl).release());
         if (banding) {
             Rect band = bandRect(pressPoint, currentPoint);
             drawer()->setRubberBand(Point(), Point());

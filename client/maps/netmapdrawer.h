@@ -58,6 +58,21 @@ class PictureRendering;
 class Subscription;
 class TemplateContext;
 
+// A click that selects: a press unless `release`, plain unless `ctrl`.
+struct SelectClick {
+    SelectClick& ctrl(bool on = true) {
+        isCtrl = on;
+        return *this;
+    }
+    SelectClick& release(bool on = true) {
+        isRelease = on;
+        return *this;
+    }
+
+    bool isCtrl = false;
+    bool isRelease = false;
+};
+
 // A node outline's shape, content size and zoom: the outline and its bounds
 // depend on nothing else.
 struct MapShapeKey {
@@ -141,7 +156,7 @@ public:
     // before links or dependency arrows, as the layer shows.
     MapElementView* hitTest(const Point& point);
     // The click selection: a press or release, with Ctrl or without.
-    void selectAt(const Point& point, bool ctrl, bool release);
+    void selectAt(const Point& point, const SelectClick& click = SelectClick());
     // Percent (0 counts as 1, at most maxMapZoom); the map point under the
     // anchor (window pixels; (0, 0): the centre of the last drawn size)
     // stays under it.

@@ -598,8 +598,10 @@ void NetMapDrawer::addToSelection(MapElementView* view) {
     selection.push_back(view);
 }
 
-void NetMapDrawer::selectAt(const Point& point, bool ctrl, bool release) {
+void NetMapDrawer::selectAt(const Point& point, const SelectClick& click) {
     RefPtr<NetMapDrawer> hold(this);
+    bool ctrl = click.isCtrl;
+    bool release = click.isRelease;
     RefPtr<MapElementView> view = hitTest(point);
     if (ctrl && selection.size() == 1 && selection[0]->getElement()->type != MapElementType::item)
         view = nullptr;

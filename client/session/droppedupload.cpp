@@ -31,7 +31,7 @@ unsigned uploadDroppedFiles(TransferList* transfers, uint32_t device, const vect
         string copy = folder + "\\" + (slash == string::npos ? path : path.substr(slash + 1));
         if (!copyNode(path, copy))
             debugLog() << "could not copy " << path << endl;
-        transfers->upload(device, true, copy, BaseObject::noId, true);
+        transfers->upload(device, copy, BaseObject::noId, UploadArgs().startNow().removeLocal());
         ++queued;
     }
     if (isDirectoryEmpty(folder))

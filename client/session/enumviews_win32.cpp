@@ -11,6 +11,6 @@ RefPtr<InfoView> createEnumInfoView(const string& name, const uint32_t* value, I
 
 RefPtr<EditComboView> createEnumNumberComboView(const string& name, uint32_t* value, IEnum* items, uint32_t base,
                                          uint32_t minimum, uint32_t maximum, bool sorted) {
-    return new EditComboView(name, value, createEnumNumberConvertor(items, base, minimum, maximum), items, sorted,
-                             true);
+    return new EditComboView(name, value, createEnumNumberConvertor(items, base, minimum, maximum), items,
+                             EditComboArgs().sorted(sorted).numberMember());
 }

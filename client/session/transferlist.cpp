@@ -166,12 +166,12 @@ uint32_t TransferList::serverSeconds() const {
     return seconds;
 }
 
-uint32_t TransferList::upload(uint32_t device, bool startNow, const string& localPath, uint32_t target,
-                              bool removeLocal, uint32_t userValue) {
+uint32_t TransferList::upload(uint32_t device, const string& localPath, uint32_t target, const UploadArgs& args,
+                              uint32_t userValue) {
     string boundary = getParentDirectory(withoutTrailingSeparator(localPath));
     if (device == serverStore) {
         debugLog() << "upload " << -1 << " " << localPath << endl;
-        return queueUpload(device, startNow, localPath, target, string(), false, removeLocal, userValue, boundary,
+        return queueUpload(device, localPath, target, string(), false, args, userValue, boundary,
                            getFileType(localPath));
     }
     string folder;
@@ -182,8 +182,8 @@ uint32_t TransferList::upload(uint32_t device, bool startNow, const string& loca
     }
     debugLog() << "upload zor " << device << " " << localPath << " " << folder << endl;
     string remote = folder.empty() ? lastComponent(localPath) : folder + "/" + lastComponent(localPath);
-    return queueUpload(device, startNow, localPath, Transfer::noValue, remote, missing, removeLocal, userValue,
-                       boundary, getFileType(localPath));
+    return queueUpload(device, localPath, Transfer::noValue, remote, missing, args, userValue, boundary,
+                       getFileType(localPath));
 }
 
 uint32_t TransferList::download(uint32_t device, bool startNow, uint32_t fileId, const string& localPath,
@@ -193,8 +193,8 @@ uint32_t TransferList::download(uint32_t device, bool startNow, uint32_t fileId,
                          getParentDirectory(withoutTrailingSeparator(localPath)));
 }
 
-uint32_t TransferList::queueUpload(uint32_t device, bool startNow, const string& localPath, uint32_t storeFolder,
-                                   const string& remotePath, bool remoteMissing, bool removeLocal,
+uint32_t TransferList::queueUpload(uint32_t device, const string& localPath, uint32_t storeFolder,
+                                   const string& remotePath, bool remoteMissing, const UploadArgs& args,
                                    uint32_t userValue, const string& boundary, FileType localType) {
     RefPtr<Transfer> transfer = new Transfer(this);
     transfer->userValue = userValue;
@@ -205,9 +205,9 @@ uint32_t TransferList::queueUpload(uint32_t device, bool startNow, const string&
     transfer->storeFolder = storeFolder;
     transfer->remotePath = remotePath;
     transfer->remoteMissing = remoteMissing;
-    transfer->removeLocal = removeLocal;
+    transfer->removeLocal = args.isRemoveLocal;
     transfer->boundary = boundary;
-    return add(transfer, startNow, localType);
+    return add(transfer, args.isStartNow, localType);
 }
 
 uint32_t TransferList::queueDownload(uint32_t device, bool startNow, uint32_t fileId, const string& localPath,
@@ -417,11 +417,11 @@ void TransferList::queueContents(Transfer* folder) {
             FileType type = getFileType(path);
             if (type == FileType::unknown)
                 continue;
-            queueUpload(folder->device, false, path, folder->fileId, string(), false, folder->removeLocal, parent,
-                        folder->boundary, type);
+            queueUpload(folder->device, path, folder->fileId, string(), false,
+                        UploadArgs().removeLocal(folder->removeLocal), parent, folder->boundary, type);
         } else {
-            queueUpload(folder->device, false, path, Transfer::noValue, folder->remotePath + "/" + name, false,
-                        folder->removeLocal, parent, folder->boundary, getFileType(path));
+            queueUpload(folder->device, path, Transfer::noValue, folder->remotePath + "/" + name, false,
+                        UploadArgs().removeLocal(folder->removeLocal), parent, folder->boundary, getFileType(path));
         }
     }
 }

@@ -60,6 +60,22 @@ string childLocalPath(const string& folder, const string& name);
 // temporary folder nor above it.
 bool mayRemoveEmptiedFolder(const string& folder, const string& boundary, const string& temporary);
 
+// How an upload is queued: behind its device's queue unless `startNow`;
+// the local file or folder stays unless `removeLocal` (a move).
+struct UploadArgs {
+    UploadArgs& startNow(bool on = true) {
+        isStartNow = on;
+        return *this;
+    }
+    UploadArgs& removeLocal(bool on = true) {
+        isRemoveLocal = on;
+        return *this;
+    }
+
+    bool isStartNow = false;
+    bool isRemoveLocal = false;
+};
+
 class TransferList : public RefCounted {
 public:
     enum : uint32_t { serverStore = 0xFFFFFFFF, noUserValue = 0xFFFFFFFF };
@@ -76,8 +92,8 @@ public:
     virtual IEnum* getNotifier();
     // target: the store folder's id for the store, the oid of the device
     // folder (-1: the top) for a device. Answers the transfer id.
-    virtual uint32_t upload(uint32_t device, bool startNow, const string& localPath, uint32_t target,
-                            bool removeLocal, uint32_t userValue = noUserValue);
+    virtual uint32_t upload(uint32_t device, const string& localPath, uint32_t target,
+                            const UploadArgs& args = UploadArgs(), uint32_t userValue = noUserValue);
     virtual uint32_t download(uint32_t device, bool startNow, uint32_t fileId, const string& localPath,
                               uint32_t userValue = noUserValue);
     // A queued or running transfer is given up; a finished one stays as it
@@ -120,9 +136,9 @@ public:
     void notifyChanged(Transfer* transfer);
 
 private:
-    uint32_t queueUpload(uint32_t device, bool startNow, const string& localPath, uint32_t storeFolder,
-                         const string& remotePath, bool remoteMissing, bool removeLocal, uint32_t userValue,
-                         const string& boundary, FileType localType);
+    uint32_t queueUpload(uint32_t device, const string& localPath, uint32_t storeFolder, const string& remotePath,
+                         bool remoteMissing, const UploadArgs& args, uint32_t userValue, const string& boundary,
+                         FileType localType);
     uint32_t queueDownload(uint32_t device, bool startNow, uint32_t fileId, const string& localPath,
                            uint32_t userValue, const string& boundary);
     // Adds to the map, counts for the progress text and starts it when

@@ -480,7 +480,7 @@ void MainWindow::onFrameDestroyed() {
 
 void MainWindow::tellCommonDialogs() {
     if (CommonDialogs* dialogs = getCommonDialogs())
-        dialogs->showAll(active, hidden);
+        dialogs->showAll(DialogShow().front(active).hidden(hidden));
 }
 
 void MainWindow::hideToTray() {

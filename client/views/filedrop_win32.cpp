@@ -252,7 +252,7 @@ unsigned FileDropHandler::paste(const vector<string>& paths, uint32_t targetFold
         }
         if (!prune(destination))
             continue;
-        transfers->upload(device, false, destination, targetFolder, true);
+        transfers->upload(device, destination, targetFolder, UploadArgs().removeLocal());
         ++queued;
     }
     // The transfers delete what they uploaded; the folder goes once it is

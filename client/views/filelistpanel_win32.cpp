@@ -184,7 +184,7 @@ void FileListPanel::onImportChosen(DialogResult* result) {
     if (!result || !result->isOk() || !transfers)
         return;
     for (const string& path : result->getPaths())
-        transfers->upload(TransferList::serverStore, true, path, BaseObject::noId, false);
+        transfers->upload(TransferList::serverStore, path, BaseObject::noId, UploadArgs().startNow());
 }
 
 void FileListPanel::copySelected() {

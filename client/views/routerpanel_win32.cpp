@@ -604,14 +604,13 @@ ZorvanixList* buildQueues(const ListBuild& b) {
         const char* title;
         int width;
         bool shown;
-        bool bits;
     } rates[] = {
-        {memberOffset(&Q::limitOut), "Rx Limit", 80, false, true},
-        {memberOffset(&Q::limitOutMax), "Rx Limit Max", 80, true, true},
-        {memberOffset(&Q::limitIn), "Tx Limit", 80, false, true},
-        {memberOffset(&Q::limitInMax), "Tx Limit Max", 80, true, true},
-        {memberOffset(&Q::limitTotal), "Total Limit", 80, false, true},
-        {memberOffset(&Q::limitTotalMax), "Total Limit Max", 80, false, true},
+        {memberOffset(&Q::limitOut), "Rx Limit", 80, false},
+        {memberOffset(&Q::limitOutMax), "Rx Limit Max", 80, true},
+        {memberOffset(&Q::limitIn), "Tx Limit", 80, false},
+        {memberOffset(&Q::limitInMax), "Tx Limit Max", 80, true},
+        {memberOffset(&Q::limitTotal), "Total Limit", 80, false},
+        {memberOffset(&Q::limitTotalMax), "Total Limit Max", 80, false},
     };
     for (const auto& rate : rates)
         t->addColumn(quantity(rate.offset, createBitrateConvertor()), rate.title,

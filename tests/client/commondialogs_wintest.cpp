@@ -460,11 +460,11 @@ TEST_CASE("Open dialogs hide and show with the main window and come forward when
     uint32_t id = dialogs->chooseColor(0x00FF00, vector<uint32_t>(), listener);
     HWND dialog = waitForDialog(L"Color");
     REQUIRE(dialog);
-    dialogs->showAll(false, true);
+    dialogs->showAll(DialogShow().hidden());
     CHECK(pumpUntil([&] { return !IsWindowVisible(dialog); }));
-    dialogs->showAll(false, false);
+    dialogs->showAll(DialogShow());
     CHECK(pumpUntil([&] { return IsWindowVisible(dialog) != FALSE; }));
-    dialogs->showAll(false, true);
+    dialogs->showAll(DialogShow().hidden());
     CHECK(pumpUntil([&] { return !IsWindowVisible(dialog); }));
     dialogs->raise(id);
     CHECK(pumpUntil([&] { return IsWindowVisible(dialog) && GetForegroundWindow() == dialog; }));

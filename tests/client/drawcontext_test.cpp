@@ -61,7 +61,7 @@ public:
     uint32_t chooseColor(uint32_t, const vector<uint32_t>&, EventListener*) override { return noRequest; }
     uint32_t chooseFont(const vector<unsigned char>&, EventListener*) override { return noRequest; }
     void cancelFor(EventListener*) override {}
-    void showAll(bool, bool) override {}
+    void showAll(const DialogShow&) override {}
 
     void answer(bool ok, const string& path) {
         RefPtr<EventListener> held = listener;

@@ -139,7 +139,7 @@ public:
     }
     void cancelFor(EventListener*) override {}
     void raise(uint32_t requestId) override { raised.push_back(requestId); }
-    void showAll(bool, bool) override {}
+    void showAll(const DialogShow&) override {}
 
     void answer(bool ok, uint32_t color) {
         DialogResult result;

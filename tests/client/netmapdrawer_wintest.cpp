@@ -354,26 +354,26 @@ TEST_CASE("hit tests look at the views near the point; Ctrl adds and removes; a 
 
     // Ctrl: a press adds, its release keeps; a second press and release
     // remove.
-    drawer->selectAt(node->getPosition(), true, false);
-    drawer->selectAt(node->getPosition(), true, true);
+    drawer->selectAt(node->getPosition(), SelectClick().ctrl());
+    drawer->selectAt(node->getPosition(), SelectClick().ctrl().release());
     CHECK(drawer->isSelected(node));
-    drawer->selectAt(next->getPosition(), true, false);
-    drawer->selectAt(next->getPosition(), true, true);
+    drawer->selectAt(next->getPosition(), SelectClick().ctrl());
+    drawer->selectAt(next->getPosition(), SelectClick().ctrl().release());
     CHECK(drawer->getSelection().size() == 2);
-    drawer->selectAt(node->getPosition(), true, false);
-    drawer->selectAt(node->getPosition(), true, true);
+    drawer->selectAt(node->getPosition(), SelectClick().ctrl());
+    drawer->selectAt(node->getPosition(), SelectClick().ctrl().release());
     CHECK(!drawer->isSelected(node));
     CHECK(drawer->isSelected(next));
     // A plain click elsewhere selects only what it hits; on nothing, nothing.
-    drawer->selectAt(node->getPosition(), false, false);
+    drawer->selectAt(node->getPosition());
     CHECK(drawer->getSelection().size() == 1);
-    drawer->selectAt(Point(5, 5), false, false);
+    drawer->selectAt(Point(5, 5));
     CHECK(drawer->getSelection().empty());
 
     // While the user drags a node, the pushed position changes the element
     // but not the node's place; dropped, the node goes where the server
     // has it.
-    drawer->selectAt(node->getPosition(), false, false);
+    drawer->selectAt(node->getPosition());
     drawer->setLocalPosition(node, Point(1000, 900));
     CHECK(node->getPosition() == Point(1000, 900));
     map.change("Network Map Element", node->getElement()->id, [](Message& fields) { fields.setU32("itemX", 20); });

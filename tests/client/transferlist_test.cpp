@@ -436,7 +436,7 @@ TEST_CASE("transfers: uploading a local folder to the store makes the folder, th
     writeHostFile(root + "pictures\\a.png", "png");
     writeHostFile(root + "pictures\\b.wav", "wav");
     writeHostFile(root + "pictures\\notes.unknown", "kept");
-    uint32_t id = f.list->upload(store, false, root + "pictures", 5, true);
+    uint32_t id = f.list->upload(store, root + "pictures", 5, UploadArgs().removeLocal());
     REQUIRE(f.store->jobs.size() == 1);
     CHECK(f.store->jobs[0].file->fileName == root + "pictures");
     CHECK(f.store->jobs[0].file->parentID == 5);
@@ -475,7 +475,7 @@ TEST_CASE("transfers: a moved folder's emptied folders go, the folder that held 
     REQUIRE(createDirectory(root + "chosen"));
     REQUIRE(createDirectory(root + "chosen\\sub"));
     writeHostFile(root + "chosen\\sub\\x.png", "png");
-    f.list->upload(store, false, root + "chosen", 5, true);
+    f.list->upload(store, root + "chosen", 5, UploadArgs().removeLocal());
     f.store->finish(f.store->jobs[0].id, 60);  // "chosen"
     REQUIRE(f.store->jobs.size() == 1);
     f.store->finish(f.store->jobs[0].id, 61);  // "sub"
@@ -493,8 +493,8 @@ TEST_CASE("transfers: a failed or cancelled move keeps its source") {
     string root = transferListScratch("keep");
     writeHostFile(root + "a.png", "a");
     writeHostFile(root + "b.png", "b");
-    uint32_t failing = f.list->upload(store, false, root + "a.png", 5, true);
-    uint32_t cancelled = f.list->upload(store, false, root + "b.png", 5, true);
+    uint32_t failing = f.list->upload(store, root + "a.png", 5, UploadArgs().removeLocal());
+    uint32_t cancelled = f.list->upload(store, root + "b.png", 5, UploadArgs().removeLocal());
     f.store->fail(f.store->jobs[0].id, "disk full");
     CHECK(f.state(failing) == TransferState::failed);
     CHECK(f.list->getError(failing) == "disk full");
@@ -662,7 +662,7 @@ TEST_CASE("transfers: failures end the transfer with their text and the queue go
         {"store refuses the upload",
          [&] {
              f.store->refuse = true;
-             uint32_t id = f.list->upload(store, false, root + "blocker", 5, false);
+             uint32_t id = f.list->upload(store, root + "blocker", 5);
              f.store->refuse = false;
              return id;
          },
@@ -685,7 +685,7 @@ TEST_CASE("transfers: failures end the transfer with their text and the queue go
              return id;
          },
          "internal error"},
-        {"router folder unknown", [&] { return f.list->upload(7, false, root + "blocker", 999, false); },
+        {"router folder unknown", [&] { return f.list->upload(7, root + "blocker", 999); },
          "no such file"},
     };
     for (const Case& c : cases) {
@@ -707,7 +707,7 @@ TEST_CASE("transfers: a folder upload to a router makes the folder, then sends i
     REQUIRE(createDirectory(root + "conf"));
     writeHostFile(root + "conf\\a.rsc", "a");
     f.list->addDeviceFile(1, 7, 10, "flash", RouterFileType::folder);
-    uint32_t id = f.list->upload(7, false, root + "conf", 10, false);
+    uint32_t id = f.list->upload(7, root + "conf", 10);
     TestList::Sent* folder = f.list->lastWith(Transfer::commandCreateDeviceFolder);
     REQUIRE(folder);
     CHECK(folder->message.getString("dirname") == "flash/conf");

@@ -257,7 +257,7 @@ TEST_CASE("Uploading a local folder to the store makes the folder, then uploads 
     transferListWriteFile(f.folder + "holiday\\beach.png", "png bytes");
     transferListWriteFile(f.folder + "holiday\\sea.wav", std::string(61440, 'w'));
     transferListWriteFile(f.folder + "holiday\\notes.unknown", "not for the store");
-    uint32_t id = f.list->upload(TransferList::serverStore, false, f.folder + "holiday", 5, false);
+    uint32_t id = f.list->upload(TransferList::serverStore, f.folder + "holiday", 5);
     REQUIRE(f.runUntilIdle());
     CHECK(f.transfer(id)->state == TransferState::done);
     uint32_t made = f.transfer(id)->fileId;
@@ -295,7 +295,7 @@ TEST_CASE("A store download answered from the cache ends done, and a router uplo
     CHECK(f.transfer(first)->state == TransferState::done);
 
     transferListWriteFile(f.folder + "setup.rsc", "script");
-    uint32_t up = f.list->upload(7, false, f.folder + "setup.rsc", 10, false);
+    uint32_t up = f.list->upload(7, f.folder + "setup.rsc", 10);
     REQUIRE(f.runUntilIdle());
     CHECK(f.transfer(up)->state == TransferState::done);
     CHECK(f.events("fileStored", "name") == std::vector<std::string>{"\"flash/setup.rsc\""});
@@ -310,8 +310,8 @@ TEST_CASE("A store download answered from the cache ends done, and a router uplo
     REQUIRE(createDirectory(f.folder + "conf"));
     transferListWriteFile(f.folder + "conf\\a.rsc", "a");
     transferListWriteFile(f.folder + "conf\\b.rsc", "b");
-    uint32_t folder = f.list->upload(7, false, f.folder + "conf", 10, false);
-    uint32_t refused = f.list->upload(9, false, f.folder + "conf", TransferList::serverStore, false);
+    uint32_t folder = f.list->upload(7, f.folder + "conf", 10);
+    uint32_t refused = f.list->upload(9, f.folder + "conf", TransferList::serverStore);
     REQUIRE(f.runUntilIdle());
     CHECK(f.transfer(folder)->state == TransferState::done);
     CHECK(f.transfer(refused)->state == TransferState::failed);

@@ -243,7 +243,7 @@ TEST_CASE("Edit combo view: free text checked by the convertor, a pick from the 
     members->port = 8080;
     ViewForm form("Edit combo", members);
     RefPtr<EditComboView> view = new EditComboView("Port", &members->port, createNumberConvertor(10, 1, 65535, 0),
-                                                   getEnum(presets), false, true);
+                                                   getEnum(presets), EditComboArgs().numberMember());
     form.add(view);
     IBase* label = form.labels.back();
     form.show();

@@ -82,8 +82,8 @@ TEST_CASE("Property views: every kind in a form, in each caption state") {
     form.add(kind);
     RefPtr<RadioView> schedule = createRadioView("Schedule", &device->schedule, getEnum(schedules), true);
     form.add(schedule);
-    RefPtr<EditComboView> gateway = new EditComboView(
-        "Proxy", &device->gateway, createNumberConvertor(10, 1, 65535, 0), getEnum(gateways), false, true);
+    RefPtr<EditComboView> gateway = new EditComboView("Proxy", &device->gateway, createNumberConvertor(10, 1, 65535, 0),
+                                                      getEnum(gateways), EditComboArgs().numberMember());
     form.add(gateway);
     RefPtr<IBase> gatewayLabel = form.labels.back();
     RefPtr<ListAccessor> accessor = createU32ListAccessor();

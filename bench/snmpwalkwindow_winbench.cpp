@@ -405,28 +405,42 @@ RefPtr<AMap> interfaceMib() {
 
 // The window's walks and the same walk with no window taking turns, many
 // times and no process between (a profile's run, and the window's own time
-// measured finer than against snmpbulkwalk): the medians of each and of the
-// pairs' differences.
+// measured finer than against snmpbulkwalk), each going first every other
+// round: the medians of each and of the pairs' differences.
 void windowWalksAlone(SnmpWalkWindow* window, SnmpProfile* profile) {
     const int rounds = 150;
     std::vector<double> shown, painted, bare, over;
     for (int round = -1; round < rounds; ++round) {
-        double start = wallSeconds();
-        window->start();
-        runUntil([&] { return !window->isWalking(); }, 60000);
-        double painting = wallSeconds();
-        paint(window->getTab(0)->getTable()->getWindow());
-        double ours = wallSeconds() - start;
-        double paintTime = wallSeconds() - painting;
+        double ours = 0;
+        double paintTime = 0;
+        auto walkShown = [&] {
+            double start = wallSeconds();
+            window->start();
+            runUntil([&] { return !window->isWalking(); }, 60000);
+            double painting = wallSeconds();
+            paint(window->getTab(0)->getTable()->getWindow());
+            ours = wallSeconds() - start;
+            paintTime = wallSeconds() - painting;
+        };
         RefPtr<SnmpWalk> alone = new SnmpWalk;
         alone->setHandlers([](const vector<RefPtr<SnmpOidReply>>&) {}, [](uint32_t, const string&) {});
         RefPtr<SnmpCallRequest> request = new SnmpCallRequest;
         request->address = loopback;
         request->profile = profile;
-        start = wallSeconds();
-        alone->start(request.get(), SnmpWalkType::all, vector<uint32_t>());
-        runUntil([&] { return !alone->walking(); }, 60000);
-        double theirs = wallSeconds() - start;
+        double theirs = 0;
+        auto walkAlone = [&] {
+            double start = wallSeconds();
+            alone->start(request.get(), SnmpWalkType::all, vector<uint32_t>());
+            runUntil([&] { return !alone->walking(); }, 60000);
+            theirs = wallSeconds() - start;
+        };
+        if (round % 2 == 0) {
+            walkShown();
+            walkAlone();
+        } else {
+            walkAlone();
+            walkShown();
+        }
         // The first round warms both up.
         if (round < 0 || alone->variableCount() != window->getRows()->list()->size())
             continue;
@@ -435,9 +449,9 @@ void windowWalksAlone(SnmpWalkWindow* window, SnmpProfile* profile) {
         bare.push_back(theirs);
         over.push_back(ours - theirs);
     }
-    printf("the window's walk alone, %zu of %d rounds taking turns with the same walk with no window: the full walk "
-           "shown median %.2f ms, its last paint %.2f ms; no window %.2f ms; the window's own time (pair "
-           "differences) median %.2f ms\n",
+    printf("the window's walk alone, %zu of %d rounds (the others had unequal variable counts) taking turns with the "
+           "same walk with no window: the full walk shown median %.2f ms, its last paint %.2f ms; no window %.2f ms; "
+           "the window's own time (pair differences) median %.2f ms\n",
         shown.size(), rounds, benchMedian(shown) * 1000, benchMedian(painted) * 1000, benchMedian(bare) * 1000,
         benchMedian(over) * 1000);
     printf("load average at the end: ");

@@ -99,10 +99,8 @@ void TableModel::sortSiblings(vector<TableRow*>& rows) {
     // A source that hands its rows in the table's order (a walk, a list
     // sorted by id) costs one look at each neighbour.
     auto keysOrder = [this](const TableRow* a, const TableRow* b) { return keysLess(a, b); };
-    if (std::is_sorted(rows.begin(), rows.end(), keysOrder))
-        return;
-    std::stable_sort(rows.begin(), rows.end(),
-                     [this](const TableRow* a, const TableRow* b) { return keysLess(a, b); });
+    if (!std::is_sorted(rows.begin(), rows.end(), keysOrder))
+        std::stable_sort(rows.begin(), rows.end(), keysOrder);
 }
 
 void TableModel::collectShown(TableRow* row, vector<TableRow*>& out, bool sortChildren) {

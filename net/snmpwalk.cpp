@@ -20,9 +20,8 @@ const char cannotBuild[] = "could not create request packet";
 // Request ids stay positive 32-bit integers.
 const uint32_t lastRequestId = 0x7FFFFFFE;
 // Variables wait on the loop's thread at most this long (microseconds)
-// before they go to the GUI thread: a fast walk hands them on in batches,
-// each a wake-up of both threads (shorter batches read slower beside other
-// load).
+// before they go to the GUI thread unless the walk says otherwise: a fast
+// walk hands them on in batches, each a wake-up of both threads.
 const uint32_t walkReportDelay = 10000;
 
 // Arc by arc; a prefix comes before the OIDs under it.

@@ -357,6 +357,15 @@ void paint(IWindow* window) {
     }
 }
 
+// What a walk of the window left for later (the paints of its status line
+// and buttons, the last walk's rows freed in an idle turn) done before the
+// next timed walk, as it is long before a person presses Start again: else
+// it would weigh on whichever walk came next, the window's or the other.
+void settle(SnmpWalkWindow* window) {
+    RedrawWindow(window->getFrame()->getWindow()->getHandle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    runUntil([] { return !getHandleManager().hasIdleWork(); }, 5000);
+}
+
 RefPtr<SnmpProfile> profileFor(unsigned port, const char* community) {
     RefPtr<SnmpProfile> profile = new SnmpProfile;
     profile->version = 1;
@@ -421,6 +430,7 @@ void windowWalksAlone(SnmpWalkWindow* window, SnmpProfile* profile) {
             paint(window->getTab(0)->getTable()->getWindow());
             ours = wallSeconds() - start;
             paintTime = wallSeconds() - painting;
+            settle(window);
         };
         RefPtr<SnmpWalk> alone = new SnmpWalk;
         alone->setHandlers([](const vector<RefPtr<SnmpOidReply>>&) {}, [](uint32_t, const string&) {});
@@ -537,6 +547,7 @@ int main() {
                 walked = window->getRows()->list()->size();
                 if (pair >= 0)
                     lastPaints.push_back(wallSeconds() - painting);
+                settle(window);
             } else {
                 theirs = runSnmpbulkwalk(LocalSnmpAgent::fixedCommunity(), agent.port(), ".1", printed);
                 // The process's start, from the median of a few walks of

@@ -7,7 +7,8 @@
 // the blend asks nothing and makes nothing. An image that alpha cannot give
 // pixel for pixel (parts that invert what lies under them, as cursors have),
 // one that could not be made, and targets of one bit a pixel stay with
-// DrawIconEx. DC::drawIcon draws through it.
+// DrawIconEx. DC::drawIcon draws through it, on one thread at a time (the
+// GUI's), as the images are made on the first draw.
 
 #include "base/geometry.h"
 #include "gui/dibsection.h"

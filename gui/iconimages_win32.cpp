@@ -61,20 +61,25 @@ private:
 };
 
 // The premultiplied pixel that, blended, gives `black` over black and
-// `white` over white: the alpha is what white loses, the same in every
-// channel, and no channel may exceed it. False when none does.
+// `white` over white: its alpha is 255 less what white keeps of itself, the
+// same in every channel, and no channel may exceed it. False when none does.
 bool iconPixelFrom(uint32_t black, uint32_t white, uint32_t& pixel) {
-    int lost = -1;
+    int alpha = -1;
     for (int shift = 0; shift < 24; shift += 8) {
         int low = int(black >> shift & 0xFF);
         int high = int(white >> shift & 0xFF);
-        int channelLost = 255 - (high - low);
-        if (high < low || (lost >= 0 && channelLost != lost) || low > channelLost)
+        int channelAlpha = 255 - (high - low);
+        if (high < low || (alpha >= 0 && channelAlpha != alpha) || low > channelAlpha)
             return false;
-        lost = channelLost;
+        alpha = channelAlpha;
     }
-    pixel = uint32_t(lost) << 24 | black;
+    pixel = uint32_t(alpha) << 24 | black;
     return true;
+}
+
+void logIconRefused(const Point& pixels) {
+    debugLog() << "An icon drawn by DrawIconEx: its image at " << pixels.x << "x" << pixels.y
+               << " is not one alpha can give" << endl;
 }
 
 bool oneBitTarget(HDC target) {
@@ -132,8 +137,10 @@ IconImages::Image IconImages::make(const Icon& icon, int size) {
         int row = int(i / size_t(width));
         bool inside = column < pixels.x && row < pixels.y;
         uint32_t pixel = 0;
-        if (!iconPixelFrom(black[i], white[i], pixel) || (!inside && pixel >> 24))
+        if (!iconPixelFrom(black[i], white[i], pixel) || (!inside && pixel >> 24)) {
+            logIconRefused(pixels);
             return image;
+        }
         if (inside)
             bits[row * pixels.x + column] = pixel;
     }
@@ -157,8 +164,7 @@ IconImages::Image IconImages::make(const Icon& icon, int size) {
             SelectObject(dc, displaced);
         if (dc)
             DeleteDC(dc);
-        debugLog() << "An icon drawn by DrawIconEx: its image at " << pixels.x << "x" << pixels.y
-                   << " is not one alpha can give" << endl;
+        logIconRefused(pixels);
         return image;
     }
     image.dc = dc;

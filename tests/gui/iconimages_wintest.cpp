@@ -10,6 +10,7 @@
 #include "gui/window.h"
 
 #include "guiharness.h"
+#include "screenshot.h"
 
 #include <doctest/doctest.h>
 
@@ -129,7 +130,7 @@ HICON iconImageMonochrome(bool inverting) {
         return y < 24 ? x < 12 : (y % 4 == 0) || (x < 8 && y >= 32 && y < 40);
     })
                              : iconImageMask(side, side * 2, [](int x, int y) {
-                                   return y < 24 ? x < 12 || y < 4 : (y % 4 == 0 && x >= 12);
+                                   return y < 24 ? x < 12 || y < 4 : (y % 4 == 0 && x >= 12 && y >= 28);
                                });
     ICONINFO icon = {TRUE, 0, 0, mask, nullptr};
     HICON made = CreateIconIndirect(&icon);
@@ -170,7 +171,8 @@ TEST_CASE("An icon drawn by drawIcon has DrawIconEx's pixels: alpha, colour and 
     const char* names[] = {"alpha", "colour and mask", "mask alone", "inverting mask", "palette 201",
                            "palette 315", "sort arrow", "cursor"};
     for (size_t i = 0; i < icons.size(); ++i) {
-        CAPTURE(names[i]);
+        std::string name = names[i];
+        CAPTURE(name);
         REQUIRE(icons[i]);
         REQUIRE(icons[i]->getHandle());
         for (int size : {0, 16, 20, 40}) {
@@ -183,35 +185,73 @@ TEST_CASE("An icon drawn by drawIcon has DrawIconEx's pixels: alpha, colour and 
     }
 }
 
+TEST_CASE("An icon drawn straight into a window's DC has DrawIconEx's pixels") {
+    GuiTestSession session;
+    HWND window = CreateWindowExW(WS_EX_TOPMOST, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 96, 40, nullptr,
+                                  nullptr, nullptr, nullptr);
+    REQUIRE(window);
+    UpdateWindow(window);
+    IconImageTarget pattern(Point(48, 40));
+    std::vector<RefPtr<Icon>> icons = {new Icon(iconImageFromColour(true)), new Icon(iconImageFromColour(false)),
+                                       new Icon(iconImageMonochrome(false))};
+    for (size_t i = 0; i < icons.size(); ++i)
+        for (int size : {0, 16}) {
+            CAPTURE(i);
+            CAPTURE(size);
+            // No message is taken between the drawing and the capture: nothing paints over it.
+            HDC handle = GetDC(window);
+            REQUIRE(handle);
+            RefPtr<DC> dc = wrapDC(nullptr, handle);
+            for (int left : {0, 48})
+                BitBlt(handle, left, 0, 48, 40, pattern.dc->getHandle(), 0, 0, SRCCOPY);
+            CHECK(dc->drawIcon(3, 2, icons[i], size));
+            CHECK(DrawIconEx(handle, 48 + 3, 2, icons[i]->getHandle(), size, size, 0, nullptr, DI_NORMAL));
+            TestImage shown = captureArea(handle, Rect(0, 0, 96, 40));
+            dc = nullptr;
+            ReleaseDC(window, handle);
+            int differing = 0;
+            int drawn = 0;
+            for (int y = 0; y < 40; ++y)
+                for (int x = 0; x < 48; ++x) {
+                    differing += shown.at(x, y) != shown.at(x + 48, y);
+                    drawn += shown.at(x, y) != pattern.at(x, y);
+                }
+            CHECK(differing == 0);
+            CHECK(drawn > 100);
+        }
+    DestroyWindow(window);
+}
+
 TEST_CASE("An icon is drawn at the DC's logical coordinates and only inside its clip") {
     GuiTestSession session;
     RefPtr<Icon> icon = new Icon(iconImageFromColour(true));
     RefPtr<Icon> masked = new Icon(iconImageFromColour(false));
     IconImageTarget untouched(Point(48, 40));
+    // In the section's pixels; the window origin moves by (-4, -3), so the
+    // clip's logical rectangle lies 4 left and 3 up of it.
+    const Rect clip(10, 8, 30, 20);
     for (Icon* drawn : {icon.get(), masked.get()}) {
         IconImageTarget ours(Point(48, 40));
         IconImageTarget theirs(Point(48, 40));
-        // The window origin moved, then a clip that cuts the icon.
-        const Rect clip(10, 8, 30, 20);
-        for (IconImageTarget* target : {&ours, &theirs}) {
+        for (IconImageTarget* target : {&ours, &theirs})
             target->dc->offsetWindowOrg(-4, -3);
-            HRGN region = CreateRectRgn(clip.left, clip.top, clip.right, clip.bottom);
-            SelectClipRgn(target->dc->getHandle(), region);
-            DeleteObject(region);
+        {
+            ClipScope oursClipped(ours.dc, Rect(clip.left - 4, clip.top - 3, clip.right - 4, clip.bottom - 3));
+            ClipScope theirsClipped(theirs.dc, Rect(clip.left - 4, clip.top - 3, clip.right - 4, clip.bottom - 3));
+            CHECK(ours.dc->drawIcon(2, 1, drawn, 0));
+            CHECK(DrawIconEx(theirs.dc->getHandle(), 2, 1, drawn->getHandle(), 0, 0, 0, nullptr, DI_NORMAL));
         }
-        CHECK(ours.dc->drawIcon(2, 1, drawn, 0));
-        CHECK(DrawIconEx(theirs.dc->getHandle(), 2, 1, drawn->getHandle(), 0, 0, 0, nullptr, DI_NORMAL));
         GdiFlush();
         CHECK(iconImageDifference(ours, theirs) == "");
-        int changed = 0;
+        int changedInside = 0;
+        int changedOutside = 0;
         for (int y = 0; y < 40; ++y)
             for (int x = 0; x < 48; ++x) {
                 bool inside = x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom;
-                if (!inside)
-                    CHECK(ours.at(x, y) == untouched.at(x, y));
-                changed += ours.at(x, y) != untouched.at(x, y);
+                (inside ? changedInside : changedOutside) += ours.at(x, y) != untouched.at(x, y);
             }
-        CHECK(changed > 100);
+        CHECK(changedOutside == 0);
+        CHECK(changedInside > 100);
     }
 }
 

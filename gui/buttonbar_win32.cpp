@@ -3,6 +3,7 @@
 #include "gui/buttonbar.h"
 
 #include "base/nulldependee.h"
+#include "gui/cairocanvas.h"
 #include "gui/dc.h"
 #include "gui/drawingobjects.h"
 #include "gui/mnemonic.h"
@@ -424,9 +425,8 @@ void ButtonBar::paint() {
     if (!paintDC)
         return;
     Rect client = window->getClientRect();
-    RefPtr<DC> dc = createBitmapDC(paintDC, client);
-    if (!dc)
-        return;
+    CairoCanvas canvas(paintDC, client);
+    DC* dc = canvas.gdi();
     RefPtr<Brush> face = createSolidBrush(Color(COLOR_BTNFACE));
     dc->fillRect(client, face);
     dc->setBkMode(TRANSPARENT);

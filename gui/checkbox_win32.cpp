@@ -4,6 +4,7 @@
 
 #include "gui/mnemonic.h"
 
+#include "gui/cairocanvas.h"
 #include "gui/dc.h"
 #include "gui/drawingobjects.h"
 #include "gui/tooltip.h"
@@ -141,9 +142,8 @@ void CheckBox::paint() {
     if (!paintDC)
         return;
     Rect client = window->getClientRect();
-    RefPtr<DC> dc = createBitmapDC(paintDC, client);
-    if (!dc)
-        return;
+    CairoCanvas canvas(paintDC, client);
+    DC* dc = canvas.gdi();
     bool enabled = window->isEnabled();
     RefPtr<Brush> face = createSolidBrush(Color(COLOR_BTNFACE));
     dc->fillRect(client, face);

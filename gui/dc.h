@@ -5,14 +5,14 @@
 // up. The subclasses differ only in where the HDC comes from and how it is
 // given back: a window's DC, the paint DC of WM_PAINT, a memory DC, and
 // BitmapDC, the off-screen buffer of a rectangle of another DC that is
-// copied back when it is released (the double buffer of the controls).
+// copied back when it is released.
 //
 // Text is measured and drawn through the shaping layer in the selected
 // font (gui/dctext_win32.cpp), so every script draws right.
 //
 // Coordinates are logical; every drawing call answers whether the platform
-// call succeeded. Custom widgets that draw with cairo use CairoCanvas
-// (gui/cairocanvas.h), which stands on BitmapDC.
+// call succeeded. Widgets paint off-screen through CairoCanvas
+// (gui/cairocanvas.h), which stands on BitmapDC, with cairo or with GDI.
 
 #include "base/color.h"
 #include "base/geometry.h"
@@ -190,8 +190,6 @@ public:
     bool isBuffered() const { return buffered; }
 
 private:
-    friend RefPtr<DC> createBitmapDC(DC* target, const Rect& rect);
-    friend RefPtr<DC> createBitmapDCFor(DC* target, Bitmap* bitmap);
     friend RefPtr<BitmapDC> createBitmapDCOver(DC* target, Bitmap* bitmap, const Rect& rect);
     friend RefPtr<BitmapDC> createBitmapDCOverKept(DC* target, HDC kept, Bitmap* bitmap, const Rect& rect);
     BitmapDC(DC* target, HDC handle, const Rect& rect, bool buffered);
@@ -220,15 +218,12 @@ RefPtr<DC> createPaintDC(IWindow* window);
 RefPtr<DC> createPaintOrPrintDC(IWindow* window, HDC given);
 // A memory DC compatible with the source (the screen when null).
 RefPtr<DC> createCompatibleDC(DC* source);
-// The off-screen buffer of `rect` (cut to the target's clip box): drawing
-// happens in the target's coordinates and is copied back on release. The
-// result is a BitmapDC.
-RefPtr<DC> createBitmapDC(DC* target, const Rect& rect);
-// The same over a bitmap of the caller's, covering the bitmap's extent.
-RefPtr<DC> createBitmapDCFor(DC* target, Bitmap* bitmap);
-// The same over a bitmap of the caller's that is at least as large as
-// `rect`: its top-left part covers `rect` (in the target's coordinates), and
-// only that part is copied back. CairoCanvas draws this way.
+// The off-screen buffer of `rect` over a bitmap of the caller's that is at
+// least as large: its top-left part covers `rect` (in the target's
+// coordinates), drawing happens in the target's coordinates, and only that
+// part is copied back on release. CairoCanvas draws this way; widgets that
+// draw with GDI alone draw into a canvas's gdi() too, so that every paint
+// uses the one shared bitmap and makes no bitmap of its own.
 RefPtr<BitmapDC> createBitmapDCOver(DC* target, Bitmap* bitmap, const Rect& rect);
 // The same over a memory DC of the caller's that keeps `bitmap` selected
 // from one use to the next: making a memory DC and selecting a bitmap into

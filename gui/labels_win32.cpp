@@ -4,6 +4,7 @@
 
 #include "base/membercallback.h"
 #include "base/widestring.h"
+#include "gui/cairocanvas.h"
 #include "gui/dc.h"
 #include "gui/drawingobjects.h"
 #include "gui/labeltext.h"
@@ -247,9 +248,8 @@ void TextLabel::paint() {
     if (!paintDC)
         return;
     Rect client = window->getClientRect();
-    RefPtr<DC> dc = createBitmapDC(paintDC, client);
-    if (!dc)
-        return;
+    CairoCanvas canvas(paintDC, client);
+    DC* dc = canvas.gdi();
     if (shown.empty() && !text.empty())
         shorten(client.width());
     RefPtr<Brush> background = createSolidBrush(backgroundColor);
@@ -488,9 +488,8 @@ void Indicator::paint() {
     if (!paintDC)
         return;
     Rect client = window->getClientRect();
-    RefPtr<DC> dc = createBitmapDC(paintDC, client);
-    if (!dc)
-        return;
+    CairoCanvas canvas(paintDC, client);
+    DC* dc = canvas.gdi();
     RefPtr<Brush> face = createSolidBrush(Color(COLOR_BTNFACE));
     dc->fillRect(client, face);
     dc->selectFont(getDefaultGuiFont());

@@ -93,8 +93,11 @@ private:
     class StripPart : public InterfacePart<ITabStrip, TabbedPane> {
     public:
         using InterfacePart::InterfacePart;
-        void selectNext(bool forward) override { owner->selectNext(forward); }
+        void selectNext(bool forward) override { owner->stepByKey(forward); }
     };
+
+    // Ctrl+Tab: the next tab, and the listeners told, as a click tells them.
+    void stepByKey(bool forward);
 
     TabStripLayout computeStrip(int clientWidth);
     void changed();

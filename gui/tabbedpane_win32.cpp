@@ -87,6 +87,16 @@ void TabbedPane::selectNext(bool forward) {
     setActive(next);
 }
 
+void TabbedPane::stepByKey(bool forward) {
+    RefPtr<TabbedPane> keep = this;
+    int before = active;
+    selectNext(forward);
+    if (active != before) {
+        RefPtr<Dependee> change = changeEvent;
+        change->fire();
+    }
+}
+
 void TabbedPane::setActive(int index) {
     if (index < 0 || size_t(index) >= tabs.size() || !tabs[index].enabled)
         return;

@@ -23,6 +23,7 @@
 
 #include <stdint.h>
 
+class IEvent;
 class IdleWork;
 class PacedIdleWork;
 class MenuChoice;
@@ -60,6 +61,7 @@ public:
     // without a session).
     void setProfile(const RefPtr<SnmpProfile>& profile);
     SnmpWalkRows* getRows() const { return rows.get(); }
+    enum : int { listTab = 0, treeTab = 1, tableTab = 2 };
     // 0 "List", 1 "Tree", 2 "Table".
     ObjectTable* getTab(size_t index) const { return index < tables.size() ? tables[index].get() : nullptr; }
     TabbedPane* getTabs() const { return tabs.get(); }
@@ -71,6 +73,8 @@ private:
     void onRowMenu(MenuEvent* event);
     void onRowCommand(MenuChoice* event);
     void onTableActivated(RowEvent* event);
+    // The tree's rows are made while the tree is shown.
+    void onTabChanged(IEvent* event);
     // While a walk streams in, builds begin at most every batchMillis; its
     // end builds the rest at once.
     void onVariables(const vector<RefPtr<SnmpOidReply>>& variables);

@@ -179,6 +179,10 @@ SnmpWalkWindow::SnmpWalkWindow(ClientSession* session, uint32_t address, uint32_
     subscriptions->subscribe(tableList->getTable()->getActivateEvent(),
                              listenerOf(this, &SnmpWalkWindow::onTableActivated));
     getFrame()->setCenter(tabs.get());
+    // The tree's rows are made while its tab is shown (each is as dear as
+    // the list's row), and caught up when it is shown again.
+    rows->setTreeWanted(false);
+    subscriptions->subscribe(tabs->getChangeEvent(), listenerOf(this, &SnmpWalkWindow::onTabChanged));
 
     walk->setBatchMicros(walkBatchMicros);
     walk->setHandlers(
@@ -206,6 +210,17 @@ ObjectTable* SnmpWalkWindow::addTab(const char* caption, IEnum* source, const ch
 
 void SnmpWalkWindow::loadState(const Message& state) {
     tabs->loadState(state);
+    onTabChanged(nullptr);
+}
+
+void SnmpWalkWindow::onTabChanged(IEvent*) {
+    bool wanted = tabs->getActive() == treeTab;
+    if (wanted == rows->isTreeWanted())
+        return;
+    rows->setTreeWanted(wanted);
+    // A walk under way shows them with its next build.
+    if (wanted && !isWalking())
+        showRows();
 }
 
 void SnmpWalkWindow::saveState(Message& state) {

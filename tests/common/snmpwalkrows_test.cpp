@@ -191,6 +191,87 @@ TEST_CASE("Walked variables become list rows, a tree along the MIB and the table
     CHECK(rows->tables()->size() == 1);
 }
 
+TEST_CASE("Tree rows left while nobody looks at the tree are made as they would have been, once it is wanted") {
+    WalkMib mib;
+    const vector<uint32_t> mib2{1, 3, 6, 1, 2, 1};
+    auto under = [&](std::initializer_list<uint32_t> rest) {
+        vector<uint32_t> oid = mib2;
+        for (uint32_t arc : rest)
+            oid.push_back(arc);
+        return oid;
+    };
+    vector<RefPtr<SnmpOidReply>> walk = {
+        octetsReply(under({1, 1, 0}), "box"),
+        number(under({1, 3, 0}), 4200, 67),
+        number(under({2, 2, 1, 1, 1}), 1),
+        octetsReply(under({2, 2, 1, 2, 1}), "lo"),
+        number(under({2, 2, 1, 8, 1}), 1),
+        number(under({2, 2, 1, 9, 1}), 7),
+        number({1, 3, 6, 1, 4, 1, 8072, 1}, 5),
+        number({1, 3, 6, 1, 4, 1, 8072, 2, 0}, 6),
+    };
+    // The rows when the tree is wanted throughout.
+    RefPtr<SnmpWalkRows> always = new SnmpWalkRows(mib.nodes, nullptr);
+    for (const RefPtr<SnmpOidReply>& variable : walk)
+        always->make(variable.get());
+    always->show();
+    const std::string tree = treeText(always->tree());
+    REQUIRE(always->tree()->size() > walk.size());
+    auto listText = [](SnmpWalkRows* rows) {
+        std::string out;
+        for (SnmpWalkRow* row : rowsOf(rows->list()))
+            out += text(row->getName()) + " " + std::to_string(row->moduleIDs.size()) + "\n";
+        for (SnmpWalkTableRow* row : rowsOf(rows->tables()))
+            out += "table " + text(row->name) + "\n";
+        return out;
+    };
+
+    struct Case {
+        const char* name;
+        size_t offAt, onAt;  // variables made before the tree is unwanted, and wanted again
+    };
+    for (const Case& c : {Case{"never looked at until the end", 0, 8}, Case{"looked away for a while", 2, 5},
+             Case{"looked at from the start", 8, 8}}) {
+        CAPTURE(c.name);
+        RefPtr<SnmpWalkRows> rows = new SnmpWalkRows(mib.nodes, nullptr);
+        for (size_t i = 0; i < walk.size(); ++i) {
+            if (i == c.offAt)
+                rows->setTreeWanted(false);
+            if (i == c.onAt)
+                rows->setTreeWanted(true);
+            rows->make(walk[i].get());
+        }
+        rows->show();
+        CHECK(listText(rows.get()) == listText(always.get()));
+        if (c.onAt == walk.size() && c.offAt < walk.size()) {
+            CHECK(rows->tree()->size() == 0);
+            rows->setTreeWanted(true);
+            rows->show();
+        }
+        CHECK(treeText(rows->tree()) == tree);
+    }
+
+    // A new walk forgets the rows the last one left behind.
+    RefPtr<SnmpWalkRows> rows = new SnmpWalkRows(mib.nodes, nullptr);
+    rows->setTreeWanted(false);
+    for (const RefPtr<SnmpOidReply>& variable : walk)
+        rows->make(variable.get());
+    rows->show();
+    rows->restart();
+    rows->make(walk[0].get());
+    rows->setTreeWanted(true);
+    rows->show();
+    CHECK(rows->list()->size() == 1);
+    CHECK(treeText(rows->tree()) == "iso - 1\n"
+                                    " org - 3\n"
+                                    "  dod - 6\n"
+                                    "   internet - 1\n"
+                                    "    mgmt - 2\n"
+                                    "     mib-2 - 1\n"
+                                    "      system - 1\n"
+                                    "       sysDescr - 1 = box\n");
+}
+
 TEST_CASE("A new walk's rows are made while the last walk's stay shown, then replace them in one show each") {
     WalkMib mib;
     RefPtr<SnmpWalkRows> rows = new SnmpWalkRows(mib.nodes, nullptr);

@@ -93,7 +93,7 @@ TEST_CASE("The first tab is active at once; a click on another shows its page an
     parkMouse();
 }
 
-TEST_CASE("Ctrl+Tab and Ctrl+Shift+Tab step through the enabled tabs") {
+TEST_CASE("Ctrl+Tab and Ctrl+Shift+Tab step through the enabled tabs and tell the listeners, as a click does") {
     GuiTestSession session;
     TabsFixture fixture({"General", "Polling", "Notes"});
     TabbedPane* tabs = fixture.tabs;
@@ -104,10 +104,12 @@ TEST_CASE("Ctrl+Tab and Ctrl+Shift+Tab step through the enabled tabs") {
     CHECK(fixture.pages[0]->getWindow()->hasFocus());
     pressKey(VK_TAB, {VK_CONTROL});
     CHECK(tabs->getActive() == 2);
+    CHECK(fixture.changes == 1);
     pressKey(VK_TAB, {VK_CONTROL});
     CHECK(tabs->getActive() == 0);
     pressKey(VK_TAB, {VK_CONTROL, VK_SHIFT});
     CHECK(tabs->getActive() == 2);
+    CHECK(fixture.changes == 3);
 }
 
 TEST_CASE("A narrow pane folds its tabs into \"...\", whose menu lists every tab and activates the chosen one") {

@@ -6,6 +6,10 @@
 //
 // Two drawers: one that only fills its background (what the window side
 // costs) and a busy map of 300 labelled nodes and 300 links.
+//
+// Then an icon drawn, 16x16, as a table's paint draws its rows' pictures and
+// its header's sort arrow into its off-screen bitmap: DC::drawIcon against
+// the platform's own DrawIconEx of the same icon at the same places.
 
 #include "gui/win32.h"
 
@@ -13,6 +17,7 @@
 #include "client/framework/drawcontext.h"
 #include "gui/dc.h"
 #include "gui/dibsection.h"
+#include "gui/drawingobjects.h"
 #include "gui/window.h"
 #include "gui/windowowner.h"
 
@@ -123,6 +128,56 @@ void report(const char* what, const Timing& timing) {
            timing.paint / timing.blit);
 }
 
+// Paired runs of `calls` icons each, taking turns at going first.
+void measureIcons() {
+    const int calls = 500;
+    Point size(400, 300);
+    RefPtr<DibSection> section = createDibSection(size);
+    RefPtr<DC> target = createCompatibleDC(nullptr);
+    target->selectBitmap(section);
+    RefPtr<Icon> icon = loadIconFromBitmap(getModuleInstance(), 201);
+    if (!icon) {
+        printf("an icon drawn, 16x16: the toolkit's icon did not load\n");
+        return;
+    }
+    auto ours = [&] {
+        double start = wallSeconds();
+        bool drawn = true;
+        for (int i = 0; i < calls; ++i)
+            drawn = target->drawSmallIcon((i * 17) % 380, (i * 7) % 280, icon) && drawn;
+        GdiFlush();
+        return drawn ? wallSeconds() - start : 0;
+    };
+    auto theirs = [&] {
+        double start = wallSeconds();
+        bool drawn = true;
+        for (int i = 0; i < calls; ++i)
+            drawn = DrawIconEx(target->getHandle(), (i * 17) % 380, (i * 7) % 280, icon->getHandle(), 16, 16, 0,
+                               nullptr, DI_NORMAL) &&
+                    drawn;
+        GdiFlush();
+        return drawn ? wallSeconds() - start : 0;
+    };
+    PairedComparison comparison("an icon drawn, 16x16", "DrawIconEx");
+    ours();
+    theirs();
+    for (int pair = 0; pair < rounds; ++pair) {
+        double oursTime, theirsTime;
+        if (PairedComparison::oursFirst(pair)) {
+            oursTime = ours();
+            theirsTime = theirs();
+        } else {
+            theirsTime = theirs();
+            oursTime = ours();
+        }
+        comparison.add(oursTime / calls, theirsTime / calls);
+    }
+    printf("an icon drawn, 16x16 into a memory DC over a DIB section, %d calls a run, %d paired runs (load "
+           "average %.2f)\n",
+           calls, rounds, benchLoadAverage());
+    comparison.report(1e6, "us a call", 0);
+}
+
 }  // namespace
 
 int main() {
@@ -146,6 +201,7 @@ int main() {
         report("background only", measure(window, sourceDc, background));
         RefPtr<DrawContext> map = new MapDrawer;
         report("busy map (300 nodes, links, labels)", measure(window, sourceDc, map));
+        measureIcons();
         window->destroy();
     }
     delete globals;

@@ -5,6 +5,7 @@
 #include "base/errortext.h"
 #include "base/log.h"
 #include "gui/drawingobjects.h"
+#include "gui/iconimages.h"
 #include "gui/window.h"
 
 namespace {
@@ -169,11 +170,11 @@ bool DC::frameRect(const Rect& rect, Brush* frame) {
 }
 
 bool DC::drawIcon(int x, int y, Icon* icon, int size) {
-    return icon && DrawIconEx(handle, x, y, icon->getHandle(), size, size, 0, nullptr, DI_NORMAL);
+    return icon && icon->getHandle() && icon->getImages().draw(handle, *icon, x, y, size);
 }
 
 bool DC::drawSmallIcon(int x, int y, Icon* icon) {
-    return icon && DrawIconEx(handle, x, y, icon->getHandle(), 16, 16, 0, nullptr, DI_NORMAL);
+    return drawIcon(x, y, icon, 16);
 }
 
 bool DC::drawDisabledIcon(int x, int y, Icon* icon, int size) {

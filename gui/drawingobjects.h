@@ -13,6 +13,10 @@
 
 #include <stdint.h>
 
+#include <memory>
+
+class IconImages;
+
 // What an Icon's handle is (an icon unless `cursor`) and whether the Icon
 // destroys it (unless `shared`, as the system's cursors are).
 struct IconArgs {
@@ -32,20 +36,22 @@ struct IconArgs {
 // An icon or a cursor.
 class Icon : public RefCounted {
 public:
-    explicit Icon(HICON handle, const IconArgs& args = IconArgs())
-        : handle(handle), cursor(args.isCursor), owned(!args.isShared) {}
-    // DestroyCursor or DestroyIcon when owned.
+    explicit Icon(HICON handle, const IconArgs& args = IconArgs());
+    // DestroyCursor or DestroyIcon when owned; its images go with it.
     ~Icon() override;
 
     HICON getHandle() const { return handle; }
     bool isCursor() const { return cursor; }
     // The icon's own size (from its colour or mask bitmap).
     Point getSize() const;
+    // Its images at the sizes DC::drawIcon drew it at (gui/iconimages.h).
+    IconImages& getImages() const;
 
 private:
     HICON handle;
     bool cursor;
     bool owned;
+    mutable std::unique_ptr<IconImages> images;
 };
 
 class DibSection;

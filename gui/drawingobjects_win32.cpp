@@ -4,6 +4,7 @@
 
 #include "base/errortext.h"
 #include "base/log.h"
+#include "gui/iconimages.h"
 #include "gui/palettebitmap.h"
 #include "core/refptr.h"
 
@@ -77,7 +78,10 @@ IconColors currentIconColors() {
 
 }  // namespace
 
+Icon::Icon(HICON handle, const IconArgs& args) : handle(handle), cursor(args.isCursor), owned(!args.isShared) {}
+
 Icon::~Icon() {
+    images.reset();
     if (!handle || !owned)
         return;
     if (cursor)
@@ -101,6 +105,12 @@ Point Icon::getSize() const {
     if (info.hbmMask)
         DeleteObject(info.hbmMask);
     return size;
+}
+
+IconImages& Icon::getImages() const {
+    if (!images)
+        images.reset(new IconImages);
+    return *images;
 }
 
 Bitmap::~Bitmap() {

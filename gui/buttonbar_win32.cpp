@@ -97,6 +97,8 @@ IBase* ButtonBar::getIface(uint32_t number) {
 }
 
 void ButtonBar::setDefaultId(int id) {
+    if (id == defaultId)
+        return;
     defaultId = id;
     if (window)
         window->invalidate(false);

@@ -85,15 +85,17 @@ int StatusBar::getWidthChars() {
     return window->getRect().width() / unit;
 }
 
+// A field set to what it shows is not painted again: each paint asks the
+// platform's server several times.
 void StatusBar::setText(int id, const string& text) {
-    if (Field* field = find(id)) {
+    if (Field* field = find(id); field && field->text != text) {
         field->text = text;
         changed();
     }
 }
 
 void StatusBar::setValue(int id, uint32_t value) {
-    if (Field* field = find(id)) {
+    if (Field* field = find(id); field && field->value != value) {
         field->value = value;
         changed();
     }

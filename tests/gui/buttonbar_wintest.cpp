@@ -224,3 +224,20 @@ TEST_CASE("Button bar pictures: normal, default, pressed, disabled, drop-down, i
     GuiTestSession::settleWindows();
     CHECK_SCREENSHOT(board.surface(), "buttonbar-states");
 }
+
+TEST_CASE("Button bar: the default item set again is not painted again; another one is") {
+    GuiTestSession session;
+    ControlBoard board("Bar default");
+    RefPtr<ButtonBar> bar = createButtonBar(board.board);
+    bar->addTrailingItem(1, "Start", nullptr, nullptr, "");
+    bar->addTrailingItem(2, "Stop", nullptr, nullptr, "");
+    board.place(bar, Rect(10, 200, 390, 230));
+    board.show();
+    bar->setDefaultId(1);
+    HWND handle = bar->getWindow()->getHandle();
+    ValidateRect(handle, nullptr);
+    bar->setDefaultId(1);
+    CHECK_FALSE(GetUpdateRect(handle, nullptr, FALSE));
+    bar->setDefaultId(2);
+    CHECK(GetUpdateRect(handle, nullptr, FALSE));
+}

@@ -16,6 +16,8 @@
 
 #include <doctest/doctest.h>
 
+#include <functional>
+
 namespace {
 
 struct StatusFixture {
@@ -148,4 +150,32 @@ TEST_CASE("The status bar shows texts, coloured texts and progress bars, none fo
     int fourth = third + 6 * fixture.unit + 6;
     CHECK(capturedColor(shot, fourth + 2, 8) == Color(COLOR_BTNFACE));
     CHECK_SCREENSHOT(bar->getWindow(), "statusbar");
+}
+
+TEST_CASE("A field set to what it shows already is not painted again; a change is") {
+    GuiTestSession session;
+    StatusFixture fixture;
+    StatusBar* bar = fixture.bar;
+    bar->addTextField(1);
+    bar->addProgressField(2, 100);
+    bar->setText(1, "done");
+    bar->setValue(2, 40);
+    HWND handle = bar->getWindow()->getHandle();
+    struct Step {
+        const char* name;
+        std::function<void()> set;
+        bool painted;
+    };
+    const Step steps[] = {
+        {"the same text", [&] { bar->setText(1, "done"); }, false},
+        {"the same value", [&] { bar->setValue(2, 40); }, false},
+        {"another text", [&] { bar->setText(1, "walking..."); }, true},
+        {"another value", [&] { bar->setValue(2, 41); }, true},
+    };
+    for (const Step& step : steps) {
+        CAPTURE(step.name);
+        ValidateRect(handle, nullptr);
+        step.set();
+        CHECK(bool(GetUpdateRect(handle, nullptr, FALSE)) == step.painted);
+    }
 }

@@ -11,7 +11,8 @@
 // with it (or then, when no row has come): a list emptied and painted
 // before a fast walk's rows, or painted after its first burst, would have
 // its scroll bar drawn again, disabled and enabled, each drawn at once by
-// the platform and costing more than the rows. The session's window
+// the platform and costing more than the rows. For the same reason the
+// status line says "walking..." only after as long. The session's window
 // tracker keeps one window an address.
 
 #include "base/timerslot.h"
@@ -105,6 +106,8 @@ private:
     // new walk brings no rows in time.
     bool lastRowsShown = false;
     TimerSlot lastRowsTimer;
+    // Says "walking..." once the walk has gone on for firstRowsMillis.
+    TimerSlot runningTimer;
     // The walk has ended with this status, shown once the rows are built.
     bool ended = false;
     string endStatus;

@@ -255,6 +255,7 @@ void SnmpWalkWindow::start() {
     builder->stop();
     received.clear();
     receivedAt = 0;
+    runningTimer.stop();
     // The last walk's rows stay shown until the new ones are.
     rows->restart();
     ended = false;
@@ -297,8 +298,13 @@ void SnmpWalkWindow::start() {
     // answer is on its way.
     rows->releaseRetired();
     showTitle();
-    setStatus("walking...");
-    setRunningButtons(true);
+    // Said once the walk has gone on for a while: a walk that ends sooner
+    // would have its status line and buttons painted twice for a state no
+    // one sees.
+    runningTimer.start(firstRowsMillis, [this] {
+        setStatus("walking...");
+        setRunningButtons(true);
+    });
 }
 
 void SnmpWalkWindow::showTitle() {
@@ -315,6 +321,7 @@ void SnmpWalkWindow::stop() {
         return;
     walk->stop();
     if (isDestroyed()) {
+        runningTimer.stop();
         builder->stop();
         received.clear();
         receivedAt = 0;
@@ -386,6 +393,7 @@ void SnmpWalkWindow::buildAll() {
     if (!ended || isDestroyed())
         return;
     ended = false;
+    runningTimer.stop();
     setStatus(endStatus);
     setRunningButtons(false);
 }

@@ -512,14 +512,21 @@ TEST_CASE("The walk window shows rows while a slow walk goes on, paints its list
     paints.watch(window->getTab(0)->getTable()->getWindow()->getHandle());
     DWORD began = GetTickCount();
     window->start();
+    // A walk that ends at once never says "walking..." (its status line and
+    // buttons would be painted twice for nothing); this one says it soon.
+    CHECK(text(window->getStatusText()) != "walking...");
 
     // Rows come as the walk goes, not all at its end.
     size_t firstSeen = 0;
+    bool saidWalking = false;
     REQUIRE(pumpUntil([&] {
         if (window->isWalking() && firstSeen == 0)
             firstSeen = window->getRows()->list()->size();
+        saidWalking = saidWalking || (window->isWalking() && text(window->getStatusText()) == "walking...");
         return !window->isWalking();
     }, 15000));
+    CHECK(saidWalking);
+    CHECK(text(window->getStatusText()) != "walking...");
     DWORD took = GetTickCount() - began;
     CHECK(firstSeen > 0);
     CHECK(firstSeen < count);

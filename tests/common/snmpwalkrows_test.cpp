@@ -69,6 +69,14 @@ struct WalkMib {
     }
 };
 
+// An OID under mib-2 (1.3.6.1.2.1).
+vector<uint32_t> walkRowsUnderMib2(std::initializer_list<uint32_t> rest) {
+    vector<uint32_t> oid{1, 3, 6, 1, 2, 1};
+    for (uint32_t arc : rest)
+        oid.push_back(arc);
+    return oid;
+}
+
 RefPtr<SnmpOidReply> number(const vector<uint32_t>& oid, uint32_t value, uint32_t type = 2) {
     RefPtr<SnmpOidReply> reply(new SnmpOidReply);
     reply->oid = oid;
@@ -111,24 +119,17 @@ std::string treeText(TypedMap<SnmpWalkRow>* tree) {
 TEST_CASE("Walked variables become list rows, a tree along the MIB and the tables met, 20 at a time") {
     WalkMib mib;
     RefPtr<SnmpWalkRows> rows = new SnmpWalkRows(mib.nodes, nullptr);
-    const vector<uint32_t> mib2{1, 3, 6, 1, 2, 1};
-    auto under = [&](std::initializer_list<uint32_t> rest) {
-        vector<uint32_t> oid = mib2;
-        for (uint32_t arc : rest)
-            oid.push_back(arc);
-        return oid;
-    };
     vector<RefPtr<SnmpOidReply>> walk = {
-        octetsReply(under({1, 1, 0}), "Linux box"),
-        number(under({1, 3, 0}), 4200, 67),
-        number(under({2, 2, 1, 1, 1}), 1),
-        number(under({2, 2, 1, 1, 2}), 2),
-        octetsReply(under({2, 2, 1, 2, 1}), "lo"),
-        octetsReply(under({2, 2, 1, 2, 2}), "10.0.0.1"),
-        number(under({2, 2, 1, 8, 1}), 1),
-        number(under({2, 2, 1, 8, 2}), 2),
+        octetsReply(walkRowsUnderMib2({1, 1, 0}), "Linux box"),
+        number(walkRowsUnderMib2({1, 3, 0}), 4200, 67),
+        number(walkRowsUnderMib2({2, 2, 1, 1, 1}), 1),
+        number(walkRowsUnderMib2({2, 2, 1, 1, 2}), 2),
+        octetsReply(walkRowsUnderMib2({2, 2, 1, 2, 1}), "lo"),
+        octetsReply(walkRowsUnderMib2({2, 2, 1, 2, 2}), "10.0.0.1"),
+        number(walkRowsUnderMib2({2, 2, 1, 8, 1}), 1),
+        number(walkRowsUnderMib2({2, 2, 1, 8, 2}), 2),
         // Under a node the MIB does not know, and beyond the MIB's root.
-        number(under({2, 2, 1, 9, 1}), 7),
+        number(walkRowsUnderMib2({2, 2, 1, 9, 1}), 7),
         number({1, 3, 6, 1, 4, 1, 8072, 1}, 5),
     };
     for (const RefPtr<SnmpOidReply>& variable : walk)
@@ -184,29 +185,22 @@ TEST_CASE("Walked variables become list rows, a tree along the MIB and the table
     rows->clear();
     CHECK(rows->tree()->size() == 0);
     for (uint32_t i = 1; i < SnmpWalkRows::batchSize; ++i)
-        rows->add(number(under({2, 2, 1, 1, i}), i).get());
+        rows->add(number(walkRowsUnderMib2({2, 2, 1, 1, i}), i).get());
     CHECK(rows->list()->size() == 0);
-    rows->add(number(under({2, 2, 1, 1, 20}), 20).get());
+    rows->add(number(walkRowsUnderMib2({2, 2, 1, 1, 20}), 20).get());
     CHECK(rows->list()->size() == SnmpWalkRows::batchSize);
     CHECK(rows->tables()->size() == 1);
 }
 
 TEST_CASE("Tree rows left while nobody looks at the tree are made as they would have been, once it is wanted") {
     WalkMib mib;
-    const vector<uint32_t> mib2{1, 3, 6, 1, 2, 1};
-    auto under = [&](std::initializer_list<uint32_t> rest) {
-        vector<uint32_t> oid = mib2;
-        for (uint32_t arc : rest)
-            oid.push_back(arc);
-        return oid;
-    };
     vector<RefPtr<SnmpOidReply>> walk = {
-        octetsReply(under({1, 1, 0}), "box"),
-        number(under({1, 3, 0}), 4200, 67),
-        number(under({2, 2, 1, 1, 1}), 1),
-        octetsReply(under({2, 2, 1, 2, 1}), "lo"),
-        number(under({2, 2, 1, 8, 1}), 1),
-        number(under({2, 2, 1, 9, 1}), 7),
+        octetsReply(walkRowsUnderMib2({1, 1, 0}), "box"),
+        number(walkRowsUnderMib2({1, 3, 0}), 4200, 67),
+        number(walkRowsUnderMib2({2, 2, 1, 1, 1}), 1),
+        octetsReply(walkRowsUnderMib2({2, 2, 1, 2, 1}), "lo"),
+        number(walkRowsUnderMib2({2, 2, 1, 8, 1}), 1),
+        number(walkRowsUnderMib2({2, 2, 1, 9, 1}), 7),
         number({1, 3, 6, 1, 4, 1, 8072, 1}, 5),
         number({1, 3, 6, 1, 4, 1, 8072, 2, 0}, 6),
     };

@@ -9,21 +9,9 @@
 #include "common/oidtext.h"
 #include "common/snmptabletypes.h"
 #include "net/ber.h"
+#include "net/oid.h"
 
 namespace {
-
-// The arcs from `from` on, dotted ("1.2").
-string restOf(const vector<uint32_t>& oid, size_t from) {
-    string text;
-    // Most arcs are short: one block for the whole text.
-    text.reserve(from < oid.size() ? 4 * (oid.size() - from) : 0);
-    for (size_t i = from; i < oid.size(); ++i) {
-        if (i > from)
-            text += '.';
-        appendDecimal(text, oid[i]);
-    }
-    return text;
-}
 
 // A node formats values only when it is a leaf of the MIB (a scalar or a
 // column), not a group or table above the variable.
@@ -225,13 +213,13 @@ void SnmpWalkRows::make(SnmpOidReply* variable) {
     size_t named = followNodes(oid);
     MibNode* deepest = named ? nodePath[named - 1].get() : nullptr;
     if (!deepest) {
-        walked->name = restOf(oid, 0);
+        walked->name = oidToDotted(oid);
     } else {
         walked->moduleIDs = deepest->moduleIDs;
         walked->name = deepest->name;
         if (named < oid.size()) {
             walked->name += '.';
-            walked->name += restOf(oid, named);
+            walked->name += oidToDotted(oid, named);
         }
     }
     takeValue(walked.get(), variable, leafOrNull(deepest));
@@ -260,7 +248,7 @@ void SnmpWalkRows::makeTreeRows(const SnmpWalkRow* walked) {
         MibNode* node = child(path.empty() ? nullptr : path.back()->node.get(), oid[i]);
         if (!node) {
             row->oid = oid;
-            row->name = i == 0 && !deepest ? walked->name : restOf(oid, i);
+            row->name = i == 0 && !deepest ? walked->name : oidToDotted(oid, i);
             row->label = row->name;
             if (!path.empty())
                 row->moduleIDs = path.back()->moduleIDs;

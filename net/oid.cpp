@@ -1,6 +1,5 @@
 #include "net/oid.h"
 
-#include <stdio.h>
 #include <string.h>
 
 namespace {
@@ -33,26 +32,43 @@ bool lengthFits(const vector<uint32_t>& suffix) {
     return !suffix.empty() && suffix[0] < suffix.size();
 }
 
-string joined(const vector<uint32_t>& oid, bool leadingDot) {
+// Written a piece at a time into a buffer of its own: a walk names every
+// variable it lists this way, and an append a component cost more than the
+// rest of a row.
+string joined(const vector<uint32_t>& oid, size_t from, bool leadingDot) {
     string text;
-    char number[16];
-    for (size_t i = 0; i < oid.size(); ++i) {
-        if (leadingDot || i)
-            text.push_back('.');
-        snprintf(number, sizeof number, "%u", unsigned(oid[i]));
-        text.append(number);
+    char buffer[256];
+    size_t used = 0;
+    for (size_t i = from; i < oid.size(); ++i) {
+        // A dot and ten digits at most.
+        if (used > sizeof buffer - 11) {
+            text.append(buffer, used);
+            used = 0;
+        }
+        if (leadingDot || i > from)
+            buffer[used++] = '.';
+        char digits[10];
+        size_t count = 0;
+        uint32_t value = oid[i];
+        do {
+            digits[count++] = char('0' + value % 10);
+            value /= 10;
+        } while (value);
+        while (count)
+            buffer[used++] = digits[--count];
     }
+    text.append(buffer, used);
     return text;
 }
 
 }  // namespace
 
 string oidToString(const vector<uint32_t>& oid) {
-    return joined(oid, true);
+    return joined(oid, 0, true);
 }
 
-string oidToDotted(const vector<uint32_t>& oid) {
-    return joined(oid, false);
+string oidToDotted(const vector<uint32_t>& oid, size_t from) {
+    return joined(oid, from, false);
 }
 
 bool oidIndexInt(const vector<uint32_t>& suffix, uint32_t& out) {

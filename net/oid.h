@@ -15,8 +15,8 @@
 
 // "." before every component (".1.3.6.1"); empty for the empty OID.
 string oidToString(const vector<uint32_t>& oid);
-// Components joined with "." ("1.3.6.1").
-string oidToDotted(const vector<uint32_t>& oid);
+// Components joined with "." ("1.3.6.1"), from the component `from` on.
+string oidToDotted(const vector<uint32_t>& oid, size_t from = 0);
 
 // Exactly one component: its value.
 bool oidIndexInt(const vector<uint32_t>& suffix, uint32_t& out);

@@ -3,10 +3,14 @@
 
 #include "net/oid.h"
 
+#include "core/stdtext.h"
+
 #include <doctest/doctest.h>
 
 #include <stdint.h>
 #include <string.h>
+
+#include <string>
 
 namespace {
 
@@ -21,6 +25,17 @@ TEST_CASE("oid text forms") {
     CHECK(oidToString(vector<uint32_t>()) == "");
     CHECK(oidToDotted(oid({1, 3, 6, 1, 4294967295u})) == "1.3.6.1.4294967295");
     CHECK(oidToDotted(oid({0})) == "0");
+    // From an arc on; none left is empty.
+    CHECK(oidToDotted(oid({1, 3, 6, 1, 2, 1, 1, 5, 0}), 7) == "5.0");
+    CHECK(oidToDotted(oid({1, 3}), 2) == "");
+    CHECK(oidToDotted(oid({1, 3}), 9) == "");
+    // Longer than any buffer a piece: 128 arcs of ten digits.
+    vector<uint32_t> longest(128, 4294967295u);
+    std::string expected = "4294967295";
+    for (int i = 1; i < 128; ++i)
+        expected += ".4294967295";
+    CHECK(text(oidToDotted(longest)) == expected);
+    CHECK(text(oidToString(longest)) == "." + expected);
 }
 
 TEST_CASE("oid whole-suffix indexes") {

@@ -101,6 +101,15 @@ std::vector<T*> rowsOf(TypedMap<T>* map) {
     return rows;
 }
 
+// The tree along the MIB down to the system group, as treeText shows it.
+const std::string walkRowsTreeToSystem = "iso - 1\n"
+                                         " org - 3\n"
+                                         "  dod - 6\n"
+                                         "   internet - 1\n"
+                                         "    mgmt - 2\n"
+                                         "     mib-2 - 1\n"
+                                         "      system - 1\n";
+
 // The tree as "label" lines indented by depth, with " = value".
 std::string treeText(TypedMap<SnmpWalkRow>* tree) {
     std::string out;
@@ -151,13 +160,7 @@ TEST_CASE("Walked variables become list rows, a tree along the MIB and the table
     CHECK(list[0]->moduleIDs == vector<uint32_t>{100});
     CHECK(list[2]->moduleIDs == vector<uint32_t>{200});
 
-    CHECK(treeText(rows->tree()) == "iso - 1\n"
-                                    " org - 3\n"
-                                    "  dod - 6\n"
-                                    "   internet - 1\n"
-                                    "    mgmt - 2\n"
-                                    "     mib-2 - 1\n"
-                                    "      system - 1\n"
+    CHECK(treeText(rows->tree()) == walkRowsTreeToSystem +
                                     "       sysDescr - 1 = Linux box\n"
                                     "       sysUpTime - 3 = 00:00:42.00\n"
                                     "      interfaces - 2\n"
@@ -256,13 +259,7 @@ TEST_CASE("Tree rows left while nobody looks at the tree are made as they would 
     rows->setTreeWanted(true);
     rows->show();
     CHECK(rows->list()->size() == 1);
-    CHECK(treeText(rows->tree()) == "iso - 1\n"
-                                    " org - 3\n"
-                                    "  dod - 6\n"
-                                    "   internet - 1\n"
-                                    "    mgmt - 2\n"
-                                    "     mib-2 - 1\n"
-                                    "      system - 1\n"
+    CHECK(treeText(rows->tree()) == walkRowsTreeToSystem +
                                     "       sysDescr - 1 = box\n");
 }
 

@@ -76,8 +76,6 @@ void SnmpWalkRows::restart() {
     nextListId = nextTreeId = nextTableId = 1;
     emptyOnShow = true;
     path.clear();
-    nodePath.clear();
-    treeBehind.clear();
     tablesSeen.clear();
     // The MIB may have changed between two walks.
     roots.clear();
@@ -170,71 +168,17 @@ void SnmpWalkRows::takeValue(SnmpWalkRow* row, SnmpOidReply* variable, MibNode* 
     row->valueType = variable->type;
 }
 
-void SnmpWalkRows::setTreeWanted(bool wanted) {
-    treeWanted = wanted;
-    if (!wanted)
-        return;
-    for (const RefPtr<SnmpWalkRow>& row : treeBehind)
-        makeTreeRows(row.get());
-    treeBehind.clear();
-}
-
-size_t SnmpWalkRows::followNodes(const vector<uint32_t>& oid) {
-    // The arcs the last variable's nodes share with this one.
-    size_t i = 0;
-    while (i < oid.size() && i < nodePath.size() && nodePath[i]->oid == oid[i])
-        ++i;
-    if (i < oid.size())
-        nodePath.resize(i);
-    for (; i < oid.size(); ++i) {
-        if (i == nodePath.size()) {
-            MibNode* node = child(nodePath.empty() ? nullptr : nodePath.back().get(), oid[i]);
-            if (!node)
-                return i;
-            nodePath.push_back(node);
-            noteTable(node);
-        }
-        // A leaf's instance (".0") is the variable, not a node below it.
-        size_t rest = oid.size() - i - 1;
-        if (rest == 0 || (rest == 1 && oid[i + 1] == 0))
-            return i + 1;
-    }
-    return oid.size();
-}
-
 void SnmpWalkRows::make(SnmpOidReply* variable) {
     const vector<uint32_t>& oid = variable->oid;
     RefPtr<SnmpWalkRow> walked(new SnmpWalkRow);
     walked->oid = oid;
     walked->valueType = variable->type;
     walked->variable = variable;
-    // The deepest node's name and the arcs under it ("sysDescr.0"), or the
-    // whole OID.
-    size_t named = followNodes(oid);
-    MibNode* deepest = named ? nodePath[named - 1].get() : nullptr;
-    if (!deepest) {
-        walked->name = oidToDotted(oid);
-    } else {
-        walked->moduleIDs = deepest->moduleIDs;
-        walked->name = deepest->name;
-        if (named < oid.size()) {
-            walked->name += '.';
-            walked->name += oidToDotted(oid, named);
-        }
-    }
-    takeValue(walked.get(), variable, leafOrNull(deepest));
-    walked->id = nextListId++;
-    madeList.push_back(walked);
-    if (treeWanted)
-        makeTreeRows(walked.get());
-    else
-        treeBehind.push_back(walked);
-}
 
-void SnmpWalkRows::makeTreeRows(const SnmpWalkRow* walked) {
-    SnmpOidReply* variable = walked->variable.get();
-    const vector<uint32_t>& oid = walked->oid;
     MibNode* deepest = nullptr;
+    // The tree's row of the variable, when the walk made one: the list's
+    // row takes its texts rather than formatting them again.
+    SnmpWalkRow* leaf = nullptr;
     for (size_t i = 0; i < oid.size(); ++i) {
         if (i < path.size() && path[i]->node && path[i]->node->oid == oid[i]) {
             deepest = path[i]->node.get();
@@ -248,14 +192,14 @@ void SnmpWalkRows::makeTreeRows(const SnmpWalkRow* walked) {
         MibNode* node = child(path.empty() ? nullptr : path.back()->node.get(), oid[i]);
         if (!node) {
             row->oid = oid;
-            row->name = i == 0 && !deepest ? walked->name : oidToDotted(oid, i);
+            row->name = oidToDotted(oid, i);
             row->label = row->name;
             if (!path.empty())
                 row->moduleIDs = path.back()->moduleIDs;
-            // The list's row formatted the value for the same node.
-            takeValue(row.get(), variable, leafOrNull(deepest), walked);
+            takeValue(row.get(), variable, leafOrNull(deepest));
             madeTree.push_back(row);
-            return;
+            leaf = row.get();
+            break;
         }
         row->oid = vector<uint32_t>(oid.begin(), oid.begin() + i + 1);
         deepest = node;
@@ -265,12 +209,34 @@ void SnmpWalkRows::makeTreeRows(const SnmpWalkRow* walked) {
         row->node = node;
         row->moduleIDs = node->moduleIDs;
         path.push_back(row);
+        noteTable(node);
         size_t rest = oid.size() - i - 1;
         if (rest == 0 || (rest == 1 && oid[i + 1] == 0)) {
-            takeValue(row.get(), variable, leafOrNull(node), walked);
+            takeValue(row.get(), variable, leafOrNull(node));
             madeTree.push_back(row);
-            return;
+            leaf = row.get();
+            break;
         }
         madeTree.push_back(row);
     }
+
+    // The deepest node's name and the arcs under it ("sysDescr.0").
+    if (!deepest) {
+        // Then the tree's row, if any, is the whole OID too.
+        walked->name = leaf ? leaf->name : oidToDotted(oid);
+    } else {
+        walked->moduleIDs = deepest->moduleIDs;
+        walked->name = deepest->name;
+        size_t depth = 0;
+        while (depth < path.size() && path[depth]->node.get() != deepest)
+            ++depth;
+        if (depth + 1 < oid.size()) {
+            walked->name += '.';
+            walked->name += oidToDotted(oid, depth + 1);
+        }
+    }
+    // The tree's row, if any, formatted the value for the same node.
+    takeValue(walked.get(), variable, leafOrNull(deepest), leaf);
+    walked->id = nextListId++;
+    madeList.push_back(walked);
 }

@@ -8,9 +8,7 @@
 //
 // Making a variable's rows and showing them are apart: a walk's rows can be
 // made as its answers come, while the lists still show the last walk's, and
-// shown at once when the window is ready to paint them. The tree's rows are
-// made only while someone looks at the tree: a window showing the list
-// leaves them, and makes them all when its tree tab is shown.
+// shown at once when the window is ready to paint them.
 
 #include "base/subscription.h"
 #include "common/basetypes.h"
@@ -104,11 +102,6 @@ public:
     void restart();
     // Makes the variable's rows now, to be shown by the next show.
     void make(SnmpOidReply* variable);
-    // Whether the tree's rows are made with the list's (true unless told):
-    // when wanted again, the rows left behind are made now, and shown by
-    // the next show.
-    void setTreeWanted(bool wanted);
-    bool isTreeWanted() const { return treeWanted; }
     // Shows the rows made since the last show, in the order made; the first
     // show after restart empties the lists before (one reset each).
     void show();
@@ -129,11 +122,6 @@ private:
     void takeValue(SnmpWalkRow* row, SnmpOidReply* variable, MibNode* node,
                    const SnmpWalkRow* formatted = nullptr);
     MibNode* child(MibNode* parent, uint32_t arc);
-    // Follows the OID down the MIB from where the last one went (nodePath),
-    // noting the tables met; answers how many arcs it named by nodes.
-    size_t followNodes(const vector<uint32_t>& oid);
-    // The tree's rows of a list row, from where the last one went (path).
-    void makeTreeRows(const SnmpWalkRow* walked);
     void noteTable(MibNode* entry);
 
     RefPtr<AMap> nodes;
@@ -155,11 +143,6 @@ private:
     RefPtr<TypedMap<SnmpWalkTableRow>> tableRows;
     // The tree rows from the root down to the level last touched.
     vector<RefPtr<SnmpWalkRow>> path;
-    // The MIB nodes of the last variable's OID, from the root.
-    vector<RefPtr<MibNode>> nodePath;
-    bool treeWanted = true;
-    // The list's rows of this walk whose tree rows are not made yet.
-    vector<RefPtr<SnmpWalkRow>> treeBehind;
     // The top-level nodes by arc, gathered once.
     map<uint32_t, MibNode*> roots;
     bool rootsKnown = false;

@@ -11,8 +11,7 @@
 // with it (or then, when no row has come): a list emptied and painted
 // before a fast walk's rows, or painted after its first burst, would have
 // its scroll bar drawn again, disabled and enabled, each drawn at once by
-// the platform and costing more than the rows. For the same reason the
-// status line says "walking..." only after as long. The session's window
+// the platform and costing more than the rows. The session's window
 // tracker keeps one window an address.
 
 #include "base/timerslot.h"
@@ -24,7 +23,6 @@
 
 #include <stdint.h>
 
-class IEvent;
 class IdleWork;
 class PacedIdleWork;
 class MenuChoice;
@@ -62,7 +60,6 @@ public:
     // without a session).
     void setProfile(const RefPtr<SnmpProfile>& profile);
     SnmpWalkRows* getRows() const { return rows.get(); }
-    enum : int { listTab = 0, treeTab = 1, tableTab = 2 };
     // 0 "List", 1 "Tree", 2 "Table".
     ObjectTable* getTab(size_t index) const { return index < tables.size() ? tables[index].get() : nullptr; }
     TabbedPane* getTabs() const { return tabs.get(); }
@@ -74,8 +71,6 @@ private:
     void onRowMenu(MenuEvent* event);
     void onRowCommand(MenuChoice* event);
     void onTableActivated(RowEvent* event);
-    // The tree's rows are made while the tree is shown.
-    void onTabChanged(IEvent* event);
     // While a walk streams in, builds begin at most every batchMillis; its
     // end builds the rest at once.
     void onVariables(const vector<RefPtr<SnmpOidReply>>& variables);
@@ -106,8 +101,6 @@ private:
     // new walk brings no rows in time.
     bool lastRowsShown = false;
     TimerSlot lastRowsTimer;
-    // Says "walking..." once the walk has gone on for firstRowsMillis.
-    TimerSlot runningTimer;
     // The walk has ended with this status, shown once the rows are built.
     bool ended = false;
     string endStatus;

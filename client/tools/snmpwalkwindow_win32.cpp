@@ -179,10 +179,6 @@ SnmpWalkWindow::SnmpWalkWindow(ClientSession* session, uint32_t address, uint32_
     subscriptions->subscribe(tableList->getTable()->getActivateEvent(),
                              listenerOf(this, &SnmpWalkWindow::onTableActivated));
     getFrame()->setCenter(tabs.get());
-    // The tree's rows are made while its tab is shown (each is as dear as
-    // the list's row), and caught up when it is shown again.
-    rows->setTreeWanted(false);
-    subscriptions->subscribe(tabs->getChangeEvent(), listenerOf(this, &SnmpWalkWindow::onTabChanged));
 
     walk->setBatchMicros(walkBatchMicros);
     walk->setHandlers(
@@ -210,17 +206,6 @@ ObjectTable* SnmpWalkWindow::addTab(const char* caption, IEnum* source, const ch
 
 void SnmpWalkWindow::loadState(const Message& state) {
     tabs->loadState(state);
-    onTabChanged(nullptr);
-}
-
-void SnmpWalkWindow::onTabChanged(IEvent*) {
-    bool wanted = tabs->getActive() == treeTab;
-    if (wanted == rows->isTreeWanted())
-        return;
-    rows->setTreeWanted(wanted);
-    // A walk under way shows them with its next build.
-    if (wanted && !isWalking())
-        showRows();
 }
 
 void SnmpWalkWindow::saveState(Message& state) {
@@ -255,7 +240,6 @@ void SnmpWalkWindow::start() {
     builder->stop();
     received.clear();
     receivedAt = 0;
-    runningTimer.stop();
     // The last walk's rows stay shown until the new ones are.
     rows->restart();
     ended = false;
@@ -298,13 +282,8 @@ void SnmpWalkWindow::start() {
     // answer is on its way.
     rows->releaseRetired();
     showTitle();
-    // Said once the walk has gone on for a while: a walk that ends sooner
-    // would have its status line and buttons painted twice for a state no
-    // one sees.
-    runningTimer.start(firstRowsMillis, [this] {
-        setStatus("walking...");
-        setRunningButtons(true);
-    });
+    setStatus("walking...");
+    setRunningButtons(true);
 }
 
 void SnmpWalkWindow::showTitle() {
@@ -321,7 +300,6 @@ void SnmpWalkWindow::stop() {
         return;
     walk->stop();
     if (isDestroyed()) {
-        runningTimer.stop();
         builder->stop();
         received.clear();
         receivedAt = 0;
@@ -393,7 +371,6 @@ void SnmpWalkWindow::buildAll() {
     if (!ended || isDestroyed())
         return;
     ended = false;
-    runningTimer.stop();
     setStatus(endStatus);
     setRunningButtons(false);
 }

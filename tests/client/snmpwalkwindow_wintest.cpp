@@ -43,13 +43,6 @@ using namespace toolfixture;
 
 namespace {
 
-// Ctrl+Tab from the list to the tree, as a person switches.
-void snmpWalkShowTree(SnmpWalkWindow* window) {
-    SetForegroundWindow(window->getFrame()->getWindow()->getHandle());
-    pressKey(VK_TAB, {VK_CONTROL});
-    REQUIRE(pumpUntil([&] { return window->getTabs()->getActive() == SnmpWalkWindow::treeTab; }, 5000));
-}
-
 const uint32_t loopback = ip(127, 0, 0, 1);
 const uint32_t profileId = 900;
 const uint32_t sysOREntry = 62;
@@ -298,9 +291,7 @@ TEST_CASE("The walk window from this client lists what snmpwalk reads, row for r
     }
     CHECK(text(rows[0]->getName()).rfind("sysDescr.0 = ", 0) == 0);
 
-    // The tree along the MIB, made once a person shows its tab, and the one table met.
-    CHECK(window->getRows()->tree()->size() == 0);
-    snmpWalkShowTree(window.get());
+    // The tree along the MIB, and the one table met.
     std::vector<SnmpWalkRow*> tree = rowsOf<SnmpWalkRow>(window->getRows()->tree());
     REQUIRE(tree.size() > 8);
     CHECK(text(tree[0]->label) == "iso - 1");
@@ -512,11 +503,9 @@ TEST_CASE("The walk window shows rows while a slow walk goes on, paints its list
     paints.watch(window->getTab(0)->getTable()->getWindow()->getHandle());
     DWORD began = GetTickCount();
     window->start();
-    // A walk that ends at once never says "walking..." (its status line and
-    // buttons would be painted twice for nothing); this one says it soon.
-    CHECK(text(window->getStatusText()) != "walking...");
 
-    // Rows come as the walk goes, not all at its end.
+    // Rows come as the walk goes, not all at its end; the status line says
+    // so meanwhile.
     size_t firstSeen = 0;
     bool saidWalking = false;
     REQUIRE(pumpUntil([&] {
@@ -770,7 +759,7 @@ TEST_CASE("A walk through the server or an agent sends one call a step and lists
         if (step.from == uint32_t(-1)) {
             // The tree with its pictures: branches, and the values below them
             // in the order of their arcs, not of their names.
-            snmpWalkShowTree(window.get());
+            window->getTabs()->setActive(1);
             Table* shown = window->getTab(1)->getTable();
             shown->reloadIfNeeded();
             std::vector<std::string> order;

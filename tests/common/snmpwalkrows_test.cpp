@@ -69,14 +69,6 @@ struct WalkMib {
     }
 };
 
-// An OID under mib-2 (1.3.6.1.2.1).
-vector<uint32_t> walkRowsUnderMib2(std::initializer_list<uint32_t> rest) {
-    vector<uint32_t> oid{1, 3, 6, 1, 2, 1};
-    for (uint32_t arc : rest)
-        oid.push_back(arc);
-    return oid;
-}
-
 RefPtr<SnmpOidReply> number(const vector<uint32_t>& oid, uint32_t value, uint32_t type = 2) {
     RefPtr<SnmpOidReply> reply(new SnmpOidReply);
     reply->oid = oid;
@@ -101,15 +93,6 @@ std::vector<T*> rowsOf(TypedMap<T>* map) {
     return rows;
 }
 
-// The tree along the MIB down to the system group, as treeText shows it.
-const std::string walkRowsTreeToSystem = "iso - 1\n"
-                                         " org - 3\n"
-                                         "  dod - 6\n"
-                                         "   internet - 1\n"
-                                         "    mgmt - 2\n"
-                                         "     mib-2 - 1\n"
-                                         "      system - 1\n";
-
 // The tree as "label" lines indented by depth, with " = value".
 std::string treeText(TypedMap<SnmpWalkRow>* tree) {
     std::string out;
@@ -128,17 +111,24 @@ std::string treeText(TypedMap<SnmpWalkRow>* tree) {
 TEST_CASE("Walked variables become list rows, a tree along the MIB and the tables met, 20 at a time") {
     WalkMib mib;
     RefPtr<SnmpWalkRows> rows = new SnmpWalkRows(mib.nodes, nullptr);
+    const vector<uint32_t> mib2{1, 3, 6, 1, 2, 1};
+    auto under = [&](std::initializer_list<uint32_t> rest) {
+        vector<uint32_t> oid = mib2;
+        for (uint32_t arc : rest)
+            oid.push_back(arc);
+        return oid;
+    };
     vector<RefPtr<SnmpOidReply>> walk = {
-        octetsReply(walkRowsUnderMib2({1, 1, 0}), "Linux box"),
-        number(walkRowsUnderMib2({1, 3, 0}), 4200, 67),
-        number(walkRowsUnderMib2({2, 2, 1, 1, 1}), 1),
-        number(walkRowsUnderMib2({2, 2, 1, 1, 2}), 2),
-        octetsReply(walkRowsUnderMib2({2, 2, 1, 2, 1}), "lo"),
-        octetsReply(walkRowsUnderMib2({2, 2, 1, 2, 2}), "10.0.0.1"),
-        number(walkRowsUnderMib2({2, 2, 1, 8, 1}), 1),
-        number(walkRowsUnderMib2({2, 2, 1, 8, 2}), 2),
+        octetsReply(under({1, 1, 0}), "Linux box"),
+        number(under({1, 3, 0}), 4200, 67),
+        number(under({2, 2, 1, 1, 1}), 1),
+        number(under({2, 2, 1, 1, 2}), 2),
+        octetsReply(under({2, 2, 1, 2, 1}), "lo"),
+        octetsReply(under({2, 2, 1, 2, 2}), "10.0.0.1"),
+        number(under({2, 2, 1, 8, 1}), 1),
+        number(under({2, 2, 1, 8, 2}), 2),
         // Under a node the MIB does not know, and beyond the MIB's root.
-        number(walkRowsUnderMib2({2, 2, 1, 9, 1}), 7),
+        number(under({2, 2, 1, 9, 1}), 7),
         number({1, 3, 6, 1, 4, 1, 8072, 1}, 5),
     };
     for (const RefPtr<SnmpOidReply>& variable : walk)
@@ -160,7 +150,13 @@ TEST_CASE("Walked variables become list rows, a tree along the MIB and the table
     CHECK(list[0]->moduleIDs == vector<uint32_t>{100});
     CHECK(list[2]->moduleIDs == vector<uint32_t>{200});
 
-    CHECK(treeText(rows->tree()) == walkRowsTreeToSystem +
+    CHECK(treeText(rows->tree()) == "iso - 1\n"
+                                    " org - 3\n"
+                                    "  dod - 6\n"
+                                    "   internet - 1\n"
+                                    "    mgmt - 2\n"
+                                    "     mib-2 - 1\n"
+                                    "      system - 1\n"
                                     "       sysDescr - 1 = Linux box\n"
                                     "       sysUpTime - 3 = 00:00:42.00\n"
                                     "      interfaces - 2\n"
@@ -188,79 +184,11 @@ TEST_CASE("Walked variables become list rows, a tree along the MIB and the table
     rows->clear();
     CHECK(rows->tree()->size() == 0);
     for (uint32_t i = 1; i < SnmpWalkRows::batchSize; ++i)
-        rows->add(number(walkRowsUnderMib2({2, 2, 1, 1, i}), i).get());
+        rows->add(number(under({2, 2, 1, 1, i}), i).get());
     CHECK(rows->list()->size() == 0);
-    rows->add(number(walkRowsUnderMib2({2, 2, 1, 1, 20}), 20).get());
+    rows->add(number(under({2, 2, 1, 1, 20}), 20).get());
     CHECK(rows->list()->size() == SnmpWalkRows::batchSize);
     CHECK(rows->tables()->size() == 1);
-}
-
-TEST_CASE("Tree rows left while nobody looks at the tree are made as they would have been, once it is wanted") {
-    WalkMib mib;
-    vector<RefPtr<SnmpOidReply>> walk = {
-        octetsReply(walkRowsUnderMib2({1, 1, 0}), "box"),
-        number(walkRowsUnderMib2({1, 3, 0}), 4200, 67),
-        number(walkRowsUnderMib2({2, 2, 1, 1, 1}), 1),
-        octetsReply(walkRowsUnderMib2({2, 2, 1, 2, 1}), "lo"),
-        number(walkRowsUnderMib2({2, 2, 1, 8, 1}), 1),
-        number(walkRowsUnderMib2({2, 2, 1, 9, 1}), 7),
-        number({1, 3, 6, 1, 4, 1, 8072, 1}, 5),
-        number({1, 3, 6, 1, 4, 1, 8072, 2, 0}, 6),
-    };
-    // The rows when the tree is wanted throughout.
-    RefPtr<SnmpWalkRows> always = new SnmpWalkRows(mib.nodes, nullptr);
-    for (const RefPtr<SnmpOidReply>& variable : walk)
-        always->make(variable.get());
-    always->show();
-    const std::string tree = treeText(always->tree());
-    REQUIRE(always->tree()->size() > walk.size());
-    auto listText = [](SnmpWalkRows* rows) {
-        std::string out;
-        for (SnmpWalkRow* row : rowsOf(rows->list()))
-            out += text(row->getName()) + " " + std::to_string(row->moduleIDs.size()) + "\n";
-        for (SnmpWalkTableRow* row : rowsOf(rows->tables()))
-            out += "table " + text(row->name) + "\n";
-        return out;
-    };
-
-    struct Case {
-        const char* name;
-        size_t offAt, onAt;  // variables made before the tree is unwanted, and wanted again
-    };
-    for (const Case& c : {Case{"never looked at until the end", 0, 8}, Case{"looked away for a while", 2, 5},
-             Case{"looked at from the start", 8, 8}}) {
-        CAPTURE(c.name);
-        RefPtr<SnmpWalkRows> rows = new SnmpWalkRows(mib.nodes, nullptr);
-        for (size_t i = 0; i < walk.size(); ++i) {
-            if (i == c.offAt)
-                rows->setTreeWanted(false);
-            if (i == c.onAt)
-                rows->setTreeWanted(true);
-            rows->make(walk[i].get());
-        }
-        rows->show();
-        CHECK(listText(rows.get()) == listText(always.get()));
-        if (c.onAt == walk.size() && c.offAt < walk.size()) {
-            CHECK(rows->tree()->size() == 0);
-            rows->setTreeWanted(true);
-            rows->show();
-        }
-        CHECK(treeText(rows->tree()) == tree);
-    }
-
-    // A new walk forgets the rows the last one left behind.
-    RefPtr<SnmpWalkRows> rows = new SnmpWalkRows(mib.nodes, nullptr);
-    rows->setTreeWanted(false);
-    for (const RefPtr<SnmpOidReply>& variable : walk)
-        rows->make(variable.get());
-    rows->show();
-    rows->restart();
-    rows->make(walk[0].get());
-    rows->setTreeWanted(true);
-    rows->show();
-    CHECK(rows->list()->size() == 1);
-    CHECK(treeText(rows->tree()) == walkRowsTreeToSystem +
-                                    "       sysDescr - 1 = box\n");
 }
 
 TEST_CASE("A new walk's rows are made while the last walk's stay shown, then replace them in one show each") {

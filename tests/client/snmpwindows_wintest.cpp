@@ -185,6 +185,12 @@ const char* const storageEntry = ".1.3.6.1.2.1.25.2.3.1";
 TEST_CASE("the Snmp lists show the loopback agent's own rows, as snmpwalk reads them") {
     AgentNetwork n;
     SampleSession& f = n.f;
+    // Interfaces, and the mounts of the test namespaces in the storage,
+    // come and go while the tests beside this one run: a row whose index
+    // both walks name alike, before the list's poll and after it, was there
+    // throughout, and the list shows it. The interfaces' list polls as soon
+    // as the panel shows, so their first walk comes before.
+    std::map<std::string, std::string> namesBefore = walkColumn(n.agent.port(), std::string(ifEntry) + ".2");
     SnmpPanel* panel = showSnmpTab(openDeviceWindow(f, n.deviceId));
     // A list fills while its tab shows.
     auto filled = [&](int tab) {
@@ -195,11 +201,6 @@ TEST_CASE("the Snmp lists show the loopback agent's own rows, as snmpwalk reads 
         REQUIRE(pumpUntil([&] { return list->getTable()->getTable()->getRowCount() > 0; }));
         return list;
     };
-    // Interfaces, and the mounts of the test namespaces in the storage,
-    // come and go while the tests beside this one run: a row whose index
-    // both walks name alike, before the list's poll and after it, was there
-    // throughout, and the list shows it.
-    std::map<std::string, std::string> namesBefore = walkColumn(n.agent.port(), std::string(ifEntry) + ".2");
     SnmpTableList* interfaces = filled(tabInterface);
     std::map<std::string, std::string> descriptionsBefore =
         walkColumn(n.agent.port(), std::string(storageEntry) + ".3");
@@ -275,6 +276,12 @@ TEST_CASE("an interface's window opens from the list by a double click and follo
     DWORD caseStarted = GetTickCount();
     AgentNetwork n;
     SampleSession& f = n.f;
+    // Interfaces, and the mounts of the test namespaces in the storage,
+    // come and go while the tests beside this one run: a row whose index
+    // both walks name alike, before the list's poll and after it, was there
+    // throughout, and the list shows it. The interfaces' list polls as soon
+    // as the panel shows, so their first walk comes before.
+    std::map<std::string, std::string> namesBefore = walkColumn(n.agent.port(), std::string(ifEntry) + ".2");
     SnmpPanel* panel = showSnmpTab(openDeviceWindow(f, n.deviceId));
     // The loopback interface: the tests beside this one add and remove
     // others, and a poll drops a removed one (its window closes).

@@ -190,6 +190,8 @@ public:
     bool isBuffered() const { return buffered; }
 
 private:
+    friend RefPtr<DC> createBitmapDC(DC* target, const Rect& rect);
+    friend RefPtr<DC> createBitmapDCFor(DC* target, Bitmap* bitmap);
     friend RefPtr<BitmapDC> createBitmapDCOver(DC* target, Bitmap* bitmap, const Rect& rect);
     friend RefPtr<BitmapDC> createBitmapDCOverKept(DC* target, HDC kept, Bitmap* bitmap, const Rect& rect);
     BitmapDC(DC* target, HDC handle, const Rect& rect, bool buffered);
@@ -218,12 +220,18 @@ RefPtr<DC> createPaintDC(IWindow* window);
 RefPtr<DC> createPaintOrPrintDC(IWindow* window, HDC given);
 // A memory DC compatible with the source (the screen when null).
 RefPtr<DC> createCompatibleDC(DC* source);
-// The off-screen buffer of `rect` over a bitmap of the caller's that is at
-// least as large: its top-left part covers `rect` (in the target's
-// coordinates), drawing happens in the target's coordinates, and only that
-// part is copied back on release. CairoCanvas draws this way; widgets that
-// draw with GDI alone draw into a canvas's gdi() too, so that every paint
-// uses the one shared bitmap and makes no bitmap of its own.
+// The off-screen buffer of `rect` (cut to the target's clip box): drawing
+// happens in the target's coordinates and is copied back on release. The
+// result is a BitmapDC. Its bitmap is made for the call, compatible with the
+// target: a widget's paint draws into a CairoCanvas's gdi() instead, whose
+// bitmap is the one shared (under Wine a compatible bitmap costs two checks
+// of the display settings).
+RefPtr<DC> createBitmapDC(DC* target, const Rect& rect);
+// The same over a bitmap of the caller's, covering the bitmap's extent.
+RefPtr<DC> createBitmapDCFor(DC* target, Bitmap* bitmap);
+// The same over a bitmap of the caller's that is at least as large as
+// `rect`: its top-left part covers `rect` (in the target's coordinates), and
+// only that part is copied back. CairoCanvas draws this way.
 RefPtr<BitmapDC> createBitmapDCOver(DC* target, Bitmap* bitmap, const Rect& rect);
 // The same over a memory DC of the caller's that keeps `bitmap` selected
 // from one use to the next: making a memory DC and selecting a bitmap into

@@ -321,6 +321,42 @@ RefPtr<DC> createCompatibleDC(DC* source) {
     return new CompatibleDC(source ? source->getWindow() : nullptr, dc);
 }
 
+RefPtr<DC> createBitmapDC(DC* target, const Rect& rect) {
+    RefPtr<DC> held(target);
+    Rect area = rect.intersection(target->getClipBox());
+    HDC memory = CreateCompatibleDC(target->getHandle());
+    if (!memory) {
+        debugLog() << "CreateCompatibleDC failed for BitmapDC" << endl;
+        return new BitmapDC(target, target->getHandle(), area, false);
+    }
+    HBITMAP bitmap = CreateCompatibleBitmap(target->getHandle(), area.width(), area.height());
+    if (!bitmap) {
+        debugLog() << "CreateCompatibleBitmap failed for BitmapDC" << endl;
+        DeleteDC(memory);
+        return new BitmapDC(target, target->getHandle(), area, false);
+    }
+    BitmapDC* dc = new BitmapDC(target, memory, area, true);
+    RefPtr<Bitmap> wrapped = wrapBitmap(bitmap);
+    dc->selectBitmap(wrapped);
+    dc->offsetWindowOrg(area.left, area.top);
+    return dc;
+}
+
+RefPtr<DC> createBitmapDCFor(DC* target, Bitmap* bitmap) {
+    RefPtr<DC> held(target);
+    RefPtr<Bitmap> heldBitmap(bitmap);
+    HDC memory = CreateCompatibleDC(target->getHandle());
+    if (!memory) {
+        debugLog() << "CreateCompatibleDC failed for BitmapDC" << endl;
+        return new BitmapDC(target, target->getHandle(), Rect(), false);
+    }
+    BitmapDC* dc = new BitmapDC(target, memory, Rect(), true);
+    dc->selectBitmap(bitmap);
+    dc->rect = dc->getClipBox();
+    dc->offsetWindowOrg(dc->rect.left, dc->rect.top);
+    return dc;
+}
+
 RefPtr<BitmapDC> createBitmapDCOver(DC* target, Bitmap* bitmap, const Rect& rect) {
     RefPtr<DC> held(target);
     RefPtr<Bitmap> heldBitmap(bitmap);

@@ -297,6 +297,33 @@ TEST_CASE("A DC puts back what its first selection of each kind displaced") {
     DeleteDC(memory);
 }
 
+TEST_CASE("A BitmapDC copies its rectangle back when released; outside the clip box it covers nothing") {
+    GuiTestSession session;
+    Offscreen target(20, 20, paper);
+    RefPtr<Brush> brush = createSolidBrush(drawingRed);
+    {
+        RefPtr<DC> buffer = createBitmapDC(target.dc, Rect(5, 5, 15, 15));
+        // Drawn in the target's coordinates; only the rectangle goes back.
+        buffer->fillRect(Rect(0, 0, 20, 20), brush);
+        GdiFlush();
+        CHECK(pixelColor(target.section, 6, 6) == paper);
+    }
+    GdiFlush();
+    CHECK(pixelColor(target.section, 6, 6) == drawingRed);
+    CHECK(pixelColor(target.section, 14, 14) == drawingRed);
+    CHECK(pixelColor(target.section, 4, 4) == paper);
+    CHECK(pixelColor(target.section, 15, 15) == paper);
+    {
+        RefPtr<DC> outside = createBitmapDC(target.dc, Rect(50, 50, 60, 60));
+        CHECK(static_cast<BitmapDC*>(outside.get())->getRect().isEmpty());
+        RefPtr<Brush> other = createSolidBrush(drawingBlue);
+        outside->fillRect(Rect(0, 0, 100, 100), other);
+    }
+    GdiFlush();
+    CHECK(pixelColor(target.section, 1, 1) == paper);
+    CHECK(pixelColor(target.section, 10, 10) == drawingRed);
+}
+
 TEST_CASE("A canvas's GDI drawing is copied back when it ends, only its rectangle; outside the target it covers nothing") {
     GuiTestSession session;
     Offscreen target(20, 20, paper);

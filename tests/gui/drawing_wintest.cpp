@@ -324,31 +324,35 @@ TEST_CASE("A BitmapDC copies its rectangle back when released; outside the clip 
     CHECK(pixelColor(target.section, 10, 10) == drawingRed);
 }
 
-TEST_CASE("A canvas's GDI drawing is copied back when it ends, only its rectangle; outside the target it covers nothing") {
+TEST_CASE("A canvas's GDI drawing reaches its target when the canvas ends, inside its rectangle only") {
     GuiTestSession session;
-    Offscreen target(20, 20, paper);
     RefPtr<Brush> brush = createSolidBrush(drawingRed);
-    {
-        CairoCanvas buffer(target.dc, Rect(5, 5, 15, 15));
-        // Drawn in the target's coordinates; only the rectangle goes back.
-        buffer.gdi()->fillRect(Rect(0, 0, 20, 20), brush);
+    struct CanvasCase {
+        Rect area;
+        // A pixel of the target the drawing reaches (none: -1) and one it does not.
+        Point reached, untouched;
+    };
+    const CanvasCase cases[] = {
+        {Rect(5, 5, 15, 15), Point(14, 5), Point(15, 15)},
+        {Rect(12, 0, 20, 6), Point(19, 0), Point(11, 6)},
+        {Rect(50, 50, 60, 60), Point(-1, -1), Point(10, 10)},
+    };
+    for (const CanvasCase& c : cases) {
+        CAPTURE(c.area.left);
+        Offscreen target(20, 20, paper);
+        {
+            CairoCanvas canvas(target.dc, c.area);
+            canvas.gdi()->fillRect(Rect(0, 0, 100, 100), brush);
+            GdiFlush();
+            if (c.reached.x >= 0)
+                CHECK(pixelColor(target.section, c.reached.x, c.reached.y) == paper);
+        }
         GdiFlush();
-        CHECK(pixelColor(target.section, 6, 6) == paper);
+        if (c.reached.x >= 0)
+            CHECK(pixelColor(target.section, c.reached.x, c.reached.y) == drawingRed);
+        CHECK(pixelColor(target.section, c.untouched.x, c.untouched.y) == paper);
+        CHECK(lentCanvasBitmaps() == 0);
     }
-    GdiFlush();
-    CHECK(pixelColor(target.section, 6, 6) == drawingRed);
-    CHECK(pixelColor(target.section, 14, 14) == drawingRed);
-    CHECK(pixelColor(target.section, 4, 4) == paper);
-    CHECK(pixelColor(target.section, 15, 15) == paper);
-    {
-        CairoCanvas outside(target.dc, Rect(50, 50, 60, 60));
-        RefPtr<Brush> other = createSolidBrush(drawingBlue);
-        outside.gdi()->fillRect(Rect(0, 0, 100, 100), other);
-    }
-    GdiFlush();
-    CHECK(pixelColor(target.section, 1, 1) == paper);
-    CHECK(pixelColor(target.section, 10, 10) == drawingRed);
-    CHECK(lentCanvasBitmaps() == 0);
 }
 
 TEST_CASE("ellipsize with the real font: whole, cut, dots alone, nothing") {

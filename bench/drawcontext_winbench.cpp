@@ -170,7 +170,11 @@ void measureIcons() {
             theirsTime = theirs();
             oursTime = ours();
         }
-        comparison.add(oursTime / calls, theirsTime / calls);
+        // A run whose calls did not all draw times no like work: left out.
+        if (oursTime <= 0 || theirsTime <= 0)
+            comparison.leaveOut(oursTime <= 0 ? "DC::drawIcon failed" : "DrawIconEx failed");
+        else
+            comparison.add(oursTime / calls, theirsTime / calls);
     }
     printf("an icon drawn, 16x16 into a memory DC over a DIB section, %d calls a run, %d paired runs (load "
            "average %.2f)\n",

@@ -11,17 +11,16 @@
 // GUI's), as the images are made on the first draw.
 
 #include "base/geometry.h"
-#include "gui/dibsection.h"
 #include "gui/win32.h"
 #include "core/refptr.h"
 #include "core/vector.h"
 
+class DC;
 class Icon;
 
 class IconImages {
 public:
-    IconImages() = default;
-    // Deletes the memory DCs and the sections.
+    IconImages();
     ~IconImages();
     IconImages(const IconImages&) = delete;
     IconImages& operator=(const IconImages&) = delete;
@@ -39,10 +38,9 @@ private:
     struct Image {
         int size;
         Point pixels;
-        // Null: drawn by DrawIconEx.
-        HDC dc;
-        HGDIOBJ displaced;
-        RefPtr<DibSection> section;
+        // A memory DC that keeps the image's section selected; null: drawn
+        // by DrawIconEx.
+        RefPtr<DC> dc;
     };
 
     Image make(const Icon& icon, int size);

@@ -3,6 +3,7 @@
 #include "gui/iconimages.h"
 
 #include "base/log.h"
+#include "gui/dc.h"
 #include "gui/dibsection.h"
 #include "gui/drawingobjects.h"
 
@@ -18,20 +19,13 @@ const uint32_t iconCheckBackgrounds[] = {0x0020A0E0, 0x00C85A11};
 class IconScratch {
 public:
     explicit IconScratch(const Point& pixels) : section(createDibSection(pixels)) {
-        dc = section ? CreateCompatibleDC(nullptr) : nullptr;
-        displaced = dc ? SelectObject(dc, section->getHandle()) : nullptr;
+        dc = section ? createCompatibleDC(nullptr) : nullptr;
+        if (dc && !dc->selectBitmap(section))
+            dc = nullptr;
     }
-    ~IconScratch() {
-        if (displaced)
-            SelectObject(dc, displaced);
-        if (dc)
-            DeleteDC(dc);
-    }
-    IconScratch(const IconScratch&) = delete;
-    IconScratch& operator=(const IconScratch&) = delete;
 
-    bool ready() const { return displaced != nullptr; }
-    HDC handle() const { return dc; }
+    bool ready() const { return dc != nullptr; }
+    HDC handle() const { return dc->getHandle(); }
     uint32_t* pixels() const { return reinterpret_cast<uint32_t*>(section->getBits()); }
     size_t count() const { return size_t(section->getPixelSize().x) * size_t(section->getPixelSize().y); }
     int width() const { return section->getPixelSize().x; }
@@ -45,7 +39,7 @@ public:
     // What DrawIconEx draws over the colour, as 0x00RRGGBB.
     bool drawOver(uint32_t color, HICON icon, int size, vector<uint32_t>& drawn) {
         fill(color);
-        if (!DrawIconEx(dc, 0, 0, icon, size, size, 0, nullptr, DI_NORMAL))
+        if (!DrawIconEx(handle(), 0, 0, icon, size, size, 0, nullptr, DI_NORMAL))
             return false;
         GdiFlush();
         drawn = vector<uint32_t>(pixels(), pixels() + count());
@@ -56,8 +50,7 @@ public:
 
 private:
     RefPtr<DibSection> section;
-    HDC dc;
-    HGDIOBJ displaced;
+    RefPtr<DC> dc;
 };
 
 // The premultiplied pixel that, blended, gives `black` over black and
@@ -92,14 +85,8 @@ bool oneBitTarget(HDC target) {
 
 }  // namespace
 
-IconImages::~IconImages() {
-    for (Image& image : images) {
-        if (!image.dc)
-            continue;
-        SelectObject(image.dc, image.displaced);
-        DeleteDC(image.dc);
-    }
-}
+IconImages::IconImages() = default;
+IconImages::~IconImages() = default;
 
 bool IconImages::draw(HDC target, const Icon& icon, int x, int y, int size) {
     const Image* found = nullptr;
@@ -111,15 +98,15 @@ bool IconImages::draw(HDC target, const Icon& icon, int x, int y, int size) {
         found = &images.back();
     }
     if (found && found->dc && !oneBitTarget(target) &&
-        GdiAlphaBlend(target, x, y, found->pixels.x, found->pixels.y, found->dc, 0, 0, found->pixels.x,
-                      found->pixels.y, iconBlend))
+        GdiAlphaBlend(target, x, y, found->pixels.x, found->pixels.y, found->dc->getHandle(), 0, 0,
+                      found->pixels.x, found->pixels.y, iconBlend))
         return true;
     return DrawIconEx(target, x, y, icon.getHandle(), size, size, 0, nullptr, DI_NORMAL);
 }
 
 IconImages::Image IconImages::make(const Icon& icon, int size) {
     Point pixels = size ? Point(size, size) : icon.getSize();
-    Image image = {size, pixels, nullptr, nullptr, nullptr};
+    Image image = {size, pixels, nullptr};
     if (pixels.x <= 0 || pixels.y <= 0 || pixels.x > maxSide || pixels.y > maxSide)
         return image;
     // A pixel more each way: an icon that draws beyond the size it gives
@@ -144,31 +131,25 @@ IconImages::Image IconImages::make(const Icon& icon, int size) {
         if (inside)
             bits[row * pixels.x + column] = pixel;
     }
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ displaced = dc ? SelectObject(dc, section->getHandle()) : nullptr;
-    bool same = displaced != nullptr;
+    RefPtr<DC> dc = createCompatibleDC(nullptr);
+    bool same = dc && dc->selectBitmap(section);
     vector<uint32_t> expected;
     for (uint32_t background : iconCheckBackgrounds) {
         same = same && scratch.drawOver(background, icon.getHandle(), size, expected);
         if (!same)
             break;
         scratch.fill(background);
-        same = GdiAlphaBlend(scratch.handle(), 0, 0, pixels.x, pixels.y, dc, 0, 0, pixels.x, pixels.y, iconBlend);
+        same = GdiAlphaBlend(scratch.handle(), 0, 0, pixels.x, pixels.y, dc->getHandle(), 0, 0, pixels.x, pixels.y,
+                             iconBlend);
         GdiFlush();
         const uint32_t* blended = scratch.pixels();
         for (size_t i = 0; same && i < expected.size(); ++i)
             same = (blended[i] & 0xFFFFFF) == expected[i];
     }
     if (!same) {
-        if (displaced)
-            SelectObject(dc, displaced);
-        if (dc)
-            DeleteDC(dc);
         logIconRefused(pixels);
         return image;
     }
     image.dc = dc;
-    image.displaced = displaced;
-    image.section = section;
     return image;
 }

@@ -68,12 +68,20 @@ protected:
     void setStatus(const string& text);
     // Start or Stop is what Enter presses.
     void setRunningButtons(bool running);
+    // Until releasePaint, what setStatus and setRunningButtons change is
+    // not painted (it holds at once: the status reads back, Enter presses
+    // Stop): a run that ends within a frame paints its end alone, and its
+    // start's paints do not compete with the run.
+    void holdPaint();
+    void releasePaint();
 
     RefPtr<ClientSession> session;
     RefPtr<SubscriptionList> subscriptions;
 
 private:
     void onButton(ButtonBarClick* click);
+    // The status line's and the buttons' pending paints dropped while held.
+    void dropHeldPaint();
     void onDestroyed(IEvent* event);
     void onFocus(IEvent* event);
 
@@ -86,4 +94,5 @@ private:
     RefPtr<PersistentDependence> persistence;
     string statusText;
     bool destroyed = false;
+    bool paintHeld = false;
 };

@@ -82,10 +82,34 @@ void ProbeWindow::finish() {
 void ProbeWindow::setStatus(const string& text) {
     statusText = text;
     status->setText(0, text);
+    dropHeldPaint();
 }
 
 void ProbeWindow::setRunningButtons(bool running) {
     buttons->setDefaultId(running ? buttonStop : buttonStart);
+    dropHeldPaint();
+}
+
+void ProbeWindow::holdPaint() {
+    paintHeld = true;
+}
+
+void ProbeWindow::releasePaint() {
+    if (!paintHeld)
+        return;
+    paintHeld = false;
+    // Whatever was dropped meanwhile, an exposure's too.
+    for (IWindow* window : {status->getWindow(), buttons->getWindow()})
+        if (window)
+            window->invalidate(false);
+}
+
+void ProbeWindow::dropHeldPaint() {
+    if (!paintHeld)
+        return;
+    for (IWindow* window : {status->getWindow(), buttons->getWindow()})
+        if (window && window->getHandle())
+            ValidateRect(window->getHandle(), nullptr);
 }
 
 void ProbeWindow::close() {

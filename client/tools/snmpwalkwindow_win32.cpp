@@ -68,7 +68,7 @@ const uint32_t batchMillis = 100;
 const uint32_t walkBatchMicros = 5000;
 // After Start, the last walk's rows stay this long, and the first rows are
 // built no sooner unless the walk ends: a fast walk's bursts make one build
-// and one paint.
+// and one paint, and its status line and buttons are painted once.
 const uint32_t firstRowsMillis = 50;
 
 template <class T>
@@ -245,6 +245,7 @@ void SnmpWalkWindow::start() {
     ended = false;
     lastRowsTimer.stop();
     lastRowsShown = false;
+    releasePaint();
     if (!getForm(0)->apply(false) || !getForm(1)->apply(false)) {
         rows->clear();
         return;
@@ -282,6 +283,8 @@ void SnmpWalkWindow::start() {
     // answer is on its way.
     rows->releaseRetired();
     showTitle();
+    // Painted with the first rows, or with the end of a walk faster.
+    holdPaint();
     setStatus("walking...");
     setRunningButtons(true);
 }
@@ -378,6 +381,7 @@ void SnmpWalkWindow::buildAll() {
 void SnmpWalkWindow::showRows() {
     lastRowsTimer.stop();
     lastRowsShown = false;
+    releasePaint();
     rows->show();
     if (rows->retiredCount())
         releaser->start();

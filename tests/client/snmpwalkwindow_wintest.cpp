@@ -20,6 +20,8 @@
 #include "client/tools/toollauncher.h"
 #include "common/snmptablefill.h"
 #include "common/snmpwalkrows.h"
+#include "gui/buttonbar.h"
+#include "gui/statusbar.h"
 #include "gui/tabbedpane.h"
 #include "gui/table.h"
 #include "gui/topwindow.h"
@@ -705,6 +707,63 @@ TEST_CASE("A walk's end shows its rows in the turn that brings it, not after the
     std::vector<SnmpWalkRow*> rows = rowsOf<SnmpWalkRow>(window->getRows()->list());
     REQUIRE(rows.size() == count);
     CHECK(text(rows.back()->valueText) == "row 12");
+    window->getFrame()->getWindow()->destroy();
+}
+
+TEST_CASE("Start's status and buttons are painted with the first rows or the end, and hold at once") {
+    ToolClient client({}, {}, snmpServer(161, "public"));
+    const uint32_t count = 12;
+    std::vector<std::vector<uint32_t>> walked = walkWindowTableOids(count);
+    bool silent = false;
+    HostileSnmpAgent agent;
+    agent.setBulkScript([&](const vector<uint32_t>& asked, uint32_t repetitions,
+                            std::vector<HostileSnmpAgent::Answer>& answers, int32_t& errorStatus) {
+        if (silent)
+            return false;
+        errorStatus = 0;
+        answerBulk(walked, asked, repetitions, answers, [](uint32_t row) { return "row " + std::to_string(row); });
+        return true;
+    });
+    RefPtr<SnmpWalkWindow> window = walkWindowOnAgent(client, agent);
+    // A silent agent's walk lasts long past the hold, however busy the
+    // machine.
+    window->setProfile(hostileProfile(agent.port(), 10000));
+    HWND status = window->getStatusBar()->getWindow()->getHandle();
+    HWND buttons = window->getButtons()->getWindow()->getHandle();
+    PaintCounter statusPaints, buttonPaints;
+    statusPaints.watch(status);
+    buttonPaints.watch(buttons);
+    pumpFor(50);
+
+    struct Case {
+        const char* name;
+        bool silent;
+    };
+    for (const Case& walkCase : {Case{"a walk that ends", false}, Case{"a walk that goes on", true}}) {
+        std::string name = walkCase.name;
+        CAPTURE(name);
+        silent = walkCase.silent;
+        window->start();
+        CHECK(text(window->getStatusText()) == "walking...");
+        CHECK_FALSE(GetUpdateRect(status, nullptr, FALSE));
+        CHECK_FALSE(GetUpdateRect(buttons, nullptr, FALSE));
+        unsigned statusBefore = statusPaints.count(), buttonsBefore = buttonPaints.count();
+        REQUIRE(pumpUntil([&] {
+            return statusPaints.count() > statusBefore && buttonPaints.count() > buttonsBefore;
+        }, 15000));
+        if (!walkCase.silent) {
+            REQUIRE(pumpUntil([&] { return !window->isWalking(); }, 15000));
+            CHECK(text(window->getStatusText()) == "end of mib");
+            continue;
+        }
+        CHECK(window->isWalking());
+        // Enter presses Stop from Start on.
+        window->start();
+        window->getButtons()->pressDefault();
+        CHECK_FALSE(window->isWalking());
+        CHECK(text(window->getStatusText()) == "stopped");
+        REQUIRE(pumpUntil([&] { return !GetUpdateRect(status, nullptr, FALSE); }, 15000));
+    }
     window->getFrame()->getWindow()->destroy();
 }
 

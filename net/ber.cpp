@@ -357,6 +357,9 @@ bool InStream::getOid(vector<uint32_t>& oid) {
         oid.swap(result);
         return true;
     }
+    // Each component takes a byte at least (the first byte holds two): one
+    // block.
+    result.reserve(length < berMaximumOidComponents ? length + 1 : berMaximumOidComponents + 1);
     const uint8_t* next = buffer.begin() + cursor;
     const uint8_t* end = next + length;
     bool first = true;

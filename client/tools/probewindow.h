@@ -21,6 +21,7 @@ class ButtonBarClick;
 class ClientSession;
 class GridPane;
 class IEnum;
+class IWindow;
 class ObjectForm;
 class ObjectTable;
 class PersistentDependence;
@@ -80,8 +81,8 @@ protected:
 
 private:
     void onButton(ButtonBarClick* click);
-    // The status line's and the buttons' pending paints dropped while held.
-    void dropHeldPaint();
+    // The status line's or the buttons' pending paint dropped while held.
+    void dropHeldPaint(IWindow* window);
     void onDestroyed(IEvent* event);
     void onFocus(IEvent* event);
 

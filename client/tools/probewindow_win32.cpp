@@ -82,12 +82,12 @@ void ProbeWindow::finish() {
 void ProbeWindow::setStatus(const string& text) {
     statusText = text;
     status->setText(0, text);
-    dropHeldPaint();
+    dropHeldPaint(status->getWindow());
 }
 
 void ProbeWindow::setRunningButtons(bool running) {
     buttons->setDefaultId(running ? buttonStop : buttonStart);
-    dropHeldPaint();
+    dropHeldPaint(buttons->getWindow());
 }
 
 void ProbeWindow::holdPaint() {
@@ -104,12 +104,9 @@ void ProbeWindow::releasePaint() {
             window->invalidate(false);
 }
 
-void ProbeWindow::dropHeldPaint() {
-    if (!paintHeld)
-        return;
-    for (IWindow* window : {status->getWindow(), buttons->getWindow()})
-        if (window && window->getHandle())
-            ValidateRect(window->getHandle(), nullptr);
+void ProbeWindow::dropHeldPaint(IWindow* window) {
+    if (paintHeld && window && window->getHandle())
+        ValidateRect(window->getHandle(), nullptr);
 }
 
 void ProbeWindow::close() {

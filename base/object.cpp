@@ -5,14 +5,17 @@
 #include "base/objectdump.h"
 #include "base/objectserialise.h"
 
-BaseObject::BaseObject(uint32_t id, const string& name) : id(id), name(name), changeSnapshot(nullptr) {}
+// An empty name is left without a block: a copy of one takes a block of its
+// own, for every row and object made without a name.
+BaseObject::BaseObject(uint32_t id, const string& name)
+    : id(id), name(name.empty() ? string() : string(name)), changeSnapshot(nullptr) {}
 
 BaseObject::~BaseObject() {
     delete changeSnapshot;
 }
 
 BaseObject::BaseObject(const BaseObject& other)
-    : RefCounted(), id(other.id), name(other.name), changeSnapshot(nullptr) {}
+    : RefCounted(), id(other.id), name(other.name.empty() ? string() : string(other.name)), changeSnapshot(nullptr) {}
 
 BaseObject& BaseObject::operator=(const BaseObject& other) {
     id = other.id;

@@ -92,6 +92,34 @@ void sectree_base::clear() {
     count = 0;
 }
 
+void sectree_base::swap(sectree_base& other) {
+    if (&other == this)
+        return;
+    if (other.less != less) {
+        platform::fatalUnlessHooked("sectree_base::swap of trees of different orders");
+        return;
+    }
+    tree_node* root = header.parent();
+    tree_node* otherRoot = other.header.parent();
+    tree_node* leftmost = header.left;
+    tree_node* rightmost = header.right;
+    // An empty tree's ends are its own header.
+    header.left = otherRoot ? other.header.left : &header;
+    header.right = otherRoot ? other.header.right : &header;
+    other.header.left = root ? leftmost : &other.header;
+    other.header.right = root ? rightmost : &other.header;
+    header.setParent(otherRoot);
+    other.header.setParent(root);
+    // A root finds its tree through its parent, the header.
+    if (otherRoot)
+        otherRoot->setParent(&header);
+    if (root)
+        root->setParent(&other.header);
+    size_t held = count;
+    count = other.count;
+    other.count = held;
+}
+
 tree_node* sectree_base::upper_bound(const tree_node* node) const {
     tree_node* result = end();
     tree_node* other = root();

@@ -60,6 +60,10 @@ public:
     static void unlink(tree_node* node);
     // Clears every node (nothing is freed) and empties the tree.
     void clear();
+    // Exchanges the nodes of two trees of the same order without touching
+    // any but the roots: a large index handed over whole, to be emptied
+    // later.
+    void swap(sectree_base& other);
     // The first node that orders after the given one, or the end.
     tree_node* upper_bound(const tree_node* node) const;
     // The first node that does not order before the given one, or the end.

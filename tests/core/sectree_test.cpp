@@ -303,6 +303,83 @@ TEST_CASE("clear clears every node and frees nothing; the nodes can be inserted 
     t.clear();
 }
 
+TEST_CASE("swap exchanges the nodes of two trees; each element then leaves the tree it is in") {
+    struct Case {
+        const char* name;
+        unsigned firstCount;
+        unsigned secondCount;
+    };
+    const Case cases[] = {
+        {"both filled", 40, 3}, {"the first empty", 0, 7}, {"the second empty", 9, 0}, {"both empty", 0, 0},
+        {"one node each", 1, 1},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.name);
+        std::vector<Item> firstItems(c.firstCount), secondItems(c.secondCount);
+        ItemTree first, second;
+        for (unsigned index = 0; index < c.firstCount; ++index) {
+            firstItems[index].key = (index * 7) % 41;
+            first.insert(&firstItems[index]);
+        }
+        for (unsigned index = 0; index < c.secondCount; ++index) {
+            secondItems[index].key = 100 + index;
+            second.insert(&secondItems[index]);
+        }
+        first.swap(second);
+        REQUIRE(checked(first).size() == c.secondCount);
+        REQUIRE(checked(second).size() == c.firstCount);
+        for (const Item* item : checked(first))
+            CHECK(item->key >= 100);
+        for (const Item* item : checked(second))
+            CHECK(item->key < 100);
+        // Back again, then the other way round: nothing is lost or doubled.
+        second.swap(first);
+        CHECK(checked(first).size() == c.firstCount);
+        first.swap(second);
+        first.swap(first);
+        CHECK(checked(first).size() == c.secondCount);
+        // An element finds its new tree when it leaves.
+        if (c.firstCount) {
+            sectree_base::unlink(&firstItems[0].node);
+            CHECK(isClear(firstItems[0]));
+            CHECK(checked(second).size() == c.firstCount - 1);
+        }
+        // Both still take new elements in order.
+        Item late;
+        late.key = 50;
+        CHECK(second.insert(&late).inserted);
+        CHECK(checked(second).size() == c.firstCount + (c.firstCount ? 0 : 1));
+        second.clear();
+        first.clear();
+        for (const Item& item : firstItems)
+            CHECK(isClear(item));
+        for (const Item& item : secondItems)
+            CHECK(isClear(item));
+    }
+}
+
+TEST_CASE("swap of trees of two orders stops with its text and changes neither") {
+    struct Reversed {
+        bool operator()(const Item& a, const Item& b) const { return a.key > b.key; }
+    };
+    FatalRecorder recorder;
+    Item one, two;
+    one.key = 1;
+    two.key = 2;
+    ItemTree ascending;
+    sectree<Item, offsetof(Item, node), Reversed> descending;
+    ascending.insert(&one);
+    descending.insert(&two);
+    lastFatal = nullptr;
+    ascending.swap(descending);
+    REQUIRE(lastFatal != nullptr);
+    CHECK(strcmp(lastFatal, "sectree_base::swap of trees of different orders") == 0);
+    CHECK(ascending.first() == &one);
+    CHECK(descending.first() == &two);
+    ascending.clear();
+    descending.clear();
+}
+
 TEST_CASE("an element leaves its tree when it is destroyed, and a copy of it is in no tree") {
     ItemTree t;
     Item kept;

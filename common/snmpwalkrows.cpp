@@ -44,6 +44,9 @@ uint32_t SnmpWalkTreeEnum::getParentId(BaseObject* item) {
 SnmpWalkRows::SnmpWalkRows(AMap* mibNodes, MibSource* names)
     : nodes(mibNodes),
       names(names),
+      retiredList(new TypedMap<SnmpWalkRow>),
+      retiredTree(new TypedMap<SnmpWalkRow>),
+      retiredTables(new TypedMap<SnmpWalkTableRow>),
       walkRows(new TypedMap<SnmpWalkRow>),
       treeRows(new TypedMap<SnmpWalkRow>),
       tableRows(new TypedMap<SnmpWalkTableRow>) {}
@@ -85,11 +88,11 @@ void SnmpWalkRows::restart() {
 void SnmpWalkRows::show() {
     if (emptyOnShow) {
         emptyOnShow = false;
-        // Kept, not freed here: the new rows are painted first.
-        retired.clear();
-        walkRows->resetInto(retired);
-        treeRows->resetInto(retired);
-        tableRows->resetInto(retired);
+        // Kept, not freed or even touched here: the new rows are painted
+        // first.
+        walkRows->resetInto(*retiredList);
+        treeRows->resetInto(*retiredTree);
+        tableRows->resetInto(*retiredTables);
     }
     // Parents before their children, as made.
     for (const RefPtr<SnmpWalkRow>& row : madeTree)
@@ -101,6 +104,12 @@ void SnmpWalkRows::show() {
     madeTree.clear();
     madeTables.clear();
     madeList.clear();
+}
+
+void SnmpWalkRows::releaseRetired() {
+    retiredList->clear();
+    retiredTree->clear();
+    retiredTables->clear();
 }
 
 MibNode* SnmpWalkRows::child(MibNode* parent, uint32_t arc) {

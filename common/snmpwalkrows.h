@@ -108,8 +108,8 @@ public:
     size_t madeCount() const { return madeList.size(); }
     // The rows the lists let go of: kept until this is called (or the next
     // emptying), so that freeing them need not delay the paint of the new.
-    void releaseRetired() { retired.clear(); }
-    size_t retiredCount() const { return retired.size(); }
+    void releaseRetired();
+    size_t retiredCount() const { return retiredList->size() + retiredTree->size() + retiredTables->size(); }
 
     TypedMap<SnmpWalkRow>* list() const { return walkRows.get(); }
     TypedMap<SnmpWalkRow>* tree() const { return treeRows.get(); }
@@ -137,7 +137,10 @@ private:
     uint32_t nextTableId = 1;
     // The next show empties the lists first.
     bool emptyOnShow = false;
-    vector<RefPtr<BaseObject>> retired;
+    // What the lists let go of, handed over whole.
+    RefPtr<TypedMap<SnmpWalkRow>> retiredList;
+    RefPtr<TypedMap<SnmpWalkRow>> retiredTree;
+    RefPtr<TypedMap<SnmpWalkTableRow>> retiredTables;
     RefPtr<TypedMap<SnmpWalkRow>> walkRows;
     RefPtr<TypedMap<SnmpWalkRow>> treeRows;
     RefPtr<TypedMap<SnmpWalkTableRow>> tableRows;

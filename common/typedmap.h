@@ -40,12 +40,13 @@ public:
         clear();
         notify(ListChange::reset, nullptr);
     }
-    // As reset, but the objects' references go to `retired` (ascending id):
-    // the caller chooses when they are freed.
-    void resetInto(vector<RefPtr<BaseObject>>& retired) {
-        retired.reserve(retired.size() + index.size());
-        for (BaseObject& object : index)
-            retired.push_back(&object);
-        reset();
+    // As reset, but the objects go to `retired` whole, none of them touched
+    // (what it held before is let go of first): they leave it, ids -1, when
+    // the caller clears it.
+    void resetInto(TypedMap& retired) {
+        if (!retired.empty())
+            retired.clear();
+        index.swap(retired.index);
+        notify(ListChange::reset, nullptr);
     }
 };

@@ -255,11 +255,11 @@ TEST_CASE("A new walk's rows are made while the last walk's stay shown, then rep
     CHECK(rows->tables()->size() == 1);
 
     // The last walk's rows are let go of, not freed, until released.
-    CHECK(lastShown->id == BaseObject::noId);
     // 31 list rows, 42 of the tree (12 along the MIB, 30 leaves), 1 table.
     CHECK(rows->retiredCount() == 31 + 42 + 1);
     rows->releaseRetired();
     CHECK(rows->retiredCount() == 0);
+    CHECK(lastShown->id == BaseObject::noId);
     CHECK(text(lastShown->valueText) == "first 30");
 
     // More made in the same walk join the shown rows, with no reset.

@@ -15,7 +15,8 @@
 //    counts, and the turns are counted, and where the longest gap ended),
 //    goal under 50 ms; the longest wait of a key typed into the window
 //    meanwhile; and where the window's time goes: the same walk without a window (the I/O
-//    thread's part) and the list's last paint.
+//    thread's part) and the list's last paint; and in the same pairs the
+//    least any window could take, that walk and one paint of the list.
 // 2. An interface table of 10,000 rows and 4 columns, served by an agent
 //    of the benchmark's own on a thread of its own (it answers every
 //    variable of a request, get-next and bulk alike), shown in the SNMP
@@ -412,6 +413,21 @@ RefPtr<AMap> interfaceMib() {
     return nodes;
 }
 
+// The walk of the fixed view with no window, its variables handed to the
+// GUI thread and only counted: its time, 0 when it read other than
+// `variables`.
+double walkWithoutWindow(SnmpProfile* profile, size_t variables) {
+    RefPtr<SnmpWalk> bare = new SnmpWalk;
+    bare->setHandlers([](const vector<RefPtr<SnmpOidReply>>&) {}, [](uint32_t, const string&) {});
+    RefPtr<SnmpCallRequest> request = new SnmpCallRequest;
+    request->address = loopback;
+    request->profile = profile;
+    double start = wallSeconds();
+    bare->start(request.get(), SnmpWalkType::all, vector<uint32_t>());
+    runUntil([&] { return !bare->walking(); }, 60000);
+    return bare->variableCount() == variables ? wallSeconds() - start : 0;
+}
+
 // The window's walks and the same walk with no window taking turns, many
 // times and no process between (a profile's run, and the window's own time
 // measured finer than against snmpbulkwalk), each going first every other
@@ -524,6 +540,11 @@ int main() {
     // in the same turn.
     PairedComparison walkLessStart("full walk shown",
         "snmpbulkwalk -v2c printing it, less its start (a walk of one variable)");
+    // The least any window could take, in the same pairs: the same walk with
+    // no window (its variables handed to the GUI thread and dropped) and one
+    // paint of the list as it is.
+    PairedComparison floorLessStart("the walk with no window and one paint of the list",
+        "snmpbulkwalk -v2c printing it, less its start");
     std::vector<double> starts;
     InputMeter typing;
     std::vector<double> stalls, keyWaits, lastPaints, bareWalks;
@@ -533,7 +554,7 @@ int main() {
     int keysLost = 0, keysTaken = 0;
     size_t walked = 0, printed = 0;
     for (int pair = -1; pair < (walkPart ? pairs : -1); ++pair) {
-        double ours = 0, theirs = 0, started = 0;
+        double ours = 0, theirs = 0, started = 0, least = 0;
         size_t one = 0;
         for (int side = 0; side < 2; ++side) {
             bool oursTurn = (side == 0) == PairedComparison::oursFirst(pair < 0 ? 0 : pair);
@@ -548,6 +569,12 @@ int main() {
                 if (pair >= 0)
                     lastPaints.push_back(wallSeconds() - painting);
                 settle(window);
+                least = walkWithoutWindow(fixed.get(), walked);
+                if (least > 0) {
+                    double leastPaint = wallSeconds();
+                    paint(window->getTab(0)->getTable()->getWindow());
+                    least += wallSeconds() - leastPaint;
+                }
             } else {
                 theirs = runSnmpbulkwalk(LocalSnmpAgent::fixedCommunity(), agent.port(), ".1", printed);
                 // The process's start, from the median of a few walks of
@@ -588,6 +615,12 @@ int main() {
                     "its work");
             else
                 walkLessStart.add(ours, theirs - started);
+            if (unlike || one != 1 || started >= theirs)
+                floorLessStart.leaveOut("as the full walk's pair");
+            else if (least <= 0)
+                floorLessStart.leaveOut("the walk with no window read another number of variables");
+            else
+                floorLessStart.add(least, theirs - started);
             if (one == 1)
                 starts.push_back(started);
         }
@@ -605,16 +638,9 @@ int main() {
     }
     // The same walk with no window: its variables only counted.
     for (int run = 0; run < (walkPart ? pairs : 0); ++run) {
-        RefPtr<SnmpWalk> bare = new SnmpWalk;
-        bare->setHandlers([](const vector<RefPtr<SnmpOidReply>>&) {}, [](uint32_t, const string&) {});
-        RefPtr<SnmpCallRequest> request = new SnmpCallRequest;
-        request->address = loopback;
-        request->profile = fixed;
-        double start = wallSeconds();
-        bare->start(request.get(), SnmpWalkType::all, vector<uint32_t>());
-        runUntil([&] { return !bare->walking(); }, 60000);
-        if (bare->variableCount() == walked)
-            bareWalks.push_back(wallSeconds() - start);
+        double time = walkWithoutWindow(fixed.get(), walked);
+        if (time > 0)
+            bareWalks.push_back(time);
     }
     // Typing has runs of its own: its keys are messages too, and would
     // weigh on the times and the timer meter.
@@ -632,6 +658,7 @@ int main() {
         walk.report(1000, "ms", 1.0);
         printf("  snmpbulkwalk's start, a walk of one variable: median %.1f ms\n", benchMedian(starts) * 1000);
         walkLessStart.report(1000, "ms", 0);
+        floorLessStart.report(1000, "ms", 0);
         printf("  of which the list's last paint: median %.1f ms; the same walk with no window (%zu of %d complete): "
                "median %.1f ms\n",
             benchMedian(lastPaints) * 1000, bareWalks.size(), pairs, benchMedian(bareWalks) * 1000);

@@ -213,7 +213,10 @@ void SnmpWalkRows::make(SnmpOidReply* variable) {
         row->oid = vector<uint32_t>(oid.begin(), oid.begin() + i + 1);
         deepest = node;
         row->name = node->name;
-        row->label = node->name + " - ";
+        // One block: the name, " - " and ten digits at most.
+        row->label.reserve(node->name.size() + 13);
+        row->label = node->name;
+        row->label += " - ";
         appendDecimal(row->label, node->oid);
         row->node = node;
         row->moduleIDs = node->moduleIDs;
@@ -235,13 +238,16 @@ void SnmpWalkRows::make(SnmpOidReply* variable) {
         walked->name = leaf ? leaf->name : oidToDotted(oid);
     } else {
         walked->moduleIDs = deepest->moduleIDs;
-        walked->name = deepest->name;
         size_t depth = 0;
         while (depth < path.size() && path[depth]->node.get() != deepest)
             ++depth;
-        if (depth + 1 < oid.size()) {
+        // One block: the name, then a dot and ten digits at most an arc.
+        size_t arcs = depth + 1 < oid.size() ? oid.size() - depth - 1 : 0;
+        walked->name.reserve(deepest->name.size() + 11 * arcs);
+        walked->name = deepest->name;
+        if (arcs) {
             walked->name += '.';
-            walked->name += oidToDotted(oid, depth + 1);
+            appendOidDotted(walked->name, oid, depth + 1);
         }
     }
     // The tree's row, if any, formatted the value for the same node.

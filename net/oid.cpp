@@ -35,8 +35,7 @@ bool lengthFits(const vector<uint32_t>& suffix) {
 // Written a piece at a time into a buffer of its own: a walk names every
 // variable it lists this way, and an append a component cost more than the
 // rest of a row.
-string joined(const vector<uint32_t>& oid, size_t from, bool leadingDot) {
-    string text;
+void joinInto(string& text, const vector<uint32_t>& oid, size_t from, bool leadingDot) {
     char buffer[256];
     size_t used = 0;
     for (size_t i = from; i < oid.size(); ++i) {
@@ -58,17 +57,24 @@ string joined(const vector<uint32_t>& oid, size_t from, bool leadingDot) {
             buffer[used++] = digits[--count];
     }
     text.append(buffer, used);
-    return text;
 }
 
 }  // namespace
 
 string oidToString(const vector<uint32_t>& oid) {
-    return joined(oid, 0, true);
+    string text;
+    joinInto(text, oid, 0, true);
+    return text;
 }
 
 string oidToDotted(const vector<uint32_t>& oid, size_t from) {
-    return joined(oid, from, false);
+    string text;
+    joinInto(text, oid, from, false);
+    return text;
+}
+
+void appendOidDotted(string& text, const vector<uint32_t>& oid, size_t from) {
+    joinInto(text, oid, from, false);
 }
 
 bool oidIndexInt(const vector<uint32_t>& suffix, uint32_t& out) {

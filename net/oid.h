@@ -17,6 +17,8 @@
 string oidToString(const vector<uint32_t>& oid);
 // Components joined with "." ("1.3.6.1"), from the component `from` on.
 string oidToDotted(const vector<uint32_t>& oid, size_t from = 0);
+// The same appended to `text`.
+void appendOidDotted(string& text, const vector<uint32_t>& oid, size_t from);
 
 // Exactly one component: its value.
 bool oidIndexInt(const vector<uint32_t>& suffix, uint32_t& out);

@@ -476,17 +476,27 @@ TEST_CASE("The table window shows rows while a slow walk goes on, paints about t
 
 namespace {
 
+// Answers each bulk of the rows, each value as `value` names the row's
+// number; nothing while `silent` (when given) holds.
+void walkWindowTableAgent(HostileSnmpAgent& agent, const std::vector<std::vector<uint32_t>>& walked,
+                          const std::function<std::string(uint32_t)>& value, const bool* silent = nullptr) {
+    agent.setBulkScript([&walked, value, silent](const vector<uint32_t>& asked, uint32_t repetitions,
+                                                 std::vector<HostileSnmpAgent::Answer>& answers,
+                                                 int32_t& errorStatus) {
+        if (silent && *silent)
+            return false;
+        errorStatus = 0;
+        answerBulk(walked, asked, repetitions, answers, value);
+        return true;
+    });
+}
+
 // Answers each bulk of the rows 4 ms after its request, each value the
 // prefix and the row's number.
 void walkWindowSlowAgent(HostileSnmpAgent& agent, const std::vector<std::vector<uint32_t>>& walked,
                          const std::string& prefix) {
     agent.setDelay(4);
-    agent.setBulkScript([&walked, prefix](const vector<uint32_t>& asked, uint32_t repetitions,
-                                          std::vector<HostileSnmpAgent::Answer>& answers, int32_t& errorStatus) {
-        errorStatus = 0;
-        answerBulk(walked, asked, repetitions, answers, [&](uint32_t row) { return prefix + std::to_string(row); });
-        return true;
-    });
+    walkWindowTableAgent(agent, walked, [prefix](uint32_t row) { return prefix + std::to_string(row); });
 }
 
 }  // namespace
@@ -574,16 +584,9 @@ TEST_CASE("A new walk shows the last walk's rows until its own come, so its list
     int walkNumber = 1;
     bool silent = false;
     HostileSnmpAgent agent;
-    agent.setBulkScript([&](const vector<uint32_t>& asked, uint32_t repetitions,
-                            std::vector<HostileSnmpAgent::Answer>& answers, int32_t& errorStatus) {
-        if (silent)
-            return false;
-        errorStatus = 0;
-        answerBulk(walked, asked, repetitions, answers, [&](uint32_t row) {
-            return "walk " + std::to_string(walkNumber) + " row " + std::to_string(row);
-        });
-        return true;
-    });
+    walkWindowTableAgent(agent, walked, [&walkNumber](uint32_t row) {
+        return "walk " + std::to_string(walkNumber) + " row " + std::to_string(row);
+    }, &silent);
     RefPtr<SnmpWalkWindow> window = walkWindowOnAgent(client, agent);
     TypedMap<SnmpWalkRow>* list = window->getRows()->list();
     window->start();
@@ -688,12 +691,7 @@ TEST_CASE("A walk's end shows its rows in the turn that brings it, not after the
     const uint32_t count = 12;
     std::vector<std::vector<uint32_t>> walked = walkWindowTableOids(count);
     HostileSnmpAgent agent;
-    agent.setBulkScript([&](const vector<uint32_t>& asked, uint32_t repetitions,
-                            std::vector<HostileSnmpAgent::Answer>& answers, int32_t& errorStatus) {
-        errorStatus = 0;
-        answerBulk(walked, asked, repetitions, answers, [](uint32_t row) { return "row " + std::to_string(row); });
-        return true;
-    });
+    walkWindowTableAgent(agent, walked, [](uint32_t row) { return "row " + std::to_string(row); });
     RefPtr<SnmpWalkWindow> window = walkWindowOnAgent(client, agent);
 
     // Other work keeps the loop busy from Start on: no turn of it is idle.
@@ -716,14 +714,7 @@ TEST_CASE("Start's status and buttons are painted with the first rows or the end
     std::vector<std::vector<uint32_t>> walked = walkWindowTableOids(count);
     bool silent = false;
     HostileSnmpAgent agent;
-    agent.setBulkScript([&](const vector<uint32_t>& asked, uint32_t repetitions,
-                            std::vector<HostileSnmpAgent::Answer>& answers, int32_t& errorStatus) {
-        if (silent)
-            return false;
-        errorStatus = 0;
-        answerBulk(walked, asked, repetitions, answers, [](uint32_t row) { return "row " + std::to_string(row); });
-        return true;
-    });
+    walkWindowTableAgent(agent, walked, [](uint32_t row) { return "row " + std::to_string(row); }, &silent);
     RefPtr<SnmpWalkWindow> window = walkWindowOnAgent(client, agent);
     // A silent agent's walk lasts long past the hold, however busy the
     // machine.

@@ -42,7 +42,8 @@ public:
     }
     // As reset, but the objects go to `retired` whole, none of them touched
     // (what it held before is let go of first): they leave it, ids -1, when
-    // the caller clears it.
+    // the caller clears it. Maps without an order list only: the order
+    // links would stay behind.
     void resetInto(TypedMap& retired) {
         if (!retired.empty())
             retired.clear();

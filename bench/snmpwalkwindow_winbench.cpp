@@ -414,9 +414,8 @@ RefPtr<AMap> interfaceMib() {
 }
 
 // The walk of the fixed view with no window, its variables handed to the
-// GUI thread and only counted: its time, 0 when it read other than
-// `variables`.
-double walkWithoutWindow(SnmpProfile* profile, size_t variables) {
+// GUI thread and only counted: its time, and in `variables` how many it read.
+double walkWithoutWindow(SnmpProfile* profile, size_t& variables) {
     RefPtr<SnmpWalk> bare = new SnmpWalk;
     bare->setHandlers([](const vector<RefPtr<SnmpOidReply>>&) {}, [](uint32_t, const string&) {});
     RefPtr<SnmpCallRequest> request = new SnmpCallRequest;
@@ -425,7 +424,8 @@ double walkWithoutWindow(SnmpProfile* profile, size_t variables) {
     double start = wallSeconds();
     bare->start(request.get(), SnmpWalkType::all, vector<uint32_t>());
     runUntil([&] { return !bare->walking(); }, 60000);
-    return bare->variableCount() == variables ? wallSeconds() - start : 0;
+    variables = bare->variableCount();
+    return wallSeconds() - start;
 }
 
 // The window's walks and the same walk with no window taking turns, many
@@ -448,18 +448,9 @@ void windowWalksAlone(SnmpWalkWindow* window, SnmpProfile* profile) {
             paintTime = wallSeconds() - painting;
             settle(window);
         };
-        RefPtr<SnmpWalk> alone = new SnmpWalk;
-        alone->setHandlers([](const vector<RefPtr<SnmpOidReply>>&) {}, [](uint32_t, const string&) {});
-        RefPtr<SnmpCallRequest> request = new SnmpCallRequest;
-        request->address = loopback;
-        request->profile = profile;
         double theirs = 0;
-        auto walkAlone = [&] {
-            double start = wallSeconds();
-            alone->start(request.get(), SnmpWalkType::all, vector<uint32_t>());
-            runUntil([&] { return !alone->walking(); }, 60000);
-            theirs = wallSeconds() - start;
-        };
+        size_t aloneRead = 0;
+        auto walkAlone = [&] { theirs = walkWithoutWindow(profile, aloneRead); };
         if (round % 2 == 0) {
             walkShown();
             walkAlone();
@@ -468,7 +459,7 @@ void windowWalksAlone(SnmpWalkWindow* window, SnmpProfile* profile) {
             walkShown();
         }
         // The first round warms both up.
-        if (round < 0 || alone->variableCount() != window->getRows()->list()->size())
+        if (round < 0 || aloneRead != window->getRows()->list()->size())
             continue;
         shown.push_back(ours);
         painted.push_back(paintTime);
@@ -569,8 +560,11 @@ int main() {
                 if (pair >= 0)
                     lastPaints.push_back(wallSeconds() - painting);
                 settle(window);
-                least = walkWithoutWindow(fixed.get(), walked);
-                if (least > 0) {
+                size_t read = 0;
+                least = walkWithoutWindow(fixed.get(), read);
+                if (read != walked) {
+                    least = 0;
+                } else {
                     double leastPaint = wallSeconds();
                     paint(window->getTab(0)->getTable()->getWindow());
                     least += wallSeconds() - leastPaint;
@@ -638,8 +632,9 @@ int main() {
     }
     // The same walk with no window: its variables only counted.
     for (int run = 0; run < (walkPart ? pairs : 0); ++run) {
-        double time = walkWithoutWindow(fixed.get(), walked);
-        if (time > 0)
+        size_t read = 0;
+        double time = walkWithoutWindow(fixed.get(), read);
+        if (read == walked)
             bareWalks.push_back(time);
     }
     // Typing has runs of its own: its keys are messages too, and would

@@ -21,13 +21,17 @@
 // The longest gap between two turns of the loop from begin to end (the
 // gap up to the end counts), and the turns. Beside it the processor time
 // the GUI thread had in that gap: on a busy machine the rest of the gap is
-// the scheduler's, whatever the loop's work is bounded to.
+// the scheduler's, whatever the loop's work is bounded to. The most
+// processor time of any gap is the worst turn's own work, which the load
+// does not stretch.
 struct StallMeter {
     double first = 0;
     double last = 0;
     double lastRun = 0;
     double longest = 0;
     double longestRun = 0;
+    // The most processor time the GUI thread had in any gap.
+    double mostRun = 0;
     double lastQueued = 0;
     double longestQueued = 0;
     // Where the longest gap ended, from begin.
@@ -55,6 +59,8 @@ struct StallMeter {
         double now = wallSeconds();
         double run = threadSeconds();
         double queued = queuedSeconds();
+        if (run - lastRun > mostRun)
+            mostRun = run - lastRun;
         if (now - last > longest) {
             longest = now - last;
             longestRun = run - lastRun;
@@ -78,6 +84,7 @@ struct StallMeter {
         lastQueued = queuedSeconds();
         longest = 0;
         longestRun = 0;
+        mostRun = 0;
         longestQueued = 0;
         firings = 0;
         arm();

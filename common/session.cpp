@@ -248,6 +248,12 @@ Config* Session::getConfig() {
     return static_cast<Config*>(i);
 }
 
+void Session::setKeepAliveInterval(uint32_t milliseconds) {
+    keepAliveDelay = milliseconds;
+    if (keepAliveTimer.pending())
+        keepAliveTimer.start(keepAliveDelay, [this] { watchLink(); });
+}
+
 void Session::watchLink() {
     // Whatever came (replies, pushes, pages, the bytes of a large message
     // still on its way) shows the server alive, also when the keep-alive

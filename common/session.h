@@ -85,7 +85,8 @@ public:
     Config* getConfig();
 
     // The interval of the keep-alive (tests shorten it).
-    void setKeepAliveInterval(uint32_t milliseconds) { keepAliveDelay = milliseconds; }
+    // Takes effect at once: a running interval starts again with the new length.
+    void setKeepAliveInterval(uint32_t milliseconds);
     // The time limit of the login and of the mirrors' requests, for the
     // next connect (0: none).
     void setRequestTimeLimit(uint32_t milliseconds) { requestLimit = milliseconds; }

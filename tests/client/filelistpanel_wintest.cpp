@@ -323,7 +323,8 @@ TEST_CASE("server files: Copy gives other programs the downloaded files") {
             uris = unescaped(otherProgramReads("text/uri-list"));
             return uris.find("alert.wav") != std::string::npos;
         },
-        20000));
+        // The 3 MB download first: beside load it took over 20 s.
+        120000));
     INFO(uris);
     REQUIRE(uris.rfind("file://", 0) == 0);
     std::string path = uris.substr(7, uris.find_first_of("\r\n") - 7);

@@ -237,9 +237,15 @@ TEST_CASE("the interface tab polls the router's traffic once a second while it s
     pumpFor(2500);
     CHECK(routerPanelCountOf(f, pollCommand) == 0);
 
-    // Shown again: one poll at once.
+    // Shown again: one poll at once, then one a second, whose next a loaded
+    // machine may bring before the first is seen here.
+    ULONGLONG shownAt = GetTickCount64();
     clickTab(tabs, DeviceWindow::tabRouter);
-    CHECK(f.awaitRequests(pollCommand, 1).size() == 1);
+    size_t shown = f.awaitRequests(pollCommand, 1).size();
+    ULONGLONG waited = GetTickCount64() - shownAt;
+    CAPTURE(waited);
+    CHECK(shown >= 1);
+    CHECK(shown <= 1 + waited / 1000);
 
     // Another tab of the panel hides the interfaces as well.
     clickTab(panel->tabs(), 1);

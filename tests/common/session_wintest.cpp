@@ -100,9 +100,11 @@ TEST_CASE("A refused login leaves the session failed with the server's text") {
 TEST_CASE("A server that stops answering keep-alives ends the session with a reason") {
     SessionFixture f;
     TestServerProcess server(scenario("secret", "{\"match\": {\"sys-cmd\": 0}, \"actions\": [{\"silence\": true}]},"));
-    f.session->setKeepAliveInterval(200);
     f.connect(server.port, "secret");
     REQUIRE(f.harness.runUntil([&] { return f.session->state() == SessionConnected; }));
+    // Short only once logged in: a loaded machine's login may be silent
+    // longer than two short intervals.
+    f.session->setKeepAliveInterval(200);
     REQUIRE(f.harness.runUntil([&] { return f.session->state() == SessionDisconnected; }, 5000));
     CHECK(f.session->stateText() == "server not responding");
     std::vector<std::string> sent = commands(server);

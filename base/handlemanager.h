@@ -20,6 +20,7 @@
 #include "core/vector.h"
 
 #include <stddef.h>
+#include <stdint.h>
 
 class IdleWork;
 struct tagMSG;
@@ -61,6 +62,12 @@ public:
     int runModalLoop(const function<bool()>& finished);
 
     size_t handleCount() const { return newHandles.size(); }
+
+    // Told right before each wait of a step and right after it, so that a
+    // meter can take what the thread ran between two waits (a turn of the
+    // loop); empty ones are not told.
+    function<void()> beforeWait;
+    function<void()> afterWait;
     // Idle work is started: the loop is not quiet yet.
     bool hasIdleWork() const { return !idle.empty(); }
 

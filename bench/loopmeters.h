@@ -15,6 +15,7 @@
 #include <stdio.h>
 #include <time.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 
@@ -22,8 +23,10 @@
 // gap up to the end counts), and the turns. Beside it the processor time
 // the GUI thread had in that gap: on a busy machine the rest of the gap is
 // the scheduler's, whatever the loop's work is bounded to. The most
-// processor time of any gap is the worst turn's own work, which the load
-// does not stretch.
+// processor time of any gap is what the thread ran between two turns of
+// the timer, which may be several turns of the loop; apart from the timer,
+// the most processor time the thread ran in one turn of the loop (from a
+// wait's end to the next wait). The load stretches neither.
 struct StallMeter {
     double first = 0;
     double last = 0;
@@ -37,6 +40,10 @@ struct StallMeter {
     // Where the longest gap ended, from begin.
     double longestEnd = 0;
     unsigned firings = 0;
+    // The thread's processor time when the last wait ended, and the most
+    // one turn ran.
+    double turnStart = 0;
+    double longestTurn = 0;
     RefPtr<Timer> timer;
     // Seconds the calling thread has waited in the run queue; 0 when the
     // system does not say.
@@ -87,6 +94,11 @@ struct StallMeter {
         mostRun = 0;
         longestQueued = 0;
         firings = 0;
+        longestTurn = 0;
+        turnStart = threadSeconds();
+        HandleManager& loop = getHandleManager();
+        loop.afterWait = [this] { turnStart = threadSeconds(); };
+        loop.beforeWait = [this] { longestTurn = std::max(longestTurn, threadSeconds() - turnStart); };
         arm();
     }
     void end() {
@@ -94,12 +106,18 @@ struct StallMeter {
             return;
         timer = nullptr;
         note();
+        HandleManager& loop = getHandleManager();
+        loop.beforeWait = function<void()>();
+        loop.afterWait = function<void()>();
     }
-    // "GAP (ran R, queued Q) at END of WHOLE", in ms.
+    ~StallMeter() { end(); }
+    // "GAP (ran R, queued Q) at END of WHOLE, turn T", in ms: T the most
+    // processor time of one turn.
     std::string describe() const {
-        char text[128];
-        snprintf(text, sizeof text, "%d (ran %d, queued %d) at %d of %d", int(longest * 1000), int(longestRun * 1000),
-            int(longestQueued * 1000), int(longestEnd * 1000), int((last - first) * 1000));
+        char text[160];
+        snprintf(text, sizeof text, "%d (ran %d, queued %d) at %d of %d, turn %.1f", int(longest * 1000),
+            int(longestRun * 1000), int(longestQueued * 1000), int(longestEnd * 1000), int((last - first) * 1000),
+            longestTurn * 1000);
         return text;
     }
 };

@@ -123,6 +123,8 @@ struct PopupRun {
     double longestGapRun = 0;
     // Its wait in the run queue in that gap.
     double longestGapQueued = 0;
+    // The most processor time the GUI thread ran in one turn of its loop.
+    double longestTurn = 0;
     double longestKeyWait = 0;
     int keysLost = 0;
 };
@@ -171,6 +173,7 @@ PopupRun popupRun(uint16_t port, uint32_t count, bool typing) {
     run.longestGap = stalls.longest;
     run.longestGapRun = stalls.longestRun;
     run.longestGapQueued = stalls.longestQueued;
+    run.longestTurn = stalls.longestTurn;
     run.longestKeyWait = keys.longestWait();
     run.keysLost = keys.lost();
     if (typed)
@@ -215,7 +218,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     printf("%u popups pushed at once, shown in the \"Attention\" window\n", count);
-    std::vector<double> gaps, waits;
+    std::vector<double> gaps, waits, turns;
     PairedComparison comparison("burst of popups to the last row shown",
                                 "the same pushes into the base session's mirror");
     {
@@ -232,29 +235,41 @@ int main(int argc, char** argv) {
                 ours = popupRun(server.port, count, false);
             }
             printf("  pair %d (load %.1f): popups shown %.3f s (loop's longest gap %.1f ms: the GUI thread ran %.1f ms "
-                   "and waited %.1f ms for a processor), mirror alone %.3f s\n",
+                   "and waited %.1f ms for a processor; its longest turn ran %.1f ms), mirror alone %.3f s\n",
                    pair + 1, benchLoadAverage(), ours.seconds, ours.longestGap * 1000, ours.longestGapRun * 1000,
-                   ours.longestGapQueued * 1000, reference);
+                   ours.longestGapQueued * 1000, ours.longestTurn * 1000, reference);
             comparison.add(ours.seconds, reference);
-            if (ours.seconds > 0)
+            if (ours.seconds > 0) {
                 gaps.push_back(ours.longestGap);
+                turns.push_back(ours.longestTurn);
+            }
         }
-        for (int run = 0; run < 3; ++run) {
+        for (int run = 0; run < pairs; ++run) {
             PopupRun typed = popupRun(server.port, count, true);
-            printf("  typing run %d: popups shown %.3f s, longest wait of a key %.1f ms (%d keys unanswered)\n",
-                   run + 1, typed.seconds, typed.longestKeyWait * 1000, typed.keysLost);
-            if (typed.seconds > 0)
+            printf("  typing run %d (load %.1f): popups shown %.3f s, longest wait of a key %.1f ms (%d keys "
+                   "unanswered; the longest turn ran %.1f ms)\n",
+                   run + 1, benchLoadAverage(), typed.seconds, typed.longestKeyWait * 1000, typed.keysLost,
+                   typed.longestTurn * 1000);
+            if (typed.seconds > 0) {
                 waits.push_back(typed.longestKeyWait);
+                turns.push_back(typed.longestTurn);
+            }
         }
     }
     comparison.report(1, "s", 0);
     if (!gaps.empty())
         printf("  longest gap of the GUI thread's loop: median %.1f ms, most %.1f ms (goal under 100 ms: %s)\n",
                benchMedian(gaps) * 1000, *std::max_element(gaps.begin(), gaps.end()) * 1000,
-               *std::max_element(gaps.begin(), gaps.end()) < 0.1 ? "met" : "NOT met");
+               *std::max_element(gaps.begin(), gaps.end()) < 0.1 ? "met in every run" : "NOT met");
     if (!waits.empty())
-        printf("  longest wait of a typed key: median %.1f ms, most %.1f ms\n", benchMedian(waits) * 1000,
-               *std::max_element(waits.begin(), waits.end()) * 1000);
+        printf("  longest wait of a typed key: median %.1f ms, most %.1f ms (goal under 100 ms in every run: %s)\n",
+               benchMedian(waits) * 1000, *std::max_element(waits.begin(), waits.end()) * 1000,
+               *std::max_element(waits.begin(), waits.end()) < 0.1 ? "met" : "NOT met");
+    if (!turns.empty())
+        printf("  the GUI thread's processor time in its longest turn: median %.1f ms, most %.1f ms (goal at most "
+               "10 ms: %s)\n",
+               benchMedian(turns) * 1000, *std::max_element(turns.begin(), turns.end()) * 1000,
+               *std::max_element(turns.begin(), turns.end()) <= 0.010 ? "met" : "NOT met");
     delete globals;
     WSACleanup();
     return 0;

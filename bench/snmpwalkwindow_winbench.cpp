@@ -5,9 +5,11 @@
 //    window: from Start until the walk has ended, every row is built and
 //    the list is painted; against net-snmp's snmpbulkwalk of the same
 //    repetitions printing the same walk of the same agent into a file,
-//    started as a process (its start counts, a few ms of the whole). Equal
-//    variable counts are checked; a pair whose counts differ is left out.
-//    Goal: at most 1.0. Also shown, in runs of their own (the 1 ms timer's
+//    started as a process (its start counts). Equal variable counts are
+//    checked; a pair whose counts differ is left out. Goal: at most 1.0.
+//    (Against snmpbulkwalk less its start the comparison said nothing: on
+//    a busy machine that start is as long as the whole walk. The walk on
+//    the wire is snmpwalk_winbench's.) Also shown, in runs of their own (the 1 ms timer's
 //    turns weigh on the walk's time): the longest gap between two turns of
 //    the GUI thread's loop during the window's walk (a 1 ms timer re-armed
 //    on each turn, which the platform fires 10 ms apart at best; timers
@@ -15,8 +17,9 @@
 //    counts, and the turns are counted, and where the longest gap ended),
 //    goal under 50 ms; the longest wait of a key typed into the window
 //    meanwhile; and where the window's time goes: the same walk without a window (the I/O
-//    thread's part) and the list's last paint; and in the same pairs the
-//    least any window could take, that walk and one paint of the list.
+//    thread's part) and the list's last paint. Each meter also gives the
+//    most processor time the GUI thread ran in one turn of its loop (goal
+//    at most 10 ms).
 // 2. An interface table of 10,000 rows and 4 columns, served by an agent
 //    of the benchmark's own on a thread of its own (it answers every
 //    variable of a request, get-next and bulk alike), shown in the SNMP
@@ -127,8 +130,6 @@ Address loopbackAddress() {
 
 const int pairs = 7;
 const int keyRuns = 5;
-// Walks of one variable a pair that measure snmpbulkwalk's start.
-const int startWalks = 3;
 const uint32_t loopback = 0x0100007F;
 const uint32_t tableRows = 10000;
 const std::vector<uint32_t> ifEntry = {1, 3, 6, 1, 2, 1, 2, 2, 1};
@@ -526,27 +527,15 @@ int main() {
         return 0;
     }
     PairedComparison walk("full walk shown", "snmpbulkwalk -v2c printing it (a process)");
-    // The reference's process start is in its time and vesk's is not: the
-    // same pairs against it less the median of three walks of one variable
-    // in the same turn.
-    PairedComparison walkLessStart("full walk shown",
-        "snmpbulkwalk -v2c printing it, less its start (a walk of one variable)");
-    // The least any window could take, in the same pairs: the same walk with
-    // no window (its variables handed to the GUI thread and dropped) and one
-    // paint of the list as it is.
-    PairedComparison floorLessStart("the walk with no window and one paint of the list",
-        "snmpbulkwalk -v2c printing it, less its start");
-    std::vector<double> starts;
     InputMeter typing;
-    std::vector<double> stalls, keyWaits, lastPaints, bareWalks;
+    std::vector<double> stalls, keyWaits, lastPaints, bareWalks, turns;
     std::vector<unsigned> firings;
     // Each walk's longest gap: its length, where it ended and the whole walk (ms).
     std::string walkGaps;
     int keysLost = 0, keysTaken = 0;
     size_t walked = 0, printed = 0;
     for (int pair = -1; pair < (walkPart ? pairs : -1); ++pair) {
-        double ours = 0, theirs = 0, started = 0, least = 0;
-        size_t one = 0;
+        double ours = 0, theirs = 0;
         for (int side = 0; side < 2; ++side) {
             bool oursTurn = (side == 0) == PairedComparison::oursFirst(pair < 0 ? 0 : pair);
             if (oursTurn) {
@@ -560,64 +549,19 @@ int main() {
                 if (pair >= 0)
                     lastPaints.push_back(wallSeconds() - painting);
                 settle(window);
-                size_t read = 0;
-                least = walkWithoutWindow(fixed.get(), read);
-                if (read != walked) {
-                    least = 0;
-                } else {
-                    double leastPaint = wallSeconds();
-                    paint(window->getTab(0)->getTable()->getWindow());
-                    least += wallSeconds() - leastPaint;
-                }
             } else {
                 theirs = runSnmpbulkwalk(LocalSnmpAgent::fixedCommunity(), agent.port(), ".1", printed);
-                // The process's start, from the median of a few walks of
-                // one variable: on a busy machine a single one may take
-                // longer than the whole walk did (the median, not the
-                // fastest, since the whole walk pays a start as it comes).
-                std::vector<double> startTimes;
-                for (int attempt = 0; attempt < startWalks; ++attempt) {
-                    size_t variables = 0;
-                    double time = runSnmpbulkwalk(LocalSnmpAgent::fixedCommunity(), agent.port(), ".1.3.6.1.2.1.1.1",
-                        variables);
-                    if (variables == 1)
-                        startTimes.push_back(time);
-                }
-                one = startTimes.size() == size_t(startWalks) ? 1 : 0;
-                started = benchMedian(startTimes);
             }
         }
         // The first pair warms both sides up.
-        if (pair >= 0) {
-            // Each pair left out says why, for both comparisons.
-            const char* unlike = nullptr;
-            if (theirs <= 0)
-                unlike = "snmpbulkwalk's full walk failed";
-            else if (walked != printed || walked == 0)
-                unlike = "the window and snmpbulkwalk walked unequal numbers of variables";
-            if (unlike)
-                walk.leaveOut(unlike);
-            else
-                walk.add(ours, theirs);
-            if (unlike)
-                walkLessStart.leaveOut(unlike);
-            else if (one != 1)
-                walkLessStart.leaveOut("a walk of one variable failed or printed other than one: no start to take off");
-            else if (started >= theirs)
-                walkLessStart.leaveOut(
-                    "snmpbulkwalk's walks of one variable took as long as its full walk: its start varied more than "
-                    "its work");
-            else
-                walkLessStart.add(ours, theirs - started);
-            if (unlike || one != 1 || started >= theirs)
-                floorLessStart.leaveOut("as the full walk's pair");
-            else if (least <= 0)
-                floorLessStart.leaveOut("the walk with no window read another number of variables");
-            else
-                floorLessStart.add(least, theirs - started);
-            if (one == 1)
-                starts.push_back(started);
-        }
+        if (pair < 0)
+            continue;
+        if (theirs <= 0)
+            walk.leaveOut("snmpbulkwalk's full walk failed");
+        else if (walked != printed || walked == 0)
+            walk.leaveOut("the window and snmpbulkwalk walked unequal numbers of variables");
+        else
+            walk.add(ours, theirs);
     }
     for (int run = 0; run < (walkPart ? pairs : 0); ++run) {
         StallMeter meter;
@@ -627,6 +571,7 @@ int main() {
         paint(window->getTab(0)->getTable()->getWindow());
         meter.end();
         stalls.push_back(meter.longest);
+        turns.push_back(meter.longestTurn);
         firings.push_back(meter.firings);
         walkGaps += (walkGaps.empty() ? "" : ", ") + meter.describe();
     }
@@ -651,9 +596,6 @@ int main() {
     if (walkPart) {
         printf("walk of the fixed view: %zu variables in the window, %zu printed by snmpbulkwalk\n", walked, printed);
         walk.report(1000, "ms", 1.0);
-        printf("  snmpbulkwalk's start, a walk of one variable: median %.1f ms\n", benchMedian(starts) * 1000);
-        walkLessStart.report(1000, "ms", 0);
-        floorLessStart.report(1000, "ms", 0);
         printf("  of which the list's last paint: median %.1f ms; the same walk with no window (%zu of %d complete): "
                "median %.1f ms\n",
             benchMedian(lastPaints) * 1000, bareWalks.size(), pairs, benchMedian(bareWalks) * 1000);
@@ -661,9 +603,12 @@ int main() {
                "most %.1f ms (goal under 50 ms); turns of the timer: %s\n",
             pairs, benchMedian(stalls) * 1000,
             stalls.empty() ? 0 : *std::max_element(stalls.begin(), stalls.end()) * 1000, countsText(firings).c_str());
-        printf("  each walk's longest gap (the GUI thread's run and its wait for a processor in it), where it ended "
-               "and the whole walk: %s ms\n",
+        printf("  each walk's longest gap (the GUI thread's run and its wait for a processor in it), where it ended, "
+               "the whole walk and the GUI thread's processor time in its longest turn: %s ms\n",
             walkGaps.c_str());
+        printf("  the GUI thread's processor time in its longest turn, walk: median %.1f ms, most %.1f ms (goal at "
+               "most 10 ms)\n",
+            benchMedian(turns) * 1000, turns.empty() ? 0 : *std::max_element(turns.begin(), turns.end()) * 1000);
         printf("  longest wait of a key typed during the walk (%d more walks, %d keys): median %.1f ms, most %.1f "
                "ms; keys without an answer: %d\n",
             keyRuns, keysTaken, benchMedian(keyWaits) * 1000,
@@ -681,7 +626,7 @@ int main() {
     RefPtr<SnmpProfile> tableProfile = profileFor(tableAgent.port(), "public");
     PairedComparison table("10,000-row table shown", "snmpbulkwalk -v2c of the table (a process)");
     PairedComparison tabled("10,000-row table shown", "snmptable -v2c of the table (a process)");
-    std::vector<double> tableStalls, tableKeyWaits;
+    std::vector<double> tableStalls, tableKeyWaits, tableTurns;
     std::vector<unsigned> tableFirings;
     // Each fill's longest gap: its length, where it ended and the whole fill (ms).
     std::string tableGaps;
@@ -706,6 +651,7 @@ int main() {
                 shownRows = shown->getRows()->size();
                 if (pair >= 0) {
                     tableStalls.push_back(meter.longest);
+                    tableTurns.push_back(meter.longestTurn);
                     tableFirings.push_back(meter.firings);
                     tableGaps += (tableGaps.empty() ? "" : ", ") + meter.describe();
                     longestShown = std::max(longestShown, ours);
@@ -760,9 +706,13 @@ int main() {
         longestShown, benchMedian(tableStalls) * 1000,
         tableStalls.empty() ? 0 : *std::max_element(tableStalls.begin(), tableStalls.end()) * 1000,
         countsText(tableFirings).c_str());
-    printf("  each fill's longest gap (the GUI thread's run and its wait for a processor in it), where it ended and "
-           "the whole fill: %s ms\n",
+    printf("  each fill's longest gap (the GUI thread's run and its wait for a processor in it), where it ended, "
+           "the whole fill and the GUI thread's processor time in its longest turn: %s ms\n",
         tableGaps.c_str());
+    printf("  the GUI thread's processor time in its longest turn, table: median %.1f ms, most %.1f ms (goal at most "
+           "10 ms)\n",
+        benchMedian(tableTurns) * 1000,
+        tableTurns.empty() ? 0 : *std::max_element(tableTurns.begin(), tableTurns.end()) * 1000);
     printf("  longest wait of a key typed while the table fills (%d more fills, %d keys): median %.1f ms, most %.1f "
            "ms; keys without an answer: %d\n",
         keyRuns, tableKeysTaken, benchMedian(tableKeyWaits) * 1000,

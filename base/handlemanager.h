@@ -1,12 +1,15 @@
 #pragma once
 // The main loop. Each step waits in one call for one of the registered
 // waitable handles or for input in the thread's message queue, and then
-// handles either the listener of the signalled handle, or one message and
-// every posted message queued after it (up to drainLimit) before it waits
-// again. A message passes the
+// handles either the listener of the signalled handle, or one message
+// (input before anything else) and the posted messages queued after it (up
+// to drainLimit, and for drainMicros of the thread's own time) before it
+// waits again. A message passes the
 // thread-message registry (thread messages of its range), then the message
 // filters in the order added (the first that answers true consumes it),
-// then the window procedure. The quit message ends the loop with its exit
+// then the window procedure. A step that stopped with posted messages
+// left lets the next take a paint or a due timer first. The quit message
+// ends the loop with its exit
 // code. Modal windows run the same step in a nested loop. While idle work
 // is started (base/idlework.h) a step that finds nothing to do runs one
 // slice of it instead of waiting; that idle turn also ends the turn of
@@ -35,6 +38,9 @@ public:
     // The most messages one step handles before it looks at the handles
     // again.
     static constexpr size_t drainLimit = 1000;
+    // The thread's own time after which a step takes no more posted
+    // messages: the next step looks for input first.
+    static constexpr uint64_t drainMicros = 4000;
 
     HandleManager();
     ~HandleManager();
@@ -92,6 +98,9 @@ private:
     // Started idle jobs, in turn.
     vector<IdleWork*> idle;
     bool changed;
+    // The last step stopped with posted messages left: the next gives a
+    // paint or a due timer its turn before them.
+    bool postedLeft;
     int stepDepth;
     int modalDepth;
 };

@@ -10,6 +10,7 @@
 #include "base/log.h"
 #include "base/loopturn.h"
 #include "base/threadmessageregistry.h"
+#include "core/platform/clock.h"
 #include "core/platform/platform.h"
 
 namespace {
@@ -20,7 +21,7 @@ int loops = 0;
 
 }  // namespace
 
-HandleManager::HandleManager() : changed(false), stepDepth(0), modalDepth(0) {
+HandleManager::HandleManager() : changed(false), postedLeft(false), stepDepth(0), modalDepth(0) {
     if (loops++ == 0)
         LoopTurnPiece::setPaced(true);
 }
@@ -75,21 +76,40 @@ int HandleManager::step() {
         LoopTurnPiece::endTurn();
         runIdle();
     } else if (result == WAIT_OBJECT_0 + count) {
-        // The first message of any kind, then every posted message queued
-        // before the next wait: the wait and each peek are wineserver calls,
-        // and a burst of posted messages (the batches of the I/O loop,
-        // socket events) would otherwise pay for a wait each. Timers, input
-        // and paints keep their turn between waits, as the system makes
-        // them only for an empty queue. Bounded, so that a message that
-        // posts itself again cannot keep the handles from being served.
-        for (size_t handled = 0; handled < drainLimit; ++handled) {
+        // Input first: the system hands posted messages out before it, so a
+        // key would wait behind a burst of them. After a step that ended
+        // with posted messages left, a paint or a due timer next: the system
+        // makes those only for a queue without posted messages, which a
+        // stream of them (socket events, each read posting the next) never
+        // leaves. Else the first message of any kind. Then the posted
+        // messages queued before the next wait: the wait and each peek are
+        // wineserver calls, and a burst of posted messages (the batches of
+        // the I/O loop, socket events) would otherwise pay for a wait each.
+        // Bounded by count, so that a message that posts itself again cannot
+        // keep the handles from being served, and by the thread's own time,
+        // so that input, paints and timers wait for no more than that.
+        bool gaveWay = postedLeft;
+        postedLeft = false;
+        uint64_t began = platform::threadCpuMicros();
+        size_t handled = 0;
+        for (; handled < drainLimit; ++handled) {
             MSG message;
             // Peeked, not waited for: the wait may also have been ended by a
             // sent message that the peek handles itself, and waiting in
             // GetMessageW then would keep the handles from being served.
-            UINT kinds = handled == 0 ? 0 : UINT(QS_POSTMESSAGE) << 16;
-            if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE | kinds))
+            if (handled == 0) {
+                bool taken = PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE | PM_QS_INPUT);
+                if (!taken && gaveWay)
+                    taken = PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE | PM_QS_PAINT) ||
+                            PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE | (UINT(QS_TIMER) << 16));
+                if (!taken && !PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+                    break;
+            } else if (platform::threadCpuMicros() - began >= drainMicros) {
+                postedLeft = true;
                 break;
+            } else if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE | (UINT(QS_POSTMESSAGE) << 16))) {
+                break;
+            }
             if (message.message == WM_QUIT) {
                 int code = int(message.wParam);
                 if (nested())
@@ -108,6 +128,8 @@ int HandleManager::step() {
             if (!consumed)
                 DispatchMessageW(&message);
         }
+        if (handled == drainLimit)
+            postedLeft = true;
     } else if (result == WAIT_IO_COMPLETION) {
         // Only asynchronous procedure calls ran.
     } else if (result < WAIT_OBJECT_0 + count) {

@@ -9,6 +9,9 @@ namespace platform {
 uint32_t tickMillis();
 // Seconds since 1970-01-01 00:00 UTC.
 int64_t wallClockSeconds();
+// The processor time the calling thread has run, in microseconds: what a
+// busy machine does not stretch.
+uint64_t threadCpuMicros();
 // Blocks the calling thread (the update steps' waits between attempts).
 void sleepMillis(uint32_t milliseconds);
 

@@ -15,6 +15,7 @@
 #include "base/pacedidlework.h"
 #include "base/messagewindow.h"
 #include "base/msgevent.h"
+#include "core/platform/clock.h"
 #include "core/platform/platform.h"
 #include "base/processglobals.h"
 #include "base/threadmessageevent.h"
@@ -68,7 +69,8 @@ TEST_CASE("HandleManager::step handles every message queued before it waits agai
                       std::to_string(WM_APP + 3)});
 }
 
-TEST_CASE("A step stops after drainLimit messages, so that handles are served between them") {
+TEST_CASE("A step stops after drainLimit messages or drainMicros of its own time, so that handles are served "
+          "between them") {
     drainQueue();
     HandleManager loop;
     size_t seen = 0;
@@ -81,8 +83,113 @@ TEST_CASE("A step stops after drainLimit messages, so that handles are served be
         return true;
     });
     PostThreadMessageW(GetCurrentThreadId(), WM_APP + 4, 0, 0);
+    uint64_t began = platform::threadCpuMicros();
     CHECK(loop.step() == HandleManager::goOn);
-    CHECK(seen == HandleManager::drainLimit);
+    uint64_t ran = platform::threadCpuMicros() - began;
+    CHECK(seen >= 1);
+    CHECK(seen <= HandleManager::drainLimit);
+    // Not every message it could: the count, else the time ended it.
+    CHECK((seen == HandleManager::drainLimit || ran >= HandleManager::drainMicros));
+    // A handle signalled meanwhile is served by the next step.
+    Events events;
+    HANDLE handle = events.make();
+    bool served = false;
+    loop.add(handle, eventFunction<HandleEvent>([&](HandleEvent*) { served = true; }));
+    // Takes effect at the end of a step.
+    loop.step();
+    SetEvent(handle);
+    for (int step = 0; step < 3 && !served; ++step)
+        loop.step();
+    CHECK(served);
+    loop.remove(handle);
+    drainQueue();
+}
+
+TEST_CASE("A stream of posted messages leaves a paint and a due timer their turn") {
+    drainQueue();
+    HandleManager loop;
+    HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 8, 8, nullptr,
+        nullptr, nullptr, nullptr);
+    REQUIRE(window);
+    MSG shown;
+    while (PeekMessageW(&shown, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageW(&shown);
+    bool painted = false, timed = false;
+    size_t posted = 0;
+    // Each message posts the next, as each read of a busy socket does.
+    loop.addFilter([&](tagMSG* message) {
+        if (message->message == WM_APP + 7) {
+            ++posted;
+            PostThreadMessageW(GetCurrentThreadId(), WM_APP + 7, 0, 0);
+            return true;
+        }
+        if (message->message == WM_PAINT && message->hwnd == window)
+            painted = true;
+        if (message->message == WM_TIMER && message->hwnd == window) {
+            timed = true;
+            KillTimer(window, 1);
+        }
+        return false;
+    });
+    PostThreadMessageW(GetCurrentThreadId(), WM_APP + 7, 0, 0);
+    InvalidateRect(window, nullptr, FALSE);
+    SetTimer(window, 1, 1, nullptr);
+    // The platform fires a timer 10 ms apart at best.
+    Sleep(30);
+    // Each step ends by its count or its time: the stream is never over.
+    for (int step = 0; step < 20 && !(painted && timed); ++step)
+        loop.step();
+    CHECK(painted);
+    CHECK(timed);
+    CHECK(posted > 0);
+    KillTimer(window, 1);
+    DestroyWindow(window);
+    drainQueue();
+}
+
+TEST_CASE("A key typed behind 10,000 posted messages is taken before them") {
+    drainQueue();
+    HandleManager loop;
+    HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 8, 8, nullptr,
+        nullptr, nullptr, nullptr);
+    REQUIRE(window);
+    SetForegroundWindow(window);
+    SetFocus(window);
+    MSG shown;
+    while (PeekMessageW(&shown, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageW(&shown);
+    REQUIRE(GetFocus() == window);
+    const size_t burst = 10000;
+    size_t posted = 0;
+    size_t postedBeforeKey = 0;
+    bool key = false;
+    loop.addFilter([&](tagMSG* message) {
+        if (message->message == WM_APP + 6) {
+            ++posted;
+            return true;
+        }
+        if (message->message == WM_KEYDOWN && message->wParam == VK_F24 && !key) {
+            key = true;
+            postedBeforeKey = posted;
+        }
+        return false;
+    });
+    for (size_t at = 0; at < burst; ++at)
+        REQUIRE(PostThreadMessageW(GetCurrentThreadId(), WM_APP + 6, 0, 0));
+    INPUT keys[2] = {};
+    for (INPUT& each : keys) {
+        each.type = INPUT_KEYBOARD;
+        each.ki.wVk = VK_F24;
+    }
+    keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    REQUIRE(SendInput(2, keys, sizeof(INPUT)) == 2);
+    // Steps only while something is queued: a key that never came would
+    // leave the step waiting.
+    for (size_t step = 0; step < burst && !key && HIWORD(GetQueueStatus(QS_ALLINPUT)) != 0; ++step)
+        loop.step();
+    CHECK(key);
+    CHECK(postedBeforeKey == 0);
+    DestroyWindow(window);
     drainQueue();
 }
 

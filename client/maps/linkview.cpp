@@ -243,6 +243,10 @@ void LinkView::draw(cairo_t* cr, const Point& scroll, bool selected) {
     cairo_save(cr);
     setMapColor(cr, selected ? lightenColor(color) : color);
     uint32_t lineStyle = style();
+    drawnLineColor = color;
+    drawnLineWidth = width;
+    drawnLineStyle = lineStyle;
+    drawnColor = notDrawn;
     if (lineStyle == LinkTypeStyle::zigzag) {
         makeZigzagPath(a, b, round(width)).appendTo(cr);
         cairo_fill(cr);
@@ -270,6 +274,28 @@ void LinkView::draw(cairo_t* cr, const Point& scroll, bool selected) {
         drawContent(cr);
     }
     cairo_restore(cr);
+}
+
+MapElementLook LinkView::shownLook() {
+    MapElementLook seen = MapElementView::shownLook();
+    seen.from = fromPoint;
+    seen.to = toPoint;
+    seen.lineColor = drawnLineColor;
+    seen.lineWidth = drawnLineWidth;
+    seen.lineStyle = drawnLineStyle;
+    return seen;
+}
+
+MapElementLook LinkView::currentLook() {
+    MapElementLook seen = MapElementView::shownLook();
+    seen.from = fromPoint;
+    seen.to = toPoint;
+    // The label box is filled only with a label.
+    seen.color = labelBox && !label.empty() ? getColor() : notDrawn;
+    seen.lineColor = lineColor();
+    seen.lineWidth = lineWidth();
+    seen.lineStyle = style();
+    return seen;
 }
 
 bool LinkView::hitTest(const Point& point) {

@@ -39,6 +39,8 @@ public:
     bool mayMeet(const Rect& area);
     void draw(cairo_t* cr, const Point& scroll, bool selected) override;
     bool hitTest(const Point& point) override;
+    MapElementLook shownLook() override;
+    MapElementLook currentLook() override;
     void detach() override;
 
     // The line's colour at the link's load.
@@ -65,4 +67,10 @@ public:
     MapPath line;
     uint32_t linkTypeId;
     RefPtr<LinkType> linkType;
+
+private:
+    // The line as last drawn.
+    uint32_t drawnLineColor = notDrawn;
+    double drawnLineWidth = 0;
+    uint32_t drawnLineStyle = 0;
 };

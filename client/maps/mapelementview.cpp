@@ -144,9 +144,37 @@ void MapElementView::prepare() {
         dropPaths();
     }
     if (!outline) {
+        outlineShape = getShape();
         outline = buildPath(bounds);
         drawer->geometryChanged();
     }
+}
+
+bool MapElementLook::operator==(const MapElementLook& other) const {
+    return position == other.position && bounds == other.bounds && labelBoxBounds == other.labelBoxBounds &&
+           label == other.label && font == other.font && color == other.color && shape == other.shape &&
+           picture == other.picture && pictureSize == other.pictureSize && from == other.from && to == other.to &&
+           lineColor == other.lineColor && lineWidth == other.lineWidth && lineStyle == other.lineStyle;
+}
+
+MapElementLook MapElementView::shownLook() {
+    MapElementLook seen;
+    seen.position = position;
+    seen.bounds = bounds;
+    seen.labelBoxBounds = labelBoxBounds;
+    seen.label = shownLabel;
+    seen.font = font.get();
+    seen.color = drawnColor;
+    seen.shape = outlineShape;
+    seen.picture = picture.get();
+    seen.pictureSize = pictureSize;
+    return seen;
+}
+
+MapElementLook MapElementView::currentLook() {
+    MapElementLook seen = shownLook();
+    seen.color = getColor();
+    return seen;
 }
 
 void MapElementView::refresh() {
@@ -299,6 +327,7 @@ Point MapElementView::labelOffset() const {
 void MapElementView::fillContent(cairo_t* cr, double height, bool selected) {
     uint32_t end = selected ? selectionEndColor : white;
     uint32_t color = getColor();
+    drawnColor = color;
     if (drawer && drawer->config()->mapGradients) {
         cairo_pattern_t* gradient = cairo_pattern_create_linear(0, -height / 2, 0, height / 2);
         addColorStop(gradient, 0, end);

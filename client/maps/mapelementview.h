@@ -39,6 +39,30 @@ class NetworkMapElement;
 class NodeView;
 class ScaledFont;
 
+// What a view draws: as it was last drawn, taken before the objects it
+// shows change (they change in place), and as it would be drawn now, after
+// it was prepared again. A push that changes none of it repaints nothing.
+struct MapElementLook {
+    Point position;
+    Rect bounds;
+    Rect labelBoxBounds;
+    string label;
+    const ScaledFont* font = nullptr;
+    uint32_t color = 0;
+    uint32_t shape = 0;
+    const CachedPicture* picture = nullptr;
+    Point pictureSize;
+    // A link's line.
+    Point from;
+    Point to;
+    uint32_t lineColor = 0;
+    double lineWidth = 0;
+    uint32_t lineStyle = 0;
+
+    bool operator==(const MapElementLook& other) const;
+    bool operator!=(const MapElementLook& other) const { return !(*this == other); }
+};
+
 class MapElementView : public RefCounted {
 public:
     static constexpr uint32_t noId = 0xFFFFFFFFu;
@@ -76,6 +100,11 @@ public:
     virtual void draw(cairo_t* cr, const Point& scroll, bool selected) {}
     // The point in zoomed map pixels.
     virtual bool hitTest(const Point& point) { return false; }
+    // Its geometry as prepared, the rest as last drawn (a colour never
+    // drawn matches none).
+    virtual MapElementLook shownLook();
+    // As it would be drawn now.
+    virtual MapElementLook currentLook();
 
     // Forgets font, label and paths (rebuilt lazily) and brings the picture
     // in line.
@@ -160,4 +189,8 @@ protected:
     bool labelRead;
     Point labelSize;
     Point position;
+    // The fill's colour at the last draw, and the shape of the outline.
+    static constexpr uint32_t notDrawn = 0xFFFFFFFEu;
+    uint32_t drawnColor = notDrawn;
+    uint32_t outlineShape = 0;
 };

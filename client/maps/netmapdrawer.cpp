@@ -499,10 +499,15 @@ void NetMapDrawer::onDeviceTypeChanged(ListChange code, BaseObject* object) {
 
 void NetMapDrawer::repaintView(MapElementView* view, bool withLinks) {
     // The old bounds, then the new ones: a status change repaints the node
-    // alone.
-    invalidateView(view, withLinks);
+    // alone, and a row pushed as it was (a server pushes a device whenever
+    // something of it changes) nothing.
+    MapElementLook before = view->shownLook();
+    Rect old = viewArea(view, withLinks);
     view->refresh();
     view->prepare();
+    if (view->currentLook() == before)
+        return;
+    invalidateArea(old);
     invalidateView(view, withLinks);
 }
 
@@ -589,12 +594,16 @@ void NetMapDrawer::onLinkChanged(ListChange code, BaseObject* object) {
         view->linkTypeId = link->typeID;
         view->linkType = linkTypes ? static_cast<LinkType*>(linkTypes->find(link->typeID)) : nullptr;
     }
-    invalidateView(view, false);
+    MapElementLook before = view->shownLook();
+    Rect old = viewArea(view, false);
     view->refresh();
     unbindLink(view);
     bindLink(view);
-    view->relabel();
+    // The label as the bound interface gives it.
     view->prepare();
+    if (view->currentLook() == before)
+        return;
+    invalidateArea(old);
     invalidateView(view, false);
 }
 

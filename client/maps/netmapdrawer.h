@@ -176,6 +176,8 @@ public:
     // the shadow offset and clipped to the window.
     void invalidateArea(const Rect& rect);
     void invalidateView(MapElementView* view, bool withLinks);
+    // What invalidateView invalidates (zoomed map pixels).
+    Rect viewArea(MapElementView* view, bool withLinks);
     // The node's position is taken again from its element.
     void moveView(NodeView* view);
     void bringToFront(MapElementView* view);
@@ -336,7 +338,8 @@ protected:
     void changeElement(NetworkMapElement* element);
     void removeElementViews(uint32_t elementId);
     void removeAllViews();
-    // The old bounds, a refresh, the new bounds.
+    // A refresh; the old bounds and the new ones when it changed what the
+    // view draws.
     void repaintView(MapElementView* view, bool withLinks);
     // The view of the element, prepared, repainted.
     void invalidateElement(uint32_t elementId);

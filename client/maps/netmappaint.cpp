@@ -399,6 +399,10 @@ void NetMapDrawer::invalidateArea(const Rect& rect) {
 }
 
 void NetMapDrawer::invalidateView(MapElementView* view, bool withLinks) {
+    invalidateArea(viewArea(view, withLinks));
+}
+
+Rect NetMapDrawer::viewArea(MapElementView* view, bool withLinks) {
     Rect area = view->getBounds();
     NodeView* node = view->asNode();
     if (node && withLinks) {
@@ -415,7 +419,7 @@ void NetMapDrawer::invalidateView(MapElementView* view, bool withLinks) {
             }
         }
     }
-    invalidateArea(area);
+    return area;
 }
 
 void NetMapDrawer::moveView(NodeView* view) {

@@ -99,6 +99,46 @@ TEST_CASE("a status push repaints its node alone, a moved element its old and ne
     CHECK(drawer->settingsChanges == 1);
 }
 
+TEST_CASE("a device, a node's element or a link's element pushed as it was repaints nothing") {
+    MapServer map(grid(4, 3), gridMap);
+    RecordingDrawer* drawer = map.drawer;
+    NodeView* node = nodeOf(drawer, "dev-1-1");
+    REQUIRE(node);
+    REQUIRE(!node->linkViews.empty());
+    LinkView* link = node->linkViews[0];
+    frameOf(drawer, Point(800, 600));
+    struct Push {
+        const char* type;
+        uint32_t id;
+        std::function<void(Message&)> fill;
+    };
+    std::string deviceName = node->device->name.c_str();
+    int x = node->getElement()->itemX;
+    Push pushes[] = {
+        {"Device", node->device->id, [&](Message& fields) { fields.setString("sys-name", deviceName.c_str()); }},
+        {"Network Map Element", node->getElement()->id, [&](Message& fields) { fields.setU32("itemX", x); }},
+        {"Network Map Element", link->getElement()->id, [](Message& fields) { fields.setString("sys-name", ""); }},
+    };
+    for (const Push& push : pushes) {
+        CAPTURE(push.type);
+        CAPTURE(push.id);
+        AMirror* mirror = map.session->registry()->find(map.typeNumber(push.type));
+        REQUIRE(mirror);
+        bool pushed = false;
+        RefPtr<Subscription> heard = mirror->enumeration()->subscribe([&](ListChange code, BaseObject* object) {
+            pushed = pushed || (code == ListChange::changed && object && object->id == push.id);
+        });
+        drawer->invalidated.clear();
+        map.change(push.type, push.id, push.fill);
+        REQUIRE(map.harness.runUntil([&] { return pushed; }, 10000));
+        CHECK(drawer->invalidated.empty());
+    }
+    // A real change still repaints the node.
+    drawer->invalidated.clear();
+    map.change("Device", node->device->id, [](Message& fields) { fields.setString("sys-name", "renamed"); });
+    CHECK(!drawer->invalidated.empty());
+}
+
 TEST_CASE("the map's own row pushed unchanged repaints nothing; a changed setting repaints all and shows") {
     MapServer map(grid(4, 3), gridMap);
     RecordingDrawer* drawer = map.drawer;

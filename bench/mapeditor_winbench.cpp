@@ -8,7 +8,12 @@
 //   the move to the end of the paint; goal under 16 ms (one frame);
 // - zoom steps over the presets (100 % up to 400 %, down to 10 %, back to
 //   100 %), each to the end of the paint of the new zoom; goal under 50 ms.
-//   The scroll bars, set after that paint, are timed apart.
+//   The scroll bars, set after that paint, are timed apart;
+// - the map's settings window opened from nothing to its first paint, in
+//   pairs taking turns with a device's editor opened alike (the editors a
+//   user opens beside it); goal: within the device editor's time.
+// Each part gives the most processor time the GUI thread ran in one turn
+// of its loop (goal at most 10 ms, the zoom step's own turn apart).
 // The goals are the reference: no other program draws this map.
 // Run: tools/bench mapeditor_winbench
 
@@ -20,15 +25,23 @@
 #include "client/maps/netmapdrawer.h"
 #include "client/maps/networkmapeditor.h"
 #include "client/maps/nodeview.h"
+#include "client/framework/objectopener.h"
+#include "client/framework/objectwindow.h"
+#include "client/framework/sessionopener.h"
 #include "client/session/clientsession.h"
+#include "client/views/mapviews.h"
+#include "client/views/objectviews.h"
+#include "client/views/viewcharts.h"
 #include "client/shell/shellsessionwindows.h"
 #include "common/mirrorregistry.h"
+#include "common/devicetypes.h"
 #include "common/networktypes.h"
 #include "common/registertypes.h"
 #include "gui/mainwindow.h"
 #include "gui/rungui.h"
 #include "gui/topwindow.h"
 #include "gui/window.h"
+#include "gui/windowsettings.h"
 
 #include <stdio.h>
 
@@ -39,6 +52,7 @@
 #include "benchcompare.h"
 #include "benchloop.h"
 #include "benchserver.h"
+#include "loopmeters.h"
 
 namespace {
 
@@ -152,6 +166,47 @@ int measure(uint16_t port) {
     printTimes("then the scroll bars set and painted", bars);
     printRatio("zoom step", "the goal of 50 ms", {benchMedian(zooms) / 0.05}, 1);
 
+    // The map's settings window against a device's editor, each opened as
+    // the editor's menu opens it and closed again.
+    AMirror* devices = getMirror<Device>(session->registry());
+    uint32_t deviceId = chosen[0]->asNode() && chosen[0]->asNode()->device ? chosen[0]->asNode()->device->id : 0;
+    WindowSettings* tracker = session->windowSettings();
+    auto openShown = [&](AMirror* mirror, const char* typeName, uint32_t id) {
+        double begin = wallSeconds();
+        getObjectOpener(session)->openByIds(mirror, vector<uint32_t>{id}, nullptr);
+        ObjectWindow* opened = static_cast<ObjectWindow*>(tracker->findOwner(typeName, int(id)));
+        if (!opened || !opened->getTopWindow() || !opened->getTopWindow()->getWindow())
+            return -1.0;
+        IWindow* top = opened->getTopWindow()->getWindow();
+        RedrawWindow(top->getHandle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+        double seconds = wallSeconds() - begin;
+        top->destroy();
+        runUntil([] { return false; }, 100);
+        return seconds;
+    };
+    PairedComparison settings("the map's settings window opened and painted",
+                              "a device's editor opened and painted");
+    StallMeter opening;
+    opening.begin();
+    for (int pair = -1; pair < 5; ++pair) {
+        double ours = 0, theirs = 0;
+        if (PairedComparison::oursFirst(pair < 0 ? 0 : pair)) {
+            ours = openShown(maps, "Network Map", shownMap);
+            theirs = openShown(devices, "Device", deviceId);
+        } else {
+            theirs = openShown(devices, "Device", deviceId);
+            ours = openShown(maps, "Network Map", shownMap);
+        }
+        // The first pair pays the classes' and fonts' first use.
+        if (pair >= 0)
+            settings.add(ours, theirs);
+    }
+    opening.end();
+    settings.report(1000, "ms", 1.0);
+    printf("  the GUI thread's processor time in its longest turn while the windows opened: %.1f ms (one turn "
+           "makes each window)\n",
+           opening.longestTurn * 1000);
+
     setMainWindow(nullptr);
     frame->getWindow()->destroy();
     editor = nullptr;
@@ -169,6 +224,9 @@ int main() {
     WSAStartup(MAKEWORD(2, 2), &data);
     installGuiFilters();
     registerTypes();
+    registerMapViews();
+    registerObjectViews();
+    registerViewCharts();
     int result = 1;
     {
         printf("map editor on a map of 2,000 devices and 3,000 links with labels, %d x %d window\n", windowSize.x,

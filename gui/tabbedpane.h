@@ -15,6 +15,7 @@
 //     tabs->addTab("General", general);
 
 #include "base/event.h"
+#include "base/function.h"
 #include "base/geometry.h"
 #include "gui/interfacepart.h"
 #include "gui/keyboardtargets.h"
@@ -74,6 +75,11 @@ public:
 
     // The strip as laid out for the window's width now (tests).
     const TabStripLayout& getStrip();
+
+    // Told of a page about to be shown, by whatever shows it (a click, a
+    // key, the program, the remembered state): a page whose content is
+    // made when it is first shown makes it here.
+    function<void(int index)> beforeShowing;
 
     void layout() override;
     Point getPreferredSize(int maxWidth, int maxHeight) override;

@@ -100,6 +100,12 @@ void TabbedPane::stepByKey(bool forward) {
 void TabbedPane::setActive(int index) {
     if (index < 0 || size_t(index) >= tabs.size() || !tabs[index].enabled)
         return;
+    if (beforeShowing) {
+        RefPtr<TabbedPane> keep = this;
+        beforeShowing(index);
+        if (size_t(index) >= tabs.size())
+            return;
+    }
     if (active >= 0 && size_t(active) < tabs.size() && active != index)
         tabs[active].page->show(false);
     tabs[index].page->show(true);

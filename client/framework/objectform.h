@@ -28,6 +28,7 @@ class FormPane;
 class FormSection;
 class GridPane;
 class OptView;
+class ScrollPane;
 class SwitchView;
 class TabbedPane;
 class ViewEnabler;
@@ -72,6 +73,7 @@ private:
 
 class ObjectForm : public RefCounted {
 public:
+    ~ObjectForm() override;
     IBase* getIface(uint32_t number) override;
 
     void setMargins(const int margins[4]);
@@ -125,6 +127,15 @@ public:
     // Tabbed forms: a page of one column (a form pane) or several (a grid of
     // form panes, filled with nextColumn).
     void addPage(const char* title, unsigned columns);
+    // The same, its rows added by `build` when the page is first shown (at
+    // once for the first page): a window of many pages makes the windows of
+    // one. The rows join a view group of their own, loaded as they are
+    // made once the form has loaded; until then the object's members stay
+    // as they are, and nothing of the page is validated or stored.
+    void addPage(const char* title, unsigned columns, const function<void()>& build);
+    // Told after a page's rows were made (the owner marks them as it marks
+    // the others).
+    function<void()> onPageBuilt;
     void nextColumn();
     void selectTab(int index);
 
@@ -133,6 +144,9 @@ private:
     ObjectForm(IBase* parent, IBase* object, bool tabbed);
     void onWindowDestroyed(IEvent* event);
     RefPtr<FormPane> newFormPane(IBase* parent, int margin);
+    // The page's pane, or grid of panes, in its scroll pane.
+    void fillPage(ScrollPane* scroller, unsigned columns);
+    void buildPage(int index);
     SwitchView* addSwitch(SwitchView* view);
 
     RefPtr<TabbedPane> tabbedPane;
@@ -152,6 +166,15 @@ private:
     vector<RefPtr<SwitchView>> switches;
     // The panes of every page, kept while the form lives.
     vector<RefPtr<IBase>> pages;
+    // Pages whose rows are made when first shown, by tab index.
+    struct LaterPage {
+        int index;
+        unsigned columns;
+        RefPtr<ScrollPane> scroller;
+        function<void()> build;
+    };
+    vector<LaterPage> laterPages;
+    bool loaded = false;
 };
 
 // A new form (count 0) in the parent window over the object.

@@ -117,6 +117,11 @@ ObjectForm::ObjectForm(IBase* parent, IBase* object, bool tabbed) : object(objec
     groups.push_back(group);
 }
 
+ObjectForm::~ObjectForm() {
+    if (tabbedPane)
+        tabbedPane->beforeShowing = function<void(int)>();
+}
+
 RefPtr<FormPane> ObjectForm::newFormPane(IBase* parent, int margin) {
     RefPtr<FormPane> pane = createFormPane(parent);
     pane->setMargins(Rect(margin, margin, margin, margin));
@@ -136,6 +141,9 @@ void ObjectForm::onWindowDestroyed(IEvent*) {
     RefPtr<ObjectForm> self(this);
     group = nullptr;
     groups.clear();
+    laterPages.clear();
+    if (tabbedPane)
+        tabbedPane->beforeShowing = function<void(int)>();
     switches.clear();
     captions.clear();
     destroySubscription = nullptr;
@@ -260,6 +268,7 @@ void ObjectForm::getChangedViews(vector<View*>& views) {
 }
 
 void ObjectForm::load() {
+    loaded = true;
     for (RefPtr<ViewGroup>& each : groups)
         each->load();
 }
@@ -310,19 +319,64 @@ void ObjectForm::addPage(const char* title, unsigned columns) {
     RefPtr<ScrollPane> scroller = createScrollPane(tabbedPane.get());
     pages.push_back(RefPtr<IBase>(scroller.get()));
     tabbedPane->addTab(title, scroller.get());
+    fillPage(scroller, columns);
+}
+
+void ObjectForm::fillPage(ScrollPane* scroller, unsigned columns) {
     if (columns <= 1) {
         gridPane = nullptr;
-        formPane = newFormPane(scroller.get(), 6);
+        formPane = newFormPane(scroller, 6);
         pages.push_back(RefPtr<IBase>(formPane.get()));
         scroller->setChild(formPane.get());
         return;
     }
-    gridPane = createGridPane(scroller.get(), GridPaneArgs().gaps(6, 6));
+    gridPane = createGridPane(scroller, GridPaneArgs().gaps(6, 6));
     gridPane->setColumns(int(columns));
     pages.push_back(RefPtr<IBase>(gridPane.get()));
     scroller->setChild(gridPane.get());
     formPane = newFormPane(gridPane.get(), 6);
     pages.push_back(RefPtr<IBase>(formPane.get()));
+}
+
+void ObjectForm::addPage(const char* title, unsigned columns, const function<void()>& build) {
+    if (!tabbedPane)
+        return;
+    if (!tabbedPane->beforeShowing)
+        tabbedPane->beforeShowing = [this](int index) { buildPage(index); };
+    RefPtr<ScrollPane> scroller = createScrollPane(tabbedPane.get());
+    pages.push_back(RefPtr<IBase>(scroller.get()));
+    // Filed first: the first tab added is shown at once.
+    laterPages.push_back(LaterPage{int(tabbedPane->getTabCount()), columns, scroller, build});
+    tabbedPane->addTab(title, scroller.get());
+}
+
+void ObjectForm::buildPage(int index) {
+    size_t at = 0;
+    while (at < laterPages.size() && laterPages[at].index != index)
+        ++at;
+    if (at == laterPages.size() || !group)
+        return;
+    LaterPage page = laterPages[at];
+    laterPages.erase(laterPages.begin() + at);
+    RefPtr<ObjectForm> self(this);
+    // The rows go to the page's panes and a group of their own; the form's
+    // own pane and group stay what they were for the pages added later.
+    RefPtr<FormPane> formerPane = formPane;
+    RefPtr<GridPane> formerGrid = gridPane;
+    RefPtr<ViewGroup> formerGroup = group;
+    fillPage(page.scroller, page.columns);
+    group = createViewGroup(object);
+    groups.push_back(group);
+    page.build();
+    if (loaded)
+        group->load();
+    formPane = formerPane;
+    gridPane = formerGrid;
+    group = formerGroup;
+    if (IWindow* window = page.scroller->getWindow())
+        window->layout();
+    if (onPageBuilt)
+        onPageBuilt();
 }
 
 void ObjectForm::nextColumn() {

@@ -168,6 +168,9 @@ private:
     // Several objects: the rows whose values differ between them show as
     // mixed, not as errors.
     void markMixedRows();
+    // A page made when first shown may want more room than the window
+    // gave the pages made with it: the window grows (within its screen).
+    void growToContent();
     void send(bool closeAfter);
     void onReply(const Message& reply, bool closeAfter);
     void onEditChange(ObjectEdit::Change change, BaseObject* object);

@@ -32,6 +32,10 @@ ObjectWindow::ObjectWindow(IBase* owner, const ObjectWindowArgs& args)
     if (args.tabs) {
         // Each page scrolls by itself.
         form = createObjectForm(top.get(), edit->getWorkingCopy(), true);
+        form->onPageBuilt = [this] {
+            markMixedRows();
+            growToContent();
+        };
         top->setCenter(form->getIface(windowInterface));
     } else {
         // A form taller than the screen scrolls.
@@ -146,6 +150,20 @@ void ObjectWindow::markMixedRows() {
             mixed = memberRows[row].view.get() == view && edit->differs(memberRows[row].offset);
         form->setMixed(view, mixed);
     }
+}
+
+void ObjectWindow::growToContent() {
+    IWindow* window = top ? top->getWindow() : nullptr;
+    if (!window || !window->isVisible())
+        return;
+    Point wanted = top->getPreferredSize(-1, -1);
+    Rect now = window->getRect();
+    if (wanted.x <= now.width() && wanted.y <= now.height())
+        return;
+    int width = wanted.x > now.width() ? wanted.x : now.width();
+    int height = wanted.y > now.height() ? wanted.y : now.height();
+    window->setRect(nullptr, Rect(now.left, now.top, now.left + width, now.top + height), 0);
+    window->fitToWorkArea();
 }
 
 void ObjectWindow::setTracker(WindowSettings* windows) {
@@ -360,6 +378,8 @@ void ObjectWindow::tearDown() {
         return;
     tornDown = true;
     poll.stop();
+    if (form)
+        form->onPageBuilt = function<void()>();
     // The editor's close detaches the removal's listener from its batch.
     if (edit)
         edit->close();

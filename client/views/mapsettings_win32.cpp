@@ -103,14 +103,17 @@ MapSettingsWindow::MapSettingsWindow(ClientSession* session, IBase* parent, AMir
         takeDefaults(working, session->getConfig());
     bool single = !objects->isMultiple() && !getEdit()->isNew();
     buildGeneral(session, working, single);
-    buildPolling(session, working);
+    // The other pages' rows (the appearance alone has some 150 windows)
+    // are made when their tab is first shown.
+    ObjectForm* form = getForm();
+    form->addPage("Polling", 1, [this, session, working] { buildPolling(session, working); });
     if (single) {
-        TabbedPane* tabs = getForm()->getTabbedPane();
+        TabbedPane* tabs = form->getTabbedPane();
         outages = new OutageList(session, tabs->getWindow(), OutageQuery::byMap, working->id);
         tabs->addTab("Outages", contentWindow(outages.get()));
     }
-    buildAppearance(session, working);
-    buildBackground(session, working);
+    form->addPage("Appearance", 1, [this, session, working] { buildAppearance(session, working); });
+    form->addPage("Background", 1, [this, session, working] { buildBackground(session, working); });
     load();
 }
 
@@ -151,7 +154,6 @@ void MapSettingsWindow::buildGeneral(ClientSession* session, NetworkMap* working
 
 void MapSettingsWindow::buildPolling(ClientSession* session, NetworkMap* working) {
     ObjectForm* form = getForm();
-    form->addPage("Polling", 1);
     addMemberView(createCheckView("Enabled", &working->probeEnabled), memberOffset(&NetworkMap::probeEnabled));
     addMemberView(createIntervalSelectField("Probe Interval", &working->probeInterval, session, 1, dayOfSeconds, false),
                   memberOffset(&NetworkMap::probeInterval));
@@ -174,7 +176,6 @@ void MapSettingsWindow::buildPolling(ClientSession* session, NetworkMap* working
 
 void MapSettingsWindow::buildAppearance(ClientSession* session, NetworkMap* w) {
     ObjectForm* form = getForm();
-    form->addPage("Appearance", 1);
     // 0 ("default"): the configuration's interval, as maps are stored.
     addMemberView(createIntervalSelectField("Label Refresh Interval", &w->labelRefreshInterval, session, 1,
                                             dayOfSeconds, true),
@@ -250,8 +251,6 @@ void MapSettingsWindow::buildAppearance(ClientSession* session, NetworkMap* w) {
 }
 
 void MapSettingsWindow::buildBackground(ClientSession* session, NetworkMap* working) {
-    ObjectForm* form = getForm();
-    form->addPage("Background", 1);
     addMemberView(createImageChoiceField("Image", &working->imageID, session), memberOffset(&NetworkMap::imageID));
     addMemberView(createNumberSliderField("Scale", &working->imageScale, session, 1, 1000),
                   memberOffset(&NetworkMap::imageScale), "%");

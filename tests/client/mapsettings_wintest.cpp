@@ -6,6 +6,7 @@
 #include "mapeditorfixture.h"
 #include "drawncharts.h"
 
+#include "base/objectinterface.h"
 #include "client/framework/objectedit.h"
 #include "client/framework/objectform.h"
 #include "client/framework/objectopener.h"
@@ -16,6 +17,7 @@
 #include "client/views/mapviews.h"
 #include "client/views/viewcharts.h"
 #include "common/config.h"
+#include "gui/checkview.h"
 #include "gui/tabbedpane.h"
 #include "gui/windowsettings.h"
 
@@ -41,6 +43,11 @@ std::string mapSettingsOffice() {
     network.insert(network.find(maps) + maps.size(), R"({"sys-id": 501, "sys-name": "Lab", "status": 1,
         "devicesCount": 6, "devicesUp": 3, "devicesDown": 1, "devicesAcked": 2},)");
     return network;
+}
+
+BOOL CALLBACK countWindow(HWND, LPARAM counted) {
+    ++*reinterpret_cast<int*>(counted);
+    return TRUE;
 }
 
 template <class Window>
@@ -70,6 +77,51 @@ TEST_CASE("Map settings: one stored map has its status, scans and outages; two m
     MapSettingsWindow* two = openEditor<MapSettingsWindow>(office, "Network Map", maps, vector<uint32_t>{500, 501});
     CHECK(two->getForm()->getTabbedPane()->getTabCount() == 4);
     CHECK(two->getDevicePie() == nullptr);
+}
+
+TEST_CASE("Map settings: only the first tab's rows are made; another tab's when it is first shown, as stored") {
+    MapViewsRegistration views;
+    std::string network = mapSettingsOffice();
+    std::string lab = R"("sys-name": "Lab",)";
+    network.insert(network.find(lab) + lab.size(), R"( "imageTile": true, "probeEnabled": false,)");
+    EditorServer office(network);
+    AMirror* maps = getMirror<NetworkMap>(office.session->registry());
+    MapSettingsWindow* window = openEditor<MapSettingsWindow>(office, "Network Map", maps, vector<uint32_t>{501});
+    TabbedPane* tabs = window->getForm()->getTabbedPane();
+    REQUIRE(tabs->getTabCount() == 6);
+    auto windowCount = [&] {
+        int count = 0;
+        EnumChildWindows(window->getTopWindow()->getWindow()->getHandle(), countWindow, LPARAM(&count));
+        return count;
+    };
+    int first = windowCount();
+    CHECK(window->memberView(memberOffset(&BaseObject::name)));
+    CHECK_FALSE(window->memberView(memberOffset(&NetworkMap::probeEnabled)));
+    CHECK_FALSE(window->memberView(memberOffset(&NetworkMap::upColor)));
+    CHECK_FALSE(window->memberView(memberOffset(&NetworkMap::imageTile)));
+
+    // General, Auto Scan, Polling, Outages, Appearance, Background: each
+    // page's rows come as it is shown, showing the map's values.
+    tabs->setActive(2);
+    View* enabled = window->memberView(memberOffset(&NetworkMap::probeEnabled));
+    REQUIRE(enabled);
+    CHECK_FALSE(static_cast<CheckView*>(enabled)->getValue());
+    tabs->setActive(5);
+    View* tile = window->memberView(memberOffset(&NetworkMap::imageTile));
+    REQUIRE(tile);
+    CHECK(static_cast<CheckView*>(tile)->getValue());
+    tabs->setActive(4);
+    CHECK(window->memberView(memberOffset(&NetworkMap::upColor)));
+    int all = windowCount();
+    // The appearance alone is most of the window.
+    CHECK(first * 2 < all);
+    // Shown again, a page is not made twice; nothing reads as changed.
+    tabs->setActive(2);
+    tabs->setActive(4);
+    CHECK(windowCount() == all);
+    CHECK_FALSE(window->getForm()->isChanged());
+    window->getTopWindow()->getWindow()->destroy();
+    GuiTestSession::settleWindows();
 }
 
 TEST_CASE("Map settings: the Devices pie shows the map's device counts in the configuration's colours") {

@@ -2,6 +2,7 @@
 
 #include "base/combineddependee.h"
 #include "base/event.h"
+#include "base/textbound.h"
 #include "common/devicetypes.h"
 #include "common/snmptabletypes.h"
 #include "net/call.h"
@@ -33,6 +34,8 @@ public:
         RefPtr<CallReply> reply = send(address, [this, address](CallReply* done) { onReply(address, done); });
         if (reply)
             pending[address] = reply;
+        else
+            ends[address] = AddressNameState{AddressNameState::Outcome::failed, notSent()};
         return string();
     }
     void fromString(void*, const string&) override {}
@@ -43,27 +46,55 @@ public:
     Dependee* getDependee() override { return events.get(); }
     bool isAsking(uint32_t address) const override { return pending.count(address) != 0; }
     size_t askingCount() const override { return pending.size(); }
+    AddressNameState stateOf(uint32_t address) const override {
+        AddressNameState state;
+        if (pending.count(address)) {
+            state.outcome = AddressNameState::Outcome::asking;
+            return state;
+        }
+        auto found = ends.find(address);
+        return found == ends.end() ? state : found->second;
+    }
 
 protected:
     // Starts the call for the address, or null when nothing was started.
     virtual RefPtr<CallReply> send(uint32_t address, function<void(CallReply*)> callback) = 0;
     // Stores the texts of a successful reply.
     virtual void store(uint32_t address, CallReply* reply) = 0;
+    // Why send started nothing.
+    virtual string notSent() const { return "not sent"; }
 
     void onReply(uint32_t address, CallReply* reply) {
         RefPtr<CallReply> held = reply;
         RefPtr<NameLookupConvertor> self(this);
         pending.erase(address);
-        if (reply->error != CALL_SUCCESS)
-            return;
-        store(address, reply);
-        events->fire();
+        AddressNameState& end = ends[address];
+        if (reply->error == CALL_TIMEOUT) {
+            end.outcome = AddressNameState::Outcome::noAnswer;
+        } else if (reply->error == CALL_FAILED) {
+            end.outcome = AddressNameState::Outcome::failed;
+            end.note = boundedText(reply->errorString, addressNameLimit);
+        } else if (reply->error != CALL_SUCCESS) {
+            // The agent answered with an error: no such name.
+            end.outcome = AddressNameState::Outcome::none;
+            end.note = boundedText(reply->errorString, addressNameLimit);
+        } else {
+            store(address, reply);
+            bool named = !cache[address].empty();
+            end.outcome = named ? AddressNameState::Outcome::named : AddressNameState::Outcome::none;
+        }
+        if (reply->error == CALL_SUCCESS)
+            events->fire();
     }
+    // A name as it is kept.
+    void keep(uint32_t address, const string& name) { cache[address] = boundedText(name, addressNameLimit); }
 
     uint32_t agent;
     CallRunner run;
     std::map<uint32_t, string> cache;
     std::map<uint32_t, RefPtr<CallReply>> pending;
+    // How each question asked ended.
+    std::map<uint32_t, AddressNameState> ends;
     RefPtr<Dependee> events;
 };
 
@@ -95,11 +126,11 @@ protected:
             names += answer->names[i];
         }
         for (uint32_t each : answer->addresses)
-            cache[each] = names;
+            keep(each, names);
         // The address asked for shows its names even when the answer does
         // not repeat it.
         if (!names.empty())
-            cache[address] = names;
+            keep(address, names);
     }
 
 private:
@@ -119,7 +150,7 @@ protected:
         request->address = address;
         return run(request.get(), callback);
     }
-    void store(uint32_t address, CallReply* reply) override { cache[address] = reply->name; }
+    void store(uint32_t address, CallReply* reply) override { keep(address, reply->name); }
 };
 
 class SnmpNameLookup : public NameLookupConvertor {
@@ -147,10 +178,11 @@ protected:
             fetch->callback = callback;
         return fetch;
     }
+    string notSent() const override { return "no SNMP profile"; }
     void store(uint32_t address, CallReply* reply) override {
         SnmpCallReply* answer = static_cast<SnmpCallReply*>(reply);
         if (!answer->replies.empty() && answer->replies[0])
-            cache[address] = snmpValueText(*answer->replies[0], nullptr, nullptr);
+            keep(address, snmpValueText(*answer->replies[0], nullptr, nullptr));
     }
 
 private:

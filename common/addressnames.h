@@ -26,6 +26,30 @@ typedef function<uint32_t()> DnsServerSource;
 // The SNMP profiles to ask with, read at each request.
 typedef function<vector<RefPtr<SnmpProfile>>()> SnmpProfileSource;
 
+// The longest name kept (bytes; longer ones are cut, ending in "..."): a
+// DNS name's own bound, which an agent's SNMP name or a server's reply
+// need not keep.
+const size_t addressNameLimit = 255;
+
+// What a look-up knows of an address's name.
+struct AddressNameState {
+    enum class Outcome {
+        // Not asked by this look-up.
+        unasked,
+        asking,
+        // The name is the convertor's text.
+        named,
+        // Answered without a name; `note` says how when the answer did.
+        none,
+        // No answer in the call's time.
+        noAnswer,
+        // The call did not run (refused, not sent); `note` says why.
+        failed,
+    };
+    Outcome outcome = Outcome::unasked;
+    string note;
+};
+
 // One of the three look-ups, which also tells what it still waits for.
 class AddressNameLookup : public Convertor {
 public:
@@ -33,6 +57,8 @@ public:
     virtual bool isAsking(uint32_t address) const = 0;
     // Questions out and not yet answered.
     virtual size_t askingCount() const = 0;
+    // How the address's question went.
+    virtual AddressNameState stateOf(uint32_t address) const = 0;
 };
 
 // The reply's names joined by ", ".

@@ -3,6 +3,7 @@
 #include "client/framework/addressactionview.h"
 
 #include "base/membercallback.h"
+#include "client/framework/deviceactions.h"
 #include "client/framework/devicemenu.h"
 #include "client/session/clientsession.h"
 #include "gui/buttonbar.h"
@@ -119,7 +120,7 @@ void AddressActionView::onChoice(MenuChoice* event) {
 void AddressActionView::run(const MenuChoice& choice) {
     // An address typed since the menu opened is the one acted on.
     DeviceTarget target{false, shownAddress()};
-    deviceMenu()->run(choice, target, pane);
+    deviceMenu()->run(choice, target, pane, ToolRunArgs());
 }
 
 RefPtr<View> createAddressActionView(const string& caption, uint32_t* member, ClientSession* session,

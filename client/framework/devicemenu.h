@@ -20,6 +20,7 @@ class Device;
 class IBase;
 class IMenu;
 class MenuChoice;
+class ToolRunArgs;
 
 // What a device menu is about: an address (0 for none), or, when byId, the
 // device of that id (BaseObject::noId for none).
@@ -53,8 +54,9 @@ public:
     // Whether the command number is one of the tools submenu last added.
     bool isTool(int command) const;
     // Runs the chosen entry for the target; the device's editor opens under
-    // the parent. Answers false when the choice is none of these entries.
-    bool run(const MenuChoice& choice, const DeviceTarget& target, IBase* parent);
+    // the parent, a tool with the arguments. Answers false when the choice
+    // is none of these entries.
+    bool run(const MenuChoice& choice, const DeviceTarget& target, IBase* parent, const ToolRunArgs& args);
 
 private:
     RefPtr<ClientSession> session;

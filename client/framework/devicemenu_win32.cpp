@@ -53,7 +53,7 @@ bool DeviceMenu::isTool(int command) const {
     return toolsMenu && command > 0 && toolsMenu->hasCommand(command);
 }
 
-bool DeviceMenu::run(const MenuChoice& choice, const DeviceTarget& target, IBase* parent) {
+bool DeviceMenu::run(const MenuChoice& choice, const DeviceTarget& target, IBase* parent, const ToolRunArgs& args) {
     int id = choice.getId();
     if (id == 0)
         return false;
@@ -65,7 +65,7 @@ bool DeviceMenu::run(const MenuChoice& choice, const DeviceTarget& target, IBase
         RefPtr<Device> device =
             target.byId ? findDevice(target) : findOrMakeDeviceByAddress(session.get(), target.value);
         if (actions && device)
-            actions->runTool(session.get(), device, uint32_t(id));
+            actions->runTool(session.get(), device, uint32_t(id), args);
         return true;
     }
     if (id == commands.addDevice) {

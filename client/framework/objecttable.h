@@ -17,6 +17,7 @@
 
 #include "base/enum.h"
 #include "base/event.h"
+#include "client/framework/deviceactions.h"
 #include "client/framework/relatedcounter.h"
 #include "common/filteredenum.h"
 #include "gui/cellrenderer.h"
@@ -96,6 +97,9 @@ public:
     // Device" for an address that no device has, and the "Tools" for it.
     void addAddressMember(size_t memberOffset);
     void addDeviceMember(size_t memberOffset);
+    // The tools of a row's menu run with these from now on: where the
+    // table's own calls ran (a scan's "From").
+    void setToolArgs(const ToolRunArgs& args) { toolArgs = args; }
     // The device a row stands for through its members, as its context menu
     // clicked in that column resolves it; -1 for none.
     uint32_t findRowDevice(BaseObject* object, int column);
@@ -221,6 +225,7 @@ private:
     RefPtr<DeviceMenu> deviceMenu;
     RefPtr<BaseObject> menuObject;
     int menuColumn = -1;
+    ToolRunArgs toolArgs;
     class Drops;
     RefPtr<Drops> drops;
     uint32_t dropDevice = BaseObject::noId;

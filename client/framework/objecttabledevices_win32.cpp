@@ -110,7 +110,7 @@ void ObjectTable::onDeviceCommand(MenuChoice* choice) {
     if (!isDeviceCommand(*choice) || !findRowTarget(menuObject.get(), menuColumn, target))
         return;
     RefPtr<ObjectTable> keep(this);
-    deviceMenu->run(*choice, target, body.get());
+    deviceMenu->run(*choice, target, body.get(), toolArgs);
 }
 
 void ObjectTable::onTableDestroyed(IEvent*) {

@@ -2,8 +2,14 @@
 
 #include "base/formatstring.h"
 #include "base/ipaddress.h"
+#include "base/textbound.h"
+#include "gui/displaytext.h"
 
 namespace {
+
+// A failure's reason comes from the server or an agent.
+const size_t scanReasonLimit = 200;
+const char* const networkExample = "such as 10.0.0.0/24";
 
 // The text as one dotted address in host order.
 bool readScanAddress(const string& text, uint32_t& address) {
@@ -22,27 +28,67 @@ string scanSeconds(uint32_t milliseconds) {
     return formatString("%.1f s", double(milliseconds) / 1000.0);
 }
 
+// "10.0.0.0/24": the network's hosts, without its network and broadcast
+// addresses unless it has no others. False when the text is no network.
+bool readScanNetwork(const string& text, ScanRange& range) {
+    size_t slash = text.find('/');
+    if (slash == string::npos)
+        return false;
+    string prefixText = text.substr(slash + 1);
+    if (prefixText.empty() || prefixText.size() > 2)
+        return false;
+    unsigned prefix = 0;
+    for (char digit : prefixText) {
+        if (digit < '0' || digit > '9')
+            return false;
+        prefix = prefix * 10 + unsigned(digit - '0');
+    }
+    uint32_t address = 0;
+    if (prefix > 32 || !readScanAddress(text.substr(0, slash), address))
+        return false;
+    uint32_t mask = prefix ? ~uint32_t(0) << (32 - prefix) : 0;
+    range.first = address & mask;
+    range.last = range.first | ~mask;
+    if (prefix < 31) {
+        ++range.first;
+        --range.last;
+    }
+    return true;
+}
+
+string withReason(const string& reason) {
+    return reason.empty() ? string() : " (" + isolatedName(reason) + ")";
+}
+
 }  // namespace
 
 bool parseScanRange(const string& firstText, const string& lastText, ScanRange& range, string& message) {
     ScanRange read;
-    if (!readScanAddress(firstText, read.first)) {
-        message = "The first address \"" + firstText + "\" is not an IPv4 address.";
+    bool network = readScanNetwork(firstText, read);
+    if (network && !lastText.empty()) {
+        message = "First \"" + firstText + "\" is a network: leave Last empty to scan it, or give First and Last "
+                  "as two addresses.";
         return false;
     }
-    read.last = read.first;
+    if (!network) {
+        if (!readScanAddress(firstText, read.first)) {
+            message = "First \"" + firstText + "\" is neither an IPv4 address nor a network " + networkExample + ".";
+            return false;
+        }
+        read.last = read.first;
+    }
     if (!lastText.empty() && !readScanAddress(lastText, read.last)) {
-        message = "The last address \"" + lastText + "\" is not an IPv4 address.";
+        message = "Last \"" + lastText + "\" is not an IPv4 address; a network " + networkExample +
+                  " goes in First, with Last empty.";
         return false;
     }
     if (read.last < read.first) {
-        message = "The last address " + hostOrderText(read.last) + " comes before the first " +
-                  hostOrderText(read.first) + ".";
+        message = "Last " + hostOrderText(read.last) + " comes before First " + hostOrderText(read.first) + ".";
         return false;
     }
     if (read.count() > scanMaximumCount) {
         message = "The range " + scanRangeText(read) + " holds " + groupedCount(read.count()) +
-                  " addresses; a scan takes at most " + groupedCount(scanMaximumCount) + ".";
+                  " addresses; a scan takes at most " + groupedCount(scanMaximumCount) + " (a /16).";
         return false;
     }
     range = read;
@@ -85,26 +131,58 @@ uint32_t ScanSweep::sendNext() {
     return address;
 }
 
-void ScanSweep::finished(bool answer) {
+void ScanSweep::finished(End end, const string& why) {
     if (inFlight)
         --inFlight;
-    if (answer)
+    if (end == End::answered)
         ++answered;
+    if (end != End::failed)
+        return;
+    if (!failed++)
+        reason = boundedText(why.empty() ? string("failed") : why, scanReasonLimit);
 }
 
 string ScanSweep::progressLine() const {
-    return "Scanning " + scanRangeText(range) + ": " + groupedCount(sent) + " of " + groupedCount(range.count()) +
-           " sent, " + groupedCount(answered) + " answered";
+    string line = "Scanning " + scanRangeText(range) + ": " + groupedCount(sent) + " of " +
+                  groupedCount(range.count()) + " sent, " + groupedCount(answered) + " answered";
+    if (failed)
+        line += ", " + groupedCount(failed) + " failed" + withReason(reason);
+    return line;
 }
 
-string ScanSweep::doneLine(uint32_t milliseconds) const {
-    return "Done: " + groupedCount(answered) + " of " + groupedCount(range.count()) + " answered in " +
-           scanSeconds(milliseconds);
+string ScanSweep::doneLine(uint32_t milliseconds, uint32_t namesMilliseconds) const {
+    string line = "Done: " + groupedCount(answered) + " of " + groupedCount(range.count()) + " answered in " +
+                  scanSeconds(milliseconds);
+    if (failed)
+        line += "; " + groupedCount(failed) + " failed" + withReason(reason);
+    if (namesMilliseconds)
+        line += "; names in " + scanSeconds(namesMilliseconds);
+    return line;
 }
 
-string ScanSweep::stoppedLine(uint32_t milliseconds) const {
-    return "Stopped: " + groupedCount(sent) + " of " + groupedCount(range.count()) + " sent, " +
-           groupedCount(answered) + " answered in " + scanSeconds(milliseconds);
+string ScanSweep::sweptLine(uint32_t milliseconds, size_t asking) const {
+    string line = "Swept: " + groupedCount(answered) + " of " + groupedCount(range.count()) + " answered in " +
+                  scanSeconds(milliseconds);
+    if (failed)
+        line += "; " + groupedCount(failed) + " failed" + withReason(reason);
+    return line + "; asking the names of " + groupedCount(asking);
+}
+
+string ScanSweep::stoppedLine(uint32_t milliseconds, size_t namesCut) const {
+    if (sent == range.count() && inFlight == 0)
+        return "Stopped: " + groupedCount(answered) + " of " + groupedCount(range.count()) + " answered in " +
+               scanSeconds(milliseconds) + "; the names of " + groupedCount(namesCut) +
+               " not asked or not answered";
+    string line = "Stopped: " + groupedCount(sent) + " of " + groupedCount(range.count()) + " sent, " +
+                  groupedCount(answered) + " answered";
+    if (failed)
+        line += ", " + groupedCount(failed) + " failed" + withReason(reason);
+    return line + " in " + scanSeconds(milliseconds);
+}
+
+string ScanSweep::failedLine(uint32_t milliseconds) const {
+    return "Failed: all " + groupedCount(failed) + " pings failed in " + scanSeconds(milliseconds) + ": " +
+           isolatedName(reason);
 }
 
 uint32_t LookupQueue::take() {

@@ -9,15 +9,15 @@
 #include "net/resolver.h"
 #include "net/snmpprofile.h"
 
-SnmpProfileSource sessionSnmpProfiles(Session* session) {
+SnmpProfileSource sessionSnmpProfiles(Session* session, uint32_t profileId) {
     RefPtr<Session> held(session);
-    return [held]() {
+    return [held, profileId]() {
         vector<RefPtr<SnmpProfile>> found;
         MirrorRegistry* mirrors = held ? held->registry() : nullptr;
         AMirror* configs = mirrors ? getMirror<Config>(mirrors) : nullptr;
         const Config* config = configs ? static_cast<const Config*>(configs->next(nullptr)) : nullptr;
         AMirror* all = mirrors ? getMirror<SnmpProfile>(mirrors) : nullptr;
-        if (SnmpProfile* profile = getSnmpProfile(config, all, uint32_t(-1)))
+        if (SnmpProfile* profile = getSnmpProfile(config, all, profileId))
             found.push_back(profile);
         return found;
     };

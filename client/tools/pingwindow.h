@@ -11,6 +11,7 @@
 
 #include "base/timerslot.h"
 #include "client/tools/probestatistics.h"
+#include "client/framework/deviceactions.h"
 #include "client/tools/probewindow.h"
 #include "common/typedmap.h"
 #include "net/call.h"
@@ -61,12 +62,12 @@ private:
     vector<RefPtr<CallReply>> outstanding;
     PingStatistics statistics;
     bool running = false;
-    uint32_t from = uint32_t(-1);
     uint32_t interval = 1000;
     uint32_t timeout = minimumTimeout;
     uint32_t rowLimit = defaultRowLimit;
 };
 
 // Brings the open ping window of the address forward, or opens one (which
-// starts at once unless the address is 0.0.0.0).
-void openPingWindow(ClientSession* session, uint32_t address);
+// starts at once unless the address is 0.0.0.0); an agent in the arguments
+// is where its calls run ("From").
+void openPingWindow(ClientSession* session, uint32_t address, const ToolRunArgs& args = ToolRunArgs());

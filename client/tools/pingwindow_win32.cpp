@@ -165,7 +165,7 @@ void PingWindow::showStatistics() {
         setStatus(statistics.line());
 }
 
-void openPingWindow(ClientSession* session, uint32_t address) {
+void openPingWindow(ClientSession* session, uint32_t address, const ToolRunArgs& args) {
     WindowSettings* windows = session ? session->windowSettings() : nullptr;
     if (!windows)
         return;
@@ -173,6 +173,8 @@ void openPingWindow(ClientSession* session, uint32_t address) {
         return;
     RefPtr<PingWindow> window = new PingWindow(session, address);
     windows->addWindow(window.get(), "ping", int(address), 0);
+    if (args.hasAgent())
+        window->setFrom(args.agent());
     if (address != 0)
         window->start();
 }

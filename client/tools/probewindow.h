@@ -45,6 +45,10 @@ public:
 
     virtual void start() = 0;
     virtual void stop() = 0;
+    // "From": where the tool's calls run from the next start on (the
+    // agentID: 0 this client, -1 the server), shown in its form.
+    void setFrom(uint32_t agent);
+    uint32_t getFrom() const { return from; }
     // Stops, then destroys the window.
     void close();
 
@@ -78,6 +82,8 @@ protected:
 
     RefPtr<ClientSession> session;
     RefPtr<SubscriptionList> subscriptions;
+    // The form's "From".
+    uint32_t from = uint32_t(-1);
 
 private:
     void onButton(ButtonBarClick* click);

@@ -109,6 +109,12 @@ void ProbeWindow::dropHeldPaint(IWindow* window) {
         ValidateRect(window->getHandle(), nullptr);
 }
 
+void ProbeWindow::setFrom(uint32_t agent) {
+    from = agent;
+    for (const RefPtr<ObjectForm>& form : forms)
+        form->load();
+}
+
 void ProbeWindow::close() {
     RefPtr<ProbeWindow> hold(this);
     stop();

@@ -6,14 +6,18 @@
 #include "base/convertor.h"
 #include "base/idlework.h"
 #include "base/ipaddress.h"
+#include "base/message.h"
 #include "base/objectinterface.h"
 #include "client/framework/clientcells.h"
+#include "client/framework/deviceactions.h"
 #include "client/framework/formfields.h"
 #include "client/framework/objectform.h"
 #include "client/framework/objecttable.h"
 #include "client/session/clientsession.h"
 #include "client/tools/devicelookups.h"
 #include "client/tools/hostnames.h"
+#include "client/tools/probestatistics.h"
+#include "client/tools/toolframe.h"
 #include "gui/cellfactories.h"
 #include "gui/choiceview.h"
 #include "gui/fieldview.h"
@@ -30,11 +34,6 @@ const vector<uint32_t> scanTimeoutPresets = {100, 200, 500, 1000, 2000, 5000, 10
 const vector<uint32_t> scanInFlightPresets = {1, 8, 16, 32, 64, 128, 256, 512, 1024};
 // The status line is rewritten at most this often while pings stream in.
 const uint32_t scanStatusPause = 100;
-// Pings sent in one turn of the loop: a thousand at once would hold it 20 ms
-// and more. The first go out in Start's own turn, the rest in idle slices
-// of fewer, between the answers' bursts.
-const unsigned scanFirstSends = 256;
-const unsigned scanSendsPerSlice = 32;
 
 // The address a name look-up asks about (network order).
 uint32_t lookupAddress(CallRequest* request) {
@@ -50,11 +49,30 @@ uint32_t lookupAddress(CallRequest* request) {
     }
 }
 
+// A name cell: the name, or what became of its question.
+string nameCell(AddressNameLookup* names, uint32_t address) {
+    AddressNameState state = names->stateOf(address);
+    switch (state.outcome) {
+    case AddressNameState::Outcome::named:
+        return names->toString(&address);
+    case AddressNameState::Outcome::none:
+        return state.note.empty() ? string("(none)") : "(none: " + state.note + ")";
+    case AddressNameState::Outcome::noAnswer:
+        return "(no answer)";
+    case AddressNameState::Outcome::failed:
+        return "(failed: " + state.note + ")";
+    default:
+        return "(pending)";
+    }
+}
+
+const char* const stoppedCell = "(stopped)";
+
 }  // namespace
 
 ScanWindow::ScanWindow(ClientSession* session, uint32_t address)
     : ProbeWindow(session, "Scan", 2), settings(new Settings), request(new PingCallRequest),
-      rows(new TypedMap<ScanRow>), sender(new IdleWork([this] { return sendSlice(scanSendsPerSlice); })) {
+      rows(new TypedMap<ScanRow>), worker(new IdleWork([this] { return workSlice(); })) {
     request->requestType = CALL_PING;
     request->agentID = uint32_t(-1);
     request->timeout = timeout;
@@ -70,8 +88,10 @@ ScanWindow::ScanWindow(ClientSession* session, uint32_t address)
     ObjectForm* first = addForm(settings.get());
     if (session)
         first->addView(createComboView("From", &from, createToolAgentChoiceList(session), false));
-    first->addView(createTextFieldView("First", &settings->first, 0, 64));
-    first->addView(createTextFieldView("Last", &settings->last, 0, 64));
+    first->addView(createTextFieldView("First", &settings->first, 0, 64), "address or network (10.0.0.0/24)");
+    first->addView(createTextFieldView("Last", &settings->last, 0, 64), "address, or empty");
+    if (session)
+        first->addView(createComboView("SNMP Profile", &profileId, snmpProfileChoices(session), false));
     ObjectForm* second = addForm(request.get());
     second->addView(createNumberSelectField("Timeout", &timeout, session, 100, 60000, false, scanTimeoutPresets),
                     "ms");
@@ -79,12 +99,16 @@ ScanWindow::ScanWindow(ClientSession* session, uint32_t address)
         createNumberSelectField("Packet Size", &request->size, session, 28, 65535, false, pingSizePresets()),
         "bytes");
     second->addView(createNumberSelectField("At Once", &inFlight, session, 1, scanMaximumInFlight, false,
-                                            scanInFlightPresets));
+                                            scanInFlightPresets),
+                    "pings out together (a /24 in one time-out: 254)");
 
     ObjectTable* table = addTable(rows->enumeration(), "Scan", 5);
     table->addColumn(createIpAddressCell(uint32_t(memberOffset(&ScanRow::address)), session), "Address",
                      ColumnArgs(100));
-    table->addColumn(createNumberCell(uint32_t(memberOffset(&ScanRow::time)), 10), "Time", ColumnArgs(50));
+    // Shown as text ("<1 ms"), sorted as the number it is.
+    table->addColumn(createOrderedCell(createTextCell(uint32_t(memberOffset(&ScanRow::timeText))),
+                                       createNumberCell(uint32_t(memberOffset(&ScanRow::time)), 10)),
+                     "Time", ColumnArgs(50));
     table->addColumn(createTextCell(uint32_t(memberOffset(&ScanRow::dnsName))), "DNS", ColumnArgs(100));
     table->addColumn(createTextCell(uint32_t(memberOffset(&ScanRow::snmpName))), "SNMP", ColumnArgs(100));
     table->addColumn(createTextCell(uint32_t(memberOffset(&ScanRow::netbiosName))), "Netbios", ColumnArgs(100));
@@ -94,14 +118,38 @@ ScanWindow::ScanWindow(ClientSession* session, uint32_t address)
 }
 
 ScanWindow::~ScanWindow() {
-    sender->stop();
+    worker->stop();
     pings.clear();
+}
+
+void ScanWindow::loadState(const Message& state) {
+    ProbeWindow::loadState(state);
+    from = state.getU32("from", from);
+    profileId = state.getU32("snmpProfile", profileId);
+    timeout = state.getU32("timeout", timeout);
+    inFlight = state.getU32("atOnce", inFlight);
+    if (inFlight < 1 || inFlight > scanMaximumInFlight)
+        inFlight = scanDefaultInFlight;
+    getForm(0)->load();
+    getForm(1)->load();
+}
+
+void ScanWindow::saveState(Message& state) {
+    ProbeWindow::saveState(state);
+    state.setU32("from", from);
+    state.setU32("snmpProfile", profileId);
+    state.setU32("timeout", timeout);
+    state.setU32("atOnce", inFlight);
 }
 
 void ScanWindow::start() {
     RefPtr<ScanWindow> hold(this);
     stop();
+    // Nothing of the last scan stays under a range that was not scanned.
     refusal = string();
+    rows->reset();
+    setStatus(string());
+    getFrame()->getWindow()->setText("Scan");
     if (!getForm(0)->apply(false) || !getForm(1)->apply(false))
         return;
     ScanRange range;
@@ -112,8 +160,12 @@ void ScanWindow::start() {
     getFrame()->getWindow()->setText(string("Scan") + " " + scanRangeText(range));
     setRunningButtons(true);
     running = true;
-    rows->reset();
     sweep = ScanSweep(range, inFlight);
+    swept = false;
+    answers.clear();
+    answersAt = 0;
+    scanFrom = from;
+    getTable()->setToolArgs(ToolRunArgs().from(scanFrom));
     // Without a session everything runs here.
     run = sessionCallRunner(session.get());
     if (!run)
@@ -124,13 +176,16 @@ void ScanWindow::start() {
     // Read once a scan: asking the system costs a millisecond or more a time.
     uint32_t dnsServer = getDnsServer();
     dnsNames = createDnsNameLookupConvertor(from, [dnsServer] { return dnsServer; }, runner);
-    snmpNames = createSnmpNameLookupConvertor(from, sessionSnmpProfiles(session.get()), runner);
+    snmpNames = createSnmpNameLookupConvertor(from, sessionSnmpProfiles(session.get(), profileId), runner);
     netbiosNames = createNetbiosNameLookupConvertor(from, runner);
+    // The names are asked with the bound of this Start's form.
+    lookups = LookupQueue(inFlight);
     startTick = getTickMillis();
     setStatus(sweep.progressLine());
-    // At once, not after the repaint that Start's changes ask for.
-    if (sendSlice(scanFirstSends))
-        sender->start();
+    // The first pings go in Start's own turn, not after the repaint that
+    // Start's changes ask for; the rest in the loop's next turns.
+    if (workSlice())
+        worker->start();
     showProgress();
 }
 
@@ -146,11 +201,30 @@ void ScanWindow::setScan(const string& first, const string& last, uint32_t agent
 }
 
 void ScanWindow::stop() {
-    sender->stop();
+    worker->stop();
     statusTimer.stop();
     bool wasSweeping = running && !sweep.complete();
     // Letting go of the replies cancels their callbacks.
     pings.clear();
+    // The answers not shown yet still get their rows: they came.
+    while (running && answersAt < answers.size()) {
+        addRow(answers[answersAt].offset, answers[answersAt].time);
+        ++answersAt;
+    }
+    size_t namesCut = running && !wasSweeping ? namesAsked.size() + lookups.waitingCount() : 0;
+    // The cells still waiting for a name say it will not come.
+    if (running && dnsNames)
+        for (BaseObject* at = rows->next(nullptr); at; at = rows->next(at)) {
+            ScanRow* row = static_cast<ScanRow*>(at);
+            bool changed = false;
+            for (string* cell : {&row->dnsName, &row->snmpName, &row->netbiosName})
+                if (*cell == "(pending)") {
+                    *cell = stoppedCell;
+                    changed = true;
+                }
+            if (changed)
+                rows->changed(row);
+        }
     dropLookups();
     if (!running)
         return;
@@ -158,9 +232,10 @@ void ScanWindow::stop() {
     if (isDestroyed())
         return;
     setRunningButtons(false);
-    // A finished sweep keeps its line; names not come yet stay empty.
     if (wasSweeping)
         setStatus(sweep.stoppedLine(getTickMillis() - startTick));
+    else if (namesCut)
+        setStatus(sweep.stoppedLine(sweepMillis, namesCut));
 }
 
 void ScanWindow::dropLookups() {
@@ -178,18 +253,24 @@ size_t ScanWindow::outstandingCount() const {
     return count;
 }
 
-void ScanWindow::sendPings() {
-    if (sweep.canSend())
-        sender->start();
-}
-
-bool ScanWindow::sendSlice(unsigned most) {
+bool ScanWindow::workSlice() {
     RefPtr<ScanWindow> hold(this);
     if (!running)
         return false;
-    request->agentID = from;
+    // The answers' rows first: they are what a person waits for.
+    while (answersAt < answers.size() && turn.goOn()) {
+        addRow(answers[answersAt].offset, answers[answersAt].time);
+        lookups.add(byteSwap32(sweep.getRange().first + answers[answersAt].offset));
+        ++answersAt;
+    }
+    if (answersAt == answers.size()) {
+        answers.clear();
+        answersAt = 0;
+    }
+    askNames();
+    request->agentID = scanFrom;
     request->timeout = timeout;
-    for (unsigned sent = 0; sent < most && sweep.canSend(); ++sent) {
+    while (sweep.canSend() && turn.goOn()) {
         uint32_t address = sweep.sendNext();
         uint32_t offset = address - sweep.getRange().first;
         request->host = byteSwap32(address);
@@ -198,26 +279,33 @@ bool ScanWindow::sendSlice(unsigned most) {
         if (reply)
             pings[offset] = reply;
         else
-            sweep.finished(false);
+            sweep.finished(ScanSweep::End::failed, "not sent");
     }
     // Nothing to wait for when no call could start.
     if (sweep.complete())
         showProgress();
-    return sweep.canSend();
+    endWhenIdle();
+    return running && (answersAt < answers.size() || sweep.canSend() || lookups.canTake());
 }
 
 void ScanWindow::onPing(uint32_t offset, CallReply* reply) {
     RefPtr<CallReply> held(reply);
     RefPtr<ScanWindow> hold(this);
     pings.erase(offset);
-    bool answered = reply->error == CALL_SUCCESS;
-    sweep.finished(answered);
-    if (answered) {
-        addRow(offset, reply->duration);
-        lookups.add(byteSwap32(sweep.getRange().first + offset));
-        askNames();
+    // A failed call did not reach the address: the server or agent refused
+    // it, or it could not be sent. Every other error is the address's
+    // silence (a time-out, an ICMP error).
+    if (reply->error == CALL_SUCCESS) {
+        sweep.finished(ScanSweep::End::answered);
+        answers.push_back(Answer{offset, reply->duration});
+    } else if (reply->error == CALL_FAILED) {
+        sweep.finished(ScanSweep::End::failed, reply->errorString);
+    } else {
+        sweep.finished(ScanSweep::End::silent);
     }
-    sendPings();
+    // The rows, the names and the next pings go in the loop's turns.
+    if (!worker->started())
+        worker->start();
     showProgress();
 }
 
@@ -227,16 +315,20 @@ void ScanWindow::addRow(uint32_t offset, uint32_t time) {
     row->id = offset;
     row->address = byteSwap32(sweep.getRange().first + offset);
     row->time = time;
+    row->timeText = pingTimeText(time);
+    row->dnsName = row->snmpName = row->netbiosName = "(pending)";
     rows->add(row.get());
 }
 
 void ScanWindow::askNames() {
-    while (lookups.canTake() && dnsNames) {
+    while (lookups.canTake() && dnsNames && turn.goOn()) {
         uint32_t address = lookups.take();
         namesAsked.insert(address);
         dnsNames->toString(&address);
         snmpNames->toString(&address);
         netbiosNames->toString(&address);
+        // A look-up that could not start has its end already.
+        showNames(address);
         namesCame(address);
     }
 }
@@ -264,8 +356,9 @@ void ScanWindow::onLookup(uint32_t address, CallReply* reply, const function<voi
     if (callback)
         callback(reply);
     showNames(address);
-    if (namesCame(address))
-        askNames();
+    if (namesCame(address) && !worker->started())
+        worker->start();
+    showProgress();
     endWhenIdle();
 }
 
@@ -273,9 +366,9 @@ void ScanWindow::showNames(uint32_t address) {
     ScanRow* row = rows->get(byteSwap32(address) - sweep.getRange().first);
     if (!row || !dnsNames)
         return;
-    string dns = dnsNames->toString(&address);
-    string snmp = snmpNames->toString(&address);
-    string netbios = netbiosNames->toString(&address);
+    string dns = nameCell(dnsNames.get(), address);
+    string snmp = nameCell(snmpNames.get(), address);
+    string netbios = nameCell(netbiosNames.get(), address);
     if (dns == row->dnsName && snmp == row->snmpName && netbios == row->netbiosName)
         return;
     row->dnsName = dns;
@@ -285,9 +378,11 @@ void ScanWindow::showNames(uint32_t address) {
 }
 
 void ScanWindow::showProgress() {
-    if (sweep.complete()) {
+    if (sweep.complete() && !swept) {
+        swept = true;
+        sweepMillis = getTickMillis() - startTick;
         statusTimer.stop();
-        setStatus(sweep.doneLine(getTickMillis() - startTick));
+        showSwept();
         endWhenIdle();
         return;
     }
@@ -295,20 +390,49 @@ void ScanWindow::showProgress() {
         return;
     statusTimer.start(scanStatusPause, [this] {
         RefPtr<ScanWindow> hold(this);
-        if (running && !sweep.complete() && !isDestroyed())
+        if (!running || isDestroyed())
+            return;
+        if (swept)
+            showSwept();
+        else
             setStatus(sweep.progressLine());
     });
 }
 
-void ScanWindow::endWhenIdle() {
-    if (!running || !sweep.complete() || !lookups.idle())
+void ScanWindow::showSwept() {
+    if (!running || isDestroyed())
         return;
-    running = false;
-    if (!isDestroyed())
-        setRunningButtons(false);
+    if (sweep.allFailed()) {
+        setStatus(sweep.failedLine(sweepMillis));
+        return;
+    }
+    size_t asking = namesAsked.size() + lookups.waitingCount() + (answers.size() - answersAt);
+    if (asking)
+        setStatus(sweep.sweptLine(sweepMillis, asking));
 }
 
-void openScanWindow(ClientSession* session, uint32_t address) {
+void ScanWindow::endWhenIdle() {
+    if (!running || !sweep.complete() || answersAt < answers.size() || !lookups.idle())
+        return;
+    running = false;
+    worker->stop();
+    if (isDestroyed())
+        return;
+    setRunningButtons(false);
+    if (sweep.allFailed()) {
+        setStatus(sweep.failedLine(sweepMillis));
+        showMessageBox(getFrame(), "Scan",
+                       "No address of " + scanRangeText(sweep.getRange()) + " was pinged: every ping failed (" +
+                           sweep.failureReason() + ").",
+                       nullptr);
+        return;
+    }
+    uint32_t total = getTickMillis() - startTick;
+    // The names' time is said when they took longer than the sweep.
+    setStatus(sweep.doneLine(sweepMillis, total > sweepMillis + 50 ? total : 0));
+}
+
+void openScanWindow(ClientSession* session, uint32_t address, const ToolRunArgs& args) {
     WindowSettings* windows = session ? session->windowSettings() : nullptr;
     if (!windows)
         return;
@@ -316,4 +440,6 @@ void openScanWindow(ClientSession* session, uint32_t address) {
         return;
     RefPtr<ScanWindow> window = new ScanWindow(session, address);
     windows->addWindow(window.get(), "scan", int(address), 0);
+    if (args.hasAgent())
+        window->setFrom(args.agent());
 }

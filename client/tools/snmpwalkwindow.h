@@ -15,6 +15,7 @@
 // tracker keeps one window an address.
 
 #include "base/timerslot.h"
+#include "client/framework/deviceactions.h"
 #include "client/tools/probewindow.h"
 #include "net/call.h"
 #include "net/snmpwalk.h"
@@ -109,7 +110,6 @@ private:
     RefPtr<TabbedPane> tabs;
     vector<RefPtr<ObjectTable>> tables;
     RefPtr<BaseObject> menuRow;
-    uint32_t from = uint32_t(-1);
     uint32_t profileId = uint32_t(-1);
     uint32_t type = uint32_t(SnmpWalkType::all);
     vector<uint32_t> walkOid;
@@ -119,5 +119,7 @@ private:
 };
 
 // Brings the open walk window of the address forward, or opens one (which
-// starts at once unless the address is 0.0.0.0).
-void openSnmpWalkWindow(ClientSession* session, uint32_t address, uint32_t profileId);
+// starts at once unless the address is 0.0.0.0); an agent in the arguments
+// is where it walks from ("From") in place of the device's agent.
+void openSnmpWalkWindow(ClientSession* session, uint32_t address, uint32_t profileId,
+                        const ToolRunArgs& args = ToolRunArgs());

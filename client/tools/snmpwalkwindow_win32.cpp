@@ -81,16 +81,6 @@ const Config* configOf(ClientSession* session) {
     return configs ? static_cast<const Config*>(configs->next(nullptr)) : nullptr;
 }
 
-// "default" (-1), then the session's profiles as they are now.
-IEnum* profileChoices(ClientSession* session) {
-    FixedItemsEnum* choices = new FixedItemsEnum;
-    choices->add(new BaseObject(uint32_t(-1), "default"));
-    if (AMirror* profiles = mirrorOf<SnmpProfile>(session))
-        for (BaseObject* at = profiles->next(nullptr); at; at = profiles->next(at))
-            choices->add(new BaseObject(at->id, at->name));
-    return choices;
-}
-
 uint32_t walkRowPicture(BaseObject* row) {
     return static_cast<SnmpWalkRow*>(row)->pictureId();
 }
@@ -126,7 +116,7 @@ SnmpWalkWindow::SnmpWalkWindow(ClientSession* session, uint32_t address, uint32_
     if (session)
         first->addView(createComboView("From", &from, createToolAgentChoiceList(session), false));
     first->addView(createAddressActionView("To", &request->address, session, false));
-    first->addView(createComboView("Profile", &profileId, RefPtr<IEnum>(profileChoices(session)), false));
+    first->addView(createComboView("Profile", &profileId, snmpProfileChoices(session), false));
     first->addView(createRadioView("Type", &type, getEnum(snmpWalkTypeChoices), true));
     first->addView(createOidField("Oid", &walkOid, session, false));
     ObjectForm* second = addForm(request.get());
@@ -445,7 +435,7 @@ void SnmpWalkWindow::onTableActivated(RowEvent* event) {
         openSnmpTableWindow(session.get(), request->address, profileId, from, row->entryNodeId);
 }
 
-void openSnmpWalkWindow(ClientSession* session, uint32_t address, uint32_t profileId) {
+void openSnmpWalkWindow(ClientSession* session, uint32_t address, uint32_t profileId, const ToolRunArgs& args) {
     WindowSettings* windows = session ? session->windowSettings() : nullptr;
     if (!windows)
         return;
@@ -453,6 +443,8 @@ void openSnmpWalkWindow(ClientSession* session, uint32_t address, uint32_t profi
         return;
     RefPtr<SnmpWalkWindow> window = new SnmpWalkWindow(session, address, profileId);
     windows->addWindow(window.get(), "snmpwalk", int(address), 0);
+    if (args.hasAgent())
+        window->setFrom(args.agent());
     if (address != 0)
         window->start();
 }

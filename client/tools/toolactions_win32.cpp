@@ -16,8 +16,8 @@ namespace {
 
 class ToolActions : public DeviceActions {
 public:
-    void runTool(ClientSession* session, Device* device, uint32_t toolId) override {
-        ::runTool(session, device, toolId);
+    void runTool(ClientSession* session, Device* device, uint32_t toolId, const ToolRunArgs& args) override {
+        ::runTool(session, device, toolId, args);
     }
     void showDeviceOnMap(ClientSession* session, uint32_t deviceId) override {
         ::showDeviceOnMap(session, deviceId);

@@ -5,14 +5,17 @@
 #include "base/subscriptionlist.h"
 #include "client/session/clientsession.h"
 #include "common/amirror.h"
+#include "common/config.h"
 #include "common/devicetypes.h"
 #include "common/filteredenum.h"
 #include "common/mirrorregistry.h"
 #include "common/objectfilter.h"
+#include "common/snmpprofilelookup.h"
 #include "gui/buttonbar.h"
 #include "gui/topwindow.h"
 #include "gui/window.h"
 #include "net/pendingreply.h"
+#include "net/snmpprofile.h"
 #include "core/vector.h"
 
 void showAtPreferredSize(TopWindow* frame) {
@@ -51,6 +54,25 @@ BaseObject* FixedItemsEnum::next(BaseObject* item) {
         if (items[at].get() == item)
             return items[at + 1].get();
     return nullptr;
+}
+
+RefPtr<IEnum> snmpProfileChoices(ClientSession* session) {
+    RefPtr<FixedItemsEnum> choices = new FixedItemsEnum;
+    MirrorRegistry* mirrors = session ? session->registry() : nullptr;
+    AMirror* profiles = mirrors ? getMirror<SnmpProfile>(mirrors) : nullptr;
+    AMirror* configs = mirrors ? getMirror<Config>(mirrors) : nullptr;
+    const Config* config = configs ? static_cast<const Config*>(configs->next(nullptr)) : nullptr;
+    // Which profile "default" asks with is said: one without a community
+    // would make every answer look like silence.
+    string name = "default";
+    SnmpProfile* standing = getSnmpProfile(config, profiles, uint32_t(-1));
+    if (standing && !standing->name.empty() && standing->name != "default")
+        name += " (" + standing->name + ")";
+    choices->add(new BaseObject(uint32_t(-1), name));
+    if (profiles)
+        for (BaseObject* at = profiles->next(nullptr); at; at = profiles->next(at))
+            choices->add(new BaseObject(at->id, at->name));
+    return choices;
 }
 
 void keepStartPending(PendingReply* start) {

@@ -3,6 +3,7 @@
 // the configuration tool as a second process of this program, and the
 // commands of execute tools built from their templates.
 
+#include "client/framework/deviceactions.h"
 #include "core/text.h"
 
 #include <stdint.h>
@@ -17,7 +18,9 @@ class Device;
 // tool, or runs the execute tool's command. Unknown ids do nothing. The
 // router tools (terminal, remote connection, traffic monitor, bandwidth
 // test) need a managed router: for another device a message box says so.
-void runTool(ClientSession* session, Device* device, uint32_t toolId);
+// An agent in the arguments is where a new ping, traceroute, scan or SNMP
+// walk window runs its calls.
+void runTool(ClientSession* session, Device* device, uint32_t toolId, const ToolRunArgs& args = ToolRunArgs());
 
 // Opens the command's file with the shell's "open" verb and the rest as its
 // parameters (client/tools/commandtemplate.h: splitCommand). The log shows

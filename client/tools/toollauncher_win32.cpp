@@ -152,7 +152,7 @@ void runCommand(ClientSession* session, Device* device, Tool* tool) {
 
 }  // namespace
 
-void runTool(ClientSession* session, Device* device, uint32_t toolId) {
+void runTool(ClientSession* session, Device* device, uint32_t toolId, const ToolRunArgs& args) {
     AMirror* tools = session ? getMirror<Tool>(session->registry()) : nullptr;
     Tool* tool = tools ? static_cast<Tool*>(tools->find(toolId)) : nullptr;
     if (!tool || !device)
@@ -169,10 +169,10 @@ void runTool(ClientSession* session, Device* device, uint32_t toolId) {
     }
     switch (ToolType(type)) {
     case ToolType::ping:
-        openPingWindow(session, address);
+        openPingWindow(session, address, args);
         break;
     case ToolType::traceroute:
-        openTracerouteWindow(session, address);
+        openTracerouteWindow(session, address, args);
         break;
     case ToolType::quorbe: {
         string problem;
@@ -193,10 +193,10 @@ void runTool(ClientSession* session, Device* device, uint32_t toolId) {
         openBtest(session, device, BaseObject::noId);
         break;
     case ToolType::scan:
-        openScanWindow(session, address);
+        openScanWindow(session, address, args);
         break;
     case ToolType::snmpwalk:
-        openSnmpWalkWindow(session, address, device->snmpProfileID);
+        openSnmpWalkWindow(session, address, device->snmpProfileID, args);
         break;
     case ToolType::spectralScan:
         openSpectralScan(session, device, BaseObject::noId);

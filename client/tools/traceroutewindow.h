@@ -6,6 +6,7 @@
 // or host unreachable or the probe filtered, after the step with TTL 255,
 // or on Stop; a silent step gets its error row and the next TTL is tried.
 
+#include "client/framework/deviceactions.h"
 #include "client/tools/probewindow.h"
 #include "common/typedmap.h"
 #include "net/call.h"
@@ -45,11 +46,11 @@ private:
     RefPtr<PingCallRequest> request;
     RefPtr<TypedMap<HopRow>> rows;
     RefPtr<CallReply> outstanding;
-    uint32_t from = uint32_t(-1);
     uint32_t timeout = 10000;
     int32_t hop = -1;
 };
 
 // Brings the open traceroute of the address forward, or opens one (which
-// starts at once unless the address is 0.0.0.0).
-void openTracerouteWindow(ClientSession* session, uint32_t address);
+// starts at once unless the address is 0.0.0.0); an agent in the arguments
+// is where its calls run ("From").
+void openTracerouteWindow(ClientSession* session, uint32_t address, const ToolRunArgs& args = ToolRunArgs());

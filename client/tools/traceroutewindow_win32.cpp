@@ -149,7 +149,7 @@ void TracerouteWindow::finish() {
     setRunningButtons(false);
 }
 
-void openTracerouteWindow(ClientSession* session, uint32_t address) {
+void openTracerouteWindow(ClientSession* session, uint32_t address, const ToolRunArgs& args) {
     WindowSettings* windows = session ? session->windowSettings() : nullptr;
     if (!windows)
         return;
@@ -157,6 +157,8 @@ void openTracerouteWindow(ClientSession* session, uint32_t address) {
         return;
     RefPtr<TracerouteWindow> window = new TracerouteWindow(session, address);
     windows->addWindow(window.get(), "traceroute", int(address), 0);
+    if (args.hasAgent())
+        window->setFrom(args.agent());
     if (address != 0)
         window->start();
 }

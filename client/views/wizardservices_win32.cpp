@@ -46,9 +46,9 @@ public:
 class WizardDeviceActions : public DeviceActions {
 public:
     explicit WizardDeviceActions(DeviceActions* tools) : tools(tools) {}
-    void runTool(ClientSession* session, Device* device, uint32_t toolId) override {
+    void runTool(ClientSession* session, Device* device, uint32_t toolId, const ToolRunArgs& args) override {
         if (tools)
-            tools->runTool(session, device, toolId);
+            tools->runTool(session, device, toolId, args);
     }
     void showDeviceOnMap(ClientSession* session, uint32_t deviceId) override {
         if (tools)

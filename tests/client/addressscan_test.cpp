@@ -37,14 +37,38 @@ TEST_CASE("Scan ranges: read from the form, or refused with the reason") {
         // A /16 exactly is the most; one more is refused.
         {"10.1.0.0", "10.1.255.255", "10.1.0.0", "10.1.255.255", ""},
         {"10.1.0.0", "10.2.0.0", "", "",
-         "The range 10.1.0.0-10.2.0.0 holds 65,537 addresses; a scan takes at most 65,536."},
+         "The range 10.1.0.0-10.2.0.0 holds 65,537 addresses; a scan takes at most 65,536 (a /16)."},
         {"0.0.0.0", "255.255.255.255", "", "",
-         "The range 0.0.0.0-255.255.255.255 holds 4,294,967,296 addresses; a scan takes at most 65,536."},
-        {"10.0.0.9", "10.0.0.1", "", "", "The last address 10.0.0.1 comes before the first 10.0.0.9."},
-        {"10.0.0.300", "10.0.0.1", "", "", "The first address \"10.0.0.300\" is not an IPv4 address."},
-        {"", "10.0.0.1", "", "", "The first address \"\" is not an IPv4 address."},
-        {"10.0.0.1", "router", "", "", "The last address \"router\" is not an IPv4 address."},
-        {"10.0.0.1", "10.0.0.1-10.0.0.5", "", "", "The last address \"10.0.0.1-10.0.0.5\" is not an IPv4 address."},
+         "The range 0.0.0.0-255.255.255.255 holds 4,294,967,296 addresses; a scan takes at most 65,536 (a /16)."},
+        {"10.0.0.9", "10.0.0.1", "", "", "Last 10.0.0.1 comes before First 10.0.0.9."},
+        {"10.0.0.300", "10.0.0.1", "", "",
+         "First \"10.0.0.300\" is neither an IPv4 address nor a network such as 10.0.0.0/24."},
+        {"", "10.0.0.1", "", "", "First \"\" is neither an IPv4 address nor a network such as 10.0.0.0/24."},
+        {"10.0.0.1", "router", "", "",
+         "Last \"router\" is not an IPv4 address; a network such as 10.0.0.0/24 goes in First, with Last empty."},
+        {"10.0.0.1", "10.0.0.1-10.0.0.5", "", "",
+         "Last \"10.0.0.1-10.0.0.5\" is not an IPv4 address; a network such as 10.0.0.0/24 goes in First, with "
+         "Last empty."},
+        // A network in First, its hosts without the network and broadcast
+        // addresses (those of a /31 and /32 are all hosts); host bits given
+        // are the network's.
+        {"10.0.0.0/24", "", "10.0.0.1", "10.0.0.254", ""},
+        {"10.0.0.77/24", "", "10.0.0.1", "10.0.0.254", ""},
+        {"10.1.0.0/16", "", "10.1.0.1", "10.1.255.254", ""},
+        {"10.0.0.8/30", "", "10.0.0.9", "10.0.0.10", ""},
+        {"10.0.0.8/31", "", "10.0.0.8", "10.0.0.9", ""},
+        {"10.0.0.8/32", "", "10.0.0.8", "10.0.0.8", ""},
+        {"10.0.0.0/15", "", "", "",
+         "The range 10.0.0.1-10.1.255.254 holds 131,070 addresses; a scan takes at most 65,536 (a /16)."},
+        {"10.0.0.0/24", "10.0.0.9", "", "",
+         "First \"10.0.0.0/24\" is a network: leave Last empty to scan it, or give First and Last as two "
+         "addresses."},
+        {"10.0.0.1", "10.0.0.0/24", "", "",
+         "Last \"10.0.0.0/24\" is not an IPv4 address; a network such as 10.0.0.0/24 goes in First, with Last "
+         "empty."},
+        {"10.0.0.0/33", "", "", "", "First \"10.0.0.0/33\" is neither an IPv4 address nor a network such as 10.0.0.0/24."},
+        {"10.0.0.0/", "", "", "", "First \"10.0.0.0/\" is neither an IPv4 address nor a network such as 10.0.0.0/24."},
+        {"10.0.0.0/2x", "", "", "", "First \"10.0.0.0/2x\" is neither an IPv4 address nor a network such as 10.0.0.0/24."},
     };
     for (const Case& c : cases) {
         CAPTURE(c.first);
@@ -100,7 +124,7 @@ TEST_CASE("The sweep sends in address order, never more in flight than its limit
         bool answer = (flying[ending] & 1) != 0;
         answers += answer;
         flying.erase(flying.begin() + ending);
-        sweep.finished(answer);
+        sweep.finished(answer ? ScanSweep::End::answered : ScanSweep::End::silent);
     }
     REQUIRE(sent.size() == 10);
     for (size_t at = 0; at < sent.size(); ++at)
@@ -117,10 +141,45 @@ TEST_CASE("The scan's status texts") {
     for (int i = 0; i < 120; ++i)
         sweep.sendNext();
     for (int i = 0; i < 17; ++i)
-        sweep.finished(true);
+        sweep.finished(ScanSweep::End::answered);
     CHECK(std::string(sweep.progressLine().c_str()) == "Scanning 10.0.0.1-10.0.0.254: 120 of 254 sent, 17 answered");
     CHECK(std::string(sweep.stoppedLine(1530).c_str()) == "Stopped: 120 of 254 sent, 17 answered in 1.5 s");
     CHECK(std::string(sweep.doneLine(3200).c_str()) == "Done: 17 of 254 answered in 3.2 s");
+    CHECK(std::string(sweep.doneLine(600, 4020).c_str()) == "Done: 17 of 254 answered in 0.6 s; names in 4.0 s");
+    // Failed calls are counted apart, with the first one's reason, which
+    // the server or an agent gave.
+    sweep.finished(ScanSweep::End::failed, "send failed: no route");
+    sweep.finished(ScanSweep::End::failed, "agent down");
+    const std::string reason = "\xE2\x81\xA8send failed: no route\xE2\x81\xA9";
+    CHECK(std::string(sweep.progressLine().c_str()) ==
+          "Scanning 10.0.0.1-10.0.0.254: 120 of 254 sent, 17 answered, 2 failed (" + reason + ")");
+    CHECK(std::string(sweep.stoppedLine(1530).c_str()) ==
+          "Stopped: 120 of 254 sent, 17 answered, 2 failed (" + reason + ") in 1.5 s");
+    while (!sweep.complete()) {
+        while (sweep.canSend())
+            sweep.sendNext();
+        sweep.finished(ScanSweep::End::silent);
+    }
+    CHECK_FALSE(sweep.allFailed());
+    CHECK(std::string(sweep.doneLine(600).c_str()) == "Done: 17 of 254 answered in 0.6 s; 2 failed (" + reason + ")");
+    CHECK(std::string(sweep.sweptLine(600, 12).c_str()) ==
+          "Swept: 17 of 254 answered in 0.6 s; 2 failed (" + reason + "); asking the names of 12");
+    CHECK(std::string(sweep.stoppedLine(900, 12).c_str()) ==
+          "Stopped: 17 of 254 answered in 0.9 s; the names of 12 not asked or not answered");
+
+    // Nothing went out: no sweep is claimed. A reason of any length is kept
+    // to a bound.
+    ScanSweep refused(range, 64);
+    while (!refused.complete()) {
+        while (refused.canSend())
+            refused.sendNext();
+        refused.finished(ScanSweep::End::failed, std::string(5000, 'x').c_str());
+    }
+    CHECK(refused.allFailed());
+    CHECK(refused.answeredCount() == 0);
+    CHECK(refused.failureReason().size() <= 200);
+    CHECK(std::string(refused.failedLine(100).c_str()) == "Failed: all 254 pings failed in 0.1 s: \xE2\x81\xA8" +
+                                                               std::string(197, 'x') + "...\xE2\x81\xA9");
 
     ScanRange wide;
     wide.first = hostOrder("10.1.0.0");
@@ -128,7 +187,7 @@ TEST_CASE("The scan's status texts") {
     ScanSweep big(wide, 64);
     while (big.sentCount() < 1200) {
         if (!big.canSend())
-            big.finished(false);
+            big.finished(ScanSweep::End::silent);
         big.sendNext();
     }
     CHECK(std::string(big.progressLine().c_str()) ==

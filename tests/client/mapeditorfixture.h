@@ -123,7 +123,7 @@ inline std::string officeNetwork(const std::string& extra = "", const std::strin
 // The device tools the menus reach, recorded.
 class RecordingActions : public DeviceActions {
 public:
-    void runTool(ClientSession*, Device* device, uint32_t toolId) override {
+    void runTool(ClientSession*, Device* device, uint32_t toolId, const ToolRunArgs&) override {
         tools.push_back(toolId);
         devices.push_back(device ? device->id : BaseObject::noId);
     }

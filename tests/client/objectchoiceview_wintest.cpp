@@ -102,7 +102,7 @@ struct ToolRun {
 
 class ChoiceRecordingActions : public DeviceActions {
 public:
-    void runTool(ClientSession*, Device* device, uint32_t toolId) override {
+    void runTool(ClientSession*, Device* device, uint32_t toolId, const ToolRunArgs&) override {
         ToolRun run{toolId, device->id, {}};
         for (uint32_t address : device->addresses)
             run.addresses.push_back(address);

@@ -66,7 +66,7 @@ inline std::string scenario() {
 // The tools the views ask to run; nothing else.
 class RecordingActions : public DeviceActions {
 public:
-    void runTool(ClientSession*, Device* device, uint32_t toolId) override {
+    void runTool(ClientSession*, Device* device, uint32_t toolId, const ToolRunArgs&) override {
         tools.push_back(std::to_string(toolId) + " " + device->name.c_str() + " " + device->pwd.c_str());
         toolAddresses.push_back(device->addresses.empty() ? 0 : device->addresses[0]);
     }

@@ -1,18 +1,30 @@
 // The address scan from this client against a namespace of the test's own
 // (tests/client/scannetwork.h): the rows of the answering hosts only, in
 // address order, with their times and the names dnsmasq, snmpd and nmbd
-// give them, each asked once; the counts; Stop halfway; ranges refused with
-// their reason; and a /16 swept with the GUI loop kept responsive.
+// give them (or what became of each question), each asked once, with the
+// bound of this Start's form; the SNMP profile chosen; the status line
+// through the sweep and the names; Stop halfway and while names come;
+// ranges refused with their reason; the tools of a row's menu run from
+// where the scan ran; and a /16 swept with the GUI loop kept responsive.
+// Through the test server: pings refused or failed, names refused, a
+// hostile agent's name, the form remembered.
 
 #include "toolfixture.h"
+#include "filedialoginput.h"
 #include "scannetwork.h"
 
 #include "../../bench/loopmeters.h"
+#include "../gui/menuinput.h"
+#include "../net/hostilesnmpagent.h"
 
 #include "base/ipaddress.h"
+#include "client/framework/csvwriter.h"
 #include "client/framework/objecttable.h"
+#include "client/tools/pingwindow.h"
+#include "client/tools/probestatistics.h"
 #include "client/tools/scanwindow.h"
 #include "common/clientcontext.h"
+#include "common/config.h"
 #include "gui/table.h"
 #include "gui/topwindow.h"
 #include "gui/window.h"
@@ -20,6 +32,7 @@
 #include "net/pinger.h"
 #include "net/resolver.h"
 #include "net/snmpclient.h"
+#include "net/snmpprofile.h"
 
 #include <doctest/doctest.h>
 
@@ -68,13 +81,39 @@ struct LocalScanCalls {
 // The namespace, a client session on the test server and this client's
 // handlers, for a test that scans from here.
 struct ScanPeers {
-    explicit ScanPeers(unsigned answering, bool nameServers = true)
-        : network(answering, nameServers), calls(network.nameServer()) {}
+    explicit ScanPeers(unsigned answering, bool nameServers = true, const std::vector<ToolRow>& tools = {},
+                       const ServerTools& server = ServerTools())
+        : network(answering, nameServers), client({}, tools, server), calls(network.nameServer()) {}
 
     ScanNetwork network;
-    ToolClient client{{}, {}};
+    ToolClient client;
     LocalScanCalls calls;
 };
+
+// The session's profiles and configuration, once loaded.
+void waitForProfiles(ToolClient& client) {
+    AMirror* profiles = getMirror<SnmpProfile>(client.session->registry());
+    AMirror* configs = getMirror<Config>(client.session->registry());
+    REQUIRE(profiles);
+    REQUIRE(configs);
+    REQUIRE(client.harness.runUntil([&] { return profiles->isLoaded() && configs->isLoaded(); }));
+    const Config* config = static_cast<const Config*>(configs->next(nullptr));
+    REQUIRE(config);
+    REQUIRE(config->snmpProfileID == 40);
+    REQUIRE(profiles->find(40));
+}
+
+// The profiles of a session whose default one (the configuration's) has no
+// community: its SNMP names go unanswered; "printers" asks as snmpd answers.
+ServerTools profilesServer(unsigned port = 161) {
+    ServerTools server;
+    std::string rest = ", \"version\": 1, \"port\": " + std::to_string(port) + ", \"tryCount\": 1, \"tryTimeout\": 500}";
+    server.extras.push_back({"Snmp Profile", 30,
+                             {"{\"sys-id\": 40, \"sys-name\": \"sample default\", \"community\": \"\"" + rest,
+                              "{\"sys-id\": 41, \"sys-name\": \"printers\", \"community\": \"kobalt\"" + rest}});
+    server.config = R"({"sys-id": 1, "sys-name": "config", "snmpProfileID": 40})";
+    return server;
+}
 
 struct Form {
     std::u16string first;
@@ -83,7 +122,10 @@ struct Form {
     std::u16string atOnce = u"64";
     // "From": this client, or the server (the first choice).
     bool local = true;
+    // Downs from "default" in the SNMP Profile list.
+    int profile = 0;
 };
+
 
 std::u16string utf16(const std::string& text) {
     return std::u16string(text.begin(), text.end());
@@ -96,11 +138,20 @@ RefPtr<ScanWindow> scan(ToolClient& client, const Form& form, bool start = true)
     client.session->windowSettings()->addWindow(window.get(), "scan", 0, 0);
     HWND frame = window->getFrame()->getWindow()->getHandle();
     std::vector<HWND> combos = childWindows(frame, L"ComboBox");
-    // From, Timeout, Packet Size, At Once.
-    REQUIRE(combos.size() == 4);
-    if (form.local) {
-        clickChild(combos[0]);
+    // From, SNMP Profile, Timeout, Packet Size, At Once.
+    REQUIRE(combos.size() == 5);
+    // From the top of the list: the window remembers the last one.
+    clickChild(combos[0]);
+    pressKey(VK_HOME);
+    if (form.local)
         pressKey(VK_DOWN);
+    pressKey(VK_RETURN);
+    GuiTestSession::settleWindows();
+    if (form.profile) {
+        clickChild(combos[1]);
+        pressKey(VK_HOME);
+        for (int down = 0; down < form.profile; ++down)
+            pressKey(VK_DOWN);
         pressKey(VK_RETURN);
         GuiTestSession::settleWindows();
     }
@@ -108,8 +159,8 @@ RefPtr<ScanWindow> scan(ToolClient& client, const Form& form, bool start = true)
     REQUIRE(edits.size() >= 2);
     replaceEditText(edits[0], form.first);
     replaceEditText(edits[1], form.last);
-    replaceEditText(combos[1], form.timeout);
-    replaceEditText(combos[3], form.atOnce);
+    replaceEditText(combos[2], form.timeout);
+    replaceEditText(combos[4], form.atOnce);
     if (start)
         clickItem(window->getButtons(), ProbeWindow::buttonStart);
     return window;
@@ -154,6 +205,24 @@ unsigned ptrQueries(const ScanNetwork& network, unsigned d) {
     return count;
 }
 
+// A UDP port free now: the system's pick, let go again.
+unsigned freeUdpPort() {
+    WSADATA data;
+    WSAStartup(MAKEWORD(2, 2), &data);
+    SOCKET probe = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in at = {};
+    at.sin_family = AF_INET;
+    int length = sizeof at;
+    unsigned port = 0;
+    if (probe != INVALID_SOCKET && bind(probe, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0 &&
+        getsockname(probe, reinterpret_cast<sockaddr*>(&at), &length) == 0)
+        port = ntohs(at.sin_port);
+    if (probe != INVALID_SOCKET)
+        closesocket(probe);
+    WSACleanup();
+    return port;
+}
+
 size_t residentKilobytes() {
     std::ifstream status("/proc/self/status");
     std::string line;
@@ -174,21 +243,36 @@ TEST_CASE("Scan from this client: a row an answering host, in order, with its ti
     ScanNetwork& network = peers.network;
     ToolClient& client = peers.client;
     LocalScanCalls& calls = peers.calls;
-    // 30 addresses, 8 pings at once: .10 to .14 answer, the rest are silent.
-    RefPtr<ScanWindow> window = scan(client, {utf16(network.text(2, 1)), utf16(network.text(2, 30)), u"300", u"8"});
+    // The network 10.S.2.0/27 (its 30 hosts), 8 pings at once: .10 to .14
+    // answer, the rest are silent.
+    RefPtr<ScanWindow> window = scan(client, {utf16(network.text(2, 0) + "/27"), u"", u"300", u"8"});
+    CHECK(filedialoginput::windowText(window->getFrame()->getWindow()->getHandle()) ==
+          "Scan " + network.text(2, 1) + "-" + network.text(2, 30));
     REQUIRE(pumpUntil([&] { return window->isSwept(); }, 20000));
-    CHECK(std::string(window->getStatusText().c_str()).rfind("Done: 5 of 30 answered in ", 0) == 0);
     CHECK(window->getSweep().sentCount() == 30);
-    // The names come after the rows; the look-ups that nobody answers end
-    // with their time-outs.
+    // The names that nobody answers end with their time-outs: until then
+    // the line says the sweep is over and names are still asked, and the
+    // cells that they are pending.
+    std::string swept = window->getStatusText().c_str();
+    CHECK(swept.rfind("Swept: 5 of 30 answered in ", 0) == 0);
+    CHECK(swept.find("; asking the names of ") != std::string::npos);
+    REQUIRE(pumpUntil([&] { return window->getRows()->size() == 5; }));
+    CHECK(shownRows(window)[0].netbios == "(pending)");
     REQUIRE(pumpUntil([&] { return !window->isRunning(); }, 60000));
+    std::string done = window->getStatusText().c_str();
+    CHECK(done.rfind("Done: 5 of 30 answered in ", 0) == 0);
+    CHECK(done.find("; names in ") != std::string::npos);
     std::vector<Row> expected;
     for (unsigned d = 10; d <= 14; ++d)
         expected.push_back({network.at(2, uint8_t(d)), "host" + std::to_string(d) + ".scan.test",
-                            d == 11 ? "scan-printer" : "", d == 12 ? "SCANFILES" : ""});
+                            d == 11 ? "scan-printer" : "(no answer)", d == 12 ? "SCANFILES" : "(no answer)"});
     CHECK(rowsText(shownRows(window)) == rowsText(expected));
-    for (BaseObject* at = window->getRows()->next(nullptr); at; at = window->getRows()->next(at))
-        CHECK(static_cast<ScanRow*>(at)->time < 300);
+    for (BaseObject* at = window->getRows()->next(nullptr); at; at = window->getRows()->next(at)) {
+        ScanRow* row = static_cast<ScanRow*>(at);
+        CHECK(row->time < 300);
+        // As the ping window writes it: "<1 ms" below a millisecond.
+        CHECK(std::string(row->timeText.c_str()) == (row->time ? std::to_string(row->time) + " ms" : "<1 ms"));
+    }
     for (unsigned d = 10; d <= 14; ++d) {
         CAPTURE(d);
         CHECK(ptrQueries(network, d) == 1);
@@ -235,7 +319,7 @@ TEST_CASE("Scan: Stop halfway lets go of every ping and look-up; no row comes af
     RefPtr<ScanWindow> window =
         scan(client, {utf16(network.text(2, 1)), utf16(network.text(2, 254)), u"2000", u"16"});
     REQUIRE(pumpUntil([&] { return window->getRows()->size() == 5; }, 10000));
-    REQUIRE(pumpUntil([&] { return !shownRows(window)[0].dns.empty(); }, 10000));
+    REQUIRE(pumpUntil([&] { return shownRows(window)[0].dns == "host10.scan.test"; }, 10000));
     // The NetBIOS question to .10 (no nmbd there) is still out.
     REQUIRE(calls.netbios->pendingCount() > 0);
     REQUIRE(calls.pinger->pendingCount() > 0);
@@ -248,12 +332,129 @@ TEST_CASE("Scan: Stop halfway lets go of every ping and look-up; no row comes af
     CHECK(sent >= 21);
     std::string stopped = window->getStatusText().c_str();
     CHECK(stopped.rfind("Stopped: " + std::to_string(sent) + " of 254 sent, 5 answered in ", 0) == 0);
+    // A name that will not come says so.
+    CHECK(shownRows(window)[0].netbios == "(stopped)");
     std::string before = rowsText(shownRows(window));
     // Past the pings' time-out: nothing arrives.
     client.harness.runFor(2500);
     CHECK(rowsText(shownRows(window)) == before);
     CHECK(window->getStatusText().c_str() == stopped);
     CHECK(window->getSweep().sentCount() == sent);
+}
+
+TEST_CASE("Scan: Stop while the names come says they were cut, not that the scan is done") {
+    ScanPeers peers(5);
+    if (!peers.network.ready()) {
+        MESSAGE(scanNetworkMissing);
+        return;
+    }
+    ScanNetwork& network = peers.network;
+    LocalScanCalls& calls = peers.calls;
+    RefPtr<ScanWindow> window =
+        scan(peers.client, {utf16(network.text(2, 1)), utf16(network.text(2, 30)), u"300", u"64"});
+    REQUIRE(pumpUntil([&] { return window->isSwept() && window->getRows()->size() == 5; }, 20000));
+    REQUIRE(window->isRunning());
+    REQUIRE(calls.netbios->pendingCount() > 0);
+    clickItem(window->getButtons(), ProbeWindow::buttonStop);
+    std::string stopped = window->getStatusText().c_str();
+    CHECK(stopped.rfind("Stopped: 5 of 30 answered in ", 0) == 0);
+    CHECK(stopped.find("; the names of ") != std::string::npos);
+    CHECK(stopped.find(" not asked or not answered") != std::string::npos);
+    for (const Row& row : shownRows(window))
+        if (row.address != network.at(2, 12))
+            CHECK(row.netbios == "(stopped)");
+    CHECK(calls.pending() == 0);
+}
+
+TEST_CASE("Scan: the names are asked with this Start's At Once, whatever the last Start's was") {
+    ScanPeers peers(5);
+    if (!peers.network.ready()) {
+        MESSAGE(scanNetworkMissing);
+        return;
+    }
+    ScanNetwork& network = peers.network;
+    ToolClient& client = peers.client;
+    RefPtr<ScanWindow> window =
+        scan(client, {utf16(network.text(2, 9)), utf16(network.text(2, 14)), u"300", u"1"});
+    REQUIRE(pumpUntil([&] { return window->isSwept(); }, 20000));
+    HWND frame = window->getFrame()->getWindow()->getHandle();
+    struct Case {
+        const char16_t* atOnce;
+        uint32_t most;
+    };
+    // Five hosts answer: all five are asked at once at 8, one at a time at 1.
+    for (const Case& c : {Case{u"8", 5}, Case{u"1", 1}}) {
+        CAPTURE(std::string(c.atOnce, c.atOnce + 1));
+        replaceEditText(childWindows(frame, L"ComboBox")[4], c.atOnce);
+        clickItem(window->getButtons(), ProbeWindow::buttonStart);
+        uint32_t most = 0;
+        REQUIRE(pumpUntil(
+            [&] {
+                most = std::max(most, window->namesInFlight());
+                return window->isSwept() && window->getRows()->size() == 5;
+            },
+            20000));
+        // The names of the last answers go out after the sweep.
+        client.harness.runFor(300);
+        most = std::max(most, window->namesInFlight());
+        CHECK(most == c.most);
+    }
+}
+
+TEST_CASE("Scan: the SNMP names are asked with the profile chosen, the default one named") {
+    ScanPeers peers(3, true, {}, profilesServer());
+    if (!peers.network.ready()) {
+        MESSAGE(scanNetworkMissing);
+        return;
+    }
+    ScanNetwork& network = peers.network;
+    waitForProfiles(peers.client);
+    RefPtr<ScanWindow> window = scan(peers.client, {utf16(network.text(2, 11)), u"", u"300", u"8"});
+    HWND profiles = childWindows(window->getFrame()->getWindow()->getHandle(), L"ComboBox")[1];
+    // The session's default profile, which has no community, is named.
+    CHECK(filedialoginput::windowText(profiles) == "default (sample default)");
+    REQUIRE(pumpUntil([&] { return !window->isRunning(); }, 20000));
+    REQUIRE(window->getRows()->size() == 1);
+    CHECK(shownRows(window)[0].snmp == "(no answer)");
+    window->close();
+
+    // The profile that asks as the agent answers.
+    window = scan(peers.client, {utf16(network.text(2, 11)), u"", u"300", u"8", true, 2});
+    CHECK(filedialoginput::windowText(profiles = childWindows(window->getFrame()->getWindow()->getHandle(), L"ComboBox")[1]) ==
+          "printers");
+    REQUIRE(pumpUntil([&] { return !window->isRunning(); }, 20000));
+    REQUIRE(window->getRows()->size() == 1);
+    CHECK(shownRows(window)[0].snmp == "scan-printer");
+}
+
+TEST_CASE("Scan: the tools of a row's menu run from where the scan ran") {
+    ScanPeers peers(1, false, {{301, "ping it", 0}});
+    if (!peers.network.ready()) {
+        MESSAGE(scanNetworkMissing);
+        return;
+    }
+    ScanNetwork& network = peers.network;
+    ToolClient& client = peers.client;
+    RefPtr<ScanWindow> window = scan(client, {utf16(network.text(2, 10)), u"", u"300", u"8"});
+    REQUIRE(pumpUntil([&] { return !window->isRunning(); }, 20000));
+    REQUIRE(window->getRows()->size() == 1);
+    REQUIRE(window->getScanFrom() == 0);
+    // Afterwards the form says "server": the scan ran here all the same.
+    window->setFrom(uint32_t(-1));
+    Table* table = window->getTable()->getTable();
+    SetForegroundWindow(window->getFrame()->getWindow()->getHandle());
+    // "Add Device", "Tools" and its one tool.
+    RefPtr<MenuTyping> typing = typeInMenu({VK_DOWN, VK_DOWN, VK_RIGHT, VK_RETURN});
+    Rect row = table->rowRect(table->firstRow());
+    clickWindow(table->getWindow(), Point(40, (row.top + row.bottom) / 2), MouseButton::right);
+    REQUIRE(pumpUntil([&] { return typing->typed(); }));
+    REQUIRE(pumpUntil([&] { return client.session->windowSettings()->findOwner("ping", int(network.at(2, 10))); }));
+    PingWindow* ping =
+        static_cast<PingWindow*>(client.session->windowSettings()->findOwner("ping", int(network.at(2, 10))));
+    CHECK(ping->getFrom() == 0);
+    // It pings the host from here, which answers.
+    REQUIRE(pumpUntil([&] { return ping->getStatistics().received > 0; }, 10000));
+    ping->close();
 }
 
 TEST_CASE("Scan through the server: the same ping calls, one at a time in address order; answered ones only") {
@@ -266,7 +467,7 @@ TEST_CASE("Scan through the server: the same ping calls, one at a time in addres
     Form form{u"127.0.9.1", u"127.0.9.9", u"1000", u"1"};
     form.local = false;
     RefPtr<ScanWindow> window = scan(client, form);
-    REQUIRE(pumpUntil([&] { return window->isSwept(); }, 10000));
+    REQUIRE(pumpUntil([&] { return !window->isRunning(); }, 10000));
     CHECK(std::string(window->getStatusText().c_str()).rfind("Done: 3 of 9 answered in ", 0) == 0);
     std::vector<std::string> pings = client.records("ping");
     REQUIRE(pings.size() == 9);
@@ -281,6 +482,11 @@ TEST_CASE("Scan through the server: the same ping calls, one at a time in addres
         rows.push_back(static_cast<ScanRow*>(at)->address);
     }
     CHECK(rows == std::vector<uint32_t>{ip(127, 0, 9, 1), ip(127, 0, 9, 4), ip(127, 0, 9, 7)});
+    // This server refuses the name calls, and the session has no SNMP
+    // profile: each cell says so.
+    const std::string refused = "(failed: test server: no such call)";
+    CHECK(rowsText(shownRows(window)).find("127.0.9.1 [" + refused + "|(failed: no SNMP profile)|" + refused +
+                                           "]") != std::string::npos);
     // A row's menu is the menu of the device with its address, if any.
     ObjectTable* table = window->getTable();
     for (int column = 0; column < 5; ++column) {
@@ -289,7 +495,93 @@ TEST_CASE("Scan through the server: the same ping calls, one at a time in addres
     }
 }
 
-TEST_CASE("Scan: a range that is not one is refused at Start with its reason, nothing sent") {
+TEST_CASE("Scan through a server that refuses pings: the failures counted with their reason, no sweep claimed") {
+    struct Case {
+        const char* pings;
+        unsigned rows;
+        // The status line's start, then what it holds.
+        std::string start;
+        std::string holds;
+        bool box;
+    };
+    const std::string reason = "\xE2\x81\xA8ping is not allowed here\xE2\x81\xA9";
+    const Case cases[] = {
+        {R"([{"refused": "ping is not allowed here"}])", 0, "Failed: all 9 pings failed in ", ": " + reason, true},
+        {R"([{"error": 0, "duration": 3}, {"refused": "ping is not allowed here"}, {"error": 1000}])", 3,
+         "Done: 3 of 9 answered in ", "; 3 failed (" + reason + ")", false},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.pings);
+        ServerTools server;
+        server.agentCalls = std::string(R"({"ping": )") + c.pings + R"(, "cycle": true})";
+        ToolClient client({}, {}, server);
+        Form form{u"127.0.9.1", u"127.0.9.9", u"1000", u"64"};
+        form.local = false;
+        RefPtr<ScanWindow> window = scan(client, form);
+        REQUIRE(pumpUntil([&] { return !window->isRunning(); }, 10000));
+        std::string status = window->getStatusText().c_str();
+        CHECK(status.rfind(c.start, 0) == 0);
+        CHECK(status.find(c.holds) != std::string::npos);
+        CHECK(window->getRows()->size() == c.rows);
+        CHECK(window->getSweep().failedCount() == (c.box ? 9u : 3u));
+        // A scan that pinged nothing says so in a message of its window.
+        if (c.box) {
+            REQUIRE(pumpUntil([&] { return shownBox(L"Scan") != nullptr; }));
+            CHECK(GetWindow(shownBox(L"Scan"), GW_OWNER) == window->getFrame()->getWindow()->getHandle());
+            dismissBox(shownBox(L"Scan"));
+        } else {
+            client.harness.runFor(100);
+            CHECK(shownBox(L"Scan") == nullptr);
+        }
+        window->close();
+    }
+}
+
+TEST_CASE("Scan: a hostile agent's name is kept to a bound, shown and exported as the other tables do") {
+    // The session's profiles name the agent's port, which the agent binds
+    // once the session's I/O loop runs.
+    unsigned port = freeUdpPort();
+    REQUIRE(port != 0);
+    ToolClient client({}, {}, profilesServer(port));
+    waitForProfiles(client);
+    LocalScanCalls calls(ip(127, 0, 0, 1));
+    HostileSnmpAgent agent(port);
+    REQUIRE(agent.port() == port);
+    // A formula, a bell, a right-to-left override and 5,000 bytes more.
+    const std::string hostile = "=HYPERLINK(\"http://x\")\x07\xE2\x80\xAEgpj.exe" + std::string(5000, 'A');
+    agent.setScript([&](const vector<uint32_t>&, bool, HostileSnmpAgent::Answer& answer) {
+        static const uint32_t sysName[] = {1, 3, 6, 1, 2, 1, 1, 5, 0};
+        for (uint32_t arc : sysName)
+            answer.oid.push_back(arc);
+        answer.text = hostile;
+        return true;
+    });
+    // From here, the profile "printers" at the agent's port.
+    RefPtr<ScanWindow> window = scan(client, {u"127.0.0.1", u"", u"300", u"8", true, 2});
+    REQUIRE(pumpUntil([&] { return !window->isRunning(); }, 20000));
+    REQUIRE(window->getRows()->size() == 1);
+    std::string name = shownRows(window)[0].snmp;
+    CAPTURE(name);
+    CHECK(name.size() <= 255);
+    CHECK(name.compare(0, 30, hostile, 0, 30) == 0);
+    CHECK(name.compare(name.size() - 3, 3, "...") == 0);
+    // The export guards the formula as every export does.
+    char folder[] = "/tmp/vesk-scan-export-XXXXXX";
+    REQUIRE(mkdtemp(folder));
+    std::string path = std::string(folder) + "/scan.csv";
+    REQUIRE(window->getTable()->exportCsv(path.c_str()));
+    std::ifstream csv(path);
+    std::string line;
+    std::getline(csv, line);
+    REQUIRE(std::getline(csv, line));
+    CHECK(line.find("," + std::string(CsvWriter::formatField(name.c_str(), true).c_str()) + ",") !=
+          std::string::npos);
+    CHECK(line.find("'=HYPERLINK") != std::string::npos);
+    unlink(path.c_str());
+    rmdir(folder);
+}
+
+TEST_CASE("Scan: a range that is not one is refused at Start with its reason, nothing sent, nothing left shown") {
     ScanPeers peers(1, false);
     if (!peers.network.ready()) {
         MESSAGE(scanNetworkMissing);
@@ -306,12 +598,17 @@ TEST_CASE("Scan: a range that is not one is refused at Start with its reason, no
     const std::string next = "10." + std::to_string(network.second() + 1) + ".0.0";
     const Case refused[] = {
         {network.text(0, 0), next,
-         "The range " + network.text(0, 0) + "-" + next + " holds 65,537 addresses; a scan takes at most 65,536."},
+         "The range " + network.text(0, 0) + "-" + next +
+             " holds 65,537 addresses; a scan takes at most 65,536 (a /16)."},
         {network.text(2, 30), network.text(2, 1),
-         "The last address " + network.text(2, 1) + " comes before the first " + network.text(2, 30) + "."},
+         "Last " + network.text(2, 1) + " comes before First " + network.text(2, 30) + "."},
         {network.text(2, 1) + "x", network.text(2, 30),
-         "The first address \"" + network.text(2, 1) + "x\" is not an IPv4 address."},
-        {network.text(2, 1), "printer", "The last address \"printer\" is not an IPv4 address."},
+         "First \"" + network.text(2, 1) + "x\" is neither an IPv4 address nor a network such as 10.0.0.0/24."},
+        {network.text(2, 1), "printer",
+         "Last \"printer\" is not an IPv4 address; a network such as 10.0.0.0/24 goes in First, with Last empty."},
+        {network.text(2, 0) + "/24", network.text(2, 9),
+         "First \"" + network.text(2, 0) +
+             "/24\" is a network: leave Last empty to scan it, or give First and Last as two addresses."},
     };
     for (const Case& c : refused) {
         CAPTURE(c.message);
@@ -325,6 +622,46 @@ TEST_CASE("Scan: a range that is not one is refused at Start with its reason, no
         window->close();
     }
     CHECK(calls.pending() == 0);
+
+    // After a scan, a refused Start leaves nothing of it under the new range.
+    RefPtr<ScanWindow> window = scan(client, {utf16(network.text(2, 10)), u"", u"300", u"8"});
+    REQUIRE(pumpUntil([&] { return !window->isRunning(); }, 20000));
+    REQUIRE(window->getRows()->size() == 1);
+    HWND frame = window->getFrame()->getWindow()->getHandle();
+    replaceEditText(childWindows(frame, L"Edit")[0], u"printer");
+    clickItem(window->getButtons(), ProbeWindow::buttonStart);
+    REQUIRE(pumpUntil([&] { return shownBox(L"Scan") != nullptr; }));
+    CHECK(filedialoginput::windowText(frame) == "Scan");
+    CHECK(window->getRows()->size() == 0);
+    CHECK(window->getStatusText() == "");
+    dismissBox(shownBox(L"Scan"));
+}
+
+TEST_CASE("Scan: the window opens with the From, SNMP profile, Timeout and At Once it was last started with") {
+    ToolClient client({}, {}, profilesServer());
+    waitForProfiles(client);
+    // Started (and refused: no range) from here with the "printers" profile,
+    // 300 ms and 8 at once.
+    RefPtr<ScanWindow> window = scan(client, {u"", u"", u"300", u"8", true, 2});
+    REQUIRE(pumpUntil([&] { return shownBox(L"Scan") != nullptr; }));
+    dismissBox(shownBox(L"Scan"));
+    window->close();
+    REQUIRE(pumpUntil([&] { return window->isDestroyed(); }));
+    auto shown = [&](uint32_t address) {
+        ScanWindow* opened = static_cast<ScanWindow*>(client.session->windowSettings()->findOwner("scan", int(address)));
+        REQUIRE(opened);
+        std::vector<HWND> combos = childWindows(opened->getFrame()->getWindow()->getHandle(), L"ComboBox");
+        std::string text;
+        for (size_t at : {size_t(0), size_t(1), size_t(2), size_t(4)})
+            text += filedialoginput::windowText(combos[at]) + "|";
+        opened->close();
+        return text;
+    };
+    openScanWindow(client.session, ip(10, 1, 2, 3), ToolRunArgs());
+    CHECK(shown(ip(10, 1, 2, 3)) == "local|printers|300|8|");
+    // A tool opened from where another ran runs from there.
+    openScanWindow(client.session, ip(10, 1, 2, 4), ToolRunArgs().from(uint32_t(-1)));
+    CHECK(shown(ip(10, 1, 2, 4)) == "server|printers|300|8|");
 }
 
 TEST_CASE("Scan: a /16 is swept with the GUI loop turning all along and little memory") {

@@ -97,6 +97,8 @@ struct ServerTools {
     std::vector<std::string> deviceTypes;
     // "Agent" (type 7) objects.
     std::vector<std::string> agents;
+    // The "Server Configuration" object.
+    std::string config = R"({"sys-id": 1, "sys-name": "config"})";
     // Further types of the root list, with their objects: name, number
     // (from 30 on), the JSON objects.
     struct Extra {
@@ -157,7 +159,8 @@ inline std::string scenario(const std::vector<DeviceRow>& devices, const std::ve
            loginHandlers("",
                          ", [\"Device\", 5], [\"Tool\", 6], [\"Agent\", 7], [\"Mac Mapping\", 8], "
                          "[\"Device Type\", 9]" +
-                             extraTypes) +
+                             extraTypes,
+                         server.config) +
            "," + page(deviceType, join(deviceObjects)) + page(toolType, join(toolObjects)) +
            page(macMappingType, join(server.macMappings)) + page(deviceTypeType, join(server.deviceTypes)) +
            page(agentType, join(server.agents)) + extraPages +

@@ -14,9 +14,11 @@
 // The handlers a login needs (user "admin", the password given): login,
 // subscriptions, the root list with "Object List" (1), "Server
 // Configuration" (2) and the extra types (a JSON list of ["name", number]
-// pairs, each with a comma before it), and one configuration object. Ends
-// without a comma: put further handlers before it.
-inline std::string loginHandlers(const std::string& password = "", const std::string& extraTypes = "") {
+// pairs, each with a comma before it), and one configuration object (the
+// one given, else a bare one). Ends without a comma: put further handlers
+// before it.
+inline std::string loginHandlers(const std::string& password = "", const std::string& extraTypes = "",
+                                 const std::string& config = "{\"sys-id\": 1, \"sys-name\": \"config\"}") {
     return "{\"match\": {\"sys-cmd\": 12}, \"actions\": [{\"login\": {\"username\": \"admin\", \"password\": \"" +
            password + "\", \"rootType\": 1}}]},"
                       "{\"match\": {\"sys-cmd\": 8}, \"actions\": [{\"reply\": {}}]},"
@@ -24,8 +26,8 @@ inline std::string loginHandlers(const std::string& password = "", const std::st
                       "[[\"Object List\", 1], [\"Server Configuration\", 2]" +
            extraTypes +
            "]}}]},"
-           "{\"match\": {\"sys-cmd\": 2, \"sys-type\": 2}, \"actions\": [{\"pages\": {\"objects\": "
-           "[{\"sys-id\": 1, \"sys-name\": \"config\"}]}}]}";
+           "{\"match\": {\"sys-cmd\": 2, \"sys-type\": 2}, \"actions\": [{\"pages\": {\"objects\": [" + config +
+           "]}}]}";
 }
 
 inline void registerTypesOnce() {

@@ -41,8 +41,9 @@ public:
         int32_t& errorStatus)>
         BulkScript;
 
-    HostileSnmpAgent() : socket(createUdpSocket()), delay(0), requests(0) {
-        socket->bind(0);
+    // On the port given, else one the system picks.
+    explicit HostileSnmpAgent(unsigned port = 0) : socket(createUdpSocket()), delay(0), requests(0) {
+        socket->bind(port);
         socket->setReceiveCallback([this](const UdpPacket& packet) { onPacket(packet); });
     }
 

@@ -9,8 +9,10 @@ router, and the router's bandwidth test.
       (the last one again when they run out, or from the first with
       "cycle"): {"error": 0, "duration": 3, "ttl": 60, "size": 32,
       "address": "10.0.0.1"} (the address defaults to the probed host),
-      {"error": 1000, "text": "timeout", "delayMs": 50}, or {"silent": true}
-      (no reply: the client's time-out ends the call). With "route", the
+      {"error": 1000, "text": "timeout", "delayMs": 50}, {"silent": true}
+      (no reply: the client's time-out ends the call), or {"refused":
+      "text"} (the call refused with that error, as a server that cannot
+      ping answers). With "route", the
       probe's TTL picks the answer: TTL n up to the route's length gets
       hop n (an address answering "ttl exceeded", code 4; null for a silent
       router; {"address": ..., "error": 2, "text": "host unreachable"} for
@@ -114,6 +116,9 @@ def agent_calls_action(link, request, argument):
 def answer_ping(link, request, outcome):
     """Answers the ping call as the outcome says (see agentCalls)."""
     if outcome is None or outcome.get("silent"):
+        return
+    if "refused" in outcome:
+        reply_action(link, request, {"error": outcome["refused"]})
         return
     host = request.get(HOST, b"\0\0\0\0")
     fields = {

@@ -10,8 +10,8 @@
 // At Once 1,024 with the same time-out: the median of the pairs' ratios
 // vesk/fping with its range, judged by the worst pair (goal: at most 1.2).
 // Meanwhile the GUI loop's longest gap (a 1 ms timer) and the most
-// processor time the GUI thread had in any gap, Start's own turn among
-// them (its thread clock, which the load does not stretch): judged by the
+// processor time the GUI thread ran in one turn of its loop, Start's call
+// among them (its thread clock, which the load does not stretch): judged by the
 // worst run, a gap under 50 ms and no turn over 10 ms. Then the whole /16
 // of the namespace, 512 at once with a 100 ms time-out, three times, judged
 // the same way. Needs root (ip netns). Run it beside a load of its own as
@@ -57,7 +57,7 @@ struct ScanRun {
     double longestGap;
     // Where it ended, from Start.
     double gapEnd;
-    // The most processor time of the GUI thread in one gap.
+    // The most processor time the GUI thread ran in one turn of its loop.
     double mostTurn;
     // Start's own turn: its wall time and the GUI thread's processor time.
     double startSeconds;
@@ -88,7 +88,7 @@ ScanRun scanOnce(const ScanNetwork& network, uint32_t atOnce, bool whole = false
     run.answered = window->getSweep().answeredCount();
     run.longestGap = meter.longest;
     run.gapEnd = meter.longestEnd;
-    run.mostTurn = meter.mostRun;
+    run.mostTurn = meter.longestTurn;
     if (swept && (whole || run.answered == answering))
         run.seconds = seconds;
     window->close();

@@ -51,17 +51,22 @@ private:
     bool zeroAllowed;
 };
 
+// A time never set (0) reads as no text, not as the first second of 1970,
+// and no text as that.
 class PlainDateConvertor : public Convertor {
 public:
-    string toString(const void* value) override { return formatDateTime(readU32(value), 0); }
+    string toString(const void* value) override {
+        uint32_t time = readU32(value);
+        return time ? formatDateTime(time, 0) : string();
+    }
     void fromString(void* value, const string& text) override {
-        uint32_t time;
-        if (parseDateTime(text, time))
+        uint32_t time = 0;
+        if (text.empty() || parseDateTime(text, time))
             writeU32(value, time);
     }
     bool isValid(const string& text) override {
         uint32_t time;
-        return parseDateTime(text, time);
+        return text.empty() || parseDateTime(text, time);
     }
     bool isSet(const void* value) override { return readU32(value) != 0; }
     void reset(void* value) override { writeU32(value, 0); }
@@ -74,14 +79,19 @@ public:
     DateConvertor(ConfigView* config, bool full) : config(config), full(full) {}
 
     string toString(const void* value) override {
+        uint32_t time = readU32(value);
+        if (time == 0)
+            return string();
         if (!config)
-            return formatDateTime(readU32(value), 0);
+            return formatDateTime(time, 0);
         uint32_t reference = full ? 0 : config->getServerLocalTime();
-        return formatDateTime(config->toServerLocalTime(readU32(value)), reference);
+        return formatDateTime(config->toServerLocalTime(time), reference);
     }
     void fromString(void* value, const string& text) override {
         uint32_t time;
-        if (parseDateTime(text, time))
+        if (text.empty())
+            writeU32(value, 0);
+        else if (parseDateTime(text, time))
             writeU32(value, config ? config->fromServerLocalTime(time) : time);
     }
     bool isSet(const void* value) override { return readU32(value) != 0; }
@@ -100,7 +110,7 @@ public:
 
     string toString(const void* value) override {
         uint32_t time = readU32(value);
-        if (time == 0xFFFFFFFFu)
+        if (time == 0xFFFFFFFFu || time == 0)
             return string();
         uint32_t now = config ? config->getServerTime() : getCurrentTime();
         return formatAge(now >= time ? now - time : time - now);

@@ -1,7 +1,7 @@
 #pragma once
 // Convertors of times and durations (common/timetext.h for the texts).
-// Points in time are u32 seconds since 1970; 0 is no time, except for the
-// age, where it is 4294967295.
+// Points in time are u32 seconds since 1970; 0 is no time, shown as no
+// text (the age shows none for 4294967295 too).
 
 #include "base/convertor.h"
 #include "core/refptr.h"
@@ -25,7 +25,7 @@ RefPtr<Convertor> createPlainDateConvertor();
 RefPtr<Convertor> createDateConvertor(ConfigView* config, bool full);
 // The distance between a time and now in either direction, "now" being
 // the server's clock (the local clock without a configuration); empty for
-// 4294967295. Display only. While anyone listens to its event source, it
+// 0 and 4294967295. Display only. While anyone listens to its event source, it
 // fires once a second, so that views redraw the ages. Ticks on the given
 // timer manager (null: the process's).
 RefPtr<Convertor> createAgeConvertor(ConfigView* config, TimerManager* manager = nullptr);

@@ -15,10 +15,13 @@ string PingStatistics::line() const {
     uint32_t answers = received < transmitted ? received : transmitted;
     // Nothing sent yet is no loss.
     uint32_t loss = transmitted ? 100 - uint32_t(uint64_t(answers) * 100 / transmitted) : 0;
-    double average = received ? double(total) / received : 0.0;
-    return formatString("%u %s, %u %s, %u%% %s, %s = %u/%.1f/%u ms", transmitted, "transmitted", received, "received",
-                        loss, "packet loss", "round trip min/avg/max", minimum == noMinimum ? 0u : minimum, average,
-                        maximum);
+    string counts =
+        formatString("%u %s, %u %s, %u%% %s", transmitted, "transmitted", received, "received", loss, "packet loss");
+    // Without a reply there is no round trip to give figures of.
+    if (!received)
+        return counts;
+    return counts + formatString(", %s = %u/%.1f/%u ms", "round trip min/avg/max", minimum, double(total) / received,
+                                 maximum);
 }
 
 string pingTimeText(uint32_t duration) {

@@ -23,7 +23,7 @@ struct PingStatistics {
     // A reply after that many milliseconds.
     void answered(uint32_t duration);
     // "4 transmitted, 3 received, 25% packet loss, round trip min/avg/max =
-    // 1/2.3/5 ms".
+    // 1/2.3/5 ms"; without a reply only the counts and the loss.
     string line() const;
 };
 

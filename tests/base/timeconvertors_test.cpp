@@ -196,6 +196,34 @@ TEST_CASE("server-local dates") {
     CHECK(plain->describe() == "date");
 }
 
+TEST_CASE("a time never set (0) shows no text, not the first second of 1970") {
+    RefPtr<ShiftedConfig> config = new ShiftedConfig;
+    const struct {
+        const char* name;
+        RefPtr<Convertor> convertor;
+    } cases[] = {
+        {"plain date", createPlainDateConvertor()},
+        {"server-local date", createDateConvertor(config, false)},
+        {"full server-local date", createDateConvertor(config, true)},
+        {"date without a configuration", createDateConvertor(nullptr, true)},
+        {"age", createAgeConvertor(config)},
+    };
+    for (const auto& c : cases) {
+        CAPTURE(c.name);
+        uint32_t never = 0;
+        CHECK(c.convertor->toString(&never) == "");
+        uint32_t second = 1;
+        CHECK(c.convertor->toString(&second) != "");
+    }
+    // No text reads back as no time where a date is read.
+    for (RefPtr<Convertor> date : {createPlainDateConvertor(), createDateConvertor(config, false)}) {
+        uint32_t time = jan5;
+        date->fromString(&time, "");
+        CHECK(time == 0);
+    }
+    CHECK(createPlainDateConvertor()->isValid(""));
+}
+
 TEST_CASE("ages") {
     RefPtr<ShiftedConfig> config = new ShiftedConfig;
     RefPtr<Convertor> convertor = createAgeConvertor(config);

@@ -17,14 +17,15 @@ TEST_CASE("The ping statistics line") {
     const Case cases[] = {
         {"three of four answered", 4, {1, 1, 5},
          "4 transmitted, 3 received, 25% packet loss, round trip min/avg/max = 1/2.3/5 ms"},
-        {"no answer", 3, {}, "3 transmitted, 0 received, 100% packet loss, round trip min/avg/max = 0/0.0/0 ms"},
+        // Nothing came back: no round trip to give figures of.
+        {"no answer", 3, {}, "3 transmitted, 0 received, 100% packet loss"},
         {"a reply under a millisecond counts 0", 2, {0, 3},
          "2 transmitted, 2 received, 0% packet loss, round trip min/avg/max = 0/1.5/3 ms"},
         // Late replies of earlier probes never push the loss below 0%.
         {"more answers than probes", 2, {4, 4, 4},
          "2 transmitted, 3 received, 0% packet loss, round trip min/avg/max = 4/4.0/4 ms"},
         // Nothing sent yet: no division by zero.
-        {"nothing sent", 0, {}, "0 transmitted, 0 received, 0% packet loss, round trip min/avg/max = 0/0.0/0 ms"},
+        {"nothing sent", 0, {}, "0 transmitted, 0 received, 0% packet loss"},
     };
     for (const Case& c : cases) {
         INFO(c.name);
@@ -40,7 +41,7 @@ TEST_CASE("The ping statistics line") {
     reset.answered(7);
     reset.reset();
     CHECK(reset.minimum == PingStatistics::noMinimum);
-    CHECK(reset.line() == "0 transmitted, 0 received, 0% packet loss, round trip min/avg/max = 0/0.0/0 ms");
+    CHECK(reset.line() == "0 transmitted, 0 received, 0% packet loss");
 }
 
 TEST_CASE("Time texts: the ping window and the traceroute write a reply's time alike") {

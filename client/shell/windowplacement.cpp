@@ -57,9 +57,15 @@ Rect placeWindow(const WindowPlacementRecord* saved, const Point& preferred, con
     if (saved) {
         rect = saved->normal;
     } else {
-        Point origin(desktop.left + (desktop.width() - preferred.x) / 2,
-                     desktop.top + (desktop.height() - preferred.y) / 2);
-        rect = Rect(origin, preferred);
+        // A first start takes a good part of the screen: the map, its
+        // toolbar and the lists have room without being enlarged first.
+        Point size(desktop.width() * firstStartShare / 100, desktop.height() * firstStartShare / 100);
+        if (size.x < preferred.x)
+            size.x = preferred.x;
+        if (size.y < preferred.y)
+            size.y = preferred.y;
+        Point origin(desktop.left + (desktop.width() - size.x) / 2, desktop.top + (desktop.height() - size.y) / 2);
+        rect = Rect(origin, size);
     }
     fitRect(rect, minimum, desktop);
     return rect;

@@ -27,8 +27,13 @@ struct WindowPlacementRecord {
 bool decodeWindowPlacement(const string& bytes, WindowPlacementRecord& record);
 string encodeWindowPlacement(const WindowPlacementRecord& record);
 
+// The share of the desktop's width and height, in percent, that the main
+// window takes on a first start.
+enum : int { firstStartShare = 80 };
+
 // Where the window goes: the saved record's normal rectangle, or without
-// one the preferred size centred on the desktop; then at least the minimum
+// one (a first start) firstStartShare of the desktop each way, but at least
+// the preferred size, centred on the desktop; then at least the minimum
 // size, moved into the desktop (a rectangle larger than the desktop at its
 // left or top edge) and no coordinate below 0.
 Rect placeWindow(const WindowPlacementRecord* saved, const Point& preferred, const Point& minimum,

@@ -295,12 +295,31 @@ TEST_CASE("the placement record is exactly 44 bytes, little-endian, checked") {
     CHECK(!decodeWindowPlacement(inverted, read));
 }
 
-TEST_CASE("placing the window: centred without a record, kept inside the desktop") {
+TEST_CASE("placing the window: a good part of the desktop, centred, without a record; kept inside the desktop") {
     Rect desktop(0, 0, 1280, 1024);
-    Rect centred = placeWindow(nullptr, Point(700, 500), Point(300, 200), desktop);
-    CHECK(centred.left == 290);
-    CHECK(centred.top == 262);
-    CHECK(centred.width() == 700);
+    // A first start: four fifths of the screen each way, not a small window
+    // in its middle.
+    const struct {
+        Rect desktop;
+        Point preferred;
+        Rect placed;
+    } firstStarts[] = {
+        {desktop, Point(700, 500), Rect(128, 102, 1152, 921)},
+        {Rect(0, 0, 1280, 800), Point(700, 500), Rect(128, 80, 1152, 720)},
+        {Rect(0, 0, 1600, 1200), Point(700, 500), Rect(160, 120, 1440, 1080)},
+        // The preferred size where that is more.
+        {Rect(0, 0, 800, 600), Point(700, 500), Rect(50, 50, 750, 550)},
+        // A work area that does not begin at 0.
+        {Rect(100, 30, 1380, 1054), Point(700, 500), Rect(228, 132, 1252, 951)},
+    };
+    for (const auto& c : firstStarts) {
+        Rect placed = placeWindow(nullptr, c.preferred, Point(300, 200), c.desktop);
+        CAPTURE(placed.left);
+        CAPTURE(placed.top);
+        CAPTURE(placed.right);
+        CAPTURE(placed.bottom);
+        CHECK(placed == c.placed);
+    }
     WindowPlacementRecord saved;
     saved.normal = Rect(1200, 900, 1500, 1000);
     Rect moved = placeWindow(&saved, Point(700, 500), Point(300, 200), desktop);

@@ -55,8 +55,12 @@ public:
     // Cyclically to the next visible and enabled tab, the active one tried
     // last; none left makes no tab active (and changes no page).
     void selectNext(bool forward) override;
-    // Nothing for an index out of range or a disabled tab. Fires nothing.
+    // Nothing for an index out of range or a disabled or hidden tab (a
+    // remembered tab the object does not have). Fires nothing.
     void setActive(int index) override;
+    // Makes the tab whose page holds the window the active one (a row that
+    // refuses a value, shown to the user); nothing when none does.
+    void showPageOf(IWindow* inside);
     // Disabling the active tab moves to the next selectable tab; a disabled
     // tab never stays active.
     void setTabEnabled(int index, bool enabled) override;

@@ -98,7 +98,7 @@ void TabbedPane::stepByKey(bool forward) {
 }
 
 void TabbedPane::setActive(int index) {
-    if (index < 0 || size_t(index) >= tabs.size() || !tabs[index].enabled)
+    if (index < 0 || size_t(index) >= tabs.size() || !tabs[index].enabled || !tabs[index].visible)
         return;
     if (beforeShowing) {
         RefPtr<TabbedPane> keep = this;
@@ -111,6 +111,16 @@ void TabbedPane::setActive(int index) {
     tabs[index].page->show(true);
     active = index;
     changed();
+}
+
+void TabbedPane::showPageOf(IWindow* inside) {
+    for (size_t i = 0; i < tabs.size(); ++i) {
+        if (inside && (tabs[i].page.get() == inside || tabs[i].page->isChild(inside))) {
+            if (int(i) != active)
+                setActive(int(i));
+            return;
+        }
+    }
 }
 
 void TabbedPane::setTabEnabled(int index, bool enabled) {

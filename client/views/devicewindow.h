@@ -5,8 +5,9 @@
 // "Services", "Outages", "Snmp", "Zorvanix", "Vesk", "History" and
 // "Tools"), Notes and Remove, and the device commands: "Tools" (a menu of
 // the tools that apply to the device, run with the settings as shown),
-// "Reprobe", "Ack", "Unack", "Reboot" and "Reconnect", each sent once per
-// edited device and naming it by its id alone.
+// "Reprobe", "Ack", "Unack", "Reboot" and "Reconnect" (the last two only for
+// managed routers), each sent once per edited device and naming it by its id
+// alone.
 //
 // The password field shows the placeholder and sends what the user typed,
 // once; an untouched field sends no password. The "Zorvanix" tab shows
@@ -27,6 +28,7 @@
 #include <stdint.h>
 
 class AMirror;
+class BorderPane;
 class ButtonBarClick;
 class ClientSession;
 class DeviceServerTab;
@@ -117,6 +119,8 @@ private:
     void buildPolling(Device* working);
     void buildTabs(uint32_t deviceId);
     void addButtons(bool commands);
+    // Reboot and Reconnect enabled only for managed routers.
+    void followRouterCommands();
     // The tab-visibility hook: after the form is built and after every
     // pushed state of the device.
     void followDevice();
@@ -135,6 +139,9 @@ private:
     RefPtr<ServiceList> services;
     RefPtr<OutageList> outages;
     RefPtr<IPaneContent> snmpTab;
+    // The router tab's page; its content is made once the device is a
+    // managed router.
+    RefPtr<BorderPane> routerHolder;
     RefPtr<IPaneContent> routerTab;
     bool routerShown = false;
     RefPtr<DeviceServerTab> serverTab;

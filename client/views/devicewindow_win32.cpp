@@ -48,6 +48,7 @@
 #include "gui/infoview.h"
 #include "gui/menu.h"
 #include "gui/multiview.h"
+#include "gui/panes.h"
 #include "gui/tabbedpane.h"
 #include "gui/window.h"
 
@@ -160,6 +161,7 @@ DeviceWindow::~DeviceWindow() {
     if (routerTab && routerShown)
         routerTab->setVisible(false);
     routerTab = nullptr;
+    routerHolder = nullptr;
     snmpTab = nullptr;
     outages = nullptr;
     services = nullptr;
@@ -260,7 +262,9 @@ void DeviceWindow::buildTabs(uint32_t deviceId) {
     services->setDevice(deviceId);
     outages = new OutageList(owner, page, OutageQuery::byDevice, deviceId);
     snmpTab = makers.snmp(owner, page, deviceId);
-    routerTab = makers.router(owner, page, deviceId);
+    // The router's lists are made (and ask for its tables) only while the
+    // device is a managed router: a workstation asks for none.
+    routerHolder = createBorderPane(page);
     serverTab = new DeviceServerTab(page);
     history = getViewCharts()->createDeviceHistory(owner, page, deviceId);
     tools = makers.tools(owner, page, deviceId);
@@ -270,10 +274,12 @@ void DeviceWindow::buildTabs(uint32_t deviceId) {
         const char* title;
         IPaneContent* content;
     } pages[] = {{"Services", services.get()}, {"Outages", outages.get()}, {"Snmp", snmpTab.get()},
-                 {"Zorvanix", routerTab.get()},  {"Vesk", serverTab.get()},   {"History", history.get()},
+                 {"Zorvanix", nullptr},          {"Vesk", serverTab.get()},   {"History", history.get()},
                  {"Tools", tools.get()}};
     for (const auto& each : pages) {
-        if (each.content) {
+        if (string(each.title) == "Zorvanix") {
+            tabs->addTab(each.title, routerHolder.get());
+        } else if (each.content) {
             tabs->addTab(each.title, contentWindow(each.content));
         } else {
             RefPtr<TextContent> empty = new TextContent(page, each.title, string());
@@ -303,6 +309,18 @@ void DeviceWindow::addButtons(bool commands) {
         bar->setItemEnabled(button.id, commands);
         commandSubscriptions->subscribe(bar->getClickEvent(button.id), pressed);
     }
+    followRouterCommands();
+}
+
+void DeviceWindow::followRouterCommands() {
+    // Reboot and Reconnect go to a managed router: offered while every
+    // edited device is one.
+    bool routers = !getEdit()->isNew();
+    ObjectArray* objects = getEdit()->getObjects();
+    for (size_t index = 0; index < objects->size(); ++index)
+        routers = routers && static_cast<Device*>(objects->at(index))->zorvanix;
+    getButtons()->setItemEnabled(buttonReboot, routers);
+    getButtons()->setItemEnabled(buttonReconnect, routers);
 }
 
 void DeviceWindow::onButton(ButtonBarClick* click) {
@@ -414,16 +432,26 @@ void DeviceWindow::objectChanged(BaseObject*) {
 }
 
 void DeviceWindow::followDevice() {
+    if (isClosed())
+        return;
+    followRouterCommands();
     ObjectArray* objects = getEdit()->getObjects();
-    if (objects->isMultiple() || getEdit()->isNew() || isClosed())
+    if (objects->isMultiple() || getEdit()->isNew())
         return;
     Device* device = static_cast<Device*>(objects->at(0));
     TabbedPane* tabs = getForm()->getTabbedPane();
+    bool madeNow = false;
+    if (device->zorvanix && !routerTab && routerHolder) {
+        routerTab = tabMakers().router(session.get(), routerHolder->getWindow(), device->id);
+        if (routerTab)
+            routerHolder->setCenter(contentWindow(routerTab.get()));
+        madeNow = true;
+    }
     tabs->setTabVisible(tabRouter, device->zorvanix);
     tabs->setTabVisible(tabServer, device->veskServer);
     // Hiding the active tab moves to another without a change event.
     followActiveTab();
-    if (following && routerTab && routerObjectsStale(followed, *device))
+    if (following && !madeNow && routerTab && routerObjectsStale(followed, *device))
         tabMakers().fetchRouterObjects(routerTab.get());
     if (serverTab)
         serverTab->follow(*device);

@@ -196,6 +196,48 @@ TEST_CASE("opening a router asks once for each of its tables and polls nothing w
     CHECK_FALSE(panel->getList(0)->isPolling());
 }
 
+TEST_CASE("a workstation after a router's window left on its router tab: a tab it has, no router table, no router "
+          "command") {
+    SampleSession f;
+    DeviceWindow* router = openDevice(f, "gw-office");
+    CHECK(router->getButtons()->isItemEnabled(DeviceWindow::buttonReboot));
+    CHECK(router->getButtons()->isItemEnabled(DeviceWindow::buttonReconnect));
+    ZorvanixDevicePanel* panel = routerTab(router);
+    clickTab(router->getForm()->getTabbedPane(), DeviceWindow::tabRouter);
+    clickTab(panel->tabs(), 9);
+    closeEditor(router);
+
+    uint32_t workstation = f.device("pc-anna")->id;
+    DeviceWindow* window = openDevice(f, "pc-anna");
+    TabbedPane* tabs = window->getForm()->getTabbedPane();
+    // The remembered tab is none of its own: the window opens on its first.
+    CHECK(tabs->getActive() == DeviceWindow::tabGeneral);
+    CHECK_FALSE(tabs->isTabVisible(DeviceWindow::tabRouter));
+    CHECK(window->getRouterTab() == nullptr);
+    CHECK_FALSE(window->getButtons()->isItemEnabled(DeviceWindow::buttonReboot));
+    CHECK_FALSE(window->getButtons()->isItemEnabled(DeviceWindow::buttonReconnect));
+    CHECK(window->getButtons()->isItemEnabled(DeviceWindow::buttonReprobe));
+    pumpFor(500);
+    // Every fetch of the device since the session began.
+    auto askedFor = [&](uint32_t device) {
+        size_t fetched = 0;
+        for (const std::string& line : f.server.records("request"))
+            fetched += recordValue(line, "cmd") == std::to_string(fetchCommand) &&
+                       requestFields(line)["deviceID"] == u32Hex(device);
+        return fetched;
+    };
+    CHECK(askedFor(workstation) == 0);
+
+    // Made a managed router: its tab, its tables and its commands come then.
+    f.serverChange("Device", workstation, [](Message& message) { message.setBool("zorvanix", true); });
+    REQUIRE(pumpUntil([&] { return tabs->isTabVisible(DeviceWindow::tabRouter); }));
+    CHECK(window->getRouterTab() != nullptr);
+    CHECK(window->getButtons()->isItemEnabled(DeviceWindow::buttonReboot));
+    REQUIRE(pumpUntil([&] { return askedFor(workstation) > 0; }));
+    pumpFor(500);
+    CHECK(askedFor(workstation) == routerTab(window)->listCount());
+}
+
 TEST_CASE("the interface tab polls the router's traffic once a second while it shows, and at once when shown again") {
     SampleSession f;
     Device* router = f.device("gw-office");

@@ -8,15 +8,19 @@ void ViewGroup::addCheck(ViewCheck* check) {
     checks.push_back(RefPtr<ViewCheck>(check));
 }
 
+View* ViewGroup::firstInvalid() {
+    for (View* view : views)
+        if (view->isEnabled() && !view->isValid())
+            return view;
+    return nullptr;
+}
+
 bool ViewGroup::validate(string& title, string& text, bool focus) {
-    // Copies of the lists: a view's error may move the focus, which may
-    // change the group.
-    vector<RefPtr<View>> viewsNow = views;
-    for (View* view : viewsNow)
-        if (view->isEnabled() && !view->isValid()) {
-            view->getError(title, text, focus);
-            return false;
-        }
+    // Held: a view's error may move the focus, which may change the group.
+    if (RefPtr<View> invalid = firstInvalid()) {
+        invalid->getError(title, text, focus);
+        return false;
+    }
     vector<RefPtr<ViewCheck>> checksNow = checks;
     for (ViewCheck* check : checksNow)
         if (!check->isValid()) {

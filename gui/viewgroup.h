@@ -20,6 +20,8 @@ public:
     // of the first extra check that is not valid; true with the texts left
     // alone when there is none.
     bool validate(string& title, string& text, bool focus);
+    // The first enabled view that is not valid (null for none).
+    View* firstInvalid();
     // Any view (not the checks) reports a change.
     bool isChanged();
     void load();

@@ -23,6 +23,8 @@ public:
     // Writes the control's value into the member.
     virtual void store(void* value) = 0;
     virtual bool isValid() { return true; }
+    // What is wrong or expected, while not valid ("1 to 3 colours"); the
+    // field names itself before it.
     virtual string getErrorText() { return string(); }
     // Fired when the user changes the value.
     virtual Dependee* getChangeEvent() = 0;

@@ -1,6 +1,7 @@
 #include "client/framework/formfield.h"
 
 #include "base/membercallback.h"
+#include "gui/mnemonic.h"
 
 FormField::FormField(const string& caption, void* value)
     : caption(caption), value(value), stateId(0) {}
@@ -16,8 +17,14 @@ bool FormField::isValid() {
 }
 
 void FormField::getError(string& title, string& text, bool) {
-    title = caption;
-    text = control ? control->getErrorText() : string();
+    // Named as the plain fields name theirs, so that the form says which.
+    title = "Error in " + withoutMnemonic(caption);
+    if (isValid()) {
+        text.clear();
+        return;
+    }
+    string detail = control ? control->getErrorText() : string();
+    text = detail.empty() ? title : title + " - " + detail;
 }
 
 RefPtr<IBase> FormField::createLabel(IBase* parent) {

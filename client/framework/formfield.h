@@ -29,7 +29,9 @@ public:
     ~FormField() override;
 
     bool isValid() override;
-    // The caption and the control's error text; the focus flag is not used.
+    // "Error in <caption>", and while not valid the text "Error in
+    // <caption> - <the control's error text>" (without one, the title);
+    // the focus flag is not used.
     void getError(string& title, string& text, bool focus) override;
     // A label with the caption and a colon.
     RefPtr<IBase> createLabel(IBase* parent) override;

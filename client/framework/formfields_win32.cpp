@@ -128,8 +128,6 @@ public:
             layout->addLabel(double(i), positions.labels[i]);
             items->add(new BaseObject(BaseObject::noId, positions.labels[i]));
         }
-        // The last position, for a value that is no preset.
-        layout->addLabel(double(positions.values.size()), string());
         RefPtr<Convertor> comboConvertor(createPresetConvertor(convertor, positions, withDefault));
         return new TrackSelectWithCombo(parent, session, layout, positions.values, comboConvertor, items);
     }

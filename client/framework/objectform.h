@@ -113,10 +113,12 @@ public:
     // The views that report a change by the user, in form order; for a
     // switch view the changed views of its page shown.
     void getChangedViews(vector<View*>& views);
-    // Validates every group (the first invalid view takes the focus and,
-    // unless quiet, its error is shown in a message box); stores every group
-    // only when all are valid.
+    // Validates every group (the first invalid view shows its tab and takes
+    // the focus and, unless quiet, its error is shown in a message box);
+    // stores every group only when all are valid.
     bool apply(bool quiet);
+    // The tab that holds the view's row becomes the active one.
+    void showPageOf(View* view);
     // Stores without validating (several objects edited at once).
     void store();
     // The error texts of the groups that are not valid, joined by ", ".

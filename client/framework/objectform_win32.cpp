@@ -283,6 +283,9 @@ bool ObjectForm::apply(bool quiet) {
     for (RefPtr<ViewGroup>& each : groups) {
         string title;
         string text;
+        // A refused value shows its page: the user sees which row.
+        if (View* invalid = each->firstInvalid())
+            showPageOf(invalid);
         if (!each->validate(title, text, true)) {
             if (!quiet && !text.empty())
                 showMessageBox(getMainWindow(), title, text, nullptr);
@@ -291,6 +294,12 @@ bool ObjectForm::apply(bool quiet) {
     }
     store();
     return true;
+}
+
+void ObjectForm::showPageOf(View* view) {
+    IWindow* caption = queryInterface<IWindow>(captionOf(view));
+    if (tabbedPane && caption)
+        tabbedPane->showPageOf(caption);
 }
 
 void ObjectForm::store() {

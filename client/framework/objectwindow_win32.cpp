@@ -287,6 +287,9 @@ void ObjectWindow::send(bool closeAfter) {
         }
         form->store();
     } else if (!form->apply(true)) {
+        // Refused: the row shows (apply), and the status says which.
+        lastError = form->getErrorText();
+        setStatus(lastError, true);
         return;
     }
     beforeSend();

@@ -70,11 +70,25 @@ private:
 
 } // namespace
 
-size_t SliderPresets::positionOf(uint32_t value) const {
+double presetPosition(const vector<uint32_t>& values, uint32_t value) {
     for (size_t i = 0; i < values.size(); ++i)
         if (values[i] == value)
-            return i;
-    return values.size();
+            return double(i);
+    for (size_t i = 0; i + 1 < values.size(); ++i) {
+        uint32_t from = values[i];
+        uint32_t to = values[i + 1];
+        if ((from < value && value < to) || (to < value && value < from))
+            return double(i) + (double(value) - double(from)) / (double(to) - double(from));
+    }
+    size_t least = 0;
+    size_t most = 0;
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (values[i] < values[least])
+            least = i;
+        if (values[i] > values[most])
+            most = i;
+    }
+    return values.empty() ? 0 : double(value < values[least] ? least : most);
 }
 
 const vector<uint32_t>& intervalPresets() {

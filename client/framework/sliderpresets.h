@@ -1,8 +1,8 @@
 #pragma once
 // The positions of a preset slider: one position per preset value within
 // the field's range (labelled with the preset's name or the convertor's
-// text of the value), "default" for 0 in front when asked, and one
-// unlabelled position after the last preset for a value that is no preset.
+// text of the value), "default" for 0 in front when asked. A value that is
+// no preset stands between the positions of its neighbouring presets.
 
 #include "core/text.h"
 #include "core/vector.h"
@@ -13,14 +13,19 @@
 
 class Convertor;
 
+// The slider's position of a value among the presets' values: the first
+// preset equal to it; a value between two neighbouring presets as far
+// between their positions as it lies between their values; one beyond
+// every preset the position of the nearest end (the least or the greatest
+// value). 0 without presets.
+double presetPosition(const vector<uint32_t>& values, uint32_t value);
+
 struct SliderPresets {
-    // The value of each labelled position (without the last, unlabelled one).
+    // The value of each position.
     vector<uint32_t> values;
     vector<string> labels;
 
-    // The position of the value: the first preset equal to it, else the
-    // last position (values.size()).
-    size_t positionOf(uint32_t value) const;
+    double positionOf(uint32_t value) const { return presetPosition(values, value); }
 };
 
 // The time intervals, in seconds, from 0 to ten years, and their short

@@ -1,10 +1,11 @@
 #pragma once
 // A u32 chosen among presets: an editable combo box at the left (the presets
 // in its list, any other value typed through the convertor) and a slider
-// over the preset positions, one position per preset and a last, unlabelled
-// one for a value that is no preset. Each follows the other: a valid typed
-// value moves the handle to its preset (or to the last position), a moved
-// handle writes its preset into the combo box.
+// over the preset positions, one position per preset. Each follows the
+// other: a valid typed value moves the handle to its preset (a value that is
+// no preset between its neighbouring presets; an invalid text leaves it), a
+// moved handle writes its preset into the combo box (from between two
+// presets, a step goes to the neighbour on its side).
 
 #include "base/event.h"
 #include "base/timerslot.h"
@@ -27,7 +28,7 @@ class TrackSelect;
 
 class TrackSelectWithCombo : public FieldControlBase {
 public:
-    // `layout` labels the positions 0 .. presets.size(); the objects of
+    // `layout` labels the positions 0 .. presets.size() - 1; the objects of
     // `items` (kept while the control lives) are the combo box's list.
     TrackSelectWithCombo(IBase* parent, Session* session, AxisLabelLayout* layout, const vector<uint32_t>& presets,
                          Convertor* convertor, AMap* items);
@@ -39,11 +40,13 @@ public:
     void load(const void* value) override;
     void store(void* value) override;
     bool isValid() override;
+    // What the combo box's convertor expects.
+    string getErrorText() override;
 
     EditComboView* getCombo() const { return combo; }
     TrackSelect* getSlider() const { return slider; }
-    // The slider's position of the value: its preset's, else the last.
-    size_t positionOf(uint32_t value) const;
+    // The slider's position of the value (presetPosition).
+    double positionOf(uint32_t value) const;
 
 private:
     void onComboChanged(IEvent* event);
@@ -53,7 +56,7 @@ private:
     void takeComboText();
     void onSliderChanged(IEvent* event);
     // The slider at the position, without a change of its own.
-    void showPosition(size_t position);
+    void showPosition(double position);
     void reloadCombo();
     string comboText() const;
 

@@ -7,12 +7,15 @@
 #include "common/amap.h"
 #include "base/membercallback.h"
 #include "client/framework/axislabellayout.h"
+#include "client/framework/sliderpresets.h"
 #include "client/framework/trackselect.h"
 #include "common/session.h"
 #include "gui/choiceview.h"
 #include "gui/combobox.h"
 #include "gui/panes.h"
 #include "gui/window.h"
+
+#include <math.h>
 
 TrackSelectWithCombo::TrackSelectWithCombo(IBase* parent, Session* session, AxisLabelLayout* layout,
                                            const vector<uint32_t>& presets, Convertor* convertor, AMap* items)
@@ -48,11 +51,8 @@ IBase* TrackSelectWithCombo::getIface(uint32_t interfaceNumber) {
     return nullptr;
 }
 
-size_t TrackSelectWithCombo::positionOf(uint32_t value) const {
-    for (size_t i = 0; i < presets.size(); ++i)
-        if (presets[i] == value)
-            return i;
-    return presets.size();
+double TrackSelectWithCombo::positionOf(uint32_t value) const {
+    return presetPosition(presets, value);
 }
 
 void TrackSelectWithCombo::setEnabled(bool enable) {
@@ -67,9 +67,10 @@ void TrackSelectWithCombo::setEnabled(bool enable) {
     slider->setEnabled(enable);
 }
 
-void TrackSelectWithCombo::showPosition(size_t position) {
-    sliderValue = double(position);
-    vector<double> value = {0, double(presets.size()), sliderValue, 1.0};
+void TrackSelectWithCombo::showPosition(double position) {
+    sliderValue = position;
+    double last = presets.empty() ? 0 : double(presets.size() - 1);
+    vector<double> value = {0, last, sliderValue, 1.0};
     // Within the positions, so the slider corrects nothing and fires nothing.
     slider->load(&value);
 }
@@ -102,6 +103,10 @@ bool TrackSelectWithCombo::isValid() {
     return combo->isValid();
 }
 
+string TrackSelectWithCombo::getErrorText() {
+    return isValid() ? string() : convertor->describe() + " expected";
+}
+
 void TrackSelectWithCombo::onComboChanged(IEvent*) {
     if (!enabled || updating)
         return;
@@ -122,11 +127,10 @@ void TrackSelectWithCombo::onRecheck() {
 
 void TrackSelectWithCombo::takeComboText() {
     seenText = comboText();
+    // A text that is no value leaves the handle where it was.
     if (convertor->isValid(seenText)) {
         combo->store();
         showPosition(positionOf(comboValue));
-    } else {
-        showPosition(presets.size());
     }
     fireChange();
 }
@@ -135,14 +139,19 @@ void TrackSelectWithCombo::onSliderChanged(IEvent*) {
     if (!enabled)
         return;
     double value = slider->getValue().value;
-    if (value == sliderValue)
+    if (value == sliderValue || presets.empty())
         return;
-    sliderValue = value;
-    // Positions are whole numbers from 0; the last one is no preset and
-    // leaves the combo box as it is.
-    if (value >= 0 && value < double(presets.size())) {
-        comboValue = presets[size_t(value)];
-        reloadCombo();
-    }
+    // Presets are at whole positions from 0; a step from between two of them
+    // (a value that is no preset) goes to the neighbour on its side.
+    double stop = value > sliderValue ? floor(value) : ceil(value);
+    if (stop < 0)
+        stop = 0;
+    if (stop > double(presets.size() - 1))
+        stop = double(presets.size() - 1);
+    if (stop != value)
+        showPosition(stop);
+    sliderValue = stop;
+    comboValue = presets[size_t(stop)];
+    reloadCombo();
     fireChange();
 }

@@ -19,6 +19,7 @@
 #include "client/views/chartslots.h"
 #include "client/views/discoverysettings.h"
 #include "client/views/filechoicefield.h"
+#include "client/views/mapdefaults.h"
 #include "client/views/outagelist.h"
 #include "client/views/outagequery.h"
 #include "client/views/settingschoices.h"
@@ -49,46 +50,6 @@ ObjectWindow::CopyOpener copyOpener(ClientSession* session) {
     };
 }
 
-// A new map's appearance from the server's map defaults.
-void takeDefaults(NetworkMap* map, const Config* config) {
-    map->probeInterval = 0;
-    map->probeTimeout = 0;
-    map->probeDownCount = 0;
-    if (!config)
-        return;
-    map->backgroundColor = config->mapBackgroundColor;
-    uint32_t NetworkMap::*const colors[] = {
-        &NetworkMap::upColor,          &NetworkMap::downPartialColor,        &NetworkMap::downCompleteColor,
-        &NetworkMap::unknownColor,     &NetworkMap::ackedColor,              &NetworkMap::networkColor,
-        &NetworkMap::submapColor,      &NetworkMap::submapUpColor,           &NetworkMap::submapDownPartialColor,
-        &NetworkMap::submapDownCompleteColor, &NetworkMap::submapAckedColor, &NetworkMap::staticColor,
-        &NetworkMap::linkColor,        &NetworkMap::linkLabelColor,          &NetworkMap::linkFullColor,
-        &NetworkMap::linkFullLabelColor};
-    const uint32_t Config::*const defaults[] = {
-        &Config::mapUpColor,          &Config::mapDownPartialColor,        &Config::mapDownCompleteColor,
-        &Config::mapUnknownColor,     &Config::mapAckedColor,              &Config::mapNetworkColor,
-        &Config::mapSubmapColor,      &Config::mapSubmapUpColor,           &Config::mapSubmapDownPartialColor,
-        &Config::mapSubmapDownCompleteColor, &Config::mapSubmapAckedColor, &Config::mapStaticColor,
-        &Config::mapLinkColor,        &Config::mapLinkLabelColor,          &Config::mapLinkFullColor,
-        &Config::mapLinkFullLabelColor};
-    for (size_t at = 0; at < sizeof colors / sizeof colors[0]; ++at)
-        map->*colors[at] = config->*defaults[at];
-    map->deviceLabel = config->mapDeviceLabel;
-    map->deviceShape = config->mapDeviceShape;
-    map->deviceFont = config->mapDeviceFont;
-    map->networkLabel = config->mapNetworkLabel;
-    map->networkShape = config->mapNetworkShape;
-    map->networkFont = config->mapNetworkFont;
-    map->submapLabel = config->mapSubmapLabel;
-    map->submapShape = config->mapSubmapShape;
-    map->submapFont = config->mapSubmapFont;
-    map->staticShape = config->mapStaticShape;
-    map->staticFont = config->mapStaticFont;
-    map->linkLabel = config->mapLinkLabel;
-    map->linkFont = config->mapLinkFont;
-    map->linkThickness = config->mapLinkThickness;
-}
-
 }  // namespace
 
 MapSettingsWindow::MapSettingsWindow(ClientSession* session, IBase* parent, AMirror* maps, ObjectArray* objects)
@@ -100,7 +61,7 @@ MapSettingsWindow::MapSettingsWindow(ClientSession* session, IBase* parent, AMir
     setTracker(session->windowSettings());
     NetworkMap* working = static_cast<NetworkMap*>(getEdit()->getWorkingCopy());
     if (getEdit()->isNew())
-        takeDefaults(working, session->getConfig());
+        takeMapDefaults(working, session->getConfig());
     bool single = !objects->isMultiple() && !getEdit()->isNew();
     buildGeneral(session, working, single);
     // The other pages' rows (the appearance alone has some 150 windows)

@@ -11,6 +11,7 @@
 #include "client/framework/objectform.h"
 #include "client/framework/switchview.h"
 #include "client/session/clientsession.h"
+#include "client/views/mapdefaults.h"
 #include "client/views/objectlists.h"
 #include "client/views/settingschoices.h"
 #include "common/amirror.h"
@@ -256,44 +257,8 @@ SubmapWizard::SubmapWizard(ClientSession* owner, const Point& at, NetworkMap* sh
     elements = getMirror<NetworkMapElement>(registry);
     target = maps ? static_cast<NetworkMap*>(maps->createObject().get()) : new NetworkMap;
     edited = target;
-    // The new map looks as the server's defaults say.
-    if (Config* config = session ? session->getConfig() : nullptr) {
-        NetworkMap* made = target.get();
-        made->backgroundColor = config->mapBackgroundColor;
-        made->upColor = config->mapUpColor;
-        made->downPartialColor = config->mapDownPartialColor;
-        made->downCompleteColor = config->mapDownCompleteColor;
-        made->unknownColor = config->mapUnknownColor;
-        made->ackedColor = config->mapAckedColor;
-        made->networkColor = config->mapNetworkColor;
-        made->submapColor = config->mapSubmapColor;
-        made->submapUpColor = config->mapSubmapUpColor;
-        made->submapDownPartialColor = config->mapSubmapDownPartialColor;
-        made->submapDownCompleteColor = config->mapSubmapDownCompleteColor;
-        made->submapAckedColor = config->mapSubmapAckedColor;
-        made->staticColor = config->mapStaticColor;
-        made->linkColor = config->mapLinkColor;
-        made->linkLabelColor = config->mapLinkLabelColor;
-        made->linkFullColor = config->mapLinkFullColor;
-        made->linkFullLabelColor = config->mapLinkFullLabelColor;
-        made->deviceLabel = config->mapDeviceLabel;
-        made->deviceShape = config->mapDeviceShape;
-        made->deviceFont = config->mapDeviceFont;
-        made->networkLabel = config->mapNetworkLabel;
-        made->networkShape = config->mapNetworkShape;
-        made->networkFont = config->mapNetworkFont;
-        made->submapLabel = config->mapSubmapLabel;
-        made->submapShape = config->mapSubmapShape;
-        made->submapFont = config->mapSubmapFont;
-        made->staticShape = config->mapStaticShape;
-        made->staticFont = config->mapStaticFont;
-        made->linkLabel = config->mapLinkLabel;
-        made->linkFont = config->mapLinkFont;
-        made->linkThickness = config->mapLinkThickness;
-    }
-    target->probeInterval = 0;
-    target->probeTimeout = 0;
-    target->probeDownCount = 0;
+    // The new map polls and looks as one the server makes.
+    takeMapDefaults(target.get(), session ? session->getConfig() : nullptr);
     for (int index = 0; index <= int(SubmapStep::newPage); ++index) {
         ObjectForm* page = addPage(target.get(), string());
         if (index == int(SubmapStep::choicePage)) {

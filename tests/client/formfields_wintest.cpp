@@ -182,8 +182,9 @@ TEST_CASE("Form field: row states from load, user changes and store; nested enab
     CHECK_FALSE(field->isValid());
     string title = "old", text = "old";
     field->getError(title, text, true);
-    CHECK(title == "Name");
-    CHECK(text == "Too large");
+    // Named as a plain field names itself: the form's status says which row.
+    CHECK(title == "Error in Name");
+    CHECK(text == "Error in Name - Too large");
     control->userTypes(50);
     CHECK(rowState(field) == labelChanged);
     CHECK(field->isChanged());
@@ -202,7 +203,7 @@ TEST_CASE("Form field: row states from load, user changes and store; nested enab
     field->refresh();
     CHECK(control->number == 30);
     field->getError(title, text, false);
-    CHECK(title == "Name");
+    CHECK(title == "Error in Name");
     CHECK(text == "");
 
     // Two disables need two enables; the control sees only the two
@@ -473,21 +474,24 @@ TEST_CASE("Interval slider: presets from 1m to 1d, typed values, the handle, the
     preset.row.view->load();
     board.show();
     REQUIRE(preset.slider->getScale().ready());
-    // "1m" .. "1d": twelve presets and the thirteenth position for others.
-    CHECK(preset.slider->getValue().maximum == 12);
+    // "1m" .. "1d": twelve presets, a position each.
+    CHECK(preset.slider->getValue().maximum == 11);
     CHECK(preset.control->getCombo()->getComboBox()->getIds().size() == 12);
     CHECK(preset.position() == 7);
     CHECK(preset.text() == "02:00:00");
     CHECK(changes.take() == 0);
+    // A time that is no preset stands between its neighbours (1h and 2h), as
+    // far from each as its value, not past the last preset.
     member = 5000;
     preset.row.view->load();
-    CHECK(preset.position() == 12);
+    CHECK(preset.position() == doctest::Approx(6 + 1400.0 / 3600));
     CHECK(preset.text() == "01:23:20");
     CHECK(changes.take() == 0);
     CHECK(rowState(preset.row.field()) == labelUnchanged);
 
-    // A preset's name or its time moves the handle to it, any other time to
-    // the last position; each key is one change.
+    // A preset's name or its time moves the handle to it, any other time
+    // between its neighbours, a text that is no time nowhere; each key is
+    // one change.
     struct Typed {
         const char16_t* text;
         double position;
@@ -497,43 +501,50 @@ TEST_CASE("Interval slider: presets from 1m to 1d, typed values, the handle, the
     const Typed typed[] = {
         {u"2h", 7, 2, true},
         {u"600", 3, 3, true},
-        {u"601", 12, 3, true},
+        {u"601", 3 + 1.0 / 300, 3, true},
         {u"00:15:00", 4, 8, true},
-        {u"59", 12, 2, false},
+        {u"59", 4, 2, false},
+        {u"23:00:00", 10 + 39600.0 / 43200, 8, true},
+        {u"abc", 10 + 39600.0 / 43200, 3, false},
     };
     for (const Typed& t : typed) {
         CAPTURE(std::string(t.text, t.text + std::char_traits<char16_t>::length(t.text)));
         preset.type(t.text);
-        CHECK(preset.position() == t.position);
+        CHECK(preset.position() == doctest::Approx(t.position));
         CHECK(changes.take() == t.changes);
         CHECK(preset.row.view->isValid() == t.valid);
     }
     CHECK(rowState(preset.row.field()) == labelChangedInvalid);
+    // Said as a plain field says it.
+    string title, text;
+    preset.row.view->getError(title, text, false);
+    CHECK(text == "Error in Poll - time interval in range [00:01:00;24:00:00] expected");
     preset.type(u"601");
     CHECK(changes.take() == 3);
     preset.row.view->store();
     CHECK(member == 601u);
 
+    // From between two presets the wheel goes to the neighbour on its side:
+    // one notch towards the user, 15m.
+    turnWheel(preset.at(2), -120);
+    CHECK(preset.position() == 4);
+    CHECK(preset.text() == "00:15:00");
+    CHECK(changes.take() == 1);
     // A press left of the handle pages by a fifth of the positions (two) and
     // writes the preset into the box: one change.
-    clickAt(preset.at(2));
-    CHECK(preset.position() == 10);
-    CHECK(preset.text() == "12:00:00");
-    CHECK(changes.take() == 1);
-    // The wheel, one notch towards the user: the next preset.
-    turnWheel(preset.at(2), -120);
-    CHECK(preset.position() == 11);
-    CHECK(preset.text() == "24:00:00");
-    CHECK(changes.take() == 1);
-    preset.row.view->store();
-    CHECK(member == 86400u);
-    // A drag lands on a preset.
-    dragMouse(preset.handle(), preset.at(2), 5);
+    clickAt(preset.at(0));
     CHECK(preset.position() == 2);
     CHECK(preset.text() == "00:05:00");
-    CHECK(changes.take() >= 1);
+    CHECK(changes.take() == 1);
     preset.row.view->store();
     CHECK(member == 300u);
+    // A drag lands on a preset.
+    dragMouse(preset.handle(), preset.at(9), 5);
+    CHECK(preset.position() == 9);
+    CHECK(preset.text() == "06:00:00");
+    CHECK(changes.take() >= 1);
+    preset.row.view->store();
+    CHECK(member == 21600u);
 
     // A pick from the list: its name, the handle at it, one change.
     const char* const names[] = {"1m", "2m", "5m", "10m", "15m", "30m", "1h", "2h", "3h", "6h", "12h", "1d"};
@@ -543,7 +554,7 @@ TEST_CASE("Interval slider: presets from 1m to 1d, typed values, the handle, the
     REQUIRE(pumpUntil([&] { return box->isDroppedDown(); }));
     pressKey(VK_DOWN);
     pressKey(VK_RETURN);
-    REQUIRE(pumpUntil([&] { return !box->isDroppedDown() && preset.text() != "00:05:00"; }));
+    REQUIRE(pumpUntil([&] { return !box->isDroppedDown() && preset.text() != "06:00:00"; }));
     GuiTestSession::settleWindows();
     std::string picked = preset.text();
     CAPTURE(picked);
@@ -576,7 +587,7 @@ TEST_CASE("Preset sliders: default in front, the default numbers within the rang
     ChangeCounter changes(withDefault.control);
     withDefault.row.view->load();
     board.show();
-    CHECK(withDefault.slider->getValue().maximum == 13);
+    CHECK(withDefault.slider->getValue().maximum == 12);
     CHECK(withDefault.position() == 7);
     CHECK(changes.take() == 0);
     dragMouse(withDefault.handle(), withDefault.at(0), 5);
@@ -599,10 +610,10 @@ TEST_CASE("Preset sliders: default in front, the default numbers within the rang
     CHECK(withDefault.text() == "default");
 
     // No presets given: the default numbers within 5..100, fourteen of them;
-    // with default, fifteen positions before the last.
+    // with default, fifteen.
     struct Range {
         bool withDefault;
-        double lastPosition;
+        size_t presets;
     };
     const Range ranges[] = {{false, 14}, {true, 15}};
     int top = 130;
@@ -614,11 +625,13 @@ TEST_CASE("Preset sliders: default in front, the default numbers within the rang
         top += 115;
         TrackSelectWithCombo* control = static_cast<TrackSelectWithCombo*>(row.field()->getControl());
         row.view->load();
-        CHECK(control->getSlider()->getValue().maximum == range.lastPosition);
-        CHECK(control->getCombo()->getComboBox()->getIds().size() == size_t(range.lastPosition));
+        CHECK(control->getSlider()->getValue().maximum == double(range.presets - 1));
+        CHECK(control->getCombo()->getComboBox()->getIds().size() == range.presets);
         CHECK(control->getSlider()->getValue().value == (range.withDefault ? 7 : 6));
-        CHECK(control->positionOf(4) == size_t(range.lastPosition));
-        CHECK(control->positionOf(100) == size_t(range.lastPosition) - 1);
+        // Below the least number: its position, or between default (0) and 5.
+        CHECK(control->positionOf(4) == doctest::Approx(range.withDefault ? 0.8 : 0));
+        CHECK(control->positionOf(100) == double(range.presets - 1));
+        CHECK(control->positionOf(200) == double(range.presets - 1));
     }
 }
 
@@ -662,20 +675,20 @@ TEST_CASE("Preset slider over a caller's convertor: its texts label the presets 
     ChangeCounter changes(preset.control);
     preset.row.view->load();
     board.show();
-    CHECK(preset.slider->getValue().maximum == 3);
+    CHECK(preset.slider->getValue().maximum == 2);
     CHECK(preset.position() == 1);
     CHECK(preset.text() == "00:00:02");
-    // A time that is no preset: the last position.
+    // A time beyond every preset: the handle at the greatest.
     preset.type(u"7");
-    CHECK(preset.position() == 3);
-    CHECK(changes.take() == 1);
-    // The wheel away from the user from the last position: the last preset.
-    turnWheel(preset.at(1), 120);
     CHECK(preset.position() == 2);
-    CHECK(preset.text() == "00:00:05");
+    CHECK(changes.take() == 1);
+    // The wheel away from the user: the preset below.
+    turnWheel(preset.at(1), 120);
+    CHECK(preset.position() == 1);
+    CHECK(preset.text() == "00:00:02");
     CHECK(changes.take() == 1);
     preset.row.view->store();
-    CHECK(member == 5000u);
+    CHECK(member == 2000u);
 }
 
 TEST_CASE("Colour field: one dialog at a time, cancel changes nothing, a choice marks the row") {
@@ -820,7 +833,7 @@ TEST_CASE("Colour list field: clicks and keys edit, add, move and remove colours
         CHECK_FALSE(row.view->isValid());
         string title, text;
         row.view->getError(title, text, false);
-        CHECK(text == "From 1 to 3 colours");
+        CHECK(text == "Error in Lines - From 1 to 3 colours");
         row = FieldRow();
     }
     setCommonDialogs(nullptr);

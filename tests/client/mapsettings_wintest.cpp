@@ -7,10 +7,14 @@
 #include "drawncharts.h"
 
 #include "base/objectinterface.h"
+#include "client/framework/formfield.h"
 #include "client/framework/objectedit.h"
 #include "client/framework/objectform.h"
 #include "client/framework/objectopener.h"
 #include "client/framework/sessionopener.h"
+#include "client/framework/trackselectwithcombo.h"
+#include "gui/choiceview.h"
+#include "gui/combobox.h"
 #include "client/views/chartslots.h"
 #include "client/views/discoverysettings.h"
 #include "client/views/mapsettings.h"
@@ -33,7 +37,7 @@ std::string mapSettingsOffice() {
     std::string network = officeNetwork();
     std::string objects = R"("objects": {)";
     std::string added = R"("Server Configuration": [{"sys-id": 950, "sys-name": "Server Configuration",
-        "mapUpColor": 65280, "mapDownCompleteColor": 255, "mapDeviceLabel": "[Device.Name]", "mapLinkThickness": 3,
+        "probeInterval": 120, "probeTimeout": 7, "probeDownCount": 4, "mapUpColor": 65280, "mapDownCompleteColor": 255, "mapDeviceLabel": "[Device.Name]", "mapLinkThickness": 3,
         "discoverInterval": 7200, "discoverMode": 1, "discoverSkipProbes": {"u32s": [5, 6]}}],
       "Discover Info": [{"sys-id": 960, "sys-name": "", "netMapID": 500, "scanning": false},
                         {"sys-id": 961, "sys-name": "", "netMapID": 501, "scanning": false}],
@@ -41,7 +45,7 @@ std::string mapSettingsOffice() {
     network.insert(network.find(objects) + objects.size(), added);
     std::string maps = R"("Network Map": [)";
     network.insert(network.find(maps) + maps.size(), R"({"sys-id": 501, "sys-name": "Lab", "status": 1,
-        "devicesCount": 6, "devicesUp": 3, "devicesDown": 1, "devicesAcked": 2},)");
+        "probeInterval": 60, "probeTimeout": 5, "probeDownCount": 3, "devicesCount": 6, "devicesUp": 3, "devicesDown": 1, "devicesAcked": 2},)");
     return network;
 }
 
@@ -156,9 +160,52 @@ TEST_CASE("Map settings: a new map takes the configuration's colours, labels and
     CHECK_FALSE(working->useDownCompleteColor);
     CHECK(std::string(working->deviceLabel.c_str()) == "[Device.Name]");
     CHECK(working->linkThickness == 3);
-    CHECK(working->probeInterval == 0);
+    // Polled as the server polls a map it makes: 0 is no value these rows
+    // take, and Ok would be refused.
+    CHECK(working->probeInterval == 120);
+    CHECK(working->probeTimeout == 7);
+    CHECK(working->probeDownCount == 4);
+    CHECK(window->getForm()->getErrorText() == "");
     CHECK(window->getForm()->getTabbedPane()->getTabCount() == 4);
     window->getTopWindow()->getWindow()->destroy();
+}
+
+TEST_CASE("Map settings: a bad value in a slider row is named and greys Ok and Apply; a refused Ok shows its tab") {
+    MapViewsRegistration views;
+    EditorServer office(mapSettingsOffice());
+    AMirror* maps = getMirror<NetworkMap>(office.session->registry());
+    MapSettingsWindow* window = openEditor<MapSettingsWindow>(office, "Network Map", maps, vector<uint32_t>{501});
+    TabbedPane* tabs = window->getForm()->getTabbedPane();
+    CHECK(window->getStatusText() == "");
+    CHECK(window->getButtons()->isItemEnabled(ObjectWindow::buttonOk));
+    const int polling = 2;
+    clickTab(tabs, polling);
+    auto* interval = static_cast<FormField*>(window->memberView(memberOffset(&NetworkMap::probeInterval)));
+    REQUIRE(interval);
+    IWindow* box = queryInterface<IWindow>(
+        static_cast<TrackSelectWithCombo*>(interval->getControl())->getCombo()->getComboBox());
+    REQUIRE(box);
+    clickWindow(box, Point(5, 5));
+    box->send(CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
+    typeText(u"abc");
+    GuiTestSession::settleWindows();
+    const std::string said = "Error in Probe Interval - time interval in range [00:00:01;24:00:00] expected";
+    REQUIRE(pumpUntil([&] { return std::string(window->getStatusText().c_str()) == said; }));
+    CHECK_FALSE(window->getButtons()->isItemEnabled(ObjectWindow::buttonOk));
+    CHECK_FALSE(window->getButtons()->isItemEnabled(ObjectWindow::buttonApply));
+
+    // Looking at another tab, an Ok (one that came before its button greyed)
+    // sends nothing, shows the row's tab and says which row.
+    clickTab(tabs, 0);
+    size_t before = office.server.records().size();
+    window->ok();
+    CHECK(tabs->getActive() == polling);
+    CHECK(std::string(window->getStatusText().c_str()) == said);
+    pumpFor(300);
+    CHECK(office.server.records().size() == before);
+    CHECK_FALSE(window->isClosed());
+    window->getTopWindow()->getWindow()->destroy();
+    GuiTestSession::settleWindows();
 }
 
 TEST_CASE("Discovery job: a new one takes the configuration's discovery defaults") {

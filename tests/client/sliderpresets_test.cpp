@@ -1,6 +1,6 @@
 // The positions of preset sliders: time intervals and numbers within the
-// field's range, names or convertor texts, "default" in front, and the
-// unlabelled last position for other values.
+// field's range, names or convertor texts, "default" in front, and where a
+// value that is no preset stands.
 
 #include "base/numberconvertors.h"
 #include "base/timeconvertors.h"
@@ -14,11 +14,35 @@ TEST_CASE("Slider presets: the intervals from one minute to one day") {
     REQUIRE(presets.values.size() == 12);
     CHECK(presets.labels.front() == "1m");
     CHECK(presets.labels.back() == "1d");
-    CHECK(presets.labels[presets.positionOf(7200)] == "2h");
-    // No preset: the thirteenth, unlabelled position.
-    CHECK(presets.positionOf(5000) == 12);
+    CHECK(presets.labels[size_t(presets.positionOf(7200))] == "2h");
     CHECK(intervalPresets().size() == intervalPresetNames().size());
     CHECK(intervalPresets().back() == 315360000u);
+}
+
+TEST_CASE("Slider presets: a value that is no preset stands between its neighbours, never past the last") {
+    SliderPresets seconds = buildSliderPresets(intervalPresets(), &intervalPresetNames(), nullptr, 1, 86400, false);
+    SliderPresets numbers = buildSliderPresets(defaultNumberPresets(), nullptr, nullptr, 10, 10000, false);
+    const struct {
+        const char* name;
+        const SliderPresets& presets;
+        uint32_t value;
+        double position;
+    } cases[] = {
+        {"a preset", seconds, 30, 5},
+        {"45 s, halfway between 30s and 1m", seconds, 45, 5.5},
+        {"a day, the last preset", seconds, 86400, 17},
+        {"beyond the last preset", seconds, 100000, 17},
+        {"below the first preset", seconds, 0, 0},
+        {"200 ms between 100 and 250", numbers, 200, 8 + 100.0 / 150},
+        {"10, the first", numbers, 10, 0},
+    };
+    for (const auto& c : cases) {
+        CAPTURE(c.name);
+        CHECK(c.presets.positionOf(c.value) == doctest::Approx(c.position));
+    }
+    CHECK(presetPosition({}, 5) == 0);
+    // Presets in another order: still between the two neighbours.
+    CHECK(presetPosition({100, 10, 1}, 55) == doctest::Approx(0.5));
 }
 
 TEST_CASE("Slider presets: default in front, numbers by the convertor, ranges and empty lists") {

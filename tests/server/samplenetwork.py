@@ -217,8 +217,10 @@ class Sample:
         probe_ids = [self.add("Probe", {"sys-name": name, "typeID": probe_types[kind - 1], "defaultPort": port})
                      for name, kind, port in PROBES]
 
+        # Maps poll as the server's configuration says, as the server makes them.
+        polling = {"probeInterval": 30, "probeTimeout": 10, "probeDownCount": 5}
         overview = self.add("Network Map", {"sys-name": "Overview", "status": 1, "defaultZoom": 100,
-                                            "useNetworkLabel": True, "networkLabel": "[Network.Name]"})
+                                            "useNetworkLabel": True, "networkLabel": "[Network.Name]", **polling})
         self.maps = [overview]
         self.devices_of_network = {}
         self.network_of_device = {}
@@ -235,7 +237,7 @@ class Sample:
                                       "\x01": "[Device.Name]\r\n[Device.ServicesDown]"})
 
         for net, net_name in enumerate(NETWORKS):
-            submap = self.add("Network Map", {"sys-name": net_name, "status": 1, "defaultZoom": 100})
+            submap = self.add("Network Map", {"sys-name": net_name, "status": 1, "defaultZoom": 100, **polling})
             self.maps.append(submap)
             # The router in the middle, its devices in a ring open at the top,
             # where the network stands.

@@ -31,6 +31,7 @@
 
 class AddressNameLookup;
 class IdleWork;
+struct SliceSteps;
 class PingCallRequest;
 class ToolRunArgs;
 
@@ -84,13 +85,14 @@ private:
     };
 
     // One slice of the scan's work in the loop's turn: the rows of the
-    // answers come, the names asked, the next pings sent. True while more
-    // may be done now.
-    bool workSlice();
+    // answers come, the names asked, the next pings sent, each up to its
+    // count. True while more may be done now.
+    bool workSlice(const SliceSteps& steps);
     void onPing(uint32_t offset, CallReply* reply);
     void addRow(uint32_t offset, uint32_t time);
-    // Asks the names of the answered addresses waiting, within the turn.
-    void askNames();
+    // Asks the names of up to `most` answered addresses waiting, within
+    // the turn.
+    void askNames(unsigned most);
     // True when the address's names were being asked and now all came.
     bool namesCame(uint32_t address);
     RefPtr<CallReply> runLookup(CallRequest* request, const function<void(CallReply*)>& callback);

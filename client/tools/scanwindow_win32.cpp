@@ -22,11 +22,23 @@
 #include "gui/choiceview.h"
 #include "gui/fieldview.h"
 #include "gui/messagebox.h"
+#include "gui/table.h"
 #include "gui/topwindow.h"
 #include "gui/window.h"
 #include "gui/windowsettings.h"
 #include "net/calltypes.h"
 #include "net/resolver.h"
+
+// What one slice of the loop's turn does at most, beside the turn's own
+// budget, which bounds a turn's time only between steps: a ping sent costs
+// some 10-20 us of the GUI thread, a row 0.1 ms, an address's three names
+// 0.6 ms. Start's own turn sends the first pings, so that a /24 goes out
+// before the repaint that Start asks for.
+struct SliceSteps {
+    unsigned rows;
+    unsigned names;
+    unsigned sends;
+};
 
 namespace {
 
@@ -34,6 +46,12 @@ const vector<uint32_t> scanTimeoutPresets = {100, 200, 500, 1000, 2000, 5000, 10
 const vector<uint32_t> scanInFlightPresets = {1, 8, 16, 32, 64, 128, 256, 512, 1024};
 // The status line is rewritten at most this often while pings stream in.
 const uint32_t scanStatusPause = 100;
+const SliceSteps startSteps = {0, 0, 256};
+const SliceSteps idleSteps = {16, 4, 64};
+// While rows come, the table's scroll range grows at most this often: each
+// new range has the platform paint the frame's themed bar again, 10 ms of
+// the GUI thread and more.
+const uint32_t scanRangePause = 500;
 
 // The address a name look-up asks about (network order).
 uint32_t lookupAddress(CallRequest* request) {
@@ -72,7 +90,7 @@ const char* const stoppedCell = "(stopped)";
 
 ScanWindow::ScanWindow(ClientSession* session, uint32_t address)
     : ProbeWindow(session, "Scan", 2), settings(new Settings), request(new PingCallRequest),
-      rows(new TypedMap<ScanRow>), worker(new IdleWork([this] { return workSlice(); })) {
+      rows(new TypedMap<ScanRow>), worker(new IdleWork([this] { return workSlice(idleSteps); })) {
     request->requestType = CALL_PING;
     request->agentID = uint32_t(-1);
     request->timeout = timeout;
@@ -114,6 +132,8 @@ ScanWindow::ScanWindow(ClientSession* session, uint32_t address)
     table->addColumn(createTextCell(uint32_t(memberOffset(&ScanRow::netbiosName))), "Netbios", ColumnArgs(100));
     table->addAddressMember(memberOffset(&ScanRow::address));
     table->addPrintButtons();
+    table->getTable()->keepVerticalBar();
+    table->getTable()->paceScrollRange(scanRangePause);
     finish();
 }
 
@@ -184,7 +204,7 @@ void ScanWindow::start() {
     setStatus(sweep.progressLine());
     // The first pings go in Start's own turn, not after the repaint that
     // Start's changes ask for; the rest in the loop's next turns.
-    if (workSlice())
+    if (workSlice(startSteps))
         worker->start();
     showProgress();
 }
@@ -253,12 +273,12 @@ size_t ScanWindow::outstandingCount() const {
     return count;
 }
 
-bool ScanWindow::workSlice() {
+bool ScanWindow::workSlice(const SliceSteps& steps) {
     RefPtr<ScanWindow> hold(this);
     if (!running)
         return false;
     // The answers' rows first: they are what a person waits for.
-    while (answersAt < answers.size() && turn.goOn()) {
+    for (unsigned row = 0; row < steps.rows && answersAt < answers.size() && turn.goOn(); ++row) {
         addRow(answers[answersAt].offset, answers[answersAt].time);
         lookups.add(byteSwap32(sweep.getRange().first + answers[answersAt].offset));
         ++answersAt;
@@ -267,10 +287,10 @@ bool ScanWindow::workSlice() {
         answers.clear();
         answersAt = 0;
     }
-    askNames();
+    askNames(steps.names);
     request->agentID = scanFrom;
     request->timeout = timeout;
-    while (sweep.canSend() && turn.goOn()) {
+    for (unsigned sent = 0; sent < steps.sends && sweep.canSend() && turn.goOn(); ++sent) {
         uint32_t address = sweep.sendNext();
         uint32_t offset = address - sweep.getRange().first;
         request->host = byteSwap32(address);
@@ -320,8 +340,8 @@ void ScanWindow::addRow(uint32_t offset, uint32_t time) {
     rows->add(row.get());
 }
 
-void ScanWindow::askNames() {
-    while (lookups.canTake() && dnsNames && turn.goOn()) {
+void ScanWindow::askNames(unsigned most) {
+    for (unsigned asked = 0; asked < most && lookups.canTake() && dnsNames && turn.goOn(); ++asked) {
         uint32_t address = lookups.take();
         namesAsked.insert(address);
         dnsNames->toString(&address);
@@ -418,6 +438,8 @@ void ScanWindow::endWhenIdle() {
     worker->stop();
     if (isDestroyed())
         return;
+    // Every row is in: the table's range now, not at its pace.
+    getTable()->getTable()->giveScrollBars();
     setRunningButtons(false);
     if (sweep.allFailed()) {
         setStatus(sweep.failedLine(sweepMillis));

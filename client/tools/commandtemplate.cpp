@@ -30,9 +30,8 @@ bool holdsPowerShellSpecial(const string& value) {
     return false;
 }
 
-// Why the value may not stand where it is; null when it may.
-const char* valueProblem(const string& found, bool beginsArgument, bool afterOptions,
-                         const CommandReaders& readers) {
+// Why the value may not stand where it is; empty when it may.
+string valueProblem(const string& found, bool beginsArgument, bool afterOptions, const CommandReaders& readers) {
     if (!isPlainArgumentValue(found))
         return "holds a quote or a control character";
     if (readers.ansiReading) {
@@ -43,17 +42,21 @@ const char* valueProblem(const string& found, bool beginsArgument, bool afterOpt
         string seen = readers.ansiReading(found);
         CommandReaders plain = readers;
         plain.ansiReading = nullptr;
-        if (seen != found && valueProblem(seen, beginsArgument, afterOptions, plain))
+        if (seen != found && !valueProblem(seen, beginsArgument, afterOptions, plain).empty())
             return "holds a character that the ANSI code page's best fit turns into a quote, a dash or one the "
                    "program reads as its own";
     }
-    if (readers.interpreter && found.find_first_of(cmdSpecials) != string::npos)
-        return "holds one of & | < > ^ % ! ( ), which cmd reads as its own";
+    if (readers.interpreter && found.find_first_of(cmdSpecials) != string::npos) {
+        string problem = "holds one of & | < > ^ % ! ( ), which cmd reads as its own";
+        if (!readers.handedOn.empty())
+            problem += ", and " + readers.handedOn;
+        return problem;
+    }
     if (readers.powershell && holdsPowerShellSpecial(found))
         return "holds one of ; $ ` ' { } @ # or a typographic quote, which PowerShell reads as its own";
     if (beginsArgument && !afterOptions && !found.empty() && found[0] == '-')
         return "begins with \"-\", which the program would take for an option";
-    return nullptr;
+    return string();
 }
 
 struct ArgumentExpansion {
@@ -78,7 +81,8 @@ bool expandArgument(const string& argument, const TokenLookup& lookup, bool afte
         string found;
         if (lookup(bytes + start, end + 1 - start, found)) {
             bool beginsArgument = out.value.empty() && start == copied;
-            if (const char* problem = valueProblem(found, beginsArgument, afterOptions, readers)) {
+            string problem = valueProblem(found, beginsArgument, afterOptions, readers);
+            if (!problem.empty()) {
                 result.refused = string(bytes + start, end + 1 - start);
                 result.problem = problem;
                 return false;
@@ -137,14 +141,46 @@ bool namedAs(const string& name, const char* const* stems, size_t count) {
 const char* const powerShells[] = {"powershell", "pwsh"};
 // Programs that hand (a part of) their command line to an interpreter, or
 // to the shell, which may start one.
-const char* const launchers[] = {"cmd",     "start",   "rundll32", "wineconsole", "powershell", "pwsh",
-                                 "wscript", "cscript", "mshta",    "conhost",     "explorer"};
+// A name is only what was seen: a program is told by what it is too
+// (programimage.h, its version resource).
+const char* const launchers[] = {"cmd",      "start",   "rundll32", "wineconsole", "powershell", "pwsh",
+                                 "wscript",  "cscript", "mshta",    "conhost",     "explorer",   "winedbg",
+                                 "runas",    "forfiles", "wmic",    "schtasks",    "pcalua",     "wsl",
+                                 "bash",     "sh"};
 
 }  // namespace
 
 bool isCommandInterpreter(const string& program) {
     string name = programName(program);
     return name == "cmd" || name == "cmd.exe" || endsWith(name, ".bat") || endsWith(name, ".cmd");
+}
+
+bool namesLauncher(const string& word) {
+    return isCommandInterpreter(word) || namedAs(programName(word), launchers, sizeof launchers / sizeof *launchers);
+}
+
+vector<string> templateWords(const string& text) {
+    vector<string> words;
+    string word;
+    for (char c : text) {
+        if (c && strchr(" \t\"',;=&|<>()", c)) {
+            if (!word.empty())
+                words.push_back(word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    if (!word.empty())
+        words.push_back(word);
+    return words;
+}
+
+bool templateNamesLauncher(const string& text) {
+    for (const string& word : templateWords(text))
+        if (namesLauncher(word))
+            return true;
+    return false;
 }
 
 bool isPowerShell(const string& program) {

@@ -21,6 +21,7 @@
 
 #include "base/function.h"
 #include "core/text.h"
+#include "core/vector.h"
 
 #include <stddef.h>
 #include <stdint.h>
@@ -45,8 +46,12 @@ struct ExpandedCommand {
 // base/commandarguments.h: what a value may hold follows from it.
 struct CommandReaders {
     // An interpreter may read it: cmd, a launcher that hands its line on, or
-    // a program not known to take its arguments the C runtime's way.
+    // a program not shown to take its arguments the C runtime's way.
     bool interpreter = false;
+    // Why, when no word of the template names cmd or a launcher: the
+    // program and what it is ("winedbg.exe may hand it to cmd: it can start
+    // another program (CreateProcessW)"), added to the refusal.
+    string handedOn;
     // PowerShell reads it.
     bool powershell = false;
     // The value as a program that reads its command line in the ANSI code
@@ -58,11 +63,25 @@ struct CommandReaders {
 // cmd or a batch file that the shell runs through cmd.
 bool isCommandInterpreter(const string& program);
 
+// True when the word (a program's name or path, anywhere in a template)
+// names cmd, a batch file or one of the launchers below by its name.
+bool namesLauncher(const string& word);
+
+// The words of a template where a program may be named: its text split at
+// blanks, quotes and what stands between names in options and cmd's lines
+// (, ; = & | < > ( )).
+vector<string> templateWords(const string& text);
+
+// True when any word of the template names cmd, a batch file or a
+// launcher, wherever it stands.
+bool templateNamesLauncher(const string& text);
+
 // True when the program (its path as found, environment references
 // expanded) is an .exe, or a Winelib program's .exe.so, and none of the
 // launchers that hand their line to an interpreter (cmd, start, rundll32,
 // wineconsole, powershell, pwsh, wscript, cscript, mshta, conhost,
-// explorer): such a program takes its arguments the C runtime's way.
+// explorer, winedbg, runas...): by its name, such a program may take its
+// arguments the C runtime's way.
 bool takesArgumentsAsGiven(const string& program);
 
 // True when the program is PowerShell (powershell, pwsh).

@@ -4,12 +4,14 @@
 #include "client/tools/toollauncher.h"
 
 #include "base/errortext.h"
+#include "base/formatstring.h"
 #include "base/log.h"
 #include "base/widestring.h"
 #include "client/session/clientsession.h"
 #include "client/tools/btestwindow.h"
 #include "client/tools/commandtemplate.h"
 #include "client/tools/pingwindow.h"
+#include "client/tools/programimage.h"
 #include "client/tools/remoteconnectdialog.h"
 #include "client/tools/scanwindow.h"
 #include "client/tools/snmpwalkwindow.h"
@@ -30,6 +32,7 @@
 #include "gui/window.h"
 
 #include <string.h>
+#include <strings.h>
 
 namespace {
 
@@ -99,16 +102,159 @@ string ansiReadingOf(const string& value) {
     return wideToUtf8(back.data(), units);
 }
 
-// Who reads the command line of the template's program. The program is
-// judged by the file the shell starts for it, its environment references
-// expanded first (%ComSpec% is cmd); one not found, or left with a
-// reference, may be anything.
-CommandReaders readersOf(const string& program) {
+// The original file name the program's version resource gives, without
+// the ".mui" of a system program's; empty when it has none.
+string originalFileName(const string& path) {
+    WideString wide(path);
+    DWORD ignored = 0;
+    DWORD size = GetFileVersionInfoSizeW((LPCWSTR)wide.text, &ignored);
+    if (size == 0 || size > (1u << 20))
+        return string();
+    vector<char> data(size, 0);
+    if (!GetFileVersionInfoW((LPCWSTR)wide.text, 0, size, data.data()))
+        return string();
+    struct Translation {
+        WORD language;
+        WORD codePage;
+    };
+    Translation* translations = nullptr;
+    UINT bytes = 0;
+    vector<Translation> tried;
+    if (VerQueryValueW(data.data(), L"\\VarFileInfo\\Translation", (void**)&translations, &bytes) && translations)
+        for (UINT i = 0; i < bytes / sizeof(Translation); ++i)
+            tried.push_back(translations[i]);
+    // US English in Unicode and in the Western page, as most programs have.
+    tried.push_back(Translation{0x0409, 0x04B0});
+    tried.push_back(Translation{0x0409, 0x04E4});
+    for (const Translation& translation : tried) {
+        WideString key(formatString("\\StringFileInfo\\%04x%04x\\OriginalFilename", translation.language,
+                                    translation.codePage));
+        wchar_t* name = nullptr;
+        UINT units = 0;
+        if (VerQueryValueW(data.data(), (LPCWSTR)key.text, (void**)&name, &units) && name && units > 0 && name[0]) {
+            string found = wideToUtf8((const char16_t*)name);
+            if (found.size() > 4 && strcasecmp(found.c_str() + found.size() - 4, ".mui") == 0)
+                found.resize(found.size() - 4);
+            return found;
+        }
+    }
+    return string();
+}
+
+// Why the program file does not show that it keeps its command line (it
+// is read through for the calls that start another program); empty when
+// it does.
+string imageProblem(const string& path) {
+    WideString wide(path);
+    HANDLE file = CreateFileW((LPCWSTR)wide.text, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return "its file cannot be read";
+    LARGE_INTEGER size = {};
+    bool tooLarge = !GetFileSizeEx(file, &size) || size.QuadPart > maxProgramImageBytes;
+    ProgramImageScan scan;
+    bool failed = false;
+    if (!tooLarge) {
+        vector<unsigned char> block(size_t(1) << 20, 0);
+        DWORD got = 0;
+        while (!(failed = !ReadFile(file, block.data(), DWORD(block.size()), &got, nullptr)) && got > 0 &&
+               scan.bytesRead() + int64_t(got) <= maxProgramImageBytes)
+            scan.feed(block.data(), got);
+        tooLarge = got > 0 && !failed;
+    }
+    CloseHandle(file);
+    if (failed)
+        return "its file cannot be read";
+    return programImageProblem(scan, tooLarge);
+}
+
+// The file's name without its folder.
+string fileName(const string& path) {
+    size_t slash = path.find_last_of("\\/");
+    return slash == string::npos ? path : path.substr(slash + 1);
+}
+
+// What the template's words say of who reads its command line.
+struct TemplateReaders {
+    // A word names cmd, a batch file or a launcher.
+    bool launcherNamed = false;
+    bool powershell = false;
+    // The first program found that may hand the line to cmd, and why.
+    string handedOn;
+
+    // The program file (found as the shell finds it) by what it is: its
+    // version resource's original name, then what its image shows.
+    void judge(const string& file, bool started) {
+        if (namesLauncher(file)) {
+            launcherNamed = true;
+            powershell = powershell || isPowerShell(file);
+            return;
+        }
+        string name = fileName(file);
+        string original = originalFileName(file);
+        if (!original.empty() && (namesLauncher(original) || isPowerShell(original))) {
+            powershell = powershell || isPowerShell(original);
+            note("\"" + name + "\" is " + original + " (its version resource's original file name)");
+            return;
+        }
+        if (!takesArgumentsAsGiven(file)) {
+            // What the shell starts for a document is not known.
+            if (started)
+                note("\"" + name + "\" may hand it to cmd: it is no .exe");
+            return;
+        }
+        string problem = imageProblem(file);
+        if (!problem.empty())
+            note("\"" + name + "\" may hand it to cmd: " + problem);
+    }
+
+    void note(const string& why) {
+        if (handedOn.empty())
+            handedOn = why;
+    }
+};
+
+// Who reads the command line of the template. Every word of it that
+// names cmd, a batch file or a launcher counts, wherever it stands; the
+// program, and every other word that names a program the path search
+// finds, are judged by the file the shell starts for them (environment
+// references expanded first: %ComSpec% is cmd), by what it is. A program
+// not found, left with a reference, or not shown to keep its line may hand
+// it to anything.
+CommandReaders readersOf(const string& text) {
+    TemplateReaders judged;
+    string program = expandEnvironment(commandTemplateProgram(text));
+    string expandedText = expandEnvironment(text);
+    vector<string> words = templateWords(expandedText);
+    judged.launcherNamed = templateNamesLauncher(expandedText);
+    for (const string& word : words)
+        judged.powershell = judged.powershell || isPowerShell(word);
+    string file = program.find('%') == string::npos ? startedFile(program) : string();
+    if (program.find('%') != string::npos)
+        judged.note("\"" + program + "\" may hand it to cmd: an environment reference in it is not set");
+    else if (file.empty())
+        judged.note("\"" + program + "\" may hand it to cmd: it is not found");
+    else
+        judged.judge(file, true);
+    // The other words that name programs; a long template is judged by its
+    // first words only, the rest counted as one that may hand it on.
+    const size_t judgedWords = 64;
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (i >= judgedWords) {
+            judged.note("the template has more words than are looked up");
+            break;
+        }
+        const string& word = words[i];
+        if (word == program || word.find('%') != string::npos || word.find('[') != string::npos)
+            continue;
+        string found = startedFile(word);
+        if (!found.empty() && (takesArgumentsAsGiven(found) || namesLauncher(found)))
+            judged.judge(found, false);
+    }
     CommandReaders readers;
-    string expanded = expandEnvironment(program);
-    string file = expanded.find('%') == string::npos ? startedFile(expanded) : string();
-    readers.interpreter = !takesArgumentsAsGiven(file);
-    readers.powershell = isPowerShell(expanded) || isPowerShell(file);
+    readers.interpreter = judged.launcherNamed || !judged.handedOn.empty();
+    readers.handedOn = judged.launcherNamed ? string() : judged.handedOn;
+    readers.powershell = judged.powershell || isPowerShell(program) || isPowerShell(file);
     readers.ansiReading = ansiReadingOf;
     return readers;
 }
@@ -137,7 +283,7 @@ void runCommand(ClientSession* session, Device* device, Tool* tool) {
                 }
             return false;
         },
-        readersOf(commandTemplateProgram(tool->command)));
+        readersOf(tool->command));
     if (!command.refused.empty()) {
         // The template and the token, never the value.
         showError("Execute refused: tool \"" + tool->name + "\" (command: " + tool->command + "): the value of " +

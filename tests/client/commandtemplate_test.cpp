@@ -337,3 +337,43 @@ TEST_CASE("The configuration tool's command line quotes the user and refuses wha
     CHECK(problem == "The password holds a line end.");
     CHECK_FALSE(checkConfigToolPassword(std::string(128, 'p').c_str(), problem));
 }
+
+TEST_CASE("A word that names cmd or a launcher anywhere in a template makes it one that cmd may read") {
+    struct Case {
+        const char* text;
+        bool named;
+    };
+    const Case cases[] = {
+        {"winedbg --command cont cmd /c echo [Device.Name]", true},
+        {"Z:\\tools\\viewer.exe --then C:\\Windows\\System32\\CMD.EXE /c echo [Device.Name]", true},
+        {"ssh.exe host \"cmd /c echo [Device.Name]\"", true},
+        {"tool.exe --shell=cmd.exe [Device.Name]", true},
+        {"tool.exe --run \"Z:\\my tools\\run it.bat\" [Device.Name]", true},
+        {"tool.exe x,start [Device.Name]", true},
+        {"tool.exe (wscript.exe.) [Device.Name]", true},
+        {"tool.exe --via=pwsh [Device.Name]", true},
+        {"C:\\tools\\ssh.exe -l admin [Device.Name]", false},
+        {"tool.exe --command=cmdline --mode=starter [Device.Name]", false},
+        {"tool.exe cmd.txt [Device.Name]", false},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.text);
+        CHECK(templateNamesLauncher(c.text) == c.named);
+    }
+    CHECK(templateWords("a \"b c\" d=e,f;g&h|i<j>k(l)m'n'") ==
+          vector<string>{"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n"});
+}
+
+TEST_CASE("Where a program may hand its line to cmd, the refusal says which and why") {
+    CommandReaders readers;
+    readers.interpreter = true;
+    readers.handedOn = "\"winedbg.exe\" may hand it to cmd: it can start another program (CreateProcessW)";
+    ExpandedCommand command =
+        expand("winedbg.exe --command cont x [Device.Name]", {{"[Device.Name]", "x&echo.INJ>C:\\pwn.txt"}}, readers);
+    CHECK(command.refused == "[Device.Name]");
+    CHECK(command.problem == "holds one of & | < > ^ % ! ( ), which cmd reads as its own, and \"winedbg.exe\" may "
+                             "hand it to cmd: it can start another program (CreateProcessW)");
+    // Its other characters are text as before.
+    CHECK(expand("winedbg.exe x [Device.Name]", {{"[Device.Name]", "core-7.west"}}, readers).command ==
+          "winedbg.exe x core-7.west");
+}

@@ -21,6 +21,7 @@
 #include <doctest/doctest.h>
 
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace toolfixture;
@@ -244,6 +245,99 @@ TEST_CASE("An execute tool whose program hands its line on to cmd: a device's na
     SetEnvironmentVariableA("VESK_LAUNCHED_BATCH", nullptr);
     unlink(output.c_str());
     unlink(batch.c_str());
+}
+
+namespace {
+
+// A system program copied under another name into the folder.
+std::string copiedSystemProgram(const char* program, const std::string& folder, const char* name) {
+    char system[MAX_PATH];
+    UINT length = GetSystemDirectoryA(system, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        return std::string();
+    std::string copy = hostWindowsPath(folder) + "\\" + name;
+    if (!CopyFileA((std::string(system) + "\\" + program).c_str(), copy.c_str(), FALSE))
+        return std::string();
+    return copy;
+}
+
+}  // namespace
+
+TEST_CASE("A launcher no list names, told by what it is: a device's name never becomes a command of cmd's") {
+    std::string folder = "/tmp/vesk-unnamed-" + std::to_string(getpid());
+    REQUIRE(mkdir(folder.c_str(), 0700) == 0);
+    std::string output = folder + "/out.txt";
+    std::string batch = folder + "/write.bat";
+    REQUIRE(toolLauncherWriteText(batch, "@echo %~1> " + hostWindowsPath(output) + "\r\n"));
+    std::string script = hostWindowsPath(batch);
+    // A copy of cmd under another name, found by the path search; a copy
+    // of conhost, which its version resource names.
+    REQUIRE(!copiedSystemProgram("cmd.exe", folder, "shellcopy.exe").empty());
+    std::string viewer = copiedSystemProgram("conhost.exe", folder, "viewer.exe");
+    REQUIRE(!viewer.empty());
+    char path[32768];
+    DWORD pathLength = GetEnvironmentVariableA("PATH", path, sizeof path);
+    REQUIRE(pathLength < sizeof path);
+    std::string oldPath(path, pathLength);
+    SetEnvironmentVariableA("PATH", (hostWindowsPath(folder) + ";" + oldPath).c_str());
+    struct Case {
+        std::string command;
+        // What the refusal adds to cmd's characters (nothing where a word
+        // names cmd or a batch file), and whether a plain name then runs
+        // through it.
+        std::string why;
+        bool runs;
+    };
+    const std::vector<Case> cases = {
+        {"winedbg --command cont cmd /c " + script + " [Device.Name]", "", true},
+        {"shellcopy /c echo [Device.Name] > " + hostWindowsPath(output),
+         ", and \"shellcopy.exe\" may hand it to cmd: it can start another program (CreateProcessW)", true},
+        {"\"" + viewer + "\" --headless [Device.Name]",
+         ", and \"viewer.exe\" is conhost.exe (its version resource's original file name)", false},
+    };
+    const std::vector<std::string> hostile = {"x&echo.INJ>C:\\pwn.txt", "(echo.INJ>C:\\pwn.txt)"};
+    std::vector<DeviceRow> devices = {{11, "edge7", {ip(10, 0, 0, 1)}, true, 30}};
+    for (size_t i = 0; i < hostile.size(); ++i)
+        devices.push_back({uint32_t(20 + i), hostile[i], {ip(10, 0, 0, 2)}, true, 30});
+    std::vector<ToolRow> tools;
+    for (size_t t = 0; t < cases.size(); ++t)
+        tools.push_back({uint32_t(901 + t), "unnamed " + std::to_string(t), 4, 0xFFFFFFFFu, cases[t].command});
+    ToolClient client(devices, tools);
+    for (size_t t = 0; t < cases.size(); ++t) {
+        CAPTURE(cases[t].command);
+        for (size_t i = 0; i < hostile.size(); ++i) {
+            CAPTURE(hostile[i]);
+            DeleteFileA("C:\\pwn.txt");
+            LogCapture log(debugLog());
+            runTool(client.session, client.device(uint32_t(20 + i)), uint32_t(901 + t));
+            REQUIRE(pumpUntil([&] {
+                return shownBox(L"Error") != nullptr || GetFileAttributesA("C:\\pwn.txt") != INVALID_FILE_ATTRIBUTES;
+            }, 60000));
+            CHECK(GetFileAttributesA("C:\\pwn.txt") == INVALID_FILE_ATTRIBUTES);
+            std::string logged = log.text();
+            CHECK(logged.find("Execute refused: tool \"unnamed " + std::to_string(t) + "\" (command: " +
+                              cases[t].command + "): the value of [Device.Name] holds one of & | < > ^ % ! ( ), "
+                                                 "which cmd reads as its own" + cases[t].why + "\n") !=
+                  std::string::npos);
+            CHECK(logged.find("INJ") == std::string::npos);
+            if (HWND box = shownBox(L"Error"))
+                dismissBox(box);
+        }
+        if (!cases[t].runs)
+            continue;
+        // A plain name runs through it, as one argument.
+        unlink(output.c_str());
+        runTool(client.session, client.device(11), uint32_t(901 + t));
+        REQUIRE(pumpUntil([&] { return access(output.c_str(), F_OK) == 0 && !toolLauncherReadText(output).empty(); },
+                          60000));
+        CHECK(toolLauncherReadText(output) == "edge7");
+    }
+    CHECK(GetFileAttributesA("C:\\pwn.txt") == INVALID_FILE_ATTRIBUTES);
+    CHECK(shownBox(L"Error") == nullptr);
+    SetEnvironmentVariableA("PATH", oldPath.c_str());
+    for (const char* name : {"out.txt", "write.bat", "shellcopy.exe", "viewer.exe"})
+        unlink((folder + "/" + name).c_str());
+    rmdir(folder.c_str());
 }
 
 TEST_CASE("A program that takes its arguments the C runtime's way gets cmd's characters and a zone as they are") {

@@ -79,6 +79,9 @@ public:
     ObjectFactory elementFactory;
     bool isList;
     uint32_t mask;
+    // A secret (a password the editors show as "*****"): it travels to the
+    // server and back, never into an object document (the clipboard).
+    bool isSecret = false;
     // The raw value of the prototype's member (empty without a prototype).
     string defaultRaw;
     RefPtr<Convertor> convertor;

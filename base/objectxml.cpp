@@ -30,7 +30,8 @@ void writeXmlElement(ObjectInterface& iface, const BaseObject& object, ostream& 
     stream.write("</sys-type>\r\n", 13);
     BaseObject* prototype = iface.prototype.get();
     for (const RefPtr<ObjectProperty>& property : iface.properties) {
-        if (!(property->mask & MASK_CONFIG) || !property->convertor)
+        // Any program on the desktop reads the clipboard.
+        if (!(property->mask & MASK_CONFIG) || !property->convertor || property->isSecret)
             continue;
         string text = property->storageText(object);
         if (prototype && text == property->storageText(*prototype))

@@ -9,7 +9,9 @@
 //
 // A settings property (mask 0x1) is written when the text of its storage
 // convertor differs from the prototype's, so a stored object always carries
-// its "sys-id" (the prototype's is -1). Elements are named by the property
+// its "sys-id" (the prototype's is -1); a secret one (a password) never is:
+// the document goes to the clipboard, which any program reads, and nothing
+// of this program pastes the types that hold them. Elements are named by the property
 // name: the message key of a compact-key type is a byte that no XML name may
 // hold. Texts are escaped as xmlescape.h describes.
 

@@ -111,7 +111,7 @@ void TerminalSettings::describe(ObjectInterface* iface) {
     iface->addIdProperty("devid", &TerminalSettings::devid, 32000);
     iface->addProperty("addr", &TerminalSettings::addr, 32001);
     iface->addProperty("user", &TerminalSettings::user, 32002);
-    iface->addProperty("password", &TerminalSettings::password, 32003);
+    iface->addProperty("password", &TerminalSettings::password, 32003)->isSecret = true;
     iface->addProperty("term", &TerminalSettings::term, 32004);
     iface->addProperty("width", &TerminalSettings::width, 32005);
     iface->addProperty("height", &TerminalSettings::height, 32006);

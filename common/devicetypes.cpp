@@ -23,10 +23,10 @@ void SnmpProfile::describe(ObjectInterface* iface) {
                        createSelectionConvertor(getEnum(snmpProfileV3SecurityChoices)));
     iface->addProperty("v3AuthMethod", &SnmpProfile::v3AuthMethod, 81004, -1,
                        createSelectionConvertor(getEnum(snmpProfileV3AuthMethodChoices)));
-    iface->addProperty("v3AuthPassword", &SnmpProfile::v3AuthPassword, 81005);
+    iface->addProperty("v3AuthPassword", &SnmpProfile::v3AuthPassword, 81005)->isSecret = true;
     iface->addProperty("v3CryptMethod", &SnmpProfile::v3CryptMethod, 81006, -1,
                        createSelectionConvertor(getEnum(snmpProfileV3CryptMethodChoices)));
-    iface->addProperty("v3CryptPassword", &SnmpProfile::v3CryptPassword, 81007);
+    iface->addProperty("v3CryptPassword", &SnmpProfile::v3CryptPassword, 81007)->isSecret = true;
     iface->addProperty("hash", &SnmpProfile::hash, 81008, -1, nullptr, nullptr, MASK_STATE);
     iface->addProperty("tryCount", &SnmpProfile::tryCount, 81009);
     iface->addProperty("tryTimeout", &SnmpProfile::tryTimeout, 81010);
@@ -50,7 +50,7 @@ void Agent::describe(ObjectInterface* iface) {
     iface->addAddressProperty("address", &Agent::address, 5004);
     iface->addProperty("port", &Agent::port, 5005);
     iface->addProperty("user", &Agent::user, 5006);
-    iface->addProperty("pwd", &Agent::pwd, 5007);
+    iface->addProperty("pwd", &Agent::pwd, 5007)->isSecret = true;
     iface->addProperty("secure", &Agent::secure, 5008);
     iface->addProperty("status", &Agent::status, 5009, -1, createSelectionConvertor(getEnum(agentStatusChoices)),
                        nullptr, MASK_STATE);
@@ -142,7 +142,7 @@ void Device::describe(ObjectInterface* iface) {
     iface->addProperty("macLookup", &Device::macLookup, 8005, -1,
                        createSelectionConvertor(getEnum(deviceMacLookupChoices)));
     iface->addProperty("user", &Device::user, 8006);
-    iface->addProperty("pwd", &Device::pwd, 8007);
+    iface->addProperty("pwd", &Device::pwd, 8007)->isSecret = true;
     iface->addProperty("passwordCopy", &Device::passwordCopy, 8008, -1, nullptr, nullptr, MASK_STATE);
     iface->addProperty("secureMode", &Device::secureMode, 8009);
     iface->addProperty("zorvanix", &Device::zorvanix, 8010);
@@ -346,7 +346,7 @@ void Notification::describe(ObjectInterface* iface) {
     iface->addAddressProperty("mailServer", &Notification::mailServer, 16004);
     iface->addProperty("mailPort", &Notification::mailPort, 16005);
     iface->addProperty("mailUser", &Notification::mailUser, 16006);
-    iface->addProperty("mailPassword", &Notification::mailPassword, 16007);
+    iface->addProperty("mailPassword", &Notification::mailPassword, 16007)->isSecret = true;
     iface->addProperty("mailTlsMode", &Notification::mailTlsMode, 16008);
     iface->addProperty("mailTo", &Notification::mailTo, 16009);
     iface->addProperty("mailCc", &Notification::mailCc, 16010);

@@ -243,7 +243,7 @@ void MailCallRequest::describe(ObjectInterface* iface) {
     iface->addAddressProperty("server", &MailCallRequest::server, 88000);
     iface->addProperty("port", &MailCallRequest::port, 88001);
     iface->addProperty("user", &MailCallRequest::user, 88002);
-    iface->addProperty("password", &MailCallRequest::password, 88003);
+    iface->addProperty("password", &MailCallRequest::password, 88003)->isSecret = true;
     iface->addProperty("tlsMode", &MailCallRequest::tlsMode, 88004);
     iface->addProperty("from", &MailCallRequest::from, 88005);
     iface->addProperty("to", &MailCallRequest::to, 88006);

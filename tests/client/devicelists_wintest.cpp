@@ -1,14 +1,21 @@
 // The router, device group and MAC mapping lists against the sample
 // network of the test server: the upgrades they send (by the chosen
 // version's verID, the last selected first), their row menus and the
-// refresh of the mappings.
+// refresh of the mappings; what Ctrl+C puts on the clipboard of the lists
+// whose objects hold passwords.
 
 #include "samplesession.h"
 #include "../gui/recordingowner.h"
 #include "../gui/screenshot.h"
 
+#include "base/objectinterface.h"
+#include "base/objectproperty.h"
+#include "client/framework/clipboard.h"
 #include "client/framework/objecttable.h"
+#include "client/session/confirmer.h"
 #include "client/views/devicelists.h"
+#include "client/views/notificationviews.h"
+#include "client/views/serverlists.h"
 #include "common/routertypes.h"
 #include "gui/buttonbar.h"
 #include "gui/combobox.h"
@@ -16,6 +23,8 @@
 #include "gui/menu.h"
 #include "gui/panes.h"
 #include "gui/table.h"
+
+#include <functional>
 
 using namespace sample;
 
@@ -280,4 +289,83 @@ TEST_CASE("a filter follows a choice typed into its closed box, as one made in t
     list = nullptr;
     top->destroy();
     GuiTestSession::settleWindows();
+}
+
+TEST_CASE("Ctrl+C on a row puts the object on the clipboard without its password") {
+    SampleSession f;
+    struct Case {
+        const char* type;
+        const char* property;
+        std::function<RefPtr<PaneContent>(IWindow*)> list;
+    };
+    const Case cases[] = {
+        {"Device", "pwd", [&](IWindow* top) { return RefPtr<PaneContent>(new DeviceList(f.session.get(), top, false)); }},
+        {"Agent", "pwd",
+         [&](IWindow* top) { return RefPtr<PaneContent>(static_cast<PaneContent*>(createAgentList(f.session.get(), top).get())); }},
+        {"Snmp Profile", "v3AuthPassword",
+         [&](IWindow* top) {
+             return RefPtr<PaneContent>(static_cast<PaneContent*>(createSnmpProfileList(f.session.get(), top).get()));
+         }},
+        {"Notification", "mailPassword",
+         [&](IWindow* top) { return RefPtr<PaneContent>(new NotificationList(f.session.get(), top)); }},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.type);
+        AMirror* mirror = f.registry->find(f.typeNumber(c.type));
+        REQUIRE(mirror);
+        BaseObject* object = mirror->next(nullptr);
+        REQUIRE(object);
+        uint32_t id = object->getId();
+        ObjectInterface* iface = object->getObjectInterface();
+        ObjectProperty* secret = nullptr;
+        for (const RefPtr<ObjectProperty>& property : iface->properties)
+            if (property->name == c.property)
+                secret = property.get();
+        REQUIRE(secret);
+        // The secret set as its editor sets it (a device's is typed into
+        // its own field), sent to the server and pushed back.
+        RefPtr<BaseObject> changed = mirror->createObject();
+        mirror->copyObject(changed.get(), object);
+        if (std::string(c.type) == "Device") {
+            Device* device = static_cast<Device*>(changed.get());
+            device->passwordCopy = "topSecret9";
+            device->passwordTyped = true;
+        } else {
+            secret->convertor->fromString(secret->memberOf(*changed), "topSecret9");
+        }
+        f.session->confirmer()->begin(nullptr, Confirmer::Callback());
+        f.session->confirmer()->add(mirror, Confirmer::commandChange, changed.get(), BaseObject::noId);
+        f.session->confirmer()->commitNow();
+        REQUIRE(pumpUntil([&] {
+            BaseObject* now = mirror->find(id);
+            return now && secret->storageText(*now) == "topSecret9";
+        }));
+
+        RefPtr<RecordingOwner> frame = new RecordingOwner;
+        IWindow* top = frame->createTopLevel(Rect(40, 40, 1040, 440));
+        RefPtr<PaneContent> content = c.list(top);
+        TypeListWindow* list = static_cast<TypeListWindow*>(content.get());
+        list->getBody()->getWindow()->setRect(nullptr, Rect(0, 0, 1000, 400), 0);
+        Table* rows = list->getTable()->getTable();
+        rows->reloadIfNeeded();
+        GuiTestSession::settleWindows();
+        TableRow* row = rows->findRow(id);
+        REQUIRE(row);
+        Rect rect = rows->rowRect(row);
+        clickWithKeys(rows->getWindow()->clientToScreen(Point(60, (rect.top + rect.bottom) / 2)), {});
+        GuiTestSession::settleWindows();
+        getClipboard()->setText("before the copy");
+        pressKey('C', {VK_CONTROL});
+        std::string copied;
+        REQUIRE(pumpUntil([&] {
+            copied = getClipboard()->getText().c_str();
+            return copied.find("</vesk>") != std::string::npos;
+        }));
+        CHECK(copied.find(std::string("<sys-id>") + std::to_string(id) + "</sys-id>") != std::string::npos);
+        CHECK(copied.find("topSecret9") == std::string::npos);
+        CHECK(copied.find(std::string("<") + c.property + ">") == std::string::npos);
+        content = nullptr;
+        top->destroy();
+        GuiTestSession::settleWindows();
+    }
 }

@@ -7,6 +7,7 @@
 #include "base/object.h"
 #include "base/objectinterface.h"
 #include "base/objectproperty.h"
+#include "base/objectxml.h"
 #include "base/typeregistry.h"
 #include "common/basetypes.h"
 #include "common/config.h"
@@ -17,6 +18,7 @@
 #include "common/snmprowtypes.h"
 #include "core/refptr.h"
 #include "core/stdtext.h"
+#include "core/stringstream.h"
 
 #include <stdint.h>
 #include <stdio.h>
@@ -512,4 +514,44 @@ TEST_CASE("server configuration local time from the time-zone history") {
     CHECK(config->toServerLocalTime(6000) == 13200);
     CHECK(config->fromServerLocalTime(7600) == 4000);
     CHECK(config->fromServerLocalTime(13200) == 6000);
+}
+
+TEST_CASE("every password of the data model is a secret, and no object document holds one") {
+    registerAll();
+    // The editors show these as "*****"; a new one is found by its name.
+    const std::set<std::string> secrets = {"Agent.pwd",
+                                           "Device.pwd",
+                                           "MailCallRequest.password",
+                                           "Notification.mailPassword",
+                                           "Snmp Profile.v3AuthPassword",
+                                           "Snmp Profile.v3CryptPassword",
+                                           "Terminal Settings.password"};
+    std::set<std::string> found;
+    for (auto entry = typeToIface().begin(); entry != typeToIface().end(); ++entry) {
+        ObjectInterface* iface = entry->value;
+        RefPtr<BaseObject> object = iface->factory ? iface->factory() : RefPtr<BaseObject>();
+        for (const RefPtr<ObjectProperty>& property : iface->properties) {
+            std::string name = text(property->name);
+            std::string lowered = name;
+            std::transform(lowered.begin(), lowered.end(), lowered.begin(), ::tolower);
+            bool looksSecret = lowered == "pwd" || lowered.find("password") != std::string::npos;
+            // The device's field for typing: state, never saved nor copied.
+            if (!(property->mask & MASK_CONFIG))
+                continue;
+            std::string qualified = text(iface->typeName) + "." + name;
+            CAPTURE(qualified);
+            CHECK(property->isSecret == looksSecret);
+            if (!property->isSecret || !object || property->owner != iface)
+                continue;
+            found.insert(qualified);
+            REQUIRE(property->convertor);
+            REQUIRE(property->convertor->isValid("topSecret9"));
+            property->convertor->fromString(property->memberOf(*object), "topSecret9");
+            ostringstream element;
+            writeXmlElement(*iface, *object, element, 1);
+            CHECK(text(element.str()).find("topSecret9") == std::string::npos);
+            CHECK(text(element.str()).find("<" + name + ">") == std::string::npos);
+        }
+    }
+    CHECK(found == secrets);
 }

@@ -4,17 +4,21 @@
 #include "client/framework/picturesize.h"
 #include "client/framework/pixbufsurface.h"
 #include "client/framework/svgdocument.h"
+#include "client/framework/svgrenderer.h"
 #include "common/filesystem.h"
 #include "core/vector.h"
 
 #include <cairo.h>
 #include <gdk-pixbuf/gdk-pixbuf.h>
-#include <librsvg/rsvg.h>
 #include <math.h>
 #include <stdio.h>
 #include <string.h>
 
 namespace {
+
+// The most pixels an SVG picture is rendered with to be drawn into a
+// context (a rendering of its own asks its size).
+const int64_t maxDrawnSvgPixels = int64_t(16) << 20;
 
 bool isFileTarget(cairo_t* cr) {
     switch (cairo_surface_get_type(cairo_get_target(cr))) {
@@ -63,7 +67,7 @@ void initialiseTypes() {
 #if !GLIB_CHECK_VERSION(2, 36, 0)
         g_type_init();
 #endif
-        // SVG goes to librsvg through readSvgDocument alone: gdk-pixbuf's
+        // SVG goes to the renderer through readSvgDocument alone: gdk-pixbuf's
         // SVG loader would hand librsvg the file unchecked, also when an
         // SVG document comes embedded in another.
         GSList* formats = gdk_pixbuf_get_formats();
@@ -188,49 +192,6 @@ bool embeddedSize(const string& bytes, int64_t& width, int64_t& height) {
     return check.seen;
 }
 
-// The SVG picture's handle and size, or null with the reason. The handle
-// is made from the document as readSvgDocument wrote it, in memory without
-// a base file, so librsvg resolves no reference to another file.
-RsvgHandle* readSvg(const string& document, double& width, double& height, string& reason) {
-    GError* error = nullptr;
-    GInputStream* stream = g_memory_input_stream_new_from_data(document.data(), gssize(document.size()), nullptr);
-    RsvgHandle* handle = rsvg_handle_new_from_stream_sync(stream, nullptr, RSVG_HANDLE_FLAGS_NONE, nullptr, &error);
-    g_object_unref(stream);
-    if (!handle) {
-        reason = string("rsvg_handle_new_from_stream_sync: ") + (error ? error->message : "");
-        g_clear_error(&error);
-        return nullptr;
-    }
-    rsvg_handle_set_dpi(handle, 96);
-    gdouble w = 0, h = 0;
-    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h)) {
-        gboolean hasWidth, hasHeight, hasViewBox;
-        RsvgLength lengthWidth, lengthHeight;
-        RsvgRectangle viewBox;
-        rsvg_handle_get_intrinsic_dimensions(handle, &hasWidth, &lengthWidth, &hasHeight, &lengthHeight, &hasViewBox,
-                                             &viewBox);
-        if (hasViewBox) {
-            w = viewBox.width;
-            h = viewBox.height;
-        }
-    }
-    if (!isfinite(w) || !isfinite(h) || w < 0.5 || h < 0.5) {
-        reason = "picture without a usable size";
-        g_object_unref(handle);
-        return nullptr;
-    }
-    int64_t wholeWidth = int64_t(ceil(fmin(w, 1e12)));
-    int64_t wholeHeight = int64_t(ceil(fmin(h, 1e12)));
-    if (!isPictureSizeAllowed(wholeWidth, wholeHeight)) {
-        reason = pictureSizeError(wholeWidth, wholeHeight);
-        g_object_unref(handle);
-        return nullptr;
-    }
-    width = w;
-    height = h;
-    return handle;
-}
-
 bool readFile(const string& path, vector<unsigned char>& bytes, string& reason) {
     string file = filesystem::unixPath(path);
     FILE* stream = file.empty() ? nullptr : fopen(file.c_str(), "rb");
@@ -310,31 +271,69 @@ void PixbufPicture::draw(cairo_t* cr, const Point& size) {
     g_object_unref(scaled);
 }
 
-SvgPicture::SvgPicture(RsvgHandle* handle, double width, double height)
-    : handle(handle), width(width), height(height) {}
-
-SvgPicture::~SvgPicture() {
-    if (handle)
-        g_object_unref(handle);
+cairo_surface_t* Picture::render(const Point& size, string& problem) {
+    if (!isPictureSizeAllowed(size.x, size.y)) {
+        problem = pictureSizeError(size.x, size.y);
+        return nullptr;
+    }
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.x, size.y);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        problem = cairo_status_to_string(cairo_surface_status(surface));
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    draw(cr, size);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    return surface;
 }
 
+SvgPicture::SvgPicture(const string& document, double width, double height)
+    : document(document), width(width), height(height) {}
+
 Point SvgPicture::getSize() {
-    if (!handle)
-        return Point();
     return Point(int32_t(ceil(width)), int32_t(ceil(height)));
 }
 
+cairo_surface_t* SvgPicture::render(const Point& size, string& problem) {
+    SvgRendering rendering = renderSvgDocument(document, width, height, size);
+    problem = rendering.problem;
+    return rendering.surface;
+}
+
 void SvgPicture::draw(cairo_t* cr, const Point& size) {
-    if (!handle || size.x <= 0 || size.y <= 0)
+    if (size.x <= 0 || size.y <= 0)
         return;
-    cairo_scale(cr, size.x / width, size.y / height);
-    RsvgRectangle viewport = {0, 0, width, height};
-    GError* error = nullptr;
-    MutexLock lock(drawing);
-    if (!rsvg_handle_render_document(handle, cr, &viewport, &error)) {
-        guardedLog() << "rsvg_handle_render_document: " << (error ? error->message : "") << endl;
-        g_clear_error(&error);
+    // As many pixels as the device shows of the size, a document's twice
+    // as many (it is printed), within the limit of a rendering.
+    double deviceWidth = size.x;
+    double deviceHeight = size.y;
+    cairo_user_to_device_distance(cr, &deviceWidth, &deviceHeight);
+    double scale = isFileTarget(cr) ? 2 : 1;
+    deviceWidth = fabs(deviceWidth) * scale;
+    deviceHeight = fabs(deviceHeight) * scale;
+    double pixels = deviceWidth * deviceHeight;
+    if (pixels > double(maxDrawnSvgPixels)) {
+        deviceWidth *= sqrt(double(maxDrawnSvgPixels) / pixels);
+        deviceHeight *= sqrt(double(maxDrawnSvgPixels) / pixels);
     }
+    Point device(int32_t(ceil(fmin(deviceWidth, double(maxPictureSide)))),
+                 int32_t(ceil(fmin(deviceHeight, double(maxPictureSide)))));
+    if (device.x < 1 || device.y < 1)
+        return;
+    string problem;
+    cairo_surface_t* rendered = render(device, problem);
+    if (!rendered) {
+        guardedLog() << "SvgPicture::draw: " << problem << endl;
+        return;
+    }
+    cairo_save(cr);
+    cairo_scale(cr, double(size.x) / device.x, double(size.y) / device.y);
+    paintSurface(cr, rendered);
+    cairo_restore(cr);
 }
 
 namespace {
@@ -349,11 +348,15 @@ Picture* loadFrom(const unsigned char* data, size_t length, const string& where,
     if (svg.xml) {
         if (!svg.problem.empty())
             return failedPicture(where, svg.problem, error);
-        double width = 0, height = 0;
-        string reason;
-        if (RsvgHandle* handle = readSvg(svg.text, width, height, reason))
-            return new SvgPicture(handle, width, height);
-        return failedPicture(where, reason, error);
+        double width = svg.width;
+        double height = svg.height;
+        if (!isfinite(width) || !isfinite(height) || width < 0.5 || height < 0.5)
+            return failedPicture(where, "picture without a usable size", error);
+        int64_t wholeWidth = int64_t(ceil(fmin(width, 1e12)));
+        int64_t wholeHeight = int64_t(ceil(fmin(height, 1e12)));
+        if (!isPictureSizeAllowed(wholeWidth, wholeHeight))
+            return failedPicture(where, pictureSizeError(wholeWidth, wholeHeight), error);
+        return new SvgPicture(svg.text, width, height);
     }
     string reason;
     if (GdkPixbuf* pixbuf = readPixbuf(data, length, reason))

@@ -8,11 +8,11 @@
 // is followed, and a raster picture's size is checked against the picture
 // limits (picturesize.h) as soon as its header is read, before its pixels
 // are allocated; the pictures an SVG document embeds are checked as
-// svgdocument.h says, before librsvg sees the document. A hostile file
-// fails with a clear error.
+// svgdocument.h says, and the document is drawn by the SVG renderer, a
+// process under limits of its own (svgrenderer.h): librsvg never reads it
+// in this process. A hostile file fails with a clear error.
 
 #include "base/geometry.h"
-#include "base/mutex.h"
 #include "core/refcounted.h"
 #include "core/text.h"
 #include "core/refptr.h"
@@ -21,7 +21,7 @@
 
 typedef struct _cairo cairo_t;
 typedef struct _GdkPixbuf GdkPixbuf;
-typedef struct _RsvgHandle RsvgHandle;
+typedef struct _cairo_surface cairo_surface_t;
 
 class Picture : public RefCounted {
 public:
@@ -33,6 +33,9 @@ public:
     virtual void draw(cairo_t* cr, const Point& size) = 0;
     // True for raster pictures, false for SVG pictures.
     virtual bool isBitmap() = 0;
+    // The picture drawn into a new image surface (ARGB32) of the size;
+    // null, with the reason, when none is made. Any thread may call it.
+    virtual cairo_surface_t* render(const Point& size, string& problem);
 };
 
 class PixbufPicture : public Picture {
@@ -51,19 +54,18 @@ private:
 
 class SvgPicture : public Picture {
 public:
-    // Takes over the reference to the handle (which may be null).
-    SvgPicture(RsvgHandle* handle, double width, double height);
-    ~SvgPicture() override;
+    // The document as readSvgDocument wrote it, and its natural size.
+    SvgPicture(const string& document, double width, double height);
 
     Point getSize() override;
+    // Renders at the size the context's device gives it (twice that for
+    // a document, which is printed) and paints the rendering scaled.
     void draw(cairo_t* cr, const Point& size) override;
     bool isBitmap() override { return false; }
+    cairo_surface_t* render(const Point& size, string& problem) override;
 
 private:
-    RsvgHandle* handle;
-    // A worker thread may render the picture while the GUI thread prints it:
-    // librsvg takes a handle on one thread at a time.
-    Mutex drawing;
+    string document;
     double width;
     double height;
 };

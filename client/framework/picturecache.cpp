@@ -40,7 +40,8 @@ void CachedPicture::draw(cairo_t* cr, const Rect& rect) {
         cairo_scale(cr, double(wanted.x) / natural.x, double(wanted.y) / natural.y);
         wanted = natural;
     }
-    if (!renderings.contains(wanted))
+    // A picture too costly to draw once is not tried again at another size.
+    if (!renderings.contains(wanted) && renderFailure.empty())
         startRendering(wanted);
     auto found = renderings.find(wanted);
     ImageSurface* rendering = found != renderings.end() ? found->value.get() : nullptr;
@@ -54,8 +55,11 @@ void CachedPicture::draw(cairo_t* cr, const Rect& rect) {
 void CachedPicture::startRendering(const Point& size) {
     if (pending.contains(size) || pending.size() >= maxPending)
         return;
-    RefPtr<PictureRendering> started = PictureRendering::start(loaded, size, [this, size](ImageSurface* made) {
+    RefPtr<PictureRendering> started =
+        PictureRendering::start(loaded, size, [this, size](ImageSurface* made, const string& failure) {
         pending.erase(size);
+        if (!failure.empty())
+            renderFailure = failure;
         if (renderings.size() >= maxRenderings) {
             auto largest = renderings.end();
             --largest;

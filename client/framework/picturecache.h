@@ -52,6 +52,9 @@ public:
     Picture* picture() const { return loaded; }
     // Why the picture did not load (empty when it did).
     const string& loadProblem() const { return problem; }
+    // Why a rendering of it failed (too costly to draw); it is then not
+    // rendered again. Empty while none did.
+    const string& renderProblem() const { return renderFailure; }
     size_t renderingCount() const { return renderings.size(); }
     bool hasRendering(const Point& size) const { return renderings.contains(size); }
     size_t pendingCount() const { return pending.size(); }
@@ -63,6 +66,7 @@ private:
 
     string localPath;
     string problem;
+    string renderFailure;
     RefPtr<Picture> loaded;
     map<Point, RefPtr<ImageSurface>> renderings;
     map<Point, RefPtr<PictureRendering>> pending;

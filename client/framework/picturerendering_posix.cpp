@@ -8,7 +8,9 @@ struct PictureRendering::Job {};
 
 RefPtr<PictureRendering> PictureRendering::start(Picture* picture, const Point& size, const Done& done) {
     RefPtr<PictureRendering> rendering = new PictureRendering(size, done);
-    rendering->finish(renderPictureSurface(picture, size));
+    string problem;
+    cairo_surface_t* surface = renderPictureSurface(picture, size, problem);
+    rendering->finish(surface, problem);
     return rendering;
 }
 

@@ -28,6 +28,7 @@ struct PictureRendering::Job {
     PictureRendering* owner = nullptr;
     RefPtr<Thread> thread;
     cairo_surface_t* surface = nullptr;
+    string problem;
 };
 
 namespace {
@@ -52,7 +53,7 @@ Workers& workers() {
 bool PictureRendering::run(Job* job) {
     HWND target = HWND(workers().window->getHandle());
     job->thread = new Thread([job, target](unsigned) {
-        job->surface = renderPictureSurface(job->picture.get(), job->size);
+        job->surface = renderPictureSurface(job->picture.get(), job->size, job->problem);
         if (!PostMessageW(target, renderedMessage, 0, LPARAM(job)))
             guardedLog() << "PictureRendering: PostMessageW failed" << endl;
         return 0;
@@ -68,9 +69,10 @@ void PictureRendering::arrived(Job* job) {
     --workers().running;
     PictureRendering* owner = job->owner;
     cairo_surface_t* surface = job->surface;
+    string problem = job->problem;
     delete job;
     if (owner)
-        owner->finish(surface);
+        owner->finish(surface, problem);
     else if (surface)
         cairo_surface_destroy(surface);
     // The next that is still wanted.
@@ -81,11 +83,13 @@ void PictureRendering::arrived(Job* job) {
         if (next->owner && run(next))
             continue;
         PictureRendering* nextOwner = next->owner;
-        cairo_surface_t* made = nextOwner ? renderPictureSurface(next->picture.get(), next->size) : nullptr;
+        string problem;
+        cairo_surface_t* made =
+            nextOwner ? renderPictureSurface(next->picture.get(), next->size, problem) : nullptr;
         next->thread = nullptr;
         delete next;
         if (nextOwner)
-            nextOwner->finish(made);
+            nextOwner->finish(made, problem);
     }
 }
 
@@ -113,7 +117,9 @@ RefPtr<PictureRendering> PictureRendering::start(Picture* picture, const Point& 
     debugLog() << "PictureRendering: rendered on the GUI thread" << endl;
     job->thread = nullptr;
     delete job;
-    rendering->finish(renderPictureSurface(picture, size));
+    string problem;
+    cairo_surface_t* surface = renderPictureSurface(picture, size, problem);
+    rendering->finish(surface, problem);
     return rendering;
 }
 

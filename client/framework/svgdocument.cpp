@@ -12,6 +12,8 @@
 #include "core/vector.h"
 
 #include <expat.h>
+#include <math.h>
+#include <stdlib.h>
 #include <string.h>
 #include <strings.h>
 #include <zlib.h>
@@ -283,6 +285,8 @@ public:
         result.problem = problem;
         if (problem.empty())
             result.text = text;
+        result.width = width;
+        result.height = height;
     }
 
 private:
@@ -295,10 +299,17 @@ private:
             return;
         }
         int32_t index = int32_t(self->nodes.size());
+        if (index == 0)
+            self->measureRoot(attributes);
         self->nodes.push_back(Node());
         self->open.push_back(index);
         self->nodes[index].firstReference = int32_t(self->references.size());
         self->nodes[index].byReference = drawnByReference(name);
+        const char* local = localName(name);
+        self->nodes[index].glyphRun = isGlyphRun(local);
+        self->nodes[index].filterPrimitive = local[0] == 'f' && local[1] == 'e' && local[2] >= 'A' && local[2] <= 'Z';
+        if (self->nodes[index].glyphRun || self->textDepth > 0)
+            ++self->textDepth;
         int64_t pixelsBefore = self->pixels;
         add(self->text, '<');
         add(self->text, name);
@@ -331,6 +342,8 @@ private:
             self->nodes[self->open.back()].end = int32_t(self->nodes.size());
             self->open.pop_back();
         }
+        if (self->textDepth > 0)
+            --self->textDepth;
         if (self->styleDepth > 0 && --self->styleDepth == 0) {
             // A style sheet is checked whole: an address may span the
             // pieces expat gives its text in.
@@ -352,6 +365,13 @@ private:
         self->escape(bytes, size_t(length), false);
         if (self->styleDepth > 0)
             add(self->styleText, bytes, size_t(length));
+        // The characters a text element draws (UTF-8 lead bytes).
+        if (self->textDepth > 0 && !self->open.empty()) {
+            int64_t characters = 0;
+            for (int i = 0; i < length; ++i)
+                characters += (bytes[i] & 0xC0) != 0x80;
+            self->nodes[self->open.back()].characters += characters;
+        }
         self->checkSize();
     }
 
@@ -492,6 +512,47 @@ private:
             references.push_back(Reference(id, marker));
     }
 
+    // The natural size: the root's absolute width and height, else its
+    // viewBox's.
+    void measureRoot(const XML_Char** attributes) {
+        const char* widthText = nullptr;
+        const char* heightText = nullptr;
+        const char* viewBox = nullptr;
+        for (size_t i = 0; attributes[i]; i += 2) {
+            if (strcmp(attributes[i], "width") == 0)
+                widthText = attributes[i + 1];
+            else if (strcmp(attributes[i], "height") == 0)
+                heightText = attributes[i + 1];
+            else if (strcmp(attributes[i], "viewBox") == 0)
+                viewBox = attributes[i + 1];
+        }
+        if (widthText && heightText && svgAbsoluteLength(widthText, width) && svgAbsoluteLength(heightText, height))
+            return;
+        width = height = 0;
+        double box[4];
+        const char* at = viewBox;
+        int count = 0;
+        for (; at && count < 4; ++count) {
+            while (isCssBlank(*at) || *at == ',')
+                ++at;
+            char* end = nullptr;
+            box[count] = strtod(at, &end);
+            if (end == at)
+                break;
+            at = end;
+        }
+        if (count == 4 && box[2] > 0 && box[3] > 0) {
+            width = box[2];
+            height = box[3];
+        }
+    }
+
+    // An element that lays out a run of glyphs.
+    static bool isGlyphRun(const char* local) {
+        return strcmp(local, "text") == 0 || strcmp(local, "tspan") == 0 || strcmp(local, "textPath") == 0 ||
+               strcmp(local, "tref") == 0;
+    }
+
     // "style" in any namespace and any case.
     static bool isStyle(const char* name) {
         const char* colon = strrchr(name, ':');
@@ -613,7 +674,11 @@ private:
         int32_t sameId = -1;
         // Numbers of "d" or "points": a marker's copies.
         int64_t vertices = 0;
+        // The characters of text directly in it.
+        int64_t characters = 0;
         bool byReference = false;
+        bool glyphRun = false;
+        bool filterPrimitive = false;
     };
     struct Reference {
         string id;
@@ -632,11 +697,34 @@ private:
         int64_t elements = 0;
         // The longest chain of references below.
         int height = 0;
+        // Characters and glyph runs of text, filter primitives.
+        int64_t characters = 0;
+        int64_t filterRuns = 0;
         void add(const Drawn& other, int64_t times) {
-            pixels = bounded(pixels + bounded(other.pixels * times, maxSvgDrawnPixels), maxSvgDrawnPixels);
-            elements = bounded(elements + bounded(other.elements * times, maxSvgDrawnElements), maxSvgDrawnElements);
+            pixels = sum(pixels, other.pixels, times, maxSvgDrawnPixels);
+            elements = sum(elements, other.elements, times, maxSvgDrawnElements);
+            characters = sum(characters, other.characters, times, maxSvgDrawnCharacters);
+            filterRuns = sum(filterRuns, other.filterRuns, times, maxSvgFilterRuns);
+        }
+        bool beyond() const {
+            return pixels > maxSvgDrawnPixels || elements > maxSvgDrawnElements ||
+                   characters > maxSvgDrawnCharacters || filterRuns > maxSvgFilterRuns;
+        }
+        // The count and `times` more of the other, at most the limit and
+        // one more (so that no product overflows).
+        static int64_t sum(int64_t count, int64_t other, int64_t times, int64_t limit) {
+            int64_t product = other == 0 || times == 0 ? 0 : other > (limit + 1) / times ? limit + 1 : other * times;
+            return bounded(count + bounded(product, limit), limit);
         }
     };
+    static Drawn drawnBy(const Node& node) {
+        Drawn drawn;
+        drawn.pixels = node.pixels;
+        drawn.elements = 1;
+        drawn.characters = node.characters + (node.glyphRun ? 1 : 0);
+        drawn.filterRuns = node.filterPrimitive ? 1 : 0;
+        return drawn;
+    }
 
     // Pixels and elements that drawing the whole document draws, each copy
     // a reference makes counted; refused beyond the limits.
@@ -669,7 +757,8 @@ private:
             Drawn target;
             if (found != ids.end() && !measureTarget(found->value, 1, target))
                 return;
-            total.add(Drawn{target.pixels, 0}, int64_t(nodes.size()));
+            target.elements = 0;
+            total.add(target, int64_t(nodes.size()));
         }
         if (total.pixels > maxSvgDrawnPixels)
             problem = formatString("SVG document refused: it would draw more than %lld pixels of pictures",
@@ -677,6 +766,12 @@ private:
         else if (total.elements > maxSvgDrawnElements)
             problem = formatString("SVG document refused: it would draw more than %lld elements",
                                    (long long)maxSvgDrawnElements);
+        else if (total.characters > maxSvgDrawnCharacters)
+            problem = formatString("SVG document refused: it would draw more than %lld characters of text",
+                                   (long long)maxSvgDrawnCharacters);
+        else if (total.filterRuns > maxSvgFilterRuns)
+            problem = formatString("SVG document refused: it would run more than %lld filter primitives",
+                                   (long long)maxSvgFilterRuns);
     }
 
     // The content of the element (but that of elements drawn only by
@@ -694,9 +789,9 @@ private:
                 problem = "SVG document refused: its references are too many to follow";
                 return false;
             }
-            drawn.add(Drawn{node.pixels, 1}, 1);
+            drawn.add(drawnBy(node), 1);
             // Beyond a limit the sum no longer matters.
-            if (drawn.pixels > maxSvgDrawnPixels || drawn.elements > maxSvgDrawnElements)
+            if (drawn.beyond())
                 return true;
             for (int32_t r = node.firstReference; r < node.firstReference + node.referenceCount; ++r) {
                 const Reference& reference = references[r];
@@ -731,7 +826,9 @@ private:
                 }
                 one = known->value;
             } else {
-                measured.insert(element, Drawn{0, -1, 0});
+                Drawn open;
+                open.elements = -1;
+                measured.insert(element, open);
                 if (!measure(element, depth, one))
                     return false;
                 measured[element] = one;
@@ -745,16 +842,22 @@ private:
             drawn.height = one.height > drawn.height ? one.height : drawn.height;
             drawn.pixels = one.pixels > drawn.pixels ? one.pixels : drawn.pixels;
             drawn.elements = one.elements > drawn.elements ? one.elements : drawn.elements;
+            drawn.characters = one.characters > drawn.characters ? one.characters : drawn.characters;
+            drawn.filterRuns = one.filterRuns > drawn.filterRuns ? one.filterRuns : drawn.filterRuns;
         }
         return true;
     }
 
     XML_Parser parser = nullptr;
+    double width = 0;
+    double height = 0;
     size_t limit;
     const EmbeddedPictureSize& sizeOf;
     string text;
     string styleText;
     int styleDepth = 0;
+    // Inside a text element: its characters are drawn.
+    int textDepth = 0;
     int64_t pixels = 0;
     string problem;
     const char* input = nullptr;
@@ -817,6 +920,67 @@ bool looksLikeXml(const unsigned char* data, size_t length) {
 }
 
 }  // namespace
+
+namespace {
+
+// The length of a CSS number at the text's start (sign, digits, fraction,
+// exponent); 0 when none begins there.
+size_t cssNumberLength(const char* text) {
+    size_t at = *text == '+' || *text == '-' ? 1 : 0;
+    size_t digits = 0;
+    while (text[at] >= '0' && text[at] <= '9')
+        ++at, ++digits;
+    if (text[at] == '.' && text[at + 1] >= '0' && text[at + 1] <= '9') {
+        ++at;
+        while (text[at] >= '0' && text[at] <= '9')
+            ++at, ++digits;
+    }
+    if (digits == 0)
+        return 0;
+    if (text[at] == 'e' || text[at] == 'E') {
+        size_t exponent = at + 1 + (text[at + 1] == '+' || text[at + 1] == '-' ? 1 : 0);
+        if (text[exponent] >= '0' && text[exponent] <= '9') {
+            at = exponent;
+            while (text[at] >= '0' && text[at] <= '9')
+                ++at;
+        }
+    }
+    return at;
+}
+
+}  // namespace
+
+bool svgAbsoluteLength(const char* text, double& pixels) {
+    while (isCssBlank(*text))
+        ++text;
+    size_t length = cssNumberLength(text);
+    if (length == 0)
+        return false;
+    double number = strtod(string(text, length).c_str(), nullptr);
+    const char* end = text + length;
+    if (!isfinite(number))
+        return false;
+    size_t unitLength = 0;
+    while (end[unitLength] && !isCssBlank(end[unitLength]))
+        ++unitLength;
+    string unit = lowerAscii(string(end, unitLength));
+    for (const char* rest = end + unitLength; *rest; ++rest)
+        if (!isCssBlank(*rest))
+            return false;
+    struct Unit {
+        const char* name;
+        double pixels;
+    };
+    static const Unit units[] = {{"", 1},          {"px", 1},         {"in", 96},      {"cm", 96 / 2.54},
+                                 {"mm", 96 / 25.4}, {"pt", 96.0 / 72}, {"pc", 96.0 / 6}, {"em", 16},
+                                 {"ex", 8}};
+    for (const Unit& known : units)
+        if (unit == known.name) {
+            pixels = number * known.pixels;
+            return true;
+        }
+    return false;
+}
 
 SvgDocument readSvgDocument(const unsigned char* data, size_t length, size_t limit,
                             const EmbeddedPictureSize& sizeOf) {

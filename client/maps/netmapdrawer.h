@@ -420,6 +420,9 @@ protected:
     RefPtr<PictureRendering> backgroundPending;
     // The pictures' renderings come later than the paint that asked.
     RefPtr<Subscription> picturesRendered;
+    // The background's file name, and why it is not shown (not fetched,
+    // not loaded, too costly to draw): the map says so, and draws none.
+    string backgroundName;
     string backgroundNote;
     string pictureNote;
     string activityLine;

@@ -265,7 +265,9 @@ void NetMapDrawer::drawView(cairo_t* cr, MapElementView* view) {
 }
 
 void NetMapDrawer::drawBackground(cairo_t* cr, const Point& size) {
-    if (!background || !background->picture())
+    // A picture that was too costly to draw is not tried again at
+    // another size.
+    if (!background || !background->picture() || !backgroundNote.empty())
         return;
     Point tile = zoomed(backgroundZoomless);
     if (tile.x <= 0 || tile.y <= 0)
@@ -275,12 +277,16 @@ void NetMapDrawer::drawBackground(cairo_t* cr, const Point& size) {
         // Off the GUI thread: a picture within the limits may still take
         // a second to draw.
         RefPtr<PictureRendering> started =
-            PictureRendering::start(background->picture(), wanted, [this, wanted](ImageSurface* made) {
-                backgroundRendering = made;
-                backgroundRenderedFor = wanted;
-                backgroundPending = nullptr;
-                invalidateAll();
-            });
+            PictureRendering::start(background->picture(), wanted,
+                                    [this, wanted](ImageSurface* made, const string& problem) {
+                                        backgroundRendering = made;
+                                        backgroundRenderedFor = wanted;
+                                        backgroundPending = nullptr;
+                                        if (!problem.empty())
+                                            backgroundNote = "The map's background picture " + backgroundName +
+                                                             " is not shown: " + problem;
+                                        invalidateAll();
+                                    });
         if (backgroundRenderedFor != wanted)
             backgroundPending = started;
     }
@@ -346,13 +352,14 @@ void NetMapDrawer::onBackgroundLoaded(FileTransferEvent* result) {
     backgroundPending = nullptr;
     backgroundZoomless = Point();
     backgroundNote.clear();
+    backgroundName = result->file ? result->file->name : string();
     if (result->state == FileTransferEvent::failed)
         backgroundNote = "The map's background picture could not be fetched: " + result->text;
     if (result->state == FileTransferEvent::done && result->file && pictureCache && netMap) {
         background = pictureCache->get(result->file);
         Point natural = background->getSize();
         if (natural.x <= 0 || natural.y <= 0)
-            backgroundNote = "The map's background picture " + result->file->name +
+            backgroundNote = "The map's background picture " + backgroundName +
                              " is not shown: " + background->loadProblem();
         auto side = [this](int64_t length) {
             int64_t scaled = length * int64_t(netMap->imageScale) / 100;

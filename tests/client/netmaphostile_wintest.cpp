@@ -2,8 +2,9 @@
 // nothing: elements far outside the map, fonts of no or absurd size, labels
 // of a megabyte, pictures scaled to nothing or to billions of percent, a
 // background picture of 30,000 x 30,000 pixels, or one that embeds a
-// picture beyond the limit (the map says why it has no background). And
-// background pictures drawn once or tiled through the picture cache.
+// picture beyond the limit, or one too costly to draw (the map says why it
+// has no background). And background pictures drawn once or tiled through
+// the picture cache.
 
 #include "mapfixture.h"
 
@@ -21,6 +22,16 @@
 using namespace maptest;
 
 namespace {
+
+std::string hexOf(const std::string& bytes) {
+    static const char digits[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned char byte : bytes) {
+        hex += digits[byte >> 4];
+        hex += digits[byte & 15];
+    }
+    return hex;
+}
 
 // A PNG of the size in red with a two-pixel blue stripe down its left edge,
 // as hexadecimal text.
@@ -42,13 +53,7 @@ std::string stripedPng(int width, int height) {
         },
         &bytes);
     cairo_surface_destroy(surface);
-    static const char digits[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned char byte : bytes) {
-        hex += digits[byte >> 4];
-        hex += digits[byte & 15];
-    }
-    return hex;
+    return hexOf(bytes);
 }
 
 std::string fileRow(uint32_t id, const char* name, const std::string& content) {
@@ -255,4 +260,48 @@ TEST_CASE("a background picture that embeds one beyond the limit is not drawn, a
     TestImage narrow = frameOf(drawer, Point(200, 60));
     CHECK(narrow.at(199, 59) == 0xFFFFFF);
     CHECK_PICTURE(narrow, "map-background-refused-narrow");
+}
+
+TEST_CASE("a background picture too costly to draw is not drawn, and the map says so as for one too large") {
+    auto svgz = [](const std::string& text) {
+        return drawingtest::gzipped("<svg xmlns='http://www.w3.org/2000/svg' width='400' height='300'><rect "
+                                    "width='400' height='300' fill='#00ff00'/><text x='0' y='20'>" +
+                                    text + "</text></svg>");
+    };
+    std::string line;
+    for (int i = 0; i < 3000; ++i)
+        line += "abcdefghi ";
+    struct Case {
+        const char* what;
+        std::string file;
+        const char* problem;
+    };
+    const Case cases[] = {
+        // 1 KB compressed: the count of its text refuses it as it loads.
+        {"a text of a million characters", svgz(std::string(1000000, 'x')),
+         "SVG document refused: it would draw more than 32768 characters of text"},
+        // Within the counts: its rendering passes the budget and is ended.
+        {"a line of 30,000 characters", svgz(line), "picture too costly to draw: more than "},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.what);
+        std::string network = "{\"files\": [" +
+                              fileRow(3005, "plan.svgz", "{\"hex\": \"" + hexOf(c.file) + "\"}") +
+                              "], \"objects\": {\"Network Map\": [{\"sys-id\": 500, \"sys-name\": \"Floors\", "
+                              "\"imageID\": 3005, \"imageScale\": 100}]}}";
+        MapServer map(network, 500, Point(480, 120));
+        RecordingDrawer* drawer = map.drawer;
+        // The first paint asks for the rendering; its end (or the refusal
+        // at load) is told by the note.
+        frameOf(drawer, Point(480, 120));
+        REQUIRE(map.harness.runUntil([&] { return !drawer->backgroundProblem().empty(); }, 60000));
+        std::string expected = std::string("The map's background picture plan.svgz is not shown: ") + c.problem;
+        CHECK(std::string(drawer->backgroundProblem().c_str()).substr(0, expected.size()) == expected);
+        CHECK_FALSE(drawer->backgroundRenderPending());
+        // No green: the picture is not drawn, and no rendering is asked for
+        // again.
+        TestImage frame = frameOf(drawer, Point(480, 120));
+        CHECK(frame.at(300, 100) == 0xFFFFFF);
+        CHECK_FALSE(drawer->backgroundRenderPending());
+    }
 }

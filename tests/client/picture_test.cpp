@@ -222,20 +222,6 @@ std::string svgImage(const std::string& address) {
     return std::string(svgOpen) + "<image width='64' height='64' xlink:href='" + address + "'/></svg>";
 }
 
-std::string gzipped(const std::string& bytes) {
-    z_stream stream = {};
-    deflateInit2(&stream, 6, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-    std::string out(deflateBound(&stream, uLong(bytes.size())), '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-    stream.avail_in = uInt(bytes.size());
-    stream.next_out = reinterpret_cast<Bytef*>(&out[0]);
-    stream.avail_out = uInt(out.size());
-    deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    return out;
-}
-
 RefPtr<Picture> fromMemory(const std::string& bytes, string& error) {
     error = string();
     return RefPtr<Picture>(
@@ -324,6 +310,8 @@ TEST_CASE("An SVG picture is refused when what it would draw, each copy counted,
         fourfold += "<g id='h" + std::to_string(level) + "'>" +
                     repeated("<use xlink:href='#h" + std::to_string(level - 1) + "'/>", 4) + "</g>";
     const char* const tooManyPixels = "SVG document refused: it would draw more than 134217728 pixels of pictures";
+    const char* const tooMuchText = "SVG document refused: it would draw more than 32768 characters of text";
+    const char* const tooManyFilterRuns = "SVG document refused: it would run more than 1024 filter primitives";
     struct Case {
         const char* what;
         std::string body;
@@ -357,6 +345,33 @@ TEST_CASE("An SVG picture is refused when what it would draw, each copy counted,
          "SVG document refused: it would draw more than 1000000 elements"},
         {"a use of its own group", "<g id='s'><use xlink:href='#s'/></g>",
          "SVG document refused: an element refers to itself"},
+        // Text is counted as the work it makes: its characters and runs,
+        // each copy counted.
+        {"a text of a million characters", "<text x='0' y='9'>" + std::string(1000000, 'x') + "</text>",
+         tooMuchText},
+        {"runs of text", repeated("<text x='0' y='9'>a<tspan>b</tspan></text>", 11000), tooMuchText},
+        {"a text used 40 times", "<defs><text id='t'>" + std::string(1000, 'x') + "</text></defs>" +
+                                     repeated("<use xlink:href='#t'/>", 40),
+         tooMuchText},
+        {"a text in a pattern's tile", "<defs><pattern id='t' width='1' height='1'><text>" + std::string(400, 'x') +
+                                           "</text></pattern></defs>" +
+                                           repeated("<rect width='9' height='9' fill='url(#t)'/>", 100),
+         tooMuchText},
+        {"multi-byte characters, each one", "<text>" + repeated("\xd1\x80\xe2\x82\xac", 17000) + "</text>",
+         tooMuchText},
+        // A filter's work is counted per copy drawn.
+        {"a blurred marker on a polyline of 100,000 points",
+         "<defs><filter id='b'><feGaussianBlur stdDeviation='3'/></filter><marker id='m'><circle r='2' "
+         "filter='url(#b)'/></marker></defs><polyline marker-mid='url(#m)' points='" +
+             repeated("1,2 ", 100000) + "'/>",
+         tooManyFilterRuns},
+        {"a filter on 1,100 shapes", "<defs><filter id='b'><feGaussianBlur stdDeviation='3'/></filter></defs>" +
+                                         repeated("<rect width='9' height='9' filter='url(#b)'/>", 1100),
+         tooManyFilterRuns},
+        {"a style sheet's filter on every element",
+         "<style>rect { filter: url(#b) }</style><defs><filter id='b'><feOffset dx='1'/><feMerge/></filter></defs>" +
+             repeated("<rect width='9' height='9'/>", 600),
+         tooManyFilterRuns},
     };
     for (const Case& c : cases) {
         std::string what = c.what;
@@ -403,6 +418,28 @@ TEST_CASE("Entities that expand beyond a small total refuse the document before 
         CHECK(picture->getSize() == Point());
         CHECK(error == "SVG document refused: its entities expand to more than 1048576 bytes");
         CHECK(growth < 64 * 1024);
+    }
+}
+
+TEST_CASE("Text and filters within the counts load") {
+    std::string labels;
+    for (int i = 0; i < 1000; ++i)
+        labels += "<text x='" + std::to_string(i % 60) + "' y='9'>label " + std::to_string(i) + "</text>";
+    const std::string bodies[] = {
+        labels,
+        "<defs><filter id='b'><feGaussianBlur stdDeviation='1'/></filter><marker id='m'><circle r='2' "
+        "filter='url(#b)'/></marker></defs><polyline marker-mid='url(#m)' points='" +
+            std::string(1000, ' ') + "1,2 3,4 5,6'/>",
+        // Text that is no drawing: a title, a style sheet.
+        "<title>" + std::string(100000, 't') + "</title><style>/*" + std::string(100000, 's') + "*/</style>",
+    };
+    for (const std::string& body : bodies) {
+        std::string start = body.substr(0, 80);
+        CAPTURE(start);
+        string error;
+        RefPtr<Picture> picture = fromMemory(std::string(svgOpen) + body + "</svg>", error);
+        CHECK(error == "");
+        CHECK(picture->getSize() == Point(64, 64));
     }
 }
 

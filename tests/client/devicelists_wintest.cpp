@@ -293,28 +293,31 @@ TEST_CASE("a filter follows a choice typed into its closed box, as one made in t
 
 TEST_CASE("Ctrl+C on a row puts the object on the clipboard without its password") {
     SampleSession f;
+    ClientSession* session = f.session.get();
     struct Case {
-        const char* type;
+        std::string type;
         const char* property;
+        AMirror* mirror;
         std::function<RefPtr<PaneContent>(IWindow*)> list;
     };
     const Case cases[] = {
-        {"Device", "pwd", [&](IWindow* top) { return RefPtr<PaneContent>(new DeviceList(f.session.get(), top, false)); }},
-        {"Agent", "pwd",
-         [&](IWindow* top) { return RefPtr<PaneContent>(static_cast<PaneContent*>(createAgentList(f.session.get(), top).get())); }},
-        {"Snmp Profile", "v3AuthPassword",
+        {"Device", "pwd", getMirror<Device>(f.registry),
+         [&](IWindow* top) { return RefPtr<PaneContent>(new DeviceList(session, top, false)); }},
+        {"Agent", "pwd", getMirror<Agent>(f.registry),
+         [&](IWindow* top) { return RefPtr<PaneContent>(static_cast<PaneContent*>(createAgentList(session, top).get())); }},
+        {"Snmp Profile", "v3AuthPassword", getMirror<SnmpProfile>(f.registry),
          [&](IWindow* top) {
-             return RefPtr<PaneContent>(static_cast<PaneContent*>(createSnmpProfileList(f.session.get(), top).get()));
+             return RefPtr<PaneContent>(static_cast<PaneContent*>(createSnmpProfileList(session, top).get()));
          }},
-        {"Notification", "mailPassword",
-         [&](IWindow* top) { return RefPtr<PaneContent>(new NotificationList(f.session.get(), top)); }},
+        {"Notification", "mailPassword", getMirror<Notification>(f.registry),
+         [&](IWindow* top) { return RefPtr<PaneContent>(new NotificationList(session, top)); }},
     };
     for (const Case& c : cases) {
         CAPTURE(c.type);
-        AMirror* mirror = f.registry->find(f.typeNumber(c.type));
+        AMirror* mirror = c.mirror;
         REQUIRE(mirror);
+        REQUIRE(pumpUntil([&] { return mirror->isLoaded() && mirror->next(nullptr); }));
         BaseObject* object = mirror->next(nullptr);
-        REQUIRE(object);
         uint32_t id = object->getId();
         ObjectInterface* iface = object->getObjectInterface();
         ObjectProperty* secret = nullptr;
@@ -326,7 +329,7 @@ TEST_CASE("Ctrl+C on a row puts the object on the clipboard without its password
         // its own field), sent to the server and pushed back.
         RefPtr<BaseObject> changed = mirror->createObject();
         mirror->copyObject(changed.get(), object);
-        if (std::string(c.type) == "Device") {
+        if (c.type == "Device") {
             Device* device = static_cast<Device*>(changed.get());
             device->passwordCopy = "topSecret9";
             device->passwordTyped = true;

@@ -9,8 +9,10 @@
 #include "mapfixture.h"
 
 #include "../gui/goldenimage.h"
-// The platform headers make "near" a macro, which the fixtures use as a name.
+// The platform headers make "near" and "small" macros, which the fixtures
+// and this file use as names (a batch of the build may bring them in).
 #undef near
+#undef small
 #include "drawingfixtures.h"
 
 #include "client/maps/nodeview.h"
@@ -284,15 +286,18 @@ TEST_CASE("a background picture too costly to draw is not drawn, and the map say
         {"a line of 30,000 characters", svgz(line), "picture too costly to draw: more than "},
     };
     for (const Case& c : cases) {
-        CAPTURE(c.what);
+        std::string what = c.what;
+        CAPTURE(what);
         std::string network = "{\"files\": [" +
                               fileRow(3005, "plan.svgz", "{\"hex\": \"" + hexOf(c.file) + "\"}") +
                               "], \"objects\": {\"Network Map\": [{\"sys-id\": 500, \"sys-name\": \"Floors\", "
                               "\"imageID\": 3005, \"imageScale\": 100}]}}";
         MapServer map(network, 500, Point(480, 120));
         RecordingDrawer* drawer = map.drawer;
-        // The first paint asks for the rendering; its end (or the refusal
-        // at load) is told by the note.
+        // Loaded (or refused as it loads); then the first paint asks for
+        // the rendering, whose end is told by the note.
+        REQUIRE(map.harness.runUntil(
+            [&] { return drawer->hasBackground() || !drawer->backgroundProblem().empty(); }, 20000));
         frameOf(drawer, Point(480, 120));
         REQUIRE(map.harness.runUntil([&] { return !drawer->backgroundProblem().empty(); }, 60000));
         std::string expected = std::string("The map's background picture plan.svgz is not shown: ") + c.problem;

@@ -69,11 +69,11 @@ public:
 
     size_t handleCount() const { return newHandles.size(); }
 
-    // Told right before each wait of a step and right after it, so that a
-    // meter can take what the thread ran between two waits (a turn of the
-    // loop); empty ones are not told.
-    function<void()> beforeWait;
-    function<void()> afterWait;
+    // Told when a step's wait has ended and when the step ends, so that a
+    // meter can take what the thread ran in a turn of the loop; empty ones
+    // are not told.
+    function<void()> onTurnBegun;
+    function<void()> onTurnEnded;
     // Idle work is started: the loop is not quiet yet.
     bool hasIdleWork() const { return !idle.empty(); }
 

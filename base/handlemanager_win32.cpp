@@ -66,12 +66,19 @@ int HandleManager::step() {
     // With idle work, or a turn of paced work to end, only a look: nothing
     // there is the idle turn.
     bool look = !idle.empty() || LoopTurnPiece::turnUnderWay();
-    if (beforeWait)
-        beforeWait();
     DWORD result = MsgWaitForMultipleObjectsEx(count, count ? reinterpret_cast<HANDLE*>(handles.data()) : nullptr,
                                                look ? 0 : INFINITE, 0xFF, MWMO_ALERTABLE | MWMO_INPUTAVAILABLE);
-    if (afterWait)
-        afterWait();
+    struct Turn {
+        HandleManager& loop;
+        explicit Turn(HandleManager& loop) : loop(loop) {
+            if (loop.onTurnBegun)
+                loop.onTurnBegun();
+        }
+        ~Turn() {
+            if (loop.onTurnEnded)
+                loop.onTurnEnded();
+        }
+    } turn(*this);
     if (result == WAIT_TIMEOUT) {
         LoopTurnPiece::endTurn();
         runIdle();

@@ -97,8 +97,8 @@ struct StallMeter {
         longestTurn = 0;
         turnStart = threadSeconds();
         HandleManager& loop = getHandleManager();
-        loop.afterWait = [this] { turnStart = threadSeconds(); };
-        loop.beforeWait = [this] { longestTurn = std::max(longestTurn, threadSeconds() - turnStart); };
+        loop.onTurnBegun = [this] { turnStart = threadSeconds(); };
+        loop.onTurnEnded = [this] { longestTurn = std::max(longestTurn, threadSeconds() - turnStart); };
         arm();
     }
     void end() {
@@ -107,8 +107,8 @@ struct StallMeter {
         timer = nullptr;
         note();
         HandleManager& loop = getHandleManager();
-        loop.beforeWait = function<void()>();
-        loop.afterWait = function<void()>();
+        loop.onTurnEnded = function<void()>();
+        loop.onTurnBegun = function<void()>();
     }
     ~StallMeter() { end(); }
     // "GAP (ran R, queued Q) at END of WHOLE, turn T", in ms: T the most

@@ -21,8 +21,11 @@
 class LoopTurnPiece {
 public:
     // The budget of a whole turn, and the share of a piece that begins in a
-    // turn already spent.
-    static const uint64_t budgetMicros = 10000;
+    // turn already spent. A turn may run 10 ms of the thread's own time:
+    // the budget leaves the rest to what follows the pieces in the same
+    // turn (the step of work that crossed it, a scroll bar, a repaint
+    // asked for) and to the tick's millisecond steps.
+    static const uint64_t budgetMicros = 6000;
     static const uint64_t shareMicros = 2000;
     static const uint64_t longestTurnMicros = 50000;
 

@@ -228,22 +228,27 @@ void SnmpTableWindow::onEnd(const string& text) {
 
 bool SnmpTableWindow::buildSlice() {
     RefPtr<SnmpTableWindow> hold(this);
+    bool placed = false;
     while (queuedAt < queued.size() && !destroyed && turn.goOn()) {
         size_t to = std::min(queued.size(), queuedAt + sliceStep);
         size_t from = queuedAt;
         queuedAt = to;
         place(queued, from, to);
+        placed = true;
     }
     if (queuedAt < queued.size() && !destroyed)
         return true;
     queued.clear();
     queuedAt = 0;
-    if (ended) {
-        status = endText;
-        // Every row is in: the bar shows them now.
-        if (!destroyed)
-            table->getTable()->giveScrollBars();
-    }
+    if (!ended)
+        return false;
+    // Every row is in: the bar shows them now, in a slice of its own (the
+    // platform draws the bar it enables at once, some ms of its own).
+    if (placed && !destroyed)
+        return true;
+    status = endText;
+    if (!destroyed)
+        table->getTable()->giveScrollBars();
     return false;
 }
 

@@ -197,12 +197,14 @@ TEST_CASE("Map settings: a bad value in a slider row is named and greys Ok and A
     // Looking at another tab, an Ok (one that came before its button greyed)
     // sends nothing, shows the row's tab and says which row.
     clickTab(tabs, 0);
-    size_t before = office.server.records().size();
+    // Nothing applied: a late record of the window's opening (its queries)
+    // may still come beside load.
+    size_t before = office.applied().size();
     window->ok();
     CHECK(tabs->getActive() == polling);
     CHECK(std::string(window->getStatusText().c_str()) == said);
     pumpFor(300);
-    CHECK(office.server.records().size() == before);
+    CHECK(office.applied().size() == before);
     CHECK_FALSE(window->isClosed());
     window->getTopWindow()->getWindow()->destroy();
     GuiTestSession::settleWindows();

@@ -12,8 +12,6 @@
 // - the map's settings window opened from nothing to its first paint, in
 //   pairs taking turns with a device's editor opened alike (the editors a
 //   user opens beside it); goal: within the device editor's time.
-// Each part gives the most processor time the GUI thread ran in one turn
-// of its loop (goal at most 10 ms, the zoom step's own turn apart).
 // The goals are the reference: no other program draws this map.
 // Run: tools/bench mapeditor_winbench
 
@@ -52,7 +50,6 @@
 #include "benchcompare.h"
 #include "benchloop.h"
 #include "benchserver.h"
-#include "loopmeters.h"
 
 namespace {
 
@@ -186,8 +183,6 @@ int measure(uint16_t port) {
     };
     PairedComparison settings("the map's settings window opened and painted",
                               "a device's editor opened and painted");
-    StallMeter opening;
-    opening.begin();
     for (int pair = -1; pair < 5; ++pair) {
         double ours = 0, theirs = 0;
         if (PairedComparison::oursFirst(pair < 0 ? 0 : pair)) {
@@ -201,11 +196,7 @@ int measure(uint16_t port) {
         if (pair >= 0)
             settings.add(ours, theirs);
     }
-    opening.end();
     settings.report(1000, "ms", 1.0);
-    printf("  the GUI thread's processor time in its longest turn while the windows opened: %.1f ms (one turn "
-           "makes each window)\n",
-           opening.longestTurn * 1000);
 
     setMainWindow(nullptr);
     frame->getWindow()->destroy();

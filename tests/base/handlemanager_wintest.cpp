@@ -37,6 +37,17 @@ void drainQueue() {
     }
 }
 
+// A small shown window; what showing it brought (its first paint too) is
+// taken, so that it is not part of the test.
+HWND shownWindow() {
+    HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 8, 8, nullptr,
+        nullptr, nullptr, nullptr);
+    MSG shown;
+    while (PeekMessageW(&shown, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageW(&shown);
+    return window;
+}
+
 struct Events {
     std::vector<HANDLE> handles;
     ~Events() {
@@ -108,12 +119,8 @@ TEST_CASE("A step stops after drainLimit messages or drainMicros of its own time
 TEST_CASE("A stream of posted messages leaves a paint and a due timer their turn") {
     drainQueue();
     HandleManager loop;
-    HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 8, 8, nullptr,
-        nullptr, nullptr, nullptr);
+    HWND window = shownWindow();
     REQUIRE(window);
-    MSG shown;
-    while (PeekMessageW(&shown, nullptr, 0, 0, PM_REMOVE))
-        DispatchMessageW(&shown);
     bool painted = false, timed = false;
     size_t posted = 0;
     // Each message posts the next, as each read of a busy socket does.
@@ -150,14 +157,13 @@ TEST_CASE("A stream of posted messages leaves a paint and a due timer their turn
 TEST_CASE("A key typed behind 10,000 posted messages is taken before them") {
     drainQueue();
     HandleManager loop;
-    HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 8, 8, nullptr,
-        nullptr, nullptr, nullptr);
+    HWND window = shownWindow();
     REQUIRE(window);
     SetForegroundWindow(window);
     SetFocus(window);
-    MSG shown;
-    while (PeekMessageW(&shown, nullptr, 0, 0, PM_REMOVE))
-        DispatchMessageW(&shown);
+    MSG focused;
+    while (PeekMessageW(&focused, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageW(&focused);
     REQUIRE(GetFocus() == window);
     const size_t burst = 10000;
     size_t posted = 0;
@@ -349,13 +355,8 @@ TEST_CASE("Idle work runs a slice only when a step finds nothing else: messages,
         }
         return false;
     });
-    HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 8, 8, nullptr,
-        nullptr, nullptr, nullptr);
+    HWND window = shownWindow();
     REQUIRE(window);
-    // What showing it brought (its first paint too) is not part of the test.
-    MSG shown;
-    while (PeekMessageW(&shown, nullptr, 0, 0, PM_REMOVE))
-        DispatchMessageW(&shown);
     int left = 3;
     RefPtr<IdleWork> job = new IdleWork([&] {
         seen->push_back("slice");

@@ -15,6 +15,7 @@
 #include "gui/menu.h"
 #include "gui/resourcecache.h"
 #include "gui/window.h"
+#include "gui/windowinput.h"
 #include "core/ostream.h"
 
 namespace {
@@ -54,10 +55,6 @@ int orderColumnWidth() {
         return 28;
     screen->selectFont(getDefaultGuiFont());
     return 4 * screen->getCharWidth('X');
-}
-
-bool keyHeld(int key) {
-    return GetKeyState(key) < 0;
 }
 
 }  // namespace
@@ -335,7 +332,7 @@ bool Table::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* resul
         return true;
     }
     case WM_KEYDOWN:
-        return onKeyDown(uint32_t(wParam), keyHeld(VK_CONTROL), keyHeld(VK_SHIFT));
+        return onKeyDown(keyInputOf(wParam));
     case WM_VSCROLL: {
         onVerticalScroll(LOWORD(wParam), window->getVTrackPos());
         return true;
@@ -348,7 +345,7 @@ bool Table::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* resul
         onMouseMove(Point(lParam), (wParam & MK_LBUTTON) != 0);
         return true;
     case WM_LBUTTONDOWN:
-        onLeftButtonDown(Point(lParam), (wParam & MK_CONTROL) != 0, (wParam & MK_SHIFT) != 0);
+        onLeftButtonDown(mouseInputOf(wParam, lParam));
         return true;
     case WM_LBUTTONUP:
         onLeftButtonUp(Point(lParam));

@@ -24,6 +24,7 @@
 #include "base/listchange.h"
 #include "base/message.h"
 #include "gui/columnargs.h"
+#include "gui/inputstate.h"
 #include "gui/rankedset.h"
 #include "gui/tableheader.h"
 #include "gui/tablerow.h"
@@ -235,8 +236,8 @@ public:
     // Input.
     void onFocusGained();
     // Answers whether the key was used (a table key or a bound one).
-    bool onKeyDown(uint32_t key, bool control, bool shift);
-    void onLeftButtonDown(const Point& point, bool control, bool shift);
+    bool onKeyDown(const KeyInput& input);
+    void onLeftButtonDown(const MouseInput& input);
     void onMouseMove(const Point& point, bool leftButton);
     void onLeftButtonUp(const Point& point);
     void onDoubleClick(const Point& point);
@@ -349,7 +350,7 @@ private:
     void unselectRow(TableRow* row);
     void toggleRow(TableRow* row);
     void selectRange(TableRow* from, TableRow* to);
-    void selectionStep(bool control, bool shift);
+    void selectionStep(const KeyInput& input);
     void setVerticalPosition(int position);
     void recordWidthsIfChanged();
     void recordSortOrderIfChanged();

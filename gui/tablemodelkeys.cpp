@@ -68,15 +68,15 @@ void TableModel::selectRange(TableRow* from, TableRow* to) {
         selectRow(row);
 }
 
-void TableModel::selectionStep(bool control, bool shift) {
-    if (shift) {
+void TableModel::selectionStep(const KeyInput& input) {
+    if (input.shift) {
         if (!anchorRow) {
             selectRow(focusRow);
         } else {
             clearSelection();
             selectRange(anchorRow, focusRow);
         }
-    } else if (!control) {
+    } else if (!input.ctrl) {
         clearSelection();
         selectRow(focusRow);
         anchorRow = focusRow;
@@ -91,10 +91,10 @@ void TableModel::onFocusGained() {
     invalidateRow(focusRow);
 }
 
-bool TableModel::onKeyDown(uint32_t key, bool control, bool shift) {
+bool TableModel::onKeyDown(const KeyInput& input) {
     bool haveRows = !visibleRows.empty();
     bool step = true;
-    switch (key) {
+    switch (input.key) {
     case tableKeyReturn: {
         RowEvent event(focusRow ? focusRow->object.get() : nullptr, -1);
         RefPtr<Dependee> fired = activateEvent;
@@ -102,7 +102,7 @@ bool TableModel::onKeyDown(uint32_t key, bool control, bool shift) {
         return true;
     }
     case tableKeySpace:
-        if (control) {
+        if (input.ctrl) {
             if (focusRow)
                 toggleRow(focusRow);
         } else {
@@ -162,13 +162,13 @@ bool TableModel::onKeyDown(uint32_t key, bool control, bool shift) {
             from = topRow();
         if (!from)
             from = firstRow();
-        TableRow* to = key == tableKeyUp ? previousRow(from) : nextRow(from);
+        TableRow* to = input.key == tableKeyUp ? previousRow(from) : nextRow(from);
         if (to)
             setFocusRow(to, true);
         break;
     }
     case tableKeyA:
-        if (control) {
+        if (input.ctrl) {
             clearSelection();
             for (TableRow* row = firstRow(); row; row = nextRow(row))
                 selectRow(row);
@@ -180,17 +180,17 @@ bool TableModel::onKeyDown(uint32_t key, bool control, bool shift) {
         // A alone may be bound.
         [[fallthrough]];
     default: {
-        auto found = keyBindings.find(key);
+        auto found = keyBindings.find(input.key);
         if (found == keyBindings.end())
             return false;
-        KeyEvent event(found->value.value, key);
+        KeyEvent event(found->value.value, input.key);
         RefPtr<Dependee> fired = found->value.event;
         fired->fire(&event);
         return true;
     }
     }
     if (step)
-        selectionStep(control, shift);
+        selectionStep(input);
     fireSelectionEvent();
     return true;
 }

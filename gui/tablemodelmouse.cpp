@@ -39,7 +39,8 @@ void TableModel::headerButtonDown(const Point& content) {
     updateWindow();
 }
 
-void TableModel::onLeftButtonDown(const Point& point, bool control, bool shift) {
+void TableModel::onLeftButtonDown(const MouseInput& input) {
+    const Point& point = input.point;
     if (point.y < header->height()) {
         headerButtonDown(contentPoint(point));
         return;
@@ -48,13 +49,13 @@ void TableModel::onLeftButtonDown(const Point& point, bool control, bool shift) 
     mouseDownPoint = point;
     TableRow* row = rowAt(point);
     setFocusRow(row, false);
-    if (!shift && !control && (!row || !row->isSelected())) {
+    if (!input.shift && !input.ctrl && (!row || !row->isSelected())) {
         clearSelection();
         anchorRow = nullptr;
     }
     if (row) {
-        if (!shift || !anchorRow) {
-            if (control) {
+        if (!input.shift || !anchorRow) {
+            if (input.ctrl) {
                 extendSelection = true;
                 toggleRow(row);
             } else {

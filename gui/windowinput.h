@@ -7,30 +7,15 @@
 // (IWindowOwner::typedInput); it never sees a message number.
 
 #include "base/geometry.h"
+#include "gui/inputstate.h"
 #include "gui/win32.h"
 
 #include <stdint.h>
 
-struct MouseInput {
-    // In client coordinates; on the screen for the wheel.
-    Point point;
-    // The wheel's turn, WHEEL_DELTA a notch away from the user (the wheel only).
-    int wheel = 0;
-    // The buttons and keys held while it happened.
-    bool leftButton = false;
-    bool middleButton = false;
-    bool ctrl = false;
-    bool shift = false;
-};
-
-struct KeyInput {
-    // The virtual key (VK_...).
-    uint32_t key = 0;
-    bool ctrl = false;
-    bool shift = false;
-    // A key press that repeats while the key is held.
-    bool repeated = false;
-};
+// The toolkit's one reading of a key press (the modifiers held now) and of a
+// mouse message's buttons and point.
+KeyInput keyInputOf(WPARAM key);
+MouseInput mouseInputOf(WPARAM buttons, LPARAM point);
 
 // What a control takes of the keys a dialog would use for its navigation.
 struct DialogKeys {

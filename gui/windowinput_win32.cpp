@@ -15,14 +15,6 @@ bool handled(bool taken, LRESULT* result) {
     return taken;
 }
 
-KeyInput keyOf(WPARAM key) {
-    KeyInput input;
-    input.key = uint32_t(key);
-    input.ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
-    input.shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
-    return input;
-}
-
 ScrollRequest scrollRequestOf(WORD code) {
     switch (code) {
     case SB_LINEUP: return ScrollRequest::lineBack;
@@ -48,6 +40,24 @@ TrayInput trayInputOf(LPARAM mouse) {
 
 }  // namespace
 
+KeyInput keyInputOf(WPARAM key) {
+    KeyInput input;
+    input.key = uint32_t(key);
+    input.ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+    input.shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+    return input;
+}
+
+MouseInput mouseInputOf(WPARAM buttons, LPARAM point) {
+    MouseInput mouse;
+    mouse.point = Point(intptr_t(point));
+    mouse.leftButton = (buttons & MK_LBUTTON) != 0;
+    mouse.middleButton = (buttons & MK_MBUTTON) != 0;
+    mouse.ctrl = (buttons & MK_CONTROL) != 0;
+    mouse.shift = (buttons & MK_SHIFT) != 0;
+    return mouse;
+}
+
 bool dispatchTypedInput(WindowInput* input, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     return input->dispatchInput(message, wParam, lParam, result);
 }
@@ -63,12 +73,7 @@ bool WindowInput::dispatchInput(UINT message, WPARAM wParam, LPARAM lParam, LRES
     }
     if (!acceptsInput())
         return false;
-    MouseInput mouse;
-    mouse.point = Point(intptr_t(lParam));
-    mouse.leftButton = (wParam & MK_LBUTTON) != 0;
-    mouse.middleButton = (wParam & MK_MBUTTON) != 0;
-    mouse.ctrl = (wParam & MK_CONTROL) != 0;
-    mouse.shift = (wParam & MK_SHIFT) != 0;
+    MouseInput mouse = mouseInputOf(wParam, lParam);
     switch (message) {
     case WM_LBUTTONDOWN:
         return handled(onMouseDown(mouse), result);
@@ -90,12 +95,12 @@ bool WindowInput::dispatchInput(UINT message, WPARAM wParam, LPARAM lParam, LRES
     case WM_CAPTURECHANGED:
         return handled(onCaptureLost(), result);
     case WM_KEYDOWN: {
-        KeyInput key = keyOf(wParam);
+        KeyInput key = keyInputOf(wParam);
         key.repeated = (lParam & (LPARAM(1) << 30)) != 0;
         return handled(onKeyDown(key), result);
     }
     case WM_KEYUP:
-        return handled(onKeyUp(keyOf(wParam)), result);
+        return handled(onKeyUp(keyInputOf(wParam)), result);
     case WM_CHAR:
         return handled(onChar(uint32_t(wParam)), result);
     case WM_CONTEXTMENU:
@@ -108,7 +113,7 @@ bool WindowInput::dispatchInput(UINT message, WPARAM wParam, LPARAM lParam, LRES
     case WM_GETDLGCODE: {
         const MSG* asked = reinterpret_cast<const MSG*>(lParam);
         bool keyPress = asked && asked->message == WM_KEYDOWN;
-        KeyInput key = keyPress ? keyOf(asked->wParam) : KeyInput();
+        KeyInput key = keyPress ? keyInputOf(asked->wParam) : KeyInput();
         DialogKeys wants;
         if (!onWantKeys(keyPress ? &key : nullptr, &wants))
             return false;

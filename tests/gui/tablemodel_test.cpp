@@ -22,6 +22,40 @@ namespace {
 
 const uint32_t none = BaseObject::noId;
 
+// A left button press at the point, and a key press, with the modifiers the
+// gesture names.
+MouseInput rowClick(const Point& point) {
+    MouseInput input;
+    input.point = point;
+    input.leftButton = true;
+    return input;
+}
+MouseInput rowCtrlClick(const Point& point) {
+    MouseInput input = rowClick(point);
+    input.ctrl = true;
+    return input;
+}
+MouseInput rowShiftClick(const Point& point) {
+    MouseInput input = rowClick(point);
+    input.shift = true;
+    return input;
+}
+KeyInput modelKey(uint32_t key) {
+    KeyInput input;
+    input.key = key;
+    return input;
+}
+KeyInput modelCtrlKey(uint32_t key) {
+    KeyInput input = modelKey(key);
+    input.ctrl = true;
+    return input;
+}
+KeyInput modelShiftKey(uint32_t key) {
+    KeyInput input = modelKey(key);
+    input.shift = true;
+    return input;
+}
+
 // A model over the enumeration with the two standard columns, loaded.
 struct Loaded {
     RefPtr<TestRowEnum> rows = new TestRowEnum;
@@ -313,7 +347,7 @@ TEST_CASE("Title clicks choose the keys, a click on the order column switches th
     t.table.addColumn(createTextCell(textOffset()), "Again", ColumnArgs(50));
     int y = 5;
     auto click = [&](int x) {
-        t.table.onLeftButtonDown(Point(x, y), false, false);
+        t.table.onLeftButtonDown(rowClick(Point(x, y)));
         CHECK(t.table.getPressedColumn() >= 0);
         t.table.onLeftButtonUp(Point(x, y));
         CHECK(t.table.getPressedColumn() == -1);
@@ -329,7 +363,7 @@ TEST_CASE("Title clicks choose the keys, a click on the order column switches th
     CHECK(std::vector<uint32_t>(order.begin(), order.end()) == ids({0, 1, 2, 1}));
     int notes = t.table.stateNotifications();
     // Pressing one title and releasing over another changes no key.
-    t.table.onLeftButtonDown(Point(40, y), false, false);
+    t.table.onLeftButtonDown(rowClick(Point(40, y)));
     t.table.onLeftButtonUp(Point(130, y));
     t.table.getSortOrder(order);
     CHECK(std::vector<uint32_t>(order.begin(), order.end()) == ids({0, 1, 2, 1}));
@@ -361,12 +395,12 @@ TEST_CASE("Strict ordering follows the source's order with one walk per change, 
 
     // Sorting and back to strict: a re-sort walks the source at most once.
     table.setSortOrder({1, 1});
-    table.onLeftButtonDown(Point(5, 5), false, false);
+    table.onLeftButtonDown(rowClick(Point(5, 5)));
     table.onLeftButtonUp(Point(5, 5));
     REQUIRE_FALSE(table.isStrictOrder());
     CHECK(table.firstRow()->id() == 10000);  // number 0
     CHECK(table.rowAtIndex(1)->id() == 10000 - 1679);  // number 1
-    table.onLeftButtonDown(Point(5, 5), false, false);
+    table.onLeftButtonDown(rowClick(Point(5, 5)));
     table.onLeftButtonUp(Point(5, 5));
     REQUIRE(table.isStrictOrder());
     rows->nextCalls = 0;
@@ -399,40 +433,40 @@ TEST_CASE("Clicks select, Ctrl toggles, Shift selects ranges from the anchor") {
     RefPtr<CountingListener> selections = new CountingListener;
     RefPtr<Subscription> watching = subscribe(table.getSelectionEvent(), selections);
 
-    table.onLeftButtonDown(table.rowPoint(2), false, false);
+    table.onLeftButtonDown(rowClick(table.rowPoint(2)));
     table.onLeftButtonUp(table.rowPoint(2));
     CHECK(table.selectedIds() == ids({3}));
     CHECK(table.focusId() == 3);
     CHECK(table.focused);
     CHECK(selections->count >= 1);
 
-    table.onLeftButtonDown(table.rowPoint(5), true, false);
+    table.onLeftButtonDown(rowCtrlClick(table.rowPoint(5)));
     table.onLeftButtonUp(table.rowPoint(5));
     CHECK(table.selectedIds() == ids({3, 6}));
-    table.onLeftButtonDown(table.rowPoint(2), true, false);
+    table.onLeftButtonDown(rowCtrlClick(table.rowPoint(2)));
     table.onLeftButtonUp(table.rowPoint(2));
     CHECK(table.selectedIds() == ids({6}));
     CHECK(table.getAnchorRow()->id() == 3);
 
     // Shift: the range from the anchor.
-    table.onLeftButtonDown(table.rowPoint(6), false, true);
+    table.onLeftButtonDown(rowShiftClick(table.rowPoint(6)));
     table.onLeftButtonUp(table.rowPoint(6));
     CHECK(table.selectedIds() == ids({3, 4, 5, 6, 7}));
     CHECK(table.focusId() == 7);
 
     // A plain click on a row of the selection keeps it while the button is
     // held, and the release leaves that row alone.
-    table.onLeftButtonDown(table.rowPoint(4), false, false);
+    table.onLeftButtonDown(rowClick(table.rowPoint(4)));
     CHECK(table.selectedIds().size() == 5);
     table.onLeftButtonUp(table.rowPoint(4));
     CHECK(table.selectedIds() == ids({5}));
 
     // A click below the rows clears the selection.
-    table.onLeftButtonDown(table.rowPoint(9), false, false);
+    table.onLeftButtonDown(rowClick(table.rowPoint(9)));
     CHECK(table.selectedIds().empty());
     CHECK(table.getAnchorRow() == nullptr);
     // Shift+click without an anchor selects the row and anchors there.
-    table.onLeftButtonDown(table.rowPoint(1), false, true);
+    table.onLeftButtonDown(rowShiftClick(table.rowPoint(1)));
     table.onLeftButtonUp(table.rowPoint(1));
     CHECK(table.selectedIds() == ids({2}));
     CHECK(table.getAnchorRow()->id() == 2);
@@ -449,43 +483,43 @@ TEST_CASE("The key table moves the focus and selects as the keys say") {
     CHECK(table.focusId() == 1);
     CHECK(table.selectedIds().empty());
 
-    CHECK(table.onKeyDown(tableKeyDown, false, false));
+    CHECK(table.onKeyDown(modelKey(tableKeyDown)));
     CHECK(table.focusId() == 2);
     CHECK(table.selectedIds() == ids({2}));
-    CHECK(table.onKeyDown(tableKeyDown, false, true));
-    CHECK(table.onKeyDown(tableKeyDown, false, true));
+    CHECK(table.onKeyDown(modelShiftKey(tableKeyDown)));
+    CHECK(table.onKeyDown(modelShiftKey(tableKeyDown)));
     CHECK(table.selectedIds() == ids({2, 3, 4}));
-    CHECK(table.onKeyDown(tableKeyDown, true, false));  // Ctrl: focus only
+    CHECK(table.onKeyDown(modelCtrlKey(tableKeyDown)));  // Ctrl: focus only
     CHECK(table.focusId() == 5);
     CHECK(table.selectedIds() == ids({2, 3, 4}));
-    CHECK(table.onKeyDown(tableKeySpace, true, false));  // Ctrl+Space toggles
+    CHECK(table.onKeyDown(modelCtrlKey(tableKeySpace)));  // Ctrl+Space toggles
     CHECK(table.selectedIds() == ids({2, 3, 4, 5}));
 
     // Page Down: to the page's last row, then a page further with the view.
-    CHECK(table.onKeyDown(tableKeyPageDown, false, false));
+    CHECK(table.onKeyDown(modelKey(tableKeyPageDown)));
     CHECK(table.focusId() == 10);
     CHECK(table.getVerticalPosition() == 0);
-    CHECK(table.onKeyDown(tableKeyPageDown, false, false));
+    CHECK(table.onKeyDown(modelKey(tableKeyPageDown)));
     CHECK(table.focusId() == 20);
     CHECK(table.getVerticalPosition() == 10);
-    CHECK(table.onKeyDown(tableKeyPageDown, false, false));
+    CHECK(table.onKeyDown(modelKey(tableKeyPageDown)));
     CHECK(table.focusId() == 25);
     CHECK(table.getVerticalPosition() == 15);
-    CHECK(table.onKeyDown(tableKeyPageUp, false, false));
+    CHECK(table.onKeyDown(modelKey(tableKeyPageUp)));
     CHECK(table.focusId() == 16);
-    CHECK(table.onKeyDown(tableKeyPageUp, false, false));
+    CHECK(table.onKeyDown(modelKey(tableKeyPageUp)));
     CHECK(table.focusId() == 6);
     CHECK(table.getVerticalPosition() == 5);
-    CHECK(table.onKeyDown(tableKeyHome, false, false));
+    CHECK(table.onKeyDown(modelKey(tableKeyHome)));
     CHECK(table.focusId() == 1);
     CHECK(table.getVerticalPosition() == 0);
-    CHECK(table.onKeyDown(tableKeyEnd, false, false));
+    CHECK(table.onKeyDown(modelKey(tableKeyEnd)));
     CHECK(table.focusId() == 25);
     CHECK(table.getVerticalPosition() == 15);
     CHECK(table.selectedIds() == ids({25}));
 
     // Ctrl+A selects every shown row in display order.
-    CHECK(table.onKeyDown(tableKeyA, true, false));
+    CHECK(table.onKeyDown(modelCtrlKey(tableKeyA)));
     CHECK(table.selectedIds().size() == 25);
     CHECK(table.selectedIds().front() == 1);
 
@@ -503,14 +537,14 @@ TEST_CASE("The key table moves the focus and selects as the keys say") {
     RefPtr<Recorder> clicks = new Recorder;
     RefPtr<Subscription> a = subscribe(table.getActivateEvent(), activations);
     RefPtr<Subscription> c = subscribe(table.getClickEvent(), clicks);
-    CHECK(table.onKeyDown(tableKeyReturn, false, false));
-    CHECK(table.onKeyDown(tableKeySpace, false, false));
+    CHECK(table.onKeyDown(modelKey(tableKeyReturn)));
+    CHECK(table.onKeyDown(modelKey(tableKeySpace)));
     CHECK(activations->objects == ids({25}));
     CHECK(activations->columns == std::vector<int>{-1});
     CHECK(clicks->objects == ids({25}));
 
     // Other keys: only when bound, with the binding's value.
-    CHECK_FALSE(table.onKeyDown(0x2E, false, false));
+    CHECK_FALSE(table.onKeyDown(modelKey(0x2E)));
     struct KeyRecorder : Counted<EventListener> {
         void onEvent(IEvent* event) override {
             values.push_back(static_cast<KeyEvent*>(event)->getValue());
@@ -522,8 +556,8 @@ TEST_CASE("The key table moves the focus and selects as the keys say") {
     RefPtr<KeyRecorder> deletes = new KeyRecorder;
     RefPtr<Subscription> k = subscribe(table.getKeyEvent(0x2E, 7), deletes);
     CHECK(table.getKeyEvent(0x2E, 99) == table.getKeyEvent(0x2E, 1));
-    CHECK(table.onKeyDown(0x2E, false, false));
-    CHECK(table.onKeyDown(tableKeyA, false, false) == false);
+    CHECK(table.onKeyDown(modelKey(0x2E)));
+    CHECK(table.onKeyDown(modelKey(tableKeyA)) == false);
     CHECK(deletes->values == std::vector<int>{7});
     CHECK(deletes->keys == ids({0x2E}));
 }
@@ -535,13 +569,13 @@ TEST_CASE("Page Down with fewer rows than a page goes to the last row; Left and 
     t.rows->put(3, "c", 0, 1);
     t.load();
     t.table.onFocusGained();
-    CHECK(t.table.onKeyDown(tableKeyPageDown, false, false));
+    CHECK(t.table.onKeyDown(modelKey(tableKeyPageDown)));
     CHECK(t.table.focusId() == 3);
-    CHECK(t.table.onKeyDown(tableKeyHome, false, false));
-    CHECK(t.table.onKeyDown(tableKeyLeft, false, false));
+    CHECK(t.table.onKeyDown(modelKey(tableKeyHome)));
+    CHECK(t.table.onKeyDown(modelKey(tableKeyLeft)));
     CHECK(t.table.shownIds() == ids({1}));
     CHECK(t.table.stateNotifications() == 1);
-    CHECK(t.table.onKeyDown(tableKeyRight, false, false));
+    CHECK(t.table.onKeyDown(modelKey(tableKeyRight)));
     CHECK(t.table.shownIds() == ids({1, 2, 3}));
 }
 
@@ -561,11 +595,11 @@ TEST_CASE("The expander box of a parent row is hit at its depth in the first tit
     // A click on it collapses, without a click event.
     RefPtr<CountingListener> clicks = new CountingListener;
     RefPtr<Subscription> c = subscribe(t.table.getClickEvent(), clicks);
-    t.table.onLeftButtonDown(t.table.rowPoint(1, 20), false, false);
+    t.table.onLeftButtonDown(rowClick(t.table.rowPoint(1, 20)));
     t.table.onLeftButtonUp(t.table.rowPoint(1, 20));
     CHECK(t.table.shownIds() == ids({1, 2}));
     CHECK(clicks->count == 0);
-    t.table.onLeftButtonDown(t.table.rowPoint(1, 60), false, false);
+    t.table.onLeftButtonDown(rowClick(t.table.rowPoint(1, 60)));
     t.table.onLeftButtonUp(t.table.rowPoint(1, 60));
     CHECK(clicks->count == 1);
     // A double click on the box expands again; elsewhere it activates.
@@ -775,7 +809,7 @@ TEST_CASE("Column dividers resize down to 6 pixels and the new widths are record
     CHECK(t.table.sizingCursor);
     t.table.onMouseMove(Point(99, 30), false);
     CHECK_FALSE(t.table.sizingCursor);
-    t.table.onLeftButtonDown(Point(100, 5), false, false);
+    t.table.onLeftButtonDown(rowClick(Point(100, 5)));
     CHECK(t.table.isResizing());
     CHECK(t.table.captured);
     t.table.onMouseMove(Point(130, 5), true);
@@ -807,7 +841,7 @@ TEST_CASE("A drag in sorting mode without a drag source fires the drag event; ot
     t.load();
     RefPtr<CountingListener> drags = new CountingListener;
     RefPtr<Subscription> d = subscribe(t.table.getDragEvent(), drags);
-    t.table.onLeftButtonDown(t.table.rowPoint(1), false, false);
+    t.table.onLeftButtonDown(rowClick(t.table.rowPoint(1)));
     t.table.onMouseMove(t.table.rowPoint(1) + Point(4, 0), true);
     CHECK(drags->count == 0);
     t.table.onMouseMove(t.table.rowPoint(1) + Point(5, 0), true);
@@ -816,7 +850,7 @@ TEST_CASE("A drag in sorting mode without a drag source fires the drag event; ot
     CHECK(drags->count == 1);
     t.table.onLeftButtonUp(t.table.rowPoint(1));
     t.table.setStrictOrder(true);
-    t.table.onLeftButtonDown(t.table.rowPoint(2), false, false);
+    t.table.onLeftButtonDown(rowClick(t.table.rowPoint(2)));
     t.table.onMouseMove(t.table.rowPoint(2) + Point(0, 9), true);
     CHECK(drags->count == 1);
     REQUIRE(t.table.drags.size() == 1);
@@ -830,7 +864,7 @@ TEST_CASE("Drops inside a strict-order table: an insertion line, refused on sele
     t.table.setStrictOrder(true);
     t.load();
     RecordingTableModel& table = t.table;
-    table.onLeftButtonDown(table.rowPoint(1), false, false);  // row 2, selected
+    table.onLeftButtonDown(rowClick(table.rowPoint(1)));  // row 2, selected
     table.onLeftButtonUp(table.rowPoint(1));
     // Over the lower half of row 4: the line goes before row 5.
     Point over = table.rowPoint(3) + Point(0, 3);
@@ -1007,7 +1041,7 @@ TEST_CASE("Adjacent ids, selecting and showing items") {
     CHECK(t.table.focusId() == 2);
     CHECK(t.table.getIdAt(t.table.rowPoint(1), false) == 2);
     CHECK(t.table.getIdAt(t.table.rowPoint(1) + Point(0, -2), true) == 1);
-    t.table.onLeftButtonDown(t.table.rowPoint(1, 60), false, false);
+    t.table.onLeftButtonDown(rowClick(t.table.rowPoint(1, 60)));
     t.table.onLeftButtonUp(t.table.rowPoint(1, 60));
     CHECK(t.table.getAnchorRow()->id() == 2);
     CHECK(t.table.getIdAt(t.table.rowPoint(5), false) == none);

@@ -7,29 +7,15 @@
 #include "gui/formlayout.h"
 #include "gui/interfacenumbers.h"
 #include "gui/window.h"
+#include "gui/windowchild.h"
 #include "gui/windowposbatch.h"
 
 #include <stdio.h>
 
 namespace {
 
-class WindowChild : public LayoutChild {
-public:
-    explicit WindowChild(IWindow* window = nullptr) : window(window) {}
-    Point getPreferredSize(int maxWidth, int maxHeight) override {
-        return window->getPreferredSize(maxWidth, maxHeight);
-    }
-
-    IWindow* window;
-};
-
-bool live(IWindow* window) {
+bool windowLive(IWindow* window) {
     return window && window->getHandle();
-}
-
-void place(IWindow* window, WindowPosBatch* batch, const Rect& rect) {
-    if (live(window))
-        window->setRect(batch, rect, 0);
 }
 
 // The rows as the arithmetic sees them, over adapters that live as long
@@ -78,13 +64,13 @@ void FormPane::insertRow(const Row& row, size_t at) {
     for (size_t i = at; i > 0 && !previous; --i)
         previous = rows[i - 1].extra ? rows[i - 1].extra.get() : rows[i - 1].widget.get();
     IWindow* first = row.widget ? row.widget.get() : row.extra.get();
-    if (!live(first))
+    if (!windowLive(first))
         return;
     if (previous)
         first->placeAfter(previous);
     else
         SetWindowPos(first->getHandle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOREDRAW);
-    if (row.widget && live(row.extra))
+    if (row.widget && windowLive(row.extra))
         row.extra->placeAfter(row.widget);
 }
 
@@ -121,7 +107,7 @@ void FormPane::setRowLabel(IBase* widget, IBase* label) {
 }
 
 int FormPane::getLabelWidth() {
-    if (!live(window))
+    if (!windowLive(window))
         return margins.left;
     RowAdapters adapted;
     adapted.adapters.reserve(rows.size());
@@ -135,7 +121,7 @@ int FormPane::getLabelWidth() {
             formRow.item = &adapted.adapters.back();
             if (ILayoutItem* item = getLayoutItem(row.extra))
                 itemWidth = item->getLabelWidth();
-        } else if (live(row.label)) {
+        } else if (windowLive(row.label)) {
             adapted.adapters.push_back(WindowChild(row.label));
             formRow.label = &adapted.adapters.back();
         }
@@ -172,7 +158,7 @@ void adapt(const Rows& rows, RowAdapters& adapted) {
     for (const auto& row : rows) {
         FormRow formRow;
         auto child = [&](IWindow* window) -> LayoutChild* {
-            if (!live(window))
+            if (!windowLive(window))
                 return nullptr;
             adapted.adapters.push_back(WindowChild(window));
             return &adapted.adapters.back();
@@ -197,7 +183,7 @@ void adapt(const Rows& rows, RowAdapters& adapted) {
 }  // namespace
 
 void FormPane::layout() {
-    if (!live(window) || !window->hasVisibleStyle())
+    if (!windowLive(window) || !window->hasVisibleStyle())
         return;
     int column = labelColumn();
     RowAdapters adapted;
@@ -208,11 +194,11 @@ void FormPane::layout() {
     for (size_t i = 0; i < rows.size(); ++i) {
         const Row& row = rows[i];
         if (row.isItem()) {
-            place(row.extra, batch, places[i].item);
+            placeLiveChild(row.extra, batch, places[i].item);
         } else {
-            place(row.label, batch, places[i].label);
-            place(row.widget, batch, places[i].widget);
-            place(row.extra, batch, places[i].extra);
+            placeLiveChild(row.label, batch, places[i].label);
+            placeLiveChild(row.widget, batch, places[i].widget);
+            placeLiveChild(row.extra, batch, places[i].extra);
         }
     }
 }

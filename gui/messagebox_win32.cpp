@@ -16,12 +16,6 @@ namespace {
 
 const char* const boxClass = "zorvanix_mbox";
 
-Rect desktopRect() {
-    RECT area = {};
-    GetWindowRect(GetDesktopWindow(), &area);
-    return Rect(area.left, area.top, area.right, area.bottom);
-}
-
 }  // namespace
 
 MessageBox::MessageBox() : answered(false), holdsParent(false) {}
@@ -59,7 +53,7 @@ void MessageBox::show() {
         holdModalParent(parent);
         holdsParent = true;
     }
-    Rect place = messageBoxRect(getPreferredSize(0, 0), desktopRect());
+    Rect place = messageBoxRect(getPreferredSize(0, 0), getDesktopRect());
     window->setRect(nullptr, place, SWP_NOZORDER);
     // A tooltip of the window below would cover the box.
     hideTooltipUntilMoved();

@@ -7,21 +7,10 @@
 #include "gui/drawingobjects.h"
 #include "gui/interfacenumbers.h"
 #include "gui/panelayout.h"
+#include "gui/windowchild.h"
 #include "gui/windowposbatch.h"
 
 namespace {
-
-// A child window as the layout arithmetic sees it.
-class WindowChild : public LayoutChild {
-public:
-    explicit WindowChild(IWindow* window) : window(window) {}
-    Point getPreferredSize(int maxWidth, int maxHeight) override {
-        return window->getPreferredSize(maxWidth, maxHeight);
-    }
-
-private:
-    IWindow* window;
-};
 
 // The children that still have a window, each with its adapter.
 class LiveChildren {
@@ -48,11 +37,6 @@ LayoutChild* liveChild(IWindow* window, WindowChild& adapter) {
         return nullptr;
     adapter = WindowChild(window);
     return &adapter;
-}
-
-void place(IWindow* child, WindowPosBatch* batch, const Rect& rect) {
-    if (child && child->getHandle())
-        child->setRect(batch, rect, 0);
 }
 
 // Panes pass the focus on to the first tab stop inside (and let the
@@ -116,15 +100,15 @@ void BorderPane::layout() {
     BorderPlaces places = layoutBorder(window->getClientRect(), margins, hgap, vgap, children);
     RefPtr<WindowPosBatch> batch = createWindowPosBatch();
     if (children.top)
-        place(top, batch, places.top);
+        placeLiveChild(top, batch, places.top);
     if (children.bottom)
-        place(bottom, batch, places.bottom);
+        placeLiveChild(bottom, batch, places.bottom);
     if (children.left)
-        place(left, batch, places.left);
+        placeLiveChild(left, batch, places.left);
     if (children.right)
-        place(right, batch, places.right);
+        placeLiveChild(right, batch, places.right);
     if (children.center)
-        place(center, batch, places.center);
+        placeLiveChild(center, batch, places.center);
 }
 
 Point BorderPane::getPreferredSize(int maxWidth, int maxHeight) {
@@ -190,7 +174,7 @@ void FlowPane::layout() {
     layoutFlow(window->getRect().size(), margins, spacing, noStretch, live.children, places);
     RefPtr<WindowPosBatch> batch = createWindowPosBatch();
     for (size_t i = 0; i < places.size(); ++i)
-        place(live.live[i], batch, places[i]);
+        placeLiveChild(live.live[i], batch, places[i]);
 }
 
 Point FlowPane::getPreferredSize(int maxWidth, int maxHeight) {
@@ -251,7 +235,7 @@ void GridPane::layout() {
     layoutGrid(window->getRect().size(), hgap, vgap, columns, live.children, places);
     RefPtr<WindowPosBatch> batch = createWindowPosBatch();
     for (size_t i = 0; i < places.size(); ++i)
-        place(live.live[i], batch, places[i]);
+        placeLiveChild(live.live[i], batch, places[i]);
 }
 
 Point GridPane::getPreferredSize(int maxWidth, int maxHeight) {
@@ -327,7 +311,7 @@ void CardPane::layout() {
         IWindow* page = pages[i];
         if (!page->getHandle())
             continue;
-        place(page, batch, client);
+        placeLiveChild(page, batch, client);
         bool shown = int(i) == active;
         if (page->hasVisibleStyle() != shown)
             page->show(shown);
@@ -373,11 +357,11 @@ void PairPane::layout() {
     PairPlaces places = layoutPair(window->getRect().size(), gap, firstChild, middleChild, thirdChild);
     RefPtr<WindowPosBatch> batch = createWindowPosBatch();
     if (firstChild)
-        place(first, batch, places.first);
+        placeLiveChild(first, batch, places.first);
     if (middleChild)
-        place(middle, batch, places.middle);
+        placeLiveChild(middle, batch, places.middle);
     if (thirdChild)
-        place(third, batch, places.third);
+        placeLiveChild(third, batch, places.third);
 }
 
 Point PairPane::getPreferredSize(int maxWidth, int maxHeight) {

@@ -216,6 +216,9 @@ IWindow* getParentWindow(IBase* object);
 // its work area less `margin` on every side (fitRect, gui/windowfit.h).
 void fitToMonitor(Rect& rect, int margin);
 
+// The desktop window's rectangle: the screen the windows are placed on.
+Rect getDesktopRect();
+
 // The module whose resources the toolkit loads (the program).
 HINSTANCE getModuleInstance();
 

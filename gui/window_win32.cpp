@@ -707,6 +707,12 @@ IWindow* getParentWindow(IBase* object) {
     }
 }
 
+Rect getDesktopRect() {
+    RECT area = {};
+    GetWindowRect(GetDesktopWindow(), &area);
+    return Rect(area.left, area.top, area.right, area.bottom);
+}
+
 void fitToMonitor(Rect& rect, int margin) {
     RECT corner = {rect.left, rect.top, rect.left + 1, rect.top + 1};
     HMONITOR monitor = MonitorFromRect(&corner, MONITOR_DEFAULTTONEAREST);

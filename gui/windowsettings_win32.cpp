@@ -13,12 +13,6 @@
 
 namespace {
 
-Rect desktopRect() {
-    RECT area;
-    GetWindowRect(GetDesktopWindow(), &area);
-    return Rect(area.left, area.top, area.right, area.bottom);
-}
-
 IWindow* topMostAncestor(IWindow* window) {
     while (window && window->getParent())
         window = window->getParent();
@@ -72,7 +66,7 @@ void WindowSettings::addWindow(IBase* owner, const char* givenName, int key, int
     string name = givenName ? givenName : "";
     if (name.empty())
         name = window->getTrimmedText();
-    Rect work = desktopRect();
+    Rect work = getDesktopRect();
 
     WindowPlacementRecord placement;
     if (!name.empty()) {

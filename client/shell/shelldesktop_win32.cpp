@@ -11,9 +11,9 @@
 
 namespace {
 
-class ShellDesktop : public RemoteDesktop {
+class MainWindowDesktop : public RemoteDesktop {
 public:
-    explicit ShellDesktop(MainWindow* main) : main(main) {}
+    explicit MainWindowDesktop(MainWindow* main) : main(main) {}
 
     HWND handle() {
         IWindow* window = main ? main->getWindow() : nullptr;
@@ -56,5 +56,5 @@ private:
 }  // namespace
 
 RefPtr<RemoteDesktop> createShellDesktop(MainWindow* main) {
-    return new ShellDesktop(main);
+    return new MainWindowDesktop(main);
 }

@@ -1,5 +1,6 @@
 #include "gui/win32.h"
 
+#include "client/session/sessionmirror.h"
 #include "client/tools/snmptablewindow.h"
 
 #include "base/convertor.h"
@@ -38,16 +39,6 @@
 
 namespace {
 
-template <class T>
-AMirror* mirrorOf(ClientSession* session) {
-    return session ? getMirror<T>(session->registry()) : nullptr;
-}
-
-const Config* configOf(ClientSession* session) {
-    AMirror* configs = mirrorOf<Config>(session);
-    return configs ? static_cast<const Config*>(configs->next(nullptr)) : nullptr;
-}
-
 // Variables placed between two looks at the loop turn's budget
 // (base/loopturn.h); the walk hands over variables faster than a large
 // table takes them.
@@ -59,7 +50,7 @@ const uint32_t rangePauseMillis = 500;
 // hands over a batch every 10 ms or so, and each build ends in a paint of
 // the table (its scroll bar at least) that costs more than the rows and,
 // paints going before timers, would leave the loop no turn of its own.
-const uint32_t batchMillis = 100;
+const uint32_t tableBuildPauseMillis = 100;
 
 // The MIB types of the node that hold an IPv4 address.
 bool isAddressType(uint32_t type) {
@@ -80,8 +71,8 @@ IEnum* enumerationChoices(const MibNode& node) {
 
 SnmpTableWindow::SnmpTableWindow(ClientSession* session, uint32_t address, uint32_t profileId, uint32_t agentId,
     uint32_t entryNodeId)
-    : SnmpTableWindow(session, mirrorOf<MibNode>(session),
-          getSnmpProfile(configOf(session), mirrorOf<SnmpProfile>(session), profileId), address, agentId,
+    : SnmpTableWindow(session, sessionMirror<MibNode>(session),
+          getSnmpProfile(sessionConfig(session), sessionMirror<SnmpProfile>(session), profileId), address, agentId,
           entryNodeId) {}
 
 SnmpTableWindow::SnmpTableWindow(ClientSession* session, AMap* nodes, SnmpProfile* profile, uint32_t address,
@@ -91,7 +82,7 @@ SnmpTableWindow::SnmpTableWindow(ClientSession* session, AMap* nodes, SnmpProfil
       walk(new SnmpWalk),
       request(new SnmpCallRequest),
       subscriptions(createSubscriptionList()),
-      builder(new PacedIdleWork(batchMillis, [this] { return buildSlice(); })) {
+      builder(new PacedIdleWork(tableBuildPauseMillis, [this] { return buildSlice(); })) {
     MibNode* entry = nodes ? static_cast<MibNode*>(nodes->find(entryNodeId)) : nullptr;
     RefPtr<SnmpTableType> type;
     if (entry) {
@@ -301,7 +292,7 @@ void SnmpTableWindow::onFocus(IEvent*) {
 void openSnmpTableWindow(ClientSession* session, uint32_t address, uint32_t profileId, uint32_t agentId,
     uint32_t entryNodeId) {
     WindowSettings* windows = session ? session->windowSettings() : nullptr;
-    AMirror* nodes = mirrorOf<MibNode>(session);
+    AMirror* nodes = sessionMirror<MibNode>(session);
     MibNode* entry = nodes ? static_cast<MibNode*>(nodes->find(entryNodeId)) : nullptr;
     if (!windows || !entry)
         return;

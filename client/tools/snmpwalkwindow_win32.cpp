@@ -1,5 +1,6 @@
 #include "gui/win32.h"
 
+#include "client/session/sessionmirror.h"
 #include "client/tools/snmpwalkwindow.h"
 
 #include "base/clock.h"
@@ -53,14 +54,14 @@
 
 namespace {
 
-const vector<uint32_t> timeoutPresets = {100, 500, 1000, 2000, 3000, 5000, 10000};
+const vector<uint32_t> walkTimeoutPresets = {100, 500, 1000, 2000, 3000, 5000, 10000};
 
 // The longest stretch of building between two turns of the loop.
 const uint32_t sliceMillis = 10;
 // The least time between two builds while a walk streams in: a bulk comes
 // every few ms, and each build ends in a paint of the list (its scroll bar
 // at least) that costs more than its rows.
-const uint32_t batchMillis = 100;
+const uint32_t walkBuildPauseMillis = 100;
 // The walk's hand-overs (microseconds): the rows of each are made as it
 // comes, and what the last one brings is left to the walk's end (the
 // walk's 10 ms left most of a fast walk to its end; 2 ms read slower
@@ -71,16 +72,6 @@ const uint32_t walkBatchMicros = 5000;
 // and one paint, and its status line and buttons are painted once.
 const uint32_t firstRowsMillis = 50;
 
-template <class T>
-AMirror* mirrorOf(ClientSession* session) {
-    return session ? getMirror<T>(session->registry()) : nullptr;
-}
-
-const Config* configOf(ClientSession* session) {
-    AMirror* configs = mirrorOf<Config>(session);
-    return configs ? static_cast<const Config*>(configs->next(nullptr)) : nullptr;
-}
-
 uint32_t walkRowPicture(BaseObject* row) {
     return static_cast<SnmpWalkRow*>(row)->pictureId();
 }
@@ -89,14 +80,14 @@ uint32_t walkRowPicture(BaseObject* row) {
 
 SnmpWalkWindow::SnmpWalkWindow(ClientSession* session, uint32_t address, uint32_t profile)
     : ProbeWindow(session, "Snmp Walk", 2), request(new SnmpCallRequest), walk(new SnmpWalk), profileId(profile) {
-    builder = new PacedIdleWork(batchMillis, [this] { return buildSlice(); });
+    builder = new PacedIdleWork(walkBuildPauseMillis, [this] { return buildSlice(); });
     // After the paint that showed the new rows.
     releaser = new IdleWork([this] {
         rows->releaseRetired();
         return false;
     });
     request->address = address;
-    AMirror* nodes = mirrorOf<MibNode>(session);
+    AMirror* nodes = sessionMirror<MibNode>(session);
     if (nodes) {
         RefPtr<MibTree> tree = new MibTree(nodes, MibTree::Shape::full);
         mib = createMibTreeSource(tree.get());
@@ -106,7 +97,7 @@ SnmpWalkWindow::SnmpWalkWindow(ClientSession* session, uint32_t address, uint32_
     if (RefPtr<Device> device = findDeviceByAddress(session, address)) {
         from = device->agentID;
         if (from == uint32_t(-1))
-            if (const Config* config = configOf(session))
+            if (const Config* config = sessionConfig(session))
                 from = config->agentID;
         if (from == 0)
             from = uint32_t(-1);
@@ -120,14 +111,14 @@ SnmpWalkWindow::SnmpWalkWindow(ClientSession* session, uint32_t address, uint32_
     first->addView(createRadioView("Type", &type, getEnum(snmpWalkTypeChoices), true));
     first->addView(createOidField("Oid", &walkOid, session, false));
     ObjectForm* second = addForm(request.get());
-    second->addView(createNumberSelectField("Timeout", &timeout, session, 10, 10000, false, timeoutPresets), "ms");
+    second->addView(createNumberSelectField("Timeout", &timeout, session, 10, 10000, false, walkTimeoutPresets), "ms");
     second->addView(createNumberSelectField("Tries", &tries, session, 1, 100, false, vector<uint32_t>()));
 
     tabs = createTabbedPane(getFrame(), false);
     RefPtr<IEnum> heldTree(new SnmpWalkTreeEnum(rows->tree()));
     // Rows without a value show their MIB node's kind.
     RefPtr<IEnum> tree = createPictureEnum(heldTree.get(), &walkRowPicture);
-    AMirror* modules = mirrorOf<MibModule>(session);
+    AMirror* modules = sessionMirror<MibModule>(session);
     // The names of the modules that define a row's node.
     auto addModules = [modules](ObjectTable* table, size_t offset, bool visible) {
         if (modules)
@@ -242,7 +233,7 @@ void SnmpWalkWindow::start() {
     }
     vector<uint32_t> oid = walkOid;
     SnmpProfile* profile = givenProfile ? givenProfile.get()
-                                        : getSnmpProfile(configOf(session.get()), mirrorOf<SnmpProfile>(session.get()),
+                                        : getSnmpProfile(sessionConfig(session.get()), sessionMirror<SnmpProfile>(session.get()),
                                                          profileId);
     if (!profile) {
         rows->clear();
@@ -417,10 +408,10 @@ void SnmpWalkWindow::runCommand(int command, SnmpWalkRow* row) {
             return;
         if (command == commandCreateProbe) {
             RefPtr<Probe> probe = createSnmpProbe(*row->variable, profileId);
-            opener->openObject(mirrorOf<Probe>(session.get()), probe.get(), getFrame());
+            opener->openObject(sessionMirror<Probe>(session.get()), probe.get(), getFrame());
         } else {
             RefPtr<DataSource> source = createSnmpDataSource(*row->variable, request->address, profileName);
-            opener->openObject(mirrorOf<DataSource>(session.get()), source.get(), getFrame());
+            opener->openObject(sessionMirror<DataSource>(session.get()), source.get(), getFrame());
         }
         break;
     }

@@ -17,14 +17,14 @@ public:
     }
 };
 
-MapEditorServicesRegistrar<ToolServices> registeredHere;
+MapEditorServicesRegistrar<ToolServices> toolServicesHere;
 
 }  // namespace
 
 void registerToolServices() {
-    registeredHere.push();
+    toolServicesHere.push();
 }
 
 void unregisterToolServices() {
-    registeredHere.remove();
+    toolServicesHere.remove();
 }

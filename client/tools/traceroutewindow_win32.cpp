@@ -24,7 +24,7 @@
 
 namespace {
 
-const vector<uint32_t> sizePresets = {28, 32, 64, 128, 256, 512, 1024, 1500};
+const vector<uint32_t> traceSizePresets = {28, 32, 64, 128, 256, 512, 1024, 1500};
 
 // The ping call's codes for a step that ends the trace.
 bool unreachable(uint32_t error) {
@@ -48,7 +48,7 @@ TracerouteWindow::TracerouteWindow(ClientSession* session, uint32_t address)
     if (session)
         form->addView(createComboView("From", &from, createToolAgentChoiceList(session), false));
     form->addView(createAddressActionView("To", &request->host, session, false));
-    form->addView(createNumberSelectField("Packet Size", &request->size, session, 28, 1500, false, sizePresets));
+    form->addView(createNumberSelectField("Packet Size", &request->size, session, 28, 1500, false, traceSizePresets));
     form->addView(createNumberSelectField("Timeout", &timeout, session, 10, 10000, false, vector<uint32_t>()), "ms");
 
     ObjectTable* table = addTable(rows->enumeration(), "Traceroute", 10);

@@ -19,6 +19,7 @@
 #include "client/framework/panecontent.h"
 #include "client/framework/sessionopener.h"
 #include "client/views/chartslots.h"
+#include "client/views/rowcells.h"
 #include "client/views/sessionlists.h"
 #include "client/views/settingschoices.h"
 #include "client/views/storagesettings.h"
@@ -36,10 +37,6 @@
 #include "gui/tabbedpane.h"
 
 namespace {
-
-RefPtr<ICellRenderer> nameCell() {
-    return createTextCell(uint32_t(memberOffset(&BaseObject::name)));
-}
 
 // The lists that start sorted by their second column, ascending.
 void sortBySecondColumn(ObjectTable* objects) {

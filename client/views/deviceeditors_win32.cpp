@@ -16,6 +16,7 @@
 #include "client/session/clientsession.h"
 #include "client/views/devicelists.h"
 #include "client/views/filechoicefield.h"
+#include "client/views/sessionlists.h"
 #include "client/views/settingschoices.h"
 #include "common/basetypes.h"
 #include "common/devicetypes.h"
@@ -26,17 +27,6 @@
 #include "gui/choiceview.h"
 #include "gui/fieldview.h"
 #include "gui/tabbedpane.h"
-
-namespace {
-
-ObjectWindow::CopyOpener copyOpener(ClientSession* session) {
-    return [session](AMirror* mirror, BaseObject* copy, IBase* parent) {
-        if (ObjectOpener* opener = getObjectOpener(session))
-            opener->openObject(mirror, copy, parent);
-    };
-}
-
-}  // namespace
 
 RefPtr<IPaneContent> createToolList(ClientSession* session, IWindow* parent, ObjectFilter* filter) {
     RefPtr<ObjectFilter> held(filter);
@@ -56,7 +46,7 @@ RefPtr<IPaneContent> createToolList(ClientSession* session, IWindow* parent, Obj
 DeviceTypeWindow::DeviceTypeWindow(ClientSession* session, IBase* parent, AMirror* types, ObjectArray* objects)
     : ObjectWindow(parent, ObjectWindowArgs(types, session->confirmer(), objects)
                                .tabbed()
-                               .copies(copyOpener(session))
+                               .copies(sessionCopyOpener(session))
                                .removable()
                                .notes(session)) {
     setTracker(session->windowSettings());
@@ -101,7 +91,7 @@ DeviceTypeWindow::~DeviceTypeWindow() {
 
 DeviceGroupWindow::DeviceGroupWindow(ClientSession* session, IBase* parent, AMirror* groups, ObjectArray* objects)
     : ObjectWindow(parent, ObjectWindowArgs(groups, session->confirmer(), objects)
-                               .copies(copyOpener(session))
+                               .copies(sessionCopyOpener(session))
                                .removable()
                                .notes(session)) {
     setTracker(session->windowSettings());

@@ -17,6 +17,7 @@
 #include "client/framework/sessionopener.h"
 #include "client/session/clientsession.h"
 #include "client/views/devicecommands.h"
+#include "client/views/sessionlists.h"
 #include "client/views/statusflags.h"
 #include "common/amirror.h"
 #include "common/basetypes.h"
@@ -33,19 +34,6 @@
 
 namespace {
 
-template <class T>
-AMirror* mirrorOf(ClientSession* session) {
-    return session ? getMirror<T>(session->registry()) : nullptr;
-}
-
-IEnum* rowsOf(AMirror* mirror) {
-    return mirror ? mirror->enumeration() : getEmptyEnum();
-}
-
-IEnum* rootView(ClientSession* session) {
-    return session && session->registry() ? session->registry()->rootView() : nullptr;
-}
-
 // A device sits under the first of its parents; the table keeps a device
 // whose parent is missing (or that would be its own ancestor) at the top.
 class DeviceTree : public ForwardingEnum {
@@ -56,10 +44,6 @@ public:
         return device->parentIDs.empty() ? BaseObject::noId : device->parentIDs[0];
     }
 };
-
-AMirror* deviceMirror(ClientSession* session) {
-    return mirrorOf<Device>(session);
-}
 
 }  // namespace
 
@@ -75,15 +59,15 @@ void addCustomFieldColumns(ObjectTable* table) {
 }
 
 DeviceList::DeviceList(ClientSession* session, IWindow* parent, bool tree)
-    : TypeListWindow(parent, deviceMirror(session), session ? session->confirmer() : nullptr, rootView(session),
+    : TypeListWindow(parent, sessionMirror<Device>(session), session ? session->confirmer() : nullptr, sessionRootView(session),
                      getObjectOpener(session), "Devices", TypeListWindow::ClipboardReader(), session),
       session(session),
       rowSubscriptions(createSubscriptionList()) {
-    IEnum* devices = rowsOf(deviceMirror(session));
-    IEnum* types = rowsOf(mirrorOf<DeviceType>(session));
-    IEnum* maps = rowsOf(mirrorOf<NetworkMap>(session));
-    IEnum* services = rowsOf(mirrorOf<Service>(session));
-    IEnum* probes = rowsOf(mirrorOf<Probe>(session));
+    IEnum* devices = mirrorRows(sessionMirror<Device>(session));
+    IEnum* types = mirrorRows(sessionMirror<DeviceType>(session));
+    IEnum* maps = mirrorRows(sessionMirror<NetworkMap>(session));
+    IEnum* services = mirrorRows(sessionMirror<Service>(session));
+    IEnum* probes = mirrorRows(sessionMirror<Probe>(session));
     ObjectTable* objects = getTable();
     if (tree) {
         // The same rows with their parents.
@@ -150,7 +134,7 @@ void DeviceList::runRowCommand(int command) {
                     : command == commandAck   ? uint32_t(ObjectCommand::ack)
                     : command == commandUnack ? uint32_t(ObjectCommand::unack)
                                               : 0;
-    AMirror* devices = deviceMirror(session.get());
+    AMirror* devices = sessionMirror<Device>(session.get());
     if (!code || !devices)
         return;
     vector<uint32_t> selected;
@@ -163,8 +147,8 @@ void DeviceList::runRowCommand(int command) {
 }
 
 DeviceTypeList::DeviceTypeList(ClientSession* session, IWindow* parent)
-    : TypeListWindow(parent, mirrorOf<DeviceType>(session), session ? session->confirmer() : nullptr,
-                     rootView(session), getObjectOpener(session), "Device Types", TypeListWindow::ClipboardReader(),
+    : TypeListWindow(parent, sessionMirror<DeviceType>(session), session ? session->confirmer() : nullptr,
+                     sessionRootView(session), getObjectOpener(session), "Device Types", TypeListWindow::ClipboardReader(),
                      session) {
     addToolbar();
     getTable()->addColumn(createTextCell(uint32_t(memberOffset(&BaseObject::name))), "Name", ColumnArgs(100));
@@ -172,8 +156,8 @@ DeviceTypeList::DeviceTypeList(ClientSession* session, IWindow* parent)
 }
 
 MacMappingList::MacMappingList(ClientSession* session, IWindow* parent)
-    : TypeListWindow(parent, mirrorOf<MacMapping>(session), session ? session->confirmer() : nullptr,
-                     rootView(session), getObjectOpener(session), "Mac Mappings", TypeListWindow::ClipboardReader(),
+    : TypeListWindow(parent, sessionMirror<MacMapping>(session), session ? session->confirmer() : nullptr,
+                     sessionRootView(session), getObjectOpener(session), "Mac Mappings", TypeListWindow::ClipboardReader(),
                      session),
       session(session),
       refreshSubscriptions(createSubscriptionList()) {
@@ -189,7 +173,7 @@ MacMappingList::MacMappingList(ClientSession* session, IWindow* parent)
     for (uint32_t key : {uint32_t(VK_F5), uint32_t('R')})
         refreshSubscriptions->subscribe(objects->getTable()->getKeyEvent(key, buttonRefresh), refreshing);
     RefPtr<ConfigView> config = createSessionConfigView(session);
-    IEnum* devices = rowsOf(deviceMirror(session));
+    IEnum* devices = mirrorRows(sessionMirror<Device>(session));
     objects->addColumn(createIpAddressCell(uint32_t(memberOffset(&MacMapping::address)), session), "Address",
                        ColumnArgs(100));
     objects->addColumn(createMacAddressCell(uint32_t(memberOffset(&MacMapping::mac)), config.get()), "MAC",
@@ -209,7 +193,7 @@ MacMappingList::~MacMappingList() {
 }
 
 void MacMappingList::refresh() {
-    AMirror* mappings = mirrorOf<MacMapping>(session.get());
+    AMirror* mappings = sessionMirror<MacMapping>(session.get());
     if (mappings)
         sendTypeCommand(session.get(), mappings->id, ObjectCommand::tableCommand);
 }
@@ -230,13 +214,13 @@ DevicesPanel::DevicesPanel(ClientSession* session, IWindow* parent) : TabbedPane
 }
 
 RefPtr<IPaneContent> createDevicesContent(ClientSession* session, IWindow* parent, ObjectList*) {
-    if (!deviceMirror(session))
+    if (!sessionMirror<Device>(session))
         return nullptr;
     return new DevicesPanel(session, parent);
 }
 
 RefPtr<IPaneContent> createDeviceTypesContent(ClientSession* session, IWindow* parent, ObjectList*) {
-    if (!mirrorOf<DeviceType>(session))
+    if (!sessionMirror<DeviceType>(session))
         return nullptr;
     return new DeviceTypeList(session, parent);
 }

@@ -16,6 +16,7 @@
 #include "client/framework/sessionopener.h"
 #include "client/framework/typelistwindow.h"
 #include "client/session/clientsession.h"
+#include "client/views/sessionlists.h"
 #include "client/views/settingschoices.h"
 #include "common/choiceconvertors.h"
 #include "common/config.h"
@@ -31,15 +32,8 @@
 
 namespace {
 
-const int objectSetRows = 10;
+const int settingsObjectSetRows = 10;
 const uint32_t noLimit = 0xFFFFFFFFu;
-
-ObjectWindow::CopyOpener copyOpener(ClientSession* session) {
-    return [session](AMirror* mirror, BaseObject* copy, IBase* parent) {
-        if (ObjectOpener* opener = getObjectOpener(session))
-            opener->openObject(mirror, copy, parent);
-    };
-}
 
 // A new job's values from the server's discovery defaults.
 void takeDefaults(DiscoverInfo* job, const Config* config) {
@@ -63,7 +57,7 @@ void takeDefaults(DiscoverInfo* job, const Config* config) {
 MapDiscoveryPanel::MapDiscoveryPanel(ClientSession* session, IBase* parent, AMirror* jobs, ObjectArray* objects)
     : ObjectWindow(parent, ObjectWindowArgs(jobs, session->confirmer(), objects)
                                .tabbed()
-                               .copies(copyOpener(session))
+                               .copies(sessionCopyOpener(session))
                                .removable()
                                .notes(session)) {
     setTracker(session->windowSettings());
@@ -112,13 +106,13 @@ MapDiscoveryPanel::MapDiscoveryPanel(ClientSession* session, IBase* parent, AMir
     AMirror* probes = getMirror<Probe>(registry);
     form->addPage("Services", 1);
     addMemberView(createObjectSetField("Services To Discover", &working->probeIDs,
-                                       probes ? probes->enumeration() : getEmptyEnum(), objectSetRows, session,
+                                       probes ? probes->enumeration() : getEmptyEnum(), settingsObjectSetRows, session,
                                        typeListId(session, "Probe")),
                   memberOffset(&DiscoverInfo::probeIDs));
     AMirror* types = getMirror<DeviceType>(registry);
     form->addPage("Device Types", 1);
     addMemberView(createObjectSetField("Device Types To Discover", &working->typeIDs,
-                                       types ? types->enumeration() : getEmptyEnum(), objectSetRows, session,
+                                       types ? types->enumeration() : getEmptyEnum(), settingsObjectSetRows, session,
                                        typeListId(session, "Device Type")),
                   memberOffset(&DiscoverInfo::typeIDs));
 

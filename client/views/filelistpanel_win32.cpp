@@ -18,6 +18,7 @@
 #include "client/views/filedrop.h"
 #include "client/views/filetabledrops.h"
 #include "client/views/filekinds.h"
+#include "client/views/sessionlists.h"
 #include "client/views/transferswindow.h"
 #include "common/amirror.h"
 #include "common/basetypes.h"
@@ -43,10 +44,6 @@ AMirror* fileMirror(ClientSession* session) {
     return session ? getMirror<File>(session->registry()) : nullptr;
 }
 
-IEnum* rootView(ClientSession* session) {
-    return session && session->registry() ? session->registry()->rootView() : nullptr;
-}
-
 class SizeConvertor : public Convertor {
 public:
     string toString(const void* value) override { return fileSizeText(*static_cast<const uint32_t*>(value)); }
@@ -59,7 +56,7 @@ public:
 
 FileListPanel::FileListPanel(ClientSession* session, IWindow* parent, ObjectFilter* extra, FileType kind,
                              const char* title)
-    : TypeListWindow(parent, fileMirror(session), session ? session->confirmer() : nullptr, rootView(session),
+    : TypeListWindow(parent, fileMirror(session), session ? session->confirmer() : nullptr, sessionRootView(session),
                      getObjectOpener(session), title, TypeListWindow::ClipboardReader(), session),
       session(session),
       files(fileMirror(session)),

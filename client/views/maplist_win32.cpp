@@ -9,6 +9,7 @@
 #include "client/maps/mapdownconvertor.h"
 #include "client/maps/mapdownindex.h"
 #include "client/session/clientsession.h"
+#include "client/views/sessionlists.h"
 #include "client/views/statusflags.h"
 #include "common/amirror.h"
 #include "common/devicetypes.h"
@@ -22,18 +23,10 @@ AMirror* mapMirror(ClientSession* session) {
     return session ? getMirror<NetworkMap>(session->registry()) : nullptr;
 }
 
-AMirror* deviceMirror(ClientSession* session) {
-    return session ? getMirror<Device>(session->registry()) : nullptr;
-}
-
-IEnum* rootView(ClientSession* session) {
-    return session && session->registry() ? session->registry()->rootView() : nullptr;
-}
-
 }  // namespace
 
 MapList::MapList(ClientSession* session, IWindow* parent)
-    : TypeListWindow(parent, mapMirror(session), session ? session->confirmer() : nullptr, rootView(session),
+    : TypeListWindow(parent, mapMirror(session), session ? session->confirmer() : nullptr, sessionRootView(session),
                      getObjectOpener(session), "Network Maps", TypeListWindow::ClipboardReader(), session),
       session(session) {
     ObjectTable* objects = getTable();
@@ -42,7 +35,7 @@ MapList::MapList(ClientSession* session, IWindow* parent)
     objects->addColumn(createTextCell(uint32_t(memberOffset(&BaseObject::name))), "Name", ColumnArgs(100));
     objects->addColumn(createNumberCell(uint32_t(memberOffset(&NetworkMap::devicesCount)), 10), "Devices",
                        ColumnArgs(60));
-    if (AMirror* devices = deviceMirror(session)) {
+    if (AMirror* devices = sessionMirror<Device>(session)) {
         index = new MapDownIndex(devices->enumeration());
         RefPtr<Convertor> down = createMapDownConvertor(index.get());
         objects->addColumn(createMemberCell(uint32_t(memberOffset(&BaseObject::id)), down.get()),
@@ -54,7 +47,7 @@ MapList::MapList(ClientSession* session, IWindow* parent)
 MapList::~MapList() = default;
 
 RefPtr<IPaneContent> createMapListContent(ClientSession* session, IWindow* parent, ObjectList*) {
-    if (!mapMirror(session) || !deviceMirror(session))
+    if (!mapMirror(session) || !sessionMirror<Device>(session))
         return nullptr;
     return new MapList(session, parent);
 }

@@ -22,6 +22,7 @@
 #include "client/views/mapdefaults.h"
 #include "client/views/outagelist.h"
 #include "client/views/outagequery.h"
+#include "client/views/sessionlists.h"
 #include "client/views/settingschoices.h"
 #include "client/views/statusflags.h"
 #include "common/basetypes.h"
@@ -43,19 +44,12 @@ namespace {
 
 const uint32_t dayOfSeconds = 86400;
 
-ObjectWindow::CopyOpener copyOpener(ClientSession* session) {
-    return [session](AMirror* mirror, BaseObject* copy, IBase* parent) {
-        if (ObjectOpener* opener = getObjectOpener(session))
-            opener->openObject(mirror, copy, parent);
-    };
-}
-
 }  // namespace
 
 MapSettingsWindow::MapSettingsWindow(ClientSession* session, IBase* parent, AMirror* maps, ObjectArray* objects)
     : ObjectWindow(parent, ObjectWindowArgs(maps, session->confirmer(), objects)
                                .tabbed()
-                               .copies(copyOpener(session))
+                               .copies(sessionCopyOpener(session))
                                .removable()
                                .notes(session)) {
     setTracker(session->windowSettings());

@@ -36,14 +36,14 @@ public:
 };
 
 // The dialogs registered here, taken out again by unregisterMapViews.
-MapEditorServicesRegistrar<MapDialogServices> registeredHere;
+MapEditorServicesRegistrar<MapDialogServices> mapDialogServicesHere;
 
 }  // namespace
 
 void registerMapViews() {
     // Once: the dialogs are already in the chain.
     if (!mapEditorOffers(MapEditorServices::layout))
-        registeredHere.push();
+        mapDialogServicesHere.push();
     getContentTypeRegistry()->registerType("Network Map", &createMapListContent, true);
     registerObjectEditor("Discover Info", &createDiscoveryEditor);
     registerObjectEditor("Network Map", &createMapSettingsEditor);
@@ -51,7 +51,7 @@ void registerMapViews() {
 }
 
 void unregisterMapViews() {
-    registeredHere.remove();
+    mapDialogServicesHere.remove();
     // Back to the standard list of maps, still listed.
     getContentTypeRegistry()->registerType("Network Map", &createTypeListContent, true);
     for (const char* type : {"Discover Info", "Network Map", "Network Map Element"})

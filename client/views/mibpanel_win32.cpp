@@ -10,6 +10,7 @@
 #include "client/framework/sessionopener.h"
 #include "client/framework/typelistwindow.h"
 #include "client/session/clientsession.h"
+#include "client/views/rowcells.h"
 #include "common/basetypes.h"
 #include "common/choiceconvertors.h"
 #include "common/mibtree.h"
@@ -68,10 +69,6 @@ uint32_t mibRowPicture(BaseObject* row) {
     return mibNodePicture(*static_cast<MibNode*>(row));
 }
 
-uint32_t at(size_t offset) {
-    return uint32_t(offset);
-}
-
 }  // namespace
 
 const char* mibTypeName(uint32_t type) {
@@ -93,18 +90,18 @@ RefPtr<IPaneContent> createMibNodeList(ClientSession* session, IWindow* parent) 
         return nullptr;
     MibList* list = new MibList(session, parent, nodes, "Mib Nodes");
     ObjectTable* table = list->getTable();
-    table->addColumn(createNumberCell(at(memberOffset(&MibNode::oid)), 10), "Oid", ColumnArgs(30).hidden());
+    table->addColumn(createNumberCell(cellAt(memberOffset(&MibNode::oid)), 10), "Oid", ColumnArgs(30).hidden());
     table->addColumn(createMemberCell(0, new NodeNameConvertor), "Node", ColumnArgs(350));
     table->addColumn(
-        createMemberCell(at(memberOffset(&MibNode::type)), createSelectionConvertor(getEnum(mibNodeTypeChoices))),
+        createMemberCell(cellAt(memberOffset(&MibNode::type)), createSelectionConvertor(getEnum(mibNodeTypeChoices))),
         "Type", ColumnArgs(80));
-    table->addColumn(createMemberCell(at(memberOffset(&MibNode::access)),
+    table->addColumn(createMemberCell(cellAt(memberOffset(&MibNode::access)),
                                       createSelectionConvertor(getEnum(mibNodeAccessChoices))),
                      "Access", ColumnArgs(80));
-    table->addColumn(createMemberCell(at(memberOffset(&MibNode::status)),
+    table->addColumn(createMemberCell(cellAt(memberOffset(&MibNode::status)),
                                       createSelectionConvertor(getEnum(mibNodeStatusChoices))),
                      "Status", ColumnArgs(80));
-    table->addColumn(createTextCell(at(memberOffset(&MibNode::description))), "Description", ColumnArgs(300));
+    table->addColumn(createTextCell(cellAt(memberOffset(&MibNode::description))), "Description", ColumnArgs(300));
     if (AMirror* modules = getMirror<MibModule>(registry))
         table->addMemberFilter("Module", memberOffset(&MibNode::moduleIDs), modules->enumeration(), true);
     table->addMemberFilter("Type", memberOffset(&MibNode::type), getEnum(mibNodeTypeChoices), false);
@@ -123,9 +120,9 @@ RefPtr<IPaneContent> createMibModuleList(ClientSession* session, IWindow* parent
         return nullptr;
     MibList* list = new MibList(session, parent, modules, "Mib Modules");
     ObjectTable* table = list->getTable();
-    table->addColumn(createTextCell(at(memberOffset(&BaseObject::name))), "Name", ColumnArgs(150));
+    table->addColumn(createTextCell(cellAt(memberOffset(&BaseObject::name))), "Name", ColumnArgs(150));
     table->addColumn(createMemberCell(0, new ImportsConvertor(modules)), "Imports", ColumnArgs(300));
-    table->addColumn(createTextCell(at(memberOffset(&MibModule::missingImports))), "Missing Imports", ColumnArgs(300));
+    table->addColumn(createTextCell(cellAt(memberOffset(&MibModule::missingImports))), "Missing Imports", ColumnArgs(300));
     list->addToolbar();
     return list;
 }
@@ -139,8 +136,8 @@ RefPtr<IPaneContent> createMibFileList(ClientSession* session, IWindow* parent) 
         return nullptr;
     MibList* list = new MibList(session, parent, files, "Mib Files");
     ObjectTable* table = list->getTable();
-    table->addColumn(createTextCell(at(memberOffset(&File::fileName))), "Name", ColumnArgs(200));
-    table->addColumn(createNumberCell(at(memberOffset(&File::size)), 10), "Size", ColumnArgs(80));
+    table->addColumn(createTextCell(cellAt(memberOffset(&File::fileName))), "Name", ColumnArgs(200));
+    table->addColumn(createNumberCell(cellAt(memberOffset(&File::size)), 10), "Size", ColumnArgs(80));
     table->setBaseFilter(fieldEqualsFilter(memberOffset(&File::type), 9).get());
     list->addToolbar();
     return list;

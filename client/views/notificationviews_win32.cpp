@@ -40,7 +40,6 @@ const MapEntry tlsModes[] = {{0, "no"}, {1, "tls-only"}, {2, "yes"}, {0, nullptr
 
 enum : uint32_t { kindGroup = 9 };
 
-
 }  // namespace
 
 NotificationList::NotificationList(ClientSession* session, IWindow* parent)

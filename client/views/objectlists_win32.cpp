@@ -23,6 +23,7 @@
 #include "client/framework/switchview.h"
 #include "client/views/chartslots.h"
 #include "client/views/clientobjects.h"
+#include "client/views/rowcells.h"
 #include "client/views/sessionlists.h"
 #include "client/views/snmppanel.h"
 #include "client/views/settingschoices.h"
@@ -51,10 +52,6 @@ int interfaceSlot(uint32_t mastering) {
     if (mastering == LinkMasteringType::snmp)
         return 0;
     return mastering == LinkMasteringType::zorvanix ? 1 : -1;
-}
-
-RefPtr<ICellRenderer> nameCell() {
-    return createTextCell(uint32_t(memberOffset(&BaseObject::name)));
 }
 
 RefPtr<ObjectFilter> endFilter(NetworkMapElement* end) {

@@ -16,6 +16,7 @@
 #include "client/session/clientsession.h"
 #include "client/views/devicecommands.h"
 #include "client/views/routerpanel.h"
+#include "client/views/sessionlists.h"
 #include "client/views/textcontent.h"
 #include "common/amirror.h"
 #include "common/basetypes.h"
@@ -38,21 +39,8 @@ const int iconConnected = 2135;
 const int iconDisconnected = 2136;
 const int iconSecure = 2109;
 
-template <class T>
-AMirror* mirrorOf(ClientSession* session) {
-    return session ? getMirror<T>(session->registry()) : nullptr;
-}
-
-IEnum* rowsOf(AMirror* mirror) {
-    return mirror ? mirror->enumeration() : getEmptyEnum();
-}
-
-IEnum* rootView(ClientSession* session) {
-    return session && session->registry() ? session->registry()->rootView() : nullptr;
-}
-
 IEnum* versionRows(ClientSession* session) {
-    return rowsOf(mirrorOf<Version>(session));
+    return mirrorRows(sessionMirror<Version>(session));
 }
 
 // The selection, the last selected first: the order the upgrades go out.
@@ -124,7 +112,7 @@ bool VersionMenu::chosen(int id, uint32_t& verID) const {
 
 UpgradeList::UpgradeList(ClientSession* session, IWindow* parent, MirrorLookup upgraded, const char* title,
                          const UpgradeIds& ids)
-    : TypeListWindow(parent, upgraded(session), session ? session->confirmer() : nullptr, rootView(session),
+    : TypeListWindow(parent, upgraded(session), session ? session->confirmer() : nullptr, sessionRootView(session),
                      getObjectOpener(session), title, TypeListWindow::ClipboardReader(), session),
       session(session),
       rowSubscriptions(createSubscriptionList()),
@@ -203,15 +191,15 @@ bool UpgradeList::runUpgradeItem(int id) {
 }
 
 ZorvanixDeviceList::ZorvanixDeviceList(ClientSession* session, IWindow* parent)
-    : UpgradeList(session, parent, &mirrorOf<Device>, "Zorvanix Devices",
+    : UpgradeList(session, parent, &sessionMirror<Device>, "Zorvanix Devices",
                   UpgradeIds{separatorUpgrade, buttonUpgrade, submenuUpgrade, submenuForceUpgrade}) {
-    IEnum* devices = rowsOf(mirrorOf<Device>(session));
-    IEnum* architectures = rowsOf(mirrorOf<Architecture>(session));
+    IEnum* devices = mirrorRows(sessionMirror<Device>(session));
+    IEnum* architectures = mirrorRows(sessionMirror<Architecture>(session));
     ObjectTable* objects = getTable();
     RefPtr<ObjectFilter> routers = createRouterFilter();
     objects->setBaseFilter(routers.get());
     objects->addMemberFilter("Architecture", memberOffset(&Device::zorArch), architectures, false);
-    objects->addMemberFilter("Map", memberOffset(&Device::netMapIDs), rowsOf(mirrorOf<NetworkMap>(session)), true);
+    objects->addMemberFilter("Map", memberOffset(&Device::netMapIDs), mirrorRows(sessionMirror<NetworkMap>(session)), true);
     addToolbar();
     addUpgradeButton();
     RefPtr<IEnum> connection = new ConnectionIcons(devices, false);
@@ -230,7 +218,7 @@ ZorvanixDeviceList::ZorvanixDeviceList(ClientSession* session, IWindow* parent)
                        ColumnArgs(100));
     // The packages that stand alone: a package inside a bundle is the
     // bundle's business.
-    AMirror* packageMirror = mirrorOf<ZorvanixPackage>(session);
+    AMirror* packageMirror = sessionMirror<ZorvanixPackage>(session);
     if (packageMirror) {
         size_t bundle = memberOffset(&ZorvanixPackage::bundle);
         RefPtr<ObjectFilter> standalone =
@@ -253,7 +241,7 @@ ZorvanixDeviceList::ZorvanixDeviceList(ClientSession* session, IWindow* parent)
 }
 
 void ZorvanixDeviceList::reconnectSelected() {
-    AMirror* devices = mirrorOf<Device>(session.get());
+    AMirror* devices = sessionMirror<Device>(session.get());
     if (!devices)
         return;
     vector<uint32_t> selected;
@@ -268,7 +256,7 @@ void ZorvanixDeviceList::reconnectSelected() {
 void ZorvanixDeviceList::onRowMenu(MenuEvent* menuEvent) {
     vector<uint32_t> selected;
     getTable()->getTable()->getSelection(selected);
-    AMirror* devices = mirrorOf<Device>(session.get());
+    AMirror* devices = sessionMirror<Device>(session.get());
     Device* first = !selected.empty() && devices ? static_cast<Device*>(devices->find(selected[0])) : nullptr;
     if (!first)
         return;
@@ -286,7 +274,7 @@ void ZorvanixDeviceList::onRowCommand(MenuChoice* choice) {
 }
 
 DeviceGroupList::DeviceGroupList(ClientSession* session, IWindow* parent)
-    : UpgradeList(session, parent, &mirrorOf<DeviceGroup>, "Device Groups",
+    : UpgradeList(session, parent, &sessionMirror<DeviceGroup>, "Device Groups",
                   UpgradeIds{separatorUpgrade, buttonUpgrade, submenuUpgrade, submenuForceUpgrade}) {
     ObjectTable* objects = getTable();
     addToolbar();
@@ -294,7 +282,7 @@ DeviceGroupList::DeviceGroupList(ClientSession* session, IWindow* parent)
     objects->addColumn(createTextCell(uint32_t(memberOffset(&BaseObject::name))), "Name", ColumnArgs(100));
     RefPtr<ListAccessor> ids = createU32ListAccessor();
     RefPtr<Convertor> members =
-        createListConvertor(ids.get(), createSelectionConvertor(rowsOf(mirrorOf<Device>(session))));
+        createListConvertor(ids.get(), createSelectionConvertor(mirrorRows(sessionMirror<Device>(session))));
     objects->addColumn(createMemberCell(uint32_t(memberOffset(&DeviceGroup::deviceIDs)), members.get()),
                        "Devices", ColumnArgs(500));
     addNotesColumn();
@@ -325,7 +313,7 @@ ZorvanixPanel::ZorvanixPanel(ClientSession* session, IWindow* parent) : TabbedPa
 }
 
 RefPtr<IPaneContent> createDeviceGroupsContent(ClientSession* session, IWindow* parent, ObjectList*) {
-    if (!mirrorOf<DeviceGroup>(session))
+    if (!sessionMirror<DeviceGroup>(session))
         return nullptr;
     return new DeviceGroupList(session, parent);
 }

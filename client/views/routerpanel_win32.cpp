@@ -21,6 +21,8 @@
 #include "client/views/clientobjects.h"
 #include "client/views/filedrop.h"
 #include "client/views/filetabledrops.h"
+#include "client/views/rowcells.h"
+#include "client/views/sessionlists.h"
 #include "common/namesbykey.h"
 #include "common/choiceconvertors.h"
 #include "common/devicetypes.h"
@@ -44,7 +46,6 @@
 
 namespace {
 
-const uint32_t noId = 0xFFFFFFFFu;
 const uint32_t refreshInterval = 10000;
 const uint32_t trafficInterval = 1000;
 const int iconPackageFile = 2500;
@@ -57,43 +58,29 @@ const int iconPaste = 2122;
 struct FetchValues {
     uint32_t filter, acceptableAge, stdid;
 };
-const FetchValues firstFetch = {5, noId, noId};
-const FetchValues periodicRefresh = {7, 10, noId};
-
-uint32_t at(size_t offset) {
-    return uint32_t(offset);
-}
-
-RefPtr<ICellRenderer> named(size_t offset, IEnum* names) {
-    RefPtr<Convertor> convertor = createSelectionConvertor(names);
-    return createMemberCell(at(offset), convertor.get());
-}
+const FetchValues firstFetch = {5, BaseObject::noId, BaseObject::noId};
+const FetchValues periodicRefresh = {7, 10, BaseObject::noId};
 
 RefPtr<ICellRenderer> text(size_t offset) {
-    return createTextCell(at(offset));
+    return createTextCell(cellAt(offset));
 }
 
 RefPtr<ICellRenderer> number(size_t offset) {
-    return createNumberCell(at(offset), 10);
+    return createNumberCell(cellAt(offset), 10);
 }
 
 // Empty while 0 (the convertors leave 0 unset).
 RefPtr<ICellRenderer> quantity(size_t offset, const RefPtr<Convertor>& convertor) {
-    return createOptionalCell(at(offset), convertor, MemberCellArgs().rightAligned());
+    return createOptionalCell(cellAt(offset), convertor, MemberCellArgs().rightAligned());
 }
 
 RefPtr<ICellRenderer> bytes64(size_t offset) {
     RefPtr<Convertor> convertor = createBytes64Convertor();
-    return createMemberCell(at(offset), convertor.get(), MemberCellArgs().rightAligned());
+    return createMemberCell(cellAt(offset), convertor.get(), MemberCellArgs().rightAligned());
 }
 
 RefPtr<ObjectFilter> deviceFilter(uint32_t deviceId) {
     return fieldEqualsFilter(memberOffset(&ZorvanixObject::deviceID), deviceId);
-}
-
-template <class T>
-AMirror* mirrorOf(ClientSession* session) {
-    return session ? getMirror<T>(session->registry()) : nullptr;
 }
 
 // A device's files as a tree: a file's parent is the file of its device
@@ -107,13 +94,13 @@ public:
     }
     uint32_t getParentId(BaseObject* item) override {
         ZorvanixFile* file = static_cast<ZorvanixFile*>(item);
-        if (file->container == noId)
-            return noId;
+        if (file->container == BaseObject::noId)
+            return BaseObject::noId;
         build();
         auto found = byKey.find(key(file->deviceID, file->container));
         // A file that is its own container stays at the top.
         if (found == byKey.end() || found->value == file->getId())
-            return noId;
+            return BaseObject::noId;
         return found->value;
     }
     Icon* getIcon(BaseObject* item) override {
@@ -180,7 +167,7 @@ ZorvanixList::ZorvanixList(ClientSession* session, IWindow* parent, AMirror* mir
       device(deviceId),
       polling(polling) {
     ObjectTable* objects = getTable();
-    if (deviceId == noId) {
+    if (deviceId == BaseObject::noId) {
         objects->addDeviceMember(memberOffset(&ZorvanixObject::deviceID));
     } else {
         RefPtr<ObjectFilter> filter = deviceFilter(deviceId);
@@ -195,7 +182,7 @@ void ZorvanixList::fetch() {
 }
 
 RefPtr<IBase> ZorvanixList::createEditor(ObjectArray* objects) {
-    if (givesDevice && device != noId && objects) {
+    if (givesDevice && device != BaseObject::noId && objects) {
         for (size_t index = 0; index < objects->size(); ++index)
             static_cast<ZorvanixObject*>(objects->at(index))->deviceID = device;
     }
@@ -217,7 +204,7 @@ void ZorvanixList::setVisible(bool visible) {
 
 void ZorvanixList::poll() {
     if (polling == Polling::traffic)
-        sendZorvanixCommand(session.get(), table.get(), RouterCommand::trafficPoll, device, noId);
+        sendZorvanixCommand(session.get(), table.get(), RouterCommand::trafficPoll, device, BaseObject::noId);
     else
         requestZorvanixObjects(session.get(), table.get(), device, periodicRefresh.filter,
                                periodicRefresh.acceptableAge, periodicRefresh.stdid);
@@ -233,7 +220,7 @@ void ZorvanixList::schedule() {
 }
 
 ZorvanixPackageList::ZorvanixPackageList(ClientSession* session, IWindow* parent, uint32_t deviceId)
-    : ZorvanixList(session, parent, mirrorOf<ClientZorvanixPackage>(session), "Zor Packages", 1028, deviceId,
+    : ZorvanixList(session, parent, sessionMirror<ClientZorvanixPackage>(session), "Zor Packages", 1028, deviceId,
                    Polling::none),
       commandSubscriptions(createSubscriptionList()) {
     addToolbar();
@@ -276,7 +263,7 @@ size_t ZorvanixPackageList::runPackageCommand(int button) {
         if (!package)
             continue;
         // A list of every device commands each package's own router.
-        uint32_t target = getDevice() == noId ? package->deviceID : getDevice();
+        uint32_t target = getDevice() == BaseObject::noId ? package->deviceID : getDevice();
         if (sendZorvanixCommand(getSession(), packages, command, target, package->oid))
             ++sent;
     }
@@ -288,7 +275,7 @@ void ZorvanixPackageList::onButton(ButtonBarClick* click) {
 }
 
 ZorvanixFileList::ZorvanixFileList(ClientSession* session, IWindow* parent, uint32_t deviceId)
-    : ZorvanixList(session, parent, mirrorOf<ClientZorvanixFile>(session), "Zor Files", 1032, deviceId,
+    : ZorvanixList(session, parent, sessionMirror<ClientZorvanixFile>(session), "Zor Files", 1032, deviceId,
                    Polling::none),
       fileSubscriptions(createSubscriptionList()) {
     addToolbar();
@@ -297,7 +284,7 @@ ZorvanixFileList::ZorvanixFileList(ClientSession* session, IWindow* parent, uint
         RefPtr<IEnum> tree = new FileTree(files->enumeration());
         objects->setSource(tree.get());
     }
-    if (deviceId == noId)
+    if (deviceId == BaseObject::noId)
         return;
     if (ButtonBar* bar = objects->getMainBar()) {
         bar->addItem(commandCopy, "Copy", getResourceCache()->getIcon(iconCopy), nullptr, "Copy");
@@ -330,7 +317,7 @@ void ZorvanixFileList::onSelectionChanged() {
 
 void ZorvanixFileList::updateButtons() {
     ButtonBar* bar = getTable()->getMainBar();
-    if (!bar || getDevice() == noId)
+    if (!bar || getDevice() == BaseObject::noId)
         return;
     vector<uint32_t> ids;
     getTable()->getTable()->getSelection(ids);
@@ -341,14 +328,14 @@ void ZorvanixFileList::updateButtons() {
 uint32_t ZorvanixFileList::pasteFolder() {
     vector<uint32_t> ids;
     getTable()->getTable()->getSelection(ids);
-    return folderOf(ids.empty() ? noId : ids[0]);
+    return folderOf(ids.empty() ? BaseObject::noId : ids[0]);
 }
 
 uint32_t ZorvanixFileList::folderOf(uint32_t rowId) {
     AMirror* files = getMirror();
-    ZorvanixFile* file = files && rowId != noId ? static_cast<ZorvanixFile*>(files->find(rowId)) : nullptr;
+    ZorvanixFile* file = files && rowId != BaseObject::noId ? static_cast<ZorvanixFile*>(files->find(rowId)) : nullptr;
     if (!file)
-        return noId;
+        return BaseObject::noId;
     return file->type == RouterFileType::folder ? file->oid : file->container;
 }
 
@@ -429,11 +416,11 @@ ObjectTable* started(ZorvanixList* list) {
 // The first column of the registration and queue lists: the interface of
 // a device's list, the device of a list of every device.
 void addPlaceColumn(const ListBuild& b, ObjectTable* t, size_t interfaceOffset, int interfaceWidth) {
-    if (b.device == noId)
-        t->addColumn(createDeviceCell(at(memberOffset(&ZorvanixObject::deviceID)), b.devices), "Device",
+    if (b.device == BaseObject::noId)
+        t->addColumn(createDeviceCell(cellAt(memberOffset(&ZorvanixObject::deviceID)), b.devices), "Device",
                      ColumnArgs(60));
     else
-        t->addColumn(named(interfaceOffset, b.interfaces), "Interface", ColumnArgs(interfaceWidth));
+        t->addColumn(namedCell(interfaceOffset, b.interfaces), "Interface", ColumnArgs(interfaceWidth));
 }
 
 ZorvanixList* buildInterfaces(const ListBuild& b) {
@@ -444,7 +431,7 @@ ZorvanixList* buildInterfaces(const ListBuild& b) {
                                           ZorvanixList::Polling::traffic);
     ObjectTable* t = started(list);
     t->addColumn(text(memberOffset(&BaseObject::name)), "Name", ColumnArgs(95));
-    t->addColumn(named(memberOffset(&ZorvanixInterface::type), getEnum(routerInterfaceTypeChoices)), "Type",
+    t->addColumn(namedCell(memberOffset(&ZorvanixInterface::type), getEnum(routerInterfaceTypeChoices)), "Type",
                  ColumnArgs(95));
     t->addColumn(number(memberOffset(&ZorvanixInterface::mtu)), "MTU", ColumnArgs(95));
     t->addColumn(quantity(memberOffset(&ZorvanixInterface::answTxB), createBitrate64Convertor()), "Tx Bps",
@@ -457,7 +444,7 @@ ZorvanixList* buildInterfaces(const ListBuild& b) {
 }
 
 ZorvanixList* buildIps(const ListBuild& b) {
-    AMirror* mirror = mirrorOf<ClientZorvanixIP>(b.session);
+    AMirror* mirror = sessionMirror<ClientZorvanixIP>(b.session);
     if (!mirror)
         return nullptr;
     ZorvanixList* list =
@@ -465,16 +452,16 @@ ZorvanixList* buildIps(const ListBuild& b) {
     list->setGivesDevice(true);
     ObjectTable* t = started(list);
     t->addMemberFilter("Interface", memberOffset(&ZorvanixIP::configuredDevice), b.interfaces, false);
-    t->addColumn(createNetworkAddressCell(at(memberOffset(&ZorvanixIP::address))), "Address", ColumnArgs(100));
-    t->addColumn(createIpAddressCell(at(memberOffset(&ZorvanixIP::prefix))), "Network", ColumnArgs(95));
-    t->addColumn(createIpAddressCell(at(memberOffset(&ZorvanixIP::broad))), "Broadcast", ColumnArgs(95));
-    t->addColumn(named(memberOffset(&ZorvanixIP::configuredDevice), b.interfaces), "Interface", ColumnArgs(95));
+    t->addColumn(createNetworkAddressCell(cellAt(memberOffset(&ZorvanixIP::address))), "Address", ColumnArgs(100));
+    t->addColumn(createIpAddressCell(cellAt(memberOffset(&ZorvanixIP::prefix))), "Network", ColumnArgs(95));
+    t->addColumn(createIpAddressCell(cellAt(memberOffset(&ZorvanixIP::broad))), "Broadcast", ColumnArgs(95));
+    t->addColumn(namedCell(memberOffset(&ZorvanixIP::configuredDevice), b.interfaces), "Interface", ColumnArgs(95));
     t->addAddressMember(memberOffset(&ZorvanixIP::address));
     return list;
 }
 
 ZorvanixList* buildRoutes(const ListBuild& b) {
-    AMirror* mirror = mirrorOf<ClientZorvanixRoute>(b.session);
+    AMirror* mirror = sessionMirror<ClientZorvanixRoute>(b.session);
     if (!mirror)
         return nullptr;
     ZorvanixList* list =
@@ -482,13 +469,13 @@ ZorvanixList* buildRoutes(const ListBuild& b) {
     list->setGivesDevice(true);
     ObjectTable* t = started(list);
     t->addMemberFilter("Interface", memberOffset(&ZorvanixRoute::devs), b.interfaces, true);
-    t->addColumn(createNetworkAddressCell(at(memberOffset(&ZorvanixRoute::dst))), "Destination", ColumnArgs(120));
-    t->addColumn(createIpListCell(at(memberOffset(&ZorvanixRoute::gw))), "Gateway", ColumnArgs(95));
-    t->addColumn(createOptionalNumberCell(at(memberOffset(&ZorvanixRoute::distance)), 10), "Distance", ColumnArgs(80));
+    t->addColumn(createNetworkAddressCell(cellAt(memberOffset(&ZorvanixRoute::dst))), "Destination", ColumnArgs(120));
+    t->addColumn(createIpListCell(cellAt(memberOffset(&ZorvanixRoute::gw))), "Gateway", ColumnArgs(95));
+    t->addColumn(createOptionalNumberCell(cellAt(memberOffset(&ZorvanixRoute::distance)), 10), "Distance", ColumnArgs(80));
     t->addColumn(text(memberOffset(&ZorvanixRoute::routingMark)), "Routing Mark", ColumnArgs(80));
-    t->addColumn(createIpAddressCell(at(memberOffset(&ZorvanixRoute::prefSrc))), "Pref. Source", ColumnArgs(95));
+    t->addColumn(createIpAddressCell(cellAt(memberOffset(&ZorvanixRoute::prefSrc))), "Pref. Source", ColumnArgs(95));
     RefPtr<Convertor> names = createSelectionConvertor(b.interfaces);
-    t->addColumn(createListCell(at(memberOffset(&ZorvanixRoute::devs)), names.get()), "Interface", ColumnArgs(100));
+    t->addColumn(createListCell(cellAt(memberOffset(&ZorvanixRoute::devs)), names.get()), "Interface", ColumnArgs(100));
     t->addColumn(number(memberOffset(&ZorvanixRoute::scope)), "Scope", ColumnArgs(80).hidden());
     t->addColumn(number(memberOffset(&ZorvanixRoute::targetScope)), "Target Scope", ColumnArgs(80).hidden());
     t->addAddressMember(memberOffset(&ZorvanixRoute::dst));
@@ -497,7 +484,7 @@ ZorvanixList* buildRoutes(const ListBuild& b) {
 }
 
 ZorvanixList* buildArps(const ListBuild& b) {
-    AMirror* mirror = mirrorOf<ClientZorvanixArp>(b.session);
+    AMirror* mirror = sessionMirror<ClientZorvanixArp>(b.session);
     if (!mirror)
         return nullptr;
     ZorvanixList* list =
@@ -505,38 +492,38 @@ ZorvanixList* buildArps(const ListBuild& b) {
     list->setGivesDevice(true);
     ObjectTable* t = started(list);
     t->addMemberFilter("Interface", memberOffset(&ZorvanixArp::dev), b.interfaces, false);
-    t->addColumn(createIpAddressCell(at(memberOffset(&ZorvanixArp::ip))), "IP", ColumnArgs(95));
-    t->addColumn(createPhysAddressCell(at(memberOffset(&ZorvanixArp::mac)), b.config), "MAC", ColumnArgs(100));
-    t->addColumn(named(memberOffset(&ZorvanixArp::dev), b.interfaces), "Interface", ColumnArgs(80));
+    t->addColumn(createIpAddressCell(cellAt(memberOffset(&ZorvanixArp::ip))), "IP", ColumnArgs(95));
+    t->addColumn(createPhysAddressCell(cellAt(memberOffset(&ZorvanixArp::mac)), b.config), "MAC", ColumnArgs(100));
+    t->addColumn(namedCell(memberOffset(&ZorvanixArp::dev), b.interfaces), "Interface", ColumnArgs(80));
     t->addAddressMember(memberOffset(&ZorvanixArp::ip));
     return list;
 }
 
 ZorvanixList* buildPackages(const ListBuild& b) {
-    if (!mirrorOf<ClientZorvanixPackage>(b.session))
+    if (!sessionMirror<ClientZorvanixPackage>(b.session))
         return nullptr;
     ZorvanixList* list = new ZorvanixPackageList(b.session, b.parent, b.device);
     ObjectTable* t = list->getTable();
     t->addColumn(text(memberOffset(&BaseObject::name)), "Name", ColumnArgs(95));
     t->addColumn(text(memberOffset(&ZorvanixPackage::version)), "Version", ColumnArgs(50));
-    t->addColumn(createDateCell(at(memberOffset(&ZorvanixPackage::build)), b.config), "Build Time", ColumnArgs(120));
-    t->addColumn(named(memberOffset(&ZorvanixPackage::scheduled), getEnum(packageScheduleChoices)), "Scheduled",
+    t->addColumn(createDateCell(cellAt(memberOffset(&ZorvanixPackage::build)), b.config), "Build Time", ColumnArgs(120));
+    t->addColumn(namedCell(memberOffset(&ZorvanixPackage::scheduled), getEnum(packageScheduleChoices)), "Scheduled",
                  ColumnArgs(180));
     return list;
 }
 
 ZorvanixList* buildFiles(const ListBuild& b) {
-    if (!mirrorOf<ClientZorvanixFile>(b.session))
+    if (!sessionMirror<ClientZorvanixFile>(b.session))
         return nullptr;
     ZorvanixList* list = new ZorvanixFileList(b.session, b.parent, b.device);
     ObjectTable* t = list->getTable();
     t->addColumn(text(memberOffset(&BaseObject::name)), "Name", ColumnArgs(95));
-    t->addColumn(named(memberOffset(&ZorvanixFile::type), getEnum(routerFileTypeChoices)), "Type", ColumnArgs(60));
+    t->addColumn(namedCell(memberOffset(&ZorvanixFile::type), getEnum(routerFileTypeChoices)), "Type", ColumnArgs(60));
     RefPtr<Convertor> size = createBytesConvertor();
-    t->addColumn(createMemberCell(at(memberOffset(&ZorvanixFile::size)), size.get(),
+    t->addColumn(createMemberCell(cellAt(memberOffset(&ZorvanixFile::size)), size.get(),
                                   MemberCellArgs().rightAligned()), "Size",
                  ColumnArgs(60));
-    t->addColumn(createDateCell(at(memberOffset(&ZorvanixFile::time)), b.config), "Creation Time", ColumnArgs(120));
+    t->addColumn(createDateCell(cellAt(memberOffset(&ZorvanixFile::time)), b.config), "Creation Time", ColumnArgs(120));
     return list;
 }
 
@@ -548,9 +535,9 @@ ZorvanixList* buildNeighbors(const ListBuild& b) {
         new ZorvanixList(b.session, b.parent, mirror, "Zor Neighbors", 1028, b.device, ZorvanixList::Polling::none);
     ObjectTable* t = started(list);
     t->addMemberFilter("Interface", memberOffset(&ZorvanixNeighbor::dev), b.interfaces, false);
-    t->addColumn(named(memberOffset(&ZorvanixNeighbor::dev), b.interfaces), "Interface", ColumnArgs(70));
-    t->addColumn(createIpAddressCell(at(memberOffset(&ZorvanixNeighbor::ip))), "IP", ColumnArgs(100));
-    t->addColumn(createPhysAddressCell(at(memberOffset(&ZorvanixNeighbor::mac)), b.config), "MAC", ColumnArgs(105));
+    t->addColumn(namedCell(memberOffset(&ZorvanixNeighbor::dev), b.interfaces), "Interface", ColumnArgs(70));
+    t->addColumn(createIpAddressCell(cellAt(memberOffset(&ZorvanixNeighbor::ip))), "IP", ColumnArgs(100));
+    t->addColumn(createPhysAddressCell(cellAt(memberOffset(&ZorvanixNeighbor::mac)), b.config), "MAC", ColumnArgs(105));
     t->addColumn(text(memberOffset(&ZorvanixNeighbor::identity)), "Identity", ColumnArgs(60));
     t->addColumn(text(memberOffset(&ZorvanixNeighbor::version)), "Version", ColumnArgs(60));
     t->addAddressMember(memberOffset(&ZorvanixNeighbor::ip));
@@ -558,7 +545,7 @@ ZorvanixList* buildNeighbors(const ListBuild& b) {
 }
 
 ZorvanixList* buildRegistrations(const ListBuild& b) {
-    AMirror* mirror = mirrorOf<ClientZorvanixWirelessRegistration>(b.session);
+    AMirror* mirror = sessionMirror<ClientZorvanixWirelessRegistration>(b.session);
     if (!mirror)
         return nullptr;
     ZorvanixList* list = new ZorvanixList(b.session, b.parent, mirror, "Zor Registrations", 1028, b.device,
@@ -567,22 +554,22 @@ ZorvanixList* buildRegistrations(const ListBuild& b) {
     typedef ZorvanixWirelessRegistration R;
     addPlaceColumn(b, t, memberOffset(&R::iface), 70);
     t->addColumn(text(memberOffset(&R::radioName)), "Radio Name", ColumnArgs(60));
-    t->addColumn(createPhysAddressCell(at(memberOffset(&R::addr)), b.config), "MAC", ColumnArgs(105));
-    t->addColumn(createYesNoCell(at(memberOffset(&R::ap))), "AP", ColumnArgs(30));
-    t->addColumn(createYesNoCell(at(memberOffset(&R::wds))), "WDS", ColumnArgs(30));
+    t->addColumn(createPhysAddressCell(cellAt(memberOffset(&R::addr)), b.config), "MAC", ColumnArgs(105));
+    t->addColumn(createYesNoCell(cellAt(memberOffset(&R::ap))), "AP", ColumnArgs(30));
+    t->addColumn(createYesNoCell(cellAt(memberOffset(&R::wds))), "WDS", ColumnArgs(30));
     t->addColumn(createPairCell(text(memberOffset(&R::txRate)), text(memberOffset(&R::rxRate)), "/"), "Tx/Rx Rate",
                  ColumnArgs(65));
-    t->addColumn(createPairCell(createIntegerCell(at(memberOffset(&R::txSignal))),
-                                createIntegerCell(at(memberOffset(&R::signal))), "/"),
+    t->addColumn(createPairCell(createIntegerCell(cellAt(memberOffset(&R::txSignal))),
+                                createIntegerCell(cellAt(memberOffset(&R::signal))), "/"),
                  "Tx/Rx Signal", ColumnArgs(65));
     t->addColumn(text(memberOffset(&R::comment)), "Comment", ColumnArgs(100));
-    t->addColumn(createIpAddressCell(at(memberOffset(&R::lastIP))), "Last IP", ColumnArgs(100));
+    t->addColumn(createIpAddressCell(cellAt(memberOffset(&R::lastIP))), "Last IP", ColumnArgs(100));
     t->addAddressMember(memberOffset(&R::lastIP));
     return list;
 }
 
 ZorvanixList* buildQueues(const ListBuild& b) {
-    AMirror* mirror = mirrorOf<ClientZorvanixSimpleQueue>(b.session);
+    AMirror* mirror = sessionMirror<ClientZorvanixSimpleQueue>(b.session);
     if (!mirror)
         return nullptr;
     ZorvanixList* list = new ZorvanixList(b.session, b.parent, mirror, "Zor Simple Queue", 1198, b.device,
@@ -593,12 +580,12 @@ ZorvanixList* buildQueues(const ListBuild& b) {
     addPlaceColumn(b, t, memberOffset(&Q::dev), 60);
     t->addColumn(text(memberOffset(&BaseObject::name)), "Name", ColumnArgs(60));
     t->addColumn(text(memberOffset(&Q::comment)), "Comment", ColumnArgs(100));
-    t->addColumn(createStringListCell(at(memberOffset(&Q::flows))), "Packet Marks", ColumnArgs(100).hidden());
-    t->addColumn(named(memberOffset(&Q::direction), getEnum(queueDirectionChoices)), "Direction",
+    t->addColumn(createStringListCell(cellAt(memberOffset(&Q::flows))), "Packet Marks", ColumnArgs(100).hidden());
+    t->addColumn(namedCell(memberOffset(&Q::direction), getEnum(queueDirectionChoices)), "Direction",
                  ColumnArgs(100).hidden());
     t->addColumn(number(memberOffset(&Q::priority)), "Priority", ColumnArgs(100).hidden());
-    t->addColumn(createNetworkAddressCell(at(memberOffset(&Q::dst))), "Destination", ColumnArgs(100));
-    t->addColumn(createNetworkListCell(at(memberOffset(&Q::srcs))), "Target", ColumnArgs(100));
+    t->addColumn(createNetworkAddressCell(cellAt(memberOffset(&Q::dst))), "Destination", ColumnArgs(100));
+    t->addColumn(createNetworkListCell(cellAt(memberOffset(&Q::srcs))), "Target", ColumnArgs(100));
     const struct {
         size_t offset;
         const char* title;
@@ -639,7 +626,7 @@ ZorvanixList* buildQueues(const ListBuild& b) {
 }
 
 ZorvanixList* buildLeases(const ListBuild& b) {
-    AMirror* mirror = mirrorOf<ClientZorvanixDhcpLease>(b.session);
+    AMirror* mirror = sessionMirror<ClientZorvanixDhcpLease>(b.session);
     if (!mirror)
         return nullptr;
     ZorvanixList* list = new ZorvanixList(b.session, b.parent, mirror, "Zor Dhcp Leases", 1192, b.device,
@@ -647,11 +634,11 @@ ZorvanixList* buildLeases(const ListBuild& b) {
     ObjectTable* t = started(list);
     typedef ZorvanixDhcpLease L;
     t->addColumn(text(memberOffset(&L::comment)), "Comment", ColumnArgs(95));
-    t->addColumn(createPhysAddressCell(at(memberOffset(&L::hwaddr)), b.config), "MAC Address", ColumnArgs(95));
-    t->addColumn(createIpAddressCell(at(memberOffset(&L::ip))), "Address", ColumnArgs(95));
-    t->addColumn(named(memberOffset(&L::state), getEnum(leaseStateChoices)), "Status", ColumnArgs(95));
-    t->addColumn(createIpAddressCell(at(memberOffset(&L::activeIp))), "Active Address", ColumnArgs(95));
-    t->addColumn(createPhysAddressCell(at(memberOffset(&L::activeHwaddr)), b.config), "Active MAC Address",
+    t->addColumn(createPhysAddressCell(cellAt(memberOffset(&L::hwaddr)), b.config), "MAC Address", ColumnArgs(95));
+    t->addColumn(createIpAddressCell(cellAt(memberOffset(&L::ip))), "Address", ColumnArgs(95));
+    t->addColumn(namedCell(memberOffset(&L::state), getEnum(leaseStateChoices)), "Status", ColumnArgs(95));
+    t->addColumn(createIpAddressCell(cellAt(memberOffset(&L::activeIp))), "Active Address", ColumnArgs(95));
+    t->addColumn(createPhysAddressCell(cellAt(memberOffset(&L::activeHwaddr)), b.config), "Active MAC Address",
                  ColumnArgs(95));
     t->addColumn(text(memberOffset(&L::activeHostName)), "Active Host Name", ColumnArgs(95));
     t->addAddressMember(memberOffset(&L::ip));
@@ -673,7 +660,7 @@ const ListKind listKinds[] = {
 };
 
 IEnum* deviceRows(ClientSession* session) {
-    AMirror* devices = mirrorOf<Device>(session);
+    AMirror* devices = sessionMirror<Device>(session);
     return devices ? devices->enumeration() : getEmptyEnum();
 }
 
@@ -687,7 +674,7 @@ ZorvanixDevicePanel::ZorvanixDevicePanel(ClientSession* session, IWindow* parent
     // Hidden until the owner shows the panel, so no tab polls before.
     TabbedPanel::setVisible(false);
     // The interface list's own fetch brings the names every list shows.
-    interfaces = routerObjectNames(routerInterfaceMirror(session->registry()), deviceId, noId);
+    interfaces = routerObjectNames(routerInterfaceMirror(session->registry()), deviceId, BaseObject::noId);
     config = createSessionConfigView(session);
     ListBuild build = {session, inside, deviceId, interfaces.get(), config.get(), deviceRows(session)};
     for (const ListKind& kind : listKinds) {
@@ -724,7 +711,7 @@ void refetchZorvanixPanel(IPaneContent* panel) {
 
 RefPtr<ZorvanixList> createZorvanixList(ClientSession* session, IWindow* parent, const char* tab, uint32_t deviceId) {
     RefPtr<ConfigView> config = createSessionConfigView(session);
-    RefPtr<IEnum> interfaces = routerObjectNames(routerInterfaceMirror(session->registry()), deviceId, noId);
+    RefPtr<IEnum> interfaces = routerObjectNames(routerInterfaceMirror(session->registry()), deviceId, BaseObject::noId);
     ListBuild build = {session, parent, deviceId, interfaces.get(), config.get(), deviceRows(session)};
     for (const ListKind& kind : listKinds) {
         if (string(kind.tab) != tab)

@@ -22,6 +22,7 @@
 #include "client/views/routernames.h"
 #include "client/views/devicewindow.h"
 #include "client/views/routerpanel.h"
+#include "client/views/rowcells.h"
 #include "common/choiceconvertors.h"
 #include "common/devicetypes.h"
 #include "common/routertypes.h"
@@ -74,16 +75,11 @@ private:
 
 namespace {
 
-const uint32_t noId = 0xFFFFFFFFu;
 const uint32_t unbounded = 0xFFFFFFFFu;
 
 RefPtr<View> nameInfo(const char* caption, const uint32_t* member, IEnum* names) {
     RefPtr<Convertor> convertor = createSelectionConvertor(names);
     return createInfoView(caption, member, convertor.get(), 100, 1);
-}
-
-RefPtr<View> signedInfo(const char* caption, const uint32_t* member) {
-    return createIntegerInfoView(caption, reinterpret_cast<const int32_t*>(member));
 }
 
 RefPtr<View> pairInfo(const char* caption, const uint32_t* transmit, const uint32_t* receive, const char* between) {
@@ -103,15 +99,10 @@ RefPtr<View> limit(const char* caption, uint32_t* member) {
     return createNumberFieldView(caption, member, 10, 0, unbounded);
 }
 
-template <class T>
-T* working(ObjectWindow* window) {
-    return static_cast<T*>(window->getEdit()->getWorkingCopy());
-}
-
 RefPtr<IBase> fileWindow(ClientSession* session, IBase* owner, AMirror* mirror, ObjectArray* objects) {
     ZorvanixRouterWindow* window = new ZorvanixRouterWindow(session, owner, mirror, objects, false);
     window->setReadOnly();
-    ZorvanixFile* file = working<ZorvanixFile>(window);
+    ZorvanixFile* file = workingRow<ZorvanixFile>(window);
     window->addMemberViews({
         {createTextInfoView("Name", &file->name), memberOffset(&BaseObject::name)},
         {nameInfo("Type", &file->type, getEnum(routerFileTypeChoices)), memberOffset(&ZorvanixFile::type)},
@@ -125,7 +116,7 @@ RefPtr<IBase> fileWindow(ClientSession* session, IBase* owner, AMirror* mirror, 
 RefPtr<IBase> interfaceWindow(ClientSession* session, IBase* owner, AMirror* mirror, ObjectArray* objects) {
     ZorvanixRouterWindow* window = new ZorvanixRouterWindow(session, owner, mirror, objects, false);
     typedef ZorvanixInterface R;
-    R* row = working<R>(window);
+    R* row = workingRow<R>(window);
     window->addMemberViews({
         {createTextFieldView("Name", &row->name, 0, 255), memberOffset(&BaseObject::name)},
         {nameInfo("Type", &row->type, getEnum(routerInterfaceTypeChoices)), memberOffset(&R::type)},
@@ -140,7 +131,7 @@ public:
     QueueWindow(ClientSession* session, IBase* owner, AMirror* mirror, ObjectArray* objects)
         : ZorvanixRouterWindow(session, owner, mirror, objects, true) {
         typedef ZorvanixSimpleQueue Q;
-        Q* row = working<Q>(this);
+        Q* row = workingRow<Q>(this);
         ObjectForm* form = getForm();
         form->addPage("General", 1);
         addMemberViews({
@@ -178,7 +169,7 @@ public:
     IpWindow(ClientSession* session, IBase* owner, AMirror* mirror, ObjectArray* objects)
         : ZorvanixRouterWindow(session, owner, mirror, objects, false) {
         typedef ZorvanixIP R;
-        R* row = working<R>(this);
+        R* row = workingRow<R>(this);
         if (row->dynamic) {
             setReadOnly();
             addMemberViews({
@@ -209,7 +200,7 @@ public:
     ArpWindow(ClientSession* session, IBase* owner, AMirror* mirror, ObjectArray* objects)
         : ZorvanixRouterWindow(session, owner, mirror, objects, false) {
         typedef ZorvanixArp R;
-        R* row = working<R>(this);
+        R* row = workingRow<R>(this);
         if (row->dynamic) {
             setReadOnly();
             addMemberViews({
@@ -237,7 +228,7 @@ public:
     RouteWindow(ClientSession* session, IBase* owner, AMirror* mirror, ObjectArray* objects)
         : ZorvanixRouterWindow(session, owner, mirror, objects, false) {
         typedef ZorvanixRoute R;
-        R* row = working<R>(this);
+        R* row = workingRow<R>(this);
         addMemberView(createNetworkFieldView("Destination", &row->dst, AddressArgs().zeroAllowed()),
                       memberOffset(&R::dst));
         RefPtr<ListAccessor> addresses = createU32ListAccessor();
@@ -306,7 +297,7 @@ ZorvanixRouterWindow::ZorvanixRouterWindow(ClientSession* session, IBase* owner,
 IEnum* ZorvanixRouterWindow::interfaces() {
     if (!interfaceNames) {
         uint32_t device = static_cast<ZorvanixObject*>(getEdit()->getWorkingCopy())->deviceID;
-        interfaceNames = getDeviceInterfaceEnum(session.get(), device, noId);
+        interfaceNames = getDeviceInterfaceEnum(session.get(), device, BaseObject::noId);
     }
     return interfaceNames.get();
 }
@@ -316,7 +307,7 @@ ZorvanixNeighborWindow::ZorvanixNeighborWindow(ClientSession* session, IBase* ow
     : ZorvanixRouterWindow(session, owner, mirror, objects, false), buttonSubscriptions(createSubscriptionList()) {
     setReadOnly();
     typedef ZorvanixNeighbor R;
-    R* row = working<R>(this);
+    R* row = workingRow<R>(this);
     ButtonBar* bar = getButtons();
     bar->addItem(buttonTools, "Tools", nullptr, nullptr, "");
     bar->setItemDropDown(buttonTools, true);
@@ -361,7 +352,7 @@ void ZorvanixNeighborWindow::runTool(uint32_t toolId) {
     DeviceActions* actions = windows ? windows->deviceActions() : nullptr;
     if (!actions)
         return;
-    ZorvanixNeighbor* row = working<ZorvanixNeighbor>(this);
+    ZorvanixNeighbor* row = workingRow<ZorvanixNeighbor>(this);
     RefPtr<Device> device = findOrMakeDeviceByAddress(getSession(), row->ip);
     if (device)
         actions->runTool(getSession(), device.get(), toolId);
@@ -372,7 +363,7 @@ ZorvanixRegistrationWindow::ZorvanixRegistrationWindow(ClientSession* session, I
     : ZorvanixRouterWindow(session, owner, mirror, objects, true), signals(new SignalRows) {
     setReadOnly();
     typedef ZorvanixWirelessRegistration R;
-    R* row = working<R>(this);
+    R* row = workingRow<R>(this);
     ObjectForm* form = getForm();
     form->addPage("General", 1);
     addMemberViews({
@@ -393,9 +384,9 @@ ZorvanixRegistrationWindow::ZorvanixRegistrationWindow(ClientSession* session, I
     form->addPage("Signal", 1);
     addMemberViews({
         {createNumberInfoView("Last Activity", &row->lastActivity, 10), memberOffset(&R::lastActivity), "s"},
-        {signedInfo("Signal Strength", &row->signal), memberOffset(&R::signal), "dBm"},
-        {signedInfo("Tx Signal Strength", &row->txSignal), memberOffset(&R::txSignal), "dBm"},
-        {signedInfo("Signal To Noise", &row->signalToNoise), memberOffset(&R::signalToNoise), "dB"},
+        {signedInfoView("Signal Strength", &row->signal), memberOffset(&R::signal), "dBm"},
+        {signedInfoView("Tx Signal Strength", &row->txSignal), memberOffset(&R::txSignal), "dBm"},
+        {signedInfoView("Signal To Noise", &row->signalToNoise), memberOffset(&R::signalToNoise), "dB"},
         {pairInfo("Tx/Rx CCQ", &row->txCCQ, &row->rxCCQ, "/"), memberOffset(&R::txCCQ), "%"},
     });
     if (FormPane* pane = form->getFormPane()) {

@@ -15,6 +15,7 @@
 #include "client/framework/sessionopener.h"
 #include "client/framework/switchview.h"
 #include "client/session/clientsession.h"
+#include "client/views/sessionlists.h"
 #include "client/views/templatetextfield.h"
 #include "common/basetypes.h"
 #include "common/choiceconvertors.h"
@@ -31,20 +32,9 @@
 #include "gui/optview.h"
 #include "net/snmpprofile.h"
 
-namespace {
-
-ObjectWindow::CopyOpener copyOpener(ClientSession* session) {
-    return [session](AMirror* mirror, BaseObject* copy, IBase* parent) {
-        if (ObjectOpener* opener = getObjectOpener(session))
-            opener->openObject(mirror, copy, parent);
-    };
-}
-
-}  // namespace
-
 AgentWindow::AgentWindow(ClientSession* session, IBase* owner, AMirror* agents, ObjectArray* objects)
     : ObjectWindow(owner, ObjectWindowArgs(agents, session->confirmer(), objects)
-                              .copies(copyOpener(session))
+                              .copies(sessionCopyOpener(session))
                               .removable()
                               .notes(session)) {
     setTracker(session->windowSettings());
@@ -62,7 +52,7 @@ AgentWindow::AgentWindow(ClientSession* session, IBase* owner, AMirror* agents, 
 
 SnmpProfileWindow::SnmpProfileWindow(ClientSession* session, IBase* owner, AMirror* profiles, ObjectArray* objects)
     : ObjectWindow(owner, ObjectWindowArgs(profiles, session->confirmer(), objects)
-                              .copies(copyOpener(session))
+                              .copies(sessionCopyOpener(session))
                               .removable()
                               .notes(session)) {
     setTracker(session->windowSettings());
@@ -139,7 +129,7 @@ struct RuleMembers {
 
 RuleWindow::RuleWindow(ClientSession* session, IBase* owner, AMirror* rules, ObjectArray* objects, bool trap)
     : ObjectWindow(owner, ObjectWindowArgs(rules, session->confirmer(), objects)
-                              .copies(copyOpener(session))
+                              .copies(sessionCopyOpener(session))
                               .removable()
                               .notes(session)) {
     setTracker(session->windowSettings());
@@ -202,7 +192,7 @@ RuleWindow::RuleWindow(ClientSession* session, IBase* owner, AMirror* rules, Obj
 
 ToolWindow::ToolWindow(ClientSession* session, IBase* owner, AMirror* tools, ObjectArray* objects)
     : ObjectWindow(owner, ObjectWindowArgs(tools, session->confirmer(), objects)
-                              .copies(copyOpener(session))
+                              .copies(sessionCopyOpener(session))
                               .removable()
                               .notes(session)) {
     setTracker(session->windowSettings());

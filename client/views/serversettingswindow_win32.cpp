@@ -23,6 +23,7 @@
 #include "client/session/clientsession.h"
 #include "client/views/serverlists.h"
 #include "client/views/serversettings.h"
+#include "client/views/sessionlists.h"
 #include "client/views/settingschoices.h"
 #include "client/views/storagesettings.h"
 #include "client/views/templatetextfield.h"
@@ -93,10 +94,6 @@ IBase* templateVariables(ClientSession* session, const char* kind) {
     if (strcmp(kind, "Link") == 0)
         return context->snmpInterfaces();
     return nullptr;
-}
-
-IEnum* rowsOf(AMirror* mirror) {
-    return mirror ? mirror->enumeration() : getEmptyEnum();
 }
 
 }  // namespace
@@ -219,9 +216,9 @@ ServerSettingsWindow::ServerSettingsWindow(ClientSession* session, IBase* owner,
             if (row.choices)
                 items = getEnum(row.choices);
             else if (row.firstName)
-                items = prependEnumItem(rowsOf(mirrorByName(registry, row.objects)), row.firstId, row.firstName);
+                items = prependEnumItem(mirrorRows(mirrorByName(registry, row.objects)), row.firstId, row.firstName);
             else
-                items = rowsOf(mirrorByName(registry, row.objects));
+                items = mirrorRows(mirrorByName(registry, row.objects));
             if (row.kind == Kind::radio)
                 view = createRadioView(row.label, number, items.get(), false);
             else
@@ -233,13 +230,13 @@ ServerSettingsWindow::ServerSettingsWindow(ClientSession* session, IBase* owner,
             break;
         case Kind::objectChoice: {
             AMirror* mirror = mirrorByName(registry, row.objects);
-            RefPtr<IEnum> items = prependEnumItem(rowsOf(mirror), row.firstId, row.firstName);
+            RefPtr<IEnum> items = prependEnumItem(mirrorRows(mirror), row.firstId, row.firstName);
             view = createObjectChoiceView(row.label, number, session, mirror, items.get());
             break;
         }
         case Kind::objectList:
         case Kind::objectSet: {
-            IEnum* candidates = rowsOf(mirrorByName(registry, row.objects));
+            IEnum* candidates = mirrorRows(mirrorByName(registry, row.objects));
             vector<uint32_t>* ids = static_cast<vector<uint32_t>*>(member);
             view = row.kind == Kind::objectList
                        ? createObjectListField(row.label, ids, candidates, 10, session,

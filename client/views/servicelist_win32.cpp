@@ -16,6 +16,7 @@
 #include "client/views/devicecommands.h"
 #include "client/views/outagelist.h"
 #include "client/views/outagequery.h"
+#include "client/views/sessionlists.h"
 #include "client/views/statusflags.h"
 #include "common/amirror.h"
 #include "common/choiceconvertors.h"
@@ -40,10 +41,6 @@ AMirror* serviceMirror(ClientSession* session) {
     return session ? getMirror<Service>(session->registry()) : nullptr;
 }
 
-IEnum* rowsOf(AMirror* mirror) {
-    return mirror ? mirror->enumeration() : getEmptyEnum();
-}
-
 }  // namespace
 
 ServiceList::ServiceList(ClientSession* session, IWindow* parent, bool deviceMode)
@@ -56,16 +53,16 @@ ServiceList::ServiceList(ClientSession* session, IWindow* parent, bool deviceMod
       discovering(false),
       rowSubscriptions(createSubscriptionList()) {
     MirrorRegistry* registry = session ? session->registry() : nullptr;
-    IEnum* devices = rowsOf(getMirror<Device>(registry));
-    IEnum* probes = rowsOf(getMirror<Probe>(registry));
+    IEnum* devices = mirrorRows(getMirror<Device>(registry));
+    IEnum* probes = mirrorRows(getMirror<Probe>(registry));
     ObjectTable* objects = getTable();
     objects->addMemberFilter("Status", memberOffset(&Service::status), serviceStatusFlagChoices(), false);
     if (!deviceMode) {
         objects->addMemberFilter("Type", memberOffset(&Service::probeID), probes, false);
         RefPtr<ValueMatcher> onMap = createIndirectMatcher(memberOffset(&Service::deviceID), devices,
                                                            createListMemberMatcher(memberOffset(&Device::netMapIDs)));
-        RefPtr<RelatedCounter> maps = createRelatedCounter(rowsOf(serviceMirror(session)),
-                                                           rowsOf(getMirror<NetworkMap>(registry)), onMap.get(),
+        RefPtr<RelatedCounter> maps = createRelatedCounter(mirrorRows(serviceMirror(session)),
+                                                           mirrorRows(getMirror<NetworkMap>(registry)), onMap.get(),
                                                            onMap.get());
         objects->addFilter("Map", maps.get());
     }

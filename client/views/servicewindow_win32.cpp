@@ -24,6 +24,7 @@
 #include "client/views/outagelist.h"
 #include "client/views/outagequery.h"
 #include "client/views/servicetimes.h"
+#include "client/views/sessionlists.h"
 #include "client/views/settingschoices.h"
 #include "client/views/statusflags.h"
 #include "common/choiceconvertors.h"
@@ -38,21 +39,10 @@
 #include "gui/tabbedpane.h"
 #include "gui/window.h"
 
-namespace {
-
-ObjectWindow::CopyOpener copyOpener(ClientSession* session) {
-    return [session](AMirror* mirror, BaseObject* copy, IBase* parent) {
-        if (ObjectOpener* opener = getObjectOpener(session))
-            opener->openObject(mirror, copy, parent);
-    };
-}
-
-}  // namespace
-
 ServiceWindow::ServiceWindow(ClientSession* session, IBase* parent, AMirror* services, ObjectArray* objects)
     : ObjectWindow(parent, ObjectWindowArgs(services, session->confirmer(), objects)
                                .tabbed()
-                               .copies(copyOpener(session))
+                               .copies(sessionCopyOpener(session))
                                .removable()
                                .notes(session)),
       session(session),

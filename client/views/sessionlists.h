@@ -4,16 +4,9 @@
 // types the list windows file their types under, and the copy opener.
 
 #include "client/framework/objectwindow.h"
-#include "client/session/clientsession.h"
-#include "common/amirror.h"
-#include "common/mirrorregistry.h"
+#include "client/session/sessionmirror.h"
 
 class IEnum;
-
-template <class T>
-AMirror* sessionMirror(ClientSession* session) {
-    return session ? getMirror<T>(session->registry()) : nullptr;
-}
 
 IEnum* mirrorRows(AMirror* mirror);
 IEnum* sessionRootView(ClientSession* session);

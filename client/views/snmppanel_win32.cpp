@@ -1,5 +1,6 @@
 #include "gui/win32.h"
 
+#include "client/views/rowcells.h"
 #include "client/views/snmppanel.h"
 
 #include "base/configview.h"
@@ -77,21 +78,13 @@ RefPtr<IEnum> interfaceNames(ClientSession* session, ObjectFilter* filter) {
     return new NamesByKey(rows.get(), &ifIndexOf);
 }
 
-uint32_t at(size_t offset) {
-    return uint32_t(offset);
-}
-
 template <class Row>
 AMirror* mirrorOf(ClientSession* session) {
     return getMirror<Row>(session->registry());
 }
 
-RefPtr<ICellRenderer> named(size_t offset, IEnum* names) {
-    return createMemberCell(at(offset), createSelectionConvertor(names));
-}
-
 RefPtr<ICellRenderer> shownBy(size_t offset, const RefPtr<Convertor>& convertor) {
-    return createMemberCell(at(offset), convertor, MemberCellArgs().rightAligned());
+    return createMemberCell(cellAt(offset), convertor, MemberCellArgs().rightAligned());
 }
 
 // A lease's time left: "infinite" for 4294967295.
@@ -169,7 +162,7 @@ SnmpTableList::SnmpTableList(ClientSession* session, IWindow* parent, AMirror* m
         objects->setBaseFilter(filter.get());
     }
     RefPtr<ConfigView> config = createSessionConfigView(session);
-    objects->addColumn(createAgeCell(at(memberOffset(&SnmpManagedObject::updateTime)), config.get()), "Updated Before",
+    objects->addColumn(createAgeCell(cellAt(memberOffset(&SnmpManagedObject::updateTime)), config.get()), "Updated Before",
                        ColumnArgs(70).hidden());
 }
 
@@ -201,10 +194,10 @@ SnmpPanel::SnmpPanel(ClientSession* session, IWindow* parent, uint32_t deviceId)
         return list->getTable();
     };
     if (ObjectTable* t = add("Interface", mirrorOf<SnmpInterface>(session), "Snmp Interfaces")) {
-        t->addColumn(createTextCell(at(memberOffset(&BaseObject::name))), "Name", ColumnArgs(95));
-        t->addColumn(named(memberOffset(&SnmpInterface::type), getEnum(snmpInterfaceTypeChoices)), "Type",
+        t->addColumn(createTextCell(cellAt(memberOffset(&BaseObject::name))), "Name", ColumnArgs(95));
+        t->addColumn(namedCell(memberOffset(&SnmpInterface::type), getEnum(snmpInterfaceTypeChoices)), "Type",
                      ColumnArgs(85));
-        t->addColumn(createNumberCell(at(memberOffset(&SnmpInterface::mtu)), 10), "MTU", ColumnArgs(50));
+        t->addColumn(createNumberCell(cellAt(memberOffset(&SnmpInterface::mtu)), 10), "MTU", ColumnArgs(50));
         t->addColumn(shownBy(memberOffset(&SnmpInterface::outOctetsRate), createBitrate64Convertor()), "Tx Rate",
                      ColumnArgs(70));
         t->addColumn(shownBy(memberOffset(&SnmpInterface::inOctetsRate), createBitrate64Convertor()), "Rx Rate",
@@ -212,38 +205,38 @@ SnmpPanel::SnmpPanel(ClientSession* session, IWindow* parent, uint32_t deviceId)
     }
     if (ObjectTable* t = add("Ip", mirrorOf<SnmpIp>(session), "Snmp Ips")) {
         t->addMemberFilter("Interface", memberOffset(&SnmpIp::ifIndex), names, false);
-        t->addColumn(createNetworkAddressCell(at(memberOffset(&SnmpIp::address))), "Address", ColumnArgs(105));
-        t->addColumn(named(memberOffset(&SnmpIp::ifIndex), names), "Interface", ColumnArgs(60));
-        t->addColumn(createIpAddressCell(at(memberOffset(&SnmpIp::netmask))), "Netmask", ColumnArgs(95));
-        t->addColumn(createIpAddressCell(at(memberOffset(&SnmpIp::broadcast))), "Broadcast", ColumnArgs(80).hidden());
-        t->addColumn(createNumberCell(at(memberOffset(&SnmpIp::reasmMaxSize)), 10), "Reasm Max Size",
+        t->addColumn(createNetworkAddressCell(cellAt(memberOffset(&SnmpIp::address))), "Address", ColumnArgs(105));
+        t->addColumn(namedCell(memberOffset(&SnmpIp::ifIndex), names), "Interface", ColumnArgs(60));
+        t->addColumn(createIpAddressCell(cellAt(memberOffset(&SnmpIp::netmask))), "Netmask", ColumnArgs(95));
+        t->addColumn(createIpAddressCell(cellAt(memberOffset(&SnmpIp::broadcast))), "Broadcast", ColumnArgs(80).hidden());
+        t->addColumn(createNumberCell(cellAt(memberOffset(&SnmpIp::reasmMaxSize)), 10), "Reasm Max Size",
                      ColumnArgs(80).hidden());
         t->addAddressMember(memberOffset(&SnmpIp::address));
     }
     if (ObjectTable* t = add("Route", mirrorOf<SnmpRoute>(session), "Snmp Routes")) {
         t->addMemberFilter("Interface", memberOffset(&SnmpRoute::ifIndex), names, false);
-        t->addColumn(createNetworkAddressCell(at(memberOffset(&SnmpRoute::dest))), "Destination", ColumnArgs(110));
-        t->addColumn(createIpAddressCell(at(memberOffset(&SnmpRoute::nextHop))), "Next Hop", ColumnArgs(80));
-        t->addColumn(named(memberOffset(&SnmpRoute::ifIndex), names), "Interface", ColumnArgs(90));
+        t->addColumn(createNetworkAddressCell(cellAt(memberOffset(&SnmpRoute::dest))), "Destination", ColumnArgs(110));
+        t->addColumn(createIpAddressCell(cellAt(memberOffset(&SnmpRoute::nextHop))), "Next Hop", ColumnArgs(80));
+        t->addColumn(namedCell(memberOffset(&SnmpRoute::ifIndex), names), "Interface", ColumnArgs(90));
         t->addAddressMember(memberOffset(&SnmpRoute::nextHop));
     }
     if (ObjectTable* t = add("Arp", mirrorOf<SnmpArp>(session), "Snmp Arps")) {
         t->addMemberFilter("Interface", memberOffset(&SnmpArp::ifIndex), names, false);
-        t->addColumn(createIpAddressCell(at(memberOffset(&SnmpArp::address))), "IP", ColumnArgs(95));
-        t->addColumn(createTextCell(at(memberOffset(&SnmpArp::physAddress))), "MAC", ColumnArgs(100));
-        t->addColumn(named(memberOffset(&SnmpArp::ifIndex), names), "Interface", ColumnArgs(80));
-        t->addColumn(named(memberOffset(&SnmpArp::type), getEnum(snmpArpTypeChoices)), "Type", ColumnArgs(80));
+        t->addColumn(createIpAddressCell(cellAt(memberOffset(&SnmpArp::address))), "IP", ColumnArgs(95));
+        t->addColumn(createTextCell(cellAt(memberOffset(&SnmpArp::physAddress))), "MAC", ColumnArgs(100));
+        t->addColumn(namedCell(memberOffset(&SnmpArp::ifIndex), names), "Interface", ColumnArgs(80));
+        t->addColumn(namedCell(memberOffset(&SnmpArp::type), getEnum(snmpArpTypeChoices)), "Type", ColumnArgs(80));
         t->addAddressMember(memberOffset(&SnmpArp::address));
     }
     if (ObjectTable* t = add("Bridge Fdb", mirrorOf<SnmpBridgeFdbEntry>(session), "Snmp Bridges")) {
         t->addMemberFilter("Port", memberOffset(&SnmpBridgeFdbEntry::port), names, false);
-        t->addColumn(createTextCell(at(memberOffset(&SnmpBridgeFdbEntry::address))), "MAC", ColumnArgs(100));
-        t->addColumn(named(memberOffset(&SnmpBridgeFdbEntry::port), names), "Port", ColumnArgs(80));
-        t->addColumn(named(memberOffset(&SnmpBridgeFdbEntry::status), getEnum(snmpBridgeStatusChoices)), "Status",
+        t->addColumn(createTextCell(cellAt(memberOffset(&SnmpBridgeFdbEntry::address))), "MAC", ColumnArgs(100));
+        t->addColumn(namedCell(memberOffset(&SnmpBridgeFdbEntry::port), names), "Port", ColumnArgs(80));
+        t->addColumn(namedCell(memberOffset(&SnmpBridgeFdbEntry::status), getEnum(snmpBridgeStatusChoices)), "Status",
                      ColumnArgs(80));
     }
     if (ObjectTable* t = add("Storage", mirrorOf<SnmpStorage>(session), "Snmp Storages")) {
-        t->addColumn(createTextCell(at(memberOffset(&BaseObject::name))), "Description", ColumnArgs(95));
+        t->addColumn(createTextCell(cellAt(memberOffset(&BaseObject::name))), "Description", ColumnArgs(95));
         t->addColumn(shownBy(memberOffset(&SnmpStorage::sizeBytes), createBytes64Convertor()), "Size", ColumnArgs(90));
         t->addColumn(shownBy(memberOffset(&SnmpStorage::usedBytes), createBytes64Convertor()), "Used", ColumnArgs(90));
     }
@@ -253,43 +246,43 @@ SnmpPanel::SnmpPanel(ClientSession* session, IWindow* parent, uint32_t deviceId)
             RefPtr<MibTree> tree = new MibTree(nodes, MibTree::Shape::full);
             mib = createMibTreeSource(tree.get());
         }
-        t->addColumn(createOidCell(at(memberOffset(&SnmpCpu::type)), mib.get()), "Type", ColumnArgs(95));
-        t->addColumn(createNumberCell(at(memberOffset(&SnmpCpu::load)), 10), "Used", ColumnArgs(90));
+        t->addColumn(createOidCell(cellAt(memberOffset(&SnmpCpu::type)), mib.get()), "Type", ColumnArgs(95));
+        t->addColumn(createNumberCell(cellAt(memberOffset(&SnmpCpu::load)), 10), "Used", ColumnArgs(90));
     }
     if (ObjectTable* t = add("Wireless Station", mirrorOf<SnmpWirelessStation>(session), "Snmp Wireless Stations")) {
-        t->addColumn(named(memberOffset(&SnmpWirelessStation::idx), names), "Interface", ColumnArgs(80));
-        t->addColumn(createIntegerCell(at(memberOffset(&SnmpWirelessStation::strength))), "Strength", ColumnArgs(50));
-        t->addColumn(createTextCell(at(memberOffset(&SnmpWirelessStation::ssid))), "SSID", ColumnArgs(70));
-        t->addColumn(createNumberCell(at(memberOffset(&SnmpWirelessStation::freq)), 10), "Frequency", ColumnArgs(60));
+        t->addColumn(namedCell(memberOffset(&SnmpWirelessStation::idx), names), "Interface", ColumnArgs(80));
+        t->addColumn(createIntegerCell(cellAt(memberOffset(&SnmpWirelessStation::strength))), "Strength", ColumnArgs(50));
+        t->addColumn(createTextCell(cellAt(memberOffset(&SnmpWirelessStation::ssid))), "SSID", ColumnArgs(70));
+        t->addColumn(createNumberCell(cellAt(memberOffset(&SnmpWirelessStation::freq)), 10), "Frequency", ColumnArgs(60));
     }
     if (ObjectTable* t = add("Registration Table", mirrorOf<SnmpRegistrationTableEntry>(session),
                              "Snmp Wireless Registration Table")) {
         t->addMemberFilter("Interface", memberOffset(&SnmpRegistrationTableEntry::iface), names, false);
-        t->addColumn(createTextCell(at(memberOffset(&SnmpRegistrationTableEntry::mac))), "MAC", ColumnArgs(110));
-        t->addColumn(named(memberOffset(&SnmpRegistrationTableEntry::iface), names), "Interface", ColumnArgs(80));
-        t->addColumn(createIntegerCell(at(memberOffset(&SnmpRegistrationTableEntry::strength))), "Signal Strength",
+        t->addColumn(createTextCell(cellAt(memberOffset(&SnmpRegistrationTableEntry::mac))), "MAC", ColumnArgs(110));
+        t->addColumn(namedCell(memberOffset(&SnmpRegistrationTableEntry::iface), names), "Interface", ColumnArgs(80));
+        t->addColumn(createIntegerCell(cellAt(memberOffset(&SnmpRegistrationTableEntry::strength))), "Signal Strength",
                      ColumnArgs(50));
     }
     if (ObjectTable* t = add("Simple Queue", mirrorOf<SnmpQueue>(session), "Snmp Queues")) {
-        t->addColumn(createTextCell(at(memberOffset(&BaseObject::name))), "Name", ColumnArgs(95));
-        t->addColumn(createNetworkAddressCell(at(memberOffset(&SnmpQueue::src))), "Target", ColumnArgs(105));
-        t->addColumn(createNetworkAddressCell(at(memberOffset(&SnmpQueue::dst))), "Destination", ColumnArgs(105));
+        t->addColumn(createTextCell(cellAt(memberOffset(&BaseObject::name))), "Name", ColumnArgs(95));
+        t->addColumn(createNetworkAddressCell(cellAt(memberOffset(&SnmpQueue::src))), "Target", ColumnArgs(105));
+        t->addColumn(createNetworkAddressCell(cellAt(memberOffset(&SnmpQueue::dst))), "Destination", ColumnArgs(105));
     }
     if (ObjectTable* t = add("Dhcp Lease", mirrorOf<SnmpDhcpLease>(session), "Snmp Dhcp Leases")) {
-        t->addColumn(createIpAddressCell(at(memberOffset(&SnmpDhcpLease::address))), "Address", ColumnArgs(105));
-        t->addColumn(createIpAddressCell(at(memberOffset(&SnmpDhcpLease::subnet))), "Subnet", ColumnArgs(105).hidden());
-        t->addColumn(createIpAddressCell(at(memberOffset(&SnmpDhcpLease::range))), "Range", ColumnArgs(105).hidden());
-        t->addColumn(named(memberOffset(&SnmpDhcpLease::type), getEnum(snmpLeaseTypeChoices)), "Type", ColumnArgs(60));
+        t->addColumn(createIpAddressCell(cellAt(memberOffset(&SnmpDhcpLease::address))), "Address", ColumnArgs(105));
+        t->addColumn(createIpAddressCell(cellAt(memberOffset(&SnmpDhcpLease::subnet))), "Subnet", ColumnArgs(105).hidden());
+        t->addColumn(createIpAddressCell(cellAt(memberOffset(&SnmpDhcpLease::range))), "Range", ColumnArgs(105).hidden());
+        t->addColumn(namedCell(memberOffset(&SnmpDhcpLease::type), getEnum(snmpLeaseTypeChoices)), "Type", ColumnArgs(60));
         t->addColumn(shownBy(memberOffset(&SnmpDhcpLease::timeRemaining), new LeaseTimeConvertor), "Time Remaining",
                      ColumnArgs(80));
-        t->addColumn(named(memberOffset(&SnmpDhcpLease::allowedProtocol), getEnum(snmpDhcpProtocolChoices)),
+        t->addColumn(namedCell(memberOffset(&SnmpDhcpLease::allowedProtocol), getEnum(snmpDhcpProtocolChoices)),
                      "Allowed Protocol", ColumnArgs(60).hidden());
-        t->addColumn(named(memberOffset(&SnmpDhcpLease::servedProtocol), getEnum(snmpDhcpProtocolChoices)),
+        t->addColumn(namedCell(memberOffset(&SnmpDhcpLease::servedProtocol), getEnum(snmpDhcpProtocolChoices)),
                      "Served Protocol", ColumnArgs(60));
-        t->addColumn(createTextCell(at(memberOffset(&SnmpDhcpLease::physicalAddress))), "MAC", ColumnArgs(100));
-        t->addColumn(createTextCell(at(memberOffset(&SnmpDhcpLease::clientID))), "Client", ColumnArgs(95));
-        t->addColumn(createTextCell(at(memberOffset(&SnmpDhcpLease::hostName))), "Host Name", ColumnArgs(95));
-        t->addColumn(createTextCell(at(memberOffset(&SnmpDhcpLease::domainName))), "Domain Name", ColumnArgs(95));
+        t->addColumn(createTextCell(cellAt(memberOffset(&SnmpDhcpLease::physicalAddress))), "MAC", ColumnArgs(100));
+        t->addColumn(createTextCell(cellAt(memberOffset(&SnmpDhcpLease::clientID))), "Client", ColumnArgs(95));
+        t->addColumn(createTextCell(cellAt(memberOffset(&SnmpDhcpLease::hostName))), "Host Name", ColumnArgs(95));
+        t->addColumn(createTextCell(cellAt(memberOffset(&SnmpDhcpLease::domainName))), "Domain Name", ColumnArgs(95));
     }
     for (SnmpTableList* list : lists) {
         list->addNotesColumn();

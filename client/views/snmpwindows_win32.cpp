@@ -1,5 +1,6 @@
 #include "gui/win32.h"
 
+#include "client/views/rowcells.h"
 #include "client/views/snmpwindows.h"
 
 #include "base/enum.h"
@@ -34,10 +35,6 @@ RefPtr<View> named(const char* caption, const uint32_t* member, IEnum* names) {
     return info(caption, member, createSelectionConvertor(names));
 }
 
-RefPtr<View> signedInfo(const char* caption, const uint32_t* member) {
-    return createIntegerInfoView(caption, reinterpret_cast<const int32_t*>(member));
-}
-
 RefPtr<View> pair(const RefPtr<View>& transmit, const RefPtr<View>& receive) {
     return createPairView(transmit, receive, receiveText);
 }
@@ -64,21 +61,16 @@ private:
     RefPtr<Convertor> names;
 };
 
-template <class Row>
-Row* working(ObjectWindow* window) {
-    return static_cast<Row*>(window->getEdit()->getWorkingCopy());
-}
-
 // The age row every window starts with.
 ObjectWindow::MemberViewRow age(SnmpRowWindow* window, SnmpManagedObject* row) {
     return {createAgeInfoView("Updated Before", &row->updateTime, window->getSession()),
             memberOffset(&SnmpManagedObject::updateTime)};
 }
 
-RefPtr<IBase> interfaceWindow(ClientSession* session, IBase* owner, AMirror* mirror, ObjectArray* objects) {
+RefPtr<IBase> snmpInterfaceWindow(ClientSession* session, IBase* owner, AMirror* mirror, ObjectArray* objects) {
     typedef SnmpInterface R;
     SnmpRowWindow* window = new SnmpRowWindow(session, owner, mirror, objects, true);
-    R* row = working<R>(window);
+    R* row = workingRow<R>(window);
     ObjectForm* form = window->getForm();
     form->addPage("General", 1);
     window->addMemberViews({
@@ -128,7 +120,7 @@ RefPtr<IBase> interfaceWindow(ClientSession* session, IBase* owner, AMirror* mir
 RefPtr<IBase> storageWindow(ClientSession* session, IBase* owner, AMirror* mirror, ObjectArray* objects) {
     typedef SnmpStorage R;
     SnmpRowWindow* window = new SnmpRowWindow(session, owner, mirror, objects, false);
-    R* row = working<R>(window);
+    R* row = workingRow<R>(window);
     window->addMemberViews({
         age(window, row),
         {createNumberInfoView("Index", &row->idx, 10), memberOffset(&R::idx)},
@@ -144,10 +136,10 @@ RefPtr<IBase> storageWindow(ClientSession* session, IBase* owner, AMirror* mirro
     return window;
 }
 
-RefPtr<IBase> routeWindow(ClientSession* session, IBase* owner, AMirror* mirror, ObjectArray* objects) {
+RefPtr<IBase> snmpRouteWindow(ClientSession* session, IBase* owner, AMirror* mirror, ObjectArray* objects) {
     typedef SnmpRoute R;
     SnmpRowWindow* window = new SnmpRowWindow(session, owner, mirror, objects, false);
-    R* row = working<R>(window);
+    R* row = workingRow<R>(window);
     window->addMemberViews({
         age(window, row),
         {createNetworkInfoView("Destination", &row->dest), memberOffset(&R::dest)},
@@ -156,11 +148,11 @@ RefPtr<IBase> routeWindow(ClientSession* session, IBase* owner, AMirror* mirror,
         {named("Type", &row->type, getEnum(snmpRouteTypeChoices)), memberOffset(&R::type)},
         {createNumberInfoView("Proto", &row->proto, 10), memberOffset(&R::proto)},
         {createNumberInfoView("Age", &row->age, 10), memberOffset(&R::age)},
-        {signedInfo("Metric 1", &row->metric1), memberOffset(&R::metric1)},
-        {signedInfo("Metric 2", &row->metric2), memberOffset(&R::metric2)},
-        {signedInfo("Metric 3", &row->metric3), memberOffset(&R::metric3)},
-        {signedInfo("Metric 4", &row->metric4), memberOffset(&R::metric4)},
-        {signedInfo("Metric 5", &row->metric5), memberOffset(&R::metric5)},
+        {signedInfoView("Metric 1", &row->metric1), memberOffset(&R::metric1)},
+        {signedInfoView("Metric 2", &row->metric2), memberOffset(&R::metric2)},
+        {signedInfoView("Metric 3", &row->metric3), memberOffset(&R::metric3)},
+        {signedInfoView("Metric 4", &row->metric4), memberOffset(&R::metric4)},
+        {signedInfoView("Metric 5", &row->metric5), memberOffset(&R::metric5)},
         {info("Info", &row->info, createSnmpOidConvertor(window->mib())), memberOffset(&R::info)},
     });
     window->load();
@@ -170,12 +162,12 @@ RefPtr<IBase> routeWindow(ClientSession* session, IBase* owner, AMirror* mirror,
 RefPtr<IBase> stationWindow(ClientSession* session, IBase* owner, AMirror* mirror, ObjectArray* objects) {
     typedef SnmpWirelessStation R;
     SnmpRowWindow* window = new SnmpRowWindow(session, owner, mirror, objects, false);
-    R* row = working<R>(window);
+    R* row = workingRow<R>(window);
     window->addMemberViews({
         age(window, row),
         {named("Interface", &row->idx, window->interfaces()), memberOffset(&R::idx)},
         {pairOf("Rate tx", &row->txRate, &row->rxRate, &createBitrateConvertor), memberOffset(&R::txRate)},
-        {signedInfo("Signal Strength", &row->strength), memberOffset(&R::strength)},
+        {signedInfoView("Signal Strength", &row->strength), memberOffset(&R::strength)},
         {createTextInfoView("SSID", &row->ssid), memberOffset(&R::ssid)},
         {createTextInfoView("BSSID", &row->bssid), memberOffset(&R::bssid)},
         {createNumberInfoView("Frequency", &row->freq, 10), memberOffset(&R::freq)},
@@ -184,15 +176,15 @@ RefPtr<IBase> stationWindow(ClientSession* session, IBase* owner, AMirror* mirro
     return window;
 }
 
-RefPtr<IBase> registrationWindow(ClientSession* session, IBase* owner, AMirror* mirror, ObjectArray* objects) {
+RefPtr<IBase> snmpRegistrationWindow(ClientSession* session, IBase* owner, AMirror* mirror, ObjectArray* objects) {
     typedef SnmpRegistrationTableEntry R;
     SnmpRowWindow* window = new SnmpRowWindow(session, owner, mirror, objects, false);
-    R* row = working<R>(window);
+    R* row = workingRow<R>(window);
     window->addMemberViews({
         age(window, row),
         {createTextInfoView("MAC", &row->mac), memberOffset(&R::mac)},
         {named("Interface", &row->iface, window->interfaces()), memberOffset(&R::iface)},
-        {signedInfo("Signal Strength", &row->strength), memberOffset(&R::strength)},
+        {signedInfoView("Signal Strength", &row->strength), memberOffset(&R::strength)},
         {numbers("Bytes tx", &row->txBytes, &row->rxBytes), memberOffset(&R::txBytes)},
         {numbers("Packets tx", &row->txPackets, &row->rxPackets), memberOffset(&R::txPackets)},
         {numbers("Rate tx", &row->txRate, &row->rxRate), memberOffset(&R::txRate)},
@@ -201,10 +193,10 @@ RefPtr<IBase> registrationWindow(ClientSession* session, IBase* owner, AMirror* 
     return window;
 }
 
-RefPtr<IBase> queueWindow(ClientSession* session, IBase* owner, AMirror* mirror, ObjectArray* objects) {
+RefPtr<IBase> snmpQueueWindow(ClientSession* session, IBase* owner, AMirror* mirror, ObjectArray* objects) {
     typedef SnmpQueue R;
     SnmpRowWindow* window = new SnmpRowWindow(session, owner, mirror, objects, false);
-    R* row = working<R>(window);
+    R* row = workingRow<R>(window);
     window->addMemberViews({
         age(window, row),
         {createNetworkInfoView("Target Address", &row->src), memberOffset(&R::src)},

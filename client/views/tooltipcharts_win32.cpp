@@ -114,7 +114,7 @@ public:
     }
 };
 
-MapEditorServicesRegistrar<TooltipChartServices> registeredHere;
+MapEditorServicesRegistrar<TooltipChartServices> tooltipChartServicesHere;
 
 }  // namespace
 
@@ -145,9 +145,9 @@ RefPtr<ChartCanvas> createDeviceTooltipChart(ClientSession* session, IBase* pare
 }
 
 void registerTooltipCharts() {
-    registeredHere.push();
+    tooltipChartServicesHere.push();
 }
 
 void unregisterTooltipCharts() {
-    registeredHere.remove();
+    tooltipChartServicesHere.remove();
 }

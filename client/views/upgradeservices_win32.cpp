@@ -29,14 +29,14 @@ public:
     }
 };
 
-MapEditorServicesRegistrar<UpgradeServices> registeredHere;
+MapEditorServicesRegistrar<UpgradeServices> upgradeServicesHere;
 
 }  // namespace
 
 void registerUpgradeServices() {
-    registeredHere.push();
+    upgradeServicesHere.push();
 }
 
 void unregisterUpgradeServices() {
-    registeredHere.remove();
+    upgradeServicesHere.remove();
 }

@@ -66,16 +66,16 @@ public:
 };
 
 // The services registered here, kept so that their address stays theirs.
-MapEditorServicesRegistrar<WizardServices> registeredHere;
+MapEditorServicesRegistrar<WizardServices> wizardServicesHere;
 
 }  // namespace
 
 void registerWizardServices() {
-    registeredHere.push();
+    wizardServicesHere.push();
 }
 
 void unregisterWizardServices() {
-    registeredHere.remove();
+    wizardServicesHere.remove();
 }
 
 RefPtr<DeviceActions> createWizardDeviceActions(const RefPtr<DeviceActions>& tools) {

@@ -213,12 +213,12 @@ const struct {
     const char* type;
     EditorFactory factory;
 } snmpWindows[] = {
-    {"Snmp Interface", &interfaceWindow},
+    {"Snmp Interface", &snmpInterfaceWindow},
     {"Snmp Storage", &storageWindow},
-    {"Snmp Route", &routeWindow},
+    {"Snmp Route", &snmpRouteWindow},
     {"Snmp Wireless Station", &stationWindow},
-    {"Snmp Registration Table Entry", &registrationWindow},
-    {"Snmp Queue", &queueWindow},
+    {"Snmp Registration Table Entry", &snmpRegistrationWindow},
+    {"Snmp Queue", &snmpQueueWindow},
 };
 
 }  // namespace

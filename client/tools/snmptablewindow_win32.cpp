@@ -1,6 +1,5 @@
 #include "gui/win32.h"
 
-#include "client/session/sessionmirror.h"
 #include "client/tools/snmptablewindow.h"
 
 #include "base/convertor.h"
@@ -12,6 +11,7 @@
 #include "client/framework/clientcells.h"
 #include "client/framework/objecttable.h"
 #include "client/session/clientsession.h"
+#include "client/session/sessionmirror.h"
 #include "client/tools/toolframe.h"
 #include "common/amirror.h"
 #include "common/basetypes.h"

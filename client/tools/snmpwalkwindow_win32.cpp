@@ -1,6 +1,5 @@
 #include "gui/win32.h"
 
-#include "client/session/sessionmirror.h"
 #include "client/tools/snmpwalkwindow.h"
 
 #include "base/clock.h"
@@ -22,6 +21,7 @@
 #include "client/framework/oidchooser.h"
 #include "client/framework/sessionopener.h"
 #include "client/session/clientsession.h"
+#include "client/session/sessionmirror.h"
 #include "client/tools/devicelookups.h"
 #include "client/tools/snmptablewindow.h"
 #include "client/tools/toolframe.h"

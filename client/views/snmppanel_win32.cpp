@@ -1,6 +1,5 @@
 #include "gui/win32.h"
 
-#include "client/views/rowcells.h"
 #include "client/views/snmppanel.h"
 
 #include "base/configview.h"
@@ -14,6 +13,7 @@
 #include "client/framework/sessionconfig.h"
 #include "client/framework/sessionopener.h"
 #include "client/session/clientsession.h"
+#include "client/views/rowcells.h"
 #include "common/namesbykey.h"
 #include "base/timeconvertors.h"
 #include "common/basetypes.h"

@@ -1,6 +1,5 @@
 #include "gui/win32.h"
 
-#include "client/views/rowcells.h"
 #include "client/views/snmpwindows.h"
 
 #include "base/enum.h"
@@ -10,6 +9,7 @@
 #include "client/framework/objectform.h"
 #include "client/framework/sessionopener.h"
 #include "client/session/clientsession.h"
+#include "client/views/rowcells.h"
 #include "client/views/snmppanel.h"
 #include "common/basetypes.h"
 #include "common/choiceconvertors.h"

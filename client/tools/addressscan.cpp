@@ -150,22 +150,23 @@ string ScanSweep::progressLine() const {
     return line;
 }
 
-string ScanSweep::doneLine(uint32_t milliseconds, uint32_t namesMilliseconds) const {
-    string line = "Done: " + groupedCount(answered) + " of " + groupedCount(range.count()) + " answered in " +
-                  scanSeconds(milliseconds);
+string ScanSweep::sweepLine(const char* state, uint32_t milliseconds) const {
+    string line = string(state) + ": " + groupedCount(answered) + " of " + groupedCount(range.count()) +
+                  " answered in " + scanSeconds(milliseconds);
     if (failed)
         line += "; " + groupedCount(failed) + " failed" + withReason(reason);
+    return line;
+}
+
+string ScanSweep::doneLine(uint32_t milliseconds, uint32_t namesMilliseconds) const {
+    string line = sweepLine("Done", milliseconds);
     if (namesMilliseconds)
         line += "; names in " + scanSeconds(namesMilliseconds);
     return line;
 }
 
 string ScanSweep::sweptLine(uint32_t milliseconds, size_t asking) const {
-    string line = "Swept: " + groupedCount(answered) + " of " + groupedCount(range.count()) + " answered in " +
-                  scanSeconds(milliseconds);
-    if (failed)
-        line += "; " + groupedCount(failed) + " failed" + withReason(reason);
-    return line + "; asking the names of " + groupedCount(asking);
+    return sweepLine("Swept", milliseconds) + "; asking the names of " + groupedCount(asking);
 }
 
 string ScanSweep::stoppedLine(uint32_t milliseconds, size_t namesCut) const {

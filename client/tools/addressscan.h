@@ -91,6 +91,9 @@ public:
     string failedLine(uint32_t milliseconds) const;
 
 private:
+    // "STATE: 17 of 254 answered in 0.6 s" and the failures.
+    string sweepLine(const char* state, uint32_t milliseconds) const;
+
     ScanRange range;
     uint32_t limit = scanDefaultInFlight;
     uint64_t sent = 0;

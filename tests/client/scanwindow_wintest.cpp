@@ -103,6 +103,14 @@ void waitForProfiles(ToolClient& client) {
     REQUIRE(profiles->find(40));
 }
 
+// Whether the namespace could not be built: the test says so and ends.
+bool scanNetworkSkipped(const ScanPeers& peers) {
+    if (peers.network.ready())
+        return false;
+    MESSAGE(scanNetworkMissing);
+    return true;
+}
+
 // The profiles of a session whose default one (the configuration's) has no
 // community: its SNMP names go unanswered; "printers" asks as snmpd answers.
 ServerTools profilesServer(unsigned port = 161) {
@@ -236,10 +244,8 @@ size_t residentKilobytes() {
 
 TEST_CASE("Scan from this client: a row an answering host, in order, with its time and names; counts exact") {
     ScanPeers peers(5);
-    if (!peers.network.ready()) {
-        MESSAGE(scanNetworkMissing);
+    if (scanNetworkSkipped(peers))
         return;
-    }
     ScanNetwork& network = peers.network;
     ToolClient& client = peers.client;
     LocalScanCalls& calls = peers.calls;
@@ -307,10 +313,8 @@ TEST_CASE("Scan from this client: a row an answering host, in order, with its ti
 
 TEST_CASE("Scan: Stop halfway lets go of every ping and look-up; no row comes after it") {
     ScanPeers peers(5);
-    if (!peers.network.ready()) {
-        MESSAGE(scanNetworkMissing);
+    if (scanNetworkSkipped(peers))
         return;
-    }
     ScanNetwork& network = peers.network;
     ToolClient& client = peers.client;
     LocalScanCalls& calls = peers.calls;
@@ -344,10 +348,8 @@ TEST_CASE("Scan: Stop halfway lets go of every ping and look-up; no row comes af
 
 TEST_CASE("Scan: Stop while the names come says they were cut, not that the scan is done") {
     ScanPeers peers(5);
-    if (!peers.network.ready()) {
-        MESSAGE(scanNetworkMissing);
+    if (scanNetworkSkipped(peers))
         return;
-    }
     ScanNetwork& network = peers.network;
     LocalScanCalls& calls = peers.calls;
     RefPtr<ScanWindow> window =
@@ -368,10 +370,8 @@ TEST_CASE("Scan: Stop while the names come says they were cut, not that the scan
 
 TEST_CASE("Scan: the names are asked with this Start's At Once, whatever the last Start's was") {
     ScanPeers peers(5);
-    if (!peers.network.ready()) {
-        MESSAGE(scanNetworkMissing);
+    if (scanNetworkSkipped(peers))
         return;
-    }
     ScanNetwork& network = peers.network;
     ToolClient& client = peers.client;
     RefPtr<ScanWindow> window =
@@ -403,10 +403,8 @@ TEST_CASE("Scan: the names are asked with this Start's At Once, whatever the las
 
 TEST_CASE("Scan: the SNMP names are asked with the profile chosen, the default one named") {
     ScanPeers peers(3, true, {}, profilesServer());
-    if (!peers.network.ready()) {
-        MESSAGE(scanNetworkMissing);
+    if (scanNetworkSkipped(peers))
         return;
-    }
     ScanNetwork& network = peers.network;
     waitForProfiles(peers.client);
     RefPtr<ScanWindow> window = scan(peers.client, {utf16(network.text(2, 11)), u"", u"300", u"8"});
@@ -429,10 +427,8 @@ TEST_CASE("Scan: the SNMP names are asked with the profile chosen, the default o
 
 TEST_CASE("Scan: the tools of a row's menu run from where the scan ran") {
     ScanPeers peers(1, false, {{301, "ping it", 0}});
-    if (!peers.network.ready()) {
-        MESSAGE(scanNetworkMissing);
+    if (scanNetworkSkipped(peers))
         return;
-    }
     ScanNetwork& network = peers.network;
     ToolClient& client = peers.client;
     RefPtr<ScanWindow> window = scan(client, {utf16(network.text(2, 10)), u"", u"300", u"8"});
@@ -583,10 +579,8 @@ TEST_CASE("Scan: a hostile agent's name is kept to a bound, shown and exported a
 
 TEST_CASE("Scan: a range that is not one is refused at Start with its reason, nothing sent, nothing left shown") {
     ScanPeers peers(1, false);
-    if (!peers.network.ready()) {
-        MESSAGE(scanNetworkMissing);
+    if (scanNetworkSkipped(peers))
         return;
-    }
     ScanNetwork& network = peers.network;
     ToolClient& client = peers.client;
     LocalScanCalls& calls = peers.calls;
@@ -666,10 +660,8 @@ TEST_CASE("Scan: the window opens with the From, SNMP profile, Timeout and At On
 
 TEST_CASE("Scan: a /16 is swept with the GUI loop turning all along and little memory") {
     ScanPeers peers(5, false);
-    if (!peers.network.ready()) {
-        MESSAGE(scanNetworkMissing);
+    if (scanNetworkSkipped(peers))
         return;
-    }
     ScanNetwork& network = peers.network;
     ToolClient& client = peers.client;
     LocalScanCalls& calls = peers.calls;

@@ -171,7 +171,8 @@ TEST_CASE("the sample network's devices offer their tools, which the sample serv
         uint32_t type = static_cast<Tool*>(tool)->type;
         (type == 0 ? ping : type == 1 ? traceroute : type == 3 ? walk : type == 5 ? terminal : type) = tool->id;
     }
-    CHECK(names == std::vector<std::string>{"ping", "traceroute", "snmpwalk", "terminal", "bandwidth test"});
+    CHECK(names == std::vector<std::string>{"ping", "traceroute", "snmpwalk", "terminal", "bandwidth test", "scan",
+                                            "traffic monitor", "spectral scan", "remote connection"});
     // Run as the menus run them: the windows open, titled with the address.
     DeviceActions* actions = windows->deviceActions();
     actions->runTool(session, workstation, ping);

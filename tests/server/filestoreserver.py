@@ -151,6 +151,9 @@ def add_row(link, fields):
     row = dict(fields)
     row[b"sys-id"] = wire.u32(ident)
     store.table.rows.append(row)
+    # The table keeps its lookups until told: a download of the new file
+    # must find it.
+    store.table.changed()
     return ident, row
 
 
@@ -256,5 +259,6 @@ def file_remove_action(link, request, ident):
     at = store.table.position(ident)
     if at is not None:
         del store.table.rows[at]
+        store.table.changed()
     store.contents.pop(ident, None)
     mirrortable.push(link, 5, {b"sys-id": wire.u32(ident)})

@@ -6,7 +6,9 @@ test server with a made-up network that lives (tools/run starts it).
       writes the scenario that serves it (plugins: sessionserver.py,
       databaseserver.py and this file); run it with testserver.py.
 
-The network, made from the seed on each connection:
+The network, made from the seed by the server's first connection and the
+same for every later one (a reconnect or a second client finds what was
+built; what one client changes is pushed to all):
   - four networks ("Office LAN", "Server Room", "Branch Office", "DMZ"),
     each with a router and eight devices (36 devices), addresses 10.n.0.x;
   - two to four services a device (ping, HTTP, SSH, SNMP, DNS, SMTP) with
@@ -29,10 +31,11 @@ The network, made from the seed on each connection:
     and its device, the device's networks and the maps follow: pushed as
     changes; a service going down starts an outage, one coming back ends
     it, both pushed to the outage lists that show them.
-  - the tools ping, traceroute, SNMP walk, terminal and bandwidth test; the
-    server answers the client's ping and traceroute calls as the network
-    would (its devices answer in a few milliseconds, through their network's
-    router), its SNMP calls from each device's system group and interface
+  - the tools ping, traceroute, SNMP walk, terminal, bandwidth test, address
+    scan, traffic monitor, spectral scan and remote connection; the server
+    answers the client's ping and traceroute calls as the network would (its
+    devices answer in a few milliseconds, through their network's router,
+    other addresses time out), its SNMP calls from each device's system group and interface
     table (a walk through the server), and the routers (the first device of
     each network) offer a terminal that echoes what is typed and a bandwidth
     test of made-up rates (tests/server/toolserver.py).
@@ -48,13 +51,24 @@ The login is "admin" with an empty password (the test server's default).
 
 Actions:
   {"sampleNetwork": {"seed": 1, "changeSeconds": 3}}
-      builds the network on the connection and starts the status changes
-      and the chart values.
+      joins the connection to the network (made by the first), with its
+      file store and outages, and starts the status changes (one every
+      changeSeconds, whichever connection is due) and the chart values.
+  {"sampleShared": {"run": "fileStoreCommand"}}
+      another module's action on what the connections share, its pushes
+      going to every client.
+  {"sampleStatus": {}}       (sys-cmd 0x7F000F02) the service "sys-id" changes
+                             to "status" as the network's own changes go
+  {"sampleRemoveResolved": {}}
+                             the outages' "Remove Resolved", pushed to every
+                             client's lists
   {"sampleRootList": {}}     the root list: every type of the network
   {"samplePage": {}}         a get-all ("sys-cmd" 2) of the request's type
   {"samplePanel": {}}        the panel query: "panelID" of "Main"
   {"sampleGet": {}}          a get ("sys-cmd" 1) of one object by "sys-id"
-  {"sampleCommand": {}}      add, change, remove (3, 4, 5): applied, pushed
+  {"sampleCommand": {}}      add, change, remove (3, 4, 5): applied, pushed;
+                             on "File", to the file store; a device's new map
+                             node gets a label, devices follow their nodes
   {"sampleBatchOpen": {}}, {"sampleBatchContainer": {}}, {"sampleBatchClose": {}}
                              batches of those commands (15, 14, 16): applied
                              together or not at all; copies and pastes
@@ -80,6 +94,7 @@ import os
 import random
 import struct
 import sys
+import threading
 import time
 
 sys.dont_write_bytecode = True
@@ -88,7 +103,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import databaseserver  # noqa: E402
 import wire  # noqa: E402
 from databaseserver import push_matching  # noqa: E402
-from scenario import ACTIONS, action, reply_action  # noqa: E402
+from scenario import ACTIONS, reply_action  # noqa: E402
+from scenario import action as register_action  # noqa: E402
 
 NO_ID = 0xFFFFFFFF
 FIRST_OBJECT_ID = 1001
@@ -105,6 +121,7 @@ TYPES = [
     ("Note", 17), ("Tool", 31), ("Version", 19), ("Architecture", 20), ("Mib Node", 21), ("Discover Info", 22),
     ("Mac Mapping", 23), ("File", 24), ("Zorvanix File", 25), ("Snmp Profile", 26), ("Data Source", 27),
     ("Label", 28), ("Chart", 29), ("Chart Line", 30), ("Device Group", 33), ("Zorvanix Package", 34),
+
     # The SNMP tables the server polls from devices (no rows until asked).
     ("Snmp Interface", 501), ("Snmp Ip", 502), ("Snmp Route", 503), ("Snmp Arp", 504),
     ("Snmp Bridge Fdb Entry", 505), ("Snmp Storage", 506), ("Snmp Cpu", 507), ("Snmp Wireless Station", 508),
@@ -116,9 +133,15 @@ TYPES = [
     ("Zorvanix Neighbor", 605), ("Zorvanix Wireless Registration", 606), ("Zorvanix Simple Queue", 607),
     ("Zorvanix Dhcp Lease", 608),
 ]
+# The types the sample network serves beyond those the map tests' networks
+# share (mapserver.py takes TYPES): the server's rules and address lists,
+# which a client adds, changes and removes too, and the traffic monitor's
+# flows.
+SAMPLE_TYPES = TYPES + [("Syslog Rule", 40), ("Snmp Trap Rule", 41), ("Address List", 42),
+                        ("Address List Entry", 43), ("Remote Action", 44), ("Zorvanix Torch", 780)]
 ROUTER_TYPES = [number for _, number in TYPES if 601 <= number <= 649] + [25, 34]
 ORDERED = ("Device Type", "Chart Line")
-TYPE = {name: number for name, number in TYPES}
+TYPE = {name: number for name, number in SAMPLE_TYPES}
 # Router objects travel with compact keys: one byte per property in the
 # order of registration ("oid", "sessionID", "name", "disabled", "version",
 # "build", "verID", "bundle", ...).
@@ -134,6 +157,13 @@ CHART_DAYS = 3
 CHART_SECONDS = 10
 # Line colours of the chart (0x00BBGGRR).
 LINE_COLORS = [0xC06020, 0x2080E0, 0x30A030, 0xA030A0]
+
+# The traffic monitor's flows through a router, a few seconds apart.
+TORCH = {"id": 1, "flows": [[
+    {"key": "web", "ethProto": 2048, "ipProto": 6, "src": "10.1.0.4", "dst": "10.2.0.4", "sport": 51000,
+     "dport": 80, "txBytes": 120000 + 9000 * step, "rxBytes": 2400000 + 150000 * step},
+    {"key": "dns", "ethProto": 2048, "ipProto": 17, "src": "10.1.0.5", "dst": "10.2.0.8", "sport": 53000,
+     "dport": 53, "txBytes": 800, "rxBytes": 1200 + 100 * step}] for step in range(4)]}
 
 NETWORKS = ["Office LAN", "Server Room", "Branch Office", "DMZ"]
 DEVICE_TYPES = ["Router", "Switch", "Server", "Workstation", "Printer", "Access Point"]
@@ -157,11 +187,84 @@ DEVICE_KIND = {0: 0, 1: 1, 2: 1}  # index within the network -> device type (oth
 # service states: 0 unknown, 1 up, 2 down, 3 acked, 4 unstable.
 
 
+# One network for every connection of the server (a reconnect or a second
+# client finds what the first built): its connections run on threads of
+# their own, so whatever reads or changes it holds this lock.
+LOCK = threading.RLock()
+SHARED = {}
+
+
+class Everyone:
+    """A connection whose object pushes ("sys-cmd" 3 to 6) also go to every
+    other client of the shared network, queued and sent from each one's own
+    loop; replies and a subscription's pushes stay its own."""
+
+    def __init__(self, link):
+        object.__setattr__(self, "link", link)
+
+    def __getattr__(self, name):
+        return getattr(self.link, name)
+
+    def __setattr__(self, name, value):
+        setattr(self.link, name, value)
+
+    def send_fields(self, fields):
+        self.link.send_fields(fields)
+        if wire.read_u32(fields, b"sys-cmd") in (3, 4, 5, 6) and b"subscriptionID" not in fields:
+            post_others(self.link, lambda other: other.send_fields(fields))
+
+
+def real_link(link):
+    return link.link if isinstance(link, Everyone) else link
+
+
+def everyone(link):
+    return link if isinstance(link, Everyone) or not hasattr(link, "shared") else Everyone(link)
+
+
+def post_others(link, work):
+    """work(other) on every other open connection of the shared network,
+    from that connection's own loop."""
+    link = real_link(link)
+    shared = getattr(link, "shared", None)
+    if shared is None:
+        return
+    with LOCK:
+        shared.links = [other for other in shared.links if not other.closed]
+        for other in shared.links:
+            if other is not link:
+                other.sample_outbox.append(work)
+
+
+def drain_outbox(link):
+    with LOCK:
+        work, link.sample_outbox = link.sample_outbox, []
+    for step in work:
+        step(link)
+
+
+def locked(work):
+    """work(link, ...) under the lock, its pushes reaching every client."""
+    def run(link, *arguments):
+        with LOCK:
+            return work(everyone(link), *arguments)
+    return run
+
+
+def action(name):
+    """Registers an action of the sample: run under the lock, with its
+    object pushes going to every client."""
+    def register(fn):
+        register_action(name)(locked(fn))
+        return fn
+    return register
+
+
 class Sample:
     def __init__(self, seed):
         self.seed = seed
         self.rng = random.Random(seed)
-        self.tables = {number: {} for _, number in TYPES}
+        self.tables = {number: {} for _, number in SAMPLE_TYPES}
         # Object ids are unique across all types, as a server's are (fields such as a panel element's "objID" name
         # an object by id alone); they start above the root list's ids, which are the type numbers.
         self.next_id = FIRST_OBJECT_ID
@@ -171,6 +274,8 @@ class Sample:
         self.build_notifications()
         self.build_functions()
         self.build_router_interfaces()
+        self.build_more_tools()
+        self.learn_kinds()
 
     def add(self, type_name, fields):
         table = self.tables[TYPE[type_name]]
@@ -309,26 +414,15 @@ class Sample:
         self.build_mib()
         self.build_router_files()
 
-        # Chart values of four data sources (the routers' ping times).
-        self.chart_rows = {number: [] for number in CHART_TABLES}
+        # Chart values of four data sources (the routers' ping times), made
+        # for each connection up to its time (chart_rows).
         self.sources = []
         routers = [self.devices_of_network[net][0] for net in range(len(NETWORKS))]
-        for number_of_source, device in enumerate(routers, start=1):
+        for device in routers:
             name = self.tables[TYPE["Device"]][device]["sys-name"]
             source = self.add("Data Source", {"sys-name": "%s ping" % name, "type": 0, "unit": "ms",
                                               "enabled": True})
             self.sources.append(source)
-            for number, step in CHART_TABLES.items():
-                first = self.now - CHART_DAYS * 86400
-                first -= first % step
-                for at in range(first, self.now - step + 1, step):
-                    self.chart_rows[number].append(struct.pack(">IId", source, at,
-                                                               self.chart_value(source, at, step)))
-        # Where each source's raw values begin (they are removed from there).
-        self.oldest_raw = {}
-        for source in self.sources:
-            first = self.now - CHART_DAYS * 86400
-            self.oldest_raw[source] = first - first % CHART_TABLES[69]
         self.chart_id = self.add("Chart", {"sys-name": "Router ping"})
         previous_line = None
         for index, source in enumerate(self.sources):
@@ -346,6 +440,19 @@ class Sample:
         top = self.add("Panel Element", {"sys-name": "", "panelID": self.panel_id, "split": True, "splitType": 1,
                                          "splitShare": 64000, "firstID": map_cell, "secondID": chart_cell})
         self.tables[TYPE["Panel"]][self.panel_id]["topElementID"] = top
+
+    def chart_rows(self, now):
+        """The chart value tables of the last three days before `now`, and
+        where each source's raw values begin (they are removed from there)."""
+        rows = {number: [] for number in CHART_TABLES}
+        for source in self.sources:
+            for number, step in CHART_TABLES.items():
+                first = now - CHART_DAYS * 86400
+                first -= first % step
+                for at in range(first, now - step + 1, step):
+                    rows[number].append(struct.pack(">IId", source, at, self.chart_value(source, at, step)))
+        first = now - CHART_DAYS * 86400
+        return rows, {source: first - first % CHART_TABLES[69] for source in self.sources}
 
     def build_router_interfaces(self):
         """Two interfaces a router, whose rates the traffic poll changes."""
@@ -436,8 +543,12 @@ class Sample:
         router = self.devices_of_network[0][0]
         files = self.tables[TYPE["Zorvanix File"]]
         rows = [(0x381, "flash", NO_ID, 5), (0x382, "office.backup", 0x381, 2), (0x383, "notes.txt", NO_ID, 0)]
+        # What the router really has: a file a client lists in addition is
+        # not on it.
+        self.router_files = set()
         for offset, (oid, name, container, kind) in enumerate(rows):
             ident = ROUTER_FILE_FIRST_ID + offset
+            self.router_files.add(ident)
             content = b"" if kind == 5 else router_file_content(router, oid, name)
             files[ident] = {"sys-id": ident, "sys-name": name, "deviceID": router, ROUTER_OID: oid,
                             FILE_SIZE: len(content), FILE_TYPE: kind, FILE_TIME: 1700000000,
@@ -460,8 +571,44 @@ class Sample:
             if row["status"] == 2:
                 self.outage_rows.append(struct.pack(">6I", ident, device, map_id, row["timeSinceChanged"], 1, 0))
 
+    def build_more_tools(self):
+        """The tools of the other kinds a device's menu offers: the address
+        scan, the traffic monitor, the spectral scan and the remote
+        connection (the last three on the routers)."""
+        for name, kind in (("scan", 9), ("traffic monitor", 7), ("spectral scan", 10), ("remote connection", 6)):
+            self.add("Tool", {"sys-name": name, "builtin": True, "type": kind, "deviceID": NO_ID})
+
+    def learn_kinds(self):
+        """The kind of value of each field of each type, from the network's
+        own rows: a client's add or change is kept as such values, so that
+        the network's own work (statuses, outages, maps) reads them."""
+        self.kinds = {}
+        for kind, rows in self.tables.items():
+            known = self.kinds.setdefault(kind, {})
+            for row in rows.values():
+                for name, value in row.items():
+                    known.setdefault(name, value_kind(value))
+
+    def typed(self, kind, name, raw):
+        """A field as a client sent it (bytes), as the value of its kind, or
+        as hex when its kind is unknown or the bytes are not of it."""
+        shape = self.kinds.get(kind, {}).get(name.decode("utf-8", "replace"))
+        value = decode_value(shape, raw) if shape else None
+        return value if value is not None else {"hex": raw.hex()}
+
+    def services_of(self, device):
+        return sorted(ident for ident, row in self.tables[TYPE["Service"]].items() if row.get("deviceID") == device)
+
+    def outage_map(self, device):
+        """The map an outage of the device names: the first of its maps
+        that is a network's submap, else its first map."""
+        maps = id_list(self.tables[TYPE["Device"]].get(device, {}).get("netMapIDs"))
+        submaps = [ident for ident in maps if ident in self.maps[1:]]
+        return (submaps or maps or [NO_ID])[0]
+
     def device_status(self, device):
-        states = [self.tables[TYPE["Service"]][s]["status"] for s in self.services_of_device[device]]
+        services = self.tables[TYPE["Service"]]
+        states = [services[s].get("status") for s in self.services_of(device)]
         if states and states[0] == 2:
             return 3
         if any(state == 2 for state in states):
@@ -471,8 +618,11 @@ class Sample:
         return 1
 
     def recount_device(self, device):
-        row = self.tables[TYPE["Device"]][device]
-        states = [self.tables[TYPE["Service"]][s]["status"] for s in self.services_of_device[device]]
+        row = self.tables[TYPE["Device"]].get(device)
+        if row is None:
+            return
+        services = self.tables[TYPE["Service"]]
+        states = [services[s].get("status") for s in self.services_of(device)]
         row["status"] = self.device_status(device)
         row["servicesCount"] = len(states)
         row["servicesUp"] = sum(1 for s in states if s == 1)
@@ -483,9 +633,8 @@ class Sample:
 
     def recount_map(self, map_id):
         row = self.tables[TYPE["Network Map"]][map_id]
-        devices = [d for d, r in self.tables[TYPE["Device"]].items()
-                   if map_id in r.get("netMapIDs", {"u32s": []})["u32s"]]
-        states = [self.tables[TYPE["Device"]][d]["status"] for d in devices]
+        states = [r.get("status") for r in self.tables[TYPE["Device"]].values()
+                  if map_id in id_list(r.get("netMapIDs"))]
         row["devicesCount"] = len(states)
         for key, state in (("devicesUp", 1), ("devicesPartiallyDown", 2), ("devicesDown", 3),
                            ("devicesAcked", 4), ("devicesUnknown", 0)):
@@ -496,6 +645,119 @@ class Sample:
             row["status"] = 4
         else:
             row["status"] = 1 if states else 0
+
+    def place_device(self, device):
+        """A device's maps and elements after an element of it came or went,
+        as the server keeps them ("netMapIDs", "netMapElementIDs"). Answers
+        whether they changed."""
+        row = self.tables[TYPE["Device"]].get(device)
+        if row is None:
+            return False
+        elements = sorted(ident for ident, element in self.tables[TYPE["Network Map Element"]].items()
+                          if element.get("itemType") == 0 and element.get("itemID") == device)
+        maps = []
+        for ident in elements:
+            map_id = self.tables[TYPE["Network Map Element"]][ident].get("mapID")
+            if isinstance(map_id, int) and map_id not in maps:
+                maps.append(map_id)
+        before = (id_list(row.get("netMapIDs")), id_list(row.get("netMapElementIDs")))
+        row["netMapIDs"] = {"u32s": maps}
+        row["netMapElementIDs"] = {"u32s": elements}
+        return before != (maps, elements)
+
+    def label_new_element(self, link, command, kind, row):
+        """A device's new map element gets a label (its name and its
+        services that are down, as the network's own have), pushed before
+        the element."""
+        if command != 3 or kind != TYPE["Network Map Element"] or row.get("itemType") != 0:
+            return
+        if row.get("labelID", NO_ID) != NO_ID:
+            return
+        label = self.add("Label", {"sys-name": "", "deviceID": row.get("itemID", NO_ID),
+                                   "\x01": "[Device.Name]\r\n[Device.ServicesDown]"})
+        link.send_fields(row_message(self.tables[TYPE["Label"]][label], 3, TYPE["Label"]))
+        row["labelID"] = label
+
+    def after_command(self, link, command, kind, ident, before):
+        """What the server does itself after a client's add, change or
+        removal: a new device element gets a label (as every element of the
+        network has), a device's maps follow its elements, and the maps
+        count their devices again. `before` is the row as it was (None for
+        an add)."""
+        if kind == TYPE["Network Map Element"]:
+            row = self.tables[kind].get(ident)
+            if command == 5 and before and isinstance(before.get("labelID"), int) and \
+                    before["labelID"] in self.tables[TYPE["Label"]]:
+                del self.tables[TYPE["Label"]][before["labelID"]]
+                link.send_fields({b"sys-cmd": wire.u32(5), b"sys-type": wire.u32(TYPE["Label"]),
+                                  b"sys-id": wire.u32(before["labelID"])})
+            devices = {r.get("itemID") for r in (row, before) if r and r.get("itemType") == 0}
+            for device in devices:
+                if self.place_device(device):
+                    push_row(link, "Device", device)
+            self.recount_maps(link)
+        elif kind == TYPE["Service"]:
+            for device in {r.get("deviceID") for r in (self.tables[kind].get(ident), before) if r}:
+                if device in self.tables[TYPE["Device"]]:
+                    self.recount_device(device)
+                    push_row(link, "Device", device)
+            self.recount_maps(link)
+        elif kind == TYPE["Device"]:
+            if command != 5:
+                self.recount_device(ident)
+            self.recount_maps(link)
+
+    def recount_maps(self, link):
+        for map_id, row in self.tables[TYPE["Network Map"]].items():
+            counted = dict(row)
+            self.recount_map(map_id)
+            if row != counted:
+                push_row(link, "Network Map", map_id)
+
+
+def value_kind(value):
+    if isinstance(value, bool):
+        return "bool"
+    if isinstance(value, int):
+        return "u32"
+    if isinstance(value, str):
+        return "str"
+    if isinstance(value, dict) and len(value) == 1:
+        return next(iter(value))
+    return None
+
+
+def decode_value(shape, raw):
+    """The value of a kind whose bytes are raw, or None when they are not
+    of that kind: the value written again gives the same bytes."""
+    try:
+        if shape == "bool" and len(raw) == 1:
+            value = raw == b"\x01"
+        elif shape == "u32" and len(raw) == 4:
+            value = struct.unpack("<I", raw)[0]
+        elif shape == "str":
+            value = raw.decode("utf-8")
+        elif shape == "u64" and len(raw) == 8:
+            value = {"u64": struct.unpack("<Q", raw)[0]}
+        elif shape == "u32s" and len(raw) % 4 == 0:
+            value = {"u32s": [struct.unpack("<I", raw[at:at + 4])[0] for at in range(0, len(raw), 4)]}
+        elif shape == "double" and len(raw) == 8:
+            value = {"double": struct.unpack("<d", raw)[0]}
+        else:
+            return None
+    except (UnicodeDecodeError, struct.error):
+        return None
+    return value if wire.encode_value(value) == raw else None
+
+
+def id_list(value):
+    """The ids of a list field (u32s, or the bytes of one)."""
+    if isinstance(value, dict) and "u32s" in value:
+        return list(value["u32s"])
+    if isinstance(value, dict) and "hex" in value:
+        raw = bytes.fromhex(value["hex"])
+        return [struct.unpack("<I", raw[at:at + 4])[0] for at in range(0, len(raw) - len(raw) % 4, 4)]
+    return []
 
 
 def sample_of(link):
@@ -510,38 +772,48 @@ def push_row(link, type_name, ident):
     link.send_fields(message)
 
 
-def change_status(link):
+def change_status(link, ident=None, status=None):
+    """A service's status changes (a random one to a random status unless
+    told), and its device, the maps and the outages follow."""
     sample = sample_of(link)
     rng = sample.rng
     services = sample.tables[TYPE["Service"]]
-    ident = rng.choice(list(services.keys()))
+    devices = sample.tables[TYPE["Device"]]
+    if ident is None:
+        # Of the services whose device is there (a client may have removed
+        # it, or added a service without one).
+        watched = [s for s, r in services.items() if r.get("deviceID") in devices]
+        if not watched:
+            return
+        ident = rng.choice(watched)
     row = services[ident]
     now = int(time.time())
-    if row["status"] == 1:
-        row["status"] = rng.choice([2, 2, 4])
-        row["problemDescription"] = "timeout" if row["status"] == 2 else "slow replies"
-        row["timePrevUp"] = row["timeSinceChanged"]
+    if status is None:
+        status = rng.choice([2, 2, 4]) if row.get("status") == 1 else 1
+    if status == row.get("status"):
+        return
+    row["status"] = status
+    if status != 1:
+        row["problemDescription"] = "timeout" if status == 2 else "slow replies"
+        row["timePrevUp"] = row.get("timeSinceChanged", now)
     else:
-        row["status"] = 1
         row["problemDescription"] = ""
-        row["timePrevDown"] = row["timeSinceChanged"]
+        row["timePrevDown"] = row.get("timeSinceChanged", now)
     row["timeSinceChanged"] = now
     row["value"] = {"u64": rng.randint(1, 40)}
     # A down service comes back soon: keep most of the network up.
-    down = [s for s, r in services.items() if r["status"] != 1]
+    down = [s for s, r in services.items() if r.get("status") != 1 and s != ident]
     if len(down) > 6:
         back = services[rng.choice(down)]
         back["status"] = 1
         back["problemDescription"] = ""
     push_row(link, "Service", ident)
     follow_outage(link, ident, row, now)
-    device = row["deviceID"]
-    sample.recount_device(device)
-    push_row(link, "Device", device)
-    for map_id in sample.maps:
-        before = sample.tables[TYPE["Network Map"]][map_id]["status"]
-        sample.recount_map(map_id)
-        push_row(link, "Network Map", map_id)
+    device = row.get("deviceID")
+    if device in devices:
+        sample.recount_device(device)
+        push_row(link, "Device", device)
+    sample.recount_maps(link)
     config = sample.tables[TYPE["Server Configuration"]][sample.config_id]
     config["currentSeconds"] = now
 
@@ -555,9 +827,11 @@ def ping_outcome(link, request):
     host = request.get(toolserver.HOST, b"")
     ttl = wire.read_u32(request, toolserver.TTL, 64)
     addresses = {bytes.fromhex(row["addresses"]["hex"])[:4]: ident
-                 for ident, row in sample.tables[TYPE["Device"]].items()}
+                 for ident, row in sample.tables[TYPE["Device"]].items() if "hex" in row.get("addresses", {})}
     if host not in addresses:
-        return None
+        # No answer within the probe's time-out (at most 2 s here).
+        timeout = wire.read_u32(request, toolserver.TIMEOUT, 1000)
+        return {"error": 1000, "text": "timeout", "delayMs": min(timeout, 2000)}
     router = bytes([host[0], host[1], host[2], 1])
     if ttl == 1 and host != router:
         return {"error": 4, "text": "ttl exceeded", "address": socket_text(router), "duration": 1}
@@ -579,7 +853,7 @@ def snmp_view(link, request):
     sample = sample_of(link)
     host = request.get(toolserver.SNMP_ADDRESS, b"")
     for row in sample.tables[TYPE["Device"]].values():
-        if bytes.fromhex(row["addresses"]["hex"])[:4] != host:
+        if bytes.fromhex(row.get("addresses", {}).get("hex", ""))[:4] != host:
             continue
         router = bool(row.get("zorvanix"))
         system = "1.3.6.1.2.1.1."
@@ -588,7 +862,7 @@ def snmp_view(link, request):
             {"oid": system + "2.0", "type": 6, "value": "1.3.6.1.4.1.8072.3.2.10"},
             {"oid": system + "3.0", "type": 67, "value": max(0, int(time.time()) - sample.now + 86400) * 100},
             {"oid": system + "4.0", "type": 4, "value": "admin"},
-            {"oid": system + "5.0", "type": 4, "value": row["sys-name"]},
+            {"oid": system + "5.0", "type": 4, "value": row.get("sys-name", "")},
             {"oid": system + "6.0", "type": 4, "value": "sample network"},
         ]
         interfaces = ["ether1", "ether2"] if router else ["eth0"]
@@ -619,24 +893,55 @@ def sample_agent_call_action(link, request, argument):
 
 def follow_outage(link, ident, row, now):
     """A service that went down starts an outage, one that came back ends
-    its lasting one; the outage lists that show it get the push."""
+    its lasting one; the outage lists of every client that show it get the
+    push."""
     table = getattr(link, "db_tables", {}).get(18)
     if table is None:
         return
     sample = sample_of(link)
-    device = row["deviceID"]
-    map_id = sample.maps[1 + sample.network_of_device[device]]
+    device = row.get("deviceID", NO_ID)
     if row["status"] == 2:
-        outage = struct.pack(">6I", ident, device, map_id, now, 1, 0)
+        outage = struct.pack(">6I", ident, device, sample.outage_map(device), now, 1, 0)
         table.rows.append(outage)
-        push_matching(link, 18, 3, outage)
+        table.version = getattr(table, "version", 0) + 1
+        push_everywhere(link, 18, 3, [outage])
         return
     for at, outage in enumerate(table.rows):
         fields = struct.unpack(">6I", outage)
         if fields[0] == ident and fields[4] == 1:
             ended = struct.pack(">6I", ident, fields[1], fields[2], fields[3], 0, max(1, now - fields[3]))
             table.rows[at] = ended
-            push_matching(link, 18, 4, ended)
+            table.version = getattr(table, "version", 0) + 1
+            push_everywhere(link, 18, 4, [ended])
+
+
+def push_everywhere(link, kind, command, rows):
+    """Rows of a table every client shares, pushed to the subscriptions
+    that hold them, this connection's now, the others' from their loops."""
+    def push(target):
+        for row in rows:
+            push_matching(target, kind, command, row)
+    push(real_link(link))
+    post_others(link, push)
+
+
+@action("sampleRemoveResolved")
+def sample_remove_resolved_action(link, request, argument):
+    """The outages' "Remove Resolved" on the table every client shares:
+    each removal pushed to every client's lists that hold it."""
+    table = getattr(link, "db_tables", {}).get(18)
+    scope = wire.read_u32(request, b"outageType", 3)
+    ident = wire.read_u32(request, b"outageID", NO_ID)
+    reply_action(link, request, {})
+    if table is None:
+        return
+    field = {0: 0, 1: 1, 2: 2}.get(scope)
+    gone = [row for row in table.rows
+            if struct.unpack(">6I", row)[4] == 0 and (field is None or struct.unpack(">6I", row)[field] == ident)]
+    table.rows[:] = [row for row in table.rows if row not in gone]
+    table.version = getattr(table, "version", 0) + 1
+    link.log("dbRemoveResolved", scope=scope, id=ident, removed=len(gone))
+    push_everywhere(link, 18, 5, gone)
 
 
 def push_chart_row(link, number, command, row):
@@ -665,29 +970,93 @@ def chart_tick(link):
         known = average[:8] in link.db_tables[70].index if getattr(link.db_tables[70], "index", None) else False
         push_chart_row(link, 70, 4 if known else 3, average)
         # The raw values older than three days go.
-        oldest = sample.oldest_raw[source]
+        oldest = link.oldest_raw[source]
         while oldest < now - CHART_DAYS * 86400:
             push_chart_row(link, 69, 5, struct.pack(">IId", source, oldest, 0.0))
             oldest += raw
-        sample.oldest_raw[source] = oldest
+        link.oldest_raw[source] = oldest
+
+
+class Shared:
+    """The network every connection of the server serves, its file store
+    and its outages."""
+
+    def __init__(self, seed, change_seconds):
+        import filestoreserver
+        self.sample = Sample(seed)
+        self.links = []
+        self.change_seconds = change_seconds
+        self.next_change = time.monotonic() + change_seconds
+        self.file_store = filestoreserver.Store({"type": TYPE["File"], "files": []})
+        # Its files take ids of the network's, unique across the types.
+        self.file_store.table.next_free = self.sample.new_id
+        self.outages = databaseserver.DbTable({"type": 18, "recordSize": 24, "paging": "cursor",
+                                               "rows": [row.hex() for row in self.sample.outage_rows]})
+
+
+def shared_change(link):
+    """The network's status change, once an interval whichever connection's
+    loop comes first."""
+    shared = link.shared
+    if time.monotonic() < shared.next_change:
+        return
+    shared.next_change = time.monotonic() + shared.change_seconds
+    change_status(link)
 
 
 @action("sampleNetwork")
 def sample_network_action(link, request, argument):
-    link.sample = Sample(int(argument.get("seed", 1)))
-    for number, rows in link.sample.chart_rows.items():
-        ACTIONS["dbTable"](link, None, {"type": number, "recordSize": 16, "rows": rows, "paging": "cursor"})
-    ACTIONS["dbTable"](link, None, {"type": 18, "recordSize": 24, "paging": "cursor",
-                                    "rows": [row.hex() for row in link.sample.outage_rows]})
-    link.every(float(argument.get("changeSeconds", 3)), change_status)
+    """The connection joins the network of the server (made by its first
+    connection): its objects, file store and outages are the same for every
+    client, and what one changes is pushed to all. The chart values are
+    made up to the connection's time."""
+    seed = int(argument.get("seed", 1))
+    change_seconds = float(argument.get("changeSeconds", 3))
+    shared = SHARED.get(seed)
+    if shared is None:
+        shared = SHARED[seed] = Shared(seed, change_seconds)
+    link.shared = shared
+    link.sample = shared.sample
+    link.sample_outbox = []
+    shared.links = [other for other in shared.links if not other.closed] + [link]
+    link.file_store = shared.file_store
+    link.mirror_table = shared.file_store.table
+    rows, link.oldest_raw = link.sample.chart_rows(int(time.time()))
+    for number, table in rows.items():
+        ACTIONS["dbTable"](link, None, {"type": number, "recordSize": 16, "rows": table, "paging": "cursor"})
+    databaseserver.tables_of(link)[18] = shared.outages
+    link.every(0.05, drain_outbox)
+    link.every(min(change_seconds, 1.0), locked(shared_change))
     if float(argument.get("chartSeconds", CHART_SECONDS)) > 0:
-        link.every(float(argument.get("chartSeconds", CHART_SECONDS)), chart_tick)
+        link.every(float(argument.get("chartSeconds", CHART_SECONDS)), locked(chart_tick))
+
+
+@action("sampleShared")
+def sample_shared_action(link, request, argument):
+    """Another module's action ("run") on what every connection shares (the
+    file store, the copies between it and the routers): its pushes go to
+    every client."""
+    ACTIONS[argument["run"]](link, request, argument.get("argument", {}))
+
+
+@action("sampleStatus")
+def sample_status_action(link, request, argument):
+    """(0x7F000F02) the service "sys-id" changes to "status" as the
+    network's own changes go (device, maps, outages follow). Answered
+    first."""
+    ident = wire.read_u32(request, b"sys-id", NO_ID)
+    status = wire.read_u32(request, b"status", 1)
+    if ident not in sample_of(link).tables[TYPE["Service"]]:
+        reply_action(link, request, {"error": "no such service"})
+        return
+    reply_action(link, request, {})
+    change_status(link, ident, status)
 
 
 @action("sampleRootList")
 def sample_root_list_action(link, request, argument):
     objects = [{"sys-id": number, "sys-name": name, "type": name, "ordered": name in ORDERED}
-               for name, number in TYPES]
+               for name, number in SAMPLE_TYPES]
     ACTIONS["pages"](link, request, {"objects": objects, "size": 100})
 
 
@@ -765,8 +1134,9 @@ def sample_device_job_action(link, request, argument):
     device = wire.read_u32(request, b"devid", NO_ID)
     oid = wire.read_u32(request, b"fileid", NO_ID)
     found = None
-    for row in sample_of(link).tables[TYPE["Zorvanix File"]].values():
-        if row.get("deviceID") == device and row.get(ROUTER_OID) == oid:
+    sample = sample_of(link)
+    for ident, row in sample.tables[TYPE["Zorvanix File"]].items():
+        if ident in sample.router_files and row.get("deviceID") == device and row.get(ROUTER_OID) == oid:
             found = row
     if found is None:
         routerfileserver.device_job_action(link, request, {"error": "no such file on the router"})
@@ -816,6 +1186,9 @@ def apply_command(link, request):
     command = wire.read_u32(request, b"sys-cmd")
     if command is None:
         command = 3
+    store = getattr(link, "file_store", None)
+    if store is not None and kind == store.table.type:
+        return apply_file_command(link, store, command, request)
     table = sample_of(link).tables.get(kind)
     ident = wire.read_u32(request, b"sys-id", NO_ID)
     if table is None or (command in (4, 5) and ident not in table) or command not in (3, 4, 5):
@@ -828,13 +1201,55 @@ def apply_command(link, request):
         fields[b"sys-id"] = wire.u32(ident)
     link.log("applied", cmd=command, type=kind, id=ident,
              fields=sorted(name.decode("utf-8", "backslashreplace") for name in fields))
+    sample = sample_of(link)
+    before = dict(table[ident]) if ident in table else None
     if command == 5:
         del table[ident]
         link.send_fields({b"sys-cmd": wire.u32(5), b"sys-type": wire.u32(kind), b"sys-id": wire.u32(ident)})
-        return ident, None
-    row = table.setdefault(ident, {})
-    row.update({name.decode("utf-8"): {"hex": value.hex()} for name, value in fields.items()})
-    link.send_fields(row_message(row, command, kind))
+    else:
+        row = table.setdefault(ident, {})
+        # The network's own values where it knows their kind, so that its
+        # work reads what a client added as it reads its own.
+        typed = getattr(sample, "typed", lambda kind, name, raw: {"hex": raw.hex()})
+        row.update({name.decode("utf-8"): typed(kind, name, value) for name, value in fields.items()})
+        if hasattr(sample, "label_new_element"):
+            sample.label_new_element(link, command, kind, row)
+        link.send_fields(row_message(row, command, kind))
+    if hasattr(sample, "after_command"):
+        sample.after_command(link, command, kind, ident, before)
+    return ident, None
+
+
+def apply_file_command(link, store, command, request):
+    """An object command on the server's files: a rename or move (4) and a
+    removal (5) of a file of the store; an add (3, a paste) makes an empty
+    file. Pushed and recorded as apply_command does."""
+    import mirrortable
+    table = store.table
+    ident = wire.read_u32(request, b"sys-id", NO_ID)
+    if command in (4, 5) and table.position(ident) is None:
+        return None, "no such file"
+    fields = {name: value for name, value in request.items() if name not in CONTROL_FIELDS}
+    if command == 3:
+        ident = table.next_free()
+        fields[b"sys-id"] = wire.u32(ident)
+        fields.setdefault(b"size", wire.u32(0))
+    link.log("applied", cmd=command, type=table.type, id=ident,
+             fields=sorted(name.decode("utf-8", "backslashreplace") for name in fields))
+    if command == 5:
+        del table.rows[table.position(ident)]
+        table.changed()
+        store.contents.pop(ident, None)
+        mirrortable.push(link, 5, {b"sys-id": wire.u32(ident)}, record=False)
+    elif command == 4:
+        row = table.rows[table.position(ident)]
+        row.update(fields)
+        mirrortable.push(link, 4, table.message(row), record=False)
+    else:
+        table.rows.append(fields)
+        table.changed()
+        store.contents[ident] = b""
+        mirrortable.push(link, 3, table.message(fields), record=False)
     return ident, None
 
 
@@ -1075,7 +1490,7 @@ def scenario(seed=1):
     charts += [{"match": {"sys-cmd": 8, "sys-type": 18, "queryType": query}, "actions": [{"dbSubscribe": {}}]},
                {"match": {"sys-cmd": 2, "sys-type": 18, "queryType": query}, "actions": [{"dbPage": {}}]},
                {"match": {"sys-cmd": 9, "sys-type": 18, "queryType": query}, "actions": [{"dbUnsubscribe": {}}]},
-               {"match": {"sys-cmd": 0x10001, "sys-type": 18}, "actions": [{"dbRemoveResolved": {}}]}]
+               {"match": {"sys-cmd": 0x10001, "sys-type": 18}, "actions": [{"sampleRemoveResolved": {}}]}]
     # Device and service commands (discovery, reprobe, ack, unack, upgrade,
     # reboot, reconnect) and the MAC mappings' refresh: answered.
     commands = [{"match": {"sys-cmd": code}, "actions": [{"reply": {}}]}
@@ -1095,24 +1510,32 @@ def scenario(seed=1):
                      for code in (0x80000001, 0x80000002)]
     # The file store's table and commands, and the copies between it and a
     # router, all on the type "File".
-    files = [{"match": {"sys-cmd": 2, "sys-type": TYPE["File"]}, "actions": [{"tablePage": {}}]}]
-    files += [{"match": {"sys-cmd": code, "sys-type": TYPE["File"]}, "actions": [{"fileStoreCommand": {}}]}
+    files = [{"match": {"sys-cmd": 2, "sys-type": TYPE["File"]}, "actions": [{"sampleShared": {"run": "tablePage"}}]}]
+    files += [{"match": {"sys-cmd": code, "sys-type": TYPE["File"]},
+               "actions": [{"sampleShared": {"run": "fileStoreCommand"}}]}
               for code in range(0x10001, 0x10007)]
     files += [{"match": {"sys-cmd": code, "sys-type": TYPE["File"]}, "actions": [{"sampleDeviceJob": {}}]}
               for code in (0x10007, 0x10008)]
-    files += [{"match": {"sys-cmd": code, "sys-type": TYPE["File"]}, "actions": [{action: {}}]}
+    files += [{"match": {"sys-cmd": code, "sys-type": TYPE["File"]}, "actions": [{"sampleShared": {"run": action}}]}
               for code, action in ((0x10009, "deviceCancel"), (0x1000A, "deviceStatus"), (0x1000B, "deviceFolder"))]
+    # The routers' live monitors: the spectral scan of a wireless interface
+    # (made by formula) and the traffic monitor's flows.
+    monitors = [{"match": {"sys-cmd": code, "sys-type": TYPE["Tool"]},
+                 "actions": [{"spectralScan": {"generate": {"bins": 200, "rate": 10, "from": 2400, "to": 2500}}}]}
+                for code in (0x1000C, 0x1000D, 0x1000E)]
+    monitors += [{"match": {"sys-cmd": code, "sys-type": TYPE["Zorvanix Torch"]}, "actions": [{"torch": TORCH}]}
+                 for code in (0x80000001, 0x80000002, 0x10001)]
     return {
         "plugins": ["sessionserver.py", "databaseserver.py", "samplenetwork.py", "toolserver.py", "mirrortable.py",
-                    "filestoreserver.py", "routerfileserver.py"],
+                    "filestoreserver.py", "routerfileserver.py", "routermonitors.py"],
         "connections": 0,
-        # The server's file store (type "File"), empty at first.
-        "onConnect": [{"fileStore": {"type": TYPE["File"], "files": []}},
-                      {"sampleNetwork": {"seed": seed, "changeSeconds": 3}}],
+        # The network, with the server's file store (type "File", empty at
+        # first), is the same for every connection.
+        "onConnect": [{"sampleNetwork": {"seed": seed, "changeSeconds": 3}}],
         "handlers": [
             {"match": {"sys-cmd": 12}, "actions": [{"login": {"username": "admin", "password": "", "rootType": 1}}]},
             {"match": {"sys-cmd": 2, "sys-type": 1}, "actions": [{"sampleRootList": {}}]},
-        ] + charts + files + [
+        ] + charts + files + monitors + [
             {"match": {"sys-cmd": 8}, "actions": [{"reply": {}}]},
             {"match": {"sys-cmd": 9}, "actions": [{"reply": {}}]},
             {"match": {"sys-cmd": 2}, "actions": [{"samplePage": {}}]},
@@ -1132,6 +1555,7 @@ def scenario(seed=1):
         ] + [
             {"match": {"sys-cmd": 65539}, "actions": [{"samplePanel": {}}]},
             {"match": {"sys-cmd": 0x7F000F01}, "actions": [{"sampleFault": {}}]},
+            {"match": {"sys-cmd": 0x7F000F02}, "actions": [{"sampleStatus": {}}]},
             {"match": {"sys-cmd": 3}, "actions": [{"sampleCommand": {}}]},
             {"match": {"sys-cmd": 4}, "actions": [{"sampleCommand": {}}]},
             {"match": {"sys-cmd": 5}, "actions": [{"sampleCommand": {}}]},

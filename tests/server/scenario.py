@@ -409,7 +409,10 @@ class Link:
                 reason = "tls failed"
                 break
         self.timers = []
-        if self.closed and reason == "server stopped":
+        was_closed = self.closed
+        # Ended: whoever shares work with this connection stops queueing it.
+        self.closed = True
+        if was_closed and reason == "server stopped":
             reason = getattr(self, "close_reason", reason)
         self.log("close", reason=reason)
         try:

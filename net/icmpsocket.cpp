@@ -67,7 +67,7 @@ NativeIcmp::NativeIcmp(uint16_t identifier) : pingSocket(false), identifier(iden
             pingSocket = true;
     }
     if (fd < 0) {
-        error = "socket failed: " + nativeSocketErrorText(errno);
+        error = "socket failed: " + nativeSocketErrorMessage(errno);
         return;
     }
     if (pingSocket) {

@@ -979,3 +979,8 @@ string nativeSocketErrorText(int errnoValue) {
     platform::setLastSocketError(errnoValue);
     return getSocketErrorText();
 }
+
+string nativeSocketErrorMessage(int errnoValue) {
+    platform::setLastSocketError(errnoValue);
+    return getSocketErrorMessage();
+}

@@ -264,3 +264,5 @@ void fillSocketAddress(void* sockaddrIn, uint32_t address, uint32_t port);
 // errno of a failed native socket call as the last socket error of the
 // platform (core/platform/socketerror.h) and its text ("%u:%s").
 string nativeSocketErrorText(int errnoValue);
+// The same as a person reads it (getSocketErrorMessage).
+string nativeSocketErrorMessage(int errnoValue);

@@ -80,7 +80,7 @@ void Medium::connect(uint32_t address, uint16_t port) {
     connectTimer.start(connectTimeout, [this] { onConnectTimeout(); });
     SOCKET created = ::socket(AF_INET, SOCK_STREAM, 0);
     if (created == INVALID_SOCKET) {
-        fail("socket failed: " + getSocketErrorText(0));
+        fail("socket failed: " + getSocketErrorMessage(0));
         return;
     }
     socket = uintptr_t(created);
@@ -100,7 +100,7 @@ void Medium::connect(uint32_t address, uint16_t port) {
     int error = WSAGetLastError();
     if (error != WSAEWOULDBLOCK) {
         deselectAll();
-        fail("connect failed: " + getSocketErrorText(unsigned(error)));
+        fail("connect failed: " + getSocketErrorMessage(unsigned(error)));
     }
 }
 
@@ -135,7 +135,7 @@ void Medium::onSocketEvent(IMsgEvent* event) {
         else if (eventMask == FD_READ)
             text = "receive failed";
         deselectAll();
-        fail(string(text) + ": " + getSocketErrorText(error));
+        fail(string(text) + ": " + getSocketErrorMessage(error));
         return;
     }
     onEvent(what);
@@ -189,7 +189,7 @@ bool Medium::receiveOnce(bool& closedByPeer) {
         int error = WSAGetLastError();
         if (error != WSAEWOULDBLOCK) {
             deselectAll();
-            fail("receive failed: " + getSocketErrorText(unsigned(error)));
+            fail("receive failed: " + getSocketErrorMessage(unsigned(error)));
         }
         return false;
     }
@@ -269,7 +269,7 @@ bool Medium::flushQueue() {
             if (error == WSAEWOULDBLOCK)
                 break;
             deselectAll();
-            fail("send failed: " + getSocketErrorText(unsigned(error)));
+            fail("send failed: " + getSocketErrorMessage(unsigned(error)));
             return false;
         }
         if (count == 0) {

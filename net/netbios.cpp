@@ -181,7 +181,7 @@ RefPtr<CallReply> MyNetbios::call(CallRequest* request) {
     uint8_t buffer[nodeStatusRequestSize];
     writeNodeStatusRequest(buffer, uint16_t(reply->transactionId));
     if (!socket || !socket->sendTo(buffer, sizeof buffer, reply->address, reply->port)) {
-        reply->failLater("send failed: " + getSocketErrorText(), CALL_FAILED);
+        reply->failLater("send failed: " + getSocketErrorMessage(), CALL_FAILED);
         return reply;
     }
     nbids.insert(reply->transactionId, reply);

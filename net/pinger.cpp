@@ -113,7 +113,7 @@ RefPtr<CallReply> Pinger::call(CallRequest* request) {
         debugLog() << "Pinger: " << "setsockopt IP_TTL failed " << getSocketErrorText() << endl;
     reply->sentMicros = ioClockMicros();
     if (!socket->sendTo(packet, length, ping->host)) {
-        reply->failLater("send failed: " + getSocketErrorText(), CALL_FAILED);
+        reply->failLater("send failed: " + getSocketErrorMessage(), CALL_FAILED);
         return reply;
     }
     reply->target = ping->host;

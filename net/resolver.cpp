@@ -167,7 +167,7 @@ RefPtr<CallReply> Resolver::call(CallRequest* request) {
     }
 
     if (!socket || !socket->sendTo(buffer, size_t(length), reply->serverAddress, reply->serverPort)) {
-        reply->failLater("send failed: " + getSocketErrorText(), CALL_FAILED);
+        reply->failLater("send failed: " + getSocketErrorMessage(), CALL_FAILED);
         return reply;
     }
     dnsids.insert(reply->dnsId, reply);

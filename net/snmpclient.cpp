@@ -527,7 +527,7 @@ bool Snmp::send(SnmpCall* call) {
     if (socket && socket->sendTo(bytes.data(), bytes.size(), call->request->address, profile ? profile->port : 0))
         return true;
     // No retransmission fares better (no route, a datagram too large).
-    string text = "send failed: " + getSocketErrorText();
+    string text = "send failed: " + getSocketErrorMessage();
     if (call->discovery) {
         call->log() << text << endl;
         discoveryFailed(call, text);

@@ -12,7 +12,7 @@ RefPtr<CallReply> SyslogSender::call(CallRequest* base) {
     if (socket && socket->sendTo(request->text.data(), request->text.size(), request->address, request->port))
         return nullptr;
     RefPtr<CallReply> reply = new CallReply;
-    reply->failLater(string("send failed: ") + getSocketErrorText(), CALL_FAILED);
+    reply->failLater(string("send failed: ") + getSocketErrorMessage(), CALL_FAILED);
     return reply;
 }
 

@@ -32,7 +32,7 @@ void TcpStream::connect(uint32_t address, uint16_t port) {
         // time limit would only hide it.
         int error = errno;
         endpoint.watch(fd, IoWatchKind::stream);
-        fail("connect failed: " + nativeSocketErrorText(error));
+        fail("connect failed: " + nativeSocketErrorMessage(error));
         return;
     }
     // The loop reports the completion, also of a connect that completed at once.
@@ -77,7 +77,7 @@ void TcpStream::onEvent(IoEvent& event) {
         fail("connection closed");
         break;
     case IoEvent::connectFailed:
-        fail("connect failed: " + nativeSocketErrorText(event.error));
+        fail("connect failed: " + nativeSocketErrorMessage(event.error));
         break;
     case IoEvent::receiveFailed:
         fail("receive failed: " + nativeSocketErrorText(event.error));

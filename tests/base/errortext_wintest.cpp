@@ -25,6 +25,13 @@ TEST_CASE("system error texts under Win32") {
     CHECK(text(getLastErrorText(0x2345678u)) == "36984440:");
 }
 
+TEST_CASE("an error for a person to read: the system's text first, without its stop, and the code after it") {
+    CHECK(text(getSocketErrorMessage(WSAECONNREFUSED)) == "Connection refused (10061)");
+    SetLastError(ERROR_ACCESS_DENIED);
+    CHECK(text(getLastErrorMessage(0)) == "Access denied (5)");
+    CHECK(text(getLastErrorMessage(0x2345678u)) == "error 36984440");
+}
+
 TEST_CASE("every Winsock code a connection can end with has its text, not the number alone") {
     for (unsigned code : {WSAECONNREFUSED, WSAETIMEDOUT, WSAEHOSTUNREACH, WSAENETUNREACH, WSAEHOSTDOWN,
                           WSAECONNRESET, WSAECONNABORTED, WSAENETDOWN, WSAEADDRNOTAVAIL, WSAENOBUFS}) {

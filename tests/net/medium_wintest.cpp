@@ -123,7 +123,7 @@ TEST_CASE("A close event that overtakes the reads still delivers every byte befo
     CHECK(probe.closes == std::vector<std::string>{"connection closed"});
 }
 
-TEST_CASE("A refused connect reports connect failed with the socket error") {
+TEST_CASE("A refused connect reports connect failed with the socket error, its text first as a person reads it") {
     LinkHarness harness;
     uint16_t port;
     {
@@ -134,7 +134,7 @@ TEST_CASE("A refused connect reports connect failed with the socket error") {
     MediumProbe probe(medium);
     medium->connect(loopbackAddress(), port);
     REQUIRE(harness.runUntil([&] { return !probe.closes.empty(); }));
-    CHECK(probe.closes[0].rfind("connect failed: 10061:", 0) == 0);
+    CHECK(probe.closes[0] == "connect failed: Connection refused (10061)");
     CHECK_FALSE(probe.connected());
 }
 

@@ -265,7 +265,8 @@ TEST_CASE("snmpd: a request too large for a datagram or for its encoding ends at
     CHECK(v2cRequestSize(tooLarge) > 65515);
     SnmpClientOutcome refused = f.get(settings.get(), tooLarge, false);
     CHECK(refused.error == CALL_FAILED);
-    CHECK(refused.errorString.find("send failed: 10040:") == 0);
+    CHECK(refused.errorString.find("send failed: ") == 0);
+    CHECK(refused.errorString.find(" (10040)") != std::string::npos);
 
     // Lengths of more than two bytes are not written.
     vector<uint32_t> longest(128, 0xFFFFFFFFu);

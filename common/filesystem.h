@@ -44,6 +44,10 @@ bool removeFile(const string& path);
 bool copyFile(const string& source, const string& target);
 // Renames within a volume, replacing the target; across volumes it may copy.
 bool moveNode(const string& source, const string& target);
+// Writes the entries of the folder that holds the path (a name made or
+// replaced in it) to its disk, where the host has the folder's Unix name:
+// false (the last error set) when that fails.
+bool flushFolderOf(const string& path);
 
 // Opens the file (created when missing) for reading and writing with no
 // sharing; true only when that fails because another handle holds it open.

@@ -3,6 +3,7 @@
 #include "common/filesystem.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,6 +43,26 @@ bool removeFile(const string& unixPath) {
 }
 
 }  // namespace host
+
+bool flushFolderOf(const string& path) {
+    string host = unixPath(path);
+    size_t slash = host.rfind('/');
+    if (host.empty() || slash == string::npos)
+        return true;
+    string folderPath = slash ? host.substr(0, slash) : string("/");
+    int folder = open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) {
+        platform::setLastErrorFromErrno(errno);
+        return false;
+    }
+    int result = fsync(folder);
+    int error = errno;
+    close(folder);
+    if (result == 0)
+        return true;
+    platform::setLastErrorFromErrno(error);
+    return false;
+}
 
 platform::FileDescriptor openFileNatively(const string& path, unsigned flags) {
     string host = unixPath(path);

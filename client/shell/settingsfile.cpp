@@ -1,6 +1,7 @@
 #include "client/shell/settingsfile.h"
 
 #include "base/errortext.h"
+#include "base/log.h"
 #include "client/shell/shellsettings.h"
 #include "common/filesystem.h"
 #include "common/filetools.h"
@@ -18,7 +19,7 @@ SettingsReadResult readSettingsFile(const string& path, Message& settings, strin
     platform::FileDescriptor file =
         platform::fileOpen(filesystem::hostPath(path).c_str(), platform::fileReadAccess | platform::fileBinary);
     if (file == platform::invalidFile) {
-        problem = "cannot open " + path + ": " + getLastErrorText();
+        problem = "cannot open " + path + ": " + getLastErrorMessage();
         return settingsDamaged;
     }
     string bytes;
@@ -31,7 +32,7 @@ SettingsReadResult readSettingsFile(const string& path, Message& settings, strin
     }
     platform::fileClose(file);
     if (count < 0) {
-        problem = "cannot read " + path + ": " + getLastErrorText();
+        problem = "cannot read " + path + ": " + getLastErrorMessage();
         return settingsDamaged;
     }
     if (bytes.size() > settingsFileLimit) {
@@ -58,7 +59,7 @@ bool writeSettingsFile(const string& path, const Message& settings, string& prob
         platform::fileOpen(filesystem::hostPath(temporary).c_str(), platform::fileWriteAccess | platform::fileCreate |
                                                                          platform::fileTruncate | platform::fileBinary);
     if (file == platform::invalidFile) {
-        problem = "cannot write " + temporary + ": " + getLastErrorText() + "; " + path + " kept";
+        problem = "cannot write " + temporary + ": " + getLastErrorMessage() + "; " + path + " kept";
         return false;
     }
     size_t written = 0;
@@ -72,18 +73,29 @@ bool writeSettingsFile(const string& path, const Message& settings, string& prob
         written += size_t(count);
     }
     if (!good)
-        problem = "cannot write " + temporary + ": " + getLastErrorText() + "; " + path + " kept";
+        problem = "cannot write " + temporary + ": " + getLastErrorMessage() + "; " + path + " kept";
+    // On the disk before its name replaces the old file's: a power cut after
+    // the rename must not leave an empty file.
+    if (good && platform::fileFlush(file) != 0) {
+        good = false;
+        problem = "cannot write " + temporary + " to the disk: " + getLastErrorMessage() + "; " + path + " kept";
+    }
     if (platform::fileClose(file) != 0 && good) {
         good = false;
-        problem = "cannot write " + temporary + ": " + getLastErrorText() + "; " + path + " kept";
+        problem = "cannot write " + temporary + ": " + getLastErrorMessage() + "; " + path + " kept";
     }
     if (good && !filesystem::moveNode(temporary, path)) {
         good = false;
-        problem = "cannot replace " + path + ": " + getLastErrorText() + "; the old file kept";
+        problem = "cannot replace " + path + ": " + getLastErrorMessage() + "; the old file kept";
     }
-    if (!good)
+    if (!good) {
         filesystem::removeFile(temporary);
-    return good;
+        return false;
+    }
+    // The new name on the disk too.
+    if (!filesystem::flushFolderOf(path))
+        debugLog() << "settings: the folder of " << path << " not flushed: " << getLastErrorMessage() << endl;
+    return true;
 }
 
 void readShellSettings(const string& path, ShellSettings& settings) {

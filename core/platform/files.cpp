@@ -174,6 +174,13 @@ int64_t fileSeek(FileDescriptor fd, int64_t offset, int whence) {
     return seekHandle(file, offset, whence);
 }
 
+int fileFlush(FileDescriptor fd) {
+    OpenFile* file = lookUp(fd);
+    if (!file)
+        return -1;
+    return file->host ? host::flush(file->handle) : raw::flush(file->handle);
+}
+
 int fileClose(FileDescriptor fd) {
     OpenFile* file;
     {

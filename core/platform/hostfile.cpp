@@ -61,6 +61,13 @@ int64_t seek(raw::Handle handle, int64_t offset, int whence) {
     return int64_t(position);
 }
 
+int flush(raw::Handle handle) {
+    if (::fsync(int(handle)) == 0)
+        return 0;
+    setLastErrorFromErrno(errno);
+    return -1;
+}
+
 int close(raw::Handle handle) {
     if (::close(int(handle)) == 0)
         return 0;

@@ -67,6 +67,9 @@ long fileRead(FileDescriptor fd, void* buffer, size_t count);        // bytes re
 long fileWrite(FileDescriptor fd, const void* bytes, size_t count);  // bytes written, -1 on error
 int64_t fileSeek(FileDescriptor fd, int64_t offset, int whence);  // new position or -1; whence 0 set, 1 current, 2 end
 int fileClose(FileDescriptor fd);                                    // 0 or -1
+// Writes what the system holds of the file to its disk (FlushFileBuffers,
+// fsync): 0 or -1.
+int fileFlush(FileDescriptor fd);
 // Renames a file over another on the host (Unix paths in one folder: the
 // target is replaced whole or not at all). False (last error set) on failure.
 bool hostRename(const char* fromUnixPath, const char* toUnixPath);

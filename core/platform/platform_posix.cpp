@@ -164,6 +164,10 @@ int64_t seek(Handle handle, int64_t offset, int whence) {
     return host::seek(handle, offset, whence);
 }
 
+int flush(Handle handle) {
+    return host::flush(handle);
+}
+
 int close(Handle handle) {
     return host::close(handle);
 }

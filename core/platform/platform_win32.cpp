@@ -241,6 +241,10 @@ int64_t seek(Handle handle, int64_t offset, int whence) {
     return position.QuadPart;
 }
 
+int flush(Handle handle) {
+    return FlushFileBuffers(HANDLE(handle)) ? 0 : -1;
+}
+
 int close(Handle handle) {
     return CloseHandle(HANDLE(handle)) ? 0 : -1;
 }

@@ -18,6 +18,8 @@ Handle open(const char* utf8Path, unsigned flags);  // platform::FileOpenFlags
 long read(Handle handle, void* buffer, size_t count);
 long write(Handle handle, const void* bytes, size_t count);
 int64_t seek(Handle handle, int64_t offset, int whence);
+// Writes what the system holds of the file to its disk: 0 or -1.
+int flush(Handle handle);
 int close(Handle handle);
 
 }  // namespace raw
@@ -30,6 +32,7 @@ raw::Handle open(const char* unixPath, unsigned flags);
 long read(raw::Handle handle, void* buffer, size_t count);
 long write(raw::Handle handle, const void* bytes, size_t count);
 int64_t seek(raw::Handle handle, int64_t offset, int whence);
+int flush(raw::Handle handle);
 int close(raw::Handle handle);
 
 }  // namespace host

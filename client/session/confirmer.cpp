@@ -205,6 +205,19 @@ void Confirmer::commitConfirmed(IBase* parent) {
     send(batch.get(), true);
 }
 
+RefPtr<RefCounted> Confirmer::confirmRemoval(IBase* parent, const string& caption, const string& question,
+                                             const function<void()>& go) {
+    if (confirmRemove && confirmRemove() && dialogs)
+        if (RefPtr<RefCounted> asked = dialogs->showQuestionBox(parent, caption, question, [go](bool yes) {
+                if (yes && go)
+                    go();
+            }))
+            return asked;
+    if (go)
+        go();
+    return nullptr;
+}
+
 void Confirmer::copy(const function<string(const Message&)>& writeElement) {
     RefPtr<ConfirmBatch> batch = current;
     current = nullptr;

@@ -151,6 +151,12 @@ public:
     // page; after the last one they go to the clipboard as an object
     // document, each written by writeElement (CR LF lines).
     void copy(const function<string(const Message&)>& writeElement);
+    // A removal that is no batch of objects (the outages' "Remove
+    // Resolved"): asked as a batch's removal is, where the configuration
+    // says so; `go` runs on Yes, or at once when nothing is asked. Answers
+    // the question's handle (letting go of it closes the question), or null.
+    [[nodiscard]] RefPtr<RefCounted> confirmRemoval(IBase* parent, const string& caption, const string& question,
+                                                    const function<void()>& go);
     void undo();
     void redo();
 

@@ -74,6 +74,7 @@ public:
     RefPtr<RefCounted> askQuestion(const string& title, const string& text, const function<void(bool)>& answer) override;
     void closeProgram() override;
     void writeSettings() override;
+    void tellClosedWindows(const string& reason, const vector<string>& titles) override;
 
     void openPreferences();
     void openHelp();
@@ -139,6 +140,11 @@ private:
     RefPtr<ClientSession> session;
     RefPtr<SessionControl> control;
     RefPtr<MessageBox> lastBox;
+    // The box naming the windows lost connections closed, and those not
+    // yet acknowledged.
+    RefPtr<MessageBox> closedBox;
+    vector<string> closedUnread;
+    uint32_t closedGeneration = 0;
     string statusTexts[3];
     bool hidden;
     bool active;

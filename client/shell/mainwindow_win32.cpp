@@ -5,6 +5,7 @@
 #include <shellapi.h>
 
 #include "client/shell/mainwindow.h"
+#include "client/shell/questionbox.h"
 
 #include "base/functionlistener.h"
 #include "base/log.h"
@@ -61,43 +62,6 @@ Icon* statusIcon(uint32_t status) {
     }
     return getResourceCache()->getIcon(picture);
 }
-
-// A question box as SessionControl holds it: letting go of the handle
-// before an answer closes the box, and no answer comes after that.
-class Question : public RefCounted {
-public:
-    struct Link : RefCounted {
-        Question* question = nullptr;
-    };
-
-    Question(IBase* parent, const string& title, const string& text, const function<void(bool)>& answer)
-        : answer(answer), link(new Link), answered(false) {
-        link->question = this;
-        RefPtr<Link> shared = link;
-        box = showQuestionBox(parent, title, text, eventFunction<ValueEvent>([shared](ValueEvent* event) {
-            Question* question = shared->question;
-            if (!question || question->answered)
-                return;
-            question->answered = true;
-            bool yes = event->getValue() == 1;
-            function<void(bool)> told = question->answer;
-            told(yes);
-        }));
-    }
-    ~Question() override {
-        link->question = nullptr;
-        if (!answered && box)
-            box->close();
-    }
-
-    MessageBox* getBox() const { return box; }
-
-private:
-    function<void(bool)> answer;
-    RefPtr<Link> link;
-    RefPtr<MessageBox> box;
-    bool answered;
-};
 
 }  // namespace
 
@@ -392,11 +356,36 @@ void MainWindow::sessionConnected() {
 RefPtr<RefCounted> MainWindow::askQuestion(const string& title, const string& text, const function<void(bool)>& answer) {
     if (frameGone)
         return nullptr;
-    RefPtr<Question> question = new Question(frame, title, text, answer);
+    RefPtr<QuestionBox> question = new QuestionBox(frame, title, text, answer);
     if (!question->getBox())
         return nullptr;
     lastBox = question->getBox();
     return question;
+}
+
+void MainWindow::tellClosedWindows(const string& reason, const vector<string>& titles) {
+    if (frameGone)
+        return;
+    // One box names every window closed since the user last read it.
+    closedUnread.insert(closedUnread.end(), titles.begin(), titles.end());
+    string text = "The connection to the server ended";
+    if (!reason.empty())
+        text += " (" + reason + ")";
+    text += ". These windows of the session were closed; what they showed and what was typed into them is gone:";
+    for (const string& title : closedUnread)
+        text += "\r\n    " + title;
+    // The box before names fewer: it goes, its answer no longer counts.
+    uint32_t generation = ++closedGeneration;
+    if (closedBox)
+        closedBox->close();
+    RefPtr<MainWindow> held = this;
+    closedBox = showMessageBox(frame, "Windows closed", text, eventFunction<ValueEvent>([held, generation](ValueEvent*) {
+        if (held->closedGeneration != generation)
+            return;
+        held->closedUnread.clear();
+        held->closedBox = nullptr;
+    }));
+    lastBox = closedBox;
 }
 
 void MainWindow::closeProgram() {

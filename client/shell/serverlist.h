@@ -17,6 +17,9 @@ public:
 
     // Set by Connect and by the automatic connection, cleared by Disconnect.
     bool connectRequested;
+    // The user chose the default entry in this run (Connect or Save): it is
+    // what the settings file keeps and the next start connects with.
+    bool userChose = false;
 
     // Copies the entry into the default one through its message form.
     void select(ServerEntry* source);

@@ -64,6 +64,7 @@ public:
     bool storeForm();
 
     IWindow* getWindow() const;
+    ServerList* getServers() const { return servers; }
     BorderPane* getPane() const { return pane; }
     ButtonBar* getButtons() const { return buttons; }
     Table* getTable() const { return table; }
@@ -78,6 +79,8 @@ public:
 
 private:
     void whenRememberDecided(const function<void()>& then);
+    // The mode chosen: a port given for the other mode goes along.
+    void onModeChosen();
     // The default entry does not remember its password: forgets the one
     // remembered for its server. True when a saved entry changed.
     bool forgetUnremembered();
@@ -103,4 +106,6 @@ private:
     RefPtr<IBase> remember;
     RefPtr<FieldView> comment;
     RefPtr<Table> table;
+    // The mode whose port the form shows.
+    uint32_t shownMode = 0;
 };

@@ -4,6 +4,7 @@
 #include "client/shell/serverlistpane.h"
 
 #include "base/enum.h"
+#include "base/numbertext.h"
 #include "base/functionlistener.h"
 #include "base/objectinterface.h"
 #include "client/framework/objectform.h"
@@ -85,6 +86,7 @@ ServerListPane::ServerListPane(IBase* parent, ServerList* servers, const functio
         subscriptions->subscribe(table->getActivateEvent(), new FunctionListener([this](IEvent*) { onActivate(); }));
     }
 
+    subscriptions->subscribe(mode->getChangeEvent(), new FunctionListener([this](IEvent*) { onModeChosen(); }));
     subscriptions->subscribe(buttons->getClickEvent(connectItem), new FunctionListener([this](IEvent*) { connect(); }));
     subscriptions->subscribe(buttons->getClickEvent(saveItem), new FunctionListener([this](IEvent*) { saveEntry(); }));
     subscriptions->subscribe(buttons->getClickEvent(removeItem),
@@ -131,7 +133,30 @@ CheckBox* ServerListPane::getRememberField() const {
 }
 
 void ServerListPane::showEntry() {
+    shownMode = uint32_t(servers->defaultEntry()->mode);
     form->load();
+}
+
+void ServerListPane::onModeChosen() {
+    uint32_t chosen = mode->getValue();
+    if (chosen == shownMode || (chosen != uint32_t(ServerMode::plain) && chosen != uint32_t(ServerMode::secure)))
+        return;
+    // A port the user gave is the one used in either mode: it goes along
+    // unless the other mode has a port of its own (not its default).
+    const ServerEntry defaults;
+    bool toPlain = chosen == uint32_t(ServerMode::plain);
+    ITextControl* from = (toPlain ? securePort : plainPort)->getEdit();
+    ITextControl* to = (toPlain ? plainPort : securePort)->getEdit();
+    uint32_t fromDefault = uint32_t(toPlain ? defaults.portSecure : defaults.port);
+    uint32_t toDefault = uint32_t(toPlain ? defaults.port : defaults.portSecure);
+    string typed = from ? from->getTrimmedText() : string();
+    string other = to ? to->getTrimmedText() : string();
+    uint32_t given = 0, kept = 0;
+    if (from && to && parseUnsigned32(typed.c_str(), typed.c_str() + typed.size(), 10, given) && given &&
+        given != fromDefault && parseUnsigned32(other.c_str(), other.c_str() + other.size(), 10, kept) &&
+        kept == toDefault)
+        to->setText(formatNumber(given, 10));
+    shownMode = chosen;
 }
 
 bool ServerListPane::storeForm() {
@@ -143,8 +168,12 @@ void ServerListPane::connect() {
         return;
     whenRememberDecided([this] {
         RefPtr<ServerListPane> hold = this;
-        // The file stops naming a forgotten password at once.
-        if (forgetUnremembered() && onSaved)
+        forgetUnremembered();
+        // The server chosen, and the password it remembers (or the one it
+        // forgot), reach the disk now, as Save's do: a program killed after
+        // Connect keeps them.
+        servers->userChose = true;
+        if (onSaved)
             onSaved();
         servers->connectRequested = true;
         if (onConnect)
@@ -158,6 +187,7 @@ void ServerListPane::saveEntry() {
     whenRememberDecided([this] {
         RefPtr<ServerListPane> hold = this;
         forgetUnremembered();
+        servers->userChose = true;
         servers->saveDefault();
         if (onSaved)
             onSaved();

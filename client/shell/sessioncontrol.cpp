@@ -69,7 +69,9 @@ SessionControl::~SessionControl() {
 }
 
 void SessionControl::start() {
-    if (!settings->preferences.autoConnect && !preferred) {
+    // A start connects with a server the user chose (or the command line's);
+    // a first start offers the server list.
+    if (!preferred && (!settings->preferences.autoConnect || !settings->fileHadDefault)) {
         showDisconnected();
         return;
     }
@@ -93,6 +95,8 @@ void SessionControl::connectRequested() {
 
 void SessionControl::connectIfRequested() {
     ServerList* list = settings->servers;
+    bool again = retrying;
+    retrying = false;
     if (!list->connectRequested || !following)
         return;
     if (preferred) {
@@ -108,7 +112,14 @@ void SessionControl::connectIfRequested() {
     }
     showDisconnected();
     armed = settings->preferences.autoReconnect;
-    ServerEntry* entry = list->defaultEntry();
+    // A retry goes to the server that was lost, whatever the form holds
+    // now (Save stores an entry, it connects nowhere); any other connect
+    // takes the entry as it stands.
+    if (!again || !target) {
+        target = new ServerEntry;
+        copyServerEntry(*list->defaultEntry(), *target);
+    }
+    ServerEntry* entry = target;
     idleNotice.clear();
     view->enableDisconnect(true);
     RefPtr<StateLink> reports = link;
@@ -121,17 +132,22 @@ void SessionControl::connectIfRequested() {
 
 namespace {
 
-// " Closed: Ping 10.0.0.5, Add Device." for the windows the session closed
-// as it ended (what they held went with them), else nothing. The titles are
-// whole texts of their own, joined as they stand.
-string closedWindowsText(ClientSession* session) {
+// The text, then "Closed: Ping 10.0.0.5, Add Device." for the windows the
+// session closed as it ended (what they held went with them), as a sentence
+// of its own. The titles are whole texts of their own, joined as they stand.
+string withClosedWindows(const string& text, ClientSession* session) {
     const vector<string>& titles = session->windowsClosed();
     if (titles.empty())
-        return string();
-    string text = " Closed: ";
+        return text;
+    string joined = text;
+    if (!joined.empty()) {
+        char last = joined[joined.size() - 1];
+        joined += last == '.' || last == '!' || last == '?' ? " " : ". ";
+    }
+    joined += "Closed: ";
     for (size_t at = 0; at < titles.size(); ++at)
-        text += (at ? ", " : "") + titles[at];
-    return text + ".";
+        joined += (at ? ", " : "") + titles[at];
+    return joined + ".";
 }
 
 }  // namespace
@@ -170,9 +186,13 @@ void SessionControl::onStateChanged(SessionState state) {
     switch (state) {
     case SessionDisconnected:
         view->enableDisconnect(false);
+        // Not ended on purpose: what the windows showed, or had typed into
+        // them, went with them; the status line's text does not last.
+        if (idleNotice.empty() && !current->windowsClosed().empty())
+            view->tellClosedWindows(current->stateText(), current->windowsClosed());
         if (armed && settings->preferences.autoReconnect) {
             // showDisconnected clears the arming; the timer keeps it.
-            lostText = current->stateText() + closedWindowsText(current);
+            lostText = withClosedWindows(current->stateText(), current);
             showDisconnected();
             armed = true;
             if (!reconnectTimer.pending()) {
@@ -182,7 +202,7 @@ void SessionControl::onStateChanged(SessionState state) {
             showReconnectCountdown();
         } else {
             // What ended the session on purpose stays until the next connect.
-            view->setStatusText((idleNotice.empty() ? current->stateText() : idleNotice) + closedWindowsText(current),
+            view->setStatusText(withClosedWindows(idleNotice.empty() ? current->stateText() : idleNotice, current),
                                 SessionControlView::sessionState);
             showDisconnected();
         }
@@ -296,6 +316,7 @@ void SessionControl::showClientTraffic() {
 void SessionControl::onReconnectTimer() {
     countdownTimer.stop();
     settings->servers->connectRequested = true;
+    retrying = true;
     connectIfRequested();
 }
 

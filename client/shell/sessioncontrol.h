@@ -46,6 +46,9 @@ public:
     // Writes the settings file now (the update's state must be on disk
     // before the restarts).
     virtual void writeSettings() {}
+    // A lost connection took the session's windows along: the user is told
+    // in a way that stays until read, every window named.
+    virtual void tellClosedWindows(const string& reason, const vector<string>& titles) {}
 };
 
 // "not connected" or "user@address" (the user and "@" only with a user
@@ -120,6 +123,10 @@ private:
     ShellSettings* settings;
     string version;
     RefPtr<ServerEntry> preferred;
+    // The server of the last connect, which a retry goes to.
+    RefPtr<ServerEntry> target;
+    // The reconnect timer asks for this connect.
+    bool retrying = false;
     RefPtr<StateLink> link;
     TimerSlot trafficTimer;
     TimerSlot reconnectTimer;

@@ -3,10 +3,11 @@
 #include "client/framework/objectopener.h"
 #include "client/framework/sessionclipboard.h"
 #include "client/framework/sessionopener.h"
+#include "client/shell/questionbox.h"
 #include "common/filetype.h"
 
 ShellSessionWindows::ShellSessionWindows(const PanelCallback& onPanel, uint32_t fetchLimit)
-    : panelCallback(onPanel), fetchLimit(fetchLimit) {}
+    : panelCallback(onPanel), fetchLimit(fetchLimit), boxes(createConfirmBoxes()) {}
 
 void ShellSessionWindows::createServices(ClientSession* session) {
     fontCache = new FileTypeCache(session, session->fileStore(), FileType::font);

@@ -15,6 +15,7 @@
 #include "client/framework/remotedesktop.h"
 #include "client/framework/sessionviews.h"
 #include "client/session/clientsession.h"
+#include "client/session/confirmer.h"
 #include "client/session/filetypecache.h"
 #include "client/shell/shellsettings.h"
 #include "gui/windowsettings.h"
@@ -39,6 +40,9 @@ public:
     void openTransfersWindow(ClientSession* session) override;
     // The framework's session opener.
     RefPtr<RefCounted> createObjectOpener(ClientSession* session) override;
+    // The confirmer's boxes, over the window each batch names: a removal is
+    // asked about where the server's configuration says so.
+    ConfirmDialogs* confirmDialogs() override { return boxes.get(); }
     // The process clipboard.
     RefPtr<ConfirmClipboard> confirmClipboard() override;
     RefPtr<TransferClipboard> transferClipboard() override;
@@ -64,4 +68,5 @@ private:
     RefPtr<SessionViews> views;
     RefPtr<RemoteDesktop> desktop;
     RefPtr<RefCounted> services;
+    RefPtr<ConfirmDialogs> boxes;
 };

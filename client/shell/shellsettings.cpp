@@ -108,6 +108,7 @@ ShellSettings::ShellSettings()
 
 void ShellSettings::load(const Message& settings, vector<string>& problems) {
     if (settings.find("info-def")) {
+        fileHadDefault = true;
         Message entry = settings.getCompactMessage("info-def");
         readServerEntry(entry, *servers->defaultEntry(), "default server", problems);
     }
@@ -166,9 +167,11 @@ void ShellSettings::load(const Message& settings, vector<string>& problems) {
 }
 
 void ShellSettings::save(Message& settings) const {
-    Message entry;
-    (fileDefault ? fileDefault.get() : servers->defaultEntry())->writeMessage(entry);
-    settings.setCompactMessage("info-def", entry);
+    if (fileHadDefault || servers->userChose) {
+        Message entry;
+        (fileDefault && !servers->userChose ? fileDefault.get() : servers->defaultEntry())->writeMessage(entry);
+        settings.setCompactMessage("info-def", entry);
+    }
     vector<Message> saved;
     TypedMap<ServerEntry>* map = servers->savedEntries();
     for (BaseObject* object = map->next(nullptr); object; object = map->next(object)) {

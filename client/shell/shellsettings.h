@@ -96,8 +96,13 @@ public:
 
     RefPtr<ServerList> servers;
     // The default entry as the file had it, kept while the command line's
-    // server stands in for it for one run; saved in its place.
+    // server stands in for it for one run; saved in its place unless the
+    // user chose a server meanwhile.
     RefPtr<ServerEntry> fileDefault;
+    // The file named a default server ("info-def"): one the user chose,
+    // which a start connects with. The built-in entry of a first start is
+    // not written and not connected to.
+    bool fileHadDefault = false;
     ClientPreferences preferences;
     bool welcomeShowOnStartup;
     ShellAddresses addresses;

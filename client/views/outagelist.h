@@ -60,4 +60,6 @@ private:
     RefPtr<ObjectTable> table;
     RefPtr<SubscriptionList> subscriptions;
     RefPtr<BaseObject> menuRecord;
+    // "Remove Resolved" asked about.
+    RefPtr<RefCounted> removeQuestion;
 };

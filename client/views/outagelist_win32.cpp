@@ -15,6 +15,7 @@
 #include "client/framework/sessionconfig.h"
 #include "client/framework/sessionopener.h"
 #include "client/session/clientsession.h"
+#include "client/session/confirmer.h"
 #include "client/views/devicecommands.h"
 #include "client/views/outagecells.h"
 #include "client/views/outagequery.h"
@@ -142,7 +143,16 @@ void OutageList::saveState(Message& state) {
 }
 
 void OutageList::removeResolved() {
-    sendRemoveResolved(session.get(), scope, objectId);
+    Confirmer* confirmer = session->confirmer();
+    if (!confirmer) {
+        sendRemoveResolved(session.get(), scope, objectId);
+        return;
+    }
+    RefPtr<ClientSession> held = session;
+    uint32_t kind = scope, id = objectId;
+    removeQuestion = confirmer->confirmRemoval(table.get(), "Confirm Outage Remove Resolved",
+                                               "Are you sure you want to remove the resolved outages?",
+                                               [held, kind, id] { sendRemoveResolved(held.get(), kind, id); });
 }
 
 void OutageList::openService(BaseObject* record) {

@@ -294,7 +294,7 @@ TEST_CASE("opening a device window asks each table at most once") {
     }
 }
 
-TEST_CASE("the Outages tab lists the device's outages and Remove Resolved leaves the lasting ones") {
+TEST_CASE("the Outages tab lists the device's outages and Remove Resolved, confirmed, leaves the lasting ones") {
     SampleSession f;
     Device* device = f.device("gw-office");
     DeviceWindow* window = openDevices(f, {"gw-office"});
@@ -316,7 +316,23 @@ TEST_CASE("the Outages tab lists the device's outages and Remove Resolved leaves
     GuiTestSession::settleWindows();
     REQUIRE(tabs->getActive() == DeviceWindow::tabOutages);
     ButtonBar* bar = outages->getTable()->getMainBar();
+    // The server asks removals to be confirmed: a box over the device's
+    // window; No (Tab to Yes, Tab to No, Enter) removes nothing, Yes
+    // (Enter, the default) removes.
+    HWND frame = window->getTopWindow()->getWindow()->getHandle();
+    auto question = [] { return FindWindowW(nullptr, L"Confirm Outage Remove Resolved"); };
     clickItem(bar, OutageList::commandRemoveResolved);
+    REQUIRE(pumpUntil([&] { return question() && IsWindowVisible(question()); }));
+    CHECK(GetWindow(question(), GW_OWNER) == frame);
+    pressKey(VK_TAB);
+    pressKey(VK_TAB);
+    pressKey(VK_RETURN);
+    REQUIRE(pumpUntil([&] { return !question(); }));
+    pumpFor(200);
+    CHECK(f.server.records("dbRemoveResolved").empty());
+    clickItem(bar, OutageList::commandRemoveResolved);
+    REQUIRE(pumpUntil([&] { return question() && IsWindowVisible(question()); }));
+    pressKey(VK_RETURN);
     REQUIRE(pumpUntil([&] { return query->size() == lasting; }, 5000));
     std::vector<std::string> removals = f.server.records("dbRemoveResolved");
     REQUIRE(removals.size() == 1);

@@ -104,6 +104,8 @@ ShellSettings* makeSettings(uint16_t port, bool autoConnect) {
     settings->preferences.hideTrayIcon = true;
     ServerEntry* entry = settings->servers->defaultEntry();
     if (port) {
+        // As a settings file names it: the server the user chose.
+        settings->fileHadDefault = true;
         entry->mode = int32_t(ServerMode::plain);
         entry->address = "127.0.0.1";
         entry->port = port;
@@ -295,7 +297,8 @@ TEST_CASE("the server killed: the server list comes back and the client connects
     REQUIRE(pumpUntil([&] { return main->getServerListPane() == nullptr; }));
 }
 
-TEST_CASE("a lost connection names the windows of the session it closed in its message") {
+TEST_CASE("a lost connection names the windows of the session it closed in a box that stays until read, and in "
+          "the status line as a sentence of its own; a Disconnect too") {
     LinkHarness harness;
     GuiTestSession gui;
     std::unique_ptr<TestServerProcess> server(new TestServerProcess(mainWindowScenario(1)));
@@ -317,10 +320,35 @@ TEST_CASE("a lost connection names the windows of the session it closed in its m
     REQUIRE(pumpUntil([&] { return tracker->windowCount() == 0; }));
     std::string said = text(main->getStatusText(SessionControlView::sessionState));
     CAPTURE(said);
-    CHECK(said.find("closed") != std::string::npos);
-    CHECK(said.find("Ping 10.0.0.5") != std::string::npos);
-    CHECK(said.find("Add Device") != std::string::npos);
-    CHECK(said.find("Trying again") != std::string::npos);
+    CHECK(said.find(". Closed: Ping 10.0.0.5, Add Device. Trying again") != std::string::npos);
+    // The box over the main window names both, and stays through the
+    // countdown's texts and the next attempt.
+    REQUIRE(pumpUntil([&] { return main->getLastBox() && main->getLastBox()->getWindow()->isVisible(); }));
+    RefPtr<MessageBox> box = main->getLastBox();
+    CHECK(text(box->getWindow()->getText()) == "Windows closed");
+    CHECK(GetWindow(box->getWindow()->getHandle(), GW_OWNER) == open.window->getHandle());
+    std::string told = text(box->getLabel()->getText());
+    CHECK(told.find("Ping 10.0.0.5") != std::string::npos);
+    CHECK(told.find("Add Device") != std::string::npos);
+    uint16_t port = server->port;
+    server.reset(new TestServerProcess(mainWindowScenario(1), port));
+    REQUIRE(pumpUntil([&] { return main->getPanelView() != nullptr; }, 15000));
+    CHECK(box->getWindow()->isVisible());
+    clickItem(box->getButtons(), messageBoxOk);
+    REQUIRE(pumpUntil([&] { return !box->getWindow()->getHandle(); }));
+
+    // Disconnect: the status line says so, and what it closed, in two
+    // sentences.
+    REQUIRE(pumpUntil([&] { return main->getServerListPane() == nullptr; }, 2000));
+    RefPtr<TopWindow> ping = createTopWindow(nullptr, "Ping 10.0.0.6", nullptr, 0, 0, true, Point(200, 100));
+    tracker = main->getSession()->windowSettings();
+    tracker->addWindow(ping, "Ping 10.0.0.6", 0, 0);
+    clickItem(main->getToolbar(), MainWindow::disconnectItem);
+    REQUIRE(pumpUntil([&] { return main->getSession()->state() == SessionDisconnected; }));
+    REQUIRE(pumpUntil([&] {
+        return text(main->getStatusText(SessionControlView::sessionState)) ==
+               "Session ended normally. Closed: Ping 10.0.0.6.";
+    }));
 }
 
 TEST_CASE("Disconnect while a transfer runs asks first: No keeps the session, the transfer's end goes on with it") {
@@ -413,12 +441,14 @@ TEST_CASE("without a secret store, Save with a password to remember asks first: 
     unsetenv("DBUS_SESSION_BUS_ADDRESS");
 }
 
-TEST_CASE("a password no longer to be remembered leaves the secret store: Connect without Remember, Remove; a "
-          "store that does not answer is said") {
+TEST_CASE("Connect with Remember keeps the password at once, as Save does; a password no longer to be remembered "
+          "leaves the secret store: Connect without Remember, Remove; a store that does not answer is said") {
+    // (One private store a test program: the process keeps its first
+    // session bus.)
     PrivateSecretService service;
     LinkHarness harness;
     GuiTestSession gui;
-    TestServerProcess server(mainWindowScenario(1));
+    TestServerProcess server(mainWindowScenario(2));
     OpenWindow open(makeSettings(server.port, false));
     MainWindow* main = open.main;
     ServerList* servers = main->getSettings()->servers;
@@ -456,6 +486,19 @@ TEST_CASE("a password no longer to be remembered leaves the secret store: Connec
             entries = file.getCompactMessageArray(key);
         return entries;
     };
+
+    // Connect with Remember: in the store and named in the file while the
+    // program still runs (a kill now keeps both).
+    REQUIRE(pumpUntil([&] { return main->getServerListPane() != nullptr; }));
+    remember(true);
+    clickItem(main->getServerListPane()->getButtons(), ServerListPane::connectItem);
+    REQUIRE(pumpUntil([&] { return main->getPanelView() != nullptr; }, 10000));
+    CHECK(PrivateSecretService::holds(reference));
+    for (const Message& entry : written("info-def")) {
+        CHECK(text(entry.getString("passwordRef")) == reference);
+        CHECK(text(entry.getString("address")) == "127.0.0.1");
+    }
+    clickItem(main->getToolbar(), MainWindow::disconnectItem);
 
     // Connect with Remember unticked: gone from the store, and the saved
     // server no longer names it in the file.
@@ -499,6 +542,48 @@ TEST_CASE("a password no longer to be remembered leaves the secret store: Connec
     CHECK(text(again->getWindow()->getText()) == "Password not forgotten");
     clickItem(again->getButtons(), messageBoxOk);
     REQUIRE(pumpUntil([&] { return !again->getWindow()->getHandle(); }));
+}
+
+TEST_CASE("the port typed into the form is the one used in either mode: choosing the other mode keeps it") {
+    GuiTestSession gui;
+    OpenWindow open(makeSettings(0, false));
+    MainWindow* main = open.main;
+    REQUIRE(pumpUntil([&] { return main->getServerListPane() != nullptr; }));
+    ServerListPane* pane = main->getServerListPane();
+    REQUIRE(pane->getServers()->defaultEntry()->mode == int32_t(ServerMode::secure));
+    mainWindowTypeInto(pane->getPortField(), u"41459");
+    // Alt+M goes to the mode, Alt+Down opens its list, Up and Enter choose
+    // "plain".
+    pressKey('M', {VK_MENU});
+    REQUIRE(pumpUntil([&] { return pane->getModeField()->getWindow()->hasFocus(); }));
+    pressKey(VK_DOWN, {VK_MENU});
+    REQUIRE(pumpUntil([&] { return pane->getModeField()->isDroppedDown(); }));
+    pressKey(VK_UP);
+    pressKey(VK_RETURN);
+    REQUIRE(pumpUntil([&] {
+        uint32_t value = 0;
+        return pane->getModeField()->getValue(&value) && value == uint32_t(ServerMode::plain);
+    }));
+    GuiTestSession::settleWindows();
+    CHECK(text(pane->getPortField()->getText()) == "41459");
+    // Connect takes it in the plain mode.
+    REQUIRE(pane->storeForm());
+    CHECK(pane->getServers()->defaultEntry()->mode == int32_t(ServerMode::plain));
+    CHECK(pane->getServers()->defaultEntry()->port == 41459);
+    // A port the other mode has of its own stays its own.
+    mainWindowTypeInto(pane->getPortField(), u"5000");
+    pressKey('M', {VK_MENU});
+    REQUIRE(pumpUntil([&] { return pane->getModeField()->getWindow()->hasFocus(); }));
+    pressKey(VK_DOWN, {VK_MENU});
+    REQUIRE(pumpUntil([&] { return pane->getModeField()->isDroppedDown(); }));
+    pressKey(VK_DOWN);
+    pressKey(VK_RETURN);
+    REQUIRE(pumpUntil([&] {
+        uint32_t value = 0;
+        return pane->getModeField()->getValue(&value) && value == uint32_t(ServerMode::secure);
+    }));
+    GuiTestSession::settleWindows();
+    CHECK(text(pane->getPortField()->getText()) == "41459");
 }
 
 TEST_CASE("a server of the command line that is down: the form shows it while the client retries, and Connect there "

@@ -129,13 +129,20 @@ public:
 
 }  // namespace
 
-TEST_CASE("Remove: nodes and links as removals of their elements; two arrows into one device as one change") {
+TEST_CASE("Remove: nodes and links as removals of their elements, asked first as the server's configuration says; "
+          "two arrows into one device as one change") {
     EditorServer office(officeNetwork());
     NetMapDrawer* drawer = office.drawer;
     office.clickView(office.node(printerNode)->getPosition());
     office.clickView(pointOn(drawer, drawer->findLink(switchServerLink)), {VK_CONTROL});
     REQUIRE(drawer->getSelection().size() == 2);
     pressKey(VK_DELETE);
+    // The configuration asks removals to be confirmed: a box over the
+    // editor, Yes (Enter) removes.
+    auto question = [] { return FindWindowW(nullptr, L"Confirm More Than One Network Map Element Remove"); };
+    REQUIRE(pumpUntil([&] { return question() && IsWindowVisible(question()); }));
+    CHECK(office.applied().empty());
+    pressKey(VK_RETURN);
     REQUIRE(office.waitApplied(2));
     std::vector<Applied> sent = office.applied();
     REQUIRE(sent.size() == 2);
@@ -684,6 +691,9 @@ TEST_CASE("the keyboard reaches every command: elements by Tab, Find, the menu k
     REQUIRE(drawer->getSelection()[0]->getElement()->id == printerNode);
     RefPtr<MenuTyping> keys = typeInMenu({VK_UP, VK_UP, VK_RETURN}, 200);
     pressKey(VK_APPS);
+    auto question = [] { return FindWindowW(nullptr, L"Confirm Network Map Element Remove"); };
+    REQUIRE(pumpUntil([&] { return question() && IsWindowVisible(question()); }));
+    pressKey(VK_RETURN);
     REQUIRE(office.waitApplied(1));
     std::vector<Applied> sent = office.applied();
     CHECK((sent[0].cmd == 5 && sent[0].type == mapEditorElementType && sent[0].id == printerNode));

@@ -71,6 +71,8 @@ struct SessionControlFixture {
         entry->address = "127.0.0.1";
         entry->port = port;
         entry->password = "pw";
+        // As a settings file names it: the server the user chose.
+        settings->fileHadDefault = true;
         view = new SessionControlRecordingView;
         session = new ClientSession;
         session->setClientVersion("1.0");
@@ -173,6 +175,40 @@ TEST_CASE("a disconnect while a transfer runs asks first, and goes on when the t
     f.session->progressRegistry()->remove(1);
     REQUIRE(harness.runUntil([&] { return f.view->status == "Session ended normally"; }));
     CHECK(f.session->state() == SessionDisconnected);
+}
+
+TEST_CASE("a first start connects nowhere: the server list waits for the user's server") {
+    LinkHarness harness;
+    TestServerProcess server("{\"plugins\": [\"sessionserver.py\"], \"connections\": 1, \"handlers\": [" +
+                             handlers("", "{\"reply\": {\"panelID\": 7}}") + "]}");
+    SessionControlFixture f(server.port);
+    // No server in the file: the built-in entry was never chosen.
+    f.settings->fileHadDefault = false;
+    f.control->start();
+    CHECK(f.view->serverList);
+    CHECK(f.view->title == "not connected - The Vesk 1.0");
+    harness.runFor(500);
+    CHECK(server.records("connect").empty());
+    CHECK(!f.control->reconnectPending());
+}
+
+TEST_CASE("a retry goes to the server that was lost, whatever Save put into the form meanwhile") {
+    LinkHarness harness;
+    TestServerProcess server("{\"plugins\": [\"sessionserver.py\"], \"connections\": 2, \"handlers\": [" +
+                             handlers("", "{\"reply\": {\"panelID\": 7}}, {\"close\": true, \"delayMs\": 300}") +
+                             "]}");
+    SessionControlFixture f(server.port);
+    f.control->start();
+    REQUIRE(harness.runUntil([&] { return f.view->status == "connected"; }));
+    REQUIRE(harness.runUntil([&] { return f.control->reconnectPending(); }));
+    // The user types another server into the form and saves it.
+    ServerEntry* form = f.settings->servers->defaultEntry();
+    form->address = "10.255.255.1";
+    form->port = 9;
+    f.settings->servers->saveDefault();
+    REQUIRE(harness.runUntil([&] { return server.records("connect").size() == 2; }, 8000));
+    REQUIRE(harness.runUntil([&] { return f.session->state() == SessionConnected; }));
+    CHECK(f.view->title == "admin@127.0.0.1 - The Vesk 1.0");
 }
 
 TEST_CASE("the server of the command line is connected to for this run; the file keeps its default entry") {

@@ -50,6 +50,7 @@ ShellSettings sampleSettings() {
     entry->portSecure = 2301;
     entry->username = "operator";
     entry->comment = "lab";
+    settings.servers->userChose = true;
     for (int i = 0; i < 3; ++i) {
         RefPtr<ServerEntry> saved = new ServerEntry;
         saved->address = "host" + formatNumber(uint32_t(i), 10);
@@ -116,6 +117,33 @@ TEST_CASE("settings survive the file: write, read, the same keys and values") {
     CHECK(saved->get(1)->address == "host0");
     CHECK(saved->get(2)->username == "");
     CHECK(!saved->get(3)->rememberPassword);
+}
+
+TEST_CASE("the file keeps the server the user chose: none after a first start, the chosen one over the command "
+          "line's") {
+    ShellSettings first;
+    Message written;
+    first.save(written);
+    CHECK(written.find("info-def") == nullptr);
+
+    ShellSettings settings;
+    settings.fileHadDefault = true;
+    settings.fileDefault = new ServerEntry;
+    settings.fileDefault->address = "file-server";
+    settings.servers->defaultEntry()->address = "command-line-server";
+    Message kept;
+    settings.save(kept);
+    CHECK(kept.getCompactMessage("info-def").getString("address") == "file-server");
+    // Save or Connect in the server list: the user's choice from now on.
+    settings.servers->defaultEntry()->address = "chosen-server";
+    settings.servers->userChose = true;
+    Message chosen;
+    settings.save(chosen);
+    CHECK(chosen.getCompactMessage("info-def").getString("address") == "chosen-server");
+    ShellSettings next;
+    vector<string> problems;
+    next.load(chosen, problems);
+    CHECK(next.fileHadDefault);
 }
 
 TEST_CASE("the keys are written in the file's order") {
@@ -335,6 +363,7 @@ TEST_CASE("placing the window: a good part of the desktop, centred, without a re
 
 TEST_CASE("a server of the command line stands in for one run: the file keeps its own default entry") {
     ShellSettings settings;
+    settings.fileHadDefault = true;
     settings.servers->defaultEntry()->address = "10.9.9.9";
     settings.fileDefault = new ServerEntry;
     settings.fileDefault->address = "monitor.example.net";

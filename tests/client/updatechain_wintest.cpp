@@ -188,6 +188,8 @@ void install(const std::string& folder, const std::string& program, uint16_t por
     chmod((folder + "vesk.exe").c_str(), 0755);
     REQUIRE(signing::writeFile(folder + "mine.txt", "the user's own file\n"));
     ShellSettings settings;
+    // The server the user chose, which every start connects with.
+    settings.servers->userChose = true;
     ServerEntry* entry = settings.servers->defaultEntry();
     entry->mode = int32_t(ServerMode::plain);
     entry->address = "127.0.0.1";

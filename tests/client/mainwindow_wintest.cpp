@@ -551,20 +551,23 @@ TEST_CASE("the port typed into the form is the one used in either mode: choosing
     REQUIRE(pumpUntil([&] { return main->getServerListPane() != nullptr; }));
     ServerListPane* pane = main->getServerListPane();
     REQUIRE(pane->getServers()->defaultEntry()->mode == int32_t(ServerMode::secure));
+    // Alt+M goes to the mode, Alt+Down opens its list, an arrow and Enter
+    // choose the other mode.
+    auto chooseMode = [&](WORD arrow, ServerMode chosen) {
+        pressKey('M', {VK_MENU});
+        REQUIRE(pumpUntil([&] { return pane->getModeField()->getWindow()->hasFocus(); }));
+        pressKey(VK_DOWN, {VK_MENU});
+        REQUIRE(pumpUntil([&] { return pane->getModeField()->isDroppedDown(); }));
+        pressKey(arrow);
+        pressKey(VK_RETURN);
+        REQUIRE(pumpUntil([&] {
+            uint32_t value = 0;
+            return pane->getModeField()->getValue(&value) && value == uint32_t(chosen);
+        }));
+        GuiTestSession::settleWindows();
+    };
     mainWindowTypeInto(pane->getPortField(), u"41459");
-    // Alt+M goes to the mode, Alt+Down opens its list, Up and Enter choose
-    // "plain".
-    pressKey('M', {VK_MENU});
-    REQUIRE(pumpUntil([&] { return pane->getModeField()->getWindow()->hasFocus(); }));
-    pressKey(VK_DOWN, {VK_MENU});
-    REQUIRE(pumpUntil([&] { return pane->getModeField()->isDroppedDown(); }));
-    pressKey(VK_UP);
-    pressKey(VK_RETURN);
-    REQUIRE(pumpUntil([&] {
-        uint32_t value = 0;
-        return pane->getModeField()->getValue(&value) && value == uint32_t(ServerMode::plain);
-    }));
-    GuiTestSession::settleWindows();
+    chooseMode(VK_UP, ServerMode::plain);
     CHECK(text(pane->getPortField()->getText()) == "41459");
     // Connect takes it in the plain mode.
     REQUIRE(pane->storeForm());
@@ -572,17 +575,7 @@ TEST_CASE("the port typed into the form is the one used in either mode: choosing
     CHECK(pane->getServers()->defaultEntry()->port == 41459);
     // A port the other mode has of its own stays its own.
     mainWindowTypeInto(pane->getPortField(), u"5000");
-    pressKey('M', {VK_MENU});
-    REQUIRE(pumpUntil([&] { return pane->getModeField()->getWindow()->hasFocus(); }));
-    pressKey(VK_DOWN, {VK_MENU});
-    REQUIRE(pumpUntil([&] { return pane->getModeField()->isDroppedDown(); }));
-    pressKey(VK_DOWN);
-    pressKey(VK_RETURN);
-    REQUIRE(pumpUntil([&] {
-        uint32_t value = 0;
-        return pane->getModeField()->getValue(&value) && value == uint32_t(ServerMode::secure);
-    }));
-    GuiTestSession::settleWindows();
+    chooseMode(VK_DOWN, ServerMode::secure);
     CHECK(text(pane->getPortField()->getText()) == "41459");
 }
 

@@ -43,9 +43,20 @@ public:
 // the text holds, else 4294967295.
 uint32_t parseItemText(IEnum* items, const string& text);
 
+// A combo view's options: its list in the order of the names, else of the
+// items.
+struct ComboViewArgs {
+    ComboViewArgs& sortedByName() {
+        sorted = true;
+        return *this;
+    }
+
+    bool sorted = false;
+};
+
 class ComboView : public Counted<IChoiceView> {
 public:
-    ComboView(const string& name, uint32_t* value, IEnum* items, bool sorted);
+    ComboView(const string& name, uint32_t* value, IEnum* items, const ComboViewArgs& args);
     ~ComboView() override;
 
     bool isValid() override { return true; }
@@ -199,8 +210,8 @@ private:
 
 // Each answers a new view bound to the member. The generic edit
 // combo's member is of any kind: its getValue answers 0.
-RefPtr<ComboView> createComboView(const string& name, uint32_t* value, const RefPtr<IEnum>& items, bool sorted);
-RefPtr<ComboView> createSortedComboView(const string& name, uint32_t* value, const RefPtr<IEnum>& items);
+RefPtr<ComboView> createComboView(const string& name, uint32_t* value, const RefPtr<IEnum>& items,
+                                  const ComboViewArgs& args = ComboViewArgs());
 RefPtr<EditComboView> createEditComboView(const string& name, void* value, const RefPtr<Convertor>& convertor,
                                           const RefPtr<IEnum>& presets);
 // The member is what createMacAddressConvertor reads.

@@ -58,8 +58,8 @@ uint32_t parseItemText(IEnum* items, const string& text) {
     return 0xFFFFFFFFu;
 }
 
-ComboView::ComboView(const string& name, uint32_t* value, IEnum* items, bool sorted)
-    : name(name), value(value), items(items), sorted(sorted), stateId(0), changeEvent(new Dependee), pending(false),
+ComboView::ComboView(const string& name, uint32_t* value, IEnum* items, const ComboViewArgs& args)
+    : name(name), value(value), items(items), sorted(args.sorted), stateId(0), changeEvent(new Dependee), pending(false),
       loading(false) {}
 
 ComboView::~ComboView() {}
@@ -351,12 +351,9 @@ void RadioView::onClick(IEvent*) {
     fireEvent(changeEvent);
 }
 
-RefPtr<ComboView> createComboView(const string& name, uint32_t* value, const RefPtr<IEnum>& items, bool sorted) {
-    return new ComboView(name, value, items, sorted);
-}
-
-RefPtr<ComboView> createSortedComboView(const string& name, uint32_t* value, const RefPtr<IEnum>& items) {
-    return new ComboView(name, value, items, true);
+RefPtr<ComboView> createComboView(const string& name, uint32_t* value, const RefPtr<IEnum>& items,
+                                  const ComboViewArgs& args) {
+    return new ComboView(name, value, items, args);
 }
 
 RefPtr<EditComboView> createEditComboView(const string& name, void* value, const RefPtr<Convertor>& convertor,

@@ -336,7 +336,7 @@ RefPtr<MultiView> createComboListView(const string& name, vector<uint32_t>* list
                                       uint32_t minCount, uint32_t maxCount) {
     RefPtr<IEnum> held = items;
     ElementViewFactory factory = [held](const string& elementName, void* element) -> RefPtr<View> {
-        return createSortedComboView(elementName, static_cast<uint32_t*>(element), held);
+        return createComboView(elementName, static_cast<uint32_t*>(element), held, ComboViewArgs().sortedByName());
     };
     RefPtr<ListAccessor> accessor = createU32ListAccessor();
     return new MultiView(name, list, accessor, factory, minCount, maxCount);

@@ -123,7 +123,7 @@ RefPtr<IBase> FontView::createWidget(IBase* parent, IBase* labelObject) {
 
     // The family box has no label of its own: a stored face that no family
     // has leaves it without a choice, which is no change by the user.
-    faceView = createComboView(caption, &faceId, services.fonts->getFamilies(), true);
+    faceView = createComboView(caption, &faceId, services.fonts->getFamilies(), ComboViewArgs().sortedByName());
     faceView->createWidget(row, nullptr);
     if (ComboBox* box = faceView->getComboBox())
         box->setSelectFirst(false);

@@ -23,7 +23,7 @@ ObjectChoiceView::ObjectChoiceView(const string& caption, uint32_t* member, Clie
     if (readOnly) {
         inner = createEnumInfoView(caption, &working, items);
     } else {
-        RefPtr<ComboView> combo = createSortedComboView(caption, &working, items);
+        RefPtr<ComboView> combo = createComboView(caption, &working, items, ComboViewArgs().sortedByName());
         inner = combo;
         choice = combo;
     }

@@ -43,7 +43,7 @@ ServerListPane::ServerListPane(IBase* parent, ServerList* servers, const functio
     form->setMargins(margins);
     address = createTextFieldView("&Server", &entry->address, 1, serverTextLimit);
     form->addView(address, nullptr);
-    mode = createComboView("&Mode", unsignedMember(&entry->mode), getEnum(serverModeChoices), false);
+    mode = createComboView("&Mode", unsignedMember(&entry->mode), getEnum(serverModeChoices));
     form->addView(mode, nullptr);
     // The port row edits the port of the mode chosen, each kept as it was
     // typed while the other shows.

@@ -40,7 +40,7 @@ PingWindow::PingWindow(ClientSession* session, uint32_t address)
 
     ObjectForm* first = addForm(request.get());
     if (session)
-        first->addView(createComboView("From", &from, createToolAgentChoiceList(session), false));
+        first->addView(createComboView("From", &from, createToolAgentChoiceList(session)));
     first->addView(createAddressActionView("To", &request->host, session, false));
     first->addView(createNumberSelectField("Interval", &interval, session, 10, 10000, false, vector<uint32_t>()),
                    "ms");

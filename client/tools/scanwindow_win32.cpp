@@ -105,11 +105,11 @@ ScanWindow::ScanWindow(ClientSession* session, uint32_t address)
 
     ObjectForm* first = addForm(settings.get());
     if (session)
-        first->addView(createComboView("From", &from, createToolAgentChoiceList(session), false));
+        first->addView(createComboView("From", &from, createToolAgentChoiceList(session)));
     first->addView(createTextFieldView("First", &settings->first, 0, 64), "address or network (10.0.0.0/24)");
     first->addView(createTextFieldView("Last", &settings->last, 0, 64), "address, or empty");
     if (session)
-        first->addView(createComboView("SNMP Profile", &profileId, snmpProfileChoices(session), false));
+        first->addView(createComboView("SNMP Profile", &profileId, snmpProfileChoices(session)));
     ObjectForm* second = addForm(request.get());
     second->addView(createNumberSelectField("Timeout", &timeout, session, 100, 60000, false, scanTimeoutPresets),
                     "ms");

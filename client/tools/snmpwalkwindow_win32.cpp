@@ -105,9 +105,9 @@ SnmpWalkWindow::SnmpWalkWindow(ClientSession* session, uint32_t address, uint32_
 
     ObjectForm* first = addForm(request.get());
     if (session)
-        first->addView(createComboView("From", &from, createToolAgentChoiceList(session), false));
+        first->addView(createComboView("From", &from, createToolAgentChoiceList(session)));
     first->addView(createAddressActionView("To", &request->address, session, false));
-    first->addView(createComboView("Profile", &profileId, snmpProfileChoices(session), false));
+    first->addView(createComboView("Profile", &profileId, snmpProfileChoices(session)));
     first->addView(createRadioView("Type", &type, getEnum(snmpWalkTypeChoices), true));
     first->addView(createOidField("Oid", &walkOid, session, false));
     ObjectForm* second = addForm(request.get());

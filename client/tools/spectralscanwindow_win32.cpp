@@ -123,7 +123,7 @@ void SpectralScanWindow::buildForms(IBase* parent) {
     RefPtr<View> device =
         createObjectChoiceView("Device", &settings->dev, session, devices, RefPtr<IEnum>(routerDevices(session)));
     scanForm->addView(device.get());
-    scanForm->addView(createComboView("Interface", &settings->iface, interfaces.get(), false));
+    scanForm->addView(createComboView("Interface", &settings->iface, interfaces.get()));
     RefPtr<View> band = createRadioView("Band", &settings->band, RefPtr<IEnum>(getEnum(spectralScanBandChoices)), true);
     scanForm->addView(band.get());
     SwitchView* ranges = scanForm->addChoiceSwitch(band.get());

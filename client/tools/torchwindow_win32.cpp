@@ -126,7 +126,7 @@ void TorchWindow::buildForms(IBase* parent) {
     deviceChoice = queryInterface<IChoiceView>(from);
     if (deviceChoice)
         subscriptions->subscribe(deviceChoice->getChangeEvent(), this, &TorchWindow::onDeviceChanged);
-    generalForm->addView(createComboView("Interface", &request->iface, interfaces.get(), false));
+    generalForm->addView(createComboView("Interface", &request->iface, interfaces.get()));
     generalForm->addView(createIntervalSelectField("Average", &request->freezeFrameInterval, session, 1, 60, false));
 
     RefPtr<TitledPane> filter = createTitledPane(grid.get(), "Filter");

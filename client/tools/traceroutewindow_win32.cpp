@@ -46,7 +46,7 @@ TracerouteWindow::TracerouteWindow(ClientSession* session, uint32_t address)
 
     ObjectForm* form = addForm(request.get());
     if (session)
-        form->addView(createComboView("From", &from, createToolAgentChoiceList(session), false));
+        form->addView(createComboView("From", &from, createToolAgentChoiceList(session)));
     form->addView(createAddressActionView("To", &request->host, session, false));
     form->addView(createNumberSelectField("Packet Size", &request->size, session, 28, 1500, false, traceSizePresets));
     form->addView(createNumberSelectField("Timeout", &timeout, session, 10, 10000, false, vector<uint32_t>()), "ms");

@@ -148,7 +148,7 @@ void AddDeviceWizard::build(ClientSession* owner) {
     if (!withMap && maps) {
         // "none": the device alone, on no map.
         RefPtr<IEnum> choices = createMirrorChoices(maps, "none");
-        first->addView(createComboView("Map", &chosenMap, choices.get(), false));
+        first->addView(createComboView("Map", &chosenMap, choices.get()));
     }
     first->addView(createNoteView("Login for fast access to device with Telnet/Quorbe"));
     first->addView(createTextFieldView("User Name", &device->user, 0, 0xFFFFFFFFu));

@@ -192,7 +192,7 @@ ChartLineEditor::ChartLineEditor(ClientSession* session, IBase* parent, AMirror*
     AMirror* sources = sessionMirror<DataSource>(session);
     addMemberView(createObjectChoiceView("Source", &working->sourceID, session, sources, mirrorRows(sources)),
                   memberOffset(&ChartLine::sourceID));
-    addMemberView(createComboView("Line Style", &working->lineStyle, getEnum(chartLineLineStyleChoices), false),
+    addMemberView(createComboView("Line Style", &working->lineStyle, getEnum(chartLineLineStyleChoices)),
                   memberOffset(&ChartLine::lineStyle));
     addMemberView(createColorField("Line Color", &working->lineColor, session), memberOffset(&ChartLine::lineColor));
     addMemberView(createNumberFieldView("Line Opacity", &working->lineOpacity, 10, 0, 100),
@@ -222,7 +222,7 @@ DataSourceEditor::DataSourceEditor(ClientSession* session, IBase* parent, AMirro
         addMemberView(createTextFieldView("Name", &working->name, 1, 255), memberOffset(&BaseObject::name));
         addMemberView(createTextFieldView("Unit", &working->unit, 0, 255), memberOffset(&DataSource::unit));
         RefPtr<IEnum> devices = createMirrorChoices(sessionMirror<Device>(session), "none");
-        addMemberView(createComboView("Device", &working->functionDevice, devices.get(), false),
+        addMemberView(createComboView("Device", &working->functionDevice, devices.get()),
                       memberOffset(&DataSource::functionDevice));
         RefPtr<Convertor> text = createTextConvertor();
         addMemberView(createFieldView("Code", &working->functionCode, text.get(), 20, 4, false, nullptr),

@@ -209,9 +209,9 @@ void DeviceWindow::buildGeneral(Device* working, bool single) {
 
     form->nextColumn();
     RefPtr<IEnum> agents = createAgentChoices(owner);
-    addMemberView(createComboView("Agent", &working->agentID, agents.get(), false), memberOffset(&Device::agentID));
+    addMemberView(createComboView("Agent", &working->agentID, agents.get()), memberOffset(&Device::agentID));
     RefPtr<IEnum> profiles = createMirrorChoices(getMirror<SnmpProfile>(registry), "default");
-    addMemberView(createComboView("Snmp Profile", &working->snmpProfileID, profiles.get(), false),
+    addMemberView(createComboView("Snmp Profile", &working->snmpProfileID, profiles.get()),
                   memberOffset(&Device::snmpProfileID));
     userView = createTextFieldView("User Name", &working->user, 0, 255);
     addMemberView(userView.get(), memberOffset(&Device::user));

@@ -68,7 +68,7 @@ DiscoverDialog* DiscoverDialog::open(ClientSession* session, NetworkMapEditor* e
                                       createIpRangeConvertor(AddressArgs().zeroAllowed()), 1, maxScanNetworks),
                   nullptr);
     RefPtr<IEnum> agents = createAgentChoices(session);
-    form->addView(createComboView("Agent", &request->agentID, agents.get(), false), nullptr);
+    form->addView(createComboView("Agent", &request->agentID, agents.get()), nullptr);
     form->addView(createCheckView("Add Networks To Auto Scan", &request->addToAuto), nullptr);
     AMirror* addressLists = getMirror<AddressList>(registry);
     if (addressLists) {
@@ -77,7 +77,7 @@ DiscoverDialog* DiscoverDialog::open(ClientSession* session, NetworkMapEditor* e
                       nullptr);
     }
     form->addView(createComboView("Device Name Preference", &request->namePreference,
-                                  getEnum(discoverNamePreferenceChoices), false),
+                                  getEnum(discoverNamePreferenceChoices)),
                   nullptr);
     form->addView(createRadioView("Discovery Mode", &request->mode, getEnum(discoverModeChoices), false), nullptr);
     form->addView(createNumberSliderField("Recursive Hops", &request->hops, session, 0, 100), nullptr);

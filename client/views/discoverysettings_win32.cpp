@@ -72,14 +72,14 @@ MapDiscoveryPanel::MapDiscoveryPanel(ClientSession* session, IBase* parent, AMir
     AMirror* maps = getMirror<NetworkMap>(registry);
     RefPtr<IEnum> mapChoices = createMirrorChoices(maps, "none");
     if (isNew && working->netMapID == BaseObject::noId && maps)
-        addMemberView(createComboView("Map", &working->netMapID, mapChoices.get(), false),
+        addMemberView(createComboView("Map", &working->netMapID, mapChoices.get()),
                       memberOffset(&DiscoverInfo::netMapID));
     else
         form->addView(createInfoView("Map", &working->netMapID, createSelectionConvertor(mapChoices.get()), 0, 0),
                       nullptr);
     addMemberView(createIpRangeFieldView("Network", &working->network), memberOffset(&DiscoverInfo::network));
     RefPtr<IEnum> agents = createAgentChoices(session);
-    addMemberView(createComboView("Agent", &working->agentID, agents.get(), false),
+    addMemberView(createComboView("Agent", &working->agentID, agents.get()),
                   memberOffset(&DiscoverInfo::agentID));
     if (AMirror* lists = getMirror<AddressList>(registry)) {
         RefPtr<IEnum> listChoices = createMirrorChoices(lists, "none");
@@ -87,9 +87,9 @@ MapDiscoveryPanel::MapDiscoveryPanel(ClientSession* session, IBase* parent, AMir
                       memberOffset(&DiscoverInfo::blackListID));
     }
     addMemberView(createComboView("Device Name Preference", &working->namePreference,
-                                  getEnum(discoverNamePreferenceChoices), false),
+                                  getEnum(discoverNamePreferenceChoices)),
                   memberOffset(&DiscoverInfo::namePreference));
-    addMemberView(createComboView("Discovery Mode", &working->mode, getEnum(discoverModeChoices), false),
+    addMemberView(createComboView("Discovery Mode", &working->mode, getEnum(discoverModeChoices)),
                   memberOffset(&DiscoverInfo::mode));
     addMemberView(createIntervalSelectField("Scan Interval", &working->interval, session, 1, noLimit, false),
                   memberOffset(&DiscoverInfo::interval));

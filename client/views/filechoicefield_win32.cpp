@@ -27,7 +27,7 @@ FileChoiceField::FileChoiceField(const string& caption, uint32_t* member, Client
     RefPtr<ObjectFilter> ofKind = fieldEqualsFilter(memberOffset(&File::type), uint32_t(kind));
     RefPtr<IEnum> files = filterEnum(mirrorRows(sessionMirror<File>(session)), ofKind.get());
     RefPtr<IEnum> choices = prependEnumItem(files.get(), -1, "none");
-    choice = createComboView(caption, member, choices.get(), false);
+    choice = createComboView(caption, member, choices.get());
 }
 
 FileChoiceField::FileChoiceField(const string& caption, ClientSession* session, FileType kind, uint32_t fileId)

@@ -86,7 +86,7 @@ void MapSettingsWindow::buildGeneral(ClientSession* session, NetworkMap* working
     ObjectForm* form = getForm();
     form->addPage("General", 1);
     addMemberView(createTextFieldView("Name", &working->name, 1, 255), memberOffset(&BaseObject::name));
-    addMemberView(createComboView("Default Zoom", &working->defaultZoom, getEnum(mapZoomChoices), false),
+    addMemberView(createComboView("Default Zoom", &working->defaultZoom, getEnum(mapZoomChoices)),
                   memberOffset(&NetworkMap::defaultZoom));
     if (single) {
         form->addView(
@@ -155,7 +155,7 @@ void MapSettingsWindow::buildAppearance(ClientSession* session, NetworkMap* w) {
     };
     auto shape = [&](bool NetworkMap::*flag, uint32_t NetworkMap::*value) {
         addOptional(&(w->*flag), memberOffset(flag),
-                    createComboView("Shape", &(w->*value), getEnum(nodeShapeChoices), false), memberOffset(value));
+                    createComboView("Shape", &(w->*value), getEnum(nodeShapeChoices)), memberOffset(value));
     };
     auto font = [&](bool NetworkMap::*flag, vector<unsigned char> NetworkMap::*value) {
         addOptional(&(w->*flag), memberOffset(flag), createFontField("Font", &(w->*value), session),
@@ -285,7 +285,7 @@ MapElementAppearancePanel::MapElementAppearancePanel(ClientSession* session, IBa
             break;
         }
         addOptional(&w->itemUseShape, memberOffset(&E::itemUseShape),
-                    createComboView("Shape", &w->itemShape, getEnum(nodeShapeChoices), false),
+                    createComboView("Shape", &w->itemShape, getEnum(nodeShapeChoices)),
                     memberOffset(&E::itemShape));
     } else if (w->type == MapElementType::link) {
         label();

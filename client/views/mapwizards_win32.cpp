@@ -174,10 +174,10 @@ AddLinkWizard::AddLinkWizard(ClientSession* owner, NetworkMap* shown, NetworkMap
                                  "interface, here you can set how link should be managed"));
     // "none" first: a static link needs no device.
     RefPtr<IEnum> choices = prependEnumItem(offered.get(), -1, "none");
-    deviceView = createComboView("Device", &link->masterDevice, choices.get(), false);
+    deviceView = createComboView("Device", &link->masterDevice, choices.get());
     page->addView(deviceView.get());
     RefPtr<View> mastering =
-        createComboView("Mastering Type", &link->masteringType, getEnum(linkMasteringTypeChoices), false);
+        createComboView("Mastering Type", &link->masteringType, getEnum(linkMasteringTypeChoices));
     page->addView(mastering.get());
     SwitchView* interfaces = page->addChoiceSwitch(mastering.get());
     for (RefPtr<SwitchableEnum>& list : interfaceLists)
@@ -186,13 +186,13 @@ AddLinkWizard::AddLinkWizard(ClientSession* owner, NetworkMap* shown, NetworkMap
     showLinkInterfaces(session, shownDevice, interfaceLists[0].get(), interfaceLists[1].get());
     const LinkMasteringType kinds[2] = {LinkMasteringType::snmp, LinkMasteringType::zorvanix};
     for (int slot = 0; slot < 2; ++slot) {
-        interfaceViews[slot] = createComboView("Interface", &link->masterInterface, interfaceLists[slot].get(), false);
+        interfaceViews[slot] = createComboView("Interface", &link->masterInterface, interfaceLists[slot].get());
         interfaces->addPage(uint32_t(kinds[slot]));
         interfaces->addView(interfaceViews[slot].get());
     }
     page->addView(createU64FieldView("Speed", &link->speed));
     RefPtr<IEnum> types = createMirrorChoices(getMirror<LinkType>(registry), "unknown");
-    page->addView(createComboView("Type", &link->typeID, types.get(), false));
+    page->addView(createComboView("Type", &link->typeID, types.get()));
     if (IChoiceView* choice = queryInterface<IChoiceView>(deviceView.get()))
         deviceSubscription = subscribe(choice->getChangeEvent(), this, &AddLinkWizard::onDeviceChange);
     start();
@@ -270,7 +270,7 @@ SubmapWizard::SubmapWizard(ClientSession* owner, const Point& at, NetworkMap* sh
             IEnum* all = maps ? maps->enumeration() : getEmptyEnum();
             RefPtr<IEnum> offered = filterEnum(all, others.get());
             mapChoices = offered.get();
-            page->addView(createComboView("Map", &existingMap, offered.get(), false));
+            page->addView(createComboView("Map", &existingMap, offered.get()));
         } else if (index == int(SubmapStep::newPage)) {
             page->addView(createNoteView("Enter properties of new network map"));
             page->addView(createTextFieldView("Name", &target->name, 1, 0xFFFFFFFFu));

@@ -71,7 +71,7 @@ NotificationWindow::NotificationWindow(ClientSession* owner, IBase* parent, AMir
     addMemberView(createTextFieldView("Name", &working->name, 0, 255), memberOffset(&BaseObject::name));
     addMemberView(createCheckView("Enabled", &working->enabled), memberOffset(&Notification::enabled));
     IEnum* kinds = mirrorRows(sessionMirror<NotificationType>(session.get()));
-    RefPtr<View> kind = createComboView("Type", &working->typeID, kinds, false);
+    RefPtr<View> kind = createComboView("Type", &working->typeID, kinds);
     addMemberView(kind.get(), memberOffset(&Notification::typeID));
     form->addSeparator();
     SwitchView* settings = form->addChoiceSwitch(kind.get());
@@ -87,7 +87,7 @@ NotificationWindow::NotificationWindow(ClientSession* owner, IBase* parent, AMir
     settings->addView(createNumberFieldView("Server Port", &working->mailPort, 10, 1, 65535));
     settings->addView(createTextFieldView("User", &working->mailUser, 0, 255));
     settings->addView(createPasswordFieldView("Password", &working->mailPassword));
-    settings->addView(createComboView("Tls Mode", &working->mailTlsMode, getEnum(tlsModes), false));
+    settings->addView(createComboView("Tls Mode", &working->mailTlsMode, getEnum(tlsModes)));
     settings->addView(createEmailFieldView("To", &working->mailTo));
     RefPtr<ListAccessor> texts = createStringListAccessor();
     RefPtr<Convertor> email = createEmailConvertor();

@@ -103,13 +103,13 @@ RefPtr<IBase> linkTypeEditor(ClientSession* session, IBase* parent, AMirror* mir
         session, parent, ObjectWindowArgs(mirror, session->confirmer(), objects).copies(sessionCopyOpener(session)));
     LinkType* working = static_cast<LinkType*>(editor->getEdit()->getWorkingCopy());
     editor->addMemberView(createTextFieldView("Name", &working->name, 1, 255), memberOffset(&BaseObject::name));
-    editor->addMemberView(createComboView("Style", &working->style, getEnum(linkTypeStyleChoices), false),
+    editor->addMemberView(createComboView("Style", &working->style, getEnum(linkTypeStyleChoices)),
                           memberOffset(&LinkType::style));
     editor->addMemberView(createNumberFieldView("Thickness", &working->thickness, 10, 1, 100),
                           memberOffset(&LinkType::thickness));
     // The interface types, then "any" (-1).
     RefPtr<IEnum> snmpTypes = createJoinedEnum(getEnum(snmpInterfaceTypeChoices), getSingleItemEnum("any", -1));
-    editor->addMemberView(createComboView("Snmp Type", &working->snmpType, snmpTypes.get(), false),
+    editor->addMemberView(createComboView("Snmp Type", &working->snmpType, snmpTypes.get()),
                           memberOffset(&LinkType::snmpType));
     editor->addMemberView(createU64FieldView("Snmp Speed", &working->snmpSpeed), memberOffset(&LinkType::snmpSpeed));
     editor->load();
@@ -318,7 +318,7 @@ LinkWindow::LinkWindow(ClientSession* owner, IBase* parent, AMirror* mirror, Obj
     devices = offered.get();
     form->addPage("General", 1);
     RefPtr<IEnum> choices = prependEnumItem(offered.get(), -1, "none");
-    deviceView = createComboView("Device", &working->masterDevice, choices.get(), false);
+    deviceView = createComboView("Device", &working->masterDevice, choices.get());
     addMemberView(deviceView.get(), memberOffset(&Link::masterDevice));
     RefPtr<View> mastering =
         createRadioView("Mastering Type", &working->masteringType, getEnum(linkMasteringTypeChoices), true);
@@ -332,13 +332,13 @@ LinkWindow::LinkWindow(ClientSession* owner, IBase* parent, AMirror* mirror, Obj
     for (LinkMasteringType kind : {LinkMasteringType::snmp, LinkMasteringType::zorvanix}) {
         int slot = interfaceSlot(uint32_t(kind));
         interfaceViews[slot] =
-            createComboView("Interface", &working->masterInterface, interfaceLists[slot].get(), false);
+            createComboView("Interface", &working->masterInterface, interfaceLists[slot].get());
         interfaces->addPage(uint32_t(kind));
         interfaces->addView(interfaceViews[slot].get());
     }
     addMemberView(createU64FieldView("Speed", &working->speed), memberOffset(&Link::speed));
     RefPtr<IEnum> types = createMirrorChoices(sessionMirror<LinkType>(session), "unknown");
-    addMemberView(createComboView("Type", &working->typeID, types.get(), false), memberOffset(&Link::typeID));
+    addMemberView(createComboView("Type", &working->typeID, types.get()), memberOffset(&Link::typeID));
     form->addPage("History", 1);
     addMemberView(createCheckView("Graph Bit Rate", &working->history), memberOffset(&Link::history));
     // The traffic the server graphs for a stored link, sent and received.

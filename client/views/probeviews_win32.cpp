@@ -78,10 +78,10 @@ ProbeEditor::ProbeEditor(ClientSession* session, IBase* parent, AMirror* mirror,
     ObjectForm* form = getForm();
     addMemberView(createTextFieldView("Name", &working->name, 1, 255), memberOffset(&BaseObject::name));
     IEnum* kinds = mirrorRows(sessionMirror<ProbeType>(session));
-    RefPtr<View> kind = createComboView("Type", &working->typeID, kinds, false);
+    RefPtr<View> kind = createComboView("Type", &working->typeID, kinds);
     addMemberView(kind.get(), memberOffset(&Probe::typeID));
     RefPtr<IEnum> agents = createAgentChoices(session);
-    addMemberView(createComboView("Agent", &working->agentID, agents.get(), false), memberOffset(&Probe::agentID));
+    addMemberView(createComboView("Agent", &working->agentID, agents.get()), memberOffset(&Probe::agentID));
     form->addSeparator();
     SwitchView* rows = form->addChoiceSwitch(kind.get());
 
@@ -134,11 +134,11 @@ ProbeEditor::ProbeEditor(ClientSession* session, IBase* parent, AMirror* mirror,
                                  "Service will be decided as up if valid response for given OID is received and "
                                  "result of comparison yields logical true"));
     RefPtr<IEnum> profiles = createMirrorChoices(sessionMirror<SnmpProfile>(session), "default");
-    rows->addView(createComboView("Snmp Profile", &working->snmpProfileID, profiles.get(), false));
+    rows->addView(createComboView("Snmp Profile", &working->snmpProfileID, profiles.get()));
     rows->addView(createCheckView("Treat service as available only if up", &working->snmpAvailIfUp));
     // The probe reads one value: a node chosen in the MIB gets its instance 0.
     rows->addView(createOidField("Oid", &working->snmpOid, session, true));
-    RefPtr<View> oidType = createComboView("Oid Type", &working->snmpOidType, getEnum(probeSnmpOidTypeChoices), false);
+    RefPtr<View> oidType = createComboView("Oid Type", &working->snmpOidType, getEnum(probeSnmpOidTypeChoices));
     rows->addView(oidType.get());
     SwitchView* values = rows->addChoiceSwitch(oidType.get());
     struct ValueRow {
@@ -147,11 +147,11 @@ ProbeEditor::ProbeEditor(ClientSession* session, IBase* parent, AMirror* mirror,
     };
     auto numericPage = [&](ProbeSnmpOidType type) {
         values->addPage(uint32_t(type));
-        values->addView(createComboView("Compare Method", &working->snmpCompareMethod, getEnum(numericMethods), false));
+        values->addView(createComboView("Compare Method", &working->snmpCompareMethod, getEnum(numericMethods)));
     };
     auto textualPage = [&](ProbeSnmpOidType type) {
         values->addPage(uint32_t(type));
-        values->addView(createComboView("Compare Method", &working->snmpCompareMethod, getEnum(textualMethods), false));
+        values->addView(createComboView("Compare Method", &working->snmpCompareMethod, getEnum(textualMethods)));
     };
     numericPage(ProbeSnmpOidType::integer);
     values->addView(createFieldView("Integer Value", &working->snmpValueNumber,

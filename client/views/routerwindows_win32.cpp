@@ -150,7 +150,7 @@ public:
         RefPtr<Convertor> mark = createTextConvertor(1, 255);
         addMemberViews({
             {createMultiTextView("Packet Marks", &row->flows, texts.get(), mark.get(), 0, 30), memberOffset(&Q::flows)},
-            {createComboView("Direction", &row->direction, getEnum(queueDirectionChoices), false),
+            {createComboView("Direction", &row->direction, getEnum(queueDirectionChoices)),
              memberOffset(&Q::direction)},
             {limit("Priority", &row->priority), memberOffset(&Q::priority)},
             {createNetworkFieldView("Destination", &row->dst, AddressArgs().zeroAllowed()),
@@ -183,7 +183,7 @@ public:
                 {createNetworkFieldView("Address", &row->address), memberOffset(&R::address)},
                 {createAddressActionView("Network", &row->prefix, session, true), memberOffset(&R::prefix)},
                 {createAddressActionView("Broadcast", &row->broad, session, true), memberOffset(&R::broad)},
-                {createComboView("Interface", &row->configuredDevice, interfaces(), true),
+                {createComboView("Interface", &row->configuredDevice, interfaces(), ComboViewArgs().sortedByName()),
                  memberOffset(&R::configuredDevice)},
             });
         }
@@ -212,7 +212,7 @@ public:
             addMemberViews({
                 {createAddressActionView("IP", &row->ip, session, true), memberOffset(&R::ip)},
                 {createMacFieldView("MAC", &row->mac), memberOffset(&R::mac)},
-                {createComboView("Interface", &row->dev, interfaces(), true), memberOffset(&R::dev)},
+                {createComboView("Interface", &row->dev, interfaces(), ComboViewArgs().sortedByName()), memberOffset(&R::dev)},
             });
         }
         load();
@@ -240,7 +240,7 @@ public:
                                       0, 30),
                       memberOffset(&R::gw));
         addOptionalMemberView(&row->checkGwSet, memberOffset(&R::checkGwSet),
-                              createComboView("Check Gateway", &row->checkGw, getEnum(checkGatewayKindChoices), false),
+                              createComboView("Check Gateway", &row->checkGw, getEnum(checkGatewayKindChoices)),
                               {memberOffset(&R::checkGw)});
         addOptionalMemberView(&row->distanceSet, memberOffset(&R::distanceSet),
                               createNumberFieldView("Distance", &row->distance, 10, 0, unbounded),

@@ -174,7 +174,7 @@ RuleWindow::RuleWindow(ClientSession* session, IBase* owner, AMirror* rules, Obj
                               {memberOffset(&SyslogRule::regexpNot), memberOffset(&SyslogRule::regexp)});
     }
     IEnum* actionChoices = getEnum(syslogRuleActionChoices);
-    RefPtr<View> action = trap ? RefPtr<View>(createComboView("Action", members.action, actionChoices, false))
+    RefPtr<View> action = trap ? RefPtr<View>(createComboView("Action", members.action, actionChoices))
                                : RefPtr<View>(createRadioView("Action", members.action, actionChoices, true));
     addMemberView(action.get(), members.actionOffset);
     actions = form->addChoiceSwitch(action.get());
@@ -215,7 +215,7 @@ ToolWindow::ToolWindow(ClientSession* session, IBase* owner, AMirror* tools, Obj
             RefPtr<IEnum> joined = createJoinedEnum(types ? types->enumeration() : getEmptyEnum(),
                                                     devices ? devices->enumeration() : getEmptyEnum());
             RefPtr<IEnum> choices = prependEnumItem(joined.get(), -1, "all");
-            addMemberView(createComboView("Device", &working->deviceID, choices.get(), false),
+            addMemberView(createComboView("Device", &working->deviceID, choices.get()),
                           memberOffset(&Tool::deviceID));
         }
     }

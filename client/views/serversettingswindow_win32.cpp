@@ -222,11 +222,11 @@ ServerSettingsWindow::ServerSettingsWindow(ClientSession* session, IBase* owner,
             if (row.kind == Kind::radio)
                 view = createRadioView(row.label, number, items.get(), false);
             else
-                view = createComboView(row.label, number, items.get(), false);
+                view = createComboView(row.label, number, items.get());
             break;
         }
         case Kind::shape:
-            view = createComboView(row.label, number, getEnum(shapeNames), false);
+            view = createComboView(row.label, number, getEnum(shapeNames));
             break;
         case Kind::objectChoice: {
             AMirror* mirror = mirrorByName(registry, row.objects);

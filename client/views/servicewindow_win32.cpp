@@ -70,7 +70,7 @@ ServiceWindow::ServiceWindow(ClientSession* session, IBase* parent, AMirror* ser
                       memberOffset(&Service::probeID));
     }
     RefPtr<IEnum> agents = createAgentChoices(session);
-    addMemberView(createComboView("Agent", &working->agentID, agents.get(), false), memberOffset(&Service::agentID));
+    addMemberView(createComboView("Agent", &working->agentID, agents.get()), memberOffset(&Service::agentID));
     addMemberView(createCheckView("Enabled", &working->enabled), memberOffset(&Service::enabled));
     addMemberView(createNumberFieldView("Probe Port", &working->probePort, 10, 0, 65535),
                   memberOffset(&Service::probePort));

@@ -488,7 +488,7 @@ struct FormServer {
         FormItem* item = static_cast<FormItem*>(window->getEdit()->getWorkingCopy());
         ObjectForm* form = window->getForm();
 
-        mode = createComboView("Mode", &item->mode, getEnum(modeNames), false);
+        mode = createComboView("Mode", &item->mode, getEnum(modeNames));
         window->addMemberView(mode.get(), objectFormOffsetOf("mode"));
         pages = form->addChoiceSwitch(mode.get());
         REQUIRE(pages);

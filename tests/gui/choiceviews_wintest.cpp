@@ -145,7 +145,7 @@ TEST_CASE("Combo view: a stored id missing from the list shows the first item in
     devices->add(5, "edge");
     RefPtr<Members> members = new Members;
     ViewForm form("Combo view", members);
-    RefPtr<ComboView> view = createComboView("Device", &members->device, devices, false);
+    RefPtr<ComboView> view = createComboView("Device", &members->device, devices);
     form.add(view);
     IBase* label = form.labels.back();
     form.show();
@@ -175,7 +175,7 @@ TEST_CASE("Combo view: a pick made while waiting for a late item is kept when th
     devices->add(5, "edge");
     RefPtr<Members> members = new Members;
     ViewForm form("Combo pick", members);
-    RefPtr<ComboView> view = createComboView("Device", &members->device, devices, false);
+    RefPtr<ComboView> view = createComboView("Device", &members->device, devices);
     form.add(view);
     form.show();
     REQUIRE(view->isPending());
@@ -196,7 +196,7 @@ TEST_CASE("Combo view: over a list that is empty at load, the box's own choice o
     RefPtr<ChangingEnum> devices = new ChangingEnum;
     RefPtr<Members> members = new Members;
     ViewForm form("Combo empty", members);
-    RefPtr<ComboView> view = createComboView("Device", &members->device, devices, false);
+    RefPtr<ComboView> view = createComboView("Device", &members->device, devices);
     form.add(view);
     IBase* label = form.labels.back();
     form.show();

@@ -49,7 +49,7 @@ TEST_CASE("Nested enabling: disable twice and enable once leaves the view disabl
          [](View* view, IBase*) { return windowOfObject(view->getIface(textControlInterface)); }},
         {"CheckView", [](ViewEnablingMembers& m) { return createCheckView("Poll", &m.poll); },
          [](View*, IBase* widget) { return windowOfObject(widget); }},
-        {"ComboView", [](ViewEnablingMembers& m) { return createComboView("Type", &m.kind, getEnum(kinds), false); },
+        {"ComboView", [](ViewEnablingMembers& m) { return createComboView("Type", &m.kind, getEnum(kinds)); },
          [](View*, IBase* widget) { return windowOfObject(widget); }},
         {"MultiView",
          [](ViewEnablingMembers& m) {

@@ -78,7 +78,7 @@ TEST_CASE("Property views: every kind in a form, in each caption state") {
     form.add(community);
     RefPtr<FlagView> up = createFlagView("Agent up", &device->up);
     form.add(up);
-    RefPtr<ComboView> kind = createComboView("Type", &device->kind, getEnum(kinds), false);
+    RefPtr<ComboView> kind = createComboView("Type", &device->kind, getEnum(kinds));
     form.add(kind);
     RefPtr<RadioView> schedule = createRadioView("Schedule", &device->schedule, getEnum(schedules), true);
     form.add(schedule);

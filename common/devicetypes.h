@@ -50,6 +50,18 @@ VALUE_SET(ProbeSnmpOidType, probeSnmpOidTypeChoices, PROBE_SNMP_OID_TYPE_VALUES)
     row(equal, 1, "==") row(notEqual, 2, "!=") row(less, 3, "<") row(lessOrEqual, 4, "<=") row(greater, 5, ">") \
     row(greaterOrEqual, 6, ">=") row(matchRegexp, 7, "match regexp") row(notMatchRegexp, 8, "not match regexp")
 VALUE_SET(ProbeSnmpCompareMethod, probeSnmpCompareMethodChoices, PROBE_SNMP_COMPARE_METHOD_VALUES)
+// The comparisons the probe editor offers for a number and for a text, each
+// with its operator and its words; the numbers are the compare methods'.
+#define PROBE_COMPARE_ROW(row, name, text) row(name, int32_t(ProbeSnmpCompareMethod::name), text)
+#define PROBE_NUMBER_COMPARE_VALUES(row)                                                                        \
+    PROBE_COMPARE_ROW(row, equal, "== (equal)") PROBE_COMPARE_ROW(row, notEqual, "!= (not equal)")             \
+    PROBE_COMPARE_ROW(row, less, "< (less)") PROBE_COMPARE_ROW(row, lessOrEqual, "<= (less or equal)")         \
+    PROBE_COMPARE_ROW(row, greater, "> (more)") PROBE_COMPARE_ROW(row, greaterOrEqual, ">= (more or equal)")
+VALUE_SET(ProbeNumberCompare, probeNumberCompareChoices, PROBE_NUMBER_COMPARE_VALUES)
+#define PROBE_TEXT_COMPARE_VALUES(row)                                                                          \
+    PROBE_COMPARE_ROW(row, equal, "== (equal)") PROBE_COMPARE_ROW(row, notEqual, "!= (not equal)")             \
+    PROBE_COMPARE_ROW(row, matchRegexp, "match regexp") PROBE_COMPARE_ROW(row, notMatchRegexp, "not match regexp")
+VALUE_SET(ProbeTextCompare, probeTextCompareChoices, PROBE_TEXT_COMPARE_VALUES)
 #define PROBE_LOGIC_TYPE_VALUES(row) row(logicAnd, 0, "and") row(logicOr, 1, "or") row(logicNot, 2, "not")
 VALUE_SET(ProbeLogicType, probeLogicTypeChoices, PROBE_LOGIC_TYPE_VALUES)
 #define REMOTE_ACTION_TYPE_VALUES(row)                                                                 \
@@ -217,6 +229,12 @@ public:
     string problemDescription;
 };
 
+// The kinds of probe: the server's "Probe Type" objects, at their fixed ids.
+#define PROBE_KIND_VALUES(row)                                                                                  \
+    row(icmp, 1, "icmp") row(random, 2, "random") row(tcp, 3, "tcp") row(dns, 4, "dns") row(snmp, 5, "snmp")   \
+    row(udp, 6, "udp") row(logic, 7, "logic") row(function, 8, "function")
+VALUE_SET(ProbeKind, probeKindChoices, PROBE_KIND_VALUES)
+
 class ProbeType : public ObjectType<ProbeType, BaseObject> {
 public:
     OBJECT_TYPE("Probe Type");
@@ -264,6 +282,17 @@ public:
     string functionValue;
     string functionUnit;
 };
+
+// The kinds of notification: the server's "Notification Type" objects, at
+// their fixed ids.
+#define NOTIFICATION_KIND_VALUES(row)                                                                           \
+    row(email, 1, "e-mail") row(syslog, 2, "syslog") row(popup, 3, "popup") row(beep, 4, "beep")                \
+    row(flash, 5, "flash") row(sound, 6, "sound") row(executeLocally, 7, "execute locally")                     \
+    row(executeOnServer, 8, "execute on server") row(group, 9, "group") row(log, 10, "log") row(speak, 11, "speak")
+VALUE_SET(NotificationKind, notificationKindChoices, NOTIFICATION_KIND_VALUES)
+// How a mail notification's connection to its server is secured.
+#define MAIL_TLS_MODE_VALUES(row) row(no, 0, "no") row(tlsOnly, 1, "tls-only") row(yes, 2, "yes")
+VALUE_SET(MailTlsMode, mailTlsModeChoices, MAIL_TLS_MODE_VALUES)
 
 class NotificationType : public ObjectType<NotificationType, BaseObject> {
 public:

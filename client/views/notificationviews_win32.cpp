@@ -34,14 +34,6 @@
 #include "gui/fieldview.h"
 #include "gui/multiview.h"
 
-namespace {
-
-const MapEntry tlsModes[] = {{0, "no"}, {1, "tls-only"}, {2, "yes"}, {0, nullptr}};
-
-enum : uint32_t { kindGroup = 9 };
-
-}  // namespace
-
 NotificationList::NotificationList(ClientSession* session, IWindow* parent)
     : TypeListWindow(parent, sessionMirror<Notification>(session), session ? session->confirmer() : nullptr,
                      sessionRootView(session), getObjectOpener(session), "Notifications",
@@ -82,12 +74,12 @@ NotificationWindow::NotificationWindow(ClientSession* owner, IBase* parent, AMir
         return createTemplateTextField(caption, member, variables);
     };
 
-    settings->addPage(1);
+    settings->addPage(uint32_t(NotificationKind::email));
     settings->addView(createIpFieldView("Server", &working->mailServer, true));
     settings->addView(createNumberFieldView("Server Port", &working->mailPort, 10, 1, 65535));
     settings->addView(createTextFieldView("User", &working->mailUser, 0, 255));
     settings->addView(createPasswordFieldView("Password", &working->mailPassword));
-    settings->addView(createComboView("Tls Mode", &working->mailTlsMode, getEnum(tlsModes)));
+    settings->addView(createComboView("Tls Mode", &working->mailTlsMode, getEnum(mailTlsModeChoices)));
     settings->addView(createEmailFieldView("To", &working->mailTo));
     RefPtr<ListAccessor> texts = createStringListAccessor();
     RefPtr<Convertor> email = createEmailConvertor();
@@ -96,12 +88,12 @@ NotificationWindow::NotificationWindow(ClientSession* owner, IBase* parent, AMir
     mailBody = templateField("Body", &working->textTemplate);
     settings->addView(mailBody.get());
 
-    settings->addPage(2);
+    settings->addPage(uint32_t(NotificationKind::syslog));
     settings->addView(createAddressActionView("Server", &working->syslogServer, session.get(), false));
     settings->addView(createNumberFieldView("Syslog Port", &working->syslogPort, 10, 1, 65535));
     settings->addView(templateField("Text", &working->textTemplate));
 
-    settings->addPage(3);
+    settings->addPage(uint32_t(NotificationKind::popup));
     settings->addView(templateField("Message", &working->textTemplate));
     RefPtr<View> useColor = createCheckView("Color", &working->logUseColor);
     settings->addView(useColor.get());
@@ -109,27 +101,28 @@ NotificationWindow::NotificationWindow(ClientSession* owner, IBase* parent, AMir
     colorOn->addCheckCondition(useColor.get(), true);
     settings->addDependentView(createColorField("", &working->logColor, session.get()), colorOn, "");
 
-    settings->addPage(6);
+    settings->addPage(uint32_t(NotificationKind::sound));
     sound = new SoundChoiceField("Sound", &working->soundFileID, session.get(), player);
     settings->addView(sound.get());
 
-    for (uint32_t command : {7u, 8u}) {
-        settings->addPage(command);
+    for (NotificationKind command : {NotificationKind::executeLocally, NotificationKind::executeOnServer}) {
+        settings->addPage(uint32_t(command));
         settings->addView(templateField("Command", &working->textTemplate));
     }
 
     // A group fires other notifications, never another group.
-    settings->addPage(kindGroup);
-    RefPtr<ObjectFilter> notGroups = notFilter(fieldEqualsFilter(memberOffset(&Notification::typeID), kindGroup).get());
+    settings->addPage(uint32_t(NotificationKind::group));
+    RefPtr<ObjectFilter> notGroups =
+        notFilter(fieldEqualsFilter(memberOffset(&Notification::typeID), uint32_t(NotificationKind::group)).get());
     RefPtr<IEnum> members = filterEnum(mirrorRows(mirror), notGroups.get());
     settings->addView(createObjectListField("Notifications", &working->groupNotifyIDs, members.get(), 10, session.get(),
                                             BaseObject::noId));
 
-    settings->addPage(10);
+    settings->addPage(uint32_t(NotificationKind::log));
     settings->addView(createTextFieldView("Log Prefix", &working->logPrefix, 0, 255));
     settings->addView(templateField("Text", &working->textTemplate));
 
-    settings->addPage(11);
+    settings->addPage(uint32_t(NotificationKind::speak));
     settings->addView(templateField("Text", &working->textTemplate));
     settings->addView(createTrackSelectField("Rate", &working->speakRate, session.get(), 0, 20, "slow", "fast"));
     settings->addView(createTrackSelectField("Volume", &working->speakVolume, session.get(), 0, 100, "low", "high"));

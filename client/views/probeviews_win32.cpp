@@ -31,19 +31,6 @@
 
 #include <stdint.h>
 
-namespace {
-
-const MapEntry numericMethods[] = {{1, "== (equal)"},         {2, "!= (not equal)"},        {3, "< (less)"},
-                                   {4, "<= (less or equal)"}, {5, "> (more)"},             {6, ">= (more or equal)"},
-                                   {0, nullptr}};
-const MapEntry textualMethods[] = {{1, "== (equal)"}, {2, "!= (not equal)"}, {7, "match regexp"},
-                                   {8, "not match regexp"}, {0, nullptr}};
-
-enum : uint32_t { kindIcmp = 1, kindRandom = 2, kindTcp = 3, kindDns = 4, kindSnmp = 5, kindUdp = 6, kindLogic = 7,
-                  kindFunction = 8 };
-
-}  // namespace
-
 bool isNumericSnmpType(uint32_t type) {
     switch (ProbeSnmpOidType(type)) {
     case ProbeSnmpOidType::octetString:
@@ -85,7 +72,7 @@ ProbeEditor::ProbeEditor(ClientSession* session, IBase* parent, AMirror* mirror,
     form->addSeparator();
     SwitchView* rows = form->addChoiceSwitch(kind.get());
 
-    rows->addPage(kindIcmp);
+    rows->addPage(uint32_t(ProbeKind::icmp));
     rows->addView(createNoteView("This probe will send ICMP echo request message (what ping program does)"));
     rows->addView(createNumberSelectField("Packet Size", &working->icmpSize, session, 28, 65535, false,
                                           {28, 32, 64, 128, 256, 512, 1024, 1500, 2500, 5000, 10000, 65535}),
@@ -94,12 +81,12 @@ ProbeEditor::ProbeEditor(ClientSession* session, IBase* parent, AMirror* mirror,
     rows->addView(createNumberFieldView("Retry Count", &working->icmpRetryCount, 10, 1, 100), "times");
     rows->addView(createNumberFieldView("Retry Interval", &working->icmpRetryInterval, 10, 10, 0xFFFFFFFFu), "ms");
 
-    rows->addPage(kindRandom);
+    rows->addPage(uint32_t(ProbeKind::random));
     rows->addView(createNoteView("Services status will be reported as up with following probability. Useful for "
                                  "debugging"));
     rows->addView(createNumberFieldView("Probability", &working->randomProbability, 10, 0, 100), "%");
 
-    rows->addPage(kindTcp);
+    rows->addPage(uint32_t(ProbeKind::tcp));
     rows->addView(createNoteView("General TCP probe, that can be used for various TCP protocol checking"));
     rows->addView(createNumberFieldView("Port", &working->defaultPort, 10, 0, 65535));
     connectOnly = createCheckView("Connect Only", &working->tcpOnlyConnect);
@@ -121,7 +108,7 @@ ProbeEditor::ProbeEditor(ClientSession* session, IBase* parent, AMirror* mirror,
         rows->addDependentView(exchange[index].get(), index == 0 ? sendingFirst : exchanging, "");
     }
 
-    rows->addPage(kindDns);
+    rows->addPage(uint32_t(ProbeKind::dns));
     rows->addView(createNoteView("This probe will send DNS resolve requests with following name to resolve and "
                                  "optionally check if hosts response contains specified IP addresses. Service will "
                                  "be decided as up if response contains at least one of them"));
@@ -129,7 +116,7 @@ ProbeEditor::ProbeEditor(ClientSession* session, IBase* parent, AMirror* mirror,
     rows->addView(createDnsNameFieldView("DNS name", &working->dnsName));
     rows->addView(createIpListView("Allowed Addresses", &working->dnsAddresses));
 
-    rows->addPage(kindSnmp);
+    rows->addPage(uint32_t(ProbeKind::snmp));
     rows->addView(createNoteView("This probe will get single SNMP OIDs value and perform specified comparison. "
                                  "Service will be decided as up if valid response for given OID is received and "
                                  "result of comparison yields logical true"));
@@ -147,11 +134,13 @@ ProbeEditor::ProbeEditor(ClientSession* session, IBase* parent, AMirror* mirror,
     };
     auto numericPage = [&](ProbeSnmpOidType type) {
         values->addPage(uint32_t(type));
-        values->addView(createComboView("Compare Method", &working->snmpCompareMethod, getEnum(numericMethods)));
+        values->addView(
+            createComboView("Compare Method", &working->snmpCompareMethod, getEnum(probeNumberCompareChoices)));
     };
     auto textualPage = [&](ProbeSnmpOidType type) {
         values->addPage(uint32_t(type));
-        values->addView(createComboView("Compare Method", &working->snmpCompareMethod, getEnum(textualMethods)));
+        values->addView(
+            createComboView("Compare Method", &working->snmpCompareMethod, getEnum(probeTextCompareChoices)));
     };
     numericPage(ProbeSnmpOidType::integer);
     values->addView(createFieldView("Integer Value", &working->snmpValueNumber,
@@ -178,7 +167,7 @@ ProbeEditor::ProbeEditor(ClientSession* session, IBase* parent, AMirror* mirror,
     numericPage(ProbeSnmpOidType::counter64);
     values->addView(createU64FieldView("Counter64", &working->snmpValueBigNumber));
 
-    rows->addPage(kindUdp);
+    rows->addPage(uint32_t(ProbeKind::udp));
     rows->addView(createNoteView("UDP probe, that can be used for various UDP protocol checking"));
     rows->addView(createNumberFieldView("Port", &working->defaultPort, 10, 0, 65535));
     rows->addView(createEscapedTextFieldView("Send", &working->tcpSend1));
@@ -188,13 +177,13 @@ ProbeEditor::ProbeEditor(ClientSession* session, IBase* parent, AMirror* mirror,
     rows->addView(createEscapedTextFieldView("Send", &working->tcpSend3));
     rows->addView(createRegexFieldView("Receive", &working->tcpReceive3));
 
-    rows->addPage(kindLogic);
+    rows->addPage(uint32_t(ProbeKind::logic));
     rows->addView(createNoteView("Logic probe, that invokes one or more other probes and then performs logical "
                                  "operation on results"));
     rows->addView(createRadioView("Type", &working->logicType, getEnum(probeLogicTypeChoices), true));
     rows->addView(createComboListView("Probes To Use", &working->logicProbeIDs, mirrorRows(mirror), 1, 10));
 
-    rows->addPage(kindFunction);
+    rows->addPage(uint32_t(ProbeKind::function));
     rows->addView(createNoteView("Performs custom functions to decide if service is available and up. If up graphs "
                                  "value of another function"));
     rows->addView(createNoteView("Should return true if service is available"));

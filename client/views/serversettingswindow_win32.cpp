@@ -29,6 +29,7 @@
 #include "client/views/templatetextfield.h"
 #include "common/config.h"
 #include "common/mirrorregistry.h"
+#include "common/networktypes.h"
 #include "common/templatecontext.h"
 #include "common/templatevariableset.h"
 #include "gui/checkview.h"
@@ -45,10 +46,6 @@
 namespace {
 
 typedef ServerSettingsRow::Kind Kind;
-
-const MapEntry shapeNames[] = {{0, "rectangle"}, {1, "rounded rectangle"}, {2, "ellipse"}, {3, "circle"},
-                               {4, "box"},       {5, "hexagon"},           {6, "octagon"}, {7, "triangle"},
-                               {0, nullptr}};
 
 AMirror* mirrorByName(MirrorRegistry* registry, const char* typeName) {
     BaseObject* entry = registry && typeName ? registry->findType(typeName) : nullptr;
@@ -226,7 +223,7 @@ ServerSettingsWindow::ServerSettingsWindow(ClientSession* session, IBase* owner,
             break;
         }
         case Kind::shape:
-            view = createComboView(row.label, number, getEnum(shapeNames));
+            view = createComboView(row.label, number, getEnum(nodeShapeChoices));
             break;
         case Kind::objectChoice: {
             AMirror* mirror = mirrorByName(registry, row.objects);

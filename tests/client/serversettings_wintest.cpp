@@ -22,6 +22,7 @@
 #include "client/views/storagesettings.h"
 #include "client/views/templatetextfield.h"
 #include "common/config.h"
+#include "common/networktypes.h"
 #include "gui/buttonbar.h"
 #include "gui/checkbox.h"
 #include "gui/checkview.h"
@@ -35,6 +36,7 @@
 
 #include <algorithm>
 #include <set>
+#include <vector>
 
 using namespace sample;
 
@@ -228,6 +230,35 @@ TEST_CASE("every row of the settings table loads, takes a change, and Apply send
     }
     // The rows changed by typing, clicking and choosing.
     CHECK(changed > 40);
+}
+
+TEST_CASE("the shape rows offer the node shapes a map's own settings offer, by the same numbers and texts") {
+    SampleSession f;
+    ServerSettingsWindow* window = openSettings(f);
+    size_t count = 0;
+    const ServerSettingsRow* rows = serverSettingsRows(count);
+    std::vector<uint32_t> shapes;
+    for (const MapEntry* entry = nodeShapeChoices; entry->name; ++entry)
+        shapes.push_back(uint32_t(entry->id));
+    int seen = 0;
+    for (size_t index = 0; index < count; ++index) {
+        if (rows[index].kind != Kind::shape)
+            continue;
+        CAPTURE(rows[index].property);
+        auto* view = static_cast<ComboView*>(window->getRowView(index));
+        REQUIRE(view);
+        ComboBox* box = view->getComboBox();
+        REQUIRE(box);
+        CHECK(std::vector<uint32_t>(box->getIds().begin(), box->getIds().end()) == shapes);
+        for (uint32_t shape : shapes) {
+            CAPTURE(shape);
+            box->setValue(shape);
+            CHECK(std::string(box->getText().c_str()) == choiceName(nodeShapeChoices, shape));
+        }
+        ++seen;
+    }
+    // Devices, networks, submaps and static elements.
+    CHECK(seen == 4);
 }
 
 TEST_CASE("out-of-range ports, hop limits and MAC refresh are refused with a red caption and nothing is sent") {

@@ -4,7 +4,10 @@
 #include "client/shell/banner.h"
 
 #include "client/shell/programstarter.h"
+#include "gui/cairocanvas.h"
+#include "gui/dc.h"
 #include "gui/drawingobjects.h"
+#include "gui/selfpainting.h"
 #include "gui/window.h"
 
 #include <algorithm>
@@ -12,11 +15,11 @@
 namespace {
 
 // Where the gradient ends, under the pictures' own left edge.
-const COLORREF gradientEnd = RGB(212, 208, 200);
+const Color gradientEnd = Color::fromRgb(212, 208, 200);
 
 }  // namespace
 
-Banner::Banner() : InputWindowOwner(Painting::onPaintOnly), index(0) {}
+Banner::Banner() : InputWindowOwner(Painting::wholeClient), index(0) {}
 
 RefPtr<Banner> createBanner(IBase* parent) {
     Banner* banner = new Banner;
@@ -45,39 +48,31 @@ Point Banner::getPreferredSize(int maxWidth, int maxHeight) {
     return Point(std::max(pictureSize.x + 50, maxWidth), std::max(pictureSize.y, 0));
 }
 
-void Banner::onPaint(HDC) {
-    HWND handle = window->getHandle();
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(handle, &paint);
-    RECT area;
-    GetClientRect(handle, &area);
-    int pictureLeft = area.right - pictureSize.x;
-    COLORREF face = GetSysColor(COLOR_BTNFACE);
-    int height = std::max<int>(pictureSize.y, area.bottom);
-    // The gradient, in bands of two pixels.
-    for (int x = 0; x < pictureLeft; x += 2) {
-        int weight = pictureLeft > 1 ? x * 256 / (pictureLeft - 1) : 256;
-        auto mix = [weight](int from, int to) { return from + (to - from) * weight / 256; };
-        COLORREF colour =
-            RGB(mix(GetRValue(face), GetRValue(gradientEnd)), mix(GetGValue(face), GetGValue(gradientEnd)),
-                mix(GetBValue(face), GetBValue(gradientEnd)));
-        HBRUSH brush = CreateSolidBrush(colour);
-        RECT band = {x, 0, std::min(x + 2, pictureLeft), height};
-        FillRect(dc, &band, brush);
-        DeleteObject(brush);
-    }
-    if (Bitmap* picture = pictures[index]) {
-        HDC memory = CreateCompatibleDC(dc);
-        HGDIOBJ old = SelectObject(memory, picture->getHandle());
-        BitBlt(dc, pictureLeft, 0, pictureSize.x, pictureSize.y, memory, 0, 0, SRCCOPY);
-        SelectObject(memory, old);
-        DeleteDC(memory);
-    }
-    if (area.bottom > pictureSize.y) {
-        RECT below = {0, pictureSize.y, area.right, area.bottom};
-        FillRect(dc, &below, GetSysColorBrush(COLOR_BTNFACE));
-    }
-    EndPaint(handle, &paint);
+void Banner::onPaint(HDC given) {
+    paintClient(window, given, Color(COLOR_BTNFACE), [this](CairoCanvas& canvas, const Rect& area) {
+        int pictureLeft = area.right - pictureSize.x;
+        if (pictureLeft > 0 && pictureSize.y > 0) {
+            cairo_t* cr = canvas.cairo();
+            Color face(COLOR_BTNFACE);
+            cairo_pattern_t* gradient = cairo_pattern_create_linear(0, 0, pictureLeft, 0);
+            cairo_pattern_add_color_stop_rgb(gradient, 0, face.red() / 255.0, face.green() / 255.0,
+                                             face.blue() / 255.0);
+            cairo_pattern_add_color_stop_rgb(gradient, 1, gradientEnd.red() / 255.0, gradientEnd.green() / 255.0,
+                                             gradientEnd.blue() / 255.0);
+            cairo_set_source(cr, gradient);
+            cairo_rectangle(cr, 0, 0, pictureLeft, pictureSize.y);
+            cairo_fill(cr);
+            cairo_pattern_destroy(gradient);
+        }
+        // The picture is copied unchanged, as the platform's bitmap.
+        if (Bitmap* picture = pictures[index].get()) {
+            DC* dc = canvas.gdi();
+            RefPtr<DC> source = createCompatibleDC(dc);
+            if (source && source->selectBitmap(picture))
+                dc->bitBlt(Rect(pictureLeft, 0, pictureLeft + pictureSize.x, pictureSize.y), source.get(), SRCCOPY,
+                           Point(0, 0));
+        }
+    });
 }
 
 bool Banner::onMouseMove(const MouseInput&) {

@@ -198,9 +198,9 @@ TEST_CASE("hostile map data draws bounded") {
     CHECK(big->getLabelSize().y > 0);
 
     // A 10-byte font record: its height read from the first 4 bytes (-20).
-    NodeView* small = drawer->findNode(702);
-    CHECK(small->getLabelSize().y >= 20);
-    CHECK(small->getLabelSize().y <= 30);
+    NodeView* shortRecord = drawer->findNode(702);
+    CHECK(shortRecord->getLabelSize().y >= 20);
+    CHECK(shortRecord->getLabelSize().y <= 30);
     // A height of -2^31 is a font of at most 512 pixels; a height of 0 none.
     CHECK(drawer->findNode(703)->getLabelSize().y <= 600);
     CHECK(drawer->findNode(703)->getLabelSize().y >= 400);

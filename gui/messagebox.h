@@ -89,7 +89,8 @@ private:
     bool holdsParent;
 };
 
-// A new box (hidden) over the parent window, or over none; the buttons of
+// A new box (hidden) owned by the parent's top-level window (with no parent,
+// by the active window, else the main window); the buttons of
 // the mask (MessageBoxButton bits) are shown, and Enter presses the last of
 // "Ok", "Cancel", "Yes" that is among them. The box holds itself: the count
 // is 1, and the last reference goes after its window is destroyed.

@@ -16,6 +16,20 @@ namespace {
 
 const char* const boxClass = "zorvanix_mbox";
 
+// The window a box speaks for: the top-level window of the one given (a
+// control, a pane); with none given, the window the user works in now,
+// else the main window. The box is owned by it, keeps it disabled and gives
+// it the activation back, so that it never falls behind another window.
+RefPtr<IWindow> ownerWindow(IBase* given) {
+    IWindow* window = queryInterface<IWindow>(given);
+    HWND handle = window ? window->getHandle() : GetActiveWindow();
+    HWND root = handle ? GetAncestor(handle, GA_ROOT) : nullptr;
+    IWindow* found = root ? windowFromHandle(root) : nullptr;
+    if (!found && !window)
+        found = getMainWindow();
+    return found ? found : window;
+}
+
 }  // namespace
 
 MessageBox::MessageBox() : answered(false), holdsParent(false) {}
@@ -158,9 +172,9 @@ RefPtr<MessageBox> createMessageBox(IBase* parent, const string& title, const st
     if (!registered)
         registered = registerWindowClass(boxClass, 0, true, HBRUSH(COLOR_BTNFACE + 1), nullptr, 0, 0);
     MessageBox* box = new MessageBox;
-    box->parent = queryInterface<IWindow>(parent);
+    box->parent = ownerWindow(parent);
     box->subscriptions = createSubscriptionList();
-    box->window = createWindow(parent, box, boxClass, title, WS_POPUP | WS_CLIPCHILDREN | WS_CAPTION, 0);
+    box->window = createWindow(box->parent.get(), box, boxClass, title, WS_POPUP | WS_CLIPCHILDREN | WS_CAPTION, 0);
     // Without a window nothing would let the box go: it holds itself only
     // when it has one.
     if (!box->window)

@@ -10,7 +10,6 @@
 #include "gui/formpane.h"
 #include "gui/interfacenumbers.h"
 #include "gui/labels.h"
-#include "gui/mainwindow.h"
 #include "gui/messagebox.h"
 #include "gui/optview.h"
 #include "gui/panes.h"
@@ -288,7 +287,7 @@ bool ObjectForm::apply(bool quiet) {
             showPageOf(invalid);
         if (!each->validate(title, text, true)) {
             if (!quiet && !text.empty())
-                showMessageBox(getMainWindow(), title, text, nullptr);
+                showMessageBox(getIface(windowInterface), title, text, nullptr);
             return false;
         }
     }

@@ -27,7 +27,6 @@
 #include "common/mirrorregistry.h"
 #include "common/templatecontext.h"
 #include "common/templatevariableset.h"
-#include "gui/mainwindow.h"
 #include "gui/messagebox.h"
 #include "gui/window.h"
 
@@ -38,7 +37,8 @@ namespace {
 
 void showError(const string& text) {
     debugLog() << "tools: " << text << endl;
-    showMessageBox(getMainWindow(), "Error", text, nullptr);
+    // Owned by the window the tool was started from.
+    showMessageBox(nullptr, "Error", text, nullptr);
 }
 
 // The text with the environment's references put in, as the shell puts

@@ -7,6 +7,7 @@
 
 #include "client/framework/objecttable.h"
 #include "client/tools/traceroutewindow.h"
+#include "gui/mainwindow.h"
 #include "gui/table.h"
 #include "gui/tableheader.h"
 #include "gui/topwindow.h"
@@ -150,4 +151,37 @@ TEST_CASE("Traceroute: Stop shows done at once and a late reply is never seen; o
     CHECK(window->currentHop() == -1);
     client.harness.runFor(1200);
     CHECK(hopsOf(window).empty());
+}
+
+TEST_CASE("Traceroute: after Ok on the message about a bad To, the window is in front and active again") {
+    ServerTools server;
+    ToolClient client(tracerouteDevices, {}, server);
+    // The program's main window behind the tool's.
+    RefPtr<TopWindow> main = createTopWindow(nullptr, "vesk", nullptr, 0, 0, true, Point());
+    main->getWindow()->setRect(nullptr, Rect(0, 0, 1000, 800), 0);
+    main->getWindow()->show(true);
+    setMainWindow(main->getWindow());
+    RefPtr<TracerouteWindow> window = new TracerouteWindow(client.session, 0);
+    client.session->windowSettings()->addWindow(window.get(), "traceroute", 0, 0);
+    HWND frame = window->getFrame()->getWindow()->getHandle();
+    SetForegroundWindow(frame);
+    REQUIRE(pumpUntil([&] { return GetActiveWindow() == frame; }));
+    replaceEditText(childWindows(frame, L"Edit")[0], u"10.9.0.300");
+    clickItem(window->getButtons(), ProbeWindow::buttonStart);
+    HWND box = nullptr;
+    REQUIRE(pumpUntil([&] {
+        box = FindWindowW(L"zorvanix_mbox", nullptr);
+        return box && IsWindowVisible(box) && GetActiveWindow() == box;
+    }));
+    CHECK(GetWindow(box, GW_OWNER) == frame);
+    pressKey(VK_RETURN);
+    REQUIRE(pumpUntil([&] { return !IsWindow(box); }));
+    CHECK(GetActiveWindow() == frame);
+    // Above the main window in z-order.
+    HWND above = GetWindow(frame, GW_HWNDFIRST);
+    while (above && above != frame && above != main->getWindow()->getHandle())
+        above = GetWindow(above, GW_HWNDNEXT);
+    CHECK(above == frame);
+    setMainWindow(nullptr);
+    main->getWindow()->destroy();
 }

@@ -6,11 +6,13 @@
 #include "base/functionlistener.h"
 #include "gui/buttonbar.h"
 #include "gui/labels.h"
+#include "gui/mainwindow.h"
 #include "gui/messagebox.h"
 #include "gui/modalparent.h"
 #include "gui/window.h"
 
 #include "controlboard.h"
+#include "recordingowner.h"
 #include "screenshot.h"
 
 #include <doctest/doctest.h>
@@ -252,4 +254,42 @@ TEST_CASE("Message box: the picture of a question with an extra button") {
     parkMouse();
     CHECK_SCREEN_AREA(box->getWindow()->getRect(), "messagebox");
     box->close();
+}
+
+TEST_CASE("Message box: the window it speaks for is active again when it closes, in front of the main window") {
+    GuiTestSession session;
+    // Said for: a control of the window, or nobody named (the window the
+    // user works in), never the main window behind it.
+    const char* const cases[] = {"a control of the window", "nobody named"};
+    for (const char* given : cases) {
+        CAPTURE(given);
+        ControlBoard main("Main", Rect(40, 40, 600, 500));
+        main.show();
+        setMainWindow(main.frame->getWindow());
+        ControlBoard tool("Tool", Rect(100, 100, 400, 300));
+        RefPtr<RecordingOwner> field = new RecordingOwner;
+        field->createChild(tool.board, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP);
+        tool.place(field, Rect(10, 10, 200, 34));
+        tool.show();
+        IWindow* toolWindow = tool.frame->getWindow();
+        REQUIRE(pumpUntil([&] { return GetActiveWindow() == toolWindow->getHandle(); }));
+        Answers answers;
+        RefPtr<MessageBox> box =
+            showMessageBox(given == cases[0] ? static_cast<IBase*>(field.get()) : nullptr, "Error", "Error in To",
+                           answers.listener);
+        REQUIRE(buttonsFocused(box));
+        CHECK(GetWindow(box->getWindow()->getHandle(), GW_OWNER) == toolWindow->getHandle());
+        // The whole window waits for the answer, not only the control.
+        CHECK_FALSE(toolWindow->isEnabled());
+        pressKey(VK_RETURN);
+        REQUIRE(pumpUntil([&] { return !isOpen(box); }));
+        CHECK(toolWindow->isEnabled());
+        CHECK(GetActiveWindow() == toolWindow->getHandle());
+        // Above the main window: the first of the two in z-order.
+        HWND above = GetWindow(main.frame->getWindow()->getHandle(), GW_HWNDFIRST);
+        while (above && above != toolWindow->getHandle() && above != main.frame->getWindow()->getHandle())
+            above = GetWindow(above, GW_HWNDNEXT);
+        CHECK(above == toolWindow->getHandle());
+        setMainWindow(nullptr);
+    }
 }

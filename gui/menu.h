@@ -54,6 +54,10 @@ public:
     // The caller id of one of this menu's (or its submenus') command
     // numbers; 0 for other numbers.
     virtual int getIdOfCommand(int command) = 0;
+    // The enabled item whose text ends in the key after a tab ("Copy
+    // Value\tCtrl+C" for "Ctrl+C"): its id, its command number in *command;
+    // 0 for none.
+    virtual int findShortcut(const char* shortcut, int* command) = 0;
     // Shows the menu at the screen point, owned by the main window (the
     // active window before there is one), and runs the platform's menu loop
     // until an item is chosen or the menu is cancelled. The command number

@@ -138,6 +138,29 @@ public:
         }
         return 0;
     }
+    int findShortcut(const char* shortcut, int* command) override {
+        WideString wanted(string("\t") + shortcut);
+        const wchar_t* key = wide(wanted);
+        size_t keyLength = size_t(lstrlenW(key));
+        int total = handle ? GetMenuItemCount(handle) : 0;
+        for (int position = 0; position < total; ++position) {
+            wchar_t text[256] = {};
+            MENUITEMINFOW item = {sizeof item};
+            item.fMask = MIIM_STRING | MIIM_ID | MIIM_STATE | MIIM_SUBMENU;
+            item.dwTypeData = text;
+            item.cch = 255;
+            if (!GetMenuItemInfoW(handle, UINT(position), TRUE, &item) || item.hSubMenu ||
+                (item.fState & MFS_DISABLED))
+                continue;
+            size_t length = size_t(lstrlenW(text));
+            if (length >= keyLength && lstrcmpiW(text + length - keyLength, key) == 0 && items.hasNumber(item.wID)) {
+                if (command)
+                    *command = int(item.wID);
+                return items.idOf(item.wID);
+            }
+        }
+        return 0;
+    }
     int track(Point screen, int* command) override {
         if (!handle)
             return 0;

@@ -137,6 +137,10 @@ private:
     // context menu.
     void openContextMenu(const Point& point);
     void onMenuChoice(IEvent* event);
+    // Ctrl (and Shift) with a letter or digit: the item of the focus row's
+    // menu that names that key, chosen without the menu; false when the
+    // menu has none.
+    bool runMenuShortcut(uint32_t key, bool shift);
 
     RefPtr<IWindow> window;
     RefPtr<IDragSource> dragSource;

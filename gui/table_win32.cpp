@@ -331,8 +331,12 @@ bool Table::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* resul
             *result = DLGC_WANTALLKEYS;
         return true;
     }
-    case WM_KEYDOWN:
-        return onKeyDown(keyInputOf(wParam));
+    case WM_KEYDOWN: {
+        KeyInput input = keyInputOf(wParam);
+        if (onKeyDown(input))
+            return true;
+        return input.ctrl && runMenuShortcut(input.key, input.shift);
+    }
     case WM_VSCROLL: {
         onVerticalScroll(LOWORD(wParam), window->getVTrackPos());
         return true;
@@ -382,6 +386,31 @@ void Table::openContextMenu(const Point& point) {
         return;
     int value = object ? int(object->id) : -1;
     popupHandle = showPopupMenu(menu, listenerOf(this, &Table::onMenuChoice), Point(), value);
+}
+
+bool Table::runMenuShortcut(uint32_t key, bool shift) {
+    bool letter = (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9');
+    if (!letter || !getSource())
+        return false;
+    TableRow* row = getFocusRow();
+    RefPtr<BaseObject> object = row ? row->object.get() : nullptr;
+    RefPtr<IMenu> menu = createPopupMenu();
+    if (!menu)
+        return false;
+    MenuEvent event(menu, object, -1);
+    RefPtr<Dependee> fired = getContextMenuEvent();
+    fired->fire(&event);
+    if (!window || !getSource())
+        return false;
+    string shortcut = string(shift ? "Ctrl+Shift+" : "Ctrl+") + char(key);
+    int command = 0;
+    int id = menu->findShortcut(shortcut.c_str(), &command);
+    if (!id)
+        return false;
+    MenuChoice choice(id, command, object ? int(object->id) : -1);
+    RefPtr<Dependee> commands = getMenuCommandEvent();
+    commands->fire(&choice);
+    return true;
 }
 
 void Table::onMenuChoice(IEvent* event) {

@@ -133,6 +133,8 @@ public:
     void getCollapsedItems(vector<uint32_t>& ids) const;
     // In the order of selection.
     void getSelection(vector<uint32_t>& ids);
+    // The objects of the selected rows, in the order shown.
+    void getSelectedObjects(vector<RefPtr<BaseObject>>& objects);
     // The id of the row at the point (8 pixels higher when `above`); -1 for
     // none.
     uint32_t getIdAt(const Point& point, bool above) const;

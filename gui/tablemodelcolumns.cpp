@@ -144,6 +144,16 @@ void TableModel::getSelection(vector<uint32_t>& ids) {
         ids.push_back(TableRow::fromSelection(link)->id());
 }
 
+void TableModel::getSelectedObjects(vector<RefPtr<BaseObject>>& objects) {
+    vector<TableRow*> rows;
+    for (TableRowSelectionLink& link : selection)
+        rows.push_back(TableRow::fromSelection(link));
+    std::sort(rows.begin(), rows.end(), [this](TableRow* a, TableRow* b) { return indexOf(a) < indexOf(b); });
+    objects.clear();
+    for (TableRow* row : rows)
+        objects.push_back(row->object);
+}
+
 uint32_t TableModel::getIdAt(const Point& point, bool above) const {
     TableRow* row = rowAt(above ? Point(point.x, point.y - 8) : point);
     return row ? row->id() : BaseObject::noId;

@@ -28,6 +28,7 @@ class IdleWork;
 class PacedIdleWork;
 class MenuChoice;
 class MenuEvent;
+class Table;
 class MibSource;
 class RowEvent;
 class Session;
@@ -66,10 +67,12 @@ public:
     TabbedPane* getTabs() const { return tabs.get(); }
     // What a menu entry does to the row (as the row menu's choice does).
     void runCommand(int command, SnmpWalkRow* row);
+    // The same for the rows; a copy puts one line a row on the clipboard.
+    void runCommand(int command, const vector<RefPtr<BaseObject>>& rows);
 
 private:
     ObjectTable* addTab(const char* caption, IEnum* source, const char* name);
-    void onRowMenu(MenuEvent* event);
+    void onRowMenu(Table* table, MenuEvent* event);
     void onRowCommand(MenuChoice* event);
     void onTableActivated(RowEvent* event);
     // While a walk streams in, builds begin at most every batchMillis; its
@@ -109,7 +112,9 @@ private:
     RefPtr<SnmpProfile> givenProfile;
     RefPtr<TabbedPane> tabs;
     vector<RefPtr<ObjectTable>> tables;
-    RefPtr<BaseObject> menuRow;
+    // The rows the last row menu was for: the selected ones when the
+    // menu's row is among them, else that row alone.
+    vector<RefPtr<BaseObject>> menuRows;
     uint32_t profileId = uint32_t(-1);
     uint32_t type = uint32_t(SnmpWalkType::all);
     vector<uint32_t> walkOid;

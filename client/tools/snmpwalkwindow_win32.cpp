@@ -3,6 +3,7 @@
 #include "client/tools/snmpwalkwindow.h"
 
 #include "base/clock.h"
+#include "base/functionlistener.h"
 #include "base/idlework.h"
 #include "base/ipaddress.h"
 #include "base/log.h"
@@ -145,8 +146,9 @@ SnmpWalkWindow::SnmpWalkWindow(ClientSession* session, uint32_t address, uint32_
         table->addAddressMember(memberOffset(&SnmpWalkRow::address));
         if (modules)
             table->addMemberFilter("Module", memberOffset(&SnmpWalkRow::moduleIDs), modules->enumeration(), true);
-        subscriptions->subscribe(table->getTable()->getContextMenuEvent(),
-                                 listenerOf(this, &SnmpWalkWindow::onRowMenu));
+        Table* rowsTable = table->getTable();
+        auto menuOf = [this, rowsTable](MenuEvent* event) { onRowMenu(rowsTable, event); };
+        subscriptions->subscribe(rowsTable->getContextMenuEvent(), eventFunction<MenuEvent>(menuOf));
         subscriptions->subscribe(table->getTable()->getMenuCommandEvent(),
                                  listenerOf(this, &SnmpWalkWindow::onRowCommand));
     }
@@ -368,15 +370,28 @@ void SnmpWalkWindow::showRows() {
         releaser->start();
 }
 
-void SnmpWalkWindow::onRowMenu(MenuEvent* menuEvent) {
-    menuRow = menuEvent->getObject();
-    SnmpWalkRow* row = static_cast<SnmpWalkRow*>(menuRow.get());
+void SnmpWalkWindow::onRowMenu(Table* table, MenuEvent* menuEvent) {
+    RefPtr<BaseObject> clicked = menuEvent->getObject();
+    SnmpWalkRow* row = static_cast<SnmpWalkRow*>(clicked.get());
+    menuRows.clear();
     if (!row)
         return;
+    table->getSelectedObjects(menuRows);
+    bool among = false;
+    for (const RefPtr<BaseObject>& selected : menuRows)
+        among = among || selected == clicked;
+    if (!among) {
+        menuRows.clear();
+        menuRows.push_back(clicked);
+    }
+    bool anyValue = false;
+    for (const RefPtr<BaseObject>& each : menuRows)
+        anyValue = anyValue || !static_cast<SnmpWalkRow*>(each.get())->valueText.empty();
+    // Ctrl+C copies what a user copies most, the values; the OIDs with Shift.
     IMenu* menu = menuEvent->getMenu();
-    menu->addItem(commandCopyOid, "Copy Oid", false);
-    if (!row->valueText.empty())
-        menu->addItem(commandCopyValue, "Copy Value", false);
+    menu->addItem(commandCopyOid, "Copy Oid\tCtrl+Shift+C", false);
+    if (anyValue)
+        menu->addItem(commandCopyValue, "Copy Value\tCtrl+C", false);
     if (row->variable && session) {
         menu->addItem(commandCreateProbe, "Create Probe", false);
         menu->addItem(commandCreateDataSource, "Create Data Source", false);
@@ -387,20 +402,34 @@ void SnmpWalkWindow::onRowCommand(MenuChoice* choice) {
     for (const RefPtr<ObjectTable>& table : tables)
         if (table->isDeviceCommand(*choice))
             return;
-    RefPtr<BaseObject> row = menuRow;
-    runCommand(choice->getId(), static_cast<SnmpWalkRow*>(row.get()));
+    vector<RefPtr<BaseObject>> rows = menuRows;
+    runCommand(choice->getId(), rows);
 }
 
 void SnmpWalkWindow::runCommand(int command, SnmpWalkRow* row) {
-    if (!row)
+    vector<RefPtr<BaseObject>> rows;
+    if (row)
+        rows.push_back(row);
+    runCommand(command, rows);
+}
+
+void SnmpWalkWindow::runCommand(int command, const vector<RefPtr<BaseObject>>& rows) {
+    if (rows.empty())
         return;
+    SnmpWalkRow* row = static_cast<SnmpWalkRow*>(rows[0].get());
     switch (command) {
     case commandCopyOid:
-        getClipboard()->setText(oidToDotted(row->oid));
+    case commandCopyValue: {
+        string lines;
+        for (const RefPtr<BaseObject>& each : rows) {
+            SnmpWalkRow* copied = static_cast<SnmpWalkRow*>(each.get());
+            if (!lines.empty())
+                lines += "\r\n";
+            lines += command == commandCopyOid ? oidToDotted(copied->oid) : copied->valueText;
+        }
+        getClipboard()->setText(lines);
         break;
-    case commandCopyValue:
-        getClipboard()->setText(row->valueText);
-        break;
+    }
     case commandCreateProbe:
     case commandCreateDataSource: {
         ObjectOpener* opener = getObjectOpener(session.get());

@@ -8,6 +8,7 @@
 
 #include "../net/hostilesnmpagent.h"
 #include "../net/localsnmpagent.h"
+#include "../gui/menuinput.h"
 #include "../gui/screenshot.h"
 
 #include "base/convertor.h"
@@ -24,6 +25,7 @@
 #include "gui/statusbar.h"
 #include "gui/tabbedpane.h"
 #include "gui/table.h"
+#include "gui/tablerow.h"
 #include "gui/topwindow.h"
 #include "net/oid.h"
 #include "net/snmpprofile.h"
@@ -930,4 +932,58 @@ TEST_CASE("The table window through the server fills its rows from the replies a
     for (BaseObject* at = table->getShownRows()->next(nullptr); at; at = table->getShownRows()->next(at))
         ++all;
     CHECK(all == 3);
+}
+
+TEST_CASE("Ctrl+C in the walk list copies the selected rows' values, Ctrl+Shift+C their OIDs, as the row menu does") {
+    WalkWindowFixture f;
+    REQUIRE(f.started);
+    ToolClient client({}, {}, snmpServer(f.agent.port(), "public"));
+    AMirror* nodes = getMirror<MibNode>(client.session->registry());
+    REQUIRE(nodes);
+    REQUIRE(client.harness.runUntil([&] { return nodes->isLoaded(); }));
+    RefPtr<SnmpWalkWindow> window = new SnmpWalkWindow(client.session, loopback, profileId);
+    client.session->windowSettings()->addWindow(window.get(), "snmpwalk", int(loopback), 0);
+    window->setAgent(0);
+    REQUIRE(window->setWalk(SnmpWalkType::subtree, "iso.org.dod.internet.mgmt.mib-2.system"));
+    window->start();
+    REQUIRE(pumpUntil([&] { return !window->isWalking(); }, 15000));
+    HWND frame = window->getFrame()->getWindow()->getHandle();
+    SetForegroundWindow(frame);
+    REQUIRE(pumpUntil([&] { return GetActiveWindow() == frame; }));
+    Table* list = window->getTab(0)->getTable();
+    list->reloadIfNeeded();
+    GuiTestSession::settleWindows();
+    auto rowPoint = [&](uint32_t index) {
+        TableRow* row = list->rowAtIndex(index);
+        REQUIRE(row);
+        Rect rect = list->rowRect(row);
+        return list->getWindow()->clientToScreen(Point(40, (rect.top + rect.bottom) / 2));
+    };
+    auto rowAt = [&](uint32_t index) { return static_cast<SnmpWalkRow*>(list->rowAtIndex(index)->object.get()); };
+    // Three rows: the first clicked, the third with Shift.
+    clickAt(rowPoint(0));
+    clickWithKeys(rowPoint(2), {VK_SHIFT});
+    std::string values = text(rowAt(0)->valueText) + "\r\n" + text(rowAt(1)->valueText) + "\r\n" +
+                         text(rowAt(2)->valueText);
+    std::string oids = text(oidToDotted(rowAt(0)->oid)) + "\r\n" + text(oidToDotted(rowAt(1)->oid)) + "\r\n" +
+                       text(oidToDotted(rowAt(2)->oid));
+    getClipboard()->setText("old");
+    pressKey('C', {VK_CONTROL});
+    CHECK(text(getClipboard()->getText()) == values);
+    pressKey('C', {VK_CONTROL, VK_SHIFT});
+    CHECK(text(getClipboard()->getText()) == oids);
+
+    // The menu of a row among the three: Copy Value copies all three.
+    getClipboard()->setText("old");
+    RefPtr<MenuTyping> keys = typeInMenu({VK_DOWN, VK_DOWN, VK_RETURN}, 40);
+    clickAt(rowPoint(1), MouseButton::right);
+    REQUIRE(pumpUntil([&] { return keys->typed() && text(getClipboard()->getText()) != "old"; }));
+    REQUIRE(keys->entry("Copy Value\tCtrl+C"));
+    CHECK(text(getClipboard()->getText()) == values);
+    // A row outside the selection: its own value alone.
+    keys = typeInMenu({VK_DOWN, VK_DOWN, VK_RETURN}, 40);
+    pumpFor(GetDoubleClickTime() + 50);
+    clickAt(rowPoint(4), MouseButton::right);
+    REQUIRE(pumpUntil([&] { return keys->typed() && text(getClipboard()->getText()) != values; }));
+    CHECK(text(getClipboard()->getText()) == text(rowAt(4)->valueText));
 }

@@ -8,6 +8,7 @@
 
 #include "gui/win32.h"
 
+#include "base/functionlistener.h"
 #include "gui/mainwindow.h"
 #include "gui/menu.h"
 #include "gui/table.h"
@@ -774,6 +775,43 @@ TEST_CASE("A right click opens the context menu the owner fills; the choice come
     CHECK(choices->ids.size() == 2);
     setMainWindow(nullptr);
     parkMouse();
+}
+
+TEST_CASE("Ctrl with the key a row menu's entry names does that entry for the focus row, without the menu") {
+    GuiTestSession session;
+    OleSession ole;
+    TableWindow t(Rect(40, 40, 460, 300));
+    putThirtyRows(t.rows);
+    t.show();
+    SetForegroundWindow(t.top->getHandle());
+    std::vector<uint32_t> asked;
+    RefPtr<EventListener> filler = eventFunction<MenuEvent>([&asked](MenuEvent* request) {
+        asked.push_back(request->getObject() ? request->getObject()->id : none);
+        request->getMenu()->addItem(7, "Open", false);
+        request->getMenu()->addItem(8, "Copy Name\tCtrl+Shift+C", false);
+        request->getMenu()->addItem(9, "Copy\tCtrl+C", false);
+        request->getMenu()->addItem(10, "Paste\tCtrl+V", false);
+        request->getMenu()->enableItem(10, false);
+    });
+    RefPtr<MenuChoices> choices = new MenuChoices;
+    RefPtr<Subscription> filling = subscribe(t.table->getContextMenuEvent(), filler);
+    RefPtr<Subscription> choosing = subscribe(t.table->getMenuCommandEvent(), choices);
+    t.click(2);
+    pressKey('C', {VK_CONTROL});
+    REQUIRE(choices->ids.size() == 1);
+    CHECK(choices->ids[0] == 9);
+    CHECK(choices->values[0] == 3);
+    CHECK(asked == std::vector<uint32_t>{3});
+    pressKey('C', {VK_CONTROL, VK_SHIFT});
+    REQUIRE(choices->ids.size() == 2);
+    CHECK(choices->ids[1] == 8);
+    // A greyed entry, and a key no entry names: nothing done, no menu.
+    pressKey('V', {VK_CONTROL});
+    pressKey('X', {VK_CONTROL});
+    pumpFor(200);
+    CHECK(choices->ids.size() == 2);
+    HWND popup = FindWindowW(L"#32768", nullptr);
+    CHECK((popup == nullptr || !IsWindowVisible(popup)));
 }
 
 TEST_CASE("A right click below the rows opens the menu without an object; the choice carries -1") {

@@ -6,10 +6,12 @@ DialogKeyAction dialogKeyAction(uint32_t key, bool control, bool shift, uint32_t
     bool wantsArrows = wantsAll || (focusCode & dialogWantsArrows) != 0;
     switch (key) {
     case keyTab:
+        // Ctrl+Tab leaves a multi-line field for the next tab; only a
+        // control that asks for tabs themselves (a terminal) keeps it.
+        if (control && !(focusCode & dialogWantsTab))
+            return shift ? DialogKeyAction::previousTab : DialogKeyAction::nextTab;
         if (wantsTab)
             return DialogKeyAction::none;
-        if (control)
-            return shift ? DialogKeyAction::previousTab : DialogKeyAction::nextTab;
         return shift ? DialogKeyAction::previousControl : DialogKeyAction::nextControl;
     case keyReturn:
         return wantsAll ? DialogKeyAction::none : DialogKeyAction::pressDefault;

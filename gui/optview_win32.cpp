@@ -4,6 +4,7 @@
 
 #include "base/assert.h"
 #include "base/membercallback.h"
+#include "gui/dialogkeys.h"
 #include "gui/interfacenumbers.h"
 #include "gui/resourcecache.h"
 #include "gui/window.h"
@@ -79,8 +80,12 @@ void OptView::switchTo(bool toSpecified) {
     IWindow* hidden = toSpecified ? getUnspecifiedWindow() : getSpecifiedWindow();
     if (!shown || !hidden)
         return;
-    hidden->show(false);
+    // The "+" or "x" pressed by key: the keys go on to the row shown, not
+    // to a button that hides.
+    HWND focus = GetFocus();
+    bool focused = focus && (focus == hidden->getHandle() || IsChild(hidden->getHandle(), focus));
     shown->show(true);
+    hidden->show(false);
     // The caption goes with the row that is shown.
     RefPtr<IBase> caption = label ? static_cast<IBase*>(label.get()) : nullptr;
     form->setRowLabel(toSpecified ? static_cast<IBase*>(unspecifiedPane.get()) : specifiedPane.get(), nullptr);
@@ -89,6 +94,8 @@ void OptView::switchTo(bool toSpecified) {
         inner->load();
     if (IWindow* top = getParentWindow(form))
         top->fitToWorkArea();
+    if (focused)
+        focusFirst(shown);
 }
 
 void OptView::load() {

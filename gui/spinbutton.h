@@ -1,6 +1,7 @@
 #pragma once
 // A small fixed-size widget that shows one picture split into equal cells
-// stacked from the top, each a button with a tooltip and a click event:
+// stacked from the top, each a button with a tooltip and a click event, a
+// tab stop that Space presses (one cell) or Up and Down (two cells):
 // the arrow buttons beside list and option rows (one 15 x 20 cell for a
 // single arrow, two for up and down). A cell lights up raised under the
 // mouse and sunken while pressed; it fires when released over the cell it
@@ -50,6 +51,8 @@ private:
         RefPtr<Dependee> clickEvent;
     };
     int cellAt(const Point& point) const;
+    // The cell's click, as by the mouse (the keys' way).
+    void press(int cell);
     void paint(HDC given);
 
     RefPtr<Icon> icon;

@@ -58,10 +58,36 @@ RefPtr<IWindow> SpinButton::createTooltip(Point point) {
     return ::createTooltip(cells[cell].tooltip);
 }
 
+void SpinButton::press(int cell) {
+    if (cell < 0 || size_t(cell) >= cells.size() || !cells[size_t(cell)].enabled)
+        return;
+    RefPtr<SpinButton> keep = this;
+    RefPtr<Dependee> event = cells[size_t(cell)].clickEvent;
+    WidgetEvent click(static_cast<IWindowOwner*>(this));
+    event->fire(&click);
+}
+
 bool SpinButton::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     if (handleSelfPainting(message, wParam, result, [this](HDC dc) { paint(dc); }))
         return true;
     switch (message) {
+    case WM_GETDLGCODE:
+        // Two cells take Up and Down; one is pressed by Space.
+        *result = cells.size() > 1 ? DLGC_WANTARROWS : 0;
+        return true;
+    case WM_KEYDOWN:
+        if (wParam == VK_SPACE && cells.size() == 1)
+            press(0);
+        else if ((wParam == VK_UP || wParam == VK_DOWN) && cells.size() > 1)
+            press(wParam == VK_UP ? 0 : 1);
+        else
+            return false;
+        *result = 0;
+        return true;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        window->invalidate(false);
+        return false;
     case WM_MOUSEMOVE: {
         int cell = cellAt(Point(intptr_t(lParam)));
         if (cell < 0) {
@@ -123,6 +149,8 @@ void SpinButton::paint(HDC given) {
         Icon* shown = window->isEnabled() || !disabledIcon ? icon.get() : disabledIcon.get();
         if (shown)
             gdi->drawIcon(0, 0, shown, 0);
+        if (window->hasFocus())
+            gdi->drawFocusRect(Rect(1, 1, client.right - 1, client.bottom - 1));
         if (pressedCell < 0 && hotCell < 0)
             return;
         bool sunken = pressedCell >= 0 && pressedCell == hotCell;
@@ -148,7 +176,9 @@ RefPtr<SpinButton> createSpinButton(IBase* parent, Icon* icon, Icon* disabledIco
         cell.clickEvent = new Dependee;
         button->cells.push_back(cell);
     }
-    button->window = createCanvasWindow(parent, button, CanvasWindowArgs(WS_CHILD | WS_VISIBLE).arrowCursor());
+    // A tab stop: what the buttons do is the keyboard's too.
+    button->window =
+        createCanvasWindow(parent, button, CanvasWindowArgs(WS_CHILD | WS_VISIBLE | WS_TABSTOP).arrowCursor());
     if (button->window)
         button->window->setRect(nullptr, Rect(Point(width, height)), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     return button;

@@ -31,6 +31,8 @@ TEST_CASE("Dialog keys: which key does what, and which controls keep their keys"
         {"Ctrl+Tab", keyTab, true, false, 0, 0, A::nextTab},
         {"Ctrl+Shift+Tab", keyTab, true, true, 0, 0, A::previousTab},
         {"Ctrl+Tab to a control that wants tabs", keyTab, true, false, dialogWantsTab, 0, A::none},
+        {"Ctrl+Tab in a multi-line field", keyTab, true, false, multiline, 0, A::nextTab},
+        {"Ctrl+Shift+Tab in a multi-line field", keyTab, true, true, multiline, 0, A::previousTab},
         {"Enter", keyReturn, false, false, edit, 0, A::pressDefault},
         {"Enter in a multi-line edit", keyReturn, false, false, multiline, 0, A::none},
         {"Enter with arrows wanted", keyReturn, false, false, dialogWantsArrows, 0, A::pressDefault},

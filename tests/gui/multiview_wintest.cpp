@@ -235,6 +235,41 @@ TEST_CASE("Optional value: specify shows the field with its value and a blue cap
     REQUIRE(pumpUntil([&] { return view->isSpecified(); }));
 }
 
+TEST_CASE("Optional value by keyboard: Tab reaches the \"+\", Space specifies and the keys go on to the field") {
+    GuiTestSession session;
+    RefPtr<MultiViewMembers> members = new MultiViewMembers;
+    ViewForm form("Optional keys", members);
+    RefPtr<FieldView> before = createNumberFieldView("Low", &members->low, 10, 1, 100);
+    form.add(before);
+    RefPtr<OptView> view = createOptView(&members->limited, "Limit",
+                                         createNumberFieldView("Limit", &members->limit, 10, 1, 100), "per minute");
+    form.add(view);
+    form.show();
+    IWindow* first = windowOfObject(before->getEdit());
+    first->setFocus();
+    pressKey(VK_TAB);
+    IWindow* plus = view->getSpecifyButton()->getWindow();
+    REQUIRE(plus->hasFocus());
+    pressKey(VK_SPACE);
+    REQUIRE(pumpUntil([&] { return view->isSpecified(); }));
+    // The focus left the "+" that hid, for the field now shown.
+    IWindow* field = windowOfObject(static_cast<FieldView*>(view->getInner())->getEdit());
+    CHECK(field->hasFocus());
+    typeText(u"40");
+    form.group->store();
+    CHECK(members->limited);
+    CHECK(members->limit == 40);
+    // On to the "x", which makes it unspecified again.
+    pressKey(VK_TAB);
+    REQUIRE(view->getUnspecifyButton()->getWindow()->hasFocus());
+    pressKey(VK_SPACE);
+    REQUIRE(pumpUntil([&] { return !view->isSpecified(); }));
+    HWND focus = GetFocus();
+    CHECK((focus && IsWindowVisible(focus)));
+    form.group->store();
+    CHECK_FALSE(members->limited);
+}
+
 TEST_CASE("Pair view: the first field's error, else the second's") {
     GuiTestSession session;
     RefPtr<MultiViewMembers> members = new MultiViewMembers;

@@ -168,6 +168,7 @@ private:
     public:
         using InterfacePart::InterfacePart;
         bool takeMnemonic(uint32_t key) override { return owner->takeMnemonic(key); }
+        void noteMnemonics(MnemonicKeys& taken, bool giveFree) override;
     };
     ButtonBarPart buttonBarPart{this};
     ItemsPart itemsPart{this};

@@ -91,7 +91,12 @@ IBase* ButtonBar::getIface(uint32_t number) {
     case buttonBarItemsInterface:
         return &itemsPart;
     case mnemonicTargetInterface:
-        return &mnemonicPart;
+        // Only a bar with a caption to mark: pictures alone have none.
+        for (Item* item : items) {
+            if (item->visible && !item->text.empty())
+                return &mnemonicPart;
+        }
+        return nullptr;
     }
     return nullptr;
 }
@@ -218,6 +223,25 @@ void ButtonBar::setCaption(Item* item, const string& caption) {
     item->text = parsed.shown;
     item->marked = parsed.marked;
     item->key = parsed.key;
+}
+
+void ButtonBar::MnemonicPart::noteMnemonics(MnemonicKeys& taken, bool giveFree) {
+    bool changed = false;
+    for (Item* item : owner->items) {
+        if (!item->visible)
+            continue;
+        if (item->key || !giveFree || item->text.empty()) {
+            taken.add(item->key);
+            continue;
+        }
+        string marked = withFreeMnemonic(escapeMnemonic(item->text), taken);
+        if (parseMnemonic(marked).key) {
+            setCaption(item, marked);
+            changed = true;
+        }
+    }
+    if (changed && owner->window)
+        owner->window->invalidate(false);
 }
 
 bool ButtonBar::takeMnemonic(uint32_t key) {

@@ -97,6 +97,7 @@ private:
     public:
         using InterfacePart::InterfacePart;
         bool takeMnemonic(uint32_t key) override { return owner->takeMnemonic(key); }
+        void noteMnemonics(MnemonicKeys& taken, bool giveFree) override;
     };
     MnemonicPart mnemonicPart{this};
 

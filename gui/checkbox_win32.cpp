@@ -61,7 +61,7 @@ IBase* CheckBox::getIface(uint32_t number) {
     case checkControlInterface:
         return this;
     case mnemonicTargetInterface:
-        return mnemonicKey ? &mnemonicPart : nullptr;
+        return mnemonicKey || !caption.empty() ? &mnemonicPart : nullptr;
     }
     return nullptr;
 }
@@ -108,6 +108,16 @@ void CheckBox::setText(const string& text) {
     mnemonicKey = parsed.key;
     if (window)
         window->invalidate(false);
+}
+
+void CheckBox::MnemonicPart::noteMnemonics(MnemonicKeys& taken, bool giveFree) {
+    if (owner->mnemonicKey || !giveFree || owner->caption.empty()) {
+        taken.add(owner->mnemonicKey);
+        return;
+    }
+    string marked = withFreeMnemonic(escapeMnemonic(owner->caption), taken);
+    if (parseMnemonic(marked).key)
+        owner->setText(marked);
 }
 
 bool CheckBox::takeMnemonic(uint32_t key) {

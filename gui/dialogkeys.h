@@ -8,7 +8,9 @@
 // button bars; Escape without a cancel button asks the window to close
 // (WM_CLOSE), never the main window; Ctrl+F4 asks any window, the main one
 // too, which decides through its own closing path (no window is destroyed
-// from here); F11 goes to the frame (full
+// from here), and Alt+F4 closes it as its close box does, whatever control
+// has the focus; an arrow on a radio button moves the focus and the choice
+// within its group; F11 goes to the frame (full
 // screen); Ctrl+Z and Ctrl+Y reach an edit field that has the focus, and
 // otherwise go to the top-level window as EM_UNDO and EM_REDO.
 //
@@ -39,8 +41,10 @@ struct FocusArgs {
 };
 
 // The main-loop filter; true = the key is consumed, neither translated nor
-// dispatched. Only WM_KEYDOWN is looked at, and only for windows of the
-// toolkit.
+// dispatched. Key presses are looked at only for windows of the toolkit; a
+// key for a control that is not shown goes nowhere (the focus moves to the
+// window's first control). Alt's release is consumed too, so that the
+// window stays out of the platform's menu mode.
 bool dialogKeyFilter(MSG* message);
 
 // Gives the focus to the control if it accepts it: by default only a
@@ -58,6 +62,14 @@ bool focusControlAfter(IWindow* window);
 // Alt with the key: the first control of the root, in tab order, whose
 // mnemonic it is does what it stands for; false when none has it.
 bool takeMnemonic(IWindow* root, uint32_t key);
+// Every caption and button of the program's own shown in the top-level
+// window that has no mnemonic gets a free key, none two of those shown
+// alike (the marks written in the program keep theirs); and so do those
+// shown later, as tabs change or when Alt goes down. Each keeps its key.
+void giveMnemonics(IWindow* root);
+// For a window under a root that giveMnemonics was called for: its
+// captions shown now without a key get theirs.
+void refreshMnemonics(IWindow* window);
 // The focus from the focused control to the next (previous) one within
 // `root` that takes it, wrapping at the ends; false when it did not move.
 bool cycleFocus(IWindow* root, const FocusArgs& args = FocusArgs());

@@ -6,6 +6,7 @@
 #include "gui/interfacenumbers.h"
 #include "gui/keyboardtargets.h"
 #include "gui/mainwindow.h"
+#include "gui/mnemonic.h"
 #include "gui/scrollpane.h"
 #include "gui/window.h"
 #include "core/refptr.h"
@@ -157,6 +158,56 @@ bool takeMnemonic(IWindow* root, uint32_t key) {
     return false;
 }
 
+namespace {
+
+const wchar_t mnemonicsProperty[] = L"vesk_mnemonics";
+
+// Every shown window under the root, enabled or not, depth first in
+// z-order.
+void collectShown(IWindow* root, vector<RefPtr<IWindow>>& out) {
+    for (IWindow* child = root->getFirstChild(); child; child = child->getNextSibling()) {
+        if (!child->isVisible())
+            continue;
+        out.push_back(child);
+        collectShown(child, out);
+    }
+}
+
+void assignMnemonics(IWindow* root) {
+    vector<RefPtr<IWindow>> shown;
+    collectShown(root, shown);
+    vector<IMnemonicTarget*> targets;
+    for (const RefPtr<IWindow>& one : shown) {
+        if (IMnemonicTarget* target = queryInterface<IMnemonicTarget>(one.get()))
+            targets.push_back(target);
+    }
+    // The marks there are first, then the free keys in tab order.
+    MnemonicKeys taken;
+    for (IMnemonicTarget* target : targets)
+        target->noteMnemonics(taken, false);
+    for (IMnemonicTarget* target : targets)
+        target->noteMnemonics(taken, true);
+}
+
+}  // namespace
+
+void giveMnemonics(IWindow* root) {
+    if (!root || !root->getHandle())
+        return;
+    SetPropW(root->getHandle(), mnemonicsProperty, HANDLE(1));
+    assignMnemonics(root);
+}
+
+void refreshMnemonics(IWindow* window) {
+    HWND handle = window ? window->getHandle() : nullptr;
+    HWND root = handle ? rootOf(handle) : nullptr;
+    if (!root || !GetPropW(root, mnemonicsProperty))
+        return;
+    RefPtr<IWindow> rootWindow = windowFromHandle(root);
+    if (rootWindow)
+        assignMnemonics(rootWindow);
+}
+
 bool cycleFocus(IWindow* root, const FocusArgs& args) {
     bool forward = !args.isBackward;
     HWND focused = GetFocus();
@@ -216,6 +267,24 @@ HWND droppedComboBox(HWND focus) {
     return nullptr;
 }
 
+// An arrow on a radio button: the focus and the choice to the next (or
+// previous) radio button of its group, past other controls, wrapping within
+// the group, as in any dialog.
+void stepInRadioGroup(HWND radio, bool backward) {
+    HWND parent = GetParent(radio);
+    HWND next = radio;
+    for (int steps = 0; steps < 256; ++steps) {
+        next = GetNextDlgGroupItem(parent, next, backward);
+        if (!next || next == radio)
+            return;
+        if (dialogCode(next, nullptr) & DLGC_RADIOBUTTON)
+            break;
+    }
+    RefPtr<IWindow> held = windowFromHandle(next);
+    SetFocus(next);
+    SendMessageW(next, BM_CLICK, 0, 0);
+}
+
 }  // namespace
 
 bool moveToNextDialogControl(IWindow* container, WPARAM wParam, LPARAM lParam) {
@@ -228,15 +297,38 @@ bool moveToNextDialogControl(IWindow* container, WPARAM wParam, LPARAM lParam) {
 }
 
 bool dialogKeyFilter(MSG* message) {
+    if ((message->message == WM_SYSKEYUP || message->message == WM_KEYUP) && message->wParam == VK_MENU) {
+        // Alt let go, after a mnemonic or alone: kept from the platform,
+        // which would take the window into its menu mode, deaf to every key
+        // but Escape (no window of the toolkit has a menu bar).
+        return windowFromHandle(rootOf(message->hwnd)) != nullptr;
+    }
     if (message->message != WM_KEYDOWN && message->message != WM_SYSKEYDOWN)
         return false;
     HWND rootHandle = rootOf(message->hwnd);
     RefPtr<IWindow> root = windowFromHandle(rootHandle);
     if (!root)
         return false;
+    // A key for a control that is not shown (a field of a page that went)
+    // never lands there: the focus goes to the first control shown.
+    if (!IsWindowVisible(message->hwnd) && IsWindowVisible(rootHandle)) {
+        focusFirst(root);
+        return true;
+    }
     uint32_t key = uint32_t(message->wParam);
+    if (message->message == WM_SYSKEYDOWN && key == VK_MENU && !(message->lParam & (1 << 30))) {
+        // Alt goes down: captions shown since the last time get their keys.
+        refreshMnemonics(root);
+        return false;
+    }
+    if (message->message == WM_SYSKEYDOWN && key == VK_F4 && keyHeld(VK_MENU) && !keyHeld(VK_CONTROL)) {
+        // Alt+F4 closes the window as its close box does, whatever control
+        // has the focus (a combo box keeps the key from the platform).
+        root->close();
+        return true;
+    }
     if (message->message == WM_SYSKEYDOWN) {
-        // Alt with a letter or digit: a mnemonic (Alt+F4 and the rest stay
+        // Alt with a letter or digit: a mnemonic (the other Alt keys stay
         // the platform's).
         bool mnemonicKey = (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9');
         return mnemonicKey && keyHeld(VK_MENU) && !keyHeld(VK_CONTROL) && takeMnemonic(root, key);
@@ -258,6 +350,9 @@ bool dialogKeyFilter(MSG* message) {
         return false;
     case DialogKeyAction::nextControl:
     case DialogKeyAction::previousControl:
+        // Tab from an open list takes the entry it shows, as Enter does.
+        if (HWND box = droppedComboBox(message->hwnd))
+            SendMessageW(box, WM_KEYDOWN, VK_RETURN, 0);
         return cycleFocus(root, FocusArgs().backward(shift));
     case DialogKeyAction::nextTab:
     case DialogKeyAction::previousTab: {
@@ -288,9 +383,14 @@ bool dialogKeyFilter(MSG* message) {
         return true;
     }
     case DialogKeyAction::previousControlByArrow:
-    case DialogKeyAction::nextControlByArrow:
-        cycleFocus(root, FocusArgs().backward(key != VK_RIGHT && key != VK_DOWN).anyControl());
+    case DialogKeyAction::nextControlByArrow: {
+        bool backward = key != VK_RIGHT && key != VK_DOWN;
+        if (focusCode & DLGC_RADIOBUTTON)
+            stepInRadioGroup(message->hwnd, backward);
+        else
+            cycleFocus(root, FocusArgs().backward(backward).anyControl());
         return false;
+    }
     case DialogKeyAction::undo:
         return undoOrRedo(root, EM_UNDO, focusCode);
     case DialogKeyAction::redo:

@@ -7,6 +7,8 @@
 #include "gui/interfacenumbers.h"
 #include "core/ibase.h"
 
+class MnemonicKeys;
+
 class IButtonBar : public IBase {
 public:
     static const uint32_t interfaceNumber = buttonBarInterface;
@@ -39,6 +41,10 @@ public:
     // Does what the key stands for when it is one of this control's
     // mnemonics (the letter in upper case or the digit); false otherwise.
     virtual bool takeMnemonic(uint32_t key) = 0;
+    // Adds the keys of its shown captions to `taken`; with `giveFree`, a
+    // shown caption of the program's own without a mark first gets a free
+    // key (withFreeMnemonic).
+    virtual void noteMnemonics(MnemonicKeys& taken, bool giveFree) = 0;
 };
 
 class ITabStrip : public IBase {

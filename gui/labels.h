@@ -73,6 +73,7 @@ private:
     public:
         using InterfacePart::InterfacePart;
         bool takeMnemonic(uint32_t key) override;
+        void noteMnemonics(MnemonicKeys& taken, bool giveFree) override;
     };
 
     Color textColor;

@@ -79,7 +79,7 @@ IBase* TextLabel::getIface(uint32_t number) {
     if (number == captionInterface)
         return &caption;
     if (number == mnemonicTargetInterface)
-        return mnemonicKey ? &mnemonic : nullptr;
+        return mnemonicKey || mnemonicCaption ? &mnemonic : nullptr;
     return WindowOwner::getIface(number);
 }
 
@@ -87,6 +87,16 @@ bool TextLabel::MnemonicPart::takeMnemonic(uint32_t key) {
     if (!owner->mnemonicKey || key != owner->mnemonicKey || !owner->window)
         return false;
     return focusControlAfter(owner->window);
+}
+
+void TextLabel::MnemonicPart::noteMnemonics(MnemonicKeys& taken, bool giveFree) {
+    if (owner->mnemonicKey || !giveFree || !owner->mnemonicCaption || owner->text.empty()) {
+        taken.add(owner->mnemonicKey);
+        return;
+    }
+    string marked = withFreeMnemonic(escapeMnemonic(owner->text), taken);
+    if (parseMnemonic(marked).key)
+        owner->setText(marked);
 }
 
 void TextLabel::setMnemonicCaption(bool captionText) {

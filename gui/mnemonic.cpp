@@ -28,3 +28,59 @@ Mnemonic parseMnemonic(const string& caption) {
     }
     return result;
 }
+
+namespace {
+
+uint32_t keyOf(char c) {
+    if (c >= 'a' && c <= 'z')
+        return uint32_t(c - 'a' + 'A');
+    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
+        return uint32_t(c);
+    return 0;
+}
+
+}  // namespace
+
+string escapeMnemonic(const string& shown) {
+    string caption;
+    for (char c : shown) {
+        if (c == '&')
+            caption += '&';
+        caption += c;
+    }
+    return caption;
+}
+
+string withFreeMnemonic(const string& caption, MnemonicKeys& taken) {
+    Mnemonic parsed = parseMnemonic(caption);
+    if (parsed.key) {
+        taken.add(parsed.key);
+        return caption;
+    }
+    const string& shown = parsed.shown;
+    size_t size = shown.size();
+    size_t chosen = string::npos;
+    // Word starts first, then any letter or digit.
+    for (int pass = 0; pass < 2 && chosen == string::npos; ++pass) {
+        for (size_t i = 0; i < size; ++i) {
+            uint32_t key = keyOf(shown[i]);
+            bool wordStart = i == 0 || keyOf(shown[i - 1]) == 0;
+            if (key && (pass == 1 || wordStart) && !taken.has(key)) {
+                chosen = i;
+                break;
+            }
+        }
+    }
+    if (chosen == string::npos)
+        return caption;
+    taken.add(keyOf(shown[chosen]));
+    string marked;
+    for (size_t i = 0; i < size; ++i) {
+        if (i == chosen)
+            marked += '&';
+        if (shown[i] == '&')
+            marked += '&';
+        marked += shown[i];
+    }
+    return marked;
+}

@@ -8,7 +8,8 @@
 // active tab and each page's own state in the settings, and folds a strip
 // too wide for the pane into the tabs around the active one plus a "..."
 // tab whose menu lists them all. Only a choice of the user fires the change
-// event.
+// event; it also gives the new page the focus. No key ever goes to a field
+// of a page that is not shown: the focus leaves a page as it hides.
 //
 //     RefPtr<TabbedPane> tabs = createTabbedPane(frame, false);
 //     RefPtr<FormPane> general = ...created with `tabs` as parent...;
@@ -17,6 +18,7 @@
 #include "base/event.h"
 #include "base/function.h"
 #include "base/geometry.h"
+#include "base/timerslot.h"
 #include "gui/interfacepart.h"
 #include "gui/keyboardtargets.h"
 #include "gui/persistent.h"
@@ -56,7 +58,8 @@ public:
     // last; none left makes no tab active (and changes no page).
     void selectNext(bool forward) override;
     // Nothing for an index out of range or a disabled or hidden tab (a
-    // remembered tab the object does not have). Fires nothing.
+    // remembered tab the object does not have). Fires nothing. The focus,
+    // when it was on the page that hides, moves to the new one.
     void setActive(int index) override;
     // Makes the tab whose page holds the window the active one (a row that
     // refuses a value, shown to the user); nothing when none does.
@@ -108,6 +111,9 @@ private:
 
     // Ctrl+Tab: the next tab, and the listeners told, as a click tells them.
     void stepByKey(bool forward);
+    // After the user chose the active tab: its page takes the focus, the
+    // listeners are told.
+    void chosen();
 
     TabStripLayout computeStrip(int clientWidth);
     void changed();
@@ -125,6 +131,8 @@ private:
     RefPtr<Dependee> changeEvent;
     RefPtr<IBase> menuHandle;
     RefPtr<PersistentDependence> persistence;
+    // A page shown gets its mnemonics once what builds it ran.
+    TimerSlot mnemonicsTimer;
     StripPart stripPart{this};
 };
 

@@ -8,6 +8,7 @@
 #include "base/nulldependee.h"
 #include "gui/cairocanvas.h"
 #include "gui/dc.h"
+#include "gui/dialogkeys.h"
 #include "gui/drawingobjects.h"
 #include "gui/interfacenumbers.h"
 #include "gui/menu.h"
@@ -35,6 +36,13 @@ void drawTab(DC* gdi, const Rect& rect, Brush* fill, Pen* light, Pen* dark, bool
         gdi->line(rect.left, rect.bottom - 1, rect.right, rect.bottom - 1);
     else
         gdi->line(rect.right - 1, rect.top, rect.right - 1, rect.bottom);
+}
+
+// Whether the focus is on the window or on one of its descendants.
+bool holdsFocus(IWindow* window) {
+    HWND focus = GetFocus();
+    HWND handle = window ? window->getHandle() : nullptr;
+    return focus && handle && (focus == handle || IsChild(handle, focus));
 }
 
 }  // namespace
@@ -91,10 +99,18 @@ void TabbedPane::stepByKey(bool forward) {
     RefPtr<TabbedPane> keep = this;
     int before = active;
     selectNext(forward);
-    if (active != before) {
-        RefPtr<Dependee> change = changeEvent;
-        change->fire();
-    }
+    if (active != before)
+        chosen();
+}
+
+void TabbedPane::chosen() {
+    // The user looks at the new page: the keys go there, never to a field
+    // left behind on the page that went.
+    bool inFront = window && GetActiveWindow() == GetAncestor(window->getHandle(), GA_ROOT);
+    if (inFront && active >= 0 && size_t(active) < tabs.size())
+        tabs[active].page->setFocus();
+    RefPtr<Dependee> change = changeEvent;
+    change->fire();
 }
 
 void TabbedPane::setActive(int index) {
@@ -106,11 +122,19 @@ void TabbedPane::setActive(int index) {
         if (size_t(index) >= tabs.size())
             return;
     }
-    if (active >= 0 && size_t(active) < tabs.size() && active != index)
-        tabs[active].page->show(false);
+    bool other = active >= 0 && size_t(active) < tabs.size() && active != index;
+    RefPtr<IWindow> leaving = other ? tabs[active].page : nullptr;
     tabs[index].page->show(true);
     active = index;
+    if (leaving) {
+        // A hidden field keeps the focus (and takes the keys) unless it is
+        // moved: to the page shown now, before the other one hides.
+        if (holdsFocus(leaving))
+            tabs[index].page->setFocus();
+        leaving->show(false);
+    }
     changed();
+    mnemonicsTimer.start(0, [this] { refreshMnemonics(window); });
 }
 
 void TabbedPane::showPageOf(IWindow* inside) {
@@ -268,11 +292,11 @@ void TabbedPane::onMenuChoice(MenuChoice* choice) {
     if (!choice || choice->getId() <= 0)
         return;
     setActive(choice->getId() - 1);
-    RefPtr<Dependee> change = changeEvent;
-    change->fire();
+    chosen();
 }
 
 void TabbedPane::onDestroy() {
+    mnemonicsTimer.stop();
     menuHandle = nullptr;
     persistence = nullptr;
 }
@@ -308,8 +332,7 @@ bool TabbedPane::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
             window->releaseCapture();
             if (tabAtPoint(getStrip(), tabs.size(), active, Point(intptr_t(lParam))) == pressed) {
                 setActive(pressed);
-                RefPtr<Dependee> change = changeEvent;
-                change->fire();
+                chosen();
             }
         }
         *result = 0;

@@ -13,6 +13,7 @@
 #include "client/session/clientsession.h"
 #include "client/session/confirmer.h"
 #include "gui/buttonbar.h"
+#include "gui/dialogkeys.h"
 #include "gui/optview.h"
 #include "gui/scrollpane.h"
 #include "gui/statusbar.h"
@@ -48,19 +49,19 @@ ObjectWindow::ObjectWindow(IBase* owner, const ObjectWindowArgs& args)
     buttons->setMargins(Rect(5, 4, 3, 3));
     top->setRight(buttons.get());
     bool single = !objects->isMultiple();
-    buttons->addItem(buttonOk, "Ok", nullptr, nullptr, "");
-    buttons->addItem(buttonCancel, "Cancel", nullptr, nullptr, "");
-    buttons->addItem(buttonApply, "Apply", nullptr, nullptr, "");
+    buttons->addItem(buttonOk, "&Ok", nullptr, nullptr, "");
+    buttons->addItem(buttonCancel, "&Cancel", nullptr, nullptr, "");
+    buttons->addItem(buttonApply, "&Apply", nullptr, nullptr, "");
     buttons->addSpacer(buttonSpacer);
     // A new object has no notes until the server knows it.
     if (args.notesSession && single && !edit->isNew()) {
         notesSession = args.notesSession;
-        buttons->addItem(buttonNotes, "Notes", nullptr, nullptr, "");
+        buttons->addItem(buttonNotes, "No&tes", nullptr, nullptr, "");
     }
     if (single && opener)
-        buttons->addItem(buttonCopy, "Copy", nullptr, nullptr, "");
+        buttons->addItem(buttonCopy, "Cop&y", nullptr, nullptr, "");
     if (args.remove)
-        buttons->addItem(buttonRemove, "Remove", nullptr, nullptr, "");
+        buttons->addItem(buttonRemove, "Re&move", nullptr, nullptr, "");
     RefPtr<EventListener> clicks = listenerOf(this, &ObjectWindow::onButton);
     for (int id :
          {int(buttonOk), int(buttonCancel), int(buttonApply), int(buttonNotes), int(buttonCopy), int(buttonRemove)})
@@ -124,6 +125,9 @@ void ObjectWindow::load() {
         Point size = top->getPreferredSize(-1, -1);
         window->setRect(nullptr, Rect(80, 80, 80 + size.x, 80 + size.y), 0);
         window->show(true);
+        // Every caption and button its Alt letter, as the keyboard reaches
+        // them; a tab's page gets its own as it shows.
+        giveMnemonics(window);
     }
 }
 

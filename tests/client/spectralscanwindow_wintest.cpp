@@ -394,3 +394,30 @@ TEST_CASE("The window opens at a size that shows the waterfall and the density p
         CHECK(picture->getClientRect().width() >= 300);
     }
 }
+
+TEST_CASE("Alt+F4 closes the spectral scan window while its Device list has the focus, as Escape and Ctrl+F4 do") {
+    ToolClient client(routers, {}, scanServer("{}"));
+    const struct {
+        const char* name;
+        WORD key;
+        WORD modifier;
+    } cases[] = {{"Alt+F4", VK_F4, VK_MENU}, {"Ctrl+F4", VK_F4, VK_CONTROL}, {"Escape", VK_ESCAPE, 0}};
+    for (const auto& each : cases) {
+        CAPTURE(each.name);
+        RefPtr<SpectralScanWindow> window = openWindow(client, 11);
+        HWND frame = window->getFrame()->getWindow()->getHandle();
+        SetForegroundWindow(frame);
+        REQUIRE(pumpUntil([&] { return GetActiveWindow() == frame; }));
+        std::vector<HWND> lists = childWindows(frame, L"ComboBox");
+        REQUIRE(!lists.empty());
+        SetFocus(lists[0]);
+        REQUIRE(GetFocus() == lists[0]);
+        if (each.modifier)
+            pressKey(each.key, {each.modifier});
+        else
+            pressKey(each.key);
+        CHECK(pumpUntil([&] { return !IsWindow(frame); }, 5000));
+        window = nullptr;
+        GuiTestSession::settleWindows();
+    }
+}

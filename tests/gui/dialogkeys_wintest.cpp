@@ -10,6 +10,7 @@
 #include "gui/mainwindow.h"
 #include "gui/panes.h"
 #include "gui/topwindow.h"
+#include "gui/viewlabel.h"
 #include "gui/windowinput.h"
 
 #include "guiinput.h"
@@ -399,4 +400,43 @@ TEST_CASE("Keys for windows that are not the toolkit's pass the filter untouched
     CHECK_FALSE(dialogKeyFilter(&message));
     message.message = WM_KEYUP;
     CHECK_FALSE(dialogKeyFilter(&message));
+}
+
+TEST_CASE("Alt with a caption's letter puts the caret in its field and the keys go there, however Alt is let go") {
+    GuiTestSession session;
+    Dialog dialog("Mnemonics");
+    IWindow* comment = dialog.add("EDIT", "note", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL);
+    RefPtr<ViewLabel> caption = createViewLabel(dialog.column, "&Port:");
+    IWindow* port = dialog.add("EDIT", "2210", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL);
+    IWindow* after = dialog.add("EDIT", "", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL);
+    dialog.show();
+    REQUIRE(pumpUntil([&] { return comment->hasFocus(); }));
+    // The letter let go first, or Alt first (as a quick hand does).
+    for (bool altFirst : {false, true}) {
+        CAPTURE(altFirst);
+        comment->setFocus();
+        port->setText("2210");
+        std::vector<INPUT> inputs = {keyInput(VK_MENU, false), keyInput('P', false)};
+        if (altFirst)
+            inputs.insert(inputs.end(), {keyInput(VK_MENU, true), keyInput('P', true)});
+        else
+            inputs.insert(inputs.end(), {keyInput('P', true), keyInput(VK_MENU, true)});
+        // Left in the platform's menu mode, the window would take no key
+        // until Escape: the test presses it after a while, and fails.
+        bool stuck = false;
+        RefPtr<Timer> rescue = new Timer(3000, [&stuck] {
+            stuck = true;
+            std::vector<INPUT> escape = {keyInput(VK_ESCAPE, false), keyInput(VK_ESCAPE, true)};
+            SendInput(UINT(escape.size()), escape.data(), sizeof(INPUT));
+        });
+        sendInputs(inputs);
+        CHECK(port->hasFocus());
+        typeText(u"99");
+        CHECK(port->getText() == "99");
+        pressKey(VK_TAB);
+        CHECK(after->hasFocus());
+        CHECK(comment->getText() == "note");
+        rescue = nullptr;
+        CHECK_FALSE(stuck);
+    }
 }

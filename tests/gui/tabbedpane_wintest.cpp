@@ -6,9 +6,14 @@
 
 #include "base/functionlistener.h"
 #include "base/timer.h"
+#include "gui/editcontrol.h"
+#include "gui/formpane.h"
+#include "gui/labels.h"
 #include "gui/mainwindow.h"
 #include "gui/persistent.h"
+#include "gui/scrollpane.h"
 #include "gui/tabbedpane.h"
+#include "gui/topwindow.h"
 
 #include "guiinput.h"
 #include "screenshot.h"
@@ -62,6 +67,73 @@ struct TabsFixture {
         return tabs->getWindow()->clientToScreen(Point((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
     }
 };
+
+// A frame of three tabs as an editor has them: "Server" with a Port field,
+// "Report" with a caption and no field, "Mail" with a Host field; each page
+// a form in a scroll pane. Shown and active.
+struct FieldTabs {
+    RefPtr<TopWindow> frame;
+    RefPtr<TabbedPane> tabs;
+    RefPtr<EditControl> port;
+    RefPtr<EditControl> host;
+    std::vector<RefPtr<IBase>> kept;
+
+    FieldTabs() {
+        frame = createTopWindow(nullptr, "Fields", nullptr, 4, 4, true, Point());
+        tabs = createTabbedPane(frame.get(), false);
+        frame->setCenter(tabs.get());
+        port = addPage("Server", "Port:", "2210");
+        addPage("Report", "Nothing to type here", nullptr);
+        host = addPage("Mail", "Host:", "mail.example");
+        IWindow* window = frame->getWindow();
+        window->setRect(nullptr, Rect(60, 60, 460, 360), 0);
+        window->layout();
+        window->show(true);
+        SetForegroundWindow(window->getHandle());
+        GuiTestSession::settleWindows();
+        parkMouse();
+    }
+    ~FieldTabs() {
+        if (IWindow* window = frame->getWindow())
+            window->destroy();
+    }
+    RefPtr<EditControl> addPage(const char* name, const char* caption, const char* value) {
+        RefPtr<ScrollPane> scroller = createScrollPane(tabs.get());
+        RefPtr<FormPane> form = createFormPane(scroller.get());
+        scroller->setChild(form.get());
+        RefPtr<TextLabel> label = createLabel(form.get(), caption);
+        RefPtr<EditControl> edit;
+        if (value) {
+            edit = createEdit(form.get(), EditArgs().clientEdge());
+            edit->getWindow()->setText(value);
+        }
+        form->addRowAfter(label.get(), edit.get(), nullptr, nullptr);
+        tabs->addTab(name, scroller.get());
+        kept.push_back(scroller.get());
+        kept.push_back(form.get());
+        return edit;
+    }
+    Point tabPoint(int index) {
+        const Rect& rect = tabs->getStrip().rects[size_t(index)];
+        return tabs->getWindow()->clientToScreen(Point((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
+    }
+    // A point of the active page that holds no control.
+    Point emptyPagePoint() {
+        Rect page = tabs->getWindow()->getClientRect();
+        return tabs->getWindow()->clientToScreen(Point(page.right - 20, page.bottom - 20));
+    }
+    void clickInto(EditControl* edit) {
+        clickWindow(edit->getWindow(), Point(5, 5));
+        REQUIRE(edit->getWindow()->hasFocus());
+    }
+};
+
+// Whether the window with the focus is shown (a control on a hidden page
+// is not).
+bool focusShown() {
+    HWND focus = GetFocus();
+    return focus && IsWindowVisible(focus);
+}
 
 }  // namespace
 
@@ -288,4 +360,63 @@ TEST_CASE("Tabbed panes: a plain strip with a disabled tab, a folded strip and a
     REQUIRE(folded->getStrip().overflow);
     parkMouse();
     CHECK_SCREENSHOT(frame.window, "tabbedpanes");
+}
+
+TEST_CASE("Keys never reach a field of a page that is no longer shown") {
+    GuiTestSession session;
+    // How the page was left: a click on another tab, Ctrl+Tab, a change by
+    // program, a click on the tab and then on an empty part of its page.
+    const struct {
+        const char* name;
+        int way;
+    } cases[] = {{"a click on another tab", 0},
+                 {"Ctrl+Tab", 1},
+                 {"a change by program", 2},
+                 {"a click on another tab and on its empty page", 3}};
+    for (const auto& left : cases) {
+        CAPTURE(left.name);
+        FieldTabs fixture;
+        fixture.clickInto(fixture.port);
+        switch (left.way) {
+        case 0:
+            clickAt(fixture.tabPoint(1));
+            break;
+        case 1:
+            pressKey(VK_TAB, {VK_CONTROL});
+            break;
+        case 2:
+            fixture.tabs->setActive(1);
+            break;
+        case 3:
+            clickAt(fixture.tabPoint(1));
+            clickAt(fixture.emptyPagePoint());
+            break;
+        }
+        REQUIRE(fixture.tabs->getActive() == 1);
+        typeText(u"99");
+        CHECK(fixture.port->getWindow()->getText() == "2210");
+        CHECK(focusShown());
+        // Back on the first page the field takes keys again.
+        clickAt(fixture.tabPoint(0));
+        fixture.clickInto(fixture.port);
+        pressKey(VK_END);
+        typeText(u"1");
+        CHECK(fixture.port->getWindow()->getText() == "22101");
+    }
+}
+
+TEST_CASE("A change of tab by the user gives the focus to the new page's first field") {
+    GuiTestSession session;
+    FieldTabs fixture;
+    fixture.clickInto(fixture.port);
+    clickAt(fixture.tabPoint(2));
+    CHECK(fixture.host->getWindow()->hasFocus());
+    pressKey(VK_TAB, {VK_CONTROL});
+    CHECK(fixture.tabs->getActive() == 0);
+    CHECK(fixture.port->getWindow()->hasFocus());
+    // A page without a field: the focus leaves the page that went all the
+    // same.
+    pressKey(VK_TAB, {VK_CONTROL});
+    CHECK(fixture.tabs->getActive() == 1);
+    CHECK(focusShown());
 }

@@ -111,6 +111,9 @@ private:
     bool renameInPlace(BaseObject* item);
     // Writes the noted texts into the list.
     void writeStaleNames();
+    // The next (or previous) entry picked, as Down (Up) on the closed list
+    // does; always true (the key is used).
+    bool stepByKey(bool down);
     void onDrawItem(WindowMessageEvent* message);
     string itemText(BaseObject* item);
     string itemTextOf(uint32_t id);

@@ -543,7 +543,30 @@ Color ComboBox::getTextColor() {
     return Color(isEnabled() ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
 }
 
+bool ComboBox::stepByKey(bool down) {
+    int count = int(window->send(CB_GETCOUNT, 0, 0));
+    int at = int(window->send(CB_GETCURSEL, 0, 0));
+    int next = at < 0 ? 0 : down ? at + 1 : at - 1;
+    if (count <= 0 || next < 0 || next >= count || next == at)
+        return true;
+    RefPtr<ComboBox> keep = this;
+    window->send(CB_SETCURSEL, WPARAM(next), 0);
+    // A pick, as the list's Enter makes it.
+    WindowMessageEvent event(window, WM_COMMAND, CBN_SELENDOK);
+    getWindowEventRegistry()->fire(window, WM_COMMAND, CBN_SELENDOK, &event);
+    return true;
+}
+
 bool ComboBox::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    // Down and Up on a closed list pick the next or previous entry, as in
+    // any dialog (the platform's box opened the list, and Tab left the old
+    // value); Alt+Down still opens it.
+    if (message == WM_KEYDOWN && (wParam == VK_DOWN || wParam == VK_UP) && !editable && window &&
+        !isDroppedDown() && GetKeyState(VK_MENU) >= 0) {
+        writeStaleNames();
+        *result = 0;
+        return stepByKey(wParam == VK_DOWN);
+    }
     switch (message) {
     // What reads the list's texts, opens the list, or picks by typing.
     case CB_GETLBTEXT:

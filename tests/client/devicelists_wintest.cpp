@@ -214,7 +214,7 @@ TEST_CASE("the device list: in tree form each device sits under its parent; the 
             }
             CHECK(nested > 0);
         } else {
-            // The Status filter's box: the down arrow opens its list, which
+            // The Status filter's box: Alt+Down opens its list, which
             // is stepped to "down" (3) and taken with Enter; only the devices
             // that are down stay.
             ComboBox* status = list->getTable()->getFilterBox(0);
@@ -222,7 +222,7 @@ TEST_CASE("the device list: in tree form each device sits under its parent; the 
             IWindow* box = queryInterface<IWindow>(status);
             REQUIRE(box);
             REQUIRE(box->setFocus());
-            pressKey(VK_DOWN);
+            pressKey(VK_DOWN, {VK_MENU});
             REQUIRE(pumpUntil([&] { return status->isDroppedDown(); }));
             uint32_t value = BaseObject::noId;
             for (int press = 0; press < 8 && !(status->getValue(&value) && value == 3); ++press)

@@ -21,13 +21,13 @@ using namespace sample;
 
 namespace {
 
-// Takes the value from the filter's list as a person does: the down arrow
+// Takes the value from the filter's list as a person does: Alt+Down
 // opens it, the arrows step to the value, Enter takes it.
 void chooseFilter(ComboBox* filter, uint32_t wanted) {
     IWindow* box = static_cast<IWindow*>(filter->getIface(windowInterface));
     REQUIRE(box);
     REQUIRE(box->setFocus());
-    pressKey(VK_DOWN);
+    pressKey(VK_DOWN, {VK_MENU});
     REQUIRE(pumpUntil([&] { return filter->isDroppedDown(); }));
     uint32_t value = BaseObject::noId;
     auto chosen = [&] { return filter->getValue(&value) && value == wanted; };

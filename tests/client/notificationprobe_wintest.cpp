@@ -320,7 +320,7 @@ TEST_CASE("a link's Interface offers the chosen device's SNMP interfaces, and fo
     ComboBox* devices = static_cast<ComboView*>(editor->deviceRow())->getComboBox();
     IWindow* box = static_cast<IWindow*>(devices->getIface(windowInterface));
     REQUIRE(box->setFocus());
-    pressKey(VK_DOWN);
+    pressKey(VK_DOWN, {VK_MENU});
     REQUIRE(pumpUntil([&] { return devices->isDroppedDown(); }));
     uint32_t value = BaseObject::noId;
     auto chosen = [&] { return devices->getValue(&value) && value == second->id; };

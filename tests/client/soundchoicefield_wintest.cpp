@@ -120,7 +120,7 @@ TEST_CASE("a sound notification offers the sound files, reads the chosen one and
     size_t opens = office.server.records("fileOpen").size();
     IWindow* boxWindow = static_cast<IWindow*>(box->getIface(windowInterface));
     REQUIRE(boxWindow->setFocus());
-    pressKey(VK_DOWN);
+    pressKey(VK_DOWN, {VK_MENU});
     REQUIRE(pumpUntil([&] { return box->isDroppedDown(); }));
     uint32_t value = BaseObject::noId;
     for (int press = 0; press < 4 && !(box->getValue(&value) && value == 3002); ++press)

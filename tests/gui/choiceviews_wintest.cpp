@@ -299,3 +299,58 @@ TEST_CASE("Info views: a bare line feed breaks the line in a multi-line view; va
     form.group->refresh();
     CHECK(plain->getShownText() == "13");
 }
+
+TEST_CASE("Combo and radio views under the keyboard: Down and Up on a closed list pick, arrows move in a radio "
+          "group") {
+    static const char* const schedules[] = {"Hourly", "Daily", "Weekly", nullptr};
+    GuiTestSession session;
+    RefPtr<ChangingEnum> devices = new ChangingEnum;
+    devices->add(3, "core");
+    devices->add(5, "edge");
+    devices->add(7, "late");
+    RefPtr<Members> members = new Members;
+    members->device = 3;
+    members->schedule = 0;
+    ViewForm form("Keyboard choices", members);
+    RefPtr<ComboView> combo = createComboView("Device", &members->device, devices, false);
+    form.add(combo);
+    RefPtr<RadioView> radios = createRadioView("Schedule", &members->schedule, getEnum(schedules), true);
+    form.add(radios);
+    form.show();
+    REQUIRE(combo->getValue() == 3);
+
+    // Down, then Tab away: the next entry is the value, the list never
+    // opened; Up goes back.
+    IWindow* box = combo->getComboBox()->getWindow();
+    box->setFocus();
+    pressKey(VK_DOWN);
+    CHECK_FALSE(combo->getComboBox()->isDroppedDown());
+    pressKey(VK_TAB);
+    CHECK(combo->getValue() == 5);
+    CHECK(combo->isChanged());
+    box->setFocus();
+    pressKey(VK_DOWN);
+    pressKey(VK_UP);
+    pressKey(VK_UP);
+    pressKey(VK_TAB);
+    CHECK(combo->getValue() == 3);
+    form.group->store();
+    CHECK(members->device == 3);
+
+    // Right and Down to the next button of the group, which is chosen;
+    // round at the end; Left and Up back.
+    REQUIRE(radios->buttonCount() == 3);
+    IWindow* first = radios->getButton(0)->getWindow();
+    first->setFocus();
+    const struct {
+        WORD key;
+        size_t to;
+    } steps[] = {{VK_RIGHT, 1}, {VK_DOWN, 2}, {VK_RIGHT, 0}, {VK_LEFT, 2}, {VK_UP, 1}};
+    for (const auto& step : steps) {
+        CAPTURE(step.key);
+        pressKey(step.key);
+        CHECK(radios->getButton(step.to)->getWindow()->hasFocus());
+        CHECK(radios->getButton(step.to)->isChecked());
+        CHECK(radios->getValue() == uint32_t(step.to));
+    }
+}

@@ -264,7 +264,7 @@ TEST_CASE("Combo box closed renames: the list is rewritten once, when it opens b
         items->rename(2, ("two -- " + std::to_string(count)).c_str());
     // A pushed count per change: the closed list keeps its old text meanwhile.
     CHECK(listText(box, 1) == "item 2");
-    pressKey(VK_DOWN);
+    pressKey(VK_DOWN, {VK_MENU});
     REQUIRE(pumpUntil([&] { return box->isDroppedDown(); }));
     CHECK(listText(box, 1) == "two -- 5");
     // While open, every rename shows at once.
@@ -352,11 +352,11 @@ TEST_CASE("Combo box keys: arrows choose, and the choice reaches the select even
     uint32_t value = 0;
     REQUIRE(box->getValue(&value));
     CHECK(value == 1);
-    // The extended interface: the down arrow opens the list; while it is
-    // open Enter and Escape are the list's, not the dialog's.
+    // Alt+Down opens the list (Down alone picks the next entry); while it
+    // is open Enter and Escape are the list's, not the dialog's.
     MSG enter = {box->getWindow()->getHandle(), WM_KEYDOWN, VK_RETURN, 0};
     CHECK((box->getWindow()->send(WM_GETDLGCODE, VK_RETURN, LPARAM(&enter)) & DLGC_WANTALLKEYS) == 0);
-    pressKey(VK_DOWN);
+    pressKey(VK_DOWN, {VK_MENU});
     REQUIRE(pumpUntil([&] { return box->isDroppedDown(); }));
     CHECK((box->getWindow()->send(WM_GETDLGCODE, VK_RETURN, LPARAM(&enter)) & DLGC_WANTALLKEYS) != 0);
     pressKey(VK_DOWN);
@@ -388,7 +388,7 @@ TEST_CASE("Combo box pictures: a chosen item, a disabled box, an editable box, a
     board.place(open, Rect(200, 10, 340, 34));
     board.show();
     REQUIRE(open->getWindow()->setFocus());
-    pressKey(VK_DOWN);
+    pressKey(VK_DOWN, {VK_MENU});
     REQUIRE(pumpUntil([&] { return open->isDroppedDown(); }));
     GuiTestSession::settleWindows();
     Rect area = board.surface()->getClientRect();
@@ -475,7 +475,7 @@ TEST_CASE(
     board.place(plain, Rect(200, 50, 360, 74));
     board.show();
     REQUIRE(decorated->getWindow()->setFocus());
-    pressKey(VK_DOWN);
+    pressKey(VK_DOWN, {VK_MENU});
     REQUIRE(pumpUntil([&] { return decorated->isDroppedDown(); }));
     GuiTestSession::settleWindows();
     Rect area = board.surface()->getClientRect();
@@ -635,7 +635,7 @@ TEST_CASE(
         board.show();
         CHECK(field->getRect().height() == c.field + 6);
         REQUIRE(field->setFocus());
-        pressKey(VK_DOWN);
+        pressKey(VK_DOWN, {VK_MENU});
         REQUIRE(pumpUntil([&] { return box->isDroppedDown(); }));
         bool shown = false;
         Rect list = listRect(box, &shown);

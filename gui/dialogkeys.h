@@ -70,6 +70,8 @@ void giveMnemonics(IWindow* root);
 // For a window under a root that giveMnemonics was called for: its
 // captions shown now without a key get theirs.
 void refreshMnemonics(IWindow* window);
+// Whether the window's root gives its captions letters (giveMnemonics).
+bool wantsMnemonics(IWindow* window);
 // The focus from the focused control to the next (previous) one within
 // `root` that takes it, wrapping at the ends; false when it did not move.
 bool cycleFocus(IWindow* root, const FocusArgs& args = FocusArgs());

@@ -198,14 +198,18 @@ void giveMnemonics(IWindow* root) {
     assignMnemonics(root);
 }
 
-void refreshMnemonics(IWindow* window) {
+bool wantsMnemonics(IWindow* window) {
     HWND handle = window ? window->getHandle() : nullptr;
     HWND root = handle ? rootOf(handle) : nullptr;
-    if (!root || !GetPropW(root, mnemonicsProperty))
+    return root && GetPropW(root, mnemonicsProperty);
+}
+
+void refreshMnemonics(IWindow* window) {
+    if (!wantsMnemonics(window))
         return;
-    RefPtr<IWindow> rootWindow = windowFromHandle(root);
-    if (rootWindow)
-        assignMnemonics(rootWindow);
+    RefPtr<IWindow> root = windowFromHandle(rootOf(window->getHandle()));
+    if (root)
+        assignMnemonics(root);
 }
 
 bool cycleFocus(IWindow* root, const FocusArgs& args) {

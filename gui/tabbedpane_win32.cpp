@@ -6,6 +6,7 @@
 #include "base/formatstring.h"
 #include "base/membercallback.h"
 #include "base/nulldependee.h"
+#include "base/timer.h"
 #include "gui/cairocanvas.h"
 #include "gui/dc.h"
 #include "gui/dialogkeys.h"
@@ -134,7 +135,10 @@ void TabbedPane::setActive(int index) {
         leaving->show(false);
     }
     changed();
-    mnemonicsTimer.start(0, [this] { refreshMnemonics(window); });
+    // Only for a window that gives its captions letters, and while the
+    // loop runs (a pane taken down with the program changes tabs too).
+    if (window && wantsMnemonics(window) && getTimerManager())
+        mnemonicsTimer.start(0, [this] { refreshMnemonics(window); });
 }
 
 void TabbedPane::showPageOf(IWindow* inside) {

@@ -250,6 +250,18 @@ std::vector<std::vector<uint32_t>> walkWindowTableOids(uint32_t count) {
     return walked;
 }
 
+// A walk window on loopback that has walked the system group from this
+// client, to its end.
+RefPtr<SnmpWalkWindow> walkSystemGroup(ToolClient& client) {
+    RefPtr<SnmpWalkWindow> window = new SnmpWalkWindow(client.session, loopback, profileId);
+    client.session->windowSettings()->addWindow(window.get(), "snmpwalk", int(loopback), 0);
+    window->setAgent(0);
+    REQUIRE(window->setWalk(SnmpWalkType::subtree, "iso.org.dod.internet.mgmt.mib-2.system"));
+    window->start();
+    REQUIRE(pumpUntil([&] { return !window->isWalking(); }, 15000));
+    return window;
+}
+
 // A walk window on loopback that walks the given agent of the test's own.
 RefPtr<SnmpWalkWindow> walkWindowOnAgent(ToolClient& client, HostileSnmpAgent& agent) {
     RefPtr<SnmpWalkWindow> window = new SnmpWalkWindow(client.session, loopback, profileId);
@@ -272,12 +284,7 @@ TEST_CASE("The walk window from this client lists what snmpwalk reads, row for r
     REQUIRE(client.harness.runUntil([&] { return nodes->isLoaded() && profiles->isLoaded(); }));
     REQUIRE(nodes->size() == systemMib.size());
 
-    RefPtr<SnmpWalkWindow> window = new SnmpWalkWindow(client.session, loopback, profileId);
-    client.session->windowSettings()->addWindow(window.get(), "snmpwalk", int(loopback), 0);
-    window->setAgent(0);
-    REQUIRE(window->setWalk(SnmpWalkType::subtree, "iso.org.dod.internet.mgmt.mib-2.system"));
-    window->start();
-    REQUIRE(pumpUntil([&] { return !window->isWalking(); }, 15000));
+    RefPtr<SnmpWalkWindow> window = walkSystemGroup(client);
     CHECK(text(window->getStatusText()) == "done");
     CHECK(window->getFrame()->getWindow()->getText() == "Snmp Walk 127.0.0.1");
 
@@ -941,12 +948,7 @@ TEST_CASE("Ctrl+C in the walk list copies the selected rows' values, Ctrl+Shift+
     AMirror* nodes = getMirror<MibNode>(client.session->registry());
     REQUIRE(nodes);
     REQUIRE(client.harness.runUntil([&] { return nodes->isLoaded(); }));
-    RefPtr<SnmpWalkWindow> window = new SnmpWalkWindow(client.session, loopback, profileId);
-    client.session->windowSettings()->addWindow(window.get(), "snmpwalk", int(loopback), 0);
-    window->setAgent(0);
-    REQUIRE(window->setWalk(SnmpWalkType::subtree, "iso.org.dod.internet.mgmt.mib-2.system"));
-    window->start();
-    REQUIRE(pumpUntil([&] { return !window->isWalking(); }, 15000));
+    RefPtr<SnmpWalkWindow> window = walkSystemGroup(client);
     HWND frame = window->getFrame()->getWindow()->getHandle();
     SetForegroundWindow(frame);
     REQUIRE(pumpUntil([&] { return GetActiveWindow() == frame; }));

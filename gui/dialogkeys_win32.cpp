@@ -164,18 +164,18 @@ const wchar_t mnemonicsProperty[] = L"vesk_mnemonics";
 
 // Every shown window under the root, enabled or not, depth first in
 // z-order.
-void collectShown(IWindow* root, vector<RefPtr<IWindow>>& out) {
+void collectShownWindows(IWindow* root, vector<RefPtr<IWindow>>& out) {
     for (IWindow* child = root->getFirstChild(); child; child = child->getNextSibling()) {
         if (!child->isVisible())
             continue;
         out.push_back(child);
-        collectShown(child, out);
+        collectShownWindows(child, out);
     }
 }
 
 void assignMnemonics(IWindow* root) {
     vector<RefPtr<IWindow>> shown;
-    collectShown(root, shown);
+    collectShownWindows(root, shown);
     vector<IMnemonicTarget*> targets;
     for (const RefPtr<IWindow>& one : shown) {
         if (IMnemonicTarget* target = queryInterface<IMnemonicTarget>(one.get()))

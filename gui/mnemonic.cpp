@@ -31,7 +31,7 @@ Mnemonic parseMnemonic(const string& caption) {
 
 namespace {
 
-uint32_t keyOf(char c) {
+uint32_t mnemonicKeyOf(char c) {
     if (c >= 'a' && c <= 'z')
         return uint32_t(c - 'a' + 'A');
     if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
@@ -63,8 +63,8 @@ string withFreeMnemonic(const string& caption, MnemonicKeys& taken) {
     // Word starts first, then any letter or digit.
     for (int pass = 0; pass < 2 && chosen == string::npos; ++pass) {
         for (size_t i = 0; i < size; ++i) {
-            uint32_t key = keyOf(shown[i]);
-            bool wordStart = i == 0 || keyOf(shown[i - 1]) == 0;
+            uint32_t key = mnemonicKeyOf(shown[i]);
+            bool wordStart = i == 0 || mnemonicKeyOf(shown[i - 1]) == 0;
             if (key && (pass == 1 || wordStart) && !taken.has(key)) {
                 chosen = i;
                 break;
@@ -73,7 +73,7 @@ string withFreeMnemonic(const string& caption, MnemonicKeys& taken) {
     }
     if (chosen == string::npos)
         return caption;
-    taken.add(keyOf(shown[chosen]));
+    taken.add(mnemonicKeyOf(shown[chosen]));
     string marked;
     for (size_t i = 0; i < size; ++i) {
         if (i == chosen)

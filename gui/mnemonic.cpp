@@ -64,7 +64,9 @@ string withFreeMnemonic(const string& caption, MnemonicKeys& taken) {
     for (int pass = 0; pass < 2 && chosen == string::npos; ++pass) {
         for (size_t i = 0; i < size; ++i) {
             uint32_t key = mnemonicKeyOf(shown[i]);
-            bool wordStart = i == 0 || mnemonicKeyOf(shown[i - 1]) == 0;
+            // A byte of a multi-byte character belongs to its word.
+            bool wordStart = i == 0 ||
+                             (mnemonicKeyOf(shown[i - 1]) == 0 && (unsigned char)shown[i - 1] < 0x80);
             if (key && (pass == 1 || wordStart) && !taken.has(key)) {
                 chosen = i;
                 break;

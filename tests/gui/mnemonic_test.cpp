@@ -74,5 +74,5 @@ TEST_CASE("Mnemonics: a caption without a mark gets the first free key, word sta
         string marked = withFreeMnemonic(caption, window);
         shown += std::string(marked.c_str(), marked.size()) + " ";
     }
-    CHECK(shown == "&Ok &Cancel &Apply &Name A&ddress N&otes ");
+    CHECK(shown == "&Ok &Cancel &Apply &Name A&ddress No&tes ");
 }

@@ -23,6 +23,12 @@ uint64_t getTickMicros() {
     return uint64_t(getTickMillis()) * 1000u;
 }
 
+uint64_t getFineTickMicros() {
+    if (tickSource)
+        return uint64_t(tickSource()) * 1000u;
+    return platform::monotonicMicros();
+}
+
 ClockSource setTickSource(ClockSource source) {
     ClockSource old = tickSource;
     tickSource = source;

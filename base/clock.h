@@ -12,6 +12,11 @@ uint32_t getTickMillis();
 // getTickMillis() * 1000 as a 64-bit number: millisecond resolution, and it
 // wraps with the tick.
 uint64_t getTickMicros();
+// Microseconds of a clock that moves as the tick does but at the platform's
+// finest step, for pacing work by the millisecond: under Wine the tick
+// moves in steps of 16 ms while the thread computes. A replaced tick source
+// drives it too (in the source's milliseconds); it does not wrap.
+uint64_t getFineTickMicros();
 
 // Replacement sources; null restores the platform's clock. Each answers the
 // source it replaced (null for the platform's).

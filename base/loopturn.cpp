@@ -17,8 +17,8 @@ uint64_t turnStart = 0;
 bool LoopTurnPiece::goOn() {
     if (!paced)
         return true;
-    uint64_t now = getTickMicros();
-    // The tick wraps: a time that went back begins a turn too.
+    uint64_t now = getFineTickMicros();
+    // A driven tick wraps: a time that went back begins a turn too.
     if (turnNumber != 0 && (now < turnStart || now - turnStart >= longestTurnMicros))
         turnNumber = 0;
     if (turnNumber == 0) {

@@ -13,8 +13,9 @@
 // marks itself paced); without one a piece always goes on. A turn that has
 // seen no idle turn for longestTurnMicros ends by itself, so that work
 // driven by timers goes on in a loop of the platform's own (an open menu, a
-// window being moved), which runs no idle work. Times come from the tick
-// (base/clock.h), which tests may drive.
+// window being moved), which runs no idle work. Times come from the fine tick
+// (base/clock.h; the tick itself moves in 16 ms steps under Wine while the
+// thread computes), which tests may drive.
 
 #include <stdint.h>
 
@@ -24,7 +25,7 @@ public:
     // turn already spent. A turn may run 10 ms of the thread's own time:
     // the budget leaves the rest to what follows the pieces in the same
     // turn (the step of work that crossed it, a scroll bar, a repaint
-    // asked for) and to the tick's millisecond steps.
+    // asked for).
     static const uint64_t budgetMicros = 6000;
     static const uint64_t shareMicros = 2000;
     static const uint64_t longestTurnMicros = 50000;

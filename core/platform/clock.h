@@ -9,6 +9,10 @@ namespace platform {
 uint32_t tickMillis();
 // Seconds since 1970-01-01 00:00 UTC.
 int64_t wallClockSeconds();
+// The system's monotonic clock in microseconds, from an arbitrary start:
+// finer than the tick, which under Wine moves in steps of 16 ms while the
+// thread computes.
+uint64_t monotonicMicros();
 // The processor time the calling thread has run, in microseconds: what a
 // busy machine does not stretch.
 uint64_t threadCpuMicros();

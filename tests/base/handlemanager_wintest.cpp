@@ -12,6 +12,7 @@
 #include "base/functionlistener.h"
 #include "base/handleevent.h"
 #include "base/idlework.h"
+#include "base/loopturn.h"
 #include "base/pacedidlework.h"
 #include "base/messagewindow.h"
 #include "base/msgevent.h"
@@ -417,6 +418,33 @@ TEST_CASE("Idle work runs a slice only when a step finds nothing else: messages,
     }
     DestroyWindow(window);
     drainQueue();
+}
+
+TEST_CASE("An idle slice of paced work that only computes ends at the turn's budget of the thread's own time") {
+    // Steps that make no platform call: the platform's tick moves in steps
+    // of 16 ms meanwhile, and a slice that read it went on to its next step.
+    drainQueue();
+    HandleManager& loop = getHandleManager();
+    const uint64_t stepMicros = 250;
+    LoopTurnPiece turn;
+    std::vector<uint64_t> slices;
+    RefPtr<IdleWork> work = new IdleWork([&] {
+        uint64_t began = platform::threadCpuMicros();
+        while (turn.goOn()) {
+            uint64_t step = platform::threadCpuMicros();
+            while (platform::threadCpuMicros() - step < stepMicros) {
+            }
+        }
+        slices.push_back(platform::threadCpuMicros() - began);
+        return slices.size() < 8;
+    });
+    work->start();
+    loop.runModalLoop([&] { return !work->started(); });
+    REQUIRE(slices.size() == 8);
+    // The budget is of the clock, which runs at least as fast as the
+    // thread's own time: a slice ends within it and the step that crossed it.
+    for (uint64_t ran : slices)
+        CHECK(ran <= LoopTurnPiece::budgetMicros + 4 * stepMicros);
 }
 
 TEST_CASE("Paced idle work: a burst after a stop runs at once, the next a pause after; held off, the bursts within "

@@ -312,7 +312,7 @@ TEST_CASE("Combo and radio views under the keyboard: Down and Up on a closed lis
     members->device = 3;
     members->schedule = 0;
     ViewForm form("Keyboard choices", members);
-    RefPtr<ComboView> combo = createComboView("Device", &members->device, devices, false);
+    RefPtr<ComboView> combo = createComboView("Device", &members->device, devices);
     form.add(combo);
     RefPtr<RadioView> radios = createRadioView("Schedule", &members->schedule, getEnum(schedules), true);
     form.add(radios);

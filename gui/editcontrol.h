@@ -86,8 +86,13 @@ public:
 
     Color getBackgroundColor() override;
     Color getTextColor() override;
+    // At least `widthChars` "W" wide; a one-line field opens wide enough
+    // for the text it holds, up to maxNaturalTextWidth of it (a longer value
+    // from elsewhere scrolls, as the title ends in "...").
     Point getPreferredSize(int maxWidth, int maxHeight) override;
     bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+    static const int maxNaturalTextWidth = 400;
 
 protected:
     friend RefPtr<EditControl> createEdit(IBase* parent, const EditArgs& args);
@@ -102,6 +107,20 @@ protected:
     RefPtr<Font> textFont;
 
 private:
+    // The width the field needs for its text whole (up to
+    // maxNaturalTextWidth of it), frame and margins included; 0 for a
+    // password and a multi-line field.
+    int textWidth();
+    // The width of its whole text as the platform draws it, measured again
+    // when the text changed.
+    int textExtent();
+    // Scrolls a one-line field back to its first character when its whole
+    // text fits.
+    void showFromStart();
+
+    string measuredText;
+    int measuredExtent = 0;
+
     class TextControlPart : public InterfacePart<ITextControl, EditControl> {
     public:
         using InterfacePart::InterfacePart;

@@ -3,6 +3,7 @@
 #include "gui/editcontrol.h"
 
 #include "base/membercallback.h"
+#include "base/widestring.h"
 #include "base/messagewindow.h"
 #include "base/msgevent.h"
 #include "gui/dc.h"
@@ -15,6 +16,14 @@
 #include <winsock2.h>
 
 #include <string.h>
+
+namespace {
+
+// The room the platform's field keeps for its caret after the text: it
+// scrolls a text whose end comes closer to the right margin.
+const int caretRoom = 2;
+
+}  // namespace
 
 EditControl::EditControl() : widthChars(5), heightLines(1), backgroundColor(COLOR_WINDOW) {}
 
@@ -155,8 +164,71 @@ Point EditControl::getPreferredSize(int maxWidth, int maxHeight) {
         }
     }
     bool multiLine = window && (window->getStyle() & ES_MULTILINE);
-    return Point(preferred.x > maxWidth ? preferred.x : maxWidth,
-                 multiLine && maxHeight > preferred.y ? maxHeight : preferred.y);
+    int width = preferred.x;
+    if (!multiLine) {
+        int text = textWidth();
+        if (text > width)
+            width = text;
+    }
+    return Point(width > maxWidth ? width : maxWidth, multiLine && maxHeight > preferred.y ? maxHeight : preferred.y);
+}
+
+int EditControl::textWidth() {
+    int extent = textExtent();
+    if (extent == 0)
+        return 0;
+    if (extent > maxNaturalTextWidth)
+        extent = maxNaturalTextWidth;
+    // The text and the caret's room after it between the margins, inside
+    // the frame.
+    DWORD margins = DWORD(window->send(EM_GETMARGINS, 0, 0));
+    int frame = 0;
+    if (window->getExStyle() & WS_EX_CLIENTEDGE)
+        frame += 2 * GetSystemMetrics(SM_CXEDGE);
+    if (window->getStyle() & WS_BORDER)
+        frame += 2 * GetSystemMetrics(SM_CXBORDER);
+    return extent + caretRoom + LOWORD(margins) + HIWORD(margins) + frame;
+}
+
+int EditControl::textExtent() {
+    if (!window || !window->getHandle() || (window->getStyle() & (ES_PASSWORD | ES_MULTILINE)))
+        return 0;
+    string text = window->getText();
+    if (text == measuredText)
+        return measuredExtent;
+    measuredText = text;
+    measuredExtent = 0;
+    if (text.empty())
+        return 0;
+    // The platform draws the field's text: its own measure.
+    HWND handle = window->getHandle();
+    HDC dc = GetDC(handle);
+    if (!dc)
+        return 0;
+    HGDIOBJ old = SelectObject(dc, HFONT(window->send(WM_GETFONT, 0, 0)));
+    WideString units(text);
+    SIZE size = {};
+    GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(units.text), units.length, &size);
+    SelectObject(dc, old);
+    ReleaseDC(handle, dc);
+    measuredExtent = int(size.cx);
+    return measuredExtent;
+}
+
+void EditControl::showFromStart() {
+    if (window->send(EM_GETFIRSTVISIBLELINE, 0, 0) == 0)
+        return;
+    int extent = textExtent();
+    DWORD margins = DWORD(window->send(EM_GETMARGINS, 0, 0));
+    if (extent == 0 || extent + caretRoom + LOWORD(margins) + HIWORD(margins) > window->getClientRect().width())
+        return;
+    // The caret to the start scrolls back; the selection put back keeps its
+    // end in view, which the whole text now is.
+    DWORD start = 0;
+    DWORD end = 0;
+    window->send(EM_GETSEL, WPARAM(&start), LPARAM(&end));
+    window->send(EM_SETSEL, 0, 0);
+    window->send(EM_SETSEL, start, end);
 }
 
 namespace {
@@ -191,6 +263,14 @@ bool EditControl::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
         // control Tab reached. Take it, as the single click does.
         window->setFocus();
         return false;
+    }
+    if (message == WM_SIZE) {
+        // A field scrolled while it was narrow (its text selected when it
+        // took the focus) keeps the platform's offset when it grows: a
+        // name that fits now showed without its first letters.
+        window->processDefaultMsg(message, wParam, lParam, result);
+        showFromStart();
+        return true;
     }
     if (message == WM_CHAR) {
         RefPtr<IWindow> held = window;

@@ -6,7 +6,10 @@
 // and opens the "Images" window.
 
 #include "mapeditorfixture.h"
+#include "windowchecks.h"
 
+#include "client/framework/objectopener.h"
+#include "client/framework/sessionopener.h"
 #include "client/framework/soundplayer.h"
 #include "client/views/deviceeditors.h"
 #include "client/views/fileeditor.h"
@@ -19,6 +22,7 @@
 #include "gui/combobox.h"
 #include "gui/infoview.h"
 #include "gui/topwindow.h"
+#include "gui/windowsettings.h"
 
 #include <cairo.h>
 #include <doctest/doctest.h>
@@ -61,7 +65,8 @@ std::string officeWithFiles(const std::string& picture) {
                          file(3103, "broken.ttf", 12, "{\"text\": \"not a font\"}") + "," +
                          file(3104, "bell.wav", 2, "{\"text\": \"RIFF bell\"}") + "," +
                          file(3105, "readme.txt", 0, "{\"text\": \"read me\"}") + "," +
-                         file(3106, "small.png", 1, "{\"file\": \"" + picture + "\"}") + "]");
+                         file(3106, "small.png", 1, "{\"file\": \"" + picture + "\"}") + "," +
+                         file(3107, "file \u00fc \u20ac.bin", 0, "{\"text\": \"data\"}") + "]");
 }
 
 // Plays nothing: records what the player asks of it.
@@ -221,6 +226,21 @@ TEST_CASE("file editor: other files and several files at once have no preview") 
         editor->getTopWindow()->getWindow()->destroy();
         GuiTestSession::settleWindows();
     }
+}
+
+TEST_CASE("file editor: a file opens from its list with its title and its name whole") {
+    Files f;
+    WindowSettings* tracker = f.office.session->windowSettings();
+    getObjectOpener(f.office.session.get())->openById(f.files, 3107, nullptr);
+    REQUIRE(pumpUntil([&] { return tracker->findOwner("File", 3107) != nullptr; }));
+    RefPtr<IWindow> window = queryInterface<IWindow>(tracker->findOwner("File", 3107));
+    REQUIRE(window);
+    GuiTestSession::settleWindows();
+    CHECK(std::string(window->getText().c_str()) == "file \u00fc \u20ac.bin - File");
+    windowSizesCheckFrame(window->getHandle());
+    windowSizesCheckEdits(window->getHandle());
+    window->destroy();
+    GuiTestSession::settleWindows();
 }
 
 TEST_CASE("the picture field of a device type offers the pictures only and opens the Images window") {

@@ -1,6 +1,11 @@
 #include "client/framework/panelgeometry.h"
 
 #include "common/networktypes.h"
+#include "gui/windowfit.h"
+
+#include <math.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -166,8 +171,24 @@ Point splitPanePreferredSize(bool sideBySide, int width, int height) {
     return Point(width > minimum.x ? width : minimum.x, height > minimum.y ? height : minimum.y);
 }
 
-Point splitPaneOpeningSize(bool sideBySide, const Point& first, const Point& second) {
-    Point both = sideBySide ? Point(first.x + panelSplitterWidth + second.x, first.y > second.y ? first.y : second.y)
-                            : Point(first.x > second.x ? first.x : second.x, first.y + panelSplitterWidth + second.y);
+Point splitPaneOpeningSize(bool sideBySide, double share, const Point& first, const Point& second) {
+    if (!(share >= splitPaneMinimumShare)) share = splitPaneMinimumShare;
+    if (share > splitPaneMaximumShare) share = splitPaneMaximumShare;
+    int firstLength = std::max(sideBySide ? first.x : first.y, 0);
+    int secondLength = std::max(sideBySide ? second.x : second.y, 0);
+    // The first part ends 2 pixels before the share's point, the second
+    // starts 1 after it: from a length that cannot be longer than the least
+    // that holds both at the share up past the rounding.
+    double length = std::max({double(firstLength + 2) / share, double(secondLength) / (1 - share),
+                              double(firstLength + panelSplitterWidth + secondLength)});
+    int whole = int(std::min(std::ceil(length), double(naturalSizeLimit)));
+    for (; whole < naturalSizeLimit; ++whole) {
+        SplitPaneGeometry parts = splitPaneRects(sideBySide ? Point(whole, 1) : Point(1, whole), sideBySide, share);
+        if ((sideBySide ? parts.first.width() : parts.first.height()) >= firstLength &&
+            (sideBySide ? parts.second.width() : parts.second.height()) >= secondLength)
+            break;
+    }
+    int across = sideBySide ? std::max(first.y, second.y) : std::max(first.x, second.x);
+    Point both = sideBySide ? Point(whole, across) : Point(across, whole);
     return both.max(splitPanePreferredSize(sideBySide, 0, 0));
 }

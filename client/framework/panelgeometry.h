@@ -101,5 +101,7 @@ double splitPaneSavedShare(int64_t saved);
 Point splitPanePreferredSize(bool sideBySide, int width, int height);
 // The size a window opens a split pane at: its children's own (their
 // answers to (-1, -1)) beside or above each other with the bar between,
-// at least the least size above.
-Point splitPaneOpeningSize(bool sideBySide, const Point& first, const Point& second);
+// long enough that each holds its own at the share (a narrow picture beside
+// a wide row of controls at 50 % gives the controls half of the whole), at
+// least the least size above.
+Point splitPaneOpeningSize(bool sideBySide, double share, const Point& first, const Point& second);

@@ -41,7 +41,8 @@ void SplitPane::layout() {
 Point SplitPane::getPreferredSize(int width, int height) {
     // Where a window opens: as large as what it holds asks.
     if (width < 0 && height < 0 && first && second)
-        return splitPaneOpeningSize(sideBySide, first->getPreferredSize(-1, -1), second->getPreferredSize(-1, -1));
+        return splitPaneOpeningSize(sideBySide, share, first->getPreferredSize(-1, -1),
+                                    second->getPreferredSize(-1, -1));
     return splitPanePreferredSize(sideBySide, width, height);
 }
 

@@ -177,7 +177,8 @@ void SpectralScanWindow::buildViews(IBase* parent) {
     densities[0] = new DensityPanel(session, fonts, lower->getWindow());
     graph(lower.get(), 0);
     all->setSplit(false, 0.6);
-    lower->setSplit(true, 0.5);
+    // The density's row of controls is the widest part: it takes the more.
+    lower->setSplit(true, 0.6);
     tabs->addTab("All", all->getWindow());
 
     waterfalls[1] = new WaterfallPanel(session, fonts, page);

@@ -242,8 +242,43 @@ TEST_CASE("dragging and loading the split pane's share stay within 5 and 95 perc
     CHECK(splitPanePreferredSize(true, -1, -1) == Point(103, 50));
     CHECK(splitPanePreferredSize(false, 0, 0) == Point(50, 103));
     CHECK(splitPanePreferredSize(true, 400, 20) == Point(400, 50));
-    // A window opens at its children's sizes with the bar between them.
-    CHECK(splitPaneOpeningSize(false, Point(480, 240), Point(300, 200)) == Point(480, 443));
-    CHECK(splitPaneOpeningSize(true, Point(480, 240), Point(300, 200)) == Point(783, 240));
-    CHECK(splitPaneOpeningSize(true, Point(10, 10), Point(0, 0)) == Point(103, 50));
+}
+
+TEST_CASE("a split pane opens long enough that each part holds its child's own size at the share") {
+    struct Case {
+        bool sideBySide;
+        double share;
+        Point first;
+        Point second;
+        Point opening;
+    };
+    const Case cases[] = {
+        // The children's sizes with the bar between them, where the share
+        // gives each its own, else longer.
+        {false, 0.55, Point(480, 240), Point(300, 200), Point(480, 445)},
+        {true, 0.6, Point(480, 240), Point(300, 200), Point(804, 240)},
+        // A wide row of controls beside a narrow picture at 50 %: twice the
+        // controls, not the two summed (which gave the controls 411).
+        {true, 0.5, Point(620, 300), Point(200, 120), Point(1244, 300)},
+        {false, 0.6, Point(480, 240), Point(300, 200), Point(480, 501)},
+        // A share beyond the bounds counts as the bound.
+        {true, 0.0, Point(10, 10), Point(300, 10), Point(316, 50)},
+        {true, 0.5, Point(10, 10), Point(0, 0), Point(103, 50)},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.share);
+        Point opening = splitPaneOpeningSize(c.sideBySide, c.share, c.first, c.second);
+        CHECK(opening == c.opening);
+        // Each part holds its child, and one pixel less does not.
+        auto holds = [&](int length) {
+            Point size = c.sideBySide ? Point(length, opening.y) : Point(opening.x, length);
+            SplitPaneGeometry parts = splitPaneRects(size, c.sideBySide, c.share);
+            return parts.first.size().max(c.first) == parts.first.size() &&
+                   parts.second.size().max(c.second) == parts.second.size();
+        };
+        int length = c.sideBySide ? opening.x : opening.y;
+        CHECK(holds(length));
+        if (length > 103)
+            CHECK_FALSE(holds(length - 1));
+    }
 }

@@ -393,6 +393,11 @@ TEST_CASE("The window opens at a size that shows the waterfall and the density p
         CHECK(picture->getClientRect().height() >= 150);
         CHECK(picture->getClientRect().width() >= 300);
     }
+    // The density's row of controls whole beside the graph: its three
+    // "Time Representation" choices showed one.
+    IWindow* densityPane = contentWindow(window->getDensity(0));
+    REQUIRE(densityPane);
+    CHECK(densityPane->getClientRect().width() >= densityPane->getPreferredSize(-1, -1).x);
 }
 
 TEST_CASE("Alt+F4 closes the spectral scan window while its Device list has the focus, as Escape and Ctrl+F4 do") {

@@ -40,7 +40,9 @@ RefPtr<IEnum> getSnmpInterfaceEnum(ClientSession* session, uint32_t agentId, uin
 
 class SnmpTableList : public TypeListWindow {
 public:
-    enum : int { commandSeparator = 200, commandRefresh = 201 };
+    // Past the type list's and the object table's own ids on the bar: an
+    // id that one of theirs shares takes that item's clicks.
+    enum : int { commandSeparator = 300, commandRefresh = 301 };
 
     // Adds the toolbar, Refresh, the device filter and "Updated Before";
     // the refresh request is the caller's (refresh()).

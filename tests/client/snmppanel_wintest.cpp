@@ -95,9 +95,17 @@ TEST_CASE("Refresh, F5 and R ask for the list's own table again") {
     GuiTestSession::settleWindows();
     SnmpTableList* routes = panel->getList(2);
     ButtonBar* bar = routes->getTable()->getMainBar();
+    // The button is the bar's only item of its id: a click on it is
+    // Refresh's and no other's (Find's shared the id, and took the click).
+    int withId = 0;
+    for (size_t at = 0; at < bar->itemCount(); ++at)
+        withId += bar->itemIdAt(at) == SnmpTableList::commandRefresh;
+    CHECK(withId == 1);
+    CHECK(bar->getItemText(SnmpTableList::commandRefresh) == "Refresh");
     clickWindow(bar->getWindow(), centre(bar->getItemRect(SnmpTableList::commandRefresh)));
     pumpFor(200);
     CHECK(refreshes(f) == std::map<uint32_t, int>{{503, 1}});
+    CHECK(routes->getTable()->getFindBar() == nullptr);
 }
 
 TEST_CASE("the device filter: the effective agent and the first address") {

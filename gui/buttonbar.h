@@ -43,11 +43,15 @@ public:
     ButtonBar* getSource() const { return source; }
     int getId() const { return id; }
     Point getPoint() const { return point; }
+    // Enter pressed the default item (pressDefault), wherever the focus is.
+    bool isDefaultPress() const { return defaultPress; }
+    void markDefaultPress() { defaultPress = true; }
 
 private:
     RefPtr<ButtonBar> source;
     int id;
     Point point;
+    bool defaultPress = false;
 };
 
 class ButtonBar : public WindowOwner {
@@ -135,7 +139,7 @@ private:
     int hitTest(const Point& point);
     Rect itemRect(const Item* item);
     Point popupPoint(const Item* item, const Point& client);
-    void fireClick(Item* item, const Point& client);
+    void fireClick(Item* item, const Point& client, bool defaultPress = false);
     void paint();
     bool focusable(const Item* item) const;
     static void setCaption(Item* item, const string& caption);

@@ -294,10 +294,12 @@ void ButtonBar::removeItem(int id) {
         window->invalidate(false);
 }
 
-void ButtonBar::fireClick(Item* item, const Point& client) {
+void ButtonBar::fireClick(Item* item, const Point& client, bool defaultPress) {
     RefPtr<ButtonBar> held(this);
     RefPtr<Dependee> event = item->clickEvent;
     ButtonBarClick click(this, item->id, popupPoint(item, client));
+    if (defaultPress)
+        click.markDefaultPress();
     event->fire(&click);
 }
 
@@ -321,7 +323,9 @@ bool ButtonBar::hasCancel() {
 }
 
 void ButtonBar::pressDefault() {
-    click(defaultId);
+    Item* item = find(defaultId);
+    if (item && item->enabled)
+        fireClick(item, Point(0, 0), true);
 }
 
 void ButtonBar::pressCancel() {

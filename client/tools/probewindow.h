@@ -2,7 +2,9 @@
 // The frame the address tools share (ping, traceroute, address scan): a
 // resizable top-level window with its forms side by side at the top, the
 // button row "Start", "Stop" and "Close" under them, the table of results
-// and a one-field status line; the focus goes to the first form. The
+// and a one-field status line; the focus goes to the first form. Enter
+// presses the default button (Start, or Stop while running); in a field of
+// the forms it starts the tool again with what they show. The
 // window's remembered state is its table's (column layout and order).
 // The tool is started and stopped by the derived class; closing or
 // destroying the window stops it.
@@ -87,6 +89,8 @@ protected:
 
 private:
     void onButton(ButtonBarClick* click);
+    // The keyboard focus is in one of the forms.
+    bool formHasFocus() const;
     // The status line's or the buttons' pending paint dropped while held.
     void dropHeldPaint(IWindow* window);
     void onDestroyed(IEvent* event);

@@ -123,8 +123,20 @@ void ProbeWindow::close() {
             window->destroy();
 }
 
+bool ProbeWindow::formHasFocus() const {
+    HWND focus = GetFocus();
+    IWindow* forms = grid ? grid->getWindow() : nullptr;
+    return focus && forms && forms->getHandle() && IsChild(forms->getHandle(), focus);
+}
+
 void ProbeWindow::onButton(ButtonBarClick* event) {
     RefPtr<ProbeWindow> hold(this);
+    // Enter in a field of the forms runs the tool with what they show (a
+    // new address typed into To), whatever the default button is now.
+    if (event->isDefaultPress() && formHasFocus()) {
+        start();
+        return;
+    }
     switch (event->getId()) {
     case buttonStart:
         start();

@@ -161,6 +161,43 @@ TEST_CASE("One ping window an address; 0.0.0.0 opens stopped and Start refuses i
     dismissBox(shownBox());
 }
 
+TEST_CASE("Enter in To pings the address typed, stopped or running; Enter in the list stops") {
+    struct Case {
+        const char* name;
+        uint32_t opened;
+    };
+    const Case cases[] = {{"stopped", 0}, {"running", ip(10, 0, 0, 5)}};
+    for (const Case& one : cases) {
+        CAPTURE(one.name);
+        ServerTools server;
+        server.agentCalls = R"({"ping": [{"duration": 1, "ttl": 60}]})";
+        ToolClient client(devices, {}, server);
+        RefPtr<PingWindow> window = new PingWindow(client.session, one.opened);
+        client.session->windowSettings()->addWindow(window.get(), "ping", int(one.opened), 0);
+        if (one.opened) {
+            window->start();
+            REQUIRE(pumpUntil([&] { return !client.records("ping").empty(); }));
+        }
+        HWND frame = window->getFrame()->getWindow()->getHandle();
+        std::vector<HWND> edits = childWindows(frame, L"Edit");
+        REQUIRE(!edits.empty());
+        // The first field of the form is To's (From is a list).
+        replaceEditText(edits[0], u"10.0.0.6");
+        size_t before = client.records("ping").size();
+        pressKey(VK_RETURN);
+        REQUIRE(pumpUntil([&] {
+            std::vector<std::string> pings = client.records("ping");
+            return pings.size() > before && recordValue(pings.back(), "host") == "\"10.0.0.6\"";
+        }));
+        CHECK(window->isRunning());
+        // In the list Enter presses the default button: Stop.
+        window->getTable()->getTable()->getWindow()->setFocus();
+        pressKey(VK_RETURN);
+        CHECK(pumpUntil([&] { return !window->isRunning(); }));
+        window->getFrame()->getWindow()->destroy();
+    }
+}
+
 TEST_CASE("Ping from this client: its own pinger answers on loopback") {
     ServerTools server;
     server.agentCalls = R"({"ping": [{"error": 2, "text": "host unreachable"}]})";

@@ -42,6 +42,19 @@ uint32_t usmStatistic(const vector<uint32_t>& oid) {
     return *choiceName(usmStatisticChoices, statistic) ? statistic : 0;
 }
 
+// A Report of the agent's security module: the authentication failed, and
+// with which profile (its name isolated as gui/displaytext.h's isolatedName
+// does, so that a right-to-left name keeps the sentence in its order).
+string authenticationFailure(const SnmpProfile* profile, uint32_t statistic) {
+    string text = "authentication failed";
+    if (profile && !profile->name.empty())
+        text += " with profile \xE2\x81\xA8" + profile->name + "\xE2\x81\xA9";
+    text += string(": ") + choiceName(usmStatisticChoices, statistic);
+    if (statistic == UsmStatistic::wrongDigests)
+        text += " (a wrong password?)";
+    return text;
+}
+
 uint32_t nowSeconds() {
     return getTickMillis() / 1000;
 }
@@ -782,7 +795,7 @@ void Snmp::handleReport(SnmpCall* call, InStream& in, int securityState, const S
     }
     // Anything else ends the call; an unauthenticated Report can do no
     // more than that (it changes nothing of the peer).
-    string text = statistic ? string(choiceName(usmStatisticChoices, statistic)) : "report " + oidToString(oid);
+    string text = statistic ? authenticationFailure(call->profile(), statistic) : "report " + oidToString(oid);
     call->log() << text << endl;
     end(call, CALL_FAILED, text);
 }

@@ -304,9 +304,12 @@ TEST_CASE("snmp: bad requests fail at once and send nothing") {
 TEST_CASE("snmp: v3 discovery is shared, Reports end calls or resend once, and levels are enforced") {
     SnmpFixture fixture;
     RefPtr<SnmpProfile> settings = fixture.profile(3, "alice");
+    settings->name = "lab v3";
     settings->v3Security = SNMP_LEVEL_AUTHENTICATE;
     settings->v3AuthMethod = SNMP_DIGEST_SHA1;
     settings->v3AuthPassword = "maplesyrup";
+    // A Report that ends a call says so, with the profile's name isolated.
+    const std::string failed = "authentication failed with profile \xE2\x81\xA8lab v3\xE2\x81\xA9: ";
     SnmpUserKeys agentKeys;
     REQUIRE(makeUserKeys(agentKeys, SNMP_LEVEL_AUTHENTICATE, SNMP_DIGEST_SHA1,
         passwordToKey("maplesyrup", SNMP_DIGEST_SHA1), vector<uint8_t>(), engineId));
@@ -339,7 +342,7 @@ TEST_CASE("snmp: v3 discovery is shared, Reports end calls or resend once, and l
     CHECK(sentId(fixture.socket->sent[3]) == secondId);
     fixture.socket->deliver(v3Message(secondId + 1, BER_REPORT, "alice", &agentKeys, usmStat(2), 5000));
     CHECK(second.calls == 1);
-    CHECK(second.errorString == "not in time window");
+    CHECK(second.errorString == failed + "not in time window");
 
     fixture.socket->deliver(v3Message(firstId + 1, BER_RESPONSE, "alice", &agentKeys, value));
     CHECK(first.calls == 1);
@@ -352,7 +355,7 @@ TEST_CASE("snmp: v3 discovery is shared, Reports end calls or resend once, and l
     fixture.socket->deliver(v3Message(thirdId + 1, BER_REPORT, "", nullptr, usmStat(5)));
     CHECK(third.calls == 1);
     CHECK(third.error == CALL_FAILED);
-    CHECK(third.errorString == "wrong digest");
+    CHECK(third.errorString == failed + "wrong digest (a wrong password?)");
     CHECK(fixture.snmp->peerCount() == 1);
 
     // Unauthenticated, a clock out of step changes nothing of the peer: it
@@ -363,7 +366,7 @@ TEST_CASE("snmp: v3 discovery is shared, Reports end calls or resend once, and l
     uint32_t fourthId = sentId(fixture.socket->sent.back());
     fixture.socket->deliver(v3Message(fourthId + 1, BER_REPORT, "", nullptr, usmStat(2), 9000));
     CHECK(fourth.calls == 1);
-    CHECK(fourth.errorString == "not in time window");
+    CHECK(fourth.errorString == failed + "not in time window");
     CHECK(fixture.socket->sent.size() == sentBefore);
 }
 

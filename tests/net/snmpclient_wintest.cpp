@@ -233,19 +233,22 @@ TEST_CASE("snmpd: get, get-next, a walk of the system group and a bulk of it in 
 }
 
 TEST_CASE(
-    "snmpd: Reports of an unknown user and a wrong password end the call with their name; a wrong privacy password gets no answer") {
+    "snmpd: Reports of an unknown user and a wrong password end the call saying the authentication failed, with the profile; a wrong privacy password gets no answer") {
     AgentFixture f;
     Mode unknown = {"unknown", 3, "nobody", SNMP_LEVEL_NONE, 0, "", ""};
     RefPtr<SnmpProfile> nobody = f.profile(unknown);
     SnmpClientOutcome first = f.get(nobody.get(), sysDescr, false);
     CHECK(first.error == CALL_FAILED);
-    CHECK(first.errorString == "unknown user name");
+    // A profile without a name (one a test or a tool made) is not named.
+    CHECK(first.errorString == "authentication failed: unknown user name");
 
     Mode wrong = {"wrong", 3, "shauser", SNMP_LEVEL_AUTHENTICATE, SNMP_DIGEST_SHA1, "not-the-password", ""};
     RefPtr<SnmpProfile> badPassword = f.profile(wrong);
+    badPassword->name = "branch v3";
     SnmpClientOutcome second = f.get(badPassword.get(), sysDescr, false);
     CHECK(second.error == CALL_FAILED);
-    CHECK(second.errorString == "wrong digest");
+    CHECK(second.errorString ==
+          "authentication failed with profile \xE2\x81\xA8" "branch v3\xE2\x81\xA9: wrong digest (a wrong password?)");
 
     Mode badKey = {"bad key", 3, "shadesuser", SNMP_LEVEL_PRIVATE, SNMP_DIGEST_SHA1, "shapassword", "wrongprivacy"};
     RefPtr<SnmpProfile> badPrivacy = f.profile(badKey);

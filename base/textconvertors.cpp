@@ -124,7 +124,8 @@ typedef bool (*NameCheck)(const string& text, vector<string>& labels);
 
 class NameConvertor : public StringConvertor {
 public:
-    NameConvertor(NameCheck check, const char* description) : check(check), description(description) {}
+    NameConvertor(NameCheck check, const char* description, const NameArgs& args)
+        : check(check), description(description), required(args.isRequired) {}
 
     string toString(const void* value) override { return textOf(value); }
     void fromString(void* value, const string& text) override {
@@ -134,13 +135,14 @@ public:
     // The empty text clears an optional field.
     bool isValid(const string& text) override {
         vector<string> labels;
-        return text.empty() || check(text, labels);
+        return text.empty() ? !required : check(text, labels);
     }
     string describe() override { return description; }
 
 private:
     NameCheck check;
     const char* description;
+    bool required;
 };
 
 }  // namespace
@@ -165,10 +167,10 @@ RefPtr<Convertor> createRegexConvertor() {
     return new RegexConvertor;
 }
 
-RefPtr<Convertor> createEmailConvertor() {
-    return new NameConvertor(&emailToLabels, "email address");
+RefPtr<Convertor> createEmailConvertor(const NameArgs& args) {
+    return new NameConvertor(&emailToLabels, "email address", args);
 }
 
-RefPtr<Convertor> createDnsNameConvertor() {
-    return new NameConvertor(&dnsNameToLabels, "dns name");
+RefPtr<Convertor> createDnsNameConvertor(const NameArgs& args) {
+    return new NameConvertor(&dnsNameToLabels, "dns name", args);
 }

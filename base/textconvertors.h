@@ -20,7 +20,17 @@ RefPtr<Convertor> createEscapedTextConvertor();
 // As the escaped text, valid only when the bytes compile as a regular
 // expression.
 RefPtr<Convertor> createRegexConvertor();
+// The options of the name convertors, the defaults left out: a name
+// required (the empty text refused), where by default it may stay unset.
+struct NameArgs {
+    NameArgs& required() {
+        isRequired = true;
+        return *this;
+    }
+
+    bool isRequired = false;
+};
 // A string holding an e-mail address or, unset, nothing.
-RefPtr<Convertor> createEmailConvertor();
+RefPtr<Convertor> createEmailConvertor(const NameArgs& args = NameArgs());
 // A string holding a DNS name or, unset, nothing.
-RefPtr<Convertor> createDnsNameConvertor();
+RefPtr<Convertor> createDnsNameConvertor(const NameArgs& args = NameArgs());

@@ -5,6 +5,7 @@
 // that follow the server's clock and time zone. Each answers a new view
 // bound to the member, of the type named.
 
+#include "base/textconvertors.h"
 #include "core/refptr.h"
 #include "core/text.h"
 #include "core/vector.h"
@@ -16,7 +17,7 @@ class InfoView;
 class Session;
 
 RefPtr<FieldView> createRegexFieldView(const string& caption, string* member);
-RefPtr<FieldView> createEmailFieldView(const string& caption, string* member);
+RefPtr<FieldView> createEmailFieldView(const string& caption, string* member, const NameArgs& args = NameArgs());
 RefPtr<FieldView> createDnsNameFieldView(const string& caption, string* member);
 // The member holds raw bytes; the field shows them with escapes.
 RefPtr<FieldView> createEscapedTextFieldView(const string& caption, string* member);

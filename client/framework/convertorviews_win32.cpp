@@ -34,8 +34,8 @@ RefPtr<FieldView> createRegexFieldView(const string& caption, string* member) {
     return textField(caption, member, createRegexConvertor());
 }
 
-RefPtr<FieldView> createEmailFieldView(const string& caption, string* member) {
-    return textField(caption, member, createEmailConvertor());
+RefPtr<FieldView> createEmailFieldView(const string& caption, string* member, const NameArgs& args) {
+    return textField(caption, member, createEmailConvertor(args));
 }
 
 RefPtr<FieldView> createDnsNameFieldView(const string& caption, string* member) {

@@ -80,7 +80,8 @@ NotificationWindow::NotificationWindow(ClientSession* owner, IBase* parent, AMir
     settings->addView(createTextFieldView("User", &working->mailUser, 0, 255));
     settings->addView(createPasswordFieldView("Password", &working->mailPassword));
     settings->addView(createComboView("Tls Mode", &working->mailTlsMode, getEnum(mailTlsModeChoices)));
-    settings->addView(createEmailFieldView("To", &working->mailTo));
+    // A mail goes nowhere without one.
+    settings->addView(createEmailFieldView("To", &working->mailTo, NameArgs().required()));
     RefPtr<ListAccessor> texts = createStringListAccessor();
     RefPtr<Convertor> email = createEmailConvertor();
     settings->addView(createMultiTextView("Cc", &working->mailCc, texts.get(), email.get(), 0, 30));

@@ -143,6 +143,43 @@ TEST_CASE("notification Test sends the settings shown and shows the answer: red 
     closeEditor(editor.get());
 }
 
+TEST_CASE("an e-mail notification without a To address is refused, naming the field; with one it is added") {
+    SampleSession f;
+    AMirror* notifications = getMirror<Notification>(f.registry);
+    REQUIRE(f.harness.runUntil([&] { return notifications->isLoaded(); }));
+    struct Case {
+        const char* to;
+        bool taken;
+    };
+    const Case cases[] = {{"", false}, {"ops@example.net", true}};
+    for (const Case& one : cases) {
+        CAPTURE(one.to);
+        RefPtr<Notification> made = static_cast<Notification*>(notifications->createObject().get());
+        made->name = "night mail";
+        made->typeID = 1;
+        made->mailTo = one.to;
+        RefPtr<NotificationWindow> editor = openEditor<NotificationWindow>(f, notifications, made.get());
+        ButtonBar* buttons = editor->getButtons();
+        f.skipRequests();
+        if (!one.taken) {
+            REQUIRE(pumpUntil([&] { return !buttons->isItemEnabled(ObjectWindow::buttonOk); }, 2000));
+            CHECK(std::string(editor->getStatusText().c_str()).find("To") != std::string::npos);
+        }
+        probeClickButton(buttons, ObjectWindow::buttonOk);
+        if (one.taken) {
+            REQUIRE(pumpUntil([&] { return editor->isClosed(); }));
+            std::vector<std::string> sent = f.requests(3);
+            REQUIRE(sent.size() == 1);
+            CHECK(requestFields(sent[0])["mailTo"] == textHex(one.to));
+        } else {
+            pumpFor(300);
+            CHECK_FALSE(editor->isClosed());
+            CHECK(f.requests(3).empty());
+            closeEditor(editor.get());
+        }
+    }
+}
+
 TEST_CASE("a notification shows its kind's rows: a group offers no groups, kinds 4 and 5 none") {
     SampleSession f;
     AMirror* notifications = getMirror<Notification>(f.registry);

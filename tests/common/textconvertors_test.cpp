@@ -96,6 +96,10 @@ TEST_CASE("e-mail addresses and DNS names") {
     CHECK_FALSE(email->isValid("ops@"));
     CHECK_FALSE(email->isValid("ops@a..b"));
     CHECK(email->describe() == "email address");
+    RefPtr<Convertor> required = createEmailConvertor(NameArgs().required());
+    CHECK_FALSE(required->isValid(""));
+    CHECK(required->isValid("ops@example.com"));
+    CHECK_FALSE(required->isValid("ops@"));
     string value = "old@example.com";
     email->fromString(&value, "ops@");
     CHECK(value == "old@example.com");

@@ -1,7 +1,9 @@
 #include "common/snmpprofilelookup.h"
 
+#include "base/enum.h"
 #include "base/object.h"
 #include "common/amap.h"
+#include "common/amirror.h"
 #include "common/clientcontext.h"
 #include "common/config.h"
 #include "common/devicetypes.h"
@@ -18,4 +20,10 @@ SnmpProfile* getSnmpProfile(const Config* config, const AMap* profiles, uint32_t
     }
     ClientContext* context = getClientContext();
     return context ? context->defaultSnmpProfile() : nullptr;
+}
+
+RefPtr<IEnum> createSnmpProfileChoices(const Config* config, AMirror* profiles) {
+    BaseObject* named = profiles && config ? profiles->find(config->snmpProfileID) : nullptr;
+    string first = named ? "server default (" + named->name + ")" : string("server default");
+    return prependEnumItem(profiles ? profiles->enumeration() : getEmptyEnum(), -1, first);
 }

@@ -38,6 +38,7 @@
 #include "common/basetypes.h"
 #include "common/choiceconvertors.h"
 #include "common/devicetypes.h"
+#include "common/snmpprofilelookup.h"
 #include "common/mirrorregistry.h"
 #include "common/serverentry.h"
 #include "gui/buttonbar.h"
@@ -210,7 +211,7 @@ void DeviceWindow::buildGeneral(Device* working, bool single) {
     form->nextColumn();
     RefPtr<IEnum> agents = createAgentChoices(owner);
     addMemberView(createComboView("Agent", &working->agentID, agents.get()), memberOffset(&Device::agentID));
-    RefPtr<IEnum> profiles = createMirrorChoices(getMirror<SnmpProfile>(registry), "default");
+    RefPtr<IEnum> profiles = createSnmpProfileChoices(owner->getConfig(), getMirror<SnmpProfile>(registry));
     addMemberView(createComboView("Snmp Profile", &working->snmpProfileID, profiles.get()),
                   memberOffset(&Device::snmpProfileID));
     userView = createTextFieldView("User Name", &working->user, 0, 255);

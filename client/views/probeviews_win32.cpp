@@ -21,6 +21,7 @@
 #include "client/views/settingschoices.h"
 #include "common/basetypes.h"
 #include "common/devicetypes.h"
+#include "common/snmpprofilelookup.h"
 #include "common/snmpconvertors.h"
 #include "gui/cellfactories.h"
 #include "gui/checkview.h"
@@ -120,7 +121,8 @@ ProbeEditor::ProbeEditor(ClientSession* session, IBase* parent, AMirror* mirror,
     rows->addView(createNoteView("This probe will get single SNMP OIDs value and perform specified comparison. "
                                  "Service will be decided as up if valid response for given OID is received and "
                                  "result of comparison yields logical true"));
-    RefPtr<IEnum> profiles = createMirrorChoices(sessionMirror<SnmpProfile>(session), "default");
+    RefPtr<IEnum> profiles =
+        createSnmpProfileChoices(session ? session->getConfig() : nullptr, sessionMirror<SnmpProfile>(session));
     rows->addView(createComboView("Snmp Profile", &working->snmpProfileID, profiles.get()));
     rows->addView(createCheckView("Treat service as available only if up", &working->snmpAvailIfUp));
     // The probe reads one value: a node chosen in the MIB gets its instance 0.

@@ -1,7 +1,7 @@
 #pragma once
 // The choice lists that device and service settings share: the agent that
 // polls ("default" -1, "server" 0, then the session's agents), a mirror's
-// objects with a first entry of their own ("unknown" or "default" -1), and
+// objects with a first entry of their own ("unknown" or "none" -1), and
 // the id of a type's entry in the root list (what the "Edit List" buttons
 // open).
 

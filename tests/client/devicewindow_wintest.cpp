@@ -27,6 +27,8 @@
 #include "client/views/textcontent.h"
 #include "common/devicetypes.h"
 #include "gui/buttonbar.h"
+#include "gui/choiceview.h"
+#include "gui/combobox.h"
 #include "gui/editcontrol.h"
 #include "gui/fieldview.h"
 #include "gui/menu.h"
@@ -439,4 +441,24 @@ TEST_CASE("the History tab charts the device's services that have a data source,
     };
     CHECK(resize(GetSystemMetrics(SM_CXSCREEN) + 200, GetSystemMetrics(SM_CYSCREEN)) >= 300);
     CHECK(resize(300, 200) <= -300);
+}
+
+TEST_CASE("the Snmp Profile choice tells the server's default from a profile of the same name") {
+    SampleSession f;
+    DeviceWindow* window = openDeviceWindow(f, "gw-office");
+    auto* choice = static_cast<ComboView*>(window->memberView(memberOffset(&Device::snmpProfileID)));
+    REQUIRE(choice);
+    HWND box = choice->getComboBox()->getWindow()->getHandle();
+    std::vector<std::string> shown;
+    for (int at = 0; at < int(SendMessageW(box, CB_GETCOUNT, 0, 0)); ++at) {
+        wchar_t item[128] = {};
+        SendMessageW(box, CB_GETLBTEXT, WPARAM(at), LPARAM(item));
+        std::string name;
+        for (const wchar_t* c = item; *c; ++c)
+            name += char(*c);
+        shown.push_back(name);
+    }
+    // The sample's one profile is called "default", and the server's
+    // configuration names it.
+    CHECK(shown == std::vector<std::string>{"server default (default)", "default"});
 }

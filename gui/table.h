@@ -79,6 +79,10 @@ public:
     // vertical bar beside them: a window that opens at its content's size
     // shows them all without a horizontal bar, however many rows come.
     void setPreferredWidthFitsColumns(bool fits) { widthFitsColumns = fits; }
+    // A line said in the rows' place while there are none (why a list is
+    // empty); the empty text says nothing.
+    void setEmptyText(const string& text);
+    const string& getEmptyText() const { return emptyText; }
 
     // The owner of the window.
     void onDestroy() override;
@@ -158,6 +162,7 @@ private:
     uint32_t rangeGivenAt = 0;
     TimerSlot rangeTimer;
     bool widthFitsColumns;
+    string emptyText;
     // The whole client area, or the frame with the scroll bars, is waiting
     // for the next paint.
     bool wholeInvalid;

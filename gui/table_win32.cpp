@@ -70,6 +70,14 @@ Table::Table(int orderColumnWidth)
 
 Table::~Table() {}
 
+void Table::setEmptyText(const string& text) {
+    if (text == emptyText)
+        return;
+    emptyText = text;
+    if (window && getRowCount() == 0)
+        window->invalidate(false);
+}
+
 IBase* Table::getIface(uint32_t number) {
     if (number == windowInterface)
         return window;
@@ -521,6 +529,11 @@ void Table::paintArea(CairoCanvas& canvas, const Rect& area) {
     if (y < client.bottom && y < area.bottom) {
         RefPtr<Brush> empty = getSystemColorBrush(COLOR_WINDOW);
         dc->fillRect(Rect(offset, y, offset + content, client.bottom), empty);
+    }
+    if (getRowCount() == 0 && !emptyText.empty()) {
+        dc->setTextColor(Color(COLOR_GRAYTEXT));
+        dc->drawText(Rect(4, headerHeight + 4, client.right - 4, headerHeight + 4 + rowHeight), emptyText,
+                     DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
     }
 
     TableRow* focus = getFocusRow();

@@ -43,6 +43,8 @@ class TabbedPane;
 class SnmpWalkWindow : public ProbeWindow {
 public:
     enum : int { commandCopyOid = 1, commandCopyValue = 2, commandCreateProbe = 3, commandCreateDataSource = 4 };
+    // The tabs, in their order.
+    enum : size_t { tabList = 0, tabTree = 1, tabTable = 2 };
 
     SnmpWalkWindow(ClientSession* session, uint32_t address, uint32_t profileId);
     ~SnmpWalkWindow() override;
@@ -62,7 +64,7 @@ public:
     // without a session).
     void setProfile(const RefPtr<SnmpProfile>& profile);
     SnmpWalkRows* getRows() const { return rows.get(); }
-    // 0 "List", 1 "Tree", 2 "Table".
+    // tabList "List", tabTree "Tree", tabTable "Table".
     ObjectTable* getTab(size_t index) const { return index < tables.size() ? tables[index].get() : nullptr; }
     TabbedPane* getTabs() const { return tabs.get(); }
     // What a menu entry does to the row (as the row menu's choice does).

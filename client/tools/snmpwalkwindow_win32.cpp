@@ -108,7 +108,8 @@ SnmpWalkWindow::SnmpWalkWindow(ClientSession* session, uint32_t address, uint32_
     if (session)
         first->addView(createComboView("From", &from, createToolAgentChoiceList(session)));
     first->addView(createAddressActionView("To", &request->address, session, false));
-    first->addView(createComboView("Profile", &profileId, snmpProfileChoices(session)));
+    first->addView(createComboView("Profile", &profileId,
+                                   createSnmpProfileChoices(configOf(session), mirrorOf<SnmpProfile>(session))));
     first->addView(createRadioView("Type", &type, getEnum(snmpWalkTypeChoices), true));
     first->addView(createOidField("Oid", &walkOid, session, false));
     ObjectForm* second = addForm(request.get());
@@ -357,6 +358,10 @@ void SnmpWalkWindow::buildAll() {
     if (!ended || isDestroyed())
         return;
     ended = false;
+    // The Table tab lists the tables the MIB names; without one among the
+    // rows it would stay empty without a word.
+    bool noTable = rows->list()->size() > 0 && rows->tables()->size() == 0;
+    tables[tabTable]->getTable()->setEmptyText(noTable ? "The session's MIB names no table in this walk" : "");
     setStatus(endStatus);
     setRunningButtons(false);
 }

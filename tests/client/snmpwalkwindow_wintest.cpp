@@ -312,6 +312,7 @@ TEST_CASE("The walk window from this client lists what snmpwalk reads, row for r
     std::vector<SnmpWalkTableRow*> tables = rowsOf<SnmpWalkTableRow>(window->getRows()->tables());
     REQUIRE(tables.size() == 1);
     CHECK(text(tables[0]->name) == "sysOR");
+    CHECK(window->getTab(2)->getTable()->getEmptyText().empty());
 
     // The row menu's copies.
     window->runCommand(SnmpWalkWindow::commandCopyOid, rows[0]);
@@ -757,8 +758,10 @@ TEST_CASE("Start's status and buttons are painted with the first rows or the end
             continue;
         }
         CHECK(window->isWalking());
-        // Enter presses Stop from Start on.
+        // Enter (in the list: in a field of the form it starts again)
+        // presses Stop from Start on.
         window->start();
+        window->getTab(0)->getTable()->getWindow()->setFocus();
         window->getButtons()->pressDefault();
         CHECK_FALSE(window->isWalking());
         CHECK(text(window->getStatusText()) == "stopped");
@@ -867,6 +870,54 @@ TEST_CASE("A walk through the server or an agent sends one call a step and lists
         CHECK(text(window->getStatusText()) == "agent unreachable");
         CHECK(window->getRows()->list()->size() == 0);
     }
+}
+
+TEST_CASE("A walk that meets no table the MIB names says so in its Table tab; the profiles read apart") {
+    ServerTools server = snmpServer(161, "secret");
+    server.agentCalls = scriptedSystem;
+    ToolClient client({}, {}, server);
+    AMirror* nodes = getMirror<MibNode>(client.session->registry());
+    AMirror* profiles = getMirror<SnmpProfile>(client.session->registry());
+    REQUIRE(client.harness.runUntil([&] { return nodes->isLoaded() && profiles->isLoaded(); }));
+    const uint32_t host = ip(10, 0, 0, 7);
+    RefPtr<SnmpWalkWindow> window = new SnmpWalkWindow(client.session, host, profileId);
+    client.session->windowSettings()->addWindow(window.get(), "snmpwalk", int(host), 0);
+
+    // The second list of the form is Profile's: the server's default
+    // apart from every profile, whatever their names.
+    std::vector<HWND> combos = childWindows(window->getFrame()->getWindow()->getHandle(), L"ComboBox");
+    REQUIRE(combos.size() >= 2);
+    std::vector<std::string> choices;
+    for (int at = 0; at < int(SendMessageW(combos[1], CB_GETCOUNT, 0, 0)); ++at) {
+        wchar_t shown[128] = {};
+        SendMessageW(combos[1], CB_GETLBTEXT, WPARAM(at), LPARAM(shown));
+        std::string name;
+        for (const wchar_t* c = shown; *c; ++c)
+            name += char(*c);
+        choices.push_back(name);
+    }
+    REQUIRE(choices.size() == 2);
+    CHECK(choices[0].rfind("server default", 0) == 0);
+    CHECK(choices[1] == "loopback \"agent\"");
+
+    window->setAgent(uint32_t(-1));
+    REQUIRE(window->setWalk(SnmpWalkType::subtree, "1.3.6.1.2.1.1"));
+    // Nothing said before a walk.
+    Table* tables = window->getTab(2)->getTable();
+    CHECK(tables->getEmptyText().empty());
+    window->start();
+    REQUIRE(pumpUntil([&] { return !window->isWalking(); }, 15000));
+    REQUIRE(window->getRows()->list()->size() == 4);
+    CHECK(window->getRows()->tables()->size() == 0);
+    CHECK(text(tables->getEmptyText()) == "The session's MIB names no table in this walk");
+    window->getTabs()->setActive(2);
+    SetCursorPos(0, 0);
+    CHECK_SCREENSHOT_WITHOUT_CARET(window->getFrame()->getWindow(), "snmpwalk-no-table");
+    // A walk that brings nothing says nothing of tables.
+    REQUIRE(window->setWalk(SnmpWalkType::specific, "1.3.6.1.2.1.1.4.0"));
+    window->start();
+    REQUIRE(pumpUntil([&] { return !window->isWalking(); }, 15000));
+    CHECK(tables->getEmptyText().empty());
 }
 
 TEST_CASE("The table window through the server fills its rows from the replies and filters by enumeration") {

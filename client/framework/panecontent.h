@@ -56,6 +56,7 @@ protected:
     void callOpen(BaseObject* object);
     void callState();
     void callReplace(BaseObject* object, uint32_t elementId, IPaneContent* content);
+    void callAside(BaseObject* object);
 
     RefPtr<BorderPane> bodyPane;
     RefPtr<PersistentDependence> persistence;

@@ -63,6 +63,10 @@ void PaneContent::callReplace(BaseObject* object, uint32_t elementId, IPaneConte
     call(replaceCallback, object, elementId, content);
 }
 
+void PaneContent::callAside(BaseObject* object) {
+    call(asideCallback, object, BaseObject::noId, this);
+}
+
 IWindow* contentWindow(IPaneContent* content) {
     return queryInterface<IWindow>(content);
 }

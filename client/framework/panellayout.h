@@ -60,6 +60,8 @@ public:
     uint32_t elementId() const { return record->id; }
     const Rect& rect() const { return area; }
     virtual bool isSplit() const { return false; }
+    // Whether a content shows in the cell or below it.
+    virtual bool showsContent() const { return false; }
     // Copies the element's values into the cell's record (its count and
     // change snapshot stay).
     void takeElement(PanelElement* source);
@@ -94,6 +96,7 @@ public:
     explicit PanelSplit(PanelCellOwner* owner);
 
     bool isSplit() const override { return true; }
+    bool showsContent() const override;
     PanelCell* first() const { return firstChild; }
     PanelCell* second() const { return secondChild; }
     void setFirst(const RefPtr<PanelCell>& cell) { firstChild = cell; }
@@ -102,6 +105,10 @@ public:
     // neither.
     bool replaceChild(PanelCell* child, PanelCell* cell);
     bool isDragging() const { return anchor != -1; }
+    // While only one child shows a content, it gets all the room (the main
+    // window's fixed cells); other splits keep their empty cells, where
+    // objects are dropped.
+    void setGivesRoomToContent(bool gives) { roomToContent = gives; }
 
     PanelCell* findById(uint32_t elementId) override;
     PanelCell* findParent(PanelCell* child) override;
@@ -127,6 +134,7 @@ private:
     RefPtr<PanelCell> secondChild;
     SplitCellGeometry parts;
     int anchor;
+    bool roomToContent = false;
 };
 
 class PanelLeaf : public PanelCell {
@@ -135,6 +143,7 @@ public:
     ~PanelLeaf() override;
 
     IPaneContent* content() const { return shown; }
+    bool showsContent() const override { return shown != nullptr; }
     // Hides and lets go of the old content's window, takes the new content
     // (null: an empty cell), shows its window and receives its state
     // callback.

@@ -168,9 +168,19 @@ void PanelSplit::collectElementIds(set<uint32_t>& out) {
     if (secondChild) secondChild->collectElementIds(out);
 }
 
+bool PanelSplit::showsContent() const {
+    return (firstChild && firstChild->showsContent()) || (secondChild && secondChild->showsContent());
+}
+
 void PanelSplit::setRect(const Rect& rect) {
     area = rect;
     parts = splitCellRects(rect, record->splitType, record->splitShare);
+    bool firstShows = firstChild && firstChild->showsContent();
+    bool secondShows = secondChild && secondChild->showsContent();
+    if (roomToContent && firstShows != secondShows) {
+        parts = SplitCellGeometry();
+        (firstShows ? parts.first : parts.second) = rect;
+    }
     if (firstChild) firstChild->setRect(parts.first);
     if (secondChild) secondChild->setRect(parts.second);
 }

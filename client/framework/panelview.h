@@ -52,7 +52,9 @@ public:
 
     // The main window's local layout: a side-by-side split (share 20000)
     // whose first child is a stacked split (share 70000) of the contents
-    // cell and the aside cell, and whose second child is the main cell.
+    // cell and the aside cell, and whose second child is the main cell. A
+    // cell of the three that shows nothing takes no room beside one that
+    // shows a content.
     static RefPtr<PanelView> createMainLayout(ClientSession* session, IWindow* parent);
 
     void getTitle(string& out) override;
@@ -69,6 +71,8 @@ public:
     void setContentsCell(IPaneContent* content);
     void setMainCell(IPaneContent* content);
     void showAside(IPaneContent* content);
+    // What the aside cell shows (main layout), or null.
+    IPaneContent* asideContent() const;
 
     // The user started dragging the object out of a list.
     void startDrag(BaseObject* object);

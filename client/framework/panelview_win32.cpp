@@ -110,6 +110,8 @@ RefPtr<PanelView> PanelView::createMainLayout(ClientSession* session, IWindow* p
     side->element()->splitShare = 70000;
     side->setFirst(RefPtr<PanelCell>(new PanelLeaf(view)));
     side->setSecond(RefPtr<PanelCell>(new PanelLeaf(view)));
+    top->setGivesRoomToContent(true);
+    side->setGivesRoomToContent(true);
     top->setFirst(side);
     top->setSecond(RefPtr<PanelCell>(new PanelLeaf(view)));
     view->root = top;
@@ -701,6 +703,14 @@ void PanelView::showAside(IPaneContent* content) {
     leaf->setContent(content);
     static_cast<PanelSplit*>(side)->setSecond(leaf);
     relayout();
+}
+
+IPaneContent* PanelView::asideContent() const {
+    if (!root || !root->isSplit()) return nullptr;
+    PanelCell* side = static_cast<PanelSplit*>(root.get())->first();
+    if (!side || !side->isSplit()) return nullptr;
+    PanelCell* aside = static_cast<PanelSplit*>(side)->second();
+    return aside && !aside->isSplit() ? static_cast<PanelLeaf*>(aside)->content() : nullptr;
 }
 
 // ---- the canvas ----

@@ -109,6 +109,9 @@ public:
     void saveState(Message& state) override;
     // The overview, made once (none when embedded).
     RefPtr<IPaneContent> createAside(IWindow* parent) override;
+    // A shown map (non-embedded) asks its owner for its overview beside it
+    // through the callback, at once when it is already loaded.
+    void setAsideCallback(EventListener* callback) override;
 
     NetMapDrawer* drawer() const;
     bool isBusy() const;
@@ -206,6 +209,8 @@ private:
     // The drawer's news.
     void invalidateCanvas(const Rect& rect);
     void onLoaded();
+    // Asks the owner for the overview once the map shows.
+    void askForOverview();
     void onSelectionChanged();
     void onMapSettingsChanged();
     void onBodyDestroyed(IEvent* event);

@@ -240,6 +240,17 @@ RefPtr<IPaneContent> NetworkMapEditor::createAside(IWindow* parent) {
     return preview;
 }
 
+void NetworkMapEditor::setAsideCallback(EventListener* callback) {
+    PaneContent::setAsideCallback(callback);
+    askForOverview();
+}
+
+void NetworkMapEditor::askForOverview() {
+    NetworkMap* loaded = mapDrawer && !mapDrawer->isLoading() ? mapDrawer->getMap() : nullptr;
+    if (!embedded && loaded)
+        callAside(loaded);
+}
+
 // ---- the drawer's news ----
 
 void NetworkMapEditor::invalidateCanvas(const Rect& rect) {
@@ -280,6 +291,7 @@ void NetworkMapEditor::onLoaded() {
         updatePaste();
     }
     fitScrollBars();
+    askForOverview();
 }
 
 void NetworkMapEditor::onSelectionChanged() {

@@ -1,7 +1,10 @@
 #pragma once
 // The panel the server names at login, as the main window's centre shows it:
 // the panel's name over the panel itself (a PanelView) once its elements
-// have loaded and one of its cells shows a network map; until then, and for
+// have loaded and one of its cells shows a network map, the panel in the
+// main cell of the window's own layout (PanelView::createMainLayout), whose
+// aside cell shows what a content of the panel asks for beside it (a map's
+// overview); until then, and for
 // panels of other contents, over the session's devices in an object table,
 // with their addresses and how many of their services are down. Table and
 // panel read the mirrors themselves, so pushes show at once; a double click
@@ -21,6 +24,7 @@ class AMirror;
 class BaseObject;
 class BorderPane;
 class ClientSession;
+class ContentEvent;
 class EventListener;
 class IEvent;
 class IWindow;
@@ -48,10 +52,14 @@ public:
     Table* getTable() const;
     // Null until the panel shows.
     PanelView* getPanelView() const { return panelView; }
+    // The window's layout around the panel, null until the panel shows.
+    PanelView* getLayout() const { return layout; }
 
 private:
     void onActivate(RowEvent* event);
     void onElementsLoaded(IEvent* event);
+    // A content of the panel asks for its companion beside it.
+    void onAside(ContentEvent* event);
     // Whether an element of the panel shows a network map that a cell can
     // show.
     bool holdsMap() const;
@@ -66,7 +74,9 @@ private:
     RefPtr<TextLabel> heading;
     RefPtr<ObjectTable> devices;
     RefPtr<SubscriptionList> subscriptions;
+    RefPtr<PanelView> layout;
     RefPtr<PanelView> panelView;
+    RefPtr<EventListener> asideListener;
 };
 
 // The heading of the view: the panel's name, or what is missing.

@@ -9,6 +9,7 @@
 #include "base/objectinterface.h"
 #include "base/subscriptionlist.h"
 #include "client/framework/contenttyperegistry.h"
+#include "client/framework/ipanecontent.h"
 #include "client/framework/objectopener.h"
 #include "client/framework/objecttable.h"
 #include "client/framework/panelview.h"
@@ -79,6 +80,9 @@ LoginPanelView::LoginPanelView(IBase* parent, ClientSession* shownSession, BaseO
 LoginPanelView::~LoginPanelView() {
     subscriptions = nullptr;
     loadSubscription = nullptr;
+    // The panel's contents may outlive the view by a while.
+    if (panelView)
+        panelView->setAsideCallback(nullptr);
 }
 
 bool LoginPanelView::holdsMap() const {
@@ -103,11 +107,19 @@ void LoginPanelView::showPanel() {
     IWindow* window = getWindow();
     if (!window || panelView)
         return;
-    panelView = new PanelView(session, window, panel);
-    if (!panelView->window()) {
+    layout = PanelView::createMainLayout(session, window);
+    IWindow* cells = layout ? layout->canvasWindow() : nullptr;
+    panelView = cells ? new PanelView(session, cells, panel) : nullptr;
+    if (!panelView || !panelView->window()) {
         panelView = nullptr;
+        if (layout && layout->window())
+            layout->window()->destroy();
+        layout = nullptr;
         return;
     }
+    layout->setMainCell(panelView);
+    asideListener = listenerOf(this, &LoginPanelView::onAside);
+    panelView->setAsideCallback(asideListener);
     panelView->takeDragAndOpen();
     if (devices) {
         subscriptions = createSubscriptionList();
@@ -116,8 +128,17 @@ void LoginPanelView::showPanel() {
                 bodyWindow->destroy();
         devices = nullptr;
     }
-    pane->setCenter(panelView->window());
+    pane->setCenter(layout->window());
     window->layout();
+}
+
+void LoginPanelView::onAside(ContentEvent* event) {
+    IWindow* cells = layout ? layout->canvasWindow() : nullptr;
+    if (!cells || !event || !event->content)
+        return;
+    RefPtr<IPaneContent> aside = event->content->createAside(cells);
+    if (aside)
+        layout->showAside(aside);
 }
 
 IBase* LoginPanelView::getIface(uint32_t number) {

@@ -19,6 +19,7 @@
 #include "client/framework/panelview.h"
 #include "client/charts/chartcontent.h"
 #include "client/charts/dblinechartdrawer.h"
+#include "client/maps/mappreview.h"
 #include "client/maps/networkmapeditor.h"
 #include "client/maps/netmapdrawer.h"
 #include "client/maps/nodeview.h"
@@ -1271,6 +1272,48 @@ TEST_CASE("the sample network in the main window: its panel shows the overview m
         Rect screen(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
         CHECK(writePng(picture, captureScreenArea(open.window->getRect().intersection(screen))));
     }
+}
+
+TEST_CASE("a map shown in the main window asks for its overview, which stands in the window's aside cell and follows "
+          "the map's view") {
+    SampleMainWindow sample;
+    MainWindow* main = sample.open.main;
+    REQUIRE(pumpUntil([&] { return main->getPanelView() && main->getPanelView()->getPanelView(); }, 15000));
+    PanelView* layout = main->getPanelView()->getLayout();
+    REQUIRE(layout);
+    CHECK(layout->isLocalLayout());
+    PanelView* panel = main->getPanelView()->getPanelView();
+    vector<PanelLeaf*> leaves;
+    REQUIRE(pumpUntil(
+        [&] {
+            leaves.clear();
+            if (panel->rootCell())
+                panel->rootCell()->collectLeaves(BaseObject::noId, leaves);
+            return !leaves.empty() && leaves[0]->content();
+        },
+        15000));
+    auto* editor = static_cast<NetworkMapEditor*>(leaves[0]->content());
+    REQUIRE(pumpUntil([&] { return !editor->drawer()->isLoading(); }, 15000));
+    // The editor asked for its companion once its map showed.
+    REQUIRE(pumpUntil([&] { return editor->overview() != nullptr; }));
+    MapPreviewView* overview = editor->overview();
+    CHECK(layout->asideContent() == overview);
+    REQUIRE(pumpUntil([&] { return overview->renderCount() > 0 && !overview->shownRectangle().isEmpty(); }, 15000));
+    // It lies beside the map, within the window, the whole map fitted in.
+    Rect cell = contentWindow(overview)->getRect();
+    CHECK(cell.width() > 100);
+    CHECK(cell.height() > 100);
+    Point extent = overview->drawer()->getExtent();
+    CHECK(extent.x <= cell.width());
+    CHECK(extent.y <= cell.height());
+    // A click there moves the map's view.
+    Point before = editor->drawer()->getScroll();
+    IWindow* canvas = overview->canvasWindow();
+    Rect shown = overview->shownRectangle();
+    Point target(shown.left < extent.x / 2 ? extent.x * 7 / 8 : extent.x / 8, extent.y * 7 / 8);
+    clickAt(canvas->clientToScreen(target));
+    CHECK(pumpUntil([&] { return editor->drawer()->getScroll() != before; }));
+    CHECK(pumpUntil([&] { return overview->shownRectangle() != shown; }));
 }
 
 TEST_CASE("Ctrl+Z and Ctrl+Y reach the server's undo and redo from every pane of the main window, the map's canvas "

@@ -522,6 +522,46 @@ TEST_CASE("the main window's local layout: three cells, contents put in place, e
     frame->getWindow()->destroy();
 }
 
+TEST_CASE("the main window's local layout: a cell that shows nothing gives its room to the content beside it") {
+    registerTypesOnce();
+    getContentTypeRegistry()->registerType("Device", &makeCounting, true);
+    RefPtr<TopWindow> frame = createTopWindow(nullptr, "main", nullptr, 0, 0, true, Point(500, 400));
+    RefPtr<PanelView> view = PanelView::createMainLayout(nullptr, frame->getWindow());
+    frame->setCenter(view);
+    frame->getWindow()->setRect(nullptr, Rect(30, 30, 530, 430), 0);
+    frame->getWindow()->show(true);
+    RefPtr<ObjectList> devices = new ObjectList;
+    devices->id = deviceList;
+    devices->name = "Devices";
+    devices->type = "Device";
+    RefPtr<IPaneContent> main = view->createContentFor(devices);
+    REQUIRE(main);
+    view->setMainCell(main);
+    Rect whole = view->canvasWindow()->getClientRect();
+    PanelSplit* root = static_cast<PanelSplit*>(view->rootCell());
+    // The main cell alone: the whole canvas, no splitter.
+    CHECK(root->second()->rect() == whole);
+    CHECK(root->geometry().splitter.isEmpty());
+    // An aside: the column back at its share, the aside the whole column.
+    RefPtr<IPaneContent> aside = view->createContentFor(devices);
+    view->showAside(aside);
+    CHECK(view->asideContent() == aside.get());
+    CHECK(root->geometry().first.width() == int(int64_t(whole.width()) * 20000 / 100000) - 1);
+    PanelSplit* side = static_cast<PanelSplit*>(root->first());
+    CHECK(side->second()->rect() == root->geometry().first);
+    Rect shown = contentWindow(aside)->getRect();
+    CHECK(shown.height() == root->geometry().first.height());
+    // Contents above it: the column's own share again.
+    RefPtr<IPaneContent> contents = view->createContentFor(devices);
+    view->setContentsCell(contents);
+    CHECK(side->geometry().first.height() == int(int64_t(whole.height()) * 70000 / 100000) - 1);
+    // Without the aside the contents take the column.
+    view->showAside(nullptr);
+    CHECK(view->asideContent() == nullptr);
+    CHECK(side->first()->rect() == root->geometry().first);
+    frame->getWindow()->destroy();
+}
+
 TEST_CASE("a panel's cells as drawn: title bars with their buttons, a content and an empty cell") {
     LinkHarness harness;
     TestServerProcess server(twoCells(1));

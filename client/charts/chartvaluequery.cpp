@@ -42,9 +42,9 @@ bool ChartValueQuery::keep(Row& row) {
         ++dropped;
         return false;
     }
-    // A value that is no finite number is not known: a gap, as the
-    // server's own unknown value is.
-    if (!isfinite(row.value))
+    // A value that is no number is not known: a gap, as the server's own
+    // unknown value is. An infinite one is a reading (drawn as an outlier).
+    if (isnan(row.value))
         row.value = DBL_MAX;
     return true;
 }

@@ -204,13 +204,14 @@ void LineChartDrawer::draw(cairo_t* cr, const Point& size) {
     bool standIn = values.isNone();
     if (standIn)
         values = ChartRange{0, 0};
-    // Outliers do not stretch the axis; they are clipped and marked.
+    // Outliers do not stretch the axis; they are clipped and marked. An
+    // infinite reading is always one.
     ValueFit fit = {0, 0, -INFINITY, INFINITY, 0, 0};
-    if (requestedValue.isNone() && values.low < values.high) {
+    if (requestedValue.isNone() && (values.low < values.high || isinf(values.low) || isinf(values.high))) {
         fit = fitWindow(t0, t1);
-        if (values.low < fit.lowFence)
+        if (values.low < fit.lowFence || isinf(values.low))
             values.low = fit.low;
-        if (values.high > fit.highFence)
+        if (values.high > fit.highFence || isinf(values.high))
             values.high = fit.high;
     }
     double v0 = values.low, v1 = values.high;

@@ -50,7 +50,8 @@ double LocalChartData::getValueAt(double time) {
 }
 
 void LocalChartData::add(double time, double value) {
-    if (!isfinite(time) || !isfinite(value))
+    // An infinite reading is one; no number and no time are none.
+    if (!isfinite(time) || isnan(value))
         return;
     samples[time] = value;
     cursor = samples.end();

@@ -1,11 +1,27 @@
 #include "client/charts/valuefit.h"
 
+#include <float.h>
 #include <math.h>
 
 #include <algorithm>
 
 ValueFit fitValues(vector<double>& values) {
     ValueFit fit = {0, 0, -INFINITY, INFINITY, 0, 0};
+    // An infinity is a reading beyond every other: an outlier whatever the
+    // rest, so the fences stay finite where there is one. NaN is none.
+    size_t lowInfinities = 0, highInfinities = 0;
+    for (double value : values) {
+        if (value == INFINITY)
+            ++highInfinities;
+        else if (value == -INFINITY)
+            ++lowInfinities;
+    }
+    if (lowInfinities || highInfinities) {
+        fit.lowFence = -DBL_MAX;
+        fit.highFence = DBL_MAX;
+        fit.lowOutliers = lowInfinities;
+        fit.highOutliers = highInfinities;
+    }
     values.erase(std::remove_if(values.begin(), values.end(), [](double value) { return !isfinite(value); }),
                  values.end());
     size_t n = values.size();
@@ -21,9 +37,9 @@ ValueFit fitValues(vector<double>& values) {
         double outer = values[n - 1 - k];
         double magnitude = fmax(fabs(inner), fabs(outer));
         if (magnitude > 0) {
-            // Overflow gives an infinite fence: nothing lies beyond it.
-            fit.lowFence = inner - magnitude * outlierFactor;
-            fit.highFence = outer + magnitude * outlierFactor;
+            // Overflow gives an infinite fence: no finite value lies beyond it.
+            fit.lowFence = fmax(inner - magnitude * outlierFactor, fit.lowFence);
+            fit.highFence = fmin(outer + magnitude * outlierFactor, fit.highFence);
         }
     }
     bool any = false;

@@ -16,7 +16,8 @@ struct ValueFit {
     double low;
     double high;
     // A value below lowFence or above highFence is an outlier (the fences
-    // are infinite when there is none to find).
+    // are infinite when there is none to find, and at most the largest
+    // doubles when an infinity is among the values).
     double lowFence;
     double highFence;
     size_t lowOutliers;
@@ -28,9 +29,9 @@ struct ValueFit {
 // How far beyond the values' own magnitude an outlier lies: nine orders.
 const double outlierFactor = 1e9;
 
-// The fit of the values (NaN and the infinities are ignored). At most one
-// value in a hundred at each end (and at least one) may be an outlier, and
-// only one beyond the largest magnitude of the others by outlierFactor;
-// when all the others are 0, or there are fewer than three values, there
-// is none. Reorders the values.
+// The fit of the values (NaN is ignored; an infinity is always an outlier,
+// and counted). At most one finite value in a hundred at each end (and at
+// least one) may be an outlier, and only one beyond the largest magnitude
+// of the others by outlierFactor; when all the others are 0, or there are
+// fewer than three finite values, there is none. Reorders the values.
 ValueFit fitValues(vector<double>& values);

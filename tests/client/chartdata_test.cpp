@@ -119,11 +119,14 @@ TEST_CASE("A value range counts the sample that leaves the window on the right, 
     CHECK(data->getValueRange(35, 45) == ChartRange{2, 2});
     CHECK(data->getValueRange(35, 100) == ChartRange{2, 100});
     CHECK(data->getValueRange(0, 100).high == 100);
-    // Samples that are not finite numbers are not taken.
+    // No number and no time are not taken; an infinite reading is one.
     data->add(60, NAN);
     data->add(INFINITY, 1);
-    data->add(70, -INFINITY);
+    data->add(NAN, 1);
     CHECK(data->size() == 6);
+    data->add(70, -INFINITY);
+    CHECK(data->size() == 7);
+    CHECK(data->getValueRange(65, 75).low == -INFINITY);
 
     // A preset range is always included.
     RefPtr<LocalChartData> preset = new LocalChartData("v", "", 0, 10);

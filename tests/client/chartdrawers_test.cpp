@@ -253,10 +253,12 @@ TEST_CASE("A chart drawn while its window holds no value draws the values that c
     }
 }
 
-TEST_CASE("Values that are no numbers are gaps; extreme ones fit the value axis, whose labels stay apart") {
+TEST_CASE("Values that are no numbers are gaps, infinite ones outliers; extreme ones fit the value axis, whose labels "
+          "stay apart") {
     Charts charts;
     RefPtr<FixedLineStyle> style = new FixedLineStyle(blue, 60, 0, blue, 30, blue);
-    // NaN and the infinities drawn as the server's unknown value is.
+    // NaN drawn as the server's unknown value is; the infinities as the
+    // largest readings are, outliers clipped and marked at the plot's edge.
     auto pictureWith = [&](double nan, double up, double down) {
         RefPtr<LineChartDrawer> chart = charts.lineChart();
         RefPtr<NamedLevels> data = new NamedLevels("rx");
@@ -266,8 +268,10 @@ TEST_CASE("Values that are no numbers are gaps; extreme ones fit the value axis,
         return pictureOf(chart, Point(400, 300));
     };
     TestImage asGaps = pictureWith(DBL_MAX, DBL_MAX, DBL_MAX);
+    TestImage asOutliers = pictureWith(DBL_MAX, 1e308, -1e308);
     TestImage bad = pictureWith(NAN, INFINITY, -INFINITY);
-    CHECK(bad.pixels == asGaps.pixels);
+    CHECK(bad.pixels == asOutliers.pixels);
+    CHECK(bad.pixels != asGaps.pixels);
 
     struct Case {
         const char* name;
@@ -327,8 +331,8 @@ TEST_CASE("Values that are no numbers are gaps; extreme ones fit the value axis,
 
 TEST_CASE("One huge value is clipped at the plot's edge and marked; the axis fits the ordinary sources") {
     Charts charts;
-    // Four sources of ping times and one with 1e308 beside NaN and the
-    // infinities.
+    // Four sources of ping times and one with 1e308 and an infinity beside
+    // NaN.
     RefPtr<LineChartDrawer> chart = charts.lineChart();
     RefPtr<FixedLineStyle> ordinaryStyle = new FixedLineStyle(blue, 1, 100, blue, 0, blue);
     for (int source = 0; source < 4; ++source) {
@@ -377,9 +381,9 @@ TEST_CASE("One huge value is clipped at the plot's edge and marked; the axis fit
     CHECK(lowest - highest > plot.height() * 3 / 4);
 
     // A mark of the odd source's colour just above the plot, over the huge
-    // value's time and nowhere else.
+    // value's time and the infinity's, and nowhere else.
     ChartRange times = chart->getDrawnTimeRange();
-    double x400 = plot.left + (400 - times.low) * plot.width() / (times.high - times.low);
+    auto xOf = [&](double time) { return plot.left + (time - times.low) * plot.width() / (times.high - times.low); };
     std::vector<int> marked;
     for (int x = plot.left - 8; x <= plot.right + 8; ++x)
         for (int y = plot.top - 3; y < plot.top; ++y)
@@ -388,8 +392,16 @@ TEST_CASE("One huge value is clipped at the plot's edge and marked; the axis fit
                 break;
             }
     REQUIRE(!marked.empty());
-    CHECK(marked.front() >= x400 - 8);
-    CHECK(marked.back() <= x400 + 8);
+    bool overHuge = false, overInfinity = false;
+    for (int x : marked) {
+        CAPTURE(x);
+        bool huge = fabs(x - xOf(400)) <= 8, infinite = fabs(x - xOf(650)) <= 8;
+        CHECK((huge || infinite));
+        overHuge = overHuge || huge;
+        overInfinity = overInfinity || infinite;
+    }
+    CHECK(overHuge);
+    CHECK(overInfinity);
     // And nothing under the plot: no value lies below it.
     for (int x = plot.left; x <= plot.right; ++x)
         for (int y = plot.bottom + 2; y < plot.bottom + 4; ++y)

@@ -60,7 +60,9 @@ std::vector<std::string> rowsOf(const ChartRows& rows) {
     std::vector<std::string> result;
     for (ChartRows::Position p = rows.begin(); p != rows.end(); rows.next(p))
         result.push_back(std::to_string(rows.at(p).time) + "=" +
-                         (rows.at(p).value == DBL_MAX ? std::string("gap") : std::to_string(int(rows.at(p).value))));
+                         (rows.at(p).value == DBL_MAX ? std::string("gap")
+                          : isinf(rows.at(p).value)   ? std::string(rows.at(p).value > 0 ? "inf" : "-inf")
+                                                      : std::to_string(int(rows.at(p).value))));
     return result;
 }
 
@@ -310,7 +312,8 @@ TEST_CASE("After paging a push changes only the row with its key, keeps the orde
     }
 }
 
-TEST_CASE("Values that are not finite numbers are gaps and rows of other sources are dropped, in pages and pushes") {
+TEST_CASE("Values that are no numbers are gaps, infinite ones readings, and rows of other sources are dropped, in "
+          "pages and pushes") {
     RefPtr<ChartValueQuery> query = new ChartValueQuery(7);
     std::string page = bytesOf({{7, 900, 9}, {7, 850, NAN}, {7, 800, INFINITY}, {8, 780, 1}, {7, 750, -INFINITY},
                                 {7, 700, 7}, {7, 650, -NAN}});
@@ -320,21 +323,21 @@ TEST_CASE("Values that are not finite numbers are gaps and rows of other sources
     query->onFetchDone();
     std::string gap = "=gap";
     CHECK(rowsOf(*query) ==
-          std::vector<std::string>{"650" + gap, "700=7", "750" + gap, "800" + gap, "850" + gap, "900=9"});
+          std::vector<std::string>{"650" + gap, "700=7", "750=-inf", "800=inf", "850" + gap, "900=9"});
     CHECK(query->droppedRows() == 1);
     Heard heard(*query);
     std::string pushes = bytesOf({{7, 1000, NAN}, {7, 1100, 11}, {8, 1200, 1}});
     query->onAdd(at(pushes), pushes.size());
     std::string change = bytesOf({{7, 900, INFINITY}});
     query->onChange(at(change), change.size());
-    CHECK(rowsOf(*query) == std::vector<std::string>{"650" + gap, "700=7", "750" + gap, "800" + gap, "850" + gap,
-                                                    "900" + gap, "1000" + gap, "1100=11"});
+    CHECK(rowsOf(*query) == std::vector<std::string>{"650" + gap, "700=7", "750=-inf", "800=inf", "850" + gap,
+                                                    "900=inf", "1000" + gap, "1100=11"});
     CHECK(heard.seen == std::vector<std::string>{"3:1000", "3:1100", "4:900"});
     // A removal needs no value.
     std::string gone = bytesOf({{7, 700, NAN}});
     query->onRemove(at(gone), gone.size());
-    CHECK(rowsOf(*query) == std::vector<std::string>{"650" + gap, "750" + gap, "800" + gap, "850" + gap,
-                                                    "900" + gap, "1000" + gap, "1100=11"});
+    CHECK(rowsOf(*query) == std::vector<std::string>{"650" + gap, "750=-inf", "800=inf", "850" + gap, "900=inf",
+                                                    "1000" + gap, "1100=11"});
 }
 
 TEST_CASE("A read stops at the first full page that reaches the wanted time and reads on later into the rows shown") {

@@ -39,7 +39,8 @@ TEST_CASE("One huge value beside ordinary ones is an outlier; the range fits the
         size_t lowOutliers, highOutliers;
     };
     const Case cases[] = {
-        {"1e308 beside NaN and the infinities", {1e308, NAN, INFINITY, -INFINITY}, 1, 50, 0, 1},
+        // NaN is no value; an infinity is a reading beyond every other.
+        {"1e308 beside NaN and the infinities", {1e308, NAN, INFINITY, -INFINITY}, 1, 50, 1, 2},
         {"the largest double twice", {DBL_MAX, DBL_MAX}, 1, 50, 0, 2},
         {"the most negative", {-1e300}, 1, 50, 1, 0},
         {"one at each end", {-1e30, 1e30}, 1, 50, 1, 1},
@@ -63,6 +64,34 @@ TEST_CASE("One huge value beside ordinary ones is an outlier; the range fits the
     CHECK(fit.low == 10);
     CHECK(fit.high == 20);
     CHECK(fit.highOutliers == 1);
+}
+
+TEST_CASE("An infinity is an outlier however few the values, and never a finite value") {
+    struct Case {
+        const char* name;
+        std::vector<double> values;
+        double low, high;
+        size_t lowOutliers, highOutliers;
+    };
+    const Case cases[] = {
+        {"beside one value", {10, INFINITY}, 10, 10, 0, 1},
+        {"below two", {-INFINITY, 3, 7}, 3, 7, 1, 0},
+        {"alone", {INFINITY, INFINITY}, 0, 0, 0, 2},
+        {"beside the largest doubles", {-DBL_MAX, DBL_MAX, INFINITY}, -DBL_MAX, DBL_MAX, 0, 1},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.name);
+        ValueFit fit = valuefitOf(c.values);
+        CHECK(fit.low == c.low);
+        CHECK(fit.high == c.high);
+        CHECK(fit.lowOutliers == c.lowOutliers);
+        CHECK(fit.highOutliers == c.highOutliers);
+        CHECK(fit.isOutlier(INFINITY));
+        CHECK(fit.isOutlier(-INFINITY));
+        CHECK_FALSE(fit.isOutlier(DBL_MAX));
+        CHECK_FALSE(fit.isOutlier(-DBL_MAX));
+        CHECK_FALSE(fit.isOutlier(NAN));
+    }
 }
 
 TEST_CASE("Wide ranges that the values fill have no outliers") {

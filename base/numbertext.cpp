@@ -244,6 +244,13 @@ string formatSiValue(double value, int digits) {
         ++index;
         scaled = index == 1 ? magnitude : magnitude / scales[index];
     }
+    // Beyond the prefixes (or no number): the value in exponent form, with
+    // no prefix on the exponent ("1E+300", never "1E+288 T").
+    if (!isfinite(scaled))
+        return formatGeneral(value, digits);
+    int exponent = roundDigits(scaled, digits).exponent;
+    if (exponent < -4 || exponent >= digits)
+        return formatGeneral(value, digits);
     string number = formatGeneral(scaled, digits);
     if (!*prefixes[index])
         return sign + number;

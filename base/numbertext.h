@@ -54,7 +54,10 @@ string formatGeneral(double value, int precision);
 // metric prefix: "2 m" (below 1), "999", "1.5 K", "3 M", "4 G", "5 T"; the
 // empty text for the largest double (the marker of no value), "0" for zero,
 // "-" in front of a negative value. A value that rounds up to 1000 of its
-// prefix takes the next one ("1 K" rather than "1E+03").
+// prefix takes the next one ("1 K" rather than "1E+03"). One beyond the
+// prefixes, that the prefix's number would write with an exponent, is
+// written whole in exponent form without a prefix ("2E+15", "5E-08"); an
+// infinity as formatGeneral writes it.
 string formatSiValue(double value, int digits);
 
 // A decimal fixed-point value: value / divisor with the fraction always

@@ -1,34 +1,17 @@
 #include "client/charts/valuescale.h"
 
+#include "base/numbertext.h"
 #include "client/charts/chartpaint.h"
 #include "client/framework/scaledfont.h"
 #include "client/framework/tickstep.h"
 
 #include <cairo.h>
 #include <math.h>
-#include <stdio.h>
 
 string formatScaleValue(double value) {
-    if (value == 0)
-        return "0";
     if (isnan(value))
         return "?";
-    char text[64];
-    const char* sign = value < 0 ? "-" : "";
-    double magnitude = fabs(value);
-    if (magnitude < 1)
-        snprintf(text, sizeof text, "%s%.3G m", sign, magnitude * 1000);
-    else if (magnitude < 1000)
-        snprintf(text, sizeof text, "%s%.3G", sign, magnitude);
-    else if (magnitude < 1e6)
-        snprintf(text, sizeof text, "%s%.3G K", sign, magnitude / 1e3);
-    else if (magnitude < 1e9)
-        snprintf(text, sizeof text, "%s%.3G M", sign, magnitude / 1e6);
-    else if (magnitude < 1e12)
-        snprintf(text, sizeof text, "%s%.3G G", sign, magnitude / 1e9);
-    else
-        snprintf(text, sizeof text, "%s%.3G T", sign, magnitude / 1e12);
-    return text;
+    return formatSiValue(value, 3);
 }
 
 ValueScale::ValueScale(ScaledFont* font, int minimumWidth)

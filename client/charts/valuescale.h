@@ -14,8 +14,8 @@ typedef struct _cairo cairo_t;
 
 class ScaledFont;
 
-// A scale label: "0" for zero; else the sign and three significant digits
-// with a prefix and a blank: "500 m", "42", "1.23 K", "-2 M", "7 G", "1 T".
+// A scale label: formatSiValue's in three digits ("500 m", "42", "1.23 K",
+// "-2 M", "7 G", "1 T", "1E+15"), "?" for no number.
 string formatScaleValue(double value);
 
 class ValueScale {

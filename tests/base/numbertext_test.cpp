@@ -149,7 +149,12 @@ TEST_CASE("values with metric prefixes") {
         {3e6, 3, "3 M"},
         {4.25e9, 3, "4.25 G"},
         {5e12, 3, "5 T"},
-        {2e15, 3, "2E+03 T"},
+        // Beyond the prefixes: the exponent alone, never a prefix on it.
+        {2e15, 3, "2E+15"},
+        {1e300, 3, "1E+300"},
+        {-8e287, 3, "-8E+287"},
+        {5e-8, 3, "5E-08"},
+        {1e-7, 3, "0.0001 m"},
         // Rounded up to 1000 of a prefix: the next prefix.
         {999.96, 3, "1 K"},
         {0.99996, 3, "1"},
@@ -162,6 +167,8 @@ TEST_CASE("values with metric prefixes") {
         CHECK(formatSiValue(c.value, c.digits) == c.text);
     }
     CHECK(formatSiValue(DBL_MAX, 3) == "");
+    CHECK(formatSiValue(INFINITY, 3) == "INF");
+    CHECK(formatSiValue(-INFINITY, 3) == "-INF");
 }
 
 TEST_CASE("fixed-point decimals") {

@@ -16,15 +16,16 @@
 
 using charttest::FixedFont;
 
-TEST_CASE("Scale labels carry three significant digits and a prefix") {
+TEST_CASE("Scale labels carry three significant digits and a prefix, or an exponent without one") {
     struct Case {
         double value;
         const char* text;
     };
     const Case cases[] = {
         {0, "0"},         {0.5, "500 m"},       {1234, "1.23 K"},  {-2000000, "-2 M"}, {42, "42"},
-        {999, "999"},     {0.001, "1 m"},       {2.5e9, "2.5 G"},  {7.5e12, "7.5 T"},  {1e15, "1E+03 T"},
-        {-0.25, "-250 m"}, {1500, "1.5 K"},
+        {999, "999"},     {0.001, "1 m"},       {2.5e9, "2.5 G"},  {7.5e12, "7.5 T"},  {1e15, "1E+15"},
+        {-0.25, "-250 m"}, {1500, "1.5 K"},   {1e300, "1E+300"}, {-8e287, "-8E+287"}, {2e-9, "2E-09"},
+        {999.96, "1 K"},
     };
     for (const Case& c : cases) {
         CAPTURE(c.value);

@@ -1,8 +1,8 @@
 #pragma once
 // The map editor's find: the find bar docked under the canvas, and the search
 // it asks for, the next element view whose label or tooltip holds the text
-// (after the one found last while it is still on the map), selected and
-// scrolled into view.
+// (after the one found last while it is still on the map, wrapping round
+// past the last element), selected and scrolled into view.
 
 #include "core/refcounted.h"
 #include "core/refptr.h"

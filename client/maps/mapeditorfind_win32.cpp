@@ -72,18 +72,28 @@ void MapEditorFind::find(FindState& state) {
     for (MapElementView* view : order)
         if (view == foundLast)
             start = view;
-    for (MapElementView* at = editor->nextElementView(start, state.backwards); at;
-         at = editor->nextElementView(at, state.backwards)) {
-        at->prepare();
-        bool found = (state.findInLabels && matches(state, at->getLabelText())) ||
-                     (state.findInTooltips && matches(state, editor->tooltipText(at)));
-        if (!found)
-            continue;
-        foundLast = at;
-        drawer->setSelection(vector<MapElementView*>({at}));
-        editor->scrollToView(at);
-        state.status = uint32_t(FindStatus::none);
-        return;
+    // From the last find on to the end, then from the first element round
+    // to that find again: past the last match Next wraps to the first, and
+    // "not found" means none on the whole map.
+    for (int round = 0; round < 2; ++round) {
+        MapElementView* from = round == 0 ? start : nullptr;
+        for (MapElementView* at = editor->nextElementView(from, state.backwards); at;
+             at = editor->nextElementView(at, state.backwards)) {
+            at->prepare();
+            bool found = (state.findInLabels && matches(state, at->getLabelText())) ||
+                         (state.findInTooltips && matches(state, editor->tooltipText(at)));
+            if (found) {
+                foundLast = at;
+                drawer->setSelection(vector<MapElementView*>({at}));
+                editor->scrollToView(at);
+                state.status = uint32_t(FindStatus::none);
+                return;
+            }
+            if (at == start)
+                break;
+        }
+        if (!start)
+            break;
     }
     foundLast = nullptr;
     state.status = uint32_t(FindStatus::notFound);

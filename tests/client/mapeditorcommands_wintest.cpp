@@ -661,16 +661,23 @@ TEST_CASE("the keyboard reaches every command: elements by Tab, Find, the menu k
     pressKey('F');
     FindBar* finder = editor->findBar();
     REQUIRE(finder);
-    typeText(u"PRINT");
-    pressKey(VK_RETURN);
-    REQUIRE(drawer->getSelection().size() == 1);
-    CHECK(drawer->getSelection()[0]->getElement()->id == printerNode);
-    pressKey(VK_RETURN);
-    CHECK(finder->getState()->status == FindStatus::notFound);
-    CHECK(drawer->getSelection()[0]->getElement()->id == printerNode);
-    // After "not found" the next search starts at the first element again.
-    pressKey(VK_RETURN);
-    CHECK(drawer->getSelection()[0]->getElement()->id == printerNode);
+    typeText(u"ER");
+    // Next walks the matches (router, server, printer), and past the last
+    // one wraps to the first, as a list's find does.
+    for (uint32_t match : {routerNode, serverNode, printerNode, routerNode}) {
+        CAPTURE(match);
+        pressKey(VK_RETURN);
+        CHECK(finder->getState()->status == FindStatus::none);
+        REQUIRE(drawer->getSelection().size() == 1);
+        CHECK(drawer->getSelection()[0]->getElement()->id == match);
+    }
+    // One match is found again and again.
+    finder->getState()->what = "PRINT";
+    for (int again = 0; again < 2; ++again) {
+        editor->find(*finder->getState());
+        CHECK(finder->getState()->status == FindStatus::none);
+        CHECK(drawer->getSelection()[0]->getElement()->id == printerNode);
+    }
     finder->getState()->findInLabels = false;
     finder->getState()->findInTooltips = false;
     RefPtr<FindState> state = finder->getState();

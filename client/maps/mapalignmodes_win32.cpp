@@ -1,6 +1,7 @@
 // The align modes: the selected nodes lined up, in selection order, on a line
 // drawn by a drag, or on an arc: a drag draws its chord and the next press
-// and drag bend it. The places go to the server at the end.
+// and drag bend it, which the map says meanwhile. The places go to the
+// server at the end.
 
 #include "gui/win32.h"
 
@@ -80,12 +81,15 @@ public:
     }
     bool onMouseUp(const MapPointer&, const Point& p) override {
         if (!secondStage) {
-            // The chord is drawn: the next press and drag bends it.
+            // The chord is drawn: the next press and drag bends it. Nothing
+            // is sent yet, so the map says what comes.
             secondStage = true;
             p3 = p;
+            drawer()->setHintNote("Align In Arc: drag again to bend the line into an arc; the places are sent then");
             return true;
         }
         secondStage = false;
+        drawer()->setHintNote(string());
         p1 = p2 = p3 = Point();
         editor->commitPositions();
         return false;
@@ -96,6 +100,7 @@ public:
         if (secondStage) {
             secondStage = false;
             drawer()->dropAllLocalPositions();
+            drawer()->setHintNote(string());
         }
     }
 

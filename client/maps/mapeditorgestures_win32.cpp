@@ -46,8 +46,13 @@ MapEditorGestures::Mode MapEditorGestures::mode() const {
 }
 
 void MapEditorGestures::changeMode(Mode mode) {
-    if (currentMode->id() != mode)
-        currentMode = createMapEditorMode(context, mode);
+    if (currentMode->id() == mode)
+        return;
+    // What the mode left begun goes with it (an arc half bent, a link's
+    // line).
+    RefPtr<MapEditorMode> left = currentMode;
+    left->cancel();
+    currentMode = createMapEditorMode(context, mode);
 }
 
 bool MapEditorGestures::draggingNodes() const {

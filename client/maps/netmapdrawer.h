@@ -301,6 +301,10 @@ public:
     // corner when no picture problem is told there; empty for none.
     void setActivityNote(const string& note);
     const string& activityNote() const { return activityLine; }
+    // What a gesture under way waits for (the second drag of an arc), in
+    // the same corner before anything else; empty for none.
+    void setHintNote(const string& note);
+    const string& hintNote() const { return hintLine; }
     const Point& backgroundSize() const { return backgroundZoomless; }
     const Point& backgroundRenderSize() const { return backgroundRenderedFor; }
     // A rendering of the background is under way off the GUI thread.
@@ -425,6 +429,7 @@ protected:
     string backgroundName;
     string backgroundNote;
     string pictureNote;
+    string hintLine;
     string activityLine;
 
     bool loading;

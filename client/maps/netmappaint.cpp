@@ -225,9 +225,17 @@ void NetMapDrawer::setActivityNote(const string& note) {
     invalidateAll();
 }
 
+void NetMapDrawer::setHintNote(const string& note) {
+    if (note == hintLine)
+        return;
+    hintLine = note;
+    invalidateAll();
+}
+
 void NetMapDrawer::drawBackgroundProblem(cairo_t* cr, const Point& size) {
     const string& problem = backgroundNote.empty() ? pictureNote : backgroundNote;
-    const string& note = problem.empty() ? activityLine : problem;
+    const string& told = problem.empty() ? activityLine : problem;
+    const string& note = hintLine.empty() ? told : hintLine;
     if (note.empty())
         return;
     FontFace* face = fontManager ? fontManager->getFace(string()) : nullptr;

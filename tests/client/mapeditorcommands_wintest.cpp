@@ -404,11 +404,18 @@ TEST_CASE("alignment of nodes chosen by a band: their places run evenly from the
     // its ends and two between, a quarter of a circle apart.
     Point a(150, 300), b(550, 300), c(350, 100);
     office.clickItem(NetworkMapEditor::modeAlignInArc);
+    CHECK(office.drawer->hintNote().empty());
     mapEditorSlowDrag(office.screenOf(a), office.screenOf(b), 40, 60);
     REQUIRE(editor->mode() == NetworkMapEditor::modeAlignInArc);
+    // Nothing is sent yet: the map says that a second drag sets the arc.
+    CHECK(office.applied().size() == sent);
+    CHECK(office.drawer->hintNote() == "Align In Arc: drag again to bend the line into an arc; the places are sent then");
+    parkMouse();
+    CHECK_SCREENSHOT(office.canvas(), "mapeditor-arc-hint");
     mapEditorSlowDrag(office.screenOf(b), office.screenOf(c), 40, 60);
     sent += 4;
     REQUIRE(office.waitApplied(sent));
+    CHECK(office.drawer->hintNote().empty());
     std::vector<Point> places = placesNow();
     CHECK(near(places[0], a));
     CHECK(near(places[3], b));
@@ -433,10 +440,17 @@ TEST_CASE("Align In Arc chosen again after its chord was left for another mode b
     office.clickItem(NetworkMapEditor::modeSelect);
     REQUIRE(editor->mode() == NetworkMapEditor::modeSelect);
 
+    // Leaving the chord takes its hint away.
+    CHECK(office.drawer->hintNote().empty());
     // The press draws a chord, not the bend of the one left behind.
     office.clickItem(NetworkMapEditor::modeAlignInArc);
     clickAt(office.screenOf(Point(300, 200)));
     CHECK(editor->mode() == NetworkMapEditor::modeAlignInArc);
+    CHECK_FALSE(office.drawer->hintNote().empty());
+    // A right click drops the chord, and the hint with it.
+    clickAt(office.screenOf(Point(320, 220)), MouseButton::right);
+    REQUIRE(pumpUntil([&] { return editor->mode() == NetworkMapEditor::modeSelect; }));
+    CHECK(office.drawer->hintNote().empty());
 }
 
 TEST_CASE("Add Dependency: sent with the device as the server has it; no self-dependency, no cycle") {

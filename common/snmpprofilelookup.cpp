@@ -23,7 +23,10 @@ SnmpProfile* getSnmpProfile(const Config* config, const AMap* profiles, uint32_t
 }
 
 RefPtr<IEnum> createSnmpProfileChoices(const Config* config, AMirror* profiles) {
-    BaseObject* named = profiles && config ? profiles->find(config->snmpProfileID) : nullptr;
-    string first = named ? "server default (" + named->name + ")" : string("server default");
+    // Named with the profile it stands for: the configuration's, or the
+    // program's own when the configuration names none the session has.
+    SnmpProfile* standing = getSnmpProfile(config, profiles, BaseObject::noId);
+    string first = standing && !standing->name.empty() ? "server default (" + standing->name + ")"
+                                                       : string("server default");
     return prependEnumItem(profiles ? profiles->enumeration() : getEmptyEnum(), -1, first);
 }

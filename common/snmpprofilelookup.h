@@ -22,7 +22,7 @@ class SnmpProfile;
 SnmpProfile* getSnmpProfile(const Config* config, const AMap* profiles, uint32_t id);
 
 // The choices of a profile setting: -1 "server default (NAME)", naming the
-// profile the configuration names (as it is now), then the profiles by
+// profile it stands for (as getSnmpProfile finds it now), then the profiles by
 // name, following their mirror (the session's "Snmp Profile"): a profile
 // that is itself called "default" no longer reads like the server's
 // default. A new enumeration.

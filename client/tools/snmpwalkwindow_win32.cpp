@@ -108,8 +108,7 @@ SnmpWalkWindow::SnmpWalkWindow(ClientSession* session, uint32_t address, uint32_
     if (session)
         first->addView(createComboView("From", &from, createToolAgentChoiceList(session)));
     first->addView(createAddressActionView("To", &request->address, session, false));
-    first->addView(createComboView("Profile", &profileId,
-                                   createSnmpProfileChoices(configOf(session), mirrorOf<SnmpProfile>(session))));
+    first->addView(createComboView("Profile", &profileId, snmpProfileChoices(session)));
     first->addView(createRadioView("Type", &type, getEnum(snmpWalkTypeChoices), true));
     first->addView(createOidField("Oid", &walkOid, session, false));
     ObjectForm* second = addForm(request.get());

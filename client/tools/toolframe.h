@@ -34,9 +34,8 @@ RefPtr<ButtonBar> createRunButtons(IBase* parent, bool vertical, const RefPtr<Ev
 RefPtr<IEnum> routerDevices(ClientSession* session);
 // The name of the session's device with the id; empty when there is none.
 string deviceNameOf(ClientSession* session, uint32_t id);
-// The SNMP profiles a tool asks with: "default" (-1, named with the profile
-// it stands for now: the configuration's, or the program's own), then the
-// session's profiles as they are now.
+// The SNMP profiles a tool asks with: createSnmpProfileChoices of the
+// session's configuration and profiles (common/snmpprofilelookup.h).
 RefPtr<IEnum> snmpProfileChoices(ClientSession* session);
 
 // Keeps the start request of a tool stopped before its reply came until

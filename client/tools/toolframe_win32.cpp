@@ -57,22 +57,10 @@ BaseObject* FixedItemsEnum::next(BaseObject* item) {
 }
 
 RefPtr<IEnum> snmpProfileChoices(ClientSession* session) {
-    RefPtr<FixedItemsEnum> choices = new FixedItemsEnum;
     MirrorRegistry* mirrors = session ? session->registry() : nullptr;
-    AMirror* profiles = mirrors ? getMirror<SnmpProfile>(mirrors) : nullptr;
     AMirror* configs = mirrors ? getMirror<Config>(mirrors) : nullptr;
     const Config* config = configs ? static_cast<const Config*>(configs->next(nullptr)) : nullptr;
-    // Which profile "default" asks with is said: one without a community
-    // would make every answer look like silence.
-    string name = "default";
-    SnmpProfile* standing = getSnmpProfile(config, profiles, uint32_t(-1));
-    if (standing && !standing->name.empty() && standing->name != "default")
-        name += " (" + standing->name + ")";
-    choices->add(new BaseObject(uint32_t(-1), name));
-    if (profiles)
-        for (BaseObject* at = profiles->next(nullptr); at; at = profiles->next(at))
-            choices->add(new BaseObject(at->id, at->name));
-    return choices;
+    return createSnmpProfileChoices(config, mirrors ? getMirror<SnmpProfile>(mirrors) : nullptr);
 }
 
 void keepStartPending(PendingReply* start) {

@@ -410,7 +410,7 @@ TEST_CASE("Scan: the SNMP names are asked with the profile chosen, the default o
     RefPtr<ScanWindow> window = scan(peers.client, {utf16(network.text(2, 11)), u"", u"300", u"8"});
     HWND profiles = childWindows(window->getFrame()->getWindow()->getHandle(), L"ComboBox")[1];
     // The session's default profile, which has no community, is named.
-    CHECK(filedialoginput::windowText(profiles) == "default (sample default)");
+    CHECK(filedialoginput::windowText(profiles) == "server default (sample default)");
     REQUIRE(pumpUntil([&] { return !window->isRunning(); }, 20000));
     REQUIRE(window->getRows()->size() == 1);
     CHECK(shownRows(window)[0].snmp == "(no answer)");

@@ -11,6 +11,7 @@
 
 #include "gui/win32.h"
 
+#include "gui/resourcecache.h"
 #include "gui/topwindow.h"
 #include "gui/window.h"
 
@@ -115,7 +116,9 @@ TEST_CASE("A title with names in every script shows their letters") {
     std::string title = "42 \xD7\xA9\xD7\xA8\xD7\xAA \xD8\xAE\xD8\xA7\xD8\xAF\xD9\x85 \xE6\x9C\x8D\xE5\x8A\xA1\xE5\x99\xA8 "
                         "\xE0\xA4\xB8\xE0\xA4\xB0\xE0\xA5\x8D\xE0\xA4\xB5\xE0\xA4\xB0 "
                         "\xE0\xB9\x80\xE0\xB8\x8B\xE0\xB8\xB4\xE0\xB8\xA3\xE0\xB9\x8C - Device";
-    RefPtr<TopWindow> frame = createTopWindow(nullptr, title.c_str(), nullptr, 0, 0, true, Point());
+    // An icon of its own: without one a frame shows the first icon any
+    // frame was made with, which depends on the tests run before.
+    RefPtr<TopWindow> frame = createTopWindow(nullptr, title.c_str(), getResourceCache()->getIcon(202), 0, 0, true, Point());
     REQUIRE(frame->getWindow());
     Rect shown(40, 40, 560, 140);
     frame->getWindow()->setRect(nullptr, shown, 0);

@@ -111,9 +111,12 @@ TEST_CASE("The test prefix sees only the pinned fonts") {
     // machine): nothing the machine happens to have besides.
     const std::set<std::string> wineOwn = {"Courier", "Fixedsys", "MS Sans Serif", "Small Fonts", "Symbol",
                                            "System", "Webdings", "Wingdings"};
+    // The Noto faces of the scripts the others lack (the UI font links to them).
+    const std::set<std::string> pinnedNoto = {"Noto Sans Devanagari", "Noto Sans Thai", "Noto Sans Hebrew",
+                                              "Noto Sans Arabic"};
     for (const std::string& family : families) {
         if (family[0] == '@' || family.compare(0, 7, "DejaVu ") == 0 || family.compare(0, 11, "Liberation ") == 0 ||
-            family == "Tahoma" || family == "Marlett" || family == "Noto Sans Devanagari" || family == "Noto Sans Thai")
+            family == "Tahoma" || family == "Marlett" || pinnedNoto.count(family) == 1)
             continue;
         CAPTURE(family);
         CHECK(wineOwn.count(family) == 1);

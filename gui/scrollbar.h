@@ -36,6 +36,10 @@ struct ScrollFigures {
         return *this;
     }
 
+    // Whether the figures leave anything to scroll to (else a kept bar is
+    // disabled).
+    bool scrolls() const { return minimum < maximum - (pageSize > 1 ? pageSize - 1 : 0); }
+
     // Whether the bar shows the same (when it is drawn is not a figure).
     bool operator==(const ScrollFigures& other) const {
         return minimum == other.minimum && maximum == other.maximum && pageSize == other.pageSize &&

@@ -179,8 +179,10 @@ void Table::applyScrollBars() {
     applyingScrollBars = true;
     bool given = false;
     // The bars are drawn with the frame at the next paint, not at each of a
-    // burst of changes; figures that hold are not given again (the platform
-    // draws a bar it disables or enables at once).
+    // burst of changes; figures that hold are not given again. A kept bar
+    // that is enabled or disabled the platform draws at once: given so, it
+    // is drawn whole then and not again with the frame (its themed bar
+    // costs 5-10 ms of the thread's time a drawing).
     for (int round = 0; round < 4; ++round) {
         scrollBarsChanged = false;
         int rows = int(getRowCount());
@@ -188,8 +190,13 @@ void Table::applyScrollBars() {
         ScrollFigures vertical = ScrollFigures().keptDisabled(verticalBarKept).drawnLater();
         if (rows > page)
             vertical.range(0, rows - 1).page(page).at(getVerticalPosition());
-        if (!rangeWaits(vertical))
-            given |= window->setScrollBar(ScrollBar::vertical, vertical);
+        if (!rangeWaits(vertical)) {
+            ScrollFigures shown;
+            bool flips = verticalBarKept && window->shownScrollBar(ScrollBar::vertical, shown) &&
+                         shown.isKept && shown.scrolls() != vertical.scrolls();
+            bool set = window->setScrollBar(ScrollBar::vertical, vertical.drawnLater(!flips));
+            given |= set && !flips;
+        }
         int clientWidth = window->getClientRect().width();
         ScrollFigures horizontal = ScrollFigures().drawnLater();
         if (getHeader()->visibleWidth() > clientWidth)

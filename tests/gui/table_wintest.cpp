@@ -431,23 +431,24 @@ TEST_CASE("A kept scroll bar is drawn again only when its figures change: disabl
     CHECK(after.nMax == before.nMax);
     CHECK(after.nPage == before.nPage);
 
-    // Rows that fit: the bar stays, disabled, and is drawn so.
+    // Rows that fit: the bar stays, disabled, and is drawn so, once (the
+    // platform's themed bar costs several ms a drawing).
     for (uint32_t id = 30; id > 3; --id)
         t.rows->remove(id);
     UpdateWindow(handle);
     CHECK(t.table->getRowCount() == 3);
     CHECK(verticalBarDisabled(handle));
-    CHECK(FramePaints::count >= 1);
+    CHECK(FramePaints::count == 1);
     int painted = FramePaints::count;
 
-    // More than a page again: enabled, with the new length.
+    // More than a page again: enabled, with the new length, drawn once.
     for (uint32_t id = 4; id <= 40; ++id)
         t.rows->add(id, "row", id);
     UpdateWindow(handle);
     CHECK_FALSE(verticalBarDisabled(handle));
     REQUIRE(GetScrollInfo(handle, SB_VERT, &after));
     CHECK(after.nMax == 39);
-    CHECK(FramePaints::count > painted);
+    CHECK(FramePaints::count == painted + 1);
 }
 
 // The range of the table's vertical bar (its last row's index).

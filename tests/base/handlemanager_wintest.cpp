@@ -427,24 +427,30 @@ TEST_CASE("An idle slice of paced work that only computes ends at the turn's bud
     HandleManager& loop = getHandleManager();
     const uint64_t stepMicros = 250;
     LoopTurnPiece turn;
-    std::vector<uint64_t> slices;
+    // The thread's own time at which each slice began its last step.
+    std::vector<uint64_t> lastSteps;
     RefPtr<IdleWork> work = new IdleWork([&] {
         uint64_t began = platform::threadCpuMicros();
+        uint64_t lastStep = 0;
         while (turn.goOn()) {
             uint64_t step = platform::threadCpuMicros();
+            lastStep = step - began;
             while (platform::threadCpuMicros() - step < stepMicros) {
             }
         }
-        slices.push_back(platform::threadCpuMicros() - began);
-        return slices.size() < 8;
+        lastSteps.push_back(lastStep);
+        return lastSteps.size() < 8;
     });
     work->start();
     loop.runModalLoop([&] { return !work->started(); });
-    REQUIRE(slices.size() == 8);
+    REQUIRE(lastSteps.size() == 8);
     // The budget is of the clock, which runs at least as fast as the
-    // thread's own time: a slice ends within it and the step that crossed it.
-    for (uint64_t ran : slices)
-        CHECK(ran <= LoopTurnPiece::budgetMicros + 4 * stepMicros);
+    // thread's own time: a slice begins no step after it. The step that
+    // crosses it may run long: beside load the thread's clock can move in
+    // steps of milliseconds itself.
+    const uint64_t budget = LoopTurnPiece::budgetMicros;
+    for (uint64_t began : lastSteps)
+        CHECK(began < budget);
 }
 
 TEST_CASE("Paced idle work: a burst after a stop runs at once, the next a pause after; held off, the bursts within "

@@ -20,6 +20,7 @@ public:
 
     // The "Devices" pie of one stored map; null otherwise.
     View* getDevicePie() const { return devicePie.get(); }
+    IPaneContent* getOutages() const { return outages.get(); }
 
 private:
     void buildGeneral(ClientSession* session, NetworkMap* working, bool single);

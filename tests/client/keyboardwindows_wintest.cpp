@@ -64,6 +64,7 @@ const EditorCase keyboardEditors[] = {
     {"Probe", &openFirstOf<Probe>},
     {"Notification", &openFirstOf<Notification>},
     {"Network", &openFirstOf<Network>},
+    {"Network Map", &openFirstOf<NetworkMap>},
     {"Link", &openFirstOf<Link>},
     {"Network Map Element", &openFirstOf<NetworkMapElement>},
     {"Tool", &openFirstOf<Tool>},

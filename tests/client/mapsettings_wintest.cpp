@@ -1,9 +1,11 @@
 // The settings windows of maps, map elements and discovery jobs on the test
 // server: the tabs of one map and of several, a new map's and a new job's
 // defaults from the configuration, and the element windows of a static
-// item and of a link as they show.
+// item and of a link as they show; the Save dialog of the outages' Print
+// takes the keyboard.
 
 #include "mapeditorfixture.h"
+#include "filedialoginput.h"
 #include "drawncharts.h"
 
 #include "base/objectinterface.h"
@@ -19,6 +21,9 @@
 #include "client/views/discoverysettings.h"
 #include "client/views/mapsettings.h"
 #include "client/views/mapviews.h"
+#include "client/views/outagelist.h"
+#include "client/framework/objecttable.h"
+#include "gui/buttonbar.h"
 #include "client/views/viewcharts.h"
 #include "common/config.h"
 #include "gui/checkview.h"
@@ -245,4 +250,49 @@ TEST_CASE("Element appearance: a static item's plain label; a link's thickness a
     linkWindow->layout();
     parkMouse();
     CHECK_SCREENSHOT(linkWindow, "mapelement-link");
+}
+
+TEST_CASE("Map settings: the Save dialog of the outages' Print takes the keys typed, not the window behind") {
+    MapViewsRegistration views;
+    EditorServer office(mapSettingsOffice());
+    AMirror* maps = getMirror<NetworkMap>(office.session->registry());
+    // Print by its button, and by P in the table.
+    for (bool byKey : {false, true}) {
+        CAPTURE(byKey);
+        MapSettingsWindow* window = openEditor<MapSettingsWindow>(office, "Network Map", maps, vector<uint32_t>{500});
+        HWND frame = window->getTopWindow()->getWindow()->getHandle();
+        SetForegroundWindow(frame);
+        REQUIRE(pumpUntil([&] { return GetForegroundWindow() == frame; }));
+        parkMouse();
+        // General, Auto Scan, Polling, Outages: the user clicks its header.
+        TabbedPane* tabs = window->getForm()->getTabbedPane();
+        const Rect& header = tabs->getStrip().rects[3];
+        clickWindow(tabs->getWindow(), Point((header.left + header.right) / 2, (header.top + header.bottom) / 2));
+        REQUIRE(tabs->getActive() == 3);
+        GuiTestSession::settleWindows();
+        OutageList* outages = static_cast<OutageList*>(window->getOutages());
+        REQUIRE(outages);
+        ObjectTable* table = outages->getTable();
+        if (byKey) {
+            IWindow* rows = table->getTable()->getWindow();
+            clickWindow(rows, Point(20, rows->getClientRect().bottom - 5));
+            REQUIRE(pumpUntil([&] { return rows->hasFocus(); }));
+            pressKey('P');
+        } else {
+            ButtonBar* bar = table->getMainBar();
+            Rect item = bar->getItemRect(ObjectTable::commandPrint);
+            clickWindow(bar->getWindow(), Point((item.left + item.right) / 2, (item.top + item.bottom) / 2));
+        }
+        HWND dialog = filedialoginput::waitForDialog(L"Save Portable Document Format");
+        REQUIRE(dialog);
+        HWND name = filedialoginput::fileNameField(dialog);
+        CHECK(pumpUntil([&] { return GetForegroundWindow() == dialog; }, 5000));
+        typeText(u"typed");
+        CHECK(pumpUntil([&] { return filedialoginput::windowText(name) == "typed"; }, 5000));
+        filedialoginput::clickItem(dialog, IDCANCEL);
+        CHECK(filedialoginput::waitUntilGone(dialog));
+        CHECK_FALSE(window->getForm()->isChanged());
+        window->getTopWindow()->getWindow()->destroy();
+        GuiTestSession::settleWindows();
+    }
 }

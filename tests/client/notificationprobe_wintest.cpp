@@ -143,28 +143,37 @@ TEST_CASE("notification Test sends the settings shown and shows the answer: red 
     closeEditor(editor.get());
 }
 
-TEST_CASE("an e-mail notification without a To address is refused, naming the field; with one it is added") {
+TEST_CASE("an e-mail notification without To is refused, naming the field; with one, or of another kind, it is added") {
     SampleSession f;
     AMirror* notifications = getMirror<Notification>(f.registry);
     REQUIRE(f.harness.runUntil([&] { return notifications->isLoaded(); }));
     struct Case {
+        NotificationKind kind;
         const char* to;
         bool taken;
     };
-    const Case cases[] = {{"", false}, {"ops@example.net", true}};
+    // A syslog notification hides To: its empty value refuses nothing.
+    const Case cases[] = {{NotificationKind::email, "", false},
+                          {NotificationKind::email, "ops@example.net", true},
+                          {NotificationKind::syslog, "", true}};
     for (const Case& one : cases) {
+        CAPTURE(uint32_t(one.kind));
         CAPTURE(one.to);
         RefPtr<Notification> made = static_cast<Notification*>(notifications->createObject().get());
         made->name = "night mail";
-        made->typeID = 1;
+        made->typeID = uint32_t(one.kind);
         made->mailTo = one.to;
+        // Its own page needs a server: 127.0.0.1 (the bytes in network order).
+        if (one.kind == NotificationKind::syslog)
+            made->syslogServer = 0x0100007Fu;
         RefPtr<NotificationWindow> editor = openEditor<NotificationWindow>(f, notifications, made.get());
         ButtonBar* buttons = editor->getButtons();
         f.skipRequests();
         if (!one.taken) {
-            REQUIRE(pumpUntil([&] { return !buttons->isItemEnabled(ObjectWindow::buttonOk); }, 2000));
-            CHECK(std::string(editor->getStatusText().c_str()).find("To") != std::string::npos);
+            REQUIRE(pumpUntil([&] { return !buttons->isItemEnabled(ObjectWindow::buttonOk); }));
+            CHECK(std::string(editor->getStatusText().c_str()).rfind("Error in To", 0) == 0);
         }
+        CAPTURE(std::string(editor->getStatusText().c_str()));
         probeClickButton(buttons, ObjectWindow::buttonOk);
         if (one.taken) {
             REQUIRE(pumpUntil([&] { return editor->isClosed(); }));

@@ -132,8 +132,12 @@ int HandleManager::step() {
             bool consumed = false;
             for (size_t i = 0; i < filters.size() && !consumed; ++i)
                 consumed = filters[i](&message);
-            if (!consumed)
+            if (!consumed) {
+                void* outer = paintHanded;
+                paintHanded = message.message == WM_PAINT ? message.hwnd : nullptr;
                 DispatchMessageW(&message);
+                paintHanded = outer;
+            }
         }
         if (handled == drainLimit)
             postedLeft = true;

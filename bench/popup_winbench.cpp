@@ -162,7 +162,7 @@ PopupRun popupRun(uint16_t port, uint32_t count, bool typing) {
         Table* table = popup && popup->getTable() ? popup->getTable()->getTable() : nullptr;
         IWindow* window = table ? table->getWindow() : nullptr;
         return window && window->getHandle() && table->getRowCount() == count &&
-               !GetUpdateRect(window->getHandle(), nullptr, FALSE);
+               IsWindowVisible(window->getHandle()) && !GetUpdateRect(window->getHandle(), nullptr, FALSE);
     };
     bool done = runUntil(shown, 600000);
     double seconds = wallSeconds() - start;

@@ -167,6 +167,8 @@ private:
     // for the next paint.
     bool wholeInvalid;
     bool frameInvalid;
+    // The frame was painted since the paint began.
+    bool framePainted = false;
 };
 
 // The transparent colour of a table's drag image.

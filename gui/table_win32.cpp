@@ -5,6 +5,7 @@
 #include "base/clock.h"
 #include "base/delayedforwarder.h"
 #include "base/enum.h"
+#include "base/handlemanager.h"
 #include "base/log.h"
 #include "base/membercallback.h"
 #include "base/object.h"
@@ -335,6 +336,7 @@ bool Table::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* resul
         return true;
     case WM_NCPAINT:
         frameInvalid = false;
+        framePainted = true;
         window->processDefaultMsg(message, wParam, lParam, result);
         paintOutline();
         return true;
@@ -452,6 +454,7 @@ void Table::paintOutline() {
 
 void Table::paint() {
     reloadIfNeeded();
+    framePainted = false;
     RefPtr<DC> target = createPaintDC(window);
     // What is invalid from now on is painted next time.
     wholeInvalid = false;
@@ -459,6 +462,15 @@ void Table::paint() {
     Rect box = paintDC ? paintDC->getPaintRect() : Rect();
     if (box.isEmpty())
         return;
+    // The platform draws a frame with scroll bars in several milliseconds:
+    // a paint the loop hands out that drew one leaves the rows to the paint
+    // of its next turn, so that no turn of the loop carries both.
+    bool barred = (GetWindowLongW(window->getHandle(), GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL)) != 0;
+    if (framePainted && barred && getHandleManager().queuedPaint() == window->getHandle()) {
+        target = nullptr;
+        window->invalidateRect(&box, false);
+        return;
+    }
     // The pieces to paint: changed rows far apart are painted one by one
     // instead of as one box over the rows between them. They are the paint
     // DC's own region (the update region, less what is covered), which the

@@ -17,6 +17,7 @@
 
 #include "base/event.h"
 #include "base/message.h"
+#include "base/timerslot.h"
 #include "gui/persistent.h"
 #include "core/refcounted.h"
 #include "core/refptr.h"
@@ -25,6 +26,7 @@
 
 class IWindow;
 class WindowMessageEvent;
+struct WindowPlacementRecord;
 
 class WindowSettings : public RefCounted, public IPersistent {
 public:
@@ -35,6 +37,12 @@ public:
     // it is destroyed. An empty name takes the window's title. Nothing for
     // an owner without a window.
     void addWindow(IBase* owner, const char* name, int key, int value);
+    // The same for a window that opens by itself amid other work (the
+    // popups of a burst): tracked now, then placed and restored in a turn of
+    // the loop of its own, shown without the activation in the next one
+    // (each of its windows then paints in a turn of its own), and
+    // activated last, so that no turn of the loop runs the whole opening.
+    void addWindowInTurns(IBase* owner, const char* name, int key, int value);
     // False when no window of that name and key is open; otherwise, when
     // asked, brings it to the front with the focus.
     bool activate(const char* name, int key, bool bringToFront);
@@ -60,6 +68,13 @@ private:
     friend RefPtr<WindowSettings> createWindowSettings();
     WindowSettings();
 
+    // A window opening over the loop's turns: its next step, and what it is
+    // shown as once placed.
+    struct Opening : RefCounted {
+        TimerSlot next;
+        int step = 0;
+        uint32_t showCommand = 0;
+    };
     struct Record {
         RefPtr<IBase> owner;
         RefPtr<IWindow> window;
@@ -68,8 +83,17 @@ private:
         int value = 0;
         RefPtr<Subscription> destroySubscription;
         RefPtr<Subscription> focusSubscription;
+        // Until the window is placed there is no place or state to keep.
+        bool placed = false;
+        RefPtr<Opening> opening;
     };
     int findRecord(IWindow* window) const;
+    Record& track(IBase* owner, IWindow* window, const string& name, int key, int value);
+    // Where the window opens (the place kept for its name, or the middle of
+    // the work area), at the size it wants there, past the other windows of
+    // its name; its state restored.
+    void place(IWindow* window, const string& name, WindowPlacementRecord& placement);
+    void openingStep(IWindow* window);
     void onDestroy(WindowMessageEvent* event);
     void onFocus(WindowMessageEvent* event);
 

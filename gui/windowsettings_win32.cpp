@@ -39,6 +39,11 @@ WindowPlacementRecord fromPlacement(const WINDOWPLACEMENT& placement) {
     return record;
 }
 
+string windowName(IWindow* window, const char* givenName) {
+    string name = givenName ? givenName : "";
+    return name.empty() ? window->getTrimmedText() : name;
+}
+
 }  // namespace
 
 WindowSettings::WindowSettings() {
@@ -59,16 +64,22 @@ int WindowSettings::findRecord(IWindow* window) const {
     return -1;
 }
 
-void WindowSettings::addWindow(IBase* owner, const char* givenName, int key, int value) {
-    RefPtr<IWindow> window = queryInterface<IWindow>(owner);
-    if (!window || !window->getHandle())
-        return;
-    string name = givenName ? givenName : "";
-    if (name.empty())
-        name = window->getTrimmedText();
-    Rect work = getDesktopRect();
+WindowSettings::Record& WindowSettings::track(IBase* owner, IWindow* window, const string& name, int key,
+                                              int value) {
+    Record record;
+    record.owner = owner;
+    record.window = window;
+    record.name = name;
+    record.key = key;
+    record.value = value;
+    record.destroySubscription = subscribe(window->getDestroyEvent(), destroyListener);
+    record.focusSubscription = subscribe(window->getFocusEvent(), focusListener);
+    windows.push_back(record);
+    return windows.back();
+}
 
-    WindowPlacementRecord placement;
+void WindowSettings::place(IWindow* window, const string& name, WindowPlacementRecord& placement) {
+    Rect work = getDesktopRect();
     if (!name.empty()) {
         if (const string* stored = placements.find(name))
             readWindowPlacement(*stored, placement);
@@ -89,26 +100,25 @@ void WindowSettings::addWindow(IBase* owner, const char* givenName, int key, int
     fitRect(rect, window->getPreferredSize(0, 0), work);
     vector<Point> sameName;
     for (const Record& record : windows) {
-        if (record.name == name)
+        if (record.name == name && record.window != window)
             sameName.push_back(record.window->getRect().origin());
     }
     cascadeWindowRect(rect, sameName, GetSystemMetrics(SM_CYCAPTION), work);
-
-    Record record;
-    record.owner = owner;
-    record.window = window;
-    record.name = name;
-    record.key = key;
-    record.value = value;
-    record.destroySubscription = subscribe(window->getDestroyEvent(), destroyListener);
-    record.focusSubscription = subscribe(window->getFocusEvent(), focusListener);
-    windows.push_back(record);
-
     if (!name.empty()) {
         if (IPersistent* persistent = getPersistent(window))
             persistent->loadState(settings.getCompactMessage(name.c_str()));
     }
     placement.normal = rect;
+}
+
+void WindowSettings::addWindow(IBase* owner, const char* givenName, int key, int value) {
+    RefPtr<IWindow> window = queryInterface<IWindow>(owner);
+    if (!window || !window->getHandle())
+        return;
+    string name = windowName(window, givenName);
+    track(owner, window, name, key, value).placed = true;
+    WindowPlacementRecord placement;
+    place(window, name, placement);
     WINDOWPLACEMENT applied = {};
     toPlacement(placement, applied);
     SetWindowPlacement(window->getHandle(), &applied);
@@ -116,6 +126,56 @@ void WindowSettings::addWindow(IBase* owner, const char* givenName, int key, int
     window->update();
     window->setFocus();
     SetActiveWindow(window->getHandle());
+}
+
+void WindowSettings::addWindowInTurns(IBase* owner, const char* givenName, int key, int value) {
+    RefPtr<IWindow> window = queryInterface<IWindow>(owner);
+    if (!window || !window->getHandle())
+        return;
+    Record& record = track(owner, window, windowName(window, givenName), key, value);
+    record.opening = new Opening;
+    IWindow* opened = window;
+    record.opening->next.start(0, [this, opened] { openingStep(opened); });
+}
+
+void WindowSettings::openingStep(IWindow* window) {
+    RefPtr<WindowSettings> keep = this;
+    int index = findRecord(window);
+    if (index < 0)
+        return;
+    RefPtr<Opening> opening = windows[size_t(index)].opening;
+    HWND handle = window->getHandle();
+    switch (opening->step++) {
+    case 0: {
+        // Placed while hidden: the show comes in the next turn.
+        WindowPlacementRecord placement;
+        place(window, windows[size_t(index)].name, placement);
+        windows[size_t(index)].placed = true;
+        opening->showCommand = placement.showCommand;
+        placement.showCommand = SW_HIDE;
+        WINDOWPLACEMENT applied = {};
+        toPlacement(placement, applied);
+        SetWindowPlacement(handle, &applied);
+        break;
+    }
+    case 1:
+        if (opening->showCommand == SW_SHOWMAXIMIZED) {
+            ShowWindow(handle, SW_SHOWMAXIMIZED);
+        } else {
+            // Shown without drawing: each window's paint (its frame with it)
+            // comes as the loop takes it, one a turn.
+            SetWindowPos(handle, HWND_TOP, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_SHOWWINDOW);
+            RedrawWindow(handle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+        }
+        break;
+    default:
+        window->setFocus();
+        SetActiveWindow(handle);
+        windows[size_t(index)].opening = nullptr;
+        return;
+    }
+    opening->next.start(0, [this, window] { openingStep(window); });
 }
 
 bool WindowSettings::setKey(IBase* owner, int key) {
@@ -191,7 +251,7 @@ void WindowSettings::onDestroy(WindowMessageEvent* event) {
     if (index < 0)
         return;
     Record record = windows[index];
-    if (!record.name.empty()) {
+    if (record.placed && !record.name.empty()) {
         WINDOWPLACEMENT placement = {};
         placement.length = sizeof placement;
         if (GetWindowPlacement(window->getHandle(), &placement))

@@ -60,6 +60,10 @@ NotificationPopup::NotificationPopup(ClientSession* session, RemoteDesktop* desk
     table->addDeviceMember(memberOffset(&PopupEvent::deviceID));
     table->getTable()->setPreferredWidth(600);
     table->getTable()->setPreferredRows(20);
+    // The rows go in as they come, while the window is hidden, not all at
+    // its first paint: that paint, in a turn of its own, then draws them
+    // with the scroll bar they gave.
+    table->getTable()->reloadIfNeeded();
     frame->setCenter(table->getBody());
     IWindow* window = frame->getWindow();
     if (!window) {
@@ -135,9 +139,11 @@ void NotificationPopup::addBatch() {
     IWindow* window = frame->getWindow();
     if (!registered && session && session->windowSettings()) {
         registered = true;
-        session->windowSettings()->addWindow(this, "popup", 0, 0);
+        // The window opens over the next turns: the turn of the first
+        // rows is spent.
+        session->windowSettings()->addWindowInTurns(this, "popup", 0, 0);
         table->getTable()->showItem(last->id);
-    } else if (window) {
+    } else if (window && IsWindowVisible(window->getHandle())) {
         SetWindowPos(window->getHandle(), HWND_TOP, 0, 0, 0, 0,
                      SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
     }

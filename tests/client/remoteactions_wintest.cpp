@@ -9,6 +9,7 @@
 #include "../gui/guiharness.h"
 #include "../gui/guiinput.h"
 
+#include "base/handlemanager.h"
 #include "client/framework/objecttable.h"
 #include "client/session/clientsession.h"
 #include "client/views/remoteactions.h"
@@ -132,6 +133,13 @@ struct RemoteActionsFixture {
         NotificationPopup* popup = handler->getPopup();
         return popup && popup->getFrame() ? popup->getFrame()->getWindow() : nullptr;
     }
+    // The popup window once its opening is over: shown and active.
+    IWindow* openedPopup() {
+        IWindow* window = popupWindow();
+        REQUIRE(window);
+        REQUIRE(harness.runUntil([&] { return window->isVisible() && GetActiveWindow() == window->getHandle(); }));
+        return window;
+    }
 
     LinkHarness harness;
     GuiTestSession gui;
@@ -150,9 +158,7 @@ TEST_CASE("remote actions: each new action reaches the desktop once; changes and
     CHECK(fixture.harness.runUntil([&] { return fixture.handler->pendingSounds() == 0; }));
     CHECK(fixture.desktop->calls == std::vector<std::string>{"flash", "beep", "speak core is down 3 80"});
     CHECK(fixture.popupLines() == std::vector<std::string>{"1700000000 core down 10"});
-    IWindow* window = fixture.popupWindow();
-    REQUIRE(window);
-    CHECK(window->isVisible());
+    IWindow* window = fixture.openedPopup();
     CHECK(std::string(window->getText().c_str()) == "Attention");
     CHECK(fixture.session->windowSettings()->findOwner("popup", 0) == fixture.handler->getPopup());
     ObjectTable* table = fixture.handler->getPopup()->getTable();
@@ -162,8 +168,7 @@ TEST_CASE("remote actions: each new action reaches the desktop once; changes and
 TEST_CASE("remote actions: a popup closed by the user takes no event; the next one opens a new window") {
     RemoteActionsFixture fixture;
     fixture.step(1);
-    IWindow* first = fixture.popupWindow();
-    REQUIRE(first);
+    IWindow* first = fixture.openedPopup();
     RefPtr<NotificationPopup> closedPopup = fixture.handler->getPopup();
     // The user closes it with Alt+F4.
     SetForegroundWindow(first->getHandle());
@@ -176,9 +181,7 @@ TEST_CASE("remote actions: a popup closed by the user takes no event; the next o
     CHECK(fixture.handler->getPopup() != closedPopup.get());
     CHECK(closedPopup->getEvents()->size() == 1);
     CHECK(fixture.popupLines() == std::vector<std::string>{"1700000100 second 4294967295"});
-    IWindow* second = fixture.popupWindow();
-    REQUIRE(second);
-    CHECK(second->isVisible());
+    fixture.openedPopup();
     CHECK(fixture.session->windowSettings()->findOwner("popup", 0) == fixture.handler->getPopup());
 }
 
@@ -263,8 +266,7 @@ TEST_CASE("remote actions: a burst of 2,000 popups shows in batches and raises t
     RemoteActionsFixture fixture;
     // The window is open and shown before the burst.
     fixture.step(2);
-    IWindow* window = fixture.popupWindow();
-    REQUIRE(window);
+    IWindow* window = fixture.openedPopup();
     raisedWindow = window->getHandle();
     raises = 0;
     HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, countRaises, nullptr, GetCurrentThreadId());
@@ -281,4 +283,82 @@ TEST_CASE("remote actions: a burst of 2,000 popups shows in batches and raises t
     INFO("raises: " << raises);
     CHECK(raises >= 1);
     CHECK(raises <= 400);
+}
+
+namespace {
+
+// The turns of the loop in which the platform's costly pieces of a popup
+// window's opening came: the frame shown and activated, the table's frame
+// (its scroll bar) painted.
+struct OpeningTurns {
+    HWND frame = nullptr;
+    HWND table = nullptr;
+    int turn = 0;
+    int rows = -1;
+    int shown = -1;
+    int activated = -1;
+    int tableFrame = -1;
+};
+OpeningTurns* watchedOpening = nullptr;
+
+LRESULT CALLBACK watchOpening(int code, WPARAM wParam, LPARAM lParam) {
+    const CWPSTRUCT* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    OpeningTurns* turns = watchedOpening;
+    if (code == HC_ACTION && turns) {
+        auto first = [&](int& at) {
+            if (at < 0)
+                at = turns->turn;
+        };
+        if (call->hwnd == turns->frame && call->message == WM_WINDOWPOSCHANGED &&
+            (reinterpret_cast<const WINDOWPOS*>(call->lParam)->flags & SWP_SHOWWINDOW))
+            first(turns->shown);
+        if (call->hwnd == turns->frame && call->message == WM_ACTIVATE && LOWORD(call->wParam) != WA_INACTIVE)
+            first(turns->activated);
+        if (call->hwnd == turns->table && call->message == WM_NCPAINT)
+            first(turns->tableFrame);
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+}  // namespace
+
+TEST_CASE("remote actions: a burst opens its window over turns of the loop: the rows, the show, the table's frame "
+          "and the activation each in turns of their own") {
+    RemoteActionsFixture fixture;
+    NotificationPopup* popup = fixture.handler->getPopup();
+    REQUIRE(popup);
+    Table* table = popup->getTable()->getTable();
+    OpeningTurns turns;
+    turns.frame = fixture.popupWindow()->getHandle();
+    turns.table = table->getWindow()->getHandle();
+    HandleManager& loop = getHandleManager();
+    struct Watch {
+        HHOOK hook;
+        HandleManager& loop;
+        ~Watch() {
+            UnhookWindowsHookEx(hook);
+            watchedOpening = nullptr;
+            loop.onTurnBegun = function<void()>();
+            loop.onTurnEnded = function<void()>();
+        }
+    } watch{SetWindowsHookExW(WH_CALLWNDPROC, watchOpening, nullptr, GetCurrentThreadId()), loop};
+    REQUIRE(watch.hook);
+    watchedOpening = &turns;
+    loop.onTurnBegun = [&] { ++turns.turn; };
+    loop.onTurnEnded = [&] {
+        if (turns.rows < 0 && table->getRowCount() > 0)
+            turns.rows = turns.turn;
+    };
+    fixture.step(4);
+    REQUIRE(fixture.harness.runUntil([&] {
+        return table->getRowCount() == 2000 && GetActiveWindow() == turns.frame &&
+               !GetUpdateRect(turns.table, nullptr, FALSE);
+    }, 60000));
+    INFO("turns: rows " << turns.rows << ", shown " << turns.shown << ", table's frame " << turns.tableFrame
+                        << ", activated " << turns.activated);
+    CHECK(turns.rows > 0);
+    CHECK(turns.shown > turns.rows);
+    CHECK(turns.tableFrame > turns.shown);
+    CHECK(turns.activated > turns.shown);
+    CHECK(turns.activated != turns.tableFrame);
 }

@@ -112,8 +112,12 @@ TEST_CASE("No document costs the SVG renderer more than its budget of memory and
                                     << drawn.peakResidentBytes / 1024 << " KiB resident and "
                                     << drawn.peakAddressSpaceBytes / 1024 << " KiB of address space at most, "
                                     << (drawn.surface ? std::string("drawn") : std::string(drawn.problem.c_str())));
-        // Processor time: SIGXCPU at the budget, SIGKILL a second later.
-        CHECK(drawn.processorMicroseconds <= (int64_t(svgRenderProcessorSeconds) + 1) * 1000000 + 200000);
+        // Processor time: SIGXCPU at the budget, SIGKILL a second later. The
+        // kernel takes a process's timers on its ticks and its two threads go
+        // on until each sees the signal: beside load 15-20 the stop came up
+        // to 1.2 s after the hard limit. Without the limits it would run to
+        // the wall clock's 30 s.
+        CHECK(drawn.processorMicroseconds <= (int64_t(svgRenderProcessorSeconds) + 1) * 1000000 * 3 / 2);
         int64_t budget = svgRenderMemoryBytes + int64_t(size.x) * size.y * 4;
         CHECK(drawn.peakAddressSpaceBytes > 0);
         CHECK(drawn.peakAddressSpaceBytes <= budget);

@@ -95,6 +95,7 @@ void ClientSession::createServices() {
         Config* config = getMirror<Config>(registry()) ? getConfig() : nullptr;
         return config && config->confirmRemove;
     });
+    edits->setReplyTimeLimit(Confirmer::defaultReplyTimeLimit);
     summary = new StatusSummary(this);
     templates = createTemplates();
 }

@@ -2,6 +2,7 @@
 
 #include "base/assert.h"
 #include "base/log.h"
+#include "base/numbertext.h"
 #include "base/formatstring.h"
 #include "base/object.h"
 #include "base/objectinterface.h"
@@ -52,6 +53,7 @@ Confirmer::~Confirmer() {
     for (RefPtr<ConfirmBatch>& batch : open) {
         batch->questionBox = nullptr;
         batch->pending = nullptr;
+        batch->replyTimer.stop();
     }
 }
 
@@ -284,10 +286,23 @@ void Confirmer::request(ConfirmBatch* batch, Message& message) {
         return;
     }
     batch->pending = channel->request(message, [this, batch](const Message& reply) { onBatchReply(batch, reply); });
+    if (batch->pending && replyLimit)
+        batch->replyTimer.start(replyLimit, [this, batch] { onReplyTimeout(batch); });
+}
+
+void Confirmer::onReplyTimeout(ConfirmBatch* batch) {
+    RefPtr<ConfirmBatch> hold(batch);
+    // A late reply finds nothing waiting: the objects' pushes tell what the
+    // server did after all.
+    batch->pending = nullptr;
+    debugLog() << "Confirmer: no reply within " << replyLimit << " ms" << endl;
+    fail(batch, "The server did not answer within " + formatNumber((replyLimit + 999) / 1000, 10) +
+                    " s; what was sent may not have been done.");
 }
 
 void Confirmer::onBatchReply(ConfirmBatch* batch, const Message& reply) {
     RefPtr<ConfirmBatch> hold(batch);
+    batch->replyTimer.stop();
     // The handle that brought the reply lives until its callback returns.
     RefPtr<RefCounted> running = std::move(batch->pending);
     if (reply.hasError()) {

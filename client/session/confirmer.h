@@ -16,6 +16,7 @@
 #include "base/function.h"
 #include "base/message.h"
 #include "base/propertytype.h"
+#include "base/timerslot.h"
 #include "common/mirrorchannel.h"
 #include "core/refcounted.h"
 #include "core/refptr.h"
@@ -93,6 +94,8 @@ public:
     RefPtr<RefCounted> pending;
     // A copy's element text for one copied object.
     function<string(const Message&)> writeElement;
+    // Bounds the wait for the pending request's reply.
+    TimerSlot replyTimer;
 };
 
 class Confirmer : public RefCounted {
@@ -160,6 +163,13 @@ public:
     void undo();
     void redo();
 
+    // How long a batch waits for each reply (0, the default: for ever): a
+    // request the server never answers ends the batch as failed and is
+    // said, as a refusal is. The session's confirmer waits a minute; tests
+    // shorten it.
+    static const uint32_t defaultReplyTimeLimit = 60000;
+    void setReplyTimeLimit(uint32_t milliseconds) { replyLimit = milliseconds; }
+
     size_t openBatches() const { return open.size(); }
     ConfirmBatch* currentBatch() const { return current.get(); }
 
@@ -172,6 +182,7 @@ private:
     bool pack(ConfirmBatch* batch, string& error);
     void request(ConfirmBatch* batch, Message& message);
     void onBatchReply(ConfirmBatch* batch, const Message& reply);
+    void onReplyTimeout(ConfirmBatch* batch);
     void closeBatch(ConfirmBatch* batch, const Message& reply);
     void finish(ConfirmBatch* batch, const Message& reply);
     void fail(ConfirmBatch* batch, const string& error);
@@ -193,4 +204,5 @@ private:
     // Undo and redo requests still waiting for their reply.
     vector<Ticket> tickets;
     uint32_t nextTicket;
+    uint32_t replyLimit = 0;
 };

@@ -76,3 +76,48 @@ TEST_CASE("Delete in a list of the sample network asks first, in a box over the 
     deleteAsksFirst<Agent>(f, "Confirm Agent Remove");
     deleteAsksFirst<Notification>(f, "Confirm Notification Remove");
 }
+
+TEST_CASE("a Delete the server never answers is said once the wait for its reply ends, not left without a sign") {
+    // The sample server takes every removal and answers none.
+    SampleSession f(false, "{\"match\": {\"sys-cmd\": 5}, \"actions\": []},");
+    AMirror* mirror = getMirror<Agent>(f.registry);
+    REQUIRE(mirror);
+    REQUIRE(f.harness.runUntil([&] { return mirror->isLoaded(); }));
+    BaseObject* first = mirror->next(nullptr);
+    REQUIRE(first);
+    uint32_t id = first->id;
+    // The minute a person waits, shortened.
+    f.session->confirmer()->setReplyTimeLimit(400);
+    RefPtr<RecordingOwner> frame = new RecordingOwner;
+    RefPtr<IWindow> top = frame->createTopLevel(Rect(40, 40, 640, 440));
+    RefPtr<TypeListWindow> list =
+        new TypeListWindow(top, mirror, f.session->confirmer(), f.registry->rootView(), nullptr, "List");
+    list->addToolbar();
+    list->getBody()->getWindow()->setRect(nullptr, Rect(0, 0, 600, 400), 0);
+    Table* rows = list->getTable()->getTable();
+    rows->reloadIfNeeded();
+    GuiTestSession::settleWindows();
+    rows->selectItem(id);
+    SetForegroundWindow(top->getHandle());
+    rows->getWindow()->setFocus();
+    REQUIRE(pumpUntil([&] { return rows->getWindow()->hasFocus(); }));
+    f.skipRequests();
+    pressKey(VK_DELETE);
+    WideString caption("Confirm Agent Remove");
+    auto question = [&] { return FindWindowW(nullptr, (LPCWSTR)caption.text); };
+    REQUIRE(pumpUntil([&] { return question() && IsWindowVisible(question()); }));
+    pressKey(VK_RETURN);
+    REQUIRE(f.awaitRequests(5, 1).size() == 1);
+    // Unanswered: an error box says so, and the batch is over.
+    auto error = [&] { return FindWindowW(nullptr, L"Error"); };
+    REQUIRE(pumpUntil([&] { return error() && IsWindowVisible(error()); }));
+    CHECK(f.session->confirmer()->openBatches() == 0);
+    CHECK(mirror->find(id) != nullptr);
+    SetForegroundWindow(error());
+    GuiTestSession::settleWindows();
+    pressKey(VK_RETURN);
+    REQUIRE(pumpUntil([&] { return !error(); }));
+    list = nullptr;
+    top->destroy();
+    GuiTestSession::settleWindows();
+}

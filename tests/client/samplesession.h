@@ -44,8 +44,9 @@
 
 namespace sample {
 
-// The scenario of samplenetwork.py, its own status changes an hour apart.
-inline std::string scenario() {
+// The scenario of samplenetwork.py, its own status changes an hour apart;
+// `first`, handlers ahead of the sample's own (each followed by a comma).
+inline std::string scenario(const std::string& first = std::string()) {
     std::string here = __FILE__;
     std::string plugin = here.substr(0, here.rfind("/tests/")) + "/tests/server/samplenetwork.py";
     FILE* pipe = popen((VESK_PYTHON " " + plugin + " --write-scenario -").c_str(), "r");
@@ -60,6 +61,10 @@ inline std::string scenario() {
     size_t at = text.find(every);
     REQUIRE(at != std::string::npos);
     text.replace(at, every.size(), "\"changeSeconds\": 3600");
+    std::string handlers = "\"handlers\": [";
+    at = text.find(handlers);
+    REQUIRE(at != std::string::npos);
+    text.insert(at + handlers.size(), first);
     return text;
 }
 
@@ -138,7 +143,8 @@ inline std::string textHex(const std::string& text) {
 }
 
 struct SampleSession {
-    explicit SampleSession(bool withActions = false) : server(scenario()) {
+    explicit SampleSession(bool withActions = false, const std::string& firstHandlers = std::string())
+        : server(scenario(firstHandlers)) {
         registerTypesOnce();
         registerObjectViews();
         windows = new Windows;

@@ -15,6 +15,7 @@
 #include "base/event.h"
 #include "base/function.h"
 #include "base/message.h"
+#include "base/timerslot.h"
 #include "gui/messagebox.h"
 #include "gui/windowinput.h"
 #include "core/refcounted.h"
@@ -68,6 +69,10 @@ public:
     StatusBar* getStatusBar() const { return status.get(); }
     // The last "Error" window shown (tests).
     MessageBox* getErrorBox() const { return errorBox.get(); }
+    // How long a step waits for the server's reply (0: for ever): one that
+    // never comes fails the step as a refusal does, so the buttons do not
+    // stay grey with nothing said. Tests shorten it.
+    void setReplyTimeLimit(uint32_t milliseconds) { replyLimit = milliseconds; }
 
 protected:
     // The pages' rows loaded, the window sized and shown on page 0.
@@ -128,6 +133,8 @@ private:
     vector<RefPtr<RefCounted>> requests;
     RefPtr<MessageBox> errorBox;
     RefPtr<Wizard> self;
+    TimerSlot replyTimer;
+    uint32_t replyLimit;
     int position = 0;
     bool closing = false;
     bool outstanding = false;

@@ -3,8 +3,10 @@
 #include "client/views/wizard.h"
 
 #include "base/membercallback.h"
+#include "base/numbertext.h"
 #include "base/subscriptionlist.h"
 #include "client/framework/objectform.h"
+#include "client/session/confirmer.h"
 #include "common/amirror.h"
 #include "gui/buttonbar.h"
 #include "gui/mainwindow.h"
@@ -14,7 +16,8 @@
 #include "gui/topwindow.h"
 #include "gui/window.h"
 
-Wizard::Wizard(IBase* owner, const string& title) : subscriptions(createSubscriptionList()) {
+Wizard::Wizard(IBase* owner, const string& title)
+    : subscriptions(createSubscriptionList()), replyLimit(Confirmer::defaultReplyTimeLimit) {
     top = createTopWindow(owner, title, nullptr, 0, 0, false, Point());
     IWindow* window = top->getWindow();
     if (window)
@@ -163,6 +166,7 @@ bool Wizard::sendCommand(AMirror* mirror, uint32_t command, BaseObject* object, 
     RefPtr<RefCounted> handle = mirror->request(
         command,
         [hold, reply](const Message& answer) {
+            hold->replyTimer.stop();
             hold->outstanding = false;
             reply(answer);
         },
@@ -173,6 +177,22 @@ bool Wizard::sendCommand(AMirror* mirror, uint32_t command, BaseObject* object, 
     requests.push_back(handle);
     outstanding = true;
     setButtonsEnabled(false);
+    if (replyLimit) {
+        RefCounted* waited = handle.get();
+        replyTimer.start(replyLimit, [this, waited, reply] {
+            RefPtr<Wizard> held(this);
+            // A late reply finds nothing waiting for it.
+            for (size_t at = 0; at < requests.size(); ++at)
+                if (requests[at].get() == waited) {
+                    requests.erase(requests.begin() + at);
+                    break;
+                }
+            outstanding = false;
+            Message failed;
+            failed.setError("the server did not answer within " + formatNumber((replyLimit + 999) / 1000, 10) + " s");
+            reply(failed);
+        });
+    }
     return true;
 }
 

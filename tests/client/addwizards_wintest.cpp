@@ -7,6 +7,7 @@
 #include "mapeditorfixture.h"
 #include "../gui/recordingowner.h"
 
+#include "base/ipaddress.h"
 #include "client/framework/objectform.h"
 #include "client/framework/objecttable.h"
 #include "client/framework/switchview.h"
@@ -363,6 +364,27 @@ TEST_CASE("Add Device: a refused step names itself and what was removed again; t
         CHECK(office.element(elementId)->itemID == again);
         CHECK(office.device(again)->name == "10.2.2.3");
     }
+}
+
+TEST_CASE("Add Device: a step the server never answers fails as a refused one does: said, the page kept, Next live") {
+    WizardServer office;
+    // Answered only after the test has ended.
+    office.arm(3, "Device", nullptr, 500000);
+    AddDeviceWizard* wizard = office.openAt<AddDeviceWizard>(NetworkMapEditor::modeAddDevice, "add device wizard",
+                                                             Point(500, 320));
+    RefPtr<AddDeviceWizard> hold(wizard);
+    // The minute a person waits, shortened.
+    wizard->setReplyTimeLimit(300);
+    typeInto(u"10.4.4.4");
+    press(wizard, Wizard::buttonNext);
+    CHECK(errorText(wizard) == "Adding the device failed: the server did not answer within 1 s.");
+    closeErrorBox();
+    REQUIRE(windowOpen(wizard));
+    CHECK(wizard->getPosition() == 0);
+    CHECK(wizard->getButtons()->isItemEnabled(Wizard::buttonNext));
+    // What was typed is kept for the next Next.
+    REQUIRE(wizard->getDevice()->addresses.size() == 1);
+    CHECK(ipToString(wizard->getDevice()->addresses[0]) == "10.4.4.4");
 }
 
 TEST_CASE("Add Device: a device reply that comes after the window closed removes that device") {
